@@ -1,0 +1,24 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace vlx {
+
+// The one exception type of the SDK and the DSP library, for faults the code cannot continue
+// from. what() reads "<file>: <line>: <formatted text>".
+class Exception : public std::runtime_error {
+public:
+    Exception(const char* file, int line, const char* format, ...) VLX_PRINTF_FORMAT(4, 5);
+
+    const char* what() const noexcept override { return message_.c_str(); }
+
+private:
+    std::string message_;
+};
+
+} // namespace vlx
+
+#define VLX_THROW(...) throw ::vlx::Exception(__FILE__, __LINE__, __VA_ARGS__)

@@ -1,0 +1,23 @@
+#pragma once
+
+// The signal type of every SDK notification.
+//
+// A signal may be raised from any thread; its slots run on the raising thread. Emission copies
+// the slot list under the signal's own lock and calls the copies with the lock released, so a
+// slot may connect, disconnect or raise other signals without deadlock. Keep a
+// ScopedConnection for as long as the receiver lives: it disconnects when it goes away.
+//
+// This header pulls in Boost.Signals2: include it where signals are declared or connected,
+// not from widely included headers that only pass objects around.
+
+#include <boost/signals2/connection.hpp>
+#include <boost/signals2/signal.hpp>
+
+namespace vlx {
+
+template <typename Signature> using Signal = boost::signals2::signal<Signature>;
+
+using Connection = boost::signals2::connection;
+using ScopedConnection = boost::signals2::scoped_connection;
+
+} // namespace vlx

@@ -1,0 +1,77 @@
+# Shared build conventions: warnings, floating-point rules and one test executable per library.
+
+# Our own code builds clean under -Wall -Wextra. Generated code does not link this.
+add_library(varnock_warnings INTERFACE)
+target_compile_options(varnock_warnings INTERFACE -Wall -Wextra)
+
+# DSP results must be the ones the formulas give: no contraction into fused multiply-adds,
+# and never -ffast-math.
+add_library(varnock_strict_fp INTERFACE)
+target_compile_options(varnock_strict_fp INTERFACE -ffp-contract=off -fno-fast-math)
+
+macro(varnock_add_subdirectory_if_present dir)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+  endif()
+endmacro()
+
+# varnock_add_tests(<library> SOURCES <files...> [LIBS <extra libs...>])
+# Builds one test executable "<library>-tests" from the sources, linked to the library
+# (never recompiling its sources), and registers every GoogleTest case with CTest.
+function(varnock_add_tests library)
+  if(NOT VARNOCK_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  set(exe ${library}-tests)
+  add_executable(${exe} ${ARG_SOURCES})
+  target_link_libraries(${exe} PRIVATE ${library} ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main
+                                       varnock_warnings)
+  gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST
+                       PROPERTIES ENVIRONMENT "VARNOCK_TEST_TMP=${CMAKE_CURRENT_BINARY_DIR}/tmp")
+endfunction()
+
+# varnock_add_benchmark(<name> SOURCES <files...> LIBS <libs...>)
+function(varnock_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main varnock_warnings)
+endfunction()
+
+# varnock_protobuf_library(<target> IMPORT_DIRS <dirs...> [LINK <proto libraries...>])
+# Compiles every .proto file of the current source folder into a static library. The
+# generated code lives in the build tree only. IMPORT_DIRS are further folders on the
+# import path (schema folders this one imports from); LINK names their libraries.
+function(varnock_protobuf_library target)
+  cmake_parse_arguments(ARG "" "" "IMPORT_DIRS;LINK" ${ARGN})
+  find_package(Protobuf REQUIRED)
+  file(GLOB protos CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.proto)
+  if(NOT protos)
+    message(STATUS "${target}: no schema files yet")
+    return()
+  endif()
+  set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/cpp)
+  file(MAKE_DIRECTORY ${out_dir})
+  set(import_args -I ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(dir IN LISTS ARG_IMPORT_DIRS)
+    list(APPEND import_args -I ${dir})
+  endforeach()
+  set(sources)
+  set(headers)
+  foreach(proto IN LISTS protos)
+    get_filename_component(stem ${proto} NAME_WE)
+    list(APPEND sources ${out_dir}/${stem}.pb.cc)
+    list(APPEND headers ${out_dir}/${stem}.pb.h)
+  endforeach()
+  # One compiler run for the whole folder: hundreds of small files compile far faster this way.
+  add_custom_command(
+    OUTPUT ${sources} ${headers}
+    COMMAND protobuf::protoc ${import_args} --cpp_out=${out_dir} ${protos}
+    DEPENDS ${protos} protobuf::protoc
+    COMMENT "Generating C++ for ${target} (${CMAKE_CURRENT_SOURCE_DIR})"
+    VERBATIM)
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${out_dir})
+  target_link_libraries(${target} PUBLIC protobuf::libprotobuf ${ARG_LINK})
+  set_target_properties(${target} PROPERTIES PROTO_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+endfunction()

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian 12 machine, then builds and runs every test: once in the default
+# (RelWithDebInfo) configuration and once under AddressSanitizer + UndefinedBehaviorSanitizer.
+#   scripts/test.sh            both configurations
+#   scripts/test.sh default    one of them (default, asan or tsan)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/bootstrap.sh
+
+# Let ccache share results between clones in different folders.
+export CCACHE_BASEDIR="$PWD"
+export CCACHE_NOHASHDIR=true
+
+presets=("$@")
+[ ${#presets[@]} -gt 0 ] || presets=(default asan)
+
+for preset in "${presets[@]}"; do
+  echo "== ${preset}: configure, build, test"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$(nproc)"
+  ctest --preset "$preset"
+done
