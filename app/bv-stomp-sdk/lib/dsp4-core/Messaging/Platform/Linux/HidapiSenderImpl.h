@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace vlx {
+
+class HidapiDevice;
+
+class HidapiSenderImpl {
+public:
+    HidapiSenderImpl(HidapiDevice* device, std::uint16_t reportSize);
+    virtual ~HidapiSenderImpl() = default;
+
+    bool send(std::unique_ptr<std::vector<std::uint8_t>> frame);
+    std::uint16_t maxFrameSize() const { return maxFrameSize_; }
+
+private:
+    HidapiDevice* device_;
+    std::uint16_t reportSize_;
+    std::uint16_t maxFrameSize_;
+    std::uint8_t reportNumber_ = 0;
+};
+
+} // namespace vlx
