@@ -1,0 +1,43 @@
+#pragma once
+
+// Chamberlin's two-integrator state-variable filter (H. Chamberlin, "Musical Applications of
+// Microprocessors", 1985) with simultaneous low-pass, band-pass, high-pass and notch outputs.
+// Cheap to retune: owners move its frequency every sample (envelope filters, cabinet and
+// delay-line filters) through setFreqFast, which needs no transcendental call.
+//
+// Used sample by sample on its owner's audio thread; nothing here allocates, locks or logs.
+class ChamberlinSvf {
+public:
+    // f = 2·sin(π·freqHz/sampleRate), damping q = 1/Q.
+    ChamberlinSvf(float freqHz, float q, float sampleRate);
+    // Raw frequency coefficient and damping, e.g. (0.5, 0.5) for a delay line's filter.
+    ChamberlinSvf(float frequencyCoefficient, float damping);
+
+    void reset();
+
+    // f ≈ 2·sin(π·freqHz/sampleRate) from a parabolic sine approximation.
+    void setFreqFast(float freqHz, float sampleRate);
+    void setFreqCoefficient(float frequencyCoefficient) { f_ = frequencyCoefficient; }
+    void setDamping(float damping) { q_ = damping; }
+    float getFreqCoefficient() const { return f_; }
+    float getDamping() const { return q_; }
+
+    // One step; read the outputs afterwards.
+    void process(float x) {
+        hp_ = x - lp_ - q_ * bp_;
+        bp_ = bp_ + f_ * hp_;
+        lp_ = lp_ + f_ * bp_;
+    }
+
+    float getLowPass() const { return lp_; }
+    float getBandPass() const { return bp_; }
+    float getHighPass() const { return hp_; }
+    float getNotch() const { return lp_ + hp_; }
+
+private:
+    float q_;  // damping, 1/Q
+    float f_;  // frequency coefficient
+    float hp_ = 0.0f;
+    float lp_ = 0.0f;
+    float bp_ = 0.0f;
+};

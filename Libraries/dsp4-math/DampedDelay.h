@@ -1,0 +1,68 @@
+#pragma once
+
+#include <vector>
+
+// Storage of one damped reverb delay: the samples, a write position, a gain and the one-pole
+// damping weights (a input, b feedback; 0.5 each at construction). The reverb that owns it reads,
+// damps (y = a·x + b·y) and writes it inline.
+class DampedDelay {
+public:
+    DampedDelay() = default;
+    explicit DampedDelay(int length) { resize(length); }
+
+    // Shrinking keeps the first n samples, growing appends zeros; the write position is kept
+    // inside the new length.
+    void resize(int length);
+    // Zeros and write position 0.
+    void clear();
+
+    void setDamping(float cutoffHz, float sampleRate);
+    void setDampingCoef(float a) {
+        a_ = a;
+        b_ = 1.0f - a;
+    }
+    float getDampingHz(float sampleRate) const;
+    float getDampingA() const { return a_; }
+    float getDampingB() const { return b_; }
+
+    void setGain(float gain) { gain_ = gain; }
+    float getGain() const { return gain_; }
+
+    std::vector<float>& getBuffer() { return buffer_; }
+    const std::vector<float>& getBuffer() const { return buffer_; }
+    int getLength() const { return static_cast<int>(buffer_.size()); }
+    int getWriteIndex() const { return writeIndex_; }
+    void setWriteIndex(int index) { writeIndex_ = index; }
+
+private:
+    std::vector<float> buffer_;
+    int writeIndex_ = 0;
+    float gain_ = 0.0f;
+    float a_ = 0.5f;
+    float b_ = 0.5f;
+};
+
+// A set of damped delays at one sample rate. Per-element operations with an index outside the
+// set do nothing (getters return 0).
+class DampedDelayArray {
+public:
+    DampedDelayArray(int count, float sampleRate);
+
+    int size() const { return static_cast<int>(delays_.size()); }
+    DampedDelay& operator[](int i) { return delays_[static_cast<std::size_t>(i)]; }
+
+    void resize(int i, int length);
+    void setDamping(int i, float cutoffHz);
+    void setDampingCoef(int i, float a);
+    float getDampingHz(int i) const;
+    void setGain(int i, float gain);
+    float getGain(int i) const;
+    // Clears every element.
+    void clear();
+
+private:
+    bool valid(int i) const { return i >= 0 && i < size(); }
+
+    std::vector<DampedDelay> delays_;
+    float sampleRate_;
+};

@@ -1,0 +1,74 @@
+#include "dsp4-math/DelayBank.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float kGlideCentreHz = 1.55f;
+constexpr float kGlideWidthHz = 2.9f;
+constexpr float kShortestBaseDelaySec = 0.001f;
+constexpr float kVoiceSmoothingSec = 0.05f;
+constexpr float kBankSmoothingSec = 0.01f;
+
+// The default state words of the random sources, used where a seed list is too short.
+constexpr std::uint32_t kDefaultSeeds[3] = {123456789u, 362436069u, 521288629u};
+
+std::size_t lineLength(float samples) {
+    return samples > 0.0f ? static_cast<std::size_t>(std::ceil(samples)) : 0;
+}
+
+} // namespace
+
+DelayBankVoice::DelayBankVoice(float sampleRate, float baseDelaySec, float maxDepthSec, std::uint32_t seed1,
+                               std::uint32_t seed2, std::uint32_t seed3)
+    : sampleRate(sampleRate), baseDelaySec(baseDelaySec), baseDelaySamples(baseDelaySec * sampleRate),
+      maxDepthSec(maxDepthSec), maxDepthSamples(maxDepthSec * sampleRate),
+      line(lineLength(maxDepthSamples), FractionalDelay::kLinear),
+      delaySmoother(baseDelaySamples, TimeConstantSec{kVoiceSmoothingSec}, sampleRate),
+      glide(sampleRate, kGlideCentreHz, kGlideWidthHz, seed1, seed2, seed3), delaySamples(baseDelaySamples) {}
+
+DelayBank::DelayBank(int blockSize, float sampleRate, const std::vector<float>& baseDelaysSec, float depthFactor,
+                     const std::vector<std::uint32_t>& seeds)
+    : blockSize_(blockSize), sampleRate_(sampleRate), baseDelaysSec_(baseDelaysSec), depthFactor_(depthFactor),
+      seeds_(seeds), smoother_(TimeConstantSec{kBankSmoothingSec}, sampleRate) {
+    voices_.reserve(baseDelaysSec_.size());
+    for (std::size_t i = 0; i < baseDelaysSec_.size(); ++i) {
+        if (!(baseDelaysSec_[i] > 0.0f)) {
+            baseDelaysSec_[i] = kShortestBaseDelaySec;
+        }
+        const float delaySec = baseDelaysSec_[i];
+        std::uint32_t words[3];
+        for (std::size_t k = 0; k < 3; ++k) {
+            words[k] = i + k < seeds_.size() ? seeds_[i + k] : kDefaultSeeds[k];
+        }
+        voices_.emplace_back(sampleRate, delaySec, depthFactor * delaySec, words[0], words[1], words[2]);
+    }
+}
+
+void DelayBank::setScaled(float x) {
+    lastScale_ = x;
+    for (DelayBankVoice& voice : voices_) {
+        voice.delaySamples = voice.baseDelaySamples * x;
+        voice.delaySmoother.setTarget(voice.delaySamples);
+    }
+}
+
+void DelayBank::setAll(float x) {
+    for (DelayBankVoice& voice : voices_) {
+        voice.depthSamples = voice.maxDepthSamples * x;
+    }
+}
+
+void DelayBank::setAllDouble(float x) {
+    for (DelayBankVoice& voice : voices_) {
+        voice.glide.setCenter(x);
+    }
+}
+
+void DelayBank::updateAll(float a, float b, float c) {
+    for (DelayBankVoice& voice : voices_) {
+        voice.paramA = a;
+        voice.paramB = b;
+        voice.paramC = c;
+    }
+}

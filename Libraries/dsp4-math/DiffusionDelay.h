@@ -1,0 +1,72 @@
+#pragma once
+
+#include <vector>
+
+// One delay of a reverb's diffusion stage: y = x·ff + d, line <- d·fb + x, where d is the sample
+// written one line length ago. With ff = -g and fb = g it is the reverbs' Schroeder-style
+// diffuser: the direct path -g·x, then echoes one line length apart that decay by g each pass.
+// (Its numerator is -g + (1 + g²)·z^-N, so unlike the textbook all-pass its magnitude ripples
+// slightly; the reverbs are voiced with this form.)
+class DiffusionDelay {
+public:
+    DiffusionDelay() = default;
+    DiffusionDelay(float ff, float fb) : ff_(ff), fb_(fb) {}
+
+    float process(float x) {
+        if (buffer_.empty()) {
+            return x * ff_; // no line yet
+        }
+        float& slot = buffer_[static_cast<std::size_t>(index_)];
+        const float d = slot;
+        slot = d * fb_ + x;
+        if (++index_ == static_cast<int>(buffer_.size())) {
+            index_ = 0;
+        }
+        return x * ff_ + d;
+    }
+
+    float getFf() const { return ff_; }
+    void setFf(float ff) { ff_ = ff; }
+    float getFb() const { return fb_; }
+    void setFb(float fb) { fb_ = fb; }
+
+    int getLength() const { return static_cast<int>(buffer_.size()); }
+    // The line becomes n zeros.
+    void resize(int length);
+    // Zeros; the position stays.
+    void clear();
+    void zeroGains() {
+        ff_ = 0.0f;
+        fb_ = 0.0f;
+    }
+
+private:
+    std::vector<float> buffer_;
+    int index_ = 0;
+    float ff_ = 1.0f;
+    float fb_ = 0.0f;
+};
+
+// The four (or more) delays of one diffusion stage. Per-element operations with an index outside
+// the list do nothing (getters return 0).
+class DiffusionDelayList {
+public:
+    explicit DiffusionDelayList(int count);
+
+    int size() const { return static_cast<int>(delays_.size()); }
+    DiffusionDelay& operator[](int i) { return delays_[static_cast<std::size_t>(i)]; }
+
+    float getFf(int i) const;
+    void setFf(int i, float ff);
+    float getFb(int i) const;
+    void setFb(int i, float fb);
+    int getLength(int i) const;
+    void resize(int i, int length);
+    // Clears every line.
+    void clear();
+
+private:
+    bool valid(int i) const { return i >= 0 && i < size(); }
+
+    std::vector<DiffusionDelay> delays_;
+};

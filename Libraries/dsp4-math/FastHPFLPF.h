@@ -1,0 +1,53 @@
+#pragma once
+
+#include <vector>
+
+// A bank of feedback comb filters, each damped by a one-pole low-pass and a one-pole
+// high-pass inside its loop: the base of a reverb. Every tap reads its delay line, adds the
+// read sample to the output, band-limits it and writes it back scaled by its feedback plus
+// the input. Buffers are allocated in the constructor only; process allocates, locks and
+// logs nothing. Setters log (tag "LPBaseRvb"), so they are for control rate.
+class FastHPFLPF {
+public:
+    struct Tap {
+        float delayMs;
+        float lowPassHz;
+        float highPassHz;
+        float feedback;
+    };
+
+    // numTaps records from taps. A delay shorter than one sample is raised to one (warning).
+    FastHPFLPF(const Tap* taps, int numTaps, float sampleRate);
+
+    // [first, last) into out; out may equal first.
+    void process(const float* first, const float* last, float* out);
+
+    // An index outside [0, numTaps) logs a warning and changes nothing (getters return 0).
+    void setLPFFreq(int index, float freqHz);
+    void setHPFFreq(int index, float freqHz);
+    void setLPFCoef(int index, float coefficient);
+    void setHPFCoef(int index, float coefficient);
+    void setGain(int index, float feedback);
+    float getLPFFreq(int index) const;
+    float getHPFFreq(int index) const;
+    float getLPFCoef(int index) const;
+    float getHPFCoef(int index) const;
+    float getGain(int index) const;
+
+private:
+    bool validIndex(int index, const char* operation) const;
+    float coefficientForFreq(float freqHz) const;
+    float freqForCoefficient(float coefficient) const;
+
+    std::vector<std::vector<float>> buffers_;
+    std::vector<int> delaySamples_;
+    std::vector<int> positions_;
+    std::vector<float> lowPassStates_;
+    std::vector<float> highPassStates_;
+    std::vector<float> lowPassCoefs_;
+    std::vector<float> highPassCoefs_;
+    std::vector<float> feedbacks_;
+    std::vector<float> outputGains_;
+    int numTaps_;
+    float sampleRate_;
+};

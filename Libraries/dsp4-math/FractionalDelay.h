@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "dsp4-math/CircularBuffer.h"
+
+// Delay line with fractional reads over a shared sample ring of maxDelay + 1 samples.
+//
+// process(x, d) writes x and returns the input of d samples ago: d = 0 returns x itself,
+// d = maxDelay the oldest stored sample, and a fractional d interpolates between the two
+// neighbouring samples (linearly, or with a first-order all-pass that keeps the magnitude flat).
+// read(d) is the same read without a write, for extra taps after a process() or write() of the
+// same sample.
+//
+// Delays outside [0, maxDelay] (and NaN) are clamped inside the per-sample calls without a log
+// record: they run on the audio thread. Construction (which allocates) and setInterpolation
+// happen at control rate.
+class FractionalDelay {
+public:
+    enum Interpolation { kLinear = 0, kAllpass = 1 };
+
+    // Largest maxDelay whose ring size (maxDelay + 1) still fits 32 bits.
+    static constexpr std::uint32_t kLargestMaxDelay = 4294967294u;
+
+    // An unknown interpolation type logs "Invalid interpolation type, defaulting to linear".
+    FractionalDelay(std::size_t maxDelay, int interpolationType);
+
+    void setInterpolation(int interpolationType);
+
+    float process(float x, float delay) {
+        write(x);
+        return read(delay);
+    }
+
+    float read(float delay) { return readAt(positionFor(delay)); }
+
+    // The all-pass read without touching the stored all-pass state: the caller keeps the previous
+    // output.
+    float readAllpass(float delay, float previousOutput) const;
+
+    void write(float x) {
+        (*buffer_)[static_cast<std::size_t>(writeIndex_)] = x;
+        writeIndex_ = wrap(writeIndex_ + 1);
+    }
+
+    // Silences the line (samples and all-pass state).
+    void clear();
+
+    // Sets the ring samples with index in [from, to) (limited to the ring) to value.
+    void fillRange(std::size_t from, std::size_t to, float value);
+
+    std::size_t getBufferSize() const { return static_cast<std::size_t>(size_); }
+    std::uint32_t getMaxDelay() const { return maxDelay_; }
+    const std::shared_ptr<CircularBuffer<float>>& getBuffer() const { return buffer_; }
+
+private:
+    using ReadFunction = float (*)(FractionalDelay&, float);
+
+    static float readLinear(FractionalDelay& self, float position);
+    static float readAllpassStateful(FractionalDelay& self, float position);
+
+    std::int64_t wrap(std::int64_t index) const {
+        if (index >= size_) {
+            index -= size_;
+        } else if (index < 0) {
+            index += size_;
+        }
+        return index;
+    }
+
+    float positionFor(float delay) const {
+        const float limit = static_cast<float>(maxDelay_);
+        if (delay > limit) {
+            delay = limit;
+        } else if (!(delay >= 0.0f)) {
+            delay = 0.0f;
+        }
+        return static_cast<float>(writeIndex_) - delay - 1.0f;
+    }
+
+    float readAt(float position) { return readFn_(*this, position); }
+    float readAllpassAt(float position, float previousOutput) const;
+
+    // Integer neighbours i, i + 1 of a read position, wrapped into the ring, and the fraction.
+    void neighbours(float position, std::int64_t& i, std::int64_t& i1, float& f) const;
+
+    std::uint32_t maxDelay_;
+    std::int64_t size_;
+    std::shared_ptr<CircularBuffer<float>> buffer_;
+    std::int64_t writeIndex_ = 0;
+    int interpolationType_ = kLinear;
+    ReadFunction readFn_ = &FractionalDelay::readLinear;
+    float allpassState_ = 0.0f;
+};

@@ -1,0 +1,50 @@
+#include "dsp4-math/LfoTransform.h"
+
+LfoTransform::LfoTransform(float freqHz, float phaseDeg, float sampleRate, float shape, float amplitude, float offset)
+    : Lfo(freqHz, phaseDeg, sampleRate, amplitude, offset), triangle_(freqHz, phaseDeg, sampleRate, 1.0f, 0.0f),
+      freqSmoother_(sampleRate), shapeSmoother_(sampleRate), driveTaper_("t10"), shape_(validShape(shape)) {
+    // Both smoothers start at their values: gliding up from 0 Hz would first stretch the
+    // triangle's period and start the oscillator away from its phase.
+    frequency_ = limitFreq(freqHz);
+    freqSmoother_.setImmediate(frequency_);
+    shapeSmoother_.setImmediate(shape_);
+}
+
+void LfoTransform::processBlock(float* out, int count) {
+    for (int i = 0; i < count; ++i) {
+        out[i] = LfoTransform::process();
+    }
+}
+
+float LfoTransform::process() {
+    triangle_.setFreq(freqSmoother_.process());
+    const float s = shapeSmoother_.process();
+    float drive = 0.0f;
+    float triangleWeight = 0.0f;
+    if (s < 0.5f) {
+        drive = 2.0f * s;
+        triangleWeight = 1.0f - 2.0f * s;
+    } else {
+        drive = driveTaper_.calc((s - 0.5f) * 2.0f) * 49.0f + 1.0f;
+    }
+    const float t = triangle_.process();
+    float v = drive * parabolicSine(lfo::wrapPi(t * (lfo::kPi / 2.0f)));
+    v = v < 1.0f ? v : 1.0f;
+    v = v > -1.0f ? v : -1.0f;
+    return scaled(v + t * triangleWeight);
+}
+
+void LfoTransform::setFreq(float hz) {
+    frequency_ = limitFreq(hz);
+    freqSmoother_.setTarget(frequency_);
+}
+
+void LfoTransform::setPhase(float degrees) {
+    phase_ = degrees;
+    triangle_.setPhase(degrees);
+}
+
+void LfoTransform::setShape(float shape) {
+    shape_ = validShape(shape);
+    shapeSmoother_.setTarget(shape_);
+}

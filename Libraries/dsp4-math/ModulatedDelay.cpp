@@ -1,0 +1,207 @@
+#include "dsp4-math/ModulatedDelay.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float kDampingHz = 1000.0f;
+constexpr float kInitialLfoRateHz = 0.1f;
+constexpr float kMaxAllpassGain = 0.999f;
+
+std::size_t lineLength(float maxDelaySamples) {
+    return maxDelaySamples > 0.0f ? static_cast<std::size_t>(std::ceil(maxDelaySamples)) : 0;
+}
+
+float limitAllpassGain(float g) {
+    if (std::fabs(g) >= 1.0f) {
+        return g > 0.0f ? kMaxAllpassGain : -kMaxAllpassGain;
+    }
+    return g;
+}
+
+} // namespace
+
+ModulatedDelay::ModulatedDelay(float sampleRate, int blockSize, float g, float delaySamples, float maxDelaySamples,
+                               bool dampingOn, bool modulationOn)
+    : sampleRate_(sampleRate), blockSize_(blockSize), maxDelay_(maxDelaySamples), staticDelay_(delaySamples),
+      dampingOn_(dampingOn), modulationOn_(modulationOn),
+      line_(std::make_shared<FractionalDelay>(lineLength(maxDelaySamples), FractionalDelay::kLinear)),
+      damping_(kDampingHz, sampleRate), lfo_(kInitialLfoRateHz, 0.0f, sampleRate, 1.0f, 0.0f),
+      amountSmoother_(1.0f, SmoothedValue::kDefaultCutoffHz, sampleRate), minSmoother_(sampleRate),
+      rangeSmoother_(sampleRate), sineIncrement_(kInitialLfoRateHz * lfo::kTwoPi / sampleRate) {
+    setFeedback(g);
+    maxRead_ = staticDelay_;
+    updateRange(true);
+}
+
+float ModulatedDelay::allpass(float x, float readDelay) {
+    float y = line_->read(readDelay);
+    if (dampingOn_) {
+        y = damping_.process(y);
+    }
+    const float w = x + g_ * y;
+    line_->write(w);
+    return y - g_ * w;
+}
+
+float ModulatedDelay::process(float x) {
+    const float amount = amountSmoother_.process();
+    const float minimum = minSmoother_.process();
+    const float range = rangeSmoother_.process();
+    const float readDelay = modulationOn_ ? (lfo_.process() * amount + 1.0f) * range * 0.5f + minimum : staticDelay_;
+    return allpass(x, readDelay);
+}
+
+float ModulatedDelay::processSine(float x) {
+    const float minimum = minSmoother_.process();
+    const float range = rangeSmoother_.process();
+    float readDelay = staticDelay_;
+    if (modulationOn_) {
+        sinePhase_ += sineIncrement_;
+        if (sinePhase_ > lfo::kPi) {
+            sinePhase_ -= lfo::kTwoPi;
+        }
+        readDelay = std::fabs(parabolicSine(sinePhase_)) * range + minimum;
+    }
+    return allpass(x, readDelay);
+}
+
+void ModulatedDelay::processBlock(const float* src, float* dst) {
+    for (int i = 0; i < blockSize_; ++i) {
+        dst[i] = process(src[i]);
+    }
+}
+
+void ModulatedDelay::setFeedback(float g) {
+    g_ = limitAllpassGain(g);
+}
+
+void ModulatedDelay::setDelay(float samples) {
+    if (samples > maxDelay_) {
+        return;
+    }
+    staticDelay_ = samples;
+    maxRead_ = samples;
+    updateRange(false);
+}
+
+void ModulatedDelay::setDepthMs(float ms, bool snap) {
+    depthMs_ = ms;
+    updateRange(snap);
+}
+
+void ModulatedDelay::updateRange(bool snap) {
+    depthSamples_ = depthMs_ / 1000.0f * sampleRate_;
+    maxRead_ = staticDelay_;
+    const float lowest = maxRead_ - depthSamples_;
+    minRead_ = lowest > 0.0f ? lowest : 0.0f;
+    if (minRead_ > maxRead_) {
+        minRead_ = 0.0f;
+    }
+    if (maxRead_ < 0.0f) {
+        maxRead_ = 0.0f;
+    }
+    range_ = maxRead_ - minRead_;
+    if (snap) {
+        minSmoother_.setImmediate(minRead_);
+        rangeSmoother_.setImmediate(range_);
+    } else {
+        minSmoother_.setTarget(minRead_);
+        rangeSmoother_.setTarget(range_);
+    }
+}
+
+void ModulatedDelay::setModAmount(float amount) {
+    modAmount_ = amount;
+    if (amount >= 0.0f && amount <= 1.0f) {
+        amountSmoother_.setTarget(amount);
+    }
+}
+
+void ModulatedDelay::setRate(float hz) {
+    lfo_.setFreq(hz);
+    const float limited = hz < 0.5f * sampleRate_ ? hz : 0.5f * sampleRate_;
+    sineIncrement_ = limited * lfo::kTwoPi / sampleRate_;
+}
+
+ModulatedDelayVoice::ModulatedDelayVoice(float sampleRate, int blockSize, float g, const InnerSection& inner,
+                                         float maxDelaySamples, float delaySamples, bool dampingOn, bool modulationOn)
+    : sampleRate_(sampleRate), blockSize_(static_cast<float>(blockSize)), maxDelay_(maxDelaySamples),
+      staticDelay_(delaySamples), dampingOn_(dampingOn), modulationOn_(modulationOn),
+      inner_(sampleRate, blockSize, inner.g, inner.delaySamples, inner.maxDelaySamples, inner.dampingOn,
+             inner.modulationOn),
+      line_(std::make_shared<FractionalDelay>(lineLength(maxDelaySamples), FractionalDelay::kLinear)),
+      damping_(kDampingHz, sampleRate), lfo_(kInitialLfoRateHz, 0.0f, sampleRate, 1.0f, 0.0f),
+      amountSmoother_(sampleRate) {
+    setFeedback(g);
+}
+
+float ModulatedDelayVoice::process(float x) {
+    const float amount = amountSmoother_.process();
+    const float readDelay =
+        modulationOn_ ? (lfo_.process() * amount + 1.0f) * (maxRead_ - minRead_) * 0.5f + minRead_ : staticDelay_;
+    float d = line_->read(readDelay);
+    if (dampingOn_) {
+        d = damping_.process(d);
+    }
+    const float v = x + g_ * d;
+    line_->write(inner_.process(v));
+    return d - g_ * v;
+}
+
+void ModulatedDelayVoice::processBlock(const float* src, float* dst) {
+    const int count = static_cast<int>(blockSize_);
+    for (int i = 0; i < count; ++i) {
+        dst[i] = process(src[i]);
+    }
+}
+
+void ModulatedDelayVoice::setFeedback(float g) {
+    g_ = limitAllpassGain(g);
+}
+
+void ModulatedDelayVoice::setDelay(float samples) {
+    if (samples > maxDelay_) {
+        return;
+    }
+    staticDelay_ = samples;
+    if (depthMs_ >= 0.0f) {
+        updateRange();
+    }
+}
+
+void ModulatedDelayVoice::setDepthMs(float ms) {
+    if (ms < 0.0f) {
+        return;
+    }
+    depthMs_ = ms;
+    updateRange();
+}
+
+void ModulatedDelayVoice::updateRange() {
+    maxRead_ = staticDelay_;
+    depthSamples_ = depthMs_ / 1000.0f * sampleRate_;
+    const float lowest = staticDelay_ - depthSamples_;
+    minRead_ = lowest > 0.0f ? lowest : 0.0f;
+}
+
+void ModulatedDelayVoice::setModAmount(float amount) {
+    if (amount >= 0.0f && amount <= 1.0f) {
+        amountSmoother_.setTarget(amount);
+    }
+}
+
+void ModulatedDelayVoice::setRate(float hz) {
+    lfo_.setFreq(hz);
+    inner_.setRate(hz);
+}
+
+void ModulatedDelayVoice::setLfoAmplitude(float amplitude) {
+    lfo_.setAmplitude(amplitude);
+    inner_.setLfoAmplitude(amplitude);
+}
+
+void ModulatedDelayVoice::setLfoOffset(float offset) {
+    lfo_.setOffset(offset);
+    inner_.setLfoOffset(offset);
+}

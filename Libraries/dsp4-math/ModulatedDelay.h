@@ -1,0 +1,135 @@
+#pragma once
+
+#include <memory>
+
+#include "dsp4-math/FractionalDelay.h"
+#include "dsp4-math/LfoAbsSine.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedValue.h"
+
+// Schroeder all-pass section (feedback/feed-forward gain g, |g| < 1) whose delay can be swept
+// between a minimum and a maximum by an LFO, with optional one-pole damping in the loop:
+//   y = line(read delay), w = x + g·y, line <- w, out = y - g·w.
+// The line is read before the sample is written, so the loop is one sample longer than the read
+// delay (a read delay of D recirculates after D + 1 samples).
+//
+// Construction allocates; setters run at control rate; process() is per sample and allocates,
+// locks and logs nothing.
+class ModulatedDelay {
+public:
+    ModulatedDelay(float sampleRate, int blockSize, float g, float delaySamples, float maxDelaySamples, bool dampingOn,
+                   bool modulationOn);
+
+    // Swept by the rectified-sine LFO.
+    float process(float x);
+    // Swept by the internal parabolic sine: read delay = |sin|·range + minimum.
+    float processSine(float x);
+    // blockSize samples; dst may equal src.
+    void processBlock(const float* src, float* dst);
+
+    // |g| >= 1 is held at ±0.999.
+    void setFeedback(float g);
+    // Ignored above the maximum delay.
+    void setDelay(float samples);
+    void setDepthMs(float ms, bool snap);
+    // Values outside [0, 1] are stored but do not move the smoother.
+    void setModAmount(float amount);
+    void setRate(float hz);
+    void setLfoAmplitude(float amplitude) { lfo_.setAmplitude(amplitude); }
+    void setLfoOffset(float offset) { lfo_.setOffset(offset); }
+    void setDampingPole(float p) { damping_.setPole(p); }
+    void setModulationEnabled(bool on) { modulationOn_ = on; }
+    void setDampingEnabled(bool on) { dampingOn_ = on; }
+
+private:
+    void updateRange(bool snap);
+    float allpass(float x, float readDelay);
+
+    float sampleRate_;
+    int blockSize_;
+    float maxDelay_;
+    float g_ = 0.0f;
+    float staticDelay_;
+    float depthMs_ = 0.0f;
+    float depthSamples_ = 0.0f;
+    float maxRead_ = 0.0f;
+    float minRead_ = 0.0f;
+    float range_ = 0.0f;
+    bool dampingOn_;
+    bool modulationOn_;
+    float modAmount_ = 1.0f;
+    std::shared_ptr<FractionalDelay> line_;
+    OnePoleLpf damping_;
+    LfoAbsSine lfo_;
+    SmoothedValue amountSmoother_;
+    SmoothedValue minSmoother_;
+    SmoothedValue rangeSmoother_;
+    float sinePhase_ = 0.0f;
+    float sineIncrement_;
+};
+
+// Outer modulated all-pass whose loop contains a ModulatedDelay (a nested all-pass): the inner
+// section processes what the outer one writes into its line. Still all-pass overall.
+class ModulatedDelayVoice {
+public:
+    struct InnerSection {
+        float g;
+        float delaySamples;
+        float maxDelaySamples;
+        bool dampingOn;
+        bool modulationOn;
+    };
+
+    ModulatedDelayVoice(float sampleRate, int blockSize, float g, const InnerSection& inner, float maxDelaySamples,
+                        float delaySamples, bool dampingOn, bool modulationOn);
+
+    float process(float x);
+    // blockSize samples; dst may equal src.
+    void processBlock(const float* src, float* dst);
+
+    // |g| >= 1 is held at ±0.999.
+    void setFeedback(float g);
+    // Ignored above the maximum delay.
+    void setDelay(float samples);
+    // Ignored when negative.
+    void setDepthMs(float ms);
+    // Ignored outside [0, 1].
+    void setModAmount(float amount);
+    void setDampingEnabled(bool on) { dampingOn_ = on; }
+    void setModulationEnabled(bool on) { modulationOn_ = on; }
+    void setDampingPole(float p) { damping_.setPole(p); }
+
+    // Both oscillators (outer and inner) together.
+    void setRate(float hz);
+    void setLfoAmplitude(float amplitude);
+    void setLfoOffset(float offset);
+
+    // Forwarders to the inner section.
+    void setInnerFeedback(float g) { inner_.setFeedback(g); }
+    void setInnerDelay(float samples) { inner_.setDelay(samples); }
+    void setInnerDepthMs(float ms, bool snap) { inner_.setDepthMs(ms, snap); }
+    void setInnerRate(float hz) { inner_.setRate(hz); }
+    void setInnerModAmount(float amount) { inner_.setModAmount(amount); }
+    void setInnerDampingEnabled(bool on) { inner_.setDampingEnabled(on); }
+    void setInnerModulationEnabled(bool on) { inner_.setModulationEnabled(on); }
+
+private:
+    void updateRange();
+
+    float sampleRate_;
+    float blockSize_;
+    float maxDelay_;
+    float g_ = 0.0f;
+    float staticDelay_;
+    bool dampingOn_;
+    bool modulationOn_;
+    float depthMs_ = 0.0f;
+    float depthSamples_ = 1.0f;
+    float maxRead_ = 1.0f;
+    float minRead_ = 0.0f;
+    ModulatedDelay inner_;
+    std::shared_ptr<FractionalDelay> line_;
+    OnePoleLpf damping_;
+    LfoAbsSine lfo_;
+    SmoothedValue amountSmoother_;
+};

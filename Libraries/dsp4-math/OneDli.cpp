@@ -1,0 +1,50 @@
+#include "dsp4-math/OneDli.h"
+
+#include <cmath>
+
+#include "dsp4-math/OnePoleMath.h"
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+
+constexpr float kGainSmoothingHz = 10.0f;
+
+// Input weight of a one-pole at the given corner.
+float onePoleWeight(float cornerHz, float sampleRate) {
+    return 1.0f - std::exp(-onepole::kTwoPi * cornerHz / sampleRate);
+}
+
+} // namespace
+
+OneDli::OneDli(const Row* table, int blockSize, float sampleRate)
+    : table_(table), smooth_(onePoleWeight(kGainSmoothingHz, sampleRate)),
+      blockSmooth_(1.0f - std::exp(-onepole::kTwoPi * kGainSmoothingHz * static_cast<float>(blockSize) / sampleRate)) {
+    calc(0.5f, sampleRate);
+    snapGains();
+}
+
+void OneDli::calc(float ctrl, float sampleRate) {
+    if (ctrl > 1.0f) {
+        VLX_LOG_ERROR("ctrl has invalid value = %f", ctrl);
+        ctrl = 1.0f;
+    } else if (!(ctrl >= 0.0f)) {
+        // Also catches NaN, which would otherwise index outside the table.
+        VLX_LOG_ERROR("ctrl has invalid value = %f", ctrl);
+        ctrl = 0.0f;
+    }
+
+    // 3.9999 keeps ctrl = 1 inside the last pair of rows (index 3, weight 0.9999).
+    const float a = ctrl * 3.9999f;
+    const int index = static_cast<int>(a);
+    const float f = a - static_cast<float>(index);
+    const Row& lo = table_[index];
+    const Row& hi = table_[index + 1];
+
+    tLow_ = f * hi[kLowGain] + (1.0f - f) * lo[kLowGain];
+    tMid_ = f * hi[kMidGain] + (1.0f - f) * lo[kMidGain];
+    tHigh_ = f * hi[kHighGain] + (1.0f - f) * lo[kHighGain];
+    cLow_ =
+        f * onePoleWeight(hi[kLowerCornerHz], sampleRate) + (1.0f - f) * onePoleWeight(lo[kLowerCornerHz], sampleRate);
+    cHigh_ =
+        f * onePoleWeight(hi[kUpperCornerHz], sampleRate) + (1.0f - f) * onePoleWeight(lo[kUpperCornerHz], sampleRate);
+}

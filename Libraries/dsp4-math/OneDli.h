@@ -1,0 +1,70 @@
+#pragma once
+
+// One-control tone block: five table rows of band gains and corner frequencies, interpolated by
+// one 0..1 control (a tone or voicing knob). Two one-pole low-passes split the signal into low,
+// mid and high bands, which are recombined with the interpolated gains; with all three gains at 1
+// the block passes its input unchanged.
+//
+// Life: construct (at the control's mid position, gains snapped), calc() when the control
+// changes, snapGains() when a preset loads, reset() when the algorithm resets, process() per
+// sample. calc() is control rate (six exponentials, may log); process() allocates, locks and logs
+// nothing. The table belongs to the algorithm and must outlive this object.
+class OneDli {
+public:
+    // Row layout: low-band gain, mid-band gain, high-band gain, lower corner (Hz), upper corner (Hz).
+    enum Column { kLowGain = 0, kMidGain, kHighGain, kLowerCornerHz, kUpperCornerHz, kColumns };
+    using Row = float[kColumns];
+    static constexpr int kRows = 5;
+
+    OneDli(const Row* table, int blockSize, float sampleRate);
+
+    // New target gains and splitter coefficients for a control position in 0..1 (outside:
+    // logged and clamped). Neighbouring rows are blended linearly; for the splitters the one-pole
+    // coefficients are blended, not the frequencies.
+    void calc(float ctrl, float sampleRate);
+
+    // One sample with the gains moving toward their targets (10 Hz one-pole).
+    float process(float x) {
+        gLow_ += (tLow_ - gLow_) * smooth_;
+        gMid_ += (tMid_ - gMid_) * smooth_;
+        gHigh_ += (tHigh_ - gHigh_) * smooth_;
+        return processUnsmoothed(x);
+    }
+
+    // One sample with the current gains as they are.
+    float processUnsmoothed(float x) {
+        highState_ += (x - highState_) * cHigh_;
+        lowState_ += (x - lowState_) * cLow_;
+        return lowState_ * gLow_ + (highState_ - lowState_) * gMid_ + (x - highState_) * gHigh_;
+    }
+
+    void snapGains() {
+        gLow_ = tLow_;
+        gMid_ = tMid_;
+        gHigh_ = tHigh_;
+    }
+
+    // Clears the splitters; the gains stay.
+    void reset() {
+        lowState_ = 0.0f;
+        highState_ = 0.0f;
+    }
+
+    // Per-block form of the gain smoothing coefficient, for owners that step gains once per block.
+    float getBlockSmoothing() const { return blockSmooth_; }
+
+private:
+    const Row* table_;
+    float gLow_ = 0.0f;
+    float gMid_ = 0.0f;
+    float gHigh_ = 0.0f;
+    float tLow_ = 0.0f;
+    float tMid_ = 0.0f;
+    float tHigh_ = 0.0f;
+    float cLow_ = 0.0f;
+    float cHigh_ = 0.0f;
+    float lowState_ = 0.0f;
+    float highState_ = 0.0f;
+    float smooth_;
+    float blockSmooth_;
+};

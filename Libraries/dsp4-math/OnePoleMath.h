@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+// Coefficient maths shared by every one-pole section, smoother and oscillator of the library.
+//
+// Convention: a cutoff f at sample rate fs gives the pole e = exp(-2π·f/fs); the input weight is
+// 1 - e and the feedback weight e. A time constant t in seconds is the cutoff 1/(2π·t). 2π is the
+// single-precision constant below everywhere, so every block computes bit-identical poles.
+
+// 2^p for p <= 0 without a library call: a rational fit of the fractional part written straight
+// into the exponent and mantissa bits of a float. Relative error stays below 1e-4 over the
+// exponents the smoothers use; exponents below -126 give 2^-126. There is no upper clamp, as the
+// library only ever passes -2π·f/fs·log2(e).
+inline float fastPow2(float p) {
+    const float offset = p < 0.0f ? 1.0f : 0.0f;
+    const float clipped = p < -126.0f ? -126.0f : p;
+    const int whole = static_cast<int>(clipped);
+    const float z = clipped - static_cast<float>(whole) + offset;
+    const float v = (clipped + 121.274055f + 27.728024f / (4.8425255f - z) - 1.4901291f * z) * 8388608.0f;
+    const auto bits = static_cast<std::uint32_t>(static_cast<std::int64_t>(v));
+    float result;
+    std::memcpy(&result, &bits, sizeof result);
+    return result;
+}
+
+namespace onepole {
+
+inline constexpr float kTwoPi = 6.2831855f;
+inline constexpr float kLog2E = 1.442695f;
+
+// exp(-2π·f/fs), exact (expf); used by constructors and setFreq.
+float pole(float cutoffHz, float sampleRate);
+
+// The same through fastPow2; used where a cutoff follows a control at run time.
+inline float poleFast(float cutoffHz, float sampleRate) {
+    return fastPow2(-kTwoPi * cutoffHz / sampleRate * kLog2E);
+}
+
+inline float cutoffForTimeConstant(float timeConstantSec) {
+    return 1.0f / (timeConstantSec * kTwoPi);
+}
+
+} // namespace onepole

@@ -1,0 +1,86 @@
+#pragma once
+
+// Memoryless transfer curve of eight cubic segments over seven ascending breakpoints. Each
+// segment is ((a·x + b)·x + c)·x + d in the input x itself (not relative to the segment start),
+// times an output scale. calc() clamps the input to [lo, hi]; the end-row form evaluates two
+// extra rows (8 below lo, 9 above hi) at the unclamped input instead.
+//
+// Stateless after construction; the tables belong to the algorithm and must outlive this object.
+class PiecewiseCubic {
+public:
+    using Row = float[4];
+    static constexpr int kBreakpoints = 7;
+    static constexpr int kSegments = 8;
+
+    // Tag for the constructors whose coefficient table has the two end rows (10 rows in all).
+    struct WithEndRows {};
+    static constexpr WithEndRows kWithEndRows{};
+
+    PiecewiseCubic(const Row* coefficients, const float* breakpoints, float scale, float limit);
+    PiecewiseCubic(const Row* coefficients, const float* breakpoints, float scale, float lo, float hi);
+    PiecewiseCubic(WithEndRows, const Row* coefficients, const float* breakpoints, float scale, float limit);
+    PiecewiseCubic(WithEndRows, const Row* coefficients, const float* breakpoints, float scale, float lo, float hi);
+
+    float calc(float x) const {
+        x = x > lo_ ? x : lo_;
+        x = x < hi_ ? x : hi_;
+        return evaluate(coefficients_[segment(x)], x);
+    }
+
+    // Outside [lo, hi] the end rows at x itself. A curve built without end rows has no table
+    // entries there and behaves as calc().
+    float calcWithEnds(float x) const {
+        if (belowRow_ < 0) {
+            return calc(x);
+        }
+        if (x > hi_) {
+            return evaluate(coefficients_[aboveRow_], x);
+        }
+        if (x < lo_) {
+            return evaluate(coefficients_[belowRow_], x);
+        }
+        return evaluate(coefficients_[segment(x)], x);
+    }
+
+    void processBlock(const float* in, float* out, int count) const {
+        for (int i = 0; i < count; ++i) {
+            out[i] = calc(in[i]);
+        }
+    }
+
+private:
+    // Number of breakpoints strictly below x, by a fixed three-level comparison tree; a value on
+    // a breakpoint belongs to the lower segment. NaN falls into segment 0.
+    int segment(float x) const {
+        const float* bp = breakpoints_;
+        if (x > bp[3]) {
+            return x > bp[5] ? 6 + (x > bp[6]) : 4 + (x > bp[4]);
+        }
+        return x > bp[1] ? 2 + (x > bp[2]) : (x > bp[0]);
+    }
+
+    float evaluate(const Row& r, float x) const { return (((r[0] * x + r[1]) * x + r[2]) * x + r[3]) * scale_; }
+
+    const Row* coefficients_;
+    const float* breakpoints_;
+    float scale_;
+    float lo_;
+    float hi_;
+    int belowRow_ = -1;
+    int aboveRow_ = -1;
+};
+
+// Evaluates two curves (the two channels of a stereo stage) at the same input.
+class PiecewiseCubicPair {
+public:
+    PiecewiseCubicPair(const PiecewiseCubic* first, const PiecewiseCubic* second) : first_(first), second_(second) {}
+
+    void calc(float x, float& outFirst, float& outSecond) const {
+        outFirst = first_->calc(x);
+        outSecond = second_->calc(x);
+    }
+
+private:
+    const PiecewiseCubic* first_;
+    const PiecewiseCubic* second_;
+};

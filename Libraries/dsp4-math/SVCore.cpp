@@ -1,0 +1,56 @@
+#include "dsp4-math/SVCore.h"
+
+#include <cmath>
+
+namespace svdesign {
+
+float integratorGain(float freqHz, float sampleRate) {
+    return std::tan(freqHz / sampleRate * kPiF);
+}
+
+Coefficients coefficients(float g, float k) {
+    const float a1 = 1.0f / (1.0f + g * (g + k));
+    const float a2 = g * a1;
+    return {a1, a2, g * a2};
+}
+
+} // namespace svdesign
+
+void SVCore::process(const float* begin, const float* end, float* out) {
+    float ic1eq = ic1eq_;
+    float ic2eq = ic2eq_;
+    const float a1 = a1_, a2 = a2_, a3 = a3_, m0 = m0_, m1 = m1_, m2 = m2_;
+    while (begin != end) {
+        const float x = *begin++;
+        const float u = x - ic2eq;
+        const float band = a1 * ic1eq + a2 * u;
+        const float low = ic2eq + a2 * ic1eq + a3 * u;
+        ic1eq = 2.0f * band - ic1eq;
+        ic2eq = 2.0f * low - ic2eq;
+        *out++ = m0 * x + m1 * band + m2 * low;
+    }
+    ic1eq_ = ic1eq;
+    ic2eq_ = ic2eq;
+}
+
+void SVCore::processInPlace(float* buffer, int count) {
+    if (count > 0) {
+        process(buffer, buffer + count, buffer);
+    }
+}
+
+void SVCore::reset() {
+    ic1eq_ = 0.0f;
+    ic2eq_ = 0.0f;
+}
+
+void SVCore::publish(const svdesign::Coefficients& coefficients, const svdesign::Mix& mix) {
+    designMix_ = mix;
+    designCoefficients_ = coefficients;
+    a1_ = coefficients.a1;
+    a2_ = coefficients.a2;
+    a3_ = coefficients.a3;
+    m0_ = mix.m0;
+    m1_ = mix.m1;
+    m2_ = mix.m2;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+// Trapezoidal-integrated (zero-delay-feedback) state-variable filter core, after Andrew
+// Simper's "Linear trapezoidal integrated SVF" (Cytomic, 2013). One processing routine
+// serves every response; the responses differ only in their coefficients (a1, a2, a3) and in
+// the output mix y = m0·input + m1·band + m2·low.
+//
+// The two integrator states survive every redesign, so a cut-off can move between blocks
+// (or inside an owner's control loop) without a click. Owned by one algorithm object, which
+// serialises redesign and processing; processing allocates, locks and logs nothing.
+
+namespace svdesign {
+
+// π as the single-precision constant of the library's float code.
+constexpr float kPiF = 3.1415927f;
+
+struct Coefficients {
+    float a1;
+    float a2;
+    float a3;
+};
+
+struct Mix {
+    float m0;
+    float m1;
+    float m2;
+};
+
+// g = tan(π·f/fs), the pre-warped integrator gain.
+float integratorGain(float freqHz, float sampleRate);
+
+// a1 = 1/(1 + g·(g + k)), a2 = g·a1, a3 = g·a2, with damping k = 1/Q (or the response's own k).
+Coefficients coefficients(float g, float k);
+
+} // namespace svdesign
+
+class SVCore {
+public:
+    // Filters [begin, end) into out; out may equal begin.
+    void process(const float* begin, const float* end, float* out);
+    void processInPlace(float* buffer, int count);
+
+    // Zeroes the two integrator states.
+    void reset();
+
+protected:
+    SVCore() = default;
+    // Not a polymorphic base: the responses are used by value.
+    ~SVCore() = default;
+
+    // Stores the design and makes it the active set; the state is left alone.
+    void publish(const svdesign::Coefficients& coefficients, const svdesign::Mix& mix);
+
+private:
+    float a1_ = 0.0f;
+    float a2_ = 0.0f;
+    float a3_ = 0.0f;
+    float m0_ = 0.0f;
+    float m1_ = 0.0f;
+    float m2_ = 0.0f;
+    float ic1eq_ = 0.0f;
+    float ic2eq_ = 0.0f;
+
+protected:
+    svdesign::Mix designMix_{};
+    svdesign::Coefficients designCoefficients_{};
+};

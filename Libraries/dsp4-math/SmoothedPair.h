@@ -1,0 +1,49 @@
+#pragma once
+
+// Two values that follow their targets with one shared one-pole coefficient (a cutoff of
+// 1/timeSec Hz), such as the two gains of a cross-fade. The owner advances both once per sample.
+class SmoothedPair {
+public:
+    // No smoothing: k = 1.
+    SmoothedPair() = default;
+    SmoothedPair(float targetA, float targetB, float timeSec, float sampleRate) : targetA_(targetA), targetB_(targetB) {
+        setTime(timeSec, sampleRate);
+    }
+
+    void advance() {
+        currentA_ += (targetA_ - currentA_) * k_;
+        currentB_ += (targetB_ - currentB_) * k_;
+    }
+
+    float getA() const { return currentA_; }
+    float getB() const { return currentB_; }
+
+    void setTargets(float a, float b) {
+        targetA_ = a;
+        targetB_ = b;
+    }
+
+    void setImmediate(float a, float b) {
+        setTargets(a, b);
+        snap();
+    }
+
+    void snap() {
+        currentA_ = targetA_;
+        currentB_ = targetB_;
+    }
+
+    void reset() {
+        currentA_ = 0.0f;
+        currentB_ = 0.0f;
+    }
+
+    void setTime(float timeSec, float sampleRate);
+
+private:
+    float targetA_ = 0.0f;
+    float targetB_ = 0.0f;
+    float k_ = 1.0f;
+    float currentA_ = 0.0f;
+    float currentB_ = 0.0f;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "dsp4-math/ToneStackTable.h"
+
+// Three-band tone control over the same band splitter as ThreeDli, with fixed crossovers and
+// each 0..1 control mapped linearly onto its band's gain range. Gains start at 0 and glide to
+// their initial targets in processSmoothed (10 Hz one-pole) unless snapGains is called.
+class ThreeBandTone {
+public:
+    struct Parameters {
+        float splitLowHz;
+        float splitHighHz;
+        float gain1Min;
+        float gain1Max;
+        float gain1Init;
+        float gain2Min;
+        float gain2Max;
+        float gain2Init;
+        float gain3Min;
+        float gain3Max;
+        float gain3Init;
+    };
+
+    ThreeBandTone(const Parameters& parameters, int blockSize, float sampleRate);
+
+    // Clamped to [0, 1]; immediate also sets the current gain.
+    void setControl1(float value, bool immediate);
+    void setControl2(float value, bool immediate);
+    void setControl3(float value, bool immediate);
+    void snapGains();
+
+    float process(float x) { return splitter_.process(x, g1_, g2_, g3_); }
+    float processSmoothed(float x) {
+        g1_ = g1_ + (t1_ - g1_) * k_;
+        g2_ = g2_ + (t2_ - g2_) * k_;
+        g3_ = g3_ + (t3_ - g3_) * k_;
+        return splitter_.process(x, g1_, g2_, g3_);
+    }
+
+    void reset() { splitter_.reset(); }
+
+private:
+    float sampleRate_;
+    Parameters parameters_;
+    float g1_ = 0.0f;
+    float g2_ = 0.0f;
+    float g3_ = 0.0f;
+    float t1_;
+    float t2_;
+    float t3_;
+    float k_;
+    ThreeBandSplitter splitter_;
+};

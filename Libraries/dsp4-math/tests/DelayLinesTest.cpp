@@ -1,0 +1,731 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "dsp4-math/AllpassChain.h"
+#include "dsp4-math/ConstFractDelay.h"
+#include "dsp4-math/DampedDelay.h"
+#include "dsp4-math/DelayBank.h"
+#include "dsp4-math/DiffusionDelay.h"
+#include "dsp4-math/FirstOrderAllpass.h"
+#include "dsp4-math/FractionalDelay.h"
+#include "dsp4-math/ModulatedDelay.h"
+#include "dsp4-math/RandomUniform.h"
+#include "dsp4-math/VectorOps.h"
+#include "dsp4-math/XFadeDelay.h"
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+template <typename Process> std::vector<float> impulseResponse(int length, Process process) {
+    std::vector<float> out(static_cast<std::size_t>(length));
+    for (int n = 0; n < length; ++n) {
+        out[static_cast<std::size_t>(n)] = process(n == 0 ? 1.0f : 0.0f);
+    }
+    return out;
+}
+
+double energy(const std::vector<float>& h) {
+    double sum = 0.0;
+    for (float v : h) {
+        sum += static_cast<double>(v) * v;
+    }
+    return sum;
+}
+
+// Σ n·h[n] / Σ h[n]: the delay of a response at DC.
+double centreOfMass(const std::vector<float>& h) {
+    double weighted = 0.0;
+    double total = 0.0;
+    for (std::size_t n = 0; n < h.size(); ++n) {
+        weighted += static_cast<double>(n) * h[n];
+        total += h[n];
+    }
+    return weighted / total;
+}
+
+int firstNonZero(const std::vector<float>& h) {
+    for (std::size_t n = 0; n < h.size(); ++n) {
+        if (h[n] != 0.0f) {
+            return static_cast<int>(n);
+        }
+    }
+    return -1;
+}
+
+std::vector<float> noise(int count, std::uint32_t seed = 1u) {
+    RandomUniform random(-1.0f, 1.0f, seed, 362436069u, 521288629u);
+    std::vector<float> samples(static_cast<std::size_t>(count));
+    for (float& s : samples) {
+        s = random.next();
+    }
+    return samples;
+}
+
+} // namespace
+
+TEST(FractionalDelay, IntegerDelaysReturnTheInputExactlyThatManySamplesAgo) {
+    const std::vector<float> input = noise(1000);
+    for (int type : {FractionalDelay::kLinear, FractionalDelay::kAllpass}) {
+        for (int d : {0, 1, 3, 9, 10}) {
+            FractionalDelay line(10, type);
+            for (std::size_t n = 0; n < input.size(); ++n) {
+                const float expected = n >= static_cast<std::size_t>(d) ? input[n - static_cast<std::size_t>(d)] : 0.0f;
+                ASSERT_EQ(line.process(input[n], static_cast<float>(d)), expected)
+                    << "type " << type << " delay " << d << " sample " << n;
+            }
+        }
+    }
+}
+
+TEST(FractionalDelay, OutOfRangeDelaysAreClampedToTheLine) {
+    const std::vector<float> input = noise(200);
+    struct Case {
+        float requested;
+        int effective;
+    };
+    const Case cases[] = {{12.0f, 10}, {1e9f, 10}, {-1.0f, 0}, {std::numeric_limits<float>::quiet_NaN(), 0}};
+    for (const auto& c : cases) {
+        FractionalDelay line(10, FractionalDelay::kLinear);
+        FractionalDelay reference(10, FractionalDelay::kLinear);
+        for (float x : input) {
+            ASSERT_EQ(line.process(x, c.requested), reference.process(x, static_cast<float>(c.effective)))
+                << "requested " << c.requested;
+        }
+    }
+}
+
+TEST(FractionalDelay, LinearReadsInterpolateBetweenNeighbours) {
+    FractionalDelay line(10, FractionalDelay::kLinear);
+    std::deque<float> history;
+    const std::vector<float> input = noise(300);
+    for (float x : input) {
+        history.push_front(x);
+        const float y = line.process(x, 2.5f);
+        if (history.size() > 3) {
+            ASSERT_FLOAT_EQ(y, 0.5f * (history[2] + history[3]));
+        }
+        // Extra taps read the same sample without writing.
+        if (history.size() > 8) {
+            ASSERT_FLOAT_EQ(line.read(7.25f), 0.75f * history[7] + 0.25f * history[8]);
+        }
+    }
+    // Unknown interpolation types fall back to linear.
+    FractionalDelay fallback(10, 7);
+    FractionalDelay linear(10, FractionalDelay::kLinear);
+    for (float x : input) {
+        ASSERT_EQ(fallback.process(x, 3.3f), linear.process(x, 3.3f));
+    }
+}
+
+TEST(FractionalDelay, AllpassReadsKeepTheMagnitudeFlat) {
+    for (double freqHz : {100.0, 3000.0, 12000.0, 20000.0}) {
+        FractionalDelay line(64, FractionalDelay::kAllpass);
+        double inPower = 0.0;
+        double outPower = 0.0;
+        for (int n = 0; n < 48000; ++n) {
+            const auto x = static_cast<float>(std::sin(kTwoPi * freqHz * n / 48000.0));
+            const float y = line.process(x, 10.4f);
+            if (n >= 24000) {
+                inPower += static_cast<double>(x) * x;
+                outPower += static_cast<double>(y) * y;
+            }
+        }
+        EXPECT_NEAR(outPower / inPower, 1.0, 1e-3) << freqHz << " Hz";
+    }
+
+    // A fractional delay falls between its two neighbouring whole delays.
+    FractionalDelay line(64, FractionalDelay::kAllpass);
+    const auto h = impulseResponse(400, [&](float x) { return line.process(x, 10.4f); });
+    EXPECT_NEAR(energy(h), 1.0, 1e-4);
+    const double delay = centreOfMass(h);
+    EXPECT_GT(delay, 10.0);
+    EXPECT_LT(delay, 11.0);
+
+    // The stateless read gives the same values when handed the previous output.
+    FractionalDelay stateful(16, FractionalDelay::kAllpass);
+    FractionalDelay stateless(16, FractionalDelay::kLinear);
+    float previous = 0.0f;
+    for (float x : noise(100)) {
+        stateless.write(x);
+        previous = stateless.readAllpass(5.7f, previous);
+        ASSERT_EQ(stateful.process(x, 5.7f), previous);
+    }
+}
+
+TEST(FractionalDelay, SharedBufferClearAndFill) {
+    FractionalDelay line(10, FractionalDelay::kLinear);
+    EXPECT_EQ(line.getBufferSize(), 11u);
+    const std::shared_ptr<CircularBuffer<float>> reader = line.getBuffer();
+    EXPECT_EQ(reader.use_count(), 2);
+
+    for (float x : noise(20)) {
+        line.write(x);
+    }
+    line.clear();
+    for (std::size_t i = 0; i < reader->size(); ++i) {
+        EXPECT_EQ((*reader)[i], 0.0f);
+    }
+    EXPECT_EQ(line.process(0.0f, 4.5f), 0.0f);
+
+    line.fillRange(2, 5, 0.25f);
+    line.fillRange(9, 500, 1.0f); // limited to the ring
+    const float expected[11] = {0, 0, 0.25f, 0.25f, 0.25f, 0, 0, 0, 0, 1, 1};
+    for (std::size_t i = 0; i < 11; ++i) {
+        EXPECT_EQ((*reader)[i], expected[i]) << "index " << i;
+    }
+}
+
+TEST(ConstFractDelay, TapsDelayByTheirWholeSamplesAndSumWithTheirGains) {
+    // At 1 kHz one millisecond is one sample.
+    ConstFractDelay line({4.0f, 8.0f}, {1.0f, 0.5f}, 10.0f, 0.0f, 1000.0f);
+    EXPECT_EQ(line.getTapCount(), 2);
+    EXPECT_FLOAT_EQ(line.getTapDelay(0, 1000.0f), 4.0f);
+    EXPECT_FLOAT_EQ(line.getTapDelay(1, 1000.0f), 8.0f);
+    const auto h = impulseResponse(40, [&](float x) { return line.process(x); });
+    for (int n = 0; n < 40; ++n) {
+        const float expected = n == 4 ? 1.0f : (n == 8 ? 0.5f : 0.0f);
+        EXPECT_EQ(h[static_cast<std::size_t>(n)], expected) << "sample " << n;
+    }
+
+    // ms·0.001 in single precision can land just above a whole sample (3 ms is 3.0000002
+    // samples): the tap then reads one sample further back through an all-pass of coefficient
+    // nearly 1, which is the whole delay to within a millionth.
+    ConstFractDelay rounded({3.0f}, {1.0f}, 10.0f, 0.0f, 1000.0f);
+    const auto r = impulseResponse(40, [&](float x) { return rounded.process(x); });
+    for (int n = 0; n < 40; ++n) {
+        EXPECT_NEAR(r[static_cast<std::size_t>(n)], n == 3 ? 1.0f : 0.0f, 1e-6f) << "sample " << n;
+    }
+
+    // The output recirculates with the feedback.
+    ConstFractDelay echo({4.0f}, {1.0f}, 10.0f, 0.5f, 1000.0f);
+    const auto echoes = impulseResponse(20, [&](float x) { return echo.process(x); });
+    EXPECT_EQ(echoes[4], 1.0f);
+    EXPECT_EQ(echoes[8], 0.5f);
+    EXPECT_EQ(echoes[12], 0.25f);
+    EXPECT_EQ(echoes[16], 0.125f);
+
+    echo.clear();
+    for (int n = 0; n < 20; ++n) {
+        EXPECT_EQ(echo.process(0.0f), 0.0f);
+    }
+}
+
+TEST(ConstFractDelay, FractionalTapsAreAllpassInterpolated) {
+    const float sampleRate = 1000.0f;
+    ConstFractDelay line({2.5f}, {1.0f}, 10.0f, 0.0f, sampleRate);
+    const auto h = impulseResponse(200, [&](float x) { return line.process(x); });
+    EXPECT_NEAR(energy(h), 1.0, 1e-4);
+    EXPECT_GT(centreOfMass(h), 2.0);
+    EXPECT_LT(centreOfMass(h), 3.0);
+
+    // Moving the tap to a whole delay makes it exact again.
+    line.setTapDelay(6.0f, 0, sampleRate);
+    line.clear();
+    EXPECT_FLOAT_EQ(line.getTapDelay(0, sampleRate), 6.0f);
+    const auto moved = impulseResponse(20, [&](float x) { return line.process(x); });
+    EXPECT_EQ(firstNonZero(moved), 6);
+    EXPECT_EQ(moved[6], 1.0f);
+}
+
+TEST(ConstFractDelay, TapsOutsideTheLineAreHeldInsideIt) {
+    const float sampleRate = 1000.0f;
+    struct Case {
+        const char* name;
+        float tapMs;
+        int delay;
+    };
+    // A tap longer than the line would read before its start; a zero or negative one would read
+    // the oldest sample instead of the input.
+    const Case cases[] = {{"longer than the line", 25.0f, 10}, {"zero", 0.0f, 0}, {"negative", -4.0f, 0}};
+    for (const auto& c : cases) {
+        ConstFractDelay line({c.tapMs}, {1.0f}, 10.0f, 0.0f, sampleRate);
+        const std::vector<float> input = noise(100);
+        for (std::size_t n = 0; n < input.size(); ++n) {
+            const float expected =
+                n >= static_cast<std::size_t>(c.delay) ? input[n - static_cast<std::size_t>(c.delay)] : 0.0f;
+            ASSERT_EQ(line.process(input[n]), expected) << c.name << " sample " << n;
+        }
+        EXPECT_FLOAT_EQ(line.getTapDelay(0, sampleRate), static_cast<float>(c.delay)) << c.name;
+    }
+
+    // The same limits apply when a tap moves.
+    ConstFractDelay line({3.0f}, {1.0f}, 10.0f, 0.0f, sampleRate);
+    line.setTapDelay(50.0f, 0, sampleRate);
+    EXPECT_FLOAT_EQ(line.getTapDelay(0, sampleRate), 10.0f);
+
+    // A tap index outside the table changes nothing.
+    line.setTapDelay(2.0f, 1, sampleRate);
+    line.setTapDelay(2.0f, -1, sampleRate);
+    EXPECT_FLOAT_EQ(line.getTapDelay(0, sampleRate), 10.0f);
+    EXPECT_EQ(line.getTapDelay(1, sampleRate), 0.0f);
+
+    // Only paired delays and gains become taps.
+    ConstFractDelay unpaired({1.0f, 2.0f, 3.0f}, {1.0f}, 10.0f, 0.0f, sampleRate);
+    EXPECT_EQ(unpaired.getTapCount(), 1);
+    const float delays[] = {1.0f, 2.0f};
+    const float gains[] = {1.0f, 1.0f};
+    EXPECT_EQ(ConstFractDelay(delays, gains, 2, 5.0f, 0.0f, sampleRate).getTapCount(), 2);
+}
+
+TEST(ConstFractDelay, FeedbackAboveOneIsRefused) {
+    struct Case {
+        float requested;
+        float stored;
+    };
+    const Case cases[] = {{1.5f, 0.0f}, {-1.01f, 0.0f}, {1.0f, 1.0f}, {-1.0f, -1.0f}, {0.3f, 0.3f}};
+    for (const auto& c : cases) {
+        ConstFractDelay line({1.0f}, {1.0f}, 5.0f, 0.0f, 1000.0f);
+        line.setFeedback(c.requested);
+        EXPECT_EQ(line.getFeedback(), c.stored) << c.requested;
+    }
+    EXPECT_EQ(ConstFractDelay({1.0f}, {1.0f}, 5.0f, 2.0f, 1000.0f).getFeedback(), 0.0f);
+}
+
+class XFadeDelayTest : public ::testing::Test {
+protected:
+    static constexpr float kSampleRate = 1000.0f;
+
+    // 1 kHz, 200-sample line, 50-sample cross-fades, 20 ms glide smoothing, up to 10 ms (10
+    // samples) of modulation at 0.5 to 5 Hz. The hold fades last 10 samples.
+    XFadeDelay delay{64, kSampleRate, 200, 0.05f, 0.02f, 0.01f, 0.5f, 5.0f};
+    int n_ = 0;
+
+    // With a ramp input x = n the effective delay of each output is n - y.
+    float effectiveDelay() {
+        const auto x = static_cast<float>(n_++);
+        return x - delay.process(x);
+    }
+
+    void run(int count) {
+        for (int i = 0; i < count; ++i) {
+            effectiveDelay();
+        }
+    }
+};
+
+TEST_F(XFadeDelayTest, ImmediateDelaysAreExact) {
+    for (float d : {1.0f, 5.0f, 37.0f, 4.5f, 200.0f}) {
+        delay.setDelay(d, true);
+        run(250);
+        EXPECT_FLOAT_EQ(effectiveDelay(), d) << "delay " << d;
+    }
+    // d <= 0 means one sample.
+    delay.setDelay(-3.0f, true);
+    run(5);
+    EXPECT_FLOAT_EQ(effectiveDelay(), 1.0f);
+}
+
+TEST_F(XFadeDelayTest, NonPositiveDelayBehavesAsOneSample) {
+    delay.setDelay(-3.0f, false);
+    const auto h = impulseResponse(10, [&](float x) { return delay.process(x); });
+    EXPECT_EQ(firstNonZero(h), 1);
+    EXPECT_EQ(h[1], 1.0f);
+}
+
+TEST_F(XFadeDelayTest, NewDelaysAreReachedByALinearCrossFade) {
+    delay.setDelay(10.0f, true);
+    run(300);
+    delay.setDelay(30.0f, false);
+    float previous = 10.0f;
+    for (int k = 0; k < 50; ++k) {
+        const float e = effectiveDelay();
+        EXPECT_NEAR(e, 10.0f + 20.0f * static_cast<float>(k + 1) / 50.0f, 1e-3f) << "fade sample " << k;
+        EXPECT_LE(std::fabs(e - previous), 20.0f / 50.0f + 1e-3f) << "no jump at fade sample " << k;
+        previous = e;
+    }
+    EXPECT_FLOAT_EQ(effectiveDelay(), 30.0f);
+
+    // A change during a fade waits for it, then fades on to the latest target.
+    delay.setDelay(60.0f, false);
+    run(10);
+    delay.setDelay(40.0f, false);
+    delay.setDelay(50.0f, false);
+    run(39);
+    EXPECT_FLOAT_EQ(effectiveDelay(), 60.0f) << "last sample of the first fade";
+    EXPECT_NEAR(effectiveDelay(), 59.8f, 1e-3f) << "first sample of the second fade";
+    run(48);
+    EXPECT_FLOAT_EQ(effectiveDelay(), 50.0f) << "last sample of the second fade";
+    run(10);
+    EXPECT_FLOAT_EQ(effectiveDelay(), 50.0f);
+}
+
+TEST_F(XFadeDelayTest, GlideModeBendsTheDelaySmoothly) {
+    delay.setDelay(10.0f, true);
+    delay.setGlide(true);
+    EXPECT_EQ(delay.getMode(), XFadeDelay::kGlide);
+    run(300);
+    delay.setDelay(30.0f, false);
+    float previous = effectiveDelay();
+    for (int k = 0; k < 200; ++k) {
+        const float e = effectiveDelay();
+        ASSERT_GE(e, previous - 1e-3f) << "monotonic at " << k;
+        ASSERT_LT(e - previous, 2.0f) << "no jump at " << k;
+        previous = e;
+    }
+    EXPECT_NEAR(previous, 30.0f, 0.01f);
+
+    // Back to cross-fade mode: changes fade again.
+    delay.setGlide(false);
+    EXPECT_EQ(delay.getMode(), XFadeDelay::kCrossfade);
+    run(100);
+    delay.setDelay(20.0f, false);
+    run(50);
+    EXPECT_NEAR(effectiveDelay(), 20.0f, 1e-3f);
+}
+
+TEST_F(XFadeDelayTest, HoldLoopsTheLastDelayLengthAndReleasesToTheLiveDelay) {
+    delay.setDelay(50.0f, true);
+    const std::vector<float> before = noise(300, 5u);
+    for (float x : before) {
+        delay.process(x);
+    }
+    delay.setHold(2); // logged, ignored
+    EXPECT_EQ(delay.getMode(), XFadeDelay::kCrossfade);
+    delay.setHold(1);
+    EXPECT_EQ(delay.getMode(), XFadeDelay::kHeld);
+    delay.setGlide(true); // ignored while held
+    EXPECT_EQ(delay.getMode(), XFadeDelay::kHeld);
+
+    // After the 10-sample hold fade the output repeats every 50 samples, whatever comes in: the
+    // last 50 input samples, with their first and last 10 faded in and out so the seam is silent.
+    const std::vector<float> during = noise(300, 9u);
+    std::vector<float> out;
+    for (float x : during) {
+        out.push_back(delay.process(x));
+    }
+    for (std::size_t n = 10; n + 50 < out.size(); ++n) {
+        ASSERT_EQ(out[n], out[n + 50]) << "sample " << n;
+    }
+    for (std::size_t k = 0; k < 50; ++k) {
+        const float captured = before[before.size() - 50 + k];
+        const std::size_t n = 50 + k;
+        if (k < 10) {
+            EXPECT_FLOAT_EQ(out[n], captured * (0.1f * static_cast<float>(k))) << "loop sample " << k;
+        } else if (k >= 40) {
+            EXPECT_FLOAT_EQ(out[n], captured * (1.0f - 0.1f * static_cast<float>(k - 40))) << "loop sample " << k;
+        } else {
+            EXPECT_EQ(out[n], captured) << "loop sample " << k;
+        }
+    }
+
+    // A shorter delay while held plays the same loop twice as fast.
+    delay.setDelay(25.0f, false);
+    out.clear();
+    for (float x : during) {
+        out.push_back(delay.process(x));
+    }
+    for (std::size_t n = 0; n + 25 < out.size(); ++n) {
+        ASSERT_EQ(out[n], out[n + 25]) << "sample " << n;
+    }
+
+    // Release (style > 0): the loop finishes its pass, then the live delay is back, fed with what
+    // came in after the release, whose first 10 samples fade in.
+    delay.setReleaseStyle(1.0f);
+    delay.setHold(0);
+    EXPECT_EQ(delay.getMode(), XFadeDelay::kCrossfade);
+    const std::vector<float> after = noise(200, 11u);
+    out.clear();
+    for (float x : after) {
+        out.push_back(delay.process(x));
+    }
+    for (std::size_t n = 25; n < after.size(); ++n) {
+        const std::size_t k = n - 25;
+        const float fadeIn = k < 10 ? 0.1f * static_cast<float>(k) : 1.0f;
+        ASSERT_FLOAT_EQ(out[n], after[k] * fadeIn) << "sample " << n;
+    }
+}
+
+TEST_F(XFadeDelayTest, ReleaseWithoutStyleCrossFadesTheLoopIntoTheLiveDelay) {
+    delay.setDelay(40.0f, true);
+    run(100);
+    delay.setHold(1);
+    run(100);
+    delay.setHold(0);
+    // The live input fades in over 10 samples while the loop fades out; then only the live delay.
+    std::vector<float> input = noise(100, 3u);
+    std::vector<float> out;
+    for (float x : input) {
+        out.push_back(delay.process(x));
+    }
+    for (std::size_t n = 50; n < input.size(); ++n) {
+        ASSERT_EQ(out[n], input[n - 40]) << "sample " << n;
+    }
+}
+
+TEST_F(XFadeDelayTest, ModulationSweepsTheDelayAtItsRateAndDepth) {
+    delay.setDelay(50.0f, true);
+    delay.setModDepth(1.0f);    // 10 samples
+    delay.setModRateHz(100.0f); // limited to 5 Hz
+    delay.setModShape(9);       // ignored: stays a sine
+    run(500);
+    float lowest = 1e9f;
+    float highest = -1e9f;
+    int crossings = 0;
+    float previous = effectiveDelay() - 50.0f;
+    for (int k = 0; k < 2000; ++k) {
+        const float offset = effectiveDelay() - 50.0f;
+        lowest = std::min(lowest, offset);
+        highest = std::max(highest, offset);
+        crossings += (previous < 0.0f) != (offset < 0.0f) ? 1 : 0;
+        previous = offset;
+    }
+    EXPECT_NEAR(highest, 10.0f, 0.05f);
+    EXPECT_NEAR(lowest, -10.0f, 0.05f);
+    EXPECT_NEAR(crossings, 2 * 5 * 2, 1) << "5 Hz for 2 s";
+
+    // The smoothed square never steps the read position.
+    delay.setModShape(XFadeDelay::kModSquare);
+    delay.setModRate(0.0f); // 0.5 Hz
+    previous = effectiveDelay();
+    for (int k = 0; k < 3000; ++k) {
+        const float e = effectiveDelay();
+        ASSERT_LT(std::fabs(e - previous), 0.5f) << "sample " << k;
+        previous = e;
+    }
+}
+
+TEST(ModulatedDelay, StaticSectionIsAnAllpassOneSampleLongerThanItsReadDelay) {
+    const float sampleRate = 48000.0f;
+    ModulatedDelay section(sampleRate, 64, 0.5f, 10.0f, 100.0f, false, false);
+    const auto h = impulseResponse(2000, [&](float x) { return section.process(x); });
+    EXPECT_EQ(h[0], -0.5f);
+    EXPECT_EQ(firstNonZero(std::vector<float>(h.begin() + 1, h.end())) + 1, 11);
+    EXPECT_FLOAT_EQ(h[11], 1.0f - 0.25f);
+    EXPECT_NEAR(energy(h), 1.0, 1e-5);
+
+    // Feedback at or beyond ±1 is held at ±0.999.
+    section.setFeedback(-1.2f);
+    EXPECT_FLOAT_EQ(impulseResponse(1, [&](float x) { return section.process(x); })[0], 0.999f);
+    ModulatedDelay unstable(sampleRate, 64, 3.0f, 10.0f, 100.0f, false, false);
+    EXPECT_FLOAT_EQ(impulseResponse(1, [&](float x) { return unstable.process(x); })[0], -0.999f);
+
+    // A delay above the line's maximum is ignored.
+    ModulatedDelay moved(sampleRate, 64, 0.5f, 10.0f, 100.0f, false, false);
+    moved.setDelay(500.0f);
+    const auto same = impulseResponse(30, [&](float x) { return moved.process(x); });
+    EXPECT_FLOAT_EQ(same[11], 0.75f);
+}
+
+TEST(ModulatedDelay, SweptSectionsStayBoundedAndBlocksMatchSamples) {
+    const float sampleRate = 48000.0f;
+    const std::vector<float> input = noise(4096);
+    for (bool damping : {false, true}) {
+        ModulatedDelay lfoSwept(sampleRate, 64, 0.6f, 300.0f, 400.0f, damping, true);
+        ModulatedDelay sineSwept(sampleRate, 64, 0.6f, 300.0f, 400.0f, damping, true);
+        ModulatedDelay blocks(sampleRate, 64, 0.6f, 300.0f, 400.0f, damping, true);
+        for (ModulatedDelay* s : {&lfoSwept, &sineSwept, &blocks}) {
+            s->setDepthMs(4.0f, true);
+            s->setRate(3.0f);
+            s->setModAmount(0.8f);
+        }
+        std::vector<float> blockOut(input.size());
+        for (std::size_t b = 0; b < input.size(); b += 64) {
+            blocks.processBlock(input.data() + b, blockOut.data() + b);
+        }
+        for (std::size_t n = 0; n < input.size(); ++n) {
+            const float y = lfoSwept.process(input[n]);
+            ASSERT_EQ(blockOut[n], y) << "sample " << n;
+            ASSERT_LT(std::fabs(y), 6.0f);
+            ASSERT_LT(std::fabs(sineSwept.processSine(input[n])), 6.0f);
+        }
+    }
+}
+
+TEST(ModulatedDelayVoice, NestedStaticSectionsRemainAllpass) {
+    const float sampleRate = 48000.0f;
+    const ModulatedDelayVoice::InnerSection inner{0.4f, 7.0f, 50.0f, false, false};
+    ModulatedDelayVoice voice(sampleRate, 64, 0.5f, inner, 200.0f, 31.0f, false, false);
+    const auto h = impulseResponse(20000, [&](float x) { return voice.process(x); });
+    EXPECT_EQ(h[0], -0.5f);
+    EXPECT_NEAR(energy(h), 1.0, 1e-4);
+
+    // Swept and damped, it stays bounded; the block form equals the per-sample form.
+    ModulatedDelayVoice swept(sampleRate, 64, 0.5f, inner, 200.0f, 31.0f, true, true);
+    ModulatedDelayVoice blocks(sampleRate, 64, 0.5f, inner, 200.0f, 31.0f, true, true);
+    for (ModulatedDelayVoice* v : {&swept, &blocks}) {
+        v->setDelay(100.0f);
+        v->setDepthMs(1.0f);
+        v->setDepthMs(-5.0f);  // ignored
+        v->setModAmount(2.0f); // ignored
+        v->setRate(2.0f);
+        v->setFeedback(1.5f);
+    }
+    const std::vector<float> input = noise(2048);
+    std::vector<float> blockOut(input.size());
+    for (std::size_t b = 0; b < input.size(); b += 64) {
+        blocks.processBlock(input.data() + b, blockOut.data() + b);
+    }
+    for (std::size_t n = 0; n < input.size(); ++n) {
+        const float y = swept.process(input[n]);
+        ASSERT_EQ(blockOut[n], y) << "sample " << n;
+        ASSERT_TRUE(std::isfinite(y));
+    }
+}
+
+TEST(DelayBank, BuildsOneVoicePerBaseDelay) {
+    const float sampleRate = 48000.0f;
+    // Fewer seed words than voices need: the missing ones take the default state words.
+    DelayBank bank(64, sampleRate, {0.010f, 0.0f, -1.0f}, 2.0f, {1u, 2u, 3u});
+    ASSERT_EQ(bank.getVoiceCount(), 3);
+    EXPECT_FLOAT_EQ(bank.getVoice(0).baseDelaySamples, 480.0f);
+    EXPECT_FLOAT_EQ(bank.getVoice(1).baseDelaySec, 0.001f);
+    EXPECT_FLOAT_EQ(bank.getVoice(2).baseDelaySec, 0.001f);
+    EXPECT_FLOAT_EQ(bank.getVoice(0).maxDepthSamples, 960.0f);
+    EXPECT_GE(bank.getVoice(0).line.getMaxDelay(), 960u);
+    EXPECT_EQ(bank.getVoice(0).delaySmoother.process(), 480.0f) << "snapped to the base delay";
+
+    bank.setScaled(1.5f);
+    EXPECT_FLOAT_EQ(bank.getVoice(0).delaySamples, 720.0f);
+    EXPECT_FLOAT_EQ(bank.getVoice(0).delaySmoother.getTarget(), 720.0f);
+    EXPECT_EQ(bank.getLastScale(), 1.5f);
+    bank.setAll(0.25f);
+    EXPECT_FLOAT_EQ(bank.getVoice(1).depthSamples, 0.25f * bank.getVoice(1).maxDepthSamples);
+    bank.setAllDouble(2.0f);
+    EXPECT_EQ(bank.getVoice(2).glide.getCenter(), 2.0f);
+    bank.updateAll(1.0f, 2.0f, 3.0f);
+    EXPECT_EQ(bank.getVoice(1).paramC, 3.0f);
+}
+
+TEST(DampedDelay, StorageAndDampingConversions) {
+    DampedDelay delay(4);
+    delay.getBuffer() = {1, 2, 3, 4};
+    delay.setWriteIndex(3);
+    delay.resize(2);
+    EXPECT_EQ(delay.getBuffer(), (std::vector<float>{1, 2}));
+    EXPECT_EQ(delay.getWriteIndex(), 0) << "kept inside the new length";
+    delay.resize(4);
+    EXPECT_EQ(delay.getBuffer(), (std::vector<float>{1, 2, 0, 0}));
+    delay.clear();
+    EXPECT_EQ(delay.getBuffer(), (std::vector<float>{0, 0, 0, 0}));
+
+    EXPECT_EQ(delay.getDampingA(), 0.5f);
+    delay.setDamping(3000.0f, 48000.0f);
+    EXPECT_NEAR(delay.getDampingHz(48000.0f), 3000.0f, 0.5f);
+    EXPECT_EQ(delay.getDampingA() + delay.getDampingB(), 1.0f);
+
+    DampedDelayArray array(2, 48000.0f);
+    array.setDamping(1, 5000.0f);
+    EXPECT_NEAR(array.getDampingHz(1), 5000.0f, 1.0f);
+    array.setGain(0, 0.7f);
+    EXPECT_EQ(array.getGain(0), 0.7f);
+    array.setGain(5, 1.0f); // outside the set: nothing
+    EXPECT_EQ(array.getGain(5), 0.0f);
+    array.resize(0, 8);
+    array[0].getBuffer()[3] = 1.0f;
+    array.clear();
+    EXPECT_EQ(array[0].getBuffer()[3], 0.0f);
+}
+
+TEST(DiffusionDelay, DirectPathPlusEchoesDecayingByTheFeedback) {
+    DiffusionDelay stage(-0.6f, 0.6f);
+    stage.resize(13);
+    const auto h = impulseResponse(60, [&](float x) { return stage.process(x); });
+    for (int n = 0; n < 60; ++n) {
+        const float expected =
+            n == 0 ? -0.6f : (n == 13 ? 1.0f : (n == 26 ? 0.6f : (n == 39 ? 0.36f : (n == 52 ? 0.216f : 0.0f))));
+        EXPECT_FLOAT_EQ(h[static_cast<std::size_t>(n)], expected) << "sample " << n;
+    }
+
+    DiffusionDelay plain; // ff 1, fb 0: the input plus the input one line ago
+    plain.resize(3);
+    const auto echo = impulseResponse(8, [&](float x) { return plain.process(x); });
+    EXPECT_EQ(echo, (std::vector<float>{1, 0, 0, 1, 0, 0, 0, 0}));
+
+    DiffusionDelayList list(4);
+    list.setFf(2, -0.5f);
+    list.setFb(2, 0.5f);
+    list.resize(2, 7);
+    EXPECT_EQ(list.getLength(2), 7);
+    EXPECT_EQ(list.getFf(2), -0.5f);
+    EXPECT_EQ(list.getFb(9), 0.0f);
+    list[2].process(1.0f);
+    list.clear();
+    list[2].zeroGains();
+    EXPECT_EQ(list.getFb(2), 0.0f);
+}
+
+TEST(AllpassChain, MixZeroPassesTheInputAndFullMixIsAllpass) {
+    const float sampleRate = 48000.0f;
+    AllpassChain dry(4, 800.0f, 0.0f, 0.5f, 64, sampleRate);
+    for (float x : noise(500)) {
+        ASSERT_EQ(dry.process(x), x);
+    }
+
+    AllpassChain firstOrder(6, 800.0f, 1.0f, 0.0f, 64, sampleRate);
+    AllpassChain biquad(4, 800.0f, 0.7f, 1.0f, 0.0f, 64, sampleRate);
+    EXPECT_NEAR(energy(impulseResponse(20000, [&](float x) { return firstOrder.process(x); })), 1.0, 1e-3);
+    EXPECT_NEAR(energy(impulseResponse(20000, [&](float x) { return biquad.process(x); })), 1.0, 1e-3);
+
+    // At a quarter of the sample rate each first-order stage is (nearly) a one-sample delay.
+    AllpassChain quarter(3, sampleRate / 4.0f, 1.0f, 0.0f, 64, sampleRate);
+    const auto h = impulseResponse(10, [&](float x) { return quarter.process(x); });
+    EXPECT_NEAR(h[3], 1.0f, 0.02f);
+
+    // No active stage: the wet path is the input itself.
+    quarter.setActiveStages(0);
+    EXPECT_EQ(quarter.process(0.25f), 0.25f);
+    quarter.setActiveStages(99);
+    EXPECT_EQ(quarter.getActiveStages(), 3);
+}
+
+TEST(AllpassChain, BlocksMatchSamplesAndSettersReachEveryStage) {
+    const float sampleRate = 48000.0f;
+    AllpassChain single(4, 500.0f, 0.7f, 0.8f, 0.4f, 64, sampleRate);
+    AllpassChain blocks(4, 500.0f, 0.7f, 0.8f, 0.4f, 64, sampleRate);
+    for (AllpassChain* c : {&single, &blocks}) {
+        c->setFreq(1200.0f);
+        c->setStageFreq(2, 3000.0f);
+        c->setStageFreq(7, 3000.0f); // ignored
+        c->setQ(1.5f);
+        c->setStageQ(0, 0.5f);
+        c->setMix(0.5f, false);
+        c->setFeedback(0.2f, false);
+    }
+    std::vector<float> buffer = noise(512);
+    const std::vector<float> input = buffer;
+    blocks.processBlock(buffer.data());
+    for (std::size_t b = 64; b < buffer.size(); b += 64) {
+        blocks.processBlock(buffer.data() + b);
+    }
+    for (std::size_t n = 0; n < input.size(); ++n) {
+        ASSERT_EQ(buffer[n], single.process(input[n])) << "sample " << n;
+    }
+}
+
+TEST(VectorOps, ScaleAndScaleAdd) {
+    const std::vector<float> input = noise(37);
+    std::vector<float> out(input.size(), 1.0f);
+    vectorScaleAdd(input.data(), out.data(), 0.5f, static_cast<int>(input.size()));
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        EXPECT_EQ(out[i], 1.0f + 0.5f * input[i]);
+    }
+    vectorScale(input.data(), out.data(), -2.0f, static_cast<int>(input.size()));
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        EXPECT_EQ(out[i], -2.0f * input[i]);
+    }
+    std::vector<float> inPlace = input;
+    vectorScale(inPlace.data(), inPlace.data(), 3.0f, static_cast<int>(inPlace.size()));
+    vectorScaleAdd(inPlace.data(), inPlace.data(), 1.0f, static_cast<int>(inPlace.size()));
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        EXPECT_EQ(inPlace[i], 2.0f * (3.0f * input[i]));
+    }
+}
+
+TEST(FirstOrderAllpass, QuarterSampleRateIsAOneSampleDelay) {
+    FirstOrderAllpass stage(48000.0f, 12000.0f);
+    EXPECT_NEAR(stage.getCoefficient(), 0.0f, 0.005f);
+    for (float x : {0.1f, 0.7f, 1.2f, -2.0f, 3.0f, 7.5f, -10.0f}) {
+        EXPECT_NEAR(fastTan(x) / std::tan(x), 1.0f, 0.02f) << "x " << x;
+    }
+    stage.setCoefficient(0.0f);
+    EXPECT_EQ(stage.process(1.0f), 0.0f);
+    EXPECT_EQ(stage.process(0.0f), 1.0f);
+    stage.reset();
+    EXPECT_EQ(stage.process(0.0f), 0.0f);
+}

@@ -1,0 +1,428 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "dsp4-math/ClipDetector.h"
+#include "dsp4-math/LinearRamp.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
+#include "dsp4-math/RandomUniform.h"
+#include "dsp4-math/SmoothedPair.h"
+#include "dsp4-math/SmoothedValue.h"
+
+namespace {
+
+constexpr float kFs = 48000.0f;
+constexpr double kTwoPi = 6.283185307179586;
+
+// Samples in one time constant of a cutoff.
+int samplesPerTimeConstant(float cutoffHz, float sampleRate) {
+    return static_cast<int>(std::lround(sampleRate / (kTwoPi * cutoffHz)));
+}
+
+// Steady-state amplitude of a one-pole low-pass driven by a sine.
+double sineGain(OnePoleLpf filter, double freqHz, float sampleRate) {
+    const int settle = static_cast<int>(sampleRate);
+    double peak = 0.0;
+    for (int n = 0; n < 2 * settle; ++n) {
+        const float y = filter.process(static_cast<float>(std::sin(kTwoPi * freqHz * n / sampleRate)));
+        if (n >= settle) {
+            peak = std::max(peak, static_cast<double>(std::fabs(y)));
+        }
+    }
+    return peak;
+}
+
+std::vector<float> noise(int count) {
+    RandomUniform random(-1.0f, 1.0f);
+    std::vector<float> samples(static_cast<std::size_t>(count));
+    for (float& s : samples) {
+        s = random.next();
+    }
+    return samples;
+}
+
+} // namespace
+
+TEST(FastPow2, MatchesPowerOfTwoOverTheSmootherRange) {
+    EXPECT_EQ(fastPow2(0.0f), 1.0f);
+    EXPECT_NEAR(fastPow2(-1.0f), 0.50001f, 1e-5f);
+    EXPECT_EQ(fastPow2(-200.0f), fastPow2(-126.0f));
+    EXPECT_NEAR(fastPow2(-126.0f), 1.1755e-38f, 0.001e-38f);
+    for (float p = -20.0f; p < 0.0f; p += 0.0137f) {
+        const double exact = std::exp2(static_cast<double>(p));
+        EXPECT_NEAR(fastPow2(p) / exact, 1.0, 1e-4) << "p = " << p;
+    }
+}
+
+TEST(OnePoleLpf, CoefficientsSumToOne) {
+    OnePoleLpf lpf(1000.0f, 44100.0f);
+    EXPECT_NEAR(lpf.getInputWeight(), 0.1328f, 5e-5f);
+    EXPECT_EQ(lpf.getFeedbackWeight(), 1.0f - lpf.getInputWeight());
+
+    struct PoleCase {
+        float pole;
+        float feedback;
+        float input;
+    };
+    const PoleCase cases[] = {
+        {1.5f, 0.999f, 0.0009999871f}, {1.0f, 0.999f, 0.0009999871f}, {-0.2f, 0.0f, 1.0f}, {0.25f, 0.25f, 0.75f}};
+    for (const auto& c : cases) {
+        lpf.setPole(c.pole);
+        EXPECT_EQ(lpf.getFeedbackWeight(), c.feedback) << "pole " << c.pole;
+        EXPECT_EQ(lpf.getInputWeight(), c.input) << "pole " << c.pole;
+    }
+}
+
+TEST(OnePoleLpf, StepReachesOneMinusInverseEAfterOneTimeConstant) {
+    for (float cutoff : {10.0f, 100.0f, 300.0f}) {
+        OnePoleLpf lpf(cutoff, kFs);
+        const int tau = samplesPerTimeConstant(cutoff, kFs);
+        float y = 0.0f;
+        for (int n = 0; n < tau; ++n) {
+            y = lpf.process(1.0f);
+        }
+        EXPECT_NEAR(y, 1.0 - std::exp(-1.0), 0.01) << cutoff << " Hz";
+    }
+}
+
+TEST(OnePoleLpf, PassesWellBelowCutoffAndIsThreeDbDownAtIt) {
+    OnePoleLpf lpf(200.0f, kFs);
+    EXPECT_NEAR(sineGain(lpf, 10.0, kFs), 1.0, 0.01);
+    EXPECT_NEAR(20.0 * std::log10(sineGain(lpf, 200.0, kFs)), -3.0, 0.1);
+    EXPECT_LT(sineGain(lpf, 4000.0, kFs), 0.06);
+}
+
+TEST(OnePoleLpf, FastCoefficientsTrackExactOnes) {
+    for (float cutoff : {1.0f, 49.7f, 500.0f, 5000.0f}) {
+        OnePoleLpf exact(cutoff, kFs);
+        OnePoleLpf fast(1.0f, kFs);
+        fast.setFreqFast(cutoff);
+        EXPECT_NEAR(fast.getFeedbackWeight(), exact.getFeedbackWeight(), 1e-4f) << cutoff << " Hz";
+    }
+    const OnePoleLpf fromTime = OnePoleLpf::initFromTimeConstant(0.01f, kFs);
+    EXPECT_EQ(fromTime.getFeedbackWeight(), OnePoleLpf(15.915494f, kFs).getFeedbackWeight());
+}
+
+// Every block form carries its state across blocks: one block of 512 equals two of 256.
+TEST(OnePoleBlocks, OneBlockEqualsTwoHalfBlocks) {
+    const std::vector<float> input = noise(512);
+    struct Case {
+        const char* name;
+        void (*run)(const float* in, float* out, int count, bool split);
+    };
+    const Case cases[] = {
+        {"OnePoleLpf::processBlock",
+         [](const float* in, float* out, int count, bool split) {
+             OnePoleLpf lpf(300.0f, kFs);
+             if (split) {
+                 lpf.processBlock(in, in + count / 2, out);
+                 lpf.processBlock(in + count / 2, in + count, out + count / 2);
+             } else {
+                 lpf.processBlock(in, in + count, out);
+             }
+         }},
+        {"OnePoleLpf::processRectifiedBlock",
+         [](const float* in, float* out, int count, bool split) {
+             OnePoleLpf lpf(30.0f, kFs);
+             if (split) {
+                 lpf.processRectifiedBlock(in, out, count / 2);
+                 lpf.processRectifiedBlock(in + count / 2, out + count / 2, count / 2);
+             } else {
+                 lpf.processRectifiedBlock(in, out, count);
+             }
+         }},
+        {"OnePoleLag::processHighPass",
+         [](const float* in, float* out, int count, bool split) {
+             OnePoleLag lag(10.0f, kFs, 0.0f);
+             if (split) {
+                 lag.processHighPass(in, in + count / 2, out);
+                 lag.processHighPass(in + count / 2, in + count, out + count / 2);
+             } else {
+                 lag.processHighPass(in, in + count, out);
+             }
+         }},
+        {"OnePoleLpfWithZero::processBlock",
+         [](const float* in, float* out, int count, bool split) {
+             OnePoleLpfWithZero lpf(2000.0f, kFs, split ? count / 2 : count);
+             lpf.processBlock(in, out);
+             if (split) {
+                 lpf.processBlock(in + count / 2, out + count / 2);
+             }
+         }},
+    };
+    for (const auto& c : cases) {
+        std::vector<float> whole(512);
+        std::vector<float> halves(512);
+        c.run(input.data(), whole.data(), 512, false);
+        c.run(input.data(), halves.data(), 512, true);
+        EXPECT_EQ(whole, halves) << c.name;
+    }
+
+    // The block form matches the per-sample form, also in place.
+    std::vector<float> inPlace = input;
+    OnePoleLpf block(300.0f, kFs);
+    OnePoleLpf single(300.0f, kFs);
+    block.processBlock(inPlace.data(), inPlace.data() + inPlace.size(), inPlace.data());
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        ASSERT_EQ(inPlace[i], single.process(input[i])) << "sample " << i;
+    }
+}
+
+TEST(OnePoleLag, BlocksDcAndPassesTheSignal) {
+    OnePoleLag lag(10.0f, kFs, 0.0f);
+    std::vector<float> buffer(static_cast<std::size_t>(kFs), 1.0f);
+    lag.processHighPass(buffer.data(), buffer.data() + buffer.size(), buffer.data());
+    EXPECT_NEAR(buffer.front(), 1.0f - (1.0f - std::exp(-6.2831855f * 10.0f / kFs)), 1e-6f);
+    EXPECT_LT(std::fabs(buffer.back()), 1e-4f);
+
+    // 1 kHz is a hundred times the corner: it passes at full level.
+    std::vector<float> sine(static_cast<std::size_t>(kFs));
+    for (std::size_t n = 0; n < sine.size(); ++n) {
+        sine[n] = static_cast<float>(std::sin(kTwoPi * 1000.0 * n / kFs));
+    }
+    std::vector<float> out(sine.size());
+    lag.processHighPass(sine.data(), sine.data() + sine.size(), out.data());
+    float peak = 0.0f;
+    for (std::size_t n = sine.size() / 2; n < sine.size(); ++n) {
+        peak = std::max(peak, std::fabs(out[n]));
+    }
+    EXPECT_NEAR(peak, 1.0f, 0.01f);
+
+    OnePoleLag idle;
+    float x = 0.5f;
+    idle.processHighPass(&x, &x + 1, &x);
+    EXPECT_EQ(x, 0.5f) << "the default lag does not move";
+}
+
+TEST(SmoothedValue, ReachesTargetWithItsTimeConstant) {
+    SmoothedValue smoother(TimeConstantSec{0.01f}, kFs);
+    smoother.setTarget(1.0f);
+    const int tau = static_cast<int>(0.01f * kFs);
+    float y = 0.0f;
+    for (int n = 0; n < tau; ++n) {
+        y = smoother.process();
+    }
+    EXPECT_NEAR(y, 1.0 - std::exp(-1.0), 0.01);
+    for (int n = tau; n < 10 * tau; ++n) {
+        y = smoother.process();
+    }
+    EXPECT_NEAR(y, 1.0f, 1e-4f);
+    EXPECT_EQ(smoother.getCurrent(), y);
+    EXPECT_EQ(smoother.getTarget(), 1.0f);
+
+    // Run-time time-constant changes take effect on the next step.
+    smoother.setTimeConstant(0.001f);
+    smoother.setTarget(0.0f);
+    for (int n = 0; n < static_cast<int>(0.001f * kFs); ++n) {
+        y = smoother.process();
+    }
+    EXPECT_NEAR(y, std::exp(-1.0), 0.01);
+}
+
+TEST(SmoothedValue, DefaultIsA3Point2MsTimeConstant) {
+    SmoothedValue byRate(kFs);
+    SmoothedValue byTime(TimeConstantSec{0.0032f}, kFs);
+    SmoothedValue byCutoff(49.73592f, kFs);
+    for (SmoothedValue* s : {&byRate, &byTime, &byCutoff}) {
+        s->setTarget(1.0f);
+    }
+    for (int n = 0; n < 1000; ++n) {
+        const float expected = byCutoff.process();
+        ASSERT_EQ(byRate.process(), expected) << "sample " << n;
+        ASSERT_EQ(byTime.process(), expected) << "sample " << n;
+    }
+}
+
+TEST(SmoothedValue, SnapsAndStartsWhereTold) {
+    SmoothedValue smoother(kFs);
+    smoother.setImmediate(0.7f);
+    EXPECT_EQ(smoother.process(), 0.7f);
+
+    SmoothedValue initial(0.3f, 100.0f, kFs);
+    EXPECT_EQ(initial.getCurrent(), 0.3f);
+    EXPECT_EQ(initial.process(), 0.3f);
+
+    // setCurrent moves the state only; the target pulls it back.
+    initial.setCurrent(1.0f);
+    EXPECT_EQ(initial.getTarget(), 0.3f);
+    EXPECT_LT(initial.process(), 1.0f);
+}
+
+TEST(SmoothedValue4, StartsAtItsInitialValueAndApproachesTargetWithoutOvershoot) {
+    SmoothedValue4 snapped(0.5f, 10.0f, 44100.0f);
+    snapped.setTarget(0.5f);
+    EXPECT_EQ(snapped.process(), 0.5f);
+
+    SmoothedValue4 smoother(100.0f, kFs);
+    smoother.setTarget(1.0f);
+    const int tau = samplesPerTimeConstant(100.0f, kFs);
+    float previous = 0.0f;
+    float first = smoother.process();
+    EXPECT_LT(first, 1e-6f) << "four stages start with zero slope";
+    for (int n = 1; n < 15 * tau; ++n) {
+        const float y = smoother.process();
+        ASSERT_GE(y, previous);
+        ASSERT_LE(y, 1.0f);
+        previous = y;
+    }
+    EXPECT_NEAR(previous, 1.0f, 1e-3f);
+
+    smoother.setImmediate(-2.0f);
+    EXPECT_EQ(smoother.getFirstStageState(), -2.0f);
+    EXPECT_EQ(smoother.process(), -2.0f);
+
+    SmoothedValue4 fast(kFs);
+    fast.setCutoffFast(1000.0f);
+    fast.setTarget(1.0f);
+    for (int n = 0; n < 15 * samplesPerTimeConstant(1000.0f, kFs); ++n) {
+        previous = fast.process();
+    }
+    EXPECT_NEAR(previous, 1.0f, 1e-3f);
+}
+
+TEST(SmoothedPair, FollowsTargetsWithOneSharedCoefficient) {
+    SmoothedPair pair(0.0f, 0.0f, 0.01f, kFs);
+    pair.setImmediate(0.25f, 0.75f);
+    pair.advance();
+    EXPECT_EQ(pair.getA(), 0.25f);
+    EXPECT_EQ(pair.getB(), 0.75f);
+
+    // Cutoff 1/timeSec Hz: a time constant of timeSec/(2π).
+    pair.setTargets(1.0f, -1.0f);
+    const int tau = samplesPerTimeConstant(100.0f, kFs);
+    for (int n = 0; n < tau; ++n) {
+        pair.advance();
+    }
+    EXPECT_NEAR(pair.getA(), 0.25 + 0.75 * (1.0 - std::exp(-1.0)), 0.01);
+    EXPECT_NEAR(pair.getB(), 0.75 - 1.75 * (1.0 - std::exp(-1.0)), 0.01);
+
+    pair.reset();
+    EXPECT_EQ(pair.getA(), 0.0f);
+    pair.snap();
+    EXPECT_EQ(pair.getB(), -1.0f);
+
+    SmoothedPair unsmoothed;
+    unsmoothed.setTargets(3.0f, 4.0f);
+    unsmoothed.advance();
+    EXPECT_EQ(unsmoothed.getA(), 3.0f);
+    EXPECT_EQ(unsmoothed.getB(), 4.0f);
+}
+
+TEST(LinearRamp, RisesAndFallsInItsTimesAndStopsAtTheBounds) {
+    LinearRamp ramp(0.01f, 0.02f, 44100.0f, 0.0f, 1.0f, 0.0f);
+    float v = 0.0f;
+    for (int n = 0; n < 440; ++n) {
+        v = ramp.step(true);
+    }
+    EXPECT_LT(v, 1.0f);
+    v = ramp.step(true);
+    EXPECT_NEAR(v, 1.0f, 1e-4f);
+    for (int n = 0; n < 10; ++n) {
+        EXPECT_EQ(ramp.step(true), 1.0f);
+    }
+    // The fall takes twice as long.
+    for (int n = 0; n < 441; ++n) {
+        v = ramp.step(false);
+    }
+    EXPECT_NEAR(v, 0.5f, 1e-3f);
+    for (int n = 0; n < 1000; ++n) {
+        v = ramp.step(false);
+    }
+    EXPECT_EQ(v, 0.0f);
+
+    ramp.setValue(7.0f);
+    EXPECT_EQ(ramp.step(false), 1.0f - 1.0f / (0.02f * 44100.0f));
+
+    // A zero time jumps straight to the bound.
+    ramp.setRiseTime(0.0f);
+    EXPECT_EQ(ramp.step(true), 1.0f);
+}
+
+TEST(OnePoleLpfWithZero, UnitGainAtDcAndLowPassAbove) {
+    OnePoleLpfWithZero lpf(1000.0f, kFs, 64);
+    float y = 0.0f;
+    for (int n = 0; n < 4800; ++n) {
+        y = lpf.process(1.0f);
+    }
+    EXPECT_NEAR(y, 1.0f, 1e-5f);
+
+    // At Nyquist the alternating input is attenuated strongly.
+    lpf.reset();
+    float peak = 0.0f;
+    for (int n = 0; n < 4800; ++n) {
+        y = lpf.process(n % 2 == 0 ? 1.0f : -1.0f);
+        if (n > 2400) {
+            peak = std::max(peak, std::fabs(y));
+        }
+    }
+    EXPECT_LT(peak, 0.1f);
+}
+
+TEST(ClipDetector, FlagIsStickyUntilTaken) {
+    struct Case {
+        float sample;
+        std::uint8_t flag;
+    };
+    const Case cases[] = {{0.0f, 0}, {1.0f, 0}, {-1.0f, 0}, {1.0001f, 1}, {-1.5f, 1}, {100.0f, 1}};
+    for (const auto& c : cases) {
+        std::uint8_t flag = 0;
+        ClipDetector::checkMono(flag, c.sample);
+        EXPECT_EQ(flag, c.flag) << c.sample;
+    }
+
+    std::uint8_t flag = 0;
+    ClipDetector::checkStereo(flag, 0.5f, -1.2f);
+    ClipDetector::checkMono(flag, 0.0f);
+    EXPECT_EQ(peekFlag(flag), 1);
+    EXPECT_EQ(takeFlag(flag), 1);
+    EXPECT_EQ(takeFlag(flag), 0);
+
+    const float quiet[] = {0.1f, 1.0f, -1.0f, 0.3f};
+    const float loud[] = {0.1f, 0.2f, 1.01f, 0.3f};
+    ClipDetector::checkStereoBlock(flag, quiet, quiet, 4);
+    EXPECT_EQ(flag, 0);
+    ClipDetector::checkStereoBlock(flag, quiet, loud, 4);
+    EXPECT_EQ(flag, 1);
+    takeFlag(flag);
+    ClipDetector::checkMonoBlock(flag, loud, 2);
+    EXPECT_EQ(flag, 0) << "only the first count samples are checked";
+    ClipDetector::checkMonoBlock(flag, loud, 4);
+    EXPECT_EQ(flag, 1);
+}
+
+TEST(RandomUniform, DeterministicUniformAndSharedState) {
+    RandomUniform a(0.0f, 1.0f);
+    RandomUniform b(0.0f, 1.0f);
+    double sum = 0.0;
+    const int count = 100000;
+    for (int n = 0; n < count; ++n) {
+        const float v = a.next();
+        ASSERT_EQ(v, b.next());
+        ASSERT_GE(v, 0.0f);
+        ASSERT_LE(v, 1.0f);
+        sum += v;
+    }
+    EXPECT_NEAR(sum / count, 0.5, 0.01);
+
+    // nextInt and next advance the same state: next is the integer scaled into the range.
+    RandomUniform ints(-1.0f, 1.0f);
+    RandomUniform floats(-1.0f, 1.0f);
+    for (int n = 0; n < 100; ++n) {
+        const std::uint32_t z = ints.nextInt();
+        EXPECT_EQ(floats.next(), -1.0f + 2.0f * (static_cast<float>(z) * 0x1.0p-32f));
+    }
+
+    // Other seeds give another sequence; setRange rescales the same steps.
+    RandomUniform seeded(0.0f, 1.0f, 1u, 2u, 3u);
+    RandomUniform fresh(0.0f, 1.0f);
+    EXPECT_NE(seeded.next(), fresh.next());
+    RandomUniform wide(0.0f, 1.0f);
+    RandomUniform narrow(0.0f, 1.0f);
+    wide.setRange(-10.0f, 10.0f);
+    const float w = wide.next();
+    EXPECT_EQ(w, -10.0f + 20.0f * (narrow.next() - 0.0f));
+}

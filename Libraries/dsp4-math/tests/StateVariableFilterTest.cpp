@@ -1,0 +1,239 @@
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "FilterResponse.h"
+#include "dsp4-math/ChamberlinSvf.h"
+#include "dsp4-math/SVBandPass.h"
+#include "dsp4-math/SVBell.h"
+#include "dsp4-math/SVHighShelf.h"
+#include "dsp4-math/SVHpf.h"
+#include "dsp4-math/SVLowShelf.h"
+#include "dsp4-math/SVLpf.h"
+
+namespace {
+
+constexpr float kFs = 44100.0f;
+constexpr float kButterworthQ = 0.70710678f;
+
+filtertest::BlockFn runner(SVCore& filter) {
+    return [&filter](const float* in, float* out, int n) { filter.process(in, in + n, out); };
+}
+
+std::vector<float> run(SVCore& filter, const std::vector<float>& x) {
+    std::vector<float> y(x.size());
+    filter.process(x.data(), x.data() + x.size(), y.data());
+    return y;
+}
+
+} // namespace
+
+// Gains measured by running sines through each filter: pass bands, -3 dB at the corner of a
+// Butterworth-damped low- and high-pass, the band-pass peak of Q, bells and shelf plateaus.
+TEST(StateVariableFilter, MeasuredResponseMatchesTheDesign) {
+    struct Point {
+        double freqHz;
+        double minDb;
+        double maxDb;
+    };
+    struct Case {
+        std::string name;
+        std::function<std::shared_ptr<SVCore>()> make;
+        std::vector<Point> points;
+    };
+    auto near = [](double hz, double db, double tol) { return Point{hz, db - tol, db + tol}; };
+    auto below = [](double hz, double db) { return Point{hz, -1e9, db}; };
+    const std::vector<Case> cases = {
+        {"SVLpf 1 kHz", [] { return std::make_shared<SVLpf>(0.0f, 1000.0f, kButterworthQ, kFs); },
+         {near(50, 0, 0.05), near(1000, -3.01, 0.05), below(10000, -35)}},
+        {"SVHpf 1 kHz", [] { return std::make_shared<SVHpf>(0.0f, 1000.0f, kButterworthQ, kFs); },
+         {below(40, -50), near(1000, -3.01, 0.05), near(15000, 0, 0.05)}},
+        {"SVBandPass Q 2", [] { return std::make_shared<SVBandPass>(0.0f, 1000.0f, 2.0f, kFs); },
+         {near(1000, 20.0 * std::log10(2.0), 0.05), below(100, -10), below(10000, -10)}},
+        {"SVBell +6 dB", [] { return std::make_shared<SVBell>(6.0f, 1000.0f, 1.0f, kFs); },
+         {near(1000, 6, 0.05), near(20, 0, 0.05), near(20000, 0, 0.1)}},
+        {"SVBell -9 dB", [] { return std::make_shared<SVBell>(-9.0f, 2000.0f, 2.0f, kFs); },
+         {near(2000, -9, 0.05), near(20, 0, 0.05)}},
+        {"SVLowShelf -6 dB", [] { return std::make_shared<SVLowShelf>(-6.0f, 300.0f, kButterworthQ, kFs); },
+         {near(20, -6, 0.05), near(300, -3, 0.05), near(15000, 0, 0.05)}},
+        {"SVHighShelf +6 dB", [] { return std::make_shared<SVHighShelf>(6.0f, 3000.0f, kButterworthQ, kFs); },
+         {near(20, 0, 0.05), near(3000, 3, 0.05), near(20000, 6, 0.1)}},
+    };
+    for (const Case& c : cases) {
+        for (const Point& p : c.points) {
+            auto filter = c.make();
+            const double db = filtertest::measuredGainDb(runner(*filter), p.freqHz);
+            EXPECT_GE(db, p.minDb) << c.name << " at " << p.freqHz << " Hz";
+            EXPECT_LE(db, p.maxDb) << c.name << " at " << p.freqHz << " Hz";
+        }
+    }
+}
+
+TEST(StateVariableFilter, SettledResponseToAConstant) {
+    const std::vector<float> ones(20000, 1.0f);
+    SVLpf lpf(0.0f, 1000.0f, kButterworthQ, kFs);
+    EXPECT_NEAR(run(lpf, ones).back(), 1.0f, 1e-5f);
+    SVHpf hpf(0.0f, 1000.0f, kButterworthQ, kFs);
+    EXPECT_NEAR(run(hpf, ones).back(), 0.0f, 1e-5f);
+}
+
+TEST(StateVariableFilter, ZeroDecibelBellAndShelvesPassTheInputUnchanged) {
+    const std::vector<float> x = filtertest::testSignal(512);
+    SVBell bell(0.0f, 1000.0f, 2.0f, kFs);
+    SVLowShelf low(0.0f, 200.0f, 1.0f, kFs);
+    SVHighShelf high(0.0f, 5000.0f, 1.0f, kFs);
+    EXPECT_EQ(run(bell, x), x);
+    EXPECT_EQ(run(low, x), x);
+    EXPECT_EQ(run(high, x), x);
+}
+
+// Q <= 0 falls back to 0.707 in a constructor and to 1 in a setter. The band-pass shows it
+// directly (its peak gain is Q); every class must behave as if built with the fallback.
+TEST(StateVariableFilter, NonPositiveQFallsBack) {
+    struct Case {
+        std::string name;
+        std::function<std::shared_ptr<SVCore>(float q)> make;
+        std::function<void(SVCore&, float q)> setQ;
+    };
+    const std::vector<Case> cases = {
+        {"SVLpf", [](float q) { return std::make_shared<SVLpf>(0.0f, 900.0f, q, kFs); },
+         [](SVCore& f, float q) { static_cast<SVLpf&>(f).setQ(q); }},
+        {"SVHpf", [](float q) { return std::make_shared<SVHpf>(0.0f, 900.0f, q, kFs); },
+         [](SVCore& f, float q) { static_cast<SVHpf&>(f).setFreqAndQ(900.0f, q); }},
+        {"SVBandPass", [](float q) { return std::make_shared<SVBandPass>(0.0f, 900.0f, q, kFs); },
+         [](SVCore& f, float q) { static_cast<SVBandPass&>(f).setQ(q); }},
+        {"SVBell", [](float q) { return std::make_shared<SVBell>(5.0f, 900.0f, q, kFs); },
+         [](SVCore& f, float q) { static_cast<SVBell&>(f).setQ(q); }},
+        {"SVHighShelf", [](float q) { return std::make_shared<SVHighShelf>(5.0f, 900.0f, q, kFs); },
+         [](SVCore& f, float q) { static_cast<SVHighShelf&>(f).setAllParameters(5.0f, 900.0f, q); }},
+        {"SVLowShelf", [](float q) { return std::make_shared<SVLowShelf>(5.0f, 900.0f, q, kFs); },
+         [](SVCore& f, float q) { static_cast<SVLowShelf&>(f).setQ(q); }},
+    };
+    const std::vector<float> x = filtertest::testSignal(256);
+    for (const Case& c : cases) {
+        auto zeroQ = c.make(0.0f);
+        auto reference = c.make(0.707f);
+        EXPECT_EQ(run(*zeroQ, x), run(*reference, x)) << c.name << " constructed with Q 0";
+
+        auto negativeQ = c.make(2.0f);
+        c.setQ(*negativeQ, -1.0f);
+        auto unitQ = c.make(2.0f);
+        c.setQ(*unitQ, 1.0f);
+        EXPECT_EQ(run(*negativeQ, x), run(*unitQ, x)) << c.name << " set to Q -1";
+    }
+
+    SVBandPass bandPass(0.0f, 1000.0f, 0.0f, kFs);
+    EXPECT_NEAR(filtertest::measuredGainDb(runner(bandPass), 1000.0), 20.0 * std::log10(0.707), 0.05);
+    bandPass.setQ(0.0f);
+    bandPass.reset();
+    EXPECT_NEAR(filtertest::measuredGainDb(runner(bandPass), 1000.0), 0.0, 0.05);
+}
+
+// One block of 512 equals two of 256 with a redesign to the same parameters in between, and
+// any count through processInPlace: the state carries over and a redesign keeps it.
+TEST(StateVariableFilter, BlockSplitsAndRedesignsKeepTheState) {
+    struct Case {
+        std::string name;
+        std::function<std::shared_ptr<SVCore>()> make;
+        std::function<void(SVCore&)> redesign;
+    };
+    const std::vector<Case> cases = {
+        {"SVLpf", [] { return std::make_shared<SVLpf>(0.0f, 700.0f, 3.0f, kFs); },
+         [](SVCore& f) { static_cast<SVLpf&>(f).setFreq(700.0f); }},
+        {"SVHpf", [] { return std::make_shared<SVHpf>(0.0f, 300.0f, 1.0f, kFs); },
+         [](SVCore& f) { static_cast<SVHpf&>(f).setFreqAndQ(300.0f, 1.0f); }},
+        {"SVBell", [] { return std::make_shared<SVBell>(-8.0f, 1200.0f, 3.0f, kFs); },
+         [](SVCore& f) { static_cast<SVBell&>(f).setGainDB(-8.0f); }},
+        {"SVHighShelf", [] { return std::make_shared<SVHighShelf>(4.0f, 5000.0f, 0.8f, kFs); },
+         [](SVCore& f) { static_cast<SVHighShelf&>(f).setAllParameters(4.0f, 5000.0f, 0.8f); }},
+    };
+    const std::vector<float> x = filtertest::testSignal(512);
+    for (const Case& c : cases) {
+        auto whole = c.make();
+        const std::vector<float> expected = run(*whole, x);
+
+        auto split = c.make();
+        std::vector<float> got = x;
+        split->processInPlace(got.data(), 256);
+        c.redesign(*split);
+        split->process(got.data() + 256, got.data() + got.size(), got.data() + 256);
+        EXPECT_EQ(got, expected) << c.name;
+
+        auto odd = c.make();
+        got = x;
+        odd->processInPlace(got.data(), 7);
+        odd->processInPlace(got.data() + 7, 505);
+        EXPECT_EQ(got, expected) << c.name << " split at 7";
+    }
+}
+
+TEST(StateVariableFilter, CutoffChangeBetweenBlocksIsSeamless) {
+    // A 200 Hz sine moves at most about 0.03 per sample; a state reset at the block boundary
+    // would make the output jump by the order of the amplitude.
+    std::vector<float> x(1024);
+    for (size_t n = 0; n < x.size(); ++n) {
+        x[n] = static_cast<float>(std::sin(2.0 * filtertest::kPi * 200.0 * n / kFs));
+    }
+    SVLpf lpf(0.0f, 1000.0f, kButterworthQ, kFs);
+    std::vector<float> y(x.size());
+    lpf.process(x.data(), x.data() + 512, y.data());
+    lpf.setFreq(2500.0f);
+    lpf.process(x.data() + 512, x.data() + x.size(), y.data() + 512);
+    float largestStep = 0.0f;
+    for (size_t n = 256; n < y.size(); ++n) {
+        largestStep = std::max(largestStep, std::fabs(y[n] - y[n - 1]));
+    }
+    EXPECT_LT(largestStep, 0.05f);
+}
+
+TEST(ChamberlinSvf, FrequencyCoefficients) {
+    EXPECT_NEAR(ChamberlinSvf(1000.0f, 0.7f, kFs).getFreqCoefficient(), 0.1424f, 5e-5f);
+    ChamberlinSvf fast(1.0f, 1.0f);
+    fast.setFreqFast(1000.0f, kFs);
+    EXPECT_NEAR(fast.getFreqCoefficient(), 0.1411f, 5e-5f);
+    EXPECT_FLOAT_EQ(ChamberlinSvf(1000.0f, 0.5f, kFs).getDamping(), 2.0f);
+
+    // The fast path stays within about 1.5 % of the exact coefficient over the audio range.
+    for (float hz = 20.0f; hz <= 10000.0f; hz *= 1.25f) {
+        fast.setFreqFast(hz, kFs);
+        const float exact = ChamberlinSvf(hz, 1.0f, kFs).getFreqCoefficient();
+        EXPECT_NEAR(fast.getFreqCoefficient() / exact, 1.0f, 0.015f) << hz << " Hz";
+    }
+}
+
+TEST(ChamberlinSvf, OutputsBehaveAsTheirNamesSay) {
+    // Low-pass passes DC, high-pass and band-pass block it; notch is low + high every step.
+    ChamberlinSvf svf(500.0f, kButterworthQ, kFs);
+    const std::vector<float> x = filtertest::testSignal(2000);
+    for (float v : x) {
+        svf.process(v);
+        ASSERT_EQ(svf.getNotch(), svf.getLowPass() + svf.getHighPass());
+    }
+    svf.reset();
+    for (int n = 0; n < 20000; ++n) {
+        svf.process(1.0f);
+    }
+    EXPECT_NEAR(svf.getLowPass(), 1.0f, 1e-4f);
+    EXPECT_NEAR(svf.getHighPass(), 0.0f, 1e-4f);
+    EXPECT_NEAR(svf.getBandPass(), 0.0f, 1e-4f);
+
+    // Low-pass gain: flat well below the cut-off, about -3 dB at it, steep above.
+    auto lowPassGain = [](double hz) {
+        ChamberlinSvf filter(1000.0f, kButterworthQ, kFs);
+        return filtertest::measuredGainDb(
+            [&](const float* in, float* out, int n) {
+                for (int i = 0; i < n; ++i) {
+                    filter.process(in[i]);
+                    out[i] = filter.getLowPass();
+                }
+            },
+            hz);
+    };
+    EXPECT_NEAR(lowPassGain(50.0), 0.0, 0.05);
+    EXPECT_NEAR(lowPassGain(1000.0), -3.0, 0.3);
+    EXPECT_LT(lowPassGain(10000.0), -35.0);
+}
