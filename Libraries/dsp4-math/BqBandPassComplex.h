@@ -1,0 +1,73 @@
+#pragma once
+
+// Band-pass with an analytic (complex) output: its magnitude is the band's envelope and its
+// phase advances by the band's instantaneous frequency. It starts from the cookbook band-pass
+// biquad B(z)/A(z) (0 dB at the centre, numerator scaled by the gain, Q limited below by 1) and
+// keeps only the upper pole p of A, doubled, so the response is one-sided:
+//   stage 1: s = B(z)·x / (1 - p·z^-1)^2        (complex output)
+//   stage 2: o = B(z)·Re(s) / (1 - p·z^-1)^2    (fed with the real part of stage 1)
+//   output  = G²·o,
+// where G is a piecewise-cubic fit over Q (G(1) = 1, falling to about 0.0104 at Q = 100 and
+// held there) that brings the envelope of a unit cosine at the centre to about 1 for any Q of
+// 2 and more. Both stages apply the numerator, so the gain counts twice (6 dB gives 12 dB).
+//
+// Setters recompute coefficients and leave the state alone; there is no reset (rebuild the
+// object to clear it). process allocates nothing, locks nothing, logs nothing.
+class BqBandPassComplex {
+public:
+    // A frequency at or above half the sample rate is truncated to 0.99 of it, with a warning.
+    BqBandPassComplex(float gainDb, float freqHz, float q, float sampleRate);
+
+    void process(float x, float& re, float& im);
+
+    // No truncation here: the owner keeps the frequency below half the sample rate.
+    void setFreq(float freqHz);
+    void setQ(float q);
+    void setGainDb(float dB);
+
+    float getFreq() const;
+    float getGainDb() const;
+    float getQ() const;
+    float getGainCorrection() const { return gainCorrection_; }
+
+private:
+    void computeCoefficients();
+
+    float gainLinear_;
+    float w0_;
+    float halfQ_;
+    float sampleRate_;
+
+    // Band-pass biquad, a0 = 1.
+    float a1_ = 0.0f;
+    float a2_ = 0.0f;
+    float b2_ = 0.0f;
+    float b1_ = 0.0f;
+    float b0_ = 0.0f;
+
+    // Pole form: a1 = -2·Re(p), -2·Im(p), Re(p)² - Im(p)², 2·Re(p)·Im(p), then the numerator.
+    float poleA1_ = 0.0f;
+    float minusTwoIm_ = 0.0f;
+    float squareRe_ = 0.0f;
+    float squareIm_ = 0.0f;
+    float poleB2_ = 0.0f;
+    float poleB1_ = 0.0f;
+    float poleB0_ = 0.0f;
+
+    float gainCorrection_ = 1.0f;
+    float gainCorrectionSquared_ = 1.0f;
+
+    // Stage 1: input history and complex output history.
+    float x1_ = 0.0f, x2_ = 0.0f;
+    float s1r_ = 0.0f, s1i_ = 0.0f, s2r_ = 0.0f, s2i_ = 0.0f;
+    // Stage 2: real input history and complex output history.
+    float u1_ = 0.0f, u2_ = 0.0f;
+    float o1r_ = 0.0f, o1i_ = 0.0f, o2r_ = 0.0f, o2i_ = 0.0f;
+};
+
+// Gain correction G for a Q (limited to [1, 100] for the fit).
+float bandPassComplexGainCorrection(float q);
+
+// Fast arctangent of y/x over the full circle (error below about 0.005 rad). The phase
+// advance between successive analytic outputs c and p is fastAtan2(Im(c·conj p), Re(c·conj p)).
+float fastAtan2(float y, float x);

@@ -1,0 +1,216 @@
+#include "dsp4-math/IRProcessor.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+constexpr const char* kTag = "IRProcessor";
+
+bool validSizes(int irLength, int partitionSize, int headLength) {
+    return irLength >= 1 && headLength >= 1 && partitionSize >= 1 && partitionSize <= headLength &&
+           headLength % partitionSize == 0;
+}
+} // namespace
+
+IRProcessor::DirectFir::DirectFir(int capacity)
+    : coefficients_(static_cast<std::size_t>(capacity), 0.0f), state_(static_cast<std::size_t>(capacity), 0.0f) {}
+
+void IRProcessor::DirectFir::build(const float* taps, int count) {
+    taps_ = std::clamp(count, 0, static_cast<int>(coefficients_.size()));
+    std::copy(taps, taps + taps_, coefficients_.begin());
+    std::fill(state_.begin(), state_.end(), 0.0f);
+    position_ = 0;
+}
+
+float IRProcessor::DirectFir::process(float x) {
+    if (taps_ == 0) {
+        return 0.0f;
+    }
+    state_[static_cast<std::size_t>(position_)] = x;
+    const float* c = coefficients_.data();
+    const float* s = state_.data();
+    float y = 0.0f;
+    const int beforeWrap = taps_ - position_;
+    for (int i = 0; i < beforeWrap; ++i) {
+        y += c[i] * s[position_ + i];
+    }
+    for (int i = beforeWrap; i < taps_; ++i) {
+        y += c[i] * s[position_ + i - taps_];
+    }
+    position_ = position_ == 0 ? taps_ - 1 : position_ - 1;
+    return y;
+}
+
+IRProcessor::IRProcessor(int blockSize, float sampleRate, int irLength, int fourthSize, int partitionSize,
+                         int headLength, int id, std::string path)
+    : blockSize_(blockSize), sampleRate_(sampleRate), irLength_(std::max(irLength, 1)), fourthSize_(fourthSize),
+      partitionSize_(partitionSize), headLength_(std::max(headLength, 1)), head_(std::min(headLength_, irLength_)),
+      id_(id), path_(std::move(path)), reader_(sampleRate) {
+    if (!validSizes(irLength, partitionSize, headLength)) {
+        VLX_LOG_ERROR("invalid sizes: length %d, partition %d, head %d", irLength, partitionSize, headLength);
+        partitionSize_ = headLength_;
+    }
+    headTaps_ = std::min(headLength_, irLength_);
+    secondTaps_ = std::clamp(irLength_ - headLength_, 0, headLength_);
+    tailTaps_ = std::max(irLength_ - 2 * headLength_, 0);
+
+    const auto h = static_cast<std::size_t>(headLength_);
+    stage1WorkStorage_.assign(h, 0.0f);
+    stage1OutputStorage_.assign(h, 0.0f);
+    ir_.assign(static_cast<std::size_t>(irLength_), 0.0f);
+    tailStorage_[0].assign(h, 0.0f);
+    tailStorage_[1].assign(h, 0.0f);
+    inputBlock_.assign(h, 0.0f);
+    workerInput_.assign(h, 0.0f);
+    stage1Work_ = stage1WorkStorage_.data();
+    stage1Output_ = stage1OutputStorage_.data();
+
+    stage1_ = std::make_unique<FFTConv2>(partitionSize_, secondTaps_);
+    tail_ = std::make_unique<FFTConv2>(headLength_, tailTaps_);
+    rebuild();
+}
+
+IRProcessor::~IRProcessor() {
+    signal();
+    vlx::VelmarLogger::log(kTag, "destructor called");
+}
+
+void IRProcessor::rebuild() {
+    const float* ir = ir_.data();
+    head_.build(ir, headTaps_);
+    stage1_->setResponse(secondTaps_ > 0 ? ir + headLength_ : ir, secondTaps_);
+    // Partial results of the previous response would otherwise be played after the new head
+    // (for up to two hand-overs, and after any stretch of pass-through in between).
+    std::fill(stage1WorkStorage_.begin(), stage1WorkStorage_.end(), 0.0f);
+    std::fill(stage1OutputStorage_.begin(), stage1OutputStorage_.end(), 0.0f);
+    std::lock_guard<std::mutex> lock(tailMutex_);
+    tail_->setResponse(tailTaps_ > 0 ? ir + 2 * headLength_ : ir, tailTaps_);
+    std::fill(tailStorage_[0].begin(), tailStorage_[0].end(), 0.0f);
+    std::fill(tailStorage_[1].begin(), tailStorage_[1].end(), 0.0f);
+}
+
+void IRProcessor::waitUntilIdle() {
+    while (busy_.load() != 0) {
+    }
+}
+
+void IRProcessor::process(const float* in, float* out, int count) {
+    if (count <= 0) {
+        return;
+    }
+    busy_.exchange(1);
+    if (enabled_.load() == 0) {
+        if (in != out) {
+            std::memmove(out, in, static_cast<std::size_t>(count) * sizeof(float));
+        }
+        busy_.exchange(0);
+        return;
+    }
+
+    const int p = partitionSize_;
+    const int h = headLength_;
+    int done = 0;
+    while (done < count) {
+        // A chunk ends at the next partition boundary or at the end of the call.
+        const int chunk = std::min(p - inputFill_ % p, count - done);
+        // The input is copied before out is written, so in may equal out.
+        float* block = inputBlock_.data() + inputFill_;
+        std::copy(in + done, in + done + chunk, block);
+        float* y = out + done;
+        for (int i = 0; i < chunk; ++i) {
+            y[i] = head_.process(block[i]);
+        }
+        if (secondTaps_ > 0) {
+            const float* second = stage1Output_ + readPos_;
+            for (int i = 0; i < chunk; ++i) {
+                y[i] += second[i];
+            }
+        }
+        if (tailTaps_ > 0) {
+            const float* tail = tailStorage_[1 - tailResultSlot_.load()].data() + readPos_;
+            for (int i = 0; i < chunk; ++i) {
+                y[i] += tail[i];
+            }
+        }
+        readPos_ += chunk;
+        inputFill_ += chunk;
+        done += chunk;
+
+        if (inputFill_ % p == 0) {
+            if (secondTaps_ > 0) {
+                stage1_->calc(inputBlock_.data() + inputFill_ - p, stage1Work_ + inputFill_ - p);
+            }
+            if (inputFill_ == h) {
+                std::swap(stage1Work_, stage1Output_);
+            }
+        }
+        if (inputFill_ == h) {
+            if (workerBusy_.load() != 0) {
+                VLX_LOG_WARN("Convolution background thread overruning");
+            }
+            tailResultSlot_.store(1 - tailResultSlot_.load());
+            std::copy(inputBlock_.begin(), inputBlock_.end(), workerInput_.begin());
+            signal();
+            inputFill_ = 0;
+            readPos_ = 0;
+        }
+    }
+    busy_.exchange(0);
+}
+
+bool IRProcessor::loadFile(const std::string& path) {
+    enabled_.exchange(0);
+    waitUntilIdle();
+    vlx::VelmarLogger::log(kTag, "trying to load file at %s", path.c_str());
+    if (!reader_.loadFile(path)) {
+        vlx::VelmarLogger::log(kTag, "Invalid file path %s", path.c_str());
+        return false;
+    }
+    const std::int64_t samples = reader_.getNumSamplesPerChannel();
+    vlx::VelmarLogger::log(kTag, "IR Size is: %d", static_cast<int>(samples));
+    // A file shorter than the response length leaves the remaining taps at zero; a longer one
+    // is cut at the response length.
+    std::fill(ir_.begin(), ir_.end(), 0.0f);
+    reader_.readSamples(ir_.data(), static_cast<int>(std::min<std::int64_t>(samples, irLength_)));
+    rebuild();
+    path_ = path;
+    enabled_.exchange(1);
+    return true;
+}
+
+void IRProcessor::clear() {
+    enabled_.exchange(0);
+    waitUntilIdle();
+    std::fill(ir_.begin(), ir_.end(), 0.0f);
+    rebuild();
+    enabled_.exchange(1);
+}
+
+bool IRProcessor::isWorkerOverrunning() {
+    if (workerBusy_.load() == 0) {
+        return false;
+    }
+    VLX_LOG_WARN("Convolution background thread overruning");
+    return true;
+}
+
+void IRProcessor::runWorker() {
+    int slot;
+    {
+        std::unique_lock<std::mutex> lock(workMutex_);
+        workCondition_.wait(lock, [this] { return workFlag_ != 0; });
+        slot = tailResultSlot_.load();
+    }
+    {
+        std::lock_guard<std::mutex> lock(tailMutex_);
+        tail_->calc(workerInput_.data(), tailStorage_[slot].data());
+    }
+    {
+        std::lock_guard<std::mutex> lock(workMutex_);
+        workFlag_ = 0;
+    }
+    workerBusy_.exchange(0);
+}

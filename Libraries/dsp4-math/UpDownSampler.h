@@ -1,0 +1,308 @@
+#pragma once
+
+// Oversampling around a nonlinear stage: sample repetition up, a fixed elliptic low-pass after
+// it (anti-imaging), the stage at factor x the base rate, the same low-pass again
+// (anti-aliasing), then decimation. The owner runs one block as:
+//
+//   getUpsampler().upsample(in, work, blockSize, factor);
+//   getUpFilter()->process(work, work + upsampledSize, work);
+//   ... nonlinear processing of work ...
+//   getDownFilter()->process(work, work + upsampledSize, work);
+//   getDownsampler().downsample(work, out, blockSize, factor);
+//
+// The filters are constant coefficient tables (UpSampleFilterTables.h); nothing is designed at
+// run time. Every variant exists twice (up and down path) inside each sampler and the
+// constructor picks one pair by factor and order. Everything is allocated at construction;
+// process, reset and the resamplers allocate nothing, lock nothing, log nothing.
+
+#include "dsp4-math/UpSampleFilterTables.h"
+#include "dsp4-utility/VelmarLogger.h"
+
+// Writes each of count input samples factor times in a row (count·factor outputs).
+class Upsampler {
+public:
+    void upsample(const float* src, float* dst, int count, int factor) const {
+        if (factor < 1) {
+            return;
+        }
+        int i = 0;
+        for (; i + 4 <= count; i += 4) {
+            const float x0 = src[i];
+            const float x1 = src[i + 1];
+            const float x2 = src[i + 2];
+            const float x3 = src[i + 3];
+            for (int k = 0; k < factor; ++k) {
+                dst[k] = x0;
+                dst[factor + k] = x1;
+                dst[2 * factor + k] = x2;
+                dst[3 * factor + k] = x3;
+            }
+            dst += 4 * factor;
+        }
+        for (; i < count; ++i) {
+            for (int k = 0; k < factor; ++k) {
+                *dst++ = src[i];
+            }
+        }
+    }
+};
+
+// Keeps every factor-th sample: dst[i] = src[i·factor] for i < count.
+class Downsampler {
+public:
+    void downsample(const float* src, float* dst, int count, int factor) const {
+        if (factor < 1) {
+            return;
+        }
+        int i = 0;
+        for (; i + 4 <= count; i += 4) {
+            dst[i] = src[i * factor];
+            dst[i + 1] = src[(i + 1) * factor];
+            dst[i + 2] = src[(i + 2) * factor];
+            dst[i + 3] = src[(i + 3) * factor];
+        }
+        for (; i < count; ++i) {
+            dst[i] = src[i * factor];
+        }
+    }
+};
+
+class UpDownSampler {
+public:
+    // The interface through which the owner runs the selected pair. Filters are members of the
+    // sampler and never deleted through this base.
+    class UpSampleFilter {
+    public:
+        // Filters [begin, end) into out; out may equal begin. State carries over between calls.
+        virtual void process(const float* begin, const float* end, float* out) = 0;
+        virtual void reset() = 0;
+
+    protected:
+        UpSampleFilter() = default;
+        UpSampleFilter(const UpSampleFilter&) = default;
+        UpSampleFilter& operator=(const UpSampleFilter&) = default;
+        ~UpSampleFilter() = default;
+    };
+
+    // Direct-form-II sections in series; coefficients copied from a constant table.
+    template <int NumSections>
+    class SectionCascade : public UpSampleFilter {
+    public:
+        void process(const float* begin, const float* end, float* out) override {
+            for (; begin != end; ++begin, ++out) {
+                *out = runSections(*begin);
+            }
+        }
+
+        void reset() override {
+            for (auto& s : state_) {
+                s[0] = 0.0f;
+                s[1] = 0.0f;
+            }
+        }
+
+        float process(float x) { return runSections(x); }
+
+    protected:
+        explicit SectionCascade(const upsamplefilters::Section (&table)[NumSections]) {
+            for (int i = 0; i < NumSections; ++i) {
+                sections_[i] = table[i];
+            }
+        }
+
+        float runSections(float x) {
+            for (int i = 0; i < NumSections; ++i) {
+                const upsamplefilters::Section& c = sections_[i];
+                float& s1 = state_[i][0];
+                float& s2 = state_[i][1];
+                const float w = x - c.a1 * s1 - c.a2 * s2;
+                x = c.b0 * w + c.b1 * s1 + c.b2 * s2;
+                s2 = s1;
+                s1 = w;
+            }
+            return x;
+        }
+
+    private:
+        upsamplefilters::Section sections_[NumSections];
+        float state_[NumSections][2] = {};
+    };
+
+    // The sixth-order variants scale their input before the sections.
+    template <int NumSections>
+    class GainSectionCascade : public SectionCascade<NumSections> {
+    public:
+        // The gain goes over the whole block first, then the sections run in place.
+        void process(const float* begin, const float* end, float* out) override {
+            const auto count = end - begin;
+            for (decltype(end - begin) i = 0; i < count; ++i) {
+                out[i] = begin[i] * inputGain_;
+            }
+            SectionCascade<NumSections>::process(out, out + count, out);
+        }
+
+        float process(float x) { return this->runSections(x * inputGain_); }
+
+        float getInputGain() const { return inputGain_; }
+
+    protected:
+        GainSectionCascade(float inputGain, const upsamplefilters::Section (&table)[NumSections])
+            : SectionCascade<NumSections>(table), inputGain_(inputGain) {}
+
+    private:
+        float inputGain_;
+    };
+
+    // Named by factor, then order. Each plain variant has an SBS counterpart with the same
+    // coefficients, which small blocks select.
+    class UpSampleFilter28 final : public SectionCascade<4> {
+    public:
+        UpSampleFilter28() : SectionCascade(upsamplefilters::kSections28) {}
+    };
+    class UpSampleFilter28SBS final : public SectionCascade<4> {
+    public:
+        UpSampleFilter28SBS() : SectionCascade(upsamplefilters::kSections28) {}
+    };
+    class UpSampleFilter212 final : public SectionCascade<6> {
+    public:
+        UpSampleFilter212() : SectionCascade(upsamplefilters::kSections212) {}
+    };
+    class UpSampleFilter212SBS final : public SectionCascade<6> {
+    public:
+        UpSampleFilter212SBS() : SectionCascade(upsamplefilters::kSections212) {}
+    };
+    class UpSampleFilter36 final : public GainSectionCascade<3> {
+    public:
+        UpSampleFilter36() : GainSectionCascade(upsamplefilters::kInputGain36, upsamplefilters::kSections36) {}
+    };
+    class UpSampleFilter46 final : public GainSectionCascade<3> {
+    public:
+        UpSampleFilter46() : GainSectionCascade(upsamplefilters::kInputGain46, upsamplefilters::kSections46) {}
+    };
+    class UpSampleFilter56 final : public GainSectionCascade<3> {
+    public:
+        UpSampleFilter56() : GainSectionCascade(upsamplefilters::kInputGain56, upsamplefilters::kSections56) {}
+    };
+    class UpSampleFilter310 final : public SectionCascade<5> {
+    public:
+        UpSampleFilter310() : SectionCascade(upsamplefilters::kSections310) {}
+    };
+    class UpSampleFilter310SBS final : public SectionCascade<5> {
+    public:
+        UpSampleFilter310SBS() : SectionCascade(upsamplefilters::kSections310) {}
+    };
+    class UpSampleFilter410 final : public SectionCascade<5> {
+    public:
+        UpSampleFilter410() : SectionCascade(upsamplefilters::kSections410) {}
+    };
+    class UpSampleFilter410SBS final : public SectionCascade<5> {
+    public:
+        UpSampleFilter410SBS() : SectionCascade(upsamplefilters::kSections410) {}
+    };
+    class UpSampleFilter412 final : public SectionCascade<6> {
+    public:
+        UpSampleFilter412() : SectionCascade(upsamplefilters::kSections412) {}
+    };
+    class UpSampleFilter412SBS final : public SectionCascade<6> {
+    public:
+        UpSampleFilter412SBS() : SectionCascade(upsamplefilters::kSections412) {}
+    };
+    class UpSampleFilter510 final : public SectionCascade<5> {
+    public:
+        UpSampleFilter510() : SectionCascade(upsamplefilters::kSections510) {}
+    };
+    class UpSampleFilter510SBS final : public SectionCascade<5> {
+    public:
+        UpSampleFilter510SBS() : SectionCascade(upsamplefilters::kSections510) {}
+    };
+    class UpSampleFilter810 final : public SectionCascade<5> {
+    public:
+        UpSampleFilter810() : SectionCascade(upsamplefilters::kSections810) {}
+    };
+    class UpSampleFilter810SBS final : public SectionCascade<5> {
+    public:
+        UpSampleFilter810SBS() : SectionCascade(upsamplefilters::kSections810) {}
+    };
+
+    // Blocks of at most this many samples select the SBS variants.
+    static constexpr int kSmallBlockSize = 8;
+
+    // An unsupported (factor, order) pair logs an error and falls back to the 3x order-10
+    // filters; the requested factor is kept for the resampling. A factor below 1 is stored as
+    // 1 and a negative block size as 0, so that upsampledSize never turns negative.
+    UpDownSampler(int blockSize, int factor, int order)
+        : blockSize_(blockSize < 0 ? 0 : blockSize), factor_(factor < 1 ? 1 : factor),
+          upsampledSize_(blockSize_ * factor_) {
+        const bool small = blockSize_ <= kSmallBlockSize;
+        const bool keyable = factor >= 0 && factor < 100 && order >= 0 && order < 100;
+        switch (keyable ? factor * 100 + order : -1) {
+        case 208: small ? select(f28SBS_) : select(f28_); break;
+        case 212: small ? select(f212SBS_) : select(f212_); break;
+        case 306: select(f36_); break;
+        case 310: small ? select(f310SBS_) : select(f310_); break;
+        case 406: select(f46_); break;
+        case 410: small ? select(f410SBS_) : select(f410_); break;
+        case 412: small ? select(f412SBS_) : select(f412_); break;
+        case 506: select(f56_); break;
+        case 510: small ? select(f510SBS_) : select(f510_); break;
+        case 810: small ? select(f810SBS_) : select(f810_); break;
+        default:
+            VLX_LOG_ERROR("invalid combination: %d, %d", factor, order);
+            select(f310_);
+            break;
+        }
+    }
+
+    // The selected filters point into this object.
+    UpDownSampler(const UpDownSampler&) = delete;
+    UpDownSampler& operator=(const UpDownSampler&) = delete;
+
+    int getBlockSize() const { return blockSize_; }
+    int getFactor() const { return factor_; }
+    int getUpsampledSize() const { return upsampledSize_; }
+
+    const Upsampler& getUpsampler() const { return upsampler_; }
+    const Downsampler& getDownsampler() const { return downsampler_; }
+    UpSampleFilter* getUpFilter() { return upFilter_; }
+    UpSampleFilter* getDownFilter() { return downFilter_; }
+
+private:
+    template <typename Filter>
+    struct Pair {
+        Filter up;
+        Filter down;
+    };
+
+    template <typename Filter>
+    void select(Pair<Filter>& pair) {
+        upFilter_ = &pair.up;
+        downFilter_ = &pair.down;
+    }
+
+    int blockSize_;
+    int factor_;
+    int upsampledSize_;
+    Upsampler upsampler_;
+    Downsampler downsampler_;
+
+    Pair<UpSampleFilter28> f28_;
+    Pair<UpSampleFilter28SBS> f28SBS_;
+    Pair<UpSampleFilter212> f212_;
+    Pair<UpSampleFilter212SBS> f212SBS_;
+    Pair<UpSampleFilter36> f36_;
+    Pair<UpSampleFilter46> f46_;
+    Pair<UpSampleFilter56> f56_;
+    Pair<UpSampleFilter310> f310_;
+    Pair<UpSampleFilter310SBS> f310SBS_;
+    Pair<UpSampleFilter410> f410_;
+    Pair<UpSampleFilter410SBS> f410SBS_;
+    Pair<UpSampleFilter412> f412_;
+    Pair<UpSampleFilter412SBS> f412SBS_;
+    Pair<UpSampleFilter510> f510_;
+    Pair<UpSampleFilter510SBS> f510SBS_;
+    Pair<UpSampleFilter810> f810_;
+    Pair<UpSampleFilter810SBS> f810SBS_;
+
+    UpSampleFilter* upFilter_ = nullptr;
+    UpSampleFilter* downFilter_ = nullptr;
+};

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "dsp4-math/BlockClipper.h"
+#include "dsp4-math/DiodeClipper.h"
+#include "dsp4-math/PolyShaper.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+// A silicon diode pair behind 2.2 kΩ and 10 nF, run at 4 x 44.1 kHz.
+struct Components {
+    float r = 2200.0f;
+    float c = 10e-9f;
+    float is = 2.52e-9f;
+    float n = 1.752f;
+    float fs = 176400.0f;
+    float vt = 0.02585f;
+};
+
+DiodeClipper makeClipper(const Components& k = {}) {
+    return DiodeClipper(k.r, k.c, k.is, k.n, k.fs, k.vt);
+}
+
+// The same trapezoidal discretisation solved exactly (bisection in double):
+//   y = k2·p - σ·k3·(exp(σ·y/(n·Vt)) - 1),  p = x/RC - s,  s' = -4fs·y - s.
+class ReferenceClipper {
+public:
+    explicit ReferenceClipper(const Components& k) : k_(k) {}
+
+    double process(double x) {
+        const double rc = double(k_.r) * k_.c;
+        const double d = 2.0 * k_.fs * rc + 1.0;
+        const double k2 = rc / d;
+        const double k3 = double(k_.r) * k_.is / d;
+        const double nVt = double(k_.n) * k_.vt;
+        const double p = x / rc - s_;
+        const double sigma = p > 0 ? 1.0 : (p < 0 ? -1.0 : 0.0);
+        const auto g = [&](double y) { return y - k2 * p + sigma * k3 * std::expm1(sigma * y / nVt); };
+        double lo = std::min(0.0, k2 * p);
+        double hi = std::max(0.0, k2 * p);
+        for (int i = 0; i < 200; ++i) {
+            const double mid = 0.5 * (lo + hi);
+            (g(mid) < 0.0 ? lo : hi) = mid;
+        }
+        const double y = 0.5 * (lo + hi);
+        s_ = -4.0 * k_.fs * y - s_;
+        return y;
+    }
+
+private:
+    Components k_;
+    double s_ = 0.0;
+};
+
+TEST(DiodeClipper, SignIsZeroAtZeroAndNaN) {
+    EXPECT_EQ(sign(2.0f), 1);
+    EXPECT_EQ(sign(-1e-30f), -1);
+    EXPECT_EQ(sign(0.0f), 0);
+    EXPECT_EQ(sign(-0.0f), 0);
+    EXPECT_EQ(sign(std::numeric_limits<float>::quiet_NaN()), 0);
+}
+
+TEST(DiodeClipper, SilenceStaysSilentAndOddInputsGiveOddOutputs) {
+    DiodeClipper quiet = makeClipper();
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_EQ(quiet.process(0.0f), 0.0f);
+    }
+
+    DiodeClipper positive = makeClipper();
+    DiodeClipper negative = makeClipper();
+    for (int i = 0; i < 2000; ++i) {
+        const float x = static_cast<float>(4.0 * std::sin(2.0 * kPi * 330.0 * i / 176400.0) + 0.5);
+        ASSERT_EQ(negative.process(-x), -positive.process(x)) << i;
+    }
+}
+
+TEST(DiodeClipper, TracksTheExactSolutionAndClipsNearTheDiodeVoltage) {
+    // The omega estimate with one (simplified) Newton step and the polynomial exp and log are
+    // good to a fraction of a percent, which sets the error against the exact solution.
+    const struct {
+        float amplitude;
+        double maxErrorV;
+    } cases[] = {{0.05f, 2e-4}, {0.5f, 1e-3}, {2.0f, 3e-3}, {10.0f, 3e-3}};
+    for (const auto& c : cases) {
+        const Components k;
+        DiodeClipper clipper = makeClipper(k);
+        ReferenceClipper reference(k);
+        double worstError = 0.0;
+        double peak = 0.0;
+        for (int i = 0; i < 4000; ++i) {
+            const double x = c.amplitude * std::sin(2.0 * kPi * 220.0 * i / k.fs);
+            const double y = clipper.process(static_cast<float>(x));
+            const double expected = reference.process(x);
+            worstError = std::max(worstError, std::fabs(y - expected));
+            peak = std::max(peak, std::fabs(y));
+        }
+        EXPECT_LT(worstError, c.maxErrorV) << c.amplitude;
+        // Small signals pass the low-pass almost unchanged; large ones stop near 0.6-0.8 V.
+        if (c.amplitude <= 0.05f) {
+            EXPECT_NEAR(peak, c.amplitude, 0.01 * c.amplitude);
+        } else {
+            EXPECT_LT(peak, 0.85) << c.amplitude;
+        }
+    }
+}
+
+TEST(DiodeClipper, ApproximationsStayCloseToTheFunctionsTheyReplace) {
+    // a = -5 takes the w = 0 branch, so the Newton step returns the fast exp(-5).
+    EXPECT_EQ(DiodeClipper::wrightOmegaEstimate(-5.0f), 0.0f);
+    EXPECT_EQ(DiodeClipper::fastExp(-100.0f), 0.0f);
+    for (float x : {-20.0f, -5.0f, -3.0f, -1.0f, -0.25f, 0.0f, 0.3f, 1.0f, 2.0f, 5.0f}) {
+        EXPECT_NEAR(DiodeClipper::fastExp(x), std::exp(x), 1e-3 * std::exp(x)) << x;
+    }
+    for (float a : {8.0f, 9.5f, 20.0f, 123.0f, 1e4f}) {
+        EXPECT_NEAR(DiodeClipper::fastLog(a), std::log(a), 3e-3) << a;
+    }
+    // The estimate is coarse; one Newton step brings it within 1 % of ω + ln ω = a (2e-3
+    // absolute near the lower end of the cubic, where ω is small).
+    for (float a : {-5.0f, -3.0f, -1.0f, 0.0f, 1.0f, 3.0f, 7.9f, 8.0f, 15.0f, 40.0f}) {
+        const float w = DiodeClipper::wrightOmegaEstimate(a);
+        const float e = DiodeClipper::fastExp(a - w);
+        const float refined = w - (w - e) / (w + 1.0f);
+        double exact = a > 1.0 ? a - std::log(a) : std::exp(a);
+        for (int i = 0; i < 50; ++i) {
+            exact -= (exact + std::log(exact) - a) / (1.0 + 1.0 / exact);
+        }
+        EXPECT_NEAR(refined, exact, std::max(0.01 * exact, 2e-3)) << a;
+    }
+}
+
+TEST(PolyShaper, RationalCurveIsOddAndMatchesDirectEvaluation) {
+    const float order2[] = {-0.7319f, 2.5867f, 0.0f, -0.8542f, 2.6923f, 0.01228f};
+    const PolyShaper shaper(2, order2);
+    EXPECT_EQ(shaper.process(0.0f), 0.0f);
+    for (float x : {0.01f, 0.3f, 1.0f, 2.0f}) {
+        const float y = shaper.process(x);
+        EXPECT_EQ(shaper.process(-x), -y) << x;
+        const double p = (-0.7319 * x + 2.5867) * x;
+        const double q = (-0.8542 * x + 2.6923) * x + 0.01228;
+        EXPECT_NEAR(y, p / q, 1e-5) << x;
+    }
+
+    // Order 6: seven coefficients per polynomial run through the unrolled loop and its rest.
+    const float order6[] = {0.01f, -0.02f, 0.03f, 0.1f, -0.5f, 1.0f, 0.0f, 0.001f, 0.002f, -0.01f, 0.05f, 0.2f, 0.3f, 1.0f};
+    const PolyShaper six(6, order6);
+    std::vector<float> in;
+    for (float x = -1.5f; x <= 1.5f; x += 0.125f) {
+        in.push_back(x);
+    }
+    std::vector<float> out(in.size());
+    six.processBlock(in.data(), out.data(), static_cast<int>(in.size()));
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const double u = std::fabs(in[i]);
+        double p = 0.0;
+        double q = 0.0;
+        for (int k = 0; k <= 6; ++k) {
+            p += order6[k] * std::pow(u, 6 - k);
+            q += order6[7 + k] * std::pow(u, 6 - k);
+        }
+        EXPECT_NEAR(out[i], (in[i] < 0 ? -1.0 : 1.0) * p / q, 1e-5) << in[i];
+    }
+}
+
+TEST(BlockClipper, ClipsBothWaysAndLatchesTheFlagUntilTaken) {
+    BlockClipper clipper(512, 1.0f);
+    std::vector<float> block(512, 0.25f);
+    clipper.processBlock(block.data());
+    EXPECT_FALSE(clipper.getFlag());
+
+    block[10] = 1.5f;
+    block[20] = -3.0f;
+    block[30] = 1.0f;
+    block[40] = std::numeric_limits<float>::quiet_NaN();
+    clipper.processBlock(block.data());
+    EXPECT_EQ(block[10], 1.0f);
+    EXPECT_EQ(block[20], -1.0f);
+    EXPECT_EQ(block[30], 1.0f);
+    EXPECT_TRUE(std::isnan(block[40]));
+    EXPECT_EQ(block[0], 0.25f);
+    EXPECT_TRUE(clipper.getFlag());
+    EXPECT_TRUE(clipper.getFlag());
+    EXPECT_TRUE(clipper.takeFlag());
+    EXPECT_FALSE(clipper.takeFlag());
+
+    std::vector<float> left(512, 0.0f);
+    std::vector<float> right(512, 0.0f);
+    right[511] = -2.0f;
+    clipper.processStereo(left.data(), right.data());
+    EXPECT_EQ(right[511], -1.0f);
+    EXPECT_TRUE(clipper.takeFlag());
+}
+
+} // namespace

@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <vector>
+
+#include "dsp4-math/UpDownSampler.h"
+
+namespace {
+
+using Sampler = UpDownSampler;
+using upsamplefilters::Section;
+
+constexpr double kBaseRate = 44100.0;
+constexpr double kPi = 3.141592653589793;
+
+TEST(UpDownSampler, ResamplersRepeatAndKeepEveryFactorthSample) {
+    const Upsampler up;
+    const Downsampler down;
+
+    const float pair[] = {1.0f, 2.0f};
+    float repeated[6] = {};
+    up.upsample(pair, repeated, 2, 3);
+    EXPECT_EQ(std::vector<float>(repeated, repeated + 6), (std::vector<float>{1, 1, 1, 2, 2, 2}));
+
+    const float six[] = {1, 2, 3, 4, 5, 6};
+    float kept[2] = {};
+    down.downsample(six, kept, 2, 3);
+    EXPECT_EQ(kept[0], 1.0f);
+    EXPECT_EQ(kept[1], 4.0f);
+
+    // Counts that are not a multiple of the four-sample unrolling, and a round trip.
+    for (int count : {1, 5, 7, 9}) {
+        for (int factor : {1, 2, 5, 8}) {
+            std::vector<float> in(static_cast<std::size_t>(count));
+            for (int i = 0; i < count; ++i) {
+                in[static_cast<std::size_t>(i)] = static_cast<float>(i + 1);
+            }
+            std::vector<float> high(static_cast<std::size_t>(count * factor), -1.0f);
+            up.upsample(in.data(), high.data(), count, factor);
+            for (int i = 0; i < count * factor; ++i) {
+                ASSERT_EQ(high[static_cast<std::size_t>(i)], static_cast<float>(i / factor + 1))
+                    << "count " << count << " factor " << factor << " at " << i;
+            }
+            std::vector<float> back(static_cast<std::size_t>(count), -1.0f);
+            down.downsample(high.data(), back.data(), count, factor);
+            EXPECT_EQ(back, in) << "count " << count << " factor " << factor;
+        }
+    }
+}
+
+struct SelectionCase {
+    int blockSize;
+    int factor;
+    int order;
+    std::type_index expected;
+    int expectedFactor;
+};
+
+TEST(UpDownSampler, SelectsThePairByFactorOrderAndBlockSize) {
+    const SelectionCase cases[] = {
+        {512, 2, 8, typeid(Sampler::UpSampleFilter28), 2},
+        {8, 2, 8, typeid(Sampler::UpSampleFilter28SBS), 2},
+        {9, 2, 8, typeid(Sampler::UpSampleFilter28), 2},
+        {512, 2, 12, typeid(Sampler::UpSampleFilter212), 2},
+        {1, 2, 12, typeid(Sampler::UpSampleFilter212SBS), 2},
+        {512, 3, 6, typeid(Sampler::UpSampleFilter36), 3},
+        {4, 3, 6, typeid(Sampler::UpSampleFilter36), 3},
+        {512, 3, 10, typeid(Sampler::UpSampleFilter310), 3},
+        {8, 3, 10, typeid(Sampler::UpSampleFilter310SBS), 3},
+        {512, 4, 6, typeid(Sampler::UpSampleFilter46), 4},
+        {2, 4, 6, typeid(Sampler::UpSampleFilter46), 4},
+        {512, 4, 10, typeid(Sampler::UpSampleFilter410), 4},
+        {8, 4, 10, typeid(Sampler::UpSampleFilter410SBS), 4},
+        {512, 4, 12, typeid(Sampler::UpSampleFilter412), 4},
+        {8, 4, 12, typeid(Sampler::UpSampleFilter412SBS), 4},
+        {512, 5, 6, typeid(Sampler::UpSampleFilter56), 5},
+        {512, 5, 10, typeid(Sampler::UpSampleFilter510), 5},
+        {3, 5, 10, typeid(Sampler::UpSampleFilter510SBS), 5},
+        {512, 8, 10, typeid(Sampler::UpSampleFilter810), 8},
+        {8, 8, 10, typeid(Sampler::UpSampleFilter810SBS), 8},
+        // Unsupported pairs: the 3x order-10 filters whatever the block size, factor kept.
+        {512, 6, 10, typeid(Sampler::UpSampleFilter310), 6},
+        {4, 6, 10, typeid(Sampler::UpSampleFilter310), 6},
+        {512, 2, 10, typeid(Sampler::UpSampleFilter310), 2},
+        {512, 1, 210, typeid(Sampler::UpSampleFilter310), 1},
+        // A factor below 1 cannot size a buffer; it is stored as 1.
+        {512, 0, 8, typeid(Sampler::UpSampleFilter310), 1},
+        {512, -3, 10, typeid(Sampler::UpSampleFilter310), 1},
+    };
+    for (const auto& c : cases) {
+        Sampler sampler(c.blockSize, c.factor, c.order);
+        const std::string name =
+            std::to_string(c.blockSize) + "/" + std::to_string(c.factor) + "/" + std::to_string(c.order);
+        ASSERT_NE(sampler.getUpFilter(), nullptr) << name;
+        ASSERT_NE(sampler.getDownFilter(), nullptr) << name;
+        EXPECT_NE(sampler.getUpFilter(), sampler.getDownFilter()) << name << ": up and down need their own state";
+        EXPECT_EQ(std::type_index(typeid(*sampler.getUpFilter())), c.expected) << name;
+        EXPECT_EQ(std::type_index(typeid(*sampler.getDownFilter())), c.expected) << name;
+        EXPECT_EQ(sampler.getFactor(), c.expectedFactor) << name;
+        EXPECT_EQ(sampler.getBlockSize(), c.blockSize) << name;
+        EXPECT_EQ(sampler.getUpsampledSize(), c.blockSize * c.expectedFactor) << name;
+    }
+}
+
+// The stated figures of every table, at factor x 44.1 kHz.
+struct TableCase {
+    const char* name;
+    int factor;
+    float inputGain;
+    const Section* sections;
+    int numSections;
+    double minus3dbHz;
+    double stopFromHz;
+    double stopDb;
+};
+
+const TableCase kTables[] = {
+    {"28", 2, 1.0f, upsamplefilters::kSections28, 4, 20100, 22050, 60},
+    {"212", 2, 1.0f, upsamplefilters::kSections212, 6, 20000, 22050, 100},
+    {"36", 3, upsamplefilters::kInputGain36, upsamplefilters::kSections36, 3, 17500, 24000, 60},
+    {"46", 4, upsamplefilters::kInputGain46, upsamplefilters::kSections46, 3, 16900, 22050, 52},
+    {"56", 5, upsamplefilters::kInputGain56, upsamplefilters::kSections56, 3, 16900, 22050, 52},
+    {"310", 3, 1.0f, upsamplefilters::kSections310, 5, 20300, 22050, 70},
+    {"410", 4, 1.0f, upsamplefilters::kSections410, 5, 20200, 22050, 70},
+    {"412", 4, 1.0f, upsamplefilters::kSections412, 6, 19200, 22050, 100},
+    {"510", 5, 1.0f, upsamplefilters::kSections510, 5, 20300, 22050, 70},
+    {"810", 8, 1.0f, upsamplefilters::kSections810, 5, 20200, 22050, 70},
+};
+
+// |H| of the stored single-precision coefficients, evaluated in double.
+double magnitude(const TableCase& t, double freqHz) {
+    const std::complex<double> z1 = std::polar(1.0, -2.0 * kPi * freqHz / (t.factor * kBaseRate));
+    const std::complex<double> z2 = z1 * z1;
+    std::complex<double> h = t.inputGain;
+    for (int i = 0; i < t.numSections; ++i) {
+        const Section& s = t.sections[i];
+        h *= (double(s.b0) + double(s.b1) * z1 + double(s.b2) * z2) / (1.0 + double(s.a1) * z1 + double(s.a2) * z2);
+    }
+    return std::abs(h);
+}
+
+double toDb(double x) {
+    return 20.0 * std::log10(x);
+}
+
+TEST(UpDownSampler, EveryTableMeetsItsDcGainCornerAndStopBand) {
+    for (const auto& t : kTables) {
+        const double rate = t.factor * kBaseRate;
+        const double dc = magnitude(t, 0.0);
+        EXPECT_GE(dc, 0.988) << t.name;
+        EXPECT_LE(dc, 0.9945) << t.name;
+
+        // Pass band: within the 0.1 dB ripple (plus the scaling of the fixed tables) to 15 kHz.
+        for (double f = 0.0; f <= 15000.0; f += 50.0) {
+            ASSERT_NEAR(toDb(magnitude(t, f)), -0.05, 0.07) << t.name << " at " << f << " Hz";
+        }
+
+        // -3 dB point, found by bisection on the monotonic edge above 15 kHz.
+        double lo = 15000.0;
+        double hi = t.stopFromHz;
+        for (int i = 0; i < 60; ++i) {
+            const double mid = 0.5 * (lo + hi);
+            (toDb(magnitude(t, mid)) > -3.0 ? lo : hi) = mid;
+        }
+        EXPECT_NEAR(lo, t.minus3dbHz, 300.0) << t.name;
+
+        // Stop band: the whole range from its start to half the oversampled rate. The fixed
+        // 2x order-8 table reaches 58.8 dB at 22.05 kHz, hence the margin.
+        double worst = 0.0;
+        for (double f = t.stopFromHz; f <= rate / 2.0; f += 5.0) {
+            worst = std::max(worst, magnitude(t, f));
+        }
+        EXPECT_LE(toDb(worst), -(t.stopDb - 1.5)) << t.name;
+    }
+}
+
+// Steady-state gain of a filter object on a sine at the oversampled rate.
+double measuredGain(Sampler::UpSampleFilter& filter, double freqHz, double rate) {
+    constexpr int kSettle = 8192;
+    constexpr int kMeasure = 8192;
+    std::vector<float> x(kSettle + kMeasure);
+    for (std::size_t n = 0; n < x.size(); ++n) {
+        x[n] = static_cast<float>(std::sin(2.0 * kPi * freqHz * static_cast<double>(n) / rate));
+    }
+    std::vector<float> y(x.size());
+    filter.process(x.data(), x.data() + x.size(), y.data());
+    double inPower = 0.0;
+    double outPower = 0.0;
+    for (std::size_t n = kSettle; n < x.size(); ++n) {
+        inPower += double(x[n]) * x[n];
+        outPower += double(y[n]) * y[n];
+    }
+    return std::sqrt(outPower / inPower);
+}
+
+TEST(UpDownSampler, FilterObjectsApplyTheirTables) {
+    // One sampler per table, 512-sample blocks; the up filter of each is measured.
+    const struct {
+        const char* name;
+        int factor;
+        int order;
+    } pairs[] = {{"28", 2, 8},   {"212", 2, 12}, {"36", 3, 6},   {"46", 4, 6},   {"56", 5, 6},
+                 {"310", 3, 10}, {"410", 4, 10}, {"412", 4, 12}, {"510", 5, 10}, {"810", 8, 10}};
+    for (const auto& p : pairs) {
+        const TableCase* table = nullptr;
+        for (const auto& t : kTables) {
+            if (std::string(t.name) == p.name) {
+                table = &t;
+            }
+        }
+        ASSERT_NE(table, nullptr);
+        Sampler sampler(512, p.factor, p.order);
+        const double rate = p.factor * kBaseRate;
+        for (double f : {1000.0, 10000.0, 26000.0, 35000.0}) {
+            sampler.getUpFilter()->reset();
+            const double measured = measuredGain(*sampler.getUpFilter(), f, rate);
+            const double expected = magnitude(*table, f);
+            // Deep in the stop band single-precision arithmetic leaves a floor; compare above it.
+            constexpr double kFloor = 1e-6;
+            const double tolerance = expected < 1e-3 ? 3.0 : 0.05;
+            EXPECT_NEAR(toDb(std::max(measured, kFloor)), toDb(std::max(expected, kFloor)), tolerance)
+                << p.name << " at " << f << " Hz";
+        }
+    }
+}
+
+TEST(UpDownSampler, ConstantInputSettlesToTheSquaredDcGainThroughThePair) {
+    const struct {
+        int factor;
+        int order;
+        const char* table;
+    } pairs[] = {{2, 8, "28"},   {2, 12, "212"}, {3, 6, "36"},   {4, 6, "46"},   {5, 6, "56"},
+                 {3, 10, "310"}, {4, 10, "410"}, {4, 12, "412"}, {5, 10, "510"}, {8, 10, "810"}};
+    for (const auto& p : pairs) {
+        double dc = 0.0;
+        for (const auto& t : kTables) {
+            if (std::string(t.name) == p.table) {
+                dc = magnitude(t, 0.0);
+            }
+        }
+        constexpr int kBlock = 64;
+        Sampler sampler(kBlock, p.factor, p.order);
+        std::vector<float> in(kBlock, 1.0f);
+        std::vector<float> work(static_cast<std::size_t>(sampler.getUpsampledSize()));
+        std::vector<float> out(kBlock);
+        for (int block = 0; block < 100; ++block) {
+            sampler.getUpsampler().upsample(in.data(), work.data(), kBlock, sampler.getFactor());
+            sampler.getUpFilter()->process(work.data(), work.data() + work.size(), work.data());
+            sampler.getDownFilter()->process(work.data(), work.data() + work.size(), work.data());
+            sampler.getDownsampler().downsample(work.data(), out.data(), kBlock, sampler.getFactor());
+        }
+        EXPECT_NEAR(out.back(), dc * dc, 1e-4) << p.table;
+        if (std::string(p.table) == "28") {
+            EXPECT_NEAR(out.back(), 0.977, 0.001);
+        }
+    }
+}
+
+TEST(UpDownSampler, BlockSingleSampleAndSmallBlockFormsAgree) {
+    // The SBS counterpart, the per-sample form and block calls of any split give the same
+    // numbers; the gain variants scale the block before their sections.
+    std::vector<float> x(300);
+    for (std::size_t n = 0; n < x.size(); ++n) {
+        x[n] = static_cast<float>(std::sin(0.37 * static_cast<double>(n)) + 0.3 * std::cos(2.1 * n));
+    }
+    const auto run = [&](Sampler::UpSampleFilter& f, std::size_t split) {
+        std::vector<float> y(x.size());
+        f.process(x.data(), x.data() + split, y.data());
+        f.process(x.data() + split, x.data() + x.size(), y.data() + split);
+        return y;
+    };
+
+    Sampler::UpSampleFilter412 plain;
+    Sampler::UpSampleFilter412SBS small;
+    Sampler::UpSampleFilter412 single;
+    const auto a = run(plain, 300);
+    const auto b = run(small, 7);
+    for (std::size_t n = 0; n < x.size(); ++n) {
+        ASSERT_EQ(a[n], b[n]) << n;
+        ASSERT_EQ(a[n], single.process(x[n])) << n;
+    }
+
+    Sampler::UpSampleFilter46 gainBlock;
+    Sampler::UpSampleFilter46 gainSingle;
+    EXPECT_EQ(gainBlock.getInputGain(), 0.100352f);
+    std::vector<float> inPlace = x;
+    gainBlock.process(inPlace.data(), inPlace.data() + inPlace.size(), inPlace.data());
+    for (std::size_t n = 0; n < x.size(); ++n) {
+        ASSERT_EQ(inPlace[n], gainSingle.process(x[n])) << n;
+    }
+
+    // reset returns to the zero state.
+    gainBlock.reset();
+    Sampler::UpSampleFilter46 fresh;
+    EXPECT_EQ(gainBlock.process(0.5f), fresh.process(0.5f));
+}
+
+} // namespace
