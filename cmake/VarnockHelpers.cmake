@@ -15,6 +15,10 @@ macro(varnock_add_subdirectory_if_present dir)
   endif()
 endmacro()
 
+# Helpers shared by the tests of every library (a private temporary directory, ...).
+add_library(varnock_test_support INTERFACE)
+target_include_directories(varnock_test_support INTERFACE ${CMAKE_SOURCE_DIR}/testing)
+
 # varnock_add_tests(<library> SOURCES <files...> [LIBS <extra libs...>])
 # Builds one test executable "<library>-tests" from the sources, linked to the library
 # (never recompiling its sources), and registers every GoogleTest case with CTest.
@@ -26,7 +30,7 @@ function(varnock_add_tests library)
   set(exe ${library}-tests)
   add_executable(${exe} ${ARG_SOURCES})
   target_link_libraries(${exe} PRIVATE ${library} ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main
-                                       varnock_warnings)
+                                       varnock_test_support varnock_warnings)
   gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "VARNOCK_TEST_TMP=${CMAKE_CURRENT_BINARY_DIR}/tmp")
 endfunction()
