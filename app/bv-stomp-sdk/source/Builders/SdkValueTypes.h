@@ -1,0 +1,184 @@
+#pragma once
+
+// The SDK value types and enumerations that the message builders read. Enumerations travel as
+// their numbers in unsigned message fields; the builders store whatever number they are given.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vlx {
+
+enum class BVSLooperPosition : uint32_t { InstrumentPre = 0, InstrumentPost = 1, MicLinePre = 2, MicLinePost = 3 };
+
+// Output-mixer channels 0 to 5: output 1, output 2, headphones, USB 1-2, USB 3, USB 4.
+enum class MixerOutputID : uint32_t {};
+
+// Sources feeding a stereo output channel: 0 instrument, 1 mic, 2 aux, 3 Bluetooth.
+enum class StereoOutputChannelSource : uint32_t {};
+
+enum class BVSGlobalEQBands : uint32_t {
+    _31Hz = 0,
+    _62Hz = 1,
+    _125Hz = 2,
+    _250Hz = 3,
+    _500Hz = 4,
+    _1kHz = 5,
+    _2kHz = 6,
+    _4kHz = 7,
+    _8kHz = 8,
+    _16kHz = 9,
+};
+
+// The four user EQ slots, 0 to 3.
+enum class UserEq : uint32_t {};
+
+// 0 unsupported, 1 open, 2 WEP, 3 WPA/WPA2 personal, 4 802.1x EAP.
+enum class WifiSecurity : uint32_t {};
+
+// 0 to 7 the scenes 1 to 8, 8 the base scene.
+enum class SceneSlot : int32_t {};
+
+enum class RgbColor : int32_t {
+    Off = 0,
+    PinkFull = 1,
+    PinkDimmed = 2,
+    RedFull = 3,
+    RedDimmed = 4,
+    OrangeFull = 5,
+    OrangeDimmed = 6,
+    YellowFull = 7,
+    YellowDimmed = 8,
+    GreenFull = 9,
+    GreenDimmed = 10,
+    CyanFull = 11,
+    CyanDimmed = 12,
+    BlueFull = 13,
+    BlueDimmed = 14,
+    PurpleFull = 15,
+    PurpleDimmed = 16,
+    WhiteFull = 17,
+    WhiteDimmed = 18,
+    Dim = 19,
+    NotSet = 20,
+};
+
+// One row of the simulated device's user-preset store.
+struct PresetListEntry {
+    uint32_t slot = 0;
+    std::string displayName;
+    uint32_t activeColor = 0;
+    uint32_t inactiveColor = 0;
+};
+
+// One row of the simulated device's favourites store.
+struct FavoriteListEntry {
+    uint32_t favoriteSlot = 0;
+    uint32_t presetSlot = 0; // the user preset the favourite points to
+};
+
+struct UserIRListEntry {
+    std::string name;
+    bool exists = true; // whether the slot holds an impulse response
+};
+using UserIRList = std::vector<UserIRListEntry>;
+
+struct WifiNetworkInfo {
+    std::string ssid;
+    WifiSecurity security{};
+    bool isSaved = false;
+    bool isConnected = false;
+    uint32_t rss = 0; // signal strength in percent
+};
+using WifiNetworkList = std::vector<WifiNetworkInfo>;
+
+struct WifiStatus {
+    bool isEnabled = false;
+    bool isConnected = false;
+    std::string macAddress;
+    std::string ipV4Address;
+    std::string ssid;
+    WifiSecurity security{};
+};
+
+struct BackupFileListEntry {
+    std::string filename;
+};
+
+struct SetlistListEntry {
+    uint32_t setlistSlot = 0;
+    std::string setlistName;
+};
+using SetlistList = std::vector<SetlistListEntry>;
+
+struct SetlistChangedListEntry {
+    uint32_t setlistSlot = 0;
+    std::string setlistName;
+};
+using SetlistChangedList = std::vector<SetlistChangedListEntry>;
+
+struct SetlistSongListEntry {
+    uint32_t songSlot = 0;
+};
+using SetlistSongList = std::vector<SetlistSongListEntry>;
+
+struct SetlistSongChangedListEntry {
+    uint32_t setlistSlot = 0;
+    uint32_t setlistSongSlot = 0;
+    uint32_t songSlot = 0;
+};
+using SetlistSongChangedList = std::vector<SetlistSongChangedListEntry>;
+
+struct SetlistSongRemovedListEntry {
+    uint32_t setlistSlot = 0;
+    uint32_t setlistSongSlot = 0;
+};
+using SetlistSongRemovedList = std::vector<SetlistSongRemovedListEntry>;
+
+struct SongListEntry {
+    uint32_t songSlot = 0;
+    std::string songName;
+    std::string songNotes;
+    bool songBpmActive = false;
+    float songBpm = 120.0f;
+};
+using SongList = std::vector<SongListEntry>;
+
+struct SongChangedListEntry {
+    uint32_t songSlot = 0;
+    std::string songName;
+    std::string songNotes;
+    bool songBpmActive = false;
+    float songBpm = 120.0f;
+};
+using SongChangedList = std::vector<SongChangedListEntry>;
+
+// One of the six preset places of a song.
+struct SongPresetListEntry {
+    bool empty = true;
+    uint32_t songSlot = 0;
+    uint32_t songPresetSlot = 0;
+    uint32_t userPresetSlot = 0;
+    SceneSlot presetSceneSlot = SceneSlot{8};
+    std::string footswitchLabel;
+    RgbColor footswitchColor{};
+    RgbColor footswitchColorInactive{};
+    std::string presetSceneName;
+};
+using SongPresetList = std::array<SongPresetListEntry, 6>;
+
+struct SongPresetChangedListEntry {
+    bool empty = true;
+    uint32_t songSlot = 0;
+    uint32_t songPresetSlot = 0;
+    uint32_t userPresetSlot = 0;
+    SceneSlot presetSceneSlot = SceneSlot{8};
+    std::string footswitchLabel;
+    RgbColor footswitchColor{};
+    RgbColor footswitchColorInactive{};
+    std::string presetSceneName;
+};
+using SongPresetChangedList = std::vector<SongPresetChangedListEntry>;
+
+} // namespace vlx
