@@ -1,0 +1,45 @@
+#include "dsp4-math/BbdLine.h"
+
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+
+// Elliptic low-pass, order 12, 0.4 dB ripple to 19.5 kHz, 100 dB stop band, at 705.6 kHz
+// (16 x 44.1 kHz); the overall gain sits in the first section. Rows a1, a2, b2, b1, b0.
+constexpr upsamplefilters::Section kSections[6] = {
+    {-1.9239713f, 0.92645437f, 1.2256301e-05f, -1.3680202e-05f, 1.2256301e-05f},
+    {-1.9329965f, 0.94208175f, 1.0f, -1.8581585f, 1.0f},
+    {-1.9448057f, 0.96240646f, 1.0f, -1.9321178f, 1.0f},
+    {-1.9545497f, 0.97884631f, 1.0f, -1.9519323f, 1.0f},
+    {-1.9614451f, 0.98976421f, 1.0f, -1.9591049f, 1.0f},
+    {-1.9668519f, 0.99699163f, 1.0f, -1.9616473f, 1.0f},
+};
+
+int validRingSize(int stages) {
+    if (stages < 2) {
+        VLX_LOG_WARN("invalid stage count %d, using 2", stages);
+        return 1;
+    }
+    return stages / 2;
+}
+
+} // namespace
+
+BbdLine::Filter::Filter() : SectionCascade<6>(kSections) {}
+
+BbdLine::BbdLine(int stages, float clockHz, int blockSize, float sampleRate)
+    : ring_(static_cast<std::size_t>(validRingSize(stages)), 0.0f), blockSize_(blockSize < 0 ? 0 : blockSize),
+      oversampledBlockSize_(kOversampling * blockSize_), sampleRate_(sampleRate),
+      oversampledRate_(kOversampling * sampleRate), oversampledPeriod_(1.0f / oversampledRate_), clockHz_(clockHz),
+      clockPeriod_(1.0f / clockHz) {
+    for (auto& w : work_) {
+        w.assign(static_cast<std::size_t>(oversampledBlockSize_), 0.0f);
+    }
+}
+
+void BbdLine::setClockRate(float hz) {
+    hz = hz > kMinClockHz ? hz : kMinClockHz;
+    hz = hz < kMaxClockHz ? hz : kMaxClockHz;
+    clockHz_ = hz;
+    clockPeriod_ = 1.0f / hz;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/UpDownSampler.h"
+
+// Storage of a bucket-brigade line whose per-sample process belongs to the delay algorithm that
+// runs it at sixteen times the audio rate: the bucket ring, the clock, the anti-aliasing and
+// reconstruction filters (twelfth-order elliptic low-passes at the 16x rate), the repeat
+// upsampler and decimator and three work buffers of 16·blockSize samples.
+//
+// Everything is allocated by the constructor.
+class BbdLine {
+public:
+    static constexpr int kOversampling = 16;
+    static constexpr float kMinClockHz = 5000.0f;
+    static constexpr float kMaxClockHz = 700000.0f;
+
+    // Six direct-form-II sections in series; process() runs one sample, reset() zeroes the
+    // twelve state values.
+    class Filter final : public UpDownSampler::SectionCascade<6> {
+    public:
+        Filter();
+    };
+
+    // stages: a power of two (a count below 2 is taken as 2, with a warning).
+    BbdLine(int stages, float clockHz, int blockSize, float sampleRate);
+
+    // Limited to [5000, 700000] Hz.
+    void setClockRate(float hz);
+    float getClockRate() const { return clockHz_; }
+    float getClockPeriod() const { return clockPeriod_; }
+    float getSubStep() const { return subStep_; }
+
+    float* ringBegin() { return ring_.data(); }
+    float* ringLast() { return ring_.data() + (ring_.size() - 1); }
+    int getRingSize() const { return static_cast<int>(ring_.size()); }
+    int getBlockSize() const { return blockSize_; }
+    int getOversampledBlockSize() const { return oversampledBlockSize_; }
+    float getOversampledRate() const { return oversampledRate_; }
+    float getOversampledPeriod() const { return oversampledPeriod_; }
+    float getSampleRate() const { return sampleRate_; }
+
+    Filter& antiAliasing(int i) { return antiAliasing_[i & 1]; }
+    Filter& reconstruction(int i) { return reconstruction_[i & 1]; }
+    const Upsampler& getUpsampler() const { return upsampler_; }
+    const Downsampler& getDownsampler() const { return downsampler_; }
+    // Three buffers of 16·blockSize samples (index 0..2).
+    float* work(int i) { return work_[i < 0 ? 0 : (i > 2 ? 2 : i)].data(); }
+    float* state() { return state_; }
+
+private:
+    std::vector<float> ring_;
+    int blockSize_;
+    int oversampledBlockSize_;
+    float sampleRate_;
+    float oversampledRate_;
+    float oversampledPeriod_;
+    float clockHz_;
+    float clockPeriod_;
+    float state_[3] = {};
+    float subStep_ = 1.0f / kOversampling;
+    Filter antiAliasing_[2];
+    Filter reconstruction_[2];
+    Upsampler upsampler_;
+    Downsampler downsampler_;
+    std::vector<float> work_[3];
+};

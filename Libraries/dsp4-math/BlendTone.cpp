@@ -1,0 +1,67 @@
+#include "dsp4-math/BlendTone.h"
+
+namespace {
+constexpr float kKnobTimeConstantSec = 0.02f;
+} // namespace
+
+BlendTone::BlendTone(int blockSize, float sampleRate, float lpfHz, float hpfHz, float minA, float maxA, float minB,
+                     float maxB)
+    : blockSize_(blockSize < 0 ? 0 : blockSize), sampleRate_(sampleRate), lowPass_(lpfHz, sampleRate),
+      lag_(hpfHz, sampleRate, 0.0f), lpfHz_(lpfHz), hpfHz_(hpfHz), minA_(minA), maxA_(maxA), spanA_(maxA - minA),
+      minB_(minB), maxB_(maxB), spanB_(maxB - minB), low_(static_cast<std::size_t>(blockSize_)),
+      high_(static_cast<std::size_t>(blockSize_)), knob_(0.5f, TimeConstantSec{kKnobTimeConstantSec}, sampleRate) {}
+
+void BlendTone::processBlock(const float* in, float* out) {
+    lowPass_.processBlock(in, in + blockSize_, low_.data());
+    lag_.processHighPass(in, in + blockSize_, high_.data());
+    for (int i = 0; i < blockSize_; ++i) {
+        const float k = knob_.process();
+        const auto n = static_cast<std::size_t>(i);
+        out[i] = ((1.0f - k) * spanA_ + minA_) * low_[n] + (k * spanB_ + minB_) * high_[n];
+    }
+}
+
+void BlendTone::reset() {
+    lowPass_.reset();
+    lag_.reset();
+    knob_.setImmediate(knob_.getTarget());
+}
+
+void BlendTone::setKnob(float k, bool immediate) {
+    k = k < 0.0f ? 0.0f : (k > 1.0f ? 1.0f : k);
+    if (immediate) {
+        knob_.setImmediate(k);
+    } else {
+        knob_.setTarget(k);
+    }
+}
+
+void BlendTone::setLpfFreq(float hz) {
+    lpfHz_ = hz;
+    lowPass_.setFreqFast(hz);
+}
+
+void BlendTone::setHpfFreq(float hz) {
+    hpfHz_ = hz;
+    lag_.setFreqFast(hz);
+}
+
+void BlendTone::setMinA(float v) {
+    minA_ = v;
+    recomputeSpanA();
+}
+
+void BlendTone::setMaxA(float v) {
+    maxA_ = v;
+    recomputeSpanA();
+}
+
+void BlendTone::setMinB(float v) {
+    minB_ = v;
+    recomputeSpanB();
+}
+
+void BlendTone::setMaxB(float v) {
+    maxB_ = v;
+    recomputeSpanB();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedValue.h"
+
+// One-knob tone blend of a low path (one-pole low-pass) and a high path (input minus a one-pole
+// lag). With the knob k (smoothed, 20 ms):
+//   out = ((1 - k)·spanA + minA)·low + (k·spanB + minB)·high,
+// so knob 0 weights the low path by maxA and the high path by minB, knob 1 by minA and maxB.
+// Works on blocks of the size given at construction; the two path buffers are allocated there.
+class BlendTone {
+public:
+    BlendTone(int blockSize, float sampleRate, float lpfHz, float hpfHz, float minA, float maxA, float minB,
+              float maxB);
+
+    // blockSize samples; out may equal in.
+    void processBlock(const float* in, float* out);
+
+    // Clears both filters; the knob jumps to its target.
+    void reset();
+
+    // k limited to [0, 1]; immediate jumps the smoother, otherwise it glides.
+    void setKnob(float k, bool immediate);
+    void setLpfFreq(float hz);
+    void setHpfFreq(float hz);
+    void setMinA(float v);
+    void setMaxA(float v);
+    void setMinB(float v);
+    void setMaxB(float v);
+    void recomputeSpanA() { spanA_ = maxA_ - minA_; }
+    void recomputeSpanB() { spanB_ = maxB_ - minB_; }
+
+    int getBlockSize() const { return blockSize_; }
+    float getSampleRate() const { return sampleRate_; }
+
+private:
+    int blockSize_;
+    float sampleRate_;
+    OnePoleLpf lowPass_;
+    OnePoleLag lag_;
+    float lpfHz_;
+    float hpfHz_;
+    float minA_;
+    float maxA_;
+    float spanA_;
+    float minB_;
+    float maxB_;
+    float spanB_;
+    std::vector<float> low_;
+    std::vector<float> high_;
+    SmoothedValue knob_;
+};

@@ -1,0 +1,569 @@
+#include "dsp4-math/ComplexFilterBank.h"
+
+#include <cmath>
+
+#include "dsp4-math/Lfo.h"
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+
+using tracking::kTwoPi;
+using tracking::wrapPhase;
+
+// Band layout on the ERB scale: E0 is the ERB number of 42.2 Hz (21.332281·log10(1.184414)), and
+// band i sits at ERB number E0 + i·S/N. Centres are the ERB frequencies divided by 2^(2/3).
+constexpr float kErbZero = 1.5679983f;
+constexpr float kErbDivisor = 21.3f;
+constexpr float kErbFreqScale = 228.7f;
+constexpr float kCentreDivisor = 1.587401f; // 2^(2/3)
+constexpr float kStepNumerator = 4.0f;
+
+constexpr int kShortInterval = 2; // banks A and B
+constexpr int kLongInterval = 12; // banks C and D
+
+// Group-delay compensation in ms, from band 1 upward (band 0 keeps its construction length).
+constexpr float kDelaysA[] = {0,      0,      2.8f,   4,      4.8f,   5.6f,   6.4f,   7.2f,   7.8f,
+                              8.4f,   8.8f,   9.2f,   9.6f,   9.96f,  10.28f, 10.52f, 10.64f, 10.8f,
+                              10.96f, 11.04f, 11.16f, 11.28f, 11.36f, 11.4f,  11.42f, 11.44f};
+constexpr float kDelaysB[] = {0,      0,      1.6f,   3.2f,   4.68f,  5.6f,   6.48f,  7.84f,  8.72f,
+                              9.2f,   9.84f,  10.4f,  11,     11.68f, 12.08f, 12.4f,  12.76f, 13.12f,
+                              13.48f, 13.76f, 13.96f, 14.18f, 14.36f, 14.46f, 14.6f,  14.76f, 14.88f,
+                              14.96f, 15,     15.08f, 15.2f,  15.28f, 15.31f, 15.33f, 15.35f};
+constexpr float kDelaysC[] = {0,      0,      0,      0,      0,      1.2f,   2,      3.2f,   6,      7.2f,   8,
+                              8.8f,   9.2f,   9.6f,   10,     10.4f,  10.6f,  10.96f, 11.32f, 11.6f,  12,     12.52f,
+                              12.8f,  13.12f, 13.28f, 13.4f,  13.48f, 13.64f, 13.76f, 13.88f, 14.08f, 14.24f, 14.36f,
+                              14.52f, 14.68f, 14.76f, 14.88f, 15,     15.04f, 15.06f, 15.08f, 15.1f,  15.12f, 15.14f};
+
+template <std::size_t N> void applyDelays(std::vector<PitchBand>& bank, const float (&delaysMs)[N]) {
+    for (std::size_t i = 0; i < N && i + 1 < bank.size(); ++i) {
+        bank[i + 1].setDelayMs(delaysMs[i]);
+    }
+}
+
+constexpr float kOctaveRatios[6] = {1.0f, 0.25f, 0.5f, 1.5f, 2.0f, 4.0f};
+
+constexpr float kPeakThreshold = 0.0001f;
+constexpr int kFirstPeakBand = 25;
+constexpr float kPeakWindow = 1.03f;
+
+constexpr float kDecayFloor = 0.0025f;
+constexpr float kSilentLive = 0.00005f;
+
+// Onset detector of the gated freeze.
+constexpr float kOnsetRiseDb = 4.0f;
+constexpr float kOnsetFloorDb = -55.0f;
+constexpr float kOnsetRearmDb = 3.0f;
+
+float semitoneRatio(float semitones) {
+    return std::pow(2.0f, semitones / 12.0f);
+}
+
+bool within(float g, float f) {
+    return f / kPeakWindow <= g && g <= kPeakWindow * f;
+}
+
+} // namespace
+
+ComplexFilterBank::ComplexFilterBank(int blockSize, float sampleRate, float bandsPerStepD, float stepD, float maxFreqHz)
+    : blockSize_(blockSize), sampleRate_(sampleRate), maxFreqHz_(maxFreqHz),
+      bankA_(kMaxBands, PitchBand(sampleRate, kShortInterval)),
+      bankB_(kMaxBands, PitchBand(sampleRate, kShortInterval)), bankC_(kMaxBands, PitchBand(sampleRate, kLongInterval)),
+      bankD_(kMaxBands, PitchBand(sampleRate, kLongInterval)), fastFollower_(0.012f, 0.03f, 1.0f, sampleRate),
+      slowFollower_(0.15f, 0.19f, 1.0f, sampleRate),
+      onsetRing_(static_cast<std::size_t>(sampleRate > 0.0f ? static_cast<int>(sampleRate / 4.0f) + 1 : 1), 0.0f) {
+    countA_ = layoutBank(bankA_, kStepNumerator, 3.0f);
+    countB_ = layoutBank(bankB_, kStepNumerator, 4.0f);
+    countC_ = layoutBank(bankC_, kStepNumerator, 5.0f);
+    countD_ = layoutBank(bankD_, stepD, bandsPerStepD);
+    applyDelays(bankA_, kDelaysA);
+    applyDelays(bankB_, kDelaysB);
+    applyDelays(bankC_, kDelaysC);
+    type_ = 2;
+    selectedCount_ = countC_;
+}
+
+int ComplexFilterBank::layoutBank(std::vector<PitchBand>& bank, float stepNumerator, float bandsPerStep) const {
+    const float erbPerBand = stepNumerator / bandsPerStep;
+    const float nyquist = sampleRate_ / 2.0f;
+    int count = 0;
+    for (int i = 0;; ++i) {
+        const float erb = kErbZero + static_cast<float>(i) * erbPerBand;
+        const float f = (std::pow(10.0f, erb / kErbDivisor) - 1.0f) * kErbFreqScale;
+        const float centre = f / kCentreDivisor;
+        if (!(centre <= maxFreqHz_)) {
+            break;
+        }
+        if (centre >= nyquist) {
+            VLX_LOG_WARN("band %d at %f Hz reaches half the sample rate; the bank stops at %d bands", i, centre, i);
+            break;
+        }
+        if (i >= kMaxBands) {
+            VLX_LOG_WARN("layout of %f bands per step of %f up to %f Hz needs more than %d bands; cut at %d",
+                         bandsPerStep, stepNumerator, maxFreqHz_, kMaxBands, kMaxBands);
+            break;
+        }
+        PitchBand& band = bank[static_cast<std::size_t>(i)];
+        band.filter.setFreq(centre);
+        band.filter.setQ(f * (bandsPerStep / 2.0f) / (24.7f + 0.108f * f));
+        band.centreHz = centre;
+        count = i + 1;
+        if (!(erbPerBand > 0.0f)) {
+            break; // a zero or negative spacing would repeat the first band forever
+        }
+    }
+    return count;
+}
+
+int ComplexFilterBank::sumEnd(int count, int reduction) {
+    const int end = count - reduction;
+    return end < 0 ? 0 : (end > count ? count : end);
+}
+
+void ComplexFilterBank::setType(int type) {
+    if (type == type_ || type < 0 || type > 2) {
+        return;
+    }
+    type_ = type;
+    selectedCount_ = type == 0 ? countA_ : (type == 1 ? countB_ : countC_);
+}
+
+void ComplexFilterBank::writeRatio() {
+    const float ratio = semitoneRatio(static_cast<float>(transposeSemitones_) + fineSemitones_);
+    setRatio(ratio);
+}
+
+void ComplexFilterBank::setTranspose(int semitones) {
+    if (semitones == transposeSemitones_) {
+        return;
+    }
+    transposeSemitones_ = semitones;
+    writeRatio();
+}
+
+void ComplexFilterBank::setFineTune(float cents) {
+    if (static_cast<int>(10.0f * fineSemitones_) == static_cast<int>(cents / 10.0f)) {
+        return;
+    }
+    fineSemitones_ = cents / 100.0f;
+    writeRatio();
+}
+
+void ComplexFilterBank::setRatio(float ratio) {
+    for (auto* bank : {&bankA_, &bankB_, &bankC_, &bankD_}) {
+        for (PitchBand& band : *bank) {
+            band.ratio = ratio;
+        }
+    }
+}
+
+void ComplexFilterBank::setRatioD(float ratio) {
+    for (int i = 0; i < countD_; ++i) {
+        bankD_[static_cast<std::size_t>(i)].ratio = ratio;
+    }
+}
+
+void ComplexFilterBank::setChordA(int semitones) {
+    if (semitones == chordA_) {
+        return;
+    }
+    chordA_ = semitones;
+    const float r = semitoneRatio(static_cast<float>(semitones));
+    for (auto* bank : {&bankA_, &bankB_, &bankC_}) {
+        for (PitchBand& band : *bank) {
+            band.chordRatioA = r;
+        }
+    }
+}
+
+void ComplexFilterBank::setChordB(int semitones) {
+    if (semitones == chordB_) {
+        return;
+    }
+    chordB_ = semitones;
+    const float r = semitoneRatio(static_cast<float>(semitones));
+    for (auto* bank : {&bankA_, &bankB_, &bankC_}) {
+        for (PitchBand& band : *bank) {
+            band.chordRatioB = r;
+        }
+    }
+}
+
+void ComplexFilterBank::setChordC(int semitones) {
+    if (semitones == chordC_) {
+        return;
+    }
+    chordC_ = semitones;
+    const float r = semitoneRatio(static_cast<float>(semitones));
+    for (auto* bank : {&bankA_, &bankB_, &bankC_}) {
+        for (PitchBand& band : *bank) {
+            band.chordRatioC = r;
+        }
+    }
+}
+
+void ComplexFilterBank::setAll(float attackSec) {
+    const float attack = attackSec > 0.001f ? attackSec : 0.001f;
+    for (auto* bank : {&bankA_, &bankB_, &bankC_, &bankD_}) {
+        for (int i = 0; i < countD_; ++i) {
+            PitchBand& band = (*bank)[static_cast<std::size_t>(i)];
+            band.env1.setAttack(attack, sampleRate_);
+            band.env2.setAttack(attack, sampleRate_);
+        }
+    }
+    gatedGain_ = 4.0f * attackSec + 2.0f;
+}
+
+void ComplexFilterBank::setOutputBank(float timeSec) {
+    const float cutoff = onepole::cutoffForTimeConstant(timeSec);
+    for (int i = 0; i < countD_; ++i) {
+        PitchBand& band = bankD_[static_cast<std::size_t>(i)];
+        band.ampGlide.setFreqFast(cutoff);
+        band.stepGlide.setFreqFast(cutoff);
+    }
+}
+
+void ComplexFilterBank::setBankParameter(int updateInterval) {
+    for (auto* bank : {&bankA_, &bankB_, &bankC_, &bankD_}) {
+        for (PitchBand& band : *bank) {
+            band.updateInterval = updateInterval;
+        }
+    }
+}
+
+void ComplexFilterBank::setHoldEnabled(bool flag) {
+    for (int i = 0; i < countD_; ++i) {
+        bankD_[static_cast<std::size_t>(i)].holdEnabled = flag;
+    }
+}
+
+void ComplexFilterBank::setDecayMode(bool flag) {
+    for (int i = 0; i < countD_; ++i) {
+        bankD_[static_cast<std::size_t>(i)].decayMode = flag;
+    }
+}
+
+void ComplexFilterBank::setDecayFactor(float factor) {
+    for (int i = 0; i < countD_; ++i) {
+        bankD_[static_cast<std::size_t>(i)].decayFactor = factor;
+    }
+}
+
+void ComplexFilterBank::clearHeld() {
+    for (int i = 0; i < countD_; ++i) {
+        bankD_[static_cast<std::size_t>(i)].heldAmp = 0.0f;
+    }
+}
+
+void ComplexFilterBank::update(bool group) {
+    for (int i = 0; i < countD_; ++i) {
+        PitchBand& band = bankD_[static_cast<std::size_t>(i)];
+        if (!band.decayMode) {
+            band.heldStep = band.liveStep;
+            band.heldAmp = band.liveAmp;
+        } else if (band.decaying) {
+            band.heldAmp *= band.decayFactor;
+            if (band.heldAmp <= kDecayFloor) {
+                band.decaying = false;
+            }
+        } else if (band.heldAmp <= kDecayFloor && !(band.decayFactor >= 0.99f && band.liveAmp < kSilentLive)) {
+            band.heldStep = band.liveStep;
+            band.heldAmp = band.liveAmp;
+            band.decaying = true;
+        }
+    }
+    if (group) {
+        groupPeaks();
+    }
+}
+
+void ComplexFilterBank::capture(bool group) {
+    for (int i = 0; i < countD_; ++i) {
+        PitchBand& band = bankD_[static_cast<std::size_t>(i)];
+        band.holdFixed = true;
+        band.captureOnce = true;
+    }
+    if (group) {
+        groupPeaks();
+    }
+}
+
+void ComplexFilterBank::setHoldFixed(bool flag, bool group) {
+    for (int i = 0; i < countD_; ++i) {
+        bankD_[static_cast<std::size_t>(i)].holdFixed = flag;
+    }
+    if (flag && group) {
+        groupPeaks();
+    }
+}
+
+void ComplexFilterBank::groupPeaks() {
+    if (countD_ <= kFirstPeakBand) {
+        return;
+    }
+    const float hzPerStep = sampleRate_ / kTwoPi;
+    // The list holds at most 50 entries, the lowest qualifying bands; the rest are not grouped.
+    peakCount_ = 0;
+    for (int j = kFirstPeakBand; j < countD_ && peakCount_ < kMaxPeaks; ++j) {
+        const PitchBand& band = bankD_[static_cast<std::size_t>(j)];
+        if (band.heldAmp >= kPeakThreshold) {
+            peaks_[static_cast<std::size_t>(peakCount_++)] = {band.heldStep * hzPerStep, band.heldAmp, j};
+        }
+    }
+    for (int j = kFirstPeakBand; j < countD_; ++j) {
+        const PitchBand& band = bankD_[static_cast<std::size_t>(j)];
+        const float f = band.heldStep * hzPerStep;
+        float bestHz = f;
+        float bestAmp = band.heldAmp;
+        for (int k = 0; k < peakCount_; ++k) {
+            const Peak& peak = peaks_[static_cast<std::size_t>(k)];
+            if (within(peak.freqHz, f) && peak.amplitude > bestAmp) {
+                bestHz = peak.freqHz;
+                bestAmp = peak.amplitude;
+            }
+        }
+        const float step = bestHz / hzPerStep;
+        for (int k = 0; k < peakCount_; ++k) {
+            const Peak& peak = peaks_[static_cast<std::size_t>(k)];
+            if (within(peak.freqHz, f)) {
+                bankD_[static_cast<std::size_t>(peak.band)].heldStep = step;
+            }
+        }
+    }
+}
+
+void ComplexFilterBank::setFreezeSwitch(int t) {
+    switchState_ = t;
+    if (freezeMode_ == 1) {
+        if (t == 1) {
+            retrigger_ = true;
+        } else if (t == 2) {
+            retrigger_ = false;
+        }
+    }
+    if (t != 0 && t != 1 && t != 2) {
+        return;
+    }
+    for (int i = 0; i < countD_; ++i) {
+        PitchBand& band = bankD_[static_cast<std::size_t>(i)];
+        band.latch.setSwitch(t, band.ampGlide);
+    }
+}
+
+void ComplexFilterBank::setFreezeMode(int mode) {
+    freezeMode_ = mode;
+    for (int i = 0; i < countD_; ++i) {
+        PitchBand& band = bankD_[static_cast<std::size_t>(i)];
+        band.latch.setMode(mode, band.envSnapshot);
+    }
+    setFreezeSwitch(switchState_);
+}
+
+float ComplexFilterBank::processShift(float x) {
+    std::vector<PitchBand>& bank = selectedBank();
+    float sum = 0.0f;
+    for (int b = 1; b < selectedCount_; ++b) {
+        PitchBand& band = bank[static_cast<std::size_t>(b)];
+        band.analyse(noDelay_ || b <= 2 ? x : band.delayed(x));
+        band.countUpdate();
+        if (band.updateNow) {
+            band.phaseStep = band.advance() * band.ratio;
+            band.updateNow = false;
+        }
+        band.storePrevious();
+        band.phase = wrapPhase(band.phase + band.phaseStep);
+        sum += band.magnitude() * parabolicSine(band.phase);
+    }
+    return sum * kShiftGain;
+}
+
+std::array<float, 6> ComplexFilterBank::processOctaves(float x) {
+    std::vector<PitchBand>& bank = selectedBank();
+    std::array<float, 6> out{};
+    for (int b = 1; b < selectedCount_; ++b) {
+        PitchBand& band = bank[static_cast<std::size_t>(b)];
+        band.analyse(b <= 2 ? x : band.delayed(x));
+        const float level = band.env1.process(band.magnitude());
+        const float advance = band.advance();
+        band.storePrevious();
+        for (int k = 0; k < 6; ++k) {
+            band.octavePhases[k] = wrapPhase(band.octavePhases[k] + advance * kOctaveRatios[k]);
+            out[static_cast<std::size_t>(k)] += level * parabolicSine(band.octavePhases[k]);
+        }
+    }
+    return out;
+}
+
+std::array<float, 3> ComplexFilterBank::processChord(float x) {
+    std::vector<PitchBand>& bank = selectedBank();
+    std::array<float, 3> out{};
+    const int end = sumEnd(selectedCount_, chordReduction_);
+    for (int b = 1; b < end; ++b) {
+        PitchBand& band = bank[static_cast<std::size_t>(b)];
+        band.analyse(b <= 2 ? x : band.delayed(x));
+        const float level = band.env1.process(band.magnitude());
+        band.countUpdate();
+        if (band.updateNow) {
+            const float advance = band.advance();
+            band.chordIncrements[0] = advance * band.chordRatioA;
+            band.chordIncrements[1] = advance * band.chordRatioB;
+            band.chordIncrements[2] = advance * band.chordRatioC;
+            band.updateNow = false;
+        }
+        band.storePrevious();
+        for (int k = 0; k < 3; ++k) {
+            band.chordPhases[k] = wrapPhase(band.chordPhases[k] + band.chordIncrements[k]);
+            out[static_cast<std::size_t>(k)] += level * parabolicSine(band.chordPhases[k]);
+        }
+    }
+    return out;
+}
+
+std::array<float, 2> ComplexFilterBank::processDual(float x) {
+    std::vector<PitchBand>& bank = selectedBank();
+    std::array<float, 2> out{};
+    const int end = sumEnd(selectedCount_, dualReduction_);
+    if (end < 2) {
+        return out;
+    }
+    for (int b = 1; b < end; ++b) {
+        PitchBand& band = bank[static_cast<std::size_t>(b)];
+        band.analyse(b <= 2 ? x : band.delayed(x));
+        const float level = band.env1.process(band.magnitude());
+        band.countUpdate();
+        if (band.updateNow) {
+            const float advance = band.advance();
+            band.chordIncrements[0] = advance * band.chordRatioA;
+            band.chordIncrements[1] = advance * band.chordRatioB;
+            band.updateNow = false;
+        }
+        band.storePrevious();
+        for (int k = 0; k < 2; ++k) {
+            band.chordPhases[k] = wrapPhase(band.chordPhases[k] + band.chordIncrements[k]);
+            out[static_cast<std::size_t>(k)] += level * parabolicSine(band.chordPhases[k]);
+        }
+    }
+    return out;
+}
+
+float ComplexFilterBank::processTrack(float x) {
+    float sum = 0.0f;
+    for (int b = 1; b < countD_; ++b) {
+        PitchBand& band = bankD_[static_cast<std::size_t>(b)];
+        band.analyse(x);
+        const float level = band.env1.process(band.magnitude());
+        const float advance = band.advance();
+        band.storePrevious();
+        band.phase = wrapPhase(band.phase + advance);
+        sum += level * parabolicSine(band.phase);
+    }
+    return sum * kTrackGain;
+}
+
+float ComplexFilterBank::processFreeze(float x) {
+    float sum = 0.0f;
+    for (int b = 1; b < countD_; ++b) {
+        PitchBand& band = bankD_[static_cast<std::size_t>(b)];
+        band.analyse(x);
+        if (++band.holdCounter >= band.holdInterval) {
+            band.holdCounter = 0;
+            band.liveAmp = band.magnitude();
+            band.liveStep = band.advance();
+        }
+        band.storePrevious();
+        band.holdPhase = wrapPhase(band.holdPhase + band.heldStep * band.ratio);
+        sum += parabolicSine(band.holdPhase) * band.ampGlide.process(band.heldAmp);
+    }
+    return sum;
+}
+
+float ComplexFilterBank::processDeepFreeze(float x) {
+    float sum = 0.0f;
+    for (int b = 1; b < countD_; ++b) {
+        PitchBand& band = bankD_[static_cast<std::size_t>(b)];
+        band.analyse(x);
+        // The counter stops at the interval while a fixed hold waits for a capture.
+        band.holdCounter = band.holdCounter < band.holdInterval ? band.holdCounter + 1 : band.holdInterval;
+        const bool due = band.holdCounter >= band.holdInterval;
+        if (band.holdEnabled) {
+            if (band.captureOnce || (due && !band.holdFixed)) {
+                band.captureOnce = false;
+                band.heldAmp = band.magnitude();
+                band.heldStep = band.advance();
+                band.holdCounter = 0;
+            }
+        } else if (due) {
+            band.liveAmp = band.magnitude();
+            band.liveStep = band.advance();
+            band.holdCounter = 0;
+        }
+        band.storePrevious();
+        const float step = band.stepGlide.process(band.heldStep) * band.ratio;
+        band.holdPhase = wrapPhase(band.holdPhase + step);
+        sum += parabolicSine(band.holdPhase) * band.ampGlide.process(band.heldAmp);
+    }
+    return sum;
+}
+
+void ComplexFilterBank::detectOnset(float x) {
+    const auto n = static_cast<std::size_t>(onsetIndex_);
+    const float delayed = onsetRing_[n];
+    onsetRing_[n] = x;
+    onsetIndex_ = onsetIndex_ + 1 < static_cast<int>(onsetRing_.size()) ? onsetIndex_ + 1 : 0;
+
+    const float fastDb = 20.0f * std::log10(fastFollower_.process(delayed));
+    const float slowDb = 20.0f * std::log10(slowFollower_.process(delayed));
+    if (slowDb < kOnsetFloorDb) {
+        above_ = false;
+        armed_ = true;
+    } else if (fastDb > slowDb + kOnsetRiseDb) {
+        if (!above_ && armed_) {
+            armed_ = false;
+            if (retrigger_) {
+                for (int i = 0; i < countD_; ++i) {
+                    bankD_[static_cast<std::size_t>(i)].latch.clearFrozen();
+                }
+            }
+        }
+        above_ = true;
+    } else {
+        above_ = false;
+        if (fastDb < slowDb - kOnsetRearmDb) {
+            armed_ = true;
+        }
+    }
+}
+
+float ComplexFilterBank::processGatedFreeze(float x) {
+    if (freezeMode_ == 1 && switchState_ != 0) {
+        detectOnset(x);
+    }
+    float sum = 0.0f;
+    const int end = sumEnd(countD_, gatedReduction_);
+    for (int b = 1; b < end; ++b) {
+        PitchBand& band = bankD_[static_cast<std::size_t>(b)];
+        band.analyse(x);
+        const float level = band.env2.process(band.magnitude());
+        band.countUpdate();
+        if (band.updateNow) {
+            if (!band.latch.hold) {
+                band.latchStep = std::fabs(band.advance());
+                band.latch.trigger(level, band.latchStep, band.ampGlide, band.stepGlide);
+            }
+            band.updateNow = false;
+        }
+        band.storePrevious();
+        float step;
+        float amplitude;
+        if (band.latch.hold) {
+            step = band.stepGlide.process(band.latchStep) * band.ratio;
+            amplitude = band.ampGlide.process(band.envSnapshot);
+        } else {
+            band.envSnapshot = level;
+            step = band.latchStep * band.ratio;
+            amplitude = level;
+        }
+        band.phase = wrapPhase(band.phase + step);
+        sum += parabolicSine(band.phase) * amplitude;
+    }
+    return sum * gatedGain_;
+}

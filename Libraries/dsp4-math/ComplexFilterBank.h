@@ -1,0 +1,146 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "dsp4-math/AttackReleaseGain.h"
+#include "dsp4-math/PitchBand.h"
+
+// Analysis and resynthesis engine of the polyphonic pitch effects (octaves, pitch shift, chords,
+// dual pitch, freeze, deep freeze, gated freeze, swell). The input is split into bands on an
+// auditory (ERB) scale; each band resynthesises its own partial from its amplitude and
+// instantaneous frequency, and the bank sums the bands. Bands above the second are delayed per
+// bank so that the partials of all bands line up despite the longer group delay of the low
+// bands.
+//
+// Four banks of 100 bands: A, B and C (3, 4 and 5 bands per step of 4 ERB numbers, selected by
+// setType) serve the shift, octave, chord and dual sums; D (its spacing given to the
+// constructor) serves the track and freeze sums. Every sum starts at band 1. A bank holds at
+// most 100 bands; a layout that needs more is cut at 100 with a warning, and bands whose centre
+// would reach half the sample rate are not used.
+//
+// Built once (all storage is allocated by the constructor); the effect then calls setters from
+// its parameter handlers and one processing operation per input sample. The processing
+// operations allocate, lock and log nothing. One owner thread.
+class ComplexFilterBank {
+public:
+    static constexpr int kMaxBands = 100;
+    static constexpr int kMaxPeaks = 50;
+    static constexpr float kShiftGain = 1.5f;
+    static constexpr float kTrackGain = 2.4f;
+
+    struct Peak {
+        float freqHz;
+        float amplitude;
+        int band;
+    };
+
+    ComplexFilterBank(int blockSize, float sampleRate, float bandsPerStepD, float stepD, float maxFreqHz);
+
+    // 0 selects bank A, 1 bank B, 2 bank C; other values change nothing.
+    void setType(int type);
+    void setTranspose(int semitones);
+    // Changes within the same 10-cent step are ignored.
+    void setFineTune(float cents);
+    void setRatio(float ratio);
+    void setRatioD(float ratio);
+    void setChordA(int semitones);
+    void setChordB(int semitones);
+    void setChordC(int semitones);
+    void setAll(float attackSec);
+    void setOutputBank(float timeSec);
+    void setBankParameter(int updateInterval);
+    void setNoDelay(bool flag) { noDelay_ = flag; }
+    // int(15·x) bands removed from the top of the sum; the reduction is kept within the bank.
+    void setChordReduction(float x) { chordReduction_ = static_cast<int>(15.0f * x); }
+    void setDualReduction(float x) { dualReduction_ = static_cast<int>(15.0f * x); }
+    void setGatedReduction(float x) { gatedReduction_ = static_cast<int>(15.0f * x); }
+
+    // Deep freeze and freeze (the tuned bands of bank D).
+    void setHoldEnabled(bool flag);
+    void setDecayMode(bool flag);
+    void setDecayFactor(float factor);
+    void clearHeld();
+    void update(bool group);
+    void capture(bool group);
+    void setHoldFixed(bool flag, bool group);
+
+    // Gated freeze.
+    void setFreezeSwitch(int t);
+    void setFreezeMode(int mode);
+
+    // One input sample each.
+    float processShift(float x);
+    std::array<float, 6> processOctaves(float x);
+    std::array<float, 3> processChord(float x);
+    std::array<float, 2> processDual(float x);
+    float processTrack(float x);
+    float processDeepFreeze(float x);
+    float processFreeze(float x);
+    float processGatedFreeze(float x);
+
+    int getBlockSize() const { return blockSize_; }
+    int getBandCountA() const { return countA_; }
+    int getBandCountB() const { return countB_; }
+    int getBandCountC() const { return countC_; }
+    int getBandCountD() const { return countD_; }
+    int getSelectedType() const { return type_; }
+    int getSelectedBandCount() const { return selectedCount_; }
+    const PitchBand& getBandA(int i) const { return bankA_[static_cast<std::size_t>(i)]; }
+    const PitchBand& getBandB(int i) const { return bankB_[static_cast<std::size_t>(i)]; }
+    const PitchBand& getBandC(int i) const { return bankC_[static_cast<std::size_t>(i)]; }
+    const PitchBand& getBandD(int i) const { return bankD_[static_cast<std::size_t>(i)]; }
+    PitchBand& getBandD(int i) { return bankD_[static_cast<std::size_t>(i)]; }
+    int getPeakCount() const { return peakCount_; }
+    const Peak& getPeak(int i) const { return peaks_[static_cast<std::size_t>(i)]; }
+    float getGatedGain() const { return gatedGain_; }
+
+private:
+    int layoutBank(std::vector<PitchBand>& bank, float stepNumerator, float bandsPerStep) const;
+    void writeRatio();
+    void groupPeaks();
+    void detectOnset(float x);
+    // The end index of a sum over the selected count less a reduction, within [0, count].
+    static int sumEnd(int count, int reduction);
+    std::vector<PitchBand>& selectedBank() { return type_ == 0 ? bankA_ : (type_ == 1 ? bankB_ : bankC_); }
+
+    int blockSize_;
+    float sampleRate_;
+    float maxFreqHz_;
+    std::vector<PitchBand> bankA_;
+    std::vector<PitchBand> bankB_;
+    std::vector<PitchBand> bankC_;
+    std::vector<PitchBand> bankD_;
+    int countA_ = 0;
+    int countB_ = 0;
+    int countC_ = 0;
+    int countD_ = 0;
+    int type_ = 2;
+    int selectedCount_ = 0;
+
+    int transposeSemitones_ = 0;
+    float fineSemitones_ = 0.0f;
+    float gatedGain_ = 1.0f;
+    int chordA_ = 0;
+    int chordB_ = 0;
+    int chordC_ = 0;
+    int chordReduction_ = 0;
+    int dualReduction_ = 0;
+    int gatedReduction_ = 0;
+    bool noDelay_ = false;
+
+    std::array<Peak, kMaxPeaks> peaks_{};
+    int peakCount_ = 0;
+
+    // Onset detector of the gated freeze: the input, delayed by a quarter second, drives a fast
+    // and a slow follower.
+    AttackReleaseGain fastFollower_;
+    AttackReleaseGain slowFollower_;
+    std::vector<float> onsetRing_;
+    int onsetIndex_ = 0;
+    bool above_ = false;
+    bool armed_ = true;
+    int freezeMode_ = 0;
+    int switchState_ = 0;
+    bool retrigger_ = false;
+};

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cmath>
+#include <vector>
+
+#include "dsp4-math/AnalyticTracking.h"
+#include "dsp4-math/AttackReleaseFilter.h"
+#include "dsp4-math/BqBandPassComplex.h"
+#include "dsp4-math/FreezeLatch.h"
+#include "dsp4-math/OnePoleLpf.h"
+
+// One band of the polyphonic pitch filter bank: a complex band-pass whose output magnitude is
+// the band's amplitude and whose phase advance per sample is its instantaneous frequency, the
+// resynthesis phases that play the band's partial back (transposed, in octaves, as chords), a
+// compensation delay of up to 20 ms, and the hold and freeze state of the freeze effects.
+// ComplexFilterBank builds, tunes and runs the bands; the fields are its working state.
+struct PitchBand {
+    PitchBand(float sampleRate, int updateInterval);
+
+    // The compensation delay: length int(min(ms·fs/1000, maxDelay)) + 1 samples, cleared.
+    void setDelayMs(float ms);
+
+    // Reads the ring at the write position, writes x there and advances; returns what was read.
+    float delayed(float x) {
+        const float y = delayLine[static_cast<std::size_t>(writeIndex)];
+        delayLine[static_cast<std::size_t>(writeIndex)] = x;
+        writeIndex = writeIndex + 1 < delayLength ? writeIndex + 1 : 0;
+        return y;
+    }
+
+    void analyse(float x) { filter.process(x, re, im); }
+    float magnitude() const { return std::sqrt(re * re + im * im); }
+    float advance() const { return tracking::phaseAdvance(re, im, prevRe, prevImNeg); }
+    void storePrevious() {
+        prevRe = re;
+        prevImNeg = -im;
+    }
+
+    // Counts one sample; sets updateNow every updateInterval samples.
+    void countUpdate() {
+        if (++counter >= updateInterval) {
+            counter = 0;
+            updateNow = true;
+        }
+    }
+
+    float sampleRate;
+    float centreHz = 1000.0f;
+    BqBandPassComplex filter;
+    float ratio = 1.0f;
+    float prevRe = 0.0f;
+    float prevImNeg = 0.0f;
+    float phase = 0.0f;
+
+    float maxDelay; // samples
+    std::vector<float> delayLine;
+    int delayLength;
+    int writeIndex = 0;
+
+    int counter = 0;
+    int updateInterval;
+    bool updateNow = true;
+    float phaseStep = 0.0f;
+
+    float octavePhases[6] = {};
+
+    float chordRatioA = 1.0f;
+    float chordRatioB = 1.0f;
+    float chordRatioC = 1.0f;
+    float chordIncrements[3] = {};
+    float chordPhases[3] = {};
+
+    // Deep freeze and freeze.
+    bool holdFixed = true;
+    bool captureOnce = false;
+    bool holdEnabled = false;
+    float heldAmp = 0.0f;
+    float liveAmp = 0.0f;
+    float heldStep = 0.0f;
+    float liveStep = 0.0f;
+    float holdPhase = 0.0f;
+    int holdCounter = 0;
+    int holdInterval = 32;
+    bool decayMode = false;
+    bool decaying = false;
+    float decayFactor = 1.0f;
+
+    // Gated freeze.
+    FreezeLatch latch;
+    float latchStep = 0.0f; // |advance| at the last update, radians per sample
+    float envSnapshot = 0.0f;
+
+    AttackReleaseFilter env1;
+    AttackReleaseFilter env2;
+    OnePoleLpf ampGlide;
+    OnePoleLpf stepGlide;
+
+    float re = 0.0f;
+    float im = 0.0f;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+
+#include "dsp4-math/AttackReleaseFilter.h"
+#include "dsp4-math/BqBandPassComplex.h"
+#include "dsp4-math/SimpleDelay.h"
+
+// Delay voice with feedback whose output is a sine re-synthesis of the delayed signal: a complex
+// band-pass tracks the instantaneous frequency and the envelope of what comes out of the delay,
+// and a sine at ratio times that frequency is played with that envelope (the frequency is
+// re-estimated every 12 samples).
+//
+// The delay buffer holds maxDelaySec of samples and is shared (getDelay) with any reader. Its
+// length is 0 (a one-sample delay) until one of the length setters is called. Everything is
+// allocated by the constructor; process() allocates, locks and logs nothing.
+class SimpleDelayLine {
+public:
+    SimpleDelayLine(float sampleRate, float maxDelaySec);
+
+    float process(float x);
+
+    // length = n·scale.
+    void setDelaySamples(float n);
+    // scale = 1/rate; length = delaySamples/rate.
+    void setRate(float rate);
+    // length = factor·delaySamples.
+    void setScaleFactor(float factor);
+
+    void setFreq(float hz) { filter_.setFreq(hz); }
+    void setQ(float q) { filter_.setQ(q); }
+    void setAttack(float sec) { envelope_.setAttack(sec, sampleRate_); }
+    void setFeedback(float g) { feedback_ = g; }
+    void setRatio(float r) { ratio_ = r; }
+
+    const std::shared_ptr<SimpleDelay>& getDelay() const { return delay_; }
+    float getPhaseIncrement() const { return phaseIncrement_; }
+
+private:
+    float sampleRate_;
+    BqBandPassComplex filter_;
+    float prevRe_ = 0.0f;
+    float prevImNeg_ = 0.0f;
+    float phase_ = 0.0f;
+    float phaseIncrement_ = 0.0f;
+    float ratio_ = 1.0f;
+    int counter_ = 0;
+    int updatePeriod_ = 12;
+    bool updatePending_ = true;
+    AttackReleaseFilter envelope_;
+    float envelopeOutput_ = 0.0f;
+    std::shared_ptr<SimpleDelay> delay_;
+    float delaySamples_ = 40000.0f;
+    float lengthScale_ = 1.0f;
+    float scaleFactor_ = 1.0f;
+    float feedback_ = 0.0f;
+    float lastDelayed_ = 0.0f;
+};

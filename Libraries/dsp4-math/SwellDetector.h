@@ -1,0 +1,50 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/AttackReleaseGain.h"
+#include "dsp4-math/LinearRamp.h"
+
+// Note-onset detector of the swell effects: a fast and a slow envelope of the input; an onset is
+// a rise of the fast one more than 3 dB above the slow one (re-armed once it falls back 3 dB
+// below that), ignored while the slow envelope is under the threshold. Each onset pulls a gain
+// ramp to 0 within 1 ms, after which it swells back to 1 over the rise time. The gain applies to
+// the input delayed by the look-ahead ring (the smallest power of two of at least windowSec of
+// samples), so the ramp reaches 0 before the note does.
+//
+// Starts rising at gain 1: nothing is muted before the first onset. Everything is allocated by
+// the constructor; process() allocates, locks and logs nothing.
+class SwellDetector {
+public:
+    SwellDetector(float sampleRate, int blockSize, float windowSec, float thresholdDb);
+
+    // Returns the delayed input and writes the gain to apply to it.
+    float process(float x, float& gain);
+
+    void setThreshold(float dB) { thresholdDb_ = dB; }
+    void setRiseTime(float sec) { ramp_.setRiseTime(sec); }
+
+    float getSampleRate() const { return sampleRate_; }
+    int getBlockSize() const { return blockSize_; }
+    int getLookAhead() const { return static_cast<int>(ring_.size()); }
+    bool hadOnset() const { return onset_; }
+    bool isRising() const { return rising_; }
+
+private:
+    float sampleRate_;
+    int blockSize_;
+    float rampOutput_ = 1.0f;
+    bool rising_ = true;
+    bool onset_ = false;
+    AttackReleaseGain fast_;
+    AttackReleaseGain slow_;
+    float onsetRatioDb_ = 3.0f;
+    float thresholdDb_;
+    float rearmHysteresisDb_ = 3.0f;
+    bool above_ = false;
+    bool armed_ = true;
+    std::vector<float> ring_;
+    unsigned mask_;
+    unsigned index_ = 0;
+    LinearRamp ramp_;
+};

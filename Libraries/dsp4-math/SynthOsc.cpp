@@ -1,0 +1,311 @@
+#include "dsp4-math/SynthOsc.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float kPi = 3.1415927f;
+constexpr float kTwoPi = 6.2831855f;
+constexpr float kTwoOverPi = 0.63661975f;
+constexpr float kFourOverPi = 1.2732395f;
+constexpr float kOneThird = 1.0f / 3.0f;
+constexpr float kTableLengthF = static_cast<float>(SynthOsc::kTableLength);
+
+// x - floor(x), in [0, 1). For the non-negative arguments of the waveforms this is x - trunc(x);
+// a width outside [0, 1] can make an argument negative, and the floor keeps it in the cycle.
+float frac(float x) {
+    const float f = x - std::floor(x);
+    return f < 1.0f ? f : 0.0f;
+}
+
+// Two-sample polyBLEP residual of a unit step at t = 0 (t in [0, 1)).
+float blep(float t, float dt) {
+    if (t < dt) {
+        const float u = t / dt - 1.0f;
+        return -(u * u);
+    }
+    if (t > 1.0f - dt) {
+        const float u = (t - 1.0f) / dt + 1.0f;
+        return u * u;
+    }
+    return 0.0f;
+}
+
+// Two-sample polyBLAMP residual of a unit slope change at t = 0.
+float blamp(float t, float dt) {
+    if (t < dt) {
+        const float u = t / dt - 1.0f;
+        return -(u * u * u) * kOneThird;
+    }
+    if (t > 1.0f - dt) {
+        const float u = (t - 1.0f) / dt + 1.0f;
+        return u * u * u * kOneThird;
+    }
+    return 0.0f;
+}
+
+// Band-limited square: +1 for the first half cycle, -1 for the second.
+float squarePart(float t, float dt) {
+    return (t < 0.5f ? 1.0f : -1.0f) + blep(t, dt) - blep(frac(t + 0.5f), dt);
+}
+
+// Triangle folded from 4p: 0 at p = 0, +1 at 0.25, -1 at 0.75.
+float foldedTriangle(float p) {
+    const float v = 4.0f * p;
+    if (v >= 3.0f) {
+        return v - 4.0f;
+    }
+    if (v > 1.0f) {
+        return 2.0f - v;
+    }
+    return v;
+}
+
+float limit(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
+} // namespace
+
+SynthOsc::SynthOsc(float sampleRate, int waveform, float freqHz)
+    : waveform_(waveform), sampleRate_(sampleRate), noise_(-1.0f, 1.0f) {
+    setFreq(freqHz);
+    setWaveform(waveform);
+}
+
+void SynthOsc::setIncrement(float dt) {
+    // NaN and negative rates hold the phase; the upper bound is half the sample rate.
+    increment_ = dt > 0.0f ? (dt < kMaxIncrement ? dt : kMaxIncrement) : 0.0f;
+    tableIncrement_ = kTableLengthF * increment_;
+}
+
+void SynthOsc::setFreq(float freqHz) {
+    setIncrement(freqHz / sampleRate_);
+}
+
+void SynthOsc::setNormFreq(float dt) {
+    setIncrement(dt);
+}
+
+void SynthOsc::setSampleRate(float fs) {
+    const float dt = sampleRate_ * increment_ / fs;
+    sampleRate_ = fs;
+    setIncrement(dt);
+}
+
+void SynthOsc::setAmplitude(float amplitude) {
+    amplitude_ = amplitude;
+    amplitude10_ = 10.0f * amplitude;
+    amplitude2_ = 2.0f * amplitude;
+    amplitude027_ = 0.27f * amplitude;
+}
+
+void SynthOsc::setPhase(float x) {
+    const float whole = std::trunc(x);
+    phase_ = x >= 0.0f ? x - whole : 1.0f - whole + x;
+    // -1.25 gives 1 - (-1) - 1.25 = 0.75; only whole negative values land on 1.
+    phase_ = frac(phase_);
+}
+
+float SynthOsc::advancePhase() {
+    const float next = phase_ + increment_;
+    const float whole = std::floor(next);
+    phase_ = frac(next);
+    return whole;
+}
+
+void SynthOsc::setWaveform(int type) {
+    waveform_ = type;
+    switch (type) {
+    case 1:
+        waveFunction_ = &SynthOsc::square;
+        break;
+    case 2:
+        waveFunction_ = &SynthOsc::smoothedSquare;
+        break;
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+        tableIndex_ = type - 3;
+        waveFunction_ = &SynthOsc::wavetable;
+        break;
+    case 11:
+        waveFunction_ = &SynthOsc::noise;
+        break;
+    case 12:
+        waveFunction_ = &SynthOsc::triangle;
+        break;
+    case 13:
+        waveFunction_ = &SynthOsc::skewedTriangle;
+        break;
+    case 14:
+        waveFunction_ = &SynthOsc::threeLevelStep;
+        break;
+    case 15:
+        waveFunction_ = &SynthOsc::halfRectifiedSine;
+        break;
+    case 16:
+        waveFunction_ = &SynthOsc::fullRectifiedSine;
+        break;
+    case 17:
+        waveFunction_ = &SynthOsc::triangularPulse;
+        break;
+    case 18:
+        waveFunction_ = &SynthOsc::fallingSaw;
+        break;
+    case 19:
+        waveFunction_ = &SynthOsc::trapezoid;
+        break;
+    case 20:
+        waveFunction_ = &SynthOsc::variableTrapezoid;
+        break;
+    default:
+        waveFunction_ = &SynthOsc::risingSaw;
+        break;
+    }
+}
+
+float SynthOsc::square() {
+    const float y = squarePart(phase_, increment_) * amplitude_;
+    advancePhase();
+    return y;
+}
+
+float SynthOsc::smoothedSquare() {
+    // A leaky integrator of the square rounds its edges; 10·A restores the level.
+    integrator_ = squarePart(phase_, increment_) * increment_ + (1.0f - increment_) * integrator_;
+    advancePhase();
+    return integrator_ * amplitude10_;
+}
+
+float SynthOsc::wavetable() {
+    if (tables == nullptr) {
+        return 0.0f;
+    }
+    const float* table = tables + tableIndex_ * kTableLength;
+    // tablePhase stays in [0, 2048): the increment is at most 1024.
+    const int i = static_cast<int>(tablePhase_);
+    const int next = (i + 1) & (kTableLength - 1);
+    const float y = table[i] + (table[next] - table[i]) * (tablePhase_ - static_cast<float>(i));
+    tablePhase_ += tableIncrement_;
+    if (tablePhase_ >= kTableLengthF) {
+        tablePhase_ -= kTableLengthF;
+    }
+    return y * amplitude2_;
+}
+
+float SynthOsc::noise() {
+    return noise_.next() * amplitude027_;
+}
+
+float SynthOsc::triangle() {
+    const float p = phase_;
+    const float dt = increment_;
+    const float y = foldedTriangle(p) + 4.0f * dt * (blamp(frac(p + 0.25f), dt) - blamp(frac(p + 0.75f), dt));
+    advancePhase();
+    return y * amplitude_;
+}
+
+float SynthOsc::skewedTriangle() {
+    const float p = phase_;
+    const float dt = increment_;
+    const float w = limit(width_, 0.0001f, 0.9999f);
+    const float c = 2.0f * p;
+    float v;
+    if (c >= 2.0f - w) {
+        v = (c - 2.0f) / w;
+    } else if (c >= w) {
+        v = 1.0f - (c - w) / (1.0f - w);
+    } else {
+        v = c / w;
+    }
+    const float y = v + dt / (w - w * w) * (blamp(frac(p + w / 2.0f), dt) - blamp(frac(p + 1.0f - w / 2.0f), dt));
+    advancePhase();
+    return y * amplitude_;
+}
+
+float SynthOsc::threeLevelStep() {
+    const float dt = increment_;
+    const float q = frac(phase_ + 0.875f + (width_ - 0.5f) / 4.0f);
+    const float y = 0.5f * amplitude_ * (squarePart(q, dt) + squarePart(frac(q + (1.0f - width_) / 2.0f), dt));
+    advancePhase();
+    return y;
+}
+
+float SynthOsc::halfRectifiedSine() {
+    const float p = phase_;
+    const float dt = increment_;
+    const float h = p < 0.5f ? 2.0f * std::sin(kTwoPi * p) - kTwoOverPi : -kTwoOverPi;
+    const float y = h + kTwoPi * dt * (blamp(p, dt) + blamp(frac(p + 0.5f), dt));
+    advancePhase();
+    return y * amplitude_;
+}
+
+float SynthOsc::fullRectifiedSine() {
+    const float dt = increment_;
+    const float q = frac(phase_ + 0.25f);
+    const float y = 2.0f * std::sin(kPi * q) - kFourOverPi + kTwoPi * dt * blamp(q, dt);
+    advancePhase();
+    return y * amplitude_;
+}
+
+float SynthOsc::triangularPulse() {
+    const float dt = increment_;
+    const float w = width_;
+    const float c = frac(phase_ + 0.75f + w / 2.0f);
+    float v;
+    if (c >= w) {
+        v = -w;
+    } else {
+        v = (4.0f * c < 2.0f * w ? 4.0f * c / w : 4.0f - 4.0f * c / w) - w;
+    }
+    if (w > 0.0f) {
+        v += (2.0f * dt / w) *
+             (blamp(c, dt) - 2.0f * blamp(frac(c + 1.0f - w / 2.0f), dt) + blamp(frac(c + 1.0f - w), dt));
+    }
+    advancePhase();
+    return v * amplitude_;
+}
+
+float SynthOsc::fallingSaw() {
+    const float p = phase_;
+    const float y = 1.0f - 2.0f * p + blep(p, increment_);
+    advancePhase();
+    return y * amplitude_;
+}
+
+float SynthOsc::trapezoid() {
+    const float p = phase_;
+    const float dt = increment_;
+    const float v = limit(2.0f * foldedTriangle(p), -1.0f, 1.0f);
+    const float y = v + 4.0f * dt * (blamp(frac(p + 0.125f), dt) - blamp(frac(p + 0.625f), dt)) +
+                    4.0f * dt * (blamp(frac(p + 0.375f), dt) - blamp(frac(p + 0.875f), dt));
+    advancePhase();
+    return y * amplitude_;
+}
+
+float SynthOsc::variableTrapezoid() {
+    const float p = phase_;
+    const float dt = increment_;
+    const float w = width_ < 0.9999f ? width_ : 0.9999f;
+    const float k = 1.0f / (1.0f - w);
+    const float v = limit(k * foldedTriangle(p), -1.0f, 1.0f);
+    const float h = frac(p + 0.25f - w / 4.0f);
+    const float t = frac(p + 0.25f + w / 4.0f);
+    const float y = v + 2.0f * k * dt * (blamp(h, dt) - blamp(frac(h + 0.5f), dt)) +
+                    2.0f * k * dt * (blamp(t, dt) - blamp(frac(t + 0.5f), dt));
+    advancePhase();
+    return y * amplitude_;
+}
+
+float SynthOsc::risingSaw() {
+    const float q = frac(phase_ + 0.5f);
+    const float y = 2.0f * q - 1.0f - blep(q, increment_);
+    advancePhase();
+    return y * amplitude_;
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "dsp4-math/AttackReleaseFilter.h"
+#include "dsp4-math/BqBandPassComplex.h"
+#include "dsp4-math/FreezeLatch.h"
+#include "dsp4-math/ModLfoSet.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
+#include "dsp4-math/SVLpf.h"
+#include "dsp4-math/SynthOsc.h"
+
+// One voice of the guitar synthesiser: listens to one band of the guitar through a complex
+// band-pass, follows the band's level (env1, env2) and instantaneous frequency (re-estimated
+// every 12 samples), and plays up to three oscillators at that frequency times per-oscillator
+// pitch ratios and fine tunes, through two state-variable low-passes whose cutoff sweeps with
+// env2 and a filter LFO, with a tremolo, at the band's level. A freeze latch (FreezeLatch) can
+// hold the tracked frequency and level, which then glide to the frozen values.
+//
+// The cutoff, the frozen frequency glide and the tremolo run at the control rate, every 32
+// samples. The owner keeps an array of voices, tunes each (setCentre, setQ), sets the
+// oscillator waveforms and LFO shapes, and calls one process form per sample per voice. Nothing
+// is allocated after construction; the process forms lock and log nothing.
+class SynthVoice {
+public:
+    explicit SynthVoice(float sampleRate);
+
+    // Three oscillators, filter, tremolo and freeze.
+    float process(float x, float pitchMul);
+    // Oscillator 1 only, without filter, tremolo and fine tune; env2Out receives env2.
+    float processSingle(float x, float pitchMul, float& env2Out);
+    // Oscillator 1 at the tracked frequency times pitch ratio 1, at env1; no freeze, no filter.
+    float processSimple(float x);
+
+    void setCentre(float hz);
+    float getCentre() const { return centreHz_; }
+    void setQ(float q) { filter_.setQ(q); }
+    void setAttack(float sec) { env1_.setAttack(sec, sampleRate_); }
+    void setGlideTime(float sec);
+
+    void setPitchRatio1(float ratio) { pitchRatio_[0] = ratio; }
+    void setPitchRatio2(float ratio) { pitchRatio_[1] = ratio; }
+    void setPitchRatio3(float ratio) { pitchRatio_[2] = ratio; }
+    void setFineTune1(float factor) { fineTune_[0] = factor; }
+    void setFineTune2(float factor) { fineTune_[1] = factor; }
+    void setFineTune3(float factor) { fineTune_[2] = factor; }
+    void setOscAmplitude1(float a) { osc_[0].setAmplitude(a); }
+    void setOscAmplitude2(float a) { osc_[1].setAmplitude(a); }
+    void setOscAmplitude3(float a) { osc_[2].setAmplitude(a); }
+    void setOscWaveform1(int type) { osc_[0].setWaveform(type); }
+    void setOscWaveform2(int type) { osc_[1].setWaveform(type); }
+    void setOscWaveform3(int type) { osc_[2].setWaveform(type); }
+
+    void setBaseCutoff(float hz);
+    // -1..1: below 0 the env2 sweep closes towards 100 Hz, above 0 it opens towards 20 kHz.
+    void setEnvAmount(float amount);
+    void setEnvSensitivity(float s);
+    void setFilterQ(float q);
+    void setLfoDepth(float d) { filterLfoDepth_ = d; }
+    void setLfoRate(float hz) { filterLfo_.setFreq(hz); }
+    void setLfoShape(int type) { filterLfo_.setWaveform(type); }
+
+    void setTremoloDepth(float d) { tremoloDepth_ = d; }
+    void setTremoloRate(float hz) { tremoloLfo_.setFreq(hz); }
+    void setTremoloShape(int type) { tremoloLfo_.setWaveform(type); }
+
+    void setFreezeSwitch(int t) { latch_.setSwitch(t, ampGlide_); }
+    void setFreezeMode(int mode) { latch_.setMode(mode, envSnapshot_); }
+    void clearFrozen() { latch_.clearFrozen(); }
+
+    float getSweptCutoff() const { return sweptCutoff_; }
+    float getSweepLow() const { return sweepLow_; }
+    float getEnvThreshold() const { return envThreshold_; }
+    float getCutoff() const { return cutoffHz_; }
+    float getStep() const { return step_; }
+    float getTracked(int k) const { return tracked_[k]; }
+    const SynthOsc& getOsc(int k) const { return osc_[k]; }
+    const FreezeLatch& getLatch() const { return latch_; }
+
+private:
+    void countSamples();
+    // Steps 2 and 3 of process and processSingle: analysis, envelopes, frequency update and
+    // freeze trigger. Returns env2.
+    float analyse(float x, float pitchMul, bool allOscillators);
+    void updateCutoffSweep();
+
+    float sampleRate_;
+    float centreHz_ = 1000.0f;
+    BqBandPassComplex filter_;
+    float prevRe_ = 0.0f;
+    float prevImNeg_ = 0.0f;
+    int analysisCounter_ = 0;
+    int analysisInterval_ = 12;
+    bool updateNow_ = true;
+    OnePoleLpf ampGlide_;
+    OnePoleLpf stepGlide_; // at the control rate
+    float re_ = 0.0f;
+    float im_ = 0.0f;
+    SynthOsc osc_[3];
+    AttackReleaseFilter env1_;
+    AttackReleaseFilter env2_;
+    SVLpf lowpass1_;
+    SVLpf lowpass2_;
+    ModLfoSet filterLfo_;
+    ModLfoSet tremoloLfo_;
+    OnePoleLpfWithZero tremoloSmoother_;
+    float lfoGain_ = 1.0f;
+    float filterLfoDepth_ = 0.0f;
+    float tremoloDepth_ = 0.0f;
+    float baseCutoff_ = 1000.0f;
+    float sweptCutoff_ = 1000.0f;
+    float sweepLow_ = 10.0f;
+    float envAmount_ = 0.0f;
+    float cutoffHz_ = 440.0f;
+    float pitchRatio_[3] = {1.0f, 1.0f, 1.0f};
+    float fineTune_[3] = {1.0f, 1.0f, 1.0f};
+    float tracked_[3] = {};
+    float envThreshold_ = 0.5f;
+    bool controlTick_ = false;
+    int controlCounter_ = 0;
+    int controlInterval_ = 32;
+    FreezeLatch latch_;
+    float step_ = 0.0f; // tracked frequency, cycles per sample
+    float envSnapshot_ = 0.0f;
+    float env2Snapshot_ = 0.0f;
+};
+
+// envThreshold for a sensitivity s at a band centre: k = s·(1.03 + (centre - 550)·0.01999998/1050)
+// above 550 Hz, else s; threshold 0.5 - min(k, 0.999)·0.4999999.
+float trackingEnvThreshold(float sensitivity, float centreHz);

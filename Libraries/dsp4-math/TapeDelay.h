@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Storage and speed of a multi-head tape loop, the base of the tape-echo models (which add the
+// per-sample tape process, the wow and flutter and the saturation). Head positions and the tape
+// speed are held in 30-bit fixed point: 2^30 is one full loop.
+//
+// The tape is a zeroed ring of the smallest power of two of samples that holds maxDelaySec at
+// the sample rate, so positions are masked, never divided. Everything is allocated by the
+// constructor.
+class TapeDelay {
+public:
+    static constexpr std::int64_t kOneLoop = std::int64_t{1} << 30;
+
+    // The initial delay is also the shortest delay; head positions are fractions of the loop.
+    TapeDelay(float maxDelaySec, float initialDelaySec, const std::vector<float>& headPositions, float sampleRate);
+    virtual ~TapeDelay() = default;
+    TapeDelay(const TapeDelay&) = default;
+    TapeDelay& operator=(const TapeDelay&) = default;
+
+    // Ignored for an index outside the heads.
+    virtual void setHeadValue(int head, float value);
+    // Silences the tape.
+    virtual void reset();
+    // Shaping of the signal recorded onto and played back from the tape; the base passes it on.
+    virtual float shapeRecord(float x) { return x; }
+    virtual float shapePlayback(float x) { return x; }
+
+    // Ignored for an index outside the heads.
+    void setHeadSecondValue(int head, float value);
+
+    // Limited to [minDelaySec, maxDelaySec]; speed = trunc(2^30/(sec·fs)) loop units per sample.
+    void setDelay(float sec);
+
+    int getTapeLength() const { return static_cast<int>(tape_.size()); }
+    int getHeadCount() const { return headCount_; }
+    std::int64_t getSpeedIncrement() const { return speedIncrement_; }
+    std::int64_t getHeadPosition(int head) const;
+    float getHeadValue(int head) const;
+    float getHeadSecondValue(int head) const;
+    float getMinDelay() const { return minDelaySec_; }
+    float getMaxDelay() const { return maxDelaySec_; }
+
+protected:
+    bool validHead(int head) const { return head >= 0 && head < headCount_; }
+
+    float maxDelaySec_;
+    float minDelaySec_;
+    std::vector<float> tape_;
+    std::uint32_t mask_;
+    int headCount_;
+    std::vector<float> headValues_;
+    std::vector<float> headSecondValues_;
+    std::vector<std::int64_t> headWorkA_;
+    std::vector<std::int64_t> headWorkB_;
+    std::vector<float> headWorkFloat_;
+    std::vector<std::int64_t> headPositions_; // loop fraction·2^30
+    std::vector<std::int32_t> fixedPoint_;    // one per tape sample; entry 0 is -1.0 (-2^30)
+    std::int64_t speedIncrement_ = 0;
+    std::int64_t counter_ = 2;
+    float sampleRate_;
+};

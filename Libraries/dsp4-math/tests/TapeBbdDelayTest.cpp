@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "dsp4-math/BbdDelay.h"
+#include "dsp4-math/BbdLine.h"
+#include "dsp4-math/TapeDelay.h"
+
+namespace {
+
+constexpr float kFs = 44100.0f;
+
+TEST(TapeDelay, TapeLengthSpeedAndHeads) {
+    // 30000 samples of delay need a tape of 32768.
+    TapeDelay tape(30000.0f / kFs, 0.05f, {0.25f, 0.5f, 1.0f}, kFs);
+    EXPECT_EQ(tape.getTapeLength(), 32768);
+    EXPECT_EQ(tape.getHeadCount(), 3);
+    EXPECT_EQ(tape.getHeadPosition(0), TapeDelay::kOneLoop / 4);
+    EXPECT_EQ(tape.getHeadPosition(2), TapeDelay::kOneLoop);
+    EXPECT_EQ(tape.getSpeedIncrement(), static_cast<std::int64_t>(1073741824.0 / (0.05 * 44100.0)));
+
+    struct Case {
+        float sec;
+        float used;
+    };
+    for (const Case& c : {Case{0.3f, 0.3f}, Case{0.01f, 0.05f}, Case{-1.0f, 0.05f}, Case{5.0f, 30000.0f / kFs}}) {
+        tape.setDelay(c.sec);
+        EXPECT_EQ(tape.getSpeedIncrement(), static_cast<std::int64_t>(1073741824.0 / (double(c.used) * kFs))) << c.sec;
+    }
+
+    tape.setHeadValue(1, 0.7f);
+    tape.setHeadSecondValue(2, -0.3f);
+    tape.setHeadValue(3, 1.0f);
+    tape.setHeadValue(-1, 1.0f);
+    tape.setHeadSecondValue(7, 1.0f);
+    EXPECT_EQ(tape.getHeadValue(1), 0.7f);
+    EXPECT_EQ(tape.getHeadSecondValue(2), -0.3f);
+    EXPECT_EQ(tape.getHeadValue(3), 0.0f);
+    EXPECT_EQ(tape.shapeRecord(0.4f), 0.4f);
+    EXPECT_EQ(tape.shapePlayback(-0.4f), -0.4f);
+}
+
+TEST(BbdDelay, ClockRateIsClampedAndSetsTheHiss) {
+    struct Case {
+        float requested;
+        float stored;
+    };
+    const Case cases[] = {{1000.0f, 5000.0f},     {5000.0f, 5000.0f}, {100000.0f, 100000.0f},
+                          {475000.0f, 475000.0f}, {1e6f, 475000.0f},  {-3.0f, 5000.0f}};
+    for (const Case& c : cases) {
+        BbdDelay bbd(512, 189463.0f, 512, kFs, 0.0f, 0.0f, 0.0f, -60.0f);
+        EXPECT_EQ(bbd.getClockNoiseFactor(), 1.0f);
+        bbd.setClockRate(c.requested);
+        EXPECT_EQ(bbd.getClockRate(), c.stored) << c.requested;
+        EXPECT_FLOAT_EQ(bbd.getClockNoiseFactor(), 1.0f - c.stored / 475000.0f) << c.requested;
+    }
+    BbdDelay bbd(1024, 25000.0f, 512, kFs, 1.0f, 2.0f, 3.0f, -60.0f);
+    EXPECT_FLOAT_EQ(bbd.getNoiseAmount(), 0.001f);
+    bbd.setDepth(0.5f);
+    EXPECT_FLOAT_EQ(bbd.getNoiseAmount(), 0.0005f);
+    bbd.setDepth(3.0f);
+    EXPECT_FLOAT_EQ(bbd.getNoiseAmount(), 0.001f);
+    bbd.setDepth(-1.0f);
+    EXPECT_EQ(bbd.getNoiseAmount(), 0.0f);
+    EXPECT_EQ(bbd.getParameter3(), 3.0f);
+}
+
+// DC gain of the two-section filter with its input gain, from the coefficients.
+double filterDcGain() {
+    const double g = 0.0060152;
+    const double h1 = (0.033034 * 2.0 - 0.051489) / (1.0 - 1.89851 + 0.904688);
+    const double h2 = (13.524267 * 2.0 - 25.8064) / (1.0 - 1.946274 + 0.96606);
+    return g * h1 * h2;
+}
+
+TEST(BbdDelay, ConstantInputSettlesAfterTheBucketDelay) {
+    // 512 buckets at 25.6 kHz: 20 ms, 882 samples. Nothing arrives before the buckets are full;
+    // afterwards the constant comes out at the DC gain of the two filters (0.891 each).
+    BbdDelay bbd(1024, 25600.0f, 512, kFs, 0.0f, 0.0f, 0.0f, -50.0f);
+    bbd.setDepth(0.0f);
+    const int delay = static_cast<int>(512.0 / 25600.0 * kFs);
+    for (int n = 0; n < delay - 20; ++n) {
+        ASSERT_LT(std::fabs(bbd.process(0.5f)), 1e-6f) << n;
+    }
+    float y = 0.0f;
+    for (int n = 0; n < 8000; ++n) {
+        y = bbd.process(0.5f);
+    }
+    const double gain = filterDcGain();
+    EXPECT_NEAR(gain, 0.891, 0.001);
+    EXPECT_NEAR(y, 0.5 * gain * gain, 1e-3);
+
+    bbd.reset();
+    EXPECT_LT(std::fabs(bbd.process(0.0f)), 1e-6f);
+
+    // Hiss alone: small, and gone at the highest clock.
+    BbdDelay hiss(1024, 25600.0f, 512, kFs, 0.0f, 0.0f, 0.0f, -50.0f);
+    float peak = 0.0f;
+    for (int n = 0; n < 4410; ++n) {
+        peak = std::max(peak, std::fabs(hiss.process(0.0f)));
+    }
+    EXPECT_GT(peak, 0.0f);
+    EXPECT_LT(peak, 0.00316f);
+    hiss.setClockRate(475000.0f);
+    for (int n = 0; n < 4410; ++n) {
+        hiss.process(0.0f);
+    }
+    EXPECT_LT(std::fabs(hiss.process(0.0f)), 1e-6f);
+}
+
+TEST(BbdDelay, ProcessFilteredSmoothsAtAQuarterOfTheClock) {
+    BbdDelay bbd(512, 20000.0f, 512, kFs, 0.0f, 0.0f, 0.0f, -60.0f);
+    bbd.setDepth(0.0f);
+    bbd.setClockRate(20000.0f);
+    float y = 0.0f;
+    for (int n = 0; n < 20000; ++n) {
+        y = bbd.processFiltered(0.25f);
+    }
+    EXPECT_NEAR(y, 0.25 * filterDcGain() * filterDcGain(), 1e-3);
+}
+
+TEST(BbdLine, ClockLimitsAndStorage) {
+    BbdLine line(4096, 100000.0f, 256, kFs);
+    EXPECT_EQ(line.getRingSize(), 2048);
+    EXPECT_EQ(line.ringLast() - line.ringBegin(), 2047);
+    EXPECT_EQ(line.getOversampledBlockSize(), 4096);
+    EXPECT_EQ(line.getSubStep(), 0.0625f);
+    for (const auto& [hz, stored] : {std::pair{800000.0f, 700000.0f}, {100.0f, 5000.0f}, {250000.0f, 250000.0f}}) {
+        line.setClockRate(hz);
+        EXPECT_EQ(line.getClockRate(), stored) << hz;
+    }
+    line.work(2)[4095] = 1.0f;
+    EXPECT_EQ(line.work(2)[4095], 1.0f);
+}
+
+TEST(BbdLine, FiltersAreTwelfthOrderLowPassesAtSixteenTimesTheRate) {
+    // At 705.6 kHz: -0.4 dB ripple up to 19.5 kHz, 100 dB down from about 22 kHz.
+    const auto gainAt = [](double hz) {
+        BbdLine::Filter filter;
+        double energyIn = 0.0;
+        double energyOut = 0.0;
+        const double fs = 16.0 * 44100.0;
+        for (int n = 0; n < 200000; ++n) {
+            const float x = static_cast<float>(std::sin(2.0 * 3.141592653589793 * hz * n / fs));
+            const float y = filter.process(x);
+            if (n >= 100000) {
+                energyIn += double(x) * x;
+                energyOut += double(y) * y;
+            }
+        }
+        return 10.0 * std::log10(energyOut / energyIn);
+    };
+    EXPECT_NEAR(gainAt(1000.0), -0.35, 0.1);
+    EXPECT_NEAR(gainAt(15000.0), 0.0, 0.45);
+    EXPECT_LT(gainAt(30000.0), -90.0);
+}
+
+} // namespace

@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "dsp4-math/SynthVoice.h"
+#include "dsp4-math/WaveMorphVoice.h"
+
+namespace {
+
+constexpr float kFs = 44100.0f;
+constexpr double kPi = 3.141592653589793;
+
+float sine(int n, double hz, double amplitude) {
+    return static_cast<float>(amplitude * std::sin(2.0 * kPi * hz * n / kFs));
+}
+
+SynthVoice makeSynthVoice(float centreHz) {
+    SynthVoice voice(kFs);
+    voice.setCentre(centreHz);
+    voice.setQ(20.0f);
+    voice.setAttack(0.005f);
+    voice.setLfoShape(0);
+    voice.setTremoloShape(0);
+    return voice;
+}
+
+TEST(SynthVoice, CutoffSweepSetters) {
+    struct Case {
+        float base;
+        float amount;
+        float swept;
+    };
+    const Case cases[] = {{1000.0f, 0.0f, 1000.0f},
+                          {1000.0f, -1.0f, 100.0f},
+                          {1000.0f, 1.0f, 20000.0f},
+                          {2000.0f, 0.5f, 11000.0f},
+                          {2000.0f, -0.5f, 1050.0f}};
+    for (const Case& c : cases) {
+        SynthVoice a(kFs);
+        a.setBaseCutoff(c.base);
+        a.setEnvAmount(c.amount);
+        SynthVoice b(kFs);
+        b.setEnvAmount(c.amount);
+        b.setBaseCutoff(c.base);
+        for (const SynthVoice* v : {&a, &b}) {
+            EXPECT_FLOAT_EQ(v->getSweptCutoff(), c.swept) << c.base << " " << c.amount;
+            EXPECT_EQ(v->getSweepLow(), c.base);
+        }
+    }
+
+    SynthVoice voice(kFs);
+    voice.setCentre(100.0f);
+    voice.setEnvSensitivity(1.0f);
+    EXPECT_FLOAT_EQ(voice.getEnvThreshold(), 0.5f - 0.999f * 0.4999999f);
+    voice.setEnvSensitivity(0.5f);
+    EXPECT_FLOAT_EQ(voice.getEnvThreshold(), 0.5f - 0.5f * 0.4999999f);
+    voice.setCentre(1600.0f);
+    voice.setEnvSensitivity(0.5f);
+    EXPECT_FLOAT_EQ(voice.getEnvThreshold(), 0.5f - 0.5f * (1.03f + 1050.0f * 0.01999998f / 1050.0f) * 0.4999999f);
+}
+
+TEST(SynthVoice, LoudBandOpensTheFilterToTheSweptCutoffAndTracksThePitch) {
+    SynthVoice voice = makeSynthVoice(440.0f);
+    voice.setBaseCutoff(500.0f);
+    voice.setEnvAmount(0.5f);
+    voice.setPitchRatio2(2.0f);
+    voice.setFineTune3(1.01f);
+    voice.setOscWaveform2(12);
+    voice.setOscWaveform3(5);
+    for (int n = 0; n < 2 * 44100; ++n) {
+        const float y = voice.process(sine(n, 440.0, 1.0), 1.5f);
+        ASSERT_TRUE(std::isfinite(y));
+    }
+    EXPECT_EQ(voice.getCutoff(), voice.getSweptCutoff());
+    const double step = 440.0 / kFs;
+    EXPECT_NEAR(voice.getStep(), step, 0.002 * step);
+    EXPECT_NEAR(voice.getOsc(0).getNormFreq(), 1.5 * step, 0.003 * step);
+    EXPECT_NEAR(voice.getOsc(1).getNormFreq(), 3.0 * step, 0.006 * step);
+    EXPECT_NEAR(voice.getOsc(2).getNormFreq(), 1.5 * 1.01 * step, 0.003 * step);
+    EXPECT_NEAR(voice.getTracked(1), 2.0 * voice.getStep(), 1e-7);
+
+    // Quiet band: the cutoff falls to the sweep's low end, the base cutoff.
+    for (int n = 0; n < 44100; ++n) {
+        voice.process(0.0f, 1.5f);
+    }
+    EXPECT_NEAR(voice.getCutoff(), 500.0f, 0.01f);
+}
+
+TEST(SynthVoice, FreezeHoldsFrequencyAndLevelWhateverTheInput) {
+    SynthVoice voice = makeSynthVoice(440.0f);
+    voice.setGlideTime(0.01f);
+    for (int n = 0; n < 22050; ++n) {
+        voice.process(sine(n, 440.0, 0.5), 1.0f);
+    }
+    voice.setFreezeSwitch(1);
+    EXPECT_TRUE(voice.getLatch().request);
+    for (int n = 0; n < 100; ++n) {
+        voice.process(sine(22050 + n, 440.0, 0.5), 1.0f);
+    }
+    ASSERT_TRUE(voice.getLatch().hold);
+    ASSERT_TRUE(voice.getLatch().frozen);
+    const float frozenFreq = voice.getOsc(0).getNormFreq();
+
+    // Switch 1 again changes nothing in mode 0.
+    const FreezeLatch before = voice.getLatch();
+    voice.setFreezeSwitch(1);
+    EXPECT_EQ(voice.getLatch().request, before.request);
+    EXPECT_EQ(voice.getLatch().hold, before.hold);
+    EXPECT_EQ(voice.getLatch().frozen, before.frozen);
+    EXPECT_EQ(voice.getLatch().lastSwitch, 1);
+
+    // A different pitch, then silence: the oscillator stays at the frozen frequency and the
+    // voice keeps sounding.
+    double energy = 0.0;
+    for (int n = 0; n < 44100; ++n) {
+        const float y = voice.process(n < 22050 ? sine(n, 660.0, 0.5) : 0.0f, 1.0f);
+        energy += n > 22050 ? double(y) * y : 0.0;
+        ASSERT_NEAR(voice.getOsc(0).getNormFreq(), frozenFreq, 0.002f * frozenFreq) << n;
+    }
+    EXPECT_GT(energy / 22050.0, 1e-3);
+
+    voice.setFreezeSwitch(0);
+    EXPECT_FALSE(voice.getLatch().hold);
+    EXPECT_FALSE(voice.getLatch().frozen);
+    EXPECT_TRUE(voice.getLatch().first);
+}
+
+TEST(SynthVoice, FreezeModeChanges) {
+    SynthVoice voice(kFs);
+    voice.setFreezeMode(1);
+    voice.setFreezeSwitch(1);
+    voice.setFreezeSwitch(1);
+    EXPECT_TRUE(voice.getLatch().request);
+    EXPECT_FALSE(voice.getLatch().first);
+    voice.setFreezeMode(2);
+    EXPECT_FALSE(voice.getLatch().request);
+    voice.setFreezeSwitch(2);
+    EXPECT_EQ(voice.getLatch().threshold, 0.00005f);
+    EXPECT_EQ(voice.getLatch().lastSwitch, 2);
+    voice.setFreezeMode(7);
+    voice.setFreezeSwitch(1);
+    EXPECT_EQ(voice.getLatch().lastSwitch, 2);
+}
+
+TEST(SynthVoice, SimpleAndSingleForms) {
+    SynthVoice simple = makeSynthVoice(440.0f);
+    simple.setPitchRatio1(0.5f);
+    simple.setFreezeSwitch(1);
+    for (int n = 0; n < 22050; ++n) {
+        simple.processSimple(sine(n, 440.0, 0.5));
+    }
+    EXPECT_FALSE(simple.getLatch().hold);
+    EXPECT_FALSE(simple.getLatch().frozen);
+    EXPECT_NEAR(simple.getOsc(0).getNormFreq(), 0.5 * 440.0 / kFs, 0.001 * 440.0 / kFs);
+
+    SynthVoice single = makeSynthVoice(440.0f);
+    single.setFineTune1(2.0f); // not used by the single form
+    float env2 = -1.0f;
+    float peak = 0.0f;
+    for (int n = 0; n < 44100; ++n) {
+        peak = std::max(peak, std::fabs(single.processSingle(sine(n, 440.0, 0.5), 2.0f, env2)));
+    }
+    EXPECT_GT(env2, 0.1f);
+    EXPECT_LT(env2, 0.5f);
+    EXPECT_GT(peak, 0.2f);
+    EXPECT_NEAR(single.getOsc(0).getNormFreq(), 2.0 * 440.0 / kFs, 0.002 * 440.0 / kFs);
+}
+
+WaveMorphVoice makeMorphVoice(float centreHz) {
+    WaveMorphVoice voice(kFs);
+    voice.setCentre(centreHz);
+    voice.setQ(20.0f);
+    voice.setAttack(0.005f);
+    voice.setLfoShape(0);
+    return voice;
+}
+
+TEST(WaveMorphVoice, EnvelopeAmountSetsTheMorphRangeAndTheSweep) {
+    WaveMorphVoice voice(kFs);
+    voice.setMorphBase(5.0f);
+    voice.setEnvAmount(-1.0f);
+    EXPECT_FLOAT_EQ(voice.getSweptCutoff(), 100.0f);
+    voice.setEnvAmount(1.0f);
+    EXPECT_FLOAT_EQ(voice.getSweptCutoff(), 20000.0f);
+    EXPECT_FLOAT_EQ(voice.getMorphTop(), 31.0f);
+    voice.setEnvAmount(0.5f);
+    EXPECT_FLOAT_EQ(voice.getMorphTop(), 18.0f);
+    voice.setMorphBase(11.0f);
+    EXPECT_FLOAT_EQ(voice.getMorphTop(), 21.0f);
+}
+
+TEST(WaveMorphVoice, MorphPositionFollowsEnv2AndTheLfo) {
+    {
+        // No LFO and an envelope destination that does not move the morph: the base.
+        WaveMorphVoice voice = makeMorphVoice(440.0f);
+        voice.setMorphBase(7.0f);
+        voice.setEnvAmount(1.0f);
+        voice.setEnvDestination(1);
+        float env2 = 0.0f;
+        for (int n = 0; n < 44100; ++n) {
+            voice.process(sine(n, 440.0, 1.0), env2, 1.0f);
+            if (n > 64) {
+                ASSERT_EQ(voice.getMorphPosition(), 7.0f) << n;
+            }
+        }
+    }
+    for (float base : {0.0f, 4.0f}) {
+        // A loud band (env2 above the threshold) maps onto the top position exactly.
+        WaveMorphVoice voice = makeMorphVoice(440.0f);
+        voice.setMorphBase(base);
+        voice.setEnvAmount(0.75f);
+        voice.setEnvSensitivity(0.5f);
+        float env2 = 0.0f;
+        for (int n = 0; n < 2 * 44100; ++n) {
+            voice.process(sine(n, 440.0, 1.0), env2, 1.0f);
+        }
+        ASSERT_GT(env2, voice.getEnvThreshold());
+        EXPECT_EQ(voice.getMorphPosition(), voice.getMorphTop()) << base;
+    }
+    {
+        // LFO destination 4: a tremolo on the level, the morph stays at the envelope's position.
+        WaveMorphVoice voice = makeMorphVoice(440.0f);
+        voice.setEnvDestination(1);
+        voice.setLfoDestination(4);
+        voice.setLfoDepth(0.8f);
+        voice.setLfoRate(5.0f);
+        float env2 = 0.0f;
+        float lowest = 1.0f;
+        for (int n = 0; n < 44100; ++n) {
+            voice.process(sine(n, 440.0, 1.0), env2, 1.0f);
+            lowest = std::min(lowest, voice.getLfoGain());
+            ASSERT_EQ(voice.getMorphPosition(), 0.0f);
+        }
+        EXPECT_LT(lowest, 0.4f);
+    }
+}
+
+TEST(WaveMorphVoice, HoldingGlidesToTheFrozenStepAndIgnoresTheInput) {
+    WaveMorphVoice voice = makeMorphVoice(440.0f);
+    voice.setGlideTime(0.01f);
+    voice.setPitchRatio(2.0f);
+    float env2 = 0.0f;
+    for (int n = 0; n < 22050; ++n) {
+        voice.process(sine(n, 440.0, 0.5), env2, 1.0f);
+    }
+    const float tracked = 2.0f * 2048.0f * 440.0f / kFs;
+    EXPECT_NEAR(voice.getOsc().getIncrement(), tracked, 0.01f * tracked);
+    voice.setFreezeMode(2);
+    voice.setFreezeSwitch(1);
+    for (int n = 0; n < 64; ++n) {
+        voice.process(sine(22050 + n, 440.0, 0.5), env2, 1.0f);
+    }
+    ASSERT_TRUE(voice.getLatch().hold);
+    // The first freeze starts the step glide at the frozen step, so it stays there.
+    const float expected = voice.getOsc().getIncrement();
+    EXPECT_NEAR(expected, tracked, 0.01f * tracked);
+    double energy = 0.0;
+    for (int n = 0; n < 44100; ++n) {
+        const float y = voice.process(n < 22050 ? sine(n, 1000.0, 0.5) : 0.0f, env2, 1.0f);
+        energy += n > 22050 ? double(y) * y : 0.0;
+        ASSERT_NEAR(voice.getOsc().getIncrement(), expected, 1e-4f * expected) << n;
+    }
+    EXPECT_GT(energy / 22050.0, 1e-3);
+    voice.clearFrozen();
+    EXPECT_FALSE(voice.getLatch().hold);
+}
+
+} // namespace
