@@ -18,36 +18,13 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/XFadeDelay.h"
 
+#include "AudioBlockBench.h"
+
 namespace {
 
-constexpr int kBlockSize = 512;
-constexpr float kSampleRate = 44100.0f;
-constexpr double kDeadlineSec = kBlockSize / 44100.0;
+using namespace audio_block_bench;
 
-std::vector<float> makeBlock() {
-    std::vector<float> block(kBlockSize);
-    unsigned s = 7;
-    for (float& v : block) {
-        s = s * 1664525u + 1013904223u;
-        v = static_cast<float>(s >> 8) / 16777216.0f - 0.5f;
-    }
-    return block;
-}
-
-template <typename ProcessBlock> void runAgainstDeadline(benchmark::State& state, ProcessBlock processBlock) {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
-    for (auto _ : state) {
-        processBlock();
-        benchmark::ClobberMemory();
-    }
-    const double elapsedSec = std::chrono::duration<double>(Clock::now() - start).count();
-    const double blockSec = state.iterations() > 0 ? elapsedSec / static_cast<double>(state.iterations()) : 0.0;
-    state.counters["block_us"] = blockSec * 1e6;
-    state.counters["deadline_us"] = kDeadlineSec * 1e6;
-    state.counters["deadline_share"] = blockSec / kDeadlineSec;
-    state.SetItemsProcessed(state.iterations() * kBlockSize);
-}
+std::vector<float> makeBlock() { return makeNoiseBlock(7); }
 
 void BM_SmoothedValueBlock(benchmark::State& state) {
     SmoothedValue smoother(kSampleRate);

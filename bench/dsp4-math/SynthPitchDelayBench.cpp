@@ -30,11 +30,11 @@
 #include "dsp4-math/WaveMorphOsc.h"
 #include "dsp4-math/WaveMorphVoice.h"
 
+#include "AudioBlockBench.h"
+
 namespace {
 
-constexpr int kBlockSize = 512;
-constexpr float kSampleRate = 44100.0f;
-constexpr double kDeadlineSec = kBlockSize / 44100.0;
+using namespace audio_block_bench;
 
 // A guitar-like test block: a decaying 196 Hz tone with a few harmonics and a little noise.
 std::vector<float> makeBlock() {
@@ -50,21 +50,6 @@ std::vector<float> makeBlock() {
             static_cast<float>(tone) + (static_cast<float>(s >> 8) / 16777216.0f - 0.5f) * 0.01f;
     }
     return block;
-}
-
-template <typename ProcessBlock> void runAgainstDeadline(benchmark::State& state, ProcessBlock processBlock) {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
-    for (auto _ : state) {
-        processBlock();
-        benchmark::ClobberMemory();
-    }
-    const double elapsedSec = std::chrono::duration<double>(Clock::now() - start).count();
-    const double blockSec = state.iterations() > 0 ? elapsedSec / static_cast<double>(state.iterations()) : 0.0;
-    state.counters["block_us"] = blockSec * 1e6;
-    state.counters["deadline_us"] = kDeadlineSec * 1e6;
-    state.counters["deadline_share"] = blockSec / kDeadlineSec;
-    state.SetItemsProcessed(state.iterations() * kBlockSize);
 }
 
 // Per-sample processors over the test block: out[i] = process(in[i]).
