@@ -10,12 +10,26 @@
 // This header pulls in Boost.Signals2: include it where signals are declared or connected,
 // not from widely included headers that only pass objects around.
 
+#include <functional>
+
 #include <boost/signals2/connection.hpp>
 #include <boost/signals2/signal.hpp>
 
 namespace vlx {
 
 template <typename Signature> using Signal = boost::signals2::signal<Signature>;
+
+// For a notification of more than ten arguments: Boost's default slot type (boost::function)
+// and its default combiner stop at ten, so these slots are stored as std::function. Otherwise
+// the same as Signal.
+template <typename Signature> struct WideSignalOf;
+template <typename Result, typename... Args> struct WideSignalOf<Result(Args...)> {
+    using type = boost::signals2::signal<Result(Args...), boost::signals2::optional_last_value<Result>, int,
+                                         std::less<int>, std::function<Result(Args...)>,
+                                         std::function<Result(const boost::signals2::connection&, Args...)>,
+                                         boost::signals2::mutex>;
+};
+template <typename Signature> using WideSignal = typename WideSignalOf<Signature>::type;
 
 using Connection = boost::signals2::connection;
 using ScopedConnection = boost::signals2::scoped_connection;

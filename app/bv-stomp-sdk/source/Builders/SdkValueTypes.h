@@ -89,14 +89,14 @@ struct WifiNetworkInfo {
     WifiSecurity security{};
     bool isSaved = false;
     bool isConnected = false;
-    uint32_t rss = 0; // signal strength in percent
+    int32_t rss = 0; // signal strength in percent
 };
 using WifiNetworkList = std::vector<WifiNetworkInfo>;
 
 struct WifiStatus {
     bool isEnabled = false;
-    bool isConnected = false;
     std::string macAddress;
+    bool isConnected = false;
     std::string ipV4Address;
     std::string ssid;
     WifiSecurity security{};

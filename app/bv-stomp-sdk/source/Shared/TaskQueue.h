@@ -10,11 +10,11 @@ using Task = std::function<void()>;
 
 // The core object's queue of tasks for the worker thread.
 //
-// Any number of threads may append at once (the GUI thread, export and import threads, the
-// worker itself); the worker thread is the only consumer. Tasks appended by one thread run in
-// the order that thread appended them; tasks of different threads have no order between them.
-// The queue grows as needed and never blocks. Tasks still queued when it is destroyed are
-// destroyed without being run.
+// Any number of threads may append (the GUI thread, export and import threads, the worker
+// itself); the worker thread is the only consumer. Producers are serialised by a producer-side
+// mutex, so tasks come out in the one order in which they were appended, whichever thread
+// appended them; the consumer takes no lock. The queue grows as needed and never blocks the
+// consumer. Tasks still queued when it is destroyed are destroyed without being run.
 class TaskQueue {
 public:
     explicit TaskQueue(std::size_t initialCapacity);
@@ -26,8 +26,8 @@ public:
     // False only when growing needs memory that cannot be had; the task is then dropped.
     bool enqueue(Task task);
 
-    // Consumer only. Moves the next task into `task`; false when the queue is empty.
-    bool try_dequeue(Task& task);
+    // Consumer only. Moves the oldest task into `task`; false when the queue is empty.
+    bool tryDequeue(Task& task);
 
     // Queued tasks as the consumer sees them; approximate while producers are appending.
     std::size_t size_approx() const;

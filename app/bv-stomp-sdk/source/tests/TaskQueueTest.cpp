@@ -18,11 +18,11 @@ TEST(TaskQueue, RunsTasksOneAtATimeInOrder) {
 
     vlx::Task task;
     for (int turn = 0; turn < 16; ++turn) {
-        ASSERT_TRUE(queue.try_dequeue(task));
+        ASSERT_TRUE(queue.tryDequeue(task));
         task();
         EXPECT_EQ(ran.size(), static_cast<std::size_t>(turn + 1));
     }
-    EXPECT_FALSE(queue.try_dequeue(task));
+    EXPECT_FALSE(queue.tryDequeue(task));
     EXPECT_EQ(queue.size_approx(), 0u);
     std::vector<int> expected(16);
     for (int i = 0; i < 16; ++i) expected[i] = i;
@@ -39,6 +39,25 @@ TEST(TaskQueue, DestroysQueuedTasksWithoutRunningThem) {
     }
     EXPECT_FALSE(ran);
     EXPECT_EQ(captured.use_count(), 1);
+}
+
+// The worker posts its data-synchronisation task while GUI requests may already wait: tasks of
+// different threads still run in the order they were appended.
+TEST(TaskQueue, KeepsOneOrderAcrossProducerThreads) {
+    vlx::TaskQueue queue(15);
+    std::vector<int> ran;
+    std::thread first([&] {
+        for (int i = 0; i < 40; ++i) queue.enqueue([&ran, i] { ran.push_back(i); });
+    });
+    first.join();
+    queue.enqueue([&ran] { ran.push_back(40); });
+    std::thread second([&] { queue.enqueue([&ran] { ran.push_back(41); }); });
+    second.join();
+
+    vlx::Task task;
+    while (queue.tryDequeue(task)) task();
+    ASSERT_EQ(ran.size(), 42u);
+    for (int i = 0; i < 42; ++i) EXPECT_EQ(ran[i], i);
 }
 
 // The GUI thread, export and import threads and the worker all append; every task must arrive
@@ -61,7 +80,7 @@ TEST(TaskQueue, TakesTasksFromSeveralProducersAtOnce) {
     int taken = 0;
     vlx::Task task;
     while (taken < kProducers * kTasksEach) {
-        if (queue.try_dequeue(task)) {
+        if (queue.tryDequeue(task)) {
             task();
             ++taken;
         } else {
@@ -70,7 +89,7 @@ TEST(TaskQueue, TakesTasksFromSeveralProducersAtOnce) {
     }
     for (auto& producer : producers) producer.join();
 
-    EXPECT_FALSE(queue.try_dequeue(task));
+    EXPECT_FALSE(queue.tryDequeue(task));
     for (int p = 0; p < kProducers; ++p) {
         ASSERT_EQ(seen[p].size(), static_cast<std::size_t>(kTasksEach)) << "producer " << p;
         for (int i = 0; i < kTasksEach; ++i) {

@@ -1,0 +1,26 @@
+#include "cabsim/AmpNoiseGate.h"
+
+namespace {
+
+struct GatePreset {
+    float thresholdDb;
+    float depthKnob;
+};
+
+constexpr GatePreset kAmpPresets[] = {
+    {-200.0f, 0.0f}, {-84.0f, 1.0f}, {-72.0f, 1.0f}, {-60.0f, 1.0f}, {-55.0f, 1.0f},
+};
+constexpr int kCustomPreset = 5;
+
+} // namespace
+
+AmpNoiseGate::AmpNoiseGate(float sampleRate) : sampleRate(sampleRate), gate(sampleRate) {}
+
+void AmpNoiseGate::setPreset(int index) {
+    if (index == kCustomPreset || index == presetIndex) {
+        return;
+    }
+    presetIndex = index;
+    gate.setThresholdDB(kAmpPresets[index].thresholdDb);
+    gate.setDepth(kAmpPresets[index].depthKnob);
+}

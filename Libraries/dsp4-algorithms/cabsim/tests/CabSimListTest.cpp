@@ -1,0 +1,143 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cabsim/AmpNoiseGate.h"
+#include "cabsim/CabSimList.h"
+#include "cabsim/MonoEffectsLoop.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 512;
+
+// The per-sample gain the list applies to a constant 1.
+std::vector<float> runOnes(CabSimList& list, int count = kBlock) {
+    std::vector<float> buffer(static_cast<std::size_t>(count), 1.0f);
+    list.process(buffer.data(), buffer.data(), count);
+    return buffer;
+}
+
+TEST(CabSimList, ANewListPassesItsInputOnNoneAndKnowsTheFortyNineIds) {
+    CabSimList list(kRate);
+    EXPECT_EQ(list.getCurrentCab(), "none");
+    const std::vector<std::string> ids = list.getCabIds();
+    ASSERT_EQ(ids.size(), 49u);
+    EXPECT_EQ(ids.front(), "none");
+    EXPECT_EQ(ids[3], "57sablin");
+    EXPECT_EQ(ids[38], "2x12Jub");
+    EXPECT_EQ(ids.back(), "cabSimDrovinV3_1x10");
+
+    std::vector<float> in{0.5f, -0.25f, 1.0f}, out(3, 9.0f);
+    list.process(in.data(), out.data(), 3);
+    EXPECT_EQ(out, in);
+}
+
+TEST(CabSimList, UnknownOrCurrentIdsChangeNothing) {
+    CabSimList list(kRate);
+    for (const char* id : {"57SABLIN", "", "none"}) {
+        list.setCab(id);
+        list.initCab(id);
+        EXPECT_EQ(list.getCurrentCab(), "none") << id;
+        const std::vector<float> gains = runOnes(list);
+        EXPECT_EQ(gains.front(), 1.0f) << id;
+        EXPECT_EQ(gains.back(), 1.0f) << id;
+    }
+}
+
+TEST(CabSimList, SetFadesOutSwapsBelowOneTenthAndFadesBackIn) {
+    CabSimList list(kRate);
+    list.setCab("4x12m");
+    list.setCab("57sablin"); // retargets the same fade
+    EXPECT_EQ(list.getCurrentCab(), "57sablin");
+    const std::vector<float> gains = runOnes(list);
+    // 5 ms time constant: the gain first drops below 0.1 after about 2.3 time constants.
+    int swapAt = -1;
+    for (int i = 0; i < kBlock; ++i) {
+        if (gains[i] < 0.1f) {
+            swapAt = i;
+            break;
+        }
+    }
+    ASSERT_GT(swapAt, 0);
+    EXPECT_NEAR(static_cast<float>(swapAt) / kRate, 0.005f * std::log(10.0f), 0.0002f);
+    for (int i = 1; i <= swapAt; ++i) {
+        EXPECT_LT(gains[i], gains[i - 1]) << i;
+    }
+    EXPECT_GT(gains.back(), gains[swapAt]); // heading back to 1
+    for (int b = 0; b < 10; ++b) {
+        runOnes(list);
+    }
+    EXPECT_NEAR(runOnes(list).back(), 1.0f, 1e-5f);
+}
+
+TEST(CabSimList, InitSwitchesWithoutAFade) {
+    CabSimList list(kRate);
+    list.setCab("65sablin"); // a pending fade is ended by init
+    list.initCab("57sablin");
+    EXPECT_EQ(list.getCurrentCab(), "57sablin");
+    const std::vector<float> gains = runOnes(list);
+    EXPECT_EQ(gains.front(), 1.0f);
+    EXPECT_EQ(gains.back(), 1.0f);
+}
+
+TEST(MonoEffectsLoop, SendsTheInputAndCrossFadesToTheScaledReturn) {
+    const float returnGain = std::pow(10.0f, 0.5f / 20.0f);
+    std::vector<float> input(kBlock), send(kBlock), ret(kBlock, 0.5f), out(kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+        input[i] = 0.001f * static_cast<float>(i);
+    }
+
+    MonoEffectsLoop loop(kBlock, kRate, 0.5f);
+    EXPECT_FALSE(loop.getReturnConnected());
+    loop.process(input.data(), out.data(), send.data(), ret.data());
+    EXPECT_EQ(out, input);
+    EXPECT_EQ(send, input);
+
+    loop.initReturnConnected(true);
+    EXPECT_TRUE(loop.getReturnConnected());
+    std::vector<float> inPlace = input;
+    loop.process(inPlace.data(), inPlace.data(), send.data(), ret.data());
+    EXPECT_EQ(send, input);
+    for (int i = 0; i < kBlock; ++i) {
+        ASSERT_FLOAT_EQ(inPlace[i], 0.5f * returnGain) << i;
+    }
+
+    // set glides one step per block (at the block rate a 1 ms time constant is nearly a jump).
+    MonoEffectsLoop gliding(kBlock, kRate, 0.5f);
+    gliding.setReturnConnected(true);
+    gliding.process(input.data(), out.data(), send.data(), ret.data());
+    EXPECT_GT(out[0], 0.0f);
+    EXPECT_NEAR(out[0], 0.5f * returnGain, 1e-3f);
+    gliding.setReturnConnected(false);
+    gliding.process(input.data(), out.data(), send.data(), ret.data());
+    EXPECT_NEAR(out[kBlock - 1], input[kBlock - 1], 1e-3f);
+}
+
+// A DC key 4 dB below the threshold holds the gate's low band at 0.2 + 10^(-4/20); 4 dB above
+// it opens fully. The amp gate's "mid" is -72 dB, NoiseGatePalomar's -78 dB.
+TEST(AmpNoiseGate, PresetsUseTheAmpGateThresholds) {
+    struct Case {
+        int preset;
+        float keyDb;
+        float expected;
+    };
+    const float below = 0.2f + std::pow(10.0f, -4.0f / 20.0f);
+    const Case cases[] = {{1, -88.0f, below}, {2, -76.0f, below}, {2, -68.0f, 1.0f},
+                          {3, -64.0f, below}, {4, -59.0f, below}, {0, -100.0f, 1.0f}};
+    for (const Case& c : cases) {
+        AmpNoiseGate gate(kRate);
+        gate.setPreset(c.preset);
+        gate.setPreset(5); // custom loads nothing
+        const float key = std::pow(10.0f, c.keyDb / 20.0f);
+        std::vector<float> keys(kBlock, key), out(kBlock);
+        for (int b = 0; b < 200; ++b) {
+            gate.process(keys.data(), keys.data(), out.data(), kBlock);
+        }
+        EXPECT_NEAR(out.back() / key, c.expected, 2e-3f) << c.preset << " " << c.keyDb;
+    }
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+#include "dynamicRange/NoiseGate/NoiseGate.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+
+constexpr float kSplitLowHz = 300.0f;
+constexpr float kSplitHighHz = 1080.0f;
+constexpr float kOffThreshold = 1e-6f; // -120 dB
+constexpr float kLowestThresholdDb = -200.0f;
+
+struct GatePreset {
+    float thresholdDb;
+    float depthKnob;
+};
+
+// "low" keeps a floor (knob 0); the louder settings close fully.
+constexpr GatePreset kPalomarPresets[] = {
+    {-200.0f, 0.0f}, {-84.0f, 0.0f}, {-78.0f, 1.0f}, {-72.0f, 1.0f}, {-66.0f, 1.0f}, {-96.0f, 1.0f},
+};
+constexpr int kCustomPreset = 5;
+
+// Level of one band against the threshold: 0..1, 1 at or above it.
+inline float bandLevel(float band, float threshold, float inverseThreshold) {
+    return std::min(std::fabs(band), threshold) * inverseThreshold;
+}
+
+} // namespace
+
+NoiseGateCore::NoiseGateCore(float sampleRate)
+    : sampleRate(sampleRate), keySplitLow(kSplitLowHz, sampleRate), keySplitHigh(kSplitHighHz, sampleRate),
+      lowFast(20.0f, sampleRate), lowSlow(3.0f, sampleRate), midFast(50.0f, sampleRate), midSlow(10.0f, sampleRate),
+      highFast(100.0f, sampleRate), highSlow(30.0f, sampleRate), signalSplitLow(kSplitLowHz, sampleRate),
+      signalSplitHigh(kSplitHighHz, sampleRate) {}
+
+void NoiseGateCore::setThresholdDB(float thresholdDb) {
+    float db = thresholdDb;
+    if (db > 0.0f) {
+        VLX_LOG_WARN("invalid value- thresh must be under 0dB: %f", static_cast<double>(db));
+        db = 0.0f;
+    } else if (db < kLowestThresholdDb) {
+        VLX_LOG_WARN("invalid value- thresh must be over %fdB: %f", static_cast<double>(kLowestThresholdDb),
+                     static_cast<double>(db));
+        db = kLowestThresholdDb;
+    }
+    threshold = std::pow(10.0f, db / 20.0f);
+    inverseThreshold = 1.0f / threshold;
+}
+
+void NoiseGateCore::setDepth(float knob) {
+    const float k = std::clamp(knob, 0.0f, 1.0f);
+    depthGain = 0.5f - 0.5f * k;
+}
+
+void NoiseGateCore::process(const float* key, const float* input, float* output, int count) {
+    const bool gateOff = threshold <= kOffThreshold;
+    for (int i = 0; i < count; ++i) {
+        const float k = key[i];
+        const float keyLow = keySplitLow.process(k);
+        const float keyBelowHigh = keySplitHigh.process(k);
+        const float lowLevel = bandLevel(keyLow, threshold, inverseThreshold);
+        const float midLevel = bandLevel(keyBelowHigh - keyLow, threshold, inverseThreshold);
+        const float highLevel = bandLevel(k - keyBelowHigh, threshold, inverseThreshold);
+
+        const float lf = lowFast.process(lowLevel);
+        const float ls = lowSlow.process(lowLevel);
+        const float mf = midFast.process(midLevel);
+        const float ms = midSlow.process(midLevel);
+        const float hf = highFast.process(highLevel);
+        const float hs = highSlow.process(highLevel);
+        lowGain = std::min(1.0f, std::min(depthGain + ls, ceiling) + lf);
+        midGain = std::min(1.0f, std::min(depthGain + ms, ceiling) + mf);
+        highGain = std::min(1.0f, std::min(depthGain + hs, ceiling) + hf);
+
+        // Read before writing: output may be the input buffer.
+        const float x = input[i];
+        const float xLow = signalSplitLow.process(x);
+        const float xBelowHigh = signalSplitHigh.process(x);
+        output[i] = gateOff ? x : lowGain * xLow + midGain * (xBelowHigh - xLow) + highGain * (x - xBelowHigh);
+    }
+}
+
+NoiseGatePalomar::NoiseGatePalomar(float sampleRate) : sampleRate(sampleRate), gate(sampleRate) {}
+
+void NoiseGatePalomar::setPreset(int index) {
+    if (index == kCustomPreset || index == presetIndex) {
+        return;
+    }
+    presetIndex = index;
+    gate.setThresholdDB(kPalomarPresets[index].thresholdDb);
+    gate.setDepth(kPalomarPresets[index].depthKnob);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "dsp4-math/OnePoleLpf.h"
+
+// Three-band noise gate. The key is split at 300 Hz and 1080 Hz; each band's level is measured
+// against one threshold by a fast and a slow follower, and the same three bands of the signal
+// are scaled by their own gains, so a quiet band closes while louder bands stay open.
+//
+// Built switched off (threshold 10^-10): a threshold of -120 dB or lower passes the signal
+// unchanged while the filters keep running. One owner thread; process allocates nothing.
+class NoiseGateCore {
+public:
+    explicit NoiseGateCore(float sampleRate);
+
+    // Limited to -200..0 dB with a warning.
+    void setThresholdDB(float thresholdDb);
+    // Knob 0..1 (clamped): 0 keeps a closed band at 0.2 or more, 1 lets it fall to 0.
+    void setDepth(float knob);
+    // key and input may be the same buffer; output may equal input.
+    void process(const float* key, const float* input, float* output, int count);
+
+private:
+    float sampleRate;
+    float threshold = 1e-10f;
+    float inverseThreshold = 1e10f;
+    float depthGain = 0.0f;
+    OnePoleLpf keySplitLow;
+    OnePoleLpf keySplitHigh;
+    OnePoleLpf lowFast;
+    OnePoleLpf lowSlow;
+    OnePoleLpf midFast;
+    OnePoleLpf midSlow;
+    OnePoleLpf highFast;
+    OnePoleLpf highSlow;
+    float ceiling = 0.2f; // the most that depth plus a slow follower may contribute
+    float lowGain = 0.0f;
+    float midGain = 0.0f;
+    float highGain = 0.0f;
+    OnePoleLpf signalSplitLow;
+    OnePoleLpf signalSplitHigh;
+};
+
+// A NoiseGateCore chosen from five presets, as the amp units' "gatePreset" names them:
+// 0 off, 1 low, 2 mid, 3 high, 4 super; 5 means custom and is never loaded from the table.
+class NoiseGatePalomar {
+public:
+    explicit NoiseGatePalomar(float sampleRate);
+
+    // 5, or the index already held, changes nothing (the gate starts at 0 without loading it).
+    // The caller keeps the index within 0..5.
+    void setPreset(int index);
+    void process(const float* key, const float* input, float* output, int count) {
+        gate.process(key, input, output, count);
+    }
+
+private:
+    float sampleRate;
+    int presetIndex = 0;
+    NoiseGateCore gate;
+};

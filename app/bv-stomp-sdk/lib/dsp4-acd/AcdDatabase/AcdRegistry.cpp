@@ -1,0 +1,129 @@
+#include "dsp4-acd/AcdDatabase/AcdRegistry.h"
+
+#include <algorithm>
+#include <deque>
+#include <stdexcept>
+
+#include "dsp4-acd/AcdDatabase/AcdDescriptorUnit.h"
+#include "dsp4-acd/Acds/amp/ACD_AC30Brilliant.h"
+#include "dsp4-acd/Acds/utility/RUVO_UnknownModel.h"
+#include "dsp4-core/DspUnitDatabase/RUVO_Unknown.h"
+
+namespace acd {
+
+namespace {
+
+// Every model table, with the record of the model's own class where it has one (a null
+// registration builds the unit from the table). A new model is one line here.
+struct ModelEntry {
+    const ModelDefinition& (*definition)();
+    const DspUnitRegistration* (*registration)();
+};
+
+const ModelEntry kModels[] = {
+    {&ruvoUnknownDefinition, [] { return static_cast<const DspUnitRegistration*>(&RUVO_Unknown::databaseEntry()); }},
+    {&ACD_AC30Brilliant::definition, [] { return &ACD_AC30Brilliant::registration(); }},
+};
+
+// The factory of a model without a class: finds its table by the name the database passes,
+// which is the model id.
+IDspUnit* createFromTable(std::string name, int blockSize, float sampleRate) {
+    const ModelDefinition* model = findModelDefinition(name);
+    if (model == nullptr) {
+        throw std::invalid_argument("no model table for " + name);
+    }
+    return createDescriptorUnit(*model, std::move(name), blockSize, sampleRate);
+}
+
+std::string withoutPrefix(const std::string& modelId) {
+    return modelId.compare(0, 4, "ACD_") == 0 ? modelId.substr(4) : modelId;
+}
+
+} // namespace
+
+const std::vector<const ModelDefinition*>& builtInModelDefinitions() {
+    static const std::vector<const ModelDefinition*> definitions = [] {
+        std::vector<const ModelDefinition*> all;
+        for (const ModelEntry& entry : kModels) {
+            all.push_back(&entry.definition());
+        }
+        std::sort(all.begin(), all.end(),
+                  [](const ModelDefinition* a, const ModelDefinition* b) { return a->modelId < b->modelId; });
+        return all;
+    }();
+    return definitions;
+}
+
+const ModelDefinition* findModelDefinition(const std::string& modelId) {
+    for (const ModelDefinition* model : builtInModelDefinitions()) {
+        if (model->modelId == modelId) {
+            return model;
+        }
+    }
+    return nullptr;
+}
+
+const std::vector<const DspUnitRegistration*>& builtInRegistrations() {
+    static const std::vector<const DspUnitRegistration*> records = [] {
+        // A deque keeps the addresses of the generated records stable.
+        static std::deque<DspUnitRegistration> generated;
+        std::vector<const DspUnitRegistration*> all;
+        for (const ModelEntry& entry : kModels) {
+            const DspUnitRegistration* record = entry.registration != nullptr ? entry.registration() : nullptr;
+            if (record == nullptr) {
+                generated.push_back({entry.definition().modelId, &createFromTable, nullptr});
+                record = &generated.back();
+            }
+            all.push_back(record);
+        }
+        return all;
+    }();
+    return records;
+}
+
+const std::vector<const char*>& acdDocuments() {
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> all;
+        for (const ModelDefinition* model : builtInModelDefinitions()) {
+            all.push_back(descriptorText(*model));
+        }
+        return all;
+    }();
+    static const std::vector<const char*> documents = [] {
+        std::vector<const char*> all;
+        for (const std::string& text : texts) {
+            all.push_back(text.c_str());
+        }
+        return all;
+    }();
+    return documents;
+}
+
+const std::vector<const char*>& cddDocuments() {
+    static const std::vector<std::string> texts = [] {
+        std::vector<const ModelDefinition*> shown;
+        for (const ModelDefinition* model : builtInModelDefinitions()) {
+            if (model->displayNames) {
+                shown.push_back(model);
+            }
+        }
+        std::stable_sort(shown.begin(), shown.end(), [](const ModelDefinition* a, const ModelDefinition* b) {
+            return withoutPrefix(a->modelId) < withoutPrefix(b->modelId);
+        });
+        std::vector<std::string> all;
+        for (const ModelDefinition* model : shown) {
+            all.push_back(controlDescriptionText(*model));
+        }
+        return all;
+    }();
+    static const std::vector<const char*> documents = [] {
+        std::vector<const char*> all;
+        for (const std::string& text : texts) {
+            all.push_back(text.c_str());
+        }
+        return all;
+    }();
+    return documents;
+}
+
+} // namespace acd

@@ -1,0 +1,136 @@
+// Filling the control catalogue: the two built-in document lists, the pairs added one by one,
+// and the preparation of the user impulse-response model.
+
+#include <exception>
+#include <mutex>
+
+#include <nlohmann/json.hpp>
+
+#include "dsp4-core/CddAcdTranslator/CddAcdTranslator.h"
+#include "dsp4-utility/VelmarLogger.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kSearchTag = "CddAcdTranslatorSearch";
+
+// Strict: no comments, nothing after the value. A null entry reads as an empty text and fails.
+json parseDocument(const char* text) {
+    return json::parse(text == nullptr ? "" : text);
+}
+
+} // namespace
+
+CddAcdTranslator::CddAcdTranslator(const std::vector<const char*>& controlDescriptions,
+                                   const std::vector<const char*>& modelDescriptors) {
+    // Each document on its own: one that does not read is skipped and the others still count.
+    for (const char* text : controlDescriptions) {
+        try {
+            CddData data = parseDocument(text).get<CddData>();
+            vlx::VelmarLogger::log(kSearchTag, "Adding ccd To translator:cddId = %s, VelmarId = %s",
+                                   data.velmarId.c_str(), data.velmarId.c_str());
+            const std::string id = data.velmarId;
+            cddDataMap[id] = std::move(data);
+        } catch (const std::exception& error) {
+            VLX_LOG_ERROR("Failed to parse CDD - %s\r\n%s\r\n", error.what(), text == nullptr ? "" : text);
+        }
+    }
+    for (const char* text : modelDescriptors) {
+        try {
+            AcdData data = parseDocument(text).get<AcdData>();
+            // The record's format reads "% s", which printf takes as "%s".
+            vlx::VelmarLogger::logStrings(kSearchTag,
+                                          "Adding Acd Data To translator: VelmarId = " + data.velmarId + " ");
+            const std::string id = data.velmarId;
+            acdDataMap[id] = std::move(data);
+        } catch (const std::exception& error) {
+            VLX_LOG_ERROR("Failed to parse ACD - %s\r\n%s\r\n", error.what(), text == nullptr ? "" : text);
+        }
+    }
+}
+
+// The ACD map goes first, then the CDD map (reverse order of the members).
+CddAcdTranslator::~CddAcdTranslator() = default;
+
+void CddAcdTranslator::storePair(CddData controlDescription, AcdData modelDescriptor) {
+    const std::string cddId = controlDescription.velmarId;
+    const std::string acdId = modelDescriptor.velmarId;
+    cddDataMap[cddId] = std::move(controlDescription);
+    acdDataMap[acdId] = std::move(modelDescriptor);
+}
+
+void CddAcdTranslator::addCddAcdPair(json controlDescription, json modelDescriptor) {
+    // Read outside the lock: a failure stores nothing and readers are not held up by the parse.
+    CddData cdd = controlDescription.get<CddData>();
+    AcdData acd = modelDescriptor.get<AcdData>();
+    std::unique_lock lock(mutex);
+    storePair(std::move(cdd), std::move(acd));
+}
+
+void CddAcdTranslator::addCddAcdPair(std::string controlDescription, std::string modelDescriptor) {
+    addCddAcdPair(json::parse(controlDescription), json::parse(modelDescriptor));
+}
+
+void CddAcdTranslator::addCddAcdText(std::string controlDescription, std::string modelDescriptor) {
+    addCddAcdPair(std::move(controlDescription), std::move(modelDescriptor));
+}
+
+void CddAcdTranslator::loadUserIrCddAcd(const std::string& velmarId) {
+    // One exclusive section from reading the records to storing them again, so that no other
+    // store falls in between.
+    std::unique_lock lock(mutex);
+    try {
+        json controlDescription = cddDataMap.at(velmarId);
+        json modelDescriptor = acdDataMap.at(velmarId);
+        for (json& element : controlDescription.at("ui")) {
+            if (element.at("controlId") == "file") {
+                element["displayType"] = "multi";
+                element["displayListItems"] = json::array();
+                break;
+            }
+        }
+        for (json& parameter : modelDescriptor.at("parameters")) {
+            if (parameter.at("controlId") == "file") {
+                parameter["controlType"] = "list";
+                parameter["listItems"] = json::array();
+                break;
+            }
+        }
+        CddData cdd = controlDescription.get<CddData>();
+        AcdData acd = modelDescriptor.get<AcdData>();
+        storePair(std::move(cdd), std::move(acd));
+    } catch (const std::exception& error) {
+        VLX_LOG_ERROR("Failed to load user IR CDD or ACD: %s.", error.what());
+    }
+}
+
+CddAcdTranslator::CddDataMap CddAcdTranslator::getCddDataMap() const {
+    std::shared_lock lock(mutex);
+    return cddDataMap;
+}
+
+CddAcdTranslator::AcdDataMap CddAcdTranslator::getAcdDataMap() const {
+    std::shared_lock lock(mutex);
+    return acdDataMap;
+}
+
+bool CddAcdTranslator::hasControlDescription(const std::string& velmarId) const {
+    std::shared_lock lock(mutex);
+    return cddDataMap.count(velmarId) != 0;
+}
+
+bool CddAcdTranslator::hasModelDescriptor(const std::string& velmarId) const {
+    std::shared_lock lock(mutex);
+    return acdDataMap.count(velmarId) != 0;
+}
+
+std::size_t CddAcdTranslator::controlDescriptionCount() const {
+    std::shared_lock lock(mutex);
+    return cddDataMap.size();
+}
+
+std::size_t CddAcdTranslator::modelDescriptorCount() const {
+    std::shared_lock lock(mutex);
+    return acdDataMap.size();
+}

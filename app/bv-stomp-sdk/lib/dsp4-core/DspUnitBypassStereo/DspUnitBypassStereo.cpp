@@ -1,0 +1,199 @@
+#include "dsp4-core/DspUnitBypassStereo/DspUnitBypassStereo.h"
+
+#include <cstdint>
+
+#include "dsp4-core/Parameter/ParameterArchive.h"
+#include "dsp4-math/ClipDetector.h"
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+
+constexpr const char* kTag = "DspUnitBypassStereo";
+constexpr float kMuteTimeConstantSec = 0.001f;
+constexpr float kBypassFadeSec = 0.02f;
+
+template <typename T> Property<T> bind(DspUnitBypassStereo* owner, T (DspUnitBypassStereo::*getter)(),
+                                       void (DspUnitBypassStereo::*setter)(const T&),
+                                       void (DspUnitBypassStereo::*initialiser)(const T&)) {
+    return Property<T>(new PropertySlot<T, DspUnitBypassStereo>(owner, getter, setter, initialiser));
+}
+
+std::size_t samples(int blockSize) { return static_cast<std::size_t>(blockSize > 0 ? blockSize : 0); }
+
+} // namespace
+
+DspUnitBypassStereo::DspUnitBypassStereo(std::string unitName, int blockSize, float sampleRate)
+    : DspUnitStereo(std::move(unitName), blockSize, sampleRate), blockSize(blockSize), sampleRate(sampleRate),
+      bypassRamp(kBypassFadeSec, kBypassFadeSec, sampleRate, 0.0f, 1.0f, 0.0f),
+      bypass("bypass", bind<bool>(this, &DspUnitBypassStereo::getBypass, &DspUnitBypassStereo::setBypass,
+                                  &DspUnitBypassStereo::initBypass)),
+      bypassType("bypassType",
+                 bind<std::string>(this, &DspUnitBypassStereo::getBypassType, &DspUnitBypassStereo::setBypassType,
+                                   &DspUnitBypassStereo::initBypassType)),
+      clipState("clipState", bind<bool>(this, &DspUnitBypassStereo::getClipState,
+                                        &DspUnitBypassStereo::setClipState, &DspUnitBypassStereo::initClipState)),
+      muteInput("muteInput", bind<bool>(this, &DspUnitBypassStereo::getMuteInput,
+                                        &DspUnitBypassStereo::setMuteInput, &DspUnitBypassStereo::initMuteInput)),
+      muteOutput("muteOutput", bind<bool>(this, &DspUnitBypassStereo::getMuteOutput,
+                                          &DspUnitBypassStereo::setMuteOutput, &DspUnitBypassStereo::initMuteOutput)),
+      inputGain(TimeConstantSec{kMuteTimeConstantSec}, sampleRate),
+      outputGain(TimeConstantSec{kMuteTimeConstantSec}, sampleRate), wetLeft(samples(blockSize), 0.0f),
+      wetRight(samples(blockSize), 0.0f), wetGain(samples(blockSize), 0.0f), dryGain(samples(blockSize), 0.0f) {
+    setBypassType("Post");
+    setBypass(false);
+    setGlobalFxBypass(false);
+    setMuteInput(false);
+    setMuteOutput(false);
+    addReservedParameter(&bypass);
+    addReservedParameter(&bypassType);
+    addReservedParameter(&clipState);
+    addReservedParameter(&muteInput);
+    addReservedParameter(&muteOutput);
+}
+
+void DspUnitBypassStereo::process() {
+    float* inLeft = getInputBuffer(0);
+    float* inRight = getInputBuffer(1);
+    float* outLeft = getOutputBuffer(0);
+    float* outRight = getOutputBuffer(1);
+    const bool fadeIn = !(bypassFlag || globalFxBypassFlag);
+    const bool preKill = bypassMode != kPostNoPreKill;
+
+    for (int i = 0; i < blockSize; ++i) {
+        const float g = inputGain.process();
+        inLeft[i] *= g;
+        inRight[i] *= g;
+        const float x = bypassRamp.step(fadeIn);
+        crossfadeTaper.calc(x, dryGain[i], wetGain[i]);
+        wetLeft[i] = preKill ? inLeft[i] * wetGain[i] : inLeft[i];
+        wetRight[i] = preKill ? inRight[i] * wetGain[i] : inRight[i];
+    }
+
+    processStereo(wetLeft.data(), wetRight.data(), wetLeft.data(), wetRight.data());
+
+    // "Pre" lets the effect's output through unfaded so tails ring out after the switch; the
+    // global bypass always uses the "Post" form.
+    if (bypassMode != kPre || globalFxBypassFlag) {
+        for (int i = 0; i < blockSize; ++i) {
+            outLeft[i] = wetLeft[i] * wetGain[i] + inLeft[i] * dryGain[i];
+            outRight[i] = wetRight[i] * wetGain[i] + inRight[i] * dryGain[i];
+        }
+    } else {
+        for (int i = 0; i < blockSize; ++i) {
+            outLeft[i] = inLeft[i] * dryGain[i] + wetLeft[i];
+            outRight[i] = inRight[i] * dryGain[i] + wetRight[i];
+        }
+    }
+
+    for (int i = 0; i < blockSize; ++i) {
+        const float g = outputGain.process();
+        outLeft[i] *= g;
+        outRight[i] *= g;
+    }
+    std::uint8_t clipped = 0;
+    ClipDetector::checkStereoBlock(clipped, outLeft, outRight, blockSize);
+    clipFlag = clipFlag || clipped != 0;
+}
+
+void DspUnitBypassStereo::setArchive(DspArchive& archive) {
+    readParameterFromArchive(archive, bypass); // initBypass: a loaded preset jumps, no fade
+    readParameterFromArchive(archive, bypassType);
+    setArchiveHook(archive);
+}
+
+void DspUnitBypassStereo::getArchive(DspArchive& archive) {
+    writeParameterToArchive(archive, bypass);
+    writeParameterToArchive(archive, bypassType);
+    getArchiveHook(archive);
+}
+
+void DspUnitBypassStereo::setGlobalFxBypass(bool bypassed) {
+    vlx::VelmarLogger::log(kTag, "setGlobalFxBypass(%d)", bypassed ? 1 : 0);
+    globalFxBypassFlag = bypassed;
+}
+
+void DspUnitBypassStereo::setBypass(const bool& bypassed) {
+    vlx::VelmarLogger::log(kTag, "Bypass set, %d", bypassed ? 1 : 0);
+    bypassFlag = bypassed;
+}
+
+void DspUnitBypassStereo::initBypass(const bool& bypassed) {
+    vlx::VelmarLogger::log(kTag, "Bypass init, %d", bypassed ? 1 : 0);
+    bypassFlag = bypassed;
+    bypassRamp.setValue(bypassFlag || globalFxBypassFlag ? 0.0f : 1.0f);
+}
+
+bool DspUnitBypassStereo::getBypass() { return bypassFlag; }
+
+std::string DspUnitBypassStereo::getBypassType() { return bypassTypeText; }
+
+void DspUnitBypassStereo::setBypassType(const std::string& type) {
+    vlx::VelmarLogger::log(kTag, "BypassType set, %s", type.c_str());
+    bypassTypeText = type;
+    if (type == "Pre") {
+        bypassMode = kPre;
+    } else if (type == "Post") {
+        bypassMode = kPost;
+    } else if (type == "PostNoPreKill") {
+        bypassMode = kPostNoPreKill;
+    } else {
+        bypassMode = kPost;
+        VLX_LOG_WARN("invalid type, defaulting to Post");
+    }
+}
+
+void DspUnitBypassStereo::initBypassType(const std::string& type) {
+    vlx::VelmarLogger::log(kTag, "BypassType init, %s", type.c_str());
+    setBypassType(type);
+}
+
+float DspUnitBypassStereo::getDspUnitImpedance() {
+    const float impedance = 1000000.0f;
+    vlx::VelmarLogger::log(kTag, "getDspUnitImpedance: (%i) Default value", static_cast<int>(impedance));
+    return impedance;
+}
+
+float DspUnitBypassStereo::getDspUnitCapacitance() {
+    const float capacitance = 0.01f;
+    vlx::VelmarLogger::log(kTag, "getDspUnitCapacitance: (%f) Default value", static_cast<double>(capacitance));
+    return capacitance;
+}
+
+bool DspUnitBypassStereo::getClipState() {
+    const bool clipped = clipFlag;
+    clipFlag = false;
+    return clipped;
+}
+
+void DspUnitBypassStereo::setClipState(const bool&) { VLX_LOG_WARN("setClipState not implemented"); }
+void DspUnitBypassStereo::initClipState(const bool&) { VLX_LOG_WARN("initClipState not implemented"); }
+
+void DspUnitBypassStereo::setMuteInput(const bool& muted) {
+    vlx::VelmarLogger::log(kTag, "MuteInput set, %d", muted ? 1 : 0);
+    muteInputFlag = muted;
+    inputGain.setTarget(muted ? 0.0f : 1.0f);
+}
+
+void DspUnitBypassStereo::initMuteInput(const bool& muted) {
+    vlx::VelmarLogger::log(kTag, "MuteInput init, %d", muted ? 1 : 0);
+    muteInputFlag = muted;
+    inputGain.setTarget(muted ? 0.0f : 1.0f);
+    inputGain.setCurrent(0.0f);
+}
+
+bool DspUnitBypassStereo::getMuteInput() { return muteInputFlag; }
+
+void DspUnitBypassStereo::setMuteOutput(const bool& muted) {
+    vlx::VelmarLogger::log(kTag, "MuteOutput set, %d", muted ? 1 : 0);
+    muteOutputFlag = muted;
+    outputGain.setTarget(muted ? 0.0f : 1.0f);
+}
+
+void DspUnitBypassStereo::initMuteOutput(const bool& muted) {
+    vlx::VelmarLogger::log(kTag, "MuteOutput init, %d", muted ? 1 : 0);
+    muteOutputFlag = muted;
+    outputGain.setTarget(muted ? 0.0f : 1.0f);
+    outputGain.setCurrent(0.0f);
+}
+
+bool DspUnitBypassStereo::getMuteOutput() { return muteOutputFlag; }

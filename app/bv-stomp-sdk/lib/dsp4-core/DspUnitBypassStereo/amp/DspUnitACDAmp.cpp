@@ -1,0 +1,95 @@
+#include "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDAmp.h"
+
+#include "dsp4-core/DspUnitBypassStereo/amp/GatePresetNames.h"
+#include "dsp4-core/Parameter/ParameterArchive.h"
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+
+constexpr float kOutputLevelTimeConstantSec = 0.01f;
+constexpr float kDefaultOutputLevel = 0.25f;
+
+template <typename T> Property<T> bind(DspUnitACDAmp* owner, T (DspUnitACDAmp::*getter)(),
+                                       void (DspUnitACDAmp::*setter)(const T&),
+                                       void (DspUnitACDAmp::*initialiser)(const T&)) {
+    return Property<T>(new PropertySlot<T, DspUnitACDAmp>(owner, getter, setter, initialiser));
+}
+
+std::size_t samples(int blockSize) { return static_cast<std::size_t>(blockSize > 0 ? blockSize : 0); }
+
+} // namespace
+
+DspUnitACDAmp::DspUnitACDAmp(std::string unitName, int blockSize, float sampleRate)
+    : DspUnitBypassStereo(std::move(unitName), blockSize, sampleRate), blockSize(blockSize), sampleRate(sampleRate),
+      outputLevelGain(TimeConstantSec{kOutputLevelTimeConstantSec}, sampleRate / static_cast<float>(blockSize)),
+      outputLevel("outputLevel", bind<float>(this, &DspUnitACDAmp::getOutputLevel, &DspUnitACDAmp::setOutputLevel,
+                                             &DspUnitACDAmp::initOutputLevel)),
+      leftGate(sampleRate), rightGate(sampleRate),
+      gatePreset("gatePreset", bind<std::string>(this, &DspUnitACDAmp::getGatePreset, &DspUnitACDAmp::setGatePreset,
+                                                 &DspUnitACDAmp::setGatePreset)),
+      monoKey(samples(blockSize), 0.0f) {
+    addParameter(&outputLevel);
+    addParameter(&gatePreset);
+    initOutputLevel(kDefaultOutputLevel);
+    setGatePreset("off");
+}
+
+void DspUnitACDAmp::processStereo(float* inLeft, float* inRight, float* outLeft, float* outRight) {
+    // The key is taken before the amp runs: the bypass frame passes the same buffers as inputs
+    // and outputs.
+    for (int i = 0; i < blockSize; ++i) {
+        monoKey[i] = (inLeft[i] + inRight[i]) * 0.5f;
+    }
+    processAmp(inLeft, inRight, outLeft, outRight);
+    leftGate.process(monoKey.data(), outLeft, outLeft, blockSize);
+    rightGate.process(monoKey.data(), outRight, outRight, blockSize);
+    const float gain = outputLevelGain.process();
+    for (int i = 0; i < blockSize; ++i) {
+        outLeft[i] *= gain;
+        outRight[i] *= gain;
+    }
+}
+
+void DspUnitACDAmp::setArchiveHook(DspArchive& archive) {
+    readParameterFromArchive(archive, outputLevel);
+    readParameterFromArchive(archive, gatePreset);
+    setAmpArchive(archive);
+}
+
+void DspUnitACDAmp::getArchiveHook(DspArchive& archive) {
+    writeParameterToArchive(archive, outputLevel);
+    writeParameterToArchive(archive, gatePreset);
+    getAmpArchive(archive);
+}
+
+float DspUnitACDAmp::getOutputLevel() { return outputLevelValue; }
+
+void DspUnitACDAmp::setOutputLevel(const float& level) {
+    vlx::VelmarLogger::log("DspUnitACDAmp", "OutputLevel set, %f", static_cast<double>(level));
+    outputLevelValue = level;
+    outputLevelGain.setTarget(level);
+}
+
+void DspUnitACDAmp::initOutputLevel(const float& level) {
+    vlx::VelmarLogger::log("DspUnitAmp", "OutputLevel init, %f", static_cast<double>(level));
+    outputLevelValue = level;
+    outputLevelGain.setTarget(level);
+    outputLevelGain.setCurrent(level);
+}
+
+std::string DspUnitACDAmp::getGatePreset() { return gatePresetText; }
+
+void DspUnitACDAmp::setGatePreset(const std::string& preset) {
+    vlx::VelmarLogger::log("DspUnitAmp", "Gate set, %s", preset.c_str());
+    const int index = gatepreset::indexOf(preset);
+    if (index == gatepreset::kCustom) {
+        return;
+    }
+    if (index == gatepreset::kUnknown) {
+        VLX_LOG_ERROR("invalid gate preset value: %s", preset.c_str());
+        return;
+    }
+    gatePresetText = preset;
+    leftGate.setPreset(index);
+    rightGate.setPreset(index);
+}

@@ -1,0 +1,159 @@
+#include "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDAmpKV.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "dsp4-core/DspUnitBypassStereo/amp/GatePresetNames.h"
+#include "dsp4-core/DspUnitSystem/DspUnitAudioBufferStorage.h"
+#include "dsp4-core/Parameter/ParameterArchive.h"
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+
+constexpr const char* kTag = "DspUnitACDAmpKV";
+constexpr float kVolumeTimeConstantSec = 0.01f;
+constexpr float kLoopReturnLevelDb = 0.5f;
+constexpr int kSendEntry = 2;
+constexpr int kReturnEntry = 1;
+
+template <typename T> Property<T> bind(DspUnitACDAmpKV* owner, T (DspUnitACDAmpKV::*getter)(),
+                                       void (DspUnitACDAmpKV::*setter)(const T&),
+                                       void (DspUnitACDAmpKV::*initialiser)(const T&)) {
+    return Property<T>(new PropertySlot<T, DspUnitACDAmpKV>(owner, getter, setter, initialiser));
+}
+
+std::size_t samples(int blockSize) { return static_cast<std::size_t>(blockSize > 0 ? blockSize : 0); }
+
+float dbToGain(float db) { return std::pow(10.0f, db / 20.0f); }
+
+} // namespace
+
+DspUnitACDAmpKV::DspUnitACDAmpKV(std::string unitName, int blockSize, float sampleRate)
+    : DspUnitStereo(std::move(unitName), blockSize, sampleRate), blockSize(blockSize), sampleRate(sampleRate),
+      volumeGain(TimeConstantSec{kVolumeTimeConstantSec}, sampleRate / static_cast<float>(blockSize)),
+      volume("volume",
+             bind<float>(this, &DspUnitACDAmpKV::getVolume, &DspUnitACDAmpKV::setVolume, &DspUnitACDAmpKV::initVolume)),
+      gate(sampleRate),
+      gatePreset("gatePreset", bind<std::string>(this, &DspUnitACDAmpKV::getGatePreset,
+                                                 &DspUnitACDAmpKV::setGatePreset, &DspUnitACDAmpKV::setGatePreset)),
+      cabinets(sampleRate),
+      cabsimType("cabsimType", bind<std::string>(this, &DspUnitACDAmpKV::getCabsimType,
+                                                 &DspUnitACDAmpKV::setCabsimType, &DspUnitACDAmpKV::initCabsimType)),
+      monoKey(samples(blockSize), 0.0f), effectsLoop(blockSize, sampleRate, kLoopReturnLevelDb),
+      fxLoopConnected("fxLoopConnected",
+                      bind<bool>(this, &DspUnitACDAmpKV::getFxLoopConnected, &DspUnitACDAmpKV::setFxLoopConnected,
+                                 &DspUnitACDAmpKV::initFxLoopConnected)) {
+    addParameter(&volume);
+    addParameter(&gatePreset);
+    addParameter(&cabsimType);
+    addParameter(&fxLoopConnected);
+    initCabsimType("57sablin");
+    initVolume(-80.0f);
+    setGatePreset("off");
+    initFxLoopConnected(false);
+    // Read once: buffers stored later are not seen by this unit.
+    sendBuffer = DspUnitAudioBufferStorage::getAddr(kSendEntry);
+    returnBuffer = DspUnitAudioBufferStorage::getAddr(kReturnEntry);
+    loopUsable = sendBuffer != nullptr && returnBuffer != nullptr;
+}
+
+void DspUnitACDAmpKV::processStereo(float* inLeft, float* inRight, float* outLeft, float* outRight) {
+    for (int i = 0; i < blockSize; ++i) {
+        monoKey[i] = (inLeft[i] + inRight[i]) * 0.5f;
+    }
+    processAmp(inLeft, inRight, outLeft, outRight);
+    gate.process(monoKey.data(), outLeft, outLeft, blockSize);
+    const float gain = volumeGain.process();
+    for (int i = 0; i < blockSize; ++i) {
+        outLeft[i] *= gain;
+    }
+    cabinets.process(outLeft, outLeft, blockSize);
+    if (loopUsable) {
+        effectsLoop.process(outLeft, outLeft, sendBuffer, returnBuffer);
+    }
+    if (blockSize > 0) {
+        std::copy(outLeft, outLeft + blockSize, outRight);
+    }
+}
+
+// "fxLoopConnected" is neither read nor written: the loop keeps its connection across loads.
+void DspUnitACDAmpKV::setArchiveHook(DspArchive& archive) {
+    readParameterFromArchive(archive, volume);
+    readParameterFromArchive(archive, gatePreset);
+    readParameterFromArchive(archive, cabsimType);
+    setAmpArchive(archive);
+}
+
+void DspUnitACDAmpKV::getArchiveHook(DspArchive& archive) {
+    writeParameterToArchive(archive, volume);
+    writeParameterToArchive(archive, gatePreset);
+    writeParameterToArchive(archive, cabsimType);
+    getAmpArchive(archive);
+}
+
+float DspUnitACDAmpKV::getVolume() { return volumeDb; }
+
+void DspUnitACDAmpKV::setVolume(const float& levelDb) {
+    vlx::VelmarLogger::log(kTag, "Volume set, %fdB", static_cast<double>(levelDb));
+    volumeDb = levelDb;
+    volumeGain.setTarget(dbToGain(levelDb));
+}
+
+void DspUnitACDAmpKV::initVolume(const float& levelDb) {
+    vlx::VelmarLogger::log(kTag, "Volume init, %fdB", static_cast<double>(levelDb));
+    volumeDb = levelDb;
+    const float gain = dbToGain(levelDb);
+    volumeGain.setTarget(gain);
+    volumeGain.setCurrent(gain);
+}
+
+std::string DspUnitACDAmpKV::getGatePreset() { return gatePresetText; }
+
+void DspUnitACDAmpKV::setGatePreset(const std::string& preset) {
+    vlx::VelmarLogger::log(kTag, "Gate set, %s", preset.c_str());
+    const int index = gatepreset::indexOf(preset);
+    if (index == gatepreset::kCustom) {
+        return;
+    }
+    if (index == gatepreset::kUnknown) {
+        VLX_LOG_ERROR("invalid gate preset value: %s", preset.c_str());
+        return;
+    }
+    gatePresetText = preset;
+    gate.setPreset(index);
+}
+
+std::string DspUnitACDAmpKV::getCabsimType() { return cabsimTypeText; }
+
+void DspUnitACDAmpKV::setCabsimType(const std::string& id) {
+    vlx::VelmarLogger::log(kTag, "Cabsim set, %s", id.c_str());
+    cabsimTypeText = id;
+    try {
+        cabinets.setCab(id);
+    } catch (const std::exception&) {
+        VLX_LOG_ERROR("invalid cabsim type value: %s", id.c_str());
+    }
+}
+
+void DspUnitACDAmpKV::initCabsimType(const std::string& id) {
+    vlx::VelmarLogger::log(kTag, "Cabsim init, %s", id.c_str());
+    cabsimTypeText = id;
+    try {
+        cabinets.initCab(id);
+    } catch (const std::exception&) {
+        VLX_LOG_ERROR("invalid cabsim type value: %s", id.c_str());
+    }
+}
+
+bool DspUnitACDAmpKV::getFxLoopConnected() { return effectsLoop.getReturnConnected(); }
+
+void DspUnitACDAmpKV::setFxLoopConnected(const bool& connected) {
+    vlx::VelmarLogger::log(kTag, "Fx Loop Connected set, %d", connected ? 1 : 0);
+    effectsLoop.setReturnConnected(connected);
+}
+
+void DspUnitACDAmpKV::initFxLoopConnected(const bool& connected) {
+    vlx::VelmarLogger::log(kTag, "Fx Loop Connected init, %d", connected ? 1 : 0);
+    effectsLoop.initReturnConnected(connected);
+}

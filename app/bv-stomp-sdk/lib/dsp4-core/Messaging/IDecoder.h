@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace vlx {
+
+// Turns the bytes of one reassembled message back into a protocol message.
+template <typename T> class IDecoder {
+public:
+    virtual ~IDecoder() = default;
+
+    // Consumes the bytes in every case; null when they do not parse.
+    virtual std::unique_ptr<T> decode(std::unique_ptr<std::vector<std::uint8_t>> bytes) = 0;
+};
+
+} // namespace vlx

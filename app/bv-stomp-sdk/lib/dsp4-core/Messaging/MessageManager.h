@@ -1,0 +1,178 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "dsp4-core/Messaging/FrameFormat.h"
+#include "dsp4-core/Messaging/IDecoder.h"
+#include "dsp4-core/Messaging/IEncoder.h"
+#include "dsp4-core/Messaging/IReceiver.h"
+#include "dsp4-core/Messaging/ISender.h"
+#include "dsp4-core/Messaging/MessageComposer.h"
+#include "dsp4-core/Messaging/MessageFramer.h"
+#include "dsp4-core/Messaging/MessageRing.h"
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace vlx {
+
+// The per-connection message layer between the protocol code and the transport.
+//
+// Outgoing messages are encoded at once and wait as bytes in the send ring; each
+// sendNextFrame sends one frame of the oldest of them. Received frames are reassembled by the
+// composer, decoded, and wait in the receive ring until popMessage takes them.
+//
+// Threading: no thread of its own and no lock. Every operation runs on the one thread that
+// drives it (the SDK worker, or the simulated device's thread); the connect thread may build
+// and reset it before that thread starts. Callers that send from a second thread serialise
+// send, sendNextFrame and reset themselves.
+template <typename T> class MessageManager {
+public:
+    // Results of sendNextFrame.
+    static constexpr std::uint8_t kSendFailed = 0;
+    static constexpr std::uint8_t kFrameSent = 1;
+    static constexpr std::uint8_t kNothingToSend = 2;
+
+    MessageManager(std::unique_ptr<ISender> sender, std::unique_ptr<IReceiver> receiver,
+                   std::unique_ptr<IEncoder<T>> encoder, std::unique_ptr<IDecoder<T>> decoder,
+                   std::uint16_t maxMessageSize, std::uint16_t sendCapacity, std::uint16_t receiveCapacity,
+                   MessageComposer::CompositionMode mode)
+        : sendRing_(sendCapacity),
+          maxMessageSize_(maxMessageSize),
+          sender_(std::move(sender)),
+          encoder_(std::move(encoder)),
+          framer_(sender_->maxFrameSize(), maxMessageSize_, mode),
+          receiveRing_(receiveCapacity),
+          receiver_(std::move(receiver)),
+          decoder_(std::move(decoder)),
+          composer_(receiver_->maxFrameSize(), maxMessageSize_, mode) {}
+
+    virtual ~MessageManager() = default;
+
+    MessageManager(const MessageManager&) = delete;
+    MessageManager& operator=(const MessageManager&) = delete;
+
+    // Encodes the message and queues its bytes. False (the message released unsent) when the
+    // send ring is full, the message does not encode, or it is larger than the framer can
+    // deliver (in streaming mode one frame carries at most 65,532 bytes).
+    bool send(std::unique_ptr<T> message) {
+        if (sendRing_.full()) {
+            VLX_LOG_WARN("Tried to send a message while queue is full.");
+            return false;
+        }
+        std::unique_ptr<std::vector<std::uint8_t>> bytes = encoder_->encode(std::move(message));
+        if (!bytes || bytes->empty()) {
+            VLX_LOG_ERROR("Message failed to encode properly.");
+            return false;
+        }
+        if (bytes->size() > framer_.maxMessageSize()) {
+            VLX_LOG_ERROR("Tried to send an under or oversized message.");
+            return false;
+        }
+        sendRing_.put(std::move(bytes));
+        return true;
+    }
+
+    // Sends at most one frame of the oldest queued message: kFrameSent, kNothingToSend, or
+    // kSendFailed. After a failed write the message and frame index stay, so the next call
+    // sends the same frame again.
+    std::uint8_t sendNextFrame() {
+        if (!inProgress_) {
+            inProgress_ = sendRing_.take();
+            frameIndex_ = 0;
+            if (!inProgress_) {
+                return kNothingToSend;
+            }
+            if (inProgress_->empty() || inProgress_->size() > framer_.maxMessageSize()) {
+                VLX_LOG_ERROR("Tried to send an under or oversized message.");
+                inProgress_.reset();
+                return kSendFailed;
+            }
+        }
+        std::unique_ptr<std::vector<std::uint8_t>> frame = framer_.getFrame(*inProgress_, frameIndex_);
+        if (!frame) {
+            // The message can never be framed; keeping it would fail every later call.
+            VLX_LOG_ERROR("Tried to send an under or oversized message.");
+            inProgress_.reset();
+            frameIndex_ = 0;
+            return kSendFailed;
+        }
+        const bool last = (*frame)[0] == frame::kEndType;
+        if (!sender_->send(std::move(frame))) {
+            return kSendFailed;
+        }
+        if (last) {
+            inProgress_.reset();
+            frameIndex_ = 0;
+        } else {
+            ++frameIndex_;
+        }
+        return kFrameSent;
+    }
+
+    // The receiver's poll result: IReceiver::kPollError, kPollReportRead or kPollNothingPending.
+    std::uint8_t pollForFrames() { return receiver_->poll(); }
+
+    // Takes one frame from the receiver into the composer and decodes every message it
+    // completes into the receive ring. False when the receiver had no frame.
+    bool receive() {
+        std::unique_ptr<std::vector<std::uint8_t>> frame = receiver_->receive();
+        if (!frame) {
+            return false;
+        }
+        if (composer_.addFrame(std::move(frame))) {
+            while (std::unique_ptr<std::vector<std::uint8_t>> bytes = composer_.popMessage()) {
+                std::unique_ptr<T> message = decoder_->decode(std::move(bytes));
+                if (!message) {
+                    VLX_LOG_ERROR("Message failed to decode properly.");
+                    continue;
+                }
+                if (receiveRing_.full()) {
+                    VLX_LOG_ERROR("Tried to push message into full queue.");
+                    continue;
+                }
+                receiveRing_.put(std::move(message));
+            }
+        }
+        return true;
+    }
+
+    bool isMessageWaiting() const { return !receiveRing_.empty(); }
+
+    // The oldest decoded message, or null when none waits.
+    std::unique_ptr<T> popMessage() {
+        if (receiveRing_.empty()) {
+            VLX_LOG_WARN("Tried to retrieve a message while msgWaiting == false.");
+            return nullptr;
+        }
+        return receiveRing_.take();
+    }
+
+    // Drops everything queued in both directions, the message being sent and any half-composed
+    // one, and clears the receiver (for HID: queued reports, then every report still pending).
+    // The sender is not touched.
+    void reset() {
+        sendRing_.clear();
+        receiveRing_.clear();
+        inProgress_.reset();
+        frameIndex_ = 0;
+        composer_.clear();
+        receiver_->clearQueue();
+        receiver_->clearOldMessages();
+    }
+
+private:
+    MessageRing<std::vector<std::uint8_t>> sendRing_;
+    std::uint16_t maxMessageSize_;
+    std::unique_ptr<std::vector<std::uint8_t>> inProgress_;
+    std::uint16_t frameIndex_ = 0;
+    std::unique_ptr<ISender> sender_;
+    std::unique_ptr<IEncoder<T>> encoder_;
+    MessageFramer framer_;
+    MessageRing<T> receiveRing_;
+    std::unique_ptr<IReceiver> receiver_;
+    std::unique_ptr<IDecoder<T>> decoder_;
+    MessageComposer composer_;
+};
+
+} // namespace vlx

@@ -1,0 +1,61 @@
+#pragma once
+
+// The binding between a parameter and the unit that holds its value: three member functions of
+// the owner (getter, setter, initialiser). The members may be virtual, so a subclass can change
+// what a base class's parameter does.
+
+template <typename T> class PropertySlotBase {
+public:
+    virtual ~PropertySlotBase() = default;
+    virtual T get() = 0;
+    virtual void set(const T& value) = 0;
+    virtual void init(const T& value) = 0;
+    // A new copy, owned by the caller.
+    virtual PropertySlotBase* clone() const = 0;
+};
+
+template <typename T, typename Owner> class PropertySlot : public PropertySlotBase<T> {
+public:
+    using Getter = T (Owner::*)();
+    using Setter = void (Owner::*)(const T&);
+
+    PropertySlot(Owner* owner, Getter getter, Setter setter, Setter initialiser)
+        : owner(owner), getter(getter), setter(setter), initialiser(initialiser) {}
+
+    T get() override { return (owner->*getter)(); }
+    void set(const T& value) override { (owner->*setter)(value); }
+    void init(const T& value) override { (owner->*initialiser)(value); }
+    PropertySlotBase<T>* clone() const override { return new PropertySlot(owner, getter, setter, initialiser); }
+
+private:
+    Owner* owner; // not owned
+    Getter getter;
+    Setter setter;
+    Setter initialiser;
+};
+
+// Owns one slot and forwards to it. A unit builds a temporary Property over a new slot for each
+// parameter it constructs; the parameter keeps a clone and the temporary deletes the original.
+template <typename T> class Property {
+public:
+    explicit Property(PropertySlotBase<T>* slot) : slot(slot) {}
+    Property(const Property& other) : slot(other.slot->clone()) {}
+    Property& operator=(const Property& other) {
+        if (this != &other) {
+            PropertySlotBase<T>* copy = other.slot->clone();
+            delete slot;
+            slot = copy;
+        }
+        return *this;
+    }
+    ~Property() { delete slot; }
+
+    T get() { return slot->get(); }
+    void set(const T& value) { slot->set(value); }
+    void init(const T& value) { slot->init(value); }
+
+    PropertySlotBase<T>* cloneSlot() const { return slot->clone(); }
+
+private:
+    PropertySlotBase<T>* slot;
+};

@@ -1,0 +1,182 @@
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AmpUnitModels.h"
+#include "dsp4-core/DspUnitSystem/DspArchive.h"
+#include "dsp4-core/DspUnitSystem/DspUnitAudioBufferStorage.h"
+
+namespace {
+
+using namespace amptest;
+
+float dbToGain(float db) { return std::pow(10.0f, db / 20.0f); }
+
+TEST(MonoAmpBases, NewUnitsHaveTheirControlsAndNoBypass) {
+    CopyAmpKV kv;
+    EXPECT_EQ(kv.getParameterList(),
+              (std::vector<std::string>{"cabsimType", "clipState", "fxLoopConnected", "gatePreset", "muteInput",
+                                        "muteOutput", "tapTime", "tapTimeBPM", "tapTimeBPMSeamless", "volume"}));
+    EXPECT_EQ(parameter<float>(kv, "volume").get(), -80.0f);
+    EXPECT_EQ(parameter<std::string>(kv, "gatePreset").get(), "off");
+    EXPECT_EQ(parameter<std::string>(kv, "cabsimType").get(), "57sablin");
+    EXPECT_FALSE(parameter<bool>(kv, "fxLoopConnected").get());
+    EXPECT_EQ(kv.cabinets.getCurrentCab(), "57sablin");
+    EXPECT_THROW(kv.getParameter("bypass"), std::runtime_error);
+
+    CopyAmpRW rw;
+    EXPECT_EQ(rw.getParameterList(),
+              (std::vector<std::string>{"cabsimType", "clipState", "gatePreset", "muteInput", "muteOutput", "tapTime",
+                                        "tapTimeBPM", "tapTimeBPMSeamless", "volume"}));
+    EXPECT_EQ(parameter<float>(rw, "volume").get(), 0.0f);
+    EXPECT_EQ(parameter<std::string>(rw, "cabsimType").get(), "57sablin");
+    EXPECT_EQ(rw.cabinets.getCurrentCab(), "57sablin");
+}
+
+// The left path carries the volume; the right output is a copy of it whatever the hook wrote.
+TEST(MonoAmpBases, TheRightOutputCopiesTheLeftAfterTheVolume) {
+    struct Case {
+        const char* unit;
+        std::function<std::unique_ptr<DspUnitStereo>()> make;
+        float volume;
+        float gain;
+    };
+    const Case cases[] = {
+        {"KV", [] { return std::make_unique<CopyAmpKV>(); }, -6.0f, dbToGain(-6.0f)},
+        {"KV", [] { return std::make_unique<CopyAmpKV>(); }, 0.0f, 1.0f},
+        {"RW", [] { return std::make_unique<CopyAmpRW>(); }, 0.5f, 0.3f}, // "t30": 0.3 at mid-travel
+        {"RW", [] { return std::make_unique<CopyAmpRW>(); }, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<DspUnitStereo> unit = c.make();
+        parameter<float>(*unit, "volume").init(c.volume);
+        HookDriver driver;
+        driver.run(*unit, 0.5f, -0.9f);
+        EXPECT_NEAR(driver.outL.front(), 0.5f * c.gain, 1e-6f) << c.unit << " " << c.volume;
+        EXPECT_EQ(driver.outR, driver.outL) << c.unit << " " << c.volume;
+    }
+}
+
+TEST(MonoAmpBases, VolumeSetGlidesOneStepPerBlock) {
+    CopyAmpKV kv;
+    parameter<float>(kv, "volume").init(-20.0f);
+    parameter<float>(kv, "volume").set(0.0f);
+    HookDriver driver;
+    driver.run(kv, 1.0f, 1.0f);
+    const float first = driver.outL.front();
+    EXPECT_EQ(first, driver.outL.back());
+    EXPECT_GT(first, 0.1f);
+    EXPECT_LT(first, 0.9f);
+    driver.run(kv, 1.0f, 1.0f, 40);
+    EXPECT_NEAR(driver.outL.front(), 1.0f, 1e-4f);
+}
+
+TEST(MonoAmpBases, AnUnknownCabinetIsStoredButKeepsTheCabinet) {
+    CopyAmpKV kv;
+    auto& cabsimType = parameter<std::string>(kv, "cabsimType");
+    cabsimType.set("4x12m");
+    EXPECT_EQ(kv.cabinets.getCurrentCab(), "4x12m");
+    cabsimType.set("4X12V");
+    EXPECT_EQ(cabsimType.get(), "4X12V");
+    EXPECT_EQ(kv.cabinets.getCurrentCab(), "4x12m");
+    cabsimType.init("2x12Jub");
+    EXPECT_EQ(kv.cabinets.getCurrentCab(), "2x12Jub");
+
+    CopyAmpRW rw;
+    parameter<std::string>(rw, "cabsimType").init("nope");
+    EXPECT_EQ(parameter<std::string>(rw, "cabsimType").get(), "nope");
+    EXPECT_EQ(rw.cabinets.getCurrentCab(), "57sablin");
+}
+
+TEST(MonoAmpBases, ArchivesVolumeGateAndCabinetButNotTheLoop) {
+    CopyAmpKV kv;
+    EXPECT_EQ(archiveKeys(kv), (std::vector<std::string>{"volume", "gatePreset", "cabsimType", "model"}));
+    CopyAmpRW rw;
+    EXPECT_EQ(archiveKeys(rw), (std::vector<std::string>{"volume", "gatePreset", "cabsimType", "model"}));
+
+    DspArchive archive(
+        R"({"volume":-12.5,"gatePreset":"high","cabsimType":"65morvel","fxLoopConnected":true,"model":2.0})");
+    kv.setArchive(archive);
+    EXPECT_EQ(parameter<float>(kv, "volume").get(), -12.5f);
+    EXPECT_EQ(parameter<std::string>(kv, "gatePreset").get(), "high");
+    EXPECT_EQ(parameter<std::string>(kv, "cabsimType").get(), "65morvel");
+    EXPECT_EQ(kv.cabinets.getCurrentCab(), "65morvel");
+    EXPECT_FALSE(parameter<bool>(kv, "fxLoopConnected").get());
+    EXPECT_EQ(kv.model.value, 2.0f);
+
+    rw.setArchive(archive);
+    EXPECT_EQ(parameter<float>(rw, "volume").get(), -12.5f);
+    EXPECT_EQ(parameter<std::string>(rw, "gatePreset").get(), "high");
+}
+
+// The loop runs only when the storage held both buffers when the unit was built; connected at
+// once, the left output becomes the return scaled by +0.5 dB and the send carries the left path.
+TEST(MonoAmpBases, TheKvEffectsLoopNeedsBothStorageBuffers) {
+    struct Case {
+        bool withSend;
+        bool withReturn;
+        bool loopRuns;
+    };
+    const Case cases[] = {{false, false, false}, {true, false, false}, {false, true, false}, {true, true, true}};
+    for (const Case& c : cases) {
+        std::vector<float> send(kBlock, 0.0f), ret(kBlock, 0.2f);
+        DspUnitAudioBufferStorage::setAddr(2, c.withSend ? send.data() : nullptr);
+        DspUnitAudioBufferStorage::setAddr(1, c.withReturn ? ret.data() : nullptr);
+        CopyAmpKV kv;
+        DspUnitAudioBufferStorage::setAddr(1, nullptr);
+        DspUnitAudioBufferStorage::setAddr(2, nullptr);
+
+        parameter<float>(kv, "volume").init(0.0f);
+        parameter<bool>(kv, "fxLoopConnected").init(true);
+        EXPECT_TRUE(parameter<bool>(kv, "fxLoopConnected").get());
+        HookDriver driver;
+        driver.run(kv, 0.5f, 0.5f);
+        const float expected = c.loopRuns ? 0.2f * dbToGain(0.5f) : 0.5f;
+        EXPECT_NEAR(driver.outL[kBlock - 1], expected, 1e-6f) << c.withSend << c.withReturn;
+        EXPECT_EQ(driver.outR, driver.outL);
+        EXPECT_EQ(send[kBlock - 1], c.loopRuns ? 0.5f : 0.0f) << c.withSend << c.withReturn;
+    }
+}
+
+// A DC input 4 dB under a gate's threshold settles at 0.2 + 10^(-4/20) of its level (the gate's
+// low band), and passes at full level above it. "mid" is -78 dB on the amp base and -72 dB on the
+// KV and RW bases.
+TEST(MonoAmpBases, GatePresetsUseTheirBasesThresholds) {
+    struct Case {
+        const char* unit;
+        const char* preset;
+        float inputDb;
+        bool below;
+    };
+    const Case cases[] = {
+        {"amp", "mid", -76.0f, false}, {"amp", "mid", -82.0f, true}, {"amp", "super", -70.0f, true},
+        {"KV", "mid", -76.0f, true},   {"KV", "mid", -68.0f, false}, {"KV", "super", -59.0f, true},
+        {"RW", "low", -88.0f, true},   {"RW", "high", -64.0f, true}, {"KV", "off", -150.0f, false},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<DspUnitStereo> unit;
+        if (std::string(c.unit) == "amp") {
+            unit = std::make_unique<CopyAmp>();
+            parameter<float>(*unit, "outputLevel").init(1.0f);
+        } else if (std::string(c.unit) == "KV") {
+            unit = std::make_unique<CopyAmpKV>();
+            parameter<float>(*unit, "volume").init(0.0f);
+        } else {
+            unit = std::make_unique<CopyAmpRW>();
+            parameter<float>(*unit, "volume").init(1.0f);
+        }
+        parameter<std::string>(*unit, "gatePreset").set(c.preset);
+        const float level = dbToGain(c.inputDb);
+        HookDriver driver;
+        driver.run(*unit, level, level, 200);
+        const float expected = c.below ? 0.2f + dbToGain(-4.0f) : 1.0f;
+        EXPECT_NEAR(driver.outL[kBlock - 1] / level, expected, 2e-3f) << c.unit << " " << c.preset << " " << c.inputDb;
+    }
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+#include "dsp4-core/TapTempo/NoteDivisionAndBPM.h"
+#include "dsp4-core/TapTempo/NoteDivisionAndBpmHz.h"
+#include "dsp4-core/TapTempo/TapButton.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+TEST(TapButton, TurnsPressTimesIntoABeatInterval) {
+    struct Press {
+        float timeSec;
+        float interval; // -1: none
+    };
+    struct Case {
+        const char* what;
+        std::vector<Press> presses;
+    };
+    // Weights of the running mean in single precision: 0.6 on the old mean, 1 - 0.6 on the new.
+    const float meanOf06And05 = (1.0f - 0.6f) * (11.1f - 10.5f) + 0.6f * 0.5f;
+    const Case kCases[] = {
+        {"steady taps; the first comes more than 2 s after time 0",
+         {{10.0f, -1.0f}, {10.5f, 0.5f}, {11.0f, 0.5f}, {11.5f, 0.5f}}},
+        {"a first press within 2 s of time 0 gives nothing either", {{1.0f, -1.0f}, {1.5f, 0.5f}}},
+        {"1.4 times the reference restarts the run", {{10.0f, -1.0f}, {10.5f, 0.5f}, {11.2f, 11.2f - 10.5f}}},
+        {"1.2 times the reference is averaged", {{10.0f, -1.0f}, {10.5f, 0.5f}, {11.1f, meanOf06And05}}},
+        {"a pause gives nothing, and the run before it still counts",
+         {{1.0f, -1.0f}, {1.5f, 0.5f}, {4.0f, -1.0f}, {4.5f, 0.5f}}},
+    };
+    for (const auto& testCase : kCases) {
+        SCOPED_TRACE(testCase.what);
+        TapButton button;
+        for (const auto& press : testCase.presses) {
+            EXPECT_FLOAT_EQ(button.tap(press.timeSec), press.interval) << "press at " << press.timeSec;
+        }
+    }
+    EXPECT_NEAR(meanOf06And05, 0.54f, 1e-6f);
+}
+
+TEST(NoteDivisionAndBPM, LocksTheTimeToEveryNoteDivision) {
+    struct Division {
+        const char* name;
+        float beats;
+    };
+    const Division kDivisions[] = {
+        {"whole", 4.0f},
+        {"half", 2.0f},
+        {"dottedHalf", 3.0f},
+        {"halfNoteTriplet", 4.0f / 3.0f},
+        {"quarter", 1.0f},
+        {"dottedQuarter", 1.5f},
+        {"quarterNoteTriplet", 2.0f / 3.0f},
+        {"eighth", 0.5f},
+        {"dottedEighth", 0.75f},
+        {"eighthNoteTriplet", 1.0f / 3.0f},
+        {"sixteenthNote", 0.25f},
+        {"dottedSixteenthNote", 0.375f},
+        {"sixteenthNoteTriplet", 1.0f / 6.0f},
+        {"thirtySecondsNote", 0.125f},
+        {"dottedThirtySecondsNote", 0.1875f},
+        {"thirtySecondsNoteTriplet", 1.0f / 12.0f},
+        {"sixtyFourthsNote", 0.0625f},
+        {"dottedSixtyFourthsNote", 0.09375f},
+        {"sixtyFourthsNoteTriplet", 1.0f / 24.0f},
+    };
+    for (const float bpm : {120.0f, 97.0f}) {
+        for (const auto& division : kDivisions) {
+            NoteDivisionAndBPM time(bpm, 1.0f, 0.0f, 10.0f, division.name);
+            EXPECT_EQ(time.getNoteDivision(), division.name);
+            EXPECT_NEAR(time.getTimeSec(), division.beats * 60.0f / bpm, 1e-6f) << division.name << " at " << bpm;
+        }
+    }
+}
+
+TEST(NoteDivisionAndBPM, FollowsTheTempoOnlyWhileLocked) {
+    NoteDivisionAndBPM time(120.0f, 1.0f, 0.001f, 2.0f, "quarter");
+    EXPECT_FLOAT_EQ(time.getTimeSec(), 0.5f);
+    time.setBpm(60.0f);
+    EXPECT_FLOAT_EQ(time.getTimeSec(), 1.0f);
+    time.setTimeSec(0.3f);
+    EXPECT_EQ(time.getNoteDivision(), "off");
+    time.setBpm(120.0f);
+    EXPECT_FLOAT_EQ(time.getTimeSec(), 0.3f);
+}
+
+TEST(NoteDivisionAndBPM, ClampsTimesToItsBounds) {
+    struct Case {
+        const char* what;
+        float bpm;
+        const char* division;
+        float lowerSec;
+        float upperSec;
+        float freeTimeSec; // set when the division is "off"
+        float expectedSec;
+    };
+    const Case kCases[] = {
+        {"a whole at 40 BPM is 6 s", 40.0f, "whole", 0.03f, 1.5f, 0.0f, 1.5f},
+        {"tempo 0 makes a locked time endless", 0.0f, "quarter", 0.03f, 1.5f, 0.0f, 1.5f},
+        {"negative free time, lower bound 0", 120.0f, "off", 0.0f, 1.5f, -1.0f, 0.0f},
+        {"negative free time, lower bound 0.03", 120.0f, "off", 0.03f, 1.5f, -1.0f, 0.03f},
+        {"negative bounds still keep time at 0 or above", 120.0f, "off", -5.0f, 1.5f, -1.0f, 0.0f},
+        {"a sixteenth triplet below the lower bound", 120.0f, "sixteenthNoteTriplet", 0.1f, 1.5f, 0.0f, 0.1f},
+    };
+    for (const auto& testCase : kCases) {
+        SCOPED_TRACE(testCase.what);
+        NoteDivisionAndBPM time(testCase.bpm, 0.5f, testCase.lowerSec, testCase.upperSec, testCase.division);
+        if (time.getNoteDivision() == "off") {
+            time.setTimeSec(testCase.freeTimeSec);
+        }
+        EXPECT_FLOAT_EQ(time.getTimeSec(), testCase.expectedSec);
+    }
+}
+
+TEST(NoteDivisionAndBPM, StartsAtADefinedTempoAndIgnoresInvalidOnes) {
+    NoteDivisionAndBPM time;
+    EXPECT_FLOAT_EQ(time.getBpm(), 120.0f);
+    EXPECT_FLOAT_EQ(time.getTimeSec(), 0.0f);
+    EXPECT_FLOAT_EQ(time.getLowerBoundSec(), 0.0f);
+    EXPECT_FLOAT_EQ(time.getUpperBoundSec(), 5.0f);
+    EXPECT_EQ(time.getNoteDivision(), "off");
+
+    time.setBpm(-10.0f);
+    time.setBpm(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(time.getBpm(), 120.0f);
+    time.setBpm(0.0f);
+    EXPECT_FLOAT_EQ(time.getBpm(), 0.0f);
+}
+
+TEST(NoteDivisionAndBPM, MatchesDivisionNamesExactly) {
+    NoteDivisionAndBPM time(120.0f, 0.2f, 0.0f, 5.0f, "quarter");
+    for (const char* unknown : {"Quarter", "quarter ", "", "sixteenth"}) {
+        time.setNoteDivision("quarter");
+        time.setNoteDivision(unknown);
+        EXPECT_EQ(time.getNoteDivision(), "off") << '"' << unknown << '"';
+    }
+}
+
+TEST(NoteDivisionAndBpmHz, HoldsARateAsItsPeriod) {
+    NoteDivisionAndBpmHz rate(120.0f, 2.0f, 0.1f, 10.0f, "off");
+    EXPECT_FLOAT_EQ(rate.getHz(), 2.0f);
+    rate.setHz(20.0f); // above the highest rate
+    EXPECT_FLOAT_EQ(rate.getHz(), 10.0f);
+    rate.setHz(0.01f); // below the lowest rate
+    EXPECT_FLOAT_EQ(rate.getHz(), 0.1f);
+
+    rate.setNoteDivision("quarter");
+    EXPECT_FLOAT_EQ(rate.getHz(), 2.0f);
+    rate.setBpm(90.0f);
+    EXPECT_FLOAT_EQ(rate.getHz(), 1.5f);
+    rate.setHz(3.0f);
+    EXPECT_EQ(rate.getNoteDivision(), "off");
+
+    rate.setUpperBoundHz(4.0f);
+    rate.setHz(8.0f);
+    EXPECT_FLOAT_EQ(rate.getHz(), 4.0f);
+    rate.setLowerBoundHz(1.0f);
+    rate.setHz(0.5f);
+    EXPECT_FLOAT_EQ(rate.getHz(), 1.0f);
+}

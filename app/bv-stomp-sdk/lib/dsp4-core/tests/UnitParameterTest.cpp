@@ -1,0 +1,246 @@
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "UnitTestModels.h"
+#include "dsp4-core/DspUnitSystem/DspArchive.h"
+#include "dsp4-core/Parameter/Parameter.h"
+#include "dsp4-core/Parameter/ParameterArchive.h"
+
+namespace {
+
+// The value holder behind the test parameters: counts setter and initialiser calls and clamps
+// to 0..1 so observers can be shown to read the value after the setter ran.
+struct Knob {
+    float value = 0.0f;
+    int sets = 0;
+    int inits = 0;
+    float get() { return value; }
+    void set(const float& v) {
+        ++sets;
+        value = v > 1.0f ? 1.0f : v;
+    }
+    void init(const float& v) {
+        ++inits;
+        value = v;
+    }
+    Property<float> property() {
+        return Property<float>(new PropertySlot<float, Knob>(this, &Knob::get, &Knob::set, &Knob::init));
+    }
+};
+
+struct Flag {
+    bool value = false;
+    bool get() { return value; }
+    void set(const bool& v) { value = v; }
+};
+
+// Records every value it is told, under a name, into a shared log.
+template <typename T> struct Recorder : Observer<T> {
+    Recorder(std::string name, std::vector<std::string>& log) : name(std::move(name)), log(log) {}
+    void update(T value) override {
+        values.push_back(value);
+        log.push_back(name);
+    }
+    std::string name;
+    std::vector<std::string>& log;
+    std::vector<T> values;
+};
+
+struct CountedObserver : Observer<float> {
+    explicit CountedObserver(int& deletions) : deletions(deletions) {}
+    ~CountedObserver() override { ++deletions; }
+    void update(float) override {}
+    int& deletions;
+};
+
+struct FloatControl : Control<float> {
+    bool bindParameter(IParameter* parameter) override {
+        bound = parameter;
+        return true;
+    }
+    IParameter* bound = nullptr;
+};
+
+struct BoolControl : Control<bool> {
+    bool bindParameter(IParameter*) override { return true; }
+};
+
+TEST(Parameter, SetRunsTheSetterOnceThenTellsEachObserverTheValueItReadsBack) {
+    Knob knob;
+    Parameter<float> parameter("level", knob.property());
+    std::vector<std::string> log;
+    Recorder<float> first("first", log);
+    Recorder<float> second("second", log);
+    parameter.addObserver(&first);
+    parameter.addObserver(&second);
+    EXPECT_EQ(first.values, std::vector<float>{0.0f}); // told the current value at once
+
+    parameter.set(1.5f);
+    EXPECT_EQ(knob.sets, 1);
+    EXPECT_EQ(first.values.back(), 1.0f); // the clamped value
+    EXPECT_EQ(second.values.back(), 1.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "second", "first", "second"}));
+
+    parameter.init(0.25f);
+    EXPECT_EQ(knob.inits, 1);
+    EXPECT_EQ(parameter.get(), 0.25f);
+    EXPECT_EQ(second.values.back(), 0.25f);
+}
+
+TEST(Parameter, LinksNotifyEveryReachableParameterOnceDepthFirst) {
+    Knob a, b, c;
+    Flag d;
+    Parameter<float> pa("a", a.property());
+    Parameter<float> pb("b", b.property());
+    Parameter<float> pc("c", c.property());
+    Parameter<bool> pd("d", Property<bool>(new PropertySlot<bool, Flag>(&d, &Flag::get, &Flag::set, &Flag::set)));
+    std::vector<std::string> log;
+    Recorder<float> ra("a", log), rb("b", log), rc("c", log);
+    Recorder<bool> rd("d", log);
+    pa.addObserver(&ra);
+    pb.addObserver(&rb);
+    pc.addObserver(&rc);
+    pd.addObserver(&rd);
+    log.clear();
+
+    pa.linkParameter(&pb);
+    pa.linkParameter(&pc);
+    pa.linkParameter(&pd); // another value type links too
+    pb.linkParameter(&pc);
+    pb.linkParameter(&pa); // a cycle
+    pa.set(0.5f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(b.value, 0.0f); // links pass notifications, not values
+}
+
+TEST(Parameter, DoubleLinksNotifyOnceAndUnlinkRemovesBothButOnlyForTheSameType) {
+    Knob a, b;
+    Flag f;
+    Parameter<float> pa("a", a.property());
+    Parameter<float> pb("b", b.property());
+    Parameter<bool> pf("f", Property<bool>(new PropertySlot<bool, Flag>(&f, &Flag::get, &Flag::set, &Flag::set)));
+    std::vector<std::string> log;
+    Recorder<float> rb("b", log);
+    Recorder<bool> rf("f", log);
+    pb.addObserver(&rb);
+    pf.addObserver(&rf);
+    log.clear();
+
+    pa.linkParameter(&pb);
+    pa.linkParameter(&pb);
+    pa.linkParameter(&pf);
+    pa.set(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"b", "f"}));
+
+    pa.unlinkParameter(&pb);
+    pa.unlinkParameter(&pf); // another value type: logged, stays linked
+    log.clear();
+    pa.set(0.2f);
+    EXPECT_EQ(log, (std::vector<std::string>{"f"}));
+}
+
+TEST(Parameter, ObserversOfTheWrongTypeAreRefused) {
+    Knob knob;
+    Parameter<float> parameter("level", knob.property());
+    std::vector<std::string> log;
+    Recorder<bool> wrong("wrong", log);
+    try {
+        parameter.addObserver(&wrong);
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Bad observer type");
+    }
+    EXPECT_THROW(parameter.addOwnedObserver(&wrong), std::runtime_error);
+    parameter.removeObserver(&wrong); // logged only
+    parameter.set(0.5f);
+    EXPECT_TRUE(wrong.values.empty());
+}
+
+TEST(Parameter, OwnedObserversAreDeletedOnceEvenAfterRemoval) {
+    int deletions = 0;
+    {
+        Knob knob;
+        Parameter<float> parameter("level", knob.property());
+        auto* kept = new CountedObserver(deletions);
+        auto* removed = new CountedObserver(deletions);
+        parameter.addOwnedObserver(kept);
+        parameter.addOwnedObserver(removed);
+        parameter.removeObserver(removed);
+        parameter.set(0.3f);
+    }
+    EXPECT_EQ(deletions, 2);
+}
+
+TEST(Parameter, ControlsDeliverValuesThroughSet) {
+    Knob knob;
+    Parameter<float> parameter("level", knob.property());
+    std::vector<std::string> log;
+    Recorder<float> observer("o", log);
+    parameter.addObserver(&observer);
+    FloatControl control;
+    EXPECT_TRUE(parameter.connectControl(&control));
+    EXPECT_EQ(control.bound, &parameter);
+
+    control.signal.emit(0.75f);
+    EXPECT_EQ(knob.sets, 1);
+    EXPECT_EQ(observer.values.back(), 0.75f);
+
+    parameter.disconnectControl(&control);
+    EXPECT_EQ(control.signal.size(), 0u);
+    control.signal.emit(0.1f);
+    EXPECT_EQ(knob.value, 0.75f);
+
+    BoolControl wrong;
+    try {
+        parameter.connectControl(&wrong);
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Bad control type");
+    }
+    parameter.disconnectControl(&wrong); // ignored
+}
+
+TEST(Parameter, SignalDisconnectKeepsTheOtherConnectorsInOrder) {
+    Knob a, b;
+    Parameter<float> pa("a", a.property());
+    Parameter<float> pb("b", b.property());
+    Signal<float> signal;
+    signal.connect(&pa, &Parameter<float>::set);
+    signal.connect(&pb, &Parameter<float>::set);
+    signal.connect(&pa, &Parameter<float>::set);
+    signal.disconnect(&pa, &Parameter<float>::set);
+    EXPECT_EQ(signal.size(), 1u);
+    signal.emit(0.5f);
+    EXPECT_EQ(a.sets, 0);
+    EXPECT_EQ(b.sets, 1);
+}
+
+TEST(ParameterArchive, ReadingInitialisesAlsoWhenTheKeyIsMissing) {
+    Knob knob;
+    knob.value = 0.4f;
+    Parameter<float> parameter("level", knob.property());
+    std::vector<std::string> log;
+    Recorder<float> observer("o", log);
+    parameter.addObserver(&observer);
+
+    DspArchive without(R"({"other":1})");
+    readParameterFromArchive(without, parameter);
+    EXPECT_EQ(knob.inits, 1);
+    EXPECT_EQ(observer.values.back(), 0.4f);
+
+    DspArchive with(R"({"level":0.9})");
+    readParameterFromArchive(with, parameter);
+    EXPECT_EQ(knob.value, 0.9f);
+    EXPECT_EQ(knob.sets, 0); // loading goes through the initialiser
+
+    DspArchive written;
+    writeParameterToArchive(written, parameter);
+    float stored = 0.0f;
+    written.get("level", stored);
+    EXPECT_EQ(stored, 0.9f);
+}
+
+} // namespace

@@ -1,0 +1,373 @@
+#include "source/Core/BrevikStomp.h"
+
+#include <array>
+#include <exception>
+#include <string>
+#include <unordered_map>
+
+#include "VelmarMessageBVS.pb.h"
+#include "dsp4-utility/Exception.h"
+#include "dsp4-utility/VelmarLogger.h"
+#include "source/Builders/ConnectionBuilders.h"
+#include "source/Builders/DebugString.h"
+#include "source/Builders/PresetBuilders.h"
+#include "source/Builders/SettingsBuilders.h"
+#include "source/Builders/UserIRBuilders.h"
+#include "source/Core/ConnectionManager.h"
+#include "source/Shared/BuiltInModels.h"
+
+namespace vlx {
+namespace {
+
+constexpr const char* kTag = "BrevikStomp";
+constexpr unsigned kLogTextLength = 150;
+constexpr std::size_t kTaskQueueCapacity = 15;
+
+// batchStatus values.
+constexpr std::int32_t kSingleMessage = 0;
+constexpr std::int32_t kBatchFirst = 1;
+constexpr std::int32_t kBatchMiddle = 2;
+constexpr std::int32_t kBatchLast = 3;
+
+// The device that paces its input: frames to a client with this id leave at most one per
+// kPacedFrameInterval; reading is not paced.
+constexpr std::int32_t kPacedClientId = 3;
+constexpr auto kPacedFrameInterval = std::chrono::milliseconds(30);
+constexpr double kHeartbeatAfterSeconds = 0.25;
+constexpr auto kTurnPause = std::chrono::milliseconds(1);
+
+// Runs one worker step; an exception that escapes it is logged so it never ends the worker.
+template <typename Step> void runGuarded(const char* what, Step&& step) {
+    try {
+        step();
+    } catch (const std::exception& error) {
+        VLX_LOG_ERROR("Exception in worker step \"%s\": %s", what, error.what());
+    } catch (...) {
+        VLX_LOG_ERROR("Unknown exception in worker step \"%s\".", what);
+    }
+}
+
+// The descriptors and control descriptions of the blocks of a signal chain that are not model
+// units: the reserved split and mix nodes and the effects-loop blocks.
+std::string splitAcd(const char* nodeId) {
+    return std::string(R"({"VelmarId":")") + nodeId +
+           R"(","info":{"algoName":"ACD_SplitData","algoCategory":"amp","acdCategory":"DspUnitACDAmp",)"
+           R"("tapTempo":"none","tapTempoParam":"none","tapTempoParam2":"none","algoRootFolder":"AC30",)"
+           R"("comments":["This file is auto generated"]},"io":{"hasBypass":false,"inputs":2,"outputs":2},"parameters":[)"
+           R"({"name":"BalanceA","controlId":"balanceA","controlType":"continuous","min":0,"max":1},)"
+           R"({"name":"BalanceB","controlId":"balanceB","controlType":"continuous","min":0,"max":1},)"
+           R"({"name":"EnableCrossover","controlId":"enableXover","controlType":"bool"},)"
+           R"({"name":"LevelA","controlId":"levelA","controlType":"continuous","min":0,"max":1},)"
+           R"({"name":"LevelB","controlId":"levelB","controlType":"continuous","min":0,"max":1},)"
+           R"({"name":"CrossoverFrequency","controlId":"xoverFreq","controlType":"continuous","min":20,"max":15000}]})";
+}
+
+std::string mixAcd(const char* nodeId) {
+    return std::string(R"({"VelmarId":")") + nodeId +
+           R"(","info":{"algoName":"ACD_MixData","algoCategory":"amp","acdCategory":"DspUnitACDAmp",)"
+           R"("tapTempo":"none","tapTempoParam":"none","tapTempoParam2":"none","algoRootFolder":"AC30",)"
+           R"("comments":["This file is auto generated"]},"io":{"hasBypass":false,"inputs":2,"outputs":2},"parameters":[)"
+           R"({"name":"ToneA","controlId":"toneA","controlType":"continuous","min":0,"max":1},)"
+           R"({"name":"ToneB","controlId":"toneB","controlType":"continuous","min":0,"max":1},)"
+           R"({"name":"PanA","controlId":"panA","controlType":"continuous","min":0,"max":1},)"
+           R"({"name":"PanB","controlId":"panB","controlType":"continuous","min":0,"max":1},)"
+           R"({"name":"LevelA","controlId":"levelA","controlType":"continuous","min":0,"max":1},)"
+           R"({"name":"LevelB","controlId":"levelB","controlType":"continuous","min":0,"max":1},)"
+           R"({"name":"MainLevel","controlId":"mainLevel","controlType":"continuous","min":0,"max":1}]})";
+}
+
+std::string fxLoopAcd(const char* modelId) {
+    return std::string(R"({"VelmarId":")") + modelId + R"(","info":{"algoName":")" + modelId +
+           R"(","algoCategory":"fxloop","acdCategory":"na","tapTempo":"none","tapTempoParam":"none",)"
+           R"("tapTempoParam2":"none","algoRootFolder":"na","comments":[]},"io":{"hasBypass":true,"inputs":2,"outputs":2},)"
+           R"("parameters":[{"name":"Bypass","controlId":"bypass","controlType":"bool"},)"
+           R"({"name":"trails","controlId":"trails","controlType":"bool"}]})";
+}
+
+std::string fxLoopCdd(const char* modelId, const char* name32, const char* name8) {
+    return std::string(R"({"velmarId":")") + modelId + R"(","info":{"comments":"","displayNames":{"name32":")" +
+           name32 + R"(","name8":")" + name8 +
+           R"("}},"ui":[{"controlId":"bypass","displayNames":{"name32":"Bypass","name8":"Bypass"},)"
+           R"("displayType":"2PositionToggle","displayListItems":[{"name32":"Off","name8":""},{"name32":"On","name8":""}]},)"
+           R"({"controlId":"trails","displayNames":{"name32":"Spillover","name8":"Spillover"},)"
+           R"("displayType":"2PositionToggle","displayListItems":[{"name32":"Off","name8":""},{"name32":"On","name8":""}]}]})";
+}
+
+void addNodeDescriptions(CddAcdTranslator& translator) {
+    translator.addCddAcdText(split1Cdd, splitAcd("split1"));
+    translator.addCddAcdText(split2Cdd, splitAcd("split2"));
+    translator.addCddAcdText(split3Cdd, splitAcd("split3"));
+    translator.addCddAcdText(mix1Cdd, mixAcd("mix1"));
+    translator.addCddAcdText(mix2Cdd, mixAcd("mix2"));
+    translator.addCddAcdText(mix3Cdd, mixAcd("mix3"));
+    translator.addCddAcdText(fxLoopCdd("ACD_FxLoop3", "FX Loop 3", "FX Loop 3"), fxLoopAcd("ACD_FxLoop3"));
+    translator.addCddAcdText(fxLoopCdd("ACD_FxLoop4", "FX Loop 4", "FX Loop 4"), fxLoopAcd("ACD_FxLoop4"));
+    translator.addCddAcdText(fxLoopCdd("ACD_FxLoop3_4", "FX Loop 3+4 Stereo", "FX Loop 3+4"), fxLoopAcd("ACD_FxLoop3_4"));
+}
+
+} // namespace
+
+BrevikStomp::BrevikStomp(ConnectionManager& connectionManager,
+                         std::unique_ptr<MessageManager<VelmarMessageBVS>> messageManager, Clock& clock, Worker worker)
+    // The interfaces only store the addresses of their handlers and of the task queue, which
+    // are built further down.
+    : mixerInterface(&mixerHandler_, &taskQueue_),
+      presetInterface(&presetHandler_, &taskQueue_, &modelRefs_),
+      settingsInterface(&settingsHandler_, &taskQueue_),
+      testInterface(&testHandler_, &taskQueue_),
+      wifiInterface(&wifiHandler_, &taskQueue_),
+      tunerInterface(&tunerHandler_, &taskQueue_),
+      backupInterface(&backupHandler_, &taskQueue_),
+      setlistsInterface(&setlistsHandler_, &taskQueue_),
+      songsInterface(&songsHandler_, &taskQueue_),
+      userIRInterface(&userIRHandler_, &taskQueue_),
+      midiInterface(&midiHandler_, &taskQueue_),
+      looperInterface(&looperHandler_, &taskQueue_),
+      updateInterface(&backupHandler_, &taskQueue_),
+      clock_(clock),
+      lastPacedFrameTime_(clock.now()),
+      connectionManager_(&connectionManager),
+      serverComm_(std::move(messageManager), &connectionManager, this, clock),
+      translator_(builtInControlDescriptions, builtInModelDescriptors),
+      currentPresetModel_(translator_),
+      startTime_{0, clock.now()},
+      modelRefs_{&presetLists_, &currentPresetModel_, &startTime_},
+      mixerHandler_(serverComm_, mixerInterface, modelRefs_),
+      presetHandler_(serverComm_, translator_, presetInterface, modelRefs_),
+      settingsHandler_(serverComm_, settingsInterface, modelRefs_, clock),
+      testHandler_(serverComm_, testInterface, modelRefs_),
+      tunerHandler_(serverComm_, tunerInterface, modelRefs_),
+      backupHandler_(serverComm_, backupInterface, updateInterface, modelRefs_, clock),
+      wifiHandler_(serverComm_, wifiInterface, modelRefs_),
+      setlistsHandler_(serverComm_, setlistsInterface, modelRefs_),
+      songsHandler_(serverComm_, songsInterface, modelRefs_),
+      userIRHandler_(serverComm_, translator_, userIRInterface, modelRefs_),
+      midiHandler_(serverComm_, midiInterface),
+      looperHandler_(serverComm_, looperInterface, modelRefs_),
+      taskQueue_(kTaskQueueCapacity) {
+    // The translator is complete before the worker exists; starting the thread publishes
+    // everything built so far to it.
+    addNodeDescriptions(translator_);
+    if (worker == Worker::Thread) {
+        workerThread_ = std::thread(&BrevikStomp::run, this);
+    }
+}
+
+BrevikStomp::~BrevikStomp() {
+    stopRequested_.store(true);
+    // Waits at most one turn of the worker.
+    if (workerThread_.joinable()) {
+        workerThread_.join();
+    }
+}
+
+void BrevikStomp::runOnce() {
+    if (workerThread_.joinable()) {
+        VLX_THROW("runOnce needs a core object without a worker thread.");
+    }
+    if (!connectionRequestSent_) {
+        VelmarLogger::log(kTag, "BrevikStomp worker thread started.");
+        runGuarded("connection request", [this] { sendConnectionRequest(); });
+    }
+    runTurn();
+}
+
+void BrevikStomp::run() {
+    VelmarLogger::log(kTag, "BrevikStomp worker thread started.");
+    runGuarded("connection request", [this] { sendConnectionRequest(); });
+    while (!stopRequested_.load()) {
+        runTurn();
+        clock_.sleepUntil(clock_.now() + kTurnPause);
+    }
+}
+
+void BrevikStomp::runTurn() {
+    runGuarded("data sync check", [this] { checkDataSync(); });
+    runGuarded("task", [this] { runNextTask(); });
+    runGuarded("heartbeat", [this] { sendHeartbeat(); });
+    runGuarded("transport", [this] { pollTransport(); });
+    while (serverComm_.isMessageWaiting()) {
+        std::unique_ptr<VelmarMessageBVS> message = serverComm_.popMessage();
+        if (!message) {
+            VLX_LOG_ERROR("Received a nullptr message.");
+            continue;
+        }
+        switch (message->batchstatus()) {
+        case kSingleMessage:
+            routeMessage(std::move(message));
+            break;
+        case kBatchFirst:
+        case kBatchMiddle:
+        case kBatchLast:
+            handleBatchedMessage(std::move(message));
+            break;
+        default:
+            break; // not a batch marker of this protocol: dropped
+        }
+    }
+}
+
+void BrevikStomp::sendConnectionRequest() {
+    connectionRequestSent_ = true;
+    if (!serverComm_.send(buildConnectionRequest())) {
+        VLX_LOG_ERROR("Failed to send message.");
+        raiseCommunicationFailed();
+    }
+}
+
+void BrevikStomp::runNextTask() {
+    Task task;
+    if (taskQueue_.tryDequeue(task)) {
+        task();
+    }
+}
+
+void BrevikStomp::sendHeartbeat() {
+    if (serverComm_.isConnected() && serverComm_.secondsSinceLastSend() > kHeartbeatAfterSeconds) {
+        serverComm_.send(buildConnectionHeartbeat());
+    }
+}
+
+void BrevikStomp::pollTransport() {
+    using Manager = MessageManager<VelmarMessageBVS>;
+    std::uint8_t result = Manager::kNothingToSend;
+    if (serverComm_.clientId() == kPacedClientId) {
+        // The slot is used up even when nothing is queued.
+        if (clock_.now() - lastPacedFrameTime_ >= kPacedFrameInterval) {
+            result = serverComm_.sendNextFrame();
+            lastPacedFrameTime_ = clock_.now();
+        }
+    } else {
+        result = serverComm_.sendNextFrame();
+    }
+    if (result != Manager::kSendFailed) {
+        // Read every report that has arrived.
+        result = serverComm_.pollForFrames();
+        while (result == IReceiver::kPollReportRead) {
+            serverComm_.receive();
+            result = serverComm_.pollForFrames();
+        }
+    }
+    if (result == IReceiver::kPollError) {
+        VLX_LOG_ERROR("Failed to poll for frames.");
+        serverComm_.reset();
+        raiseCommunicationFailed();
+    } else {
+        communicationFailureRaised_ = false;
+    }
+}
+
+void BrevikStomp::raiseCommunicationFailed() {
+    // A dead link fails every turn; the application hears of it once per failure.
+    if (communicationFailureRaised_) {
+        return;
+    }
+    communicationFailureRaised_ = true;
+    connectionManager_->deviceCommunicationFailed();
+}
+
+void BrevikStomp::checkDataSync() {
+    if (dataSynced_.load()) {
+        return;
+    }
+    if (presetLists_.isComplete() && currentPresetModel_.isReady()) {
+        dataSynced_.store(true);
+    }
+}
+
+void BrevikStomp::routeMessage(std::unique_ptr<VelmarMessageBVS> message) {
+    VelmarLogger::log(kTag, "Received %s", truncatedDebugString(*message, kLogTextLength).c_str());
+
+    // Area number (the envelope's member) to the one receiver of that area.
+    using Route = void (*)(BrevikStomp&, const VelmarMessageBVS&);
+    static const std::unordered_map<int, Route> routes = {
+        {VelmarMessageBVS::kTestMessage,
+         [](BrevikStomp& core, const VelmarMessageBVS& m) { core.testHandler_.handleMessage(m.testmessage()); }},
+        {VelmarMessageBVS::kPresetMessage,
+         [](BrevikStomp& core, const VelmarMessageBVS& m) { core.presetHandler_.handleMessage(m.presetmessage()); }},
+        {VelmarMessageBVS::kSettingsMessage,
+         [](BrevikStomp& core, const VelmarMessageBVS& m) {
+             core.settingsHandler_.handleMessage(m.settingsmessage());
+         }},
+        {VelmarMessageBVS::kConnectionMessage,
+         [](BrevikStomp& core, const VelmarMessageBVS& m) {
+             core.serverComm_.handleConnectionMessage(m.connectionmessage());
+         }},
+        {VelmarMessageBVS::kMixerMessage,
+         [](BrevikStomp& core, const VelmarMessageBVS& m) { core.mixerHandler_.handleMessage(m.mixermessage()); }},
+        {VelmarMessageBVS::kTunerMessage,
+         [](BrevikStomp& core, const VelmarMessageBVS& m) { core.tunerHandler_.handleMessage(m.tunermessage()); }},
+        {VelmarMessageBVS::kLooperMessage,
+         [](BrevikStomp& core, const VelmarMessageBVS& m) { core.looperHandler_.handleMessage(m.loopermessage()); }},
+        {VelmarMessageBVS::kBackupMessage,
+         [](BrevikStomp& core, const VelmarMessageBVS& m) { core.backupHandler_.handleMessage(m.backupmessage()); }},
+        {VelmarMessageBVS::kWifiMessage,
+         [](BrevikStomp& core, const VelmarMessageBVS& m) { core.wifiHandler_.handleMessage(m.wifimessage()); }},
+        {VelmarMessageBVS::kSongMessage,
+         [](BrevikStomp& core, const VelmarMessageBVS& m) { core.songsHandler_.handleMessage(m.songmessage()); }},
+        {VelmarMessageBVS::kSetlistMessage,
+         [](BrevikStomp& core, const VelmarMessageBVS& m) {
+             core.setlistsHandler_.handleMessage(m.setlistmessage());
+         }},
+        {VelmarMessageBVS::kUserIRMessage,
+         [](BrevikStomp& core, const VelmarMessageBVS& m) { core.userIRHandler_.handleMessage(m.userirmessage()); }},
+        {VelmarMessageBVS::kMidiMessage,
+         [](BrevikStomp& core, const VelmarMessageBVS& m) { core.midiHandler_.handleMessage(m.midimessage()); }},
+    };
+
+    const auto area = static_cast<int>(message->type_case());
+    const auto route = routes.find(area);
+    if (route == routes.end()) {
+        VLX_LOG_ERROR("Received unexpected message type while waiting for control message. Type: %u",
+                      static_cast<unsigned>(area));
+        return;
+    }
+    runGuarded("message handler", [&] { route->second(*this, *message); });
+}
+
+void BrevikStomp::handleBatchedMessage(std::unique_ptr<VelmarMessageBVS> message) {
+    // A batch whose end never comes must not grow without limit.
+    if (pendingBatch_.size() >= kMaxPendingBatch) {
+        VLX_LOG_WARN("Dropped an unfinished batch of %zu messages.", pendingBatch_.size());
+        pendingBatch_.clear();
+    }
+    const bool last = message->batchstatus() == kBatchLast;
+    pendingBatch_.push_back(std::move(message));
+    if (!last) {
+        return;
+    }
+    while (!pendingBatch_.empty()) {
+        std::unique_ptr<VelmarMessageBVS> next = std::move(pendingBatch_.front());
+        pendingBatch_.pop_front();
+        routeMessage(std::move(next));
+    }
+}
+
+void BrevikStomp::startDataSync() {
+    connected_.store(true);
+    // Runs in one of the next turns, so the batch never goes out from inside the routing of
+    // the connection response.
+    taskQueue_.enqueue([this] { sendDataSyncRequests(); });
+}
+
+void BrevikStomp::sendDataSyncRequests() {
+    using Builder = std::unique_ptr<VelmarMessageBVS> (*)();
+    static const std::array<Builder, 9> requests = {
+        [] { return buildPresetListRequest(static_cast<std::uint32_t>(PresetListType::UserPresets)); },
+        buildFavoriteListRequest,
+        [] { return buildPresetListRequest(static_cast<std::uint32_t>(PresetListType::FactoryPresets)); },
+        [] { return buildPresetListRequest(static_cast<std::uint32_t>(PresetListType::CloudPresets)); },
+        buildProductProfileRequest,
+        buildCurrentPresetInfoRequest,
+        buildCurrentBPMRequest,
+        buildUserIRListRequest,
+        buildCurrentPresetDataRequest,
+    };
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        std::unique_ptr<VelmarMessageBVS> request = requests[i]();
+        request->set_batchstatus(i == 0 ? kBatchFirst : i + 1 == requests.size() ? kBatchLast : kBatchMiddle);
+        serverComm_.send(std::move(request));
+    }
+}
+
+} // namespace vlx

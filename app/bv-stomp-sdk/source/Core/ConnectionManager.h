@@ -1,0 +1,118 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dsp4-core/Messaging/Platform/Linux/HidDeviceIds.h"
+#include "dsp4-core/Messaging/Platform/Linux/HidapiDevice.h"
+#include "dsp4-utility/Signal.h"
+#include "source/DemoDevice/SimulatedDevice.h"
+#include "source/Shared/Clock.h"
+#include "source/Shared/DeviceInfo.h"
+#include "source/Shared/FrameQueue.h"
+
+namespace vlx {
+
+class BrevikStomp;
+class FrontPanel;
+class HidApi;
+
+// The SDK's entry point for finding and connecting to a device. The application owns one for
+// the program's whole life and calls it from its GUI thread.
+//
+// Each connection gets a fresh transport stack and a fresh core object, built on a connect
+// thread that waits for the handshake (0.25 s) and the data synchronisation (5 s) and then
+// announces the core object, or reports the failure. Disconnecting hands the core object to a
+// release thread, which destroys it and then closes the device. A connection to the simulated
+// device starts a fresh simulated device on a thread of its own each time.
+//
+// Threading: the GUI thread calls the public operations; the connect thread, the release
+// thread and the SDK worker also touch the manager. The current core object and the thread
+// handles are guarded by one mutex, which is never held while joining a thread or raising a
+// signal. No thread ever joins itself. Signals are raised on the threads named below; do not
+// destroy the manager from inside one of its slots.
+class ConnectionManager {
+public:
+    // Connect thread: the core object has connected and synchronised its data.
+    Signal<void(BrevikStomp*)> deviceConnectionEstablished;
+    // Connect thread (open failure, time-out), or the SDK worker (the device refused the
+    // connection): at most once per connect attempt.
+    Signal<void()> deviceConnectionFailed;
+    // SDK worker: a frame could not be sent or a report not read; once per failure.
+    Signal<void()> deviceCommunicationFailed;
+    // The front-panel board link; never raised in this program.
+    Signal<void(FrontPanel*)> frontPanelConnectionEstablished;
+    Signal<void()> frontPanelConnectionFailed;
+    Signal<void()> frontPanelCommunicationFailed;
+
+    // `hid` and `clock` must outlive the manager. `simulatedDevice` builds the device for the
+    // simulated transport; without one, such a connect times out.
+    explicit ConnectionManager(HidApi& hid, HidDeviceIds ids = {}, SimulatedDeviceFactory simulatedDevice = {},
+                               Clock& clock = systemClock());
+    // Joins every thread (a connect still waiting gives up after its time-outs first), stops
+    // the simulated device, then destroys a core object left connected.
+    ~ConnectionManager();
+
+    ConnectionManager(const ConnectionManager&) = delete;
+    ConnectionManager& operator=(const ConnectionManager&) = delete;
+
+    // One {kTransportUsbHid, product id, "", ""} record per HID interface of the device.
+    std::vector<DeviceInfo> scanForDevices();
+    // Starts the connect thread for the record's transport; waits for an earlier connect and
+    // release to end first.
+    void connect(const DeviceInfo& device);
+    // False when no core object exists; otherwise hands it to the release thread. A connect
+    // still waiting for the device gives up without a signal.
+    bool disconnect();
+    // The front-panel board link has no transport in this program.
+    void connectFrontPanel() {}
+
+private:
+    void connectHid(std::int32_t productId);
+    void connectDemoDevice();
+    void runDemoDevice();
+    void restartSimulatedDevice();
+    void attachAndWait(std::unique_ptr<BrevikStomp> core);
+    void waitForDevice(BrevikStomp* core);
+    void releaseCurrentCore();
+    void releaseDevice(std::unique_ptr<BrevikStomp> core);
+    // Joins `thread` unless it is the calling thread; such a handle is kept and joined later
+    // by another thread.
+    void joinOrRetire(std::thread thread);
+    void joinRetired();
+    // Whether `core` is still the current core object (a disconnect takes it away); when it is,
+    // runs `action` on it under the lock.
+    template <typename Action> bool withCurrentCore(BrevikStomp* core, Action&& action);
+
+    HidApi& hid_;
+    HidDeviceIds ids_;
+    SimulatedDeviceFactory simulatedDeviceFactory_;
+    Clock& clock_;
+    HidapiDevice device_;
+    FrameQueue appToDevice_;
+    FrameQueue deviceToApp_;
+    // Tells the simulated device to end; set by the destructor and before a fresh simulated
+    // device replaces the running one.
+    std::atomic<bool> stopFlag_{false};
+
+    std::mutex mutex_; // guards everything below
+    bool destroying_ = false;
+    std::thread simulatedDeviceThread_;
+    std::unique_ptr<BrevikStomp> core_;
+    std::thread connectThread_;
+    std::thread releaseThread_;
+    std::vector<std::thread> retiredThreads_;
+};
+
+// A record of the simulated transport, after storing `storagePath` as the process-wide place
+// of the simulated device's storage.
+DeviceInfo makeDemoDeviceInfo(const std::string& storagePath);
+// The path last given to makeDemoDeviceInfo; empty when none was.
+std::string demoStoragePath();
+
+} // namespace vlx

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+
+#include "dsp4-utility/Signal.h"
+#include "source/Builders/SdkValueTypes.h"
+
+namespace vlx {
+
+class LooperHandler;
+class TaskQueue;
+
+// The application's entry to the device's looper: transport commands, volume, filters, its
+// place in the signal path and a request for its full state. The device owns the looper's
+// state; the SDK keeps none and reports what the device sends.
+//
+// Every request posts one task on the worker queue and returns at once; the task runs the
+// LooperHandler step of the same name. The signals are raised on the worker thread. Requests
+// may be called from any producer thread of the queue.
+//
+// Built by the core object before its handler exists: the pointers are only stored here and
+// used from queued tasks, which run once the core object is complete.
+class LooperInterface {
+public:
+    // The looper's transport state. The device's number is passed on unchecked, so values
+    // outside the enumerators occur.
+    enum class LooperState : std::uint32_t {
+        S_INIT = 0,
+        S_RECORD = 1,
+        S_PLAY = 2,
+        S_DUB = 3,
+        S_STOP = 4,
+        S_ONE_SHOT = 5,
+        S_NUM_STATES = 6,
+    };
+
+    // The looper as the device reports it.
+    struct LooperData {
+        // Volume as a control position, 0.000001 to 1 (converted from the device's decibels).
+        float volume = 1.0f;
+        float highPassFc = 0.0f; // hertz, as the device sends it
+        float lowPassFc = 0.0f;  // hertz, as the device sends it
+        BVSLooperPosition position = BVSLooperPosition::InstrumentPre;
+        LooperState state = LooperState::S_INIT;
+        std::uint32_t speed = 0;     // the device's speed code, unchanged
+        std::uint32_t direction = 0; // the device's direction code, unchanged
+    };
+
+    Signal<void(LooperData)> looperDataChanged;
+    Signal<void(BVSLooperPosition)> bvsLooperPositionChanged;
+    // The device's looper error codes 1 to 12, in code order.
+    Signal<void()> looperFailure1;
+    Signal<void()> looperFailure2;
+    Signal<void()> looperFailure3;
+    Signal<void()> looperFailure4;
+    Signal<void()> looperFailure5;
+    Signal<void()> looperFailure6;
+    Signal<void()> looperFailure7;
+    Signal<void()> looperFailure8;
+    Signal<void()> looperFailure9;
+    Signal<void()> looperFailure10;
+    Signal<void()> looperFailure11;
+    Signal<void()> looperFailure12;
+
+    LooperInterface(LooperHandler* handler, TaskQueue* taskQueue) : handler_(handler), taskQueue_(taskQueue) {}
+
+    LooperInterface(const LooperInterface&) = delete;
+    LooperInterface& operator=(const LooperInterface&) = delete;
+
+    void requestData();
+    void setPosition(BVSLooperPosition position);
+    // `position` is a control position from 0 to 1; it is sent in decibels.
+    void setVolume(float position);
+    void incrementVolume();
+    void decrementVolume();
+    void setHighPassFc(float hertz);
+    void setLowPassFc(float hertz);
+    void recDub();
+    void playStop();
+    void oneShot();
+    void undo();
+    void halfSpeedToggle();
+    void fwdRwdToggle();
+
+private:
+    LooperHandler* handler_;
+    TaskQueue* taskQueue_;
+};
+
+} // namespace vlx

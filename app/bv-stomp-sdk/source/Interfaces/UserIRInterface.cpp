@@ -1,0 +1,36 @@
+#include "source/Interfaces/UserIRInterface.h"
+
+#include <utility>
+
+#include "source/Handlers/UserIRHandler.h"
+#include "source/Shared/TaskQueue.h"
+
+namespace vlx {
+
+// Each task holds copies of the arguments and calls the handler step on the worker thread; the
+// enqueue result is not looked at (a request the queue cannot hold is lost unreported).
+
+void UserIRInterface::getUserIRList() {
+    taskQueue_->enqueue([this] { handler_->getUserIRList(); });
+}
+
+void UserIRInterface::addUserIR(std::string name, std::string data) {
+    auto addition = std::make_shared<UserIRData>();
+    addition->name = std::move(name);
+    addition->irData = std::move(data);
+    taskQueue_->enqueue([this, addition] { handler_->addUserIR(addition); });
+}
+
+void UserIRInterface::moveUserIR(unsigned int oldSlot, unsigned int newSlot) {
+    taskQueue_->enqueue([this, oldSlot, newSlot] { handler_->moveUserIR(oldSlot, newSlot); });
+}
+
+void UserIRInterface::removeUserIR(unsigned int slot) {
+    taskQueue_->enqueue([this, slot] { handler_->removeUserIR(slot); });
+}
+
+void UserIRInterface::setAppDataPath(std::string directory) {
+    handler_->setAppDataPath(std::move(directory));
+}
+
+} // namespace vlx

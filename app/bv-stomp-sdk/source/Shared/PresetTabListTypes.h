@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+
+#include "source/Shared/PresetLists.h"
+
+namespace vlx {
+
+// The tabs of the preset browser.
+enum class TabType : std::uint32_t {
+    NotSet = 0,
+    UserPresets = 1,
+    FavoritePresets = 2,
+    CloudPresets = 3,
+    FactoryPresets = 4,
+    Songs = 5,
+    Setlists = 6,
+};
+
+// The preset list that the presets under each tab come from. Favourites, songs and setlists
+// only refer to user presets, so their tabs draw from UserPresets and no tab maps to
+// FavoritePresets.
+//
+// Built during static initialisation and never changed: any thread may read it without a lock.
+inline const std::map<TabType, PresetListType> TAB_PRESET_LIST_TYPES = {
+    {TabType::NotSet, PresetListType::NotSet},
+    {TabType::UserPresets, PresetListType::UserPresets},
+    {TabType::FavoritePresets, PresetListType::UserPresets},
+    {TabType::CloudPresets, PresetListType::CloudPresets},
+    {TabType::FactoryPresets, PresetListType::FactoryPresets},
+    {TabType::Songs, PresetListType::UserPresets},
+    {TabType::Setlists, PresetListType::UserPresets},
+};
+
+// Whether presets of listType are the ones shown under tab. A tab number outside the seven
+// tabs throws std::out_of_range.
+inline bool isPresetListTypeOfTab(PresetListType listType, TabType tab) {
+    const auto found = TAB_PRESET_LIST_TYPES.find(tab);
+    if (found == TAB_PRESET_LIST_TYPES.end()) {
+        throw std::out_of_range("invalid map<K, T> key");
+    }
+    return found->second == listType;
+}
+
+} // namespace vlx

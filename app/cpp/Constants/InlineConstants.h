@@ -1,0 +1,34 @@
+#pragma once
+
+#include <set>
+#include <string>
+
+#include <QString>
+
+// Texts and ids that many application sources share. Each is one object for the whole program,
+// built during static initialisation before main runs.
+
+// Shown in place of a block's or model's name when the name looked up for its model id is
+// empty.
+inline const QString PLACEHOLDER_NAME_TEXT = QStringLiteral("?");
+
+// Shown in place of a control's display text when the display data received for it carries an
+// empty text. A separate object from PLACEHOLDER_NAME_TEXT: each reader uses its own.
+inline const QString PLACEHOLDER_VALUE_TEXT = QStringLiteral("?");
+
+// Control ids of the cabinet blocks, compared byte for byte with incoming control ids: the
+// blend between the two cabinets and the switch that enables the second one.
+inline const std::string DUAL_CAB_BLEND_ID = "dualcabblend";
+inline const std::string CAB_SIM_2_ENABLED_ID = "cabsim2enabled";
+
+// Model id of the user impulse-response block. isUserIrNode looks for it inside a model id;
+// every other reader compares whole ids.
+inline const QString USER_IR_VELMAR_ID = QStringLiteral("ACD_UserIRBVS");
+
+// Control id of the speaker-impedance-curve choice of the user impulse-response block.
+inline const std::string SIC_PARAMETER_ID = "sicid";
+
+// The keywords memorised by any KeywordMemorizer in this run: a keyword memorised through one
+// item reads as memorised through every item. Only grows, is never stored, and is touched on
+// the GUI thread only (no lock).
+inline std::set<QString> MEMORIZED_KEYWORDS;

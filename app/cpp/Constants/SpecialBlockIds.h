@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+// Model ids that the application treats apart from all others. Readers compare whole ids,
+// byte for byte: a longer id that starts with one of these is a different model.
+//
+// Built during static initialisation and never changed.
+
+// The generic cabinet block with two cabinets, offered in the library as "Dual Cabs". It keeps
+// the cabinet category and stays in a chain whatever the product profile lists.
+inline const std::string CAB_SIM_VELMAR_ID = "ACD_CabSimBVS";
+
+// The external-cabinet block: shown with the cabinet-settings image and never counted against
+// the cabinet limit.
+inline const std::string EXTERNAL_CAB_VELMAR_ID = "ACD_ExternalCab";
+
+// The fallback block that stands in for a model without a model unit. It keeps the "Unknown"
+// category and stays in a chain whatever the product profile lists.
+inline const std::string UNKNOWN_VELMAR_ID = "RUVO_Unknown";
