@@ -12,12 +12,20 @@ scripts/bootstrap.sh
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=true
 
+# Sanitizer builds of the heavier sources take about 1.5 GiB each: keep the parallel jobs
+# within the memory, not only within the cores.
+mem_gib=$(awk '/MemTotal/ {print int($2 / 1048576)}' /proc/meminfo)
+jobs=$(( mem_gib * 2 / 5 ))
+cores=$(nproc)
+[ "$jobs" -le "$cores" ] || jobs=$cores
+[ "$jobs" -ge 2 ] || jobs=2
+
 presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=(default asan)
 
 for preset in "${presets[@]}"; do
   echo "== ${preset}: configure, build, test"
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$(nproc)"
+  cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset"
 done
