@@ -90,12 +90,13 @@ public:
 const char* const kGroups[] = {"G1", "G2", "G3", "G4", "G5", "G6", "G7", "M1", "M2", "M3", "M4"};
 
 nlohmann::json heaviestPreset(int units) {
-    nlohmann::json graph = {{"presetLevel", 1.0},
-                            {"template", "gtrMicMix3"},
-                            {"spillover", true},
-                            {"splitMix", {{"splitPoints", nlohmann::json::array()}, {"mixPoints", nlohmann::json::array()}}},
-                            {"guitarNodes", nlohmann::json::object()},
-                            {"micNodes", nlohmann::json::object()}};
+    nlohmann::json graph = {
+        {"presetLevel", 1.0},
+        {"template", "gtrMicMix3"},
+        {"spillover", true},
+        {"splitMix", {{"splitPoints", nlohmann::json::array()}, {"mixPoints", nlohmann::json::array()}}},
+        {"guitarNodes", nlohmann::json::object()},
+        {"micNodes", nlohmann::json::object()}};
     for (const char* split : {"split1", "split2", "split3"}) {
         graph["splitMix"]["splitPoints"].push_back({{"nodeId", split}, {"parameters", {{"levelA", 0.8}}}});
     }

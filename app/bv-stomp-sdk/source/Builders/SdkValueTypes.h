@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+// RgbColor, SceneSlot and the other enumerations the assignment models share with the builders.
+#include "bv-stomp-shared-cpp/source/AssignmentTypes.h"
+
 namespace vlx {
 
 enum class BVSLooperPosition : uint32_t { InstrumentPre = 0, InstrumentPost = 1, MicLinePre = 2, MicLinePost = 3 };
@@ -36,33 +39,6 @@ enum class UserEq : uint32_t {};
 
 // 0 unsupported, 1 open, 2 WEP, 3 WPA/WPA2 personal, 4 802.1x EAP.
 enum class WifiSecurity : uint32_t {};
-
-// 0 to 7 the scenes 1 to 8, 8 the base scene.
-enum class SceneSlot : int32_t {};
-
-enum class RgbColor : int32_t {
-    Off = 0,
-    PinkFull = 1,
-    PinkDimmed = 2,
-    RedFull = 3,
-    RedDimmed = 4,
-    OrangeFull = 5,
-    OrangeDimmed = 6,
-    YellowFull = 7,
-    YellowDimmed = 8,
-    GreenFull = 9,
-    GreenDimmed = 10,
-    CyanFull = 11,
-    CyanDimmed = 12,
-    BlueFull = 13,
-    BlueDimmed = 14,
-    PurpleFull = 15,
-    PurpleDimmed = 16,
-    WhiteFull = 17,
-    WhiteDimmed = 18,
-    Dim = 19,
-    NotSet = 20,
-};
 
 // One row of the simulated device's user-preset store.
 struct PresetListEntry {

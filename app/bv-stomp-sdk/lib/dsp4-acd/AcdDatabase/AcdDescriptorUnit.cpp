@@ -83,12 +83,11 @@ void forEachArchived(std::vector<std::unique_ptr<IParameter>>& parameters, Funct
 template <typename Base>
 AcdDescriptorUnit<Base>::AcdDescriptorUnit(const acd::ModelDefinition& model, std::string name, int blockSize,
                                            float sampleRate)
-    : Base(std::move(name), blockSize, sampleRate), frames(blockSize) {
+    : AcdModelHooks<Base>(std::move(name), blockSize, sampleRate), frames(blockSize) {
     store.tag = model.modelId;
-    // The base's own controls (bypass, clip and mute states, tap time) stay the base's.
     std::vector<const acd::ControlDefinition*> own;
     for (const acd::ControlDefinition& control : model.controls) {
-        if (this->parameters.count(control.controlId) == 0) {
+        if (!control.ownedByBase) {
             own.push_back(&control);
         }
     }
@@ -118,8 +117,8 @@ AcdDescriptorUnit<Base>::AcdDescriptorUnit(const acd::ModelDefinition& model, st
             ownParameters.push_back(makeParameter<std::string>(id, store, i));
             break;
         }
-        // A reserved name the base leaves free (a "bypass" on the stereo base) is registered as
-        // such, so that it keeps its fixed value type.
+        // A reserved name that the base leaves free ("bypass" on a base without bypass) is
+        // registered as such, with its fixed value type.
         IParameter* parameter = ownParameters.back().get();
         if (this->checkReservedParameter(parameter, false)) {
             this->addParameter(parameter);
@@ -132,7 +131,7 @@ AcdDescriptorUnit<Base>::AcdDescriptorUnit(const acd::ModelDefinition& model, st
 template <typename Base> AcdDescriptorUnit<Base>::~AcdDescriptorUnit() = default;
 
 template <typename Base>
-void AcdDescriptorUnit<Base>::processStereo(float* inLeft, float* inRight, float* outLeft, float* outRight) {
+void AcdDescriptorUnit<Base>::processModel(float* inLeft, float* inRight, float* outLeft, float* outRight) {
     if (frames <= 0) {
         return;
     }
@@ -144,24 +143,59 @@ void AcdDescriptorUnit<Base>::processStereo(float* inLeft, float* inRight, float
     }
 }
 
-template <typename Base> void AcdDescriptorUnit<Base>::setArchiveHook(DspArchive& archive) {
+template <typename Base> void AcdDescriptorUnit<Base>::readModel(DspArchive& archive) {
     forEachArchived(ownParameters, [&](auto& parameter) { readParameterFromArchive(archive, parameter); });
 }
 
-template <typename Base> void AcdDescriptorUnit<Base>::getArchiveHook(DspArchive& archive) {
+template <typename Base> void AcdDescriptorUnit<Base>::writeModel(DspArchive& archive) {
     forEachArchived(ownParameters, [&](auto& parameter) { writeParameterToArchive(archive, parameter); });
 }
 
 template class AcdDescriptorUnit<DspUnitBypassStereo>;
-template class AcdDescriptorUnit<DspUnitStereo>;
+template class AcdDescriptorUnit<DspUnitACDConvolutionEffect>;
+template class AcdDescriptorUnit<DspUnitACDAmp>;
+template class AcdDescriptorUnit<DspUnitACDAmpCabsim>;
+template class AcdDescriptorUnit<DspUnitACDAmpCabsimReverb>;
+template class AcdDescriptorUnit<DspUnitACDAmpKV>;
+template class AcdDescriptorUnit<DspUnitACDAmpRW>;
 
 namespace acd {
 
+namespace {
+
+template <typename Base>
+IDspUnit* make(const ModelDefinition& model, std::string name, int blockSize, float sampleRate) {
+    return new AcdDescriptorUnit<Base>(model, std::move(name), blockSize, sampleRate);
+}
+
+using Maker = IDspUnit* (*)(const ModelDefinition&, std::string, int, float);
+
+// "acdCategory" to the base it names.
+struct Family {
+    const char* category;
+    Maker make;
+};
+
+const Family kFamilies[] = {
+    {"", &make<DspUnitBypassStereo>},
+    {"na", &make<DspUnitBypassStereo>},
+    {"DspUnitACDConvEffect", &make<DspUnitACDConvolutionEffect>},
+    {"DspUnitACDAmp", &make<DspUnitACDAmp>},
+    {"DspUnitACDAmpCabsim", &make<DspUnitACDAmpCabsim>},
+    {"DspUnitACDAmpCabsimReverb", &make<DspUnitACDAmpCabsimReverb>},
+    {"DspUnitACDAmpKV", &make<DspUnitACDAmpKV>},
+    {"DspUnitACDAmpRW", &make<DspUnitACDAmpRW>},
+};
+
+} // namespace
+
 IDspUnit* createDescriptorUnit(const ModelDefinition& model, std::string name, int blockSize, float sampleRate) {
-    if (isStereoWithoutBypass(model)) {
-        return new AcdDescriptorUnit<DspUnitStereo>(model, std::move(name), blockSize, sampleRate);
+    for (const Family& family : kFamilies) {
+        if (model.acdCategory == family.category) {
+            return family.make(model, std::move(name), blockSize, sampleRate);
+        }
     }
-    return new AcdDescriptorUnit<DspUnitBypassStereo>(model, std::move(name), blockSize, sampleRate);
+    throw std::invalid_argument("no unit base for the category \"" + model.acdCategory + "\" of " + model.modelId);
 }
 
 } // namespace acd

@@ -5,31 +5,76 @@
 #include <vector>
 
 #include "dsp4-acd/AcdDatabase/ModelDefinition.h"
+#include "dsp4-core/ConvolutionEffect/DspUnitACDConvolutionEffect.h"
 #include "dsp4-core/DspUnitBypassStereo/DspUnitBypassStereo.h"
-#include "dsp4-core/DspUnitBypassStereo/DspUnitStereo.h"
+#include "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDAmp.h"
+#include "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDAmpCabsim.h"
+#include "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDAmpCabsimReverb.h"
+#include "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDAmpKV.h"
+#include "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDAmpRW.h"
 #include "dsp4-core/Parameter/Parameter.h"
 
-// A model unit made from its model table: one parameter per control of the table that its base
-// does not already own, typed by the control's kind (float for "continuous", int for
-// "discrete", bool for "bool", text for "list" and "string"), holding the table's default.
+// Each base declares its own three hooks for the level below; these adapters give every base
+// the same three (process one block, read and write the model's own parameters), so one model
+// unit fits on any of them.
+template <typename Base> class AcdModelHooks : public Base {
+public:
+    using Base::Base;
+    void processStereo(float* inL, float* inR, float* outL, float* outR) override {
+        processModel(inL, inR, outL, outR);
+    }
+    void setArchiveHook(DspArchive& archive) override { readModel(archive); }
+    void getArchiveHook(DspArchive& archive) override { writeModel(archive); }
+
+protected:
+    virtual void processModel(float* inLeft, float* inRight, float* outLeft, float* outRight) = 0;
+    virtual void readModel(DspArchive& archive) = 0;
+    virtual void writeModel(DspArchive& archive) = 0;
+};
+
+#define ACD_MODEL_HOOKS(BASE, PROCESS, READ, WRITE)                                                                    \
+    template <> class AcdModelHooks<BASE> : public BASE {                                                              \
+    public:                                                                                                            \
+        using BASE::BASE;                                                                                              \
+        void PROCESS(float* inL, float* inR, float* outL, float* outR) override {                                      \
+            processModel(inL, inR, outL, outR);                                                                        \
+        }                                                                                                              \
+        void READ(DspArchive& archive) override { readModel(archive); }                                                \
+        void WRITE(DspArchive& archive) override { writeModel(archive); }                                              \
+                                                                                                                       \
+    protected:                                                                                                         \
+        virtual void processModel(float* inLeft, float* inRight, float* outLeft, float* outRight) = 0;                 \
+        virtual void readModel(DspArchive& archive) = 0;                                                               \
+        virtual void writeModel(DspArchive& archive) = 0;                                                              \
+    }
+
+ACD_MODEL_HOOKS(DspUnitACDAmp, processAmp, setAmpArchive, getAmpArchive);
+ACD_MODEL_HOOKS(DspUnitACDAmpCabsim, processAmpCabsim, setAmpCabsimArchive, getAmpCabsimArchive);
+ACD_MODEL_HOOKS(DspUnitACDAmpCabsimReverb, processAmpCabsimReverb, setAmpCabsimReverbArchive,
+                getAmpCabsimReverbArchive);
+ACD_MODEL_HOOKS(DspUnitACDAmpKV, processAmp, setAmpArchive, getAmpArchive);
+ACD_MODEL_HOOKS(DspUnitACDAmpRW, processAmp, setAmpArchive, getAmpArchive);
+
+#undef ACD_MODEL_HOOKS
+
+// A model unit made from its model table: one parameter per control of the model's own (the
+// controls of its base family are the base's), typed by the control's kind (float for
+// "continuous", int for "discrete", bool for "bool", text for "list" and "string") and holding
+// the table's default. A model control whose id the base also uses replaces the base's entry.
 //
-// The handlers log "<name> set, ..." or "<name> init, ..." under the model id as tag and store
-// the value as received; no algorithm runs behind them in this program (the unit is the
-// parameter model of the preset), and processing passes the input through unchanged. Archive
-// hooks read and write every parameter of the model's own.
+// The handlers log "<name> set, ..." or "<name> init, ..." under the model id and store the
+// value as received: no algorithm stands behind them in this program, where the unit is the
+// preset's parameter model, and the model's own processing passes its input through. The
+// archive hooks read and write the model's own parameters after the base's.
 //
-// Base is DspUnitBypassStereo, or DspUnitStereo for the KV and RW amp variants, which have no
-// bypass. Used by the one thread that owns the unit host.
-template <typename Base> class AcdDescriptorUnit : public Base {
+// Used by the one thread that owns the unit host.
+template <typename Base> class AcdDescriptorUnit : public AcdModelHooks<Base> {
 public:
     // Throws std::invalid_argument when a default does not have its control's value type.
     AcdDescriptorUnit(const acd::ModelDefinition& model, std::string name, int blockSize, float sampleRate);
     ~AcdDescriptorUnit() override;
 
     void reset() override {}
-    void processStereo(float* inLeft, float* inRight, float* outLeft, float* outRight) override;
-    void setArchiveHook(DspArchive& archive) override;
-    void getArchiveHook(DspArchive& archive) override;
 
     // The stored values, one per own control in table order, and what the handlers log with.
     struct Store {
@@ -37,6 +82,11 @@ public:
         std::vector<std::string> labels;
         std::vector<vlx::WireValueVariant> values;
     };
+
+protected:
+    void processModel(float* inLeft, float* inRight, float* outLeft, float* outRight) override;
+    void readModel(DspArchive& archive) override;
+    void writeModel(DspArchive& archive) override;
 
 private:
     int frames;
@@ -46,11 +96,18 @@ private:
 };
 
 extern template class AcdDescriptorUnit<DspUnitBypassStereo>;
-extern template class AcdDescriptorUnit<DspUnitStereo>;
+extern template class AcdDescriptorUnit<DspUnitACDConvolutionEffect>;
+extern template class AcdDescriptorUnit<DspUnitACDAmp>;
+extern template class AcdDescriptorUnit<DspUnitACDAmpCabsim>;
+extern template class AcdDescriptorUnit<DspUnitACDAmpCabsimReverb>;
+extern template class AcdDescriptorUnit<DspUnitACDAmpKV>;
+extern template class AcdDescriptorUnit<DspUnitACDAmpRW>;
 
 namespace acd {
 
-// Builds the unit of `model` on the base its family asks for; the caller owns it.
+// Builds the unit of `model` on the base its "acdCategory" names: "" and "na" the bypass stereo
+// base, "DspUnitACDConvEffect" the convolution effect base, and the amp bases by their names.
+// Throws std::invalid_argument for another category. The caller owns the unit.
 IDspUnit* createDescriptorUnit(const ModelDefinition& model, std::string name, int blockSize, float sampleRate);
 
 } // namespace acd

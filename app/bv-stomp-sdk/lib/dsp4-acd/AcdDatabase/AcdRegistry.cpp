@@ -25,21 +25,19 @@ const ModelEntry kModels[] = {
     {&ACD_AC30Brilliant::definition, [] { return &ACD_AC30Brilliant::registration(); }},
 };
 
-// The factory of a model without a class: finds its table by the name the database passes,
-// which is the model id.
-IDspUnit* createFromTable(std::string name, int blockSize, float sampleRate) {
+std::string withoutPrefix(const std::string& modelId) {
+    return modelId.compare(0, 4, "ACD_") == 0 ? modelId.substr(4) : modelId;
+}
+
+} // namespace
+
+IDspUnit* createBuiltInModel(std::string name, int blockSize, float sampleRate) {
     const ModelDefinition* model = findModelDefinition(name);
     if (model == nullptr) {
         throw std::invalid_argument("no model table for " + name);
     }
     return createDescriptorUnit(*model, std::move(name), blockSize, sampleRate);
 }
-
-std::string withoutPrefix(const std::string& modelId) {
-    return modelId.compare(0, 4, "ACD_") == 0 ? modelId.substr(4) : modelId;
-}
-
-} // namespace
 
 const std::vector<const ModelDefinition*>& builtInModelDefinitions() {
     static const std::vector<const ModelDefinition*> definitions = [] {
@@ -71,7 +69,7 @@ const std::vector<const DspUnitRegistration*>& builtInRegistrations() {
         for (const ModelEntry& entry : kModels) {
             const DspUnitRegistration* record = entry.registration != nullptr ? entry.registration() : nullptr;
             if (record == nullptr) {
-                generated.push_back({entry.definition().modelId, &createFromTable, nullptr});
+                generated.push_back({entry.definition().modelId, &createBuiltInModel, nullptr});
                 record = &generated.back();
             }
             all.push_back(record);

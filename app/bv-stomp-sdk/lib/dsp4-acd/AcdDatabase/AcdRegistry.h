@@ -22,6 +22,11 @@ const std::vector<const ModelDefinition*>& builtInModelDefinitions();
 // The table of `modelId`, or null.
 const ModelDefinition* findModelDefinition(const std::string& modelId);
 
+// The factory of a model without a class of its own: builds the unit of the built-in table named
+// `name` (the model id, as the database passes it). Throws std::invalid_argument when there is
+// no such table.
+IDspUnit* createBuiltInModel(std::string name, int blockSize, float sampleRate);
+
 // The built-in records, one per model table: the model's own class where it has one, otherwise
 // a unit built from its table (createDescriptorUnit). Complete before the first call returns;
 // read-only afterwards, so any thread may use them.

@@ -89,21 +89,32 @@ UiDefinition choice(std::string controlId, std::string name, std::vector<std::st
     return element;
 }
 
+namespace {
+
+std::vector<ControlDefinition> ofTheBase(std::vector<ControlDefinition> controls) {
+    for (ControlDefinition& control : controls) {
+        control.ownedByBase = true;
+    }
+    return controls;
+}
+
+} // namespace
+
 std::vector<ControlDefinition> bypassStereoControls() {
-    return {
+    return ofTheBase({
         toggle("bypass", "Bypass", false),
         list("bypassType", "BypassType", {"Pre", "Post", "PostNoPreKill"}, "Post"),
         toggle("clipState", "ClipState", false),
         toggle("muteInput", "MuteInput", false),
         toggle("muteOutput", "MuteOutput", false),
-    };
+    });
 }
 
 std::vector<ControlDefinition> ampControls() {
-    std::vector<ControlDefinition> controls{
+    std::vector<ControlDefinition> controls = ofTheBase({
         continuous("outputLevel", "OutputLevel", 0, 1, 0.25f),
         list("gatePreset", "GatePreset", {"off", "low", "mid", "high", "super"}, "off"),
-    };
+    });
     for (ControlDefinition& control : bypassStereoControls()) {
         controls.push_back(std::move(control));
     }
@@ -121,10 +132,6 @@ UiDefinition ampLevelKnob() {
 // Shown for the list values "off", "low", "mid", "high", "super".
 UiDefinition noiseGateChoice() {
     return choice("gatePreset", "Noise Gate", {"OFF", "LOW", "MED", "HIGH", "MAX"});
-}
-
-bool isStereoWithoutBypass(const ModelDefinition& model) {
-    return model.acdCategory == "DspUnitACDAmpKV" || model.acdCategory == "DspUnitACDAmpRW";
 }
 
 std::string descriptorText(const ModelDefinition& model) {

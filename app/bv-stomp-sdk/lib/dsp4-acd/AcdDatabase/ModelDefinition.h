@@ -24,6 +24,8 @@ struct ControlDefinition {
     std::vector<std::string> listItems;
     // Of the control type's value type: float, int, bool, or the item text for a list.
     vlx::WireValueVariant defaultValue;
+    // A control of the unit's base family: in the descriptor, but the base's parameter.
+    bool ownedByBase = false;
 };
 
 ControlDefinition continuous(std::string controlId, std::string name, double min, double max, float defaultValue);
@@ -67,6 +69,8 @@ struct ModelDefinition {
     std::vector<UiDefinition> ui;
 };
 
+// The family tails, marked as the base's.
+//
 // The tail that every unit on the bypass stereo base carries: "bypass", "bypassType",
 // "clipState", "muteInput", "muteOutput".
 std::vector<ControlDefinition> bypassStereoControls();
@@ -77,9 +81,6 @@ std::vector<ControlDefinition> ampControls();
 UiDefinition bypassSwitch();
 UiDefinition ampLevelKnob();
 UiDefinition noiseGateChoice();
-
-// Whether the unit stands on the stereo base without bypass (the KV and RW amp variants).
-bool isStereoWithoutBypass(const ModelDefinition& model);
 
 // The compact JSON texts, keys in the format's order, whole numbers without a fraction.
 std::string descriptorText(const ModelDefinition& model);

@@ -1,1 +1,245 @@
+// The model database, its registry and the units made from model tables.
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "dsp4-acd/AcdDatabase/AcdDescriptorUnit.h"
+#include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
+#include "dsp4-acd/Acds/amp/ACD_AC30Brilliant.h"
+#include "dsp4-core/CddAcdTranslator/CddAcdData.h"
+#include "dsp4-core/DspUnit/IDspUnit.h"
+#include "dsp4-core/DspUnitSystem/DspArchive.h"
+#include "dsp4-core/Parameter/Parameter.h"
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int kBlockSize = 512;
+constexpr float kSampleRate = 44100.0f;
+
+// The names that the unit bases own beside the descriptor's controls.
+const std::set<std::string> kBaseOnlyNames{"tapTime",         "tapTimeBPM", "tapTimeBPMSeamless",
+                                           "fxLoopConnected", "bypass",     "bypassType",
+                                           "clipState",       "muteInput",  "muteOutput"};
+
+const std::type_info& typeOfKind(const std::string& controlType) {
+    if (controlType == "continuous") {
+        return typeid(float);
+    }
+    if (controlType == "discrete") {
+        return typeid(int);
+    }
+    if (controlType == "bool") {
+        return typeid(bool);
+    }
+    return typeid(std::string);
+}
+
+AcdData descriptorOf(const std::string& modelId) {
+    for (const char* text : acd::acdDocuments()) {
+        AcdData descriptor = json::parse(text).get<AcdData>();
+        if (descriptor.velmarId == modelId) {
+            return descriptor;
+        }
+    }
+    throw std::out_of_range("no descriptor for " + modelId);
+}
+
+IDspUnit* throwLogic(std::string, int, float) {
+    throw std::logic_error("factory failed");
+}
+IDspUnit* throwInt(std::string, int, float) {
+    throw 42;
+}
+IDspUnit* createAc30(std::string name, int blockSize, float sampleRate) {
+    return new ACD_AC30Brilliant(std::move(name), blockSize, sampleRate);
+}
+
+// Stand-ins of the effects-loop records that the current-preset model adds.
+const DspUnitRegistration kFxLoop3{"ACD_FxLoop3", &createAc30, nullptr};
+const DspUnitRegistration kFxLoop4{"ACD_FxLoop4", &createAc30, nullptr};
+const DspUnitRegistration kFxLoop34{"ACD_FxLoop3_4", &createAc30, nullptr};
+
+TEST(ModelDatabase, HoldsTheRegistryAndWhatTheOwnerAdds) {
+    AcdDspUnitDatabase database;
+    std::set<std::string> registry;
+    for (const DspUnitRegistration* record : acd::builtInRegistrations()) {
+        registry.insert(record->name);
+    }
+    EXPECT_EQ(database.getModelIds(), registry);
+    EXPECT_EQ(registry.count("RUVO_Unknown"), 1u);
+    EXPECT_EQ(registry.count("ACD_AC30Brilliant"), 1u);
+
+    database.addFactory(kFxLoop4);
+    database.addFactory(kFxLoop3);
+    database.addFactory(kFxLoop34);
+    const std::set<std::string> ids = database.getModelIds();
+    EXPECT_EQ(ids.size(), registry.size() + 3);
+    const std::vector<std::string> ordered(ids.begin(), ids.end());
+    const auto at = [&](const char* id) { return std::find(ordered.begin(), ordered.end(), id) - ordered.begin(); };
+    EXPECT_LT(at("ACD_FxLoop3"), at("ACD_FxLoop3_4"));
+    EXPECT_LT(at("ACD_FxLoop3_4"), at("ACD_FxLoop4"));
+    EXPECT_EQ(ordered.back(), "RUVO_Unknown");
+}
+
+// Every registered id makes a unit named by its id whose parameters are its descriptor's
+// controls, with the value type of each control's kind.
+TEST(ModelDatabase, EveryRegisteredIdMakesItsUnit) {
+    AcdDspUnitDatabase database;
+    for (const std::string& id : database.getModelIds()) {
+        SCOPED_TRACE(id);
+        const std::unique_ptr<IDspUnit> unit(database.create(id, kBlockSize, kSampleRate));
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(unit->getName(), id);
+        const AcdData descriptor = descriptorOf(id);
+        std::set<std::string> controls;
+        for (const AcdParameter& control : descriptor.parameters) {
+            controls.insert(control.controlId);
+            IParameter* parameter = nullptr;
+            ASSERT_NO_THROW(parameter = unit->getParameter(control.controlId)) << control.controlId;
+            EXPECT_EQ(parameter->getType(), typeOfKind(control.controlType)) << control.controlId;
+        }
+        for (const std::string& name : unit->getParameterList()) {
+            EXPECT_TRUE(controls.count(name) != 0 || kBaseOnlyNames.count(name) != 0) << name;
+        }
+    }
+}
+
+TEST(ModelDatabase, UnknownIdsAndFailingFactoriesYieldTheFallbackUnit) {
+    AcdDspUnitDatabase database;
+    const DspUnitRegistration failing{"ACD_Failing", &throwLogic, nullptr};
+    database.addFactory(failing);
+    for (const char* id :
+         {"acd_ac30brilliant", "ACD_AC30BRILLIANT", "", "ACD_FxLoop3", "ACD_Failing", "RUVO_Unknown"}) {
+        const std::unique_ptr<IDspUnit> unit(database.create(id, 64, 48000.0f));
+        ASSERT_NE(unit, nullptr) << id;
+        EXPECT_EQ(unit->getName(), "RUVO_Unknown") << id;
+    }
+
+    // An exception outside the standard family passes through.
+    const DspUnitRegistration strange{"ACD_Strange", &throwInt, nullptr};
+    database.addFactory(strange);
+    EXPECT_THROW(database.create("ACD_Strange", kBlockSize, kSampleRate), int);
+}
+
+TEST(ModelDatabase, TheFirstRecordOfAnIdKeepsIt) {
+    AcdDspUnitDatabase database;
+    const std::set<std::string> before = database.getModelIds();
+    const DspUnitRegistration second{"ACD_AC30Brilliant", &throwLogic, nullptr};
+    database.addFactory(second);
+    EXPECT_EQ(database.getModelIds(), before);
+    const std::unique_ptr<IDspUnit> unit(database.create("ACD_AC30Brilliant", kBlockSize, kSampleRate));
+    EXPECT_EQ(unit->getName(), "ACD_AC30Brilliant");
+    EXPECT_STREQ(database.getPresetData("ACD_AC30Brilliant"), "");
+    EXPECT_STREQ(database.getPresetData("nothing"), "");
+}
+
+template <typename T> T valueOf(IDspUnit& unit, const std::string& name) {
+    return dynamic_cast<Parameter<T>&>(*unit.getParameter(name)).get();
+}
+
+TEST(ModelUnits, Ac30BrilliantDefaultsHandlersAndArchive) {
+    ACD_AC30Brilliant amp("ACD_AC30Brilliant", kBlockSize, kSampleRate);
+    for (const char* control : {"volume", "treble", "bass", "cut"}) {
+        EXPECT_EQ(valueOf<float>(amp, control), 0.5f) << control;
+    }
+    EXPECT_EQ(valueOf<float>(amp, "outputLevel"), 0.25f);
+    EXPECT_EQ(valueOf<std::string>(amp, "gatePreset"), "off");
+
+    // Values outside the range are stored as received.
+    dynamic_cast<Parameter<float>&>(*amp.getParameter("treble")).set(1.5f);
+    EXPECT_EQ(valueOf<float>(amp, "treble"), 1.5f);
+
+    DspArchive archive{std::string(R"({"bypass":true,"volume":0.7,"cut":0.1,"gatePreset":"high"})")};
+    amp.setArchive(archive);
+    EXPECT_EQ(valueOf<float>(amp, "volume"), 0.7f);
+    EXPECT_EQ(valueOf<float>(amp, "cut"), 0.1f);
+    EXPECT_EQ(valueOf<float>(amp, "treble"), 1.5f); // absent: re-initialised with its value
+    EXPECT_EQ(valueOf<std::string>(amp, "gatePreset"), "high");
+    EXPECT_TRUE(valueOf<bool>(amp, "bypass"));
+
+    DspArchive written;
+    amp.getArchive(written);
+    const json document = json::parse(written.toString());
+    EXPECT_FLOAT_EQ(document.at("volume").get<float>(), 0.7f);
+    EXPECT_FLOAT_EQ(document.at("bass").get<float>(), 0.5f);
+    EXPECT_EQ(document.at("gatePreset"), "high");
+}
+
+acd::ModelDefinition testModel(const std::string& category) {
+    acd::ModelDefinition model;
+    model.modelId = "ACD_Test";
+    model.acdCategory = category;
+    model.controls = {acd::continuous("drive", "Drive", 0, 10, 2.0f), acd::discrete("sag", "Sag", 0, 2, 1),
+                      acd::toggle("bright", "Bright", true), acd::list("voice", "Voice", {"a", "b"}, "b")};
+    return model;
+}
+
+TEST(ModelUnits, TableUnitsStandOnTheBaseTheirCategoryNames) {
+    struct Case {
+        const char* category;
+        const char* baseOnly; // a parameter that only that base has
+        bool hasBypass;
+    } cases[] = {
+        {"", "bypassType", true},
+        {"na", "bypassType", true},
+        {"DspUnitACDConvEffect", "bypassType", true},
+        {"DspUnitACDAmp", "outputLevel", true},
+        {"DspUnitACDAmpCabsim", "cabsimid", true},
+        {"DspUnitACDAmpCabsimReverb", "dualcabblend", true},
+        {"DspUnitACDAmpKV", "fxLoopConnected", false},
+        {"DspUnitACDAmpRW", "cabsimType", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.category);
+        const std::unique_ptr<IDspUnit> unit(
+            acd::createDescriptorUnit(testModel(c.category), "test", kBlockSize, kSampleRate));
+        EXPECT_NO_THROW(unit->getParameter(c.baseOnly));
+        const std::vector<std::string> names = unit->getParameterList();
+        EXPECT_EQ(std::count(names.begin(), names.end(), "bypass"), c.hasBypass ? 1 : 0);
+        EXPECT_EQ(valueOf<float>(*unit, "drive"), 2.0f);
+        EXPECT_EQ(valueOf<int>(*unit, "sag"), 1);
+        EXPECT_TRUE(valueOf<bool>(*unit, "bright"));
+        EXPECT_EQ(valueOf<std::string>(*unit, "voice"), "b");
+    }
+    EXPECT_THROW(acd::createDescriptorUnit(testModel("DspUnitSomething"), "test", kBlockSize, kSampleRate),
+                 std::invalid_argument);
+
+    acd::ModelDefinition wrong = testModel("");
+    wrong.controls[1].defaultValue = 1.0f; // a float default on a discrete control
+    EXPECT_THROW(acd::createDescriptorUnit(wrong, "test", kBlockSize, kSampleRate), std::invalid_argument);
+}
+
+TEST(ModelUnits, AModelWithATableAndNoClassIsBuiltFromItsTable) {
+    const std::unique_ptr<IDspUnit> unit(acd::createBuiltInModel("ACD_AC30Brilliant", kBlockSize, kSampleRate));
+    EXPECT_EQ(unit->getName(), "ACD_AC30Brilliant");
+    EXPECT_EQ(valueOf<float>(*unit, "cut"), 0.5f);
+    EXPECT_EQ(valueOf<float>(*unit, "outputLevel"), 0.25f);
+    EXPECT_THROW(acd::createBuiltInModel("ACD_NoTable", kBlockSize, kSampleRate), std::invalid_argument);
+}
+
+TEST(ModelUnits, TableUnitsPassTheirInputThrough) {
+    const std::unique_ptr<IDspUnit> unit(acd::createDescriptorUnit(testModel(""), "test", 8, kSampleRate));
+    auto& stereo = dynamic_cast<DspUnitBypassStereo&>(*unit);
+    const std::vector<float> left{1, 2, 3, 4, 5, 6, 7, 8};
+    const std::vector<float> right{-1, -2, -3, -4, -5, -6, -7, -8};
+    std::vector<float> inLeft = left;
+    std::vector<float> inRight = right;
+    std::vector<float> outLeft(8);
+    std::vector<float> outRight(8);
+    stereo.processStereo(inLeft.data(), inRight.data(), outLeft.data(), outRight.data());
+    EXPECT_EQ(outLeft, left);
+    EXPECT_EQ(outRight, right);
+}
+
+} // namespace

@@ -54,7 +54,8 @@ vlx::ContinuousDisplayData update(const UiElement& uiElement, const AcdParameter
     }
 
     const float normalised = hi == lo ? 0.0f : (limited - lo) / (hi - lo);
-    const float position = std::clamp(taper.calcInverse(normalised), 0.0f, 1.0f);
+    // Adding +0 turns a -0 (the top of a downward range) into 0, so it shows as "0", not "-0".
+    const float position = std::clamp(taper.calcInverse(normalised), 0.0f, 1.0f) + 0.0f;
 
     float shown = 0.0f;
     if (rule == DisplayRule::PositionPercentage && map.min == 0.0f && map.max == 100.0f) {

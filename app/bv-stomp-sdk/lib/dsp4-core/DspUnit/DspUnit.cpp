@@ -17,12 +17,14 @@ struct ReservedName {
 
 // In the order they are compared.
 const ReservedName kReservedNames[] = {
-    {"bypass", typeid(bool)},      {"bypassType", typeid(std::string)}, {"clipState", typeid(bool)},
-    {"tapTime", typeid(float)},    {"tapTimeBPM", typeid(float)},       {"tapTimeBPMSeamless", typeid(float)},
-    {"muteInput", typeid(bool)},   {"muteOutput", typeid(bool)},
+    {"bypass", typeid(bool)},    {"bypassType", typeid(std::string)}, {"clipState", typeid(bool)},
+    {"tapTime", typeid(float)},  {"tapTimeBPM", typeid(float)},       {"tapTimeBPMSeamless", typeid(float)},
+    {"muteInput", typeid(bool)}, {"muteOutput", typeid(bool)},
 };
 
-int nonNegative(int count) { return count > 0 ? count : 0; }
+int nonNegative(int count) {
+    return count > 0 ? count : 0;
+}
 
 } // namespace
 
@@ -58,13 +60,25 @@ std::vector<std::string> DspUnit::getParameterList() {
     return names;
 }
 
-std::string DspUnit::getName() { return name; }
-void DspUnit::setNodeId(std::string id) { nodeId = std::move(id); }
-std::string DspUnit::getNodeId() { return nodeId; }
-std::string DspUnit::getNodeType() { return "dspUnit"; }
+std::string DspUnit::getName() {
+    return name;
+}
+void DspUnit::setNodeId(std::string id) {
+    nodeId = std::move(id);
+}
+std::string DspUnit::getNodeId() {
+    return nodeId;
+}
+std::string DspUnit::getNodeType() {
+    return "dspUnit";
+}
 
-int DspUnit::getNumInputs() { return static_cast<int>(inputs.size()); }
-int DspUnit::getNumOutputs() { return static_cast<int>(outputs.size()); }
+int DspUnit::getNumInputs() {
+    return static_cast<int>(inputs.size());
+}
+int DspUnit::getNumOutputs() {
+    return static_cast<int>(outputs.size());
+}
 
 void DspUnit::connectInput(int channel, float* buffer, int connectionId) {
     vlx::VelmarLogger::log("connectInput", "%s, %d, 0x%p, %d", nodeId.c_str(), channel, static_cast<void*>(buffer),
@@ -97,13 +111,17 @@ void DspUnit::disconnectAllInputs() {
     }
 }
 
-float* DspUnit::getInputBuffer(int channel) { return inputs.at(static_cast<std::size_t>(channel)); }
+float* DspUnit::getInputBuffer(int channel) {
+    return inputs.at(static_cast<std::size_t>(channel));
+}
 
 std::list<int> DspUnit::getInputConnections(int channel) {
     return inputConnections.at(static_cast<std::size_t>(channel));
 }
 
-std::vector<std::list<int>> DspUnit::getAllInputConnections() { return inputConnections; }
+std::vector<std::list<int>> DspUnit::getAllInputConnections() {
+    return inputConnections;
+}
 
 void DspUnit::connectOutput(int channel, int connectionId) {
     outputConnections.at(static_cast<std::size_t>(channel)).push_back(connectionId);
@@ -119,13 +137,17 @@ void DspUnit::disconnectAllOutputs() {
     }
 }
 
-float* DspUnit::getOutputBuffer(int channel) { return outputs.at(static_cast<std::size_t>(channel)); }
+float* DspUnit::getOutputBuffer(int channel) {
+    return outputs.at(static_cast<std::size_t>(channel));
+}
 
 std::list<int> DspUnit::getOutputConnections(int channel) {
     return outputConnections.at(static_cast<std::size_t>(channel));
 }
 
-std::vector<std::list<int>> DspUnit::getAllOutputConnections() { return outputConnections; }
+std::vector<std::list<int>> DspUnit::getAllOutputConnections() {
+    return outputConnections;
+}
 
 void DspUnit::addParameter(IParameter* parameter) {
     if (checkReservedParameter(parameter, false)) {

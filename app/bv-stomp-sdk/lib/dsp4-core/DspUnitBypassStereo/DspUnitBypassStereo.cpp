@@ -12,13 +12,15 @@ constexpr const char* kTag = "DspUnitBypassStereo";
 constexpr float kMuteTimeConstantSec = 0.001f;
 constexpr float kBypassFadeSec = 0.02f;
 
-template <typename T> Property<T> bind(DspUnitBypassStereo* owner, T (DspUnitBypassStereo::*getter)(),
-                                       void (DspUnitBypassStereo::*setter)(const T&),
-                                       void (DspUnitBypassStereo::*initialiser)(const T&)) {
+template <typename T>
+Property<T> bind(DspUnitBypassStereo* owner, T (DspUnitBypassStereo::*getter)(),
+                 void (DspUnitBypassStereo::*setter)(const T&), void (DspUnitBypassStereo::*initialiser)(const T&)) {
     return Property<T>(new PropertySlot<T, DspUnitBypassStereo>(owner, getter, setter, initialiser));
 }
 
-std::size_t samples(int blockSize) { return static_cast<std::size_t>(blockSize > 0 ? blockSize : 0); }
+std::size_t samples(int blockSize) {
+    return static_cast<std::size_t>(blockSize > 0 ? blockSize : 0);
+}
 
 } // namespace
 
@@ -30,10 +32,10 @@ DspUnitBypassStereo::DspUnitBypassStereo(std::string unitName, int blockSize, fl
       bypassType("bypassType",
                  bind<std::string>(this, &DspUnitBypassStereo::getBypassType, &DspUnitBypassStereo::setBypassType,
                                    &DspUnitBypassStereo::initBypassType)),
-      clipState("clipState", bind<bool>(this, &DspUnitBypassStereo::getClipState,
-                                        &DspUnitBypassStereo::setClipState, &DspUnitBypassStereo::initClipState)),
-      muteInput("muteInput", bind<bool>(this, &DspUnitBypassStereo::getMuteInput,
-                                        &DspUnitBypassStereo::setMuteInput, &DspUnitBypassStereo::initMuteInput)),
+      clipState("clipState", bind<bool>(this, &DspUnitBypassStereo::getClipState, &DspUnitBypassStereo::setClipState,
+                                        &DspUnitBypassStereo::initClipState)),
+      muteInput("muteInput", bind<bool>(this, &DspUnitBypassStereo::getMuteInput, &DspUnitBypassStereo::setMuteInput,
+                                        &DspUnitBypassStereo::initMuteInput)),
       muteOutput("muteOutput", bind<bool>(this, &DspUnitBypassStereo::getMuteOutput,
                                           &DspUnitBypassStereo::setMuteOutput, &DspUnitBypassStereo::initMuteOutput)),
       inputGain(TimeConstantSec{kMuteTimeConstantSec}, sampleRate),
@@ -123,9 +125,13 @@ void DspUnitBypassStereo::initBypass(const bool& bypassed) {
     bypassRamp.setValue(bypassFlag || globalFxBypassFlag ? 0.0f : 1.0f);
 }
 
-bool DspUnitBypassStereo::getBypass() { return bypassFlag; }
+bool DspUnitBypassStereo::getBypass() {
+    return bypassFlag;
+}
 
-std::string DspUnitBypassStereo::getBypassType() { return bypassTypeText; }
+std::string DspUnitBypassStereo::getBypassType() {
+    return bypassTypeText;
+}
 
 void DspUnitBypassStereo::setBypassType(const std::string& type) {
     vlx::VelmarLogger::log(kTag, "BypassType set, %s", type.c_str());
@@ -165,8 +171,12 @@ bool DspUnitBypassStereo::getClipState() {
     return clipped;
 }
 
-void DspUnitBypassStereo::setClipState(const bool&) { VLX_LOG_WARN("setClipState not implemented"); }
-void DspUnitBypassStereo::initClipState(const bool&) { VLX_LOG_WARN("initClipState not implemented"); }
+void DspUnitBypassStereo::setClipState(const bool&) {
+    VLX_LOG_WARN("setClipState not implemented");
+}
+void DspUnitBypassStereo::initClipState(const bool&) {
+    VLX_LOG_WARN("initClipState not implemented");
+}
 
 void DspUnitBypassStereo::setMuteInput(const bool& muted) {
     vlx::VelmarLogger::log(kTag, "MuteInput set, %d", muted ? 1 : 0);
@@ -181,7 +191,9 @@ void DspUnitBypassStereo::initMuteInput(const bool& muted) {
     inputGain.setCurrent(0.0f);
 }
 
-bool DspUnitBypassStereo::getMuteInput() { return muteInputFlag; }
+bool DspUnitBypassStereo::getMuteInput() {
+    return muteInputFlag;
+}
 
 void DspUnitBypassStereo::setMuteOutput(const bool& muted) {
     vlx::VelmarLogger::log(kTag, "MuteOutput set, %d", muted ? 1 : 0);
@@ -196,4 +208,6 @@ void DspUnitBypassStereo::initMuteOutput(const bool& muted) {
     outputGain.setCurrent(0.0f);
 }
 
-bool DspUnitBypassStereo::getMuteOutput() { return muteOutputFlag; }
+bool DspUnitBypassStereo::getMuteOutput() {
+    return muteOutputFlag;
+}

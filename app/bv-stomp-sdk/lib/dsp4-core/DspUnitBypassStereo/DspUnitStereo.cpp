@@ -10,9 +10,9 @@ namespace {
 constexpr const char* kTag = "DspUnitStereo";
 constexpr float kMuteTimeConstantSec = 0.001f;
 
-template <typename T> Property<T> bind(DspUnitStereo* owner, T (DspUnitStereo::*getter)(),
-                                       void (DspUnitStereo::*setter)(const T&),
-                                       void (DspUnitStereo::*initialiser)(const T&)) {
+template <typename T>
+Property<T> bind(DspUnitStereo* owner, T (DspUnitStereo::*getter)(), void (DspUnitStereo::*setter)(const T&),
+                 void (DspUnitStereo::*initialiser)(const T&)) {
     return Property<T>(new PropertySlot<T, DspUnitStereo>(owner, getter, setter, initialiser));
 }
 
@@ -23,8 +23,8 @@ DspUnitStereo::DspUnitStereo(std::string unitName, int blockSize, float sampleRa
       tapTimeBPM("tapTimeBPM", bind<float>(this, &DspUnitStereo::getTapTimeBPM, &DspUnitStereo::setTapTimeBPM,
                                            &DspUnitStereo::initTapTimeBPM)),
       tapTimeBPMSeamless("tapTimeBPMSeamless",
-                         bind<float>(this, &DspUnitStereo::getTapTimeBPMSeamless,
-                                     &DspUnitStereo::setTapTimeBPMSeamless, &DspUnitStereo::initTapTimeBPMSeamless)),
+                         bind<float>(this, &DspUnitStereo::getTapTimeBPMSeamless, &DspUnitStereo::setTapTimeBPMSeamless,
+                                     &DspUnitStereo::initTapTimeBPMSeamless)),
       tapTime("tapTime",
               bind<float>(this, &DspUnitStereo::getTapTime, &DspUnitStereo::setTapTime, &DspUnitStereo::initTapTime)),
       blockSize(blockSize),
@@ -67,18 +67,36 @@ void DspUnitStereo::process() {
     clipFlag = clipFlag || clipped != 0;
 }
 
-void DspUnitStereo::setArchive(DspArchive& archive) { setArchiveHook(archive); }
-void DspUnitStereo::getArchive(DspArchive& archive) { getArchiveHook(archive); }
+void DspUnitStereo::setArchive(DspArchive& archive) {
+    setArchiveHook(archive);
+}
+void DspUnitStereo::getArchive(DspArchive& archive) {
+    getArchiveHook(archive);
+}
 
-void DspUnitStereo::setTapTimeBPM(const float& bpm) { tempoBPM = bpm; }
-void DspUnitStereo::initTapTimeBPM(const float& bpm) { tempoBPM = bpm; }
-float DspUnitStereo::getTapTimeBPM() { return tempoBPM; }
-void DspUnitStereo::setTapTimeBPMSeamless(const float& bpm) { setTapTimeBPM(bpm); }
-void DspUnitStereo::initTapTimeBPMSeamless(const float& bpm) { initTapTimeBPM(bpm); }
-float DspUnitStereo::getTapTimeBPMSeamless() { return getTapTimeBPM(); }
+void DspUnitStereo::setTapTimeBPM(const float& bpm) {
+    tempoBPM = bpm;
+}
+void DspUnitStereo::initTapTimeBPM(const float& bpm) {
+    tempoBPM = bpm;
+}
+float DspUnitStereo::getTapTimeBPM() {
+    return tempoBPM;
+}
+void DspUnitStereo::setTapTimeBPMSeamless(const float& bpm) {
+    setTapTimeBPM(bpm);
+}
+void DspUnitStereo::initTapTimeBPMSeamless(const float& bpm) {
+    initTapTimeBPM(bpm);
+}
+float DspUnitStereo::getTapTimeBPMSeamless() {
+    return getTapTimeBPM();
+}
 void DspUnitStereo::setTapTime(const float&) {}
 void DspUnitStereo::initTapTime(const float&) {}
-float DspUnitStereo::getTapTime() { return 0.0f; }
+float DspUnitStereo::getTapTime() {
+    return 0.0f;
+}
 
 bool DspUnitStereo::getClipState() {
     const bool clipped = clipFlag;
@@ -86,8 +104,12 @@ bool DspUnitStereo::getClipState() {
     return clipped;
 }
 
-void DspUnitStereo::setClipState(const bool&) { VLX_LOG_WARN("setClipState not implemented"); }
-void DspUnitStereo::initClipState(const bool&) { VLX_LOG_WARN("initClipState not implemented"); }
+void DspUnitStereo::setClipState(const bool&) {
+    VLX_LOG_WARN("setClipState not implemented");
+}
+void DspUnitStereo::initClipState(const bool&) {
+    VLX_LOG_WARN("initClipState not implemented");
+}
 
 void DspUnitStereo::setMuteInput(const bool& muted) {
     vlx::VelmarLogger::log(kTag, "MuteInput set, %d", muted ? 1 : 0);
@@ -102,7 +124,9 @@ void DspUnitStereo::initMuteInput(const bool& muted) {
     inputGain.setCurrent(0.0f);
 }
 
-bool DspUnitStereo::getMuteInput() { return muteInputFlag; }
+bool DspUnitStereo::getMuteInput() {
+    return muteInputFlag;
+}
 
 void DspUnitStereo::setMuteOutput(const bool& muted) {
     vlx::VelmarLogger::log(kTag, "MuteOutput set, %d", muted ? 1 : 0);
@@ -117,4 +141,6 @@ void DspUnitStereo::initMuteOutput(const bool& muted) {
     outputGain.setCurrent(0.0f);
 }
 
-bool DspUnitStereo::getMuteOutput() { return muteOutputFlag; }
+bool DspUnitStereo::getMuteOutput() {
+    return muteOutputFlag;
+}

@@ -50,6 +50,10 @@ const char* DspUnitDatabase::getPresetData(std::string modelId) {
     return fallback == entries.end() ? nullptr : fallback->second->presetData;
 }
 
-bool DspUnitDatabase::contains(const std::string& modelId) const { return entries.count(modelId) != 0; }
+bool DspUnitDatabase::contains(const std::string& modelId) const {
+    return entries.count(modelId) != 0;
+}
 
-std::vector<std::string> DspUnitDatabase::getNames() const { return names; }
+std::vector<std::string> DspUnitDatabase::getNames() const {
+    return names;
+}

@@ -11,10 +11,11 @@ std::atomic<int> connectionCounter{0};
 
 } // namespace
 
-int AudioConnection::nextId() { return connectionCounter.fetch_add(1, std::memory_order_relaxed) + 1; }
+int AudioConnection::nextId() {
+    return connectionCounter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
-AudioConnection::AudioConnection(std::string source, int sourceChannel, std::string destination,
-                                 int destinationChannel)
+AudioConnection::AudioConnection(std::string source, int sourceChannel, std::string destination, int destinationChannel)
     : inputNodeId(std::move(source)), inputIndex(sourceChannel), outputNodeId(std::move(destination)),
       outputIndex(destinationChannel), id(nextId()) {}
 

@@ -46,7 +46,9 @@ DspArchive& DspArchive::operator=(const DspArchive& other) {
     return *this;
 }
 
-DspArchive::~DspArchive() { delete impl; }
+DspArchive::~DspArchive() {
+    delete impl;
+}
 
 std::string DspArchive::toString() const {
     std::ostringstream out;
@@ -55,56 +57,140 @@ std::string DspArchive::toString() const {
     return out.str();
 }
 
-void DspArchive::read(std::istream& in) { impl->read(in); }
-void DspArchive::write(std::ostream& out) const { impl->write(out); }
-std::string DspArchive::dump() const { return impl->dump(); }
-void DspArchive::clear() { impl->clear(); }
-void DspArchive::rewind() { impl->rewind(); }
+void DspArchive::read(std::istream& in) {
+    impl->read(in);
+}
+void DspArchive::write(std::ostream& out) const {
+    impl->write(out);
+}
+std::string DspArchive::dump() const {
+    return impl->dump();
+}
+void DspArchive::clear() {
+    impl->clear();
+}
+void DspArchive::rewind() {
+    impl->rewind();
+}
 
-void DspArchive::get(const std::string& key, bool& value) { impl->get(key, value); }
-void DspArchive::get(const std::string& key, double& value) { impl->get(key, value); }
-void DspArchive::get(const std::string& key, float& value) { impl->get(key, value); }
-void DspArchive::get(const std::string& key, int& value) { impl->get(key, value); }
-void DspArchive::get(const std::string& key, std::string& value) { impl->get(key, value); }
+void DspArchive::get(const std::string& key, bool& value) {
+    impl->get(key, value);
+}
+void DspArchive::get(const std::string& key, double& value) {
+    impl->get(key, value);
+}
+void DspArchive::get(const std::string& key, float& value) {
+    impl->get(key, value);
+}
+void DspArchive::get(const std::string& key, int& value) {
+    impl->get(key, value);
+}
+void DspArchive::get(const std::string& key, std::string& value) {
+    impl->get(key, value);
+}
 
-nlohmann::ordered_json* DspArchive::getRootNode() { return impl->getRootNode(); }
-nlohmann::ordered_json* DspArchive::getCurrentNode() { return impl->getCurrentNode(); }
-const nlohmann::ordered_json* DspArchive::getCurrentNode() const { return impl->getCurrentNode(); }
+nlohmann::ordered_json* DspArchive::getRootNode() {
+    return impl->getRootNode();
+}
+nlohmann::ordered_json* DspArchive::getCurrentNode() {
+    return impl->getCurrentNode();
+}
+const nlohmann::ordered_json* DspArchive::getCurrentNode() const {
+    return impl->getCurrentNode();
+}
 
-void DspArchive::remove(int index) { impl->remove(index); }
-void DspArchive::remove(const std::string& key) { impl->remove(key); }
+void DspArchive::remove(int index) {
+    impl->remove(index);
+}
+void DspArchive::remove(const std::string& key) {
+    impl->remove(key);
+}
 
-void DspArchive::replace(const std::string& key, const std::string& value) { impl->replace(key, value); }
-void DspArchive::replace(const std::string& key, const bool& value) { impl->replace(key, value); }
-void DspArchive::replace(const std::string& key, const double& value) { impl->replace(key, value); }
-void DspArchive::replace(const std::string& key, const int& value) { impl->replace(key, value); }
-void DspArchive::replace(const std::string& key, const float& value) { impl->replace(key, value); }
-void DspArchive::replace(const std::string& key, const DspArchive& value) { impl->replace(key, value); }
-void DspArchive::replace(int index, const DspArchive& value) { impl->replace(index, value); }
+void DspArchive::replace(const std::string& key, const std::string& value) {
+    impl->replace(key, value);
+}
+void DspArchive::replace(const std::string& key, const bool& value) {
+    impl->replace(key, value);
+}
+void DspArchive::replace(const std::string& key, const double& value) {
+    impl->replace(key, value);
+}
+void DspArchive::replace(const std::string& key, const int& value) {
+    impl->replace(key, value);
+}
+void DspArchive::replace(const std::string& key, const float& value) {
+    impl->replace(key, value);
+}
+void DspArchive::replace(const std::string& key, const DspArchive& value) {
+    impl->replace(key, value);
+}
+void DspArchive::replace(int index, const DspArchive& value) {
+    impl->replace(index, value);
+}
 
-void DspArchive::set(const std::string& key, const DspArchive& value) { impl->set(key, value); }
-void DspArchive::set(const std::string& key, const std::string& value) { impl->set(key, value); }
-void DspArchive::set(const std::string& key, const bool& value) { impl->set(key, value); }
-void DspArchive::set(const std::string& key, const double& value) { impl->set(key, value); }
-void DspArchive::set(const std::string& key, const int& value) { impl->set(key, value); }
-void DspArchive::set(const std::string& key, const float& value) { impl->set(key, value); }
+void DspArchive::set(const std::string& key, const DspArchive& value) {
+    impl->set(key, value);
+}
+void DspArchive::set(const std::string& key, const std::string& value) {
+    impl->set(key, value);
+}
+void DspArchive::set(const std::string& key, const bool& value) {
+    impl->set(key, value);
+}
+void DspArchive::set(const std::string& key, const double& value) {
+    impl->set(key, value);
+}
+void DspArchive::set(const std::string& key, const int& value) {
+    impl->set(key, value);
+}
+void DspArchive::set(const std::string& key, const float& value) {
+    impl->set(key, value);
+}
 
-bool DspArchive::enterObject(const std::string& key) { return impl->enterObject(key); }
-void DspArchive::leaveObject() { impl->leaveObject(); }
-void DspArchive::beginObject(const std::string& key) { impl->beginObject(key); }
-void DspArchive::endObject() { impl->endObject(); }
-void DspArchive::beginArray(const std::string& key) { impl->beginArray(key); }
-void DspArchive::endArray() { impl->endArray(); }
-int DspArchive::getArraySize() { return impl->getArraySize(); }
-bool DspArchive::enterArrayItem(int index) { return impl->enterArrayItem(index); }
+bool DspArchive::enterObject(const std::string& key) {
+    return impl->enterObject(key);
+}
+void DspArchive::leaveObject() {
+    impl->leaveObject();
+}
+void DspArchive::beginObject(const std::string& key) {
+    impl->beginObject(key);
+}
+void DspArchive::endObject() {
+    impl->endObject();
+}
+void DspArchive::beginArray(const std::string& key) {
+    impl->beginArray(key);
+}
+void DspArchive::endArray() {
+    impl->endArray();
+}
+int DspArchive::getArraySize() {
+    return impl->getArraySize();
+}
+bool DspArchive::enterArrayItem(int index) {
+    return impl->enterArrayItem(index);
+}
 
-bool DspArchive::getArrayItem(int index, bool& value) { return impl->getArrayItem(index, value); }
-bool DspArchive::getArrayItem(int index, double& value) { return impl->getArrayItem(index, value); }
-bool DspArchive::getArrayItem(int index, float& value) { return impl->getArrayItem(index, value); }
-bool DspArchive::getArrayItem(int index, int& value) { return impl->getArrayItem(index, value); }
-bool DspArchive::getArrayItem(int index, std::string& value) { return impl->getArrayItem(index, value); }
+bool DspArchive::getArrayItem(int index, bool& value) {
+    return impl->getArrayItem(index, value);
+}
+bool DspArchive::getArrayItem(int index, double& value) {
+    return impl->getArrayItem(index, value);
+}
+bool DspArchive::getArrayItem(int index, float& value) {
+    return impl->getArrayItem(index, value);
+}
+bool DspArchive::getArrayItem(int index, int& value) {
+    return impl->getArrayItem(index, value);
+}
+bool DspArchive::getArrayItem(int index, std::string& value) {
+    return impl->getArrayItem(index, value);
+}
 
-bool DspArchive::isEmpty() { return impl->isEmpty(); }
+bool DspArchive::isEmpty() {
+    return impl->isEmpty();
+}
 
 std::ostream& operator<<(std::ostream& out, const DspArchive& archive) {
     archive.write(out);

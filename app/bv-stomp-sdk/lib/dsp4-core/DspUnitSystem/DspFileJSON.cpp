@@ -56,13 +56,19 @@ const Json& elementAt(const Json& node, int index) {
     return node.at(static_cast<std::size_t>(index));
 }
 
-const char* boolWord(bool value) { return value ? "true" : "false"; }
+const char* boolWord(bool value) {
+    return value ? "true" : "false";
+}
 
 } // namespace
 
-DspFileJSON::DspFileJSON() { resetStack(); }
+DspFileJSON::DspFileJSON() {
+    resetStack();
+}
 
-DspFileJSON::DspFileJSON(Json initial) : document(std::move(initial)) { resetStack(); }
+DspFileJSON::DspFileJSON(Json initial) : document(std::move(initial)) {
+    resetStack();
+}
 
 void DspFileJSON::resetStack() {
     stack.clear();
@@ -106,20 +112,30 @@ void DspFileJSON::write(std::ostream& out) const {
     }
 }
 
-std::string DspFileJSON::dump() const { return current->dump(-1, ' ', false); }
+std::string DspFileJSON::dump() const {
+    return current->dump(-1, ' ', false);
+}
 
 void DspFileJSON::clear() {
     document.clear();
     resetStack();
 }
 
-void DspFileJSON::rewind() { resetStack(); }
+void DspFileJSON::rewind() {
+    resetStack();
+}
 
-bool DspFileJSON::isEmpty() { return document.is_null(); }
+bool DspFileJSON::isEmpty() {
+    return document.is_null();
+}
 
-Json* DspFileJSON::getRootNode() { return &document; }
+Json* DspFileJSON::getRootNode() {
+    return &document;
+}
 
-Json* DspFileJSON::getCurrentNode() { return current; }
+Json* DspFileJSON::getCurrentNode() {
+    return current;
+}
 
 // ---- Reading -------------------------------------------------------------------------------
 
@@ -141,7 +157,9 @@ template <typename T> void DspFileJSON::getValue(const std::string& key, T& valu
     }
 }
 
-void DspFileJSON::get(const std::string& key, bool& value) { getValue(key, value, "Key not found: \"%s\"."); }
+void DspFileJSON::get(const std::string& key, bool& value) {
+    getValue(key, value, "Key not found: \"%s\".");
+}
 void DspFileJSON::get(const std::string& key, double& value) {
     getValue(key, value, "Failed to get value at key \"%s\".");
 }
@@ -166,11 +184,21 @@ template <typename T> bool DspFileJSON::getItem(int index, T& value) {
     }
 }
 
-bool DspFileJSON::getArrayItem(int index, bool& value) { return getItem(index, value); }
-bool DspFileJSON::getArrayItem(int index, double& value) { return getItem(index, value); }
-bool DspFileJSON::getArrayItem(int index, float& value) { return getItem(index, value); }
-bool DspFileJSON::getArrayItem(int index, int& value) { return getItem(index, value); }
-bool DspFileJSON::getArrayItem(int index, std::string& value) { return getItem(index, value); }
+bool DspFileJSON::getArrayItem(int index, bool& value) {
+    return getItem(index, value);
+}
+bool DspFileJSON::getArrayItem(int index, double& value) {
+    return getItem(index, value);
+}
+bool DspFileJSON::getArrayItem(int index, float& value) {
+    return getItem(index, value);
+}
+bool DspFileJSON::getArrayItem(int index, int& value) {
+    return getItem(index, value);
+}
+bool DspFileJSON::getArrayItem(int index, std::string& value) {
+    return getItem(index, value);
+}
 
 // ---- Writing -------------------------------------------------------------------------------
 
@@ -303,11 +331,19 @@ bool DspFileJSON::enterArrayItem(int index) {
     return true;
 }
 
-void DspFileJSON::leaveObject() { pop(); }
-void DspFileJSON::endObject() { pop(); }
-void DspFileJSON::endArray() { pop(); }
+void DspFileJSON::leaveObject() {
+    pop();
+}
+void DspFileJSON::endObject() {
+    pop();
+}
+void DspFileJSON::endArray() {
+    pop();
+}
 
-int DspFileJSON::getArraySize() { return static_cast<int>(current->size()); }
+int DspFileJSON::getArraySize() {
+    return static_cast<int>(current->size());
+}
 
 void DspFileJSON::beginObject(const std::string& key) {
     Json* member = nullptr;

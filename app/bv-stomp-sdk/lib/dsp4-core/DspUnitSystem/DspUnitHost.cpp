@@ -18,7 +18,9 @@ constexpr float kMuteTimeConstantSec = 0.001f;
 constexpr float kDefaultImpedance = 1000000.0f;
 constexpr float kDefaultCapacitance = 0.01f;
 
-std::size_t samples(int blockSize) { return static_cast<std::size_t>(blockSize > 0 ? blockSize : 0); }
+std::size_t samples(int blockSize) {
+    return static_cast<std::size_t>(blockSize > 0 ? blockSize : 0);
+}
 
 Property<bool> bindMute(DspUnitHost* host, bool (DspUnitHost::*getter)(), void (DspUnitHost::*setter)(const bool&),
                         void (DspUnitHost::*initialiser)(const bool&)) {
@@ -40,8 +42,8 @@ DspUnitHost::DspUnitHost(std::string hostName, int blockSize, float sampleRate, 
       inputGain(TimeConstantSec{kMuteTimeConstantSec}, sampleRate),
       outputGain(TimeConstantSec{kMuteTimeConstantSec}, sampleRate),
       runListNode(hostName, numInputs, numOutputs, blockSize),
-      muteInput("muteInput", bindMute(this, &DspUnitHost::getMuteInput, &DspUnitHost::setMuteInput,
-                                      &DspUnitHost::initMuteInput)),
+      muteInput("muteInput",
+                bindMute(this, &DspUnitHost::getMuteInput, &DspUnitHost::setMuteInput, &DspUnitHost::initMuteInput)),
       muteOutput("muteOutput", bindMute(this, &DspUnitHost::getMuteOutput, &DspUnitHost::setMuteOutput,
                                         &DspUnitHost::initMuteOutput)),
       budget(std::move(profileBudget)), inputGainBuffer(samples(blockSize), 0.0f),
@@ -84,7 +86,9 @@ DspUnitHost::~DspUnitHost() {
 
 // ---- Processing --------------------------------------------------------------------------------
 
-void DspUnitHost::process() { processBlock(1.0f); }
+void DspUnitHost::process() {
+    processBlock(1.0f);
+}
 
 void DspUnitHost::processBlock(float outputLevel) {
     for (int i = 0; i < blockSize; ++i) {
@@ -122,7 +126,9 @@ void DspUnitHost::setGlobalFxBypass(bool bypassed) {
 
 // ---- Mutes -------------------------------------------------------------------------------------
 
-bool DspUnitHost::getMuteInput() { return muteInputFlag; }
+bool DspUnitHost::getMuteInput() {
+    return muteInputFlag;
+}
 
 void DspUnitHost::setMuteInput(const bool& muted) {
     vlx::VelmarLogger::log(kTag, "MuteInput set, %d", muted ? 1 : 0);
@@ -137,7 +143,9 @@ void DspUnitHost::initMuteInput(const bool& muted) {
     inputGain.setCurrent(0.0f);
 }
 
-bool DspUnitHost::getMuteOutput() { return muteOutputFlag; }
+bool DspUnitHost::getMuteOutput() {
+    return muteOutputFlag;
+}
 
 void DspUnitHost::setMuteOutput(const bool& muted) {
     vlx::VelmarLogger::log(kTag, "MuteOutput set, %d", muted ? 1 : 0);
@@ -153,8 +161,8 @@ void DspUnitHost::initMuteOutput(const bool& muted) {
 }
 
 std::vector<std::string> DspUnitHost::getPresetInfoKeys() {
-    return {"displayName", "preset_id",  "author",             "source_id", "timestamp",
-            "created_at",  "product_id", "is_factory_default", "bpm"};
+    return {"displayName", "preset_id",          "author", "source_id", "timestamp", "created_at",
+            "product_id",  "is_factory_default", "bpm"};
 }
 
 // ---- Connections -------------------------------------------------------------------------------
@@ -291,9 +299,13 @@ bool DspUnitHost::isRunListNode(const std::string& nodeId) const {
     return it != nodes.end() && it->second == &runListNode;
 }
 
-IDspUnit* DspUnitHost::getNode(const std::string& nodeId) { return nodeAt(nodeId); }
+IDspUnit* DspUnitHost::getNode(const std::string& nodeId) {
+    return nodeAt(nodeId);
+}
 
-bool DspUnitHost::nodeExists(const std::string& nodeId) const { return nodes.count(nodeId) != 0; }
+bool DspUnitHost::nodeExists(const std::string& nodeId) const {
+    return nodes.count(nodeId) != 0;
+}
 
 std::vector<std::string> DspUnitHost::getNodeIds() {
     std::vector<std::string> ids;
@@ -343,9 +355,13 @@ std::pair<float, float> DspUnitHost::getFirstActiveUnitLoad() {
     return {kDefaultImpedance, kDefaultCapacitance};
 }
 
-float DspUnitHost::getCpuUsage() const { return budget->getUsed(); }
+float DspUnitHost::getCpuUsage() const {
+    return budget->getUsed();
+}
 
-float DspUnitHost::getCpuRemaining() const { return budget->getRemaining(); }
+float DspUnitHost::getCpuRemaining() const {
+    return budget->getRemaining();
+}
 
 void DspUnitHost::clear() {
     std::map<std::string, IDspUnit*> oldNodes;
@@ -377,8 +393,9 @@ void DspUnitHost::printConnections() {
     for (const auto& entry : connections) {
         const AudioConnection& c = *entry.second;
         std::cout << c.getId() << ": " << c.getInputIndex() << " " << c.getInputNodeId() << "("
-                  << nameOf(c.getInputNodeId()) << ")" << " -> " << c.getOutputIndex() << " " << c.getOutputNodeId()
-                  << "(" << nameOf(c.getOutputNodeId()) << ")" << '\n';
+                  << nameOf(c.getInputNodeId()) << ")"
+                  << " -> " << c.getOutputIndex() << " " << c.getOutputNodeId() << "(" << nameOf(c.getOutputNodeId())
+                  << ")" << '\n';
     }
 }
 

@@ -111,8 +111,7 @@ DspUnitHostBVS::DspUnitHostBVS(std::string hostName, int blockSize, float sample
         float cost = 0.0f;
         table.get("velmarId", modelId);
         table.get("utilizationPercentage", cost);
-        vlx::VelmarLogger::log("ProcessorUtilizationData", "added %s : %f", modelId.c_str(),
-                               static_cast<double>(cost));
+        vlx::VelmarLogger::log("ProcessorUtilizationData", "added %s : %f", modelId.c_str(), static_cast<double>(cost));
         table.leaveObject();
     }
     table.leaveObject();
@@ -204,7 +203,9 @@ void DspUnitHostBVS::setSleepFunction(SleepFunction function) {
 
 // ---- Processing --------------------------------------------------------------------------------
 
-void DspUnitHostBVS::process() { processBlock(presetLevelSmoother.process()); }
+void DspUnitHostBVS::process() {
+    processBlock(presetLevelSmoother.process());
+}
 
 void DspUnitHostBVS::setPresetLevel(float level) {
     presetLevel = level;
@@ -391,16 +392,22 @@ std::string DspUnitHostBVS::insertNode(std::string, DspArchive&) {
     return std::string();
 }
 
-void DspUnitHostBVS::moveNode(std::string, std::string) { VLX_LOG_ERROR("Deprecated method called."); }
+void DspUnitHostBVS::moveNode(std::string, std::string) {
+    VLX_LOG_ERROR("Deprecated method called.");
+}
 
 std::string DspUnitHostBVS::replaceNode(std::string, DspArchive&) {
     VLX_LOG_ERROR("Deprecated method called.");
     return std::string();
 }
 
-void DspUnitHostBVS::deleteNode(std::string) { VLX_LOG_ERROR("Deprecated method called."); }
+void DspUnitHostBVS::deleteNode(std::string) {
+    VLX_LOG_ERROR("Deprecated method called.");
+}
 
-void DspUnitHostBVS::removeNode(std::string) { VLX_LOG_ERROR("Deprecated method called."); }
+void DspUnitHostBVS::removeNode(std::string) {
+    VLX_LOG_ERROR("Deprecated method called.");
+}
 
 // ---- Chain editing -----------------------------------------------------------------------------
 
@@ -531,8 +538,7 @@ std::string DspUnitHostBVS::moveNode(std::string sourceGroupId, std::string dest
         return nodeId; // in front of itself: already there
     }
     const std::string base = unit->getName();
-    const bool ownIdIsCandidate =
-        source == destination && (nodeId == base || nodeId.rfind(base + "_", 0) == 0);
+    const bool ownIdIsCandidate = source == destination && (nodeId == base || nodeId.rfind(base + "_", 0) == 0);
     if (destination->makeUniqueNodeId(base).empty() && !ownIdIsCandidate) {
         return std::string();
     }

@@ -33,8 +33,7 @@ std::string DspUnitHost::makeUniqueNodeId(const std::string& base) {
             return candidate;
         }
     }
-    VLX_LOG_ERROR("Every possible name from %s_%d to %s_%d is in use.", base.c_str(), 1, base.c_str(),
-                  kLastNameSuffix);
+    VLX_LOG_ERROR("Every possible name from %s_%d to %s_%d is in use.", base.c_str(), 1, base.c_str(), kLastNameSuffix);
     return std::string();
 }
 

@@ -8,16 +8,22 @@
 
 Runlist::Runlist() : active(&a), edit(&b) {}
 
-void Runlist::pushBack(IDspUnit* unit) { edit->push_back(unit); }
+void Runlist::pushBack(IDspUnit* unit) {
+    edit->push_back(unit);
+}
 
-void Runlist::pushFront(IDspUnit* unit) { edit->insert(edit->begin(), unit); }
+void Runlist::pushFront(IDspUnit* unit) {
+    edit->insert(edit->begin(), unit);
+}
 
 void Runlist::insertBefore(IDspUnit* unit, IDspUnit* before) {
     const auto it = before == nullptr ? edit->end() : std::find(edit->begin(), edit->end(), before);
     edit->insert(it, unit);
 }
 
-void Runlist::remove(IDspUnit* unit) { edit->erase(std::remove(edit->begin(), edit->end(), unit), edit->end()); }
+void Runlist::remove(IDspUnit* unit) {
+    edit->erase(std::remove(edit->begin(), edit->end(), unit), edit->end());
+}
 
 void Runlist::replace(IDspUnit* oldUnit, IDspUnit* newUnit) {
     const auto it = std::find(edit->begin(), edit->end(), oldUnit);
@@ -41,13 +47,21 @@ IDspUnit* Runlist::next(IDspUnit* unit) const {
     return *it;
 }
 
-IDspUnit* Runlist::back() const { return edit->empty() ? nullptr : edit->back(); }
+IDspUnit* Runlist::back() const {
+    return edit->empty() ? nullptr : edit->back();
+}
 
-void Runlist::clear() { edit->clear(); }
+void Runlist::clear() {
+    edit->clear();
+}
 
-void Runlist::revert() { *edit = *active; }
+void Runlist::revert() {
+    *edit = *active;
+}
 
-Runlist::List Runlist::copyActive() const { return *active; }
+Runlist::List Runlist::copyActive() const {
+    return *active;
+}
 
 void Runlist::commit() {
     std::swap(active, edit);

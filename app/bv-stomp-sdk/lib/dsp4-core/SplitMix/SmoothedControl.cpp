@@ -2,9 +2,8 @@
 
 SmoothedControl::SmoothedControl(const Definition& controlDefinition, float blockRate)
     : definition(controlDefinition), value(controlDefinition.defaultValue), smoother(blockRate),
-      param(controlDefinition.name,
-            Property<float>(new PropertySlot<float, SmoothedControl>(this, &SmoothedControl::get, &SmoothedControl::set,
-                                                                     &SmoothedControl::init))) {}
+      param(controlDefinition.name, Property<float>(new PropertySlot<float, SmoothedControl>(
+                                        this, &SmoothedControl::get, &SmoothedControl::set, &SmoothedControl::init))) {}
 
 float SmoothedControl::clamp(float v) const {
     if (!(v >= definition.min)) { // NaN goes to the bottom of the range

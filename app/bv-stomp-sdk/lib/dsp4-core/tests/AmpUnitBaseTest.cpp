@@ -163,9 +163,9 @@ TEST(DspUnitACDAmpCabsim, EveryCabinetControlForwardsToItsCabinetOperation) {
     CopyAmpCabsim amp;
     for (const TextCase& c : texts) {
         parameter<std::string>(amp, c.name).set(std::string("set-") + c.name);
-        EXPECT_EQ(c.read(amp.cabinet), std::string("set-") + c.name);
+        EXPECT_EQ(c.read(amp.cabinet), std::string("set-") + c.name) << c.name;
         parameter<std::string>(amp, c.name).init(std::string("init-") + c.name);
-        EXPECT_EQ(c.read(amp.cabinet), std::string("init-") + c.name);
+        EXPECT_EQ(c.read(amp.cabinet), std::string("init-") + c.name) << c.name;
     }
     float value = 1.0f;
     for (const NumberCase& c : numbers) {

@@ -58,7 +58,9 @@ template <typename Call> std::string failureOf(Call&& call) {
     return "";
 }
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 TEST(ControlCatalogue, ConstructionSkipsDocumentsThatDoNotRead) {
     const CddAcdTranslator catalogue = makeCatalogue();
@@ -88,9 +90,9 @@ TEST(ControlCatalogue, LookupFailures) {
         const char* control;
         const std::string& failure;
     } cases[] = {
-        {"ACD_AcdOnly", "level", notInCdd},   {"ACD_CddOnly", "level", noParameters}, {"ACD_CddOnly", "gain", notInCdd},
-        {"ACD_Test", "", notInCdd},           {"ACD_Test", "Gain", notInCdd},         {"ACD_Test", "gain ", notInCdd},
-        {"acd_test", "gain", notInCdd},       {"ACD_Missing", "gain", notInCdd},
+        {"ACD_AcdOnly", "level", notInCdd}, {"ACD_CddOnly", "level", noParameters}, {"ACD_CddOnly", "gain", notInCdd},
+        {"ACD_Test", "", notInCdd},         {"ACD_Test", "Gain", notInCdd},         {"ACD_Test", "gain ", notInCdd},
+        {"acd_test", "gain", notInCdd},     {"ACD_Missing", "gain", notInCdd},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.model) + "." + c.control);

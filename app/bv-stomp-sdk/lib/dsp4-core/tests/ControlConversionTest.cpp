@@ -172,8 +172,8 @@ TEST(ListControls, MultiAndStepperSelectTheirEntry) {
 
     // An empty list (the user-IR "file" control before the names arrive) gives the failure record.
     const AcdParameter names = parameter("list", {}, {}, {"Room"});
-    for (const WireValueVariant& wire : {WireValueVariant(0), WireValueVariant(std::string("Room")),
-                                         WireValueVariant(true)}) {
+    for (const WireValueVariant& wire :
+         {WireValueVariant(0), WireValueVariant(std::string("Room")), WireValueVariant(true)}) {
         const auto multi = CddControlMulti::getDisplayData(shown(), names, wire);
         EXPECT_EQ(multi.displayValue, (DisplayNames{"?", "?"}));
         EXPECT_EQ(multi.index, 0);
@@ -238,8 +238,8 @@ TEST(ListControls, ThreePositionSwitch) {
 TEST(ListControls, CabinetSelectorsAndTheImpedanceCurve) {
     UiElement cab = shown({"1x8", "1x10", "1x12", "8x10"});
     cab.cabIds = {"Vel57Wrennet", "VelKelderanGB", "Corvint_112", "Ampeg810E"};
-    const AcdParameter cabinets =
-        parameter("list", {}, {}, {"Ampeg810E", "British212AlnicoBlue", "Corvint_112", "Vel57Wrennet", "VelKelderanGB"});
+    const AcdParameter cabinets = parameter(
+        "list", {}, {}, {"Ampeg810E", "British212AlnicoBlue", "Corvint_112", "Vel57Wrennet", "VelKelderanGB"});
 
     const auto eight = CddControlCab::getDisplayData(cab, cabinets, std::string("Ampeg810E"));
     EXPECT_EQ(eight.cabId, "Ampeg810E");
@@ -314,8 +314,8 @@ TEST(ParameterConversion, ControlDataCarriesTheControlsDescription) {
     EXPECT_EQ(cab.displayData.cabId, "FlipTop");
     EXPECT_EQ(cab.displayData.displayValue.name32, "1x15 Rampage Bass");
 
-    const auto ratio = std::get<vlx::MultiControlData>(
-        catalogue.getParameterControlData("ACD_Conv", "ratio", std::string("c")));
+    const auto ratio =
+        std::get<vlx::MultiControlData>(catalogue.getParameterControlData("ACD_Conv", "ratio", std::string("c")));
     EXPECT_EQ(ratio.displayListItems.size(), 5u);
     EXPECT_EQ(ratio.displayData.index, 2);
 }
@@ -362,13 +362,14 @@ TEST(ParameterConversion, WireValuesFromDisplayData) {
 TEST(ParameterConversion, Stepping) {
     const CddAcdTranslator& catalogue = convCatalogue();
     const vlx::ControlDataVariant knob = vlx::KnobControlData{{0, 100, 1}, {{"50", ""}, 0.5f, "%"}, {"Gain", "G"}};
-    EXPECT_NEAR(std::get<vlx::KnobDisplayData>(catalogue.stepParameterDisplayValue("ACD_Conv", "gain", knob, 3))
-                    .position,
-                0.53f, 1e-6f);
-    EXPECT_EQ(std::get<vlx::KnobDisplayData>(catalogue.stepParameterDisplayValue("ACD_Conv", "gain", knob, 80))
-                  .position,
-              1.0f);
-    const auto stepped = std::get<vlx::KnobDisplayData>(catalogue.stepParameterDisplayValue("ACD_Conv", "gain", knob, -1));
+    EXPECT_NEAR(
+        std::get<vlx::KnobDisplayData>(catalogue.stepParameterDisplayValue("ACD_Conv", "gain", knob, 3)).position,
+        0.53f, 1e-6f);
+    EXPECT_EQ(
+        std::get<vlx::KnobDisplayData>(catalogue.stepParameterDisplayValue("ACD_Conv", "gain", knob, 80)).position,
+        1.0f);
+    const auto stepped =
+        std::get<vlx::KnobDisplayData>(catalogue.stepParameterDisplayValue("ACD_Conv", "gain", knob, -1));
     EXPECT_EQ(stepped.displayValue, (DisplayNames{"", ""}));
     EXPECT_EQ(stepped.units, "%");
 
@@ -376,8 +377,8 @@ TEST(ParameterConversion, Stepping) {
     const vlx::ControlDataVariant multi = vlx::MultiControlData{five, {{"E", ""}, 4}, {"Ratio", "R"}};
     EXPECT_EQ(std::get<vlx::MultiDisplayData>(catalogue.stepParameterDisplayValue("ACD_Conv", "ratio", multi, 1)).index,
               4);
-    EXPECT_EQ(std::get<vlx::MultiDisplayData>(catalogue.stepParameterDisplayValue("ACD_Conv", "ratio", multi, -9)).index,
-              0);
+    EXPECT_EQ(
+        std::get<vlx::MultiDisplayData>(catalogue.stepParameterDisplayValue("ACD_Conv", "ratio", multi, -9)).index, 0);
     const vlx::ControlDataVariant empty = vlx::MultiControlData{{}, {{"E", ""}, 4}, {"Ratio", "R"}};
     EXPECT_EQ(std::get<vlx::MultiDisplayData>(catalogue.stepParameterDisplayValue("ACD_Conv", "ratio", empty, 1)).index,
               4);

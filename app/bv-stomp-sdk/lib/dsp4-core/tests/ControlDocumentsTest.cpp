@@ -245,9 +245,9 @@ TEST(CabinetLists, ContentAndInvariants) {
     EXPECT_EQ(ids.size(), 62u);
     EXPECT_EQ(longNames.size(), 62u);
     // The seven cabinets without an entry.
-    for (const char* absent : {"British212AlnicoBlue", "Kdz6240iii_412st", "VelPellumZUV_JensenSpecial",
-                               "VelQuenby100_412SLST_v30", "Kasino_CTS_137_7014", "Peavey6240_4x12_Sheffield_1200",
-                               "TwoRock2x12Vertical"}) {
+    for (const char* absent :
+         {"British212AlnicoBlue", "Kdz6240iii_412st", "VelPellumZUV_JensenSpecial", "VelQuenby100_412SLST_v30",
+          "Kasino_CTS_137_7014", "Peavey6240_4x12_Sheffield_1200", "TwoRock2x12Vertical"}) {
         EXPECT_EQ(ids.count(absent), 0u) << absent;
     }
     EXPECT_EQ(cabinetList[30].displayNames.name8, "4x10 Dorrick");
@@ -259,8 +259,8 @@ TEST(CabinetLists, ContentAndInvariants) {
     EXPECT_EQ(micAcdListMap[6], 3);
     EXPECT_EQ(micDistanceDisplayListItems[1].name32, "05inch");
     EXPECT_EQ(micPositionDisplayListItems.size(), 4u);
-    for (const auto* list : {&micDisplayListItems, &micPositionDisplayListItems, &micDistanceDisplayListItems,
-                             &micAxisDisplayListItems}) {
+    for (const auto* list :
+         {&micDisplayListItems, &micPositionDisplayListItems, &micDistanceDisplayListItems, &micAxisDisplayListItems}) {
         for (const DisplayNames& entry : *list) {
             EXPECT_TRUE(entry.name8.empty()) << entry.name32;
         }

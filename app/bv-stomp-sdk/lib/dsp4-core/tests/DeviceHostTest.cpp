@@ -23,8 +23,8 @@ constexpr float kRate = 44100.0f;
 
 // The marker of each group: a signal that passed a group carries its power of two.
 const std::map<std::string, float> kGroupMarkers = {
-    {"G1", 1.0f},   {"G2", 2.0f},   {"G3", 4.0f},   {"G4", 8.0f},   {"G5", 16.0f},   {"G6", 32.0f},
-    {"G7", 64.0f},  {"M1", 128.0f}, {"M2", 256.0f}, {"M3", 512.0f}, {"M4", 1024.0f},
+    {"G1", 1.0f},  {"G2", 2.0f},   {"G3", 4.0f},   {"G4", 8.0f},   {"G5", 16.0f},   {"G6", 32.0f},
+    {"G7", 64.0f}, {"M1", 128.0f}, {"M2", 256.0f}, {"M3", 512.0f}, {"M4", 1024.0f},
 };
 
 json record(const std::string& nodeId, const std::string& model, const std::string& parameters = "{}") {
@@ -50,7 +50,8 @@ json emptyPreset(const std::string& templateId) {
 json markedPreset(const std::string& templateId) {
     json graph = emptyPreset(templateId);
     for (const auto& entry : kGroupMarkers) {
-        graph[entry.first[0] == 'G' ? "guitarNodes" : "micNodes"][entry.first] = json::array({markerRecord(entry.first)});
+        graph[entry.first[0] == 'G' ? "guitarNodes" : "micNodes"][entry.first] =
+            json::array({markerRecord(entry.first)});
     }
     return graph;
 }
@@ -108,13 +109,17 @@ const TemplateCase kTemplates[] = {
     {"micParallel1", {"M1", "split3", "M2", "M3", "mix3", "M4"}, 0.0f, 1536.0f},
     {"gtrMicParallel",
      {"G1", "M1", "split1", "split3", "G2", "M2", "G3", "M3", "mix1", "mix3", "G4", "M4", "G5", "G6", "G7"},
-     124.0f, 1536.0f},
+     124.0f,
+     1536.0f},
     {"gtrMicMix", {"G1", "M1", "M2", "M3", "M4", "mix1", "G2", "G3", "G4", "G5", "G6", "G7"}, 1086.5f, 0.0f},
-    {"gtrMicMix2", {"G1", "M1", "split1", "G2", "M2", "G3", "M3", "mix1", "G4", "M4", "mix2", "G5", "G6", "G7"},
-     1078.0f, 0.0f},
+    {"gtrMicMix2",
+     {"G1", "M1", "split1", "G2", "M2", "G3", "M3", "mix1", "G4", "M4", "mix2", "G5", "G6", "G7"},
+     1078.0f,
+     0.0f},
     {"gtrMicMix3",
      {"G1", "M1", "split1", "split3", "G2", "M2", "G3", "M3", "mix1", "mix3", "G4", "M4", "mix2", "G5", "G6", "G7"},
-     886.0f, 0.0f},
+     886.0f,
+     0.0f},
     {"gtrSplit", {"G1", "split1", "G2", "G3", "G4", "G5", "G6", "G7"}, 3.0f, 125.0f},
     {"micSplit", {"M1", "split3", "M2", "M3", "M4"}, 384.0f, 1664.0f},
 };
@@ -148,8 +153,7 @@ TEST_F(DeviceHostFixture, ANewHostIsWiredAsGtrMicSeries) {
     EXPECT_EQ(host.getNodeId(), "preset");
     EXPECT_EQ(host.getGroupIds(),
               (std::vector<std::string>{"G1", "G2", "G3", "G4", "G5", "G6", "G7", "M1", "M2", "M3", "M4"}));
-    EXPECT_EQ(host.getSplitMixIds(),
-              (std::vector<std::string>{"mix1", "mix2", "mix3", "split1", "split2", "split3"}));
+    EXPECT_EQ(host.getSplitMixIds(), (std::vector<std::string>{"mix1", "mix2", "mix3", "split1", "split2", "split3"}));
     EXPECT_EQ(host.getNodeIds(), kTemplates[3].runOrder);
     for (const auto& entry : kGroupMarkers) {
         DspArchive node(nodeRecord("", "ACD_Marker", R"({"marker":)" + std::to_string(entry.second) + "}"));
@@ -291,8 +295,9 @@ TEST_F(DeviceHostFixture, RemoveAndDeleteReleaseCostsButNotForTheGroupTerminals)
 
 TEST_F(DeviceHostFixture, NodeJsonIsTheNodesRecord) {
     const std::string id = add("M3", "ACD_Marker");
-    EXPECT_EQ(host.getNodeJson(id, "M3"),
-              R"({"nodeId":"ACD_Marker","nodeType":"dspUnit","VelmarId":"ACD_Marker","dspUnitParameters":{"marker":0.0}})");
+    EXPECT_EQ(
+        host.getNodeJson(id, "M3"),
+        R"({"nodeId":"ACD_Marker","nodeType":"dspUnit","VelmarId":"ACD_Marker","dspUnitParameters":{"marker":0.0}})");
 }
 
 TEST_F(DeviceHostFixture, DeprecatedOperationsChangeNothing) {

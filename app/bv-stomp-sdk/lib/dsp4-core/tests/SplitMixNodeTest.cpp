@@ -59,8 +59,8 @@ TEST(SplitMixNodes, ValuesAreClampedToTheirRanges) {
         floatParameter(*c.node, c.name).init(c.given);
         EXPECT_EQ(floatParameter(*c.node, c.name).get(), c.stored) << c.name << " " << c.given;
     }
-    EXPECT_EQ(split.getParameterList(), (std::vector<std::string>{"balanceA", "balanceB", "enableXover", "levelA",
-                                                                  "levelB", "xoverFreq"}));
+    EXPECT_EQ(split.getParameterList(),
+              (std::vector<std::string>{"balanceA", "balanceB", "enableXover", "levelA", "levelB", "xoverFreq"}));
 }
 
 TEST(SplitMixNodes, SplitBalancesAndLevels) {

@@ -21,9 +21,14 @@ TEST(DspArchiveRead, ConvertsByTheLibraryRulesAndLeavesTheVariableOnFailure) {
     };
     // Sentinels: int 7, float 7.5, bool false, string "keep".
     const Case cases[] = {
-        {"f", 2, 2.75f, false, "keep"},       {"neg", -2, -2.75f, false, "keep"}, {"t", 1, 1.0f, true, "keep"},
-        {"s", 7, 7.5f, false, "text"},        {"n", 7, 7.5f, false, "keep"},      {"huge", 7, 7.5f, false, "keep"},
-        {"big", 7, 4294967296.0f, false, "keep"}, {"absent", 7, 7.5f, false, "keep"},
+        {"f", 2, 2.75f, false, "keep"},
+        {"neg", -2, -2.75f, false, "keep"},
+        {"t", 1, 1.0f, true, "keep"},
+        {"s", 7, 7.5f, false, "text"},
+        {"n", 7, 7.5f, false, "keep"},
+        {"huge", 7, 7.5f, false, "keep"},
+        {"big", 7, 4294967296.0f, false, "keep"},
+        {"absent", 7, 7.5f, false, "keep"},
     };
     for (const Case& c : cases) {
         int i = 7;

@@ -36,7 +36,8 @@ TEST(DspUnitBase, ANewUnitReadsSilenceAndOwnsZeroedOutputs) {
     EXPECT_EQ(unit.getNodeType(), "dspUnit");
     EXPECT_NE(unit.getOutputBuffer(0), unit.getOutputBuffer(1));
     for (int c = 0; c < 2; ++c) {
-        EXPECT_TRUE(std::all_of(unit.getInputBuffer(c), unit.getInputBuffer(c) + kBlock, [](float s) { return s == 0; }));
+        EXPECT_TRUE(
+            std::all_of(unit.getInputBuffer(c), unit.getInputBuffer(c) + kBlock, [](float s) { return s == 0; }));
         EXPECT_TRUE(
             std::all_of(unit.getOutputBuffer(c), unit.getOutputBuffer(c) + kBlock, [](float s) { return s == 0; }));
         EXPECT_TRUE(unit.getInputConnections(c).empty());
@@ -211,9 +212,9 @@ TEST(DspUnitBypass, TheThreeFormsOnAndBypassed) {
         float output;
     };
     const Case cases[] = {
-        {"Pre", false, 1.0f, 0.5f},          {"Post", false, 1.0f, 0.5f},
+        {"Pre", false, 1.0f, 0.5f},           {"Post", false, 1.0f, 0.5f},
         {"PostNoPreKill", false, 1.0f, 0.5f}, {"Pre", true, 0.0f, 1.5f}, // dry plus the ringing effect
-        {"Post", true, 0.0f, 1.0f},          {"PostNoPreKill", true, 1.0f, 1.0f},
+        {"Post", true, 0.0f, 1.0f},           {"PostNoPreKill", true, 1.0f, 1.0f},
     };
     for (const Case& c : cases) {
         TailUnit unit;
@@ -288,8 +289,7 @@ TEST(DspUnitBypass, ArchivesBypassTypeThenTheSubclassParameters) {
     EXPECT_EQ(unit.getGain(), 10.0f); // the unit's own clamp
     DspArchive written;
     unit.getArchive(written);
-    EXPECT_EQ(written.toString(),
-              R"({"bypass":true,"bypassType":"Pre","gain":10.0,"steps":3,"mode":"clean"})");
+    EXPECT_EQ(written.toString(), R"({"bypass":true,"bypassType":"Pre","gain":10.0,"steps":3,"mode":"clean"})");
 }
 
 } // namespace

@@ -21,8 +21,9 @@ constexpr float kRate = 44100.0f;
 
 struct EditingFixture : ::testing::Test {
     explicit EditingFixture(bool withProfile = false)
-        : host(withProfile ? DspUnitHost("host", kBlock, kRate, 2, 2, &database, DspArchive(unittest::testProfileText()))
-                           : DspUnitHost("host", kBlock, kRate, 2, 2, &database)),
+        : host(withProfile
+                   ? DspUnitHost("host", kBlock, kRate, 2, 2, &database, DspArchive(unittest::testProfileText()))
+                   : DspUnitHost("host", kBlock, kRate, 2, 2, &database)),
           left(kBlock), right(kBlock) {
         host.connectInput(0, left.data(), -1);
         host.connectInput(1, right.data(), -2);
@@ -33,8 +34,8 @@ struct EditingFixture : ::testing::Test {
         return host.addNode(record);
     }
     IDspUnit* fromJson(const std::string& id, float marker) {
-        return host.addNodeFromJson(nlohmann::json::parse(
-            nodeRecord(id, "ACD_Marker", R"({"marker":)" + std::to_string(marker) + "}")));
+        return host.addNodeFromJson(
+            nlohmann::json::parse(nodeRecord(id, "ACD_Marker", R"({"marker":)" + std::to_string(marker) + "}")));
     }
     // Host output 0 for a constant input once the mute ramps have settled, on channel `channel`.
     float settled(float input, int channel = 0) {

@@ -265,11 +265,11 @@ TEST_F(HostFixture, ReadsLegacyParameterObjectsAndWritesTheCurrentOne) {
 }
 
 TEST_F(HostFixture, ForgivingReadsKeepTheHostsOwnShape) {
-    DspArchive archive(
-        R"({"nodeType":"preset","nodeId":"host","numInputs":4,"numOutputs":4,"audioGraph":{"nodes":[)" +
-        nodeRecord("A", "ACD_Marker") + R"(,{"nodeId":"P","nodeType":"dspUnit","VelmarId":"ACD_Marker"}],)" +
-        R"("connections":[)" + link("host", 0, "A", 0) + "," + link("A", 0, "ghost", 0) + "," +
-        R"({"input":{"nodeId":"host","index":1},"output":{"nodeId":"A"}}]}})");
+    DspArchive archive(R"({"nodeType":"preset","nodeId":"host","numInputs":4,"numOutputs":4,"audioGraph":{"nodes":[)" +
+                       nodeRecord("A", "ACD_Marker") +
+                       R"(,{"nodeId":"P","nodeType":"dspUnit","VelmarId":"ACD_Marker"}],)" + R"("connections":[)" +
+                       link("host", 0, "A", 0) + "," + link("A", 0, "ghost", 0) + "," +
+                       R"({"input":{"nodeId":"host","index":1},"output":{"nodeId":"A"}}]}})");
     host.setArchive(archive);
     EXPECT_EQ(host.getNumInputs(), 2);
     EXPECT_EQ(host.getNodeIds(), std::vector<std::string>{"A"}); // P has no parameters: no unit

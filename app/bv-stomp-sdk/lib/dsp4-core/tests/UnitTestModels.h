@@ -26,9 +26,8 @@ class MarkerUnit : public DspUnit {
 public:
     MarkerUnit(std::string name, int blockSize, float)
         : DspUnit(std::move(name), 2, 2, blockSize), blockSize(blockSize),
-          marker("marker", Property<float>(new PropertySlot<float, MarkerUnit>(this, &MarkerUnit::getMarker,
-                                                                                &MarkerUnit::setMarker,
-                                                                                &MarkerUnit::setMarker))) {
+          marker("marker", Property<float>(new PropertySlot<float, MarkerUnit>(
+                               this, &MarkerUnit::getMarker, &MarkerUnit::setMarker, &MarkerUnit::setMarker))) {
         addParameter(&marker);
     }
 
@@ -121,7 +120,9 @@ template <typename Unit> IDspUnit* make(std::string name, int blockSize, float s
     return new Unit(std::move(name), blockSize, sampleRate);
 }
 
-inline IDspUnit* makeFailing(std::string, int, float) { throw std::runtime_error("factory failed"); }
+inline IDspUnit* makeFailing(std::string, int, float) {
+    throw std::runtime_error("factory failed");
+}
 
 // "ACD_Marker", "ACD_Gain", "ACD_Heavy" (a GainUnit with a larger cost in the test profile),
 // "ACD_Mono", "ACD_Broken" (a failing factory) and the fallback "RUVO_Unknown".

@@ -66,7 +66,9 @@ std::string describe(const WireValueVariant& value) {
         value);
 }
 
-WireValueVariant text(const char* value) { return std::string(value); }
+WireValueVariant text(const char* value) {
+    return std::string(value);
+}
 
 struct Case {
     const char* what;
@@ -101,8 +103,7 @@ TEST(WireValues, FromFloat) {
         {"knob 20..500 at 0.5", [] { return W::fromFloat(element(), parameter("continuous", 20, 500), 0.5f); }, 260.0f},
         {"clamped above", [] { return W::fromFloat(element(), parameter("continuous", 20, 500), 1.7f); }, 500.0f},
         {"clamped below", [] { return W::fromFloat(element(), parameter("continuous", 20, 500), -0.2f); }, 20.0f},
-        {"downward acdMap", [] { return W::fromFloat(withAcdMap(1, 0), parameter("continuous", 0, 1), 0.25f); },
-         0.75f},
+        {"downward acdMap", [] { return W::fromFloat(withAcdMap(1, 0), parameter("continuous", 0, 1), 0.25f); }, 0.75f},
         {"acdMap with one end is ignored",
          [] { return W::fromFloat(withAcdMap(1, std::nullopt), parameter("continuous", 0, 10), 0.25f); }, 2.5f},
         {"equal bounds", [] { return W::fromFloat(element(), parameter("continuous", 1, 1), 0.3f); }, 1.0f},
@@ -128,22 +129,43 @@ TEST(WireValues, FromInt) {
         {"list 2", [] { return W::fromInt(element(), parameter("list", {}, {}, kThree), 2); }, text("mid")},
         {"list 3", [] { return W::fromInt(element(), parameter("list", {}, {}, kThree), 3); }, std::nullopt},
         {"list -1", [] { return W::fromInt(element(), parameter("list", {}, {}, kThree), -1); }, std::nullopt},
-        {"mapped list 2", [] { return W::fromInt(element({}, {0, 1, 3, 2}), parameter("list", {}, {}, kFour), 2); },
+        {"mapped list 2",
+         [] {
+             return W::fromInt(element({}, {0, 1, 3, 2}), parameter("list", {}, {}, kFour), 2);
+         },
          text("d")},
-        {"mapped list 4", [] { return W::fromInt(element({}, {0, 1, 3, 2}), parameter("list", {}, {}, kFour), 4); },
+        {"mapped list 4",
+         [] {
+             return W::fromInt(element({}, {0, 1, 3, 2}), parameter("list", {}, {}, kFour), 4);
+         },
          std::nullopt},
-        {"map naming no item", [] { return W::fromInt(element({}, {0, 7}), parameter("list", {}, {}, kFour), 1); },
+        {"map naming no item",
+         [] {
+             return W::fromInt(element({}, {0, 7}), parameter("list", {}, {}, kFour), 1);
+         },
          std::nullopt},
         {"bool 1", [] { return W::fromInt(element(), parameter("bool"), 1); }, true},
         {"bool 0", [] { return W::fromInt(element(), parameter("bool"), 0); }, false},
-        {"inverted bool 0", [] { return W::fromInt(element({}, {1, 0}), parameter("bool"), 0); }, true},
-        {"inverted bool 1", [] { return W::fromInt(element({}, {1, 0}), parameter("bool"), 1); }, false},
+        {"inverted bool 0",
+         [] {
+             return W::fromInt(element({}, {1, 0}), parameter("bool"), 0);
+         },
+         true},
+        {"inverted bool 1",
+         [] {
+             return W::fromInt(element({}, {1, 0}), parameter("bool"), 1);
+         },
+         false},
         {"bool 5", [] { return W::fromInt(element(), parameter("bool"), 5); }, std::nullopt},
         {"discrete 2", [] { return W::fromInt(element(), parameter("discrete", 0, 2), 2); }, 2},
         {"discrete 3 of 0..2", [] { return W::fromInt(element(), parameter("discrete", 0, 2), 3); }, std::nullopt},
-        {"discrete through map", [] { return W::fromInt(element({}, {2, 1, 0}), parameter("discrete", 0, 2), 0); }, 2},
-        {"map value outside range",
-         [] { return W::fromInt(element({}, {5}), parameter("discrete", 0, 2), 0); }, std::nullopt},
+        {"discrete through map",
+         [] {
+             return W::fromInt(element({}, {2, 1, 0}), parameter("discrete", 0, 2), 0);
+         },
+         2},
+        {"map value outside range", [] { return W::fromInt(element({}, {5}), parameter("discrete", 0, 2), 0); },
+         std::nullopt},
         {"continuous", [] { return W::fromInt(element(), parameter("continuous", 0, 1), 0); }, std::nullopt},
     });
 
@@ -167,27 +189,50 @@ TEST(WireValues, FromString) {
     const UiElement cabinets = element({"8x10", "1x15"}, {}, {"Ampeg810E", "FlipTop"});
     check({
         {"mapped entry 2", [&] { return W::fromString(four, parameter("list", {}, {}, kFour), "C"); }, text("d")},
-        {"other letter case", [&] { return W::fromString(four, parameter("list", {}, {}, kFour), "c"); },
-         std::nullopt},
-        {"unmapped entry", [] { return W::fromString(element({"x", "y"}), parameter("list", {}, {}, kThree), "y"); },
+        {"other letter case", [&] { return W::fromString(four, parameter("list", {}, {}, kFour), "c"); }, std::nullopt},
+        {"unmapped entry",
+         [] {
+             return W::fromString(element({"x", "y"}), parameter("list", {}, {}, kThree), "y");
+         },
          text("low")},
         {"entry beyond the items",
-         [] { return W::fromString(element({"x", "y", "z", "w"}), parameter("list", {}, {}, kThree), "w"); },
+         [] {
+             return W::fromString(element({"x", "y", "z", "w"}), parameter("list", {}, {}, kThree), "w");
+         },
          std::nullopt},
-        {"entry beyond the map", [] { return W::fromString(element({"x", "y"}, {0}), parameter("list", {}, {}, kThree), "y"); },
+        {"entry beyond the map",
+         [] {
+             return W::fromString(element({"x", "y"}, {0}), parameter("list", {}, {}, kThree), "y");
+         },
          std::nullopt},
         {"cabinet id", [&] { return W::fromString(cabinets, parameter("list"), "FlipTop"); }, text("FlipTop")},
         {"cabinet id not offered", [&] { return W::fromString(cabinets, parameter("list"), "Vel57Wrennet"); },
          std::nullopt},
-        {"inverted bool entry 0", [] { return W::fromString(element({"OFF", "ON"}, {1, 0}), parameter("bool"), "OFF"); },
+        {"inverted bool entry 0",
+         [] {
+             return W::fromString(element({"OFF", "ON"}, {1, 0}), parameter("bool"), "OFF");
+         },
          true},
-        {"plain bool entry 1", [] { return W::fromString(element({"Off", "On"}), parameter("bool"), "On"); }, true},
-        {"bool map value 2", [] { return W::fromString(element({"Off", "On"}, {2, 0}), parameter("bool"), "Off"); },
+        {"plain bool entry 1",
+         [] {
+             return W::fromString(element({"Off", "On"}), parameter("bool"), "On");
+         },
+         true},
+        {"bool map value 2",
+         [] {
+             return W::fromString(element({"Off", "On"}, {2, 0}), parameter("bool"), "Off");
+         },
          std::nullopt},
         {"discrete through map",
-         [] { return W::fromString(element({"x", "y"}, {2, 1}), parameter("discrete", 0, 2), "x"); }, 2},
+         [] {
+             return W::fromString(element({"x", "y"}, {2, 1}), parameter("discrete", 0, 2), "x");
+         },
+         2},
         {"continuous through map",
-         [] { return W::fromString(element({"x", "y"}, {-3, 1}), parameter("continuous", -5, 5), "x"); }, -3.0f},
+         [] {
+             return W::fromString(element({"x", "y"}, {-3, 1}), parameter("continuous", -5, 5), "x");
+         },
+         -3.0f},
         {"discrete map value outside",
          [] { return W::fromString(element({"x"}, {9}), parameter("discrete", 0, 2), "x"); }, std::nullopt},
         {"string type", [] { return W::fromString(element({"x"}), parameter("string"), "x"); }, std::nullopt},
@@ -198,19 +243,32 @@ TEST(WireValues, FromBool) {
     check({
         {"continuous true", [] { return W::fromBool(element(), parameter("continuous", 0, 10), true); }, 10.0f},
         {"continuous false", [] { return W::fromBool(element(), parameter("continuous", 0, 10), false); }, 0.0f},
-        {"inverted continuous", [] { return W::fromBool(element({}, {1, 0}), parameter("continuous", 0, 10), true); },
+        {"inverted continuous",
+         [] {
+             return W::fromBool(element({}, {1, 0}), parameter("continuous", 0, 10), true);
+         },
          0.0f},
         {"continuous without range", [] { return W::fromBool(element(), parameter("continuous"), true); },
          std::nullopt},
-        {"inverted bool", [] { return W::fromBool(element({}, {1, 0}), parameter("bool"), true); }, false},
+        {"inverted bool",
+         [] {
+             return W::fromBool(element({}, {1, 0}), parameter("bool"), true);
+         },
+         false},
         {"plain bool", [] { return W::fromBool(element(), parameter("bool"), true); }, true},
         {"discrete", [] { return W::fromBool(element(), parameter("discrete", 0, 2), true); }, 1},
-        {"mapped discrete", [] { return W::fromBool(element({}, {2, 0}), parameter("discrete", 0, 2), false); }, 2},
+        {"mapped discrete",
+         [] {
+             return W::fromBool(element({}, {2, 0}), parameter("discrete", 0, 2), false);
+         },
+         2},
         {"map too short", [] { return W::fromBool(element({}, {2}), parameter("discrete", 0, 2), true); },
          std::nullopt},
-        {"Spillover On", [] {
+        {"Spillover On",
+         [] {
              return W::fromBool(element({}, {1, 0}), parameter("list", {}, {}, {"Pre", "Post", "PostNoPreKill"}), true);
-         }, text("Pre")},
+         },
+         text("Pre")},
         {"list true", [] { return W::fromBool(element(), parameter("list", {}, {}, kThree), true); }, text("low")},
         {"list of one item", [] { return W::fromBool(element(), parameter("list", {}, {}, {"only"}), true); },
          std::nullopt},

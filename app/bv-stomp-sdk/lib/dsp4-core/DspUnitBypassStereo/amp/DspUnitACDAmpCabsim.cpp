@@ -1,5 +1,7 @@
 #include "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDAmpCabsim.h"
 
+#include <iterator>
+
 #include "dsp4-core/Parameter/ParameterArchive.h"
 #include "dsp4-utility/VelmarLogger.h"
 
@@ -25,7 +27,7 @@ struct NumberControlSpec {
     void (ACD_CabSimBVS::*forwardSet)(const float&);
 };
 
-// Indexed by DspUnitACDAmpCabsim::TextControl.
+// Indexed by the unit's TextControl.
 constexpr TextControlSpec kTextControls[] = {
     {"cabsimid", "Cabsim", "PellumIV_CelestionTypeA", &ACD_CabSimBVS::initCabSimID, &ACD_CabSimBVS::setCabSimID},
     {"mic", "Mic", "c414", &ACD_CabSimBVS::initMic, &ACD_CabSimBVS::setMic},
@@ -40,9 +42,8 @@ constexpr TextControlSpec kTextControls[] = {
      &ACD_CabSimBVS::setMicDistanceCab2},
     {"micaxiscab2", "Mic 2 Axis", "on_axis", &ACD_CabSimBVS::initMicAxisCab2, &ACD_CabSimBVS::setMicAxisCab2},
 };
-static_assert(sizeof(kTextControls) / sizeof(kTextControls[0]) == DspUnitACDAmpCabsim::kTextControlCount);
 
-// Indexed by DspUnitACDAmpCabsim::NumberControl. The pans and the blend glide even on init.
+// Indexed by the unit's NumberControl. The pans and the blend glide even on init.
 constexpr NumberControlSpec kNumberControls[] = {
     {"hpf", "Hpf", 20.0f, &ACD_CabSimBVS::initHPF, &ACD_CabSimBVS::setHPF},
     {"hpfcab2", "Hpf 2", 20.0f, &ACD_CabSimBVS::initHPFCab2, &ACD_CabSimBVS::setHPFCab2},
@@ -52,7 +53,6 @@ constexpr NumberControlSpec kNumberControls[] = {
     {"pancab2", "Pan cab 2", 0.5f, &ACD_CabSimBVS::setPanCab2, &ACD_CabSimBVS::setPanCab2},
     {"dualcabblend", "Dual cab blend", 0.5f, &ACD_CabSimBVS::setDualCabBlend, &ACD_CabSimBVS::setDualCabBlend},
 };
-static_assert(sizeof(kNumberControls) / sizeof(kNumberControls[0]) == DspUnitACDAmpCabsim::kNumberControlCount);
 
 constexpr float kCentre = 0.5f;
 
@@ -65,6 +65,8 @@ DspUnitACDAmpCabsim::DspUnitACDAmpCabsim(std::string unitName, int blockSize, fl
                          this, &DspUnitACDAmpCabsim::getCabsim2Enabled, &DspUnitACDAmpCabsim::setCabsim2Enabled,
                          &DspUnitACDAmpCabsim::initCabsim2Enabled))),
       cabinet(getName(), blockSize, sampleRate) {
+    static_assert(std::size(kTextControls) == kTextControlCount, "one row per text control");
+    static_assert(std::size(kNumberControls) == kNumberControlCount, "one row per number control");
     createTextParameters(std::make_integer_sequence<int, kTextControlCount>{});
     createNumberParameters(std::make_integer_sequence<int, kNumberControlCount>{});
 

@@ -38,6 +38,11 @@ public:
     void setCabsim2Enabled(const bool& enabled);
     void initCabsim2Enabled(const bool& enabled);
 
+protected:
+    int blockSize;
+    float sampleRate;
+
+private:
     // The text controls, in the order they are created.
     enum TextControl {
         kCabsimId,
@@ -55,11 +60,8 @@ public:
     // The number controls, in the order they are created.
     enum NumberControl { kHpf, kHpfCab2, kLpf, kLpfCab2, kPanCab1, kPanCab2, kDualCabBlend, kNumberControlCount };
 
-protected:
-    int blockSize;
-    float sampleRate;
-
-private:
+    // The getter, set and init handlers of control C, bound by its property slot: each handler
+    // logs, stores the value and forwards it to the cabinet operation of the control's row.
     template <int C> std::string getText();
     template <int C> void setText(const std::string& value);
     template <int C> void initText(const std::string& value);
