@@ -5,8 +5,11 @@
 #include <optional>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "UserIRMessage.pb.h"
 #include "VelmarMessageBVS.pb.h"
+#include "dsp4-core/CddAcdTranslator/CddAcdTranslator.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "source/Builders/UserIRBuilders.h"
 #include "source/Core/ServerComm.h"
@@ -19,6 +22,9 @@ namespace vlx {
 namespace {
 
 constexpr const char* kTag = "UserIRHandler";
+// The user-IR cabinet model, whose "file" control chooses among the device's IRs.
+constexpr const char* kUserIRModelId = "ACD_UserIRBVS";
+constexpr const char* kFileControlId = "file";
 
 // Code 0 raises nothing; codes without a row are logged as unhandled.
 const FailureSignalEntry<UserIRInterface> kErrorSignals[] = {
@@ -51,7 +57,9 @@ std::optional<std::string> convertUserIR(const std::string& fileBytes, const std
 
 UserIRHandler::UserIRHandler(ServerComm& serverComm, CddAcdTranslator& translator, UserIRInterface& userIRInterface,
                              ModelRefs modelRefs)
-    : serverComm_(serverComm), userIRInterface_(userIRInterface), modelRefs_(modelRefs), translator_(translator) {}
+    : serverComm_(serverComm), userIRInterface_(userIRInterface), modelRefs_(modelRefs), translator_(translator) {
+    translator_.loadUserIrCddAcd(kUserIRModelId);
+}
 
 UserIRHandler::~UserIRHandler() {
     waitForImport();
@@ -122,6 +130,39 @@ void UserIRHandler::importUserIR(const UserIRData& addition, const std::string& 
     send(buildAddUserIR(addition.name, *converted));
 }
 
+void UserIRHandler::populateUserIRs() {
+    using nlohmann::json;
+    try {
+        // Only this thread stores records once the core is built, so reading and storing again
+        // need no lock of their own; the catalogue swaps the pair under its exclusive lock.
+        json controlDescription = translator_.getCddDataMap().at(kUserIRModelId);
+        json modelDescriptor = translator_.getAcdDataMap().at(kUserIRModelId);
+
+        // Every entry, whatever its exists flag; index i is slot i + 1.
+        json displayListItems = json::array();
+        json listItems = json::array();
+        for (const UserIRListEntry& entry : userIRList_) {
+            displayListItems.push_back({{"name32", entry.name}, {"name8", ""}});
+            listItems.push_back(entry.name);
+        }
+        for (json& element : controlDescription.at("ui")) {
+            if (element.at("controlId") == kFileControlId) {
+                element["displayListItems"] = std::move(displayListItems);
+                break;
+            }
+        }
+        for (json& parameter : modelDescriptor.at("parameters")) {
+            if (parameter.at("controlId") == kFileControlId) {
+                parameter["listItems"] = std::move(listItems);
+                break;
+            }
+        }
+        translator_.addCddAcdPair(std::move(controlDescription), std::move(modelDescriptor));
+    } catch (const std::exception& error) {
+        VLX_LOG_ERROR("Failed to populate user IRs in CDD/ACD database: %s.", error.what());
+    }
+}
+
 void UserIRHandler::handleMessage(const UserIRMessage& message) {
     logReceived(kTag, message);
     UserIRInterface& userIR = userIRInterface_;
@@ -138,10 +179,12 @@ void UserIRHandler::handleMessage(const UserIRMessage& message) {
         for (const UserIRListRecord& record : message.userirlistresponse().record()) {
             userIRList_.push_back({record.name(), record.exists()});
         }
+        populateUserIRs();
         userIR.userIRListReceived(userIRList_);
         break;
     case UserIRMessage::kUserIRAdded:
         userIRList_.push_back({message.useriradded().name(), true});
+        populateUserIRs();
         userIR.userIRAdded(message.useriradded().name());
         break;
     case UserIRMessage::kMoveUserIR: {
@@ -155,6 +198,7 @@ void UserIRHandler::handleMessage(const UserIRMessage& message) {
             userIRList_.erase(userIRList_.begin() + (oldSlot - 1));
             userIRList_.insert(userIRList_.begin() + (newSlot - 1), std::move(moved));
         }
+        populateUserIRs();
         userIR.userIRMoved(oldSlot, newSlot);
         break;
     }
@@ -163,6 +207,7 @@ void UserIRHandler::handleMessage(const UserIRMessage& message) {
         if (slot >= 1 && slot <= userIRList_.size()) {
             userIRList_.erase(userIRList_.begin() + (slot - 1));
         }
+        populateUserIRs();
         userIR.userIRRemoved(slot);
         break;
     }

@@ -65,13 +65,18 @@ public:
     const UserIRList& userIRList() const { return userIRList_; }
 
 private:
+    // Rewrites the user-IR model's description and descriptor in the catalogue so that its
+    // "file" control lists the names of the IR list, in list order (worker thread). A failure
+    // logs and leaves the catalogue's records as they were.
+    void populateUserIRs();
+
     // The import thread's work: convert, then send AddUserIR or raise addUserIRFailed.
     void importUserIR(const UserIRData& addition, const std::string& directory);
 
     ServerComm& serverComm_;
     UserIRInterface& userIRInterface_;
     [[maybe_unused]] ModelRefs modelRefs_;
-    [[maybe_unused]] CddAcdTranslator& translator_;
+    CddAcdTranslator& translator_;
     UserIRList userIRList_;
 
     std::mutex appDataPathMutex_;

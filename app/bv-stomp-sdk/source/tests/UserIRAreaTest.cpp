@@ -15,6 +15,7 @@
 
 #include "AreaTestSupport.h"
 #include "UserIRMessage.pb.h"
+#include "dsp4-core/CddAcdTranslator/CddAcdTranslator.h"
 #include "source/Handlers/UserIRHandler.h"
 #include "source/Interfaces/UserIRInterface.h"
 #include "source/Shared/TaskQueue.h"
@@ -253,6 +254,130 @@ TEST(UserIRArea, RequestsSendTheirMembers) {
         texts.push_back(envelope.userirmessage().ShortDebugString());
     EXPECT_EQ(texts, (Strings{"userIRListRequest { dummy: true }", "moveUserIR { oldSlot: 1 newSlot: 3 }",
                               "removeUserIR { slot: 2 }"}));
+}
+
+// The user-IR cabinet model as the built-in documents give it, with a second "file" entry in
+// each document that must stay untouched.
+const char* const kUserIRCdd =
+    R"({"velmarId":"ACD_UserIRBVS","info":{"comments":"user IR","displayNames":{"name32":"User IR","name8":"UserIR"}},"ui":[)"
+    R"({"controlId":"hpf","displayNames":{"name32":"Low Cut","name8":"LoCut"},"displayType":"knob",)"
+    R"("displayMap":{"max":500,"min":20,"step":1,"taper":"t50","units":"Hz","precision":0},"acdMap":{"min":0,"max":1}},)"
+    R"({"controlId":"file","displayNames":{"name32":"File","name8":"File"},"displayType":"knob","displayListItems":[{"name32":"old","name8":"o"}]},)"
+    R"({"controlId":"file","displayNames":{"name32":"Later","name8":"Later"},"displayType":"knob","displayListItems":[{"name32":"keep","name8":"k"}]}]})";
+const char* const kUserIRAcd =
+    R"({"VelmarId":"ACD_UserIRBVS","info":{"tapTempo":"none","tapTempoParam":"none","algoRootFolder":"UserIRBVS","comments":["user IR"]},)"
+    R"("io":{"hasBypass":true,"inputs":2,"outputs":2},"parameters":[)"
+    R"({"controlId":"hpf","controlType":"continuous","min":0,"max":1},)"
+    R"({"controlId":"file","controlType":"string"},)"
+    R"({"controlId":"file","controlType":"string","listItems":["keep"]}]})";
+constexpr const char* kUserIRModel = "ACD_UserIRBVS";
+
+struct UserIRDescription {
+    explicit UserIRDescription(std::vector<const char*> cdds = {kUserIRCdd}, std::vector<const char*> acds = {kUserIRAcd})
+        : translator(cdds, acds) {
+        log.watch(interface.userIRListReceived, "userIRListReceived");
+    }
+    void receive(const std::string& text) {
+        UserIRMessage message;
+        ASSERT_TRUE(google::protobuf::TextFormat::ParseFromString(text, &message)) << text;
+        handler.handleMessage(message);
+    }
+    CddData cdd() const { return translator.getCddDataMap().at(kUserIRModel); }
+    AcdData acd() const { return translator.getAcdDataMap().at(kUserIRModel); }
+
+    areatest::HandlerLink link;
+    CddAcdTranslator translator;
+    vlx::TaskQueue queue{15};
+    vlx::UserIRInterface interface{&handler, &queue};
+    vlx::UserIRHandler handler{link.comm, translator, interface, link.modelRefs};
+    areatest::EventLog log;
+};
+
+std::string listResponse(const std::vector<std::pair<std::string, bool>>& records) {
+    std::string text = "userIRListResponse { dummy: true";
+    for (const auto& [name, exists] : records)
+        text += " record { name: \"" + name + "\" exists: " + (exists ? "true" : "false") + " }";
+    return text + " }";
+}
+
+TEST(UserIRDescriptionTest, ConstructionMakesTheFileControlAnEmptyList) {
+    UserIRDescription area;
+    const CddData cdd = area.cdd();
+    const AcdData acd = area.acd();
+    ASSERT_EQ(cdd.ui.size(), 3u);
+    EXPECT_EQ(cdd.ui[1].displayType, "multi");
+    EXPECT_TRUE(cdd.ui[1].displayListItems.empty());
+    EXPECT_EQ(cdd.ui[2].displayType, "knob");
+    ASSERT_EQ(acd.parameters.size(), 3u);
+    EXPECT_EQ(acd.parameters[1].controlType, "list");
+    EXPECT_TRUE(acd.parameters[1].listItems.empty());
+    EXPECT_EQ(acd.parameters[2].controlType, "string");
+    EXPECT_TRUE(area.link.takeSent().empty());
+}
+
+TEST(UserIRDescriptionTest, FileControlListsTheIRNamesInListOrder) {
+    struct Case {
+        const char* name;
+        Strings events;
+        Strings names;
+    };
+    const std::string twoRooms = listResponse({{"Room", true}, {"Plate", true}});
+    const std::string threeIRs = listResponse({{"A", true}, {"B", true}, {"C", true}});
+    const std::vector<Case> cases = {
+        {"two entries", {twoRooms}, {"Room", "Plate"}},
+        {"missing and repeated names", {listResponse({{"A", true}, {"B", false}, {"A", true}})}, {"A", "B", "A"}},
+        {"empty list", {listResponse({})}, {}},
+        {"list emptied", {twoRooms, listResponse({})}, {}},
+        {"same list twice", {twoRooms, twoRooms}, {"Room", "Plate"}},
+        {"added", {twoRooms, "userIRAdded { name: \"Hall\" }"}, {"Room", "Plate", "Hall"}},
+        {"moved", {threeIRs, "moveUserIR { oldSlot: 1 newSlot: 3 }"}, {"B", "C", "A"}},
+        {"move outside", {threeIRs, "moveUserIR { oldSlot: 0 newSlot: 2 }"}, {"A", "B", "C"}},
+        {"removed", {threeIRs, "removeUserIR { slot: 2 }"}, {"A", "C"}},
+        {"remove outside", {threeIRs, "removeUserIR { slot: 4 }"}, {"A", "B", "C"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserIRDescription area;
+        // Everything but the first "file" entry's list stays as prepared.
+        CddData expectedCdd = area.cdd();
+        AcdData expectedAcd = area.acd();
+        expectedCdd.ui[1].displayListItems.clear();
+        for (const std::string& name : c.names)
+            expectedCdd.ui[1].displayListItems.push_back({name, ""});
+        expectedAcd.parameters[1].listItems = c.names;
+
+        for (const std::string& event : c.events)
+            area.receive(event);
+        EXPECT_EQ(area.cdd(), expectedCdd);
+        EXPECT_EQ(area.acd(), expectedAcd);
+        EXPECT_FALSE(area.cdd().ui[1].acdMap.min.has_value());
+        EXPECT_EQ(area.cdd().ui[0].acdMap, (AcdMap{0.0f, 1.0f}));
+        EXPECT_EQ(area.translator.getDisplayListItems(kUserIRModel, "file").size(), 1u) << "the later entry";
+    }
+}
+
+TEST(UserIRDescriptionTest, MissingModelLeavesTheCatalogueAndTheListEventAlone) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> cdds;
+        std::vector<const char*> acds;
+    };
+    const std::vector<Case> cases = {
+        {"no records", {}, {}},
+        {"description only", {kUserIRCdd}, {}},
+        {"descriptor only", {}, {kUserIRAcd}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserIRDescription area(c.cdds, c.acds);
+        const CddAcdTranslator::CddDataMap cddBefore = area.translator.getCddDataMap();
+        const CddAcdTranslator::AcdDataMap acdBefore = area.translator.getAcdDataMap();
+        area.receive(listResponse({{"Room", true}}));
+        EXPECT_EQ(area.log.take(), Strings{"userIRListReceived([Room])"});
+        EXPECT_EQ(areatest::toText(area.handler.userIRList()), "[Room]");
+        EXPECT_EQ(area.translator.getCddDataMap(), cddBefore);
+        EXPECT_EQ(area.translator.getAcdDataMap(), acdBefore);
+    }
 }
 
 } // namespace
