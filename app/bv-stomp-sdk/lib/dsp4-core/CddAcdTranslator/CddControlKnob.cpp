@@ -31,20 +31,8 @@ vlx::KnobDisplayData CddControlKnob::update(const UiElement& uiElement, const Ac
 
 vlx::KnobDisplayData CddControlKnob::getDisplayData(const UiElement& uiElement, const AcdParameter& acdParameter,
                                                     vlx::WireValueVariant wireValue) {
-    if (const auto* number = std::get_if<float>(&wireValue)) {
-        return update(uiElement, acdParameter, *number);
-    }
-    if (const auto* text = std::get_if<std::string>(&wireValue)) {
-        return update(uiElement, acdParameter, *text);
-    }
-    if (const auto* flag = std::get_if<bool>(&wireValue)) {
-        return update(uiElement, acdParameter, *flag);
-    }
-    if (wireValue.valueless_by_exception()) {
-        throw std::bad_variant_access();
-    }
-    VLX_LOG_ERROR("CddControlKnob can not handle this wire value variant. Check CDD/ACD data");
-    return {};
+    return continuouscontrol::dispatchWireValue<CddControlKnob, vlx::KnobDisplayData>(uiElement, acdParameter,
+                                                                                      wireValue, "CddControlKnob");
 }
 
 vlx::WireValueVariant CddControlKnob::getWireValue(const UiElement& uiElement, const AcdParameter& acdParameter,

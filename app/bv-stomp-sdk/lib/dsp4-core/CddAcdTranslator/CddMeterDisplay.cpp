@@ -32,20 +32,8 @@ vlx::MeterDisplayData CddMeterDisplay::update(const UiElement& uiElement, const 
 
 vlx::MeterDisplayData CddMeterDisplay::getDisplayData(const UiElement& uiElement, const AcdParameter& acdParameter,
                                                       vlx::WireValueVariant wireValue) {
-    if (const auto* number = std::get_if<float>(&wireValue)) {
-        return update(uiElement, acdParameter, *number);
-    }
-    if (const auto* text = std::get_if<std::string>(&wireValue)) {
-        return update(uiElement, acdParameter, *text);
-    }
-    if (const auto* flag = std::get_if<bool>(&wireValue)) {
-        return update(uiElement, acdParameter, *flag);
-    }
-    if (wireValue.valueless_by_exception()) {
-        throw std::bad_variant_access();
-    }
-    VLX_LOG_ERROR("CddMeterDisplay can not handle this wire value variant. Check CDD/ACD data");
-    return {};
+    return continuouscontrol::dispatchWireValue<CddMeterDisplay, vlx::MeterDisplayData>(uiElement, acdParameter,
+                                                                                        wireValue, "CddMeterDisplay");
 }
 
 vlx::WireValueVariant CddMeterDisplay::getWireValue(const UiElement& uiElement, const AcdParameter& acdParameter,

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <string>
+#include <variant>
 
 #include "dsp4-core/CddAcdTranslator/CddAcdData.h"
 #include "dsp4-core/CddAcdTranslator/DisplayData.h"
+#include "dsp4-utility/VelmarLogger.h"
 
 // The conversions that the knob, the slider and the meter share; each class only chooses its
 // display rule, its log texts and its record type.
@@ -30,5 +32,27 @@ vlx::ContinuousDisplayData updateFromListItem(const UiElement& uiElement, const 
 
 // A bool shown on the control: display entry 0 or 1, the default record without it.
 vlx::ContinuousDisplayData updateFromBool(const UiElement& uiElement, bool value);
+
+// Hands a float, text or bool wire value to the matching update overload of a control that
+// shows all three (the knob and the meter). An int is refused with an Error and the default
+// record; an empty variant throws std::bad_variant_access, as std::visit would.
+template <typename Control, typename Record>
+Record dispatchWireValue(const UiElement& uiElement, const AcdParameter& acdParameter,
+                         const vlx::WireValueVariant& wireValue, const char* className) {
+    if (const auto* number = std::get_if<float>(&wireValue)) {
+        return Control::update(uiElement, acdParameter, *number);
+    }
+    if (const auto* text = std::get_if<std::string>(&wireValue)) {
+        return Control::update(uiElement, acdParameter, *text);
+    }
+    if (const auto* flag = std::get_if<bool>(&wireValue)) {
+        return Control::update(uiElement, acdParameter, *flag);
+    }
+    if (wireValue.valueless_by_exception()) {
+        throw std::bad_variant_access();
+    }
+    VLX_LOG_ERROR("%s can not handle this wire value variant. Check CDD/ACD data", className);
+    return {};
+}
 
 } // namespace continuouscontrol
