@@ -1,0 +1,222 @@
+#include "source/Models/CurrentPresetModel.h"
+
+#include <array>
+#include <chrono>
+#include <exception>
+#include <typeinfo>
+
+#include "ParameterChanged.pb.h"
+#include "dsp4-core/CddAcdTranslator/CddAcdTranslator.h"
+#include "dsp4-core/DspUnit/IDspUnit.h"
+#include "dsp4-core/Parameter/Parameter.h"
+#include "dsp4-utility/Exception.h"
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace vlx {
+
+namespace {
+
+constexpr const char* kSource = "app/bv-stomp-sdk/source/Models/CurrentPresetModel";
+constexpr const char* kSplitMix = "SplitMix";
+
+#define CPM_LOG_WARN(...) ::vlx::VelmarLogger::logAt("Warn", kSource, __LINE__, __VA_ARGS__)
+#define CPM_LOG_ERROR(...)                                                                                            \
+    do {                                                                                                               \
+        ::vlx::VelmarLogger::logAt("Error", kSource, __LINE__, __VA_ARGS__);                                          \
+        ::vlx::VelmarLogger::flushAfterError();                                                                        \
+    } while (false)
+
+constexpr std::array<const char*, 7> kGuitarGroups{"G1", "G2", "G3", "G4", "G5", "G6", "G7"};
+constexpr std::array<const char*, 4> kMicGroups{"M1", "M2", "M3", "M4"};
+constexpr std::array<const char*, 3> kSplitNodes{"split1", "split2", "split3"};
+constexpr std::array<const char*, 3> kMixNodes{"mix1", "mix2", "mix3"};
+
+template <typename T> bool setTyped(IParameter& parameter, T value) {
+    if (parameter.getType() != typeid(T)) {
+        return false;
+    }
+    static_cast<Parameter<T>&>(parameter).set(std::move(value));
+    return true;
+}
+
+DspUnitHost& groupOf(DspUnitHostBVS& host, const char* groupId) {
+    auto* group = dynamic_cast<DspUnitHost*>(host.getNode(groupId));
+    if (group == nullptr) {
+        VLX_THROW("Node %s of the unit host is not a group", groupId);
+    }
+    return *group;
+}
+
+} // namespace
+
+CurrentPresetModel::CurrentPresetModel(CddAcdTranslator& translatorRef)
+    : host("DspUnitHost", 512, 44100.0f, &database, archive),
+      translator(&translatorRef),
+      createdAt(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                    std::chrono::steady_clock::now().time_since_epoch())
+                    .count()) {
+    // The FX-loop units ("ACD_FxLoop3", "ACD_FxLoop4", "ACD_FxLoop3_4") are not part of this
+    // program yet, so no factories are added for them.
+}
+
+ControlDataVariant CurrentPresetModel::defaultControlData() {
+    KnobControlData knob;
+    knob.displayRange = DisplayRange{0.0f, 100.0f, 1.0f};
+    knob.displayNames = DisplayNames{"?", "?"};
+    return knob;
+}
+
+ControlDataVariant CurrentPresetModel::makeDisplayParameterData(IDspUnit& unit, const std::string& parameterId,
+                                                                const std::string& velmarId) {
+    IParameter* parameter = unit.getParameter(parameterId);
+    WireValueVariant value;
+    const std::type_info& type = parameter->getType();
+    if (type == typeid(int)) {
+        value = static_cast<Parameter<int>*>(parameter)->get();
+    } else if (type == typeid(float)) {
+        value = static_cast<Parameter<float>*>(parameter)->get();
+    } else if (type == typeid(std::string)) {
+        value = static_cast<Parameter<std::string>*>(parameter)->get();
+    } else if (type == typeid(bool)) {
+        value = static_cast<Parameter<bool>*>(parameter)->get();
+    } else {
+        CPM_LOG_ERROR("no matching type for parameter value");
+        return defaultControlData();
+    }
+    return translator->getParameterControlData(velmarId, parameterId, value);
+}
+
+std::vector<ParameterControlData> CurrentPresetModel::describeParameters(IDspUnit& unit, const std::string& velmarId,
+                                                                         const char* skipFormat) {
+    std::vector<ParameterControlData> parameters;
+    for (const UiElement& element : translator->getUiElements(velmarId)) {
+        try {
+            parameters.emplace_back(element.controlId,
+                                    makeDisplayParameterData(unit, element.controlId, velmarId));
+        } catch (const std::exception&) {
+            // The translator or the unit does not know this control: leave it out.
+            CPM_LOG_WARN(skipFormat, element.controlId.c_str());
+        }
+    }
+    return parameters;
+}
+
+SignalChain CurrentPresetModel::getSignalChain() {
+    SignalChain chain;
+    try {
+        const auto describeGroups = [this](const auto& groupIds, const char* skipFormat) {
+            std::vector<std::vector<SignalChainNode>> groups;
+            for (const char* groupId : groupIds) {
+                DspUnitHost& group = groupOf(host, groupId);
+                std::vector<SignalChainNode> nodes;
+                for (const std::string& nodeId : group.getNodeIds()) {
+                    IDspUnit& unit = *group.getNode(nodeId);
+                    SignalChainNode node{nodeId, unit.getName(), {}};
+                    node.parameters = describeParameters(unit, node.velmarId, skipFormat);
+                    nodes.push_back(std::move(node));
+                }
+                groups.push_back(std::move(nodes));
+            }
+            return groups;
+        };
+        chain.guitarGroups = describeGroups(kGuitarGroups, "UI parameter is not in CDD file: %s");
+        chain.micGroups = describeGroups(kMicGroups, "Not a UI parameter: %s");
+        chain.templateType = templateTypeFromString(host.getTemplateId());
+        chain.fxLoop1Enabled = fxLoopState.fxLoop1Enabled;
+        chain.fxLoop2Enabled = fxLoopState.fxLoop2Enabled;
+        chain.fxLoop1Bypassed = fxLoopState.fxLoop1Bypassed;
+        chain.fxLoop2Bypassed = fxLoopState.fxLoop2Bypassed;
+        chain.ampControl1 = ampControl1;
+        chain.ampControl2 = ampControl2;
+        chain.presetLevel = host.getPresetLevel();
+        chain.spillover = host.getSpillover();
+        chain.inputImpedanceMode = inputImpedanceMode;
+        chain.outputRouting = outputRouting;
+        chain.presetFootswitchColorActive = presetFootswitchColorActive;
+        chain.presetFootswitchColorInactive = presetFootswitchColorInactive;
+        const auto describeSplitMix = [this](const auto& nodeIds) {
+            std::vector<SplitMixNode> nodes;
+            for (const char* nodeId : nodeIds) {
+                IDspUnit& unit = *host.getNode(nodeId);
+                nodes.push_back(SplitMixNode{nodeId, describeParameters(unit, nodeId, "Not a UI parameter: %s")});
+            }
+            return nodes;
+        };
+        chain.splitNodes = describeSplitMix(kSplitNodes);
+        chain.mixNodes = describeSplitMix(kMixNodes);
+    } catch (const std::exception& error) {
+        // Besides the SDK's own exception, a failed host lookup (std::out_of_range) must not
+        // leave this call either.
+        CPM_LOG_WARN("Failed to get current signal chain data. %s", error.what());
+        return SignalChain{};
+    }
+    return chain;
+}
+
+IDspUnit* CurrentPresetModel::findUnit(const std::string& groupId, const std::string& nodeId) {
+    try {
+        if (groupId == kSplitMix) {
+            return host.getNode(nodeId);
+        }
+        auto* group = dynamic_cast<DspUnitHost*>(host.getNode(groupId));
+        if (group == nullptr) {
+            return nullptr;
+        }
+        return group->getNode(nodeId);
+    } catch (const std::out_of_range&) {
+        return nullptr;
+    }
+}
+
+void CurrentPresetModel::setParameterValue(const ParameterChanged& change) {
+    if (change.value_case() == ParameterChanged::VALUE_NOT_SET) {
+        return;
+    }
+    const std::string& groupId = change.groupid();
+    const std::string& nodeId = change.nodeid();
+    const std::string& parameterId = change.parameterid();
+    IParameter* parameter = nullptr;
+    if (IDspUnit* unit = findUnit(groupId, nodeId)) {
+        try {
+            parameter = unit->getParameter(parameterId);
+        } catch (const std::exception&) {
+            parameter = nullptr;
+        }
+    }
+    if (parameter == nullptr) {
+        CPM_LOG_ERROR("Parameter out of range. GroupID: %s, NodeID: %s, ParameterID: %s", groupId.c_str(),
+                      nodeId.c_str(), parameterId.c_str());
+        return;
+    }
+    bool matched = false;
+    switch (change.value_case()) {
+    case ParameterChanged::kIntVal:
+        matched = setTyped<int>(*parameter, change.intval());
+        break;
+    case ParameterChanged::kFloatVal:
+        matched = setTyped<float>(*parameter, change.floatval());
+        break;
+    case ParameterChanged::kStringVal:
+        matched = setTyped<std::string>(*parameter, change.stringval());
+        break;
+    case ParameterChanged::kBoolVal:
+        matched = setTyped<bool>(*parameter, change.boolval());
+        break;
+    case ParameterChanged::VALUE_NOT_SET:
+        return;
+    }
+    if (!matched) {
+        CPM_LOG_ERROR("Parameter did not match given type. GroupID: %s, NodeID: %s, ParameterID: %s, Type: %d",
+                      groupId.c_str(), nodeId.c_str(), parameterId.c_str(), static_cast<int>(change.value_case()));
+    }
+}
+
+std::string CurrentPresetModel::getVelmarId(const std::string& groupId, const std::string& nodeId) {
+    if (IDspUnit* unit = findUnit(groupId, nodeId)) {
+        return unit->getName();
+    }
+    CPM_LOG_ERROR("Failed to get velmarId. groupId: %s, nodeId: %s", groupId.c_str(), nodeId.c_str());
+    return "";
+}
+
+} // namespace vlx

@@ -1,0 +1,39 @@
+#include "source/Shared/CurrentPresetStructs.h"
+
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace vlx {
+
+namespace {
+
+constexpr const char* kSource = "app/bv-stomp-sdk/source/Shared/CurrentPresetStructs";
+
+constexpr std::array<const char*, 12> kTemplateNames{
+    "gtrSeries",      "gtrParallel1", "gtrParallel2", "gtrMicSeries", "micSeries", "micParallel1",
+    "gtrMicParallel", "gtrMicMix",    "gtrMicMix2",   "gtrMicMix3",   "gtrSplit",  "micSplit",
+};
+
+} // namespace
+
+std::string templateTypeToString(TemplateType type) {
+    const auto index = static_cast<int32_t>(type);
+    if (index < 0 || index >= static_cast<int32_t>(kTemplateNames.size())) {
+        VelmarLogger::logAt("Error", kSource, __LINE__, "Unknown template type.");
+        VelmarLogger::flushAfterError();
+        return "";
+    }
+    return kTemplateNames[static_cast<std::size_t>(index)];
+}
+
+TemplateType templateTypeFromString(const std::string& text) {
+    for (std::size_t i = 0; i < kTemplateNames.size(); ++i) {
+        if (text == kTemplateNames[i]) {
+            return static_cast<TemplateType>(i);
+        }
+    }
+    VelmarLogger::logAt("Error", kSource, __LINE__, "Unknown TemplateType");
+    VelmarLogger::flushAfterError();
+    return TemplateType::gtrSeries;
+}
+
+} // namespace vlx

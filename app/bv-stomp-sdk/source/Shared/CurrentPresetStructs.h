@@ -1,0 +1,114 @@
+#pragma once
+
+// Records of the current preset as the preset interface hands them to the application: the
+// signal chain with each control's data, the chain templates, the active display parameters
+// and the product profile.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bv-stomp-shared-cpp/source/AssignmentTypes.h"
+#include "dsp4-core/CddAcdTranslator/DisplayData.h"
+
+namespace vlx {
+
+// The twelve signal-chain layouts; the text forms are the template names of the wire and of
+// the unit host.
+enum class TemplateType : int32_t {
+    gtrSeries = 0,
+    gtrParallel1 = 1,
+    gtrParallel2 = 2,
+    gtrMicSeries = 3,
+    micSeries = 4,
+    micParallel1 = 5,
+    gtrMicParallel = 6,
+    gtrMicMix = 7,
+    gtrMicMix2 = 8,
+    gtrMicMix3 = 9,
+    gtrSplit = 10,
+    micSplit = 11,
+};
+
+// The template name; any other value logs an Error and gives "".
+std::string templateTypeToString(TemplateType type);
+// Exact, case-sensitive; any other text logs an Error and gives gtrSeries.
+TemplateType templateTypeFromString(const std::string& text);
+
+// 0 the split-and-mix level of the host, 1 to 7 the guitar groups, 8 to 11 the mic groups.
+enum class GroupId : int32_t {
+    SplitMix = 0,
+    G1 = 1,
+    G2 = 2,
+    G3 = 3,
+    G4 = 4,
+    G5 = 5,
+    G6 = 6,
+    G7 = 7,
+    M1 = 8,
+    M2 = 9,
+    M3 = 10,
+    M4 = 11,
+};
+
+enum class OutputType : int32_t { InstrumentOutput = 0, ComboOutput = 1, USB12Input = 2 };
+
+// Three routing flags per OutputType, in OutputType order: flag 3 * type + k.
+using OutputRouting = std::array<bool, 9>;
+
+// One parameter of a chain node: its control id and its control data.
+using ParameterControlData = std::pair<std::string, ControlDataVariant>;
+
+// One model unit of a guitar or mic group.
+struct SignalChainNode {
+    std::string nodeId;
+    std::string velmarId;
+    std::vector<ParameterControlData> parameters;
+};
+
+// One of the host's split or mix nodes.
+struct SplitMixNode {
+    std::string nodeId;
+    std::vector<ParameterControlData> parameters;
+};
+
+struct SignalChain {
+    std::vector<std::vector<SignalChainNode>> guitarGroups;
+    std::vector<std::vector<SignalChainNode>> micGroups;
+    TemplateType templateType = TemplateType::gtrSeries;
+    bool fxLoop1Enabled = false;
+    bool fxLoop2Enabled = false;
+    bool fxLoop1Bypassed = false;
+    bool fxLoop2Bypassed = false;
+    bool ampControl1 = false;
+    bool ampControl2 = false;
+    float presetLevel = 0.0f;
+    bool spillover = false;
+    std::string inputImpedanceMode;
+    OutputRouting outputRouting{true, true, true, true, true, true, true, true, true};
+    std::vector<SplitMixNode> splitNodes;
+    std::vector<SplitMixNode> mixNodes;
+    RgbColor presetFootswitchColorActive = RgbColor::Off;
+    RgbColor presetFootswitchColorInactive = RgbColor::Off;
+};
+
+// One control the application shows outside the chain view.
+struct DisplayParameterData {
+    std::string parameterId;
+    std::string nodeId;
+    GroupId groupId = GroupId::SplitMix;
+    DisplayDataVariant displayData;
+};
+
+// The device's effect categories, in the order of the device's JSON.
+struct EffectCategory {
+    std::string categoryName;
+    std::vector<std::string> dspUnits;
+};
+struct ProductProfile {
+    std::vector<EffectCategory> effectCategories;
+};
+
+} // namespace vlx
