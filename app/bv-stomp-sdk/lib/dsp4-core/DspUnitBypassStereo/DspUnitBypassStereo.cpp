@@ -4,6 +4,7 @@
 
 #include "dsp4-core/Parameter/ParameterArchive.h"
 #include "dsp4-math/ClipDetector.h"
+#include "dsp4-core/DspUnitBypassStereo/UnitMutes.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -166,9 +167,7 @@ float DspUnitBypassStereo::getDspUnitCapacitance() {
 }
 
 bool DspUnitBypassStereo::getClipState() {
-    const bool clipped = clipFlag;
-    clipFlag = false;
-    return clipped;
+    return unitmutes::takeClipFlag(clipFlag);
 }
 
 void DspUnitBypassStereo::setClipState(const bool&) {
@@ -179,16 +178,11 @@ void DspUnitBypassStereo::initClipState(const bool&) {
 }
 
 void DspUnitBypassStereo::setMuteInput(const bool& muted) {
-    vlx::VelmarLogger::log(kTag, "MuteInput set, %d", muted ? 1 : 0);
-    muteInputFlag = muted;
-    inputGain.setTarget(muted ? 0.0f : 1.0f);
+    unitmutes::apply(kTag, "MuteInput", muted, false, muteInputFlag, inputGain);
 }
 
 void DspUnitBypassStereo::initMuteInput(const bool& muted) {
-    vlx::VelmarLogger::log(kTag, "MuteInput init, %d", muted ? 1 : 0);
-    muteInputFlag = muted;
-    inputGain.setTarget(muted ? 0.0f : 1.0f);
-    inputGain.setCurrent(0.0f);
+    unitmutes::apply(kTag, "MuteInput", muted, true, muteInputFlag, inputGain);
 }
 
 bool DspUnitBypassStereo::getMuteInput() {
@@ -196,16 +190,11 @@ bool DspUnitBypassStereo::getMuteInput() {
 }
 
 void DspUnitBypassStereo::setMuteOutput(const bool& muted) {
-    vlx::VelmarLogger::log(kTag, "MuteOutput set, %d", muted ? 1 : 0);
-    muteOutputFlag = muted;
-    outputGain.setTarget(muted ? 0.0f : 1.0f);
+    unitmutes::apply(kTag, "MuteOutput", muted, false, muteOutputFlag, outputGain);
 }
 
 void DspUnitBypassStereo::initMuteOutput(const bool& muted) {
-    vlx::VelmarLogger::log(kTag, "MuteOutput init, %d", muted ? 1 : 0);
-    muteOutputFlag = muted;
-    outputGain.setTarget(muted ? 0.0f : 1.0f);
-    outputGain.setCurrent(0.0f);
+    unitmutes::apply(kTag, "MuteOutput", muted, true, muteOutputFlag, outputGain);
 }
 
 bool DspUnitBypassStereo::getMuteOutput() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "dsp4-math/ClipDetector.h"
+#include "dsp4-core/DspUnitBypassStereo/UnitMutes.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -99,9 +100,7 @@ float DspUnitStereo::getTapTime() {
 }
 
 bool DspUnitStereo::getClipState() {
-    const bool clipped = clipFlag;
-    clipFlag = false;
-    return clipped;
+    return unitmutes::takeClipFlag(clipFlag);
 }
 
 void DspUnitStereo::setClipState(const bool&) {
@@ -112,16 +111,11 @@ void DspUnitStereo::initClipState(const bool&) {
 }
 
 void DspUnitStereo::setMuteInput(const bool& muted) {
-    vlx::VelmarLogger::log(kTag, "MuteInput set, %d", muted ? 1 : 0);
-    muteInputFlag = muted;
-    inputGain.setTarget(muted ? 0.0f : 1.0f);
+    unitmutes::apply(kTag, "MuteInput", muted, false, muteInputFlag, inputGain);
 }
 
 void DspUnitStereo::initMuteInput(const bool& muted) {
-    vlx::VelmarLogger::log(kTag, "MuteInput init, %d", muted ? 1 : 0);
-    muteInputFlag = muted;
-    inputGain.setTarget(muted ? 0.0f : 1.0f);
-    inputGain.setCurrent(0.0f);
+    unitmutes::apply(kTag, "MuteInput", muted, true, muteInputFlag, inputGain);
 }
 
 bool DspUnitStereo::getMuteInput() {
@@ -129,16 +123,11 @@ bool DspUnitStereo::getMuteInput() {
 }
 
 void DspUnitStereo::setMuteOutput(const bool& muted) {
-    vlx::VelmarLogger::log(kTag, "MuteOutput set, %d", muted ? 1 : 0);
-    muteOutputFlag = muted;
-    outputGain.setTarget(muted ? 0.0f : 1.0f);
+    unitmutes::apply(kTag, "MuteOutput", muted, false, muteOutputFlag, outputGain);
 }
 
 void DspUnitStereo::initMuteOutput(const bool& muted) {
-    vlx::VelmarLogger::log(kTag, "MuteOutput init, %d", muted ? 1 : 0);
-    muteOutputFlag = muted;
-    outputGain.setTarget(muted ? 0.0f : 1.0f);
-    outputGain.setCurrent(0.0f);
+    unitmutes::apply(kTag, "MuteOutput", muted, true, muteOutputFlag, outputGain);
 }
 
 bool DspUnitStereo::getMuteOutput() {
