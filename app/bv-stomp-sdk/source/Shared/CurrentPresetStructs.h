@@ -15,6 +15,14 @@
 
 namespace vlx {
 
+// The id of a node within its group ("split1", "mix2" or a model node's id).
+using NodeId = std::string;
+
+// A preset's display name, in a record of its own so that it is not taken for another string.
+struct DisplayName {
+    std::string value;
+};
+
 // The twelve signal-chain layouts; the text forms are the template names of the wire and of
 // the unit host.
 enum class TemplateType : int32_t {
@@ -100,6 +108,24 @@ struct DisplayParameterData {
     std::string nodeId;
     GroupId groupId = GroupId::SplitMix;
     DisplayDataVariant displayData;
+};
+
+// One inserted or replaced node as the node signals carry it: its id, its model id and the
+// display data of its controls in the order of the model's user-interface controls.
+struct NodeData {
+    std::string nodeId;
+    std::string velmarId;
+    std::vector<std::pair<ParameterId, DisplayDataVariant>> parameters;
+};
+
+// One block preset of a model. The cabinet ids are set for block presets of the cabinet unit
+// only.
+struct BlockPresetData {
+    std::string name;
+    bool dualCabEnabled = false;
+    std::string cab1Id;
+    std::string cab2Id;
+    bool favorite = false;
 };
 
 // The device's effect categories, in the order of the device's JSON.

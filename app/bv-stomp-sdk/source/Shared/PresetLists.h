@@ -22,6 +22,51 @@ struct PresetDisplayData {
     std::uint32_t inactiveColor = 20;
 };
 
+// One changed entry of a preset list, as the list-change signals carry it.
+struct PresetSlot {
+    PresetListType listType = PresetListType::NotSet;
+    std::uint32_t slot = 0;
+    std::string displayName;
+    std::uint32_t activeColor = 20;
+    std::uint32_t inactiveColor = 20;
+};
+
+// One changed entry of the favourites, with the name and colours of the user preset it shows.
+struct FavoriteSlot {
+    std::uint32_t favoriteSlot = 0;
+    std::uint32_t userSlot = 0;
+    std::string displayName;
+    std::uint32_t activeColor = 20;
+    std::uint32_t inactiveColor = 20;
+};
+
+// Slot numbers of the different lists, each in a record of its own so that two of them cannot
+// be swapped in an argument list.
+struct UserPresetSlotIndex {
+    std::uint32_t value = 0;
+};
+struct FactoryPresetSlotIndex {
+    std::uint32_t value = 0;
+};
+struct FavoritePresetSlotIndex {
+    std::uint32_t value = 0;
+};
+struct CloudPresetSlotIndex {
+    std::uint32_t value = 0;
+};
+struct SongSlotIndex {
+    std::uint32_t value = 0;
+};
+struct SongPresetSlotIndex {
+    std::uint32_t value = 0;
+};
+struct SetlistSlotIndex {
+    std::uint32_t value = 0;
+};
+struct SetlistSongSlotIndex {
+    std::uint32_t value = 0;
+};
+
 // The SDK's copy of the device's preset lists with their arrival flags. Slot numbers start at
 // 1: once a list has arrived, index 0 holds a placeholder (an empty entry, or 0 in
 // `favorites`) so a device slot number indexes the list directly.
