@@ -49,62 +49,6 @@ template <typename Step> void runGuarded(const char* what, Step&& step) {
 
 // The descriptors and control descriptions of the blocks of a signal chain that are not model
 // units: the reserved split and mix nodes and the effects-loop blocks.
-std::string splitAcd(const char* nodeId) {
-    return std::string(R"({"VelmarId":")") + nodeId +
-           R"(","info":{"algoName":"ACD_SplitData","algoCategory":"amp","acdCategory":"DspUnitACDAmp",)"
-           R"("tapTempo":"none","tapTempoParam":"none","tapTempoParam2":"none","algoRootFolder":"AC30",)"
-           R"("comments":["This file is auto generated"]},"io":{"hasBypass":false,"inputs":2,"outputs":2},"parameters":[)"
-           R"({"name":"BalanceA","controlId":"balanceA","controlType":"continuous","min":0,"max":1},)"
-           R"({"name":"BalanceB","controlId":"balanceB","controlType":"continuous","min":0,"max":1},)"
-           R"({"name":"EnableCrossover","controlId":"enableXover","controlType":"bool"},)"
-           R"({"name":"LevelA","controlId":"levelA","controlType":"continuous","min":0,"max":1},)"
-           R"({"name":"LevelB","controlId":"levelB","controlType":"continuous","min":0,"max":1},)"
-           R"({"name":"CrossoverFrequency","controlId":"xoverFreq","controlType":"continuous","min":20,"max":15000}]})";
-}
-
-std::string mixAcd(const char* nodeId) {
-    return std::string(R"({"VelmarId":")") + nodeId +
-           R"(","info":{"algoName":"ACD_MixData","algoCategory":"amp","acdCategory":"DspUnitACDAmp",)"
-           R"("tapTempo":"none","tapTempoParam":"none","tapTempoParam2":"none","algoRootFolder":"AC30",)"
-           R"("comments":["This file is auto generated"]},"io":{"hasBypass":false,"inputs":2,"outputs":2},"parameters":[)"
-           R"({"name":"ToneA","controlId":"toneA","controlType":"continuous","min":0,"max":1},)"
-           R"({"name":"ToneB","controlId":"toneB","controlType":"continuous","min":0,"max":1},)"
-           R"({"name":"PanA","controlId":"panA","controlType":"continuous","min":0,"max":1},)"
-           R"({"name":"PanB","controlId":"panB","controlType":"continuous","min":0,"max":1},)"
-           R"({"name":"LevelA","controlId":"levelA","controlType":"continuous","min":0,"max":1},)"
-           R"({"name":"LevelB","controlId":"levelB","controlType":"continuous","min":0,"max":1},)"
-           R"({"name":"MainLevel","controlId":"mainLevel","controlType":"continuous","min":0,"max":1}]})";
-}
-
-std::string fxLoopAcd(const char* modelId) {
-    return std::string(R"({"VelmarId":")") + modelId + R"(","info":{"algoName":")" + modelId +
-           R"(","algoCategory":"fxloop","acdCategory":"na","tapTempo":"none","tapTempoParam":"none",)"
-           R"("tapTempoParam2":"none","algoRootFolder":"na","comments":[]},"io":{"hasBypass":true,"inputs":2,"outputs":2},)"
-           R"("parameters":[{"name":"Bypass","controlId":"bypass","controlType":"bool"},)"
-           R"({"name":"trails","controlId":"trails","controlType":"bool"}]})";
-}
-
-std::string fxLoopCdd(const char* modelId, const char* name32, const char* name8) {
-    return std::string(R"({"velmarId":")") + modelId + R"(","info":{"comments":"","displayNames":{"name32":")" +
-           name32 + R"(","name8":")" + name8 +
-           R"("}},"ui":[{"controlId":"bypass","displayNames":{"name32":"Bypass","name8":"Bypass"},)"
-           R"("displayType":"2PositionToggle","displayListItems":[{"name32":"Off","name8":""},{"name32":"On","name8":""}]},)"
-           R"({"controlId":"trails","displayNames":{"name32":"Spillover","name8":"Spillover"},)"
-           R"("displayType":"2PositionToggle","displayListItems":[{"name32":"Off","name8":""},{"name32":"On","name8":""}]}]})";
-}
-
-void addNodeDescriptions(CddAcdTranslator& translator) {
-    translator.addCddAcdText(split1Cdd, splitAcd("split1"));
-    translator.addCddAcdText(split2Cdd, splitAcd("split2"));
-    translator.addCddAcdText(split3Cdd, splitAcd("split3"));
-    translator.addCddAcdText(mix1Cdd, mixAcd("mix1"));
-    translator.addCddAcdText(mix2Cdd, mixAcd("mix2"));
-    translator.addCddAcdText(mix3Cdd, mixAcd("mix3"));
-    translator.addCddAcdText(fxLoopCdd("ACD_FxLoop3", "FX Loop 3", "FX Loop 3"), fxLoopAcd("ACD_FxLoop3"));
-    translator.addCddAcdText(fxLoopCdd("ACD_FxLoop4", "FX Loop 4", "FX Loop 4"), fxLoopAcd("ACD_FxLoop4"));
-    translator.addCddAcdText(fxLoopCdd("ACD_FxLoop3_4", "FX Loop 3+4 Stereo", "FX Loop 3+4"), fxLoopAcd("ACD_FxLoop3_4"));
-}
-
 } // namespace
 
 BrevikStomp::BrevikStomp(ConnectionManager& connectionManager,

@@ -66,6 +66,25 @@ class SetFootswitchAssignment;
 class UserPresetMoved;
 class VelmarMessageBVS;
 class CddAcdTranslator;
+class DspUnitHost;
+class SceneLoaded;
+class SceneCreated;
+class SceneDeleted;
+class SceneNameSet;
+class SceneMoved;
+class SceneListResponse;
+class NodeSceneEditSet;
+class FxLoop1SceneEditSet;
+class FxLoop2SceneEditSet;
+class NodeInserted;
+class NodeRemoved;
+class NodeMoved;
+class NodeReplaced;
+class TemplateSwitched;
+class NodeJsonResponse;
+class UndoReplaceNodeResponse;
+class ExportPresetResponse;
+class ImportPresetResponse;
 
 namespace vlx {
 
@@ -285,6 +304,36 @@ private:
     void handleOnLoadMidiMsgAssignmentAdded(const OnLoadMidiMsgAssignmentAdded& message);
     void handleOnLoadMidiMsgAssignmentChanged(const OnLoadMidiMsgAssignmentChanged& message);
     void handleOnLoadMidiMsgAssignmentRemoved(const OnLoadMidiMsgAssignmentRemoved& message);
+
+    // Scenes.
+    void handleSceneLoaded(const SceneLoaded& message);
+    void handleSceneCreated(const SceneCreated& message);
+    void handleSceneDeleted(const SceneDeleted& message);
+    void handleSceneNameSet(const SceneNameSet& message);
+    void handleSceneMoved(const SceneMoved& message);
+    void handleSceneListResponse(const SceneListResponse& message);
+    void handleNodeSceneEditSet(const NodeSceneEditSet& message);
+    void handleFxLoop1SceneEditSet(const FxLoop1SceneEditSet& message);
+    void handleFxLoop2SceneEditSet(const FxLoop2SceneEditSet& message);
+
+    // Node events.
+    void handleNodeInserted(const NodeInserted& message);
+    void handleNodeRemoved(const NodeRemoved& message);
+    void handleNodeMoved(const NodeMoved& message);
+    void handleNodeReplaced(const NodeReplaced& message);
+    void handleTemplateSwitched(const TemplateSwitched& message);
+    void handleNodeJsonResponse(const NodeJsonResponse& message);
+    void handleUndoReplaceNodeResponse(const UndoReplaceNodeResponse& message);
+    // The node `nodeId` of `group` with the control data of its described controls; sets
+    // `displayName` to its model's first display name on the way. The caller holds the model's
+    // mutex. Throws for an unknown node or model.
+    NodeData describeNode(DspUnitHost& group, const std::string& nodeId, std::string& displayName);
+    // The first display name of a model; throws vlx::Exception for an unknown model.
+    std::string displayNameOf(const std::string& velmarId) const;
+
+    // Preset transfers.
+    void handleExportPresetResponse(const ExportPresetResponse& message);
+    void handleImportPresetResponse(const ImportPresetResponse& message);
 
     ServerComm& serverComm_;
     PresetInterface& presetInterface_;

@@ -1,40 +1,515 @@
-#include "source/Handlers/PresetHandler.h"
+// The preset handler's receive steps for the current preset: the whole preset document, its
+// name and flags, its JSON text, the product profile, the block presets, and the events that
+// change one setting or assignment at a time.
+//
+// Every write to the current-preset model holds its mutex, since the preset interface's direct
+// queries read the model on the GUI thread. What a signal carries is copied under the lock and
+// the signal is raised after the lock is released.
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+#include <nlohmann/json.hpp>
 
 #include "PresetMessage.pb.h"
+#include "bv-stomp-shared-cpp/source/JsonNumbers.h"
+#include "dsp4-utility/VelmarLogger.h"
+#include "source/Handlers/PresetHandler.h"
+#include "source/Interfaces/PresetInterface.h"
+#include "source/Models/CurrentPresetModel.h"
 
 namespace vlx {
+namespace {
 
-void PresetHandler::handleCurrentPresetDataChanged(const CurrentPresetDataChanged&) {}
-void PresetHandler::handleCurrentPresetInfoChanged(const CurrentPresetInfoChanged&) {}
-void PresetHandler::handleCurrentPresetDataJsonResponse(const CurrentPresetDataJsonResponse&) {}
-void PresetHandler::handleProductProfileResponse(const ProductProfileResponse&) {}
-void PresetHandler::handleAllBlockPresetsResponse(const AllBlockPresetsResponse&) {}
-void PresetHandler::handleBlockPresetUpdated(const BlockPresetUpdated&) {}
-void PresetHandler::handleFxLoop1EnableChanged(const FxLoop1EnableChanged&) {}
-void PresetHandler::handleFxLoop2EnableChanged(const FxLoop2EnableChanged&) {}
-void PresetHandler::handleFxLoop1BypassChanged(const FxLoop1BypassChanged&) {}
-void PresetHandler::handleFxLoop2BypassChanged(const FxLoop2BypassChanged&) {}
-void PresetHandler::handleAmpControl1Changed(const AmpControl1Changed&) {}
-void PresetHandler::handleAmpControl2Changed(const AmpControl2Changed&) {}
-void PresetHandler::handlePresetSpilloverChanged(const PresetSpilloverChanged&) {}
-void PresetHandler::handlePresetInputImpedanceModeChanged(const PresetInputImpedanceModeChanged&) {}
-void PresetHandler::handleExpAutoOffTimeSet(const ExpAutoOffTimeSet&) {}
-void PresetHandler::handleHeadphoneOutputStateChanged(const HeadphoneOutputStateChanged&) {}
-void PresetHandler::handleOutput1StateChanged(const Output1StateChanged&) {}
-void PresetHandler::handleOutput2StateChanged(const Output2StateChanged&) {}
-void PresetHandler::handlePresetFootswitchColorActiveChanged(const PresetFootswitchColorActiveChanged&) {}
-void PresetHandler::handlePresetFootswitchColorInactiveChanged(const PresetFootswitchColorInactiveChanged&) {}
-void PresetHandler::handleFootswitchLinkGroupSet(const FootswitchLinkGroupSet&) {}
-void PresetHandler::handleFootswitchEffectsStateChanged(const FootswitchEffectsStateChanged&) {}
-void PresetHandler::handleOnLoadDefaultChanged(const OnLoadDefaultChanged&) {}
-void PresetHandler::handlePresetLevelChanged(const PresetLevelChanged&) {}
-void PresetHandler::handleSetFootswitchAssignment(const SetFootswitchAssignment&) {}
-void PresetHandler::handleClearFootswitchAssignment(const ClearFootswitchAssignment&) {}
-void PresetHandler::handleExpPedalAssignmentAdded(const ExpPedalAssignmentAdded&) {}
-void PresetHandler::handleExpPedalAssignmentChanged(const ExpPedalAssignmentChanged&) {}
-void PresetHandler::handleExpPedalAssignmentRemoved(const ExpPedalAssignmentRemoved&) {}
-void PresetHandler::handleOnLoadMidiMsgAssignmentAdded(const OnLoadMidiMsgAssignmentAdded&) {}
-void PresetHandler::handleOnLoadMidiMsgAssignmentChanged(const OnLoadMidiMsgAssignmentChanged&) {}
-void PresetHandler::handleOnLoadMidiMsgAssignmentRemoved(const OnLoadMidiMsgAssignmentRemoved&) {}
+using Json = nlohmann::json;
+// Keeps the members in the order of the text: the device's preset JSON is handed on as it came.
+using OrderedJson = nlohmann::ordered_json;
+
+// Block presets of this model also carry the ids of their two cabinets.
+constexpr const char* kCabinetModelId = "ACD_CabSimBVS";
+
+// The output-mixer keys in OutputType order, and each output's destinations in the order of
+// its three routing flags.
+constexpr const char* kOutputKeys[] = {"instrumentOutput", "comboOutput", "USB12Input"};
+constexpr const char* kDestinationKeys[] = {"headphones", "out1", "out2"};
+enum Destination : std::size_t { Headphones = 0, Output1 = 1, Output2 = 2 };
+constexpr std::uint32_t kOutputTypeCount = 3;
+
+// Everything a preset document sets in the model, read in full before any of it is applied.
+struct PresetSections {
+    const Json* audioGraph = nullptr;
+    FootswitchAssignments footswitchAssignments;
+    FxLoopState fxLoopState;
+    ExpPedalAssignments expPedalAssignments;
+    bool ampControl1 = false;
+    bool ampControl2 = false;
+    OutputRouting outputRouting{};
+    std::string inputImpedanceMode;
+    OnLoadMidiMsgAssignments onLoadMidiMsgAssignments;
+    RgbColor colorActive = RgbColor::NotSet;
+    RgbColor colorInactive = RgbColor::NotSet;
+};
+
+RgbColor optionalColor(const Json& preset, const char* key) {
+    const auto found = preset.find(key);
+    return found == preset.end() ? RgbColor::NotSet : jsonnumbers::readEnum<RgbColor>(*found);
+}
+
+// Throws the JSON library's exceptions or vlx::Exception for a missing or malformed section.
+PresetSections readPresetSections(const Json& preset) {
+    PresetSections sections;
+    sections.audioGraph = &preset.at("audioGraph");
+    from_json(preset.at("ftsw"), sections.footswitchAssignments);
+    const Json& fxLoop = preset.at("fxLoop");
+    sections.fxLoopState = {fxLoop.at("fxLoop1Enabled").get<bool>(), fxLoop.at("fxLoop2Enabled").get<bool>(),
+                            fxLoop.at("fxLoop1Bypassed").get<bool>(), fxLoop.at("fxLoop2Bypassed").get<bool>()};
+    from_json(preset.at("exp"), sections.expPedalAssignments);
+    const Json& ampControl = preset.at("ampControl");
+    sections.ampControl1 = ampControl.at("ampControl1").get<bool>();
+    sections.ampControl2 = ampControl.at("ampControl2").get<bool>();
+    const Json& outputs = preset.at("outputMixerSettings");
+    for (std::size_t type = 0; type < kOutputTypeCount; ++type) {
+        const Json& output = outputs.at(kOutputKeys[type]);
+        for (std::size_t destination = 0; destination < 3; ++destination) {
+            sections.outputRouting[3 * type + destination] = output.at(kDestinationKeys[destination]).get<bool>();
+        }
+    }
+    sections.inputImpedanceMode = preset.at("inputImpedanceMode").get<std::string>();
+    from_json(preset.at("onLoadMidiMsgs"), sections.onLoadMidiMsgAssignments);
+    sections.colorActive = optionalColor(preset, "presetFootswitchColorActive");
+    sections.colorInactive = optionalColor(preset, "presetFootswitchColorInactive");
+    return sections;
+}
+
+BlockPresetData readBlockPreset(const OrderedJson& entry) {
+    return {entry.at("name").get<std::string>(), entry.at("dualCabsEnabled").get<bool>(),
+            entry.at("cab1Id").get<std::string>(), entry.at("cab2Id").get<std::string>(),
+            entry.at("favorite").get<bool>()};
+}
+
+// The pedal function of the kind "func" names; nothing for a kind without a reader. Throws the
+// JSON library's exceptions or vlx::Exception for a document that cannot be read.
+std::optional<ExpressionPedalFunction> readPedalFunctionOfKind(const std::string& text) {
+    const Json json = Json::parse(text);
+    const std::string func = json.at("func").get<std::string>();
+    if (func == "on-off") {
+        ExpOnOffFunction function;
+        from_json(json, function);
+        return function;
+    }
+    if (func == "param") {
+        ExpParamFunction function;
+        from_json(json, function);
+        return function;
+    }
+    if (func == "midi") {
+        ExpMidiFunction function;
+        from_json(json, function);
+        return function;
+    }
+    return std::nullopt;
+}
+
+// The function of an expression-pedal event, or nothing (logged) when the event must be dropped.
+std::optional<ExpressionPedalFunction> readPedalFunction(const std::string& text) {
+    try {
+        auto function = readPedalFunctionOfKind(text);
+        if (!function) {
+            VLX_LOG_ERROR("Unknown exp pedal function type.");
+        }
+        return function;
+    } catch (const std::exception& error) {
+        VLX_LOG_ERROR("Failed to read exp pedal function: %s", error.what());
+        return std::nullopt;
+    }
+}
+
+std::optional<OnLoadMidiMessageFunction> readMidiFunction(const std::string& text) {
+    try {
+        OnLoadMidiMessageFunction function;
+        from_json(Json::parse(text), function);
+        return function;
+    } catch (const std::exception& error) {
+        VLX_LOG_ERROR("Failed to parse for MIDI function: %s", error.what());
+        return std::nullopt;
+    }
+}
+
+ExpPedalType pedalType(std::uint32_t wire) {
+    return static_cast<ExpPedalType>(static_cast<std::int32_t>(wire));
+}
+
+FootswitchAddress footswitchAddress(std::uint32_t wire) {
+    return static_cast<FootswitchAddress>(static_cast<std::int32_t>(wire));
+}
+
+// Runs `change` on the model under its mutex and returns what it returns.
+template <typename Change> auto underLock(CurrentPresetModel& model, Change&& change) {
+    std::lock_guard<std::mutex> lock(model.mutex);
+    return change(model);
+}
+
+// One routing flag of an output event; an output type the model has no row for is ignored.
+void applyOutputState(CurrentPresetModel& model, bool enable, std::uint32_t output, Destination destination,
+                      Signal<void(bool, OutputType)>& signal) {
+    if (output >= kOutputTypeCount) {
+        return;
+    }
+    const bool stored = underLock(model, [&](CurrentPresetModel& m) {
+        bool& flag = m.outputRouting[3 * output + destination];
+        flag = enable;
+        return flag;
+    });
+    signal(stored, static_cast<OutputType>(output));
+}
+
+} // namespace
+
+void PresetHandler::handleCurrentPresetDataChanged(const CurrentPresetDataChanged& message) {
+    const bool sceneLoaded = message.sceneloaded();
+    const std::optional<std::string> text = decompress(message.presetjson());
+    if (!text) {
+        VLX_LOG_ERROR("Failed to decompressed preset json.");
+        return;
+    }
+    CurrentPresetModel& model = *modelRefs_.currentPresetModel;
+    try {
+        // The host and the assignment readers take the library's default JSON type; member
+        // order does not matter to them.
+        const Json preset = Json::parse(*text);
+        PresetSections sections = readPresetSections(preset);
+
+        std::lock_guard<std::mutex> lock(model.mutex);
+        // The host builds the new chain beside the old one and swaps only when it succeeds, so
+        // when it throws here nothing of the document has been applied.
+        model.host.loadPreset(*sections.audioGraph, model.tempoBpm);
+        model.footswitchAssignments = std::move(sections.footswitchAssignments);
+        model.fxLoopState = sections.fxLoopState;
+        model.expPedalAssignments = std::move(sections.expPedalAssignments);
+        model.ampControl1 = sections.ampControl1;
+        model.ampControl2 = sections.ampControl2;
+        model.outputRouting = sections.outputRouting;
+        model.inputImpedanceMode = std::move(sections.inputImpedanceMode);
+        model.onLoadMidiMsgAssignments = std::move(sections.onLoadMidiMsgAssignments);
+        model.presetFootswitchColorActive = sections.colorActive;
+        model.presetFootswitchColorInactive = sections.colorInactive;
+        model.presetDataReceived = true;
+    } catch (const std::exception& error) {
+        VLX_LOG_ERROR("Invalid preset received: %s", error.what());
+    }
+
+    // Reported whether or not the document was applied: the application shows what the model
+    // holds now.
+    SignalChain chain;
+    FootswitchAssignments footswitchAssignments;
+    ExpPedalAssignments expPedalAssignments;
+    OnLoadMidiMsgAssignments onLoadMidiMsgAssignments;
+    {
+        std::lock_guard<std::mutex> lock(model.mutex);
+        chain = model.getSignalChain();
+        footswitchAssignments = model.footswitchAssignments;
+        expPedalAssignments = model.expPedalAssignments;
+        onLoadMidiMsgAssignments = model.onLoadMidiMsgAssignments;
+    }
+    presetInterface_.signalChainUpdated(std::move(chain), sceneLoaded);
+    presetInterface_.footswitchAssignmentsChanged(std::move(footswitchAssignments));
+    presetInterface_.expPedalAssignmentsUpdated(std::move(expPedalAssignments));
+    presetInterface_.onLoadMidiMsgAssignmentsUpdated(std::move(onLoadMidiMsgAssignments));
+}
+
+void PresetHandler::handleCurrentPresetInfoChanged(const CurrentPresetInfoChanged& message) {
+    underLock(*modelRefs_.currentPresetModel, [&](CurrentPresetModel& model) {
+        model.displayName = message.displayname();
+        model.isDirty = message.isdirty();
+        model.isFavorite = message.isfavorite();
+        model.presetInfoReceived = true;
+    });
+    presetInterface_.currentPresetInfoChanged(message.displayname(), message.isdirty(), message.isfavorite());
+}
+
+void PresetHandler::handleCurrentPresetDataJsonResponse(const CurrentPresetDataJsonResponse& message) {
+    const std::optional<std::string> text = decompress(message.presetjson());
+    if (!text) {
+        VLX_LOG_ERROR("Failed to decompressed impoted preset json.");
+        return;
+    }
+    std::string compact;
+    try {
+        // Compact, in the device's member order; invalid UTF-8 is refused by the parser.
+        compact = OrderedJson::parse(*text).dump();
+    } catch (const nlohmann::json::exception& error) {
+        VLX_LOG_ERROR("Invalid preset received: %s", error.what());
+        compact.clear();
+    }
+    presetInterface_.currentPresetDataReceived(std::move(compact));
+}
+
+void PresetHandler::handleProductProfileResponse(const ProductProfileResponse& message) {
+    CurrentPresetModel& model = *modelRefs_.currentPresetModel;
+    try {
+        const OrderedJson document = OrderedJson::parse(message.profilejson());
+        ProductProfile profile;
+        for (const OrderedJson& category : document.at("effectCategories").get_ref<const OrderedJson::array_t&>()) {
+            EffectCategory entry;
+            entry.categoryName = category.at("categoryName").get<std::string>();
+            for (const OrderedJson& unit : category.at("dspUnits").get_ref<const OrderedJson::array_t&>()) {
+                entry.dspUnits.push_back(unit.at("VelmarId").get<std::string>());
+            }
+            profile.effectCategories.push_back(std::move(entry));
+        }
+        underLock(model, [&](CurrentPresetModel& m) { m.productProfile = std::move(profile); });
+    } catch (const nlohmann::json::exception& error) {
+        VLX_LOG_ERROR("Failed to handle ProductProfileResponse message %s", error.what());
+    }
+    ProductProfile stored = underLock(model, [](CurrentPresetModel& m) { return m.productProfile; });
+    presetInterface_.productProfileReceived(std::move(stored));
+}
+
+void PresetHandler::handleAllBlockPresetsResponse(const AllBlockPresetsResponse& message) {
+    const std::optional<std::string> text = decompress(message.blockpresetsmap());
+    if (!text) {
+        VLX_LOG_ERROR("Failed to decompressed preset json.");
+        return;
+    }
+    PresetInterface::BlockPresetMap blockPresets;
+    try {
+        const OrderedJson document = OrderedJson::parse(*text);
+        for (const auto& [modelId, entries] : document.get_ref<const OrderedJson::object_t&>()) {
+            std::vector<BlockPresetData>& presets = blockPresets[modelId];
+            for (const OrderedJson& entry : entries.get_ref<const OrderedJson::array_t&>()) {
+                presets.push_back(readBlockPreset(entry));
+            }
+        }
+    } catch (const std::exception& error) {
+        VLX_LOG_ERROR("Invalid block preset map received: %s", error.what());
+        return;
+    }
+    presetInterface_.allBlockPresetsReceived(std::move(blockPresets));
+}
+
+void PresetHandler::handleBlockPresetUpdated(const BlockPresetUpdated& message) {
+    const int count = message.blocknames_size();
+    if (message.dualcabsenabled_size() != count || message.favoriteblocks_size() != count) {
+        VLX_LOG_ERROR("Mismatched block preset names and dual cab or favorite block data.");
+        return;
+    }
+    const bool cabinet = message.velmarid() == kCabinetModelId;
+    if (cabinet && (message.cab1names_size() != count || message.cab2names_size() != count)) {
+        VLX_LOG_ERROR("Mismatched block preset names and dual cab data.");
+        return;
+    }
+    std::vector<BlockPresetData> presets;
+    presets.reserve(static_cast<std::size_t>(count));
+    for (int index = 0; index < count; ++index) {
+        presets.push_back({message.blocknames(index), message.dualcabsenabled(index),
+                           cabinet ? message.cab1names(index) : std::string(),
+                           cabinet ? message.cab2names(index) : std::string(), message.favoriteblocks(index)});
+    }
+    presetInterface_.blockPresetUpdated(message.velmarid(), std::move(presets));
+}
+
+void PresetHandler::handleFxLoop1EnableChanged(const FxLoop1EnableChanged& message) {
+    const bool stored = underLock(*modelRefs_.currentPresetModel, [&](CurrentPresetModel& model) {
+        return model.fxLoopState.fxLoop1Enabled = message.enable();
+    });
+    presetInterface_.fxLoop1EnableChanged(stored);
+}
+
+void PresetHandler::handleFxLoop2EnableChanged(const FxLoop2EnableChanged& message) {
+    const bool stored = underLock(*modelRefs_.currentPresetModel, [&](CurrentPresetModel& model) {
+        return model.fxLoopState.fxLoop2Enabled = message.enable();
+    });
+    presetInterface_.fxLoop2EnableChanged(stored);
+}
+
+void PresetHandler::handleFxLoop1BypassChanged(const FxLoop1BypassChanged& message) {
+    const bool stored = underLock(*modelRefs_.currentPresetModel, [&](CurrentPresetModel& model) {
+        return model.fxLoopState.fxLoop1Bypassed = message.bypass();
+    });
+    presetInterface_.fxLoop1BypassChanged(stored);
+}
+
+void PresetHandler::handleFxLoop2BypassChanged(const FxLoop2BypassChanged& message) {
+    const bool stored = underLock(*modelRefs_.currentPresetModel, [&](CurrentPresetModel& model) {
+        return model.fxLoopState.fxLoop2Bypassed = message.bypass();
+    });
+    presetInterface_.fxLoop2BypassChanged(stored);
+}
+
+void PresetHandler::handleAmpControl1Changed(const AmpControl1Changed& message) {
+    const bool stored = underLock(*modelRefs_.currentPresetModel,
+                                  [&](CurrentPresetModel& model) { return model.ampControl1 = message.ison(); });
+    presetInterface_.ampControl1Changed(stored);
+}
+
+void PresetHandler::handleAmpControl2Changed(const AmpControl2Changed& message) {
+    const bool stored = underLock(*modelRefs_.currentPresetModel,
+                                  [&](CurrentPresetModel& model) { return model.ampControl2 = message.ison(); });
+    presetInterface_.ampControl2Changed(stored);
+}
+
+void PresetHandler::handlePresetSpilloverChanged(const PresetSpilloverChanged& message) {
+    const bool stored = underLock(*modelRefs_.currentPresetModel, [&](CurrentPresetModel& model) {
+        model.host.setSpillover(message.ison());
+        return model.host.getSpillover();
+    });
+    presetInterface_.presetSpilloverChanged(stored);
+}
+
+void PresetHandler::handlePresetInputImpedanceModeChanged(const PresetInputImpedanceModeChanged& message) {
+    std::string stored = underLock(*modelRefs_.currentPresetModel, [&](CurrentPresetModel& model) {
+        return model.inputImpedanceMode = message.presetinputimpedancemode();
+    });
+    presetInterface_.inputImpedanceChanged(std::move(stored));
+}
+
+void PresetHandler::handleExpAutoOffTimeSet(const ExpAutoOffTimeSet& message) {
+    const float stored = underLock(*modelRefs_.currentPresetModel, [&](CurrentPresetModel& model) {
+        return model.expAutoOffTimeMs = message.expautoofftimems();
+    });
+    presetInterface_.expAutoOffTimeSet(stored);
+}
+
+void PresetHandler::handleHeadphoneOutputStateChanged(const HeadphoneOutputStateChanged& message) {
+    applyOutputState(*modelRefs_.currentPresetModel, message.enable(), message.output(), Headphones,
+                     presetInterface_.headphoneOutputStateChanged);
+}
+
+void PresetHandler::handleOutput1StateChanged(const Output1StateChanged& message) {
+    applyOutputState(*modelRefs_.currentPresetModel, message.enable(), message.output(), Output1,
+                     presetInterface_.output1StateChanged);
+}
+
+void PresetHandler::handleOutput2StateChanged(const Output2StateChanged& message) {
+    applyOutputState(*modelRefs_.currentPresetModel, message.enable(), message.output(), Output2,
+                     presetInterface_.output2StateChanged);
+}
+
+void PresetHandler::handlePresetFootswitchColorActiveChanged(const PresetFootswitchColorActiveChanged& message) {
+    presetInterface_.presetFootswitchColorActiveChanged(static_cast<RgbColor>(static_cast<std::int32_t>(message.value())));
+}
+
+void PresetHandler::handlePresetFootswitchColorInactiveChanged(const PresetFootswitchColorInactiveChanged& message) {
+    presetInterface_.presetFootswitchColorInactiveChanged(
+        static_cast<RgbColor>(static_cast<std::int32_t>(message.value())));
+}
+
+void PresetHandler::handleFootswitchLinkGroupSet(const FootswitchLinkGroupSet& message) {
+    presetInterface_.footswitchLinkGroupSet(footswitchAddress(message.footswitchaddress()),
+                                            static_cast<LinkGroup>(static_cast<std::int32_t>(message.linkgroup())));
+}
+
+void PresetHandler::handleFootswitchEffectsStateChanged(const FootswitchEffectsStateChanged& message) {
+    presetInterface_.footswitchEffectsStateChanged(footswitchAddress(message.footswitchaddress()),
+                                                   message.newisactive());
+}
+
+void PresetHandler::handleOnLoadDefaultChanged(const OnLoadDefaultChanged& message) {
+    presetInterface_.onLoadDefaultChanged(message.velmarid(), static_cast<int>(message.index()));
+}
+
+void PresetHandler::handlePresetLevelChanged(const PresetLevelChanged& message) {
+    CurrentPresetModel& model = *modelRefs_.currentPresetModel;
+    const std::optional<float> applied = underLock(model, [&](CurrentPresetModel& m) -> std::optional<float> {
+        const int ownId = m.clientId;
+        if ((ownId == 1 || ownId == 3) && message.originatorid() == static_cast<std::uint32_t>(ownId)) {
+            // The echo of a level this client already applied and reported: drop it once.
+            for (auto pending = pendingPresetLevels_.begin(); pending != pendingPresetLevels_.end(); ++pending) {
+                if (*pending == message.presetlevel()) {
+                    pendingPresetLevels_.erase(pending);
+                    return std::nullopt;
+                }
+            }
+        }
+        m.host.setPresetLevel(message.presetlevel());
+        return m.host.getPresetLevel();
+    });
+    if (applied) {
+        presetInterface_.presetLevelChanged(*applied);
+    }
+}
+
+void PresetHandler::handleSetFootswitchAssignment(const SetFootswitchAssignment& message) {
+    FootswitchFunction function; // the amp-control-1 function until the document says otherwise
+    try {
+        from_json(Json::parse(message.functionjson()), function);
+    } catch (const std::exception& error) {
+        VLX_LOG_ERROR("Failed to parse json: %s", error.what());
+        return;
+    }
+    const FootswitchAddress address = footswitchAddress(message.footswitchaddress());
+    underLock(*modelRefs_.currentPresetModel, [&](CurrentPresetModel& model) {
+        model.footswitchAssignments.setFunction(address, message.functionindex(), function);
+    });
+    presetInterface_.footswitchAssignmentChanged(address, message.functionindex(), std::move(function));
+}
+
+void PresetHandler::handleClearFootswitchAssignment(const ClearFootswitchAssignment& message) {
+    const FootswitchAddress address = footswitchAddress(message.footswitchaddress());
+    underLock(*modelRefs_.currentPresetModel, [&](CurrentPresetModel& model) {
+        model.footswitchAssignments.clearFunction(address, message.functionindex());
+    });
+    presetInterface_.footswitchAssignmentCleared(address, message.functionindex());
+}
+
+void PresetHandler::handleExpPedalAssignmentAdded(const ExpPedalAssignmentAdded& message) {
+    std::optional<ExpressionPedalFunction> function = readPedalFunction(message.exppedalfuncjson());
+    if (!function) {
+        return;
+    }
+    const ExpPedalType type = pedalType(message.exppedaltypeenum());
+    underLock(*modelRefs_.currentPresetModel,
+              [&](CurrentPresetModel& model) { model.expPedalAssignments.addFunction(type, *function); });
+    presetInterface_.expPedalAssignmentAdded(type, std::move(*function));
+}
+
+void PresetHandler::handleExpPedalAssignmentChanged(const ExpPedalAssignmentChanged& message) {
+    std::optional<ExpressionPedalFunction> function = readPedalFunction(message.functionjson());
+    if (!function) {
+        return;
+    }
+    const ExpPedalType type = pedalType(message.exppedaltypeenum());
+    underLock(*modelRefs_.currentPresetModel, [&](CurrentPresetModel& model) {
+        model.expPedalAssignments.changeFunction(type, message.functionindex(), *function);
+    });
+    presetInterface_.expPedalAssignmentChanged(type, static_cast<int>(message.functionindex()), std::move(*function));
+}
+
+void PresetHandler::handleExpPedalAssignmentRemoved(const ExpPedalAssignmentRemoved& message) {
+    const ExpPedalType type = pedalType(message.exppedaltypeenum());
+    underLock(*modelRefs_.currentPresetModel, [&](CurrentPresetModel& model) {
+        model.expPedalAssignments.removeFunction(type, message.functionindex());
+    });
+    presetInterface_.expPedalAssignmentRemoved(type, static_cast<int>(message.functionindex()));
+}
+
+void PresetHandler::handleOnLoadMidiMsgAssignmentAdded(const OnLoadMidiMsgAssignmentAdded& message) {
+    const std::optional<OnLoadMidiMessageFunction> function = readMidiFunction(message.onloadmidimsgfuncjson());
+    if (!function) {
+        return;
+    }
+    underLock(*modelRefs_.currentPresetModel,
+              [&](CurrentPresetModel& model) { model.onLoadMidiMsgAssignments.add(*function); });
+    presetInterface_.onLoadMidiMsgAssignmentAdded(*function);
+}
+
+void PresetHandler::handleOnLoadMidiMsgAssignmentChanged(const OnLoadMidiMsgAssignmentChanged& message) {
+    const std::optional<OnLoadMidiMessageFunction> function = readMidiFunction(message.messagejson());
+    if (!function) {
+        return;
+    }
+    underLock(*modelRefs_.currentPresetModel, [&](CurrentPresetModel& model) {
+        model.onLoadMidiMsgAssignments.change(message.messageindex(), *function);
+    });
+    presetInterface_.onLoadMidiMsgAssignmentChanged(message.messageindex(), *function);
+}
+
+void PresetHandler::handleOnLoadMidiMsgAssignmentRemoved(const OnLoadMidiMsgAssignmentRemoved& message) {
+    underLock(*modelRefs_.currentPresetModel,
+              [&](CurrentPresetModel& model) { model.onLoadMidiMsgAssignments.remove(message.messageindex()); });
+    presetInterface_.onLoadMidiMsgAssignmentRemoved(message.messageindex());
+}
 
 } // namespace vlx

@@ -1,17 +1,271 @@
-#include "source/Handlers/PresetHandler.h"
+// The road of one control value between the editor and the device: changeParameter (display
+// value out, applied and reported at once, its echo suppressed), changeParameterWire (wire
+// value out, applied only when the device reports it) and handleParameterChanged (the device's
+// report in).
 
+#include <algorithm>
+#include <array>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <typeinfo>
+#include <utility>
+#include <variant>
+
+#include "ParameterChanged.pb.h"
 #include "PresetMessage.pb.h"
 #include "VelmarMessageBVS.pb.h"
+#include "dsp4-core/CddAcdTranslator/CddAcdTranslator.h"
+#include "dsp4-core/DspUnit/IDspUnit.h"
+#include "dsp4-core/DspUnitSystem/DspUnitHost.h"
+#include "dsp4-utility/Exception.h"
+#include "dsp4-utility/VelmarLogger.h"
+#include "source/Builders/PresetBuilders.h"
+#include "source/Handlers/PresetHandler.h"
+#include "source/Interfaces/PresetInterface.h"
+#include "source/Models/CurrentPresetModel.h"
 
 namespace vlx {
+namespace {
 
-void PresetHandler::changeParameter(GroupId, NodeId, ParameterId, DisplayDataVariant) {}
-void PresetHandler::changeParameterWire(std::string, NodeId, ParameterId, std::string) {}
-void PresetHandler::changeParameterWire(std::string, NodeId, ParameterId, int) {}
-void PresetHandler::changeParameterWire(std::string, NodeId, ParameterId, float) {}
-void PresetHandler::changeParameterWire(std::string, NodeId, ParameterId, bool) {}
-void PresetHandler::handleParameterChanged(const ParameterChanged&) {}
-std::vector<std::string> PresetHandler::removeIgnoredParameters(const std::vector<std::string>& ids) { return ids; }
-std::string PresetHandler::findVelmarId(const std::string&, const std::string&) const { return {}; }
+constexpr const char* kParametersTag = "PresetHandler";
+constexpr const char* kSplitMixGroup = "SplitMix";
+// GroupId values 0 to 11 all have a wire string.
+constexpr int kGroupCount = 12;
+
+// Registered by the stereo unit bases in every model unit; never reported to the application.
+constexpr std::array<const char*, 6> kIgnoredParameterIds{"clipState", "muteInput",  "muteOutput",
+                                                          "tapTime",   "tapTimeBPM", "tapTimeBPMSeamless"};
+
+bool isIgnoredParameter(const std::string& parameterId) {
+    return std::any_of(kIgnoredParameterIds.begin(), kIgnoredParameterIds.end(),
+                       [&](const char* ignored) { return parameterId == ignored; });
+}
+
+template <typename... Fs> struct Overloaded : Fs... { using Fs::operator()...; };
+template <typename... Fs> Overloaded(Fs...) -> Overloaded<Fs...>;
+
+// The value of a device report as a wire value; nothing when the report carries none.
+std::optional<WireValueVariant> wireValueOf(const ParameterChanged& message) {
+    switch (message.value_case()) {
+    case ParameterChanged::kIntVal:
+        return WireValueVariant{message.intval()};
+    case ParameterChanged::kFloatVal:
+        return WireValueVariant{message.floatval()};
+    case ParameterChanged::kStringVal:
+        return WireValueVariant{message.stringval()};
+    case ParameterChanged::kBoolVal:
+        return WireValueVariant{message.boolval()};
+    case ParameterChanged::VALUE_NOT_SET:
+        break;
+    }
+    return std::nullopt;
+}
+
+// The group of a wire string, exactly; unlike groupIdFromString there is no G1 fallback, so an
+// unknown string can never refresh an entry of another group.
+std::optional<GroupId> exactGroupId(const std::string& text) {
+    for (int value = 0; value < kGroupCount; ++value) {
+        const auto groupId = static_cast<GroupId>(value);
+        if (PresetHandler::groupIdToString(groupId) == text) {
+            return groupId;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::vector<std::string> PresetHandler::removeIgnoredParameters(const std::vector<std::string>& parameterIds) {
+    std::vector<std::string> reported;
+    reported.reserve(parameterIds.size());
+    for (const std::string& id : parameterIds) {
+        if (!isIgnoredParameter(id)) {
+            reported.push_back(id);
+        }
+    }
+    return reported;
+}
+
+std::string PresetHandler::findVelmarId(const std::string& groupId, const std::string& nodeId) const {
+    DspUnitHostBVS& host = modelRefs_.currentPresetModel->host;
+    IDspUnit* unit = nullptr;
+    if (groupId == kSplitMixGroup) {
+        unit = host.getNode(nodeId);
+    } else {
+        auto* group = dynamic_cast<DspUnitHost*>(host.getNode(groupId));
+        if (group == nullptr) {
+            throw std::out_of_range("group node is not a group: " + groupId);
+        }
+        unit = group->getNode(nodeId);
+    }
+    if (unit == nullptr) {
+        throw std::out_of_range("no unit for node: " + nodeId);
+    }
+    return unit->getName();
+}
+
+void PresetHandler::changeParameter(GroupId groupId, NodeId nodeId, ParameterId parameterId,
+                                    DisplayDataVariant displayData) {
+    // A group outside 0 to 11 is refused (wireGroupId logs it) rather than sent as G1: the
+    // change would land on another node.
+    const std::optional<std::string> group = wireGroupId(groupId);
+    if (!group) {
+        return;
+    }
+    CurrentPresetModel& model = *modelRefs_.currentPresetModel;
+    WireValueVariant wireValue;
+    DisplayDataVariant shown; // the default display value unless the translation below succeeds
+    {
+        // Lock order: the model's mutex, then the translator's (taken inside its calls).
+        std::lock_guard lock(model.mutex);
+        std::string velmarId;
+        try {
+            velmarId = findVelmarId(*group, nodeId);
+        } catch (const std::out_of_range&) {
+            VLX_LOG_ERROR("Failed to get node. groupId: %s, nodeId: %s, velmarId: %s, parameterId: %s", group->c_str(),
+                          nodeId.c_str(), velmarId.c_str(), parameterId.c_str());
+            return;
+        }
+        try {
+            wireValue = translator_.getParameterWireValue(velmarId, parameterId, std::move(displayData));
+        } catch (const std::exception& error) {
+            VLX_LOG_ERROR("Failed to translate display value to wire value. groupId: %s, nodeId: %s, velmarId: %s, "
+                          "parameterId: %s. %s",
+                          group->c_str(), nodeId.c_str(), velmarId.c_str(), parameterId.c_str(), error.what());
+            return;
+        }
+
+        ParameterChanged local; // originator 0: this client's own change
+        local.set_groupid(*group);
+        local.set_nodeid(nodeId);
+        local.set_parameterid(parameterId);
+        std::visit(Overloaded{
+                       [&](int value) {
+                           VelmarLogger::log(kParametersTag, "Sending parameter with int value");
+                           local.set_intval(value);
+                       },
+                       [&](float value) {
+                           VelmarLogger::log(kParametersTag, "Sending parameter with float value");
+                           local.set_floatval(value);
+                       },
+                       [&](const std::string& value) {
+                           VelmarLogger::log(kParametersTag, "Sending parameter with string value");
+                           local.set_stringval(value);
+                       },
+                       [&](bool value) {
+                           VelmarLogger::log(kParametersTag, "Sending parameter with bool value");
+                           local.set_boolval(value);
+                       },
+                   },
+                   wireValue);
+        // The signal carries the value as the device will show it, not the caller's.
+        try {
+            shown = translator_.getParameterDisplayValue(velmarId, parameterId, wireValue);
+        } catch (const std::exception&) {
+            // The wire value is good, so the change still goes out; the screens get the default.
+            VLX_LOG_WARN("Parameter %s not in CDD.", parameterId.c_str());
+        }
+        model.setParameterValue(local);
+    }
+    presetInterface_.parameterChanged(*group, nodeId, parameterId, shown, true);
+    send(std::visit([&](const auto& value) { return buildChangeParameter(*group, nodeId, parameterId, value); },
+                    wireValue));
+    // Recorded whether or not the connection took the message: a refused send is cleared by
+    // the next change from another originator.
+    addPendingParameterChange({*group, nodeId, parameterId});
+}
+
+namespace {
+
+template <typename Value>
+void sendWire(PresetHandler& handler, std::deque<PendingParameterChange>& pending, const std::string& groupId,
+              const NodeId& nodeId, const ParameterId& parameterId, const Value& value) {
+    const PendingParameterChange change{groupId, nodeId, parameterId};
+    pending.erase(std::remove(pending.begin(), pending.end(), change), pending.end());
+    handler.send(buildChangeParameter(groupId, nodeId, parameterId, value));
+}
+
+} // namespace
+
+// Nothing is applied or recorded here: the device's report of this change finds no pending
+// record and takes the inward road.
+void PresetHandler::changeParameterWire(std::string groupId, NodeId nodeId, ParameterId parameterId,
+                                        std::string value) {
+    sendWire(*this, pendingParameterChanges_, groupId, nodeId, parameterId, value);
+}
+void PresetHandler::changeParameterWire(std::string groupId, NodeId nodeId, ParameterId parameterId, int value) {
+    sendWire(*this, pendingParameterChanges_, groupId, nodeId, parameterId, value);
+}
+void PresetHandler::changeParameterWire(std::string groupId, NodeId nodeId, ParameterId parameterId, float value) {
+    sendWire(*this, pendingParameterChanges_, groupId, nodeId, parameterId, value);
+}
+void PresetHandler::changeParameterWire(std::string groupId, NodeId nodeId, ParameterId parameterId, bool value) {
+    sendWire(*this, pendingParameterChanges_, groupId, nodeId, parameterId, value);
+}
+
+void PresetHandler::handleParameterChanged(const ParameterChanged& message) {
+    VelmarLogger::log(kParametersTag, "Handling ParameterChanged message.");
+    const std::string& groupId = message.groupid();
+    const std::string& nodeId = message.nodeid();
+    const std::string& parameterId = message.parameterid();
+    if (isIgnoredParameter(parameterId)) {
+        return;
+    }
+    CurrentPresetModel& model = *modelRefs_.currentPresetModel;
+    DisplayDataVariant shown; // the default display value
+    {
+        std::lock_guard lock(model.mutex);
+        if (message.originatorid() == model.clientId) {
+            const PendingParameterChange change{groupId, nodeId, parameterId};
+            const auto echo = std::find(pendingParameterChanges_.begin(), pendingParameterChanges_.end(), change);
+            if (echo != pendingParameterChanges_.end()) {
+                // Our own change, already applied and reported.
+                pendingParameterChanges_.erase(echo);
+                return;
+            }
+        } else {
+            // Another client (or the device's own controls) moved something: the echoes we
+            // still wait for may never match what the device now holds.
+            pendingParameterChanges_.clear();
+        }
+
+        try {
+            model.setParameterValue(message);
+            const std::string velmarId = findVelmarId(groupId, nodeId);
+            if (const std::optional<WireValueVariant> value = wireValueOf(message)) {
+                shown = translator_.getParameterDisplayValue(velmarId, parameterId, *value);
+            }
+        } catch (const std::out_of_range&) {
+            VLX_LOG_ERROR("Error setting parameter. GroupID: %s, NodeID: %s, ParameterID: %s", groupId.c_str(),
+                          nodeId.c_str(), parameterId.c_str());
+        } catch (const std::bad_cast&) {
+            VLX_LOG_ERROR("Parameter did not match given type. GroupID: %s, NodeID: %s, ParameterID: %s, Type: %d",
+                          groupId.c_str(), nodeId.c_str(), parameterId.c_str(), static_cast<int>(message.value_case()));
+        } catch (const Exception&) {
+            VLX_LOG_WARN("Parameter %s not in CDD.", parameterId.c_str());
+        } catch (const std::exception& error) {
+            // Any other fault of the control data (a range the description lacks) must not end
+            // the worker either; the report still reaches the screens.
+            VLX_LOG_WARN("Parameter %s could not be shown: %s", parameterId.c_str(), error.what());
+        }
+
+        // Meters are the only active display parameters that follow the device's reports.
+        if (std::holds_alternative<MeterDisplayData>(shown)) {
+            if (const std::optional<GroupId> group = exactGroupId(groupId)) {
+                auto& active = model.activeDisplayParameters;
+                const auto entry = std::find_if(active.begin(), active.end(), [&](const DisplayParameterData& d) {
+                    return d.groupId == *group && d.nodeId == nodeId && d.parameterId == parameterId;
+                });
+                if (entry != active.end()) {
+                    entry->displayData = shown;
+                }
+            } else {
+                VLX_LOG_ERROR("Invalid group ID string: %s", groupId.c_str());
+            }
+        }
+    }
+    presetInterface_.parameterChanged(groupId, nodeId, parameterId, shown, false);
+}
 
 } // namespace vlx

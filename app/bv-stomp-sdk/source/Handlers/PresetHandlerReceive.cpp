@@ -1,84 +1,507 @@
-#include "source/Handlers/PresetHandler.h"
+// The preset handler's receive dispatch and the steps that keep the SDK's copy of the device's
+// preset lists and favourites, plus the load, next-free-slot and error reports.
+//
+// Slot numbers from the device index the lists directly: index 0 of every list is a
+// placeholder. A slot the SDK's copy does not hold, and slot 0 wherever an entry would be
+// moved, removed or overwritten, is refused with an Error record, so a device whose lists
+// have drifted from ours can neither read past an end nor disturb the placeholder.
+
+#include <algorithm>
+#include <new>
+#include <optional>
+#include <utility>
 
 #include "PresetMessage.pb.h"
-#include "VelmarMessageBVS.pb.h"
+#include "source/Handlers/HandlerFrame.h"
+#include "source/Handlers/PresetHandler.h"
+#include "source/Interfaces/PresetInterface.h"
 #include "dsp4-utility/VelmarLogger.h"
-#include "source/Builders/DebugString.h"
-#include "source/Models/CurrentPresetModel.h"
 
 namespace vlx {
+namespace {
+
+constexpr const char* kTag = "PresetHandler";
+constexpr const char* kUnexpectedListType = "Received unexpected PresetListType: %u";
+
+// The device's preset error codes, in code order.
+constexpr FailureSignalEntry<PresetInterface> kFailureSignals[] = {
+    {1, &PresetInterface::addCloudPresetFailed},
+    {2, &PresetInterface::addFavoritePresetFailed},
+    {3, &PresetInterface::changeParameterFailed},
+    {4, &PresetInterface::clearUserPresetFailed},
+    {5, &PresetInterface::insertNodeFailed},
+    {6, &PresetInterface::loadPresetFailed},
+    {7, &PresetInterface::moveFavoritePresetFailed},
+    {8, &PresetInterface::moveNodeFailed},
+    {9, &PresetInterface::moveUserPresetFailed},
+    {10, &PresetInterface::removeCloudPresetFailed},
+    {11, &PresetInterface::removeFavoritePresetFailed},
+    {12, &PresetInterface::removeNodeFailed},
+    {13, &PresetInterface::renameCurrentPresetFailed},
+    {14, &PresetInterface::replaceNodeFailed},
+    {15, &PresetInterface::saveCurrentPresetFailed},
+    {16, &PresetInterface::switchTemplateFailed},
+    {17, &PresetInterface::presetError17},
+    {18, &PresetInterface::presetError18},
+    {19, &PresetInterface::presetError19},
+    {20, &PresetInterface::presetError20},
+    {21, &PresetInterface::presetError21},
+    {22, &PresetInterface::addOnLoadMidiMsgAssignmentFailed},
+    {23, &PresetInterface::removeOnLoadMidiMsgAssignmentFailed},
+    {24, &PresetInterface::changeOnLoadMidiMsgAssignmentFailed},
+    {25, &PresetInterface::importPresetFailed},
+    {26, &PresetInterface::presetLimitReached},
+    {27, &PresetInterface::presetError27},
+    {28, &PresetInterface::presetError28},
+};
+
+// One of the three preset lists, chosen by the wire's list number.
+struct PresetListRef {
+    std::vector<PresetDisplayData>* entries;
+    bool* received;
+};
+
+std::optional<PresetListRef> presetList(PresetLists& lists, std::uint32_t listEnum) {
+    switch (static_cast<PresetListType>(listEnum)) {
+    case PresetListType::UserPresets:
+        return PresetListRef{&lists.userPresets, &lists.userListReceived};
+    case PresetListType::CloudPresets:
+        return PresetListRef{&lists.cloudPresets, &lists.cloudListReceived};
+    case PresetListType::FactoryPresets:
+        return PresetListRef{&lists.factoryPresets, &lists.factoryListReceived};
+    default:
+        return std::nullopt;
+    }
+}
+
+// A slot that names a real entry: not the placeholder, not past the end.
+bool isDeviceSlot(std::size_t listSize, std::uint32_t slot) {
+    return slot >= 1 && slot < listSize;
+}
+
+// Lists that have not arrived yet have no placeholder; give them one before the first entry
+// goes in, so that entry does not become index 0.
+void ensurePlaceholder(std::vector<PresetDisplayData>& list) {
+    if (list.empty()) {
+        list.emplace_back();
+    }
+}
+void ensurePlaceholder(std::vector<std::uint32_t>& favorites) {
+    if (favorites.empty()) {
+        favorites.push_back(0);
+    }
+}
+
+FavoriteSlot favoriteSlot(std::uint32_t favorite, std::uint32_t userSlot, const PresetDisplayData& entry) {
+    return {favorite, userSlot, entry.displayName, entry.activeColor, entry.inactiveColor};
+}
+
+// Takes the entry at `oldSlot` out and puts it back at `newSlot`; the entries between shift
+// one place towards the old one. Both slots are valid indexes.
+template <typename Entry> void moveEntry(std::vector<Entry>& list, std::uint32_t oldSlot, std::uint32_t newSlot) {
+    const auto from = list.begin() + oldSlot;
+    const auto to = list.begin() + newSlot;
+    if (oldSlot < newSlot) {
+        std::rotate(from, from + 1, to + 1);
+    } else if (newSlot < oldSlot) {
+        std::rotate(to, from, from + 1);
+    }
+}
+
+} // namespace
 
 void PresetHandler::handleMessage(const PresetMessage& message) {
-    VelmarLogger::log("PresetHandler", "Received %s", truncatedDebugString(message, 150).c_str());
+    logReceived(kTag, message);
     switch (message.type_case()) {
+    case PresetMessage::kCurrentPresetDataChanged:
+        handleCurrentPresetDataChanged(message.currentpresetdatachanged());
+        break;
     case PresetMessage::kPresetListResponse:
         handlePresetListResponse(message.presetlistresponse());
         break;
     case PresetMessage::kFavoriteListResponse:
         handleFavoriteListResponse(message.favoritelistresponse());
         break;
-    case PresetMessage::kCurrentPresetInfoChanged:
-        modelRefs_.currentPresetModel->presetInfoReceived = true;
+    case PresetMessage::kPresetLoaded:
+        handlePresetLoaded(message.presetloaded());
         break;
-    case PresetMessage::kCurrentPresetDataChanged:
-        modelRefs_.currentPresetModel->presetDataReceived = true;
+    case PresetMessage::kCurrentPresetInfoChanged:
+        handleCurrentPresetInfoChanged(message.currentpresetinfochanged());
+        break;
+    case PresetMessage::kParameterChanged:
+        handleParameterChanged(message.parameterchanged());
+        break;
+    case PresetMessage::kPresetChanged:
+        handlePresetChanged(message.presetchanged());
+        break;
+    case PresetMessage::kUserPresetMoved:
+        handleUserPresetMoved(message.userpresetmoved());
+        break;
+    case PresetMessage::kCloudPresetAdded:
+        handleCloudPresetAdded(message.cloudpresetadded());
+        break;
+    case PresetMessage::kCloudPresetRemoved:
+        handleCloudPresetRemoved(message.cloudpresetremoved());
+        break;
+    case PresetMessage::kFavoriteAdded:
+        handleFavoriteAdded(message.favoriteadded());
+        break;
+    case PresetMessage::kFavoriteChanged:
+        handleFavoriteChanged(message.favoritechanged());
+        break;
+    case PresetMessage::kFavoriteRemoved:
+        handleFavoriteRemoved(message.favoriteremoved());
+        break;
+    case PresetMessage::kFavoriteMoved:
+        handleFavoriteMoved(message.favoritemoved());
+        break;
+    case PresetMessage::kNodeInserted:
+        handleNodeInserted(message.nodeinserted());
+        break;
+    case PresetMessage::kNodeRemoved:
+        handleNodeRemoved(message.noderemoved());
+        break;
+    case PresetMessage::kNodeMoved:
+        handleNodeMoved(message.nodemoved());
+        break;
+    case PresetMessage::kNodeReplaced:
+        handleNodeReplaced(message.nodereplaced());
+        break;
+    case PresetMessage::kProductProfileResponse:
+        handleProductProfileResponse(message.productprofileresponse());
+        break;
+    case PresetMessage::kTemplateSwitched:
+        handleTemplateSwitched(message.templateswitched());
+        break;
+    case PresetMessage::kFxLoop1EnableChanged:
+        handleFxLoop1EnableChanged(message.fxloop1enablechanged());
+        break;
+    case PresetMessage::kFxLoop2EnableChanged:
+        handleFxLoop2EnableChanged(message.fxloop2enablechanged());
+        break;
+    case PresetMessage::kFxLoop1BypassChanged:
+        handleFxLoop1BypassChanged(message.fxloop1bypasschanged());
+        break;
+    case PresetMessage::kFxLoop2BypassChanged:
+        handleFxLoop2BypassChanged(message.fxloop2bypasschanged());
+        break;
+    case PresetMessage::kPresetError:
+        handlePresetErrorMessage(message.preseterror());
+        break;
+    case PresetMessage::kSetFootswitchAssignment:
+        handleSetFootswitchAssignment(message.setfootswitchassignment());
+        break;
+    case PresetMessage::kClearFootswitchAssignment:
+        handleClearFootswitchAssignment(message.clearfootswitchassignment());
+        break;
+    case PresetMessage::kExpPedalAssignmentAdded:
+        handleExpPedalAssignmentAdded(message.exppedalassignmentadded());
+        break;
+    case PresetMessage::kExpPedalAssignmentRemoved:
+        handleExpPedalAssignmentRemoved(message.exppedalassignmentremoved());
+        break;
+    case PresetMessage::kExpPedalAssignmentChanged:
+        handleExpPedalAssignmentChanged(message.exppedalassignmentchanged());
+        break;
+    case PresetMessage::kAmpControl1Changed:
+        handleAmpControl1Changed(message.ampcontrol1changed());
+        break;
+    case PresetMessage::kAmpControl2Changed:
+        handleAmpControl2Changed(message.ampcontrol2changed());
+        break;
+    case PresetMessage::kPresetSpilloverChanged:
+        handlePresetSpilloverChanged(message.presetspilloverchanged());
+        break;
+    case PresetMessage::kPresetInputImpedanceModeChanged:
+        handlePresetInputImpedanceModeChanged(message.presetinputimpedancemodechanged());
+        break;
+    case PresetMessage::kHeadphoneOutputStateChanged:
+        handleHeadphoneOutputStateChanged(message.headphoneoutputstatechanged());
+        break;
+    case PresetMessage::kOutput1StateChanged:
+        handleOutput1StateChanged(message.output1statechanged());
+        break;
+    case PresetMessage::kOutput2StateChanged:
+        handleOutput2StateChanged(message.output2statechanged());
+        break;
+    case PresetMessage::kPresetLevelChanged:
+        handlePresetLevelChanged(message.presetlevelchanged());
+        break;
+    case PresetMessage::kCurrentPresetDataJsonResponse:
+        handleCurrentPresetDataJsonResponse(message.currentpresetdatajsonresponse());
+        break;
+    case PresetMessage::kNextEmptyPresetSlotResponse:
+        handleNextEmptyPresetSlotResponse(message.nextemptypresetslotresponse());
+        break;
+    case PresetMessage::kOnLoadMidiMsgAssignmentAdded:
+        handleOnLoadMidiMsgAssignmentAdded(message.onloadmidimsgassignmentadded());
+        break;
+    case PresetMessage::kOnLoadMidiMsgAssignmentRemoved:
+        handleOnLoadMidiMsgAssignmentRemoved(message.onloadmidimsgassignmentremoved());
+        break;
+    case PresetMessage::kOnLoadMidiMsgAssignmentChanged:
+        handleOnLoadMidiMsgAssignmentChanged(message.onloadmidimsgassignmentchanged());
+        break;
+    case PresetMessage::kExpAutoOffTimeSet:
+        handleExpAutoOffTimeSet(message.expautoofftimeset());
+        break;
+    case PresetMessage::kFootswitchLinkGroupSet:
+        handleFootswitchLinkGroupSet(message.footswitchlinkgroupset());
+        break;
+    case PresetMessage::kBlockPresetUpdated:
+        handleBlockPresetUpdated(message.blockpresetupdated());
+        break;
+    case PresetMessage::kOnLoadDefaultChanged:
+        handleOnLoadDefaultChanged(message.onloaddefaultchanged());
+        break;
+    case PresetMessage::kSceneLoaded:
+        handleSceneLoaded(message.sceneloaded());
+        break;
+    case PresetMessage::kSceneCreated:
+        handleSceneCreated(message.scenecreated());
+        break;
+    case PresetMessage::kSceneDeleted:
+        handleSceneDeleted(message.scenedeleted());
+        break;
+    case PresetMessage::kNodeSceneEditSet:
+        handleNodeSceneEditSet(message.nodesceneeditset());
+        break;
+    case PresetMessage::kSceneNameSet:
+        handleSceneNameSet(message.scenenameset());
+        break;
+    case PresetMessage::kFxLoop1SceneEditSet:
+        handleFxLoop1SceneEditSet(message.fxloop1sceneeditset());
+        break;
+    case PresetMessage::kFxLoop2SceneEditSet:
+        handleFxLoop2SceneEditSet(message.fxloop2sceneeditset());
+        break;
+    case PresetMessage::kExportPresetResponse:
+        handleExportPresetResponse(message.exportpresetresponse());
+        break;
+    case PresetMessage::kImportPresetResponse:
+        handleImportPresetResponse(message.importpresetresponse());
+        break;
+    case PresetMessage::kNodeJsonResponse:
+        handleNodeJsonResponse(message.nodejsonresponse());
+        break;
+    case PresetMessage::kUndoReplaceNodeResponse:
+        handleUndoReplaceNodeResponse(message.undoreplacenoderesponse());
+        break;
+    case PresetMessage::kSceneListResponse:
+        handleSceneListResponse(message.scenelistresponse());
+        break;
+    case PresetMessage::kSceneMoved:
+        handleSceneMoved(message.scenemoved());
+        break;
+    case PresetMessage::kFootswitchEffectsStateChanged:
+        handleFootswitchEffectsStateChanged(message.footswitcheffectsstatechanged());
+        break;
+    case PresetMessage::kAllBlockPresetsResponse:
+        handleAllBlockPresetsResponse(message.allblockpresetsresponse());
+        break;
+    case PresetMessage::kPresetFootswitchColorActiveChanged:
+        handlePresetFootswitchColorActiveChanged(message.presetfootswitchcoloractivechanged());
+        break;
+    case PresetMessage::kPresetFootswitchColorInactiveChanged:
+        handlePresetFootswitchColorInactiveChanged(message.presetfootswitchcolorinactivechanged());
         break;
     default:
+        VLX_LOG_ERROR(kUnexpectedMessageType, static_cast<unsigned>(message.type_case()));
         break;
     }
 }
 
-void PresetHandler::handlePresetListResponse(const PresetListResponse& response) {
-    PresetLists& lists = *modelRefs_.dataSyncStatus;
-    std::vector<PresetDisplayData>* list = nullptr;
-    bool* received = nullptr;
-    switch (static_cast<PresetListType>(response.listenum())) {
-    case PresetListType::UserPresets:
-        list = &lists.userPresets;
-        received = &lists.userListReceived;
-        break;
-    case PresetListType::FactoryPresets:
-        list = &lists.factoryPresets;
-        received = &lists.factoryListReceived;
-        break;
-    case PresetListType::CloudPresets:
-        list = &lists.cloudPresets;
-        received = &lists.cloudListReceived;
-        break;
-    default:
-        VLX_LOG_ERROR("Received preset list response for an unsupported list type: %u", response.listenum());
+void PresetHandler::handlePresetListResponse(const PresetListResponse& message) {
+    const auto list = presetList(*modelRefs_.dataSyncStatus, message.listenum());
+    if (!list) {
+        VLX_LOG_ERROR(kUnexpectedListType, message.listenum());
         return;
     }
-    // Index 0 is the placeholder, so slot numbers index the list directly.
-    std::vector<PresetDisplayData> entries(1);
-    entries.reserve(static_cast<std::size_t>(response.record_size()) + 1);
-    for (const auto& record : response.record()) {
+    std::vector<PresetDisplayData> entries(1); // the placeholder
+    entries.reserve(static_cast<std::size_t>(message.record_size()) + 1);
+    for (const PresetListRecord& record : message.record()) {
         entries.push_back({record.displayname(), record.activecolor(), record.inactivecolor()});
     }
-    *list = std::move(entries);
-    *received = true;
+    *list->entries = std::move(entries);
+    *list->received = true;
+
+    switch (static_cast<PresetListType>(message.listenum())) {
+    case PresetListType::UserPresets:
+        presetInterface_.userPresetListUpdate(*list->entries);
+        break;
+    case PresetListType::CloudPresets:
+        presetInterface_.cloudPresetListUpdate(*list->entries);
+        break;
+    default:
+        presetInterface_.factoryPresetListUpdate(*list->entries);
+        break;
+    }
 }
 
-void PresetHandler::handleFavoriteListResponse(const FavoriteListResponse& response) {
+void PresetHandler::handlePresetChanged(const PresetChanged& message) {
+    const auto list = presetList(*modelRefs_.dataSyncStatus, message.listenum());
+    if (!list) {
+        VLX_LOG_ERROR(kUnexpectedListType, message.listenum());
+        return;
+    }
+    std::vector<PresetDisplayData>& entries = *list->entries;
+    std::vector<PresetSlot> changes;
+    for (const PresetChangedRecord& record : message.record()) {
+        if (!isDeviceSlot(entries.size(), record.slot())) {
+            VLX_LOG_ERROR("Failed to handle PresetChanged. List: %u, slot: %u", message.listenum(), record.slot());
+            continue;
+        }
+        entries[record.slot()] = {record.displayname(), record.activecolor(), record.inactivecolor()};
+        changes.push_back({static_cast<PresetListType>(message.listenum()), record.slot(), record.displayname(),
+                           record.activecolor(), record.inactivecolor()});
+    }
+    presetInterface_.presetListEntriesChanged(changes);
+}
+
+void PresetHandler::handleFavoriteListResponse(const FavoriteListResponse& message) {
     PresetLists& lists = *modelRefs_.dataSyncStatus;
-    std::vector<std::uint32_t> favorites(1, 0);
-    for (const auto& record : response.record()) {
+    std::vector<std::uint32_t> favorites(1, 0); // the placeholder
+    favorites.reserve(static_cast<std::size_t>(message.record_size()) + 1);
+    for (const FavoriteListRecord& record : message.record()) {
         favorites.push_back(record.presetslot());
     }
     lists.favorites = std::move(favorites);
     lists.favoritesReceived = true;
+    presetInterface_.favoritePresetListUpdate(std::vector<unsigned int>(lists.favorites.begin(), lists.favorites.end()));
 }
 
-void PresetHandler::handlePresetChanged(const PresetChanged&) {}
-void PresetHandler::handleFavoriteAdded(const FavoriteAdded&) {}
-void PresetHandler::handleFavoriteChanged(const FavoriteChanged&) {}
-void PresetHandler::handleFavoriteRemoved(const FavoriteRemoved&) {}
-void PresetHandler::handleFavoriteMoved(const FavoriteMoved&) {}
-void PresetHandler::handleUserPresetMoved(const UserPresetMoved&) {}
-void PresetHandler::handleCloudPresetAdded(const CloudPresetAdded&) {}
-void PresetHandler::handleCloudPresetRemoved(const CloudPresetRemoved&) {}
-void PresetHandler::handlePresetLoaded(const PresetLoaded&) {}
-void PresetHandler::handleNextEmptyPresetSlotResponse(const NextEmptyPresetSlotResponse&) {}
-void PresetHandler::handlePresetErrorMessage(const PresetErrorMessage&) {}
+void PresetHandler::handleFavoriteAdded(const FavoriteAdded& message) {
+    PresetLists& lists = *modelRefs_.dataSyncStatus;
+    if (!isDeviceSlot(lists.userPresets.size(), message.presetslot())) {
+        VLX_LOG_ERROR("Failed to handle FavoriteAdded. Favorite slot: %u, User slot: %u", message.favoriteslot(),
+                      message.presetslot());
+        return;
+    }
+    const PresetDisplayData entry = lists.userPresets[message.presetslot()];
+    // The device appends a new favourite; its favourite slot is reported but not used here.
+    ensurePlaceholder(lists.favorites);
+    lists.favorites.push_back(message.presetslot());
+    presetInterface_.favoritePresetAdded(message.favoriteslot(), message.presetslot(), entry);
+}
+
+void PresetHandler::handleFavoriteChanged(const FavoriteChanged& message) {
+    PresetLists& lists = *modelRefs_.dataSyncStatus;
+    std::vector<FavoriteSlot> changes;
+    for (const FavoriteChangedRecord& record : message.record()) {
+        // Both slots are checked before the favourite is touched; the first bad record ends
+        // the message, the records before it stay applied.
+        if (!isDeviceSlot(lists.favorites.size(), record.favoriteslot()) ||
+            !isDeviceSlot(lists.userPresets.size(), record.presetslot())) {
+            VLX_LOG_ERROR("Failed to handle FavoriteChanged. Favorite slot: %d, User slot: %d",
+                          static_cast<int>(record.favoriteslot()), static_cast<int>(record.presetslot()));
+            break;
+        }
+        lists.favorites[record.favoriteslot()] = record.presetslot();
+        changes.push_back(
+            favoriteSlot(record.favoriteslot(), record.presetslot(), lists.userPresets[record.presetslot()]));
+    }
+    presetInterface_.favoriteListEntriesChanged(changes);
+}
+
+void PresetHandler::handleFavoriteRemoved(const FavoriteRemoved& message) {
+    std::vector<std::uint32_t>& favorites = modelRefs_.dataSyncStatus->favorites;
+    if (isDeviceSlot(favorites.size(), message.favoriteslot())) {
+        favorites.erase(favorites.begin() + message.favoriteslot());
+    } else {
+        VLX_LOG_ERROR("Failed to handle FavoriteRemoved. Favorite slot: %u", message.favoriteslot());
+    }
+    presetInterface_.favoritePresetRemoved(message.favoriteslot(), message.presetslot());
+}
+
+void PresetHandler::handleFavoriteMoved(const FavoriteMoved& message) {
+    PresetLists& lists = *modelRefs_.dataSyncStatus;
+    const std::uint32_t oldSlot = message.oldslot();
+    const std::uint32_t newSlot = message.newslot();
+    if (!isDeviceSlot(lists.favorites.size(), oldSlot) || !isDeviceSlot(lists.favorites.size(), newSlot)) {
+        VLX_LOG_ERROR("Failed to handle FavoriteMoved oldSlot %d, newSlot %d", static_cast<int>(oldSlot),
+                      static_cast<int>(newSlot));
+        presetInterface_.moveFavoritePresetFailed();
+        return;
+    }
+    moveEntry(lists.favorites, oldSlot, newSlot);
+
+    std::vector<FavoriteSlot> changes;
+    for (std::uint32_t slot = std::min(oldSlot, newSlot); slot <= std::max(oldSlot, newSlot); ++slot) {
+        const std::uint32_t userSlot = lists.favorites[slot];
+        if (isDeviceSlot(lists.userPresets.size(), userSlot)) {
+            changes.push_back(favoriteSlot(slot, userSlot, lists.userPresets[userSlot]));
+        } else {
+            // The favourite moved all the same; only its user preset's name is unknown here.
+            VLX_LOG_ERROR("Favorite slot %u shows user slot %u, which the user list does not hold.", slot, userSlot);
+            changes.push_back(favoriteSlot(slot, userSlot, PresetDisplayData{}));
+        }
+    }
+    presetInterface_.favoritePresetMoved(oldSlot, newSlot);
+    presetInterface_.favoriteListEntriesChanged(changes);
+}
+
+void PresetHandler::handleUserPresetMoved(const UserPresetMoved& message) {
+    std::vector<PresetDisplayData>& userPresets = modelRefs_.dataSyncStatus->userPresets;
+    const std::uint32_t oldSlot = message.oldslot();
+    const std::uint32_t newSlot = message.newslot();
+    if (!isDeviceSlot(userPresets.size(), oldSlot) || !isDeviceSlot(userPresets.size(), newSlot)) {
+        VLX_LOG_ERROR("Failed to handle UserPresetMoved oldSlot %d, newSlot %d", static_cast<int>(oldSlot),
+                      static_cast<int>(newSlot));
+        presetInterface_.moveUserPresetFailed();
+        return;
+    }
+    // The user slots stored in the favourites are the device's to renumber, not ours.
+    moveEntry(userPresets, oldSlot, newSlot);
+
+    std::vector<PresetSlot> changes;
+    for (std::uint32_t slot = std::min(oldSlot, newSlot); slot <= std::max(oldSlot, newSlot); ++slot) {
+        const PresetDisplayData& entry = userPresets[slot];
+        changes.push_back(
+            {PresetListType::UserPresets, slot, entry.displayName, entry.activeColor, entry.inactiveColor});
+    }
+    presetInterface_.presetMoved(oldSlot, newSlot);
+    presetInterface_.presetListEntriesChanged(changes);
+}
+
+void PresetHandler::handleCloudPresetAdded(const CloudPresetAdded& message) {
+    const PresetDisplayData entry{message.displayname(), message.activecolor(), message.inactivecolor()};
+    std::vector<PresetDisplayData>& cloudPresets = modelRefs_.dataSyncStatus->cloudPresets;
+    try {
+        // The newest cloud preset is slot 1; the earlier ones move down one slot.
+        ensurePlaceholder(cloudPresets);
+        cloudPresets.insert(cloudPresets.begin() + 1, entry);
+    } catch (const std::bad_alloc&) {
+        VLX_LOG_ERROR("Failed to handle CloudPresetAdded %s", message.displayname().c_str());
+    }
+    presetInterface_.cloudPresetAdded(entry);
+}
+
+void PresetHandler::handleCloudPresetRemoved(const CloudPresetRemoved& message) {
+    std::vector<PresetDisplayData>& cloudPresets = modelRefs_.dataSyncStatus->cloudPresets;
+    if (isDeviceSlot(cloudPresets.size(), message.cloudslot())) {
+        cloudPresets.erase(cloudPresets.begin() + message.cloudslot());
+    } else {
+        VLX_LOG_ERROR("Failed to handle CloudPresetRemoved. Cloud slot: %u", message.cloudslot());
+    }
+    presetInterface_.cloudPresetRemoved(message.cloudslot());
+}
+
+void PresetHandler::handlePresetLoaded(const PresetLoaded& message) {
+    presetInterface_.presetLoaded(static_cast<TabType>(message.tabenum()), message.setlistslot(),
+                                  message.setlistsongslot(), message.songslot(), message.songpresetslot(),
+                                  message.presetslot(), message.sync());
+}
+
+void PresetHandler::handleNextEmptyPresetSlotResponse(const NextEmptyPresetSlotResponse& message) {
+    presetInterface_.nextEmptyPresetSlotReceived(message.presetslot());
+}
+
+void PresetHandler::handlePresetErrorMessage(const PresetErrorMessage& message) {
+    if (message.error() == 3) {
+        // The device refused a parameter change: no echo will come for any pending change.
+        pendingParameterChanges_.clear();
+    }
+    emitFailureSignal(presetInterface_, message.error(), kFailureSignals);
+}
 
 } // namespace vlx

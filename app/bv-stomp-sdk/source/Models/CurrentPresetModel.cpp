@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "ParameterChanged.pb.h"
+#include "bv-stomp-shared-cpp/source/EffectsLoops/FxLoopUnits.h"
 #include "dsp4-core/CddAcdTranslator/CddAcdTranslator.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
 #include "dsp4-core/Parameter/Parameter.h"
@@ -55,8 +56,10 @@ CurrentPresetModel::CurrentPresetModel(CddAcdTranslator& translatorRef)
       createdAt(std::chrono::duration_cast<std::chrono::nanoseconds>(
                     std::chrono::steady_clock::now().time_since_epoch())
                     .count()) {
-    // The FX-loop units ("ACD_FxLoop3", "ACD_FxLoop4", "ACD_FxLoop3_4") are not part of this
-    // program yet, so no factories are added for them.
+    // The effects-loop blocks are units of the shared library, not built-in models.
+    database.addFactory(ACD_FxLoop3::databaseEntry());
+    database.addFactory(ACD_FxLoop4::databaseEntry());
+    database.addFactory(ACD_FxLoop3_4::databaseEntry());
 }
 
 ControlDataVariant CurrentPresetModel::defaultControlData() {
@@ -105,13 +108,13 @@ SignalChain CurrentPresetModel::getSignalChain() {
     SignalChain chain;
     try {
         const auto describeGroups = [this](const auto& groupIds, const char* skipFormat) {
-            std::vector<std::vector<SignalChainNode>> groups;
+            std::vector<std::vector<NodeData>> groups;
             for (const char* groupId : groupIds) {
                 DspUnitHost& group = groupOf(host, groupId);
-                std::vector<SignalChainNode> nodes;
+                std::vector<NodeData> nodes;
                 for (const std::string& nodeId : group.getNodeIds()) {
                     IDspUnit& unit = *group.getNode(nodeId);
-                    SignalChainNode node{nodeId, unit.getName(), {}};
+                    NodeData node{nodeId, unit.getName(), {}};
                     node.parameters = describeParameters(unit, node.velmarId, skipFormat);
                     nodes.push_back(std::move(node));
                 }

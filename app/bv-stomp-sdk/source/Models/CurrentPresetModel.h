@@ -94,6 +94,7 @@ public:
     float tempoBpm = 120.0f;
     float expAutoOffTimeMs = 300.0f;
     SceneSlot currentScene = SceneSlot{8};
+    std::string currentSceneName;
     std::string inputImpedanceMode;
     std::vector<std::pair<std::string, std::string>> nodeSceneEdits; // (node id, group id)
     std::vector<std::string> splitMixSceneEdits;                    // node ids of group "SplitMix"

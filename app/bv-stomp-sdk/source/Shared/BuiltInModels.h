@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+class CddAcdTranslator;
+
 namespace vlx {
 
 // The built-in model catalogue: compact JSON texts, one model unit each, read by the core
@@ -20,5 +22,9 @@ extern const std::string split3Cdd;
 extern const std::string mix1Cdd;
 extern const std::string mix2Cdd;
 extern const std::string mix3Cdd;
+
+// Adds to `translator` the reserved split and mix nodes and the three FX-loop models, each
+// control description with its descriptor.
+void addNodeDescriptions(CddAcdTranslator& translator);
 
 } // namespace vlx

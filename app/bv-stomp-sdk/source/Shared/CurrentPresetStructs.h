@@ -69,10 +69,12 @@ using OutputRouting = std::array<bool, 9>;
 // One parameter of a chain node: its control id and its control data.
 using ParameterControlData = std::pair<std::string, ControlDataVariant>;
 
-// One model unit of a guitar or mic group.
-struct SignalChainNode {
-    std::string nodeId;
-    std::string velmarId;
+// One model node of a guitar or mic group, as the chain and the node signals carry it: its id
+// in its group, its model id and the control data of its controls in the order of the model's
+// user-interface controls.
+struct NodeData {
+    NodeId nodeId;
+    VelmarId velmarId;
     std::vector<ParameterControlData> parameters;
 };
 
@@ -83,8 +85,8 @@ struct SplitMixNode {
 };
 
 struct SignalChain {
-    std::vector<std::vector<SignalChainNode>> guitarGroups;
-    std::vector<std::vector<SignalChainNode>> micGroups;
+    std::vector<std::vector<NodeData>> guitarGroups;
+    std::vector<std::vector<NodeData>> micGroups;
     TemplateType templateType = TemplateType::gtrSeries;
     bool fxLoop1Enabled = false;
     bool fxLoop2Enabled = false;
@@ -108,14 +110,6 @@ struct DisplayParameterData {
     std::string nodeId;
     GroupId groupId = GroupId::SplitMix;
     DisplayDataVariant displayData;
-};
-
-// One inserted or replaced node as the node signals carry it: its id, its model id and the
-// display data of its controls in the order of the model's user-interface controls.
-struct NodeData {
-    std::string nodeId;
-    std::string velmarId;
-    std::vector<std::pair<ParameterId, DisplayDataVariant>> parameters;
 };
 
 // One block preset of a model. The cabinet ids are set for block presets of the cabinet unit

@@ -149,7 +149,7 @@ TEST_F(CurrentPresetModelTest, SignalChainOfALoadedPreset) {
 
     ASSERT_EQ(chain.guitarGroups.size(), 7u);
     ASSERT_EQ(chain.guitarGroups[0].size(), 1u);
-    const vlx::SignalChainNode& amp = chain.guitarGroups[0][0];
+    const vlx::NodeData& amp = chain.guitarGroups[0][0];
     EXPECT_EQ(amp.nodeId, "amp");
     EXPECT_EQ(amp.velmarId, "ACD_AC30Brilliant");
     EXPECT_EQ(parameterIds(amp.parameters), kAmplifierUi);

@@ -8,6 +8,7 @@
 #include "VelmarMessageBVS.pb.h"
 #include "dsp4-core/Messaging/MessageComposer.h"
 #include "dsp4-core/Messaging/MessageFramer.h"
+#include "dsp4-utility/compression/Lz4.h"
 
 namespace linktest {
 
@@ -72,6 +73,28 @@ inline Envelope connectionError(std::int32_t errorEnum) {
     return envelope;
 }
 
+// The smallest preset document the preset handler takes as the current preset's data: an
+// empty chain, no assignments, every section present.
+inline constexpr const char* kEmptyPresetJson =
+    R"({"audioGraph":{"presetLevel":1,"template":"gtrMicSeries","spillover":true,)"
+    R"("splitMix":{"splitPoints":[],"mixPoints":[]},"guitarNodes":{},"micNodes":{}},)"
+    R"("ftsw":[[],[],[],[],[],[],[],[],[],[]],)"
+    R"("fxLoop":{"fxLoop1Enabled":false,"fxLoop2Enabled":false,"fxLoop1Bypassed":false,"fxLoop2Bypassed":false},)"
+    R"("exp":{"exp1":null,"exp2":null,"midiExp1":null,"midiExp2":null,"toe":null},)"
+    R"("ampControl":{"ampControl1":false,"ampControl2":false},)"
+    R"("outputMixerSettings":{"instrumentOutput":{"headphones":true,"out1":true,"out2":true},)"
+    R"("comboOutput":{"headphones":true,"out1":true,"out2":true},"USB12Input":{"headphones":true,"out1":true,"out2":true}},)"
+    R"("inputImpedanceMode":"","onLoadMidiMsgs":[]})";
+
+// `text` as one LZ4 block, the form in which the device sends preset documents.
+inline std::string lz4Block(const std::string& text) {
+    std::string block(static_cast<std::size_t>(vlx::Lz4::compressBound(static_cast<int>(text.size()))), '\0');
+    const int size = vlx::Lz4::compress(text.data(), static_cast<int>(text.size()), block.data(),
+                                        static_cast<int>(block.size()));
+    block.resize(static_cast<std::size_t>(size));
+    return block;
+}
+
 // The device's answers to the start-up data-synchronisation requests, as the device gives
 // them: one reply for each preset list, the favourites and the current preset's information
 // and data; the product profile, tempo and user-IR list requests go unanswered here.
@@ -100,7 +123,7 @@ inline std::vector<Envelope> dataSyncAnswers(const Envelope& request) {
         reply->mutable_currentpresetinfochanged()->set_displayname("Clean");
         break;
     case PresetMessage::kCurrentPresetDataRequest:
-        reply->mutable_currentpresetdatachanged()->set_presetjson("{}");
+        reply->mutable_currentpresetdatachanged()->set_presetjson(lz4Block(kEmptyPresetJson));
         break;
     default:
         return answers;

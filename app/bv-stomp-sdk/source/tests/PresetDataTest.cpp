@@ -1,1 +1,797 @@
+// The preset handler's receive side for the current preset: the compressed preset document
+// (all sections or none), the preset's name and flags, its JSON text, the product profile, the
+// block presets, the setting events, the preset level with its echo, the assignment events and
+// the device's error codes. The handler works on a real current-preset model with the built-in
+// control descriptions and the split and mix nodes; no threads.
+
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "AreaTestSupport.h"
+#include "PresetMessage.pb.h"
+#include "dsp4-core/CddAcdTranslator/CddAcdTranslator.h"
+#include "dsp4-utility/compression/Lz4.h"
+#include "source/Handlers/PresetHandler.h"
+#include "source/Interfaces/PresetInterface.h"
+#include "source/Models/CurrentPresetModel.h"
+#include "source/Shared/BuiltInModels.h"
+#include "source/Shared/TaskQueue.h"
+
+namespace vlx {
+// Signal argument texts for the event log (found by argument-dependent lookup).
+static std::string toText(const SignalChain& chain) {
+    std::string g1;
+    for (const NodeData& node : chain.guitarGroups.empty() ? std::vector<NodeData>{} : chain.guitarGroups[0]) {
+        g1 += (g1.empty() ? "" : " ") + node.nodeId;
+    }
+    std::string routes;
+    for (bool route : chain.outputRouting) {
+        routes += route ? "1" : "0";
+    }
+    return "t" + std::to_string(static_cast<int>(chain.templateType)) + " G1=[" + g1 + "] L" +
+           areatest::toText(chain.presetLevel) + " fx" + std::to_string(chain.fxLoop1Enabled) +
+           std::to_string(chain.fxLoop2Enabled) + std::to_string(chain.fxLoop1Bypassed) +
+           std::to_string(chain.fxLoop2Bypassed) + " amp" + std::to_string(chain.ampControl1) +
+           std::to_string(chain.ampControl2) + " r" + routes + " c" +
+           std::to_string(static_cast<int>(chain.presetFootswitchColorActive)) + "/" +
+           std::to_string(static_cast<int>(chain.presetFootswitchColorInactive)) + " " + chain.inputImpedanceMode;
+}
+static std::string toText(const FootswitchAssignments& assignments) {
+    std::size_t count = 0;
+    for (const auto& list : assignments.getAssignments()) {
+        count += list.size();
+    }
+    return std::to_string(count) + " functions";
+}
+static std::string toText(const ExpPedalAssignments& assignments) {
+    std::size_t count = 0;
+    for (int type = 0; type <= 4; ++type) {
+        count += assignments.getFunctionCount(static_cast<ExpPedalType>(type));
+    }
+    return std::to_string(count) + " functions";
+}
+static std::string toText(const OnLoadMidiMessageFunction& message) {
+    return std::to_string(message.channel) + "/" + std::to_string(message.pcValue) + "/" +
+           std::to_string(message.ccNumber) + "/" + std::to_string(message.ccValue);
+}
+static std::string toText(const OnLoadMidiMsgAssignments& assignments) {
+    return std::to_string(assignments.size()) + " messages";
+}
+static std::string toText(const FootswitchFunction& function) {
+    return std::visit([](const auto& record) { return record.func; }, function);
+}
+static std::string toText(const ExpressionPedalFunction& function) {
+    return std::visit([](const auto& record) { return record.func; }, function);
+}
+static std::string toText(const ProductProfile& profile) {
+    std::string text;
+    for (const EffectCategory& category : profile.effectCategories) {
+        std::string units;
+        for (const std::string& unit : category.dspUnits) {
+            units += (units.empty() ? "" : " ") + unit;
+        }
+        text += (text.empty() ? "" : " ") + category.categoryName + "[" + units + "]";
+    }
+    return text;
+}
+static std::string toText(const BlockPresetData& preset) {
+    return preset.name + " d" + std::to_string(preset.dualCabEnabled) + " " + preset.cab1Id + "/" + preset.cab2Id +
+           " f" + std::to_string(preset.favorite);
+}
+static std::string toText(const PresetInterface::BlockPresetMap& map) {
+    std::string text;
+    for (const auto& [modelId, presets] : map) {
+        text += (text.empty() ? "" : " ") + modelId + ":" + areatest::toText(presets);
+    }
+    return "{" + text + "}";
+}
+} // namespace vlx
+
+namespace {
+
+using json = nlohmann::json;
+using Lines = std::vector<std::string>;
+
+const Lines kPresetSignals = {"signalChainUpdated", "footswitchAssignmentsChanged", "expPedalAssignmentsUpdated",
+                              "onLoadMidiMsgAssignmentsUpdated"};
+
+// Descriptors of the split and mix nodes, as the core object pairs them with their built-in
+// control descriptions.
+std::string nodeDescriptor(const std::string& nodeId, const std::vector<std::string>& controlIds) {
+    json parameters = json::array();
+    for (const std::string& id : controlIds) {
+        parameters.push_back({{"name", id}, {"controlId", id}, {"controlType", "continuous"}, {"min", 0}, {"max", 1}});
+    }
+    return json{{"VelmarId", nodeId},
+                {"info",
+                 {{"algoName", "node"},
+                  {"algoCategory", "amp"},
+                  {"acdCategory", "DspUnitACDAmp"},
+                  {"tapTempo", "none"},
+                  {"tapTempoParam", "none"},
+                  {"tapTempoParam2", "none"},
+                  {"algoRootFolder", "AC30"},
+                  {"comments", json::array()}}},
+                {"io", {{"hasBypass", false}, {"inputs", 2}, {"outputs", 2}}},
+                {"parameters", parameters}}
+        .dump();
+}
+
+std::string compressed(const std::string& text) {
+    std::string out(static_cast<std::size_t>(vlx::Lz4::compressBound(static_cast<int>(text.size()))), '\0');
+    const int size = vlx::Lz4::compress(text.data(), static_cast<int>(text.size()), out.data(),
+                                        static_cast<int>(out.size()));
+    out.resize(static_cast<std::size_t>(size));
+    return out;
+}
+
+// Not an LZ4 block: a literal run that claims more bytes than follow.
+const std::string kCorrupt("\xF0\xFF\xFF\x01", 4);
+
+json outputs(bool headphones, bool out1, bool out2) {
+    return {{"headphones", headphones}, {"out1", out1}, {"out2", out2}};
+}
+
+json emptyFootswitches() {
+    json ftsw = json::array();
+    for (int i = 0; i < 10; ++i) {
+        ftsw.push_back(json::array());
+    }
+    return ftsw;
+}
+
+// A preset with something in every section: the AC30 in G1 of gtrMicMix, a tap function on
+// footswitch 0, one pedal function, one on-load message and both colours.
+json presetDocument() {
+    json ftsw = emptyFootswitches();
+    ftsw[0].push_back({{"func", "tap"}});
+    return {{"audioGraph",
+             {{"presetLevel", 0.5},
+              {"template", "gtrMicMix"},
+              {"spillover", false},
+              {"splitMix", {{"splitPoints", json::array()}, {"mixPoints", json::array()}}},
+              {"guitarNodes",
+               {{"G1", json::array({{{"nodeId", "amp"},
+                                     {"nodeType", "dspUnit"},
+                                     {"VelmarId", "ACD_AC30Brilliant"},
+                                     {"dspUnitParameters", {{"volume", 0.75}}}}})}}},
+              {"micNodes", json::object()}}},
+            {"ftsw", ftsw},
+            {"fxLoop", {{"fxLoop1Enabled", true}, {"fxLoop2Enabled", false}, {"fxLoop1Bypassed", false},
+                        {"fxLoop2Bypassed", true}}},
+            {"exp",
+             {{"exp1", json::array({{{"func", "midi"}, {"channel", 2}, {"cc", 7}}})},
+              {"exp2", nullptr},
+              {"midiExp1", nullptr},
+              {"midiExp2", nullptr},
+              {"toe", nullptr}}},
+            {"ampControl", {{"ampControl1", true}, {"ampControl2", false}}},
+            {"outputMixerSettings",
+             {{"instrumentOutput", outputs(true, false, true)},
+              {"comboOutput", outputs(false, true, false)},
+              {"USB12Input", outputs(true, true, false)}}},
+            {"inputImpedanceMode", "auto"},
+            {"onLoadMidiMsgs", json::array({{{"channel", 1}, {"pcValue", 2}, {"ccNumber", 3}, {"ccValue", 4}}})},
+            {"presetFootswitchColorActive", 13},
+            {"presetFootswitchColorInactive", 2}};
+}
+
+// A preset that differs from presetDocument() in every section.
+json otherDocument() {
+    return {{"audioGraph",
+             {{"presetLevel", 0.25},
+              {"template", "gtrSeries"},
+              {"spillover", true},
+              {"splitMix", {{"splitPoints", json::array()}, {"mixPoints", json::array()}}},
+              {"guitarNodes", json::object()},
+              {"micNodes", json::object()}}},
+            {"ftsw", emptyFootswitches()},
+            {"fxLoop", {{"fxLoop1Enabled", false}, {"fxLoop2Enabled", true}, {"fxLoop1Bypassed", true},
+                        {"fxLoop2Bypassed", false}}},
+            {"exp", {{"exp1", nullptr}, {"exp2", nullptr}, {"midiExp1", nullptr}, {"midiExp2", nullptr}, {"toe", nullptr}}},
+            {"ampControl", {{"ampControl1", false}, {"ampControl2", true}}},
+            {"outputMixerSettings",
+             {{"instrumentOutput", outputs(true, true, true)},
+              {"comboOutput", outputs(true, true, true)},
+              {"USB12Input", outputs(true, true, true)}}},
+            {"inputImpedanceMode", "1M"},
+            {"onLoadMidiMsgs", json::array()},
+            {"presetFootswitchColorActive", 5},
+            {"presetFootswitchColorInactive", 6}};
+}
+
+PresetMessage presetData(const std::string& text, bool sceneLoaded = false) {
+    PresetMessage message;
+    message.mutable_currentpresetdatachanged()->set_presetjson(compressed(text));
+    message.mutable_currentpresetdatachanged()->set_sceneloaded(sceneLoaded);
+    return message;
+}
+
+struct PresetDataArea {
+    PresetDataArea() {
+        const std::vector<std::string> split{"balanceA", "balanceB", "levelA", "levelB", "xoverFreq"};
+        const std::vector<std::string> mix{"toneA", "toneB", "panA", "panB", "levelA", "levelB", "mainLevel"};
+        translator.addCddAcdText(vlx::split1Cdd, nodeDescriptor("split1", split));
+        translator.addCddAcdText(vlx::split2Cdd, nodeDescriptor("split2", split));
+        translator.addCddAcdText(vlx::split3Cdd, nodeDescriptor("split3", split));
+        translator.addCddAcdText(vlx::mix1Cdd, nodeDescriptor("mix1", mix));
+        translator.addCddAcdText(vlx::mix2Cdd, nodeDescriptor("mix2", mix));
+        translator.addCddAcdText(vlx::mix3Cdd, nodeDescriptor("mix3", mix));
+
+        events.watch(presets.currentPresetInfoChanged, "currentPresetInfoChanged");
+        events.watch(presets.signalChainUpdated, "signalChainUpdated");
+        events.watch(presets.footswitchAssignmentsChanged, "footswitchAssignmentsChanged");
+        events.watch(presets.expPedalAssignmentsUpdated, "expPedalAssignmentsUpdated");
+        events.watch(presets.onLoadMidiMsgAssignmentsUpdated, "onLoadMidiMsgAssignmentsUpdated");
+        events.watch(presets.currentPresetDataReceived, "currentPresetDataReceived");
+        events.watch(presets.productProfileReceived, "productProfileReceived");
+        events.watch(presets.allBlockPresetsReceived, "allBlockPresetsReceived");
+        events.watch(presets.blockPresetUpdated, "blockPresetUpdated");
+        events.watch(presets.fxLoop1EnableChanged, "fxLoop1EnableChanged");
+        events.watch(presets.fxLoop2EnableChanged, "fxLoop2EnableChanged");
+        events.watch(presets.fxLoop1BypassChanged, "fxLoop1BypassChanged");
+        events.watch(presets.fxLoop2BypassChanged, "fxLoop2BypassChanged");
+        events.watch(presets.ampControl1Changed, "ampControl1Changed");
+        events.watch(presets.ampControl2Changed, "ampControl2Changed");
+        events.watch(presets.presetSpilloverChanged, "presetSpilloverChanged");
+        events.watch(presets.inputImpedanceChanged, "inputImpedanceChanged");
+        events.watch(presets.expAutoOffTimeSet, "expAutoOffTimeSet");
+        events.watch(presets.headphoneOutputStateChanged, "headphoneOutputStateChanged");
+        events.watch(presets.output1StateChanged, "output1StateChanged");
+        events.watch(presets.output2StateChanged, "output2StateChanged");
+        events.watch(presets.presetFootswitchColorActiveChanged, "presetFootswitchColorActiveChanged");
+        events.watch(presets.presetFootswitchColorInactiveChanged, "presetFootswitchColorInactiveChanged");
+        events.watch(presets.footswitchLinkGroupSet, "footswitchLinkGroupSet");
+        events.watch(presets.footswitchEffectsStateChanged, "footswitchEffectsStateChanged");
+        events.watch(presets.onLoadDefaultChanged, "onLoadDefaultChanged");
+        events.watch(presets.presetLevelChanged, "presetLevelChanged");
+        events.watch(presets.footswitchAssignmentChanged, "footswitchAssignmentChanged");
+        events.watch(presets.footswitchAssignmentCleared, "footswitchAssignmentCleared");
+        events.watch(presets.expPedalAssignmentAdded, "expPedalAssignmentAdded");
+        events.watch(presets.expPedalAssignmentChanged, "expPedalAssignmentChanged");
+        events.watch(presets.expPedalAssignmentRemoved, "expPedalAssignmentRemoved");
+        events.watch(presets.onLoadMidiMsgAssignmentAdded, "onLoadMidiMsgAssignmentAdded");
+        events.watch(presets.onLoadMidiMsgAssignmentChanged, "onLoadMidiMsgAssignmentChanged");
+        events.watch(presets.onLoadMidiMsgAssignmentRemoved, "onLoadMidiMsgAssignmentRemoved");
+        events.watch(presets.changeParameterFailed, "changeParameterFailed");
+        events.watch(presets.presetLimitReached, "presetLimitReached");
+        events.watch(presets.addCloudPresetFailed, "addCloudPresetFailed");
+        events.watch(presets.presetError28, "presetError28");
+    }
+
+    void receive(const PresetMessage& message) { handler.handleMessage(message); }
+
+    // The names of the signals raised since the last call.
+    Lines signalNames() {
+        Lines names;
+        for (const std::string& line : events.take()) {
+            names.push_back(line.substr(0, line.find('(')));
+        }
+        return names;
+    }
+
+    // Everything a preset document sets, as one line.
+    std::string state() {
+        const vlx::SignalChain chain = [&] {
+            std::lock_guard<std::mutex> lock(model.mutex);
+            return model.getSignalChain();
+        }();
+        std::lock_guard<std::mutex> lock(model.mutex);
+        return vlx::toText(chain) + " spill" + std::to_string(model.host.getSpillover()) + " ftsw " +
+               vlx::toText(model.footswitchAssignments) + " exp " + vlx::toText(model.expPedalAssignments) +
+               " midi " + vlx::toText(model.onLoadMidiMsgAssignments);
+    }
+
+    areatest::HandlerLink link;
+    CddAcdTranslator translator{vlx::builtInControlDescriptions, vlx::builtInModelDescriptors};
+    vlx::CurrentPresetModel model{translator};
+    vlx::ModelRefs modelRefs{&link.presetLists, &model, &link.startTime};
+    vlx::TaskQueue queue{15};
+    vlx::PresetInterface presets{&handler, &queue, &modelRefs};
+    vlx::PresetHandler handler{link.comm, translator, presets, modelRefs};
+    areatest::EventLog events;
+};
+
+const std::string kPresetState =
+    "t7 G1=[amp] L0.5 fx1001 amp10 r101010110 c13/2 auto spill0 ftsw 1 functions exp 1 functions midi 1 messages";
+const std::string kOtherState =
+    "t0 G1=[] L0.25 fx0110 amp01 r111111111 c5/6 1M spill1 ftsw 0 functions exp 0 functions midi 0 messages";
+
+TEST(PresetData, AWholeDocumentFillsTheModelAndIsReportedInOrder) {
+    PresetDataArea area;
+    PresetMessage info;
+    info.mutable_currentpresetinfochanged()->set_displayname("Clean");
+    info.mutable_currentpresetinfochanged()->set_isdirty(true);
+    area.receive(info);
+    EXPECT_TRUE(area.model.presetInfoReceived);
+    EXPECT_FALSE(area.model.isReady());
+
+    area.receive(presetData(presetDocument().dump(), true));
+    EXPECT_EQ(area.events.take(),
+              (Lines{"currentPresetInfoChanged(\"Clean\", true, false)",
+                     "signalChainUpdated(t7 G1=[amp] L0.5 fx1001 amp10 r101010110 c13/2 auto, true)",
+                     "footswitchAssignmentsChanged(1 functions)", "expPedalAssignmentsUpdated(1 functions)",
+                     "onLoadMidiMsgAssignmentsUpdated(1 messages)"}));
+    EXPECT_EQ(area.state(), kPresetState);
+    EXPECT_EQ(area.model.displayName, "Clean");
+    EXPECT_TRUE(area.model.isDirty);
+    EXPECT_FALSE(area.model.isFavorite);
+    EXPECT_TRUE(area.model.presetDataReceived);
+    EXPECT_TRUE(area.model.isReady());
+    const auto tap = area.model.footswitchAssignments.getFunction(vlx::FootswitchAddress{0}, 0);
+    ASSERT_TRUE(tap.has_value());
+    EXPECT_EQ(vlx::toText(tap->get()), "tap");
+
+    // A document without the two colours leaves them not set (20).
+    json withoutColours = presetDocument();
+    withoutColours.erase("presetFootswitchColorActive");
+    withoutColours.erase("presetFootswitchColorInactive");
+    area.receive(presetData(withoutColours.dump()));
+    EXPECT_EQ(area.model.presetFootswitchColorActive, vlx::RgbColor::NotSet);
+    EXPECT_EQ(area.model.presetFootswitchColorInactive, vlx::RgbColor::NotSet);
+    EXPECT_EQ(area.signalNames(), kPresetSignals);
+}
+
+TEST(PresetData, ADocumentWithAnyBadSectionChangesNothingButIsStillReported) {
+    struct Case {
+        const char* what;
+        std::function<void(json&)> spoil;
+    };
+    const Case cases[] = {
+        {"no outputMixerSettings", [](json& d) { d.erase("outputMixerSettings"); }},
+        {"an output record without out2", [](json& d) { d["outputMixerSettings"]["USB12Input"].erase("out2"); }},
+        {"audio graph without a template (read last)", [](json& d) { d["audioGraph"].erase("template"); }},
+        {"three footswitches", [](json& d) { d["ftsw"] = json::array({json::array(), json::array(), json::array()}); }},
+        {"pedal lists without toe", [](json& d) { d["exp"].erase("toe"); }},
+        {"an FX-loop flag of the wrong type", [](json& d) { d["fxLoop"]["fxLoop2Bypassed"] = "yes"; }},
+        {"an on-load message without ccValue", [](json& d) { d["onLoadMidiMsgs"][0].erase("ccValue"); }},
+        {"a colour that is no number", [](json& d) { d["presetFootswitchColorInactive"] = "red"; }},
+        {"a colour out of range", [](json& d) { d["presetFootswitchColorActive"] = 1e12; }},
+        {"no input impedance mode", [](json& d) { d.erase("inputImpedanceMode"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        json spoilt = presetDocument();
+        c.spoil(spoilt);
+
+        PresetDataArea area;
+        const std::string fresh = area.state();
+        area.receive(presetData(spoilt.dump()));
+        EXPECT_EQ(area.signalNames(), kPresetSignals);
+        EXPECT_EQ(area.state(), fresh);
+        EXPECT_FALSE(area.model.presetDataReceived);
+
+        area.receive(presetData(otherDocument().dump()));
+        ASSERT_EQ(area.state(), kOtherState);
+        ASSERT_TRUE(area.model.presetDataReceived);
+        area.events.take();
+        area.receive(presetData(spoilt.dump()));
+        EXPECT_EQ(area.signalNames(), kPresetSignals);
+        EXPECT_EQ(area.state(), kOtherState);
+    }
+}
+
+TEST(PresetData, UnreadableDocumentsAreNotReported) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        Lines signals;
+    };
+    const Case cases[] = {
+        {"corrupt compression", kCorrupt, {}},
+        {"empty", "", {}},
+        {"compressed text that is no JSON", compressed("{\"audioGraph\":"), kPresetSignals},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PresetDataArea area;
+        const std::string fresh = area.state();
+        PresetMessage message;
+        message.mutable_currentpresetdatachanged()->set_presetjson(c.bytes);
+        area.receive(message);
+        EXPECT_EQ(area.signalNames(), c.signals);
+        EXPECT_EQ(area.state(), fresh);
+        EXPECT_FALSE(area.model.presetDataReceived);
+    }
+}
+
+TEST(PresetData, PresetJsonTextKeepsTheDevicesMemberOrderWithoutWhitespace) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        Lines events;
+    };
+    const Case cases[] = {
+        {"member order kept",
+         compressed("{ \"zeta\" : 1,\n  \"alpha\" : [ 1, 2.5, \"x y\" ],\t\"\xC3\xBC\" : { } }"),
+         {"currentPresetDataReceived(\"{\"zeta\":1,\"alpha\":[1,2.5,\"x y\"],\"\xC3\xBC\":{}}\")"}},
+        {"not JSON", compressed("{\"a\":"), {"currentPresetDataReceived(\"\")"}},
+        {"invalid UTF-8", compressed("{\"a\":\"\xFF\"}"), {"currentPresetDataReceived(\"\")"}},
+        {"corrupt compression", kCorrupt, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PresetDataArea area;
+        PresetMessage message;
+        message.mutable_currentpresetdatajsonresponse()->set_presetjson(c.bytes);
+        area.receive(message);
+        EXPECT_EQ(area.events.take(), c.events);
+    }
+}
+
+TEST(PresetData, ProductProfileReplacesTheModelsOnlyWhenItReads) {
+    PresetDataArea area;
+    const auto receive = [&](const std::string& profile) {
+        PresetMessage message;
+        message.mutable_productprofileresponse()->set_profilejson(profile);
+        area.receive(message);
+        return area.events.take();
+    };
+    EXPECT_EQ(receive(R"({"effectCategories":[{"categoryName":"Drive","dspUnits":[{"VelmarId":"B"},{"VelmarId":"A"}]},)"
+                      R"({"categoryName":"Amp","dspUnits":[]}]})"),
+              Lines{"productProfileReceived(Drive[B A] Amp[])"});
+    for (const char* bad : {R"({"effectCategories":[{"categoryName":"Lost"}]})",
+                            R"({"effectCategories":{"categoryName":"Lost","dspUnits":[]}})", "not json", "{}"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(receive(bad), Lines{"productProfileReceived(Drive[B A] Amp[])"});
+    }
+    std::lock_guard<std::mutex> lock(area.model.mutex);
+    EXPECT_EQ(vlx::toText(area.model.productProfile), "Drive[B A] Amp[]");
+}
+
+TEST(PresetData, AllBlockPresets) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        Lines events;
+    };
+    const std::string entry = R"({"name":"P1","dualCabsEnabled":true,"cab1Id":"c1","cab2Id":"c2","favorite":false})";
+    const Case cases[] = {
+        {"ordered by model id, entries in array order",
+         compressed(R"({"ZModel":[)" + entry + R"(,{"name":"P0","dualCabsEnabled":false,"cab1Id":"","cab2Id":"",)"
+                    R"("favorite":true}],"AModel":[]})"),
+         {"allBlockPresetsReceived({AModel:[] ZModel:[P1 d1 c1/c2 f0, P0 d0 / f1]})"}},
+        {"an entry without favorite", compressed(R"({"M":[{"name":"P1","dualCabsEnabled":true,"cab1Id":"",)"
+                                                 R"("cab2Id":""}]})"),
+         {}},
+        {"not a map", compressed("[" + entry + "]"), {}},
+        {"corrupt compression", kCorrupt, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PresetDataArea area;
+        PresetMessage message;
+        message.mutable_allblockpresetsresponse()->set_blockpresetsmap(c.bytes);
+        area.receive(message);
+        EXPECT_EQ(area.events.take(), c.events);
+    }
+}
+
+TEST(PresetData, BlockPresetUpdated) {
+    struct Case {
+        const char* what;
+        const char* modelId;
+        std::vector<std::string> names;
+        std::vector<bool> dualCabs;
+        std::vector<std::string> cab1;
+        std::vector<std::string> cab2;
+        std::vector<bool> favorites;
+        Lines events;
+    };
+    const Case cases[] = {
+        {"cabinet", "ACD_CabSimBVS", {"P1", "P2"}, {true, false}, {"a", "b"}, {"c", "d"}, {false, true},
+         {"blockPresetUpdated(\"ACD_CabSimBVS\", [P1 d1 a/c f0, P2 d0 b/d f1])"}},
+        {"cabinet with one cab1 name", "ACD_CabSimBVS", {"P1", "P2"}, {true, false}, {"a"}, {"c", "d"}, {false, true},
+         {}},
+        {"another model ignores the cabinet names", "ACD_AC30Brilliant", {"P1"}, {false}, {"a", "b"}, {}, {true},
+         {"blockPresetUpdated(\"ACD_AC30Brilliant\", [P1 d0 / f1])"}},
+        {"a favourite flag missing", "ACD_AC30Brilliant", {"P1", "P2"}, {false, false}, {}, {}, {true}, {}},
+        {"a dual-cab flag too many", "ACD_AC30Brilliant", {"P1"}, {false, true}, {}, {}, {true}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PresetDataArea area;
+        PresetMessage message;
+        BlockPresetUpdated* updated = message.mutable_blockpresetupdated();
+        updated->set_velmarid(c.modelId);
+        for (const auto& name : c.names) updated->add_blocknames(name);
+        for (bool flag : c.dualCabs) updated->add_dualcabsenabled(flag);
+        for (const auto& name : c.cab1) updated->add_cab1names(name);
+        for (const auto& name : c.cab2) updated->add_cab2names(name);
+        for (bool flag : c.favorites) updated->add_favoriteblocks(flag);
+        area.receive(message);
+        EXPECT_EQ(area.events.take(), c.events);
+    }
+}
+
+TEST(PresetData, SettingEventsStoreAndReportTheStoredValue) {
+    using Model = vlx::CurrentPresetModel;
+    struct Case {
+        const char* what;
+        std::function<void(PresetMessage&)> fill;
+        Lines events;
+        std::function<bool(Model&)> stored;
+    };
+    const vlx::OutputRouting allOn{true, true, true, true, true, true, true, true, true};
+    const auto routingWithout = [allOn](std::size_t index) {
+        return [allOn, index](Model& m) {
+            vlx::OutputRouting expected = allOn;
+            expected[index] = false;
+            return m.outputRouting == expected;
+        };
+    };
+    const Case cases[] = {
+        {"FX loop 1 enabled", [](PresetMessage& m) { m.mutable_fxloop1enablechanged()->set_enable(true); },
+         {"fxLoop1EnableChanged(true)"}, [](Model& m) { return m.fxLoopState.fxLoop1Enabled; }},
+        {"FX loop 2 enabled", [](PresetMessage& m) { m.mutable_fxloop2enablechanged()->set_enable(true); },
+         {"fxLoop2EnableChanged(true)"}, [](Model& m) { return m.fxLoopState.fxLoop2Enabled; }},
+        {"FX loop 1 bypassed", [](PresetMessage& m) { m.mutable_fxloop1bypasschanged()->set_bypass(true); },
+         {"fxLoop1BypassChanged(true)"}, [](Model& m) { return m.fxLoopState.fxLoop1Bypassed; }},
+        {"FX loop 2 bypassed", [](PresetMessage& m) { m.mutable_fxloop2bypasschanged()->set_bypass(true); },
+         {"fxLoop2BypassChanged(true)"}, [](Model& m) { return m.fxLoopState.fxLoop2Bypassed; }},
+        {"amp control 1", [](PresetMessage& m) { m.mutable_ampcontrol1changed()->set_ison(true); },
+         {"ampControl1Changed(true)"}, [](Model& m) { return m.ampControl1 && !m.ampControl2; }},
+        {"amp control 2", [](PresetMessage& m) { m.mutable_ampcontrol2changed()->set_ison(true); },
+         {"ampControl2Changed(true)"}, [](Model& m) { return m.ampControl2 && !m.ampControl1; }},
+        {"spillover off", [](PresetMessage& m) { m.mutable_presetspilloverchanged()->set_ison(false); },
+         {"presetSpilloverChanged(false)"}, [](Model& m) { return !m.host.getSpillover(); }},
+        {"impedance", [](PresetMessage& m) { m.mutable_presetinputimpedancemodechanged()->set_presetinputimpedancemode("1M"); },
+         {"inputImpedanceChanged(\"1M\")"}, [](Model& m) { return m.inputImpedanceMode == "1M"; }},
+        {"auto-off time", [](PresetMessage& m) { m.mutable_expautoofftimeset()->set_expautoofftimems(450.0f); },
+         {"expAutoOffTimeSet(450)"}, [](Model& m) { return m.expAutoOffTimeMs == 450.0f; }},
+        {"headphones of USB 1/2",
+         [](PresetMessage& m) { m.mutable_headphoneoutputstatechanged()->set_output(2); },
+         {"headphoneOutputStateChanged(false, 2)"}, routingWithout(6)},
+        {"output 1 of the instrument output", [](PresetMessage& m) { m.mutable_output1statechanged()->set_output(0); },
+         {"output1StateChanged(false, 0)"}, routingWithout(1)},
+        {"output 2 of the combo output", [](PresetMessage& m) { m.mutable_output2statechanged()->set_output(1); },
+         {"output2StateChanged(false, 1)"}, routingWithout(5)},
+        {"headphones of output type 3: ignored",
+         [](PresetMessage& m) { m.mutable_headphoneoutputstatechanged()->set_output(3); }, {},
+         [allOn](Model& m) { return m.outputRouting == allOn; }},
+        {"active colour: reported, not stored",
+         [](PresetMessage& m) { m.mutable_presetfootswitchcoloractivechanged()->set_value(13); },
+         {"presetFootswitchColorActiveChanged(13)"},
+         [](Model& m) { return m.presetFootswitchColorActive == vlx::RgbColor::NotSet; }},
+        {"inactive colour: reported, not stored",
+         [](PresetMessage& m) { m.mutable_presetfootswitchcolorinactivechanged()->set_value(4); },
+         {"presetFootswitchColorInactiveChanged(4)"},
+         [](Model& m) { return m.presetFootswitchColorInactive == vlx::RgbColor::NotSet; }},
+        {"link group",
+         [](PresetMessage& m) {
+             m.mutable_footswitchlinkgroupset()->set_linkgroup(2);
+             m.mutable_footswitchlinkgroupset()->set_footswitchaddress(14);
+         },
+         {"footswitchLinkGroupSet(14, 2)"}, [](Model&) { return true; }},
+        {"effects state",
+         [](PresetMessage& m) {
+             m.mutable_footswitcheffectsstatechanged()->set_footswitchaddress(3);
+             m.mutable_footswitcheffectsstatechanged()->set_newisactive(true);
+         },
+         {"footswitchEffectsStateChanged(3, true)"}, [](Model&) { return true; }},
+        {"on-load default",
+         [](PresetMessage& m) {
+             m.mutable_onloaddefaultchanged()->set_velmarid("ACD_AC30Brilliant");
+             m.mutable_onloaddefaultchanged()->set_index(2);
+         },
+         {"onLoadDefaultChanged(\"ACD_AC30Brilliant\", 2)"}, [](Model&) { return true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PresetDataArea area;
+        PresetMessage message;
+        c.fill(message);
+        area.receive(message);
+        EXPECT_EQ(area.events.take(), c.events);
+        std::lock_guard<std::mutex> lock(area.model.mutex);
+        EXPECT_TRUE(c.stored(area.model));
+    }
+}
+
+PresetMessage levelEcho(float level, std::uint32_t originatorId) {
+    PresetMessage message;
+    message.mutable_presetlevelchanged()->set_presetlevel(level);
+    message.mutable_presetlevelchanged()->set_originatorid(originatorId);
+    return message;
+}
+
+TEST(PresetData, PresetLevelEchoOfThisClientIsDroppedOncePerPendingLevel) {
+    PresetDataArea area;
+    const auto hostLevel = [&] {
+        std::lock_guard<std::mutex> lock(area.model.mutex);
+        return area.model.host.getPresetLevel();
+    };
+    area.handler.setPresetLevel(0.5f);
+    EXPECT_EQ(area.events.take(), Lines{"presetLevelChanged(0.5)"});
+    ASSERT_EQ(area.handler.pendingPresetLevels().size(), 1u);
+
+    area.receive(levelEcho(0.5f, 1));
+    EXPECT_TRUE(area.events.take().empty());
+    EXPECT_TRUE(area.handler.pendingPresetLevels().empty());
+
+    // No pending level left: the same echo again is applied.
+    area.receive(levelEcho(0.5f, 1));
+    EXPECT_EQ(area.events.take(), Lines{"presetLevelChanged(0.5)"});
+
+    // Another client's level is applied although a pending level matches it.
+    area.handler.setPresetLevel(0.25f);
+    area.events.take();
+    area.receive(levelEcho(0.8f, 2));
+    EXPECT_FLOAT_EQ(hostLevel(), 0.8f);
+    area.receive(levelEcho(0.25f, 2));
+    EXPECT_EQ(area.events.take(), (Lines{"presetLevelChanged(0.8)", "presetLevelChanged(0.25)"}));
+    EXPECT_EQ(area.handler.pendingPresetLevels().size(), 1u);
+
+    // This client's echo of a level it has no pending record for is applied.
+    area.receive(levelEcho(0.75f, 1));
+    EXPECT_EQ(area.events.take(), Lines{"presetLevelChanged(0.75)"});
+    EXPECT_FLOAT_EQ(hostLevel(), 0.75f);
+    EXPECT_EQ(area.handler.pendingPresetLevels().size(), 1u);
+}
+
+TEST(PresetData, AssignmentEvents) {
+    using Model = vlx::CurrentPresetModel;
+    struct Step {
+        const char* what;
+        std::function<void(PresetMessage&)> fill;
+        Lines events;
+        std::function<bool(Model&)> holds;
+    };
+    const auto setFootswitch = [](const char* functionJson) {
+        return [functionJson](PresetMessage& m) {
+            m.mutable_setfootswitchassignment()->set_footswitchaddress(3);
+            m.mutable_setfootswitchassignment()->set_functionindex(0);
+            m.mutable_setfootswitchassignment()->set_functionjson(functionJson);
+        };
+    };
+    const auto addPedal = [](const char* functionJson) {
+        return [functionJson](PresetMessage& m) {
+            m.mutable_exppedalassignmentadded()->set_exppedaltypeenum(1);
+            m.mutable_exppedalassignmentadded()->set_exppedalfuncjson(functionJson);
+        };
+    };
+    const auto changePedal = [](unsigned index, const char* functionJson) {
+        return [index, functionJson](PresetMessage& m) {
+            m.mutable_exppedalassignmentchanged()->set_exppedaltypeenum(1);
+            m.mutable_exppedalassignmentchanged()->set_functionindex(index);
+            m.mutable_exppedalassignmentchanged()->set_functionjson(functionJson);
+        };
+    };
+    const auto footswitch = [](Model& m) -> std::string {
+        const auto function = m.footswitchAssignments.getFunction(vlx::FootswitchAddress{3}, 0);
+        return function ? vlx::toText(function->get()) : "none";
+    };
+    const auto pedals = [](Model& m) -> std::string {
+        std::string text;
+        for (unsigned i = 0; i < m.expPedalAssignments.getFunctionCount(vlx::ExpPedalType::Exp2); ++i) {
+            text += (text.empty() ? "" : " ") + vlx::toText(*m.expPedalAssignments.getFunction(vlx::ExpPedalType::Exp2, i));
+        }
+        return text;
+    };
+    const auto midi = [](Model& m) -> std::string {
+        std::string text;
+        for (const auto& message : m.onLoadMidiMsgAssignments.messages()) {
+            text += (text.empty() ? "" : " ") + vlx::toText(message);
+        }
+        return text;
+    };
+    const char* param = R"({"func":"param","nodeId":"amp","paramId":"volume","taper":"t50","valueType":"float",)"
+                        R"("groupId":"G1","heel":0.0,"toe":1.0})";
+    const Step steps[] = {
+        {"footswitch set", setFootswitch(R"({"func":"tuner","colorA":9})"),
+         {"footswitchAssignmentChanged(3, 0, tuner)"}, [&](Model& m) { return footswitch(m) == "tuner"; }},
+        {"footswitch set with unreadable JSON: dropped", setFootswitch("{\"func\":"), {},
+         [&](Model& m) { return footswitch(m) == "tuner"; }},
+        {"footswitch set with a field of the wrong type: dropped", setFootswitch(R"({"func":"tap","colorA":"red"})"),
+         {}, [&](Model& m) { return footswitch(m) == "tuner"; }},
+        {"footswitch cleared",
+         [](PresetMessage& m) {
+             m.mutable_clearfootswitchassignment()->set_footswitchaddress(3);
+             m.mutable_clearfootswitchassignment()->set_functionindex(0);
+         },
+         {"footswitchAssignmentCleared(3, 0)"}, [&](Model& m) { return footswitch(m) == "none"; }},
+        {"pedal param added", addPedal(param), {"expPedalAssignmentAdded(1, param)"},
+         [&](Model& m) { return pedals(m) == "param"; }},
+        {"pedal midi added", addPedal(R"({"func":"midi","channel":3})"), {"expPedalAssignmentAdded(1, midi)"},
+         [&](Model& m) { return pedals(m) == "param midi"; }},
+        {"pedal kind toe: rejected", addPedal(R"({"func":"toe"})"), {},
+         [&](Model& m) { return pedals(m) == "param midi"; }},
+        {"pedal without func: dropped", addPedal(R"({"channel":3})"), {},
+         [&](Model& m) { return pedals(m) == "param midi"; }},
+        {"pedal JSON unreadable: dropped", addPedal("{"), {}, [&](Model& m) { return pedals(m) == "param midi"; }},
+        {"pedal param missing keys: dropped", addPedal(R"({"func":"param"})"), {},
+         [&](Model& m) { return pedals(m) == "param midi"; }},
+        {"pedal changed", changePedal(0, R"({"func":"on-off","nodeId":"amp","groupId":"G1"})"),
+         {"expPedalAssignmentChanged(1, 0, on-off)"}, [&](Model& m) { return pedals(m) == "on-off midi"; }},
+        {"pedal change of another kind: rejected", changePedal(0, R"({"func":"toe"})"), {},
+         [&](Model& m) { return pedals(m) == "on-off midi"; }},
+        {"pedal changed past the end: reported, model refuses", changePedal(5, R"({"func":"midi"})"),
+         {"expPedalAssignmentChanged(1, 5, midi)"}, [&](Model& m) { return pedals(m) == "on-off midi"; }},
+        {"pedal removed",
+         [](PresetMessage& m) {
+             m.mutable_exppedalassignmentremoved()->set_exppedaltypeenum(1);
+             m.mutable_exppedalassignmentremoved()->set_functionindex(0);
+         },
+         {"expPedalAssignmentRemoved(1, 0)"}, [&](Model& m) { return pedals(m) == "midi"; }},
+        {"on-load message added",
+         [](PresetMessage& m) {
+             m.mutable_onloadmidimsgassignmentadded()->set_onloadmidimsgfuncjson(
+                 R"({"channel":1,"pcValue":2,"ccNumber":3,"ccValue":4})");
+         },
+         {"onLoadMidiMsgAssignmentAdded(1/2/3/4)"}, [&](Model& m) { return midi(m) == "1/2/3/4"; }},
+        {"on-load message without ccValue: dropped",
+         [](PresetMessage& m) {
+             m.mutable_onloadmidimsgassignmentadded()->set_onloadmidimsgfuncjson(
+                 R"({"channel":1,"pcValue":2,"ccNumber":3})");
+         },
+         {}, [&](Model& m) { return midi(m) == "1/2/3/4"; }},
+        {"on-load message changed",
+         [](PresetMessage& m) {
+             m.mutable_onloadmidimsgassignmentchanged()->set_messageindex(0);
+             m.mutable_onloadmidimsgassignmentchanged()->set_messagejson(
+                 R"({"channel":5,"pcValue":6,"ccNumber":7,"ccValue":8})");
+         },
+         {"onLoadMidiMsgAssignmentChanged(0, 5/6/7/8)"}, [&](Model& m) { return midi(m) == "5/6/7/8"; }},
+        {"on-load message change unreadable: dropped",
+         [](PresetMessage& m) {
+             m.mutable_onloadmidimsgassignmentchanged()->set_messageindex(0);
+             m.mutable_onloadmidimsgassignmentchanged()->set_messagejson("[");
+         },
+         {}, [&](Model& m) { return midi(m) == "5/6/7/8"; }},
+        {"on-load message removed",
+         [](PresetMessage& m) { m.mutable_onloadmidimsgassignmentremoved()->set_messageindex(0); },
+         {"onLoadMidiMsgAssignmentRemoved(0)"}, [&](Model& m) { return midi(m).empty(); }},
+    };
+    PresetDataArea area;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        PresetMessage message;
+        step.fill(message);
+        area.receive(message);
+        EXPECT_EQ(area.events.take(), step.events);
+        std::lock_guard<std::mutex> lock(area.model.mutex);
+        EXPECT_TRUE(step.holds(area.model));
+    }
+}
+
+TEST(PresetData, DeviceErrorCodesRaiseTheirFailureSignal) {
+    PresetDataArea area;
+    area.receive(presetData(presetDocument().dump()));
+    area.events.take();
+    area.handler.changeParameter(vlx::GroupId::G1, "amp", "volume", vlx::KnobDisplayData{{"", ""}, 0.5f, ""});
+    area.handler.changeParameter(vlx::GroupId::G1, "amp", "treble", vlx::KnobDisplayData{{"", ""}, 0.5f, ""});
+    ASSERT_EQ(area.handler.pendingParameterChanges().size(), 2u);
+    area.events.take();
+
+    // Code 3: the pending changes are gone by the time the failure is reported.
+    std::size_t pendingAtSignal = 99;
+    const vlx::ScopedConnection watch =
+        area.presets.changeParameterFailed.connect([&] { pendingAtSignal = area.handler.pendingParameterChanges().size(); });
+    struct Case {
+        std::uint32_t code;
+        Lines events;
+    };
+    const Case cases[] = {
+        {3, {"changeParameterFailed()"}}, {1, {"addCloudPresetFailed()"}}, {26, {"presetLimitReached()"}},
+        {28, {"presetError28()"}},        {0, {}},                         {29, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        PresetMessage message;
+        message.mutable_preseterror()->set_error(c.code);
+        area.receive(message);
+        EXPECT_EQ(area.events.take(), c.events);
+    }
+    EXPECT_EQ(pendingAtSignal, 0u);
+}
+
+} // namespace

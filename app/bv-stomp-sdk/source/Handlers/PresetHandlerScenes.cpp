@@ -1,0 +1,221 @@
+#include "source/Handlers/PresetHandler.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "PresetMessage.pb.h"
+#include "dsp4-utility/VelmarLogger.h"
+#include "source/Interfaces/PresetInterface.h"
+#include "source/Models/CurrentPresetModel.h"
+
+namespace vlx {
+namespace {
+
+constexpr const char* kTag = "PresetHandler";
+constexpr std::uint32_t kBaseScene = 8;
+constexpr const char* kSplitMix = "SplitMix";
+constexpr const char* kGuitarGroups[] = {"G1", "G2", "G3", "G4", "G5", "G6", "G7"};
+constexpr const char* kMicGroups[] = {"M1", "M2", "M3", "M4"};
+
+// What a loaded scene says about the current preset, read in full before any of it is stored.
+struct SceneState {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> nodeSceneEdits;
+    std::vector<std::string> splitMixSceneEdits;
+    bool fxLoop1SceneEdit = false;
+    bool fxLoop2SceneEdit = false;
+};
+
+// A node whose scene stores nothing but "bypass" is only switched on or off by the scene, so it
+// does not count as scene-edited.
+bool storesOnlyBypass(const nlohmann::json& node) {
+    const nlohmann::json& parameters = node.at("dspUnitParameters");
+    return parameters.is_object() && parameters.size() == 1 && parameters.contains("bypass");
+}
+
+void readGroupNodes(const nlohmann::json& groups, const char* groupId, SceneState& scene) {
+    const nlohmann::json& nodes = groups.at(groupId);
+    if (!nodes.is_object()) {
+        throw nlohmann::json::type_error::create(302, std::string("group ") + groupId + " is not an object", &nodes);
+    }
+    for (const auto& [nodeId, node] : nodes.items()) { // key order
+        if (!node.is_object()) {
+            throw nlohmann::json::type_error::create(302, "node entry " + nodeId + " is not an object", &node);
+        }
+        if (!storesOnlyBypass(node)) {
+            scene.nodeSceneEdits.emplace_back(nodeId, groupId);
+        }
+    }
+}
+
+void readPointNames(const nlohmann::json& points, std::vector<std::string>& names) {
+    if (!points.is_object()) {
+        throw nlohmann::json::type_error::create(302, "split or mix points are not an object", &points);
+    }
+    for (const auto& [nodeId, unused] : points.items()) {
+        names.push_back(nodeId);
+    }
+}
+
+SceneState readScene(const std::string& text) {
+    const nlohmann::json json = nlohmann::json::parse(text);
+    SceneState scene;
+    scene.name = json.at("sceneName").get<std::string>();
+    for (const char* groupId : kGuitarGroups) {
+        readGroupNodes(json.at("guitarNodes"), groupId, scene);
+    }
+    for (const char* groupId : kMicGroups) {
+        readGroupNodes(json.at("micNodes"), groupId, scene);
+    }
+    const nlohmann::json& splitMix = json.at("splitMix");
+    readPointNames(splitMix.at("mixPoints"), scene.splitMixSceneEdits);
+    readPointNames(splitMix.at("splitPoints"), scene.splitMixSceneEdits);
+    scene.fxLoop1SceneEdit = json.at("fxLoop1SceneEdit").get<bool>();
+    scene.fxLoop2SceneEdit = json.at("fxLoop2SceneEdit").get<bool>();
+    return scene;
+}
+
+} // namespace
+
+void PresetHandler::handleSceneLoaded(const SceneLoaded& message) {
+    const std::uint32_t slot = message.sceneslot();
+    VelmarLogger::log(kTag, "%s(%d)", "handleSceneLoaded", static_cast<int>(slot));
+    if (slot > kBaseScene) {
+        VLX_LOG_ERROR("Scene slot %u out of range; scene not loaded.", slot);
+        return;
+    }
+    SceneState scene;
+    if (slot != kBaseScene) {
+        const std::optional<std::string> text = decompress(message.scenejson());
+        if (!text) {
+            VLX_LOG_ERROR("Failed to decompress scene json.");
+            return;
+        }
+        try {
+            scene = readScene(*text);
+        } catch (const nlohmann::json::exception& error) {
+            VLX_LOG_ERROR("Failed to parse json: %s", error.what());
+            return;
+        }
+    }
+    CurrentPresetModel& model = *modelRefs_.currentPresetModel;
+    {
+        std::lock_guard<std::mutex> lock(model.mutex);
+        model.currentScene = static_cast<SceneSlot>(slot);
+        model.currentSceneName = scene.name;
+        model.nodeSceneEdits = std::move(scene.nodeSceneEdits);
+        model.splitMixSceneEdits = std::move(scene.splitMixSceneEdits);
+        model.fxLoop1SceneEdit = scene.fxLoop1SceneEdit;
+        model.fxLoop2SceneEdit = scene.fxLoop2SceneEdit;
+    }
+    presetInterface_.sceneLoaded(static_cast<SceneSlot>(slot), scene.name);
+}
+
+void PresetHandler::handleSceneCreated(const SceneCreated& message) {
+    CurrentPresetModel& model = *modelRefs_.currentPresetModel;
+    {
+        std::lock_guard<std::mutex> lock(model.mutex);
+        model.sceneNames.push_back(message.scenename());
+    }
+    presetInterface_.sceneCreated(static_cast<SceneSlot>(message.sceneslot()), message.scenename());
+}
+
+void PresetHandler::handleSceneDeleted(const SceneDeleted& message) {
+    const std::uint32_t slot = message.sceneslot();
+    CurrentPresetModel& model = *modelRefs_.currentPresetModel;
+    {
+        std::lock_guard<std::mutex> lock(model.mutex);
+        if (slot >= model.sceneNames.size()) {
+            VLX_LOG_ERROR("Deleted scene slot %u is not in the scene list of %zu.", slot, model.sceneNames.size());
+            return;
+        }
+        model.sceneNames.erase(model.sceneNames.begin() + static_cast<std::ptrdiff_t>(slot));
+    }
+    presetInterface_.sceneDeleted(static_cast<SceneSlot>(slot));
+}
+
+void PresetHandler::handleSceneNameSet(const SceneNameSet& message) {
+    presetInterface_.sceneNameChanged(static_cast<SceneSlot>(message.sceneslot()), message.scenename());
+}
+
+void PresetHandler::handleSceneMoved(const SceneMoved& message) {
+    presetInterface_.sceneMoved(static_cast<SceneSlot>(message.oldsceneslot()),
+                                static_cast<SceneSlot>(message.newsceneslot()));
+}
+
+void PresetHandler::handleSceneListResponse(const SceneListResponse& message) {
+    std::vector<std::string> names(message.scenelist().begin(), message.scenelist().end());
+    CurrentPresetModel& model = *modelRefs_.currentPresetModel;
+    {
+        std::lock_guard<std::mutex> lock(model.mutex);
+        model.sceneNames = names;
+    }
+    presetInterface_.sceneListResponse(std::move(names));
+}
+
+void PresetHandler::handleNodeSceneEditSet(const NodeSceneEditSet& message) {
+    const std::string& nodeId = message.nodeid();
+    const std::string& groupId = message.groupid();
+    const bool enable = message.sceneeditenable();
+    CurrentPresetModel& model = *modelRefs_.currentPresetModel;
+    {
+        std::lock_guard<std::mutex> lock(model.mutex);
+        if (groupId == kSplitMix) {
+            auto& list = model.splitMixSceneEdits;
+            if (enable) {
+                list.push_back(nodeId);
+            } else {
+                const auto found = std::find(list.begin(), list.end(), nodeId);
+                if (found == list.end()) {
+                    VLX_LOG_WARN("Node not found in scene model.");
+                    return;
+                }
+                list.erase(found);
+            }
+        } else {
+            auto& list = model.nodeSceneEdits;
+            const std::pair<std::string, std::string> entry{nodeId, groupId};
+            if (enable) {
+                list.push_back(entry);
+            } else {
+                const auto found = std::find(list.begin(), list.end(), entry);
+                if (found == list.end()) {
+                    VLX_LOG_WARN("Node not found in scene model.");
+                    return;
+                }
+                list.erase(found);
+            }
+        }
+    }
+    presetInterface_.nodeSceneEditSet(groupId, nodeId, enable);
+}
+
+void PresetHandler::handleFxLoop1SceneEditSet(const FxLoop1SceneEditSet& message) {
+    CurrentPresetModel& model = *modelRefs_.currentPresetModel;
+    bool stored = false;
+    {
+        std::lock_guard<std::mutex> lock(model.mutex);
+        model.fxLoop1SceneEdit = message.enable();
+        stored = model.fxLoop1SceneEdit;
+    }
+    presetInterface_.fxLoop1SceneEditSet(stored);
+}
+
+void PresetHandler::handleFxLoop2SceneEditSet(const FxLoop2SceneEditSet& message) {
+    CurrentPresetModel& model = *modelRefs_.currentPresetModel;
+    bool stored = false;
+    {
+        std::lock_guard<std::mutex> lock(model.mutex);
+        model.fxLoop2SceneEdit = message.enable();
+        stored = model.fxLoop2SceneEdit;
+    }
+    presetInterface_.fxLoop2SceneEditSet(stored);
+}
+
+} // namespace vlx
