@@ -1,0 +1,112 @@
+#include "source/DemoDevice/DemoDevice.h"
+
+#include <chrono>
+#include <thread>
+#include <utility>
+
+#include "VelmarMessageBVS.pb.h"
+#include "dsp4-core/Messaging/PbDecoder.h"
+#include "dsp4-core/Messaging/PbEncoder.h"
+#include "dsp4-utility/VelmarLogger.h"
+#include "source/Core/ConnectionManager.h"
+#include "source/DemoDevice/DemoDeviceReceiver.h"
+#include "source/DemoDevice/DemoDeviceSender.h"
+
+namespace vlx {
+namespace {
+
+using Manager = MessageManager<VelmarMessageBVS>;
+
+// A whole message of up to 65,532 bytes crosses a pipe as one frame.
+constexpr std::uint16_t kPipeFrameSize = 0xFFFF;
+constexpr std::uint16_t kMaxMessageSize = 0xFFFF;
+constexpr std::uint16_t kRingCapacity = 1000;
+constexpr auto kTurnInterval = std::chrono::milliseconds(1);
+
+// batchStatus of an envelope.
+constexpr std::int32_t kAlone = 0;
+constexpr std::int32_t kBatchStart = 1;
+constexpr std::int32_t kBatchMiddle = 2;
+constexpr std::int32_t kBatchEnd = 3;
+
+std::unique_ptr<Manager> makeMessageManager(FrameQueue& toDevice, FrameQueue& fromDevice) {
+    return std::make_unique<Manager>(std::make_unique<DemoDeviceSender>(fromDevice, kPipeFrameSize),
+                                     std::make_unique<DemoDeviceReceiver>(toDevice, kPipeFrameSize),
+                                     std::make_unique<PbEncoder<VelmarMessageBVS>>(kMaxMessageSize),
+                                     std::make_unique<PbDecoder<VelmarMessageBVS>>(kMaxMessageSize), kMaxMessageSize,
+                                     kRingCapacity, kRingCapacity, MessageComposer::Streaming);
+}
+
+} // namespace
+
+DemoDevice::DemoDevice(FrameQueue& toDevice, FrameQueue& fromDevice, const std::atomic<bool>* stopFlag,
+                       const std::string& storagePath)
+    : messageManager_(makeMessageManager(toDevice, fromDevice)), storage_(storagePath),
+      handler_(*messageManager_, storage_), stopFlag_(stopFlag) {}
+
+DemoDevice::~DemoDevice() {
+    batch_.clear();
+    storage_.closeDatabase();
+}
+
+void DemoDevice::run() {
+    while (!stopFlag_->load()) {
+        runOnce();
+        std::this_thread::sleep_for(kTurnInterval);
+    }
+}
+
+void DemoDevice::runOnce() {
+    pollTransport();
+    while (messageManager_->isMessageWaiting()) {
+        handleNextMessage(messageManager_->popMessage());
+    }
+}
+
+void DemoDevice::pollTransport() {
+    std::uint8_t result = messageManager_->sendNextFrame();
+    if (result != Manager::kSendFailed) {
+        while ((result = messageManager_->pollForFrames()) == IReceiver::kPollReportRead) {
+            messageManager_->receive();
+        }
+    }
+    if (result == Manager::kSendFailed) {
+        VLX_LOG_ERROR("Failed to poll for frames.");
+        messageManager_->reset();
+    }
+}
+
+void DemoDevice::handleNextMessage(std::unique_ptr<VelmarMessageBVS> envelope) {
+    if (!envelope) {
+        return;
+    }
+    switch (envelope->batchstatus()) {
+    case kAlone:
+        handler_.handle(*envelope);
+        break;
+    case kBatchStart:
+    case kBatchMiddle:
+        // A batch that never ended is handled together with the next one, in front of it.
+        batch_.push_back(std::move(envelope));
+        break;
+    case kBatchEnd: {
+        batch_.push_back(std::move(envelope));
+        std::deque<std::unique_ptr<VelmarMessageBVS>> batch;
+        batch.swap(batch_);
+        for (const auto& member : batch) {
+            handler_.handle(*member);
+        }
+        break;
+    }
+    default:
+        break; // not a batch status: dropped
+    }
+}
+
+SimulatedDeviceFactory demoDeviceFactory() {
+    return [](FrameQueue& toDevice, FrameQueue& fromDevice, const std::atomic<bool>* stopFlag) {
+        return std::make_unique<DemoDevice>(toDevice, fromDevice, stopFlag, demoStoragePath());
+    };
+}
+
+} // namespace vlx

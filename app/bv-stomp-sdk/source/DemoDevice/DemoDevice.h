@@ -1,0 +1,59 @@
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "dsp4-core/Messaging/MessageManager.h"
+#include "source/DemoDevice/DemoDeviceMessageHandler.h"
+#include "source/DemoDevice/DemoDeviceStorage.h"
+#include "source/DemoDevice/SimulatedDevice.h"
+
+class VelmarMessageBVS;
+
+namespace vlx {
+
+class FrameQueue;
+
+// The simulated Brevik Pro: answers the connection handshake, loopback tests and the preset
+// list, favourite and current-preset requests from its SQLite store, over the two in-memory
+// frame pipes of the connection manager (one 0x35 frame per message).
+//
+// Threading: built, run and destroyed on the simulated device's thread; the stop flag is the
+// only thing another thread touches.
+class DemoDevice : public ISimulatedDevice {
+public:
+    // Opens the store at `storagePath` (empty: a private temporary database). Throws
+    // vlx::Exception when the store cannot be opened, created or seeded. The pipes and the
+    // stop flag must outlive the device.
+    DemoDevice(FrameQueue& toDevice, FrameQueue& fromDevice, const std::atomic<bool>* stopFlag,
+               const std::string& storagePath);
+    ~DemoDevice() override;
+
+    // Runs turns, 1 ms apart, until the stop flag is set; returns at once when it already is.
+    void run() override;
+    // One turn: sends at most one frame, reads every waiting frame and handles every message
+    // decoded from them.
+    void runOnce();
+
+    DemoDeviceStorage& storage() { return storage_; }
+
+private:
+    void pollTransport();
+    void handleNextMessage(std::unique_ptr<VelmarMessageBVS> envelope);
+
+    std::unique_ptr<MessageManager<VelmarMessageBVS>> messageManager_;
+    DemoDeviceStorage storage_;
+    DemoDeviceMessageHandler handler_;
+    // Envelopes of a batch that has not ended yet, in arrival order.
+    std::deque<std::unique_ptr<VelmarMessageBVS>> batch_;
+    const std::atomic<bool>* stopFlag_;
+};
+
+// The factory to hand the connection manager: every connection to the simulated transport
+// gets a fresh DemoDevice on the storage path last given to makeDemoDeviceInfo (empty, and so
+// a temporary store, when none was).
+SimulatedDeviceFactory demoDeviceFactory();
+
+} // namespace vlx

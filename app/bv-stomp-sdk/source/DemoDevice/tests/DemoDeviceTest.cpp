@@ -1,0 +1,160 @@
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DemoDeviceTestSupport.h"
+#include "TempDir.h"
+#include "source/Builders/ConnectionBuilders.h"
+#include "source/Builders/MixerBuilders.h"
+#include "source/Builders/PresetBuilders.h"
+#include "source/Builders/SettingsBuilders.h"
+#include "source/Builders/TestBuilders.h"
+#include "source/Core/ConnectionManager.h"
+#include "source/DemoDevice/DemoDeviceStorageRequests.h"
+#include "dsp4-utility/Exception.h"
+
+namespace {
+
+using demotest::DeviceLink;
+using demotest::Envelope;
+using demotest::take;
+using Texts = std::vector<std::string>;
+
+const std::string kResponse = "connectionResponse { }";
+
+Envelope loopback(const std::string& data, std::int32_t batchStatus = 0) {
+    Envelope envelope = take(vlx::buildLoopbackTest(data));
+    envelope.set_batchstatus(batchStatus);
+    return envelope;
+}
+
+std::string echo(const std::string& data) {
+    return data.empty() ? "loopbackTest { }" : "loopbackTest { data: \"" + data + "\" }";
+}
+
+TEST(DemoDevice, AnswersTheFirstConnectionRequestOnlyAndTakesHeartbeats) {
+    DeviceLink link;
+    // clientId 0 is the default value, so the response prints without fields.
+    EXPECT_EQ(link.exchange(take(vlx::buildConnectionRequest())), Texts{kResponse});
+    EXPECT_EQ(link.exchange(take(vlx::buildConnectionRequest())), Texts{});
+    EXPECT_EQ(link.exchange(take(vlx::buildConnectionHeartbeat())), Texts{});
+    // A response or an error from the SDK side is not a request.
+    EXPECT_EQ(link.exchange(take(vlx::buildConnectionResponse(3))), Texts{});
+    EXPECT_EQ(link.exchange(take(vlx::buildConnectionError(1))), Texts{});
+}
+
+TEST(DemoDevice, RoutesEachAreaToItsAnswer) {
+    struct Case {
+        const char* name;
+        Envelope request;
+        Texts answers;
+    };
+    const std::vector<Case> cases{
+        {"loopback", loopback("ping"), {echo("ping")}},
+        {"empty loopback", loopback(""), {echo("")}},
+        {"other test kind", take(vlx::buildCpuTemperatureRequest()), {}},
+        {"settings area", take(vlx::buildUserPreferencesRequest()), {}},
+        {"mixer area", take(vlx::buildMasterLevelInfoRequest()), {}},
+        {"preset area",
+         take(vlx::buildCurrentPresetInfoRequest()),
+         {"currentPresetInfoChanged { displayName: \"Guitar Mic Parallel\" isFavorite: true }",
+          "presetLoaded { tabEnum: 1 presetSlot: 1 }"}},
+    };
+    for (const Case& c : cases) {
+        DeviceLink link;
+        EXPECT_EQ(link.exchange(c.request), c.answers) << c.name;
+    }
+}
+
+TEST(DemoDevice, HandlesABatchWhenItEndsInArrivalOrder) {
+    DeviceLink link;
+    link.deliver(loopback("a", 1));
+    link.deliver(loopback("b", 2));
+    link.deliver(loopback("c", 2));
+    EXPECT_EQ(link.answers(), Texts{});
+    link.deliver(loopback("d", 3));
+    EXPECT_EQ(link.answers(), (Texts{echo("a"), echo("b"), echo("c"), echo("d")}));
+
+    // Not a batch status: dropped.
+    EXPECT_EQ(link.exchange(loopback("e", 7)), Texts{});
+
+    // A batch whose end never came is handled in front of the next complete one.
+    link.deliver(loopback("x", 1));
+    link.deliver(loopback("y", 1));
+    link.deliver(loopback("z", 3));
+    EXPECT_EQ(link.answers(), (Texts{echo("x"), echo("y"), echo("z")}));
+}
+
+TEST(DemoDevice, RunReturnsAtOnceWhenStoppedBeforehandWithoutTouchingThePipes) {
+    DeviceLink link;
+    link.deliver(take(vlx::buildConnectionRequest()));
+    link.stop = true;
+    link.device.run();
+    EXPECT_EQ(link.toDevice.size_approx(), 1u);
+    EXPECT_EQ(link.fromDevice.size_approx(), 0u);
+}
+
+TEST(DemoDevice, RunReturnsPromptlyOnceTheStopFlagIsSet) {
+    // Shared with the device thread, so that a device that never stops cannot leave the
+    // thread with dangling references when the test gives up on it.
+    auto link = std::make_shared<DeviceLink>();
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    std::thread thread([link, finished] {
+        link->device.run();
+        *finished = true;
+    });
+    link->deliver(take(vlx::buildConnectionRequest()));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (link->fromDevice.size_approx() == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(link->fromDevice.size_approx(), 1u) << "the running device answers";
+
+    link->stop = true;
+    const auto stopDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!*finished && std::chrono::steady_clock::now() < stopDeadline) {
+        std::this_thread::yield();
+    }
+    if (!*finished) {
+        thread.detach();
+        FAIL() << "run() did not return after the stop flag was set";
+    }
+    thread.join();
+}
+
+TEST(DemoDevice, FactoryOpensTheStoragePathOfTheSimulatedDeviceEntry) {
+    TempDir dir;
+    const std::string path = dir.file("demo.sqlite");
+    const vlx::DeviceInfo entry = vlx::makeDemoDeviceInfo(path);
+    EXPECT_EQ(entry.transportType, vlx::kTransportSimulated);
+    {
+        std::atomic<bool> stop{false};
+        vlx::FrameQueue toDevice{15};
+        vlx::FrameQueue fromDevice{15};
+        const std::unique_ptr<vlx::ISimulatedDevice> device = vlx::demoDeviceFactory()(toDevice, fromDevice, &stop);
+        ASSERT_NE(device, nullptr);
+        auto& demo = dynamic_cast<vlx::DemoDevice&>(*device);
+        ASSERT_TRUE(demo.storage().execute(vlx::StoreCurrentPresetRequest(3, "Kept", false, 1)));
+    }
+    vlx::makeDemoDeviceInfo(std::string());
+
+    // The next device on that path finds the store as it was left.
+    DeviceLink link(path);
+    EXPECT_EQ(
+        link.exchange(take(vlx::buildCurrentPresetInfoRequest())),
+        (Texts{"currentPresetInfoChanged { displayName: \"Kept\" }", "presetLoaded { tabEnum: 1 presetSlot: 3 }"}));
+}
+
+TEST(DemoDevice, ConstructionFailsWhenTheStoreCannotBeOpened) {
+    TempDir dir;
+    std::atomic<bool> stop{false};
+    vlx::FrameQueue toDevice{15};
+    vlx::FrameQueue fromDevice{15};
+    EXPECT_THROW(vlx::DemoDevice(toDevice, fromDevice, &stop, dir.file("missing/folder/demo.sqlite")), vlx::Exception);
+}
+
+} // namespace

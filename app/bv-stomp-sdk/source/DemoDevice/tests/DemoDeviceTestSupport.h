@@ -1,0 +1,113 @@
+#pragma once
+
+// The SDK's end of the in-memory link to a DemoDevice, without threads: deliver() what the SDK
+// sends, let the device take its turns, and read back every answer in sending order.
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "VelmarMessageBVS.pb.h"
+#include "dsp4-core/Messaging/MessageManager.h"
+#include "dsp4-core/Messaging/PbDecoder.h"
+#include "dsp4-core/Messaging/PbEncoder.h"
+#include "dsp4-utility/compression/Lz4.h"
+#include "source/DemoDevice/DemoDevice.h"
+#include "source/DemoDevice/DemoDeviceReceiver.h"
+#include "source/DemoDevice/DemoDeviceSender.h"
+#include "source/DemoDevice/DemoPresetDocument.h"
+#include "source/Shared/FrameQueue.h"
+
+namespace demotest {
+
+using Envelope = VelmarMessageBVS;
+using Manager = vlx::MessageManager<Envelope>;
+
+// One end of the in-memory link: sends on `out`, reads from `in`, a whole message per frame.
+inline std::unique_ptr<Manager> pipeEnd(vlx::FrameQueue& out, vlx::FrameQueue& in) {
+    return std::make_unique<Manager>(
+        std::make_unique<vlx::DemoDeviceSender>(out, 0xFFFF), std::make_unique<vlx::DemoDeviceReceiver>(in, 0xFFFF),
+        std::make_unique<vlx::PbEncoder<Envelope>>(), std::make_unique<vlx::PbDecoder<Envelope>>(), 0xFFFF, 1000, 1000,
+        vlx::MessageComposer::Streaming);
+}
+
+inline Envelope take(std::unique_ptr<Envelope> envelope) {
+    return *envelope;
+}
+
+inline std::string decompress(const std::string& block) {
+    std::string text(300000, '\0');
+    const int size =
+        vlx::Lz4::decompress(block.data(), static_cast<int>(block.size()), text.data(), static_cast<int>(text.size()));
+    text.resize(static_cast<std::size_t>(size > 0 ? size : 0));
+    return text;
+}
+
+// The one-line text of an answer's area message; the preset document, which is binary on
+// the wire, reads "demo document" when it decompresses to the built-in one.
+inline std::string describe(const Envelope& envelope) {
+    std::string text;
+    if (envelope.batchstatus() != 0) {
+        text = "batchStatus " + std::to_string(envelope.batchstatus()) + ": ";
+    }
+    switch (envelope.type_case()) {
+    case Envelope::kPresetMessage: {
+        const PresetMessage& preset = envelope.presetmessage();
+        if (preset.has_currentpresetdatachanged()) {
+            const CurrentPresetDataChanged& data = preset.currentpresetdatachanged();
+            const bool demo = decompress(data.presetjson()) == vlx::demoPresetJson();
+            return text + "currentPresetDataChanged { " + (demo ? "demo document" : "other document") +
+                   (data.sceneloaded() ? " sceneLoaded" : "") + " }";
+        }
+        return text + preset.ShortDebugString();
+    }
+    case Envelope::kConnectionMessage:
+        return text + envelope.connectionmessage().ShortDebugString();
+    case Envelope::kTestMessage:
+        return text + envelope.testmessage().ShortDebugString();
+    default:
+        return text + envelope.ShortDebugString();
+    }
+}
+
+struct DeviceLink {
+    explicit DeviceLink(const std::string& storagePath = std::string())
+        : device(toDevice, fromDevice, &stop, storagePath) {}
+
+    // The SDK sends `envelope`; the device reads it on its next turn.
+    void deliver(const Envelope& envelope) {
+        sdk->send(std::make_unique<Envelope>(envelope));
+        while (sdk->sendNextFrame() == Manager::kFrameSent) {
+        }
+    }
+
+    // Lets the device take enough turns to handle everything delivered and send every answer
+    // (one frame per turn), then returns what reached the SDK, described.
+    std::vector<std::string> answers() {
+        for (int turn = 0; turn < 32; ++turn) {
+            device.runOnce();
+        }
+        std::vector<std::string> texts;
+        while (sdk->pollForFrames() == vlx::IReceiver::kPollReportRead) {
+            sdk->receive();
+        }
+        while (sdk->isMessageWaiting()) {
+            texts.push_back(describe(*sdk->popMessage()));
+        }
+        return texts;
+    }
+
+    std::vector<std::string> exchange(const Envelope& request) {
+        deliver(request);
+        return answers();
+    }
+
+    std::atomic<bool> stop{false};
+    vlx::FrameQueue toDevice{15};
+    vlx::FrameQueue fromDevice{15};
+    std::unique_ptr<Manager> sdk = pipeEnd(toDevice, fromDevice);
+    vlx::DemoDevice device;
+};
+
+} // namespace demotest
