@@ -145,19 +145,13 @@ FootswitchAddress footswitchAddress(std::uint32_t wire) {
     return static_cast<FootswitchAddress>(static_cast<std::int32_t>(wire));
 }
 
-// Runs `change` on the model under its mutex and returns what it returns.
-template <typename Change> auto underLock(CurrentPresetModel& model, Change&& change) {
-    std::lock_guard<std::mutex> lock(model.mutex);
-    return change(model);
-}
-
 // One routing flag of an output event; an output type the model has no row for is ignored.
 void applyOutputState(CurrentPresetModel& model, bool enable, std::uint32_t output, Destination destination,
                       Signal<void(bool, OutputType)>& signal) {
     if (output >= kOutputTypeCount) {
         return;
     }
-    const bool stored = underLock(model, [&](CurrentPresetModel& m) {
+    const bool stored = model.withLock([&](CurrentPresetModel& m) {
         bool& flag = m.outputRouting[3 * output + destination];
         flag = enable;
         return flag;
@@ -220,7 +214,7 @@ void PresetHandler::handleCurrentPresetDataChanged(const CurrentPresetDataChange
 }
 
 void PresetHandler::handleCurrentPresetInfoChanged(const CurrentPresetInfoChanged& message) {
-    underLock(*modelRefs_.currentPresetModel, [&](CurrentPresetModel& model) {
+    modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
         model.displayName = message.displayname();
         model.isDirty = message.isdirty();
         model.isFavorite = message.isfavorite();
@@ -259,11 +253,11 @@ void PresetHandler::handleProductProfileResponse(const ProductProfileResponse& m
             }
             profile.effectCategories.push_back(std::move(entry));
         }
-        underLock(model, [&](CurrentPresetModel& m) { m.productProfile = std::move(profile); });
+        model.withLock([&](CurrentPresetModel& m) { m.productProfile = std::move(profile); });
     } catch (const nlohmann::json::exception& error) {
         VLX_LOG_ERROR("Failed to handle ProductProfileResponse message %s", error.what());
     }
-    ProductProfile stored = underLock(model, [](CurrentPresetModel& m) { return m.productProfile; });
+    ProductProfile stored = model.withLock([](CurrentPresetModel& m) { return m.productProfile; });
     presetInterface_.productProfileReceived(std::move(stored));
 }
 
@@ -311,47 +305,47 @@ void PresetHandler::handleBlockPresetUpdated(const BlockPresetUpdated& message) 
 }
 
 void PresetHandler::handleFxLoop1EnableChanged(const FxLoop1EnableChanged& message) {
-    const bool stored = underLock(*modelRefs_.currentPresetModel, [&](CurrentPresetModel& model) {
+    const bool stored = modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
         return model.fxLoopState.fxLoop1Enabled = message.enable();
     });
     presetInterface_.fxLoop1EnableChanged(stored);
 }
 
 void PresetHandler::handleFxLoop2EnableChanged(const FxLoop2EnableChanged& message) {
-    const bool stored = underLock(*modelRefs_.currentPresetModel, [&](CurrentPresetModel& model) {
+    const bool stored = modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
         return model.fxLoopState.fxLoop2Enabled = message.enable();
     });
     presetInterface_.fxLoop2EnableChanged(stored);
 }
 
 void PresetHandler::handleFxLoop1BypassChanged(const FxLoop1BypassChanged& message) {
-    const bool stored = underLock(*modelRefs_.currentPresetModel, [&](CurrentPresetModel& model) {
+    const bool stored = modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
         return model.fxLoopState.fxLoop1Bypassed = message.bypass();
     });
     presetInterface_.fxLoop1BypassChanged(stored);
 }
 
 void PresetHandler::handleFxLoop2BypassChanged(const FxLoop2BypassChanged& message) {
-    const bool stored = underLock(*modelRefs_.currentPresetModel, [&](CurrentPresetModel& model) {
+    const bool stored = modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
         return model.fxLoopState.fxLoop2Bypassed = message.bypass();
     });
     presetInterface_.fxLoop2BypassChanged(stored);
 }
 
 void PresetHandler::handleAmpControl1Changed(const AmpControl1Changed& message) {
-    const bool stored = underLock(*modelRefs_.currentPresetModel,
+    const bool stored = modelRefs_.currentPresetModel->withLock(
                                   [&](CurrentPresetModel& model) { return model.ampControl1 = message.ison(); });
     presetInterface_.ampControl1Changed(stored);
 }
 
 void PresetHandler::handleAmpControl2Changed(const AmpControl2Changed& message) {
-    const bool stored = underLock(*modelRefs_.currentPresetModel,
+    const bool stored = modelRefs_.currentPresetModel->withLock(
                                   [&](CurrentPresetModel& model) { return model.ampControl2 = message.ison(); });
     presetInterface_.ampControl2Changed(stored);
 }
 
 void PresetHandler::handlePresetSpilloverChanged(const PresetSpilloverChanged& message) {
-    const bool stored = underLock(*modelRefs_.currentPresetModel, [&](CurrentPresetModel& model) {
+    const bool stored = modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
         model.host.setSpillover(message.ison());
         return model.host.getSpillover();
     });
@@ -359,14 +353,14 @@ void PresetHandler::handlePresetSpilloverChanged(const PresetSpilloverChanged& m
 }
 
 void PresetHandler::handlePresetInputImpedanceModeChanged(const PresetInputImpedanceModeChanged& message) {
-    std::string stored = underLock(*modelRefs_.currentPresetModel, [&](CurrentPresetModel& model) {
+    std::string stored = modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
         return model.inputImpedanceMode = message.presetinputimpedancemode();
     });
     presetInterface_.inputImpedanceChanged(std::move(stored));
 }
 
 void PresetHandler::handleExpAutoOffTimeSet(const ExpAutoOffTimeSet& message) {
-    const float stored = underLock(*modelRefs_.currentPresetModel, [&](CurrentPresetModel& model) {
+    const float stored = modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
         return model.expAutoOffTimeMs = message.expautoofftimems();
     });
     presetInterface_.expAutoOffTimeSet(stored);
@@ -412,7 +406,7 @@ void PresetHandler::handleOnLoadDefaultChanged(const OnLoadDefaultChanged& messa
 
 void PresetHandler::handlePresetLevelChanged(const PresetLevelChanged& message) {
     CurrentPresetModel& model = *modelRefs_.currentPresetModel;
-    const std::optional<float> applied = underLock(model, [&](CurrentPresetModel& m) -> std::optional<float> {
+    const std::optional<float> applied = model.withLock([&](CurrentPresetModel& m) -> std::optional<float> {
         const int ownId = m.clientId;
         if ((ownId == 1 || ownId == 3) && message.originatorid() == static_cast<std::uint32_t>(ownId)) {
             // The echo of a level this client already applied and reported: drop it once.
@@ -440,7 +434,7 @@ void PresetHandler::handleSetFootswitchAssignment(const SetFootswitchAssignment&
         return;
     }
     const FootswitchAddress address = footswitchAddress(message.footswitchaddress());
-    underLock(*modelRefs_.currentPresetModel, [&](CurrentPresetModel& model) {
+    modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
         model.footswitchAssignments.setFunction(address, message.functionindex(), function);
     });
     presetInterface_.footswitchAssignmentChanged(address, message.functionindex(), std::move(function));
@@ -448,7 +442,7 @@ void PresetHandler::handleSetFootswitchAssignment(const SetFootswitchAssignment&
 
 void PresetHandler::handleClearFootswitchAssignment(const ClearFootswitchAssignment& message) {
     const FootswitchAddress address = footswitchAddress(message.footswitchaddress());
-    underLock(*modelRefs_.currentPresetModel, [&](CurrentPresetModel& model) {
+    modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
         model.footswitchAssignments.clearFunction(address, message.functionindex());
     });
     presetInterface_.footswitchAssignmentCleared(address, message.functionindex());
@@ -460,7 +454,7 @@ void PresetHandler::handleExpPedalAssignmentAdded(const ExpPedalAssignmentAdded&
         return;
     }
     const ExpPedalType type = pedalType(message.exppedaltypeenum());
-    underLock(*modelRefs_.currentPresetModel,
+    modelRefs_.currentPresetModel->withLock(
               [&](CurrentPresetModel& model) { model.expPedalAssignments.addFunction(type, *function); });
     presetInterface_.expPedalAssignmentAdded(type, std::move(*function));
 }
@@ -471,7 +465,7 @@ void PresetHandler::handleExpPedalAssignmentChanged(const ExpPedalAssignmentChan
         return;
     }
     const ExpPedalType type = pedalType(message.exppedaltypeenum());
-    underLock(*modelRefs_.currentPresetModel, [&](CurrentPresetModel& model) {
+    modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
         model.expPedalAssignments.changeFunction(type, message.functionindex(), *function);
     });
     presetInterface_.expPedalAssignmentChanged(type, static_cast<int>(message.functionindex()), std::move(*function));
@@ -479,7 +473,7 @@ void PresetHandler::handleExpPedalAssignmentChanged(const ExpPedalAssignmentChan
 
 void PresetHandler::handleExpPedalAssignmentRemoved(const ExpPedalAssignmentRemoved& message) {
     const ExpPedalType type = pedalType(message.exppedaltypeenum());
-    underLock(*modelRefs_.currentPresetModel, [&](CurrentPresetModel& model) {
+    modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
         model.expPedalAssignments.removeFunction(type, message.functionindex());
     });
     presetInterface_.expPedalAssignmentRemoved(type, static_cast<int>(message.functionindex()));
@@ -490,7 +484,7 @@ void PresetHandler::handleOnLoadMidiMsgAssignmentAdded(const OnLoadMidiMsgAssign
     if (!function) {
         return;
     }
-    underLock(*modelRefs_.currentPresetModel,
+    modelRefs_.currentPresetModel->withLock(
               [&](CurrentPresetModel& model) { model.onLoadMidiMsgAssignments.add(*function); });
     presetInterface_.onLoadMidiMsgAssignmentAdded(*function);
 }
@@ -500,14 +494,14 @@ void PresetHandler::handleOnLoadMidiMsgAssignmentChanged(const OnLoadMidiMsgAssi
     if (!function) {
         return;
     }
-    underLock(*modelRefs_.currentPresetModel, [&](CurrentPresetModel& model) {
+    modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
         model.onLoadMidiMsgAssignments.change(message.messageindex(), *function);
     });
     presetInterface_.onLoadMidiMsgAssignmentChanged(message.messageindex(), *function);
 }
 
 void PresetHandler::handleOnLoadMidiMsgAssignmentRemoved(const OnLoadMidiMsgAssignmentRemoved& message) {
-    underLock(*modelRefs_.currentPresetModel,
+    modelRefs_.currentPresetModel->withLock(
               [&](CurrentPresetModel& model) { model.onLoadMidiMsgAssignments.remove(message.messageindex()); });
     presetInterface_.onLoadMidiMsgAssignmentRemoved(message.messageindex());
 }

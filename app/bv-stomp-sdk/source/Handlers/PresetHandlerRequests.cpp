@@ -93,53 +93,29 @@ void PresetHandler::disableAllActiveDisplayParameters() {
 }
 
 void PresetHandler::getCurrentSignalChain() {
-    CurrentPresetModel& model = *modelRefs_.currentPresetModel;
-    SignalChain chain;
-    {
-        std::lock_guard<std::mutex> lock(model.mutex);
-        chain = model.getSignalChain();
-    }
-    presetInterface_.signalChainUpdated(std::move(chain), false);
+    presetInterface_.signalChainUpdated(
+        modelRefs_.currentPresetModel->withLock([](CurrentPresetModel& model) { return model.getSignalChain(); }),
+        false);
 }
 
 void PresetHandler::getExpPedalAssignments() {
-    CurrentPresetModel& model = *modelRefs_.currentPresetModel;
-    ExpPedalAssignments assignments;
-    {
-        std::lock_guard<std::mutex> lock(model.mutex);
-        assignments = model.expPedalAssignments;
-    }
-    presetInterface_.expPedalAssignmentsUpdated(std::move(assignments));
+    presetInterface_.expPedalAssignmentsUpdated(
+        modelRefs_.currentPresetModel->withLock([](CurrentPresetModel& model) { return model.expPedalAssignments; }));
 }
 
 void PresetHandler::getFootswitchAssignments() {
-    CurrentPresetModel& model = *modelRefs_.currentPresetModel;
-    FootswitchAssignments assignments;
-    {
-        std::lock_guard<std::mutex> lock(model.mutex);
-        assignments = model.footswitchAssignments;
-    }
-    presetInterface_.footswitchAssignmentsChanged(std::move(assignments));
+    presetInterface_.footswitchAssignmentsChanged(
+        modelRefs_.currentPresetModel->withLock([](CurrentPresetModel& model) { return model.footswitchAssignments; }));
 }
 
 void PresetHandler::getOnLoadMidiMsgAssignments() {
-    CurrentPresetModel& model = *modelRefs_.currentPresetModel;
-    OnLoadMidiMsgAssignments assignments;
-    {
-        std::lock_guard<std::mutex> lock(model.mutex);
-        assignments = model.onLoadMidiMsgAssignments;
-    }
-    presetInterface_.onLoadMidiMsgAssignmentsUpdated(std::move(assignments));
+    presetInterface_.onLoadMidiMsgAssignmentsUpdated(
+        modelRefs_.currentPresetModel->withLock([](CurrentPresetModel& model) { return model.onLoadMidiMsgAssignments; }));
 }
 
 void PresetHandler::getProductProfile() {
-    CurrentPresetModel& model = *modelRefs_.currentPresetModel;
-    ProductProfile profile;
-    {
-        std::lock_guard<std::mutex> lock(model.mutex);
-        profile = model.productProfile;
-    }
-    presetInterface_.productProfileReceived(std::move(profile));
+    presetInterface_.productProfileReceived(
+        modelRefs_.currentPresetModel->withLock([](CurrentPresetModel& model) { return model.productProfile; }));
 }
 
 // The level is applied at once so the application need not wait for the device; the device's
@@ -192,11 +168,14 @@ void PresetHandler::setFootswitchAssignment(FootswitchAddress address, unsigned 
 }
 
 // --- Steps that carry a compressed preset text ---
+// A text that cannot be compressed ends the transfer with the failure the device would have
+// reported, so that a caller waiting for the answer is not left waiting.
 
 void PresetHandler::addCloudPreset(std::string presetJson) {
     const auto compressed = compressPresetJson(presetJson);
     if (!compressed) {
         VLX_LOG_ERROR("Failed to compress cloud preset json.");
+        presetInterface_.addCloudPresetFailed();
         return;
     }
     send(buildAddCloudPreset(*compressed));
@@ -206,6 +185,7 @@ void PresetHandler::importPreset(std::string presetJson) {
     const auto compressed = compressPresetJson(presetJson);
     if (!compressed) {
         VLX_LOG_ERROR("Failed to compress preset json to import.");
+        presetInterface_.importPresetFailed();
         return;
     }
     send(buildImportPresetRequest(*compressed));
@@ -216,6 +196,7 @@ void PresetHandler::loadCloudPresetDetached(TabType tab, unsigned int setlistSlo
     const auto compressed = compressPresetJson(presetJson);
     if (!compressed) {
         VLX_LOG_ERROR("Failed to compress detached preset json.");
+        presetInterface_.loadPresetFailed();
         return;
     }
     send(buildLoadPresetDetached(number(tab), setlistSlot, setlistSongSlot, songSlot, *compressed));

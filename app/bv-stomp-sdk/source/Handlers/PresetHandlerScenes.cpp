@@ -118,11 +118,8 @@ void PresetHandler::handleSceneLoaded(const SceneLoaded& message) {
 }
 
 void PresetHandler::handleSceneCreated(const SceneCreated& message) {
-    CurrentPresetModel& model = *modelRefs_.currentPresetModel;
-    {
-        std::lock_guard<std::mutex> lock(model.mutex);
-        model.sceneNames.push_back(message.scenename());
-    }
+    modelRefs_.currentPresetModel->withLock(
+        [&](CurrentPresetModel& model) { model.sceneNames.push_back(message.scenename()); });
     presetInterface_.sceneCreated(static_cast<SceneSlot>(message.sceneslot()), message.scenename());
 }
 
@@ -151,11 +148,7 @@ void PresetHandler::handleSceneMoved(const SceneMoved& message) {
 
 void PresetHandler::handleSceneListResponse(const SceneListResponse& message) {
     std::vector<std::string> names(message.scenelist().begin(), message.scenelist().end());
-    CurrentPresetModel& model = *modelRefs_.currentPresetModel;
-    {
-        std::lock_guard<std::mutex> lock(model.mutex);
-        model.sceneNames = names;
-    }
+    modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) { model.sceneNames = names; });
     presetInterface_.sceneListResponse(std::move(names));
 }
 
@@ -197,25 +190,13 @@ void PresetHandler::handleNodeSceneEditSet(const NodeSceneEditSet& message) {
 }
 
 void PresetHandler::handleFxLoop1SceneEditSet(const FxLoop1SceneEditSet& message) {
-    CurrentPresetModel& model = *modelRefs_.currentPresetModel;
-    bool stored = false;
-    {
-        std::lock_guard<std::mutex> lock(model.mutex);
-        model.fxLoop1SceneEdit = message.enable();
-        stored = model.fxLoop1SceneEdit;
-    }
-    presetInterface_.fxLoop1SceneEditSet(stored);
+    presetInterface_.fxLoop1SceneEditSet(modelRefs_.currentPresetModel->withLock(
+        [&](CurrentPresetModel& model) { return model.fxLoop1SceneEdit = message.enable(); }));
 }
 
 void PresetHandler::handleFxLoop2SceneEditSet(const FxLoop2SceneEditSet& message) {
-    CurrentPresetModel& model = *modelRefs_.currentPresetModel;
-    bool stored = false;
-    {
-        std::lock_guard<std::mutex> lock(model.mutex);
-        model.fxLoop2SceneEdit = message.enable();
-        stored = model.fxLoop2SceneEdit;
-    }
-    presetInterface_.fxLoop2SceneEditSet(stored);
+    presetInterface_.fxLoop2SceneEditSet(modelRefs_.currentPresetModel->withLock(
+        [&](CurrentPresetModel& model) { return model.fxLoop2SceneEdit = message.enable(); }));
 }
 
 } // namespace vlx

@@ -64,6 +64,13 @@ public:
 
     bool isReady() const { return presetInfoReceived && presetDataReceived; }
 
+    // Runs `action` on the model with `mutex` held and returns what it returns (a copy, for
+    // anything a signal is to carry once the lock is released).
+    template <typename Action> auto withLock(Action&& action) {
+        std::lock_guard<std::mutex> lock(mutex);
+        return action(*this);
+    }
+
     // The control data used before a value is known: a knob from 0 to 100 in steps of 1.
     static ControlDataVariant defaultControlData();
 
