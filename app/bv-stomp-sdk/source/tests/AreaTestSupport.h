@@ -26,13 +26,9 @@
 #include "VelmarMessageBVS.pb.h"
 #include "dsp4-core/CddAcdTranslator/CddAcdTranslator.h"
 #include "dsp4-core/Messaging/MessageManager.h"
-#include "dsp4-core/Messaging/PbDecoder.h"
-#include "dsp4-core/Messaging/PbEncoder.h"
 #include "source/Core/BrevikStomp.h"
 #include "source/Core/ConnectionManager.h"
 #include "source/Core/ServerComm.h"
-#include "source/DemoDevice/DemoDeviceReceiver.h"
-#include "source/DemoDevice/DemoDeviceSender.h"
 #include "source/Models/CurrentPresetModel.h"
 #include "source/Shared/FrameQueue.h"
 #include "source/Shared/ModelRefs.h"
@@ -42,15 +38,8 @@
 namespace areatest {
 
 using Envelope = linktest::Envelope;
-using Manager = vlx::MessageManager<Envelope>;
-
-// One end of the in-memory link: sends on `out`, reads from `in`, a whole message per frame.
-inline std::unique_ptr<Manager> pipeEnd(vlx::FrameQueue& out, vlx::FrameQueue& in) {
-    return std::make_unique<Manager>(
-        std::make_unique<vlx::DemoDeviceSender>(out, 0xFFFF), std::make_unique<vlx::DemoDeviceReceiver>(in, 0xFFFF),
-        std::make_unique<vlx::PbEncoder<Envelope>>(), std::make_unique<vlx::PbDecoder<Envelope>>(), 0xFFFF, 1000, 1000,
-        vlx::MessageComposer::Streaming);
-}
+using Manager = linktest::Manager;
+using linktest::pipeEnd;
 
 // Reads every envelope that has arrived at `end`.
 inline std::vector<Envelope> drain(Manager& end) {

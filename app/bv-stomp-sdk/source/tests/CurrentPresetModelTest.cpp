@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <string>
 #include <variant>
@@ -9,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ParameterChanged.pb.h"
+#include "PresetTestSupport.h"
 #include "dsp4-core/CddAcdTranslator/CddAcdTranslator.h"
 #include "dsp4-core/Parameter/Parameter.h"
 #include "dsp4-utility/Exception.h"
@@ -20,77 +20,15 @@ namespace {
 
 using json = nlohmann::json;
 
-// Descriptors of the reserved split and mix nodes, as the core object pairs them with the
-// built-in control descriptions of those nodes.
-std::string nodeDescriptor(const std::string& nodeId, const std::vector<std::string>& controlIds) {
-    json parameters = json::array();
-    for (const std::string& id : controlIds) {
-        parameters.push_back({{"name", id}, {"controlId", id}, {"controlType", "continuous"}, {"min", 0}, {"max", 1}});
-    }
-    const json descriptor = {{"VelmarId", nodeId},
-                             {"info",
-                              {{"algoName", "node"},
-                               {"algoCategory", "amp"},
-                               {"acdCategory", "DspUnitACDAmp"},
-                               {"tapTempo", "none"},
-                               {"tapTempoParam", "none"},
-                               {"tapTempoParam2", "none"},
-                               {"algoRootFolder", "AC30"},
-                               {"comments", json::array()}}},
-                             {"io", {{"hasBypass", false}, {"inputs", 2}, {"outputs", 2}}},
-                             {"parameters", parameters}};
-    return descriptor.dump();
-}
-
-void addNodeDescriptions(CddAcdTranslator& translator) {
-    const std::vector<std::string> split{"balanceA", "balanceB", "levelA", "levelB", "xoverFreq"};
-    const std::vector<std::string> mix{"toneA", "toneB", "panA", "panB", "levelA", "levelB", "mainLevel"};
-    translator.addCddAcdText(vlx::split1Cdd, nodeDescriptor("split1", split));
-    translator.addCddAcdText(vlx::split2Cdd, nodeDescriptor("split2", split));
-    translator.addCddAcdText(vlx::split3Cdd, nodeDescriptor("split3", split));
-    translator.addCddAcdText(vlx::mix1Cdd, nodeDescriptor("mix1", mix));
-    translator.addCddAcdText(vlx::mix2Cdd, nodeDescriptor("mix2", mix));
-    translator.addCddAcdText(vlx::mix3Cdd, nodeDescriptor("mix3", mix));
-}
-
-std::string builtInText(const std::vector<const char*>& texts, const char* modelId) {
-    for (const char* text : texts) {
-        if (std::strstr(text, modelId) != nullptr) {
-            return text;
-        }
-    }
-    return "";
-}
-
 // A device preset's "audioGraph": the AC30 in G1 and mix1's panA at 0.25.
 json amplifierPreset() {
-    return {{"presetLevel", 0.5},
-            {"template", "gtrMicMix"},
-            {"spillover", false},
-            {"splitMix",
-             {{"splitPoints", json::array()},
-              {"mixPoints", json::array({{{"nodeId", "mix1"}, {"parameters", {{"panA", 0.25}}}}})}}},
-            {"guitarNodes",
-             {{"G1", json::array({{{"nodeId", "amp"},
-                                   {"nodeType", "dspUnit"},
-                                   {"VelmarId", "ACD_AC30Brilliant"},
-                                   {"dspUnitParameters", {{"volume", 0.75}}}}})}}},
-            {"micNodes", json::object()}};
+    json graph = presettest::amplifierAudioGraph("gtrMicMix");
+    graph["splitMix"]["mixPoints"] = json::array({{{"nodeId", "mix1"}, {"parameters", {{"panA", 0.25}}}}});
+    return graph;
 }
 
-struct CurrentPresetModelTest : ::testing::Test {
-    CurrentPresetModelTest() { addNodeDescriptions(translator); }
-
+struct CurrentPresetModelTest : ::testing::Test, presettest::DescribedModel {
     void loadAmplifier() { model.host.loadPreset(amplifierPreset(), model.tempoBpm); }
-
-    IParameter& parameter(const std::string& groupId, const std::string& nodeId, const std::string& parameterId) {
-        IDspUnit* unit = groupId == "SplitMix" ? model.host.getNode(nodeId)
-                                               : dynamic_cast<DspUnitHost&>(*model.host.getNode(groupId)).getNode(nodeId);
-        return *unit->getParameter(parameterId);
-    }
-
-    CddAcdTranslator translator{vlx::builtInControlDescriptions, vlx::builtInModelDescriptors};
-    vlx::CurrentPresetModel model{translator};
 };
 
 std::vector<std::string> parameterIds(const std::vector<vlx::ParameterControlData>& parameters) {
@@ -181,11 +119,11 @@ TEST_F(CurrentPresetModelTest, SignalChainOfALoadedPreset) {
 }
 
 TEST_F(CurrentPresetModelTest, ChainLeavesOutAControlTheUnitLacks) {
-    json description = json::parse(builtInText(vlx::builtInControlDescriptions, "ACD_AC30Brilliant"));
+    json description = json::parse(presettest::builtInText(vlx::builtInControlDescriptions, "ACD_AC30Brilliant"));
     json ghost = description["ui"][1];
     ghost["controlId"] = "ghost";
     description["ui"].push_back(ghost);
-    translator.addCddAcdPair(description.dump(), builtInText(vlx::builtInModelDescriptors, "ACD_AC30Brilliant"));
+    translator.addCddAcdPair(description.dump(), presettest::builtInText(vlx::builtInModelDescriptors, "ACD_AC30Brilliant"));
     loadAmplifier();
     const vlx::SignalChain chain = model.getSignalChain();
     ASSERT_EQ(chain.guitarGroups[0].size(), 1u);

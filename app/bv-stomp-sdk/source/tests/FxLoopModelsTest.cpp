@@ -7,24 +7,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "PresetTestSupport.h"
 #include "dsp4-core/CddAcdTranslator/CddAcdTranslator.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
 #include "dsp4-core/DspUnitSystem/DspUnitHost.h"
 #include "dsp4-core/Parameter/Parameter.h"
 #include "source/Models/CurrentPresetModel.h"
-#include "source/Shared/BuiltInModels.h"
 #include "source/Shared/SdkConstants.h"
 
 namespace {
 
 using json = nlohmann::json;
 
-struct FxLoopModelsTest : ::testing::Test {
-    FxLoopModelsTest() { vlx::addNodeDescriptions(translator); }
-
-    CddAcdTranslator translator{vlx::builtInControlDescriptions, vlx::builtInModelDescriptors};
-    vlx::CurrentPresetModel model{translator};
-};
+struct FxLoopModelsTest : ::testing::Test, presettest::DescribedModel {};
 
 // Not the fallback unit: a unit of the block itself, with a switch for every control of the
 // block's description.
@@ -42,17 +37,11 @@ TEST_F(FxLoopModelsTest, TheModelDatabaseBuildsEveryEffectsLoopBlock) {
 }
 
 TEST_F(FxLoopModelsTest, APresetPlacesTheBlockWithItsStoredSwitches) {
-    const json preset = {{"presetLevel", 0.5},
-                         {"template", "gtrSeries"},
-                         {"spillover", false},
-                         {"splitMix", {{"splitPoints", json::array()}, {"mixPoints", json::array()}}},
-                         {"guitarNodes",
-                          {{"G1", json::array({{{"nodeId", "loop"},
-                                                {"nodeType", "dspUnit"},
-                                                {"VelmarId", "ACD_FxLoop3_4"},
-                                                {"dspUnitParameters", {{"trails", true}, {"jackdetect4", false}}}}})}}},
-                         {"micNodes", json::object()}};
-    model.host.loadPreset(preset, model.tempoBpm);
+    const json loop = {{"nodeId", "loop"},
+                       {"nodeType", "dspUnit"},
+                       {"VelmarId", "ACD_FxLoop3_4"},
+                       {"dspUnitParameters", {{"trails", true}, {"jackdetect4", false}}}};
+    model.host.loadPreset(presettest::audioGraph("gtrSeries", json::array({loop})), model.tempoBpm);
     ASSERT_EQ(model.getVelmarId("G1", "loop"), "ACD_FxLoop3_4");
     IDspUnit& unit = *dynamic_cast<DspUnitHost&>(*model.host.getNode("G1")).getNode("loop");
     EXPECT_TRUE(static_cast<Parameter<bool>*>(unit.getParameter("trails"))->get());

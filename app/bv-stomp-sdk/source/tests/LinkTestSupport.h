@@ -8,14 +8,29 @@
 #include "VelmarMessageBVS.pb.h"
 #include "dsp4-core/Messaging/MessageComposer.h"
 #include "dsp4-core/Messaging/MessageFramer.h"
+#include "dsp4-core/Messaging/MessageManager.h"
+#include "dsp4-core/Messaging/PbDecoder.h"
+#include "dsp4-core/Messaging/PbEncoder.h"
 #include "dsp4-utility/compression/Lz4.h"
+#include "source/DemoDevice/DemoDeviceReceiver.h"
+#include "source/DemoDevice/DemoDeviceSender.h"
+#include "source/Shared/FrameQueue.h"
 
 namespace linktest {
 
 using Bytes = std::vector<std::uint8_t>;
 using Envelope = VelmarMessageBVS;
+using Manager = vlx::MessageManager<Envelope>;
 
 inline constexpr std::uint16_t kHidFrameSize = 63;
+
+// One end of the in-memory link: sends on `out`, reads from `in`, a whole message per frame.
+inline std::unique_ptr<Manager> pipeEnd(vlx::FrameQueue& out, vlx::FrameQueue& in) {
+    return std::make_unique<Manager>(
+        std::make_unique<vlx::DemoDeviceSender>(out, 0xFFFF), std::make_unique<vlx::DemoDeviceReceiver>(in, 0xFFFF),
+        std::make_unique<vlx::PbEncoder<Envelope>>(), std::make_unique<vlx::PbDecoder<Envelope>>(), 0xFFFF, 1000, 1000,
+        vlx::MessageComposer::Streaming);
+}
 
 // The 64-byte report that carries `frame` over HID: report number 0, the frame, zero fill.
 inline Bytes hidReport(const Bytes& frame) {
@@ -93,6 +108,19 @@ inline std::string lz4Block(const std::string& text) {
                                         static_cast<int>(block.size()));
     block.resize(static_cast<std::size_t>(size));
     return block;
+}
+
+// The text of one LZ4 block, or "<not LZ4>" when it does not decompress into `capacity` bytes
+// (LZ4 cannot tell an empty text from a failure, so an empty text reads "<not LZ4>" too).
+inline std::string lz4Text(const std::string& block, std::size_t capacity = 300000) {
+    std::string text(capacity, '\0');
+    const int size =
+        vlx::Lz4::decompress(block.data(), static_cast<int>(block.size()), text.data(), static_cast<int>(text.size()));
+    if (size <= 0) {
+        return "<not LZ4>";
+    }
+    text.resize(static_cast<std::size_t>(size));
+    return text;
 }
 
 // The device's answers to the start-up data-synchronisation requests, as the device gives

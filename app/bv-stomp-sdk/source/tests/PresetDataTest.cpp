@@ -18,13 +18,10 @@
 
 #include "AreaTestSupport.h"
 #include "PresetMessage.pb.h"
-#include "dsp4-core/CddAcdTranslator/CddAcdTranslator.h"
-#include "dsp4-utility/compression/Lz4.h"
+#include "PresetTestSupport.h"
 #include "source/Handlers/PresetHandler.h"
 #include "source/Interfaces/PresetInterface.h"
 #include "source/Models/CurrentPresetModel.h"
-#include "source/Shared/BuiltInModels.h"
-#include "source/Shared/TaskQueue.h"
 
 namespace vlx {
 // Signal argument texts for the event log (found by argument-dependent lookup).
@@ -99,40 +96,11 @@ static std::string toText(const PresetInterface::BlockPresetMap& map) {
 namespace {
 
 using json = nlohmann::json;
+using linktest::lz4Block;
 using Lines = std::vector<std::string>;
 
 const Lines kPresetSignals = {"signalChainUpdated", "footswitchAssignmentsChanged", "expPedalAssignmentsUpdated",
                               "onLoadMidiMsgAssignmentsUpdated"};
-
-// Descriptors of the split and mix nodes, as the core object pairs them with their built-in
-// control descriptions.
-std::string nodeDescriptor(const std::string& nodeId, const std::vector<std::string>& controlIds) {
-    json parameters = json::array();
-    for (const std::string& id : controlIds) {
-        parameters.push_back({{"name", id}, {"controlId", id}, {"controlType", "continuous"}, {"min", 0}, {"max", 1}});
-    }
-    return json{{"VelmarId", nodeId},
-                {"info",
-                 {{"algoName", "node"},
-                  {"algoCategory", "amp"},
-                  {"acdCategory", "DspUnitACDAmp"},
-                  {"tapTempo", "none"},
-                  {"tapTempoParam", "none"},
-                  {"tapTempoParam2", "none"},
-                  {"algoRootFolder", "AC30"},
-                  {"comments", json::array()}}},
-                {"io", {{"hasBypass", false}, {"inputs", 2}, {"outputs", 2}}},
-                {"parameters", parameters}}
-        .dump();
-}
-
-std::string compressed(const std::string& text) {
-    std::string out(static_cast<std::size_t>(vlx::Lz4::compressBound(static_cast<int>(text.size()))), '\0');
-    const int size = vlx::Lz4::compress(text.data(), static_cast<int>(text.size()), out.data(),
-                                        static_cast<int>(out.size()));
-    out.resize(static_cast<std::size_t>(size));
-    return out;
-}
 
 // Not an LZ4 block: a literal run that claims more bytes than follow.
 const std::string kCorrupt("\xF0\xFF\xFF\x01", 4);
@@ -154,17 +122,7 @@ json emptyFootswitches() {
 json presetDocument() {
     json ftsw = emptyFootswitches();
     ftsw[0].push_back({{"func", "tap"}});
-    return {{"audioGraph",
-             {{"presetLevel", 0.5},
-              {"template", "gtrMicMix"},
-              {"spillover", false},
-              {"splitMix", {{"splitPoints", json::array()}, {"mixPoints", json::array()}}},
-              {"guitarNodes",
-               {{"G1", json::array({{{"nodeId", "amp"},
-                                     {"nodeType", "dspUnit"},
-                                     {"VelmarId", "ACD_AC30Brilliant"},
-                                     {"dspUnitParameters", {{"volume", 0.75}}}}})}}},
-              {"micNodes", json::object()}}},
+    return {{"audioGraph", presettest::amplifierAudioGraph("gtrMicMix")},
             {"ftsw", ftsw},
             {"fxLoop", {{"fxLoop1Enabled", true}, {"fxLoop2Enabled", false}, {"fxLoop1Bypassed", false},
                         {"fxLoop2Bypassed", true}}},
@@ -211,22 +169,13 @@ json otherDocument() {
 
 PresetMessage presetData(const std::string& text, bool sceneLoaded = false) {
     PresetMessage message;
-    message.mutable_currentpresetdatachanged()->set_presetjson(compressed(text));
+    message.mutable_currentpresetdatachanged()->set_presetjson(lz4Block(text));
     message.mutable_currentpresetdatachanged()->set_sceneloaded(sceneLoaded);
     return message;
 }
 
-struct PresetDataArea {
+struct PresetDataArea : presettest::PresetHandlerOverModel {
     PresetDataArea() {
-        const std::vector<std::string> split{"balanceA", "balanceB", "levelA", "levelB", "xoverFreq"};
-        const std::vector<std::string> mix{"toneA", "toneB", "panA", "panB", "levelA", "levelB", "mainLevel"};
-        translator.addCddAcdText(vlx::split1Cdd, nodeDescriptor("split1", split));
-        translator.addCddAcdText(vlx::split2Cdd, nodeDescriptor("split2", split));
-        translator.addCddAcdText(vlx::split3Cdd, nodeDescriptor("split3", split));
-        translator.addCddAcdText(vlx::mix1Cdd, nodeDescriptor("mix1", mix));
-        translator.addCddAcdText(vlx::mix2Cdd, nodeDescriptor("mix2", mix));
-        translator.addCddAcdText(vlx::mix3Cdd, nodeDescriptor("mix3", mix));
-
         events.watch(presets.currentPresetInfoChanged, "currentPresetInfoChanged");
         events.watch(presets.signalChainUpdated, "signalChainUpdated");
         events.watch(presets.footswitchAssignmentsChanged, "footswitchAssignmentsChanged");
@@ -291,13 +240,6 @@ struct PresetDataArea {
                " midi " + vlx::toText(model.onLoadMidiMsgAssignments);
     }
 
-    areatest::HandlerLink link;
-    CddAcdTranslator translator{vlx::builtInControlDescriptions, vlx::builtInModelDescriptors};
-    vlx::CurrentPresetModel model{translator};
-    vlx::ModelRefs modelRefs{&link.presetLists, &model, &link.startTime};
-    vlx::TaskQueue queue{15};
-    vlx::PresetInterface presets{&handler, &queue, &modelRefs};
-    vlx::PresetHandler handler{link.comm, translator, presets, modelRefs};
     areatest::EventLog events;
 };
 
@@ -389,7 +331,7 @@ TEST(PresetData, UnreadableDocumentsAreNotReported) {
     const Case cases[] = {
         {"corrupt compression", kCorrupt, {}},
         {"empty", "", {}},
-        {"compressed text that is no JSON", compressed("{\"audioGraph\":"), kPresetSignals},
+        {"compressed text that is no JSON", lz4Block("{\"audioGraph\":"), kPresetSignals},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -412,10 +354,10 @@ TEST(PresetData, PresetJsonTextKeepsTheDevicesMemberOrderWithoutWhitespace) {
     };
     const Case cases[] = {
         {"member order kept",
-         compressed("{ \"zeta\" : 1,\n  \"alpha\" : [ 1, 2.5, \"x y\" ],\t\"\xC3\xBC\" : { } }"),
+         lz4Block("{ \"zeta\" : 1,\n  \"alpha\" : [ 1, 2.5, \"x y\" ],\t\"\xC3\xBC\" : { } }"),
          {"currentPresetDataReceived(\"{\"zeta\":1,\"alpha\":[1,2.5,\"x y\"],\"\xC3\xBC\":{}}\")"}},
-        {"not JSON", compressed("{\"a\":"), {"currentPresetDataReceived(\"\")"}},
-        {"invalid UTF-8", compressed("{\"a\":\"\xFF\"}"), {"currentPresetDataReceived(\"\")"}},
+        {"not JSON", lz4Block("{\"a\":"), {"currentPresetDataReceived(\"\")"}},
+        {"invalid UTF-8", lz4Block("{\"a\":\"\xFF\"}"), {"currentPresetDataReceived(\"\")"}},
         {"corrupt compression", kCorrupt, {}},
     };
     for (const Case& c : cases) {
@@ -457,13 +399,13 @@ TEST(PresetData, AllBlockPresets) {
     const std::string entry = R"({"name":"P1","dualCabsEnabled":true,"cab1Id":"c1","cab2Id":"c2","favorite":false})";
     const Case cases[] = {
         {"ordered by model id, entries in array order",
-         compressed(R"({"ZModel":[)" + entry + R"(,{"name":"P0","dualCabsEnabled":false,"cab1Id":"","cab2Id":"",)"
-                    R"("favorite":true}],"AModel":[]})"),
+         lz4Block(R"({"ZModel":[)" + entry + R"(,{"name":"P0","dualCabsEnabled":false,"cab1Id":"","cab2Id":"",)"
+                  R"("favorite":true}],"AModel":[]})"),
          {"allBlockPresetsReceived({AModel:[] ZModel:[P1 d1 c1/c2 f0, P0 d0 / f1]})"}},
-        {"an entry without favorite", compressed(R"({"M":[{"name":"P1","dualCabsEnabled":true,"cab1Id":"",)"
-                                                 R"("cab2Id":""}]})"),
+        {"an entry without favorite", lz4Block(R"({"M":[{"name":"P1","dualCabsEnabled":true,"cab1Id":"",)"
+                                               R"("cab2Id":""}]})"),
          {}},
-        {"not a map", compressed("[" + entry + "]"), {}},
+        {"not a map", lz4Block("[" + entry + "]"), {}},
         {"corrupt compression", kCorrupt, {}},
     };
     for (const Case& c : cases) {

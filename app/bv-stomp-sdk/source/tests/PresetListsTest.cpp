@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AreaTestSupport.h"
@@ -237,106 +238,68 @@ TEST(PresetLists, UserPresetMoves) {
 }
 
 TEST(PresetLists, FavouriteAdditionsChangesMovesAndRemovals) {
+    using Fill = std::function<void(PresetMessage&)>;
     struct Case {
         const char* what;
         std::vector<std::uint32_t> favorites; // before the message
-        std::function<void(PresetMessage&)> fill;
+        Fill fill;
         const char* after;
         Lines events;
     };
+    const auto added = [](std::uint32_t favoriteSlot, std::uint32_t presetSlot) -> Fill {
+        return [=](PresetMessage& m) {
+            m.mutable_favoriteadded()->set_favoriteslot(favoriteSlot);
+            m.mutable_favoriteadded()->set_presetslot(presetSlot);
+        };
+    };
+    const auto moved = [](std::uint32_t oldSlot, std::uint32_t newSlot) -> Fill {
+        return [=](PresetMessage& m) {
+            m.mutable_favoritemoved()->set_oldslot(oldSlot);
+            m.mutable_favoritemoved()->set_newslot(newSlot);
+        };
+    };
+    const auto removed = [](std::uint32_t favoriteSlot, std::uint32_t presetSlot) -> Fill {
+        return [=](PresetMessage& m) {
+            m.mutable_favoriteremoved()->set_favoriteslot(favoriteSlot);
+            m.mutable_favoriteremoved()->set_presetslot(presetSlot);
+        };
+    };
+    // One record per {favourite slot, user slot}, in this order.
+    const auto changed = [](std::vector<std::pair<std::uint32_t, std::uint32_t>> records) -> Fill {
+        return [=](PresetMessage& m) {
+            for (const auto& [favoriteSlot, presetSlot] : records) {
+                FavoriteChangedRecord* record = m.mutable_favoritechanged()->add_record();
+                record->set_favoriteslot(favoriteSlot);
+                record->set_presetslot(presetSlot);
+            }
+        };
+    };
     const Case cases[] = {
-        {"added: appended whatever its favourite slot", {0, 5, 9},
-         [](PresetMessage& m) {
-             m.mutable_favoriteadded()->set_favoriteslot(1);
-             m.mutable_favoriteadded()->set_presetslot(3);
-         },
-         "[0, 5, 9, 3]", {"favoritePresetAdded(1, 3, U3(3,17))"}},
-        {"added before the favourites arrived: behind a placeholder", {},
-         [](PresetMessage& m) {
-             m.mutable_favoriteadded()->set_favoriteslot(1);
-             m.mutable_favoriteadded()->set_presetslot(3);
-         },
-         "[0, 3]", {"favoritePresetAdded(1, 3, U3(3,17))"}},
-        {"added for a user slot past the end", {0, 5},
-         [](PresetMessage& m) {
-             m.mutable_favoriteadded()->set_favoriteslot(2);
-             m.mutable_favoriteadded()->set_presetslot(11);
-         },
-         "[0, 5]", {}},
-        {"added for the placeholder", {0, 5},
-         [](PresetMessage& m) {
-             m.mutable_favoriteadded()->set_favoriteslot(2);
-             m.mutable_favoriteadded()->set_presetslot(0);
-         },
-         "[0, 5]", {}},
-        {"moved up", {0, 5, 9, 7},
-         [](PresetMessage& m) {
-             m.mutable_favoritemoved()->set_oldslot(3);
-             m.mutable_favoritemoved()->set_newslot(1);
-         },
-         "[0, 7, 5, 9]",
+        {"added: appended whatever its favourite slot", {0, 5, 9}, added(1, 3), "[0, 5, 9, 3]",
+         {"favoritePresetAdded(1, 3, U3(3,17))"}},
+        {"added before the favourites arrived: behind a placeholder", {}, added(1, 3), "[0, 3]",
+         {"favoritePresetAdded(1, 3, U3(3,17))"}},
+        {"added for a user slot past the end", {0, 5}, added(2, 11), "[0, 5]", {}},
+        {"added for the placeholder", {0, 5}, added(2, 0), "[0, 5]", {}},
+        {"moved up", {0, 5, 9, 7}, moved(3, 1), "[0, 7, 5, 9]",
          {"favoritePresetMoved(3, 1)", "favoriteListEntriesChanged([1>7=U7(7,13), 2>5=U5(5,15), 3>9=U9(9,11)])"}},
-        {"moved down", {0, 5, 9, 7},
-         [](PresetMessage& m) {
-             m.mutable_favoritemoved()->set_oldslot(1);
-             m.mutable_favoritemoved()->set_newslot(2);
-         },
-         "[0, 9, 5, 7]", {"favoritePresetMoved(1, 2)", "favoriteListEntriesChanged([1>9=U9(9,11), 2>5=U5(5,15)])"}},
-        {"moved past the end", {0, 5, 9},
-         [](PresetMessage& m) {
-             m.mutable_favoritemoved()->set_oldslot(1);
-             m.mutable_favoritemoved()->set_newslot(3);
-         },
-         "[0, 5, 9]", {"moveFavoritePresetFailed()"}},
-        {"moved from the placeholder", {0, 5, 9},
-         [](PresetMessage& m) {
-             m.mutable_favoritemoved()->set_oldslot(0);
-             m.mutable_favoritemoved()->set_newslot(2);
-         },
-         "[0, 5, 9]", {"moveFavoritePresetFailed()"}},
-        {"moved, showing a user slot the list lacks", {0, 5, 12},
-         [](PresetMessage& m) {
-             m.mutable_favoritemoved()->set_oldslot(2);
-             m.mutable_favoritemoved()->set_newslot(1);
-         },
-         "[0, 12, 5]", {"favoritePresetMoved(2, 1)", "favoriteListEntriesChanged([1>12=(20,20), 2>5=U5(5,15)])"}},
-        {"removed", {0, 5, 9, 7},
-         [](PresetMessage& m) {
-             m.mutable_favoriteremoved()->set_favoriteslot(2);
-             m.mutable_favoriteremoved()->set_presetslot(9);
-         },
-         "[0, 5, 7]", {"favoritePresetRemoved(2, 9)"}},
-        {"removed past the end: list kept, still reported", {0, 5},
-         [](PresetMessage& m) {
-             m.mutable_favoriteremoved()->set_favoriteslot(4);
-             m.mutable_favoriteremoved()->set_presetslot(5);
-         },
-         "[0, 5]", {"favoritePresetRemoved(4, 5)"}},
-        {"removed at the placeholder: list kept, still reported", {0, 5},
-         [](PresetMessage& m) {
-             m.mutable_favoriteremoved()->set_favoriteslot(0);
-             m.mutable_favoriteremoved()->set_presetslot(0);
-         },
-         "[0, 5]", {"favoritePresetRemoved(0, 0)"}},
-        {"changed: records up to the first bad one", {0, 5, 9, 7},
-         [](PresetMessage& m) {
-             const auto add = [&](std::uint32_t favorite, std::uint32_t preset) {
-                 FavoriteChangedRecord* record = m.mutable_favoritechanged()->add_record();
-                 record->set_favoriteslot(favorite);
-                 record->set_presetslot(preset);
-             };
-             add(1, 2);
-             add(2, 11); // the user slot past the end: this favourite keeps its user slot
-             add(3, 4);  // after the bad record: not applied
-         },
-         "[0, 2, 9, 7]", {"favoriteListEntriesChanged([1>2=U2(2,18)])"}},
-        {"changed: the placeholder is not a favourite slot", {0, 5},
-         [](PresetMessage& m) {
-             FavoriteChangedRecord* record = m.mutable_favoritechanged()->add_record();
-             record->set_favoriteslot(0);
-             record->set_presetslot(3);
-         },
-         "[0, 5]", {"favoriteListEntriesChanged([])"}},
+        {"moved down", {0, 5, 9, 7}, moved(1, 2), "[0, 9, 5, 7]",
+         {"favoritePresetMoved(1, 2)", "favoriteListEntriesChanged([1>9=U9(9,11), 2>5=U5(5,15)])"}},
+        {"moved past the end", {0, 5, 9}, moved(1, 3), "[0, 5, 9]", {"moveFavoritePresetFailed()"}},
+        {"moved from the placeholder", {0, 5, 9}, moved(0, 2), "[0, 5, 9]", {"moveFavoritePresetFailed()"}},
+        {"moved, showing a user slot the list lacks", {0, 5, 12}, moved(2, 1), "[0, 12, 5]",
+         {"favoritePresetMoved(2, 1)", "favoriteListEntriesChanged([1>12=(20,20), 2>5=U5(5,15)])"}},
+        {"removed", {0, 5, 9, 7}, removed(2, 9), "[0, 5, 7]", {"favoritePresetRemoved(2, 9)"}},
+        {"removed past the end: list kept, still reported", {0, 5}, removed(4, 5), "[0, 5]",
+         {"favoritePresetRemoved(4, 5)"}},
+        {"removed at the placeholder: list kept, still reported", {0, 5}, removed(0, 0), "[0, 5]",
+         {"favoritePresetRemoved(0, 0)"}},
+        // {2, 11} names a user slot past the end: that favourite keeps its user slot, and the
+        // record after it is not applied.
+        {"changed: records up to the first bad one", {0, 5, 9, 7}, changed({{1, 2}, {2, 11}, {3, 4}}), "[0, 2, 9, 7]",
+         {"favoriteListEntriesChanged([1>2=U2(2,18)])"}},
+        {"changed: the placeholder is not a favourite slot", {0, 5}, changed({{0, 3}}), "[0, 5]",
+         {"favoriteListEntriesChanged([])"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

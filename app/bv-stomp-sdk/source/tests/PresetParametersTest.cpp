@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
@@ -18,6 +17,7 @@
 #include "AreaTestSupport.h"
 #include "ParameterChanged.pb.h"
 #include "PresetMessage.pb.h"
+#include "PresetTestSupport.h"
 #include "VelmarMessageBVS.pb.h"
 #include "dsp4-core/CddAcdTranslator/CddAcdTranslator.h"
 #include "dsp4-core/Parameter/Parameter.h"
@@ -25,59 +25,13 @@
 #include "source/Interfaces/PresetInterface.h"
 #include "source/Models/CurrentPresetModel.h"
 #include "source/Shared/BuiltInModels.h"
-#include "source/Shared/TaskQueue.h"
 
 namespace {
 
 using json = nlohmann::json;
 using vlx::GroupId;
 
-constexpr const char* kAmp = "ACD_AC30Brilliant";
-
-std::string builtInText(const std::vector<const char*>& texts, const char* modelId) {
-    for (const char* text : texts) {
-        if (std::strstr(text, modelId) != nullptr) {
-            return text;
-        }
-    }
-    return "";
-}
-
-// Descriptors of the split and mix nodes, as the core object pairs them with their built-in
-// control descriptions.
-std::string nodeDescriptor(const std::string& nodeId, const std::vector<std::string>& controlIds) {
-    json parameters = json::array();
-    for (const std::string& id : controlIds) {
-        parameters.push_back({{"name", id}, {"controlId", id}, {"controlType", "continuous"}, {"min", 0}, {"max", 1}});
-    }
-    return json{{"VelmarId", nodeId},
-                {"info",
-                 {{"algoName", "node"},
-                  {"algoCategory", "amp"},
-                  {"acdCategory", "DspUnitACDAmp"},
-                  {"tapTempo", "none"},
-                  {"tapTempoParam", "none"},
-                  {"tapTempoParam2", "none"},
-                  {"algoRootFolder", "AC30"},
-                  {"comments", json::array()}}},
-                {"io", {{"hasBypass", false}, {"inputs", 2}, {"outputs", 2}}},
-                {"parameters", parameters}}
-        .dump();
-}
-
-// The AC30 in G1 with its volume at 0.75, in the gtrMicMix template (so mix1 exists).
-json amplifierPreset() {
-    return {{"presetLevel", 0.5},
-            {"template", "gtrMicMix"},
-            {"spillover", false},
-            {"splitMix", {{"splitPoints", json::array()}, {"mixPoints", json::array()}}},
-            {"guitarNodes",
-             {{"G1", json::array({{{"nodeId", "amp"},
-                                   {"nodeType", "dspUnit"},
-                                   {"VelmarId", kAmp},
-                                   {"dspUnitParameters", {{"volume", 0.75}}}}})}}},
-            {"micNodes", json::object()}};
-}
+constexpr const char* kAmp = presettest::kAmplifierId;
 
 struct Report {
     std::string groupId;
@@ -87,29 +41,18 @@ struct Report {
     bool isLocal;
 };
 
-struct PresetParameters : ::testing::Test {
-    PresetParameters() {
-        const std::vector<std::string> split{"balanceA", "balanceB", "levelA", "levelB", "xoverFreq", "enableXover"};
-        const std::vector<std::string> mix{"toneA", "toneB", "panA", "panB", "levelA", "levelB", "mainLevel"};
-        translator.addCddAcdText(vlx::split1Cdd, nodeDescriptor("split1", split));
-        translator.addCddAcdText(vlx::mix1Cdd, nodeDescriptor("mix1", mix));
-        model.host.loadPreset(amplifierPreset(), model.tempoBpm);
-    }
+struct PresetParameters : ::testing::Test, presettest::PresetHandlerOverModel {
+    // The AC30 in G1 with its volume at 0.75, in the gtrMicMix template (so mix1 exists).
+    PresetParameters() { model.host.loadPreset(presettest::amplifierAudioGraph("gtrMicMix"), model.tempoBpm); }
 
     // Replaces the amplifier's control description and descriptor by edited copies.
     void editAmplifier(const std::function<void(json& description, json& descriptor)>& edit) {
-        json description = json::parse(builtInText(vlx::builtInControlDescriptions, kAmp));
-        json descriptor = json::parse(builtInText(vlx::builtInModelDescriptors, kAmp));
+        json description = json::parse(presettest::builtInText(vlx::builtInControlDescriptions, kAmp));
+        json descriptor = json::parse(presettest::builtInText(vlx::builtInModelDescriptors, kAmp));
         edit(description, descriptor);
         translator.addCddAcdPair(description.dump(), descriptor.dump());
     }
 
-    IParameter& parameter(const std::string& groupId, const std::string& nodeId, const std::string& parameterId) {
-        IDspUnit* unit = groupId == "SplitMix"
-                             ? model.host.getNode(nodeId)
-                             : dynamic_cast<DspUnitHost&>(*model.host.getNode(groupId)).getNode(nodeId);
-        return *unit->getParameter(parameterId);
-    }
     float volume() { return static_cast<Parameter<float>&>(parameter("G1", "amp", "volume")).get(); }
 
     // The ChangeParameter members of everything sent since the last call; any other envelope
@@ -125,15 +68,8 @@ struct PresetParameters : ::testing::Test {
 
     const std::deque<vlx::PendingParameterChange>& pending() const { return handler.pendingParameterChanges(); }
 
-    areatest::HandlerLink link;
-    CddAcdTranslator translator{vlx::builtInControlDescriptions, vlx::builtInModelDescriptors};
-    vlx::CurrentPresetModel model{translator};
-    vlx::ModelRefs refs{&link.presetLists, &model, &link.startTime};
-    vlx::TaskQueue queue{15};
-    vlx::PresetInterface preset{&handler, &queue, &refs};
-    vlx::PresetHandler handler{link.comm, translator, preset, refs};
     std::vector<Report> reports;
-    vlx::ScopedConnection watching = preset.parameterChanged.connect(
+    vlx::ScopedConnection watching = presets.parameterChanged.connect(
         [this](std::string group, std::string node, std::string id, vlx::DisplayDataVariant display, bool isLocal) {
             reports.push_back({group, node, id, display, isLocal});
         });
@@ -416,14 +352,14 @@ TEST_F(PresetParameters, MeterReportRefreshesItsActiveDisplayParameterAndAKnobRe
     handler.handleParameterChanged(floatReport(kForeign, "cut", 0.5f));
     ASSERT_EQ(reports.size(), 1u);
     ASSERT_TRUE(std::holds_alternative<vlx::MeterDisplayData>(reports[0].display));
-    const auto active = preset.getActiveDisplayParameters();
+    const auto active = presets.getActiveDisplayParameters();
     EXPECT_TRUE(std::holds_alternative<vlx::KnobDisplayData>(active[0].displayData));
     const auto* meter = std::get_if<vlx::MeterDisplayData>(&active[1].displayData);
     ASSERT_NE(meter, nullptr);
     EXPECT_EQ(meter->position, std::get<vlx::MeterDisplayData>(reports[0].display).position);
 
     handler.handleParameterChanged(floatReport(kForeign, "volume", 0.5f));
-    EXPECT_EQ(std::get<vlx::KnobDisplayData>(preset.getActiveDisplayParameters()[2].displayData).position, 0.0f);
+    EXPECT_EQ(std::get<vlx::KnobDisplayData>(presets.getActiveDisplayParameters()[2].displayData).position, 0.0f);
     EXPECT_EQ(reports.size(), 2u);
 }
 
@@ -442,7 +378,7 @@ TEST_F(PresetParameters, NodeDisplayNames) {
         {"", {"", ""}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(preset.getNodeDisplayNames(c.velmarId), c.expected) << c.velmarId;
+        EXPECT_EQ(presets.getNodeDisplayNames(c.velmarId), c.expected) << c.velmarId;
     }
     // The FX loops are named without the translator: the link's own translator is empty.
     vlx::PresetInterface bare{nullptr, nullptr, &link.modelRefs};
@@ -458,16 +394,16 @@ TEST_F(PresetParameters, ParameterValuesOfWireValues) {
         Value expected;
     };
     const Case cases[] = {
-        {"list by index", [&] { return preset.getDisplayData(kAmp, "gatePreset", 2); }, Value{std::string("mid")}},
-        {"list by display name", [&] { return preset.getDisplayData(kAmp, "gatePreset", std::string("MAX")); },
+        {"list by index", [&] { return presets.getDisplayData(kAmp, "gatePreset", 2); }, Value{std::string("mid")}},
+        {"list by display name", [&] { return presets.getDisplayData(kAmp, "gatePreset", std::string("MAX")); },
          Value{std::string("super")}},
-        {"switch by index", [&] { return preset.getDisplayData(kAmp, "bypass", 1); }, Value{true}},
-        {"switch by state", [&] { return preset.getDisplayData(kAmp, "bypass", false); }, Value{false}},
-        {"knob by position", [&] { return preset.getDisplayData(kAmp, "volume", 1.0f); }, Value{1.0f}},
+        {"switch by index", [&] { return presets.getDisplayData(kAmp, "bypass", 1); }, Value{true}},
+        {"switch by state", [&] { return presets.getDisplayData(kAmp, "bypass", false); }, Value{false}},
+        {"knob by position", [&] { return presets.getDisplayData(kAmp, "volume", 1.0f); }, Value{1.0f}},
         // Failures answer with the default parameter value.
-        {"index out of the list", [&] { return preset.getDisplayData(kAmp, "gatePreset", 9); }, Value{}},
-        {"unknown control", [&] { return preset.getDisplayData(kAmp, "nope", 1.0f); }, Value{}},
-        {"unknown model", [&] { return preset.getDisplayData("ACD_NoSuchModel", "volume", true); }, Value{}},
+        {"index out of the list", [&] { return presets.getDisplayData(kAmp, "gatePreset", 9); }, Value{}},
+        {"unknown control", [&] { return presets.getDisplayData(kAmp, "nope", 1.0f); }, Value{}},
+        {"unknown model", [&] { return presets.getDisplayData("ACD_NoSuchModel", "volume", true); }, Value{}},
     };
     for (const Case& c : cases) {
         Value result;
@@ -475,9 +411,9 @@ TEST_F(PresetParameters, ParameterValuesOfWireValues) {
         EXPECT_EQ(result, c.expected) << c.what;
     }
 
-    const vlx::DisplayDataVariant shown = preset.getDisplayData(kAmp, "gatePreset", Value{std::string("high")});
+    const vlx::DisplayDataVariant shown = presets.getDisplayData(kAmp, "gatePreset", Value{std::string("high")});
     EXPECT_EQ(std::get<vlx::MultiDisplayData>(shown).displayValue.name32, "HIGH");
-    const vlx::DisplayDataVariant unknown = preset.getDisplayData("ACD_NoSuchModel", "volume", Value{0.5f});
+    const vlx::DisplayDataVariant unknown = presets.getDisplayData("ACD_NoSuchModel", "volume", Value{0.5f});
     ASSERT_TRUE(std::holds_alternative<vlx::KnobDisplayData>(unknown));
     EXPECT_EQ(std::get<vlx::KnobDisplayData>(unknown).displayValue, (DisplayNames{"?", "?"}));
 }
@@ -534,7 +470,7 @@ TEST_F(PresetParameters, PositionFromDisplayValue) {
     };
     for (const Case& c : cases) {
         float position = nan;
-        ASSERT_NO_THROW(position = preset.getPositionFromDisplayValue(c.velmarId, c.parameterId, c.displayValue))
+        ASSERT_NO_THROW(position = presets.getPositionFromDisplayValue(c.velmarId, c.parameterId, c.displayValue))
             << c.what;
         EXPECT_EQ(position, c.expected) << c.what;
     }
@@ -562,7 +498,7 @@ TEST_F(PresetParameters, NodeSceneEdit) {
     };
     for (const Case& c : cases) {
         model.currentScene = static_cast<vlx::SceneSlot>(c.scene);
-        EXPECT_EQ(preset.getNodeSceneEdit(c.groupId, c.nodeId), c.expected) << c.what;
+        EXPECT_EQ(presets.getNodeSceneEdit(c.groupId, c.nodeId), c.expected) << c.what;
     }
 }
 

@@ -13,12 +13,10 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "AreaTestSupport.h"
 #include "PresetMessage.pb.h"
+#include "PresetTestSupport.h"
 #include "VelmarMessageBVS.pb.h"
-#include "dsp4-utility/compression/Lz4.h"
 #include "source/Handlers/PresetHandler.h"
 #include "source/Interfaces/PresetInterface.h"
 #include "source/Shared/BuiltInModels.h"
@@ -123,18 +121,6 @@ struct PresetArea {
     PresetEvents events{preset, link.currentPresetModel};
 };
 
-// The decompressed text of one LZ4 block, or "<not LZ4>".
-std::string decompressed(const std::string& block, std::size_t capacity) {
-    std::string text(capacity, '\0');
-    const int size =
-        vlx::Lz4::decompress(block.data(), static_cast<int>(block.size()), text.data(), static_cast<int>(text.size()));
-    if (size <= 0) {
-        return "<not LZ4>";
-    }
-    text.resize(static_cast<std::size_t>(size));
-    return text;
-}
-
 // The compressed preset text of a message, or null when it carries none.
 std::string* compressedPresetJson(PresetMessage& message) {
     switch (message.type_case()) {
@@ -152,7 +138,7 @@ std::string* compressedPresetJson(PresetMessage& message) {
 // The message's one-line text, with a compressed preset text shown decompressed.
 std::string readable(PresetMessage message) {
     if (std::string* compressed = compressedPresetJson(message)) {
-        *compressed = decompressed(*compressed, 1 << 16);
+        *compressed = linktest::lz4Text(*compressed, 1 << 16);
     }
     return message.ShortDebugString();
 }
@@ -520,25 +506,10 @@ TEST(PresetRequests, PresetLevelIsAppliedAlsoWhenTheConnectionRefusesTheMessage)
     EXPECT_EQ(area.handler.pendingPresetLevels(), std::deque<float>{0.75f});
 }
 
-// A device preset's "audioGraph" with one amplifier, node "amp" in G1.
-nlohmann::json amplifierPreset() {
-    using json = nlohmann::json;
-    return {{"presetLevel", 0.5},
-            {"template", "gtrSeries"},
-            {"spillover", false},
-            {"splitMix", {{"splitPoints", json::array()}, {"mixPoints", json::array()}}},
-            {"guitarNodes",
-             {{"G1", json::array({{{"nodeId", "amp"},
-                                   {"nodeType", "dspUnit"},
-                                   {"VelmarId", "ACD_AC30Brilliant"},
-                                   {"dspUnitParameters", {{"volume", 0.75}}}}})}}},
-            {"micNodes", json::object()}};
-}
-
 TEST(PresetRequests, SceneEditOffDropsThePendingChangesEvenWhenTheConnectionIsDown) {
     CddAcdTranslator translator{vlx::builtInControlDescriptions, vlx::builtInModelDescriptors};
     PresetArea area(/*connected=*/false, &translator);
-    area.model().host.loadPreset(amplifierPreset(), area.model().tempoBpm);
+    area.model().host.loadPreset(presettest::amplifierAudioGraph(), area.model().tempoBpm);
     area.preset.changeParameter(GroupId::G1, "amp", "volume", vlx::KnobDisplayData{{"6", "6"}, 0.6f, ""});
     area.preset.changeParameter(GroupId::G1, "amp", "treble", vlx::KnobDisplayData{{"4", "4"}, 0.4f, ""});
     area.runTasks();
@@ -631,7 +602,7 @@ TEST(PresetRequests, PresetTextsTravelAsOneLz4BlockThatDecompressesByteForByte) 
         ASSERT_EQ(sent.size(), 1u);
         const std::string block = c.presetJson(sent[0].presetmessage());
         EXPECT_LT(block.size(), text.size() / 10) << "not compressed";
-        EXPECT_TRUE(decompressed(block, text.size()) == text) << "not the text byte for byte";
+        EXPECT_TRUE(linktest::lz4Text(block, text.size()) == text) << "not the text byte for byte";
     }
 }
 

@@ -12,46 +12,23 @@
 
 #include "AreaTestSupport.h"
 #include "PresetMessage.pb.h"
+#include "PresetTestSupport.h"
 #include "VelmarMessageBVS.pb.h"
 #include "dsp4-core/DspUnitSystem/DspUnitHost.h"
-#include "dsp4-utility/compression/Lz4.h"
 #include "source/Builders/PresetBuilders.h"
 #include "source/Handlers/PresetHandler.h"
 #include "source/Interfaces/PresetInterface.h"
-#include "source/Shared/BuiltInModels.h"
 
 namespace {
 
 using json = nlohmann::json;
+using linktest::lz4Block;
+using presettest::amplifierRecord;
 using vlx::SceneSlot;
 
-std::string compressed(const std::string& text) {
-    std::string buffer(static_cast<std::size_t>(vlx::Lz4::compressBound(static_cast<int>(text.size()))), '\0');
-    const int size = vlx::Lz4::compress(text.data(), static_cast<int>(text.size()), buffer.data(),
-                                        static_cast<int>(buffer.size()));
-    buffer.resize(static_cast<std::size_t>(size));
-    return buffer;
-}
-
 // A handler over a model whose translator knows the built-in models, with the AC30 loaded in G1.
-struct PresetEventsTest : ::testing::Test {
-    PresetEventsTest() {
-        vlx::addNodeDescriptions(translator);
-        const json audioGraph = {{"presetLevel", 0.5},
-                                 {"template", "gtrSeries"},
-                                 {"spillover", false},
-                                 {"splitMix", {{"splitPoints", json::array()}, {"mixPoints", json::array()}}},
-                                 {"guitarNodes", {{"G1", json::array({ampRecord("amp")})}}},
-                                 {"micNodes", json::object()}};
-        model.host.loadPreset(audioGraph, model.tempoBpm);
-    }
-
-    static json ampRecord(const std::string& nodeId) {
-        return {{"nodeId", nodeId},
-                {"nodeType", "dspUnit"},
-                {"VelmarId", "ACD_AC30Brilliant"},
-                {"dspUnitParameters", {{"volume", 0.75}}}};
-    }
+struct PresetEventsTest : ::testing::Test, presettest::PresetHandlerOverModel {
+    PresetEventsTest() { model.host.loadPreset(presettest::amplifierAudioGraph(), model.tempoBpm); }
 
     void deliver(std::unique_ptr<VelmarMessageBVS> envelope) { handler.handleMessage(envelope->presetmessage()); }
 
@@ -60,13 +37,6 @@ struct PresetEventsTest : ::testing::Test {
     }
 
     std::string ampName() const { return translator.getDisplayNames("ACD_AC30Brilliant").name32; }
-
-    areatest::HandlerLink link;
-    CddAcdTranslator translator{vlx::builtInControlDescriptions, vlx::builtInModelDescriptors};
-    vlx::CurrentPresetModel model{translator};
-    vlx::ModelRefs refs{&link.presetLists, &model, &link.startTime};
-    vlx::PresetInterface presetInterface{nullptr, nullptr, &refs};
-    vlx::PresetHandler handler{link.comm, translator, presetInterface, refs};
 };
 
 // ---- Scenes ----------------------------------------------------------------------------------
@@ -98,7 +68,7 @@ struct SceneSignals {
 };
 
 TEST_F(PresetEventsTest, ALoadedSceneListsItsEditedNodesAndSplitMixPointsMixFirst) {
-    SceneSignals signals(presetInterface);
+    SceneSignals signals(presets);
     const json guitar = {{"G2",
                           {{"onlyBypass", {{"dspUnitParameters", {{"bypass", false}}}}},
                            {"edited", {{"dspUnitParameters", {{"bypass", false}, {"gain", 0.5}}}}},
@@ -107,7 +77,7 @@ TEST_F(PresetEventsTest, ALoadedSceneListsItsEditedNodesAndSplitMixPointsMixFirs
     json scene = sceneJson("Chorus", guitar, mic);
     scene["splitMix"] = {{"mixPoints", {{"mix1", json::object()}}}, {"splitPoints", {{"split1", json::object()}}}};
 
-    deliver(vlx::buildSceneLoaded(2, compressed(scene.dump())));
+    deliver(vlx::buildSceneLoaded(2, lz4Block(scene.dump())));
 
     EXPECT_EQ(signals.loaded, (std::vector<std::pair<int, std::string>>{{2, "Chorus"}}));
     EXPECT_EQ(model.currentScene, SceneSlot{2});
@@ -127,17 +97,17 @@ TEST_F(PresetEventsTest, ALoadedSceneListsItsEditedNodesAndSplitMixPointsMixFirs
 }
 
 TEST_F(PresetEventsTest, AnUnreadableSceneLeavesTheSceneStateAndEmitsNothing) {
-    deliver(vlx::buildSceneLoaded(1, compressed(sceneJson("Verse", {{"G1", {{"a", {{"dspUnitParameters", {{"x", 1}}}}}}}}).dump())));
-    SceneSignals signals(presetInterface);
+    deliver(vlx::buildSceneLoaded(1, lz4Block(sceneJson("Verse", {{"G1", {{"a", {{"dspUnitParameters", {{"x", 1}}}}}}}}).dump())));
+    SceneSignals signals(presets);
     json withoutM4 = sceneJson("Broken");
     withoutM4["micNodes"].erase("M4");
     json nodeWithoutParameters = sceneJson("Broken", {{"G1", {{"a", json::object()}}}});
-    const std::string cases[] = {compressed(withoutM4.dump()), compressed(nodeWithoutParameters.dump()),
-                                 compressed("{not json"), "\xff\x01 not lz4"};
+    const std::string cases[] = {lz4Block(withoutM4.dump()), lz4Block(nodeWithoutParameters.dump()),
+                                 lz4Block("{not json"), "\xff\x01 not lz4"};
     for (const std::string& sceneText : cases) {
         deliver(vlx::buildSceneLoaded(3, sceneText));
     }
-    deliver(vlx::buildSceneLoaded(9, compressed(sceneJson("Out of range").dump())));
+    deliver(vlx::buildSceneLoaded(9, lz4Block(sceneJson("Out of range").dump())));
 
     EXPECT_TRUE(signals.loaded.empty());
     EXPECT_EQ(model.currentScene, SceneSlot{1});
@@ -147,7 +117,7 @@ TEST_F(PresetEventsTest, AnUnreadableSceneLeavesTheSceneStateAndEmitsNothing) {
 
 TEST_F(PresetEventsTest, SceneEditEventsAddAndRemoveOneEntryAtATime) {
     std::vector<std::tuple<std::string, std::string, bool>> set;
-    vlx::ScopedConnection connection = presetInterface.nodeSceneEditSet.connect(
+    vlx::ScopedConnection connection = presets.nodeSceneEditSet.connect(
         [&](std::string group, std::string node, bool enable) { set.emplace_back(group, node, enable); });
 
     deliver(vlx::buildNodeSceneEditSet("G1", "amp", true));
@@ -172,7 +142,7 @@ TEST_F(PresetEventsTest, SceneEditEventsAddAndRemoveOneEntryAtATime) {
 TEST_F(PresetEventsTest, SceneNamesFollowTheListCreateAndDeleteEvents) {
     std::vector<int> deleted;
     vlx::ScopedConnection connection =
-        presetInterface.sceneDeleted.connect([&](SceneSlot slot) { deleted.push_back(static_cast<int>(slot)); });
+        presets.sceneDeleted.connect([&](SceneSlot slot) { deleted.push_back(static_cast<int>(slot)); });
 
     deliver(vlx::buildSceneListResponse({"A", "B", "C"}));
     deliver(vlx::buildSceneCreated(2, "D")); // appended whatever the slot says
@@ -195,13 +165,13 @@ struct NodeReport {
 
 TEST_F(PresetEventsTest, AnInsertedNodeIsFoundBeforeItsInsertLocationAndDescribed) {
     std::vector<NodeReport> inserted;
-    vlx::ScopedConnection connection = presetInterface.nodeInserted.connect(
+    vlx::ScopedConnection connection = presets.nodeInserted.connect(
         [&](std::string group, std::string location, std::string name, vlx::NodeData node) {
             inserted.push_back({group, location, name, node});
         });
 
-    deliver(vlx::buildNodeInserted("G1", "", ampRecord("second").dump()));
-    deliver(vlx::buildNodeInserted("G1", "amp", ampRecord("first").dump()));
+    deliver(vlx::buildNodeInserted("G1", "", amplifierRecord("second").dump()));
+    deliver(vlx::buildNodeInserted("G1", "amp", amplifierRecord("first").dump()));
     const std::vector<std::string> nodes = groupNodes("G1");
     ASSERT_EQ(nodes.size(), 3u);
     ASSERT_EQ(nodes[1], "amp");
@@ -221,7 +191,7 @@ TEST_F(PresetEventsTest, AnInsertedNodeIsFoundBeforeItsInsertLocationAndDescribe
 
     // A record without parameters makes no unit, so the insert location stays the first node and
     // no id stands before it.
-    json withoutParameters = ampRecord("none");
+    json withoutParameters = amplifierRecord("none");
     withoutParameters.erase("dspUnitParameters");
     deliver(vlx::buildNodeInserted("G1", nodes[0], withoutParameters.dump()));
     EXPECT_EQ(groupNodes("G1"), nodes);
@@ -229,7 +199,7 @@ TEST_F(PresetEventsTest, AnInsertedNodeIsFoundBeforeItsInsertLocationAndDescribe
     EXPECT_TRUE(inserted.back().node.nodeId.empty() && inserted.back().node.parameters.empty());
 
     // A group that is not there: the failure is reported with nothing computed.
-    deliver(vlx::buildNodeInserted("G9", "", ampRecord("x").dump()));
+    deliver(vlx::buildNodeInserted("G9", "", amplifierRecord("x").dump()));
     EXPECT_EQ(inserted.back().group, "G9");
     EXPECT_TRUE(inserted.back().displayName.empty() && inserted.back().node.velmarId.empty());
 }
@@ -238,24 +208,24 @@ TEST_F(PresetEventsTest, ReplacedRemovedAndMovedNodesReportWhatTheHostDid) {
     std::vector<NodeReport> replaced;
     std::vector<std::vector<std::string>> removed;
     std::vector<std::vector<std::string>> moved;
-    vlx::ScopedConnection c1 = presetInterface.nodeReplaced.connect(
+    vlx::ScopedConnection c1 = presets.nodeReplaced.connect(
         [&](std::string group, std::string id, std::string name, vlx::NodeData node) {
             replaced.push_back({group, id, name, node});
         });
-    vlx::ScopedConnection c2 = presetInterface.nodeRemoved.connect(
+    vlx::ScopedConnection c2 = presets.nodeRemoved.connect(
         [&](std::string group, std::string id, std::string name) { removed.push_back({group, id, name}); });
-    vlx::ScopedConnection c3 = presetInterface.nodeMoved.connect(
+    vlx::ScopedConnection c3 = presets.nodeMoved.connect(
         [&](std::string a, std::string b, std::string c, std::string d, std::string e, std::string f) {
             moved.push_back({a, b, c, d, e, f});
         });
 
-    deliver(vlx::buildNodeReplaced("G1", "amp", ampRecord("amp").dump()));
+    deliver(vlx::buildNodeReplaced("G1", "amp", amplifierRecord("amp").dump()));
     ASSERT_EQ(replaced.size(), 1u);
     EXPECT_EQ(replaced[0].location, "amp");
     EXPECT_EQ(replaced[0].node.nodeId, groupNodes("G1").at(0));
     EXPECT_EQ(replaced[0].displayName, ampName());
 
-    deliver(vlx::buildNodeReplaced("G1", "nothere", ampRecord("x").dump()));
+    deliver(vlx::buildNodeReplaced("G1", "nothere", amplifierRecord("x").dump()));
     EXPECT_EQ(replaced.back().location, ""); // not the id of the message
     EXPECT_EQ(replaced.back().displayName, "?");
 
@@ -278,7 +248,7 @@ TEST_F(PresetEventsTest, ReplacedRemovedAndMovedNodesReportWhatTheHostDid) {
 
 TEST_F(PresetEventsTest, ATemplateSwitchReportsTheChainAndAnUnknownTemplateKeepsIt) {
     std::vector<std::pair<vlx::TemplateType, bool>> chains;
-    vlx::ScopedConnection connection = presetInterface.signalChainUpdated.connect(
+    vlx::ScopedConnection connection = presets.signalChainUpdated.connect(
         [&](vlx::SignalChain chain, bool sceneLoaded) { chains.emplace_back(chain.templateType, sceneLoaded); });
 
     deliver(vlx::buildTemplateSwitched("gtrMicMix2"));
@@ -294,38 +264,38 @@ TEST_F(PresetEventsTest, TransferredPresetTextsArriveByteForByteUpToTheBufferSiz
     std::vector<std::tuple<std::string, vlx::PresetListType, unsigned>> exported;
     std::vector<std::string> imported;
     int importFailures = 0;
-    vlx::ScopedConnection c1 = presetInterface.exportPresetResponse.connect(
+    vlx::ScopedConnection c1 = presets.exportPresetResponse.connect(
         [&](std::string text, vlx::PresetListType list, unsigned slot) { exported.emplace_back(text, list, slot); });
-    vlx::ScopedConnection c2 = presetInterface.importPresetResponse.connect(
+    vlx::ScopedConnection c2 = presets.importPresetResponse.connect(
         [&](std::string text, vlx::PresetListType, unsigned) { imported.push_back(text); });
-    vlx::ScopedConnection c3 = presetInterface.importPresetFailed.connect([&] { ++importFailures; });
+    vlx::ScopedConnection c3 = presets.importPresetFailed.connect([&] { ++importFailures; });
 
     const std::string odd = "\xEF\xBB\xBF{\"name\": \"x\",   } trailing   ";
-    deliver(vlx::buildExportPresetResponse(compressed(odd), 4, 17));
+    deliver(vlx::buildExportPresetResponse(lz4Block(odd), 4, 17));
     ASSERT_EQ(exported.size(), 1u);
     EXPECT_EQ(exported[0], std::make_tuple(odd, vlx::PresetListType::FactoryPresets, 17u));
 
     const std::string atLimit(vlx::PresetHandler::kDecompressionBufferSize, 'a');
-    deliver(vlx::buildExportPresetResponse(compressed(atLimit), 1, 1));
+    deliver(vlx::buildExportPresetResponse(lz4Block(atLimit), 1, 1));
     ASSERT_EQ(exported.size(), 2u);
     EXPECT_EQ(std::get<0>(exported[1]).size(), atLimit.size());
 
-    deliver(vlx::buildExportPresetResponse(compressed(atLimit + "a"), 1, 1));
+    deliver(vlx::buildExportPresetResponse(lz4Block(atLimit + "a"), 1, 1));
     deliver(vlx::buildExportPresetResponse("", 1, 1));
     EXPECT_EQ(exported.size(), 2u);
 
-    deliver(vlx::buildImportPresetResponse(compressed(odd), 1, 5));
+    deliver(vlx::buildImportPresetResponse(lz4Block(odd), 1, 5));
     EXPECT_EQ(imported, std::vector<std::string>{odd});
-    deliver(vlx::buildImportPresetResponse(compressed(atLimit + "a"), 1, 5));
+    deliver(vlx::buildImportPresetResponse(lz4Block(atLimit + "a"), 1, 5));
     EXPECT_EQ(imported.size(), 1u);
     EXPECT_EQ(importFailures, 1);
 }
 
 TEST_F(PresetEventsTest, NodeDocumentAnswersPassThroughUnread) {
     std::vector<std::vector<std::string>> answers;
-    vlx::ScopedConnection c1 = presetInterface.nodeJsonResponse.connect(
+    vlx::ScopedConnection c1 = presets.nodeJsonResponse.connect(
         [&](std::string a, std::string b, std::string c) { answers.push_back({a, b, c}); });
-    vlx::ScopedConnection c2 = presetInterface.undoReplaceNodeResponse.connect(
+    vlx::ScopedConnection c2 = presets.undoReplaceNodeResponse.connect(
         [&](std::string a, std::string b, std::string c) { answers.push_back({a, b, c}); });
     deliver(vlx::buildNodeJsonResponse("{bad", "G7", "n"));
     deliver(vlx::buildUndoReplaceNodeResponse("new", "old", "M1"));

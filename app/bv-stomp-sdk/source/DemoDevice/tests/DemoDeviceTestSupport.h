@@ -8,40 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "LinkTestSupport.h"
 #include "VelmarMessageBVS.pb.h"
-#include "dsp4-core/Messaging/MessageManager.h"
-#include "dsp4-core/Messaging/PbDecoder.h"
-#include "dsp4-core/Messaging/PbEncoder.h"
-#include "dsp4-utility/compression/Lz4.h"
 #include "source/DemoDevice/DemoDevice.h"
-#include "source/DemoDevice/DemoDeviceReceiver.h"
-#include "source/DemoDevice/DemoDeviceSender.h"
 #include "source/DemoDevice/DemoPresetDocument.h"
 #include "source/Shared/FrameQueue.h"
 
 namespace demotest {
 
-using Envelope = VelmarMessageBVS;
-using Manager = vlx::MessageManager<Envelope>;
-
-// One end of the in-memory link: sends on `out`, reads from `in`, a whole message per frame.
-inline std::unique_ptr<Manager> pipeEnd(vlx::FrameQueue& out, vlx::FrameQueue& in) {
-    return std::make_unique<Manager>(
-        std::make_unique<vlx::DemoDeviceSender>(out, 0xFFFF), std::make_unique<vlx::DemoDeviceReceiver>(in, 0xFFFF),
-        std::make_unique<vlx::PbEncoder<Envelope>>(), std::make_unique<vlx::PbDecoder<Envelope>>(), 0xFFFF, 1000, 1000,
-        vlx::MessageComposer::Streaming);
-}
+using Envelope = linktest::Envelope;
+using Manager = linktest::Manager;
+using linktest::pipeEnd;
 
 inline Envelope take(std::unique_ptr<Envelope> envelope) {
     return *envelope;
-}
-
-inline std::string decompress(const std::string& block) {
-    std::string text(300000, '\0');
-    const int size =
-        vlx::Lz4::decompress(block.data(), static_cast<int>(block.size()), text.data(), static_cast<int>(text.size()));
-    text.resize(static_cast<std::size_t>(size > 0 ? size : 0));
-    return text;
 }
 
 // The one-line text of an answer's area message; the preset document, which is binary on
@@ -56,7 +36,7 @@ inline std::string describe(const Envelope& envelope) {
         const PresetMessage& preset = envelope.presetmessage();
         if (preset.has_currentpresetdatachanged()) {
             const CurrentPresetDataChanged& data = preset.currentpresetdatachanged();
-            const bool demo = decompress(data.presetjson()) == vlx::demoPresetJson();
+            const bool demo = linktest::lz4Text(data.presetjson()) == vlx::demoPresetJson();
             return text + "currentPresetDataChanged { " + (demo ? "demo document" : "other document") +
                    (data.sceneloaded() ? " sceneLoaded" : "") + " }";
         }

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "DemoDeviceTestSupport.h"
+#include "LinkTestSupport.h"
 #include "bv-stomp-shared-cpp/source/ExpPedalAssignments.h"
 #include "bv-stomp-shared-cpp/source/FootswitchAssignments.h"
 #include "bv-stomp-shared-cpp/source/OnLoadMidiMsgAssignments.h"
@@ -21,12 +21,12 @@ using Json = nlohmann::ordered_json;
 // What the SDK reads from it: the document arrives as one LZ4 block and parses with its
 // members in text order.
 Json received() {
-    return Json::parse(demotest::decompress(vlx::demoPresetJsonCompressed()));
+    return Json::parse(linktest::lz4Text(vlx::demoPresetJsonCompressed()));
 }
 
 TEST(DemoPresetDocument, TravelsCompactAsOneLz4Block) {
     const std::string& text = vlx::demoPresetJson();
-    EXPECT_EQ(demotest::decompress(vlx::demoPresetJsonCompressed()), text);
+    EXPECT_EQ(linktest::lz4Text(vlx::demoPresetJsonCompressed()), text);
     EXPECT_EQ(text.find('\n'), std::string::npos);
     EXPECT_EQ(Json::parse(text).dump(), text) << "compact form";
     EXPECT_EQ(text.rfind(R"({"info":{"displayName":"AC30Brilliant",)", 0), 0u);
