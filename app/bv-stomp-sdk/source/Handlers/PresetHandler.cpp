@@ -57,11 +57,18 @@ std::optional<std::string> PresetHandler::wireGroupId(GroupId groupId) {
     return std::string(kGroupWireIds[index]);
 }
 
-GroupId PresetHandler::groupIdFromString(const std::string& text) {
+std::optional<GroupId> PresetHandler::knownGroupId(const std::string& text) {
     for (std::size_t index = 0; index < kGroupWireIds.size(); ++index) {
         if (text == kGroupWireIds[index]) {
             return static_cast<GroupId>(index);
         }
+    }
+    return std::nullopt;
+}
+
+GroupId PresetHandler::groupIdFromString(const std::string& text) {
+    if (auto groupId = knownGroupId(text)) {
+        return *groupId;
     }
     VLX_LOG_ERROR("Invalid group ID string: %s", text.c_str());
     return GroupId::G1;

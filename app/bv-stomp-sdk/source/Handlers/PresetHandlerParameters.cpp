@@ -30,8 +30,6 @@ namespace {
 
 constexpr const char* kParametersTag = "PresetHandler";
 constexpr const char* kSplitMixGroup = "SplitMix";
-// GroupId values 0 to 11 all have a wire string.
-constexpr int kGroupCount = 12;
 
 // Registered by the stereo unit bases in every model unit; never reported to the application.
 constexpr std::array<const char*, 6> kIgnoredParameterIds{"clipState", "muteInput",  "muteOutput",
@@ -58,18 +56,6 @@ std::optional<WireValueVariant> wireValueOf(const ParameterChanged& message) {
         return WireValueVariant{message.boolval()};
     case ParameterChanged::VALUE_NOT_SET:
         break;
-    }
-    return std::nullopt;
-}
-
-// The group of a wire string, exactly; unlike groupIdFromString there is no G1 fallback, so an
-// unknown string can never refresh an entry of another group.
-std::optional<GroupId> exactGroupId(const std::string& text) {
-    for (int value = 0; value < kGroupCount; ++value) {
-        const auto groupId = static_cast<GroupId>(value);
-        if (PresetHandler::groupIdToString(groupId) == text) {
-            return groupId;
-        }
     }
     return std::nullopt;
 }
@@ -252,7 +238,7 @@ void PresetHandler::handleParameterChanged(const ParameterChanged& message) {
 
         // Meters are the only active display parameters that follow the device's reports.
         if (std::holds_alternative<MeterDisplayData>(shown)) {
-            if (const std::optional<GroupId> group = exactGroupId(groupId)) {
+            if (const std::optional<GroupId> group = knownGroupId(groupId)) {
                 auto& active = model.activeDisplayParameters;
                 const auto entry = std::find_if(active.begin(), active.end(), [&](const DisplayParameterData& d) {
                     return d.groupId == *group && d.nodeId == nodeId && d.parameterId == parameterId;

@@ -119,9 +119,10 @@ struct DemoSession : ::testing::Test {
         return core;
     }
 
+    // Declared before the manager: the manager's destructor joins the threads that write it.
+    Reports reports;
     FakeHidApi hid;
     vlx::ConnectionManager manager{hid, vlx::HidDeviceIds{}, vlx::demoDeviceFactory()};
-    Reports reports;
     std::vector<vlx::ScopedConnection> connections;
     std::vector<vlx::ScopedConnection> coreConnections;
 };
