@@ -49,9 +49,12 @@ void flushAfterError() noexcept;
 
 } // namespace vlx::VelmarLogger
 
-#define VLX_LOG_WARN(...) ::vlx::VelmarLogger::logAt("Warn", __FILE__, __LINE__, __VA_ARGS__)
-#define VLX_LOG_ERROR(...)                                                                                             \
+// The _AT forms name the source themselves, for records whose source path is fixed.
+#define VLX_LOG_WARN_AT(source, ...) ::vlx::VelmarLogger::logAt("Warn", source, __LINE__, __VA_ARGS__)
+#define VLX_LOG_ERROR_AT(source, ...)                                                                                  \
     do {                                                                                                               \
-        ::vlx::VelmarLogger::logAt("Error", __FILE__, __LINE__, __VA_ARGS__);                                          \
+        ::vlx::VelmarLogger::logAt("Error", source, __LINE__, __VA_ARGS__);                                            \
         ::vlx::VelmarLogger::flushAfterError();                                                                        \
     } while (false)
+#define VLX_LOG_WARN(...) VLX_LOG_WARN_AT(__FILE__, __VA_ARGS__)
+#define VLX_LOG_ERROR(...) VLX_LOG_ERROR_AT(__FILE__, __VA_ARGS__)

@@ -29,12 +29,8 @@ namespace {
 
 constexpr const char* kQuerySource = "app/bv-stomp-sdk/source/Interfaces/PresetInterface";
 
-#define PIQ_LOG_WARN(...) ::vlx::VelmarLogger::logAt("Warn", kQuerySource, __LINE__, __VA_ARGS__)
-#define PIQ_LOG_ERROR(...)                                                                                             \
-    do {                                                                                                               \
-        ::vlx::VelmarLogger::logAt("Error", kQuerySource, __LINE__, __VA_ARGS__);                                      \
-        ::vlx::VelmarLogger::flushAfterError();                                                                        \
-    } while (false)
+#define PIQ_LOG_WARN(...) VLX_LOG_WARN_AT(kQuerySource, __VA_ARGS__)
+#define PIQ_LOG_ERROR(...) VLX_LOG_ERROR_AT(kQuerySource, __VA_ARGS__)
 
 constexpr SceneSlot kBaseScene = SceneSlot{8};
 

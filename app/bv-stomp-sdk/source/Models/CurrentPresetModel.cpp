@@ -20,12 +20,8 @@ namespace {
 constexpr const char* kSource = "app/bv-stomp-sdk/source/Models/CurrentPresetModel";
 constexpr const char* kSplitMix = "SplitMix";
 
-#define CPM_LOG_WARN(...) ::vlx::VelmarLogger::logAt("Warn", kSource, __LINE__, __VA_ARGS__)
-#define CPM_LOG_ERROR(...)                                                                                            \
-    do {                                                                                                               \
-        ::vlx::VelmarLogger::logAt("Error", kSource, __LINE__, __VA_ARGS__);                                          \
-        ::vlx::VelmarLogger::flushAfterError();                                                                        \
-    } while (false)
+#define CPM_LOG_WARN(...) VLX_LOG_WARN_AT(kSource, __VA_ARGS__)
+#define CPM_LOG_ERROR(...) VLX_LOG_ERROR_AT(kSource, __VA_ARGS__)
 
 constexpr std::array<const char*, 7> kGuitarGroups{"G1", "G2", "G3", "G4", "G5", "G6", "G7"};
 constexpr std::array<const char*, 4> kMicGroups{"M1", "M2", "M3", "M4"};

@@ -18,8 +18,7 @@ constexpr std::array<const char*, 12> kTemplateNames{
 std::string templateTypeToString(TemplateType type) {
     const auto index = static_cast<int32_t>(type);
     if (index < 0 || index >= static_cast<int32_t>(kTemplateNames.size())) {
-        VelmarLogger::logAt("Error", kSource, __LINE__, "Unknown template type.");
-        VelmarLogger::flushAfterError();
+        VLX_LOG_ERROR_AT(kSource, "Unknown template type.");
         return "";
     }
     return kTemplateNames[static_cast<std::size_t>(index)];
@@ -31,8 +30,7 @@ TemplateType templateTypeFromString(const std::string& text) {
             return static_cast<TemplateType>(i);
         }
     }
-    VelmarLogger::logAt("Error", kSource, __LINE__, "Unknown TemplateType");
-    VelmarLogger::flushAfterError();
+    VLX_LOG_ERROR_AT(kSource, "Unknown TemplateType");
     return TemplateType::gtrSeries;
 }
 
