@@ -40,32 +40,19 @@ struct FavoriteSlot {
     std::uint32_t inactiveColor = 20;
 };
 
-// Slot numbers of the different lists, each in a record of its own so that two of them cannot
-// be swapped in an argument list.
-struct UserPresetSlotIndex {
+// Slot numbers of the different lists, each a type of its own so that two of them cannot be
+// swapped in an argument list.
+template <typename List> struct SlotIndex {
     std::uint32_t value = 0;
 };
-struct FactoryPresetSlotIndex {
-    std::uint32_t value = 0;
-};
-struct FavoritePresetSlotIndex {
-    std::uint32_t value = 0;
-};
-struct CloudPresetSlotIndex {
-    std::uint32_t value = 0;
-};
-struct SongSlotIndex {
-    std::uint32_t value = 0;
-};
-struct SongPresetSlotIndex {
-    std::uint32_t value = 0;
-};
-struct SetlistSlotIndex {
-    std::uint32_t value = 0;
-};
-struct SetlistSongSlotIndex {
-    std::uint32_t value = 0;
-};
+using UserPresetSlotIndex = SlotIndex<struct UserPresetSlots>;
+using FactoryPresetSlotIndex = SlotIndex<struct FactoryPresetSlots>;
+using FavoritePresetSlotIndex = SlotIndex<struct FavoritePresetSlots>;
+using CloudPresetSlotIndex = SlotIndex<struct CloudPresetSlots>;
+using SongSlotIndex = SlotIndex<struct SongSlots>;
+using SongPresetSlotIndex = SlotIndex<struct SongPresetSlots>;
+using SetlistSlotIndex = SlotIndex<struct SetlistSlots>;
+using SetlistSongSlotIndex = SlotIndex<struct SetlistSongSlots>;
 
 // The SDK's copy of the device's preset lists with their arrival flags. Slot numbers start at
 // 1: once a list has arrived, index 0 holds a placeholder (an empty entry, or 0 in
