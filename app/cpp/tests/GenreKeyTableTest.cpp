@@ -1,4 +1,5 @@
 #include "Constants/GenreKeyTable.h"
+#include "Core/PresetGenre.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +9,8 @@
 
 namespace {
 
-// The key of a genre value, by scanning: what the genre helpers do.
 QString keyForGenre(int genre) {
-    for (auto it = GENRE_KEY_TABLE.cbegin(); it != GENRE_KEY_TABLE.cend(); ++it) {
-        if (it.value() == genre) {
-            return it.key();
-        }
-    }
-    return {};
+    return PresetGenre::keyForGenre(static_cast<PresetGenre::Genre>(genre));
 }
 
 } // namespace

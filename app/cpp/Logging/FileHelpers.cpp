@@ -1,0 +1,101 @@
+#include "Logging/FileHelpers.h"
+
+#include <exception>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTextStream>
+
+#include "Logging/AppLogger.h"
+
+namespace {
+
+// Names that Windows reserves for devices, whatever their case or extension.
+const QStringList& reservedDeviceNames() {
+    static const QStringList names = [] {
+        QStringList list{QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"), QStringLiteral("NUL")};
+        for (int number = 1; number <= 9; ++number) {
+            list << QStringLiteral("COM%1").arg(number) << QStringLiteral("LPT%1").arg(number);
+        }
+        return list;
+    }();
+    return names;
+}
+
+void logScreenshot(spdlog::level::level_enum level, const QString& text) {
+    AppLogger::instance().log(LogCategory::Server, level, text.toStdString());
+}
+
+} // namespace
+
+QString uniqueFilePath(const QString& folder, const QString& name, const QString& extension) {
+    // The full stop goes too, so that no name can climb out of the folder or hide the extension.
+    static const QRegularExpression notAllowed(QStringLiteral(R"([\\/:*?"<>|.])"));
+    QString baseName = QString(name).remove(notAllowed).trimmed();
+    if (reservedDeviceNames().contains(baseName, Qt::CaseInsensitive)) {
+        baseName += QStringLiteral("_file");
+    }
+    if (baseName.isEmpty()) {
+        baseName = QStringLiteral("file");
+    }
+
+    const QDir dir(folder);
+    QString candidate = baseName + extension;
+    for (int counter = 1; QFileInfo::exists(dir.filePath(candidate)); ++counter) {
+        candidate = QStringLiteral("%1 (%2)%3").arg(baseName).arg(counter).arg(extension);
+    }
+    return dir.filePath(candidate);
+}
+
+bool writeTextFile(const QString& path, const QString& text) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        AppLogger::instance().log(LogCategory::Backend, spdlog::level::err,
+                                  "Unable to open file: " + file.errorString().toStdString());
+        return false;
+    }
+    QTextStream stream(&file);
+    // Exports are JSON and are read back as UTF-8, so the locale must not choose the encoding.
+    stream.setCodec("UTF-8");
+    stream << text;
+    stream.flush();
+    if (stream.status() != QTextStream::Ok) {
+        AppLogger::instance().log(LogCategory::Backend, spdlog::level::err,
+                                  "Failed to write to file: " + file.errorString().toStdString());
+        return false;
+    }
+    return true;
+}
+
+void captureScreenshot(QQuickWindow* window) {
+    try {
+        const QDir folder(QString{});
+        if (!folder.exists()) {
+            folder.mkpath(QStringLiteral("."));
+        }
+        const QString time = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd-hh.mm.ss"));
+        // Relative, so the file lands in the working directory.
+        const QString path = QStringLiteral("screenshot-") + time + QStringLiteral(".png");
+
+        const QImage image = window != nullptr ? window->grabWindow() : QImage();
+        if (image.isNull()) {
+            logScreenshot(spdlog::level::warn, QStringLiteral("Screenshot capturing failed"));
+            return;
+        }
+        if (!image.save(path, "PNG")) {
+            logScreenshot(spdlog::level::warn, QStringLiteral("Cannot save screenshot as ") + path);
+            return;
+        }
+        logScreenshot(spdlog::level::info, QStringLiteral("Screenshot saved as: ") + path);
+    } catch (const std::exception& e) {
+        logScreenshot(spdlog::level::warn, QString::fromStdString(e.what()));
+    } catch (...) {
+        logScreenshot(spdlog::level::warn, QStringLiteral("Screenshot capturing failed"));
+    }
+}
