@@ -16,6 +16,7 @@
 
 #include "Logging/AppLogger.h"
 #include "Logging/CrashReportScope.h"
+#include "LogTestSupport.h"
 
 // Each test case normally runs in a process of its own, so the first instance() call of a test
 // creates the loggers over a log file in that process's private data directory. Run together in
@@ -37,10 +38,6 @@ void writeFile(const QString& path, const std::string& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
     file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
-
-void flushAllLoggers() {
-    spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& logger) { logger->flush(); });
 }
 
 // The lines of the current log file (CR LF stripped) that contain `tag`.

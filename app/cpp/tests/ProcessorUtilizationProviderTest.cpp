@@ -1,12 +1,9 @@
 #include "Core/ProcessorUtilizationProvider.h"
 #include "Core/SignalPathTemplate.h"
-#include "Logging/AppLogger.h"
 #include "Logging/CrashReportScope.h"
+#include "LogTestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <QFile>
-#include <spdlog/spdlog.h>
 
 #include <stdexcept>
 
@@ -34,11 +31,6 @@ std::size_t breadcrumbsWithMessage(const std::string& message) {
     return count;
 }
 
-QString logFileText() {
-    spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& logger) { logger->flush(); });
-    QFile file(AppLogger::logFilePath());
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
 
 } // namespace
 
