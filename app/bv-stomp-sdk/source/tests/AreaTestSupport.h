@@ -6,6 +6,9 @@
 // pipe. Build a handler from `comm`, an interface and `modelRefs`, call its steps or its
 // handleMessage directly, and read what it sent with takeSent().
 //
+// AreaFixture: one area's interface and handler wired to each other over a HandlerLink, with
+// the task queue between them drained by the test and an EventLog for the area's signals.
+//
 // PipeCore: a whole core object in manual mode over the in-memory pipes, with the device's end
 // driven by the test: deliver() what the device sends, turns() to run the worker, takeSent()
 // for what reached the device.
@@ -13,12 +16,17 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/text_format.h>
+#include <gtest/gtest.h>
 
 #include "FakeClock.h"
 #include "FakeHidApi.h"
@@ -33,6 +41,7 @@
 #include "source/Shared/FrameQueue.h"
 #include "source/Shared/ModelRefs.h"
 #include "source/Shared/PresetLists.h"
+#include "source/Shared/TaskQueue.h"
 #include "dsp4-utility/Signal.h"
 
 namespace areatest {
@@ -128,6 +137,131 @@ struct HandlerLink {
     vlx::CurrentPresetModel currentPresetModel{translator};
     vlx::StartTime startTime{0, clock.now()};
     vlx::ModelRefs modelRefs{&presetLists, &currentPresetModel, &startTime};
+};
+
+// The member of `envelope` that is of the area message type `Message`, or null when it carries
+// another area's message or none.
+template <typename Message> const Message* areaMessage(const Envelope& envelope) {
+    const google::protobuf::Descriptor* descriptor = Envelope::descriptor();
+    const google::protobuf::Reflection* reflection = envelope.GetReflection();
+    for (int i = 0; i < descriptor->field_count(); ++i) {
+        const google::protobuf::FieldDescriptor* field = descriptor->field(i);
+        if (field->message_type() == Message::descriptor() && reflection->HasField(envelope, field))
+            return &static_cast<const Message&>(reflection->GetMessage(envelope, field));
+    }
+    return nullptr;
+}
+
+// The area message type a handler's handleMessage takes.
+template <typename Step> struct HandledMessage;
+template <typename Handler, typename Message> struct HandledMessage<void (Handler::*)(const Message&)> {
+    using type = Message;
+};
+
+// The second interface of an area that has only one.
+struct NoSecondInterface {};
+
+// One area as the core object wires it, without the worker: `interface` queues its requests on
+// `queue` and the test runs them with runTasks(); `handler` sends over `link` and is handed the
+// device's messages with receive(). Area fixtures derive from it, watch the signals they check
+// into `log`, and may name the interface as their tests do by a reference to `interface`.
+//
+// The handler is built with what it asks for: the link's send path, the interface (and the
+// second one, for the backup handler, whose stall timer then runs only when the test steps it),
+// `refs`, and the translator or the link's clock where its constructor takes one.
+template <typename Interface, typename Handler, typename SecondInterface = NoSecondInterface> struct AreaFixture {
+    using Message = typename HandledMessage<decltype(&Handler::handleMessage)>::type;
+
+    // `translator` and `model`, when given, replace the link's (empty) translator and its
+    // current-preset model in what the handler and the interface are given.
+    explicit AreaFixture(bool connected = true, CddAcdTranslator* translator = nullptr,
+                         vlx::CurrentPresetModel* model = nullptr)
+        : link(connected), refs{&link.presetLists, model ? model : &link.currentPresetModel, &link.startTime},
+          handler(makeHandler(translator ? *translator : link.translator)) {}
+
+    // Runs every queued task, as the worker would one per turn.
+    void runTasks() {
+        vlx::Task task;
+        while (queue.tryDequeue(task))
+            task();
+    }
+
+    // What the handler sent since the last call, in sending order.
+    std::vector<Envelope> sent() { return link.takeSent(); }
+
+    // The area messages sent since the last call, in their one-line text form; an envelope of
+    // another area or inside a batch fails the test.
+    std::vector<std::string> sentTexts() {
+        std::vector<std::string> texts;
+        for (const Envelope& envelope : sent()) {
+            EXPECT_EQ(envelope.batchstatus(), 0);
+            const Message* message = areaMessage<Message>(envelope);
+            EXPECT_NE(message, nullptr) << envelope.ShortDebugString();
+            texts.push_back(message ? message->ShortDebugString() : envelope.ShortDebugString());
+        }
+        return texts;
+    }
+
+    // Makes one request through the interface and returns the area message of the one envelope
+    // its task sent. Anything sent before the task ran, any other number of envelopes, or an
+    // envelope of another area or inside a batch fails the test.
+    Message requestSent(const std::function<void(Interface&)>& request) {
+        request(interface);
+        EXPECT_TRUE(sent().empty()) << "sent before the worker ran the task";
+        runTasks();
+        const std::vector<Envelope> envelopes = sent();
+        EXPECT_EQ(envelopes.size(), 1u);
+        if (envelopes.size() != 1)
+            return Message();
+        EXPECT_EQ(envelopes[0].batchstatus(), 0);
+        const Message* message = areaMessage<Message>(envelopes[0]);
+        EXPECT_NE(message, nullptr) << envelopes[0].ShortDebugString();
+        return message ? *message : Message();
+    }
+
+    // Hands the device's area message to the handler, as the router does.
+    void receive(const Message& message) { handler.handleMessage(message); }
+    // The same with the message in protobuf text form.
+    void receive(const std::string& text) {
+        Message message;
+        ASSERT_TRUE(google::protobuf::TextFormat::ParseFromString(text, &message)) << text;
+        handler.handleMessage(message);
+    }
+
+    HandlerLink link;
+    vlx::ModelRefs refs;
+    vlx::TaskQueue queue{15};
+    Interface interface = makeInterface<Interface>();
+    SecondInterface secondInterface = makeInterface<SecondInterface>();
+    Handler handler;
+    EventLog log;
+
+private:
+    template <typename Part> Part makeInterface() {
+        if constexpr (std::is_same_v<Part, NoSecondInterface>) {
+            return Part{};
+        } else if constexpr (std::is_constructible_v<Part, Handler*, vlx::TaskQueue*, vlx::ModelRefs*>) {
+            return Part(&handler, &queue, &refs);
+        } else {
+            return Part(&handler, &queue);
+        }
+    }
+
+    Handler makeHandler(CddAcdTranslator& translator) {
+        if constexpr (!std::is_same_v<SecondInterface, NoSecondInterface>) {
+            return Handler(link.comm, interface, secondInterface, refs, link.clock, Handler::Timer::Manual);
+        } else if constexpr (std::is_constructible_v<Handler, vlx::ServerComm&, CddAcdTranslator&, Interface&,
+                                                     vlx::ModelRefs>) {
+            return Handler(link.comm, translator, interface, refs);
+        } else if constexpr (std::is_constructible_v<Handler, vlx::ServerComm&, Interface&, vlx::ModelRefs,
+                                                     vlx::Clock&>) {
+            return Handler(link.comm, interface, refs, link.clock);
+        } else if constexpr (std::is_constructible_v<Handler, vlx::ServerComm&, Interface&, vlx::ModelRefs>) {
+            return Handler(link.comm, interface, refs);
+        } else {
+            return Handler(link.comm, interface);
+        }
+    }
 };
 
 struct PipeCore {

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <google/protobuf/text_format.h>
-
 #include <chrono>
 #include <memory>
 #include <string>
@@ -16,7 +14,6 @@
 #include "source/Handlers/BackupHandler.h"
 #include "source/Interfaces/BackupInterface.h"
 #include "source/Interfaces/UpdateInterface.h"
-#include "source/Shared/TaskQueue.h"
 
 namespace vlx {
 inline std::string toText(const BackupFileListEntry& e) {
@@ -30,7 +27,7 @@ using namespace std::chrono_literals;
 using areatest::Envelope;
 using Strings = std::vector<std::string>;
 
-struct BackupArea {
+struct BackupArea : areatest::AreaFixture<vlx::BackupInterface, vlx::BackupHandler, vlx::UpdateInterface> {
     BackupArea() {
 #define WATCH(name) log.watch(backup.name, #name)
         WATCH(restoreFilesOnSdCardReceived);
@@ -54,29 +51,12 @@ struct BackupArea {
         }));
     }
 
-    void runTasks() {
-        vlx::Task task;
-        while (queue.tryDequeue(task))
-            task();
-    }
-    std::vector<Envelope> sent() { return link.takeSent(); }
-    Strings sentTexts() {
-        Strings texts;
-        for (const Envelope& envelope : sent())
-            texts.push_back(envelope.backupmessage().ShortDebugString());
-        return texts;
-    }
-    void receive(const std::string& text) {
-        BackupMessage message;
-        ASSERT_TRUE(google::protobuf::TextFormat::ParseFromString(text, &message)) << text;
-        handler.handleMessage(message);
-    }
     void report(int state, unsigned size = 0, unsigned ticks = 0) {
         BackupMessage message;
         message.mutable_backuprestorestate()->set_state(static_cast<BackupRestoreState_State>(state));
         message.mutable_backuprestorestate()->set_progresssize(size);
         message.mutable_backuprestorestate()->set_progressticks(ticks);
-        handler.handleMessage(message);
+        receive(message);
     }
     void chunk(std::int32_t crc, std::uint32_t numBytes, std::uint32_t chunkNum, const std::string& data) {
         BackupMessage message;
@@ -85,16 +65,11 @@ struct BackupArea {
         chunk.set_numbytes(numBytes);
         chunk.set_chunknum(chunkNum);
         chunk.set_chunkdata(data);
-        handler.handleMessage(message);
+        receive(message);
     }
 
-    areatest::HandlerLink link;
-    vlx::TaskQueue queue{15};
-    vlx::BackupInterface backup{&handler, &queue};
-    vlx::UpdateInterface update{&handler, &queue};
-    vlx::BackupHandler handler{link.comm,  backup, update, link.modelRefs, link.clock,
-                               vlx::BackupHandler::Timer::Manual};
-    areatest::EventLog log;
+    vlx::BackupInterface& backup = interface;
+    vlx::UpdateInterface& update = secondInterface;
     std::string received;
 };
 

@@ -16,7 +16,6 @@
 #include "VelmarMessageBVS.pb.h"
 #include "source/Handlers/LooperHandler.h"
 #include "source/Interfaces/LooperInterface.h"
-#include "source/Shared/TaskQueue.h"
 
 namespace {
 
@@ -24,25 +23,20 @@ using areatest::Envelope;
 using vlx::BVSLooperPosition;
 using LooperData = vlx::LooperInterface::LooperData;
 
-struct LooperArea {
+struct LooperArea : areatest::AreaFixture<vlx::LooperInterface, vlx::LooperHandler> {
     LooperArea() {
-        dataConnection = looper.looperDataChanged.connect([this](LooperData data) { received.push_back(data); });
-        events.watch(looper.bvsLooperPositionChanged, "bvsLooperPositionChanged");
+        dataConnection = interface.looperDataChanged.connect([this](LooperData data) { received.push_back(data); });
+        log.watch(interface.bvsLooperPositionChanged, "bvsLooperPositionChanged");
         vlx::Signal<void()>* failures[] = {
-            &looper.looperFailure1, &looper.looperFailure2,  &looper.looperFailure3,  &looper.looperFailure4,
-            &looper.looperFailure5, &looper.looperFailure6,  &looper.looperFailure7,  &looper.looperFailure8,
-            &looper.looperFailure9, &looper.looperFailure10, &looper.looperFailure11, &looper.looperFailure12,
+            &interface.looperFailure1,  &interface.looperFailure2,  &interface.looperFailure3,
+            &interface.looperFailure4,  &interface.looperFailure5,  &interface.looperFailure6,
+            &interface.looperFailure7,  &interface.looperFailure8,  &interface.looperFailure9,
+            &interface.looperFailure10, &interface.looperFailure11, &interface.looperFailure12,
         };
         for (int k = 0; k < 12; ++k)
-            events.watch(*failures[k], "looperFailure" + std::to_string(k + 1));
+            log.watch(*failures[k], "looperFailure" + std::to_string(k + 1));
     }
 
-    void runTasks() {
-        vlx::Task task;
-        while (queue.tryDequeue(task))
-            task();
-    }
-    std::vector<Envelope> sent() { return link.takeSent(); }
     // The dB of the one SetLooperVolumedB that `position` sends.
     float decibelsSentFor(float position) {
         handler.setVolume(position);
@@ -53,16 +47,11 @@ struct LooperArea {
     LooperData dataFor(const LooperDataChanged& report) {
         LooperMessage message;
         *message.mutable_looperdatachanged() = report;
-        handler.handleMessage(message);
+        receive(message);
         EXPECT_EQ(received.size(), 1u);
         return received.empty() ? LooperData{} : received.back();
     }
 
-    areatest::HandlerLink link;
-    vlx::TaskQueue queue{15};
-    vlx::LooperInterface looper{&handler, &queue};
-    vlx::LooperHandler handler{link.comm, looper, link.modelRefs};
-    areatest::EventLog events;
     std::vector<LooperData> received;
     vlx::ScopedConnection dataConnection;
 };
@@ -93,16 +82,11 @@ TEST(LooperArea, EveryRequestSendsOneEnvelopeWithItsMemberAndFields) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LooperArea area;
-        c.call(area.looper);
-        EXPECT_TRUE(area.sent().empty());
-        area.runTasks();
-        const std::vector<Envelope> sent = area.sent();
-        ASSERT_EQ(sent.size(), 1u);
-        EXPECT_EQ(sent[0].batchstatus(), 0);
-        EXPECT_EQ(static_cast<int>(sent[0].loopermessage().type_case()), c.member);
-        EXPECT_EQ(sent[0].loopermessage().ShortDebugString(), c.body);
+        const LooperMessage sent = area.requestSent(c.call);
+        EXPECT_EQ(static_cast<int>(sent.type_case()), c.member);
+        EXPECT_EQ(sent.ShortDebugString(), c.body);
         EXPECT_TRUE(area.received.empty());
-        EXPECT_TRUE(area.events.take().empty());
+        EXPECT_TRUE(area.log.take().empty());
     }
 }
 
@@ -207,7 +191,7 @@ TEST(LooperArea, PositionAndErrorMessagesRaiseTheirSignals) {
         LooperMessage message;
         c.fill(message);
         area.handler.handleMessage(message);
-        EXPECT_EQ(area.events.take(), c.expected);
+        EXPECT_EQ(area.log.take(), c.expected);
         EXPECT_TRUE(area.received.empty());
     }
 }

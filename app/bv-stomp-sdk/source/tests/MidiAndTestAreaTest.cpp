@@ -29,7 +29,7 @@ template <typename Message> Message parse(const std::string& text) {
     return message;
 }
 
-struct MidiArea {
+struct MidiArea : areatest::AreaFixture<vlx::MidiInterface, vlx::MidiHandler> {
     MidiArea() {
         log.watch(interface.midiMessageAcknowledged, "midiMessageAcknowledged");
         log.watch(interface.dawModeClickChanged, "dawModeClickChanged");
@@ -41,27 +41,6 @@ struct MidiArea {
         log.watch(interface.dawModePlayChanged, "dawModePlayChanged");
         log.watch(interface.dawModeRecordChanged, "dawModeRecordChanged");
     }
-
-    void runTasks() {
-        vlx::Task task;
-        while (queue.tryDequeue(task))
-            task();
-    }
-
-    Strings sentTexts() {
-        Strings texts;
-        for (const Envelope& envelope : link.takeSent()) {
-            EXPECT_EQ(envelope.type_case(), Envelope::kMidiMessage);
-            texts.push_back(envelope.midimessage().ShortDebugString());
-        }
-        return texts;
-    }
-
-    areatest::HandlerLink link;
-    vlx::TaskQueue queue{15};
-    vlx::MidiInterface interface { &handler, &queue };
-    vlx::MidiHandler handler{link.comm, interface};
-    areatest::EventLog log;
 };
 
 TEST(MidiArea, EachRequestQueuesOneTaskThatSendsItsMember) {
@@ -131,14 +110,8 @@ TEST(MidiArea, AcknowledgementsAndDawNotesRaiseTheirSignals) {
     }
 }
 
-struct TestArea {
+struct TestArea : areatest::AreaFixture<vlx::TestInterface, vlx::TestHandler> {
     TestArea() { log.watch(interface.loopbackReceived, "loopbackReceived"); }
-
-    areatest::HandlerLink link;
-    vlx::TaskQueue queue{15};
-    vlx::TestInterface interface { &handler, &queue };
-    vlx::TestHandler handler{link.comm, interface, link.modelRefs};
-    areatest::EventLog log;
 };
 
 TEST(TestArea, LoopbackTextGoesOutAndItsEchoComesBack) {

@@ -16,7 +16,6 @@
 #include "VelmarMessageBVS.pb.h"
 #include "source/Handlers/MixerHandler.h"
 #include "source/Interfaces/MixerInterface.h"
-#include "source/Shared/TaskQueue.h"
 
 namespace {
 
@@ -41,70 +40,53 @@ template <typename Key, typename Value> std::string mapText(const std::map<Key, 
     return text + "}";
 }
 
-// Records every mixer signal as a line "name(arg, ...)", maps as {key:value, ...}.
-struct MixerEvents : areatest::EventLog {
-    explicit MixerEvents(vlx::MixerInterface& mixer) {
-        connections.emplace_back(mixer.channelDisplayStateChanged.connect(
-            [this](MixerOutputID id, bool isStereo, float faderLevel, bool linkToMasterLvl, bool muteActive,
-                   bool soloActive, bool cutActive, bool monoOutActive, bool globalEqActive,
-                   const vlx::MixerInterface::SourceStates& sourceActive, bool preEnabled) {
-                using areatest::toText;
-                events.push_back("channelDisplayStateChanged(" + toText(id) + ", " + toText(isStereo) + ", " +
+// Records every mixer signal into `log` as a line "name(arg, ...)", maps as {key:value, ...}.
+void watchMixerSignals(areatest::EventLog& log, vlx::MixerInterface& mixer) {
+    log.connections.emplace_back(mixer.channelDisplayStateChanged.connect(
+        [&log](MixerOutputID id, bool isStereo, float faderLevel, bool linkToMasterLvl, bool muteActive,
+               bool soloActive, bool cutActive, bool monoOutActive, bool globalEqActive,
+               const vlx::MixerInterface::SourceStates& sourceActive, bool preEnabled) {
+            using areatest::toText;
+            log.events.push_back("channelDisplayStateChanged(" + toText(id) + ", " + toText(isStereo) + ", " +
                                  toText(faderLevel) + ", " + toText(linkToMasterLvl) + ", " + toText(muteActive) +
                                  ", " + toText(soloActive) + ", " + toText(cutActive) + ", " + toText(monoOutActive) +
                                  ", " + toText(globalEqActive) + ", " + mapText(sourceActive) + ", " +
                                  toText(preEnabled) + ")");
-            }));
-        connections.emplace_back(
-            mixer.globalEqDisplayInfoChanged.connect([this](const vlx::MixerInterface::BandLevels& bands, float gain) {
-                events.push_back("globalEqDisplayInfoChanged(" + mapText(bands) + ", " + areatest::toText(gain) + ")");
-            }));
-        watch(mixer.channelDisplayDataChanged, "channelDisplayDataChanged");
-        watch(mixer.globalUserEqSet, "globalUserEqSet");
-        watch(mixer.globalUserEqSaved, "globalUserEqSaved");
-        watch(mixer.reAmpModeChanged, "reAmpModeChanged");
-        watch(mixer.masterVolumeLevelChanged, "masterVolumeLevelChanged");
-        watch(mixer.userEqNamesChanged, "userEqNamesChanged");
-        watch(mixer.clearMutesFailed, "clearMutesFailed");
-        watch(mixer.clearSolosFailed, "clearSolosFailed");
-        watch(mixer.resetChannelClippingFailed, "resetChannelClippingFailed");
-        watch(mixer.setChannelFaderLevelFailed, "setChannelFaderLevelFailed");
-        watch(mixer.setChannelGlobalEqStateFailed, "setChannelGlobalEqStateFailed");
-        watch(mixer.setChannelMonoMixdownFailed, "setChannelMonoMixdownFailed");
-        watch(mixer.setChannelMuteStateFailed, "setChannelMuteStateFailed");
-        watch(mixer.setChannelSoloStateFailed, "setChannelSoloStateFailed");
-        watch(mixer.setChannelPreEnabledFailed, "setChannelPreEnabledFailed");
-        watch(mixer.setChannelSourceStateFailed, "setChannelSourceStateFailed");
-        watch(mixer.setGlobalEqBandLevelFailed, "setGlobalEqBandLevelFailed");
-        watch(mixer.setGlobalEqOverallGainFailed, "setGlobalEqOverallGainFailed");
-        watch(mixer.setReampModeFailed, "setReampModeFailed");
-        watch(mixer.mixerFailure13, "mixerFailure13");
-        watch(mixer.mixerFailure14, "mixerFailure14");
-        watch(mixer.mixerFailure15, "mixerFailure15");
-        watch(mixer.mixerFailure16, "mixerFailure16");
-    }
-};
+        }));
+    log.connections.emplace_back(
+        mixer.globalEqDisplayInfoChanged.connect([&log](const vlx::MixerInterface::BandLevels& bands, float gain) {
+            log.events.push_back("globalEqDisplayInfoChanged(" + mapText(bands) + ", " + areatest::toText(gain) + ")");
+        }));
+    log.watch(mixer.channelDisplayDataChanged, "channelDisplayDataChanged");
+    log.watch(mixer.globalUserEqSet, "globalUserEqSet");
+    log.watch(mixer.globalUserEqSaved, "globalUserEqSaved");
+    log.watch(mixer.reAmpModeChanged, "reAmpModeChanged");
+    log.watch(mixer.masterVolumeLevelChanged, "masterVolumeLevelChanged");
+    log.watch(mixer.userEqNamesChanged, "userEqNamesChanged");
+    log.watch(mixer.clearMutesFailed, "clearMutesFailed");
+    log.watch(mixer.clearSolosFailed, "clearSolosFailed");
+    log.watch(mixer.resetChannelClippingFailed, "resetChannelClippingFailed");
+    log.watch(mixer.setChannelFaderLevelFailed, "setChannelFaderLevelFailed");
+    log.watch(mixer.setChannelGlobalEqStateFailed, "setChannelGlobalEqStateFailed");
+    log.watch(mixer.setChannelMonoMixdownFailed, "setChannelMonoMixdownFailed");
+    log.watch(mixer.setChannelMuteStateFailed, "setChannelMuteStateFailed");
+    log.watch(mixer.setChannelSoloStateFailed, "setChannelSoloStateFailed");
+    log.watch(mixer.setChannelPreEnabledFailed, "setChannelPreEnabledFailed");
+    log.watch(mixer.setChannelSourceStateFailed, "setChannelSourceStateFailed");
+    log.watch(mixer.setGlobalEqBandLevelFailed, "setGlobalEqBandLevelFailed");
+    log.watch(mixer.setGlobalEqOverallGainFailed, "setGlobalEqOverallGainFailed");
+    log.watch(mixer.setReampModeFailed, "setReampModeFailed");
+    log.watch(mixer.mixerFailure13, "mixerFailure13");
+    log.watch(mixer.mixerFailure14, "mixerFailure14");
+    log.watch(mixer.mixerFailure15, "mixerFailure15");
+    log.watch(mixer.mixerFailure16, "mixerFailure16");
+}
 
-// The interface, its handler and the queue between them, over a captured send path; no threads.
-struct MixerArea {
-    explicit MixerArea(int ownOriginatorId = 1, bool connected = true) : link(connected) {
+struct MixerArea : areatest::AreaFixture<vlx::MixerInterface, vlx::MixerHandler> {
+    explicit MixerArea(int ownOriginatorId = 1, bool connected = true) : AreaFixture(connected) {
         link.currentPresetModel.clientId = ownOriginatorId;
+        watchMixerSignals(log, interface);
     }
-
-    // Runs every queued task, as the worker would one per turn.
-    void runTasks() {
-        vlx::Task task;
-        while (queue.tryDequeue(task))
-            task();
-    }
-    void receive(const MixerMessage& message) { handler.handleMessage(message); }
-    std::vector<Envelope> sent() { return link.takeSent(); }
-
-    areatest::HandlerLink link;
-    vlx::TaskQueue queue{15};
-    vlx::MixerInterface mixer{&handler, &queue};
-    vlx::MixerHandler handler{link.comm, mixer, link.modelRefs};
-    MixerEvents events{mixer};
 };
 
 // A ChannelDisplayStateChanged of one record.
@@ -196,15 +178,9 @@ TEST(MixerArea, EveryRequestSendsOneEnvelopeWithItsMemberAndFields) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MixerArea area;
-        c.call(area.mixer);
-        EXPECT_TRUE(area.sent().empty()) << "sent before the worker ran the task";
-        area.runTasks();
-        const std::vector<Envelope> sent = area.sent();
-        ASSERT_EQ(sent.size(), 1u);
-        EXPECT_EQ(sent[0].batchstatus(), 0);
-        ASSERT_TRUE(sent[0].has_mixermessage());
-        EXPECT_EQ(static_cast<int>(sent[0].mixermessage().type_case()), c.member);
-        EXPECT_EQ(sent[0].mixermessage().ShortDebugString(), c.body);
+        const MixerMessage sent = area.requestSent(c.call);
+        EXPECT_EQ(static_cast<int>(sent.type_case()), c.member);
+        EXPECT_EQ(sent.ShortDebugString(), c.body);
     }
 }
 
@@ -281,7 +257,7 @@ TEST(MixerArea, DeviceMessagesRaiseTheirSignals) {
         MixerMessage message;
         c.fill(message);
         area.receive(message);
-        EXPECT_EQ(area.events.take(), c.expected);
+        EXPECT_EQ(area.log.take(), c.expected);
         EXPECT_TRUE(area.sent().empty());
     }
 }
@@ -314,8 +290,8 @@ TEST(MixerArea, ErrorCodesRaiseTheirFailureSignalsAndOtherCodesNothing) {
         message.mutable_mixererror()->set_error(code);
         area.receive(message);
         const auto signal = signals.find(code);
-        EXPECT_EQ(area.events.take(), signal == signals.end() ? std::vector<std::string>{}
-                                                              : std::vector<std::string>{signal->second + "()"});
+        EXPECT_EQ(area.log.take(), signal == signals.end() ? std::vector<std::string>{}
+                                                           : std::vector<std::string>{signal->second + "()"});
     }
 }
 
@@ -362,7 +338,7 @@ TEST(MixerArea, AssumedStatesDependOnTheStepAndTheOwnOriginatorId) {
             MixerArea area(ownId);
             c.step(area.handler);
             const bool announced = ownId == 1 ? c.announcedFor1 : ownId == 3 ? c.announcedFor3 : false;
-            EXPECT_EQ(area.events.take().size(), announced ? 1u : 0u);
+            EXPECT_EQ(area.log.take().size(), announced ? 1u : 0u);
             EXPECT_EQ(area.handler.pendingChannelStateCount() + area.handler.pendingGlobalEqCount(),
                       announced ? 1u : 0u);
             EXPECT_TRUE(c.recorded(area.handler));
@@ -374,25 +350,25 @@ TEST(MixerArea, AssumedStatesDependOnTheStepAndTheOwnOriginatorId) {
 TEST(MixerArea, OwnFaderEchoIsDroppedOnceAndOtherReportsPass) {
     MixerArea area;
     area.handler.setChannelFaderLevel(channel(2), 0.3f);
-    EXPECT_EQ(area.events.take(), std::vector<std::string>{stateLine(2, 0.3f)});
+    EXPECT_EQ(area.log.take(), std::vector<std::string>{stateLine(2, 0.3f)});
 
     // Another client's report of the same state, or this client's report of another level.
     area.receive(stateReport(2, 2, 0.3f));
     area.receive(stateReport(1, 2, 0.31f));
-    EXPECT_EQ(area.events.take(), (std::vector<std::string>{stateLine(2, 0.3f), stateLine(2, 0.31f)}));
+    EXPECT_EQ(area.log.take(), (std::vector<std::string>{stateLine(2, 0.3f), stateLine(2, 0.31f)}));
     EXPECT_EQ(area.handler.pendingChannelStateCount(), 1u);
 
     // The echo differs only in globalEqActive, which the device reports on its own: still ours.
     area.handler.setChannelFaderLevel(channel(2), 0.3f);
-    area.events.take();
+    area.log.take();
     area.receive(stateReport(1, 2, 0.3f, false, true));
     area.receive(stateReport(1, 2, 0.3f));
-    EXPECT_TRUE(area.events.take().empty());
+    EXPECT_TRUE(area.log.take().empty());
     EXPECT_EQ(area.handler.pendingChannelStateCount(), 0u);
 
     // Nothing pending any more: the same report is applied.
     area.receive(stateReport(1, 2, 0.3f));
-    EXPECT_EQ(area.events.take(), std::vector<std::string>{stateLine(2, 0.3f)});
+    EXPECT_EQ(area.log.take(), std::vector<std::string>{stateLine(2, 0.3f)});
 }
 
 TEST(MixerArea, FaderOfALinkedChannelMovesEveryLinkedChannelInChannelOrder) {
@@ -400,10 +376,10 @@ TEST(MixerArea, FaderOfALinkedChannelMovesEveryLinkedChannelInChannelOrder) {
     for (std::uint32_t id : {0u, 1u, 3u})
         area.receive(stateReport(0, id, 0.1f, true));
     area.receive(stateReport(0, 2, 0.1f, false));
-    area.events.take();
+    area.log.take();
 
     area.handler.setChannelFaderLevel(channel(1), 0.7f);
-    EXPECT_EQ(area.events.take(),
+    EXPECT_EQ(area.log.take(),
               (std::vector<std::string>{stateLine(1, 0.7f, true), stateLine(0, 0.7f, true), stateLine(3, 0.7f, true)}));
     EXPECT_EQ(area.handler.pendingChannelStateCount(), 3u);
     const std::vector<Envelope> sent = area.sent();
@@ -417,34 +393,34 @@ TEST(MixerArea, FaderOfALinkedChannelMovesEveryLinkedChannelInChannelOrder) {
             stateReport(1, id, 0.7f, true).channeldisplaystatechanged().record(0);
     }
     area.receive(echo);
-    EXPECT_TRUE(area.events.take().empty());
+    EXPECT_TRUE(area.log.take().empty());
     EXPECT_EQ(area.handler.pendingChannelStateCount(), 0u);
 
     // An unlinked channel moves alone.
     area.handler.setChannelFaderLevel(channel(2), 0.2f);
-    EXPECT_EQ(area.events.take(), std::vector<std::string>{stateLine(2, 0.2f)});
+    EXPECT_EQ(area.log.take(), std::vector<std::string>{stateLine(2, 0.2f)});
 }
 
 TEST(MixerArea, GlobalEqShowsAtOnceAndItsEchoIsDropped) {
     MixerArea area;
     area.handler.setGlobalEqBandLevel(BVSGlobalEQBands::_125Hz, 0.3f);
-    EXPECT_EQ(area.events.take(), std::vector<std::string>{"globalEqDisplayInfoChanged({2:0.3}, 0)"});
+    EXPECT_EQ(area.log.take(), std::vector<std::string>{"globalEqDisplayInfoChanged({2:0.3}, 0)"});
 
     // Another client's identical report is shown, completed to ten bands.
     area.receive(eqReport(2, {{2, 0.3f}}, 0.0f));
-    EXPECT_EQ(area.events.take(),
+    EXPECT_EQ(area.log.take(),
               std::vector<std::string>{"globalEqDisplayInfoChanged({0:0, 1:0, 2:0.3, 3:0, 4:0, 5:0, 6:0, 7:0, 8:0, "
                                        "9:0}, 0)"});
     EXPECT_EQ(area.handler.globalEq().bandLevels.size(), 10u);
 
     // Now the handler's EQ has ten bands; the next change is assumed on top of them.
     area.handler.setGlobalEqOverallGain(0.5f);
-    area.events.take();
+    area.log.take();
     EXPECT_EQ(area.handler.pendingGlobalEqCount(), 2u);
     area.receive(eqReport(1, {{2, 0.3f}}, 0.0f)); // the first request's echo
     area.receive(
         eqReport(1, {{0, 0}, {1, 0}, {2, 0.3f}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 0}}, 0.5f));
-    EXPECT_TRUE(area.events.take().empty());
+    EXPECT_TRUE(area.log.take().empty());
     EXPECT_EQ(area.handler.pendingGlobalEqCount(), 0u);
     EXPECT_EQ(area.handler.globalEq().overallGain, 0.5f);
 }
@@ -453,7 +429,7 @@ TEST(MixerArea, RefusedSendKeepsTheLocalChangeAndItsPendingEcho) {
     MixerArea area(1, /*connected=*/false);
     EXPECT_FALSE(area.handler.setChannelFaderLevel(channel(0), 0.9f));
     EXPECT_TRUE(area.sent().empty());
-    EXPECT_EQ(area.events.take(), std::vector<std::string>{stateLine(0, 0.9f)});
+    EXPECT_EQ(area.log.take(), std::vector<std::string>{stateLine(0, 0.9f)});
     EXPECT_EQ(area.handler.channel(0).faderLevel, 0.9f);
     EXPECT_EQ(area.handler.pendingChannelStateCount(), 1u);
 }
@@ -466,7 +442,7 @@ TEST(MixerArea, ChannelIdsBeyondTheSixChannelsTouchNoRecord) {
     const std::vector<Envelope> sent = area.sent();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].mixermessage().ShortDebugString(), "setChannelFaderLevel { idEnum: 6 level: 0.5 }");
-    EXPECT_TRUE(area.events.take().empty());
+    EXPECT_TRUE(area.log.take().empty());
     EXPECT_EQ(area.handler.pendingChannelStateCount(), 0u);
 
     // A report naming channel 6 is dropped; the valid record beside it is applied.
@@ -477,7 +453,7 @@ TEST(MixerArea, ChannelIdsBeyondTheSixChannelsTouchNoRecord) {
     valid->set_idenum(5);
     valid->set_faderlevel(0.25f);
     area.receive(message);
-    EXPECT_EQ(area.events.take(), std::vector<std::string>{stateLine(5, 0.25f)});
+    EXPECT_EQ(area.log.take(), std::vector<std::string>{stateLine(5, 0.25f)});
     for (std::size_t index = 0; index < vlx::MixerHandler::kChannelCount; ++index) {
         EXPECT_EQ(static_cast<std::size_t>(area.handler.channel(index).id), index);
         EXPECT_EQ(area.handler.channel(index).faderLevel, index == 5 ? 0.25f : 0.0f) << "channel " << index;
@@ -493,7 +469,7 @@ TEST(MixerArea, PendingEchoesAreBoundedOldestFirst) {
         area.handler.setChannelFaderLevel(channel(0), level(i));
         area.handler.setGlobalEqOverallGain(level(i));
     }
-    area.events.take();
+    area.log.take();
     area.sent();
     EXPECT_EQ(area.handler.pendingChannelStateCount(), kLimit);
     EXPECT_EQ(area.handler.pendingGlobalEqCount(), kLimit);
@@ -501,15 +477,16 @@ TEST(MixerArea, PendingEchoesAreBoundedOldestFirst) {
     // The oldest echo was forgotten and so is shown; the newest is still recognised.
     area.receive(stateReport(1, 0, level(0)));
     area.receive(stateReport(1, 0, level(kLimit + 9)));
-    EXPECT_EQ(area.events.take(), std::vector<std::string>{stateLine(0, level(0))});
+    EXPECT_EQ(area.log.take(), std::vector<std::string>{stateLine(0, level(0))});
     area.receive(eqReport(1, {}, level(kLimit + 9)));
-    EXPECT_TRUE(area.events.take().empty());
+    EXPECT_TRUE(area.log.take().empty());
 }
 
 TEST(MixerArea, CoreCarriesRequestsAndReportsOverThePipes) {
     areatest::PipeCore link;
     link.connect();
-    MixerEvents events(link.core->mixerInterface);
+    areatest::EventLog events;
+    watchMixerSignals(events, link.core->mixerInterface);
 
     link.core->mixerInterface.setChannelFaderLevel(channel(1), 0.5f);
     link.core->mixerInterface.requestAllChannelsDisplayState();

@@ -217,8 +217,6 @@ struct PresetDataArea : presettest::PresetHandlerOverModel {
         events.watch(presets.presetError28, "presetError28");
     }
 
-    void receive(const PresetMessage& message) { handler.handleMessage(message); }
-
     // The names of the signals raised since the last call.
     Lines signalNames() {
         Lines names;
@@ -240,7 +238,7 @@ struct PresetDataArea : presettest::PresetHandlerOverModel {
                " midi " + vlx::toText(model.onLoadMidiMsgAssignments);
     }
 
-    areatest::EventLog events;
+    areatest::EventLog& events = log;
 };
 
 const std::string kPresetState =

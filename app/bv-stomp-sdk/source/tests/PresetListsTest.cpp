@@ -47,7 +47,7 @@ vlx::PresetDisplayData user(std::uint32_t slot) {
     return {"U" + std::to_string(slot), slot, 20 - slot};
 }
 
-struct PresetListArea {
+struct PresetListArea : areatest::AreaFixture<vlx::PresetInterface, vlx::PresetHandler> {
     PresetListArea() {
         events.watch(presets.userPresetListUpdate, "userPresetListUpdate");
         events.watch(presets.factoryPresetListUpdate, "factoryPresetListUpdate");
@@ -75,14 +75,9 @@ struct PresetListArea {
         }
     }
 
-    void receive(const PresetMessage& message) { handler.handleMessage(message); }
-
-    areatest::HandlerLink link;
+    vlx::PresetInterface& presets = interface;
     vlx::PresetLists& lists = link.presetLists;
-    vlx::TaskQueue queue{15};
-    vlx::PresetInterface presets{&handler, &queue, &link.modelRefs};
-    vlx::PresetHandler handler{link.comm, link.translator, presets, link.modelRefs};
-    areatest::EventLog events;
+    areatest::EventLog& events = log;
 };
 
 PresetMessage presetListResponse(std::uint32_t listEnum, const std::vector<std::string>& names) {

@@ -40,85 +40,70 @@ bool isFree(std::mutex& mutex) {
         .get();
 }
 
-// Records the signals of the request steps as "name(...)" lines. A line raised while the
-// current-preset model's mutex was held ends in " under the model lock".
-struct PresetEvents : areatest::EventLog {
-    PresetEvents(vlx::PresetInterface& preset, vlx::CurrentPresetModel& model) : model(model) {
-        connections.emplace_back(
-            preset.activeDisplayParametersChanged.connect([this](const std::vector<vlx::DisplayParameterData>& list) {
-                std::string text;
-                for (const auto& entry : list) {
-                    text += (text.empty() ? "" : ", ") + areatest::toText(entry.groupId) + "/" + entry.nodeId + "/" +
-                            entry.parameterId;
-                }
-                record("activeDisplayParametersChanged([" + text + "])");
-            }));
-        connections.emplace_back(preset.signalChainUpdated.connect([this](const vlx::SignalChain&, bool sceneLoaded) {
-            record("signalChainUpdated(" + areatest::toText(sceneLoaded) + ")");
-        }));
-        connections.emplace_back(
-            preset.expPedalAssignmentsUpdated.connect([this](const vlx::ExpPedalAssignments& assignments) {
-                record("expPedalAssignmentsUpdated(exp1: " +
-                       std::to_string(assignments.getFunctionCount(vlx::ExpPedalType::Exp1)) + ")");
-            }));
-        connections.emplace_back(
-            preset.footswitchAssignmentsChanged.connect([this](const vlx::FootswitchAssignments& assignments) {
-                std::size_t count = 0;
-                for (const auto& list : assignments.getAssignments()) {
-                    count += list.size();
-                }
-                record("footswitchAssignmentsChanged(" + std::to_string(count) + " functions)");
-            }));
-        connections.emplace_back(
-            preset.onLoadMidiMsgAssignmentsUpdated.connect([this](const vlx::OnLoadMidiMsgAssignments& assignments) {
-                std::string text;
-                for (const auto& message : assignments.messages()) {
-                    text += (text.empty() ? "" : ", ") + std::string("ch") + std::to_string(message.channel);
-                }
-                record("onLoadMidiMsgAssignmentsUpdated([" + text + "])");
-            }));
-        connections.emplace_back(preset.productProfileReceived.connect([this](const vlx::ProductProfile& profile) {
-            std::string text;
-            for (const auto& category : profile.effectCategories) {
-                text += (text.empty() ? "" : ", ") + category.categoryName;
-            }
-            record("productProfileReceived([" + text + "])");
-        }));
-        connections.emplace_back(preset.presetLevelChanged.connect(
-            [this](float level) { record("presetLevelChanged(" + areatest::toText(level) + ")"); }));
-    }
-
-    void record(std::string line) {
+// Records the signals of the request steps into `log` as "name(...)" lines. A line raised while
+// the current-preset model's mutex was held ends in " under the model lock".
+void watchRequestSignals(areatest::EventLog& log, vlx::PresetInterface& preset, vlx::CurrentPresetModel& model) {
+    const auto record = [&log, &model](std::string line) {
         if (!isFree(model.mutex)) {
             line += " under the model lock";
         }
-        events.push_back(std::move(line));
-    }
-
-    vlx::CurrentPresetModel& model;
-};
-
-// The interface, its handler and the queue between them over a captured send path. The
-// handler translates with `translator` when one is given, else with the link's empty one.
-struct PresetArea {
-    explicit PresetArea(bool connected = true, CddAcdTranslator* translator = nullptr)
-        : link(connected), handler(link.comm, translator ? *translator : link.translator, preset, link.modelRefs) {}
-
-    // Runs every queued task, as the worker would one per turn.
-    void runTasks() {
-        vlx::Task task;
-        while (queue.tryDequeue(task)) {
-            task();
+        log.events.push_back(std::move(line));
+    };
+    log.connections.emplace_back(
+        preset.activeDisplayParametersChanged.connect([record](const std::vector<vlx::DisplayParameterData>& list) {
+            std::string text;
+            for (const auto& entry : list) {
+                text += (text.empty() ? "" : ", ") + areatest::toText(entry.groupId) + "/" + entry.nodeId + "/" +
+                        entry.parameterId;
+            }
+            record("activeDisplayParametersChanged([" + text + "])");
+        }));
+    log.connections.emplace_back(preset.signalChainUpdated.connect([record](const vlx::SignalChain&, bool sceneLoaded) {
+        record("signalChainUpdated(" + areatest::toText(sceneLoaded) + ")");
+    }));
+    log.connections.emplace_back(
+        preset.expPedalAssignmentsUpdated.connect([record](const vlx::ExpPedalAssignments& assignments) {
+            record("expPedalAssignmentsUpdated(exp1: " +
+                   std::to_string(assignments.getFunctionCount(vlx::ExpPedalType::Exp1)) + ")");
+        }));
+    log.connections.emplace_back(
+        preset.footswitchAssignmentsChanged.connect([record](const vlx::FootswitchAssignments& assignments) {
+            std::size_t count = 0;
+            for (const auto& list : assignments.getAssignments()) {
+                count += list.size();
+            }
+            record("footswitchAssignmentsChanged(" + std::to_string(count) + " functions)");
+        }));
+    log.connections.emplace_back(
+        preset.onLoadMidiMsgAssignmentsUpdated.connect([record](const vlx::OnLoadMidiMsgAssignments& assignments) {
+            std::string text;
+            for (const auto& message : assignments.messages()) {
+                text += (text.empty() ? "" : ", ") + std::string("ch") + std::to_string(message.channel);
+            }
+            record("onLoadMidiMsgAssignmentsUpdated([" + text + "])");
+        }));
+    log.connections.emplace_back(preset.productProfileReceived.connect([record](const vlx::ProductProfile& profile) {
+        std::string text;
+        for (const auto& category : profile.effectCategories) {
+            text += (text.empty() ? "" : ", ") + category.categoryName;
         }
+        record("productProfileReceived([" + text + "])");
+    }));
+    log.connections.emplace_back(preset.presetLevelChanged.connect(
+        [record](float level) { record("presetLevelChanged(" + areatest::toText(level) + ")"); }));
+}
+
+struct PresetArea : areatest::AreaFixture<vlx::PresetInterface, vlx::PresetHandler> {
+    // The handler translates with `translator` when one is given, else with the link's empty one.
+    explicit PresetArea(bool connected = true, CddAcdTranslator* translator = nullptr)
+        : AreaFixture(connected, translator) {
+        watchRequestSignals(log, preset, link.currentPresetModel);
     }
-    std::vector<Envelope> sent() { return link.takeSent(); }
+
     vlx::CurrentPresetModel& model() { return link.currentPresetModel; }
 
-    areatest::HandlerLink link;
-    vlx::TaskQueue queue{15};
-    vlx::PresetInterface preset{&handler, &queue, &link.modelRefs};
-    vlx::PresetHandler handler;
-    PresetEvents events{preset, link.currentPresetModel};
+    vlx::PresetInterface& preset = interface;
+    areatest::EventLog& events = log;
 };
 
 // The compressed preset text of a message, or null when it carries none.

@@ -5,8 +5,9 @@
 // DescribedModel: a current-preset model whose translator knows the built-in models and, as the
 // core object's does, the reserved split and mix nodes and the FX-loop blocks.
 //
-// PresetHandlerOverModel: a preset handler and interface over a DescribedModel, sending over an
-// areatest::HandlerLink. The interface queues its requests on `queue`; the test runs them itself.
+// PresetHandlerOverModel: the preset area's fixture (areatest::AreaFixture) over a
+// DescribedModel: its handler translates with the model's translator and it and the interface
+// see `model` as the current preset.
 
 #include <cstring>
 #include <string>
@@ -24,7 +25,6 @@
 #include "source/Models/CurrentPresetModel.h"
 #include "source/Shared/BuiltInModels.h"
 #include "source/Shared/ModelRefs.h"
-#include "source/Shared/TaskQueue.h"
 
 namespace presettest {
 
@@ -82,12 +82,10 @@ struct DescribedModel {
     vlx::CurrentPresetModel model{translator};
 };
 
-struct PresetHandlerOverModel : DescribedModel {
-    areatest::HandlerLink link;
-    vlx::ModelRefs refs{&link.presetLists, &model, &link.startTime};
-    vlx::TaskQueue queue{15};
-    vlx::PresetInterface presets{&handler, &queue, &refs};
-    vlx::PresetHandler handler{link.comm, translator, presets, refs};
+struct PresetHandlerOverModel : DescribedModel, areatest::AreaFixture<vlx::PresetInterface, vlx::PresetHandler> {
+    PresetHandlerOverModel() : AreaFixture(/*connected=*/true, &translator, &model) {}
+
+    vlx::PresetInterface& presets = interface;
 };
 
 } // namespace presettest

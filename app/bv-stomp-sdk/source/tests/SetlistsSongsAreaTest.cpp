@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <google/protobuf/text_format.h>
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,7 +14,6 @@
 #include "source/Handlers/SongsHandler.h"
 #include "source/Interfaces/SetlistsInterface.h"
 #include "source/Interfaces/SongsInterface.h"
-#include "source/Shared/TaskQueue.h"
 
 namespace vlx {
 // EventLog texts of the list entries.
@@ -65,7 +62,7 @@ namespace {
 using areatest::Envelope;
 using Strings = std::vector<std::string>;
 
-struct SetlistsArea {
+struct SetlistsArea : areatest::AreaFixture<vlx::SetlistsInterface, vlx::SetlistsHandler> {
     SetlistsArea() {
 #define WATCH(name) log.watch(interface.name, #name)
         WATCH(setlistListReceived);
@@ -87,33 +84,9 @@ struct SetlistsArea {
         WATCH(removeSetlistSongFailed);
 #undef WATCH
     }
-    void runTasks() {
-        vlx::Task task;
-        while (queue.tryDequeue(task))
-            task();
-    }
-    Strings sentTexts() {
-        Strings texts;
-        for (const Envelope& envelope : link.takeSent()) {
-            EXPECT_EQ(envelope.type_case(), Envelope::kSetlistMessage);
-            texts.push_back(envelope.setlistmessage().ShortDebugString());
-        }
-        return texts;
-    }
-    void receive(const std::string& text) {
-        SetlistMessage message;
-        ASSERT_TRUE(google::protobuf::TextFormat::ParseFromString(text, &message)) << text;
-        handler.handleMessage(message);
-    }
-
-    areatest::HandlerLink link;
-    vlx::TaskQueue queue{15};
-    vlx::SetlistsInterface interface{&handler, &queue};
-    vlx::SetlistsHandler handler{link.comm, interface, link.modelRefs};
-    areatest::EventLog log;
 };
 
-struct SongsArea {
+struct SongsArea : areatest::AreaFixture<vlx::SongsInterface, vlx::SongsHandler> {
     SongsArea() {
 #define WATCH(name) log.watch(interface.name, #name)
         WATCH(songListReceived);
@@ -146,30 +119,6 @@ struct SongsArea {
         WATCH(songError14);
 #undef WATCH
     }
-    void runTasks() {
-        vlx::Task task;
-        while (queue.tryDequeue(task))
-            task();
-    }
-    Strings sentTexts() {
-        Strings texts;
-        for (const Envelope& envelope : link.takeSent()) {
-            EXPECT_EQ(envelope.type_case(), Envelope::kSongMessage);
-            texts.push_back(envelope.songmessage().ShortDebugString());
-        }
-        return texts;
-    }
-    void receive(const std::string& text) {
-        SongMessage message;
-        ASSERT_TRUE(google::protobuf::TextFormat::ParseFromString(text, &message)) << text;
-        handler.handleMessage(message);
-    }
-
-    areatest::HandlerLink link;
-    vlx::TaskQueue queue{15};
-    vlx::SongsInterface interface{&handler, &queue};
-    vlx::SongsHandler handler{link.comm, interface, link.modelRefs};
-    areatest::EventLog log;
 };
 
 template <typename Interface> struct RequestCase {

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <google/protobuf/text_format.h>
-
 #include <chrono>
 #include <functional>
 #include <string>
@@ -14,7 +12,6 @@
 #include "SettingsMessage.pb.h"
 #include "source/Handlers/SettingsHandler.h"
 #include "source/Interfaces/SettingsInterface.h"
-#include "source/Shared/TaskQueue.h"
 
 namespace {
 
@@ -23,7 +20,7 @@ using areatest::Envelope;
 using Strings = std::vector<std::string>;
 namespace gs = vlx::GlobalSettings;
 
-struct SettingsArea {
+struct SettingsArea : areatest::AreaFixture<vlx::SettingsInterface, vlx::SettingsHandler> {
     SettingsArea() {
 #define WATCH(name) log.watch(interface.name, #name)
         WATCH(systemFirmwareVersionReceived);
@@ -151,40 +148,9 @@ struct SettingsArea {
 #undef WATCH
     }
 
-    // Runs the queued interface tasks, as the worker would.
-    void runTasks() {
-        vlx::Task task;
-        while (queue.tryDequeue(task))
-            task();
-    }
-
-    // The settings messages sent since the last call, in their one-line text form.
-    Strings sentTexts() {
-        Strings texts;
-        for (const Envelope& envelope : link.takeSent()) {
-            EXPECT_EQ(envelope.type_case(), Envelope::kSettingsMessage);
-            EXPECT_EQ(envelope.batchstatus(), 0);
-            texts.push_back(envelope.settingsmessage().ShortDebugString());
-        }
-        return texts;
-    }
-
-    // Hands the device's message, given in text form, to the handler.
-    void receive(const std::string& text) {
-        SettingsMessage message;
-        ASSERT_TRUE(google::protobuf::TextFormat::ParseFromString(text, &message)) << text;
-        handler.handleMessage(message);
-    }
-
     int& ownId() {
         return link.currentPresetModel.clientId;
     }
-
-    areatest::HandlerLink link;
-    vlx::TaskQueue queue{15};
-    vlx::SettingsInterface interface { &handler, &queue };
-    vlx::SettingsHandler handler{link.comm, interface, link.modelRefs, link.clock};
-    areatest::EventLog log;
 };
 
 struct RequestCase {

@@ -17,33 +17,20 @@
 #include "VelmarMessageBVS.pb.h"
 #include "source/Handlers/TunerHandler.h"
 #include "source/Interfaces/TunerInterface.h"
-#include "source/Shared/TaskQueue.h"
 
 namespace {
 
 using areatest::Envelope;
 
-struct TunerArea {
+struct TunerArea : areatest::AreaFixture<vlx::TunerInterface, vlx::TunerHandler> {
     TunerArea() {
-        events.watch(tuner.tunerActiveChanged, "tunerActiveChanged");
-        events.watch(tuner.tunerNoteStatusUpdated, "tunerNoteStatusUpdated");
-        events.watch(tuner.tunerInputsChanged, "tunerInputsChanged");
-        events.watch(tuner.tunerMutedChanged, "tunerMutedChanged");
-        events.watch(tuner.tunerReferenceFrequencySet, "tunerReferenceFrequencySet");
-        events.watch(tuner.updateTunerDisplay, "updateTunerDisplay");
+        log.watch(interface.tunerActiveChanged, "tunerActiveChanged");
+        log.watch(interface.tunerNoteStatusUpdated, "tunerNoteStatusUpdated");
+        log.watch(interface.tunerInputsChanged, "tunerInputsChanged");
+        log.watch(interface.tunerMutedChanged, "tunerMutedChanged");
+        log.watch(interface.tunerReferenceFrequencySet, "tunerReferenceFrequencySet");
+        log.watch(interface.updateTunerDisplay, "updateTunerDisplay");
     }
-
-    void runTasks() {
-        vlx::Task task;
-        while (queue.tryDequeue(task))
-            task();
-    }
-
-    areatest::HandlerLink link;
-    vlx::TaskQueue queue{15};
-    vlx::TunerInterface tuner{&handler, &queue};
-    vlx::TunerHandler handler{link.comm, tuner, link.modelRefs};
-    areatest::EventLog events;
 };
 
 TEST(TunerArea, EveryRequestSendsOneEnvelopeAndRaisesNothingByItself) {
@@ -68,15 +55,10 @@ TEST(TunerArea, EveryRequestSendsOneEnvelopeAndRaisesNothingByItself) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TunerArea area;
-        c.call(area.tuner);
-        EXPECT_TRUE(area.link.takeSent().empty());
-        area.runTasks();
-        const std::vector<Envelope> sent = area.link.takeSent();
-        ASSERT_EQ(sent.size(), 1u);
-        EXPECT_EQ(sent[0].batchstatus(), 0);
-        EXPECT_EQ(static_cast<int>(sent[0].tunermessage().type_case()), c.member);
-        EXPECT_EQ(sent[0].tunermessage().ShortDebugString(), c.body);
-        EXPECT_TRUE(area.events.take().empty());
+        const TunerMessage sent = area.requestSent(c.call);
+        EXPECT_EQ(static_cast<int>(sent.type_case()), c.member);
+        EXPECT_EQ(sent.ShortDebugString(), c.body);
+        EXPECT_TRUE(area.log.take().empty());
     }
 }
 
@@ -121,7 +103,7 @@ TEST(TunerArea, DeviceReportsRaiseTheirSignals) {
         TunerMessage message;
         c.fill(message);
         area.handler.handleMessage(message);
-        EXPECT_EQ(area.events.take(), c.expected);
+        EXPECT_EQ(area.log.take(), c.expected);
     }
 }
 

@@ -98,7 +98,7 @@ std::string aiff16(std::uint16_t channels, const std::vector<std::int16_t>& samp
     return out + body;
 }
 
-struct UserIRArea {
+struct UserIRArea : areatest::AreaFixture<vlx::UserIRInterface, vlx::UserIRHandler> {
     UserIRArea() {
 #define WATCH(name) log.watch(interface.name, #name)
         WATCH(userIRListReceived);
@@ -118,25 +118,13 @@ struct UserIRArea {
     }
     ~UserIRArea() { fs::remove_all(scratchParent); }
 
+    // The queued tasks, then the audio-file imports they started on the import thread.
     void runTasks() {
-        vlx::Task task;
-        while (queue.tryDequeue(task))
-            task();
+        AreaFixture::runTasks();
         handler.waitForImport();
-    }
-    std::vector<Envelope> sent() { return link.takeSent(); }
-    void receive(const std::string& text) {
-        UserIRMessage message;
-        ASSERT_TRUE(google::protobuf::TextFormat::ParseFromString(text, &message)) << text;
-        handler.handleMessage(message);
     }
     bool scratchEmpty() const { return fs::is_empty(scratchParent); }
 
-    areatest::HandlerLink link;
-    vlx::TaskQueue queue{15};
-    vlx::UserIRInterface interface{&handler, &queue};
-    vlx::UserIRHandler handler{link.comm, link.translator, interface, link.modelRefs};
-    areatest::EventLog log;
     fs::path scratchParent;
 };
 

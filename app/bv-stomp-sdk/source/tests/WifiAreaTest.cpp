@@ -16,7 +16,6 @@
 #include "source/Builders/WifiBuilders.h"
 #include "source/Handlers/WifiHandler.h"
 #include "source/Interfaces/WifiInterface.h"
-#include "source/Shared/TaskQueue.h"
 
 namespace {
 
@@ -33,40 +32,29 @@ std::string networkText(const vlx::WifiNetworkInfo& n) {
            toText(n.isConnected) + ", rss " + toText(n.rss) + "}";
 }
 
-struct WifiArea {
+struct WifiArea : areatest::AreaFixture<vlx::WifiInterface, vlx::WifiHandler> {
     WifiArea() {
-        events.watch(wifi.wifiNetworkForgotten, "wifiNetworkForgotten");
-        events.connections.emplace_back(wifi.wifiNetworkListReceived.connect([this](const vlx::WifiNetworkList& list) {
-            std::string line = "wifiNetworkListReceived(";
-            for (std::size_t i = 0; i < list.size(); ++i)
-                line += (i ? ", " : "") + networkText(list[i]);
-            events.events.push_back(line + ")");
-        }));
-        events.connections.emplace_back(wifi.wifiStatusChanged.connect([this](const vlx::WifiStatus& s) {
+        log.watch(interface.wifiNetworkForgotten, "wifiNetworkForgotten");
+        log.connections.emplace_back(
+            interface.wifiNetworkListReceived.connect([this](const vlx::WifiNetworkList& list) {
+                std::string line = "wifiNetworkListReceived(";
+                for (std::size_t i = 0; i < list.size(); ++i)
+                    line += (i ? ", " : "") + networkText(list[i]);
+                log.events.push_back(line + ")");
+            }));
+        log.connections.emplace_back(interface.wifiStatusChanged.connect([this](const vlx::WifiStatus& s) {
             using areatest::toText;
-            events.events.push_back("wifiStatusChanged(enabled " + toText(s.isEnabled) + ", mac " +
-                                    toText(s.macAddress) + ", connected " + toText(s.isConnected) + ", ip " +
-                                    toText(s.ipV4Address) + ", " + toText(s.ssid) + ", " + toText(s.security) + ")");
+            log.events.push_back("wifiStatusChanged(enabled " + toText(s.isEnabled) + ", mac " + toText(s.macAddress) +
+                                 ", connected " + toText(s.isConnected) + ", ip " + toText(s.ipV4Address) + ", " +
+                                 toText(s.ssid) + ", " + toText(s.security) + ")");
         }));
-        events.watch(wifi.enableWifiFailed, "enableWifiFailed");
-        events.watch(wifi.disableWifiFailed, "disableWifiFailed");
-        events.watch(wifi.connectToNetworkFailed, "connectToNetworkFailed");
-        events.watch(wifi.connectToNetworkFailedInvalidKey, "connectToNetworkFailedInvalidKey");
-        events.watch(wifi.disconnectFromNetworkFailed, "disconnectFromNetworkFailed");
-        events.watch(wifi.forgetNetworkFailed, "forgetNetworkFailed");
+        log.watch(interface.enableWifiFailed, "enableWifiFailed");
+        log.watch(interface.disableWifiFailed, "disableWifiFailed");
+        log.watch(interface.connectToNetworkFailed, "connectToNetworkFailed");
+        log.watch(interface.connectToNetworkFailedInvalidKey, "connectToNetworkFailedInvalidKey");
+        log.watch(interface.disconnectFromNetworkFailed, "disconnectFromNetworkFailed");
+        log.watch(interface.forgetNetworkFailed, "forgetNetworkFailed");
     }
-
-    void runTasks() {
-        vlx::Task task;
-        while (queue.tryDequeue(task))
-            task();
-    }
-
-    areatest::HandlerLink link;
-    vlx::TaskQueue queue{15};
-    vlx::WifiInterface wifi{&handler, &queue};
-    vlx::WifiHandler handler{link.comm, wifi, link.modelRefs};
-    areatest::EventLog events;
 };
 
 TEST(WifiArea, EveryRequestSendsOneEnvelopeWithItsMemberAndFields) {
@@ -102,15 +90,10 @@ TEST(WifiArea, EveryRequestSendsOneEnvelopeWithItsMemberAndFields) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WifiArea area;
-        c.call(area.wifi);
-        EXPECT_TRUE(area.link.takeSent().empty());
-        area.runTasks();
-        const std::vector<Envelope> sent = area.link.takeSent();
-        ASSERT_EQ(sent.size(), 1u);
-        EXPECT_EQ(sent[0].batchstatus(), 0);
-        EXPECT_EQ(static_cast<int>(sent[0].wifimessage().type_case()), c.member);
-        EXPECT_EQ(sent[0].wifimessage().ShortDebugString(), c.body);
-        EXPECT_TRUE(area.events.take().empty());
+        const WifiMessage sent = area.requestSent(c.call);
+        EXPECT_EQ(static_cast<int>(sent.type_case()), c.member);
+        EXPECT_EQ(sent.ShortDebugString(), c.body);
+        EXPECT_TRUE(area.log.take().empty());
     }
 }
 
@@ -185,7 +168,7 @@ TEST(WifiArea, DeviceMessagesRaiseTheirSignals) {
         WifiMessage message;
         c.fill(message);
         area.handler.handleMessage(message);
-        EXPECT_EQ(area.events.take(), c.expected);
+        EXPECT_EQ(area.log.take(), c.expected);
     }
 }
 
@@ -205,8 +188,8 @@ TEST(WifiArea, ErrorCodesRaiseTheirFailureSignalsAndOtherCodesNothing) {
         message.mutable_wifierror()->set_error(code);
         area.handler.handleMessage(message);
         const auto signal = signals.find(code);
-        EXPECT_EQ(area.events.take(), signal == signals.end() ? std::vector<std::string>{}
-                                                              : std::vector<std::string>{signal->second + "()"});
+        EXPECT_EQ(area.log.take(), signal == signals.end() ? std::vector<std::string>{}
+                                                           : std::vector<std::string>{signal->second + "()"});
     }
 }
 
