@@ -5,8 +5,10 @@
 // a change in which precision any step rounds to, in an operation order or in a π constant
 // changes them.
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -47,6 +49,11 @@ class Fingerprint {
 public:
     template <typename V> void add(V value) {
         static_assert(std::is_floating_point_v<V>);
+        // A NaN (a design with Q 0) hashes alike whatever its sign and payload: those bits
+        // depend on the instruction sequence the optimiser picks, not on the formula.
+        if (std::isnan(value)) {
+            value = std::numeric_limits<V>::quiet_NaN();
+        }
         unsigned char bytes[sizeof(V)];
         std::memcpy(bytes, &value, sizeof(V));
         for (unsigned char b : bytes) {
@@ -150,27 +157,27 @@ struct GoldenCase {
 
 TEST(BiQuadGolden, EverySectionReproducesItsRecordedBits) {
     const GoldenCase cases[] = {
-        {"BqHpf", fingerprint<BqHpf, float, float, kSetAll>, 0x28b43eec81fcd179ull},
-        {"BqLpf", fingerprint<BqLpf, float, float, kSetAll>, 0xfebf0360de851997ull},
-        {"BqBandPass", fingerprint<BqBandPass, float, float, 0>, 0x30d9d87dd1fea63full},
-        {"BqPeak", fingerprint<BqPeak, float, float, kSetAll | kGainLinear | kSampleRate>, 0xbdbf53192eb2cb08ull},
-        {"BqPeak2", fingerprint<BqPeak2, float, float, kSetAll>, 0xaeaadd8fd15dea04ull},
+        {"BqHpf", fingerprint<BqHpf, float, float, kSetAll>, 0x53c075eb4f75bff9ull},
+        {"BqLpf", fingerprint<BqLpf, float, float, kSetAll>, 0x33cbc262e0b7db97ull},
+        {"BqBandPass", fingerprint<BqBandPass, float, float, 0>, 0x1e8ac8da4ce768bfull},
+        {"BqPeak", fingerprint<BqPeak, float, float, kSetAll | kGainLinear | kSampleRate>, 0x42461944026e1d88ull},
+        {"BqPeak2", fingerprint<BqPeak2, float, float, kSetAll>, 0x29106dbe7e23ab84ull},
         {"BqPeakProportionalQ", fingerprint<BqPeakProportionalQ, float, float, kSetAll | kGainLinear>,
-         0x39401e10637d42f1ull},
-        {"BqHighShelf", fingerprint<BqHighShelf, float, float, kSetAll | kGainLinear>, 0x086f9b4f6e35b3ffull},
-        {"BqLowShelf", fingerprint<BqLowShelf, float, float, kSetAll | kGainLinear>, 0xc23e771af56699b2ull},
+         0x2ccc9bc244508ff1ull},
+        {"BqHighShelf", fingerprint<BqHighShelf, float, float, kSetAll | kGainLinear>, 0x98fa750cf4edb77full},
+        {"BqLowShelf", fingerprint<BqLowShelf, float, float, kSetAll | kGainLinear>, 0x43b6899040834bb2ull},
         {"BqHighShelfSVQ", fingerprint<BqHighShelfSVQ, float, float, kSetAll | kGainLinear | kSetAllDb>,
-         0x8e77c5e376505298ull},
+         0x3d016d8b3ad97f18ull},
         {"BqLowShelfSVQ", fingerprint<BqLowShelfSVQ, float, float, kSetAll | kGainLinear | kSetAllDb>,
-         0x883deba6b1e7a079ull},
+         0x8cf3153cfb40c0f9ull},
         {"BqPeakDouble", fingerprint<BqPeakDouble, double, double, kSetAll | kGainLinear | kSampleRate>,
-         0x67c09b81db2ac455ull},
-        {"BqPeak2Double", fingerprint<BqPeak2Double, double, double, kSetAll>, 0xc684299c15ddf61dull},
+         0x48c457a14ffae155ull},
+        {"BqPeak2Double", fingerprint<BqPeak2Double, double, double, kSetAll>, 0xcbc03e4289e2429dull},
         {"BqPeakProportionalQDouble", fingerprint<BqPeakProportionalQDouble, double, double, kSetAll | kGainLinear>,
-         0xe6b3235a15d20814ull},
+         0x28d3234bb0a25214ull},
         {"BqHighShelfDouble", fingerprint<BqHighShelfDouble, double, float, kSetAll | kGainLinear>,
-         0xeaf609d889350c69ull},
-        {"BqLowShelfDouble", fingerprint<BqLowShelfDouble, double, double, 0>, 0x4f32f8abb05008c6ull},
+         0x3a8f0b82eac33069ull},
+        {"BqLowShelfDouble", fingerprint<BqLowShelfDouble, double, double, 0>, 0x553769adabbd7ec6ull},
     };
     for (const GoldenCase& c : cases) {
         const std::uint64_t got = c.run();
