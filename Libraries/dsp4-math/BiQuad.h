@@ -1,6 +1,9 @@
 #pragma once
 
-// Second-order recursive section (biquad), single precision, direct form II.
+// Second-order recursive section (biquad), direct form II, with its state and coefficients in
+// the precision T: float for the single-precision family, double for sections whose poles sit
+// close to the unit circle (narrow or low-frequency peaks). Samples are float on both sides;
+// the double section widens each input and narrows each result.
 //
 // Coefficients are stored in the order a1, a2, b2, b1, b0 with a0 = 1:
 //   H(z) = (b0 + b1·z^-1 + b2·z^-2) / (1 + a1·z^-1 + a2·z^-2)
@@ -9,26 +12,14 @@
 // Life: construct (with the sample rate, optionally designing), reset, process blocks. A
 // redesign never touches the filter state. One owner thread serialises redesign and
 // processing; process() allocates nothing, takes no lock, logs nothing.
-class BiQuad {
+template <typename T> class BiQuadSection {
 public:
     static constexpr int kNumCoefficients = 5;
 
-    BiQuad() = default;
-    BiQuad(const BiQuad&) = default;
-    BiQuad& operator=(const BiQuad&) = default;
-
-    // Interface slots. The base implementations only warn: a member that does not override
-    // a slot does not support it.
-    virtual void setAllParameters(float gain, float freqHz, float q);
-    virtual void getCoefficients(float out[kNumCoefficients]) const;
-    virtual float getGain() const;
-    virtual float getFreq() const;
-    virtual float getQ() const;
-    virtual ~BiQuad() = default;
-
     // Copies a1, a2, b2, b1, b0 into the active set (sections that compute their own
     // coefficients, such as the tone stack, use this).
-    void setCoefficients(const float in[kNumCoefficients]);
+    void setCoefficients(const T in[kNumCoefficients]);
+    void getCoefficients(T out[kNumCoefficients]) const;
 
     // Zeroes the state; the coefficients stay.
     void reset();
@@ -39,19 +30,50 @@ public:
 
     // One direct-form-II step, for owners that interleave sections sample by sample.
     float processSample(float x) {
-        const float w = x - a1_ * w1_ - a2_ * w2_;
-        const float y = b2_ * w2_ + b1_ * w1_ + b0_ * w;
+        const T w = static_cast<T>(x) - a1_ * w1_ - a2_ * w2_;
+        const T y = b2_ * w2_ + b1_ * w1_ + b0_ * w;
         w2_ = w1_;
         w1_ = w;
-        return y;
+        return static_cast<float>(y);
     }
 
 private:
-    float w1_ = 0.0f; // most recent intermediate value
-    float w2_ = 0.0f; // the one before
-    float a1_ = 0.0f;
-    float a2_ = 0.0f;
-    float b2_ = 0.0f;
-    float b1_ = 0.0f;
-    float b0_ = 0.0f;
+    T w1_ = T(0); // most recent intermediate value
+    T w2_ = T(0); // the one before
+    T a1_ = T(0);
+    T a2_ = T(0);
+    T b2_ = T(0);
+    T b1_ = T(0);
+    T b0_ = T(0);
+};
+
+extern template class BiQuadSection<float>;
+extern template class BiQuadSection<double>;
+
+// The single-precision section. Owners hold the members of the family through this base
+// (the equaliser display, chains of all-passes), hence the virtual destructor; it is also
+// used by value for fixed cascades whose coefficients are set directly.
+class BiQuad : public BiQuadSection<float> {
+public:
+    BiQuad() = default;
+    BiQuad(const BiQuad&) = default;
+    BiQuad& operator=(const BiQuad&) = default;
+    virtual ~BiQuad() = default;
+};
+
+// The double-precision section: no virtual functions, its members are used by value.
+using BiQuadDouble = BiQuadSection<double>;
+
+// A single-precision section designed from (gain, frequency, Q) that reports them back: what
+// the equaliser display and other owners of a mixed set of designed sections read. Sections
+// with other parameters (all-pass, tone stack, amp shelf) are plain BiQuads and offer none
+// of this.
+class DesignedBiQuad : public BiQuad {
+public:
+    // The gain in dB.
+    virtual float getGain() const = 0;
+    // The frequency in Hz, computed back from the stored w0.
+    virtual float getFreq() const = 0;
+    // Q in the form the member's constructor takes it.
+    virtual float getQ() const = 0;
 };

@@ -2,22 +2,15 @@
 
 #include "dsp4-math/BqDesignedSection.h"
 
-// Band-pass section (cookbook, 0 dB at the centre) scaled by a linear gain. It has no
-// setAllParameters of its own: the interface slot only warns.
-class BqBandPass : public BqDesignedSection {
-public:
-    explicit BqBandPass(float sampleRate);
-    // Frequencies at or above half the sample rate are truncated just below it (warning).
-    BqBandPass(float gainDb, float freqHz, float q, float sampleRate);
-
-    float getGain() const override;
-    float getFreq() const override;
-    float getQ() const override;
-
-    void setFreq(float freqHz);
-    void setGain(float gainDb);
-    void setQ(float q);
-
-private:
-    void design();
+namespace bqdesign {
+// Band-pass section (cookbook, 0 dB at the centre) scaled by a linear gain g = 10^(dB/20). It
+// has no setAllParameters.
+struct BandPassShape : ShapeDefaults {
+    static constexpr unsigned kOffers = kOffersNone;
+    template <typename T> static Coefficients<T> design(T gain, T /*gainDb*/, T w0, T q) {
+        return bandPass(gain, w0, q);
+    }
 };
+} // namespace bqdesign
+
+using BqBandPass = BqDesignedSection<bqdesign::BandPassShape, bqdesign::FloatNumerics>;

@@ -2,26 +2,18 @@
 
 #include "dsp4-math/BqDesignedSection.h"
 
+namespace bqdesign {
 // Low shelf (cookbook) parameterised by the shelf slope: the Q handed in is stored as
 // S = Q/4, so Q 4 is the steepest slope without overshoot. Gain stored as A = 10^(dB/40),
 // the shelf plateau being A²; setAllParameters and setGainLinear take A.
-class BqLowShelf : public BqDesignedSection {
-public:
-    explicit BqLowShelf(float sampleRate);
-    // Frequencies at or above half the sample rate are truncated just below it (warning).
-    BqLowShelf(float gainDb, float freqHz, float q, float sampleRate);
-
-    void setAllParameters(float gainFactor, float freqHz, float q) override;
-    void getCoefficients(float out[kNumCoefficients]) const override;
-    float getGain() const override;
-    float getFreq() const override;
-    float getQ() const override;
-
-    void setFreq(float freqHz);
-    void setGain(float gainDb);
-    void setGainLinear(float gainFactor);
-    void setQ(float q);
-
-private:
-    void design();
+struct LowShelfShape : ShapeDefaults {
+    static constexpr Gain kGain = kRootGain;
+    static constexpr bool kSlopeQ = true;
+    static constexpr unsigned kOffers = kOffersSetAll | kOffersGainLinear;
+    template <typename T> static Coefficients<T> design(T a, T /*gainDb*/, T w0, T slope) {
+        return lowShelf(a, w0, shelfBetaFromSlope(a, w0, slope));
+    }
 };
+} // namespace bqdesign
+
+using BqLowShelf = BqDesignedSection<bqdesign::LowShelfShape, bqdesign::FloatNumerics>;

@@ -2,29 +2,19 @@
 
 #include "dsp4-math/BqDesignedSection.h"
 
-// Low shelf (cookbook) parameterised by Q (β = 2·√A·α). Gain stored as A = 10^(dB/40).
+namespace bqdesign {
+// Low shelf (cookbook) parameterised by Q (β = 2·√A·α). Gain stored as A = 10^(dB/40);
+// setAllParameters takes A and uses the frequency as given, setAllParametersDb takes dB.
 // The equaliser display builds these from the user's settings, so the designing
 // constructor and setFreq keep the frequency below sampleRate·0.495.
-class BqLowShelfSVQ : public BqDesignedSection {
-public:
-    explicit BqLowShelfSVQ(float sampleRate);
-    // Frequencies above sampleRate·0.495 are truncated to it (warning).
-    BqLowShelfSVQ(float gainDb, float freqHz, float q, float sampleRate);
-
-    // Takes A; the frequency is used as given.
-    void setAllParameters(float gainFactor, float freqHz, float q) override;
-    void getCoefficients(float out[kNumCoefficients]) const override;
-    float getGain() const override;
-    float getFreq() const override;
-    float getQ() const override;
-
-    // Clamps to sampleRate·0.495 without a message.
-    void setFreq(float freqHz);
-    void setGain(float gainDb);
-    void setGainLinear(float gainFactor);
-    void setQ(float q);
-    void setAllParametersDb(float gainDb, float freqHz, float q);
-
-private:
-    void design();
+struct LowShelfSVQShape : ShapeDefaults {
+    static constexpr Gain kGain = kRootGain;
+    static constexpr Truncation kTruncation = Truncation::Shelf;
+    static constexpr unsigned kOffers = kOffersSetAll | kOffersGainLinear | kOffersSetAllDb;
+    template <typename T> static Coefficients<T> design(T a, T /*gainDb*/, T w0, T q) {
+        return lowShelf(a, w0, shelfBetaFromQ(a, w0, q));
+    }
 };
+} // namespace bqdesign
+
+using BqLowShelfSVQ = BqDesignedSection<bqdesign::LowShelfSVQShape, bqdesign::FloatNumerics>;

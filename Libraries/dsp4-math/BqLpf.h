@@ -2,24 +2,14 @@
 
 #include "dsp4-math/BqDesignedSection.h"
 
+namespace bqdesign {
 // Low-pass section (cookbook design) with its numerator scaled by a linear gain g; the gain is
 // given in dB to the constructor and setGain, and as the factor g to setAllParameters.
-class BqLpf : public BqDesignedSection {
-public:
-    explicit BqLpf(float sampleRate);
-    // Frequencies at or above half the sample rate are truncated just below it (warning).
-    BqLpf(float gainDb, float freqHz, float q, float sampleRate);
-
-    void setAllParameters(float gain, float freqHz, float q) override;
-    void getCoefficients(float out[kNumCoefficients]) const override;
-    float getGain() const override;
-    float getFreq() const override;
-    float getQ() const override;
-
-    void setFreq(float freqHz);
-    void setGain(float gainDb);
-    void setQ(float q);
-
-private:
-    void design();
+struct LowPassShape : ShapeDefaults {
+    template <typename T> static Coefficients<T> design(T gain, T /*gainDb*/, T w0, T q) {
+        return lowPass(gain, w0, q);
+    }
 };
+} // namespace bqdesign
+
+using BqLpf = BqDesignedSection<bqdesign::LowPassShape, bqdesign::FloatNumerics>;

@@ -2,29 +2,17 @@
 
 #include "dsp4-math/BqDesignedSection.h"
 
+namespace bqdesign {
 // Peaking section (cookbook). The gain is stored as A = 10^(dB/40), the section's gain at its
-// centre being A²; setAllParameters and setGainLinear take A itself.
-class BqPeak : public BqDesignedSection {
-public:
-    // Undesigned section at 32 kHz, about 100 Hz, Q 1; outputs silence until a setter runs.
-    BqPeak();
-    explicit BqPeak(float sampleRate);
-    // Frequencies at or above half the sample rate are truncated just below it (warning).
-    BqPeak(float gainDb, float freqHz, float q, float sampleRate);
-
-    void setAllParameters(float gainFactor, float freqHz, float q) override;
-    void getCoefficients(float out[kNumCoefficients]) const override;
-    float getGain() const override;
-    float getFreq() const override;
-    float getQ() const override;
-
-    void setFreq(float freqHz);
-    void setGain(float gainDb);
-    void setGainLinear(float gainFactor);
-    void setQ(float q);
-    // Takes effect with the next setter; no redesign here.
-    void setSampleRate(float sampleRate);
-
-private:
-    void design();
+// centre being A²; setAllParameters and setGainLinear take A itself. It alone (with its double
+// twin) has a parameterless constructor and setSampleRate.
+struct PeakShape : ShapeDefaults {
+    static constexpr Gain kGain = kRootGain;
+    static constexpr unsigned kOffers = kOffersSetAll | kOffersGainLinear | kOffersSampleRate;
+    template <typename T> static Coefficients<T> design(T a, T /*gainDb*/, T w0, T q) { return peak(a, w0, q); }
 };
+} // namespace bqdesign
+
+// Frequencies at or above half the sample rate given to the designing constructor are
+// truncated just below it (warning).
+using BqPeak = BqDesignedSection<bqdesign::PeakShape, bqdesign::FloatNumerics>;

@@ -2,28 +2,20 @@
 
 #include "dsp4-math/BqDesignedSection.h"
 
+namespace bqdesign {
 // Peaking section whose bandwidth widens as its gain approaches 0 dB (the Q used is
 // Q·√(1 - 1/p²), p = 10^max(|dB|/40, 0.01)), as analogue graphic equalisers behave. The gain
 // is kept both as A = 10^(dB/40), which shapes the response, and in dB, which sets the Q;
 // every setter keeps the two in step.
-class BqPeakProportionalQ : public BqDesignedSection {
-public:
-    explicit BqPeakProportionalQ(float sampleRate);
-    // Frequencies at or above half the sample rate are truncated just below it (warning).
-    BqPeakProportionalQ(float gainDb, float freqHz, float q, float sampleRate);
-
-    void setAllParameters(float gainFactor, float freqHz, float q) override;
-    float getGain() const override;
-    float getFreq() const override;
-    float getQ() const override;
-
-    void setFreq(float freqHz);
-    void setGain(float gainDb);
-    void setGainLinear(float gainFactor);
-    void setQ(float q);
-
-private:
-    void design();
-
-    float gainDb_ = 0.0f;
+struct PeakProportionalQShape : ShapeDefaults {
+    static constexpr Gain kGain = kRootGain;
+    static constexpr bool kTracksGainDb = true;
+    static constexpr unsigned kOffers = kOffersSetAll | kOffersGainLinear;
+    template <typename T> static Coefficients<T> design(T a, T gainDb, T w0, T q) {
+        return peak(a, w0, proportionalQ(gainDb, q));
+    }
 };
+} // namespace bqdesign
+
+// Reads its frequency back with 1/(2π) as a rounded constant.
+using BqPeakProportionalQ = BqDesignedSection<bqdesign::PeakProportionalQShape, bqdesign::FloatNumericsInverseTwoPi>;

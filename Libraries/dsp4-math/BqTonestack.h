@@ -17,7 +17,7 @@ std::array<float, 5> bandSumCoefficients(float gl, float gm, float gh, float f1H
 
 // A biquad tone stack: the sum of low, mid and high bands, its five parameters (three linear
 // band gains, two crossovers in Hz) each gliding with a 3.2 ms smoother and the section
-// redesigned every sample. It keeps BiQuad's interface slots, which only warn.
+// redesigned every sample. It reports no (gain, frequency, Q): it is a plain BiQuad.
 //
 // processBlock/process allocate, lock and log nothing; the constructor logs.
 class BqTonestack : public BiQuad {

@@ -4,6 +4,8 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -60,6 +62,12 @@ struct ResponseCase {
     std::function<Coeffs()> design;
     std::vector<Point> points;
 };
+
+template <typename Section, typename = void>
+struct hasSetAllParameters : std::false_type {};
+template <typename Section>
+struct hasSetAllParameters<Section, std::void_t<decltype(std::declval<Section&>().setAllParameters(1.0f, 1.0f, 1.0f))>>
+    : std::true_type {};
 
 Point near(double freqHz, double db, double tolDb) {
     return {freqHz, db - tolDb, db + tolDb};
@@ -239,7 +247,7 @@ TEST(BiQuadDesign, GettersReportTheDesignParameters) {
         std::function<std::array<double, 3>()> read; // gain dB, freq Hz, Q
         std::array<double, 3> expected;
     };
-    auto read = [](const BiQuad& s) { return std::array<double, 3>{s.getGain(), s.getFreq(), s.getQ()}; };
+    auto read = [](const DesignedBiQuad& s) { return std::array<double, 3>{s.getGain(), s.getFreq(), s.getQ()}; };
     const std::vector<Case> cases = {
         {"BqHpf", [&] { return read(BqHpf(-3, 800, 0.9f, kFs)); }, {-3, 800, 0.9}},
         {"BqLpf", [&] { return read(BqLpf(4, 800, 0.9f, kFs)); }, {4, 800, 0.9}},
@@ -351,15 +359,13 @@ TEST(BiQuadDesign, AllpassShapeAndPhase) {
     EXPECT_NEAR(std::abs(std::arg(filtertest::response(c, 500.0))), filtertest::kPi, 1e-4);
     EXPECT_NEAR(magnitudeDb(c, 3000.0), 0.0, 1e-4);
 
-    // BqAllpass implements none of the interface slots: they answer 0 and change nothing.
-    BiQuad& slot = allpass;
-    slot.setAllParameters(1.0f, 100.0f, 1.0f);
-    float after[5];
-    allpass.getCoefficients(after);
-    EXPECT_EQ(std::vector<float>(c, c + 5), std::vector<float>(after, after + 5));
-    EXPECT_EQ(slot.getGain(), 0.0f);
-    EXPECT_EQ(slot.getFreq(), 0.0f);
-    EXPECT_EQ(slot.getQ(), 0.0f);
+    // BqAllpass offers none of the (gain, frequency, Q) operations of the designed sections:
+    // asking it for them does not compile, rather than answering 0 at run time.
+    static_assert(!std::is_base_of_v<DesignedBiQuad, BqAllpass>);
+    static_assert(!hasSetAllParameters<BqAllpass>::value);
+    static_assert(hasSetAllParameters<BqPeak>::value);
+    static_assert(!hasSetAllParameters<BqBandPass>::value);
+    static_assert(!hasSetAllParameters<BqLowShelfDouble>::value);
 }
 
 // Equal gains at DC and Nyquist make a flat shelf for every gain. Gains a few ulps apart

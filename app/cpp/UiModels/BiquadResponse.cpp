@@ -23,23 +23,23 @@ std::complex<float> ratioOrDegenerate(std::complex<float> numerator, std::comple
 
 } // namespace
 
-std::unique_ptr<BiQuad> makeHighPassBiquad(float freqHz, float q) {
+std::unique_ptr<DesignedBiQuad> makeHighPassBiquad(float freqHz, float q) {
     return std::make_unique<BqHpf>(0.0f, freqHz, q, kResponseSampleRateHz);
 }
 
-std::unique_ptr<BiQuad> makeLowPassBiquad(float freqHz, float q) {
+std::unique_ptr<DesignedBiQuad> makeLowPassBiquad(float freqHz, float q) {
     return std::make_unique<BqLpf>(0.0f, freqHz, q, kResponseSampleRateHz);
 }
 
-std::unique_ptr<BiQuad> makePeakBiquad(float gainDb, float freqHz, float q) {
+std::unique_ptr<DesignedBiQuad> makePeakBiquad(float gainDb, float freqHz, float q) {
     return std::make_unique<BqPeak>(gainDb, freqHz, q, kResponseSampleRateHz);
 }
 
-std::unique_ptr<BiQuad> makeLowShelfBiquad(float gainDb, float freqHz, float q) {
+std::unique_ptr<DesignedBiQuad> makeLowShelfBiquad(float gainDb, float freqHz, float q) {
     return std::make_unique<BqLowShelfSVQ>(gainDb, freqHz, q, kResponseSampleRateHz);
 }
 
-std::unique_ptr<BiQuad> makeHighShelfBiquad(float gainDb, float freqHz, float q) {
+std::unique_ptr<DesignedBiQuad> makeHighShelfBiquad(float gainDb, float freqHz, float q) {
     return std::make_unique<BqHighShelfSVQ>(gainDb, freqHz, q, kResponseSampleRateHz);
 }
 

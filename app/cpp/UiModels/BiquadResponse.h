@@ -4,6 +4,7 @@
 #include <memory>
 
 class BiQuad;
+class DesignedBiQuad;
 
 // Frequency responses for the equaliser and impulse-response curves on screen. The filters are
 // the device's own biquad designs, built only to read their coefficients, at the device's fixed
@@ -15,11 +16,11 @@ constexpr float kResponseSampleRateHz = 44100.0f;
 // stays drawable instead of turning into a NaN.
 constexpr std::complex<float> kDegenerateResponse{-12.0f, 0.0f};
 
-std::unique_ptr<BiQuad> makeHighPassBiquad(float freqHz, float q);
-std::unique_ptr<BiQuad> makeLowPassBiquad(float freqHz, float q);
-std::unique_ptr<BiQuad> makePeakBiquad(float gainDb, float freqHz, float q);
-std::unique_ptr<BiQuad> makeLowShelfBiquad(float gainDb, float freqHz, float q);
-std::unique_ptr<BiQuad> makeHighShelfBiquad(float gainDb, float freqHz, float q);
+std::unique_ptr<DesignedBiQuad> makeHighPassBiquad(float freqHz, float q);
+std::unique_ptr<DesignedBiQuad> makeLowPassBiquad(float freqHz, float q);
+std::unique_ptr<DesignedBiQuad> makePeakBiquad(float gainDb, float freqHz, float q);
+std::unique_ptr<DesignedBiQuad> makeLowShelfBiquad(float gainDb, float freqHz, float q);
+std::unique_ptr<DesignedBiQuad> makeHighShelfBiquad(float gainDb, float freqHz, float q);
 
 // z^-1 = e^(-jω) at freqHz.
 std::complex<float> unitDelayPhasor(float freqHz);

@@ -568,7 +568,7 @@ TEST(BiquadResponseTest, FiltersHaveTheirDesignedGains) {
 }
 
 TEST(BiquadResponseTest, FactoriesKeepTheLibrarysFrequencyLimit) {
-    const std::vector<std::function<std::unique_ptr<BiQuad>()>> makers = {
+    const std::vector<std::function<std::unique_ptr<DesignedBiQuad>()>> makers = {
         [] { return makeHighPassBiquad(30000.0f, 0.7f); },
         [] { return makeLowPassBiquad(kNyquistHz, 0.7f); },
         [] { return makePeakBiquad(3.0f, 25000.0f, 1.0f); },
@@ -576,7 +576,7 @@ TEST(BiquadResponseTest, FactoriesKeepTheLibrarysFrequencyLimit) {
         [] { return makeHighShelfBiquad(3.0f, 25000.0f, 0.7f); },
     };
     for (std::size_t i = 0; i < makers.size(); ++i) {
-        const std::unique_ptr<BiQuad> filter = makers[i]();
+        const std::unique_ptr<DesignedBiQuad> filter = makers[i]();
         EXPECT_LT(filter->getFreq(), kNyquistHz) << i;
         EXPECT_GT(filter->getFreq(), 0.98f * kNyquistHz) << i;
         for (float freqHz : {0.0f, 1000.0f, 20000.0f}) {
