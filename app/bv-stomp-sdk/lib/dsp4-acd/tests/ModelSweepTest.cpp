@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <variant>
 #include <vector>
 
@@ -19,6 +20,7 @@
 
 namespace {
 
+constexpr double kTwoPi = 6.283185307179586;
 constexpr int kBlockSize = 512;
 constexpr float kSampleRate = 44100.0f;
 constexpr int kBlocksPerSetting = 4; // past the 1 ms mutes; the 20 ms bypass fade is under 2 blocks
@@ -47,8 +49,8 @@ public:
         for (int block = 0; block < kBlocksPerSetting; ++block) {
             for (int i = 0; i < kBlockSize; ++i, ++sample) {
                 const double t = static_cast<double>(sample) / kSampleRate;
-                left[i] = kInputPeak * static_cast<float>(std::sin(2.0 * M_PI * 110.0 * t));
-                right[i] = kInputPeak * static_cast<float>(std::sin(2.0 * M_PI * 233.0 * t));
+                left[i] = kInputPeak * static_cast<float>(std::sin(kTwoPi * 110.0 * t));
+                right[i] = kInputPeak * static_cast<float>(std::sin(kTwoPi * 233.0 * t));
             }
             unit.process();
             for (int channel = 0; channel < unit.getNumOutputs(); ++channel) {
@@ -159,9 +161,9 @@ TEST(ModelFamilies, TheTailsOfTheTablesMatchTheBasesThatOwnThem) {
             for (const acd::ControlDefinition& control : model.controls) {
                 ASSERT_TRUE(control.ownedByBase) << control.controlId;
                 IParameter* parameter = unit->getParameter(control.controlId);
-                ASSERT_EQ(parameter->getType().name(),
-                          std::visit([](const auto& v) { return typeid(v).name(); }, control.defaultValue))
-                    << control.controlId;
+                ASSERT_TRUE(std::visit([&](const auto& v) { return parameter->getType() == typeid(v); },
+                                       control.defaultValue))
+                    << control.controlId << " has another value type than its default";
                 EXPECT_TRUE(holdsValue(*parameter, control.defaultValue))
                     << control.controlId << " does not start at " << text(control.defaultValue);
                 for (const std::string& item : control.listItems) {
