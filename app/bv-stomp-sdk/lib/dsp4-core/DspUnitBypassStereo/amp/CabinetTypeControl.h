@@ -12,6 +12,9 @@
 // Called on the thread that owns the unit; `cabinets` runs in the unit's process.
 class CabinetTypeControl {
 public:
+    // What both bases initialise the control with.
+    static constexpr const char* kDefaultCabinet = "57sablin";
+
     // `tag` names the base in the log records ("Cabsim set, %s", "Cabsim init, %s"),
     // `sourcePath` its source file in the error; both must outlive this object (string literals).
     // Selects nothing: the base runs init with its default.

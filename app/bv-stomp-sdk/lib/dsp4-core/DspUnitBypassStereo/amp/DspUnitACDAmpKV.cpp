@@ -12,7 +12,6 @@ namespace {
 
 constexpr const char* kTag = "DspUnitACDAmpKV";
 constexpr float kVolumeTimeConstantSec = 0.01f;
-constexpr const char* kDefaultCabinet = "57sablin";
 constexpr float kLoopReturnLevelDb = 0.5f;
 constexpr int kSendEntry = 2;
 constexpr int kReturnEntry = 1;
@@ -45,7 +44,7 @@ DspUnitACDAmpKV::DspUnitACDAmpKV(std::string unitName, int blockSize, float samp
     addParameter(&gatePresetControl.parameter);
     addParameter(&cabinetType.parameter);
     addParameter(&fxLoopConnected);
-    initCabsimType(kDefaultCabinet);
+    initCabsimType(CabinetTypeControl::kDefaultCabinet);
     initVolume(-80.0f);
     setGatePreset(gatepreset::kDefault);
     initFxLoopConnected(false);

@@ -10,7 +10,6 @@ namespace {
 
 constexpr const char* kTag = "DspUnitACDAmpRW";
 constexpr float kVolumeTimeConstantSec = 0.01f;
-constexpr const char* kDefaultCabinet = "57sablin";
 
 template <typename T> Property<T> bind(DspUnitACDAmpRW* owner, T (DspUnitACDAmpRW::*getter)(),
                                        void (DspUnitACDAmpRW::*setter)(const T&),
@@ -35,7 +34,7 @@ DspUnitACDAmpRW::DspUnitACDAmpRW(std::string unitName, int blockSize, float samp
     addParameter(&volume);
     addParameter(&gatePresetControl.parameter);
     addParameter(&cabinetType.parameter);
-    initCabsimType(kDefaultCabinet);
+    initCabsimType(CabinetTypeControl::kDefaultCabinet);
     initVolume(0.0f);
     setGatePreset(gatepreset::kDefault);
 }
