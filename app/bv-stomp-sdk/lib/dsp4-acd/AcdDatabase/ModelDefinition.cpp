@@ -7,6 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDAmp.h"
+#include "dsp4-core/DspUnitBypassStereo/amp/GatePresetNames.h"
+
 namespace acd {
 
 namespace {
@@ -110,10 +113,12 @@ std::vector<ControlDefinition> bypassStereoControls() {
     });
 }
 
+// The default and the gate's names are the base's own, so a table cannot drift from the unit.
 std::vector<ControlDefinition> ampControls() {
     std::vector<ControlDefinition> controls = ofTheBase({
-        continuous("outputLevel", "OutputLevel", 0, 1, 0.25f),
-        list("gatePreset", "GatePreset", {"off", "low", "mid", "high", "super"}, "off"),
+        continuous("outputLevel", "OutputLevel", 0, 1, DspUnitACDAmp::kDefaultOutputLevel),
+        list("gatePreset", "GatePreset", {gatepreset::kListItems.begin(), gatepreset::kListItems.end()},
+             gatepreset::kDefault),
     });
     for (ControlDefinition& control : bypassStereoControls()) {
         controls.push_back(std::move(control));

@@ -1,16 +1,11 @@
 #include "dsp4-core/DspUnitBypassStereo/DspUnitBypassStereo.h"
 
-#include <cstdint>
-
 #include "dsp4-core/Parameter/ParameterArchive.h"
-#include "dsp4-math/ClipDetector.h"
-#include "dsp4-core/DspUnitBypassStereo/UnitMutes.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
 
 constexpr const char* kTag = "DspUnitBypassStereo";
-constexpr float kMuteTimeConstantSec = 0.001f;
 constexpr float kBypassFadeSec = 0.02f;
 
 template <typename T>
@@ -33,25 +28,16 @@ DspUnitBypassStereo::DspUnitBypassStereo(std::string unitName, int blockSize, fl
       bypassType("bypassType",
                  bind<std::string>(this, &DspUnitBypassStereo::getBypassType, &DspUnitBypassStereo::setBypassType,
                                    &DspUnitBypassStereo::initBypassType)),
-      clipState("clipState", bind<bool>(this, &DspUnitBypassStereo::getClipState, &DspUnitBypassStereo::setClipState,
-                                        &DspUnitBypassStereo::initClipState)),
-      muteInput("muteInput", bind<bool>(this, &DspUnitBypassStereo::getMuteInput, &DspUnitBypassStereo::setMuteInput,
-                                        &DspUnitBypassStereo::initMuteInput)),
-      muteOutput("muteOutput", bind<bool>(this, &DspUnitBypassStereo::getMuteOutput,
-                                          &DspUnitBypassStereo::setMuteOutput, &DspUnitBypassStereo::initMuteOutput)),
-      inputGain(TimeConstantSec{kMuteTimeConstantSec}, sampleRate),
-      outputGain(TimeConstantSec{kMuteTimeConstantSec}, sampleRate), wetLeft(samples(blockSize), 0.0f),
+      bypassMutes(kTag, __FILE__, sampleRate), wetLeft(samples(blockSize), 0.0f),
       wetRight(samples(blockSize), 0.0f), wetGain(samples(blockSize), 0.0f), dryGain(samples(blockSize), 0.0f) {
     setBypassType("Post");
     setBypass(false);
     setGlobalFxBypass(false);
-    setMuteInput(false);
-    setMuteOutput(false);
+    bypassMutes.setMuteInput(false);
+    bypassMutes.setMuteOutput(false);
     addReservedParameter(&bypass);
     addReservedParameter(&bypassType);
-    addReservedParameter(&clipState);
-    addReservedParameter(&muteInput);
-    addReservedParameter(&muteOutput);
+    useMutes(bypassMutes);
 }
 
 void DspUnitBypassStereo::process() {
@@ -62,10 +48,8 @@ void DspUnitBypassStereo::process() {
     const bool fadeIn = !(bypassFlag || globalFxBypassFlag);
     const bool preKill = bypassMode != kPostNoPreKill;
 
+    bypassMutes.applyInputGain(inLeft, inRight, blockSize);
     for (int i = 0; i < blockSize; ++i) {
-        const float g = inputGain.process();
-        inLeft[i] *= g;
-        inRight[i] *= g;
         const float x = bypassRamp.step(fadeIn);
         crossfadeTaper.calc(x, dryGain[i], wetGain[i]);
         wetLeft[i] = preKill ? inLeft[i] * wetGain[i] : inLeft[i];
@@ -88,14 +72,8 @@ void DspUnitBypassStereo::process() {
         }
     }
 
-    for (int i = 0; i < blockSize; ++i) {
-        const float g = outputGain.process();
-        outLeft[i] *= g;
-        outRight[i] *= g;
-    }
-    std::uint8_t clipped = 0;
-    ClipDetector::checkStereoBlock(clipped, outLeft, outRight, blockSize);
-    clipFlag = clipFlag || clipped != 0;
+    bypassMutes.applyOutputGain(outLeft, outRight, blockSize);
+    bypassMutes.detectClip(outLeft, outRight, blockSize);
 }
 
 void DspUnitBypassStereo::setArchive(DspArchive& archive) {
@@ -164,39 +142,4 @@ float DspUnitBypassStereo::getDspUnitCapacitance() {
     const float capacitance = 0.01f;
     vlx::VelmarLogger::log(kTag, "getDspUnitCapacitance: (%f) Default value", static_cast<double>(capacitance));
     return capacitance;
-}
-
-bool DspUnitBypassStereo::getClipState() {
-    return unitmutes::takeClipFlag(clipFlag);
-}
-
-void DspUnitBypassStereo::setClipState(const bool&) {
-    VLX_LOG_WARN("setClipState not implemented");
-}
-void DspUnitBypassStereo::initClipState(const bool&) {
-    VLX_LOG_WARN("initClipState not implemented");
-}
-
-void DspUnitBypassStereo::setMuteInput(const bool& muted) {
-    unitmutes::apply(kTag, "MuteInput", muted, false, muteInputFlag, inputGain);
-}
-
-void DspUnitBypassStereo::initMuteInput(const bool& muted) {
-    unitmutes::apply(kTag, "MuteInput", muted, true, muteInputFlag, inputGain);
-}
-
-bool DspUnitBypassStereo::getMuteInput() {
-    return muteInputFlag;
-}
-
-void DspUnitBypassStereo::setMuteOutput(const bool& muted) {
-    unitmutes::apply(kTag, "MuteOutput", muted, false, muteOutputFlag, outputGain);
-}
-
-void DspUnitBypassStereo::initMuteOutput(const bool& muted) {
-    unitmutes::apply(kTag, "MuteOutput", muted, true, muteOutputFlag, outputGain);
-}
-
-bool DspUnitBypassStereo::getMuteOutput() {
-    return muteOutputFlag;
 }

@@ -12,8 +12,9 @@
 // default electrical load the unit presents.
 //
 // Bypass forms: "Pre" cuts the effect's input but lets its output ring out; "Post" cuts both;
-// "PostNoPreKill" keeps feeding the effect and cuts its output. Its clip and mute parameters
-// replace the stereo base's entries and its process replaces the stereo base's.
+// "PostNoPreKill" keeps feeding the effect and cuts its output. Its process replaces the stereo
+// base's, so it brings its own mutes and clip flag (bypassMutes), whose parameters replace the
+// stereo base's entries; the stereo base's mute and clip functions then reach these.
 class DspUnitBypassStereo : public DspUnitStereo {
 public:
     DspUnitBypassStereo(std::string name, int blockSize, float sampleRate);
@@ -36,16 +37,6 @@ public:
     void setBypassType(const std::string& type);
     void initBypassType(const std::string& type);
 
-    bool getClipState();
-    void setClipState(const bool& value);
-    void initClipState(const bool& value);
-    void setMuteInput(const bool& muted);
-    void initMuteInput(const bool& muted);
-    bool getMuteInput();
-    void setMuteOutput(const bool& muted);
-    void initMuteOutput(const bool& muted);
-    bool getMuteOutput();
-
 protected:
     enum BypassMode { kPre = 0, kPost = 1, kPostNoPreKill = 2 };
 
@@ -59,14 +50,7 @@ protected:
     EqualPowerCrossfadeTaper crossfadeTaper;
     Parameter<bool> bypass;
     Parameter<std::string> bypassType;
-    Parameter<bool> clipState;
-    Parameter<bool> muteInput;
-    Parameter<bool> muteOutput;
-    bool muteInputFlag = false;
-    bool muteOutputFlag = false;
-    bool clipFlag = false;
-    SmoothedValue inputGain;
-    SmoothedValue outputGain;
+    UnitMutes bypassMutes;
     std::vector<float> wetLeft;
     std::vector<float> wetRight;
     std::vector<float> wetGain;

@@ -1,15 +1,8 @@
 #include "dsp4-core/DspUnitBypassStereo/DspUnitStereo.h"
 
-#include <cstdint>
-
-#include "dsp4-math/ClipDetector.h"
-#include "dsp4-core/DspUnitBypassStereo/UnitMutes.h"
-#include "dsp4-utility/VelmarLogger.h"
-
 namespace {
 
 constexpr const char* kTag = "DspUnitStereo";
-constexpr float kMuteTimeConstantSec = 0.001f;
 
 template <typename T>
 Property<T> bind(DspUnitStereo* owner, T (DspUnitStereo::*getter)(), void (DspUnitStereo::*setter)(const T&),
@@ -28,20 +21,12 @@ DspUnitStereo::DspUnitStereo(std::string unitName, int blockSize, float sampleRa
                                      &DspUnitStereo::initTapTimeBPMSeamless)),
       tapTime("tapTime",
               bind<float>(this, &DspUnitStereo::getTapTime, &DspUnitStereo::setTapTime, &DspUnitStereo::initTapTime)),
-      blockSize(blockSize),
-      clipState("clipState", bind<bool>(this, &DspUnitStereo::getClipState, &DspUnitStereo::setClipState,
-                                        &DspUnitStereo::initClipState)),
-      muteInput("muteInput", bind<bool>(this, &DspUnitStereo::getMuteInput, &DspUnitStereo::setMuteInput,
-                                        &DspUnitStereo::initMuteInput)),
-      muteOutput("muteOutput", bind<bool>(this, &DspUnitStereo::getMuteOutput, &DspUnitStereo::setMuteOutput,
-                                          &DspUnitStereo::initMuteOutput)),
-      inputGain(TimeConstantSec{kMuteTimeConstantSec}, sampleRate),
-      outputGain(TimeConstantSec{kMuteTimeConstantSec}, sampleRate) {
-    setMuteInput(false);
-    setMuteOutput(false);
-    addReservedParameter(&clipState);
-    addReservedParameter(&muteInput);
-    addReservedParameter(&muteOutput);
+      blockSize(blockSize), stereoMutes(kTag, __FILE__, sampleRate) {
+    stereoMutes.setMuteInput(false);
+    stereoMutes.setMuteOutput(false);
+    addReservedParameter(&stereoMutes.clipState);
+    addReservedParameter(&stereoMutes.muteInput);
+    addReservedParameter(&stereoMutes.muteOutput);
     addReservedParameter(&tapTimeBPM);
     addReservedParameter(&tapTimeBPMSeamless);
     addReservedParameter(&tapTime);
@@ -52,20 +37,10 @@ void DspUnitStereo::process() {
     float* inRight = getInputBuffer(1);
     float* outLeft = getOutputBuffer(0);
     float* outRight = getOutputBuffer(1);
-    for (int i = 0; i < blockSize; ++i) {
-        const float g = inputGain.process();
-        inLeft[i] *= g;
-        inRight[i] *= g;
-    }
+    stereoMutes.applyInputGain(inLeft, inRight, blockSize);
     processStereo(inLeft, inRight, outLeft, outRight);
-    for (int i = 0; i < blockSize; ++i) {
-        const float g = outputGain.process();
-        outLeft[i] *= g;
-        outRight[i] *= g;
-    }
-    std::uint8_t clipped = 0;
-    ClipDetector::checkStereoBlock(clipped, outLeft, outRight, blockSize);
-    clipFlag = clipFlag || clipped != 0;
+    stereoMutes.applyOutputGain(outLeft, outRight, blockSize);
+    stereoMutes.detectClip(outLeft, outRight, blockSize);
 }
 
 void DspUnitStereo::setArchive(DspArchive& archive) {
@@ -99,37 +74,37 @@ float DspUnitStereo::getTapTime() {
     return 0.0f;
 }
 
-bool DspUnitStereo::getClipState() {
-    return unitmutes::takeClipFlag(clipFlag);
+void DspUnitStereo::useMutes(UnitMutes& own) {
+    activeMutes = &own;
+    addReservedParameter(&own.clipState);
+    addReservedParameter(&own.muteInput);
+    addReservedParameter(&own.muteOutput);
 }
 
-void DspUnitStereo::setClipState(const bool&) {
-    VLX_LOG_WARN("setClipState not implemented");
-}
-void DspUnitStereo::initClipState(const bool&) {
-    VLX_LOG_WARN("initClipState not implemented");
+bool DspUnitStereo::getClipState() {
+    return activeMutes->getClipState();
 }
 
 void DspUnitStereo::setMuteInput(const bool& muted) {
-    unitmutes::apply(kTag, "MuteInput", muted, false, muteInputFlag, inputGain);
+    activeMutes->setMuteInput(muted);
 }
 
 void DspUnitStereo::initMuteInput(const bool& muted) {
-    unitmutes::apply(kTag, "MuteInput", muted, true, muteInputFlag, inputGain);
+    activeMutes->initMuteInput(muted);
 }
 
 bool DspUnitStereo::getMuteInput() {
-    return muteInputFlag;
+    return activeMutes->getMuteInput();
 }
 
 void DspUnitStereo::setMuteOutput(const bool& muted) {
-    unitmutes::apply(kTag, "MuteOutput", muted, false, muteOutputFlag, outputGain);
+    activeMutes->setMuteOutput(muted);
 }
 
 void DspUnitStereo::initMuteOutput(const bool& muted) {
-    unitmutes::apply(kTag, "MuteOutput", muted, true, muteOutputFlag, outputGain);
+    activeMutes->initMuteOutput(muted);
 }
 
 bool DspUnitStereo::getMuteOutput() {
-    return muteOutputFlag;
+    return activeMutes->getMuteOutput();
 }

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "dsp4-core/DspUnit/DspUnit.h"
+#include "dsp4-core/DspUnitBypassStereo/UnitMutes.h"
 #include "dsp4-core/Parameter/Parameter.h"
-#include "dsp4-math/SmoothedValue.h"
 
 // Base of every two-in two-out unit. Wraps the subclass's processStereo in click-free input and
-// output mutes (1 ms) and a clip detector, registers the reserved tap-tempo, clip and mute
-// parameters, and hands archive reads and writes to the subclass's hooks.
+// output mutes (1 ms) and a clip detector (UnitMutes), registers the reserved tap-tempo, clip and
+// mute parameters, and hands archive reads and writes to the subclass's hooks.
 //
 // The tap-tempo parameters are bound to virtual functions: a delay or modulation model
 // overrides what a tempo change does while the parameter objects stay here.
@@ -34,11 +34,11 @@ public:
     virtual void setArchiveHook(DspArchive& archive) = 0;
     virtual void getArchiveHook(DspArchive& archive) = 0;
 
-    // Read and reset: whether an output sample exceeded 1 in magnitude since the last reading.
+    // The mutes and clip flag in use: the stereo base's own, or those of a base that replaced them
+    // (useMutes). getClipState reads and resets: whether an output sample exceeded 1 in magnitude
+    // since the last reading. The mute sets glide over 1 ms; the inits restart from silence (and
+    // stay silent when muted).
     bool getClipState();
-    void setClipState(const bool& value);
-    void initClipState(const bool& value);
-    // set glides over 1 ms; init restarts from silence (and stays silent when muted).
     void setMuteInput(const bool& muted);
     void initMuteInput(const bool& muted);
     bool getMuteInput();
@@ -47,17 +47,17 @@ public:
     bool getMuteOutput();
 
 protected:
+    // Makes `own` the unit's mutes and clip flag and registers its three parameters in place of
+    // the stereo base's. For a base whose process replaces this one's; call from its constructor.
+    void useMutes(UnitMutes& own);
+
     Parameter<float> tapTimeBPM;
     Parameter<float> tapTimeBPMSeamless;
     Parameter<float> tapTime;
     int blockSize;
-    Parameter<bool> clipState;
-    Parameter<bool> muteInput;
-    Parameter<bool> muteOutput;
-    bool clipFlag = false;
-    bool muteInputFlag = false;
-    bool muteOutputFlag = false;
-    SmoothedValue inputGain;
-    SmoothedValue outputGain;
     float tempoBPM = 120.0f; // until the host hands over a tempo
+
+private:
+    UnitMutes stereoMutes;
+    UnitMutes* activeMutes = &stereoMutes;
 };

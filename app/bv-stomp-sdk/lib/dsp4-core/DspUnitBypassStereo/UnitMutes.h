@@ -1,28 +1,57 @@
 #pragma once
 
+#include "dsp4-core/Parameter/Parameter.h"
 #include "dsp4-math/SmoothedValue.h"
-#include "dsp4-utility/VelmarLogger.h"
 
-// The input and output mutes of the stereo unit bases. The stereo base and the bypass base each
-// keep their own flags and gain smoothers (a bypass unit's replace the stereo base's), but drive
-// them the same way: a set glides the gain, an init also starts it from silence.
-namespace unitmutes {
+// The click-free input and output mutes and the clip flag of a stereo unit base, with the three
+// reserved parameters that reach them: "clipState", "muteInput" and "muteOutput".
+//
+// DspUnitStereo holds one; DspUnitBypassStereo holds its own, registered in place of the stereo
+// base's, because its process replaces the stereo base's. Each set logs under its owner's tag.
+//
+// The mutes glide over a 1 ms time constant: set moves the gain's target, init also restarts the
+// gain from silence. Called on the thread that owns the unit; the gain and clip functions run
+// inside process and do not allocate, lock or log.
+class UnitMutes {
+public:
+    // `tag` names the owner in the log records and `sourcePath` its source file in the warnings;
+    // both must outlive this object (string literals).
+    UnitMutes(const char* tag, const char* sourcePath, float sampleRate);
 
-// `what` is "MuteInput" or "MuteOutput"; `jump` is true for an init.
-inline void apply(const char* tag, const char* what, bool muted, bool jump, bool& flag, SmoothedValue& gain) {
-    vlx::VelmarLogger::log(tag, "%s %s, %d", what, jump ? "init" : "set", muted ? 1 : 0);
-    flag = muted;
-    gain.setTarget(muted ? 0.0f : 1.0f);
-    if (jump) {
-        gain.setCurrent(0.0f);
-    }
-}
+    UnitMutes(const UnitMutes&) = delete;
+    UnitMutes& operator=(const UnitMutes&) = delete;
 
-// Returns the clip flag and clears it.
-inline bool takeClipFlag(bool& clipFlag) {
-    const bool clipped = clipFlag;
-    clipFlag = false;
-    return clipped;
-}
+    // One smoothing step per sample, both channels in place.
+    void applyInputGain(float* left, float* right, int frames);
+    void applyOutputGain(float* left, float* right, int frames);
+    // Raises the clip flag when a sample of either channel exceeds 1 in magnitude; never lowers it.
+    void detectClip(const float* left, const float* right, int frames);
 
-} // namespace unitmutes
+    // Read and reset: whether an output sample exceeded 1 in magnitude since the last reading.
+    bool getClipState();
+    // The flag is raised by the audio only: both log a warning and change nothing.
+    void setClipState(const bool& value);
+    void initClipState(const bool& value);
+    void setMuteInput(const bool& muted);
+    void initMuteInput(const bool& muted);
+    bool getMuteInput();
+    void setMuteOutput(const bool& muted);
+    void initMuteOutput(const bool& muted);
+    bool getMuteOutput();
+
+    Parameter<bool> clipState;
+    Parameter<bool> muteInput;
+    Parameter<bool> muteOutput;
+
+private:
+    // `what` is "MuteInput" or "MuteOutput"; `jump` is true for an init.
+    void apply(const char* what, bool muted, bool jump, bool& flag, SmoothedValue& gain);
+
+    const char* tag;
+    const char* sourcePath;
+    bool clipFlag = false;
+    bool muteInputFlag = false;
+    bool muteOutputFlag = false;
+    SmoothedValue inputGain;
+    SmoothedValue outputGain;
+};

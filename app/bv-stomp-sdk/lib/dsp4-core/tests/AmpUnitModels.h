@@ -111,7 +111,7 @@ public:
     }
     void setAmpArchive(DspArchive& archive) override { model.read(archive); }
     void getAmpArchive(DspArchive& archive) override { model.write(archive); }
-    using DspUnitACDAmpKV::cabinets;
+    CabSimList& cabinets = cabinetType.cabinets;
     ModelArchive model;
 };
 
@@ -125,7 +125,7 @@ public:
     }
     void setAmpArchive(DspArchive& archive) override { model.read(archive); }
     void getAmpArchive(DspArchive& archive) override { model.write(archive); }
-    using DspUnitACDAmpRW::cabinets;
+    CabSimList& cabinets = cabinetType.cabinets;
     ModelArchive model;
 };
 

@@ -272,6 +272,30 @@ TEST(DspUnitBypass, AnUnknownTypeBehavesAsPostAndReadsBackAsGiven) {
     EXPECT_NEAR(driver.run(1.0f, 4)[kBlock - 1], 1.0f, 1e-5f); // "Pre" would give 1.5
 }
 
+// The bypass frame brings its own mutes and clip flag: the functions and parameters of the
+// stereo base must reach those, not the stereo base's unused set.
+TEST(DspUnitBypass, MutesAndClipStateAreTheBypassFramesOwn) {
+    TailUnit unit;
+    StereoDriver driver(unit);
+    EXPECT_NEAR(driver.run(1.0f, 4)[kBlock - 1], 0.5f, 1e-5f);
+
+    unit.setMuteOutput(true);
+    EXPECT_TRUE(static_cast<Parameter<bool>*>(unit.getParameter("muteOutput"))->get());
+    EXPECT_LT(driver.run(1.0f)[kBlock - 1], 0.005f);
+    static_cast<Parameter<bool>*>(unit.getParameter("muteOutput"))->init(false); // restarts from silence
+    EXPECT_FALSE(unit.getMuteOutput());
+    const float* out = driver.run(1.0f);
+    EXPECT_LT(out[0], 0.05f);
+    EXPECT_NEAR(out[kBlock - 1], 0.5f, 1e-4f);
+
+    unit.initBypassType("Pre");
+    unit.initBypass(true);
+    driver.run(1.0f); // dry 1 plus the ringing 0.5
+    auto* clip = static_cast<Parameter<bool>*>(unit.getParameter("clipState"));
+    EXPECT_TRUE(clip->get());
+    EXPECT_FALSE(unit.getClipState());
+}
+
 TEST(DspUnitBypass, DefaultLoadAndParameterSet) {
     TailUnit unit;
     EXPECT_EQ(unit.getDspUnitImpedance(), 1000000.0f);

@@ -7,7 +7,6 @@
 namespace {
 
 constexpr float kOutputLevelTimeConstantSec = 0.01f;
-constexpr float kDefaultOutputLevel = 0.25f;
 
 template <typename T> Property<T> bind(DspUnitACDAmp* owner, T (DspUnitACDAmp::*getter)(),
                                        void (DspUnitACDAmp::*setter)(const T&),
@@ -25,13 +24,16 @@ DspUnitACDAmp::DspUnitACDAmp(std::string unitName, int blockSize, float sampleRa
       outputLevel("outputLevel", bind<float>(this, &DspUnitACDAmp::getOutputLevel, &DspUnitACDAmp::setOutputLevel,
                                              &DspUnitACDAmp::initOutputLevel)),
       leftGate(sampleRate), rightGate(sampleRate),
-      gatePreset("gatePreset", bind<std::string>(this, &DspUnitACDAmp::getGatePreset, &DspUnitACDAmp::setGatePreset,
-                                                 &DspUnitACDAmp::setGatePreset)),
+      gatePresetControl("DspUnitAmp", __FILE__,
+                        [this](int index) {
+                            leftGate.setPreset(index);
+                            rightGate.setPreset(index);
+                        }),
       monoKey(samples(blockSize), 0.0f) {
     addParameter(&outputLevel);
-    addParameter(&gatePreset);
+    addParameter(&gatePresetControl.parameter);
     initOutputLevel(kDefaultOutputLevel);
-    setGatePreset("off");
+    setGatePreset(gatepreset::kDefault);
 }
 
 void DspUnitACDAmp::processStereo(float* inLeft, float* inRight, float* outLeft, float* outRight) {
@@ -52,13 +54,13 @@ void DspUnitACDAmp::processStereo(float* inLeft, float* inRight, float* outLeft,
 
 void DspUnitACDAmp::setArchiveHook(DspArchive& archive) {
     readParameterFromArchive(archive, outputLevel);
-    readParameterFromArchive(archive, gatePreset);
+    readParameterFromArchive(archive, gatePresetControl.parameter);
     setAmpArchive(archive);
 }
 
 void DspUnitACDAmp::getArchiveHook(DspArchive& archive) {
     writeParameterToArchive(archive, outputLevel);
-    writeParameterToArchive(archive, gatePreset);
+    writeParameterToArchive(archive, gatePresetControl.parameter);
     getAmpArchive(archive);
 }
 
@@ -77,19 +79,6 @@ void DspUnitACDAmp::initOutputLevel(const float& level) {
     outputLevelGain.setCurrent(level);
 }
 
-std::string DspUnitACDAmp::getGatePreset() { return gatePresetText; }
+std::string DspUnitACDAmp::getGatePreset() { return gatePresetControl.get(); }
 
-void DspUnitACDAmp::setGatePreset(const std::string& preset) {
-    vlx::VelmarLogger::log("DspUnitAmp", "Gate set, %s", preset.c_str());
-    const int index = gatepreset::indexOf(preset);
-    if (index == gatepreset::kCustom) {
-        return;
-    }
-    if (index == gatepreset::kUnknown) {
-        VLX_LOG_ERROR("invalid gate preset value: %s", preset.c_str());
-        return;
-    }
-    gatePresetText = preset;
-    leftGate.setPreset(index);
-    rightGate.setPreset(index);
-}
+void DspUnitACDAmp::setGatePreset(const std::string& preset) { gatePresetControl.set(preset); }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dsp4-core/DspUnitBypassStereo/DspUnitBypassStereo.h"
+#include "dsp4-core/DspUnitBypassStereo/amp/GatePresetControl.h"
 #include "dsp4-core/Parameter/Parameter.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dynamicRange/NoiseGate/NoiseGate.h"
@@ -14,13 +15,19 @@
 //   "outputLevel" (float, 0.25): a linear gain, unchecked. set glides, one smoothing step
 //       (0.01 s at the block rate) per block; init applies it from the next block on.
 //   "gatePreset" (text, "off"): "off", "low", "mid", "high" or "super" (-200, -84, -78, -72,
-//       -66 dB); "custom" changes nothing; any other text is an error and changes nothing.
+//       -66 dB) for both gates; "custom" changes nothing; any other text is an error and changes
+//       nothing (GatePresetControl).
+//
+// The model tables' amp family tail (dsp4-acd) takes the output level default and the gate's
+// list items from here.
 //
 // Each level of the amp bases implements the three hooks its parent declares and declares three
 // new ones for the level below; a model unit implements the newest three and reset.
 // Called on the thread that owns the preset.
 class DspUnitACDAmp : public DspUnitBypassStereo {
 public:
+    static constexpr float kDefaultOutputLevel = 0.25f;
+
     DspUnitACDAmp(std::string name, int blockSize, float sampleRate);
 
     void processStereo(float* inLeft, float* inRight, float* outLeft, float* outRight) override;
@@ -42,12 +49,11 @@ public:
 protected:
     int blockSize;
     float sampleRate;
-    float outputLevelValue = 0.25f;
+    float outputLevelValue = kDefaultOutputLevel;
     SmoothedValue outputLevelGain; // stepped once per block
     Parameter<float> outputLevel;
     NoiseGatePalomar leftGate;
     NoiseGatePalomar rightGate;
-    std::string gatePresetText = "off";
-    Parameter<std::string> gatePreset;
+    GatePresetControl gatePresetControl;
     std::vector<float> monoKey; // the gates' key: (left + right) * 0.5
 };

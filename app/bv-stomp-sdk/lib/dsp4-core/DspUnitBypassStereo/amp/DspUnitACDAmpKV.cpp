@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 
 #include "dsp4-core/DspUnitBypassStereo/amp/GatePresetNames.h"
 #include "dsp4-core/DspUnitSystem/DspUnitAudioBufferStorage.h"
@@ -35,22 +34,19 @@ DspUnitACDAmpKV::DspUnitACDAmpKV(std::string unitName, int blockSize, float samp
       volume("volume",
              bind<float>(this, &DspUnitACDAmpKV::getVolume, &DspUnitACDAmpKV::setVolume, &DspUnitACDAmpKV::initVolume)),
       gate(sampleRate),
-      gatePreset("gatePreset", bind<std::string>(this, &DspUnitACDAmpKV::getGatePreset,
-                                                 &DspUnitACDAmpKV::setGatePreset, &DspUnitACDAmpKV::setGatePreset)),
-      cabinets(sampleRate),
-      cabsimType("cabsimType", bind<std::string>(this, &DspUnitACDAmpKV::getCabsimType,
-                                                 &DspUnitACDAmpKV::setCabsimType, &DspUnitACDAmpKV::initCabsimType)),
+      gatePresetControl(kTag, __FILE__, [this](int index) { gate.setPreset(index); }),
+      cabinetType(kTag, __FILE__, sampleRate),
       monoKey(samples(blockSize), 0.0f), effectsLoop(blockSize, sampleRate, kLoopReturnLevelDb),
       fxLoopConnected("fxLoopConnected",
                       bind<bool>(this, &DspUnitACDAmpKV::getFxLoopConnected, &DspUnitACDAmpKV::setFxLoopConnected,
                                  &DspUnitACDAmpKV::initFxLoopConnected)) {
     addParameter(&volume);
-    addParameter(&gatePreset);
-    addParameter(&cabsimType);
+    addParameter(&gatePresetControl.parameter);
+    addParameter(&cabinetType.parameter);
     addParameter(&fxLoopConnected);
-    initCabsimType("57sablin");
+    initCabsimType(CabinetTypeControl::kDefaultCabinet);
     initVolume(-80.0f);
-    setGatePreset("off");
+    setGatePreset(gatepreset::kDefault);
     initFxLoopConnected(false);
     // Read once: buffers stored later are not seen by this unit.
     sendBuffer = DspUnitAudioBufferStorage::getAddr(kSendEntry);
@@ -68,7 +64,7 @@ void DspUnitACDAmpKV::processStereo(float* inLeft, float* inRight, float* outLef
     for (int i = 0; i < blockSize; ++i) {
         outLeft[i] *= gain;
     }
-    cabinets.process(outLeft, outLeft, blockSize);
+    cabinetType.cabinets.process(outLeft, outLeft, blockSize);
     if (loopUsable) {
         effectsLoop.process(outLeft, outLeft, sendBuffer, returnBuffer);
     }
@@ -80,15 +76,15 @@ void DspUnitACDAmpKV::processStereo(float* inLeft, float* inRight, float* outLef
 // "fxLoopConnected" is neither read nor written: the loop keeps its connection across loads.
 void DspUnitACDAmpKV::setArchiveHook(DspArchive& archive) {
     readParameterFromArchive(archive, volume);
-    readParameterFromArchive(archive, gatePreset);
-    readParameterFromArchive(archive, cabsimType);
+    readParameterFromArchive(archive, gatePresetControl.parameter);
+    readParameterFromArchive(archive, cabinetType.parameter);
     setAmpArchive(archive);
 }
 
 void DspUnitACDAmpKV::getArchiveHook(DspArchive& archive) {
     writeParameterToArchive(archive, volume);
-    writeParameterToArchive(archive, gatePreset);
-    writeParameterToArchive(archive, cabsimType);
+    writeParameterToArchive(archive, gatePresetControl.parameter);
+    writeParameterToArchive(archive, cabinetType.parameter);
     getAmpArchive(archive);
 }
 
@@ -108,43 +104,15 @@ void DspUnitACDAmpKV::initVolume(const float& levelDb) {
     volumeGain.setCurrent(gain);
 }
 
-std::string DspUnitACDAmpKV::getGatePreset() { return gatePresetText; }
+std::string DspUnitACDAmpKV::getGatePreset() { return gatePresetControl.get(); }
 
-void DspUnitACDAmpKV::setGatePreset(const std::string& preset) {
-    vlx::VelmarLogger::log(kTag, "Gate set, %s", preset.c_str());
-    const int index = gatepreset::indexOf(preset);
-    if (index == gatepreset::kCustom) {
-        return;
-    }
-    if (index == gatepreset::kUnknown) {
-        VLX_LOG_ERROR("invalid gate preset value: %s", preset.c_str());
-        return;
-    }
-    gatePresetText = preset;
-    gate.setPreset(index);
-}
+void DspUnitACDAmpKV::setGatePreset(const std::string& preset) { gatePresetControl.set(preset); }
 
-std::string DspUnitACDAmpKV::getCabsimType() { return cabsimTypeText; }
+std::string DspUnitACDAmpKV::getCabsimType() { return cabinetType.get(); }
 
-void DspUnitACDAmpKV::setCabsimType(const std::string& id) {
-    vlx::VelmarLogger::log(kTag, "Cabsim set, %s", id.c_str());
-    cabsimTypeText = id;
-    try {
-        cabinets.setCab(id);
-    } catch (const std::exception&) {
-        VLX_LOG_ERROR("invalid cabsim type value: %s", id.c_str());
-    }
-}
+void DspUnitACDAmpKV::setCabsimType(const std::string& id) { cabinetType.set(id); }
 
-void DspUnitACDAmpKV::initCabsimType(const std::string& id) {
-    vlx::VelmarLogger::log(kTag, "Cabsim init, %s", id.c_str());
-    cabsimTypeText = id;
-    try {
-        cabinets.initCab(id);
-    } catch (const std::exception&) {
-        VLX_LOG_ERROR("invalid cabsim type value: %s", id.c_str());
-    }
-}
+void DspUnitACDAmpKV::initCabsimType(const std::string& id) { cabinetType.init(id); }
 
 bool DspUnitACDAmpKV::getFxLoopConnected() { return effectsLoop.getReturnConnected(); }
 

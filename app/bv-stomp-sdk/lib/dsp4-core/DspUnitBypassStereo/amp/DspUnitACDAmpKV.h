@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "cabsim/AmpNoiseGate.h"
-#include "cabsim/CabSimList.h"
 #include "cabsim/MonoEffectsLoop.h"
 #include "dsp4-core/DspUnitBypassStereo/DspUnitStereo.h"
+#include "dsp4-core/DspUnitBypassStereo/amp/CabinetTypeControl.h"
+#include "dsp4-core/DspUnitBypassStereo/amp/GatePresetControl.h"
 #include "dsp4-core/Parameter/Parameter.h"
 #include "dsp4-math/SmoothedValue.h"
 
@@ -18,9 +19,11 @@
 //   "volume" (float, -80): level in dB, unchecked; set glides one smoothing step (0.01 s at the
 //       block rate) per block, init applies it from the next block on.
 //   "gatePreset" (text, "off"): "off", "low", "mid", "high", "super" (-200, -84, -72, -60,
-//       -55 dB); "custom" changes nothing; any other text is an error and changes nothing.
+//       -55 dB); "custom" changes nothing; any other text is an error and changes nothing
+//       (GatePresetControl).
 //   "cabsimType" (text, "57sablin"): a cabinet id of CabSimList; set fades between cabinets,
-//       init switches at once. An unknown id keeps the cabinet but is stored and read back.
+//       init switches at once. An unknown id keeps the cabinet but is stored and read back
+//       (CabinetTypeControl).
 //   "fxLoopConnected" (bool, false): the loop's return, read from the loop itself; not archived.
 //
 // The effects loop runs only when the audio buffer storage held a send buffer (entry 2) and a
@@ -58,11 +61,8 @@ protected:
     SmoothedValue volumeGain; // linear, stepped once per block
     Parameter<float> volume;
     AmpNoiseGate gate;
-    std::string gatePresetText = "off";
-    Parameter<std::string> gatePreset;
-    CabSimList cabinets;
-    std::string cabsimTypeText = "57sablin";
-    Parameter<std::string> cabsimType;
+    GatePresetControl gatePresetControl;
+    CabinetTypeControl cabinetType;
     std::vector<float> monoKey; // the gate's key: (left + right) * 0.5
     MonoEffectsLoop effectsLoop;
     Parameter<bool> fxLoopConnected;

@@ -1,7 +1,6 @@
 #include "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDAmpRW.h"
 
 #include <algorithm>
-#include <exception>
 
 #include "dsp4-core/DspUnitBypassStereo/amp/GatePresetNames.h"
 #include "dsp4-core/Parameter/ParameterArchive.h"
@@ -29,18 +28,15 @@ DspUnitACDAmpRW::DspUnitACDAmpRW(std::string unitName, int blockSize, float samp
       volume("volume",
              bind<float>(this, &DspUnitACDAmpRW::getVolume, &DspUnitACDAmpRW::setVolume, &DspUnitACDAmpRW::initVolume)),
       gate(sampleRate),
-      gatePreset("gatePreset", bind<std::string>(this, &DspUnitACDAmpRW::getGatePreset,
-                                                 &DspUnitACDAmpRW::setGatePreset, &DspUnitACDAmpRW::setGatePreset)),
-      cabinets(sampleRate),
-      cabsimType("cabsimType", bind<std::string>(this, &DspUnitACDAmpRW::getCabsimType,
-                                                 &DspUnitACDAmpRW::setCabsimType, &DspUnitACDAmpRW::initCabsimType)),
+      gatePresetControl(kTag, __FILE__, [this](int index) { gate.setPreset(index); }),
+      cabinetType(kTag, __FILE__, sampleRate),
       monoKey(samples(blockSize), 0.0f) {
     addParameter(&volume);
-    addParameter(&gatePreset);
-    addParameter(&cabsimType);
-    initCabsimType("57sablin");
+    addParameter(&gatePresetControl.parameter);
+    addParameter(&cabinetType.parameter);
+    initCabsimType(CabinetTypeControl::kDefaultCabinet);
     initVolume(0.0f);
-    setGatePreset("off");
+    setGatePreset(gatepreset::kDefault);
 }
 
 void DspUnitACDAmpRW::processStereo(float* inLeft, float* inRight, float* outLeft, float* outRight) {
@@ -53,7 +49,7 @@ void DspUnitACDAmpRW::processStereo(float* inLeft, float* inRight, float* outLef
     for (int i = 0; i < blockSize; ++i) {
         outLeft[i] *= gain;
     }
-    cabinets.process(outLeft, outLeft, blockSize);
+    cabinetType.cabinets.process(outLeft, outLeft, blockSize);
     if (blockSize > 0) {
         std::copy(outLeft, outLeft + blockSize, outRight);
     }
@@ -61,15 +57,15 @@ void DspUnitACDAmpRW::processStereo(float* inLeft, float* inRight, float* outLef
 
 void DspUnitACDAmpRW::setArchiveHook(DspArchive& archive) {
     readParameterFromArchive(archive, volume);
-    readParameterFromArchive(archive, gatePreset);
-    readParameterFromArchive(archive, cabsimType);
+    readParameterFromArchive(archive, gatePresetControl.parameter);
+    readParameterFromArchive(archive, cabinetType.parameter);
     setAmpArchive(archive);
 }
 
 void DspUnitACDAmpRW::getArchiveHook(DspArchive& archive) {
     writeParameterToArchive(archive, volume);
-    writeParameterToArchive(archive, gatePreset);
-    writeParameterToArchive(archive, cabsimType);
+    writeParameterToArchive(archive, gatePresetControl.parameter);
+    writeParameterToArchive(archive, cabinetType.parameter);
     getAmpArchive(archive);
 }
 
@@ -89,40 +85,12 @@ void DspUnitACDAmpRW::initVolume(const float& position) {
     volumeGain.setCurrent(gain);
 }
 
-std::string DspUnitACDAmpRW::getGatePreset() { return gatePresetText; }
+std::string DspUnitACDAmpRW::getGatePreset() { return gatePresetControl.get(); }
 
-void DspUnitACDAmpRW::setGatePreset(const std::string& preset) {
-    vlx::VelmarLogger::log(kTag, "Gate set, %s", preset.c_str());
-    const int index = gatepreset::indexOf(preset);
-    if (index == gatepreset::kCustom) {
-        return;
-    }
-    if (index == gatepreset::kUnknown) {
-        VLX_LOG_ERROR("invalid gate preset value: %s", preset.c_str());
-        return;
-    }
-    gatePresetText = preset;
-    gate.setPreset(index);
-}
+void DspUnitACDAmpRW::setGatePreset(const std::string& preset) { gatePresetControl.set(preset); }
 
-std::string DspUnitACDAmpRW::getCabsimType() { return cabsimTypeText; }
+std::string DspUnitACDAmpRW::getCabsimType() { return cabinetType.get(); }
 
-void DspUnitACDAmpRW::setCabsimType(const std::string& id) {
-    vlx::VelmarLogger::log(kTag, "Cabsim set, %s", id.c_str());
-    cabsimTypeText = id;
-    try {
-        cabinets.setCab(id);
-    } catch (const std::exception&) {
-        VLX_LOG_ERROR("invalid cabsim type value: %s", id.c_str());
-    }
-}
+void DspUnitACDAmpRW::setCabsimType(const std::string& id) { cabinetType.set(id); }
 
-void DspUnitACDAmpRW::initCabsimType(const std::string& id) {
-    vlx::VelmarLogger::log(kTag, "Cabsim init, %s", id.c_str());
-    cabsimTypeText = id;
-    try {
-        cabinets.initCab(id);
-    } catch (const std::exception&) {
-        VLX_LOG_ERROR("invalid cabsim type value: %s", id.c_str());
-    }
-}
+void DspUnitACDAmpRW::initCabsimType(const std::string& id) { cabinetType.init(id); }

@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "cabsim/AmpNoiseGate.h"
-#include "cabsim/CabSimList.h"
 #include "dsp4-core/DspUnitBypassStereo/DspUnitStereo.h"
+#include "dsp4-core/DspUnitBypassStereo/amp/CabinetTypeControl.h"
+#include "dsp4-core/DspUnitBypassStereo/amp/GatePresetControl.h"
 #include "dsp4-core/Parameter/Parameter.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
@@ -17,9 +18,11 @@
 //       set glides one smoothing step (0.01 s at the block rate) per block, init applies it from
 //       the next block on.
 //   "gatePreset" (text, "off"): "off", "low", "mid", "high", "super" (-200, -84, -72, -60,
-//       -55 dB); "custom" changes nothing; any other text is an error and changes nothing.
+//       -55 dB); "custom" changes nothing; any other text is an error and changes nothing
+//       (GatePresetControl).
 //   "cabsimType" (text, "57sablin"): a cabinet id of CabSimList; set fades between cabinets,
-//       init switches at once. An unknown id keeps the cabinet but is stored and read back.
+//       init switches at once. An unknown id keeps the cabinet but is stored and read back
+//       (CabinetTypeControl).
 //
 // The left output passes the gate, the volume and the cabinet list and is copied to the right
 // output. Called on the thread that owns the preset.
@@ -54,10 +57,7 @@ protected:
     SmoothedValue volumeGain; // linear, stepped once per block
     Parameter<float> volume;
     AmpNoiseGate gate;
-    std::string gatePresetText = "off";
-    Parameter<std::string> gatePreset;
-    CabSimList cabinets;
-    std::string cabsimTypeText = "57sablin";
-    Parameter<std::string> cabsimType;
+    GatePresetControl gatePresetControl;
+    CabinetTypeControl cabinetType;
     std::vector<float> monoKey; // the gate's key: (left + right) * 0.5
 };

@@ -1,0 +1,178 @@
+// Every registered model unit, run at its defaults and with each control at its ends, and the
+// family tails of the model tables held against the unit bases that own those controls.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <variant>
+#include <vector>
+
+#include "dsp4-acd/AcdDatabase/AcdDescriptorUnit.h"
+#include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
+#include "dsp4-acd/AcdDatabase/ModelDefinition.h"
+#include "dsp4-core/DspUnit/IDspUnit.h"
+#include "dsp4-core/Parameter/Parameter.h"
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr int kBlockSize = 512;
+constexpr float kSampleRate = 44100.0f;
+constexpr int kBlocksPerSetting = 4; // past the 1 ms mutes; the 20 ms bypass fade is under 2 blocks
+constexpr float kInputPeak = 0.5f;
+// The input peaks at -6 dBFS; an output beyond +24 dBFS means runaway gain or feedback, not a
+// hot setting.
+constexpr float kOutputBound = 16.0f;
+
+std::string text(const vlx::WireValueVariant& value) {
+    std::ostringstream out;
+    std::visit([&](const auto& v) { out << v; }, value);
+    return out.str();
+}
+
+// Drives one unit: a sine on each input (110 Hz left, 233 Hz right, phase kept across blocks),
+// refilled before every block because the units mute their inputs in place.
+class SweepDriver {
+public:
+    explicit SweepDriver(IDspUnit& unit) : unit(unit), left(kBlockSize), right(kBlockSize) {
+        unit.connectInput(0, left.data(), 1);
+        unit.connectInput(1, right.data(), 2);
+    }
+
+    // Returns the first failure, or an empty text.
+    std::string run() {
+        for (int block = 0; block < kBlocksPerSetting; ++block) {
+            for (int i = 0; i < kBlockSize; ++i, ++sample) {
+                const double t = static_cast<double>(sample) / kSampleRate;
+                left[i] = kInputPeak * static_cast<float>(std::sin(kTwoPi * 110.0 * t));
+                right[i] = kInputPeak * static_cast<float>(std::sin(kTwoPi * 233.0 * t));
+            }
+            unit.process();
+            for (int channel = 0; channel < unit.getNumOutputs(); ++channel) {
+                const float* out = unit.getOutputBuffer(channel);
+                for (int i = 0; i < kBlockSize; ++i) {
+                    if (!std::isfinite(out[i]) || std::fabs(out[i]) >= kOutputBound) {
+                        std::ostringstream failure;
+                        failure << "output " << channel << " block " << block << " sample " << i << " is " << out[i];
+                        return failure.str();
+                    }
+                }
+            }
+        }
+        return {};
+    }
+
+private:
+    IDspUnit& unit;
+    std::vector<float> left;
+    std::vector<float> right;
+    long sample = 0;
+};
+
+// The values a control is driven to: both ends of its range or of its item list.
+std::vector<vlx::WireValueVariant> endsOf(const acd::ControlDefinition& control) {
+    if (control.controlType == "continuous" && control.min && control.max) {
+        return {static_cast<float>(*control.min), static_cast<float>(*control.max)};
+    }
+    if (control.controlType == "discrete" && control.min && control.max) {
+        return {static_cast<int>(*control.min), static_cast<int>(*control.max)};
+    }
+    if (control.controlType == "bool") {
+        return {false, true};
+    }
+    if (control.controlType == "list" && !control.listItems.empty()) {
+        return {control.listItems.front(), control.listItems.back()};
+    }
+    return {}; // "string": no ends
+}
+
+// Sets the parameter through its set handler, as an edit from the screens does. False when the
+// parameter does not hold the value's type.
+bool setTo(IParameter& parameter, const vlx::WireValueVariant& value) {
+    return std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            auto* typed = dynamic_cast<Parameter<T>*>(&parameter);
+            if (typed == nullptr) {
+                return false;
+            }
+            typed->set(v);
+            return true;
+        },
+        value);
+}
+
+TEST(ModelSweep, EveryRegisteredUnitGivesFiniteBoundedOutputAtItsDefaultsAndItsControlsEnds) {
+    AcdDspUnitDatabase database;
+    for (const std::string& id : database.getModelIds()) {
+        SCOPED_TRACE(id);
+        const acd::ModelDefinition* model = acd::findModelDefinition(id);
+        ASSERT_NE(model, nullptr) << "a registered model without a table";
+        const std::unique_ptr<IDspUnit> unit(database.create(id, kBlockSize, kSampleRate));
+        ASSERT_EQ(unit->getName(), id) << "the database fell back to another unit";
+        SweepDriver driver(*unit);
+
+        EXPECT_EQ(driver.run(), "") << id << " at its defaults";
+        for (const acd::ControlDefinition& control : model->controls) {
+            IParameter* parameter = unit->getParameter(control.controlId);
+            for (const vlx::WireValueVariant& end : endsOf(control)) {
+                ASSERT_TRUE(setTo(*parameter, end)) << control.controlId << " does not take a " << control.controlType;
+                EXPECT_EQ(driver.run(), "") << id << " with " << control.controlId << " = " << text(end);
+            }
+            setTo(*parameter, control.defaultValue);
+        }
+    }
+}
+
+template <typename T> bool holds(IParameter& parameter, const vlx::WireValueVariant& value) {
+    return std::get<T>(value) == dynamic_cast<Parameter<T>&>(parameter).get();
+}
+
+bool holdsValue(IParameter& parameter, const vlx::WireValueVariant& value) {
+    return std::visit([&](const auto& v) { return holds<std::decay_t<decltype(v)>>(parameter, value); }, value);
+}
+
+// The controls a table marks as its base's are written in the table for the descriptor and
+// implemented by the base: a unit on each base that carries a tail starts at the tail's defaults
+// and takes every item of its lists.
+TEST(ModelFamilies, TheTailsOfTheTablesMatchTheBasesThatOwnThem) {
+    struct Family {
+        const char* name;
+        std::vector<acd::ControlDefinition> (*tail)();
+        std::vector<const char*> categories;
+    } families[] = {
+        {"bypass stereo", &acd::bypassStereoControls, {"", "DspUnitACDConvEffect"}},
+        {"amp", &acd::ampControls, {"DspUnitACDAmp", "DspUnitACDAmpCabsim", "DspUnitACDAmpCabsimReverb"}},
+    };
+    for (const Family& family : families) {
+        for (const char* category : family.categories) {
+            SCOPED_TRACE(std::string(family.name) + " tail on \"" + category + "\"");
+            acd::ModelDefinition model;
+            model.modelId = "ACD_Tail";
+            model.acdCategory = category;
+            model.controls = family.tail();
+            const std::unique_ptr<IDspUnit> unit(
+                acd::createDescriptorUnit(model, "tail", kBlockSize, kSampleRate));
+            for (const acd::ControlDefinition& control : model.controls) {
+                ASSERT_TRUE(control.ownedByBase) << control.controlId;
+                IParameter* parameter = unit->getParameter(control.controlId);
+                ASSERT_TRUE(std::visit([&](const auto& v) { return parameter->getType() == typeid(v); },
+                                       control.defaultValue))
+                    << control.controlId << " has another value type than its default";
+                EXPECT_TRUE(holdsValue(*parameter, control.defaultValue))
+                    << control.controlId << " does not start at " << text(control.defaultValue);
+                for (const std::string& item : control.listItems) {
+                    setTo(*parameter, item);
+                    EXPECT_TRUE(holdsValue(*parameter, item)) << control.controlId << " refuses " << item;
+                }
+            }
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+#include "dsp4-core/DspUnitBypassStereo/UnitMutes.h"
+
+#include <cstdint>
+
+#include "dsp4-math/ClipDetector.h"
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+
+constexpr float kMuteTimeConstantSec = 0.001f;
+
+Property<bool> bind(UnitMutes* owner, bool (UnitMutes::*getter)(), void (UnitMutes::*setter)(const bool&),
+                    void (UnitMutes::*initialiser)(const bool&)) {
+    return Property<bool>(new PropertySlot<bool, UnitMutes>(owner, getter, setter, initialiser));
+}
+
+} // namespace
+
+UnitMutes::UnitMutes(const char* tag, const char* sourcePath, float sampleRate)
+    : clipState("clipState", bind(this, &UnitMutes::getClipState, &UnitMutes::setClipState,
+                                  &UnitMutes::initClipState)),
+      muteInput("muteInput", bind(this, &UnitMutes::getMuteInput, &UnitMutes::setMuteInput,
+                                  &UnitMutes::initMuteInput)),
+      muteOutput("muteOutput", bind(this, &UnitMutes::getMuteOutput, &UnitMutes::setMuteOutput,
+                                    &UnitMutes::initMuteOutput)),
+      tag(tag), sourcePath(sourcePath), inputGain(TimeConstantSec{kMuteTimeConstantSec}, sampleRate),
+      outputGain(TimeConstantSec{kMuteTimeConstantSec}, sampleRate) {}
+
+void UnitMutes::applyInputGain(float* left, float* right, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        const float g = inputGain.process();
+        left[i] *= g;
+        right[i] *= g;
+    }
+}
+
+void UnitMutes::applyOutputGain(float* left, float* right, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        const float g = outputGain.process();
+        left[i] *= g;
+        right[i] *= g;
+    }
+}
+
+void UnitMutes::detectClip(const float* left, const float* right, int frames) {
+    std::uint8_t clipped = 0;
+    ClipDetector::checkStereoBlock(clipped, left, right, frames);
+    clipFlag = clipFlag || clipped != 0;
+}
+
+bool UnitMutes::getClipState() {
+    const bool clipped = clipFlag;
+    clipFlag = false;
+    return clipped;
+}
+
+void UnitMutes::setClipState(const bool&) {
+    VLX_LOG_WARN_AT(sourcePath, "setClipState not implemented");
+}
+
+void UnitMutes::initClipState(const bool&) {
+    VLX_LOG_WARN_AT(sourcePath, "initClipState not implemented");
+}
+
+void UnitMutes::apply(const char* what, bool muted, bool jump, bool& flag, SmoothedValue& gain) {
+    vlx::VelmarLogger::log(tag, "%s %s, %d", what, jump ? "init" : "set", muted ? 1 : 0);
+    flag = muted;
+    gain.setTarget(muted ? 0.0f : 1.0f);
+    if (jump) {
+        gain.setCurrent(0.0f);
+    }
+}
+
+void UnitMutes::setMuteInput(const bool& muted) {
+    apply("MuteInput", muted, false, muteInputFlag, inputGain);
+}
+
+void UnitMutes::initMuteInput(const bool& muted) {
+    apply("MuteInput", muted, true, muteInputFlag, inputGain);
+}
+
+bool UnitMutes::getMuteInput() {
+    return muteInputFlag;
+}
+
+void UnitMutes::setMuteOutput(const bool& muted) {
+    apply("MuteOutput", muted, false, muteOutputFlag, outputGain);
+}
+
+void UnitMutes::initMuteOutput(const bool& muted) {
+    apply("MuteOutput", muted, true, muteOutputFlag, outputGain);
+}
+
+bool UnitMutes::getMuteOutput() {
+    return muteOutputFlag;
+}
