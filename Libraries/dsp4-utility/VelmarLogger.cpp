@@ -1,4 +1,5 @@
 #include "dsp4-utility/VelmarLogger.h"
+#include "dsp4-utility/VelmarLoggerKeeps.h"
 
 #include <atomic>
 #include <cstdio>
@@ -16,6 +17,11 @@ void logAt(const char*, const char*, int, const char*, ...) noexcept {}
 void logStrings(std::string, std::string) noexcept {}
 void logAtStrings(std::string, std::string, int, std::string) noexcept {}
 void noteName(const char*) noexcept {}
+
+// Must answer true for whatever a sink above keeps once one keeps anything.
+bool willKeep(const char*, const char*) noexcept {
+    return false;
+}
 
 void enable() noexcept {
     gExtendedLogs = true;

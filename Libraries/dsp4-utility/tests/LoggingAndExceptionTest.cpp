@@ -6,6 +6,7 @@
 #include "dsp4-utility/Exception.h"
 #include "dsp4-utility/StringFormat.h"
 #include "dsp4-utility/VelmarLogger.h"
+#include "dsp4-utility/VelmarLoggerKeeps.h"
 
 namespace {
 
@@ -46,6 +47,16 @@ TEST(VelmarLogger, CallsHaveNoVisibleEffect) {
     vlx::VelmarLogger::noteName("Algorithm");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// Callers skip building costly arguments on this answer, so it must not claim a record that the
+// discarding sinks would drop, whatever the switches say.
+TEST(VelmarLogger, NoSinkKeepsAnyRecord) {
+    vlx::VelmarLogger::enableAll();
+    for (const char* level : {"Debug", "Warn", "Error"}) {
+        EXPECT_FALSE(vlx::VelmarLogger::willKeep(level, "PresetHandler")) << level;
+    }
+    vlx::VelmarLogger::disableExtendedLogs();
 }
 
 // The exception text is "<file>: <line>: <formatted text>".

@@ -4,6 +4,9 @@
 #include <google/protobuf/message.h>
 #include <google/protobuf/text_format.h>
 
+#include "dsp4-utility/VelmarLogger.h"
+#include "dsp4-utility/VelmarLoggerKeeps.h"
+
 namespace vlx {
 namespace {
 
@@ -67,6 +70,18 @@ std::string truncatedDebugString(const google::protobuf::Message& message, unsig
     text.resize(maxLength - 3);
     text += "...";
     return text;
+}
+
+void logSendingText(const char* tag, const google::protobuf::Message& message, unsigned int maxLength) {
+    if (VelmarLogger::willKeep("Debug", tag)) {
+        VelmarLogger::log(tag, "Sending %s", truncatedDebugString(message, maxLength).c_str());
+    }
+}
+
+void logReceivedText(const char* tag, const google::protobuf::Message& message, unsigned int maxLength) {
+    if (VelmarLogger::willKeep("Debug", tag)) {
+        VelmarLogger::log(tag, "Received %s", truncatedDebugString(message, maxLength).c_str());
+    }
 }
 
 } // namespace vlx

@@ -220,7 +220,7 @@ void BrevikStomp::checkDataSync() {
 }
 
 void BrevikStomp::routeMessage(std::unique_ptr<VelmarMessageBVS> message) {
-    VelmarLogger::log(kTag, "Received %s", truncatedDebugString(*message, kLogTextLength).c_str());
+    logReceivedText(kTag, *message, kLogTextLength);
 
     // Area number (the envelope's member) to the one receiver of that area.
     using Route = void (*)(BrevikStomp&, const VelmarMessageBVS&);

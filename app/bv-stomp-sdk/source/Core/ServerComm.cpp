@@ -28,7 +28,7 @@ bool ServerComm::send(std::unique_ptr<VelmarMessageBVS> message) {
     if (!message) {
         return false;
     }
-    VelmarLogger::log("ServerComm", "Sending %s", truncatedDebugString(*message, kLogTextLength).c_str());
+    logSendingText("ServerComm", *message, kLogTextLength);
     if (!isConnected() && message->type_case() != VelmarMessageBVS::kConnectionMessage) {
         VLX_LOG_WARN("Tried to send message while connection was down.");
         return false;

@@ -93,7 +93,7 @@ DemoDevicePresetMessageHandler::DemoDevicePresetMessageHandler(MessageManager<Ve
     : messageManager_(messageManager), storage_(storage) {}
 
 void DemoDevicePresetMessageHandler::handle(const PresetMessage& message) {
-    VelmarLogger::log(kTag, "Received %s", truncatedDebugString(message, kLogTextLength).c_str());
+    logReceivedText(kTag, message, kLogTextLength);
     const Route* route = findRoute(message.type_case());
     if (route == nullptr) {
         VLX_LOG_ERROR("Received unexpected message type while waiting for control message. Type: %u",
@@ -589,7 +589,7 @@ void DemoDevicePresetMessageHandler::sendPresetLoaded(const Place& place) {
 }
 
 bool DemoDevicePresetMessageHandler::send(std::unique_ptr<VelmarMessageBVS> envelope) {
-    VelmarLogger::log(kTag, "Sending %s", truncatedDebugString(envelope->presetmessage(), kLogTextLength).c_str());
+    logSendingText(kTag, envelope->presetmessage(), kLogTextLength);
     if (!messageManager_.send(std::move(envelope))) {
         VLX_LOG_WARN("Failed to send message.");
         return false;

@@ -29,7 +29,8 @@ inline constexpr unsigned kHandlerLogTextLength = 150;
 inline constexpr const char* kUnexpectedMessageType =
     "Received unexpected message type while waiting for control message. Type: %u";
 
-// "Received %s" under `tag` with the area message's text.
+// "Received %s" under `tag` with the area message's text; the text is built only when a log
+// sink will keep the record, and so for logSending.
 void logReceived(const char* tag, const google::protobuf::Message& areaMessage);
 // "Sending %s" under `tag` with the area message's text.
 void logSending(const char* tag, const google::protobuf::Message& areaMessage);

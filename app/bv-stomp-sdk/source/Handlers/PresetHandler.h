@@ -251,9 +251,6 @@ private:
     static std::optional<std::string> wireGroupId(GroupId groupId);
     // The group of a wire string, exactly; nothing (and no record) for any other text.
     static std::optional<GroupId> knownGroupId(const std::string& text);
-    // The model id of the node `nodeId` in the group of wire string `groupId`. Throws
-    // std::out_of_range when either is missing; the caller holds the model's mutex.
-    std::string findVelmarId(const std::string& groupId, const std::string& nodeId) const;
     void addPendingParameterChange(PendingParameterChange change);
     void addPendingPresetLevel(float level);
     // Decompresses into the working buffer; the text, or nothing when it fails.

@@ -1,7 +1,8 @@
 // The road of one control value between the editor and the device: changeParameter (display
 // value out, applied and reported at once, its echo suppressed), changeParameterWire (wire
 // value out, applied only when the device reports it) and handleParameterChanged (the device's
-// report in).
+// report in). Each road looks its unit up once in the current-preset model, translates once
+// and applies the typed wire value to the model directly; no message is built for the apply.
 
 #include <algorithm>
 #include <array>
@@ -17,7 +18,6 @@
 #include "VelmarMessageBVS.pb.h"
 #include "dsp4-core/CddAcdTranslator/CddAcdTranslator.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
-#include "dsp4-core/DspUnitSystem/DspUnitHost.h"
 #include "dsp4-utility/Exception.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "source/Builders/PresetBuilders.h"
@@ -29,7 +29,6 @@ namespace vlx {
 namespace {
 
 constexpr const char* kParametersTag = "PresetHandler";
-constexpr const char* kSplitMixGroup = "SplitMix";
 
 // Registered by the stereo unit bases in every model unit; never reported to the application.
 constexpr std::array<const char*, 6> kIgnoredParameterIds{"clipState", "muteInput",  "muteOutput",
@@ -39,9 +38,6 @@ bool isIgnoredParameter(const std::string& parameterId) {
     return std::any_of(kIgnoredParameterIds.begin(), kIgnoredParameterIds.end(),
                        [&](const char* ignored) { return parameterId == ignored; });
 }
-
-template <typename... Fs> struct Overloaded : Fs... { using Fs::operator()...; };
-template <typename... Fs> Overloaded(Fs...) -> Overloaded<Fs...>;
 
 // The value of a device report as a wire value; nothing when the report carries none.
 std::optional<WireValueVariant> wireValueOf(const ParameterChanged& message) {
@@ -73,24 +69,6 @@ std::vector<std::string> PresetHandler::removeIgnoredParameters(const std::vecto
     return reported;
 }
 
-std::string PresetHandler::findVelmarId(const std::string& groupId, const std::string& nodeId) const {
-    DspUnitHostBVS& host = modelRefs_.currentPresetModel->host;
-    IDspUnit* unit = nullptr;
-    if (groupId == kSplitMixGroup) {
-        unit = host.getNode(nodeId);
-    } else {
-        auto* group = dynamic_cast<DspUnitHost*>(host.getNode(groupId));
-        if (group == nullptr) {
-            throw std::out_of_range("group node is not a group: " + groupId);
-        }
-        unit = group->getNode(nodeId);
-    }
-    if (unit == nullptr) {
-        throw std::out_of_range("no unit for node: " + nodeId);
-    }
-    return unit->getName();
-}
-
 void PresetHandler::changeParameter(GroupId groupId, NodeId nodeId, ParameterId parameterId,
                                     DisplayDataVariant displayData) {
     // A group outside 0 to 11 is refused (wireGroupId logs it) rather than sent as G1: the
@@ -101,58 +79,41 @@ void PresetHandler::changeParameter(GroupId groupId, NodeId nodeId, ParameterId 
     }
     CurrentPresetModel& model = *modelRefs_.currentPresetModel;
     WireValueVariant wireValue;
-    DisplayDataVariant shown; // the default display value unless the translation below succeeds
+    DisplayDataVariant shown; // the default display value unless the translation gives one
     {
-        // Lock order: the model's mutex, then the translator's (taken inside its calls).
+        // Lock order: the model's mutex, then the translator's (taken inside its call).
         std::lock_guard lock(model.mutex);
-        std::string velmarId;
-        try {
-            velmarId = findVelmarId(*group, nodeId);
-        } catch (const std::out_of_range&) {
+        // The one lookup of the unit: its model id for the translation, the unit for the apply.
+        IDspUnit* unit = model.findUnit(*group, nodeId);
+        if (unit == nullptr) {
             VLX_LOG_ERROR("Failed to get node. groupId: %s, nodeId: %s, velmarId: %s, parameterId: %s", group->c_str(),
-                          nodeId.c_str(), velmarId.c_str(), parameterId.c_str());
+                          nodeId.c_str(), "", parameterId.c_str());
             return;
         }
+        const std::string velmarId = unit->getName();
+        CddAcdTranslator::WireAndDisplayValue values;
         try {
-            wireValue = translator_.getParameterWireValue(velmarId, parameterId, std::move(displayData));
+            values = translator_.getParameterWireAndDisplayValue(velmarId, parameterId, std::move(displayData));
         } catch (const std::exception& error) {
             VLX_LOG_ERROR("Failed to translate display value to wire value. groupId: %s, nodeId: %s, velmarId: %s, "
                           "parameterId: %s. %s",
                           group->c_str(), nodeId.c_str(), velmarId.c_str(), parameterId.c_str(), error.what());
             return;
         }
-
-        ParameterChanged local; // originator 0: this client's own change
-        local.set_groupid(*group);
-        local.set_nodeid(nodeId);
-        local.set_parameterid(parameterId);
-        std::visit(Overloaded{
-                       [&](int value) {
-                           VelmarLogger::log(kParametersTag, "Sending parameter with int value");
-                           local.set_intval(value);
-                       },
-                       [&](float value) {
-                           VelmarLogger::log(kParametersTag, "Sending parameter with float value");
-                           local.set_floatval(value);
-                       },
-                       [&](const std::string& value) {
-                           VelmarLogger::log(kParametersTag, "Sending parameter with string value");
-                           local.set_stringval(value);
-                       },
-                       [&](bool value) {
-                           VelmarLogger::log(kParametersTag, "Sending parameter with bool value");
-                           local.set_boolval(value);
-                       },
-                   },
-                   wireValue);
+        wireValue = std::move(values.wireValue);
+        // The one record of the send, by the wire value's alternative.
+        static constexpr std::array<const char*, std::variant_size_v<WireValueVariant>> kSendingRecords{
+            "Sending parameter with int value", "Sending parameter with float value",
+            "Sending parameter with string value", "Sending parameter with bool value"};
+        VelmarLogger::log(kParametersTag, "%s", kSendingRecords[wireValue.index()]);
         // The signal carries the value as the device will show it, not the caller's.
-        try {
-            shown = translator_.getParameterDisplayValue(velmarId, parameterId, wireValue);
-        } catch (const std::exception&) {
+        if (values.displayValue) {
+            shown = std::move(*values.displayValue);
+        } else {
             // The wire value is good, so the change still goes out; the screens get the default.
             VLX_LOG_WARN("Parameter %s not in CDD.", parameterId.c_str());
         }
-        model.setParameterValue(local);
+        model.setParameterValue(unit, *group, nodeId, parameterId, wireValue);
     }
     presetInterface_.parameterChanged(*group, nodeId, parameterId, shown, true);
     send(std::visit([&](const auto& value) { return buildChangeParameter(*group, nodeId, parameterId, value); },
@@ -216,11 +177,18 @@ void PresetHandler::handleParameterChanged(const ParameterChanged& message) {
             pendingParameterChanges_.clear();
         }
 
+        // One lookup of the unit serves the apply and the model id of the translation.
+        IDspUnit* unit = model.findUnit(groupId, nodeId);
+        const std::optional<WireValueVariant> value = wireValueOf(message);
         try {
-            model.setParameterValue(message);
-            const std::string velmarId = findVelmarId(groupId, nodeId);
-            if (const std::optional<WireValueVariant> value = wireValueOf(message)) {
-                shown = translator_.getParameterDisplayValue(velmarId, parameterId, *value);
+            if (value) {
+                model.setParameterValue(unit, groupId, nodeId, parameterId, *value);
+            }
+            if (unit == nullptr) {
+                VLX_LOG_ERROR("Error setting parameter. GroupID: %s, NodeID: %s, ParameterID: %s", groupId.c_str(),
+                              nodeId.c_str(), parameterId.c_str());
+            } else if (value) {
+                shown = translator_.getParameterDisplayValue(unit->getName(), parameterId, *value);
             }
         } catch (const std::out_of_range&) {
             VLX_LOG_ERROR("Error setting parameter. GroupID: %s, NodeID: %s, ParameterID: %s", groupId.c_str(),

@@ -5,6 +5,7 @@
 #include "VelmarMessageBVS.pb.h"
 #include "WifiMessage.pb.h"
 #include "dsp4-utility/VelmarLogger.h"
+#include "dsp4-utility/VelmarLoggerKeeps.h"
 #include "source/Builders/DebugString.h"
 #include "source/Builders/WifiBuilders.h"
 #include "source/Core/ServerComm.h"
@@ -73,8 +74,11 @@ std::string WifiHandler::sendLogText(const VelmarMessageBVS& message) {
 }
 
 bool WifiHandler::send(std::unique_ptr<VelmarMessageBVS> message) {
-    const std::string logText = sendLogText(message ? *message : VelmarMessageBVS::default_instance());
-    VelmarLogger::log(kTag, "Sending %s", logText.c_str());
+    // The text (and the copy that drops the passphrase) only for a sink that keeps it.
+    if (VelmarLogger::willKeep("Debug", kTag)) {
+        const std::string logText = sendLogText(message ? *message : VelmarMessageBVS::default_instance());
+        VelmarLogger::log(kTag, "Sending %s", logText.c_str());
+    }
     return serverComm_.send(std::move(message));
 }
 

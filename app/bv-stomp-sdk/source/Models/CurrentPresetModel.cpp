@@ -4,6 +4,7 @@
 #include <chrono>
 #include <exception>
 #include <typeinfo>
+#include <variant>
 
 #include "ParameterChanged.pb.h"
 #include "bv-stomp-shared-cpp/source/EffectsLoops/FxLoopUnits.h"
@@ -168,14 +169,31 @@ IDspUnit* CurrentPresetModel::findUnit(const std::string& groupId, const std::st
 }
 
 void CurrentPresetModel::setParameterValue(const ParameterChanged& change) {
-    if (change.value_case() == ParameterChanged::VALUE_NOT_SET) {
+    WireValueVariant value;
+    switch (change.value_case()) {
+    case ParameterChanged::kIntVal:
+        value.emplace<int>(change.intval());
+        break;
+    case ParameterChanged::kFloatVal:
+        value.emplace<float>(change.floatval());
+        break;
+    case ParameterChanged::kStringVal:
+        value.emplace<std::string>(change.stringval());
+        break;
+    case ParameterChanged::kBoolVal:
+        value.emplace<bool>(change.boolval());
+        break;
+    case ParameterChanged::VALUE_NOT_SET:
         return;
     }
-    const std::string& groupId = change.groupid();
-    const std::string& nodeId = change.nodeid();
-    const std::string& parameterId = change.parameterid();
+    setParameterValue(findUnit(change.groupid(), change.nodeid()), change.groupid(), change.nodeid(),
+                      change.parameterid(), value);
+}
+
+bool CurrentPresetModel::setParameterValue(IDspUnit* unit, const std::string& groupId, const std::string& nodeId,
+                                           const std::string& parameterId, const WireValueVariant& value) {
     IParameter* parameter = nullptr;
-    if (IDspUnit* unit = findUnit(groupId, nodeId)) {
+    if (unit != nullptr) {
         try {
             parameter = unit->getParameter(parameterId);
         } catch (const std::exception&) {
@@ -185,29 +203,17 @@ void CurrentPresetModel::setParameterValue(const ParameterChanged& change) {
     if (parameter == nullptr) {
         CPM_LOG_ERROR("Parameter out of range. GroupID: %s, NodeID: %s, ParameterID: %s", groupId.c_str(),
                       nodeId.c_str(), parameterId.c_str());
-        return;
+        return false;
     }
-    bool matched = false;
-    switch (change.value_case()) {
-    case ParameterChanged::kIntVal:
-        matched = setTyped<int>(*parameter, change.intval());
-        break;
-    case ParameterChanged::kFloatVal:
-        matched = setTyped<float>(*parameter, change.floatval());
-        break;
-    case ParameterChanged::kStringVal:
-        matched = setTyped<std::string>(*parameter, change.stringval());
-        break;
-    case ParameterChanged::kBoolVal:
-        matched = setTyped<bool>(*parameter, change.boolval());
-        break;
-    case ParameterChanged::VALUE_NOT_SET:
-        return;
-    }
+    const bool matched = std::visit([&](const auto& typed) { return setTyped(*parameter, typed); }, value);
     if (!matched) {
+        // The number is the field number of the value's member in ParameterChanged: 5 (int),
+        // 6 (float), 7 (text) or 8 (bool), the order of WireValueVariant's alternatives.
         CPM_LOG_ERROR("Parameter did not match given type. GroupID: %s, NodeID: %s, ParameterID: %s, Type: %d",
-                      groupId.c_str(), nodeId.c_str(), parameterId.c_str(), static_cast<int>(change.value_case()));
+                      groupId.c_str(), nodeId.c_str(), parameterId.c_str(),
+                      static_cast<int>(ParameterChanged::kIntVal + value.index()));
     }
+    return matched;
 }
 
 std::string CurrentPresetModel::getVelmarId(const std::string& groupId, const std::string& nodeId) {

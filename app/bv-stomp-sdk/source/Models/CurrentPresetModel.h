@@ -54,6 +54,14 @@ public:
     // values of another type than the parameter's, are logged and change nothing; a change
     // without a value does nothing.
     void setParameterValue(const ParameterChanged& change);
+    // The same for a wire value and the unit that findUnit gave for (groupId, nodeId), null when
+    // it gave none, so a road that needs the unit for more than the apply looks it up once.
+    // The ids name the change in the log records. True when the parameter took the value.
+    bool setParameterValue(IDspUnit* unit, const std::string& groupId, const std::string& nodeId,
+                           const std::string& parameterId, const WireValueVariant& value);
+    // The unit a change names: the host's own node for "SplitMix", otherwise the node inside
+    // the group of that id. Null when either is unknown.
+    IDspUnit* findUnit(const std::string& groupId, const std::string& nodeId);
     // The control data of one parameter of the unit, from its current value. Throws
     // vlx::Exception when the translator does not describe the control, and the unit's
     // exception when it has no parameter of that id.
@@ -115,9 +123,6 @@ public:
     std::int64_t createdAt;
 
 private:
-    // The unit a change names: the host's own node for "SplitMix", otherwise the node inside
-    // the group of that id. Null when either is unknown.
-    IDspUnit* findUnit(const std::string& groupId, const std::string& nodeId);
     std::vector<ParameterControlData> describeParameters(IDspUnit& unit, const std::string& velmarId,
                                                          const char* skipFormat);
 };

@@ -209,6 +209,41 @@ TEST_F(CurrentPresetModelTest, AppliesParameterChangesToTheHost) {
     }
 }
 
+// The typed apply that the parameter road uses with the unit it has already looked up; the
+// message form above shares it, so only what it adds is checked here: the result and a unit
+// that was not found.
+TEST_F(CurrentPresetModelTest, TypedApplyOnALookedUpUnitSaysWhetherTheValueWasTaken) {
+    loadAmplifier();
+    IDspUnit* amp = model.findUnit("G1", "amp");
+    ASSERT_NE(amp, nullptr);
+    EXPECT_EQ(amp, model.findUnit("G1", "amp"));
+    EXPECT_EQ(model.findUnit("G1", "nope"), nullptr);
+    const auto volume = [&] { return static_cast<Parameter<float>&>(parameter("G1", "amp", "volume")).get(); };
+    struct Case {
+        const char* what;
+        IDspUnit* unit;
+        const char* parameterId;
+        vlx::WireValueVariant value;
+        bool taken;
+        float volumeAfter;
+    };
+    const Case cases[] = {
+        {"float on a float", amp, "volume", 0.25f, true, 0.25f},
+        {"int on a float", amp, "volume", 1, false, 0.75f},
+        {"text on a float", amp, "volume", std::string("1"), false, 0.75f},
+        {"unknown parameter", amp, "nope", 0.5f, false, 0.75f},
+        {"no unit", nullptr, "volume", 0.5f, false, 0.75f},
+    };
+    for (const Case& c : cases) {
+        loadAmplifier();
+        EXPECT_EQ(model.setParameterValue(c.unit == nullptr ? nullptr : model.findUnit("G1", "amp"), "G1", "amp",
+                                          c.parameterId, c.value),
+                  c.taken)
+            << c.what;
+        EXPECT_EQ(volume(), c.volumeAfter) << c.what;
+    }
+}
+
 TEST_F(CurrentPresetModelTest, ControlDataOfOneParameter) {
     loadAmplifier();
     static_cast<Parameter<std::string>&>(parameter("G1", "amp", "gatePreset")).set("mid");

@@ -191,8 +191,13 @@ struct Stepper {
 
 // ---- Lookups ----------------------------------------------------------------------------------
 
-ParameterPair CddAcdTranslator::findControlLocked(const std::string& velmarId, const std::string& controlId) const {
-    vlx::VelmarLogger::log(kTag, "Looking for controlId: %s", controlId.c_str());
+CddAcdTranslator::ControlRecords
+CddAcdTranslator::lookupControlLocked(const std::string& velmarId, const std::string& controlId, bool traced) const {
+    // A control that the descriptor lacks pairs with this default parameter.
+    static const AcdParameter kNoParameter{};
+    if (traced) {
+        vlx::VelmarLogger::log(kTag, "Looking for controlId: %s", controlId.c_str());
+    }
     const auto description = cddDataMap.find(velmarId);
     if (description == cddDataMap.end()) {
         VLX_THROW("Wire value control id not found in cdd file");
@@ -211,16 +216,20 @@ ParameterPair CddAcdTranslator::findControlLocked(const std::string& velmarId, c
     if (descriptor == acdDataMap.end()) {
         VLX_THROW("Velmar ID not found while looking for parameters.");
     }
-    ParameterPair pair;
     for (const AcdParameter& parameter : descriptor->second.parameters) {
-        vlx::VelmarLogger::log(kTag, "Looking for: %s, Found %s", controlId.c_str(), parameter.controlId.c_str());
+        if (traced) {
+            vlx::VelmarLogger::log(kTag, "Looking for: %s, Found %s", controlId.c_str(), parameter.controlId.c_str());
+        }
         if (parameter.controlId == controlId) {
-            pair.acdParameter = parameter;
-            break;
+            return {*element, parameter};
         }
     }
-    pair.uiElement = *element;
-    return pair;
+    return {*element, kNoParameter};
+}
+
+ParameterPair CddAcdTranslator::findControlLocked(const std::string& velmarId, const std::string& controlId) const {
+    const ControlRecords records = lookupControlLocked(velmarId, controlId, true);
+    return ParameterPair{records.uiElement, records.acdParameter};
 }
 
 ParameterPair CddAcdTranslator::findControl(const std::string& velmarId, const std::string& controlId) const {
@@ -284,13 +293,16 @@ vlx::DisplayDataVariant CddAcdTranslator::getParameterDisplayValue(const vlx::Ve
                                                                    vlx::WireValueVariant wireValue) const {
     vlx::VelmarLogger::log(kTag, "getParameterDisplayValue called, velmarId = %s, controlId = %s", velmarId.c_str(),
                            controlId.c_str());
-    const ParameterPair pair = findControl(velmarId, controlId);
+    // Converts on the stored records under the shared lock rather than on a copy of them: this
+    // runs for every report the device sends.
+    std::shared_lock lock(mutex);
+    const ControlRecords control = lookupControlLocked(velmarId, controlId, true);
     for (const DisplayType& type : kDisplayTypes) {
-        if (pair.uiElement.displayType == type.name) {
-            return type.toDisplay(pair.uiElement, pair.acdParameter, std::move(wireValue));
+        if (control.uiElement.displayType == type.name) {
+            return type.toDisplay(control.uiElement, control.acdParameter, std::move(wireValue));
         }
     }
-    VLX_THROW("Ui Element type not found: %s", pair.uiElement.displayType.c_str());
+    VLX_THROW("Ui Element type not found: %s", control.uiElement.displayType.c_str());
 }
 
 vlx::WireValueVariant CddAcdTranslator::getParameterWireValue(const vlx::VelmarId& velmarId,
@@ -309,6 +321,30 @@ vlx::WireValueVariant CddAcdTranslator::getParameterWireValue(const vlx::VelmarI
     vlx::VelmarLogger::log(kTag, "paramaterPair.acdParameter.controlType = %s", pair.acdParameter.controlType.c_str());
     // A valueless display data throws std::bad_variant_access here.
     return std::visit(ToWire{pair.uiElement, pair.acdParameter}, std::move(displayData));
+}
+
+CddAcdTranslator::WireAndDisplayValue
+CddAcdTranslator::getParameterWireAndDisplayValue(const vlx::VelmarId& velmarId, const std::string& controlId,
+                                                  vlx::DisplayDataVariant displayData) const {
+    std::shared_lock lock(mutex);
+    if (cddDataMap.count(velmarId) == 0) {
+        VLX_THROW("CddId not found in the Cdd database");
+    }
+    const ControlRecords control = lookupControlLocked(velmarId, controlId, false);
+    // A valueless display data throws std::bad_variant_access here.
+    WireAndDisplayValue values{std::visit(ToWire{control.uiElement, control.acdParameter}, std::move(displayData)),
+                               std::nullopt};
+    for (const DisplayType& type : kDisplayTypes) {
+        if (control.uiElement.displayType == type.name) {
+            try {
+                values.displayValue = type.toDisplay(control.uiElement, control.acdParameter, values.wireValue);
+            } catch (const std::exception&) {
+                // The wire value stands on its own; the caller shows its default instead.
+            }
+            break;
+        }
+    }
+    return values;
 }
 
 vlx::ControlDataVariant CddAcdTranslator::getParameterControlData(const vlx::VelmarId& velmarId,

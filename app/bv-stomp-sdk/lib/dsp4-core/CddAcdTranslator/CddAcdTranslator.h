@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <shared_mutex>
 #include <string>
 #include <vector>
@@ -20,7 +21,9 @@
 // Threading: the worker thread (handlers, current-preset model) and the GUI thread (the preset
 // interface's direct queries) read it while the worker may replace the user impulse-response
 // model's pair. A reader-writer lock guards the maps: lookups take it shared and return copies,
-// every store takes it exclusively, and the conversions run on their copies without holding it.
+// every store takes it exclusively. The conversions of the parameter road (getParameterDisplayValue,
+// getParameterWireAndDisplayValue) run on the stored records under the shared lock, the others on
+// their copies without holding it; no conversion takes a lock or calls anything that does.
 // Model ids and control ids are compared as exact, case-sensitive texts.
 class CddAcdTranslator {
 public:
@@ -76,6 +79,18 @@ public:
     // NaN is taken as 0.
     vlx::WireValueVariant getParameterWireValue(const vlx::VelmarId& velmarId, const std::string& controlId,
                                                 vlx::DisplayDataVariant displayData) const;
+    // What a control change sends and shows: the wire value of the display data (as
+    // getParameterWireValue) and the display value that wire value gives back (as
+    // getParameterDisplayValue), from one quiet lookup of the control. Throws as
+    // getParameterWireValue does; `displayValue` is empty when only the way back fails (a
+    // display type without a conversion, a fault of the control data), so the caller can still
+    // send the change and show a default.
+    struct WireAndDisplayValue {
+        vlx::WireValueVariant wireValue;
+        std::optional<vlx::DisplayDataVariant> displayValue;
+    };
+    WireAndDisplayValue getParameterWireAndDisplayValue(const vlx::VelmarId& velmarId, const std::string& controlId,
+                                                        vlx::DisplayDataVariant displayData) const;
     vlx::ControlDataVariant getParameterControlData(const vlx::VelmarId& velmarId, const std::string& controlId,
                                                     vlx::WireValueVariant wireValue) const;
     // The display data `steps` steps away from the control data's, held within the control's
@@ -89,9 +104,18 @@ public:
     std::size_t modelDescriptorCount() const;
 
 private:
-    // Callers hold the lock: exclusively for storePair, at least shared for findControlLocked.
+    // The stored records of one control; valid while the caller holds the lock.
+    struct ControlRecords {
+        const UiElement& uiElement;
+        const AcdParameter& acdParameter;
+    };
+
+    // Callers hold the lock: exclusively for storePair, at least shared for the lookups. The
+    // traced lookup writes a record per step of the search; the road of a control change uses
+    // the quiet one, which writes none.
     void storePair(CddData controlDescription, AcdData modelDescriptor);
     ParameterPair findControlLocked(const std::string& velmarId, const std::string& controlId) const;
+    ControlRecords lookupControlLocked(const std::string& velmarId, const std::string& controlId, bool traced) const;
 
     mutable std::shared_mutex mutex;
     CddDataMap cddDataMap;

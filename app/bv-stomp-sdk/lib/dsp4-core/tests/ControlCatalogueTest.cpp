@@ -127,6 +127,46 @@ TEST(ControlCatalogue, FindControlPairsTheLastElementWithTheFirstParameter) {
     EXPECT_EQ(catalogue.getGraphic("ACD_Test"), "test.png");
 }
 
+// The parameter road's one translation gives what its two halves give one by one, fails where
+// the way to the wire fails, and keeps the wire value when only the way back fails.
+TEST(ControlCatalogue, WireAndDisplayValueMatchTheTwoConversions) {
+    CddAcdTranslator catalogue = makeCatalogue();
+    for (const float position : {0.0f, 0.3f, 1.0f}) {
+        const vlx::KnobDisplayData knob({"", ""}, position, "");
+        const auto values = catalogue.getParameterWireAndDisplayValue("ACD_Test", "gain", knob);
+        const vlx::WireValueVariant wire = catalogue.getParameterWireValue("ACD_Test", "gain", knob);
+        EXPECT_EQ(values.wireValue, wire) << position;
+        ASSERT_TRUE(values.displayValue.has_value()) << position;
+        const auto& shown = std::get<vlx::KnobDisplayData>(*values.displayValue);
+        const vlx::DisplayDataVariant back = catalogue.getParameterDisplayValue("ACD_Test", "gain", wire);
+        const auto& expected = std::get<vlx::KnobDisplayData>(back);
+        EXPECT_EQ(shown.position, expected.position) << position;
+        EXPECT_EQ(shown.displayValue, expected.displayValue) << position;
+        EXPECT_EQ(shown.units, expected.units) << position;
+    }
+    const vlx::KnobDisplayData half({"", ""}, 0.5f, "");
+    for (const auto& [model, control] : {std::pair{"ACD_Missing", "gain"}, std::pair{"ACD_CddOnly", "level"},
+                                         std::pair{"ACD_Test", "Gain"}, std::pair{"ACD_Test", "onlyShown"}}) {
+        // The texts without their "<file>: <line>: " prefix, which names the throwing line.
+        const auto reason = [](const std::string& text) {
+            const std::size_t line = text.find(": ");
+            return line == std::string::npos ? text : text.substr(text.find(": ", line + 2) + 2);
+        };
+        const std::string viaWire = failureOf([&] { catalogue.getParameterWireValue(model, control, half); });
+        ASSERT_NE(viaWire, "") << model << "." << control;
+        EXPECT_EQ(reason(failureOf([&] { catalogue.getParameterWireAndDisplayValue(model, control, half); })),
+                  reason(viaWire))
+            << model << "." << control;
+    }
+
+    json description = json::parse(kTestCdd);
+    description["ui"][0]["displayType"] = "dial"; // no conversion back to the screens
+    catalogue.addCddAcdPair(description, json::parse(kTestAcd));
+    const auto values = catalogue.getParameterWireAndDisplayValue("ACD_Test", "gain", half);
+    EXPECT_EQ(values.wireValue, catalogue.getParameterWireValue("ACD_Test", "gain", half));
+    EXPECT_FALSE(values.displayValue.has_value());
+}
+
 TEST(ControlCatalogue, AddedPairsReplaceWholeRecordsAndFailuresStoreNothing) {
     CddAcdTranslator catalogue = makeCatalogue();
     json cdd = json::parse(kTestCdd);
@@ -189,6 +229,11 @@ TEST(ControlCatalogue, ConcurrentReadersAndWriterSeeWholeRecords) {
             const auto display = catalogue.getParameterDisplayValue("ACD_Test", "gain", 0.5f);
             const float position = std::get<vlx::KnobDisplayData>(display).position;
             if (position != 0.5f && position != 0.25f) {
+                ++mixed;
+            }
+            const auto both =
+                catalogue.getParameterWireAndDisplayValue("ACD_Test", "gain", vlx::KnobDisplayData({"", ""}, 1.0f, ""));
+            if (!both.displayValue || std::get<vlx::KnobDisplayData>(*both.displayValue).position != 1.0f) {
                 ++mixed;
             }
             if (catalogue.getUiElements("ACD_Test").size() != 6u || catalogue.getCddDataMap().size() != 2u) {
