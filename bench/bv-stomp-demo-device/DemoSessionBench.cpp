@@ -86,7 +86,7 @@ public:
     // Connects to a fresh simulated device with a temporary store; returns the seconds until
     // the connection was established, or nothing when it failed.
     std::optional<double> connect() {
-        const vlx::DeviceInfo device = vlx::makeDemoDeviceInfo("");
+        const vlx::DeviceInfo device = vlx::makeDemoDeviceInfo();
         const SteadyClock::time_point startedAt = SteadyClock::now();
         manager_->connect(device);
         std::unique_lock<std::mutex> lock(mutex_);

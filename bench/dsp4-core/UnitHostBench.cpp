@@ -20,8 +20,8 @@
 #include "dsp4-core/DspUnitDatabase/RUVO_Unknown.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/DspUnitSystem/DspUnitHostBVS.h"
+#include "dsp4-core/DspUnitSystem/UtilizationProfiles.h"
 #include "dsp4-core/Parameter/ParameterArchive.h"
-#include "source/Shared/UtilizationProfiles.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QJsonObject>
 #include "Constants/FxLoopBlocks.h"
 #include "Logging/AppLogger.h"
-#include "source/Shared/UtilizationProfiles.h"
+#include "dsp4-core/DspUnitSystem/UtilizationProfiles.h"
 
 namespace {
 

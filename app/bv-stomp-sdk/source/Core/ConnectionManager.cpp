@@ -10,11 +10,11 @@
 #include "dsp4-core/Messaging/PbEncoder.h"
 #include "dsp4-core/Messaging/Platform/Linux/HidapiReceiver.h"
 #include "dsp4-core/Messaging/Platform/Linux/HidapiSender.h"
+#include "dsp4-core/Messaging/Platform/Memory/DemoDeviceReceiver.h"
+#include "dsp4-core/Messaging/Platform/Memory/DemoDeviceSender.h"
 #include "dsp4-utility/Exception.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "source/Core/BrevikStomp.h"
-#include "source/DemoDevice/DemoDeviceReceiver.h"
-#include "source/DemoDevice/DemoDeviceSender.h"
 
 namespace vlx {
 namespace {
@@ -33,9 +33,6 @@ constexpr double kConnectTimeoutSeconds = 0.25;
 constexpr double kDataSyncTimeoutSeconds = 5.0;
 constexpr auto kConnectPollInterval = std::chrono::milliseconds(1);
 constexpr auto kDataSyncPollInterval = std::chrono::milliseconds(10);
-
-std::mutex gStoragePathMutex;
-std::string gStoragePath;
 
 double secondsSince(const Clock& clock, Clock::TimePoint start) {
     const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(clock.now() - start);
@@ -369,17 +366,8 @@ void ConnectionManager::joinRetired() {
     }
 }
 
-DeviceInfo makeDemoDeviceInfo(const std::string& storagePath) {
-    {
-        std::lock_guard<std::mutex> lock(gStoragePathMutex);
-        gStoragePath = storagePath;
-    }
+DeviceInfo makeDemoDeviceInfo() {
     return {kTransportSimulated, 0, std::string(), std::string()};
-}
-
-std::string demoStoragePath() {
-    std::lock_guard<std::mutex> lock(gStoragePathMutex);
-    return gStoragePath;
 }
 
 } // namespace vlx

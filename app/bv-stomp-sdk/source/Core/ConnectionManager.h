@@ -10,11 +10,11 @@
 
 #include "dsp4-core/Messaging/Platform/Linux/HidDeviceIds.h"
 #include "dsp4-core/Messaging/Platform/Linux/HidapiDevice.h"
+#include "dsp4-core/Messaging/Platform/Memory/FrameQueue.h"
 #include "dsp4-utility/Signal.h"
-#include "source/DemoDevice/SimulatedDevice.h"
+#include "source/Core/SimulatedDevice.h"
 #include "source/Shared/Clock.h"
 #include "source/Shared/DeviceInfo.h"
-#include "source/Shared/FrameQueue.h"
 
 namespace vlx {
 
@@ -109,10 +109,9 @@ private:
     std::vector<std::thread> retiredThreads_;
 };
 
-// A record of the simulated transport, after storing `storagePath` as the process-wide place
-// of the simulated device's storage.
-DeviceInfo makeDemoDeviceInfo(const std::string& storagePath);
-// The path last given to makeDemoDeviceInfo; empty when none was.
-std::string demoStoragePath();
+// The record of the simulated transport, {kTransportSimulated, 0, "", ""}. Where the simulated
+// device keeps its store is the business of the factory handed to the manager
+// (demoDeviceFactory(storagePath)), not of this record.
+DeviceInfo makeDemoDeviceInfo();
 
 } // namespace vlx

@@ -7,10 +7,9 @@
 #include "VelmarMessageBVS.pb.h"
 #include "dsp4-core/Messaging/PbDecoder.h"
 #include "dsp4-core/Messaging/PbEncoder.h"
+#include "dsp4-core/Messaging/Platform/Memory/DemoDeviceReceiver.h"
+#include "dsp4-core/Messaging/Platform/Memory/DemoDeviceSender.h"
 #include "dsp4-utility/VelmarLogger.h"
-#include "source/Core/ConnectionManager.h"
-#include "source/DemoDevice/DemoDeviceReceiver.h"
-#include "source/DemoDevice/DemoDeviceSender.h"
 
 namespace vlx {
 namespace {
@@ -103,9 +102,10 @@ void DemoDevice::handleNextMessage(std::unique_ptr<VelmarMessageBVS> envelope) {
     }
 }
 
-SimulatedDeviceFactory demoDeviceFactory() {
-    return [](FrameQueue& toDevice, FrameQueue& fromDevice, const std::atomic<bool>* stopFlag) {
-        return std::make_unique<DemoDevice>(toDevice, fromDevice, stopFlag, demoStoragePath());
+SimulatedDeviceFactory demoDeviceFactory(std::string storagePath) {
+    return [storagePath = std::move(storagePath)](FrameQueue& toDevice, FrameQueue& fromDevice,
+                                                  const std::atomic<bool>* stopFlag) {
+        return std::make_unique<DemoDevice>(toDevice, fromDevice, stopFlag, storagePath);
     };
 }
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "dsp4-core/Messaging/MessageManager.h"
+#include "source/Core/SimulatedDevice.h"
 #include "source/DemoDevice/DemoDeviceMessageHandler.h"
 #include "source/DemoDevice/DemoDeviceStorage.h"
-#include "source/DemoDevice/SimulatedDevice.h"
 
 class VelmarMessageBVS;
 
@@ -52,8 +52,8 @@ private:
 };
 
 // The factory to hand the connection manager: every connection to the simulated transport
-// gets a fresh DemoDevice on the storage path last given to makeDemoDeviceInfo (empty, and so
-// a temporary store, when none was).
-SimulatedDeviceFactory demoDeviceFactory();
+// gets a fresh DemoDevice on `storagePath` (empty: a private temporary store for each device).
+// The factory keeps its own copy of the path, so any thread may run it.
+SimulatedDeviceFactory demoDeviceFactory(std::string storagePath = std::string());
 
 } // namespace vlx

@@ -34,15 +34,15 @@
 #include "VelmarMessageBVS.pb.h"
 #include "dsp4-core/CddAcdTranslator/CddAcdTranslator.h"
 #include "dsp4-core/Messaging/MessageManager.h"
+#include "dsp4-core/Messaging/Platform/Memory/FrameQueue.h"
+#include "dsp4-utility/Signal.h"
 #include "source/Core/BrevikStomp.h"
 #include "source/Core/ConnectionManager.h"
 #include "source/Core/ServerComm.h"
 #include "source/Models/CurrentPresetModel.h"
-#include "source/Shared/FrameQueue.h"
 #include "source/Shared/ModelRefs.h"
 #include "source/Shared/PresetLists.h"
 #include "source/Shared/TaskQueue.h"
-#include "dsp4-utility/Signal.h"
 
 namespace areatest {
 

@@ -11,10 +11,10 @@
 #include "dsp4-core/Messaging/MessageManager.h"
 #include "dsp4-core/Messaging/PbDecoder.h"
 #include "dsp4-core/Messaging/PbEncoder.h"
+#include "dsp4-core/Messaging/Platform/Memory/DemoDeviceReceiver.h"
+#include "dsp4-core/Messaging/Platform/Memory/DemoDeviceSender.h"
+#include "dsp4-core/Messaging/Platform/Memory/FrameQueue.h"
 #include "dsp4-utility/compression/Lz4.h"
-#include "source/DemoDevice/DemoDeviceReceiver.h"
-#include "source/DemoDevice/DemoDeviceSender.h"
-#include "source/Shared/FrameQueue.h"
 
 namespace linktest {
 

@@ -16,9 +16,9 @@
 #include "dsp4-core/Messaging/MessageManager.h"
 #include "dsp4-core/Messaging/PbDecoder.h"
 #include "dsp4-core/Messaging/PbEncoder.h"
-#include "source/DemoDevice/DemoDeviceReceiver.h"
-#include "source/DemoDevice/DemoDeviceSender.h"
-#include "source/DemoDevice/SimulatedDevice.h"
+#include "dsp4-core/Messaging/Platform/Memory/DemoDeviceReceiver.h"
+#include "dsp4-core/Messaging/Platform/Memory/DemoDeviceSender.h"
+#include "source/Core/SimulatedDevice.h"
 
 // What the scripted peers of one test do, and what they saw. Shared by the test thread and
 // every peer the connection manager starts (one per connect); all access is under `mutex`.

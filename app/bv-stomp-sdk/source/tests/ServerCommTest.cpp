@@ -10,12 +10,12 @@
 #include "VelmarMessageBVS.pb.h"
 #include "dsp4-core/Messaging/PbDecoder.h"
 #include "dsp4-core/Messaging/PbEncoder.h"
+#include "dsp4-core/Messaging/Platform/Memory/DemoDeviceReceiver.h"
+#include "dsp4-core/Messaging/Platform/Memory/DemoDeviceSender.h"
+#include "dsp4-core/Messaging/Platform/Memory/FrameQueue.h"
 #include "source/Builders/ConnectionBuilders.h"
 #include "source/Builders/TestBuilders.h"
 #include "source/Core/ServerComm.h"
-#include "source/DemoDevice/DemoDeviceReceiver.h"
-#include "source/DemoDevice/DemoDeviceSender.h"
-#include "source/Shared/FrameQueue.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <nlohmann/json.hpp>
 
 #include "dsp4-core/DspUnitBypassStereo/DspUnitStereo.h"
+#include "dsp4-core/DspUnitSystem/ChainTemplates.h"
 #include "dsp4-core/DspUnitSystem/ProcessorUtilizationManager.h"
 #include "dsp4-core/SplitMix/DU_BVS_StereoMix.h"
 #include "dsp4-core/SplitMix/DU_BVS_StereoSplit.h"
 #include "dsp4-utility/Exception.h"
 #include "dsp4-utility/VelmarLogger.h"
-#include "source/Shared/ChainTemplates.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
-#include "source/Shared/UtilizationProfiles.h"
+#include "dsp4-core/DspUnitSystem/UtilizationProfiles.h"
 
 namespace {
 

@@ -85,7 +85,7 @@ struct DemoSession : ::testing::Test {
 
     // Connects and watches the preset signals the test reads.
     vlx::BrevikStomp& connect(int expected) {
-        manager.connect(vlx::makeDemoDeviceInfo(""));
+        manager.connect(vlx::makeDemoDeviceInfo());
         EXPECT_TRUE(reports.waitFor([&] { return reports.established == expected || reports.failed > 0; }));
         EXPECT_EQ(reports.locked([&] { return reports.failed; }), 0);
         vlx::BrevikStomp& core = *reports.locked([&] { return reports.core; });

@@ -8,6 +8,7 @@
 
 #include "DemoDeviceTestSupport.h"
 #include "TempDir.h"
+#include "dsp4-utility/Exception.h"
 #include "source/Builders/ConnectionBuilders.h"
 #include "source/Builders/MixerBuilders.h"
 #include "source/Builders/PresetBuilders.h"
@@ -15,7 +16,6 @@
 #include "source/Builders/TestBuilders.h"
 #include "source/Core/ConnectionManager.h"
 #include "source/DemoDevice/DemoDeviceStorageRequests.h"
-#include "dsp4-utility/Exception.h"
 
 namespace {
 
@@ -126,21 +126,21 @@ TEST(DemoDevice, RunReturnsPromptlyOnceTheStopFlagIsSet) {
     thread.join();
 }
 
-TEST(DemoDevice, FactoryOpensTheStoragePathOfTheSimulatedDeviceEntry) {
+TEST(DemoDevice, FactoryOpensTheStoragePathItWasGiven) {
     TempDir dir;
     const std::string path = dir.file("demo.sqlite");
-    const vlx::DeviceInfo entry = vlx::makeDemoDeviceInfo(path);
-    EXPECT_EQ(entry.transportType, vlx::kTransportSimulated);
+    const vlx::DeviceInfo entry = vlx::makeDemoDeviceInfo();
+    EXPECT_EQ(entry, (vlx::DeviceInfo{vlx::kTransportSimulated, 0, "", ""}));
     {
         std::atomic<bool> stop{false};
         vlx::FrameQueue toDevice{15};
         vlx::FrameQueue fromDevice{15};
-        const std::unique_ptr<vlx::ISimulatedDevice> device = vlx::demoDeviceFactory()(toDevice, fromDevice, &stop);
+        const std::unique_ptr<vlx::ISimulatedDevice> device =
+            vlx::demoDeviceFactory(path)(toDevice, fromDevice, &stop);
         ASSERT_NE(device, nullptr);
         auto& demo = dynamic_cast<vlx::DemoDevice&>(*device);
         ASSERT_TRUE(demo.storage().execute(vlx::StoreCurrentPresetRequest(3, "Kept", false, 1)));
     }
-    vlx::makeDemoDeviceInfo(std::string());
 
     // The next device on that path finds the store as it was left.
     DeviceLink link(path);

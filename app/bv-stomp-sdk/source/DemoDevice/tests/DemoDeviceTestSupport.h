@@ -10,9 +10,9 @@
 
 #include "LinkTestSupport.h"
 #include "VelmarMessageBVS.pb.h"
+#include "dsp4-core/Messaging/Platform/Memory/FrameQueue.h"
 #include "source/DemoDevice/DemoDevice.h"
 #include "source/DemoDevice/DemoPresetDocument.h"
-#include "source/Shared/FrameQueue.h"
 
 namespace demotest {
 

@@ -1,6 +1,6 @@
-# Turns the JSON data files of the shared constants into headers of raw string literals at
-# configure time, so the constants stay data that reviewers can read line by line while the
-# program carries the exact compact texts.
+# Turns the JSON data files of the chain templates and the processor-utilisation profile into
+# headers of raw string literals at configure time, so the constants stay data that reviewers
+# can read line by line while the program carries the exact compact texts.
 #
 # Compaction removes every blank, tab and line break; with BLANK_AFTER_COLON it then puts one
 # blank back after each colon (the layout of the utilisation profiles). None of these documents
@@ -29,7 +29,7 @@ function(bvs_generate_chain_template_texts output data_dir)
     string(APPEND entries "    {\"${name}\", R\"json(${text})json\"},\n")
   endforeach()
   file(CONFIGURE OUTPUT ${output} @ONLY CONTENT
-"// Generated at configure time from source/Shared/ChainTemplates/*.json: edit those files.
+"// Generated at configure time from dsp4-core/DspUnitSystem/ChainTemplates/*.json: edit those files.
 #pragma once
 
 namespace vlx::generated {
@@ -51,7 +51,7 @@ endfunction()
 function(bvs_generate_utilization_profile_texts output bvstomp_file)
   bvs_compact_json(bvstomp ${bvstomp_file} BLANK_AFTER_COLON)
   file(CONFIGURE OUTPUT ${output} @ONLY CONTENT
-"// Generated at configure time from source/Shared/UtilizationProfiles/*.json: edit those files.
+"// Generated at configure time from dsp4-core/DspUnitSystem/UtilizationProfiles/*.json: edit those files.
 #pragma once
 
 namespace vlx::generated {

@@ -1,4 +1,4 @@
-#include "source/Shared/UtilizationProfiles.h"
+#include "dsp4-core/DspUnitSystem/UtilizationProfiles.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
-#include "source/DemoDevice/DemoDeviceSender.h"
+#include "dsp4-core/Messaging/Platform/Memory/DemoDeviceSender.h"
 
+#include "dsp4-core/Messaging/Platform/Memory/FrameQueue.h"
 #include "dsp4-utility/VelmarLogger.h"
-#include "source/Shared/FrameQueue.h"
 
 namespace vlx {
 

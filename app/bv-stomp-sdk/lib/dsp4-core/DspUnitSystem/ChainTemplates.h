@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "source/Shared/generated/ChainTemplateTexts.h"
+#include "dsp4-core/DspUnitSystem/generated/ChainTemplateTexts.h"
 
 namespace vlx {
 

@@ -1,4 +1,4 @@
-#include "source/Shared/FrameQueue.h"
+#include "dsp4-core/Messaging/Platform/Memory/FrameQueue.h"
 
 // The queue orders its element accesses with standalone fences, which GCC's ThreadSanitizer
 // does not model; it would report every hand-over as a race. The queue's header annotates

@@ -1,6 +1,6 @@
-#include "source/DemoDevice/DemoDeviceReceiver.h"
+#include "dsp4-core/Messaging/Platform/Memory/DemoDeviceReceiver.h"
 
-#include "source/Shared/FrameQueue.h"
+#include "dsp4-core/Messaging/Platform/Memory/FrameQueue.h"
 
 namespace vlx {
 

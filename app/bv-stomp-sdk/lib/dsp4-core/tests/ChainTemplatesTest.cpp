@@ -1,4 +1,4 @@
-#include "source/Shared/ChainTemplates.h"
+#include "dsp4-core/DspUnitSystem/ChainTemplates.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

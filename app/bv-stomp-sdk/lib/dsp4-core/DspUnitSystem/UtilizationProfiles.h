@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "source/Shared/generated/UtilizationProfileTexts.h"
+#include "dsp4-core/DspUnitSystem/generated/UtilizationProfileTexts.h"
 
 namespace vlx {
 

@@ -1,0 +1,164 @@
+#!/usr/bin/env python3
+"""Fails when a library includes a header of a library that is not below it.
+
+Every library stands on a floor (LIBRARIES below). The sources, headers and tests of a library
+may include headers of their own library and of libraries on lower floors, nothing else: not
+a library on the same floor beside it, and never one above it. The shared test helpers in
+testing/ may be included by any test.
+
+An include is matched to a library by its prefix ("dsp4-core/Messaging/..." is the link,
+"source/DemoDevice/..." the simulated device), by "*.pb.h" (the generated protocol code), or,
+for a bare name such as "FakeHidApi.h", by the file it names: beside the including file first,
+then in the tests folders of the libraries (their test helpers are shared through include
+directories). Includes that match none of these are third-party or generated headers.
+
+Every C++ file under Libraries/ and app/ must belong to a library of the table, so a new library
+cannot slip past the check: give it a floor here.
+
+Usage: check_layers.py [<source root>]   (exit status 1 on a violation)
+"""
+
+import os
+import re
+import sys
+
+# (library, floor, folder, include prefixes). A file belongs to the library with the longest
+# folder that contains it; an include to the one with the longest matching prefix.
+LIBRARIES = [
+    ("dsp4-utility", 0, "Libraries/dsp4-utility", ["dsp4-utility/"]),
+    ("dsp4-math", 1, "Libraries/dsp4-math", ["dsp4-math/"]),
+    # dsp4-algorithms-<category>: added from the folder, see ALGORITHM_FLOORS.
+    ("bvs_front_panel_messages", 2, "app/bv-stomp-sdk/lib/bvs_front_panel_messages", []),
+    ("bvs_main_messages", 3, "app/bv-stomp-sdk/lib/bvs_main_messages", []),  # imports the front panel's
+    ("dsp4-link", 4, "app/bv-stomp-sdk/lib/dsp4-core/Messaging", ["dsp4-core/Messaging/"]),
+    ("dsp4-core", 4, "app/bv-stomp-sdk/lib/dsp4-core", ["dsp4-core/"]),
+    ("dsp4-acd", 5, "app/bv-stomp-sdk/lib/dsp4-acd", ["dsp4-acd/"]),
+    ("bv-stomp-shared-cpp", 6, "app/bv-stomp-sdk/lib/bv-stomp-shared-cpp", ["bv-stomp-shared-cpp/"]),
+    ("bv-stomp-sdk", 7, "app/bv-stomp-sdk/source", ["source/"]),
+    ("bv-stomp-demo-device", 8, "app/bv-stomp-sdk/source/DemoDevice", ["source/DemoDevice/"]),
+    # varnock-app: its headers are included by folder name ("Core/NodeId.h"), see library_table().
+    ("varnock-app", 9, "app/cpp", []),
+]
+# One library per category folder of dsp4-algorithms, included as "<category>/...". A category
+# stands on floor 2 unless it builds on another category.
+ALGORITHMS_DIR = "Libraries/dsp4-algorithms"
+ALGORITHM_FLOORS = {"cabsim": 3}  # its amp gates are dynamicRange's noise gate
+DEFAULT_ALGORITHM_FLOOR = 2
+# The generated protocol headers are included by bare name; every .proto file is one header.
+SCHEMA_LIBRARIES = ("bvs_front_panel_messages", "bvs_main_messages")
+TEST_SUPPORT_DIR = "testing"
+CPP_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
+
+
+def cpp_files(root, folder):
+    for dirpath, dirnames, filenames in os.walk(os.path.join(root, folder)):
+        dirnames.sort()
+        for name in sorted(filenames):
+            if name.endswith(CPP_SUFFIXES):
+                yield os.path.relpath(os.path.join(dirpath, name), root)
+
+
+def library_table(root):
+    table = [(name, floor, folder, list(prefixes)) for name, floor, folder, prefixes in LIBRARIES]
+    algorithms = os.path.join(root, ALGORITHMS_DIR)
+    for category in sorted(os.listdir(algorithms)):
+        if os.path.isfile(os.path.join(algorithms, category, "CMakeLists.txt")):
+            floor = ALGORITHM_FLOORS.get(category, DEFAULT_ALGORITHM_FLOOR)
+            table.append(("dsp4-algorithms-" + category, floor, ALGORITHMS_DIR + "/" + category, [category + "/"]))
+    for name, _, folder, prefixes in table:
+        if name == "varnock-app":
+            app = os.path.join(root, folder)
+            prefixes.extend(entry + "/" for entry in sorted(os.listdir(app))
+                            if os.path.isdir(os.path.join(app, entry)) and entry != "tests")
+    return table
+
+
+def owner_of(path, table):
+    best = None
+    for entry in table:
+        folder = entry[2] + "/"
+        if path.startswith(folder) and (best is None or len(folder) > len(best[2]) + 1):
+            best = entry
+    return best
+
+
+def schema_headers(root, table):
+    headers = {}
+    for entry in table:
+        if entry[0] in SCHEMA_LIBRARIES:
+            for name in os.listdir(os.path.join(root, entry[2])):
+                if name.endswith(".proto"):
+                    headers[name[: -len(".proto")] + ".pb.h"] = entry
+    return headers
+
+
+def test_helpers(root, table):
+    """Bare file name -> owning library, for the files in the libraries' tests folders."""
+    helpers = {}
+    for entry in table:
+        for path in cpp_files(root, entry[2]):
+            if "/tests/" in path and owner_of(path, table) is entry:
+                helpers.setdefault(os.path.basename(path), []).append(entry)
+    return helpers
+
+
+def target_of(include, includer, root, table, schema, helpers):
+    """The library an include names, "test-support" for testing/, or None when it is not ours."""
+    best = None
+    for entry in table:
+        for prefix in entry[3]:
+            if include.startswith(prefix) and (best is None or len(prefix) > best[0]):
+                best = (len(prefix), entry)
+    if best:
+        return best[1]
+    if include in schema:
+        return schema[include]
+    beside = os.path.normpath(os.path.join(os.path.dirname(includer), include))
+    if os.path.isfile(os.path.join(root, beside)):
+        return owner_of(beside, table) or ("test-support" if beside.startswith(TEST_SUPPORT_DIR + "/") else None)
+    if os.path.isfile(os.path.join(root, TEST_SUPPORT_DIR, include)):
+        return "test-support"
+    owners = helpers.get(os.path.basename(include), [])
+    return owners[0] if len(owners) == 1 else None
+
+
+def check(root):
+    table = library_table(root)
+    schema = schema_headers(root, table)
+    helpers = test_helpers(root, table)
+    problems = []
+    for top in ("Libraries", "app"):
+        for path in cpp_files(root, top):
+            library = owner_of(path, table)
+            if library is None:
+                problems.append(f"{path}: belongs to no library of the layer table in {sys.argv[0]}")
+                continue
+            with open(os.path.join(root, path), encoding="utf-8") as source:
+                for number, line in enumerate(source, 1):
+                    match = INCLUDE.match(line)
+                    if not match:
+                        continue
+                    target = target_of(match.group(2), path, root, table, schema, helpers)
+                    if target is None or target == "test-support" or target is library:
+                        continue
+                    if target[1] >= library[1]:
+                        problems.append(f"{path}:{number}: {library[0]} (floor {library[1]}) includes "
+                                        f"{match.group(2)} of {target[0]} (floor {target[1]}), not below it")
+    return problems
+
+
+def main():
+    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
+    problems = check(root)
+    for problem in problems:
+        print(problem)
+    if problems:
+        print(f"{len(problems)} include(s) reach a library that is not below the includer.")
+        return 1
+    print("Every library includes only itself and libraries below it.")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
