@@ -168,6 +168,7 @@ bool SettingsHandler::tempoButtonTap() {
 
 void SettingsHandler::handleMessage(const SettingsMessage& message) {
     logReceived(kTag, message);
+    // Single settings and group responses (generated); the members below are the rest.
     if (receiveSetting(message)) {
         return;
     }
