@@ -12,13 +12,7 @@
 #include "source/Shared/GlobalSettings.h"
 #include "source/Shared/ModelRefs.h"
 
-class GlobalSettingsMessage_ExpressionControlSettings;
-class GlobalSettingsMessage_FootswitchSettings;
-class GlobalSettingsMessage_InputSettings;
-class GlobalSettingsMessage_InternalSettings;
-class GlobalSettingsMessage_MidiSettings;
-class GlobalSettingsMessage_OutputSettings;
-class GlobalSettingsMessage_UserPreferences;
+class GlobalSettingsMessage_MidiChannelNames;
 class SettingsMessage;
 class VelmarMessageBVS;
 
@@ -84,77 +78,10 @@ public:
     // Logs the envelope and hands it to the connection; false when the connection refused it.
     bool send(std::unique_ptr<VelmarMessageBVS> envelope);
 
-    // Request steps, one per SettingsInterface method; each returns the send result, which the
-    // interface's task drops.
-    bool setRetainGlobalEq(bool retain);
-    bool setDisplayBrightnessLevel(float level);
-    bool setDisplayBrightnessAuto(bool automatic);
-    bool setLooperPosition(GlobalSettings::LooperPosition position);
-    bool setShowSavePrompt(bool show);
-    bool setWrapAroundSignalChain(bool wrapAround);
-    bool setSwipeToLoadPresetHardware(bool enabled);
-    bool setSwipeToLoadPresetMobile(bool enabled);
-    bool setSeamlessDelay(bool enabled);
-    bool setTunerDisplay(GlobalSettings::TunerDisplay display);
-    bool setCloseTunerOnPresetLoad(bool close);
-    bool setPresetFootswitchModeLayout(GlobalSettings::PresetFootswitchModeLayout layout);
-    bool setEffectsFootswitchModeLayout(GlobalSettings::EffectsFootswitchModeLayout layout);
-    bool setSongsFootswitchModeLayoutAuto(GlobalSettings::SongsFootswitchModeLayoutAuto layout);
-    bool setFootswitchLeds(GlobalSettings::FootswitchLeds leds);
-    bool setTapTempoMode(GlobalSettings::TapTempoMode mode);
-    bool setTapTempoBpm(float bpm);
-    bool setTapLed(GlobalSettings::TapLed tapLed);
-    bool setDefaultFootswitchColorActive(GlobalSettings::DefaultFootswitchColorActive color);
-    bool setDefaultFootswitchColorInactive(GlobalSettings::DefaultFootswitchColorActive color);
-    bool setDefaultPresetFootswitchColor(GlobalSettings::DefaultFootswitchColorActive color);
-    bool setDefaultPresetFootswitchColorInactive(GlobalSettings::DefaultFootswitchColorActive color);
-    bool setSongsLabelDisplay(GlobalSettings::SongsLabelDisplay display);
-    bool setSceneChangeBehavior(GlobalSettings::SceneChangeBehavior behavior);
-    bool setInstrumentInputPadActive(bool active);
-    bool setMicInputGain(int gain);
-    bool setLineInputGain(int gain);
-    bool setPlus45PhantomPower(bool on);
-    bool setLoop3Level(GlobalSettings::Loop3Level level);
-    bool setLoop4Level(GlobalSettings::Loop4Level level);
-    bool setOutputs1Level(GlobalSettings::Outputs1Level level);
-    bool setOutputs1(GlobalSettings::Outputs1 output);
-    bool setOutputs2Level(GlobalSettings::Outputs2Level level);
-    bool setOutputs2(GlobalSettings::Outputs2 output);
-    bool setExpressionGlobalVolume(GlobalSettings::ExpressionGlobalVolume volume);
-    bool setExpression1Polarity(GlobalSettings::Expression1Polarity polarity);
-    bool setExpression2Polarity(GlobalSettings::Expression2Polarity polarity);
-    bool setExpressionToeSwitch(GlobalSettings::ExpressionToeSwitch toeSwitch);
-    bool setAmpControl1Polarity(GlobalSettings::AmpControl1Polarity polarity);
-    bool setAmpControl2Polarity(GlobalSettings::AmpControl2Polarity polarity);
-    bool setReampModeActive(bool active);
-    bool setSampleRate(GlobalSettings::SampleRate rate);
-    bool setMidiOutThruMerge(GlobalSettings::MidiOutThruMerge mode);
-    bool setMidiReceiveChannel(GlobalSettings::MidiReceiveChannel channel);
-    bool setMidiSendClock(GlobalSettings::MidiOptions options);
-    bool setMidiReceiveClock(GlobalSettings::MidiReceiveClock source);
-    bool setMidiSendPresetControlChange(GlobalSettings::MidiOptions options);
-    bool setMidiReceivePresetChange(GlobalSettings::MidiOptions options);
-    bool setMidiReceiveControlChange(GlobalSettings::MidiOptions options);
-    bool setMidiMapping(GlobalSettings::MidiMapping mapping);
-    bool setWifiEnabled(bool enabled);
-    bool setBluetoothEnabled(bool enabled);
-    bool setBluetoothDeviceName(const std::string& name);
-    bool setInSignalChainView(bool inView);
-    bool setShowFavoriteBlockPresets(bool favoritesOnly);
+    // Request steps, one per SettingsInterface request that is not one setting or one settings
+    // group; each returns the send result, which the interface's task drops.
     // Channel 0 (Omni) cannot be named: refused with a warning, nothing sent.
     bool setMidiChannelName(GlobalSettings::MidiReceiveChannel channel, const std::string& name);
-
-    bool requestUserPreferences();
-    bool requestFootswitchSettings();
-    bool requestInputSettings();
-    bool requestOutputSettings();
-    bool requestExpressionControlSettings();
-    bool requestUsbSettings();
-    bool requestMidiSettings();
-    bool requestWifiSettings();
-    bool requestBluetoothSettings();
-    bool requestInternalSettings();
-
     bool requestSystemFirmwareVersion();
     bool requestFactoryReset();
     bool requestBluetoothUnpairAllDevices();
@@ -171,21 +98,40 @@ public:
     const PendingEchoes<int>& pendingMicInputGains() const { return pendingMicInputGains_; }
     const PendingEchoes<int>& pendingLineInputGains() const { return pendingLineInputGains_; }
 
+    // The steps of the one-value settings and the group requests, generated by settingsgen.py
+    // (SettingsHandlerSteps.cpp) from the protocol schema tables; each returns the send result,
+    // which the interface's task drops.
+#include "source/Handlers/SettingsHandlerSteps.inc"
+
 private:
     bool ownsEchoes() const;
+    bool isFromThisClient(std::uint32_t originatorId) const;
+    // This client's id as the settings that carry an originator id send it.
+    std::uint32_t ownClientId() const;
     // Local half of the echo rule: raise at once and expect the echo.
-    template <typename T> void reportOwnChange(Signal<void(T)>& changed, PendingEchoes<T>& pending, T value);
+    template <typename T> void reportOwnChange(Signal<void(T)>& changed, PendingEchoes<T>& pending, T value) {
+        if (!ownsEchoes()) {
+            return;
+        }
+        changed(value);
+        pending.add(value);
+    }
     // Receiving half: raise unless the report is the echo of a pending value of this client.
     template <typename T>
-    void reportDeviceChange(Signal<void(T)>& changed, PendingEchoes<T>& pending, T value, std::uint32_t originatorId);
+    void reportDeviceChange(Signal<void(T)>& changed, PendingEchoes<T>& pending, T value, std::uint32_t originatorId) {
+        if (isFromThisClient(originatorId) && ownsEchoes() && pending.consume(value)) {
+            return;
+        }
+        changed(value);
+    }
 
-    void handleUserPreferences(const GlobalSettingsMessage_UserPreferences& group);
-    void handleFootswitchSettings(const GlobalSettingsMessage_FootswitchSettings& group);
-    void handleInputSettings(const GlobalSettingsMessage_InputSettings& group);
-    void handleOutputSettings(const GlobalSettingsMessage_OutputSettings& group);
-    void handleExpressionControlSettings(const GlobalSettingsMessage_ExpressionControlSettings& group);
-    void handleMidiSettings(const GlobalSettingsMessage_MidiSettings& group);
-    void handleInternalSettings(const GlobalSettingsMessage_InternalSettings& group);
+    // Raises the one-value settings and the group responses (generated, SettingsHandlerSteps.cpp);
+    // false for every other member, which handleMessage then dispatches itself. A group raises
+    // every setting it holds, in a fixed order, an absent member with its default; the echo rule
+    // does not apply to groups.
+    bool receiveSetting(const SettingsMessage& message);
+    // The MIDI group's channel names, raised as one table.
+    void reportMidiChannelNames(const GlobalSettingsMessage_MidiChannelNames& names);
     void handleSettingsError(std::uint32_t code);
 
     ServerComm& serverComm_;

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "source/Handlers/BackupHandler.h"
+#include "source/Interfaces/QueuedCall.h"
 #include "source/Interfaces/UpdateInterface.h"
-#include "source/Shared/TaskQueue.h"
 
 namespace vlx {
 
@@ -12,33 +12,31 @@ namespace vlx {
 // enqueue result is not looked at (a request the queue cannot hold is lost unreported).
 
 void BackupInterface::requestBackup() {
-    taskQueue_->enqueue([this] { handler_->requestBackup(); });
+    queueCall(*taskQueue_, handler_, &BackupHandler::requestBackup);
 }
 
 void BackupInterface::requestBackupToSdCard(std::string fileName) {
-    taskQueue_->enqueue([this, fileName = std::move(fileName)] { handler_->requestBackupToSdCard(fileName); });
+    queueCall(*taskQueue_, handler_, &BackupHandler::requestBackupToSdCard, std::move(fileName));
 }
 
 void BackupInterface::requestListOfRestoreFilesOnSdCard() {
-    taskQueue_->enqueue([this] { handler_->requestListOfRestoreFilesOnSdCard(); });
+    queueCall(*taskQueue_, handler_, &BackupHandler::requestListOfRestoreFilesOnSdCard);
 }
 
 void BackupInterface::requestRestoreFromSdCard(std::string fileName) {
-    taskQueue_->enqueue([this, fileName = std::move(fileName)] { handler_->requestRestoreFromSdCard(fileName); });
+    queueCall(*taskQueue_, handler_, &BackupHandler::requestRestoreFromSdCard, std::move(fileName));
 }
 
 void BackupInterface::restoreFromBackup(std::string backupData) {
-    // The task is run once; it hands its copy of the data on to the restore sender.
-    taskQueue_->enqueue(
-        [this, backupData = std::move(backupData)]() mutable { handler_->restoreFromBackup(std::move(backupData)); });
+    queueCall(*taskQueue_, handler_, &BackupHandler::restoreFromBackup, std::move(backupData));
 }
 
 void UpdateInterface::requestFirmwareUpdate() {
-    taskQueue_->enqueue([this] { handler_->requestFirmwareUpdate(); });
+    queueCall(*taskQueue_, handler_, &BackupHandler::requestFirmwareUpdate);
 }
 
 void UpdateInterface::notifyReadyForFirmwareUpdate() {
-    taskQueue_->enqueue([this] { handler_->notifyReadyForFirmwareUpdate(); });
+    queueCall(*taskQueue_, handler_, &BackupHandler::notifyReadyForFirmwareUpdate);
 }
 
 } // namespace vlx

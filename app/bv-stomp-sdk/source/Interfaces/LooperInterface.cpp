@@ -1,7 +1,7 @@
 #include "source/Interfaces/LooperInterface.h"
 
 #include "source/Handlers/LooperHandler.h"
-#include "source/Shared/TaskQueue.h"
+#include "source/Interfaces/QueuedCall.h"
 
 namespace vlx {
 
@@ -9,55 +9,55 @@ namespace vlx {
 // the queue cannot hold is lost, and nothing reports it).
 
 void LooperInterface::requestData() {
-    taskQueue_->enqueue([this] { handler_->requestData(); });
+    queueCall(*taskQueue_, handler_, &LooperHandler::requestData);
 }
 
 void LooperInterface::setPosition(BVSLooperPosition position) {
-    taskQueue_->enqueue([this, position] { handler_->setPosition(position); });
+    queueCall(*taskQueue_, handler_, &LooperHandler::setPosition, position);
 }
 
 void LooperInterface::setVolume(float position) {
-    taskQueue_->enqueue([this, position] { handler_->setVolume(position); });
+    queueCall(*taskQueue_, handler_, &LooperHandler::setVolume, position);
 }
 
 void LooperInterface::incrementVolume() {
-    taskQueue_->enqueue([this] { handler_->incrementVolume(); });
+    queueCall(*taskQueue_, handler_, &LooperHandler::incrementVolume);
 }
 
 void LooperInterface::decrementVolume() {
-    taskQueue_->enqueue([this] { handler_->decrementVolume(); });
+    queueCall(*taskQueue_, handler_, &LooperHandler::decrementVolume);
 }
 
 void LooperInterface::setHighPassFc(float hertz) {
-    taskQueue_->enqueue([this, hertz] { handler_->setHighPassFc(hertz); });
+    queueCall(*taskQueue_, handler_, &LooperHandler::setHighPassFc, hertz);
 }
 
 void LooperInterface::setLowPassFc(float hertz) {
-    taskQueue_->enqueue([this, hertz] { handler_->setLowPassFc(hertz); });
+    queueCall(*taskQueue_, handler_, &LooperHandler::setLowPassFc, hertz);
 }
 
 void LooperInterface::recDub() {
-    taskQueue_->enqueue([this] { handler_->recDub(); });
+    queueCall(*taskQueue_, handler_, &LooperHandler::recDub);
 }
 
 void LooperInterface::playStop() {
-    taskQueue_->enqueue([this] { handler_->playStop(); });
+    queueCall(*taskQueue_, handler_, &LooperHandler::playStop);
 }
 
 void LooperInterface::oneShot() {
-    taskQueue_->enqueue([this] { handler_->oneShot(); });
+    queueCall(*taskQueue_, handler_, &LooperHandler::oneShot);
 }
 
 void LooperInterface::undo() {
-    taskQueue_->enqueue([this] { handler_->undo(); });
+    queueCall(*taskQueue_, handler_, &LooperHandler::undo);
 }
 
 void LooperInterface::halfSpeedToggle() {
-    taskQueue_->enqueue([this] { handler_->halfSpeedToggle(); });
+    queueCall(*taskQueue_, handler_, &LooperHandler::halfSpeedToggle);
 }
 
 void LooperInterface::fwdRwdToggle() {
-    taskQueue_->enqueue([this] { handler_->fwdRwdToggle(); });
+    queueCall(*taskQueue_, handler_, &LooperHandler::fwdRwdToggle);
 }
 
 } // namespace vlx

@@ -1,7 +1,7 @@
 #include "source/Interfaces/MidiInterface.h"
 
 #include "source/Handlers/MidiHandler.h"
-#include "source/Shared/TaskQueue.h"
+#include "source/Interfaces/QueuedCall.h"
 
 namespace vlx {
 namespace {
@@ -14,15 +14,15 @@ constexpr unsigned int kDawNoteOff = 0;
 // enqueue result is not looked at (a request the queue cannot hold is lost unreported).
 
 void MidiInterface::sendMidiCCMessage(unsigned int channel, unsigned int cc, unsigned int value) {
-    taskQueue_->enqueue([this, channel, cc, value] { handler_->sendMidiCCMessage(channel, cc, value); });
+    queueCall(*taskQueue_, handler_, &MidiHandler::sendMidiCCMessage, channel, cc, value);
 }
 
 void MidiInterface::sendMidiPCMessage(unsigned int channel, unsigned int program) {
-    taskQueue_->enqueue([this, channel, program] { handler_->sendMidiPCMessage(channel, program); });
+    queueCall(*taskQueue_, handler_, &MidiHandler::sendMidiPCMessage, channel, program);
 }
 
 void MidiInterface::sendMidiNoteOnMessage(unsigned int channel, unsigned int note, unsigned int velocity) {
-    taskQueue_->enqueue([this, channel, note, velocity] { handler_->sendMidiNoteOnMessage(channel, note, velocity); });
+    queueCall(*taskQueue_, handler_, &MidiHandler::sendMidiNoteOnMessage, channel, note, velocity);
 }
 
 void MidiInterface::sendDawNote90() {

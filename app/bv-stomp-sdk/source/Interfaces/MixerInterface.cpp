@@ -1,7 +1,7 @@
 #include "source/Interfaces/MixerInterface.h"
 
 #include "source/Handlers/MixerHandler.h"
-#include "source/Shared/TaskQueue.h"
+#include "source/Interfaces/QueuedCall.h"
 
 namespace vlx {
 
@@ -9,95 +9,95 @@ namespace vlx {
 // the queue cannot hold is lost, and nothing reports it).
 
 void MixerInterface::clearMutes() {
-    taskQueue_->enqueue([this] { handler_->clearMutes(); });
+    queueCall(*taskQueue_, handler_, &MixerHandler::clearMutes);
 }
 
 void MixerInterface::clearSolos() {
-    taskQueue_->enqueue([this] { handler_->clearSolos(); });
+    queueCall(*taskQueue_, handler_, &MixerHandler::clearSolos);
 }
 
 void MixerInterface::requestAllChannelsDisplayData() {
-    taskQueue_->enqueue([this] { handler_->requestAllChannelsDisplayData(); });
+    queueCall(*taskQueue_, handler_, &MixerHandler::requestAllChannelsDisplayData);
 }
 
 void MixerInterface::requestAllChannelsDisplayState() {
-    taskQueue_->enqueue([this] { handler_->requestAllChannelsDisplayState(); });
+    queueCall(*taskQueue_, handler_, &MixerHandler::requestAllChannelsDisplayState);
 }
 
 void MixerInterface::requestGlobalEqDisplayInfo() {
-    taskQueue_->enqueue([this] { handler_->requestGlobalEqDisplayInfo(); });
+    queueCall(*taskQueue_, handler_, &MixerHandler::requestGlobalEqDisplayInfo);
 }
 
 void MixerInterface::requestMasterVolumeLevel() {
-    taskQueue_->enqueue([this] { handler_->requestMasterVolumeLevel(); });
+    queueCall(*taskQueue_, handler_, &MixerHandler::requestMasterVolumeLevel);
 }
 
 void MixerInterface::requestReAmpMode() {
-    taskQueue_->enqueue([this] { handler_->requestReAmpMode(); });
+    queueCall(*taskQueue_, handler_, &MixerHandler::requestReAmpMode);
 }
 
 void MixerInterface::resetChannelClipping(MixerOutputID id) {
-    taskQueue_->enqueue([this, id] { handler_->resetChannelClipping(id); });
+    queueCall(*taskQueue_, handler_, &MixerHandler::resetChannelClipping, id);
 }
 
 void MixerInterface::saveGlobalUserEq(UserEq userEq) {
-    taskQueue_->enqueue([this, userEq] { handler_->saveGlobalUserEq(userEq); });
+    queueCall(*taskQueue_, handler_, &MixerHandler::saveGlobalUserEq, userEq);
 }
 
 void MixerInterface::setChannelFaderLevel(MixerOutputID id, float level) {
-    taskQueue_->enqueue([this, id, level] { handler_->setChannelFaderLevel(id, level); });
+    queueCall(*taskQueue_, handler_, &MixerHandler::setChannelFaderLevel, id, level);
 }
 
 void MixerInterface::setChannelGlobalEqState(MixerOutputID id, bool globalEqActive) {
-    taskQueue_->enqueue([this, id, globalEqActive] { handler_->setChannelGlobalEqState(id, globalEqActive); });
+    queueCall(*taskQueue_, handler_, &MixerHandler::setChannelGlobalEqState, id, globalEqActive);
 }
 
 void MixerInterface::setChannelMonoMixdown(MixerOutputID id, bool monoOutActive) {
-    taskQueue_->enqueue([this, id, monoOutActive] { handler_->setChannelMonoMixdown(id, monoOutActive); });
+    queueCall(*taskQueue_, handler_, &MixerHandler::setChannelMonoMixdown, id, monoOutActive);
 }
 
 void MixerInterface::setChannelMuteState(MixerOutputID id, bool mute) {
-    taskQueue_->enqueue([this, id, mute] { handler_->setChannelMuteState(id, mute); });
+    queueCall(*taskQueue_, handler_, &MixerHandler::setChannelMuteState, id, mute);
 }
 
 void MixerInterface::setChannelPreEnabled(MixerOutputID id, bool enabled) {
-    taskQueue_->enqueue([this, id, enabled] { handler_->setChannelPreEnabled(id, enabled); });
+    queueCall(*taskQueue_, handler_, &MixerHandler::setChannelPreEnabled, id, enabled);
 }
 
 void MixerInterface::setChannelSoloState(MixerOutputID id, bool solo) {
-    taskQueue_->enqueue([this, id, solo] { handler_->setChannelSoloState(id, solo); });
+    queueCall(*taskQueue_, handler_, &MixerHandler::setChannelSoloState, id, solo);
 }
 
 void MixerInterface::setChannelSourceState(MixerOutputID id, StereoOutputChannelSource source, bool active) {
-    taskQueue_->enqueue([this, id, source, active] { handler_->setChannelSourceState(id, source, active); });
+    queueCall(*taskQueue_, handler_, &MixerHandler::setChannelSourceState, id, source, active);
 }
 
 void MixerInterface::setGlobalEqBandLevel(BVSGlobalEQBands band, float level) {
-    taskQueue_->enqueue([this, band, level] { handler_->setGlobalEqBandLevel(band, level); });
+    queueCall(*taskQueue_, handler_, &MixerHandler::setGlobalEqBandLevel, band, level);
 }
 
 void MixerInterface::setGlobalEqOverallGain(float gain) {
-    taskQueue_->enqueue([this, gain] { handler_->setGlobalEqOverallGain(gain); });
+    queueCall(*taskQueue_, handler_, &MixerHandler::setGlobalEqOverallGain, gain);
 }
 
 void MixerInterface::setGlobalUserEq(UserEq userEq) {
-    taskQueue_->enqueue([this, userEq] { handler_->setGlobalUserEq(userEq); });
+    queueCall(*taskQueue_, handler_, &MixerHandler::setGlobalUserEq, userEq);
 }
 
 void MixerInterface::setMasterLvlLinkState(MixerOutputID id, bool linked) {
-    taskQueue_->enqueue([this, id, linked] { handler_->setMasterLvlLinkState(id, linked); });
+    queueCall(*taskQueue_, handler_, &MixerHandler::setMasterLvlLinkState, id, linked);
 }
 
 void MixerInterface::setMasterVolume(float level) {
-    taskQueue_->enqueue([this, level] { handler_->setMasterVolume(level); });
+    queueCall(*taskQueue_, handler_, &MixerHandler::setMasterVolume, level);
 }
 
 void MixerInterface::setReAmpMode(bool active) {
-    taskQueue_->enqueue([this, active] { handler_->setReAmpMode(active); });
+    queueCall(*taskQueue_, handler_, &MixerHandler::setReAmpMode, active);
 }
 
 void MixerInterface::setUserEqName(UserEq userEq, const std::string& name) {
-    taskQueue_->enqueue([this, userEq, name] { handler_->setUserEqName(userEq, name); });
+    queueCall(*taskQueue_, handler_, &MixerHandler::setUserEqName, userEq, name);
 }
 
 } // namespace vlx

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "source/Handlers/PresetHandler.h"
+#include "source/Interfaces/QueuedCall.h"
 #include "source/Shared/TaskQueue.h"
 
 namespace vlx {
@@ -13,46 +14,39 @@ namespace vlx {
 
 void PresetInterface::activateDisplayParameter(const GroupId& groupId, const NodeId& nodeId,
                                                const ParameterId& parameterId, DisplayDataVariant displayData) {
-    taskQueue_->enqueue([this, groupId, nodeId = nodeId, parameterId = parameterId,
-                         displayData = std::move(displayData)]() mutable {
-        handler_->activateDisplayParameter(groupId, std::move(nodeId), std::move(parameterId), std::move(displayData));
-    });
+    queueCall(*taskQueue_, handler_, &PresetHandler::activateDisplayParameter, groupId, nodeId, parameterId,
+              std::move(displayData));
 }
 
 void PresetInterface::addCloudPreset(const std::string& presetJson) {
-    taskQueue_->enqueue([this, presetJson = presetJson]() mutable { handler_->addCloudPreset(std::move(presetJson)); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::addCloudPreset, presetJson);
 }
 
 void PresetInterface::addExpPedalAssignment(ExpPedalType type, const ExpressionPedalFunction& function) {
-    taskQueue_->enqueue(
-        [this, type, function = function]() mutable { handler_->addExpPedalAssignment(type, std::move(function)); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::addExpPedalAssignment, type, function);
 }
 
 void PresetInterface::addFavoritePreset(UserPresetSlotIndex slot) {
-    taskQueue_->enqueue([this, slot] { handler_->addFavoritePreset(slot); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::addFavoritePreset, slot);
 }
 
 void PresetInterface::addOnLoadMidiMsgAssignment(const OnLoadMidiMessageFunction& message) {
-    taskQueue_->enqueue([this, message] { handler_->addOnLoadMidiMsgAssignment(message); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::addOnLoadMidiMsgAssignment, message);
 }
 
 void PresetInterface::changeExpPedalAssignment(ExpPedalType type, unsigned int index,
                                                const ExpressionPedalFunction& function) {
-    taskQueue_->enqueue([this, type, index, function = function]() mutable {
-        handler_->changeExpPedalAssignment(type, index, std::move(function));
-    });
+    queueCall(*taskQueue_, handler_, &PresetHandler::changeExpPedalAssignment, type, index, function);
 }
 
 void PresetInterface::changeOnLoadMidiMsgAssignment(unsigned int index, const OnLoadMidiMessageFunction& message) {
-    taskQueue_->enqueue([this, index, message] { handler_->changeOnLoadMidiMsgAssignment(index, message); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::changeOnLoadMidiMsgAssignment, index, message);
 }
 
 void PresetInterface::changeParameter(GroupId groupId, const NodeId& nodeId, const ParameterId& parameterId,
                                       DisplayDataVariant displayData) {
-    taskQueue_->enqueue(
-        [this, groupId, nodeId = nodeId, parameterId = parameterId, displayData = std::move(displayData)]() mutable {
-            handler_->changeParameter(groupId, std::move(nodeId), std::move(parameterId), std::move(displayData));
-        });
+    queueCall(*taskQueue_, handler_, &PresetHandler::changeParameter, groupId, nodeId, parameterId,
+              std::move(displayData));
 }
 
 void PresetInterface::changeParameterWire(const std::string& groupId, const NodeId& nodeId,
@@ -84,132 +78,122 @@ void PresetInterface::changeParameterWire(const std::string& groupId, const Node
 }
 
 void PresetInterface::clearFootswitchAssignment(FootswitchAddress address, unsigned int functionIndex) {
-    taskQueue_->enqueue(
-        [this, address, functionIndex] { handler_->clearFootswitchAssignment(address, functionIndex); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::clearFootswitchAssignment, address, functionIndex);
 }
 
 void PresetInterface::clearUserPreset(UserPresetSlotIndex slot) {
-    taskQueue_->enqueue([this, slot] { handler_->clearUserPreset(slot); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::clearUserPreset, slot);
 }
 
 void PresetInterface::createScene(const std::string& sceneName) {
-    taskQueue_->enqueue([this, sceneName = sceneName]() mutable { handler_->createScene(std::move(sceneName)); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::createScene, sceneName);
 }
 
 void PresetInterface::createSceneFrom(const std::string& sceneName, const SceneSlot& sceneSlot) {
-    taskQueue_->enqueue([this, sceneName = sceneName, sceneSlot]() mutable {
-        handler_->createSceneFrom(std::move(sceneName), sceneSlot);
-    });
+    queueCall(*taskQueue_, handler_, &PresetHandler::createSceneFrom, sceneName, sceneSlot);
 }
 
 void PresetInterface::deleteScene(SceneSlot sceneSlot) {
-    taskQueue_->enqueue([this, sceneSlot] { handler_->deleteScene(sceneSlot); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::deleteScene, sceneSlot);
 }
 
 void PresetInterface::disableAllActiveDisplayParameters() {
-    taskQueue_->enqueue([this] { handler_->disableAllActiveDisplayParameters(); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::disableAllActiveDisplayParameters);
 }
 
 void PresetInterface::enableFxLoop1(bool enable) {
-    taskQueue_->enqueue([this, enable] { handler_->enableFxLoop1(enable); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::enableFxLoop1, enable);
 }
 
 void PresetInterface::enableFxLoop2(bool enable) {
-    taskQueue_->enqueue([this, enable] { handler_->enableFxLoop2(enable); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::enableFxLoop2, enable);
 }
 
 void PresetInterface::enableHeadphoneOutput(bool enable, OutputType output) {
-    taskQueue_->enqueue([this, enable, output] { handler_->enableHeadphoneOutput(enable, output); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::enableHeadphoneOutput, enable, output);
 }
 
 void PresetInterface::enableOutput1(bool enable, OutputType output) {
-    taskQueue_->enqueue([this, enable, output] { handler_->enableOutput1(enable, output); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::enableOutput1, enable, output);
 }
 
 void PresetInterface::enableOutput2(bool enable, OutputType output) {
-    taskQueue_->enqueue([this, enable, output] { handler_->enableOutput2(enable, output); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::enableOutput2, enable, output);
 }
 
 void PresetInterface::exportPreset(PresetListType listType, unsigned int presetSlot) {
-    taskQueue_->enqueue([this, listType, presetSlot] { handler_->exportPreset(listType, presetSlot); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::exportPreset, listType, presetSlot);
 }
 
 void PresetInterface::getCloudPresetList() {
-    taskQueue_->enqueue([this] { handler_->requestPresetList(PresetListType::CloudPresets); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::requestPresetList, PresetListType::CloudPresets);
 }
 
 void PresetInterface::getCurrentPresetData() {
-    taskQueue_->enqueue([this] { handler_->getCurrentPresetData(); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::getCurrentPresetData);
 }
 
 void PresetInterface::getCurrentPresetInfo() {
-    taskQueue_->enqueue([this] { handler_->getCurrentPresetInfo(); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::getCurrentPresetInfo);
 }
 
 void PresetInterface::getCurrentSignalChain() {
-    taskQueue_->enqueue([this] { handler_->getCurrentSignalChain(); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::getCurrentSignalChain);
 }
 
 void PresetInterface::getExpPedalAssignments() {
-    taskQueue_->enqueue([this] { handler_->getExpPedalAssignments(); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::getExpPedalAssignments);
 }
 
 void PresetInterface::getFactoryPresetList() {
-    taskQueue_->enqueue([this] { handler_->requestPresetList(PresetListType::FactoryPresets); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::requestPresetList, PresetListType::FactoryPresets);
 }
 
 void PresetInterface::getFavoritePresetList() {
-    taskQueue_->enqueue([this] { handler_->getFavoritePresetList(); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::getFavoritePresetList);
 }
 
 void PresetInterface::getFootswitchAssignments() {
-    taskQueue_->enqueue([this] { handler_->getFootswitchAssignments(); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::getFootswitchAssignments);
 }
 
 void PresetInterface::getNextEmptyPresetSlot(unsigned int afterSlot) {
-    taskQueue_->enqueue([this, afterSlot] { handler_->getNextEmptyPresetSlot(afterSlot); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::getNextEmptyPresetSlot, afterSlot);
 }
 
 void PresetInterface::getNodeDefaultDisplayNames(VelmarId velmarId) {
-    taskQueue_->enqueue([this, velmarId = std::move(velmarId)]() mutable {
-        handler_->getNodeDefaultDisplayNames(std::move(velmarId));
-    });
+    queueCall(*taskQueue_, handler_, &PresetHandler::getNodeDefaultDisplayNames, std::move(velmarId));
 }
 
 void PresetInterface::getNodeJson(GroupId groupId, NodeId nodeId) {
-    taskQueue_->enqueue(
-        [this, groupId, nodeId = std::move(nodeId)]() mutable { handler_->getNodeJson(groupId, std::move(nodeId)); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::getNodeJson, groupId, std::move(nodeId));
 }
 
 void PresetInterface::getOnLoadMidiMsgAssignments() {
-    taskQueue_->enqueue([this] { handler_->getOnLoadMidiMsgAssignments(); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::getOnLoadMidiMsgAssignments);
 }
 
 void PresetInterface::getProductProfile() {
-    taskQueue_->enqueue([this] { handler_->getProductProfile(); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::getProductProfile);
 }
 
 void PresetInterface::getUserPresetList() {
-    taskQueue_->enqueue([this] { handler_->requestPresetList(PresetListType::UserPresets); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::requestPresetList, PresetListType::UserPresets);
 }
 
 void PresetInterface::importPreset(const std::string& presetJson) {
-    taskQueue_->enqueue([this, presetJson = presetJson]() mutable { handler_->importPreset(std::move(presetJson)); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::importPreset, presetJson);
 }
 
 void PresetInterface::insertNode(GroupId groupId, NodeId insertLocation, VelmarId velmarId) {
-    taskQueue_->enqueue(
-        [this, groupId, insertLocation = std::move(insertLocation), velmarId = std::move(velmarId)]() mutable {
-            handler_->insertNode(groupId, std::move(insertLocation), std::move(velmarId));
-        });
+    queueCall(*taskQueue_, handler_, &PresetHandler::insertNode, groupId, std::move(insertLocation),
+              std::move(velmarId));
 }
 
 void PresetInterface::insertNodeAtBlockIndex(GroupId groupId, NodeId insertLocation, VelmarId velmarId,
                                              unsigned int index) {
-    taskQueue_->enqueue(
-        [this, groupId, insertLocation = std::move(insertLocation), velmarId = std::move(velmarId), index]() mutable {
-            handler_->insertNodeAtBlockIndex(groupId, std::move(insertLocation), std::move(velmarId), index);
-        });
+    queueCall(*taskQueue_, handler_, &PresetHandler::insertNodeAtBlockIndex, groupId, std::move(insertLocation),
+              std::move(velmarId), index);
 }
 
 // The load requests share the handler's loadPreset; the slots a tab does not use are 0.
@@ -233,7 +217,7 @@ void PresetInterface::loadFavoritePreset(FavoritePresetSlotIndex slot) {
 }
 
 void PresetInterface::loadScene(SceneSlot sceneSlot) {
-    taskQueue_->enqueue([this, sceneSlot] { handler_->loadScene(sceneSlot); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::loadScene, sceneSlot);
 }
 
 void PresetInterface::loadSetlistSongPreset(SetlistSlotIndex setlist, SetlistSongSlotIndex setlistSong,
@@ -256,193 +240,166 @@ void PresetInterface::loadUserPreset(UserPresetSlotIndex slot) {
 }
 
 void PresetInterface::moveBlockPreset(unsigned int oldIndex, unsigned int newIndex, VelmarId velmarId) {
-    taskQueue_->enqueue([this, oldIndex, newIndex, velmarId = std::move(velmarId)]() mutable {
-        handler_->moveBlockPreset(oldIndex, newIndex, std::move(velmarId));
-    });
+    queueCall(*taskQueue_, handler_, &PresetHandler::moveBlockPreset, oldIndex, newIndex, std::move(velmarId));
 }
 
 void PresetInterface::moveFavoritePreset(FavoritePresetSlotIndex oldSlot, FavoritePresetSlotIndex newSlot) {
-    taskQueue_->enqueue([this, oldSlot, newSlot] { handler_->moveFavoritePreset(oldSlot, newSlot); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::moveFavoritePreset, oldSlot, newSlot);
 }
 
 void PresetInterface::moveNode(GroupId sourceGroup, GroupId destGroup, NodeId nodeToMove, NodeId insertLocation) {
-    taskQueue_->enqueue([this, sourceGroup, destGroup, nodeToMove = std::move(nodeToMove),
-                         insertLocation = std::move(insertLocation)]() mutable {
-        handler_->moveNode(sourceGroup, destGroup, std::move(nodeToMove), std::move(insertLocation));
-    });
+    queueCall(*taskQueue_, handler_, &PresetHandler::moveNode, sourceGroup, destGroup, std::move(nodeToMove),
+              std::move(insertLocation));
 }
 
 void PresetInterface::moveScene(const SceneSlot& oldSlot, const SceneSlot& newSlot) {
-    taskQueue_->enqueue([this, oldSlot, newSlot] { handler_->moveScene(oldSlot, newSlot); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::moveScene, oldSlot, newSlot);
 }
 
 void PresetInterface::moveUserPreset(UserPresetSlotIndex oldSlot, UserPresetSlotIndex newSlot) {
-    taskQueue_->enqueue([this, oldSlot, newSlot] { handler_->moveUserPreset(oldSlot, newSlot); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::moveUserPreset, oldSlot, newSlot);
 }
 
 void PresetInterface::pasteBlock(NodeId nodeId, GroupId groupId, const std::string& nodeJson) {
-    taskQueue_->enqueue([this, nodeId = std::move(nodeId), groupId, nodeJson = nodeJson]() mutable {
-        handler_->pasteBlock(std::move(nodeId), groupId, std::move(nodeJson));
-    });
+    queueCall(*taskQueue_, handler_, &PresetHandler::pasteBlock, std::move(nodeId), groupId, nodeJson);
 }
 
 void PresetInterface::removeBlockPreset(unsigned int index, VelmarId velmarId) {
-    taskQueue_->enqueue([this, index, velmarId = std::move(velmarId)]() mutable {
-        handler_->removeBlockPreset(index, std::move(velmarId));
-    });
+    queueCall(*taskQueue_, handler_, &PresetHandler::removeBlockPreset, index, std::move(velmarId));
 }
 
 void PresetInterface::removeCloudPreset(CloudPresetSlotIndex slot) {
-    taskQueue_->enqueue([this, slot] { handler_->removeCloudPreset(slot); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::removeCloudPreset, slot);
 }
 
 void PresetInterface::removeExpPedalAssignment(ExpPedalType type, unsigned int index) {
-    taskQueue_->enqueue([this, type, index] { handler_->removeExpPedalAssignment(type, index); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::removeExpPedalAssignment, type, index);
 }
 
 void PresetInterface::removeFavoritePreset(UserPresetSlotIndex slot) {
-    taskQueue_->enqueue([this, slot] { handler_->removeFavoritePreset(slot); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::removeFavoritePreset, slot);
 }
 
 void PresetInterface::removeNode(GroupId groupId, NodeId nodeId) {
-    taskQueue_->enqueue(
-        [this, groupId, nodeId = std::move(nodeId)]() mutable { handler_->removeNode(groupId, std::move(nodeId)); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::removeNode, groupId, std::move(nodeId));
 }
 
 void PresetInterface::removeOnLoadMidiMsgAssignment(unsigned int index) {
-    taskQueue_->enqueue([this, index] { handler_->removeOnLoadMidiMsgAssignment(index); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::removeOnLoadMidiMsgAssignment, index);
 }
 
 void PresetInterface::renameBlockPreset(const std::string& name, unsigned int index, VelmarId velmarId) {
-    taskQueue_->enqueue([this, name = name, index, velmarId = std::move(velmarId)]() mutable {
-        handler_->renameBlockPreset(std::move(name), index, std::move(velmarId));
-    });
+    queueCall(*taskQueue_, handler_, &PresetHandler::renameBlockPreset, name, index, std::move(velmarId));
 }
 
 void PresetInterface::renameCurrentPreset(DisplayName name) {
-    taskQueue_->enqueue([this, name = std::move(name)]() mutable { handler_->renameCurrentPreset(std::move(name)); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::renameCurrentPreset, std::move(name));
 }
 
 void PresetInterface::replaceNode(GroupId groupId, NodeId nodeId, VelmarId velmarId) {
-    taskQueue_->enqueue([this, groupId, nodeId = std::move(nodeId), velmarId = std::move(velmarId)]() mutable {
-        handler_->replaceNode(groupId, std::move(nodeId), std::move(velmarId));
-    });
+    queueCall(*taskQueue_, handler_, &PresetHandler::replaceNode, groupId, std::move(nodeId), std::move(velmarId));
 }
 
 void PresetInterface::replaceNodeWithBlock(GroupId groupId, NodeId nodeId, VelmarId velmarId, unsigned int index) {
-    taskQueue_->enqueue([this, groupId, nodeId = std::move(nodeId), velmarId = std::move(velmarId), index]() mutable {
-        handler_->replaceNodeWithBlock(groupId, std::move(nodeId), std::move(velmarId), index);
-    });
+    queueCall(*taskQueue_, handler_, &PresetHandler::replaceNodeWithBlock, groupId, std::move(nodeId),
+              std::move(velmarId), index);
 }
 
 void PresetInterface::requestAllBlockPresets() {
-    taskQueue_->enqueue([this] { handler_->requestAllBlockPresets(); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::requestAllBlockPresets);
 }
 
 void PresetInterface::requestCurrentSceneData() {
-    taskQueue_->enqueue([this] { handler_->requestCurrentSceneData(); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::requestCurrentSceneData);
 }
 
 void PresetInterface::requestSceneList() {
-    taskQueue_->enqueue([this] { handler_->requestSceneList(); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::requestSceneList);
 }
 
 void PresetInterface::saveBlockPreset(const std::string& name, NodeId nodeId, GroupId groupId) {
-    taskQueue_->enqueue([this, name = name, nodeId = std::move(nodeId), groupId]() mutable {
-        handler_->saveBlockPreset(std::move(name), std::move(nodeId), groupId);
-    });
+    queueCall(*taskQueue_, handler_, &PresetHandler::saveBlockPreset, name, std::move(nodeId), groupId);
 }
 
 void PresetInterface::saveCurrentPreset(UserPresetSlotIndex slot) {
-    taskQueue_->enqueue([this, slot] { handler_->saveCurrentPreset(slot); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::saveCurrentPreset, slot);
 }
 
 void PresetInterface::setAmpControl1(bool isActive) {
-    taskQueue_->enqueue([this, isActive] { handler_->setAmpControl1(isActive); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::setAmpControl1, isActive);
 }
 
 void PresetInterface::setAmpControl2(bool isActive) {
-    taskQueue_->enqueue([this, isActive] { handler_->setAmpControl2(isActive); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::setAmpControl2, isActive);
 }
 
 void PresetInterface::setBlockPresetFavorite(unsigned int index, VelmarId velmarId, bool favorite) {
-    taskQueue_->enqueue([this, index, velmarId = std::move(velmarId), favorite]() mutable {
-        handler_->setBlockPresetFavorite(index, std::move(velmarId), favorite);
-    });
+    queueCall(*taskQueue_, handler_, &PresetHandler::setBlockPresetFavorite, index, std::move(velmarId), favorite);
 }
 
 void PresetInterface::setExpAutoOffTime(float milliseconds) {
-    taskQueue_->enqueue([this, milliseconds] { handler_->setExpAutoOffTime(milliseconds); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::setExpAutoOffTime, milliseconds);
 }
 
 void PresetInterface::setFootswitchAssignment(FootswitchAddress address, unsigned int functionIndex,
                                               const FootswitchFunction& function, bool swap) {
-    taskQueue_->enqueue([this, address, functionIndex, function = function, swap]() mutable {
-        handler_->setFootswitchAssignment(address, functionIndex, std::move(function), swap);
-    });
+    queueCall(*taskQueue_, handler_, &PresetHandler::setFootswitchAssignment, address, functionIndex, function, swap);
 }
 
 void PresetInterface::setFxLoop1Bypass(bool bypass) {
-    taskQueue_->enqueue([this, bypass] { handler_->setFxLoop1Bypass(bypass); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::setFxLoop1Bypass, bypass);
 }
 
 void PresetInterface::setFxLoop1SceneEdit(bool enable) {
-    taskQueue_->enqueue([this, enable] { handler_->setFxLoop1SceneEdit(enable); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::setFxLoop1SceneEdit, enable);
 }
 
 void PresetInterface::setFxLoop2Bypass(bool bypass) {
-    taskQueue_->enqueue([this, bypass] { handler_->setFxLoop2Bypass(bypass); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::setFxLoop2Bypass, bypass);
 }
 
 void PresetInterface::setFxLoop2SceneEdit(bool enable) {
-    taskQueue_->enqueue([this, enable] { handler_->setFxLoop2SceneEdit(enable); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::setFxLoop2SceneEdit, enable);
 }
 
 void PresetInterface::setNodeSceneEdit(GroupId groupId, NodeId nodeId, bool enable) {
-    taskQueue_->enqueue([this, groupId, nodeId = std::move(nodeId), enable]() mutable {
-        handler_->setNodeSceneEdit(groupId, std::move(nodeId), enable);
-    });
+    queueCall(*taskQueue_, handler_, &PresetHandler::setNodeSceneEdit, groupId, std::move(nodeId), enable);
 }
 
 void PresetInterface::setOnLoadDefault(unsigned int index, VelmarId velmarId) {
-    taskQueue_->enqueue([this, index, velmarId = std::move(velmarId)]() mutable {
-        handler_->setOnLoadDefault(index, std::move(velmarId));
-    });
+    queueCall(*taskQueue_, handler_, &PresetHandler::setOnLoadDefault, index, std::move(velmarId));
 }
 
 void PresetInterface::setPresetFootswitchColorActive(RgbColor color) {
-    taskQueue_->enqueue([this, color] { handler_->setPresetFootswitchColorActive(color); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::setPresetFootswitchColorActive, color);
 }
 
 void PresetInterface::setPresetFootswitchColorInactive(RgbColor color) {
-    taskQueue_->enqueue([this, color] { handler_->setPresetFootswitchColorInactive(color); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::setPresetFootswitchColorInactive, color);
 }
 
 void PresetInterface::setPresetImpedanceMode(std::string mode) {
-    taskQueue_->enqueue(
-        [this, mode = std::move(mode)]() mutable { handler_->setPresetImpedanceMode(std::move(mode)); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::setPresetImpedanceMode, std::move(mode));
 }
 
 void PresetInterface::setPresetLevel(float level) {
-    taskQueue_->enqueue([this, level] { handler_->setPresetLevel(level); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::setPresetLevel, level);
 }
 
 void PresetInterface::setPresetSpillover(bool isActive) {
-    taskQueue_->enqueue([this, isActive] { handler_->setPresetSpillover(isActive); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::setPresetSpillover, isActive);
 }
 
 void PresetInterface::setSceneAmpControl1(bool isActive) {
-    taskQueue_->enqueue([this, isActive] { handler_->setSceneAmpControl1(isActive); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::setSceneAmpControl1, isActive);
 }
 
 void PresetInterface::setSceneAmpControl2(bool isActive) {
-    taskQueue_->enqueue([this, isActive] { handler_->setSceneAmpControl2(isActive); });
+    queueCall(*taskQueue_, handler_, &PresetHandler::setSceneAmpControl2, isActive);
 }
 
 void PresetInterface::setSceneName(SceneSlot sceneSlot, const std::string& sceneName) {
-    taskQueue_->enqueue([this, sceneSlot, sceneName = sceneName]() mutable {
-        handler_->setSceneName(sceneSlot, std::move(sceneName));
-    });
+    queueCall(*taskQueue_, handler_, &PresetHandler::setSceneName, sceneSlot, sceneName);
 }
 
 void PresetInterface::switchTemplate(TemplateType templateType) {
@@ -452,15 +409,11 @@ void PresetInterface::switchTemplate(TemplateType templateType) {
 }
 
 void PresetInterface::undoReplaceNode(const std::string& originalNodeJson, GroupId groupId, NodeId nodeId) {
-    taskQueue_->enqueue([this, originalNodeJson = originalNodeJson, groupId, nodeId = std::move(nodeId)]() mutable {
-        handler_->undoReplaceNode(std::move(originalNodeJson), groupId, std::move(nodeId));
-    });
+    queueCall(*taskQueue_, handler_, &PresetHandler::undoReplaceNode, originalNodeJson, groupId, std::move(nodeId));
 }
 
 void PresetInterface::updateBlockPreset(unsigned int index, NodeId nodeId, GroupId groupId) {
-    taskQueue_->enqueue([this, index, nodeId = std::move(nodeId), groupId]() mutable {
-        handler_->updateBlockPreset(index, std::move(nodeId), groupId);
-    });
+    queueCall(*taskQueue_, handler_, &PresetHandler::updateBlockPreset, index, std::move(nodeId), groupId);
 }
 
 } // namespace vlx

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "source/Handlers/SongsHandler.h"
-#include "source/Shared/TaskQueue.h"
+#include "source/Interfaces/QueuedCall.h"
 
 namespace vlx {
 
@@ -11,27 +11,27 @@ namespace vlx {
 // enqueue result is not looked at (a request the queue cannot hold is lost unreported).
 
 void SongsInterface::getSongList() {
-    taskQueue_->enqueue([this] { handler_->getSongList(); });
+    queueCall(*taskQueue_, handler_, &SongsHandler::getSongList);
 }
 
 void SongsInterface::addSong(std::string name) {
-    taskQueue_->enqueue([this, name = std::move(name)] { handler_->addSong(name); });
+    queueCall(*taskQueue_, handler_, &SongsHandler::addSong, std::move(name));
 }
 
 void SongsInterface::moveSong(unsigned int oldSongSlot, unsigned int newSongSlot) {
-    taskQueue_->enqueue([this, oldSongSlot, newSongSlot] { handler_->moveSong(oldSongSlot, newSongSlot); });
+    queueCall(*taskQueue_, handler_, &SongsHandler::moveSong, oldSongSlot, newSongSlot);
 }
 
 void SongsInterface::removeSong(unsigned int songSlot) {
-    taskQueue_->enqueue([this, songSlot] { handler_->removeSong(songSlot); });
+    queueCall(*taskQueue_, handler_, &SongsHandler::removeSong, songSlot);
 }
 
 void SongsInterface::renameSong(unsigned int songSlot, std::string name) {
-    taskQueue_->enqueue([this, songSlot, name = std::move(name)] { handler_->renameSong(songSlot, name); });
+    queueCall(*taskQueue_, handler_, &SongsHandler::renameSong, songSlot, std::move(name));
 }
 
 void SongsInterface::getSongPresetList(unsigned int songSlot) {
-    taskQueue_->enqueue([this, songSlot] { handler_->getSongPresetList(songSlot); });
+    queueCall(*taskQueue_, handler_, &SongsHandler::getSongPresetList, songSlot);
 }
 
 void SongsInterface::assignSongPreset(unsigned int songSlot, unsigned int songPresetSlot, unsigned int userPresetSlot,
@@ -52,41 +52,36 @@ void SongsInterface::assignSongPreset(unsigned int songSlot, unsigned int songPr
     });
 }
 
-void SongsInterface::swapSongPreset(unsigned int songSlot, unsigned int songPresetSlotA,
-                                    unsigned int songPresetSlotB) {
-    taskQueue_->enqueue([this, songSlot, songPresetSlotA, songPresetSlotB] {
-        handler_->swapSongPreset(songSlot, songPresetSlotA, songPresetSlotB);
-    });
+void SongsInterface::swapSongPreset(unsigned int songSlot, unsigned int songPresetSlotA, unsigned int songPresetSlotB) {
+    queueCall(*taskQueue_, handler_, &SongsHandler::swapSongPreset, songSlot, songPresetSlotA, songPresetSlotB);
 }
 
 void SongsInterface::clearSongPreset(unsigned int songSlot, unsigned int songPresetSlot) {
-    taskQueue_->enqueue([this, songSlot, songPresetSlot] { handler_->clearSongPreset(songSlot, songPresetSlot); });
+    queueCall(*taskQueue_, handler_, &SongsHandler::clearSongPreset, songSlot, songPresetSlot);
 }
 
 void SongsInterface::setSongNotes(unsigned int songSlot, std::string notes) {
-    taskQueue_->enqueue([this, songSlot, notes = std::move(notes)] { handler_->setSongNotes(songSlot, notes); });
+    queueCall(*taskQueue_, handler_, &SongsHandler::setSongNotes, songSlot, std::move(notes));
 }
 
 void SongsInterface::setSongBpmActive(unsigned int songSlot, bool active) {
-    taskQueue_->enqueue([this, songSlot, active] { handler_->setSongBpmActive(songSlot, active); });
+    queueCall(*taskQueue_, handler_, &SongsHandler::setSongBpmActive, songSlot, active);
 }
 
 void SongsInterface::getSongBpm(unsigned int songSlot) {
-    taskQueue_->enqueue([this, songSlot] { handler_->getSongBpm(songSlot); });
+    queueCall(*taskQueue_, handler_, &SongsHandler::getSongBpm, songSlot);
 }
 
 void SongsInterface::setSongPresetFootswitchColorActive(unsigned int songSlot, unsigned int songPresetSlot,
                                                         RgbColor color) {
-    taskQueue_->enqueue([this, songSlot, songPresetSlot, color] {
-        handler_->setSongPresetFootswitchColorActive(songSlot, songPresetSlot, color);
-    });
+    queueCall(*taskQueue_, handler_, &SongsHandler::setSongPresetFootswitchColorActive, songSlot, songPresetSlot,
+              color);
 }
 
 void SongsInterface::setSongPresetFootswitchColorInactive(unsigned int songSlot, unsigned int songPresetSlot,
                                                           RgbColor color) {
-    taskQueue_->enqueue([this, songSlot, songPresetSlot, color] {
-        handler_->setSongPresetFootswitchColorInactive(songSlot, songPresetSlot, color);
-    });
+    queueCall(*taskQueue_, handler_, &SongsHandler::setSongPresetFootswitchColorInactive, songSlot, songPresetSlot,
+              color);
 }
 
 } // namespace vlx

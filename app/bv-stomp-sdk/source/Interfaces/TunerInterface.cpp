@@ -1,7 +1,7 @@
 #include "source/Interfaces/TunerInterface.h"
 
 #include "source/Handlers/TunerHandler.h"
-#include "source/Shared/TaskQueue.h"
+#include "source/Interfaces/QueuedCall.h"
 
 namespace vlx {
 
@@ -9,23 +9,23 @@ namespace vlx {
 // the queue cannot hold is lost, and nothing reports it).
 
 void TunerInterface::setTunerIsActive(bool active) {
-    taskQueue_->enqueue([this, active] { handler_->setTunerIsActive(active); });
+    queueCall(*taskQueue_, handler_, &TunerHandler::setTunerIsActive, active);
 }
 
 void TunerInterface::setTunerIsMuted(bool muted) {
-    taskQueue_->enqueue([this, muted] { handler_->setTunerIsMuted(muted); });
+    queueCall(*taskQueue_, handler_, &TunerHandler::setTunerIsMuted, muted);
 }
 
 void TunerInterface::setTunerLineInputEnabled(bool enabled) {
-    taskQueue_->enqueue([this, enabled] { handler_->setTunerLineInputEnabled(enabled); });
+    queueCall(*taskQueue_, handler_, &TunerHandler::setTunerLineInputEnabled, enabled);
 }
 
 void TunerInterface::setTunerMicInputEnabled(bool enabled) {
-    taskQueue_->enqueue([this, enabled] { handler_->setTunerMicInputEnabled(enabled); });
+    queueCall(*taskQueue_, handler_, &TunerHandler::setTunerMicInputEnabled, enabled);
 }
 
 void TunerInterface::setTunerReferenceFrequency(int frequency) {
-    taskQueue_->enqueue([this, frequency] { handler_->setTunerReferenceFrequency(frequency); });
+    queueCall(*taskQueue_, handler_, &TunerHandler::setTunerReferenceFrequency, frequency);
 }
 
 } // namespace vlx

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "source/Handlers/UserIRHandler.h"
+#include "source/Interfaces/QueuedCall.h"
 #include "source/Shared/TaskQueue.h"
 
 namespace vlx {
@@ -11,7 +12,7 @@ namespace vlx {
 // enqueue result is not looked at (a request the queue cannot hold is lost unreported).
 
 void UserIRInterface::getUserIRList() {
-    taskQueue_->enqueue([this] { handler_->getUserIRList(); });
+    queueCall(*taskQueue_, handler_, &UserIRHandler::getUserIRList);
 }
 
 void UserIRInterface::addUserIR(std::string name, std::string data) {
@@ -22,11 +23,11 @@ void UserIRInterface::addUserIR(std::string name, std::string data) {
 }
 
 void UserIRInterface::moveUserIR(unsigned int oldSlot, unsigned int newSlot) {
-    taskQueue_->enqueue([this, oldSlot, newSlot] { handler_->moveUserIR(oldSlot, newSlot); });
+    queueCall(*taskQueue_, handler_, &UserIRHandler::moveUserIR, oldSlot, newSlot);
 }
 
 void UserIRInterface::removeUserIR(unsigned int slot) {
-    taskQueue_->enqueue([this, slot] { handler_->removeUserIR(slot); });
+    queueCall(*taskQueue_, handler_, &UserIRHandler::removeUserIR, slot);
 }
 
 void UserIRInterface::setAppDataPath(std::string directory) {

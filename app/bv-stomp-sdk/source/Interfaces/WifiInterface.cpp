@@ -1,7 +1,7 @@
 #include "source/Interfaces/WifiInterface.h"
 
 #include "source/Handlers/WifiHandler.h"
-#include "source/Shared/TaskQueue.h"
+#include "source/Interfaces/QueuedCall.h"
 
 namespace vlx {
 
@@ -9,38 +9,36 @@ namespace vlx {
 // the queue cannot hold is lost, and nothing reports it).
 
 void WifiInterface::enableWifi() {
-    taskQueue_->enqueue([this] { handler_->enableWifi(); });
+    queueCall(*taskQueue_, handler_, &WifiHandler::enableWifi);
 }
 
 void WifiInterface::disableWifi() {
-    taskQueue_->enqueue([this] { handler_->disableWifi(); });
+    queueCall(*taskQueue_, handler_, &WifiHandler::disableWifi);
 }
 
 void WifiInterface::scanNetworks() {
-    taskQueue_->enqueue([this] { handler_->scanNetworks(); });
+    queueCall(*taskQueue_, handler_, &WifiHandler::scanNetworks);
 }
 
 void WifiInterface::requestNetworkList() {
-    taskQueue_->enqueue([this] { handler_->requestNetworkList(); });
+    queueCall(*taskQueue_, handler_, &WifiHandler::requestNetworkList);
 }
 
 void WifiInterface::requestStatus() {
-    taskQueue_->enqueue([this] { handler_->requestStatus(); });
+    queueCall(*taskQueue_, handler_, &WifiHandler::requestStatus);
 }
 
 void WifiInterface::connectToNetwork(const std::string& ssid, WifiSecurity security, bool isHidden,
                                      const std::string& passphrase) {
-    taskQueue_->enqueue([this, ssid, security, isHidden, passphrase] {
-        handler_->connectToNetwork(ssid, security, isHidden, passphrase);
-    });
+    queueCall(*taskQueue_, handler_, &WifiHandler::connectToNetwork, ssid, security, isHidden, passphrase);
 }
 
 void WifiInterface::disconnectFromNetwork(const std::string& ssid, WifiSecurity security) {
-    taskQueue_->enqueue([this, ssid, security] { handler_->disconnectFromNetwork(ssid, security); });
+    queueCall(*taskQueue_, handler_, &WifiHandler::disconnectFromNetwork, ssid, security);
 }
 
 void WifiInterface::forgetNetwork(const std::string& ssid, WifiSecurity security) {
-    taskQueue_->enqueue([this, ssid, security] { handler_->forgetNetwork(ssid, security); });
+    queueCall(*taskQueue_, handler_, &WifiHandler::forgetNetwork, ssid, security);
 }
 
 } // namespace vlx
