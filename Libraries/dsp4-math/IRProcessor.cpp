@@ -15,39 +15,77 @@ bool validSizes(int irLength, int partitionSize, int headLength) {
 }
 } // namespace
 
-IRProcessor::DirectFir::DirectFir(int capacity)
-    : coefficients_(static_cast<std::size_t>(capacity), 0.0f), state_(static_cast<std::size_t>(capacity), 0.0f) {}
+namespace {
+
+// Eight floats loaded and stored without an alignment requirement; on the default target the
+// compiler splits it into two SSE registers.
+typedef float Lanes __attribute__((vector_size(32), aligned(4)));
+
+// out[j] = Σ h[i]·x[j - i] for i in [0, taps), j in [0, n), each sum taken in the order
+// i = 0, 1, ... from 0.0f (the order of a sample-by-sample FIR). x[j - i] reaches taps - 1
+// samples before x. Sixteen outputs at a time stay in registers while the taps stream past.
+// Built for AVX2 as well and chosen at load time; -ffp-contract=off keeps mul and add apart
+// in both builds, so both round the same.
+__attribute__((target_clones("avx2", "default"))) void firChunk(const float* h, int taps, const float* x, float* out,
+                                                                 int n) {
+    int j = 0;
+    for (; j + 16 <= n; j += 16) {
+        Lanes a0 = {};
+        Lanes a1 = {};
+        const float* src = x + j;
+        for (int i = 0; i < taps; ++i) {
+            const float c = h[i];
+            const Lanes cc = {c, c, c, c, c, c, c, c};
+            a0 += cc * *reinterpret_cast<const Lanes*>(src - i);
+            a1 += cc * *reinterpret_cast<const Lanes*>(src - i + 8);
+        }
+        *reinterpret_cast<Lanes*>(out + j) = a0;
+        *reinterpret_cast<Lanes*>(out + j + 8) = a1;
+    }
+    for (; j < n; ++j) {
+        float y = 0.0f;
+        for (int i = 0; i < taps; ++i) {
+            y += h[i] * x[j - i];
+        }
+        out[j] = y;
+    }
+}
+
+} // namespace
+
+IRProcessor::DirectFir::DirectFir(int capacity, int maxChunk)
+    : maxChunk_(std::max(maxChunk, 1)), coefficients_(static_cast<std::size_t>(capacity), 0.0f),
+      history_(static_cast<std::size_t>(std::max(capacity - 1, 0) + maxChunk_), 0.0f) {}
 
 void IRProcessor::DirectFir::build(const float* taps, int count) {
     taps_ = std::clamp(count, 0, static_cast<int>(coefficients_.size()));
     std::copy(taps, taps + taps_, coefficients_.begin());
-    std::fill(state_.begin(), state_.end(), 0.0f);
-    position_ = 0;
+    std::fill(history_.begin(), history_.end(), 0.0f);
 }
 
-float IRProcessor::DirectFir::process(float x) {
+void IRProcessor::DirectFir::process(const float* in, float* out, int count) {
     if (taps_ == 0) {
-        return 0.0f;
+        std::fill(out, out + count, 0.0f);
+        return;
     }
-    state_[static_cast<std::size_t>(position_)] = x;
-    const float* c = coefficients_.data();
-    const float* s = state_.data();
-    float y = 0.0f;
-    const int beforeWrap = taps_ - position_;
-    for (int i = 0; i < beforeWrap; ++i) {
-        y += c[i] * s[position_ + i];
+    const int past = taps_ - 1;
+    float* current = history_.data() + past;
+    while (count > 0) {
+        const int n = std::min(count, maxChunk_);
+        std::copy(in, in + n, current);
+        firChunk(coefficients_.data(), taps_, current, out, n);
+        // The newest taps - 1 samples become the history of the next chunk.
+        std::copy(history_.data() + n, history_.data() + n + past, history_.data());
+        in += n;
+        out += n;
+        count -= n;
     }
-    for (int i = beforeWrap; i < taps_; ++i) {
-        y += c[i] * s[position_ + i - taps_];
-    }
-    position_ = position_ == 0 ? taps_ - 1 : position_ - 1;
-    return y;
 }
 
 IRProcessor::IRProcessor(int blockSize, float sampleRate, int irLength, int fourthSize, int partitionSize,
                          int headLength, int id, std::string path)
     : blockSize_(blockSize), sampleRate_(sampleRate), irLength_(std::max(irLength, 1)), fourthSize_(fourthSize),
-      partitionSize_(partitionSize), headLength_(std::max(headLength, 1)), head_(std::min(headLength_, irLength_)),
+      partitionSize_(partitionSize), headLength_(std::max(headLength, 1)), head_(std::min(headLength_, irLength_), std::clamp(partitionSize, 1, headLength_)),
       id_(id), path_(std::move(path)), reader_(sampleRate) {
     if (!validSizes(irLength, partitionSize, headLength)) {
         VLX_LOG_ERROR("invalid sizes: length %d, partition %d, head %d", irLength, partitionSize, headLength);
@@ -120,9 +158,7 @@ void IRProcessor::process(const float* in, float* out, int count) {
         float* block = inputBlock_.data() + inputFill_;
         std::copy(in + done, in + done + chunk, block);
         float* y = out + done;
-        for (int i = 0; i < chunk; ++i) {
-            y[i] = head_.process(block[i]);
-        }
+        head_.process(block, y, chunk);
         if (secondTaps_ > 0) {
             const float* second = stage1Output_ + readPos_;
             for (int i = 0; i < chunk; ++i) {

@@ -67,18 +67,22 @@ public:
     void runWorker();
 
 private:
-    // y[n] = Σ h[i]·x[n - i] over the head taps, with a circular state written backwards.
+    // y[n] = Σ h[i]·x[n - i] over the head taps, summed in tap order from i = 0. The input is
+    // kept as a linear history of the last taps - 1 samples followed by the current chunk, so
+    // a chunk of outputs is computed tap by tap across the chunk: each output keeps the
+    // sample-by-sample summation order, and the loop over outputs vectorises.
     class DirectFir {
     public:
-        explicit DirectFir(int capacity);
+        DirectFir(int capacity, int maxChunk);
         void build(const float* taps, int count);
-        float process(float x);
+        // count samples of in to out (they may be the same buffer).
+        void process(const float* in, float* out, int count);
 
     private:
         int taps_ = 0;
+        int maxChunk_;
         std::vector<float> coefficients_;
-        std::vector<float> state_;
-        int position_ = 0;
+        std::vector<float> history_; // capacity - 1 past samples, then up to maxChunk_ new ones
     };
 
     void rebuild();

@@ -209,7 +209,8 @@ void BM_BqBandPassComplex(benchmark::State& state) {
 BENCHMARK(BM_BqBandPassComplex);
 
 // A cabinet-sized response: L taps, second-stage partitions of P, head and hand-over of H.
-// The worker's pass is included, as it competes for the same processor.
+// "deadline_pct" includes the worker's pass, as it competes for the same processor;
+// "audio_pct" is process() alone, the part that must finish inside the audio callback.
 void BM_IRProcessor(benchmark::State& state) {
     const int length = static_cast<int>(state.range(0));
     const int partition = static_cast<int>(state.range(1));
@@ -236,9 +237,12 @@ void BM_IRProcessor(benchmark::State& state) {
     auto in = noiseBlock();
     std::vector<float> out(kBlock);
     int fill = 0;
+    std::chrono::steady_clock::duration audioTime{};
     const DeadlineShare share(state);
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         ir.process(in.data(), out.data(), kBlock);
+        audioTime += std::chrono::steady_clock::now() - start;
         fill += kBlock;
         // Heads are at least one block long, so a call hands over at most once.
         if (fill >= head) {
@@ -246,6 +250,11 @@ void BM_IRProcessor(benchmark::State& state) {
             ir.runWorker();
         }
         benchmark::DoNotOptimize(out.data());
+    }
+    // The audio thread's own share, without the worker's pass.
+    if (state.iterations() > 0) {
+        state.counters["audio_pct"] = 100.0 * std::chrono::duration<double>(audioTime).count() /
+                                      static_cast<double>(state.iterations()) / kDeadlineSec;
     }
     std::filesystem::remove(path);
 }
