@@ -7,8 +7,6 @@
 namespace {
 
 constexpr float kTwoPi = 6.2831855f;
-constexpr float kPi = 3.1415927f;
-constexpr float kHalfPi = 1.5707964f;
 
 constexpr float kFitQMin = 1.0f;
 constexpr float kFitQMax = 100.0f;
@@ -110,53 +108,4 @@ void BqBandPassComplex::computeCoefficients() {
     poleB2_ = b2_;
     poleB1_ = b1_;
     poleB0_ = b0_;
-}
-
-void BqBandPassComplex::process(float x, float& re, float& im) {
-    // (1 - p·z^-1)^2 = 1 - 2p·z^-1 + p²·z^-2, written out in real arithmetic; 2·Im(p) is
-    // -minusTwoIm_ and -2·Re(p) is poleA1_.
-    const float n = poleB0_ * x + poleB1_ * x1_ + poleB2_ * x2_;
-    const float sr = n - (poleA1_ * s1r_ - minusTwoIm_ * s1i_) - (squareRe_ * s2r_ - squareIm_ * s2i_);
-    const float si = -minusTwoIm_ * s1r_ - poleA1_ * s1i_ - (squareIm_ * s2r_ + squareRe_ * s2i_);
-    x2_ = x1_;
-    x1_ = x;
-    s2r_ = s1r_;
-    s2i_ = s1i_;
-    s1r_ = sr;
-    s1i_ = si;
-
-    const float m = poleB0_ * sr + poleB1_ * u1_ + poleB2_ * u2_;
-    const float or_ = m - (poleA1_ * o1r_ - minusTwoIm_ * o1i_) - (squareRe_ * o2r_ - squareIm_ * o2i_);
-    const float oi = -minusTwoIm_ * o1r_ - poleA1_ * o1i_ - (squareIm_ * o2r_ + squareRe_ * o2i_);
-    u2_ = u1_;
-    u1_ = sr;
-    o2r_ = o1r_;
-    o2i_ = o1i_;
-    o1r_ = or_;
-    o1i_ = oi;
-
-    re = gainCorrectionSquared_ * or_;
-    im = gainCorrectionSquared_ * oi;
-}
-
-float fastAtan2(float y, float x) {
-    if (x != 0.0f) {
-        const float z = y / x;
-        if (std::fabs(z) < 1.0f) {
-            float r = z / (1.0f + 0.28f * z * z);
-            if (x < 0.0f) {
-                r = y < 0.0f ? r - kPi : r + kPi;
-            }
-            return r;
-        }
-        float r = kHalfPi - z / (z * z + 0.28f);
-        if (y < 0.0f) {
-            r -= kPi;
-        }
-        return r;
-    }
-    if (y > 0.0f) {
-        return kHalfPi;
-    }
-    return y == 0.0f ? 0.0f : -kHalfPi;
 }

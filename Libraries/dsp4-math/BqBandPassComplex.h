@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 // Band-pass with an analytic (complex) output: its magnitude is the band's envelope and its
 // phase advances by the band's instantaneous frequency. It starts from the cookbook band-pass
 // biquad B(z)/A(z) (0 dB at the centre, numerator scaled by the gain, Q limited below by 1) and
@@ -18,6 +20,7 @@ public:
     // A frequency at or above half the sample rate is truncated to 0.99 of it, with a warning.
     BqBandPassComplex(float gainDb, float freqHz, float q, float sampleRate);
 
+    // Inline: the pitch bank and the tracking voices call it once per band per sample.
     void process(float x, float& re, float& im);
 
     // No truncation here: the owner keeps the frequency below half the sample rate.
@@ -29,6 +32,15 @@ public:
     float getGainDb() const;
     float getQ() const;
     float getGainCorrection() const { return gainCorrection_; }
+
+    // The coefficients process() uses, for owners that run many bands side by side in
+    // arrays (ComplexFilterBank) and must round exactly as process() does.
+    struct PoleForm {
+        float b0, b1, b2, a1, minusTwoIm, squareRe, squareIm, gainSquared;
+    };
+    PoleForm getPoleForm() const {
+        return {poleB0_, poleB1_, poleB2_, poleA1_, minusTwoIm_, squareRe_, squareIm_, gainCorrectionSquared_};
+    }
 
 private:
     void computeCoefficients();
@@ -71,3 +83,53 @@ float bandPassComplexGainCorrection(float q);
 // Fast arctangent of y/x over the full circle (error below about 0.005 rad). The phase
 // advance between successive analytic outputs c and p is fastAtan2(Im(c·conj p), Re(c·conj p)).
 float fastAtan2(float y, float x);
+
+inline void BqBandPassComplex::process(float x, float& re, float& im) {
+    // (1 - p·z^-1)^2 = 1 - 2p·z^-1 + p²·z^-2, written out in real arithmetic; 2·Im(p) is
+    // -minusTwoIm_ and -2·Re(p) is poleA1_.
+    const float n = poleB0_ * x + poleB1_ * x1_ + poleB2_ * x2_;
+    const float sr = n - (poleA1_ * s1r_ - minusTwoIm_ * s1i_) - (squareRe_ * s2r_ - squareIm_ * s2i_);
+    const float si = -minusTwoIm_ * s1r_ - poleA1_ * s1i_ - (squareIm_ * s2r_ + squareRe_ * s2i_);
+    x2_ = x1_;
+    x1_ = x;
+    s2r_ = s1r_;
+    s2i_ = s1i_;
+    s1r_ = sr;
+    s1i_ = si;
+
+    const float m = poleB0_ * sr + poleB1_ * u1_ + poleB2_ * u2_;
+    const float or_ = m - (poleA1_ * o1r_ - minusTwoIm_ * o1i_) - (squareRe_ * o2r_ - squareIm_ * o2i_);
+    const float oi = -minusTwoIm_ * o1r_ - poleA1_ * o1i_ - (squareIm_ * o2r_ + squareRe_ * o2i_);
+    u2_ = u1_;
+    u1_ = sr;
+    o2r_ = o1r_;
+    o2i_ = o1i_;
+    o1r_ = or_;
+    o1i_ = oi;
+
+    re = gainCorrectionSquared_ * or_;
+    im = gainCorrectionSquared_ * oi;
+}
+
+inline float fastAtan2(float y, float x) {
+    if (x != 0.0f) {
+        const float z = y / x;
+        if (std::fabs(z) < 1.0f) {
+            float r = z / (1.0f + 0.28f * z * z);
+            if (x < 0.0f) {
+                r = y < 0.0f ? r - 3.1415927f : r + 3.1415927f;
+            }
+            return r;
+        }
+        float r = 1.5707964f - z / (z * z + 0.28f);
+        if (y < 0.0f) {
+            r -= 3.1415927f;
+        }
+        return r;
+    }
+    if (y > 0.0f) {
+        return 1.5707964f;
+    }
+    return y == 0.0f ? 0.0f : -1.5707964f;
+}
+

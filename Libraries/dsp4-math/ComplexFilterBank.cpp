@@ -1,6 +1,7 @@
 #include "dsp4-math/ComplexFilterBank.h"
 
 #include <cmath>
+#include <memory>
 
 #include "dsp4-math/Lfo.h"
 #include "dsp4-utility/VelmarLogger.h"
@@ -62,6 +63,110 @@ bool within(float g, float f) {
     return f / kPeakWindow <= g && g <= kPeakWindow * f;
 }
 
+using Lanes = ComplexFilterBank::Lanes;
+
+// Zero state, each band's filter coefficients; octave phases start at 0 as PitchBand's do.
+std::unique_ptr<Lanes> makeLanes(const std::vector<PitchBand>& bank) {
+    auto lanes = std::make_unique<Lanes>();
+    for (std::size_t b = 0; b < bank.size() && b < static_cast<std::size_t>(ComplexFilterBank::kMaxBands); ++b) {
+        const BqBandPassComplex::PoleForm c = bank[b].filter.getPoleForm();
+        lanes->b0[b] = c.b0;
+        lanes->b1[b] = c.b1;
+        lanes->b2[b] = c.b2;
+        lanes->a1[b] = c.a1;
+        lanes->minusTwoIm[b] = c.minusTwoIm;
+        lanes->squareRe[b] = c.squareRe;
+        lanes->squareIm[b] = c.squareIm;
+        lanes->gainSquared[b] = c.gainSquared;
+    }
+    return lanes;
+}
+
+// BqBandPassComplex::process, magnitude and tracking::phaseAdvance (fastAtan2 written with
+// selects) over lanes [first, end), operation for operation, so every lane rounds as the scalar
+// code does. Built for AVX2 as well and chosen at load time; -ffp-contract=off keeps the
+// multiplies and adds apart in both builds.
+__attribute__((target_clones("avx2", "default"))) void analyseLanes(Lanes& l, int first, int end) {
+    constexpr float kPi = 3.1415927f;
+    constexpr float kHalfPi = 1.5707964f;
+    for (int b = first; b < end; ++b) {
+        const float x = l.input[b];
+        const float n = l.b0[b] * x + l.b1[b] * l.x1[b] + l.b2[b] * l.x2[b];
+        const float sr = n - (l.a1[b] * l.s1r[b] - l.minusTwoIm[b] * l.s1i[b]) -
+                         (l.squareRe[b] * l.s2r[b] - l.squareIm[b] * l.s2i[b]);
+        const float si = -l.minusTwoIm[b] * l.s1r[b] - l.a1[b] * l.s1i[b] -
+                         (l.squareIm[b] * l.s2r[b] + l.squareRe[b] * l.s2i[b]);
+        l.x2[b] = l.x1[b];
+        l.x1[b] = x;
+        l.s2r[b] = l.s1r[b];
+        l.s2i[b] = l.s1i[b];
+        l.s1r[b] = sr;
+        l.s1i[b] = si;
+        const float m = l.b0[b] * sr + l.b1[b] * l.u1[b] + l.b2[b] * l.u2[b];
+        const float orr = m - (l.a1[b] * l.o1r[b] - l.minusTwoIm[b] * l.o1i[b]) -
+                          (l.squareRe[b] * l.o2r[b] - l.squareIm[b] * l.o2i[b]);
+        const float oi = -l.minusTwoIm[b] * l.o1r[b] - l.a1[b] * l.o1i[b] -
+                         (l.squareIm[b] * l.o2r[b] + l.squareRe[b] * l.o2i[b]);
+        l.u2[b] = l.u1[b];
+        l.u1[b] = sr;
+        l.o2r[b] = l.o1r[b];
+        l.o2i[b] = l.o1i[b];
+        l.o1r[b] = orr;
+        l.o1i[b] = oi;
+        const float re = l.gainSquared[b] * orr;
+        const float im = l.gainSquared[b] * oi;
+        l.re[b] = re;
+        l.im[b] = im;
+        l.magnitude[b] = std::sqrt(re * re + im * im);
+
+        // fastAtan2(y, x) of the product with the previous output; both branches computed.
+        const float pr = l.prevRe[b];
+        const float pin = l.prevImNeg[b];
+        const float ay = re * pin + im * pr;
+        const float ax = re * pr - im * pin;
+        const float z = ay / ax;
+        const float inner = z / (1.0f + 0.28f * z * z);
+        const float innerTurned = ax < 0.0f ? (ay < 0.0f ? inner - kPi : inner + kPi) : inner;
+        const float outer = kHalfPi - z / (z * z + 0.28f);
+        const float outerTurned = ay < 0.0f ? outer - kPi : outer;
+        const float onAxis = ay > 0.0f ? kHalfPi : (ay == 0.0f ? 0.0f : -kHalfPi);
+        l.advance[b] = ax != 0.0f ? (std::fabs(z) < 1.0f ? innerTurned : outerTurned) : onAxis;
+        l.prevRe[b] = re;
+        l.prevImNeg[b] = -im;
+    }
+}
+
+// tracking::wrapPhase's first step with selects; true when a lane is still outside [-π, π]
+// and needs the full wrap.
+inline float wrapOnce(float phase) {
+    return phase >= tracking::kPi ? phase - kTwoPi : (phase <= -tracking::kPi ? phase + kTwoPi : phase);
+}
+
+// The octave sums' phases and terms over lanes [first, end).
+__attribute__((target_clones("avx2", "default"))) bool advanceOctaves(Lanes& l, int first, int end) {
+    int outside = 0;
+    for (int k = 0; k < Lanes::kOctaves; ++k) {
+        const float ratio = kOctaveRatios[k];
+        float* phases = l.octavePhases[k];
+        for (int b = first; b < end; ++b) {
+            const float p = wrapOnce(phases[b] + l.advance[b] * ratio);
+            phases[b] = p;
+            outside |= (p > tracking::kPi) | (p < -tracking::kPi);
+        }
+    }
+    return outside != 0;
+}
+
+__attribute__((target_clones("avx2", "default"))) void octaveTerms(Lanes& l, int first, int end) {
+    for (int k = 0; k < Lanes::kOctaves; ++k) {
+        const float* phases = l.octavePhases[k];
+        float* terms = l.terms[k];
+        for (int b = first; b < end; ++b) {
+            terms[b] = l.level[b] * parabolicSine(phases[b]);
+        }
+    }
+}
+
 } // namespace
 
 ComplexFilterBank::ComplexFilterBank(int blockSize, float sampleRate, float bandsPerStepD, float stepD, float maxFreqHz)
@@ -78,6 +183,10 @@ ComplexFilterBank::ComplexFilterBank(int blockSize, float sampleRate, float band
     applyDelays(bankA_, kDelaysA);
     applyDelays(bankB_, kDelaysB);
     applyDelays(bankC_, kDelaysC);
+    lanesA_ = makeLanes(bankA_);
+    lanesB_ = makeLanes(bankB_);
+    lanesC_ = makeLanes(bankC_);
+    lanesD_ = makeLanes(bankD_);
     type_ = 2;
     selectedCount_ = countC_;
 }
@@ -360,35 +469,57 @@ void ComplexFilterBank::setFreezeMode(int mode) {
 
 float ComplexFilterBank::processShift(float x) {
     std::vector<PitchBand>& bank = selectedBank();
+    Lanes& lanes = selectedLanes();
+    analyse(bank, lanes, x, selectedCount_, !noDelay_);
     float sum = 0.0f;
     for (int b = 1; b < selectedCount_; ++b) {
         PitchBand& band = bank[static_cast<std::size_t>(b)];
-        band.analyse(noDelay_ || b <= 2 ? x : band.delayed(x));
         band.countUpdate();
         if (band.updateNow) {
-            band.phaseStep = band.advance() * band.ratio;
+            band.phaseStep = lanes.advance[b] * band.ratio;
             band.updateNow = false;
         }
-        band.storePrevious();
         band.phase = wrapPhase(band.phase + band.phaseStep);
-        sum += band.magnitude() * parabolicSine(band.phase);
+        sum += lanes.magnitude[b] * parabolicSine(band.phase);
     }
     return sum * kShiftGain;
 }
 
+void ComplexFilterBank::analyse(std::vector<PitchBand>& bank, Lanes& lanes, float x, int end, bool delayed) {
+    for (int b = 1; b < end; ++b) {
+        lanes.input[b] = delayed && b > 2 ? bank[static_cast<std::size_t>(b)].delayed(x) : x;
+    }
+    analyseLanes(lanes, 1, end);
+    for (int b = 1; b < end; ++b) {
+        PitchBand& band = bank[static_cast<std::size_t>(b)];
+        band.re = lanes.re[b];
+        band.im = lanes.im[b];
+    }
+}
+
 std::array<float, 6> ComplexFilterBank::processOctaves(float x) {
     std::vector<PitchBand>& bank = selectedBank();
-    std::array<float, 6> out{};
-    for (int b = 1; b < selectedCount_; ++b) {
-        PitchBand& band = bank[static_cast<std::size_t>(b)];
-        band.analyse(b <= 2 ? x : band.delayed(x));
-        const float level = band.env1.process(band.magnitude());
-        const float advance = band.advance();
-        band.storePrevious();
-        for (int k = 0; k < 6; ++k) {
-            band.octavePhases[k] = wrapPhase(band.octavePhases[k] + advance * kOctaveRatios[k]);
-            out[static_cast<std::size_t>(k)] += level * parabolicSine(band.octavePhases[k]);
+    Lanes& lanes = selectedLanes();
+    const int end = selectedCount_;
+    analyse(bank, lanes, x, end, true);
+    for (int b = 1; b < end; ++b) {
+        lanes.level[b] = bank[static_cast<std::size_t>(b)].env1.process(lanes.magnitude[b]);
+    }
+    if (advanceOctaves(lanes, 1, end)) {
+        for (auto& phases : lanes.octavePhases) {
+            for (int b = 1; b < end; ++b) {
+                phases[b] = lfo::wrapPi(phases[b]);
+            }
         }
+    }
+    octaveTerms(lanes, 1, end);
+    std::array<float, 6> out{};
+    for (int k = 0; k < Lanes::kOctaves; ++k) {
+        float sum = 0.0f;
+        for (int b = 1; b < end; ++b) {
+            sum += lanes.terms[k][b];
+        }
+        out[static_cast<std::size_t>(k)] = sum;
     }
     return out;
 }
@@ -396,20 +527,20 @@ std::array<float, 6> ComplexFilterBank::processOctaves(float x) {
 std::array<float, 3> ComplexFilterBank::processChord(float x) {
     std::vector<PitchBand>& bank = selectedBank();
     std::array<float, 3> out{};
+    Lanes& lanes = selectedLanes();
     const int end = sumEnd(selectedCount_, chordReduction_);
+    analyse(bank, lanes, x, end, true);
     for (int b = 1; b < end; ++b) {
         PitchBand& band = bank[static_cast<std::size_t>(b)];
-        band.analyse(b <= 2 ? x : band.delayed(x));
-        const float level = band.env1.process(band.magnitude());
+        const float level = band.env1.process(lanes.magnitude[b]);
         band.countUpdate();
         if (band.updateNow) {
-            const float advance = band.advance();
+            const float advance = lanes.advance[b];
             band.chordIncrements[0] = advance * band.chordRatioA;
             band.chordIncrements[1] = advance * band.chordRatioB;
             band.chordIncrements[2] = advance * band.chordRatioC;
             band.updateNow = false;
         }
-        band.storePrevious();
         for (int k = 0; k < 3; ++k) {
             band.chordPhases[k] = wrapPhase(band.chordPhases[k] + band.chordIncrements[k]);
             out[static_cast<std::size_t>(k)] += level * parabolicSine(band.chordPhases[k]);
@@ -425,18 +556,18 @@ std::array<float, 2> ComplexFilterBank::processDual(float x) {
     if (end < 2) {
         return out;
     }
+    Lanes& lanes = selectedLanes();
+    analyse(bank, lanes, x, end, true);
     for (int b = 1; b < end; ++b) {
         PitchBand& band = bank[static_cast<std::size_t>(b)];
-        band.analyse(b <= 2 ? x : band.delayed(x));
-        const float level = band.env1.process(band.magnitude());
+        const float level = band.env1.process(lanes.magnitude[b]);
         band.countUpdate();
         if (band.updateNow) {
-            const float advance = band.advance();
+            const float advance = lanes.advance[b];
             band.chordIncrements[0] = advance * band.chordRatioA;
             band.chordIncrements[1] = advance * band.chordRatioB;
             band.updateNow = false;
         }
-        band.storePrevious();
         for (int k = 0; k < 2; ++k) {
             band.chordPhases[k] = wrapPhase(band.chordPhases[k] + band.chordIncrements[k]);
             out[static_cast<std::size_t>(k)] += level * parabolicSine(band.chordPhases[k]);
@@ -447,12 +578,12 @@ std::array<float, 2> ComplexFilterBank::processDual(float x) {
 
 float ComplexFilterBank::processTrack(float x) {
     float sum = 0.0f;
+    analyse(bankD_, *lanesD_, x, countD_, false);
+    const Lanes& lanes = *lanesD_;
     for (int b = 1; b < countD_; ++b) {
         PitchBand& band = bankD_[static_cast<std::size_t>(b)];
-        band.analyse(x);
-        const float level = band.env1.process(band.magnitude());
-        const float advance = band.advance();
-        band.storePrevious();
+        const float level = band.env1.process(lanes.magnitude[b]);
+        const float advance = lanes.advance[b];
         band.phase = wrapPhase(band.phase + advance);
         sum += level * parabolicSine(band.phase);
     }
@@ -461,15 +592,15 @@ float ComplexFilterBank::processTrack(float x) {
 
 float ComplexFilterBank::processFreeze(float x) {
     float sum = 0.0f;
+    analyse(bankD_, *lanesD_, x, countD_, false);
+    const Lanes& lanes = *lanesD_;
     for (int b = 1; b < countD_; ++b) {
         PitchBand& band = bankD_[static_cast<std::size_t>(b)];
-        band.analyse(x);
         if (++band.holdCounter >= band.holdInterval) {
             band.holdCounter = 0;
-            band.liveAmp = band.magnitude();
-            band.liveStep = band.advance();
+            band.liveAmp = lanes.magnitude[b];
+            band.liveStep = lanes.advance[b];
         }
-        band.storePrevious();
         band.holdPhase = wrapPhase(band.holdPhase + band.heldStep * band.ratio);
         sum += parabolicSine(band.holdPhase) * band.ampGlide.process(band.heldAmp);
     }
@@ -478,25 +609,25 @@ float ComplexFilterBank::processFreeze(float x) {
 
 float ComplexFilterBank::processDeepFreeze(float x) {
     float sum = 0.0f;
+    analyse(bankD_, *lanesD_, x, countD_, false);
+    const Lanes& lanes = *lanesD_;
     for (int b = 1; b < countD_; ++b) {
         PitchBand& band = bankD_[static_cast<std::size_t>(b)];
-        band.analyse(x);
         // The counter stops at the interval while a fixed hold waits for a capture.
         band.holdCounter = band.holdCounter < band.holdInterval ? band.holdCounter + 1 : band.holdInterval;
         const bool due = band.holdCounter >= band.holdInterval;
         if (band.holdEnabled) {
             if (band.captureOnce || (due && !band.holdFixed)) {
                 band.captureOnce = false;
-                band.heldAmp = band.magnitude();
-                band.heldStep = band.advance();
+                band.heldAmp = lanes.magnitude[b];
+                band.heldStep = lanes.advance[b];
                 band.holdCounter = 0;
             }
         } else if (due) {
-            band.liveAmp = band.magnitude();
-            band.liveStep = band.advance();
+            band.liveAmp = lanes.magnitude[b];
+            band.liveStep = lanes.advance[b];
             band.holdCounter = 0;
         }
-        band.storePrevious();
         const float step = band.stepGlide.process(band.heldStep) * band.ratio;
         band.holdPhase = wrapPhase(band.holdPhase + step);
         sum += parabolicSine(band.holdPhase) * band.ampGlide.process(band.heldAmp);
@@ -539,19 +670,19 @@ float ComplexFilterBank::processGatedFreeze(float x) {
     }
     float sum = 0.0f;
     const int end = sumEnd(countD_, gatedReduction_);
+    analyse(bankD_, *lanesD_, x, end, false);
+    const Lanes& lanes = *lanesD_;
     for (int b = 1; b < end; ++b) {
         PitchBand& band = bankD_[static_cast<std::size_t>(b)];
-        band.analyse(x);
-        const float level = band.env2.process(band.magnitude());
+        const float level = band.env2.process(lanes.magnitude[b]);
         band.countUpdate();
         if (band.updateNow) {
             if (!band.latch.hold) {
-                band.latchStep = std::fabs(band.advance());
+                band.latchStep = std::fabs(lanes.advance[b]);
                 band.latch.trigger(level, band.latchStep, band.ampGlide, band.stepGlide);
             }
             band.updateNow = false;
         }
-        band.storePrevious();
         float step;
         float amplitude;
         if (band.latch.hold) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "dsp4-math/AttackReleaseGain.h"
@@ -95,7 +96,51 @@ public:
     const Peak& getPeak(int i) const { return peaks_[static_cast<std::size_t>(i)]; }
     float getGatedGain() const { return gatedGain_; }
 
+    // The analysis of one bank as arrays over its bands (a band's index is its lane), so that
+    // the per-sample work of all bands runs in vector registers: the complex band-pass of each
+    // band (the coefficients of its PitchBand::filter, which is not run itself), its previous
+    // output, and this sample's input, output, magnitude and phase advance. Each lane rounds
+    // exactly as PitchBand's own analyse, magnitude and advance do. Also the octave phases and
+    // the per-band terms of the sums, which are then added in band order.
+    struct Lanes {
+        static constexpr int kOctaves = 6;
+        alignas(32) float b0[kMaxBands];
+        alignas(32) float b1[kMaxBands];
+        alignas(32) float b2[kMaxBands];
+        alignas(32) float a1[kMaxBands];
+        alignas(32) float minusTwoIm[kMaxBands];
+        alignas(32) float squareRe[kMaxBands];
+        alignas(32) float squareIm[kMaxBands];
+        alignas(32) float gainSquared[kMaxBands];
+        alignas(32) float x1[kMaxBands];
+        alignas(32) float x2[kMaxBands];
+        alignas(32) float s1r[kMaxBands];
+        alignas(32) float s1i[kMaxBands];
+        alignas(32) float s2r[kMaxBands];
+        alignas(32) float s2i[kMaxBands];
+        alignas(32) float u1[kMaxBands];
+        alignas(32) float u2[kMaxBands];
+        alignas(32) float o1r[kMaxBands];
+        alignas(32) float o1i[kMaxBands];
+        alignas(32) float o2r[kMaxBands];
+        alignas(32) float o2i[kMaxBands];
+        alignas(32) float prevRe[kMaxBands];
+        alignas(32) float prevImNeg[kMaxBands];
+        alignas(32) float input[kMaxBands];
+        alignas(32) float re[kMaxBands];
+        alignas(32) float im[kMaxBands];
+        alignas(32) float magnitude[kMaxBands];
+        alignas(32) float advance[kMaxBands];
+        alignas(32) float level[kMaxBands];
+        alignas(32) float octavePhases[kOctaves][kMaxBands];
+        alignas(32) float terms[kOctaves][kMaxBands];
+    };
+
 private:
+    // Runs the analysis of bands [1, end) of a bank on x; bands above the second read their
+    // compensation delay when delayed is set. Also leaves re and im in each PitchBand.
+    void analyse(std::vector<PitchBand>& bank, Lanes& lanes, float x, int end, bool delayed);
+    Lanes& selectedLanes() { return type_ == 0 ? *lanesA_ : (type_ == 1 ? *lanesB_ : *lanesC_); }
     int layoutBank(std::vector<PitchBand>& bank, float stepNumerator, float bandsPerStep) const;
     void writeRatio();
     void groupPeaks();
@@ -111,6 +156,10 @@ private:
     std::vector<PitchBand> bankB_;
     std::vector<PitchBand> bankC_;
     std::vector<PitchBand> bankD_;
+    std::unique_ptr<Lanes> lanesA_;
+    std::unique_ptr<Lanes> lanesB_;
+    std::unique_ptr<Lanes> lanesC_;
+    std::unique_ptr<Lanes> lanesD_;
     int countA_ = 0;
     int countB_ = 0;
     int countC_ = 0;
