@@ -16,23 +16,6 @@ Coefficients coefficients(float g, float k) {
 
 } // namespace svdesign
 
-void SVCore::process(const float* begin, const float* end, float* out) {
-    float ic1eq = ic1eq_;
-    float ic2eq = ic2eq_;
-    const float a1 = a1_, a2 = a2_, a3 = a3_, m0 = m0_, m1 = m1_, m2 = m2_;
-    while (begin != end) {
-        const float x = *begin++;
-        const float u = x - ic2eq;
-        const float band = a1 * ic1eq + a2 * u;
-        const float low = ic2eq + a2 * ic1eq + a3 * u;
-        ic1eq = 2.0f * band - ic1eq;
-        ic2eq = 2.0f * low - ic2eq;
-        *out++ = m0 * x + m1 * band + m2 * low;
-    }
-    ic1eq_ = ic1eq;
-    ic2eq_ = ic2eq;
-}
-
 void SVCore::processInPlace(float* buffer, int count) {
     if (count > 0) {
         process(buffer, buffer + count, buffer);

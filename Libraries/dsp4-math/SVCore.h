@@ -37,6 +37,7 @@ Coefficients coefficients(float g, float k);
 class SVCore {
 public:
     // Filters [begin, end) into out; out may equal begin.
+    // Inline: voices call it one sample at a time.
     void process(const float* begin, const float* end, float* out);
     void processInPlace(float* buffer, int count);
 
@@ -65,3 +66,20 @@ protected:
     svdesign::Mix designMix_{};
     svdesign::Coefficients designCoefficients_{};
 };
+
+inline void SVCore::process(const float* begin, const float* end, float* out) {
+    float ic1eq = ic1eq_;
+    float ic2eq = ic2eq_;
+    const float a1 = a1_, a2 = a2_, a3 = a3_, m0 = m0_, m1 = m1_, m2 = m2_;
+    while (begin != end) {
+        const float x = *begin++;
+        const float u = x - ic2eq;
+        const float band = a1 * ic1eq + a2 * u;
+        const float low = ic2eq + a2 * ic1eq + a3 * u;
+        ic1eq = 2.0f * band - ic1eq;
+        ic2eq = 2.0f * low - ic2eq;
+        *out++ = m0 * x + m1 * band + m2 * low;
+    }
+    ic1eq_ = ic1eq;
+    ic2eq_ = ic2eq;
+}
