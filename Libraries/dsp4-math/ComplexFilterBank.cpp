@@ -1,5 +1,6 @@
 #include "dsp4-math/ComplexFilterBank.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -136,8 +137,7 @@ __attribute__((target_clones("avx2", "default"))) void analyseLanes(Lanes& l, in
     }
 }
 
-// tracking::wrapPhase's first step with selects; true when a lane is still outside [-π, π]
-// and needs the full wrap.
+// tracking::wrapPhase's first step, with selects; a lane can still be outside [-π, π] after it.
 inline float wrapOnce(float phase) {
     return phase >= tracking::kPi ? phase - kTwoPi : (phase <= -tracking::kPi ? phase + kTwoPi : phase);
 }
@@ -165,6 +165,42 @@ __attribute__((target_clones("avx2", "default"))) void octaveTerms(Lanes& l, int
             terms[b] = l.level[b] * parabolicSine(phases[b]);
         }
     }
+}
+
+// phases[b] = wrapOnce(phases[b] + steps[b]); true when a lane needs the full wrap.
+__attribute__((target_clones("avx2", "default"))) bool advancePhases(float* phases, const float* steps, int first,
+                                                                     int end) {
+    int outside = 0;
+    for (int b = first; b < end; ++b) {
+        const float p = wrapOnce(phases[b] + steps[b]);
+        phases[b] = p;
+        outside |= (p > tracking::kPi) | (p < -tracking::kPi);
+    }
+    return outside != 0;
+}
+
+__attribute__((target_clones("avx2", "default"))) void sineTerms(float* terms, const float* levels,
+                                                                 const float* phases, int first, int end) {
+    for (int b = first; b < end; ++b) {
+        terms[b] = levels[b] * parabolicSine(phases[b]);
+    }
+}
+
+// One resynthesis step of a sum over bands [1, end) (its vector loops over the lanes of range):
+// each phase advances by its step and is wrapped as tracking::wrapPhase does; returns
+// Σ level·parabolicSine(phase), added in band order from 0 as the per-band loop did.
+float resynthesise(Lanes& l, float* phases, ComplexFilterBank::LaneRange range, int end) {
+    if (advancePhases(phases, l.step, range.first, range.last)) {
+        for (int b = 1; b < end; ++b) {
+            phases[b] = lfo::wrapPi(phases[b]);
+        }
+    }
+    sineTerms(l.terms[0], l.level, phases, range.first, range.last);
+    float sum = 0.0f;
+    for (int b = 1; b < end; ++b) {
+        sum += l.terms[0][b];
+    }
+    return sum;
 }
 
 } // namespace
@@ -470,8 +506,7 @@ void ComplexFilterBank::setFreezeMode(int mode) {
 float ComplexFilterBank::processShift(float x) {
     std::vector<PitchBand>& bank = selectedBank();
     Lanes& lanes = selectedLanes();
-    analyse(bank, lanes, x, selectedCount_, !noDelay_);
-    float sum = 0.0f;
+    const LaneRange range = analyse(bank, lanes, x, selectedCount_, selectedCount_, !noDelay_);
     for (int b = 1; b < selectedCount_; ++b) {
         PitchBand& band = bank[static_cast<std::size_t>(b)];
         band.countUpdate();
@@ -479,40 +514,44 @@ float ComplexFilterBank::processShift(float x) {
             band.phaseStep = lanes.advance[b] * band.ratio;
             band.updateNow = false;
         }
-        band.phase = wrapPhase(band.phase + band.phaseStep);
-        sum += lanes.magnitude[b] * parabolicSine(band.phase);
+        lanes.step[b] = band.phaseStep;
+        lanes.level[b] = lanes.magnitude[b];
     }
-    return sum * kShiftGain;
+    return resynthesise(lanes, lanes.phase, range, selectedCount_) * kShiftGain;
 }
 
-void ComplexFilterBank::analyse(std::vector<PitchBand>& bank, Lanes& lanes, float x, int end, bool delayed) {
+ComplexFilterBank::LaneRange ComplexFilterBank::analyse(std::vector<PitchBand>& bank, Lanes& lanes, float x, int end,
+                                                        int count, bool delayed) {
     for (int b = 1; b < end; ++b) {
         lanes.input[b] = delayed && b > 2 ? bank[static_cast<std::size_t>(b)].delayed(x) : x;
     }
-    analyseLanes(lanes, 1, end);
+    // Bands in [end, count) are left out of a reduced sum and keep their state.
+    const LaneRange range = end == count ? LaneRange{0, (end + 7) / 8 * 8} : LaneRange{1, end};
+    analyseLanes(lanes, range.first, range.last);
     for (int b = 1; b < end; ++b) {
         PitchBand& band = bank[static_cast<std::size_t>(b)];
         band.re = lanes.re[b];
         band.im = lanes.im[b];
     }
+    return range;
 }
 
 std::array<float, 6> ComplexFilterBank::processOctaves(float x) {
     std::vector<PitchBand>& bank = selectedBank();
     Lanes& lanes = selectedLanes();
     const int end = selectedCount_;
-    analyse(bank, lanes, x, end, true);
+    const LaneRange range = analyse(bank, lanes, x, end, end, true);
     for (int b = 1; b < end; ++b) {
         lanes.level[b] = bank[static_cast<std::size_t>(b)].env1.process(lanes.magnitude[b]);
     }
-    if (advanceOctaves(lanes, 1, end)) {
+    if (advanceOctaves(lanes, range.first, range.last)) {
         for (auto& phases : lanes.octavePhases) {
             for (int b = 1; b < end; ++b) {
                 phases[b] = lfo::wrapPi(phases[b]);
             }
         }
     }
-    octaveTerms(lanes, 1, end);
+    octaveTerms(lanes, range.first, range.last);
     std::array<float, 6> out{};
     for (int k = 0; k < Lanes::kOctaves; ++k) {
         float sum = 0.0f;
@@ -529,7 +568,7 @@ std::array<float, 3> ComplexFilterBank::processChord(float x) {
     std::array<float, 3> out{};
     Lanes& lanes = selectedLanes();
     const int end = sumEnd(selectedCount_, chordReduction_);
-    analyse(bank, lanes, x, end, true);
+    analyse(bank, lanes, x, end, selectedCount_, true);
     for (int b = 1; b < end; ++b) {
         PitchBand& band = bank[static_cast<std::size_t>(b)];
         const float level = band.env1.process(lanes.magnitude[b]);
@@ -557,7 +596,7 @@ std::array<float, 2> ComplexFilterBank::processDual(float x) {
         return out;
     }
     Lanes& lanes = selectedLanes();
-    analyse(bank, lanes, x, end, true);
+    analyse(bank, lanes, x, end, selectedCount_, true);
     for (int b = 1; b < end; ++b) {
         PitchBand& band = bank[static_cast<std::size_t>(b)];
         const float level = band.env1.process(lanes.magnitude[b]);
@@ -577,23 +616,18 @@ std::array<float, 2> ComplexFilterBank::processDual(float x) {
 }
 
 float ComplexFilterBank::processTrack(float x) {
-    float sum = 0.0f;
-    analyse(bankD_, *lanesD_, x, countD_, false);
-    const Lanes& lanes = *lanesD_;
+    const LaneRange range = analyse(bankD_, *lanesD_, x, countD_, countD_, false);
+    Lanes& lanes = *lanesD_;
     for (int b = 1; b < countD_; ++b) {
-        PitchBand& band = bankD_[static_cast<std::size_t>(b)];
-        const float level = band.env1.process(lanes.magnitude[b]);
-        const float advance = lanes.advance[b];
-        band.phase = wrapPhase(band.phase + advance);
-        sum += level * parabolicSine(band.phase);
+        lanes.level[b] = bankD_[static_cast<std::size_t>(b)].env1.process(lanes.magnitude[b]);
     }
-    return sum * kTrackGain;
+    std::copy(lanes.advance + 1, lanes.advance + std::max(countD_, 1), lanes.step + 1);
+    return resynthesise(lanes, lanes.phase, range, countD_) * kTrackGain;
 }
 
 float ComplexFilterBank::processFreeze(float x) {
-    float sum = 0.0f;
-    analyse(bankD_, *lanesD_, x, countD_, false);
-    const Lanes& lanes = *lanesD_;
+    const LaneRange range = analyse(bankD_, *lanesD_, x, countD_, countD_, false);
+    Lanes& lanes = *lanesD_;
     for (int b = 1; b < countD_; ++b) {
         PitchBand& band = bankD_[static_cast<std::size_t>(b)];
         if (++band.holdCounter >= band.holdInterval) {
@@ -601,16 +635,15 @@ float ComplexFilterBank::processFreeze(float x) {
             band.liveAmp = lanes.magnitude[b];
             band.liveStep = lanes.advance[b];
         }
-        band.holdPhase = wrapPhase(band.holdPhase + band.heldStep * band.ratio);
-        sum += parabolicSine(band.holdPhase) * band.ampGlide.process(band.heldAmp);
+        lanes.step[b] = band.heldStep * band.ratio;
+        lanes.level[b] = band.ampGlide.process(band.heldAmp);
     }
-    return sum;
+    return resynthesise(lanes, lanes.holdPhase, range, countD_);
 }
 
 float ComplexFilterBank::processDeepFreeze(float x) {
-    float sum = 0.0f;
-    analyse(bankD_, *lanesD_, x, countD_, false);
-    const Lanes& lanes = *lanesD_;
+    const LaneRange range = analyse(bankD_, *lanesD_, x, countD_, countD_, false);
+    Lanes& lanes = *lanesD_;
     for (int b = 1; b < countD_; ++b) {
         PitchBand& band = bankD_[static_cast<std::size_t>(b)];
         // The counter stops at the interval while a fixed hold waits for a capture.
@@ -628,11 +661,10 @@ float ComplexFilterBank::processDeepFreeze(float x) {
             band.liveStep = lanes.advance[b];
             band.holdCounter = 0;
         }
-        const float step = band.stepGlide.process(band.heldStep) * band.ratio;
-        band.holdPhase = wrapPhase(band.holdPhase + step);
-        sum += parabolicSine(band.holdPhase) * band.ampGlide.process(band.heldAmp);
+        lanes.step[b] = band.stepGlide.process(band.heldStep) * band.ratio;
+        lanes.level[b] = band.ampGlide.process(band.heldAmp);
     }
-    return sum;
+    return resynthesise(lanes, lanes.holdPhase, range, countD_);
 }
 
 void ComplexFilterBank::detectOnset(float x) {
@@ -668,10 +700,9 @@ float ComplexFilterBank::processGatedFreeze(float x) {
     if (freezeMode_ == 1 && switchState_ != 0) {
         detectOnset(x);
     }
-    float sum = 0.0f;
     const int end = sumEnd(countD_, gatedReduction_);
-    analyse(bankD_, *lanesD_, x, end, false);
-    const Lanes& lanes = *lanesD_;
+    const LaneRange range = analyse(bankD_, *lanesD_, x, end, countD_, false);
+    Lanes& lanes = *lanesD_;
     for (int b = 1; b < end; ++b) {
         PitchBand& band = bankD_[static_cast<std::size_t>(b)];
         const float level = band.env2.process(lanes.magnitude[b]);
@@ -683,18 +714,14 @@ float ComplexFilterBank::processGatedFreeze(float x) {
             }
             band.updateNow = false;
         }
-        float step;
-        float amplitude;
         if (band.latch.hold) {
-            step = band.stepGlide.process(band.latchStep) * band.ratio;
-            amplitude = band.ampGlide.process(band.envSnapshot);
+            lanes.step[b] = band.stepGlide.process(band.latchStep) * band.ratio;
+            lanes.level[b] = band.ampGlide.process(band.envSnapshot);
         } else {
             band.envSnapshot = level;
-            step = band.latchStep * band.ratio;
-            amplitude = level;
+            lanes.step[b] = band.latchStep * band.ratio;
+            lanes.level[b] = level;
         }
-        band.phase = wrapPhase(band.phase + step);
-        sum += parabolicSine(band.phase) * amplitude;
     }
-    return sum * gatedGain_;
+    return resynthesise(lanes, lanes.phase, range, end) * gatedGain_;
 }

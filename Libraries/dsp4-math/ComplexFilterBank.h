@@ -100,46 +100,62 @@ public:
     // the per-sample work of all bands runs in vector registers: the complex band-pass of each
     // band (the coefficients of its PitchBand::filter, which is not run itself), its previous
     // output, and this sample's input, output, magnitude and phase advance. Each lane rounds
-    // exactly as PitchBand's own analyse, magnitude and advance do. Also the octave phases and
-    // the per-band terms of the sums, which are then added in band order.
+    // exactly as PitchBand's own analyse, magnitude and advance do. Also the resynthesis phases
+    // and the per-band terms of the sums, which are then added in band order.
     struct Lanes {
         static constexpr int kOctaves = 6;
-        alignas(32) float b0[kMaxBands];
-        alignas(32) float b1[kMaxBands];
-        alignas(32) float b2[kMaxBands];
-        alignas(32) float a1[kMaxBands];
-        alignas(32) float minusTwoIm[kMaxBands];
-        alignas(32) float squareRe[kMaxBands];
-        alignas(32) float squareIm[kMaxBands];
-        alignas(32) float gainSquared[kMaxBands];
-        alignas(32) float x1[kMaxBands];
-        alignas(32) float x2[kMaxBands];
-        alignas(32) float s1r[kMaxBands];
-        alignas(32) float s1i[kMaxBands];
-        alignas(32) float s2r[kMaxBands];
-        alignas(32) float s2i[kMaxBands];
-        alignas(32) float u1[kMaxBands];
-        alignas(32) float u2[kMaxBands];
-        alignas(32) float o1r[kMaxBands];
-        alignas(32) float o1i[kMaxBands];
-        alignas(32) float o2r[kMaxBands];
-        alignas(32) float o2i[kMaxBands];
-        alignas(32) float prevRe[kMaxBands];
-        alignas(32) float prevImNeg[kMaxBands];
-        alignas(32) float input[kMaxBands];
-        alignas(32) float re[kMaxBands];
-        alignas(32) float im[kMaxBands];
-        alignas(32) float magnitude[kMaxBands];
-        alignas(32) float advance[kMaxBands];
-        alignas(32) float level[kMaxBands];
-        alignas(32) float octavePhases[kOctaves][kMaxBands];
-        alignas(32) float terms[kOctaves][kMaxBands];
+        // Room for whole vectors past the last band: when a sum covers every band of its bank,
+        // the loops run from lane 0 up to a multiple of 8 (band 0 and the lanes past the bank
+        // are never read), which keeps them free of scalar remainders.
+        static constexpr int kCapacity = (kMaxBands + 7) / 8 * 8;
+        alignas(32) float b0[kCapacity];
+        alignas(32) float b1[kCapacity];
+        alignas(32) float b2[kCapacity];
+        alignas(32) float a1[kCapacity];
+        alignas(32) float minusTwoIm[kCapacity];
+        alignas(32) float squareRe[kCapacity];
+        alignas(32) float squareIm[kCapacity];
+        alignas(32) float gainSquared[kCapacity];
+        alignas(32) float x1[kCapacity];
+        alignas(32) float x2[kCapacity];
+        alignas(32) float s1r[kCapacity];
+        alignas(32) float s1i[kCapacity];
+        alignas(32) float s2r[kCapacity];
+        alignas(32) float s2i[kCapacity];
+        alignas(32) float u1[kCapacity];
+        alignas(32) float u2[kCapacity];
+        alignas(32) float o1r[kCapacity];
+        alignas(32) float o1i[kCapacity];
+        alignas(32) float o2r[kCapacity];
+        alignas(32) float o2i[kCapacity];
+        alignas(32) float prevRe[kCapacity];
+        alignas(32) float prevImNeg[kCapacity];
+        alignas(32) float input[kCapacity];
+        alignas(32) float re[kCapacity];
+        alignas(32) float im[kCapacity];
+        alignas(32) float magnitude[kCapacity];
+        alignas(32) float advance[kCapacity];
+        // The resynthesis: a sum's per-band step and level, the phases of the shift, track and
+        // gated sums (phase) and of the freeze sums (holdPhase), and the octave phases.
+        alignas(32) float step[kCapacity];
+        alignas(32) float level[kCapacity];
+        alignas(32) float phase[kCapacity];
+        alignas(32) float holdPhase[kCapacity];
+        alignas(32) float octavePhases[kOctaves][kCapacity];
+        alignas(32) float terms[kOctaves][kCapacity];
+    };
+
+    // Lanes [first, last) of a vector loop.
+    struct LaneRange {
+        int first;
+        int last;
     };
 
 private:
     // Runs the analysis of bands [1, end) of a bank on x; bands above the second read their
-    // compensation delay when delayed is set. Also leaves re and im in each PitchBand.
-    void analyse(std::vector<PitchBand>& bank, Lanes& lanes, float x, int end, bool delayed);
+    // compensation delay when delayed is set. Also leaves re and im in each PitchBand. Returns
+    // the lanes the vector loops of the sum may run over.
+    LaneRange analyse(std::vector<PitchBand>& bank, Lanes& lanes, float x, int end, int count, bool delayed);
     Lanes& selectedLanes() { return type_ == 0 ? *lanesA_ : (type_ == 1 ? *lanesB_ : *lanesC_); }
     int layoutBank(std::vector<PitchBand>& bank, float stepNumerator, float bandsPerStep) const;
     void writeRatio();

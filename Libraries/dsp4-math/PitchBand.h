@@ -13,7 +13,9 @@
 // the band's amplitude and whose phase advance per sample is its instantaneous frequency, the
 // resynthesis phases that play the band's partial back (transposed, in octaves, as chords), a
 // compensation delay of up to 20 ms, and the hold and freeze state of the freeze effects.
-// ComplexFilterBank builds, tunes and runs the bands; the fields are its working state.
+// ComplexFilterBank builds, tunes and runs the bands; the fields are its working state. The
+// bank runs the analysis and the resynthesis phases of all bands side by side in its own
+// arrays (ComplexFilterBank::Lanes) from this filter's coefficients, and leaves re and im here.
 struct PitchBand {
     PitchBand(float sampleRate, int updateInterval);
 
@@ -50,7 +52,6 @@ struct PitchBand {
     float ratio = 1.0f;
     float prevRe = 0.0f;
     float prevImNeg = 0.0f;
-    float phase = 0.0f;
 
     float maxDelay; // samples
     std::vector<float> delayLine;
@@ -61,8 +62,6 @@ struct PitchBand {
     int updateInterval;
     bool updateNow = true;
     float phaseStep = 0.0f;
-
-    float octavePhases[6] = {};
 
     float chordRatioA = 1.0f;
     float chordRatioB = 1.0f;
@@ -78,7 +77,6 @@ struct PitchBand {
     float liveAmp = 0.0f;
     float heldStep = 0.0f;
     float liveStep = 0.0f;
-    float holdPhase = 0.0f;
     int holdCounter = 0;
     int holdInterval = 32;
     bool decayMode = false;
