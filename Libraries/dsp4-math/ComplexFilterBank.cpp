@@ -10,7 +10,6 @@
 namespace {
 
 using tracking::kTwoPi;
-using tracking::wrapPhase;
 
 // Band layout on the ERB scale: E0 is the ERB number of 42.2 Hz (21.332281·log10(1.184414)), and
 // band i sits at ERB number E0 + i·S/N. Centres are the ERB frequencies divided by 2^(2/3).
@@ -189,8 +188,8 @@ __attribute__((target_clones("avx2", "default"))) void sineTerms(float* terms, c
 // One resynthesis step of a sum over bands [1, end) (its vector loops over the lanes of range):
 // each phase advances by its step and is wrapped as tracking::wrapPhase does; returns
 // Σ level·parabolicSine(phase), added in band order from 0 as the per-band loop did.
-float resynthesise(Lanes& l, float* phases, ComplexFilterBank::LaneRange range, int end) {
-    if (advancePhases(phases, l.step, range.first, range.last)) {
+float resynthesise(Lanes& l, float* phases, const float* steps, ComplexFilterBank::LaneRange range, int end) {
+    if (advancePhases(phases, steps, range.first, range.last)) {
         for (int b = 1; b < end; ++b) {
             phases[b] = lfo::wrapPi(phases[b]);
         }
@@ -517,7 +516,7 @@ float ComplexFilterBank::processShift(float x) {
         lanes.step[b] = band.phaseStep;
         lanes.level[b] = lanes.magnitude[b];
     }
-    return resynthesise(lanes, lanes.phase, range, selectedCount_) * kShiftGain;
+    return resynthesise(lanes, lanes.phase, lanes.step, range, selectedCount_) * kShiftGain;
 }
 
 ComplexFilterBank::LaneRange ComplexFilterBank::analyse(std::vector<PitchBand>& bank, Lanes& lanes, float x, int end,
@@ -565,25 +564,24 @@ std::array<float, 6> ComplexFilterBank::processOctaves(float x) {
 
 std::array<float, 3> ComplexFilterBank::processChord(float x) {
     std::vector<PitchBand>& bank = selectedBank();
-    std::array<float, 3> out{};
     Lanes& lanes = selectedLanes();
     const int end = sumEnd(selectedCount_, chordReduction_);
-    analyse(bank, lanes, x, end, selectedCount_, true);
+    const LaneRange range = analyse(bank, lanes, x, end, selectedCount_, true);
     for (int b = 1; b < end; ++b) {
         PitchBand& band = bank[static_cast<std::size_t>(b)];
-        const float level = band.env1.process(lanes.magnitude[b]);
+        lanes.level[b] = band.env1.process(lanes.magnitude[b]);
         band.countUpdate();
         if (band.updateNow) {
             const float advance = lanes.advance[b];
-            band.chordIncrements[0] = advance * band.chordRatioA;
-            band.chordIncrements[1] = advance * band.chordRatioB;
-            band.chordIncrements[2] = advance * band.chordRatioC;
+            lanes.chordSteps[0][b] = advance * band.chordRatioA;
+            lanes.chordSteps[1][b] = advance * band.chordRatioB;
+            lanes.chordSteps[2][b] = advance * band.chordRatioC;
             band.updateNow = false;
         }
-        for (int k = 0; k < 3; ++k) {
-            band.chordPhases[k] = wrapPhase(band.chordPhases[k] + band.chordIncrements[k]);
-            out[static_cast<std::size_t>(k)] += level * parabolicSine(band.chordPhases[k]);
-        }
+    }
+    std::array<float, 3> out{};
+    for (int k = 0; k < 3; ++k) {
+        out[static_cast<std::size_t>(k)] = resynthesise(lanes, lanes.chordPhases[k], lanes.chordSteps[k], range, end);
     }
     return out;
 }
@@ -596,21 +594,20 @@ std::array<float, 2> ComplexFilterBank::processDual(float x) {
         return out;
     }
     Lanes& lanes = selectedLanes();
-    analyse(bank, lanes, x, end, selectedCount_, true);
+    const LaneRange range = analyse(bank, lanes, x, end, selectedCount_, true);
     for (int b = 1; b < end; ++b) {
         PitchBand& band = bank[static_cast<std::size_t>(b)];
-        const float level = band.env1.process(lanes.magnitude[b]);
+        lanes.level[b] = band.env1.process(lanes.magnitude[b]);
         band.countUpdate();
         if (band.updateNow) {
             const float advance = lanes.advance[b];
-            band.chordIncrements[0] = advance * band.chordRatioA;
-            band.chordIncrements[1] = advance * band.chordRatioB;
+            lanes.chordSteps[0][b] = advance * band.chordRatioA;
+            lanes.chordSteps[1][b] = advance * band.chordRatioB;
             band.updateNow = false;
         }
-        for (int k = 0; k < 2; ++k) {
-            band.chordPhases[k] = wrapPhase(band.chordPhases[k] + band.chordIncrements[k]);
-            out[static_cast<std::size_t>(k)] += level * parabolicSine(band.chordPhases[k]);
-        }
+    }
+    for (int k = 0; k < 2; ++k) {
+        out[static_cast<std::size_t>(k)] = resynthesise(lanes, lanes.chordPhases[k], lanes.chordSteps[k], range, end);
     }
     return out;
 }
@@ -622,7 +619,7 @@ float ComplexFilterBank::processTrack(float x) {
         lanes.level[b] = bankD_[static_cast<std::size_t>(b)].env1.process(lanes.magnitude[b]);
     }
     std::copy(lanes.advance + 1, lanes.advance + std::max(countD_, 1), lanes.step + 1);
-    return resynthesise(lanes, lanes.phase, range, countD_) * kTrackGain;
+    return resynthesise(lanes, lanes.phase, lanes.step, range, countD_) * kTrackGain;
 }
 
 float ComplexFilterBank::processFreeze(float x) {
@@ -638,7 +635,7 @@ float ComplexFilterBank::processFreeze(float x) {
         lanes.step[b] = band.heldStep * band.ratio;
         lanes.level[b] = band.ampGlide.process(band.heldAmp);
     }
-    return resynthesise(lanes, lanes.holdPhase, range, countD_);
+    return resynthesise(lanes, lanes.holdPhase, lanes.step, range, countD_);
 }
 
 float ComplexFilterBank::processDeepFreeze(float x) {
@@ -664,7 +661,7 @@ float ComplexFilterBank::processDeepFreeze(float x) {
         lanes.step[b] = band.stepGlide.process(band.heldStep) * band.ratio;
         lanes.level[b] = band.ampGlide.process(band.heldAmp);
     }
-    return resynthesise(lanes, lanes.holdPhase, range, countD_);
+    return resynthesise(lanes, lanes.holdPhase, lanes.step, range, countD_);
 }
 
 void ComplexFilterBank::detectOnset(float x) {
@@ -723,5 +720,5 @@ float ComplexFilterBank::processGatedFreeze(float x) {
             lanes.level[b] = level;
         }
     }
-    return resynthesise(lanes, lanes.phase, range, end) * gatedGain_;
+    return resynthesise(lanes, lanes.phase, lanes.step, range, end) * gatedGain_;
 }

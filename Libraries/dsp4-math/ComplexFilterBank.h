@@ -142,6 +142,9 @@ public:
         alignas(32) float phase[kCapacity];
         alignas(32) float holdPhase[kCapacity];
         alignas(32) float octavePhases[kOctaves][kCapacity];
+        // The chord and dual sums' phases and steps (the steps change at each update).
+        alignas(32) float chordPhases[3][kCapacity];
+        alignas(32) float chordSteps[3][kCapacity];
         alignas(32) float terms[kOctaves][kCapacity];
     };
 

@@ -66,8 +66,6 @@ struct PitchBand {
     float chordRatioA = 1.0f;
     float chordRatioB = 1.0f;
     float chordRatioC = 1.0f;
-    float chordIncrements[3] = {};
-    float chordPhases[3] = {};
 
     // Deep freeze and freeze.
     bool holdFixed = true;
