@@ -132,4 +132,3 @@ inline float fastAtan2(float y, float x) {
     }
     return y == 0.0f ? 0.0f : -1.5707964f;
 }
-

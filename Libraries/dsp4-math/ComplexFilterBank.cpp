@@ -94,8 +94,8 @@ __attribute__((target_clones("avx2", "default"))) void analyseLanes(Lanes& l, in
         const float n = l.b0[b] * x + l.b1[b] * l.x1[b] + l.b2[b] * l.x2[b];
         const float sr = n - (l.a1[b] * l.s1r[b] - l.minusTwoIm[b] * l.s1i[b]) -
                          (l.squareRe[b] * l.s2r[b] - l.squareIm[b] * l.s2i[b]);
-        const float si = -l.minusTwoIm[b] * l.s1r[b] - l.a1[b] * l.s1i[b] -
-                         (l.squareIm[b] * l.s2r[b] + l.squareRe[b] * l.s2i[b]);
+        const float si =
+            -l.minusTwoIm[b] * l.s1r[b] - l.a1[b] * l.s1i[b] - (l.squareIm[b] * l.s2r[b] + l.squareRe[b] * l.s2i[b]);
         l.x2[b] = l.x1[b];
         l.x1[b] = x;
         l.s2r[b] = l.s1r[b];
@@ -105,8 +105,8 @@ __attribute__((target_clones("avx2", "default"))) void analyseLanes(Lanes& l, in
         const float m = l.b0[b] * sr + l.b1[b] * l.u1[b] + l.b2[b] * l.u2[b];
         const float orr = m - (l.a1[b] * l.o1r[b] - l.minusTwoIm[b] * l.o1i[b]) -
                           (l.squareRe[b] * l.o2r[b] - l.squareIm[b] * l.o2i[b]);
-        const float oi = -l.minusTwoIm[b] * l.o1r[b] - l.a1[b] * l.o1i[b] -
-                         (l.squareIm[b] * l.o2r[b] + l.squareRe[b] * l.o2i[b]);
+        const float oi =
+            -l.minusTwoIm[b] * l.o1r[b] - l.a1[b] * l.o1i[b] - (l.squareIm[b] * l.o2r[b] + l.squareRe[b] * l.o2i[b]);
         l.u2[b] = l.u1[b];
         l.u1[b] = sr;
         l.o2r[b] = l.o1r[b];
@@ -178,8 +178,8 @@ __attribute__((target_clones("avx2", "default"))) bool advancePhases(float* phas
     return outside != 0;
 }
 
-__attribute__((target_clones("avx2", "default"))) void sineTerms(float* terms, const float* levels,
-                                                                 const float* phases, int first, int end) {
+__attribute__((target_clones("avx2", "default"))) void sineTerms(float* terms, const float* levels, const float* phases,
+                                                                 int first, int end) {
     for (int b = first; b < end; ++b) {
         terms[b] = levels[b] * parabolicSine(phases[b]);
     }

@@ -19,7 +19,7 @@ namespace {
 
 // Eight floats loaded and stored without an alignment requirement; on the default target the
 // compiler splits it into two SSE registers.
-typedef float Lanes __attribute__((vector_size(32), aligned(4)));
+typedef float FloatX8 __attribute__((vector_size(32), aligned(4)));
 
 // out[j] = Σ h[i]·x[j - i] for i in [0, taps), j in [0, n), each sum taken in the order
 // i = 0, 1, ... from 0.0f (the order of a sample-by-sample FIR). x[j - i] reaches taps - 1
@@ -27,20 +27,20 @@ typedef float Lanes __attribute__((vector_size(32), aligned(4)));
 // Built for AVX2 as well and chosen at load time; -ffp-contract=off keeps mul and add apart
 // in both builds, so both round the same.
 __attribute__((target_clones("avx2", "default"))) void firChunk(const float* h, int taps, const float* x, float* out,
-                                                                 int n) {
+                                                                int n) {
     int j = 0;
     for (; j + 16 <= n; j += 16) {
-        Lanes a0 = {};
-        Lanes a1 = {};
+        FloatX8 a0 = {};
+        FloatX8 a1 = {};
         const float* src = x + j;
         for (int i = 0; i < taps; ++i) {
             const float c = h[i];
-            const Lanes cc = {c, c, c, c, c, c, c, c};
-            a0 += cc * *reinterpret_cast<const Lanes*>(src - i);
-            a1 += cc * *reinterpret_cast<const Lanes*>(src - i + 8);
+            const FloatX8 cc = {c, c, c, c, c, c, c, c};
+            a0 += cc * *reinterpret_cast<const FloatX8*>(src - i);
+            a1 += cc * *reinterpret_cast<const FloatX8*>(src - i + 8);
         }
-        *reinterpret_cast<Lanes*>(out + j) = a0;
-        *reinterpret_cast<Lanes*>(out + j + 8) = a1;
+        *reinterpret_cast<FloatX8*>(out + j) = a0;
+        *reinterpret_cast<FloatX8*>(out + j + 8) = a1;
     }
     for (; j < n; ++j) {
         float y = 0.0f;
@@ -85,8 +85,9 @@ void IRProcessor::DirectFir::process(const float* in, float* out, int count) {
 IRProcessor::IRProcessor(int blockSize, float sampleRate, int irLength, int fourthSize, int partitionSize,
                          int headLength, int id, std::string path)
     : blockSize_(blockSize), sampleRate_(sampleRate), irLength_(std::max(irLength, 1)), fourthSize_(fourthSize),
-      partitionSize_(partitionSize), headLength_(std::max(headLength, 1)), head_(std::min(headLength_, irLength_), std::clamp(partitionSize, 1, headLength_)),
-      id_(id), path_(std::move(path)), reader_(sampleRate) {
+      partitionSize_(partitionSize), headLength_(std::max(headLength, 1)),
+      head_(std::min(headLength_, irLength_), std::clamp(partitionSize, 1, headLength_)), id_(id),
+      path_(std::move(path)), reader_(sampleRate) {
     if (!validSizes(irLength, partitionSize, headLength)) {
         VLX_LOG_ERROR("invalid sizes: length %d, partition %d, head %d", irLength, partitionSize, headLength);
         partitionSize_ = headLength_;

@@ -223,7 +223,7 @@ void BM_IRProcessor(benchmark::State& state) {
         }
         const auto bytes = static_cast<std::uint32_t>(h.size() * 4);
         // Mono 32-bit float WAV: RIFF, WAVE, fmt (IEEE float, 1 channel, 44.1 kHz), data.
-        const std::uint32_t header[] = {0x46464952u, 36 + bytes, 0x45564157u, 0x20746d66u, 16,         0x00010003u,
+        const std::uint32_t header[] = {0x46464952u, 36 + bytes, 0x45564157u, 0x20746d66u, 16,   0x00010003u,
                                         44100,       44100 * 4,  0x00200004u, 0x61746164u, bytes};
         std::ofstream file(path, std::ios::binary);
         file.write(reinterpret_cast<const char*>(header), sizeof header);

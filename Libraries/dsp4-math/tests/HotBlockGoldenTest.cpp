@@ -176,7 +176,8 @@ std::vector<float> runIr(int length, int partition, int head) {
         const auto at = static_cast<std::size_t>(b * kBlock);
         // Odd blocks in place, to keep in == out covered.
         if (b % 2 == 1) {
-            std::copy(x.begin() + static_cast<long>(at), x.begin() + static_cast<long>(at) + kBlock, y.begin() + static_cast<long>(at));
+            std::copy(x.begin() + static_cast<long>(at), x.begin() + static_cast<long>(at) + kBlock,
+                      y.begin() + static_cast<long>(at));
             ir.process(y.data() + at, y.data() + at, kBlock);
         } else {
             ir.process(x.data() + at, y.data() + at, kBlock);
