@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <istream>
 #include <string>
 #include <string_view>
@@ -19,7 +20,7 @@ namespace vlx {
 //
 // A refusal throws the JSON library's parse_error, the same exception as malformed text, so
 // every caller's existing failure path covers it and nothing is half-read.
-inline constexpr int kMaxJsonNesting = 256;
+inline constexpr std::size_t kMaxJsonNesting = 256;
 
 namespace jsoninput {
 
@@ -57,7 +58,7 @@ private:
         }
     }
 
-    int depth = 0;
+    std::size_t depth = 0;
 };
 
 template <typename Json, typename Input> Json parse(Input&& input, bool strict) {
