@@ -72,7 +72,7 @@ BrevikStomp::BrevikStomp(ConnectionManager& connectionManager,
       lastPacedFrameTime_(clock.now()),
       connectionManager_(&connectionManager),
       serverComm_(std::move(messageManager), &connectionManager, this, clock),
-      translator_(builtInControlDescriptions, builtInModelDescriptors),
+      translator_(CddAcdTranslator::Records{builtInCatalogue().getCddDataMap(), builtInCatalogue().getAcdDataMap()}),
       currentPresetModel_(translator_),
       startTime_{0, clock.now()},
       modelRefs_{&presetLists_, &currentPresetModel_, &startTime_},
@@ -91,7 +91,6 @@ BrevikStomp::BrevikStomp(ConnectionManager& connectionManager,
       taskQueue_(kTaskQueueCapacity) {
     // The translator is complete before the worker exists; starting the thread publishes
     // everything built so far to it.
-    addNodeDescriptions(translator_);
     if (worker == Worker::Thread) {
         workerThread_ = std::thread(&BrevikStomp::run, this);
     }

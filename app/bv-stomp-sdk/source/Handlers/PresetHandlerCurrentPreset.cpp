@@ -15,6 +15,7 @@
 
 #include "PresetMessage.pb.h"
 #include "bv-stomp-shared-cpp/source/JsonNumbers.h"
+#include "dsp4-core/DspUnitSystem/JsonInput.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "source/Handlers/PresetHandler.h"
 #include "source/Interfaces/PresetInterface.h"
@@ -92,7 +93,7 @@ BlockPresetData readBlockPreset(const OrderedJson& entry) {
 // The pedal function of the kind "func" names; nothing for a kind without a reader. Throws the
 // JSON library's exceptions or vlx::Exception for a document that cannot be read.
 std::optional<ExpressionPedalFunction> readPedalFunctionOfKind(const std::string& text) {
-    const Json json = Json::parse(text);
+    const Json json = parseJsonInput<Json>(text);
     const std::string func = json.at("func").get<std::string>();
     if (func == "on-off") {
         ExpOnOffFunction function;
@@ -129,7 +130,7 @@ std::optional<ExpressionPedalFunction> readPedalFunction(const std::string& text
 std::optional<OnLoadMidiMessageFunction> readMidiFunction(const std::string& text) {
     try {
         OnLoadMidiMessageFunction function;
-        from_json(Json::parse(text), function);
+        from_json(parseJsonInput<Json>(text), function);
         return function;
     } catch (const std::exception& error) {
         VLX_LOG_ERROR("Failed to parse for MIDI function: %s", error.what());
@@ -172,7 +173,7 @@ void PresetHandler::handleCurrentPresetDataChanged(const CurrentPresetDataChange
     try {
         // The host and the assignment readers take the library's default JSON type; member
         // order does not matter to them.
-        const Json preset = Json::parse(*text);
+        const Json preset = parseJsonInput<Json>(*text);
         PresetSections sections = readPresetSections(preset);
 
         std::lock_guard<std::mutex> lock(model.mutex);
@@ -232,7 +233,7 @@ void PresetHandler::handleCurrentPresetDataJsonResponse(const CurrentPresetDataJ
     std::string compact;
     try {
         // Compact, in the device's member order; invalid UTF-8 is refused by the parser.
-        compact = OrderedJson::parse(*text).dump();
+        compact = parseJsonInput<OrderedJson>(*text).dump();
     } catch (const nlohmann::json::exception& error) {
         VLX_LOG_ERROR("Invalid preset received: %s", error.what());
         compact.clear();
@@ -243,7 +244,7 @@ void PresetHandler::handleCurrentPresetDataJsonResponse(const CurrentPresetDataJ
 void PresetHandler::handleProductProfileResponse(const ProductProfileResponse& message) {
     CurrentPresetModel& model = *modelRefs_.currentPresetModel;
     try {
-        const OrderedJson document = OrderedJson::parse(message.profilejson());
+        const OrderedJson document = parseJsonInput<OrderedJson>(message.profilejson());
         ProductProfile profile;
         for (const OrderedJson& category : document.at("effectCategories").get_ref<const OrderedJson::array_t&>()) {
             EffectCategory entry;
@@ -269,7 +270,7 @@ void PresetHandler::handleAllBlockPresetsResponse(const AllBlockPresetsResponse&
     }
     PresetInterface::BlockPresetMap blockPresets;
     try {
-        const OrderedJson document = OrderedJson::parse(*text);
+        const OrderedJson document = parseJsonInput<OrderedJson>(*text);
         for (const auto& [modelId, entries] : document.get_ref<const OrderedJson::object_t&>()) {
             std::vector<BlockPresetData>& presets = blockPresets[modelId];
             for (const OrderedJson& entry : entries.get_ref<const OrderedJson::array_t&>()) {
@@ -428,7 +429,7 @@ void PresetHandler::handlePresetLevelChanged(const PresetLevelChanged& message) 
 void PresetHandler::handleSetFootswitchAssignment(const SetFootswitchAssignment& message) {
     FootswitchFunction function; // the amp-control-1 function until the document says otherwise
     try {
-        from_json(Json::parse(message.functionjson()), function);
+        from_json(parseJsonInput<Json>(message.functionjson()), function);
     } catch (const std::exception& error) {
         VLX_LOG_ERROR("Failed to parse json: %s", error.what());
         return;

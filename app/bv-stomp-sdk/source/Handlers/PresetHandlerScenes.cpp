@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "PresetMessage.pb.h"
+#include "dsp4-core/DspUnitSystem/JsonInput.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "source/Interfaces/PresetInterface.h"
 #include "source/Models/CurrentPresetModel.h"
@@ -64,7 +65,7 @@ void readPointNames(const nlohmann::json& points, std::vector<std::string>& name
 }
 
 SceneState readScene(const std::string& text) {
-    const nlohmann::json json = nlohmann::json::parse(text);
+    const nlohmann::json json = parseJsonInput(text);
     SceneState scene;
     scene.name = json.at("sceneName").get<std::string>();
     for (const char* groupId : kGuitarGroups) {

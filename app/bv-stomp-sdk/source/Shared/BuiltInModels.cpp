@@ -1,5 +1,8 @@
 #include "source/Shared/BuiltInModels.h"
 
+#include <memory>
+#include <utility>
+
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
 #include "dsp4-core/CddAcdTranslator/CddAcdTranslator.h"
 
@@ -104,6 +107,15 @@ void addNodeDescriptions(CddAcdTranslator& translator) {
     translator.addCddAcdText(fxLoopCdd("ACD_FxLoop3", "FX Loop 3", "FX Loop 3"), fxLoopAcd("ACD_FxLoop3"));
     translator.addCddAcdText(fxLoopCdd("ACD_FxLoop4", "FX Loop 4", "FX Loop 4"), fxLoopAcd("ACD_FxLoop4"));
     translator.addCddAcdText(fxLoopCdd("ACD_FxLoop3_4", "FX Loop 3+4 Stereo", "FX Loop 3+4"), fxLoopAcd("ACD_FxLoop3_4"));
+}
+
+const CddAcdTranslator& builtInCatalogue() {
+    static const std::unique_ptr<const CddAcdTranslator> catalogue = [] {
+        auto translator = std::make_unique<CddAcdTranslator>(builtInControlDescriptions, builtInModelDescriptors);
+        addNodeDescriptions(*translator);
+        return std::unique_ptr<const CddAcdTranslator>(std::move(translator));
+    }();
+    return *catalogue;
 }
 
 } // namespace vlx

@@ -27,4 +27,10 @@ extern const std::string mix3Cdd;
 // control description with its descriptor.
 void addNodeDescriptions(CddAcdTranslator& translator);
 
+// Both lists and the node descriptions, read once per process on the first call (the
+// initialisation of a function-local static, which C++ makes thread-safe) and never changed
+// after: each connection's translator starts from copies of its records instead of parsing the
+// texts again. Any thread may read it.
+const CddAcdTranslator& builtInCatalogue();
+
 } // namespace vlx

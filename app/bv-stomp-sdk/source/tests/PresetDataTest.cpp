@@ -19,6 +19,7 @@
 #include "AreaTestSupport.h"
 #include "PresetMessage.pb.h"
 #include "PresetTestSupport.h"
+#include "dsp4-core/DspUnitSystem/JsonInput.h"
 #include "source/Handlers/PresetHandler.h"
 #include "source/Interfaces/PresetInterface.h"
 #include "source/Models/CurrentPresetModel.h"
@@ -104,6 +105,12 @@ const Lines kPresetSignals = {"signalChainUpdated", "footswitchAssignmentsChange
 
 // Not an LZ4 block: a literal run that claims more bytes than follow.
 const std::string kCorrupt("\xF0\xFF\xFF\x01", 4);
+
+// Arrays nested `depth` levels deep, as text: a value this deep cannot be built as a JSON value
+// and printed without the recursion the limit guards against.
+std::string nestedArrays(std::size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
 
 json outputs(bool headphones, bool out1, bool out2) {
     return {{"headphones", headphones}, {"out1", out1}, {"out2", out2}};
@@ -320,6 +327,41 @@ TEST(PresetData, ADocumentWithAnyBadSectionChangesNothingButIsStillReported) {
     }
 }
 
+// A deeply nested value inside a node record reaches the host's node loading: past the limit
+// it is refused like malformed text (reported, nothing applied), at the limit it loads.
+TEST(PresetData, NestingPastTheLimitIsRefusedAndChangesNothing) {
+    // The record sits five levels deep: document, audioGraph, guitarNodes, G1, the record.
+    constexpr std::size_t kRecordDepth = 5;
+    const auto documentWith = [](std::size_t depth) {
+        json document = presetDocument();
+        document["audioGraph"]["guitarNodes"]["G1"][0]["extra"] = "@nested@";
+        std::string text = document.dump();
+        text.replace(text.find("\"@nested@\""), 10, nestedArrays(depth));
+        return text;
+    };
+    struct Case {
+        const char* what;
+        std::size_t depth;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"at the limit", vlx::kMaxJsonNesting - kRecordDepth, true},
+        {"one level past it", vlx::kMaxJsonNesting - kRecordDepth + 1, false},
+        {"100,000 levels (200 kB)", 100000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PresetDataArea area;
+        area.receive(presetData(otherDocument().dump()));
+        ASSERT_EQ(area.state(), kOtherState);
+        area.events.take();
+
+        area.receive(presetData(documentWith(c.depth)));
+        EXPECT_EQ(area.signalNames(), kPresetSignals);
+        EXPECT_EQ(area.state(), c.loads ? kPresetState : kOtherState);
+    }
+}
+
 TEST(PresetData, UnreadableDocumentsAreNotReported) {
     struct Case {
         const char* what;
@@ -357,6 +399,11 @@ TEST(PresetData, PresetJsonTextKeepsTheDevicesMemberOrderWithoutWhitespace) {
         {"not JSON", lz4Block("{\"a\":"), {"currentPresetDataReceived(\"\")"}},
         {"invalid UTF-8", lz4Block("{\"a\":\"\xFF\"}"), {"currentPresetDataReceived(\"\")"}},
         {"corrupt compression", kCorrupt, {}},
+        {"nested at the limit", lz4Block(nestedArrays(vlx::kMaxJsonNesting)),
+         {"currentPresetDataReceived(\"" + nestedArrays(vlx::kMaxJsonNesting) + "\")"}},
+        {"nested one level past the limit", lz4Block(nestedArrays(vlx::kMaxJsonNesting + 1)),
+         {"currentPresetDataReceived(\"\")"}},
+        {"nested 100,000 levels (200 kB)", lz4Block(nestedArrays(100000)), {"currentPresetDataReceived(\"\")"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

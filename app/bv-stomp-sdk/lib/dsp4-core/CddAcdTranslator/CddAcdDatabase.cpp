@@ -3,10 +3,12 @@
 
 #include <exception>
 #include <mutex>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "dsp4-core/CddAcdTranslator/CddAcdTranslator.h"
+#include "dsp4-core/DspUnitSystem/JsonInput.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 using nlohmann::json;
@@ -17,7 +19,7 @@ constexpr const char* kSearchTag = "CddAcdTranslatorSearch";
 
 // Strict: no comments, nothing after the value. A null entry reads as an empty text and fails.
 json parseDocument(const char* text) {
-    return json::parse(text == nullptr ? "" : text);
+    return vlx::parseJsonInput(text == nullptr ? "" : text);
 }
 
 } // namespace
@@ -50,6 +52,9 @@ CddAcdTranslator::CddAcdTranslator(const std::vector<const char*>& controlDescri
     }
 }
 
+CddAcdTranslator::CddAcdTranslator(Records records)
+    : cddDataMap(std::move(records.controlDescriptions)), acdDataMap(std::move(records.modelDescriptors)) {}
+
 // The ACD map goes first, then the CDD map (reverse order of the members).
 CddAcdTranslator::~CddAcdTranslator() = default;
 
@@ -69,7 +74,7 @@ void CddAcdTranslator::addCddAcdPair(json controlDescription, json modelDescript
 }
 
 void CddAcdTranslator::addCddAcdPair(std::string controlDescription, std::string modelDescriptor) {
-    addCddAcdPair(json::parse(controlDescription), json::parse(modelDescriptor));
+    addCddAcdPair(vlx::parseJsonInput(controlDescription), vlx::parseJsonInput(modelDescriptor));
 }
 
 void CddAcdTranslator::addCddAcdText(std::string controlDescription, std::string modelDescriptor) {

@@ -35,6 +35,12 @@ public:
     // skipped with an Error record; this never throws for a bad document.
     CddAcdTranslator(const std::vector<const char*>& controlDescriptions,
                      const std::vector<const char*>& modelDescriptors);
+    // Records already read, such as copies of a shared catalogue's maps.
+    struct Records {
+        CddDataMap controlDescriptions;
+        AcdDataMap modelDescriptors;
+    };
+    explicit CddAcdTranslator(Records records);
     ~CddAcdTranslator();
 
     CddAcdTranslator(const CddAcdTranslator&) = delete;

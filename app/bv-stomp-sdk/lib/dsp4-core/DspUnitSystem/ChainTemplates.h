@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "dsp4-core/DspUnitSystem/generated/ChainTemplateTexts.h"
 
 namespace vlx {
@@ -29,6 +31,12 @@ inline const std::map<std::string, const char*> signalChainTemplates = [] {
     }
     return templates;
 }();
+
+// The same twelve templates as documents, parsed on the first call, once per process (the
+// initialisation of a function-local static, which C++ makes thread-safe), and shared by every
+// unit host. Handed out only as const and never changed after: any thread may read them without
+// a lock.
+const std::map<std::string, nlohmann::ordered_json>& chainTemplateDocuments();
 
 // The order in which the unit host runs each template's top-level nodes: every node after the
 // nodes that feed it. Where the graph leaves the order open (the guitar chain beside the

@@ -5,11 +5,12 @@
 #include <sstream>
 
 #include "dsp4-core/DspUnitSystem/DspFileJSON.h"
+#include "dsp4-core/DspUnitSystem/JsonInput.h"
 
 namespace {
 
 DspFileJSON* parseStrict(const char* text, std::size_t length) {
-    return new DspFileJSON(DspFileJSON::Json::parse(text, text + length));
+    return new DspFileJSON(vlx::parseJsonInput<DspFileJSON::Json>(std::string_view(text, length)));
 }
 
 } // namespace
@@ -19,6 +20,16 @@ DspArchive::DspArchive() : impl(new DspFileJSON()) {}
 DspArchive::DspArchive(const std::string& text) : impl(parseStrict(text.data(), text.size())) {}
 
 DspArchive::DspArchive(const char* text, std::size_t length) : impl(parseStrict(text, length)) {}
+
+DspArchive::DspArchive(IDspFileImpl* file) : impl(file) {}
+
+DspArchive DspArchive::fromJson(const nlohmann::json& value) {
+    return DspArchive(new DspFileJSON(DspFileJSON::Json(value)));
+}
+
+DspArchive DspArchive::fromJson(const nlohmann::ordered_json& value) {
+    return DspArchive(new DspFileJSON(value));
+}
 
 DspArchive::DspArchive(std::istream& in) : impl(nullptr) {
     auto* file = new DspFileJSON();

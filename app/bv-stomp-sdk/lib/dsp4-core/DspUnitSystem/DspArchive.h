@@ -22,11 +22,18 @@ class DspArchive {
 public:
     // An archive over JSON null.
     DspArchive();
+    // Text goes through the outside-input reader of JsonInput.h, nesting limit included.
     // Strict parse: only whitespace may follow the value. Throws the JSON library's parse error.
     explicit DspArchive(const std::string& text);
     DspArchive(const char* text, std::size_t length);
     // Non-strict: stops after the first complete value. Throws the JSON library's parse error.
     explicit DspArchive(std::istream& in);
+
+    // An archive over a copy of an already-parsed value, without a round trip through text;
+    // object members come in the value's own order. Named, not a constructor: a JSON value
+    // converts from a string, so a constructor would make a string argument ambiguous.
+    static DspArchive fromJson(const nlohmann::json& value);
+    static DspArchive fromJson(const nlohmann::ordered_json& value);
 
     // A copy has the same content and a fresh cursor on its root.
     DspArchive(const DspArchive& other);
@@ -94,6 +101,8 @@ public:
     bool isEmpty();
 
 private:
+    explicit DspArchive(IDspFileImpl* file);
+
     IDspFileImpl* impl;
 };
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
+#include "dsp4-core/DspUnitSystem/JsonInput.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -96,9 +97,7 @@ void DspFileJSON::pop() {
 void DspFileJSON::read(std::istream& in) {
     document.clear();
     resetStack();
-    Json parsed;
-    in >> parsed; // non-strict: stops after the first complete value
-    document = std::move(parsed);
+    document = vlx::readJsonInput<Json>(in); // non-strict: stops after the first complete value
     resetStack();
 }
 

@@ -139,12 +139,6 @@ void DspUnitHostBVS::initialiseGraph(const DspArchive&) {
     runListNode.setNodeId(kPresetNodeId);
     nodes[kPresetNodeId] = &runListNode;
 
-    for (const auto& entry : vlx::signalChainTemplates) {
-        if (templates.count(entry.first) == 0) {
-            templates[entry.first] = std::make_unique<DspArchive>(std::string(entry.second));
-        }
-    }
-
     guitarGroups.clear();
     for (const std::string& id : guitarGroupIds) {
         guitarGroups.push_back(makeGroup(id));
@@ -233,7 +227,7 @@ void DspUnitHostBVS::disconnectTopLevel() {
 }
 
 void DspUnitHostBVS::connectTemplate() {
-    const nlohmann::ordered_json& document = *templates.at(templateId)->getRootNode();
+    const nlohmann::ordered_json& document = vlx::chainTemplateDocuments().at(templateId);
     for (const auto& record : document.at("audioGraph").at("connections")) {
         const int outputIndex = record.at("output").at("index").get<int>();
         const std::string outputNodeId = record.at("output").at("nodeId").get<std::string>();
@@ -253,7 +247,7 @@ void DspUnitHostBVS::switchTemplate(std::string newTemplateId) {
     if (newTemplateId == templateId) {
         return;
     }
-    if (templates.count(newTemplateId) == 0) {
+    if (vlx::chainTemplateDocuments().count(newTemplateId) == 0) {
         VLX_THROW("Trying to switch to an invalid template with id: %s", newTemplateId.c_str());
     }
     templateId = newTemplateId;
@@ -359,7 +353,7 @@ std::vector<std::string> DspUnitHostBVS::getSplitMixIds() const {
 }
 
 bool DspUnitHostBVS::templateUsesSplit1() const {
-    return templates.at(templateId)->toString().find("split1") != std::string::npos;
+    return vlx::chainTemplateDocuments().at(templateId).dump().find("split1") != std::string::npos;
 }
 
 std::pair<float, float> DspUnitHostBVS::getGuitarInputLoad() {
@@ -572,7 +566,7 @@ void DspUnitHostBVS::setArchive(DspArchive&) {
 void DspUnitHostBVS::loadPreset(const nlohmann::json& audioGraph, float bpm) {
     const float level = audioGraph.at("presetLevel").get<float>();
     std::string newTemplateId = audioGraph.at("template").get<std::string>();
-    if (templates.count(newTemplateId) == 0) {
+    if (vlx::chainTemplateDocuments().count(newTemplateId) == 0) {
         VLX_LOG_WARN("Trying to load invalid template: %s", newTemplateId.c_str());
         newTemplateId = kDefaultTemplate;
     }
@@ -582,7 +576,7 @@ void DspUnitHostBVS::loadPreset(const nlohmann::json& audioGraph, float bpm) {
     std::vector<std::pair<DU_BVS_StereoMix*, DspArchive>> mixParameters;
     const nlohmann::json& splitMix = audioGraph.at("splitMix");
     for (const auto& entry : splitMix.at("splitPoints")) {
-        DspArchive parameters(entry.at("parameters").dump());
+        const DspArchive parameters = DspArchive::fromJson(entry.at("parameters"));
         const auto node = splitNodes.find(entry.at("nodeId").get<std::string>());
         if (node == splitNodes.end()) {
             throw std::out_of_range("invalid unordered_map<K, T> key");
@@ -590,7 +584,7 @@ void DspUnitHostBVS::loadPreset(const nlohmann::json& audioGraph, float bpm) {
         splitParameters.emplace_back(node->second.get(), parameters);
     }
     for (const auto& entry : splitMix.at("mixPoints")) {
-        DspArchive parameters(entry.at("parameters").dump());
+        const DspArchive parameters = DspArchive::fromJson(entry.at("parameters"));
         const auto node = mixNodes.find(entry.at("nodeId").get<std::string>());
         if (node == mixNodes.end()) {
             throw std::out_of_range("invalid unordered_map<K, T> key");
@@ -661,7 +655,7 @@ void DspUnitHostBVS::loadPreset(const nlohmann::json& audioGraph, float bpm) {
 
 void DspUnitHostBVS::writeSplitMix(nlohmann::ordered_json& audioGraph) {
     std::set<std::string> used;
-    collectStrings(templates.at(templateId)->getRootNode()->at("audioGraph").at("connections"), used);
+    collectStrings(vlx::chainTemplateDocuments().at(templateId).at("audioGraph").at("connections"), used);
 
     const auto entryOf = [](const std::string& id, IDspUnit& node) {
         DspArchive parameters;

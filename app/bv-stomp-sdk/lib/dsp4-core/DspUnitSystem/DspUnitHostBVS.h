@@ -126,7 +126,6 @@ private:
     std::vector<std::unique_ptr<DspUnitHost>> micGroups;
     std::vector<std::unique_ptr<DspUnitHost>> spareGuitarGroups;
     std::vector<std::unique_ptr<DspUnitHost>> spareMicGroups;
-    std::unordered_map<std::string, std::unique_ptr<DspArchive>> templates;
     std::array<std::string, 3> mixIds{{"mix1", "mix2", "mix3"}};
     std::array<std::string, 3> splitIds{{"split1", "split2", "split3"}};
     std::unordered_map<std::string, std::unique_ptr<DU_BVS_StereoMix>> mixNodes;

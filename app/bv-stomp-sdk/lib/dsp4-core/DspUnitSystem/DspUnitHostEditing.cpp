@@ -157,7 +157,7 @@ IDspUnit* DspUnitHost::addNodeFromJson(const nlohmann::json& record) {
         VLX_LOG_ERROR("duplicate node id %s, record skipped", recordId.c_str());
         return nullptr;
     }
-    DspArchive archive(record.dump());
+    DspArchive archive = DspArchive::fromJson(record);
     std::unique_ptr<IDspUnit> unit(createNode(blockSize, sampleRate, archive, database));
     if (!unit) {
         return nullptr;

@@ -1,10 +1,12 @@
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
+#include "dsp4-core/DspUnitSystem/JsonInput.h"
 
 namespace {
 
@@ -251,6 +253,57 @@ TEST(DspArchiveText, StrictStringParseAndLenientStreamParse) {
     std::istringstream next(R"([1,2])");
     next >> read;
     EXPECT_EQ(read.toString(), "[1,2]");
+}
+
+// Every text reader shares one nesting limit: at it a document reads, one level past it or
+// 100,000 levels deep (which would overflow the stack once printed or copied) it is refused with
+// the same exception as malformed text.
+TEST(DspArchiveText, EveryTextReaderRefusesNestingPastTheLimit) {
+    const auto nested = [](std::size_t depth, bool objects) {
+        std::string text;
+        for (std::size_t level = 0; level < depth; ++level) {
+            text += objects ? R"({"k":)" : "[";
+        }
+        text += "1";
+        text.append(depth, objects ? '}' : ']');
+        return text;
+    };
+    using Reader = void (*)(const std::string&);
+    const std::pair<const char*, Reader> readers[] = {
+        {"archive from text", [](const std::string& text) { DspArchive archive(text); }},
+        {"archive from a stream",
+         [](const std::string& text) {
+             std::istringstream in(text);
+             DspArchive archive(in);
+         }},
+        {"parseJsonInput", [](const std::string& text) { vlx::parseJsonInput(text); }},
+        {"parseJsonInput, ordered", [](const std::string& text) { vlx::parseJsonInput<nlohmann::ordered_json>(text); }},
+    };
+    for (const auto& [name, read] : readers) {
+        for (const bool objects : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (objects ? ", objects" : ", arrays"));
+            EXPECT_NO_THROW(read(nested(vlx::kMaxJsonNesting, objects)));
+            EXPECT_THROW(read(nested(vlx::kMaxJsonNesting + 1, objects)), nlohmann::json::parse_error);
+            EXPECT_THROW(read(nested(100000, objects)), nlohmann::json::parse_error);
+        }
+    }
+}
+
+// A node record handed over already parsed gives the archive the text round trip used to give:
+// members in the value's order, numbers unchanged, the cursor on the root.
+TEST(DspArchiveCopy, FromJsonHoldsWhatTheTextRoundTripGave) {
+    const std::string text = R"({"zeta":{"b":0.1,"a":[1e300,-0.0,18446744073709551615,-7]},"alpha":"\u00fc\n",)"
+                             R"("parameters":{"volume":0.75,"on":true,"none":null}})";
+    const nlohmann::json unordered = nlohmann::json::parse(text);
+    const nlohmann::ordered_json ordered = nlohmann::ordered_json::parse(text);
+    EXPECT_EQ(DspArchive::fromJson(unordered).toString(), DspArchive(unordered.dump()).toString());
+    EXPECT_EQ(DspArchive::fromJson(ordered).toString(), DspArchive(ordered.dump()).toString());
+
+    DspArchive archive = DspArchive::fromJson(ordered);
+    ASSERT_TRUE(archive.enterObject("parameters"));
+    float volume = 0.0f;
+    archive.get("volume", volume);
+    EXPECT_EQ(volume, 0.75f);
 }
 
 TEST(DspArchiveText, IsEmptyOnlyForNull) {
