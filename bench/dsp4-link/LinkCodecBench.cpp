@@ -93,18 +93,22 @@ void roundTrip(benchmark::State& state, const Envelope& prototype) {
     vlx::MessageComposer composer(kHidFrameSize, 0xFFFF, vlx::MessageComposer::Framed);
     std::size_t frames = 0;
     std::size_t bytes = 0;
+    Bytes encoded;
+    Bytes frame;
+    Bytes composed;
     for (auto _ : state) {
-        std::unique_ptr<Bytes> encoded = encoder.encode(std::make_unique<Envelope>(prototype));
-        bytes = encoded->size();
+        encoder.encode(prototype, encoded);
+        bytes = encoded.size();
         frames = 0;
         for (std::uint16_t index = 0;; ++index) {
-            std::unique_ptr<Bytes> frame = framer.getFrame(*encoded, index);
-            const bool last = (*frame)[0] == 0x35;
-            composer.addFrame(std::move(frame));
+            framer.getFrame(encoded, index, frame);
+            const bool last = frame[0] == 0x35;
+            composer.addFrame(frame);
             ++frames;
             if (last) break;
         }
-        std::unique_ptr<Envelope> decoded = decoder.decode(composer.popMessage());
+        composer.popMessage(composed);
+        std::unique_ptr<Envelope> decoded = decoder.decode(composed);
         benchmark::DoNotOptimize(decoded.get());
     }
     state.counters["bytes"] = static_cast<double>(bytes);
@@ -122,6 +126,21 @@ public:
 
 private:
     std::uint64_t start_;
+};
+
+// The parser builds the decoded envelope for the caller, so its allocations are not the
+// link's: they are left out of the count.
+class UncountedDecoder : public vlx::IDecoder<Envelope> {
+public:
+    std::unique_ptr<Envelope> decode(const Bytes& bytes) override {
+        const bool counting = gCounting.exchange(false);
+        std::unique_ptr<Envelope> message = parser_.decode(bytes);
+        gCounting.store(counting);
+        return message;
+    }
+
+private:
+    vlx::PbDecoder<Envelope> parser_;
 };
 
 // A HID library with one device whose reads return the reports written to it, in order.
@@ -164,7 +183,7 @@ void managerRoundTrip(benchmark::State& state, const Envelope& prototype) {
     device.open("1");
     Manager manager(std::make_unique<vlx::HidapiSender>(&device, kReportSize),
                     std::make_unique<vlx::HidapiReceiver>(&device, kReportSize, 0),
-                    std::make_unique<vlx::PbEncoder<Envelope>>(), std::make_unique<vlx::PbDecoder<Envelope>>(),
+                    std::make_unique<vlx::PbEncoder<Envelope>>(), std::make_unique<UncountedDecoder>(),
                     0xFFFF, 16, 16, vlx::MessageComposer::Framed);
     std::uint64_t allocations = 0;
     std::uint64_t counted = 0;
@@ -183,7 +202,6 @@ void managerRoundTrip(benchmark::State& state, const Envelope& prototype) {
             }
             count = scope.count();
         }
-        // The decoded envelope is built by the parser for the caller; take it out uncounted.
         decoded = manager.popMessage();
         if (!decoded) {
             state.SkipWithError("the message did not come back");
