@@ -121,8 +121,8 @@ void BrevikStomp::run() {
     runGuarded("connection request", [this] { sendConnectionRequest(); });
     // Turns start on a fixed 1 ms grid, so the time a turn's work takes does not stretch the
     // cadence: one frame per turn keeps pace with the USB link's one report per millisecond.
-    // A turn that overruns its tick starts the grid afresh rather than running the missed
-    // turns back to back.
+    // A turn that overruns its tick waits for the next tick of the same grid rather than
+    // running the missed turns back to back.
     Clock::TimePoint nextTurn = clock_.now() + kTurnInterval;
     while (!stopRequested_.load()) {
         runTurn();
@@ -130,7 +130,7 @@ void BrevikStomp::run() {
         nextTurn += kTurnInterval;
         const Clock::TimePoint now = clock_.now();
         if (nextTurn <= now) {
-            nextTurn = now + kTurnInterval;
+            nextTurn += kTurnInterval * ((now - nextTurn) / kTurnInterval + 1);
         }
     }
 }
