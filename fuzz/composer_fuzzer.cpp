@@ -43,10 +43,11 @@ void check(bool condition) {
 // Every message the composer hands out must respect the limits.
 void drain(MessageComposer& composer, const Setup& setup, bool expectOne) {
     std::size_t count = 0;
-    while (auto message = composer.popMessage()) {
-        check(!message->empty());
-        check(message->size() <= setup.maxMessageSize);
-        if (setup.mode == MessageComposer::Streaming) check(message->size() <= setup.maxFrameSize - 3);
+    Bytes message;
+    while (composer.popMessage(message)) {
+        check(!message.empty());
+        check(message.size() <= setup.maxMessageSize);
+        if (setup.mode == MessageComposer::Streaming) check(message.size() <= setup.maxFrameSize - 3);
         ++count;
     }
     check(!expectOne || count > 0);
@@ -58,20 +59,20 @@ void roundTrip(const Setup& setup, bool pad, const Bytes& message) {
     const bool deliverable = !message.empty() && message.size() <= framer.maxMessageSize();
     bool completed = false;
     for (std::uint32_t index = 0; index <= 0xFFFF; ++index) {
-        auto frame = framer.getFrame(message, static_cast<std::uint16_t>(index));
-        if (!frame) break;
-        const bool last = (*frame)[0] == 0x35;
-        if (pad && setup.mode == MessageComposer::Framed && frame->size() < setup.maxFrameSize) {
-            frame->resize(setup.maxFrameSize, 0);
+        Bytes frame;
+        if (!framer.getFrame(message, static_cast<std::uint16_t>(index), frame)) break;
+        const bool last = frame[0] == 0x35;
+        if (pad && setup.mode == MessageComposer::Framed && frame.size() < setup.maxFrameSize) {
+            frame.resize(setup.maxFrameSize, 0);
         }
-        completed = composer.addFrame(std::move(frame));
+        completed = composer.addFrame(frame);
         if (last) break;
     }
     if (!deliverable) return;
     check(completed);
-    auto composed = composer.popMessage();
-    check(composed != nullptr && *composed == message);
-    check(composer.popMessage() == nullptr);
+    Bytes composed;
+    check(composer.popMessage(composed) && composed == message);
+    check(!composer.popMessage(composed));
 }
 
 } // namespace
@@ -95,12 +96,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t length = body[at++];
         const std::size_t take = length < bodySize - at ? length : bodySize - at;
         // An exact-size copy, so AddressSanitizer sees any read past the received bytes.
-        auto piece = std::make_unique<Bytes>(body + at, body + at + take);
+        const Bytes piece(body + at, body + at + take);
         at += take;
-        const bool completed = composer.addFrame(std::move(piece));
+        const bool completed = composer.addFrame(piece);
         drain(composer, setup, completed);
     }
     composer.clear();
-    check(composer.popMessage() == nullptr);
+    Bytes left;
+    check(!composer.popMessage(left));
     return 0;
 }

@@ -27,19 +27,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vlx::PbDecoder<VelmarMessageBVS> decoder;
     vlx::PbEncoder<VelmarMessageBVS> encoder;
     // An exact-size copy, so AddressSanitizer sees any read past the received bytes.
-    std::unique_ptr<VelmarMessageBVS> message = decoder.decode(std::make_unique<Bytes>(data, data + size));
+    std::unique_ptr<VelmarMessageBVS> message = decoder.decode(Bytes(data, data + size));
     if (!message) return 0;
 
     const std::string text = message->ShortDebugString();
     (void)text;
     const std::size_t decodedSize = message->ByteSizeLong();
-    std::unique_ptr<Bytes> encoded = encoder.encode(std::move(message));
+    Bytes encoded;
     // Only an envelope with nothing set (or one too large for a frame sequence) has no bytes.
-    if (!encoded) {
+    if (!encoder.encode(*message, encoded)) {
         check(decodedSize == 0 || decodedSize > 0xFFFF);
         return 0;
     }
-    std::unique_ptr<VelmarMessageBVS> again = decoder.decode(std::move(encoded));
+    std::unique_ptr<VelmarMessageBVS> again = decoder.decode(encoded);
     check(again != nullptr);
     check(again->ByteSizeLong() == decodedSize);
     return 0;

@@ -12,7 +12,12 @@
 // document, that is the first chain after the device's load answer for that slot. Two slots
 // take turns, so every load changes the current preset.
 //
-// Both intervals end when the slot runs on the SDK's thread, not when the benchmark thread
+// Cadence: a burst of loopback texts queued at once goes out one per worker turn, one frame
+// each, and the simulated device echoes every one. Echoes per second over the burst are the
+// reports per second the worker's cadence lets through, beside the 1000 a second the USB HID
+// link carries (one report per millisecond), which the turn is paced to match.
+//
+// All intervals end when the slot runs on the SDK's thread, not when the benchmark thread
 // wakes up to read it.
 
 #include <benchmark/benchmark.h>
@@ -40,6 +45,9 @@ constexpr auto kWaitLimit = 10s;
 constexpr double kConnectLimitMs = 250.0 + 5000.0;
 // The demo document's amp, which every loaded chain holds in its first guitar group.
 constexpr const char* kDemoAmp = "ACD_AC30Brilliant";
+// The USB HID link's report rate, one 64-byte report per millisecond.
+constexpr double kHidReportsPerSecond = 1000.0;
+constexpr int kLoopbackBurst = 500;
 
 bool holdsDemoAmp(const vlx::SignalChain& chain) {
     if (chain.guitarGroups.empty()) {
@@ -74,6 +82,7 @@ public:
     }
 
     ~Session() {
+        loopbackConnection_.disconnect();
         coreConnections_.clear();
         connections_.clear();
         manager_->disconnect();
@@ -120,7 +129,41 @@ public:
         return secondsBetween(startedAt, *chainAt_);
     }
 
+    // Queues `count` loopback texts at once; returns the seconds until the last echo arrived,
+    // or nothing when the echoes did not all come within the wait limit.
+    std::optional<double> loopbackBurst(int count) {
+        watchLoopback();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            echoesAwaited_ = count;
+            lastEchoAt_.reset();
+        }
+        const SteadyClock::time_point startedAt = SteadyClock::now();
+        for (int index = 0; index < count; ++index) {
+            core().testInterface.loopback("cadence");
+        }
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!changed_.wait_for(lock, kWaitLimit, [&] { return lastEchoAt_.has_value(); })) {
+            return std::nullopt;
+        }
+        return secondsBetween(startedAt, *lastEchoAt_);
+    }
+
 private:
+    void watchLoopback() {
+        if (loopbackConnection_.connected()) {
+            return;
+        }
+        loopbackConnection_ = core().testInterface.loopbackReceived.connect([this](std::string) {
+            const SteadyClock::time_point now = SteadyClock::now();
+            record([&] {
+                if (echoesAwaited_ > 0 && --echoesAwaited_ == 0) {
+                    lastEchoAt_ = now;
+                }
+            });
+        });
+    }
+
     template <typename Action> void record(Action&& action) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -165,9 +208,12 @@ private:
     unsigned awaitedSlot_ = 0;
     bool loadAnswered_ = false;
     std::optional<SteadyClock::time_point> chainAt_;
+    int echoesAwaited_ = 0;
+    std::optional<SteadyClock::time_point> lastEchoAt_;
 
     std::vector<vlx::ScopedConnection> connections_;
     std::vector<vlx::ScopedConnection> coreConnections_;
+    vlx::ScopedConnection loopbackConnection_;
 };
 
 void BM_ConnectToDataSynced(benchmark::State& state) {
@@ -206,5 +252,27 @@ void BM_LoadUserPresetToModelUpdated(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadUserPresetToModelUpdated)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_LoopbackReportsPerSecond(benchmark::State& state) {
+    Session session;
+    if (!session.connect()) {
+        state.SkipWithError("the simulated device did not connect");
+        return;
+    }
+    double seconds = 0.0;
+    for (auto _ : state) {
+        const std::optional<double> burst = session.loopbackBurst(kLoopbackBurst);
+        if (!burst) {
+            state.SkipWithError("not every loopback text came back");
+            break;
+        }
+        state.SetIterationTime(*burst);
+        seconds += *burst;
+    }
+    const double reports = static_cast<double>(state.iterations()) * kLoopbackBurst;
+    state.counters["reports_per_s"] = seconds > 0.0 ? reports / seconds : 0.0;
+    state.counters["limit_reports_per_s"] = kHidReportsPerSecond;
+}
+BENCHMARK(BM_LoopbackReportsPerSecond)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 
 } // namespace

@@ -2,19 +2,59 @@
 // frames, compose the frames again and decode. Beside it, the time the USB HID link itself
 // needs for the same bytes: one 64-byte report (63 frame bytes) per millisecond. The CPU time
 // per message should be a small fraction of "hid_link_us".
+//
+// Allocations: one message manager on the HID sender and receiver, over a HID library that
+// hands every written report straight back as the next read. One round trip is send, one
+// sendNextFrame per frame, poll and receive per report, popMessage. The envelope handed to
+// send and the decoded one handed back are the caller's objects and are not counted; every
+// other heap allocation on the way is, after a warm-up, beside the limit of none.
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "VelmarMessageBVS.pb.h"
 #include "dsp4-core/Messaging/MessageComposer.h"
 #include "dsp4-core/Messaging/MessageFramer.h"
+#include "dsp4-core/Messaging/MessageManager.h"
+#include "dsp4-core/Messaging/Platform/Linux/HidApi.h"
+#include "dsp4-core/Messaging/Platform/Linux/HidapiDevice.h"
+#include "dsp4-core/Messaging/Platform/Linux/HidapiReceiver.h"
+#include "dsp4-core/Messaging/Platform/Linux/HidapiSender.h"
 #include "dsp4-core/Messaging/PbDecoder.h"
 #include "dsp4-core/Messaging/PbEncoder.h"
+
+// Every heap allocation of this executable passes here; the round-trip benchmark reads the
+// count around the work it measures.
+namespace {
+std::atomic<std::uint64_t> gAllocations{0};
+std::atomic<bool> gCounting{false};
+
+void* allocate(std::size_t size) {
+    if (gCounting.load(std::memory_order_relaxed)) {
+        gAllocations.fetch_add(1, std::memory_order_relaxed);
+    }
+    if (void* block = std::malloc(size == 0 ? 1 : size)) {
+        return block;
+    }
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
 
 namespace {
 
@@ -53,18 +93,22 @@ void roundTrip(benchmark::State& state, const Envelope& prototype) {
     vlx::MessageComposer composer(kHidFrameSize, 0xFFFF, vlx::MessageComposer::Framed);
     std::size_t frames = 0;
     std::size_t bytes = 0;
+    Bytes encoded;
+    Bytes frame;
+    Bytes composed;
     for (auto _ : state) {
-        std::unique_ptr<Bytes> encoded = encoder.encode(std::make_unique<Envelope>(prototype));
-        bytes = encoded->size();
+        encoder.encode(prototype, encoded);
+        bytes = encoded.size();
         frames = 0;
         for (std::uint16_t index = 0;; ++index) {
-            std::unique_ptr<Bytes> frame = framer.getFrame(*encoded, index);
-            const bool last = (*frame)[0] == 0x35;
-            composer.addFrame(std::move(frame));
+            framer.getFrame(encoded, index, frame);
+            const bool last = frame[0] == 0x35;
+            composer.addFrame(frame);
             ++frames;
             if (last) break;
         }
-        std::unique_ptr<Envelope> decoded = decoder.decode(composer.popMessage());
+        composer.popMessage(composed);
+        std::unique_ptr<Envelope> decoded = decoder.decode(composed);
         benchmark::DoNotOptimize(decoded.get());
     }
     state.counters["bytes"] = static_cast<double>(bytes);
@@ -73,10 +117,122 @@ void roundTrip(benchmark::State& state, const Envelope& prototype) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
 }
 
+// Counts the allocations of the calling thread's work while alive.
+class CountedScope {
+public:
+    CountedScope() : start_(gAllocations.load()) { gCounting.store(true); }
+    ~CountedScope() { gCounting.store(false); }
+    std::uint64_t count() const { return gAllocations.load() - start_; }
+
+private:
+    std::uint64_t start_;
+};
+
+// The parser builds the decoded envelope for the caller, so its allocations are not the
+// link's: they are left out of the count.
+class UncountedDecoder : public vlx::IDecoder<Envelope> {
+public:
+    std::unique_ptr<Envelope> decode(const Bytes& bytes) override {
+        const bool counting = gCounting.exchange(false);
+        std::unique_ptr<Envelope> message = parser_.decode(bytes);
+        gCounting.store(counting);
+        return message;
+    }
+
+private:
+    vlx::PbDecoder<Envelope> parser_;
+};
+
+// A HID library with one device whose reads return the reports written to it, in order.
+class LoopbackHidApi : public vlx::HidApi {
+public:
+    std::vector<vlx::HidInterfaceInfo> enumerate(std::uint16_t, std::uint16_t) override { return {}; }
+    vlx::HidHandle* open(std::uint16_t, std::uint16_t) override { return reinterpret_cast<vlx::HidHandle*>(this); }
+    void close(vlx::HidHandle*) override {}
+    int write(vlx::HidHandle*, const std::uint8_t* data, std::size_t length) override {
+        if (pending_ == reports_.size() || length > kReportSize) {
+            return -1;
+        }
+        std::memcpy(reports_[(first_ + pending_) % reports_.size()].data(), data, length);
+        ++pending_;
+        return static_cast<int>(length);
+    }
+    int readTimeout(vlx::HidHandle*, std::uint8_t* data, std::size_t length, int) override {
+        if (pending_ == 0) {
+            return 0;
+        }
+        const std::size_t size = std::min(length, kReportSize);
+        std::memcpy(data, reports_[first_].data(), size);
+        first_ = (first_ + 1) % reports_.size();
+        --pending_;
+        return static_cast<int>(size);
+    }
+
+private:
+    static constexpr std::size_t kReportSize = 64;
+    std::array<std::array<std::uint8_t, kReportSize>, 8> reports_{};
+    std::size_t first_ = 0;
+    std::size_t pending_ = 0;
+};
+
+void managerRoundTrip(benchmark::State& state, const Envelope& prototype) {
+    using Manager = vlx::MessageManager<Envelope>;
+    constexpr std::uint16_t kReportSize = 64;
+    LoopbackHidApi hid;
+    vlx::HidapiDevice device(hid);
+    device.open("1");
+    Manager manager(std::make_unique<vlx::HidapiSender>(&device, kReportSize),
+                    std::make_unique<vlx::HidapiReceiver>(&device, kReportSize, 0),
+                    std::make_unique<vlx::PbEncoder<Envelope>>(), std::make_unique<UncountedDecoder>(),
+                    0xFFFF, 16, 16, vlx::MessageComposer::Framed);
+    std::uint64_t allocations = 0;
+    std::uint64_t counted = 0;
+    bool warm = false;
+    for (auto _ : state) {
+        auto outgoing = std::make_unique<Envelope>(prototype);
+        std::unique_ptr<Envelope> decoded;
+        std::uint64_t count = 0;
+        {
+            CountedScope scope;
+            manager.send(std::move(outgoing));
+            while (manager.sendNextFrame() == Manager::kFrameSent) {
+                while (manager.pollForFrames() == vlx::IReceiver::kPollReportRead) {
+                    manager.receive();
+                }
+            }
+            count = scope.count();
+        }
+        decoded = manager.popMessage();
+        if (!decoded) {
+            state.SkipWithError("the message did not come back");
+            break;
+        }
+        if (warm) {
+            allocations += count;
+            ++counted;
+        }
+        warm = true;
+        benchmark::DoNotOptimize(decoded.get());
+    }
+    state.counters["allocations_per_round_trip"] =
+        counted > 0 ? static_cast<double>(allocations) / static_cast<double>(counted) : 0.0;
+    state.counters["limit_allocations"] = 0.0;
+}
+
 void BM_ParameterChangeRoundTrip(benchmark::State& state) { roundTrip(state, parameterChange()); }
 BENCHMARK(BM_ParameterChangeRoundTrip);
 
 void BM_PresetDocument20KBRoundTrip(benchmark::State& state) { roundTrip(state, presetDocument()); }
 BENCHMARK(BM_PresetDocument20KBRoundTrip)->Unit(benchmark::kMicrosecond);
+
+void BM_ParameterChangeHidRoundTripAllocations(benchmark::State& state) {
+    managerRoundTrip(state, parameterChange());
+}
+BENCHMARK(BM_ParameterChangeHidRoundTripAllocations);
+
+void BM_PresetDocument20KBHidRoundTripAllocations(benchmark::State& state) {
+    managerRoundTrip(state, presetDocument());
+}
+BENCHMARK(BM_PresetDocument20KBHidRoundTripAllocations)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -34,7 +34,7 @@ constexpr std::int32_t kBatchLast = 3;
 constexpr std::int32_t kPacedClientId = 3;
 constexpr auto kPacedFrameInterval = std::chrono::milliseconds(30);
 constexpr double kHeartbeatAfterSeconds = 0.25;
-constexpr auto kTurnPause = std::chrono::milliseconds(1);
+constexpr auto kTurnInterval = std::chrono::milliseconds(1);
 
 // Runs one worker step; an exception that escapes it is logged so it never ends the worker.
 template <typename Step> void runGuarded(const char* what, Step&& step) {
@@ -118,9 +118,19 @@ void BrevikStomp::runOnce() {
 void BrevikStomp::run() {
     VelmarLogger::log(kTag, "BrevikStomp worker thread started.");
     runGuarded("connection request", [this] { sendConnectionRequest(); });
+    // Turns start on a fixed 1 ms grid, so the time a turn's work takes does not stretch the
+    // cadence: one frame per turn keeps pace with the USB link's one report per millisecond.
+    // A turn that overruns its tick waits for the next tick of the same grid rather than
+    // running the missed turns back to back.
+    Clock::TimePoint nextTurn = clock_.now() + kTurnInterval;
     while (!stopRequested_.load()) {
         runTurn();
-        clock_.sleepUntil(clock_.now() + kTurnPause);
+        clock_.sleepUntil(nextTurn);
+        nextTurn += kTurnInterval;
+        const Clock::TimePoint now = clock_.now();
+        if (nextTurn <= now) {
+            nextTurn += kTurnInterval * ((now - nextTurn) / kTurnInterval + 1);
+        }
     }
 }
 
@@ -215,6 +225,7 @@ void BrevikStomp::checkDataSync() {
     }
     if (presetLists_.isComplete() && currentPresetModel_.isReady()) {
         dataSynced_.store(true);
+        connectionManager_->notifyCoreProgress();
     }
 }
 
@@ -288,6 +299,7 @@ void BrevikStomp::handleBatchedMessage(std::unique_ptr<VelmarMessageBVS> message
 
 void BrevikStomp::startDataSync() {
     connected_.store(true);
+    connectionManager_->notifyCoreProgress();
     // Runs in one of the next turns, so the batch never goes out from inside the routing of
     // the connection response.
     taskQueue_.enqueue([this] { sendDataSyncRequests(); });

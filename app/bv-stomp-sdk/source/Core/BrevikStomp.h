@@ -50,14 +50,14 @@ class ConnectionManager;
 // connection state with the message manager, the control translator, the device-state models,
 // the area handlers, the task queue and the worker thread.
 //
-// Threads: the connect thread builds it and polls isConnected / isDataSynced; the worker
+// Threads: the connect thread builds it and waits for isConnected / isDataSynced; the worker
 // thread runs everything that touches the device (tasks, heartbeat, transport, routing); the
 // application's threads append tasks through the interfaces and connect to their signals; the
 // connection manager's release or connect thread destroys it, never the worker itself.
 //
 // Each worker turn: data-sync check, at most one task, heartbeat, one transport step, then
-// routing of every decoded envelope, then a 1 ms pause. An exception that escapes a task, a
-// handler or a slot is logged and the worker goes on.
+// routing of every decoded envelope; turns start on a fixed 1 ms cadence. An exception that
+// escapes a task, a handler or a slot is logged and the worker goes on.
 class BrevikStomp {
 public:
     enum class Worker {

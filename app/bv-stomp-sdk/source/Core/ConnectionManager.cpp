@@ -31,8 +31,6 @@ constexpr std::size_t kPipeCapacity = 15;
 
 constexpr double kConnectTimeoutSeconds = 0.25;
 constexpr double kDataSyncTimeoutSeconds = 5.0;
-constexpr auto kConnectPollInterval = std::chrono::milliseconds(1);
-constexpr auto kDataSyncPollInterval = std::chrono::milliseconds(10);
 
 double secondsSince(const Clock& clock, Clock::TimePoint start) {
     const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(clock.now() - start);
@@ -274,56 +272,45 @@ void ConnectionManager::attachAndWait(std::unique_ptr<BrevikStomp> core) {
     waitForDevice(current);
 }
 
-template <typename Action> bool ConnectionManager::withCurrentCore(BrevikStomp* core, Action&& action) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (core_.get() != core) {
-        return false;
-    }
-    action(*core);
-    return true;
+void ConnectionManager::notifyCoreProgress() {
+    // Taking the mutex orders the worker's state change before the connect thread's next
+    // check, so the wake-up cannot fall between that check and its wait.
+    { std::lock_guard<std::mutex> lock(mutex_); }
+    coreProgress_.notify_all();
 }
 
 void ConnectionManager::waitForDevice(BrevikStomp* core) {
     VelmarLogger::log(kTag, "waitForDevice");
 
     enum class Stage { Connecting, Synchronising };
-    struct Limits {
-        double seconds;
-        Clock::Duration pollInterval;
-    };
     for (const Stage stage : {Stage::Connecting, Stage::Synchronising}) {
-        const Limits limits = stage == Stage::Connecting
-                                  ? Limits{kConnectTimeoutSeconds, kConnectPollInterval}
-                                  : Limits{kDataSyncTimeoutSeconds, kDataSyncPollInterval};
+        const double limitSeconds = stage == Stage::Connecting ? kConnectTimeoutSeconds : kDataSyncTimeoutSeconds;
         const Clock::TimePoint start = clock_.now();
+        const Clock::TimePoint deadline =
+            start + std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(limitSeconds));
+        std::unique_lock<std::mutex> lock(mutex_);
         while (true) {
-            bool ready = false;
-            bool refused = false;
-            const bool current = withCurrentCore(core, [&](BrevikStomp& attempt) {
-                ready = stage == Stage::Connecting ? attempt.isConnected() : attempt.isDataSynced();
-                refused = attempt.connectionFailureClaimed();
-            });
-            if (!current) {
+            if (core_.get() != core) {
+                lock.unlock();
                 VelmarLogger::log(kTag, "Connection attempt ended by a disconnect.");
                 return;
             }
-            if (refused) {
+            if (core->connectionFailureClaimed()) {
                 // The device refused the connection and the worker has reported it.
+                lock.unlock();
                 disconnect();
                 return;
             }
-            if (ready) {
+            if (stage == Stage::Connecting ? core->isConnected() : core->isDataSynced()) {
                 break;
             }
-            if (secondsSince(clock_, start) > limits.seconds) {
+            if (secondsSince(clock_, start) > limitSeconds) {
+                const bool report = core->claimConnectionFailure();
+                lock.unlock();
                 if (stage == Stage::Connecting) {
-                    VLX_LOG_WARN("Device connection timed out after %.3f seconds.", limits.seconds);
+                    VLX_LOG_WARN("Device connection timed out after %.3f seconds.", limitSeconds);
                 } else {
-                    VLX_LOG_WARN("Data sync timed out after %.3f seconds.", limits.seconds);
-                }
-                bool report = false;
-                if (!withCurrentCore(core, [&](BrevikStomp& attempt) { report = attempt.claimConnectionFailure(); })) {
-                    return;
+                    VLX_LOG_WARN("Data sync timed out after %.3f seconds.", limitSeconds);
                 }
                 disconnect();
                 if (report) {
@@ -331,7 +318,8 @@ void ConnectionManager::waitForDevice(BrevikStomp* core) {
                 }
                 return;
             }
-            clock_.sleepUntil(clock_.now() + limits.pollInterval);
+            // Woken by notifyCoreProgress; the deadline only bounds the wait.
+            clock_.waitUntil(coreProgress_, lock, deadline);
         }
     }
     deviceConnectionEstablished(core);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -72,6 +73,11 @@ public:
     // The front-panel board link has no transport in this program.
     void connectFrontPanel() {}
 
+    // Called by the core object's worker once it has connected, synchronised its data or had
+    // its connection refused: wakes the connect thread waiting for that. Takes the manager's
+    // mutex briefly, which is never held while a worker is joined.
+    void notifyCoreProgress();
+
 private:
     void connectHid(std::int32_t productId);
     void connectDemoDevice();
@@ -85,9 +91,6 @@ private:
     // by another thread.
     void joinOrRetire(std::thread thread);
     void joinRetired();
-    // Whether `core` is still the current core object (a disconnect takes it away); when it is,
-    // runs `action` on it under the lock.
-    template <typename Action> bool withCurrentCore(BrevikStomp* core, Action&& action);
 
     HidApi& hid_;
     HidDeviceIds ids_;
@@ -101,6 +104,9 @@ private:
     std::atomic<bool> stopFlag_{false};
 
     std::mutex mutex_; // guards everything below
+    // Notified after the current core object's state moved on; the connect thread waits on it
+    // with mutex_ instead of polling.
+    std::condition_variable coreProgress_;
     bool destroying_ = false;
     std::thread simulatedDeviceThread_;
     std::unique_ptr<BrevikStomp> core_;

@@ -59,6 +59,7 @@ void ServerComm::handleConnectionMessage(const ConnectionMessage& message) {
         // The connect thread may time out on the same attempt; the attempt fails once.
         if (core_ != nullptr && core_->claimConnectionFailure()) {
             connectionManager_->deviceConnectionFailed();
+            connectionManager_->notifyCoreProgress();
         }
         break;
     default:

@@ -49,9 +49,18 @@ DemoDevice::~DemoDevice() {
 }
 
 void DemoDevice::run() {
+    // The same fixed 1 ms grid as the SDK's worker: the time a turn's work takes does not
+    // stretch the cadence, and an overrun skips the ticks it missed.
+    using SteadyClock = std::chrono::steady_clock;
+    SteadyClock::time_point nextTurn = SteadyClock::now() + kTurnInterval;
     while (!stopFlag_->load()) {
         runOnce();
-        std::this_thread::sleep_for(kTurnInterval);
+        std::this_thread::sleep_until(nextTurn);
+        nextTurn += kTurnInterval;
+        const SteadyClock::time_point now = SteadyClock::now();
+        if (nextTurn <= now) {
+            nextTurn += kTurnInterval * ((now - nextTurn) / kTurnInterval + 1);
+        }
     }
 }
 

@@ -9,6 +9,10 @@ class SteadyClock final : public Clock {
 public:
     TimePoint now() const override { return std::chrono::steady_clock::now(); }
     void sleepUntil(TimePoint deadline) override { std::this_thread::sleep_until(deadline); }
+    void waitUntil(std::condition_variable& condition, std::unique_lock<std::mutex>& lock,
+                   TimePoint deadline) override {
+        condition.wait_until(lock, deadline);
+    }
 };
 
 } // namespace

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace vlx {
 
@@ -16,9 +18,14 @@ public:
     virtual TimePoint now() const = 0;
     // Pauses the calling thread until `deadline` on this clock.
     virtual void sleepUntil(TimePoint deadline) = 0;
+    // Waits on `condition` until it is notified or `deadline` on this clock has passed; `lock`
+    // is held on entry and on return. May return early, so callers check their state again.
+    virtual void waitUntil(std::condition_variable& condition, std::unique_lock<std::mutex>& lock,
+                           TimePoint deadline) = 0;
 };
 
-// std::chrono::steady_clock and std::this_thread::sleep_until. Safe from any thread.
+// std::chrono::steady_clock, std::this_thread::sleep_until and the condition variable's
+// wait_until. Safe from any thread.
 Clock& systemClock();
 
 } // namespace vlx

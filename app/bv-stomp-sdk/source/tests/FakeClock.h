@@ -12,6 +12,12 @@ class FakeClock : public vlx::Clock {
 public:
     TimePoint now() const override { return TimePoint(Duration(ticks_.load())); }
     void sleepUntil(TimePoint) override { std::this_thread::yield(); }
+    // Lets the notifying side run, then returns as if woken: the waiter checks its state again.
+    void waitUntil(std::condition_variable&, std::unique_lock<std::mutex>& lock, TimePoint) override {
+        lock.unlock();
+        std::this_thread::yield();
+        lock.lock();
+    }
 
     void advance(Duration step) { ticks_.fetch_add(step.count()); }
 

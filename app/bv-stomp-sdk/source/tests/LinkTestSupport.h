@@ -46,9 +46,10 @@ inline std::vector<Bytes> hidReports(const Envelope& envelope) {
     const vlx::MessageFramer framer(kHidFrameSize, 0xFFFF, vlx::MessageComposer::Framed);
     std::vector<Bytes> reports;
     for (std::uint16_t index = 0;; ++index) {
-        const auto frame = framer.getFrame(bytes, index);
-        reports.push_back(hidReport(*frame));
-        if ((*frame)[0] == 0x35) break;
+        Bytes frame;
+        framer.getFrame(bytes, index, frame);
+        reports.push_back(hidReport(frame));
+        if (frame[0] == 0x35) break;
     }
     return reports;
 }
@@ -58,10 +59,11 @@ inline std::vector<Envelope> decodeHidReports(const std::vector<Bytes>& reports)
     vlx::MessageComposer composer(kHidFrameSize, 0xFFFF, vlx::MessageComposer::Framed);
     std::vector<Envelope> envelopes;
     for (const Bytes& report : reports) {
-        if (composer.addFrame(std::make_unique<Bytes>(report.begin() + 1, report.end()))) {
-            while (auto message = composer.popMessage()) {
+        if (composer.addFrame(Bytes(report.begin() + 1, report.end()))) {
+            Bytes message;
+            while (composer.popMessage(message)) {
                 Envelope envelope;
-                envelope.ParseFromArray(message->data(), static_cast<int>(message->size()));
+                envelope.ParseFromArray(message.data(), static_cast<int>(message.size()));
                 envelopes.push_back(envelope);
             }
         }

@@ -11,8 +11,8 @@ template <typename T> class IDecoder {
 public:
     virtual ~IDecoder() = default;
 
-    // Consumes the bytes in every case; null when they do not parse.
-    virtual std::unique_ptr<T> decode(std::unique_ptr<std::vector<std::uint8_t>> bytes) = 0;
+    // Null when the bytes do not parse.
+    virtual std::unique_ptr<T> decode(const std::vector<std::uint8_t>& bytes) = 0;
 };
 
 } // namespace vlx

@@ -11,8 +11,9 @@ template <typename T> class IEncoder {
 public:
     virtual ~IEncoder() = default;
 
-    // Consumes the message in every case; null when it cannot be encoded.
-    virtual std::unique_ptr<std::vector<std::uint8_t>> encode(std::unique_ptr<T> message) = 0;
+    // Replaces `bytes` with the encoded message, reusing their storage; false (the bytes then
+    // undefined) when it cannot be encoded.
+    virtual bool encode(const T& message, std::vector<std::uint8_t>& bytes) = 0;
 };
 
 } // namespace vlx

@@ -17,8 +17,9 @@ public:
 
     virtual ~IReceiver() = default;
 
-    // The next queued frame, or null when none is queued.
-    virtual std::unique_ptr<std::vector<std::uint8_t>> receive() = 0;
+    // Replaces `frame` with the next queued frame, reusing its storage; false (the frame left
+    // as it was) when none is queued.
+    virtual bool receive(std::vector<std::uint8_t>& frame) = 0;
     // Reads at most one pending input from the device into the queue, without waiting.
     virtual std::uint8_t poll() = 0;
     // Reads away whatever the device has pending; true when anything was discarded.

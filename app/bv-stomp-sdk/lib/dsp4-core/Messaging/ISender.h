@@ -11,8 +11,8 @@ class ISender {
 public:
     virtual ~ISender() = default;
 
-    // Consumes the frame in every case; true when it was written.
-    virtual bool send(std::unique_ptr<std::vector<std::uint8_t>> frame) = 0;
+    // True when the frame was written; the caller keeps the frame's storage for the next one.
+    virtual bool send(const std::vector<std::uint8_t>& frame) = 0;
     virtual std::uint16_t maxFrameSize() = 0;
 };
 

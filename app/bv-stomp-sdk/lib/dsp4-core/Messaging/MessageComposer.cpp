@@ -79,14 +79,12 @@ MessageComposer::MessageComposer(std::uint32_t maxFrameSize, std::uint32_t maxMe
                        0);
 }
 
-bool MessageComposer::addFrame(std::unique_ptr<std::vector<std::uint8_t>> frame) {
-    static const std::vector<std::uint8_t> kNoBytes;
-    const std::vector<std::uint8_t>& bytes = frame ? *frame : kNoBytes;
+bool MessageComposer::addFrame(const std::vector<std::uint8_t>& frame) {
     switch (mode_) {
     case Framed:
-        return addFramed(bytes);
+        return addFramed(frame);
     case Streaming:
-        return addStreaming(bytes);
+        return addStreaming(frame);
     }
     VLX_LOG_ERROR("Composer is in unexpected composition mode.");
     return false;
@@ -153,23 +151,30 @@ bool MessageComposer::addStreaming(const std::vector<std::uint8_t>& chunk) {
 }
 
 void MessageComposer::completeMessage(std::size_t from, std::size_t length) {
-    completed_.push_back(std::make_unique<std::vector<std::uint8_t>>(workBuffer_.begin() + from,
-                                                                     workBuffer_.begin() + from + length));
+    if (completedCount_ == completed_.size()) {
+        completed_.emplace_back();
+    }
+    completed_[completedCount_++].assign(workBuffer_.begin() + static_cast<std::ptrdiff_t>(from),
+                                         workBuffer_.begin() + static_cast<std::ptrdiff_t>(from + length));
 }
 
-std::unique_ptr<std::vector<std::uint8_t>> MessageComposer::popMessage() {
-    if (completed_.empty()) {
-        return nullptr;
+bool MessageComposer::popMessage(std::vector<std::uint8_t>& message) {
+    if (completedRead_ == completedCount_) {
+        return false;
     }
-    auto message = std::move(completed_.front());
-    completed_.pop_front();
-    return message;
+    message.swap(completed_[completedRead_++]);
+    if (completedRead_ == completedCount_) {
+        completedRead_ = 0;
+        completedCount_ = 0;
+    }
+    return true;
 }
 
 void MessageComposer::clear() {
     position_ = 0;
     expectedPayload_ = 0;
-    completed_.clear();
+    completedRead_ = 0;
+    completedCount_ = 0;
 }
 
 } // namespace vlx

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,10 +23,12 @@ public:
 
     // Framed mode: one frame. Streaming mode: the next chunk of the byte stream, which may
     // hold several frames or part of one. True when the call completed at least one message.
-    bool addFrame(std::unique_ptr<std::vector<std::uint8_t>> frame);
+    bool addFrame(const std::vector<std::uint8_t>& frame);
 
-    // The oldest completed message, or null when none waits.
-    std::unique_ptr<std::vector<std::uint8_t>> popMessage();
+    // Swaps the oldest completed message into `message`; the storage `message` held stays
+    // with the composer for a later message, so a caller that keeps passing the same vector
+    // makes no allocation once the sizes have been seen. False when none waits.
+    bool popMessage(std::vector<std::uint8_t>& message);
 
     void clear();
 
@@ -47,7 +47,11 @@ private:
     // Streaming: bytes of the current frame consumed so far, header included.
     std::uint32_t position_ = 0;
     std::uint16_t expectedPayload_ = 0; // streaming only
-    std::deque<std::unique_ptr<std::vector<std::uint8_t>>> completed_;
+    // Completed messages are completed_[completedRead_, completedCount_); the slots past them
+    // keep their storage for reuse. Empty again once everything completed has been popped.
+    std::vector<std::vector<std::uint8_t>> completed_;
+    std::size_t completedRead_ = 0;
+    std::size_t completedCount_ = 0;
 };
 
 // The framed-mode acceptance rules, applied in order to one received frame while the

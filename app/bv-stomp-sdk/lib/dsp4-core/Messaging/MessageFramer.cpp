@@ -27,8 +27,8 @@ std::uint32_t MessageFramer::maxMessageSize() const {
     return mode_ == MessageComposer::Streaming ? std::min(maxMessageSize_, maxPayloadSize_) : maxMessageSize_;
 }
 
-std::unique_ptr<std::vector<std::uint8_t>> MessageFramer::getFrame(const std::vector<std::uint8_t>& message,
-                                                                   std::uint16_t frameIndex) const {
+bool MessageFramer::getFrame(const std::vector<std::uint8_t>& message, std::uint16_t frameIndex,
+                             std::vector<std::uint8_t>& frame) const {
     const std::size_t messageSize = message.size();
     if (messageSize > maxMessageSize_) {
         VLX_LOG_ERROR("Tried to get frame from a too-large message.");
@@ -39,14 +39,14 @@ std::unique_ptr<std::vector<std::uint8_t>> MessageFramer::getFrame(const std::ve
         if (messageSize <= maxMessageSize_) {
             VLX_LOG_ERROR("Tried to get frame from a too-large message.");
         }
-        return nullptr;
+        return false;
     }
 
     const std::size_t offset = static_cast<std::size_t>(frameIndex) * maxPayloadSize_;
     if (frameIndex > 0 && offset >= messageSize) {
         VLX_LOG_ERROR("Tried to get a frame past the end of the message. Frame index: %u, message size: %u",
                       static_cast<unsigned>(frameIndex), static_cast<unsigned>(messageSize));
-        return nullptr;
+        return false;
     }
     const std::size_t remainder = messageSize - offset;
     std::size_t payloadSize = remainder;
@@ -56,14 +56,13 @@ std::unique_ptr<std::vector<std::uint8_t>> MessageFramer::getFrame(const std::ve
         type = frameIndex == 0 ? frame::kStartType : frame::kContinueType;
     }
 
-    auto out = std::make_unique<std::vector<std::uint8_t>>();
-    out->reserve(frame::kHeaderSize + payloadSize);
-    out->push_back(type);
-    out->push_back(static_cast<std::uint8_t>(payloadSize >> 8));
-    out->push_back(static_cast<std::uint8_t>(payloadSize & 0xFF));
-    out->insert(out->end(), message.begin() + static_cast<std::ptrdiff_t>(offset),
-                message.begin() + static_cast<std::ptrdiff_t>(offset + payloadSize));
-    return out;
+    frame.resize(frame::kHeaderSize + payloadSize);
+    frame[0] = type;
+    frame[1] = static_cast<std::uint8_t>(payloadSize >> 8);
+    frame[2] = static_cast<std::uint8_t>(payloadSize & 0xFF);
+    std::copy_n(message.begin() + static_cast<std::ptrdiff_t>(offset), payloadSize,
+                frame.begin() + frame::kHeaderSize);
+    return true;
 }
 
 } // namespace vlx

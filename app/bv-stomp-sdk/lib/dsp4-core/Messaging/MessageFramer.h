@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "dsp4-core/Messaging/MessageComposer.h"
@@ -15,11 +14,12 @@ public:
     MessageFramer(std::uint32_t maxFrameSize, std::uint32_t maxMessageSize,
                   MessageComposer::CompositionMode mode);
 
-    // Frame number `frameIndex` (from 0) of `message`, or null when there is no such frame:
-    // the index lies past the message's last frame, or, in streaming mode, the message is
-    // larger than one frame can carry (a streaming receiver only accepts whole 0x35 frames).
-    std::unique_ptr<std::vector<std::uint8_t>> getFrame(const std::vector<std::uint8_t>& message,
-                                                        std::uint16_t frameIndex) const;
+    // Replaces `frame` with frame number `frameIndex` (from 0) of `message`, reusing its
+    // storage. False (the frame left as it was) when there is no such frame: the index lies
+    // past the message's last frame, or, in streaming mode, the message is larger than one
+    // frame can carry (a streaming receiver only accepts whole 0x35 frames).
+    bool getFrame(const std::vector<std::uint8_t>& message, std::uint16_t frameIndex,
+                  std::vector<std::uint8_t>& frame) const;
 
     // The largest message this framer delivers intact: M in framed mode, min(M, F - 3) in
     // streaming mode. Callers refuse larger messages before framing them.

@@ -22,6 +22,11 @@ namespace vlx {
 // sendNextFrame sends one frame of the oldest of them. Received frames are reassembled by the
 // composer, decoded, and wait in the receive ring until popMessage takes them.
 //
+// Buffers are reused: the bytes of a sent message go back to a few spare buffers for the next
+// send, one frame buffer serves every outgoing frame and one every received frame, and the
+// composer swaps completed messages with one message buffer. Once the sizes in use have been
+// seen, only the decoded messages handed out are allocated.
+//
 // Threading: no thread of its own and no lock. Every operation runs on the one thread that
 // drives it (the SDK worker, or the simulated device's thread); the connect thread may build
 // and reset it before that thread starts. Callers that send from a second thread serialise
@@ -45,7 +50,9 @@ public:
           receiveRing_(receiveCapacity),
           receiver_(std::move(receiver)),
           decoder_(std::move(decoder)),
-          composer_(receiver_->maxFrameSize(), maxMessageSize_, mode) {}
+          composer_(receiver_->maxFrameSize(), maxMessageSize_, mode) {
+        spareBuffers_.reserve(kSpareBuffers);
+    }
 
     virtual ~MessageManager() = default;
 
@@ -60,13 +67,15 @@ public:
             VLX_LOG_WARN("Tried to send a message while queue is full.");
             return false;
         }
-        std::unique_ptr<std::vector<std::uint8_t>> bytes = encoder_->encode(std::move(message));
-        if (!bytes || bytes->empty()) {
+        std::unique_ptr<std::vector<std::uint8_t>> bytes = takeSpareBuffer();
+        if (!message || !encoder_->encode(*message, *bytes) || bytes->empty()) {
             VLX_LOG_ERROR("Message failed to encode properly.");
+            keepSpareBuffer(std::move(bytes));
             return false;
         }
         if (bytes->size() > framer_.maxMessageSize()) {
             VLX_LOG_ERROR("Tried to send an under or oversized message.");
+            keepSpareBuffer(std::move(bytes));
             return false;
         }
         sendRing_.put(std::move(bytes));
@@ -85,24 +94,23 @@ public:
             }
             if (inProgress_->empty() || inProgress_->size() > framer_.maxMessageSize()) {
                 VLX_LOG_ERROR("Tried to send an under or oversized message.");
-                inProgress_.reset();
+                keepSpareBuffer(std::move(inProgress_));
                 return kSendFailed;
             }
         }
-        std::unique_ptr<std::vector<std::uint8_t>> frame = framer_.getFrame(*inProgress_, frameIndex_);
-        if (!frame) {
+        if (!framer_.getFrame(*inProgress_, frameIndex_, outgoingFrame_)) {
             // The message can never be framed; keeping it would fail every later call.
             VLX_LOG_ERROR("Tried to send an under or oversized message.");
-            inProgress_.reset();
+            keepSpareBuffer(std::move(inProgress_));
             frameIndex_ = 0;
             return kSendFailed;
         }
-        const bool last = (*frame)[0] == frame::kEndType;
-        if (!sender_->send(std::move(frame))) {
+        const bool last = outgoingFrame_[0] == frame::kEndType;
+        if (!sender_->send(outgoingFrame_)) {
             return kSendFailed;
         }
         if (last) {
-            inProgress_.reset();
+            keepSpareBuffer(std::move(inProgress_));
             frameIndex_ = 0;
         } else {
             ++frameIndex_;
@@ -116,13 +124,12 @@ public:
     // Takes one frame from the receiver into the composer and decodes every message it
     // completes into the receive ring. False when the receiver had no frame.
     bool receive() {
-        std::unique_ptr<std::vector<std::uint8_t>> frame = receiver_->receive();
-        if (!frame) {
+        if (!receiver_->receive(incomingFrame_)) {
             return false;
         }
-        if (composer_.addFrame(std::move(frame))) {
-            while (std::unique_ptr<std::vector<std::uint8_t>> bytes = composer_.popMessage()) {
-                std::unique_ptr<T> message = decoder_->decode(std::move(bytes));
+        if (composer_.addFrame(incomingFrame_)) {
+            while (composer_.popMessage(incomingMessage_)) {
+                std::unique_ptr<T> message = decoder_->decode(incomingMessage_);
                 if (!message) {
                     VLX_LOG_ERROR("Message failed to decode properly.");
                     continue;
@@ -162,7 +169,30 @@ public:
     }
 
 private:
+    // How many encoded-message buffers wait for reuse at most; more are released, so a burst
+    // of large messages does not keep its memory.
+    static constexpr std::size_t kSpareBuffers = 4;
+
+    std::unique_ptr<std::vector<std::uint8_t>> takeSpareBuffer() {
+        if (spareBuffers_.empty()) {
+            return std::make_unique<std::vector<std::uint8_t>>();
+        }
+        std::unique_ptr<std::vector<std::uint8_t>> buffer = std::move(spareBuffers_.back());
+        spareBuffers_.pop_back();
+        return buffer;
+    }
+
+    void keepSpareBuffer(std::unique_ptr<std::vector<std::uint8_t>> buffer) {
+        if (buffer && spareBuffers_.size() < kSpareBuffers) {
+            spareBuffers_.push_back(std::move(buffer));
+        }
+    }
+
     MessageRing<std::vector<std::uint8_t>> sendRing_;
+    std::vector<std::unique_ptr<std::vector<std::uint8_t>>> spareBuffers_;
+    std::vector<std::uint8_t> outgoingFrame_;
+    std::vector<std::uint8_t> incomingFrame_;
+    std::vector<std::uint8_t> incomingMessage_;
     std::uint16_t maxMessageSize_;
     std::unique_ptr<std::vector<std::uint8_t>> inProgress_;
     std::uint16_t frameIndex_ = 0;

@@ -17,22 +17,18 @@ template <typename T> class PbDecoder : public IDecoder<T> {
 public:
     explicit PbDecoder(std::uint16_t maxMessageSize = 0xFFFF) : maxMessageSize_(maxMessageSize) {}
 
-    std::unique_ptr<T> decode(std::unique_ptr<std::vector<std::uint8_t>> bytes) override {
-        if (!bytes) {
-            VLX_LOG_WARN("Tried to decode a nullptr message. Returning nullptr.\r\n");
-            return nullptr;
-        }
+    std::unique_ptr<T> decode(const std::vector<std::uint8_t>& bytes) override {
         // Only reported: the composer already bounds what it hands out, and the parser copes
         // with any length it is given.
-        if (bytes->size() > maxMessageSize_) {
+        if (bytes.size() > maxMessageSize_) {
             VLX_LOG_ERROR("Tried to decode too large of a message.\r\n");
         }
-        if (bytes->size() > static_cast<std::size_t>(INT_MAX)) {
+        if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
             VLX_LOG_WARN("Failed protobuf parse.");
             return nullptr;
         }
         auto message = std::make_unique<T>();
-        if (!message->ParseFromArray(bytes->data(), static_cast<int>(bytes->size()))) {
+        if (!message->ParseFromArray(bytes.data(), static_cast<int>(bytes.size()))) {
             VLX_LOG_WARN("Failed protobuf parse.");
             return nullptr;
         }

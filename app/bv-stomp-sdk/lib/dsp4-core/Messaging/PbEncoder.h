@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <string>
 #include <vector>
 
 #include "dsp4-core/Messaging/IEncoder.h"
@@ -16,22 +14,22 @@ template <typename T> class PbEncoder : public IEncoder<T> {
 public:
     explicit PbEncoder(std::uint16_t maxMessageSize = 0xFFFF) : maxMessageSize_(maxMessageSize) {}
 
-    std::unique_ptr<std::vector<std::uint8_t>> encode(std::unique_ptr<T> message) override {
-        if (!message) {
-            VLX_LOG_WARN("Tried to encode a nullptr messagePtr. Returning nullptr. \r\n");
-            return nullptr;
-        }
-        if (message->ByteSizeLong() > maxMessageSize_) {
+    // The size is computed once and the message serialised straight into `bytes`, which
+    // allocates only when they have never held a message this large.
+    bool encode(const T& message, std::vector<std::uint8_t>& bytes) override {
+        const std::size_t size = message.ByteSizeLong();
+        if (size > maxMessageSize_) {
             VLX_LOG_WARN("Tried to encode a messagePtr that would be too large.");
-            return nullptr;
+            return false;
         }
-        const std::string bytes = message->SerializeAsString();
         // An envelope with nothing set serialises to nothing; such a message is never sent.
-        if (bytes.empty()) {
+        if (size == 0) {
             VLX_LOG_WARN("Failed to encode messagePtr.");
-            return nullptr;
+            return false;
         }
-        return std::make_unique<std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+        bytes.resize(size);
+        message.SerializeWithCachedSizesToArray(bytes.data());
+        return true;
     }
 
 private:

@@ -15,6 +15,12 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// The next queued frame, or null when none is queued.
+std::unique_ptr<Bytes> received(vlx::HidapiReceiver& receiver) {
+    auto frame = std::make_unique<Bytes>();
+    return receiver.receive(*frame) ? std::move(frame) : nullptr;
+}
+
 constexpr vlx::HidDeviceIds kIds{0x1234, 68};
 
 TEST(HidapiDevice, OpenParsesTheProductIdText) {
@@ -100,13 +106,14 @@ protected:
 TEST_F(HidTransport, SenderWritesOneZeroPaddedReportPerFrame) {
     vlx::HidapiSender sender(&device, 64);
     EXPECT_EQ(sender.maxFrameSize(), 63);
-    for (std::size_t frameSize : {1u, 10u, 63u, 70u}) {
+    // Longer frames first: a shorter one after them must not carry their bytes.
+    for (std::size_t frameSize : {70u, 63u, 10u, 1u}) {
         SCOPED_TRACE(frameSize);
         hid.writes.clear();
         Bytes frame(frameSize);
         for (std::size_t i = 0; i < frameSize; ++i) frame[i] = static_cast<std::uint8_t>(i + 1);
 
-        EXPECT_TRUE(sender.send(std::make_unique<Bytes>(frame)));
+        EXPECT_TRUE(sender.send(frame));
         ASSERT_EQ(hid.writes.size(), 1u);
         Bytes expected{0};
         expected.insert(expected.end(), frame.begin(), frame.end());
@@ -116,13 +123,10 @@ TEST_F(HidTransport, SenderWritesOneZeroPaddedReportPerFrame) {
     }
 }
 
-TEST_F(HidTransport, SenderReportsNullFramesAndWriteErrors) {
+TEST_F(HidTransport, SenderReportsWriteErrors) {
     vlx::HidapiSender sender(&device, 64);
-    EXPECT_FALSE(sender.send(nullptr));
-    EXPECT_TRUE(hid.writes.empty());
-
     hid.writeResult = -1;
-    EXPECT_FALSE(sender.send(std::make_unique<Bytes>(Bytes{0x35, 0, 1, 7})));
+    EXPECT_FALSE(sender.send(Bytes{0x35, 0, 1, 7}));
     EXPECT_EQ(hid.writes.size(), 1u);
 }
 
@@ -132,9 +136,9 @@ TEST_F(HidTransport, PollReadsWithoutWaitingAndGivesItsResultCodes) {
     hid.reads = {{0, {}}, {-1, {}}, FakeHidApi::report(Bytes(64, 0x11))};
 
     EXPECT_EQ(receiver.poll(), vlx::IReceiver::kPollNothingPending);
-    EXPECT_EQ(receiver.receive(), nullptr);
+    EXPECT_EQ(received(receiver), nullptr);
     EXPECT_EQ(receiver.poll(), vlx::IReceiver::kPollError);
-    EXPECT_EQ(receiver.receive(), nullptr);
+    EXPECT_EQ(received(receiver), nullptr);
     EXPECT_EQ(receiver.poll(), vlx::IReceiver::kPollReportRead);
     for (const auto& call : hid.readCalls) {
         EXPECT_EQ(call.length, 64u);
@@ -151,15 +155,16 @@ TEST_F(HidTransport, ReceiveDropsTheReportNumberAndZeroFillsShortReports) {
 
     ASSERT_EQ(receiver.poll(), 1);
     ASSERT_EQ(receiver.poll(), 1);
-    auto first = receiver.receive();
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(*first, Bytes(full.begin() + 1, full.end()));
-    auto second = receiver.receive();
-    ASSERT_NE(second, nullptr);
+    // One buffer for both frames, as the message manager reads them.
+    Bytes frame;
+    ASSERT_TRUE(receiver.receive(frame));
+    EXPECT_EQ(frame, Bytes(full.begin() + 1, full.end()));
+    ASSERT_TRUE(receiver.receive(frame));
     Bytes expected{0x35, 0x00, 0x01, 0x5A};
     expected.resize(63, 0); // nothing left over from the longer report before it
-    EXPECT_EQ(*second, expected);
-    EXPECT_EQ(receiver.receive(), nullptr);
+    EXPECT_EQ(frame, expected);
+    EXPECT_FALSE(receiver.receive(frame));
+    EXPECT_EQ(frame, expected);
 }
 
 TEST_F(HidTransport, QueueHoldsTwentyFiveReportsAndDropsFurtherOnes) {
@@ -168,16 +173,16 @@ TEST_F(HidTransport, QueueHoldsTwentyFiveReportsAndDropsFurtherOnes) {
     for (int i = 0; i < 27; ++i) EXPECT_EQ(receiver.poll(), 1) << "poll " << i;
 
     for (int i = 0; i < 25; ++i) {
-        auto frame = receiver.receive();
+        auto frame = received(receiver);
         ASSERT_NE(frame, nullptr) << "frame " << i;
         EXPECT_EQ(frame->front(), i);
     }
-    EXPECT_EQ(receiver.receive(), nullptr);
+    EXPECT_EQ(received(receiver), nullptr);
 
     // The ring wraps: room again once frames are taken.
     hid.reads.push_back(FakeHidApi::report(Bytes(64, 0x55)));
     EXPECT_EQ(receiver.poll(), 1);
-    EXPECT_EQ(receiver.receive()->front(), 0x55);
+    EXPECT_EQ(received(receiver)->front(), 0x55);
 }
 
 TEST_F(HidTransport, ClearQueueDropsQueuedReports) {
@@ -186,10 +191,10 @@ TEST_F(HidTransport, ClearQueueDropsQueuedReports) {
     receiver.poll();
     receiver.poll();
     receiver.clearQueue();
-    EXPECT_EQ(receiver.receive(), nullptr);
+    EXPECT_EQ(received(receiver), nullptr);
     hid.reads = {FakeHidApi::report(Bytes(64, 3))};
     receiver.poll();
-    EXPECT_EQ(receiver.receive()->front(), 3);
+    EXPECT_EQ(received(receiver)->front(), 3);
 }
 
 TEST_F(HidTransport, ClearOldMessagesReadsAwayWhatIsPending) {
@@ -214,7 +219,7 @@ TEST_F(HidTransport, ClearOldMessagesReadsAwayWhatIsPending) {
         hid.reads.assign(c.pending.begin(), c.pending.end());
         EXPECT_EQ(receiver.clearOldMessages(), c.discarded);
         EXPECT_EQ(hid.reads.size(), c.readsLeft);
-        EXPECT_EQ(receiver.receive(), nullptr);
+        EXPECT_EQ(received(receiver), nullptr);
     }
 }
 

@@ -27,7 +27,17 @@ Bytes patterned(std::size_t size) {
     return bytes;
 }
 
-std::unique_ptr<Bytes> owned(Bytes bytes) { return std::make_unique<Bytes>(std::move(bytes)); }
+// Frame `index` of `message`, or null when the framer has no such frame.
+std::unique_ptr<Bytes> frameOf(const MessageFramer& framer, const Bytes& message, std::uint16_t index) {
+    auto frame = std::make_unique<Bytes>();
+    return framer.getFrame(message, index, *frame) ? std::move(frame) : nullptr;
+}
+
+// The oldest completed message, or null when none waits.
+std::unique_ptr<Bytes> popped(MessageComposer& composer) {
+    auto message = std::make_unique<Bytes>();
+    return composer.popMessage(*message) ? std::move(message) : nullptr;
+}
 
 // A frame with the given header and `totalSize - 3` bytes of fill after it.
 Bytes rawFrame(std::uint8_t type, std::uint16_t lengthField, std::size_t totalSize, std::uint8_t fill = 0xA5) {
@@ -48,7 +58,7 @@ Bytes wholeFrame(std::uint8_t type, const Bytes& payload) {
 std::vector<Bytes> frameAll(const MessageFramer& framer, const Bytes& message) {
     std::vector<Bytes> frames;
     for (std::uint32_t index = 0; index <= 0xFFFF; ++index) {
-        auto frame = framer.getFrame(message, static_cast<std::uint16_t>(index));
+        auto frame = frameOf(framer, message, static_cast<std::uint16_t>(index));
         if (!frame) break;
         frames.push_back(*frame);
         if (frames.back()[0] == 0x35) break;
@@ -114,9 +124,9 @@ TEST(MessageFramer, LargestMessageOverHidTakes1093Frames) {
 TEST(MessageFramer, GivesNoFramePastTheEndOfTheMessage) {
     const MessageFramer framer(kHidFrame, kMaxMessage, MessageComposer::Framed);
     const Bytes message = patterned(130);
-    EXPECT_NE(framer.getFrame(message, 2), nullptr);
-    EXPECT_EQ(framer.getFrame(message, 3), nullptr);
-    EXPECT_EQ(framer.getFrame(message, 0xFFFF), nullptr);
+    EXPECT_NE(frameOf(framer, message, 2), nullptr);
+    EXPECT_EQ(frameOf(framer, message, 3), nullptr);
+    EXPECT_EQ(frameOf(framer, message, 0xFFFF), nullptr);
 }
 
 // A streaming receiver accepts only whole 0x35 frames, so a message above one frame's payload
@@ -125,8 +135,8 @@ TEST(MessageFramer, StreamingRefusesMessagesLargerThanOneFrame) {
     const MessageFramer streaming(kStreamFrame, kMaxMessage, MessageComposer::Streaming);
     EXPECT_EQ(streaming.maxMessageSize(), 65532u);
     for (std::size_t size : {65533u, 65534u, 65535u, 70000u}) {
-        EXPECT_EQ(streaming.getFrame(patterned(size), 0), nullptr) << size << " bytes";
-        EXPECT_EQ(streaming.getFrame(patterned(size), 1), nullptr) << size << " bytes";
+        EXPECT_EQ(frameOf(streaming, patterned(size), 0), nullptr) << size << " bytes";
+        EXPECT_EQ(frameOf(streaming, patterned(size), 1), nullptr) << size << " bytes";
     }
     const MessageFramer framed(kHidFrame, kMaxMessage, MessageComposer::Framed);
     EXPECT_EQ(framed.maxMessageSize(), 65535u);
@@ -142,12 +152,12 @@ TEST(MessageComposer, FramedRoundTripIgnoresHidFillBytes) {
         for (std::size_t i = 0; i < frames.size(); ++i) {
             Bytes report = frames[i];
             report.resize(kHidFrame, 0); // the HID receiver always delivers 63 bytes
-            EXPECT_EQ(composer.addFrame(owned(report)), i + 1 == frames.size()) << "frame " << i;
+            EXPECT_EQ(composer.addFrame(report), i + 1 == frames.size()) << "frame " << i;
         }
-        auto composed = composer.popMessage();
+        auto composed = popped(composer);
         ASSERT_NE(composed, nullptr);
         EXPECT_EQ(*composed, message);
-        EXPECT_EQ(composer.popMessage(), nullptr);
+        EXPECT_EQ(popped(composer), nullptr);
     }
 }
 
@@ -196,45 +206,45 @@ TEST(MessageComposer, FramedRulesRejectInOrderWithTheirTexts) {
         // message of its own.
         MessageComposer composer(kHidFrame, kMessage, MessageComposer::Framed);
         if (c.composing) {
-            ASSERT_FALSE(composer.addFrame(owned(start)));
+            ASSERT_FALSE(composer.addFrame(start));
         }
-        EXPECT_FALSE(composer.addFrame(owned(c.frame)));
-        EXPECT_EQ(composer.popMessage(), nullptr);
-        ASSERT_TRUE(composer.addFrame(owned(wholeFrame(0x35, {0xEE}))));
-        EXPECT_EQ(*composer.popMessage(), Bytes{0xEE});
+        EXPECT_FALSE(composer.addFrame(c.frame));
+        EXPECT_EQ(popped(composer), nullptr);
+        ASSERT_TRUE(composer.addFrame(wholeFrame(0x35, {0xEE})));
+        EXPECT_EQ(*popped(composer), Bytes{0xEE});
     }
 }
 
 TEST(MessageComposer, StartWhileComposingLosesBothMessagesUntilTheNextStart) {
     MessageComposer composer(kHidFrame, kMaxMessage, MessageComposer::Framed);
-    EXPECT_FALSE(composer.addFrame(owned(wholeFrame(0x33, Bytes(60, 0x01)))));
-    EXPECT_FALSE(composer.addFrame(owned(wholeFrame(0x33, Bytes(60, 0x02)))));
-    EXPECT_FALSE(composer.addFrame(owned(wholeFrame(0x34, Bytes(60, 0x03)))));
-    EXPECT_TRUE(composer.addFrame(owned(wholeFrame(0x35, {0x04, 0x05}))));
-    EXPECT_EQ(*composer.popMessage(), (Bytes{0x04, 0x05}));
+    EXPECT_FALSE(composer.addFrame(wholeFrame(0x33, Bytes(60, 0x01))));
+    EXPECT_FALSE(composer.addFrame(wholeFrame(0x33, Bytes(60, 0x02))));
+    EXPECT_FALSE(composer.addFrame(wholeFrame(0x34, Bytes(60, 0x03))));
+    EXPECT_TRUE(composer.addFrame(wholeFrame(0x35, {0x04, 0x05})));
+    EXPECT_EQ(*popped(composer), (Bytes{0x04, 0x05}));
 
-    EXPECT_FALSE(composer.addFrame(owned(wholeFrame(0x33, Bytes(60, 0x06)))));
-    EXPECT_TRUE(composer.addFrame(owned(wholeFrame(0x35, {0x07}))));
+    EXPECT_FALSE(composer.addFrame(wholeFrame(0x33, Bytes(60, 0x06))));
+    EXPECT_TRUE(composer.addFrame(wholeFrame(0x35, {0x07})));
     Bytes expected(60, 0x06);
     expected.push_back(0x07);
-    EXPECT_EQ(*composer.popMessage(), expected);
+    EXPECT_EQ(*popped(composer), expected);
 }
 
 TEST(MessageComposer, CompletedMessagesOutliveErrorsUntilCleared) {
     MessageComposer composer(kHidFrame, kMaxMessage, MessageComposer::Framed);
-    ASSERT_TRUE(composer.addFrame(owned(wholeFrame(0x35, {0x01}))));
-    ASSERT_TRUE(composer.addFrame(owned(wholeFrame(0x35, {0x02}))));
-    EXPECT_FALSE(composer.addFrame(nullptr));
-    EXPECT_FALSE(composer.addFrame(owned(rawFrame(0x77, 1, 10))));
-    EXPECT_EQ(*composer.popMessage(), Bytes{0x01});
+    ASSERT_TRUE(composer.addFrame(wholeFrame(0x35, {0x01})));
+    ASSERT_TRUE(composer.addFrame(wholeFrame(0x35, {0x02})));
+    EXPECT_FALSE(composer.addFrame(Bytes{}));
+    EXPECT_FALSE(composer.addFrame(rawFrame(0x77, 1, 10)));
+    EXPECT_EQ(*popped(composer), Bytes{0x01});
 
     // clear drops the waiting message and the one under way.
-    EXPECT_FALSE(composer.addFrame(owned(wholeFrame(0x33, Bytes(60, 0x03)))));
+    EXPECT_FALSE(composer.addFrame(wholeFrame(0x33, Bytes(60, 0x03))));
     composer.clear();
-    EXPECT_EQ(composer.popMessage(), nullptr);
-    EXPECT_FALSE(composer.addFrame(owned(wholeFrame(0x34, Bytes(60, 0x04)))));
-    EXPECT_TRUE(composer.addFrame(owned(wholeFrame(0x35, {0x05}))));
-    EXPECT_EQ(*composer.popMessage(), Bytes{0x05});
+    EXPECT_EQ(popped(composer), nullptr);
+    EXPECT_FALSE(composer.addFrame(wholeFrame(0x34, Bytes(60, 0x04))));
+    EXPECT_TRUE(composer.addFrame(wholeFrame(0x35, {0x05})));
+    EXPECT_EQ(*popped(composer), Bytes{0x05});
 }
 
 Bytes concat(std::initializer_list<Bytes> parts) {
@@ -247,28 +257,28 @@ TEST(MessageComposer, StreamingCompletesSeveralMessagesInOneChunk) {
     const MessageFramer framer(kStreamFrame, kMaxMessage, MessageComposer::Streaming);
     MessageComposer composer(kStreamFrame, kMaxMessage, MessageComposer::Streaming);
     const Bytes a = patterned(5), b = patterned(4764), c = {0x42};
-    const Bytes chunk = concat({*framer.getFrame(a, 0), *framer.getFrame(b, 0), *framer.getFrame(c, 0)});
-    EXPECT_TRUE(composer.addFrame(owned(chunk)));
-    EXPECT_EQ(*composer.popMessage(), a);
-    EXPECT_EQ(*composer.popMessage(), b);
-    EXPECT_EQ(*composer.popMessage(), c);
-    EXPECT_EQ(composer.popMessage(), nullptr);
+    const Bytes chunk = concat({*frameOf(framer, a, 0), *frameOf(framer, b, 0), *frameOf(framer, c, 0)});
+    EXPECT_TRUE(composer.addFrame(chunk));
+    EXPECT_EQ(*popped(composer), a);
+    EXPECT_EQ(*popped(composer), b);
+    EXPECT_EQ(*popped(composer), c);
+    EXPECT_EQ(popped(composer), nullptr);
 }
 
 TEST(MessageComposer, StreamingCarriesOneMessageAcrossChunks) {
     const MessageFramer framer(kStreamFrame, kMaxMessage, MessageComposer::Streaming);
     MessageComposer composer(kStreamFrame, kMaxMessage, MessageComposer::Streaming);
     const Bytes message = patterned(65532);
-    const Bytes frame = *framer.getFrame(message, 0);
-    const Bytes next = *framer.getFrame(Bytes{0x09}, 0);
+    const Bytes frame = *frameOf(framer, message, 0);
+    const Bytes next = *frameOf(framer, Bytes{0x09}, 0);
     // Cut inside the header, inside the payload, and with the next frame's start in the last chunk.
-    EXPECT_FALSE(composer.addFrame(owned(Bytes(frame.begin(), frame.begin() + 2))));
-    EXPECT_FALSE(composer.addFrame(owned(Bytes(frame.begin() + 2, frame.begin() + 40000))));
-    EXPECT_EQ(composer.popMessage(), nullptr);
-    EXPECT_TRUE(composer.addFrame(owned(concat({Bytes(frame.begin() + 40000, frame.end()), Bytes(next.begin(), next.begin() + 1)}))));
-    EXPECT_EQ(*composer.popMessage(), message);
-    EXPECT_TRUE(composer.addFrame(owned(Bytes(next.begin() + 1, next.end()))));
-    EXPECT_EQ(*composer.popMessage(), Bytes{0x09});
+    EXPECT_FALSE(composer.addFrame(Bytes(frame.begin(), frame.begin() + 2)));
+    EXPECT_FALSE(composer.addFrame(Bytes(frame.begin() + 2, frame.begin() + 40000)));
+    EXPECT_EQ(popped(composer), nullptr);
+    EXPECT_TRUE(composer.addFrame(concat({Bytes(frame.begin() + 40000, frame.end()), Bytes(next.begin(), next.begin() + 1)})));
+    EXPECT_EQ(*popped(composer), message);
+    EXPECT_TRUE(composer.addFrame(Bytes(next.begin() + 1, next.end())));
+    EXPECT_EQ(*popped(composer), Bytes{0x09});
 }
 
 // Each bad chunk starts with a good message, then breaks the stream; the rest of that chunk is
@@ -289,18 +299,18 @@ TEST(MessageComposer, StreamingErrorsDropTheRestOfTheChunk) {
         MessageComposer composer(kSmallFrame, kMaxMessage, MessageComposer::Streaming);
         const Bytes good = wholeFrame(0x35, {0x01, 0x02});
         const Bytes dropped = wholeFrame(0x35, {0x03});
-        EXPECT_TRUE(composer.addFrame(owned(concat({good, c.breakage, dropped}))));
-        EXPECT_EQ(*composer.popMessage(), (Bytes{0x01, 0x02}));
-        EXPECT_EQ(composer.popMessage(), nullptr);
-        EXPECT_TRUE(composer.addFrame(owned(wholeFrame(0x35, {0x04}))));
-        EXPECT_EQ(*composer.popMessage(), Bytes{0x04});
+        EXPECT_TRUE(composer.addFrame(concat({good, c.breakage, dropped})));
+        EXPECT_EQ(*popped(composer), (Bytes{0x01, 0x02}));
+        EXPECT_EQ(popped(composer), nullptr);
+        EXPECT_TRUE(composer.addFrame(wholeFrame(0x35, {0x04})));
+        EXPECT_EQ(*popped(composer), Bytes{0x04});
     }
 }
 
 TEST(MessageComposer, UnknownModeAcceptsNothing) {
     MessageComposer composer(kHidFrame, kMaxMessage, static_cast<MessageComposer::CompositionMode>(7));
-    EXPECT_FALSE(composer.addFrame(owned(wholeFrame(0x35, {0x01}))));
-    EXPECT_EQ(composer.popMessage(), nullptr);
+    EXPECT_FALSE(composer.addFrame(wholeFrame(0x35, {0x01})));
+    EXPECT_EQ(popped(composer), nullptr);
 }
 
 } // namespace

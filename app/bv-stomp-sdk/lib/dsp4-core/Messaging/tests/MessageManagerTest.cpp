@@ -23,9 +23,9 @@ using vlx::MessageComposer;
 // Records every frame; writes fail while `fail` is set.
 struct ScriptedSender : vlx::ISender {
     explicit ScriptedSender(std::uint16_t frameSize) : frameSize(frameSize) {}
-    bool send(std::unique_ptr<Bytes> frame) override {
+    bool send(const Bytes& frame) override {
         if (fail) return false;
-        sent.push_back(*frame);
+        sent.push_back(frame);
         return true;
     }
     std::uint16_t maxFrameSize() override { return frameSize; }
@@ -38,11 +38,11 @@ struct ScriptedSender : vlx::ISender {
 // Hands out queued frames; poll reports whether one is queued (or an error when told).
 struct ScriptedReceiver : vlx::IReceiver {
     explicit ScriptedReceiver(std::uint16_t frameSize) : frameSize(frameSize) {}
-    std::unique_ptr<Bytes> receive() override {
-        if (frames.empty()) return nullptr;
-        auto frame = std::make_unique<Bytes>(std::move(frames.front()));
+    bool receive(Bytes& frame) override {
+        if (frames.empty()) return false;
+        frame = std::move(frames.front());
         frames.pop_front();
-        return frame;
+        return true;
     }
     std::uint8_t poll() override {
         if (pollError) return kPollError;
@@ -85,9 +85,10 @@ struct Link {
         const Bytes bytes(encoded.begin(), encoded.end());
         const vlx::MessageFramer framer(frameSize, 0xFFFF, mode);
         for (std::uint16_t index = 0;; ++index) {
-            auto frame = framer.getFrame(bytes, index);
-            const bool last = (*frame)[0] == 0x35;
-            receiver->frames.push_back(*frame);
+            Bytes frame;
+            framer.getFrame(bytes, index, frame);
+            const bool last = frame[0] == 0x35;
+            receiver->frames.push_back(frame);
             if (last) break;
         }
     }
@@ -139,11 +140,14 @@ TEST(MessageManager, SendsOneFramePerCallInOrder) {
 
     // The frames compose into the messages that were sent.
     MessageComposer composer(63, 0xFFFF, MessageComposer::Framed);
-    for (const Bytes& frame : link.sender->sent) composer.addFrame(std::make_unique<Bytes>(frame));
+    for (const Bytes& frame : link.sender->sent) composer.addFrame(frame);
+    Bytes message;
     const std::string first = envelopeOfSize(130)->SerializeAsString();
-    EXPECT_EQ(*composer.popMessage(), Bytes(first.begin(), first.end()));
+    ASSERT_TRUE(composer.popMessage(message));
+    EXPECT_EQ(message, Bytes(first.begin(), first.end()));
     const std::string second = loopback("x")->SerializeAsString();
-    EXPECT_EQ(*composer.popMessage(), Bytes(second.begin(), second.end()));
+    ASSERT_TRUE(composer.popMessage(message));
+    EXPECT_EQ(message, Bytes(second.begin(), second.end()));
 }
 
 TEST(MessageManager, FullSendRingRefusesUntilTheOldestMessageIsStarted) {
@@ -163,6 +167,7 @@ TEST(MessageManager, RefusesWhatCannotBeEncodedOrFramed) {
         bool accepted;
     };
     Case cases[] = {
+        {"null message", MessageComposer::Framed, 63, nullptr, false},
         {"empty envelope", MessageComposer::Framed, 63, std::make_unique<Envelope>(), false},
         {"65,535 bytes over HID", MessageComposer::Framed, 63, envelopeOfSize(65535), true},
         {"65,536 bytes over HID", MessageComposer::Framed, 63, envelopeOfSize(65536), false},

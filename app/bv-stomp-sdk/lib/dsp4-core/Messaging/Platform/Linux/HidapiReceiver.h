@@ -22,7 +22,7 @@ public:
     HidapiReceiver(const HidapiReceiver&) = delete;
     HidapiReceiver& operator=(const HidapiReceiver&) = delete;
 
-    std::unique_ptr<std::vector<std::uint8_t>> receive() override;
+    bool receive(std::vector<std::uint8_t>& frame) override;
     std::uint8_t poll() override;
     bool clearOldMessages() override;
     void clearQueue() override;

@@ -44,16 +44,16 @@ std::uint8_t HidapiReceiverImpl::poll() {
     return IReceiver::kPollReportRead;
 }
 
-std::unique_ptr<std::vector<std::uint8_t>> HidapiReceiverImpl::receive() {
+bool HidapiReceiverImpl::receive(std::vector<std::uint8_t>& frame) {
     const std::uint64_t read = readIndex_.load(std::memory_order_relaxed);
     if (read == writeIndex_.load(std::memory_order_relaxed)) {
-        return nullptr;
+        return false;
     }
     // Byte 0 is the report number; the frame area follows it, fill bytes included.
     const Report& report = reportQueue_[read];
-    auto frame = std::make_unique<std::vector<std::uint8_t>>(report.begin() + 1, report.begin() + reportSize_);
+    frame.assign(report.begin() + 1, report.begin() + reportSize_);
     readIndex_.store((read + 1) % kQueueSlots);
-    return frame;
+    return true;
 }
 
 void HidapiReceiverImpl::clearQueue() { readIndex_.store(writeIndex_.load(std::memory_order_relaxed)); }
@@ -81,7 +81,7 @@ HidapiReceiver::HidapiReceiver(HidapiDevice* device, std::uint16_t reportSize, i
 
 HidapiReceiver::~HidapiReceiver() = default;
 
-std::unique_ptr<std::vector<std::uint8_t>> HidapiReceiver::receive() { return impl_->receive(); }
+bool HidapiReceiver::receive(std::vector<std::uint8_t>& frame) { return impl_->receive(frame); }
 
 std::uint8_t HidapiReceiver::poll() { return impl_->poll(); }
 

@@ -20,7 +20,7 @@ public:
     HidapiReceiverImpl(HidapiDevice* device, std::uint16_t reportSize, int readTimeoutMs);
     virtual ~HidapiReceiverImpl() = default;
 
-    std::unique_ptr<std::vector<std::uint8_t>> receive();
+    bool receive(std::vector<std::uint8_t>& frame);
     std::uint8_t poll();
     bool clearOldMessages();
     void clearQueue();

@@ -21,7 +21,7 @@ public:
     HidapiSender(const HidapiSender&) = delete;
     HidapiSender& operator=(const HidapiSender&) = delete;
 
-    bool send(std::unique_ptr<std::vector<std::uint8_t>> frame) override;
+    bool send(const std::vector<std::uint8_t>& frame) override;
     std::uint16_t maxFrameSize() override;
 
 private:

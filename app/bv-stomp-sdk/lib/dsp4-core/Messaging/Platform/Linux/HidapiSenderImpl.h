@@ -13,7 +13,8 @@ public:
     HidapiSenderImpl(HidapiDevice* device, std::uint16_t reportSize);
     virtual ~HidapiSenderImpl() = default;
 
-    bool send(std::unique_ptr<std::vector<std::uint8_t>> frame);
+    // A frame longer than the report's frame area is cut to it.
+    bool send(const std::vector<std::uint8_t>& frame);
     std::uint16_t maxFrameSize() const { return maxFrameSize_; }
 
 private:
@@ -21,6 +22,8 @@ private:
     std::uint16_t reportSize_;
     std::uint16_t maxFrameSize_;
     std::uint8_t reportNumber_ = 0;
+    // The output report, built here for every frame so sending allocates nothing.
+    std::vector<std::uint8_t> report_;
 };
 
 } // namespace vlx

@@ -7,12 +7,13 @@ namespace vlx {
 DemoDeviceReceiver::DemoDeviceReceiver(FrameQueue& queue, std::uint16_t maxFrameSize)
     : queue_(queue), maxFrameSize_(maxFrameSize) {}
 
-std::unique_ptr<std::vector<std::uint8_t>> DemoDeviceReceiver::receive() {
-    Frame frame;
-    if (!queue_.try_dequeue(frame)) {
-        return nullptr;
+bool DemoDeviceReceiver::receive(std::vector<std::uint8_t>& frame) {
+    Frame element;
+    if (!queue_.try_dequeue(element)) {
+        return false;
     }
-    return frame;
+    frame.swap(*element);
+    return true;
 }
 
 std::uint8_t DemoDeviceReceiver::poll() {

@@ -17,7 +17,8 @@ public:
     // `queue` must outlive the receiver.
     DemoDeviceReceiver(FrameQueue& queue, std::uint16_t maxFrameSize);
 
-    std::unique_ptr<std::vector<std::uint8_t>> receive() override;
+    // Takes the pipe element's storage over.
+    bool receive(std::vector<std::uint8_t>& frame) override;
     // kPollReportRead while a frame waits in the pipe, kPollNothingPending otherwise.
     std::uint8_t poll() override;
     // Discards every frame waiting in the pipe; true when there was one.

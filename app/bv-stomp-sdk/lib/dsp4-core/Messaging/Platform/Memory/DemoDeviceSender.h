@@ -17,8 +17,9 @@ public:
     // `queue` must outlive the sender; the simulated link uses frames of up to 65,535 bytes.
     DemoDeviceSender(FrameQueue& queue, std::uint16_t maxFrameSize);
 
-    // True unless the pipe cannot grow; the frame is released then.
-    bool send(std::unique_ptr<std::vector<std::uint8_t>> frame) override;
+    // Copies the frame into a pipe element of its own, which the other thread takes over.
+    // True unless the pipe cannot grow.
+    bool send(const std::vector<std::uint8_t>& frame) override;
     std::uint16_t maxFrameSize() override { return maxFrameSize_; }
 
 private:
