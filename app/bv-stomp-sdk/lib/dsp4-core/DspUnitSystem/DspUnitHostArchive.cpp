@@ -266,6 +266,10 @@ void DspUnitHost::setArchive(DspArchive& archive) {
 
         if (cursor.enterObject("audioGraph")) {
             if (cursor.enterObject("nodes")) {
+                // Anything but a list would read as no nodes and empty the host.
+                if (!archive.getCurrentNode()->is_array()) {
+                    VLX_THROW("Invalid preset: nodes is not an array");
+                }
                 const int count = archive.getArraySize();
                 for (int i = 0; i < count; ++i) {
                     if (!cursor.enterArrayItem(i)) {
@@ -278,10 +282,9 @@ void DspUnitHost::setArchive(DspArchive& archive) {
                     }
                     const std::string id = unit->getNodeId();
                     if (nodes.count(id) != 0) {
-                        // Registering it would displace the node already there and leave one
-                        // of the two running unregistered.
-                        VLX_LOG_ERROR("duplicate node id %s, record skipped", id.c_str());
-                        continue;
+                        // Registering it would displace the node already there; skipping it would
+                        // load the document without one of its nodes.
+                        VLX_THROW("Duplicate node id: %s", id.c_str());
                     }
                     nodes[id] = unit.get();
                     created.push_back(unit.get());
