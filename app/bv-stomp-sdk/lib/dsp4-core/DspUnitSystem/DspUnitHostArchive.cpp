@@ -1,8 +1,6 @@
 // The host document: reading and writing a whole graph, node records and connection records.
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -10,6 +8,7 @@
 #include "dsp4-core/DspUnitDatabase/DspUnitDatabase.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/DspUnitSystem/DspUnitHost.h"
+#include "dsp4-core/DspUnitSystem/JsonNumbers.h"
 #include "dsp4-core/DspUnitSystem/ProcessorUtilizationManager.h"
 #include "dsp4-utility/Exception.h"
 #include "dsp4-utility/VelmarLogger.h"
@@ -27,23 +26,9 @@ void readInt64(DspArchive& archive, const char* key, std::int64_t& value) {
     if (it == node->end()) {
         return;
     }
-    if (it->is_number_integer() && !it->is_number_unsigned()) {
-        value = it->get<std::int64_t>();
-    } else if (it->is_number_unsigned()) {
-        const std::uint64_t u = it->get<std::uint64_t>();
-        if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-            value = static_cast<std::int64_t>(u);
-        } else {
-            VLX_LOG_WARN("Failed to get value at key \"%s\".", key);
-        }
-    } else if (it->is_number_float()) {
-        const double d = std::trunc(it->get<double>());
-        if (d >= -9.2233720368547758e18 && d < 9.2233720368547758e18) {
-            value = static_cast<std::int64_t>(d);
-        } else {
-            VLX_LOG_WARN("Failed to get value at key \"%s\".", key);
-        }
-    } else {
+    try {
+        value = vlx::jsonnumbers::read<std::int64_t>(*it);
+    } catch (const std::exception&) {
         VLX_LOG_WARN("Failed to get value at key \"%s\".", key);
     }
 }

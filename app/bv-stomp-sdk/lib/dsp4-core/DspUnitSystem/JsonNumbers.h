@@ -50,9 +50,11 @@ template <typename T, typename Json> T read(const Json& value) {
         const double number = value.template get<double>();
         bool fits = false;
         if constexpr (std::is_integral_v<T>) {
-            // Truncation toward zero keeps (min - 1, max + 1) in range; NaN compares false.
-            fits = number > static_cast<double>(std::numeric_limits<T>::min()) - 1.0 &&
-                   number < static_cast<double>(std::numeric_limits<T>::max()) + 1.0;
+            // The cut value must lie in [min, 2^digits); both ends are exact in double for every
+            // integer type, where max + 1.0 would round for 64 bits. NaN compares false.
+            const double cut = std::trunc(number);
+            fits = cut >= static_cast<double>(std::numeric_limits<T>::min()) &&
+                   cut < std::ldexp(1.0, std::numeric_limits<T>::digits);
         } else {
             fits = std::isfinite(number) && std::fabs(number) <= static_cast<double>(std::numeric_limits<T>::max());
         }
