@@ -139,7 +139,7 @@ TEST(ExpPedalAssignmentsTest, ParameterValuesFollowTheValueType) {
         FtswParameterValue expected;
     };
     const Case cases[] = {
-        {"float", "float", 0.25, 0.25f},         {"int from float", "int", 0.75, 0},
+        {"float", "float", 0.25, 0.25f},     {"int from float", "int", 0.75, 0},
         {"int from integer", "int", -3, -3}, {"string", "string", "s", std::string("s")},
         {"bool", "bool", false, false},
     };

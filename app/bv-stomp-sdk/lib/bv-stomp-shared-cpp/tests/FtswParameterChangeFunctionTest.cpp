@@ -127,9 +127,27 @@ TEST(FtswParameterChangeFunctionTest, MalformedObjectsAreRefused) {
         {"int beyond the range", document("1", 1e12, 1e12), ""},
         {"whole number beyond int", document("1", 4294967297LL, 4294967297LL), ""},
         {"float type, boolean value", document("2", true, true), ""},
-        {"colour out of range", [] { auto o = document("1", 1, 1); o["colorA"] = 1000000000; return o; }(), ""},
-        {"switch type out of range", [] { auto o = document("1", 1, 1); o["switchType"] = 2; return o; }(), ""},
-        {"link group out of range", [] { auto o = document("1", 1, 1); o["linkGroup"] = 5; return o; }(), ""},
+        {"colour out of range",
+         [] {
+             auto o = document("1", 1, 1);
+             o["colorA"] = 1000000000;
+             return o;
+         }(),
+         ""},
+        {"switch type out of range",
+         [] {
+             auto o = document("1", 1, 1);
+             o["switchType"] = 2;
+             return o;
+         }(),
+         ""},
+        {"link group out of range",
+         [] {
+             auto o = document("1", 1, 1);
+             o["linkGroup"] = 5;
+             return o;
+         }(),
+         ""},
     };
     for (const auto& c : cases) {
         try {

@@ -402,14 +402,19 @@ TEST_F(DeviceHostFixture, MalformedDocumentsAreRefusedWhole) {
         {"X", guitarKey("X"), "X is not a valid group"},
         {"empty key", guitarKey(""), " is not a valid group"},
         {"M5", [](json& g) { g["micNodes"]["M5"] = json::array(); }, "M5 is not a valid group"},
-        {"a group that is an object", [](json& g) { g["guitarNodes"]["G3"] = {{"x", record("x", "ACD_Gain")}}; },
+        {"a group that is an object",
+         [](json& g) {
+             g["guitarNodes"]["G3"] = {{"x", record("x", "ACD_Gain")}};
+         },
          "G3 is not a list of nodes"},
         {"a group that is a text", [](json& g) { g["micNodes"]["M2"] = "ACD_Gain"; }, "M2 is not a list of nodes"},
         {"a node id twice",
-         [](json& g) { g["guitarNodes"]["G2"] = json::array({record("x", "ACD_Gain"), record("x", "ACD_Marker")}); },
+         [](json& g) {
+             g["guitarNodes"]["G2"] = json::array({record("x", "ACD_Gain"), record("x", "ACD_Marker")});
+         },
          "Duplicate node id: x"},
-        {"a node named like its group",
-         [](json& g) { g["micNodes"]["M3"] = json::array({record("M3", "ACD_Gain")}); }, "Duplicate node id: M3"},
+        {"a node named like its group", [](json& g) { g["micNodes"]["M3"] = json::array({record("M3", "ACD_Gain")}); },
+         "Duplicate node id: M3"},
         {"a level beyond float", [](json& g) { g["presetLevel"] = 1e300; }, "Number out of range"},
         {"a level that is not finite", [](json& g) { g["presetLevel"] = NAN; }, "Number out of range"},
         {"a level that is a boolean", [](json& g) { g["presetLevel"] = true; }, "Number expected: boolean"},
