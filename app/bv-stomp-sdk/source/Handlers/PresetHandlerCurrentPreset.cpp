@@ -14,8 +14,8 @@
 #include <nlohmann/json.hpp>
 
 #include "PresetMessage.pb.h"
-#include "bv-stomp-shared-cpp/source/JsonNumbers.h"
 #include "dsp4-core/DspUnitSystem/JsonInput.h"
+#include "dsp4-core/DspUnitSystem/JsonNumbers.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "source/Handlers/PresetHandler.h"
 #include "source/Interfaces/PresetInterface.h"

@@ -304,6 +304,35 @@ TEST(PresetData, ADocumentWithAnyBadSectionChangesNothingButIsStillReported) {
         {"a colour that is no number", [](json& d) { d["presetFootswitchColorInactive"] = "red"; }},
         {"a colour out of range", [](json& d) { d["presetFootswitchColorActive"] = 1e12; }},
         {"no input impedance mode", [](json& d) { d.erase("inputImpedanceMode"); }},
+        // Values that would land in the wrong place or be stored impossible.
+        {"a group key with two digits", [](json& d) { d["audioGraph"]["guitarNodes"]["G11"] = json::array(); }},
+        {"a lower-case group key", [](json& d) { d["audioGraph"]["guitarNodes"]["g1"] = json::array(); }},
+        {"a group key naming no group", [](json& d) { d["audioGraph"]["micNodes"]["X"] = json::array(); }},
+        {"an empty group key", [](json& d) { d["audioGraph"]["micNodes"][""] = json::array(); }},
+        {"a group that is no list", [](json& d) { d["audioGraph"]["guitarNodes"]["G2"] = json::object(); }},
+        {"a node id twice",
+         [](json& d) {
+             d["audioGraph"]["guitarNodes"]["G1"].push_back(d["audioGraph"]["guitarNodes"]["G1"][0]);
+         }},
+        {"a node named like its group",
+         [](json& d) {
+             json node = d["audioGraph"]["guitarNodes"]["G1"][0];
+             node["nodeId"] = "G3";
+             d["audioGraph"]["guitarNodes"]["G3"] = json::array({node});
+         }},
+        {"a preset level beyond float", [](json& d) { d["audioGraph"]["presetLevel"] = 1e300; }},
+        {"a preset level that is a text", [](json& d) { d["audioGraph"]["presetLevel"] = "0.5"; }},
+        {"a whole-number colour out of range", [](json& d) { d["presetFootswitchColorActive"] = 1000000000; }},
+        {"a colour past the last one", [](json& d) { d["presetFootswitchColorInactive"] = 21; }},
+        {"a negative colour", [](json& d) { d["presetFootswitchColorInactive"] = -1; }},
+        {"an on-load MIDI channel beyond 32 bits", [](json& d) { d["onLoadMidiMsgs"][0]["channel"] = 4294967297ULL; }},
+        {"an on-load MIDI value below zero", [](json& d) { d["onLoadMidiMsgs"][0]["pcValue"] = -1; }},
+        {"a pedal MIDI channel beyond int", [](json& d) { d["exp"]["exp1"][0]["channel"] = 4294967297ULL; }},
+        {"a footswitch MIDI channel beyond 32 bits",
+         [](json& d) { d["ftsw"][1] = json::array({{{"func", "midi"}, {"channel", 4294967297ULL}}}); }},
+        {"a footswitch colour out of range", [](json& d) { d["ftsw"][0][0]["colorA"] = 1000000000; }},
+        {"a footswitch switch type out of range", [](json& d) { d["ftsw"][0][0]["switchType"] = 2; }},
+        {"a footswitch colour that is a boolean", [](json& d) { d["ftsw"][0][0]["colorB"] = true; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

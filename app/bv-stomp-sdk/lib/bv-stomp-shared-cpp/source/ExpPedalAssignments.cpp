@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bv-stomp-shared-cpp/source/JsonNumbers.h"
+#include "dsp4-core/DspUnitSystem/JsonNumbers.h"
 #include "dsp4-utility/Exception.h"
 #include "dsp4-utility/VelmarLogger.h"
 

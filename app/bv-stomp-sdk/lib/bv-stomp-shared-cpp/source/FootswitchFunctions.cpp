@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bv-stomp-shared-cpp/source/JsonNumbers.h"
+#include "dsp4-core/DspUnitSystem/JsonNumbers.h"
 
 namespace vlx {
 

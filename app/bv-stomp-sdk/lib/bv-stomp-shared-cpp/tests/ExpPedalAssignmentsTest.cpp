@@ -139,8 +139,8 @@ TEST(ExpPedalAssignmentsTest, ParameterValuesFollowTheValueType) {
         FtswParameterValue expected;
     };
     const Case cases[] = {
-        {"float", "float", 0.25, 0.25f},      {"int from float", "int", 0.75, 0},
-        {"int from boolean", "int", true, 1}, {"string", "string", "s", std::string("s")},
+        {"float", "float", 0.25, 0.25f},     {"int from float", "int", 0.75, 0},
+        {"int from integer", "int", -3, -3}, {"string", "string", "s", std::string("s")},
         {"bool", "bool", false, false},
     };
     for (const auto& c : cases) {
@@ -207,6 +207,11 @@ TEST(ExpPedalAssignmentsTest, MalformedDocumentsAreRefused) {
         {"int beyond the range", withList("midiExp2", json::array({json{{"func", "midi"}, {"cc", 1e20}}})),
          "Number out of range"},
         {"float beyond the range", withList("toe", json::array({paramObject("float", 1e300, 0)})),
+         "Number out of range"},
+        {"int from boolean", withList("exp2", json::array({paramObject("int", true, 0)})), "Number expected: boolean"},
+        {"midi channel beyond int",
+         withList("midiExp1", json::array({json{{"func", "midi"}, {"channel", 4294967297LL}}})), "Number out of range"},
+        {"int value beyond int", withList("exp1", json::array({paramObject("int", 0, -4294967297LL)})),
          "Number out of range"},
         {"list an object", withList("exp1", json{{"a", {{"func", "midi"}}}}), "not an array"},
         {"document an array", json::array(), "cannot use at() with array"},

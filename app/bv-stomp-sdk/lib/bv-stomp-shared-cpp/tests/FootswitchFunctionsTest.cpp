@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bv-stomp-shared-cpp/source/FootswitchFunctions.h"
+#include "dsp4-utility/Exception.h"
 
 namespace vlx {
 namespace {
@@ -63,7 +64,7 @@ TEST(FootswitchFunctionsTest, FullRecordsRoundTrip) {
     pc.linkGroup = LinkGroup{4};
     FtswOnOffFunction onOff;
     onOff.nodes = {{"G1", "drive"}, {"M2", "reverb"}};
-    onOff.colorA = RgbColor{99}; // passed through unvalidated
+    onOff.colorA = RgbColor::NotSet;
     FtswSceneFunction scene;
     scene.sceneSlot = SceneSlot{8};
     scene.ampControl2 = true;
@@ -82,7 +83,11 @@ TEST(FootswitchFunctionsTest, FullRecordsRoundTrip) {
         EXPECT_EQ(back.index(), function.index()) << written.dump();
         EXPECT_EQ(json(back), written) << written.dump();
     }
+    EXPECT_EQ(json(FootswitchFunction{onOff})["colorA"], 20);
+    // Written as it is held, but refused when read back: no colour has the number 99.
+    onOff.colorA = RgbColor{99};
     EXPECT_EQ(json(FootswitchFunction{onOff})["colorA"], 99);
+    EXPECT_THROW(read(json(FootswitchFunction{onOff})), vlx::Exception);
 }
 
 TEST(FootswitchFunctionsTest, ModeFunctionLosesOnlyItsReservedValue) {
@@ -96,13 +101,13 @@ TEST(FootswitchFunctionsTest, ModeFunctionLosesOnlyItsReservedValue) {
     EXPECT_EQ(back.colorB, RgbColor::Dim);
 }
 
-TEST(FootswitchFunctionsTest, NumbersConvertLikeTheJsonLibrary) {
+TEST(FootswitchFunctionsTest, NumbersConvertLikeTheJsonLibraryWithinTheirRange) {
     struct Case {
         const char* name;
         json valueA;
         uint32_t expected;
     };
-    const Case cases[] = {{"integer", 12, 12}, {"float cut", 12.9, 12}, {"boolean", true, 1}};
+    const Case cases[] = {{"integer", 12, 12}, {"float cut", 12.9, 12}, {"largest", 4294967295u, 4294967295u}};
     for (const auto& c : cases) {
         const auto midi = std::get<FtswMidiFunction>(read({{"func", "midi"}, {"valueA", c.valueA}}));
         EXPECT_EQ(midi.valueA, c.expected) << c.name;
@@ -155,6 +160,15 @@ TEST(FootswitchFunctionsTest, MalformedFunctionsAreRefusedAndTheTargetKept) {
         {"node not an object", R"({"func": "on-off", "nodes": [3]})",
          "[json.exception.type_error.306] cannot use value() with number"},
         {"colour beyond int32", R"({"func": "tap", "colorA": 1e40})", ""},
+        {"colour a whole number out of range", R"({"func": "tap", "colorA": 1000000000})", ""},
+        {"colour past the last one", R"({"func": "tap", "colorB": 21})", ""},
+        {"colour a boolean", R"({"func": "tap", "colorB": true})", ""},
+        {"switch type out of range", R"({"func": "tap", "switchType": -1})", ""},
+        {"link group out of range", R"({"func": "tap", "linkGroup": 5})", ""},
+        {"scene slot out of range", R"({"func": "scene", "sceneSlot": 9})", ""},
+        {"looper type out of range", R"({"func": "looper", "looperType": 7})", ""},
+        {"midi channel beyond 32 bits", R"({"func": "midi", "channel": 4294967297})", ""},
+        {"program below zero", R"({"func": "midiPC", "pc": -1})", ""},
         {"label a number", R"({"func": "tuner", "customLabel": 1})",
          "[json.exception.type_error.302] type must be string, but is number"},
     };

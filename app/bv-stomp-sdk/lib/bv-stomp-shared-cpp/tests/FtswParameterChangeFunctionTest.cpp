@@ -86,7 +86,6 @@ TEST(FtswParameterChangeFunctionTest, ValuesAreReadAsTheValueTypeSays) {
     };
     const Case cases[] = {
         {"float from integer", "2", 3, 3.0f},
-        {"float from boolean", "2", true, 1.0f},
         {"int cut toward zero", "1", -2.75, -2},
         {"bool", "3", true, true},
         {"string", "4", "x", std::string("x")},
@@ -126,6 +125,29 @@ TEST(FtswParameterChangeFunctionTest, MalformedObjectsAreRefused) {
          "[json.exception.type_error.302] type must be number, but is string"},
         {"not an object", json::array(), "[json.exception.type_error.304] cannot use at() with array"},
         {"int beyond the range", document("1", 1e12, 1e12), ""},
+        {"whole number beyond int", document("1", 4294967297LL, 4294967297LL), ""},
+        {"float type, boolean value", document("2", true, true), ""},
+        {"colour out of range",
+         [] {
+             auto o = document("1", 1, 1);
+             o["colorA"] = 1000000000;
+             return o;
+         }(),
+         ""},
+        {"switch type out of range",
+         [] {
+             auto o = document("1", 1, 1);
+             o["switchType"] = 2;
+             return o;
+         }(),
+         ""},
+        {"link group out of range",
+         [] {
+             auto o = document("1", 1, 1);
+             o["linkGroup"] = 5;
+             return o;
+         }(),
+         ""},
     };
     for (const auto& c : cases) {
         try {

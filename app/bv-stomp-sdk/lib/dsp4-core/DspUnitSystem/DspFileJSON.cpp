@@ -1,7 +1,5 @@
 #include "dsp4-core/DspUnitSystem/DspFileJSON.h"
 
-#include <cfloat>
-#include <climits>
 #include <cstdint>
 #include <ostream>
 #include <stdexcept>
@@ -10,6 +8,7 @@
 
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/DspUnitSystem/JsonInput.h"
+#include "dsp4-core/DspUnitSystem/JsonNumbers.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -18,35 +17,16 @@ constexpr const char* kTag = "DspFileJSON";
 
 using Json = DspFileJSON::Json;
 
-// The JSON library's conversion rules, plus a range test: a number that the target type cannot
-// hold (a document may carry 1e300 where an int is expected) is a failed conversion rather than
-// a value an out-of-range cast would make up.
+// Numbers go through the checked readers: a number that the target type cannot hold (a
+// document may carry 1e300 where an int is expected, or 4294967296) is a failed conversion
+// rather than a value an out-of-range cast would make up. Unit records are read with the
+// library's rules otherwise, so a boolean still reads as 0 or 1 here.
 template <typename T> T convert(const Json& node) {
-    if constexpr (std::is_same_v<T, int>) {
-        if (node.is_number_float()) {
-            const double d = node.get<double>();
-            if (!(d > static_cast<double>(INT_MIN) - 1.0 && d < static_cast<double>(INT_MAX) + 1.0)) {
-                throw std::range_error("number out of range for int");
-            }
-        } else if (node.is_number_unsigned()) {
-            if (node.get<std::uint64_t>() > static_cast<std::uint64_t>(INT_MAX)) {
-                throw std::range_error("number out of range for int");
-            }
-        } else if (node.is_number_integer()) {
-            const std::int64_t i = node.get<std::int64_t>();
-            if (i < INT_MIN || i > INT_MAX) {
-                throw std::range_error("number out of range for int");
-            }
-        }
-    } else if constexpr (std::is_same_v<T, float>) {
-        if (node.is_number_float()) {
-            const double d = node.get<double>();
-            if (d > static_cast<double>(FLT_MAX) || d < -static_cast<double>(FLT_MAX)) {
-                throw std::range_error("number out of range for float");
-            }
-        }
+    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+        return node.is_boolean() ? node.get<T>() : vlx::jsonnumbers::read<T>(node);
+    } else {
+        return node.get<T>();
     }
-    return node.get<T>();
 }
 
 // Element `index` of an array, or the library's error for a non-array or an index outside it.

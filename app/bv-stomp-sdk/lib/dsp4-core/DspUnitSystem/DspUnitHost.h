@@ -69,7 +69,8 @@ public:
     void reset() override {}
     void process() override;
     // Replaces the whole graph from a host document. A document that fails (an unsupported node
-    // type, a unit the database cannot make, nesting too deep) leaves the host as it was.
+    // type, a unit the database cannot make, nesting too deep, "nodes" not an array, a node id
+    // twice) throws and leaves the host as it was.
     void setArchive(DspArchive& archive) override;
     void getArchive(DspArchive& archive) override;
     std::string getNodeType() override { return "preset"; }
@@ -82,7 +83,9 @@ public:
     // Splices the unit in front of the location (the host's outputs when empty).
     virtual std::string insertNode(std::string nodeIdInsertLocation, DspArchive& record);
     // Registers the unit under the record's "nodeId" in front of the host's outputs; null when
-    // the record makes no unit or the id is taken (the registered unit stays).
+    // the record makes no unit. An id already taken (by a unit or by the host's own terminals)
+    // throws vlx::Exception "Duplicate node id: %s" and changes nothing, so that a document
+    // holding it is refused rather than loaded without one of its nodes.
     virtual IDspUnit* addNodeFromJson(const nlohmann::json& record);
     // The node keeps its id. Both ids are checked before anything changes.
     virtual void moveNode(std::string nodeIdToMove, std::string nodeIdInsertLocation);

@@ -1,8 +1,6 @@
 // The host document: reading and writing a whole graph, node records and connection records.
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -10,6 +8,7 @@
 #include "dsp4-core/DspUnitDatabase/DspUnitDatabase.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/DspUnitSystem/DspUnitHost.h"
+#include "dsp4-core/DspUnitSystem/JsonNumbers.h"
 #include "dsp4-core/DspUnitSystem/ProcessorUtilizationManager.h"
 #include "dsp4-utility/Exception.h"
 #include "dsp4-utility/VelmarLogger.h"
@@ -27,23 +26,9 @@ void readInt64(DspArchive& archive, const char* key, std::int64_t& value) {
     if (it == node->end()) {
         return;
     }
-    if (it->is_number_integer() && !it->is_number_unsigned()) {
-        value = it->get<std::int64_t>();
-    } else if (it->is_number_unsigned()) {
-        const std::uint64_t u = it->get<std::uint64_t>();
-        if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-            value = static_cast<std::int64_t>(u);
-        } else {
-            VLX_LOG_WARN("Failed to get value at key \"%s\".", key);
-        }
-    } else if (it->is_number_float()) {
-        const double d = std::trunc(it->get<double>());
-        if (d >= -9.2233720368547758e18 && d < 9.2233720368547758e18) {
-            value = static_cast<std::int64_t>(d);
-        } else {
-            VLX_LOG_WARN("Failed to get value at key \"%s\".", key);
-        }
-    } else {
+    try {
+        value = vlx::jsonnumbers::read<std::int64_t>(*it);
+    } catch (const std::exception&) {
         VLX_LOG_WARN("Failed to get value at key \"%s\".", key);
     }
 }
@@ -266,6 +251,10 @@ void DspUnitHost::setArchive(DspArchive& archive) {
 
         if (cursor.enterObject("audioGraph")) {
             if (cursor.enterObject("nodes")) {
+                // Anything but a list would read as no nodes and empty the host.
+                if (!archive.getCurrentNode()->is_array()) {
+                    VLX_THROW("Invalid preset: nodes is not an array");
+                }
                 const int count = archive.getArraySize();
                 for (int i = 0; i < count; ++i) {
                     if (!cursor.enterArrayItem(i)) {
@@ -278,10 +267,9 @@ void DspUnitHost::setArchive(DspArchive& archive) {
                     }
                     const std::string id = unit->getNodeId();
                     if (nodes.count(id) != 0) {
-                        // Registering it would displace the node already there and leave one
-                        // of the two running unregistered.
-                        VLX_LOG_ERROR("duplicate node id %s, record skipped", id.c_str());
-                        continue;
+                        // Registering it would displace the node already there; skipping it would
+                        // load the document without one of its nodes.
+                        VLX_THROW("Duplicate node id: %s", id.c_str());
                     }
                     nodes[id] = unit.get();
                     created.push_back(unit.get());

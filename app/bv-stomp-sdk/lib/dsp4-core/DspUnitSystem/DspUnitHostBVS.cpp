@@ -1,6 +1,7 @@
 #include "dsp4-core/DspUnitSystem/DspUnitHostBVS.h"
 
 #include <fstream>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -8,6 +9,7 @@
 
 #include "dsp4-core/DspUnitBypassStereo/DspUnitStereo.h"
 #include "dsp4-core/DspUnitSystem/ChainTemplates.h"
+#include "dsp4-core/DspUnitSystem/JsonNumbers.h"
 #include "dsp4-core/DspUnitSystem/ProcessorUtilizationManager.h"
 #include "dsp4-core/SplitMix/DU_BVS_StereoMix.h"
 #include "dsp4-core/SplitMix/DU_BVS_StereoSplit.h"
@@ -57,11 +59,15 @@ bool isEmptyRecord(const nlohmann::json& node) {
     return node.is_null() || ((node.is_object() || node.is_array()) && node.empty());
 }
 
-// Index of a group key of a stored preset: its last character counts from '1'; anything out of
-// range loads into the last group of the path.
-std::size_t storedGroupIndex(const std::string& key, std::size_t count) {
-    const int index = key.empty() ? -1 : key.back() - '1';
-    return index < 0 || index >= static_cast<int>(count) ? count - 1 : static_cast<std::size_t>(index);
+// Position of a group id among a path's ids, matched exactly: "G11", "g1" or "G1 " name no group.
+template <std::size_t Count>
+std::optional<std::size_t> groupPosition(const std::array<std::string, Count>& ids, const std::string& groupId) {
+    for (std::size_t k = 0; k < Count; ++k) {
+        if (ids[k] == groupId) {
+            return k;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -323,21 +329,14 @@ int DspUnitHostBVS::getGroupIndex(const std::string& groupId, char kind) const {
 
 // An edit that names no group is refused rather than moved into a neighbouring one.
 DspUnitHost* DspUnitHostBVS::findGroup(const std::string& groupId, const char* invalidGroupFormat) const {
-    if (groupId.size() < 2 || (groupId[0] != 'G' && groupId[0] != 'M')) {
-        VLX_LOG_ERROR(invalidGroupFormat, groupId.c_str());
-        return nullptr;
+    if (const auto k = groupPosition(guitarGroupIds, groupId)) {
+        return guitarGroups[*k].get();
     }
-    const int index = groupId[1] - '1';
-    const int count = groupId[0] == 'G' ? 7 : 4;
-    if (index < 0) {
-        VLX_LOG_ERROR("Invalid group number, lower bound: %i", index);
-        return nullptr;
+    if (const auto k = groupPosition(micGroupIds, groupId)) {
+        return micGroups[*k].get();
     }
-    if (index >= count) {
-        VLX_LOG_ERROR("Invalid group number, upper bound: %i", index);
-        return nullptr;
-    }
-    return (groupId[0] == 'G' ? guitarGroups : micGroups)[static_cast<std::size_t>(index)].get();
+    VLX_LOG_ERROR(invalidGroupFormat, groupId.c_str());
+    return nullptr;
 }
 
 std::vector<std::string> DspUnitHostBVS::getGroupIds() const {
@@ -564,7 +563,7 @@ void DspUnitHostBVS::setArchive(DspArchive&) {
 // groups in, rewires, applies the split and mix parameters and commits; nothing in it throws
 // on any document.
 void DspUnitHostBVS::loadPreset(const nlohmann::json& audioGraph, float bpm) {
-    const float level = audioGraph.at("presetLevel").get<float>();
+    const float level = vlx::jsonnumbers::read<float>(audioGraph.at("presetLevel"));
     std::string newTemplateId = audioGraph.at("template").get<std::string>();
     if (vlx::chainTemplateDocuments().count(newTemplateId) == 0) {
         VLX_LOG_WARN("Trying to load invalid template: %s", newTemplateId.c_str());
@@ -594,10 +593,21 @@ void DspUnitHostBVS::loadPreset(const nlohmann::json& audioGraph, float bpm) {
 
     prepareSpareGroups();
     try {
-        const auto loadPath = [bpm](const nlohmann::json::object_t& path,
+        // A key that names no group of the path, a group that is not a list of records, or a
+        // record whose id is taken in its group (by another record or by the group's own
+        // terminals) refuses the whole document: loading the rest would put nodes in the wrong
+        // place or lose some silently.
+        const auto loadPath = [bpm](const nlohmann::json::object_t& path, const auto& ids,
                                     std::vector<std::unique_ptr<DspUnitHost>>& groups) {
             for (const auto& entry : path) {
-                DspUnitHost& group = *groups[storedGroupIndex(entry.first, groups.size())];
+                const auto k = groupPosition(ids, entry.first);
+                if (!k) {
+                    VLX_THROW("Invalid preset group: %s is not a valid group", entry.first.c_str());
+                }
+                if (!entry.second.is_array()) {
+                    VLX_THROW("Invalid preset group: %s is not a list of nodes", entry.first.c_str());
+                }
+                DspUnitHost& group = *groups[*k];
                 for (const auto& record : entry.second) {
                     if (isEmptyRecord(record)) {
                         continue;
@@ -609,8 +619,9 @@ void DspUnitHostBVS::loadPreset(const nlohmann::json& audioGraph, float bpm) {
                 }
             }
         };
-        loadPath(audioGraph.at("guitarNodes").get_ref<const nlohmann::json::object_t&>(), spareGuitarGroups);
-        loadPath(audioGraph.at("micNodes").get_ref<const nlohmann::json::object_t&>(), spareMicGroups);
+        loadPath(audioGraph.at("guitarNodes").get_ref<const nlohmann::json::object_t&>(), guitarGroupIds,
+                 spareGuitarGroups);
+        loadPath(audioGraph.at("micNodes").get_ref<const nlohmann::json::object_t&>(), micGroupIds, spareMicGroups);
         if (!budget->checkAudioGraph(audioGraph)) {
             VLX_LOG_ERROR("Preset cpu usage is over budget");
         }

@@ -88,7 +88,9 @@ public:
     // ---- Presets -------------------------------------------------------------------------
     // Loads the device preset's "audioGraph" object. The new chain is built and checked
     // before the current one is touched: a document that fails (a missing key, a wrong type,
-    // an unknown split or mix id, a node record the groups cannot take) throws and leaves the
+    // a "presetLevel" that is no finite float, an unknown split or mix id, a group key that is
+    // not exactly one of the path's ids, a group that is not a list, a node id twice in a group
+    // or equal to the group's own, a node record the groups cannot take) throws and leaves the
     // host exactly as it was.
     void loadPreset(const nlohmann::json& audioGraph, float bpm);
     float getPresetLevel() const { return presetLevel; }

@@ -154,8 +154,7 @@ IDspUnit* DspUnitHost::addNodeFromJson(const nlohmann::json& record) {
     // The library's errors for a non-object, a missing "nodeId" or one that is not a string.
     const std::string recordId = record.at("nodeId").get<std::string>();
     if (nodes.count(recordId) != 0) {
-        VLX_LOG_ERROR("duplicate node id %s, record skipped", recordId.c_str());
-        return nullptr;
+        VLX_THROW("Duplicate node id: %s", recordId.c_str());
     }
     DspArchive archive = DspArchive::fromJson(record);
     std::unique_ptr<IDspUnit> unit(createNode(blockSize, sampleRate, archive, database));

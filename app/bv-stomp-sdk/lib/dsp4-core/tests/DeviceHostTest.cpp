@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -242,7 +243,7 @@ TEST_F(DeviceHostFixture, EditsOverBudgetAreRefusedAndChangeNothing) {
 TEST_F(DeviceHostFixture, EditsNamingNoGroupAreRefused) {
     const std::string kept = add("G1", "ACD_Marker");
     const std::string before = saved();
-    for (const char* bad : {"X1", "G0", "G8", "G9", "M5", "M0", "G", ""}) {
+    for (const char* bad : {"X1", "G0", "G8", "G9", "G10", "G11", "G1 ", "g1", "M5", "M0", "M11", "G", ""}) {
         DspArchive node(nodeRecord("", "ACD_Marker"));
         EXPECT_EQ(host.addNode(bad, node), "") << bad;
         EXPECT_EQ(host.insertNode(bad, "", node), "") << bad;
@@ -347,31 +348,93 @@ TEST_F(DeviceHostFixture, LoadedLevelAppliesAtOnceWhereSetGlides) {
     EXPECT_GT(out(0, 0), 0.76f);
     EXPECT_LT(out(0, 0), 0.99f);
 
-    graph["presetLevel"] = true;
-    host.loadPreset(graph, 120.0f);
-    EXPECT_EQ(host.getPresetLevel(), 1.0f);
+    graph["presetLevel"] = true; // refused, not read as 1
+    host.setPresetLevel(0.5f);
+    EXPECT_THROW(host.loadPreset(graph, 120.0f), vlx::Exception);
+    EXPECT_EQ(host.getPresetLevel(), 0.5f);
 }
 
-TEST_F(DeviceHostFixture, LoadMapsGroupKeysAndSkipsEmptyRecords) {
+TEST_F(DeviceHostFixture, LoadPutsEachGroupKeysNodesInThatGroupAndSkipsEmptyRecords) {
     json graph = emptyPreset("not-a-template");
     graph["spillover"] = false;
     graph["guitarNodes"] = {{"G1", json::array({json::object()})},
                             {"G2", json::array()},
-                            {"G9", json::array({record("a", "ACD_Gain")})},
-                            {"G0", json::array({record("b", "ACD_Gain"), nullptr})},
-                            {"", json::array({record("c", "ACD_Gain")})}};
-    graph["micNodes"] = {{"M5", json::array({record("d", "ACD_Gain")})}};
+                            {"G7", json::array({record("c", "ACD_Gain"), nullptr, record("b", "ACD_Gain")})}};
+    graph["micNodes"] = {{"M1", json::array({record("d", "ACD_Gain")})}};
     host.loadPreset(graph, 97.0f);
     EXPECT_EQ(host.getTemplateId(), "gtrMicSeries");
     EXPECT_FALSE(host.getSpillover());
     EXPECT_TRUE(group("G1").getNodeIds().empty());
     EXPECT_TRUE(group("G2").getNodeIds().empty());
-    EXPECT_EQ(group("G7").getNodeIds(), (std::vector<std::string>{"c", "b", "a"})); // key order "", G0, G9
-    EXPECT_EQ(group("M4").getNodeIds(), std::vector<std::string>{"d"});
-    auto* unit = dynamic_cast<DspUnitStereo*>(group("M4").getNode("d"));
+    EXPECT_EQ(group("G7").getNodeIds(), (std::vector<std::string>{"c", "b"}));
+    EXPECT_EQ(group("M1").getNodeIds(), std::vector<std::string>{"d"});
+    auto* unit = dynamic_cast<DspUnitStereo*>(group("M1").getNode("d"));
     ASSERT_NE(unit, nullptr);
     EXPECT_EQ(unit->getTapTimeBPM(), 97.0f);
-    EXPECT_EQ(host.getCpuUsage(), 40.0f);
+    EXPECT_EQ(host.getCpuUsage(), 30.0f);
+}
+
+// A document that would put a node in the wrong place, lose one, or store an impossible level
+// is refused as a whole (vlx::Exception, whose text the caller logs), and the loaded preset
+// stays as it was.
+TEST_F(DeviceHostFixture, MalformedDocumentsAreRefusedWhole) {
+    host.loadPreset(markedPreset("gtrParallel1"), 120.0f);
+    run(40);
+    const std::string before = saved();
+    const float used = host.getCpuUsage();
+    const float level = host.getPresetLevel();
+
+    struct Case {
+        const char* what;
+        std::function<void(json&)> spoil;
+        const char* message;
+    };
+    const auto guitarKey = [](const char* key) {
+        return [key](json& g) { g["guitarNodes"][key] = json::array({record("x", "ACD_Gain")}); };
+    };
+    const Case cases[] = {
+        {"G11", guitarKey("G11"), "G11 is not a valid group"},
+        {"G10", guitarKey("G10"), "G10 is not a valid group"},
+        {"G0", guitarKey("G0"), "G0 is not a valid group"},
+        {"G8", guitarKey("G8"), "G8 is not a valid group"},
+        {"lower case g1", guitarKey("g1"), "g1 is not a valid group"},
+        {"a mic group among the guitar groups", guitarKey("M1"), "M1 is not a valid group"},
+        {"X", guitarKey("X"), "X is not a valid group"},
+        {"empty key", guitarKey(""), " is not a valid group"},
+        {"M5", [](json& g) { g["micNodes"]["M5"] = json::array(); }, "M5 is not a valid group"},
+        {"a group that is an object",
+         [](json& g) {
+             g["guitarNodes"]["G3"] = {{"x", record("x", "ACD_Gain")}};
+         },
+         "G3 is not a list of nodes"},
+        {"a group that is a text", [](json& g) { g["micNodes"]["M2"] = "ACD_Gain"; }, "M2 is not a list of nodes"},
+        {"a node id twice",
+         [](json& g) {
+             g["guitarNodes"]["G2"] = json::array({record("x", "ACD_Gain"), record("x", "ACD_Marker")});
+         },
+         "Duplicate node id: x"},
+        {"a node named like its group", [](json& g) { g["micNodes"]["M3"] = json::array({record("M3", "ACD_Gain")}); },
+         "Duplicate node id: M3"},
+        {"a level beyond float", [](json& g) { g["presetLevel"] = 1e300; }, "Number out of range"},
+        {"a level that is not finite", [](json& g) { g["presetLevel"] = NAN; }, "Number out of range"},
+        {"a level that is a boolean", [](json& g) { g["presetLevel"] = true; }, "Number expected: boolean"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        json graph = markedPreset("micSeries");
+        c.spoil(graph);
+        try {
+            host.loadPreset(graph, 120.0f);
+            ADD_FAILURE() << "not refused";
+        } catch (const vlx::Exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(saved(), before);
+        EXPECT_EQ(host.getCpuUsage(), used);
+        EXPECT_EQ(host.getPresetLevel(), level);
+    }
+    run(40);
+    EXPECT_NEAR(out(0), 124.0f, 0.02f);
 }
 
 TEST_F(DeviceHostFixture, AFailingLoadLeavesTheHostAsItWas) {

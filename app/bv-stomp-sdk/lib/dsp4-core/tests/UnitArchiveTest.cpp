@@ -1,3 +1,6 @@
+#include <cmath>
+#include <cstdint>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -7,10 +10,57 @@
 
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/DspUnitSystem/JsonInput.h"
+#include "dsp4-core/DspUnitSystem/JsonNumbers.h"
+#include "dsp4-utility/Exception.h"
 
 namespace {
 
 // ---- Reading ---------------------------------------------------------------------------------
+
+// The checked number readers at the ends of each target type: whole numbers of the JSON's own
+// integer types, decimals cut toward zero, and what no target can hold.
+TEST(JsonNumbers, EachTargetTakesExactlyTheValuesItCanHold) {
+    using nlohmann::json;
+    using vlx::jsonnumbers::read;
+    struct Case {
+        const char* what;
+        std::function<double()> reading; // throws for a refused value
+        bool refused;
+        double expected;
+    };
+    const Case cases[] = {
+        {"int32 largest", [] { return read<std::int32_t>(json(2147483647)); }, false, 2147483647.0},
+        {"int32 one past", [] { return read<std::int32_t>(json(2147483648LL)); }, true, 0},
+        {"int32 one below", [] { return read<std::int32_t>(json(-2147483649LL)); }, true, 0},
+        {"int32 decimal just below the end", [] { return read<std::int32_t>(json(2147483647.9)); }, false,
+         2147483647.0},
+        {"int32 decimal at the end", [] { return read<std::int32_t>(json(2147483648.0)); }, true, 0},
+        {"uint32 from 2^32 + 1", [] { return read<std::uint32_t>(json(4294967297ULL)); }, true, 0},
+        {"uint32 from -1", [] { return read<std::uint32_t>(json(-1)); }, true, 0},
+        {"uint32 from -0.5, cut to 0", [] { return read<std::uint32_t>(json(-0.5)); }, false, 0.0},
+        {"int64 smallest as a decimal",
+         [] { return static_cast<double>(read<std::int64_t>(json(-9.223372036854775808e18))); }, false,
+         -9.223372036854775808e18},
+        {"int64 2^63 as a decimal",
+         [] { return static_cast<double>(read<std::int64_t>(json(9.223372036854775808e18))); }, true, 0},
+        {"int64 from 2^64 - 1", [] { return static_cast<double>(read<std::int64_t>(json(18446744073709551615ULL))); },
+         true, 0},
+        {"float beyond its range", [] { return read<float>(json(1e39)); }, true, 0},
+        {"float from NaN", [] { return read<float>(json(NAN)); }, true, 0},
+        {"double from infinity", [] { return read<double>(json(INFINITY)); }, true, 0},
+        {"float from a large integer", [] { return read<float>(json(18446744073709551615ULL)); }, false,
+         static_cast<double>(18446744073709551615.0f)},
+        {"int from a boolean", [] { return read<int>(json(true)); }, true, 0},
+    };
+    for (const Case& c : cases) {
+        if (c.refused) {
+            EXPECT_THROW(c.reading(), vlx::Exception) << c.what;
+        } else {
+            EXPECT_EQ(c.reading(), c.expected) << c.what;
+        }
+    }
+    EXPECT_THROW(read<int>(json("1")), nlohmann::json::type_error); // the library's own error
+}
 
 TEST(DspArchiveRead, ConvertsByTheLibraryRulesAndLeavesTheVariableOnFailure) {
     DspArchive archive(R"({"f":2.75,"neg":-2.75,"t":true,"s":"text","n":null,"huge":1e300,"big":4294967296})");

@@ -142,7 +142,7 @@ TEST_F(EditingFixture, RecordsFromJsonBuildASerialChain) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
-    EXPECT_EQ(fromJson("B", 64.0f), nullptr); // its id is taken: the registered B stays
+    EXPECT_THROW(fromJson("B", 64.0f), vlx::Exception); // its id is taken: the registered B stays
     EXPECT_EQ(host.addNodeFromJson(nlohmann::json::parse(R"({"nodeId":"P","nodeType":"dspUnit"})")), nullptr);
     EXPECT_EQ(host.getNodeIds(), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_NEAR(settled(0.5f), 7.5f, 1e-4f);

@@ -284,17 +284,35 @@ TEST_F(HostFixture, ForgivingReadsKeepTheHostsOwnShape) {
     EXPECT_NEAR(settledOutput(1.0f), 0.0f, 1e-6f);
 }
 
-TEST_F(HostFixture, ADuplicateNodeIdKeepsTheFirstAndRunsNoUnregisteredUnit) {
-    DspArchive archive(document(nodeRecord("A", "ACD_Marker", R"({"marker":1.0})") + "," +
-                                    nodeRecord("A", "ACD_Marker", R"({"marker":5.0})") + "," +
-                                    nodeRecord("host", "ACD_Marker", R"({"marker":7.0})"),
-                                link("host", 0, "A", 0) + "," + link("A", 0, "host", 0)));
-    host.setArchive(archive);
-    EXPECT_EQ(host.getNodeIds(), std::vector<std::string>{"A"});
+// A node id twice (or the host's own id on a node) would either displace a registered unit or
+// load the document without one of its nodes: the document is refused and the host keeps its
+// graph.
+TEST_F(HostFixture, ADuplicateNodeIdRefusesTheDocument) {
+    DspArchive good(chainDocument());
+    host.setArchive(good);
+    DspArchive before;
+    host.getArchive(before);
+    const std::string a = nodeRecord("A", "ACD_Marker", R"({"marker":5.0})");
+    const std::string duplicates[] = {
+        document(nodeRecord("A", "ACD_Marker", R"({"marker":1.0})") + "," + a, link("host", 0, "A", 0)),
+        document(a + "," + nodeRecord("host", "ACD_Marker", R"({"marker":7.0})"), link("host", 0, "A", 0)),
+    };
+    for (const std::string& text : duplicates) {
+        DspArchive archive(text);
+        try {
+            host.setArchive(archive);
+            ADD_FAILURE() << "not refused: " << text;
+        } catch (const vlx::Exception& e) {
+            EXPECT_NE(std::string(e.what()).find("Duplicate node id: "), std::string::npos) << e.what();
+        }
+        DspArchive after;
+        host.getArchive(after);
+        EXPECT_EQ(after.toString(), before.toString());
+    }
     unittest::processTrace().clear();
-    EXPECT_NEAR(settledOutput(0.0f), 1.0f, 1e-4f);
+    EXPECT_NEAR(settledOutput(0.5f), 3.5f, 1e-4f);
     EXPECT_TRUE(std::all_of(unittest::processTrace().begin(), unittest::processTrace().end(),
-                            [](float m) { return m == 1.0f; }));
+                            [](float m) { return m == 1.0f || m == 2.0f; }));
 }
 
 TEST_F(HostFixture, AFailedLoadLeavesTheHostAndTheCursorAsTheyWere) {
@@ -313,6 +331,9 @@ TEST_F(HostFixture, AFailedLoadLeavesTheHostAndTheCursorAsTheyWere) {
                  R"("info":{"displayName":"changed"},)"),
         document(deep, ""),
         document(R"({"nodeId":"N","nodeType":"preset","numInputs":100000,"numOutputs":2})", ""),
+        // "nodes" of the wrong type would read as no nodes and empty the host.
+        R"({"nodeType":"preset","nodeId":"host","numInputs":2,"numOutputs":2,"audioGraph":{"nodes":{"A":{}}}})",
+        R"({"nodeType":"preset","nodeId":"host","numInputs":2,"numOutputs":2,"audioGraph":{"nodes":"A"}})",
     };
     for (const std::string& text : failing) {
         DspArchive bad(text);
