@@ -1,0 +1,270 @@
+#!/usr/bin/env python3
+"""Reads and checks the model catalogue (see README.md beside this file).
+
+    catalogue.py check [ROOT]     checks every family file under ROOT (default: this folder)
+    catalogue.py count [ROOT]     prints the number of units per family file
+    catalogue.py format FILE...   rewrites family files in the tree's layout (what fits a line stays on one)
+
+`load(root)` returns the units of every family file with the shared sets expanded, each unit a
+dict with the keys of README.md plus "family" and "file". Every problem is reported at once, each
+naming its file and unit; loading fails when there is any.
+"""
+
+import json
+import pathlib
+import sys
+
+VARIANTS = {"plain", "CabIR", "CabIRConvRvb", "KV", "RW", "none"}
+VALUE_TYPES = {"float", "int", "bool", "string"}
+CONTROL_TYPES = {"continuous", "discrete", "bool", "list", "string"}
+FLAGS = {"initTrue", "false", "true", "none"}
+FORMS = {"mono", "stereo"}
+SHARED_UI = {"@bypass", "@ampLevel", "@noiseGate", "@cabinet", "@cabinet2"}
+DESCRIPTOR_KEYS = {
+    "algoName": str, "algoCategory": str, "acdCategory": str, "algoRootFolder": str,
+    "tapTempo": str, "tapTempoParam": str, "tapTempoParam2": str, "tapTempoParam3": (str, type(None)),
+    "hasBypass": bool, "inputs": int, "outputs": int,
+}
+# Keys that only some descriptors carry.
+OPTIONAL_DESCRIPTOR_KEYS = {
+    "comments": list, "seamless": bool, "impedance": str, "capacitance": str, "bypassForwarding": bool,
+    "dependentParams": list,
+}
+# The value type each descriptor control type carries.
+TYPE_OF_CONTROL = {"continuous": "float", "discrete": "int", "bool": "bool", "list": "string", "string": "string"}
+
+
+class CatalogueError(Exception):
+    pass
+
+
+def _is_number(value):
+    return isinstance(value, (int, float)) and not isinstance(value, bool)
+
+
+class _Checker:
+    def __init__(self):
+        self.problems = []
+
+    def fail(self, where, text):
+        self.problems.append(f"{where}: {text}")
+
+    def keys(self, where, record, required, optional=()):
+        if not isinstance(record, dict):
+            self.fail(where, "not an object")
+            return False
+        for key in required:
+            if key not in record:
+                self.fail(where, f"missing key {key!r}")
+        for key in record:
+            if key not in required and key not in optional:
+                self.fail(where, f"unknown key {key!r}")
+        return all(key in record for key in required)
+
+    def control(self, where, control):
+        if not self.keys(where, control, ("id", "type", "controlType", "name", "default", "setter", "flag"),
+                         ("logLabel", "min", "max", "items")):
+            return
+        where = f"{where} control {control['id']!r}"
+        for key in ("id", "name"):
+            if not isinstance(control[key], str) or not control[key]:
+                self.fail(where, f"{key} must be a non-empty text")
+        value_type, control_type = control["type"], control["controlType"]
+        if value_type not in VALUE_TYPES:
+            self.fail(where, f"type {value_type!r} is not one of {sorted(VALUE_TYPES)}")
+        if control_type not in CONTROL_TYPES:
+            self.fail(where, f"controlType {control_type!r} is not one of {sorted(CONTROL_TYPES)}")
+        elif TYPE_OF_CONTROL[control_type] != value_type:
+            self.fail(where, f"controlType {control_type!r} carries {TYPE_OF_CONTROL[control_type]}, not {value_type}")
+        if control_type in ("continuous", "discrete"):
+            if not (_is_number(control.get("min")) and _is_number(control.get("max"))):
+                self.fail(where, "a continuous or discrete control needs numeric min and max")
+            elif control["min"] > control["max"]:
+                self.fail(where, "min is above max")
+        elif "min" in control or "max" in control:
+            self.fail(where, "only continuous and discrete controls have min and max")
+        if control_type == "list":
+            items = control.get("items")
+            if not isinstance(items, list) or not items or not all(isinstance(i, str) for i in items):
+                self.fail(where, "a list control needs items, a non-empty list of texts")
+        elif "items" in control:
+            self.fail(where, "only list controls have items")
+        default = control["default"]
+        good_default = {
+            "float": _is_number(default),
+            "int": isinstance(default, int) and not isinstance(default, bool),
+            "bool": isinstance(default, bool),
+            "string": isinstance(default, str),
+        }.get(value_type, False)
+        if not good_default:
+            self.fail(where, f"default {default!r} is not a {value_type}")
+        if control["setter"] is not None and not isinstance(control["setter"], str):
+            self.fail(where, "setter must be a text or null")
+        if control["flag"] not in FLAGS:
+            self.fail(where, f"flag {control['flag']!r} is not one of {sorted(FLAGS)}")
+        if "logLabel" in control and not isinstance(control["logLabel"], str):
+            self.fail(where, "logLabel must be a text")
+
+    def ui_entry(self, where, entry):
+        if isinstance(entry, str):
+            if entry not in SHARED_UI:
+                self.fail(where, f"unknown shared entry {entry!r}")
+            return
+        if not self.keys(where, entry, ("id", "name32", "name8", "type"), ("items", "listMap", "acdMap", "displayMap")):
+            return
+        where = f"{where} ui {entry['id']!r}"
+        for key in ("id", "name32", "name8", "type"):
+            if not isinstance(entry[key], str):
+                self.fail(where, f"{key} must be a text")
+        for item in entry.get("items", []):
+            self.keys(f"{where} item", item, ("name32", "name8"))
+        if "listMap" in entry and not all(isinstance(i, int) and not isinstance(i, bool) for i in entry["listMap"]):
+            self.fail(where, "listMap must hold whole numbers")
+        if "acdMap" in entry and not (len(entry["acdMap"]) == 2 and all(_is_number(v) for v in entry["acdMap"])):
+            self.fail(where, "acdMap must be [min, max]")
+        if "displayMap" in entry:
+            self.keys(f"{where} displayMap", entry["displayMap"], (),
+                      ("min", "max", "step", "taper", "units", "precision"))
+
+    def unit(self, where, unit):
+        required = ("id", "variant", "base", "algorithm", "descriptor", "baseControls", "displayNames", "controls",
+                    "ui", "departures")
+        if not self.keys(where, unit, required):
+            return
+        where = f"{where} unit {unit['id']!r}"
+        if not isinstance(unit["id"], str) or not unit["id"]:
+            self.fail(where, "id must be a non-empty text")
+        if unit["variant"] not in VARIANTS:
+            self.fail(where, f"variant {unit['variant']!r} is not one of {sorted(VARIANTS)}")
+        algorithm = unit["algorithm"]
+        if algorithm is not None and self.keys(f"{where} algorithm", algorithm, ("class", "interface", "form", "args")):
+            if algorithm["form"] not in FORMS:
+                self.fail(where, f"algorithm form {algorithm['form']!r} is not one of {sorted(FORMS)}")
+            if not all(isinstance(a, str) for a in algorithm["args"]):
+                self.fail(where, "algorithm args must be texts (C++ literals)")
+        if self.keys(f"{where} descriptor", unit["descriptor"], tuple(DESCRIPTOR_KEYS), tuple(OPTIONAL_DESCRIPTOR_KEYS)):
+            for key, kind in {**DESCRIPTOR_KEYS, **OPTIONAL_DESCRIPTOR_KEYS}.items():
+                if key not in unit["descriptor"]:
+                    continue
+                value = unit["descriptor"][key]
+                if not isinstance(value, kind) or (kind is int and isinstance(value, bool)):
+                    self.fail(where, f"descriptor {key} has the wrong type")
+        if unit["baseControls"] is not None and not all(isinstance(c, str) for c in unit["baseControls"]):
+            self.fail(where, "baseControls must be null or a list of texts")
+        names = unit["displayNames"]
+        if names is not None:
+            self.keys(f"{where} displayNames", names, ("name32", "name8"))
+        elif unit["ui"]:
+            self.fail(where, "a unit without display names has no ui entries")
+        if not isinstance(unit["departures"], list) or not all(isinstance(d, str) for d in unit["departures"]):
+            self.fail(where, "departures must be a list of texts")
+
+
+def _expand(checker, where, value, sets, kind):
+    if isinstance(value, str) and value.startswith("@") and kind == "controls":
+        if value[1:] not in sets:
+            checker.fail(where, f"no control set {value!r}")
+            return []
+        return sets[value[1:]]
+    if isinstance(value, str) and value.startswith("@") and value[1:] in sets:
+        return sets[value[1:]]
+    if not isinstance(value, list):
+        checker.fail(where, f"{kind} must be a list or a set name")
+        return []
+    expanded = []
+    for entry in value:
+        # A ui list may splice a ui set in place of one entry.
+        if kind == "ui" and isinstance(entry, str) and entry[1:] in sets and entry not in SHARED_UI:
+            expanded.extend(sets[entry[1:]])
+        else:
+            expanded.append(entry)
+    return expanded
+
+
+def load(root=None):
+    root = pathlib.Path(root) if root else pathlib.Path(__file__).resolve().parent
+    checker = _Checker()
+    units = []
+    seen = {}
+    for path in sorted(root.glob("*/*.json")):
+        where = str(path.relative_to(root))
+        try:
+            document = json.loads(path.read_text(encoding="utf-8"))
+        except (OSError, ValueError) as error:
+            checker.fail(where, f"unreadable: {error}")
+            continue
+        if not checker.keys(where, document, ("family", "units"), ("controlSets", "uiSets")):
+            continue
+        control_sets = document.get("controlSets", {})
+        ui_sets = document.get("uiSets", {})
+        for unit in document["units"]:
+            checker.unit(where, unit)
+            if not isinstance(unit, dict) or "id" not in unit:
+                continue
+            unit_where = f"{where} unit {unit['id']!r}"
+            unit = dict(unit)
+            unit["controls"] = _expand(checker, unit_where, unit.get("controls"), control_sets, "controls")
+            unit["ui"] = _expand(checker, unit_where, unit.get("ui"), ui_sets, "ui")
+            ids = set()
+            for control in unit["controls"]:
+                checker.control(unit_where, control)
+                if isinstance(control, dict) and control.get("id") in ids:
+                    checker.fail(unit_where, f"control {control['id']!r} registered twice")
+                if isinstance(control, dict):
+                    ids.add(control.get("id"))
+            for entry in unit["ui"]:
+                checker.ui_entry(unit_where, entry)
+            if unit["id"] in seen:
+                checker.fail(unit_where, f"also in {seen[unit['id']]}")
+            seen[unit["id"]] = where
+            unit["family"] = document["family"]
+            unit["file"] = where
+            units.append(unit)
+    if checker.problems:
+        raise CatalogueError("\n".join(checker.problems))
+    return units
+
+
+def dumps(value, indent=0, width=200):
+    """JSON text with every object or list that fits in `width` columns on one line."""
+    flat = json.dumps(value, ensure_ascii=False)
+    # A list of records keeps a record a line, however short.
+    records = isinstance(value, list) and len(value) > 1 and any(isinstance(v, dict) for v in value)
+    if (indent + len(flat) <= width and not records) or not isinstance(value, (dict, list)) or not value:
+        return flat
+    pad = " " * (indent + 2)
+    if isinstance(value, dict):
+        rows = [f"{pad}{json.dumps(k, ensure_ascii=False)}: {dumps(v, indent + 2, width)}" for k, v in value.items()]
+        return "{\n" + ",\n".join(rows) + "\n" + " " * indent + "}"
+    rows = [pad + dumps(v, indent + 2, width) for v in value]
+    return "[\n" + ",\n".join(rows) + "\n" + " " * indent + "]"
+
+
+def main(argv):
+    if len(argv) < 2 or argv[1] not in ("check", "count", "format"):
+        print(__doc__.strip(), file=sys.stderr)
+        return 2
+    if argv[1] == "format":
+        for name in argv[2:]:
+            path = pathlib.Path(name)
+            path.write_text(dumps(json.loads(path.read_text(encoding="utf-8"))) + "\n", encoding="utf-8")
+        return 0
+    try:
+        units = load(argv[2] if len(argv) > 2 else None)
+    except CatalogueError as error:
+        print(error, file=sys.stderr)
+        return 1
+    if argv[1] == "count":
+        counts = {}
+        for unit in units:
+            counts[unit["file"]] = counts.get(unit["file"], 0) + 1
+        for file, count in sorted(counts.items()):
+            print(f"{count:4} {file}")
+        print(f"{len(units):4} in all")
+    else:
+        print(f"{len(units)} units, no problems")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
