@@ -18,7 +18,7 @@ VARIANTS = {"plain", "CabIR", "CabIRConvRvb", "KV", "RW", "none"}
 VALUE_TYPES = {"float", "int", "bool", "string"}
 CONTROL_TYPES = {"continuous", "discrete", "bool", "list", "string"}
 FLAGS = {"initTrue", "false", "true", "none"}
-FORMS = {"mono", "stereo"}
+FORMS = {"mono", "stereo", "custom"}
 SHARED_UI = {"@bypass", "@ampLevel", "@noiseGate", "@cabinet", "@cabinet2"}
 DESCRIPTOR_KEYS = {
     "algoName": str, "algoCategory": str, "acdCategory": str, "algoRootFolder": str,
