@@ -13,9 +13,10 @@ namespace vlx {
 // SDK's current-preset model, which hands it to its unit host. Both charge 20 for a model the
 // profile does not list.
 //
-// The data is UtilizationProfiles/bvStomp.json. Models whose measured cost has not been
-// supplied yet are listed at 20, the charge for an unlisted model, so listing them changes no
-// budget decision; replace them with the maker's figures as they become known.
+// The data is UtilizationProfiles/bvStomp.json. The costs of models never measured are
+// estimated from the measured ones (UtilizationProfiles/estimate_costs.py, whose rule is in its
+// header) and their ids listed in UtilizationProfiles/bvStomp.estimated; replace them with the
+// maker's figures as they become known, and drop the ids from that list.
 //
 // One object for the whole program, built during static initialisation and never changed: any
 // thread may read it without a lock.

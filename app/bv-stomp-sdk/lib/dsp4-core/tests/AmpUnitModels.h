@@ -17,6 +17,7 @@
 #include "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDAmpRW.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/Parameter/Parameter.h"
+#include "dsp4-core/Parameter/ParameterArchive.h"
 
 namespace amptest {
 
@@ -113,6 +114,30 @@ public:
     void getAmpArchive(DspArchive& archive) override { model.write(archive); }
     CabSimList& cabinets = cabinetType.cabinets;
     ModelArchive model;
+};
+
+// A KV model with a 0..1 "volume" knob of its own, registered after the base's level in dB as
+// model units do, so the knob replaces the base's entry under that name.
+class KnobVolumeAmpKV : public CopyAmpKV {
+public:
+    KnobVolumeAmpKV()
+        : knob("volume", Property<float>(new PropertySlot<float, KnobVolumeAmpKV>(
+                             this, &KnobVolumeAmpKV::getKnob, &KnobVolumeAmpKV::setKnob, &KnobVolumeAmpKV::setKnob))) {
+        addParameter(&knob);
+    }
+    void setAmpArchive(DspArchive& archive) override {
+        readParameterFromArchive(archive, knob);
+        model.read(archive);
+    }
+    void getAmpArchive(DspArchive& archive) override {
+        writeParameterToArchive(archive, knob);
+        model.write(archive);
+    }
+    float getKnob() { return knobValue; }
+    void setKnob(const float& value) { knobValue = value; }
+
+    float knobValue = 0.5f;
+    Parameter<float> knob;
 };
 
 class CopyAmpRW : public DspUnitACDAmpRW {

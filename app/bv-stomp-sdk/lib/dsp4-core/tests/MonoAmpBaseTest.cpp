@@ -114,6 +114,42 @@ TEST(MonoAmpBases, ArchivesVolumeGateAndCabinetButNotTheLoop) {
     EXPECT_EQ(parameter<std::string>(rw, "gatePreset").get(), "high");
 }
 
+// A model's own "volume" (0..1) replaces the base's level in dB under that name and owns the
+// archive key: the base neither reads it into its level nor writes its level there. Without such
+// a model the base's level is read and written as before.
+TEST(MonoAmpBases, AModelsOwnVolumeOwnsTheArchiveKeyAndTheBaseLevelStaysPut) {
+    KnobVolumeAmpKV source;
+    EXPECT_EQ(archiveKeys(source), (std::vector<std::string>{"gatePreset", "cabsimType", "volume", "model"}));
+    parameter<float>(source, "volume").set(0.7f);
+    source.initVolume(-6.0f);
+    DspArchive archive;
+    source.getArchive(archive);
+    EXPECT_FLOAT_EQ(nlohmann::json::parse(archive.toString()).at("volume").get<float>(), 0.7f);
+
+    KnobVolumeAmpKV loaded;
+    loaded.initVolume(-20.0f);
+    loaded.setArchive(archive);
+    EXPECT_EQ(loaded.knobValue, 0.7f);
+    EXPECT_EQ(parameter<float>(loaded, "volume").get(), 0.7f);
+    EXPECT_EQ(loaded.getVolume(), -20.0f);
+    HookDriver driver;
+    driver.run(loaded, 0.5f, 0.5f);
+    EXPECT_NEAR(driver.outL.front(), 0.5f * dbToGain(-20.0f), 1e-6f); // not 0.7 dB, nor a glide to it
+
+    // The base's own key, unshadowed: round trip of the level in dB, and a read that changes it.
+    CopyAmpKV plain;
+    parameter<float>(plain, "volume").init(-12.5f);
+    DspArchive plainArchive;
+    plain.getArchive(plainArchive);
+    EXPECT_FLOAT_EQ(nlohmann::json::parse(plainArchive.toString()).at("volume").get<float>(), -12.5f);
+    CopyAmpKV plainLoaded;
+    plainLoaded.setArchive(plainArchive);
+    EXPECT_EQ(plainLoaded.getVolume(), -12.5f);
+    DspArchive knobArchive(R"({"volume":0.25})");
+    plainLoaded.setArchive(knobArchive);
+    EXPECT_EQ(plainLoaded.getVolume(), 0.25f);
+}
+
 // The loop runs only when the storage held both buffers when the unit was built; connected at
 // once, the left output becomes the return scaled by +0.5 dB and the send carries the left path.
 TEST(MonoAmpBases, TheKvEffectsLoopNeedsBothStorageBuffers) {

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -14,6 +19,78 @@ using Json = nlohmann::ordered_json;
 Json bvStompProfile() {
     return Json::parse(vlx::UTILIZATION_PROFILE_BVSTOMP);
 }
+
+std::map<std::string, double> bvStompCosts() {
+    std::map<std::string, double> costs;
+    const Json profile = bvStompProfile();
+    for (const auto& entry : profile.at("modules")) {
+        costs[entry.at("velmarId").get<std::string>()] = entry.at("utilizationPercentage").get<double>();
+    }
+    return costs;
+}
+
+// The blank-separated fields of each line of a list kept beside the profile; '#' starts a comment line.
+std::vector<std::vector<std::string>> readProfileList(const std::string& name) {
+    std::ifstream file(std::string(BVSTOMP_PROFILE_DATA_DIR) + "/" + name);
+    EXPECT_TRUE(file.good()) << name;
+    std::vector<std::vector<std::string>> rows;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        std::istringstream fields(line);
+        std::vector<std::string> row;
+        for (std::string field; fields >> field;) {
+            row.push_back(field);
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The measured costs the profile's maker states, telling rows and each category's extremes.
+const std::pair<const char*, double> kMeasuredFigures[] = {
+    {"ACD_GuitarSynth", 36},
+    {"ACD_KelderanReverb65CabIRConvRvb", 32.9},
+    {"ACD_SablinReverb65VibratoCabIRConvRvb", 32},
+    {"ACD_POG", 29},
+    {"ACD_SablinReverb65NoFx", 11.4},
+    {"ACD_SablinReverb65NoFxKV", 12.3},
+    {"ACD_SablinReverb65NoFxCabIR", 15.6},
+    {"ACD_AC30Brilliant", 13.8},
+    {"ACD_AC30BrilliantKV", 14.4},
+    {"ACD_AC30BrilliantCabIR", 18},
+    {"ACD_PellumIV", 9.3},
+    {"ACD_PellumIVKV", 10.2},
+    {"ACD_PellumIVCabIR", 13.6},
+    {"ACD_AcousticSim", 4.9},
+    {"ACD_BVRichPlateConv", 18},
+    {"ACD_BVSpring63Conv", 20.8},
+    {"ACD_HarwickDriveConv", 18.6},
+    {"ACD_CabSimBVS", 4.2},
+    {"ACD_ExternalCab", 4.3},
+    {"ACD_UserIRBVS", 4.1},
+    {"ACD_British212AlnicoBlue", 2},
+    {"ACD_VelSablinRvb_c12k", 4.4},
+    {"ACD_Mar1960tvGB", 3.9},
+    {"ACD_Boost", 1},
+    {"ACD_ChromeGate", 1},
+    {"ACD_BoilerPlateMono", 1},
+    {"ACD_LinearGain", 1.1},
+    {"ACD_StudioPreamp", 1.1},
+    {"ACD_Palladium", 18.1},
+    {"ACD_SmallStone", 11.8},
+    {"ACD_RackDelayStereo", 26.4},
+    {"ACD_SpectralReverb", 22.3},
+    {"ACD_FiveBandParamEQ", 6.2},
+    {"ACD_Bramlet", 2.6},
+    {"ACD_UA1176", 10.9},
+    {"ACD_FxLoop3", 0},
+    {"ACD_FxLoop3_4", 0},
+    {"ACD_FxLoop4", 0},
+    {"RUVO_Unknown", 20},
+};
 
 } // namespace
 
@@ -65,39 +142,119 @@ TEST(UtilizationProfile, TextIsOneLineWithOneBlankAfterEachColon) {
 }
 
 TEST(UtilizationProfile, CarriesTheMeasuredFigures) {
-    const std::pair<const char*, double> kFigures[] = {
-        {"ACD_GuitarSynth", 36},
-        {"ACD_KelderanReverb65CabIRConvRvb", 32.9},
-        {"ACD_POG", 29},
-        {"ACD_SablinReverb65NoFxKV", 12.3},
-        {"ACD_AC30Brilliant", 13.8},
-        {"ACD_AC30BrilliantCabIR", 18},
-        {"ACD_PellumIVKV", 10.2},
-        {"ACD_BVSpring63Conv", 20.8},
-        {"ACD_HarwickDriveConv", 18.6},
-        {"ACD_CabSimBVS", 4.2},
-        {"ACD_ExternalCab", 4.3},
-        {"ACD_UserIRBVS", 4.1},
-        {"ACD_British212AlnicoBlue", 2},
-        {"ACD_VelSablinRvb_c12k", 4.4},
-        {"ACD_Mar1960tvGB", 3.9},
-        {"ACD_Boost", 1},
-        {"ACD_LinearGain", 1.1},
-        {"ACD_RackDelayStereo", 26.4},
-        {"ACD_FxLoop3", 0},
-        {"ACD_FxLoop3_4", 0},
-        {"ACD_FxLoop4", 0},
-        {"RUVO_Unknown", 20},
+    const auto costs = bvStompCosts();
+    for (const auto& [id, cost] : kMeasuredFigures) {
+        const auto entry = costs.find(id);
+        ASSERT_NE(entry, costs.end()) << id;
+        EXPECT_DOUBLE_EQ(entry->second, cost) << id;
+    }
+}
+
+// The costs nobody measured are estimated (estimate_costs.py beside the profile) and listed in
+// bvStomp.estimated; the estimates must stay inside what the measured figures bound. The cost
+// buckets of the measured data (72, 148, 104, 105 and 39 entries up to 2, 5, 10, 20 and above)
+// are not kept: an estimate sits at its category's typical figure, not spread like real costs,
+// and the cheapest rows of modulation, reverb and filter are among the estimated ones.
+TEST(UtilizationProfile, EstimatedCostsAreListedApartFromTheMeasuredOnes) {
+    const auto costs = bvStompCosts();
+    std::set<std::string> estimated;
+    for (const auto& row : readProfileList("bvStomp.estimated")) {
+        ASSERT_EQ(row.size(), 1u);
+        EXPECT_EQ(costs.count(row[0]), 1u) << "not in the profile: " << row[0];
+        EXPECT_TRUE(estimated.insert(row[0]).second) << "twice: " << row[0];
+    }
+    for (const auto& [id, cost] : kMeasuredFigures) {
+        EXPECT_EQ(estimated.count(id), 0u) << "measured, yet listed as estimated: " << id;
+    }
+    // Every cost but these was the flat guess of 20 before the estimates.
+    EXPECT_EQ(estimated.size(), 364u);
+}
+
+TEST(UtilizationProfile, EachCategoryKeepsItsCountAndItsMeasuredBounds) {
+    struct Category {
+        const char* name;
+        std::size_t entries;
+        double lowest;
+        double highest;
+        bool lowestOnANamedRow; // else the cheapest row is unnamed and may be estimated above it
     };
-    const Json profile = bvStompProfile();
-    for (const auto& [id, cost] : kFigures) {
-        bool found = false;
-        for (const auto& entry : profile.at("modules")) {
-            if (entry.at("velmarId") == id) {
-                found = true;
-                EXPECT_DOUBLE_EQ(entry.at("utilizationPercentage").get<double>(), cost) << id;
+    const Category kCategories[] = {
+        {"amp", 193, 1.1, 32.9, true},      {"cabinet", 69, 2, 4.4, true},   {"drive", 41, 1, 18.1, true},
+        {"modulation", 36, 1, 11.8, false}, {"delay", 35, 1, 26.4, true},    {"reverb", 33, 1.8, 22.3, false},
+        {"filter", 20, 1, 6.2, false},      {"pitch", 17, 2.6, 36, true},    {"dynamics", 12, 1, 10.9, true},
+        {"utility", 2, 4.1, 4.3, true},     {"none", 10, 0, 20, true},
+    };
+    const auto costs = bvStompCosts();
+    std::map<std::string, std::vector<double>> byCategory;
+    std::map<std::string, std::string> categoryOf;
+    for (const auto& row : readProfileList("bvStomp.categories")) {
+        ASSERT_EQ(row.size(), 2u);
+        ASSERT_EQ(costs.count(row[0]), 1u) << row[0];
+        categoryOf[row[0]] = row[1];
+        byCategory[row[1]].push_back(costs.at(row[0]));
+    }
+    EXPECT_EQ(categoryOf.size(), costs.size());
+    EXPECT_EQ(byCategory.size(), std::size(kCategories));
+    for (const Category& c : kCategories) {
+        const auto& values = byCategory[c.name];
+        ASSERT_EQ(values.size(), c.entries) << c.name;
+        const auto [lowest, highest] = std::minmax_element(values.begin(), values.end());
+        EXPECT_DOUBLE_EQ(*highest, c.highest) << c.name;
+        if (c.lowestOnANamedRow) {
+            EXPECT_DOUBLE_EQ(*lowest, c.lowest) << c.name;
+        } else {
+            EXPECT_GE(*lowest, c.lowest) << c.name;
+        }
+    }
+
+    // The ranks the measured figures state.
+    for (const auto& [id, cost] : costs) {
+        const std::string& category = categoryOf[id];
+        if (id != "ACD_GuitarSynth") {
+            EXPECT_LT(cost, 36) << id << ": the guitar synth is the dearest model";
+        }
+        if (category == "pitch" && id != "ACD_GuitarSynth" && id != "ACD_POG") {
+            EXPECT_LT(cost, 29) << id << ": the POG is second only to the guitar synth";
+        }
+        if (category == "amp" && id != "ACD_KelderanReverb65CabIRConvRvb") {
+            EXPECT_LT(cost, 32.9) << id;
+        }
+        if (category == "reverb" && id != "ACD_HarwickDriveConv" && id.size() > 4 &&
+            id.compare(id.size() - 4, 4, "Conv") == 0) {
+            EXPECT_TRUE(cost >= 18 && cost <= 20.8) << id << " " << cost << ": a convolution reverb";
+        }
+        if (category != "amp" && category != "cabinet" && category != "utility" && category != "none") {
+            EXPECT_GE(cost, 1) << id << ": the cheapest effects cost 1";
+        }
+    }
+}
+
+// A model with a cabinet impulse response costs 1.2 to 4.8 (typically about 4) more than the
+// same amp alone, over 58 pairs; a KV variant 0.6 to 2.3 (typically 0.8) more, over 45 pairs.
+TEST(UtilizationProfile, VariantsCostWhatTheMeasuredPairsShow) {
+    struct Variant {
+        const char* suffix;
+        std::size_t pairs;
+        double least;
+        double most;
+        double typical;
+        double typicalTolerance;
+    };
+    const Variant kVariants[] = {{"CabIR", 58, 1.2, 4.8, 4.0, 0.5}, {"KV", 45, 0.6, 2.3, 0.8, 0.05}};
+    const auto costs = bvStompCosts();
+    for (const Variant& v : kVariants) {
+        std::vector<double> differences;
+        for (const auto& [id, cost] : costs) {
+            const auto variant = costs.find(id + v.suffix);
+            if (variant != costs.end()) {
+                const double difference = variant->second - cost;
+                EXPECT_TRUE(difference > v.least - 1e-9 && difference < v.most + 1e-9)
+                    << variant->first << " over " << id << ": " << difference;
+                differences.push_back(difference);
             }
         }
-        EXPECT_TRUE(found) << id;
+        ASSERT_EQ(differences.size(), v.pairs) << v.suffix;
+        std::nth_element(differences.begin(), differences.begin() + differences.size() / 2, differences.end());
+        EXPECT_NEAR(differences[differences.size() / 2], v.typical, v.typicalTolerance) << v.suffix;
     }
 }

@@ -75,17 +75,29 @@ void DspUnitACDAmpKV::processStereo(float* inLeft, float* inRight, float* outLef
 
 // "fxLoopConnected" is neither read nor written: the loop keeps its connection across loads.
 void DspUnitACDAmpKV::setArchiveHook(DspArchive& archive) {
-    readParameterFromArchive(archive, volume);
+    if (ownsVolumeKey()) {
+        readParameterFromArchive(archive, volume);
+    }
     readParameterFromArchive(archive, gatePresetControl.parameter);
     readParameterFromArchive(archive, cabinetType.parameter);
     setAmpArchive(archive);
 }
 
 void DspUnitACDAmpKV::getArchiveHook(DspArchive& archive) {
-    writeParameterToArchive(archive, volume);
+    if (ownsVolumeKey()) {
+        writeParameterToArchive(archive, volume);
+    }
     writeParameterToArchive(archive, gatePresetControl.parameter);
     writeParameterToArchive(archive, cabinetType.parameter);
     getAmpArchive(archive);
+}
+
+// A model that registers its own "volume" (a 0..1 knob) replaces this base's entry under that
+// name (DspUnit::addParameter assigns), and the archive key then carries the model's value: read
+// here it would become the level in dB. Asked at archive time, so no model has to say so.
+bool DspUnitACDAmpKV::ownsVolumeKey() const {
+    const auto entry = parameters.find(volume.getName());
+    return entry != parameters.end() && entry->second == &volume;
 }
 
 float DspUnitACDAmpKV::getVolume() { return volumeDb; }

@@ -17,7 +17,9 @@
 // output is discarded.
 //
 //   "volume" (float, -80): level in dB, unchecked; set glides one smoothing step (0.01 s at the
-//       block rate) per block, init applies it from the next block on.
+//       block rate) per block, init applies it from the next block on. A model that registers a
+//       "volume" of its own takes over the name and the archive key: the base then neither reads
+//       nor writes the key, and its level in dB keeps the value it had.
 //   "gatePreset" (text, "off"): "off", "low", "mid", "high", "super" (-200, -84, -72, -60,
 //       -55 dB); "custom" changes nothing; any other text is an error and changes nothing
 //       (GatePresetControl).
@@ -55,6 +57,9 @@ public:
     void initFxLoopConnected(const bool& connected);
 
 protected:
+    // Whether "volume" still names this base's parameter rather than a model's own.
+    bool ownsVolumeKey() const;
+
     int blockSize;
     float sampleRate;
     float volumeDb = -80.0f;

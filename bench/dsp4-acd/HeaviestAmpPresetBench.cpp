@@ -1,0 +1,154 @@
+// Building the device's unit host for the heaviest legal preset of real model units: each chain
+// template's groups filled with the costliest amps the "bvStomp" budget (76.5 %) admits, by the
+// profile's costs. The amps are those the model database can create whose descriptor says
+// "amp" and whose cost the profile lists (an unlisted model is charged a flat 20, which is no
+// measure of its weight), so the preset grows heavier by itself as more amp units are built.
+// The fill is greedy, dearest first, under the host's own test (the rounded total stays within
+// the budget); an amp may appear more than once. Each node carries the archive a fresh unit of
+// its model writes, so the load applies every control as a real preset does.
+//
+// Beside each figure stands the audio block period the device works in (512 samples at
+// 44,100 Hz): loading a preset happens on the SDK worker, off the audio path, but a load that
+// takes many periods delays everything queued behind it.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
+#include "dsp4-acd/AcdDatabase/AcdRegistry.h"
+#include "dsp4-core/DspUnit/IDspUnit.h"
+#include "dsp4-core/DspUnitSystem/ChainTemplates.h"
+#include "dsp4-core/DspUnitSystem/DspArchive.h"
+#include "dsp4-core/DspUnitSystem/DspUnitHostBVS.h"
+#include "dsp4-core/DspUnitSystem/UtilizationProfiles.h"
+
+namespace {
+
+constexpr int kBlockSize = 512;
+constexpr float kSampleRate = 44100.0f;
+constexpr double kBlockPeriodUs = 1e6 * kBlockSize / kSampleRate;
+
+struct Amp {
+    std::string id;
+    double cost;
+    nlohmann::json parameters; // the archive of a fresh unit
+};
+
+struct Plan {
+    std::vector<Amp> candidates;     // dearest first
+    std::vector<const Amp*> chosen;  // the preset's amps, dearest first
+    double total = 0.0;
+};
+
+bool fits(double total, double cost, double budget) {
+    return std::round(total + cost) <= budget;
+}
+
+// The descriptors and the profile are parsed once per process, here.
+const Plan& heaviestPlan(AcdDspUnitDatabase& database) {
+    static const Plan plan = [&database] {
+        const auto profile = nlohmann::json::parse(vlx::UTILIZATION_PROFILE_BVSTOMP);
+        const double budget = profile.at("utilizationBudget").get<double>();
+        std::map<std::string, double> costs;
+        for (const auto& entry : profile.at("modules")) {
+            costs[entry.at("velmarId").get<std::string>()] = entry.at("utilizationPercentage").get<double>();
+        }
+        const auto creatable = database.getModelIds();
+        Plan result;
+        for (const char* text : acd::acdDocuments()) {
+            const auto descriptor = nlohmann::json::parse(text);
+            const std::string id = descriptor.value("VelmarId", "");
+            const auto cost = costs.find(id);
+            if (descriptor.at("info").value("algoCategory", "") != "amp" || cost == costs.end() ||
+                creatable.count(id) == 0) {
+                continue;
+            }
+            std::unique_ptr<IDspUnit> unit(database.create(id, kBlockSize, kSampleRate));
+            DspArchive archive;
+            unit->getArchive(archive);
+            result.candidates.push_back({id, cost->second, nlohmann::json::parse(archive.toString())});
+        }
+        std::sort(result.candidates.begin(), result.candidates.end(), [](const Amp& a, const Amp& b) {
+            return a.cost != b.cost ? a.cost > b.cost : a.id < b.id;
+        });
+        for (const Amp& amp : result.candidates) {
+            while (fits(result.total, amp.cost, budget)) {
+                result.chosen.push_back(&amp);
+                result.total += amp.cost;
+            }
+        }
+        return result;
+    }();
+    return plan;
+}
+
+// The plan's amps dealt round-robin over the groups the template wires, in its run order.
+nlohmann::json heaviestPreset(const Plan& plan, const std::string& templateName) {
+    std::vector<std::string> groups;
+    for (const std::string& node : vlx::templateRunlists.at(templateName)) {
+        if (node[0] == 'G' || node[0] == 'M') {
+            groups.push_back(node);
+        }
+    }
+    nlohmann::json graph = {{"presetLevel", 1.0},
+                            {"template", templateName},
+                            {"spillover", true},
+                            {"splitMix", {{"splitPoints", nlohmann::json::array()},
+                                          {"mixPoints", nlohmann::json::array()}}},
+                            {"guitarNodes", nlohmann::json::object()},
+                            {"micNodes", nlohmann::json::object()}};
+    for (std::size_t n = 0; n < plan.chosen.size(); ++n) {
+        const std::string& group = groups[n % groups.size()];
+        const Amp& amp = *plan.chosen[n];
+        graph[group[0] == 'G' ? "guitarNodes" : "micNodes"][group].push_back(
+            {{"nodeId", amp.id + "_" + std::to_string(n)},
+             {"nodeType", "dspUnit"},
+             {"VelmarId", amp.id},
+             {"dspUnitParameters", amp.parameters}});
+    }
+    return graph;
+}
+
+void BM_LoadHeaviestAmpPreset(benchmark::State& state, const std::string& templateName) {
+    AcdDspUnitDatabase database;
+    const Plan& plan = heaviestPlan(database);
+    if (plan.chosen.empty()) {
+        state.SkipWithError("the model database creates no amp the profile lists");
+        return;
+    }
+    DspUnitHostBVS host("DspUnitHost", kBlockSize, kSampleRate, &database,
+                        DspArchive(vlx::UTILIZATION_PROFILE_BVSTOMP));
+    const nlohmann::json preset = heaviestPreset(plan, templateName);
+    for (auto _ : state) {
+        host.loadPreset(preset, 120.0f);
+    }
+    if (std::abs(host.getCpuUsage() - plan.total) > 0.01) {
+        state.SkipWithError("the host's total differs from the plan's");
+    }
+    state.counters["units"] = static_cast<double>(plan.chosen.size());
+    state.counters["amp_models"] = static_cast<double>(plan.candidates.size());
+    state.counters["cpu_used_percent"] = host.getCpuUsage();
+    state.counters["dearest_amp_percent"] = plan.chosen.front()->cost;
+    state.counters["block_period_us"] = kBlockPeriodUs;
+}
+
+// One benchmark per chain template, in template-type order, registered before main runs.
+const bool kRegistered = [] {
+    for (const auto& entry : vlx::generated::chainTemplateTexts) {
+        const std::string name = entry.name;
+        benchmark::RegisterBenchmark(("BM_LoadHeaviestAmpPreset/" + name).c_str(), BM_LoadHeaviestAmpPreset, name)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    return true;
+}();
+
+} // namespace
