@@ -197,6 +197,9 @@ def load(root=None):
             continue
         control_sets = document.get("controlSets", {})
         ui_sets = document.get("uiSets", {})
+        for name in ui_sets:
+            if "@" + name in SHARED_UI:
+                checker.fail(where, f"ui set {name!r} would be hidden by the shared entry '@{name}'")
         for unit in document["units"]:
             checker.unit(where, unit)
             if not isinstance(unit, dict) or "id" not in unit:
