@@ -151,35 +151,38 @@ private:
 
 using Manager = vlx::MessageManager<Envelope>;
 
-// Runs `roundTrip` (the outgoing envelope in, the decoded echo out) once per iteration and
-// reports its allocations per round trip, the first one (the warm-up) left out.
+// Round trips before counting starts: enough for every buffer on the way to have been used
+// at least twice, the slots of a frame pipe (15 as the SDK builds it) included, which take
+// their turns one round trip after another.
+constexpr int kWarmUpRoundTrips = 64;
+
+// Runs `roundTrip` (the outgoing envelope in, the decoded echo out) once per iteration after
+// the warm-up and reports its allocations per round trip.
 template <typename RoundTrip>
 void countAllocations(benchmark::State& state, const Envelope& prototype, RoundTrip&& roundTrip) {
+    for (int i = 0; i < kWarmUpRoundTrips; ++i) {
+        if (!roundTrip(std::make_unique<Envelope>(prototype))) {
+            state.SkipWithError("the message did not come back");
+            return;
+        }
+    }
     std::uint64_t allocations = 0;
-    std::uint64_t counted = 0;
-    bool warm = false;
     for (auto _ : state) {
         auto outgoing = std::make_unique<Envelope>(prototype);
         std::unique_ptr<Envelope> decoded;
-        std::uint64_t count = 0;
         {
             CountedScope scope;
             decoded = roundTrip(std::move(outgoing));
-            count = scope.count();
+            allocations += scope.count();
         }
         if (!decoded) {
             state.SkipWithError("the message did not come back");
             break;
         }
-        if (warm) {
-            allocations += count;
-            ++counted;
-        }
-        warm = true;
         benchmark::DoNotOptimize(decoded.get());
     }
     state.counters["allocations_per_round_trip"] =
-        counted > 0 ? static_cast<double>(allocations) / static_cast<double>(counted) : 0.0;
+        state.iterations() > 0 ? static_cast<double>(allocations) / static_cast<double>(state.iterations()) : 0.0;
     state.counters["limit_allocations"] = 0.0;
 }
 
