@@ -47,7 +47,7 @@ using Manager = vlx::MessageManager<Envelope>;
 constexpr double kFrameLinkSeconds = 1e-3;
 constexpr double kLimitPercent = 0.1;
 // Messages per iteration; their envelopes are built while the timer is paused, and the CPU
-// clock is read once around all of them.
+// clock is read only before and after all of them.
 constexpr int kBatch = 64;
 // As the SDK builds the link: largest message, ring capacities, the router's log text length.
 constexpr std::uint16_t kMaxMessageSize = 0xFFFF;
@@ -129,24 +129,24 @@ void BM_SmallMessageCpuHid(benchmark::State& state) {
     LoopbackHidApi hid;
     vlx::HidapiDevice device(hid);
     device.open("1");
-    runMessages(state, std::make_unique<Manager>(std::make_unique<vlx::HidapiSender>(&device, kReportSize),
-                                                 std::make_unique<vlx::HidapiReceiver>(&device, kReportSize, 0),
-                                                 std::make_unique<vlx::PbEncoder<Envelope>>(kMaxMessageSize),
-                                                 std::make_unique<vlx::PbDecoder<Envelope>>(kMaxMessageSize),
-                                                 kMaxMessageSize, kRingCapacity, kRingCapacity,
-                                                 vlx::MessageComposer::Framed));
+    runMessages(state,
+                std::make_unique<Manager>(std::make_unique<vlx::HidapiSender>(&device, kReportSize),
+                                          std::make_unique<vlx::HidapiReceiver>(&device, kReportSize, 0),
+                                          std::make_unique<vlx::PbEncoder<Envelope>>(kMaxMessageSize),
+                                          std::make_unique<vlx::PbDecoder<Envelope>>(kMaxMessageSize), kMaxMessageSize,
+                                          kRingCapacity, kRingCapacity, vlx::MessageComposer::Framed));
 }
 BENCHMARK(BM_SmallMessageCpuHid)->Repetitions(3)->ReportAggregatesOnly(true);
 
 void BM_SmallMessageCpuSimulated(benchmark::State& state) {
     constexpr std::uint16_t kPipeFrameSize = 0xFFFF;
     vlx::FrameQueue pipe(15);
-    runMessages(state, std::make_unique<Manager>(std::make_unique<vlx::DemoDeviceSender>(pipe, kPipeFrameSize),
-                                                 std::make_unique<vlx::DemoDeviceReceiver>(pipe, kPipeFrameSize),
-                                                 std::make_unique<vlx::PbEncoder<Envelope>>(kMaxMessageSize),
-                                                 std::make_unique<vlx::PbDecoder<Envelope>>(kMaxMessageSize),
-                                                 kMaxMessageSize, kRingCapacity, kRingCapacity,
-                                                 vlx::MessageComposer::Streaming));
+    runMessages(state,
+                std::make_unique<Manager>(std::make_unique<vlx::DemoDeviceSender>(pipe, kPipeFrameSize),
+                                          std::make_unique<vlx::DemoDeviceReceiver>(pipe, kPipeFrameSize),
+                                          std::make_unique<vlx::PbEncoder<Envelope>>(kMaxMessageSize),
+                                          std::make_unique<vlx::PbDecoder<Envelope>>(kMaxMessageSize), kMaxMessageSize,
+                                          kRingCapacity, kRingCapacity, vlx::MessageComposer::Streaming));
 }
 BENCHMARK(BM_SmallMessageCpuSimulated)->Repetitions(3)->ReportAggregatesOnly(true);
 
