@@ -3,32 +3,38 @@
 // needs for the same bytes: one 64-byte report (63 frame bytes) per millisecond. The CPU time
 // per message should be a small fraction of "hid_link_us".
 //
-// Allocations: one message manager on the HID sender and receiver, over a HID library that
-// hands every written report straight back as the next read. One round trip is send, one
-// sendNextFrame per frame, poll and receive per report, popMessage. The envelope handed to
-// send and the decoded one handed back are the caller's objects and are not counted; every
-// other heap allocation on the way is, after a warm-up, beside the limit of none.
+// Allocations, beside the limit of none:
+// - HID: one message manager on the HID sender and receiver, over a HID library that hands
+//   every written report straight back as the next read. One round trip is send, one
+//   sendNextFrame per frame, poll and receive per report, popMessage.
+// - Simulated link: the SDK's message manager and the simulated device's, each on its end of
+//   the two in-memory frame pipes, one whole-message frame each way. One round trip is the
+//   SDK's send and sendNextFrame, the device's poll, receive and popMessage, the device sending
+//   the decoded envelope back, and the SDK's poll, receive and popMessage.
+// The envelope handed to send and the decoded ones handed back are the caller's objects and
+// are not counted; every other heap allocation on the way is, after a warm-up.
 
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "LoopbackHidApi.h"
 #include "VelmarMessageBVS.pb.h"
 #include "dsp4-core/Messaging/MessageComposer.h"
 #include "dsp4-core/Messaging/MessageFramer.h"
 #include "dsp4-core/Messaging/MessageManager.h"
-#include "dsp4-core/Messaging/Platform/Linux/HidApi.h"
 #include "dsp4-core/Messaging/Platform/Linux/HidapiDevice.h"
 #include "dsp4-core/Messaging/Platform/Linux/HidapiReceiver.h"
 #include "dsp4-core/Messaging/Platform/Linux/HidapiSender.h"
+#include "dsp4-core/Messaging/Platform/Memory/DemoDeviceReceiver.h"
+#include "dsp4-core/Messaging/Platform/Memory/DemoDeviceSender.h"
+#include "dsp4-core/Messaging/Platform/Memory/FrameQueue.h"
 #include "dsp4-core/Messaging/PbDecoder.h"
 #include "dsp4-core/Messaging/PbEncoder.h"
 
@@ -143,40 +149,52 @@ private:
     vlx::PbDecoder<Envelope> parser_;
 };
 
-// A HID library with one device whose reads return the reports written to it, in order.
-class LoopbackHidApi : public vlx::HidApi {
-public:
-    std::vector<vlx::HidInterfaceInfo> enumerate(std::uint16_t, std::uint16_t) override { return {}; }
-    vlx::HidHandle* open(std::uint16_t, std::uint16_t) override { return reinterpret_cast<vlx::HidHandle*>(this); }
-    void close(vlx::HidHandle*) override {}
-    int write(vlx::HidHandle*, const std::uint8_t* data, std::size_t length) override {
-        if (pending_ == reports_.size() || length > kReportSize) {
-            return -1;
-        }
-        std::memcpy(reports_[(first_ + pending_) % reports_.size()].data(), data, length);
-        ++pending_;
-        return static_cast<int>(length);
-    }
-    int readTimeout(vlx::HidHandle*, std::uint8_t* data, std::size_t length, int) override {
-        if (pending_ == 0) {
-            return 0;
-        }
-        const std::size_t size = std::min(length, kReportSize);
-        std::memcpy(data, reports_[first_].data(), size);
-        first_ = (first_ + 1) % reports_.size();
-        --pending_;
-        return static_cast<int>(size);
-    }
+using Manager = vlx::MessageManager<Envelope>;
 
-private:
-    static constexpr std::size_t kReportSize = 64;
-    std::array<std::array<std::uint8_t, kReportSize>, 8> reports_{};
-    std::size_t first_ = 0;
-    std::size_t pending_ = 0;
-};
+// Round trips before counting starts: enough for every buffer on the way to have been used
+// at least twice, the slots of a frame pipe (15 as the SDK builds it) included, which take
+// their turns one round trip after another.
+constexpr int kWarmUpRoundTrips = 64;
 
-void managerRoundTrip(benchmark::State& state, const Envelope& prototype) {
-    using Manager = vlx::MessageManager<Envelope>;
+// Runs `roundTrip` (the outgoing envelope in, the decoded echo out) once per iteration after
+// the warm-up and reports its allocations per round trip.
+template <typename RoundTrip>
+void countAllocations(benchmark::State& state, const Envelope& prototype, RoundTrip&& roundTrip) {
+    for (int i = 0; i < kWarmUpRoundTrips; ++i) {
+        if (!roundTrip(std::make_unique<Envelope>(prototype))) {
+            state.SkipWithError("the message did not come back");
+            return;
+        }
+    }
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        auto outgoing = std::make_unique<Envelope>(prototype);
+        std::unique_ptr<Envelope> decoded;
+        {
+            CountedScope scope;
+            decoded = roundTrip(std::move(outgoing));
+            allocations += scope.count();
+        }
+        if (!decoded) {
+            state.SkipWithError("the message did not come back");
+            break;
+        }
+        benchmark::DoNotOptimize(decoded.get());
+    }
+    state.counters["allocations_per_round_trip"] =
+        state.iterations() > 0 ? static_cast<double>(allocations) / static_cast<double>(state.iterations()) : 0.0;
+    state.counters["limit_allocations"] = 0.0;
+}
+
+// Takes every frame waiting for `manager` and hands back the first message it completed.
+std::unique_ptr<Envelope> receiveAll(Manager& manager) {
+    while (manager.pollForFrames() == vlx::IReceiver::kPollReportRead) {
+        manager.receive();
+    }
+    return manager.isMessageWaiting() ? manager.popMessage() : nullptr;
+}
+
+void hidRoundTrip(benchmark::State& state, const Envelope& prototype) {
     constexpr std::uint16_t kReportSize = 64;
     LoopbackHidApi hid;
     vlx::HidapiDevice device(hid);
@@ -185,38 +203,44 @@ void managerRoundTrip(benchmark::State& state, const Envelope& prototype) {
                     std::make_unique<vlx::HidapiReceiver>(&device, kReportSize, 0),
                     std::make_unique<vlx::PbEncoder<Envelope>>(), std::make_unique<UncountedDecoder>(),
                     0xFFFF, 16, 16, vlx::MessageComposer::Framed);
-    std::uint64_t allocations = 0;
-    std::uint64_t counted = 0;
-    bool warm = false;
-    for (auto _ : state) {
-        auto outgoing = std::make_unique<Envelope>(prototype);
-        std::unique_ptr<Envelope> decoded;
-        std::uint64_t count = 0;
-        {
-            CountedScope scope;
-            manager.send(std::move(outgoing));
-            while (manager.sendNextFrame() == Manager::kFrameSent) {
-                while (manager.pollForFrames() == vlx::IReceiver::kPollReportRead) {
-                    manager.receive();
-                }
+    countAllocations(state, prototype, [&](std::unique_ptr<Envelope> outgoing) {
+        manager.send(std::move(outgoing));
+        while (manager.sendNextFrame() == Manager::kFrameSent) {
+            while (manager.pollForFrames() == vlx::IReceiver::kPollReportRead) {
+                manager.receive();
             }
-            count = scope.count();
         }
-        decoded = manager.popMessage();
-        if (!decoded) {
-            state.SkipWithError("the message did not come back");
-            break;
+        return manager.isMessageWaiting() ? manager.popMessage() : nullptr;
+    });
+}
+
+// Both ends as the connection manager and the simulated device build them: frames of up to
+// 65,535 bytes, one whole message per frame, pipes created for 15 frames.
+std::unique_ptr<Manager> pipeEnd(vlx::FrameQueue& out, vlx::FrameQueue& in) {
+    constexpr std::uint16_t kPipeFrameSize = 0xFFFF;
+    return std::make_unique<Manager>(std::make_unique<vlx::DemoDeviceSender>(out, kPipeFrameSize),
+                                     std::make_unique<vlx::DemoDeviceReceiver>(in, kPipeFrameSize),
+                                     std::make_unique<vlx::PbEncoder<Envelope>>(),
+                                     std::make_unique<UncountedDecoder>(), 0xFFFF, 16, 16,
+                                     vlx::MessageComposer::Streaming);
+}
+
+void simulatedRoundTrip(benchmark::State& state, const Envelope& prototype) {
+    vlx::FrameQueue toDevice(15);
+    vlx::FrameQueue fromDevice(15);
+    const std::unique_ptr<Manager> sdk = pipeEnd(toDevice, fromDevice);
+    const std::unique_ptr<Manager> device = pipeEnd(fromDevice, toDevice);
+    countAllocations(state, prototype, [&](std::unique_ptr<Envelope> outgoing) -> std::unique_ptr<Envelope> {
+        sdk->send(std::move(outgoing));
+        sdk->sendNextFrame();
+        std::unique_ptr<Envelope> request = receiveAll(*device);
+        if (!request) {
+            return nullptr;
         }
-        if (warm) {
-            allocations += count;
-            ++counted;
-        }
-        warm = true;
-        benchmark::DoNotOptimize(decoded.get());
-    }
-    state.counters["allocations_per_round_trip"] =
-        counted > 0 ? static_cast<double>(allocations) / static_cast<double>(counted) : 0.0;
-    state.counters["limit_allocations"] = 0.0;
+        device->send(std::move(request));
+        device->sendNextFrame();
+        return receiveAll(*sdk);
+    });
 }
 
 void BM_ParameterChangeRoundTrip(benchmark::State& state) { roundTrip(state, parameterChange()); }
@@ -225,14 +249,22 @@ BENCHMARK(BM_ParameterChangeRoundTrip);
 void BM_PresetDocument20KBRoundTrip(benchmark::State& state) { roundTrip(state, presetDocument()); }
 BENCHMARK(BM_PresetDocument20KBRoundTrip)->Unit(benchmark::kMicrosecond);
 
-void BM_ParameterChangeHidRoundTripAllocations(benchmark::State& state) {
-    managerRoundTrip(state, parameterChange());
-}
+void BM_ParameterChangeHidRoundTripAllocations(benchmark::State& state) { hidRoundTrip(state, parameterChange()); }
 BENCHMARK(BM_ParameterChangeHidRoundTripAllocations);
 
 void BM_PresetDocument20KBHidRoundTripAllocations(benchmark::State& state) {
-    managerRoundTrip(state, presetDocument());
+    hidRoundTrip(state, presetDocument());
 }
 BENCHMARK(BM_PresetDocument20KBHidRoundTripAllocations)->Unit(benchmark::kMicrosecond);
+
+void BM_ParameterChangeSimulatedRoundTripAllocations(benchmark::State& state) {
+    simulatedRoundTrip(state, parameterChange());
+}
+BENCHMARK(BM_ParameterChangeSimulatedRoundTripAllocations);
+
+void BM_PresetDocument20KBSimulatedRoundTripAllocations(benchmark::State& state) {
+    simulatedRoundTrip(state, presetDocument());
+}
+BENCHMARK(BM_PresetDocument20KBSimulatedRoundTripAllocations)->Unit(benchmark::kMicrosecond);
 
 } // namespace

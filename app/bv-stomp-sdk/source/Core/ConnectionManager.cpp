@@ -217,13 +217,10 @@ void ConnectionManager::restartSimulatedDevice() {
     }
     joinOrRetire(std::move(previous));
 
-    // Both ends are idle now (the old core object and the old device are gone), so this thread
-    // may take the consumer role of both pipes: nothing of the old connection reaches the new.
-    Frame stale;
-    while (appToDevice_.try_dequeue(stale)) {
-    }
-    while (deviceToApp_.try_dequeue(stale)) {
-    }
+    // Both ends are idle now (the old core object and the old device are gone): nothing of the
+    // old connection reaches the new.
+    appToDevice_.clear();
+    deviceToApp_.clear();
 
     std::lock_guard<std::mutex> lock(mutex_);
     if (destroying_) {

@@ -66,7 +66,7 @@ TEST(ServerComm, SendFromASecondThreadIsSerialisedWithTheWorker) {
         }
     });
     int frames = 0;
-    vlx::Frame frame;
+    std::vector<std::uint8_t> frame;
     while (frames < kMessages) {
         if (link.comm.sendNextFrame() == Manager::kFrameSent) {
             ASSERT_TRUE(link.toDevice.try_dequeue(frame));

@@ -8,12 +8,7 @@ DemoDeviceReceiver::DemoDeviceReceiver(FrameQueue& queue, std::uint16_t maxFrame
     : queue_(queue), maxFrameSize_(maxFrameSize) {}
 
 bool DemoDeviceReceiver::receive(std::vector<std::uint8_t>& frame) {
-    Frame element;
-    if (!queue_.try_dequeue(element)) {
-        return false;
-    }
-    frame.swap(*element);
-    return true;
+    return queue_.try_dequeue(frame);
 }
 
 std::uint8_t DemoDeviceReceiver::poll() {
@@ -21,12 +16,7 @@ std::uint8_t DemoDeviceReceiver::poll() {
 }
 
 bool DemoDeviceReceiver::clearOldMessages() {
-    bool discarded = false;
-    Frame frame;
-    while (queue_.try_dequeue(frame)) {
-        discarded = true;
-    }
-    return discarded;
+    return queue_.clear() != 0;
 }
 
 } // namespace vlx

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "dsp4-core/Messaging/IReceiver.h"
@@ -11,13 +10,14 @@ namespace vlx {
 class FrameQueue;
 
 // The in-memory receiver: frames are taken straight from a frame pipe, so there is nothing to
-// read ahead and poll never reports an error. Called by the pipe's one consuming thread.
+// read ahead and poll never reports an error. Called on the thread that drives its message
+// manager.
 class DemoDeviceReceiver : public IReceiver {
 public:
     // `queue` must outlive the receiver.
     DemoDeviceReceiver(FrameQueue& queue, std::uint16_t maxFrameSize);
 
-    // Takes the pipe element's storage over.
+    // Swaps the oldest frame in; the pipe keeps `frame`'s old storage for a later frame.
     bool receive(std::vector<std::uint8_t>& frame) override;
     // kPollReportRead while a frame waits in the pipe, kPollNothingPending otherwise.
     std::uint8_t poll() override;

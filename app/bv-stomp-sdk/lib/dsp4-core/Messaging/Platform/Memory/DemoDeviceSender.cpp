@@ -8,7 +8,7 @@ DemoDeviceSender::DemoDeviceSender(FrameQueue& queue, std::uint16_t maxFrameSize
     : queue_(queue), maxFrameSize_(maxFrameSize) {}
 
 bool DemoDeviceSender::send(const std::vector<std::uint8_t>& frame) {
-    return queue_.enqueue(std::make_unique<std::vector<std::uint8_t>>(frame));
+    return queue_.enqueue(frame);
 }
 
 } // namespace vlx

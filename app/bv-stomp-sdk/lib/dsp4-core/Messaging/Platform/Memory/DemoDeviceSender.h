@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "dsp4-core/Messaging/ISender.h"
@@ -11,14 +10,14 @@ namespace vlx {
 class FrameQueue;
 
 // The in-memory sender: each frame becomes one element of a frame pipe. Used on both ends of
-// the simulated connection; called by the pipe's one producing thread.
+// the simulated connection; called on the thread that drives its message manager.
 class DemoDeviceSender : public ISender {
 public:
     // `queue` must outlive the sender; the simulated link uses frames of up to 65,535 bytes.
     DemoDeviceSender(FrameQueue& queue, std::uint16_t maxFrameSize);
 
-    // Copies the frame into a pipe element of its own, which the other thread takes over.
-    // True unless the pipe cannot grow.
+    // Copies the frame into the pipe's next slot, reusing that slot's storage. True unless the
+    // pipe cannot grow.
     bool send(const std::vector<std::uint8_t>& frame) override;
     std::uint16_t maxFrameSize() override { return maxFrameSize_; }
 

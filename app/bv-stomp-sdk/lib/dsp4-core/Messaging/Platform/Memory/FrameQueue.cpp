@@ -1,34 +1,62 @@
 #include "dsp4-core/Messaging/Platform/Memory/FrameQueue.h"
 
-// The queue orders its element accesses with standalone fences, which GCC's ThreadSanitizer
-// does not model; it would report every hand-over as a race. The queue's header annotates
-// those fences for clang only, so give GCC the same annotations.
-#if defined(__SANITIZE_THREAD__) && !defined(__clang__)
-extern "C" void AnnotateHappensBefore(const char* file, int line, void* address);
-extern "C" void AnnotateHappensAfter(const char* file, int line, void* address);
-namespace vlx::tsan {
-inline int frameQueueToken;
-} // namespace vlx::tsan
-#define AE_TSAN_ANNOTATE_RELEASE() AnnotateHappensBefore(__FILE__, __LINE__, &::vlx::tsan::frameQueueToken)
-#define AE_TSAN_ANNOTATE_ACQUIRE() AnnotateHappensAfter(__FILE__, __LINE__, &::vlx::tsan::frameQueueToken)
-#endif
-#include <readerwriterqueue/readerwriterqueue.h>
+#include <algorithm>
+#include <new>
+#include <utility>
 
 namespace vlx {
 
-struct FrameQueue::Queue {
-    explicit Queue(std::size_t initialCapacity) : frames(initialCapacity) {}
-    moodycamel::ReaderWriterQueue<Frame> frames;
-};
+FrameQueue::FrameQueue(std::size_t initialCapacity) : slots_(std::max<std::size_t>(initialCapacity, 1)) {}
 
-FrameQueue::FrameQueue(std::size_t initialCapacity) : queue_(std::make_unique<Queue>(initialCapacity)) {}
+bool FrameQueue::enqueue(const std::vector<std::uint8_t>& frame) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    try {
+        if (count_ == slots_.size()) {
+            grow();
+        }
+        // assign reuses the slot's storage when it is large enough.
+        slots_[(first_ + count_) % slots_.size()].assign(frame.begin(), frame.end());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    ++count_;
+    return true;
+}
 
-FrameQueue::~FrameQueue() = default;
+bool FrameQueue::try_dequeue(std::vector<std::uint8_t>& frame) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (count_ == 0) {
+        return false;
+    }
+    frame.swap(slots_[first_]);
+    first_ = (first_ + 1) % slots_.size();
+    --count_;
+    return true;
+}
 
-bool FrameQueue::enqueue(Frame frame) { return queue_->frames.enqueue(std::move(frame)); }
+std::size_t FrameQueue::clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const std::size_t dropped = count_;
+    first_ = 0;
+    count_ = 0;
+    return dropped;
+}
 
-bool FrameQueue::try_dequeue(Frame& frame) { return queue_->frames.try_dequeue(frame); }
+std::size_t FrameQueue::size_approx() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return count_;
+}
 
-std::size_t FrameQueue::size_approx() const { return queue_->frames.size_approx(); }
+void FrameQueue::grow() {
+    std::vector<std::vector<std::uint8_t>> grown;
+    grown.reserve(slots_.size() * 2);
+    // Every old slot moves over with its storage, the queued frames first.
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        grown.push_back(std::move(slots_[(first_ + i) % slots_.size()]));
+    }
+    grown.resize(slots_.size() * 2);
+    slots_.swap(grown);
+    first_ = 0;
+}
 
 } // namespace vlx
