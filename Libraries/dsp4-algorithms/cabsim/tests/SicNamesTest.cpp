@@ -61,9 +61,9 @@ TEST(SicNames, NamesAreDistinctWordsEvenIgnoringCase) {
     for (const std::string_view name : sicNames) {
         EXPECT_GE(name.size(), 4u) << name;
         EXPECT_LE(name.size(), 38u) << name;
-        EXPECT_TRUE(std::all_of(name.begin(), name.end(),
-                                [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }))
-            << name;
+        EXPECT_TRUE(std::all_of(name.begin(), name.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+        })) << name;
         std::string lower(name);
         std::transform(lower.begin(), lower.end(), lower.begin(),
                        [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });

@@ -58,17 +58,14 @@ TEST(CabinetList, OrderAndContent) {
     }
 
     // Two runs, each grouped by speaker layout, the first word of the long name; within a group
-    // the order is the table's. Entry 46 ("4z12 ...") stands among the 4x12 cabinets.
+    // the order is the table's. Entry 46, "4z12 Ozev Idozev", stands among the 4x12 cabinets.
     const std::vector<std::pair<std::string, std::size_t>> kLayoutRuns{
-        {"1x8", 1},  {"1x10", 4}, {"1x12", 13}, {"1x15", 1}, {"2x12", 10}, {"3x10", 1}, {"4x10", 3},
-        {"4x12", 20}, {"2x10", 1}, {"4x10", 2}, {"6x10", 1}, {"8x10", 2},  {"1x15", 3},
+        {"1x8", 1},  {"1x10", 4}, {"1x12", 13}, {"1x15", 1}, {"2x12", 10}, {"3x10", 1}, {"4x10", 3}, {"4x12", 13},
+        {"4z12", 1}, {"4x12", 6}, {"2x10", 1},  {"4x10", 2}, {"6x10", 1},  {"8x10", 2}, {"1x15", 3},
     };
     std::vector<std::pair<std::string, std::size_t>> layoutRuns;
-    for (std::size_t i = 0; i < cabinetList.size(); ++i) {
-        std::string layout = cabinetList[i].displayNames.name32.substr(0, cabinetList[i].displayNames.name32.find(' '));
-        if (i == 46) {
-            layout = "4x12";
-        }
+    for (const CabinetListEntry& entry : cabinetList) {
+        const std::string layout = entry.displayNames.name32.substr(0, entry.displayNames.name32.find(' '));
         if (layoutRuns.empty() || layoutRuns.back().first != layout) {
             layoutRuns.emplace_back(layout, 0);
         }
@@ -118,10 +115,10 @@ TEST(CabinetList, IdsAreSpeakerImpedanceCurveNames) {
         }
     }
     // The seven cabinets that no choice offers, and the user curve; in the curve-name order.
-    EXPECT_EQ(withoutEntry, (std::vector<std::string>{"British212AlnicoBlue", "Kdz6240iii_412st",
-                                                      "VelPellumZUV_JensenSpecial", "VelQuenby100_412SLST_v30",
-                                                      "Kasino_CTS_137_7014", "Peavey6240_4x12_Sheffield_1200",
-                                                      "User", "TwoRock2x12Vertical"}));
+    EXPECT_EQ(withoutEntry,
+              (std::vector<std::string>{"British212AlnicoBlue", "Kdz6240iii_412st", "VelPellumZUV_JensenSpecial",
+                                        "VelQuenby100_412SLST_v30", "Kasino_CTS_137_7014",
+                                        "Peavey6240_4x12_Sheffield_1200", "User", "TwoRock2x12Vertical"}));
 }
 
 TEST(CabinetList, SicIdForDisplayName) {
@@ -162,12 +159,12 @@ TEST(CabinetList, SicIdForDisplayName) {
 }
 
 TEST(MicrophoneLists, OrderContentAndMaps) {
-    EXPECT_EQ(longNames(micDisplayListItems), (std::vector<std::string>{"Cond C414", "Cond M23", "Dyn MD421",
-                                                                        "Dyn RE20", "Dyn SM7B", "Dyn SM57",
-                                                                        "Ribbon R121"}));
+    EXPECT_EQ(longNames(micDisplayListItems),
+              (std::vector<std::string>{"Cond C414", "Cond M23", "Dyn MD421", "Dyn RE20", "Dyn SM7B", "Dyn SM57",
+                                        "Ribbon R121"}));
     EXPECT_EQ(longNames(micPositionDisplayListItems), (std::vector<std::string>{"cap", "capEdge", "cone", "coneEdge"}));
-    EXPECT_EQ(longNames(micDistanceDisplayListItems), (std::vector<std::string>{"0inch", "05inch", "1inch", "2inch",
-                                                                                "3inch", "4inch", "5inch", "6inch"}));
+    EXPECT_EQ(longNames(micDistanceDisplayListItems),
+              (std::vector<std::string>{"0inch", "05inch", "1inch", "2inch", "3inch", "4inch", "5inch", "6inch"}));
     EXPECT_EQ(longNames(micAxisDisplayListItems), (std::vector<std::string>{"off", "on"}));
     EXPECT_EQ(micAcdListMap, (std::vector<std::int32_t>{0, 1, 4, 2, 5, 6, 3}));
     EXPECT_EQ(micAxisAcdListMap, (std::vector<std::int32_t>{1, 0}));
@@ -225,8 +222,8 @@ TEST(MicrophoneLists, OtherNamesAreTheSameInstances) {
     for (const auto& test : kNames) {
         EXPECT_EQ(test.alias, test.list) << test.name;
     }
-    const std::size_t counts[] = {cabinetList.size(),          micModelAcdListMap.size(), micModelList.size(),
-                                  micPositionList.size(),      micDistanceList.size(),    micAxisAcdListMap.size(),
+    const std::size_t counts[] = {cabinetList.size(),     micModelAcdListMap.size(), micModelList.size(),
+                                  micPositionList.size(), micDistanceList.size(),    micAxisAcdListMap.size(),
                                   micAxisList.size()};
     EXPECT_EQ(std::vector<std::size_t>(std::begin(counts), std::end(counts)),
               (std::vector<std::size_t>{62, 7, 7, 4, 8, 2, 2}));
