@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dsp4-core/CddAcdTranslator/CddAcdData.h"
@@ -9,9 +10,12 @@
 // The cabinet and microphone choices that the control descriptions leave to the reader: the
 // documents name the cabinet selectors, the speaker-impedance-curve selector "sicid" and the
 // eight microphone controls without giving their entries, and the reader of a UI element puts
-// these in. Constants, built before main and never changed, so any thread reads them without
-// a lock. Every lookup scans from index 0; the order of a list is the order of every choice
-// built from it.
+// these in. One instance of each list for the whole program (inline variables), built before
+// main from the literals below and never changed, so any thread reads them without a lock; a
+// reader copies what it keeps. Every lookup scans from index 0; the order of a list is the order
+// of every choice built from it.
+//
+// The ids are speaker-impedance curve names (cabsim/SicNames.h): 62 of its 69 cabinets.
 
 using CddDisplayNames = DisplayNames;
 
@@ -87,16 +91,24 @@ inline const std::vector<CabinetListEntry> cabinetList = {
     {"FlipTop", {"1x15 Rampage Bass", "1x15 Rampage"}},
 };
 
+// Finds the speaker-impedance curve id of a display text, as the speaker-impedance parameter
+// does for its selected item: the first entry whose long name, then short name, equals the text
+// byte for byte (case and blanks count; ids are never compared) gives its id, so "4x10 Dorrick"
+// is entry 30's, never entry 55's. Otherwise "User" for the text "User", and "None" for
+// anything else, the empty text and "None" included.
+std::string sicIdForDisplayName(std::string_view text);
+
 // The microphone models in display order (condenser, dynamic, ribbon). The descriptor's list is
 // "c414", "m23", "re20", "r121", "md421", "sm7b", "sm57"; entry p of the map is the descriptor
-// index of display position p.
+// index of display position p. Every short name of the four display lists is empty.
+inline const std::vector<std::int32_t> micAcdListMap = {0, 1, 4, 2, 5, 6, 3};
 inline const std::vector<DisplayNames> micDisplayListItems = {
     {"Cond C414", ""}, {"Cond M23", ""}, {"Dyn MD421", ""},   {"Dyn RE20", ""},
     {"Dyn SM7B", ""},  {"Dyn SM57", ""}, {"Ribbon R121", ""},
 };
-inline const std::vector<std::int32_t> micAcdListMap = {0, 1, 4, 2, 5, 6, 3};
 
-// Positions and distances are the descriptor's own items in its own order: no map.
+// Positions and distances are the descriptor's own items in its own order: no map. "05inch" is
+// half an inch.
 inline const std::vector<DisplayNames> micPositionDisplayListItems = {
     {"cap", ""}, {"capEdge", ""}, {"cone", ""}, {"coneEdge", ""}};
 inline const std::vector<DisplayNames> micDistanceDisplayListItems = {
@@ -104,6 +116,18 @@ inline const std::vector<DisplayNames> micDistanceDisplayListItems = {
     {"3inch", ""}, {"4inch", ""},  {"5inch", ""}, {"6inch", ""},
 };
 
-// The descriptor's axis list is "on_axis", "off_axis"; the display shows "off" first.
-inline const std::vector<DisplayNames> micAxisDisplayListItems = {{"off", ""}, {"on", ""}};
+// The descriptor's axis list is "on_axis", "off_axis"; the display shows "off" first. Lower
+// case: the "Off" and "On" of other two-way controls come from their own descriptions.
 inline const std::vector<std::int32_t> micAxisAcdListMap = {1, 0};
+inline const std::vector<DisplayNames> micAxisDisplayListItems = {{"off", ""}, {"on", ""}};
+
+// Other names the same lists go by; references to the one instance, not copies.
+inline const std::vector<DisplayNames>& micListItems = micDisplayListItems;
+inline const std::vector<DisplayNames>& micModelList = micDisplayListItems;
+inline const std::vector<std::int32_t>& micModelAcdListMap = micAcdListMap;
+inline const std::vector<DisplayNames>& micPositionListItems = micPositionDisplayListItems;
+inline const std::vector<DisplayNames>& micPositionList = micPositionDisplayListItems;
+inline const std::vector<DisplayNames>& micDistanceListItems = micDistanceDisplayListItems;
+inline const std::vector<DisplayNames>& micDistanceList = micDistanceDisplayListItems;
+inline const std::vector<DisplayNames>& micAxisListItems = micAxisDisplayListItems;
+inline const std::vector<DisplayNames>& micAxisList = micAxisDisplayListItems;

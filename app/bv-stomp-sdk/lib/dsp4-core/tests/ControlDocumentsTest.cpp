@@ -1,9 +1,8 @@
-// Reading and writing the two document formats of the control catalogue, and the cabinet and
-// microphone lists that the reader puts in.
+// Reading and writing the two document formats of the control catalogue, and how the reader puts
+// in the cabinet and microphone lists (their content is tested in CabinetListsTest.cpp).
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -229,42 +228,6 @@ TEST(ModelDescriptorFormat, ReadsOnlyTheKeysItHoldsAndWritesThemBack) {
     EXPECT_TRUE(written.at("parameters").at(0).at("min").is_number_float());
     EXPECT_FALSE(written.at("parameters").at(3).contains("min"));
     EXPECT_FALSE(written.at("parameters").at(5).contains("listItems"));
-}
-
-TEST(CabinetLists, ContentAndInvariants) {
-    ASSERT_EQ(cabinetList.size(), 62u);
-    EXPECT_EQ(cabinetList.front().cabId, "Vel57Wrennet");
-    EXPECT_EQ(cabinetList.back().cabId, "FlipTop");
-    EXPECT_EQ(cabinetList.back().displayNames, (DisplayNames{"1x15 Rampage Bass", "1x15 Rampage"}));
-    std::set<std::string> ids;
-    std::set<std::string> longNames;
-    for (const CabinetListEntry& entry : cabinetList) {
-        ids.insert(entry.cabId);
-        longNames.insert(entry.displayNames.name32);
-    }
-    EXPECT_EQ(ids.size(), 62u);
-    EXPECT_EQ(longNames.size(), 62u);
-    // The seven cabinets without an entry.
-    for (const char* absent :
-         {"British212AlnicoBlue", "Kdz6240iii_412st", "VelPellumZUV_JensenSpecial", "VelQuenby100_412SLST_v30",
-          "Kasino_CTS_137_7014", "Peavey6240_4x12_Sheffield_1200", "TwoRock2x12Vertical"}) {
-        EXPECT_EQ(ids.count(absent), 0u) << absent;
-    }
-    EXPECT_EQ(cabinetList[30].displayNames.name8, "4x10 Dorrick");
-    EXPECT_EQ(cabinetList[55].displayNames.name8, "4x10 Dorrick");
-
-    EXPECT_EQ(micDisplayListItems.size(), micAcdListMap.size());
-    EXPECT_EQ(micAxisDisplayListItems.size(), micAxisAcdListMap.size());
-    EXPECT_EQ(micDisplayListItems[6].name32, "Ribbon R121");
-    EXPECT_EQ(micAcdListMap[6], 3);
-    EXPECT_EQ(micDistanceDisplayListItems[1].name32, "05inch");
-    EXPECT_EQ(micPositionDisplayListItems.size(), 4u);
-    for (const auto* list :
-         {&micDisplayListItems, &micPositionDisplayListItems, &micDistanceDisplayListItems, &micAxisDisplayListItems}) {
-        for (const DisplayNames& entry : *list) {
-            EXPECT_TRUE(entry.name8.empty()) << entry.name32;
-        }
-    }
 }
 
 } // namespace
