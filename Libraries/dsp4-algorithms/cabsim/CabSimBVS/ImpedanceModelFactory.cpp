@@ -40,13 +40,15 @@ const std::vector<Entry>& entries() {
     return table;
 }
 
-const Entry* findEntry(std::string_view name) {
-    for (const Entry& e : entries()) {
-        if (name == e.info.className || name == e.info.cabinetName) {
-            return &e;
+// The position of the named model in construction order, or -1.
+int findIndex(std::string_view name) {
+    const std::vector<Entry>& table = entries();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (name == table[i].info.className || name == table[i].info.cabinetName) {
+            return static_cast<int>(i);
         }
     }
-    return nullptr;
+    return -1;
 }
 
 } // namespace
@@ -63,13 +65,13 @@ const std::vector<ImpedanceModelInfo>& impedanceModels() {
 }
 
 const ImpedanceModelInfo* findImpedanceModel(std::string_view name) {
-    const Entry* e = findEntry(name);
-    return e != nullptr ? &e->info : nullptr;
+    const int index = findIndex(name);
+    return index >= 0 ? &impedanceModels()[static_cast<std::size_t>(index)] : nullptr;
 }
 
 std::unique_ptr<SICBVSBase> makeImpedanceModel(std::string_view name, int blockSize, float sampleRate) {
-    const Entry* e = findEntry(name);
-    return e != nullptr ? e->builders.make(blockSize, sampleRate) : nullptr;
+    const int index = findIndex(name);
+    return index >= 0 ? entries()[static_cast<std::size_t>(index)].builders.make(blockSize, sampleRate) : nullptr;
 }
 
 ImpedanceResponse::ImpedanceResponse(TransferChain chain, double sampleRate)
@@ -86,11 +88,12 @@ double ImpedanceResponse::magnitudeDb(double freqHz) const {
 }
 
 std::optional<ImpedanceResponse> impedanceResponse(std::string_view name, float sampleRate) {
-    const Entry* e = findEntry(name);
-    if (e == nullptr) {
+    const int index = findIndex(name);
+    if (index < 0) {
         return std::nullopt;
     }
-    return ImpedanceResponse(e->builders.transfer(sampleRate), static_cast<double>(sampleRate));
+    return ImpedanceResponse(entries()[static_cast<std::size_t>(index)].builders.transfer(sampleRate),
+                             static_cast<double>(sampleRate));
 }
 
 } // namespace impedance
