@@ -36,8 +36,8 @@ TransferSection stateVariableTransfer(const svdesign::Coefficients& c, const svd
 
 template <typename Value> TransferSection transferFromStored(const Value (&c)[5]) {
     // Stored order a1, a2, b2, b1, b0.
-    return {static_cast<double>(c[4]), static_cast<double>(c[3]), static_cast<double>(c[2]),
-            static_cast<double>(c[0]), static_cast<double>(c[1])};
+    return {static_cast<double>(c[4]), static_cast<double>(c[3]), static_cast<double>(c[2]), static_cast<double>(c[0]),
+            static_cast<double>(c[1])};
 }
 
 template <typename Section> TransferSection biquadTransfer(const Section& section) {
@@ -156,8 +156,7 @@ void ImpedanceStageChain::appendTransfer(TransferChain& chain) const {
                     // y = c·0.12·x1 + c·x + p·y1 with c = (1 - p)/1.12 in single precision.
                     const float p = onePolePole(spec.freqHz, sampleRate_);
                     const float c = (1.0f - p) / 1.12f;
-                    return {static_cast<double>(c), static_cast<double>(c * 0.12f), 0.0, -static_cast<double>(p),
-                            0.0};
+                    return {static_cast<double>(c), static_cast<double>(c * 0.12f), 0.0, -static_cast<double>(p), 0.0};
                 } else if constexpr (std::is_base_of_v<SVCore, S>) {
                     return stateVariableTransfer(s.coefficients(), s.mix());
                 } else {

@@ -50,9 +50,7 @@ struct StageSpec {
 };
 
 // One second-order section of a coefficient table, a0 = 1, in the stored order.
-template <typename T> struct SosRow {
-    T a1, a2, b2, b1, b0;
-};
+template <typename T> struct SosRow { T a1, a2, b2, b1, b0; };
 template <typename T, std::size_t N> using SosSet = std::array<SosRow<T>, N>;
 
 // A fixed second-order section in direct form II with state and coefficients in T; the
@@ -97,8 +95,8 @@ struct TransferChain {
 };
 
 template <typename T> TransferSection transferOf(const FixedSection<T>& s) {
-    return {static_cast<double>(s.b0), static_cast<double>(s.b1), static_cast<double>(s.b2),
-            static_cast<double>(s.a1), static_cast<double>(s.a2)};
+    return {static_cast<double>(s.b0), static_cast<double>(s.b1), static_cast<double>(s.b2), static_cast<double>(s.a1),
+            static_cast<double>(s.a2)};
 }
 
 // A state-variable section whose designed coefficients and mix can be read back (the math

@@ -10,18 +10,45 @@ namespace impedance {
 
 namespace {
 
-constexpr StageSpec hpf(float f, float q) { return {StageKind::Hpf, 0.0f, f, q}; }
-constexpr StageSpec lpf(float f, float q) { return {StageKind::Lpf, 0.0f, f, q}; }
-constexpr StageSpec bell(float g, float f, float q) { return {StageKind::Bell, g, f, q}; }
-constexpr StageSpec hs(float g, float f, float q) { return {StageKind::HighShelf, g, f, q}; }
-constexpr StageSpec ls(float g, float f, float q) { return {StageKind::LowShelf, g, f, q}; }
-constexpr StageSpec bqHs(float g, float f, float q) { return {StageKind::BqHighShelf, g, f, q}; }
-constexpr StageSpec dPeak(float g, float f, float q) { return {StageKind::PeakDouble, g, f, q}; }
-constexpr StageSpec dHs(float g, float f, float q) { return {StageKind::HighShelfDouble, g, f, q}; }
-constexpr StageSpec dLs(float g, float f, float q) { return {StageKind::LowShelfDouble, g, f, q}; }
-constexpr StageSpec onePoleHp(float f) { return {StageKind::OnePoleHp, 0.0f, f, 0.0f}; }
-constexpr StageSpec onePoleLp(float f) { return {StageKind::OnePoleLp, 0.0f, f, 0.0f}; }
-constexpr StageSpec onePoleLpz(float f) { return {StageKind::OnePoleLpZero, 0.0f, f, 0.0f}; }
+constexpr StageSpec hpf(float f, float q) {
+    return {StageKind::Hpf, 0.0f, f, q};
+}
+constexpr StageSpec lpf(float f, float q) {
+    return {StageKind::Lpf, 0.0f, f, q};
+}
+constexpr StageSpec bell(float g, float f, float q) {
+    return {StageKind::Bell, g, f, q};
+}
+constexpr StageSpec hs(float g, float f, float q) {
+    return {StageKind::HighShelf, g, f, q};
+}
+constexpr StageSpec ls(float g, float f, float q) {
+    return {StageKind::LowShelf, g, f, q};
+}
+constexpr StageSpec bqHs(float g, float f, float q) {
+    return {StageKind::BqHighShelf, g, f, q};
+}
+constexpr StageSpec dPeak(float g, float f, float q) {
+    return {StageKind::PeakDouble, g, f, q};
+}
+constexpr StageSpec dHs(float g, float f, float q) {
+    return {StageKind::HighShelfDouble, g, f, q};
+}
+constexpr StageSpec dLs(float g, float f, float q) {
+    return {StageKind::LowShelfDouble, g, f, q};
+}
+constexpr StageSpec onePoleHp(float f) {
+    return {StageKind::OnePoleHp, 0.0f, f, 0.0f};
+}
+constexpr StageSpec onePoleLp(float f) {
+    return {StageKind::OnePoleLp, 0.0f, f, 0.0f};
+}
+constexpr StageSpec onePoleLpz(float f) {
+    return {StageKind::OnePoleLpZero, 0.0f, f, 0.0f};
+}
+
+// The tables keep one stage or one section per line.
+// clang-format off
 
 // Parametric models, stages in processing order.
 // 3
@@ -505,41 +532,105 @@ const StageSpec kTwoRock2x12Vertical[] = {
 
 // Coefficient-table models: three sections (a1, a2, b2, b1, b0; a0 = 1) for 44,100 Hz.
 // 1
-const SosSet<double, 3> kAmpeg810E = {{{0.30788964, 0, 0, 0.48418427, 1.44818231}, {-1.22874598, 0.31955984, 0.37686963, -1.31059597, 1}, {-1.9942723, 0.99438585, 0.99172797, -1.99161241, 1}}};
+const SosSet<double, 3> kAmpeg810E = {{
+    {0.30788964, 0, 0, 0.48418427, 1.44818231},
+    {-1.22874598, 0.31955984, 0.37686963, -1.31059597, 1},
+    {-1.9942723, 0.99438585, 0.99172797, -1.99161241, 1},
+}};
 // 2
-const SosSet<double, 3> kDorrickTV115 = {{{-0.08061958, 0, 0, -0.06963575, 0.99852305}, {-1.69212612, 0.70396281, 0.70535668, -1.69398551, 1}, {-1.98475285, 0.98487218, 0.98415373, -1.98403204, 1}}};
+const SosSet<double, 3> kDorrickTV115 = {{
+    {-0.08061958, 0, 0, -0.06963575, 0.99852305},
+    {-1.69212612, 0.70396281, 0.70535668, -1.69398551, 1},
+    {-1.98475285, 0.98487218, 0.98415373, -1.98403204, 1},
+}};
 // 5
-const SosSet<double, 3> kBritish212AlnicoBlue = {{{0.20460503, 0, 0, 0.37626657, 1.48493159}, {-1.21681488, 0.29646122, 0.38955438, -1.35223866, 1}, {-1.98852646, 0.98879462, 0.97229141, -1.97196805, 1}}};
+const SosSet<double, 3> kBritish212AlnicoBlue = {{
+    {0.20460503, 0, 0, 0.37626657, 1.48493159},
+    {-1.21681488, 0.29646122, 0.38955438, -1.35223866, 1},
+    {-1.98852646, 0.98879462, 0.97229141, -1.97196805, 1},
+}};
 // 24
-const SosSet<double, 3> kVelSeprenKelderanCS12 = {{{-0.1790143, 0, 0, -0.62147886, 2.1685586}, {-1.74741399, 0.76042253, 0.86534464, -1.86050749, 1}, {-1.99292421, 0.99300849, 0.97350883, -1.97339988, 1}}};
+const SosSet<double, 3> kVelSeprenKelderanCS12 = {{
+    {-0.1790143, 0, 0, -0.62147886, 2.1685586},
+    {-1.74741399, 0.76042253, 0.86534464, -1.86050749, 1},
+    {-1.99292421, 0.99300849, 0.97350883, -1.97339988, 1},
+}};
 // 25
-const SosSet<double, 3> kVelSeprenKelderanJenC10R = {{{-0.19336645, 0, 0, -0.73517525, 1.78529477}, {-1.75726509, 0.7696206, 0.81813043, -1.80946612, 1}, {-1.99686635, 0.99705088, 0.99332356, -1.99313545, 1}}};
+const SosSet<double, 3> kVelSeprenKelderanJenC10R = {{
+    {-0.19336645, 0, 0, -0.73517525, 1.78529477},
+    {-1.75726509, 0.7696206, 0.81813043, -1.80946612, 1},
+    {-1.99686635, 0.99705088, 0.99332356, -1.99313545, 1},
+}};
 // 26
-const SosSet<double, 3> kVelDorrick115Neo = {{{-0.08061958, 0, 0, -0.06963575, 0.99852305}, {-1.69212612, 0.70396281, 0.70535668, -1.69398551, 1}, {-1.98475285, 0.98487218, 0.98415373, -1.98403204, 1}}};
+const SosSet<double, 3> kVelDorrick115Neo = {{
+    {-0.08061958, 0, 0, -0.06963575, 0.99852305},
+    {-1.69212612, 0.70396281, 0.70535668, -1.69398551, 1},
+    {-1.98475285, 0.98487218, 0.98415373, -1.98403204, 1},
+}};
 // 27
-const SosSet<float, 3> kVelDorrick410Neo = {{{-0.818016f, 0.0f, 0.8053953f, -1.8496531f, 1.0575429f}, {-1.9837466f, 0.9839165f, 0.98305833f, -1.9828861f, 1.0f}, {0.07159847f, -0.92768794f, 0.0f, 0.99964637f, 1.0f}}};
+const SosSet<float, 3> kVelDorrick410Neo = {{
+    {-0.818016f, 0.0f, 0.8053953f, -1.8496531f, 1.0575429f},
+    {-1.9837466f, 0.9839165f, 0.98305833f, -1.9828861f, 1.0f},
+    {0.07159847f, -0.92768794f, 0.0f, 0.99964637f, 1.0f},
+}};
 // 28
-const SosSet<float, 3> kVelDorrick610Neo = {{{-0.5930856f, 0.0f, 0.0f, 0.95876616f, 1.1382065f}, {-0.07634068f, -0.6918621f, 0.52723765f, -1.4820498f, 1.0f}, {-1.98861f, 0.9887417f, 0.98664856f, -1.9865139f, 1.0f}}};
+const SosSet<float, 3> kVelDorrick610Neo = {{
+    {-0.5930856f, 0.0f, 0.0f, 0.95876616f, 1.1382065f},
+    {-0.07634068f, -0.6918621f, 0.52723765f, -1.4820498f, 1.0f},
+    {-1.98861f, 0.9887417f, 0.98664856f, -1.9865139f, 1.0f},
+}};
 // 29
-const SosSet<double, 3> kVelDorrick810Neo = {{{-0.71328284, 0, 0, -0.72202326, 1.01225297}, {-1.86340684, 0.86439003, 0.87793738, -1.87697491, 1}, {-1.99082571, 0.9909657, 0.9896475, -1.98950983, 1}}};
+const SosSet<double, 3> kVelDorrick810Neo = {{
+    {-0.71328284, 0, 0, -0.72202326, 1.01225297},
+    {-1.86340684, 0.86439003, 0.87793738, -1.87697491, 1},
+    {-1.99082571, 0.9909657, 0.9896475, -1.98950983, 1},
+}};
 // 30
-const SosSet<float, 3> kOchrel210 = {{{-0.24958773f, 0.0f, 0.0f, 0.9245876f, 1.043774f}, {-0.23526792f, -0.5628733f, 0.2298969f, -1.1706944f, 1.0f}, {-1.9925741f, 0.9927225f, 0.9881664f, -1.9880073f, 1.0f}}};
+const SosSet<float, 3> kOchrel210 = {{
+    {-0.24958773f, 0.0f, 0.0f, 0.9245876f, 1.043774f},
+    {-0.23526792f, -0.5628733f, 0.2298969f, -1.1706944f, 1.0f},
+    {-1.9925741f, 0.9927225f, 0.9881664f, -1.9880073f, 1.0f},
+}};
 // 31
-const SosSet<double, 3> kVelDorrickGB = {{{-0.35470458, 0, 0.68407737, -2.17877819, 1.58154883}, {-1.99565709, 0.99577723, 0.99294633, -1.99282371, 1}, {0.14975195, -0.84991617, 0, 0.99983141, 1}}};
+const SosSet<double, 3> kVelDorrickGB = {{
+    {-0.35470458, 0, 0.68407737, -2.17877819, 1.58154883},
+    {-1.99565709, 0.99577723, 0.99294633, -1.99282371, 1},
+    {0.14975195, -0.84991617, 0, 0.99983141, 1},
+}};
 // 45
-const SosSet<double, 3> kFlipTop = {{{-0.436169, 0, 0, -1.28831457, 2.29966261}, {-1.89693603, 0.89767419, 0.94400029, -1.94346407, 1}, {-1.99202086, 0.992216, 0.98419915, -1.98398401, 1}}};
+const SosSet<double, 3> kFlipTop = {{
+    {-0.436169, 0, 0, -1.28831457, 2.29966261},
+    {-1.89693603, 0.89767419, 0.94400029, -1.94346407, 1},
+    {-1.99202086, 0.992216, 0.98419915, -1.98398401, 1},
+}};
 // 62
-const SosSet<double, 3> kOrangePPC412 = {{{0.20460503, 0, 0, 0.37626657, 1.48493159}, {-1.21681488, 0.29646122, 0.38955438, -1.35223866, 1}, {-1.98852646, 0.98879462, 0.97229141, -1.97196805, 1}}};
-const SosSet<double, 4> kMarG12H30BB44100 = {{{-0.03550506, 3.976e-12, -0.36302576, 1.74885778, 0}, {-1.78254473, 0.79307915, 0.85700314, -1.84849181, 1}, {-1.97255736, 0.98014917, 0.97733969, -1.96993616, 1}, {-1.99034317, 0.9906358, 0.9846162, -1.98436437, 1}}};
-const SosSet<double, 4> kMarG12H30BB32000 = {{{-0.01004891, 0, -0.18180833, 1.58716115, 0}, {-1.70734581, 0.72651669, 0.80842808, -1.79272471, 1}, {-1.95839018, 0.97274618, 0.96890569, -1.95491308, 1}, {-1.98656307, 0.98711786, 0.97886106, -1.97838418, 1}}};
+const SosSet<double, 3> kOrangePPC412 = {{
+    {0.20460503, 0, 0, 0.37626657, 1.48493159},
+    {-1.21681488, 0.29646122, 0.38955438, -1.35223866, 1},
+    {-1.98852646, 0.98879462, 0.97229141, -1.97196805, 1},
+}};
+const SosSet<double, 4> kMarG12H30BB44100 = {{
+    {-0.03550506, 3.976e-12, -0.36302576, 1.74885778, 0},
+    {-1.78254473, 0.79307915, 0.85700314, -1.84849181, 1},
+    {-1.97255736, 0.98014917, 0.97733969, -1.96993616, 1},
+    {-1.99034317, 0.9906358, 0.9846162, -1.98436437, 1},
+}};
+const SosSet<double, 4> kMarG12H30BB32000 = {{
+    {-0.01004891, 0, -0.18180833, 1.58716115, 0},
+    {-1.70734581, 0.72651669, 0.80842808, -1.79272471, 1},
+    {-1.95839018, 0.97274618, 0.96890569, -1.95491308, 1},
+    {-1.98656307, 0.98711786, 0.97886106, -1.97838418, 1},
+}};
 
+// clang-format on
 
 struct ParametricEntry {
     ImpedanceId id;
     StageList list;
 };
 
-template <std::size_t N> constexpr ParametricEntry entry(ImpedanceId id, const StageSpec (&stages)[N], float gainDb = 0.0f) {
+template <std::size_t N>
+constexpr ParametricEntry entry(ImpedanceId id, const StageSpec (&stages)[N], float gainDb = 0.0f) {
     return {id, {stages, N, gainDb}};
 }
 
@@ -672,9 +763,15 @@ const SosSet<float, 3>* singleTableSet(ImpedanceId id) {
     return nullptr;
 }
 
-const SosSet<double, 4>& marG12H30BBSet44100() { return kMarG12H30BB44100; }
-const SosSet<double, 4>& marG12H30BBSet32000() { return kMarG12H30BB32000; }
+const SosSet<double, 4>& marG12H30BBSet44100() {
+    return kMarG12H30BB44100;
+}
+const SosSet<double, 4>& marG12H30BBSet32000() {
+    return kMarG12H30BB32000;
+}
 
-const CorvintControlVoicing& corvintControlVoicing() { return kCorvintControls; }
+const CorvintControlVoicing& corvintControlVoicing() {
+    return kCorvintControls;
+}
 
 } // namespace impedance

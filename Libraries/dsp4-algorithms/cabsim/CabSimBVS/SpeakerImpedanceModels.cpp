@@ -17,10 +17,8 @@ ParametricImpedance::ParametricImpedance(ImpedanceId id, int blockSize, float sa
     : ParametricImpedance(impedance::parametricVoicing(id), blockSize, sampleRate) {}
 
 ParametricImpedance::ParametricImpedance(const StageList& voicing, int blockSize, float sampleRate)
-    : blockSize_(blockSize),
-      stages_(voicing.stages, voicing.count, blockSize, sampleRate),
-      outputGain_(std::pow(10.0f, voicing.outputGainDb / 20.0f)),
-      hasOutputGain_(voicing.outputGainDb != 0.0f) {}
+    : blockSize_(blockSize), stages_(voicing.stages, voicing.count, blockSize, sampleRate),
+      outputGain_(std::pow(10.0f, voicing.outputGainDb / 20.0f)), hasOutputGain_(voicing.outputGainDb != 0.0f) {}
 
 void ParametricImpedance::process(const float* in, float* out) {
     stages_.process(in, out);
@@ -144,13 +142,14 @@ std::array<SmoothedValue, Corvint112SpeakerModel::kControlCount> defaultSmoothed
     return {v, v, v, v, v, v, v, v, v};
 }
 
-SVBell bellOf(const impedance::StageSpec& s, float sampleRate) { return SVBell(s.gainDb, s.freqHz, s.q, sampleRate); }
+SVBell bellOf(const impedance::StageSpec& s, float sampleRate) {
+    return SVBell(s.gainDb, s.freqHz, s.q, sampleRate);
+}
 
 } // namespace
 
 Corvint112SpeakerModel::Corvint112SpeakerModel(int blockSize, float sampleRate)
-    : blockSize_(blockSize),
-      sampleRate_(sampleRate),
+    : blockSize_(blockSize), sampleRate_(sampleRate),
       stages_(impedance::parametricVoicing(ImpedanceId::Corvint_112).stages,
               impedance::parametricVoicing(ImpedanceId::Corvint_112).count, blockSize, sampleRate),
       s8_(bellOf(impedance::corvintControlVoicing().s8, sampleRate)),
@@ -168,7 +167,9 @@ Corvint112SpeakerModel::Corvint112SpeakerModel(int blockSize, float sampleRate)
     }
 }
 
-void Corvint112SpeakerModel::process(const float* in, float* out) { stages_.process(in, out); }
+void Corvint112SpeakerModel::process(const float* in, float* out) {
+    stages_.process(in, out);
+}
 
 void Corvint112SpeakerModel::setPresence(float presence, bool immediate) {
     // Written so that NaN, like anything not above 0, counts as 0.
@@ -192,7 +193,9 @@ TransferChain Corvint112SpeakerModel::transferChain() const {
 Corvint_112Impedance::Corvint_112Impedance(int blockSize, float sampleRate)
     : blockSize_(blockSize), model_(blockSize, sampleRate) {}
 
-void Corvint_112Impedance::process(const float* in, float* out) { model_.process(in, out); }
+void Corvint_112Impedance::process(const float* in, float* out) {
+    model_.process(in, out);
+}
 
 // ---- TwoRock 2x12 Vertical ----
 

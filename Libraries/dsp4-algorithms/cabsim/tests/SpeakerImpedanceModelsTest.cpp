@@ -53,12 +53,18 @@ std::vector<float> run(SICBVSBase& model, const std::vector<float>& input) {
 }
 
 const char* const kCoefficientTableClasses[] = {
-    "Ampeg810EImpedance",         "DorrickTV115Impedance",
-    "British212AlnicoBlueImpedance", "VelSeprenKelderanCS12Impedance",
-    "VelSeprenKelderanJenC10RImpedance", "VelDorrick115NeoImpedance",
-    "VelDorrick410NeoImpedance",  "VelDorrick610NeoImpedance",
-    "VelDorrick810NeoImpedance",  "Ochrel210Impedance",
-    "VelDorrickGBImpedance",      "FlipTopImpedance",
+    "Ampeg810EImpedance",
+    "DorrickTV115Impedance",
+    "British212AlnicoBlueImpedance",
+    "VelSeprenKelderanCS12Impedance",
+    "VelSeprenKelderanJenC10RImpedance",
+    "VelDorrick115NeoImpedance",
+    "VelDorrick410NeoImpedance",
+    "VelDorrick610NeoImpedance",
+    "VelDorrick810NeoImpedance",
+    "Ochrel210Impedance",
+    "VelDorrickGBImpedance",
+    "FlipTopImpedance",
     "OrangePPC412Impedance",
 };
 
@@ -273,8 +279,8 @@ TEST(SpeakerImpedanceModels, HandBuiltVoicingsMatchTheModelsBitForBit) {
          {sv(SVBell(1.5f, 96, 2, fs)), sv(SVHighShelf(3.2f, 2100, 0.4f, fs)), sv(SVHighShelf(6.7f, 13500, 0.5f, fs))}},
         {"British212GreenbackImpedance",
          {sv(SVBell(1.65f, 62, 0.95f, fs)), sv(SVBell(0.263f, 233, 4.5f, fs)), sv(SVBell(0.28f, 299, 4, fs)),
-          sv(SVBell(0.216f, 720, 3, fs)), bq(BqHighShelf(1.4f, 1800, 1.8f, fs)),
-          bq(BqHighShelf(0.4f, 10500, 1.8f, fs)), gain(std::pow(10.0f, -0.0135f))}},
+          sv(SVBell(0.216f, 720, 3, fs)), bq(BqHighShelf(1.4f, 1800, 1.8f, fs)), bq(BqHighShelf(0.4f, 10500, 1.8f, fs)),
+          gain(std::pow(10.0f, -0.0135f))}},
         {"Mar1960tvGBImpedance",
          {sv(SVBell(-1, 10000, 0.4f, fs)), sv(SVHighShelf(14, 3000, 0.4f, fs)), sv(SVBell(-0.5f, 250, 0.7f, fs)),
           sv(SVBell(6, 119, 1.9f, fs)), sv(SVBell(5, 85, 0.8f, fs)), object(OnePoleHpf(30, fs, kBlock))}},
@@ -368,9 +374,9 @@ TEST(SpeakerImpedanceModels, TwoRockRespondsAsItsNineDoubleDesigns) {
         return std::vector<double>(c, c + 5);
     };
     const std::vector<std::vector<double>> sections = {
-        peak(5.3f, 78, 1.5f),    peak(-2.1f, 118, 3),     peak(0.8f, 141, 8),
-        peak(3, 176, 3),         peak(-0.5f, 405, 1),     peak(0.8f, 740, 8),
-        lowShelf(-1, 50, 1.6f),  highShelf(3.6f, 1900, 2.1f), highShelf(1.8f, 5000, 2),
+        peak(5.3f, 78, 1.5f),   peak(-2.1f, 118, 3),         peak(0.8f, 141, 8),
+        peak(3, 176, 3),        peak(-0.5f, 405, 1),         peak(0.8f, 740, 8),
+        lowShelf(-1, 50, 1.6f), highShelf(3.6f, 1900, 2.1f), highShelf(1.8f, 5000, 2),
     };
     const auto response = impedanceResponse("TwoRock2x12Vertical", kRate);
     ASSERT_EQ(response->chain().sections.size(), 9u);
@@ -393,8 +399,8 @@ TEST(SpeakerImpedanceModels, CorvintPresenceFollowsItsTapers) {
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {-1.0f, 0, 15880, 0.3f, 0, 1200, 0.2f},   {0.0f, 0, 15880, 0.3f, 0, 1200, 0.2f},
-        {nan, 0, 15880, 0.3f, 0, 1200, 0.2f},     {1.0f, 6.1f, 12100, 0.42f, 3.7f, 5000, 0.3f},
+        {-1.0f, 0, 15880, 0.3f, 0, 1200, 0.2f},       {0.0f, 0, 15880, 0.3f, 0, 1200, 0.2f},
+        {nan, 0, 15880, 0.3f, 0, 1200, 0.2f},         {1.0f, 6.1f, 12100, 0.42f, 3.7f, 5000, 0.3f},
         {5.0f, 6.1f, 12100, 0.42f, 3.7f, 5000, 0.3f}, {0.35f, 0, 15880, 0.3f, 2.625f, 3500, 0.25f},
     };
     for (const Case& c : cases) {
@@ -453,12 +459,11 @@ TEST(SpeakerImpedanceModels, AnalyticResponseMatchesCurveReferenceRows) {
     };
     auto curveFreq = [](int i) { return 20.0 + i * 19980.0 / 19979.0; };
     {
-        const Row rows[] = {{0, 0.92},      {11, 1.13},    {20, 1.45},    {27, 1.84},     {33, 2.31},
-                            {47, 3.71},     {51, 3.96},    {54, 4.04},    {55, 4.04},     {57, 4.00},
-                            {61, 3.82},     {77, 2.63},    {86, 2.13},    {97, 1.72},     {111, 1.41},
-                            {129, 1.19},    {159, 1.01},   {215, 0.91},   {274, 0.91},    {320, 0.94},
-                            {999, 1.79},    {1462, 2.19},  {2110, 2.52},  {3244, 2.84},   {5378, 3.19},
-                            {8217, 3.45},   {11671, 3.57}, {13677, 3.57}, {14136, 3.56},  {19979, 3.36}};
+        const Row rows[] = {{0, 0.92},    {11, 1.13},   {20, 1.45},    {27, 1.84},    {33, 2.31},    {47, 3.71},
+                            {51, 3.96},   {54, 4.04},   {55, 4.04},    {57, 4.00},    {61, 3.82},    {77, 2.63},
+                            {86, 2.13},   {97, 1.72},   {111, 1.41},   {129, 1.19},   {159, 1.01},   {215, 0.91},
+                            {274, 0.91},  {320, 0.94},  {999, 1.79},   {1462, 2.19},  {2110, 2.52},  {3244, 2.84},
+                            {5378, 3.19}, {8217, 3.45}, {11671, 3.57}, {13677, 3.57}, {14136, 3.56}, {19979, 3.36}};
         const auto r = impedanceResponse("Ampeg810E", kRate);
         for (const Row& row : rows) {
             EXPECT_NEAR(r->magnitudeDb(curveFreq(row.element)), row.db, 0.025) << "Ampeg810E " << row.element;
@@ -466,11 +471,11 @@ TEST(SpeakerImpedanceModels, AnalyticResponseMatchesCurveReferenceRows) {
     }
     {
         // Evaluated at 20 + i Hz, within 0.033 dB.
-        const Row rows[] = {{0, 0.02},     {4, 0.03},     {11, 0.05},    {19, 0.09},    {29, 0.16},   {42, 0.35},
-                            {59, 0.93},    {79, 1.50},    {104, 0.76},   {139, 0.32},   {179, 0.19},  {229, 0.16},
-                            {294, 0.18},   {379, 0.24},   {479, 0.33},   {609, 0.47},   {779, 0.65},  {979, 0.86},
-                            {1229, 1.09},  {1579, 1.36},  {1979, 1.61},  {2479, 1.88},  {3129, 2.19}, {3979, 2.55},
-                            {4979, 2.93},  {6279, 3.39},  {7979, 4.01},  {9979, 4.80},  {12479, 5.95}, {15979, 7.80},
+        const Row rows[] = {{0, 0.02},    {4, 0.03},    {11, 0.05},   {19, 0.09},   {29, 0.16},    {42, 0.35},
+                            {59, 0.93},   {79, 1.50},   {104, 0.76},  {139, 0.32},  {179, 0.19},   {229, 0.16},
+                            {294, 0.18},  {379, 0.24},  {479, 0.33},  {609, 0.47},  {779, 0.65},   {979, 0.86},
+                            {1229, 1.09}, {1579, 1.36}, {1979, 1.61}, {2479, 1.88}, {3129, 2.19},  {3979, 2.55},
+                            {4979, 2.93}, {6279, 3.39}, {7979, 4.01}, {9979, 4.80}, {12479, 5.95}, {15979, 7.80},
                             {19979, 9.59}};
         const auto r = impedanceResponse("Hiwatt412Fane", kRate);
         for (const Row& row : rows) {
@@ -478,11 +483,11 @@ TEST(SpeakerImpedanceModels, AnalyticResponseMatchesCurveReferenceRows) {
         }
     }
     {
-        const Row rows[] = {{0, 0.04},     {29, 0.34},    {46, 0.81},    {59, 1.48},    {70, 2.35},    {88, 4.11},
-                            {95, 4.50},    {98, 4.54},    {104, 4.40},   {113, 3.80},   {134, 2.13},   {150, 1.21},
-                            {172, 0.38},   {200, -0.28},  {237, -0.71},  {298, -0.90},  {303, -0.91},  {443, -0.69},
-                            {647, -0.12},  {664, -0.0},   {691, 0.35},   {721, 1.04},   {725, 1.06},   {740, 0.84},
-                            {766, 0.36},   {805, 0.14},   {845, 0.11},   {1919, 1.14},  {2942, 1.53},  {6460, 2.39},
+        const Row rows[] = {{0, 0.04},     {29, 0.34},    {46, 0.81},    {59, 1.48},   {70, 2.35},   {88, 4.11},
+                            {95, 4.50},    {98, 4.54},    {104, 4.40},   {113, 3.80},  {134, 2.13},  {150, 1.21},
+                            {172, 0.38},   {200, -0.28},  {237, -0.71},  {298, -0.90}, {303, -0.91}, {443, -0.69},
+                            {647, -0.12},  {664, -0.0},   {691, 0.35},   {721, 1.04},  {725, 1.06},  {740, 0.84},
+                            {766, 0.36},   {805, 0.14},   {845, 0.11},   {1919, 1.14}, {2942, 1.53}, {6460, 2.39},
                             {13858, 3.80}, {17474, 4.85}, {19969, 5.68}, {19979, 5.68}};
         const auto r = impedanceResponse("Corvint_112", kRate);
         for (const Row& row : rows) {
