@@ -1,6 +1,7 @@
 #include "cabsim/CabSimBVS/ImpedanceModelFactory.h"
 
 #include <cmath>
+#include <cstddef>
 #include <complex>
 #include <utility>
 
