@@ -139,42 +139,157 @@ std::vector<ControlDefinition> ampControls() {
 
 namespace {
 
+// The list items below are function-local: the tables may be built during another translation
+// unit's static initialisation (the SDK's built-in lists are), before namespace-scope objects
+// of this one exist.
+//
 // The cabinet selectors' items: the cabinet units' ids without "ACD_", in the order the
 // descriptors list them.
-const std::vector<std::string> kCabinetIds{
-    "Ampeg810E", "DorrickTV115", "PellumIV_CelestionTypeA", "PellumIV_Jensen_C12N", "Bogner_412STU_Celestion_G12H",
-    "Bogner_412STU_Celestion_G12_V30", "British212AlnicoBlue", "British212Greenback", "Diezel412FV", "Kdz412G12H30",
-    "Kdz6240iii_412st", "Kdz6240iii_4x12_Celestion_G12_KDZ", "Vel57Wrennet", "Vel57CustomSablin_eminence",
-    "Vel57SablinBlue", "Vel65SablinGB", "Vel65SablinJBLD120f", "Vel65MorvelJBLD120f", "Vel68SablinG12V70",
-    "Vel68KelderanG10R30", "VelGrindel412V30", "VelDorrick115Neo", "VelDorrick410Neo", "VelDorrick610Neo",
-    "VelDorrick810Neo", "VelDorrickGB", "VelDorrick_Jensen_Special", "VelPellumZUV_JensenSpecial",
-    "VelSeprenKelderanCS12", "VelSeprenKelderanJenC10R", "VelSablinRvbBVCream_g12neo", "VelSablinRvb_c12k",
-    "VelKelderanGB", "VelKelderanRvb_jensen", "VelAlcorn_p10r", "VelQuenby100_412SLST_v30",
-    "VelMorvelRvbBVCream_g12neo", "VelMorvelRvb_Jensen_C12K", "VelMorvelEmi15", "VelHalvard_p10rf",
-    "VelHalvard_2x12_v30", "Vel_Grindel_Celestion_G12V_70", "FlipTop", "Fried_BE4x12_Greenback_V30",
-    "Fried_BE4x12_V30_Greenback", "GKCX410", "Hiwatt412Fane", "Corvint_112", "Kasino_CTS_137_7014", "Mar1960aV30",
-    "Mar1960aV30Alt", "Mar1960tvGB", "Mar212Cent100", "Mar412Cent100", "Mar412G1265", "MarG12H30BB",
-    "Marshall_JCM800_1960A", "Mbg412HBBSClosed", "Mbg_MkIICPlus_EVM12L", "Mbg_RectifierTrad_CelestionV30",
-    "Msh_Jubilee_Slant_Celestion_G12Vintage", "OrangePPC412", "Peavey6240_4x12_Sheffield_1200", "Ochrel210",
-    "RolJazzChorus_JC120", "Sol_4x12_Slant_G12H", "TwoRock2x12Vertical", "VoxAC30_Celestion_G12_Alinco_Blue",
-    "VoxAC30_Celestion_Greenback"};
+const std::vector<std::string>& cabinetIds() {
+    static const std::vector<std::string> items{"Ampeg810E",
+                                                "DorrickTV115",
+                                                "PellumIV_CelestionTypeA",
+                                                "PellumIV_Jensen_C12N",
+                                                "Bogner_412STU_Celestion_G12H",
+                                                "Bogner_412STU_Celestion_G12_V30",
+                                                "British212AlnicoBlue",
+                                                "British212Greenback",
+                                                "Diezel412FV",
+                                                "Kdz412G12H30",
+                                                "Kdz6240iii_412st",
+                                                "Kdz6240iii_4x12_Celestion_G12_KDZ",
+                                                "Vel57Wrennet",
+                                                "Vel57CustomSablin_eminence",
+                                                "Vel57SablinBlue",
+                                                "Vel65SablinGB",
+                                                "Vel65SablinJBLD120f",
+                                                "Vel65MorvelJBLD120f",
+                                                "Vel68SablinG12V70",
+                                                "Vel68KelderanG10R30",
+                                                "VelGrindel412V30",
+                                                "VelDorrick115Neo",
+                                                "VelDorrick410Neo",
+                                                "VelDorrick610Neo",
+                                                "VelDorrick810Neo",
+                                                "VelDorrickGB",
+                                                "VelDorrick_Jensen_Special",
+                                                "VelPellumZUV_JensenSpecial",
+                                                "VelSeprenKelderanCS12",
+                                                "VelSeprenKelderanJenC10R",
+                                                "VelSablinRvbBVCream_g12neo",
+                                                "VelSablinRvb_c12k",
+                                                "VelKelderanGB",
+                                                "VelKelderanRvb_jensen",
+                                                "VelAlcorn_p10r",
+                                                "VelQuenby100_412SLST_v30",
+                                                "VelMorvelRvbBVCream_g12neo",
+                                                "VelMorvelRvb_Jensen_C12K",
+                                                "VelMorvelEmi15",
+                                                "VelHalvard_p10rf",
+                                                "VelHalvard_2x12_v30",
+                                                "Vel_Grindel_Celestion_G12V_70",
+                                                "FlipTop",
+                                                "Fried_BE4x12_Greenback_V30",
+                                                "Fried_BE4x12_V30_Greenback",
+                                                "GKCX410",
+                                                "Hiwatt412Fane",
+                                                "Corvint_112",
+                                                "Kasino_CTS_137_7014",
+                                                "Mar1960aV30",
+                                                "Mar1960aV30Alt",
+                                                "Mar1960tvGB",
+                                                "Mar212Cent100",
+                                                "Mar412Cent100",
+                                                "Mar412G1265",
+                                                "MarG12H30BB",
+                                                "Marshall_JCM800_1960A",
+                                                "Mbg412HBBSClosed",
+                                                "Mbg_MkIICPlus_EVM12L",
+                                                "Mbg_RectifierTrad_CelestionV30",
+                                                "Msh_Jubilee_Slant_Celestion_G12Vintage",
+                                                "OrangePPC412",
+                                                "Peavey6240_4x12_Sheffield_1200",
+                                                "Ochrel210",
+                                                "RolJazzChorus_JC120",
+                                                "Sol_4x12_Slant_G12H",
+                                                "TwoRock2x12Vertical",
+                                                "VoxAC30_Celestion_G12_Alinco_Blue",
+                                                "VoxAC30_Celestion_Greenback"};
+    return items;
+}
 
 // The "cabsimType" items of the KV and RW bases, in descriptor order (the bases' cabinet list
 // knows them all).
-const std::vector<std::string> kAmpCabinetTypes{
-    "none", "57wrennet", "65kelderan", "57sablin", "65sablin", "65morvel", "1x12qb", "2x12qb", "2x12c", "59dorrick",
-    "4x12m", "4x12m2", "4x12v", "4x12v2", "4x12r", "4x12sld", "4x12g", "4x12g2", "3x10tl", "umbrin", "ga15rvt",
-    "61sepren", "1x12ev", "1x12grindel15", "4x12frd", "4x12frd2", "2x12Jub", "pellum", "2x12jzz", "pellumzuv",
-    "4x12ubr", "4x10alcorn", "3x10hv", "cabSimAmpegSVT8x10", "cabSimBass1x18", "cabSimDorrickTV1x15",
-    "cabSimVelmarPro2x15", "cabSimVelmarPro4x10", "cabSimVelmarPro8x10", "cabSimDrovin1x10", "cabSimDrovin1x12",
-    "cabSimDrovin1x15", "cabSimPLNBrisa4x10", "cabSimPLNOchrel2x10", "cabSimDualPeregal2xD130",
-    "cabSimDrovinV3_1x10", "cabSimDrovinV3_2x10", "cabSimNeo8x10", "cabSimAmpeg66B15"};
+const std::vector<std::string>& ampCabinetTypes() {
+    static const std::vector<std::string> items{"none",
+                                                "57wrennet",
+                                                "65kelderan",
+                                                "57sablin",
+                                                "65sablin",
+                                                "65morvel",
+                                                "1x12qb",
+                                                "2x12qb",
+                                                "2x12c",
+                                                "59dorrick",
+                                                "4x12m",
+                                                "4x12m2",
+                                                "4x12v",
+                                                "4x12v2",
+                                                "4x12r",
+                                                "4x12sld",
+                                                "4x12g",
+                                                "4x12g2",
+                                                "3x10tl",
+                                                "umbrin",
+                                                "ga15rvt",
+                                                "61sepren",
+                                                "1x12ev",
+                                                "1x12grindel15",
+                                                "4x12frd",
+                                                "4x12frd2",
+                                                "2x12Jub",
+                                                "pellum",
+                                                "2x12jzz",
+                                                "pellumzuv",
+                                                "4x12ubr",
+                                                "4x10alcorn",
+                                                "3x10hv",
+                                                "cabSimAmpegSVT8x10",
+                                                "cabSimBass1x18",
+                                                "cabSimDorrickTV1x15",
+                                                "cabSimVelmarPro2x15",
+                                                "cabSimVelmarPro4x10",
+                                                "cabSimVelmarPro8x10",
+                                                "cabSimDrovin1x10",
+                                                "cabSimDrovin1x12",
+                                                "cabSimDrovin1x15",
+                                                "cabSimPLNBrisa4x10",
+                                                "cabSimPLNOchrel2x10",
+                                                "cabSimDualPeregal2xD130",
+                                                "cabSimDrovinV3_1x10",
+                                                "cabSimDrovinV3_2x10",
+                                                "cabSimNeo8x10",
+                                                "cabSimAmpeg66B15"};
+    return items;
+}
 
-const std::vector<std::string> kMics{"c414", "m23", "re20", "r121", "md421", "sm7b", "sm57"};
-const std::vector<std::string> kMicPositions{"cap", "capEdge", "cone", "coneEdge"};
-const std::vector<std::string> kMicDistances{"0inch", "05inch", "1inch", "2inch",
-                                             "3inch", "4inch", "5inch", "6inch"};
-const std::vector<std::string> kMicAxes{"on_axis", "off_axis"};
+const std::vector<std::string>& mics() {
+    static const std::vector<std::string> items{"c414", "m23", "re20", "r121", "md421", "sm7b", "sm57"};
+    return items;
+}
+const std::vector<std::string>& micPositions() {
+    static const std::vector<std::string> items{"cap", "capEdge", "cone", "coneEdge"};
+    return items;
+}
+const std::vector<std::string>& micDistances() {
+    static const std::vector<std::string> items{"0inch", "05inch", "1inch", "2inch",
+                                                "3inch", "4inch",  "5inch", "6inch"};
+    return items;
+}
+const std::vector<std::string>& micAxes() {
+    static const std::vector<std::string> items{"on_axis", "off_axis"};
+    return items;
+}
 
 // The defaults are the cabinet base's: both cabinets "PellumIV_CelestionTypeA" with a c414 on
 // axis at the cap, no distance, cuts wide open, the second cabinet off, pans and blend centred.
@@ -200,17 +315,17 @@ UiDefinition shownAs(std::string controlId, std::string name, std::string displa
 std::vector<ControlDefinition> ampCabinetControls() {
     std::vector<ControlDefinition> controls = ampControls();
     for (ControlDefinition& control : ofTheBase({
-             list("cabsimid", "Cabsimid", kCabinetIds, kDefaultCabinetId),
+             list("cabsimid", "Cabsimid", cabinetIds(), kDefaultCabinetId),
              toggle("cabsim2enabled", "Cabsim2enabled", false),
-             list("cab2simid", "Cab2simid", kCabinetIds, kDefaultCabinetId),
-             list("mic", "Mic", kMics, kMics.front()),
-             list("miccab2", "Miccab2", kMics, kMics.front()),
-             list("micposition", "Micposition", kMicPositions, kMicPositions.front()),
-             list("micpositioncab2", "Micpositioncab2", kMicPositions, kMicPositions.front()),
-             list("micdistance", "Micdistance", kMicDistances, kMicDistances.front()),
-             list("micdistancecab2", "Micdistancecab2", kMicDistances, kMicDistances.front()),
-             list("micaxis", "Micaxis", kMicAxes, kMicAxes.front()),
-             list("micaxiscab2", "Micaxiscab2", kMicAxes, kMicAxes.front()),
+             list("cab2simid", "Cab2simid", cabinetIds(), kDefaultCabinetId),
+             list("mic", "Mic", mics(), mics().front()),
+             list("miccab2", "Miccab2", mics(), mics().front()),
+             list("micposition", "Micposition", micPositions(), micPositions().front()),
+             list("micpositioncab2", "Micpositioncab2", micPositions(), micPositions().front()),
+             list("micdistance", "Micdistance", micDistances(), micDistances().front()),
+             list("micdistancecab2", "Micdistancecab2", micDistances(), micDistances().front()),
+             list("micaxis", "Micaxis", micAxes(), micAxes().front()),
+             list("micaxiscab2", "Micaxiscab2", micAxes(), micAxes().front()),
              continuous("hpf", "Hpf", 20, 500, kLowCutDefaultHz),
              continuous("hpfcab2", "Hpfcab2", 20, 500, kLowCutDefaultHz),
              continuous("lpf", "Lpf", 1000, 20000, kHighCutDefaultHz),
@@ -229,7 +344,7 @@ std::vector<ControlDefinition> ampVariantControls() {
         continuous("volume", "Volume", -60, 0, kBaseVolumeDefaultDb),
         list("gatePreset", "GatePreset", {gatepreset::kListItems.begin(), gatepreset::kListItems.end()},
              gatepreset::kDefault),
-        list("cabsimType", "CabsimType", kAmpCabinetTypes, CabinetTypeControl::kDefaultCabinet),
+        list("cabsimType", "CabsimType", ampCabinetTypes(), CabinetTypeControl::kDefaultCabinet),
     });
     for (ControlDefinition& control : bypassStereoControls()) {
         if (control.controlId != "bypass" && control.controlId != "bypassType") {
@@ -271,12 +386,9 @@ std::vector<ControlDefinition> selectControls(const std::vector<ControlDefinitio
 
 std::vector<UiDefinition> firstCabinetEntries() {
     return {
-        shownAs("cabsimid", "Cabinet", "cab"),
-        shownAs("mic", "Mic", "multi"),
-        shownAs("micposition", "Mic Position", "multi"),
-        shownAs("micdistance", "Mic Distance", "multi"),
-        shownAs("micaxis", "Mic Axis", "multi"),
-        cutKnob("lpf", "High Cut", 1000, 20000, 100),
+        shownAs("cabsimid", "Cabinet", "cab"),           shownAs("mic", "Mic", "multi"),
+        shownAs("micposition", "Mic Position", "multi"), shownAs("micdistance", "Mic Distance", "multi"),
+        shownAs("micaxis", "Mic Axis", "multi"),         cutKnob("lpf", "High Cut", 1000, 20000, 100),
         cutKnob("hpf", "Low Cut", 20, 500, 1),
     };
 }

@@ -17,7 +17,7 @@ namespace acd {
 // One control as the unit and its descriptor see it.
 struct ControlDefinition {
     std::string controlId;
-    std::string name; // the algorithm-side name; the label of the unit's log records unless logLabel is set
+    std::string name;        // the algorithm-side name; the label of the unit's log records unless logLabel is set
     std::string controlType; // "continuous", "discrete", "bool", "list" or "string"
     std::optional<double> min;
     std::optional<double> max;

@@ -38,9 +38,9 @@ const std::vector<std::string> kBypassTail{"bypass", "bypassType", "clipState", 
 const std::vector<std::string> kAmpTail{"outputLevel", "gatePreset", "bypass",    "bypassType",
                                         "clipState",   "muteInput",  "muteOutput"};
 const std::vector<std::string> kCabinetBlock{
-    "cabsimid",        "cabsim2enabled", "cab2simid",   "mic",         "miccab2", "micposition",
-    "micpositioncab2", "micdistance",    "micdistancecab2", "micaxis", "micaxiscab2", "hpf",
-    "hpfcab2",         "lpf",            "lpfcab2",     "pancab1",     "pancab2", "dualcabblend"};
+    "cabsimid",    "cabsim2enabled",  "cab2simid", "mic",         "miccab2", "micposition", "micpositioncab2",
+    "micdistance", "micdistancecab2", "micaxis",   "micaxiscab2", "hpf",     "hpfcab2",     "lpf",
+    "lpfcab2",     "pancab1",         "pancab2",   "dualcabblend"};
 const std::vector<std::string> kVariantTail{"volume",    "gatePreset", "cabsimType",
                                             "clipState", "muteInput",  "muteOutput"};
 // Parameters a base registers that no descriptor lists.
@@ -87,8 +87,7 @@ const std::map<std::string, Documents>& documents() {
 
 // The model's own controls: the descriptor's controls before its base's tail. A tail control
 // whose id the model uses itself is the model's, listed once among its own.
-std::vector<AcdParameter> ownControls(const AcdData& descriptor, const std::string& acdCategory,
-                                      std::string& failure) {
+std::vector<AcdParameter> ownControls(const AcdData& descriptor, const std::string& acdCategory, std::string& failure) {
     std::vector<AcdParameter> own = descriptor.parameters;
     const std::vector<std::string> tail = tailOf(acdCategory);
     for (auto id = tail.rbegin(); id != tail.rend(); ++id) {
@@ -96,7 +95,8 @@ std::vector<AcdParameter> ownControls(const AcdData& descriptor, const std::stri
             own.pop_back();
             continue;
         }
-        const bool shadowed = std::any_of(own.begin(), own.end(), [&](const AcdParameter& p) { return p.controlId == *id; });
+        const bool shadowed =
+            std::any_of(own.begin(), own.end(), [&](const AcdParameter& p) { return p.controlId == *id; });
         if (!shadowed) {
             failure = "the descriptor does not end in its base's control \"" + *id + "\"";
             return {};
@@ -166,10 +166,12 @@ Value otherValue(const AcdParameter& control, const Value& current) {
 }
 
 bool sameValue(const amp::SetterValue& received, const Value& sent) {
-    return std::visit([&](const auto& v) {
-        using T = std::decay_t<decltype(v)>;
-        return std::holds_alternative<T>(received) && std::get<T>(received) == v;
-    }, sent);
+    return std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            return std::holds_alternative<T>(received) && std::get<T>(received) == v;
+        },
+        sent);
 }
 
 std::unique_ptr<IDspUnit> create(const std::string& modelId) {
@@ -455,12 +457,31 @@ TEST(Ac30Units, ModelsControlsAndSetters) {
 
 TEST(Ac30Units, ControlDescriptionsListTheCabinetEntriesAfterCut) {
     const std::vector<std::string> plain{"bypass", "volume", "treble", "bass", "cut", "outputLevel", "gatePreset"};
-    const std::vector<std::string> cabinet{
-        "bypass",          "volume",       "treble",      "bass",        "cut",         "cabsimid",
-        "mic",             "micposition",  "micdistance", "micaxis",     "lpf",         "hpf",
-        "outputLevel",     "gatePreset",   "cab2simid",   "miccab2",     "micpositioncab2",
-        "micdistancecab2", "micaxiscab2",  "lpfcab2",     "hpfcab2",     "cabsim2enabled",
-        "pancab1",         "pancab2",      "dualcabblend"};
+    const std::vector<std::string> cabinet{"bypass",
+                                           "volume",
+                                           "treble",
+                                           "bass",
+                                           "cut",
+                                           "cabsimid",
+                                           "mic",
+                                           "micposition",
+                                           "micdistance",
+                                           "micaxis",
+                                           "lpf",
+                                           "hpf",
+                                           "outputLevel",
+                                           "gatePreset",
+                                           "cab2simid",
+                                           "miccab2",
+                                           "micpositioncab2",
+                                           "micdistancecab2",
+                                           "micaxiscab2",
+                                           "lpfcab2",
+                                           "hpfcab2",
+                                           "cabsim2enabled",
+                                           "pancab1",
+                                           "pancab2",
+                                           "dualcabblend"};
     EXPECT_EQ(idsOf(documents().at("ACD_AC30Brilliant").description->ui), plain);
     const std::vector<UiElement>& ui = documents().at("ACD_AC30BrilliantCabIR").description->ui;
     ASSERT_EQ(idsOf(ui), cabinet);
@@ -472,17 +493,23 @@ TEST(Ac30Units, ControlDescriptionsListTheCabinetEntriesAfterCut) {
         const char* name;
         const char* displayType;
     } rows[] = {
-        {"cabsimid", "Cabinet", "cab"},        {"mic", "Mic", "multi"},
-        {"micaxis", "Mic Axis", "multi"},      {"lpf", "High Cut", "knob"},
-        {"hpf", "Low Cut", "knob"},            {"cab2simid", "Cabinet2", "cab"},
-        {"miccab2", "Mic 2", "multi"},         {"hpfcab2", "Low Cut 2", "knob"},
+        {"cabsimid", "Cabinet", "cab"},
+        {"mic", "Mic", "multi"},
+        {"micaxis", "Mic Axis", "multi"},
+        {"lpf", "High Cut", "knob"},
+        {"hpf", "Low Cut", "knob"},
+        {"cab2simid", "Cabinet2", "cab"},
+        {"miccab2", "Mic 2", "multi"},
+        {"hpfcab2", "Low Cut 2", "knob"},
         {"cabsim2enabled", "Enable Mic 2", "2PositionToggle"},
-        {"dualcabblend", "Blend", "knob"},     {"outputLevel", "Amp Level", "knob"},
+        {"dualcabblend", "Blend", "knob"},
+        {"outputLevel", "Amp Level", "knob"},
         {"gatePreset", "Noise Gate", "multi"},
     };
     for (const Shown& row : rows) {
         SCOPED_TRACE(row.id);
-        const auto element = std::find_if(ui.begin(), ui.end(), [&](const UiElement& e) { return e.controlId == row.id; });
+        const auto element =
+            std::find_if(ui.begin(), ui.end(), [&](const UiElement& e) { return e.controlId == row.id; });
         ASSERT_NE(element, ui.end());
         EXPECT_EQ(element->displayNames, (DisplayNames{row.name, row.name}));
         EXPECT_EQ(element->displayType, row.displayType);
@@ -573,11 +600,15 @@ void expectFacts(const char* modelId, const std::vector<ControlFact>& facts, con
 
 TEST(ExtractedAmpFacts, Ac30TopBoostUnits) {
     const std::vector<ControlFact> facts{
-        {"gain", "continuous", 0.5f, "setGain", true},   {"bass", "continuous", 0.5f, "setBass", true},
-        {"mid", "continuous", 0.5f, "setMid", true},     {"treb", "continuous", 0.5f, "setTreb", true},
-        {"bias", "continuous", 0.5f, "setBias", true},   {"sag", "discrete", 0, "setSag", false},
+        {"gain", "continuous", 0.5f, "setGain", true},
+        {"bass", "continuous", 0.5f, "setBass", true},
+        {"mid", "continuous", 0.5f, "setMid", true},
+        {"treb", "continuous", 0.5f, "setTreb", true},
+        {"bias", "continuous", 0.5f, "setBias", true},
+        {"sag", "discrete", 0, "setSag", false},
         {"mastervolume", "continuous", 0.5f, "setMasterVolume", true},
-        {"brightsw", "bool", false, "setBrightSw", false}, {"cut", "continuous", 0.5f, "setCut", true},
+        {"brightsw", "bool", false, "setBrightSw", false},
+        {"cut", "continuous", 0.5f, "setCut", true},
     };
     expectFacts("ACD_Ac30Tb", facts, "DspUnitACDAmp");
     expectFacts("ACD_Ac30TbKV", facts, "DspUnitACDAmpKV");
