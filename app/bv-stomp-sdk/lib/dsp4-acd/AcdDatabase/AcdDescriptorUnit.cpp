@@ -23,23 +23,25 @@ void logValue(const char* tag, const std::string& label, const char* step, const
 }
 
 // Binds one parameter to its entry of the unit's store. Set and init both store the value as
-// received: without an algorithm there is nothing to ramp.
+// received and then hand it to the store's forwarder, if any, which passes it on.
 template <typename T, typename StoreType> class StoredValueSlot : public PropertySlotBase<T> {
 public:
     StoredValueSlot(StoreType* store, std::size_t index) : store(store), index(index) {}
 
     T get() override { return std::get<T>(store->values[index]); }
-    void set(const T& value) override {
-        logValue(store->tag.c_str(), store->labels[index], "set", value);
-        store->values[index] = value;
-    }
-    void init(const T& value) override {
-        logValue(store->tag.c_str(), store->labels[index], "init", value);
-        store->values[index] = value;
-    }
+    void set(const T& value) override { keep(value, "set", false); }
+    void init(const T& value) override { keep(value, "init", true); }
     PropertySlotBase<T>* clone() const override { return new StoredValueSlot(store, index); }
 
 private:
+    void keep(const T& value, const char* step, bool init) {
+        logValue(store->tag.c_str(), store->labels[index], step, value);
+        store->values[index] = value;
+        if (store->forwarder != nullptr) {
+            store->forwarder->forward(index, store->values[index], init);
+        }
+    }
+
     StoreType* store; // not owned; lives in the unit beside the parameters
     std::size_t index;
 };
@@ -98,7 +100,7 @@ AcdDescriptorUnit<Base>::AcdDescriptorUnit(const acd::ModelDefinition& model, st
             throw std::invalid_argument("default of " + model.modelId + "." + control->controlId +
                                         " does not have the type of its control");
         }
-        store.labels.push_back(control->name);
+        store.labels.push_back(control->logLabel.empty() ? control->name : control->logLabel);
         store.values.push_back(control->defaultValue);
     }
     for (std::size_t i = 0; i < own.size(); ++i) {

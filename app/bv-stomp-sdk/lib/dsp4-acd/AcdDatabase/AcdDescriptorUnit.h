@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,10 +63,11 @@ ACD_MODEL_HOOKS(DspUnitACDAmpRW, processAmp, setAmpArchive, getAmpArchive);
 // "continuous", int for "discrete", bool for "bool", text for "list" and "string") and holding
 // the table's default. A model control whose id the base also uses replaces the base's entry.
 //
-// The handlers log "<name> set, ..." or "<name> init, ..." under the model id and store the
-// value as received: no algorithm stands behind them in this program, where the unit is the
-// preset's parameter model, and the model's own processing passes its input through. The
-// archive hooks read and write the model's own parameters after the base's.
+// The handlers log "<label> set, ..." or "<label> init, ..." under the model id (the label is
+// the control's log label, or its name) and store the value as received; a unit with an
+// algorithm (AcdAlgorithmUnit) then forwards it. Without one, the model's own processing
+// passes its input through. The archive hooks read and write the model's own parameters after
+// the base's.
 //
 // Used by the one thread that owns the unit host.
 template <typename Base> class AcdDescriptorUnit : public AcdModelHooks<Base> {
@@ -76,14 +78,30 @@ public:
 
     void reset() override {}
 
+    // Told of every value a handler stores, after it is stored: the way to an algorithm.
+    class ValueForwarder {
+    public:
+        // `control` is the own control's index in table order; `init` is true on the init path.
+        virtual void forward(std::size_t control, const vlx::WireValueVariant& value, bool init) = 0;
+
+    protected:
+        ~ValueForwarder() = default;
+    };
+
     // The stored values, one per own control in table order, and what the handlers log with.
     struct Store {
         std::string tag;
         std::vector<std::string> labels;
         std::vector<vlx::WireValueVariant> values;
+        ValueForwarder* forwarder = nullptr; // not owned; null: the values go nowhere
     };
 
 protected:
+    // The number of the model's own controls (those not marked as the base's).
+    std::size_t ownControlCount() const { return store.values.size(); }
+    // Must outlive the unit's parameters' use; set once, from a deriving constructor.
+    void setForwarder(ValueForwarder* forwarder) { store.forwarder = forwarder; }
+
     void processModel(float* inLeft, float* inRight, float* outLeft, float* outRight) override;
     void readModel(DspArchive& archive) override;
     void writeModel(DspArchive& archive) override;

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "dsp4-acd/AcdDatabase/AcdDescriptorUnit.h"
-#include "dsp4-acd/Acds/amp/ACD_AC30Brilliant.h"
+#include "dsp4-acd/Catalogue/CatalogueIndex.h"
 #include "dsp4-acd/Acds/utility/RUVO_UnknownModel.h"
 #include "dsp4-core/DspUnitDatabase/RUVO_Unknown.h"
 
@@ -13,17 +13,21 @@ namespace acd {
 
 namespace {
 
-// Every model table, with the record of the model's own class where it has one (a null
-// registration builds the unit from the table). A new model is one line here.
-struct ModelEntry {
-    const ModelDefinition& (*definition)();
-    const DspUnitRegistration* (*registration)();
-};
-
-const ModelEntry kModels[] = {
-    {&ruvoUnknownDefinition, [] { return static_cast<const DspUnitRegistration*>(&RUVO_Unknown::databaseEntry()); }},
-    {&ACD_AC30Brilliant::definition, [] { return &ACD_AC30Brilliant::registration(); }},
-};
+// Every model: the hand-written ones here, then those the catalogue generates, family by
+// family (the generated index lists the families).
+const std::vector<ModelEntry>& models() {
+    static const std::vector<ModelEntry> entries = [] {
+        std::vector<ModelEntry> all{
+            {&ruvoUnknownDefinition,
+             [] { return static_cast<const DspUnitRegistration*>(&RUVO_Unknown::databaseEntry()); }},
+        };
+        for (const auto addFamily : catalogue::kFamilies) {
+            addFamily(all);
+        }
+        return all;
+    }();
+    return entries;
+}
 
 std::string withoutPrefix(const std::string& modelId) {
     return modelId.compare(0, 4, "ACD_") == 0 ? modelId.substr(4) : modelId;
@@ -42,7 +46,7 @@ IDspUnit* createBuiltInModel(std::string name, int blockSize, float sampleRate) 
 const std::vector<const ModelDefinition*>& builtInModelDefinitions() {
     static const std::vector<const ModelDefinition*> definitions = [] {
         std::vector<const ModelDefinition*> all;
-        for (const ModelEntry& entry : kModels) {
+        for (const ModelEntry& entry : models()) {
             all.push_back(&entry.definition());
         }
         std::sort(all.begin(), all.end(),
@@ -66,7 +70,7 @@ const std::vector<const DspUnitRegistration*>& builtInRegistrations() {
         // A deque keeps the addresses of the generated records stable.
         static std::deque<DspUnitRegistration> generated;
         std::vector<const DspUnitRegistration*> all;
-        for (const ModelEntry& entry : kModels) {
+        for (const ModelEntry& entry : models()) {
             const DspUnitRegistration* record = entry.registration != nullptr ? entry.registration() : nullptr;
             if (record == nullptr) {
                 generated.push_back({entry.definition().modelId, &createBuiltInModel, nullptr});

@@ -16,6 +16,13 @@ using DspUnitFactory = IDspUnit* (*)(std::string name, int blockSize, float samp
 
 namespace acd {
 
+// One model of the registry: its table and, where the model has a class of its own, that
+// class's record (null: the unit is built from the table).
+struct ModelEntry {
+    const ModelDefinition& (*definition)();
+    const DspUnitRegistration* (*registration)();
+};
+
 // Every model table of the program, the fallback unit's included, in ascending byte order of
 // the model id.
 const std::vector<const ModelDefinition*>& builtInModelDefinitions();

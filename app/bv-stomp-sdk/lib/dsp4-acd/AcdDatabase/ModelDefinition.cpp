@@ -1,12 +1,15 @@
 #include "dsp4-acd/AcdDatabase/ModelDefinition.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "dsp4-core/DspUnitBypassStereo/amp/CabinetTypeControl.h"
 #include "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDAmp.h"
 #include "dsp4-core/DspUnitBypassStereo/amp/GatePresetNames.h"
 
@@ -64,6 +67,14 @@ ControlDefinition list(std::string controlId, std::string name, std::vector<std:
                        std::string defaultValue) {
     return {std::move(controlId), std::move(name),        "list", std::nullopt, std::nullopt,
             std::move(items),     std::move(defaultValue)};
+}
+
+UiDefinition shown(std::string controlId, DisplayNames displayNames, std::string displayType) {
+    UiDefinition element;
+    element.controlId = std::move(controlId);
+    element.displayNames = std::move(displayNames);
+    element.displayType = std::move(displayType);
+    return element;
 }
 
 UiDefinition knob(std::string controlId, std::string name) {
@@ -126,6 +137,278 @@ std::vector<ControlDefinition> ampControls() {
     return controls;
 }
 
+namespace {
+
+// The list items below are function-local: the tables may be built during another translation
+// unit's static initialisation (the SDK's built-in lists are), before namespace-scope objects
+// of this one exist.
+//
+// The cabinet selectors' items: the cabinet units' ids without "ACD_", in the order the
+// descriptors list them.
+const std::vector<std::string>& cabinetIds() {
+    static const std::vector<std::string> items{"Ampeg810E",
+                                                "DorrickTV115",
+                                                "PellumIV_CelestionTypeA",
+                                                "PellumIV_Jensen_C12N",
+                                                "Bogner_412STU_Celestion_G12H",
+                                                "Bogner_412STU_Celestion_G12_V30",
+                                                "British212AlnicoBlue",
+                                                "British212Greenback",
+                                                "Diezel412FV",
+                                                "Kdz412G12H30",
+                                                "Kdz6240iii_412st",
+                                                "Kdz6240iii_4x12_Celestion_G12_KDZ",
+                                                "Vel57Wrennet",
+                                                "Vel57CustomSablin_eminence",
+                                                "Vel57SablinBlue",
+                                                "Vel65SablinGB",
+                                                "Vel65SablinJBLD120f",
+                                                "Vel65MorvelJBLD120f",
+                                                "Vel68SablinG12V70",
+                                                "Vel68KelderanG10R30",
+                                                "VelGrindel412V30",
+                                                "VelDorrick115Neo",
+                                                "VelDorrick410Neo",
+                                                "VelDorrick610Neo",
+                                                "VelDorrick810Neo",
+                                                "VelDorrickGB",
+                                                "VelDorrick_Jensen_Special",
+                                                "VelPellumZUV_JensenSpecial",
+                                                "VelSeprenKelderanCS12",
+                                                "VelSeprenKelderanJenC10R",
+                                                "VelSablinRvbBVCream_g12neo",
+                                                "VelSablinRvb_c12k",
+                                                "VelKelderanGB",
+                                                "VelKelderanRvb_jensen",
+                                                "VelAlcorn_p10r",
+                                                "VelQuenby100_412SLST_v30",
+                                                "VelMorvelRvbBVCream_g12neo",
+                                                "VelMorvelRvb_Jensen_C12K",
+                                                "VelMorvelEmi15",
+                                                "VelHalvard_p10rf",
+                                                "VelHalvard_2x12_v30",
+                                                "Vel_Grindel_Celestion_G12V_70",
+                                                "FlipTop",
+                                                "Fried_BE4x12_Greenback_V30",
+                                                "Fried_BE4x12_V30_Greenback",
+                                                "GKCX410",
+                                                "Hiwatt412Fane",
+                                                "Corvint_112",
+                                                "Kasino_CTS_137_7014",
+                                                "Mar1960aV30",
+                                                "Mar1960aV30Alt",
+                                                "Mar1960tvGB",
+                                                "Mar212Cent100",
+                                                "Mar412Cent100",
+                                                "Mar412G1265",
+                                                "MarG12H30BB",
+                                                "Marshall_JCM800_1960A",
+                                                "Mbg412HBBSClosed",
+                                                "Mbg_MkIICPlus_EVM12L",
+                                                "Mbg_RectifierTrad_CelestionV30",
+                                                "Msh_Jubilee_Slant_Celestion_G12Vintage",
+                                                "OrangePPC412",
+                                                "Peavey6240_4x12_Sheffield_1200",
+                                                "Ochrel210",
+                                                "RolJazzChorus_JC120",
+                                                "Sol_4x12_Slant_G12H",
+                                                "TwoRock2x12Vertical",
+                                                "VoxAC30_Celestion_G12_Alinco_Blue",
+                                                "VoxAC30_Celestion_Greenback"};
+    return items;
+}
+
+// The "cabsimType" items of the KV and RW bases, in descriptor order (the bases' cabinet list
+// knows them all).
+const std::vector<std::string>& ampCabinetTypes() {
+    static const std::vector<std::string> items{"none",
+                                                "57wrennet",
+                                                "65kelderan",
+                                                "57sablin",
+                                                "65sablin",
+                                                "65morvel",
+                                                "1x12qb",
+                                                "2x12qb",
+                                                "2x12c",
+                                                "59dorrick",
+                                                "4x12m",
+                                                "4x12m2",
+                                                "4x12v",
+                                                "4x12v2",
+                                                "4x12r",
+                                                "4x12sld",
+                                                "4x12g",
+                                                "4x12g2",
+                                                "3x10tl",
+                                                "umbrin",
+                                                "ga15rvt",
+                                                "61sepren",
+                                                "1x12ev",
+                                                "1x12grindel15",
+                                                "4x12frd",
+                                                "4x12frd2",
+                                                "2x12Jub",
+                                                "pellum",
+                                                "2x12jzz",
+                                                "pellumzuv",
+                                                "4x12ubr",
+                                                "4x10alcorn",
+                                                "3x10hv",
+                                                "cabSimAmpegSVT8x10",
+                                                "cabSimBass1x18",
+                                                "cabSimDorrickTV1x15",
+                                                "cabSimVelmarPro2x15",
+                                                "cabSimVelmarPro4x10",
+                                                "cabSimVelmarPro8x10",
+                                                "cabSimDrovin1x10",
+                                                "cabSimDrovin1x12",
+                                                "cabSimDrovin1x15",
+                                                "cabSimPLNBrisa4x10",
+                                                "cabSimPLNOchrel2x10",
+                                                "cabSimDualPeregal2xD130",
+                                                "cabSimDrovinV3_1x10",
+                                                "cabSimDrovinV3_2x10",
+                                                "cabSimNeo8x10",
+                                                "cabSimAmpeg66B15"};
+    return items;
+}
+
+const std::vector<std::string>& mics() {
+    static const std::vector<std::string> items{"c414", "m23", "re20", "r121", "md421", "sm7b", "sm57"};
+    return items;
+}
+const std::vector<std::string>& micPositions() {
+    static const std::vector<std::string> items{"cap", "capEdge", "cone", "coneEdge"};
+    return items;
+}
+const std::vector<std::string>& micDistances() {
+    static const std::vector<std::string> items{"0inch", "05inch", "1inch", "2inch",
+                                                "3inch", "4inch",  "5inch", "6inch"};
+    return items;
+}
+const std::vector<std::string>& micAxes() {
+    static const std::vector<std::string> items{"on_axis", "off_axis"};
+    return items;
+}
+
+// The defaults are the cabinet base's: both cabinets "PellumIV_CelestionTypeA" with a c414 on
+// axis at the cap, no distance, cuts wide open, the second cabinet off, pans and blend centred.
+constexpr const char* kDefaultCabinetId = "PellumIV_CelestionTypeA";
+constexpr float kLowCutDefaultHz = 20.0f;
+constexpr float kHighCutDefaultHz = 20000.0f;
+constexpr float kBaseVolumeDefaultDb = -80.0f; // the KV and RW bases start below the range
+
+UiDefinition cutKnob(std::string controlId, std::string name, float minHz, float maxHz, float stepHz) {
+    UiDefinition element = knob(std::move(controlId), std::move(name));
+    element.displayMap = DisplayMap{minHz, maxHz, stepHz, "t50", "Hz", 0};
+    return element;
+}
+
+UiDefinition shownAs(std::string controlId, std::string name, std::string displayType) {
+    UiDefinition element = knob(std::move(controlId), std::move(name));
+    element.displayType = std::move(displayType);
+    return element;
+}
+
+} // namespace
+
+std::vector<ControlDefinition> ampCabinetControls() {
+    std::vector<ControlDefinition> controls = ampControls();
+    for (ControlDefinition& control : ofTheBase({
+             list("cabsimid", "Cabsimid", cabinetIds(), kDefaultCabinetId),
+             toggle("cabsim2enabled", "Cabsim2enabled", false),
+             list("cab2simid", "Cab2simid", cabinetIds(), kDefaultCabinetId),
+             list("mic", "Mic", mics(), mics().front()),
+             list("miccab2", "Miccab2", mics(), mics().front()),
+             list("micposition", "Micposition", micPositions(), micPositions().front()),
+             list("micpositioncab2", "Micpositioncab2", micPositions(), micPositions().front()),
+             list("micdistance", "Micdistance", micDistances(), micDistances().front()),
+             list("micdistancecab2", "Micdistancecab2", micDistances(), micDistances().front()),
+             list("micaxis", "Micaxis", micAxes(), micAxes().front()),
+             list("micaxiscab2", "Micaxiscab2", micAxes(), micAxes().front()),
+             continuous("hpf", "Hpf", 20, 500, kLowCutDefaultHz),
+             continuous("hpfcab2", "Hpfcab2", 20, 500, kLowCutDefaultHz),
+             continuous("lpf", "Lpf", 1000, 20000, kHighCutDefaultHz),
+             continuous("lpfcab2", "Lpfcab2", 1000, 20000, kHighCutDefaultHz),
+             continuous("pancab1", "Pancab1", 0, 1, 0.5f),
+             continuous("pancab2", "Pancab2", 0, 1, 0.5f),
+             continuous("dualcabblend", "Dualcabblend", 0, 1, 0.5f),
+         })) {
+        controls.push_back(std::move(control));
+    }
+    return controls;
+}
+
+std::vector<ControlDefinition> ampVariantControls() {
+    std::vector<ControlDefinition> controls = ofTheBase({
+        continuous("volume", "Volume", -60, 0, kBaseVolumeDefaultDb),
+        list("gatePreset", "GatePreset", {gatepreset::kListItems.begin(), gatepreset::kListItems.end()},
+             gatepreset::kDefault),
+        list("cabsimType", "CabsimType", ampCabinetTypes(), CabinetTypeControl::kDefaultCabinet),
+    });
+    for (ControlDefinition& control : bypassStereoControls()) {
+        if (control.controlId != "bypass" && control.controlId != "bypassType") {
+            controls.push_back(std::move(control));
+        }
+    }
+    return controls;
+}
+
+std::vector<ControlDefinition> baseControlsOf(const std::string& acdCategory) {
+    if (acdCategory.empty() || acdCategory == "na" || acdCategory == "DspUnitACDConvEffect") {
+        return bypassStereoControls();
+    }
+    if (acdCategory == "DspUnitACDAmp") {
+        return ampControls();
+    }
+    if (acdCategory == "DspUnitACDAmpCabsim" || acdCategory == "DspUnitACDAmpCabsimReverb") {
+        return ampCabinetControls();
+    }
+    if (acdCategory == "DspUnitACDAmpKV" || acdCategory == "DspUnitACDAmpRW") {
+        return ampVariantControls();
+    }
+    throw std::invalid_argument("no base controls for the category \"" + acdCategory + "\"");
+}
+
+std::vector<ControlDefinition> selectControls(const std::vector<ControlDefinition>& tail,
+                                              const std::vector<std::string>& controlIds) {
+    std::vector<ControlDefinition> selected;
+    for (const std::string& id : controlIds) {
+        const auto found = std::find_if(tail.begin(), tail.end(),
+                                        [&](const ControlDefinition& control) { return control.controlId == id; });
+        if (found == tail.end()) {
+            throw std::invalid_argument("the base has no control \"" + id + "\"");
+        }
+        selected.push_back(*found);
+    }
+    return selected;
+}
+
+std::vector<UiDefinition> firstCabinetEntries() {
+    return {
+        shownAs("cabsimid", "Cabinet", "cab"),           shownAs("mic", "Mic", "multi"),
+        shownAs("micposition", "Mic Position", "multi"), shownAs("micdistance", "Mic Distance", "multi"),
+        shownAs("micaxis", "Mic Axis", "multi"),         cutKnob("lpf", "High Cut", 1000, 20000, 100),
+        cutKnob("hpf", "Low Cut", 20, 500, 1),
+    };
+}
+
+std::vector<UiDefinition> secondCabinetEntries() {
+    return {
+        shownAs("cab2simid", "Cabinet2", "cab"),
+        shownAs("miccab2", "Mic 2", "multi"),
+        shownAs("micpositioncab2", "Mic 2 Position", "multi"),
+        shownAs("micdistancecab2", "Mic 2 Distance", "multi"),
+        shownAs("micaxiscab2", "Mic 2 Axis", "multi"),
+        cutKnob("lpfcab2", "High Cut 2", 1000, 20000, 100),
+        cutKnob("hpfcab2", "Low Cut 2", 20, 500, 1),
+        switchOffOn("cabsim2enabled", "Enable Mic 2"),
+        knob("pancab1", "Pan 1"),
+        knob("pancab2", "Pan 2"),
+        knob("dualcabblend", "Blend"),
+    };
+}
+
 UiDefinition bypassSwitch() {
     return switchOffOn("bypass", "Bypass");
 }
@@ -144,6 +427,9 @@ std::string descriptorText(const ModelDefinition& model) {
     info["algoName"] = model.algoName;
     info["algoCategory"] = model.algoCategory;
     info["acdCategory"] = model.acdCategory;
+    if (model.bypassForwarding) {
+        info["bypassForwarding"] = *model.bypassForwarding;
+    }
     info["tapTempo"] = model.tapTempo;
     info["tapTempoParam"] = model.tapTempoParam;
     info["tapTempoParam2"] = model.tapTempoParam2;
@@ -151,6 +437,15 @@ std::string descriptorText(const ModelDefinition& model) {
         info["tapTempoParam3"] = *model.tapTempoParam3;
     }
     info["algoRootFolder"] = model.algoRootFolder;
+    if (model.seamless) {
+        info["seamless"] = *model.seamless;
+    }
+    if (model.impedance) {
+        info["impedance"] = *model.impedance;
+    }
+    if (model.capacitance) {
+        info["capacitance"] = *model.capacitance;
+    }
     info["comments"] = model.comments;
 
     Json parameters = Json::array();
@@ -174,7 +469,10 @@ std::string descriptorText(const ModelDefinition& model) {
     Json document = Json::object();
     document["VelmarId"] = model.modelId;
     document["info"] = std::move(info);
-    document["io"] = Json{{"hasBypass", model.hasBypass}, {"inputs", 2}, {"outputs", 2}};
+    document["io"] = Json{{"hasBypass", model.hasBypass}, {"inputs", model.inputs}, {"outputs", model.outputs}};
+    if (model.dependentParams) {
+        document["additionalInfo"] = Json{{"dependentParams", *model.dependentParams}};
+    }
     document["parameters"] = std::move(parameters);
     return document.dump();
 }

@@ -17,7 +17,7 @@ namespace acd {
 // One control as the unit and its descriptor see it.
 struct ControlDefinition {
     std::string controlId;
-    std::string name;        // the algorithm-side name; the label of the unit's log records
+    std::string name;        // the algorithm-side name; the label of the unit's log records unless logLabel is set
     std::string controlType; // "continuous", "discrete", "bool", "list" or "string"
     std::optional<double> min;
     std::optional<double> max;
@@ -26,6 +26,8 @@ struct ControlDefinition {
     vlx::WireValueVariant defaultValue;
     // A control of the unit's base family: in the descriptor, but the base's parameter.
     bool ownedByBase = false;
+    // The handlers' log label where it differs from the name; empty otherwise.
+    std::string logLabel;
 };
 
 ControlDefinition continuous(std::string controlId, std::string name, double min, double max, float defaultValue);
@@ -45,6 +47,7 @@ struct UiDefinition {
     std::optional<std::pair<double, double>> acdMap; // min, max
 };
 
+UiDefinition shown(std::string controlId, DisplayNames displayNames, std::string displayType);
 UiDefinition knob(std::string controlId, std::string name);
 UiDefinition switchOffOn(std::string controlId, std::string name);
 UiDefinition choice(std::string controlId, std::string name, std::vector<std::string> entries);
@@ -61,7 +64,16 @@ struct ModelDefinition {
     std::optional<std::string> tapTempoParam3 = std::string("none");
     std::string algoRootFolder;
     std::vector<std::string> comments{"This file is auto generated"};
+    // Descriptor keys that only some models carry; none of them changes what the unit does.
+    std::optional<bool> bypassForwarding;
+    std::optional<bool> seamless;
+    std::optional<std::string> impedance;   // a number written as text ("287000", "1e6")
+    std::optional<std::string> capacitance; // a number written as text ("0.0")
+    // The descriptor's "additionalInfo" {"dependentParams": [...]}, when it has one.
+    std::optional<std::vector<std::string>> dependentParams;
     bool hasBypass = true;
+    int inputs = 2;
+    int outputs = 2;
     // Descriptor order: the model's own controls, then those of its base family.
     std::vector<ControlDefinition> controls;
     // The control description; none for a model the screens do not show.
@@ -76,11 +88,32 @@ struct ModelDefinition {
 std::vector<ControlDefinition> bypassStereoControls();
 // The amp family's tail: "outputLevel", "gatePreset", then the bypass stereo tail.
 std::vector<ControlDefinition> ampControls();
+// The tail of the amps with built-in dual cabinets (DspUnitACDAmpCabsim and the reverb base on
+// it): the amp family's tail, then the eighteen cabinet controls "cabsimid" to "dualcabblend" in
+// descriptor order.
+std::vector<ControlDefinition> ampCabinetControls();
+// The tail of the KV and RW amp variants: "volume" (dB, -60 to 0), "gatePreset", "cabsimType"
+// (the bases' cabinet list), "clipState", "muteInput", "muteOutput". No bypass controls; the KV
+// base's "fxLoopConnected" is in no descriptor.
+std::vector<ControlDefinition> ampVariantControls();
+// The usual tail of a unit on the base that `acdCategory` names; throws std::invalid_argument
+// for a category without one.
+std::vector<ControlDefinition> baseControlsOf(const std::string& acdCategory);
+// The entries of `tail` named by `controlIds`, in that order, for a family whose descriptors
+// list their base's controls otherwise; throws std::invalid_argument for an id not in `tail`.
+std::vector<ControlDefinition> selectControls(const std::vector<ControlDefinition>& tail,
+                                              const std::vector<std::string>& controlIds);
 
 // The shown forms of the shared controls.
 UiDefinition bypassSwitch();
 UiDefinition ampLevelKnob();
 UiDefinition noiseGateChoice();
+// The cabinet base's first cabinet as the amps with built-in cabinets show it: "cabsimid",
+// "mic", "micposition", "micdistance", "micaxis", "lpf", "hpf".
+std::vector<UiDefinition> firstCabinetEntries();
+// The second cabinet: "cab2simid", "miccab2", "micpositioncab2", "micdistancecab2",
+// "micaxiscab2", "lpfcab2", "hpfcab2", "cabsim2enabled", "pancab1", "pancab2", "dualcabblend".
+std::vector<UiDefinition> secondCabinetEntries();
 
 // The compact JSON texts, keys in the format's order, whole numbers without a fraction.
 std::string descriptorText(const ModelDefinition& model);

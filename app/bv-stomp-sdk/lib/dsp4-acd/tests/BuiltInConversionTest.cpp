@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <limits>
 #include <string>
 #include <variant>
 
@@ -67,6 +69,49 @@ TEST(BuiltInConversion, DefaultsComeBackUnchanged) {
                       control->defaultValue);
         }
     }
+}
+
+// A NaN or infinite number must never become a list index or a display position: from the
+// device (a float wire value) every shown control either refuses it or shows a value of its own;
+// from the screens (a knob or slider position) it is refused or held within the control's range.
+TEST(BuiltInConversion, NonFiniteNumbersNeverBecomeAnIndex) {
+    const CddAcdTranslator& catalogue = builtInCatalogue();
+    const float nonFinite[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity()};
+    int refused = 0;
+    for (const auto& [modelId, description] : catalogue.getCddDataMap()) {
+        for (const UiElement& element : description.ui) {
+            SCOPED_TRACE(modelId + "." + element.controlId);
+            const ParameterPair pair = catalogue.findControl(modelId, element.controlId);
+            for (const float value : nonFinite) {
+                SCOPED_TRACE(value);
+                try {
+                    catalogue.getParameterDisplayValue(modelId, element.controlId, value);
+                } catch (const std::exception&) {
+                    ++refused;
+                }
+                for (const vlx::DisplayDataVariant& shown :
+                     {vlx::DisplayDataVariant{vlx::KnobDisplayData{{"", ""}, value, ""}},
+                      vlx::DisplayDataVariant{vlx::SliderDisplayData{{"", ""}, value, ""}}}) {
+                    vlx::WireValueVariant wire;
+                    try {
+                        wire = catalogue.getParameterWireValue(modelId, element.controlId, shown);
+                    } catch (const std::exception&) {
+                        ++refused;
+                        continue;
+                    }
+                    if (const auto* number = std::get_if<float>(&wire)) {
+                        EXPECT_TRUE(std::isfinite(*number)) << *number;
+                    }
+                    if (const auto* item = std::get_if<std::string>(&wire)) {
+                        const auto& items = pair.acdParameter.listItems;
+                        EXPECT_NE(std::find(items.begin(), items.end(), *item), items.end()) << *item;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(refused, 0);
 }
 
 } // namespace

@@ -14,7 +14,7 @@
 
 #include "dsp4-acd/AcdDatabase/AcdDescriptorUnit.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
-#include "dsp4-acd/Acds/amp/ACD_AC30Brilliant.h"
+#include "dsp4-acd/Catalogue/amps/ac30.h"
 #include "dsp4-core/CddAcdTranslator/CddAcdData.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"

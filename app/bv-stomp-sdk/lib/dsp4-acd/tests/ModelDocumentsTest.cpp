@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
-#include "dsp4-acd/Acds/amp/ACD_AC30Brilliant.h"
+#include "dsp4-acd/Catalogue/amps/ac30.h"
 #include "dsp4-core/CddAcdTranslator/CddAcdData.h"
 
 namespace {

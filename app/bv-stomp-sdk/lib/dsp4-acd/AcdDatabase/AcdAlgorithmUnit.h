@@ -1,0 +1,121 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include "amp/SetterLog.h"
+#include "dsp4-acd/AcdDatabase/AcdDescriptorUnit.h"
+
+namespace acd {
+
+// What a handler passes beside the value to its algorithm setter.
+enum class FlagPolicy {
+    initTrue,    // true from the init handler, false from the set handler
+    alwaysFalse, // false from both
+    alwaysTrue,  // true from both
+    valueOnly,   // the setter takes the value alone
+};
+
+// How the unit runs its algorithm once per block.
+enum class AlgorithmForm {
+    mono,   // the inputs' average into the algorithm's input buffer, its output to the left, copied right
+    stereo, // the four buffers passed unchanged
+};
+
+// One own control's way into the algorithm; null for a control that forwards nothing.
+template <typename Algorithm>
+using SetterForwarder = void (*)(Algorithm& algorithm, const vlx::WireValueVariant& value, bool init);
+
+// The forwarder of one setter: `Setter` is a member of Algorithm or of the interface it
+// implements (the call then dispatches through the interface), taking a T and, unless the
+// policy is valueOnly, the flag.
+template <typename Algorithm, typename T, FlagPolicy Policy, auto Setter>
+void callSetter(Algorithm& algorithm, const vlx::WireValueVariant& value, bool init) {
+    const T& typed = std::get<T>(value);
+    if constexpr (Policy == FlagPolicy::valueOnly) {
+        (algorithm.*Setter)(typed);
+    } else if constexpr (Policy == FlagPolicy::initTrue) {
+        (algorithm.*Setter)(typed, init);
+    } else {
+        (algorithm.*Setter)(typed, Policy == FlagPolicy::alwaysTrue);
+    }
+}
+
+// A unit whose algorithm keeps a setter log (a stand-in whose DSP body is still to come) shows
+// it through this; null for a finished algorithm.
+class AlgorithmSetterLogSource {
+public:
+    virtual const amp::SetterLog* algorithmSetterLog() const = 0;
+
+protected:
+    ~AlgorithmSetterLogSource() = default;
+};
+
+} // namespace acd
+
+// A model unit that owns its algorithm by value: the table unit's handlers (log, store), then
+// the control's setter with the control's flag policy; its block hook runs the algorithm in the
+// model's form. `setters` holds one forwarder per own control in table order (null for a control
+// that forwards nothing) and has static storage duration.
+//
+// The defaults are stored but not passed to the algorithm: it keeps its
+// own initial settings until the first init or set. Used by the one thread that owns the unit.
+template <typename Base, typename Algorithm, acd::AlgorithmForm Form>
+class AcdAlgorithmUnit : public AcdDescriptorUnit<Base>,
+                         private AcdDescriptorUnit<Base>::ValueForwarder,
+                         public acd::AlgorithmSetterLogSource {
+public:
+    // `extras` are the algorithm's constructor arguments after (block size, sample rate). Throws
+    // std::invalid_argument when `setterCount` is not the number of own controls.
+    template <typename... Extras>
+    AcdAlgorithmUnit(const acd::ModelDefinition& model, const acd::SetterForwarder<Algorithm>* setters,
+                     std::size_t setterCount, std::string name, int blockSize, float sampleRate, Extras... extras)
+        : AcdDescriptorUnit<Base>(model, std::move(name), blockSize, sampleRate), setters(setters),
+          frames(std::max(blockSize, 0)), algorithm(blockSize, sampleRate, extras...) {
+        if (setterCount != this->ownControlCount()) {
+            throw std::invalid_argument("the setter table of " + model.modelId +
+                                        " does not have one entry per own control");
+        }
+        this->setForwarder(this);
+    }
+
+    Algorithm& getAlgorithm() { return algorithm; }
+
+    const amp::SetterLog* algorithmSetterLog() const override {
+        if constexpr (std::is_base_of_v<amp::SetterLog, Algorithm>) {
+            return &algorithm;
+        } else {
+            return nullptr;
+        }
+    }
+
+protected:
+    void processModel(float* inLeft, float* inRight, float* outLeft, float* outRight) override {
+        if constexpr (Form == acd::AlgorithmForm::mono) {
+            float* input = algorithm.getInputBuffer();
+            for (int i = 0; i < frames; ++i) {
+                input[i] = (inLeft[i] + inRight[i]) * 0.5f;
+            }
+            algorithm.process(input, input + frames, outLeft);
+            std::copy(outLeft, outLeft + frames, outRight);
+        } else {
+            algorithm.process(inLeft, inRight, outLeft, outRight);
+        }
+    }
+
+private:
+    void forward(std::size_t control, const vlx::WireValueVariant& value, bool init) override {
+        if (setters[control] != nullptr) {
+            setters[control](algorithm, value, init);
+        }
+    }
+
+    const acd::SetterForwarder<Algorithm>* setters; // not owned; static storage
+    int frames;
+    Algorithm algorithm;
+};

@@ -1,0 +1,606 @@
+#!/usr/bin/env python3
+"""Generates C++ from the model catalogue (see README.md beside this file).
+
+    modelgen.py units   --out DIR [--catalogue ROOT] [--list]
+    modelgen.py facades --out DIR [--catalogue ROOT] [--list]
+
+`units` writes, per family file <folder>/<name>.json, the unit classes with their model tables
+and registrations (dsp4-acd/Catalogue/<folder>/<name>.h and .cpp), and the index of the families
+that the registry reads (dsp4-acd/Catalogue/CatalogueIndex.h).
+
+`facades` writes one stand-in class per algorithm class the catalogue names
+(amp/<algoRootFolder>/<Class>.h): the constructor and setters the units call, setters that store
+what they receive, and a process that passes the audio through. A hand-written header at the same
+place under Libraries/dsp4-algorithms replaces the stand-in, since the algorithm library puts its
+source folder before the generated one on the include path.
+
+--list prints the files that would be written, one a line, and writes nothing. A file is only
+rewritten when its text changes, so the build recompiles only what changed.
+"""
+
+import argparse
+import json
+import pathlib
+import re
+import sys
+
+import catalogue
+
+HERE = pathlib.Path(__file__).resolve().parent
+
+# The C++ base class of each "base" the catalogue names, and the "acdCategory" it must carry.
+BASES = {
+    "DspUnitBypassStereo": "",
+    "DspUnitACDConvolutionEffect": "DspUnitACDConvEffect",
+    "DspUnitACDAmp": "DspUnitACDAmp",
+    "DspUnitACDAmpCabsim": "DspUnitACDAmpCabsim",
+    "DspUnitACDAmpCabsimReverb": "DspUnitACDAmpCabsimReverb",
+    "DspUnitACDAmpKV": "DspUnitACDAmpKV",
+    "DspUnitACDAmpRW": "DspUnitACDAmpRW",
+}
+
+# The setters of IStandardAmpAlgorithmInterface with their value types; each takes the flag.
+INTERFACES = {
+    "IStandardAmpAlgorithmInterface": {
+        "setGain": "float", "setBass": "float", "setMid": "float", "setMidLo": "float", "setMidHi": "float",
+        "setMidfreq": "float", "setTreb": "float", "setBias": "float", "setSag": "int",
+        "setMasterVolume": "float", "setPresence": "float", "setBlend": "float", "setGain2": "float",
+        "setCut": "float", "setBrightSw": "bool", "setBodyLevel": "float",
+    },
+}
+
+POLICIES = {"initTrue": "initTrue", "false": "alwaysFalse", "true": "alwaysTrue", "none": "valueOnly"}
+CPP_TYPES = {"float": "float", "int": "int", "bool": "bool", "string": "std::string"}
+DEFAULT_VALUE = {"float": "0.0f", "int": "0", "bool": "false", "string": ""}
+
+
+class GenerationError(Exception):
+    pass
+
+
+def literal(text):
+    """A C++ string literal (the catalogue's texts are ASCII)."""
+    return json.dumps(text, ensure_ascii=True)
+
+
+def number(value):
+    """A C++ double literal that reads back as the catalogue's number."""
+    if isinstance(value, int):
+        return str(value)
+    return repr(float(value))
+
+
+def float_literal(value):
+    text = repr(float(value))
+    if "e" not in text and "." not in text and "inf" not in text:
+        text += ".0"
+    return text + "f"
+
+
+def identifier(text):
+    return re.sub(r"\W", "_", text)
+
+
+def arg_type(arg, where):
+    """The constructor parameter type a C++ literal of the catalogue implies."""
+    if arg in ("true", "false"):
+        return "bool"
+    if arg.startswith('"'):
+        return "std::string"
+    if re.fullmatch(r"[+-]?\d+", arg):
+        return "int"
+    if re.fullmatch(r"[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?[fF]?", arg):
+        return "float"
+    raise GenerationError(f"{where}: constructor argument {arg!r} is no C++ literal this generator knows")
+
+
+def write_if_changed(path, text):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    if path.exists() and path.read_text(encoding="utf-8") == text:
+        return
+    path.write_text(text, encoding="utf-8")
+
+
+def family_files(units):
+    """The family files in load order, each with its units."""
+    files = {}
+    for unit in units:
+        files.setdefault(unit["file"], []).append(unit)
+    return files
+
+
+def family_paths(file):
+    """(folder, stem, C++ function name) of a family file "amps/ac30.json"."""
+    path = pathlib.PurePosixPath(file)
+    folder, stem = path.parent.as_posix(), path.stem
+    return folder, stem, identifier(f"{folder}_{stem}")
+
+
+# ---------------------------------------------------------------------------------------------
+# Algorithms
+
+
+def algorithms(units):
+    """Every algorithm class the catalogue names: its folder, form, interface, constructor
+    extras' types and setters (name -> (value type, takes the flag))."""
+    found = {}
+    for unit in units:
+        algorithm = unit["algorithm"]
+        if algorithm is None:
+            continue
+        where = f"{unit['file']} unit {unit['id']!r}"
+        name = algorithm["class"]
+        record = found.setdefault(name, {
+            "class": name, "root": unit["descriptor"]["algoRootFolder"], "form": algorithm["form"],
+            "interface": algorithm["interface"], "args": [arg_type(a, where) for a in algorithm["args"]],
+            "setters": {}, "where": where,
+        })
+        if record["form"] != algorithm["form"]:
+            raise GenerationError(f"{where}: {name} is {algorithm['form']} here, {record['form']} in {record['where']}")
+        if record["interface"] != algorithm["interface"]:
+            raise GenerationError(f"{where}: {name} has another interface than in {record['where']}")
+        if record["args"] != [arg_type(a, where) for a in algorithm["args"]]:
+            raise GenerationError(f"{where}: {name} takes other constructor arguments than in {record['where']}")
+        interface = INTERFACES.get(algorithm["interface"]) if algorithm["interface"] else None
+        if algorithm["interface"] and interface is None:
+            raise GenerationError(f"{where}: unknown interface {algorithm['interface']!r}")
+        for control in unit["controls"]:
+            setter = control["setter"]
+            if setter is None:
+                continue
+            signature = (control["type"], control["flag"] != "none")
+            if interface is not None and setter in interface and signature != (interface[setter], True):
+                raise GenerationError(f"{where}: {control['id']!r} calls {algorithm['interface']}::{setter} "
+                                      f"with a {control['type']} and flag {control['flag']!r}; it takes "
+                                      f"({interface[setter]}, bool)")
+            known = record["setters"].setdefault(setter, signature)
+            if known != signature:
+                raise GenerationError(f"{where}: {name}::{setter} is called with another signature elsewhere")
+    return found
+
+
+def member_name(setter):
+    base = setter[3:] if setter.startswith("set") and len(setter) > 3 else setter
+    return base[0].lower() + base[1:]
+
+
+def facade_text(record):
+    name, interface = record["class"], record["interface"]
+    interface_setters = INTERFACES.get(interface, {}) if interface else {}
+    extras = "".join(f", {t} argument{i + 1}" for i, t in enumerate(record["args"]))
+    lines = [
+        "// Generated by modelgen.py from the model catalogue; do not edit. A hand-written",
+        f"// Libraries/dsp4-algorithms/amp/{record['root']}/{name}.h replaces this stand-in.",
+        "#pragma once",
+        "",
+        "#include <algorithm>",
+        "#include <cstddef>",
+        "#include <string>",
+        "#include <vector>",
+        "",
+    ]
+    if interface:
+        lines.append(f'#include "amp/{interface}.h"')
+    lines += ['#include "amp/SetterLog.h"', ""]
+    bases = ([f"public {interface}"] if interface else []) + ["public amp::SetterLog"]
+    lines += [
+        f"// The {name} algorithm's stand-in until its DSP body is written: its setters store what",
+        "// they receive (read back through the getters and the setter log) and process passes the",
+        "// audio through. Called on the thread that owns the unit that owns it.",
+        f"class {name} : {', '.join(bases)} {{",
+        "public:",
+    ]
+    init = ["blockSize(blockSize)", "sampleRate(sampleRate)"]
+    if record["form"] == "mono":
+        init.append("input(static_cast<std::size_t>(std::max(blockSize, 0)))")
+    init += [f"argument{i + 1}(argument{i + 1})" for i in range(len(record["args"]))]
+    lines.append(f"    {name}(int blockSize, float sampleRate{extras})")
+    lines.append(f"        : {', '.join(init)} {{}}")
+    lines.append("")
+    members = []
+    for setter, (value_type, flagged) in sorted(record["setters"].items()):
+        member = member_name(setter)
+        cpp = CPP_TYPES[value_type]
+        parameter = f"const {cpp}& value" if value_type == "string" else f"{cpp} value"
+        override = " override" if setter in interface_setters else ""
+        if flagged:
+            lines.append(f"    void {setter}({parameter}, bool immediate){override} {{")
+            lines.append(f"        {member} = value;")
+            lines.append(f"        {member}Immediate = immediate;")
+            lines.append(f"        record(\"{setter}\", value, flagOf(immediate));")
+        else:
+            lines.append(f"    void {setter}({parameter}){override} {{")
+            lines.append(f"        {member} = value;")
+            lines.append(f"        record(\"{setter}\", value, amp::SetterFlag::none);")
+        lines.append("    }")
+        getter = member[0].upper() + member[1:]
+        lines.append(f"    {cpp} get{getter}() const {{ return {member}; }}")
+        if flagged:
+            lines.append(f"    bool get{getter}Immediate() const {{ return {member}Immediate; }}")
+        default = DEFAULT_VALUE[value_type]
+        members.append(f"    {cpp} {member}{{{default}}};")
+        if flagged:
+            members.append(f"    bool {member}Immediate = false;")
+    lines += [
+        "",
+        "    int getBlockSize() const { return blockSize; }",
+        "    float getSampleRate() const { return sampleRate; }",
+    ]
+    for i, value_type in enumerate(record["args"]):
+        lines.append(f"    {value_type} getArgument{i + 1}() const {{ return argument{i + 1}; }}")
+    if record["form"] == "mono":
+        lines += [
+            "",
+            "    // The unit writes the mono input of one block here before process.",
+            "    float* getInputBuffer() { return input.data(); }",
+            "    // One block: [first, last) into out.",
+            "    void process(const float* first, const float* last, float* out) { std::copy(first, last, out); }",
+        ]
+    else:
+        lines += [
+            "",
+            "    // One block of blockSize samples per buffer.",
+            "    void process(float* inL, float* inR, float* outL, float* outR) {",
+            "        if (blockSize <= 0) {",
+            "            return;",
+            "        }",
+            "        if (inL != outL) {",
+            "            std::copy(inL, inL + blockSize, outL);",
+            "        }",
+            "        if (inR != outR) {",
+            "            std::copy(inR, inR + blockSize, outR);",
+            "        }",
+            "    }",
+        ]
+    lines += ["", "private:", "    int blockSize;", "    float sampleRate;"]
+    if record["form"] == "mono":
+        lines.append("    std::vector<float> input;")
+    lines += [f"    {t} argument{i + 1};" for i, t in enumerate(record["args"])]
+    lines += members
+    lines += ["};", ""]
+    return "\n".join(lines)
+
+
+def facade_path(record):
+    return pathlib.PurePosixPath("amp") / record["root"] / f"{record['class']}.h"
+
+
+# ---------------------------------------------------------------------------------------------
+# Units
+
+
+def control_code(control):
+    cid, name, kind = literal(control["id"]), literal(control["name"]), control["controlType"]
+    default = control["default"]
+    if kind == "continuous":
+        code = f"continuous({cid}, {name}, {number(control['min'])}, {number(control['max'])}, {float_literal(default)})"
+    elif kind == "discrete":
+        code = f"discrete({cid}, {name}, {int(control['min'])}, {int(control['max'])}, {int(default)})"
+    elif kind == "bool":
+        code = f"toggle({cid}, {name}, {'true' if default else 'false'})"
+    elif kind == "list":
+        items = ", ".join(literal(i) for i in control["items"])
+        code = f"list({cid}, {name}, {{{items}}}, {literal(default)})"
+    else:  # "string"
+        code = (f"ControlDefinition{{{cid}, {name}, \"string\", std::nullopt, std::nullopt, {{}}, "
+                f"std::string({literal(default)})}}")
+    return code
+
+
+SHARED_UI = {
+    "@bypass": "model.ui.push_back(bypassSwitch());",
+    "@ampLevel": "model.ui.push_back(ampLevelKnob());",
+    "@noiseGate": "model.ui.push_back(noiseGateChoice());",
+    "@cabinet": "append(model.ui, firstCabinetEntries());",
+    "@cabinet2": "append(model.ui, secondCabinetEntries());",
+}
+
+
+def ui_code(entry):
+    if isinstance(entry, str):
+        return [SHARED_UI[entry]]
+    simple = f"shown({literal(entry['id'])}, {{{literal(entry['name32'])}, {literal(entry['name8'])}}}, {literal(entry['type'])})"
+    if not any(key in entry for key in ("items", "listMap", "acdMap", "displayMap")):
+        return [f"model.ui.push_back({simple});"]
+    lines = ["{",
+             f"    UiDefinition e = shown({literal(entry['id'])}, {{{literal(entry['name32'])}, "
+             f"{literal(entry['name8'])}}}, {literal(entry['type'])});"]
+    if entry.get("items"):
+        items = ", ".join(f"{{{literal(i['name32'])}, {literal(i['name8'])}}}" for i in entry["items"])
+        lines.append(f"    e.displayListItems = {{{items}}};")
+    if entry.get("listMap"):
+        lines.append(f"    e.acdListMap = {{{', '.join(str(i) for i in entry['listMap'])}}};")
+    if "acdMap" in entry:
+        lines.append(f"    e.acdMap = std::make_pair({number(entry['acdMap'][0])}, {number(entry['acdMap'][1])});")
+    if "displayMap" in entry:
+        lines.append("    DisplayMap map;")
+        shown = entry["displayMap"]
+        for key in ("min", "max", "step"):
+            if key in shown:
+                lines.append(f"    map.{key} = {float_literal(shown[key])};")
+        for key in ("taper", "units"):
+            if key in shown:
+                lines.append(f"    map.{key} = {literal(shown[key])};")
+        if "precision" in shown:
+            lines.append(f"    map.precision = {int(shown['precision'])};")
+        lines.append("    e.displayMap = map;")
+    lines += ["    model.ui.push_back(std::move(e));", "}"]
+    return lines
+
+
+def definition_code(unit):
+    d = unit["descriptor"]
+    lines = [
+        f"ModelDefinition make_{unit['id']}() {{",
+        "    ModelDefinition model;",
+        f"    model.modelId = {literal(unit['id'])};",
+        f"    model.algoName = {literal(d['algoName'])};",
+        f"    model.algoCategory = {literal(d['algoCategory'])};",
+        f"    model.acdCategory = {literal(d['acdCategory'])};",
+        f"    model.tapTempo = {literal(d['tapTempo'])};",
+        f"    model.tapTempoParam = {literal(d['tapTempoParam'])};",
+        f"    model.tapTempoParam2 = {literal(d['tapTempoParam2'])};",
+    ]
+    if d["tapTempoParam3"] is None:
+        lines.append("    model.tapTempoParam3.reset();")
+    else:
+        lines.append(f"    model.tapTempoParam3 = std::string({literal(d['tapTempoParam3'])});")
+    lines.append(f"    model.algoRootFolder = {literal(d['algoRootFolder'])};")
+    if "comments" in d:
+        lines.append(f"    model.comments = {{{', '.join(literal(c) for c in d['comments'])}}};")
+    for key in ("seamless", "bypassForwarding"):
+        if key in d:
+            lines.append(f"    model.{key} = {'true' if d[key] else 'false'};")
+    for key in ("impedance", "capacitance"):
+        if key in d:
+            lines.append(f"    model.{key} = std::string({literal(d[key])});")
+    if "dependentParams" in d:
+        params = ", ".join(literal(str(p) if not isinstance(p, str) else p) for p in d["dependentParams"])
+        lines.append(f"    model.dependentParams = std::vector<std::string>{{{params}}};")
+    lines.append(f"    model.hasBypass = {'true' if d['hasBypass'] else 'false'};")
+    lines.append(f"    model.inputs = {int(d['inputs'])};")
+    lines.append(f"    model.outputs = {int(d['outputs'])};")
+    for control in unit["controls"]:
+        lines.append(f"    model.controls.push_back({control_code(control)});")
+        if "logLabel" in control:
+            lines.append(f"    model.controls.back().logLabel = {literal(control['logLabel'])};")
+    category = literal(d["acdCategory"])
+    if unit["baseControls"] is None:
+        lines.append(f"    appendTail(model.controls, baseControlsOf({category}));")
+    else:
+        ids = ", ".join(literal(c) for c in unit["baseControls"])
+        lines.append(f"    appendTail(model.controls, selectControls(baseControlsOf({category}), {{{ids}}}));")
+    if unit["displayNames"] is not None:
+        names = unit["displayNames"]
+        lines.append(f"    model.displayNames = DisplayNames{{{literal(names['name32'])}, {literal(names['name8'])}}};")
+    for entry in unit["ui"]:
+        lines += ["    " + line for line in ui_code(entry)]
+    lines += ["    return model;", "}", ""]
+    return lines
+
+
+def unit_base(unit):
+    where = f"{unit['file']} unit {unit['id']!r}"
+    base = unit["base"]
+    if base not in BASES:
+        raise GenerationError(f"{where}: unknown base {base!r}; known: {sorted(BASES)}")
+    if BASES[base] != unit["descriptor"]["acdCategory"] and not (base == "DspUnitBypassStereo"
+                                                                  and unit["descriptor"]["acdCategory"] == "na"):
+        raise GenerationError(f"{where}: base {base} does not match acdCategory "
+                              f"{unit['descriptor']['acdCategory']!r}")
+    if not re.fullmatch(r"[A-Za-z_]\w*", unit["id"]):
+        raise GenerationError(f"{where}: the id is no C++ class name")
+    return base
+
+
+def unit_parent(unit):
+    base = unit_base(unit)
+    algorithm = unit["algorithm"]
+    if algorithm is None:
+        return f"AcdDescriptorUnit<{base}>"
+    return f"AcdAlgorithmUnit<{base}, {algorithm['class']}, acd::AlgorithmForm::{algorithm['form']}>"
+
+
+def family_header(file, units, algorithm_records):
+    folder, stem, _ = family_paths(file)
+    includes = sorted({f'#include "{facade_path(algorithm_records[u["algorithm"]["class"]])}"'
+                       for u in units if u["algorithm"] is not None})
+    lines = [
+        f"// Generated by modelgen.py from the model catalogue ({file}); do not edit.",
+        f"// The unit classes of the family \"{units[0]['family']}\": each is its model table's unit, built by",
+        "// the model database by its model id.",
+        "#pragma once",
+        "",
+        "#include <string>",
+        "",
+        *includes,
+        '#include "dsp4-acd/AcdDatabase/AcdAlgorithmUnit.h"',
+        '#include "dsp4-acd/AcdDatabase/AcdDescriptorUnit.h"',
+        '#include "dsp4-acd/AcdDatabase/AcdRegistry.h"',
+        "",
+    ]
+    for unit in units:
+        parent = unit_parent(unit)
+        lines += [
+            f"class {unit['id']} : public {parent} {{",
+            "public:",
+            f"    {unit['id']}(std::string name, int blockSize, float sampleRate);",
+            "",
+            "    static const acd::ModelDefinition& definition();",
+            "    static const DspUnitRegistration& registration();",
+            "};",
+            "",
+        ]
+    return "\n".join(lines)
+
+
+def setter_entry(unit, control):
+    algorithm = unit["algorithm"]
+    setter = control["setter"]
+    if setter is None:
+        return "nullptr"
+    name = algorithm["class"]
+    interface = algorithm["interface"]
+    owner = interface if interface and setter in INTERFACES[interface] else name
+    return (f"&callSetter<{name}, {CPP_TYPES[control['type']]}, FlagPolicy::{POLICIES[control['flag']]}, "
+            f"&{owner}::{setter}>")
+
+
+def family_source(file, units):
+    folder, stem, function = family_paths(file)
+    lines = [
+        f"// Generated by modelgen.py from the model catalogue ({file}); do not edit.",
+        f'#include "dsp4-acd/Catalogue/{folder}/{stem}.h"',
+        "",
+        "#include <cstddef>",
+        "#include <iterator>",
+        "#include <optional>",
+        "#include <string>",
+        "#include <utility>",
+        "#include <vector>",
+        "",
+        "namespace {",
+        "",
+        "using namespace acd;",
+        "",
+        "template <typename T> void append(std::vector<T>& to, std::vector<T> from) {",
+        "    for (T& entry : from) {",
+        "        to.push_back(std::move(entry));",
+        "    }",
+        "}",
+        "",
+        "// The base's controls after the model's own; a base control whose id the model uses is the",
+        "// model's (it replaces the base's by name), so the descriptor lists it once.",
+        "void appendTail(std::vector<ControlDefinition>& controls, std::vector<ControlDefinition> tail) {",
+        "    const std::size_t own = controls.size();",
+        "    for (ControlDefinition& control : tail) {",
+        "        bool shadowed = false;",
+        "        for (std::size_t i = 0; i < own; ++i) {",
+        "            shadowed = shadowed || controls[i].controlId == control.controlId;",
+        "        }",
+        "        if (!shadowed) {",
+        "            controls.push_back(std::move(control));",
+        "        }",
+        "    }",
+        "}",
+        "",
+    ]
+    for unit in units:
+        lines += definition_code(unit)
+        algorithm = unit["algorithm"]
+        if algorithm is not None and unit["controls"]:
+            lines.append(f"const SetterForwarder<{algorithm['class']}> kSetters_{unit['id']}[] = {{")
+            lines += [f"    {setter_entry(unit, c)}," for c in unit["controls"]]
+            lines += ["};", ""]
+        lines += [
+            f"IDspUnit* create_{unit['id']}(std::string name, int blockSize, float sampleRate) {{",
+            f"    return new {unit['id']}(std::move(name), blockSize, sampleRate);",
+            "}",
+            "",
+        ]
+    lines += ["} // namespace", ""]
+    for unit in units:
+        uid = unit["id"]
+        algorithm = unit["algorithm"]
+        if algorithm is None:
+            init = f"AcdDescriptorUnit(definition(), std::move(name), blockSize, sampleRate)"
+        else:
+            table = (f"kSetters_{uid}, std::size(kSetters_{uid})" if unit["controls"] else "nullptr, 0")
+            extras = "".join(f", {a}" for a in algorithm["args"])
+            init = f"AcdAlgorithmUnit(definition(), {table}, std::move(name), blockSize, sampleRate{extras})"
+        lines += [
+            f"{uid}::{uid}(std::string name, int blockSize, float sampleRate)",
+            f"    : {init} {{}}",
+            "",
+            f"const acd::ModelDefinition& {uid}::definition() {{",
+            f"    static const acd::ModelDefinition model = make_{uid}();",
+            "    return model;",
+            "}",
+            "",
+            f"const DspUnitRegistration& {uid}::registration() {{",
+            f"    static const DspUnitRegistration record{{{literal(uid)}, &create_{uid}, nullptr}};",
+            "    return record;",
+            "}",
+            "",
+        ]
+    lines += [
+        "namespace acd::catalogue {",
+        "",
+        f"void {function}(std::vector<ModelEntry>& entries) {{",
+    ]
+    for unit in units:
+        uid = unit["id"]
+        lines.append(f"    entries.push_back({{&{uid}::definition, [] {{ return &{uid}::registration(); }}}});")
+    lines += ["}", "", "} // namespace acd::catalogue", ""]
+    return "\n".join(lines)
+
+
+def index_header(files):
+    functions = [family_paths(file)[2] for file in files]
+    lines = [
+        "// Generated by modelgen.py from the model catalogue; do not edit.",
+        "// The catalogue's families, each adding its models to the registry.",
+        "#pragma once",
+        "",
+        "#include <vector>",
+        "",
+        '#include "dsp4-acd/AcdDatabase/AcdRegistry.h"',
+        "",
+        "namespace acd::catalogue {",
+        "",
+    ]
+    lines += [f"void {f}(std::vector<ModelEntry>& entries);" for f in functions]
+    lines += [
+        "",
+        "using AddFamily = void (*)(std::vector<ModelEntry>& entries);",
+        f"inline constexpr AddFamily kFamilies[] = {{{', '.join('&' + f for f in functions)}}};",
+        "",
+        "} // namespace acd::catalogue",
+        "",
+    ]
+    return "\n".join(lines)
+
+
+def unit_outputs(units, algorithm_records):
+    outputs = {}
+    files = family_files(units)
+    for file, members in files.items():
+        folder, stem, _ = family_paths(file)
+        prefix = pathlib.PurePosixPath("dsp4-acd/Catalogue") / folder / stem
+        outputs[str(prefix) + ".h"] = lambda f=file, m=members: family_header(f, m, algorithm_records)
+        outputs[str(prefix) + ".cpp"] = lambda f=file, m=members: family_source(f, m)
+    outputs["dsp4-acd/Catalogue/CatalogueIndex.h"] = lambda: index_header(list(files))
+    return outputs
+
+
+def facade_outputs(algorithm_records):
+    return {str(facade_path(r)): (lambda r=r: facade_text(r)) for r in algorithm_records.values()}
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("what", choices=("units", "facades"))
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--catalogue", default=str(HERE))
+    parser.add_argument("--list", action="store_true")
+    options = parser.parse_args(argv[1:])
+    try:
+        units = catalogue.load(options.catalogue)
+        records = algorithms(units)
+        outputs = unit_outputs(units, records) if options.what == "units" else facade_outputs(records)
+        out = pathlib.Path(options.out)
+        if options.list:
+            for name in sorted(outputs):
+                print((out / name).as_posix())
+            return 0
+        texts = {name: make() for name, make in outputs.items()}
+    except (catalogue.CatalogueError, GenerationError) as error:
+        print(f"modelgen.py: {error}", file=sys.stderr)
+        return 1
+    for name, text in texts.items():
+        write_if_changed(out / name, text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,665 @@
+// The units generated from the model catalogue: one table-driven test over every registered
+// unit (so a family added to the catalogue is covered as it lands), then the facts of single
+// model families, written here by hand, and the counts the complete amp catalogue must reach.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <typeinfo>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "dsp4-acd/AcdDatabase/AcdAlgorithmUnit.h"
+#include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
+#include "dsp4-acd/AcdDatabase/AcdRegistry.h"
+#include "dsp4-acd/Catalogue/amps/ac30.h"
+#include "dsp4-core/CddAcdTranslator/CddAcdData.h"
+#include "dsp4-core/DspUnit/IDspUnit.h"
+#include "dsp4-core/DspUnitSystem/DspArchive.h"
+#include "dsp4-core/Parameter/Parameter.h"
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int kBlockSize = 512;
+constexpr float kSampleRate = 44100.0f;
+
+// The controls each base family lists after the model's own, in descriptor order.
+const std::vector<std::string> kBypassTail{"bypass", "bypassType", "clipState", "muteInput", "muteOutput"};
+const std::vector<std::string> kAmpTail{"outputLevel", "gatePreset", "bypass",    "bypassType",
+                                        "clipState",   "muteInput",  "muteOutput"};
+const std::vector<std::string> kCabinetBlock{
+    "cabsimid",    "cabsim2enabled",  "cab2simid", "mic",         "miccab2", "micposition", "micpositioncab2",
+    "micdistance", "micdistancecab2", "micaxis",   "micaxiscab2", "hpf",     "hpfcab2",     "lpf",
+    "lpfcab2",     "pancab1",         "pancab2",   "dualcabblend"};
+const std::vector<std::string> kVariantTail{"volume",    "gatePreset", "cabsimType",
+                                            "clipState", "muteInput",  "muteOutput"};
+// Parameters a base registers that no descriptor lists.
+const std::set<std::string> kUnlisted{"fxLoopConnected", "tapTime", "tapTimeBPM", "tapTimeBPMSeamless"};
+
+std::vector<std::string> tailOf(const std::string& acdCategory) {
+    if (acdCategory == "DspUnitACDAmp") {
+        return kAmpTail;
+    }
+    if (acdCategory == "DspUnitACDAmpCabsim" || acdCategory == "DspUnitACDAmpCabsimReverb") {
+        std::vector<std::string> tail = kAmpTail;
+        tail.insert(tail.end(), kCabinetBlock.begin(), kCabinetBlock.end());
+        return tail;
+    }
+    if (acdCategory == "DspUnitACDAmpKV" || acdCategory == "DspUnitACDAmpRW") {
+        return kVariantTail;
+    }
+    return kBypassTail;
+}
+
+// One model's documents, parsed, with the carried "info" keys the records drop.
+struct Documents {
+    AcdData descriptor;
+    json descriptorInfo;
+    std::optional<CddData> description;
+};
+
+const std::map<std::string, Documents>& documents() {
+    static const std::map<std::string, Documents> all = [] {
+        std::map<std::string, Documents> parsed;
+        for (const char* text : acd::acdDocuments()) {
+            const json document = json::parse(text);
+            Documents entry{document.get<AcdData>(), document.at("info"), std::nullopt};
+            parsed.emplace(entry.descriptor.velmarId, std::move(entry));
+        }
+        for (const char* text : acd::cddDocuments()) {
+            CddData description = json::parse(text).get<CddData>();
+            parsed.at(description.velmarId).description = std::move(description);
+        }
+        return parsed;
+    }();
+    return all;
+}
+
+// The model's own controls: the descriptor's controls before its base's tail. A tail control
+// whose id the model uses itself is the model's, listed once among its own.
+std::vector<AcdParameter> ownControls(const AcdData& descriptor, const std::string& acdCategory, std::string& failure) {
+    std::vector<AcdParameter> own = descriptor.parameters;
+    const std::vector<std::string> tail = tailOf(acdCategory);
+    for (auto id = tail.rbegin(); id != tail.rend(); ++id) {
+        if (!own.empty() && own.back().controlId == *id) {
+            own.pop_back();
+            continue;
+        }
+        const bool shadowed =
+            std::any_of(own.begin(), own.end(), [&](const AcdParameter& p) { return p.controlId == *id; });
+        if (!shadowed) {
+            failure = "the descriptor does not end in its base's control \"" + *id + "\"";
+            return {};
+        }
+    }
+    return own;
+}
+
+const std::type_info& typeOfKind(const std::string& controlType) {
+    if (controlType == "continuous") {
+        return typeid(float);
+    }
+    if (controlType == "discrete") {
+        return typeid(int);
+    }
+    if (controlType == "bool") {
+        return typeid(bool);
+    }
+    return typeid(std::string);
+}
+
+using Value = std::variant<float, int, bool, std::string>;
+
+Value valueOf(IParameter& parameter) {
+    if (auto* number = dynamic_cast<Parameter<float>*>(&parameter)) {
+        return number->get();
+    }
+    if (auto* whole = dynamic_cast<Parameter<int>*>(&parameter)) {
+        return whole->get();
+    }
+    if (auto* flag = dynamic_cast<Parameter<bool>*>(&parameter)) {
+        return flag->get();
+    }
+    return dynamic_cast<Parameter<std::string>&>(parameter).get();
+}
+
+// Through the parameter's init (init true) or set path.
+void apply(IParameter& parameter, const Value& value, bool init) {
+    std::visit(
+        [&](const auto& v) {
+            auto& typed = dynamic_cast<Parameter<std::decay_t<decltype(v)>>&>(parameter);
+            init ? typed.init(v) : typed.set(v);
+        },
+        value);
+}
+
+// A value of the control's kind that is not `current`: a quarter into a range, the other end of
+// a whole-number range, the other state of a switch, another item of a list.
+Value otherValue(const AcdParameter& control, const Value& current) {
+    if (control.controlType == "continuous") {
+        const float value = *control.min + (*control.max - *control.min) * 0.25f;
+        return value == std::get<float>(current) ? *control.max : value;
+    }
+    if (control.controlType == "discrete") {
+        const int high = static_cast<int>(*control.max);
+        return high == std::get<int>(current) ? static_cast<int>(*control.min) : high;
+    }
+    if (control.controlType == "bool") {
+        return !std::get<bool>(current);
+    }
+    for (const std::string& item : control.listItems) {
+        if (item != std::get<std::string>(current)) {
+            return item;
+        }
+    }
+    return std::get<std::string>(current) + "-changed";
+}
+
+bool sameValue(const amp::SetterValue& received, const Value& sent) {
+    return std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            return std::holds_alternative<T>(received) && std::get<T>(received) == v;
+        },
+        sent);
+}
+
+std::unique_ptr<IDspUnit> create(const std::string& modelId) {
+    static AcdDspUnitDatabase database;
+    return std::unique_ptr<IDspUnit>(database.create(modelId, kBlockSize, kSampleRate));
+}
+
+const amp::SetterLog* setterLogOf(IDspUnit& unit) {
+    const auto* source = dynamic_cast<const acd::AlgorithmSetterLogSource*>(&unit);
+    return source == nullptr ? nullptr : source->algorithmSetterLog();
+}
+
+std::vector<std::string> catalogueModelIds() {
+    std::vector<std::string> ids;
+    for (const DspUnitRegistration* record : acd::builtInRegistrations()) {
+        if (record->name != "RUVO_Unknown") {
+            ids.push_back(record->name);
+        }
+    }
+    return ids;
+}
+
+class CatalogueUnit : public testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        const auto found = documents().find(GetParam());
+        ASSERT_NE(found, documents().end()) << "no descriptor";
+        docs = &found->second;
+        acdCategory = docs->descriptorInfo.at("acdCategory").get<std::string>();
+        std::string failure;
+        own = ownControls(docs->descriptor, acdCategory, failure);
+        ASSERT_EQ(failure, "");
+        unit = create(GetParam());
+        ASSERT_EQ(unit->getName(), GetParam()) << "the database fell back to another unit";
+    }
+
+    const Documents* docs = nullptr;
+    std::string acdCategory;
+    std::vector<AcdParameter> own;
+    std::unique_ptr<IDspUnit> unit;
+};
+
+// Every descriptor control is a parameter of the unit with the value type of its kind, every
+// parameter is in the descriptor (or is one no descriptor lists), and the own controls start at
+// a default within their range while the algorithm has been told nothing.
+TEST_P(CatalogueUnit, ParametersAndDefaultsAgreeWithTheDescriptor) {
+    for (const AcdParameter& control : docs->descriptor.parameters) {
+        IParameter* parameter = nullptr;
+        ASSERT_NO_THROW(parameter = unit->getParameter(control.controlId)) << control.controlId;
+        EXPECT_EQ(parameter->getType(), typeOfKind(control.controlType)) << control.controlId;
+    }
+    std::set<std::string> listed;
+    for (const AcdParameter& control : docs->descriptor.parameters) {
+        EXPECT_TRUE(listed.insert(control.controlId).second) << control.controlId << " listed twice";
+    }
+    for (const std::string& name : unit->getParameterList()) {
+        EXPECT_TRUE(listed.count(name) != 0 || kUnlisted.count(name) != 0) << name << " is in no descriptor";
+    }
+    for (const AcdParameter& control : own) {
+        SCOPED_TRACE(control.controlId);
+        const Value value = valueOf(*unit->getParameter(control.controlId));
+        if (control.controlType == "continuous") {
+            EXPECT_GE(std::get<float>(value), *control.min);
+            EXPECT_LE(std::get<float>(value), *control.max);
+        } else if (control.controlType == "discrete") {
+            EXPECT_GE(std::get<int>(value), *control.min);
+            EXPECT_LE(std::get<int>(value), *control.max);
+        } else if (control.controlType == "list") {
+            const std::string& item = std::get<std::string>(value);
+            EXPECT_NE(std::find(control.listItems.begin(), control.listItems.end(), item), control.listItems.end())
+                << item;
+        }
+    }
+    if (const amp::SetterLog* log = setterLogOf(*unit)) {
+        EXPECT_EQ(log->callCount(), 0) << "the constructor passed values to the algorithm";
+    }
+}
+
+// Each handler stores the value as received and passes it to exactly one setter: on the set path
+// with the flag false (or none), on the init path with the flag true for a float control and
+// false for the others (or none, for a setter that takes the value alone).
+TEST_P(CatalogueUnit, EveryControlIsStoredAndForwardedWithItsFlag) {
+    const amp::SetterLog* log = setterLogOf(*unit);
+    for (const AcdParameter& control : own) {
+        SCOPED_TRACE(control.controlId);
+        IParameter& parameter = *unit->getParameter(control.controlId);
+        const Value initial = valueOf(parameter);
+        const Value changed = otherValue(control, initial);
+        for (const bool init : {true, false}) {
+            const Value value = init ? changed : initial;
+            const long before = log != nullptr ? log->callCount() : 0;
+            apply(parameter, value, init);
+            EXPECT_EQ(valueOf(parameter), value) << (init ? "init" : "set");
+            if (log == nullptr) {
+                continue; // a finished algorithm keeps no log
+            }
+            ASSERT_EQ(log->callCount(), before + 1) << (init ? "init" : "set") << " did not reach one setter";
+            const amp::SetterCall& call = *log->lastCall();
+            EXPECT_TRUE(sameValue(call.value, value)) << call.setter << " received another value";
+            if (call.flag != amp::SetterFlag::none) {
+                const bool expected = init && control.controlType == "continuous";
+                EXPECT_EQ(call.flag, expected ? amp::SetterFlag::set : amp::SetterFlag::cleared)
+                    << call.setter << (init ? " on init" : " on set");
+            }
+        }
+    }
+}
+
+// The handlers convert nothing: a NaN or infinite float is stored and forwarded as received (the
+// algorithm setters limit their values), never turned into a whole number on the way.
+TEST_P(CatalogueUnit, NonFiniteFloatsPassTheHandlersUnchanged) {
+    const amp::SetterLog* log = setterLogOf(*unit);
+    const float nonFinite[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity()};
+    for (const AcdParameter& control : own) {
+        if (control.controlType != "continuous") {
+            continue;
+        }
+        SCOPED_TRACE(control.controlId);
+        auto& parameter = dynamic_cast<Parameter<float>&>(*unit->getParameter(control.controlId));
+        for (const float value : nonFinite) {
+            parameter.set(value);
+            const float stored = parameter.get();
+            EXPECT_TRUE(std::isnan(value) ? std::isnan(stored) : stored == value) << stored;
+            if (log != nullptr && log->lastCall() != nullptr) {
+                const float received = std::get<float>(log->lastCall()->value);
+                EXPECT_TRUE(std::isnan(value) ? std::isnan(received) : received == value) << received;
+            }
+        }
+    }
+}
+
+// The archive holds every own control in registration order after the base's, and a fresh
+// unit given it takes every value.
+TEST_P(CatalogueUnit, ArchiveRoundTripIntoAFreshUnit) {
+    for (const AcdParameter& control : own) {
+        IParameter& parameter = *unit->getParameter(control.controlId);
+        apply(parameter, otherValue(control, valueOf(parameter)), false);
+    }
+    DspArchive written;
+    unit->getArchive(written);
+    const std::string text = written.toString();
+
+    // Registration order: the order of the own controls the base does not write first.
+    std::vector<std::string> keys;
+    const nlohmann::ordered_json archived = nlohmann::ordered_json::parse(text);
+    for (const auto& entry : archived.items()) {
+        keys.push_back(entry.key());
+    }
+    std::vector<std::string> expected;
+    for (const AcdParameter& control : own) {
+        expected.push_back(control.controlId);
+    }
+    std::vector<std::string> ownKeys;
+    for (const std::string& key : keys) {
+        if (std::find(expected.begin(), expected.end(), key) != expected.end()) {
+            ownKeys.push_back(key);
+        }
+    }
+    EXPECT_EQ(ownKeys, expected) << text;
+
+    const std::unique_ptr<IDspUnit> fresh = create(GetParam());
+    DspArchive read{text};
+    fresh->setArchive(read);
+    for (const std::string& name : unit->getParameterList()) {
+        EXPECT_EQ(valueOf(*fresh->getParameter(name)), valueOf(*unit->getParameter(name))) << name;
+    }
+}
+
+// The descriptor carries the unit's facts and the control description shows only its controls;
+// the KV and RW variants have no control description.
+TEST_P(CatalogueUnit, DescriptorAndControlDescriptionAgreeWithTheUnit) {
+    const AcdData& descriptor = docs->descriptor;
+    EXPECT_EQ(descriptor.inputs, 2);
+    EXPECT_EQ(descriptor.outputs, 2);
+    EXPECT_TRUE(descriptor.hasBypass);
+    EXPECT_FALSE(descriptor.info.algoRootFolder.empty());
+    EXPECT_EQ(descriptor.info.comments, std::vector<std::string>{"This file is auto generated"});
+    EXPECT_FALSE(docs->descriptorInfo.at("algoName").get<std::string>().empty());
+    if (acdCategory == "DspUnitACDAmpKV" || acdCategory == "DspUnitACDAmpRW") {
+        EXPECT_FALSE(docs->description.has_value()) << "a KV or RW variant with a control description";
+    }
+    if (!docs->description) {
+        return;
+    }
+    const CddData& description = *docs->description;
+    EXPECT_FALSE(description.info.displayNames.name32.empty());
+    EXPECT_FALSE(description.info.displayNames.name8.empty());
+    std::set<std::string> shown;
+    for (const UiElement& element : description.ui) {
+        SCOPED_TRACE(element.controlId);
+        EXPECT_TRUE(shown.insert(element.controlId).second) << "shown twice";
+        const auto control = std::find_if(descriptor.parameters.begin(), descriptor.parameters.end(),
+                                          [&](const AcdParameter& p) { return p.controlId == element.controlId; });
+        ASSERT_NE(control, descriptor.parameters.end()) << "shown but not in the descriptor";
+        EXPECT_FALSE(element.displayNames.name32.empty());
+        if (element.displayType == "knob" || element.displayType == "slider") {
+            EXPECT_EQ(control->controlType, "continuous");
+        }
+        if (element.displayType == "cab") {
+            EXPECT_EQ(control->controlType, "list");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Registry, CatalogueUnit, testing::ValuesIn(catalogueModelIds()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// ---------------------------------------------------------------------------------------------
+// The AC30 channels.
+
+std::vector<std::string> idsOf(const std::vector<UiElement>& ui) {
+    std::vector<std::string> ids;
+    for (const UiElement& element : ui) {
+        ids.push_back(element.controlId);
+    }
+    return ids;
+}
+
+TEST(Ac30Units, ModelsControlsAndSetters) {
+    struct Model {
+        const char* id;
+        const char* displayName; // null: no control description
+        const char* acdCategory;
+        const char* algoName;
+        std::vector<std::pair<std::string, std::string>> controls; // id, setter
+    };
+    const std::vector<std::pair<std::string, std::string>> brilliant{
+        {"volume", "setVolume"}, {"treble", "setTreble"}, {"bass", "setBass"}, {"cut", "setCut"}};
+    const std::vector<std::pair<std::string, std::string>> normal{{"volume", "setVolume"}, {"cut", "setCut"}};
+    const Model models[] = {
+        {"ACD_AC30Brilliant", "UK30 Brilliant", "DspUnitACDAmp", "AC30Brilliant", brilliant},
+        {"ACD_AC30BrilliantCabIR", "UK30 Brilliant", "DspUnitACDAmpCabsim", "AC30Brilliant", brilliant},
+        {"ACD_AC30BrilliantKV", nullptr, "DspUnitACDAmpKV", "AC30Brilliant", brilliant},
+        {"ACD_AC30Normal", "UK30 Normal", "DspUnitACDAmp", "AC30Normal", normal},
+        {"ACD_AC30NormalCabIR", "UK30 Normal", "DspUnitACDAmpCabsim", "AC30Normal", normal},
+        {"ACD_AC30NormalKV", nullptr, "DspUnitACDAmpKV", "AC30Normal", normal},
+    };
+    for (const Model& model : models) {
+        SCOPED_TRACE(model.id);
+        const auto found = documents().find(model.id);
+        ASSERT_NE(found, documents().end());
+        const Documents& docs = found->second;
+        EXPECT_EQ(docs.descriptorInfo.at("algoName"), model.algoName);
+        EXPECT_EQ(docs.descriptorInfo.at("acdCategory"), model.acdCategory);
+        EXPECT_EQ(docs.descriptor.info.algoRootFolder, "AC30");
+        for (const char* key : {"tapTempo", "tapTempoParam", "tapTempoParam2", "tapTempoParam3"}) {
+            EXPECT_EQ(docs.descriptorInfo.at(key), "none") << key;
+        }
+        ASSERT_EQ(docs.description.has_value(), model.displayName != nullptr);
+        if (model.displayName != nullptr) {
+            EXPECT_EQ(docs.description->info.displayNames, (DisplayNames{model.displayName, model.displayName}));
+        }
+        std::string failure;
+        const std::vector<AcdParameter> own = ownControls(docs.descriptor, model.acdCategory, failure);
+        ASSERT_EQ(failure, "");
+        ASSERT_EQ(own.size(), model.controls.size());
+
+        const std::unique_ptr<IDspUnit> unit = create(model.id);
+        const amp::SetterLog* log = setterLogOf(*unit);
+        ASSERT_NE(log, nullptr);
+        for (std::size_t i = 0; i < own.size(); ++i) {
+            const auto& [id, setter] = model.controls[i];
+            SCOPED_TRACE(id);
+            EXPECT_EQ(own[i].controlId, id);
+            EXPECT_EQ(own[i].controlType, "continuous");
+            EXPECT_EQ(own[i].min, 0.0f);
+            EXPECT_EQ(own[i].max, 1.0f);
+            auto& parameter = dynamic_cast<Parameter<float>&>(*unit->getParameter(id));
+            EXPECT_EQ(parameter.get(), 0.5f);
+            // Values outside 0 to 1 are stored and forwarded unchanged; the setter clamps.
+            parameter.init(1.5f);
+            ASSERT_NE(log->lastCallOf(setter), nullptr);
+            EXPECT_EQ(log->lastCallOf(setter)->value, amp::SetterValue(1.5f));
+            EXPECT_EQ(log->lastCallOf(setter)->flag, amp::SetterFlag::set);
+            parameter.set(-0.25f);
+            EXPECT_EQ(parameter.get(), -0.25f);
+            EXPECT_EQ(log->lastCallOf(setter)->value, amp::SetterValue(-0.25f));
+            EXPECT_EQ(log->lastCallOf(setter)->flag, amp::SetterFlag::cleared);
+        }
+    }
+}
+
+TEST(Ac30Units, ControlDescriptionsListTheCabinetEntriesAfterCut) {
+    const std::vector<std::string> plain{"bypass", "volume", "treble", "bass", "cut", "outputLevel", "gatePreset"};
+    const std::vector<std::string> cabinet{"bypass",
+                                           "volume",
+                                           "treble",
+                                           "bass",
+                                           "cut",
+                                           "cabsimid",
+                                           "mic",
+                                           "micposition",
+                                           "micdistance",
+                                           "micaxis",
+                                           "lpf",
+                                           "hpf",
+                                           "outputLevel",
+                                           "gatePreset",
+                                           "cab2simid",
+                                           "miccab2",
+                                           "micpositioncab2",
+                                           "micdistancecab2",
+                                           "micaxiscab2",
+                                           "lpfcab2",
+                                           "hpfcab2",
+                                           "cabsim2enabled",
+                                           "pancab1",
+                                           "pancab2",
+                                           "dualcabblend"};
+    EXPECT_EQ(idsOf(documents().at("ACD_AC30Brilliant").description->ui), plain);
+    const std::vector<UiElement>& ui = documents().at("ACD_AC30BrilliantCabIR").description->ui;
+    ASSERT_EQ(idsOf(ui), cabinet);
+    EXPECT_EQ(idsOf(documents().at("ACD_AC30Normal").description->ui),
+              (std::vector<std::string>{"bypass", "volume", "cut", "outputLevel", "gatePreset"}));
+
+    struct Shown {
+        const char* id;
+        const char* name;
+        const char* displayType;
+    } rows[] = {
+        {"cabsimid", "Cabinet", "cab"},
+        {"mic", "Mic", "multi"},
+        {"micaxis", "Mic Axis", "multi"},
+        {"lpf", "High Cut", "knob"},
+        {"hpf", "Low Cut", "knob"},
+        {"cab2simid", "Cabinet2", "cab"},
+        {"miccab2", "Mic 2", "multi"},
+        {"hpfcab2", "Low Cut 2", "knob"},
+        {"cabsim2enabled", "Enable Mic 2", "2PositionToggle"},
+        {"dualcabblend", "Blend", "knob"},
+        {"outputLevel", "Amp Level", "knob"},
+        {"gatePreset", "Noise Gate", "multi"},
+    };
+    for (const Shown& row : rows) {
+        SCOPED_TRACE(row.id);
+        const auto element =
+            std::find_if(ui.begin(), ui.end(), [&](const UiElement& e) { return e.controlId == row.id; });
+        ASSERT_NE(element, ui.end());
+        EXPECT_EQ(element->displayNames, (DisplayNames{row.name, row.name}));
+        EXPECT_EQ(element->displayType, row.displayType);
+    }
+    const auto lpf = std::find_if(ui.begin(), ui.end(), [](const UiElement& e) { return e.controlId == "lpfcab2"; });
+    EXPECT_EQ(lpf->displayMap, (DisplayMap{1000, 20000, 100, "t50", "Hz", 0}));
+    const auto hpf = std::find_if(ui.begin(), ui.end(), [](const UiElement& e) { return e.controlId == "hpf"; });
+    EXPECT_EQ(hpf->displayMap, (DisplayMap{20, 500, 1, "t50", "Hz", 0}));
+}
+
+// In the KV variants the model's 0 to 1 "volume" is the one found by name and the one an
+// archive's "volume" sets.
+TEST(Ac30Units, TheKvVariantsVolumeIsTheModels) {
+    for (const char* id : {"ACD_AC30BrilliantKV", "ACD_AC30NormalKV"}) {
+        SCOPED_TRACE(id);
+        const std::unique_ptr<IDspUnit> unit = create(id);
+        auto& volume = dynamic_cast<Parameter<float>&>(*unit->getParameter("volume"));
+        EXPECT_EQ(volume.get(), 0.5f);
+        DspArchive archive{std::string(R"({"volume":0.3})")};
+        unit->setArchive(archive);
+        EXPECT_EQ(volume.get(), 0.3f);
+        EXPECT_EQ(setterLogOf(*unit)->lastCallOf("setVolume")->value, amp::SetterValue(0.3f));
+    }
+}
+
+// The mono form: the inputs' average runs through the algorithm into the left output and is
+// copied to the right.
+class MonoProbe : public ACD_AC30Brilliant {
+public:
+    using ACD_AC30Brilliant::ACD_AC30Brilliant;
+    using ACD_AC30Brilliant::processModel;
+};
+
+TEST(Ac30Units, TheBlockHookRunsTheAlgorithmOnTheInputsAverage) {
+    MonoProbe unit("ACD_AC30Brilliant", 8, kSampleRate);
+    std::vector<float> left{1, 2, 3, 4, 5, 6, 7, 8};
+    std::vector<float> right{3, 2, 1, 0, -1, -2, -3, -4};
+    std::vector<float> outLeft(8);
+    std::vector<float> outRight(8);
+    unit.processModel(left.data(), right.data(), outLeft.data(), outRight.data());
+    const std::vector<float> average{2, 2, 2, 2, 2, 2, 2, 2};
+    EXPECT_EQ(outLeft, average);
+    EXPECT_EQ(outRight, average);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Facts of families other engineers extract: these fail until the family is in the catalogue.
+
+struct ControlFact {
+    const char* id;
+    const char* controlType;
+    Value defaultValue;
+    const char* setter;
+    bool flagOnInit; // ignored for a setter that takes the value alone
+};
+
+void expectFacts(const char* modelId, const std::vector<ControlFact>& facts, const char* acdCategory) {
+    SCOPED_TRACE(modelId);
+    const auto found = documents().find(modelId);
+    ASSERT_TRUE(found != documents().end()) << modelId << " is not in the catalogue yet";
+    EXPECT_EQ(found->second.descriptorInfo.at("acdCategory"), acdCategory);
+    std::string failure;
+    const std::vector<AcdParameter> own = ownControls(found->second.descriptor, acdCategory, failure);
+    ASSERT_EQ(failure, "");
+    ASSERT_EQ(own.size(), facts.size());
+    const std::unique_ptr<IDspUnit> unit = create(modelId);
+    const amp::SetterLog* log = setterLogOf(*unit);
+    for (std::size_t i = 0; i < facts.size(); ++i) {
+        const ControlFact& fact = facts[i];
+        SCOPED_TRACE(fact.id);
+        EXPECT_EQ(own[i].controlId, fact.id);
+        EXPECT_EQ(own[i].controlType, fact.controlType);
+        IParameter& parameter = *unit->getParameter(fact.id);
+        EXPECT_EQ(valueOf(parameter), fact.defaultValue);
+        if (log == nullptr) {
+            continue;
+        }
+        apply(parameter, fact.defaultValue, true);
+        const amp::SetterCall* call = log->lastCallOf(fact.setter);
+        ASSERT_NE(call, nullptr) << fact.setter << " not called";
+        if (call->flag != amp::SetterFlag::none) {
+            EXPECT_EQ(call->flag, fact.flagOnInit ? amp::SetterFlag::set : amp::SetterFlag::cleared);
+        }
+        apply(parameter, fact.defaultValue, false);
+        EXPECT_NE(log->lastCallOf(fact.setter)->flag, amp::SetterFlag::set);
+    }
+}
+
+TEST(ExtractedAmpFacts, Ac30TopBoostUnits) {
+    const std::vector<ControlFact> facts{
+        {"gain", "continuous", 0.5f, "setGain", true},
+        {"bass", "continuous", 0.5f, "setBass", true},
+        {"mid", "continuous", 0.5f, "setMid", true},
+        {"treb", "continuous", 0.5f, "setTreb", true},
+        {"bias", "continuous", 0.5f, "setBias", true},
+        {"sag", "discrete", 0, "setSag", false},
+        {"mastervolume", "continuous", 0.5f, "setMasterVolume", true},
+        {"brightsw", "bool", false, "setBrightSw", false},
+        {"cut", "continuous", 0.5f, "setCut", true},
+    };
+    expectFacts("ACD_Ac30Tb", facts, "DspUnitACDAmp");
+    expectFacts("ACD_Ac30TbKV", facts, "DspUnitACDAmpKV");
+    expectFacts("ACD_Ac30TbRW", facts, "DspUnitACDAmpRW");
+}
+
+TEST(ExtractedAmpFacts, Kdz100SUnits) {
+    const std::vector<ControlFact> facts{
+        {"gain", "continuous", 0.5f, "setGain", true},
+        {"volume", "continuous", 0.5f, "setVolume", true},
+        {"bass", "continuous", 0.5f, "setBass", true},
+        {"mid", "continuous", 0.5f, "setMid", true},
+        {"treb", "continuous", 0.5f, "setTreb", true},
+        {"presence", "continuous", 0.5f, "setPresence", true},
+        {"resonance", "continuous", 0.5f, "setResonance", true},
+        {"speakerimpedanceenable", "bool", false, "setSpeakerImpedanceEnable", false},
+    };
+    for (const char* channel : {"Blue", "Green", "Red"}) {
+        const std::string id = std::string("ACD_Kdz100S") + channel;
+        expectFacts(id.c_str(), facts, "DspUnitACDAmp");
+        expectFacts((id + "CabIR").c_str(), facts, "DspUnitACDAmpCabsim");
+        expectFacts((id + "KV").c_str(), facts, "DspUnitACDAmpKV");
+    }
+    const auto blue = documents().find("ACD_Kdz100SBlue");
+    ASSERT_TRUE(blue != documents().end()) << "ACD_Kdz100SBlue is not in the catalogue yet";
+    ASSERT_TRUE(blue->second.description.has_value());
+    EXPECT_EQ(blue->second.description->info.displayNames, (DisplayNames{"KDZ 6240 IIIS 6L6 Blue", "6240 IIIS Blue"}));
+    // The speaker-impedance switch takes its value alone, from both paths.
+    const std::unique_ptr<IDspUnit> unit = create("ACD_Kdz100SRedKV");
+    dynamic_cast<Parameter<bool>&>(*unit->getParameter("speakerimpedanceenable")).init(true);
+    EXPECT_EQ(setterLogOf(*unit)->lastCallOf("setSpeakerImpedanceEnable")->flag, amp::SetterFlag::none);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The complete amp catalogue: these counts are reached only once every amp family is extracted.
+
+TEST(CompleteAmpCatalogue, Has244AmpUnitsOnTheirBases) {
+    std::map<std::string, int> byBase;
+    int amps = 0;
+    for (const auto& [id, docs] : documents()) {
+        if (docs.descriptorInfo.at("algoCategory") == "amp") {
+            ++amps;
+            ++byBase[docs.descriptorInfo.at("acdCategory").get<std::string>()];
+        }
+    }
+    EXPECT_EQ(amps, 244);
+    EXPECT_EQ(byBase["DspUnitACDAmp"], 81);
+    EXPECT_EQ(byBase["DspUnitACDAmpCabsim"], 60);
+    EXPECT_EQ(byBase["DspUnitACDAmpKV"], 55);
+    EXPECT_EQ(byBase["DspUnitACDAmpRW"], 39);
+    EXPECT_EQ(byBase["DspUnitACDAmpCabsimReverb"], 9);
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""The generator's refusals: what would otherwise compile into units that call the wrong code."""
+
+import copy
+import pathlib
+import sys
+import unittest
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "Catalogue"))
+import modelgen  # noqa: E402
+
+
+def unit(**changes):
+    record = {
+        "id": "ACD_Probe", "file": "amps/probe.json", "family": "Probe", "variant": "plain", "base": "DspUnitACDAmp",
+        "algorithm": {"class": "Probe", "interface": None, "form": "mono", "args": []},
+        "descriptor": {"algoRootFolder": "Probe", "acdCategory": "DspUnitACDAmp"},
+        "controls": [{"id": "gain", "type": "float", "setter": "setGain", "flag": "initTrue"}],
+    }
+    for key, value in changes.items():
+        record[key] = value
+    return record
+
+
+class Refusals(unittest.TestCase):
+    def refuses(self, units, text):
+        with self.assertRaises(modelgen.GenerationError) as caught:
+            modelgen.algorithms(units)
+            for record in units:
+                modelgen.unit_base(record)
+        self.assertIn(text, str(caught.exception))
+
+    def test_accepts_one_class_used_alike_by_several_units(self):
+        records = modelgen.algorithms([unit(), unit(id="ACD_ProbeKV")])
+        self.assertEqual(records["Probe"]["setters"], {"setGain": ("float", True)})
+
+    def test_refuses_inconsistent_uses(self):
+        stereo = unit(id="ACD_Other", algorithm={"class": "Probe", "interface": None, "form": "stereo", "args": []})
+        self.refuses([unit(), stereo], "is stereo here")
+        extras = unit(id="ACD_Other", algorithm={"class": "Probe", "interface": None, "form": "mono", "args": ["1.0f"]})
+        self.refuses([unit(), extras], "other constructor arguments")
+        other = copy.deepcopy(unit(id="ACD_Other"))
+        other["controls"][0]["type"] = "int"
+        self.refuses([unit(), other], "another signature")
+        valueOnly = copy.deepcopy(unit(id="ACD_Other"))
+        valueOnly["controls"][0]["flag"] = "none"
+        self.refuses([unit(), valueOnly], "another signature")
+
+    def test_refuses_interface_setters_of_another_type(self):
+        sag = unit(algorithm={"class": "Probe", "interface": "IStandardAmpAlgorithmInterface", "form": "stereo",
+                              "args": []},
+                   controls=[{"id": "sag", "type": "float", "setter": "setSag", "flag": "false"}])
+        self.refuses([sag], "it takes (int, bool)")
+        unknown = unit(algorithm={"class": "Probe", "interface": "IOther", "form": "stereo", "args": []})
+        self.refuses([unknown], "unknown interface")
+
+    def test_refuses_bases_and_arguments_it_does_not_know(self):
+        self.refuses([unit(base="DspUnitSomething")], "unknown base")
+        self.refuses([unit(base="DspUnitACDAmpKV")], "does not match acdCategory")
+        self.refuses([unit(algorithm={"class": "Probe", "interface": None, "form": "mono", "args": ["level"]})],
+                     "no C++ literal")
+
+    def test_argument_types_follow_their_literals(self):
+        for literal, expected in (("1.0f", "float"), ("0.5", "float"), ("1e-3f", "float"), ("2", "int"),
+                                  ("-3", "int"), ("true", "bool"), ('"bass"', "std::string")):
+            self.assertEqual(modelgen.arg_type(literal, "here"), expected, literal)
+
+
+if __name__ == "__main__":
+    unittest.main()
