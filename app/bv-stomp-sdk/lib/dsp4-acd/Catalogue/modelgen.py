@@ -577,6 +577,10 @@ def facade_outputs(algorithm_records):
     return {str(facade_path(r)): (lambda r=r: facade_text(r)) for r in algorithm_records.values()}
 
 
+# The cabinet and effect units need their own bases, tap tempo and parameter links first.
+NOT_YET_GENERATED = ("cabinets", "effects")
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("what", choices=("units", "facades"))
@@ -585,7 +589,10 @@ def main(argv):
     parser.add_argument("--list", action="store_true")
     options = parser.parse_args(argv[1:])
     try:
-        units = catalogue.load(options.catalogue)
+        # Every file is checked; units are generated for the folders whose bases the generator speaks.
+        units = [u for u in catalogue.load(options.catalogue) if u["file"].split("/")[0] not in NOT_YET_GENERATED]
+        # A custom block hook is hand-written; those units wait for theirs.
+        units = [u for u in units if u["algorithm"] is None or u["algorithm"]["form"] != "custom"]
         records = algorithms(units)
         outputs = unit_outputs(units, records) if options.what == "units" else facade_outputs(records)
         out = pathlib.Path(options.out)
