@@ -1,18 +1,6 @@
 #include "dsp4-core/Messaging/Platform/Memory/FrameQueue.h"
 
-// The queue orders its element accesses with standalone fences, which GCC's ThreadSanitizer
-// does not model; it would report every hand-over as a race. The queue's header annotates
-// those fences for clang only, so give GCC the same annotations.
-#if defined(__SANITIZE_THREAD__) && !defined(__clang__)
-extern "C" void AnnotateHappensBefore(const char* file, int line, void* address);
-extern "C" void AnnotateHappensAfter(const char* file, int line, void* address);
-namespace vlx::tsan {
-inline int frameQueueToken;
-} // namespace vlx::tsan
-#define AE_TSAN_ANNOTATE_RELEASE() AnnotateHappensBefore(__FILE__, __LINE__, &::vlx::tsan::frameQueueToken)
-#define AE_TSAN_ANNOTATE_ACQUIRE() AnnotateHappensAfter(__FILE__, __LINE__, &::vlx::tsan::frameQueueToken)
-#endif
-#include <readerwriterqueue/readerwriterqueue.h>
+#include "dsp4-utility/ReaderWriterQueue.h"
 
 namespace vlx {
 
