@@ -19,20 +19,34 @@ endmacro()
 add_library(varnock_test_support INTERFACE)
 target_include_directories(varnock_test_support INTERFACE ${CMAKE_SOURCE_DIR}/testing)
 
-# varnock_add_tests(<library> SOURCES <files...> [LIBS <extra libs...>])
+# The test executables of the libraries that run threads (marked THREADED below): the
+# ThreadSanitizer preset builds this target alone and runs the tests labelled "threaded". The
+# other libraries run no threads of their own, and GCC's ThreadSanitizer cannot run dsp4-math's
+# tests at all: it instruments the resolvers of its multi-versioned functions, which the loader
+# calls before the sanitizer is set up.
+if(VARNOCK_BUILD_TESTS)
+  add_custom_target(threaded-tests)
+endif()
+
+# varnock_add_tests(<library> SOURCES <files...> [LIBS <extra libs...>] [THREADED])
 # Builds one test executable "<library>-tests" from the sources, linked to the library
-# (never recompiling its sources), and registers every GoogleTest case with CTest.
+# (never recompiling its sources), and registers every GoogleTest case with CTest. THREADED
+# marks a library whose code runs more than one thread: its tests join the ThreadSanitizer run.
 function(varnock_add_tests library)
   if(NOT VARNOCK_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "THREADED" "" "SOURCES;LIBS" ${ARGN})
   set(exe ${library}-tests)
   add_executable(${exe} ${ARG_SOURCES})
   target_link_libraries(${exe} PRIVATE ${library} ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main
                                        varnock_test_support varnock_warnings)
-  gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "VARNOCK_TEST_TMP=${CMAKE_CURRENT_BINARY_DIR}/tmp")
+  set(properties ENVIRONMENT "VARNOCK_TEST_TMP=${CMAKE_CURRENT_BINARY_DIR}/tmp")
+  if(ARG_THREADED)
+    list(APPEND properties LABELS threaded)
+    add_dependencies(threaded-tests ${exe})
+  endif()
+  gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
 endfunction()
 
 # varnock_add_benchmark(<name> SOURCES <files...> LIBS <libs...>)

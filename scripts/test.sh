@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, then builds and runs every test: once in the default
-# (RelWithDebInfo) configuration and once under AddressSanitizer + UndefinedBehaviorSanitizer.
-#   scripts/test.sh            both configurations
+# (RelWithDebInfo) configuration and once under AddressSanitizer + UndefinedBehaviorSanitizer;
+# then the tests of the libraries that run threads (the link, the SDK, the simulated device and
+# the application) under ThreadSanitizer. The tsan presets build and run only those.
+#   scripts/test.sh            all three configurations
 #   scripts/test.sh default    one of them (default, asan or tsan)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,7 +23,7 @@ cores=$(nproc)
 [ "$jobs" -ge 2 ] || jobs=2
 
 presets=("$@")
-[ ${#presets[@]} -gt 0 ] || presets=(default asan)
+[ ${#presets[@]} -gt 0 ] || presets=(default asan tsan)
 
 for preset in "${presets[@]}"; do
   echo "== ${preset}: configure, build, test"

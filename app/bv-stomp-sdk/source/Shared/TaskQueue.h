@@ -29,7 +29,7 @@ public:
     // Consumer only. Moves the oldest task into `task`; false when the queue is empty.
     bool tryDequeue(Task& task);
 
-    // Queued tasks as the consumer sees them; approximate while producers are appending.
+    // Queued tasks; any thread may ask. Approximate while tasks are being appended or taken.
     std::size_t size_approx() const;
 
 private:
