@@ -11,6 +11,8 @@
 
 #include <utility>
 
+#include <unistd.h>
+
 SingleInstance::SingleInstance(QString key, int timeoutMs, QObject* parent)
     : QObject(parent), key_(std::move(key)), timeoutMs_(timeoutMs) {
     connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
@@ -19,9 +21,11 @@ SingleInstance::SingleInstance(QString key, int timeoutMs, QObject* parent)
 SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::keyForCurrentUser() {
-    // The runtime directory is the user's own, so the program's identity is enough here.
-    const QByteArray identity =
-        (QCoreApplication::organizationName() + QLatin1Char('/') + QCoreApplication::applicationName()).toUtf8();
+    // The user's id too: without a runtime directory of the user's own the files go to the shared
+    // temporary folder.
+    const QByteArray identity = (QCoreApplication::organizationName() + QLatin1Char('/') +
+                                 QCoreApplication::applicationName() + QLatin1Char('/') + QString::number(getuid()))
+                                    .toUtf8();
     return QStringLiteral("varnock-") +
            QString::fromLatin1(QCryptographicHash::hash(identity, QCryptographicHash::Sha1).toHex().left(16));
 }

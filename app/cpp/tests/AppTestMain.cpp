@@ -1,8 +1,10 @@
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "Core/Application.h"
@@ -27,6 +29,12 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "minimal", 1);
     QCoreApplication::setOrganizationName(QStringLiteral("Varnock"));
     QCoreApplication::setApplicationName(QStringLiteral("varnock-app-tests"));
+    // A second instance would end at once with exit code 0, and the tests would pass unrun: make
+    // sure the lock goes to this process's own runtime directory.
+    if (QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) != QString::fromStdString(runtime)) {
+        std::fprintf(stderr, "the private runtime directory %s is not usable\n", runtime.c_str());
+        return 1;
+    }
     Application application(argc, argv);
     return RUN_ALL_TESTS();
 }
