@@ -1,4 +1,7 @@
 #include <QColor>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QFileInfo>
 #include <QPoint>
 #include <QString>
@@ -321,6 +324,24 @@ TEST_F(BuiltInCatalogue, EveryNodeKindHasARecordWhosePanelNamesItsControls) {
         EXPECT_EQ(p.staticImageOrPlaceholder(model.id), "qrc:/tarnapp-assets/placeholder_block") << model.id;
     }
     EXPECT_EQ(logFileText().count("No record for node: "), warningsBefore);
+}
+
+// Every record of the generated catalogue: a knob layout that exists, and an image for every
+// control it orders.
+TEST_F(BuiltInCatalogue, EveryRecordUsesADefinedLayoutAndGivesEveryOrderedControlAnImage) {
+    QFile file(AssetsConstants::kBuiltInCatalogue);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonObject layouts = root["defaultKnobLayouts"].toObject();
+    const QJsonObject modules = root["modules"].toObject();
+    EXPECT_GE(modules.size(), 8);
+    for (const QString& id : modules.keys()) {
+        EXPECT_TRUE(layouts.contains(provider_->knobLayoutName(id))) << id.toStdString();
+        for (const QString& control : provider_->parameterOrder(id)) {
+            EXPECT_TRUE(provider_->controlValue(id, control, "asset").isString())
+                << id.toStdString() << " control " << control.toStdString();
+        }
+    }
 }
 
 TEST_F(BuiltInCatalogue, EveryModelOfTheModelDatabaseHasARecord) {
