@@ -44,8 +44,7 @@ QStringList stringList(const QJsonValue& value) {
 
 } // namespace
 
-AssetsProvider::AssetsProvider(const std::optional<QFileInfo>& catalogueFile, QObject* parent)
-    : QObject(parent) {
+AssetsProvider::AssetsProvider(const std::optional<QFileInfo>& catalogueFile, QObject* parent) : QObject(parent) {
     static const bool resourceInitialised = (initBuiltInCatalogueResource(), true);
     (void)resourceInitialised;
     loadCatalogue(catalogueFile);
@@ -74,8 +73,8 @@ void AssetsProvider::loadCatalogue(const std::optional<QFileInfo>& catalogueFile
 QJsonObject AssetsProvider::moduleRecord(const QString& modelId) const {
     const QJsonValue record = modules_.value(modelId);
     if (!record.isObject() && !modelId.isEmpty()) {
-        logGeneric(spdlog::level::warn, QStringLiteral("No record for node: %1 in %2")
-                                            .arg(modelId, AssetsConstants::kBuiltInCatalogue));
+        logGeneric(spdlog::level::warn,
+                   QStringLiteral("No record for node: %1 in %2").arg(modelId, AssetsConstants::kBuiltInCatalogue));
     }
     return record.toObject();
 }
@@ -87,8 +86,7 @@ QJsonValue AssetsProvider::moduleValue(const QString& modelId, const QString& ke
 
 QJsonValue AssetsProvider::parametersValueIn(const QJsonObject& parameters, const QString& key) const {
     const QJsonValue value = parameters.value(key);
-    return isPresent(value) ? value
-                            : placeholder_.value(QStringLiteral("parameters")).toObject().value(key);
+    return isPresent(value) ? value : placeholder_.value(QStringLiteral("parameters")).toObject().value(key);
 }
 
 QJsonValue AssetsProvider::parametersValue(const QString& modelId, const QString& key) const {
@@ -303,8 +301,9 @@ std::optional<QString> AssetsProvider::positionEntry(const QString& modelId, con
     if (index >= 0 && index < positions.size()) {
         return positions.at(index);
     }
-    logGeneric(spdlog::level::warn, QStringLiteral("Invalid knob positions configuration for node: %1, parameter: %2")
-                                        .arg(modelId, controlId));
+    logGeneric(
+        spdlog::level::warn,
+        QStringLiteral("Invalid knob positions configuration for node: %1, parameter: %2").arg(modelId, controlId));
     return std::nullopt;
 }
 
@@ -341,7 +340,6 @@ QString AssetsProvider::mixerKnobImage(int index) {
 }
 
 QString AssetsProvider::blendKnobLegendImage(const QString& controlId) {
-    return kLegendsImagePrefix +
-           (controlId == QLatin1String("dualcabblend") ? QStringLiteral("clock_dot_1_2")
-                                                        : QStringLiteral("clock_dot_l_r"));
+    return kLegendsImagePrefix + (controlId == QLatin1String("dualcabblend") ? QStringLiteral("clock_dot_1_2")
+                                                                             : QStringLiteral("clock_dot_l_r"));
 }

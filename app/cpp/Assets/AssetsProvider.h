@@ -42,8 +42,7 @@ public:
     // std::runtime_error("AssetsProvider: cannot open assets json") when the file cannot be
     // opened; a file that is not valid JSON is logged at critical level and leaves every record
     // missing.
-    explicit AssetsProvider(const std::optional<QFileInfo>& catalogueFile = std::nullopt,
-                            QObject* parent = nullptr);
+    explicit AssetsProvider(const std::optional<QFileInfo>& catalogueFile = std::nullopt, QObject* parent = nullptr);
 
     // Node images and panel.
     QString staticImage(const QString& modelId) const;

@@ -6,8 +6,8 @@
 namespace cloud {
 
 bool PresetData::matchesWord(const QString& word) const {
-    const std::array<std::reference_wrapper<const QString>, 5> searchedFields{
-        name, description, author.name, songName, artistName};
+    const std::array<std::reference_wrapper<const QString>, 5> searchedFields{name, description, author.name, songName,
+                                                                              artistName};
     for (const QString& field : searchedFields) {
         if (field.contains(word, Qt::CaseInsensitive)) {
             return true;

@@ -37,10 +37,10 @@ void logClickedObject(const QObject* watched, const QEvent* event) {
         return;
     }
     const QMetaEnum types = QMetaEnum::fromType<QEvent::Type>();
-    const QString typeName = QStringLiteral("%1::%2::%3")
-                                 .arg(QString::fromLatin1(QEvent::staticMetaObject.className()),
-                                      QString::fromLatin1(types.enumName()),
-                                      QString::fromLatin1(types.valueToKey(event->type())));
+    const QString typeName =
+        QStringLiteral("%1::%2::%3")
+            .arg(QString::fromLatin1(QEvent::staticMetaObject.className()), QString::fromLatin1(types.enumName()),
+                 QString::fromLatin1(types.valueToKey(event->type())));
     logText(LogCategory::Input, spdlog::level::debug, name + QStringLiteral(" : ") + typeName);
 }
 

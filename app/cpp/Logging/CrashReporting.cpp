@@ -182,8 +182,8 @@ void initCrashReporting(const std::string& version, const std::string& buildNumb
     CrashReportOptions options;
     options.release = "varnock@" + version + "+" + buildNumber;
     options.environment = environment;
-    options.databasePath =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("sentry-database"));
+    options.databasePath = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                               .filePath(QStringLiteral("sentry-database"));
     options.maxBreadcrumbs = 1000;
     const auto logFiles = AppLogger::logFileNames();
     options.attachments.assign(logFiles.begin(), logFiles.end());
@@ -196,11 +196,9 @@ void initCrashReporting(const std::string& version, const std::string& buildNumb
     const int result = reporter.init(std::move(options));
     setCrashReportUser(CrashReportUser{crashReportUserId(), {}, {}});
     reporter.startSession();
-    AppLogger::instance().log(LogCategory::Generic, result != 0 ? spdlog::level::warn : spdlog::level::info,
-                              QStringLiteral("Sentry init result: %1 for environment: %2")
-                                  .arg(result)
-                                  .arg(qs(environment))
-                                  .toStdString());
+    AppLogger::instance().log(
+        LogCategory::Generic, result != 0 ? spdlog::level::warn : spdlog::level::info,
+        QStringLiteral("Sentry init result: %1 for environment: %2").arg(result).arg(qs(environment)).toStdString());
 }
 
 std::string crashReportUserId() {

@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
     // The runtime directory must be private to the user (0700).
     const std::string runtime = home.file("runtime");
     QDir().mkpath(QString::fromStdString(runtime));
-    QFile::setPermissions(QString::fromStdString(runtime), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                               QFileDevice::ExeOwner);
+    QFile::setPermissions(QString::fromStdString(runtime),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "minimal", 1);
     QCoreApplication::setOrganizationName(QStringLiteral("Varnock"));

@@ -36,7 +36,7 @@ TEST(Application, IsNamedAndLogsPressesOnNamedObjectsOrTheirNamedParent) {
     struct Case {
         const char* parentName; // null: no parent
         const char* objectName;
-        const char* logged;     // null: nothing
+        const char* logged; // null: nothing
     };
     const std::vector<Case> cases{
         {nullptr, "pressTarget1", "pressTarget1 : QEvent::Type::MouseButtonPress"},
@@ -214,12 +214,10 @@ TEST(ApplicationCoreSurface, MatchesTheScreensContract) {
         const char* golden;
     };
     const std::vector<Case> cases{
-        {&Application::staticMetaObject,
-         "class Application : QGuiApplication\n"
-         "signal void urlOpened(QUrl url)"},
-        {&MouseClicker::staticMetaObject,
-         "class MouseClicker : QObject\n"
-         "invokable void simulateClick(QQuickItem* item, int x, int y)"},
+        {&Application::staticMetaObject, "class Application : QGuiApplication\n"
+                                         "signal void urlOpened(QUrl url)"},
+        {&MouseClicker::staticMetaObject, "class MouseClicker : QObject\n"
+                                          "invokable void simulateClick(QQuickItem* item, int x, int y)"},
         {&AssetsProvider::staticMetaObject, "class AssetsProvider : QObject"},
     };
     for (const Case& c : cases) {

@@ -252,8 +252,7 @@ protected:
 AssetsProvider* BuiltInCatalogue::provider_ = nullptr;
 
 TEST_F(BuiltInCatalogue, LoadsAndLogsItsPath) {
-    EXPECT_TRUE(logFileText().contains(
-        "QJsonDocument (:/tarnapp-assets/metadata/RUVO_extender.json) init success"));
+    EXPECT_TRUE(logFileText().contains("QJsonDocument (:/tarnapp-assets/metadata/RUVO_extender.json) init success"));
 }
 
 TEST_F(BuiltInCatalogue, PlaceholderRecordAndKnobLayouts) {
@@ -278,10 +277,10 @@ TEST_F(BuiltInCatalogue, PlaceholderRecordAndKnobLayouts) {
         int max;
     };
     const std::vector<Layout> layouts{
-        {"noItems", INT_MAX, INT_MAX}, {"oneRow", 1, 6},         {"oneRowOfFour", 1, 4},   {"oneRowOfSeven", 1, 7},
-        {"oneRowEq", 1, 10},           {"twoRowsOfOne", 2, 1},   {"twoRowsOfTwo", 2, 2},   {"twoRowsOfThree", 2, 3},
-        {"twoRowsOfFour", 2, 4},       {"twoRowsOfFive", 2, 5},  {"twoRowsOfSix", 2, 6},   {"twoRowsOfSeven", 2, 7},
-        {"twoRowsOfEight", 2, 8},      {"twoRowsOfNine", 2, 9},  {"threeRowsOfOne", 3, 1}, {"fourRowsOfThree", 4, 3}};
+        {"noItems", INT_MAX, INT_MAX}, {"oneRow", 1, 6},        {"oneRowOfFour", 1, 4},   {"oneRowOfSeven", 1, 7},
+        {"oneRowEq", 1, 10},           {"twoRowsOfOne", 2, 1},  {"twoRowsOfTwo", 2, 2},   {"twoRowsOfThree", 2, 3},
+        {"twoRowsOfFour", 2, 4},       {"twoRowsOfFive", 2, 5}, {"twoRowsOfSix", 2, 6},   {"twoRowsOfSeven", 2, 7},
+        {"twoRowsOfEight", 2, 8},      {"twoRowsOfNine", 2, 9}, {"threeRowsOfOne", 3, 1}, {"fourRowsOfThree", 4, 3}};
     for (const Layout& layout : layouts) {
         EXPECT_EQ(p.layoutRowLimits(layout.name), std::make_pair(layout.rows, layout.max)) << layout.name;
     }
@@ -300,14 +299,11 @@ TEST_F(BuiltInCatalogue, EveryNodeKindHasARecordWhosePanelNamesItsControls) {
         const char* panelStyle;
         const char* someControl;
     };
-    const std::vector<Model> models{{"ACD_AC30Brilliant", "Head", "treble"},
-                                    {"ACD_VariFuzz", "Pedal", "inputfiltermode"},
-                                    {"ACD_BVShimmer", nullptr, nullptr},
-                                    {"ACD_Ravell", nullptr, nullptr},
-                                    {"ACD_SVTBlueLine", nullptr, nullptr},
-                                    {"ACD_SVTBlueLineCabIR", "Combo", nullptr},
-                                    {"ACD_Ampeg810E", "IR", nullptr},
-                                    {"ACD_TenBandEQMono", "WideEQ", nullptr}};
+    const std::vector<Model> models{
+        {"ACD_AC30Brilliant", "Head", "treble"}, {"ACD_VariFuzz", "Pedal", "inputfiltermode"},
+        {"ACD_BVShimmer", nullptr, nullptr},     {"ACD_Ravell", nullptr, nullptr},
+        {"ACD_SVTBlueLine", nullptr, nullptr},   {"ACD_SVTBlueLineCabIR", "Combo", nullptr},
+        {"ACD_Ampeg810E", "IR", nullptr},        {"ACD_TenBandEQMono", "WideEQ", nullptr}};
     for (const Model& model : models) {
         if (model.panelStyle != nullptr) {
             EXPECT_EQ(p.panelStyle(model.id), model.panelStyle) << model.id;
@@ -359,8 +355,10 @@ TEST_F(BuiltInCatalogue, EveryModelOfTheModelDatabaseHasARecord) {
 
 TEST_F(BuiltInCatalogue, VariFuzzStepsThroughItsFilterModes) {
     const AssetsProvider& p = *provider_;
-    EXPECT_EQ(p.positionImage("ACD_VariFuzz", "inputfiltermode", 2), "qrc:/assets/parameters/knob_chickenhead_pedal_46");
-    EXPECT_EQ(p.positionImage("ACD_VariFuzz", "inputfiltermode", 6), "qrc:/assets/parameters/knob_chickenhead_pedal_06");
+    EXPECT_EQ(p.positionImage("ACD_VariFuzz", "inputfiltermode", 2),
+              "qrc:/assets/parameters/knob_chickenhead_pedal_46");
+    EXPECT_EQ(p.positionImage("ACD_VariFuzz", "inputfiltermode", 6),
+              "qrc:/assets/parameters/knob_chickenhead_pedal_06");
     EXPECT_TRUE(logFileText().contains(
         "Invalid knob positions configuration for node: ACD_VariFuzz, parameter: inputfiltermode"));
     EXPECT_EQ(p.parameterOrder("ACD_VariFuzz"), (QStringList{"gain", "level", "inputfiltermode"}));

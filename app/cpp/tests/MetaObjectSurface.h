@@ -21,8 +21,8 @@ inline QString metaObjectSurface(const QMetaObject& meta) {
                       meta.superClass() != nullptr ? QString::fromLatin1(meta.superClass()->className()) : QString());
     for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
         const QMetaProperty property = meta.property(i);
-        QString line = QStringLiteral("property %1 %2").arg(QString::fromLatin1(property.typeName()),
-                                                             QString::fromLatin1(property.name()));
+        QString line = QStringLiteral("property %1 %2")
+                           .arg(QString::fromLatin1(property.typeName()), QString::fromLatin1(property.name()));
         if (property.isReadable()) {
             line += QStringLiteral(" read");
         }
