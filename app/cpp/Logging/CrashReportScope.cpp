@@ -32,6 +32,26 @@ std::vector<CrashReportBreadcrumb> CrashReportScope::breadcrumbs() const {
     return {breadcrumbs_.begin(), breadcrumbs_.end()};
 }
 
+void CrashReportScope::setUser(CrashReportUser user) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    user_ = std::move(user);
+}
+
+CrashReportUser CrashReportScope::user() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return user_;
+}
+
+void CrashReportScope::setTag(const std::string& key, std::string value) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    tags_[key] = std::move(value);
+}
+
+std::map<std::string, std::string> CrashReportScope::tags() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return tags_;
+}
+
 void CrashReportScope::trimLocked() {
     while (breadcrumbs_.size() > maxBreadcrumbs_) {
         breadcrumbs_.pop_front();

@@ -15,8 +15,15 @@ struct CrashReportBreadcrumb {
     std::map<std::string, std::string> data;
 };
 
-// What a crash report carries besides the crash itself. For now only the trail of the most
-// recent breadcrumbs: when the trail is full, adding one drops the oldest.
+// The crash-report user: an anonymous per-user id; name and e-mail only when known.
+struct CrashReportUser {
+    std::string id;
+    std::string username;
+    std::string email;
+};
+
+// What a crash report carries besides the crash itself: the trail of the most recent breadcrumbs
+// (when the trail is full, adding one drops the oldest), the user and the tags.
 //
 // Thread-safe: breadcrumbs arrive from whichever thread logs.
 class CrashReportScope {
@@ -39,10 +46,19 @@ public:
     // A copy of the trail, oldest first.
     std::vector<CrashReportBreadcrumb> breadcrumbs() const;
 
+    void setUser(CrashReportUser user);
+    CrashReportUser user() const;
+
+    // Setting a tag again replaces its value.
+    void setTag(const std::string& key, std::string value);
+    std::map<std::string, std::string> tags() const;
+
 private:
     void trimLocked();
 
     mutable std::mutex mutex_;
     std::deque<CrashReportBreadcrumb> breadcrumbs_;
     std::size_t maxBreadcrumbs_ = kDefaultMaxBreadcrumbs;
+    CrashReportUser user_;
+    std::map<std::string, std::string> tags_;
 };

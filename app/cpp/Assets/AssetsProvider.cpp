@@ -1,0 +1,345 @@
+#include "Assets/AssetsProvider.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QSet>
+
+#include <climits>
+#include <stdexcept>
+
+#include "Logging/AppLogger.h"
+
+// The built-in catalogue is compiled into this static library as a Qt resource; referencing its
+// initialiser here also keeps the linker from dropping it.
+static void initBuiltInCatalogueResource() {
+    Q_INIT_RESOURCE(assets_catalogue);
+}
+
+namespace {
+
+const QString kParametersImagePrefix = QStringLiteral("qrc:/assets/parameters/");
+const QString kLegendsImagePrefix = QStringLiteral("qrc:/assets/legends/");
+
+bool isPresent(const QJsonValue& value) {
+    return !value.isUndefined() && !value.isNull();
+}
+
+void logGeneric(spdlog::level::level_enum level, const QString& text) {
+    AppLogger::instance().log(LogCategory::Generic, level, text.toStdString());
+}
+
+QStringList splitList(const QString& text) {
+    return text.split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
+QStringList stringList(const QJsonValue& value) {
+    QStringList result;
+    for (const QJsonValue& entry : value.toArray()) {
+        result.append(entry.toVariant().toString());
+    }
+    return result;
+}
+
+} // namespace
+
+AssetsProvider::AssetsProvider(const std::optional<QFileInfo>& catalogueFile, QObject* parent) : QObject(parent) {
+    static const bool resourceInitialised = (initBuiltInCatalogueResource(), true);
+    (void)resourceInitialised;
+    loadCatalogue(catalogueFile);
+}
+
+void AssetsProvider::loadCatalogue(const std::optional<QFileInfo>& catalogueFile) {
+    const QString path = catalogueFile ? catalogueFile->absoluteFilePath()
+                                       : QFileInfo(AssetsConstants::kBuiltInCatalogue).absoluteFilePath();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        throw std::runtime_error("AssetsProvider: cannot open assets json");
+    }
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError) {
+        logGeneric(spdlog::level::critical, error.errorString());
+    } else {
+        logGeneric(spdlog::level::info, QStringLiteral("QJsonDocument (%1) init success").arg(path));
+    }
+    const QJsonObject root = document.object();
+    modules_ = root.value(QStringLiteral("modules")).toObject();
+    knobLayouts_ = root.value(QStringLiteral("defaultKnobLayouts")).toObject();
+    placeholder_ = modules_.value(AssetsConstants::kPlaceholderRecordId).toObject();
+}
+
+QJsonObject AssetsProvider::moduleRecord(const QString& modelId) const {
+    const QJsonValue record = modules_.value(modelId);
+    if (!record.isObject() && !modelId.isEmpty()) {
+        logGeneric(spdlog::level::warn,
+                   QStringLiteral("No record for node: %1 in %2").arg(modelId, AssetsConstants::kBuiltInCatalogue));
+    }
+    return record.toObject();
+}
+
+QJsonValue AssetsProvider::moduleValue(const QString& modelId, const QString& key) const {
+    const QJsonValue value = moduleRecord(modelId).value(key);
+    return isPresent(value) ? value : placeholder_.value(key);
+}
+
+QJsonValue AssetsProvider::parametersValueIn(const QJsonObject& parameters, const QString& key) const {
+    const QJsonValue value = parameters.value(key);
+    return isPresent(value) ? value : placeholder_.value(QStringLiteral("parameters")).toObject().value(key);
+}
+
+QJsonValue AssetsProvider::parametersValue(const QString& modelId, const QString& key) const {
+    return parametersValueIn(moduleValue(modelId, QStringLiteral("parameters")).toObject(), key);
+}
+
+QJsonValue AssetsProvider::labelValue(const QString& modelId, const QString& key) const {
+    const QJsonValue value = parametersValue(modelId, QStringLiteral("label")).toObject().value(key);
+    if (isPresent(value)) {
+        return value;
+    }
+    return placeholder_.value(QStringLiteral("parameters"))
+        .toObject()
+        .value(QStringLiteral("label"))
+        .toObject()
+        .value(key);
+}
+
+QJsonValue AssetsProvider::controlValue(const QString& modelId, const QString& controlId, const QString& key) const {
+    return parametersValue(modelId, QStringLiteral("controls")).toObject().value(controlId).toObject().value(key);
+}
+
+QString AssetsProvider::recordImage(const QString& modelId, const QString& key) const {
+    return AssetsConstants::kImagePrefix + moduleRecord(modelId).value(key).toString();
+}
+
+QPoint AssetsProvider::recordPoint(const QString& modelId, const QString& key) const {
+    const QJsonObject object = moduleValue(modelId, key).toObject();
+    const QJsonValue x = object.value(QStringLiteral("x"));
+    const QJsonValue y = object.value(QStringLiteral("y"));
+    return isPresent(x) && isPresent(y) ? QPoint(x.toInt(), y.toInt()) : QPoint(0, 0);
+}
+
+QString AssetsProvider::staticImage(const QString& modelId) const {
+    return recordImage(modelId, QStringLiteral("static"));
+}
+
+QString AssetsProvider::detailedImage(const QString& modelId) const {
+    return recordImage(modelId, QStringLiteral("detailed"));
+}
+
+QString AssetsProvider::staticImageOrPlaceholder(const QString& modelId) const {
+    const QString image = staticImage(modelId);
+    return assetFileExists(image) ? image : AssetsConstants::kPlaceholderImage;
+}
+
+bool AssetsProvider::assetFileExists(const QString& url) {
+    if (url == AssetsConstants::kImagePrefix) {
+        return false;
+    }
+    return QFile::exists(QString(url).remove(QStringLiteral("qrc")));
+}
+
+QString AssetsProvider::alternativeImage(const QString& modelId, const QString& key, int index) const {
+    const QStringList names = splitList(moduleValue(modelId, key).toString());
+    QString name;
+    if (index >= 0 && index < names.size()) {
+        name = names.at(index);
+    } else if (!names.isEmpty()) {
+        name = names.first();
+    }
+    return AssetsConstants::kImagePrefix + name;
+}
+
+QString AssetsProvider::alternativeStaticImage(const QString& modelId, int index) const {
+    return alternativeImage(modelId, QStringLiteral("altStatic"), index);
+}
+
+QString AssetsProvider::alternativeDetailedImage(const QString& modelId, int index) const {
+    return alternativeImage(modelId, QStringLiteral("altDetailed"), index);
+}
+
+bool AssetsProvider::isComboImage(const QString& modelId) const {
+    return moduleValue(modelId, QStringLiteral("static")).toString().endsWith(QStringLiteral("_combo"));
+}
+
+QString AssetsProvider::panelStyle(const QString& modelId) const {
+    return moduleValue(modelId, QStringLiteral("panelStyle")).toString();
+}
+
+QString AssetsProvider::defaultCabinet(const QString& modelId) const {
+    return moduleValue(modelId, QStringLiteral("defaultCab")).toString();
+}
+
+QStringList AssetsProvider::alternativeCabinets(const QString& modelId) const {
+    return splitList(moduleValue(modelId, QStringLiteral("altCab")).toString());
+}
+
+QStringList AssetsProvider::tags(const QString& modelId) const {
+    return stringList(moduleValue(modelId, QStringLiteral("tags")));
+}
+
+bool AssetsProvider::hasFootswitch(const QString& modelId) const {
+    return isPresent(moduleRecord(modelId).value(QStringLiteral("footswitch")));
+}
+
+QString AssetsProvider::footswitchImage(const QString& modelId) const {
+    const QString type =
+        moduleValue(modelId, QStringLiteral("footswitch")).toObject().value(QStringLiteral("type")).toString();
+    return type.isEmpty() ? QString() : QStringLiteral("qrc:/assets/footswitches/") + type;
+}
+
+QPoint AssetsProvider::footswitchPosition(const QString& modelId) const {
+    return recordPoint(modelId, QStringLiteral("footswitch"));
+}
+
+QString AssetsProvider::indicatorImage(const QString& modelId, bool on) const {
+    const QString type =
+        moduleValue(modelId, QStringLiteral("indicator")).toObject().value(QStringLiteral("type")).toString();
+    if (type.isEmpty()) {
+        return {};
+    }
+    return QStringLiteral("qrc:/indicators/") + type + (on ? QStringLiteral("_on") : QStringLiteral("_off"));
+}
+
+QPoint AssetsProvider::indicatorPosition(const QString& modelId) const {
+    return recordPoint(modelId, QStringLiteral("indicator"));
+}
+
+QPoint AssetsProvider::parametersPosition(const QString& modelId) const {
+    return recordPoint(modelId, QStringLiteral("parameters"));
+}
+
+std::pair<int, int> AssetsProvider::parameterSpacing(const QString& modelId) const {
+    // One record lookup for both values, so a missing record warns once.
+    const QJsonObject parameters = moduleValue(modelId, QStringLiteral("parameters")).toObject();
+    return {parametersValueIn(parameters, QStringLiteral("horizontalSpacing")).toInt(),
+            parametersValueIn(parameters, QStringLiteral("verticalSpacing")).toInt()};
+}
+
+QString AssetsProvider::knobLayoutName(const QString& modelId) const {
+    return parametersValue(modelId, QStringLiteral("layout")).toString();
+}
+
+std::pair<int, int> AssetsProvider::layoutRowLimits(const QString& layoutName) const {
+    const QJsonObject layout = knobLayouts_.value(layoutName).toObject();
+    const auto limit = [&layout](const QString& key) {
+        const QJsonValue value = layout.value(key);
+        return value.isUndefined() ? INT_MAX : value.toInt();
+    };
+    return {limit(QStringLiteral("rows")), limit(QStringLiteral("max"))};
+}
+
+int AssetsProvider::pageIndicatorOffset(const QString& modelId) const {
+    return parametersValue(modelId, QStringLiteral("pageIndicatorOffset")).toInt();
+}
+
+QStringList AssetsProvider::parameterOrder(const QString& modelId) const {
+    return stringList(parametersValue(modelId, QStringLiteral("order")));
+}
+
+QString AssetsProvider::labelColor(const QString& modelId) const {
+    return labelValue(modelId, QStringLiteral("color")).toString();
+}
+
+QString AssetsProvider::labelFont(const QString& modelId) const {
+    return labelValue(modelId, QStringLiteral("font")).toString();
+}
+
+QString AssetsProvider::labelStyle(const QString& modelId) const {
+    return labelValue(modelId, QStringLiteral("style")).toString();
+}
+
+QString AssetsProvider::labelPosition(const QString& modelId) const {
+    return labelValue(modelId, QStringLiteral("position")).toString();
+}
+
+int AssetsProvider::labelSize(const QString& modelId) const {
+    return labelValue(modelId, QStringLiteral("size")).toInt();
+}
+
+int AssetsProvider::labelInset(const QString& modelId) const {
+    return labelValue(modelId, QStringLiteral("inset")).toInt();
+}
+
+QColor AssetsProvider::labelShadowColor(const QString& /*modelId*/) {
+    return QColor(80, 80, 80, 255);
+}
+
+bool AssetsProvider::labelShadowEnabled(const QString& modelId) {
+    return modelId == QLatin1String("ACD_BVShimmer") || modelId == QLatin1String("ACD_Ravell");
+}
+
+bool AssetsProvider::labelUppercase(const QString& modelId) {
+    return modelId != QLatin1String("ACD_SVTBlueLine") && modelId != QLatin1String("ACD_SVTBlueLineCabIR");
+}
+
+QString AssetsProvider::parameterImage(const QString& modelId, const QString& controlId) const {
+    return kParametersImagePrefix + controlValue(modelId, controlId, QStringLiteral("asset")).toString();
+}
+
+QString AssetsProvider::legendImage(const QString& modelId, const QString& controlId) const {
+    const QString legend = controlValue(modelId, controlId, QStringLiteral("legend")).toString();
+    return legend.isEmpty() ? QString() : kLegendsImagePrefix + legend;
+}
+
+QString AssetsProvider::legendShadowImage(const QString& modelId, const QString& controlId) const {
+    const QString shadow = controlValue(modelId, controlId, QStringLiteral("shadow_asset")).toString();
+    return shadow.isEmpty() ? QString() : kLegendsImagePrefix + shadow;
+}
+
+bool AssetsProvider::isLabelHidden(const QString& modelId, const QString& controlId) const {
+    return controlValue(modelId, controlId, QStringLiteral("is_label_hidden")).toBool(false);
+}
+
+std::optional<QString> AssetsProvider::positionEntry(const QString& modelId, const QString& controlId,
+                                                     int index) const {
+    const QStringList positions = splitList(controlValue(modelId, controlId, QStringLiteral("positions")).toString());
+    if (positions.isEmpty()) {
+        return std::nullopt;
+    }
+    if (index >= 0 && index < positions.size()) {
+        return positions.at(index);
+    }
+    logGeneric(
+        spdlog::level::warn,
+        QStringLiteral("Invalid knob positions configuration for node: %1, parameter: %2").arg(modelId, controlId));
+    return std::nullopt;
+}
+
+QString AssetsProvider::positionAssetImage(const QString& modelId, const QString& controlId,
+                                           const QString& position) const {
+    // Images of these assets show every position in one picture, so they take no suffix.
+    static const QSet<QString> assetsWithoutPositionSuffix{QStringLiteral("knob_synth_encoder")};
+    const QString asset = controlValue(modelId, controlId, QStringLiteral("asset")).toString();
+    if (assetsWithoutPositionSuffix.contains(asset)) {
+        return kParametersImagePrefix + asset;
+    }
+    return kParametersImagePrefix + asset + QLatin1Char('_') + position.rightJustified(2, QLatin1Char('0'));
+}
+
+QString AssetsProvider::positionImage(const QString& modelId, const QString& controlId, int index) const {
+    const std::optional<QString> entry = positionEntry(modelId, controlId, index);
+    return positionAssetImage(modelId, controlId, entry ? *entry : QString::number(index));
+}
+
+QString AssetsProvider::positionImageForValue(const QString& modelId, const QString& controlId, int value,
+                                              int index) const {
+    const std::optional<QString> entry = positionEntry(modelId, controlId, index);
+    return positionAssetImage(modelId, controlId, entry ? *entry : QString::number(value));
+}
+
+QString AssetsProvider::switchPositionImage(const QString& modelId, const QString& controlId, bool position) const {
+    const std::optional<QString> entry = positionEntry(modelId, controlId, position ? 1 : 0);
+    return positionAssetImage(modelId, controlId, entry ? *entry : QString::number(position ? 2 : 0));
+}
+
+QString AssetsProvider::mixerKnobImage(int index) {
+    return kParametersImagePrefix + QStringLiteral("knob_mixer_silver_") +
+           QStringLiteral("%1").arg(index, 2, 10, QLatin1Char('0'));
+}
+
+QString AssetsProvider::blendKnobLegendImage(const QString& controlId) {
+    return kLegendsImagePrefix + (controlId == QLatin1String("dualcabblend") ? QStringLiteral("clock_dot_1_2")
+                                                                             : QStringLiteral("clock_dot_l_r"));
+}

@@ -1,0 +1,111 @@
+#include "Core/Application.h"
+
+#include <QFileOpenEvent>
+#include <QMetaEnum>
+
+#include <cstdlib>
+#include <exception>
+
+#include "Core/SingleInstance.h"
+#include "Logging/AppLogger.h"
+
+namespace {
+
+// The custom URL scheme of the sign-in redirect: the only one a later instance may hand over.
+const QString kUrlScheme = QStringLiteral("brevik");
+
+void logText(LogCategory category, spdlog::level::level_enum level, const QString& text) {
+    AppLogger::instance().log(category, level, text.toStdString());
+}
+
+QStringList urlArguments(const QStringList& arguments) {
+    QStringList urls;
+    for (const QString& argument : arguments.mid(1)) {
+        if (QUrl(argument, QUrl::StrictMode).scheme() == kUrlScheme) {
+            urls.append(argument);
+        }
+    }
+    return urls;
+}
+
+void logClickedObject(const QObject* watched, const QEvent* event) {
+    QString name = watched->objectName();
+    if (name.isEmpty() && watched->parent() != nullptr) {
+        name = watched->parent()->objectName();
+    }
+    if (name.isEmpty()) {
+        return;
+    }
+    const QMetaEnum types = QMetaEnum::fromType<QEvent::Type>();
+    const QString typeName =
+        QStringLiteral("%1::%2::%3")
+            .arg(QString::fromLatin1(QEvent::staticMetaObject.className()), QString::fromLatin1(types.enumName()),
+                 QString::fromLatin1(types.valueToKey(event->type())));
+    logText(LogCategory::Input, spdlog::level::debug, name + QStringLiteral(" : ") + typeName);
+}
+
+} // namespace
+
+Application::TaskAsEventBase::~TaskAsEventBase() = default;
+
+Application::Application(int& argc, char** argv)
+    : QGuiApplication(argc, argv),
+      singleInstance_(new SingleInstance(SingleInstance::keyForCurrentUser(), kSingleInstanceTimeoutMs, this)) {
+    if (!singleInstance_->tryBecomePrimary()) {
+        // Nothing is logged in a second instance: its log lines would go into the running
+        // instance's log file.
+        singleInstance_->sendToPrimary(urlArguments(arguments()));
+        std::exit(EXIT_SUCCESS);
+    }
+    connect(singleInstance_, &SingleInstance::messageReceived, this, [this](const QString& message) {
+        const QUrl url(message, QUrl::StrictMode);
+        if (url.scheme() == kUrlScheme) {
+            openUrl(url);
+        }
+    });
+    setObjectName(QStringLiteral("VarnockApplication"));
+    installEventFilter(this);
+}
+
+Application::~Application() = default;
+
+void Application::openUrl(const QUrl& url) {
+    // The sign-in redirect carries its one-time code in the query, and the log files travel with
+    // crash reports: the query and fragment never reach the log.
+    logText(LogCategory::Input, spdlog::level::debug,
+            QStringLiteral("URL opened: ") + url.toString(QUrl::RemoveQuery | QUrl::RemoveFragment));
+    emit urlOpened(url);
+}
+
+bool Application::eventFilter(QObject* watched, QEvent* event) {
+    switch (static_cast<int>(event->type())) {
+    case QEvent::MouseButtonPress:
+        logClickedObject(watched, event);
+        break;
+    case QEvent::FileOpen: {
+        const QUrl url = static_cast<QFileOpenEvent*>(event)->url();
+        if (url.isEmpty()) {
+            break;
+        }
+        openUrl(url);
+        return true;
+    }
+    case kTaskEventType:
+        static_cast<TaskAsEventBase*>(event)->run();
+        return true;
+    default:
+        break;
+    }
+    return QGuiApplication::eventFilter(watched, event);
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QGuiApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        logText(LogCategory::Generic, spdlog::level::err, QStringLiteral("Error: ") + QString::fromUtf8(error.what()));
+    } catch (...) {
+        logText(LogCategory::Generic, spdlog::level::err, QStringLiteral("Unknown error"));
+    }
+    return false;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QUrl>
+
+class SingleInstance;
+
+// The program's application object. One instance runs per user account: constructing a second
+// one hands its "brevik:" URL arguments to the running instance and ends the process with exit
+// code 0, before anything is logged. The running instance emits urlOpened for each of them.
+//
+// It watches every event of the GUI thread: it logs presses on named objects, turns file-open
+// events into urlOpened, runs the GUI-thread task events, and keeps an exception thrown by an
+// event handler from ending the event loop.
+class Application : public QGuiApplication {
+    Q_OBJECT
+
+public:
+    // The event type of GUI-thread tasks (in the user event range).
+    static constexpr int kTaskEventType = 1100;
+    // How long a second instance tries to reach the running one.
+    static constexpr int kSingleInstanceTimeoutMs = 1000;
+
+    // A task to run on the GUI thread, posted to the application object as an event. The event
+    // queue owns it and deletes it after delivery.
+    class TaskAsEventBase : public QEvent {
+    public:
+        TaskAsEventBase() : QEvent(static_cast<QEvent::Type>(kTaskEventType)) {}
+        ~TaskAsEventBase() override;
+        // Runs the task; called once, on the GUI thread. Must not throw.
+        virtual void run() = 0;
+    };
+
+    Application(int& argc, char** argv);
+    ~Application() override;
+
+    // Delivers the event; an exception from a handler is logged ("Error: ..." or "Unknown error"
+    // on the Generic logger) and the event counts as not handled.
+    bool notify(QObject* receiver, QEvent* event) override;
+
+signals:
+    // The sign-in redirect and other URLs the system opens with the program (GUI thread).
+    void urlOpened(QUrl url);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void openUrl(const QUrl& url);
+
+    SingleInstance* singleInstance_;
+};
