@@ -3,7 +3,7 @@
 // The preset handler as the core object wires it, without the worker and without a device: its
 // sends go over an in-memory pipe that nobody reads, its interface's signals are connected to
 // nothing, and the current-preset model knows the built-in models and the split, mix and
-// FX-loop blocks. Built once per fuzzer process; every input is one received preset message.
+// FX-loop blocks. Every input is one received preset message.
 
 #include <chrono>
 #include <memory>
@@ -53,7 +53,7 @@ struct PresetHandlerHarness {
     using Envelope = VelmarMessageBVS;
     using Manager = vlx::MessageManager<Envelope>;
 
-    PresetHandlerHarness() { vlx::addNodeDescriptions(translator); }
+    PresetHandlerHarness() = default;
 
     // Hands the device's message to the handler, as the router does. The link never connects,
     // so whatever the handler would send in reply is refused and nothing piles up.
@@ -63,7 +63,7 @@ struct PresetHandlerHarness {
     vlx::FrameQueue toDevice{15};
     vlx::FrameQueue fromDevice{15};
     vlx::ServerComm comm{pipeEnd(toDevice, fromDevice), nullptr, nullptr, clock};
-    CddAcdTranslator translator{vlx::builtInControlDescriptions, vlx::builtInModelDescriptors};
+    CddAcdTranslator& translator = sharedTranslator();
     vlx::CurrentPresetModel model{translator};
     vlx::PresetLists presetLists;
     vlx::StartTime startTime{0, clock.now()};
@@ -73,6 +73,17 @@ struct PresetHandlerHarness {
     vlx::PresetHandler handler{comm, translator, interface, refs};
 
 private:
+    // Reading the built-in descriptions is the costly part of a harness; every harness of the
+    // process translates with the same one (all run on the fuzzer's one thread).
+    static CddAcdTranslator& sharedTranslator() {
+        static CddAcdTranslator* const translator = [] {
+            static CddAcdTranslator built{vlx::builtInControlDescriptions, vlx::builtInModelDescriptors};
+            vlx::addNodeDescriptions(built);
+            return &built;
+        }();
+        return *translator;
+    }
+
     static std::unique_ptr<Manager> pipeEnd(vlx::FrameQueue& out, vlx::FrameQueue& in) {
         return std::make_unique<Manager>(std::make_unique<vlx::DemoDeviceSender>(out, 0xFFFF),
                                          std::make_unique<vlx::DemoDeviceReceiver>(in, 0xFFFF),

@@ -7,7 +7,7 @@
 //          it has one, read with the nesting limit of outside input), 1 a plain host
 //          (setArchive over the archive read from the text)
 // The hosts keep their chain from one input to the next, as over a session; a refused document
-// must leave them as they were, and the next input starts from there.
+// must leave them saving exactly what they saved before, and the next input starts from there.
 
 #include <cstddef>
 #include <cstdint>
@@ -42,18 +42,25 @@ struct Hosts {
     DspUnitHost plain{"DspUnitHost", 512, 44100.0f, 2, 2, &model.database};
 };
 
+// The document a host saves now.
+std::string saved(DspUnitHost& host) {
+    DspArchive archive;
+    host.getArchive(archive);
+    return archive.toString();
+}
+
 void loadDevicePreset(Hosts& hosts, const std::string& text) {
     DspUnitHostBVS& host = hosts.model.host;
+    const std::string before = saved(host);
     try {
         const Json document = vlx::parseJsonInput<Json>(text);
         const auto audioGraph = document.is_object() ? document.find("audioGraph") : document.end();
         host.loadPreset(audioGraph != document.end() ? *audioGraph : document, 120.0f);
     } catch (const std::exception&) {
+        check(saved(host) == before);
         return;
     }
-    DspArchive saved;
-    host.getArchive(saved);
-    const Json again = Json::parse(saved.toString());
+    const Json again = Json::parse(saved(host));
     try {
         host.loadPreset(again.at("audioGraph"), 120.0f);
     } catch (const std::exception&) {
@@ -62,16 +69,16 @@ void loadDevicePreset(Hosts& hosts, const std::string& text) {
 }
 
 void loadHostDocument(Hosts& hosts, const std::string& text) {
+    const std::string before = saved(hosts.plain);
     try {
         DspArchive archive(text);
         hosts.plain.setArchive(archive);
     } catch (const std::exception&) {
+        check(saved(hosts.plain) == before);
         return;
     }
-    DspArchive saved;
-    hosts.plain.getArchive(saved);
     try {
-        DspArchive again(saved.toString());
+        DspArchive again(saved(hosts.plain));
         hosts.plain.setArchive(again);
     } catch (const std::exception&) {
         check(false);
