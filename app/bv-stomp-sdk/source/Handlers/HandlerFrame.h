@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "dsp4-utility/Signal.h"
 
@@ -53,6 +54,19 @@ bool emitFailureSignal(Interface& interface, std::uint32_t code, const FailureSi
         }
     }
     return false;
+}
+
+// The enumeration value a device message carries as its number, or nothing when the number lies
+// outside the enumeration's valid range (`validRange`, declared beside the enumeration and found
+// by argument-dependent lookup). The caller logs and drops the whole message: nothing is stored
+// and no signal carries a value that names nothing.
+template <typename Enum> std::optional<Enum> wireEnum(std::uint32_t wire) {
+    const auto range = validRange(Enum{});
+    const auto value = static_cast<std::int64_t>(wire);
+    if (value < static_cast<std::int64_t>(range.first) || value > static_cast<std::int64_t>(range.second)) {
+        return std::nullopt;
+    }
+    return static_cast<Enum>(wire);
 }
 
 } // namespace vlx

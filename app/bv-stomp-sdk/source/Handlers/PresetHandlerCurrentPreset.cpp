@@ -17,6 +17,7 @@
 #include "dsp4-core/DspUnitSystem/JsonInput.h"
 #include "dsp4-core/DspUnitSystem/JsonNumbers.h"
 #include "dsp4-utility/VelmarLogger.h"
+#include "source/Handlers/HandlerFrame.h"
 #include "source/Handlers/PresetHandler.h"
 #include "source/Interfaces/PresetInterface.h"
 #include "source/Models/CurrentPresetModel.h"
@@ -138,12 +139,30 @@ std::optional<OnLoadMidiMessageFunction> readMidiFunction(const std::string& tex
     }
 }
 
-ExpPedalType pedalType(std::uint32_t wire) {
-    return static_cast<ExpPedalType>(static_cast<std::int32_t>(wire));
+// The pedal type or footswitch address of an assignment event; nothing (logged) when the number
+// names no pedal or footswitch, and the event is dropped.
+std::optional<ExpPedalType> pedalType(std::uint32_t wire) {
+    const std::optional<ExpPedalType> type = wireEnum<ExpPedalType>(wire);
+    if (!type) {
+        VLX_LOG_ERROR("Exp pedal type %u out of range; assignment event dropped.", wire);
+    }
+    return type;
 }
 
-FootswitchAddress footswitchAddress(std::uint32_t wire) {
-    return static_cast<FootswitchAddress>(static_cast<std::int32_t>(wire));
+std::optional<FootswitchAddress> footswitchAddress(std::uint32_t wire) {
+    const std::optional<FootswitchAddress> address = wireEnum<FootswitchAddress>(wire);
+    if (!address) {
+        VLX_LOG_ERROR("Footswitch address %u out of range; footswitch event dropped.", wire);
+    }
+    return address;
+}
+
+std::optional<RgbColor> footswitchColor(std::uint32_t wire) {
+    const std::optional<RgbColor> color = wireEnum<RgbColor>(wire);
+    if (!color) {
+        VLX_LOG_ERROR("Preset footswitch color %u out of range; color event dropped.", wire);
+    }
+    return color;
 }
 
 // One routing flag of an output event; an output type the model has no row for is ignored.
@@ -383,22 +402,34 @@ void PresetHandler::handleOutput2StateChanged(const Output2StateChanged& message
 }
 
 void PresetHandler::handlePresetFootswitchColorActiveChanged(const PresetFootswitchColorActiveChanged& message) {
-    presetInterface_.presetFootswitchColorActiveChanged(static_cast<RgbColor>(static_cast<std::int32_t>(message.value())));
+    if (const std::optional<RgbColor> color = footswitchColor(message.value())) {
+        presetInterface_.presetFootswitchColorActiveChanged(*color);
+    }
 }
 
 void PresetHandler::handlePresetFootswitchColorInactiveChanged(const PresetFootswitchColorInactiveChanged& message) {
-    presetInterface_.presetFootswitchColorInactiveChanged(
-        static_cast<RgbColor>(static_cast<std::int32_t>(message.value())));
+    if (const std::optional<RgbColor> color = footswitchColor(message.value())) {
+        presetInterface_.presetFootswitchColorInactiveChanged(*color);
+    }
 }
 
 void PresetHandler::handleFootswitchLinkGroupSet(const FootswitchLinkGroupSet& message) {
-    presetInterface_.footswitchLinkGroupSet(footswitchAddress(message.footswitchaddress()),
-                                            static_cast<LinkGroup>(static_cast<std::int32_t>(message.linkgroup())));
+    const std::optional<FootswitchAddress> address = footswitchAddress(message.footswitchaddress());
+    if (!address) {
+        return;
+    }
+    const std::optional<LinkGroup> group = wireEnum<LinkGroup>(message.linkgroup());
+    if (!group) {
+        VLX_LOG_ERROR("Link group %u out of range; footswitch event dropped.", message.linkgroup());
+        return;
+    }
+    presetInterface_.footswitchLinkGroupSet(*address, *group);
 }
 
 void PresetHandler::handleFootswitchEffectsStateChanged(const FootswitchEffectsStateChanged& message) {
-    presetInterface_.footswitchEffectsStateChanged(footswitchAddress(message.footswitchaddress()),
-                                                   message.newisactive());
+    if (const std::optional<FootswitchAddress> address = footswitchAddress(message.footswitchaddress())) {
+        presetInterface_.footswitchEffectsStateChanged(*address, message.newisactive());
+    }
 }
 
 void PresetHandler::handleOnLoadDefaultChanged(const OnLoadDefaultChanged& message) {
@@ -427,6 +458,10 @@ void PresetHandler::handlePresetLevelChanged(const PresetLevelChanged& message) 
 }
 
 void PresetHandler::handleSetFootswitchAssignment(const SetFootswitchAssignment& message) {
+    const std::optional<FootswitchAddress> address = footswitchAddress(message.footswitchaddress());
+    if (!address) {
+        return;
+    }
     FootswitchFunction function; // the amp-control-1 function until the document says otherwise
     try {
         from_json(parseJsonInput<Json>(message.functionjson()), function);
@@ -434,50 +469,61 @@ void PresetHandler::handleSetFootswitchAssignment(const SetFootswitchAssignment&
         VLX_LOG_ERROR("Failed to parse json: %s", error.what());
         return;
     }
-    const FootswitchAddress address = footswitchAddress(message.footswitchaddress());
     modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
-        model.footswitchAssignments.setFunction(address, message.functionindex(), function);
+        model.footswitchAssignments.setFunction(*address, message.functionindex(), function);
     });
-    presetInterface_.footswitchAssignmentChanged(address, message.functionindex(), std::move(function));
+    presetInterface_.footswitchAssignmentChanged(*address, message.functionindex(), std::move(function));
 }
 
 void PresetHandler::handleClearFootswitchAssignment(const ClearFootswitchAssignment& message) {
-    const FootswitchAddress address = footswitchAddress(message.footswitchaddress());
+    const std::optional<FootswitchAddress> address = footswitchAddress(message.footswitchaddress());
+    if (!address) {
+        return;
+    }
     modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
-        model.footswitchAssignments.clearFunction(address, message.functionindex());
+        model.footswitchAssignments.clearFunction(*address, message.functionindex());
     });
-    presetInterface_.footswitchAssignmentCleared(address, message.functionindex());
+    presetInterface_.footswitchAssignmentCleared(*address, message.functionindex());
 }
 
 void PresetHandler::handleExpPedalAssignmentAdded(const ExpPedalAssignmentAdded& message) {
+    const std::optional<ExpPedalType> type = pedalType(message.exppedaltypeenum());
+    if (!type) {
+        return;
+    }
     std::optional<ExpressionPedalFunction> function = readPedalFunction(message.exppedalfuncjson());
     if (!function) {
         return;
     }
-    const ExpPedalType type = pedalType(message.exppedaltypeenum());
     modelRefs_.currentPresetModel->withLock(
-              [&](CurrentPresetModel& model) { model.expPedalAssignments.addFunction(type, *function); });
-    presetInterface_.expPedalAssignmentAdded(type, std::move(*function));
+              [&](CurrentPresetModel& model) { model.expPedalAssignments.addFunction(*type, *function); });
+    presetInterface_.expPedalAssignmentAdded(*type, std::move(*function));
 }
 
 void PresetHandler::handleExpPedalAssignmentChanged(const ExpPedalAssignmentChanged& message) {
+    const std::optional<ExpPedalType> type = pedalType(message.exppedaltypeenum());
+    if (!type) {
+        return;
+    }
     std::optional<ExpressionPedalFunction> function = readPedalFunction(message.functionjson());
     if (!function) {
         return;
     }
-    const ExpPedalType type = pedalType(message.exppedaltypeenum());
     modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
-        model.expPedalAssignments.changeFunction(type, message.functionindex(), *function);
+        model.expPedalAssignments.changeFunction(*type, message.functionindex(), *function);
     });
-    presetInterface_.expPedalAssignmentChanged(type, static_cast<int>(message.functionindex()), std::move(*function));
+    presetInterface_.expPedalAssignmentChanged(*type, static_cast<int>(message.functionindex()), std::move(*function));
 }
 
 void PresetHandler::handleExpPedalAssignmentRemoved(const ExpPedalAssignmentRemoved& message) {
-    const ExpPedalType type = pedalType(message.exppedaltypeenum());
+    const std::optional<ExpPedalType> type = pedalType(message.exppedaltypeenum());
+    if (!type) {
+        return;
+    }
     modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
-        model.expPedalAssignments.removeFunction(type, message.functionindex());
+        model.expPedalAssignments.removeFunction(*type, message.functionindex());
     });
-    presetInterface_.expPedalAssignmentRemoved(type, static_cast<int>(message.functionindex()));
+    presetInterface_.expPedalAssignmentRemoved(*type, static_cast<int>(message.functionindex()));
 }
 
 void PresetHandler::handleOnLoadMidiMsgAssignmentAdded(const OnLoadMidiMsgAssignmentAdded& message) {

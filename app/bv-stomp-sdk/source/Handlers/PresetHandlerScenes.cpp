@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "PresetMessage.pb.h"
 #include "dsp4-core/DspUnitSystem/JsonInput.h"
 #include "dsp4-utility/VelmarLogger.h"
+#include "source/Handlers/HandlerFrame.h"
 #include "source/Interfaces/PresetInterface.h"
 #include "source/Models/CurrentPresetModel.h"
 
@@ -23,6 +25,16 @@ constexpr std::uint32_t kBaseScene = 8;
 constexpr const char* kSplitMix = "SplitMix";
 constexpr const char* kGuitarGroups[] = {"G1", "G2", "G3", "G4", "G5", "G6", "G7"};
 constexpr const char* kMicGroups[] = {"M1", "M2", "M3", "M4"};
+
+// The scene slot of a scene event; nothing (logged) when the number names no scene, and the
+// event is dropped.
+std::optional<SceneSlot> sceneSlot(std::uint32_t wire) {
+    const std::optional<SceneSlot> slot = wireEnum<SceneSlot>(wire);
+    if (!slot) {
+        VLX_LOG_ERROR("Scene slot %u out of range; scene event dropped.", wire);
+    }
+    return slot;
+}
 
 // What a loaded scene says about the current preset, read in full before any of it is stored.
 struct SceneState {
@@ -119,9 +131,13 @@ void PresetHandler::handleSceneLoaded(const SceneLoaded& message) {
 }
 
 void PresetHandler::handleSceneCreated(const SceneCreated& message) {
+    const std::optional<SceneSlot> slot = sceneSlot(message.sceneslot());
+    if (!slot) {
+        return;
+    }
     modelRefs_.currentPresetModel->withLock(
         [&](CurrentPresetModel& model) { model.sceneNames.push_back(message.scenename()); });
-    presetInterface_.sceneCreated(static_cast<SceneSlot>(message.sceneslot()), message.scenename());
+    presetInterface_.sceneCreated(*slot, message.scenename());
 }
 
 void PresetHandler::handleSceneDeleted(const SceneDeleted& message) {
@@ -139,12 +155,17 @@ void PresetHandler::handleSceneDeleted(const SceneDeleted& message) {
 }
 
 void PresetHandler::handleSceneNameSet(const SceneNameSet& message) {
-    presetInterface_.sceneNameChanged(static_cast<SceneSlot>(message.sceneslot()), message.scenename());
+    if (const std::optional<SceneSlot> slot = sceneSlot(message.sceneslot())) {
+        presetInterface_.sceneNameChanged(*slot, message.scenename());
+    }
 }
 
 void PresetHandler::handleSceneMoved(const SceneMoved& message) {
-    presetInterface_.sceneMoved(static_cast<SceneSlot>(message.oldsceneslot()),
-                                static_cast<SceneSlot>(message.newsceneslot()));
+    const std::optional<SceneSlot> from = sceneSlot(message.oldsceneslot());
+    const std::optional<SceneSlot> to = sceneSlot(message.newsceneslot());
+    if (from && to) {
+        presetInterface_.sceneMoved(*from, *to);
+    }
 }
 
 void PresetHandler::handleSceneListResponse(const SceneListResponse& message) {

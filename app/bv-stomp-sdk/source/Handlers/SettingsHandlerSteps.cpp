@@ -6,9 +6,11 @@
 #include "source/Handlers/SettingsHandler.h"
 
 #include <cstdint>
+#include <type_traits>
 
 #include "SettingsMessage.pb.h"
 #include "VelmarMessageBVS.pb.h"
+#include "dsp4-utility/VelmarLogger.h"
 #include "source/Builders/SettingsBuilders.h"
 #include "source/Interfaces/SettingsInterface.h"
 
@@ -19,9 +21,22 @@ template <typename Enum> std::uint32_t wire(Enum value) {
     return static_cast<std::uint32_t>(value);
 }
 
+// Whether the enumeration declares its valid range (`validRange`, beside it).
+template <typename T, typename = void> struct HasValidRange : std::false_type {};
+template <typename T> struct HasValidRange<T, std::void_t<decltype(validRange(T{}))>> : std::true_type {};
+
 // Raises `changed` with the `value` of a one-value settings message, converted to the signal's
-// type (an enumeration from its number, unchecked).
+// type. An enumeration that declares its valid range is checked: a number outside it is logged
+// and not reported. Every other enumeration is taken from its number unchecked.
 template <typename T, typename ValueMessage> void emitValue(Signal<void(T)>& changed, const ValueMessage& message) {
+    if constexpr (HasValidRange<T>::value) {
+        const auto range = validRange(T{});
+        const auto value = static_cast<std::int64_t>(message.value());
+        if (value < static_cast<std::int64_t>(range.first) || value > static_cast<std::int64_t>(range.second)) {
+            VLX_LOG_ERROR("Setting value %lld out of range; not reported.", static_cast<long long>(value));
+            return;
+        }
+    }
     changed(static_cast<T>(message.value()));
 }
 

@@ -2,12 +2,15 @@
 
 // The device's global settings as the settings interface carries them. Each enumeration travels
 // on the wire as its number (an unsigned 32-bit value) and is passed through in both directions
-// without a range check: a number without a named enumerator still reaches the other side.
+// without a range check: a number without a named enumerator still reaches the other side. The
+// exception is an enumeration that declares its `validRange` (found by argument-dependent
+// lookup): a reported number outside it is refused by the settings handler.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace vlx::GlobalSettings {
 
@@ -103,6 +106,12 @@ enum class MidiReceiveChannel : std::uint32_t {
     _15 = 15,
     _16 = 16,
 };
+
+// The receive-channel options: Omni and the MIDI channels 1 to 16, one entry each in the channel
+// names table. A channel number outside them names no channel.
+constexpr std::pair<std::uint32_t, std::uint32_t> validRange(MidiReceiveChannel) {
+    return {0, 16};
+}
 
 enum class MidiReceiveClock : std::uint32_t { Off = 0, MIDI = 1, USB = 2 };
 

@@ -779,6 +779,127 @@ TEST(PresetData, AssignmentEvents) {
     }
 }
 
+// A pedal type, footswitch address, link group, colour or scene slot outside its enumeration's
+// range drops the whole event: nothing stored, nothing signalled. The last valid number of each
+// still passes.
+TEST(PresetData, EventsWithANumberOutsideItsEnumerationAreDropped) {
+    using Fill = std::function<void(PresetMessage&)>;
+    const char* tuner = R"({"func":"tuner"})";
+    const char* midiPedal = R"({"func":"midi","channel":3})";
+    const auto setFootswitch = [tuner](std::uint32_t address) -> Fill {
+        return [=](PresetMessage& m) {
+            m.mutable_setfootswitchassignment()->set_footswitchaddress(address);
+            m.mutable_setfootswitchassignment()->set_functionjson(tuner);
+        };
+    };
+    const auto clearFootswitch = [](std::uint32_t address) -> Fill {
+        return [=](PresetMessage& m) { m.mutable_clearfootswitchassignment()->set_footswitchaddress(address); };
+    };
+    const auto linkGroup = [](std::uint32_t address, std::uint32_t group) -> Fill {
+        return [=](PresetMessage& m) {
+            m.mutable_footswitchlinkgroupset()->set_footswitchaddress(address);
+            m.mutable_footswitchlinkgroupset()->set_linkgroup(group);
+        };
+    };
+    const auto effectsState = [](std::uint32_t address) -> Fill {
+        return [=](PresetMessage& m) { m.mutable_footswitcheffectsstatechanged()->set_footswitchaddress(address); };
+    };
+    const auto addPedal = [midiPedal](std::uint32_t type) -> Fill {
+        return [=](PresetMessage& m) {
+            m.mutable_exppedalassignmentadded()->set_exppedaltypeenum(type);
+            m.mutable_exppedalassignmentadded()->set_exppedalfuncjson(midiPedal);
+        };
+    };
+    const auto changePedal = [midiPedal](std::uint32_t type) -> Fill {
+        return [=](PresetMessage& m) {
+            m.mutable_exppedalassignmentchanged()->set_exppedaltypeenum(type);
+            m.mutable_exppedalassignmentchanged()->set_functionjson(midiPedal);
+        };
+    };
+    const auto removePedal = [](std::uint32_t type) -> Fill {
+        return [=](PresetMessage& m) { m.mutable_exppedalassignmentremoved()->set_exppedaltypeenum(type); };
+    };
+    const auto activeColour = [](std::uint32_t colour) -> Fill {
+        return [=](PresetMessage& m) { m.mutable_presetfootswitchcoloractivechanged()->set_value(colour); };
+    };
+    const auto inactiveColour = [](std::uint32_t colour) -> Fill {
+        return [=](PresetMessage& m) { m.mutable_presetfootswitchcolorinactivechanged()->set_value(colour); };
+    };
+    const auto sceneCreated = [](std::uint32_t slot) -> Fill {
+        return [=](PresetMessage& m) {
+            m.mutable_scenecreated()->set_sceneslot(slot);
+            m.mutable_scenecreated()->set_scenename("Lead");
+        };
+    };
+    const auto sceneNamed = [](std::uint32_t slot) -> Fill {
+        return [=](PresetMessage& m) {
+            m.mutable_scenenameset()->set_sceneslot(slot);
+            m.mutable_scenenameset()->set_scenename("Lead");
+        };
+    };
+    const auto sceneMoved = [](std::uint32_t from, std::uint32_t to) -> Fill {
+        return [=](PresetMessage& m) {
+            m.mutable_scenemoved()->set_oldsceneslot(from);
+            m.mutable_scenemoved()->set_newsceneslot(to);
+        };
+    };
+    constexpr std::uint32_t kAll = 0xFFFFFFFF;
+    constexpr std::uint32_t kSignBit = 0x80000000;
+    struct Case {
+        const char* what;
+        Fill fill;
+        Lines events; // empty: dropped
+    };
+    const Case cases[] = {
+        {"footswitch set at address 20", setFootswitch(20), {}},
+        {"footswitch set at address 2^32-1", setFootswitch(kAll), {}},
+        {"footswitch set at address 2^31", setFootswitch(kSignBit), {}},
+        {"footswitch set at address 19", setFootswitch(19), {"footswitchAssignmentChanged(19, 0, tuner)"}},
+        {"footswitch cleared at address 20", clearFootswitch(20), {}},
+        {"link group of address 20", linkGroup(20, 1), {}},
+        {"link group 5", linkGroup(3, 5), {}},
+        {"link group 2^32-1", linkGroup(3, kAll), {}},
+        {"link group 4 of address 19", linkGroup(19, 4), {"footswitchLinkGroupSet(19, 4)"}},
+        {"effects state of address 20", effectsState(20), {}},
+        {"effects state of address 2^32-1", effectsState(kAll), {}},
+        {"pedal added to type 5", addPedal(5), {}},
+        {"pedal added to type 2^32-1", addPedal(kAll), {}},
+        {"pedal added to type 4", addPedal(4), {"expPedalAssignmentAdded(4, midi)"}},
+        {"pedal changed on type 5", changePedal(5), {}},
+        {"pedal removed from type 2^31", removePedal(kSignBit), {}},
+        {"active colour 21", activeColour(21), {}},
+        {"active colour 2^32-1", activeColour(kAll), {}},
+        {"inactive colour 2^31", inactiveColour(kSignBit), {}},
+        {"inactive colour 20", inactiveColour(20), {"presetFootswitchColorInactiveChanged(20)"}},
+        {"scene created in slot 9", sceneCreated(9), {}},
+        {"scene created in slot 2^32-1", sceneCreated(kAll), {}},
+        {"scene named in slot 9", sceneNamed(9), {}},
+        {"scene named in slot 8", sceneNamed(8), {"sceneNameChanged(8, \"Lead\")"}},
+        {"scene moved from slot 9", sceneMoved(9, 0), {}},
+        {"scene moved to slot 2^32-1", sceneMoved(0, kAll), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PresetDataArea area;
+        area.events.watch(area.presets.sceneCreated, "sceneCreated");
+        area.events.watch(area.presets.sceneNameChanged, "sceneNameChanged");
+        area.events.watch(area.presets.sceneMoved, "sceneMoved");
+        area.receive(presetData(presetDocument().dump()));
+        ASSERT_EQ(area.state(), kPresetState);
+        area.events.take();
+
+        PresetMessage message;
+        c.fill(message);
+        area.receive(message);
+        EXPECT_EQ(area.events.take(), c.events);
+        if (c.events.empty()) {
+            EXPECT_EQ(area.state(), kPresetState);
+            std::lock_guard<std::mutex> lock(area.model.mutex);
+            EXPECT_TRUE(area.model.sceneNames.empty());
+        }
+    }
+}
+
 TEST(PresetData, DeviceErrorCodesRaiseTheirFailureSignal) {
     PresetDataArea area;
     area.receive(presetData(presetDocument().dump()));

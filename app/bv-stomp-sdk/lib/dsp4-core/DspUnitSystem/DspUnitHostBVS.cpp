@@ -648,6 +648,15 @@ void DspUnitHostBVS::loadPreset(const nlohmann::json& audioGraph, float bpm) {
     templateId = newTemplateId;
     spillover = newSpillover;
     connectTemplate();
+    // The split and mix nodes outlive presets. The document's points replace the last preset's
+    // whole: a point or a parameter the document leaves out takes its default instead of
+    // keeping the value the previous preset left in it.
+    for (auto& entry : splitNodes) {
+        entry.second->resetToDefaults();
+    }
+    for (auto& entry : mixNodes) {
+        entry.second->resetToDefaults();
+    }
     for (auto& entry : splitParameters) {
         entry.first->setArchive(entry.second);
     }

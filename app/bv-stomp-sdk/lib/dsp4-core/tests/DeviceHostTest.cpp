@@ -497,6 +497,48 @@ TEST_F(DeviceHostFixture, SavingOrdersSplitAndMixEntriesAndResetsUnusedOnes) {
     EXPECT_EQ(parallel[2]["nodeId"], "split3");
 }
 
+// A load replaces the split and mix parameters of the previous preset whole, whatever the new
+// document lists: what it leaves out comes back as the default (found by fuzzing the preset
+// handler: a second document without mix1's "levelA" kept the first one's value).
+TEST_F(DeviceHostFixture, SplitAndMixParametersTheDocumentLeavesOutTakeTheirDefaults) {
+    const auto point = [](const char* id, const json& parameters) {
+        return json{{"nodeId", id}, {"parameters", parameters}};
+    };
+    struct Case {
+        const char* what;
+        json splitPoints;
+        json mixPoints;
+    };
+    const Case cases[] = {
+        {"no points at all", json::array(), json::array()},
+        {"the points without parameters", json::array({point("split1", json::object())}),
+         json::array({point("mix1", json::object())})},
+        {"other parameters of the points", json::array({point("split1", {{"balanceA", 0.5}})}),
+         json::array({point("mix1", {{"toneA", 0.5}})})},
+    };
+    json first = emptyPreset("gtrParallel1");
+    first["splitMix"]["splitPoints"] = json::array({point("split1", {{"levelB", 0.5}})});
+    first["splitMix"]["mixPoints"] = json::array({point("mix1", {{"levelA", 0.25}})});
+    // The defaults: split levels 1, mix levels 0.5.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.loadPreset(first, 120.0f);
+        const json loaded = json::parse(saved())["audioGraph"]["splitMix"];
+        ASSERT_EQ(loaded["splitPoints"][0]["parameters"]["levelB"], 0.5);
+        ASSERT_EQ(loaded["mixPoints"][0]["parameters"]["levelA"], 0.25);
+
+        json second = emptyPreset("gtrParallel1");
+        second["splitMix"]["splitPoints"] = c.splitPoints;
+        second["splitMix"]["mixPoints"] = c.mixPoints;
+        host.loadPreset(second, 120.0f);
+        const json written = json::parse(saved())["audioGraph"]["splitMix"];
+        EXPECT_EQ(written["splitPoints"][0]["nodeId"], "split1");
+        EXPECT_EQ(written["splitPoints"][0]["parameters"]["levelB"], 1.0);
+        EXPECT_EQ(written["mixPoints"][0]["nodeId"], "mix1");
+        EXPECT_EQ(written["mixPoints"][0]["parameters"]["levelA"], 0.5); // a mix's level defaults to half
+    }
+}
+
 TEST_F(DeviceHostFixture, SavingEmptiesThePathTheTemplateLacks) {
     json graph = markedPreset("gtrMicSeries");
     host.loadPreset(graph, 120.0f);
