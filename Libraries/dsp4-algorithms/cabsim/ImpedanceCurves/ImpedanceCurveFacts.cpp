@@ -143,6 +143,9 @@ public:
             }
             f.reads.push_back(read);
         }
+        for (const Json& z : doc.value("negativeZeros", Json::array())) {
+            f.negativeZeros.push_back(range(z));
+        }
         for (const Json& e : doc.value("equals", Json::array())) {
             f.equals.push_back(e.get<std::string>());
         }

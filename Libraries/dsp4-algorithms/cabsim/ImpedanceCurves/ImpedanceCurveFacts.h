@@ -85,6 +85,7 @@ struct CurveFacts {
     std::vector<CurveSegment> shape;
     std::vector<CurveStepLimit> steps;
     std::vector<CurveRead> reads;
+    std::vector<ElementRange> negativeZeros; // zeros stored with the sign bit set; every other zero is +0
     std::vector<std::string> equals;
     std::optional<std::size_t> differsFromOthersAtLeast;
 };

@@ -185,6 +185,12 @@ std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const
             w.fixed[i] = true;
         }
     }
+    for (const ElementRange& zeros : facts.negativeZeros) {
+        for (std::size_t i = zeros.from; i <= zeros.to; ++i) {
+            w.v[i] = 0;
+            w.fixed[i] = true;
+        }
+    }
     for (const std::vector<CurvePin>* fixedValues : {&facts.chosen, &facts.pins}) {
         for (const CurvePin& pin : *fixedValues) {
             w.v[pin.element] = pin.hundredths;

@@ -51,7 +51,7 @@ class CurveStore {
 public:
     CurveStore() {
         for (const char* name : kCurveNames) {
-            curves_.emplace_back(hundredthsOf(name));
+            curves_.emplace_back(curveOf(name));
         }
         for (std::size_t i = 0; i < kCurveNames.size(); ++i) {
             registry_.emplace(kCurveNames[i], &curves_[i]);
@@ -65,11 +65,19 @@ public:
 
 private:
     // Memoised, so a curve copied from another is generated after it whatever the order.
-    ImpedanceCurve hundredthsOf(const std::string& name) {
+    ImpedanceCurve curveOf(const std::string& name) {
         const std::vector<int>& h = generated(name);
         ImpedanceCurve curve(h.size());
         for (std::size_t i = 0; i < h.size(); ++i) {
             curve[i] = hundredthsToFloat(h[i]);
+        }
+        // Hundredths carry no sign of zero: the data states where a zero is negative.
+        if (const CurveFacts* facts = findImpedanceCurveFacts(name)) {
+            for (const ElementRange& zeros : facts->negativeZeros) {
+                for (std::size_t i = zeros.from; i <= zeros.to; ++i) {
+                    curve[i] = -0.0f;
+                }
+            }
         }
         return curve;
     }

@@ -154,6 +154,19 @@ private:
                 }
             }
         }
+        std::vector<bool> negativeZero(curve_.size(), false);
+        for (const ElementRange& zeros : f_.negativeZeros) {
+            for (std::size_t i = zeros.from; i <= zeros.to; ++i) {
+                negativeZero[i] = true;
+            }
+        }
+        for (std::size_t i = 0; i < curve_.size(); ++i) {
+            if (negativeZero[i] && !(curve_[i] == 0.0f && std::signbit(curve_[i]))) {
+                fail() << "element " << i << " is " << curve_[i] << ", stated negative zero";
+            } else if (!negativeZero[i] && curve_[i] == 0.0f && std::signbit(curve_[i])) {
+                fail() << "element " << i << " is a negative zero the data does not state";
+            }
+        }
         if (f_.distinctValues) {
             const std::set<float> distinct(curve_.begin(), curve_.end());
             if (distinct.size() != *f_.distinctValues) {

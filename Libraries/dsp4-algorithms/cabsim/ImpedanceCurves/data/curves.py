@@ -17,7 +17,7 @@ import sys
 
 LAST = 19979
 KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "distinctValues", "shape", "steps", "reads",
-        "equals", "differsFromOthersAtLeast"}
+        "negativeZeros", "equals", "differsFromOthersAtLeast"}
 SOURCES = ({"model"}, {"copyOf"}, {"rows"}, {"flat"})
 COURSES = {"rise", "fall", "flat"}
 
@@ -178,6 +178,13 @@ class Checker:
                 self.fail(f"reads[{i}]: {read['hz']} Hz takes element {index}, not {read['element']}")
             if h is not None and fixed.get(index, h) != h:
                 self.fail(f"reads[{i}]: {read['hz']} Hz reads element {index}, stated as {fixed[index] / 100:.2f}")
+        for i, z in enumerate(doc.get("negativeZeros", [])):
+            r = self.range(z, f"negativeZeros[{i}]", set())
+            if r:
+                for e in range(r[0], r[1] + 1):
+                    if fixed.get(e, 0) != 0:
+                        self.fail(f"negativeZeros[{i}]: element {e} is also stated as {fixed[e] / 100:.2f}")
+                        break
         for key in ("distinctValues", "differsFromOthersAtLeast"):
             if key in doc and (not isinstance(doc[key], int) or doc[key] < 0):
                 self.fail(f"{key} must be a whole number")
