@@ -115,6 +115,9 @@ public:
             }
             f.bounds.push_back(bound);
         }
+        if (doc.contains("lineToleranceDb")) {
+            f.lineToleranceDb = doc.at("lineToleranceDb").get<double>();
+        }
         if (doc.contains("distinctValues")) {
             f.distinctValues = doc.at("distinctValues").get<std::size_t>();
         }
@@ -128,6 +131,7 @@ public:
             } else if (course != "rise") {
                 fail("course \"" + course + "\" is not rise, fall or flat");
             }
+            seg.strict = s.value("strict", false);
             if (s.contains("slack")) {
                 seg.slackHundredths = hundredths(s.at("slack"));
             }

@@ -43,11 +43,13 @@ struct CurveBound {
 };
 
 // Rise: no element falls more than `slackHundredths` below the highest value before it within the
-// range; Fall mirrors it; Flat: every element equals the first.
+// range (strict: every element is above the one before it); Fall mirrors it; Flat: every element
+// equals the first.
 struct CurveSegment {
     ElementRange range;
     CurveCourse course = CurveCourse::Rise;
     int slackHundredths = 0;
+    bool strict = false;
 };
 
 // |v[i+1] − v[i]| ≤ maxHundredths for every pair inside the range.
@@ -82,6 +84,7 @@ struct CurveFacts {
     std::vector<CurveRun> runs;
     std::vector<CurveBound> bounds;
     std::optional<std::size_t> distinctValues;
+    std::optional<double> lineToleranceDb; // every element within this of the line between the pins around it
     std::vector<CurveSegment> shape;
     std::vector<CurveStepLimit> steps;
     std::vector<CurveRead> reads;

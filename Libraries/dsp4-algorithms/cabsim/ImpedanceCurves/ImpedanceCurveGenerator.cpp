@@ -88,11 +88,11 @@ void enforceSegment(Work& w, const CurveSegment& seg) {
         if (!w.fixed[i]) {
             const std::optional<int>& limit = later[i - r.from];
             if (rise) {
-                int lo = extreme - seg.slackHundredths;
+                int lo = seg.strict ? w.v[i - 1] + 1 : extreme - seg.slackHundredths;
                 int hi = limit ? std::max(lo, *limit + seg.slackHundredths) : INT_MAX;
                 w.v[i] = std::clamp(w.v[i], lo, hi);
             } else {
-                int hi = extreme + seg.slackHundredths;
+                int hi = seg.strict ? w.v[i - 1] - 1 : extreme + seg.slackHundredths;
                 int lo = limit ? std::min(hi, *limit - seg.slackHundredths) : INT_MIN;
                 w.v[i] = std::clamp(w.v[i], lo, hi);
             }

@@ -167,6 +167,23 @@ private:
                 fail() << "element " << i << " is a negative zero the data does not state";
             }
         }
+        if (f_.lineToleranceDb) {
+            std::map<std::size_t, int> pins;
+            for (const CurvePin& p : f_.pins) {
+                pins[p.element] = p.hundredths;
+            }
+            for (auto a = pins.begin(), b = std::next(a); b != pins.end(); ++a, ++b) {
+                for (std::size_t i = a->first + 1; i < b->first; ++i) {
+                    const double line = (a->second + (b->second - a->second) * double(i - a->first) /
+                                                         double(b->first - a->first)) / 100.0;
+                    if (std::fabs(at(i) / 100.0 - line) > *f_.lineToleranceDb + 1e-9) {
+                        fail() << "element " << i << " lies " << at(i) / 100.0 - line << " dB off the line from "
+                               << a->first << " to " << b->first;
+                        break;
+                    }
+                }
+            }
+        }
         if (f_.distinctValues) {
             const std::set<float> distinct(curve_.begin(), curve_.end());
             if (distinct.size() != *f_.distinctValues) {
@@ -179,9 +196,10 @@ private:
         for (const CurveSegment& s : f_.shape) {
             int extreme = at(s.range.from);
             for (std::size_t i = s.range.from + 1; i <= s.range.to; ++i) {
-                const bool broken = s.course == CurveCourse::Flat  ? at(i) != at(s.range.from)
-                                    : s.course == CurveCourse::Rise ? at(i) < extreme - s.slackHundredths
-                                                                    : at(i) > extreme + s.slackHundredths;
+                const bool broken = s.course == CurveCourse::Flat ? at(i) != at(s.range.from)
+                                    : s.course == CurveCourse::Rise
+                                        ? at(i) < extreme - s.slackHundredths || (s.strict && at(i) <= at(i - 1))
+                                        : at(i) > extreme + s.slackHundredths || (s.strict && at(i) >= at(i - 1));
                 if (broken) {
                     fail() << "course " << static_cast<int>(s.course) << " over " << s.range.from << ".." << s.range.to
                            << " breaks at element " << i << " (" << at(i - 1) << " → " << at(i) << ")";

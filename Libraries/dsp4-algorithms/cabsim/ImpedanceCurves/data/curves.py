@@ -16,7 +16,7 @@ import struct
 import sys
 
 LAST = 19979
-KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "distinctValues", "shape", "steps", "reads",
+KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "distinctValues", "lineToleranceDb", "shape", "steps", "reads",
         "negativeZeros", "equals", "differsFromOthersAtLeast"}
 SOURCES = ({"model"}, {"copyOf"}, {"rows"}, {"flat"})
 COURSES = {"rise", "fall", "flat"}
@@ -132,7 +132,7 @@ class Checker:
                 if r[0] <= e <= r[1] and ((lo is not None and h < lo) or (hi is not None and h > hi)):
                     self.fail(f"bounds[{i}]: the stated value {h / 100:.2f} at element {e} lies outside")
         for i, s in enumerate(doc.get("shape", [])):
-            r = self.range(s, f"shape[{i}]", {"course", "slack"})
+            r = self.range(s, f"shape[{i}]", {"course", "slack", "strict"})
             course = s.get("course") if isinstance(s, dict) else None
             if course not in COURSES:
                 self.fail(f"shape[{i}]: course {course!r} is not rise, fall or flat")
@@ -142,8 +142,13 @@ class Checker:
                 continue
             pinned = sorted((e, h) for e, h in fixed.items() if r[0] <= e <= r[1])
             extreme = None
+            prev = None
             for e, h in pinned:
                 if extreme is not None:
+                    if s.get("strict") and prev is not None and e == prev[0] + 1 and (
+                            (course == "rise" and h <= prev[1]) or (course == "fall" and h >= prev[1])):
+                        self.fail(f"shape[{i}]: the stated values at elements {prev[0]} and {e} break the strict {course}")
+                        break
                     if (course == "rise" and h < extreme - slack) or (course == "fall" and h > extreme + slack) or (
                             course == "flat" and h != extreme):
                         self.fail(f"shape[{i}]: the stated value {h / 100:.2f} at element {e} breaks the {course}")
@@ -154,6 +159,7 @@ class Checker:
                     extreme = h if extreme is None else min(extreme, h)
                 elif extreme is None:
                     extreme = h
+                prev = (e, h)
         for i, s in enumerate(doc.get("steps", [])):
             r = self.range(s, f"steps[{i}]", {"max"})
             m = self.level(s.get("max") if isinstance(s, dict) else None, f"steps[{i}]")
