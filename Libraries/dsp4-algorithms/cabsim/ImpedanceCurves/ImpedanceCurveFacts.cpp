@@ -79,6 +79,7 @@ public:
         if (source.contains("model")) {
             f.source = CurveSource::Model;
             f.sourceName = source.at("model").get<std::string>();
+            f.sourceFrequencyScale = source.value("frequencyScale", 1.0);
         } else if (source.contains("copyOf")) {
             f.source = CurveSource::CopyOf;
             f.sourceName = source.at("copyOf").get<std::string>();
@@ -94,7 +95,8 @@ public:
             if (model.empty()) {
                 fail("a tolerance of a curve without a source model must name its model");
             }
-            f.tolerance.push_back({range(t), t.at("maxDb").get<double>(), model});
+            const double scale = t.value("frequencyScale", t.contains("model") ? 1.0 : f.sourceFrequencyScale);
+            f.tolerance.push_back({range(t), t.at("maxDb").get<double>(), model, scale});
         }
         for (const Json& p : doc.value("pins", Json::array())) {
             f.pins.push_back({element(p.at(0)), hundredths(p.at(1))});

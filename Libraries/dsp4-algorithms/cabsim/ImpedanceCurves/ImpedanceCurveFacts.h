@@ -64,6 +64,7 @@ struct CurveTolerance {
     ElementRange range;
     double maxDb = 0.0;
     std::string modelName;
+    double frequencyScale = 1.0; // the response is taken at frequencyScale × f_i
 };
 
 // A read through frequencyToCurveIndex: the element (when stated) and the value.
@@ -78,6 +79,7 @@ struct CurveFacts {
     std::string file; // the data file's name, for messages
     CurveSource source = CurveSource::Model;
     std::string sourceName;
+    double sourceFrequencyScale = 1.0; // a Model source's response is taken at this × f_i
     std::vector<CurveTolerance> tolerance;
     std::vector<CurvePin> pins;
     std::vector<CurvePin> chosen; // values of ours, fixed like pins, where the generator cannot meet a fact alone
@@ -108,8 +110,8 @@ float hundredthsToFloat(int hundredths);
 // already generated curve of a CopyOf source (null otherwise).
 std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const std::vector<int>* copySource);
 
-// The response in dB at every element of the model named `modelName` built at 44,100 Hz; empty for
-// an unknown name.
-std::vector<double> impedanceModelCurveResponseDb(const std::string& modelName);
+// The response in dB at every element of the model named `modelName` built at 44,100 Hz, taken at
+// frequencyScale × the element's frequency; empty for an unknown name.
+std::vector<double> impedanceModelCurveResponseDb(const std::string& modelName, double frequencyScale = 1.0);
 
 } // namespace impedance

@@ -145,14 +145,14 @@ void enforceBound(Work& w, const CurveBound& b) {
 
 } // namespace
 
-std::vector<double> impedanceModelCurveResponseDb(const std::string& modelName) {
+std::vector<double> impedanceModelCurveResponseDb(const std::string& modelName, double frequencyScale) {
     const std::optional<ImpedanceResponse> response = impedanceResponse(modelName, kCurveSampleRate);
     if (!response) {
         return {};
     }
     std::vector<double> db(kImpedanceCurveLength);
     for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
-        db[i] = response->magnitudeDb(curveElementFrequencyHz(i));
+        db[i] = response->magnitudeDb(frequencyScale * curveElementFrequencyHz(i));
     }
     return db;
 }
@@ -162,7 +162,7 @@ std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const
     switch (facts.source) {
     case CurveSource::Model:
     {
-        const std::vector<double> db = impedanceModelCurveResponseDb(facts.sourceName);
+        const std::vector<double> db = impedanceModelCurveResponseDb(facts.sourceName, facts.sourceFrequencyScale);
         for (std::size_t i = 0; i < db.size(); ++i) {
             w.v[i] = std::isfinite(db[i]) ? static_cast<int>(std::lround(db[i] * 100.0)) : 0;
         }

@@ -233,11 +233,11 @@ private:
     }
 
     void checkTolerance() {
-        std::map<std::string, std::vector<double>> responses;
+        std::map<std::pair<std::string, double>, std::vector<double>> responses;
         for (const CurveTolerance& t : f_.tolerance) {
-            auto [it, added] = responses.try_emplace(t.modelName);
+            auto [it, added] = responses.try_emplace({t.modelName, t.frequencyScale});
             if (added) {
-                it->second = impedanceModelCurveResponseDb(t.modelName);
+                it->second = impedanceModelCurveResponseDb(t.modelName, t.frequencyScale);
             }
             if (it->second.empty()) {
                 fail() << "tolerance names the unknown model " << t.modelName;

@@ -18,7 +18,7 @@ import sys
 LAST = 19979
 KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "distinctValues", "lineToleranceDb", "shape", "steps", "reads",
         "negativeZeros", "equals", "differsFromOthersAtLeast"}
-SOURCES = ({"model"}, {"copyOf"}, {"rows"}, {"flat"})
+SOURCES = ({"model"}, {"model", "frequencyScale"}, {"copyOf"}, {"rows"}, {"flat"})
 COURSES = {"rise", "fall", "flat"}
 
 
@@ -115,7 +115,7 @@ class Checker:
                         break
                     fixed[e] = h
         for i, t in enumerate(doc.get("tolerance", [])):
-            self.range(t, f"tolerance[{i}]", {"maxDb", "model"})
+            self.range(t, f"tolerance[{i}]", {"maxDb", "model", "frequencyScale"})
             if not isinstance(t, dict) or not isinstance(t.get("maxDb"), (int, float)) or t["maxDb"] < 0:
                 self.fail(f"tolerance[{i}]: maxDb must be a number, 0 or more")
             if isinstance(t, dict) and not has_model and "model" not in t:
