@@ -17,8 +17,9 @@ namespace {
 
 constexpr float kCurveSampleRate = 44100.0f;
 
-// Passes of the shape, step and bound rules: each pass can only move a free value towards the
-// values around it, and two passes settle every curve of the data; the third is a margin.
+// At most this many passes of the shape, step and bound rules, stopping at the first pass that
+// moves nothing: each pass only moves free values towards the values around them, and two passes
+// settle every curve of the data; the third is a margin.
 constexpr int kEnforcePasses = 3;
 
 struct Work {
@@ -145,14 +146,33 @@ void enforceBound(Work& w, const CurveBound& b) {
 
 } // namespace
 
+// ImpedanceResponse::magnitudeDb's value, computed as a sum of squared magnitudes: one sine and
+// cosine per element instead of a complex exponential and a complex division per section, which
+// makes the registry's one-time build several times faster. The two agree to about 1e-13 dB.
 std::vector<double> impedanceModelCurveResponseDb(const std::string& modelName, double frequencyScale) {
     const std::optional<ImpedanceResponse> response = impedanceResponse(modelName, kCurveSampleRate);
     if (!response) {
         return {};
     }
+    constexpr double kTwoPi = 6.283185307179586;
+    const TransferChain& chain = response->chain();
+    const double gainDb = 20.0 * std::log10(std::fabs(chain.gain));
     std::vector<double> db(kImpedanceCurveLength);
     for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
-        db[i] = response->magnitudeDb(frequencyScale * curveElementFrequencyHz(i));
+        const double omega = kTwoPi * (frequencyScale * curveElementFrequencyHz(i)) / kCurveSampleRate;
+        const double c1 = std::cos(omega);
+        const double s1 = std::sin(omega);
+        const double c2 = 2.0 * c1 * c1 - 1.0;
+        const double s2 = 2.0 * s1 * c1;
+        double power = 1.0; // |H|² over the sections, z^-1 = e^{-jω}
+        for (const TransferSection& t : chain.sections) {
+            const double nRe = t.b0 + t.b1 * c1 + t.b2 * c2;
+            const double nIm = t.b1 * s1 + t.b2 * s2;
+            const double dRe = 1.0 + t.a1 * c1 + t.a2 * c2;
+            const double dIm = t.a1 * s1 + t.a2 * s2;
+            power *= (nRe * nRe + nIm * nIm) / (dRe * dRe + dIm * dIm);
+        }
+        db[i] = gainDb + 10.0 * std::log10(power);
     }
     return db;
 }
@@ -198,6 +218,7 @@ std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const
         }
     }
     for (int pass = 0; pass < kEnforcePasses; ++pass) {
+        const std::vector<int> before = w.v;
         for (const CurveSegment& seg : facts.shape) {
             enforceSegment(w, seg);
         }
@@ -206,6 +227,9 @@ std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const
         }
         for (const CurveBound& bound : facts.bounds) {
             enforceBound(w, bound);
+        }
+        if (w.v == before) {
+            break;
         }
     }
     return std::move(w.v);

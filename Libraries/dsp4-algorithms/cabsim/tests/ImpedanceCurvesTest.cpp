@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cabsim/CabSimBVS/ImpedanceModelFactory.h"
 #include "cabsim/ImpedanceCurves/ImpedanceCurveFacts.h"
 #include "cabsim/ImpedanceCurves/ImpedanceCurves.h"
 
@@ -97,6 +99,24 @@ TEST(ImpedanceCurveValues, HundredthsAreStoredAsTheNearestFloat) {
         }
         ASSERT_EQ(hundredthsToFloat(h), std::strtof(text, nullptr)) << text;
     }
+}
+
+// The generator's own evaluation of a model's response (squared magnitudes, one sine and cosine per
+// element) against the factory's analytic response, for every model, on a scaled axis too.
+TEST(ImpedanceCurveGeneration, ModelResponseAgreesWithTheAnalyticResponse) {
+    for (const impedance::ImpedanceModelInfo& model : impedance::impedanceModels()) {
+        const std::optional<ImpedanceResponse> reference = impedanceResponse(model.cabinetName, 44100.0f);
+        ASSERT_TRUE(reference) << model.cabinetName;
+        for (const double scale : {1.0, 0.99686}) {
+            const std::vector<double> db = impedanceModelCurveResponseDb(model.cabinetName, scale);
+            ASSERT_EQ(db.size(), kImpedanceCurveLength) << model.cabinetName;
+            for (std::size_t i = 0; i < kImpedanceCurveLength; i += 97) {
+                ASSERT_NEAR(db[i], reference->magnitudeDb(scale * curveElementFrequencyHz(i)), 1e-9)
+                    << model.cabinetName << " element " << i << " scale " << scale;
+            }
+        }
+    }
+    EXPECT_TRUE(impedanceModelCurveResponseDb("NoSuchCabinet").empty());
 }
 
 // Every stated fact of one data file, read through the registry and the index rule.
