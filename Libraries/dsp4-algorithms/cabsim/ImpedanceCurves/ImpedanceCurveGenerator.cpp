@@ -180,8 +180,7 @@ std::vector<double> impedanceModelCurveResponseDb(const std::string& modelName, 
 std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const std::vector<int>* copySource) {
     Work w{std::vector<int>(kImpedanceCurveLength, 0), std::vector<bool>(kImpedanceCurveLength, false)};
     switch (facts.source) {
-    case CurveSource::Model:
-    {
+    case CurveSource::Model: {
         const std::vector<double> db = impedanceModelCurveResponseDb(facts.sourceName, facts.sourceFrequencyScale);
         for (std::size_t i = 0; i < db.size(); ++i) {
             w.v[i] = std::isfinite(db[i]) ? static_cast<int>(std::lround(db[i] * 100.0)) : 0;

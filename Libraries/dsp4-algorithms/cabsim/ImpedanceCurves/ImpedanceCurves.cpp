@@ -15,21 +15,73 @@ namespace {
 
 // The registered names in insertion order.
 constexpr std::array<const char*, 68> kCurveNames = {
-    "Ampeg810E", "DorrickTV115", "PellumIV_CelestionTypeA", "PellumIV_Jensen_C12N", "Bogner_412STU_Celestion_G12H",
-    "Bogner_412STU_Celestion_G12_V30", "British212Greenback", "Diezel412FV", "Kdz6240iii_412st",
-    "Kdz6240iii_4x12_Celestion_G12_KDZ", "Vel57Wrennet", "Vel57CustomSablin_eminence", "Vel57SablinBlue",
-    "Vel65SablinGB", "Vel65SablinJBLD120f", "Vel65MorvelJBLD120f", "Vel68SablinG12V70", "Vel68KelderanG10R30",
-    "VelGrindel412V30", "VelDorrick115Neo", "VelDorrick410Neo", "VelDorrick610Neo", "VelDorrick810Neo",
-    "VelDorrickGB", "VelDorrick_Jensen_Special", "VelPellumZUV_JensenSpecial", "VelSeprenKelderanCS12",
-    "VelSeprenKelderanJenC10R", "VelSablinRvbBVCream_g12neo", "VelSablinRvb_c12k", "VelKelderanGB",
-    "VelKelderanRvb_jensen", "VelAlcorn_p10r", "VelQuenby100_412SLST_v30", "VelMorvelEmi15",
-    "VelMorvelRvbBVCream_g12neo", "VelMorvelRvb_Jensen_C12K", "VelHalvard_p10rf", "VelHalvard_2x12_v30",
-    "Vel_Grindel_Celestion_G12V_70", "FlipTop", "Fried_BE4x12_Greenback_V30", "Fried_BE4x12_V30_Greenback",
-    "GKCX410", "Hiwatt412Fane", "Corvint_112", "Kasino_CTS_137_7014", "Mar1960aV30", "Mar1960aV30Alt",
-    "Mar1960tvGB", "Mar212Cent100", "Mar412Cent100", "Mar412G1265", "MarG12H30BB", "Marshall_JCM800_1960A",
-    "Mbg412HBBSClosed", "Mbg_MkIICPlus_EVM12L", "Mbg_RectifierTrad_CelestionV30",
-    "Msh_Jubilee_Slant_Celestion_G12Vintage", "None", "OrangePPC412", "Peavey6240_4x12_Sheffield_1200", "Ochrel210",
-    "RolJazzChorus_JC120", "Sol_4x12_Slant_G12H", "User", "VoxAC30_Celestion_G12_Alinco_Blue",
+    "Ampeg810E",
+    "DorrickTV115",
+    "PellumIV_CelestionTypeA",
+    "PellumIV_Jensen_C12N",
+    "Bogner_412STU_Celestion_G12H",
+    "Bogner_412STU_Celestion_G12_V30",
+    "British212Greenback",
+    "Diezel412FV",
+    "Kdz6240iii_412st",
+    "Kdz6240iii_4x12_Celestion_G12_KDZ",
+    "Vel57Wrennet",
+    "Vel57CustomSablin_eminence",
+    "Vel57SablinBlue",
+    "Vel65SablinGB",
+    "Vel65SablinJBLD120f",
+    "Vel65MorvelJBLD120f",
+    "Vel68SablinG12V70",
+    "Vel68KelderanG10R30",
+    "VelGrindel412V30",
+    "VelDorrick115Neo",
+    "VelDorrick410Neo",
+    "VelDorrick610Neo",
+    "VelDorrick810Neo",
+    "VelDorrickGB",
+    "VelDorrick_Jensen_Special",
+    "VelPellumZUV_JensenSpecial",
+    "VelSeprenKelderanCS12",
+    "VelSeprenKelderanJenC10R",
+    "VelSablinRvbBVCream_g12neo",
+    "VelSablinRvb_c12k",
+    "VelKelderanGB",
+    "VelKelderanRvb_jensen",
+    "VelAlcorn_p10r",
+    "VelQuenby100_412SLST_v30",
+    "VelMorvelEmi15",
+    "VelMorvelRvbBVCream_g12neo",
+    "VelMorvelRvb_Jensen_C12K",
+    "VelHalvard_p10rf",
+    "VelHalvard_2x12_v30",
+    "Vel_Grindel_Celestion_G12V_70",
+    "FlipTop",
+    "Fried_BE4x12_Greenback_V30",
+    "Fried_BE4x12_V30_Greenback",
+    "GKCX410",
+    "Hiwatt412Fane",
+    "Corvint_112",
+    "Kasino_CTS_137_7014",
+    "Mar1960aV30",
+    "Mar1960aV30Alt",
+    "Mar1960tvGB",
+    "Mar212Cent100",
+    "Mar412Cent100",
+    "Mar412G1265",
+    "MarG12H30BB",
+    "Marshall_JCM800_1960A",
+    "Mbg412HBBSClosed",
+    "Mbg_MkIICPlus_EVM12L",
+    "Mbg_RectifierTrad_CelestionV30",
+    "Msh_Jubilee_Slant_Celestion_G12Vintage",
+    "None",
+    "OrangePPC412",
+    "Peavey6240_4x12_Sheffield_1200",
+    "Ochrel210",
+    "RolJazzChorus_JC120",
+    "Sol_4x12_Slant_G12H",
+    "User",
+    "VoxAC30_Celestion_G12_Alinco_Blue",
     "VoxAC30_Celestion_Greenback",
 };
 
@@ -97,7 +149,7 @@ private:
     }
 
     std::map<std::string, std::vector<int>> hundredths_; // only while building
-    std::vector<ImpedanceCurve> curves_; // complete before the registry takes their addresses
+    std::vector<ImpedanceCurve> curves_;                 // complete before the registry takes their addresses
     std::unordered_map<std::string, const ImpedanceCurve*> registry_;
     const ImpedanceCurve* none_ = nullptr;
 };
@@ -114,7 +166,9 @@ const std::vector<std::string>& impedanceCurveNames() {
     return names;
 }
 
-const std::unordered_map<std::string, const ImpedanceCurve*>& impedanceCurves() { return store().registry(); }
+const std::unordered_map<std::string, const ImpedanceCurve*>& impedanceCurves() {
+    return store().registry();
+}
 
 const ImpedanceCurve& getImpedanceCurve(const std::string& name) {
     const CurveStore& s = store();
@@ -134,10 +188,18 @@ std::size_t frequencyToCurveIndex(float freqHz) {
     return static_cast<std::size_t>(position);
 }
 
-const ImpedanceCurve& impedanceCurveByName(const std::string& name) { return getImpedanceCurve(name); }
-const ImpedanceCurve& sicCurve(const std::string& name) { return getImpedanceCurve(name); }
-std::size_t impedanceCurveIndex(float freqHz) { return frequencyToCurveIndex(freqHz); }
-std::size_t sicCurveIndex(float freqHz) { return frequencyToCurveIndex(freqHz); }
+const ImpedanceCurve& impedanceCurveByName(const std::string& name) {
+    return getImpedanceCurve(name);
+}
+const ImpedanceCurve& sicCurve(const std::string& name) {
+    return getImpedanceCurve(name);
+}
+std::size_t impedanceCurveIndex(float freqHz) {
+    return frequencyToCurveIndex(freqHz);
+}
+std::size_t sicCurveIndex(float freqHz) {
+    return frequencyToCurveIndex(freqHz);
+}
 
 double curveElementFrequencyHz(std::size_t element) {
     return 20.0 + static_cast<double>(element) * 19980.0 / 19979.0;

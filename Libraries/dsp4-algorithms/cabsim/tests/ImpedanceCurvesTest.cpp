@@ -27,10 +27,26 @@ TEST(ImpedanceCurveIndex, WorkedValuesHoldInSinglePrecision) {
         std::size_t index;
     };
     const Case cases[] = {
-        {20.0f, 0},      {0.0f, 0},          {-1.0f, 0},         {-kInf, 0},          {20.5f, 0},
-        {21.0f, 0},      {21.0011f, 1},      {22.0f, 1},         {100.0f, 79},        {440.0f, 419},
-        {1000.0f, 979},  {1000.5f, 980},     {1020.0f, 999},     {10000.0f, 9979},    {19999.0f, 19978},
-        {19999.5f, 19978}, {20000.0f, 19979}, {20000.5f, 19979}, {1000000.0f, 19979}, {kInf, 19979},
+        {20.0f, 0},
+        {0.0f, 0},
+        {-1.0f, 0},
+        {-kInf, 0},
+        {20.5f, 0},
+        {21.0f, 0},
+        {21.0011f, 1},
+        {22.0f, 1},
+        {100.0f, 79},
+        {440.0f, 419},
+        {1000.0f, 979},
+        {1000.5f, 980},
+        {1020.0f, 999},
+        {10000.0f, 9979},
+        {19999.0f, 19978},
+        {19999.5f, 19978},
+        {20000.0f, 19979},
+        {20000.5f, 19979},
+        {1000000.0f, 19979},
+        {kInf, 19979},
         {62.0f, 41},
         // The smallest float that reaches index 1, the largest float below 20 kHz, and a frequency
         // whose single-precision steps give one index more than exact arithmetic (8).
@@ -76,8 +92,18 @@ TEST(ImpedanceCurveRegistry, HoldsTheSixtyEightKeysEachWithItsOwnCurve) {
 
 TEST(ImpedanceCurveRegistry, NamesWithoutAKeyReadTheNoneCurveItself) {
     const ImpedanceCurve& none = getImpedanceCurve("None");
-    const char* const names[] = {"",      "none",  "NONE",  "user",  "USER",  " User", "User ", "Ampeg810E ",
-                                 "ampeg810e", "British212AlnicoBlue", "Kdz412G12H30", "TwoRock2x12Vertical"};
+    const char* const names[] = {"",
+                                 "none",
+                                 "NONE",
+                                 "user",
+                                 "USER",
+                                 " User",
+                                 "User ",
+                                 "Ampeg810E ",
+                                 "ampeg810e",
+                                 "British212AlnicoBlue",
+                                 "Kdz412G12H30",
+                                 "TwoRock2x12Vertical"};
     for (const char* name : names) {
         EXPECT_EQ(&getImpedanceCurve(name), &none) << '"' << name << '"';
         EXPECT_EQ(&impedanceCurveByName(name), &none) << '"' << name << '"';
@@ -194,8 +220,9 @@ private:
             }
             for (auto a = pins.begin(), b = std::next(a); b != pins.end(); ++a, ++b) {
                 for (std::size_t i = a->first + 1; i < b->first; ++i) {
-                    const double line = (a->second + (b->second - a->second) * double(i - a->first) /
-                                                         double(b->first - a->first)) / 100.0;
+                    const double line =
+                        (a->second + (b->second - a->second) * double(i - a->first) / double(b->first - a->first)) /
+                        100.0;
                     if (std::fabs(at(i) / 100.0 - line) > *f_.lineToleranceDb + 1e-9) {
                         fail() << "element " << i << " lies " << at(i) / 100.0 - line << " dB off the line from "
                                << a->first << " to " << b->first;
