@@ -1,0 +1,202 @@
+// ImpedanceCurveFacts: reading the compiled-in data files into CurveFacts. The generation from
+// the facts is in ImpedanceCurveGenerator.cpp.
+
+#include "cabsim/ImpedanceCurves/ImpedanceCurveFacts.h"
+
+#include <cmath>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "cabsim/ImpedanceCurves/generated/ImpedanceCurveDataTexts.h"
+#include "dsp4-utility/Exception.h"
+
+namespace impedance {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr std::size_t kLastElement = 19979;
+
+class FactReader {
+public:
+    explicit FactReader(std::string file) : file_(std::move(file)) {}
+
+    [[noreturn]] void fail(const std::string& what) const {
+        VLX_THROW("impedance curve data %s: %s", file_.c_str(), what.c_str());
+    }
+
+    std::size_t element(const Json& j) const {
+        if (!j.is_number_unsigned() || j.get<std::size_t>() > kLastElement) {
+            fail("element " + j.dump() + " is not a whole number from 0 to 19979");
+        }
+        return j.get<std::size_t>();
+    }
+
+    ElementRange range(const Json& j) const {
+        const ElementRange r{element(j.at("from")), element(j.at("to"))};
+        if (r.from > r.to) {
+            fail("range " + j.dump() + " runs backwards");
+        }
+        return r;
+    }
+
+    // A level in dB with at most two decimals, as hundredths.
+    int hundredths(const Json& j) const {
+        if (!j.is_number()) {
+            fail("level " + j.dump() + " is not a number");
+        }
+        const double scaled = j.get<double>() * 100.0;
+        const double whole = std::round(scaled);
+        if (std::fabs(scaled - whole) > 1e-6 || std::fabs(whole) > 1e6) {
+            fail("level " + j.dump() + " is not a whole number of hundredths");
+        }
+        return static_cast<int>(whole);
+    }
+
+    float frequency(const Json& j) const {
+        if (j.is_number()) {
+            return j.get<float>();
+        }
+        if (j == "inf") {
+            return std::numeric_limits<float>::infinity();
+        }
+        if (j == "-inf") {
+            return -std::numeric_limits<float>::infinity();
+        }
+        if (j == "nan") {
+            return std::numeric_limits<float>::quiet_NaN();
+        }
+        fail("frequency " + j.dump() + " is neither a number nor \"inf\", \"-inf\" or \"nan\"");
+    }
+
+    CurveFacts read(const Json& doc) const {
+        CurveFacts f;
+        f.file = file_;
+        f.name = doc.at("name").get<std::string>();
+        const Json& source = doc.at("source");
+        if (source.contains("model")) {
+            f.source = CurveSource::Model;
+            f.sourceName = source.at("model").get<std::string>();
+            f.sourceFrequencyScale = source.value("frequencyScale", 1.0);
+        } else if (source.contains("copyOf")) {
+            f.source = CurveSource::CopyOf;
+            f.sourceName = source.at("copyOf").get<std::string>();
+        } else if (source.value("rows", false)) {
+            f.source = CurveSource::Rows;
+        } else if (source.value("flat", false)) {
+            f.source = CurveSource::Flat;
+        } else {
+            fail("source must be {\"model\": name}, {\"copyOf\": name}, {\"rows\": true} or {\"flat\": true}");
+        }
+        for (const Json& t : doc.value("tolerance", Json::array())) {
+            const std::string model = t.value("model", f.source == CurveSource::Model ? f.sourceName : std::string());
+            if (model.empty()) {
+                fail("a tolerance of a curve without a source model must name its model");
+            }
+            const double scale = t.value("frequencyScale", t.contains("model") ? 1.0 : f.sourceFrequencyScale);
+            f.tolerance.push_back({range(t), t.at("maxDb").get<double>(), model, scale});
+        }
+        for (const Json& p : doc.value("pins", Json::array())) {
+            f.pins.push_back({element(p.at(0)), hundredths(p.at(1))});
+        }
+        for (const Json& p : doc.value("chosen", Json::array())) {
+            f.chosen.push_back({element(p.at(0)), hundredths(p.at(1))});
+        }
+        for (const Json& r : doc.value("runs", Json::array())) {
+            f.runs.push_back({range(r), hundredths(r.at("value"))});
+        }
+        for (const Json& b : doc.value("bounds", Json::array())) {
+            CurveBound bound{range(b), std::nullopt, std::nullopt};
+            if (b.contains("min")) {
+                bound.minHundredths = hundredths(b.at("min"));
+            }
+            if (b.contains("max")) {
+                bound.maxHundredths = hundredths(b.at("max"));
+            }
+            f.bounds.push_back(bound);
+        }
+        if (doc.contains("lineToleranceDb")) {
+            f.lineToleranceDb = doc.at("lineToleranceDb").get<double>();
+        }
+        if (doc.contains("distinctValues")) {
+            f.distinctValues = doc.at("distinctValues").get<std::size_t>();
+        }
+        for (const Json& s : doc.value("shape", Json::array())) {
+            const std::string course = s.at("course").get<std::string>();
+            CurveSegment seg{range(s), CurveCourse::Rise, 0};
+            if (course == "fall") {
+                seg.course = CurveCourse::Fall;
+            } else if (course == "flat") {
+                seg.course = CurveCourse::Flat;
+            } else if (course != "rise") {
+                fail("course \"" + course + "\" is not rise, fall or flat");
+            }
+            seg.strict = s.value("strict", false);
+            if (s.contains("slack")) {
+                seg.slackHundredths = hundredths(s.at("slack"));
+            }
+            f.shape.push_back(seg);
+        }
+        for (const Json& s : doc.value("steps", Json::array())) {
+            f.steps.push_back({range(s), hundredths(s.at("max"))});
+        }
+        for (const Json& r : doc.value("reads", Json::array())) {
+            CurveRead read{frequency(r.at("hz")), std::nullopt, hundredths(r.at("value"))};
+            if (r.contains("element")) {
+                read.element = element(r.at("element"));
+            }
+            f.reads.push_back(read);
+        }
+        for (const Json& z : doc.value("negativeZeros", Json::array())) {
+            f.negativeZeros.push_back(range(z));
+        }
+        for (const Json& e : doc.value("equals", Json::array())) {
+            f.equals.push_back(e.get<std::string>());
+        }
+        if (doc.contains("differsFromOthersAtLeast")) {
+            f.differsFromOthersAtLeast = doc.at("differsFromOthersAtLeast").get<std::size_t>();
+        }
+        return f;
+    }
+
+private:
+    std::string file_;
+};
+
+} // namespace
+
+const std::vector<CurveFacts>& impedanceCurveFacts() {
+    static const std::vector<CurveFacts> facts = [] {
+        std::vector<CurveFacts> all;
+        for (const generated::CurveDataText& data : generated::impedanceCurveDataTexts) {
+            const FactReader reader(data.file);
+            try {
+                all.push_back(reader.read(Json::parse(data.text)));
+            } catch (const Json::exception& e) {
+                reader.fail(e.what());
+            }
+        }
+        return all;
+    }();
+    return facts;
+}
+
+const CurveFacts* findImpedanceCurveFacts(const std::string& name) {
+    for (const CurveFacts& f : impedanceCurveFacts()) {
+        if (f.name == name) {
+            return &f;
+        }
+    }
+    return nullptr;
+}
+
+float hundredthsToFloat(int hundredths) {
+    // h / 100 in double is within half a double ulp of the decimal, and no decimal with two places
+    // in the curves' range lies that close to a midpoint between two floats (the tests check the
+    // whole range against strtof), so the second rounding lands on the nearest float.
+    return static_cast<float>(static_cast<double>(hundredths) / 100.0);
+}
+
+} // namespace impedance

@@ -1,0 +1,117 @@
+#pragma once
+
+// The stated facts of each speaker-impedance curve, read from the data files of data/ (format in
+// data/README.md), which are compiled into the library at configure time. The generator builds
+// each curve from them and the tests check every fact through the lookup. Levels are held as whole
+// hundredths of a dB (0.92 dB → 92), the unit every curve value is a multiple of.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace impedance {
+
+enum class CurveSource {
+    Model,  // a speaker-impedance model's response (sourceName: class or cabinet name)
+    Rows,   // no model: the pins and runs, joined linearly
+    Flat,   // zero everywhere
+    CopyOf, // the values of another curve (sourceName: its curve name)
+};
+
+enum class CurveCourse { Rise, Fall, Flat };
+
+struct ElementRange {
+    std::size_t from = 0; // inclusive
+    std::size_t to = 0;   // inclusive
+};
+
+struct CurvePin {
+    std::size_t element = 0;
+    int hundredths = 0;
+};
+
+struct CurveRun {
+    ElementRange range;
+    int hundredths = 0;
+};
+
+struct CurveBound {
+    ElementRange range;
+    std::optional<int> minHundredths;
+    std::optional<int> maxHundredths;
+};
+
+// Rise: no element falls more than `slackHundredths` below the highest value before it within the
+// range (strict: every element is above the one before it); Fall mirrors it; Flat: every element
+// equals the first.
+struct CurveSegment {
+    ElementRange range;
+    CurveCourse course = CurveCourse::Rise;
+    int slackHundredths = 0;
+    bool strict = false;
+};
+
+// |v[i+1] − v[i]| ≤ maxHundredths for every pair inside the range.
+struct CurveStepLimit {
+    ElementRange range;
+    int maxHundredths = 0;
+};
+
+// |v[i] − response dB(f_i)| ≤ maxDb inside the range, the response being that of `modelName`
+// (the source model unless the data names another).
+struct CurveTolerance {
+    ElementRange range;
+    double maxDb = 0.0;
+    std::string modelName;
+    double frequencyScale = 1.0; // the response is taken at frequencyScale × f_i
+};
+
+// A read through frequencyToCurveIndex: the element (when stated) and the value.
+struct CurveRead {
+    float freqHz = 0.0f;
+    std::optional<std::size_t> element;
+    int hundredths = 0;
+};
+
+struct CurveFacts {
+    std::string name;
+    std::string file; // the data file's name, for messages
+    CurveSource source = CurveSource::Model;
+    std::string sourceName;
+    double sourceFrequencyScale = 1.0; // a Model source's response is taken at this × f_i
+    std::vector<CurveTolerance> tolerance;
+    std::vector<CurvePin> pins;
+    std::vector<CurvePin> chosen; // values of ours, fixed like pins, where the generator cannot meet a fact alone
+    std::vector<CurveRun> runs;
+    std::vector<CurveBound> bounds;
+    std::optional<std::size_t> distinctValues;
+    std::optional<double> lineToleranceDb; // every element within this of the line between the pins around it
+    std::vector<CurveSegment> shape;
+    std::vector<CurveStepLimit> steps;
+    std::vector<CurveRead> reads;
+    std::vector<ElementRange> negativeZeros; // zeros stored with the sign bit set; every other zero is +0
+    std::vector<std::string> equals;
+    std::optional<std::size_t> differsFromOthersAtLeast;
+};
+
+// The facts of every data file, parsed once (function-local static). Throws vlx::Exception naming
+// the file for a malformed file; the data files are checked by curves.py and the tests, so that is
+// a build fault, never a user's.
+const std::vector<CurveFacts>& impedanceCurveFacts();
+
+// The facts of one curve, or null when it has no data file.
+const CurveFacts* findImpedanceCurveFacts(const std::string& name);
+
+// The float a whole number of hundredths is stored as: the float nearest to h / 100.
+float hundredthsToFloat(int hundredths);
+
+// Generates a curve from its facts (see data/README.md, "Generation"). `copySource` is the
+// already generated curve of a CopyOf source (null otherwise).
+std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const std::vector<int>* copySource);
+
+// The response in dB at every element of the model named `modelName` built at 44,100 Hz, taken at
+// frequencyScale × the element's frequency; empty for an unknown name.
+std::vector<double> impedanceModelCurveResponseDb(const std::string& modelName, double frequencyScale = 1.0);
+
+} // namespace impedance

@@ -1,0 +1,237 @@
+// ImpedanceCurveGenerator: builds one curve, in hundredths of a dB, from its facts. The steps and
+// their order are defined in data/README.md ("Generation"); the checks of the same facts are in
+// ImpedanceCurveCheck.cpp.
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <optional>
+
+#include "cabsim/CabSimBVS/ImpedanceModelFactory.h"
+#include "cabsim/ImpedanceCurves/ImpedanceCurveFacts.h"
+#include "cabsim/ImpedanceCurves/ImpedanceCurves.h"
+
+namespace impedance {
+
+namespace {
+
+constexpr float kCurveSampleRate = 44100.0f;
+
+// At most this many passes of the shape, step and bound rules, stopping at the first pass that
+// moves nothing: each pass only moves free values towards the values around them, and two passes
+// settle every curve of the data; the third is a margin.
+constexpr int kEnforcePasses = 3;
+
+struct Work {
+    std::vector<int> v;
+    std::vector<bool> fixed;
+};
+
+// Anchors (pins and both ends of each run) joined by straight lines, rounded to hundredths; held
+// flat before the first anchor and after the last.
+std::vector<int> fromRows(const CurveFacts& facts) {
+    std::vector<std::pair<std::size_t, int>> anchors;
+    for (const CurvePin& p : facts.pins) {
+        anchors.emplace_back(p.element, p.hundredths);
+    }
+    for (const CurveRun& r : facts.runs) {
+        anchors.emplace_back(r.range.from, r.hundredths);
+        anchors.emplace_back(r.range.to, r.hundredths);
+    }
+    std::vector<int> v(kImpedanceCurveLength, 0);
+    if (anchors.empty()) {
+        return v;
+    }
+    std::sort(anchors.begin(), anchors.end());
+    for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
+        auto next = std::lower_bound(anchors.begin(), anchors.end(), std::make_pair(i, INT_MIN));
+        if (next == anchors.begin()) {
+            v[i] = next->second;
+        } else if (next == anchors.end()) {
+            v[i] = anchors.back().second;
+        } else {
+            const auto& before = *(next - 1);
+            const double t = static_cast<double>(i - before.first) / static_cast<double>(next->first - before.first);
+            v[i] = static_cast<int>(std::lround(before.second + t * (next->second - before.second)));
+        }
+    }
+    return v;
+}
+
+// For each element of `range`, the tightest fixed value after it within the range: the least
+// (rise) or the greatest (fall) of the later fixed values.
+std::vector<std::optional<int>> laterFixedLimit(const Work& w, const ElementRange& range, bool least) {
+    std::vector<std::optional<int>> limit(range.to - range.from + 1);
+    std::optional<int> running;
+    for (std::size_t i = range.to + 1; i-- > range.from;) {
+        limit[i - range.from] = running;
+        if (w.fixed[i]) {
+            running = running ? (least ? std::min(*running, w.v[i]) : std::max(*running, w.v[i])) : w.v[i];
+        }
+    }
+    return limit;
+}
+
+void enforceSegment(Work& w, const CurveSegment& seg) {
+    const ElementRange& r = seg.range;
+    if (seg.course == CurveCourse::Flat) {
+        for (std::size_t i = r.from + 1; i <= r.to; ++i) {
+            if (!w.fixed[i]) {
+                w.v[i] = w.v[r.from];
+            }
+        }
+        return;
+    }
+    const bool rise = seg.course == CurveCourse::Rise;
+    const std::vector<std::optional<int>> later = laterFixedLimit(w, r, rise);
+    int extreme = w.v[r.from]; // the highest (rise) or lowest (fall) value so far
+    for (std::size_t i = r.from + 1; i <= r.to; ++i) {
+        if (!w.fixed[i]) {
+            const std::optional<int>& limit = later[i - r.from];
+            if (rise) {
+                int lo = seg.strict ? w.v[i - 1] + 1 : extreme - seg.slackHundredths;
+                int hi = limit ? std::max(lo, *limit + seg.slackHundredths) : INT_MAX;
+                w.v[i] = std::clamp(w.v[i], lo, hi);
+            } else {
+                int hi = seg.strict ? w.v[i - 1] - 1 : extreme + seg.slackHundredths;
+                int lo = limit ? std::min(hi, *limit - seg.slackHundredths) : INT_MIN;
+                w.v[i] = std::clamp(w.v[i], lo, hi);
+            }
+        }
+        extreme = rise ? std::max(extreme, w.v[i]) : std::min(extreme, w.v[i]);
+    }
+}
+
+// Each free value moves into the reach of its left neighbour and of the next fixed value (which
+// the steps must still be able to reach).
+void enforceSteps(Work& w, const CurveStepLimit& limit) {
+    const ElementRange& r = limit.range;
+    const int m = limit.maxHundredths;
+    std::optional<std::size_t> nextFixed;
+    std::vector<std::optional<std::size_t>> nextFixedOf(r.to - r.from + 1);
+    for (std::size_t i = r.to + 1; i-- > r.from;) {
+        nextFixedOf[i - r.from] = nextFixed;
+        if (w.fixed[i]) {
+            nextFixed = i;
+        }
+    }
+    for (std::size_t i = r.from + 1; i <= r.to; ++i) {
+        if (w.fixed[i]) {
+            continue;
+        }
+        int lo = w.v[i - 1] - m;
+        int hi = w.v[i - 1] + m;
+        if (const std::optional<std::size_t>& j = nextFixedOf[i - r.from]) {
+            const int reach = m * static_cast<int>(*j - i);
+            lo = std::max(lo, w.v[*j] - reach);
+            hi = std::min(hi, w.v[*j] + reach);
+        }
+        w.v[i] = lo <= hi ? std::clamp(w.v[i], lo, hi) : (w.v[i] < hi ? hi : lo);
+    }
+}
+
+void enforceBound(Work& w, const CurveBound& b) {
+    for (std::size_t i = b.range.from; i <= b.range.to; ++i) {
+        if (w.fixed[i]) {
+            continue;
+        }
+        if (b.minHundredths) {
+            w.v[i] = std::max(w.v[i], *b.minHundredths);
+        }
+        if (b.maxHundredths) {
+            w.v[i] = std::min(w.v[i], *b.maxHundredths);
+        }
+    }
+}
+
+} // namespace
+
+// ImpedanceResponse::magnitudeDb's value, computed as a sum of squared magnitudes: one sine and
+// cosine per element instead of a complex exponential and a complex division per section, which
+// makes the registry's one-time build several times faster. The two agree to about 1e-13 dB.
+std::vector<double> impedanceModelCurveResponseDb(const std::string& modelName, double frequencyScale) {
+    const std::optional<ImpedanceResponse> response = impedanceResponse(modelName, kCurveSampleRate);
+    if (!response) {
+        return {};
+    }
+    constexpr double kTwoPi = 6.283185307179586;
+    const TransferChain& chain = response->chain();
+    const double gainDb = 20.0 * std::log10(std::fabs(chain.gain));
+    std::vector<double> db(kImpedanceCurveLength);
+    for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
+        const double omega = kTwoPi * (frequencyScale * curveElementFrequencyHz(i)) / kCurveSampleRate;
+        const double c1 = std::cos(omega);
+        const double s1 = std::sin(omega);
+        const double c2 = 2.0 * c1 * c1 - 1.0;
+        const double s2 = 2.0 * s1 * c1;
+        double power = 1.0; // |H|² over the sections, z^-1 = e^{-jω}
+        for (const TransferSection& t : chain.sections) {
+            const double nRe = t.b0 + t.b1 * c1 + t.b2 * c2;
+            const double nIm = t.b1 * s1 + t.b2 * s2;
+            const double dRe = 1.0 + t.a1 * c1 + t.a2 * c2;
+            const double dIm = t.a1 * s1 + t.a2 * s2;
+            power *= (nRe * nRe + nIm * nIm) / (dRe * dRe + dIm * dIm);
+        }
+        db[i] = gainDb + 10.0 * std::log10(power);
+    }
+    return db;
+}
+
+std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const std::vector<int>* copySource) {
+    Work w{std::vector<int>(kImpedanceCurveLength, 0), std::vector<bool>(kImpedanceCurveLength, false)};
+    switch (facts.source) {
+    case CurveSource::Model: {
+        const std::vector<double> db = impedanceModelCurveResponseDb(facts.sourceName, facts.sourceFrequencyScale);
+        for (std::size_t i = 0; i < db.size(); ++i) {
+            w.v[i] = std::isfinite(db[i]) ? static_cast<int>(std::lround(db[i] * 100.0)) : 0;
+        }
+        break;
+    }
+    case CurveSource::Rows:
+        w.v = fromRows(facts);
+        break;
+    case CurveSource::CopyOf:
+        if (copySource != nullptr) {
+            w.v = *copySource;
+        }
+        break;
+    case CurveSource::Flat:
+        break;
+    }
+    for (const CurveRun& run : facts.runs) {
+        for (std::size_t i = run.range.from; i <= run.range.to; ++i) {
+            w.v[i] = run.hundredths;
+            w.fixed[i] = true;
+        }
+    }
+    for (const ElementRange& zeros : facts.negativeZeros) {
+        for (std::size_t i = zeros.from; i <= zeros.to; ++i) {
+            w.v[i] = 0;
+            w.fixed[i] = true;
+        }
+    }
+    for (const std::vector<CurvePin>* fixedValues : {&facts.chosen, &facts.pins}) {
+        for (const CurvePin& pin : *fixedValues) {
+            w.v[pin.element] = pin.hundredths;
+            w.fixed[pin.element] = true;
+        }
+    }
+    for (int pass = 0; pass < kEnforcePasses; ++pass) {
+        const std::vector<int> before = w.v;
+        for (const CurveSegment& seg : facts.shape) {
+            enforceSegment(w, seg);
+        }
+        for (const CurveStepLimit& limit : facts.steps) {
+            enforceSteps(w, limit);
+        }
+        for (const CurveBound& bound : facts.bounds) {
+            enforceBound(w, bound);
+        }
+        if (w.v == before) {
+            break;
+        }
+    }
+    return std::move(w.v);
+}
+
+} // namespace impedance

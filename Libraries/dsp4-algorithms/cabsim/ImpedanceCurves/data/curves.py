@@ -1,0 +1,226 @@
+#!/usr/bin/env python3
+"""Checks the speaker-impedance curve data files (see README.md beside this file).
+
+    curves.py check [FOLDER]   checks every *.json of FOLDER (default: this folder)
+
+Checks the form of every key and what can be seen without the models: elements and levels in range,
+pins and runs that agree, pins inside their bounds, pinned neighbours that keep the shape and step
+rules, and reads whose element follows the single-precision index rule. Every problem is reported
+at once, each naming its file; the exit status is 1 when there is any.
+"""
+
+import json
+import math
+import pathlib
+import struct
+import sys
+
+LAST = 19979
+KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "distinctValues", "lineToleranceDb", "shape", "steps", "reads",
+        "negativeZeros", "equals", "differsFromOthersAtLeast"}
+SOURCES = ({"model"}, {"model", "frequencyScale"}, {"copyOf"}, {"rows"}, {"flat"})
+COURSES = {"rise", "fall", "flat"}
+
+
+def f32(x):
+    return struct.unpack("f", struct.pack("f", x))[0]
+
+
+def curve_index(hz):
+    """The element a single-precision read at hz takes (each step rounded to single precision)."""
+    f = f32(hz)
+    if math.isnan(f) or f < 20.0:
+        return 0
+    if f > 20000.0:
+        f = 20000.0
+    return int(f32(f32(f32(f - 20.0) / 19980.0) * 19979.0))
+
+
+class Checker:
+    def __init__(self, path):
+        self.path = path
+        self.problems = []
+
+    def fail(self, text):
+        self.problems.append(f"{self.path.name}: {text}")
+
+    def element(self, value, where):
+        if not isinstance(value, int) or isinstance(value, bool) or not 0 <= value <= LAST:
+            self.fail(f"{where}: element {value!r} is not a whole number from 0 to {LAST}")
+            return None
+        return value
+
+    def level(self, value, where):
+        if not isinstance(value, (int, float)) or isinstance(value, bool):
+            self.fail(f"{where}: level {value!r} is not a number")
+            return None
+        h = round(value * 100)
+        if abs(value * 100 - h) > 1e-6:
+            self.fail(f"{where}: level {value!r} is not a whole number of hundredths")
+            return None
+        return h
+
+    def range(self, record, where, extra):
+        if not isinstance(record, dict):
+            self.fail(f"{where}: not an object")
+            return None
+        for key in record:
+            if key not in {"from", "to"} | extra:
+                self.fail(f"{where}: unknown key {key!r}")
+        a = self.element(record.get("from"), where)
+        b = self.element(record.get("to"), where)
+        if a is None or b is None:
+            return None
+        if a > b:
+            self.fail(f"{where}: range {a}..{b} runs backwards")
+            return None
+        return a, b
+
+    def check(self, doc):
+        if not isinstance(doc, dict):
+            self.fail("not an object")
+            return
+        for key in doc:
+            if key not in KEYS:
+                self.fail(f"unknown key {key!r}")
+        name = doc.get("name")
+        if not isinstance(name, str) or self.path.name != f"{name}.json":
+            self.fail(f"name {name!r} does not match the file name")
+        source = doc.get("source")
+        if not isinstance(source, dict) or set(source) not in SOURCES:
+            self.fail(f"source {source!r} is not one of model, copyOf, rows, flat")
+            source = {}
+        has_model = "model" in source
+        if "copyOf" in source and source["copyOf"] not in doc.get("equals", []):
+            self.fail("a copyOf source must also be listed in equals")
+
+        fixed = {}
+        pins = [("chosen", p) for p in doc.get("chosen", [])] + [("pins", p) for p in doc.get("pins", [])]
+        for i, (key, pin) in enumerate(pins):
+            if not isinstance(pin, list) or len(pin) != 2:
+                self.fail(f"{key}: {pin!r} is not [element, level]")
+                continue
+            e, h = self.element(pin[0], key), self.level(pin[1], key)
+            if e is not None and h is not None:
+                if fixed.get(e, h) != h:
+                    self.fail(f"{key}: element {e} is given twice with different values")
+                fixed[e] = h
+        for i, run in enumerate(doc.get("runs", [])):
+            r = self.range(run, f"runs[{i}]", {"value"})
+            h = self.level(run.get("value") if isinstance(run, dict) else None, f"runs[{i}]")
+            if r and h is not None:
+                for e in range(r[0], r[1] + 1):
+                    if fixed.get(e, h) != h:
+                        self.fail(f"runs[{i}]: element {e} is also stated as {fixed[e] / 100:.2f}")
+                        break
+                    fixed[e] = h
+        for i, t in enumerate(doc.get("tolerance", [])):
+            self.range(t, f"tolerance[{i}]", {"maxDb", "model", "frequencyScale"})
+            if not isinstance(t, dict) or not isinstance(t.get("maxDb"), (int, float)) or t["maxDb"] < 0:
+                self.fail(f"tolerance[{i}]: maxDb must be a number, 0 or more")
+            if isinstance(t, dict) and not has_model and "model" not in t:
+                self.fail(f"tolerance[{i}]: the source is not a model, so the entry must name one")
+        for i, b in enumerate(doc.get("bounds", [])):
+            r = self.range(b, f"bounds[{i}]", {"min", "max"})
+            if not r:
+                continue
+            lo = self.level(b["min"], f"bounds[{i}]") if "min" in b else None
+            hi = self.level(b["max"], f"bounds[{i}]") if "max" in b else None
+            if "min" not in b and "max" not in b:
+                self.fail(f"bounds[{i}]: neither min nor max")
+            for e, h in fixed.items():
+                if r[0] <= e <= r[1] and ((lo is not None and h < lo) or (hi is not None and h > hi)):
+                    self.fail(f"bounds[{i}]: the stated value {h / 100:.2f} at element {e} lies outside")
+        for i, s in enumerate(doc.get("shape", [])):
+            r = self.range(s, f"shape[{i}]", {"course", "slack", "strict"})
+            course = s.get("course") if isinstance(s, dict) else None
+            if course not in COURSES:
+                self.fail(f"shape[{i}]: course {course!r} is not rise, fall or flat")
+                continue
+            slack = self.level(s.get("slack", 0), f"shape[{i}]")
+            if not r or slack is None:
+                continue
+            pinned = sorted((e, h) for e, h in fixed.items() if r[0] <= e <= r[1])
+            extreme = None
+            prev = None
+            for e, h in pinned:
+                if extreme is not None:
+                    if s.get("strict") and prev is not None and e == prev[0] + 1 and (
+                            (course == "rise" and h <= prev[1]) or (course == "fall" and h >= prev[1])):
+                        self.fail(f"shape[{i}]: the stated values at elements {prev[0]} and {e} break the strict {course}")
+                        break
+                    if (course == "rise" and h < extreme - slack) or (course == "fall" and h > extreme + slack) or (
+                            course == "flat" and h != extreme):
+                        self.fail(f"shape[{i}]: the stated value {h / 100:.2f} at element {e} breaks the {course}")
+                        break
+                if course == "rise":
+                    extreme = h if extreme is None else max(extreme, h)
+                elif course == "fall":
+                    extreme = h if extreme is None else min(extreme, h)
+                elif extreme is None:
+                    extreme = h
+                prev = (e, h)
+        for i, s in enumerate(doc.get("steps", [])):
+            r = self.range(s, f"steps[{i}]", {"max"})
+            m = self.level(s.get("max") if isinstance(s, dict) else None, f"steps[{i}]")
+            if not r or m is None:
+                continue
+            pinned = sorted((e, h) for e, h in fixed.items() if r[0] <= e <= r[1])
+            for (e1, h1), (e2, h2) in zip(pinned, pinned[1:]):
+                if abs(h2 - h1) > m * (e2 - e1):
+                    self.fail(f"steps[{i}]: elements {e1} and {e2} are too far apart for steps of {m / 100:.2f}")
+        for i, read in enumerate(doc.get("reads", [])):
+            if not isinstance(read, dict) or set(read) - {"hz", "value", "element"} or "hz" not in read:
+                self.fail(f"reads[{i}]: must be {{hz, value[, element]}}")
+                continue
+            hz = read["hz"]
+            hz = {"inf": math.inf, "-inf": -math.inf, "nan": math.nan}.get(hz, hz)
+            if not isinstance(hz, (int, float)):
+                self.fail(f"reads[{i}]: frequency {read['hz']!r} is not a number, inf, -inf or nan")
+                continue
+            h = self.level(read.get("value"), f"reads[{i}]")
+            index = curve_index(hz)
+            if "element" in read and read["element"] != index:
+                self.fail(f"reads[{i}]: {read['hz']} Hz takes element {index}, not {read['element']}")
+            if h is not None and fixed.get(index, h) != h:
+                self.fail(f"reads[{i}]: {read['hz']} Hz reads element {index}, stated as {fixed[index] / 100:.2f}")
+        for i, z in enumerate(doc.get("negativeZeros", [])):
+            r = self.range(z, f"negativeZeros[{i}]", set())
+            if r:
+                for e in range(r[0], r[1] + 1):
+                    if fixed.get(e, 0) != 0:
+                        self.fail(f"negativeZeros[{i}]: element {e} is also stated as {fixed[e] / 100:.2f}")
+                        break
+        for key in ("distinctValues", "differsFromOthersAtLeast"):
+            if key in doc and (not isinstance(doc[key], int) or doc[key] < 0):
+                self.fail(f"{key} must be a whole number")
+        if not all(isinstance(n, str) and n != name for n in doc.get("equals", [])):
+            self.fail("equals must list other curve names")
+
+
+def check(folder):
+    problems = []
+    for path in sorted(folder.glob("*.json")):
+        checker = Checker(path)
+        try:
+            checker.check(json.loads(path.read_text()))
+        except json.JSONDecodeError as e:
+            checker.fail(f"not JSON: {e}")
+        problems += checker.problems
+    return problems
+
+
+def main(argv):
+    if len(argv) < 2 or argv[1] != "check":
+        print(__doc__)
+        return 2
+    folder = pathlib.Path(argv[2]) if len(argv) > 2 else pathlib.Path(__file__).parent
+    problems = check(folder)
+    for p in problems:
+        print(p)
+    print(f"{len(list(folder.glob('*.json')))} files, {len(problems)} problems")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

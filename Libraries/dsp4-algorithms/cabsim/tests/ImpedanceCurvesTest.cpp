@@ -1,0 +1,359 @@
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cabsim/CabSimBVS/ImpedanceModelFactory.h"
+#include "cabsim/ImpedanceCurves/ImpedanceCurveFacts.h"
+#include "cabsim/ImpedanceCurves/ImpedanceCurves.h"
+
+namespace {
+
+using namespace impedance;
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+TEST(ImpedanceCurveIndex, WorkedValuesHoldInSinglePrecision) {
+    struct Case {
+        float hz;
+        std::size_t index;
+    };
+    const Case cases[] = {
+        {20.0f, 0},
+        {0.0f, 0},
+        {-1.0f, 0},
+        {-kInf, 0},
+        {20.5f, 0},
+        {21.0f, 0},
+        {21.0011f, 1},
+        {22.0f, 1},
+        {100.0f, 79},
+        {440.0f, 419},
+        {1000.0f, 979},
+        {1000.5f, 980},
+        {1020.0f, 999},
+        {10000.0f, 9979},
+        {19999.0f, 19978},
+        {19999.5f, 19978},
+        {20000.0f, 19979},
+        {20000.5f, 19979},
+        {1000000.0f, 19979},
+        {kInf, 19979},
+        {62.0f, 41},
+        // The smallest float that reaches index 1, the largest float below 20 kHz, and a frequency
+        // whose single-precision steps give one index more than exact arithmetic (8).
+        {21.0000514984130859375f, 1},
+        {19999.998046875f, 19978},
+        {29.00045013427734375f, 9},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(frequencyToCurveIndex(c.hz), c.index) << c.hz << " Hz";
+        EXPECT_EQ(impedanceCurveIndex(c.hz), c.index) << c.hz << " Hz";
+        EXPECT_EQ(sicCurveIndex(c.hz), c.index) << c.hz << " Hz";
+    }
+    EXPECT_EQ(frequencyToCurveIndex(std::nextafter(21.0000514984130859375f, 0.0f)), 0u);
+}
+
+TEST(ImpedanceCurveIndex, NotANumberReadsTheFirstElement) {
+    EXPECT_EQ(frequencyToCurveIndex(std::numeric_limits<float>::quiet_NaN()), 0u);
+    EXPECT_EQ(frequencyToCurveIndex(-std::numeric_limits<float>::quiet_NaN()), 0u);
+    EXPECT_EQ(frequencyToCurveIndex(std::numeric_limits<float>::signaling_NaN()), 0u);
+}
+
+TEST(ImpedanceCurveIndex, EveryWholeFrequencyReadsTheElementBelowAndEveryElementIsReached) {
+    for (int hz = 21; hz <= 20000; ++hz) {
+        ASSERT_EQ(frequencyToCurveIndex(static_cast<float>(hz)), static_cast<std::size_t>(hz - 21)) << hz << " Hz";
+    }
+}
+
+TEST(ImpedanceCurveRegistry, HoldsTheSixtyEightKeysEachWithItsOwnCurve) {
+    const auto& registry = impedanceCurves();
+    ASSERT_EQ(registry.size(), 68u);
+    ASSERT_EQ(impedanceCurveNames().size(), 68u);
+    std::set<const ImpedanceCurve*> objects;
+    for (const std::string& name : impedanceCurveNames()) {
+        const ImpedanceCurve& curve = getImpedanceCurve(name);
+        EXPECT_EQ(&curve, registry.at(name)) << name;
+        EXPECT_EQ(&impedanceCurveByName(name), &curve) << name;
+        EXPECT_EQ(&sicCurve(name), &curve) << name;
+        EXPECT_EQ(curve.size(), kImpedanceCurveLength) << name;
+        objects.insert(&curve);
+    }
+    EXPECT_EQ(objects.size(), 68u);
+}
+
+TEST(ImpedanceCurveRegistry, NamesWithoutAKeyReadTheNoneCurveItself) {
+    const ImpedanceCurve& none = getImpedanceCurve("None");
+    const char* const names[] = {"",
+                                 "none",
+                                 "NONE",
+                                 "user",
+                                 "USER",
+                                 " User",
+                                 "User ",
+                                 "Ampeg810E ",
+                                 "ampeg810e",
+                                 "British212AlnicoBlue",
+                                 "Kdz412G12H30",
+                                 "TwoRock2x12Vertical"};
+    for (const char* name : names) {
+        EXPECT_EQ(&getImpedanceCurve(name), &none) << '"' << name << '"';
+        EXPECT_EQ(&impedanceCurveByName(name), &none) << '"' << name << '"';
+    }
+    for (float value : none) {
+        ASSERT_EQ(value, 0.0f);
+        ASSERT_FALSE(std::signbit(value));
+    }
+    EXPECT_EQ(impedanceCurves().size(), 68u);
+    EXPECT_NE(&getImpedanceCurve("User"), &none);
+}
+
+TEST(ImpedanceCurveValues, HundredthsAreStoredAsTheNearestFloat) {
+    char text[32];
+    for (int h = -10000; h <= 10000; ++h) {
+        std::snprintf(text, sizeof text, "%d.%02d", h / 100, std::abs(h % 100));
+        if (h < 0 && h > -100) {
+            std::snprintf(text, sizeof text, "-0.%02d", -h);
+        }
+        ASSERT_EQ(hundredthsToFloat(h), std::strtof(text, nullptr)) << text;
+    }
+}
+
+// The generator's own evaluation of a model's response (squared magnitudes, one sine and cosine per
+// element) against the factory's analytic response, for every model, on a scaled axis too.
+TEST(ImpedanceCurveGeneration, ModelResponseAgreesWithTheAnalyticResponse) {
+    for (const impedance::ImpedanceModelInfo& model : impedance::impedanceModels()) {
+        const std::optional<ImpedanceResponse> reference = impedanceResponse(model.cabinetName, 44100.0f);
+        ASSERT_TRUE(reference) << model.cabinetName;
+        for (const double scale : {1.0, 0.99686}) {
+            const std::vector<double> db = impedanceModelCurveResponseDb(model.cabinetName, scale);
+            ASSERT_EQ(db.size(), kImpedanceCurveLength) << model.cabinetName;
+            for (std::size_t i = 0; i < kImpedanceCurveLength; i += 97) {
+                ASSERT_NEAR(db[i], reference->magnitudeDb(scale * curveElementFrequencyHz(i)), 1e-9)
+                    << model.cabinetName << " element " << i << " scale " << scale;
+            }
+        }
+    }
+    EXPECT_TRUE(impedanceModelCurveResponseDb("NoSuchCabinet").empty());
+}
+
+// Every stated fact of one data file, read through the registry and the index rule.
+class CurveChecker {
+public:
+    explicit CurveChecker(const CurveFacts& facts) : f_(facts), curve_(getImpedanceCurve(facts.name)) {}
+
+    // Every broken fact, each message naming the file.
+    std::vector<std::string> problems() {
+        if (impedanceCurves().count(f_.name) == 0) {
+            fail() << "is not a registered curve name";
+            return messages();
+        }
+        for (std::size_t i = 0; i < curve_.size(); ++i) {
+            const float v = curve_[i];
+            if (!std::isfinite(v) || v != hundredthsToFloat(static_cast<int>(std::lround(v * 100.0)))) {
+                fail() << "element " << i << " = " << v << " is not a whole number of hundredths";
+                return messages();
+            }
+        }
+        checkValues();
+        checkShape();
+        checkReads();
+        checkTolerance();
+        return messages();
+    }
+
+private:
+    std::ostream& fail() {
+        messages_.emplace_back();
+        return messages_.back() << f_.file << ": ";
+    }
+
+    int at(std::size_t i) const { return static_cast<int>(std::lround(curve_[i] * 100.0)); }
+
+    void checkValues() {
+        for (const CurvePin& p : f_.pins) {
+            if (at(p.element) != p.hundredths) {
+                fail() << "pin " << p.element << " is " << at(p.element) << " hundredths, stated " << p.hundredths;
+            }
+        }
+        for (const CurveRun& r : f_.runs) {
+            for (std::size_t i = r.range.from; i <= r.range.to; ++i) {
+                if (at(i) != r.hundredths) {
+                    fail() << "run " << r.range.from << ".." << r.range.to << ": element " << i << " is " << at(i);
+                    break;
+                }
+            }
+        }
+        for (const CurveBound& b : f_.bounds) {
+            for (std::size_t i = b.range.from; i <= b.range.to; ++i) {
+                if ((b.minHundredths && at(i) < *b.minHundredths) || (b.maxHundredths && at(i) > *b.maxHundredths)) {
+                    fail() << "bound " << b.range.from << ".." << b.range.to << ": element " << i << " is " << at(i);
+                    break;
+                }
+            }
+        }
+        std::vector<bool> negativeZero(curve_.size(), false);
+        for (const ElementRange& zeros : f_.negativeZeros) {
+            for (std::size_t i = zeros.from; i <= zeros.to; ++i) {
+                negativeZero[i] = true;
+            }
+        }
+        for (std::size_t i = 0; i < curve_.size(); ++i) {
+            if (negativeZero[i] && !(curve_[i] == 0.0f && std::signbit(curve_[i]))) {
+                fail() << "element " << i << " is " << curve_[i] << ", stated negative zero";
+            } else if (!negativeZero[i] && curve_[i] == 0.0f && std::signbit(curve_[i])) {
+                fail() << "element " << i << " is a negative zero the data does not state";
+            }
+        }
+        if (f_.lineToleranceDb) {
+            std::map<std::size_t, int> pins;
+            for (const CurvePin& p : f_.pins) {
+                pins[p.element] = p.hundredths;
+            }
+            for (auto a = pins.begin(), b = std::next(a); b != pins.end(); ++a, ++b) {
+                for (std::size_t i = a->first + 1; i < b->first; ++i) {
+                    const double line =
+                        (a->second + (b->second - a->second) * double(i - a->first) / double(b->first - a->first)) /
+                        100.0;
+                    if (std::fabs(at(i) / 100.0 - line) > *f_.lineToleranceDb + 1e-9) {
+                        fail() << "element " << i << " lies " << at(i) / 100.0 - line << " dB off the line from "
+                               << a->first << " to " << b->first;
+                        break;
+                    }
+                }
+            }
+        }
+        if (f_.distinctValues) {
+            const std::set<float> distinct(curve_.begin(), curve_.end());
+            if (distinct.size() != *f_.distinctValues) {
+                fail() << distinct.size() << " distinct values, stated " << *f_.distinctValues;
+            }
+        }
+    }
+
+    void checkShape() {
+        for (const CurveSegment& s : f_.shape) {
+            int extreme = at(s.range.from);
+            for (std::size_t i = s.range.from + 1; i <= s.range.to; ++i) {
+                const bool broken = s.course == CurveCourse::Flat ? at(i) != at(s.range.from)
+                                    : s.course == CurveCourse::Rise
+                                        ? at(i) < extreme - s.slackHundredths || (s.strict && at(i) <= at(i - 1))
+                                        : at(i) > extreme + s.slackHundredths || (s.strict && at(i) >= at(i - 1));
+                if (broken) {
+                    fail() << "course " << static_cast<int>(s.course) << " over " << s.range.from << ".." << s.range.to
+                           << " breaks at element " << i << " (" << at(i - 1) << " → " << at(i) << ")";
+                    break;
+                }
+                extreme = s.course == CurveCourse::Rise ? std::max(extreme, at(i)) : std::min(extreme, at(i));
+            }
+        }
+        for (const CurveStepLimit& s : f_.steps) {
+            for (std::size_t i = s.range.from; i < s.range.to; ++i) {
+                if (std::abs(at(i + 1) - at(i)) > s.maxHundredths) {
+                    fail() << "step limit " << s.maxHundredths << " over " << s.range.from << ".." << s.range.to
+                           << " broken from element " << i << " (" << at(i) << " → " << at(i + 1) << ")";
+                    break;
+                }
+            }
+        }
+    }
+
+    void checkReads() {
+        for (const CurveRead& r : f_.reads) {
+            const std::size_t index = frequencyToCurveIndex(r.freqHz);
+            if (r.element && index != *r.element) {
+                fail() << "read at " << r.freqHz << " Hz takes element " << index << ", stated " << *r.element;
+            }
+            const float value = getImpedanceCurve(f_.name)[index];
+            if (value != hundredthsToFloat(r.hundredths)) {
+                fail() << "read at " << r.freqHz << " Hz gives " << value << ", stated " << r.hundredths / 100.0;
+            }
+        }
+    }
+
+    void checkTolerance() {
+        std::map<std::pair<std::string, double>, std::vector<double>> responses;
+        for (const CurveTolerance& t : f_.tolerance) {
+            auto [it, added] = responses.try_emplace({t.modelName, t.frequencyScale});
+            if (added) {
+                it->second = impedanceModelCurveResponseDb(t.modelName, t.frequencyScale);
+            }
+            if (it->second.empty()) {
+                fail() << "tolerance names the unknown model " << t.modelName;
+                continue;
+            }
+            for (std::size_t i = t.range.from; i <= t.range.to; ++i) {
+                // The stored float is off its decimal by at most 5e-8 dB at these magnitudes.
+                if (std::fabs(static_cast<double>(curve_[i]) - it->second[i]) > t.maxDb + 1e-6) {
+                    fail() << "tolerance " << t.maxDb << " dB over " << t.range.from << ".." << t.range.to
+                           << " broken at element " << i << ": " << curve_[i] << " against " << it->second[i];
+                    break;
+                }
+            }
+        }
+    }
+
+    std::vector<std::string> messages() const {
+        std::vector<std::string> out;
+        for (const std::ostringstream& m : messages_) {
+            out.push_back(m.str());
+        }
+        return out;
+    }
+
+    const CurveFacts& f_;
+    const ImpedanceCurve& curve_;
+    std::vector<std::ostringstream> messages_;
+};
+
+// The one test over every data file: adding a file adds its checks.
+TEST(ImpedanceCurveData, EveryStatedFactHoldsThroughTheLookup) {
+    ASSERT_FALSE(impedanceCurveFacts().empty());
+    std::set<std::string> seen;
+    for (const CurveFacts& facts : impedanceCurveFacts()) {
+        SCOPED_TRACE(facts.file);
+        EXPECT_EQ(facts.file, facts.name + ".json");
+        EXPECT_TRUE(seen.insert(facts.name).second) << "two files for " << facts.name;
+        for (const std::string& message : CurveChecker(facts).problems()) {
+            ADD_FAILURE() << message;
+        }
+    }
+}
+
+// The facts that compare a curve with the others: the curves it equals (separate objects with the
+// same values) and how far it stays from every curve it does not equal.
+TEST(ImpedanceCurveData, EqualCurvesAndDistancesToTheOthersHold) {
+    for (const CurveFacts& facts : impedanceCurveFacts()) {
+        SCOPED_TRACE(facts.file);
+        const ImpedanceCurve& curve = getImpedanceCurve(facts.name);
+        const std::set<std::string> equals(facts.equals.begin(), facts.equals.end());
+        for (const std::string& other : facts.equals) {
+            ASSERT_EQ(impedanceCurves().count(other), 1u) << other;
+            EXPECT_NE(&getImpedanceCurve(other), &curve) << other;
+            EXPECT_EQ(getImpedanceCurve(other), curve) << other;
+        }
+        if (!facts.differsFromOthersAtLeast) {
+            continue;
+        }
+        for (const auto& [name, other] : impedanceCurves()) {
+            if (name == facts.name || equals.count(name) != 0) {
+                continue;
+            }
+            std::size_t differing = 0;
+            for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
+                differing += (*other)[i] != curve[i] ? 1 : 0;
+            }
+            EXPECT_GE(differing, *facts.differsFromOthersAtLeast) << "against " << name;
+        }
+    }
+}
+
+} // namespace
