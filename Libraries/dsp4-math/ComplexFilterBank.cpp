@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "dsp4-math/AttackReleaseFilter.h"
 #include "dsp4-math/Lfo.h"
 #include "dsp4-utility/VelmarLogger.h"
 
@@ -65,9 +66,13 @@ bool within(float g, float f) {
 
 using Lanes = ComplexFilterBank::Lanes;
 
-// Zero state, each band's filter coefficients; octave phases start at 0 as PitchBand's do.
-std::unique_ptr<Lanes> makeLanes(const std::vector<PitchBand>& bank) {
+// Zero state, each band's filter coefficients; octave phases start at 0 as PitchBand's do. The
+// level followers start as a band's always have: a 1 s attack, a 10 µs release, env1 at 1 and
+// env2 at 0.
+std::unique_ptr<Lanes> makeLanes(const std::vector<PitchBand>& bank, float sampleRate) {
     auto lanes = std::make_unique<Lanes>();
+    const float attack = attackReleaseCoefficient(1.0f, sampleRate);
+    const float release = attackReleaseCoefficient(0.00001f, sampleRate);
     for (std::size_t b = 0; b < bank.size() && b < static_cast<std::size_t>(ComplexFilterBank::kMaxBands); ++b) {
         const BqBandPassComplex::PoleForm c = bank[b].filter.getPoleForm();
         lanes->b0[b] = c.b0;
@@ -78,18 +83,22 @@ std::unique_ptr<Lanes> makeLanes(const std::vector<PitchBand>& bank) {
         lanes->squareRe[b] = c.squareRe;
         lanes->squareIm[b] = c.squareIm;
         lanes->gainSquared[b] = c.gainSquared;
+        lanes->envAttack[b] = attack;
+        lanes->envRelease[b] = release;
+        lanes->env1[b] = 1.0f;
+        lanes->env2[b] = 0.0f;
     }
     return lanes;
 }
 
-// BqBandPassComplex::process, magnitude and tracking::phaseAdvance (fastAtan2 written with
-// selects) over lanes [first, end), operation for operation, so every lane rounds as the scalar
-// code does. Built for AVX2 as well and chosen at load time; -ffp-contract=off keeps the
+// BqBandPassComplex::process and magnitude over lanes [first, end), operation for operation, so
+// every lane rounds as the scalar code does; the previous output is kept first for the phase
+// advance. Built for AVX2 as well and chosen at load time; -ffp-contract=off keeps the
 // multiplies and adds apart in both builds.
 __attribute__((target_clones("avx2", "default"))) void analyseLanes(Lanes& l, int first, int end) {
-    constexpr float kPi = 3.1415927f;
-    constexpr float kHalfPi = 1.5707964f;
     for (int b = first; b < end; ++b) {
+        l.prevRe[b] = l.re[b];
+        l.prevImNeg[b] = -l.im[b];
         const float x = l.input[b];
         const float n = l.b0[b] * x + l.b1[b] * l.x1[b] + l.b2[b] * l.x2[b];
         const float sr = n - (l.a1[b] * l.s1r[b] - l.minusTwoIm[b] * l.s1i[b]) -
@@ -118,21 +127,47 @@ __attribute__((target_clones("avx2", "default"))) void analyseLanes(Lanes& l, in
         l.re[b] = re;
         l.im[b] = im;
         l.magnitude[b] = std::sqrt(re * re + im * im);
+    }
+}
 
-        // fastAtan2(y, x) of the product with the previous output; both branches computed.
+// tracking::phaseAdvance (fastAtan2 written with selects) of this sample's output against the
+// previous one over lanes [first, end). Of fastAtan2's two quotients z/(1 + 0.28z²) and
+// z/(z² + 0.28) only the one its branch returns is formed: the denominator is selected before
+// the one division, which rounds exactly as the division of the taken branch.
+__attribute__((target_clones("avx2", "default"))) void advanceLanes(Lanes& l, int first, int end) {
+    constexpr float kPi = 3.1415927f;
+    constexpr float kHalfPi = 1.5707964f;
+    for (int b = first; b < end; ++b) {
+        const float re = l.re[b];
+        const float im = l.im[b];
         const float pr = l.prevRe[b];
         const float pin = l.prevImNeg[b];
         const float ay = re * pin + im * pr;
         const float ax = re * pr - im * pin;
         const float z = ay / ax;
-        const float inner = z / (1.0f + 0.28f * z * z);
-        const float innerTurned = ax < 0.0f ? (ay < 0.0f ? inner - kPi : inner + kPi) : inner;
-        const float outer = kHalfPi - z / (z * z + 0.28f);
+        const bool inside = std::fabs(z) < 1.0f;
+        const float quotient = z / (inside ? 1.0f + 0.28f * z * z : z * z + 0.28f);
+        const float innerTurned = ax < 0.0f ? (ay < 0.0f ? quotient - kPi : quotient + kPi) : quotient;
+        const float outer = kHalfPi - quotient;
         const float outerTurned = ay < 0.0f ? outer - kPi : outer;
         const float onAxis = ay > 0.0f ? kHalfPi : (ay == 0.0f ? 0.0f : -kHalfPi);
-        l.advance[b] = ax != 0.0f ? (std::fabs(z) < 1.0f ? innerTurned : outerTurned) : onAxis;
-        l.prevRe[b] = re;
-        l.prevImNeg[b] = -im;
+        l.advance[b] = ax != 0.0f ? (inside ? innerTurned : outerTurned) : onAxis;
+    }
+}
+
+// AttackReleaseFilter::process of each lane's magnitude into levels, both updates formed and
+// the one the rule takes selected.
+__attribute__((target_clones("avx2", "default"))) void followLanes(float* state, const Lanes& l, float* levels,
+                                                                   int first, int end) {
+    for (int b = first; b < end; ++b) {
+        const float value = l.magnitude[b];
+        const float s = state[b];
+        const float delta = value - s;
+        const float attacked = s + delta * l.envAttack[b];
+        const float released = s + delta * l.envRelease[b];
+        const float y = value > attacked ? attacked : released;
+        state[b] = y;
+        levels[b] = y;
     }
 }
 
@@ -185,6 +220,17 @@ __attribute__((target_clones("avx2", "default"))) void sineTerms(float* terms, c
     }
 }
 
+// PitchBand::countUpdate of bands [first, end); true when one of them updates at this sample.
+bool countUpdates(std::vector<PitchBand>& bank, int first, int end) {
+    bool any = false;
+    for (int b = first; b < end; ++b) {
+        PitchBand& band = bank[static_cast<std::size_t>(b)];
+        band.countUpdate();
+        any |= band.updateNow;
+    }
+    return any;
+}
+
 // One resynthesis step of a sum over bands [1, end) (its vector loops over the lanes of range):
 // each phase advances by its step and is wrapped as tracking::wrapPhase does; returns
 // Σ level·parabolicSine(phase), added in band order from 0 as the per-band loop did.
@@ -218,10 +264,10 @@ ComplexFilterBank::ComplexFilterBank(int blockSize, float sampleRate, float band
     applyDelays(bankA_, kDelaysA);
     applyDelays(bankB_, kDelaysB);
     applyDelays(bankC_, kDelaysC);
-    lanesA_ = makeLanes(bankA_);
-    lanesB_ = makeLanes(bankB_);
-    lanesC_ = makeLanes(bankC_);
-    lanesD_ = makeLanes(bankD_);
+    lanesA_ = makeLanes(bankA_, sampleRate_);
+    lanesB_ = makeLanes(bankB_, sampleRate_);
+    lanesC_ = makeLanes(bankC_, sampleRate_);
+    lanesD_ = makeLanes(bankD_, sampleRate_);
     type_ = 2;
     selectedCount_ = countC_;
 }
@@ -346,13 +392,10 @@ void ComplexFilterBank::setChordC(int semitones) {
 }
 
 void ComplexFilterBank::setAll(float attackSec) {
-    const float attack = attackSec > 0.001f ? attackSec : 0.001f;
-    for (auto* bank : {&bankA_, &bankB_, &bankC_, &bankD_}) {
-        for (int i = 0; i < countD_; ++i) {
-            PitchBand& band = (*bank)[static_cast<std::size_t>(i)];
-            band.env1.setAttack(attack, sampleRate_);
-            band.env2.setAttack(attack, sampleRate_);
-        }
+    const float attack = attackReleaseCoefficient(attackSec > 0.001f ? attackSec : 0.001f, sampleRate_);
+    // The first countD_ bands of every bank, as the bank has always done.
+    for (Lanes* lanes : {lanesA_.get(), lanesB_.get(), lanesC_.get(), lanesD_.get()}) {
+        std::fill(lanes->envAttack, lanes->envAttack + countD_, attack);
     }
     gatedGain_ = 4.0f * attackSec + 2.0f;
 }
@@ -506,9 +549,11 @@ float ComplexFilterBank::processShift(float x) {
     std::vector<PitchBand>& bank = selectedBank();
     Lanes& lanes = selectedLanes();
     const LaneRange range = analyse(bank, lanes, x, selectedCount_, selectedCount_, !noDelay_);
+    if (countUpdates(bank, 1, selectedCount_)) {
+        advanceLanes(lanes, range.first, range.last);
+    }
     for (int b = 1; b < selectedCount_; ++b) {
         PitchBand& band = bank[static_cast<std::size_t>(b)];
-        band.countUpdate();
         if (band.updateNow) {
             band.phaseStep = lanes.advance[b] * band.ratio;
             band.updateNow = false;
@@ -540,9 +585,8 @@ std::array<float, 6> ComplexFilterBank::processOctaves(float x) {
     Lanes& lanes = selectedLanes();
     const int end = selectedCount_;
     const LaneRange range = analyse(bank, lanes, x, end, end, true);
-    for (int b = 1; b < end; ++b) {
-        lanes.level[b] = bank[static_cast<std::size_t>(b)].env1.process(lanes.magnitude[b]);
-    }
+    advanceLanes(lanes, range.first, range.last);
+    followLanes(lanes.env1, lanes, lanes.level, range.first, range.last);
     if (advanceOctaves(lanes, range.first, range.last)) {
         for (auto& phases : lanes.octavePhases) {
             for (int b = 1; b < end; ++b) {
@@ -551,13 +595,13 @@ std::array<float, 6> ComplexFilterBank::processOctaves(float x) {
         }
     }
     octaveTerms(lanes, range.first, range.last);
+    // The six sums side by side, each still added in band order: six independent chains of
+    // additions instead of one six times as long.
     std::array<float, 6> out{};
-    for (int k = 0; k < Lanes::kOctaves; ++k) {
-        float sum = 0.0f;
-        for (int b = 1; b < end; ++b) {
-            sum += lanes.terms[k][b];
+    for (int b = 1; b < end; ++b) {
+        for (int k = 0; k < Lanes::kOctaves; ++k) {
+            out[static_cast<std::size_t>(k)] += lanes.terms[k][b];
         }
-        out[static_cast<std::size_t>(k)] = sum;
     }
     return out;
 }
@@ -567,10 +611,12 @@ std::array<float, 3> ComplexFilterBank::processChord(float x) {
     Lanes& lanes = selectedLanes();
     const int end = sumEnd(selectedCount_, chordReduction_);
     const LaneRange range = analyse(bank, lanes, x, end, selectedCount_, true);
+    followLanes(lanes.env1, lanes, lanes.level, range.first, range.last);
+    if (countUpdates(bank, 1, end)) {
+        advanceLanes(lanes, range.first, range.last);
+    }
     for (int b = 1; b < end; ++b) {
         PitchBand& band = bank[static_cast<std::size_t>(b)];
-        lanes.level[b] = band.env1.process(lanes.magnitude[b]);
-        band.countUpdate();
         if (band.updateNow) {
             const float advance = lanes.advance[b];
             lanes.chordSteps[0][b] = advance * band.chordRatioA;
@@ -595,10 +641,12 @@ std::array<float, 2> ComplexFilterBank::processDual(float x) {
     }
     Lanes& lanes = selectedLanes();
     const LaneRange range = analyse(bank, lanes, x, end, selectedCount_, true);
+    followLanes(lanes.env1, lanes, lanes.level, range.first, range.last);
+    if (countUpdates(bank, 1, end)) {
+        advanceLanes(lanes, range.first, range.last);
+    }
     for (int b = 1; b < end; ++b) {
         PitchBand& band = bank[static_cast<std::size_t>(b)];
-        lanes.level[b] = band.env1.process(lanes.magnitude[b]);
-        band.countUpdate();
         if (band.updateNow) {
             const float advance = lanes.advance[b];
             lanes.chordSteps[0][b] = advance * band.chordRatioA;
@@ -615,16 +663,16 @@ std::array<float, 2> ComplexFilterBank::processDual(float x) {
 float ComplexFilterBank::processTrack(float x) {
     const LaneRange range = analyse(bankD_, *lanesD_, x, countD_, countD_, false);
     Lanes& lanes = *lanesD_;
-    for (int b = 1; b < countD_; ++b) {
-        lanes.level[b] = bankD_[static_cast<std::size_t>(b)].env1.process(lanes.magnitude[b]);
-    }
-    std::copy(lanes.advance + 1, lanes.advance + std::max(countD_, 1), lanes.step + 1);
-    return resynthesise(lanes, lanes.phase, lanes.step, range, countD_) * kTrackGain;
+    advanceLanes(lanes, range.first, range.last);
+    followLanes(lanes.env1, lanes, lanes.level, range.first, range.last);
+    // The phases step by the advance itself.
+    return resynthesise(lanes, lanes.phase, lanes.advance, range, countD_) * kTrackGain;
 }
 
 float ComplexFilterBank::processFreeze(float x) {
     const LaneRange range = analyse(bankD_, *lanesD_, x, countD_, countD_, false);
     Lanes& lanes = *lanesD_;
+    advanceLanes(lanes, range.first, range.last);
     for (int b = 1; b < countD_; ++b) {
         PitchBand& band = bankD_[static_cast<std::size_t>(b)];
         if (++band.holdCounter >= band.holdInterval) {
@@ -641,6 +689,7 @@ float ComplexFilterBank::processFreeze(float x) {
 float ComplexFilterBank::processDeepFreeze(float x) {
     const LaneRange range = analyse(bankD_, *lanesD_, x, countD_, countD_, false);
     Lanes& lanes = *lanesD_;
+    advanceLanes(lanes, range.first, range.last);
     for (int b = 1; b < countD_; ++b) {
         PitchBand& band = bankD_[static_cast<std::size_t>(b)];
         // The counter stops at the interval while a fixed hold waits for a capture.
@@ -700,10 +749,13 @@ float ComplexFilterBank::processGatedFreeze(float x) {
     const int end = sumEnd(countD_, gatedReduction_);
     const LaneRange range = analyse(bankD_, *lanesD_, x, end, countD_, false);
     Lanes& lanes = *lanesD_;
+    followLanes(lanes.env2, lanes, lanes.level, range.first, range.last);
+    if (countUpdates(bankD_, 1, end)) {
+        advanceLanes(lanes, range.first, range.last);
+    }
     for (int b = 1; b < end; ++b) {
         PitchBand& band = bankD_[static_cast<std::size_t>(b)];
-        const float level = band.env2.process(lanes.magnitude[b]);
-        band.countUpdate();
+        const float level = lanes.level[b];
         if (band.updateNow) {
             if (!band.latch.hold) {
                 band.latchStep = std::fabs(lanes.advance[b]);

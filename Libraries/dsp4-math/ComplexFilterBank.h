@@ -100,7 +100,11 @@ public:
     // the per-sample work of all bands runs in vector registers: the complex band-pass of each
     // band (the coefficients of its PitchBand::filter, which is not run itself), its previous
     // output, and this sample's input, output, magnitude and phase advance. Each lane rounds
-    // exactly as PitchBand's own analyse, magnitude and advance do. Also the resynthesis phases
+    // exactly as PitchBand's own analyse, magnitude and advance do. The phase advance is
+    // computed only on the samples whose sum reads it (every sample for the octave and track
+    // sums, at the analysis updates for the others). Also the two attack/release followers of
+    // each band's magnitude (env1 for the octave, chord, dual and track sums, env2 for the
+    // gated sum; the AttackReleaseFilter rule with shared coefficients), the resynthesis phases
     // and the per-band terms of the sums, which are then added in band order.
     struct Lanes {
         static constexpr int kOctaves = 6;
@@ -135,6 +139,10 @@ public:
         alignas(32) float im[kCapacity];
         alignas(32) float magnitude[kCapacity];
         alignas(32) float advance[kCapacity];
+        alignas(32) float envAttack[kCapacity];
+        alignas(32) float envRelease[kCapacity];
+        alignas(32) float env1[kCapacity];
+        alignas(32) float env2[kCapacity];
         // The resynthesis: a sum's per-band step and level, the phases of the shift, track and
         // gated sums (phase) and of the freeze sums (holdPhase), and the octave phases.
         alignas(32) float step[kCapacity];
@@ -155,9 +163,10 @@ public:
     };
 
 private:
-    // Runs the analysis of bands [1, end) of a bank on x; bands above the second read their
-    // compensation delay when delayed is set. Also leaves re and im in each PitchBand. Returns
-    // the lanes the vector loops of the sum may run over.
+    // Runs the analysis of bands [1, end) of a bank on x, all but the phase advance (see
+    // Lanes); bands above the second read their compensation delay when delayed is set. Also
+    // leaves re and im in each PitchBand. Returns the lanes the vector loops of the sum may run
+    // over.
     LaneRange analyse(std::vector<PitchBand>& bank, Lanes& lanes, float x, int end, int count, bool delayed);
     Lanes& selectedLanes() { return type_ == 0 ? *lanesA_ : (type_ == 1 ? *lanesB_ : *lanesC_); }
     int layoutBank(std::vector<PitchBand>& bank, float stepNumerator, float bandsPerStep) const;

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "dsp4-math/AnalyticTracking.h"
-#include "dsp4-math/AttackReleaseFilter.h"
 #include "dsp4-math/BqBandPassComplex.h"
 #include "dsp4-math/FreezeLatch.h"
 #include "dsp4-math/OnePoleLpf.h"
@@ -15,7 +14,8 @@
 // compensation delay of up to 20 ms, and the hold and freeze state of the freeze effects.
 // ComplexFilterBank builds, tunes and runs the bands; the fields are its working state. The
 // bank runs the analysis and the resynthesis phases of all bands side by side in its own
-// arrays (ComplexFilterBank::Lanes) from this filter's coefficients, and leaves re and im here.
+// arrays (ComplexFilterBank::Lanes) from this filter's coefficients, keeps the bands' level
+// followers there too, and leaves re and im here.
 struct PitchBand {
     PitchBand(float sampleRate, int updateInterval);
 
@@ -86,8 +86,6 @@ struct PitchBand {
     float latchStep = 0.0f; // |advance| at the last update, radians per sample
     float envSnapshot = 0.0f;
 
-    AttackReleaseFilter env1;
-    AttackReleaseFilter env2;
     OnePoleLpf ampGlide;
     OnePoleLpf stepGlide;
 
