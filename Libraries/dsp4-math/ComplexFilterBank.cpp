@@ -566,17 +566,16 @@ float ComplexFilterBank::processShift(float x) {
 
 ComplexFilterBank::LaneRange ComplexFilterBank::analyse(std::vector<PitchBand>& bank, Lanes& lanes, float x, int end,
                                                         int count, bool delayed) {
-    for (int b = 1; b < end; ++b) {
-        lanes.input[b] = delayed && b > 2 ? bank[static_cast<std::size_t>(b)].delayed(x) : x;
+    if (delayed) {
+        for (int b = 1; b < end; ++b) {
+            lanes.input[b] = b > 2 ? bank[static_cast<std::size_t>(b)].delayed(x) : x;
+        }
+    } else {
+        std::fill(lanes.input + 1, lanes.input + std::max(end, 1), x);
     }
     // Bands in [end, count) are left out of a reduced sum and keep their state.
     const LaneRange range = end == count ? LaneRange{0, (end + 7) / 8 * 8} : LaneRange{1, end};
     analyseLanes(lanes, range.first, range.last);
-    for (int b = 1; b < end; ++b) {
-        PitchBand& band = bank[static_cast<std::size_t>(b)];
-        band.re = lanes.re[b];
-        band.im = lanes.im[b];
-    }
     return range;
 }
 

@@ -92,6 +92,11 @@ public:
     const PitchBand& getBandC(int i) const { return bankC_[static_cast<std::size_t>(i)]; }
     const PitchBand& getBandD(int i) const { return bankD_[static_cast<std::size_t>(i)]; }
     PitchBand& getBandD(int i) { return bankD_[static_cast<std::size_t>(i)]; }
+    // The output magnitude of band i of the selected bank (A, B or C) at its last analysis.
+    float getSelectedMagnitude(int i) const {
+        const Lanes& lanes = type_ == 0 ? *lanesA_ : (type_ == 1 ? *lanesB_ : *lanesC_);
+        return lanes.magnitude[i];
+    }
     int getPeakCount() const { return peakCount_; }
     const Peak& getPeak(int i) const { return peaks_[static_cast<std::size_t>(i)]; }
     float getGatedGain() const { return gatedGain_; }
@@ -164,9 +169,8 @@ public:
 
 private:
     // Runs the analysis of bands [1, end) of a bank on x, all but the phase advance (see
-    // Lanes); bands above the second read their compensation delay when delayed is set. Also
-    // leaves re and im in each PitchBand. Returns the lanes the vector loops of the sum may run
-    // over.
+    // Lanes); bands above the second read their compensation delay when delayed is set.
+    // Returns the lanes the vector loops of the sum may run over.
     LaneRange analyse(std::vector<PitchBand>& bank, Lanes& lanes, float x, int end, int count, bool delayed);
     Lanes& selectedLanes() { return type_ == 0 ? *lanesA_ : (type_ == 1 ? *lanesB_ : *lanesC_); }
     int layoutBank(std::vector<PitchBand>& bank, float stepNumerator, float bandsPerStep) const;

@@ -9,13 +9,14 @@
 #include "dsp4-math/OnePoleLpf.h"
 
 // One band of the polyphonic pitch filter bank: a complex band-pass whose output magnitude is
-// the band's amplitude and whose phase advance per sample is its instantaneous frequency, the
+// the band's amplitude and whose phase advance per sample is its instantaneous frequency (its
+// coefficients; the bank runs the filter), the
 // resynthesis phases that play the band's partial back (transposed, in octaves, as chords), a
 // compensation delay of up to 20 ms, and the hold and freeze state of the freeze effects.
 // ComplexFilterBank builds, tunes and runs the bands; the fields are its working state. The
 // bank runs the analysis and the resynthesis phases of all bands side by side in its own
-// arrays (ComplexFilterBank::Lanes) from this filter's coefficients, keeps the bands' level
-// followers there too, and leaves re and im here.
+// arrays (ComplexFilterBank::Lanes) from this filter's coefficients and keeps the analysis
+// state and the bands' level followers there.
 struct PitchBand {
     PitchBand(float sampleRate, int updateInterval);
 
@@ -30,14 +31,6 @@ struct PitchBand {
         return y;
     }
 
-    void analyse(float x) { filter.process(x, re, im); }
-    float magnitude() const { return std::sqrt(re * re + im * im); }
-    float advance() const { return tracking::phaseAdvance(re, im, prevRe, prevImNeg); }
-    void storePrevious() {
-        prevRe = re;
-        prevImNeg = -im;
-    }
-
     // Counts one sample; sets updateNow every updateInterval samples.
     void countUpdate() {
         if (++counter >= updateInterval) {
@@ -50,8 +43,6 @@ struct PitchBand {
     float centreHz = 1000.0f;
     BqBandPassComplex filter;
     float ratio = 1.0f;
-    float prevRe = 0.0f;
-    float prevImNeg = 0.0f;
 
     float maxDelay; // samples
     std::vector<float> delayLine;
@@ -88,7 +79,4 @@ struct PitchBand {
 
     OnePoleLpf ampGlide;
     OnePoleLpf stepGlide;
-
-    float re = 0.0f;
-    float im = 0.0f;
 };
