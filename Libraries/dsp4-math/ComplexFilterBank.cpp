@@ -48,6 +48,9 @@ constexpr float kPeakThreshold = 0.0001f;
 constexpr int kFirstPeakBand = 25;
 constexpr float kPeakWindow = 1.03f;
 
+// The freeze glides start with a 10 ms time constant.
+constexpr float kGlideCutoffHz = 15.915494f;
+
 constexpr float kDecayFloor = 0.0025f;
 constexpr float kSilentLive = 0.00005f;
 
@@ -68,11 +71,12 @@ using Lanes = ComplexFilterBank::Lanes;
 
 // Zero state, each band's filter coefficients; octave phases start at 0 as PitchBand's do. The
 // level followers start as a band's always have: a 1 s attack, a 10 µs release, env1 at 1 and
-// env2 at 0.
+// env2 at 0; the glides at 0 with a 10 ms time constant.
 std::unique_ptr<Lanes> makeLanes(const std::vector<PitchBand>& bank, float sampleRate) {
     auto lanes = std::make_unique<Lanes>();
     const float attack = attackReleaseCoefficient(1.0f, sampleRate);
     const float release = attackReleaseCoefficient(0.00001f, sampleRate);
+    const OnePoleLpf glide(kGlideCutoffHz, sampleRate);
     for (std::size_t b = 0; b < bank.size() && b < static_cast<std::size_t>(ComplexFilterBank::kMaxBands); ++b) {
         const BqBandPassComplex::PoleForm c = bank[b].filter.getPoleForm();
         lanes->b0[b] = c.b0;
@@ -87,6 +91,9 @@ std::unique_ptr<Lanes> makeLanes(const std::vector<PitchBand>& bank, float sampl
         lanes->envRelease[b] = release;
         lanes->env1[b] = 1.0f;
         lanes->env2[b] = 0.0f;
+        lanes->ratio[b] = bank[b].ratio;
+        lanes->glideInput[b] = glide.getInputWeight();
+        lanes->glideFeedback[b] = glide.getFeedbackWeight();
     }
     return lanes;
 }
@@ -220,6 +227,30 @@ __attribute__((target_clones("avx2", "default"))) void sineTerms(float* terms, c
     }
 }
 
+// A glide of a band as FreezeLatch sets it: its state in the lanes.
+struct LaneGlide {
+    float& state;
+    void setState(float v) { state = v; }
+};
+
+// The gated sum's step and level per band over lanes [first, end), from the env2 level in
+// levels: a held band plays its latched step and level snapshot through its glides (OnePoleLpf's
+// rule); a live one plays its latched step at the current level and keeps that level as the
+// snapshot a freeze would start from. Both arms are formed and the band's selected.
+__attribute__((target_clones("avx2", "default"))) void gatedLanes(Lanes& l, int first, int end) {
+    for (int b = first; b < end; ++b) {
+        const bool hold = l.hold[b] != 0;
+        const float level = l.level[b];
+        const float glidedStep = l.glideInput[b] * l.latchStep[b] + l.glideFeedback[b] * l.stepGlide[b];
+        const float glidedLevel = l.glideInput[b] * l.envSnapshot[b] + l.glideFeedback[b] * l.ampGlide[b];
+        l.stepGlide[b] = hold ? glidedStep : l.stepGlide[b];
+        l.ampGlide[b] = hold ? glidedLevel : l.ampGlide[b];
+        l.envSnapshot[b] = hold ? l.envSnapshot[b] : level;
+        l.step[b] = (hold ? glidedStep : l.latchStep[b]) * l.ratio[b];
+        l.level[b] = hold ? glidedLevel : level;
+    }
+}
+
 // PitchBand::countUpdate of bands [first, end); true when one of them updates at this sample.
 bool countUpdates(std::vector<PitchBand>& bank, int first, int end) {
     bool any = false;
@@ -344,11 +375,15 @@ void ComplexFilterBank::setRatio(float ratio) {
             band.ratio = ratio;
         }
     }
+    for (Lanes* lanes : {lanesA_.get(), lanesB_.get(), lanesC_.get(), lanesD_.get()}) {
+        std::fill(lanes->ratio, lanes->ratio + kMaxBands, ratio);
+    }
 }
 
 void ComplexFilterBank::setRatioD(float ratio) {
     for (int i = 0; i < countD_; ++i) {
         bankD_[static_cast<std::size_t>(i)].ratio = ratio;
+        lanesD_->ratio[i] = ratio;
     }
 }
 
@@ -401,12 +436,10 @@ void ComplexFilterBank::setAll(float attackSec) {
 }
 
 void ComplexFilterBank::setOutputBank(float timeSec) {
-    const float cutoff = onepole::cutoffForTimeConstant(timeSec);
-    for (int i = 0; i < countD_; ++i) {
-        PitchBand& band = bankD_[static_cast<std::size_t>(i)];
-        band.ampGlide.setFreqFast(cutoff);
-        band.stepGlide.setFreqFast(cutoff);
-    }
+    OnePoleLpf glide(kGlideCutoffHz, sampleRate_);
+    glide.setFreqFast(onepole::cutoffForTimeConstant(timeSec));
+    std::fill(lanesD_->glideInput, lanesD_->glideInput + countD_, glide.getInputWeight());
+    std::fill(lanesD_->glideFeedback, lanesD_->glideFeedback + countD_, glide.getFeedbackWeight());
 }
 
 void ComplexFilterBank::setBankParameter(int updateInterval) {
@@ -532,7 +565,8 @@ void ComplexFilterBank::setFreezeSwitch(int t) {
     }
     for (int i = 0; i < countD_; ++i) {
         PitchBand& band = bankD_[static_cast<std::size_t>(i)];
-        band.latch.setSwitch(t, band.ampGlide);
+        band.latch.setSwitch(t, LaneGlide{lanesD_->ampGlide[i]});
+        lanesD_->hold[i] = band.latch.hold;
     }
 }
 
@@ -540,7 +574,8 @@ void ComplexFilterBank::setFreezeMode(int mode) {
     freezeMode_ = mode;
     for (int i = 0; i < countD_; ++i) {
         PitchBand& band = bankD_[static_cast<std::size_t>(i)];
-        band.latch.setMode(mode, band.envSnapshot);
+        band.latch.setMode(mode, lanesD_->envSnapshot[i]);
+        lanesD_->hold[i] = band.latch.hold;
     }
     setFreezeSwitch(switchState_);
 }
@@ -555,7 +590,7 @@ float ComplexFilterBank::processShift(float x) {
     for (int b = 1; b < selectedCount_; ++b) {
         PitchBand& band = bank[static_cast<std::size_t>(b)];
         if (band.updateNow) {
-            band.phaseStep = lanes.advance[b] * band.ratio;
+            band.phaseStep = lanes.advance[b] * lanes.ratio[b];
             band.updateNow = false;
         }
         lanes.step[b] = band.phaseStep;
@@ -679,8 +714,9 @@ float ComplexFilterBank::processFreeze(float x) {
             band.liveAmp = lanes.magnitude[b];
             band.liveStep = lanes.advance[b];
         }
-        lanes.step[b] = band.heldStep * band.ratio;
-        lanes.level[b] = band.ampGlide.process(band.heldAmp);
+        lanes.step[b] = band.heldStep * lanes.ratio[b];
+        lanes.ampGlide[b] = lanes.glideInput[b] * band.heldAmp + lanes.glideFeedback[b] * lanes.ampGlide[b];
+        lanes.level[b] = lanes.ampGlide[b];
     }
     return resynthesise(lanes, lanes.holdPhase, lanes.step, range, countD_);
 }
@@ -706,8 +742,10 @@ float ComplexFilterBank::processDeepFreeze(float x) {
             band.liveStep = lanes.advance[b];
             band.holdCounter = 0;
         }
-        lanes.step[b] = band.stepGlide.process(band.heldStep) * band.ratio;
-        lanes.level[b] = band.ampGlide.process(band.heldAmp);
+        lanes.stepGlide[b] = lanes.glideInput[b] * band.heldStep + lanes.glideFeedback[b] * lanes.stepGlide[b];
+        lanes.ampGlide[b] = lanes.glideInput[b] * band.heldAmp + lanes.glideFeedback[b] * lanes.ampGlide[b];
+        lanes.step[b] = lanes.stepGlide[b] * lanes.ratio[b];
+        lanes.level[b] = lanes.ampGlide[b];
     }
     return resynthesise(lanes, lanes.holdPhase, lanes.step, range, countD_);
 }
@@ -729,6 +767,7 @@ void ComplexFilterBank::detectOnset(float x) {
             if (retrigger_) {
                 for (int i = 0; i < countD_; ++i) {
                     bankD_[static_cast<std::size_t>(i)].latch.clearFrozen();
+                    lanesD_->hold[i] = 0;
                 }
             }
         }
@@ -749,27 +788,22 @@ float ComplexFilterBank::processGatedFreeze(float x) {
     const LaneRange range = analyse(bankD_, *lanesD_, x, end, countD_, false);
     Lanes& lanes = *lanesD_;
     followLanes(lanes.env2, lanes, lanes.level, range.first, range.last);
+    // At an update a live band latches its |advance| and may freeze; then every band plays.
     if (countUpdates(bankD_, 1, end)) {
         advanceLanes(lanes, range.first, range.last);
-    }
-    for (int b = 1; b < end; ++b) {
-        PitchBand& band = bankD_[static_cast<std::size_t>(b)];
-        const float level = lanes.level[b];
-        if (band.updateNow) {
-            if (!band.latch.hold) {
-                band.latchStep = std::fabs(lanes.advance[b]);
-                band.latch.trigger(level, band.latchStep, band.ampGlide, band.stepGlide);
+        for (int b = 1; b < end; ++b) {
+            PitchBand& band = bankD_[static_cast<std::size_t>(b)];
+            if (band.updateNow) {
+                if (!band.latch.hold) {
+                    lanes.latchStep[b] = std::fabs(lanes.advance[b]);
+                    band.latch.trigger(lanes.level[b], lanes.latchStep[b], LaneGlide{lanes.ampGlide[b]},
+                                       LaneGlide{lanes.stepGlide[b]});
+                    lanes.hold[b] = band.latch.hold;
+                }
+                band.updateNow = false;
             }
-            band.updateNow = false;
-        }
-        if (band.latch.hold) {
-            lanes.step[b] = band.stepGlide.process(band.latchStep) * band.ratio;
-            lanes.level[b] = band.ampGlide.process(band.envSnapshot);
-        } else {
-            band.envSnapshot = level;
-            lanes.step[b] = band.latchStep * band.ratio;
-            lanes.level[b] = level;
         }
     }
+    gatedLanes(lanes, range.first, range.last);
     return resynthesise(lanes, lanes.phase, lanes.step, range, end) * gatedGain_;
 }

@@ -148,6 +148,19 @@ public:
         alignas(32) float envRelease[kCapacity];
         alignas(32) float env1[kCapacity];
         alignas(32) float env2[kCapacity];
+        // The transposition ratio of each band (a copy of PitchBand::ratio, written with it).
+        alignas(32) float ratio[kCapacity];
+        // The freeze sums' glides (OnePoleLpf's rule; a band's two glides share their weights),
+        // and the gated sum's latch: whether the band holds (a copy of its FreezeLatch::hold,
+        // written wherever the latch changes), the |advance| latched at its last update and the
+        // level a freeze starts from.
+        alignas(32) float glideInput[kCapacity];
+        alignas(32) float glideFeedback[kCapacity];
+        alignas(32) float ampGlide[kCapacity];
+        alignas(32) float stepGlide[kCapacity];
+        alignas(32) int hold[kCapacity];
+        alignas(32) float latchStep[kCapacity];
+        alignas(32) float envSnapshot[kCapacity];
         // The resynthesis: a sum's per-band step and level, the phases of the shift, track and
         // gated sums (phase) and of the freeze sums (holdPhase), and the octave phases.
         alignas(32) float step[kCapacity];

@@ -6,7 +6,6 @@
 #include "dsp4-math/AnalyticTracking.h"
 #include "dsp4-math/BqBandPassComplex.h"
 #include "dsp4-math/FreezeLatch.h"
-#include "dsp4-math/OnePoleLpf.h"
 
 // One band of the polyphonic pitch filter bank: a complex band-pass whose output magnitude is
 // the band's amplitude and whose phase advance per sample is its instantaneous frequency (its
@@ -16,7 +15,7 @@
 // ComplexFilterBank builds, tunes and runs the bands; the fields are its working state. The
 // bank runs the analysis and the resynthesis phases of all bands side by side in its own
 // arrays (ComplexFilterBank::Lanes) from this filter's coefficients and keeps the analysis
-// state and the bands' level followers there.
+// state, the level followers and the freeze glides there.
 struct PitchBand {
     PitchBand(float sampleRate, int updateInterval);
 
@@ -72,11 +71,6 @@ struct PitchBand {
     bool decaying = false;
     float decayFactor = 1.0f;
 
-    // Gated freeze.
+    // Gated freeze (its latched step, level snapshot and the glides are lanes of the bank).
     FreezeLatch latch;
-    float latchStep = 0.0f; // |advance| at the last update, radians per sample
-    float envSnapshot = 0.0f;
-
-    OnePoleLpf ampGlide;
-    OnePoleLpf stepGlide;
 };
