@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "dsp4-math/AttackReleaseFilter.h"
@@ -227,6 +229,21 @@ __attribute__((target_clones("avx2", "default"))) void sineTerms(float* terms, c
     }
 }
 
+// c ? a : b as a bit blend. A select that may leave an array element as it was would become a
+// masked store in the vector loop, which is slow on some processors (microcoded on AMD); the
+// blend keeps the store plain.
+inline float blend(bool c, float a, float b) {
+    std::uint32_t ia;
+    std::uint32_t ib;
+    std::memcpy(&ia, &a, sizeof ia);
+    std::memcpy(&ib, &b, sizeof ib);
+    const std::uint32_t mask = 0u - static_cast<std::uint32_t>(c);
+    const std::uint32_t bits = (ia & mask) | (ib & ~mask);
+    float out;
+    std::memcpy(&out, &bits, sizeof out);
+    return out;
+}
+
 // A glide of a band as FreezeLatch sets it: its state in the lanes.
 struct LaneGlide {
     float& state;
@@ -243,9 +260,9 @@ __attribute__((target_clones("avx2", "default"))) void gatedLanes(Lanes& l, int 
         const float level = l.level[b];
         const float glidedStep = l.glideInput[b] * l.latchStep[b] + l.glideFeedback[b] * l.stepGlide[b];
         const float glidedLevel = l.glideInput[b] * l.envSnapshot[b] + l.glideFeedback[b] * l.ampGlide[b];
-        l.stepGlide[b] = hold ? glidedStep : l.stepGlide[b];
-        l.ampGlide[b] = hold ? glidedLevel : l.ampGlide[b];
-        l.envSnapshot[b] = hold ? l.envSnapshot[b] : level;
+        l.stepGlide[b] = blend(hold, glidedStep, l.stepGlide[b]);
+        l.ampGlide[b] = blend(hold, glidedLevel, l.ampGlide[b]);
+        l.envSnapshot[b] = blend(hold, l.envSnapshot[b], level);
         l.step[b] = (hold ? glidedStep : l.latchStep[b]) * l.ratio[b];
         l.level[b] = hold ? glidedLevel : level;
     }
