@@ -74,7 +74,7 @@ using Lanes = ComplexFilterBank::Lanes;
 // Zero state, each band's filter coefficients; octave phases start at 0 as PitchBand's do. The
 // level followers start as a band's always have: a 1 s attack, a 10 µs release, env1 at 1 and
 // env2 at 0; the glides at 0 with a 10 ms time constant.
-std::unique_ptr<Lanes> makeLanes(const std::vector<PitchBand>& bank, float sampleRate) {
+std::unique_ptr<Lanes> makeLanes(const std::vector<PitchBand>& bank, float sampleRate, int updateInterval) {
     auto lanes = std::make_unique<Lanes>();
     const float attack = attackReleaseCoefficient(1.0f, sampleRate);
     const float release = attackReleaseCoefficient(0.00001f, sampleRate);
@@ -94,6 +94,8 @@ std::unique_ptr<Lanes> makeLanes(const std::vector<PitchBand>& bank, float sampl
         lanes->env1[b] = 1.0f;
         lanes->env2[b] = 0.0f;
         lanes->ratio[b] = bank[b].ratio;
+        lanes->updateInterval[b] = updateInterval;
+        lanes->updateNow[b] = 1;
         lanes->glideInput[b] = glide.getInputWeight();
         lanes->glideFeedback[b] = glide.getFeedbackWeight();
     }
@@ -268,15 +270,17 @@ __attribute__((target_clones("avx2", "default"))) void gatedLanes(Lanes& l, int 
     }
 }
 
-// PitchBand::countUpdate of bands [first, end); true when one of them updates at this sample.
-bool countUpdates(std::vector<PitchBand>& bank, int first, int end) {
-    bool any = false;
+// Counts one sample for bands [first, end); true when one of them has an update to read.
+__attribute__((target_clones("avx2", "default"))) bool countUpdates(Lanes& l, int first, int end) {
+    int any = 0;
     for (int b = first; b < end; ++b) {
-        PitchBand& band = bank[static_cast<std::size_t>(b)];
-        band.countUpdate();
-        any |= band.updateNow;
+        const int next = l.counter[b] + 1;
+        const int due = next >= l.updateInterval[b] ? 1 : 0;
+        l.counter[b] = due != 0 ? 0 : next;
+        l.updateNow[b] |= due;
+        any |= l.updateNow[b];
     }
-    return any;
+    return any != 0;
 }
 
 // One resynthesis step of a sum over bands [1, end) (its vector loops over the lanes of range):
@@ -300,9 +304,8 @@ float resynthesise(Lanes& l, float* phases, const float* steps, ComplexFilterBan
 
 ComplexFilterBank::ComplexFilterBank(int blockSize, float sampleRate, float bandsPerStepD, float stepD, float maxFreqHz)
     : blockSize_(blockSize), sampleRate_(sampleRate), maxFreqHz_(maxFreqHz),
-      bankA_(kMaxBands, PitchBand(sampleRate, kShortInterval)),
-      bankB_(kMaxBands, PitchBand(sampleRate, kShortInterval)), bankC_(kMaxBands, PitchBand(sampleRate, kLongInterval)),
-      bankD_(kMaxBands, PitchBand(sampleRate, kLongInterval)), fastFollower_(0.012f, 0.03f, 1.0f, sampleRate),
+      bankA_(kMaxBands, PitchBand(sampleRate)), bankB_(kMaxBands, PitchBand(sampleRate)),
+      bankC_(kMaxBands, PitchBand(sampleRate)), bankD_(kMaxBands, PitchBand(sampleRate)), fastFollower_(0.012f, 0.03f, 1.0f, sampleRate),
       slowFollower_(0.15f, 0.19f, 1.0f, sampleRate),
       onsetRing_(static_cast<std::size_t>(sampleRate > 0.0f ? static_cast<int>(sampleRate / 4.0f) + 1 : 1), 0.0f) {
     countA_ = layoutBank(bankA_, kStepNumerator, 3.0f);
@@ -312,10 +315,10 @@ ComplexFilterBank::ComplexFilterBank(int blockSize, float sampleRate, float band
     applyDelays(bankA_, kDelaysA);
     applyDelays(bankB_, kDelaysB);
     applyDelays(bankC_, kDelaysC);
-    lanesA_ = makeLanes(bankA_, sampleRate_);
-    lanesB_ = makeLanes(bankB_, sampleRate_);
-    lanesC_ = makeLanes(bankC_, sampleRate_);
-    lanesD_ = makeLanes(bankD_, sampleRate_);
+    lanesA_ = makeLanes(bankA_, sampleRate_, kShortInterval);
+    lanesB_ = makeLanes(bankB_, sampleRate_, kShortInterval);
+    lanesC_ = makeLanes(bankC_, sampleRate_, kLongInterval);
+    lanesD_ = makeLanes(bankD_, sampleRate_, kLongInterval);
     type_ = 2;
     selectedCount_ = countC_;
 }
@@ -460,10 +463,8 @@ void ComplexFilterBank::setOutputBank(float timeSec) {
 }
 
 void ComplexFilterBank::setBankParameter(int updateInterval) {
-    for (auto* bank : {&bankA_, &bankB_, &bankC_, &bankD_}) {
-        for (PitchBand& band : *bank) {
-            band.updateInterval = updateInterval;
-        }
+    for (Lanes* lanes : {lanesA_.get(), lanesB_.get(), lanesC_.get(), lanesD_.get()}) {
+        std::fill(lanes->updateInterval, lanes->updateInterval + kMaxBands, updateInterval);
     }
 }
 
@@ -601,14 +602,14 @@ float ComplexFilterBank::processShift(float x) {
     std::vector<PitchBand>& bank = selectedBank();
     Lanes& lanes = selectedLanes();
     const LaneRange range = analyse(bank, lanes, x, selectedCount_, selectedCount_, !noDelay_);
-    if (countUpdates(bank, 1, selectedCount_)) {
+    if (countUpdates(lanes, 1, selectedCount_)) {
         advanceLanes(lanes, range.first, range.last);
     }
     for (int b = 1; b < selectedCount_; ++b) {
         PitchBand& band = bank[static_cast<std::size_t>(b)];
-        if (band.updateNow) {
+        if (lanes.updateNow[b] != 0) {
             band.phaseStep = lanes.advance[b] * lanes.ratio[b];
-            band.updateNow = false;
+            lanes.updateNow[b] = 0;
         }
         lanes.step[b] = band.phaseStep;
         lanes.level[b] = lanes.magnitude[b];
@@ -663,17 +664,17 @@ std::array<float, 3> ComplexFilterBank::processChord(float x) {
     const int end = sumEnd(selectedCount_, chordReduction_);
     const LaneRange range = analyse(bank, lanes, x, end, selectedCount_, true);
     followLanes(lanes.env1, lanes, lanes.level, range.first, range.last);
-    if (countUpdates(bank, 1, end)) {
+    if (countUpdates(lanes, 1, end)) {
         advanceLanes(lanes, range.first, range.last);
     }
     for (int b = 1; b < end; ++b) {
         PitchBand& band = bank[static_cast<std::size_t>(b)];
-        if (band.updateNow) {
+        if (lanes.updateNow[b] != 0) {
             const float advance = lanes.advance[b];
             lanes.chordSteps[0][b] = advance * band.chordRatioA;
             lanes.chordSteps[1][b] = advance * band.chordRatioB;
             lanes.chordSteps[2][b] = advance * band.chordRatioC;
-            band.updateNow = false;
+            lanes.updateNow[b] = 0;
         }
     }
     std::array<float, 3> out{};
@@ -693,16 +694,16 @@ std::array<float, 2> ComplexFilterBank::processDual(float x) {
     Lanes& lanes = selectedLanes();
     const LaneRange range = analyse(bank, lanes, x, end, selectedCount_, true);
     followLanes(lanes.env1, lanes, lanes.level, range.first, range.last);
-    if (countUpdates(bank, 1, end)) {
+    if (countUpdates(lanes, 1, end)) {
         advanceLanes(lanes, range.first, range.last);
     }
     for (int b = 1; b < end; ++b) {
         PitchBand& band = bank[static_cast<std::size_t>(b)];
-        if (band.updateNow) {
+        if (lanes.updateNow[b] != 0) {
             const float advance = lanes.advance[b];
             lanes.chordSteps[0][b] = advance * band.chordRatioA;
             lanes.chordSteps[1][b] = advance * band.chordRatioB;
-            band.updateNow = false;
+            lanes.updateNow[b] = 0;
         }
     }
     for (int k = 0; k < 2; ++k) {
@@ -806,18 +807,18 @@ float ComplexFilterBank::processGatedFreeze(float x) {
     Lanes& lanes = *lanesD_;
     followLanes(lanes.env2, lanes, lanes.level, range.first, range.last);
     // At an update a live band latches its |advance| and may freeze; then every band plays.
-    if (countUpdates(bankD_, 1, end)) {
+    if (countUpdates(lanes, 1, end)) {
         advanceLanes(lanes, range.first, range.last);
         for (int b = 1; b < end; ++b) {
             PitchBand& band = bankD_[static_cast<std::size_t>(b)];
-            if (band.updateNow) {
+            if (lanes.updateNow[b] != 0) {
                 if (!band.latch.hold) {
                     lanes.latchStep[b] = std::fabs(lanes.advance[b]);
                     band.latch.trigger(lanes.level[b], lanes.latchStep[b], LaneGlide{lanes.ampGlide[b]},
                                        LaneGlide{lanes.stepGlide[b]});
                     lanes.hold[b] = band.latch.hold;
                 }
-                band.updateNow = false;
+                lanes.updateNow[b] = 0;
             }
         }
     }

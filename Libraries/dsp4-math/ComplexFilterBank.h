@@ -148,6 +148,11 @@ public:
         alignas(32) float envRelease[kCapacity];
         alignas(32) float env1[kCapacity];
         alignas(32) float env2[kCapacity];
+        // The analysis updates: a band's counter runs to its interval, then sets updateNow
+        // (cleared by the sum that reads the update).
+        alignas(32) int counter[kCapacity];
+        alignas(32) int updateInterval[kCapacity];
+        alignas(32) int updateNow[kCapacity];
         // The transposition ratio of each band (a copy of PitchBand::ratio, written with it).
         alignas(32) float ratio[kCapacity];
         // The freeze sums' glides (OnePoleLpf's rule; a band's two glides share their weights),

@@ -8,10 +8,10 @@ constexpr float kMaxDelayMs = 20.0f;
 
 } // namespace
 
-PitchBand::PitchBand(float sampleRate_, int updateInterval_)
+PitchBand::PitchBand(float sampleRate_)
     : sampleRate(sampleRate_), filter(0.0f, 1000.0f, 10.0f, sampleRate_), maxDelay(sampleRate_ * kMaxDelayMs / 1000.0f),
       delayLine(static_cast<std::size_t>(maxDelay > 0.0f ? static_cast<int>(maxDelay) + 1 : 1), 0.0f),
-      delayLength(static_cast<int>(delayLine.size())), updateInterval(updateInterval_) {}
+      delayLength(static_cast<int>(delayLine.size())) {}
 
 void PitchBand::setDelayMs(float ms) {
     float samples = ms * sampleRate / 1000.0f;

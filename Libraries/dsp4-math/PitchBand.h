@@ -15,9 +15,9 @@
 // ComplexFilterBank builds, tunes and runs the bands; the fields are its working state. The
 // bank runs the analysis and the resynthesis phases of all bands side by side in its own
 // arrays (ComplexFilterBank::Lanes) from this filter's coefficients and keeps the analysis
-// state, the level followers and the freeze glides there.
+// state, the update counters, the level followers and the freeze glides there.
 struct PitchBand {
-    PitchBand(float sampleRate, int updateInterval);
+    explicit PitchBand(float sampleRate);
 
     // The compensation delay: length int(min(ms·fs/1000, maxDelay)) + 1 samples, cleared.
     void setDelayMs(float ms);
@@ -30,14 +30,6 @@ struct PitchBand {
         return y;
     }
 
-    // Counts one sample; sets updateNow every updateInterval samples.
-    void countUpdate() {
-        if (++counter >= updateInterval) {
-            counter = 0;
-            updateNow = true;
-        }
-    }
-
     float sampleRate;
     float centreHz = 1000.0f;
     BqBandPassComplex filter;
@@ -48,9 +40,6 @@ struct PitchBand {
     int delayLength;
     int writeIndex = 0;
 
-    int counter = 0;
-    int updateInterval;
-    bool updateNow = true;
     float phaseStep = 0.0f;
 
     float chordRatioA = 1.0f;
