@@ -187,16 +187,20 @@ inline float wrapOnce(float phase) {
     return phase >= tracking::kPi ? phase - kTwoPi : (phase <= -tracking::kPi ? phase + kTwoPi : phase);
 }
 
-// The octave sums' phases and terms over lanes [first, end).
+// The octave sums' phases and terms over lanes [first, end), in one pass over the lanes: each
+// octave's phase advances by advance·ratio and is wrapped once (true when a lane needs the full
+// wrap, after which octaveTerms forms the terms again).
 __attribute__((target_clones("avx2", "default"))) bool advanceOctaves(Lanes& l, int first, int end) {
     int outside = 0;
-    for (int k = 0; k < Lanes::kOctaves; ++k) {
-        const float ratio = kOctaveRatios[k];
-        float* phases = l.octavePhases[k];
-        for (int b = first; b < end; ++b) {
-            const float p = wrapOnce(phases[b] + l.advance[b] * ratio);
-            phases[b] = p;
+    for (int b = first; b < end; ++b) {
+        const float advance = l.advance[b];
+        const float level = l.level[b];
+#pragma GCC unroll 6
+        for (int k = 0; k < Lanes::kOctaves; ++k) {
+            const float p = wrapOnce(l.octavePhases[k][b] + advance * kOctaveRatios[k]);
+            l.octavePhases[k][b] = p;
             outside |= (p > tracking::kPi) | (p < -tracking::kPi);
+            l.terms[k][b] = level * parabolicSine(p);
         }
     }
     return outside != 0;
@@ -212,14 +216,17 @@ __attribute__((target_clones("avx2", "default"))) void octaveTerms(Lanes& l, int
     }
 }
 
-// phases[b] = wrapOnce(phases[b] + steps[b]); true when a lane needs the full wrap.
-__attribute__((target_clones("avx2", "default"))) bool advancePhases(float* phases, const float* steps, int first,
+// phases[b] = wrapOnce(phases[b] + steps[b]) and terms[b] = levels[b]·parabolicSine of it;
+// true when a lane needs the full wrap (after which sineTerms forms the terms again).
+__attribute__((target_clones("avx2", "default"))) bool advancePhases(float* phases, const float* steps,
+                                                                     const float* levels, float* terms, int first,
                                                                      int end) {
     int outside = 0;
     for (int b = first; b < end; ++b) {
         const float p = wrapOnce(phases[b] + steps[b]);
         phases[b] = p;
         outside |= (p > tracking::kPi) | (p < -tracking::kPi);
+        terms[b] = levels[b] * parabolicSine(p);
     }
     return outside != 0;
 }
@@ -287,13 +294,16 @@ __attribute__((target_clones("avx2", "default"))) bool countUpdates(Lanes& l, in
 // each phase advances by its step and is wrapped as tracking::wrapPhase does; returns
 // Σ level·parabolicSine(phase), added in band order from 0 as the per-band loop did.
 float resynthesise(Lanes& l, float* phases, const float* steps, ComplexFilterBank::LaneRange range, int end) {
-    if (advancePhases(phases, steps, range.first, range.last)) {
+    if (advancePhases(phases, steps, l.level, l.terms[0], range.first, range.last)) {
         for (int b = 1; b < end; ++b) {
             phases[b] = lfo::wrapPi(phases[b]);
         }
+        sineTerms(l.terms[0], l.level, phases, range.first, range.last);
     }
-    sineTerms(l.terms[0], l.level, phases, range.first, range.last);
+    // One chain of additions; unrolled so that the loop's own instructions take little of the
+    // out-of-order window, which can then run ahead into the next sample's analysis.
     float sum = 0.0f;
+#pragma GCC unroll 8
     for (int b = 1; b < end; ++b) {
         sum += l.terms[0][b];
     }
@@ -645,8 +655,8 @@ std::array<float, 6> ComplexFilterBank::processOctaves(float x) {
                 phases[b] = lfo::wrapPi(phases[b]);
             }
         }
+        octaveTerms(lanes, range.first, range.last);
     }
-    octaveTerms(lanes, range.first, range.last);
     // The six sums side by side, each still added in band order: six independent chains of
     // additions instead of one six times as long.
     std::array<float, 6> out{};
