@@ -290,10 +290,87 @@ __attribute__((target_clones("avx2", "default"))) bool countUpdates(Lanes& l, in
     return any != 0;
 }
 
+// Eight lanes in a vector register (GCC's vector extension; the default build splits each
+// operation into two SSE halves), for loops that mix vector work with a scalar chain.
+using Vec = float __attribute__((vector_size(32)));
+using VecMask = std::int32_t __attribute__((vector_size(32)));
+
+// Vectors pass by reference only: a vector argument or result of this size would take another
+// calling convention in the AVX2 build than in the default one.
+inline void loadVec(Vec& v, const float* p) {
+    std::memcpy(&v, p, sizeof v);
+}
+
+inline void storeVec(float* p, const Vec& v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+inline void absVec(Vec& out, const Vec& v) {
+    VecMask bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    bits &= 0x7FFFFFFF;
+    std::memcpy(&out, &bits, sizeof out);
+}
+
+// advancePhases over whole vectors [0, end rounded up to 8), with the sum of the terms of bands
+// [1, end) added in band order inside the same loop: the chain of additions (one per band, each
+// waiting for the last) then runs beside the vector work of the following lanes instead of after
+// all of it. Returns true when a lane needs the full wrap; the sum is then formed again.
+__attribute__((target_clones("avx2", "default"))) bool advancePhasesAndSum(float* phases, const float* steps,
+                                                                           const float* levels, float* terms,
+                                                                           int end, float& sum) {
+    VecMask outside = {};
+    float total = 0.0f;
+    for (int b = 0; b < end; b += 8) {
+        Vec p;
+        Vec step;
+        Vec level;
+        loadVec(p, phases + b);
+        loadVec(step, steps + b);
+        loadVec(level, levels + b);
+        p = p + step;
+        p = p >= tracking::kPi ? p - kTwoPi : (p <= -tracking::kPi ? p + kTwoPi : p);
+        storeVec(phases + b, p);
+        outside |= (p > tracking::kPi) | (p < -tracking::kPi);
+        // parabolicSine, operation for operation.
+        Vec magnitude;
+        absVec(magnitude, p);
+        const Vec y = p * 1.2732395f - p * 0.40528473f * magnitude;
+        absVec(magnitude, y);
+        storeVec(terms + b, level * (0.77633023f * y + 0.2230851f * y * magnitude));
+        const int from = b == 0 ? 1 : b;
+        const int to = end - b < 8 ? end : b + 8;
+        for (int j = from; j < to; ++j) {
+            total += terms[j];
+        }
+    }
+    sum = total;
+    int any = 0;
+    for (int k = 0; k < 8; ++k) {
+        any |= outside[k];
+    }
+    return any != 0;
+}
+
 // One resynthesis step of a sum over bands [1, end) (its vector loops over the lanes of range):
 // each phase advances by its step and is wrapped as tracking::wrapPhase does; returns
 // Σ level·parabolicSine(phase), added in band order from 0 as the per-band loop did.
 float resynthesise(Lanes& l, float* phases, const float* steps, ComplexFilterBank::LaneRange range, int end) {
+    if (range.first == 0) {
+        float sum = 0.0f;
+        if (!advancePhasesAndSum(phases, steps, l.level, l.terms[0], end, sum)) {
+            return sum;
+        }
+        for (int b = 1; b < end; ++b) {
+            phases[b] = lfo::wrapPi(phases[b]);
+        }
+        sineTerms(l.terms[0], l.level, phases, range.first, range.last);
+        sum = 0.0f;
+        for (int b = 1; b < end; ++b) {
+            sum += l.terms[0][b];
+        }
+        return sum;
+    }
     if (advancePhases(phases, steps, l.level, l.terms[0], range.first, range.last)) {
         for (int b = 1; b < end; ++b) {
             phases[b] = lfo::wrapPi(phases[b]);
