@@ -49,12 +49,23 @@ inline float logOf(float a) {
     return 0.6931472f * log2a;
 }
 
-inline float expOf(float x) {
+// fastExp. The integer part of t·log2(e) toward minus infinity is formed as a float: with the
+// rounding instruction (SSE4.1) as trunc(t) less one below zero, which is exactly the float of
+// the integer conversion the plain build uses, two conversions shorter on the chain.
+template <bool kRoundInstruction> inline __attribute__((always_inline)) float expOf(float x) {
     const float t = x * 1.442695f;
     // Below -126 the result is 0; the clamp only keeps the conversion in range there.
     const float clamped = t < -127.0f ? -127.0f : t;
-    const int i = static_cast<int>(clamped) - (clamped < 0.0f ? 1 : 0);
-    const float f = clamped - static_cast<float>(i);
+    float whole;
+    int i;
+    if (kRoundInstruction) {
+        whole = __builtin_truncf(clamped) - (clamped < 0.0f ? 1.0f : 0.0f);
+        i = static_cast<int>(whole);
+    } else {
+        i = static_cast<int>(clamped) - (clamped < 0.0f ? 1 : 0);
+        whole = static_cast<float>(i);
+    }
+    const float f = clamped - whole;
     const float powerOfTwo = floatOf(static_cast<std::uint32_t>(i + 127) << 23);
     const float y = (((0.07944154f * f + 0.22741129f) * f + 0.6931472f) * f + 1.0f) * powerOfTwo;
     return t < -126.0f ? 0.0f : y;
@@ -73,23 +84,65 @@ float DiodeClipper::fastLog(float a) {
 }
 
 float DiodeClipper::fastExp(float x) {
-    return expOf(x);
+    return expOf<false>(x);
 }
 
 float DiodeClipper::wrightOmegaEstimate(float a) {
     return omegaOf(a);
 }
 
-float DiodeClipper::process(float x) {
-    const float p = x * k1_ - state_;
-    const float sigma = static_cast<float>(static_cast<int>(p > 0.0f) - static_cast<int>(p < 0.0f));
-    const float q = sigma * k3_ + p * k2_;
-    const float a = sigma * k4_ * q + k5_;
+namespace {
+
+// The coefficients of one step of process.
+struct StepCoefficients {
+    float k1;
+    float k2;
+    float k3;
+    float k4;
+    float k5;
+    float nVt;
+    float minusFourFs;
+    float stateWeight;
+};
+
+// One sample. A sample is one chain of dependent operations, so the products with the sign σ
+// (+1, -1 or 0) are selected rather than multiplied where that is exact: σ·k3 and σ·k4 are k,
+// -k or +0, and ω·σ is ω, -ω or ω·0.
+template <bool kRoundInstruction>
+inline __attribute__((always_inline)) float stepBody(float x, float& state, const StepCoefficients& c) {
+    const float p = x * c.k1 - state;
+    const bool positive = p > 0.0f;
+    const bool negative = p < 0.0f;
+    const float sigmaK3 = positive ? c.k3 : (negative ? -c.k3 : 0.0f);
+    const float sigmaK4 = positive ? c.k4 : (negative ? -c.k4 : 0.0f);
+    const float q = sigmaK3 + p * c.k2;
+    const float a = sigmaK4 * q + c.k5;
     const float w = omegaOf(a);
     // One Newton step on w - exp(a - w) = 0, with the derivative taken as w + 1.
-    const float e = expOf(a - w);
+    const float e = expOf<kRoundInstruction>(a - w);
     const float omega = w - (w - e) / (w + 1.0f);
-    const float y = q - omega * sigma * nVt_;
-    state_ = y * minusFourFs_ - state_ * stateWeight_;
+    const float omegaSigma = positive ? omega : (negative ? -omega : omega * 0.0f);
+    const float y = q - omegaSigma * c.nVt;
+    state = y * c.minusFourFs - state * c.stateWeight;
     return y;
+}
+
+__attribute__((target("avx2"))) float stepWithRounding(float x, float& state, const StepCoefficients& c) {
+    return stepBody<true>(x, state, c);
+}
+
+float stepPlain(float x, float& state, const StepCoefficients& c) {
+    return stepBody<false>(x, state, c);
+}
+
+const bool kHasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+} // namespace
+
+float DiodeClipper::process(float x) {
+    const StepCoefficients c{k1_, k2_, k3_, k4_, k5_, nVt_, minusFourFs_, stateWeight_};
+    return kHasAvx2 ? stepWithRounding(x, state_, c) : stepPlain(x, state_, c);
 }
