@@ -59,7 +59,9 @@ template <bool kRoundInstruction> inline __attribute__((always_inline)) float ex
     float whole;
     int i;
     if (kRoundInstruction) {
-        whole = __builtin_truncf(clamped) - (clamped < 0.0f ? 1.0f : 0.0f);
+        // floor, except that a negative whole t counts one lower (as trunc(t) - 1 does).
+        const float down = __builtin_floorf(clamped);
+        whole = clamped < 0.0f && down == clamped ? down - 1.0f : down;
         i = static_cast<int>(whole);
     } else {
         i = static_cast<int>(clamped) - (clamped < 0.0f ? 1 : 0);
