@@ -137,6 +137,28 @@ float stepPlain(float x, float& state, const StepCoefficients& c) {
     return stepBody<false>(x, state, c);
 }
 
+// A block keeps the state in a register from sample to sample (no store and reload on the chain).
+template <bool kRoundInstruction>
+inline __attribute__((always_inline)) void blockBody(const float* in, float* out, int count, float& state,
+                                                     const StepCoefficients& coefficients) {
+    // Local copies: the stores to out could otherwise alias them and force a reload per sample.
+    const StepCoefficients c = coefficients;
+    float s = state;
+    for (int i = 0; i < count; ++i) {
+        out[i] = stepBody<kRoundInstruction>(in[i], s, c);
+    }
+    state = s;
+}
+
+__attribute__((target("avx2"))) void blockWithRounding(const float* in, float* out, int count, float& state,
+                                                       const StepCoefficients& c) {
+    blockBody<true>(in, out, count, state, c);
+}
+
+void blockPlain(const float* in, float* out, int count, float& state, const StepCoefficients& c) {
+    blockBody<false>(in, out, count, state, c);
+}
+
 const bool kHasAvx2 = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;
@@ -147,4 +169,13 @@ const bool kHasAvx2 = [] {
 float DiodeClipper::process(float x) {
     const StepCoefficients c{k1_, k2_, k3_, k4_, k5_, nVt_, minusFourFs_, stateWeight_};
     return kHasAvx2 ? stepWithRounding(x, state_, c) : stepPlain(x, state_, c);
+}
+
+void DiodeClipper::processBlock(const float* in, float* out, int count) {
+    const StepCoefficients c{k1_, k2_, k3_, k4_, k5_, nVt_, minusFourFs_, stateWeight_};
+    if (kHasAvx2) {
+        blockWithRounding(in, out, count, state_, c);
+    } else {
+        blockPlain(in, out, count, state_, c);
+    }
 }
