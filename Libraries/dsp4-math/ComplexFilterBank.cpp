@@ -98,7 +98,16 @@ std::unique_ptr<Lanes> makeLanes(const std::vector<PitchBand>& bank, float sampl
         lanes->updateNow[b] = 1;
         lanes->glideInput[b] = glide.getInputWeight();
         lanes->glideFeedback[b] = glide.getFeedbackWeight();
+        lanes->delayLength[b] = bank[b].delayLength;
     }
+    // The shared ring is a power of two longer than every band's delay.
+    std::size_t historySize = 1;
+    for (const PitchBand& band : bank) {
+        while (historySize <= static_cast<std::size_t>(band.delayLength)) {
+            historySize *= 2;
+        }
+    }
+    lanes->history.assign(historySize, 0.0f);
     return lanes;
 }
 
@@ -707,9 +716,7 @@ float ComplexFilterBank::processShift(float x) {
 ComplexFilterBank::LaneRange ComplexFilterBank::analyse(std::vector<PitchBand>& bank, Lanes& lanes, float x, int end,
                                                         int count, bool delayed) {
     if (delayed) {
-        for (int b = 1; b < end; ++b) {
-            lanes.input[b] = b > 2 ? bank[static_cast<std::size_t>(b)].delayed(x) : x;
-        }
+        readDelays(bank, lanes, x, end, count);
     } else {
         std::fill(lanes.input + 1, lanes.input + std::max(end, 1), x);
     }
@@ -717,6 +724,41 @@ ComplexFilterBank::LaneRange ComplexFilterBank::analyse(std::vector<PitchBand>& 
     const LaneRange range = end == count ? LaneRange{0, (end + 7) / 8 * 8} : LaneRange{1, end};
     analyseLanes(lanes, range.first, range.last);
     return range;
+}
+
+void ComplexFilterBank::readDelays(std::vector<PitchBand>& bank, Lanes& lanes, float x, int end, int count) {
+    for (int b = 1; b < end && b <= 2; ++b) {
+        lanes.input[b] = x;
+    }
+    std::vector<float>& history = lanes.history;
+    const int mask = static_cast<int>(history.size()) - 1;
+    if (lanes.historyShared && end == count) {
+        const int position = lanes.historyPosition;
+        for (int b = 3; b < end; ++b) {
+            lanes.input[b] = history[static_cast<std::size_t>((position - lanes.delayLength[b]) & mask)];
+        }
+        history[static_cast<std::size_t>(position)] = x;
+        lanes.historyPosition = (position + 1) & mask;
+        ++lanes.historyCalls;
+        return;
+    }
+    if (lanes.historyShared) {
+        // Each band's ring as PitchBand::delayed would have filled it over the calls so far.
+        lanes.historyShared = false;
+        for (int b = 3; b < count; ++b) {
+            PitchBand& band = bank[static_cast<std::size_t>(b)];
+            const int length = band.delayLength;
+            for (int k = 1; k <= length; ++k) {
+                const long long call = lanes.historyCalls - k;
+                const auto slot = static_cast<std::size_t>(((call % length) + length) % length);
+                band.delayLine[slot] = history[static_cast<std::size_t>((lanes.historyPosition - k) & mask)];
+            }
+            band.writeIndex = static_cast<int>(lanes.historyCalls % length);
+        }
+    }
+    for (int b = 3; b < end; ++b) {
+        lanes.input[b] = bank[static_cast<std::size_t>(b)].delayed(x);
+    }
 }
 
 std::array<float, 6> ComplexFilterBank::processOctaves(float x) {

@@ -177,6 +177,16 @@ public:
         alignas(32) float chordPhases[3][kCapacity];
         alignas(32) float chordSteps[3][kCapacity];
         alignas(32) float terms[kOctaves][kCapacity];
+        // The compensation delays. Every delayed band of a bank reads the same input, so while
+        // each call runs all of them (no reduced sum) their rings hold the same history: one
+        // shared ring of the bank's inputs then serves all, band b reading it delayLength
+        // calls back. The first reduced call copies that history into the bands' own rings
+        // (PitchBand::delayed), which serve from then on.
+        alignas(32) int delayLength[kCapacity];
+        std::vector<float> history;
+        int historyPosition = 0;
+        long long historyCalls = 0;
+        bool historyShared = true;
     };
 
     // Lanes [first, last) of a vector loop.
@@ -190,6 +200,8 @@ private:
     // Lanes); bands above the second read their compensation delay when delayed is set.
     // Returns the lanes the vector loops of the sum may run over.
     LaneRange analyse(std::vector<PitchBand>& bank, Lanes& lanes, float x, int end, int count, bool delayed);
+    // The delayed inputs of bands [1, end) (see Lanes::history).
+    static void readDelays(std::vector<PitchBand>& bank, Lanes& lanes, float x, int end, int count);
     Lanes& selectedLanes() { return type_ == 0 ? *lanesA_ : (type_ == 1 ? *lanesB_ : *lanesC_); }
     int layoutBank(std::vector<PitchBand>& bank, float stepNumerator, float bandsPerStep) const;
     void writeRatio();
