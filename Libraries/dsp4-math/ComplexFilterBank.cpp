@@ -196,35 +196,6 @@ inline float wrapOnce(float phase) {
     return phase >= tracking::kPi ? phase - kTwoPi : (phase <= -tracking::kPi ? phase + kTwoPi : phase);
 }
 
-// The octave sums' phases and terms over lanes [first, end), in one pass over the lanes: each
-// octave's phase advances by advance·ratio and is wrapped once (true when a lane needs the full
-// wrap, after which octaveTerms forms the terms again).
-__attribute__((target_clones("avx2", "default"))) bool advanceOctaves(Lanes& l, int first, int end) {
-    int outside = 0;
-    for (int b = first; b < end; ++b) {
-        const float advance = l.advance[b];
-        const float level = l.level[b];
-#pragma GCC unroll 6
-        for (int k = 0; k < Lanes::kOctaves; ++k) {
-            const float p = wrapOnce(l.octavePhases[k][b] + advance * kOctaveRatios[k]);
-            l.octavePhases[k][b] = p;
-            outside |= (p > tracking::kPi) | (p < -tracking::kPi);
-            l.terms[k][b] = level * parabolicSine(p);
-        }
-    }
-    return outside != 0;
-}
-
-__attribute__((target_clones("avx2", "default"))) void octaveTerms(Lanes& l, int first, int end) {
-    for (int k = 0; k < Lanes::kOctaves; ++k) {
-        const float* phases = l.octavePhases[k];
-        float* terms = l.terms[k];
-        for (int b = first; b < end; ++b) {
-            terms[b] = l.level[b] * parabolicSine(phases[b]);
-        }
-    }
-}
-
 // phases[b] = wrapOnce(phases[b] + steps[b]) and terms[b] = levels[b]·parabolicSine of it;
 // true when a lane needs the full wrap (after which sineTerms forms the terms again).
 __attribute__((target_clones("avx2", "default"))) bool advancePhases(float* phases, const float* steps,
@@ -361,37 +332,68 @@ __attribute__((target_clones("avx2", "default"))) bool advancePhasesAndSum(float
     return any != 0;
 }
 
+// The six octave sums over bands [1, end) with the octaves as the lanes of one vector: each
+// band's six phases advance by advance·ratio and are wrapped once, and its six terms
+// level·parabolicSine(phase) are added to the six sums at once, each sum so in band order.
+// Returns true when a phase needs the full wrap; the caller then wraps and sums again.
+__attribute__((target_clones("avx2", "default"))) bool octaveSums(Lanes& l, int end, float* sums) {
+    const Vec ratios = {kOctaveRatios[0], kOctaveRatios[1], kOctaveRatios[2], kOctaveRatios[3],
+                        kOctaveRatios[4], kOctaveRatios[5], 0.0f,             0.0f};
+    Vec total = {};
+    VecMask outside = {};
+    for (int b = 1; b < end; ++b) {
+        Vec p;
+        loadVec(p, l.octavePhases[b]);
+        p = p + l.advance[b] * ratios;
+        p = p >= tracking::kPi ? p - kTwoPi : (p <= -tracking::kPi ? p + kTwoPi : p);
+        storeVec(l.octavePhases[b], p);
+        outside |= (p > tracking::kPi) | (p < -tracking::kPi);
+        // parabolicSine, operation for operation.
+        Vec magnitude;
+        absVec(magnitude, p);
+        const Vec y = p * 1.2732395f - p * 0.40528473f * magnitude;
+        absVec(magnitude, y);
+        total = total + l.level[b] * (0.77633023f * y + 0.2230851f * y * magnitude);
+    }
+    int any = 0;
+    for (int k = 0; k < 8; ++k) {
+        sums[k] = total[k];
+        any |= outside[k];
+    }
+    return any != 0;
+}
+
 // One resynthesis step of a sum over bands [1, end) (its vector loops over the lanes of range):
 // each phase advances by its step and is wrapped as tracking::wrapPhase does; returns
 // Σ level·parabolicSine(phase), added in band order from 0 as the per-band loop did.
 float resynthesise(Lanes& l, float* phases, const float* steps, ComplexFilterBank::LaneRange range, int end) {
     if (range.first == 0) {
         float sum = 0.0f;
-        if (!advancePhasesAndSum(phases, steps, l.level, l.terms[0], end, sum)) {
+        if (!advancePhasesAndSum(phases, steps, l.level, l.terms, end, sum)) {
             return sum;
         }
         for (int b = 1; b < end; ++b) {
             phases[b] = lfo::wrapPi(phases[b]);
         }
-        sineTerms(l.terms[0], l.level, phases, range.first, range.last);
+        sineTerms(l.terms, l.level, phases, range.first, range.last);
         sum = 0.0f;
         for (int b = 1; b < end; ++b) {
-            sum += l.terms[0][b];
+            sum += l.terms[b];
         }
         return sum;
     }
-    if (advancePhases(phases, steps, l.level, l.terms[0], range.first, range.last)) {
+    if (advancePhases(phases, steps, l.level, l.terms, range.first, range.last)) {
         for (int b = 1; b < end; ++b) {
             phases[b] = lfo::wrapPi(phases[b]);
         }
-        sineTerms(l.terms[0], l.level, phases, range.first, range.last);
+        sineTerms(l.terms, l.level, phases, range.first, range.last);
     }
     // One chain of additions; unrolled so that the loop's own instructions take little of the
     // out-of-order window, which can then run ahead into the next sample's analysis.
     float sum = 0.0f;
 #pragma GCC unroll 8
     for (int b = 1; b < end; ++b) {
-        sum += l.terms[0][b];
+        sum += l.terms[b];
     }
     return sum;
 }
@@ -768,20 +770,17 @@ std::array<float, 6> ComplexFilterBank::processOctaves(float x) {
     const LaneRange range = analyse(bank, lanes, x, end, end, true);
     advanceLanes(lanes, range.first, range.last);
     followLanes(lanes.env1, lanes, lanes.level, range.first, range.last);
-    if (advanceOctaves(lanes, range.first, range.last)) {
-        for (auto& phases : lanes.octavePhases) {
-            for (int b = 1; b < end; ++b) {
-                phases[b] = lfo::wrapPi(phases[b]);
-            }
-        }
-        octaveTerms(lanes, range.first, range.last);
-    }
-    // The six sums side by side, each still added in band order: six independent chains of
-    // additions instead of one six times as long.
+    alignas(32) float sums[8];
     std::array<float, 6> out{};
+    if (!octaveSums(lanes, end, sums)) {
+        std::copy(sums, sums + Lanes::kOctaves, out.begin());
+        return out;
+    }
     for (int b = 1; b < end; ++b) {
         for (int k = 0; k < Lanes::kOctaves; ++k) {
-            out[static_cast<std::size_t>(k)] += lanes.terms[k][b];
+            const float p = lfo::wrapPi(lanes.octavePhases[b][k]);
+            lanes.octavePhases[b][k] = p;
+            out[static_cast<std::size_t>(k)] += lanes.level[b] * parabolicSine(p);
         }
     }
     return out;

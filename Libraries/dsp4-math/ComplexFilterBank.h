@@ -172,11 +172,12 @@ public:
         alignas(32) float level[kCapacity];
         alignas(32) float phase[kCapacity];
         alignas(32) float holdPhase[kCapacity];
-        alignas(32) float octavePhases[kOctaves][kCapacity];
+        // The octave phases by band, six octaves and two spare lanes per band.
+        alignas(32) float octavePhases[kCapacity][8];
         // The chord and dual sums' phases and steps (the steps change at each update).
         alignas(32) float chordPhases[3][kCapacity];
         alignas(32) float chordSteps[3][kCapacity];
-        alignas(32) float terms[kOctaves][kCapacity];
+        alignas(32) float terms[kCapacity];
         // The compensation delays. Every delayed band of a bank reads the same input, so while
         // each call runs all of them (no reduced sum) their rings hold the same history: one
         // shared ring of the bank's inputs then serves all, band b reading it delayLength
