@@ -347,10 +347,10 @@ __attribute__((target_clones("avx2", "default"))) bool octaveSums(Lanes& l, int 
         p = p + l.advance[b] * ratios;
         p = p >= tracking::kPi ? p - kTwoPi : (p <= -tracking::kPi ? p + kTwoPi : p);
         storeVec(l.octavePhases[b], p);
-        outside |= (p > tracking::kPi) | (p < -tracking::kPi);
-        // parabolicSine, operation for operation.
+        // parabolicSine, operation for operation; |p| > π is p > π or p < -π.
         Vec magnitude;
         absVec(magnitude, p);
+        outside |= magnitude > tracking::kPi;
         const Vec y = p * 1.2732395f - p * 0.40528473f * magnitude;
         absVec(magnitude, y);
         total = total + l.level[b] * (0.77633023f * y + 0.2230851f * y * magnitude);
@@ -361,6 +361,14 @@ __attribute__((target_clones("avx2", "default"))) bool octaveSums(Lanes& l, int 
         any |= outside[k];
     }
     return any != 0;
+}
+
+// The inputs of delayed bands [3, end) from the shared history (AVX2 gathers where present).
+__attribute__((target_clones("avx2", "default"))) void gatherDelayed(Lanes& l, const float* history, int position,
+                                                                     int mask, int end) {
+    for (int b = 3; b < end; ++b) {
+        l.input[b] = history[(position - l.delayLength[b]) & mask];
+    }
 }
 
 // One resynthesis step of a sum over bands [1, end) (its vector loops over the lanes of range):
@@ -736,9 +744,7 @@ void ComplexFilterBank::readDelays(std::vector<PitchBand>& bank, Lanes& lanes, f
     const int mask = static_cast<int>(history.size()) - 1;
     if (lanes.historyShared && end == count) {
         const int position = lanes.historyPosition;
-        for (int b = 3; b < end; ++b) {
-            lanes.input[b] = history[static_cast<std::size_t>((position - lanes.delayLength[b]) & mask)];
-        }
+        gatherDelayed(lanes, history.data(), position, mask, end);
         history[static_cast<std::size_t>(position)] = x;
         lanes.historyPosition = (position + 1) & mask;
         ++lanes.historyCalls;
