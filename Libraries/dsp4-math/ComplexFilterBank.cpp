@@ -112,41 +112,51 @@ std::unique_ptr<Lanes> makeLanes(const std::vector<PitchBand>& bank, float sampl
 }
 
 // BqBandPassComplex::process and magnitude over lanes [first, end), operation for operation, so
-// every lane rounds as the scalar code does; the previous output is kept first for the phase
-// advance. Built for AVX2 as well and chosen at load time; -ffp-contract=off keeps the
-// multiplies and adds apart in both builds.
+// every lane rounds as the scalar code does. The new values go to the older half of each pair
+// ([1 - parity]); the caller flips the parity. Built for AVX2 as well and chosen at load time;
+// -ffp-contract=off keeps the multiplies and adds apart in both builds.
 __attribute__((target_clones("avx2", "default"))) void analyseLanes(Lanes& l, int first, int end) {
+    const int now = l.parity;
+    const int next = 1 - now;
     for (int b = first; b < end; ++b) {
-        l.prevRe[b] = l.re[b];
-        l.prevImNeg[b] = -l.im[b];
         const float x = l.input[b];
-        const float n = l.b0[b] * x + l.b1[b] * l.x1[b] + l.b2[b] * l.x2[b];
-        const float sr = n - (l.a1[b] * l.s1r[b] - l.minusTwoIm[b] * l.s1i[b]) -
-                         (l.squareRe[b] * l.s2r[b] - l.squareIm[b] * l.s2i[b]);
-        const float si =
-            -l.minusTwoIm[b] * l.s1r[b] - l.a1[b] * l.s1i[b] - (l.squareIm[b] * l.s2r[b] + l.squareRe[b] * l.s2i[b]);
-        l.x2[b] = l.x1[b];
-        l.x1[b] = x;
-        l.s2r[b] = l.s1r[b];
-        l.s2i[b] = l.s1i[b];
-        l.s1r[b] = sr;
-        l.s1i[b] = si;
-        const float m = l.b0[b] * sr + l.b1[b] * l.u1[b] + l.b2[b] * l.u2[b];
-        const float orr = m - (l.a1[b] * l.o1r[b] - l.minusTwoIm[b] * l.o1i[b]) -
-                          (l.squareRe[b] * l.o2r[b] - l.squareIm[b] * l.o2i[b]);
-        const float oi =
-            -l.minusTwoIm[b] * l.o1r[b] - l.a1[b] * l.o1i[b] - (l.squareIm[b] * l.o2r[b] + l.squareRe[b] * l.o2i[b]);
-        l.u2[b] = l.u1[b];
-        l.u1[b] = sr;
-        l.o2r[b] = l.o1r[b];
-        l.o2i[b] = l.o1i[b];
-        l.o1r[b] = orr;
-        l.o1i[b] = oi;
+        const float x1 = l.x[now][b];
+        const float x2 = l.x[next][b];
+        const float s1r = l.sRe[now][b];
+        const float s1i = l.sIm[now][b];
+        const float s2r = l.sRe[next][b];
+        const float s2i = l.sIm[next][b];
+        const float o1r = l.oRe[now][b];
+        const float o1i = l.oIm[now][b];
+        const float o2r = l.oRe[next][b];
+        const float o2i = l.oIm[next][b];
+        const float n = l.b0[b] * x + l.b1[b] * x1 + l.b2[b] * x2;
+        const float sr = n - (l.a1[b] * s1r - l.minusTwoIm[b] * s1i) - (l.squareRe[b] * s2r - l.squareIm[b] * s2i);
+        const float si = -l.minusTwoIm[b] * s1r - l.a1[b] * s1i - (l.squareIm[b] * s2r + l.squareRe[b] * s2i);
+        // u1 and u2 of the filter are s1r and s2r before this update.
+        const float m = l.b0[b] * sr + l.b1[b] * s1r + l.b2[b] * s2r;
+        const float orr = m - (l.a1[b] * o1r - l.minusTwoIm[b] * o1i) - (l.squareRe[b] * o2r - l.squareIm[b] * o2i);
+        const float oi = -l.minusTwoIm[b] * o1r - l.a1[b] * o1i - (l.squareIm[b] * o2r + l.squareRe[b] * o2i);
+        l.x[next][b] = x;
+        l.sRe[next][b] = sr;
+        l.sIm[next][b] = si;
+        l.oRe[next][b] = orr;
+        l.oIm[next][b] = oi;
         const float re = l.gainSquared[b] * orr;
         const float im = l.gainSquared[b] * oi;
-        l.re[b] = re;
-        l.im[b] = im;
+        l.outRe[next][b] = re;
+        l.outIm[next][b] = im;
         l.magnitude[b] = std::sqrt(re * re + im * im);
+    }
+}
+
+// For lanes [first, end) that a reduced sum left out: their halves change places, so that
+// after the flip of the parity they hold what they held before.
+void keepLanes(Lanes& l, int first, int end) {
+    for (auto* pair : {&l.x, &l.sRe, &l.sIm, &l.oRe, &l.oIm, &l.outRe, &l.outIm}) {
+        for (int b = first; b < end; ++b) {
+            std::swap((*pair)[0][b], (*pair)[1][b]);
+        }
     }
 }
 
@@ -158,10 +168,10 @@ __attribute__((target_clones("avx2", "default"))) void advanceLanes(Lanes& l, in
     constexpr float kPi = 3.1415927f;
     constexpr float kHalfPi = 1.5707964f;
     for (int b = first; b < end; ++b) {
-        const float re = l.re[b];
-        const float im = l.im[b];
-        const float pr = l.prevRe[b];
-        const float pin = l.prevImNeg[b];
+        const float re = l.outRe[l.parity][b];
+        const float im = l.outIm[l.parity][b];
+        const float pr = l.outRe[1 - l.parity][b];
+        const float pin = -l.outIm[1 - l.parity][b];
         const float ay = re * pin + im * pr;
         const float ax = re * pr - im * pin;
         const float z = ay / ax;
@@ -733,6 +743,10 @@ ComplexFilterBank::LaneRange ComplexFilterBank::analyse(std::vector<PitchBand>& 
     // Bands in [end, count) are left out of a reduced sum and keep their state.
     const LaneRange range = end == count ? LaneRange{0, (end + 7) / 8 * 8} : LaneRange{1, end};
     analyseLanes(lanes, range.first, range.last);
+    if (end != count) {
+        keepLanes(lanes, std::max(end, 1), count);
+    }
+    lanes.parity = 1 - lanes.parity;
     return range;
 }
 

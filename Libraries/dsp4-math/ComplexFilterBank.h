@@ -125,23 +125,20 @@ public:
         alignas(32) float squareRe[kCapacity];
         alignas(32) float squareIm[kCapacity];
         alignas(32) float gainSquared[kCapacity];
-        alignas(32) float x1[kCapacity];
-        alignas(32) float x2[kCapacity];
-        alignas(32) float s1r[kCapacity];
-        alignas(32) float s1i[kCapacity];
-        alignas(32) float s2r[kCapacity];
-        alignas(32) float s2i[kCapacity];
-        alignas(32) float u1[kCapacity];
-        alignas(32) float u2[kCapacity];
-        alignas(32) float o1r[kCapacity];
-        alignas(32) float o1i[kCapacity];
-        alignas(32) float o2r[kCapacity];
-        alignas(32) float o2i[kCapacity];
-        alignas(32) float prevRe[kCapacity];
-        alignas(32) float prevImNeg[kCapacity];
+        // The filter's state and output as pairs: [parity] holds the latest sample's values
+        // (x1, s1, o1 and the output), [1 - parity] those of the sample before (x2, s2, o2 and
+        // the previous output). A sample writes its values over the older half and flips the
+        // parity, so no value is copied from one half to the other. (The filter's u1 and u2
+        // always equal the real parts of s1 and s2, which serve for them.)
+        int parity = 0;
+        alignas(32) float x[2][kCapacity];
+        alignas(32) float sRe[2][kCapacity];
+        alignas(32) float sIm[2][kCapacity];
+        alignas(32) float oRe[2][kCapacity];
+        alignas(32) float oIm[2][kCapacity];
+        alignas(32) float outRe[2][kCapacity];
+        alignas(32) float outIm[2][kCapacity];
         alignas(32) float input[kCapacity];
-        alignas(32) float re[kCapacity];
-        alignas(32) float im[kCapacity];
         alignas(32) float magnitude[kCapacity];
         alignas(32) float advance[kCapacity];
         alignas(32) float envAttack[kCapacity];
