@@ -208,9 +208,8 @@ inline float wrapOnce(float phase) {
 
 // phases[b] = wrapOnce(phases[b] + steps[b]) and terms[b] = levels[b]·parabolicSine of it;
 // true when a lane needs the full wrap (after which sineTerms forms the terms again).
-__attribute__((target_clones("avx2", "default"))) bool advancePhases(float* phases, const float* steps,
-                                                                     const float* levels, float* terms, int first,
-                                                                     int end) {
+__attribute__((target_clones("avx2", "default"))) bool
+advancePhases(float* phases, const float* steps, const float* levels, float* terms, int first, int end) {
     int outside = 0;
     for (int b = first; b < end; ++b) {
         const float p = wrapOnce(phases[b] + steps[b]);
@@ -306,9 +305,8 @@ inline void absVec(Vec& out, const Vec& v) {
 // [1, end) added in band order inside the same loop: the chain of additions (one per band, each
 // waiting for the last) then runs beside the vector work of the following lanes instead of after
 // all of it. Returns true when a lane needs the full wrap; the sum is then formed again.
-__attribute__((target_clones("avx2", "default"))) bool advancePhasesAndSum(float* phases, const float* steps,
-                                                                           const float* levels, float* terms,
-                                                                           int end, float& sum) {
+__attribute__((target_clones("avx2", "default"))) bool
+advancePhasesAndSum(float* phases, const float* steps, const float* levels, float* terms, int end, float& sum) {
     VecMask outside = {};
     float total = 0.0f;
     for (int b = 0; b < end; b += 8) {
@@ -347,8 +345,14 @@ __attribute__((target_clones("avx2", "default"))) bool advancePhasesAndSum(float
 // level·parabolicSine(phase) are added to the six sums at once, each sum so in band order.
 // Returns true when a phase needs the full wrap; the caller then wraps and sums again.
 __attribute__((target_clones("avx2", "default"))) bool octaveSums(Lanes& l, int end, float* sums) {
-    const Vec ratios = {kOctaveRatios[0], kOctaveRatios[1], kOctaveRatios[2], kOctaveRatios[3],
-                        kOctaveRatios[4], kOctaveRatios[5], 0.0f,             0.0f};
+    const Vec ratios = {kOctaveRatios[0],
+                        kOctaveRatios[1],
+                        kOctaveRatios[2],
+                        kOctaveRatios[3],
+                        kOctaveRatios[4],
+                        kOctaveRatios[5],
+                        0.0f,
+                        0.0f};
     Vec total = {};
     VecMask outside = {};
     for (int b = 1; b < end; ++b) {
@@ -419,9 +423,9 @@ float resynthesise(Lanes& l, float* phases, const float* steps, ComplexFilterBan
 } // namespace
 
 ComplexFilterBank::ComplexFilterBank(int blockSize, float sampleRate, float bandsPerStepD, float stepD, float maxFreqHz)
-    : blockSize_(blockSize), sampleRate_(sampleRate), maxFreqHz_(maxFreqHz),
-      bankA_(kMaxBands, PitchBand(sampleRate)), bankB_(kMaxBands, PitchBand(sampleRate)),
-      bankC_(kMaxBands, PitchBand(sampleRate)), bankD_(kMaxBands, PitchBand(sampleRate)), fastFollower_(0.012f, 0.03f, 1.0f, sampleRate),
+    : blockSize_(blockSize), sampleRate_(sampleRate), maxFreqHz_(maxFreqHz), bankA_(kMaxBands, PitchBand(sampleRate)),
+      bankB_(kMaxBands, PitchBand(sampleRate)), bankC_(kMaxBands, PitchBand(sampleRate)),
+      bankD_(kMaxBands, PitchBand(sampleRate)), fastFollower_(0.012f, 0.03f, 1.0f, sampleRate),
       slowFollower_(0.15f, 0.19f, 1.0f, sampleRate),
       onsetRing_(static_cast<std::size_t>(sampleRate > 0.0f ? static_cast<int>(sampleRate / 4.0f) + 1 : 1), 0.0f) {
     countA_ = layoutBank(bankA_, kStepNumerator, 3.0f);

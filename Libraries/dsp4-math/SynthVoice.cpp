@@ -148,7 +148,8 @@ __attribute__((target_clones("avx2", "default"))) float SynthVoice::process(floa
     return y * lfoGain_ * level;
 }
 
-__attribute__((target_clones("avx2", "default"))) float SynthVoice::processSingle(float x, float pitchMul, float& env2Out) {
+__attribute__((target_clones("avx2", "default"))) float SynthVoice::processSingle(float x, float pitchMul,
+                                                                                  float& env2Out) {
     countSamples();
     const float e2 = analyse(x, pitchMul, false);
 

@@ -150,8 +150,8 @@ TEST(DiodeClipper, BlockAndPerSampleFormsGiveTheSameBits) {
     block.processBlock(y.data(), y.data(), static_cast<int>(y.size()));
     for (std::size_t i = 0; i < x.size(); ++i) {
         const float expected = perSample.process(x[i]);
-        ASSERT_EQ(std::memcmp(&expected, &y[i], sizeof expected), 0) << "sample " << i << ": " << expected << " vs "
-                                                                      << y[i];
+        ASSERT_EQ(std::memcmp(&expected, &y[i], sizeof expected), 0)
+            << "sample " << i << ": " << expected << " vs " << y[i];
     }
 }
 
@@ -168,7 +168,8 @@ TEST(PolyShaper, RationalCurveIsOddAndMatchesDirectEvaluation) {
     }
 
     // Order 6: seven coefficients per polynomial run through the unrolled loop and its rest.
-    const float order6[] = {0.01f, -0.02f, 0.03f, 0.1f, -0.5f, 1.0f, 0.0f, 0.001f, 0.002f, -0.01f, 0.05f, 0.2f, 0.3f, 1.0f};
+    const float order6[] = {0.01f,  -0.02f, 0.03f,  0.1f,  -0.5f, 1.0f, 0.0f,
+                            0.001f, 0.002f, -0.01f, 0.05f, 0.2f,  0.3f, 1.0f};
     const PolyShaper six(6, order6);
     std::vector<float> in;
     for (float x = -1.5f; x <= 1.5f; x += 0.125f) {
