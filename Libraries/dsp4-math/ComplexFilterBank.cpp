@@ -305,8 +305,9 @@ inline void absVec(Vec& out, const Vec& v) {
 // [1, end) added in band order inside the same loop: the chain of additions (one per band, each
 // waiting for the last) then runs beside the vector work of the following lanes instead of after
 // all of it. Returns true when a lane needs the full wrap; the sum is then formed again.
-__attribute__((target_clones("avx2", "default"))) bool
-advancePhasesAndSum(float* phases, const float* steps, const float* levels, float* terms, int end, float& sum) {
+template <typename Prepare>
+inline __attribute__((always_inline)) bool phasesAndSum(float* phases, float* terms, int end, float& sum,
+                                                        Prepare&& prepare) {
     VecMask outside = {};
     float total = 0.0f;
     for (int b = 0; b < end; b += 8) {
@@ -314,15 +315,14 @@ advancePhasesAndSum(float* phases, const float* steps, const float* levels, floa
         Vec step;
         Vec level;
         loadVec(p, phases + b);
-        loadVec(step, steps + b);
-        loadVec(level, levels + b);
+        prepare(b, step, level);
         p = p + step;
         p = p >= tracking::kPi ? p - kTwoPi : (p <= -tracking::kPi ? p + kTwoPi : p);
         storeVec(phases + b, p);
-        outside |= (p > tracking::kPi) | (p < -tracking::kPi);
-        // parabolicSine, operation for operation.
+        // parabolicSine, operation for operation; |p| > π is p > π or p < -π.
         Vec magnitude;
         absVec(magnitude, p);
+        outside |= magnitude > tracking::kPi;
         const Vec y = p * 1.2732395f - p * 0.40528473f * magnitude;
         absVec(magnitude, y);
         storeVec(terms + b, level * (0.77633023f * y + 0.2230851f * y * magnitude));
@@ -338,6 +338,91 @@ advancePhasesAndSum(float* phases, const float* steps, const float* levels, floa
         any |= outside[k];
     }
     return any != 0;
+}
+
+// followLane over eight lanes: the follower state at state, the new level into level.
+inline __attribute__((always_inline)) void followVec(float* state, const float* value, const float* attack,
+                                                     const float* release, Vec& level) {
+    Vec s;
+    Vec v;
+    Vec a;
+    Vec r;
+    loadVec(s, state);
+    loadVec(v, value);
+    loadVec(a, attack);
+    loadVec(r, release);
+    const Vec delta = v - s;
+    const Vec attacked = s + delta * a;
+    const Vec released = s + delta * r;
+    level = v > attacked ? attacked : released;
+    storeVec(state, level);
+}
+
+__attribute__((target_clones("avx2", "default"))) bool
+advancePhasesAndSum(float* phases, const float* steps, const float* levels, float* terms, int end, float& sum) {
+    return phasesAndSum(phases, terms, end, sum, [&](int b, Vec& step, Vec& level) {
+        loadVec(step, steps + b);
+        loadVec(level, levels + b);
+    });
+}
+
+// The track sum's resynthesis with its env1 levels formed in the same pass (the phases step by
+// the advance); the levels are kept for the full wrap.
+__attribute__((target_clones("avx2", "default"))) bool trackPhasesAndSum(Lanes& l, int end, float& sum) {
+    return phasesAndSum(l.phase, l.terms, end, sum, [&](int b, Vec& step, Vec& level) {
+        loadVec(step, l.advance + b);
+        followVec(l.env1 + b, l.magnitude + b, l.envAttack + b, l.envRelease + b, level);
+        storeVec(l.level + b, level);
+    });
+}
+
+// The gated sum's resynthesis at a sample without an update, with its env2 levels and
+// gatedLanes' choice of step and level formed in the same pass.
+__attribute__((target_clones("avx2", "default"))) bool gatedPhasesAndSum(Lanes& l, int end, float& sum) {
+    return phasesAndSum(l.phase, l.terms, end, sum, [&](int b, Vec& step, Vec& level) {
+        Vec live;
+        followVec(l.env2 + b, l.magnitude + b, l.envAttack + b, l.envRelease + b, live);
+        VecMask hold;
+        std::memcpy(&hold, l.hold + b, sizeof hold);
+        const VecMask held = hold != 0;
+        Vec input;
+        Vec feedback;
+        Vec latchStep;
+        Vec stepGlide;
+        Vec snapshot;
+        Vec ampGlide;
+        Vec ratio;
+        loadVec(input, l.glideInput + b);
+        loadVec(feedback, l.glideFeedback + b);
+        loadVec(latchStep, l.latchStep + b);
+        loadVec(stepGlide, l.stepGlide + b);
+        loadVec(snapshot, l.envSnapshot + b);
+        loadVec(ampGlide, l.ampGlide + b);
+        loadVec(ratio, l.ratio + b);
+        const Vec glidedStep = input * latchStep + feedback * stepGlide;
+        const Vec glidedLevel = input * snapshot + feedback * ampGlide;
+        storeVec(l.stepGlide + b, held ? glidedStep : stepGlide);
+        storeVec(l.ampGlide + b, held ? glidedLevel : ampGlide);
+        storeVec(l.envSnapshot + b, held ? snapshot : live);
+        step = (held ? glidedStep : latchStep) * ratio;
+        level = held ? glidedLevel : live;
+        storeVec(l.step + b, step);
+        storeVec(l.level + b, level);
+    });
+}
+
+// After a full sum flagged a lane: the full wrap of the phases of bands [1, end), their terms
+// again (from the kept levels) and the sum in band order.
+float wrapAndSum(Lanes& l, float* phases, ComplexFilterBank::LaneRange range, int end) {
+    for (int b = 1; b < end; ++b) {
+        phases[b] = lfo::wrapPi(phases[b]);
+    }
+    sineTerms(l.terms, l.level, phases, range.first, range.last);
+    float sum = 0.0f;
+    for (int b = 1; b < end; ++b) {
+        sum += l.terms[b];
+    }
+    return sum;
 }
 
 // The six octave sums over bands [1, end) with the octaves as the lanes of one vector: each
@@ -391,18 +476,7 @@ __attribute__((target_clones("avx2", "default"))) void gatherDelayed(Lanes& l, c
 float resynthesise(Lanes& l, float* phases, const float* steps, ComplexFilterBank::LaneRange range, int end) {
     if (range.first == 0) {
         float sum = 0.0f;
-        if (!advancePhasesAndSum(phases, steps, l.level, l.terms, end, sum)) {
-            return sum;
-        }
-        for (int b = 1; b < end; ++b) {
-            phases[b] = lfo::wrapPi(phases[b]);
-        }
-        sineTerms(l.terms, l.level, phases, range.first, range.last);
-        sum = 0.0f;
-        for (int b = 1; b < end; ++b) {
-            sum += l.terms[b];
-        }
-        return sum;
+        return advancePhasesAndSum(phases, steps, l.level, l.terms, end, sum) ? wrapAndSum(l, phases, range, end) : sum;
     }
     if (advancePhases(phases, steps, l.level, l.terms, range.first, range.last)) {
         for (int b = 1; b < end; ++b) {
@@ -868,9 +942,11 @@ float ComplexFilterBank::processTrack(float x) {
     const LaneRange range = analyse(bankD_, *lanesD_, x, countD_, countD_, false);
     Lanes& lanes = *lanesD_;
     advanceLanes(lanes, range.first, range.last);
-    followLanes(lanes.env1, lanes, lanes.level, range.first, range.last);
-    // The phases step by the advance itself.
-    return resynthesise(lanes, lanes.phase, lanes.advance, range, countD_) * kTrackGain;
+    float sum = 0.0f;
+    if (trackPhasesAndSum(lanes, countD_, sum)) {
+        sum = wrapAndSum(lanes, lanes.phase, range, countD_);
+    }
+    return sum * kTrackGain;
 }
 
 float ComplexFilterBank::processFreeze(float x) {
@@ -955,11 +1031,19 @@ float ComplexFilterBank::processGatedFreeze(float x) {
         detectOnset(x);
     }
     const int end = sumEnd(countD_, gatedReduction_);
-    const LaneRange range = analyse(bankD_, *lanesD_, x, end, countD_, false);
     Lanes& lanes = *lanesD_;
+    const bool update = countUpdates(lanes, 1, end);
+    const LaneRange range = analyse(bankD_, lanes, x, end, countD_, false);
+    if (!update && range.first == 0) {
+        float sum = 0.0f;
+        if (gatedPhasesAndSum(lanes, end, sum)) {
+            sum = wrapAndSum(lanes, lanes.phase, range, end);
+        }
+        return sum * gatedGain_;
+    }
     followLanes(lanes.env2, lanes, lanes.level, range.first, range.last);
     // At an update a live band latches its |advance| and may freeze; then every band plays.
-    if (countUpdates(lanes, 1, end)) {
+    if (update) {
         advanceLanes(lanes, range.first, range.last);
         for (int b = 1; b < end; ++b) {
             PitchBand& band = bankD_[static_cast<std::size_t>(b)];
