@@ -133,7 +133,7 @@ __attribute__((target_clones("avx2", "default"))) void analyseLanes(Lanes& l, in
         const float n = l.b0[b] * x + l.b1[b] * x1 + l.b2[b] * x2;
         const float sr = n - (l.a1[b] * s1r - l.minusTwoIm[b] * s1i) - (l.squareRe[b] * s2r - l.squareIm[b] * s2i);
         const float si = -l.minusTwoIm[b] * s1r - l.a1[b] * s1i - (l.squareIm[b] * s2r + l.squareRe[b] * s2i);
-        // u1 and u2 of the filter are s1r and s2r before this update.
+        // The second section reads s1r and s2r from before this update as its input history.
         const float m = l.b0[b] * sr + l.b1[b] * s1r + l.b2[b] * s2r;
         const float orr = m - (l.a1[b] * o1r - l.minusTwoIm[b] * o1i) - (l.squareRe[b] * o2r - l.squareIm[b] * o2i);
         const float oi = -l.minusTwoIm[b] * o1r - l.a1[b] * o1i - (l.squareIm[b] * o2r + l.squareRe[b] * o2i);

@@ -105,12 +105,14 @@ public:
     // the per-sample work of all bands runs in vector registers: the complex band-pass of each
     // band (the coefficients of its PitchBand::filter, which is not run itself), its previous
     // output, and this sample's input, output, magnitude and phase advance. Each lane rounds
-    // exactly as PitchBand's own analyse, magnitude and advance do. The phase advance is
+    // exactly as BqBandPassComplex::process, the magnitude and tracking::phaseAdvance do. The
+    // phase advance is
     // computed only on the samples whose sum reads it (every sample for the octave and track
     // sums, at the analysis updates for the others). Also the two attack/release followers of
     // each band's magnitude (env1 for the octave, chord, dual and track sums, env2 for the
     // gated sum; the AttackReleaseFilter rule with shared coefficients), the resynthesis phases
-    // and the per-band terms of the sums, which are then added in band order.
+    // and the per-band terms of a sum. Every sum adds its terms in band order, as one chain of
+    // additions; the six octave sums add theirs band by band as the lanes of one vector.
     struct Lanes {
         static constexpr int kOctaves = 6;
         // Room for whole vectors past the last band: when a sum covers every band of its bank,
@@ -128,8 +130,8 @@ public:
         // The filter's state and output as pairs: [parity] holds the latest sample's values
         // (x1, s1, o1 and the output), [1 - parity] those of the sample before (x2, s2, o2 and
         // the previous output). A sample writes its values over the older half and flips the
-        // parity, so no value is copied from one half to the other. (The filter's u1 and u2
-        // always equal the real parts of s1 and s2, which serve for them.)
+        // parity, so no value is copied from one half to the other. (The second section's input
+        // history is the real part of s1 and s2, as in BqBandPassComplex.)
         int parity = 0;
         alignas(32) float x[2][kCapacity];
         alignas(32) float sRe[2][kCapacity];

@@ -7,15 +7,16 @@
 #include "dsp4-math/BqBandPassComplex.h"
 #include "dsp4-math/FreezeLatch.h"
 
-// One band of the polyphonic pitch filter bank: a complex band-pass whose output magnitude is
+// One band of the polyphonic pitch filter bank: the complex band-pass whose output magnitude is
 // the band's amplitude and whose phase advance per sample is its instantaneous frequency (its
-// coefficients; the bank runs the filter), the
-// resynthesis phases that play the band's partial back (transposed, in octaves, as chords), a
-// compensation delay of up to 20 ms, and the hold and freeze state of the freeze effects.
-// ComplexFilterBank builds, tunes and runs the bands; the fields are its working state. The
-// bank runs the analysis and the resynthesis phases of all bands side by side in its own
-// arrays (ComplexFilterBank::Lanes) from this filter's coefficients and keeps the analysis
-// state, the update counters, the level followers and the freeze glides there.
+// coefficients), the transposition and chord ratios, a compensation delay of up to 20 ms, and
+// the hold and freeze state of the freeze effects. ComplexFilterBank builds, tunes and runs the
+// bands; the fields are its working state. The bank runs the analysis and the resynthesis of
+// all bands side by side in its own arrays (ComplexFilterBank::Lanes) from this filter's
+// coefficients and keeps the filter state, the update counters, the level followers, the
+// freeze glides and the phases there; while every band of a bank runs at every sample it
+// serves the delays from one shared history, and these rings take over after the first
+// reduced sum.
 struct PitchBand {
     explicit PitchBand(float sampleRate);
 
