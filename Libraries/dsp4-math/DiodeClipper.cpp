@@ -37,10 +37,8 @@ DiodeClipper::DiodeClipper(float resistanceOhm, float capacitanceF, float satura
 
 namespace {
 
-// The bodies of fastLog, fastExp and wrightOmegaEstimate, inlined into process. Each sample's
-// work is one chain of dependent operations, so process forms the alternatives of every choice
-// and selects (no branch on the data, whose outcome noise makes unpredictable); every selected
-// value is the one the branch would have computed.
+// The bodies of fastLog, fastExp and wrightOmegaEstimate, inlined into the sample step: a
+// sample is one chain of dependent operations, and calls on it cost their spills and reloads.
 inline float logOf(float a) {
     const std::uint32_t bits = bitsOf(a);
     const float m = floatOf((bits & 0x007FFFFFu) | 0x3F800000u);
@@ -49,9 +47,10 @@ inline float logOf(float a) {
     return 0.6931472f * log2a;
 }
 
-// fastExp. The integer part of t·log2(e) toward minus infinity is formed as a float: with the
-// rounding instruction (SSE4.1) as trunc(t) less one below zero, which is exactly the float of
-// the integer conversion the plain build uses, two conversions shorter on the chain.
+// fastExp. Its integer part of t = x·log2(e) is int(t), one lower below zero (so a negative
+// whole t counts one lower than floor). With the rounding instruction (the AVX2 path) it is
+// formed as floor(t), one lower for a negative whole t: exactly the float of that integer,
+// without the two conversions on the chain.
 template <bool kRoundInstruction> inline __attribute__((always_inline)) float expOf(float x) {
     const float t = x * 1.442695f;
     // Below -126 the result is 0; the clamp only keeps the conversion in range there.
@@ -138,6 +137,7 @@ float stepPlain(float x, float& state, const StepCoefficients& c) {
 }
 
 // A block keeps the state in a register from sample to sample (no store and reload on the chain).
+// The AVX2 functions are chosen once at load time (kHasAvx2).
 template <bool kRoundInstruction>
 inline __attribute__((always_inline)) void blockBody(const float* in, float* out, int count, float& state,
                                                      const StepCoefficients& coefficients) {
