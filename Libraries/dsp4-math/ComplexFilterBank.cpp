@@ -462,9 +462,8 @@ __attribute__((target_clones("avx2", "default"))) bool octaveSums(Lanes& l, int 
     return any != 0;
 }
 
-// The inputs of delayed bands [3, end) from the shared history (AVX2 gathers where present).
-__attribute__((target_clones("avx2", "default"))) void gatherDelayed(Lanes& l, const float* history, int position,
-                                                                     int mask, int end) {
+// The inputs of delayed bands [3, end) from the shared history.
+void gatherDelayed(Lanes& l, const float* history, int position, int mask, int end) {
     for (int b = 3; b < end; ++b) {
         l.input[b] = history[(position - l.delayLength[b]) & mask];
     }
