@@ -71,7 +71,7 @@ void SynthVoice::setFilterQ(float q) {
     lowpass2_.setQ(q);
 }
 
-inline void SynthVoice::countSamples() {
+inline __attribute__((always_inline)) void SynthVoice::countSamples() {
     if (++analysisCounter_ >= analysisInterval_) {
         analysisCounter_ = 0;
         updateNow_ = true;
@@ -82,7 +82,7 @@ inline void SynthVoice::countSamples() {
     }
 }
 
-inline float SynthVoice::analyse(float x, float pitchMul, bool allOscillators) {
+inline __attribute__((always_inline)) float SynthVoice::analyse(float x, float pitchMul, bool allOscillators) {
     filter_.process(x, re_, im_);
     const float m = std::sqrt(re_ * re_ + im_ * im_);
     const float e1 = env1_.process(m);
