@@ -72,8 +72,7 @@ private:
     // Stage 1: input history and complex output history.
     float x1_ = 0.0f, x2_ = 0.0f;
     float s1r_ = 0.0f, s1i_ = 0.0f, s2r_ = 0.0f, s2i_ = 0.0f;
-    // Stage 2: real input history and complex output history.
-    float u1_ = 0.0f, u2_ = 0.0f;
+    // Stage 2: complex output history (its real input history is s1r and s2r).
     float o1r_ = 0.0f, o1i_ = 0.0f, o2r_ = 0.0f, o2i_ = 0.0f;
 };
 
@@ -90,6 +89,9 @@ inline void BqBandPassComplex::process(float x, float& re, float& im) {
     const float n = poleB0_ * x + poleB1_ * x1_ + poleB2_ * x2_;
     const float sr = n - (poleA1_ * s1r_ - minusTwoIm_ * s1i_) - (squareRe_ * s2r_ - squareIm_ * s2i_);
     const float si = -minusTwoIm_ * s1r_ - poleA1_ * s1i_ - (squareIm_ * s2r_ + squareRe_ * s2i_);
+    // The second section's input history is the first section's real output history: s1r and
+    // s2r before this update.
+    const float m = poleB0_ * sr + poleB1_ * s1r_ + poleB2_ * s2r_;
     x2_ = x1_;
     x1_ = x;
     s2r_ = s1r_;
@@ -97,11 +99,8 @@ inline void BqBandPassComplex::process(float x, float& re, float& im) {
     s1r_ = sr;
     s1i_ = si;
 
-    const float m = poleB0_ * sr + poleB1_ * u1_ + poleB2_ * u2_;
     const float or_ = m - (poleA1_ * o1r_ - minusTwoIm_ * o1i_) - (squareRe_ * o2r_ - squareIm_ * o2i_);
     const float oi = -minusTwoIm_ * o1r_ - poleA1_ * o1i_ - (squareIm_ * o2r_ + squareRe_ * o2i_);
-    u2_ = u1_;
-    u1_ = sr;
     o2r_ = o1r_;
     o2i_ = o1i_;
     o1r_ = or_;

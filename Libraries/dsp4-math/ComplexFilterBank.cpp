@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
+#include "dsp4-math/AttackReleaseFilter.h"
 #include "dsp4-math/Lfo.h"
 #include "dsp4-utility/VelmarLogger.h"
 
@@ -47,6 +50,9 @@ constexpr float kPeakThreshold = 0.0001f;
 constexpr int kFirstPeakBand = 25;
 constexpr float kPeakWindow = 1.03f;
 
+// The freeze glides start with a 10 ms time constant.
+constexpr float kGlideCutoffHz = 15.915494f;
+
 constexpr float kDecayFloor = 0.0025f;
 constexpr float kSilentLive = 0.00005f;
 
@@ -65,9 +71,14 @@ bool within(float g, float f) {
 
 using Lanes = ComplexFilterBank::Lanes;
 
-// Zero state, each band's filter coefficients; octave phases start at 0 as PitchBand's do.
-std::unique_ptr<Lanes> makeLanes(const std::vector<PitchBand>& bank) {
+// Zero state, each band's filter coefficients; octave phases start at 0 as PitchBand's do. The
+// level followers start as a band's always have: a 1 s attack, a 10 µs release, env1 at 1 and
+// env2 at 0; the glides at 0 with a 10 ms time constant.
+std::unique_ptr<Lanes> makeLanes(const std::vector<PitchBand>& bank, float sampleRate, int updateInterval) {
     auto lanes = std::make_unique<Lanes>();
+    const float attack = attackReleaseCoefficient(1.0f, sampleRate);
+    const float release = attackReleaseCoefficient(0.00001f, sampleRate);
+    const OnePoleLpf glide(kGlideCutoffHz, sampleRate);
     for (std::size_t b = 0; b < bank.size() && b < static_cast<std::size_t>(ComplexFilterBank::kMaxBands); ++b) {
         const BqBandPassComplex::PoleForm c = bank[b].filter.getPoleForm();
         lanes->b0[b] = c.b0;
@@ -78,61 +89,115 @@ std::unique_ptr<Lanes> makeLanes(const std::vector<PitchBand>& bank) {
         lanes->squareRe[b] = c.squareRe;
         lanes->squareIm[b] = c.squareIm;
         lanes->gainSquared[b] = c.gainSquared;
+        lanes->envAttack[b] = attack;
+        lanes->envRelease[b] = release;
+        lanes->env1[b] = 1.0f;
+        lanes->env2[b] = 0.0f;
+        lanes->ratio[b] = bank[b].ratio;
+        lanes->updateInterval[b] = updateInterval;
+        lanes->updateNow[b] = 1;
+        lanes->glideInput[b] = glide.getInputWeight();
+        lanes->glideFeedback[b] = glide.getFeedbackWeight();
+        lanes->delayLength[b] = bank[b].delayLength;
     }
+    // The shared ring is a power of two longer than every band's delay.
+    std::size_t historySize = 1;
+    for (const PitchBand& band : bank) {
+        while (historySize <= static_cast<std::size_t>(band.delayLength)) {
+            historySize *= 2;
+        }
+    }
+    lanes->history.assign(historySize, 0.0f);
     return lanes;
 }
 
-// BqBandPassComplex::process, magnitude and tracking::phaseAdvance (fastAtan2 written with
-// selects) over lanes [first, end), operation for operation, so every lane rounds as the scalar
-// code does. Built for AVX2 as well and chosen at load time; -ffp-contract=off keeps the
-// multiplies and adds apart in both builds.
+// BqBandPassComplex::process and magnitude over lanes [first, end), operation for operation, so
+// every lane rounds as the scalar code does. The new values go to the older half of each pair
+// ([1 - parity]); the caller flips the parity. Built for AVX2 as well and chosen at load time;
+// -ffp-contract=off keeps the multiplies and adds apart in both builds.
 __attribute__((target_clones("avx2", "default"))) void analyseLanes(Lanes& l, int first, int end) {
+    const int now = l.parity;
+    const int next = 1 - now;
+    for (int b = first; b < end; ++b) {
+        const float x = l.input[b];
+        const float x1 = l.x[now][b];
+        const float x2 = l.x[next][b];
+        const float s1r = l.sRe[now][b];
+        const float s1i = l.sIm[now][b];
+        const float s2r = l.sRe[next][b];
+        const float s2i = l.sIm[next][b];
+        const float o1r = l.oRe[now][b];
+        const float o1i = l.oIm[now][b];
+        const float o2r = l.oRe[next][b];
+        const float o2i = l.oIm[next][b];
+        const float n = l.b0[b] * x + l.b1[b] * x1 + l.b2[b] * x2;
+        const float sr = n - (l.a1[b] * s1r - l.minusTwoIm[b] * s1i) - (l.squareRe[b] * s2r - l.squareIm[b] * s2i);
+        const float si = -l.minusTwoIm[b] * s1r - l.a1[b] * s1i - (l.squareIm[b] * s2r + l.squareRe[b] * s2i);
+        // The second section reads s1r and s2r from before this update as its input history.
+        const float m = l.b0[b] * sr + l.b1[b] * s1r + l.b2[b] * s2r;
+        const float orr = m - (l.a1[b] * o1r - l.minusTwoIm[b] * o1i) - (l.squareRe[b] * o2r - l.squareIm[b] * o2i);
+        const float oi = -l.minusTwoIm[b] * o1r - l.a1[b] * o1i - (l.squareIm[b] * o2r + l.squareRe[b] * o2i);
+        l.x[next][b] = x;
+        l.sRe[next][b] = sr;
+        l.sIm[next][b] = si;
+        l.oRe[next][b] = orr;
+        l.oIm[next][b] = oi;
+        const float re = l.gainSquared[b] * orr;
+        const float im = l.gainSquared[b] * oi;
+        l.outRe[next][b] = re;
+        l.outIm[next][b] = im;
+        l.magnitude[b] = std::sqrt(re * re + im * im);
+    }
+}
+
+// For lanes [first, end) that a reduced sum left out: their halves change places, so that
+// after the flip of the parity they hold what they held before.
+void keepLanes(Lanes& l, int first, int end) {
+    for (auto* pair : {&l.x, &l.sRe, &l.sIm, &l.oRe, &l.oIm, &l.outRe, &l.outIm}) {
+        for (int b = first; b < end; ++b) {
+            std::swap((*pair)[0][b], (*pair)[1][b]);
+        }
+    }
+}
+
+// tracking::phaseAdvance (fastAtan2 written with selects) of this sample's output against the
+// previous one over lanes [first, end). Of fastAtan2's two quotients z/(1 + 0.28z²) and
+// z/(z² + 0.28) only the one its branch returns is formed: the denominator is selected before
+// the one division, which rounds exactly as the division of the taken branch.
+__attribute__((target_clones("avx2", "default"))) void advanceLanes(Lanes& l, int first, int end) {
     constexpr float kPi = 3.1415927f;
     constexpr float kHalfPi = 1.5707964f;
     for (int b = first; b < end; ++b) {
-        const float x = l.input[b];
-        const float n = l.b0[b] * x + l.b1[b] * l.x1[b] + l.b2[b] * l.x2[b];
-        const float sr = n - (l.a1[b] * l.s1r[b] - l.minusTwoIm[b] * l.s1i[b]) -
-                         (l.squareRe[b] * l.s2r[b] - l.squareIm[b] * l.s2i[b]);
-        const float si =
-            -l.minusTwoIm[b] * l.s1r[b] - l.a1[b] * l.s1i[b] - (l.squareIm[b] * l.s2r[b] + l.squareRe[b] * l.s2i[b]);
-        l.x2[b] = l.x1[b];
-        l.x1[b] = x;
-        l.s2r[b] = l.s1r[b];
-        l.s2i[b] = l.s1i[b];
-        l.s1r[b] = sr;
-        l.s1i[b] = si;
-        const float m = l.b0[b] * sr + l.b1[b] * l.u1[b] + l.b2[b] * l.u2[b];
-        const float orr = m - (l.a1[b] * l.o1r[b] - l.minusTwoIm[b] * l.o1i[b]) -
-                          (l.squareRe[b] * l.o2r[b] - l.squareIm[b] * l.o2i[b]);
-        const float oi =
-            -l.minusTwoIm[b] * l.o1r[b] - l.a1[b] * l.o1i[b] - (l.squareIm[b] * l.o2r[b] + l.squareRe[b] * l.o2i[b]);
-        l.u2[b] = l.u1[b];
-        l.u1[b] = sr;
-        l.o2r[b] = l.o1r[b];
-        l.o2i[b] = l.o1i[b];
-        l.o1r[b] = orr;
-        l.o1i[b] = oi;
-        const float re = l.gainSquared[b] * orr;
-        const float im = l.gainSquared[b] * oi;
-        l.re[b] = re;
-        l.im[b] = im;
-        l.magnitude[b] = std::sqrt(re * re + im * im);
-
-        // fastAtan2(y, x) of the product with the previous output; both branches computed.
-        const float pr = l.prevRe[b];
-        const float pin = l.prevImNeg[b];
+        const float re = l.outRe[l.parity][b];
+        const float im = l.outIm[l.parity][b];
+        const float pr = l.outRe[1 - l.parity][b];
+        const float pin = -l.outIm[1 - l.parity][b];
         const float ay = re * pin + im * pr;
         const float ax = re * pr - im * pin;
         const float z = ay / ax;
-        const float inner = z / (1.0f + 0.28f * z * z);
-        const float innerTurned = ax < 0.0f ? (ay < 0.0f ? inner - kPi : inner + kPi) : inner;
-        const float outer = kHalfPi - z / (z * z + 0.28f);
+        const bool inside = std::fabs(z) < 1.0f;
+        const float quotient = z / (inside ? 1.0f + 0.28f * z * z : z * z + 0.28f);
+        const float innerTurned = ax < 0.0f ? (ay < 0.0f ? quotient - kPi : quotient + kPi) : quotient;
+        const float outer = kHalfPi - quotient;
         const float outerTurned = ay < 0.0f ? outer - kPi : outer;
         const float onAxis = ay > 0.0f ? kHalfPi : (ay == 0.0f ? 0.0f : -kHalfPi);
-        l.advance[b] = ax != 0.0f ? (std::fabs(z) < 1.0f ? innerTurned : outerTurned) : onAxis;
-        l.prevRe[b] = re;
-        l.prevImNeg[b] = -im;
+        l.advance[b] = ax != 0.0f ? (inside ? innerTurned : outerTurned) : onAxis;
+    }
+}
+
+// AttackReleaseFilter::process of each lane's magnitude into levels, both updates formed and
+// the one the rule takes selected.
+__attribute__((target_clones("avx2", "default"))) void followLanes(float* state, const Lanes& l, float* levels,
+                                                                   int first, int end) {
+    for (int b = first; b < end; ++b) {
+        const float value = l.magnitude[b];
+        const float s = state[b];
+        const float delta = value - s;
+        const float attacked = s + delta * l.envAttack[b];
+        const float released = s + delta * l.envRelease[b];
+        const float y = value > attacked ? attacked : released;
+        state[b] = y;
+        levels[b] = y;
     }
 }
 
@@ -141,39 +206,16 @@ inline float wrapOnce(float phase) {
     return phase >= tracking::kPi ? phase - kTwoPi : (phase <= -tracking::kPi ? phase + kTwoPi : phase);
 }
 
-// The octave sums' phases and terms over lanes [first, end).
-__attribute__((target_clones("avx2", "default"))) bool advanceOctaves(Lanes& l, int first, int end) {
-    int outside = 0;
-    for (int k = 0; k < Lanes::kOctaves; ++k) {
-        const float ratio = kOctaveRatios[k];
-        float* phases = l.octavePhases[k];
-        for (int b = first; b < end; ++b) {
-            const float p = wrapOnce(phases[b] + l.advance[b] * ratio);
-            phases[b] = p;
-            outside |= (p > tracking::kPi) | (p < -tracking::kPi);
-        }
-    }
-    return outside != 0;
-}
-
-__attribute__((target_clones("avx2", "default"))) void octaveTerms(Lanes& l, int first, int end) {
-    for (int k = 0; k < Lanes::kOctaves; ++k) {
-        const float* phases = l.octavePhases[k];
-        float* terms = l.terms[k];
-        for (int b = first; b < end; ++b) {
-            terms[b] = l.level[b] * parabolicSine(phases[b]);
-        }
-    }
-}
-
-// phases[b] = wrapOnce(phases[b] + steps[b]); true when a lane needs the full wrap.
-__attribute__((target_clones("avx2", "default"))) bool advancePhases(float* phases, const float* steps, int first,
-                                                                     int end) {
+// phases[b] = wrapOnce(phases[b] + steps[b]) and terms[b] = levels[b]·parabolicSine of it;
+// true when a lane needs the full wrap (after which sineTerms forms the terms again).
+__attribute__((target_clones("avx2", "default"))) bool
+advancePhases(float* phases, const float* steps, const float* levels, float* terms, int first, int end) {
     int outside = 0;
     for (int b = first; b < end; ++b) {
         const float p = wrapOnce(phases[b] + steps[b]);
         phases[b] = p;
         outside |= (p > tracking::kPi) | (p < -tracking::kPi);
+        terms[b] = levels[b] * parabolicSine(p);
     }
     return outside != 0;
 }
@@ -185,19 +227,268 @@ __attribute__((target_clones("avx2", "default"))) void sineTerms(float* terms, c
     }
 }
 
+// c ? a : b as a bit blend. A select that may leave an array element as it was would become a
+// masked store in the vector loop, which is slow on some processors (microcoded on AMD); the
+// blend keeps the store plain.
+inline float blend(bool c, float a, float b) {
+    std::uint32_t ia;
+    std::uint32_t ib;
+    std::memcpy(&ia, &a, sizeof ia);
+    std::memcpy(&ib, &b, sizeof ib);
+    const std::uint32_t mask = 0u - static_cast<std::uint32_t>(c);
+    const std::uint32_t bits = (ia & mask) | (ib & ~mask);
+    float out;
+    std::memcpy(&out, &bits, sizeof out);
+    return out;
+}
+
+// A glide of a band as FreezeLatch sets it: its state in the lanes.
+struct LaneGlide {
+    float& state;
+    void setState(float v) { state = v; }
+};
+
+// The gated sum's step and level per band over lanes [first, end), from the env2 level in
+// levels: a held band plays its latched step and level snapshot through its glides (OnePoleLpf's
+// rule); a live one plays its latched step at the current level and keeps that level as the
+// snapshot a freeze would start from. Both arms are formed and the band's selected.
+__attribute__((target_clones("avx2", "default"))) void gatedLanes(Lanes& l, int first, int end) {
+    for (int b = first; b < end; ++b) {
+        const bool hold = l.hold[b] != 0;
+        const float level = l.level[b];
+        const float glidedStep = l.glideInput[b] * l.latchStep[b] + l.glideFeedback[b] * l.stepGlide[b];
+        const float glidedLevel = l.glideInput[b] * l.envSnapshot[b] + l.glideFeedback[b] * l.ampGlide[b];
+        l.stepGlide[b] = blend(hold, glidedStep, l.stepGlide[b]);
+        l.ampGlide[b] = blend(hold, glidedLevel, l.ampGlide[b]);
+        l.envSnapshot[b] = blend(hold, l.envSnapshot[b], level);
+        l.step[b] = (hold ? glidedStep : l.latchStep[b]) * l.ratio[b];
+        l.level[b] = hold ? glidedLevel : level;
+    }
+}
+
+// Counts one sample for bands [first, end); true when one of them has an update to read.
+__attribute__((target_clones("avx2", "default"))) bool countUpdates(Lanes& l, int first, int end) {
+    int any = 0;
+    for (int b = first; b < end; ++b) {
+        const int next = l.counter[b] + 1;
+        const int due = next >= l.updateInterval[b] ? 1 : 0;
+        l.counter[b] = due != 0 ? 0 : next;
+        l.updateNow[b] |= due;
+        any |= l.updateNow[b];
+    }
+    return any != 0;
+}
+
+// Eight lanes in a vector register (GCC's vector extension; the default build splits each
+// operation into two SSE halves), for loops that mix vector work with a scalar chain.
+using Vec = float __attribute__((vector_size(32)));
+using VecMask = std::int32_t __attribute__((vector_size(32)));
+
+// Vectors pass by reference only: a vector argument or result of this size would take another
+// calling convention in the AVX2 build than in the default one.
+inline void loadVec(Vec& v, const float* p) {
+    std::memcpy(&v, p, sizeof v);
+}
+
+inline void storeVec(float* p, const Vec& v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+inline void absVec(Vec& out, const Vec& v) {
+    VecMask bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    bits &= 0x7FFFFFFF;
+    std::memcpy(&out, &bits, sizeof out);
+}
+
+// advancePhases over whole vectors [0, end rounded up to 8), with the sum of the terms of bands
+// [1, end) added in band order inside the same loop: the chain of additions (one per band, each
+// waiting for the last) then runs beside the vector work of the following lanes instead of after
+// all of it. Returns true when a lane needs the full wrap; the sum is then formed again.
+template <typename Prepare>
+inline __attribute__((always_inline)) bool phasesAndSum(float* phases, float* terms, int end, float& sum,
+                                                        Prepare&& prepare) {
+    VecMask outside = {};
+    float total = 0.0f;
+    for (int b = 0; b < end; b += 8) {
+        Vec p;
+        Vec step;
+        Vec level;
+        loadVec(p, phases + b);
+        prepare(b, step, level);
+        p = p + step;
+        p = p >= tracking::kPi ? p - kTwoPi : (p <= -tracking::kPi ? p + kTwoPi : p);
+        storeVec(phases + b, p);
+        // parabolicSine, operation for operation; |p| > π is p > π or p < -π.
+        Vec magnitude;
+        absVec(magnitude, p);
+        outside |= magnitude > tracking::kPi;
+        const Vec y = p * 1.2732395f - p * 0.40528473f * magnitude;
+        absVec(magnitude, y);
+        storeVec(terms + b, level * (0.77633023f * y + 0.2230851f * y * magnitude));
+        const int from = b == 0 ? 1 : b;
+        const int to = end - b < 8 ? end : b + 8;
+        for (int j = from; j < to; ++j) {
+            total += terms[j];
+        }
+    }
+    sum = total;
+    int any = 0;
+    for (int k = 0; k < 8; ++k) {
+        any |= outside[k];
+    }
+    return any != 0;
+}
+
+// followLane over eight lanes: the follower state at state, the new level into level.
+inline __attribute__((always_inline)) void followVec(float* state, const float* value, const float* attack,
+                                                     const float* release, Vec& level) {
+    Vec s;
+    Vec v;
+    Vec a;
+    Vec r;
+    loadVec(s, state);
+    loadVec(v, value);
+    loadVec(a, attack);
+    loadVec(r, release);
+    const Vec delta = v - s;
+    const Vec attacked = s + delta * a;
+    const Vec released = s + delta * r;
+    level = v > attacked ? attacked : released;
+    storeVec(state, level);
+}
+
+__attribute__((target_clones("avx2", "default"))) bool
+advancePhasesAndSum(float* phases, const float* steps, const float* levels, float* terms, int end, float& sum) {
+    return phasesAndSum(phases, terms, end, sum, [&](int b, Vec& step, Vec& level) {
+        loadVec(step, steps + b);
+        loadVec(level, levels + b);
+    });
+}
+
+// The track sum's resynthesis with its env1 levels formed in the same pass (the phases step by
+// the advance); the levels are kept for the full wrap.
+__attribute__((target_clones("avx2", "default"))) bool trackPhasesAndSum(Lanes& l, int end, float& sum) {
+    return phasesAndSum(l.phase, l.terms, end, sum, [&](int b, Vec& step, Vec& level) {
+        loadVec(step, l.advance + b);
+        followVec(l.env1 + b, l.magnitude + b, l.envAttack + b, l.envRelease + b, level);
+        storeVec(l.level + b, level);
+    });
+}
+
+// The gated sum's resynthesis at a sample without an update, with its env2 levels and
+// gatedLanes' choice of step and level formed in the same pass.
+__attribute__((target_clones("avx2", "default"))) bool gatedPhasesAndSum(Lanes& l, int end, float& sum) {
+    return phasesAndSum(l.phase, l.terms, end, sum, [&](int b, Vec& step, Vec& level) {
+        Vec live;
+        followVec(l.env2 + b, l.magnitude + b, l.envAttack + b, l.envRelease + b, live);
+        VecMask hold;
+        std::memcpy(&hold, l.hold + b, sizeof hold);
+        const VecMask held = hold != 0;
+        Vec input;
+        Vec feedback;
+        Vec latchStep;
+        Vec stepGlide;
+        Vec snapshot;
+        Vec ampGlide;
+        Vec ratio;
+        loadVec(input, l.glideInput + b);
+        loadVec(feedback, l.glideFeedback + b);
+        loadVec(latchStep, l.latchStep + b);
+        loadVec(stepGlide, l.stepGlide + b);
+        loadVec(snapshot, l.envSnapshot + b);
+        loadVec(ampGlide, l.ampGlide + b);
+        loadVec(ratio, l.ratio + b);
+        const Vec glidedStep = input * latchStep + feedback * stepGlide;
+        const Vec glidedLevel = input * snapshot + feedback * ampGlide;
+        storeVec(l.stepGlide + b, held ? glidedStep : stepGlide);
+        storeVec(l.ampGlide + b, held ? glidedLevel : ampGlide);
+        storeVec(l.envSnapshot + b, held ? snapshot : live);
+        step = (held ? glidedStep : latchStep) * ratio;
+        level = held ? glidedLevel : live;
+        storeVec(l.step + b, step);
+        storeVec(l.level + b, level);
+    });
+}
+
+// After a full sum flagged a lane: the full wrap of the phases of bands [1, end), their terms
+// again (from the kept levels) and the sum in band order.
+float wrapAndSum(Lanes& l, float* phases, ComplexFilterBank::LaneRange range, int end) {
+    for (int b = 1; b < end; ++b) {
+        phases[b] = lfo::wrapPi(phases[b]);
+    }
+    sineTerms(l.terms, l.level, phases, range.first, range.last);
+    float sum = 0.0f;
+    for (int b = 1; b < end; ++b) {
+        sum += l.terms[b];
+    }
+    return sum;
+}
+
+// The six octave sums over bands [1, end) with the octaves as the lanes of one vector: each
+// band's six phases advance by advance·ratio and are wrapped once, and its six terms
+// level·parabolicSine(phase) are added to the six sums at once, each sum so in band order.
+// Returns true when a phase needs the full wrap; the caller then wraps and sums again.
+__attribute__((target_clones("avx2", "default"))) bool octaveSums(Lanes& l, int end, float* sums) {
+    const Vec ratios = {kOctaveRatios[0],
+                        kOctaveRatios[1],
+                        kOctaveRatios[2],
+                        kOctaveRatios[3],
+                        kOctaveRatios[4],
+                        kOctaveRatios[5],
+                        0.0f,
+                        0.0f};
+    Vec total = {};
+    VecMask outside = {};
+    for (int b = 1; b < end; ++b) {
+        Vec p;
+        loadVec(p, l.octavePhases[b]);
+        p = p + l.advance[b] * ratios;
+        p = p >= tracking::kPi ? p - kTwoPi : (p <= -tracking::kPi ? p + kTwoPi : p);
+        storeVec(l.octavePhases[b], p);
+        // parabolicSine, operation for operation; |p| > π is p > π or p < -π.
+        Vec magnitude;
+        absVec(magnitude, p);
+        outside |= magnitude > tracking::kPi;
+        const Vec y = p * 1.2732395f - p * 0.40528473f * magnitude;
+        absVec(magnitude, y);
+        total = total + l.level[b] * (0.77633023f * y + 0.2230851f * y * magnitude);
+    }
+    int any = 0;
+    for (int k = 0; k < 8; ++k) {
+        sums[k] = total[k];
+        any |= outside[k];
+    }
+    return any != 0;
+}
+
+// The inputs of delayed bands [3, end) from the shared history.
+void gatherDelayed(Lanes& l, const float* history, int position, int mask, int end) {
+    for (int b = 3; b < end; ++b) {
+        l.input[b] = history[(position - l.delayLength[b]) & mask];
+    }
+}
+
 // One resynthesis step of a sum over bands [1, end) (its vector loops over the lanes of range):
 // each phase advances by its step and is wrapped as tracking::wrapPhase does; returns
 // Σ level·parabolicSine(phase), added in band order from 0 as the per-band loop did.
 float resynthesise(Lanes& l, float* phases, const float* steps, ComplexFilterBank::LaneRange range, int end) {
-    if (advancePhases(phases, steps, range.first, range.last)) {
+    if (range.first == 0) {
+        float sum = 0.0f;
+        return advancePhasesAndSum(phases, steps, l.level, l.terms, end, sum) ? wrapAndSum(l, phases, range, end) : sum;
+    }
+    if (advancePhases(phases, steps, l.level, l.terms, range.first, range.last)) {
         for (int b = 1; b < end; ++b) {
             phases[b] = lfo::wrapPi(phases[b]);
         }
+        sineTerms(l.terms, l.level, phases, range.first, range.last);
     }
-    sineTerms(l.terms[0], l.level, phases, range.first, range.last);
+    // One chain of additions; unrolled so that the loop's own instructions take little of the
+    // out-of-order window, which can then run ahead into the next sample's analysis.
     float sum = 0.0f;
+#pragma GCC unroll 8
     for (int b = 1; b < end; ++b) {
-        sum += l.terms[0][b];
+        sum += l.terms[b];
     }
     return sum;
 }
@@ -205,10 +496,9 @@ float resynthesise(Lanes& l, float* phases, const float* steps, ComplexFilterBan
 } // namespace
 
 ComplexFilterBank::ComplexFilterBank(int blockSize, float sampleRate, float bandsPerStepD, float stepD, float maxFreqHz)
-    : blockSize_(blockSize), sampleRate_(sampleRate), maxFreqHz_(maxFreqHz),
-      bankA_(kMaxBands, PitchBand(sampleRate, kShortInterval)),
-      bankB_(kMaxBands, PitchBand(sampleRate, kShortInterval)), bankC_(kMaxBands, PitchBand(sampleRate, kLongInterval)),
-      bankD_(kMaxBands, PitchBand(sampleRate, kLongInterval)), fastFollower_(0.012f, 0.03f, 1.0f, sampleRate),
+    : blockSize_(blockSize), sampleRate_(sampleRate), maxFreqHz_(maxFreqHz), bankA_(kMaxBands, PitchBand(sampleRate)),
+      bankB_(kMaxBands, PitchBand(sampleRate)), bankC_(kMaxBands, PitchBand(sampleRate)),
+      bankD_(kMaxBands, PitchBand(sampleRate)), fastFollower_(0.012f, 0.03f, 1.0f, sampleRate),
       slowFollower_(0.15f, 0.19f, 1.0f, sampleRate),
       onsetRing_(static_cast<std::size_t>(sampleRate > 0.0f ? static_cast<int>(sampleRate / 4.0f) + 1 : 1), 0.0f) {
     countA_ = layoutBank(bankA_, kStepNumerator, 3.0f);
@@ -218,10 +508,10 @@ ComplexFilterBank::ComplexFilterBank(int blockSize, float sampleRate, float band
     applyDelays(bankA_, kDelaysA);
     applyDelays(bankB_, kDelaysB);
     applyDelays(bankC_, kDelaysC);
-    lanesA_ = makeLanes(bankA_);
-    lanesB_ = makeLanes(bankB_);
-    lanesC_ = makeLanes(bankC_);
-    lanesD_ = makeLanes(bankD_);
+    lanesA_ = makeLanes(bankA_, sampleRate_, kShortInterval);
+    lanesB_ = makeLanes(bankB_, sampleRate_, kShortInterval);
+    lanesC_ = makeLanes(bankC_, sampleRate_, kLongInterval);
+    lanesD_ = makeLanes(bankD_, sampleRate_, kLongInterval);
     type_ = 2;
     selectedCount_ = countC_;
 }
@@ -298,11 +588,15 @@ void ComplexFilterBank::setRatio(float ratio) {
             band.ratio = ratio;
         }
     }
+    for (Lanes* lanes : {lanesA_.get(), lanesB_.get(), lanesC_.get(), lanesD_.get()}) {
+        std::fill(lanes->ratio, lanes->ratio + kMaxBands, ratio);
+    }
 }
 
 void ComplexFilterBank::setRatioD(float ratio) {
     for (int i = 0; i < countD_; ++i) {
         bankD_[static_cast<std::size_t>(i)].ratio = ratio;
+        lanesD_->ratio[i] = ratio;
     }
 }
 
@@ -346,31 +640,24 @@ void ComplexFilterBank::setChordC(int semitones) {
 }
 
 void ComplexFilterBank::setAll(float attackSec) {
-    const float attack = attackSec > 0.001f ? attackSec : 0.001f;
-    for (auto* bank : {&bankA_, &bankB_, &bankC_, &bankD_}) {
-        for (int i = 0; i < countD_; ++i) {
-            PitchBand& band = (*bank)[static_cast<std::size_t>(i)];
-            band.env1.setAttack(attack, sampleRate_);
-            band.env2.setAttack(attack, sampleRate_);
-        }
+    const float attack = attackReleaseCoefficient(attackSec > 0.001f ? attackSec : 0.001f, sampleRate_);
+    // The first countD_ bands of every bank, as the bank has always done.
+    for (Lanes* lanes : {lanesA_.get(), lanesB_.get(), lanesC_.get(), lanesD_.get()}) {
+        std::fill(lanes->envAttack, lanes->envAttack + countD_, attack);
     }
     gatedGain_ = 4.0f * attackSec + 2.0f;
 }
 
 void ComplexFilterBank::setOutputBank(float timeSec) {
-    const float cutoff = onepole::cutoffForTimeConstant(timeSec);
-    for (int i = 0; i < countD_; ++i) {
-        PitchBand& band = bankD_[static_cast<std::size_t>(i)];
-        band.ampGlide.setFreqFast(cutoff);
-        band.stepGlide.setFreqFast(cutoff);
-    }
+    OnePoleLpf glide(kGlideCutoffHz, sampleRate_);
+    glide.setFreqFast(onepole::cutoffForTimeConstant(timeSec));
+    std::fill(lanesD_->glideInput, lanesD_->glideInput + countD_, glide.getInputWeight());
+    std::fill(lanesD_->glideFeedback, lanesD_->glideFeedback + countD_, glide.getFeedbackWeight());
 }
 
 void ComplexFilterBank::setBankParameter(int updateInterval) {
-    for (auto* bank : {&bankA_, &bankB_, &bankC_, &bankD_}) {
-        for (PitchBand& band : *bank) {
-            band.updateInterval = updateInterval;
-        }
+    for (Lanes* lanes : {lanesA_.get(), lanesB_.get(), lanesC_.get(), lanesD_.get()}) {
+        std::fill(lanes->updateInterval, lanes->updateInterval + kMaxBands, updateInterval);
     }
 }
 
@@ -489,7 +776,8 @@ void ComplexFilterBank::setFreezeSwitch(int t) {
     }
     for (int i = 0; i < countD_; ++i) {
         PitchBand& band = bankD_[static_cast<std::size_t>(i)];
-        band.latch.setSwitch(t, band.ampGlide);
+        band.latch.setSwitch(t, LaneGlide{lanesD_->ampGlide[i]});
+        lanesD_->hold[i] = band.latch.hold;
     }
 }
 
@@ -497,7 +785,8 @@ void ComplexFilterBank::setFreezeMode(int mode) {
     freezeMode_ = mode;
     for (int i = 0; i < countD_; ++i) {
         PitchBand& band = bankD_[static_cast<std::size_t>(i)];
-        band.latch.setMode(mode, band.envSnapshot);
+        band.latch.setMode(mode, lanesD_->envSnapshot[i]);
+        lanesD_->hold[i] = band.latch.hold;
     }
     setFreezeSwitch(switchState_);
 }
@@ -506,12 +795,14 @@ float ComplexFilterBank::processShift(float x) {
     std::vector<PitchBand>& bank = selectedBank();
     Lanes& lanes = selectedLanes();
     const LaneRange range = analyse(bank, lanes, x, selectedCount_, selectedCount_, !noDelay_);
+    if (countUpdates(lanes, 1, selectedCount_)) {
+        advanceLanes(lanes, range.first, range.last);
+    }
     for (int b = 1; b < selectedCount_; ++b) {
         PitchBand& band = bank[static_cast<std::size_t>(b)];
-        band.countUpdate();
-        if (band.updateNow) {
-            band.phaseStep = lanes.advance[b] * band.ratio;
-            band.updateNow = false;
+        if (lanes.updateNow[b] != 0) {
+            band.phaseStep = lanes.advance[b] * lanes.ratio[b];
+            lanes.updateNow[b] = 0;
         }
         lanes.step[b] = band.phaseStep;
         lanes.level[b] = lanes.magnitude[b];
@@ -521,18 +812,52 @@ float ComplexFilterBank::processShift(float x) {
 
 ComplexFilterBank::LaneRange ComplexFilterBank::analyse(std::vector<PitchBand>& bank, Lanes& lanes, float x, int end,
                                                         int count, bool delayed) {
-    for (int b = 1; b < end; ++b) {
-        lanes.input[b] = delayed && b > 2 ? bank[static_cast<std::size_t>(b)].delayed(x) : x;
+    if (delayed) {
+        readDelays(bank, lanes, x, end, count);
+    } else {
+        std::fill(lanes.input + 1, lanes.input + std::max(end, 1), x);
     }
     // Bands in [end, count) are left out of a reduced sum and keep their state.
     const LaneRange range = end == count ? LaneRange{0, (end + 7) / 8 * 8} : LaneRange{1, end};
     analyseLanes(lanes, range.first, range.last);
-    for (int b = 1; b < end; ++b) {
-        PitchBand& band = bank[static_cast<std::size_t>(b)];
-        band.re = lanes.re[b];
-        band.im = lanes.im[b];
+    if (end != count) {
+        keepLanes(lanes, std::max(end, 1), count);
     }
+    lanes.parity = 1 - lanes.parity;
     return range;
+}
+
+void ComplexFilterBank::readDelays(std::vector<PitchBand>& bank, Lanes& lanes, float x, int end, int count) {
+    for (int b = 1; b < end && b <= 2; ++b) {
+        lanes.input[b] = x;
+    }
+    std::vector<float>& history = lanes.history;
+    const int mask = static_cast<int>(history.size()) - 1;
+    if (lanes.historyShared && end == count) {
+        const int position = lanes.historyPosition;
+        gatherDelayed(lanes, history.data(), position, mask, end);
+        history[static_cast<std::size_t>(position)] = x;
+        lanes.historyPosition = (position + 1) & mask;
+        ++lanes.historyCalls;
+        return;
+    }
+    if (lanes.historyShared) {
+        // Each band's ring as PitchBand::delayed would have filled it over the calls so far.
+        lanes.historyShared = false;
+        for (int b = 3; b < count; ++b) {
+            PitchBand& band = bank[static_cast<std::size_t>(b)];
+            const int length = band.delayLength;
+            for (int k = 1; k <= length; ++k) {
+                const long long call = lanes.historyCalls - k;
+                const auto slot = static_cast<std::size_t>(((call % length) + length) % length);
+                band.delayLine[slot] = history[static_cast<std::size_t>((lanes.historyPosition - k) & mask)];
+            }
+            band.writeIndex = static_cast<int>(lanes.historyCalls % length);
+        }
+    }
+    for (int b = 3; b < end; ++b) {
+        lanes.input[b] = bank[static_cast<std::size_t>(b)].delayed(x);
+    }
 }
 
 std::array<float, 6> ComplexFilterBank::processOctaves(float x) {
@@ -540,24 +865,20 @@ std::array<float, 6> ComplexFilterBank::processOctaves(float x) {
     Lanes& lanes = selectedLanes();
     const int end = selectedCount_;
     const LaneRange range = analyse(bank, lanes, x, end, end, true);
-    for (int b = 1; b < end; ++b) {
-        lanes.level[b] = bank[static_cast<std::size_t>(b)].env1.process(lanes.magnitude[b]);
-    }
-    if (advanceOctaves(lanes, range.first, range.last)) {
-        for (auto& phases : lanes.octavePhases) {
-            for (int b = 1; b < end; ++b) {
-                phases[b] = lfo::wrapPi(phases[b]);
-            }
-        }
-    }
-    octaveTerms(lanes, range.first, range.last);
+    advanceLanes(lanes, range.first, range.last);
+    followLanes(lanes.env1, lanes, lanes.level, range.first, range.last);
+    alignas(32) float sums[8];
     std::array<float, 6> out{};
-    for (int k = 0; k < Lanes::kOctaves; ++k) {
-        float sum = 0.0f;
-        for (int b = 1; b < end; ++b) {
-            sum += lanes.terms[k][b];
+    if (!octaveSums(lanes, end, sums)) {
+        std::copy(sums, sums + Lanes::kOctaves, out.begin());
+        return out;
+    }
+    for (int b = 1; b < end; ++b) {
+        for (int k = 0; k < Lanes::kOctaves; ++k) {
+            const float p = lfo::wrapPi(lanes.octavePhases[b][k]);
+            lanes.octavePhases[b][k] = p;
+            out[static_cast<std::size_t>(k)] += lanes.level[b] * parabolicSine(p);
         }
-        out[static_cast<std::size_t>(k)] = sum;
     }
     return out;
 }
@@ -567,16 +888,18 @@ std::array<float, 3> ComplexFilterBank::processChord(float x) {
     Lanes& lanes = selectedLanes();
     const int end = sumEnd(selectedCount_, chordReduction_);
     const LaneRange range = analyse(bank, lanes, x, end, selectedCount_, true);
+    followLanes(lanes.env1, lanes, lanes.level, range.first, range.last);
+    if (countUpdates(lanes, 1, end)) {
+        advanceLanes(lanes, range.first, range.last);
+    }
     for (int b = 1; b < end; ++b) {
         PitchBand& band = bank[static_cast<std::size_t>(b)];
-        lanes.level[b] = band.env1.process(lanes.magnitude[b]);
-        band.countUpdate();
-        if (band.updateNow) {
+        if (lanes.updateNow[b] != 0) {
             const float advance = lanes.advance[b];
             lanes.chordSteps[0][b] = advance * band.chordRatioA;
             lanes.chordSteps[1][b] = advance * band.chordRatioB;
             lanes.chordSteps[2][b] = advance * band.chordRatioC;
-            band.updateNow = false;
+            lanes.updateNow[b] = 0;
         }
     }
     std::array<float, 3> out{};
@@ -595,15 +918,17 @@ std::array<float, 2> ComplexFilterBank::processDual(float x) {
     }
     Lanes& lanes = selectedLanes();
     const LaneRange range = analyse(bank, lanes, x, end, selectedCount_, true);
+    followLanes(lanes.env1, lanes, lanes.level, range.first, range.last);
+    if (countUpdates(lanes, 1, end)) {
+        advanceLanes(lanes, range.first, range.last);
+    }
     for (int b = 1; b < end; ++b) {
         PitchBand& band = bank[static_cast<std::size_t>(b)];
-        lanes.level[b] = band.env1.process(lanes.magnitude[b]);
-        band.countUpdate();
-        if (band.updateNow) {
+        if (lanes.updateNow[b] != 0) {
             const float advance = lanes.advance[b];
             lanes.chordSteps[0][b] = advance * band.chordRatioA;
             lanes.chordSteps[1][b] = advance * band.chordRatioB;
-            band.updateNow = false;
+            lanes.updateNow[b] = 0;
         }
     }
     for (int k = 0; k < 2; ++k) {
@@ -615,16 +940,18 @@ std::array<float, 2> ComplexFilterBank::processDual(float x) {
 float ComplexFilterBank::processTrack(float x) {
     const LaneRange range = analyse(bankD_, *lanesD_, x, countD_, countD_, false);
     Lanes& lanes = *lanesD_;
-    for (int b = 1; b < countD_; ++b) {
-        lanes.level[b] = bankD_[static_cast<std::size_t>(b)].env1.process(lanes.magnitude[b]);
+    advanceLanes(lanes, range.first, range.last);
+    float sum = 0.0f;
+    if (trackPhasesAndSum(lanes, countD_, sum)) {
+        sum = wrapAndSum(lanes, lanes.phase, range, countD_);
     }
-    std::copy(lanes.advance + 1, lanes.advance + std::max(countD_, 1), lanes.step + 1);
-    return resynthesise(lanes, lanes.phase, lanes.step, range, countD_) * kTrackGain;
+    return sum * kTrackGain;
 }
 
 float ComplexFilterBank::processFreeze(float x) {
     const LaneRange range = analyse(bankD_, *lanesD_, x, countD_, countD_, false);
     Lanes& lanes = *lanesD_;
+    advanceLanes(lanes, range.first, range.last);
     for (int b = 1; b < countD_; ++b) {
         PitchBand& band = bankD_[static_cast<std::size_t>(b)];
         if (++band.holdCounter >= band.holdInterval) {
@@ -632,8 +959,9 @@ float ComplexFilterBank::processFreeze(float x) {
             band.liveAmp = lanes.magnitude[b];
             band.liveStep = lanes.advance[b];
         }
-        lanes.step[b] = band.heldStep * band.ratio;
-        lanes.level[b] = band.ampGlide.process(band.heldAmp);
+        lanes.step[b] = band.heldStep * lanes.ratio[b];
+        lanes.ampGlide[b] = lanes.glideInput[b] * band.heldAmp + lanes.glideFeedback[b] * lanes.ampGlide[b];
+        lanes.level[b] = lanes.ampGlide[b];
     }
     return resynthesise(lanes, lanes.holdPhase, lanes.step, range, countD_);
 }
@@ -641,6 +969,7 @@ float ComplexFilterBank::processFreeze(float x) {
 float ComplexFilterBank::processDeepFreeze(float x) {
     const LaneRange range = analyse(bankD_, *lanesD_, x, countD_, countD_, false);
     Lanes& lanes = *lanesD_;
+    advanceLanes(lanes, range.first, range.last);
     for (int b = 1; b < countD_; ++b) {
         PitchBand& band = bankD_[static_cast<std::size_t>(b)];
         // The counter stops at the interval while a fixed hold waits for a capture.
@@ -658,8 +987,10 @@ float ComplexFilterBank::processDeepFreeze(float x) {
             band.liveStep = lanes.advance[b];
             band.holdCounter = 0;
         }
-        lanes.step[b] = band.stepGlide.process(band.heldStep) * band.ratio;
-        lanes.level[b] = band.ampGlide.process(band.heldAmp);
+        lanes.stepGlide[b] = lanes.glideInput[b] * band.heldStep + lanes.glideFeedback[b] * lanes.stepGlide[b];
+        lanes.ampGlide[b] = lanes.glideInput[b] * band.heldAmp + lanes.glideFeedback[b] * lanes.ampGlide[b];
+        lanes.step[b] = lanes.stepGlide[b] * lanes.ratio[b];
+        lanes.level[b] = lanes.ampGlide[b];
     }
     return resynthesise(lanes, lanes.holdPhase, lanes.step, range, countD_);
 }
@@ -681,6 +1012,7 @@ void ComplexFilterBank::detectOnset(float x) {
             if (retrigger_) {
                 for (int i = 0; i < countD_; ++i) {
                     bankD_[static_cast<std::size_t>(i)].latch.clearFrozen();
+                    lanesD_->hold[i] = 0;
                 }
             }
         }
@@ -698,27 +1030,33 @@ float ComplexFilterBank::processGatedFreeze(float x) {
         detectOnset(x);
     }
     const int end = sumEnd(countD_, gatedReduction_);
-    const LaneRange range = analyse(bankD_, *lanesD_, x, end, countD_, false);
     Lanes& lanes = *lanesD_;
-    for (int b = 1; b < end; ++b) {
-        PitchBand& band = bankD_[static_cast<std::size_t>(b)];
-        const float level = band.env2.process(lanes.magnitude[b]);
-        band.countUpdate();
-        if (band.updateNow) {
-            if (!band.latch.hold) {
-                band.latchStep = std::fabs(lanes.advance[b]);
-                band.latch.trigger(level, band.latchStep, band.ampGlide, band.stepGlide);
-            }
-            band.updateNow = false;
+    const bool update = countUpdates(lanes, 1, end);
+    const LaneRange range = analyse(bankD_, lanes, x, end, countD_, false);
+    if (!update && range.first == 0) {
+        float sum = 0.0f;
+        if (gatedPhasesAndSum(lanes, end, sum)) {
+            sum = wrapAndSum(lanes, lanes.phase, range, end);
         }
-        if (band.latch.hold) {
-            lanes.step[b] = band.stepGlide.process(band.latchStep) * band.ratio;
-            lanes.level[b] = band.ampGlide.process(band.envSnapshot);
-        } else {
-            band.envSnapshot = level;
-            lanes.step[b] = band.latchStep * band.ratio;
-            lanes.level[b] = level;
+        return sum * gatedGain_;
+    }
+    followLanes(lanes.env2, lanes, lanes.level, range.first, range.last);
+    // At an update a live band latches its |advance| and may freeze; then every band plays.
+    if (update) {
+        advanceLanes(lanes, range.first, range.last);
+        for (int b = 1; b < end; ++b) {
+            PitchBand& band = bankD_[static_cast<std::size_t>(b)];
+            if (lanes.updateNow[b] != 0) {
+                if (!band.latch.hold) {
+                    lanes.latchStep[b] = std::fabs(lanes.advance[b]);
+                    band.latch.trigger(lanes.level[b], lanes.latchStep[b], LaneGlide{lanes.ampGlide[b]},
+                                       LaneGlide{lanes.stepGlide[b]});
+                    lanes.hold[b] = band.latch.hold;
+                }
+                lanes.updateNow[b] = 0;
+            }
         }
     }
+    gatedLanes(lanes, range.first, range.last);
     return resynthesise(lanes, lanes.phase, lanes.step, range, end) * gatedGain_;
 }

@@ -92,6 +92,11 @@ public:
     const PitchBand& getBandC(int i) const { return bankC_[static_cast<std::size_t>(i)]; }
     const PitchBand& getBandD(int i) const { return bankD_[static_cast<std::size_t>(i)]; }
     PitchBand& getBandD(int i) { return bankD_[static_cast<std::size_t>(i)]; }
+    // The output magnitude of band i of the selected bank (A, B or C) at its last analysis.
+    float getSelectedMagnitude(int i) const {
+        const Lanes& lanes = type_ == 0 ? *lanesA_ : (type_ == 1 ? *lanesB_ : *lanesC_);
+        return lanes.magnitude[i];
+    }
     int getPeakCount() const { return peakCount_; }
     const Peak& getPeak(int i) const { return peaks_[static_cast<std::size_t>(i)]; }
     float getGatedGain() const { return gatedGain_; }
@@ -100,8 +105,14 @@ public:
     // the per-sample work of all bands runs in vector registers: the complex band-pass of each
     // band (the coefficients of its PitchBand::filter, which is not run itself), its previous
     // output, and this sample's input, output, magnitude and phase advance. Each lane rounds
-    // exactly as PitchBand's own analyse, magnitude and advance do. Also the resynthesis phases
-    // and the per-band terms of the sums, which are then added in band order.
+    // exactly as BqBandPassComplex::process, the magnitude and tracking::phaseAdvance do. The
+    // phase advance is
+    // computed only on the samples whose sum reads it (every sample for the octave and track
+    // sums, at the analysis updates for the others). Also the two attack/release followers of
+    // each band's magnitude (env1 for the octave, chord, dual and track sums, env2 for the
+    // gated sum; the AttackReleaseFilter rule with shared coefficients), the resynthesis phases
+    // and the per-band terms of a sum. Every sum adds its terms in band order, as one chain of
+    // additions; the six octave sums add theirs band by band as the lanes of one vector.
     struct Lanes {
         static constexpr int kOctaves = 6;
         // Room for whole vectors past the last band: when a sum covers every band of its bank,
@@ -116,36 +127,66 @@ public:
         alignas(32) float squareRe[kCapacity];
         alignas(32) float squareIm[kCapacity];
         alignas(32) float gainSquared[kCapacity];
-        alignas(32) float x1[kCapacity];
-        alignas(32) float x2[kCapacity];
-        alignas(32) float s1r[kCapacity];
-        alignas(32) float s1i[kCapacity];
-        alignas(32) float s2r[kCapacity];
-        alignas(32) float s2i[kCapacity];
-        alignas(32) float u1[kCapacity];
-        alignas(32) float u2[kCapacity];
-        alignas(32) float o1r[kCapacity];
-        alignas(32) float o1i[kCapacity];
-        alignas(32) float o2r[kCapacity];
-        alignas(32) float o2i[kCapacity];
-        alignas(32) float prevRe[kCapacity];
-        alignas(32) float prevImNeg[kCapacity];
+        // The filter's state and output as pairs: [parity] holds the latest sample's values
+        // (x1, s1, o1 and the output), [1 - parity] those of the sample before (x2, s2, o2 and
+        // the previous output). A sample writes its values over the older half and flips the
+        // parity, so no value is copied from one half to the other. (The second section's input
+        // history is the real part of s1 and s2, as in BqBandPassComplex.)
+        int parity = 0;
+        alignas(32) float x[2][kCapacity];
+        alignas(32) float sRe[2][kCapacity];
+        alignas(32) float sIm[2][kCapacity];
+        alignas(32) float oRe[2][kCapacity];
+        alignas(32) float oIm[2][kCapacity];
+        alignas(32) float outRe[2][kCapacity];
+        alignas(32) float outIm[2][kCapacity];
         alignas(32) float input[kCapacity];
-        alignas(32) float re[kCapacity];
-        alignas(32) float im[kCapacity];
         alignas(32) float magnitude[kCapacity];
         alignas(32) float advance[kCapacity];
+        alignas(32) float envAttack[kCapacity];
+        alignas(32) float envRelease[kCapacity];
+        alignas(32) float env1[kCapacity];
+        alignas(32) float env2[kCapacity];
+        // The analysis updates: a band's counter runs to its interval, then sets updateNow
+        // (cleared by the sum that reads the update).
+        alignas(32) int counter[kCapacity];
+        alignas(32) int updateInterval[kCapacity];
+        alignas(32) int updateNow[kCapacity];
+        // The transposition ratio of each band (a copy of PitchBand::ratio, written with it).
+        alignas(32) float ratio[kCapacity];
+        // The freeze sums' glides (OnePoleLpf's rule; a band's two glides share their weights),
+        // and the gated sum's latch: whether the band holds (a copy of its FreezeLatch::hold,
+        // written wherever the latch changes), the |advance| latched at its last update and the
+        // level a freeze starts from.
+        alignas(32) float glideInput[kCapacity];
+        alignas(32) float glideFeedback[kCapacity];
+        alignas(32) float ampGlide[kCapacity];
+        alignas(32) float stepGlide[kCapacity];
+        alignas(32) int hold[kCapacity];
+        alignas(32) float latchStep[kCapacity];
+        alignas(32) float envSnapshot[kCapacity];
         // The resynthesis: a sum's per-band step and level, the phases of the shift, track and
         // gated sums (phase) and of the freeze sums (holdPhase), and the octave phases.
         alignas(32) float step[kCapacity];
         alignas(32) float level[kCapacity];
         alignas(32) float phase[kCapacity];
         alignas(32) float holdPhase[kCapacity];
-        alignas(32) float octavePhases[kOctaves][kCapacity];
+        // The octave phases by band, six octaves and two spare lanes per band.
+        alignas(32) float octavePhases[kCapacity][8];
         // The chord and dual sums' phases and steps (the steps change at each update).
         alignas(32) float chordPhases[3][kCapacity];
         alignas(32) float chordSteps[3][kCapacity];
-        alignas(32) float terms[kOctaves][kCapacity];
+        alignas(32) float terms[kCapacity];
+        // The compensation delays. Every delayed band of a bank reads the same input, so while
+        // each call runs all of them (no reduced sum) their rings hold the same history: one
+        // shared ring of the bank's inputs then serves all, band b reading it delayLength
+        // calls back. The first reduced call copies that history into the bands' own rings
+        // (PitchBand::delayed), which serve from then on.
+        alignas(32) int delayLength[kCapacity];
+        std::vector<float> history;
+        int historyPosition = 0;
+        long long historyCalls = 0;
+        bool historyShared = true;
     };
 
     // Lanes [first, last) of a vector loop.
@@ -155,10 +196,12 @@ public:
     };
 
 private:
-    // Runs the analysis of bands [1, end) of a bank on x; bands above the second read their
-    // compensation delay when delayed is set. Also leaves re and im in each PitchBand. Returns
-    // the lanes the vector loops of the sum may run over.
+    // Runs the analysis of bands [1, end) of a bank on x, all but the phase advance (see
+    // Lanes); bands above the second read their compensation delay when delayed is set.
+    // Returns the lanes the vector loops of the sum may run over.
     LaneRange analyse(std::vector<PitchBand>& bank, Lanes& lanes, float x, int end, int count, bool delayed);
+    // The delayed inputs of bands [1, end) (see Lanes::history).
+    static void readDelays(std::vector<PitchBand>& bank, Lanes& lanes, float x, int end, int count);
     Lanes& selectedLanes() { return type_ == 0 ? *lanesA_ : (type_ == 1 ? *lanesB_ : *lanesC_); }
     int layoutBank(std::vector<PitchBand>& bank, float stepNumerator, float bandsPerStep) const;
     void writeRatio();

@@ -21,6 +21,8 @@ public:
                  float thermalVoltage);
 
     float process(float x);
+    // process over count samples (out may equal in); the same output, sample for sample.
+    void processBlock(const float* in, float* out, int count);
 
     // The two approximations, exposed for their tests.
     static float wrightOmegaEstimate(float a);

@@ -11,7 +11,8 @@
 //   1  every non-zero switch requests (re-triggering); 0 releases;
 //   2  like 0, but a voice already frozen keeps its hold, and the threshold is 0.00005;
 //   other modes: 0 only silences the level glide.
-// The owner keeps the two glides and passes them in.
+// The owner keeps the two glides and passes them in: OnePoleLpf objects, or any glide whose
+// state the latch can set (setState), such as a view of a lane in the pitch bank's arrays.
 struct FreezeLatch {
     static constexpr float kModeTwoThreshold = 0.00005f;
 
@@ -23,7 +24,7 @@ struct FreezeLatch {
     int freezeMode = 0;
     float threshold = kModeTwoThreshold;
 
-    void setSwitch(int t, OnePoleLpf& ampGlide) {
+    template <typename Glide> void setSwitch(int t, Glide&& ampGlide) {
         switch (freezeMode) {
         case 0:
             threshold = 0.0f;
@@ -86,7 +87,8 @@ struct FreezeLatch {
     // At an analysis update without hold: a pending request freezes once the envelope reaches
     // the threshold (the first freeze starts both glides at the current values); a request that
     // finds the envelope below it lapses.
-    void trigger(float envelope, float step, OnePoleLpf& ampGlide, OnePoleLpf& stepGlide) {
+    template <typename AmpGlide, typename StepGlide>
+    void trigger(float envelope, float step, AmpGlide&& ampGlide, StepGlide&& stepGlide) {
         if (request && !frozen && envelope >= threshold) {
             frozen = true;
             hold = request;
@@ -106,7 +108,7 @@ struct FreezeLatch {
     }
 
 private:
-    void release(OnePoleLpf& ampGlide) {
+    template <typename Glide> void release(Glide& ampGlide) {
         first = true;
         lastSwitch = 0;
         request = false;

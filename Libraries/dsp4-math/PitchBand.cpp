@@ -5,20 +5,13 @@
 namespace {
 
 constexpr float kMaxDelayMs = 20.0f;
-// A 10 ms time constant.
-constexpr float kGlideCutoffHz = 15.915494f;
 
 } // namespace
 
-PitchBand::PitchBand(float sampleRate_, int updateInterval_)
+PitchBand::PitchBand(float sampleRate_)
     : sampleRate(sampleRate_), filter(0.0f, 1000.0f, 10.0f, sampleRate_), maxDelay(sampleRate_ * kMaxDelayMs / 1000.0f),
       delayLine(static_cast<std::size_t>(maxDelay > 0.0f ? static_cast<int>(maxDelay) + 1 : 1), 0.0f),
-      delayLength(static_cast<int>(delayLine.size())), updateInterval(updateInterval_),
-      env1(1.0f, 0.00001f, sampleRate_), env2(1.0f, 0.00001f, sampleRate_), ampGlide(kGlideCutoffHz, sampleRate_),
-      stepGlide(kGlideCutoffHz, sampleRate_) {
-    env1.setState(1.0f);
-    env2.setState(0.0f);
-}
+      delayLength(static_cast<int>(delayLine.size())) {}
 
 void PitchBand::setDelayMs(float ms) {
     float samples = ms * sampleRate / 1000.0f;

@@ -4,20 +4,21 @@
 #include <vector>
 
 #include "dsp4-math/AnalyticTracking.h"
-#include "dsp4-math/AttackReleaseFilter.h"
 #include "dsp4-math/BqBandPassComplex.h"
 #include "dsp4-math/FreezeLatch.h"
-#include "dsp4-math/OnePoleLpf.h"
 
-// One band of the polyphonic pitch filter bank: a complex band-pass whose output magnitude is
-// the band's amplitude and whose phase advance per sample is its instantaneous frequency, the
-// resynthesis phases that play the band's partial back (transposed, in octaves, as chords), a
-// compensation delay of up to 20 ms, and the hold and freeze state of the freeze effects.
-// ComplexFilterBank builds, tunes and runs the bands; the fields are its working state. The
-// bank runs the analysis and the resynthesis phases of all bands side by side in its own
-// arrays (ComplexFilterBank::Lanes) from this filter's coefficients, and leaves re and im here.
+// One band of the polyphonic pitch filter bank: the complex band-pass whose output magnitude is
+// the band's amplitude and whose phase advance per sample is its instantaneous frequency (its
+// coefficients), the transposition and chord ratios, a compensation delay of up to 20 ms, and
+// the hold and freeze state of the freeze effects. ComplexFilterBank builds, tunes and runs the
+// bands; the fields are its working state. The bank runs the analysis and the resynthesis of
+// all bands side by side in its own arrays (ComplexFilterBank::Lanes) from this filter's
+// coefficients and keeps the filter state, the update counters, the level followers, the
+// freeze glides and the phases there; while every band of a bank runs at every sample it
+// serves the delays from one shared history, and these rings take over after the first
+// reduced sum.
 struct PitchBand {
-    PitchBand(float sampleRate, int updateInterval);
+    explicit PitchBand(float sampleRate);
 
     // The compensation delay: length int(min(ms·fs/1000, maxDelay)) + 1 samples, cleared.
     void setDelayMs(float ms);
@@ -30,37 +31,16 @@ struct PitchBand {
         return y;
     }
 
-    void analyse(float x) { filter.process(x, re, im); }
-    float magnitude() const { return std::sqrt(re * re + im * im); }
-    float advance() const { return tracking::phaseAdvance(re, im, prevRe, prevImNeg); }
-    void storePrevious() {
-        prevRe = re;
-        prevImNeg = -im;
-    }
-
-    // Counts one sample; sets updateNow every updateInterval samples.
-    void countUpdate() {
-        if (++counter >= updateInterval) {
-            counter = 0;
-            updateNow = true;
-        }
-    }
-
     float sampleRate;
     float centreHz = 1000.0f;
     BqBandPassComplex filter;
     float ratio = 1.0f;
-    float prevRe = 0.0f;
-    float prevImNeg = 0.0f;
 
     float maxDelay; // samples
     std::vector<float> delayLine;
     int delayLength;
     int writeIndex = 0;
 
-    int counter = 0;
-    int updateInterval;
-    bool updateNow = true;
     float phaseStep = 0.0f;
 
     float chordRatioA = 1.0f;
@@ -81,16 +61,6 @@ struct PitchBand {
     bool decaying = false;
     float decayFactor = 1.0f;
 
-    // Gated freeze.
+    // Gated freeze (its latched step, level snapshot and the glides are lanes of the bank).
     FreezeLatch latch;
-    float latchStep = 0.0f; // |advance| at the last update, radians per sample
-    float envSnapshot = 0.0f;
-
-    AttackReleaseFilter env1;
-    AttackReleaseFilter env2;
-    OnePoleLpf ampGlide;
-    OnePoleLpf stepGlide;
-
-    float re = 0.0f;
-    float im = 0.0f;
 };

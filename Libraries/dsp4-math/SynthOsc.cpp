@@ -67,6 +67,11 @@ float limit(float v, float lo, float hi) {
 
 } // namespace
 
+// The per-sample functions are built for AVX2 as well and chosen at load time: there floor is one
+// rounding instruction (exact either way) instead of a sequence of conversions and fix-ups, and
+// it sits on every oscillator's phase chain.
+#define SYNTH_OSC_PER_SAMPLE __attribute__((target_clones("avx2", "default")))
+
 SynthOsc::SynthOsc(float sampleRate, int waveform, float freqHz)
     : waveform_(waveform), sampleRate_(sampleRate), noise_(-1.0f, 1.0f) {
     setFreq(freqHz);
@@ -107,7 +112,7 @@ void SynthOsc::setPhase(float x) {
     phase_ = frac(phase_);
 }
 
-float SynthOsc::advancePhase() {
+SYNTH_OSC_PER_SAMPLE float SynthOsc::advancePhase() {
     const float next = phase_ + increment_;
     const float whole = std::floor(next);
     phase_ = frac(next);
@@ -170,20 +175,20 @@ void SynthOsc::setWaveform(int type) {
     }
 }
 
-float SynthOsc::square() {
+SYNTH_OSC_PER_SAMPLE float SynthOsc::square() {
     const float y = squarePart(phase_, increment_) * amplitude_;
     advancePhase();
     return y;
 }
 
-float SynthOsc::smoothedSquare() {
+SYNTH_OSC_PER_SAMPLE float SynthOsc::smoothedSquare() {
     // A leaky integrator of the square rounds its edges; 10·A restores the level.
     integrator_ = squarePart(phase_, increment_) * increment_ + (1.0f - increment_) * integrator_;
     advancePhase();
     return integrator_ * amplitude10_;
 }
 
-float SynthOsc::wavetable() {
+SYNTH_OSC_PER_SAMPLE float SynthOsc::wavetable() {
     if (tables == nullptr) {
         return 0.0f;
     }
@@ -199,11 +204,11 @@ float SynthOsc::wavetable() {
     return y * amplitude2_;
 }
 
-float SynthOsc::noise() {
+SYNTH_OSC_PER_SAMPLE float SynthOsc::noise() {
     return noise_.next() * amplitude027_;
 }
 
-float SynthOsc::triangle() {
+SYNTH_OSC_PER_SAMPLE float SynthOsc::triangle() {
     const float p = phase_;
     const float dt = increment_;
     const float y = foldedTriangle(p) + 4.0f * dt * (blamp(frac(p + 0.25f), dt) - blamp(frac(p + 0.75f), dt));
@@ -211,7 +216,7 @@ float SynthOsc::triangle() {
     return y * amplitude_;
 }
 
-float SynthOsc::skewedTriangle() {
+SYNTH_OSC_PER_SAMPLE float SynthOsc::skewedTriangle() {
     const float p = phase_;
     const float dt = increment_;
     const float w = limit(width_, 0.0001f, 0.9999f);
@@ -229,7 +234,7 @@ float SynthOsc::skewedTriangle() {
     return y * amplitude_;
 }
 
-float SynthOsc::threeLevelStep() {
+SYNTH_OSC_PER_SAMPLE float SynthOsc::threeLevelStep() {
     const float dt = increment_;
     const float q = frac(phase_ + 0.875f + (width_ - 0.5f) / 4.0f);
     const float y = 0.5f * amplitude_ * (squarePart(q, dt) + squarePart(frac(q + (1.0f - width_) / 2.0f), dt));
@@ -237,7 +242,7 @@ float SynthOsc::threeLevelStep() {
     return y;
 }
 
-float SynthOsc::halfRectifiedSine() {
+SYNTH_OSC_PER_SAMPLE float SynthOsc::halfRectifiedSine() {
     const float p = phase_;
     const float dt = increment_;
     const float h = p < 0.5f ? 2.0f * std::sin(kTwoPi * p) - kTwoOverPi : -kTwoOverPi;
@@ -246,7 +251,7 @@ float SynthOsc::halfRectifiedSine() {
     return y * amplitude_;
 }
 
-float SynthOsc::fullRectifiedSine() {
+SYNTH_OSC_PER_SAMPLE float SynthOsc::fullRectifiedSine() {
     const float dt = increment_;
     const float q = frac(phase_ + 0.25f);
     const float y = 2.0f * std::sin(kPi * q) - kFourOverPi + kTwoPi * dt * blamp(q, dt);
@@ -254,7 +259,7 @@ float SynthOsc::fullRectifiedSine() {
     return y * amplitude_;
 }
 
-float SynthOsc::triangularPulse() {
+SYNTH_OSC_PER_SAMPLE float SynthOsc::triangularPulse() {
     const float dt = increment_;
     const float w = width_;
     const float c = frac(phase_ + 0.75f + w / 2.0f);
@@ -272,14 +277,14 @@ float SynthOsc::triangularPulse() {
     return v * amplitude_;
 }
 
-float SynthOsc::fallingSaw() {
+SYNTH_OSC_PER_SAMPLE float SynthOsc::fallingSaw() {
     const float p = phase_;
     const float y = 1.0f - 2.0f * p + blep(p, increment_);
     advancePhase();
     return y * amplitude_;
 }
 
-float SynthOsc::trapezoid() {
+SYNTH_OSC_PER_SAMPLE float SynthOsc::trapezoid() {
     const float p = phase_;
     const float dt = increment_;
     const float v = limit(2.0f * foldedTriangle(p), -1.0f, 1.0f);
@@ -289,7 +294,7 @@ float SynthOsc::trapezoid() {
     return y * amplitude_;
 }
 
-float SynthOsc::variableTrapezoid() {
+SYNTH_OSC_PER_SAMPLE float SynthOsc::variableTrapezoid() {
     const float p = phase_;
     const float dt = increment_;
     const float w = width_ < 0.9999f ? width_ : 0.9999f;
@@ -303,9 +308,11 @@ float SynthOsc::variableTrapezoid() {
     return y * amplitude_;
 }
 
-float SynthOsc::risingSaw() {
+SYNTH_OSC_PER_SAMPLE float SynthOsc::risingSaw() {
     const float q = frac(phase_ + 0.5f);
     const float y = 2.0f * q - 1.0f - blep(q, increment_);
     advancePhase();
     return y * amplitude_;
 }
+
+#undef SYNTH_OSC_PER_SAMPLE

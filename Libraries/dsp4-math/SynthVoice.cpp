@@ -71,7 +71,7 @@ void SynthVoice::setFilterQ(float q) {
     lowpass2_.setQ(q);
 }
 
-void SynthVoice::countSamples() {
+inline __attribute__((always_inline)) void SynthVoice::countSamples() {
     if (++analysisCounter_ >= analysisInterval_) {
         analysisCounter_ = 0;
         updateNow_ = true;
@@ -82,7 +82,7 @@ void SynthVoice::countSamples() {
     }
 }
 
-float SynthVoice::analyse(float x, float pitchMul, bool allOscillators) {
+inline __attribute__((always_inline)) float SynthVoice::analyse(float x, float pitchMul, bool allOscillators) {
     filter_.process(x, re_, im_);
     const float m = std::sqrt(re_ * re_ + im_ * im_);
     const float e1 = env1_.process(m);
@@ -111,7 +111,7 @@ float SynthVoice::analyse(float x, float pitchMul, bool allOscillators) {
     return e2;
 }
 
-float SynthVoice::process(float x, float pitchMul) {
+__attribute__((target_clones("avx2", "default"))) float SynthVoice::process(float x, float pitchMul) {
     countSamples();
     analyse(x, pitchMul, true);
 
@@ -148,7 +148,8 @@ float SynthVoice::process(float x, float pitchMul) {
     return y * lfoGain_ * level;
 }
 
-float SynthVoice::processSingle(float x, float pitchMul, float& env2Out) {
+__attribute__((target_clones("avx2", "default"))) float SynthVoice::processSingle(float x, float pitchMul,
+                                                                                  float& env2Out) {
     countSamples();
     const float e2 = analyse(x, pitchMul, false);
 
@@ -167,7 +168,7 @@ float SynthVoice::processSingle(float x, float pitchMul, float& env2Out) {
     return osc_[0].process() * level;
 }
 
-float SynthVoice::processSimple(float x) {
+__attribute__((target_clones("avx2", "default"))) float SynthVoice::processSimple(float x) {
     if (++analysisCounter_ >= analysisInterval_) {
         analysisCounter_ = 0;
         updateNow_ = true;

@@ -147,8 +147,23 @@ void BM_PeakLimiterFeedForward(benchmark::State& state) {
 }
 BENCHMARK(BM_PeakLimiterFeedForward);
 
-// The clipper runs at the owner's oversampled rate: state.range(0) samples per base block.
+// The clipper runs at the owner's oversampled rate: state.range(0) samples per base block, one
+// processBlock call per block as an owner runs it (BM_DiodeClipperPerSample: one process call
+// per sample).
 void BM_DiodeClipper(benchmark::State& state) {
+    const int factor = static_cast<int>(state.range(0));
+    DiodeClipper clipper(2200.0f, 10e-9f, 2.52e-9f, 1.752f, kRate * factor, 0.02585f);
+    auto in = noiseBlock(static_cast<std::size_t>(kBlock * factor), 5.0f);
+    std::vector<float> out(in.size());
+    const DeadlineShare share(state);
+    for (auto _ : state) {
+        clipper.processBlock(in.data(), out.data(), static_cast<int>(in.size()));
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_DiodeClipper)->ArgName("factor")->Arg(1)->Arg(4)->Arg(8);
+
+void BM_DiodeClipperPerSample(benchmark::State& state) {
     const int factor = static_cast<int>(state.range(0));
     DiodeClipper clipper(2200.0f, 10e-9f, 2.52e-9f, 1.752f, kRate * factor, 0.02585f);
     auto in = noiseBlock(static_cast<std::size_t>(kBlock * factor), 5.0f);
@@ -161,7 +176,7 @@ void BM_DiodeClipper(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
     }
 }
-BENCHMARK(BM_DiodeClipper)->ArgName("factor")->Arg(1)->Arg(4)->Arg(8);
+BENCHMARK(BM_DiodeClipperPerSample)->ArgName("factor")->Arg(8);
 
 void BM_PolyShaper(benchmark::State& state) {
     const float table[] = {-0.7319f, 2.5867f, 0.0f, -0.8542f, 2.6923f, 0.01228f};

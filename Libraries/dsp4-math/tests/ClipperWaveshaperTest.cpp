@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -133,6 +134,27 @@ TEST(DiodeClipper, ApproximationsStayCloseToTheFunctionsTheyReplace) {
     }
 }
 
+TEST(DiodeClipper, BlockAndPerSampleFormsGiveTheSameBits) {
+    // Noise from quiet to far into clipping, with silence between, through both forms (the
+    // block form in place).
+    std::vector<float> x(6000);
+    unsigned s = 9;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        s = s * 1664525u + 1013904223u;
+        const float level = i < 2000 ? 0.05f : (i < 3000 ? 0.0f : (i < 4500 ? 5.0f : 60.0f));
+        x[i] = level * (static_cast<float>(s >> 8) / 8388608.0f - 1.0f);
+    }
+    DiodeClipper perSample = makeClipper({2200.0f, 10e-9f, 2.52e-9f, 1.752f, 8.0f * 44100.0f, 0.02585f});
+    DiodeClipper block = perSample;
+    std::vector<float> y = x;
+    block.processBlock(y.data(), y.data(), static_cast<int>(y.size()));
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const float expected = perSample.process(x[i]);
+        ASSERT_EQ(std::memcmp(&expected, &y[i], sizeof expected), 0)
+            << "sample " << i << ": " << expected << " vs " << y[i];
+    }
+}
+
 TEST(PolyShaper, RationalCurveIsOddAndMatchesDirectEvaluation) {
     const float order2[] = {-0.7319f, 2.5867f, 0.0f, -0.8542f, 2.6923f, 0.01228f};
     const PolyShaper shaper(2, order2);
@@ -146,7 +168,8 @@ TEST(PolyShaper, RationalCurveIsOddAndMatchesDirectEvaluation) {
     }
 
     // Order 6: seven coefficients per polynomial run through the unrolled loop and its rest.
-    const float order6[] = {0.01f, -0.02f, 0.03f, 0.1f, -0.5f, 1.0f, 0.0f, 0.001f, 0.002f, -0.01f, 0.05f, 0.2f, 0.3f, 1.0f};
+    const float order6[] = {0.01f,  -0.02f, 0.03f,  0.1f,  -0.5f, 1.0f, 0.0f,
+                            0.001f, 0.002f, -0.01f, 0.05f, 0.2f,  0.3f, 1.0f};
     const PolyShaper six(6, order6);
     std::vector<float> in;
     for (float x = -1.5f; x <= 1.5f; x += 0.125f) {

@@ -82,7 +82,7 @@ TEST(ComplexFilterBank, SteadySineAtABandCentreAdvancesByThatBandsPhaseStep) {
         }
         const double expected = 2.0 * kPi * hz / kFs;
         EXPECT_NEAR(bank->getBandC(k).phaseStep, expected, 0.01 * expected) << "band " << k << " at " << hz << " Hz";
-        EXPECT_NEAR(bank->getBandC(k).magnitude(), 0.5, 0.1) << "band " << k;
+        EXPECT_NEAR(bank->getSelectedMagnitude(k), 0.5, 0.1) << "band " << k;
 
         // An octave up doubles the step.
         bank->setTranspose(12);

@@ -1,8 +1,9 @@
 // Output fingerprints of the costliest blocks (pitch filter bank, impulse-response processor,
 // synth voices, diode clipper) on fixed inputs. The values were recorded from the plain
 // per-band, per-tap and per-sample loops these blocks had before their inner loops were
-// restructured for speed; they hold the faster code to the same output up to floating-point
-// rounding (a reordered sum, a fused loop), not to a changed formula.
+// restructured for speed; the faster code computes the same operations in the same order, so
+// the sampled outputs must match bit for bit (their floats print exactly in 9 digits) and the
+// RMS, summed in double, to its printed digits.
 //
 // Each fingerprint is the output's RMS and 24 samples spread over the run. Set
 // VARNOCK_PRINT_GOLDEN=1 to print the fingerprints of the current code as table rows.
@@ -61,8 +62,10 @@ Fingerprint fingerprintOf(const std::vector<float>& y) {
     return f;
 }
 
-// The bank of the pitch effects as their benchmark configures it.
-std::vector<float> runBank(int op, int type) {
+// The bank of the pitch effects as their benchmark configures it. With reductions, the chord,
+// dual and gated sums leave their top bands out from sample 3000 to 6000 (those bands keep
+// their state meanwhile) and the shift sum runs without its delays over the same stretch.
+std::vector<float> runBank(int op, int type, bool reductions = false) {
     ComplexFilterBank bank(kBlock, kFs, 8.0f, 4.0f, 5000.0f);
     bank.setType(type);
     bank.setTranspose(7);
@@ -75,6 +78,13 @@ std::vector<float> runBank(int op, int type) {
     const std::vector<float> x = testInput(8192, 0.5f, 11);
     std::vector<float> y(x.size());
     for (std::size_t i = 0; i < x.size(); ++i) {
+        if (reductions && (i == 3000 || i == 6000)) {
+            const float reduction = i == 3000 ? 0.3f : 0.0f;
+            bank.setChordReduction(reduction);
+            bank.setDualReduction(reduction);
+            bank.setGatedReduction(reduction);
+            bank.setNoDelay(i == 3000);
+        }
         // Every output of the multi-output sums counts, each with its own weight.
         switch (op) {
         case 0:
@@ -260,6 +270,14 @@ const Case kCases[] = {
      {0.197545057, -0.000426763116, 0.014630368, 0.132377535, 0.323154449, -0.243963897, 0.1266945, 0.34489283, -0.210264891, -0.19845365, 0.347223163, 0.087865755, -0.282788247, 0.159203812, 0.379525065, -0.341258138, -0.172728345, 0.414794445, -0.00532761822, -0.303432971, 0.22648111, 0.245004714, -0.249906242, -0.102257475, 0.229056716}},
     {"bank shift, bank B", [] { return runBank(0, 1); },
      {0.156959524, 0.00014619893, 0.00705391727, -0.00937344506, 0.00643903483, -0.383369476, 0.06948971, 0.0529394001, -0.0816957504, 0.0617657304, 0.137532979, -0.141056329, 0.0115752565, 0.18571426, -0.0507243834, -0.134871691, 0.176278502, -0.0579020679, -0.2220781, 0.1885584, 0.102318652, -0.251866192, -0.0612562001, 0.289539516, -0.104594775}},
+    {"bank shift, delays off for a while", [] { return runBank(0, 2, true); },
+     {0.188824543, 5.52311758e-05, -0.00780670764, 0.0886057764, -0.159062028, 0.0385954008, 0.148811728, 0.0518062413, -0.073460795, -0.0126680415, 0.0156595372, 0.310079485, -0.14757967, 0.109539874, -0.133191556, -0.08750806, 0.371173918, 0.0420999415, -0.296913505, -0.136290804, 0.239239767, 0.0496842004, -0.101772532, 0.161338419, -0.231963307}},
+    {"bank chord, reduced for a while", [] { return runBank(2, 2, true); },
+     {0.0463511599, 1.99328906e-06, -5.62901441e-05, -3.24207358e-05, -8.76157865e-05, 0.00186430127, 0.00154587999, 0.0136347655, -0.0302818846, 0.0120298164, -0.0232878551, 0.0311788097, 0.0513235591, 0.00146549661, 0.0678561479, 0.0410695858, 0.0485539362, -0.0283761248, 0.0831303, 0.0554950982, -0.0459156111, 0.0378280841, 0.0300594904, -0.00735873356, -0.161247164}},
+    {"bank dual, reduced for a while", [] { return runBank(3, 1, true); },
+     {0.0200046658, 1.23931841e-06, 1.36098379e-05, 0.000180896342, -0.000162591285, -0.0061851847, 0.000703627476, -0.00301331352, -0.0158566888, 0.00236164872, 0.015364537, -0.00588696776, 0.0129635744, 0.0156315546, -0.0180959031, -0.0223460533, 0.0175680593, -0.00636773696, -0.0230008103, 0.0404726863, 0.0203841496, -0.0528088138, -0.0224756151, 0.0409431458, -0.00681659672}},
+    {"bank gated freeze, reduced for a while", [] { return runBank(7, 2, true); },
+     {0.00381757796, -1.24484704e-05, 0.000299922744, -0.00069423829, -0.00045330383, 0.00245345291, -0.000454346678, -0.00185910054, 0.00121073914, -0.00268346025, -0.00118934095, -0.00224388391, 0.00477112504, 0.00499455165, -0.00651760306, -0.00603261497, 0.00846849941, 0.00923319254, -0.00490733515, -0.00616637617, 0.00650213053, -0.00106316491, -0.00993003324, 0.00466384646, 0.00311833527}},
     {"ir 2048/64/512", [] { return runIr(2048, 64, 512); },
      {1.71402528, 0.443221539, -0.757106781, 0.541301787, 1.86945772, 2.60786533, 1.14230037, -2.27008271, -1.70781708, -0.708490133, 0.0971884951, -3.64607835, -0.883486629, 2.02530909, 3.25638103, -1.58769822, 1.6908288, 3.06306028, 2.3740344, -2.9261992, -2.04125547, -0.667045534, 0.458217084, -1.48735929, -1.19383454}},
     {"ir 8192/128/512", [] { return runIr(8192, 128, 512); },
@@ -277,7 +295,7 @@ const Case kCases[] = {
 };
 // clang-format on
 
-TEST(HotBlockGolden, OutputsMatchTheRecordedFingerprintsUpToRounding) {
+TEST(HotBlockGolden, OutputsMatchTheRecordedFingerprintsBitForBit) {
     const bool print = std::getenv("VARNOCK_PRINT_GOLDEN") != nullptr;
     for (const Case& c : kCases) {
         const std::vector<float> y = c.run();
@@ -291,11 +309,11 @@ TEST(HotBlockGolden, OutputsMatchTheRecordedFingerprintsUpToRounding) {
             std::printf("}},\n");
             continue;
         }
-        // Rounding differences stay near the float epsilon of the signal's scale.
         const double rms = c.expected[0];
-        EXPECT_NEAR(got[0], rms, 1e-5 * rms) << c.name << ": RMS";
+        EXPECT_NEAR(got[0], rms, 1e-8 * rms) << c.name << ": RMS";
         for (std::size_t k = 1; k < got.size(); ++k) {
-            EXPECT_NEAR(got[k], c.expected[k], 2e-5 * rms + 1e-9) << c.name << ": sample point " << k;
+            EXPECT_EQ(static_cast<float>(got[k]), static_cast<float>(c.expected[k]))
+                << c.name << ": sample point " << k;
         }
     }
 }
