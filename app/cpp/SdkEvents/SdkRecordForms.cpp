@@ -1,5 +1,6 @@
 #include "SdkEvents/SdkRecordForms.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <iomanip>
 #include <iterator>
@@ -167,7 +168,8 @@ std::ostream& operator<<(std::ostream& out, const WifiNetworkList& networks) {
     for (const auto& network : networks) {
         out << "\n\tvlx::WifiNetworkInfo {SSID: " << network.ssid << ", " << toString(network.security) << ", "
             << (network.isSaved ? "saved" : "not saved") << ", "
-            << (network.isConnected ? "connected" : "not connected") << ", RSSI: " << network.rss << "%}";
+            << (network.isConnected ? "connected" : "not connected")
+            << ", RSSI: " << static_cast<std::uint32_t>(network.rss) << "%}";
     }
     if (!networks.empty()) {
         out << '\n';
