@@ -69,8 +69,13 @@ float limit(float v, float lo, float hi) {
 
 // The per-sample functions are built for AVX2 as well and chosen at load time: there floor is one
 // rounding instruction (exact either way) instead of a sequence of conversions and fix-ups, and
-// it sits on every oscillator's phase chain.
+// it sits on every oscillator's phase chain. Clang (the fuzz build) cannot clone a member function
+// that the class body already used, so there they stay single versions.
+#if defined(__clang__)
+#define SYNTH_OSC_PER_SAMPLE
+#else
 #define SYNTH_OSC_PER_SAMPLE __attribute__((target_clones("avx2", "default")))
+#endif
 
 SynthOsc::SynthOsc(float sampleRate, int waveform, float freqHz)
     : waveform_(waveform), sampleRate_(sampleRate), noise_(-1.0f, 1.0f) {
