@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -25,7 +26,14 @@ enum class FlagPolicy {
 enum class AlgorithmForm {
     mono,   // the inputs' average into the algorithm's input buffer, its output to the left, copied right
     stereo, // the four buffers passed unchanged
+    custom, // the unit class's own hand-written processModel runs the algorithm
 };
+
+// A constructor argument of the algorithm that stands for the base's pooled reverb convolver
+// (DspUnitACDAmpCabsimReverb::reverbProc): the algorithm receives its own shared copy, empty
+// when the pool had none. Being a member, the algorithm is destroyed before the base gives the
+// convolver back to the pool.
+struct BaseReverbConvolver {};
 
 // One own control's way into the algorithm; null for a control that forwards nothing.
 template <typename Algorithm>
@@ -76,7 +84,7 @@ public:
     AcdAlgorithmUnit(const acd::ModelDefinition& model, const acd::SetterForwarder<Algorithm>* setters,
                      std::size_t setterCount, std::string name, int blockSize, float sampleRate, Extras... extras)
         : AcdDescriptorUnit<Base>(model, std::move(name), blockSize, sampleRate), setters(setters),
-          frames(std::max(blockSize, 0)), algorithm(blockSize, sampleRate, extras...) {
+          frames(std::max(blockSize, 0)), algorithm(blockSize, sampleRate, argument(extras)...) {
         if (setterCount != this->ownControlCount()) {
             throw std::invalid_argument("the setter table of " + model.modelId +
                                         " does not have one entry per own control");
@@ -95,6 +103,10 @@ public:
     }
 
 protected:
+    // The block size the unit was built with (0 for a negative one).
+    int blockFrames() const { return frames; }
+
+    // The custom form's unit class overrides this with its hand-written block hook.
     void processModel(float* inLeft, float* inRight, float* outLeft, float* outRight) override {
         if constexpr (Form == acd::AlgorithmForm::mono) {
             float* input = algorithm.getInputBuffer();
@@ -103,12 +115,16 @@ protected:
             }
             algorithm.process(input, input + frames, outLeft);
             std::copy(outLeft, outLeft + frames, outRight);
-        } else {
+        } else if constexpr (Form == acd::AlgorithmForm::stereo) {
             algorithm.process(inLeft, inRight, outLeft, outRight);
         }
     }
 
 private:
+    template <typename T> static T argument(T value) { return value; }
+    // Only instantiated on a base that holds a pooled reverb convolver; runs after the base is built.
+    auto argument(acd::BaseReverbConvolver) { return this->reverbProc; }
+
     void forward(std::size_t control, const vlx::WireValueVariant& value, bool init) override {
         if (setters[control] != nullptr) {
             setters[control](algorithm, value, init);

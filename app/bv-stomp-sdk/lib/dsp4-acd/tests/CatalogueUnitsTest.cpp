@@ -521,9 +521,10 @@ TEST(Ac30Units, ControlDescriptionsListTheCabinetEntriesAfterCut) {
 }
 
 // In the KV variants the model's 0 to 1 "volume" is the one found by name and the one an
-// archive's "volume" sets.
+// archive's "volume" sets (the AC30 and Kdz 100S channels shadow the base's decibel volume).
 TEST(Ac30Units, TheKvVariantsVolumeIsTheModels) {
-    for (const char* id : {"ACD_AC30BrilliantKV", "ACD_AC30NormalKV"}) {
+    for (const char* id :
+         {"ACD_AC30BrilliantKV", "ACD_AC30NormalKV", "ACD_Kdz100SBlueKV", "ACD_Kdz100SGreenKV", "ACD_Kdz100SRedKV"}) {
         SCOPED_TRACE(id);
         const std::unique_ptr<IDspUnit> unit = create(id);
         auto& volume = dynamic_cast<Parameter<float>&>(*unit->getParameter("volume"));

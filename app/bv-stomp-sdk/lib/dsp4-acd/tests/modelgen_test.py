@@ -59,10 +59,14 @@ class Refusals(unittest.TestCase):
         self.refuses([unit(base="DspUnitACDAmpKV")], "does not match acdCategory")
         self.refuses([unit(algorithm={"class": "Probe", "interface": None, "form": "mono", "args": ["level"]})],
                      "no C++ literal")
+        # The pooled convolver exists on the amp-with-cabinet-and-reverb base only.
+        self.refuses([unit(algorithm={"class": "Probe", "interface": None, "form": "stereo",
+                                      "args": ["@reverbConvolver"]})], "holds none")
 
     def test_argument_types_follow_their_literals(self):
         for literal, expected in (("1.0f", "float"), ("0.5", "float"), ("1e-3f", "float"), ("2", "int"),
-                                  ("-3", "int"), ("true", "bool"), ('"bass"', "std::string")):
+                                  ("-3", "int"), ("true", "bool"), ('"bass"', "std::string"),
+                                  ("@reverbConvolver", "std::shared_ptr<BVReverbConvolver>")):
             self.assertEqual(modelgen.arg_type(literal, "here"), expected, literal)
 
 

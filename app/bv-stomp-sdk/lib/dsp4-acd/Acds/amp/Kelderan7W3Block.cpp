@@ -1,0 +1,34 @@
+// The block hook of the Kelderan7W3 units (declared by their generated classes): the amp has no
+// block routine of its own; the hook runs its stages over the work buffer in place, in the
+// amp's signal order, and sends the inverted result to both outputs. Allocates nothing.
+#include "dsp4-acd/Acds/amp/MonoMix.h"
+#include "dsp4-acd/Catalogue/amps/kelderan7w3.h"
+
+namespace {
+
+// The amp's output gain after the low shelf.
+constexpr float kOutputScale = 0.029281769f;
+
+void runKelderan7W3(Kelderan7W3& amp, int frames, float* inLeft, float* inRight, float* outLeft, float* outRight) {
+    float* work = amp.getWorkBuffer();
+    acd::mixToMono(inLeft, inRight, work, frames);
+    amp.getPreamp().process(work, frames);
+    amp.getPowerAmp().process(work, frames); // the tremolo acts inside the power amp
+    amp.getBell().processInPlace(work, frames);
+    amp.getLowShelf().processInPlace(work, frames);
+    for (int i = 0; i < frames; ++i) {
+        const float v = -(work[i] * kOutputScale);
+        outLeft[i] = v;
+        outRight[i] = v;
+    }
+}
+
+} // namespace
+
+void ACD_Kelderan7W3::processModel(float* inLeft, float* inRight, float* outLeft, float* outRight) {
+    runKelderan7W3(getAlgorithm(), blockFrames(), inLeft, inRight, outLeft, outRight);
+}
+
+void ACD_Kelderan7W3CabIR::processModel(float* inLeft, float* inRight, float* outLeft, float* outRight) {
+    runKelderan7W3(getAlgorithm(), blockFrames(), inLeft, inRight, outLeft, outRight);
+}

@@ -1,0 +1,25 @@
+// The block hook of the studio preamp units (declared by their generated classes): the mono mix
+// goes through the algorithm's processMono into the left output, copied right.
+#include <algorithm>
+
+#include "dsp4-acd/Acds/amp/MonoMix.h"
+#include "dsp4-acd/Catalogue/amps/studiopreamp.h"
+
+namespace {
+
+void runStudioPreamp(StudioPreamp& preamp, int frames, float* inLeft, float* inRight, float* outLeft, float* outRight) {
+    float* mix = preamp.getMixBuffer();
+    acd::mixToMono(inLeft, inRight, mix, frames);
+    preamp.processMono(mix, mix + frames, outLeft);
+    std::copy(outLeft, outLeft + frames, outRight);
+}
+
+} // namespace
+
+void ACD_StudioPreamp::processModel(float* inLeft, float* inRight, float* outLeft, float* outRight) {
+    runStudioPreamp(getAlgorithm(), blockFrames(), inLeft, inRight, outLeft, outRight);
+}
+
+void ACD_StudioPreampKV::processModel(float* inLeft, float* inRight, float* outLeft, float* outRight) {
+    runStudioPreamp(getAlgorithm(), blockFrames(), inLeft, inRight, outLeft, outRight);
+}

@@ -1,0 +1,309 @@
+// The amp units' departures from store-and-forward, each against the facts of its model: the
+// hand-written block hooks, the setters the units call on the algorithm class itself, the
+// Harwick Drive's pass-through, the pooled reverb convolver handed to the algorithm, the extra
+// descriptor keys, and the processor profile's amp ids.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
+#include "dsp4-acd/AcdDatabase/AcdRegistry.h"
+#include "dsp4-acd/AcdDatabase/ModelDefinition.h"
+#include "dsp4-acd/Catalogue/amps/acoustic.h"
+#include "dsp4-acd/Catalogue/amps/be100.h"
+#include "dsp4-acd/Catalogue/amps/harwickdrive.h"
+#include "dsp4-acd/Catalogue/amps/jcm800bvs.h"
+#include "dsp4-acd/Catalogue/amps/kelderan7w3.h"
+#include "dsp4-acd/Catalogue/amps/kelderanreverb.h"
+#include "dsp4-acd/Catalogue/amps/studiopreamp.h"
+#include "dsp4-acd/Catalogue/amps/studiotubepreamp.h"
+#include "dsp4-core/ConvolutionEffect/ReverbConvolverPool.h"
+#include "dsp4-core/DspUnit/IDspUnit.h"
+#include "dsp4-core/DspUnitSystem/UtilizationProfiles.h"
+#include "dsp4-core/Parameter/Parameter.h"
+#include "reverb/BVReverbConvolver/BVReverbConvolver.h"
+
+namespace {
+
+constexpr int kFrames = 8;
+constexpr float kSampleRate = 44100.0f;
+
+// Opens a unit's block hook to the test.
+template <typename Unit> class Probe : public Unit {
+public:
+    explicit Probe(int frames = kFrames) : Unit(Unit::definition().modelId, frames, kSampleRate) {}
+    using Unit::processModel;
+
+    void block(std::vector<float>& inL, std::vector<float>& inR, std::vector<float>& outL, std::vector<float>& outR) {
+        processModel(inL.data(), inR.data(), outL.data(), outR.data());
+    }
+    template <typename T> void init(const std::string& id, T value) {
+        dynamic_cast<Parameter<T>&>(*this->getParameter(id)).init(value);
+    }
+};
+
+struct Block {
+    std::vector<float> inL{1, 2, 3, 4, 5, 6, 7, 8};
+    std::vector<float> inR{3, 2, 1, 0, -1, -2, -3, -4};
+    std::vector<float> outL = std::vector<float>(kFrames, 99.0f);
+    std::vector<float> outR = std::vector<float>(kFrames, 99.0f);
+};
+const std::vector<float> kAverage(kFrames, 2.0f);
+const std::vector<float> kNegatedAverage(kFrames, -2.0f);
+
+// The in-place and processMono hooks: the inputs' average goes through the algorithm to both
+// outputs (the stand-ins pass the audio through), and a right input that is the negated left one
+// feeds the algorithm silence.
+template <typename Unit> void expectMonoHook(const char* name) {
+    SCOPED_TRACE(name);
+    Probe<Unit> unit;
+    Block b;
+    unit.block(b.inL, b.inR, b.outL, b.outR);
+    EXPECT_EQ(b.outL, kAverage);
+    EXPECT_EQ(b.outR, kAverage);
+    std::vector<float> negated(kFrames);
+    for (int i = 0; i < kFrames; ++i) {
+        negated[i] = -b.inL[i];
+    }
+    unit.block(b.inL, negated, b.outL, b.outR);
+    EXPECT_EQ(b.outL, std::vector<float>(kFrames, 0.0f));
+    EXPECT_EQ(b.outR, std::vector<float>(kFrames, 0.0f));
+}
+
+TEST(AmpBlockHooks, InPlaceAndProcessMonoHooksSendTheMixToBothOutputs) {
+    expectMonoHook<ACD_JCM800BVS>("ACD_JCM800BVS");
+    expectMonoHook<ACD_JCM800BVSCabIR>("ACD_JCM800BVSCabIR");
+    expectMonoHook<ACD_JCM800BVSKV>("ACD_JCM800BVSKV");
+    expectMonoHook<ACD_StudioTubePreamp>("ACD_StudioTubePreamp");
+    expectMonoHook<ACD_StudioTubePreampKV>("ACD_StudioTubePreampKV");
+    expectMonoHook<ACD_StudioTubePreampRW>("ACD_StudioTubePreampRW");
+    expectMonoHook<ACD_StudioPreamp>("ACD_StudioPreamp");
+    expectMonoHook<ACD_StudioPreampKV>("ACD_StudioPreampKV");
+    expectMonoHook<ACD_Lirrow>("ACD_Lirrow");
+    expectMonoHook<ACD_LirrowKV>("ACD_LirrowKV");
+    expectMonoHook<ACD_LirrowRW>("ACD_LirrowRW");
+    expectMonoHook<ACD_HarwickDrive>("ACD_HarwickDrive");
+    expectMonoHook<ACD_HarwickDriveCabIR>("ACD_HarwickDriveCabIR");
+}
+
+// The in-place algorithms work on their own buffer: after the hook it holds the mix.
+TEST(AmpBlockHooks, InPlaceAlgorithmsProcessTheirOwnBuffer) {
+    Probe<ACD_JCM800BVS> jcm;
+    Block b;
+    jcm.block(b.inL, b.inR, b.outL, b.outR);
+    EXPECT_EQ(std::vector<float>(jcm.getAlgorithm().getBlockBuffer(), jcm.getAlgorithm().getBlockBuffer() + kFrames),
+              kAverage);
+    Probe<ACD_StudioTubePreampRW> tube;
+    tube.block(b.inL, b.inR, b.outL, b.outR);
+    EXPECT_EQ(std::vector<float>(tube.getAlgorithm().getWorkBuffer(), tube.getAlgorithm().getWorkBuffer() + kFrames),
+              kAverage);
+}
+
+// Lirrow's detector listens to the same mono mix the amp processes.
+TEST(AmpBlockHooks, LirrowsDetectorInputIsTheMonoMix) {
+    Probe<ACD_LirrowKV> unit;
+    Block b;
+    unit.block(b.inL, b.inR, b.outL, b.outR);
+    EXPECT_EQ(unit.getAlgorithm().getLastDetectorInput(), unit.getAlgorithm().getInputBuffer());
+}
+
+// BE100: the output carries the amp's polarity, inverted while HBE is on, on both outputs.
+template <typename Unit> void expectBe100Polarity(const char* name) {
+    SCOPED_TRACE(name);
+    Probe<Unit> unit;
+    Block b;
+    unit.block(b.inL, b.inR, b.outL, b.outR);
+    EXPECT_EQ(b.outL, kAverage);
+    EXPECT_EQ(b.outR, kAverage);
+    unit.init("hbe", true);
+    unit.block(b.inL, b.inR, b.outL, b.outR);
+    EXPECT_EQ(b.outL, kNegatedAverage);
+    EXPECT_EQ(b.outR, kNegatedAverage);
+    unit.init("hbe", false);
+    unit.block(b.inL, b.inR, b.outL, b.outR);
+    EXPECT_EQ(b.outL, kAverage);
+}
+
+TEST(AmpBlockHooks, Be100AppliesTheOutputPolarity) {
+    expectBe100Polarity<ACD_BE100>("ACD_BE100");
+    expectBe100Polarity<ACD_BE100CabIR>("ACD_BE100CabIR");
+    expectBe100Polarity<ACD_BE100KV>("ACD_BE100KV");
+    expectBe100Polarity<ACD_BE100RW>("ACD_BE100RW");
+}
+
+// Kelderan7W3: the stages run over the mix, then the 0.029281769 output gain and the inversion.
+// A steady input settles to the low shelf's -0.75 dB at DC (the bell is unity there); opposite
+// inputs give silence; both outputs are always equal.
+template <typename Unit> void expectKelderan7W3Stages(const char* name) {
+    SCOPED_TRACE(name);
+    constexpr int frames = 512;
+    Probe<Unit> unit(frames);
+    std::vector<float> inL(frames, 0.5f);
+    std::vector<float> inR(frames, 1.5f);
+    std::vector<float> outL(frames);
+    std::vector<float> outR(frames);
+    for (int i = 0; i < 40; ++i) {
+        unit.block(inL, inR, outL, outR);
+    }
+    const float expected = -0.029281769f * std::pow(10.0f, -0.75f / 20.0f);
+    EXPECT_NEAR(outL.back(), expected, 1e-4f);
+    EXPECT_EQ(outL, outR);
+
+    Probe<Unit> quiet(frames);
+    std::vector<float> sine(frames);
+    std::vector<float> negated(frames);
+    for (int i = 0; i < frames; ++i) {
+        sine[i] = std::sin(2.0f * 3.14159265f * 1000.0f * static_cast<float>(i) / kSampleRate);
+        negated[i] = -sine[i];
+    }
+    quiet.block(sine, negated, outL, outR);
+    EXPECT_EQ(outL, std::vector<float>(frames, 0.0f));
+    EXPECT_EQ(outR, std::vector<float>(frames, 0.0f));
+}
+
+TEST(AmpBlockHooks, Kelderan7W3RunsItsStagesThenScalesAndInverts) {
+    expectKelderan7W3Stages<ACD_Kelderan7W3>("ACD_Kelderan7W3");
+    expectKelderan7W3Stages<ACD_Kelderan7W3CabIR>("ACD_Kelderan7W3CabIR");
+}
+
+// Harwick Drive: every setter is empty, so no control changes the sound, and a block may be
+// processed in place.
+TEST(AmpBlockHooks, HarwickDriveControlsLeaveTheSoundUnchanged) {
+    Probe<ACD_HarwickDriveCabIR> unit;
+    for (const char* id : {"gain", "treble", "middle", "bass", "leadgain", "leadmaster", "master", "presence"}) {
+        unit.init<float>(id, 1.0f);
+    }
+    for (const char* id : {"eq", "bright", "midswitch", "deep", "tonestackbypass", "leadswitch"}) {
+        unit.init<bool>(id, true);
+    }
+    Block b;
+    unit.block(b.inL, b.inR, b.inL, b.inR);
+    EXPECT_EQ(b.inL, kAverage);
+    EXPECT_EQ(b.inR, kAverage);
+}
+
+// The setters the units call on the algorithm class itself, with the flag their models give:
+// "none" for a setter that takes the value alone.
+TEST(AmpDirectSetters, ReachTheAlgorithmsOwnOperationsWithTheirFlags) {
+    struct Case {
+        const char* model;
+        const char* control;
+        amp::SetterValue value;
+        const char* setter;
+        amp::SetterFlag onInit;
+        amp::SetterFlag onSet;
+    };
+    using F = amp::SetterFlag;
+    const Case cases[] = {
+        {"ACD_JC120RW", "bright", true, "setBright", F::none, F::none},
+        {"ACD_JubileeClipKV", "rhythmclip", true, "setRhythmClip", F::none, F::none},
+        {"ACD_JubileeLead", "mastervolumelead", 0.25f, "setMasterVolumeLead", F::set, F::cleared},
+        {"ACD_MarkIICClassAB", "leadbright", true, "setLeadBright", F::none, F::none},
+        {"ACD_MarkIICClassARW", "lowgeq", 3.0f, "setLowGEQ", F::set, F::cleared},
+        {"ACD_Grindel15HighKV", "bright", true, "setBright", F::none, F::none},
+        {"ACD_Ampeg66B15CabIR", "inputjack", std::string("bass"), "setInputJack", F::none, F::none},
+        {"ACD_Ampeg66B15KVACD", "inputjack", std::string("bass"), "setInputJack", F::cleared, F::cleared},
+        {"ACD_Ampeg66B15", "volume", 0.75f, "setVolume", F::set, F::cleared},
+        {"ACD_DorrickTVKV", "deep", true, "setDeep", F::cleared, F::cleared},
+        {"ACD_BE100KV", "c45", true, "setC45", F::none, F::none},
+        {"ACD_Lirrow", "strdynfreq", 0.25f, "setStrDynFreq", F::set, F::cleared},
+    };
+    AcdDspUnitDatabase database;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " " + c.control);
+        const std::unique_ptr<IDspUnit> unit(database.create(c.model, kFrames, kSampleRate));
+        ASSERT_EQ(unit->getName(), c.model);
+        const auto* source = dynamic_cast<const acd::AlgorithmSetterLogSource*>(unit.get());
+        ASSERT_NE(source, nullptr);
+        const amp::SetterLog& log = *source->algorithmSetterLog();
+        IParameter& parameter = *unit->getParameter(c.control);
+        for (const bool init : {true, false}) {
+            std::visit(
+                [&](const auto& v) {
+                    auto& typed = dynamic_cast<Parameter<std::decay_t<decltype(v)>>&>(parameter);
+                    init ? typed.init(v) : typed.set(v);
+                },
+                c.value);
+            ASSERT_NE(log.lastCall(), nullptr);
+            EXPECT_EQ(log.lastCall()->setter, c.setter);
+            EXPECT_EQ(log.lastCall()->value, c.value);
+            EXPECT_EQ(log.lastCall()->flag, init ? c.onInit : c.onSet);
+        }
+    }
+}
+
+// The reverb amps' algorithm holds its own share of the convolver the base borrowed from the
+// pool (empty when the pool had none), and gives it up before the base returns it.
+TEST(AmpReverbConvolver, TheAlgorithmSharesTheBasesPooledConvolver) {
+    ReverbConvolverPool& pool = reverbConvolverPool();
+    ASSERT_EQ(pool.size(), 0u);
+    {
+        Probe<ACD_KelderanReverb65CabIRConvRvb> unit;
+        EXPECT_EQ(unit.getAlgorithm().getArgument1(), nullptr);
+    }
+    const auto convolver = std::make_shared<BVReverbConvolver>(kFrames, kSampleRate, 0, "test");
+    pool.giveBack(convolver);
+    {
+        Probe<ACD_KelderanReverb68CabIRConvRvb> unit;
+        EXPECT_EQ(unit.getAlgorithm().getArgument1(), convolver);
+        EXPECT_EQ(pool.size(), 0u);
+        EXPECT_EQ(convolver.use_count(), 3); // this test, the base, the algorithm
+    }
+    EXPECT_EQ(pool.size(), 1u);
+    EXPECT_EQ(convolver.use_count(), 2); // this test and the pool
+    pool.take();
+}
+
+// Every descriptor carries the model id; the Corvint amps' model descriptors name it in both
+// spellings the device reads.
+TEST(AmpDescriptors, CorvintDescriptorsCarryTheModelIdUnderBothKeys) {
+    for (const char* id : {"ACD_CorvintAmp6L6Blue", "ACD_CorvintAmp6L6GreenHalfCabIR", "ACD_CorvintAmp6L6Red"}) {
+        SCOPED_TRACE(id);
+        const acd::ModelDefinition* model = acd::findModelDefinition(id);
+        ASSERT_NE(model, nullptr);
+        const nlohmann::json descriptor = nlohmann::json::parse(acd::descriptorText(*model));
+        EXPECT_EQ(descriptor.at("VelmarId"), id);
+        const nlohmann::json description = nlohmann::json::parse(acd::controlDescriptionText(*model));
+        EXPECT_EQ(description.at("velmarId"), id);
+    }
+}
+
+// Every model id the processor profile files under "amp" is a unit the database builds.
+TEST(AmpProfile, EveryAmpIdOfTheProcessorProfileResolvesToAUnit) {
+    std::ifstream categories(std::string(BVSTOMP_PROFILE_DATA_DIR) + "/bvStomp.categories");
+    ASSERT_TRUE(categories.good());
+    std::map<std::string, std::string> categoryOf;
+    for (std::string line; std::getline(categories, line);) {
+        std::istringstream fields(line);
+        std::string id;
+        std::string category;
+        if (!line.empty() && line[0] != '#' && fields >> id >> category) {
+            categoryOf[id] = category;
+        }
+    }
+    AcdDspUnitDatabase database;
+    int amps = 0;
+    const nlohmann::json profile = nlohmann::json::parse(vlx::UTILIZATION_PROFILE_BVSTOMP);
+    for (const auto& module : profile.at("modules")) {
+        const std::string id = module.at("velmarId").get<std::string>();
+        ASSERT_EQ(categoryOf.count(id), 1u) << id << " has no category";
+        if (categoryOf[id] != "amp") {
+            continue;
+        }
+        ++amps;
+        const std::unique_ptr<IDspUnit> unit(database.create(id, kFrames, kSampleRate));
+        EXPECT_EQ(unit->getName(), id) << "no unit for the profile's amp " << id;
+    }
+    EXPECT_EQ(amps, 193);
+}
+
+} // namespace
