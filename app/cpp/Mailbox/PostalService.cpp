@@ -1,9 +1,16 @@
 #include "Mailbox/PostalService.h"
 
+#include <QQmlEngine>
+
 #include "Mailbox/SnackbarMessageMailboxBackend.h"
 
 QObject* PostalService::provider(QQmlEngine* /*engine*/, QJSEngine* /*scriptEngine*/) {
-    static PostalService* const instance = new PostalService();
+    static PostalService* const instance = [] {
+        auto* service = new PostalService();
+        // An engine would otherwise take a singleton from a provider over and delete it with itself.
+        QQmlEngine::setObjectOwnership(service, QQmlEngine::CppOwnership);
+        return service;
+    }();
     return instance;
 }
 

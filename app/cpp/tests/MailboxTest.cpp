@@ -1,4 +1,6 @@
 #include <QCoreApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -314,6 +316,44 @@ TEST_F(MailboxTest, ThePostalServiceForwardsToTheBackEndInOrder) {
     postal->postMessage(E::NoInternet);
     postal->discardMessage(E::NoInternet);
     EXPECT_TRUE(backend().envelopes().empty());
+}
+
+// The screens write the filter's sets as lists, read the shown message and post through the
+// singleton; the singleton outlives every engine.
+TEST_F(MailboxTest, TheScreensUseTheMailboxThroughQml) {
+    static const bool registered = [] {
+        qmlRegisterType<Mailbox>("MailboxTest", 1, 0, "Mailbox");
+        qmlRegisterAnonymousType<MessageFilter>("MailboxTest", 1);
+        qmlRegisterSingletonType<PostalService>("MailboxTest", 1, 0, "PostalService", &PostalService::provider);
+        qmlRegisterUncreatableMetaObject(MailboxEventType::staticMetaObject, "MailboxTest", 1, 0, "MailboxEventType",
+                                         QString());
+        return true;
+    }();
+    (void)registered;
+    for (int round = 0; round < 2; ++round) {
+        clearQueue();
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import MailboxTest 1.0\n"
+                          "Mailbox {\n"
+                          "  tags.include: [\"cloud\", \"wifi\"]\n"
+                          "  tags.exclude: [\"cognito\"]\n"
+                          "  property string shown: message.text\n"
+                          "  property int includeCount: tags.include.length\n"
+                          "  function post() { PostalService.postMessage(MailboxEventType.NoInternet) }\n"
+                          "}\n",
+                          QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        ASSERT_NE(object, nullptr) << component.errorString().toStdString();
+        auto* mailbox = qobject_cast<Mailbox*>(object.get());
+        ASSERT_NE(mailbox, nullptr);
+        EXPECT_EQ(mailbox->tags()->include(), tagSet({"cloud", "wifi"}));
+        EXPECT_EQ(mailbox->tags()->exclude(), tagSet({"cognito"}));
+        EXPECT_EQ(object->property("includeCount").toInt(), 2);
+        QMetaObject::invokeMethod(object.get(), "post");
+        EXPECT_EQ(object->property("shown").toString(), textOf(E::NoInternet));
+    }
+    EXPECT_EQ(PostalService::provider(nullptr, nullptr)->metaObject(), &PostalService::staticMetaObject);
 }
 
 TEST(MailboxSurface, MatchesTheScreensContract) {
