@@ -126,12 +126,12 @@ TEST_F(MailboxTest, DiscardingRemovesEveryEnvelopeOfTheTagSetAndAlwaysSignals) {
 TEST_F(MailboxTest, AnUnknownIdIsIgnoredWithAWarning) {
     QSignalSpy changed(&backend(), &SnackbarMessageMailboxBackend::envelopesChanged);
     backend().post(static_cast<E>(41));
-    backend().discard(static_cast<E>(-1));
+    backend().discard(static_cast<E>(63));
     EXPECT_EQ(changed.count(), 0);
     EXPECT_TRUE(backend().envelopes().empty());
     const QString log = logFileText();
     EXPECT_TRUE(log.contains("[Backend] [warning] Snackbar message post ignored: unknown message id 41"));
-    EXPECT_TRUE(log.contains("[Backend] [warning] Snackbar message discard ignored: unknown message id -1"));
+    EXPECT_TRUE(log.contains("[Backend] [warning] Snackbar message discard ignored: unknown message id 63"));
 }
 
 TEST_F(MailboxTest, AMailboxShowsTheMostImportantMessageItsFilterPasses) {
