@@ -48,6 +48,16 @@ void logClickedObject(const QObject* watched, const QEvent* event) {
 
 Application::TaskAsEventBase::~TaskAsEventBase() = default;
 
+std::future<void> Application::postToGuiThread(std::function<void()> callable) {
+    std::packaged_task<void()> task(std::move(callable));
+    std::future<void> future = task.get_future();
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application != nullptr) {
+        QCoreApplication::postEvent(application, new TaskAsEvent<void>(std::move(task)), Qt::HighEventPriority);
+    }
+    return future;
+}
+
 Application::Application(int& argc, char** argv)
     : QGuiApplication(argc, argv),
       singleInstance_(new SingleInstance(SingleInstance::keyForCurrentUser(), kSingleInstanceTimeoutMs, this)) {

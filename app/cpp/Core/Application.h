@@ -4,6 +4,10 @@
 #include <QGuiApplication>
 #include <QUrl>
 
+#include <functional>
+#include <future>
+#include <utility>
+
 class SingleInstance;
 
 // The program's application object. One instance runs per user account: constructing a second
@@ -31,6 +35,26 @@ public:
         // Runs the task; called once, on the GUI thread. Must not throw.
         virtual void run() = 0;
     };
+
+    // A task event that owns one packaged task. An event deleted unrun (the queue is destroyed at
+    // shutdown) destroys its task, and the task's future then reports a broken promise.
+    template <typename Result> class TaskAsEvent : public TaskAsEventBase {
+    public:
+        explicit TaskAsEvent(std::packaged_task<Result()> task) : task_(std::move(task)) {}
+        // An exception of the callable is stored in the task's future and does not leave run.
+        void run() override { task_(); }
+
+    private:
+        std::packaged_task<Result()> task_;
+    };
+
+    // Runs the callable on the GUI thread, as an event posted to the application object at high
+    // event priority: after the current event handler returns, before normal-priority events that
+    // are already waiting. Callable from any thread. The future becomes ready when the callable has
+    // run, holding its exception if it threw; dropping the future does not cancel the task. A caller
+    // on the GUI thread must not wait on the future: the task runs only once it returns to the event
+    // loop. Without an application object the task is dropped (broken promise).
+    static std::future<void> postToGuiThread(std::function<void()> callable);
 
     Application(int& argc, char** argv);
     ~Application() override;
