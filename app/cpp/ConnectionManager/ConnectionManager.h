@@ -1,0 +1,386 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ConnectionManager/ConnectionTypes.h" // first: the SDK's headers must precede Qt's
+#include "source/Core/SimulatedDevice.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include "ConnectionManager/ManagerInterfaces.h"
+#include "Core/SignalPathTemplate.h"
+
+namespace vlx {
+class BrevikStomp;
+class ConnectionManager;
+class FrontPanel;
+class HidApi;
+} // namespace vlx
+
+// What the connection manager shows the user about a connection attempt. The snackbar mailbox
+// is not part of the program yet; the composition root fills these with its post and discard of
+// the "connection unsuccessful" message. Either may be empty.
+struct ConnectionNotices {
+    std::function<void()> postConnectionUnsuccessful;
+    std::function<void()> discardConnectionUnsuccessful;
+};
+
+// The application's one gateway to the device: owns the SDK's connection facade, connects to a
+// device, turns every SDK notification into a Qt signal, and offers the manager interfaces
+// through which the user-interface models issue requests.
+//
+// Threading. The object and all its state belong to the GUI thread; every request is issued
+// from there (the SDK's task queue has a single producer). The SDK calls its connection
+// callbacks on its connect thread and raises its notifications on its worker thread: each such
+// callback only posts one functor to the GUI thread, which drops itself when the connection it
+// belongs to is no longer the current one. Every Qt signal of this class is therefore emitted on
+// the GUI thread, and none is emitted for a connection after its disconnect. No exception leaves
+// a slot or a posted functor; such an exception is logged on the Backend logger.
+class ConnectionManager : public QObject,
+                          public ISignalChainManager,
+                          public INodeInfoProvider,
+                          public SettingsManager,
+                          public PresetAssignmentsManager,
+                          public IFrontPanelConnector,
+                          public IPresetSettingsManager,
+                          public IPresetMidiSettingsManager,
+                          public ITapTempoManager,
+                          public IUserIRsManager,
+                          public ISongsManager,
+                          public ISetlistsManager,
+                          public IOutputAssignManager,
+                          public ILooperManager,
+                          public IPresetsManager,
+                          public IBlockPresetManager,
+                          public ILocalBackupsManager,
+                          public IScenesManager,
+                          public IDawModeManager,
+                          public IUpdateManager {
+    Q_OBJECT
+    Q_INTERFACES(IUserPreferencesManager IFootswitchSettingsManager IGlobalEqSettingsManager ITapTempoManager
+                     IFrontPanelConnector IPresetFootswitchAssignmentsManager IExpPedalAssignmentsManager
+                         IUserIRsManager IPresetSettingsManager ISongsManager ISetlistsManager IOutputAssignManager
+                             ILooperManager IBlockPresetManager ILocalBackupsManager IPresetsManager IScenesManager
+                                 IDawModeManager IUpdateManager)
+
+public:
+    static constexpr int kMeterIntervalMs = 40;
+    // Room for every subscription of one connection (192, and 7 more with a front panel), so
+    // subscribing never reallocates.
+    static constexpr std::size_t kConnectionStoreCapacity = 200;
+
+    // `hid` must outlive the object. `simulatedDevice` builds the device behind the simulated
+    // transport (vlx::demoDeviceFactory in the program).
+    ConnectionManager(vlx::HidApi& hid, vlx::SimulatedDeviceFactory simulatedDevice, ConnectionNotices notices = {});
+    // Does not disconnect or signal: the SDK facade, destroyed last, joins its threads and
+    // destroys a core object still held.
+    ~ConnectionManager() override;
+
+    // Disconnects, scans, and connects to the first device found; nothing when none is found.
+    void connectToFirstDevice();
+
+    bool isDeviceConnected() const { return stomp_ != nullptr; }
+    bool hasFrontPanel() const { return frontPanel_ != nullptr; }
+    // The device last asked for; transport type 4 after a disconnect.
+    const vlx::DeviceInfo& connectedDevice() const { return connectedDevice_; }
+    // Subscriptions held for the current connection.
+    std::size_t subscriptionCount() const;
+
+    // Rebuilds the node-category table from a product profile.
+    void setProductProfile(const vlx::ProductProfile& profile);
+    // Forwards the front panel's light sensor reading to the device while connected.
+    void updateLightSensor(float normalizedValue);
+    void connectToFrontPanel();
+
+    // INodeInfoProvider
+    const NodeCategoryTable& getNodeCategories() const override { return nodeCategories_; }
+    CategoryId getNodeCategory(const std::string& modelId) const override;
+
+    // IOutputMixerManager
+    void startChannelMetering() override;
+    void stopChannelMetering() override;
+
+signals:
+    void availableDevicesChanged(std::vector<vlx::DeviceInfo> devices);
+    void deviceConnectedChanged(bool connected);
+    void deviceConnectionEstablished();
+    void deviceConnectionFailed();
+    void connectedDeviceChanged(vlx::DeviceInfo device);
+    void systemFirmwareVersionReceived(std::string displayName);
+    void productProfileReceived();
+    void currentPresetInfoChanged(QString presetName, bool isFavorite, bool isDirty);
+    void userPresetListUpdated(std::vector<vlx::PresetDisplayData> userPresets);
+    void factoryPresetsListUpdated(std::vector<vlx::PresetDisplayData> factoryPresets);
+    void presetListEntriesChanged(std::vector<vlx::PresetSlot> listEntries);
+    void presetMoved(uint oldSlot, uint newSlot);
+    void presetLoaded(LoadedPresetInfo loadedPresetInfo);
+    void presetLoadFailed();
+    void favoritePresetListUpdated(std::vector<uint> favoritePresets);
+    void favoritePresetAdded(uint favoriteSlot, uint userSlot, vlx::PresetDisplayData displayData);
+    void favoritePresetRemoved(uint favoriteSlot, uint userSlot);
+    void favoritePresetMoved(uint oldSlot, uint newSlot);
+    void favoriteListEntriesChanged(std::vector<vlx::FavoriteSlot> listEntries);
+    void cloudPresetsListUpdated(std::vector<vlx::PresetDisplayData> cloudPresets);
+    void cloudPresetRemoved(uint presetSlot);
+    void cloudPresetAdded(vlx::PresetDisplayData displayData);
+    void wifiStatusChanged(vlx::WifiStatus status);
+    void wifiNetworkForgotten(std::string ssid, vlx::WifiSecurity security);
+    void wifiNetworkListReceived(vlx::WifiNetworkList list);
+    void wifiConnectionError();
+    void outputMixerChannelStateChanged(vlx::MixerOutputID id, OutputChannelState state);
+    void outputMixerChannelDataChanged(vlx::MixerOutputID id, OutputChannelData data);
+    void reAmpModeChanged(bool isActive);
+    void currentPresetDSPChanged(QString presetDSP);
+    void currSignalChainChanged(vlx::SignalChain signalChain, bool sceneLoaded);
+    void nodeInserted(vlx::NodeData node, NodeId pos, std::string displayData);
+    void nodeRemoved(NodeId node, std::string displayData);
+    void nodeMoved(NodeId node, NodeId newPosition, std::string newNodeId, std::string displayData);
+    void nodeReplaced(vlx::NodeData node, NodeId replacedNode, std::string displayData);
+    void parameterUpdateReceived(NodeId, vlx::ParameterId, vlx::DisplayDataVariant, bool);
+    void factoryResetComplete();
+    void signalChainModifiedFromAnotherDevice();
+    void nextEmptyPresetSlotReceived(int presetSlot);
+    void footswitchLinkGroupSet(vlx::FootswitchAddress address, vlx::LinkGroup group);
+    void footswitchEffectsStateChanged(vlx::FootswitchAddress address, bool newIsActive);
+    void importPresetResponseReceived(std::string presetJson, vlx::PresetListType listType, uint presetSlot);
+    void exportPresetResponseReceived(std::string presetJson, vlx::PresetListType listType, uint presetSlot);
+    void importPresetFailed();
+    void userPresetLimitReached();
+    void frontPanelConnectedChanged(bool connected);
+    void frontPanelEncoderPressed(vlx::EncoderAddress address);
+    void frontPanelDualEncodersPressed(vlx::EncoderAddress address1, vlx::EncoderAddress address2);
+    void frontPanelDualEncodersHeld(vlx::EncoderAddress address1, vlx::EncoderAddress address2);
+    void frontPanelEncoderHeld(vlx::EncoderAddress address);
+    void frontPanelEncoderReleased(vlx::EncoderAddress address);
+    void frontPanelEncoderTurned(vlx::EncoderAddress address, int angle);
+    void frontPanelLightSensorChanged(float normalizedValue);
+    void swipeToLoadPresetChanged(bool enabled);
+    void wrapAroundSignalPathChanged(bool enabled);
+    void retainGlobalEQChanged(bool retain);
+    void displayBrightnessAutoChanged(bool enabled);
+    void displayBrightnessLevelChanged(float normalized);
+    void looperPositionChanged(vlx::GlobalSettings::LooperPosition position);
+    void seamlessDelayChanged(bool value);
+    void tunerDisplayChanged(vlx::GlobalSettings::TunerDisplay tunerDisplay);
+    void presetModeLayoutChanged(vlx::GlobalSettings::PresetFootswitchModeLayout);
+    void songsModeLayoutChanged(vlx::GlobalSettings::SongsFootswitchModeLayoutAuto);
+    void songsLabelDisplayChanged(vlx::GlobalSettings::SongsLabelDisplay);
+    void effectsModeLayoutChanged(vlx::GlobalSettings::EffectsFootswitchModeLayout);
+    void modeLayoutChanged(vlx::GlobalSettings::ModeLayout);
+    void tapLedChanged(vlx::GlobalSettings::TapLed);
+    void tapTempoModeChanged(vlx::GlobalSettings::TapTempoMode);
+    void defaultFootswitchColorActiveChanged(vlx::GlobalSettings::DefaultFootswitchColorActive);
+    void defaultFootswitchColorInactiveChanged(vlx::GlobalSettings::DefaultFootswitchColorActive);
+    void defaultPresetFootswitchColorChanged(vlx::GlobalSettings::DefaultFootswitchColorActive);
+    void defaultPresetFootswitchColorInactiveChanged(vlx::GlobalSettings::DefaultFootswitchColorActive);
+    void sceneChangeBehaviorChanged(vlx::GlobalSettings::SceneChangeBehavior);
+    void closeTunerOnPresetLoadChanged(bool);
+    void instrumentInputPadChanged(bool);
+    void lineInputGainChanged(int);
+    void micInputGainChanged(int);
+    void plus45PhantomPowerChanged(bool);
+    void loop3LevelChanged(vlx::GlobalSettings::Loop3Level);
+    void loop4LevelChanged(vlx::GlobalSettings::Loop4Level);
+    void output1LevelChanged(vlx::GlobalSettings::Outputs1Level);
+    void output2LevelChanged(vlx::GlobalSettings::Outputs2Level);
+    void output1Changed(vlx::GlobalSettings::Outputs1);
+    void output2Changed(vlx::GlobalSettings::Outputs2);
+    void expGlobalVolumeChanged(vlx::GlobalSettings::ExpressionGlobalVolume);
+    void exp1PolarityChanged(vlx::GlobalSettings::Expression1Polarity);
+    void exp2PolarityChanged(vlx::GlobalSettings::Expression2Polarity);
+    void expToeSwitchChanged(vlx::GlobalSettings::ExpressionToeSwitch);
+    void ampCtrl1PolarityChanged(vlx::GlobalSettings::AmpControl1Polarity);
+    void ampCtrl2PolarityChanged(vlx::GlobalSettings::AmpControl2Polarity);
+    void reampModeActiveChanged(bool);
+    void sampleRateChanged(vlx::GlobalSettings::SampleRate);
+    void midiOutThruMergeChanged(vlx::GlobalSettings::MidiOutThruMerge);
+    void midiReceiveChannelChanged(vlx::GlobalSettings::MidiReceiveChannel);
+    void midiTransmitClockChanged(vlx::GlobalSettings::MidiOptions);
+    void midiReceiveClockChanged(vlx::GlobalSettings::MidiReceiveClock);
+    void midiTransmitPCsChanged(vlx::GlobalSettings::MidiOptions);
+    void midiReceivePCsChanged(vlx::GlobalSettings::MidiOptions);
+    void midiReceiveCCsChanged(vlx::GlobalSettings::MidiOptions);
+    void midiChannelNameChanged(uint channel, std::string name);
+    void allMidiChannelNamesChanged(std::array<std::string,vlx::GlobalSettings::NUM_MIDI_CHANNELS> channels);
+    void globalEqDisplayInfoChanged(std::map<vlx::BVSGlobalEQBands,float> bandLevels, float overallGain);
+    void eqChannelStateChanged(vlx::MixerOutputID id, bool state);
+    void userEqStateChanged(vlx::UserEq userEq);
+    void userEqNamesChagned(std::string userEq1Name, std::string userEq2Name, std::string userEq3Name, std::string userEq4Name);
+    void masterVolumeLevelChanged(float level);
+    void tunerInputsChanged(bool, bool);
+    void tunerNoteStatusUpdated(int, float);
+    void tunerActiveChanged(bool);
+    void tunerMutedChanged(bool);
+    void updateTunerDisplay(bool);
+    void tunerReferenceFrequencySet(int);
+    void presetLevelChanged(float);
+    void presetSpilloverChanged(bool);
+    void ampControl1Changed(bool);
+    void ampControl2Changed(bool);
+    void inputImpedanceChanged(std::string);
+    void presetFootswitchColorActiveChanged(vlx::RgbColor);
+    void presetFootswitchColorInactiveChanged(vlx::RgbColor);
+    void midiMsgAssignmentsUpdated(vlx::OnLoadMidiMsgAssignments);
+    void midiMsgAssignmentAdded(vlx::OnLoadMidiMessageFunction);
+    void midiMsgAssignmentRemoved(uint);
+    void midiMsgAssignmentChanged(uint, vlx::OnLoadMidiMessageFunction);
+    void allBluetoothDevicesUnpaired();
+    void bluetoothDeviceNameChanged(QString);
+    void bluetoothEnabledChanged(bool);
+    void bluetoothPairRequested(uint);
+    void tapTempoBpmChanged(float);
+    void userIRListReceived(vlx::UserIRList userIRList);
+    void userIRAdded(std::string name);
+    void userIRMoved(uint oldSlot, uint newSlot);
+    void userIRRemoved(uint slot);
+    void addUserIRFailed(std::string irName);
+    void userIRLimitReached();
+    void moveUserIRFailed();
+    void removeUserIRFailed();
+    void headphoneOutputStateChanged(bool, vlx::OutputType);
+    void output1StateChanged(bool, vlx::OutputType);
+    void output2StateChanged(bool, vlx::OutputType);
+    void allBlockPresetsReceived(std::map<std::string,std::vector<vlx::BlockPresetData> > blockPresets);
+    void blockPresetUpdated(QString velmarId, std::vector<vlx::BlockPresetData> blockPresets);
+    void showOnlyFavoriteBlocksChanged(bool);
+    void isSdCardMountedReceived(bool, std::string);
+    void restoreFilesOnSdCardReceived(BackupList);
+    void localBackupStarted();
+    void localBackupTransmitProgress(int, int);
+    void localBackupTransmitComplete();
+    void localBackupTransmitSuccess(std::string data);
+    void localBackupFailed();
+    void localBackupSuccess();
+    void localRestoreStarted();
+    void localRestoreTransmitProgress(uint size, uint fill);
+    void localRestoreTransmitComplete();
+    void localRestoreFailed();
+    void localRestoreSuccess();
+    void restartNeeded();
+    void backupTransmitSuccess(std::string data);
+    void backupFailed();
+    void restoreStarted();
+    void restoreSuccess();
+    void restoreFailed();
+    void songsListReceived(vlx::SongList);
+    void songAdded(QString);
+    void songRemoved(uint);
+    void songsChanged(vlx::SongChangedList);
+    void songPresetListReceived(uint, vlx::SongPresetList);
+    void songBpmReceived(uint, float);
+    void songPresetAssigned(uint, uint, uint, vlx::SceneSlot, QString, QString, vlx::RgbColor, vlx::RgbColor);
+    void songPresetsChanged(vlx::SongPresetChangedList);
+    void songPresetMoved(uint, uint, uint);
+    void songPresetSwapped(uint, uint, uint);
+    void loadNextSongReceived();
+    void loadPrevSongReceived();
+    void setlistsReceived(vlx::SetlistList);
+    void setlistAdded(QString);
+    void setlistMoved(SlotNumber, SlotNumber);
+    void setlistRemoved(SlotNumber);
+    void setlistChanged(vlx::SetlistChangedList);
+    void setlistSongsReceived(SlotNumber, vlx::SetlistSongList);
+    void setlistSongAdded(SlotNumber, SlotNumber);
+    void setlistSongMoved(SlotNumber, SlotNumber, SlotNumber);
+    void setlistSongChanged(vlx::SetlistSongChangedList);
+    void setlistSongRemoved(vlx::SetlistSongRemovedList);
+    void looperDataChanged(vlx::LooperInterface::LooperData);
+    void bvsLooperPositionChanged(vlx::BVSLooperPosition);
+    void sceneCreated(vlx::SceneSlot sceneSlot, QString sceneName);
+    void sceneDeleted(vlx::SceneSlot sceneSlot);
+    void sceneLoaded(vlx::SceneSlot sceneSlot, QString sceneName);
+    void sceneNameChanged(vlx::SceneSlot sceneSlot, QString sceneName);
+    void nodeSceneEditChanged(NodeId nodeId, bool enabled);
+    void sceneListResponse(std::vector<std::string> sceneList);
+    void sceneMoved(vlx::SceneSlot oldSlot, vlx::SceneSlot newSlot);
+    void dawModeClickChanged(bool active);
+    void dawModePreRollChanged(bool active);
+    void dawModePunchInChanged(bool active);
+    void dawModeLoopChanged(bool active);
+    void dawModeReturnToZeroChanged(bool active);
+    void dawModeStopChanged(bool active);
+    void dawModePlayChanged(bool active);
+    void dawModeRecordChanged(bool active);
+    void firmwareUpdateRequested();
+
+public slots:
+    void onConnectDevice(vlx::DeviceInfo device);
+    void onDisconnect();
+    void onRequestAvailableDevices();
+    void onAuditionCloudPreset(QString cloudPresetData);
+    void onClearPreset(int presetSlot);
+    void onSaveAsCurrentPreset(int presetSlot, QString ampName);
+    void onMoveMyPreset(int oldSlot, int newSlot);
+    void onMoveFavoritePreset(int oldSlot, int newSlot);
+    void onAddFavorite(int presetSlot);
+    void onRemoveFavorite(int presetSlot);
+    void onCreatePreset(int presetSlot);
+    void onDeleteDownloadedPreset(int presetSlot);
+    void onSaveDownloadedPreset(QString presetJson);
+    void onRequestCurrentPresetDSP();
+    void onSwitchTemplate(SignalPathTemplate::Type type);
+    void onWifiOn();
+    void onWifiOff();
+    void onWifiRequestNetworkList();
+    void onWifiRequestStatus();
+    void onWifiScanNetworks();
+    void onWifiConnectToNetwork(std::string ssid, vlx::WifiSecurity security, bool isHidden, std::string passphrase);
+    void onWifiDisconnectFromNetwork(std::string ssid, vlx::WifiSecurity security);
+    void onWifiForgetNetwork(std::string ssid, vlx::WifiSecurity security);
+    void onChannelFaderLevelChanged(vlx::MixerOutputID id, float value);
+    void onChannelSrcStateChanged(vlx::MixerOutputID id, vlx::StereoOutputChannelSource src, bool value);
+    void onChannelMuteStateChanged(vlx::MixerOutputID id, bool value);
+    void onChannelSoloStateChanged(vlx::MixerOutputID id, bool value);
+    void onChannelLinkToMasterChanged(vlx::MixerOutputID id, bool value);
+    void onChannelPreEnabledChanged(vlx::MixerOutputID id, bool value);
+    void onRequestFactoryReset();
+    void onRequestBackup();
+    void onRequestRestore(std::string data);
+
+private:
+    struct SdkLink;
+
+    // One bridge row: a subscription to `sdkSignal` whose callback posts the emission of
+    // `qtSignal` with the notification's arguments, converted, for the connection `generation`.
+    // Defined where the subscriptions are made.
+    template <typename SdkSignal, typename... QtArgs>
+    void relay(std::uint64_t generation, SdkSignal& sdkSignal, void (ConnectionManager::*qtSignal)(QtArgs...));
+
+    // The steps of the SDK's callbacks, run on the GUI thread (see the class comment).
+    void onDeviceConnected(vlx::BrevikStomp* core);
+    void onDeviceConnectionFailed();
+    void onDeviceCommunicationFailed(std::uint64_t generation);
+    void onFrontPanelConnected(vlx::FrontPanel* panel);
+    void onMeterTimer();
+
+    void requestDeviceStatus();
+    void subscribeToDeviceNotifications();
+    void subscribeToFrontPanelNotifications();
+
+    // Runs `step` on the GUI thread later, guarded against exceptions. Any thread.
+    void postToGui(std::function<void()> step);
+    // Runs `step` on the GUI thread unless the connection of `generation` has ended by then.
+    // Any thread.
+    void postForConnection(std::uint64_t generation, std::function<void()> step);
+    bool isCurrent(std::uint64_t generation) const { return generation_.load() == generation; }
+
+    // Declaration order is construction order; the SDK link is destroyed last.
+    std::unique_ptr<SdkLink> sdk_;
+    vlx::BrevikStomp* stomp_ = nullptr;
+    vlx::FrontPanel* frontPanel_ = nullptr;
+    vlx::DeviceInfo connectedDevice_;
+    NodeCategoryTable nodeCategories_;
+    QTimer meterTimer_;
+    ConnectionNotices notices_;
+    std::string appDataPath_;
+    // Moves on at every connect and disconnect (GUI thread); functors posted for a connection
+    // carry its value and drop themselves once it has moved on. Read by SDK threads.
+    std::atomic<std::uint64_t> generation_{0};
+};
