@@ -90,6 +90,8 @@ public:
     bool hasFrontPanel() const { return frontPanel_ != nullptr; }
     // The device last asked for; transport type 4 after a disconnect.
     const vlx::DeviceInfo& connectedDevice() const { return connectedDevice_; }
+    // The SDK core object of the current connection; null while none is connected. GUI thread.
+    vlx::BrevikStomp* core() const { return stomp_; }
     // Subscriptions held for the current connection.
     std::size_t subscriptionCount() const;
 

@@ -1,0 +1,26 @@
+#pragma once
+
+// A test tool: the meta-object surface of a QObject class as text, one line per item, to be
+// compared with a golden text written by hand from the class's published tables.
+//
+//   property <type> <name> [read] [write] [notify <signal name>] [constant]
+//   signal <name>(<type> <argument name>, ...)
+//   slot <name>(...)
+//   invokable <return type> <name>(...)
+//   enum <name>: <key>=<value>, ...
+//   interface <id>
+//
+// Only the class's own items (not those of its base classes), in declaration order: properties,
+// then signals, slots and invokable methods, then enumerations, then the interface ids among
+// `candidateInterfaceIds` that a cast of `object` answers. An argument without a name reads as
+// its type alone.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+QString describeMetaObject(const QMetaObject& metaObject);
+QString describeMetaObject(QObject& object, const QStringList& candidateInterfaceIds);
+
+// The lines of the two texts that differ, for a failure message ("-" expected, "+" actual).
+QString surfaceDifference(const QString& expected, const QString& actual);
