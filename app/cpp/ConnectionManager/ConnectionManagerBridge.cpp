@@ -109,11 +109,53 @@ void ConnectionManager::subscribeToDeviceNotifications() {
     relay(gen, preset.blockPresetUpdated, &CM::blockPresetUpdated);
     relay(gen, preset.loadPresetFailed, &CM::presetLoadFailed);
     relay(gen, preset.sceneLoaded, &CM::sceneLoaded);
-    relay(gen, preset.sceneCreated, &CM::sceneCreated);
-    relay(gen, preset.sceneNameChanged, &CM::sceneNameChanged);
-    relay(gen, preset.sceneDeleted, &CM::sceneDeleted);
-    relay(gen, preset.sceneListResponse, &CM::sceneListResponse);
-    relay(gen, preset.sceneMoved, &CM::sceneMoved);
+    // The scene rows keep the scene name list first, on the GUI thread where it is read.
+    store.emplace_back(preset.sceneCreated.connect([this, gen](vlx::SceneSlot slot, const std::string& name) {
+        postForConnection(gen, [this, slot, name] {
+            // Appended whatever the slot: the device creates scenes at the end.
+            sceneNames_.push_back(QString::fromStdString(name));
+            emit sceneCreated(slot, QString::fromStdString(name));
+        });
+    }));
+    store.emplace_back(preset.sceneNameChanged.connect([this, gen](vlx::SceneSlot slot, const std::string& name) {
+        postForConnection(gen, [this, slot, name] {
+            const auto index = static_cast<std::size_t>(slot);
+            if (index < sceneNames_.size()) {
+                sceneNames_[index] = QString::fromStdString(name);
+            }
+            emit sceneNameChanged(slot, QString::fromStdString(name));
+        });
+    }));
+    store.emplace_back(preset.sceneDeleted.connect([this, gen](vlx::SceneSlot slot) {
+        postForConnection(gen, [this, slot] {
+            const auto index = static_cast<std::size_t>(slot);
+            if (index < sceneNames_.size()) {
+                sceneNames_.erase(sceneNames_.begin() + static_cast<std::ptrdiff_t>(index));
+            }
+            emit sceneDeleted(slot);
+        });
+    }));
+    store.emplace_back(preset.sceneListResponse.connect([this, gen](const std::vector<std::string>& names) {
+        postForConnection(gen, [this, names] {
+            sceneNames_.clear();
+            for (const std::string& name : names) {
+                sceneNames_.push_back(QString::fromStdString(name));
+            }
+            emit sceneListResponse(names);
+        });
+    }));
+    store.emplace_back(preset.sceneMoved.connect([this, gen](vlx::SceneSlot from, vlx::SceneSlot to) {
+        postForConnection(gen, [this, from, to] {
+            const auto oldIndex = static_cast<std::size_t>(from);
+            const auto newIndex = static_cast<std::size_t>(to);
+            if (oldIndex < sceneNames_.size() && newIndex < sceneNames_.size()) {
+                QString name = std::move(sceneNames_[oldIndex]);
+                sceneNames_.erase(sceneNames_.begin() + static_cast<std::ptrdiff_t>(oldIndex));
+                sceneNames_.insert(sceneNames_.begin() + static_cast<std::ptrdiff_t>(newIndex), std::move(name));
+            }
+            emit sceneMoved(from, to);
+        });
+    }));
     store.emplace_back(preset.fxLoop1SceneEditSet.connect([this, gen](bool enabled) {
         postForConnection(gen, [this, enabled] { emit nodeSceneEditChanged(NodeId("ACD_FxLoop1", "G1"), enabled); });
     }));
