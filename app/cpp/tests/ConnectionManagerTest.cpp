@@ -98,6 +98,30 @@ TEST(ConnectionManagerSurface, MatchesThePublishedSignalsSlotsAndInterfaceIds) {
     EXPECT_EQ(manager.qt_metacast("IOSettingsManager"), nullptr);
 }
 
+// Every signal's arguments can be queued to a receiver on another thread: a queued connection to
+// each signal raises no "Cannot queue arguments" warning.
+TEST(ConnectionManagerSurface, EverySignalCanBeQueued) {
+    QueueWarningGuard guard;
+    FakeHidApi hid;
+    ConnectionManager manager(hid, vlx::demoDeviceFactory());
+    QObject receiver;
+    const QMetaMethod target = receiver.metaObject()->method(receiver.metaObject()->indexOfSlot("deleteLater()"));
+    const QMetaObject& meta = *manager.metaObject();
+    int signalCount = 0;
+    for (int index = meta.methodOffset(); index < meta.methodCount(); ++index) {
+        const QMetaMethod method = meta.method(index);
+        if (method.methodType() != QMetaMethod::Signal) {
+            continue;
+        }
+        ++signalCount;
+        const QMetaObject::Connection connection =
+            QObject::connect(&manager, method, &receiver, target, Qt::QueuedConnection);
+        EXPECT_TRUE(connection) << method.methodSignature().toStdString();
+        QObject::disconnect(connection);
+    }
+    EXPECT_EQ(signalCount, 201);
+}
+
 TEST(ConnectionManagerConnection, ConnectsDisconnectsAndReconnectsToTheSimulatedDevice) {
     QueueWarningGuard guard;
     Fixture fixture;
