@@ -141,7 +141,9 @@ void ConnectionManager::onDeviceConnected(vlx::BrevikStomp* core) {
         return;
     }
     if (stomp_ != nullptr) {
-        onDisconnect();
+        // The SDK replaced the core object we held without a disconnect of ours; it has released
+        // that one itself.
+        endConnection(false);
     }
     if (appDataPath_.empty()) {
         appDataPath_ = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
@@ -191,14 +193,19 @@ void ConnectionManager::connectToFrontPanel() {
 }
 
 void ConnectionManager::onDisconnect() {
-    if (!isDeviceConnected()) {
-        return;
+    if (isDeviceConnected()) {
+        endConnection(true);
     }
+}
+
+void ConnectionManager::endConnection(bool releaseCore) {
     try {
         // Functors already posted for this connection drop themselves from here on.
         generation_.fetch_add(1);
         sdk_->connections.clear();
-        sdk_->manager.disconnect();
+        if (releaseCore) {
+            sdk_->manager.disconnect();
+        }
         stomp_ = nullptr;
         frontPanel_ = nullptr;
         connectedDevice_ = noDevice();

@@ -772,6 +772,8 @@ private:
     void onDeviceCommunicationFailed(std::uint64_t generation);
     void onFrontPanelConnected(vlx::FrontPanel* panel);
     void onMeterTimer();
+    // The disconnect's steps; `releaseCore` asks the SDK to release the core object.
+    void endConnection(bool releaseCore);
 
     void requestDeviceStatus();
     void subscribeToDeviceNotifications();

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -16,6 +17,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -342,4 +344,44 @@ TEST(ConnectionManagerSlots, WithoutADeviceOnlyBackupAndRestoreReport) {
     manager.onRequestRestore("data");
     EXPECT_EQ(backupFailed.count(), 1);
     EXPECT_EQ(restoreFailed.count(), 1);
+}
+
+// The subscription contract: the callback runs later on the receiver's thread, never inside the
+// emission, and never once the receiver is gone; a subscription made before the connect serves
+// every later connection.
+TEST(ConnectionManagerSubscriptions, CallbacksRunQueuedAndEndWithTheirReceiver) {
+    Fixture fixture;
+    ConnectionManager& manager = fixture.manager;
+    ILooperManager& looper = manager;
+    std::vector<vlx::BVSLooperPosition> received;
+    QObject receiver;
+    auto gone = std::make_unique<QObject>();
+    int goneCalls = 0;
+    looper.subscribeBvsLooperPositionChanged(&receiver, [&](vlx::BVSLooperPosition position) {
+        EXPECT_EQ(QThread::currentThread(), receiver.thread());
+        received.push_back(position);
+    });
+    const QMetaObject::Connection goneConnection =
+        looper.subscribeBvsLooperPositionChanged(gone.get(), [&](vlx::BVSLooperPosition) { ++goneCalls; });
+    gone.reset();
+    EXPECT_FALSE(goneConnection);
+
+    emit manager.bvsLooperPositionChanged(vlx::BVSLooperPosition::InstrumentPost);
+    EXPECT_TRUE(received.empty()) << "ran inside the emission";
+    drainEvents();
+    ASSERT_EQ(received.size(), 1u);
+
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        SCOPED_TRACE("connection " + std::to_string(cycle));
+        ASSERT_TRUE(fixture.connectDemo());
+        vlx::BrevikStomp& core = *manager.core();
+        QSignalSpy spy(&manager, &ConnectionManager::bvsLooperPositionChanged);
+        onWorkerThread([&] { core.looperInterface.bvsLooperPositionChanged(vlx::BVSLooperPosition::MicLinePre); });
+        ASSERT_TRUE(spy.wait(2000));
+        drainEvents();
+        ASSERT_EQ(received.size(), static_cast<std::size_t>(cycle + 2));
+        EXPECT_EQ(received.back(), vlx::BVSLooperPosition::MicLinePre);
+        manager.onDisconnect();
+    }
+    EXPECT_EQ(goneCalls, 0);
 }
