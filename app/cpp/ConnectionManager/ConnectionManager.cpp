@@ -14,7 +14,6 @@
 #include <QMetaObject>
 #include <QStandardPaths>
 
-
 namespace {
 
 constexpr const char* kUserIrModelId = "ACD_UserIRBVS";
@@ -47,8 +46,7 @@ std::string deviceInfoToString(const vlx::DeviceInfo& device) {
 
 ConnectionManager::ConnectionManager(vlx::HidApi& hid, vlx::SimulatedDeviceFactory simulatedDevice,
                                      ConnectionNotices notices)
-    : sdk_(std::make_unique<SdkLink>(hid, std::move(simulatedDevice))),
-      connectedDevice_(noDevice()),
+    : sdk_(std::make_unique<SdkLink>(hid, std::move(simulatedDevice))), connectedDevice_(noDevice()),
       notices_(std::move(notices)) {
     registerConnectionMetaTypes();
     sdk_->connections.reserve(kConnectionStoreCapacity);
@@ -224,8 +222,7 @@ void ConnectionManager::onRequestAvailableDevices() {
     try {
         const std::vector<vlx::DeviceInfo> devices = sdk_->manager.scanForDevices();
         emit availableDevicesChanged(devices);
-        logBackend(spdlog::level::info,
-                   "Device scanning finished. Found devices: " + std::to_string(devices.size()));
+        logBackend(spdlog::level::info, "Device scanning finished. Found devices: " + std::to_string(devices.size()));
     } catch (const std::exception& error) {
         logBackend(spdlog::level::err, std::string("Device scan failed: ") + error.what());
     }
@@ -329,16 +326,14 @@ void ConnectionManager::updateLightSensor(float normalizedValue) {
 // which report it. The requests only queue a task for the SDK worker; none throws in practice,
 // but a slot lets nothing escape into the event loop.
 namespace {
-template <typename Index>
-Index slotIndex(int slot) {
+template <typename Index> Index slotIndex(int slot) {
     return Index{static_cast<std::uint32_t>(slot)};
 }
 vlx::UserPresetSlotIndex userSlot(int slot) {
     return slotIndex<vlx::UserPresetSlotIndex>(slot);
 }
 
-template <typename Request>
-void guarded(const char* what, Request&& request) {
+template <typename Request> void guarded(const char* what, Request&& request) {
     try {
         request();
     } catch (const std::exception& error) {
@@ -372,7 +367,9 @@ void ConnectionManager::onMoveMyPreset(int oldSlot, int newSlot) {
     VARNOCK_DEVICE_REQUEST("onMoveMyPreset", core.presetInterface.moveUserPreset(userSlot(oldSlot), userSlot(newSlot)));
 }
 void ConnectionManager::onMoveFavoritePreset(int oldSlot, int newSlot) {
-    VARNOCK_DEVICE_REQUEST("onMoveFavoritePreset", core.presetInterface.moveFavoritePreset(slotIndex<vlx::FavoritePresetSlotIndex>(oldSlot), slotIndex<vlx::FavoritePresetSlotIndex>(newSlot)));
+    VARNOCK_DEVICE_REQUEST("onMoveFavoritePreset",
+                           core.presetInterface.moveFavoritePreset(slotIndex<vlx::FavoritePresetSlotIndex>(oldSlot),
+                                                                   slotIndex<vlx::FavoritePresetSlotIndex>(newSlot)));
 }
 void ConnectionManager::onAddFavorite(int presetSlot) {
     VARNOCK_DEVICE_REQUEST("onAddFavorite", core.presetInterface.addFavoritePreset(userSlot(presetSlot)));
@@ -387,7 +384,8 @@ void ConnectionManager::onCreatePreset(int presetSlot) {
     });
 }
 void ConnectionManager::onDeleteDownloadedPreset(int presetSlot) {
-    VARNOCK_DEVICE_REQUEST("onDeleteDownloadedPreset", core.presetInterface.removeCloudPreset(slotIndex<vlx::CloudPresetSlotIndex>(presetSlot)));
+    VARNOCK_DEVICE_REQUEST("onDeleteDownloadedPreset",
+                           core.presetInterface.removeCloudPreset(slotIndex<vlx::CloudPresetSlotIndex>(presetSlot)));
 }
 void ConnectionManager::onSaveDownloadedPreset(QString presetJson) {
     VARNOCK_DEVICE_REQUEST("onSaveDownloadedPreset", core.presetInterface.addCloudPreset(presetJson.toStdString()));

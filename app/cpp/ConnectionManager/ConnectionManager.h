@@ -96,10 +96,12 @@ public:
     std::size_t subscriptionCount() const;
 
     // Subscriptions for the footswitch functions (same contract as the interfaces' ones).
-    QMetaObject::Connection subscribeFootswitchEffectsStateChanged(
-        QObject* receiver, std::function<void(vlx::FootswitchAddress, bool)> callback);
-    QMetaObject::Connection subscribeFootswitchLinkGroupSet(
-        QObject* receiver, std::function<void(vlx::FootswitchAddress, vlx::LinkGroup)> callback);
+    QMetaObject::Connection
+    subscribeFootswitchEffectsStateChanged(QObject* receiver,
+                                           std::function<void(vlx::FootswitchAddress, bool)> callback);
+    QMetaObject::Connection
+    subscribeFootswitchLinkGroupSet(QObject* receiver,
+                                    std::function<void(vlx::FootswitchAddress, vlx::LinkGroup)> callback);
     QMetaObject::Connection subscribeLoadNextSongReceived(QObject* receiver, std::function<void()> callback);
     QMetaObject::Connection subscribeLoadPrevSongReceived(QObject* receiver, std::function<void()> callback);
     void setFxLoop1Bypass(bool bypassed);
@@ -133,14 +135,23 @@ public:
     void removeNode(const NodeId& node) override;
     void replaceNode(const NodeId& place, const std::string& modelId) override;
     void moveNode(const NodeId& node, const NodeId& newPosition, QVariant extra) override;
-    void changeParameter(const NodeId& node, const vlx::ParameterId& parameterId, vlx::DisplayDataVariant value) override;
-    void changeParameterWire(const std::string& groupId, const vlx::NodeId& nodeId, const vlx::ParameterId& parameterId, std::monostate value) override;
-    void changeParameterWire(const std::string& groupId, const vlx::NodeId& nodeId, const vlx::ParameterId& parameterId, const std::string& value) override;
-    void changeParameterWire(const std::string& groupId, const vlx::NodeId& nodeId, const vlx::ParameterId& parameterId, float value) override;
-    void changeParameterWire(const std::string& groupId, const vlx::NodeId& nodeId, const vlx::ParameterId& parameterId, int value) override;
-    void changeParameterWire(const std::string& groupId, const vlx::NodeId& nodeId, const vlx::ParameterId& parameterId, bool value) override;
-    QMetaObject::Connection subscribeParameterUpdateReceived(QObject* receiver, std::function<void(NodeId, vlx::ParameterId, vlx::DisplayDataVariant, bool)> callback) override;
-    void unusedParameterChange(const NodeId& node, const vlx::ParameterId& parameterId, const std::string& unused, vlx::DisplayDataVariant value) override;
+    void changeParameter(const NodeId& node, const vlx::ParameterId& parameterId,
+                         vlx::DisplayDataVariant value) override;
+    void changeParameterWire(const std::string& groupId, const vlx::NodeId& nodeId, const vlx::ParameterId& parameterId,
+                             std::monostate value) override;
+    void changeParameterWire(const std::string& groupId, const vlx::NodeId& nodeId, const vlx::ParameterId& parameterId,
+                             const std::string& value) override;
+    void changeParameterWire(const std::string& groupId, const vlx::NodeId& nodeId, const vlx::ParameterId& parameterId,
+                             float value) override;
+    void changeParameterWire(const std::string& groupId, const vlx::NodeId& nodeId, const vlx::ParameterId& parameterId,
+                             int value) override;
+    void changeParameterWire(const std::string& groupId, const vlx::NodeId& nodeId, const vlx::ParameterId& parameterId,
+                             bool value) override;
+    QMetaObject::Connection subscribeParameterUpdateReceived(
+        QObject* receiver,
+        std::function<void(NodeId, vlx::ParameterId, vlx::DisplayDataVariant, bool)> callback) override;
+    void unusedParameterChange(const NodeId& node, const vlx::ParameterId& parameterId, const std::string& unused,
+                               vlx::DisplayDataVariant value) override;
     void unusedRequest() override;
     std::vector<std::string> unusedListQuery() override;
 
@@ -155,10 +166,13 @@ public:
     void loadPreset(int list, int presetSlot, bool partially) override;
     void getNextEmptyPresetSlot(unsigned int afterSlot) override;
     void requestPresetLists() override;
-    QMetaObject::Connection subscribeImportPresetResponseReceived(QObject* receiver, std::function<void(std::string, vlx::PresetListType, unsigned int)> callback) override;
-    QMetaObject::Connection subscribeExportPresetResponseReceived(QObject* receiver, std::function<void(std::string, vlx::PresetListType, unsigned int)> callback) override;
+    QMetaObject::Connection subscribeImportPresetResponseReceived(
+        QObject* receiver, std::function<void(std::string, vlx::PresetListType, unsigned int)> callback) override;
+    QMetaObject::Connection subscribeExportPresetResponseReceived(
+        QObject* receiver, std::function<void(std::string, vlx::PresetListType, unsigned int)> callback) override;
     QMetaObject::Connection subscribeImportPresetFailed(QObject* receiver, std::function<void()> callback) override;
-    QMetaObject::Connection subscribeNextEmptyPresetSlotReceived(QObject* receiver, std::function<void(int)> callback) override;
+    QMetaObject::Connection subscribeNextEmptyPresetSlotReceived(QObject* receiver,
+                                                                 std::function<void(int)> callback) override;
     QMetaObject::Connection subscribeUserPresetLimitReached(QObject* receiver, std::function<void()> callback) override;
 
     // IScenesManager
@@ -171,13 +185,20 @@ public:
     bool isSceneEditEnabled(const NodeId& node) const override;
     QString getSceneName(unsigned int index) const override;
     const std::vector<QString>& getSceneNames() const override;
-    QMetaObject::Connection subscribeSceneCreated(QObject* receiver, std::function<void(vlx::SceneSlot, QString)> callback) override;
-    QMetaObject::Connection subscribeSceneDeleted(QObject* receiver, std::function<void(vlx::SceneSlot)> callback) override;
-    QMetaObject::Connection subscribeSceneLoaded(QObject* receiver, std::function<void(vlx::SceneSlot, QString)> callback) override;
-    QMetaObject::Connection subscribeSceneNameChanged(QObject* receiver, std::function<void(vlx::SceneSlot, QString)> callback) override;
-    QMetaObject::Connection subscribeNodeSceneEditChanged(QObject* receiver, std::function<void(NodeId, bool)> callback) override;
-    QMetaObject::Connection subscribeSceneListResponse(QObject* receiver, std::function<void(std::vector<std::string>)> callback) override;
-    QMetaObject::Connection subscribeSceneMoved(QObject* receiver, std::function<void(vlx::SceneSlot, vlx::SceneSlot)> callback) override;
+    QMetaObject::Connection subscribeSceneCreated(QObject* receiver,
+                                                  std::function<void(vlx::SceneSlot, QString)> callback) override;
+    QMetaObject::Connection subscribeSceneDeleted(QObject* receiver,
+                                                  std::function<void(vlx::SceneSlot)> callback) override;
+    QMetaObject::Connection subscribeSceneLoaded(QObject* receiver,
+                                                 std::function<void(vlx::SceneSlot, QString)> callback) override;
+    QMetaObject::Connection subscribeSceneNameChanged(QObject* receiver,
+                                                      std::function<void(vlx::SceneSlot, QString)> callback) override;
+    QMetaObject::Connection subscribeNodeSceneEditChanged(QObject* receiver,
+                                                          std::function<void(NodeId, bool)> callback) override;
+    QMetaObject::Connection subscribeSceneListResponse(QObject* receiver,
+                                                       std::function<void(std::vector<std::string>)> callback) override;
+    QMetaObject::Connection subscribeSceneMoved(QObject* receiver,
+                                                std::function<void(vlx::SceneSlot, vlx::SceneSlot)> callback) override;
 
     // IBlockPresetManager
     void requestAllBlockPresets() override;
@@ -189,9 +210,13 @@ public:
     void moveBlockPreset(const QString& modelId, unsigned int oldIndex, unsigned int newIndex) override;
     void setBlockPresetFavorite(const QString& modelId, unsigned int index, bool favorite) override;
     void setShowFavoriteBlockPresets(bool value) override;
-    QMetaObject::Connection subscribeAllBlockPresetsReceived(QObject* receiver, std::function<void(BlockPresetsByModel)> callback) override;
-    QMetaObject::Connection subscribeBlockPresetUpdated(QObject* receiver, std::function<void(QString, std::vector<vlx::BlockPresetData>)> callback) override;
-    QMetaObject::Connection subscribeShowOnlyFavoriteBlocksChanged(QObject* receiver, std::function<void(bool)> callback) override;
+    QMetaObject::Connection
+    subscribeAllBlockPresetsReceived(QObject* receiver, std::function<void(BlockPresetsByModel)> callback) override;
+    QMetaObject::Connection
+    subscribeBlockPresetUpdated(QObject* receiver,
+                                std::function<void(QString, std::vector<vlx::BlockPresetData>)> callback) override;
+    QMetaObject::Connection subscribeShowOnlyFavoriteBlocksChanged(QObject* receiver,
+                                                                   std::function<void(bool)> callback) override;
 
     // ISongsManager
     void addSong(const QString& songName) override;
@@ -201,20 +226,38 @@ public:
     void setSongBpmActive(unsigned int songSlot, bool active) override;
     void getSongPresetList(unsigned int songSlot) override;
     void getSongBpm(unsigned int songSlot) override;
-    void assignSongPreset(unsigned int songSlot, unsigned int songPresetSlot, unsigned int userPresetSlot, vlx::SceneSlot presetSceneSlot, const QString& footswitchLabel, vlx::RgbColor footswitchColor, vlx::RgbColor footswitchColorInactive) override;
+    void assignSongPreset(unsigned int songSlot, unsigned int songPresetSlot, unsigned int userPresetSlot,
+                          vlx::SceneSlot presetSceneSlot, const QString& footswitchLabel, vlx::RgbColor footswitchColor,
+                          vlx::RgbColor footswitchColorInactive) override;
     void clearSongPreset(unsigned int songSlot, unsigned int songPresetSlot) override;
     void swapSongPreset(unsigned int songSlot, unsigned int songPresetSlotA, unsigned int songPresetSlotB) override;
-    void loadSongPreset(vlx::SongSlotIndex songSlot, vlx::SongPresetSlotIndex songPresetSlot, vlx::UserPresetSlotIndex userPresetSlot) override;
-    void loadSetlistSongPreset(vlx::SetlistSlotIndex setlistSlot, vlx::SetlistSongSlotIndex setlistSongSlot, vlx::SongSlotIndex songSlot, vlx::SongPresetSlotIndex songPresetSlot, vlx::UserPresetSlotIndex userPresetSlot) override;
-    QMetaObject::Connection subscribeSongsListReceived(QObject* receiver, std::function<void(vlx::SongList)> callback) override;
+    void loadSongPreset(vlx::SongSlotIndex songSlot, vlx::SongPresetSlotIndex songPresetSlot,
+                        vlx::UserPresetSlotIndex userPresetSlot) override;
+    void loadSetlistSongPreset(vlx::SetlistSlotIndex setlistSlot, vlx::SetlistSongSlotIndex setlistSongSlot,
+                               vlx::SongSlotIndex songSlot, vlx::SongPresetSlotIndex songPresetSlot,
+                               vlx::UserPresetSlotIndex userPresetSlot) override;
+    QMetaObject::Connection subscribeSongsListReceived(QObject* receiver,
+                                                       std::function<void(vlx::SongList)> callback) override;
     QMetaObject::Connection subscribeSongAdded(QObject* receiver, std::function<void(QString)> callback) override;
-    QMetaObject::Connection subscribeSongRemoved(QObject* receiver, std::function<void(unsigned int)> callback) override;
-    QMetaObject::Connection subscribeSongsChanged(QObject* receiver, std::function<void(vlx::SongChangedList)> callback) override;
-    QMetaObject::Connection subscribeSongPresetListReceived(QObject* receiver, std::function<void(unsigned int, vlx::SongPresetList)> callback) override;
-    QMetaObject::Connection subscribeSongBpmReceived(QObject* receiver, std::function<void(unsigned int, float)> callback) override;
-    QMetaObject::Connection subscribeSongPresetAssigned(QObject* receiver, std::function<void(unsigned int, unsigned int, unsigned int, vlx::SceneSlot, QString, QString, vlx::RgbColor, vlx::RgbColor)> callback) override;
-    QMetaObject::Connection subscribeSongPresetsChanged(QObject* receiver, std::function<void(vlx::SongPresetChangedList)> callback) override;
-    QMetaObject::Connection subscribeSongPresetSwapped(QObject* receiver, std::function<void(unsigned int, unsigned int, unsigned int)> callback) override;
+    QMetaObject::Connection subscribeSongRemoved(QObject* receiver,
+                                                 std::function<void(unsigned int)> callback) override;
+    QMetaObject::Connection subscribeSongsChanged(QObject* receiver,
+                                                  std::function<void(vlx::SongChangedList)> callback) override;
+    QMetaObject::Connection
+    subscribeSongPresetListReceived(QObject* receiver,
+                                    std::function<void(unsigned int, vlx::SongPresetList)> callback) override;
+    QMetaObject::Connection subscribeSongBpmReceived(QObject* receiver,
+                                                     std::function<void(unsigned int, float)> callback) override;
+    QMetaObject::Connection
+    subscribeSongPresetAssigned(QObject* receiver,
+                                std::function<void(unsigned int, unsigned int, unsigned int, vlx::SceneSlot, QString,
+                                                   QString, vlx::RgbColor, vlx::RgbColor)>
+                                    callback) override;
+    QMetaObject::Connection
+    subscribeSongPresetsChanged(QObject* receiver, std::function<void(vlx::SongPresetChangedList)> callback) override;
+    QMetaObject::Connection
+    subscribeSongPresetSwapped(QObject* receiver,
+                               std::function<void(unsigned int, unsigned int, unsigned int)> callback) override;
 
     // ISetlistsManager
     void getSetlistList() override;
@@ -224,18 +267,30 @@ public:
     void renameSetlist(unsigned int setlistSlot, const QString& setlistName) override;
     void getSetlistSongList(unsigned int setlistSlot) override;
     void addSetlistSong(unsigned int setlistSlot, unsigned int songSlot) override;
-    void moveSetlistSong(unsigned int setlistSlot, unsigned int oldSetlistSongSlot, unsigned int newSetlistSongSlot) override;
+    void moveSetlistSong(unsigned int setlistSlot, unsigned int oldSetlistSongSlot,
+                         unsigned int newSetlistSongSlot) override;
     void removeSetlistSong(unsigned int setlistSlot, unsigned int setlistSongSlot) override;
-    QMetaObject::Connection subscribeSetlistsReceived(QObject* receiver, std::function<void(vlx::SetlistList)> callback) override;
+    QMetaObject::Connection subscribeSetlistsReceived(QObject* receiver,
+                                                      std::function<void(vlx::SetlistList)> callback) override;
     QMetaObject::Connection subscribeSetlistAdded(QObject* receiver, std::function<void(QString)> callback) override;
-    QMetaObject::Connection subscribeSetlistMoved(QObject* receiver, std::function<void(SlotNumber, SlotNumber)> callback) override;
-    QMetaObject::Connection subscribeSetlistRemoved(QObject* receiver, std::function<void(SlotNumber)> callback) override;
-    QMetaObject::Connection subscribeSetlistChanged(QObject* receiver, std::function<void(vlx::SetlistChangedList)> callback) override;
-    QMetaObject::Connection subscribeSetlistSongsReceived(QObject* receiver, std::function<void(SlotNumber, vlx::SetlistSongList)> callback) override;
-    QMetaObject::Connection subscribeSetlistSongAdded(QObject* receiver, std::function<void(SlotNumber, SlotNumber)> callback) override;
-    QMetaObject::Connection subscribeSetlistSongMoved(QObject* receiver, std::function<void(SlotNumber, SlotNumber, SlotNumber)> callback) override;
-    QMetaObject::Connection subscribeSetlistSongChanged(QObject* receiver, std::function<void(vlx::SetlistSongChangedList)> callback) override;
-    QMetaObject::Connection subscribeSetlistSongRemoved(QObject* receiver, std::function<void(vlx::SetlistSongRemovedList)> callback) override;
+    QMetaObject::Connection subscribeSetlistMoved(QObject* receiver,
+                                                  std::function<void(SlotNumber, SlotNumber)> callback) override;
+    QMetaObject::Connection subscribeSetlistRemoved(QObject* receiver,
+                                                    std::function<void(SlotNumber)> callback) override;
+    QMetaObject::Connection subscribeSetlistChanged(QObject* receiver,
+                                                    std::function<void(vlx::SetlistChangedList)> callback) override;
+    QMetaObject::Connection
+    subscribeSetlistSongsReceived(QObject* receiver,
+                                  std::function<void(SlotNumber, vlx::SetlistSongList)> callback) override;
+    QMetaObject::Connection subscribeSetlistSongAdded(QObject* receiver,
+                                                      std::function<void(SlotNumber, SlotNumber)> callback) override;
+    QMetaObject::Connection
+    subscribeSetlistSongMoved(QObject* receiver,
+                              std::function<void(SlotNumber, SlotNumber, SlotNumber)> callback) override;
+    QMetaObject::Connection
+    subscribeSetlistSongChanged(QObject* receiver, std::function<void(vlx::SetlistSongChangedList)> callback) override;
+    QMetaObject::Connection
+    subscribeSetlistSongRemoved(QObject* receiver, std::function<void(vlx::SetlistSongRemovedList)> callback) override;
 
     // IUserPreferencesManager
     void setSwipeToLoadPreset(bool value) override;
@@ -246,41 +301,74 @@ public:
     void setLooperPosition(vlx::GlobalSettings::LooperPosition looperPosition) override;
     void setSeamlessDelay(bool value) override;
     void setTunerDisplay(vlx::GlobalSettings::TunerDisplay tunerDisplay) override;
-    QMetaObject::Connection subscribeSwipeToLoadPresetChanged(QObject* receiver, std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeWrapAroundSignalPathChanged(QObject* receiver, std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeRetainGlobalEQChanged(QObject* receiver, std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeDisplayBrightnessAutoChanged(QObject* receiver, std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeDisplayBrightnessLevelChanged(QObject* receiver, std::function<void(float)> callback) override;
-    QMetaObject::Connection subscribeLooperPositionChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::LooperPosition)> callback) override;
-    QMetaObject::Connection subscribeSeamlessDelayChanged(QObject* receiver, std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeTunerDisplayChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::TunerDisplay)> callback) override;
+    QMetaObject::Connection subscribeSwipeToLoadPresetChanged(QObject* receiver,
+                                                              std::function<void(bool)> callback) override;
+    QMetaObject::Connection subscribeWrapAroundSignalPathChanged(QObject* receiver,
+                                                                 std::function<void(bool)> callback) override;
+    QMetaObject::Connection subscribeRetainGlobalEQChanged(QObject* receiver,
+                                                           std::function<void(bool)> callback) override;
+    QMetaObject::Connection subscribeDisplayBrightnessAutoChanged(QObject* receiver,
+                                                                  std::function<void(bool)> callback) override;
+    QMetaObject::Connection subscribeDisplayBrightnessLevelChanged(QObject* receiver,
+                                                                   std::function<void(float)> callback) override;
+    QMetaObject::Connection
+    subscribeLooperPositionChanged(QObject* receiver,
+                                   std::function<void(vlx::GlobalSettings::LooperPosition)> callback) override;
+    QMetaObject::Connection subscribeSeamlessDelayChanged(QObject* receiver,
+                                                          std::function<void(bool)> callback) override;
+    QMetaObject::Connection
+    subscribeTunerDisplayChanged(QObject* receiver,
+                                 std::function<void(vlx::GlobalSettings::TunerDisplay)> callback) override;
 
     // IFootswitchSettingsManager
-    void setPresetFootswitchModeLayout(vlx::GlobalSettings::PresetFootswitchModeLayout presetFootswitchModeLayout) override;
-    void setSongsFootswitchModeLayoutAuto(vlx::GlobalSettings::SongsFootswitchModeLayoutAuto songsFootswitchModeLayoutAuto) override;
+    void
+    setPresetFootswitchModeLayout(vlx::GlobalSettings::PresetFootswitchModeLayout presetFootswitchModeLayout) override;
+    void setSongsFootswitchModeLayoutAuto(
+        vlx::GlobalSettings::SongsFootswitchModeLayoutAuto songsFootswitchModeLayoutAuto) override;
     void setSongsLabelDisplay(vlx::GlobalSettings::SongsLabelDisplay songsLabelDisplay) override;
-    void setEffectsFootswitchModeLayout(vlx::GlobalSettings::EffectsFootswitchModeLayout effectsFootswitchModeLayout) override;
+    void setEffectsFootswitchModeLayout(
+        vlx::GlobalSettings::EffectsFootswitchModeLayout effectsFootswitchModeLayout) override;
     void setTapLed(vlx::GlobalSettings::TapLed tapLed) override;
     void setTapTempoMode(vlx::GlobalSettings::TapTempoMode tapTempoMode) override;
-    void setDefaultFootswitchColorActive(vlx::GlobalSettings::DefaultFootswitchColorActive defaultFootswitchColorActive) override;
-    void setDefaultFootswitchColorInactive(vlx::GlobalSettings::DefaultFootswitchColorActive defaultFootswitchColorActive) override;
-    void setDefaultPresetFootswitchColor(vlx::GlobalSettings::DefaultFootswitchColorActive defaultFootswitchColorActive) override;
-    void setDefaultPresetFootswitchColorInactive(vlx::GlobalSettings::DefaultFootswitchColorActive defaultFootswitchColorActive) override;
+    void setDefaultFootswitchColorActive(
+        vlx::GlobalSettings::DefaultFootswitchColorActive defaultFootswitchColorActive) override;
+    void setDefaultFootswitchColorInactive(
+        vlx::GlobalSettings::DefaultFootswitchColorActive defaultFootswitchColorActive) override;
+    void setDefaultPresetFootswitchColor(
+        vlx::GlobalSettings::DefaultFootswitchColorActive defaultFootswitchColorActive) override;
+    void setDefaultPresetFootswitchColorInactive(
+        vlx::GlobalSettings::DefaultFootswitchColorActive defaultFootswitchColorActive) override;
     void setSceneChangeBehavior(vlx::GlobalSettings::SceneChangeBehavior sceneChangeBehavior) override;
     void setCloseTunerOnPresetLoad(bool value) override;
-    QMetaObject::Connection subscribePresetModeLayoutChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::PresetFootswitchModeLayout)> callback) override;
-    QMetaObject::Connection subscribeSongsModeLayoutChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::SongsFootswitchModeLayoutAuto)> callback) override;
-    QMetaObject::Connection subscribeSongsLabelDisplayChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::SongsLabelDisplay)> callback) override;
-    QMetaObject::Connection subscribeEffectsModeLayoutChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::EffectsFootswitchModeLayout)> callback) override;
-    QMetaObject::Connection subscribeModeLayoutChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::ModeLayout)> callback) override;
-    QMetaObject::Connection subscribeTapLedChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::TapLed)> callback) override;
-    QMetaObject::Connection subscribeTapTempoModeChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::TapTempoMode)> callback) override;
-    QMetaObject::Connection subscribeDefaultFootswitchColorActiveChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::DefaultFootswitchColorActive)> callback) override;
-    QMetaObject::Connection subscribeDefaultFootswitchColorInactiveChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::DefaultFootswitchColorActive)> callback) override;
-    QMetaObject::Connection subscribeDefaultPresetFootswitchColorChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::DefaultFootswitchColorActive)> callback) override;
-    QMetaObject::Connection subscribeDefaultPresetFootswitchColorInactiveChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::DefaultFootswitchColorActive)> callback) override;
-    QMetaObject::Connection subscribeSceneChangeBehaviorChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::SceneChangeBehavior)> callback) override;
-    QMetaObject::Connection subscribeCloseTunerOnPresetLoadChanged(QObject* receiver, std::function<void(bool)> callback) override;
+    QMetaObject::Connection subscribePresetModeLayoutChanged(
+        QObject* receiver, std::function<void(vlx::GlobalSettings::PresetFootswitchModeLayout)> callback) override;
+    QMetaObject::Connection subscribeSongsModeLayoutChanged(
+        QObject* receiver, std::function<void(vlx::GlobalSettings::SongsFootswitchModeLayoutAuto)> callback) override;
+    QMetaObject::Connection
+    subscribeSongsLabelDisplayChanged(QObject* receiver,
+                                      std::function<void(vlx::GlobalSettings::SongsLabelDisplay)> callback) override;
+    QMetaObject::Connection subscribeEffectsModeLayoutChanged(
+        QObject* receiver, std::function<void(vlx::GlobalSettings::EffectsFootswitchModeLayout)> callback) override;
+    QMetaObject::Connection
+    subscribeModeLayoutChanged(QObject* receiver,
+                               std::function<void(vlx::GlobalSettings::ModeLayout)> callback) override;
+    QMetaObject::Connection subscribeTapLedChanged(QObject* receiver,
+                                                   std::function<void(vlx::GlobalSettings::TapLed)> callback) override;
+    QMetaObject::Connection
+    subscribeTapTempoModeChanged(QObject* receiver,
+                                 std::function<void(vlx::GlobalSettings::TapTempoMode)> callback) override;
+    QMetaObject::Connection subscribeDefaultFootswitchColorActiveChanged(
+        QObject* receiver, std::function<void(vlx::GlobalSettings::DefaultFootswitchColorActive)> callback) override;
+    QMetaObject::Connection subscribeDefaultFootswitchColorInactiveChanged(
+        QObject* receiver, std::function<void(vlx::GlobalSettings::DefaultFootswitchColorActive)> callback) override;
+    QMetaObject::Connection subscribeDefaultPresetFootswitchColorChanged(
+        QObject* receiver, std::function<void(vlx::GlobalSettings::DefaultFootswitchColorActive)> callback) override;
+    QMetaObject::Connection subscribeDefaultPresetFootswitchColorInactiveChanged(
+        QObject* receiver, std::function<void(vlx::GlobalSettings::DefaultFootswitchColorActive)> callback) override;
+    QMetaObject::Connection subscribeSceneChangeBehaviorChanged(
+        QObject* receiver, std::function<void(vlx::GlobalSettings::SceneChangeBehavior)> callback) override;
+    QMetaObject::Connection subscribeCloseTunerOnPresetLoadChanged(QObject* receiver,
+                                                                   std::function<void(bool)> callback) override;
 
     // IOSettingsManager
     void setInstrumentInputPadActive(bool value) override;
@@ -308,34 +396,81 @@ public:
     void setMidiSendPresetControlChange(vlx::GlobalSettings::MidiOptions midiOptions) override;
     void setMidiReceivePresetChange(vlx::GlobalSettings::MidiOptions midiOptions) override;
     void setMidiReceiveControlChange(vlx::GlobalSettings::MidiOptions midiOptions) override;
-    void setMidiChannelName(vlx::GlobalSettings::MidiReceiveChannel midiReceiveChannel, const std::string& value2) override;
-    QMetaObject::Connection subscribeInstrumentInputPadChanged(QObject* receiver, std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeLineInputGainChanged(QObject* receiver, std::function<void(int)> callback) override;
+    void setMidiChannelName(vlx::GlobalSettings::MidiReceiveChannel midiReceiveChannel,
+                            const std::string& value2) override;
+    QMetaObject::Connection subscribeInstrumentInputPadChanged(QObject* receiver,
+                                                               std::function<void(bool)> callback) override;
+    QMetaObject::Connection subscribeLineInputGainChanged(QObject* receiver,
+                                                          std::function<void(int)> callback) override;
     QMetaObject::Connection subscribeMicInputGainChanged(QObject* receiver, std::function<void(int)> callback) override;
-    QMetaObject::Connection subscribePlus45PhantomPowerChanged(QObject* receiver, std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeLoop3LevelChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::Loop3Level)> callback) override;
-    QMetaObject::Connection subscribeLoop4LevelChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::Loop4Level)> callback) override;
-    QMetaObject::Connection subscribeOutput1Changed(QObject* receiver, std::function<void(vlx::GlobalSettings::Outputs1)> callback) override;
-    QMetaObject::Connection subscribeOutput2Changed(QObject* receiver, std::function<void(vlx::GlobalSettings::Outputs2)> callback) override;
-    QMetaObject::Connection subscribeOutput1LevelChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::Outputs1Level)> callback) override;
-    QMetaObject::Connection subscribeOutput2LevelChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::Outputs2Level)> callback) override;
-    QMetaObject::Connection subscribeExpGlobalVolumeChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::ExpressionGlobalVolume)> callback) override;
-    QMetaObject::Connection subscribeExp1PolarityChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::Expression1Polarity)> callback) override;
-    QMetaObject::Connection subscribeExp2PolarityChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::Expression2Polarity)> callback) override;
-    QMetaObject::Connection subscribeExpToeSwitchChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::ExpressionToeSwitch)> callback) override;
-    QMetaObject::Connection subscribeAmpCtrl1PolarityChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::AmpControl1Polarity)> callback) override;
-    QMetaObject::Connection subscribeAmpCtrl2PolarityChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::AmpControl2Polarity)> callback) override;
-    QMetaObject::Connection subscribeReampModeActiveChanged(QObject* receiver, std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeSampleRateChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::SampleRate)> callback) override;
-    QMetaObject::Connection subscribeMidiOutThruMergeChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::MidiOutThruMerge)> callback) override;
-    QMetaObject::Connection subscribeMidiReceiveChannelChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::MidiReceiveChannel)> callback) override;
-    QMetaObject::Connection subscribeMidiTransmitClockChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::MidiOptions)> callback) override;
-    QMetaObject::Connection subscribeMidiReceiveClockChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::MidiReceiveClock)> callback) override;
-    QMetaObject::Connection subscribeMidiTransmitPCsChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::MidiOptions)> callback) override;
-    QMetaObject::Connection subscribeMidiReceivePCsChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::MidiOptions)> callback) override;
-    QMetaObject::Connection subscribeMidiReceiveCCsChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::MidiOptions)> callback) override;
-    QMetaObject::Connection subscribeMidiChannelNameChanged(QObject* receiver, std::function<void(unsigned int, std::string)> callback) override;
-    QMetaObject::Connection subscribeAllMidiChannelNamesChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::MidiChannelNames)> callback) override;
+    QMetaObject::Connection subscribePlus45PhantomPowerChanged(QObject* receiver,
+                                                               std::function<void(bool)> callback) override;
+    QMetaObject::Connection
+    subscribeLoop3LevelChanged(QObject* receiver,
+                               std::function<void(vlx::GlobalSettings::Loop3Level)> callback) override;
+    QMetaObject::Connection
+    subscribeLoop4LevelChanged(QObject* receiver,
+                               std::function<void(vlx::GlobalSettings::Loop4Level)> callback) override;
+    QMetaObject::Connection
+    subscribeOutput1Changed(QObject* receiver, std::function<void(vlx::GlobalSettings::Outputs1)> callback) override;
+    QMetaObject::Connection
+    subscribeOutput2Changed(QObject* receiver, std::function<void(vlx::GlobalSettings::Outputs2)> callback) override;
+    QMetaObject::Connection
+    subscribeOutput1LevelChanged(QObject* receiver,
+                                 std::function<void(vlx::GlobalSettings::Outputs1Level)> callback) override;
+    QMetaObject::Connection
+    subscribeOutput2LevelChanged(QObject* receiver,
+                                 std::function<void(vlx::GlobalSettings::Outputs2Level)> callback) override;
+    QMetaObject::Connection
+    subscribeExpGlobalVolumeChanged(QObject* receiver,
+                                    std::function<void(vlx::GlobalSettings::ExpressionGlobalVolume)> callback) override;
+    QMetaObject::Connection
+    subscribeExp1PolarityChanged(QObject* receiver,
+                                 std::function<void(vlx::GlobalSettings::Expression1Polarity)> callback) override;
+    QMetaObject::Connection
+    subscribeExp2PolarityChanged(QObject* receiver,
+                                 std::function<void(vlx::GlobalSettings::Expression2Polarity)> callback) override;
+    QMetaObject::Connection
+    subscribeExpToeSwitchChanged(QObject* receiver,
+                                 std::function<void(vlx::GlobalSettings::ExpressionToeSwitch)> callback) override;
+    QMetaObject::Connection
+    subscribeAmpCtrl1PolarityChanged(QObject* receiver,
+                                     std::function<void(vlx::GlobalSettings::AmpControl1Polarity)> callback) override;
+    QMetaObject::Connection
+    subscribeAmpCtrl2PolarityChanged(QObject* receiver,
+                                     std::function<void(vlx::GlobalSettings::AmpControl2Polarity)> callback) override;
+    QMetaObject::Connection subscribeReampModeActiveChanged(QObject* receiver,
+                                                            std::function<void(bool)> callback) override;
+    QMetaObject::Connection
+    subscribeSampleRateChanged(QObject* receiver,
+                               std::function<void(vlx::GlobalSettings::SampleRate)> callback) override;
+    QMetaObject::Connection
+    subscribeMidiOutThruMergeChanged(QObject* receiver,
+                                     std::function<void(vlx::GlobalSettings::MidiOutThruMerge)> callback) override;
+    QMetaObject::Connection
+    subscribeMidiReceiveChannelChanged(QObject* receiver,
+                                       std::function<void(vlx::GlobalSettings::MidiReceiveChannel)> callback) override;
+    QMetaObject::Connection
+    subscribeMidiTransmitClockChanged(QObject* receiver,
+                                      std::function<void(vlx::GlobalSettings::MidiOptions)> callback) override;
+    QMetaObject::Connection
+    subscribeMidiReceiveClockChanged(QObject* receiver,
+                                     std::function<void(vlx::GlobalSettings::MidiReceiveClock)> callback) override;
+    QMetaObject::Connection
+    subscribeMidiTransmitPCsChanged(QObject* receiver,
+                                    std::function<void(vlx::GlobalSettings::MidiOptions)> callback) override;
+    QMetaObject::Connection
+    subscribeMidiReceivePCsChanged(QObject* receiver,
+                                   std::function<void(vlx::GlobalSettings::MidiOptions)> callback) override;
+    QMetaObject::Connection
+    subscribeMidiReceiveCCsChanged(QObject* receiver,
+                                   std::function<void(vlx::GlobalSettings::MidiOptions)> callback) override;
+    QMetaObject::Connection
+    subscribeMidiChannelNameChanged(QObject* receiver,
+                                    std::function<void(unsigned int, std::string)> callback) override;
+    QMetaObject::Connection
+    subscribeAllMidiChannelNamesChanged(QObject* receiver,
+                                        std::function<void(vlx::GlobalSettings::MidiChannelNames)> callback) override;
 
     // IGlobalEqSettingsManager
     void setChannelGlobalEqState(vlx::MixerOutputID mixerOutputID, bool value2) override;
@@ -344,17 +479,23 @@ public:
     void setGlobalUserEq(vlx::UserEq userEq) override;
     void saveGlobalUserEq(vlx::UserEq userEq) override;
     void setUserEqName(vlx::UserEq userEq, const std::string& value2) override;
-    QMetaObject::Connection subscribeGlobalEqDisplayInfoChanged(QObject* receiver, std::function<void(GlobalEqBandLevels, float)> callback) override;
-    QMetaObject::Connection subscribeEqChannelStateChanged(QObject* receiver, std::function<void(vlx::MixerOutputID, bool)> callback) override;
-    QMetaObject::Connection subscribeUserEqStateChanged(QObject* receiver, std::function<void(vlx::UserEq)> callback) override;
-    QMetaObject::Connection subscribeUserEqNamesChagned(QObject* receiver, std::function<void(std::string, std::string, std::string, std::string)> callback) override;
+    QMetaObject::Connection
+    subscribeGlobalEqDisplayInfoChanged(QObject* receiver,
+                                        std::function<void(GlobalEqBandLevels, float)> callback) override;
+    QMetaObject::Connection
+    subscribeEqChannelStateChanged(QObject* receiver, std::function<void(vlx::MixerOutputID, bool)> callback) override;
+    QMetaObject::Connection subscribeUserEqStateChanged(QObject* receiver,
+                                                        std::function<void(vlx::UserEq)> callback) override;
+    QMetaObject::Connection subscribeUserEqNamesChagned(
+        QObject* receiver, std::function<void(std::string, std::string, std::string, std::string)> callback) override;
 
     // IOutputMixerManager
     void setMasterVolume(float value) override;
     void startChannelMetering() override;
     void stopChannelMetering() override;
     void requestAllChannelsDisplayData() override;
-    QMetaObject::Connection subscribeMasterVolumeLevelChanged(QObject* receiver, std::function<void(float)> callback) override;
+    QMetaObject::Connection subscribeMasterVolumeLevelChanged(QObject* receiver,
+                                                              std::function<void(float)> callback) override;
 
     // ITunerSettingsManager
     void setTunerIsActive(bool value) override;
@@ -364,10 +505,13 @@ public:
     void setTunerReferenceFrequency(int value) override;
     QMetaObject::Connection subscribeTunerActiveChanged(QObject* receiver, std::function<void(bool)> callback) override;
     QMetaObject::Connection subscribeTunerMutedChanged(QObject* receiver, std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeTunerInputsChanged(QObject* receiver, std::function<void(bool, bool)> callback) override;
-    QMetaObject::Connection subscribeTunerNoteStatusUpdated(QObject* receiver, std::function<void(int, float)> callback) override;
+    QMetaObject::Connection subscribeTunerInputsChanged(QObject* receiver,
+                                                        std::function<void(bool, bool)> callback) override;
+    QMetaObject::Connection subscribeTunerNoteStatusUpdated(QObject* receiver,
+                                                            std::function<void(int, float)> callback) override;
     QMetaObject::Connection subscribeUpdateTunerDisplay(QObject* receiver, std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeTunerReferenceFrequencySet(QObject* receiver, std::function<void(int)> callback) override;
+    QMetaObject::Connection subscribeTunerReferenceFrequencySet(QObject* receiver,
+                                                                std::function<void(int)> callback) override;
 
     // IBluetoothSettingsManager
     void requestBluetoothUnpairAllDevices() override;
@@ -375,10 +519,14 @@ public:
     void setBluetoothEnabled(bool value) override;
     void acceptBluetoothPairRequest() override;
     void rejectBluetoothPairRequest() override;
-    QMetaObject::Connection subscribeAllBluetoothDevicesUnpaired(QObject* receiver, std::function<void()> callback) override;
-    QMetaObject::Connection subscribeBluetoothDeviceNameChanged(QObject* receiver, std::function<void(QString)> callback) override;
-    QMetaObject::Connection subscribeBluetoothEnabledChanged(QObject* receiver, std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeBluetoothPairRequested(QObject* receiver, std::function<void(unsigned int)> callback) override;
+    QMetaObject::Connection subscribeAllBluetoothDevicesUnpaired(QObject* receiver,
+                                                                 std::function<void()> callback) override;
+    QMetaObject::Connection subscribeBluetoothDeviceNameChanged(QObject* receiver,
+                                                                std::function<void(QString)> callback) override;
+    QMetaObject::Connection subscribeBluetoothEnabledChanged(QObject* receiver,
+                                                             std::function<void(bool)> callback) override;
+    QMetaObject::Connection subscribeBluetoothPairRequested(QObject* receiver,
+                                                            std::function<void(unsigned int)> callback) override;
 
     // IPresetFootswitchAssignmentsManager
     void sendMidiCCMessage(unsigned int channel, unsigned int cc, unsigned int value) override;
@@ -394,33 +542,51 @@ public:
     void setPresetImpedanceMode(const std::string& value) override;
     void setPresetFootswitchColorActive(vlx::RgbColor rgbColor) override;
     void setPresetFootswitchColorInactive(vlx::RgbColor rgbColor) override;
-    QMetaObject::Connection subscribePresetLevelChanged(QObject* receiver, std::function<void(float)> callback) override;
-    QMetaObject::Connection subscribePresetSpilloverChanged(QObject* receiver, std::function<void(bool)> callback) override;
+    QMetaObject::Connection subscribePresetLevelChanged(QObject* receiver,
+                                                        std::function<void(float)> callback) override;
+    QMetaObject::Connection subscribePresetSpilloverChanged(QObject* receiver,
+                                                            std::function<void(bool)> callback) override;
     QMetaObject::Connection subscribeAmpControl1Changed(QObject* receiver, std::function<void(bool)> callback) override;
     QMetaObject::Connection subscribeAmpControl2Changed(QObject* receiver, std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeInputImpedanceChanged(QObject* receiver, std::function<void(std::string)> callback) override;
-    QMetaObject::Connection subscribePresetFootswitchColorActiveChanged(QObject* receiver, std::function<void(vlx::RgbColor)> callback) override;
-    QMetaObject::Connection subscribePresetFootswitchColorInactiveChanged(QObject* receiver, std::function<void(vlx::RgbColor)> callback) override;
+    QMetaObject::Connection subscribeInputImpedanceChanged(QObject* receiver,
+                                                           std::function<void(std::string)> callback) override;
+    QMetaObject::Connection
+    subscribePresetFootswitchColorActiveChanged(QObject* receiver,
+                                                std::function<void(vlx::RgbColor)> callback) override;
+    QMetaObject::Connection
+    subscribePresetFootswitchColorInactiveChanged(QObject* receiver,
+                                                  std::function<void(vlx::RgbColor)> callback) override;
 
     // IPresetMidiSettingsManager
     void addOnLoadMidiMsgAssignment(const vlx::OnLoadMidiMessageFunction& onLoadMidiMessageFunction) override;
     void removeOnLoadMidiMsgAssignment(unsigned int messageIndex) override;
-    void changeOnLoadMidiMsgAssignment(unsigned int messageIndex, const vlx::OnLoadMidiMessageFunction& onLoadMidiMessageFunction) override;
-    QMetaObject::Connection subscribeMidiMsgAssignmentsUpdated(QObject* receiver, std::function<void(vlx::OnLoadMidiMsgAssignments)> callback) override;
-    QMetaObject::Connection subscribeMidiMsgAssignmentAdded(QObject* receiver, std::function<void(vlx::OnLoadMidiMessageFunction)> callback) override;
-    QMetaObject::Connection subscribeMidiMsgAssignmentRemoved(QObject* receiver, std::function<void(unsigned int)> callback) override;
-    QMetaObject::Connection subscribeMidiMsgAssignmentChanged(QObject* receiver, std::function<void(unsigned int, vlx::OnLoadMidiMessageFunction)> callback) override;
+    void changeOnLoadMidiMsgAssignment(unsigned int messageIndex,
+                                       const vlx::OnLoadMidiMessageFunction& onLoadMidiMessageFunction) override;
+    QMetaObject::Connection
+    subscribeMidiMsgAssignmentsUpdated(QObject* receiver,
+                                       std::function<void(vlx::OnLoadMidiMsgAssignments)> callback) override;
+    QMetaObject::Connection
+    subscribeMidiMsgAssignmentAdded(QObject* receiver,
+                                    std::function<void(vlx::OnLoadMidiMessageFunction)> callback) override;
+    QMetaObject::Connection subscribeMidiMsgAssignmentRemoved(QObject* receiver,
+                                                              std::function<void(unsigned int)> callback) override;
+    QMetaObject::Connection subscribeMidiMsgAssignmentChanged(
+        QObject* receiver, std::function<void(unsigned int, vlx::OnLoadMidiMessageFunction)> callback) override;
 
     // IUserIRsManager
     void getUserIRList() override;
     void addUserIR(const QString& name, const QByteArray& irData) override;
     void moveUserIR(unsigned int oldSlot, unsigned int newSlot) override;
     void removeUserIR(unsigned int slot) override;
-    QMetaObject::Connection subscribeUserIRListReceived(QObject* receiver, std::function<void(vlx::UserIRList)> callback) override;
+    QMetaObject::Connection subscribeUserIRListReceived(QObject* receiver,
+                                                        std::function<void(vlx::UserIRList)> callback) override;
     QMetaObject::Connection subscribeUserIRAdded(QObject* receiver, std::function<void(std::string)> callback) override;
-    QMetaObject::Connection subscribeUserIRMoved(QObject* receiver, std::function<void(unsigned int, unsigned int)> callback) override;
-    QMetaObject::Connection subscribeUserIRRemoved(QObject* receiver, std::function<void(unsigned int)> callback) override;
-    QMetaObject::Connection subscribeAddUserIRFailed(QObject* receiver, std::function<void(std::string)> callback) override;
+    QMetaObject::Connection subscribeUserIRMoved(QObject* receiver,
+                                                 std::function<void(unsigned int, unsigned int)> callback) override;
+    QMetaObject::Connection subscribeUserIRRemoved(QObject* receiver,
+                                                   std::function<void(unsigned int)> callback) override;
+    QMetaObject::Connection subscribeAddUserIRFailed(QObject* receiver,
+                                                     std::function<void(std::string)> callback) override;
     QMetaObject::Connection subscribeUserIRLimitReached(QObject* receiver, std::function<void()> callback) override;
     QMetaObject::Connection subscribeMoveUserIRFailed(QObject* receiver, std::function<void()> callback) override;
     QMetaObject::Connection subscribeRemoveUserIRFailed(QObject* receiver, std::function<void()> callback) override;
@@ -430,17 +596,25 @@ public:
     void requestBackupToSdCard(const QString& filename) override;
     void requestRestoreFromSdCard(const QString& filename) override;
     void requestListOfRestoreFilesOnSdCard() override;
-    QMetaObject::Connection subscribeIsSdCardMountedReceived(QObject* receiver, std::function<void(bool, std::string)> callback) override;
-    QMetaObject::Connection subscribeRestoreFilesOnSdCardReceived(QObject* receiver, std::function<void(BackupList)> callback) override;
+    QMetaObject::Connection subscribeIsSdCardMountedReceived(QObject* receiver,
+                                                             std::function<void(bool, std::string)> callback) override;
+    QMetaObject::Connection subscribeRestoreFilesOnSdCardReceived(QObject* receiver,
+                                                                  std::function<void(BackupList)> callback) override;
     QMetaObject::Connection subscribeLocalBackupStarted(QObject* receiver, std::function<void()> callback) override;
-    QMetaObject::Connection subscribeLocalBackupTransmitProgress(QObject* receiver, std::function<void(int, int)> callback) override;
-    QMetaObject::Connection subscribeLocalBackupTransmitComplete(QObject* receiver, std::function<void()> callback) override;
-    QMetaObject::Connection subscribeLocalBackupTransmitSuccess(QObject* receiver, std::function<void(std::string)> callback) override;
+    QMetaObject::Connection subscribeLocalBackupTransmitProgress(QObject* receiver,
+                                                                 std::function<void(int, int)> callback) override;
+    QMetaObject::Connection subscribeLocalBackupTransmitComplete(QObject* receiver,
+                                                                 std::function<void()> callback) override;
+    QMetaObject::Connection subscribeLocalBackupTransmitSuccess(QObject* receiver,
+                                                                std::function<void(std::string)> callback) override;
     QMetaObject::Connection subscribeLocalBackupFailed(QObject* receiver, std::function<void()> callback) override;
     QMetaObject::Connection subscribeLocalBackupSuccess(QObject* receiver, std::function<void()> callback) override;
     QMetaObject::Connection subscribeLocalRestoreStarted(QObject* receiver, std::function<void()> callback) override;
-    QMetaObject::Connection subscribeLocalRestoreTransmitProgress(QObject* receiver, std::function<void(unsigned int, unsigned int)> callback) override;
-    QMetaObject::Connection subscribeLocalRestoreTransmitComplete(QObject* receiver, std::function<void()> callback) override;
+    QMetaObject::Connection
+    subscribeLocalRestoreTransmitProgress(QObject* receiver,
+                                          std::function<void(unsigned int, unsigned int)> callback) override;
+    QMetaObject::Connection subscribeLocalRestoreTransmitComplete(QObject* receiver,
+                                                                  std::function<void()> callback) override;
     QMetaObject::Connection subscribeLocalRestoreFailed(QObject* receiver, std::function<void()> callback) override;
     QMetaObject::Connection subscribeLocalRestoreSuccess(QObject* receiver, std::function<void()> callback) override;
     QMetaObject::Connection subscribeRestartNeeded(QObject* receiver, std::function<void()> callback) override;
@@ -449,7 +623,8 @@ public:
     void requestCurrentTapTempoBPM() override;
     void setTapTempoBpm(float value) override;
     void tempoButtonTap() override;
-    QMetaObject::Connection subscribeTapTempoBpmChanged(QObject* receiver, std::function<void(float)> callback) override;
+    QMetaObject::Connection subscribeTapTempoBpmChanged(QObject* receiver,
+                                                        std::function<void(float)> callback) override;
 
     // IDawModeManager
     void sendDawClick() override;
@@ -460,35 +635,54 @@ public:
     void sendDawStop() override;
     void sendDawPlay() override;
     void sendDawRecord() override;
-    QMetaObject::Connection subscribeDawModeClickChanged(QObject* receiver, std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeDawModePreRollChanged(QObject* receiver, std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeDawModePunchInChanged(QObject* receiver, std::function<void(bool)> callback) override;
+    QMetaObject::Connection subscribeDawModeClickChanged(QObject* receiver,
+                                                         std::function<void(bool)> callback) override;
+    QMetaObject::Connection subscribeDawModePreRollChanged(QObject* receiver,
+                                                           std::function<void(bool)> callback) override;
+    QMetaObject::Connection subscribeDawModePunchInChanged(QObject* receiver,
+                                                           std::function<void(bool)> callback) override;
     QMetaObject::Connection subscribeDawModeLoopChanged(QObject* receiver, std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeDawModeReturnToZeroChanged(QObject* receiver, std::function<void(bool)> callback) override;
+    QMetaObject::Connection subscribeDawModeReturnToZeroChanged(QObject* receiver,
+                                                                std::function<void(bool)> callback) override;
     QMetaObject::Connection subscribeDawModeStopChanged(QObject* receiver, std::function<void(bool)> callback) override;
     QMetaObject::Connection subscribeDawModePlayChanged(QObject* receiver, std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeDawModeRecordChanged(QObject* receiver, std::function<void(bool)> callback) override;
+    QMetaObject::Connection subscribeDawModeRecordChanged(QObject* receiver,
+                                                          std::function<void(bool)> callback) override;
 
     // IFrontPanelConnector
-    void setScreen(std::uint32_t controlAddress, std::uint32_t screenFormat, const std::string& topLine, const std::string& bottomLine) override;
+    void setScreen(std::uint32_t controlAddress, std::uint32_t screenFormat, const std::string& topLine,
+                   const std::string& bottomLine) override;
     void setColor(std::uint32_t controlAddress, std::uint32_t color) override;
     void setTempo(std::uint32_t controlAddress, std::uint64_t tapTempoPeriodMs) override;
     void setBrightness(std::uint32_t brightness) override;
     void setFlag(bool flag) override;
-    QMetaObject::Connection subscribeFrontPanelConnectedChanged(QObject* receiver, std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeFrontPanelEncoderPressed(QObject* receiver, std::function<void(vlx::EncoderAddress)> callback) override;
-    QMetaObject::Connection subscribeFrontPanelDualEncodersPressed(QObject* receiver, std::function<void(vlx::EncoderAddress, vlx::EncoderAddress)> callback) override;
-    QMetaObject::Connection subscribeFrontPanelDualEncodersHeld(QObject* receiver, std::function<void(vlx::EncoderAddress, vlx::EncoderAddress)> callback) override;
-    QMetaObject::Connection subscribeFrontPanelEncoderHeld(QObject* receiver, std::function<void(vlx::EncoderAddress)> callback) override;
-    QMetaObject::Connection subscribeFrontPanelEncoderReleased(QObject* receiver, std::function<void(vlx::EncoderAddress)> callback) override;
-    QMetaObject::Connection subscribeFrontPanelEncoderTurned(QObject* receiver, std::function<void(vlx::EncoderAddress, int)> callback) override;
-    QMetaObject::Connection subscribeFrontPanelLightSensorChanged(QObject* receiver, std::function<void(float)> callback) override;
+    QMetaObject::Connection subscribeFrontPanelConnectedChanged(QObject* receiver,
+                                                                std::function<void(bool)> callback) override;
+    QMetaObject::Connection
+    subscribeFrontPanelEncoderPressed(QObject* receiver, std::function<void(vlx::EncoderAddress)> callback) override;
+    QMetaObject::Connection subscribeFrontPanelDualEncodersPressed(
+        QObject* receiver, std::function<void(vlx::EncoderAddress, vlx::EncoderAddress)> callback) override;
+    QMetaObject::Connection subscribeFrontPanelDualEncodersHeld(
+        QObject* receiver, std::function<void(vlx::EncoderAddress, vlx::EncoderAddress)> callback) override;
+    QMetaObject::Connection subscribeFrontPanelEncoderHeld(QObject* receiver,
+                                                           std::function<void(vlx::EncoderAddress)> callback) override;
+    QMetaObject::Connection
+    subscribeFrontPanelEncoderReleased(QObject* receiver, std::function<void(vlx::EncoderAddress)> callback) override;
+    QMetaObject::Connection
+    subscribeFrontPanelEncoderTurned(QObject* receiver,
+                                     std::function<void(vlx::EncoderAddress, int)> callback) override;
+    QMetaObject::Connection subscribeFrontPanelLightSensorChanged(QObject* receiver,
+                                                                  std::function<void(float)> callback) override;
 
     // IOutputAssignManager
     void enableOutput(vlx::OutputType type, vlx::OutputAssign assign) override;
-    QMetaObject::Connection subscribeHeadphoneOutputStateChanged(QObject* receiver, std::function<void(bool, vlx::OutputType)> callback) override;
-    QMetaObject::Connection subscribeOutput1StateChanged(QObject* receiver, std::function<void(bool, vlx::OutputType)> callback) override;
-    QMetaObject::Connection subscribeOutput2StateChanged(QObject* receiver, std::function<void(bool, vlx::OutputType)> callback) override;
+    QMetaObject::Connection
+    subscribeHeadphoneOutputStateChanged(QObject* receiver,
+                                         std::function<void(bool, vlx::OutputType)> callback) override;
+    QMetaObject::Connection subscribeOutput1StateChanged(QObject* receiver,
+                                                         std::function<void(bool, vlx::OutputType)> callback) override;
+    QMetaObject::Connection subscribeOutput2StateChanged(QObject* receiver,
+                                                         std::function<void(bool, vlx::OutputType)> callback) override;
 
     // ILooperManager
     void requestData() override;
@@ -504,13 +698,17 @@ public:
     void undo() override;
     void halfSpeedToggle() override;
     void fwdRwdToggle() override;
-    QMetaObject::Connection subscribeLooperDataChanged(QObject* receiver, std::function<void(vlx::LooperInterface::LooperData)> callback) override;
-    QMetaObject::Connection subscribeBvsLooperPositionChanged(QObject* receiver, std::function<void(vlx::BVSLooperPosition)> callback) override;
+    QMetaObject::Connection
+    subscribeLooperDataChanged(QObject* receiver,
+                               std::function<void(vlx::LooperInterface::LooperData)> callback) override;
+    QMetaObject::Connection
+    subscribeBvsLooperPositionChanged(QObject* receiver, std::function<void(vlx::BVSLooperPosition)> callback) override;
 
     // IUpdateManager
     void requestFirmwareUpdate() override;
     void notifyReadyForFirmwareUpdate() override;
-    QMetaObject::Connection subscribeFirmwareUpdateRequested(QObject* receiver, std::function<void()> callback) override;
+    QMetaObject::Connection subscribeFirmwareUpdateRequested(QObject* receiver,
+                                                             std::function<void()> callback) override;
 
 signals:
     void availableDevicesChanged(std::vector<vlx::DeviceInfo> devices);
@@ -613,11 +811,12 @@ signals:
     void midiReceivePCsChanged(vlx::GlobalSettings::MidiOptions);
     void midiReceiveCCsChanged(vlx::GlobalSettings::MidiOptions);
     void midiChannelNameChanged(uint channel, std::string name);
-    void allMidiChannelNamesChanged(std::array<std::string,vlx::GlobalSettings::NUM_MIDI_CHANNELS> channels);
-    void globalEqDisplayInfoChanged(std::map<vlx::BVSGlobalEQBands,float> bandLevels, float overallGain);
+    void allMidiChannelNamesChanged(std::array<std::string, vlx::GlobalSettings::NUM_MIDI_CHANNELS> channels);
+    void globalEqDisplayInfoChanged(std::map<vlx::BVSGlobalEQBands, float> bandLevels, float overallGain);
     void eqChannelStateChanged(vlx::MixerOutputID id, bool state);
     void userEqStateChanged(vlx::UserEq userEq);
-    void userEqNamesChagned(std::string userEq1Name, std::string userEq2Name, std::string userEq3Name, std::string userEq4Name);
+    void userEqNamesChagned(std::string userEq1Name, std::string userEq2Name, std::string userEq3Name,
+                            std::string userEq4Name);
     void masterVolumeLevelChanged(float level);
     void tunerInputsChanged(bool, bool);
     void tunerNoteStatusUpdated(int, float);
@@ -652,7 +851,7 @@ signals:
     void headphoneOutputStateChanged(bool, vlx::OutputType);
     void output1StateChanged(bool, vlx::OutputType);
     void output2StateChanged(bool, vlx::OutputType);
-    void allBlockPresetsReceived(std::map<std::string,std::vector<vlx::BlockPresetData> > blockPresets);
+    void allBlockPresetsReceived(std::map<std::string, std::vector<vlx::BlockPresetData>> blockPresets);
     void blockPresetUpdated(QString velmarId, std::vector<vlx::BlockPresetData> blockPresets);
     void showOnlyFavoriteBlocksChanged(bool);
     void isSdCardMountedReceived(bool, std::string);

@@ -19,8 +19,7 @@ namespace {
 
 // The one conversion of the bridge: a byte string becomes a QString where the Qt signal takes
 // one; everything else passes by value (unsigned slot numbers keep their value).
-template <typename To, typename From>
-To convertArgument(const From& value) {
+template <typename To, typename From> To convertArgument(const From& value) {
     if constexpr (std::is_same_v<To, QString> && std::is_same_v<From, std::string>) {
         return QString::fromStdString(value);
     } else {
@@ -36,8 +35,9 @@ void ConnectionManager::relay(std::uint64_t generation, SdkSignal& sdkSignal,
     auto callback = [this, generation, qtSignal](const auto&... args) {
         static_assert(sizeof...(args) == sizeof...(QtArgs), "a bridge row passes every argument on");
         postForConnection(generation, [this, qtSignal, values = std::make_tuple(args...)] {
-            std::apply([&](const auto&... value) { (this->*qtSignal)(convertArgument<std::decay_t<QtArgs>>(value)...); },
-                       values);
+            std::apply(
+                [&](const auto&... value) { (this->*qtSignal)(convertArgument<std::decay_t<QtArgs>>(value)...); },
+                values);
         });
     };
     sdk_->connections.emplace_back(sdkSignal.connect(callback));
@@ -288,8 +288,8 @@ void ConnectionManager::subscribeToDeviceNotifications() {
     relay(gen, tuner.tunerReferenceFrequencySet, &CM::tunerReferenceFrequencySet);
 
     // Backup area.
-    store.emplace_back(backup.restoreFilesOnSdCardReceived.connect(
-        [this, gen](const std::vector<vlx::BackupFileListEntry>& entries) {
+    store.emplace_back(
+        backup.restoreFilesOnSdCardReceived.connect([this, gen](const std::vector<vlx::BackupFileListEntry>& entries) {
             BackupList files;
             for (const vlx::BackupFileListEntry& entry : entries) {
                 files.append(QString::fromStdString(entry.filename));

@@ -28,7 +28,8 @@ const NodeId& fxLoop2Place() {
 
 // ---- Table operations: one SDK request or one subscription each.
 
-QMetaObject::Connection ConnectionManager::subscribeParameterUpdateReceived(QObject* receiver, std::function<void(NodeId, vlx::ParameterId, vlx::DisplayDataVariant, bool)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeParameterUpdateReceived(
+    QObject* receiver, std::function<void(NodeId, vlx::ParameterId, vlx::DisplayDataVariant, bool)> callback) {
     return subscribe(&ConnectionManager::parameterUpdateReceived, receiver, std::move(callback));
 }
 
@@ -50,23 +51,28 @@ void ConnectionManager::getNextEmptyPresetSlot(unsigned int afterSlot) {
     }
 }
 
-QMetaObject::Connection ConnectionManager::subscribeImportPresetResponseReceived(QObject* receiver, std::function<void(std::string, vlx::PresetListType, unsigned int)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeImportPresetResponseReceived(
+    QObject* receiver, std::function<void(std::string, vlx::PresetListType, unsigned int)> callback) {
     return subscribe(&ConnectionManager::importPresetResponseReceived, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeExportPresetResponseReceived(QObject* receiver, std::function<void(std::string, vlx::PresetListType, unsigned int)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeExportPresetResponseReceived(
+    QObject* receiver, std::function<void(std::string, vlx::PresetListType, unsigned int)> callback) {
     return subscribe(&ConnectionManager::exportPresetResponseReceived, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeImportPresetFailed(QObject* receiver, std::function<void()> callback) {
+QMetaObject::Connection ConnectionManager::subscribeImportPresetFailed(QObject* receiver,
+                                                                       std::function<void()> callback) {
     return subscribe(&ConnectionManager::importPresetFailed, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeNextEmptyPresetSlotReceived(QObject* receiver, std::function<void(int)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeNextEmptyPresetSlotReceived(QObject* receiver,
+                                                                                std::function<void(int)> callback) {
     return subscribe(&ConnectionManager::nextEmptyPresetSlotReceived, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeUserPresetLimitReached(QObject* receiver, std::function<void()> callback) {
+QMetaObject::Connection ConnectionManager::subscribeUserPresetLimitReached(QObject* receiver,
+                                                                           std::function<void()> callback) {
     return subscribe(&ConnectionManager::userPresetLimitReached, receiver, std::move(callback));
 }
 
@@ -94,31 +100,40 @@ void ConnectionManager::setSceneName(vlx::SceneSlot sceneSlot, const QString& na
     }
 }
 
-QMetaObject::Connection ConnectionManager::subscribeSceneCreated(QObject* receiver, std::function<void(vlx::SceneSlot, QString)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeSceneCreated(QObject* receiver, std::function<void(vlx::SceneSlot, QString)> callback) {
     return subscribe(&ConnectionManager::sceneCreated, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeSceneDeleted(QObject* receiver, std::function<void(vlx::SceneSlot)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeSceneDeleted(QObject* receiver,
+                                                                 std::function<void(vlx::SceneSlot)> callback) {
     return subscribe(&ConnectionManager::sceneDeleted, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeSceneLoaded(QObject* receiver, std::function<void(vlx::SceneSlot, QString)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeSceneLoaded(QObject* receiver,
+                                                                std::function<void(vlx::SceneSlot, QString)> callback) {
     return subscribe(&ConnectionManager::sceneLoaded, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeSceneNameChanged(QObject* receiver, std::function<void(vlx::SceneSlot, QString)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeSceneNameChanged(QObject* receiver, std::function<void(vlx::SceneSlot, QString)> callback) {
     return subscribe(&ConnectionManager::sceneNameChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeNodeSceneEditChanged(QObject* receiver, std::function<void(NodeId, bool)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeNodeSceneEditChanged(QObject* receiver,
+                                                                         std::function<void(NodeId, bool)> callback) {
     return subscribe(&ConnectionManager::nodeSceneEditChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeSceneListResponse(QObject* receiver, std::function<void(std::vector<std::string>)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeSceneListResponse(QObject* receiver,
+                                              std::function<void(std::vector<std::string>)> callback) {
     return subscribe(&ConnectionManager::sceneListResponse, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeSceneMoved(QObject* receiver, std::function<void(vlx::SceneSlot, vlx::SceneSlot)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeSceneMoved(QObject* receiver,
+                                       std::function<void(vlx::SceneSlot, vlx::SceneSlot)> callback) {
     return subscribe(&ConnectionManager::sceneMoved, receiver, std::move(callback));
 }
 
@@ -140,15 +155,19 @@ void ConnectionManager::setShowFavoriteBlockPresets(bool value) {
     }
 }
 
-QMetaObject::Connection ConnectionManager::subscribeAllBlockPresetsReceived(QObject* receiver, std::function<void(BlockPresetsByModel)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeAllBlockPresetsReceived(QObject* receiver,
+                                                    std::function<void(BlockPresetsByModel)> callback) {
     return subscribe(&ConnectionManager::allBlockPresetsReceived, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeBlockPresetUpdated(QObject* receiver, std::function<void(QString, std::vector<vlx::BlockPresetData>)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeBlockPresetUpdated(
+    QObject* receiver, std::function<void(QString, std::vector<vlx::BlockPresetData>)> callback) {
     return subscribe(&ConnectionManager::blockPresetUpdated, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeShowOnlyFavoriteBlocksChanged(QObject* receiver, std::function<void(bool)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeShowOnlyFavoriteBlocksChanged(QObject* receiver,
+                                                                                  std::function<void(bool)> callback) {
     return subscribe(&ConnectionManager::showOnlyFavoriteBlocksChanged, receiver, std::move(callback));
 }
 
@@ -200,57 +219,77 @@ void ConnectionManager::clearSongPreset(unsigned int songSlot, unsigned int song
     }
 }
 
-void ConnectionManager::swapSongPreset(unsigned int songSlot, unsigned int songPresetSlotA, unsigned int songPresetSlotB) {
+void ConnectionManager::swapSongPreset(unsigned int songSlot, unsigned int songPresetSlotA,
+                                       unsigned int songPresetSlotB) {
     if (stomp_ != nullptr) {
         stomp_->songsInterface.swapSongPreset(songSlot, songPresetSlotA, songPresetSlotB);
     }
 }
 
-void ConnectionManager::loadSongPreset(vlx::SongSlotIndex songSlot, vlx::SongPresetSlotIndex songPresetSlot, vlx::UserPresetSlotIndex userPresetSlot) {
+void ConnectionManager::loadSongPreset(vlx::SongSlotIndex songSlot, vlx::SongPresetSlotIndex songPresetSlot,
+                                       vlx::UserPresetSlotIndex userPresetSlot) {
     if (stomp_ != nullptr) {
         stomp_->presetInterface.loadSongPreset(songSlot, songPresetSlot, userPresetSlot);
     }
 }
 
-void ConnectionManager::loadSetlistSongPreset(vlx::SetlistSlotIndex setlistSlot, vlx::SetlistSongSlotIndex setlistSongSlot, vlx::SongSlotIndex songSlot, vlx::SongPresetSlotIndex songPresetSlot, vlx::UserPresetSlotIndex userPresetSlot) {
+void ConnectionManager::loadSetlistSongPreset(vlx::SetlistSlotIndex setlistSlot,
+                                              vlx::SetlistSongSlotIndex setlistSongSlot, vlx::SongSlotIndex songSlot,
+                                              vlx::SongPresetSlotIndex songPresetSlot,
+                                              vlx::UserPresetSlotIndex userPresetSlot) {
     if (stomp_ != nullptr) {
-        stomp_->presetInterface.loadSetlistSongPreset(setlistSlot, setlistSongSlot, songSlot, songPresetSlot, userPresetSlot);
+        stomp_->presetInterface.loadSetlistSongPreset(setlistSlot, setlistSongSlot, songSlot, songPresetSlot,
+                                                      userPresetSlot);
     }
 }
 
-QMetaObject::Connection ConnectionManager::subscribeSongsListReceived(QObject* receiver, std::function<void(vlx::SongList)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeSongsListReceived(QObject* receiver,
+                                                                      std::function<void(vlx::SongList)> callback) {
     return subscribe(&ConnectionManager::songsListReceived, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeSongAdded(QObject* receiver, std::function<void(QString)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeSongAdded(QObject* receiver,
+                                                              std::function<void(QString)> callback) {
     return subscribe(&ConnectionManager::songAdded, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeSongRemoved(QObject* receiver, std::function<void(unsigned int)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeSongRemoved(QObject* receiver,
+                                                                std::function<void(unsigned int)> callback) {
     return subscribe(&ConnectionManager::songRemoved, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeSongsChanged(QObject* receiver, std::function<void(vlx::SongChangedList)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeSongsChanged(QObject* receiver,
+                                                                 std::function<void(vlx::SongChangedList)> callback) {
     return subscribe(&ConnectionManager::songsChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeSongPresetListReceived(QObject* receiver, std::function<void(unsigned int, vlx::SongPresetList)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeSongPresetListReceived(QObject* receiver,
+                                                   std::function<void(unsigned int, vlx::SongPresetList)> callback) {
     return subscribe(&ConnectionManager::songPresetListReceived, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeSongBpmReceived(QObject* receiver, std::function<void(unsigned int, float)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeSongBpmReceived(QObject* receiver,
+                                                                    std::function<void(unsigned int, float)> callback) {
     return subscribe(&ConnectionManager::songBpmReceived, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeSongPresetAssigned(QObject* receiver, std::function<void(unsigned int, unsigned int, unsigned int, vlx::SceneSlot, QString, QString, vlx::RgbColor, vlx::RgbColor)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeSongPresetAssigned(
+    QObject* receiver, std::function<void(unsigned int, unsigned int, unsigned int, vlx::SceneSlot, QString, QString,
+                                          vlx::RgbColor, vlx::RgbColor)>
+                           callback) {
     return subscribe(&ConnectionManager::songPresetAssigned, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeSongPresetsChanged(QObject* receiver, std::function<void(vlx::SongPresetChangedList)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeSongPresetsChanged(QObject* receiver,
+                                               std::function<void(vlx::SongPresetChangedList)> callback) {
     return subscribe(&ConnectionManager::songPresetsChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeSongPresetSwapped(QObject* receiver, std::function<void(unsigned int, unsigned int, unsigned int)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeSongPresetSwapped(QObject* receiver,
+                                              std::function<void(unsigned int, unsigned int, unsigned int)> callback) {
     return subscribe(&ConnectionManager::songPresetSwapped, receiver, std::move(callback));
 }
 
@@ -296,7 +335,8 @@ void ConnectionManager::addSetlistSong(unsigned int setlistSlot, unsigned int so
     }
 }
 
-void ConnectionManager::moveSetlistSong(unsigned int setlistSlot, unsigned int oldSetlistSongSlot, unsigned int newSetlistSongSlot) {
+void ConnectionManager::moveSetlistSong(unsigned int setlistSlot, unsigned int oldSetlistSongSlot,
+                                        unsigned int newSetlistSongSlot) {
     if (stomp_ != nullptr) {
         stomp_->setlistsInterface.moveSetlistSong(setlistSlot, oldSetlistSongSlot, newSetlistSongSlot);
     }
@@ -308,43 +348,57 @@ void ConnectionManager::removeSetlistSong(unsigned int setlistSlot, unsigned int
     }
 }
 
-QMetaObject::Connection ConnectionManager::subscribeSetlistsReceived(QObject* receiver, std::function<void(vlx::SetlistList)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeSetlistsReceived(QObject* receiver,
+                                                                     std::function<void(vlx::SetlistList)> callback) {
     return subscribe(&ConnectionManager::setlistsReceived, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeSetlistAdded(QObject* receiver, std::function<void(QString)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeSetlistAdded(QObject* receiver,
+                                                                 std::function<void(QString)> callback) {
     return subscribe(&ConnectionManager::setlistAdded, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeSetlistMoved(QObject* receiver, std::function<void(SlotNumber, SlotNumber)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeSetlistMoved(QObject* receiver,
+                                                                 std::function<void(SlotNumber, SlotNumber)> callback) {
     return subscribe(&ConnectionManager::setlistMoved, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeSetlistRemoved(QObject* receiver, std::function<void(SlotNumber)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeSetlistRemoved(QObject* receiver,
+                                                                   std::function<void(SlotNumber)> callback) {
     return subscribe(&ConnectionManager::setlistRemoved, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeSetlistChanged(QObject* receiver, std::function<void(vlx::SetlistChangedList)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeSetlistChanged(QObject* receiver, std::function<void(vlx::SetlistChangedList)> callback) {
     return subscribe(&ConnectionManager::setlistChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeSetlistSongsReceived(QObject* receiver, std::function<void(SlotNumber, vlx::SetlistSongList)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeSetlistSongsReceived(QObject* receiver,
+                                                 std::function<void(SlotNumber, vlx::SetlistSongList)> callback) {
     return subscribe(&ConnectionManager::setlistSongsReceived, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeSetlistSongAdded(QObject* receiver, std::function<void(SlotNumber, SlotNumber)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeSetlistSongAdded(QObject* receiver, std::function<void(SlotNumber, SlotNumber)> callback) {
     return subscribe(&ConnectionManager::setlistSongAdded, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeSetlistSongMoved(QObject* receiver, std::function<void(SlotNumber, SlotNumber, SlotNumber)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeSetlistSongMoved(QObject* receiver,
+                                             std::function<void(SlotNumber, SlotNumber, SlotNumber)> callback) {
     return subscribe(&ConnectionManager::setlistSongMoved, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeSetlistSongChanged(QObject* receiver, std::function<void(vlx::SetlistSongChangedList)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeSetlistSongChanged(QObject* receiver,
+                                               std::function<void(vlx::SetlistSongChangedList)> callback) {
     return subscribe(&ConnectionManager::setlistSongChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeSetlistSongRemoved(QObject* receiver, std::function<void(vlx::SetlistSongRemovedList)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeSetlistSongRemoved(QObject* receiver,
+                                               std::function<void(vlx::SetlistSongRemovedList)> callback) {
     return subscribe(&ConnectionManager::setlistSongRemoved, receiver, std::move(callback));
 }
 
@@ -390,45 +444,57 @@ void ConnectionManager::setTunerDisplay(vlx::GlobalSettings::TunerDisplay tunerD
     }
 }
 
-QMetaObject::Connection ConnectionManager::subscribeSwipeToLoadPresetChanged(QObject* receiver, std::function<void(bool)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeSwipeToLoadPresetChanged(QObject* receiver,
+                                                                             std::function<void(bool)> callback) {
     return subscribe(&ConnectionManager::swipeToLoadPresetChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeWrapAroundSignalPathChanged(QObject* receiver, std::function<void(bool)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeWrapAroundSignalPathChanged(QObject* receiver,
+                                                                                std::function<void(bool)> callback) {
     return subscribe(&ConnectionManager::wrapAroundSignalPathChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeRetainGlobalEQChanged(QObject* receiver, std::function<void(bool)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeRetainGlobalEQChanged(QObject* receiver,
+                                                                          std::function<void(bool)> callback) {
     return subscribe(&ConnectionManager::retainGlobalEQChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeDisplayBrightnessAutoChanged(QObject* receiver, std::function<void(bool)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeDisplayBrightnessAutoChanged(QObject* receiver,
+                                                                                 std::function<void(bool)> callback) {
     return subscribe(&ConnectionManager::displayBrightnessAutoChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeDisplayBrightnessLevelChanged(QObject* receiver, std::function<void(float)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeDisplayBrightnessLevelChanged(QObject* receiver,
+                                                                                  std::function<void(float)> callback) {
     return subscribe(&ConnectionManager::displayBrightnessLevelChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeLooperPositionChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::LooperPosition)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeLooperPositionChanged(QObject* receiver,
+                                                  std::function<void(vlx::GlobalSettings::LooperPosition)> callback) {
     return subscribe(&ConnectionManager::looperPositionChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeSeamlessDelayChanged(QObject* receiver, std::function<void(bool)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeSeamlessDelayChanged(QObject* receiver,
+                                                                         std::function<void(bool)> callback) {
     return subscribe(&ConnectionManager::seamlessDelayChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeTunerDisplayChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::TunerDisplay)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeTunerDisplayChanged(QObject* receiver,
+                                                std::function<void(vlx::GlobalSettings::TunerDisplay)> callback) {
     return subscribe(&ConnectionManager::tunerDisplayChanged, receiver, std::move(callback));
 }
 
-void ConnectionManager::setPresetFootswitchModeLayout(vlx::GlobalSettings::PresetFootswitchModeLayout presetFootswitchModeLayout) {
+void ConnectionManager::setPresetFootswitchModeLayout(
+    vlx::GlobalSettings::PresetFootswitchModeLayout presetFootswitchModeLayout) {
     if (stomp_ != nullptr) {
         stomp_->settingsInterface.setPresetFootswitchModeLayout(presetFootswitchModeLayout);
     }
 }
 
-void ConnectionManager::setSongsFootswitchModeLayoutAuto(vlx::GlobalSettings::SongsFootswitchModeLayoutAuto songsFootswitchModeLayoutAuto) {
+void ConnectionManager::setSongsFootswitchModeLayoutAuto(
+    vlx::GlobalSettings::SongsFootswitchModeLayoutAuto songsFootswitchModeLayoutAuto) {
     if (stomp_ != nullptr) {
         stomp_->settingsInterface.setSongsFootswitchModeLayoutAuto(songsFootswitchModeLayoutAuto);
     }
@@ -440,7 +506,8 @@ void ConnectionManager::setSongsLabelDisplay(vlx::GlobalSettings::SongsLabelDisp
     }
 }
 
-void ConnectionManager::setEffectsFootswitchModeLayout(vlx::GlobalSettings::EffectsFootswitchModeLayout effectsFootswitchModeLayout) {
+void ConnectionManager::setEffectsFootswitchModeLayout(
+    vlx::GlobalSettings::EffectsFootswitchModeLayout effectsFootswitchModeLayout) {
     if (stomp_ != nullptr) {
         stomp_->settingsInterface.setEffectsFootswitchModeLayout(effectsFootswitchModeLayout);
     }
@@ -458,25 +525,29 @@ void ConnectionManager::setTapTempoMode(vlx::GlobalSettings::TapTempoMode tapTem
     }
 }
 
-void ConnectionManager::setDefaultFootswitchColorActive(vlx::GlobalSettings::DefaultFootswitchColorActive defaultFootswitchColorActive) {
+void ConnectionManager::setDefaultFootswitchColorActive(
+    vlx::GlobalSettings::DefaultFootswitchColorActive defaultFootswitchColorActive) {
     if (stomp_ != nullptr) {
         stomp_->settingsInterface.setDefaultFootswitchColorActive(defaultFootswitchColorActive);
     }
 }
 
-void ConnectionManager::setDefaultFootswitchColorInactive(vlx::GlobalSettings::DefaultFootswitchColorActive defaultFootswitchColorActive) {
+void ConnectionManager::setDefaultFootswitchColorInactive(
+    vlx::GlobalSettings::DefaultFootswitchColorActive defaultFootswitchColorActive) {
     if (stomp_ != nullptr) {
         stomp_->settingsInterface.setDefaultFootswitchColorInactive(defaultFootswitchColorActive);
     }
 }
 
-void ConnectionManager::setDefaultPresetFootswitchColor(vlx::GlobalSettings::DefaultFootswitchColorActive defaultFootswitchColorActive) {
+void ConnectionManager::setDefaultPresetFootswitchColor(
+    vlx::GlobalSettings::DefaultFootswitchColorActive defaultFootswitchColorActive) {
     if (stomp_ != nullptr) {
         stomp_->settingsInterface.setDefaultPresetFootswitchColor(defaultFootswitchColorActive);
     }
 }
 
-void ConnectionManager::setDefaultPresetFootswitchColorInactive(vlx::GlobalSettings::DefaultFootswitchColorActive defaultFootswitchColorActive) {
+void ConnectionManager::setDefaultPresetFootswitchColorInactive(
+    vlx::GlobalSettings::DefaultFootswitchColorActive defaultFootswitchColorActive) {
     if (stomp_ != nullptr) {
         stomp_->settingsInterface.setDefaultPresetFootswitchColorInactive(defaultFootswitchColorActive);
     }
@@ -494,55 +565,71 @@ void ConnectionManager::setCloseTunerOnPresetLoad(bool value) {
     }
 }
 
-QMetaObject::Connection ConnectionManager::subscribePresetModeLayoutChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::PresetFootswitchModeLayout)> callback) {
+QMetaObject::Connection ConnectionManager::subscribePresetModeLayoutChanged(
+    QObject* receiver, std::function<void(vlx::GlobalSettings::PresetFootswitchModeLayout)> callback) {
     return subscribe(&ConnectionManager::presetModeLayoutChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeSongsModeLayoutChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::SongsFootswitchModeLayoutAuto)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeSongsModeLayoutChanged(
+    QObject* receiver, std::function<void(vlx::GlobalSettings::SongsFootswitchModeLayoutAuto)> callback) {
     return subscribe(&ConnectionManager::songsModeLayoutChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeSongsLabelDisplayChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::SongsLabelDisplay)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeSongsLabelDisplayChanged(
+    QObject* receiver, std::function<void(vlx::GlobalSettings::SongsLabelDisplay)> callback) {
     return subscribe(&ConnectionManager::songsLabelDisplayChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeEffectsModeLayoutChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::EffectsFootswitchModeLayout)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeEffectsModeLayoutChanged(
+    QObject* receiver, std::function<void(vlx::GlobalSettings::EffectsFootswitchModeLayout)> callback) {
     return subscribe(&ConnectionManager::effectsModeLayoutChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeModeLayoutChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::ModeLayout)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeModeLayoutChanged(QObject* receiver,
+                                              std::function<void(vlx::GlobalSettings::ModeLayout)> callback) {
     return subscribe(&ConnectionManager::modeLayoutChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeTapLedChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::TapLed)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeTapLedChanged(QObject* receiver,
+                                          std::function<void(vlx::GlobalSettings::TapLed)> callback) {
     return subscribe(&ConnectionManager::tapLedChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeTapTempoModeChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::TapTempoMode)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeTapTempoModeChanged(QObject* receiver,
+                                                std::function<void(vlx::GlobalSettings::TapTempoMode)> callback) {
     return subscribe(&ConnectionManager::tapTempoModeChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeDefaultFootswitchColorActiveChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::DefaultFootswitchColorActive)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeDefaultFootswitchColorActiveChanged(
+    QObject* receiver, std::function<void(vlx::GlobalSettings::DefaultFootswitchColorActive)> callback) {
     return subscribe(&ConnectionManager::defaultFootswitchColorActiveChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeDefaultFootswitchColorInactiveChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::DefaultFootswitchColorActive)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeDefaultFootswitchColorInactiveChanged(
+    QObject* receiver, std::function<void(vlx::GlobalSettings::DefaultFootswitchColorActive)> callback) {
     return subscribe(&ConnectionManager::defaultFootswitchColorInactiveChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeDefaultPresetFootswitchColorChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::DefaultFootswitchColorActive)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeDefaultPresetFootswitchColorChanged(
+    QObject* receiver, std::function<void(vlx::GlobalSettings::DefaultFootswitchColorActive)> callback) {
     return subscribe(&ConnectionManager::defaultPresetFootswitchColorChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeDefaultPresetFootswitchColorInactiveChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::DefaultFootswitchColorActive)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeDefaultPresetFootswitchColorInactiveChanged(
+    QObject* receiver, std::function<void(vlx::GlobalSettings::DefaultFootswitchColorActive)> callback) {
     return subscribe(&ConnectionManager::defaultPresetFootswitchColorInactiveChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeSceneChangeBehaviorChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::SceneChangeBehavior)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeSceneChangeBehaviorChanged(
+    QObject* receiver, std::function<void(vlx::GlobalSettings::SceneChangeBehavior)> callback) {
     return subscribe(&ConnectionManager::sceneChangeBehaviorChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeCloseTunerOnPresetLoadChanged(QObject* receiver, std::function<void(bool)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeCloseTunerOnPresetLoadChanged(QObject* receiver,
+                                                                                  std::function<void(bool)> callback) {
     return subscribe(&ConnectionManager::closeTunerOnPresetLoadChanged, receiver, std::move(callback));
 }
 
@@ -696,117 +783,157 @@ void ConnectionManager::setMidiReceiveControlChange(vlx::GlobalSettings::MidiOpt
     }
 }
 
-void ConnectionManager::setMidiChannelName(vlx::GlobalSettings::MidiReceiveChannel midiReceiveChannel, const std::string& value2) {
+void ConnectionManager::setMidiChannelName(vlx::GlobalSettings::MidiReceiveChannel midiReceiveChannel,
+                                           const std::string& value2) {
     if (stomp_ != nullptr) {
         stomp_->settingsInterface.setMidiChannelName(midiReceiveChannel, value2);
     }
 }
 
-QMetaObject::Connection ConnectionManager::subscribeInstrumentInputPadChanged(QObject* receiver, std::function<void(bool)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeInstrumentInputPadChanged(QObject* receiver,
+                                                                              std::function<void(bool)> callback) {
     return subscribe(&ConnectionManager::instrumentInputPadChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeLineInputGainChanged(QObject* receiver, std::function<void(int)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeLineInputGainChanged(QObject* receiver,
+                                                                         std::function<void(int)> callback) {
     return subscribe(&ConnectionManager::lineInputGainChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeMicInputGainChanged(QObject* receiver, std::function<void(int)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeMicInputGainChanged(QObject* receiver,
+                                                                        std::function<void(int)> callback) {
     return subscribe(&ConnectionManager::micInputGainChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribePlus45PhantomPowerChanged(QObject* receiver, std::function<void(bool)> callback) {
+QMetaObject::Connection ConnectionManager::subscribePlus45PhantomPowerChanged(QObject* receiver,
+                                                                              std::function<void(bool)> callback) {
     return subscribe(&ConnectionManager::plus45PhantomPowerChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeLoop3LevelChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::Loop3Level)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeLoop3LevelChanged(QObject* receiver,
+                                              std::function<void(vlx::GlobalSettings::Loop3Level)> callback) {
     return subscribe(&ConnectionManager::loop3LevelChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeLoop4LevelChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::Loop4Level)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeLoop4LevelChanged(QObject* receiver,
+                                              std::function<void(vlx::GlobalSettings::Loop4Level)> callback) {
     return subscribe(&ConnectionManager::loop4LevelChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeOutput1Changed(QObject* receiver, std::function<void(vlx::GlobalSettings::Outputs1)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeOutput1Changed(QObject* receiver,
+                                           std::function<void(vlx::GlobalSettings::Outputs1)> callback) {
     return subscribe(&ConnectionManager::output1Changed, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeOutput2Changed(QObject* receiver, std::function<void(vlx::GlobalSettings::Outputs2)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeOutput2Changed(QObject* receiver,
+                                           std::function<void(vlx::GlobalSettings::Outputs2)> callback) {
     return subscribe(&ConnectionManager::output2Changed, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeOutput1LevelChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::Outputs1Level)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeOutput1LevelChanged(QObject* receiver,
+                                                std::function<void(vlx::GlobalSettings::Outputs1Level)> callback) {
     return subscribe(&ConnectionManager::output1LevelChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeOutput2LevelChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::Outputs2Level)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeOutput2LevelChanged(QObject* receiver,
+                                                std::function<void(vlx::GlobalSettings::Outputs2Level)> callback) {
     return subscribe(&ConnectionManager::output2LevelChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeExpGlobalVolumeChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::ExpressionGlobalVolume)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeExpGlobalVolumeChanged(
+    QObject* receiver, std::function<void(vlx::GlobalSettings::ExpressionGlobalVolume)> callback) {
     return subscribe(&ConnectionManager::expGlobalVolumeChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeExp1PolarityChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::Expression1Polarity)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeExp1PolarityChanged(
+    QObject* receiver, std::function<void(vlx::GlobalSettings::Expression1Polarity)> callback) {
     return subscribe(&ConnectionManager::exp1PolarityChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeExp2PolarityChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::Expression2Polarity)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeExp2PolarityChanged(
+    QObject* receiver, std::function<void(vlx::GlobalSettings::Expression2Polarity)> callback) {
     return subscribe(&ConnectionManager::exp2PolarityChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeExpToeSwitchChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::ExpressionToeSwitch)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeExpToeSwitchChanged(
+    QObject* receiver, std::function<void(vlx::GlobalSettings::ExpressionToeSwitch)> callback) {
     return subscribe(&ConnectionManager::expToeSwitchChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeAmpCtrl1PolarityChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::AmpControl1Polarity)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeAmpCtrl1PolarityChanged(
+    QObject* receiver, std::function<void(vlx::GlobalSettings::AmpControl1Polarity)> callback) {
     return subscribe(&ConnectionManager::ampCtrl1PolarityChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeAmpCtrl2PolarityChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::AmpControl2Polarity)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeAmpCtrl2PolarityChanged(
+    QObject* receiver, std::function<void(vlx::GlobalSettings::AmpControl2Polarity)> callback) {
     return subscribe(&ConnectionManager::ampCtrl2PolarityChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeReampModeActiveChanged(QObject* receiver, std::function<void(bool)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeReampModeActiveChanged(QObject* receiver,
+                                                                           std::function<void(bool)> callback) {
     return subscribe(&ConnectionManager::reampModeActiveChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeSampleRateChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::SampleRate)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeSampleRateChanged(QObject* receiver,
+                                              std::function<void(vlx::GlobalSettings::SampleRate)> callback) {
     return subscribe(&ConnectionManager::sampleRateChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeMidiOutThruMergeChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::MidiOutThruMerge)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeMidiOutThruMergeChanged(
+    QObject* receiver, std::function<void(vlx::GlobalSettings::MidiOutThruMerge)> callback) {
     return subscribe(&ConnectionManager::midiOutThruMergeChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeMidiReceiveChannelChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::MidiReceiveChannel)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeMidiReceiveChannelChanged(
+    QObject* receiver, std::function<void(vlx::GlobalSettings::MidiReceiveChannel)> callback) {
     return subscribe(&ConnectionManager::midiReceiveChannelChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeMidiTransmitClockChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::MidiOptions)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeMidiTransmitClockChanged(QObject* receiver,
+                                                     std::function<void(vlx::GlobalSettings::MidiOptions)> callback) {
     return subscribe(&ConnectionManager::midiTransmitClockChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeMidiReceiveClockChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::MidiReceiveClock)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeMidiReceiveClockChanged(
+    QObject* receiver, std::function<void(vlx::GlobalSettings::MidiReceiveClock)> callback) {
     return subscribe(&ConnectionManager::midiReceiveClockChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeMidiTransmitPCsChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::MidiOptions)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeMidiTransmitPCsChanged(QObject* receiver,
+                                                   std::function<void(vlx::GlobalSettings::MidiOptions)> callback) {
     return subscribe(&ConnectionManager::midiTransmitPCsChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeMidiReceivePCsChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::MidiOptions)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeMidiReceivePCsChanged(QObject* receiver,
+                                                  std::function<void(vlx::GlobalSettings::MidiOptions)> callback) {
     return subscribe(&ConnectionManager::midiReceivePCsChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeMidiReceiveCCsChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::MidiOptions)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeMidiReceiveCCsChanged(QObject* receiver,
+                                                  std::function<void(vlx::GlobalSettings::MidiOptions)> callback) {
     return subscribe(&ConnectionManager::midiReceiveCCsChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeMidiChannelNameChanged(QObject* receiver, std::function<void(unsigned int, std::string)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeMidiChannelNameChanged(QObject* receiver,
+                                                   std::function<void(unsigned int, std::string)> callback) {
     return subscribe(&ConnectionManager::midiChannelNameChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeAllMidiChannelNamesChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::MidiChannelNames)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeAllMidiChannelNamesChanged(
+    QObject* receiver, std::function<void(vlx::GlobalSettings::MidiChannelNames)> callback) {
     return subscribe(&ConnectionManager::allMidiChannelNamesChanged, receiver, std::move(callback));
 }
 
@@ -846,19 +973,25 @@ void ConnectionManager::setUserEqName(vlx::UserEq userEq, const std::string& val
     }
 }
 
-QMetaObject::Connection ConnectionManager::subscribeGlobalEqDisplayInfoChanged(QObject* receiver, std::function<void(GlobalEqBandLevels, float)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeGlobalEqDisplayInfoChanged(QObject* receiver,
+                                                       std::function<void(GlobalEqBandLevels, float)> callback) {
     return subscribe(&ConnectionManager::globalEqDisplayInfoChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeEqChannelStateChanged(QObject* receiver, std::function<void(vlx::MixerOutputID, bool)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeEqChannelStateChanged(QObject* receiver,
+                                                  std::function<void(vlx::MixerOutputID, bool)> callback) {
     return subscribe(&ConnectionManager::eqChannelStateChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeUserEqStateChanged(QObject* receiver, std::function<void(vlx::UserEq)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeUserEqStateChanged(QObject* receiver,
+                                                                       std::function<void(vlx::UserEq)> callback) {
     return subscribe(&ConnectionManager::userEqStateChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeUserEqNamesChagned(QObject* receiver, std::function<void(std::string, std::string, std::string, std::string)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeUserEqNamesChagned(
+    QObject* receiver, std::function<void(std::string, std::string, std::string, std::string)> callback) {
     return subscribe(&ConnectionManager::userEqNamesChagned, receiver, std::move(callback));
 }
 
@@ -874,7 +1007,8 @@ void ConnectionManager::requestAllChannelsDisplayData() {
     }
 }
 
-QMetaObject::Connection ConnectionManager::subscribeMasterVolumeLevelChanged(QObject* receiver, std::function<void(float)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeMasterVolumeLevelChanged(QObject* receiver,
+                                                                             std::function<void(float)> callback) {
     return subscribe(&ConnectionManager::masterVolumeLevelChanged, receiver, std::move(callback));
 }
 
@@ -908,27 +1042,33 @@ void ConnectionManager::setTunerReferenceFrequency(int value) {
     }
 }
 
-QMetaObject::Connection ConnectionManager::subscribeTunerActiveChanged(QObject* receiver, std::function<void(bool)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeTunerActiveChanged(QObject* receiver,
+                                                                       std::function<void(bool)> callback) {
     return subscribe(&ConnectionManager::tunerActiveChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeTunerMutedChanged(QObject* receiver, std::function<void(bool)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeTunerMutedChanged(QObject* receiver,
+                                                                      std::function<void(bool)> callback) {
     return subscribe(&ConnectionManager::tunerMutedChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeTunerInputsChanged(QObject* receiver, std::function<void(bool, bool)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeTunerInputsChanged(QObject* receiver,
+                                                                       std::function<void(bool, bool)> callback) {
     return subscribe(&ConnectionManager::tunerInputsChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeTunerNoteStatusUpdated(QObject* receiver, std::function<void(int, float)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeTunerNoteStatusUpdated(QObject* receiver,
+                                                                           std::function<void(int, float)> callback) {
     return subscribe(&ConnectionManager::tunerNoteStatusUpdated, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeUpdateTunerDisplay(QObject* receiver, std::function<void(bool)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeUpdateTunerDisplay(QObject* receiver,
+                                                                       std::function<void(bool)> callback) {
     return subscribe(&ConnectionManager::updateTunerDisplay, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeTunerReferenceFrequencySet(QObject* receiver, std::function<void(int)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeTunerReferenceFrequencySet(QObject* receiver,
+                                                                               std::function<void(int)> callback) {
     return subscribe(&ConnectionManager::tunerReferenceFrequencySet, receiver, std::move(callback));
 }
 
@@ -962,19 +1102,23 @@ void ConnectionManager::rejectBluetoothPairRequest() {
     }
 }
 
-QMetaObject::Connection ConnectionManager::subscribeAllBluetoothDevicesUnpaired(QObject* receiver, std::function<void()> callback) {
+QMetaObject::Connection ConnectionManager::subscribeAllBluetoothDevicesUnpaired(QObject* receiver,
+                                                                                std::function<void()> callback) {
     return subscribe(&ConnectionManager::allBluetoothDevicesUnpaired, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeBluetoothDeviceNameChanged(QObject* receiver, std::function<void(QString)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeBluetoothDeviceNameChanged(QObject* receiver,
+                                                                               std::function<void(QString)> callback) {
     return subscribe(&ConnectionManager::bluetoothDeviceNameChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeBluetoothEnabledChanged(QObject* receiver, std::function<void(bool)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeBluetoothEnabledChanged(QObject* receiver,
+                                                                            std::function<void(bool)> callback) {
     return subscribe(&ConnectionManager::bluetoothEnabledChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeBluetoothPairRequested(QObject* receiver, std::function<void(unsigned int)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeBluetoothPairRequested(QObject* receiver,
+                                                                           std::function<void(unsigned int)> callback) {
     return subscribe(&ConnectionManager::bluetoothPairRequested, receiver, std::move(callback));
 }
 
@@ -1044,31 +1188,40 @@ void ConnectionManager::setPresetFootswitchColorInactive(vlx::RgbColor rgbColor)
     }
 }
 
-QMetaObject::Connection ConnectionManager::subscribePresetLevelChanged(QObject* receiver, std::function<void(float)> callback) {
+QMetaObject::Connection ConnectionManager::subscribePresetLevelChanged(QObject* receiver,
+                                                                       std::function<void(float)> callback) {
     return subscribe(&ConnectionManager::presetLevelChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribePresetSpilloverChanged(QObject* receiver, std::function<void(bool)> callback) {
+QMetaObject::Connection ConnectionManager::subscribePresetSpilloverChanged(QObject* receiver,
+                                                                           std::function<void(bool)> callback) {
     return subscribe(&ConnectionManager::presetSpilloverChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeAmpControl1Changed(QObject* receiver, std::function<void(bool)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeAmpControl1Changed(QObject* receiver,
+                                                                       std::function<void(bool)> callback) {
     return subscribe(&ConnectionManager::ampControl1Changed, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeAmpControl2Changed(QObject* receiver, std::function<void(bool)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeAmpControl2Changed(QObject* receiver,
+                                                                       std::function<void(bool)> callback) {
     return subscribe(&ConnectionManager::ampControl2Changed, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeInputImpedanceChanged(QObject* receiver, std::function<void(std::string)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeInputImpedanceChanged(QObject* receiver,
+                                                                          std::function<void(std::string)> callback) {
     return subscribe(&ConnectionManager::inputImpedanceChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribePresetFootswitchColorActiveChanged(QObject* receiver, std::function<void(vlx::RgbColor)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribePresetFootswitchColorActiveChanged(QObject* receiver,
+                                                               std::function<void(vlx::RgbColor)> callback) {
     return subscribe(&ConnectionManager::presetFootswitchColorActiveChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribePresetFootswitchColorInactiveChanged(QObject* receiver, std::function<void(vlx::RgbColor)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribePresetFootswitchColorInactiveChanged(QObject* receiver,
+                                                                 std::function<void(vlx::RgbColor)> callback) {
     return subscribe(&ConnectionManager::presetFootswitchColorInactiveChanged, receiver, std::move(callback));
 }
 
@@ -1084,25 +1237,32 @@ void ConnectionManager::removeOnLoadMidiMsgAssignment(unsigned int messageIndex)
     }
 }
 
-void ConnectionManager::changeOnLoadMidiMsgAssignment(unsigned int messageIndex, const vlx::OnLoadMidiMessageFunction& onLoadMidiMessageFunction) {
+void ConnectionManager::changeOnLoadMidiMsgAssignment(unsigned int messageIndex,
+                                                      const vlx::OnLoadMidiMessageFunction& onLoadMidiMessageFunction) {
     if (stomp_ != nullptr) {
         stomp_->presetInterface.changeOnLoadMidiMsgAssignment(messageIndex, onLoadMidiMessageFunction);
     }
 }
 
-QMetaObject::Connection ConnectionManager::subscribeMidiMsgAssignmentsUpdated(QObject* receiver, std::function<void(vlx::OnLoadMidiMsgAssignments)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeMidiMsgAssignmentsUpdated(QObject* receiver,
+                                                      std::function<void(vlx::OnLoadMidiMsgAssignments)> callback) {
     return subscribe(&ConnectionManager::midiMsgAssignmentsUpdated, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeMidiMsgAssignmentAdded(QObject* receiver, std::function<void(vlx::OnLoadMidiMessageFunction)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeMidiMsgAssignmentAdded(QObject* receiver,
+                                                   std::function<void(vlx::OnLoadMidiMessageFunction)> callback) {
     return subscribe(&ConnectionManager::midiMsgAssignmentAdded, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeMidiMsgAssignmentRemoved(QObject* receiver, std::function<void(unsigned int)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeMidiMsgAssignmentRemoved(QObject* receiver, std::function<void(unsigned int)> callback) {
     return subscribe(&ConnectionManager::midiMsgAssignmentRemoved, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeMidiMsgAssignmentChanged(QObject* receiver, std::function<void(unsigned int, vlx::OnLoadMidiMessageFunction)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeMidiMsgAssignmentChanged(
+    QObject* receiver, std::function<void(unsigned int, vlx::OnLoadMidiMessageFunction)> callback) {
     return subscribe(&ConnectionManager::midiMsgAssignmentChanged, receiver, std::move(callback));
 }
 
@@ -1124,35 +1284,43 @@ void ConnectionManager::removeUserIR(unsigned int slot) {
     }
 }
 
-QMetaObject::Connection ConnectionManager::subscribeUserIRListReceived(QObject* receiver, std::function<void(vlx::UserIRList)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeUserIRListReceived(QObject* receiver,
+                                                                       std::function<void(vlx::UserIRList)> callback) {
     return subscribe(&ConnectionManager::userIRListReceived, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeUserIRAdded(QObject* receiver, std::function<void(std::string)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeUserIRAdded(QObject* receiver,
+                                                                std::function<void(std::string)> callback) {
     return subscribe(&ConnectionManager::userIRAdded, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeUserIRMoved(QObject* receiver, std::function<void(unsigned int, unsigned int)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeUserIRMoved(QObject* receiver, std::function<void(unsigned int, unsigned int)> callback) {
     return subscribe(&ConnectionManager::userIRMoved, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeUserIRRemoved(QObject* receiver, std::function<void(unsigned int)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeUserIRRemoved(QObject* receiver,
+                                                                  std::function<void(unsigned int)> callback) {
     return subscribe(&ConnectionManager::userIRRemoved, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeAddUserIRFailed(QObject* receiver, std::function<void(std::string)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeAddUserIRFailed(QObject* receiver,
+                                                                    std::function<void(std::string)> callback) {
     return subscribe(&ConnectionManager::addUserIRFailed, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeUserIRLimitReached(QObject* receiver, std::function<void()> callback) {
+QMetaObject::Connection ConnectionManager::subscribeUserIRLimitReached(QObject* receiver,
+                                                                       std::function<void()> callback) {
     return subscribe(&ConnectionManager::userIRLimitReached, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeMoveUserIRFailed(QObject* receiver, std::function<void()> callback) {
+QMetaObject::Connection ConnectionManager::subscribeMoveUserIRFailed(QObject* receiver,
+                                                                     std::function<void()> callback) {
     return subscribe(&ConnectionManager::moveUserIRFailed, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeRemoveUserIRFailed(QObject* receiver, std::function<void()> callback) {
+QMetaObject::Connection ConnectionManager::subscribeRemoveUserIRFailed(QObject* receiver,
+                                                                       std::function<void()> callback) {
     return subscribe(&ConnectionManager::removeUserIRFailed, receiver, std::move(callback));
 }
 
@@ -1180,55 +1348,70 @@ void ConnectionManager::requestListOfRestoreFilesOnSdCard() {
     }
 }
 
-QMetaObject::Connection ConnectionManager::subscribeIsSdCardMountedReceived(QObject* receiver, std::function<void(bool, std::string)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeIsSdCardMountedReceived(QObject* receiver,
+                                                    std::function<void(bool, std::string)> callback) {
     return subscribe(&ConnectionManager::isSdCardMountedReceived, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeRestoreFilesOnSdCardReceived(QObject* receiver, std::function<void(BackupList)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeRestoreFilesOnSdCardReceived(QObject* receiver, std::function<void(BackupList)> callback) {
     return subscribe(&ConnectionManager::restoreFilesOnSdCardReceived, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeLocalBackupStarted(QObject* receiver, std::function<void()> callback) {
+QMetaObject::Connection ConnectionManager::subscribeLocalBackupStarted(QObject* receiver,
+                                                                       std::function<void()> callback) {
     return subscribe(&ConnectionManager::localBackupStarted, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeLocalBackupTransmitProgress(QObject* receiver, std::function<void(int, int)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeLocalBackupTransmitProgress(QObject* receiver, std::function<void(int, int)> callback) {
     return subscribe(&ConnectionManager::localBackupTransmitProgress, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeLocalBackupTransmitComplete(QObject* receiver, std::function<void()> callback) {
+QMetaObject::Connection ConnectionManager::subscribeLocalBackupTransmitComplete(QObject* receiver,
+                                                                                std::function<void()> callback) {
     return subscribe(&ConnectionManager::localBackupTransmitComplete, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeLocalBackupTransmitSuccess(QObject* receiver, std::function<void(std::string)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeLocalBackupTransmitSuccess(QObject* receiver, std::function<void(std::string)> callback) {
     return subscribe(&ConnectionManager::localBackupTransmitSuccess, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeLocalBackupFailed(QObject* receiver, std::function<void()> callback) {
+QMetaObject::Connection ConnectionManager::subscribeLocalBackupFailed(QObject* receiver,
+                                                                      std::function<void()> callback) {
     return subscribe(&ConnectionManager::localBackupFailed, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeLocalBackupSuccess(QObject* receiver, std::function<void()> callback) {
+QMetaObject::Connection ConnectionManager::subscribeLocalBackupSuccess(QObject* receiver,
+                                                                       std::function<void()> callback) {
     return subscribe(&ConnectionManager::localBackupSuccess, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeLocalRestoreStarted(QObject* receiver, std::function<void()> callback) {
+QMetaObject::Connection ConnectionManager::subscribeLocalRestoreStarted(QObject* receiver,
+                                                                        std::function<void()> callback) {
     return subscribe(&ConnectionManager::localRestoreStarted, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeLocalRestoreTransmitProgress(QObject* receiver, std::function<void(unsigned int, unsigned int)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeLocalRestoreTransmitProgress(QObject* receiver,
+                                                         std::function<void(unsigned int, unsigned int)> callback) {
     return subscribe(&ConnectionManager::localRestoreTransmitProgress, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeLocalRestoreTransmitComplete(QObject* receiver, std::function<void()> callback) {
+QMetaObject::Connection ConnectionManager::subscribeLocalRestoreTransmitComplete(QObject* receiver,
+                                                                                 std::function<void()> callback) {
     return subscribe(&ConnectionManager::localRestoreTransmitComplete, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeLocalRestoreFailed(QObject* receiver, std::function<void()> callback) {
+QMetaObject::Connection ConnectionManager::subscribeLocalRestoreFailed(QObject* receiver,
+                                                                       std::function<void()> callback) {
     return subscribe(&ConnectionManager::localRestoreFailed, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeLocalRestoreSuccess(QObject* receiver, std::function<void()> callback) {
+QMetaObject::Connection ConnectionManager::subscribeLocalRestoreSuccess(QObject* receiver,
+                                                                        std::function<void()> callback) {
     return subscribe(&ConnectionManager::localRestoreSuccess, receiver, std::move(callback));
 }
 
@@ -1254,51 +1437,70 @@ void ConnectionManager::tempoButtonTap() {
     }
 }
 
-QMetaObject::Connection ConnectionManager::subscribeTapTempoBpmChanged(QObject* receiver, std::function<void(float)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeTapTempoBpmChanged(QObject* receiver,
+                                                                       std::function<void(float)> callback) {
     return subscribe(&ConnectionManager::tapTempoBpmChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeFrontPanelConnectedChanged(QObject* receiver, std::function<void(bool)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeFrontPanelConnectedChanged(QObject* receiver,
+                                                                               std::function<void(bool)> callback) {
     return subscribe(&ConnectionManager::frontPanelConnectedChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeFrontPanelEncoderPressed(QObject* receiver, std::function<void(vlx::EncoderAddress)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeFrontPanelEncoderPressed(QObject* receiver,
+                                                     std::function<void(vlx::EncoderAddress)> callback) {
     return subscribe(&ConnectionManager::frontPanelEncoderPressed, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeFrontPanelDualEncodersPressed(QObject* receiver, std::function<void(vlx::EncoderAddress, vlx::EncoderAddress)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeFrontPanelDualEncodersPressed(
+    QObject* receiver, std::function<void(vlx::EncoderAddress, vlx::EncoderAddress)> callback) {
     return subscribe(&ConnectionManager::frontPanelDualEncodersPressed, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeFrontPanelDualEncodersHeld(QObject* receiver, std::function<void(vlx::EncoderAddress, vlx::EncoderAddress)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeFrontPanelDualEncodersHeld(
+    QObject* receiver, std::function<void(vlx::EncoderAddress, vlx::EncoderAddress)> callback) {
     return subscribe(&ConnectionManager::frontPanelDualEncodersHeld, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeFrontPanelEncoderHeld(QObject* receiver, std::function<void(vlx::EncoderAddress)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeFrontPanelEncoderHeld(QObject* receiver,
+                                                  std::function<void(vlx::EncoderAddress)> callback) {
     return subscribe(&ConnectionManager::frontPanelEncoderHeld, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeFrontPanelEncoderReleased(QObject* receiver, std::function<void(vlx::EncoderAddress)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeFrontPanelEncoderReleased(QObject* receiver,
+                                                      std::function<void(vlx::EncoderAddress)> callback) {
     return subscribe(&ConnectionManager::frontPanelEncoderReleased, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeFrontPanelEncoderTurned(QObject* receiver, std::function<void(vlx::EncoderAddress, int)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeFrontPanelEncoderTurned(QObject* receiver,
+                                                    std::function<void(vlx::EncoderAddress, int)> callback) {
     return subscribe(&ConnectionManager::frontPanelEncoderTurned, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeFrontPanelLightSensorChanged(QObject* receiver, std::function<void(float)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeFrontPanelLightSensorChanged(QObject* receiver,
+                                                                                 std::function<void(float)> callback) {
     return subscribe(&ConnectionManager::frontPanelLightSensorChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeHeadphoneOutputStateChanged(QObject* receiver, std::function<void(bool, vlx::OutputType)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeHeadphoneOutputStateChanged(QObject* receiver,
+                                                        std::function<void(bool, vlx::OutputType)> callback) {
     return subscribe(&ConnectionManager::headphoneOutputStateChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeOutput1StateChanged(QObject* receiver, std::function<void(bool, vlx::OutputType)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeOutput1StateChanged(QObject* receiver,
+                                                std::function<void(bool, vlx::OutputType)> callback) {
     return subscribe(&ConnectionManager::output1StateChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeOutput2StateChanged(QObject* receiver, std::function<void(bool, vlx::OutputType)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeOutput2StateChanged(QObject* receiver,
+                                                std::function<void(bool, vlx::OutputType)> callback) {
     return subscribe(&ConnectionManager::output2StateChanged, receiver, std::move(callback));
 }
 
@@ -1380,11 +1582,15 @@ void ConnectionManager::fwdRwdToggle() {
     }
 }
 
-QMetaObject::Connection ConnectionManager::subscribeLooperDataChanged(QObject* receiver, std::function<void(vlx::LooperInterface::LooperData)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeLooperDataChanged(QObject* receiver,
+                                              std::function<void(vlx::LooperInterface::LooperData)> callback) {
     return subscribe(&ConnectionManager::looperDataChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeBvsLooperPositionChanged(QObject* receiver, std::function<void(vlx::BVSLooperPosition)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeBvsLooperPositionChanged(QObject* receiver,
+                                                     std::function<void(vlx::BVSLooperPosition)> callback) {
     return subscribe(&ConnectionManager::bvsLooperPositionChanged, receiver, std::move(callback));
 }
 
@@ -1400,41 +1606,49 @@ void ConnectionManager::notifyReadyForFirmwareUpdate() {
     }
 }
 
-QMetaObject::Connection ConnectionManager::subscribeFirmwareUpdateRequested(QObject* receiver, std::function<void()> callback) {
+QMetaObject::Connection ConnectionManager::subscribeFirmwareUpdateRequested(QObject* receiver,
+                                                                            std::function<void()> callback) {
     return subscribe(&ConnectionManager::firmwareUpdateRequested, receiver, std::move(callback));
 }
-QMetaObject::Connection ConnectionManager::subscribeDawModeClickChanged(QObject* receiver, std::function<void(bool)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeDawModeClickChanged(QObject* receiver,
+                                                                        std::function<void(bool)> callback) {
     return subscribe(&ConnectionManager::dawModeClickChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeDawModePreRollChanged(QObject* receiver, std::function<void(bool)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeDawModePreRollChanged(QObject* receiver,
+                                                                          std::function<void(bool)> callback) {
     return subscribe(&ConnectionManager::dawModePreRollChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeDawModePunchInChanged(QObject* receiver, std::function<void(bool)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeDawModePunchInChanged(QObject* receiver,
+                                                                          std::function<void(bool)> callback) {
     return subscribe(&ConnectionManager::dawModePunchInChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeDawModeLoopChanged(QObject* receiver, std::function<void(bool)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeDawModeLoopChanged(QObject* receiver,
+                                                                       std::function<void(bool)> callback) {
     return subscribe(&ConnectionManager::dawModeLoopChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeDawModeReturnToZeroChanged(QObject* receiver, std::function<void(bool)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeDawModeReturnToZeroChanged(QObject* receiver,
+                                                                               std::function<void(bool)> callback) {
     return subscribe(&ConnectionManager::dawModeReturnToZeroChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeDawModeStopChanged(QObject* receiver, std::function<void(bool)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeDawModeStopChanged(QObject* receiver,
+                                                                       std::function<void(bool)> callback) {
     return subscribe(&ConnectionManager::dawModeStopChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeDawModePlayChanged(QObject* receiver, std::function<void(bool)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeDawModePlayChanged(QObject* receiver,
+                                                                       std::function<void(bool)> callback) {
     return subscribe(&ConnectionManager::dawModePlayChanged, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeDawModeRecordChanged(QObject* receiver, std::function<void(bool)> callback) {
+QMetaObject::Connection ConnectionManager::subscribeDawModeRecordChanged(QObject* receiver,
+                                                                         std::function<void(bool)> callback) {
     return subscribe(&ConnectionManager::dawModeRecordChanged, receiver, std::move(callback));
 }
-
 
 // ---- ISignalChainManager. The node and parameter operations adapters, which will own auditions
 // and the FX-loop special cases, are not part of the program yet: the plain operations go to the
@@ -1540,9 +1754,9 @@ void ConnectionManager::loadPreset(int list, int presetSlot, bool partially) {
     }
     const auto slot = static_cast<std::uint32_t>(presetSlot);
     if (partially) {
-        static constexpr vlx::TabType kTabs[] = {vlx::TabType::FactoryPresets, vlx::TabType::UserPresets,
+        static constexpr vlx::TabType kTabs[] = {vlx::TabType::FactoryPresets,  vlx::TabType::UserPresets,
                                                  vlx::TabType::FavoritePresets, vlx::TabType::CloudPresets,
-                                                 vlx::TabType::Songs, vlx::TabType::Setlists};
+                                                 vlx::TabType::Songs,           vlx::TabType::Setlists};
         if (list < 1 || list > 6) {
             return;
         }
@@ -1707,28 +1921,36 @@ void ConnectionManager::addUserIR(const QString& name, const QByteArray& irData)
 // ---- IDawModeManager: each key is one MIDI note on channel 0, notes 90 to 97.
 
 void ConnectionManager::sendDawClick() {
-    if (stomp_ != nullptr) stomp_->midiInterface.sendDawNote90();
+    if (stomp_ != nullptr)
+        stomp_->midiInterface.sendDawNote90();
 }
 void ConnectionManager::sendDawPreRoll() {
-    if (stomp_ != nullptr) stomp_->midiInterface.sendDawNote91();
+    if (stomp_ != nullptr)
+        stomp_->midiInterface.sendDawNote91();
 }
 void ConnectionManager::sendDawPunchIn() {
-    if (stomp_ != nullptr) stomp_->midiInterface.sendDawNote92();
+    if (stomp_ != nullptr)
+        stomp_->midiInterface.sendDawNote92();
 }
 void ConnectionManager::sendDawLoop() {
-    if (stomp_ != nullptr) stomp_->midiInterface.sendDawNote93();
+    if (stomp_ != nullptr)
+        stomp_->midiInterface.sendDawNote93();
 }
 void ConnectionManager::sendDawReturnToZero(bool pressed) {
-    if (stomp_ != nullptr) stomp_->midiInterface.sendDawNote94(pressed);
+    if (stomp_ != nullptr)
+        stomp_->midiInterface.sendDawNote94(pressed);
 }
 void ConnectionManager::sendDawStop() {
-    if (stomp_ != nullptr) stomp_->midiInterface.sendDawNote95();
+    if (stomp_ != nullptr)
+        stomp_->midiInterface.sendDawNote95();
 }
 void ConnectionManager::sendDawPlay() {
-    if (stomp_ != nullptr) stomp_->midiInterface.sendDawNote96();
+    if (stomp_ != nullptr)
+        stomp_->midiInterface.sendDawNote96();
 }
 void ConnectionManager::sendDawRecord() {
-    if (stomp_ != nullptr) stomp_->midiInterface.sendDawNote97();
+    if (stomp_ != nullptr)
+        stomp_->midiInterface.sendDawNote97();
 }
 
 // ---- IFrontPanelConnector: the front-panel board has no link in this program and the SDK's
@@ -1752,8 +1974,9 @@ void ConnectionManager::enableOutput(vlx::OutputType type, vlx::OutputAssign ass
 
 // ---- Direct members.
 
-QMetaObject::Connection ConnectionManager::subscribeFootswitchEffectsStateChanged(
-    QObject* receiver, std::function<void(vlx::FootswitchAddress, bool)> callback) {
+QMetaObject::Connection
+ConnectionManager::subscribeFootswitchEffectsStateChanged(QObject* receiver,
+                                                          std::function<void(vlx::FootswitchAddress, bool)> callback) {
     return subscribe(&ConnectionManager::footswitchEffectsStateChanged, receiver, std::move(callback));
 }
 

@@ -53,14 +53,22 @@ public:
     virtual void removeNode(const NodeId& node) = 0;
     virtual void replaceNode(const NodeId& place, const std::string& modelId) = 0;
     virtual void moveNode(const NodeId& node, const NodeId& newPosition, QVariant extra) = 0;
-    virtual void changeParameter(const NodeId& node, const vlx::ParameterId& parameterId, vlx::DisplayDataVariant value) = 0;
-    virtual void changeParameterWire(const std::string& groupId, const vlx::NodeId& nodeId, const vlx::ParameterId& parameterId, std::monostate value) = 0;
-    virtual void changeParameterWire(const std::string& groupId, const vlx::NodeId& nodeId, const vlx::ParameterId& parameterId, const std::string& value) = 0;
-    virtual void changeParameterWire(const std::string& groupId, const vlx::NodeId& nodeId, const vlx::ParameterId& parameterId, float value) = 0;
-    virtual void changeParameterWire(const std::string& groupId, const vlx::NodeId& nodeId, const vlx::ParameterId& parameterId, int value) = 0;
-    virtual void changeParameterWire(const std::string& groupId, const vlx::NodeId& nodeId, const vlx::ParameterId& parameterId, bool value) = 0;
-    virtual QMetaObject::Connection subscribeParameterUpdateReceived(QObject* receiver, std::function<void(NodeId, vlx::ParameterId, vlx::DisplayDataVariant, bool)> callback) = 0;
-    virtual void unusedParameterChange(const NodeId& node, const vlx::ParameterId& parameterId, const std::string& unused, vlx::DisplayDataVariant value) = 0;
+    virtual void changeParameter(const NodeId& node, const vlx::ParameterId& parameterId,
+                                 vlx::DisplayDataVariant value) = 0;
+    virtual void changeParameterWire(const std::string& groupId, const vlx::NodeId& nodeId,
+                                     const vlx::ParameterId& parameterId, std::monostate value) = 0;
+    virtual void changeParameterWire(const std::string& groupId, const vlx::NodeId& nodeId,
+                                     const vlx::ParameterId& parameterId, const std::string& value) = 0;
+    virtual void changeParameterWire(const std::string& groupId, const vlx::NodeId& nodeId,
+                                     const vlx::ParameterId& parameterId, float value) = 0;
+    virtual void changeParameterWire(const std::string& groupId, const vlx::NodeId& nodeId,
+                                     const vlx::ParameterId& parameterId, int value) = 0;
+    virtual void changeParameterWire(const std::string& groupId, const vlx::NodeId& nodeId,
+                                     const vlx::ParameterId& parameterId, bool value) = 0;
+    virtual QMetaObject::Connection subscribeParameterUpdateReceived(
+        QObject* receiver, std::function<void(NodeId, vlx::ParameterId, vlx::DisplayDataVariant, bool)> callback) = 0;
+    virtual void unusedParameterChange(const NodeId& node, const vlx::ParameterId& parameterId,
+                                       const std::string& unused, vlx::DisplayDataVariant value) = 0;
     virtual void unusedRequest() = 0;
     virtual std::vector<std::string> unusedListQuery() = 0;
 };
@@ -84,43 +92,77 @@ public:
     virtual void setLooperPosition(vlx::GlobalSettings::LooperPosition looperPosition) = 0;
     virtual void setSeamlessDelay(bool value) = 0;
     virtual void setTunerDisplay(vlx::GlobalSettings::TunerDisplay tunerDisplay) = 0;
-    virtual QMetaObject::Connection subscribeSwipeToLoadPresetChanged(QObject* receiver, std::function<void(bool)> callback) = 0;
-    virtual QMetaObject::Connection subscribeWrapAroundSignalPathChanged(QObject* receiver, std::function<void(bool)> callback) = 0;
-    virtual QMetaObject::Connection subscribeRetainGlobalEQChanged(QObject* receiver, std::function<void(bool)> callback) = 0;
-    virtual QMetaObject::Connection subscribeDisplayBrightnessAutoChanged(QObject* receiver, std::function<void(bool)> callback) = 0;
-    virtual QMetaObject::Connection subscribeDisplayBrightnessLevelChanged(QObject* receiver, std::function<void(float)> callback) = 0;
-    virtual QMetaObject::Connection subscribeLooperPositionChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::LooperPosition)> callback) = 0;
-    virtual QMetaObject::Connection subscribeSeamlessDelayChanged(QObject* receiver, std::function<void(bool)> callback) = 0;
-    virtual QMetaObject::Connection subscribeTunerDisplayChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::TunerDisplay)> callback) = 0;
+    virtual QMetaObject::Connection subscribeSwipeToLoadPresetChanged(QObject* receiver,
+                                                                      std::function<void(bool)> callback) = 0;
+    virtual QMetaObject::Connection subscribeWrapAroundSignalPathChanged(QObject* receiver,
+                                                                         std::function<void(bool)> callback) = 0;
+    virtual QMetaObject::Connection subscribeRetainGlobalEQChanged(QObject* receiver,
+                                                                   std::function<void(bool)> callback) = 0;
+    virtual QMetaObject::Connection subscribeDisplayBrightnessAutoChanged(QObject* receiver,
+                                                                          std::function<void(bool)> callback) = 0;
+    virtual QMetaObject::Connection subscribeDisplayBrightnessLevelChanged(QObject* receiver,
+                                                                           std::function<void(float)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeLooperPositionChanged(QObject* receiver,
+                                   std::function<void(vlx::GlobalSettings::LooperPosition)> callback) = 0;
+    virtual QMetaObject::Connection subscribeSeamlessDelayChanged(QObject* receiver,
+                                                                  std::function<void(bool)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeTunerDisplayChanged(QObject* receiver,
+                                 std::function<void(vlx::GlobalSettings::TunerDisplay)> callback) = 0;
 };
 
 class IFootswitchSettingsManager {
 public:
-    virtual void setPresetFootswitchModeLayout(vlx::GlobalSettings::PresetFootswitchModeLayout presetFootswitchModeLayout) = 0;
-    virtual void setSongsFootswitchModeLayoutAuto(vlx::GlobalSettings::SongsFootswitchModeLayoutAuto songsFootswitchModeLayoutAuto) = 0;
+    virtual void
+    setPresetFootswitchModeLayout(vlx::GlobalSettings::PresetFootswitchModeLayout presetFootswitchModeLayout) = 0;
+    virtual void setSongsFootswitchModeLayoutAuto(
+        vlx::GlobalSettings::SongsFootswitchModeLayoutAuto songsFootswitchModeLayoutAuto) = 0;
     virtual void setSongsLabelDisplay(vlx::GlobalSettings::SongsLabelDisplay songsLabelDisplay) = 0;
-    virtual void setEffectsFootswitchModeLayout(vlx::GlobalSettings::EffectsFootswitchModeLayout effectsFootswitchModeLayout) = 0;
+    virtual void
+    setEffectsFootswitchModeLayout(vlx::GlobalSettings::EffectsFootswitchModeLayout effectsFootswitchModeLayout) = 0;
     virtual void setTapLed(vlx::GlobalSettings::TapLed tapLed) = 0;
     virtual void setTapTempoMode(vlx::GlobalSettings::TapTempoMode tapTempoMode) = 0;
-    virtual void setDefaultFootswitchColorActive(vlx::GlobalSettings::DefaultFootswitchColorActive defaultFootswitchColorActive) = 0;
-    virtual void setDefaultFootswitchColorInactive(vlx::GlobalSettings::DefaultFootswitchColorActive defaultFootswitchColorActive) = 0;
-    virtual void setDefaultPresetFootswitchColor(vlx::GlobalSettings::DefaultFootswitchColorActive defaultFootswitchColorActive) = 0;
-    virtual void setDefaultPresetFootswitchColorInactive(vlx::GlobalSettings::DefaultFootswitchColorActive defaultFootswitchColorActive) = 0;
+    virtual void
+    setDefaultFootswitchColorActive(vlx::GlobalSettings::DefaultFootswitchColorActive defaultFootswitchColorActive) = 0;
+    virtual void setDefaultFootswitchColorInactive(
+        vlx::GlobalSettings::DefaultFootswitchColorActive defaultFootswitchColorActive) = 0;
+    virtual void
+    setDefaultPresetFootswitchColor(vlx::GlobalSettings::DefaultFootswitchColorActive defaultFootswitchColorActive) = 0;
+    virtual void setDefaultPresetFootswitchColorInactive(
+        vlx::GlobalSettings::DefaultFootswitchColorActive defaultFootswitchColorActive) = 0;
     virtual void setSceneChangeBehavior(vlx::GlobalSettings::SceneChangeBehavior sceneChangeBehavior) = 0;
     virtual void setCloseTunerOnPresetLoad(bool value) = 0;
-    virtual QMetaObject::Connection subscribePresetModeLayoutChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::PresetFootswitchModeLayout)> callback) = 0;
-    virtual QMetaObject::Connection subscribeSongsModeLayoutChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::SongsFootswitchModeLayoutAuto)> callback) = 0;
-    virtual QMetaObject::Connection subscribeSongsLabelDisplayChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::SongsLabelDisplay)> callback) = 0;
-    virtual QMetaObject::Connection subscribeEffectsModeLayoutChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::EffectsFootswitchModeLayout)> callback) = 0;
-    virtual QMetaObject::Connection subscribeModeLayoutChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::ModeLayout)> callback) = 0;
-    virtual QMetaObject::Connection subscribeTapLedChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::TapLed)> callback) = 0;
-    virtual QMetaObject::Connection subscribeTapTempoModeChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::TapTempoMode)> callback) = 0;
-    virtual QMetaObject::Connection subscribeDefaultFootswitchColorActiveChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::DefaultFootswitchColorActive)> callback) = 0;
-    virtual QMetaObject::Connection subscribeDefaultFootswitchColorInactiveChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::DefaultFootswitchColorActive)> callback) = 0;
-    virtual QMetaObject::Connection subscribeDefaultPresetFootswitchColorChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::DefaultFootswitchColorActive)> callback) = 0;
-    virtual QMetaObject::Connection subscribeDefaultPresetFootswitchColorInactiveChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::DefaultFootswitchColorActive)> callback) = 0;
-    virtual QMetaObject::Connection subscribeSceneChangeBehaviorChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::SceneChangeBehavior)> callback) = 0;
-    virtual QMetaObject::Connection subscribeCloseTunerOnPresetLoadChanged(QObject* receiver, std::function<void(bool)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribePresetModeLayoutChanged(QObject* receiver,
+                                     std::function<void(vlx::GlobalSettings::PresetFootswitchModeLayout)> callback) = 0;
+    virtual QMetaObject::Connection subscribeSongsModeLayoutChanged(
+        QObject* receiver, std::function<void(vlx::GlobalSettings::SongsFootswitchModeLayoutAuto)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeSongsLabelDisplayChanged(QObject* receiver,
+                                      std::function<void(vlx::GlobalSettings::SongsLabelDisplay)> callback) = 0;
+    virtual QMetaObject::Connection subscribeEffectsModeLayoutChanged(
+        QObject* receiver, std::function<void(vlx::GlobalSettings::EffectsFootswitchModeLayout)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeModeLayoutChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::ModeLayout)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeTapLedChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::TapLed)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeTapTempoModeChanged(QObject* receiver,
+                                 std::function<void(vlx::GlobalSettings::TapTempoMode)> callback) = 0;
+    virtual QMetaObject::Connection subscribeDefaultFootswitchColorActiveChanged(
+        QObject* receiver, std::function<void(vlx::GlobalSettings::DefaultFootswitchColorActive)> callback) = 0;
+    virtual QMetaObject::Connection subscribeDefaultFootswitchColorInactiveChanged(
+        QObject* receiver, std::function<void(vlx::GlobalSettings::DefaultFootswitchColorActive)> callback) = 0;
+    virtual QMetaObject::Connection subscribeDefaultPresetFootswitchColorChanged(
+        QObject* receiver, std::function<void(vlx::GlobalSettings::DefaultFootswitchColorActive)> callback) = 0;
+    virtual QMetaObject::Connection subscribeDefaultPresetFootswitchColorInactiveChanged(
+        QObject* receiver, std::function<void(vlx::GlobalSettings::DefaultFootswitchColorActive)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeSceneChangeBehaviorChanged(QObject* receiver,
+                                        std::function<void(vlx::GlobalSettings::SceneChangeBehavior)> callback) = 0;
+    virtual QMetaObject::Connection subscribeCloseTunerOnPresetLoadChanged(QObject* receiver,
+                                                                           std::function<void(bool)> callback) = 0;
 };
 
 class IOSettingsManager {
@@ -150,34 +192,78 @@ public:
     virtual void setMidiSendPresetControlChange(vlx::GlobalSettings::MidiOptions midiOptions) = 0;
     virtual void setMidiReceivePresetChange(vlx::GlobalSettings::MidiOptions midiOptions) = 0;
     virtual void setMidiReceiveControlChange(vlx::GlobalSettings::MidiOptions midiOptions) = 0;
-    virtual void setMidiChannelName(vlx::GlobalSettings::MidiReceiveChannel midiReceiveChannel, const std::string& value2) = 0;
-    virtual QMetaObject::Connection subscribeInstrumentInputPadChanged(QObject* receiver, std::function<void(bool)> callback) = 0;
-    virtual QMetaObject::Connection subscribeLineInputGainChanged(QObject* receiver, std::function<void(int)> callback) = 0;
-    virtual QMetaObject::Connection subscribeMicInputGainChanged(QObject* receiver, std::function<void(int)> callback) = 0;
-    virtual QMetaObject::Connection subscribePlus45PhantomPowerChanged(QObject* receiver, std::function<void(bool)> callback) = 0;
-    virtual QMetaObject::Connection subscribeLoop3LevelChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::Loop3Level)> callback) = 0;
-    virtual QMetaObject::Connection subscribeLoop4LevelChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::Loop4Level)> callback) = 0;
-    virtual QMetaObject::Connection subscribeOutput1Changed(QObject* receiver, std::function<void(vlx::GlobalSettings::Outputs1)> callback) = 0;
-    virtual QMetaObject::Connection subscribeOutput2Changed(QObject* receiver, std::function<void(vlx::GlobalSettings::Outputs2)> callback) = 0;
-    virtual QMetaObject::Connection subscribeOutput1LevelChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::Outputs1Level)> callback) = 0;
-    virtual QMetaObject::Connection subscribeOutput2LevelChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::Outputs2Level)> callback) = 0;
-    virtual QMetaObject::Connection subscribeExpGlobalVolumeChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::ExpressionGlobalVolume)> callback) = 0;
-    virtual QMetaObject::Connection subscribeExp1PolarityChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::Expression1Polarity)> callback) = 0;
-    virtual QMetaObject::Connection subscribeExp2PolarityChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::Expression2Polarity)> callback) = 0;
-    virtual QMetaObject::Connection subscribeExpToeSwitchChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::ExpressionToeSwitch)> callback) = 0;
-    virtual QMetaObject::Connection subscribeAmpCtrl1PolarityChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::AmpControl1Polarity)> callback) = 0;
-    virtual QMetaObject::Connection subscribeAmpCtrl2PolarityChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::AmpControl2Polarity)> callback) = 0;
-    virtual QMetaObject::Connection subscribeReampModeActiveChanged(QObject* receiver, std::function<void(bool)> callback) = 0;
-    virtual QMetaObject::Connection subscribeSampleRateChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::SampleRate)> callback) = 0;
-    virtual QMetaObject::Connection subscribeMidiOutThruMergeChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::MidiOutThruMerge)> callback) = 0;
-    virtual QMetaObject::Connection subscribeMidiReceiveChannelChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::MidiReceiveChannel)> callback) = 0;
-    virtual QMetaObject::Connection subscribeMidiTransmitClockChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::MidiOptions)> callback) = 0;
-    virtual QMetaObject::Connection subscribeMidiReceiveClockChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::MidiReceiveClock)> callback) = 0;
-    virtual QMetaObject::Connection subscribeMidiTransmitPCsChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::MidiOptions)> callback) = 0;
-    virtual QMetaObject::Connection subscribeMidiReceivePCsChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::MidiOptions)> callback) = 0;
-    virtual QMetaObject::Connection subscribeMidiReceiveCCsChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::MidiOptions)> callback) = 0;
-    virtual QMetaObject::Connection subscribeMidiChannelNameChanged(QObject* receiver, std::function<void(unsigned int, std::string)> callback) = 0;
-    virtual QMetaObject::Connection subscribeAllMidiChannelNamesChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::MidiChannelNames)> callback) = 0;
+    virtual void setMidiChannelName(vlx::GlobalSettings::MidiReceiveChannel midiReceiveChannel,
+                                    const std::string& value2) = 0;
+    virtual QMetaObject::Connection subscribeInstrumentInputPadChanged(QObject* receiver,
+                                                                       std::function<void(bool)> callback) = 0;
+    virtual QMetaObject::Connection subscribeLineInputGainChanged(QObject* receiver,
+                                                                  std::function<void(int)> callback) = 0;
+    virtual QMetaObject::Connection subscribeMicInputGainChanged(QObject* receiver,
+                                                                 std::function<void(int)> callback) = 0;
+    virtual QMetaObject::Connection subscribePlus45PhantomPowerChanged(QObject* receiver,
+                                                                       std::function<void(bool)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeLoop3LevelChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::Loop3Level)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeLoop4LevelChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::Loop4Level)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeOutput1Changed(QObject* receiver, std::function<void(vlx::GlobalSettings::Outputs1)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeOutput2Changed(QObject* receiver, std::function<void(vlx::GlobalSettings::Outputs2)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeOutput1LevelChanged(QObject* receiver,
+                                 std::function<void(vlx::GlobalSettings::Outputs1Level)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeOutput2LevelChanged(QObject* receiver,
+                                 std::function<void(vlx::GlobalSettings::Outputs2Level)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeExpGlobalVolumeChanged(QObject* receiver,
+                                    std::function<void(vlx::GlobalSettings::ExpressionGlobalVolume)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeExp1PolarityChanged(QObject* receiver,
+                                 std::function<void(vlx::GlobalSettings::Expression1Polarity)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeExp2PolarityChanged(QObject* receiver,
+                                 std::function<void(vlx::GlobalSettings::Expression2Polarity)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeExpToeSwitchChanged(QObject* receiver,
+                                 std::function<void(vlx::GlobalSettings::ExpressionToeSwitch)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeAmpCtrl1PolarityChanged(QObject* receiver,
+                                     std::function<void(vlx::GlobalSettings::AmpControl1Polarity)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeAmpCtrl2PolarityChanged(QObject* receiver,
+                                     std::function<void(vlx::GlobalSettings::AmpControl2Polarity)> callback) = 0;
+    virtual QMetaObject::Connection subscribeReampModeActiveChanged(QObject* receiver,
+                                                                    std::function<void(bool)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeSampleRateChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::SampleRate)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeMidiOutThruMergeChanged(QObject* receiver,
+                                     std::function<void(vlx::GlobalSettings::MidiOutThruMerge)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeMidiReceiveChannelChanged(QObject* receiver,
+                                       std::function<void(vlx::GlobalSettings::MidiReceiveChannel)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeMidiTransmitClockChanged(QObject* receiver,
+                                      std::function<void(vlx::GlobalSettings::MidiOptions)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeMidiReceiveClockChanged(QObject* receiver,
+                                     std::function<void(vlx::GlobalSettings::MidiReceiveClock)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeMidiTransmitPCsChanged(QObject* receiver,
+                                    std::function<void(vlx::GlobalSettings::MidiOptions)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeMidiReceivePCsChanged(QObject* receiver,
+                                   std::function<void(vlx::GlobalSettings::MidiOptions)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeMidiReceiveCCsChanged(QObject* receiver,
+                                   std::function<void(vlx::GlobalSettings::MidiOptions)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeMidiChannelNameChanged(QObject* receiver, std::function<void(unsigned int, std::string)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeAllMidiChannelNamesChanged(QObject* receiver,
+                                        std::function<void(vlx::GlobalSettings::MidiChannelNames)> callback) = 0;
 };
 
 class IGlobalEqSettingsManager {
@@ -189,10 +275,15 @@ public:
     virtual void setGlobalUserEq(vlx::UserEq userEq) = 0;
     virtual void saveGlobalUserEq(vlx::UserEq userEq) = 0;
     virtual void setUserEqName(vlx::UserEq userEq, const std::string& value2) = 0;
-    virtual QMetaObject::Connection subscribeGlobalEqDisplayInfoChanged(QObject* receiver, std::function<void(GlobalEqBandLevels, float)> callback) = 0;
-    virtual QMetaObject::Connection subscribeEqChannelStateChanged(QObject* receiver, std::function<void(vlx::MixerOutputID, bool)> callback) = 0;
-    virtual QMetaObject::Connection subscribeUserEqStateChanged(QObject* receiver, std::function<void(vlx::UserEq)> callback) = 0;
-    virtual QMetaObject::Connection subscribeUserEqNamesChagned(QObject* receiver, std::function<void(std::string, std::string, std::string, std::string)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeGlobalEqDisplayInfoChanged(QObject* receiver, std::function<void(GlobalEqBandLevels, float)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeEqChannelStateChanged(QObject* receiver, std::function<void(vlx::MixerOutputID, bool)> callback) = 0;
+    virtual QMetaObject::Connection subscribeUserEqStateChanged(QObject* receiver,
+                                                                std::function<void(vlx::UserEq)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeUserEqNamesChagned(QObject* receiver,
+                                std::function<void(std::string, std::string, std::string, std::string)> callback) = 0;
 };
 
 class IOutputMixerManager {
@@ -201,7 +292,8 @@ public:
     virtual void startChannelMetering() = 0;
     virtual void stopChannelMetering() = 0;
     virtual void requestAllChannelsDisplayData() = 0;
-    virtual QMetaObject::Connection subscribeMasterVolumeLevelChanged(QObject* receiver, std::function<void(float)> callback) = 0;
+    virtual QMetaObject::Connection subscribeMasterVolumeLevelChanged(QObject* receiver,
+                                                                      std::function<void(float)> callback) = 0;
 };
 
 class ITunerSettingsManager {
@@ -212,12 +304,18 @@ public:
     virtual void setTunerMicInputEnabled(bool value) = 0;
     virtual void setTunerLineInputEnabled(bool value) = 0;
     virtual void setTunerReferenceFrequency(int value) = 0;
-    virtual QMetaObject::Connection subscribeTunerActiveChanged(QObject* receiver, std::function<void(bool)> callback) = 0;
-    virtual QMetaObject::Connection subscribeTunerMutedChanged(QObject* receiver, std::function<void(bool)> callback) = 0;
-    virtual QMetaObject::Connection subscribeTunerInputsChanged(QObject* receiver, std::function<void(bool, bool)> callback) = 0;
-    virtual QMetaObject::Connection subscribeTunerNoteStatusUpdated(QObject* receiver, std::function<void(int, float)> callback) = 0;
-    virtual QMetaObject::Connection subscribeUpdateTunerDisplay(QObject* receiver, std::function<void(bool)> callback) = 0;
-    virtual QMetaObject::Connection subscribeTunerReferenceFrequencySet(QObject* receiver, std::function<void(int)> callback) = 0;
+    virtual QMetaObject::Connection subscribeTunerActiveChanged(QObject* receiver,
+                                                                std::function<void(bool)> callback) = 0;
+    virtual QMetaObject::Connection subscribeTunerMutedChanged(QObject* receiver,
+                                                               std::function<void(bool)> callback) = 0;
+    virtual QMetaObject::Connection subscribeTunerInputsChanged(QObject* receiver,
+                                                                std::function<void(bool, bool)> callback) = 0;
+    virtual QMetaObject::Connection subscribeTunerNoteStatusUpdated(QObject* receiver,
+                                                                    std::function<void(int, float)> callback) = 0;
+    virtual QMetaObject::Connection subscribeUpdateTunerDisplay(QObject* receiver,
+                                                                std::function<void(bool)> callback) = 0;
+    virtual QMetaObject::Connection subscribeTunerReferenceFrequencySet(QObject* receiver,
+                                                                        std::function<void(int)> callback) = 0;
 };
 
 class IBluetoothSettingsManager {
@@ -227,10 +325,14 @@ public:
     virtual void setBluetoothEnabled(bool value) = 0;
     virtual void acceptBluetoothPairRequest() = 0;
     virtual void rejectBluetoothPairRequest() = 0;
-    virtual QMetaObject::Connection subscribeAllBluetoothDevicesUnpaired(QObject* receiver, std::function<void()> callback) = 0;
-    virtual QMetaObject::Connection subscribeBluetoothDeviceNameChanged(QObject* receiver, std::function<void(QString)> callback) = 0;
-    virtual QMetaObject::Connection subscribeBluetoothEnabledChanged(QObject* receiver, std::function<void(bool)> callback) = 0;
-    virtual QMetaObject::Connection subscribeBluetoothPairRequested(QObject* receiver, std::function<void(unsigned int)> callback) = 0;
+    virtual QMetaObject::Connection subscribeAllBluetoothDevicesUnpaired(QObject* receiver,
+                                                                         std::function<void()> callback) = 0;
+    virtual QMetaObject::Connection subscribeBluetoothDeviceNameChanged(QObject* receiver,
+                                                                        std::function<void(QString)> callback) = 0;
+    virtual QMetaObject::Connection subscribeBluetoothEnabledChanged(QObject* receiver,
+                                                                     std::function<void(bool)> callback) = 0;
+    virtual QMetaObject::Connection subscribeBluetoothPairRequested(QObject* receiver,
+                                                                    std::function<void(unsigned int)> callback) = 0;
 };
 
 // The settings pages take the seven settings interfaces as one.
@@ -264,19 +366,30 @@ class PresetAssignmentsManager : public IExpPedalAssignmentsManager, public IPre
 class IFrontPanelConnector {
 public:
     virtual ~IFrontPanelConnector() = default;
-    virtual void setScreen(std::uint32_t controlAddress, std::uint32_t screenFormat, const std::string& topLine, const std::string& bottomLine) = 0;
+    virtual void setScreen(std::uint32_t controlAddress, std::uint32_t screenFormat, const std::string& topLine,
+                           const std::string& bottomLine) = 0;
     virtual void setColor(std::uint32_t controlAddress, std::uint32_t color) = 0;
     virtual void setTempo(std::uint32_t controlAddress, std::uint64_t tapTempoPeriodMs) = 0;
     virtual void setBrightness(std::uint32_t brightness) = 0;
     virtual void setFlag(bool flag) = 0;
-    virtual QMetaObject::Connection subscribeFrontPanelConnectedChanged(QObject* receiver, std::function<void(bool)> callback) = 0;
-    virtual QMetaObject::Connection subscribeFrontPanelEncoderPressed(QObject* receiver, std::function<void(vlx::EncoderAddress)> callback) = 0;
-    virtual QMetaObject::Connection subscribeFrontPanelDualEncodersPressed(QObject* receiver, std::function<void(vlx::EncoderAddress, vlx::EncoderAddress)> callback) = 0;
-    virtual QMetaObject::Connection subscribeFrontPanelDualEncodersHeld(QObject* receiver, std::function<void(vlx::EncoderAddress, vlx::EncoderAddress)> callback) = 0;
-    virtual QMetaObject::Connection subscribeFrontPanelEncoderHeld(QObject* receiver, std::function<void(vlx::EncoderAddress)> callback) = 0;
-    virtual QMetaObject::Connection subscribeFrontPanelEncoderReleased(QObject* receiver, std::function<void(vlx::EncoderAddress)> callback) = 0;
-    virtual QMetaObject::Connection subscribeFrontPanelEncoderTurned(QObject* receiver, std::function<void(vlx::EncoderAddress, int)> callback) = 0;
-    virtual QMetaObject::Connection subscribeFrontPanelLightSensorChanged(QObject* receiver, std::function<void(float)> callback) = 0;
+    virtual QMetaObject::Connection subscribeFrontPanelConnectedChanged(QObject* receiver,
+                                                                        std::function<void(bool)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeFrontPanelEncoderPressed(QObject* receiver, std::function<void(vlx::EncoderAddress)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeFrontPanelDualEncodersPressed(QObject* receiver,
+                                           std::function<void(vlx::EncoderAddress, vlx::EncoderAddress)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeFrontPanelDualEncodersHeld(QObject* receiver,
+                                        std::function<void(vlx::EncoderAddress, vlx::EncoderAddress)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeFrontPanelEncoderHeld(QObject* receiver, std::function<void(vlx::EncoderAddress)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeFrontPanelEncoderReleased(QObject* receiver, std::function<void(vlx::EncoderAddress)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeFrontPanelEncoderTurned(QObject* receiver, std::function<void(vlx::EncoderAddress, int)> callback) = 0;
+    virtual QMetaObject::Connection subscribeFrontPanelLightSensorChanged(QObject* receiver,
+                                                                          std::function<void(float)> callback) = 0;
 };
 
 class IPresetSettingsManager {
@@ -291,13 +404,20 @@ public:
     virtual void setPresetImpedanceMode(const std::string& value) = 0;
     virtual void setPresetFootswitchColorActive(vlx::RgbColor rgbColor) = 0;
     virtual void setPresetFootswitchColorInactive(vlx::RgbColor rgbColor) = 0;
-    virtual QMetaObject::Connection subscribePresetLevelChanged(QObject* receiver, std::function<void(float)> callback) = 0;
-    virtual QMetaObject::Connection subscribePresetSpilloverChanged(QObject* receiver, std::function<void(bool)> callback) = 0;
-    virtual QMetaObject::Connection subscribeAmpControl1Changed(QObject* receiver, std::function<void(bool)> callback) = 0;
-    virtual QMetaObject::Connection subscribeAmpControl2Changed(QObject* receiver, std::function<void(bool)> callback) = 0;
-    virtual QMetaObject::Connection subscribeInputImpedanceChanged(QObject* receiver, std::function<void(std::string)> callback) = 0;
-    virtual QMetaObject::Connection subscribePresetFootswitchColorActiveChanged(QObject* receiver, std::function<void(vlx::RgbColor)> callback) = 0;
-    virtual QMetaObject::Connection subscribePresetFootswitchColorInactiveChanged(QObject* receiver, std::function<void(vlx::RgbColor)> callback) = 0;
+    virtual QMetaObject::Connection subscribePresetLevelChanged(QObject* receiver,
+                                                                std::function<void(float)> callback) = 0;
+    virtual QMetaObject::Connection subscribePresetSpilloverChanged(QObject* receiver,
+                                                                    std::function<void(bool)> callback) = 0;
+    virtual QMetaObject::Connection subscribeAmpControl1Changed(QObject* receiver,
+                                                                std::function<void(bool)> callback) = 0;
+    virtual QMetaObject::Connection subscribeAmpControl2Changed(QObject* receiver,
+                                                                std::function<void(bool)> callback) = 0;
+    virtual QMetaObject::Connection subscribeInputImpedanceChanged(QObject* receiver,
+                                                                   std::function<void(std::string)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribePresetFootswitchColorActiveChanged(QObject* receiver, std::function<void(vlx::RgbColor)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribePresetFootswitchColorInactiveChanged(QObject* receiver, std::function<void(vlx::RgbColor)> callback) = 0;
 };
 
 class IPresetMidiSettingsManager {
@@ -305,11 +425,19 @@ public:
     virtual ~IPresetMidiSettingsManager() = default;
     virtual void addOnLoadMidiMsgAssignment(const vlx::OnLoadMidiMessageFunction& onLoadMidiMessageFunction) = 0;
     virtual void removeOnLoadMidiMsgAssignment(unsigned int messageIndex) = 0;
-    virtual void changeOnLoadMidiMsgAssignment(unsigned int messageIndex, const vlx::OnLoadMidiMessageFunction& onLoadMidiMessageFunction) = 0;
-    virtual QMetaObject::Connection subscribeMidiMsgAssignmentsUpdated(QObject* receiver, std::function<void(vlx::OnLoadMidiMsgAssignments)> callback) = 0;
-    virtual QMetaObject::Connection subscribeMidiMsgAssignmentAdded(QObject* receiver, std::function<void(vlx::OnLoadMidiMessageFunction)> callback) = 0;
-    virtual QMetaObject::Connection subscribeMidiMsgAssignmentRemoved(QObject* receiver, std::function<void(unsigned int)> callback) = 0;
-    virtual QMetaObject::Connection subscribeMidiMsgAssignmentChanged(QObject* receiver, std::function<void(unsigned int, vlx::OnLoadMidiMessageFunction)> callback) = 0;
+    virtual void changeOnLoadMidiMsgAssignment(unsigned int messageIndex,
+                                               const vlx::OnLoadMidiMessageFunction& onLoadMidiMessageFunction) = 0;
+    virtual QMetaObject::Connection
+    subscribeMidiMsgAssignmentsUpdated(QObject* receiver,
+                                       std::function<void(vlx::OnLoadMidiMsgAssignments)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeMidiMsgAssignmentAdded(QObject* receiver,
+                                    std::function<void(vlx::OnLoadMidiMessageFunction)> callback) = 0;
+    virtual QMetaObject::Connection subscribeMidiMsgAssignmentRemoved(QObject* receiver,
+                                                                      std::function<void(unsigned int)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeMidiMsgAssignmentChanged(QObject* receiver,
+                                      std::function<void(unsigned int, vlx::OnLoadMidiMessageFunction)> callback) = 0;
 };
 
 class ITapTempoManager {
@@ -317,7 +445,8 @@ public:
     virtual void requestCurrentTapTempoBPM() = 0;
     virtual void setTapTempoBpm(float value) = 0;
     virtual void tempoButtonTap() = 0;
-    virtual QMetaObject::Connection subscribeTapTempoBpmChanged(QObject* receiver, std::function<void(float)> callback) = 0;
+    virtual QMetaObject::Connection subscribeTapTempoBpmChanged(QObject* receiver,
+                                                                std::function<void(float)> callback) = 0;
 };
 
 class IUserIRsManager {
@@ -327,11 +456,16 @@ public:
     virtual void addUserIR(const QString& name, const QByteArray& irData) = 0;
     virtual void moveUserIR(unsigned int oldSlot, unsigned int newSlot) = 0;
     virtual void removeUserIR(unsigned int slot) = 0;
-    virtual QMetaObject::Connection subscribeUserIRListReceived(QObject* receiver, std::function<void(vlx::UserIRList)> callback) = 0;
-    virtual QMetaObject::Connection subscribeUserIRAdded(QObject* receiver, std::function<void(std::string)> callback) = 0;
-    virtual QMetaObject::Connection subscribeUserIRMoved(QObject* receiver, std::function<void(unsigned int, unsigned int)> callback) = 0;
-    virtual QMetaObject::Connection subscribeUserIRRemoved(QObject* receiver, std::function<void(unsigned int)> callback) = 0;
-    virtual QMetaObject::Connection subscribeAddUserIRFailed(QObject* receiver, std::function<void(std::string)> callback) = 0;
+    virtual QMetaObject::Connection subscribeUserIRListReceived(QObject* receiver,
+                                                                std::function<void(vlx::UserIRList)> callback) = 0;
+    virtual QMetaObject::Connection subscribeUserIRAdded(QObject* receiver,
+                                                         std::function<void(std::string)> callback) = 0;
+    virtual QMetaObject::Connection subscribeUserIRMoved(QObject* receiver,
+                                                         std::function<void(unsigned int, unsigned int)> callback) = 0;
+    virtual QMetaObject::Connection subscribeUserIRRemoved(QObject* receiver,
+                                                           std::function<void(unsigned int)> callback) = 0;
+    virtual QMetaObject::Connection subscribeAddUserIRFailed(QObject* receiver,
+                                                             std::function<void(std::string)> callback) = 0;
     virtual QMetaObject::Connection subscribeUserIRLimitReached(QObject* receiver, std::function<void()> callback) = 0;
     virtual QMetaObject::Connection subscribeMoveUserIRFailed(QObject* receiver, std::function<void()> callback) = 0;
     virtual QMetaObject::Connection subscribeRemoveUserIRFailed(QObject* receiver, std::function<void()> callback) = 0;
@@ -346,20 +480,38 @@ public:
     virtual void setSongBpmActive(unsigned int songSlot, bool active) = 0;
     virtual void getSongPresetList(unsigned int songSlot) = 0;
     virtual void getSongBpm(unsigned int songSlot) = 0;
-    virtual void assignSongPreset(unsigned int songSlot, unsigned int songPresetSlot, unsigned int userPresetSlot, vlx::SceneSlot presetSceneSlot, const QString& footswitchLabel, vlx::RgbColor footswitchColor, vlx::RgbColor footswitchColorInactive) = 0;
+    virtual void assignSongPreset(unsigned int songSlot, unsigned int songPresetSlot, unsigned int userPresetSlot,
+                                  vlx::SceneSlot presetSceneSlot, const QString& footswitchLabel,
+                                  vlx::RgbColor footswitchColor, vlx::RgbColor footswitchColorInactive) = 0;
     virtual void clearSongPreset(unsigned int songSlot, unsigned int songPresetSlot) = 0;
     virtual void swapSongPreset(unsigned int songSlot, unsigned int songPresetSlotA, unsigned int songPresetSlotB) = 0;
-    virtual void loadSongPreset(vlx::SongSlotIndex songSlot, vlx::SongPresetSlotIndex songPresetSlot, vlx::UserPresetSlotIndex userPresetSlot) = 0;
-    virtual void loadSetlistSongPreset(vlx::SetlistSlotIndex setlistSlot, vlx::SetlistSongSlotIndex setlistSongSlot, vlx::SongSlotIndex songSlot, vlx::SongPresetSlotIndex songPresetSlot, vlx::UserPresetSlotIndex userPresetSlot) = 0;
-    virtual QMetaObject::Connection subscribeSongsListReceived(QObject* receiver, std::function<void(vlx::SongList)> callback) = 0;
+    virtual void loadSongPreset(vlx::SongSlotIndex songSlot, vlx::SongPresetSlotIndex songPresetSlot,
+                                vlx::UserPresetSlotIndex userPresetSlot) = 0;
+    virtual void loadSetlistSongPreset(vlx::SetlistSlotIndex setlistSlot, vlx::SetlistSongSlotIndex setlistSongSlot,
+                                       vlx::SongSlotIndex songSlot, vlx::SongPresetSlotIndex songPresetSlot,
+                                       vlx::UserPresetSlotIndex userPresetSlot) = 0;
+    virtual QMetaObject::Connection subscribeSongsListReceived(QObject* receiver,
+                                                               std::function<void(vlx::SongList)> callback) = 0;
     virtual QMetaObject::Connection subscribeSongAdded(QObject* receiver, std::function<void(QString)> callback) = 0;
-    virtual QMetaObject::Connection subscribeSongRemoved(QObject* receiver, std::function<void(unsigned int)> callback) = 0;
-    virtual QMetaObject::Connection subscribeSongsChanged(QObject* receiver, std::function<void(vlx::SongChangedList)> callback) = 0;
-    virtual QMetaObject::Connection subscribeSongPresetListReceived(QObject* receiver, std::function<void(unsigned int, vlx::SongPresetList)> callback) = 0;
-    virtual QMetaObject::Connection subscribeSongBpmReceived(QObject* receiver, std::function<void(unsigned int, float)> callback) = 0;
-    virtual QMetaObject::Connection subscribeSongPresetAssigned(QObject* receiver, std::function<void(unsigned int, unsigned int, unsigned int, vlx::SceneSlot, QString, QString, vlx::RgbColor, vlx::RgbColor)> callback) = 0;
-    virtual QMetaObject::Connection subscribeSongPresetsChanged(QObject* receiver, std::function<void(vlx::SongPresetChangedList)> callback) = 0;
-    virtual QMetaObject::Connection subscribeSongPresetSwapped(QObject* receiver, std::function<void(unsigned int, unsigned int, unsigned int)> callback) = 0;
+    virtual QMetaObject::Connection subscribeSongRemoved(QObject* receiver,
+                                                         std::function<void(unsigned int)> callback) = 0;
+    virtual QMetaObject::Connection subscribeSongsChanged(QObject* receiver,
+                                                          std::function<void(vlx::SongChangedList)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeSongPresetListReceived(QObject* receiver,
+                                    std::function<void(unsigned int, vlx::SongPresetList)> callback) = 0;
+    virtual QMetaObject::Connection subscribeSongBpmReceived(QObject* receiver,
+                                                             std::function<void(unsigned int, float)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeSongPresetAssigned(QObject* receiver,
+                                std::function<void(unsigned int, unsigned int, unsigned int, vlx::SceneSlot, QString,
+                                                   QString, vlx::RgbColor, vlx::RgbColor)>
+                                    callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeSongPresetsChanged(QObject* receiver, std::function<void(vlx::SongPresetChangedList)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeSongPresetSwapped(QObject* receiver,
+                               std::function<void(unsigned int, unsigned int, unsigned int)> callback) = 0;
 };
 
 class ISetlistsManager {
@@ -371,26 +523,40 @@ public:
     virtual void renameSetlist(unsigned int setlistSlot, const QString& setlistName) = 0;
     virtual void getSetlistSongList(unsigned int setlistSlot) = 0;
     virtual void addSetlistSong(unsigned int setlistSlot, unsigned int songSlot) = 0;
-    virtual void moveSetlistSong(unsigned int setlistSlot, unsigned int oldSetlistSongSlot, unsigned int newSetlistSongSlot) = 0;
+    virtual void moveSetlistSong(unsigned int setlistSlot, unsigned int oldSetlistSongSlot,
+                                 unsigned int newSetlistSongSlot) = 0;
     virtual void removeSetlistSong(unsigned int setlistSlot, unsigned int setlistSongSlot) = 0;
-    virtual QMetaObject::Connection subscribeSetlistsReceived(QObject* receiver, std::function<void(vlx::SetlistList)> callback) = 0;
+    virtual QMetaObject::Connection subscribeSetlistsReceived(QObject* receiver,
+                                                              std::function<void(vlx::SetlistList)> callback) = 0;
     virtual QMetaObject::Connection subscribeSetlistAdded(QObject* receiver, std::function<void(QString)> callback) = 0;
-    virtual QMetaObject::Connection subscribeSetlistMoved(QObject* receiver, std::function<void(SlotNumber, SlotNumber)> callback) = 0;
-    virtual QMetaObject::Connection subscribeSetlistRemoved(QObject* receiver, std::function<void(SlotNumber)> callback) = 0;
-    virtual QMetaObject::Connection subscribeSetlistChanged(QObject* receiver, std::function<void(vlx::SetlistChangedList)> callback) = 0;
-    virtual QMetaObject::Connection subscribeSetlistSongsReceived(QObject* receiver, std::function<void(SlotNumber, vlx::SetlistSongList)> callback) = 0;
-    virtual QMetaObject::Connection subscribeSetlistSongAdded(QObject* receiver, std::function<void(SlotNumber, SlotNumber)> callback) = 0;
-    virtual QMetaObject::Connection subscribeSetlistSongMoved(QObject* receiver, std::function<void(SlotNumber, SlotNumber, SlotNumber)> callback) = 0;
-    virtual QMetaObject::Connection subscribeSetlistSongChanged(QObject* receiver, std::function<void(vlx::SetlistSongChangedList)> callback) = 0;
-    virtual QMetaObject::Connection subscribeSetlistSongRemoved(QObject* receiver, std::function<void(vlx::SetlistSongRemovedList)> callback) = 0;
+    virtual QMetaObject::Connection subscribeSetlistMoved(QObject* receiver,
+                                                          std::function<void(SlotNumber, SlotNumber)> callback) = 0;
+    virtual QMetaObject::Connection subscribeSetlistRemoved(QObject* receiver,
+                                                            std::function<void(SlotNumber)> callback) = 0;
+    virtual QMetaObject::Connection subscribeSetlistChanged(QObject* receiver,
+                                                            std::function<void(vlx::SetlistChangedList)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeSetlistSongsReceived(QObject* receiver,
+                                  std::function<void(SlotNumber, vlx::SetlistSongList)> callback) = 0;
+    virtual QMetaObject::Connection subscribeSetlistSongAdded(QObject* receiver,
+                                                              std::function<void(SlotNumber, SlotNumber)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeSetlistSongMoved(QObject* receiver, std::function<void(SlotNumber, SlotNumber, SlotNumber)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeSetlistSongChanged(QObject* receiver, std::function<void(vlx::SetlistSongChangedList)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeSetlistSongRemoved(QObject* receiver, std::function<void(vlx::SetlistSongRemovedList)> callback) = 0;
 };
 
 class IOutputAssignManager {
 public:
     virtual void enableOutput(vlx::OutputType type, vlx::OutputAssign assign) = 0;
-    virtual QMetaObject::Connection subscribeHeadphoneOutputStateChanged(QObject* receiver, std::function<void(bool, vlx::OutputType)> callback) = 0;
-    virtual QMetaObject::Connection subscribeOutput1StateChanged(QObject* receiver, std::function<void(bool, vlx::OutputType)> callback) = 0;
-    virtual QMetaObject::Connection subscribeOutput2StateChanged(QObject* receiver, std::function<void(bool, vlx::OutputType)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeHeadphoneOutputStateChanged(QObject* receiver, std::function<void(bool, vlx::OutputType)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeOutput1StateChanged(QObject* receiver, std::function<void(bool, vlx::OutputType)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeOutput2StateChanged(QObject* receiver, std::function<void(bool, vlx::OutputType)> callback) = 0;
 };
 
 class ILooperManager {
@@ -408,8 +574,10 @@ public:
     virtual void undo() = 0;
     virtual void halfSpeedToggle() = 0;
     virtual void fwdRwdToggle() = 0;
-    virtual QMetaObject::Connection subscribeLooperDataChanged(QObject* receiver, std::function<void(vlx::LooperInterface::LooperData)> callback) = 0;
-    virtual QMetaObject::Connection subscribeBvsLooperPositionChanged(QObject* receiver, std::function<void(vlx::BVSLooperPosition)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeLooperDataChanged(QObject* receiver, std::function<void(vlx::LooperInterface::LooperData)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeBvsLooperPositionChanged(QObject* receiver, std::function<void(vlx::BVSLooperPosition)> callback) = 0;
 };
 
 class IPresetsManager {
@@ -419,11 +587,15 @@ public:
     virtual void loadPreset(int list, int presetSlot, bool partially) = 0;
     virtual void getNextEmptyPresetSlot(unsigned int afterSlot) = 0;
     virtual void requestPresetLists() = 0;
-    virtual QMetaObject::Connection subscribeImportPresetResponseReceived(QObject* receiver, std::function<void(std::string, vlx::PresetListType, unsigned int)> callback) = 0;
-    virtual QMetaObject::Connection subscribeExportPresetResponseReceived(QObject* receiver, std::function<void(std::string, vlx::PresetListType, unsigned int)> callback) = 0;
+    virtual QMetaObject::Connection subscribeImportPresetResponseReceived(
+        QObject* receiver, std::function<void(std::string, vlx::PresetListType, unsigned int)> callback) = 0;
+    virtual QMetaObject::Connection subscribeExportPresetResponseReceived(
+        QObject* receiver, std::function<void(std::string, vlx::PresetListType, unsigned int)> callback) = 0;
     virtual QMetaObject::Connection subscribeImportPresetFailed(QObject* receiver, std::function<void()> callback) = 0;
-    virtual QMetaObject::Connection subscribeNextEmptyPresetSlotReceived(QObject* receiver, std::function<void(int)> callback) = 0;
-    virtual QMetaObject::Connection subscribeUserPresetLimitReached(QObject* receiver, std::function<void()> callback) = 0;
+    virtual QMetaObject::Connection subscribeNextEmptyPresetSlotReceived(QObject* receiver,
+                                                                         std::function<void(int)> callback) = 0;
+    virtual QMetaObject::Connection subscribeUserPresetLimitReached(QObject* receiver,
+                                                                    std::function<void()> callback) = 0;
 };
 
 class IBlockPresetManager {
@@ -438,9 +610,13 @@ public:
     virtual void moveBlockPreset(const QString& modelId, unsigned int oldIndex, unsigned int newIndex) = 0;
     virtual void setBlockPresetFavorite(const QString& modelId, unsigned int index, bool favorite) = 0;
     virtual void setShowFavoriteBlockPresets(bool value) = 0;
-    virtual QMetaObject::Connection subscribeAllBlockPresetsReceived(QObject* receiver, std::function<void(BlockPresetsByModel)> callback) = 0;
-    virtual QMetaObject::Connection subscribeBlockPresetUpdated(QObject* receiver, std::function<void(QString, std::vector<vlx::BlockPresetData>)> callback) = 0;
-    virtual QMetaObject::Connection subscribeShowOnlyFavoriteBlocksChanged(QObject* receiver, std::function<void(bool)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeAllBlockPresetsReceived(QObject* receiver, std::function<void(BlockPresetsByModel)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeBlockPresetUpdated(QObject* receiver,
+                                std::function<void(QString, std::vector<vlx::BlockPresetData>)> callback) = 0;
+    virtual QMetaObject::Connection subscribeShowOnlyFavoriteBlocksChanged(QObject* receiver,
+                                                                           std::function<void(bool)> callback) = 0;
 };
 
 class ILocalBackupsManager {
@@ -450,17 +626,25 @@ public:
     virtual void requestBackupToSdCard(const QString& filename) = 0;
     virtual void requestRestoreFromSdCard(const QString& filename) = 0;
     virtual void requestListOfRestoreFilesOnSdCard() = 0;
-    virtual QMetaObject::Connection subscribeIsSdCardMountedReceived(QObject* receiver, std::function<void(bool, std::string)> callback) = 0;
-    virtual QMetaObject::Connection subscribeRestoreFilesOnSdCardReceived(QObject* receiver, std::function<void(BackupList)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeIsSdCardMountedReceived(QObject* receiver, std::function<void(bool, std::string)> callback) = 0;
+    virtual QMetaObject::Connection subscribeRestoreFilesOnSdCardReceived(QObject* receiver,
+                                                                          std::function<void(BackupList)> callback) = 0;
     virtual QMetaObject::Connection subscribeLocalBackupStarted(QObject* receiver, std::function<void()> callback) = 0;
-    virtual QMetaObject::Connection subscribeLocalBackupTransmitProgress(QObject* receiver, std::function<void(int, int)> callback) = 0;
-    virtual QMetaObject::Connection subscribeLocalBackupTransmitComplete(QObject* receiver, std::function<void()> callback) = 0;
-    virtual QMetaObject::Connection subscribeLocalBackupTransmitSuccess(QObject* receiver, std::function<void(std::string)> callback) = 0;
+    virtual QMetaObject::Connection subscribeLocalBackupTransmitProgress(QObject* receiver,
+                                                                         std::function<void(int, int)> callback) = 0;
+    virtual QMetaObject::Connection subscribeLocalBackupTransmitComplete(QObject* receiver,
+                                                                         std::function<void()> callback) = 0;
+    virtual QMetaObject::Connection subscribeLocalBackupTransmitSuccess(QObject* receiver,
+                                                                        std::function<void(std::string)> callback) = 0;
     virtual QMetaObject::Connection subscribeLocalBackupFailed(QObject* receiver, std::function<void()> callback) = 0;
     virtual QMetaObject::Connection subscribeLocalBackupSuccess(QObject* receiver, std::function<void()> callback) = 0;
     virtual QMetaObject::Connection subscribeLocalRestoreStarted(QObject* receiver, std::function<void()> callback) = 0;
-    virtual QMetaObject::Connection subscribeLocalRestoreTransmitProgress(QObject* receiver, std::function<void(unsigned int, unsigned int)> callback) = 0;
-    virtual QMetaObject::Connection subscribeLocalRestoreTransmitComplete(QObject* receiver, std::function<void()> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeLocalRestoreTransmitProgress(QObject* receiver,
+                                          std::function<void(unsigned int, unsigned int)> callback) = 0;
+    virtual QMetaObject::Connection subscribeLocalRestoreTransmitComplete(QObject* receiver,
+                                                                          std::function<void()> callback) = 0;
     virtual QMetaObject::Connection subscribeLocalRestoreFailed(QObject* receiver, std::function<void()> callback) = 0;
     virtual QMetaObject::Connection subscribeLocalRestoreSuccess(QObject* receiver, std::function<void()> callback) = 0;
     virtual QMetaObject::Connection subscribeRestartNeeded(QObject* receiver, std::function<void()> callback) = 0;
@@ -478,13 +662,20 @@ public:
     virtual bool isSceneEditEnabled(const NodeId& node) const = 0;
     virtual QString getSceneName(unsigned int index) const = 0;
     virtual const std::vector<QString>& getSceneNames() const = 0;
-    virtual QMetaObject::Connection subscribeSceneCreated(QObject* receiver, std::function<void(vlx::SceneSlot, QString)> callback) = 0;
-    virtual QMetaObject::Connection subscribeSceneDeleted(QObject* receiver, std::function<void(vlx::SceneSlot)> callback) = 0;
-    virtual QMetaObject::Connection subscribeSceneLoaded(QObject* receiver, std::function<void(vlx::SceneSlot, QString)> callback) = 0;
-    virtual QMetaObject::Connection subscribeSceneNameChanged(QObject* receiver, std::function<void(vlx::SceneSlot, QString)> callback) = 0;
-    virtual QMetaObject::Connection subscribeNodeSceneEditChanged(QObject* receiver, std::function<void(NodeId, bool)> callback) = 0;
-    virtual QMetaObject::Connection subscribeSceneListResponse(QObject* receiver, std::function<void(std::vector<std::string>)> callback) = 0;
-    virtual QMetaObject::Connection subscribeSceneMoved(QObject* receiver, std::function<void(vlx::SceneSlot, vlx::SceneSlot)> callback) = 0;
+    virtual QMetaObject::Connection subscribeSceneCreated(QObject* receiver,
+                                                          std::function<void(vlx::SceneSlot, QString)> callback) = 0;
+    virtual QMetaObject::Connection subscribeSceneDeleted(QObject* receiver,
+                                                          std::function<void(vlx::SceneSlot)> callback) = 0;
+    virtual QMetaObject::Connection subscribeSceneLoaded(QObject* receiver,
+                                                         std::function<void(vlx::SceneSlot, QString)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeSceneNameChanged(QObject* receiver, std::function<void(vlx::SceneSlot, QString)> callback) = 0;
+    virtual QMetaObject::Connection subscribeNodeSceneEditChanged(QObject* receiver,
+                                                                  std::function<void(NodeId, bool)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeSceneListResponse(QObject* receiver, std::function<void(std::vector<std::string>)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeSceneMoved(QObject* receiver, std::function<void(vlx::SceneSlot, vlx::SceneSlot)> callback) = 0;
 };
 
 class IDawModeManager {
@@ -497,14 +688,22 @@ public:
     virtual void sendDawStop() = 0;
     virtual void sendDawPlay() = 0;
     virtual void sendDawRecord() = 0;
-    virtual QMetaObject::Connection subscribeDawModeClickChanged(QObject* receiver, std::function<void(bool)> callback) = 0;
-    virtual QMetaObject::Connection subscribeDawModePreRollChanged(QObject* receiver, std::function<void(bool)> callback) = 0;
-    virtual QMetaObject::Connection subscribeDawModePunchInChanged(QObject* receiver, std::function<void(bool)> callback) = 0;
-    virtual QMetaObject::Connection subscribeDawModeLoopChanged(QObject* receiver, std::function<void(bool)> callback) = 0;
-    virtual QMetaObject::Connection subscribeDawModeReturnToZeroChanged(QObject* receiver, std::function<void(bool)> callback) = 0;
-    virtual QMetaObject::Connection subscribeDawModeStopChanged(QObject* receiver, std::function<void(bool)> callback) = 0;
-    virtual QMetaObject::Connection subscribeDawModePlayChanged(QObject* receiver, std::function<void(bool)> callback) = 0;
-    virtual QMetaObject::Connection subscribeDawModeRecordChanged(QObject* receiver, std::function<void(bool)> callback) = 0;
+    virtual QMetaObject::Connection subscribeDawModeClickChanged(QObject* receiver,
+                                                                 std::function<void(bool)> callback) = 0;
+    virtual QMetaObject::Connection subscribeDawModePreRollChanged(QObject* receiver,
+                                                                   std::function<void(bool)> callback) = 0;
+    virtual QMetaObject::Connection subscribeDawModePunchInChanged(QObject* receiver,
+                                                                   std::function<void(bool)> callback) = 0;
+    virtual QMetaObject::Connection subscribeDawModeLoopChanged(QObject* receiver,
+                                                                std::function<void(bool)> callback) = 0;
+    virtual QMetaObject::Connection subscribeDawModeReturnToZeroChanged(QObject* receiver,
+                                                                        std::function<void(bool)> callback) = 0;
+    virtual QMetaObject::Connection subscribeDawModeStopChanged(QObject* receiver,
+                                                                std::function<void(bool)> callback) = 0;
+    virtual QMetaObject::Connection subscribeDawModePlayChanged(QObject* receiver,
+                                                                std::function<void(bool)> callback) = 0;
+    virtual QMetaObject::Connection subscribeDawModeRecordChanged(QObject* receiver,
+                                                                  std::function<void(bool)> callback) = 0;
 };
 
 class IUpdateManager {
@@ -512,7 +711,8 @@ public:
     virtual ~IUpdateManager() = default;
     virtual void requestFirmwareUpdate() = 0;
     virtual void notifyReadyForFirmwareUpdate() = 0;
-    virtual QMetaObject::Connection subscribeFirmwareUpdateRequested(QObject* receiver, std::function<void()> callback) = 0;
+    virtual QMetaObject::Connection subscribeFirmwareUpdateRequested(QObject* receiver,
+                                                                     std::function<void()> callback) = 0;
 };
 
 // The ids by which a QObject pointer to the connection manager is cast to an interface. Some

@@ -98,66 +98,82 @@ TEST(ConnectionManagerRequests, EachOperationSendsItsRequestOnlyWhileConnected) 
     };
     const NodeId chorus("ACD_Chorus", "G3");
     const std::vector<Row> rows = {
-        {"onMoveMyPreset", [](ConnectionManager& m) { m.onMoveMyPreset(3, 7); }, 
+        {"onMoveMyPreset",
+         [](ConnectionManager& m) { m.onMoveMyPreset(3, 7); },
          {"presetMessage.moveUserPreset { oldSlot: 3 newSlot: 7 }"}},
-        {"onCreatePreset loads then renames", [](ConnectionManager& m) { m.onCreatePreset(5); }, 
-         {"presetMessage.loadPreset { tabEnum: 1 presetSlot: 5 }", "presetMessage.renameCurrentPreset { displayName: \"New Preset\" }"}},
+        {"onCreatePreset loads then renames",
+         [](ConnectionManager& m) { m.onCreatePreset(5); },
+         {"presetMessage.loadPreset { tabEnum: 1 presetSlot: 5 }",
+          "presetMessage.renameCurrentPreset { displayName: \"New Preset\" }"}},
         {"onSaveAsCurrentPreset renames then saves",
-         [](ConnectionManager& m) { m.onSaveAsCurrentPreset(4, QStringLiteral("Crunch")); }, 
-         {"presetMessage.renameCurrentPreset { displayName: \"Crunch\" }", "presetMessage.saveCurrentPreset { userSlot: 4 }"}},
+         [](ConnectionManager& m) { m.onSaveAsCurrentPreset(4, QStringLiteral("Crunch")); },
+         {"presetMessage.renameCurrentPreset { displayName: \"Crunch\" }",
+          "presetMessage.saveCurrentPreset { userSlot: 4 }"}},
         {"onWifiConnectToNetwork",
-         [](ConnectionManager& m) { m.onWifiConnectToNetwork("home", vlx::WifiSecurity{3}, true, "pw"); }, 
+         [](ConnectionManager& m) { m.onWifiConnectToNetwork("home", vlx::WifiSecurity{3}, true, "pw"); },
          {"wifiMessage.wifiConnect { ssid: \"home\" security: 3 isHidden: true passphrase: \"pw\" }"}},
         {"onChannelSrcStateChanged",
          [](ConnectionManager& m) {
              m.onChannelSrcStateChanged(vlx::MixerOutputID{2}, vlx::StereoOutputChannelSource{1}, true);
          },
-         
+
          {"mixerMessage.setChannelSourceState { idEnum: 2 sourceEnum: 1 isActive: true }"}},
-        {"onSwitchTemplate", [](ConnectionManager& m) { m.onSwitchTemplate(SignalPathTemplate::Type{}); }, 
+        {"onSwitchTemplate",
+         [](ConnectionManager& m) { m.onSwitchTemplate(SignalPathTemplate::Type{}); },
          {"presetMessage.switchTemplate { templateType: \"gtrSeries\" }"}},
-        {"setLineInputGain", [](ConnectionManager& m) { static_cast<IOSettingsManager&>(m).setLineInputGain(12); },
-         
+        {"setLineInputGain",
+         [](ConnectionManager& m) { static_cast<IOSettingsManager&>(m).setLineInputGain(12); },
+
          {"settingsMessage.lineInputGain { value: 12 originatorId: 1 }"}},
-        {"setTunerReferenceFrequency", [](ConnectionManager& m) { m.setTunerReferenceFrequency(442); }, 
+        {"setTunerReferenceFrequency",
+         [](ConnectionManager& m) { m.setTunerReferenceFrequency(442); },
          {"tunerMessage.setTunerReferenceFrequency { referenceFrequency: 442 }"}},
         {"renameBlockPreset puts the name first",
          [](ConnectionManager& m) { m.renameBlockPreset(QStringLiteral("ACD_Chorus"), 2, QStringLiteral("Wide")); },
-         
+
          {"presetMessage.renameBlockPreset { blockDisplayName: \"Wide\" index: 2 velmarId: \"ACD_Chorus\" }"}},
-        {"saveBlockPreset", [chorus](ConnectionManager& m) { m.saveBlockPreset(chorus, QStringLiteral("Mine")); }, 
+        {"saveBlockPreset",
+         [chorus](ConnectionManager& m) { m.saveBlockPreset(chorus, QStringLiteral("Mine")); },
          {"presetMessage.saveBlockPreset { blockDisplayName: \"Mine\" nodeId: \"ACD_Chorus\" groupId: \"G3\" }"}},
-        {"createScene from the base scene", [](ConnectionManager& m) { m.createScene("Verse", vlx::SceneSlot{8}); },
-         
+        {"createScene from the base scene",
+         [](ConnectionManager& m) { m.createScene("Verse", vlx::SceneSlot{8}); },
+
          {"presetMessage.createScene { sceneName: \"Verse\" }"}},
-        {"createScene from a scene", [](ConnectionManager& m) { m.createScene("Verse", vlx::SceneSlot{2}); }, 
+        {"createScene from a scene",
+         [](ConnectionManager& m) { m.createScene("Verse", vlx::SceneSlot{2}); },
          {"presetMessage.createSceneFrom { sceneName: \"Verse\" sceneSlot: 2 }"}},
         {"setSceneEdit of FX loop 1",
-         [](ConnectionManager& m) { m.setSceneEdit(NodeId("ACD_FxLoop1", "G1"), true); }, 
+         [](ConnectionManager& m) { m.setSceneEdit(NodeId("ACD_FxLoop1", "G1"), true); },
          {"presetMessage.setFxLoop1SceneEdit { enable: true }"}},
-        {"setSceneEdit of a node", [chorus](ConnectionManager& m) { m.setSceneEdit(chorus, true); }, 
+        {"setSceneEdit of a node",
+         [chorus](ConnectionManager& m) { m.setSceneEdit(chorus, true); },
          {"presetMessage.setNodeSceneEdit { nodeId: \"ACD_Chorus\" groupId: \"G3\" sceneEditEnable: true }"}},
-        {"moveSetlistSong", [](ConnectionManager& m) { m.moveSetlistSong(1, 2, 3); }, 
+        {"moveSetlistSong",
+         [](ConnectionManager& m) { m.moveSetlistSong(1, 2, 3); },
          {"setlistMessage.moveSetlistSong { setlistSlot: 1 oldSetlistSongSlot: 2 newSetlistSongSlot: 3 }"}},
         {"assignSongPreset",
          [](ConnectionManager& m) {
-             m.assignSongPreset(1, 2, 3, vlx::SceneSlot{4}, QStringLiteral("Solo"), vlx::RgbColor{1},
-                                vlx::RgbColor{2});
+             m.assignSongPreset(1, 2, 3, vlx::SceneSlot{4}, QStringLiteral("Solo"), vlx::RgbColor{1}, vlx::RgbColor{2});
          },
-         
-         {"songMessage.assignSongPreset { songSlot: 1 songPresetSlot: 2 userPresetSlot: 3 footswitchLabel: \"Solo\" footswitchColor: 1 presetSceneSlot: 4 footswitchColorInactive: 2 }"}},
-        {"sendDawReturnToZero released", [](ConnectionManager& m) { m.sendDawReturnToZero(false); }, 
+
+         {"songMessage.assignSongPreset { songSlot: 1 songPresetSlot: 2 userPresetSlot: 3 footswitchLabel: \"Solo\" "
+          "footswitchColor: 1 presetSceneSlot: 4 footswitchColorInactive: 2 }"}},
+        {"sendDawReturnToZero released",
+         [](ConnectionManager& m) { m.sendDawReturnToZero(false); },
          {"midiMessage.sendMidiNoteOn { note: 94 }"}},
-        {"enableOutput sends three", [](ConnectionManager& m) {
+        {"enableOutput sends three",
+         [](ConnectionManager& m) {
              m.enableOutput(vlx::OutputType::ComboOutput, vlx::OutputAssign{true, false, true});
          },
-         
-         {"presetMessage.enableOutput1 { output: 1 }", "presetMessage.enableOutput2 { enable: true output: 1 }", "presetMessage.enableHeadphoneOutput { enable: true output: 1 }"}},
-        {"playStop of the looper", [](ConnectionManager& m) { m.playStop(); }, 
+
+         {"presetMessage.enableOutput1 { output: 1 }", "presetMessage.enableOutput2 { enable: true output: 1 }",
+          "presetMessage.enableHeadphoneOutput { enable: true output: 1 }"}},
+        {"playStop of the looper",
+         [](ConnectionManager& m) { m.playStop(); },
          {"looperMessage.looperPlayStop { dummy: true }"}},
-        {"removeUserIR", [](ConnectionManager& m) { m.removeUserIR(4); }, 
-         {"userIRMessage.removeUserIR { slot: 4 }"}},
-        {"requestPresetLists", [](ConnectionManager& m) { m.requestPresetLists(); }, 
+        {"removeUserIR", [](ConnectionManager& m) { m.removeUserIR(4); }, {"userIRMessage.removeUserIR { slot: 4 }"}},
+        {"requestPresetLists",
+         [](ConnectionManager& m) { m.requestPresetLists(); },
          {"presetMessage.presetListRequest { listEnum: 1 }", "presetMessage.favoriteListRequest { dummy: true }"}},
     };
 

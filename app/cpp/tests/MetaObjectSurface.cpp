@@ -12,8 +12,7 @@ QString arguments(const QMetaMethod& method) {
     const QList<QByteArray> names = method.parameterNames();
     for (int index = 0; index < types.size(); ++index) {
         const QByteArray& name = names.value(index);
-        parts << (name.isEmpty() ? QString::fromLatin1(types[index])
-                                 : QString::fromLatin1(types[index] + ' ' + name));
+        parts << (name.isEmpty() ? QString::fromLatin1(types[index]) : QString::fromLatin1(types[index] + ' ' + name));
     }
     return parts.join(QStringLiteral(", "));
 }
@@ -25,10 +24,14 @@ QString describeMetaObject(const QMetaObject& metaObject) {
     for (int index = metaObject.propertyOffset(); index < metaObject.propertyCount(); ++index) {
         const QMetaProperty property = metaObject.property(index);
         QString line = QStringLiteral("property %1 %2").arg(property.typeName(), property.name());
-        if (property.isReadable()) line += QStringLiteral(" read");
-        if (property.isWritable()) line += QStringLiteral(" write");
-        if (property.hasNotifySignal()) line += QStringLiteral(" notify ") + property.notifySignal().name();
-        if (property.isConstant()) line += QStringLiteral(" constant");
+        if (property.isReadable())
+            line += QStringLiteral(" read");
+        if (property.isWritable())
+            line += QStringLiteral(" write");
+        if (property.hasNotifySignal())
+            line += QStringLiteral(" notify ") + property.notifySignal().name();
+        if (property.isConstant())
+            line += QStringLiteral(" constant");
         lines << line;
     }
     for (int index = metaObject.methodOffset(); index < metaObject.methodCount(); ++index) {
