@@ -11,7 +11,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include <QMetaObject>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QStandardPaths>
 
 namespace {
@@ -83,23 +84,51 @@ std::size_t ConnectionManager::subscriptionCount() const {
     return sdk_->connections.size();
 }
 
+namespace {
+
+// One step handed from an SDK thread to the GUI thread.
+class GuiStepEvent : public QEvent {
+public:
+    static QEvent::Type type() {
+        static const auto registered = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return registered;
+    }
+    explicit GuiStepEvent(std::function<void()> step) : QEvent(type()), step_(std::move(step)) {}
+    void run() const { step_(); }
+
+private:
+    std::function<void()> step_;
+};
+
+} // namespace
+
 void ConnectionManager::postToGui(std::function<void()> step) {
     try {
-        QMetaObject::invokeMethod(
-            this,
-            [step = std::move(step)] {
-                try {
-                    step();
-                } catch (const std::exception& error) {
-                    logBackend(spdlog::level::err, std::string("Device event failed: ") + error.what());
-                } catch (...) {
-                    logBackend(spdlog::level::err, "Device event failed with an unknown exception");
-                }
-            },
-            Qt::QueuedConnection);
+        auto* event = new GuiStepEvent(std::move(step));
+        // Qt's hand-over of posted events synchronises through locks that a thread sanitizer
+        // cannot see (Qt is not built with it); this release, paired with the acquire in
+        // event(), states the order the hand-over guarantees anyway.
+        postedSteps_.fetch_add(1, std::memory_order_release);
+        QCoreApplication::postEvent(this, event, Qt::HighEventPriority);
     } catch (...) {
         // Posting failed for lack of memory; the event is lost rather than the SDK thread.
     }
+}
+
+bool ConnectionManager::event(QEvent* event) {
+    // Before the event is looked at: it may be a step another thread made.
+    postedSteps_.load(std::memory_order_acquire);
+    if (event->type() != GuiStepEvent::type()) {
+        return QObject::event(event);
+    }
+    try {
+        static_cast<GuiStepEvent*>(event)->run();
+    } catch (const std::exception& error) {
+        logBackend(spdlog::level::err, std::string("Device event failed: ") + error.what());
+    } catch (...) {
+        logBackend(spdlog::level::err, "Device event failed with an unknown exception");
+    }
+    return true;
 }
 
 void ConnectionManager::postForConnection(std::uint64_t generation, std::function<void()> step) {

@@ -978,7 +978,10 @@ private:
     void subscribeToDeviceNotifications();
     void subscribeToFrontPanelNotifications();
 
-    // Runs `step` on the GUI thread later, guarded against exceptions. Any thread.
+    // Runs the steps that postToGui hands over.
+    bool event(QEvent* event) override;
+    // Runs `step` on the GUI thread later (a posted event of high priority), guarded against
+    // exceptions. Any thread.
     void postToGui(std::function<void()> step);
     // Runs `step` on the GUI thread unless the connection of `generation` has ended by then.
     // Any thread.
@@ -1000,4 +1003,7 @@ private:
     // Moves on at every connect and disconnect (GUI thread); functors posted for a connection
     // carry its value and drop themselves once it has moved on. Read by SDK threads.
     std::atomic<std::uint64_t> generation_{0};
+    // Counts the steps posted to the GUI thread; its release and acquire only order the
+    // hand-over for tools that cannot see Qt's own synchronisation.
+    std::atomic<std::uint64_t> postedSteps_{0};
 };
