@@ -211,17 +211,19 @@ TEST(SingleInstance, ASecondStartExitsAndHandsItsUrlToTheFirst) {
 TEST(ApplicationCoreSurface, MatchesTheScreensContract) {
     struct Case {
         const QMetaObject* meta;
+        const char* base;
         const char* golden;
     };
     const std::vector<Case> cases{
-        {&Application::staticMetaObject, "class Application : QGuiApplication\n"
-                                         "signal void urlOpened(QUrl url)"},
-        {&MouseClicker::staticMetaObject, "class MouseClicker : QObject\n"
-                                          "invokable void simulateClick(QQuickItem* item, int x, int y)"},
-        {&AssetsProvider::staticMetaObject, "class AssetsProvider : QObject"},
+        {&Application::staticMetaObject, "QGuiApplication", "signal urlOpened(QUrl url)\n"},
+        {&MouseClicker::staticMetaObject, "QObject", "invokable void simulateClick(QQuickItem* item, int x, int y)\n"},
+        {&AssetsProvider::staticMetaObject, "QObject", "\n"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(metaObjectSurface(*c.meta).toStdString(), c.golden);
+        EXPECT_STREQ(c.meta->superClass()->className(), c.base);
+        const QString actual = describeMetaObject(*c.meta);
+        EXPECT_EQ(actual, QString::fromUtf8(c.golden))
+            << surfaceDifference(QString::fromUtf8(c.golden), actual).toStdString();
     }
 }
 

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include <QVariant>
+
 #include "LogTestSupport.h"
 #include "MetaObjectSurface.h"
 #include "UiModels/AssignmentNodeFilters.h"
@@ -148,11 +150,11 @@ TEST(NodesWithoutParamsAssignmentFilter, IgnoresGroupsTheDeviceCannotHaveWithAWa
 }
 
 TEST(AssignmentNodeFiltersSurface, MatchesTheScreensContract) {
-    EXPECT_EQ(metaObjectSurface(NodesWithoutParamsAssignmentFilter::staticMetaObject).toStdString(),
-              "class NodesWithoutParamsAssignmentFilter : NodesFilter\n"
-              "property bool checkForDiscreteParams read write");
-    EXPECT_EQ(metaObjectSurface(SplitMixAssignmentFilter::staticMetaObject).toStdString(),
-              "class SplitMixAssignmentFilter : NodesFilter");
+    EXPECT_STREQ(NodesWithoutParamsAssignmentFilter::staticMetaObject.superClass()->className(), "NodesFilter");
+    EXPECT_EQ(describeMetaObject(NodesWithoutParamsAssignmentFilter::staticMetaObject),
+              QStringLiteral("property bool checkForDiscreteParams read write\n"));
+    EXPECT_STREQ(SplitMixAssignmentFilter::staticMetaObject.superClass()->className(), "NodesFilter");
+    EXPECT_EQ(describeMetaObject(SplitMixAssignmentFilter::staticMetaObject), QStringLiteral("\n"));
 }
 
 } // namespace

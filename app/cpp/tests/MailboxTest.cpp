@@ -359,41 +359,35 @@ TEST_F(MailboxTest, TheScreensUseTheMailboxThroughQml) {
 TEST(MailboxSurface, MatchesTheScreensContract) {
     struct Case {
         const QMetaObject* meta;
+        const char* base;
         const char* golden;
     };
     const std::vector<Case> cases{
-        {&SnackbarMessage::staticMetaObject, "class SnackbarMessage : \n"
-                                             "property QString text read constant\n"
-                                             "property EventSeverity::Severity severity read constant\n"
-                                             "property bool discardable read constant\n"
-                                             "invokable void discard()"},
-        {&Mailbox::staticMetaObject, "class Mailbox : QObject\n"
-                                     "property MessageFilter* tags read constant\n"
-                                     "property SnackbarMessage message read notify messageChanged\n"
-                                     "property bool enabled read write notify enabledChanged\n"
-                                     "property bool isEmpty read notify isEmptyChanged\n"
-                                     "signal void messageChanged(SnackbarMessage message)\n"
-                                     "signal void enabledChanged(bool enabled)\n"
-                                     "signal void isEmptyChanged(bool isEmpty)"},
-        {&MessageFilter::staticMetaObject, "class MessageFilter : QObject\n"
-                                           "property QSet<QString> include read write notify includeChanged\n"
-                                           "property QSet<QString> exclude read write notify excludeChanged\n"
-                                           "signal void includeChanged(QSet<QString> includeTags)\n"
-                                           "signal void excludeChanged(QSet<QString> excludeTags)\n"
-                                           "signal void tagsChanged()"},
-        {&PostalService::staticMetaObject,
-         "class PostalService : QObject\n"
-         "invokable void postMessage(MailboxEventType::Value type)\n"
-         "invokable void discardMessage(MailboxEventType::Value type)\n"
-         "invokable void discardAllMessages(std::vector<MailboxEventType::Value> types)"},
-        {&SnackbarMessageMailboxBackend::staticMetaObject,
-         "class SnackbarMessageMailboxBackend : QObject\n"
-         "signal void envelopesChanged(std::vector<std::shared_ptr<Envelope> > envelopes)"},
-        {&EventSeverity::staticMetaObject, "class EventSeverity : \n"
-                                           "enum Severity { Critical = 0, Confirmation = 1, Info = 2, Status = 3 }"},
+        {&SnackbarMessage::staticMetaObject, "",
+         "property QString text read constant\nproperty EventSeverity::Severity severity read constant\nproperty bool "
+         "discardable read constant\ninvokable void discard()\n"},
+        {&Mailbox::staticMetaObject, "QObject",
+         "property MessageFilter* tags read constant\nproperty SnackbarMessage message read notify "
+         "messageChanged\nproperty bool enabled read write notify enabledChanged\nproperty bool isEmpty read notify "
+         "isEmptyChanged\nsignal messageChanged(SnackbarMessage message)\nsignal enabledChanged(bool enabled)\nsignal "
+         "isEmptyChanged(bool isEmpty)\n"},
+        {&MessageFilter::staticMetaObject, "QObject",
+         "property QSet<QString> include read write notify includeChanged\nproperty QSet<QString> exclude read write "
+         "notify excludeChanged\nsignal includeChanged(QSet<QString> includeTags)\nsignal excludeChanged(QSet<QString> "
+         "excludeTags)\nsignal tagsChanged()\n"},
+        {&PostalService::staticMetaObject, "QObject",
+         "invokable void postMessage(MailboxEventType::Value type)\ninvokable void "
+         "discardMessage(MailboxEventType::Value type)\ninvokable void "
+         "discardAllMessages(std::vector<MailboxEventType::Value> types)\n"},
+        {&SnackbarMessageMailboxBackend::staticMetaObject, "QObject",
+         "signal envelopesChanged(std::vector<std::shared_ptr<Envelope> > envelopes)\n"},
+        {&EventSeverity::staticMetaObject, "", "enum Severity: Critical=0, Confirmation=1, Info=2, Status=3\n"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(metaObjectSurface(*c.meta).toStdString(), c.golden);
+        EXPECT_STREQ(c.meta->superClass() != nullptr ? c.meta->superClass()->className() : "", c.base);
+        const QString actual = describeMetaObject(*c.meta);
+        EXPECT_EQ(actual, QString::fromUtf8(c.golden))
+            << surfaceDifference(QString::fromUtf8(c.golden), actual).toStdString();
     }
     const QMetaEnum ids = MailboxEventType::staticMetaObject.enumerator(0);
     EXPECT_EQ(ids.keyCount(), 41);

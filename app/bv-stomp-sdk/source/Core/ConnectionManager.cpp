@@ -146,6 +146,11 @@ void ConnectionManager::connect(const DeviceInfo& device) {
     connectThread_ = std::move(next);
 }
 
+bool ConnectionManager::isCurrentCore(const BrevikStomp* core) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return core != nullptr && core_.get() == core;
+}
+
 bool ConnectionManager::disconnect() {
     std::unique_ptr<BrevikStomp> core;
     std::thread previous;

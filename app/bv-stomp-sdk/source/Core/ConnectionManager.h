@@ -70,6 +70,10 @@ public:
     // False when no core object exists; otherwise hands it to the release thread. A connect
     // still waiting for the device gives up without a signal.
     bool disconnect();
+    // Whether `core` is the core object of the current connection. A caller that learned of a
+    // core object through a signal raised on another thread checks this before using it: a
+    // disconnect or a later connect may have destroyed it since. Takes the manager's mutex.
+    bool isCurrentCore(const BrevikStomp* core);
     // The front-panel board link has no transport in this program.
     void connectFrontPanel() {}
 

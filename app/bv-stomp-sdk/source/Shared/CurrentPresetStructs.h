@@ -63,6 +63,13 @@ enum class GroupId : int32_t {
 
 enum class OutputType : int32_t { InstrumentOutput = 0, ComboOutput = 1, USB12Input = 2 };
 
+// Which outputs a preset's output type feeds.
+struct OutputAssign {
+    bool headphone = false;
+    bool output1 = false;
+    bool output2 = false;
+};
+
 // Three routing flags per OutputType, in OutputType order: flag 3 * type + k.
 using OutputRouting = std::array<bool, 9>;
 

@@ -1,0 +1,500 @@
+// ConnectionManager: construction, connecting and disconnecting, the status requests after a
+// connect, the product profile, metering, the value of the manager interfaces' node-category
+// queries, and the request slots. The bridge of SDK notifications is in
+// ConnectionManagerBridge.cpp.
+
+#include "ConnectionManager/ConnectionManagerPrivate.h" // first: SDK before Qt
+
+#include "ConnectionManager/ConnectionManager.h"
+
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QStandardPaths>
+
+namespace {
+
+constexpr const char* kUserIrModelId = "ACD_UserIRBVS";
+constexpr const char* kFxLoop1ModelId = "ACD_FxLoop1";
+constexpr const char* kFxLoop2ModelId = "ACD_FxLoop2";
+
+vlx::DeviceInfo noDevice() {
+    vlx::DeviceInfo device;
+    device.transportType = vlx::kTransportNone;
+    device.identifier = 0;
+    return device;
+}
+
+// Equal for the connection manager: same transport and, for transport 1, same address, for the
+// others same identifier; the name never counts.
+bool sameDevice(const vlx::DeviceInfo& a, const vlx::DeviceInfo& b) {
+    if (a.transportType != b.transportType) {
+        return false;
+    }
+    return a.transportType == vlx::kTransportBluetooth ? a.address == b.address : a.identifier == b.identifier;
+}
+
+std::string deviceInfoToString(const vlx::DeviceInfo& device) {
+    return "{ transportType: " + std::to_string(device.transportType) +
+           ", identifier: " + std::to_string(device.identifier) + ", deviceName: " + device.deviceName +
+           ", address: " + device.address + " }";
+}
+
+} // namespace
+
+ConnectionManager::ConnectionManager(vlx::HidApi& hid, vlx::SimulatedDeviceFactory simulatedDevice,
+                                     ConnectionNotices notices)
+    : sdk_(std::make_unique<SdkLink>(hid, std::move(simulatedDevice))), connectedDevice_(noDevice()),
+      notices_(std::move(notices)) {
+    registerConnectionMetaTypes();
+    sdk_->connections.reserve(kConnectionStoreCapacity);
+
+    // The facade calls these on its connect thread (established, failed) or on the SDK worker
+    // (communication failed); each hands its step to the GUI thread.
+    vlx::ConnectionManager& facade = sdk_->manager;
+    sdk_->facadeConnections.emplace_back(facade.deviceConnectionEstablished.connect(
+        [this](vlx::BrevikStomp* core) { postToGui([this, core] { onDeviceConnected(core); }); }));
+    sdk_->facadeConnections.emplace_back(facade.frontPanelConnectionEstablished.connect(
+        [this](vlx::FrontPanel* panel) { postToGui([this, panel] { onFrontPanelConnected(panel); }); }));
+    sdk_->facadeConnections.emplace_back(
+        facade.deviceConnectionFailed.connect([this] { postToGui([this] { onDeviceConnectionFailed(); }); }));
+    sdk_->facadeConnections.emplace_back(facade.deviceCommunicationFailed.connect([this] {
+        // The generation read here is the one of the connection whose worker failed (or a later
+        // one, which the disconnect then ends just the same).
+        const std::uint64_t generation = generation_.load();
+        postToGui([this, generation] { onDeviceCommunicationFailed(generation); });
+    }));
+
+    meterTimer_.setInterval(kMeterIntervalMs);
+    meterTimer_.setSingleShot(false);
+    meterTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&meterTimer_, &QTimer::timeout, this, &ConnectionManager::onMeterTimer, Qt::QueuedConnection);
+}
+
+ConnectionManager::~ConnectionManager() {
+    // Nothing queued for this object may run any more; the SDK link goes last of the members.
+    generation_.fetch_add(1);
+    sdk_->connections.clear();
+}
+
+std::size_t ConnectionManager::subscriptionCount() const {
+    return sdk_->connections.size();
+}
+
+namespace {
+
+// One step handed from an SDK thread to the GUI thread.
+class GuiStepEvent : public QEvent {
+public:
+    static QEvent::Type type() {
+        static const auto registered = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return registered;
+    }
+    explicit GuiStepEvent(std::function<void()> step) : QEvent(type()), step_(std::move(step)) {}
+    void run() const { step_(); }
+
+private:
+    std::function<void()> step_;
+};
+
+} // namespace
+
+void ConnectionManager::postToGui(std::function<void()> step) {
+    try {
+        auto* event = new GuiStepEvent(std::move(step));
+        // Qt's hand-over of posted events synchronises through locks that a thread sanitizer
+        // cannot see (Qt is not built with it); this release, paired with the acquire in
+        // event(), states the order the hand-over guarantees anyway.
+        postedSteps_.fetch_add(1, std::memory_order_release);
+        QCoreApplication::postEvent(this, event, Qt::HighEventPriority);
+    } catch (...) {
+        // Posting failed for lack of memory; the event is lost rather than the SDK thread.
+    }
+}
+
+bool ConnectionManager::event(QEvent* event) {
+    // Before the event is looked at: it may be a step another thread made.
+    postedSteps_.load(std::memory_order_acquire);
+    if (event->type() != GuiStepEvent::type()) {
+        return QObject::event(event);
+    }
+    try {
+        static_cast<GuiStepEvent*>(event)->run();
+    } catch (const std::exception& error) {
+        logBackend(spdlog::level::err, std::string("Device event failed: ") + error.what());
+    } catch (...) {
+        logBackend(spdlog::level::err, "Device event failed with an unknown exception");
+    }
+    return true;
+}
+
+void ConnectionManager::postForConnection(std::uint64_t generation, std::function<void()> step) {
+    postToGui([this, generation, step = std::move(step)] {
+        if (isCurrent(generation)) {
+            step();
+        }
+    });
+}
+
+void ConnectionManager::connectToFirstDevice() {
+    onDisconnect();
+    const std::vector<vlx::DeviceInfo> devices = sdk_->manager.scanForDevices();
+    if (!devices.empty()) {
+        onConnectDevice(devices.front());
+    }
+}
+
+void ConnectionManager::onConnectDevice(vlx::DeviceInfo device) {
+    try {
+        if (isDeviceConnected() && sameDevice(connectedDevice_, device)) {
+            return;
+        }
+        logBackend(spdlog::level::info,
+                   "Trying to establish connection with the device: " + deviceInfoToString(device));
+        onDisconnect();
+        connectedDevice_ = device;
+        sdk_->manager.connect(device);
+    } catch (const std::exception& error) {
+        logBackend(spdlog::level::err, std::string("Connecting failed: ") + error.what());
+    }
+}
+
+void ConnectionManager::onDeviceConnected(vlx::BrevikStomp* core) {
+    // A disconnect or a later connect may have ended this core object since the SDK reported it.
+    if (core == stomp_ || !sdk_->manager.isCurrentCore(core)) {
+        return;
+    }
+    if (stomp_ != nullptr) {
+        // The SDK replaced the core object we held without a disconnect of ours; it has released
+        // that one itself.
+        endConnection(false);
+    }
+    if (appDataPath_.empty()) {
+        appDataPath_ = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
+    }
+    stomp_ = core;
+    generation_.fetch_add(1);
+    stomp_->userIRInterface.setAppDataPath(appDataPath_);
+    subscribeToDeviceNotifications();
+    requestDeviceStatus();
+
+    emit deviceConnectedChanged(isDeviceConnected());
+    emit deviceConnectionEstablished();
+    emit connectedDeviceChanged(connectedDevice_);
+    if (notices_.discardConnectionUnsuccessful) {
+        notices_.discardConnectionUnsuccessful();
+    }
+}
+
+void ConnectionManager::onDeviceConnectionFailed() {
+    onDisconnect();
+    if (notices_.postConnectionUnsuccessful) {
+        notices_.postConnectionUnsuccessful();
+    }
+    emit deviceConnectionFailed();
+}
+
+void ConnectionManager::onDeviceCommunicationFailed(std::uint64_t generation) {
+    if (isCurrent(generation)) {
+        onDisconnect();
+    }
+}
+
+void ConnectionManager::onFrontPanelConnected(vlx::FrontPanel* panel) {
+    if (!isDeviceConnected()) {
+        return;
+    }
+    frontPanel_ = panel;
+    subscribeToFrontPanelNotifications();
+    emit frontPanelConnectedChanged(true);
+}
+
+void ConnectionManager::connectToFrontPanel() {
+    if (frontPanel_ == nullptr) {
+        logBackend(spdlog::level::info, "Trying to establish connection with the front panel");
+        sdk_->manager.connectFrontPanel();
+    }
+}
+
+void ConnectionManager::onDisconnect() {
+    if (isDeviceConnected()) {
+        endConnection(true);
+    }
+}
+
+void ConnectionManager::endConnection(bool releaseCore) {
+    try {
+        // Functors already posted for this connection drop themselves from here on.
+        generation_.fetch_add(1);
+        sdk_->connections.clear();
+        if (releaseCore) {
+            sdk_->manager.disconnect();
+        }
+        stomp_ = nullptr;
+        frontPanel_ = nullptr;
+        connectedDevice_ = noDevice();
+        meterTimer_.stop();
+        emit frontPanelConnectedChanged(false);
+        emit deviceConnectedChanged(false);
+        emit connectedDeviceChanged(connectedDevice_);
+        AppLogger::instance().log(LogCategory::Generic, spdlog::level::debug,
+                                  "Device and its front panel are disconnected");
+    } catch (const std::exception& error) {
+        logBackend(spdlog::level::err, std::string("Disconnecting failed: ") + error.what());
+    }
+}
+
+void ConnectionManager::onRequestAvailableDevices() {
+    try {
+        const std::vector<vlx::DeviceInfo> devices = sdk_->manager.scanForDevices();
+        emit availableDevicesChanged(devices);
+        logBackend(spdlog::level::info, "Device scanning finished. Found devices: " + std::to_string(devices.size()));
+    } catch (const std::exception& error) {
+        logBackend(spdlog::level::err, std::string("Device scan failed: ") + error.what());
+    }
+}
+
+void ConnectionManager::requestDeviceStatus() {
+    logBackend(spdlog::level::info, "requestDeviceStatus");
+    vlx::BrevikStomp& core = *stomp_;
+    core.settingsInterface.requestSystemFirmwareVersion();
+    core.presetInterface.getUserPresetList();
+    core.presetInterface.getFactoryPresetList();
+    core.presetInterface.getFavoritePresetList();
+    core.presetInterface.getCloudPresetList();
+    core.userIRInterface.getUserIRList();
+    core.songsInterface.getSongList();
+    core.setlistsInterface.getSetlistList();
+    core.presetInterface.getProductProfile();
+    core.settingsInterface.requestUserPreferences();
+    core.settingsInterface.requestFootswitchSettings();
+    core.settingsInterface.requestInputSettings();
+    core.settingsInterface.requestOutputSettings();
+    core.settingsInterface.requestExpressionControlSettings();
+    core.settingsInterface.requestUsbSettings();
+    core.settingsInterface.requestMidiSettings();
+    core.settingsInterface.requestBluetoothSettings();
+    core.settingsInterface.requestInternalSettings();
+    core.presetInterface.getCurrentPresetInfo();
+    core.presetInterface.getOnLoadMidiMsgAssignments();
+    core.presetInterface.requestSceneList();
+    core.presetInterface.requestCurrentSceneData();
+    // The signal-chain and assignment adapters are not part of the program yet; these are the
+    // SDK requests they make.
+    core.presetInterface.getCurrentSignalChain();
+    core.presetInterface.getExpPedalAssignments();
+    core.presetInterface.getFootswitchAssignments();
+    core.mixerInterface.requestAllChannelsDisplayData();
+    core.mixerInterface.requestAllChannelsDisplayState();
+    core.mixerInterface.requestGlobalEqDisplayInfo();
+    core.mixerInterface.requestReAmpMode();
+    core.mixerInterface.requestMasterVolumeLevel();
+    core.looperInterface.requestData();
+}
+
+void ConnectionManager::setProductProfile(const vlx::ProductProfile& profile) {
+    if (!nodeCategories_.empty()) {
+        nodeCategories_.clear();
+        logBackend(spdlog::level::warn, "Product profile already exists, reinitializing it.");
+    }
+    for (const vlx::EffectCategory& category : profile.effectCategories) {
+        nodeCategories_.emplace(categoryIdFromSdkName(category.categoryName), category.dspUnits);
+    }
+    nodeCategories_.emplace(CategoryId::ImpulseResponse, std::vector<std::string>{kUserIrModelId});
+    const auto fxLoops = nodeCategories_.find(CategoryId::FxLoops);
+    if (fxLoops != nodeCategories_.end()) {
+        fxLoops->second.insert(fxLoops->second.begin(), {kFxLoop1ModelId, kFxLoop2ModelId});
+    }
+}
+
+CategoryId ConnectionManager::getNodeCategory(const std::string& modelId) const {
+    if (modelId == "RUVO_Unknown") {
+        return CategoryId::Unknown;
+    }
+    if (modelId == "ACD_CabSimBVS") {
+        return CategoryId::Cabinets;
+    }
+    for (const auto& [category, modelIds] : nodeCategories_) {
+        for (const std::string& id : modelIds) {
+            if (id == modelId) {
+                return category;
+            }
+        }
+    }
+    throw std::runtime_error("Could not find category for node: " + modelId);
+}
+
+void ConnectionManager::startChannelMetering() {
+    if (isDeviceConnected()) {
+        meterTimer_.start();
+    }
+}
+
+void ConnectionManager::stopChannelMetering() {
+    if (isDeviceConnected()) {
+        meterTimer_.stop();
+    }
+}
+
+void ConnectionManager::onMeterTimer() {
+    if (isDeviceConnected()) {
+        stomp_->mixerInterface.requestAllChannelsDisplayData();
+    }
+}
+
+void ConnectionManager::updateLightSensor(float normalizedValue) {
+    if (isDeviceConnected()) {
+        stomp_->settingsInterface.updateLightSensor(normalizedValue);
+    }
+}
+
+// The request slots. Each is a no-op without a device, except the backup and restore requests,
+// which report it. The requests only queue a task for the SDK worker; none throws in practice,
+// but a slot lets nothing escape into the event loop.
+namespace {
+template <typename Index> Index slotIndex(int slot) {
+    return Index{static_cast<std::uint32_t>(slot)};
+}
+vlx::UserPresetSlotIndex userSlot(int slot) {
+    return slotIndex<vlx::UserPresetSlotIndex>(slot);
+}
+
+template <typename Request> void guarded(const char* what, Request&& request) {
+    try {
+        request();
+    } catch (const std::exception& error) {
+        logBackend(spdlog::level::err, std::string(what) + " failed: " + error.what());
+    }
+}
+} // namespace
+
+#define VARNOCK_DEVICE_REQUEST(name, body)                                                                             \
+    guarded(name, [&] {                                                                                                \
+        if (isDeviceConnected()) {                                                                                     \
+            vlx::BrevikStomp& core = *stomp_;                                                                          \
+            body;                                                                                                      \
+        }                                                                                                              \
+    })
+
+void ConnectionManager::onAuditionCloudPreset(QString cloudPresetData) {
+    VARNOCK_DEVICE_REQUEST("onAuditionCloudPreset",
+                           core.presetInterface.loadCloudPresetDetached(cloudPresetData.toStdString()));
+}
+void ConnectionManager::onClearPreset(int presetSlot) {
+    VARNOCK_DEVICE_REQUEST("onClearPreset", core.presetInterface.clearUserPreset(userSlot(presetSlot)));
+}
+void ConnectionManager::onSaveAsCurrentPreset(int presetSlot, QString ampName) {
+    VARNOCK_DEVICE_REQUEST("onSaveAsCurrentPreset", {
+        core.presetInterface.renameCurrentPreset(vlx::DisplayName{ampName.toStdString()});
+        core.presetInterface.saveCurrentPreset(userSlot(presetSlot));
+    });
+}
+void ConnectionManager::onMoveMyPreset(int oldSlot, int newSlot) {
+    VARNOCK_DEVICE_REQUEST("onMoveMyPreset", core.presetInterface.moveUserPreset(userSlot(oldSlot), userSlot(newSlot)));
+}
+void ConnectionManager::onMoveFavoritePreset(int oldSlot, int newSlot) {
+    VARNOCK_DEVICE_REQUEST("onMoveFavoritePreset",
+                           core.presetInterface.moveFavoritePreset(slotIndex<vlx::FavoritePresetSlotIndex>(oldSlot),
+                                                                   slotIndex<vlx::FavoritePresetSlotIndex>(newSlot)));
+}
+void ConnectionManager::onAddFavorite(int presetSlot) {
+    VARNOCK_DEVICE_REQUEST("onAddFavorite", core.presetInterface.addFavoritePreset(userSlot(presetSlot)));
+}
+void ConnectionManager::onRemoveFavorite(int presetSlot) {
+    VARNOCK_DEVICE_REQUEST("onRemoveFavorite", core.presetInterface.removeFavoritePreset(userSlot(presetSlot)));
+}
+void ConnectionManager::onCreatePreset(int presetSlot) {
+    VARNOCK_DEVICE_REQUEST("onCreatePreset", {
+        core.presetInterface.loadUserPreset(userSlot(presetSlot));
+        core.presetInterface.renameCurrentPreset(vlx::DisplayName{"New Preset"});
+    });
+}
+void ConnectionManager::onDeleteDownloadedPreset(int presetSlot) {
+    VARNOCK_DEVICE_REQUEST("onDeleteDownloadedPreset",
+                           core.presetInterface.removeCloudPreset(slotIndex<vlx::CloudPresetSlotIndex>(presetSlot)));
+}
+void ConnectionManager::onSaveDownloadedPreset(QString presetJson) {
+    VARNOCK_DEVICE_REQUEST("onSaveDownloadedPreset", core.presetInterface.addCloudPreset(presetJson.toStdString()));
+}
+void ConnectionManager::onRequestCurrentPresetDSP() {
+    VARNOCK_DEVICE_REQUEST("onRequestCurrentPresetDSP", core.presetInterface.getCurrentPresetData());
+}
+void ConnectionManager::onSwitchTemplate(SignalPathTemplate::Type type) {
+    VARNOCK_DEVICE_REQUEST("onSwitchTemplate", core.presetInterface.switchTemplate(toSdkTemplateType(type)));
+}
+void ConnectionManager::onWifiOn() {
+    VARNOCK_DEVICE_REQUEST("onWifiOn", core.wifiInterface.enableWifi());
+}
+void ConnectionManager::onWifiOff() {
+    VARNOCK_DEVICE_REQUEST("onWifiOff", core.wifiInterface.disableWifi());
+}
+void ConnectionManager::onWifiRequestNetworkList() {
+    VARNOCK_DEVICE_REQUEST("onWifiRequestNetworkList", core.wifiInterface.requestNetworkList());
+}
+void ConnectionManager::onWifiRequestStatus() {
+    VARNOCK_DEVICE_REQUEST("onWifiRequestStatus", core.wifiInterface.requestStatus());
+}
+void ConnectionManager::onWifiScanNetworks() {
+    VARNOCK_DEVICE_REQUEST("onWifiScanNetworks", core.wifiInterface.scanNetworks());
+}
+// The passphrase goes to the device only; it is never logged.
+void ConnectionManager::onWifiConnectToNetwork(std::string ssid, vlx::WifiSecurity security, bool isHidden,
+                                               std::string passphrase) {
+    VARNOCK_DEVICE_REQUEST("onWifiConnectToNetwork",
+                           core.wifiInterface.connectToNetwork(ssid, security, isHidden, passphrase));
+}
+void ConnectionManager::onWifiDisconnectFromNetwork(std::string ssid, vlx::WifiSecurity security) {
+    VARNOCK_DEVICE_REQUEST("onWifiDisconnectFromNetwork", core.wifiInterface.disconnectFromNetwork(ssid, security));
+}
+void ConnectionManager::onWifiForgetNetwork(std::string ssid, vlx::WifiSecurity security) {
+    VARNOCK_DEVICE_REQUEST("onWifiForgetNetwork", core.wifiInterface.forgetNetwork(ssid, security));
+}
+void ConnectionManager::onChannelFaderLevelChanged(vlx::MixerOutputID id, float value) {
+    VARNOCK_DEVICE_REQUEST("onChannelFaderLevelChanged", core.mixerInterface.setChannelFaderLevel(id, value));
+}
+void ConnectionManager::onChannelSrcStateChanged(vlx::MixerOutputID id, vlx::StereoOutputChannelSource src,
+                                                 bool value) {
+    VARNOCK_DEVICE_REQUEST("onChannelSrcStateChanged", core.mixerInterface.setChannelSourceState(id, src, value));
+}
+void ConnectionManager::onChannelMuteStateChanged(vlx::MixerOutputID id, bool value) {
+    VARNOCK_DEVICE_REQUEST("onChannelMuteStateChanged", core.mixerInterface.setChannelMuteState(id, value));
+}
+void ConnectionManager::onChannelSoloStateChanged(vlx::MixerOutputID id, bool value) {
+    VARNOCK_DEVICE_REQUEST("onChannelSoloStateChanged", core.mixerInterface.setChannelSoloState(id, value));
+}
+void ConnectionManager::onChannelLinkToMasterChanged(vlx::MixerOutputID id, bool value) {
+    VARNOCK_DEVICE_REQUEST("onChannelLinkToMasterChanged", core.mixerInterface.setMasterLvlLinkState(id, value));
+}
+void ConnectionManager::onChannelPreEnabledChanged(vlx::MixerOutputID id, bool value) {
+    VARNOCK_DEVICE_REQUEST("onChannelPreEnabledChanged", core.mixerInterface.setChannelPreEnabled(id, value));
+}
+void ConnectionManager::onRequestFactoryReset() {
+    VARNOCK_DEVICE_REQUEST("onRequestFactoryReset", core.settingsInterface.requestFactoryReset());
+}
+
+#undef VARNOCK_DEVICE_REQUEST
+
+void ConnectionManager::onRequestBackup() {
+    guarded("onRequestBackup", [&] {
+        if (!isDeviceConnected()) {
+            logBackend(spdlog::level::err, "Request backup failed due to missing device connection");
+            emit backupFailed();
+            return;
+        }
+        stomp_->backupInterface.requestBackup();
+    });
+}
+
+void ConnectionManager::onRequestRestore(std::string data) {
+    guarded("onRequestRestore", [&] {
+        if (!isDeviceConnected()) {
+            logBackend(spdlog::level::err, "Request restore failed due to missing device connection");
+            emit restoreFailed();
+            return;
+        }
+        stomp_->backupInterface.restoreFromBackup(std::move(data));
+    });
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+// What the connection manager's sources share beyond its public header: the SDK link (the
+// heavy SDK headers stay out of ConnectionManager.h) and the logging helper.
+
+#include <string>
+#include <vector>
+
+// The SDK's headers first: Qt's "slots" and "emit" keywords would break them.
+#include "source/Core/BrevikStomp.h"
+#include "source/Core/ConnectionManager.h"
+#include "source/Core/FrontPanel.h"
+
+#include "ConnectionManager/ConnectionManager.h"
+#include "Logging/AppLogger.h"
+
+struct ConnectionManager::SdkLink {
+    SdkLink(vlx::HidApi& hid, vlx::SimulatedDeviceFactory simulatedDevice)
+        : manager(hid, vlx::HidDeviceIds{}, std::move(simulatedDevice)) {}
+
+    // Destroyed last: joins the SDK's threads and destroys a core object still held.
+    vlx::ConnectionManager manager;
+    // The callbacks on the facade's own notifications, for the object's whole life. Destroyed
+    // before the facade, so the facade's threads, joined in its destructor, call none of them.
+    std::vector<vlx::ScopedConnection> facadeConnections;
+    // Every subscription of the current connection, to the core object's and the front panel's
+    // notifications; cleared at disconnect, which ends them all.
+    std::vector<vlx::ScopedConnection> connections;
+};
+
+inline void logBackend(spdlog::level::level_enum level, const std::string& text) {
+    AppLogger::instance().log(LogCategory::Backend, level, text);
+}

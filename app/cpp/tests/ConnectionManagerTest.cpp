@@ -1,0 +1,413 @@
+// The connection manager against the simulated device through the SDK (no fake in between):
+// connecting, the failure path, the bridge of notifications to Qt signals, the request slots,
+// and its meta-object surface.
+
+#include "source/Core/BrevikStomp.h" // first: the SDK's headers must precede Qt's
+#include "source/Core/ConnectionManager.h"
+#include "source/DemoDevice/DemoDevice.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSignalSpy>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include "ConnectionManager/ConnectionManager.h"
+#include "FakeHidApi.h"
+#include "MetaObjectSurface.h"
+
+namespace {
+
+constexpr int kConnectWaitMs = 10000;
+
+// Fails the running test on any warning that a queued argument type is not registered.
+class QueueWarningGuard {
+public:
+    QueueWarningGuard() { previous_ = qInstallMessageHandler(&QueueWarningGuard::handle); }
+    ~QueueWarningGuard() { qInstallMessageHandler(previous_); }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (text.contains(QStringLiteral("Cannot queue arguments"))) {
+            ADD_FAILURE() << text.toStdString();
+        }
+        if (previous_ != nullptr) {
+            previous_(type, context, text);
+        }
+    }
+    static inline QtMessageHandler previous_ = nullptr;
+};
+
+struct Fixture {
+    FakeHidApi hid;
+    int failureNotices = 0;
+    int discardNotices = 0;
+    ConnectionManager manager{hid, vlx::demoDeviceFactory(),
+                              ConnectionNotices{[this] { ++failureNotices; }, [this] { ++discardNotices; }}};
+
+    bool connectDemo() {
+        QSignalSpy established(&manager, &ConnectionManager::deviceConnectionEstablished);
+        manager.onConnectDevice(vlx::makeDemoDeviceInfo());
+        return established.wait(kConnectWaitMs) && manager.isDeviceConnected();
+    }
+};
+
+// Runs `fire` on a thread of its own, as the SDK worker would, and waits for it.
+void onWorkerThread(const std::function<void()>& fire) {
+    std::thread worker(fire);
+    worker.join();
+}
+
+void drainEvents() {
+    for (int round = 0; round < 5; ++round) {
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace
+
+TEST(ConnectionManagerSurface, MatchesThePublishedSignalsSlotsAndInterfaceIds) {
+    FakeHidApi hid;
+    ConnectionManager manager(hid, vlx::demoDeviceFactory());
+    QFile golden(QStringLiteral(VARNOCK_APP_TEST_DIR "/ConnectionManagerSurface.golden"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString expected = QString::fromUtf8(golden.readAll());
+    const QStringList ids = {
+        "Velmar.UserPreferencesManager/1.0", "Velmar.FootswitchSettingsManager/1.0",
+        "Velmar.GlobalEqSettingsManager/1.0", "Velmar.TapTempoManager/1.0", "Velmar.FrontPanelConnector/1.0",
+        "Velmar.PresetFootswitchAssignmentsManager/1.0", "Velmar.ExpPedalAssignmentsManager/1.0",
+        "Velmar.UserIRsManager/1.0", "Velmar.PresetSettingsManager/1.0", "Velmar.ISongsManager/1.0",
+        "Velmar.SetlistsManager/1.0", "Velmar.IOutputAssignManager/1.0", "Velmar.ILooperManager/1.0",
+        "Velmar.BlockPresetManager/1.0", "Velmar.BackupsManager/1.0", "Velmar.IPresetsManager/1.0",
+        "Velmar.ScenesManager/1.0", "Velmar.IDawModeManager/1.0", "Velmar.IUpdateManager/1.0",
+        // Not ids of this class: the same names with and without the leading I.
+        "Velmar.LooperManager/1.0", "Velmar.IScenesManager/1.0"};
+    const QString actual = describeMetaObject(manager, ids);
+    EXPECT_EQ(expected, actual) << surfaceDifference(expected, actual).toStdString();
+
+    // The cast by class name answers the direct bases only.
+    EXPECT_EQ(manager.qt_metacast("ILocalBackupsManager"), manager.qt_metacast("Velmar.BackupsManager/1.0"));
+    EXPECT_NE(manager.qt_metacast("SettingsManager"), nullptr);
+    EXPECT_EQ(manager.qt_metacast("IOSettingsManager"), nullptr);
+}
+
+// Every signal's arguments can be queued to a receiver on another thread: a queued connection to
+// each signal raises no "Cannot queue arguments" warning.
+TEST(ConnectionManagerSurface, EverySignalCanBeQueued) {
+    QueueWarningGuard guard;
+    FakeHidApi hid;
+    ConnectionManager manager(hid, vlx::demoDeviceFactory());
+    QObject receiver;
+    const QMetaMethod target = receiver.metaObject()->method(receiver.metaObject()->indexOfSlot("deleteLater()"));
+    const QMetaObject& meta = *manager.metaObject();
+    int signalCount = 0;
+    for (int index = meta.methodOffset(); index < meta.methodCount(); ++index) {
+        const QMetaMethod method = meta.method(index);
+        if (method.methodType() != QMetaMethod::Signal) {
+            continue;
+        }
+        ++signalCount;
+        const QMetaObject::Connection connection =
+            QObject::connect(&manager, method, &receiver, target, Qt::QueuedConnection);
+        EXPECT_TRUE(connection) << method.methodSignature().toStdString();
+        QObject::disconnect(connection);
+    }
+    EXPECT_EQ(signalCount, 201);
+}
+
+TEST(ConnectionManagerConnection, ConnectsDisconnectsAndReconnectsToTheSimulatedDevice) {
+    QueueWarningGuard guard;
+    Fixture fixture;
+    ConnectionManager& manager = fixture.manager;
+    QSignalSpy connected(&manager, &ConnectionManager::deviceConnectedChanged);
+    QSignalSpy device(&manager, &ConnectionManager::connectedDeviceChanged);
+    QSignalSpy frontPanel(&manager, &ConnectionManager::frontPanelConnectedChanged);
+
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        SCOPED_TRACE("cycle " + std::to_string(cycle));
+        connected.clear();
+        device.clear();
+        frontPanel.clear();
+        ASSERT_TRUE(fixture.connectDemo());
+        ASSERT_EQ(connected.count(), 1);
+        EXPECT_TRUE(connected.at(0).at(0).toBool());
+        EXPECT_EQ(device.at(0).at(0).value<vlx::DeviceInfo>().transportType, vlx::kTransportSimulated);
+        // One per bridged notification that the SDK has (three of the published rows have no SDK
+        // notification yet: two Wi-Fi errors and the song-preset assignment).
+        EXPECT_EQ(manager.subscriptionCount(), 177u);
+        EXPECT_EQ(fixture.discardNotices, cycle + 1);
+
+        // An equal device while connected changes nothing.
+        manager.onConnectDevice(vlx::makeDemoDeviceInfo());
+        EXPECT_EQ(connected.count(), 1);
+
+        manager.onDisconnect();
+        EXPECT_FALSE(manager.isDeviceConnected());
+        EXPECT_EQ(manager.subscriptionCount(), 0u);
+        ASSERT_EQ(connected.count(), 2);
+        EXPECT_FALSE(connected.at(1).at(0).toBool());
+        ASSERT_EQ(frontPanel.count(), 1);
+        EXPECT_EQ(device.at(1).at(0).value<vlx::DeviceInfo>().transportType, vlx::kTransportNone);
+
+        // A second disconnect is silent.
+        manager.onDisconnect();
+        EXPECT_EQ(connected.count(), 2);
+    }
+    EXPECT_EQ(fixture.failureNotices, 0);
+}
+
+TEST(ConnectionManagerConnection, FailedConnectSignalsAndNotifiesOnce) {
+    Fixture fixture; // the fake HID library opens nothing
+    fixture.hid.openSucceeds = false;
+    QSignalSpy failed(&fixture.manager, &ConnectionManager::deviceConnectionFailed);
+    QSignalSpy connected(&fixture.manager, &ConnectionManager::deviceConnectedChanged);
+    vlx::DeviceInfo usb;
+    usb.transportType = vlx::kTransportUsbHid;
+    usb.identifier = 68;
+    fixture.manager.onConnectDevice(usb);
+    ASSERT_TRUE(failed.wait(kConnectWaitMs));
+    drainEvents();
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_EQ(fixture.failureNotices, 1);
+    EXPECT_EQ(connected.count(), 0);
+    EXPECT_FALSE(fixture.manager.isDeviceConnected());
+    EXPECT_EQ(fixture.manager.connectedDevice().identifier, 68); // keeps the device asked for
+}
+
+// One row per kind of conversion the bridge makes: the notification fired on a worker thread,
+// the Qt signal received on the GUI thread with the converted arguments.
+TEST(ConnectionManagerBridge, EachNotificationFiredOnAWorkerReachesTheGuiThreadConverted) {
+    QueueWarningGuard guard;
+    Fixture fixture;
+    ASSERT_TRUE(fixture.connectDemo());
+    ConnectionManager& manager = fixture.manager;
+    vlx::BrevikStomp& core = *manager.core();
+
+    struct Row {
+        const char* name;
+        const char* signal; // SIGNAL() form
+        std::function<void()> fire;
+        QVariantList expected; // the first arguments compared (QVariant-comparable ones)
+    };
+    vlx::MixerInterface::SourceStates sources;
+    const std::vector<Row> rows = {
+        {"presetMoved", SIGNAL(presetMoved(uint, uint)), [&] { core.presetInterface.presetMoved(3u, 7u); }, {3u, 7u}},
+        {"currentPresetInfoChanged swaps the flags",
+         SIGNAL(currentPresetInfoChanged(QString, bool, bool)),
+         [&] { core.presetInterface.currentPresetInfoChanged("Lead", true, false); },
+         {QStringLiteral("Lead"), false, true}},
+        {"currentPresetDataReceived as QString",
+         SIGNAL(currentPresetDSPChanged(QString)),
+         [&] { core.presetInterface.currentPresetDataReceived("{}"); },
+         {QStringLiteral("{}")}},
+        {"songAdded as QString",
+         SIGNAL(songAdded(QString)),
+         [&] { core.songsInterface.songAdded("Intro"); },
+         {QStringLiteral("Intro")}},
+        {"setlistSongAdded as slot numbers",
+         SIGNAL(setlistSongAdded(SlotNumber, SlotNumber)),
+         [&] { core.setlistsInterface.setlistSongAdded(2u, 5u); },
+         {}},
+        {"tapTempoBpmChanged",
+         SIGNAL(tapTempoBpmChanged(float)),
+         [&] { core.settingsInterface.tapTempoBpmChanged(120.5f); },
+         {120.5f}},
+        {"currentBPMRequestReceived feeds tapTempoBpmChanged",
+         SIGNAL(tapTempoBpmChanged(float)),
+         [&] { core.settingsInterface.currentBPMRequestReceived(99.0f); },
+         {99.0f}},
+        {"factoryReset true",
+         SIGNAL(factoryResetComplete()),
+         [&] { core.settingsInterface.factoryResetReceived(true); },
+         {}},
+        {"unpair whatever the flag",
+         SIGNAL(allBluetoothDevicesUnpaired()),
+         [&] { core.settingsInterface.bluetoothUnpairAllDevicesReceived(false); },
+         {}},
+        {"mixer channel state",
+         SIGNAL(outputMixerChannelStateChanged(vlx::MixerOutputID, OutputChannelState)),
+         [&] {
+             core.mixerInterface.channelDisplayStateChanged(vlx::MixerOutputID{2}, true, 0.5f, false, true, false,
+                                                            false, false, true, sources, true);
+         },
+         {}},
+        {"mixer channel data",
+         SIGNAL(outputMixerChannelDataChanged(vlx::MixerOutputID, OutputChannelData)),
+         [&] { core.mixerInterface.channelDisplayDataChanged(vlx::MixerOutputID{1}, 9u, 0.25f, 0.5f, true, false); },
+         {}},
+        {"sd card files",
+         SIGNAL(restoreFilesOnSdCardReceived(BackupList)),
+         [&] {
+             core.backupInterface.restoreFilesOnSdCardReceived({{"a.vbk"}, {"b.vbk"}});
+         },
+         {QStringList{"a.vbk", "b.vbk"}}},
+        {"wifi forgotten keeps std::string",
+         SIGNAL(wifiNetworkForgotten(std::string, vlx::WifiSecurity)),
+         [&] { core.wifiInterface.wifiNetworkForgotten("home", vlx::WifiSecurity{3}); },
+         {}},
+        {"looper position",
+         SIGNAL(bvsLooperPositionChanged(vlx::BVSLooperPosition)),
+         [&] { core.looperInterface.bvsLooperPositionChanged(vlx::BVSLooperPosition::MicLinePost); },
+         {}},
+        {"daw play", SIGNAL(dawModePlayChanged(bool)), [&] { core.midiInterface.dawModePlayChanged(true); }, {true}},
+        {"firmware update",
+         SIGNAL(firmwareUpdateRequested()),
+         [&] { core.updateInterface.firmwareUpdateRequested(); },
+         {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QSignalSpy spy(&manager, row.signal);
+        ASSERT_TRUE(spy.isValid());
+        onWorkerThread(row.fire);
+        EXPECT_EQ(spy.count(), 0) << "emitted inside the notification";
+        ASSERT_TRUE(spy.wait(2000));
+        drainEvents();
+        ASSERT_EQ(spy.count(), 1);
+        for (int index = 0; index < row.expected.size(); ++index) {
+            EXPECT_EQ(spy.at(0).at(index), row.expected.at(index)) << "argument " << index;
+        }
+    }
+
+    // Rows whose values QVariant does not compare.
+    QSignalSpy state(&manager, &ConnectionManager::outputMixerChannelStateChanged);
+    QSignalSpy eqState(&manager, &ConnectionManager::eqChannelStateChanged);
+    QSignalSpy data(&manager, &ConnectionManager::outputMixerChannelDataChanged);
+    QSignalSpy sceneEdit(&manager, &ConnectionManager::nodeSceneEditChanged);
+    QSignalSpy reset(&manager, &ConnectionManager::factoryResetComplete);
+    onWorkerThread([&] {
+        core.mixerInterface.channelDisplayStateChanged(vlx::MixerOutputID{0}, true, 0.75f, true, false, true, false,
+                                                       true, true, sources, false);
+        core.mixerInterface.channelDisplayStateChanged(vlx::MixerOutputID{2}, false, 0.1f, false, false, false, false,
+                                                       false, true, sources, false);
+        core.mixerInterface.channelDisplayDataChanged(vlx::MixerOutputID{1}, 9u, 0.25f, 0.5f, true, false);
+        core.presetInterface.fxLoop2SceneEditSet(true);
+        core.presetInterface.nodeSceneEditSet("M2", "ACD_Chorus", false);
+        core.settingsInterface.factoryResetReceived(false);
+    });
+    ASSERT_TRUE(sceneEdit.wait(2000));
+    drainEvents();
+    ASSERT_EQ(state.count(), 2);
+    const auto first = state.at(0).at(1).value<OutputChannelState>();
+    EXPECT_FLOAT_EQ(first.faderLevel, 0.75f);
+    EXPECT_TRUE(first.linkToMasterLvl);
+    EXPECT_TRUE(first.isStereo);
+    EXPECT_TRUE(first.soloActive);
+    EXPECT_TRUE(first.monoOutActive);
+    ASSERT_EQ(eqState.count(), 1); // channels 0 and 1 only
+    EXPECT_EQ(static_cast<std::uint32_t>(eqState.at(0).at(0).value<vlx::MixerOutputID>()), 0u);
+    ASSERT_EQ(data.count(), 1);
+    const auto reading = data.at(0).at(1).value<OutputChannelData>();
+    EXPECT_EQ(reading.numBlockTimestamp, 9u);
+    EXPECT_FLOAT_EQ(reading.sumSquaresR, 0.5f);
+    EXPECT_TRUE(reading.clipStatusL);
+    ASSERT_EQ(sceneEdit.count(), 2);
+    EXPECT_EQ(sceneEdit.at(0).at(0).value<NodeId>().toString(), QStringLiteral("G1$ACD_FxLoop2"));
+    EXPECT_EQ(sceneEdit.at(1).at(0).value<NodeId>().toString(), QStringLiteral("M2$ACD_Chorus"));
+    EXPECT_EQ(reset.count(), 0);
+}
+
+TEST(ConnectionManagerBridge, NothingReachesTheScreensAfterADisconnect) {
+    Fixture fixture;
+    ASSERT_TRUE(fixture.connectDemo());
+    ConnectionManager& manager = fixture.manager;
+    vlx::BrevikStomp& core = *manager.core();
+    QSignalSpy moved(&manager, &ConnectionManager::presetMoved);
+    // Posted while connected, delivered after the disconnect: dropped.
+    onWorkerThread([&] { core.presetInterface.presetMoved(1u, 2u); });
+    manager.onDisconnect();
+    drainEvents();
+    EXPECT_EQ(moved.count(), 0);
+}
+
+TEST(ConnectionManagerProductProfile, BuildsTheCategoryTable) {
+    FakeHidApi hid;
+    ConnectionManager manager(hid, vlx::demoDeviceFactory());
+    vlx::ProductProfile profile;
+    profile.effectCategories = {{"combos", {"ACD_A", "ACD_B"}}, {"fxLoops", {"ACD_FxLoop3"}}, {"combos", {"ACD_C"}}};
+    manager.setProductProfile(profile);
+    const NodeCategoryTable& table = manager.getNodeCategories();
+    EXPECT_EQ(table.at(CategoryId::Combos), (std::vector<std::string>{"ACD_A", "ACD_B"}));
+    EXPECT_EQ(table.at(CategoryId::ImpulseResponse), (std::vector<std::string>{"ACD_UserIRBVS"}));
+    EXPECT_EQ(table.at(CategoryId::FxLoops), (std::vector<std::string>{"ACD_FxLoop1", "ACD_FxLoop2", "ACD_FxLoop3"}));
+
+    EXPECT_EQ(manager.getNodeCategory("ACD_B"), CategoryId::Combos);
+    EXPECT_EQ(manager.getNodeCategory("RUVO_Unknown"), CategoryId::Unknown);
+    EXPECT_EQ(manager.getNodeCategory("ACD_CabSimBVS"), CategoryId::Cabinets);
+    try {
+        manager.getNodeCategory("ACD_Nowhere");
+        ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "Could not find category for node: ACD_Nowhere");
+    }
+
+    // A second profile replaces the table.
+    profile.effectCategories = {{"delay", {"ACD_D"}}};
+    manager.setProductProfile(profile);
+    EXPECT_EQ(manager.getNodeCategories().count(CategoryId::Combos), 0u);
+    EXPECT_EQ(manager.getNodeCategories().count(CategoryId::FxLoops), 0u);
+}
+
+TEST(ConnectionManagerSlots, WithoutADeviceOnlyBackupAndRestoreReport) {
+    FakeHidApi hid;
+    ConnectionManager manager(hid, vlx::demoDeviceFactory());
+    QSignalSpy backupFailed(&manager, &ConnectionManager::backupFailed);
+    QSignalSpy restoreFailed(&manager, &ConnectionManager::restoreFailed);
+    manager.onCreatePreset(1);
+    manager.onWifiConnectToNetwork("home", vlx::WifiSecurity{3}, false, "secret");
+    manager.onSwitchTemplate(SignalPathTemplate::Type{});
+    manager.startChannelMetering();
+    manager.onRequestBackup();
+    manager.onRequestRestore("data");
+    EXPECT_EQ(backupFailed.count(), 1);
+    EXPECT_EQ(restoreFailed.count(), 1);
+}
+
+// The subscription contract: the callback runs later on the receiver's thread, never inside the
+// emission, and never once the receiver is gone; a subscription made before the connect serves
+// every later connection.
+TEST(ConnectionManagerSubscriptions, CallbacksRunQueuedAndEndWithTheirReceiver) {
+    Fixture fixture;
+    ConnectionManager& manager = fixture.manager;
+    ILooperManager& looper = manager;
+    std::vector<vlx::BVSLooperPosition> received;
+    QObject receiver;
+    auto gone = std::make_unique<QObject>();
+    int goneCalls = 0;
+    looper.subscribeBvsLooperPositionChanged(&receiver, [&](vlx::BVSLooperPosition position) {
+        EXPECT_EQ(QThread::currentThread(), receiver.thread());
+        received.push_back(position);
+    });
+    const QMetaObject::Connection goneConnection =
+        looper.subscribeBvsLooperPositionChanged(gone.get(), [&](vlx::BVSLooperPosition) { ++goneCalls; });
+    gone.reset();
+    EXPECT_FALSE(goneConnection);
+
+    emit manager.bvsLooperPositionChanged(vlx::BVSLooperPosition::InstrumentPost);
+    EXPECT_TRUE(received.empty()) << "ran inside the emission";
+    drainEvents();
+    ASSERT_EQ(received.size(), 1u);
+
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        SCOPED_TRACE("connection " + std::to_string(cycle));
+        ASSERT_TRUE(fixture.connectDemo());
+        vlx::BrevikStomp& core = *manager.core();
+        QSignalSpy spy(&manager, &ConnectionManager::bvsLooperPositionChanged);
+        onWorkerThread([&] { core.looperInterface.bvsLooperPositionChanged(vlx::BVSLooperPosition::MicLinePre); });
+        ASSERT_TRUE(spy.wait(2000));
+        drainEvents();
+        ASSERT_EQ(received.size(), static_cast<std::size_t>(cycle + 2));
+        EXPECT_EQ(received.back(), vlx::BVSLooperPosition::MicLinePre);
+        manager.onDisconnect();
+    }
+    EXPECT_EQ(goneCalls, 0);
+}
