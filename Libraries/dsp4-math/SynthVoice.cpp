@@ -111,7 +111,7 @@ inline __attribute__((always_inline)) float SynthVoice::analyse(float x, float p
     return e2;
 }
 
-__attribute__((target_clones("avx2", "default"))) float SynthVoice::process(float x, float pitchMul) {
+inline __attribute__((always_inline)) float SynthVoice::step(float x, float pitchMul) {
     countSamples();
     analyse(x, pitchMul, true);
 
@@ -146,6 +146,20 @@ __attribute__((target_clones("avx2", "default"))) float SynthVoice::process(floa
     lowpass2_.process(&y, &y + 1, &y);
     const float level = latch_.hold ? ampGlide_.process(envSnapshot_) : envSnapshot_;
     return y * lfoGain_ * level;
+}
+
+__attribute__((target_clones("avx2", "default"))) float SynthVoice::process(float x, float pitchMul) {
+    return step(x, pitchMul);
+}
+
+// One voice through a whole block: the next sample's band-pass and oscillators do not wait for
+// this sample's low-passes, so the processor overlaps consecutive samples, which it cannot do
+// when the owner interleaves the voices sample by sample.
+__attribute__((target_clones("avx2", "default"))) void SynthVoice::processBlockAdd(const float* in, float* sum,
+                                                                                   int count, float pitchMul) {
+    for (int i = 0; i < count; ++i) {
+        sum[i] += step(in[i], pitchMul);
+    }
 }
 
 __attribute__((target_clones("avx2", "default"))) float SynthVoice::processSingle(float x, float pitchMul,

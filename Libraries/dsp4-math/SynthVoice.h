@@ -26,6 +26,10 @@ public:
 
     // Three oscillators, filter, tremolo and freeze.
     float process(float x, float pitchMul);
+    // process over in[0, count), each output added to sum[i]: the voices of an owner, run one
+    // after another into one zeroed buffer, sum in the same order (and to the same bits) as
+    // process called per sample per voice. Faster than that interleaving; in and sum must not overlap.
+    void processBlockAdd(const float* in, float* sum, int count, float pitchMul);
     // Oscillator 1 only, without filter, tremolo and fine tune; env2Out receives env2.
     float processSingle(float x, float pitchMul, float& env2Out);
     // Oscillator 1 at the tracked frequency times pitch ratio 1, at env1; no freeze, no filter.
@@ -78,6 +82,8 @@ public:
 
 private:
     void countSamples();
+    // The body of process, inlined into each of its built forms.
+    float step(float x, float pitchMul);
     // Steps 2 and 3 of process and processSingle: analysis, envelopes, frequency update and
     // freeze trigger. Returns env2.
     float analyse(float x, float pitchMul, bool allOscillators);
