@@ -1,6 +1,7 @@
 #include "dsp4-math/SynthVoice.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "dsp4-math/AnalyticTracking.h"
 #include "dsp4-math/SynthWavetables.h"
@@ -111,7 +112,7 @@ inline __attribute__((always_inline)) float SynthVoice::analyse(float x, float p
     return e2;
 }
 
-inline __attribute__((always_inline)) float SynthVoice::step(float x, float pitchMul) {
+inline __attribute__((always_inline)) float SynthVoice::source(float x, float pitchMul, float& level) {
     countSamples();
     analyse(x, pitchMul, true);
 
@@ -141,10 +142,18 @@ inline __attribute__((always_inline)) float SynthVoice::step(float x, float pitc
     prevRe_ = re_;
     prevImNeg_ = -im_;
 
-    float y = osc_[0].process() + osc_[1].process() + osc_[2].process();
+    const float y = osc_[0].process() + osc_[1].process() + osc_[2].process();
+    // The level glide does not touch the filters: computing it here instead of after them
+    // changes no value.
+    level = latch_.hold ? ampGlide_.process(envSnapshot_) : envSnapshot_;
+    return y;
+}
+
+inline __attribute__((always_inline)) float SynthVoice::step(float x, float pitchMul) {
+    float level;
+    float y = source(x, pitchMul, level);
     lowpass1_.process(&y, &y + 1, &y);
     lowpass2_.process(&y, &y + 1, &y);
-    const float level = latch_.hold ? ampGlide_.process(envSnapshot_) : envSnapshot_;
     return y * lfoGain_ * level;
 }
 
@@ -159,6 +168,119 @@ __attribute__((target_clones("avx2", "default"))) void SynthVoice::processBlockA
                                                                                    int count, float pitchMul) {
     for (int i = 0; i < count; ++i) {
         sum[i] += step(in[i], pitchMul);
+    }
+}
+
+namespace {
+
+using Lanes = float __attribute__((vector_size(32)));
+constexpr int kLaneCount = 8;
+
+// Lane v of each variable is voice v's; the arithmetic is SVCore::process's, operation for
+// operation, so every lane rounds as the scalar filter does.
+struct FilterLanes {
+    Lanes a1, a2, a3, m0, m1, m2, ic1eq, ic2eq;
+
+    void load(const SVCore* const* filters, int count) {
+        for (int v = 0; v < count; ++v) {
+            const SVCore::LaneForm f = filters[v]->getLaneForm();
+            a1[v] = f.a1;
+            a2[v] = f.a2;
+            a3[v] = f.a3;
+            m0[v] = f.m0;
+            m1[v] = f.m1;
+            m2[v] = f.m2;
+            ic1eq[v] = f.ic1eq;
+            ic2eq[v] = f.ic2eq;
+        }
+    }
+    void store(SVCore* const* filters, int count) const {
+        for (int v = 0; v < count; ++v) {
+            filters[v]->setStates(ic1eq[v], ic2eq[v]);
+        }
+    }
+    // In place: a vector passed or returned by value would change the ABI between the built forms.
+    void process(Lanes& x) {
+        const Lanes u = x - ic2eq;
+        const Lanes band = a1 * ic1eq + a2 * u;
+        const Lanes low = ic2eq + a2 * ic1eq + a3 * u;
+        ic1eq = 2.0f * band - ic1eq;
+        ic2eq = 2.0f * low - ic2eq;
+        x = m0 * x + m1 * band + m2 * low;
+    }
+};
+
+} // namespace
+
+// Up to eight voices at a time as the lanes of one vector for their low-passes, the rest of
+// each voice (analysis, oscillators, control step) scalar over a stretch of samples that ends
+// before the next control tick: the tick retunes the low-passes, so within a stretch their
+// coefficients hold. Voices whose control counters differ cannot share stretches and run
+// one after another instead.
+__attribute__((target_clones("avx2", "default"))) void SynthVoice::processVoicesBlockAdd(SynthVoice* voices,
+                                                                                         int voiceCount,
+                                                                                         const float* in, float* sum,
+                                                                                         int count, float pitchMul) {
+    for (int first = 0; first < voiceCount; first += kLaneCount) {
+        SynthVoice* group = voices + first;
+        const int lanes = voiceCount - first < kLaneCount ? voiceCount - first : kLaneCount;
+        bool aligned = true;
+        for (int v = 1; v < lanes; ++v) {
+            aligned = aligned && group[v].controlCounter_ == group[0].controlCounter_ &&
+                      group[v].controlInterval_ == group[0].controlInterval_;
+        }
+        if (!aligned) {
+            for (int v = 0; v < lanes; ++v) {
+                group[v].processBlockAdd(in, sum, count, pitchMul);
+            }
+            continue;
+        }
+        SVCore* lowpass1[kLaneCount];
+        SVCore* lowpass2[kLaneCount];
+        for (int v = 0; v < lanes; ++v) {
+            lowpass1[v] = &group[v].lowpass1_;
+            lowpass2[v] = &group[v].lowpass2_;
+        }
+        alignas(32) float sources[kControlInterval][kLaneCount] = {};
+        alignas(32) float levels[kControlInterval][kLaneCount] = {};
+        Lanes gain = {};
+        int start = 0;
+        while (start < count) {
+            // The sample at which the counter next reaches the interval ticks; a stretch starts
+            // at a tick (or at the block's start) and ends before the next one.
+            const int untilTick = group[0].controlInterval_ - 1 - group[0].controlCounter_;
+            int length = untilTick > 0 ? untilTick : group[0].controlInterval_;
+            length = length < count - start ? length : count - start;
+            length = length < kControlInterval ? length : kControlInterval;
+            for (int v = 0; v < lanes; ++v) {
+                SynthVoice& voice = group[v];
+                for (int j = 0; j < length; ++j) {
+                    sources[j][v] = voice.source(in[start + j], pitchMul, levels[j][v]);
+                }
+                gain[v] = voice.lfoGain_;
+            }
+            FilterLanes lanes1;
+            FilterLanes lanes2;
+            lanes1.load(lowpass1, lanes);
+            lanes2.load(lowpass2, lanes);
+            for (int j = 0; j < length; ++j) {
+                Lanes y;
+                Lanes l;
+                std::memcpy(&y, sources[j], sizeof y);
+                std::memcpy(&l, levels[j], sizeof l);
+                lanes1.process(y);
+                lanes2.process(y);
+                const Lanes out = y * gain * l;
+                float s = sum[start + j];
+                for (int v = 0; v < lanes; ++v) {
+                    s += out[v];
+                }
+                sum[start + j] = s;
+            }
+            lanes1.store(lowpass1, lanes);
+            lanes2.store(lowpass2, lanes);
+            start += length;
+        }
     }
 }
 

@@ -269,6 +269,21 @@ void BM_SynthVoiceBlockForm(benchmark::State& state) {
 }
 BENCHMARK(BM_SynthVoiceBlockForm)->Arg(1)->Arg(8);
 
+// The same voices run together, their low-passes side by side in vector lanes
+// (processVoicesBlockAdd).
+void BM_SynthVoiceLanesBlock(benchmark::State& state) {
+    std::vector<SynthVoice> voices = makeSynthVoices(static_cast<int>(state.range(0)));
+    const std::vector<float> in = makeBlock();
+    std::vector<float> out(kBlockSize);
+    runAgainstDeadline(state, [&] {
+        std::fill(out.begin(), out.end(), 0.0f);
+        SynthVoice::processVoicesBlockAdd(voices.data(), static_cast<int>(voices.size()), in.data(), out.data(),
+                                          kBlockSize, 1.0f);
+        benchmark::DoNotOptimize(out.data());
+    });
+}
+BENCHMARK(BM_SynthVoiceLanesBlock)->Arg(1)->Arg(8);
+
 void BM_SynthVoiceSingleBlock(benchmark::State& state) {
     std::vector<SynthVoice> voices = makeSynthVoices(static_cast<int>(state.range(0)));
     runVoices(state, voices, [](SynthVoice& v, float x) {

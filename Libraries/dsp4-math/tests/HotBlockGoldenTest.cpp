@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -201,9 +202,9 @@ std::vector<float> runIr(int length, int partition, int head) {
     return y;
 }
 
-// How the eight voices are run: per sample per voice, processSingle likewise, or each voice
-// through a 512-sample block into one summing buffer.
-enum class VoiceForm { process, single, block };
+// How the eight voices are run: per sample per voice, processSingle likewise, each voice
+// through a 512-sample block into one summing buffer, or all voices at once over the block.
+enum class VoiceForm { process, single, block, lanes };
 
 // Eight voices on neighbouring bands, summed as the synthesiser does.
 std::vector<float> runVoices(VoiceForm form) {
@@ -225,6 +226,17 @@ std::vector<float> runVoices(VoiceForm form) {
     }
     const std::vector<float> x = testInput(8192, 0.5f, 17);
     std::vector<float> y(x.size());
+    if (form == VoiceForm::lanes) {
+        // A block length that is not a multiple of the control interval, so that stretches
+        // between control ticks cross block boundaries.
+        constexpr int kBlock = 200;
+        for (std::size_t start = 0; start < x.size(); start += kBlock) {
+            const int count = static_cast<int>(std::min<std::size_t>(kBlock, x.size() - start));
+            SynthVoice::processVoicesBlockAdd(voices.data(), static_cast<int>(voices.size()), x.data() + start,
+                                              y.data() + start, count, 1.0f);
+        }
+        return y;
+    }
     if (form == VoiceForm::block) {
         constexpr int kBlock = 512;
         for (std::size_t start = 0; start < x.size(); start += kBlock) {
@@ -301,6 +313,8 @@ const Case kCases[] = {
      {0.025648466, 1.63655704e-06, -5.75184895e-05, 0.000704682781, 0.00141641998, -0.00154553109, 0.000630823546, -0.00144201203, 0.013196094, -0.00437473552, 0.00960508175, -0.0177348517, 0.0138179474, -0.0257128924, 0.0186485965, -0.0365007743, 0.0237381998, -0.058663372, 0.0263366587, -0.0703420416, 0.0306259468, -0.0768133923, 0.0379468128, -0.0706427097, 0.0463850312}},
     {"voices process, block form", [] { return runVoices(VoiceForm::block); },
      {0.025648466, 1.63655704e-06, -5.75184895e-05, 0.000704682781, 0.00141641998, -0.00154553109, 0.000630823546, -0.00144201203, 0.013196094, -0.00437473552, 0.00960508175, -0.0177348517, 0.0138179474, -0.0257128924, 0.0186485965, -0.0365007743, 0.0237381998, -0.058663372, 0.0263366587, -0.0703420416, 0.0306259468, -0.0768133923, 0.0379468128, -0.0706427097, 0.0463850312}},
+    {"voices process, voices in lanes", [] { return runVoices(VoiceForm::lanes); },
+     {0.025648466, 1.63655704e-06, -5.75184895e-05, 0.000704682781, 0.00141641998, -0.00154553109, 0.000630823546, -0.00144201203, 0.013196094, -0.00437473552, 0.00960508175, -0.0177348517, 0.0138179474, -0.0257128924, 0.0186485965, -0.0365007743, 0.0237381998, -0.058663372, 0.0263366587, -0.0703420416, 0.0306259468, -0.0768133923, 0.0379468128, -0.0706427097, 0.0463850312}},
     {"voices single", [] { return runVoices(VoiceForm::single); },
      {0.0221628812, -6.23018968e-06, 7.16038121e-05, -0.000145858299, 0.000940611935, -0.00401876867, 0.0032548313, -0.00509559456, 0.00984208751, -0.0093479231, 0.0131627005, -0.0172119029, 0.0159002636, -0.0220517609, 0.0261138286, -0.0332730636, 0.0358628333, -0.0372938141, 0.0484777689, -0.0481024198, 0.0449121073, -0.0497657508, 0.042792622, -0.0472254977, 0.0433702357}},
     {"clipper x1", [] { return runClipper(1); },
@@ -334,12 +348,14 @@ TEST(HotBlockGolden, OutputsMatchTheRecordedFingerprintsBitForBit) {
 }
 
 // The sampled points above miss most samples: the block form must give every one of them.
-TEST(HotBlockGolden, VoiceBlockFormMatchesPerSampleCallsAtEverySample) {
+TEST(HotBlockGolden, VoiceBlockFormsMatchPerSampleCallsAtEverySample) {
     const std::vector<float> perSample = runVoices(VoiceForm::process);
-    const std::vector<float> block = runVoices(VoiceForm::block);
-    ASSERT_EQ(perSample.size(), block.size());
-    for (std::size_t i = 0; i < perSample.size(); ++i) {
-        ASSERT_EQ(perSample[i], block[i]) << "sample " << i;
+    for (const VoiceForm form : {VoiceForm::block, VoiceForm::lanes}) {
+        const std::vector<float> y = runVoices(form);
+        ASSERT_EQ(perSample.size(), y.size());
+        for (std::size_t i = 0; i < perSample.size(); ++i) {
+            ASSERT_EQ(perSample[i], y[i]) << (form == VoiceForm::block ? "block form" : "lanes") << ", sample " << i;
+        }
     }
 }
 
