@@ -93,6 +93,11 @@ private:
     // Steps 2 and 3 of process and processSingle: analysis, envelopes, frequency update and
     // freeze trigger. Returns env2.
     float analyse(float x, float pitchMul, bool allOscillators);
+    // The part of analyse after the followers, from their outputs and the band-pass output in
+    // re_ and im_.
+    void track(float e1, float e2, float pitchMul, bool allOscillators);
+    // The part of source after the analysis: control step, oscillators and level.
+    float play(float pitchMul, float& level);
     void updateCutoffSweep();
 
     float sampleRate_;
