@@ -304,11 +304,12 @@ struct AnalysisLanes {
 
 } // namespace
 
-// Up to eight voices at a time as the lanes of one vector for their low-passes, the rest of
-// each voice (analysis, oscillators, control step) scalar over a stretch of samples that ends
-// before the next control tick: the tick retunes the low-passes, so within a stretch their
-// coefficients hold. Voices whose control counters differ cannot share stretches and run
-// one after another instead.
+// Up to eight voices at a time as the lanes of one vector, over stretches of samples that end
+// before the next control tick: first the band-passes and followers of all lanes over the
+// stretch, then each voice's frequency tracking, control step and oscillators scalar, then the
+// low-passes of all lanes and the sum in voice order. The tick retunes the low-passes, so within
+// a stretch their coefficients hold. Voices whose control counters differ cannot share
+// stretches and run one after another instead.
 __attribute__((target_clones("avx2", "default"))) void SynthVoice::processVoicesBlockAdd(SynthVoice* voices,
                                                                                          int voiceCount,
                                                                                          const float* in, float* sum,

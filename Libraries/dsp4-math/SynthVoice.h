@@ -31,7 +31,8 @@ public:
     // process called per sample per voice. Faster than that interleaving; in and sum must not overlap.
     void processBlockAdd(const float* in, float* sum, int count, float pitchMul);
     // processBlockAdd over voices[0, voiceCount), in voice order: the same sums, bit for bit,
-    // with the voices' low-passes run side by side in vector lanes.
+    // with the voices' band-passes, followers and low-passes run side by side in vector lanes.
+    // The form for an owner with several voices.
     static void processVoicesBlockAdd(SynthVoice* voices, int voiceCount, const float* in, float* sum, int count,
                                       float pitchMul);
     // Oscillator 1 only, without filter, tremolo and fine tune; env2Out receives env2.
