@@ -41,6 +41,23 @@ public:
     PoleForm getPoleForm() const {
         return {poleB0_, poleB1_, poleB2_, poleA1_, minusTwoIm_, squareRe_, squareIm_, gainCorrectionSquared_};
     }
+    // The state process() carries between samples, for the same owners (SynthVoice).
+    struct History {
+        float x1, x2, s1r, s1i, s2r, s2i, o1r, o1i, o2r, o2i;
+    };
+    History getHistory() const { return {x1_, x2_, s1r_, s1i_, s2r_, s2i_, o1r_, o1i_, o2r_, o2i_}; }
+    void setHistory(const History& h) {
+        x1_ = h.x1;
+        x2_ = h.x2;
+        s1r_ = h.s1r;
+        s1i_ = h.s1i;
+        s2r_ = h.s2r;
+        s2i_ = h.s2i;
+        o1r_ = h.o1r;
+        o1i_ = h.o1i;
+        o2r_ = h.o2r;
+        o2i_ = h.o2i;
+    }
 
 private:
     void computeCoefficients();

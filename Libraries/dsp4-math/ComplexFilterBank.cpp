@@ -439,7 +439,9 @@ __attribute__((target_clones("avx2", "default"))) bool octaveSums(Lanes& l, int 
                         0.0f,
                         0.0f};
     Vec total = {};
-    VecMask outside = {};
+    // The largest |phase| of each lane: one max per band instead of a compare and an or. A NaN
+    // phase leaves it alone, as it never compares above π either.
+    Vec largest = {};
     for (int b = 1; b < end; ++b) {
         Vec p;
         loadVec(p, l.octavePhases[b]);
@@ -449,11 +451,12 @@ __attribute__((target_clones("avx2", "default"))) bool octaveSums(Lanes& l, int 
         // parabolicSine, operation for operation; |p| > π is p > π or p < -π.
         Vec magnitude;
         absVec(magnitude, p);
-        outside |= magnitude > tracking::kPi;
+        largest = magnitude > largest ? magnitude : largest;
         const Vec y = p * 1.2732395f - p * 0.40528473f * magnitude;
         absVec(magnitude, y);
         total = total + l.level[b] * (0.77633023f * y + 0.2230851f * y * magnitude);
     }
+    const VecMask outside = largest > tracking::kPi;
     int any = 0;
     for (int k = 0; k < 8; ++k) {
         sums[k] = total[k];

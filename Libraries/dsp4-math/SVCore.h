@@ -44,6 +44,17 @@ public:
     // Zeroes the two integrator states.
     void reset();
 
+    // The active coefficients and the two states, for owners that run several filters side by
+    // side in vector lanes and must round exactly as process() does (SynthVoice).
+    struct LaneForm {
+        float a1, a2, a3, m0, m1, m2, ic1eq, ic2eq;
+    };
+    LaneForm getLaneForm() const { return {a1_, a2_, a3_, m0_, m1_, m2_, ic1eq_, ic2eq_}; }
+    void setStates(float ic1eq, float ic2eq) {
+        ic1eq_ = ic1eq;
+        ic2eq_ = ic2eq;
+    }
+
 protected:
     SVCore() = default;
     // Not a polymorphic base: the responses are used by value.

@@ -1,6 +1,7 @@
 #include "dsp4-math/SynthVoice.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "dsp4-math/AnalyticTracking.h"
 #include "dsp4-math/SynthWavetables.h"
@@ -87,6 +88,11 @@ inline __attribute__((always_inline)) float SynthVoice::analyse(float x, float p
     const float m = std::sqrt(re_ * re_ + im_ * im_);
     const float e1 = env1_.process(m);
     const float e2 = env2_.process(m);
+    track(e1, e2, pitchMul, allOscillators);
+    return e2;
+}
+
+inline __attribute__((always_inline)) void SynthVoice::track(float e1, float e2, float pitchMul, bool allOscillators) {
     if (!latch_.hold) {
         envSnapshot_ = e1;
         env2Snapshot_ = e2;
@@ -108,12 +114,15 @@ inline __attribute__((always_inline)) float SynthVoice::analyse(float x, float p
             updateNow_ = false;
         }
     }
-    return e2;
 }
 
-__attribute__((target_clones("avx2", "default"))) float SynthVoice::process(float x, float pitchMul) {
+inline __attribute__((always_inline)) float SynthVoice::source(float x, float pitchMul, float& level) {
     countSamples();
     analyse(x, pitchMul, true);
+    return play(pitchMul, level);
+}
+
+inline __attribute__((always_inline)) float SynthVoice::play(float pitchMul, float& level) {
 
     if (controlTick_) {
         const float lfo = filterLfo_.processSelected();
@@ -141,11 +150,258 @@ __attribute__((target_clones("avx2", "default"))) float SynthVoice::process(floa
     prevRe_ = re_;
     prevImNeg_ = -im_;
 
-    float y = osc_[0].process() + osc_[1].process() + osc_[2].process();
+    const float y = osc_[0].process() + osc_[1].process() + osc_[2].process();
+    // The level glide does not touch the filters: computing it here instead of after them
+    // changes no value.
+    level = latch_.hold ? ampGlide_.process(envSnapshot_) : envSnapshot_;
+    return y;
+}
+
+inline __attribute__((always_inline)) float SynthVoice::step(float x, float pitchMul) {
+    float level;
+    float y = source(x, pitchMul, level);
     lowpass1_.process(&y, &y + 1, &y);
     lowpass2_.process(&y, &y + 1, &y);
-    const float level = latch_.hold ? ampGlide_.process(envSnapshot_) : envSnapshot_;
     return y * lfoGain_ * level;
+}
+
+__attribute__((target_clones("avx2", "default"))) float SynthVoice::process(float x, float pitchMul) {
+    return step(x, pitchMul);
+}
+
+// One voice through a whole block: the next sample's band-pass and oscillators do not wait for
+// this sample's low-passes, so the processor overlaps consecutive samples, which it cannot do
+// when the owner interleaves the voices sample by sample.
+__attribute__((target_clones("avx2", "default"))) void SynthVoice::processBlockAdd(const float* in, float* sum,
+                                                                                   int count, float pitchMul) {
+    for (int i = 0; i < count; ++i) {
+        sum[i] += step(in[i], pitchMul);
+    }
+}
+
+namespace {
+
+using Lanes = float __attribute__((vector_size(32)));
+constexpr int kLaneCount = 8;
+
+// Lane v of each variable is voice v's; the arithmetic is SVCore::process's, operation for
+// operation, so every lane rounds as the scalar filter does.
+struct FilterLanes {
+    Lanes a1, a2, a3, m0, m1, m2, ic1eq, ic2eq;
+
+    void load(const SVCore* const* filters, int count) {
+        for (int v = 0; v < count; ++v) {
+            const SVCore::LaneForm f = filters[v]->getLaneForm();
+            a1[v] = f.a1;
+            a2[v] = f.a2;
+            a3[v] = f.a3;
+            m0[v] = f.m0;
+            m1[v] = f.m1;
+            m2[v] = f.m2;
+            ic1eq[v] = f.ic1eq;
+            ic2eq[v] = f.ic2eq;
+        }
+    }
+    void store(SVCore* const* filters, int count) const {
+        for (int v = 0; v < count; ++v) {
+            filters[v]->setStates(ic1eq[v], ic2eq[v]);
+        }
+    }
+    // In place: a vector passed or returned by value would change the ABI between the built forms.
+    void process(Lanes& x) {
+        const Lanes u = x - ic2eq;
+        const Lanes band = a1 * ic1eq + a2 * u;
+        const Lanes low = ic2eq + a2 * ic1eq + a3 * u;
+        ic1eq = 2.0f * band - ic1eq;
+        ic2eq = 2.0f * low - ic2eq;
+        x = m0 * x + m1 * band + m2 * low;
+    }
+};
+
+// The complex band-pass of BqBandPassComplex::process and the two followers of
+// AttackReleaseFilter::process, lane v voice v's, operation for operation.
+struct AnalysisLanes {
+    Lanes b0, b1, b2, a1, minusTwoIm, squareRe, squareIm, gainSquared;
+    Lanes x1, x2, s1r, s1i, s2r, s2i, o1r, o1i, o2r, o2i;
+    Lanes env1, attack1, release1, env2, attack2, release2;
+
+    void load(const BqBandPassComplex* const* filters, const AttackReleaseFilter* const* envs1,
+              const AttackReleaseFilter* const* envs2, int count) {
+        for (int v = 0; v < count; ++v) {
+            const BqBandPassComplex::PoleForm f = filters[v]->getPoleForm();
+            const BqBandPassComplex::History h = filters[v]->getHistory();
+            b0[v] = f.b0;
+            b1[v] = f.b1;
+            b2[v] = f.b2;
+            a1[v] = f.a1;
+            minusTwoIm[v] = f.minusTwoIm;
+            squareRe[v] = f.squareRe;
+            squareIm[v] = f.squareIm;
+            gainSquared[v] = f.gainSquared;
+            x1[v] = h.x1;
+            x2[v] = h.x2;
+            s1r[v] = h.s1r;
+            s1i[v] = h.s1i;
+            s2r[v] = h.s2r;
+            s2i[v] = h.s2i;
+            o1r[v] = h.o1r;
+            o1i[v] = h.o1i;
+            o2r[v] = h.o2r;
+            o2i[v] = h.o2i;
+            env1[v] = envs1[v]->getState();
+            attack1[v] = envs1[v]->getAttackCoefficient();
+            release1[v] = envs1[v]->getReleaseCoefficient();
+            env2[v] = envs2[v]->getState();
+            attack2[v] = envs2[v]->getAttackCoefficient();
+            release2[v] = envs2[v]->getReleaseCoefficient();
+        }
+    }
+    void store(BqBandPassComplex* const* filters, AttackReleaseFilter* const* envs1, AttackReleaseFilter* const* envs2,
+               int count) const {
+        for (int v = 0; v < count; ++v) {
+            filters[v]->setHistory({x1[v], x2[v], s1r[v], s1i[v], s2r[v], s2i[v], o1r[v], o1i[v], o2r[v], o2i[v]});
+            envs1[v]->setState(env1[v]);
+            envs2[v]->setState(env2[v]);
+        }
+    }
+    static void follow(Lanes& state, const Lanes& value, const Lanes& attack, const Lanes& release) {
+        const Lanes delta = value - state;
+        const Lanes attacked = state + delta * attack;
+        const Lanes released = state + delta * release;
+        state = value > attacked ? attacked : released;
+    }
+    void process(float input, Lanes& re, Lanes& im, Lanes& e1, Lanes& e2) {
+        const Lanes x = Lanes{} + input;
+        const Lanes n = b0 * x + b1 * x1 + b2 * x2;
+        const Lanes sr = n - (a1 * s1r - minusTwoIm * s1i) - (squareRe * s2r - squareIm * s2i);
+        const Lanes si = -minusTwoIm * s1r - a1 * s1i - (squareIm * s2r + squareRe * s2i);
+        const Lanes m = b0 * sr + b1 * s1r + b2 * s2r;
+        x2 = x1;
+        x1 = x;
+        s2r = s1r;
+        s2i = s1i;
+        s1r = sr;
+        s1i = si;
+        const Lanes outRe = m - (a1 * o1r - minusTwoIm * o1i) - (squareRe * o2r - squareIm * o2i);
+        const Lanes outIm = -minusTwoIm * o1r - a1 * o1i - (squareIm * o2r + squareRe * o2i);
+        o2r = o1r;
+        o2i = o1i;
+        o1r = outRe;
+        o1i = outIm;
+        re = gainSquared * outRe;
+        im = gainSquared * outIm;
+        Lanes magnitude;
+        const Lanes squares = re * re + im * im;
+        for (int v = 0; v < kLaneCount; ++v) {
+            magnitude[v] = std::sqrt(squares[v]);
+        }
+        follow(env1, magnitude, attack1, release1);
+        follow(env2, magnitude, attack2, release2);
+        e1 = env1;
+        e2 = env2;
+    }
+};
+
+} // namespace
+
+// Up to eight voices at a time as the lanes of one vector, over stretches of samples that end
+// before the next control tick: first the band-passes and followers of all lanes over the
+// stretch, then each voice's frequency tracking, control step and oscillators scalar, then the
+// low-passes of all lanes and the sum in voice order. The tick retunes the low-passes, so within
+// a stretch their coefficients hold. Voices whose control counters differ cannot share
+// stretches and run one after another instead.
+__attribute__((target_clones("avx2", "default"))) void SynthVoice::processVoicesBlockAdd(SynthVoice* voices,
+                                                                                         int voiceCount,
+                                                                                         const float* in, float* sum,
+                                                                                         int count, float pitchMul) {
+    for (int first = 0; first < voiceCount; first += kLaneCount) {
+        SynthVoice* group = voices + first;
+        const int lanes = voiceCount - first < kLaneCount ? voiceCount - first : kLaneCount;
+        bool aligned = true;
+        for (int v = 1; v < lanes; ++v) {
+            aligned = aligned && group[v].controlCounter_ == group[0].controlCounter_ &&
+                      group[v].controlInterval_ == group[0].controlInterval_;
+        }
+        if (!aligned) {
+            for (int v = 0; v < lanes; ++v) {
+                group[v].processBlockAdd(in, sum, count, pitchMul);
+            }
+            continue;
+        }
+        SVCore* lowpass1[kLaneCount];
+        SVCore* lowpass2[kLaneCount];
+        BqBandPassComplex* bandPasses[kLaneCount];
+        AttackReleaseFilter* envs1[kLaneCount];
+        AttackReleaseFilter* envs2[kLaneCount];
+        for (int v = 0; v < lanes; ++v) {
+            lowpass1[v] = &group[v].lowpass1_;
+            lowpass2[v] = &group[v].lowpass2_;
+            bandPasses[v] = &group[v].filter_;
+            envs1[v] = &group[v].env1_;
+            envs2[v] = &group[v].env2_;
+        }
+        AnalysisLanes analysis{};
+        // Per sample of a stretch: re, im, env1 and env2 of each lane.
+        alignas(32) float analysed[kControlInterval][4][kLaneCount] = {};
+        alignas(32) float sources[kControlInterval][kLaneCount] = {};
+        alignas(32) float levels[kControlInterval][kLaneCount] = {};
+        Lanes gain = {};
+        int start = 0;
+        while (start < count) {
+            // The sample at which the counter next reaches the interval ticks; a stretch starts
+            // at a tick (or at the block's start) and ends before the next one.
+            const int untilTick = group[0].controlInterval_ - 1 - group[0].controlCounter_;
+            int length = untilTick > 0 ? untilTick : group[0].controlInterval_;
+            length = length < count - start ? length : count - start;
+            length = length < kControlInterval ? length : kControlInterval;
+            analysis.load(bandPasses, envs1, envs2, lanes);
+            for (int j = 0; j < length; ++j) {
+                Lanes re;
+                Lanes im;
+                Lanes e1;
+                Lanes e2;
+                analysis.process(in[start + j], re, im, e1, e2);
+                std::memcpy(analysed[j][0], &re, sizeof re);
+                std::memcpy(analysed[j][1], &im, sizeof im);
+                std::memcpy(analysed[j][2], &e1, sizeof e1);
+                std::memcpy(analysed[j][3], &e2, sizeof e2);
+            }
+            analysis.store(bandPasses, envs1, envs2, lanes);
+            for (int v = 0; v < lanes; ++v) {
+                SynthVoice& voice = group[v];
+                for (int j = 0; j < length; ++j) {
+                    // source's steps with the analysis taken from the lanes.
+                    voice.countSamples();
+                    voice.re_ = analysed[j][0][v];
+                    voice.im_ = analysed[j][1][v];
+                    voice.track(analysed[j][2][v], analysed[j][3][v], pitchMul, true);
+                    sources[j][v] = voice.play(pitchMul, levels[j][v]);
+                }
+                gain[v] = voice.lfoGain_;
+            }
+            FilterLanes lanes1;
+            FilterLanes lanes2;
+            lanes1.load(lowpass1, lanes);
+            lanes2.load(lowpass2, lanes);
+            for (int j = 0; j < length; ++j) {
+                Lanes y;
+                Lanes l;
+                std::memcpy(&y, sources[j], sizeof y);
+                std::memcpy(&l, levels[j], sizeof l);
+                lanes1.process(y);
+                lanes2.process(y);
+                const Lanes out = y * gain * l;
+                float s = sum[start + j];
+                for (int v = 0; v < lanes; ++v) {
+                    s += out[v];
+                }
+                sum[start + j] = s;
+            }
+            lanes1.store(lowpass1, lanes);
+            lanes2.store(lowpass2, lanes);
+            start += length;
+        }
+    }
 }
 
 __attribute__((target_clones("avx2", "default"))) float SynthVoice::processSingle(float x, float pitchMul,

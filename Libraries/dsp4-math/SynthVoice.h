@@ -26,6 +26,15 @@ public:
 
     // Three oscillators, filter, tremolo and freeze.
     float process(float x, float pitchMul);
+    // process over in[0, count), each output added to sum[i]: the voices of an owner, run one
+    // after another into one zeroed buffer, sum in the same order (and to the same bits) as
+    // process called per sample per voice. Faster than that interleaving; in and sum must not overlap.
+    void processBlockAdd(const float* in, float* sum, int count, float pitchMul);
+    // processBlockAdd over voices[0, voiceCount), in voice order: the same sums, bit for bit,
+    // with the voices' band-passes, followers and low-passes run side by side in vector lanes.
+    // The form for an owner with several voices.
+    static void processVoicesBlockAdd(SynthVoice* voices, int voiceCount, const float* in, float* sum, int count,
+                                      float pitchMul);
     // Oscillator 1 only, without filter, tremolo and fine tune; env2Out receives env2.
     float processSingle(float x, float pitchMul, float& env2Out);
     // Oscillator 1 at the tracked frequency times pitch ratio 1, at env1; no freeze, no filter.
@@ -78,9 +87,18 @@ public:
 
 private:
     void countSamples();
+    // The body of process, inlined into each of its built forms: source gives the oscillators'
+    // sum before the low-passes, and the level it is scaled by after them.
+    float source(float x, float pitchMul, float& level);
+    float step(float x, float pitchMul);
     // Steps 2 and 3 of process and processSingle: analysis, envelopes, frequency update and
     // freeze trigger. Returns env2.
     float analyse(float x, float pitchMul, bool allOscillators);
+    // The part of analyse after the followers, from their outputs and the band-pass output in
+    // re_ and im_.
+    void track(float e1, float e2, float pitchMul, bool allOscillators);
+    // The part of source after the analysis: control step, oscillators and level.
+    float play(float pitchMul, float& level);
     void updateCutoffSweep();
 
     float sampleRate_;

@@ -5,6 +5,7 @@
 // of it one block uses. The synthesiser runs one voice per band, so the voice benchmarks also
 // report a block of eight voices.
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -252,6 +253,36 @@ void BM_SynthVoiceBlock(benchmark::State& state) {
     runVoices(state, voices, [](SynthVoice& v, float x) { return v.process(x, 1.0f); });
 }
 BENCHMARK(BM_SynthVoiceBlock)->Arg(1)->Arg(8);
+
+// The same voices, each run through the whole block into one summing buffer (processBlockAdd).
+void BM_SynthVoiceBlockForm(benchmark::State& state) {
+    std::vector<SynthVoice> voices = makeSynthVoices(static_cast<int>(state.range(0)));
+    const std::vector<float> in = makeBlock();
+    std::vector<float> out(kBlockSize);
+    runAgainstDeadline(state, [&] {
+        std::fill(out.begin(), out.end(), 0.0f);
+        for (SynthVoice& voice : voices) {
+            voice.processBlockAdd(in.data(), out.data(), kBlockSize, 1.0f);
+        }
+        benchmark::DoNotOptimize(out.data());
+    });
+}
+BENCHMARK(BM_SynthVoiceBlockForm)->Arg(1)->Arg(8);
+
+// The same voices run together, their low-passes side by side in vector lanes
+// (processVoicesBlockAdd).
+void BM_SynthVoiceLanesBlock(benchmark::State& state) {
+    std::vector<SynthVoice> voices = makeSynthVoices(static_cast<int>(state.range(0)));
+    const std::vector<float> in = makeBlock();
+    std::vector<float> out(kBlockSize);
+    runAgainstDeadline(state, [&] {
+        std::fill(out.begin(), out.end(), 0.0f);
+        SynthVoice::processVoicesBlockAdd(voices.data(), static_cast<int>(voices.size()), in.data(), out.data(),
+                                          kBlockSize, 1.0f);
+        benchmark::DoNotOptimize(out.data());
+    });
+}
+BENCHMARK(BM_SynthVoiceLanesBlock)->Arg(1)->Arg(8);
 
 void BM_SynthVoiceSingleBlock(benchmark::State& state) {
     std::vector<SynthVoice> voices = makeSynthVoices(static_cast<int>(state.range(0)));

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -201,8 +202,12 @@ std::vector<float> runIr(int length, int partition, int head) {
     return y;
 }
 
+// How the eight voices are run: per sample per voice, processSingle likewise, each voice
+// through a 512-sample block into one summing buffer, or all voices at once over the block.
+enum class VoiceForm { process, single, block, lanes };
+
 // Eight voices on neighbouring bands, summed as the synthesiser does.
-std::vector<float> runVoices(bool single) {
+std::vector<float> runVoices(VoiceForm form) {
     std::vector<SynthVoice> voices;
     for (int i = 0; i < 8; ++i) {
         SynthVoice voice(kFs);
@@ -221,11 +226,31 @@ std::vector<float> runVoices(bool single) {
     }
     const std::vector<float> x = testInput(8192, 0.5f, 17);
     std::vector<float> y(x.size());
+    if (form == VoiceForm::lanes) {
+        // A block length that is not a multiple of the control interval, so that stretches
+        // between control ticks cross block boundaries.
+        constexpr int kBlock = 200;
+        for (std::size_t start = 0; start < x.size(); start += kBlock) {
+            const int count = static_cast<int>(std::min<std::size_t>(kBlock, x.size() - start));
+            SynthVoice::processVoicesBlockAdd(voices.data(), static_cast<int>(voices.size()), x.data() + start,
+                                              y.data() + start, count, 1.0f);
+        }
+        return y;
+    }
+    if (form == VoiceForm::block) {
+        constexpr int kBlock = 512;
+        for (std::size_t start = 0; start < x.size(); start += kBlock) {
+            for (SynthVoice& voice : voices) {
+                voice.processBlockAdd(x.data() + start, y.data() + start, kBlock, 1.0f);
+            }
+        }
+        return y;
+    }
     for (std::size_t i = 0; i < x.size(); ++i) {
         float sum = 0.0f;
         for (SynthVoice& voice : voices) {
             float env2 = 0.0f;
-            sum += single ? voice.processSingle(x[i], 1.0f, env2) : voice.process(x[i], 1.0f);
+            sum += form == VoiceForm::single ? voice.processSingle(x[i], 1.0f, env2) : voice.process(x[i], 1.0f);
         }
         y[i] = sum;
     }
@@ -284,9 +309,13 @@ const Case kCases[] = {
      {4.29957607, -1.17340314, -5.61435127, -0.0931646079, 2.09507322, 0.626792848, 3.65101004, 11.6629648, 4.81985569, -7.35138464, -5.90902519, -3.07670403, -4.89636517, -7.7268219, 0.0788004398, 7.47725964, 3.97622442, -2.20135236, 2.70845699, 0.14861387, -7.02741718, -7.96111059, 0.347705245, 4.51358557, 3.48899531}},
     {"ir 44100/128/2048", [] { return runIr(44100, 128, 2048); },
      {6.37266733, 4.50285101, -9.62929535, 16.509449, -8.93873787, 4.48823833, 3.47096729, 1.94964814, 0.654615402, 4.51989365, -12.4133816, 5.17387486, -14.6168137, 7.54655075, -2.52432013, -2.49058962, 5.33918476, -5.2422123, 3.09548092, -7.56368065, 4.13253069, -2.83024693, 2.57035494, -1.73542261, 7.36654663}},
-    {"voices process", [] { return runVoices(false); },
+    {"voices process", [] { return runVoices(VoiceForm::process); },
      {0.025648466, 1.63655704e-06, -5.75184895e-05, 0.000704682781, 0.00141641998, -0.00154553109, 0.000630823546, -0.00144201203, 0.013196094, -0.00437473552, 0.00960508175, -0.0177348517, 0.0138179474, -0.0257128924, 0.0186485965, -0.0365007743, 0.0237381998, -0.058663372, 0.0263366587, -0.0703420416, 0.0306259468, -0.0768133923, 0.0379468128, -0.0706427097, 0.0463850312}},
-    {"voices single", [] { return runVoices(true); },
+    {"voices process, block form", [] { return runVoices(VoiceForm::block); },
+     {0.025648466, 1.63655704e-06, -5.75184895e-05, 0.000704682781, 0.00141641998, -0.00154553109, 0.000630823546, -0.00144201203, 0.013196094, -0.00437473552, 0.00960508175, -0.0177348517, 0.0138179474, -0.0257128924, 0.0186485965, -0.0365007743, 0.0237381998, -0.058663372, 0.0263366587, -0.0703420416, 0.0306259468, -0.0768133923, 0.0379468128, -0.0706427097, 0.0463850312}},
+    {"voices process, voices in lanes", [] { return runVoices(VoiceForm::lanes); },
+     {0.025648466, 1.63655704e-06, -5.75184895e-05, 0.000704682781, 0.00141641998, -0.00154553109, 0.000630823546, -0.00144201203, 0.013196094, -0.00437473552, 0.00960508175, -0.0177348517, 0.0138179474, -0.0257128924, 0.0186485965, -0.0365007743, 0.0237381998, -0.058663372, 0.0263366587, -0.0703420416, 0.0306259468, -0.0768133923, 0.0379468128, -0.0706427097, 0.0463850312}},
+    {"voices single", [] { return runVoices(VoiceForm::single); },
      {0.0221628812, -6.23018968e-06, 7.16038121e-05, -0.000145858299, 0.000940611935, -0.00401876867, 0.0032548313, -0.00509559456, 0.00984208751, -0.0093479231, 0.0131627005, -0.0172119029, 0.0159002636, -0.0220517609, 0.0261138286, -0.0332730636, 0.0358628333, -0.0372938141, 0.0484777689, -0.0481024198, 0.0449121073, -0.0497657508, 0.042792622, -0.0472254977, 0.0433702357}},
     {"clipper x1", [] { return runClipper(1); },
      {0.490283634, 0.601421952, -0.503840208, 0.149302125, 0.301818162, -0.527509868, 0.321353972, 0.445849508, -0.580355406, 0.523970008, -0.273602515, -0.564330816, 0.566458344, -0.577796817, 0.59307313, -0.529043555, -0.452863783, 0.541868448, -0.49926573, -0.532378614, 0.489999533, -0.577706993, -0.230984375, 0.580078483, -0.59431392}},
@@ -314,6 +343,18 @@ TEST(HotBlockGolden, OutputsMatchTheRecordedFingerprintsBitForBit) {
         for (std::size_t k = 1; k < got.size(); ++k) {
             EXPECT_EQ(static_cast<float>(got[k]), static_cast<float>(c.expected[k]))
                 << c.name << ": sample point " << k;
+        }
+    }
+}
+
+// The sampled points above miss most samples: the block form must give every one of them.
+TEST(HotBlockGolden, VoiceBlockFormsMatchPerSampleCallsAtEverySample) {
+    const std::vector<float> perSample = runVoices(VoiceForm::process);
+    for (const VoiceForm form : {VoiceForm::block, VoiceForm::lanes}) {
+        const std::vector<float> y = runVoices(form);
+        ASSERT_EQ(perSample.size(), y.size());
+        for (std::size_t i = 0; i < perSample.size(); ++i) {
+            ASSERT_EQ(perSample[i], y[i]) << (form == VoiceForm::block ? "block form" : "lanes") << ", sample " << i;
         }
     }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "dsp4-math/SynthVoice.h"
 #include "dsp4-math/WaveMorphVoice.h"
@@ -22,6 +23,80 @@ SynthVoice makeSynthVoice(float centreHz) {
     voice.setLfoShape(0);
     voice.setTremoloShape(0);
     return voice;
+}
+
+// The lane form against process per sample per voice, bit for bit, where the lanes take their
+// other roads: more voices than lanes, voices whose control counters differ (run one after
+// another), and a freeze that holds and glides the voices' frequencies mid-block.
+TEST(SynthVoice, VoicesInLanesSumAsPerSampleCalls) {
+    struct Case {
+        const char* name;
+        int voiceCount;
+        int offsetVoice; // runs this many samples ahead before the comparison (-1: none)
+        bool freeze;
+    };
+    const Case cases[] = {
+        {"three voices", 3, -1, false},
+        {"eleven voices, two groups", 11, -1, false},
+        {"one voice ahead by five samples", 8, 2, false},
+        {"frozen mid-block", 8, -1, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<SynthVoice> voices;
+        for (int v = 0; v < c.voiceCount; ++v) {
+            SynthVoice voice = makeSynthVoice(150.0f * std::pow(1.25f, static_cast<float>(v % 9)));
+            voice.setOscWaveform1(1 + v % 4);
+            voice.setOscWaveform2(12 + v % 9);
+            voice.setOscWaveform3(3 + v % 8);
+            voice.setEnvAmount(0.4f);
+            voice.setLfoDepth(0.3f);
+            voice.setTremoloDepth(0.2f);
+            voice.setFreezeMode(v % 3);
+            voices.push_back(voice);
+        }
+        if (c.offsetVoice >= 0) {
+            for (int n = 0; n < 5; ++n) {
+                voices[static_cast<std::size_t>(c.offsetVoice)].process(sine(n, 300.0, 0.3), 1.0f);
+            }
+        }
+        std::vector<SynthVoice> lanes = voices;
+        constexpr int kBlock = 300;
+        constexpr int kBlocks = 12;
+        std::vector<float> in(kBlock);
+        for (int b = 0; b < kBlocks; ++b) {
+            if (c.freeze && b == kBlocks / 2) {
+                for (std::size_t v = 0; v < voices.size(); ++v) {
+                    voices[v].setFreezeSwitch(1);
+                    lanes[v].setFreezeSwitch(1);
+                }
+            }
+            for (int n = 0; n < kBlock; ++n) {
+                in[static_cast<std::size_t>(n)] = sine(b * kBlock + n, 330.0, 0.5) + sine(b * kBlock + n, 523.0, 0.2);
+            }
+            std::vector<float> expected(kBlock, 0.0f);
+            for (int n = 0; n < kBlock; ++n) {
+                float sum = 0.0f;
+                for (SynthVoice& voice : voices) {
+                    sum += voice.process(in[static_cast<std::size_t>(n)], 1.5f);
+                }
+                expected[static_cast<std::size_t>(n)] = sum;
+            }
+            std::vector<float> got(kBlock, 0.0f);
+            SynthVoice::processVoicesBlockAdd(lanes.data(), static_cast<int>(lanes.size()), in.data(), got.data(),
+                                              kBlock, 1.5f);
+            for (int n = 0; n < kBlock; ++n) {
+                ASSERT_EQ(got[static_cast<std::size_t>(n)], expected[static_cast<std::size_t>(n)])
+                    << c.name << ", block " << b << ", sample " << n;
+            }
+        }
+        if (c.freeze) {
+            bool anyHeld = false;
+            for (const SynthVoice& voice : lanes) {
+                anyHeld = anyHeld || voice.getLatch().hold;
+            }
+            EXPECT_TRUE(anyHeld) << c.name << ": the freeze never held, so the held road went untested";
+        }
+    }
 }
 
 TEST(SynthVoice, CutoffSweepSetters) {
