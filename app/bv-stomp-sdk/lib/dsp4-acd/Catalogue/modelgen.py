@@ -627,8 +627,34 @@ def facade_outputs(algorithm_records):
     return {str(facade_path(r)): (lambda r=r: facade_text(r)) for r in algorithm_records.values()}
 
 
-# The cabinet and effect units need their own bases, tap tempo and parameter links first.
-NOT_YET_GENERATED = ("cabinets", "effects")
+# Units whose class the unit system already defines by hand for its own use: ACD_CabSimBVS is the
+# cabinet inside the amp-and-cabinet bases; as a block of its own it waits for the dual-cabinet rules.
+DEFINED_ELSEWHERE = ("ACD_CabSimBVS",)
+
+# Units the generator builds but whose tables do not yet meet the unit checks: the user IR's file
+# list is filled from the device at run time; the convolution-effect units' descriptors lack their
+# base's tail; the others take the init flag on discrete controls, or are display and meter units
+# whose getters read the algorithm.
+NOT_YET_CHECKED = (
+    "ACD_UserIRBVS",
+    "ACD_Orangebox", "ACD_Yellowbox", "ACD_Ambient", "ACD_Ga15Reverb",
+    "ACD_UA1176", "ACD_CompressorSimpleSoftKnee", "ACD_FiveBandParamEQ",
+    "ACD_BigFuzz", "ACD_EPBooster", "ACD_Doubler", "ACD_LowPass", "ACD_HighPass", "ACD_Rockman",
+    "ACD_TorvaneLeslie122", "ACD_TorvaneLeslie147", "ACD_BVTorvaneOssiter", "ACD_WhammyV5Harmony",
+)
+
+
+def not_yet_generated(unit):
+    """A cabinet or effect unit that waits for hand-written parts the generator cannot give it yet:
+    tap tempo (its tempo object, handlers and parameter links) or a block hook of its own."""
+    if unit["file"].split("/")[0] == "amps":
+        return False
+    if unit["id"] in DEFINED_ELSEWHERE or unit["id"] in NOT_YET_CHECKED:
+        return True
+    algorithm = unit["algorithm"]
+    # A tap-tempo unit's departures describe its tempo object; one without them has none to wait for.
+    tap_tempo = unit["descriptor"]["tapTempo"] != "none" and bool(unit["departures"])
+    return tap_tempo or (algorithm is not None and algorithm["form"] == "custom")
 
 
 def main(argv):
@@ -639,8 +665,8 @@ def main(argv):
     parser.add_argument("--list", action="store_true")
     options = parser.parse_args(argv[1:])
     try:
-        # Every file is checked; units are generated for the folders whose bases the generator speaks.
-        units = [u for u in catalogue.load(options.catalogue) if u["file"].split("/")[0] not in NOT_YET_GENERATED]
+        # Every file is checked; units are generated unless they wait for hand-written parts.
+        units = [u for u in catalogue.load(options.catalogue) if not not_yet_generated(u)]
         records = algorithms(units)
         outputs = unit_outputs(units, records) if options.what == "units" else facade_outputs(records)
         out = pathlib.Path(options.out)

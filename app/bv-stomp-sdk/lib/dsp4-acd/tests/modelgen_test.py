@@ -70,5 +70,29 @@ class Refusals(unittest.TestCase):
             self.assertEqual(modelgen.arg_type(literal, "here"), expected, literal)
 
 
+
+class Waiting(unittest.TestCase):
+    """Which cabinet and effect units wait for hand-written parts; an amp never does."""
+
+    def test_cases(self):
+        def effect(tap="none", departures=(), form="stereo", file="effects/probe.json", id="ACD_Probe"):
+            descriptor = {"algoRootFolder": "Probe", "acdCategory": "", "tapTempo": tap}
+            return unit(id=id, file=file, base="DspUnitBypassStereo", descriptor=descriptor,
+                        departures=list(departures),
+                        algorithm={"class": "Probe", "interface": None, "form": form, "args": []})
+
+        cases = [
+            ("plain effect", effect(), False),
+            ("tap tempo described in its departures", effect(tap="time", departures=["tempo"]), True),
+            ("tap tempo with nothing to hand-write", effect(tap="frequency"), False),
+            ("own block hook", effect(form="custom"), True),
+            ("amp with its own block hook", effect(form="custom", file="amps/probe.json"), False),
+            ("class the unit system defines", effect(id="ACD_CabSimBVS", file="cabinets/probe.json"), True),
+            ("tables not yet meeting the unit checks", effect(id="ACD_UserIRBVS"), True),
+        ]
+        for name, record, waits in cases:
+            with self.subTest(name):
+                self.assertEqual(modelgen.not_yet_generated(record), waits)
+
 if __name__ == "__main__":
     unittest.main()
