@@ -29,6 +29,7 @@ CloudSettings CloudSettings::fromSettings(QSettings& settings) {
     s.productPageUrl = readValue(settings, "productPageUrl");
     s.userPoolName = readValue(settings, "userPoolName");
     s.userPoolClientId = readValue(settings, "userPoolClientId");
+    s.userPoolEndpoint = readValue(settings, "userPoolEndpoint");
     if (settings.contains(QStringLiteral("userPoolRegion")))
         s.userPoolRegion = readValue(settings, "userPoolRegion");
     settings.endGroup();

@@ -24,6 +24,7 @@ struct CloudSettings {
     std::string userPoolName; // the pool id after its region prefix and underscore
     std::string userPoolClientId;
     std::string userPoolRegion = "us-east-1";
+    std::string userPoolEndpoint; // base URL of the user pool's JSON API
 
     // Fixed values.
     std::string redirectScheme = "brevik";
@@ -44,7 +45,8 @@ struct CloudSettings {
     bool signInConfigured() const { return !signInServerUrl.empty() && !oauthClientId.empty(); }
     // The user pool's values are all set.
     bool userPoolConfigured() const {
-        return !userPoolRegion.empty() && !userPoolName.empty() && !userPoolClientId.empty();
+        return !userPoolRegion.empty() && !userPoolName.empty() && !userPoolClientId.empty() &&
+               !userPoolEndpoint.empty();
     }
     bool restApiConfigured() const { return !restApiUrl.empty(); }
 

@@ -76,6 +76,7 @@ TEST(CloudSettings, NothingIsConfiguredWithoutSettingsAndValuesComeFromTheCloudG
     QSettings store(dir.filePath("set.ini"), QSettings::IniFormat);
     store.setValue("cloud/userPoolName", "Ab12Cd34E");
     store.setValue("cloud/userPoolClientId", "client");
+    store.setValue("cloud/userPoolEndpoint", "https://pool.example.test");
     store.setValue("cloud/restApiUrl", "https://rest.example.test");
     const CloudSettings some = CloudSettings::fromSettings(store);
     EXPECT_TRUE(some.userPoolConfigured());
