@@ -13,7 +13,9 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -42,8 +44,12 @@ public:
     ~TokenProvider() override;
 
     void authenticate(const std::string& email, const std::string& password);
-    // Refreshes through the user pool for Aws tokens; does nothing for None. Returns null: the
-    // token-endpoint refresh of hosted sign-in tokens is not built yet.
+    // Starts a hosted sign-in: a fresh random state and S256 PKCE verifier, and the URL to show
+    // (the login page for an empty provider, else the authorisation URL of "Google",
+    // "SignInWithApple" or "Facebook"). Only a redirect of the last flow started is exchanged.
+    QString beginHostedSignIn(const QString& identityProvider);
+    // Refreshes through the user pool for Aws tokens and at the token endpoint for OAuth2 tokens
+    // (returning that reply); does nothing for None.
     QNetworkReply* refreshTokens(bool finalAttempt);
     // Forgets the signed-in state, stops the refresh timers and empties the credential store.
     void clearTokens();
@@ -63,6 +69,10 @@ public:
     const QTimer& halfLifeTimer() const { return halfLifeTimer_; }
     const QTimer& expiryTimer() const { return expiryTimer_; }
     UserPoolClient& userPoolClient() { return *userPoolClient_; }
+
+public slots:
+    // Exchanges the code of a brevik://loggedin redirect of the flow begun last.
+    void requestTokensByOAuth2Code(QUrl codeArray);
 
 signals:
     void idTokenChanged(QByteArray token);
@@ -85,11 +95,18 @@ private slots:
 
 private:
     void restore();
+    QNetworkReply* tokenRequest(const QByteArray& body);
+    // Parses a token-endpoint reply; on success commits every field at once, emits and stores.
+    void processTokenReply(const QByteArray& body, bool logOutOnError, bool expectRefreshToken);
     void startRefreshTimers();
     void storeSignedInState();
     void setUserId(const QByteArray& userId);
 
+    const CloudSettings& settings_;
     std::unique_ptr<UserPoolClient> userPoolClient_;
+    QPointer<QNetworkReply> pendingTokenReply_;
+    QByteArray pkceVerifier_; // empty: no hosted sign-in started
+    QByteArray oauthState_;
     Dependencies deps_;
     QTimer quarterLifeTimer_;
     QTimer halfLifeTimer_;

@@ -1,11 +1,13 @@
 #include "Cloud/CloudSettings.h"
 #include "Cloud/CredentialStore.h"
 #include "Cloud/TokenProvider.h"
+#include "cloud/FakeTokenEndpoint.h"
 #include "cloud/FakeUserPoolService.h"
 
 #include <gtest/gtest.h>
 
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSignalSpy>
 
 namespace {
@@ -175,4 +177,117 @@ TEST(TokenProvider, ClearTokensOnASignedOutProviderStillEmptiesTheStore) {
     f.provider->clearTokens();
     EXPECT_EQ(all.count(), 1);
     EXPECT_FALSE(f.store->read("token/userEmail"));
+}
+
+namespace {
+
+struct HostedFixture {
+    FakeTokenEndpoint endpoint;
+    qint64 now = kNow;
+    MemoryCredentialStore* store = nullptr;
+    CloudSettings settings;
+    std::unique_ptr<TokenProvider> provider;
+
+    HostedFixture() {
+        settings.signInServerUrl = endpoint.server().baseUrl().toStdString();
+        settings.oauthClientId = "oauthclientid0123456789abc";
+        settings.userPoolName = "Pool12345";
+        settings.derive();
+        endpoint.claims = QJsonObject{{"aud", "oauthclientid0123456789abc"},
+                                      {"iss", "https://idp.example.test/us-east-1_Pool12345"},
+                                      {"exp", double(kNow + 3600)},
+                                      {"sub", "sub-7"},
+                                      {"rk-id", ""},
+                                      {"given_name", "Ada"},
+                                      {"email", "ada@example.test"}};
+        auto owned = std::make_unique<MemoryCredentialStore>();
+        store = owned.get();
+        provider = std::make_unique<TokenProvider>(
+            settings, TokenProvider::Dependencies{std::make_shared<QNetworkAccessManager>(), std::move(owned),
+                                                  [this] { return now; }, nullptr});
+    }
+
+    // Begins a flow and returns the redirect the server would send for `code`.
+    QUrl redirect(const QString& code, const QString& extra = {}) {
+        const QUrlQuery query(QUrl(provider->beginHostedSignIn("Google")));
+        endpoint.codeChallenge = query.queryItemValue("code_challenge").toLatin1();
+        return QUrl("brevik://loggedin?code=" + code + "&state=" + query.queryItemValue("state") + extra);
+    }
+};
+
+} // namespace
+
+TEST(TokenProvider, HostedSignInExchangesTheCodeWithPkceAndChecksTheIdToken) {
+    HostedFixture f;
+    QSignalSpy all(f.provider.get(), &TokenProvider::allTokensReceived);
+    f.provider->requestTokensByOAuth2Code(f.redirect("the-code", "#fragment"));
+    ASSERT_TRUE(f.endpoint.server().waitForRequests(1));
+    ASSERT_TRUE(LoopbackHttpServer::runUntil([&] { return all.count() == 1; }));
+    EXPECT_EQ(f.provider->tokenType(), static_cast<int>(TokenType::OAuth2));
+    EXPECT_EQ(f.provider->userId(), "sub-7"); // "rk-id" empty: the subject is the user id
+    EXPECT_EQ(f.provider->userGivenName(), "Ada");
+    EXPECT_EQ(f.provider->refreshToken(), "oauth.refresh");
+    EXPECT_EQ(f.provider->expireTime().toSecsSinceEpoch(), kNow + 3600);
+    EXPECT_EQ(f.store->read("token/tokenType").value_or(""), "2");
+
+    const auto& request = f.endpoint.server().requests().at(0);
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.path, "/oauth2/token");
+    EXPECT_EQ(request.header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(request.header("User-Agent"), "varnock_windows version 1.8.2");
+    EXPECT_EQ(request.header("Accept"), "application/json");
+    EXPECT_TRUE(request.body.startsWith(QByteArray::fromStdString(f.settings.authorizationCodeGrantBody) +
+                                        "the-code&code_verifier="));
+
+    // A refresh at the token endpoint keeps the refresh token when the reply has none.
+    QSignalSpy refreshChanged(f.provider.get(), &TokenProvider::refreshTokenChanged);
+    f.now += 900;
+    ASSERT_NE(f.provider->refreshTokens(false), nullptr);
+    ASSERT_TRUE(LoopbackHttpServer::runUntil([&] { return all.count() == 2; }));
+    EXPECT_EQ(f.endpoint.server().requests().at(1).body,
+              QByteArray::fromStdString(f.settings.refreshTokenGrantBody) + "oauth.refresh");
+    EXPECT_EQ(f.provider->refreshToken(), "oauth.refresh");
+    EXPECT_EQ(refreshChanged.count(), 1);
+}
+
+TEST(TokenProvider, RedirectsOutsideAStartedFlowAreIgnoredWithoutSigningOut) {
+    HostedFixture f;
+    f.provider->requestTokensByOAuth2Code(QUrl("brevik://loggedin?code=the-code")); // no flow begun
+    const QUrl good = f.redirect("the-code");
+    const QUrl wrongState("brevik://loggedin?code=the-code&state=forged");
+    const QUrl twoCodes(good.toString() + "&code=other");
+    const QUrl otherScheme("https://loggedin/?code=the-code&state=" + QUrlQuery(good).queryItemValue("state"));
+    for (const QUrl& url : {wrongState, twoCodes, otherScheme})
+        f.provider->requestTokensByOAuth2Code(url);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.endpoint.server().requests().empty());
+    EXPECT_EQ(f.provider->tokenType(), 0);
+}
+
+TEST(TokenProvider, RejectedTokenRepliesChangeNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(HostedFixture&)> setUp;
+    };
+    const Case cases[] = {
+        {"wrong audience", [](auto& f) { f.endpoint.claims["aud"] = "someone-else"; }},
+        {"wrong issuer", [](auto& f) { f.endpoint.claims["iss"] = "https://idp.example.test/us-east-1_Other0000"; }},
+        {"expired id token", [](auto& f) { f.endpoint.claims["exp"] = double(kNow - 1); }},
+        {"invalid grant", [](auto& f) { f.endpoint.code = "another-code"; }},
+    };
+    for (const auto& c : cases) {
+        HostedFixture f;
+        c.setUp(f);
+        QSignalSpy all(f.provider.get(), &TokenProvider::allTokensReceived);
+        f.provider->requestTokensByOAuth2Code(f.redirect("the-code"));
+        ASSERT_TRUE(f.endpoint.server().waitForRequests(1)) << c.name;
+        // The reply is released once it has been processed.
+        ASSERT_TRUE(LoopbackHttpServer::runUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return !f.provider->findChild<QNetworkReply*>();
+        })) << c.name;
+        EXPECT_TRUE(f.provider->idToken().isEmpty()) << c.name;
+        EXPECT_NE(f.provider->tokenType(), static_cast<int>(TokenType::OAuth2)) << c.name;
+        EXPECT_FALSE(f.store->read("token")) << c.name;
+    }
 }
