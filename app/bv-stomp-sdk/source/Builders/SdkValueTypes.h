@@ -2,10 +2,14 @@
 
 // The SDK value types and enumerations that the message builders read. Enumerations travel as
 // their numbers in unsigned message fields; the builders store whatever number they are given.
+// A number the device sends is checked against the enumeration's `validRange` (its first and
+// last valid number, found by argument-dependent lookup) where one is declared beside it; the
+// enumerations without one pass every number on because the device may add values.
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // RgbColor, SceneSlot and the other enumerations the assignment models share with the builders.
@@ -14,11 +18,19 @@
 namespace vlx {
 
 enum class BVSLooperPosition : uint32_t { InstrumentPre = 0, InstrumentPost = 1, MicLinePre = 2, MicLinePost = 3 };
+constexpr std::pair<uint32_t, uint32_t> validRange(BVSLooperPosition) {
+    return {0, 3};
+}
 
 // Output-mixer channels 0 to 5: output 1, output 2, headphones, USB 1-2, USB 3, USB 4.
 enum class MixerOutputID : uint32_t {};
+// The mixer keeps one state per channel, indexed by this number: nothing else is a channel.
+constexpr std::pair<uint32_t, uint32_t> validRange(MixerOutputID) {
+    return {0, 5};
+}
 
-// Sources feeding a stereo output channel: 0 instrument, 1 mic, 2 aux, 3 Bluetooth.
+// Sources feeding a stereo output channel: 0 instrument, 1 mic, 2 aux, 3 Bluetooth. No valid
+// range on purpose: the device may report further sources, and they are kept like the others.
 enum class StereoOutputChannelSource : uint32_t {};
 
 enum class BVSGlobalEQBands : uint32_t {
@@ -36,8 +48,12 @@ enum class BVSGlobalEQBands : uint32_t {
 
 // The four user EQ slots, 0 to 3.
 enum class UserEq : uint32_t {};
+constexpr std::pair<uint32_t, uint32_t> validRange(UserEq) {
+    return {0, 3};
+}
 
-// 0 unsupported, 1 open, 2 WEP, 3 WPA/WPA2 personal, 4 802.1x EAP.
+// 0 unsupported, 1 open, 2 WEP, 3 WPA/WPA2 personal, 4 802.1x EAP. No valid range on purpose:
+// a network of a security the SDK does not know still belongs in the lists (it needs a password).
 enum class WifiSecurity : uint32_t {};
 
 // One row of the simulated device's user-preset store.

@@ -1,6 +1,8 @@
 #include "source/Handlers/LooperHandler.h"
 
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "LooperMessage.pb.h"
@@ -63,10 +65,16 @@ void LooperHandler::handleMessage(const LooperMessage& message) {
     case LooperMessage::kLooperError:
         handleLooperErrorMessage(message.loopererror());
         break;
-    case LooperMessage::kLooperPositionChanged:
-        looperInterface_.bvsLooperPositionChanged(
-            static_cast<BVSLooperPosition>(message.looperpositionchanged().position()));
+    case LooperMessage::kLooperPositionChanged: {
+        const std::uint32_t wire = message.looperpositionchanged().position();
+        const std::optional<BVSLooperPosition> position = wireEnum<BVSLooperPosition>(wire);
+        if (!position) {
+            VLX_LOG_ERROR("Looper position %u out of range; LooperPositionChanged dropped.", wire);
+            break;
+        }
+        looperInterface_.bvsLooperPositionChanged(*position);
         break;
+    }
     default:
         VLX_LOG_ERROR(kUnexpectedMessageType, static_cast<unsigned>(message.type_case()));
         break;
@@ -131,12 +139,25 @@ bool LooperHandler::fwdRwdToggle() {
 }
 
 void LooperHandler::handleLooperDataChanged(const LooperDataChanged& message) {
+    // A record naming no place or no state is refused whole: the application keeps the record
+    // as its copy of the looper, and would show a place or state that does not exist.
+    const std::optional<BVSLooperPosition> position = wireEnum<BVSLooperPosition>(message.positionenum());
+    if (!position) {
+        VLX_LOG_ERROR("Looper position %u out of range; LooperDataChanged dropped.", message.positionenum());
+        return;
+    }
+    const std::optional<LooperInterface::LooperState> state =
+            wireEnum<LooperInterface::LooperState>(message.stateenum());
+    if (!state) {
+        VLX_LOG_ERROR("Looper state %u out of range; LooperDataChanged dropped.", message.stateenum());
+        return;
+    }
     LooperInterface::LooperData data;
     data.volume = decibelsToPosition(message.voldb());
     data.highPassFc = message.hpffc();
     data.lowPassFc = message.lpffc();
-    data.position = static_cast<BVSLooperPosition>(message.positionenum());
-    data.state = static_cast<LooperInterface::LooperState>(message.stateenum());
+    data.position = *position;
+    data.state = *state;
     data.speed = message.speedenum();
     data.direction = message.directionenum();
     looperInterface_.looperDataChanged(data);

@@ -1,6 +1,8 @@
 #include "source/Handlers/MixerHandler.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "MixerMessage.pb.h"
@@ -42,9 +44,14 @@ template <typename Entry> void appendPending(std::deque<Entry>& pending, const E
     pending.push_back(entry);
 }
 
-MixerHandler::ChannelState fromWire(const ChannelDisplayState& record) {
+static_assert(validRange(MixerOutputID{}).second + 1 == MixerHandler::kChannelCount,
+              "every valid channel number has one cached state");
+
+// The caller has checked the channel number. Source keys pass unchecked on purpose: the device
+// may report sources beyond those the application offers, and they are cached like the others.
+MixerHandler::ChannelState fromWire(MixerOutputID id, const ChannelDisplayState& record) {
     MixerHandler::ChannelState state;
-    state.id = static_cast<MixerOutputID>(record.idenum());
+    state.id = id;
     state.isStereo = record.isstereo();
     state.faderLevel = record.faderlevel();
     state.linkToMasterLvl = record.linktomasterlvl();
@@ -58,6 +65,16 @@ MixerHandler::ChannelState fromWire(const ChannelDisplayState& record) {
     }
     state.preEnabled = record.preenabled();
     return state;
+}
+
+// The user EQ slot of a saved or set report; nothing (logged) when the number names no slot,
+// and the report is dropped.
+std::optional<UserEq> userEqSlot(std::uint32_t wire, const char* report) {
+    const std::optional<UserEq> slot = wireEnum<UserEq>(wire);
+    if (!slot) {
+        VLX_LOG_ERROR("User EQ slot %u out of range; %s dropped.", wire, report);
+    }
+    return slot;
 }
 
 // The device's mixer error codes. Codes 13 to 16 name no request; their signals are declared
@@ -113,10 +130,14 @@ void MixerHandler::handleMessage(const MixerMessage& message) {
         handleMixerErrorMessage(message.mixererror());
         break;
     case MixerMessage::kUserEqSaved:
-        mixerInterface_.globalUserEqSaved(static_cast<UserEq>(message.usereqsaved().usereqenum()));
+        if (const std::optional<UserEq> slot = userEqSlot(message.usereqsaved().usereqenum(), "UserEqSaved")) {
+            mixerInterface_.globalUserEqSaved(*slot);
+        }
         break;
     case MixerMessage::kUserEqSet:
-        mixerInterface_.globalUserEqSet(static_cast<UserEq>(message.usereqset().usereqenum()));
+        if (const std::optional<UserEq> slot = userEqSlot(message.usereqset().usereqenum(), "UserEqSet")) {
+            mixerInterface_.globalUserEqSet(*slot);
+        }
         break;
     case MixerMessage::kUserEqNamesChanged: {
         const UserEqNamesChanged& names = message.usereqnameschanged();
@@ -332,13 +353,18 @@ void MixerHandler::applyAssumedGlobalEq() {
 
 void MixerHandler::handleChannelDisplayDataChanged(const ChannelDisplayDataChanged& message) {
     for (const ChannelDisplayData& record : message.record()) {
+        const std::optional<MixerOutputID> id = wireEnum<MixerOutputID>(record.idenum());
+        if (!id) {
+            VLX_LOG_WARN("Dropped the reading of unknown mixer channel %u.", record.idenum());
+            continue;
+        }
         VelmarLogger::log(kTag,
                           "%s: { id: %d, numBlockTimestamp: %d, sumSquaresL: %0.2f, sumSquaresR: %0.2f, "
                           "clipStatusL: %s, clipStatusR: %s }",
                           "handleChannelDisplayDataChanged", static_cast<int>(record.idenum()),
                           static_cast<int>(record.numblocktimestamp()), record.sumsquaresl(), record.sumsquaresr(),
                           text(record.clipstatusl()), text(record.clipstatusr()));
-        mixerInterface_.channelDisplayDataChanged(static_cast<MixerOutputID>(record.idenum()),
+        mixerInterface_.channelDisplayDataChanged(*id,
                                                   record.numblocktimestamp(), record.sumsquaresl(),
                                                   record.sumsquaresr(), record.clipstatusl(), record.clipstatusr());
     }
@@ -347,11 +373,12 @@ void MixerHandler::handleChannelDisplayDataChanged(const ChannelDisplayDataChang
 void MixerHandler::handleChannelDisplayStateChanged(const ChannelDisplayStateChanged& message) {
     const bool echoCandidate = isEchoCandidate(message.originatorid());
     for (const ChannelDisplayState& record : message.record()) {
-        const ChannelState state = fromWire(record);
-        if (static_cast<std::uint32_t>(state.id) >= channels_.size()) {
-            VLX_LOG_WARN("Dropped the state of unknown mixer channel %u.", static_cast<unsigned>(state.id));
+        const std::optional<MixerOutputID> id = wireEnum<MixerOutputID>(record.idenum());
+        if (!id) {
+            VLX_LOG_WARN("Dropped the state of unknown mixer channel %u.", record.idenum());
             continue;
         }
+        const ChannelState state = fromWire(*id, record);
         if (echoCandidate) {
             const auto match = std::find_if(pendingChannelStates_.begin(), pendingChannelStates_.end(),
                                             [&](const ChannelState& pending) { return sameEcho(pending, state); });

@@ -487,7 +487,12 @@ void PresetHandler::handleCloudPresetRemoved(const CloudPresetRemoved& message) 
 }
 
 void PresetHandler::handlePresetLoaded(const PresetLoaded& message) {
-    presetInterface_.presetLoaded(static_cast<TabType>(message.tabenum()), message.setlistslot(),
+    const std::optional<TabType> tab = wireEnum<TabType>(message.tabenum());
+    if (!tab) {
+        VLX_LOG_ERROR("Tab type %u out of range; PresetLoaded dropped.", message.tabenum());
+        return;
+    }
+    presetInterface_.presetLoaded(*tab, message.setlistslot(),
                                   message.setlistsongslot(), message.songslot(), message.songpresetslot(),
                                   message.presetslot(), message.sync());
 }

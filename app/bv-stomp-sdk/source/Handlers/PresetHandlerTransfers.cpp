@@ -5,6 +5,7 @@
 
 #include "PresetMessage.pb.h"
 #include "dsp4-utility/VelmarLogger.h"
+#include "source/Handlers/HandlerFrame.h"
 #include "source/Interfaces/PresetInterface.h"
 
 namespace vlx {
@@ -18,8 +19,12 @@ void PresetHandler::handleExportPresetResponse(const ExportPresetResponse& messa
         VLX_LOG_ERROR("Failed to decompress exported preset json.");
         return;
     }
-    presetInterface_.exportPresetResponse(*text, static_cast<PresetListType>(message.listenum()),
-                                          message.presetslot());
+    const std::optional<PresetListType> list = wireEnum<PresetListType>(message.listenum());
+    if (!list) {
+        VLX_LOG_ERROR("Preset list type %u out of range; ExportPresetResponse dropped.", message.listenum());
+        return;
+    }
+    presetInterface_.exportPresetResponse(*text, *list, message.presetslot());
 }
 
 void PresetHandler::handleImportPresetResponse(const ImportPresetResponse& message) {
@@ -30,8 +35,14 @@ void PresetHandler::handleImportPresetResponse(const ImportPresetResponse& messa
         presetInterface_.importPresetFailed();
         return;
     }
-    presetInterface_.importPresetResponse(*text, static_cast<PresetListType>(message.listenum()),
-                                          message.presetslot());
+    const std::optional<PresetListType> list = wireEnum<PresetListType>(message.listenum());
+    if (!list) {
+        // The import did not land anywhere the application can name: end its transfer as failed.
+        VLX_LOG_ERROR("Preset list type %u out of range; ImportPresetResponse dropped.", message.listenum());
+        presetInterface_.importPresetFailed();
+        return;
+    }
+    presetInterface_.importPresetResponse(*text, *list, message.presetslot());
 }
 
 } // namespace vlx

@@ -207,6 +207,8 @@ void SettingsHandler::handleMessage(const SettingsMessage& message) {
         s.isSdCardMountedReceived(mounted, mounted ? kSdCardMountPath : "");
         break;
     }
+    // Both pass every number on unchecked, on purpose: the device may switch to a mode layout the
+    // SDK has no enumerator for, and product numbers are the maker's to add.
     case SettingsMessage::kModeLayoutChanged:
         s.modeLayoutChanged(static_cast<GlobalSettings::ModeLayout>(message.modelayoutchanged().modelayoutenum()));
         break;

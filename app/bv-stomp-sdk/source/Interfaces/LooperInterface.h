@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "dsp4-utility/Signal.h"
 #include "source/Builders/SdkValueTypes.h"
@@ -22,8 +23,8 @@ class TaskQueue;
 // used from queued tasks, which run once the core object is complete.
 class LooperInterface {
 public:
-    // The looper's transport state. The device's number is passed on unchecked, so values
-    // outside the enumerators occur.
+    // The looper's transport state. S_NUM_STATES counts the states and is never one: a report
+    // carrying it or a larger number is refused (see `validRange` below the class).
     enum class LooperState : std::uint32_t {
         S_INIT = 0,
         S_RECORD = 1,
@@ -86,5 +87,9 @@ private:
     LooperHandler* handler_;
     TaskQueue* taskQueue_;
 };
+
+constexpr std::pair<std::uint32_t, std::uint32_t> validRange(LooperInterface::LooperState) {
+    return {0, 5};
+}
 
 } // namespace vlx

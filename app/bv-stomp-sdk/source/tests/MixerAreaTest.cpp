@@ -262,6 +262,55 @@ TEST(MixerArea, DeviceMessagesRaiseTheirSignals) {
     }
 }
 
+// Channels are 0 to 5 and user EQ slots 0 to 3: a reading or report naming another is dropped.
+// Source keys are the exception: the device may add sources, and an unknown one is kept.
+TEST(MixerArea, ReportsNamingNoChannelOrUserEqSlotAreDropped) {
+    constexpr std::uint32_t kAll = 0xFFFFFFFF;
+    struct Case {
+        const char* name;
+        std::function<void(MixerMessage&)> fill;
+        std::vector<std::string> expected;
+    };
+    const auto reading = [](std::uint32_t channel) {
+        return [=](MixerMessage& m) {
+            ChannelDisplayData* record = m.mutable_channeldisplaydatachanged()->add_record();
+            record->set_idenum(channel);
+            record->set_numblocktimestamp(9);
+        };
+    };
+    const auto saved = [](std::uint32_t slot) {
+        return [=](MixerMessage& m) { m.mutable_usereqsaved()->set_usereqenum(slot); };
+    };
+    const auto set = [](std::uint32_t slot) {
+        return [=](MixerMessage& m) { m.mutable_usereqset()->set_usereqenum(slot); };
+    };
+    const std::vector<Case> cases = {
+        {"a reading of channel 5", reading(5), {"channelDisplayDataChanged(5, 9, 0, 0, false, false)"}},
+        {"a reading of channel 6", reading(6), {}},
+        {"a reading of channel 2^32-1", reading(kAll), {}},
+        {"user EQ 3 saved", saved(3), {"globalUserEqSaved(3)"}},
+        {"user EQ 4 saved", saved(4), {}},
+        {"user EQ 3 set", set(3), {"globalUserEqSet(3)"}},
+        {"user EQ 4 set", set(4), {}},
+        {"user EQ 2^32-1 set", set(kAll), {}},
+        {"an unknown source is kept",
+         [](MixerMessage& m) {
+             ChannelDisplayState* record = m.mutable_channeldisplaystatechanged()->add_record();
+             record->set_idenum(1);
+             (*record->mutable_sourceactive())[9] = true;
+         },
+         {"channelDisplayStateChanged(1, false, 0, false, false, false, false, false, false, {9:true}, false)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MixerArea area;
+        MixerMessage message;
+        c.fill(message);
+        area.receive(message);
+        EXPECT_EQ(area.log.take(), c.expected);
+    }
+}
+
 TEST(MixerArea, ErrorCodesRaiseTheirFailureSignalsAndOtherCodesNothing) {
     const std::map<std::uint32_t, std::string> signals = {
         {1, "clearMutesFailed"},

@@ -390,6 +390,8 @@ TEST(SettingsArea, EachDeviceReportRaisesItsSignals) {
         {"isSdCardMountedResponse { isMounted: true }", {"isSdCardMountedReceived(true, \"/run/mount/sdcard/\")"}},
         {"isSdCardMountedResponse { }", {"isSdCardMountedReceived(false, \"\")"}},
         {"modeLayoutChanged { modeLayoutEnum: 1 }", {"modeLayoutChanged(1)"}},
+        // Passed on beyond Preset and Effect on purpose: the device may add mode layouts.
+        {"modeLayoutChanged { modeLayoutEnum: 2 }", {"modeLayoutChanged(2)"}},
         {"productIdResponse { productId: 1234 }", {"productIdReceived(1234)"}},
         // Group responses: every member in the fixed order, absent members as defaults.
         {"userPreferencesResponse { retainGlobalEq { value: true } looperPosition { value: 2 } }",
