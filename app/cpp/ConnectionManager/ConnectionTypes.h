@@ -28,6 +28,7 @@
 #include <QStringList>
 
 #include "Core/NodeId.h"
+#include "Core/StdStringMetaType.h"
 
 // A slot number of a setlist or of a song inside a setlist, as the setlist signals carry it.
 using SlotNumber = unsigned int;
@@ -84,7 +85,6 @@ Q_DECLARE_METATYPE(OutputChannelState)
 Q_DECLARE_METATYPE(OutputChannelData)
 Q_DECLARE_METATYPE(LoadedPresetInfo)
 Q_DECLARE_METATYPE(vlx::DeviceInfo)
-Q_DECLARE_METATYPE(std::string)
 Q_DECLARE_METATYPE(vlx::PresetDisplayData)
 Q_DECLARE_METATYPE(vlx::PresetSlot)
 Q_DECLARE_METATYPE(vlx::FavoriteSlot)

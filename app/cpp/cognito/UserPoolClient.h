@@ -18,6 +18,8 @@
 #include <optional>
 #include <string>
 
+#include "Core/StdStringMetaType.h"
+
 class QNetworkAccessManager;
 class QNetworkReply;
 class QJsonObject;
@@ -80,8 +82,6 @@ struct UserPoolConfig {
     std::string endpoint;
 };
 
-// std::string crosses queued connections by name as well (the sign-up and user-data results).
-Q_DECLARE_METATYPE(std::string)
 Q_DECLARE_METATYPE(AwsRequestError)
 Q_DECLARE_METATYPE(AuthResult)
 Q_DECLARE_METATYPE(IdentityInfo)
