@@ -220,10 +220,7 @@ TEST(ApplicationCoreSurface, MatchesTheScreensContract) {
         {&AssetsProvider::staticMetaObject, "QObject", "\n"},
     };
     for (const Case& c : cases) {
-        EXPECT_STREQ(c.meta->superClass()->className(), c.base);
-        const QString actual = describeMetaObject(*c.meta);
-        EXPECT_EQ(actual, QString::fromUtf8(c.golden))
-            << surfaceDifference(QString::fromUtf8(c.golden), actual).toStdString();
+        EXPECT_EQ(surfaceMismatch(*c.meta, c.base, QString::fromUtf8(c.golden)).toStdString(), "");
     }
 }
 

@@ -150,11 +150,11 @@ TEST(NodesWithoutParamsAssignmentFilter, IgnoresGroupsTheDeviceCannotHaveWithAWa
 }
 
 TEST(AssignmentNodeFiltersSurface, MatchesTheScreensContract) {
-    EXPECT_STREQ(NodesWithoutParamsAssignmentFilter::staticMetaObject.superClass()->className(), "NodesFilter");
-    EXPECT_EQ(describeMetaObject(NodesWithoutParamsAssignmentFilter::staticMetaObject),
-              QStringLiteral("property bool checkForDiscreteParams read write\n"));
-    EXPECT_STREQ(SplitMixAssignmentFilter::staticMetaObject.superClass()->className(), "NodesFilter");
-    EXPECT_EQ(describeMetaObject(SplitMixAssignmentFilter::staticMetaObject), QStringLiteral("\n"));
+    EXPECT_EQ(surfaceMismatch(NodesWithoutParamsAssignmentFilter::staticMetaObject, "NodesFilter",
+                              "property bool checkForDiscreteParams read write\n")
+                  .toStdString(),
+              "");
+    EXPECT_EQ(surfaceMismatch(SplitMixAssignmentFilter::staticMetaObject, "NodesFilter", "\n").toStdString(), "");
 }
 
 } // namespace

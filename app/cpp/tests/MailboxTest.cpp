@@ -384,10 +384,7 @@ TEST(MailboxSurface, MatchesTheScreensContract) {
         {&EventSeverity::staticMetaObject, "", "enum Severity: Critical=0, Confirmation=1, Info=2, Status=3\n"},
     };
     for (const Case& c : cases) {
-        EXPECT_STREQ(c.meta->superClass() != nullptr ? c.meta->superClass()->className() : "", c.base);
-        const QString actual = describeMetaObject(*c.meta);
-        EXPECT_EQ(actual, QString::fromUtf8(c.golden))
-            << surfaceDifference(QString::fromUtf8(c.golden), actual).toStdString();
+        EXPECT_EQ(surfaceMismatch(*c.meta, c.base, QString::fromUtf8(c.golden)).toStdString(), "");
     }
     const QMetaEnum ids = MailboxEventType::staticMetaObject.enumerator(0);
     EXPECT_EQ(ids.keyCount(), 41);

@@ -83,3 +83,13 @@ QString surfaceDifference(const QString& expected, const QString& actual) {
     }
     return out.join(QLatin1Char('\n'));
 }
+
+QString surfaceMismatch(const QMetaObject& metaObject, const char* base, const QString& golden) {
+    const QString actualBase =
+        metaObject.superClass() != nullptr ? QString::fromLatin1(metaObject.superClass()->className()) : QString();
+    if (actualBase != QString::fromLatin1(base)) {
+        return QStringLiteral("base: - %1\n+ %2").arg(QString::fromLatin1(base), actualBase);
+    }
+    const QString actual = describeMetaObject(metaObject);
+    return actual == golden ? QString() : surfaceDifference(golden, actual);
+}

@@ -24,3 +24,7 @@ QString describeMetaObject(QObject& object, const QStringList& candidateInterfac
 
 // The lines of the two texts that differ, for a failure message ("-" expected, "+" actual).
 QString surfaceDifference(const QString& expected, const QString& actual);
+
+// Empty when `metaObject`'s direct base is `base` ("" for a gadget) and its own surface reads
+// `golden`; otherwise what differs, for a failure message.
+QString surfaceMismatch(const QMetaObject& metaObject, const char* base, const QString& golden);
