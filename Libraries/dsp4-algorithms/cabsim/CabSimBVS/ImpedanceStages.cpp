@@ -60,10 +60,10 @@ std::complex<double> TransferSection::at(double omega) const {
     return (b0 + b1 * z1 + b2 * z2) / (1.0 + a1 * z1 + a2 * z2);
 }
 
-Stage designStage(const StageSpec& spec, int blockSize, float sampleRate) {
-    const float g = spec.gainDb, f = spec.freqHz, q = spec.q;
+Stage designStage(const StageVoicing& voicing, int blockSize, float sampleRate) {
+    const float g = voicing.gainDb, f = voicing.freqHz, q = voicing.q;
     const double fsD = static_cast<double>(sampleRate);
-    switch (spec.kind) {
+    switch (voicing.kind) {
     case StageKind::Hpf:
         return Stage(std::in_place_type<ReadableSv<SVHpf>>, g, f, q, sampleRate);
     case StageKind::Lpf:
@@ -94,10 +94,10 @@ Stage designStage(const StageSpec& spec, int blockSize, float sampleRate) {
     return Stage(std::in_place_type<OnePoleLpf>, f, sampleRate); // unreachable: every kind is handled
 }
 
-FixedSection<double> designDoubleSection(const StageSpec& spec, float sampleRate) {
+FixedSection<double> designDoubleSection(const StageVoicing& voicing, float sampleRate) {
     FixedSection<double> section;
     double c[5] = {};
-    const Stage stage = designStage(spec, 0, sampleRate);
+    const Stage stage = designStage(voicing, 0, sampleRate);
     std::visit(
         [&c](const auto& s) {
             using S = std::decay_t<decltype(s)>;
@@ -110,11 +110,12 @@ FixedSection<double> designDoubleSection(const StageSpec& spec, float sampleRate
     return section;
 }
 
-ImpedanceStageChain::ImpedanceStageChain(const StageSpec* specs, std::size_t count, int blockSize, float sampleRate)
-    : specs_(specs), blockSize_(blockSize), sampleRate_(sampleRate) {
+ImpedanceStageChain::ImpedanceStageChain(const StageVoicing* voicings, std::size_t count, int blockSize,
+                                         float sampleRate)
+    : voicings_(voicings), blockSize_(blockSize), sampleRate_(sampleRate) {
     stages_.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        stages_.push_back(designStage(specs[i], blockSize, sampleRate));
+        stages_.push_back(designStage(voicings[i], blockSize, sampleRate));
     }
 }
 
@@ -140,13 +141,13 @@ void ImpedanceStageChain::process(const float* in, float* out) {
 
 void ImpedanceStageChain::appendTransfer(TransferChain& chain) const {
     for (std::size_t i = 0; i < stages_.size(); ++i) {
-        const StageSpec& spec = specs_[i];
+        const StageVoicing& voicing = voicings_[i];
         chain.sections.push_back(std::visit(
-            [&spec, this](const auto& s) -> TransferSection {
+            [&voicing, this](const auto& s) -> TransferSection {
                 using S = std::decay_t<decltype(s)>;
                 if constexpr (std::is_same_v<S, OnePoleHpf>) {
                     // y = g·(x - x1) + p·y1 with g = (1 + p)/2 in single precision.
-                    const float p = onePolePole(spec.freqHz, sampleRate_);
+                    const float p = onePolePole(voicing.freqHz, sampleRate_);
                     const double g = static_cast<double>((1.0f + p) / 2.0f);
                     return {g, -g, 0.0, -static_cast<double>(p), 0.0};
                 } else if constexpr (std::is_same_v<S, OnePoleLpf>) {
@@ -154,7 +155,7 @@ void ImpedanceStageChain::appendTransfer(TransferChain& chain) const {
                             -static_cast<double>(s.getFeedbackWeight()), 0.0};
                 } else if constexpr (std::is_same_v<S, OnePoleLpfWithZero>) {
                     // y = c·0.12·x1 + c·x + p·y1 with c = (1 - p)/1.12 in single precision.
-                    const float p = onePolePole(spec.freqHz, sampleRate_);
+                    const float p = onePolePole(voicing.freqHz, sampleRate_);
                     const float c = (1.0f - p) / 1.12f;
                     return {static_cast<double>(c), static_cast<double>(c * 0.12f), 0.0, -static_cast<double>(p), 0.0};
                 } else if constexpr (std::is_base_of_v<SVCore, S>) {

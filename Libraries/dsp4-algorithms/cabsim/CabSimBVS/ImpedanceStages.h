@@ -42,7 +42,7 @@ enum class StageKind {
 
 // One stage of a voicing: gain in dB, frequency in Hz, Q. The values are single-precision
 // constants; a double-precision stage receives them widened.
-struct StageSpec {
+struct StageVoicing {
     StageKind kind;
     float gainDb;
     float freqHz;
@@ -113,11 +113,11 @@ using Stage = std::variant<ReadableSv<SVHpf>, ReadableSv<SVLpf>, ReadableSv<SVBe
                            OnePoleHpf, OnePoleLpf, OnePoleLpfWithZero>;
 
 // Designs one stage of a voicing with the math library at the sample rate, states zero.
-Stage designStage(const StageSpec& spec, int blockSize, float sampleRate);
+Stage designStage(const StageVoicing& voicing, int blockSize, float sampleRate);
 
 // Designs a double-precision biquad stage (PeakDouble, HighShelfDouble, LowShelfDouble) and
 // returns its coefficients as a fixed section, for chains that stay in double throughout.
-FixedSection<double> designDoubleSection(const StageSpec& spec, float sampleRate);
+FixedSection<double> designDoubleSection(const StageVoicing& voicing, float sampleRate);
 
 // The designed stages of a parametric voicing, run in voicing order. Each stage runs over the
 // whole block before the next: the first reads the input block and writes the output block,
@@ -126,8 +126,8 @@ FixedSection<double> designDoubleSection(const StageSpec& spec, float sampleRate
 // whole chain gives, with one dispatch per stage and block instead of per sample.
 class ImpedanceStageChain {
 public:
-    // The specs must outlive the chain (they are the compiled-in voicing table).
-    ImpedanceStageChain(const StageSpec* specs, std::size_t count, int blockSize, float sampleRate);
+    // The voicings must outlive the chain (they are the compiled-in voicing table).
+    ImpedanceStageChain(const StageVoicing* voicings, std::size_t count, int blockSize, float sampleRate);
 
     // blockSize samples; `out` may equal `in`.
     void process(const float* in, float* out);
@@ -136,7 +136,7 @@ public:
     void appendTransfer(TransferChain& chain) const;
 
 private:
-    const StageSpec* specs_;
+    const StageVoicing* voicings_;
     std::vector<Stage> stages_;
     int blockSize_;
     float sampleRate_;

@@ -10,40 +10,40 @@ namespace impedance {
 
 namespace {
 
-constexpr StageSpec hpf(float f, float q) {
+constexpr StageVoicing hpf(float f, float q) {
     return {StageKind::Hpf, 0.0f, f, q};
 }
-constexpr StageSpec lpf(float f, float q) {
+constexpr StageVoicing lpf(float f, float q) {
     return {StageKind::Lpf, 0.0f, f, q};
 }
-constexpr StageSpec bell(float g, float f, float q) {
+constexpr StageVoicing bell(float g, float f, float q) {
     return {StageKind::Bell, g, f, q};
 }
-constexpr StageSpec hs(float g, float f, float q) {
+constexpr StageVoicing hs(float g, float f, float q) {
     return {StageKind::HighShelf, g, f, q};
 }
-constexpr StageSpec ls(float g, float f, float q) {
+constexpr StageVoicing ls(float g, float f, float q) {
     return {StageKind::LowShelf, g, f, q};
 }
-constexpr StageSpec bqHs(float g, float f, float q) {
+constexpr StageVoicing bqHs(float g, float f, float q) {
     return {StageKind::BqHighShelf, g, f, q};
 }
-constexpr StageSpec dPeak(float g, float f, float q) {
+constexpr StageVoicing dPeak(float g, float f, float q) {
     return {StageKind::PeakDouble, g, f, q};
 }
-constexpr StageSpec dHs(float g, float f, float q) {
+constexpr StageVoicing dHs(float g, float f, float q) {
     return {StageKind::HighShelfDouble, g, f, q};
 }
-constexpr StageSpec dLs(float g, float f, float q) {
+constexpr StageVoicing dLs(float g, float f, float q) {
     return {StageKind::LowShelfDouble, g, f, q};
 }
-constexpr StageSpec onePoleHp(float f) {
+constexpr StageVoicing onePoleHp(float f) {
     return {StageKind::OnePoleHp, 0.0f, f, 0.0f};
 }
-constexpr StageSpec onePoleLp(float f) {
+constexpr StageVoicing onePoleLp(float f) {
     return {StageKind::OnePoleLp, 0.0f, f, 0.0f};
 }
-constexpr StageSpec onePoleLpz(float f) {
+constexpr StageVoicing onePoleLpz(float f) {
     return {StageKind::OnePoleLpZero, 0.0f, f, 0.0f};
 }
 
@@ -52,7 +52,7 @@ constexpr StageSpec onePoleLpz(float f) {
 
 // Parametric models, stages in processing order.
 // 3
-const StageSpec kPellumCelestionTypeA[] = {
+const StageVoicing kPellumCelestionTypeA[] = {
     hs(2.6f, 15000.0f, 0.5f),
     hs(5.0f, 2500.0f, 0.3f),
     bell(0.7f, 245.0f, 2.5f),
@@ -61,14 +61,14 @@ const StageSpec kPellumCelestionTypeA[] = {
     hpf(30.0f, 0.8f),
 };
 // 4
-const StageSpec kPellumJensenC12N[] = {
+const StageVoicing kPellumJensenC12N[] = {
     bell(0.0f, 15.0f, 0.5f),
     bell(2.0f, 133.0f, 2.7f),
     bell(0.3f, 250.0f, 4.0f),
     hs(2.7f, 5000.0f, 0.4f),
 };
 // 6
-const StageSpec kBritish212Greenback[] = {
+const StageVoicing kBritish212Greenback[] = {
     bell(1.65f, 62.0f, 0.95f),
     bell(0.263f, 233.0f, 4.5f),
     bell(0.28f, 299.0f, 4.0f),
@@ -77,14 +77,14 @@ const StageSpec kBritish212Greenback[] = {
     bqHs(0.4f, 10500.0f, 1.8f),
 };
 // 7
-const StageSpec kDiezel412FV[] = {
+const StageVoicing kDiezel412FV[] = {
     dPeak(3.25f, 89.0f, 0.9f),
     dPeak(-0.8f, 220.0f, 0.9f),
     dPeak(0.25f, 2500.0f, 1.0f),
     dHs(2.3f, 4000.0f, 0.9f),
 };
 // 8
-const StageSpec kKasinoCTS1377014[] = {
+const StageVoicing kKasinoCTS1377014[] = {
     hpf(25.0f, 0.707f),
     bell(4.4f, 105.0f, 4.0f),
     bell(-2.0f, 125.0f, 4.0f),
@@ -92,7 +92,7 @@ const StageSpec kKasinoCTS1377014[] = {
     hs(7.3f, 8000.0f, 0.4f),
 };
 // 9
-const StageSpec kBognerUberkab4x12CelestionG12H[] = {
+const StageVoicing kBognerUberkab4x12CelestionG12H[] = {
     hpf(25.0f, 0.707f),
     bell(6.0f, 110.0f, 1.5f),
     bell(1.0f, 630.0f, 8.0f),
@@ -101,7 +101,7 @@ const StageSpec kBognerUberkab4x12CelestionG12H[] = {
     hs(5.3f, 6000.0f, 0.4f),
 };
 // 10
-const StageSpec kBognerUberkab4x12CelestionG12V30[] = {
+const StageVoicing kBognerUberkab4x12CelestionG12V30[] = {
     hpf(25.0f, 0.707f),
     bell(6.0f, 110.0f, 1.5f),
     bell(1.0f, 630.0f, 8.0f),
@@ -110,14 +110,14 @@ const StageSpec kBognerUberkab4x12CelestionG12V30[] = {
     hs(5.3f, 6000.0f, 0.4f),
 };
 // 11
-const StageSpec kKDZ6240iii4x12ST[] = {
+const StageVoicing kKDZ6240iii4x12ST[] = {
     hpf(25.0f, 0.707f),
     bell(5.0f, 120.0f, 2.0f),
     bell(1.0f, 640.0f, 6.0f),
     hs(6.3f, 6400.0f, 0.4f),
 };
 // 12
-const StageSpec kKDZ6240iii4x12CelestionG12[] = {
+const StageVoicing kKDZ6240iii4x12CelestionG12[] = {
     hs(4.0f, 18000.0f, 0.4f),
     hs(5.4f, 5000.0f, 0.4f),
     bell(-0.1f, 6060.0f, 1.0f),
@@ -129,7 +129,7 @@ const StageSpec kKDZ6240iii4x12CelestionG12[] = {
     onePoleHp(40.0f),
 };
 // 13
-const StageSpec kKdz412G12H30[] = {
+const StageVoicing kKdz412G12H30[] = {
     hs(6.3f, 5000.0f, 0.3f),
     bell(0.2f, 1600.0f, 1.0f),
     bell(-0.3f, 375.0f, 2.0f),
@@ -139,7 +139,7 @@ const StageSpec kKdz412G12H30[] = {
     bell(3.5f, 111.0f, 1.5f),
 };
 // 14
-const StageSpec kVel57Wrennet[] = {
+const StageVoicing kVel57Wrennet[] = {
     dPeak(3.9f, 135.0f, 2.25f),
     dHs(7.5f, 5500.0f, 0.8f),
     dPeak(-0.7f, 4200.0f, 0.55f),
@@ -153,7 +153,7 @@ const StageSpec kVel57Wrennet[] = {
     dPeak(0.3f, 190.0f, 2.7f),
 };
 // 15
-const StageSpec kVel57CustomSablinEminence[] = {
+const StageVoicing kVel57CustomSablinEminence[] = {
     bell(7.93f, 75.0f, 1.8f),
     hs(12.0f, 6000.0f, 0.37f),
     bell(2.6f, 10000.0f, 0.707f),
@@ -165,7 +165,7 @@ const StageSpec kVel57CustomSablinEminence[] = {
     hs(1.5f, 1000.0f, 0.45f),
 };
 // 16
-const StageSpec kVel57SablinBlue[] = {
+const StageVoicing kVel57SablinBlue[] = {
     bell(12.0f, 89.0f, 1.75f),
     bell(2.0f, 225.0f, 4.0f),
     hs(6.0f, 2500.0f, 0.3f),
@@ -173,14 +173,14 @@ const StageSpec kVel57SablinBlue[] = {
     lpf(17000.0f, 0.5f),
 };
 // 17
-const StageSpec kVel65SablinGB[] = {
+const StageVoicing kVel65SablinGB[] = {
     dPeak(5.9f, 92.5f, 1.6f),
     dPeak(0.5f, 500.0f, 0.6f),
     dHs(10.0f, 4000.0f, 1.0f),
     dHs(5.0f, 10000.0f, 1.0f),
 };
 // 18
-const StageSpec kVel65SablinJBLD120f[] = {
+const StageVoicing kVel65SablinJBLD120f[] = {
     bell(7.9f, 59.0f, 0.8f),
     bell(-1.0f, 155.0f, 1.5f),
     bell(0.5f, 250.0f, 2.0f),
@@ -191,7 +191,7 @@ const StageSpec kVel65SablinJBLD120f[] = {
     hs(9.5f, 7500.0f, 0.33f),
 };
 // 19
-const StageSpec kVel65MorvelJBLD120f[] = {
+const StageVoicing kVel65MorvelJBLD120f[] = {
     bell(7.9f, 59.0f, 0.8f),
     bell(-1.0f, 155.0f, 1.5f),
     bell(0.5f, 250.0f, 2.0f),
@@ -202,7 +202,7 @@ const StageSpec kVel65MorvelJBLD120f[] = {
     hs(9.5f, 7500.0f, 0.33f),
 };
 // 20
-const StageSpec kVel68SablinG12V70[] = {
+const StageVoicing kVel68SablinG12V70[] = {
     dLs(-9.5f, 10.0f, 0.75f),
     dPeak(6.5f, 85.0f, 1.7f),
     dPeak(-0.8f, 150.0f, 1.0f),
@@ -211,7 +211,7 @@ const StageSpec kVel68SablinG12V70[] = {
     dHs(13.8f, 4300.0f, 1.1f),
 };
 // 21
-const StageSpec kVel68KelderanG10R30[] = {
+const StageVoicing kVel68KelderanG10R30[] = {
     dPeak(5.2f, 83.0f, 1.9f),
     dPeak(-1.08f, 147.0f, 0.87f),
     dPeak(0.2f, 120.0f, 6.0f),
@@ -222,42 +222,42 @@ const StageSpec kVel68KelderanG10R30[] = {
     dPeak(0.5f, 1870.0f, 8.0f),
 };
 // 22
-const StageSpec kVelKelderanGB[] = {
+const StageVoicing kVelKelderanGB[] = {
     bell(6.0f, 93.5f, 1.7f),
     bell(0.0f, 200.0f, 1.5f),
     bell(1.0f, 850.0f, 0.5f),
     hs(14.0f, 5000.0f, 0.4f),
 };
 // 23
-const StageSpec kVelGrindel412V30[] = {
+const StageVoicing kVelGrindel412V30[] = {
     hpf(25.0f, 0.707f),
     bell(6.0f, 112.0f, 2.0f),
     bell(1.3f, 610.0f, 8.0f),
     hs(4.5f, 5000.0f, 0.4f),
 };
 // 32
-const StageSpec kVelmarDorrickJensen[] = {
+const StageVoicing kVelmarDorrickJensen[] = {
     hpf(25.0f, 0.707f),
     bell(2.7f, 66.0f, 3.0f),
     bell(0.3f, 250.0f, 2.0f),
     hs(3.0f, 6000.0f, 0.4f),
 };
 // 33
-const StageSpec kVelmarPellumZUVJensenSpecial[] = {
+const StageVoicing kVelmarPellumZUVJensenSpecial[] = {
     bell(0.0f, 15.0f, 0.5f),
     bell(2.0f, 133.0f, 2.7f),
     bell(0.3f, 250.0f, 4.0f),
     hs(2.7f, 5000.0f, 0.4f),
 };
 // 34
-const StageSpec kVelmarSablinReverbG12Neo[] = {
+const StageVoicing kVelmarSablinReverbG12Neo[] = {
     hpf(25.0f, 0.71f),
     bell(6.9f, 75.5f, 2.0f),
     bell(0.5f, 250.5f, 2.0f),
     hs(5.8f, 5500.0f, 0.4f),
 };
 // 35
-const StageSpec kVelmarSablinReverbJensenC12K[] = {
+const StageVoicing kVelmarSablinReverbJensenC12K[] = {
     hs(2.5f, 15000.0f, 0.4f),
     hs(6.9f, 2500.0f, 0.4f),
     bell(-0.3f, 2500.0f, 2.0f),
@@ -265,27 +265,27 @@ const StageSpec kVelmarSablinReverbJensenC12K[] = {
     bell(9.8f, 77.0f, 1.5f),
 };
 // 36
-const StageSpec kVelmarKelderanReverbJensen[] = {
+const StageVoicing kVelmarKelderanReverbJensen[] = {
     hpf(25.0f, 0.707f),
     bell(5.3f, 84.37f, 2.7f),
     hs(4.5f, 7000.0f, 0.4f),
 };
 // 37
-const StageSpec kVelmarAlcornPineP10R[] = {
+const StageVoicing kVelmarAlcornPineP10R[] = {
     hpf(25.0f, 0.707f),
     bell(6.0f, 67.5f, 4.0f),
     bell(0.8f, 320.5f, 2.0f),
     hs(7.0f, 9000.0f, 0.4f),
 };
 // 38
-const StageSpec kVelmarQuenby4x12V30[] = {
+const StageVoicing kVelmarQuenby4x12V30[] = {
     hpf(25.0f, 0.707f),
     bell(6.0f, 112.0f, 2.0f),
     bell(1.3f, 610.0f, 8.0f),
     hs(4.5f, 5000.0f, 0.4f),
 };
 // 39
-const StageSpec kVelmarMorvelBVCreambackG12Neo[] = {
+const StageVoicing kVelmarMorvelBVCreambackG12Neo[] = {
     hpf(20.0f, 0.71f),
     bell(6.2f, 73.0f, 1.7f),
     bell(0.7f, 220.0f, 2.0f),
@@ -294,7 +294,7 @@ const StageSpec kVelmarMorvelBVCreambackG12Neo[] = {
     hs(5.4f, 2500.0f, 0.35f),
 };
 // 40
-const StageSpec kVelmarMorvelReverbJensenC12K[] = {
+const StageVoicing kVelmarMorvelReverbJensenC12K[] = {
     hs(1.0f, 15000.0f, 0.5f),
     hs(5.5f, 2500.0f, 0.4f),
     bell(0.3f, 275.0f, 3.0f),
@@ -303,7 +303,7 @@ const StageSpec kVelmarMorvelReverbJensenC12K[] = {
     hpf(18.0f, 0.71f),
 };
 // 41
-const StageSpec kVelMorvelEmi15[] = {
+const StageVoicing kVelMorvelEmi15[] = {
     bell(10.3f, 36.0f, 0.7f),
     bell(-2.6f, 93.0f, 1.0f),
     bell(0.3f, 215.0f, 3.0f),
@@ -311,14 +311,14 @@ const StageSpec kVelMorvelEmi15[] = {
     hs(5.5f, 3000.0f, 0.35f),
 };
 // 42
-const StageSpec kVelmarHalvard3x10P10RF[] = {
+const StageVoicing kVelmarHalvard3x10P10RF[] = {
     hpf(25.0f, 0.707f),
     bell(5.3f, 80.0f, 3.0f),
     bell(0.6f, 200.0f, 2.0f),
     hs(6.9f, 8000.0f, 0.4f),
 };
 // 43
-const StageSpec kVelmarHalvard2x12V30[] = {
+const StageVoicing kVelmarHalvard2x12V30[] = {
     hpf(25.0f, 0.707f),
     bell(6.2f, 105.0f, 2.0f),
     bell(0.5f, 430.0f, 4.4f),
@@ -327,14 +327,14 @@ const StageSpec kVelmarHalvard2x12V30[] = {
     hs(4.8f, 5000.0f, 0.4f),
 };
 // 44
-const StageSpec kVelmarGrindelCelestionG12V70[] = {
+const StageVoicing kVelmarGrindelCelestionG12V70[] = {
     hpf(25.0f, 0.707f),
     bell(6.0f, 95.0f, 2.5f),
     bell(0.7f, 250.0f, 2.5f),
     hs(5.0f, 5000.0f, 0.4f),
 };
 // 46
-const StageSpec kFriedmanBE4x12GreenbackV30[] = {
+const StageVoicing kFriedmanBE4x12GreenbackV30[] = {
     hpf(25.0f, 0.707f),
     bell(6.0f, 112.0f, 2.2f),
     bell(2.2f, 210.0f, 4.0f),
@@ -342,7 +342,7 @@ const StageSpec kFriedmanBE4x12GreenbackV30[] = {
     hs(5.0f, 5000.0f, 0.4f),
 };
 // 47
-const StageSpec kFriedmanBE4x12V30Greenback[] = {
+const StageVoicing kFriedmanBE4x12V30Greenback[] = {
     hpf(25.0f, 0.707f),
     bell(6.0f, 112.0f, 2.2f),
     bell(2.2f, 210.0f, 4.0f),
@@ -350,13 +350,13 @@ const StageSpec kFriedmanBE4x12V30Greenback[] = {
     hs(5.0f, 5000.0f, 0.4f),
 };
 // 49
-const StageSpec kHiwatt412Fane[] = {
+const StageVoicing kHiwatt412Fane[] = {
     bell(1.5f, 96.0f, 2.0f),
     hs(3.2f, 2100.0f, 0.4f),
     hs(6.7f, 13500.0f, 0.5f),
 };
 // 50
-const StageSpec kMbg412HBBSClosed[] = {
+const StageVoicing kMbg412HBBSClosed[] = {
     hs(15.2f, 8600.0f, 0.5f),
     bell(1.0f, 2000.0f, 0.8f),
     bell(1.5f, 1450.0f, 0.5f),
@@ -369,7 +369,7 @@ const StageSpec kMbg412HBBSClosed[] = {
     bell(2.3f, 60.0f, 0.7f),
 };
 // 51
-const StageSpec kMar1960aV30[] = {
+const StageVoicing kMar1960aV30[] = {
     bell(-0.65f, 9000.0f, 0.4f),
     hs(10.0f, 8700.0f, 0.4f),
     bell(-0.3f, 6700.0f, 1.2f),
@@ -382,7 +382,7 @@ const StageSpec kMar1960aV30[] = {
     bell(7.0f, 121.0f, 2.0f),
 };
 // 52
-const StageSpec kMar1960aV30Alt[] = {
+const StageVoicing kMar1960aV30Alt[] = {
     bell(-0.65f, 9000.0f, 0.4f),
     hs(10.0f, 8700.0f, 0.4f),
     bell(-0.3f, 6700.0f, 1.2f),
@@ -395,7 +395,7 @@ const StageSpec kMar1960aV30Alt[] = {
     bell(7.0f, 121.0f, 2.0f),
 };
 // 53
-const StageSpec kMar1960tvGB[] = {
+const StageVoicing kMar1960tvGB[] = {
     bell(-1.0f, 10000.0f, 0.4f),
     hs(14.0f, 3000.0f, 0.4f),
     bell(-0.5f, 250.0f, 0.7f),
@@ -404,7 +404,7 @@ const StageSpec kMar1960tvGB[] = {
     onePoleHp(30.0f),
 };
 // 54
-const StageSpec kMar412G1265[] = {
+const StageVoicing kMar412G1265[] = {
     hs(8.5f, 7000.0f, 0.4f),
     bell(1.0f, 2500.0f, 4.0f),
     bell(0.3f, 1447.0f, 1.0f),
@@ -415,13 +415,13 @@ const StageSpec kMar412G1265[] = {
     onePoleHp(20.0f),
 };
 // 55
-const StageSpec kMar212Cent100[] = {
+const StageVoicing kMar212Cent100[] = {
     bell(0.25f, 67.0f, 0.7f),
     bqHs(3.2f, 7000.0f, 1.8f),
     bell(0.09f, 220.0f, 2.0f),
 };
 // 56
-const StageSpec kMar412Cent100[] = {
+const StageVoicing kMar412Cent100[] = {
     bell(0.42f, 86.0f, 3.2f),
     bell(1.65f, 122.0f, 1.9f),
     bell(0.4f, 212.0f, 5.0f),
@@ -432,7 +432,7 @@ const StageSpec kMar412Cent100[] = {
     onePoleHp(20.0f),
 };
 // 58
-const StageSpec kMarshall1960A[] = {
+const StageVoicing kMarshall1960A[] = {
     hs(8.5f, 7000.0f, 0.4f),
     bell(1.0f, 2500.0f, 4.0f),
     bell(0.3f, 1447.0f, 1.0f),
@@ -443,7 +443,7 @@ const StageSpec kMarshall1960A[] = {
     onePoleHp(20.0f),
 };
 // 59
-const StageSpec kMesaBoogieMarkIICPlus[] = {
+const StageVoicing kMesaBoogieMarkIICPlus[] = {
     onePoleHp(10.0f),
     bell(6.3f, 46.0f, 0.9f),
     bell(0.7f, 250.0f, 6.0f),
@@ -451,7 +451,7 @@ const StageSpec kMesaBoogieMarkIICPlus[] = {
     hs(4.8f, 3500.0f, 0.4f),
 };
 // 60
-const StageSpec kMesaBoogieDualRectCelestionV30[] = {
+const StageVoicing kMesaBoogieDualRectCelestionV30[] = {
     hs(12.0f, 5500.0f, 0.4f),
     bell(3.0f, 18000.0f, 0.2f),
     bell(2.0f, 630.0f, 5.0f),
@@ -461,7 +461,7 @@ const StageSpec kMesaBoogieDualRectCelestionV30[] = {
     ls(-1.2f, 70.0f, 0.8f),
 };
 // 61
-const StageSpec kMarshallJubileeSlantCelestionG12Vintage[] = {
+const StageVoicing kMarshallJubileeSlantCelestionG12Vintage[] = {
     hs(10.0f, 8700.0f, 0.4f),
     bell(-1.6f, 7700.0f, 0.4f),
     bell(0.5f, 2540.0f, 4.0f),
@@ -471,14 +471,14 @@ const StageSpec kMarshallJubileeSlantCelestionG12Vintage[] = {
     bell(-1.2f, 40.0f, 0.8f),
 };
 // 63
-const StageSpec kPeavey62404x12Sheffield1200[] = {
+const StageVoicing kPeavey62404x12Sheffield1200[] = {
     hpf(25.0f, 0.707f),
     bell(6.0f, 110.0f, 1.5f),
     bell(1.5f, 630.0f, 8.0f),
     hs(5.6f, 7000.0f, 0.4f),
 };
 // 65
-const StageSpec kSoldano4x12SlantG12H[] = {
+const StageVoicing kSoldano4x12SlantG12H[] = {
     hs(5.68f, 2800.0f, 0.35f),
     bell(-1.1f, 4900.0f, 0.7f),
     bell(0.45f, 645.0f, 18.0f),
@@ -486,7 +486,7 @@ const StageSpec kSoldano4x12SlantG12H[] = {
     bell(3.8f, 131.0f, 1.5f),
 };
 // 66
-const StageSpec kVoxAC30CelestionG12AlincoBlue[] = {
+const StageVoicing kVoxAC30CelestionG12AlincoBlue[] = {
     bell(14.0f, 13000.0f, 0.13f),
     bell(-1.0f, 5000.0f, 1.0f),
     bell(1.2f, 790.0f, 5.5f),
@@ -495,7 +495,7 @@ const StageSpec kVoxAC30CelestionG12AlincoBlue[] = {
     onePoleHp(19.0f),
 };
 // 67
-const StageSpec kVoxAC30CelestionGreenback[] = {
+const StageVoicing kVoxAC30CelestionGreenback[] = {
     hs(-2.0f, 15000.0f, 0.7f),
     onePoleLpz(11000.0f),
     hs(4.0f, 7000.0f, 0.5f),
@@ -507,7 +507,7 @@ const StageSpec kVoxAC30CelestionGreenback[] = {
     bell(5.2f, 102.0f, 1.6f),
 };
 // 68
-const StageSpec kCorvint_112[] = {
+const StageVoicing kCorvint_112[] = {
     bell(4.88f, 118.5f, 1.7f),
     hs(6.0f, 9000.0f, 0.3f),
     bell(-1.1f, 320.0f, 0.707f),
@@ -517,7 +517,7 @@ const StageSpec kCorvint_112[] = {
     bell(-0.3f, 232.0f, 1.5f),
 };
 // 69
-const StageSpec kTwoRock2x12Vertical[] = {
+const StageVoicing kTwoRock2x12Vertical[] = {
     dPeak(5.3f, 78.0f, 1.5f),
     dPeak(-2.1f, 118.0f, 3.0f),
     dPeak(0.8f, 141.0f, 8.0f),
@@ -630,7 +630,7 @@ struct ParametricEntry {
 };
 
 template <std::size_t N>
-constexpr ParametricEntry entry(ImpedanceId id, const StageSpec (&stages)[N], float gainDb = 0.0f) {
+constexpr ParametricEntry entry(ImpedanceId id, const StageVoicing (&stages)[N], float gainDb = 0.0f) {
     return {id, {stages, N, gainDb}};
 }
 

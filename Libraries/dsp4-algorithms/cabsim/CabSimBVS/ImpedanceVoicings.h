@@ -96,7 +96,7 @@ constexpr std::size_t kImpedanceModelCount = 69;
 
 // A parametric model's stages in processing order, and the output gain some apply last.
 struct StageList {
-    const StageSpec* stages = nullptr;
+    const StageVoicing* stages = nullptr;
     std::size_t count = 0;
     float outputGainDb = 0.0f; // 0: no output gain stage
 };
@@ -117,9 +117,9 @@ const SosSet<double, 4>& marG12H30BBSet32000();
 // and the 11 endpoints of each of its nine tapers: S8 gain, frequency and Q (resonance), then
 // S9 and S10 (presence).
 struct CorvintControlVoicing {
-    StageSpec s8;
-    StageSpec s9;
-    StageSpec s10;
+    StageVoicing s8;
+    StageVoicing s9;
+    StageVoicing s10;
     std::array<std::array<float, 11>, 9> taperEndpoints;
 };
 const CorvintControlVoicing& corvintControlVoicing();

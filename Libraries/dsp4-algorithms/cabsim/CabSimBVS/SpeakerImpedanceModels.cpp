@@ -143,7 +143,7 @@ std::array<SmoothedValue, Corvint112SpeakerModel::kControlCount> defaultSmoothed
     return {v, v, v, v, v, v, v, v, v};
 }
 
-SVBell bellOf(const impedance::StageSpec& s, float sampleRate) {
+SVBell bellOf(const impedance::StageVoicing& s, float sampleRate) {
     return SVBell(s.gainDb, s.freqHz, s.q, sampleRate);
 }
 
