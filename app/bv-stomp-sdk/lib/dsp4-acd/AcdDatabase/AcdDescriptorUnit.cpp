@@ -1,6 +1,7 @@
 #include "dsp4-acd/AcdDatabase/AcdDescriptorUnit.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 #include <variant>
 
@@ -23,18 +24,30 @@ void logValue(const char* tag, const std::string& label, const char* step, const
 }
 
 // Binds one parameter to its entry of the unit's store. Set and init both store the value as
-// received and then hand it to the store's forwarder, if any, which passes it on.
+// received and then hand it to the store's forwarder, if any, which passes it on. A control that
+// the unit's tempo object holds goes to the tempo object instead, without a log record.
 template <typename T, typename StoreType> class StoredValueSlot : public PropertySlotBase<T> {
 public:
     StoredValueSlot(StoreType* store, std::size_t index) : store(store), index(index) {}
 
-    T get() override { return std::get<T>(store->values[index]); }
+    T get() override {
+        if (tempoHeld()) {
+            return std::get<T>(store->tempo->tempoValue(store->roles[index]));
+        }
+        return std::get<T>(store->values[index]);
+    }
     void set(const T& value) override { keep(value, "set", false); }
     void init(const T& value) override { keep(value, "init", true); }
     PropertySlotBase<T>* clone() const override { return new StoredValueSlot(store, index); }
 
 private:
+    bool tempoHeld() const { return store->tempo != nullptr && store->roles[index] != acd::TempoRole::none; }
+
     void keep(const T& value, const char* step, bool init) {
+        if (tempoHeld()) {
+            store->tempo->putTempoValue(store->roles[index], value, init);
+            return;
+        }
         logValue(store->tag.c_str(), store->labels[index], step, value);
         store->values[index] = value;
         if (store->forwarder != nullptr) {
@@ -65,19 +78,29 @@ std::size_t valueIndexOf(const std::string& controlType) {
     return 2; // "list", "string"
 }
 
-template <typename Function>
-void forEachArchived(std::vector<std::unique_ptr<IParameter>>& parameters, Function&& function) {
-    for (const auto& parameter : parameters) {
-        if (auto* number = dynamic_cast<Parameter<float>*>(parameter.get())) {
-            function(*number);
-        } else if (auto* whole = dynamic_cast<Parameter<int>*>(parameter.get())) {
-            function(*whole);
-        } else if (auto* flag = dynamic_cast<Parameter<bool>*>(parameter.get())) {
-            function(*flag);
-        } else if (auto* text = dynamic_cast<Parameter<std::string>*>(parameter.get())) {
-            function(*text);
+template <typename Function> void withTypedParameter(IParameter& parameter, Function&& function) {
+    if (auto* number = dynamic_cast<Parameter<float>*>(&parameter)) {
+        function(*number);
+    } else if (auto* whole = dynamic_cast<Parameter<int>*>(&parameter)) {
+        function(*whole);
+    } else if (auto* flag = dynamic_cast<Parameter<bool>*>(&parameter)) {
+        function(*flag);
+    } else if (auto* text = dynamic_cast<Parameter<std::string>*>(&parameter)) {
+        function(*text);
+    }
+}
+
+// The own-control index of the control with `id` (or, by name, `name`) of the given kind; throws
+// std::invalid_argument naming the model when there is none.
+std::size_t tempoControlIndex(const acd::ModelDefinition& model, const std::vector<const acd::ControlDefinition*>& own,
+                              const std::string& id, const std::string& name, const std::string& kind) {
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        if ((own[i]->controlId == id || own[i]->name == name) && own[i]->controlType == kind) {
+            return i;
         }
     }
+    throw std::invalid_argument("the tempo object of " + model.modelId + " has no " + kind + " control " +
+                                (id.empty() ? name : id));
 }
 
 } // namespace
@@ -95,6 +118,24 @@ AcdDescriptorUnit<Base>::AcdDescriptorUnit(const acd::ModelDefinition& model, st
     }
     store.labels.reserve(own.size());
     store.values.reserve(own.size());
+    store.roles.assign(own.size(), acd::TempoRole::none);
+    if (model.tempo) {
+        const acd::TempoDefinition& tempo = *model.tempo;
+        tempoControl = tempoControlIndex(model, own, "", model.tapTempoParam, "continuous");
+        tempoDivision = tempoControlIndex(model, own, "noteDivision", "", "list");
+        store.roles[tempoControl] = acd::TempoRole::control;
+        store.roles[tempoDivision] = acd::TempoRole::division;
+        store.roles[tempoControlIndex(model, own, "tapTime", "", "continuous")] = acd::TempoRole::tap;
+        if (model.tapTempo == "frequency") {
+            tempoRate.emplace(tempo.bpm, tempo.initial, tempo.lower, tempo.upper, "off");
+        } else if (model.tapTempo == "time") {
+            tempoTime.emplace(tempo.bpm, tempo.initial, tempo.lower, tempo.upper, "off");
+        } else {
+            throw std::invalid_argument("the tempo object of " + model.modelId + " needs tapTempo time or frequency");
+        }
+        tempoSource = "app/bv-stomp-sdk/lib/dsp4-acd/Acds/" + model.algoCategory + "/" + model.modelId;
+        store.tempo = this;
+    }
     for (const acd::ControlDefinition* control : own) {
         if (control->defaultValue.index() != valueIndexOf(control->controlType)) {
             throw std::invalid_argument("default of " + model.modelId + "." + control->controlId +
@@ -120,14 +161,170 @@ AcdDescriptorUnit<Base>::AcdDescriptorUnit(const acd::ModelDefinition& model, st
             break;
         }
         // A reserved name that the base leaves free ("bypass" on a base without bypass) is
-        // registered as such, with its fixed value type.
+        // registered as such, with its fixed value type. The tap time comes last, below.
         IParameter* parameter = ownParameters.back().get();
+        if (store.roles[i] == acd::TempoRole::tap) {
+            continue;
+        }
         if (this->checkReservedParameter(parameter, false)) {
             this->addParameter(parameter);
         } else {
             this->addReservedParameter(parameter);
         }
     }
+    if (store.tempo != nullptr) {
+        linkTempo(model);
+    }
+}
+
+// The tap time replaces the base's parameter of that name; then each tempo parameter notifies
+// the others' observers when it changes.
+template <typename Base> void AcdDescriptorUnit<Base>::linkTempo(const acd::ModelDefinition& model) {
+    IParameter* control = ownParameters[tempoControl].get();
+    IParameter* division = ownParameters[tempoDivision].get();
+    IParameter* tap = nullptr;
+    for (std::size_t i = 0; i < ownParameters.size(); ++i) {
+        if (store.roles[i] == acd::TempoRole::tap) {
+            tap = ownParameters[i].get();
+        }
+    }
+    this->addReservedParameter(tap);
+    this->tapTimeBPM.linkParameter(control);
+    division->linkParameter(control);
+    control->linkParameter(division);
+    control->linkParameter(tap);
+    tap->linkParameter(control);
+    if (model.tempo->linkSeamless) {
+        this->tapTimeBPMSeamless.linkParameter(control);
+    }
+}
+
+template <typename Base> float AcdDescriptorUnit<Base>::tempoCurrent() {
+    return tempoRate ? tempoRate->getHz() : tempoTime->getTimeSec();
+}
+
+// The tempo object's time or rate, to the algorithm through the forwarder of `control` (the
+// tempo control's or the division's, each with its own flag policy).
+template <typename Base> void AcdDescriptorUnit<Base>::forwardTempo(std::size_t control, bool init) {
+    if (store.forwarder != nullptr) {
+        store.forwarder->forward(control, vlx::WireValueVariant(tempoCurrent()), init);
+    }
+}
+
+template <typename Base> void AcdDescriptorUnit<Base>::putTempoControl(float value, bool init) {
+    if (tempoRate) {
+        tempoRate->setHz(value);
+    } else {
+        tempoTime->setTimeSec(value);
+    }
+    forwardTempo(tempoControl, init);
+}
+
+// A tapped period: a delay's time as it is (the tempo object bounds it); a rate unit's 1 / period,
+// refusing a period that is not above 0 (NaN included) before it becomes a rate.
+template <typename Base> void AcdDescriptorUnit<Base>::putTap(float seconds, bool init) {
+    if (tempoTime) {
+        putTempoControl(seconds, init);
+        return;
+    }
+    if (!(seconds > 0.0f)) {
+        vlx::VelmarLogger::logAt("Error", tempoSource.c_str(), __LINE__, "nonsense value detected");
+        std::fflush(stdout);
+        return;
+    }
+    putTempoControl(1.0f / seconds, init);
+}
+
+template <typename Base> vlx::WireValueVariant AcdDescriptorUnit<Base>::tempoValue(acd::TempoRole role) {
+    switch (role) {
+    case acd::TempoRole::division:
+        return tempoRate ? tempoRate->getNoteDivision() : tempoTime->getNoteDivision();
+    case acd::TempoRole::tap:
+        return tempoRate ? 1.0f / tempoRate->getHz() : tempoTime->getTimeSec();
+    default:
+        return tempoCurrent();
+    }
+}
+
+template <typename Base>
+void AcdDescriptorUnit<Base>::putTempoValue(acd::TempoRole role, const vlx::WireValueVariant& value, bool init) {
+    switch (role) {
+    case acd::TempoRole::division: {
+        const std::string division = std::get<std::string>(value);
+        if (tempoRate) {
+            tempoRate->setNoteDivision(division);
+        } else {
+            tempoTime->setNoteDivision(division);
+        }
+        forwardTempo(tempoDivision, init);
+        break;
+    }
+    case acd::TempoRole::tap:
+        putTap(std::get<float>(value), init);
+        break;
+    default:
+        putTempoControl(std::get<float>(value), init);
+        break;
+    }
+}
+
+template <typename Base> float AcdDescriptorUnit<Base>::changeTempoBpm(float bpm) {
+    if (tempoRate) {
+        tempoRate->setBpm(bpm);
+    } else if (tempoTime) {
+        tempoTime->setBpm(bpm);
+    } else {
+        return 0.0f;
+    }
+    return tempoCurrent();
+}
+
+template <typename Base> void AcdDescriptorUnit<Base>::setTapTimeBPM(const float& bpm) {
+    if (store.tempo == nullptr) {
+        Base::setTapTimeBPM(bpm);
+        return;
+    }
+    changeTempoBpm(bpm);
+    forwardTempo(tempoControl, false);
+}
+
+template <typename Base> void AcdDescriptorUnit<Base>::initTapTimeBPM(const float& bpm) {
+    if (store.tempo == nullptr) {
+        Base::initTapTimeBPM(bpm);
+        return;
+    }
+    changeTempoBpm(bpm);
+    forwardTempo(tempoControl, true);
+}
+
+template <typename Base> float AcdDescriptorUnit<Base>::getTapTimeBPM() {
+    if (store.tempo == nullptr) {
+        return Base::getTapTimeBPM();
+    }
+    return tempoRate ? tempoRate->getBpm() : tempoTime->getBpm();
+}
+
+template <typename Base> void AcdDescriptorUnit<Base>::setTapTime(const float& seconds) {
+    if (store.tempo == nullptr) {
+        Base::setTapTime(seconds);
+        return;
+    }
+    putTap(seconds, false);
+}
+
+template <typename Base> void AcdDescriptorUnit<Base>::initTapTime(const float& seconds) {
+    if (store.tempo == nullptr) {
+        Base::initTapTime(seconds);
+        return;
+    }
+    putTap(seconds, true);
+}
+
+template <typename Base> float AcdDescriptorUnit<Base>::getTapTime() {
+    if (store.tempo == nullptr) {
+        return Base::getTapTime();
+    }
+    return std::get<float>(tempoValue(acd::TempoRole::tap));
 }
 
 template <typename Base> AcdDescriptorUnit<Base>::~AcdDescriptorUnit() = default;
@@ -145,12 +342,20 @@ void AcdDescriptorUnit<Base>::processModel(float* inLeft, float* inRight, float*
     }
 }
 
+// The own parameters in registration order; a tap-tempo model keeps the base's tapTimeBPM in
+// place of its tap time, which is not archived itself.
 template <typename Base> void AcdDescriptorUnit<Base>::readModel(DspArchive& archive) {
-    forEachArchived(ownParameters, [&](auto& parameter) { readParameterFromArchive(archive, parameter); });
+    for (std::size_t i = 0; i < ownParameters.size(); ++i) {
+        IParameter& parameter = store.roles[i] == acd::TempoRole::tap ? this->tapTimeBPM : *ownParameters[i];
+        withTypedParameter(parameter, [&](auto& typed) { readParameterFromArchive(archive, typed); });
+    }
 }
 
 template <typename Base> void AcdDescriptorUnit<Base>::writeModel(DspArchive& archive) {
-    forEachArchived(ownParameters, [&](auto& parameter) { writeParameterToArchive(archive, parameter); });
+    for (std::size_t i = 0; i < ownParameters.size(); ++i) {
+        IParameter& parameter = store.roles[i] == acd::TempoRole::tap ? this->tapTimeBPM : *ownParameters[i];
+        withTypedParameter(parameter, [&](auto& typed) { writeParameterToArchive(archive, typed); });
+    }
 }
 
 template class AcdDescriptorUnit<DspUnitBypassStereo>;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDAmpKV.h"
 #include "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDAmpRW.h"
 #include "dsp4-core/Parameter/Parameter.h"
+#include "dsp4-core/TapTempo/NoteDivisionAndBPM.h"
+#include "dsp4-core/TapTempo/NoteDivisionAndBpmHz.h"
 
 // Each base declares its own three hooks for the level below; these adapters give every base
 // the same three (process one block, read and write the model's own parameters), so one model
@@ -58,6 +61,28 @@ ACD_MODEL_HOOKS(DspUnitACDAmpRW, processAmp, setAmpArchive, getAmpArchive);
 
 #undef ACD_MODEL_HOOKS
 
+namespace acd {
+
+// What an own control of a tap-tempo model is to its tempo object.
+enum class TempoRole : unsigned char {
+    none,     // a control of its own: stored and forwarded as received
+    control,  // the tempo control: the time (s) or rate (Hz) the tempo object holds
+    division, // "noteDivision": the division the tempo object locks the time or rate to
+    tap,      // "tapTime": the tapped period
+};
+
+// The way from a tempo role's parameter to the tempo object that holds its value.
+class TempoRoute {
+public:
+    virtual vlx::WireValueVariant tempoValue(TempoRole role) = 0;
+    virtual void putTempoValue(TempoRole role, const vlx::WireValueVariant& value, bool init) = 0;
+
+protected:
+    ~TempoRoute() = default;
+};
+
+} // namespace acd
+
 // A model unit made from its model table: one parameter per control of the model's own (the
 // controls of its base family are the base's), typed by the control's kind (float for
 // "continuous", int for "discrete", bool for "bool", text for "list" and "string") and holding
@@ -69,14 +94,28 @@ ACD_MODEL_HOOKS(DspUnitACDAmpRW, processAmp, setAmpArchive, getAmpArchive);
 // passes its input through. The archive hooks read and write the model's own parameters after
 // the base's.
 //
+// A tap-tempo model (one with a tempo definition) keeps its tempo control, "noteDivision" and
+// "tapTime" in a tempo object instead (NoteDivisionAndBPM for tapTempo "time",
+// NoteDivisionAndBpmHz for "frequency"): their handlers do not log, they set the tempo object and
+// forward its resulting time or rate through the control's own forwarder; the tempo operations
+// of the base (tapTimeBPM, tapTime) act on the same object, the archive holds tapTimeBPM in
+// place of tapTime, and the parameters are linked so that each change notifies the others.
+//
 // Used by the one thread that owns the unit host.
-template <typename Base> class AcdDescriptorUnit : public AcdModelHooks<Base> {
+template <typename Base> class AcdDescriptorUnit : public AcdModelHooks<Base>, private acd::TempoRoute {
 public:
     // Throws std::invalid_argument when a default does not have its control's value type.
     AcdDescriptorUnit(const acd::ModelDefinition& model, std::string name, int blockSize, float sampleRate);
     ~AcdDescriptorUnit() override;
 
     void reset() override {}
+
+    void setTapTimeBPM(const float& bpm) override;
+    void initTapTimeBPM(const float& bpm) override;
+    float getTapTimeBPM() override;
+    void setTapTime(const float& seconds) override;
+    void initTapTime(const float& seconds) override;
+    float getTapTime() override;
 
     // Told of every value a handler stores, after it is stored: the way to an algorithm.
     class ValueForwarder {
@@ -94,6 +133,8 @@ public:
         std::vector<std::string> labels;
         std::vector<vlx::WireValueVariant> values;
         ValueForwarder* forwarder = nullptr; // not owned; null: the values go nowhere
+        std::vector<acd::TempoRole> roles;   // one per own control; all none without a tempo object
+        acd::TempoRoute* tempo = nullptr;    // the unit itself when it has a tempo object
     };
 
 protected:
@@ -106,8 +147,26 @@ protected:
     void readModel(DspArchive& archive) override;
     void writeModel(DspArchive& archive) override;
 
+    // A model with a tempo object: sets its tempo and returns the resulting time or rate, for a
+    // unit whose seamless tempo change goes to an algorithm operation of its own.
+    float changeTempoBpm(float bpm);
+
 private:
+    vlx::WireValueVariant tempoValue(acd::TempoRole role) override;
+    void putTempoValue(acd::TempoRole role, const vlx::WireValueVariant& value, bool init) override;
+    float tempoCurrent();
+    void putTempoControl(float value, bool init);
+    void putTap(float seconds, bool init);
+    void forwardTempo(std::size_t control, bool init);
+    void linkTempo(const acd::ModelDefinition& model);
+
     int frames;
+    // The tempo object of a tap-tempo model: one of the two, by its tapTempo.
+    std::optional<NoteDivisionAndBPM> tempoTime;
+    std::optional<NoteDivisionAndBpmHz> tempoRate;
+    std::size_t tempoControl = 0;  // own-control indices of the tempo control and "noteDivision"
+    std::size_t tempoDivision = 0;
+    std::string tempoSource;       // where a refused tap is reported from
     // Declared before the parameters: their slots point into it.
     Store store;
     std::vector<std::unique_ptr<IParameter>> ownParameters;

@@ -52,6 +52,18 @@ UiDefinition knob(std::string controlId, std::string name);
 UiDefinition switchOffOn(std::string controlId, std::string name);
 UiDefinition choice(std::string controlId, std::string name, std::vector<std::string> entries);
 
+// The tempo object of a tap-tempo model (tapTempo "time" or "frequency"): its starting tempo,
+// its starting time (s) or rate (Hz) and the bounds of that time or rate. The tempo control is
+// the control that tapTempoParam names; "noteDivision" and "tapTime" follow the tempo object too.
+struct TempoDefinition {
+    float bpm = 120.0f;
+    float initial = 1.0f;
+    float lower = 0.0f;
+    float upper = 1.0f;
+    // Whether the base's tapTimeBPMSeamless notifies the tempo control's observers.
+    bool linkSeamless = true;
+};
+
 struct ModelDefinition {
     std::string modelId;
     std::string algoName;
@@ -62,6 +74,8 @@ struct ModelDefinition {
     std::string tapTempoParam = "none";
     std::string tapTempoParam2 = "none";
     std::optional<std::string> tapTempoParam3 = std::string("none");
+    // Set for a model whose tempo control, "noteDivision" and "tapTime" live in a tempo object.
+    std::optional<TempoDefinition> tempo;
     std::string algoRootFolder;
     std::vector<std::string> comments{"This file is auto generated"};
     // Descriptor keys that only some models carry; none of them changes what the unit does.

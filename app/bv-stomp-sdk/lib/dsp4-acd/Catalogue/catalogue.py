@@ -129,7 +129,7 @@ class _Checker:
     def unit(self, where, unit):
         required = ("id", "variant", "base", "algorithm", "descriptor", "baseControls", "displayNames", "controls",
                     "ui", "departures")
-        if not self.keys(where, unit, required):
+        if not self.keys(where, unit, required, ("tempo",)):
             return
         where = f"{where} unit {unit['id']!r}"
         if not isinstance(unit["id"], str) or not unit["id"]:
@@ -158,6 +158,31 @@ class _Checker:
             self.fail(where, "a unit without display names has no ui entries")
         if not isinstance(unit["departures"], list) or not all(isinstance(d, str) for d in unit["departures"]):
             self.fail(where, "departures must be a list of texts")
+        if "tempo" in unit:
+            self.tempo(where, unit)
+
+    def tempo(self, where, unit):
+        tempo = unit["tempo"]
+        if not self.keys(f"{where} tempo", tempo, ("bpm", "initial", "lower", "upper", "seamlessSetter",
+                                                   "linkSeamless")):
+            return
+        if not all(_is_number(tempo[k]) for k in ("bpm", "initial", "lower", "upper")):
+            self.fail(where, "tempo bpm, initial, lower and upper must be numbers")
+        if tempo["seamlessSetter"] is not None and not isinstance(tempo["seamlessSetter"], str):
+            self.fail(where, "tempo seamlessSetter must be a text or null")
+        if not isinstance(tempo["linkSeamless"], bool):
+            self.fail(where, "tempo linkSeamless must be true or false")
+        descriptor = unit["descriptor"]
+        if not isinstance(descriptor, dict) or descriptor.get("tapTempo") not in ("time", "frequency"):
+            self.fail(where, "a tempo object needs the descriptor's tapTempo \"time\" or \"frequency\"")
+            return
+        if isinstance(unit["controls"], list):
+            names = [c.get("name") for c in unit["controls"] if isinstance(c, dict)]
+            ids = [c.get("id") for c in unit["controls"] if isinstance(c, dict)]
+            if descriptor.get("tapTempoParam") not in names:
+                self.fail(where, "the tempo control (tapTempoParam) is none of the unit's controls")
+            if ids[-2:] != ["tapTime", "noteDivision"]:
+                self.fail(where, "a unit with a tempo object ends its controls with tapTime and noteDivision")
 
 
 def _expand(checker, where, value, sets, kind):

@@ -156,19 +156,36 @@ def algorithms(units):
         interface = INTERFACES.get(algorithm["interface"]) if algorithm["interface"] else None
         if algorithm["interface"] and interface is None:
             raise GenerationError(f"{where}: unknown interface {algorithm['interface']!r}")
-        for control in unit["controls"]:
-            setter = control["setter"]
+        setters = [(c["id"], c["setter"], c["type"], c["flag"]) for c in forwarded_controls(unit)]
+        if unit.get("tempo") and unit["tempo"]["seamlessSetter"]:
+            setters.append(("tapTimeBPMSeamless", unit["tempo"]["seamlessSetter"], "float", "none"))
+        for control_id, setter, value_type, flag in setters:
             if setter is None:
                 continue
-            signature = (control["type"], control["flag"] != "none")
+            signature = (value_type, flag != "none")
             if interface is not None and setter in interface and signature != (interface[setter], True):
-                raise GenerationError(f"{where}: {control['id']!r} calls {algorithm['interface']}::{setter} "
-                                      f"with a {control['type']} and flag {control['flag']!r}; it takes "
+                raise GenerationError(f"{where}: {control_id!r} calls {algorithm['interface']}::{setter} "
+                                      f"with a {value_type} and flag {flag!r}; it takes "
                                       f"({interface[setter]}, bool)")
             known = record["setters"].setdefault(setter, signature)
             if known != signature:
                 raise GenerationError(f"{where}: {name}::{setter} is called with another signature elsewhere")
     return found
+
+
+def tempo_control(unit):
+    """The control a tap-tempo unit's tempo object holds (tapTempoParam names it), or None."""
+    if "tempo" not in unit:
+        return None
+    return next(c for c in unit["controls"] if c["name"] == unit["descriptor"]["tapTempoParam"])
+
+
+def forwarded_controls(unit):
+    """The controls whose setters the unit calls with their own value: a tempo object's division and
+    tap time reach the algorithm through the tempo control's setter instead."""
+    if "tempo" not in unit:
+        return unit["controls"]
+    return [c for c in unit["controls"] if c["id"] not in ("noteDivision", "tapTime")]
 
 
 def member_name(setter):
@@ -385,6 +402,11 @@ def definition_code(unit):
         lines.append("    model.tapTempoParam3.reset();")
     else:
         lines.append(f"    model.tapTempoParam3 = std::string({literal(d['tapTempoParam3'])});")
+    if "tempo" in unit:
+        t = unit["tempo"]
+        lines.append(f"    model.tempo = TempoDefinition{{{float_literal(t['bpm'])}, {float_literal(t['initial'])}, "
+                     f"{float_literal(t['lower'])}, {float_literal(t['upper'])}, "
+                     f"{'true' if t['linkSeamless'] else 'false'}}};")
     lines.append(f"    model.algoRootFolder = {literal(d['algoRootFolder'])};")
     if "comments" in d:
         lines.append(f"    model.comments = {{{', '.join(literal(c) for c in d['comments'])}}};")
@@ -472,6 +494,12 @@ def family_header(file, units, algorithm_records):
             "    static const acd::ModelDefinition& definition();",
             "    static const DspUnitRegistration& registration();",
         ]
+        if seamless_setter(unit):
+            lines += [
+                "",
+                "    // A seamless tempo change hands the new time alone to the algorithm's seamless setter.",
+                "    void setTapTimeBPMSeamless(const float& bpm) override;",
+            ]
         if unit["algorithm"] is not None and unit["algorithm"]["form"] == "custom":
             lines += [
                 "",
@@ -485,14 +513,25 @@ def family_header(file, units, algorithm_records):
 
 def setter_entry(unit, control):
     algorithm = unit["algorithm"]
-    setter = control["setter"]
+    setter, value_type = control["setter"], control["type"]
+    tempo = tempo_control(unit)
+    if tempo is not None and control["id"] == "tapTime":
+        return "nullptr"  # a tap goes through the tempo control's handlers
+    if tempo is not None and control["id"] == "noteDivision":
+        # The division's time or rate, with the division's own flag.
+        setter, value_type = tempo["setter"], tempo["type"]
     if setter is None:
         return "nullptr"
     name = algorithm["class"]
     interface = algorithm["interface"]
     owner = interface if interface and setter in INTERFACES[interface] else name
-    return (f"&callSetter<{name}, {CPP_TYPES[control['type']]}, FlagPolicy::{POLICIES[control['flag']]}, "
+    return (f"&callSetter<{name}, {CPP_TYPES[value_type]}, FlagPolicy::{POLICIES[control['flag']]}, "
             f"&{owner}::{setter}>")
+
+
+def seamless_setter(unit):
+    tempo = unit.get("tempo")
+    return tempo["seamlessSetter"] if tempo and unit["algorithm"] is not None else None
 
 
 def family_source(file, units):
@@ -562,6 +601,10 @@ def family_source(file, units):
             f"{uid}::{uid}(std::string name, int blockSize, float sampleRate)",
             f"    : {init} {{}}",
             "",
+            *([f"void {uid}::setTapTimeBPMSeamless(const float& bpm) {{",
+               f"    getAlgorithm().{seamless_setter(unit)}(changeTempoBpm(bpm));",
+               "}",
+               ""] if seamless_setter(unit) else []),
             f"const acd::ModelDefinition& {uid}::definition() {{",
             f"    static const acd::ModelDefinition model = make_{uid}();",
             "    return model;",
@@ -632,15 +675,15 @@ def facade_outputs(algorithm_records):
 DEFINED_ELSEWHERE = ("ACD_CabSimBVS",)
 
 # Units the generator builds but whose tables do not yet meet the unit checks: the user IR's file
-# list is filled from the device at run time; the convolution-effect units' descriptors lack their
-# base's tail; the others take the init flag on discrete controls, or are display and meter units
-# whose getters read the algorithm.
+# list is filled from the device at run time; the convolution-effect units' and two delays'
+# descriptors lack their base's tail; the tremolo's display maps do not give back its defaults;
+# the others take the init flag on discrete controls, or are display and meter units whose
+# getters read the algorithm.
 NOT_YET_CHECKED = (
     "ACD_UserIRBVS",
-    "ACD_Orangebox", "ACD_Yellowbox", "ACD_Ambient", "ACD_Ga15Reverb",
+    "ACD_Orangebox", "ACD_Yellowbox", "ACD_Ambient", "ACD_Ga15Reverb", "ACD_DuckingDelay", "ACD_MultitapDelay",
+    "ACD_TremoloHarmonic",
     "ACD_UA1176", "ACD_CompressorSimpleSoftKnee", "ACD_FiveBandParamEQ",
-    "ACD_BigFuzz", "ACD_EPBooster", "ACD_Doubler", "ACD_LowPass", "ACD_HighPass", "ACD_Rockman",
-    "ACD_TorvaneLeslie122", "ACD_TorvaneLeslie147", "ACD_BVTorvaneOssiter", "ACD_WhammyV5Harmony",
 )
 
 
@@ -652,8 +695,9 @@ def not_yet_generated(unit):
     if unit["id"] in DEFINED_ELSEWHERE or unit["id"] in NOT_YET_CHECKED:
         return True
     algorithm = unit["algorithm"]
-    # A tap-tempo unit's departures describe its tempo object; one without them has none to wait for.
-    tap_tempo = unit["descriptor"]["tapTempo"] != "none" and bool(unit["departures"])
+    # A tap-tempo unit whose departures describe a tempo object waits until its "tempo" record
+    # gives it; one without departures has none to wait for.
+    tap_tempo = unit["descriptor"]["tapTempo"] != "none" and bool(unit["departures"]) and "tempo" not in unit
     return tap_tempo or (algorithm is not None and algorithm["form"] == "custom")
 
 

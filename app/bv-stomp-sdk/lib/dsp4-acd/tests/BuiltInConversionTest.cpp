@@ -65,8 +65,13 @@ TEST(BuiltInConversion, DefaultsComeBackUnchanged) {
             ASSERT_NE(control, model->controls.end());
             const vlx::DisplayDataVariant display =
                 catalogue.getParameterDisplayValue(model->modelId, element.controlId, control->defaultValue);
-            EXPECT_EQ(catalogue.getParameterWireValue(model->modelId, element.controlId, display),
-                      control->defaultValue);
+            // A tempo object's starting time or rate may lie outside its control's range (the
+            // unit reads it back until the first change); the screens show it at the range's end.
+            vlx::WireValueVariant expected = control->defaultValue;
+            if (const float* value = std::get_if<float>(&expected); value != nullptr && model->tempo) {
+                expected = std::clamp(*value, static_cast<float>(*control->min), static_cast<float>(*control->max));
+            }
+            EXPECT_EQ(catalogue.getParameterWireValue(model->modelId, element.controlId, display), expected);
         }
     }
 }

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <memory>
@@ -103,6 +105,36 @@ std::vector<AcdParameter> ownControls(const AcdData& descriptor, const std::stri
         }
     }
     return own;
+}
+
+// What each control's handlers pass beside the value ("initTrue", "true", "false" or "none"), by
+// model id and control id, as the catalogue files give it.
+const std::map<std::string, std::map<std::string, std::string>>& catalogueFlags() {
+    static const auto flags = [] {
+        std::map<std::string, std::map<std::string, std::string>> all;
+        for (const auto& folder : std::filesystem::directory_iterator(VARNOCK_MODEL_CATALOGUE_DIR)) {
+            if (!folder.is_directory()) {
+                continue;
+            }
+            for (const auto& file : std::filesystem::directory_iterator(folder.path())) {
+                if (file.path().extension() != ".json") {
+                    continue;
+                }
+                const json family = json::parse(std::ifstream(file.path()));
+                for (const json& unit : family.at("units")) {
+                    const json& controls = unit.at("controls").is_string()
+                                               ? family.at("controlSets").at(unit.at("controls").get<std::string>().substr(1))
+                                               : unit.at("controls");
+                    auto& byControl = all[unit.at("id").get<std::string>()];
+                    for (const json& control : controls) {
+                        byControl[control.at("id").get<std::string>()] = control.at("flag").get<std::string>();
+                    }
+                }
+            }
+        }
+        return all;
+    }();
+    return flags;
 }
 
 const std::type_info& typeOfKind(const std::string& controlType) {
@@ -206,8 +238,22 @@ protected:
         ASSERT_EQ(failure, "");
         unit = create(GetParam());
         ASSERT_EQ(unit->getName(), GetParam()) << "the database fell back to another unit";
+        const acd::ModelDefinition* model = acd::findModelDefinition(GetParam());
+        if (model != nullptr && model->tempo) {
+            tempoHeld = {"noteDivision", "tapTime"};
+            for (const acd::ControlDefinition& control : model->controls) {
+                if (control.name == model->tapTempoParam) {
+                    tempoHeld.insert(control.controlId);
+                }
+            }
+        }
     }
 
+    // The controls a tap-tempo unit's tempo object holds: they clamp, lock to the tempo and reach
+    // the algorithm as a time or rate (TempoUnitsTest covers them).
+    bool heldByTempo(const AcdParameter& control) const { return tempoHeld.count(control.controlId) != 0; }
+
+    std::set<std::string> tempoHeld;
     const Documents* docs = nullptr;
     std::string acdCategory;
     std::vector<AcdParameter> own;
@@ -231,6 +277,9 @@ TEST_P(CatalogueUnit, ParametersAndDefaultsAgreeWithTheDescriptor) {
         EXPECT_TRUE(listed.count(name) != 0 || kUnlisted.count(name) != 0) << name << " is in no descriptor";
     }
     for (const AcdParameter& control : own) {
+        if (heldByTempo(control)) {
+            continue;
+        }
         SCOPED_TRACE(control.controlId);
         const Value value = valueOf(*unit->getParameter(control.controlId));
         if (control.controlType == "continuous") {
@@ -250,12 +299,15 @@ TEST_P(CatalogueUnit, ParametersAndDefaultsAgreeWithTheDescriptor) {
     }
 }
 
-// Each handler stores the value as received and passes it to exactly one setter: on the set path
-// with the flag false (or none), on the init path with the flag true for a float control and
-// false for the others (or none, for a setter that takes the value alone).
+// Each handler stores the value as received and passes it to exactly one setter, with the flag
+// its catalogue entry gives: "initTrue" true from init and false from set, "true" and "false" the
+// same from both (none for a setter that takes the value alone).
 TEST_P(CatalogueUnit, EveryControlIsStoredAndForwardedWithItsFlag) {
     const amp::SetterLog* log = setterLogOf(*unit);
     for (const AcdParameter& control : own) {
+        if (heldByTempo(control)) {
+            continue;
+        }
         SCOPED_TRACE(control.controlId);
         IParameter& parameter = *unit->getParameter(control.controlId);
         const Value initial = valueOf(parameter);
@@ -271,8 +323,11 @@ TEST_P(CatalogueUnit, EveryControlIsStoredAndForwardedWithItsFlag) {
             ASSERT_EQ(log->callCount(), before + 1) << (init ? "init" : "set") << " did not reach one setter";
             const amp::SetterCall& call = *log->lastCall();
             EXPECT_TRUE(sameValue(call.value, value)) << call.setter << " received another value";
-            if (call.flag != amp::SetterFlag::none) {
-                const bool expected = init && control.controlType == "continuous";
+            const std::string& flag = catalogueFlags().at(GetParam()).at(control.controlId);
+            if (flag == "none") {
+                EXPECT_EQ(call.flag, amp::SetterFlag::none) << call.setter;
+            } else {
+                const bool expected = flag == "true" || (flag == "initTrue" && init);
                 EXPECT_EQ(call.flag, expected ? amp::SetterFlag::set : amp::SetterFlag::cleared)
                     << call.setter << (init ? " on init" : " on set");
             }
@@ -287,7 +342,7 @@ TEST_P(CatalogueUnit, NonFiniteFloatsPassTheHandlersUnchanged) {
     const float nonFinite[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                                -std::numeric_limits<float>::infinity()};
     for (const AcdParameter& control : own) {
-        if (control.controlType != "continuous") {
+        if (control.controlType != "continuous" || heldByTempo(control)) {
             continue;
         }
         SCOPED_TRACE(control.controlId);
@@ -315,7 +370,8 @@ TEST_P(CatalogueUnit, ArchiveRoundTripIntoAFreshUnit) {
     unit->getArchive(written);
     const std::string text = written.toString();
 
-    // Registration order: the order of the own controls the base does not write first.
+    // Registration order: the order of the own controls the base does not write first; a
+    // tap-tempo unit writes the tempo in place of its tap time.
     std::vector<std::string> keys;
     const nlohmann::ordered_json archived = nlohmann::ordered_json::parse(text);
     for (const auto& entry : archived.items()) {
@@ -323,7 +379,7 @@ TEST_P(CatalogueUnit, ArchiveRoundTripIntoAFreshUnit) {
     }
     std::vector<std::string> expected;
     for (const AcdParameter& control : own) {
-        expected.push_back(control.controlId);
+        expected.push_back(heldByTempo(control) && control.controlId == "tapTime" ? "tapTimeBPM" : control.controlId);
     }
     std::vector<std::string> ownKeys;
     for (const std::string& key : keys) {

@@ -1,0 +1,209 @@
+// The tap-tempo units: their tempo control, note division and tap time live in one tempo object,
+// so a division beats the stored time, a knob turn or a tap frees it again, a tempo change moves
+// the time only while a division is set, and every change reaches the algorithm as a time or a
+// rate. One table over every generated unit with a tempo object.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "dsp4-acd/AcdDatabase/AcdAlgorithmUnit.h"
+#include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
+#include "dsp4-acd/AcdDatabase/AcdRegistry.h"
+#include "dsp4-core/DspUnit/IDspUnit.h"
+#include "dsp4-core/DspUnitSystem/DspArchive.h"
+#include "dsp4-core/Parameter/Parameter.h"
+
+namespace {
+
+constexpr int kBlockSize = 512;
+constexpr float kSampleRate = 44100.0f;
+
+std::vector<std::string> tempoModelIds() {
+    std::vector<std::string> ids;
+    for (const DspUnitRegistration* record : acd::builtInRegistrations()) {
+        const acd::ModelDefinition* model = acd::findModelDefinition(record->name);
+        if (model != nullptr && model->tempo) {
+            ids.push_back(record->name);
+        }
+    }
+    return ids;
+}
+
+// Counts the notifications one parameter hands its observers.
+template <typename T> class Counter : public Observer<T> {
+public:
+    void update(T) override { ++updates; }
+    int updates = 0;
+};
+
+class TempoUnit : public testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        static AcdDspUnitDatabase database;
+        model = acd::findModelDefinition(GetParam());
+        unit.reset(database.create(GetParam(), kBlockSize, kSampleRate));
+        ASSERT_EQ(unit->getName(), GetParam());
+        for (const acd::ControlDefinition& entry : model->controls) {
+            if (entry.name == model->tapTempoParam) {
+                control = &parameter<float>(entry.controlId);
+            }
+        }
+        ASSERT_NE(control, nullptr);
+        division = &parameter<std::string>("noteDivision");
+        tap = &parameter<float>("tapTime");
+        bpm = &parameter<float>("tapTimeBPM");
+        const auto* source = dynamic_cast<const acd::AlgorithmSetterLogSource*>(unit.get());
+        log = source != nullptr ? source->algorithmSetterLog() : nullptr;
+        ASSERT_NE(log, nullptr);
+    }
+
+    template <typename T> Parameter<T>& parameter(const std::string& name) {
+        return dynamic_cast<Parameter<T>&>(*unit->getParameter(name));
+    }
+
+    bool frequency() const { return model->tapTempo == "frequency"; }
+
+    // The control's value for a period in seconds, within the tempo object's bounds.
+    float fromPeriod(float seconds) const {
+        const acd::TempoDefinition& tempo = *model->tempo;
+        if (!frequency()) {
+            return std::clamp(seconds, tempo.lower, tempo.upper);
+        }
+        return 1.0f / std::clamp(seconds, 1.0f / tempo.upper, 1.0f / tempo.lower);
+    }
+
+    // The value the algorithm received last, on the tempo control's setter.
+    float forwarded() const { return std::get<float>(log->lastCall()->value); }
+
+    const acd::ModelDefinition* model = nullptr;
+    std::unique_ptr<IDspUnit> unit;
+    Parameter<float>* control = nullptr;
+    Parameter<std::string>* division = nullptr;
+    Parameter<float>* tap = nullptr;
+    Parameter<float>* bpm = nullptr;
+    const amp::SetterLog* log = nullptr;
+};
+
+TEST_P(TempoUnit, ADivisionFollowsTheTempoUntilAKnobOrTapFreesIt) {
+    // A quarter note lasts 0.5 s at 120 bpm and 1 s at 60 bpm.
+    bpm->set(120.0f);
+    division->set("quarter");
+    EXPECT_FLOAT_EQ(control->get(), fromPeriod(0.5f));
+    EXPECT_FLOAT_EQ(forwarded(), control->get());
+    bpm->set(60.0f);
+    EXPECT_EQ(division->get(), "quarter");
+    EXPECT_FLOAT_EQ(control->get(), fromPeriod(1.0f));
+    EXPECT_FLOAT_EQ(forwarded(), control->get());
+
+    // A knob turn frees the time; a tempo change then leaves it where it is.
+    const float knob = frequency() ? fromPeriod(1.0f / 1.5f) : fromPeriod(0.3f);
+    control->set(knob);
+    EXPECT_EQ(division->get(), "off");
+    EXPECT_FLOAT_EQ(control->get(), knob);
+    bpm->set(90.0f);
+    EXPECT_FLOAT_EQ(control->get(), knob);
+    EXPECT_FLOAT_EQ(bpm->get(), 90.0f);
+
+    // A tap frees a locked division too and sets the tapped period.
+    division->set("eighth");
+    tap->set(0.4f);
+    EXPECT_EQ(division->get(), "off");
+    EXPECT_FLOAT_EQ(control->get(), fromPeriod(0.4f));
+    EXPECT_NEAR(tap->get(), frequency() ? 1.0f / control->get() : control->get(), 1e-6f);
+}
+
+// The init path passes the tempo control's flag; the division keeps its own policy.
+TEST_P(TempoUnit, InitAndSetPassTheirFlags) {
+    control->init(fromPeriod(0.5f));
+    EXPECT_EQ(log->lastCall()->flag, amp::SetterFlag::set);
+    control->set(fromPeriod(0.25f));
+    EXPECT_EQ(log->lastCall()->flag, amp::SetterFlag::cleared);
+    bpm->init(100.0f);
+    EXPECT_EQ(log->lastCall()->flag, amp::SetterFlag::set);
+    division->init("half");
+    // A rate unit's division jumps on load; a delay's glides to its loaded time.
+    EXPECT_EQ(log->lastCall()->flag, frequency() ? amp::SetterFlag::set : amp::SetterFlag::cleared);
+}
+
+TEST_P(TempoUnit, ARateUnitRefusesATapThatIsNotAPositivePeriod) {
+    if (!frequency()) {
+        GTEST_SKIP() << "a delay's tempo object bounds any tapped time";
+    }
+    control->set(fromPeriod(0.5f));
+    const float before = control->get();
+    const long calls = log->callCount();
+    for (const float bad : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        tap->set(bad);
+        EXPECT_FLOAT_EQ(control->get(), before) << bad;
+    }
+    EXPECT_EQ(log->callCount(), calls);
+}
+
+// Each tempo parameter tells the others' observers of its change.
+TEST_P(TempoUnit, TempoParametersNotifyEachOther) {
+    auto* onControl = new Counter<float>();
+    auto* onDivision = new Counter<std::string>();
+    auto* onTap = new Counter<float>();
+    control->addOwnedObserver(onControl);
+    division->addOwnedObserver(onDivision);
+    tap->addOwnedObserver(onTap);
+    const auto changes = [&](auto&& change) {
+        const int before[] = {onControl->updates, onDivision->updates, onTap->updates};
+        change();
+        return std::vector<int>{onControl->updates - before[0], onDivision->updates - before[1],
+                                onTap->updates - before[2]};
+    };
+    // Each change reaches its own observers once and every linked parameter's once.
+    EXPECT_EQ(changes([&] { bpm->set(100.0f); }), (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(changes([&] { division->set("quarter"); }), (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(changes([&] { control->set(fromPeriod(0.5f)); }), (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(changes([&] { tap->set(0.5f); }), (std::vector<int>{1, 1, 1}));
+}
+
+// The archive keeps the tempo, not the tap time; a fresh unit reading it locks to the same time.
+TEST_P(TempoUnit, TheArchiveHoldsTheTempoInPlaceOfTheTapTime) {
+    bpm->set(100.0f);
+    division->set("quarter");
+    DspArchive written;
+    unit->getArchive(written);
+    const nlohmann::json archived = nlohmann::json::parse(written.toString());
+    EXPECT_FALSE(archived.contains("tapTime"));
+    EXPECT_EQ(archived.at("tapTimeBPM").get<float>(), 100.0f);
+    EXPECT_EQ(archived.at("noteDivision").get<std::string>(), "quarter");
+
+    static AcdDspUnitDatabase database;
+    const std::unique_ptr<IDspUnit> fresh(database.create(GetParam(), kBlockSize, kSampleRate));
+    DspArchive read{written.toString()};
+    fresh->setArchive(read);
+    auto& freshControl = dynamic_cast<Parameter<float>&>(*fresh->getParameter(control->getName()));
+    EXPECT_FLOAT_EQ(freshControl.get(), fromPeriod(0.6f));
+    EXPECT_EQ(dynamic_cast<Parameter<std::string>&>(*fresh->getParameter("noteDivision")).get(), "quarter");
+}
+
+// A delay with a seamless setter of its own hands it the new time alone on a seamless change.
+TEST_P(TempoUnit, ASeamlessTempoChangeUsesTheSeamlessSetterWhereThereIsOne) {
+    division->set("quarter");
+    parameter<float>("tapTimeBPMSeamless").set(100.0f);
+    EXPECT_FLOAT_EQ(bpm->get(), 100.0f);
+    const std::string last = log->lastCall()->setter;
+    if (last.size() > 8 && last.compare(last.size() - 8, 8, "Seamless") == 0) {
+        EXPECT_EQ(log->lastCall()->flag, amp::SetterFlag::none);
+    } else {
+        EXPECT_EQ(log->lastCall()->flag, amp::SetterFlag::cleared);
+    }
+    EXPECT_FLOAT_EQ(forwarded(), fromPeriod(0.6f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Registry, TempoUnit, testing::ValuesIn(tempoModelIds()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+} // namespace
