@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """The generator's refusals: what would otherwise compile into units that call the wrong code."""
 
+import collections
 import copy
 import pathlib
 import sys
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "Catalogue"))
+import catalogue  # noqa: E402
 import modelgen  # noqa: E402
 
 
@@ -85,6 +87,7 @@ class Waiting(unittest.TestCase):
             ("plain effect", effect(), False),
             ("tap tempo described in its departures", effect(tap="time", departures=["tempo"]), True),
             ("tap tempo with nothing to hand-write", effect(tap="frequency"), False),
+            ("tap tempo with its tempo record", dict(effect(tap="time", departures=["tempo"]), tempo={}), False),
             ("own block hook", effect(form="custom"), True),
             ("amp with its own block hook", effect(form="custom", file="amps/probe.json"), False),
             ("class the unit system defines", effect(id="ACD_CabSimBVS", file="cabinets/probe.json"), True),
@@ -93,6 +96,30 @@ class Waiting(unittest.TestCase):
         for name, record, waits in cases:
             with self.subTest(name):
                 self.assertEqual(modelgen.not_yet_generated(record), waits)
+
+
+class Catalogue(unittest.TestCase):
+    """The whole model catalogue, with the fallback unit RUVO_Unknown (a utility of the bypass stereo
+    base without tap tempo) that the registry adds, against the device's published counts."""
+
+    def test_counts(self):
+        units = catalogue.load()
+        descriptors = [u["descriptor"] for u in units]
+        counted = {
+            "algoCategory": collections.Counter(d["algoCategory"] for d in descriptors) + collections.Counter({"utility": 1}),
+            "acdCategory": collections.Counter(d["acdCategory"] for d in descriptors) + collections.Counter({"": 1}),
+            "tapTempo": collections.Counter(d["tapTempo"] for d in descriptors) + collections.Counter({"none": 1}),
+        }
+        self.assertEqual(len(units) + 1, 527)
+        self.assertEqual(counted["algoCategory"], {
+            "amp": 244, "cabsim": 70, "dist": 46, "delay": 39, "modulation": 38, "reverb": 36, "filter": 20,
+            "pitch": 18, "dynamicRange": 12, "utility": 4})
+        self.assertEqual(counted["acdCategory"]["DspUnitACDConvEffect"], 11)
+        self.assertEqual(counted["acdCategory"][""], 272)
+        self.assertEqual(counted["tapTempo"], {"time": 44, "frequency": 31, "none": 452})
+        self.assertEqual(sum("seamless" in d for d in descriptors), 44)
+        self.assertEqual(sum("impedance" in d and "capacitance" in d for d in descriptors), 37)
+
 
 if __name__ == "__main__":
     unittest.main()
