@@ -32,7 +32,7 @@ public:
 
     T get() override {
         if (tempoHeld()) {
-            return std::get<T>(store->tempo->tempoValue(store->roles[index]));
+            return std::get<T>(store->tempo->tempoValue(index));
         }
         return std::get<T>(store->values[index]);
     }
@@ -45,7 +45,7 @@ private:
 
     void keep(const T& value, const char* step, bool init) {
         if (tempoHeld()) {
-            store->tempo->putTempoValue(store->roles[index], value, init);
+            store->tempo->putTempoValue(index, value, init);
             return;
         }
         logValue(store->tag.c_str(), store->labels[index], step, value);
@@ -119,20 +119,29 @@ AcdDescriptorUnit<Base>::AcdDescriptorUnit(const acd::ModelDefinition& model, st
     store.labels.reserve(own.size());
     store.values.reserve(own.size());
     store.roles.assign(own.size(), acd::TempoRole::none);
+    std::size_t tapControl = 0;
     if (model.tempo) {
         const acd::TempoDefinition& tempo = *model.tempo;
-        tempoControl = tempoControlIndex(model, own, "", model.tapTempoParam, "continuous");
-        tempoDivision = tempoControlIndex(model, own, "noteDivision", "", "list");
-        store.roles[tempoControl] = acd::TempoRole::control;
-        store.roles[tempoDivision] = acd::TempoRole::division;
-        store.roles[tempoControlIndex(model, own, "tapTime", "", "continuous")] = acd::TempoRole::tap;
-        if (model.tapTempo == "frequency") {
-            tempoRate.emplace(tempo.bpm, tempo.initial, tempo.lower, tempo.upper, "off");
-        } else if (model.tapTempo == "time") {
-            tempoTime.emplace(tempo.bpm, tempo.initial, tempo.lower, tempo.upper, "off");
-        } else {
+        if (model.tapTempo != "frequency" && model.tapTempo != "time") {
             throw std::invalid_argument("the tempo object of " + model.modelId + " needs tapTempo time or frequency");
         }
+        const bool stereo = model.tapTempoParam2 != "none";
+        const std::string divisions[] = {stereo ? "noteDivisionLeft" : "noteDivision", "noteDivisionRight"};
+        const std::string controls[] = {model.tapTempoParam, model.tapTempoParam2};
+        for (std::size_t side = 0; side < (stereo ? 2u : 1u); ++side) {
+            TempoObject& object = tempos.emplace_back();
+            object.control = tempoControlIndex(model, own, "", controls[side], "continuous");
+            object.division = tempoControlIndex(model, own, divisions[side], "", "list");
+            store.roles[object.control] = acd::TempoRole::control;
+            store.roles[object.division] = acd::TempoRole::division;
+            if (model.tapTempo == "frequency") {
+                object.rate.emplace(tempo.bpm, tempo.initial, tempo.lower, tempo.upper, "off");
+            } else {
+                object.time.emplace(tempo.bpm, tempo.initial, tempo.lower, tempo.upper, "off");
+            }
+        }
+        tapControl = tempoControlIndex(model, own, "tapTime", "", "continuous");
+        store.roles[tapControl] = acd::TempoRole::tap;
         tempoSource = "app/bv-stomp-sdk/lib/dsp4-acd/Acds/" + model.algoCategory + "/" + model.modelId;
         store.tempo = this;
     }
@@ -173,58 +182,86 @@ AcdDescriptorUnit<Base>::AcdDescriptorUnit(const acd::ModelDefinition& model, st
         }
     }
     if (store.tempo != nullptr) {
-        linkTempo(model);
+        linkTempo(model, tapControl);
     }
 }
 
 // The tap time replaces the base's parameter of that name; then each tempo parameter notifies
-// the others' observers when it changes.
-template <typename Base> void AcdDescriptorUnit<Base>::linkTempo(const acd::ModelDefinition& model) {
-    IParameter* control = ownParameters[tempoControl].get();
-    IParameter* division = ownParameters[tempoDivision].get();
-    IParameter* tap = nullptr;
-    for (std::size_t i = 0; i < ownParameters.size(); ++i) {
-        if (store.roles[i] == acd::TempoRole::tap) {
-            tap = ownParameters[i].get();
-        }
-    }
+// the others' observers when it changes: the tempo and the tap time each side's control, each
+// division its side's control and back, and each control the tap time.
+template <typename Base>
+void AcdDescriptorUnit<Base>::linkTempo(const acd::ModelDefinition& model, std::size_t tapControl) {
+    IParameter* tap = ownParameters[tapControl].get();
     this->addReservedParameter(tap);
-    this->tapTimeBPM.linkParameter(control);
-    division->linkParameter(control);
-    control->linkParameter(division);
-    control->linkParameter(tap);
-    tap->linkParameter(control);
+    for (const TempoObject& tempo : tempos) {
+        this->tapTimeBPM.linkParameter(ownParameters[tempo.control].get());
+    }
+    for (const TempoObject& tempo : tempos) {
+        ownParameters[tempo.division]->linkParameter(ownParameters[tempo.control].get());
+    }
+    for (const TempoObject& tempo : tempos) {
+        ownParameters[tempo.control]->linkParameter(ownParameters[tempo.division].get());
+    }
+    for (const TempoObject& tempo : tempos) {
+        ownParameters[tempo.control]->linkParameter(tap);
+    }
+    for (const TempoObject& tempo : tempos) {
+        tap->linkParameter(ownParameters[tempo.control].get());
+    }
     if (model.tempo->linkSeamless) {
-        this->tapTimeBPMSeamless.linkParameter(control);
+        for (const TempoObject& tempo : tempos) {
+            this->tapTimeBPMSeamless.linkParameter(ownParameters[tempo.control].get());
+        }
     }
 }
 
-template <typename Base> float AcdDescriptorUnit<Base>::tempoCurrent() {
-    return tempoRate ? tempoRate->getHz() : tempoTime->getTimeSec();
+template <typename Base> float AcdDescriptorUnit<Base>::tempoObjectValue(std::size_t object) {
+    TempoObject& tempo = tempos.at(object);
+    return tempo.rate ? tempo.rate->getHz() : tempo.time->getTimeSec();
+}
+
+template <typename Base>
+typename AcdDescriptorUnit<Base>::TempoObject& AcdDescriptorUnit<Base>::tempoObjectOf(std::size_t control) {
+    for (TempoObject& tempo : tempos) {
+        if (tempo.control == control || tempo.division == control) {
+            return tempo;
+        }
+    }
+    return tempos.front(); // the tap time reads the first side
 }
 
 // The tempo object's time or rate, to the algorithm through the forwarder of `control` (the
 // tempo control's or the division's, each with its own flag policy).
-template <typename Base> void AcdDescriptorUnit<Base>::forwardTempo(std::size_t control, bool init) {
+template <typename Base>
+void AcdDescriptorUnit<Base>::forwardTempo(TempoObject& tempo, std::size_t control, bool init) {
     if (store.forwarder != nullptr) {
-        store.forwarder->forward(control, vlx::WireValueVariant(tempoCurrent()), init);
+        const float value = tempo.rate ? tempo.rate->getHz() : tempo.time->getTimeSec();
+        store.forwarder->forward(control, vlx::WireValueVariant(value), init);
     }
 }
 
-template <typename Base> void AcdDescriptorUnit<Base>::putTempoControl(float value, bool init) {
-    if (tempoRate) {
-        tempoRate->setHz(value);
+template <typename Base> void AcdDescriptorUnit<Base>::putTempoControl(TempoObject& tempo, float value, bool init) {
+    if (tempo.rate) {
+        tempo.rate->setHz(value);
     } else {
-        tempoTime->setTimeSec(value);
+        tempo.time->setTimeSec(value);
     }
-    forwardTempo(tempoControl, init);
+    forwardTempo(tempo, tempo.control, init);
 }
 
-// A tapped period: a delay's time as it is (the tempo object bounds it); a rate unit's 1 / period,
-// refusing a period that is not above 0 (NaN included) before it becomes a rate.
+// A tapped period: a delay's time as it is (the tempo object bounds it), to both sides of a
+// stereo delay as a live change; a rate unit's 1 / period, refusing a period that is not above
+// 0 (NaN included) before it becomes a rate.
 template <typename Base> void AcdDescriptorUnit<Base>::putTap(float seconds, bool init) {
-    if (tempoTime) {
-        putTempoControl(seconds, init);
+    if (tempos.size() > 1) {
+        for (TempoObject& tempo : tempos) {
+            putTempoControl(tempo, seconds, false);
+        }
+        return;
+    }
+    TempoObject& tempo = tempos.front();
+    if (tempo.time) {
+        putTempoControl(tempo, seconds, init);
         return;
     }
     if (!(seconds > 0.0f)) {
@@ -232,80 +269,86 @@ template <typename Base> void AcdDescriptorUnit<Base>::putTap(float seconds, boo
         std::fflush(stdout);
         return;
     }
-    putTempoControl(1.0f / seconds, init);
+    putTempoControl(tempo, 1.0f / seconds, init);
 }
 
-template <typename Base> vlx::WireValueVariant AcdDescriptorUnit<Base>::tempoValue(acd::TempoRole role) {
-    switch (role) {
+template <typename Base> vlx::WireValueVariant AcdDescriptorUnit<Base>::tempoValue(std::size_t control) {
+    TempoObject& tempo = tempoObjectOf(control);
+    switch (store.roles[control]) {
     case acd::TempoRole::division:
-        return tempoRate ? tempoRate->getNoteDivision() : tempoTime->getNoteDivision();
+        return tempo.rate ? tempo.rate->getNoteDivision() : tempo.time->getNoteDivision();
     case acd::TempoRole::tap:
-        return tempoRate ? 1.0f / tempoRate->getHz() : tempoTime->getTimeSec();
+        return tempo.rate ? 1.0f / tempo.rate->getHz() : tempo.time->getTimeSec();
     default:
-        return tempoCurrent();
+        return tempoObjectValue(static_cast<std::size_t>(&tempo - tempos.data()));
     }
 }
 
 template <typename Base>
-void AcdDescriptorUnit<Base>::putTempoValue(acd::TempoRole role, const vlx::WireValueVariant& value, bool init) {
-    switch (role) {
+void AcdDescriptorUnit<Base>::putTempoValue(std::size_t control, const vlx::WireValueVariant& value, bool init) {
+    TempoObject& tempo = tempoObjectOf(control);
+    switch (store.roles[control]) {
     case acd::TempoRole::division: {
         const std::string division = std::get<std::string>(value);
-        if (tempoRate) {
-            tempoRate->setNoteDivision(division);
+        if (tempo.rate) {
+            tempo.rate->setNoteDivision(division);
         } else {
-            tempoTime->setNoteDivision(division);
+            tempo.time->setNoteDivision(division);
         }
-        forwardTempo(tempoDivision, init);
+        forwardTempo(tempo, tempo.division, init);
         break;
     }
     case acd::TempoRole::tap:
         putTap(std::get<float>(value), init);
         break;
     default:
-        putTempoControl(std::get<float>(value), init);
+        putTempoControl(tempo, std::get<float>(value), init);
         break;
     }
 }
 
-template <typename Base> float AcdDescriptorUnit<Base>::changeTempoBpm(float bpm) {
-    if (tempoRate) {
-        tempoRate->setBpm(bpm);
-    } else if (tempoTime) {
-        tempoTime->setBpm(bpm);
-    } else {
-        return 0.0f;
+template <typename Base> void AcdDescriptorUnit<Base>::changeTempoBpm(float bpm) {
+    for (TempoObject& tempo : tempos) {
+        if (tempo.rate) {
+            tempo.rate->setBpm(bpm);
+        } else {
+            tempo.time->setBpm(bpm);
+        }
     }
-    return tempoCurrent();
 }
 
 template <typename Base> void AcdDescriptorUnit<Base>::setTapTimeBPM(const float& bpm) {
-    if (store.tempo == nullptr) {
+    if (tempos.empty()) {
         Base::setTapTimeBPM(bpm);
         return;
     }
     changeTempoBpm(bpm);
-    forwardTempo(tempoControl, false);
+    for (TempoObject& tempo : tempos) {
+        forwardTempo(tempo, tempo.control, false);
+    }
 }
 
 template <typename Base> void AcdDescriptorUnit<Base>::initTapTimeBPM(const float& bpm) {
-    if (store.tempo == nullptr) {
+    if (tempos.empty()) {
         Base::initTapTimeBPM(bpm);
         return;
     }
     changeTempoBpm(bpm);
-    forwardTempo(tempoControl, true);
+    for (TempoObject& tempo : tempos) {
+        forwardTempo(tempo, tempo.control, true);
+    }
 }
 
 template <typename Base> float AcdDescriptorUnit<Base>::getTapTimeBPM() {
-    if (store.tempo == nullptr) {
+    if (tempos.empty()) {
         return Base::getTapTimeBPM();
     }
-    return tempoRate ? tempoRate->getBpm() : tempoTime->getBpm();
+    const TempoObject& tempo = tempos.front();
+    return tempo.rate ? tempo.rate->getBpm() : tempo.time->getBpm();
 }
 
 template <typename Base> void AcdDescriptorUnit<Base>::setTapTime(const float& seconds) {
-    if (store.tempo == nullptr) {
+    if (tempos.empty()) {
         Base::setTapTime(seconds);
         return;
     }
@@ -313,7 +356,7 @@ template <typename Base> void AcdDescriptorUnit<Base>::setTapTime(const float& s
 }
 
 template <typename Base> void AcdDescriptorUnit<Base>::initTapTime(const float& seconds) {
-    if (store.tempo == nullptr) {
+    if (tempos.empty()) {
         Base::initTapTime(seconds);
         return;
     }
@@ -321,10 +364,11 @@ template <typename Base> void AcdDescriptorUnit<Base>::initTapTime(const float& 
 }
 
 template <typename Base> float AcdDescriptorUnit<Base>::getTapTime() {
-    if (store.tempo == nullptr) {
+    if (tempos.empty()) {
         return Base::getTapTime();
     }
-    return std::get<float>(tempoValue(acd::TempoRole::tap));
+    TempoObject& tempo = tempos.front();
+    return tempo.rate ? 1.0f / tempo.rate->getHz() : tempo.time->getTimeSec();
 }
 
 template <typename Base> AcdDescriptorUnit<Base>::~AcdDescriptorUnit() = default;

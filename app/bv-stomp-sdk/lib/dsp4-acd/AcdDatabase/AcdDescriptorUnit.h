@@ -63,19 +63,19 @@ ACD_MODEL_HOOKS(DspUnitACDAmpRW, processAmp, setAmpArchive, getAmpArchive);
 
 namespace acd {
 
-// What an own control of a tap-tempo model is to its tempo object.
+// What an own control of a tap-tempo model is to its tempo objects.
 enum class TempoRole : unsigned char {
     none,     // a control of its own: stored and forwarded as received
-    control,  // the tempo control: the time (s) or rate (Hz) the tempo object holds
-    division, // "noteDivision": the division the tempo object locks the time or rate to
+    control,  // a tempo control: the time (s) or rate (Hz) its tempo object holds
+    division, // a note division: the division its tempo object locks the time or rate to
     tap,      // "tapTime": the tapped period
 };
 
-// The way from a tempo role's parameter to the tempo object that holds its value.
+// The way from a tempo-held parameter (by own-control index) to the tempo object that holds it.
 class TempoRoute {
 public:
-    virtual vlx::WireValueVariant tempoValue(TempoRole role) = 0;
-    virtual void putTempoValue(TempoRole role, const vlx::WireValueVariant& value, bool init) = 0;
+    virtual vlx::WireValueVariant tempoValue(std::size_t control) = 0;
+    virtual void putTempoValue(std::size_t control, const vlx::WireValueVariant& value, bool init) = 0;
 
 protected:
     ~TempoRoute() = default;
@@ -99,7 +99,9 @@ protected:
 // NoteDivisionAndBpmHz for "frequency"): their handlers do not log, they set the tempo object and
 // forward its resulting time or rate through the control's own forwarder; the tempo operations
 // of the base (tapTimeBPM, tapTime) act on the same object, the archive holds tapTimeBPM in
-// place of tapTime, and the parameters are linked so that each change notifies the others.
+// place of tapTime, and the parameters are linked so that each change notifies the others. A
+// model with a second tempo control (tapTempoParam2: a stereo delay's right side) has a second
+// tempo object with "noteDivisionLeft" and "noteDivisionRight"; a tap sets both sides.
 //
 // Used by the one thread that owns the unit host.
 template <typename Base> class AcdDescriptorUnit : public AcdModelHooks<Base>, private acd::TempoRoute {
@@ -147,26 +149,32 @@ protected:
     void readModel(DspArchive& archive) override;
     void writeModel(DspArchive& archive) override;
 
-    // A model with a tempo object: sets its tempo and returns the resulting time or rate, for a
-    // unit whose seamless tempo change goes to an algorithm operation of its own.
-    float changeTempoBpm(float bpm);
+    // A model with tempo objects: sets the tempo of each, for a unit whose seamless tempo change
+    // goes to an algorithm operation of its own; then tempoObjectValue gives each side's value.
+    void changeTempoBpm(float bpm);
+    // The time or rate of tempo object `object` (0, or 1 for a second side).
+    float tempoObjectValue(std::size_t object);
 
 private:
-    vlx::WireValueVariant tempoValue(acd::TempoRole role) override;
-    void putTempoValue(acd::TempoRole role, const vlx::WireValueVariant& value, bool init) override;
-    float tempoCurrent();
-    void putTempoControl(float value, bool init);
+    // One tempo object with the own-control indices of its tempo control and its division.
+    struct TempoObject {
+        std::optional<NoteDivisionAndBPM> time; // tapTempo "time"
+        std::optional<NoteDivisionAndBpmHz> rate; // tapTempo "frequency"
+        std::size_t control = 0;
+        std::size_t division = 0;
+    };
+
+    vlx::WireValueVariant tempoValue(std::size_t control) override;
+    void putTempoValue(std::size_t control, const vlx::WireValueVariant& value, bool init) override;
+    TempoObject& tempoObjectOf(std::size_t control);
+    void putTempoControl(TempoObject& tempo, float value, bool init);
     void putTap(float seconds, bool init);
-    void forwardTempo(std::size_t control, bool init);
-    void linkTempo(const acd::ModelDefinition& model);
+    void forwardTempo(TempoObject& tempo, std::size_t control, bool init);
+    void linkTempo(const acd::ModelDefinition& model, std::size_t tapControl);
 
     int frames;
-    // The tempo object of a tap-tempo model: one of the two, by its tapTempo.
-    std::optional<NoteDivisionAndBPM> tempoTime;
-    std::optional<NoteDivisionAndBpmHz> tempoRate;
-    std::size_t tempoControl = 0;  // own-control indices of the tempo control and "noteDivision"
-    std::size_t tempoDivision = 0;
-    std::string tempoSource;       // where a refused tap is reported from
+    std::vector<TempoObject> tempos; // none, one, or left and right
+    std::string tempoSource;         // where a refused tap is reported from
     // Declared before the parameters: their slots point into it.
     Store store;
     std::vector<std::unique_ptr<IParameter>> ownParameters;

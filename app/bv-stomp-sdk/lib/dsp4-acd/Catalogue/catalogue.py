@@ -181,8 +181,12 @@ class _Checker:
             ids = [c.get("id") for c in unit["controls"] if isinstance(c, dict)]
             if descriptor.get("tapTempoParam") not in names:
                 self.fail(where, "the tempo control (tapTempoParam) is none of the unit's controls")
-            if ids[-2:] != ["tapTime", "noteDivision"]:
-                self.fail(where, "a unit with a tempo object ends its controls with tapTime and noteDivision")
+            stereo = descriptor.get("tapTempoParam2") not in (None, "none")
+            tail = ["tapTime", "noteDivisionLeft", "noteDivisionRight"] if stereo else ["tapTime", "noteDivision"]
+            if ids[-len(tail):] != tail:
+                self.fail(where, f"a unit with a tempo object ends its controls with {', '.join(tail)}")
+            if stereo and descriptor.get("tapTempoParam2") not in names:
+                self.fail(where, "the second tempo control (tapTempoParam2) is none of the unit's controls")
 
 
 def _expand(checker, where, value, sets, kind):

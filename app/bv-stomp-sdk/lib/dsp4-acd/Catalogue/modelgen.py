@@ -158,7 +158,8 @@ def algorithms(units):
             raise GenerationError(f"{where}: unknown interface {algorithm['interface']!r}")
         setters = [(c["id"], c["setter"], c["type"], c["flag"]) for c in forwarded_controls(unit)]
         if unit.get("tempo") and unit["tempo"]["seamlessSetter"]:
-            setters.append(("tapTimeBPMSeamless", unit["tempo"]["seamlessSetter"], "float", "none"))
+            sides = "float" if len(tempo_controls(unit)) == 1 else "float pair"
+            setters.append(("tapTimeBPMSeamless", unit["tempo"]["seamlessSetter"], sides, "none"))
         for control_id, setter, value_type, flag in setters:
             if setter is None:
                 continue
@@ -173,11 +174,19 @@ def algorithms(units):
     return found
 
 
-def tempo_control(unit):
-    """The control a tap-tempo unit's tempo object holds (tapTempoParam names it), or None."""
+TEMPO_HELD = ("tapTime", "noteDivision", "noteDivisionLeft", "noteDivisionRight")
+
+
+def tempo_controls(unit):
+    """The controls a tap-tempo unit's tempo objects hold, by division id: one, or a stereo
+    delay's left and right (tapTempoParam and tapTempoParam2 name them)."""
     if "tempo" not in unit:
-        return None
-    return next(c for c in unit["controls"] if c["name"] == unit["descriptor"]["tapTempoParam"])
+        return {}
+    d = unit["descriptor"]
+    by_name = {c["name"]: c for c in unit["controls"]}
+    if d["tapTempoParam2"] in (None, "none"):
+        return {"noteDivision": by_name[d["tapTempoParam"]]}
+    return {"noteDivisionLeft": by_name[d["tapTempoParam"]], "noteDivisionRight": by_name[d["tapTempoParam2"]]}
 
 
 def forwarded_controls(unit):
@@ -185,7 +194,7 @@ def forwarded_controls(unit):
     tap time reach the algorithm through the tempo control's setter instead."""
     if "tempo" not in unit:
         return unit["controls"]
-    return [c for c in unit["controls"] if c["id"] not in ("noteDivision", "tapTime")]
+    return [c for c in unit["controls"] if c["id"] not in TEMPO_HELD]
 
 
 def member_name(setter):
@@ -250,6 +259,17 @@ def facade_text(record):
     members = []
     for setter, (value_type, flagged) in sorted(record["setters"].items()):
         member = member_name(setter)
+        if value_type == "float pair":  # a stereo delay's left and right time in one call
+            lines.append(f"    void {setter}(float left, float right) {{")
+            lines.append(f"        {member} = left;")
+            lines.append(f"        {member}Right = right;")
+            lines.append(f"        record(\"{setter}\", left, amp::SetterFlag::none);")
+            lines.append("    }")
+            getter = member[0].upper() + member[1:]
+            lines.append(f"    float get{getter}() const {{ return {member}; }}")
+            lines.append(f"    float get{getter}Right() const {{ return {member}Right; }}")
+            members += [f"    float {member}{{0.0f}};", f"    float {member}Right{{0.0f}};"]
+            continue
         cpp = CPP_TYPES[value_type]
         parameter = f"const {cpp}& value" if value_type == "string" else f"{cpp} value"
         override = " override" if setter in interface_setters else ""
@@ -514,12 +534,12 @@ def family_header(file, units, algorithm_records):
 def setter_entry(unit, control):
     algorithm = unit["algorithm"]
     setter, value_type = control["setter"], control["type"]
-    tempo = tempo_control(unit)
-    if tempo is not None and control["id"] == "tapTime":
-        return "nullptr"  # a tap goes through the tempo control's handlers
-    if tempo is not None and control["id"] == "noteDivision":
+    tempo = tempo_controls(unit)
+    if tempo and control["id"] == "tapTime":
+        return "nullptr"  # a tap goes through the tempo controls' handlers
+    if control["id"] in tempo:
         # The division's time or rate, with the division's own flag.
-        setter, value_type = tempo["setter"], tempo["type"]
+        setter, value_type = tempo[control["id"]]["setter"], tempo[control["id"]]["type"]
     if setter is None:
         return "nullptr"
     name = algorithm["class"]
@@ -602,7 +622,9 @@ def family_source(file, units):
             f"    : {init} {{}}",
             "",
             *([f"void {uid}::setTapTimeBPMSeamless(const float& bpm) {{",
-               f"    getAlgorithm().{seamless_setter(unit)}(changeTempoBpm(bpm));",
+               "    changeTempoBpm(bpm);",
+               f"    getAlgorithm().{seamless_setter(unit)}("
+               + ", ".join(f"tempoObjectValue({i})" for i in range(len(tempo_controls(unit)))) + ");",
                "}",
                ""] if seamless_setter(unit) else []),
             f"const acd::ModelDefinition& {uid}::definition() {{",

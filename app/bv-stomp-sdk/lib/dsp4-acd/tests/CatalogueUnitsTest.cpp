@@ -240,9 +240,9 @@ protected:
         ASSERT_EQ(unit->getName(), GetParam()) << "the database fell back to another unit";
         const acd::ModelDefinition* model = acd::findModelDefinition(GetParam());
         if (model != nullptr && model->tempo) {
-            tempoHeld = {"noteDivision", "tapTime"};
+            tempoHeld = {"noteDivision", "noteDivisionLeft", "noteDivisionRight", "tapTime"};
             for (const acd::ControlDefinition& control : model->controls) {
-                if (control.name == model->tapTempoParam) {
+                if (control.name == model->tapTempoParam || control.name == model->tapTempoParam2) {
                     tempoHeld.insert(control.controlId);
                 }
             }

@@ -1,7 +1,8 @@
-// The tap-tempo units: their tempo control, note division and tap time live in one tempo object,
-// so a division beats the stored time, a knob turn or a tap frees it again, a tempo change moves
-// the time only while a division is set, and every change reaches the algorithm as a time or a
-// rate. One table over every generated unit with a tempo object.
+// The tap-tempo units: their tempo control, note division and tap time live in one tempo object
+// (a stereo delay has one a side), so a division beats the stored time, a knob turn or a tap
+// frees it again, a tempo change moves the time only while a division is set, and every change
+// reaches the algorithm as a time or a rate. One table over every generated unit with tempo
+// objects; on a stereo delay each step is taken on both sides alike.
 
 #include <gtest/gtest.h>
 
@@ -52,13 +53,21 @@ protected:
         model = acd::findModelDefinition(GetParam());
         unit.reset(database.create(GetParam(), kBlockSize, kSampleRate));
         ASSERT_EQ(unit->getName(), GetParam());
-        for (const acd::ControlDefinition& entry : model->controls) {
-            if (entry.name == model->tapTempoParam) {
-                control = &parameter<float>(entry.controlId);
+        const bool stereo = model->tapTempoParam2 != "none";
+        for (const std::string& name : {model->tapTempoParam, model->tapTempoParam2}) {
+            for (const acd::ControlDefinition& entry : model->controls) {
+                if (entry.name == name) {
+                    controls.push_back(&parameter<float>(entry.controlId));
+                }
             }
         }
-        ASSERT_NE(control, nullptr);
-        division = &parameter<std::string>("noteDivision");
+        ASSERT_EQ(controls.size(), stereo ? 2u : 1u);
+        for (const char* name : stereo ? std::vector<const char*>{"noteDivisionLeft", "noteDivisionRight"}
+                                       : std::vector<const char*>{"noteDivision"}) {
+            divisions.push_back(&parameter<std::string>(name));
+        }
+        control = controls.front();
+        division = divisions.front();
         tap = &parameter<float>("tapTime");
         bpm = &parameter<float>("tapTimeBPM");
         const auto* source = dynamic_cast<const acd::AlgorithmSetterLogSource*>(unit.get());
@@ -71,6 +80,17 @@ protected:
     }
 
     bool frequency() const { return model->tapTempo == "frequency"; }
+
+    void setDivisions(const std::string& name) {
+        for (Parameter<std::string>* side : divisions) {
+            side->set(name);
+        }
+    }
+    void setControls(float value) {
+        for (Parameter<float>* side : controls) {
+            side->set(value);
+        }
+    }
 
     // The control's value for a period in seconds, within the tempo object's bounds.
     float fromPeriod(float seconds) const {
@@ -86,7 +106,9 @@ protected:
 
     const acd::ModelDefinition* model = nullptr;
     std::unique_ptr<IDspUnit> unit;
-    Parameter<float>* control = nullptr;
+    std::vector<Parameter<float>*> controls;            // one a side
+    std::vector<Parameter<std::string>*> divisions;     // one a side
+    Parameter<float>* control = nullptr;                 // the first side's
     Parameter<std::string>* division = nullptr;
     Parameter<float>* tap = nullptr;
     Parameter<float>* bpm = nullptr;
@@ -96,7 +118,7 @@ protected:
 TEST_P(TempoUnit, ADivisionFollowsTheTempoUntilAKnobOrTapFreesIt) {
     // A quarter note lasts 0.5 s at 120 bpm and 1 s at 60 bpm.
     bpm->set(120.0f);
-    division->set("quarter");
+    setDivisions("quarter");
     EXPECT_FLOAT_EQ(control->get(), fromPeriod(0.5f));
     EXPECT_FLOAT_EQ(forwarded(), control->get());
     bpm->set(60.0f);
@@ -106,22 +128,25 @@ TEST_P(TempoUnit, ADivisionFollowsTheTempoUntilAKnobOrTapFreesIt) {
 
     // A knob turn frees the time; a tempo change then leaves it where it is.
     const float knob = frequency() ? fromPeriod(1.0f / 1.5f) : fromPeriod(0.3f);
-    control->set(knob);
+    setControls(knob);
     EXPECT_EQ(division->get(), "off");
     EXPECT_FLOAT_EQ(control->get(), knob);
     bpm->set(90.0f);
     EXPECT_FLOAT_EQ(control->get(), knob);
     EXPECT_FLOAT_EQ(bpm->get(), 90.0f);
 
-    // A tap frees a locked division too and sets the tapped period.
-    division->set("eighth");
+    // A tap frees a locked division too and sets the tapped period, on every side.
+    setDivisions("eighth");
     tap->set(0.4f);
-    EXPECT_EQ(division->get(), "off");
-    EXPECT_FLOAT_EQ(control->get(), fromPeriod(0.4f));
+    for (std::size_t side = 0; side < controls.size(); ++side) {
+        EXPECT_EQ(divisions[side]->get(), "off");
+        EXPECT_FLOAT_EQ(controls[side]->get(), fromPeriod(0.4f));
+    }
     EXPECT_NEAR(tap->get(), frequency() ? 1.0f / control->get() : control->get(), 1e-6f);
 }
 
-// The init path passes the tempo control's flag; the division keeps its own policy.
+// The init path passes the tempo control's flag; the division keeps its own policy, and a
+// stereo delay's tap is a live change on both sides even when loaded.
 TEST_P(TempoUnit, InitAndSetPassTheirFlags) {
     control->init(fromPeriod(0.5f));
     EXPECT_EQ(log->lastCall()->flag, amp::SetterFlag::set);
@@ -132,6 +157,9 @@ TEST_P(TempoUnit, InitAndSetPassTheirFlags) {
     division->init("half");
     // A rate unit's division jumps on load; a delay's glides to its loaded time.
     EXPECT_EQ(log->lastCall()->flag, frequency() ? amp::SetterFlag::set : amp::SetterFlag::cleared);
+    tap->init(0.5f);
+    const bool stereo = controls.size() > 1;
+    EXPECT_EQ(log->lastCall()->flag, stereo ? amp::SetterFlag::cleared : amp::SetterFlag::set);
 }
 
 TEST_P(TempoUnit, ARateUnitRefusesATapThatIsNotAPositivePeriod) {
@@ -165,6 +193,7 @@ TEST_P(TempoUnit, TempoParametersNotifyEachOther) {
     // Each change reaches its own observers once and every linked parameter's once.
     EXPECT_EQ(changes([&] { bpm->set(100.0f); }), (std::vector<int>{1, 1, 1}));
     EXPECT_EQ(changes([&] { division->set("quarter"); }), (std::vector<int>{1, 1, 1}));
+    // The first side's control reaches the tap time, and through it every side.
     EXPECT_EQ(changes([&] { control->set(fromPeriod(0.5f)); }), (std::vector<int>{1, 1, 1}));
     EXPECT_EQ(changes([&] { tap->set(0.5f); }), (std::vector<int>{1, 1, 1}));
 }
@@ -172,13 +201,13 @@ TEST_P(TempoUnit, TempoParametersNotifyEachOther) {
 // The archive keeps the tempo, not the tap time; a fresh unit reading it locks to the same time.
 TEST_P(TempoUnit, TheArchiveHoldsTheTempoInPlaceOfTheTapTime) {
     bpm->set(100.0f);
-    division->set("quarter");
+    setDivisions("quarter");
     DspArchive written;
     unit->getArchive(written);
     const nlohmann::json archived = nlohmann::json::parse(written.toString());
     EXPECT_FALSE(archived.contains("tapTime"));
     EXPECT_EQ(archived.at("tapTimeBPM").get<float>(), 100.0f);
-    EXPECT_EQ(archived.at("noteDivision").get<std::string>(), "quarter");
+    EXPECT_EQ(archived.at(division->getName()).get<std::string>(), "quarter");
 
     static AcdDspUnitDatabase database;
     const std::unique_ptr<IDspUnit> fresh(database.create(GetParam(), kBlockSize, kSampleRate));
@@ -186,12 +215,12 @@ TEST_P(TempoUnit, TheArchiveHoldsTheTempoInPlaceOfTheTapTime) {
     fresh->setArchive(read);
     auto& freshControl = dynamic_cast<Parameter<float>&>(*fresh->getParameter(control->getName()));
     EXPECT_FLOAT_EQ(freshControl.get(), fromPeriod(0.6f));
-    EXPECT_EQ(dynamic_cast<Parameter<std::string>&>(*fresh->getParameter("noteDivision")).get(), "quarter");
+    EXPECT_EQ(dynamic_cast<Parameter<std::string>&>(*fresh->getParameter(division->getName())).get(), "quarter");
 }
 
 // A delay with a seamless setter of its own hands it the new time alone on a seamless change.
 TEST_P(TempoUnit, ASeamlessTempoChangeUsesTheSeamlessSetterWhereThereIsOne) {
-    division->set("quarter");
+    setDivisions("quarter");
     parameter<float>("tapTimeBPMSeamless").set(100.0f);
     EXPECT_FLOAT_EQ(bpm->get(), 100.0f);
     const std::string last = log->lastCall()->setter;
