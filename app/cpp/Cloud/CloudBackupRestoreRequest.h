@@ -23,7 +23,7 @@ public:
     void setData(const QByteArray& data);
 
 signals:
-    void dataChanged(QByteArray data);
+    void dataChanged(QByteArray);
 
 private:
     QByteArray data_;

@@ -131,11 +131,11 @@ public:
 signals:
     void presetDSPReceivingError(QString sharedPresetId);
     void backupReceived(QByteArray data);
-    void isUserLoggedInChanged(bool value);
-    void isAwsTokenTypeChanged(bool value);
-    void isInternetConnectedChanged(bool value);
-    void userDisplayNameChanged(QString value);
-    void usernameChanged(QString value);
+    void isUserLoggedInChanged(bool);
+    void isAwsTokenTypeChanged(bool);
+    void isInternetConnectedChanged(bool);
+    void userDisplayNameChanged(QString);
+    void usernameChanged(QString);
     void iDTokenChanged(QByteArray iDtoken);
     void accessTokenChanged(QByteArray accessToken);
     void refreshTokenChanged(QByteArray refreshToken);

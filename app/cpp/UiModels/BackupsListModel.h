@@ -39,7 +39,7 @@ public:
     void setBackups(std::vector<BackupEntry> entries);
 
 signals:
-    void isFullChanged(bool value);
+    void isFullChanged(bool);
 
 private:
     std::vector<BackupEntry> entries_;

@@ -26,25 +26,25 @@ QVariant CloudPresetListModel::data(const QModelIndex& index, int role) const {
         return {};
     const cloud::PresetData& preset = presets_[static_cast<std::size_t>(index.row())];
     switch (role) {
-    case IdRole: return preset.sharedPresetId;
-    case UploadedDateRole: return preset.createdAt;
-    case PresetNameRole: return preset.name;
-    case AuthorIdRole: return preset.author.id;
-    case AuthorNameRole: return preset.author.name;
-    case FollowedByUserRole: return preset.author.isArtistSignature;
-    case DescriptionRole: return preset.description;
-    case PresetLikedRole: return preset.flags.liked;
-    case VelmarPresetRole: return preset.flags.velmarPreset;
-    case GenreRole: return preset.genre;
-    case LikesCountRole: return preset.statistics.likes;
-    case DownloadsCountRole: return preset.statistics.downloads;
-    case PresetDownloadedRole: return preset.flags.downloaded;
-    case OnAuditionRole: return preset.flags.onAudition;
-    case SignalPathDataRole: return preset.signalPathData;
-    case PresetIndexRole: return preset.presetIndex;
-    case SongNameRole: return preset.songName;
-    case ArtistNameRole: return preset.artistName;
-    case SectionRole: return QStringLiteral("cloud");
+    case Id: return preset.sharedPresetId;
+    case UploadedDate: return preset.createdAt;
+    case PresetName: return preset.name;
+    case AuthorId: return preset.author.id;
+    case AuthorName: return preset.author.name;
+    case FollowedByUser: return preset.author.isArtistSignature;
+    case Description: return preset.description;
+    case PresetLiked: return preset.flags.liked;
+    case VelmarPreset: return preset.flags.velmarPreset;
+    case Genre: return preset.genre;
+    case LikesCount: return preset.statistics.likes;
+    case DownloadsCount: return preset.statistics.downloads;
+    case PresetDownloaded: return preset.flags.downloaded;
+    case OnAudition: return preset.flags.onAudition;
+    case SignalPathData: return preset.signalPathData;
+    case PresetIndex: return preset.presetIndex;
+    case SongName: return preset.songName;
+    case ArtistName: return preset.artistName;
+    case Section: return QStringLiteral("cloud");
     default: return {};
     }
 }
@@ -54,9 +54,9 @@ bool CloudPresetListModel::setData(const QModelIndex& index, const QVariant& val
         return false;
     cloud::PresetData& preset = presets_[static_cast<std::size_t>(index.row())];
     bool* flag = nullptr;
-    if (role == PresetDownloadedRole)
+    if (role == PresetDownloaded)
         flag = &preset.flags.downloaded;
-    else if (role == OnAuditionRole)
+    else if (role == OnAudition)
         flag = &preset.flags.onAudition;
     if (flag) {
         if (*flag == value.toBool())
@@ -65,7 +65,7 @@ bool CloudPresetListModel::setData(const QModelIndex& index, const QVariant& val
         announceForAllRows(role);
         return true;
     }
-    if (role == SignalPathDataRole) {
+    if (role == SignalPathData) {
         preset.signalPathData = value.toString();
         announceForAllRows(role);
         return true;
@@ -74,25 +74,25 @@ bool CloudPresetListModel::setData(const QModelIndex& index, const QVariant& val
 }
 
 QHash<int, QByteArray> CloudPresetListModel::roleNames() const {
-    return {{IdRole, "id"},
-            {UploadedDateRole, "uploadedDate"},
-            {PresetNameRole, "presetName"},
-            {AuthorIdRole, "authorId"},
-            {AuthorNameRole, "authorName"},
-            {FollowedByUserRole, "followedByUser"},
-            {DescriptionRole, "description"},
-            {PresetLikedRole, "presetLiked"},
-            {VelmarPresetRole, "velmarPreset"},
-            {GenreRole, "genre"},
-            {LikesCountRole, "likesCount"},
-            {DownloadsCountRole, "downloadsCount"},
-            {PresetDownloadedRole, "presetDownloaded"},
-            {OnAuditionRole, "onAudition"},
-            {SignalPathDataRole, "signalPathData"},
-            {PresetIndexRole, "presetIndex"},
-            {SongNameRole, "songName"},
-            {ArtistNameRole, "artistName"},
-            {SectionRole, "section"}};
+    return {{Id, "id"},
+            {UploadedDate, "uploadedDate"},
+            {PresetName, "presetName"},
+            {AuthorId, "authorId"},
+            {AuthorName, "authorName"},
+            {FollowedByUser, "followedByUser"},
+            {Description, "description"},
+            {PresetLiked, "presetLiked"},
+            {VelmarPreset, "velmarPreset"},
+            {Genre, "genre"},
+            {LikesCount, "likesCount"},
+            {DownloadsCount, "downloadsCount"},
+            {PresetDownloaded, "presetDownloaded"},
+            {OnAudition, "onAudition"},
+            {SignalPathData, "signalPathData"},
+            {PresetIndex, "presetIndex"},
+            {SongName, "songName"},
+            {ArtistName, "artistName"},
+            {Section, "section"}};
 }
 
 void CloudPresetListModel::reset(std::vector<cloud::PresetData> data) {
@@ -167,13 +167,13 @@ void CloudPresetListModel::deletePreset(QString presetId) {
     for (auto it = presets_.begin() + row; it != presets_.end(); ++it)
         --it->presetIndex;
     if (row < rowCount())
-        emit dataChanged(index(row), index(rowCount() - 1), {PresetIndexRole});
+        emit dataChanged(index(row), index(rowCount() - 1), {PresetIndex});
 }
 
 void CloudPresetListModel::resetOnAuditionForAll() {
     for (cloud::PresetData& preset : presets_)
         preset.flags.onAudition = false;
-    announceForAllRows(OnAuditionRole);
+    announceForAllRows(OnAudition);
 }
 
 int CloudPresetListModel::getDisplayIndex(int row) const {
@@ -245,7 +245,7 @@ void CloudPresetListModel::changeLikes(const QString& presetId, bool liked, int 
     cloud::PresetData& preset = presets_[static_cast<std::size_t>(row)];
     preset.flags.liked = liked;
     preset.statistics.likes += delta;
-    emit dataChanged(index(row), index(row), {PresetLikedRole, LikesCountRole});
+    emit dataChanged(index(row), index(row), {PresetLiked, LikesCount});
 }
 
 void CloudPresetListModel::markLiked(const QString& presetId) { changeLikes(presetId, true, 1); }
@@ -257,7 +257,7 @@ bool CloudPresetListModel::storePresetData(const QString& presetId, const QStrin
     if (row < 0)
         return false;
     presets_[static_cast<std::size_t>(row)].signalPathData = signalPathData;
-    announceForAllRows(SignalPathDataRole);
+    announceForAllRows(SignalPathData);
     return true;
 }
 
@@ -272,7 +272,7 @@ void CloudPresetListModel::updatePresetDetail(const cloud::PresetData& preset) {
 void CloudPresetListModel::clearDownloadedFlags() {
     for (cloud::PresetData& preset : presets_)
         preset.flags.downloaded = false;
-    announceForAllRows(PresetDownloadedRole);
+    announceForAllRows(PresetDownloaded);
 }
 
 void CloudPresetListModel::announceForAllRows(int role) {

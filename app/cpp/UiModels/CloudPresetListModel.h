@@ -22,27 +22,28 @@ class CloudPresetListModel : public StompListModel {
     Q_PROPERTY(bool allPagesLoaded READ allPagesLoaded NOTIFY allPagesLoadedChanged)
 
 public:
-    enum Role {
-        IdRole = Qt::UserRole + 1, // 257
-        UploadedDateRole,
-        PresetNameRole,
-        AuthorIdRole,
-        AuthorNameRole,
-        FollowedByUserRole,
-        DescriptionRole,
-        PresetLikedRole,
-        VelmarPresetRole,
-        GenreRole,
-        LikesCountRole,
-        DownloadsCountRole,
-        PresetDownloadedRole,
-        OnAuditionRole,
-        SignalPathDataRole,
-        PresetIndexRole,
-        SongNameRole,
-        ArtistNameRole,
-        SectionRole, // 275
+    enum Roles {
+        Id = 257,
+        UploadedDate = 258,
+        PresetName = 259,
+        AuthorId = 260,
+        AuthorName = 261,
+        FollowedByUser = 262,
+        Description = 263,
+        PresetLiked = 264,
+        VelmarPreset = 265,
+        Genre = 266,
+        LikesCount = 267,
+        DownloadsCount = 268,
+        PresetDownloaded = 269,
+        OnAudition = 270,
+        SignalPathData = 271,
+        PresetIndex = 272,
+        SongName = 273,
+        ArtistName = 274,
+        Section = 275,
     };
+    Q_ENUM(Roles)
 
     explicit CloudPresetListModel(QObject* parent = nullptr);
 
@@ -60,14 +61,20 @@ public:
     quint64 nextPageIndex() const { return pagesLoaded_; }
     const std::deque<cloud::PresetData>& presets() const { return presets_; }
 
+    // Likes, follows and downloads go through the cloud client: these do nothing here.
+    Q_INVOKABLE void changeLikedStatus(int presetIndex);
+    Q_INVOKABLE void changeFollowStatus(QString authorName);
+    Q_INVOKABLE void downloadPreset(int presetIndex);
+    Q_INVOKABLE void deletePreset(int presetIndex);
+    // Removes the first row with the id and renumbers the preset indexes behind it.
+    Q_INVOKABLE void deletePreset(QString presetId);
+    Q_INVOKABLE void resetOnAuditionForAll();
     // Replaces the rows (nothing at all when the ids are those of the rows, in order); the query
     // is cleared and the rows count as one complete page.
     Q_INVOKABLE void reset(std::vector<cloud::PresetData> data);
     // Removes every row; the query, totals and page counters stay.
     Q_INVOKABLE void clear();
-    // Removes the first row with the id and renumbers the preset indexes behind it.
-    Q_INVOKABLE void deletePreset(QString presetId);
-    Q_INVOKABLE void resetOnAuditionForAll();
+    // The preset index of a row; -1 for a row outside the list.
     Q_INVOKABLE int getDisplayIndex(int row) const;
     Q_INVOKABLE int getListIndexByDisplayIndex(int displayIndex) const;
     Q_INVOKABLE int getPresetDisplayIndexBefore(int displayIndex) const;
@@ -75,14 +82,9 @@ public:
     // The presets holding every word of `text` (split at white space) in one of their searched
     // fields, in row order; an empty text keeps them all.
     Q_INVOKABLE std::vector<cloud::PresetData> getPresetsForFilter(QString text) const;
-    QString getListItemName(int index) const override;
+    Q_INVOKABLE QString getListItemName(int index) const override;
     // {"cloudPresets":[{"artistName","author","description","name","songName"}, ...]}, compact.
     Q_INVOKABLE QString convertToDictionary() const;
-    // Likes, follows and downloads go through the cloud client: these do nothing here.
-    Q_INVOKABLE void changeLikedStatus(int presetIndex);
-    Q_INVOKABLE void changeFollowStatus(QString authorName);
-    Q_INVOKABLE void downloadPreset(int presetIndex);
-    Q_INVOKABLE void deletePreset(int presetIndex);
 
     // For the cloud client.
     void resetWithPresets(std::vector<cloud::PresetData> presets, const QString& query, int total, qint64 pageSize);
@@ -94,8 +96,8 @@ public:
     void clearDownloadedFlags();
 
 signals:
-    void totalPresetsChanged(int value);
-    void allPagesLoadedChanged(bool value);
+    void totalPresetsChanged(int);
+    void allPagesLoadedChanged(bool);
 
 private:
     int rowOf(const QString& presetId) const;

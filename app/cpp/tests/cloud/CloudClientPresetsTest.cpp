@@ -118,7 +118,7 @@ TEST(CloudClientPresets, AReplyForACategoryTheUserHasLeftIsDropped) {
     CloudPresetListModel& list = *f.client->currentCloudListModel();
     ASSERT_EQ(list.rowCount(), 3);
     EXPECT_EQ(list.queryText(), "popular");
-    EXPECT_EQ(list.data(list.index(0), CloudPresetListModel::IdRole).toString(), "50");
+    EXPECT_EQ(list.data(list.index(0), CloudPresetListModel::Id).toString(), "50");
 }
 
 TEST(CloudClientPresets, SearchEncodesTheTextFillsTheSearchListAndThenEndsTheTracker) {
@@ -186,16 +186,16 @@ TEST(CloudClientPresets, DetailAndDownloadKeepAnIdWithSlashAndQuestionMarkInOneS
     ASSERT_TRUE(f.waitForReplies(1));
     EXPECT_EQ(f.request(0).path, "/sorin/detail/a%2Fb%3Fc");
     CloudPresetListModel& current = *f.client->currentCloudListModel();
-    EXPECT_EQ(current.data(current.index(0), CloudPresetListModel::DescriptionRole).toString(), "fresh");
+    EXPECT_EQ(current.data(current.index(0), CloudPresetListModel::Description).toString(), "fresh");
 
     f.rest.enqueue(CloudClientFixture::ok(QJsonObject{{"chain", 1}}));
     f.client->requestPresetDSP(id);
     ASSERT_TRUE(f.waitForReplies(2));
     EXPECT_EQ(f.request(1).path, "/sorin/preset/a%2Fb%3Fc");
     const QString stored = QString::fromUtf8(QJsonDocument(QJsonObject{{"chain", 1}}).toJson());
-    EXPECT_EQ(current.data(current.index(0), CloudPresetListModel::SignalPathDataRole).toString(), stored);
+    EXPECT_EQ(current.data(current.index(0), CloudPresetListModel::SignalPathData).toString(), stored);
     CloudPresetListModel& local = *f.client->localSearchResultsListModel();
-    EXPECT_EQ(local.data(local.index(0), CloudPresetListModel::SignalPathDataRole).toString(), stored);
+    EXPECT_EQ(local.data(local.index(0), CloudPresetListModel::SignalPathData).toString(), stored);
 
     QSignalSpy downloadFailed(f.client.get(), &CloudClient::presetDSPReceivingError);
     f.rest.enqueue({404, "{}"});
@@ -207,7 +207,7 @@ TEST(CloudClientPresets, DetailAndDownloadKeepAnIdWithSlashAndQuestionMarkInOneS
     f.rest.enqueue({500, "{}"});
     f.client->requestPresetDetail(id);
     ASSERT_TRUE(f.waitForReplies(4));
-    EXPECT_EQ(current.data(current.index(0), CloudPresetListModel::DescriptionRole).toString(), "fresh")
+    EXPECT_EQ(current.data(current.index(0), CloudPresetListModel::Description).toString(), "fresh")
         << "a failed detail matches no entry";
 }
 
@@ -305,12 +305,12 @@ TEST(CloudClientPresets, LikesMarkEveryListAtOnceWhateverTheReply) {
     f.client->likePreset("p");
     CloudPresetListModel& current = *f.client->currentCloudListModel();
     CloudPresetListModel& search = *f.client->globalSearchResultsListModel();
-    EXPECT_EQ(current.data(current.index(0), CloudPresetListModel::LikesCountRole).toInt(), 7);
-    EXPECT_EQ(search.data(search.index(0), CloudPresetListModel::LikesCountRole).toInt(), 7);
+    EXPECT_EQ(current.data(current.index(0), CloudPresetListModel::LikesCount).toInt(), 7);
+    EXPECT_EQ(search.data(search.index(0), CloudPresetListModel::LikesCount).toInt(), 7);
     f.client->unlikePreset("p");
     ASSERT_TRUE(f.waitForReplies(3));
-    EXPECT_EQ(current.data(current.index(0), CloudPresetListModel::LikesCountRole).toInt(), 6);
-    EXPECT_FALSE(current.data(current.index(0), CloudPresetListModel::PresetLikedRole).toBool());
+    EXPECT_EQ(current.data(current.index(0), CloudPresetListModel::LikesCount).toInt(), 6);
+    EXPECT_FALSE(current.data(current.index(0), CloudPresetListModel::PresetLiked).toBool());
     const QJsonObject likeBody{{"user-id", "user/1+x"},
                                {"entities", QJsonArray{QJsonObject{{"data_type", "preset"}, {"id", "p"}}}}};
     std::vector<QByteArray> methods;
@@ -328,7 +328,7 @@ TEST(CloudClientPresets, TheDeviceConnectionChangeClearsTheDownloadedMarks) {
     f.build();
     CloudPresetListModel& current = *f.client->currentCloudListModel();
     current.reset({cloud::presetDataFromJson(presetObject("p"))});
-    current.setData(current.index(0), true, CloudPresetListModel::PresetDownloadedRole);
+    current.setData(current.index(0), true, CloudPresetListModel::PresetDownloaded);
     f.client->onIsDeviceConnectedChanged();
-    EXPECT_FALSE(current.data(current.index(0), CloudPresetListModel::PresetDownloadedRole).toBool());
+    EXPECT_FALSE(current.data(current.index(0), CloudPresetListModel::PresetDownloaded).toBool());
 }

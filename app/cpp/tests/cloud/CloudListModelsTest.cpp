@@ -54,7 +54,7 @@ TEST(CloudPresetListModel, PagesCountFromTheFirstPageAndReachTheTotal) {
     EXPECT_EQ(list.model.pagesLoaded(), 4u);
     EXPECT_TRUE(list.model.allPagesLoaded());
     EXPECT_EQ(list.model.rowCount(), 95);
-    EXPECT_EQ(role(list.model, 94, CloudPresetListModel::IdRole).toString(), "94");
+    EXPECT_EQ(role(list.model, 94, CloudPresetListModel::Id).toString(), "94");
     // reset with the same ids keeps the rows, counters and query, and announces nothing.
     QSignalSpy resets(&list.model, &QAbstractItemModel::modelReset);
     std::vector<cloud::PresetData> same(list.model.presets().begin(), list.model.presets().end());
@@ -102,25 +102,25 @@ TEST(CloudPresetListModel, EntryUpdatesByIdAnnounceTheirRoles) {
     QSignalSpy changed(&list.model, &QAbstractItemModel::dataChanged);
     list.model.markLiked("1");
     list.model.markLiked("1");
-    EXPECT_EQ(role(list.model, 1, CloudPresetListModel::LikesCountRole).toInt(), 2);
-    EXPECT_TRUE(role(list.model, 1, CloudPresetListModel::PresetLikedRole).toBool());
+    EXPECT_EQ(role(list.model, 1, CloudPresetListModel::LikesCount).toInt(), 2);
+    EXPECT_TRUE(role(list.model, 1, CloudPresetListModel::PresetLiked).toBool());
     ASSERT_EQ(changed.count(), 2);
     EXPECT_EQ(changed[0][0].toModelIndex().row(), 1);
     EXPECT_EQ(changed[0][2].value<QVector<int>>(),
-              (QVector<int>{CloudPresetListModel::PresetLikedRole, CloudPresetListModel::LikesCountRole}));
+              (QVector<int>{CloudPresetListModel::PresetLiked, CloudPresetListModel::LikesCount}));
     list.model.markUnliked("1");
-    EXPECT_EQ(role(list.model, 1, CloudPresetListModel::LikesCountRole).toInt(), 1);
-    EXPECT_FALSE(role(list.model, 1, CloudPresetListModel::PresetLikedRole).toBool());
+    EXPECT_EQ(role(list.model, 1, CloudPresetListModel::LikesCount).toInt(), 1);
+    EXPECT_FALSE(role(list.model, 1, CloudPresetListModel::PresetLiked).toBool());
 
     EXPECT_TRUE(list.model.storePresetData("2", "{}"));
     EXPECT_FALSE(list.model.storePresetData("missing", "{}"));
-    EXPECT_EQ(role(list.model, 2, CloudPresetListModel::SignalPathDataRole).toString(), "{}");
+    EXPECT_EQ(role(list.model, 2, CloudPresetListModel::SignalPathData).toString(), "{}");
 
     cloud::PresetData detail = preset("0");
     detail.description = "from the detail reply";
     list.model.updatePresetDetail(detail);
-    EXPECT_EQ(role(list.model, 0, CloudPresetListModel::DescriptionRole).toString(), "from the detail reply");
-    EXPECT_EQ(role(list.model, 0, CloudPresetListModel::PresetIndexRole).toUInt(), 0u) << "the record's defaults";
+    EXPECT_EQ(role(list.model, 0, CloudPresetListModel::Description).toString(), "from the detail reply");
+    EXPECT_EQ(role(list.model, 0, CloudPresetListModel::PresetIndex).toUInt(), 0u) << "the record's defaults";
     changed.clear();
     list.model.markLiked("missing");
     list.model.updatePresetDetail(preset(""));
@@ -140,16 +140,16 @@ TEST(CloudPresetListModel, RolesFlagsAndSetData) {
     EXPECT_FALSE(role(list.model, 0, 276).isValid());
 
     const QModelIndex first = list.model.index(0);
-    EXPECT_TRUE(list.model.setData(first, true, CloudPresetListModel::PresetDownloadedRole));
-    EXPECT_FALSE(list.model.setData(first, true, CloudPresetListModel::PresetDownloadedRole)) << "same value";
-    EXPECT_TRUE(list.model.setData(first, true, CloudPresetListModel::OnAuditionRole));
-    EXPECT_TRUE(list.model.setData(first, "data", CloudPresetListModel::SignalPathDataRole));
-    EXPECT_FALSE(list.model.setData(first, "x", CloudPresetListModel::PresetNameRole));
+    EXPECT_TRUE(list.model.setData(first, true, CloudPresetListModel::PresetDownloaded));
+    EXPECT_FALSE(list.model.setData(first, true, CloudPresetListModel::PresetDownloaded)) << "same value";
+    EXPECT_TRUE(list.model.setData(first, true, CloudPresetListModel::OnAudition));
+    EXPECT_TRUE(list.model.setData(first, "data", CloudPresetListModel::SignalPathData));
+    EXPECT_FALSE(list.model.setData(first, "x", CloudPresetListModel::PresetName));
     list.model.clearDownloadedFlags();
     list.model.resetOnAuditionForAll();
-    EXPECT_FALSE(role(list.model, 0, CloudPresetListModel::PresetDownloadedRole).toBool());
-    EXPECT_FALSE(role(list.model, 0, CloudPresetListModel::OnAuditionRole).toBool());
-    EXPECT_EQ(role(list.model, 0, CloudPresetListModel::SignalPathDataRole).toString(), "data");
+    EXPECT_FALSE(role(list.model, 0, CloudPresetListModel::PresetDownloaded).toBool());
+    EXPECT_FALSE(role(list.model, 0, CloudPresetListModel::OnAudition).toBool());
+    EXPECT_EQ(role(list.model, 0, CloudPresetListModel::SignalPathData).toString(), "data");
 }
 
 TEST(CloudPresetListModel, DeletingRenumbersAndNavigationWrapsAround) {
