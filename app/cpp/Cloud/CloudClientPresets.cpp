@@ -35,7 +35,7 @@ QByteArray encodeQuery(std::initializer_list<std::pair<const char*, QString>> it
     return query;
 }
 
-// Each '/'-separated piece percent-encoded as one segment.
+// Every segment between slashes percent-encoded on its own.
 QByteArray encodePath(const QString& path) {
     QByteArray encoded;
     for (const QString& segment : path.split(QLatin1Char('/'))) {
