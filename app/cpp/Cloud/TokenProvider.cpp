@@ -69,6 +69,14 @@ TokenProvider::TokenProvider(const CloudSettings& settings, Dependencies depende
     connect(userPoolClient_.get(), &UserPoolClient::signInResult, this, &TokenProvider::onSignInResult);
     connect(userPoolClient_.get(), &UserPoolClient::refreshTokensResult, this, &TokenProvider::onRefreshTokensResult);
     connect(userPoolClient_.get(), &UserPoolClient::getUserDataResult, this, &TokenProvider::onGetUserDataResult);
+    connect(userPoolClient_.get(), &UserPoolClient::signUpResult, this, &TokenProvider::onSignUpResult);
+    connect(userPoolClient_.get(), &UserPoolClient::changePasswordResult, this, &TokenProvider::onChangePasswordResult);
+    connect(userPoolClient_.get(), &UserPoolClient::resetPasswordResult, this, &TokenProvider::onResetPasswordResult);
+    connect(userPoolClient_.get(), &UserPoolClient::confirmResetPasswordResult, this,
+            &TokenProvider::onConfirmResetPasswordResult);
+    connect(userPoolClient_.get(), &UserPoolClient::globalSignOutResult, this, &TokenProvider::onGlobalSignOutResult);
+    connect(userPoolClient_.get(), &UserPoolClient::deleteUserResult, this, &TokenProvider::onDeleteUserResult);
+    connect(userPoolClient_.get(), &UserPoolClient::revokeTokenResult, this, &TokenProvider::onRevokeTokenResult);
     restore();
 }
 
@@ -110,8 +118,7 @@ void TokenProvider::onSignInResult(AwsRequestError error, AuthResult result) {
             message = CloudMessageId::ConnectionUnsuccessful;
         else if (error->message == kAccountLockoutMessage)
             message = CloudMessageId::AccountLockout;
-        if (deps_.postMessage)
-            deps_.postMessage(message);
+        post(message);
         logCloud(spdlog::level::critical, "Sign-in failed: " + describe(*error));
         emit loginFailed();
         return;
@@ -372,6 +379,16 @@ void TokenProvider::clearTokens() {
     for (const char* key : kAllKeys)
         deps_.store->remove(key);
     emit allTokensReceived();
+}
+
+void TokenProvider::post(CloudMessageId id) {
+    if (deps_.postMessage)
+        deps_.postMessage(id);
+}
+
+void TokenProvider::withdraw(CloudMessageId id) {
+    if (deps_.withdrawMessage)
+        deps_.withdrawMessage(id);
 }
 
 void TokenProvider::setUserId(const QByteArray& userId) {

@@ -25,8 +25,23 @@ struct CloudSettings;
 
 enum class TokenType : int { None = 0, Aws = 1, OAuth2 = 2 };
 
-// The snackbar ids this object posts (keys of the mailbox's message table).
-enum class CloudMessageId : int { ConnectionUnsuccessful = 0, SignInFailed = 14, AccountLockout = 17 };
+// The snackbar ids the cloud objects post (keys of the mailbox's message table, same numbers).
+enum class CloudMessageId : int {
+    ConnectionUnsuccessful = 0,
+    SignInFailed = 14,
+    IncorrectPassword = 15,
+    IncorrectEmail = 16,
+    AccountLockout = 17,
+    WeakPassword = 18,
+    UserExists = 19,
+    AccountWillBeDeleted = 21,
+    PasswordChanged = 22,
+    CodeDoesNotMatch = 23,
+    CodeSentToEmail = 24,
+    BackupFailed = 32,
+    BackupSuccessful = 33,
+    RestoreFailed = 34,
+};
 
 class TokenProvider : public QObject {
     Q_OBJECT
@@ -38,6 +53,8 @@ public:
         std::function<qint64()> nowSeconds;
         // Posts a snackbar by id; the composition root hands the mailbox's post here.
         std::function<void(CloudMessageId)> postMessage;
+        // Removes the pending snackbars of the id's kind; the mailbox's discard.
+        std::function<void(CloudMessageId)> withdrawMessage;
     };
 
     TokenProvider(const CloudSettings& settings, Dependencies dependencies, QObject* parent = nullptr);
@@ -53,6 +70,18 @@ public:
     QNetworkReply* refreshTokens(bool finalAttempt);
     // Forgets the signed-in state, stops the refresh timers and empties the credential store.
     void clearTokens();
+
+    // Account operations; each reports through its result slot (snackbars, log lines, signals).
+    void signUp(const SignUpData& data);
+    void changePassword(const std::string& oldPassword, const std::string& newPassword);
+    void resetPassword(const std::string& email);
+    void confirmResetPassword(const std::string& email, const std::string& confirmationCode,
+                              const std::string& newPassword);
+    void globalSignOut();
+    void revokeToken();
+    // Through the user pool for Aws tokens, through the user-service API for OAuth2 tokens; with
+    // nobody signed in nothing is sent.
+    void deleteUser();
 
     QByteArray accessToken() const { return accessToken_; }
     QByteArray idToken() const { return idToken_; }
@@ -90,6 +119,13 @@ private slots:
     void onSignInResult(AwsRequestError error, AuthResult result);
     void onRefreshTokensResult(AwsRequestError error, AuthResult result);
     void onGetUserDataResult(AwsRequestError error, IdentityInfo info, std::string userID);
+    void onSignUpResult(AwsRequestError error, std::string email, std::string password);
+    void onChangePasswordResult(AwsRequestError error);
+    void onResetPasswordResult(AwsRequestError error);
+    void onConfirmResetPasswordResult(AwsRequestError error);
+    void onGlobalSignOutResult(AwsRequestError error);
+    void onDeleteUserResult(AwsRequestError error);
+    void onRevokeTokenResult(AwsRequestError error);
     void onRefreshTimeout();
     void onFinalRefreshTimeout();
 
@@ -101,6 +137,9 @@ private:
     void startRefreshTimers();
     void storeSignedInState();
     void setUserId(const QByteArray& userId);
+    void post(CloudMessageId id);
+    void withdraw(CloudMessageId id);
+    void requestUserDeletion();
 
     const CloudSettings& settings_;
     std::unique_ptr<UserPoolClient> userPoolClient_;

@@ -37,7 +37,7 @@ struct Fixture {
             custom ? *custom : settings(),
             TokenProvider::Dependencies{std::make_shared<QNetworkAccessManager>(), std::move(initial),
                                         [this] { return now; },
-                                        [this](CloudMessageId id) { posted.push_back(id); }});
+                                        [this](CloudMessageId id) { posted.push_back(id); }, {}});
     }
 
     QByteArray stored(const char* key) const { return store->read(key).value_or("<absent>"); }
@@ -204,7 +204,7 @@ struct HostedFixture {
         store = owned.get();
         provider = std::make_unique<TokenProvider>(
             settings, TokenProvider::Dependencies{std::make_shared<QNetworkAccessManager>(), std::move(owned),
-                                                  [this] { return now; }, nullptr});
+                                                  [this] { return now; }, nullptr, nullptr});
     }
 
     // Begins a flow and returns the redirect the server would send for `code`.
