@@ -151,6 +151,8 @@ template <typename Handler> auto guarded(Handler handler) {
 
 ExpFtswAssignmentOperationsAdapter::ExpFtswAssignmentOperationsAdapter()
     : subscriptions_(std::make_unique<Subscriptions>()) {
+    // The signals carry their values across threads.
+    registerConnectionMetaTypes();
     foreignChangeTimer_.setInterval(kForeignChangeHoldMs);
     foreignChangeTimer_.setTimerType(Qt::PreciseTimer);
     foreignChangeTimer_.setSingleShot(false);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +24,8 @@
 
 #include "ConnectionManager/ConnectionManager.h"
 #include "FakeHidApi.h"
+#include "Mailbox/SnackbarMessage.h"
+#include "Mailbox/SnackbarMessageMailboxBackend.h"
 #include "MetaObjectSurface.h"
 
 namespace {
@@ -181,6 +184,37 @@ TEST(ConnectionManagerConnection, FailedConnectSignalsAndNotifiesOnce) {
     EXPECT_EQ(connected.count(), 0);
     EXPECT_FALSE(fixture.manager.isDeviceConnected());
     EXPECT_EQ(fixture.manager.connectedDevice().identifier, 68); // keeps the device asked for
+}
+
+// By default the notices are the snackbar mailbox's: a failed attempt queues the "connection
+// unsuccessful" message, an established connection withdraws it.
+TEST(ConnectionManagerConnection, DefaultNoticesUseTheSnackbarMailbox) {
+    SnackbarMessageMailboxBackend& mailbox = SnackbarMessageMailboxBackend::instance();
+    const auto queuedConnectionMessages = [&mailbox] {
+        const std::set<QString> tags = snackbarMessageTable().at(MailboxEventType::ConnectionUnsuccessful).tags;
+        int count = 0;
+        for (const auto& envelope : mailbox.envelopes()) {
+            count += envelope->tags == tags ? 1 : 0;
+        }
+        return count;
+    };
+    mailbox.discard(MailboxEventType::ConnectionUnsuccessful);
+    FakeHidApi hid;
+    ConnectionManager manager(hid, vlx::demoDeviceFactory());
+    hid.openSucceeds = false;
+    QSignalSpy failed(&manager, &ConnectionManager::deviceConnectionFailed);
+    vlx::DeviceInfo usb;
+    usb.transportType = vlx::kTransportUsbHid;
+    usb.identifier = 68;
+    manager.onConnectDevice(usb);
+    ASSERT_TRUE(failed.wait(kConnectWaitMs));
+    EXPECT_EQ(queuedConnectionMessages(), 1);
+
+    QSignalSpy established(&manager, &ConnectionManager::deviceConnectionEstablished);
+    manager.onConnectDevice(vlx::makeDemoDeviceInfo());
+    ASSERT_TRUE(established.wait(kConnectWaitMs));
+    EXPECT_EQ(queuedConnectionMessages(), 0);
+    drainEvents();
 }
 
 // One row per kind of conversion the bridge makes: the notification fired on a worker thread,
