@@ -24,6 +24,7 @@
 
 #include "ConnectionManager/ConnectionManager.h"
 #include "FakeHidApi.h"
+#include "GenericLogCapture.h"
 #include "Mailbox/SnackbarMessage.h"
 #include "Mailbox/SnackbarMessageMailboxBackend.h"
 #include "MetaObjectSurface.h"
@@ -215,6 +216,30 @@ TEST(ConnectionManagerConnection, DefaultNoticesUseTheSnackbarMailbox) {
     ASSERT_TRUE(established.wait(kConnectWaitMs));
     EXPECT_EQ(queuedConnectionMessages(), 0);
     drainEvents();
+}
+
+// The SDK event logger lives beside the SDK facade: each established connection is logged once,
+// across reconnects, and before the connection manager announces it.
+TEST(ConnectionManagerConnection, EventLoggerLogsEachConnectionOnceBeforeItIsAnnounced) {
+    GenericLogCapture capture;
+    if (!capture.attached()) {
+        GTEST_SKIP() << "the Generic logger could not be created in this process";
+    }
+    Fixture fixture;
+    std::vector<std::string> order;
+    QObject::connect(&fixture.manager, &ConnectionManager::deviceConnectionEstablished, [&] {
+        for (const std::string& line : capture.take()) {
+            if (line == "DeviceConnectionEstablished called") {
+                order.push_back("logged");
+            }
+        }
+        order.push_back("announced");
+    });
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        ASSERT_TRUE(fixture.connectDemo());
+        fixture.manager.onDisconnect();
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"logged", "announced", "logged", "announced"}));
 }
 
 // One row per kind of conversion the bridge makes: the notification fired on a worker thread,
