@@ -15,6 +15,8 @@
 #include <QEvent>
 #include <QStandardPaths>
 
+#include "Mailbox/SnackbarMessageMailboxBackend.h"
+
 namespace {
 
 constexpr const char* kUserIrModelId = "ACD_UserIRBVS";
@@ -44,6 +46,11 @@ std::string deviceInfoToString(const vlx::DeviceInfo& device) {
 }
 
 } // namespace
+
+ConnectionNotices ConnectionNotices::snackbar() {
+    return {[] { SnackbarMessageMailboxBackend::instance().post(MailboxEventType::ConnectionUnsuccessful); },
+            [] { SnackbarMessageMailboxBackend::instance().discard(MailboxEventType::ConnectionUnsuccessful); }};
+}
 
 ConnectionManager::ConnectionManager(vlx::HidApi& hid, vlx::SimulatedDeviceFactory simulatedDevice,
                                      ConnectionNotices notices)
@@ -179,6 +186,7 @@ void ConnectionManager::onDeviceConnected(vlx::BrevikStomp* core) {
     generation_.fetch_add(1);
     stomp_->userIRInterface.setAppDataPath(appDataPath_);
     subscribeToDeviceNotifications();
+    assignmentAdapter_.setDevice(stomp_);
     requestDeviceStatus();
 
     emit deviceConnectedChanged(isDeviceConnected());
@@ -230,6 +238,7 @@ void ConnectionManager::endConnection(bool releaseCore) {
         // Functors already posted for this connection drop themselves from here on.
         generation_.fetch_add(1);
         sdk_->connections.clear();
+        assignmentAdapter_.setDevice(nullptr);
         if (releaseCore) {
             sdk_->manager.disconnect();
         }
@@ -282,11 +291,10 @@ void ConnectionManager::requestDeviceStatus() {
     core.presetInterface.getOnLoadMidiMsgAssignments();
     core.presetInterface.requestSceneList();
     core.presetInterface.requestCurrentSceneData();
-    // The signal-chain and assignment adapters are not part of the program yet; these are the
-    // SDK requests they make.
+    // The signal-chain adapter is not part of the program yet; this is the SDK request it makes.
     core.presetInterface.getCurrentSignalChain();
-    core.presetInterface.getExpPedalAssignments();
-    core.presetInterface.getFootswitchAssignments();
+    assignmentAdapter_.requestExpPedalAssignments(true);
+    assignmentAdapter_.requestFootswitchAssignments(true);
     core.mixerInterface.requestAllChannelsDisplayData();
     core.mixerInterface.requestAllChannelsDisplayState();
     core.mixerInterface.requestGlobalEqDisplayInfo();

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QTimer>
 
+#include "ConnectionManager/ExpFtswAssignmentOperationsAdapter.h"
 #include "ConnectionManager/ManagerInterfaces.h"
 #include "Core/SignalPathTemplate.h"
 
@@ -24,12 +25,15 @@ class FrontPanel;
 class HidApi;
 } // namespace vlx
 
-// What the connection manager shows the user about a connection attempt. The snackbar mailbox
-// is not part of the program yet; the composition root fills these with its post and discard of
-// the "connection unsuccessful" message. Either may be empty.
+// What the connection manager shows the user about a connection attempt: a failed attempt posts
+// the "connection unsuccessful" snackbar message, an established connection withdraws it. Either
+// may be empty (tests count them instead).
 struct ConnectionNotices {
     std::function<void()> postConnectionUnsuccessful;
     std::function<void()> discardConnectionUnsuccessful;
+
+    // Both on the process-wide snackbar mailbox.
+    static ConnectionNotices snackbar();
 };
 
 // The application's one gateway to the device: owns the SDK's connection facade, connects to a
@@ -78,7 +82,8 @@ public:
 
     // `hid` must outlive the object. `simulatedDevice` builds the device behind the simulated
     // transport (vlx::demoDeviceFactory in the program).
-    ConnectionManager(vlx::HidApi& hid, vlx::SimulatedDeviceFactory simulatedDevice, ConnectionNotices notices = {});
+    ConnectionManager(vlx::HidApi& hid, vlx::SimulatedDeviceFactory simulatedDevice,
+                      ConnectionNotices notices = ConnectionNotices::snackbar());
     // Does not disconnect or signal: the SDK facade, destroyed last, joins its threads and
     // destroys a core object still held.
     ~ConnectionManager() override;
@@ -528,7 +533,33 @@ public:
     QMetaObject::Connection subscribeBluetoothPairRequested(QObject* receiver,
                                                             std::function<void(unsigned int)> callback) override;
 
-    // IPresetFootswitchAssignmentsManager
+    // IBaseAssignmentsManager, IExpPedalAssignmentsManager, IPresetFootswitchAssignmentsManager:
+    // the assignment adapter's requests and signals.
+    QMetaObject::Connection subscribeAssignmentsModifiedFromAnotherDevice(QObject* receiver,
+                                                                          std::function<void()> callback) override;
+    void addExpPedalAssignment(vlx::ExpPedalType pedal, const vlx::ExpressionPedalFunction& function) override;
+    void changeExpPedalAssignment(ExpPedalAssignmentSlot slot, const vlx::ExpressionPedalFunction& function) override;
+    void removeExpPedalAssignment(ExpPedalAssignmentSlot slot) override;
+    QMetaObject::Connection
+    subscribeExpPedalAssignmentsUpdated(QObject* receiver,
+                                        std::function<void(vlx::ExpPedalAssignments)> callback) override;
+    QMetaObject::Connection subscribeExpPedalAssignmentAdded(
+        QObject* receiver, std::function<void(vlx::ExpPedalType, vlx::ExpressionPedalFunction)> callback) override;
+    QMetaObject::Connection subscribeExpPedalAssignmentChanged(
+        QObject* receiver, std::function<void(ExpPedalAssignmentSlot, vlx::ExpressionPedalFunction)> callback) override;
+    QMetaObject::Connection
+    subscribeExpPedalAssignmentRemoved(QObject* receiver,
+                                       std::function<void(ExpPedalAssignmentSlot)> callback) override;
+    void setFootswitchAssignment(AssignmentSlot slot, const vlx::FootswitchFunction& function, bool swap) override;
+    void clearFootswitchAssignment(AssignmentSlot slot) override;
+    QMetaObject::Connection
+    subscribePresetFootswitchAssignmentsChanged(QObject* receiver,
+                                                std::function<void(vlx::FootswitchAssignments)> callback) override;
+    QMetaObject::Connection subscribePresetFootswitchAssignmentChanged(
+        QObject* receiver, std::function<void(AssignmentSlot, vlx::FootswitchFunction)> callback) override;
+    QMetaObject::Connection
+    subscribePresetFootswitchAssignmentCleared(QObject* receiver,
+                                               std::function<void(AssignmentSlot)> callback) override;
     void sendMidiCCMessage(unsigned int channel, unsigned int cc, unsigned int value) override;
     void sendMidiPCMessage(unsigned int channel, unsigned int value) override;
 
@@ -964,6 +995,12 @@ private:
                                       Callback callback) {
         return QObject::connect(this, signal, receiver, std::move(callback), Qt::QueuedConnection);
     }
+    // The same contract on a signal of the assignment adapter.
+    template <typename... Args, typename Callback>
+    QMetaObject::Connection subscribe(void (ExpFtswAssignmentOperationsAdapter::*signal)(Args...), QObject* receiver,
+                                      Callback callback) {
+        return QObject::connect(&assignmentAdapter_, signal, receiver, std::move(callback), Qt::QueuedConnection);
+    }
 
     // The steps of the SDK's callbacks, run on the GUI thread (see the class comment).
     void onDeviceConnected(vlx::BrevikStomp* core);
@@ -994,6 +1031,8 @@ private:
     vlx::FrontPanel* frontPanel_ = nullptr;
     vlx::DeviceInfo connectedDevice_;
     NodeCategoryTable nodeCategories_;
+    // Bound to the core object while a device is connected; its data outlive a disconnect.
+    ExpFtswAssignmentOperationsAdapter assignmentAdapter_;
     // The current preset's scene names in slot order, kept by the scene notifications; like the
     // category table it survives a disconnect.
     std::vector<QString> sceneNames_;

@@ -13,6 +13,7 @@
 
 #include "ConnectionManager/ConnectionManager.h"
 #include "Logging/AppLogger.h"
+#include "SdkEvents/Whistleblower.h"
 
 struct ConnectionManager::SdkLink {
     SdkLink(vlx::HidApi& hid, vlx::SimulatedDeviceFactory simulatedDevice)
@@ -20,6 +21,9 @@ struct ConnectionManager::SdkLink {
 
     // Destroyed last: joins the SDK's threads and destroys a core object still held.
     vlx::ConnectionManager manager;
+    // Built before the owner's callbacks are connected to the facade, so its log line for an
+    // event precedes the owner's handling; destroyed before the facade.
+    Whistleblower whistleblower{manager};
     // The callbacks on the facade's own notifications, for the object's whole life. Destroyed
     // before the facade, so the facade's threads, joined in its destructor, call none of them.
     std::vector<vlx::ScopedConnection> facadeConnections;

@@ -5,7 +5,9 @@
 // Each type under the name that the signal signatures spell, so that queued connections made
 // by signature (QSignalSpy, string-based connects) and by function pointer both find it.
 void registerConnectionMetaTypes() {
+    qRegisterMetaType<AssignmentSlot>("AssignmentSlot");
     qRegisterMetaType<BackupList>("BackupList");
+    qRegisterMetaType<ExpPedalAssignmentSlot>("ExpPedalAssignmentSlot");
     qRegisterMetaType<LoadedPresetInfo>("LoadedPresetInfo");
     qRegisterMetaType<NodeId>("NodeId");
     qRegisterMetaType<OutputChannelData>("OutputChannelData");
@@ -27,7 +29,12 @@ void registerConnectionMetaTypes() {
     qRegisterMetaType<vlx::DeviceInfo>("vlx::DeviceInfo");
     qRegisterMetaType<vlx::DisplayDataVariant>("vlx::DisplayDataVariant");
     qRegisterMetaType<vlx::EncoderAddress>("vlx::EncoderAddress");
+    qRegisterMetaType<vlx::ExpPedalAssignments>("vlx::ExpPedalAssignments");
+    qRegisterMetaType<vlx::ExpPedalType>("vlx::ExpPedalType");
+    qRegisterMetaType<vlx::ExpressionPedalFunction>("vlx::ExpressionPedalFunction");
     qRegisterMetaType<vlx::FootswitchAddress>("vlx::FootswitchAddress");
+    qRegisterMetaType<vlx::FootswitchAssignments>("vlx::FootswitchAssignments");
+    qRegisterMetaType<vlx::FootswitchFunction>("vlx::FootswitchFunction");
     qRegisterMetaType<vlx::GlobalSettings::AmpControl1Polarity>("vlx::GlobalSettings::AmpControl1Polarity");
     qRegisterMetaType<vlx::GlobalSettings::AmpControl2Polarity>("vlx::GlobalSettings::AmpControl2Polarity");
     qRegisterMetaType<vlx::GlobalSettings::DefaultFootswitchColorActive>(

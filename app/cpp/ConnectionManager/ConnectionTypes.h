@@ -21,6 +21,8 @@
 #include "source/Shared/PresetLists.h"
 #include "source/Shared/PresetTabListTypes.h"
 #include "bv-stomp-shared-cpp/source/AssignmentTypes.h"
+#include "bv-stomp-shared-cpp/source/ExpPedalAssignments.h"
+#include "bv-stomp-shared-cpp/source/FootswitchAssignments.h"
 #include "bv-stomp-shared-cpp/source/OnLoadMidiMsgAssignments.h"
 
 // Qt after the SDK: Qt's "slots" and "emit" keywords would break the SDK's headers.
@@ -71,6 +73,19 @@ struct LoadedPresetInfo {
     bool sync = false;
 };
 
+// The place of one footswitch function: the footswitch address and the function's index in that
+// address's list.
+struct AssignmentSlot {
+    vlx::FootswitchAddress footswitchAddress{};
+    std::uint32_t functionIndex = 0;
+};
+
+// The place of one expression-pedal function: the pedal and the function's index in its list.
+struct ExpPedalAssignmentSlot {
+    vlx::ExpPedalType expPedalType = vlx::ExpPedalType::Exp1;
+    std::int32_t functionIndex = 0;
+};
+
 // Single names for the template types that appear in signal signatures (the macro below takes
 // no commas).
 using BlockPresetsByModel = std::map<std::string, std::vector<vlx::BlockPresetData>>;
@@ -84,6 +99,13 @@ void registerConnectionMetaTypes();
 Q_DECLARE_METATYPE(OutputChannelState)
 Q_DECLARE_METATYPE(OutputChannelData)
 Q_DECLARE_METATYPE(LoadedPresetInfo)
+Q_DECLARE_METATYPE(AssignmentSlot)
+Q_DECLARE_METATYPE(ExpPedalAssignmentSlot)
+Q_DECLARE_METATYPE(vlx::ExpPedalType)
+Q_DECLARE_METATYPE(vlx::ExpPedalAssignments)
+Q_DECLARE_METATYPE(vlx::ExpressionPedalFunction)
+Q_DECLARE_METATYPE(vlx::FootswitchAssignments)
+Q_DECLARE_METATYPE(vlx::FootswitchFunction)
 Q_DECLARE_METATYPE(vlx::DeviceInfo)
 Q_DECLARE_METATYPE(vlx::PresetDisplayData)
 Q_DECLARE_METATYPE(vlx::PresetSlot)

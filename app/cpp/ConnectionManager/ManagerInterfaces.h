@@ -344,23 +344,51 @@ class SettingsManager : public IUserPreferencesManager,
                         public ITunerSettingsManager,
                         public IBluetoothSettingsManager {};
 
-// The footswitch and expression-pedal assignment operations belong to the assignment adapter,
-// which is not part of the program yet; these interfaces carry only what does not go through it.
+// The footswitch and expression-pedal assignments. Requests and subscriptions go to the
+// connection manager's assignment adapter, which itself tests for a connected device; the two
+// MIDI requests test for it here. The functions are taken by reference and copied: the adapter
+// maps the FX-loop group on its own copy, never on the caller's.
 class IBaseAssignmentsManager {
 public:
     virtual ~IBaseAssignmentsManager() = default;
+    virtual QMetaObject::Connection subscribeAssignmentsModifiedFromAnotherDevice(QObject* receiver,
+                                                                                  std::function<void()> callback) = 0;
 };
 
-class IExpPedalAssignmentsManager : public IBaseAssignmentsManager {};
+class IExpPedalAssignmentsManager : public IBaseAssignmentsManager {
+public:
+    virtual void addExpPedalAssignment(vlx::ExpPedalType pedal, const vlx::ExpressionPedalFunction& function) = 0;
+    virtual void changeExpPedalAssignment(ExpPedalAssignmentSlot slot,
+                                          const vlx::ExpressionPedalFunction& function) = 0;
+    virtual void removeExpPedalAssignment(ExpPedalAssignmentSlot slot) = 0;
+    virtual QMetaObject::Connection
+    subscribeExpPedalAssignmentsUpdated(QObject* receiver, std::function<void(vlx::ExpPedalAssignments)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeExpPedalAssignmentAdded(QObject* receiver,
+                                     std::function<void(vlx::ExpPedalType, vlx::ExpressionPedalFunction)> callback) = 0;
+    virtual QMetaObject::Connection subscribeExpPedalAssignmentChanged(
+        QObject* receiver, std::function<void(ExpPedalAssignmentSlot, vlx::ExpressionPedalFunction)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribeExpPedalAssignmentRemoved(QObject* receiver, std::function<void(ExpPedalAssignmentSlot)> callback) = 0;
+};
 
 class IPresetFootswitchAssignmentsManager : public IBaseAssignmentsManager {
 public:
+    virtual void setFootswitchAssignment(AssignmentSlot slot, const vlx::FootswitchFunction& function, bool swap) = 0;
+    virtual void clearFootswitchAssignment(AssignmentSlot slot) = 0;
     virtual void sendMidiCCMessage(unsigned int channel, unsigned int cc, unsigned int value) = 0;
     virtual void sendMidiPCMessage(unsigned int channel, unsigned int value) = 0;
+    virtual QMetaObject::Connection
+    subscribePresetFootswitchAssignmentsChanged(QObject* receiver,
+                                                std::function<void(vlx::FootswitchAssignments)> callback) = 0;
+    virtual QMetaObject::Connection subscribePresetFootswitchAssignmentChanged(
+        QObject* receiver, std::function<void(AssignmentSlot, vlx::FootswitchFunction)> callback) = 0;
+    virtual QMetaObject::Connection
+    subscribePresetFootswitchAssignmentCleared(QObject* receiver, std::function<void(AssignmentSlot)> callback) = 0;
 };
 
 // Both assignment interfaces; the object holds two IBaseAssignmentsManager parts (plain, not
-// virtual, inheritance).
+// virtual, inheritance), and one implementation serves both.
 class PresetAssignmentsManager : public IExpPedalAssignmentsManager, public IPresetFootswitchAssignmentsManager {};
 
 class IFrontPanelConnector {

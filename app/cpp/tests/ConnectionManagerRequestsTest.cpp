@@ -172,6 +172,51 @@ TEST(ConnectionManagerRequests, EachOperationSendsItsRequestOnlyWhileConnected) 
          [](ConnectionManager& m) { m.playStop(); },
          {"looperMessage.looperPlayStop { dummy: true }"}},
         {"removeUserIR", [](ConnectionManager& m) { m.removeUserIR(4); }, {"userIRMessage.removeUserIR { slot: 4 }"}},
+        // The assignment adapter: FX-loop blocks of on/off functions travel in the device's group
+        // "FxLoop"; the caller's function keeps "G1".
+        {"setFootswitchAssignment",
+         [](ConnectionManager& m) {
+             vlx::FtswOnOffFunction function;
+             function.nodes = {{"G1", "ACD_FxLoop1"}, {"G1", "ACD_Chorus"}};
+             m.setFootswitchAssignment({vlx::FootswitchAddress{3}, 1}, function, true);
+             EXPECT_EQ(function.nodes[0].groupId, "G1");
+         },
+         {R"(presetMessage.setFootswitchAssignment { footswitchAddress: 3 functionIndex: 1 functionJson: "{\"colorA\":3,\"colorB\":0,\"customLabel\":\"\",\"func\":\"on-off\",\"isActive\":true,\"linkGroup\":0,\"nodes\":[{\"groupId\":\"FxLoop\",\"nodeId\":\"ACD_FxLoop1\"},{\"groupId\":\"G1\",\"nodeId\":\"ACD_Chorus\"}],\"switchType\":0}" swap: true })"}},
+        {"clearFootswitchAssignment",
+         [](ConnectionManager& m) {
+             m.clearFootswitchAssignment({vlx::FootswitchAddress{12}, 2});
+         },
+         {"presetMessage.clearFootswitchAssignment { footswitchAddress: 12 functionIndex: 2 }"}},
+        {"addExpPedalAssignment",
+         [](ConnectionManager& m) {
+             vlx::ExpOnOffFunction function;
+             function.groupId = "G1";
+             function.nodeId = "ACD_FxLoop2";
+             const vlx::ExpressionPedalFunction caller = function;
+             m.addExpPedalAssignment(vlx::ExpPedalType::ToeSwitch, caller);
+             EXPECT_EQ(std::get<vlx::ExpOnOffFunction>(caller).groupId, "G1");
+         },
+         {R"(presetMessage.addExpPedalAssignment { expPedalTypeEnum: 4 expPedalFuncJson: "{\"func\":\"on-off\",\"groupId\":\"FxLoop\",\"nodeId\":\"ACD_FxLoop2\"}" })"}},
+        {"changeExpPedalAssignment keeps a parameter function's group",
+         [](ConnectionManager& m) {
+             vlx::ExpParamFunction function;
+             function.groupId = "G1";
+             function.nodeId = "ACD_FxLoop1";
+             function.paramId = "level";
+             function.heel = 0.0f;
+             function.toe = 1.0f;
+             function.valueType = "float";
+             m.changeExpPedalAssignment({vlx::ExpPedalType::Exp2, 1}, function);
+         },
+         {R"(presetMessage.changeExpPedalAssignment { expPedalTypeEnum: 1 functionIndex: 1 functionJson: "{\"expAutoOff\":true,\"expAutoOn\":0,\"func\":\"param\",\"groupId\":\"G1\",\"heel\":0.0,\"liveMode\":false,\"nodeId\":\"ACD_FxLoop1\",\"paramId\":\"level\",\"taper\":\"t50\",\"toe\":1.0,\"valueType\":\"float\"}" })"}},
+        {"removeExpPedalAssignment",
+         [](ConnectionManager& m) {
+             m.removeExpPedalAssignment({vlx::ExpPedalType::ExpMidi1, 3});
+         },
+         {"presetMessage.removeExpPedalAssignment { expPedalTypeEnum: 2 functionIndex: 3 }"}},
+        {"sendMidiCCMessage",
+         [](ConnectionManager& m) { m.sendMidiCCMessage(1, 2, 3); },
+         {"midiMessage.sendMidiCC { channel: 1 cc: 2 value: 3 }"}},
         {"requestPresetLists",
          [](ConnectionManager& m) { m.requestPresetLists(); },
          {"presetMessage.presetListRequest { listEnum: 1 }", "presetMessage.favoriteListRequest { dummy: true }"}},

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +24,9 @@
 
 #include "ConnectionManager/ConnectionManager.h"
 #include "FakeHidApi.h"
+#include "GenericLogCapture.h"
+#include "Mailbox/SnackbarMessage.h"
+#include "Mailbox/SnackbarMessageMailboxBackend.h"
 #include "MetaObjectSurface.h"
 
 namespace {
@@ -181,6 +185,61 @@ TEST(ConnectionManagerConnection, FailedConnectSignalsAndNotifiesOnce) {
     EXPECT_EQ(connected.count(), 0);
     EXPECT_FALSE(fixture.manager.isDeviceConnected());
     EXPECT_EQ(fixture.manager.connectedDevice().identifier, 68); // keeps the device asked for
+}
+
+// By default the notices are the snackbar mailbox's: a failed attempt queues the "connection
+// unsuccessful" message, an established connection withdraws it.
+TEST(ConnectionManagerConnection, DefaultNoticesUseTheSnackbarMailbox) {
+    SnackbarMessageMailboxBackend& mailbox = SnackbarMessageMailboxBackend::instance();
+    const auto queuedConnectionMessages = [&mailbox] {
+        const std::set<QString> tags = snackbarMessageTable().at(MailboxEventType::ConnectionUnsuccessful).tags;
+        int count = 0;
+        for (const auto& envelope : mailbox.envelopes()) {
+            count += envelope->tags == tags ? 1 : 0;
+        }
+        return count;
+    };
+    mailbox.discard(MailboxEventType::ConnectionUnsuccessful);
+    FakeHidApi hid;
+    ConnectionManager manager(hid, vlx::demoDeviceFactory());
+    hid.openSucceeds = false;
+    QSignalSpy failed(&manager, &ConnectionManager::deviceConnectionFailed);
+    vlx::DeviceInfo usb;
+    usb.transportType = vlx::kTransportUsbHid;
+    usb.identifier = 68;
+    manager.onConnectDevice(usb);
+    ASSERT_TRUE(failed.wait(kConnectWaitMs));
+    EXPECT_EQ(queuedConnectionMessages(), 1);
+
+    QSignalSpy established(&manager, &ConnectionManager::deviceConnectionEstablished);
+    manager.onConnectDevice(vlx::makeDemoDeviceInfo());
+    ASSERT_TRUE(established.wait(kConnectWaitMs));
+    EXPECT_EQ(queuedConnectionMessages(), 0);
+    drainEvents();
+}
+
+// The SDK event logger lives beside the SDK facade: each established connection is logged once,
+// across reconnects, and before the connection manager announces it.
+TEST(ConnectionManagerConnection, EventLoggerLogsEachConnectionOnceBeforeItIsAnnounced) {
+    GenericLogCapture capture;
+    if (!capture.attached()) {
+        GTEST_SKIP() << "the Generic logger could not be created in this process";
+    }
+    Fixture fixture;
+    std::vector<std::string> order;
+    QObject::connect(&fixture.manager, &ConnectionManager::deviceConnectionEstablished, [&] {
+        for (const std::string& line : capture.take()) {
+            if (line == "DeviceConnectionEstablished called") {
+                order.push_back("logged");
+            }
+        }
+        order.push_back("announced");
+    });
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        ASSERT_TRUE(fixture.connectDemo());
+        fixture.manager.onDisconnect();
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"logged", "announced", "logged", "announced"}));
 }
 
 // One row per kind of conversion the bridge makes: the notification fired on a worker thread,
