@@ -67,7 +67,10 @@ std::optional<NodeGroup> groupNamed(const std::string& groupName, const char* no
 } // namespace
 
 NodesOperationsAdapter::NodesOperationsAdapter(ExpFtswAssignmentOperationsAdapter* footswitchAdapter, QObject* parent)
-    : QObject(parent), attachment_(std::make_unique<SdkAttachment>()), footswitchAdapter_(footswitchAdapter) {}
+    : QObject(parent), attachment_(std::make_unique<SdkAttachment>()), footswitchAdapter_(footswitchAdapter) {
+    // Its signals reach the connection manager through queued connections.
+    registerConnectionMetaTypes();
+}
 
 NodesOperationsAdapter::~NodesOperationsAdapter() = default;
 

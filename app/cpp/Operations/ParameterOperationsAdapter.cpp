@@ -9,7 +9,10 @@
 #include "Operations/LoopSwitch.h"
 
 ParameterOperationsAdapter::ParameterOperationsAdapter(QObject* parent)
-    : QObject(parent), attachment_(std::make_unique<SdkAttachment>()) {}
+    : QObject(parent), attachment_(std::make_unique<SdkAttachment>()) {
+    // Its signals reach the connection manager through queued connections.
+    registerConnectionMetaTypes();
+}
 
 ParameterOperationsAdapter::~ParameterOperationsAdapter() = default;
 

@@ -15,7 +15,10 @@ constexpr vlx::TabType kPartialLoadTabs[] = {vlx::TabType::FactoryPresets,  vlx:
 } // namespace
 
 PresetsLoadingAdapter::PresetsLoadingAdapter(QObject* parent)
-    : QObject(parent), attachment_(std::make_unique<SdkAttachment>()) {}
+    : QObject(parent), attachment_(std::make_unique<SdkAttachment>()) {
+    // Its signals reach the connection manager through queued connections.
+    registerConnectionMetaTypes();
+}
 
 PresetsLoadingAdapter::~PresetsLoadingAdapter() = default;
 

@@ -27,7 +27,10 @@ vlx::NodeData loopBlock(const vlx::NodeData& block, bool bypassed) {
 } // namespace
 
 SignalChainOperationsAdapter::SignalChainOperationsAdapter(QObject* parent)
-    : QObject(parent), attachment_(std::make_unique<SdkAttachment>()) {}
+    : QObject(parent), attachment_(std::make_unique<SdkAttachment>()) {
+    // Its signals reach the connection manager through queued connections.
+    registerConnectionMetaTypes();
+}
 
 SignalChainOperationsAdapter::~SignalChainOperationsAdapter() = default;
 
