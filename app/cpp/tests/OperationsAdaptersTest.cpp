@@ -415,6 +415,20 @@ TEST(NodesOperations, AnAddAuditionInsertsOnceThenReplacesAndCancelRemovesThePla
     EXPECT_EQ(f.modified.count(), 0);
 }
 
+TEST(NodesOperations, AuditioningInPlaceOfALoopBlockDisablesTheLoopAndCancelPutsItBackWithItsBypass) {
+    vlx::NodeData loop1 = FX_LOOP_1_NODE_DATA;
+    std::get<vlx::TwoPositionSwitchControlData>(loop1.parameters.at(0).second).displayData.position = true;
+    NodesFixture f({{loop1, block("Amp")}}, true);
+    f.adapter.auditionNode(audition(0, "ACD_Rat", false));
+    EXPECT_EQ(f.g1(), (std::vector<std::string>{"Amp"}));
+    f.preset.nodeInserted("G1", "Amp", "Rat", block("Rat1", "ACD_Rat"));
+    deliver();
+    f.adapter.cancelNodeAudition();
+    EXPECT_EQ(f.requests.calls, (Calls{"enableFxLoop1(0)", "insertNode(1,Amp,ACD_Rat)", "removeNode(1,Rat1)",
+                                       "enableFxLoop1(1)", "setFxLoop1Bypass(1)"}));
+    EXPECT_FALSE(f.adapter.runningAudition());
+}
+
 TEST(NodesOperations, AuditionPlacesOutsideTheGroupAndDetachedRequestsSendNothing) {
     NodesFixture f({{block("Amp")}});
     f.adapter.auditionNode(audition(3, "ACD_Rat", false));
@@ -493,6 +507,20 @@ TEST(PresetFootswitchAssignmentsValidator, LoopTargetsLeaveTheirFunctionsAndEmpt
     // A whole new set replaces what was tracked.
     validator.onAssignmentsChanged(vlx::FootswitchAssignments{});
     EXPECT_TRUE(validator.corrections(1).empty());
+}
+
+TEST(PresetFootswitchAssignmentsValidator, FollowsTheAdapterItIsGivenAndOnlyThatOne) {
+    ExpFtswAssignmentOperationsAdapter adapter;
+    PresetFootswitchAssignmentsValidator validator;
+    validator.setAssignmentsAdapter(&adapter);
+    validator.setAssignmentsAdapter(&adapter);
+    emit adapter.presetFootswitchAssignmentChanged(AssignmentSlot{1, 0}, onOff({{"G1", "ACD_FxLoop2"}}));
+    EXPECT_EQ(validator.corrections(2).size(), 1u);
+
+    validator.setAssignmentsAdapter(nullptr);
+    emit adapter.presetFootswitchAssignmentCleared(AssignmentSlot{1, 0});
+    EXPECT_EQ(validator.corrections(2).size(), 1u);
+    validator.onFxLoop2Removed(); // no adapter: nothing to send through, nothing thrown
 }
 
 // ---- Surfaces.
