@@ -11,7 +11,7 @@
 // task runs the handler only while the attachment it was made for is still the current one, so a
 // notification of a core object that has been detached (or replaced, or whose adapter has been
 // destroyed) reaches no handler, even when the worker raised it just before the detach. Every
-// piece of adapter state is therefore read and written on the GUI thread alone.
+// field of adapter state is therefore read and written on the GUI thread alone.
 //
 // Lifetime of the core object. The connection manager detaches its adapters before it hands the
 // core object to the SDK's release thread, and every request runs on the GUI thread through

@@ -77,9 +77,9 @@ TEST(OperationsWithTheDemoDevice, AParameterChangeReachesTheWireAndEchoesLocally
     on.position = true;
     fixture.manager.changeParameter(NodeId("ACD_FxLoop1", "G1"), "bypass", on);
 
-    const auto sent = [&](const std::string& part) {
+    const auto sent = [&](const std::string& fragment) {
         for (const std::string& request : fixture.inbox.requestsSince(from)) {
-            if (request.find(part) != std::string::npos) {
+            if (request.find(fragment) != std::string::npos) {
                 return true;
             }
         }
