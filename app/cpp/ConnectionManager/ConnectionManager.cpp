@@ -79,12 +79,47 @@ ConnectionManager::ConnectionManager(vlx::HidApi& hid, vlx::SimulatedDeviceFacto
     meterTimer_.setSingleShot(false);
     meterTimer_.setTimerType(Qt::PreciseTimer);
     connect(&meterTimer_, &QTimer::timeout, this, &ConnectionManager::onMeterTimer, Qt::QueuedConnection);
+
+    // The operations adapters emit on the GUI thread; these relays keep the connection kinds the
+    // receivers were written for.
+    using CM = ConnectionManager;
+    using Nodes = NodesOperationsAdapter;
+    connect(&parameterAdapter_, &ParameterOperationsAdapter::parameterUpdateReceived, this,
+            &CM::parameterUpdateReceived, Qt::QueuedConnection);
+    connect(&nodesAdapter_, &Nodes::nodeInserted, this, &CM::nodeInserted, Qt::QueuedConnection);
+    connect(&nodesAdapter_, &Nodes::nodeRemoved, this, &CM::nodeRemoved, Qt::QueuedConnection);
+    connect(&nodesAdapter_, &Nodes::nodeReplaced, this, &CM::nodeReplaced, Qt::QueuedConnection);
+    connect(&nodesAdapter_, &Nodes::nodeMoved, this, &CM::nodeMoved, Qt::QueuedConnection);
+    connect(&nodesAdapter_, &Nodes::signalChainModifiedFromAnotherDevice, this,
+            &CM::signalChainModifiedFromAnotherDevice, Qt::QueuedConnection);
+    connect(&nodesAdapter_, &Nodes::fxLoop1Removed, &footswitchValidator_,
+            &PresetFootswitchAssignmentsValidator::onFxLoop1Removed, Qt::QueuedConnection);
+    connect(&nodesAdapter_, &Nodes::fxLoop2Removed, &footswitchValidator_,
+            &PresetFootswitchAssignmentsValidator::onFxLoop2Removed, Qt::QueuedConnection);
+    connect(&signalChainAdapter_, &SignalChainOperationsAdapter::currSignalChainChanged, this,
+            &CM::currSignalChainChanged, Qt::DirectConnection);
+    connect(&signalChainAdapter_, &SignalChainOperationsAdapter::currSignalChainChanged, &nodesAdapter_,
+            [this](const vlx::SignalChain& chain, bool) { nodesAdapter_.onCurrSignalChainChanged(chain); },
+            Qt::QueuedConnection);
+    connect(&presetsLoadingAdapter_, &PresetsLoadingAdapter::presetLoaded, this, &CM::presetLoaded,
+            Qt::DirectConnection);
 }
 
 ConnectionManager::~ConnectionManager() {
     // Nothing queued for this object may run any more; the SDK link goes last of the members.
     generation_.fetch_add(1);
+    attachOperations(nullptr);
     sdk_->connections.clear();
+}
+
+void ConnectionManager::attachOperations(vlx::BrevikStomp* core) {
+    parameterAdapter_.setStomp(core);
+    nodesAdapter_.setStomp(core);
+    signalChainAdapter_.setStomp(core);
+    presetsLoadingAdapter_.setStomp(core);
+    if (core != nullptr) {
+        footswitchValidator_.setAssignmentsAdapter(&assignmentAdapter_);
+    }
 }
 
 std::size_t ConnectionManager::subscriptionCount() const {
@@ -185,6 +220,7 @@ void ConnectionManager::onDeviceConnected(vlx::BrevikStomp* core) {
     stomp_ = core;
     generation_.fetch_add(1);
     stomp_->userIRInterface.setAppDataPath(appDataPath_);
+    attachOperations(core);
     subscribeToDeviceNotifications();
     assignmentAdapter_.setDevice(stomp_);
     requestDeviceStatus();
@@ -238,6 +274,7 @@ void ConnectionManager::endConnection(bool releaseCore) {
         // Functors already posted for this connection drop themselves from here on.
         generation_.fetch_add(1);
         sdk_->connections.clear();
+        attachOperations(nullptr);
         assignmentAdapter_.setDevice(nullptr);
         if (releaseCore) {
             sdk_->manager.disconnect();
@@ -291,8 +328,7 @@ void ConnectionManager::requestDeviceStatus() {
     core.presetInterface.getOnLoadMidiMsgAssignments();
     core.presetInterface.requestSceneList();
     core.presetInterface.requestCurrentSceneData();
-    // The signal-chain adapter is not part of the program yet; this is the SDK request it makes.
-    core.presetInterface.getCurrentSignalChain();
+    signalChainAdapter_.requestCurrentSignalChain();
     assignmentAdapter_.requestExpPedalAssignments(true);
     assignmentAdapter_.requestFootswitchAssignments(true);
     core.mixerInterface.requestAllChannelsDisplayData();
@@ -316,6 +352,7 @@ void ConnectionManager::setProductProfile(const vlx::ProductProfile& profile) {
     if (fxLoops != nodeCategories_.end()) {
         fxLoops->second.insert(fxLoops->second.begin(), {kFxLoop1ModelId, kFxLoop2ModelId});
     }
+    signalChainAdapter_.setProductProfile(profile);
 }
 
 CategoryId ConnectionManager::getNodeCategory(const std::string& modelId) const {
@@ -388,8 +425,7 @@ template <typename Request> void guarded(const char* what, Request&& request) {
     })
 
 void ConnectionManager::onAuditionCloudPreset(QString cloudPresetData) {
-    VARNOCK_DEVICE_REQUEST("onAuditionCloudPreset",
-                           core.presetInterface.loadCloudPresetDetached(cloudPresetData.toStdString()));
+    guarded("onAuditionCloudPreset", [&] { presetsLoadingAdapter_.auditionCloudPreset(cloudPresetData); });
 }
 void ConnectionManager::onClearPreset(int presetSlot) {
     VARNOCK_DEVICE_REQUEST("onClearPreset", core.presetInterface.clearUserPreset(userSlot(presetSlot)));

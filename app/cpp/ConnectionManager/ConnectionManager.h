@@ -17,6 +17,11 @@
 #include "ConnectionManager/ExpFtswAssignmentOperationsAdapter.h"
 #include "ConnectionManager/ManagerInterfaces.h"
 #include "Core/SignalPathTemplate.h"
+#include "Operations/NodesOperationsAdapter.h"
+#include "Operations/ParameterOperationsAdapter.h"
+#include "Operations/PresetFootswitchAssignmentsValidator.h"
+#include "Operations/PresetsLoadingAdapter.h"
+#include "Operations/SignalChainOperationsAdapter.h"
 
 namespace vlx {
 class BrevikStomp;
@@ -1012,6 +1017,9 @@ private:
     void endConnection(bool releaseCore);
 
     void requestDeviceStatus();
+    // Attaches the operations adapters to the core object, or detaches them with null; always
+    // before the core object is handed back to the SDK for release.
+    void attachOperations(vlx::BrevikStomp* core);
     void subscribeToDeviceNotifications();
     void subscribeToFrontPanelNotifications();
 
@@ -1045,4 +1053,10 @@ private:
     // Counts the steps posted to the GUI thread; its release and acquire only order the
     // hand-over for tools that cannot see Qt's own synchronisation.
     std::atomic<std::uint64_t> postedSteps_{0};
+    // The operations adapters, on the GUI thread; destroyed before the SDK link.
+    ParameterOperationsAdapter parameterAdapter_;
+    NodesOperationsAdapter nodesAdapter_{&assignmentAdapter_};
+    SignalChainOperationsAdapter signalChainAdapter_;
+    PresetsLoadingAdapter presetsLoadingAdapter_;
+    PresetFootswitchAssignmentsValidator footswitchValidator_;
 };

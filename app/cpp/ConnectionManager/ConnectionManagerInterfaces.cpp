@@ -1650,45 +1650,52 @@ QMetaObject::Connection ConnectionManager::subscribeDawModeRecordChanged(QObject
     return subscribe(&ConnectionManager::dawModeRecordChanged, receiver, std::move(callback));
 }
 
-// ---- ISignalChainManager. The node and parameter operations adapters, which will own auditions
-// and the FX-loop special cases, are not part of the program yet: the plain operations go to the
-// SDK directly and the audition operations do nothing.
+// ---- ISignalChainManager: the node and parameter requests go to their operations adapters,
+// which send nothing while no device is connected. An adapter's error (a place outside its group,
+// a split or mix group) is logged here and goes no further.
 
-void ConnectionManager::auditionNode(const NodeAuditionData&) {}
-void ConnectionManager::cancelNodeAudition() {}
-void ConnectionManager::commitNodeAudition() {}
+namespace {
+template <typename Request> void guardedOperation(const char* what, Request&& request) {
+    try {
+        request();
+    } catch (const std::exception& error) {
+        logBackend(spdlog::level::err, std::string(what) + " failed: " + error.what());
+    }
+}
+} // namespace
+
+void ConnectionManager::auditionNode(const NodeAuditionData& audition) {
+    guardedOperation("auditionNode", [&] { nodesAdapter_.auditionNode(audition); });
+}
+void ConnectionManager::cancelNodeAudition() {
+    guardedOperation("cancelNodeAudition", [&] { nodesAdapter_.cancelNodeAudition(); });
+}
+void ConnectionManager::commitNodeAudition() {
+    guardedOperation("commitNodeAudition", [&] { nodesAdapter_.commitNodeAudition(); });
+}
 
 void ConnectionManager::removeNode(const NodeId& node) {
-    if (stomp_ == nullptr) {
-        return;
-    }
-    if (node == fxLoop1Place()) {
-        stomp_->presetInterface.enableFxLoop1(false);
-    } else if (node == fxLoop2Place()) {
-        stomp_->presetInterface.enableFxLoop2(false);
-    } else {
-        stomp_->presetInterface.removeNode(toSdkGroupId(node.group), node.name);
-    }
+    guardedOperation("removeNode", [&] { nodesAdapter_.removeNode(node); });
 }
 
 void ConnectionManager::replaceNode(const NodeId& place, const std::string& modelId) {
-    if (stomp_ != nullptr) {
-        stomp_->presetInterface.replaceNode(toSdkGroupId(place.group), place.name, modelId);
-    }
+    guardedOperation("replaceNode", [&] { nodesAdapter_.replaceNode(place, modelId, -1); });
 }
 
-void ConnectionManager::moveNode(const NodeId& node, const NodeId& newPosition, QVariant) {
-    if (stomp_ != nullptr) {
-        stomp_->presetInterface.moveNode(toSdkGroupId(node.group), toSdkGroupId(newPosition.group), node.name,
-                                         newPosition.name);
-    }
+void ConnectionManager::moveNode(const NodeId& node, const NodeId& newPosition, QVariant extra) {
+    guardedOperation("moveNode", [&] {
+        if (extra.canConvert<NodeDataIR>()) {
+            const auto ir = extra.value<NodeDataIR>();
+            nodesAdapter_.moveNode(node, newPosition, ir.name.toStdString(), ir.irIndex);
+        } else {
+            nodesAdapter_.moveNode(node, newPosition);
+        }
+    });
 }
 
 void ConnectionManager::changeParameter(const NodeId& node, const vlx::ParameterId& parameterId,
                                         vlx::DisplayDataVariant value) {
-    if (stomp_ != nullptr) {
-        stomp_->presetInterface.changeParameter(toSdkGroupId(node.group), node.name, parameterId, std::move(value));
-    }
+    guardedOperation("changeParameter", [&] { parameterAdapter_.changeParameter(node, parameterId, value); });
 }
 
 void ConnectionManager::changeParameterWire(const std::string&, const vlx::NodeId&, const vlx::ParameterId&,
@@ -1749,48 +1756,7 @@ NodeDisplayNames ConnectionManager::getNodeInfo(const std::string& modelId) cons
 // `list` is the preset browser's list choice: 1 factory, 2 user, 3 favourites, 4 cloud, 5 songs,
 // 6 setlists. A partial load sends nothing: it only reports the slot as loaded.
 void ConnectionManager::loadPreset(int list, int presetSlot, bool partially) {
-    if (stomp_ == nullptr) {
-        return;
-    }
-    const auto slot = static_cast<std::uint32_t>(presetSlot);
-    if (partially) {
-        static constexpr vlx::TabType kTabs[] = {vlx::TabType::FactoryPresets,  vlx::TabType::UserPresets,
-                                                 vlx::TabType::FavoritePresets, vlx::TabType::CloudPresets,
-                                                 vlx::TabType::Songs,           vlx::TabType::Setlists};
-        if (list < 1 || list > 6) {
-            return;
-        }
-        LoadedPresetInfo info;
-        info.tabType = kTabs[list - 1];
-        info.presetSlot = slot;
-        info.partially = true;
-        emit presetLoaded(info);
-        return;
-    }
-    vlx::PresetInterface& preset = stomp_->presetInterface;
-    switch (list) {
-    case 1:
-        preset.loadFactoryPreset(vlx::FactoryPresetSlotIndex{slot});
-        break;
-    case 2:
-        preset.loadUserPreset(vlx::UserPresetSlotIndex{slot});
-        break;
-    case 3:
-        preset.loadFavoritePreset(vlx::FavoritePresetSlotIndex{slot});
-        break;
-    case 4:
-        preset.loadCloudPreset(vlx::CloudPresetSlotIndex{slot});
-        break;
-    case 5:
-        preset.loadSongPreset(vlx::SongSlotIndex{0}, vlx::SongPresetSlotIndex{0}, vlx::UserPresetSlotIndex{slot});
-        break;
-    case 6:
-        preset.loadSetlistSongPreset(vlx::SetlistSlotIndex{0}, vlx::SetlistSongSlotIndex{0}, vlx::SongSlotIndex{0},
-                                     vlx::SongPresetSlotIndex{0}, vlx::UserPresetSlotIndex{slot});
-        break;
-    default:
-        break;
-    }
+    presetsLoadingAdapter_.loadPreset(list, presetSlot, partially);
 }
 
 void ConnectionManager::requestPresetLists() {

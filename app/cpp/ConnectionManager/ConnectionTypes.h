@@ -6,7 +6,9 @@
 // signal's signature spells (see registerConnectionMetaTypes).
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -78,6 +80,17 @@ struct LoadedPresetInfo {
 struct AssignmentSlot {
     vlx::FootswitchAddress footswitchAddress{};
     std::uint32_t functionIndex = 0;
+
+    bool operator==(const AssignmentSlot& other) const {
+        return footswitchAddress == other.footswitchAddress && functionIndex == other.functionIndex;
+    }
+};
+
+template <> struct std::hash<AssignmentSlot> {
+    std::size_t operator()(const AssignmentSlot& slot) const noexcept {
+        const auto address = static_cast<std::uint64_t>(slot.footswitchAddress);
+        return std::hash<std::uint64_t>()((address << 32) | slot.functionIndex);
+    }
 };
 
 // The place of one expression-pedal function: the pedal and the function's index in its list.
