@@ -7,7 +7,11 @@
 NodeListModel::NodeListModel(const AssetsProvider* assets, QObject* parent)
     : QAbstractListModel(parent), assets_(assets) {}
 
-int NodeListModel::rowCount(const QModelIndex& /*parent*/) const { return static_cast<int>(rows_.size()); }
+// A flat list: rows have no children (item views and the model tester read a count under a row as
+// children).
+int NodeListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
 
 QHash<int, QByteArray> NodeListModel::roleNames() const {
     return {
