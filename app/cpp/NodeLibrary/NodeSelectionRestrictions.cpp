@@ -75,6 +75,8 @@ bool fxLoopLineAllowed(int line, int candidate) {
 } // namespace
 
 NodeSelectionRestrictions::NodeSelectionRestrictions(QObject* parent) : QObject(parent) {
+    // The list property's type, by the name the screens and the change signal use.
+    qRegisterMetaType<QList<Restriction>>("QList<NodeSelectionRestrictions::Restriction>");
     for (Restriction restriction : {ProcessorUtilization, FXLoopCoexistence, ConvolutionReverbLimit,
                                     ComboHalfStackCabinetsLimit, RavellEffectsLimit}) {
         activeChecks_.push_back(RESTRICTION_CHECKS.at(restriction));

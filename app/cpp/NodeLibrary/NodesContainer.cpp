@@ -99,7 +99,10 @@ void NodesContainer::discardCurrentError() {
     SnackbarMessageMailboxBackend::instance().discard(MailboxEventType::BlockAssignmentConflict);
 }
 
-NodesFilterWrapper::NodesFilterWrapper(QObject* parent) : NodesFilter(parent) {}
+NodesFilterWrapper::NodesFilterWrapper(QObject* parent) : NodesFilter(parent) {
+    // The type of the two lists and their change signals, by the name the screens use.
+    qRegisterMetaType<std::vector<NodeId>>("std::vector<NodeId>");
+}
 
 void NodesFilterWrapper::setFilter(NodesFilter* filter) {
     if (filter != filter_) {
