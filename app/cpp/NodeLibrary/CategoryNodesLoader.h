@@ -47,7 +47,7 @@ public:
 
     Q_INVOKABLE bool isCategoryLoaded(QString categoryDisplayName) const;
     Q_INVOKABLE bool isLastCategoryInGroup(QString categoryDisplayName) const;
-    Q_INVOKABLE bool loadCategory(QString categoryDisplayName, CategoryNodesLoader::LoadOption loadOption = IfChanged);
+    Q_INVOKABLE bool loadCategory(QString categoryDisplayName, LoadOption loadOption = IfChanged);
     Q_INVOKABLE QString getNodeCategoryName(QString velmarId) const;
     Q_INVOKABLE uint getPresetsCount(QString velmarId) const;
     // A new list of the category's models (without the dual-cab entry), owned by the QML engine;

@@ -94,7 +94,7 @@ public:
     Q_INVOKABLE int baseBlockListIndex(QString velmarId) const;
     Q_INVOKABLE int nestedPresetListIndex(QString velmarId, int index) const;
     Q_INVOKABLE int standalonePresetListIndex(QString velmarId, int index) const;
-    Q_INVOKABLE int presetListIndex(QString velmarId, int index, NodeListModel::BlockType type = All) const;
+    Q_INVOKABLE int presetListIndex(QString velmarId, int index, BlockType type = All) const;
     Q_INVOKABLE int irListIndex(QString name, int irFileIndex) const;
     Q_INVOKABLE int blockPresetIndex(int listIndex) const;
     Q_INVOKABLE bool contains(QString velmarId) const;

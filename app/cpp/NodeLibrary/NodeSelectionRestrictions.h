@@ -97,7 +97,7 @@ signals:
     void velmarIdToReplaceChanged(QString velmarId);
     void dualCabEnabledChanged(bool enabled);
     void blockToReplaceDualCabEnabledChanged(bool enabled);
-    void enabledRestrictionsChanged(QList<NodeSelectionRestrictions::Restriction> restrictions);
+    void enabledRestrictionsChanged(QList<Restriction> restrictions);
     void categoriesProviderChanged(NodeCategoriesSource* categoriesProvider);
     void utilizationProviderChanged(ProcessorUtilizationProvider* utilizationProvider);
     void canBeSelectedChanged(bool canBeSelected);
