@@ -3,6 +3,8 @@
 #include <array>
 #include <set>
 
+#include <QMetaEnum>
+
 #include "Logging/AppLogger.h"
 #include "NodeLibrary/CategoryRepository.h"
 
@@ -150,6 +152,11 @@ void NodeSelectionRestrictions::setVelmarIdToReplace(const QString& velmarId) {
 }
 
 void NodeSelectionRestrictions::setSignalChainLineType(GroupType::Type line) {
+    if (QMetaEnum::fromType<GroupType::Type>().valueToKey(line) == nullptr) {
+        AppLogger::instance().log(LogCategory::Backend, spdlog::level::warn,
+                                  "Refused signal chain line type " + std::to_string(static_cast<int>(line)));
+        return;
+    }
     if (line != signalChainLineType_) {
         signalChainLineType_ = line;
         emit signalChainLineTypeChanged(signalChainLineType_);

@@ -61,6 +61,7 @@ public:
     QString velmarIdToReplace() const { return velmarIdToReplace_; }
     void setVelmarIdToReplace(const QString& velmarId);
     GroupType::Type signalChainLineType() const { return static_cast<GroupType::Type>(signalChainLineType_); }
+    // A value that is no line is refused with a warning and changes nothing.
     void setSignalChainLineType(GroupType::Type line);
     bool dualCabEnabled() const { return dualCabEnabled_; }
     void setDualCabEnabled(bool enabled);
