@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include "NodeLibrary/NodeListFilterModel.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
+#include "NodeLibrary/NodeListFilterModel.h"
 
 #include <QObject>
 #include <QString>

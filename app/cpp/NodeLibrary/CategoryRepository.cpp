@@ -1,3 +1,4 @@
+#include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
 #include "NodeLibrary/CategoryRepository.h"
 
 #include <algorithm>

@@ -6,15 +6,15 @@
 #include <utility>
 #include <vector>
 
-#include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
-
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include "Core/NodeId.h"
+#include "source/Shared/CurrentPresetStructs.h"
 
 class AssetsProvider;
+class INodeInfoProvider;
 
 // The node library's store: one entry per model and category of the device's product profile,
 // with each model's block presets kept up to date from the device. The category nodes loader

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NodeLibrary/NodeListModel.h" // first: the SDK's headers must precede Qt's
+#include "NodeLibrary/NodeListModel.h"
 
 #include <QAbstractItemModel>
 #include <QPointer>

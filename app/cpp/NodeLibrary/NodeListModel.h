@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "NodeLibrary/CategoryRepository.h" // first: the SDK's headers must precede Qt's
+#include "NodeLibrary/CategoryRepository.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
