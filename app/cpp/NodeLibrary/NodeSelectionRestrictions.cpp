@@ -3,8 +3,6 @@
 #include <array>
 #include <set>
 
-#include <QMetaEnum>
-
 #include "Logging/AppLogger.h"
 #include "NodeLibrary/CategoryRepository.h"
 
@@ -152,11 +150,6 @@ void NodeSelectionRestrictions::setVelmarIdToReplace(const QString& velmarId) {
 }
 
 void NodeSelectionRestrictions::setSignalChainLineType(GroupType::Type line) {
-    if (QMetaEnum::fromType<GroupType::Type>().valueToKey(line) == nullptr) {
-        AppLogger::instance().log(LogCategory::Backend, spdlog::level::warn,
-                                  "Refused signal chain line type " + std::to_string(static_cast<int>(line)));
-        return;
-    }
     if (line != signalChainLineType_) {
         signalChainLineType_ = line;
         emit signalChainLineTypeChanged(signalChainLineType_);

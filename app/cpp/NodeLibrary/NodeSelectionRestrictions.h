@@ -41,7 +41,9 @@ class NodeSelectionRestrictions : public QObject {
                    setEnableAutomaticRecalculations NOTIFY enableAutomaticRecalculationsChanged)
 
 public:
-    enum Restriction {
+    // Int-sized, so that a number from the screens that names no rule is still a value the
+    // rule-list write can look up and refuse.
+    enum Restriction : int {
         ProcessorUtilization = 0,
         FXLoopCoexistence = 1,
         ConvolutionReverbLimit = 2,
@@ -61,7 +63,6 @@ public:
     QString velmarIdToReplace() const { return velmarIdToReplace_; }
     void setVelmarIdToReplace(const QString& velmarId);
     GroupType::Type signalChainLineType() const { return static_cast<GroupType::Type>(signalChainLineType_); }
-    // A value that is no line is refused with a warning and changes nothing.
     void setSignalChainLineType(GroupType::Type line);
     bool dualCabEnabled() const { return dualCabEnabled_; }
     void setDualCabEnabled(bool enabled);

@@ -112,7 +112,8 @@ TEST_F(CategoryRepositoryTest, BlockPresetUpdatesSignalOnlyRealChanges) {
 
     ASSERT_TRUE(repository_->updateBlockPresets("ACD_Cab1", deviceList(false, {{"Warm", false}, {"Dark", true}})));
     EXPECT_EQ(changed, (std::vector<CategoryId>{CategoryId::Delay, CategoryId::Cabinets}));
-    const auto& cab = repository_->nodes(CategoryId::Cabinets)->nodes[1];
+    const auto cabinets = repository_->nodes(CategoryId::Cabinets);
+    const CategoryNode& cab = cabinets->nodes[1];
     ASSERT_EQ(cab.blockPresets.size(), 2u);
     EXPECT_EQ(cab.blockPresets[1].name, "Dark");
     EXPECT_EQ(repository_->favoriteCount(CategoryId::Cabinets), 0);

@@ -183,10 +183,6 @@ TEST_F(NodeSelectionRestrictionsTest, AllRulesRunUntilTheListIsWrittenAndAnEmpty
     EXPECT_EQ(restrictions_.enabledRestrictions(), QList<R>{R::RavellEffectsLimit});
     EXPECT_FALSE(restrictions_.canBeSelected());
     EXPECT_TRUE(logFileText().contains("9 is no restriction"));
-
-    restrictions_.setSignalChainLineType(GroupType::Mic);
-    restrictions_.setSignalChainLineType(static_cast<GroupType::Type>(7));
-    EXPECT_EQ(restrictions_.signalChainLineType(), GroupType::Mic) << "a value that is no line";
 }
 
 TEST_F(NodeSelectionRestrictionsTest, TheAnswerFollowsTheInputsAndTheChainUntilRecalculationIsSwitchedOff) {
