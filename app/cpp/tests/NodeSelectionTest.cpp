@@ -303,10 +303,10 @@ TEST(NodesContainer, ARejectedNodePostsTheConflictAndAGoneFilterReadsNull) {
     auto filter = std::make_unique<SplitMixAssignmentFilter>();
     container.setFilter(filter.get());
     ContainerSpies spies(container);
-    const int before = queuedConflicts();
+    container.discardCurrentError();
     container.addNode(kMix1);
     container.replaceFirstNode(kSplit1);
-    EXPECT_EQ(queuedConflicts(), before == 0 ? 1 : before) << "one message until discarded";
+    EXPECT_EQ(queuedConflicts(), 1) << "one message until discarded";
     EXPECT_EQ(spies.nodes.count(), 0);
     EXPECT_TRUE(container.isEmpty());
     container.discardCurrentError();
