@@ -1,0 +1,162 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "Core/NodeId.h"
+#include "source/Shared/CurrentPresetStructs.h"
+
+class AssetsProvider;
+class INodeInfoProvider;
+
+// The node library's store: one entry per model and category of the device's product profile,
+// with each model's block presets kept up to date from the device. The category nodes loader
+// owns it and rebuilds it on every product profile; the list models read it through a guarded
+// pointer. GUI thread only.
+
+// Model ids the node library treats apart.
+namespace node_library_ids {
+inline const QString kDualCab = QStringLiteral("ACD_CabSimBVS");
+inline const QString kExternalCab = QStringLiteral("ACD_ExternalCab");
+} // namespace node_library_ids
+
+// One node-library entry: a model, or (on rows that the list models make) one of its block
+// presets or a user impulse response.
+struct CategoryNode {
+    QString velmarId;
+    QString name;
+    QStringList tags; // search tags; not part of equality
+    QString thumbnail;
+    QString cabinet; // image of the model's default cabinet, or empty
+    bool dualCabEnabled = false;
+    bool favorite = false;
+    // The model's own block presets, without the device's entry 0 (the model itself).
+    std::vector<vlx::BlockPresetData> blockPresets;
+    int presetIndex = -1; // 1-based block-preset number on a preset row; below 1 on a model's row
+    int irFileIndex = -1; // row of the user IR in the IR list, on user-IR rows
+
+    bool operator==(const CategoryNode& other) const;
+    bool operator!=(const CategoryNode& other) const { return !(*this == other); }
+};
+
+bool sameBlockPresets(const std::vector<vlx::BlockPresetData>& a, const std::vector<vlx::BlockPresetData>& b);
+
+inline bool isDualCabNode(const CategoryNode& node) { return node.velmarId == node_library_ids::kDualCab; }
+inline bool isBaseNode(const CategoryNode& node) { return node.presetIndex < 1; }
+inline bool isExternalCabId(const QString& velmarId) { return velmarId == node_library_ids::kExternalCab; }
+
+// A slice of a node vector: the vector (a copy) and the half-open range of the slice.
+struct NodeRange {
+    std::vector<CategoryNode> nodes;
+    int first = 0;
+    int last = 0; // one past the slice
+};
+
+// Categories that share one list of entries (the screens scroll through them as one list).
+class CategoryGroup {
+public:
+    CategoryGroup() = default;
+    explicit CategoryGroup(const std::vector<CategoryId>& categories);
+
+    bool contains(CategoryId id) const;
+    // The category's slice; nothing when the group does not list it or it has no entry.
+    std::optional<std::pair<int, int>> range(CategoryId id) const;
+    // Where the category's slice starts; nothing when the group does not list it.
+    std::optional<int> offset(CategoryId id) const;
+    std::optional<int> count(CategoryId id) const;
+    // Appends the entries at the end of the category's slice; false when the group does not list it.
+    bool insert(CategoryId id, const std::vector<CategoryNode>& entries);
+    // The category whose slice holds the first entry with that model id.
+    std::optional<CategoryId> categoryOf(const QString& velmarId) const;
+    bool isLast(CategoryId id) const;
+    // Whether the category has a favourite entry and no category after it in the group has one.
+    bool isLastFavoriteCategory(CategoryId id) const;
+    int favoriteCountIn(int first, int last) const;
+
+    const std::vector<std::pair<CategoryId, int>>& categories() const { return categories_; }
+    const std::vector<CategoryNode>& nodes() const { return nodes_; }
+    std::vector<CategoryNode>& nodes() { return nodes_; }
+
+private:
+    std::vector<std::pair<CategoryId, int>> categories_;
+    std::vector<CategoryNode> nodes_;
+};
+
+class CategoryRepository : public QObject {
+    Q_OBJECT
+
+public:
+    CategoryRepository() = default;
+
+    // Replaces the groups and empties the standalone categories.
+    void setGroups(std::vector<CategoryGroup> groups);
+    // Into the first group listing the category, else as a standalone category; false when the
+    // standalone category is already there.
+    bool insertNodes(CategoryId id, const std::vector<CategoryNode>& entries);
+
+    // A standalone category's whole vector (also when empty), else a group category's slice
+    // (nothing when it has no entry).
+    std::optional<NodeRange> nodes(CategoryId id) const;
+    // The whole list of the group holding the category; nothing for a standalone category.
+    std::optional<NodeRange> groupNodes(CategoryId id) const;
+    std::optional<int> nodeCount(CategoryId id) const;
+    std::optional<int> favoriteCount(CategoryId id) const;
+    // 0 for a category that no group holds.
+    std::optional<int> categoryOffset(CategoryId id) const;
+    // Unknown when no category holds the model.
+    CategoryId categoryOf(const QString& velmarId) const;
+    bool isLastInGroup(CategoryId id) const;
+    bool inSameGroup(CategoryId a, CategoryId b) const;
+    // The device's list for one model: its entry 0 is the model itself (its favourite flag), the
+    // rest the user's block presets. Updates the first entry with that model id; false when no
+    // entry has it.
+    bool updateBlockPresets(const QString& velmarId, const std::vector<vlx::BlockPresetData>& list);
+
+    const std::vector<CategoryGroup>& groups() const { return groups_; }
+
+signals:
+    // A node of the category changed its favourite flag or its block presets.
+    void categoryContentChanged(CategoryId id);
+
+private:
+    const CategoryGroup* groupOf(CategoryId id) const;
+
+    std::vector<CategoryGroup> groups_;
+    // Ordered by category number, so that lookups across the standalone categories are repeatable.
+    std::map<CategoryId, std::vector<CategoryNode>> standalone_;
+};
+
+// Builds a repository from the device's product profile and the assets catalogue. Neither
+// provider is owned; both must outlive the call.
+class CategoryRepositoryBuilder {
+public:
+    struct Result {
+        std::unique_ptr<CategoryRepository> repository; // null on failure
+        QString error;                                  // why, on failure
+    };
+
+    CategoryRepositoryBuilder(const INodeInfoProvider& nodeInfo, const AssetsProvider& assets,
+                              std::vector<CategoryGroup> groups);
+
+    // The amp group, then the effects group, every count 0.
+    static std::vector<CategoryGroup> defaultGroups();
+
+    // Fails for a profile category outside 0 to 15 (14 and 18 are skipped) or one that cannot be
+    // inserted; then no repository is returned.
+    Result build() const;
+
+    static CategoryNode makeDualCabNode();
+    CategoryNode makeNode(const std::string& velmarId) const;
+
+private:
+    const INodeInfoProvider& nodeInfo_;
+    const AssetsProvider& assets_;
+    std::vector<CategoryGroup> groups_;
+};

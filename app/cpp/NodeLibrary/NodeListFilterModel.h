@@ -1,0 +1,57 @@
+#pragma once
+
+#include "NodeLibrary/NodeListModel.h"
+
+#include <QAbstractItemModel>
+#include <QPointer>
+#include <QString>
+
+// The node library's search results and favourites: every model, block preset and user impulse
+// response matching a search text across all categories, or, with no text, the favourites of the
+// current category (or of its whole group). Its rows are rebuilt by refresh; between rebuilds
+// the inherited edits apply to them. GUI thread only.
+//
+// The user-IR list is any list model that gives the IR names in role 258 ("nodeName"); the
+// screens hand it the user-IR category model.
+class NodeListFilterModel : public NodeListModel {
+    Q_OBJECT
+    Q_PROPERTY(QAbstractItemModel* irSource READ irSource WRITE setIrSource NOTIFY irSourceChanged)
+    Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY filterUpdated)
+
+public:
+    // `source` is the category list whose opened model a search result opens too; not owned.
+    NodeListFilterModel(NodeListModel* source, const AssetsProvider* assets, QObject* parent = nullptr);
+
+    QAbstractItemModel* irSource() const { return irSource_; }
+    void setIrSource(QAbstractItemModel* source);
+    QString filter() const { return filter_; }
+    // Stores the text only: the screens filter again through refresh.
+    void setFilter(const QString& filter);
+
+    // Stores the category whose favourites the favourites view shows; does not refresh.
+    void setCategory(CategoryId category) { category_ = category; }
+    void setShowFavoritesOnly(bool value);
+
+    Q_INVOKABLE void refresh();
+    // Sends the change; in the favourites view an un-favourited row leaves at once, otherwise the
+    // rows follow when the device's update has rebuilt the list.
+    Q_INVOKABLE void setBlockPresetFavorite(QString velmarId, int index, bool favorite) override;
+
+signals:
+    void irSourceChanged(QAbstractItemModel* source);
+    void filterUpdated(bool);
+    void updated();
+
+protected:
+    Q_INVOKABLE void filterBlocks();
+    Q_INVOKABLE void filterFavoriteBlocks();
+
+private:
+    void connectIrSource(QAbstractItemModel* source);
+
+    QPointer<NodeListModel> source_;
+    QPointer<QAbstractItemModel> irSource_;
+    QString filter_;
+    bool showFavoritesOnly_ = false;
+    CategoryId category_ = CategoryId::Unknown;
+};

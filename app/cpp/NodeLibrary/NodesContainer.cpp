@@ -1,0 +1,136 @@
+#include "NodeLibrary/NodesContainer.h"
+
+#include <algorithm>
+
+#include "Logging/AppLogger.h"
+#include "Mailbox/SnackbarMessageMailboxBackend.h"
+
+namespace {
+
+void warn(const char* text) { AppLogger::instance().log(LogCategory::Backend, spdlog::level::warn, text); }
+
+} // namespace
+
+NodesContainer::NodesContainer(QObject* parent) : QObject(parent) {}
+
+void NodesContainer::setMultipleSelectionModeEnabled(bool enabled) {
+    if (enabled != multipleSelectionModeEnabled_) {
+        multipleSelectionModeEnabled_ = enabled;
+        emit multipleSelectionModeEnabledChanged();
+    }
+}
+
+void NodesContainer::setMaxNumOfNodes(int maximum) {
+    if (maximum != maxNumOfNodes_) {
+        maxNumOfNodes_ = maximum;
+        emit maxNumOfNodesChanged();
+    }
+}
+
+void NodesContainer::setFilter(NodesFilter* filter) {
+    if (filter != filter_) {
+        filter_ = filter;
+        emit filterChanged(filter);
+    }
+}
+
+bool NodesContainer::acceptable(NodeId nodeId) { return filter_.isNull() || filter_->acceptsNode(nodeId); }
+
+bool NodesContainer::contains(NodeId nodeId) { return nodeIds_.contains(nodeId); }
+
+bool NodesContainer::canAddNode(NodeId nodeId) {
+    return nodeIds_.size() < maxNumOfNodes_ && !contains(nodeId) && acceptable(nodeId);
+}
+
+void NodesContainer::addNode(NodeId nodeId) {
+    if (!acceptable(nodeId)) {
+        SnackbarMessageMailboxBackend::instance().post(MailboxEventType::BlockAssignmentConflict);
+        return;
+    }
+    if (!canAddNode(nodeId)) {
+        warn("NodesContainer::cannot add node to container");
+        return;
+    }
+    nodeIds_.append(nodeId);
+    emit nodeIdsChanged();
+    emit isEmptyChanged();
+}
+
+void NodesContainer::replaceFirstNode(NodeId nodeId) {
+    if (!acceptable(nodeId)) {
+        SnackbarMessageMailboxBackend::instance().post(MailboxEventType::BlockAssignmentConflict);
+        return;
+    }
+    if (nodeIds_.isEmpty()) {
+        warn("NodesContainer::cannot replace first node, container is empty");
+        return;
+    }
+    nodeIds_.first() = nodeId;
+    emit nodeIdsChanged();
+}
+
+bool NodesContainer::tryRemoveNode(NodeId nodeId) {
+    const int position = nodeIds_.indexOf(nodeId);
+    if (position < 0) {
+        return false;
+    }
+    nodeIds_.remove(position);
+    emit nodeIdsChanged();
+    emit isEmptyChanged();
+    return true;
+}
+
+void NodesContainer::clear() {
+    nodeIds_.clear();
+    emit nodeIdsChanged();
+    emit isEmptyChanged();
+}
+
+void NodesContainer::resetNodes(QVector<NodeId> nodeIds) {
+    if (nodeIds == nodeIds_ || nodeIds.contains(NodeId())) {
+        return;
+    }
+    nodeIds_ = nodeIds;
+    emit nodeIdsChanged();
+    emit isEmptyChanged();
+}
+
+void NodesContainer::discardCurrentError() {
+    SnackbarMessageMailboxBackend::instance().discard(MailboxEventType::BlockAssignmentConflict);
+}
+
+NodesFilterWrapper::NodesFilterWrapper(QObject* parent) : NodesFilter(parent) {
+    // The type of the two lists and their change signals, by the name the screens use.
+    qRegisterMetaType<std::vector<NodeId>>("std::vector<NodeId>");
+}
+
+void NodesFilterWrapper::setFilter(NodesFilter* filter) {
+    if (filter != filter_) {
+        filter_ = filter;
+        emit filterChanged(filter);
+    }
+}
+
+void NodesFilterWrapper::setExclude(const std::vector<NodeId>& nodes) {
+    if (nodes != exclude_) {
+        exclude_ = nodes;
+        emit excludeChanged(exclude_);
+    }
+}
+
+void NodesFilterWrapper::setInclude(const std::vector<NodeId>& nodes) {
+    if (nodes != include_) {
+        include_ = nodes;
+        emit includeChanged(include_);
+    }
+}
+
+bool NodesFilterWrapper::acceptsNode(const NodeId& node) const {
+    if (filter_.isNull()) {
+        return true;
+    }
+    const auto listed = [&node](const std::vector<NodeId>& nodes) {
+        return std::find(nodes.begin(), nodes.end(), node) != nodes.end();
+    };
+    return filter_->acceptsNode(node) ? !listed(include_) : listed(exclude_);
+}
