@@ -13,6 +13,7 @@
 #include <type_traits>
 
 #include <QMetaEnum>
+#include <QString>
 
 #include "Constants/AppConstantTables.h"
 
@@ -27,6 +28,8 @@ std::string describeValue(const T& value) {
         return std::to_string(static_cast<long long>(value));
     } else if constexpr (std::is_arithmetic_v<T>) {
         return std::to_string(value);
+    } else if constexpr (std::is_same_v<T, QString>) {
+        return "\"" + value.toStdString() + "\"";
     } else {
         return "\"" + std::string(value) + "\"";
     }
