@@ -8,6 +8,8 @@
 //
 // GUI thread only, like the pages that call it (the logger itself may be called from any thread).
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -91,6 +93,12 @@ bool checkRange(T value, T first, T last, const char* what) {
     warnRefused(what, describeValue(value) + " is outside " + describeValue(first) + " to " + describeValue(last) +
                           "; nothing sent");
     return false;
+}
+
+// Equal within one part in 100,000 of the smaller magnitude (so 0 equals only 0): what a slider's
+// float must move by before a new value is worth a request.
+inline bool fuzzyEqual(float a, float b) {
+    return std::fabs(a - b) * 100000.0f <= std::min(std::fabs(a), std::fabs(b));
 }
 
 // Stores `value` in `member` and reports whether it changed.

@@ -12,17 +12,13 @@
 
 namespace tables = constant_tables;
 using settings_pages::assignIfChanged;
+using settings_pages::fuzzyEqual;
 
 namespace {
 
 constexpr int kDeviceBandCount = 10;
 // Two reported levels closer than this are the same slider step of the device.
 constexpr float kCurveTolerance = 1.0f / 240.0f;
-
-// Equal within one part in 100,000 of the smaller magnitude (so 0 equals only 0).
-bool fuzzyEqual(float a, float b) {
-    return std::fabs(a - b) * 100000.0f <= std::min(std::fabs(a), std::fabs(b));
-}
 
 IGlobalEqSettingsManager* requireService(IGlobalEqSettingsManager* service) {
     if (service == nullptr) {
