@@ -102,3 +102,12 @@ private:
     SceneChangeBehavior::Behavior sceneChangeBehavior_ = SceneChangeBehavior::Retain;
     bool closeTunerOnPresetLoad_ = true;
 };
+
+// Published to the screens beside the footswitch settings; it carries nothing (the default
+// colours use FootswitchColors::Rgb).
+class DefaultFootswitchColor : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+};
