@@ -13,8 +13,7 @@ struct LibraryNotice {
 // Every third-party library linked into the program, as its copyright holders state it. Keep in
 // step with the packages the build links (scripts/bootstrap.sh installs them).
 constexpr std::array<LibraryNotice, 17> kLibraryNotices{{
-    {"Qt 5", "Copyright (C) The Qt Company Ltd. and other contributors.",
-     "GNU Lesser General Public License v3.0"},
+    {"Qt 5", "Copyright (C) The Qt Company Ltd. and other contributors.", "GNU Lesser General Public License v3.0"},
     {"Protocol Buffers", "Copyright 2008 Google Inc. All rights reserved.", "BSD 3-Clause License"},
     {"HIDAPI", "Copyright (c) 2009-2013 Alan Ott, Signal 11 Software; 2010-2013 Ludovic Rousseau.",
      "BSD 3-Clause License (one of the licences HIDAPI is offered under)"},
@@ -27,8 +26,9 @@ constexpr std::array<LibraryNotice, 17> kLibraryNotices{{
      "Simplified BSD License (BSD 2-Clause)"},
     {"LZ4", "Copyright (c) 2011-2020, Yann Collet. All rights reserved.", "BSD 2-Clause License"},
     {"Boost", "Copyright the Boost authors; see each library.", "Boost Software License, Version 1.0"},
-    {"FFTW", "Copyright (c) 2003, 2007-14 Matteo Frigo; Copyright (c) 2003, 2007-14 Massachusetts Institute of "
-             "Technology.",
+    {"FFTW",
+     "Copyright (c) 2003, 2007-14 Matteo Frigo; Copyright (c) 2003, 2007-14 Massachusetts Institute of "
+     "Technology.",
      "GNU General Public License v2.0 or later"},
     {"libsndfile", "Copyright (C) 1999-2022 Erik de Castro Lopo and contributors.",
      "GNU Lesser General Public License v2.1 or later"},

@@ -49,8 +49,9 @@ QVariant PresetMidiSettingsUiModel::data(const QModelIndex& index, int role) con
 }
 
 QHash<int, QByteArray> PresetMidiSettingsUiModel::roleNames() const {
-    return {{EmptyRole, "empty"},   {SelectedRole, "selected"}, {ChannelRole, "channel"},
-            {ProgramChangeRole, "programChange"}, {NumberRole, "number"}, {ValueRole, "value"}};
+    return {{EmptyRole, "empty"},     {SelectedRole, "selected"},
+            {ChannelRole, "channel"}, {ProgramChangeRole, "programChange"},
+            {NumberRole, "number"},   {ValueRole, "value"}};
 }
 
 void PresetMidiSettingsUiModel::addAssignment(int channel) {

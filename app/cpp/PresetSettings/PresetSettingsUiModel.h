@@ -18,8 +18,8 @@ class PresetSettingsUiModel : public QObject {
     Q_PROPERTY(bool presetSpillover READ presetSpillover WRITE setPresetSpillover NOTIFY presetSpilloverChanged)
     Q_PROPERTY(bool ampControl1 READ ampControl1 WRITE setAmpControl1 NOTIFY ampControl1Changed)
     Q_PROPERTY(bool ampControl2 READ ampControl2 WRITE setAmpControl2 NOTIFY ampControl2Changed)
-    Q_PROPERTY(InputImpedance::Value inputImpedance READ inputImpedance WRITE setInputImpedance NOTIFY
-                   inputImpedanceChanged)
+    Q_PROPERTY(
+        InputImpedance::Value inputImpedance READ inputImpedance WRITE setInputImpedance NOTIFY inputImpedanceChanged)
     Q_PROPERTY(FootswitchColors::Rgb presetFootswitchActiveColor READ presetFootswitchActiveColor WRITE
                    setPresetFootswitchActiveColor NOTIFY presetFootswitchColorActiveChanged)
     Q_PROPERTY(FootswitchColors::Rgb presetFootswitchInactiveColor READ presetFootswitchInactiveColor WRITE

@@ -24,8 +24,7 @@ namespace settings_pages {
 // Logs "<what>: <detail>" as a warning on the Backend logger.
 void warnRefused(const std::string& what, const std::string& detail);
 
-template <typename T>
-std::string describeValue(const T& value) {
+template <typename T> std::string describeValue(const T& value) {
     if constexpr (std::is_enum_v<T>) {
         return std::to_string(static_cast<long long>(value));
     } else if constexpr (std::is_arithmetic_v<T>) {
@@ -63,8 +62,7 @@ std::optional<Key> deviceValueOf(const constant_tables::ConstantMap<Key, Value>&
 
 // For settings whose page enumeration numbers its keys as the device does: the device number as
 // the page value, when the page enumeration has a key for it.
-template <typename Page, typename Device>
-std::optional<Page> pageValueByNumber(Device deviceValue, const char* what) {
+template <typename Page, typename Device> std::optional<Page> pageValueByNumber(Device deviceValue, const char* what) {
     const int number = static_cast<int>(deviceValue);
     if (QMetaEnum::fromType<Page>().valueToKey(number) == nullptr) {
         warnRefused(what, "the device reported " + std::to_string(number) + ", which the page has no value for");
@@ -74,8 +72,7 @@ std::optional<Page> pageValueByNumber(Device deviceValue, const char* what) {
 }
 
 // The reverse: a page value (QML may write any number) as the device number.
-template <typename Device, typename Page>
-std::optional<Device> deviceValueByNumber(Page pageValue, const char* what) {
+template <typename Device, typename Page> std::optional<Device> deviceValueByNumber(Page pageValue, const char* what) {
     const int number = static_cast<int>(pageValue);
     if (QMetaEnum::fromType<Page>().valueToKey(number) == nullptr) {
         warnRefused(what, "the page value " + std::to_string(number) + " is not one of its keys; nothing sent");
@@ -85,8 +82,7 @@ std::optional<Device> deviceValueByNumber(Page pageValue, const char* what) {
 }
 
 // True when `value` lies in [first, last]; otherwise logs the refusal and returns false.
-template <typename T>
-bool checkRange(T value, T first, T last, const char* what) {
+template <typename T> bool checkRange(T value, T first, T last, const char* what) {
     if (value >= first && value <= last) {
         return true;
     }
@@ -102,8 +98,7 @@ inline bool fuzzyEqual(float a, float b) {
 }
 
 // Stores `value` in `member` and reports whether it changed.
-template <typename T>
-bool assignIfChanged(T& member, const T& value) {
+template <typename T> bool assignIfChanged(T& member, const T& value) {
     if (member == value) {
         return false;
     }

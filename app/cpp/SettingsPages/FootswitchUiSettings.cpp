@@ -23,8 +23,7 @@ auto follow(FootswitchUiSettings* page, Page& member, void (FootswitchUiSettings
 
 // A write: a changed page value goes to `send` as its device value.
 template <typename Device, typename Page, typename Send>
-void sendChanged(Page stored, Page value, const tables::ConstantMap<Device, Page>& table, const char* what,
-                 Send send) {
+void sendChanged(Page stored, Page value, const tables::ConstantMap<Device, Page>& table, const char* what, Send send) {
     if (value == stored) {
         return;
     }
@@ -40,15 +39,15 @@ FootswitchUiSettings::FootswitchUiSettings(IFootswitchSettingsManager* service) 
     service_->subscribePresetModeLayoutChanged(this, follow(this, presetModeLayout_, &Self::presetModeLayoutChanged,
                                                             tables::presetModeLayoutByDeviceValue,
                                                             "Preset footswitch layout"));
-    service_->subscribeSongsModeLayoutChanged(this, follow(this, songsModeLayout_, &Self::songsModeLayoutChanged,
-                                                           tables::songsModeLayoutByDeviceValue,
-                                                           "Songs footswitch layout"));
-    service_->subscribeSongsLabelDisplayChanged(
-        this, follow(this, songsLabelDisplay_, &Self::songsLabelDisplayChanged, tables::songsLabelDisplayByDeviceValue,
-                     "Songs label display"));
-    service_->subscribeEffectsModeLayoutChanged(
-        this, follow(this, effectsModeLayout_, &Self::effectsModeLayoutChanged, tables::effectsModeLayoutByDeviceValue,
-                     "Effects footswitch layout"));
+    service_->subscribeSongsModeLayoutChanged(this,
+                                              follow(this, songsModeLayout_, &Self::songsModeLayoutChanged,
+                                                     tables::songsModeLayoutByDeviceValue, "Songs footswitch layout"));
+    service_->subscribeSongsLabelDisplayChanged(this,
+                                                follow(this, songsLabelDisplay_, &Self::songsLabelDisplayChanged,
+                                                       tables::songsLabelDisplayByDeviceValue, "Songs label display"));
+    service_->subscribeEffectsModeLayoutChanged(this, follow(this, effectsModeLayout_, &Self::effectsModeLayoutChanged,
+                                                             tables::effectsModeLayoutByDeviceValue,
+                                                             "Effects footswitch layout"));
     service_->subscribeModeLayoutChanged(
         this, follow(this, modeLayout_, &Self::modeLayoutChanged, tables::modeLayoutByDeviceValue, "Footswitch mode"));
     service_->subscribeTapLedChanged(

@@ -27,14 +27,14 @@ class FootswitchUiSettings : public QObject {
     Q_PROPERTY(TapTempoMode::Mode tapTempoMode READ tapTempoMode WRITE setTapTempoMode NOTIFY tapTempoModeChanged)
     Q_PROPERTY(FootswitchColors::Rgb defaultActiveColor READ defaultActiveColor WRITE setDefaultActiveColor NOTIFY
                    defaultActiveColorChanged)
-    Q_PROPERTY(FootswitchColors::Rgb defaultInactiveColor READ defaultInactiveColor WRITE setDefaultInactiveColor
-                   NOTIFY defaultInactiveColorChanged)
+    Q_PROPERTY(FootswitchColors::Rgb defaultInactiveColor READ defaultInactiveColor WRITE setDefaultInactiveColor NOTIFY
+                   defaultInactiveColorChanged)
     Q_PROPERTY(FootswitchColors::Rgb defaultPresetColor READ defaultPresetColor WRITE setDefaultPresetColor NOTIFY
                    defaultPresetColorChanged)
     Q_PROPERTY(FootswitchColors::Rgb defaultPresetColorInactive READ defaultPresetColorInactive WRITE
                    setDefaultPresetColorInactive NOTIFY defaultPresetColorInactiveChanged)
-    Q_PROPERTY(SceneChangeBehavior::Behavior sceneChangeBehavior READ sceneChangeBehavior WRITE
-                   setSceneChangeBehavior NOTIFY sceneChangeBehaviorChanged)
+    Q_PROPERTY(SceneChangeBehavior::Behavior sceneChangeBehavior READ sceneChangeBehavior WRITE setSceneChangeBehavior
+                   NOTIFY sceneChangeBehaviorChanged)
     Q_PROPERTY(bool closeTunerOnPresetLoad READ closeTunerOnPresetLoad WRITE setCloseTunerOnPresetLoad NOTIFY
                    closeTunerOnPresetLoadChanged)
 

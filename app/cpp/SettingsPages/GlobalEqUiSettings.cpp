@@ -186,19 +186,17 @@ GlobalEqUiSettings::GlobalEqUiSettings(IGlobalEqSettingsManager* service)
     }
     QQmlEngine::setObjectOwnership(&bands_, QQmlEngine::CppOwnership);
     QQmlEngine::setObjectOwnership(&userSlots_, QQmlEngine::CppOwnership);
-    connect(&bands_, &GlobalEqBandsList::levelChanged, this, &GlobalEqUiSettings::onLevelEdited,
-            Qt::DirectConnection);
-    service_->subscribeGlobalEqDisplayInfoChanged(
-        this, [this](const GlobalEqBandLevels& bandLevels, float overallVolume) {
-            onDisplayInfo(bandLevels, overallVolume);
-        });
-    service_->subscribeUserEqNamesChagned(
-        this, [this](const std::string& name1, const std::string& name2, const std::string& name3,
-                     const std::string& name4) {
-            userEqNames_ = {QString::fromStdString(name1), QString::fromStdString(name2),
-                            QString::fromStdString(name3), QString::fromStdString(name4)};
-            emit userEqNamesChanged();
-        });
+    connect(&bands_, &GlobalEqBandsList::levelChanged, this, &GlobalEqUiSettings::onLevelEdited, Qt::DirectConnection);
+    service_->subscribeGlobalEqDisplayInfoChanged(this,
+                                                  [this](const GlobalEqBandLevels& bandLevels, float overallVolume) {
+                                                      onDisplayInfo(bandLevels, overallVolume);
+                                                  });
+    service_->subscribeUserEqNamesChagned(this, [this](const std::string& name1, const std::string& name2,
+                                                       const std::string& name3, const std::string& name4) {
+        userEqNames_ = {QString::fromStdString(name1), QString::fromStdString(name2), QString::fromStdString(name3),
+                        QString::fromStdString(name4)};
+        emit userEqNamesChanged();
+    });
     service_->subscribeEqChannelStateChanged(this, [this](vlx::MixerOutputID output, bool value) {
         applyOutput(static_cast<int>(output) == 0 ? 0 : 1, value, false);
     });

@@ -103,8 +103,7 @@ namespace {
 
 using Page = InputOutputUiSettings;
 
-template <typename T>
-auto storeChanged(Page* page, T& member, void (Page::*changed)(T)) {
+template <typename T> auto storeChanged(Page* page, T& member, void (Page::*changed)(T)) {
     return [page, &member, changed](T value) {
         if (assignIfChanged(member, value)) {
             emit(page->*changed)(value);
@@ -160,15 +159,15 @@ void sendByTable(IOSettingsManager* service, void (IOSettingsManager::*send)(Dev
 
 } // namespace
 
-InputOutputUiSettings::InputOutputUiSettings(IOSettingsManager* service)
-    : service_(service), midiChannels_(service) {
+InputOutputUiSettings::InputOutputUiSettings(IOSettingsManager* service) : service_(service), midiChannels_(service) {
     subscribe();
 }
 
 void InputOutputUiSettings::subscribe() {
     namespace gs = vlx::GlobalSettings;
     auto* s = service_;
-    s->subscribeInstrumentInputPadChanged(this, storeChanged(this, instrumentInputPad_, &Page::instrumentInputPadChanged));
+    s->subscribeInstrumentInputPadChanged(this,
+                                          storeChanged(this, instrumentInputPad_, &Page::instrumentInputPadChanged));
     // The gains are announced on every report: the screens' sliders snap back to the reported
     // value even when it did not move.
     s->subscribeLineInputGainChanged(this, [this](int value) {
@@ -179,7 +178,8 @@ void InputOutputUiSettings::subscribe() {
         micInputGain_ = value;
         emit micInputGainChanged(value);
     });
-    s->subscribePlus45PhantomPowerChanged(this, storeChanged(this, plus45PhantomPower_, &Page::plus45PhantomPowerChanged));
+    s->subscribePlus45PhantomPowerChanged(this,
+                                          storeChanged(this, plus45PhantomPower_, &Page::plus45PhantomPowerChanged));
     s->subscribeLoop3LevelChanged(
         this, storeByNumber<gs::Loop3Level>(this, loop3level_, &Page::loop3levelChanged, "FX loop 3 level"));
     s->subscribeLoop4LevelChanged(
@@ -190,21 +190,24 @@ void InputOutputUiSettings::subscribe() {
         this, storeByNumber<gs::Outputs1Level>(this, output1Level_, &Page::output1LevelChanged, "Output 1 level"));
     s->subscribeOutput2LevelChanged(
         this, storeByNumber<gs::Outputs2Level>(this, output2Level_, &Page::output2LevelChanged, "Output 2 level"));
-    s->subscribeExpGlobalVolumeChanged(
-        this, storeByTable(this, expGlobalVolume_, &Page::expGlobalVolumeChanged, tables::expGlobalVolumeByDeviceValue,
-                           "Expression global volume"));
-    s->subscribeExp1PolarityChanged(this, storeByNumber<gs::Expression1Polarity>(
-                                              this, exp1Polarity_, &Page::exp1PolarityChanged, "Expression 1 polarity"));
-    s->subscribeExp2PolarityChanged(this, storeByNumber<gs::Expression2Polarity>(
-                                              this, exp2Polarity_, &Page::exp2PolarityChanged, "Expression 2 polarity"));
-    s->subscribeExpToeSwitchChanged(this, storeByNumber<gs::ExpressionToeSwitch>(
-                                              this, expToeSwitch_, &Page::expToeSwitchChanged, "Expression toe switch"));
-    s->subscribeAmpCtrl1PolarityChanged(
-        this, storeByNumber<gs::AmpControl1Polarity>(this, ampCtrl1Polarity_, &Page::ampCtrl1PolarityChanged,
-                                                     "Amp control 1 polarity"));
-    s->subscribeAmpCtrl2PolarityChanged(
-        this, storeByNumber<gs::AmpControl2Polarity>(this, ampCtrl2Polarity_, &Page::ampCtrl2PolarityChanged,
-                                                     "Amp control 2 polarity"));
+    s->subscribeExpGlobalVolumeChanged(this,
+                                       storeByTable(this, expGlobalVolume_, &Page::expGlobalVolumeChanged,
+                                                    tables::expGlobalVolumeByDeviceValue, "Expression global volume"));
+    s->subscribeExp1PolarityChanged(this, storeByNumber<gs::Expression1Polarity>(this, exp1Polarity_,
+                                                                                 &Page::exp1PolarityChanged,
+                                                                                 "Expression 1 polarity"));
+    s->subscribeExp2PolarityChanged(this, storeByNumber<gs::Expression2Polarity>(this, exp2Polarity_,
+                                                                                 &Page::exp2PolarityChanged,
+                                                                                 "Expression 2 polarity"));
+    s->subscribeExpToeSwitchChanged(this, storeByNumber<gs::ExpressionToeSwitch>(this, expToeSwitch_,
+                                                                                 &Page::expToeSwitchChanged,
+                                                                                 "Expression toe switch"));
+    s->subscribeAmpCtrl1PolarityChanged(this, storeByNumber<gs::AmpControl1Polarity>(this, ampCtrl1Polarity_,
+                                                                                     &Page::ampCtrl1PolarityChanged,
+                                                                                     "Amp control 1 polarity"));
+    s->subscribeAmpCtrl2PolarityChanged(this, storeByNumber<gs::AmpControl2Polarity>(this, ampCtrl2Polarity_,
+                                                                                     &Page::ampCtrl2PolarityChanged,
+                                                                                     "Amp control 2 polarity"));
     s->subscribeReampModeActiveChanged(this, storeChanged(this, reampMode_, &Page::reampModeChanged));
     s->subscribeSampleRateChanged(this, storeByTable(this, sampleRate_, &Page::sampleRateChanged,
                                                      tables::sampleRateByDeviceValue, "Sample rate"));
@@ -218,12 +221,12 @@ void InputOutputUiSettings::subscribe() {
     });
     s->subscribeMidiTransmitClockChanged(this, storeByTable(this, sendMidiClock_, &Page::sendMidiClockChanged,
                                                             tables::midiOptionsByDeviceValue, "MIDI send clock"));
-    s->subscribeMidiReceiveClockChanged(
-        this, storeByTable(this, receiveMidiClock_, &Page::receiveMidiClockChanged,
-                           tables::midiReceiveClockByDeviceValue, "MIDI receive clock"));
-    s->subscribeMidiTransmitPCsChanged(
-        this, storeByTable(this, sendMidiPresetChange_, &Page::sendMidiPresetChangeChanged,
-                           tables::midiOptionsByDeviceValue, "MIDI send program change"));
+    s->subscribeMidiReceiveClockChanged(this,
+                                        storeByTable(this, receiveMidiClock_, &Page::receiveMidiClockChanged,
+                                                     tables::midiReceiveClockByDeviceValue, "MIDI receive clock"));
+    s->subscribeMidiTransmitPCsChanged(this,
+                                       storeByTable(this, sendMidiPresetChange_, &Page::sendMidiPresetChangeChanged,
+                                                    tables::midiOptionsByDeviceValue, "MIDI send program change"));
     s->subscribeMidiReceivePCsChanged(
         this, storeByTable(this, receiveMidiPresetChange_, &Page::receiveMidiPresetChangeChanged,
                            tables::midiOptionsByDeviceValue, "MIDI receive program change"));
@@ -265,13 +268,11 @@ void InputOutputUiSettings::setOutput2(OutputType::Type value) {
 }
 
 void InputOutputUiSettings::setOutput1Level(IOLevel::Level value) {
-    sendByNumber(service_, &IOSettingsManager::setOutputs1Level, output1Level_, value, When::Changed,
-                 "Output 1 level");
+    sendByNumber(service_, &IOSettingsManager::setOutputs1Level, output1Level_, value, When::Changed, "Output 1 level");
 }
 
 void InputOutputUiSettings::setOutput2Level(IOLevel::Level value) {
-    sendByNumber(service_, &IOSettingsManager::setOutputs2Level, output2Level_, value, When::Changed,
-                 "Output 2 level");
+    sendByNumber(service_, &IOSettingsManager::setOutputs2Level, output2Level_, value, When::Changed, "Output 2 level");
 }
 
 void InputOutputUiSettings::setExpGlobalVolume(ExpGlobalVolume::Volume value) {
@@ -344,8 +345,8 @@ void InputOutputUiSettings::setSendMidiPresetChange(MidiOptions::Value value) {
 }
 
 void InputOutputUiSettings::setReceiveMidiPresetChange(MidiOptions::Value value) {
-    sendByTable(service_, &IOSettingsManager::setMidiReceivePresetChange, receiveMidiPresetChange_, value,
-                When::Always, tables::midiOptionsByDeviceValue, "MIDI receive program change");
+    sendByTable(service_, &IOSettingsManager::setMidiReceivePresetChange, receiveMidiPresetChange_, value, When::Always,
+                tables::midiOptionsByDeviceValue, "MIDI receive program change");
 }
 
 void InputOutputUiSettings::setReceiveMidiControlChange(MidiOptions::Value value) {

@@ -57,12 +57,12 @@ private:
 // GUI thread only; the service delivers its reports queued to this thread.
 class InputOutputUiSettings : public QObject {
     Q_OBJECT
-    Q_PROPERTY(bool instrumentInputPad READ instrumentInputPad WRITE setInstrumentInputPad NOTIFY
-                   instrumentInputPadChanged)
+    Q_PROPERTY(
+        bool instrumentInputPad READ instrumentInputPad WRITE setInstrumentInputPad NOTIFY instrumentInputPadChanged)
     Q_PROPERTY(int lineInputGain READ lineInputGain WRITE setLineInputGain NOTIFY lineInputGainChanged)
     Q_PROPERTY(int micInputGain READ micInputGain WRITE setMicInputGain NOTIFY micInputGainChanged)
-    Q_PROPERTY(bool plus45PhantomPower READ plus45PhantomPower WRITE setPlus45PhantomPower NOTIFY
-                   plus45PhantomPowerChanged)
+    Q_PROPERTY(
+        bool plus45PhantomPower READ plus45PhantomPower WRITE setPlus45PhantomPower NOTIFY plus45PhantomPowerChanged)
     Q_PROPERTY(IOLevel::Level loop3level READ loop3level WRITE setLoop3level NOTIFY loop3levelChanged)
     Q_PROPERTY(IOLevel::Level loop4level READ loop4level WRITE setLoop4level NOTIFY loop4levelChanged)
     Q_PROPERTY(OutputType::Type output1 READ output1 WRITE setOutput1 NOTIFY output1Changed)
@@ -81,15 +81,15 @@ class InputOutputUiSettings : public QObject {
     Q_PROPERTY(bool reampMode READ reampMode WRITE setReampMode NOTIFY reampModeChanged)
     Q_PROPERTY(SampleRate::Value sampleRate READ sampleRate WRITE setSampleRate NOTIFY sampleRateChanged)
     Q_PROPERTY(MidiOut::Value midiOut READ midiOut WRITE setMidiOut NOTIFY midiOutChanged)
-    Q_PROPERTY(uint midiReceiveChannel READ midiReceiveChannel WRITE setMidiReceiveChannel NOTIFY
-                   midiReceiveChannelChanged)
+    Q_PROPERTY(
+        uint midiReceiveChannel READ midiReceiveChannel WRITE setMidiReceiveChannel NOTIFY midiReceiveChannelChanged)
     Q_PROPERTY(MidiOptions::Value sendMidiClock READ sendMidiClock WRITE setSendMidiClock NOTIFY sendMidiClockChanged)
     Q_PROPERTY(MidiReceiveClock::Value receiveMidiClock READ receiveMidiClock WRITE setReceiveMidiClock NOTIFY
                    receiveMidiClockChanged)
     Q_PROPERTY(MidiOptions::Value sendMidiPresetChange READ sendMidiPresetChange WRITE setSendMidiPresetChange NOTIFY
                    sendMidiPresetChangeChanged)
-    Q_PROPERTY(MidiOptions::Value receiveMidiPresetChange READ receiveMidiPresetChange WRITE
-                   setReceiveMidiPresetChange NOTIFY receiveMidiPresetChangeChanged)
+    Q_PROPERTY(MidiOptions::Value receiveMidiPresetChange READ receiveMidiPresetChange WRITE setReceiveMidiPresetChange
+                   NOTIFY receiveMidiPresetChangeChanged)
     Q_PROPERTY(MidiOptions::Value receiveMidiControlChange READ receiveMidiControlChange WRITE
                    setReceiveMidiControlChange NOTIFY receiveMidiControlChangeChanged)
     Q_PROPERTY(MidiChannelsModel* midiChannels READ midiChannels CONSTANT)

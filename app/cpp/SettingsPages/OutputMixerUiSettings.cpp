@@ -174,10 +174,17 @@ Qt::ItemFlags OutputList::flags(const QModelIndex& index) const {
 
 QHash<int, QByteArray> OutputList::roleNames() const {
     return {
-        {NameRole, "name"},           {ProcessedRole, "processed"}, {PreActiveRole, "preActive"},
-        {AssignedRole, "assigned"},   {FaderLevelRole, "faderLevel"}, {BluetoothRole, "bluetooth"},
-        {AuxRole, "aux"},             {SoloRole, "solo"},           {MuteRole, "mute"},
-        {MetersRole, "meters"},       {PreRole, "pre"},
+        {NameRole, "name"},
+        {ProcessedRole, "processed"},
+        {PreActiveRole, "preActive"},
+        {AssignedRole, "assigned"},
+        {FaderLevelRole, "faderLevel"},
+        {BluetoothRole, "bluetooth"},
+        {AuxRole, "aux"},
+        {SoloRole, "solo"},
+        {MuteRole, "mute"},
+        {MetersRole, "meters"},
+        {PreRole, "pre"},
     };
 }
 
@@ -276,8 +283,7 @@ void OutputMixerUiSettings::requestMixerChannelsDataOnce() {
 void OutputMixerUiSettings::setMasterVolumeLevelWithAcceleration(float angle) {
     const std::chrono::duration<float> elapsed = clock_() - lastAcceleratedCall_;
     accelerationStep_ = elapsed.count() <= kAccelerationWindowSeconds ? accelerationStep_ + 1 : 0;
-    accelerationStep_ =
-        std::clamp(accelerationStep_, 0, static_cast<int>(kMasterVolumeAccelerationSteps.size()) - 1);
+    accelerationStep_ = std::clamp(accelerationStep_, 0, static_cast<int>(kMasterVolumeAccelerationSteps.size()) - 1);
     const auto step = static_cast<float>(kMasterVolumeAccelerationSteps[static_cast<std::size_t>(accelerationStep_)]);
     const float signedStep = angle >= 0.0f ? step : -step;
     setMasterVolumeLevel(std::clamp(masterVolumeLevel_ + (angle + signedStep) / 100.0f, 0.0f, 1.0f));

@@ -129,8 +129,8 @@ private:
 class OutputMixerUiSettings : public QObject {
     Q_OBJECT
     Q_PROPERTY(OutputList* model READ model CONSTANT)
-    Q_PROPERTY(float masterVolumeLevel READ masterVolumeLevel WRITE setMasterVolumeLevel NOTIFY
-                   masterVolumeLevelChanged)
+    Q_PROPERTY(
+        float masterVolumeLevel READ masterVolumeLevel WRITE setMasterVolumeLevel NOTIFY masterVolumeLevelChanged)
 
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;

@@ -19,10 +19,10 @@ class TunerSettingsUiModel : public QObject {
     Q_PROPERTY(bool muted READ muted WRITE setMuted NOTIFY mutedChanged)
     Q_PROPERTY(bool instrumentInputActive READ instrumentInputActive WRITE setInstrumentInputActive NOTIFY
                    instrumentInputActiveChanged)
-    Q_PROPERTY(bool micLineInputActive READ micLineInputActive WRITE setMicLineInputActive NOTIFY
-                   micLineInputActiveChanged)
-    Q_PROPERTY(int referenceFrequency READ referenceFrequency WRITE setReferenceFrequency NOTIFY
-                   referenceFrequencyChanged)
+    Q_PROPERTY(
+        bool micLineInputActive READ micLineInputActive WRITE setMicLineInputActive NOTIFY micLineInputActiveChanged)
+    Q_PROPERTY(
+        int referenceFrequency READ referenceFrequency WRITE setReferenceFrequency NOTIFY referenceFrequencyChanged)
     Q_PROPERTY(float cents MEMBER cents_ NOTIFY centsChanged)
     Q_PROPERTY(MusicalNote::Note note MEMBER note_ NOTIFY noteChanged)
 

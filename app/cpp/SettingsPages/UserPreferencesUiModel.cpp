@@ -35,8 +35,8 @@ UserPreferencesUiModel::UserPreferencesUiModel(IUserPreferencesManager* service)
         emit brightnessLevelChanged(brightnessLevel());
     });
     service_->subscribeLooperPositionChanged(this, [this](vlx::GlobalSettings::LooperPosition deviceValue) {
-        const auto value = settings_pages::pageValueOf(tables::looperPositionByDeviceValue, deviceValue,
-                                                       "Looper position");
+        const auto value =
+            settings_pages::pageValueOf(tables::looperPositionByDeviceValue, deviceValue, "Looper position");
         if (value && assignIfChanged(looperPosition_, *value)) {
             emit looperPositionChanged(*value);
         }
@@ -83,8 +83,8 @@ void UserPreferencesUiModel::setLooperPosition(LooperPosition::Position value) {
     if (service_ == nullptr || value == looperPosition_) {
         return;
     }
-    if (const auto deviceValue = settings_pages::deviceValueOf(tables::looperPositionByDeviceValue, value,
-                                                               "Looper position")) {
+    if (const auto deviceValue =
+            settings_pages::deviceValueOf(tables::looperPositionByDeviceValue, value, "Looper position")) {
         service_->setLooperPosition(*deviceValue);
     }
 }

@@ -37,9 +37,12 @@ QVariant WifiNetworksListModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> WifiNetworksListModel::roleNames() const {
-    return {{SsidRole, "ssid"},           {SecurityRole, "security"},
-            {SavedRole, "saved"},         {ConnectedRole, "connected"},
-            {RequiresPasswordRole, "requiresPassword"}, {SignalRole, "signal"}};
+    return {{SsidRole, "ssid"},
+            {SecurityRole, "security"},
+            {SavedRole, "saved"},
+            {ConnectedRole, "connected"},
+            {RequiresPasswordRole, "requiresPassword"},
+            {SignalRole, "signal"}};
 }
 
 void WifiNetworksListModel::setNetworks(const vlx::WifiNetworkList& networks) {

@@ -39,23 +39,26 @@ inline std::string describe(const vlx::OnLoadMidiMessageFunction& message) {
     return "{" + std::to_string(message.channel) + " " + std::to_string(message.pcValue) + " " +
            std::to_string(message.ccNumber) + " " + std::to_string(message.ccValue) + "}";
 }
-template <typename Enum, typename = std::enable_if_t<std::is_enum_v<Enum>>>
-std::string describe(Enum value) {
+template <typename Enum, typename = std::enable_if_t<std::is_enum_v<Enum>>> std::string describe(Enum value) {
     return std::to_string(static_cast<long long>(value));
 }
 
 } // namespace fake_services
 
 #define FAKE_REQUEST0(name)                                                                                            \
-    void name() override { record(#name); }
+    void name() override {                                                                                             \
+        record(#name);                                                                                                 \
+    }
 #define FAKE_REQUEST1(name, T1)                                                                                        \
-    void name(T1 a1) override { record(#name + (" " + fake_services::describe(a1))); }
+    void name(T1 a1) override {                                                                                        \
+        record(#name + (" " + fake_services::describe(a1)));                                                           \
+    }
 #define FAKE_REQUEST2(name, T1, T2)                                                                                    \
     void name(T1 a1, T2 a2) override {                                                                                 \
         record(#name + (" " + fake_services::describe(a1)) + " " + fake_services::describe(a2));                       \
     }
 #define FAKE_SUBSCRIPTION(name, ...)                                                                                   \
-    QMetaObject::Connection name(QObject*, std::function<void(__VA_ARGS__)> callback) override {                      \
+    QMetaObject::Connection name(QObject*, std::function<void(__VA_ARGS__)> callback) override {                       \
         name##_ = std::move(callback);                                                                                 \
         return {};                                                                                                     \
     }                                                                                                                  \

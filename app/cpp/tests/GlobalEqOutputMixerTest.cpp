@@ -63,15 +63,21 @@ TEST(GlobalEqUiSettings, DisplayInfoStoresLevelsAndRecognisesTheCurve) {
         GlobalEqUiSettings::EqPresetType expected;
     };
     const std::vector<Case> cases = {
-        {"flat within 0.004", {0.504f, 0.496f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f},
+        {"flat within 0.004",
+         {0.504f, 0.496f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f},
          GlobalEqUiSettings::EqPresetType::EqFlat},
-        {"high cut", {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.25f, 0.004f},
+        {"high cut",
+         {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.25f, 0.004f},
          GlobalEqUiSettings::EqPresetType::EqHighCut},
-        {"high cut just outside", {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.25f, 0.005f},
+        {"high cut just outside",
+         {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.25f, 0.005f},
          GlobalEqUiSettings::EqPresetType::EqCustom},
-        {"low cut", {0.0f, 0.25f, 0.375f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f},
+        {"low cut",
+         {0.0f, 0.25f, 0.375f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f},
          GlobalEqUiSettings::EqPresetType::EqLowCut},
-        {"nine bands", {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, GlobalEqUiSettings::EqPresetType::EqCustom},
+        {"nine bands",
+         {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f},
+         GlobalEqUiSettings::EqPresetType::EqCustom},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GlobalEqUiSettings::recogniseCurve(bandLevels(c.levels)), c.expected) << c.name;
@@ -247,7 +253,7 @@ TEST(OutputMixerUiSettings, MetersComputeRmsFromAdvancingBlocks) {
     ASSERT_EQ(meters.size(), 2u);
 
     OutputChannelData data;
-    data.numBlockTimestamp = 10; // 320 samples since 0
+    data.numBlockTimestamp = 10;       // 320 samples since 0
     data.sumSquaresL = 320.0f * 0.01f; // RMS 0.1: -20 dB
     data.sumSquaresR = 0.0f;           // silence: minus infinity
     data.clipStatusL = true;

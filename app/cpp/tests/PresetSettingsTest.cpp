@@ -29,13 +29,13 @@ TEST(PresetSettingsUiModel, WritesFollowTheirSendRule) {
     FakeSettingsServices fake;
     PresetSettingsUiModel model(&fake);
     EXPECT_EQ(model.presetFootswitchActiveColor(), FootswitchColors::Default);
-    model.setPresetLevel(0.0f);                                     // the stored level: nothing
-    model.setPresetLevel(std::numeric_limits<float>::quiet_NaN());  // NaN always differs
-    model.setPresetSpillover(false);                                // always sent
-    model.setInputImpedance(InputImpedance::Auto);                  // the stored value: nothing
+    model.setPresetLevel(0.0f);                                    // the stored level: nothing
+    model.setPresetLevel(std::numeric_limits<float>::quiet_NaN()); // NaN always differs
+    model.setPresetSpillover(false);                               // always sent
+    model.setInputImpedance(InputImpedance::Auto);                 // the stored value: nothing
     model.setInputImpedance(InputImpedance::Fixed330kPlusCap);
-    model.setInputImpedance(InputImpedance::Unknown);               // no device text: refused
-    model.setPresetFootswitchActiveColor(FootswitchColors::Default); // sent unchanged
+    model.setInputImpedance(InputImpedance::Unknown);                               // no device text: refused
+    model.setPresetFootswitchActiveColor(FootswitchColors::Default);                // sent unchanged
     model.setPresetFootswitchInactiveColor(static_cast<FootswitchColors::Rgb>(21)); // not a colour
     model.setSceneAmpControl2(true);
     const Calls calls = fake.takeCalls();

@@ -305,8 +305,8 @@ TEST(SettingsSurface, EveryClassPublishesItsTable) {
 TEST(SettingsSurface, TheGlobalModelHandsOutItsOwnPagesForGood) {
     FakeSettingsServices fake;
     GlobalSettingsUiModel settings(&fake);
-    const std::vector<const char*> pages = {"bluetoothSettings", "userPreferences",     "globalEqSettings",
-                                            "footswitchSettings", "tunerSettings",      "outputMixerSettings",
+    const std::vector<const char*> pages = {"bluetoothSettings",  "userPreferences", "globalEqSettings",
+                                            "footswitchSettings", "tunerSettings",   "outputMixerSettings",
                                             "ioSettings",         "wifiSettings"};
     for (const char* name : pages) {
         auto* page = settings.property(name).value<QObject*>();
