@@ -1,0 +1,21 @@
+#include "PresetSettings/TapTempoUiModel.h"
+
+#include "SettingsPages/CheckedLookup.h"
+
+TapTempoUiModel::TapTempoUiModel(ITapTempoManager* service, QObject* parent) : QObject(parent), service_(service) {
+    service_->subscribeTapTempoBpmChanged(this, [this](float bpm) {
+        if (settings_pages::assignIfChanged(bpm_, bpm)) {
+            emit tapTempoBpmChanged(bpm);
+        }
+    });
+}
+
+void TapTempoUiModel::setTapTempoBpm(float bpm) {
+    if (!settings_pages::fuzzyEqual(bpm, bpm_)) {
+        service_->setTapTempoBpm(bpm);
+    }
+}
+
+void TapTempoUiModel::tempoButtonTap() {
+    service_->tempoButtonTap();
+}

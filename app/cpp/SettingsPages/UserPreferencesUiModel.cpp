@@ -1,0 +1,112 @@
+#include "SettingsPages/UserPreferencesUiModel.h"
+
+#include <cmath>
+
+#include "SettingsPages/CheckedLookup.h"
+
+namespace tables = constant_tables;
+using settings_pages::assignIfChanged;
+
+int UserPreferencesUiModel::brightnessLevelFromDevice(float normalised) {
+    return static_cast<int>(std::round((normalised - 0.02f) * 100.0f / 0.98f));
+}
+
+float UserPreferencesUiModel::brightnessLevelToDevice(int level) {
+    return std::round(static_cast<float>(level) * 0.98f + 2.0f) / 100.0f;
+}
+
+UserPreferencesUiModel::UserPreferencesUiModel(IUserPreferencesManager* service) : service_(service) {
+    if (service_ == nullptr) {
+        return;
+    }
+    auto followBool = [this](bool& member, void (UserPreferencesUiModel::*changed)(bool)) {
+        return [this, &member, changed](bool value) {
+            if (assignIfChanged(member, value)) {
+                emit(this->*changed)(value);
+            }
+        };
+    };
+    service_->subscribeRetainGlobalEQChanged(
+        this, followBool(retainGlobalEQ_, &UserPreferencesUiModel::retainGlobalEQChanged));
+    service_->subscribeDisplayBrightnessAutoChanged(
+        this, followBool(brightnessAuto_, &UserPreferencesUiModel::brightnessAutoChanged));
+    service_->subscribeDisplayBrightnessLevelChanged(this, [this](float normalised) {
+        brightnessNormalised_ = normalised;
+        emit brightnessLevelChanged(brightnessLevel());
+    });
+    service_->subscribeLooperPositionChanged(this, [this](vlx::GlobalSettings::LooperPosition deviceValue) {
+        const auto value =
+            settings_pages::pageValueOf(tables::looperPositionByDeviceValue, deviceValue, "Looper position");
+        if (value && assignIfChanged(looperPosition_, *value)) {
+            emit looperPositionChanged(*value);
+        }
+    });
+    service_->subscribeWrapAroundSignalPathChanged(
+        this, followBool(wrapAroundSignalPath_, &UserPreferencesUiModel::wrapAroundSignalPathChanged));
+    service_->subscribeSwipeToLoadPresetChanged(
+        this, followBool(enableSwipeToLoadPreset_, &UserPreferencesUiModel::enableSwipeToLoadPresetChanged));
+    service_->subscribeSeamlessDelayChanged(this,
+                                            followBool(seamlessDelay_, &UserPreferencesUiModel::seamlessDelayChanged));
+    service_->subscribeTunerDisplayChanged(this, [this](vlx::GlobalSettings::TunerDisplay deviceValue) {
+        const auto value = settings_pages::pageValueByNumber<TunerDisplay::Display>(deviceValue, "Tuner display");
+        if (value && assignIfChanged(tunerDisplay_, *value)) {
+            emit tunerDisplayChanged(*value);
+        }
+    });
+}
+
+void UserPreferencesUiModel::setEnableSwipeToLoadPreset(bool value) {
+    if (service_ != nullptr) {
+        service_->setSwipeToLoadPreset(value);
+    }
+}
+
+void UserPreferencesUiModel::setRetainGlobalEQ(bool value) {
+    if (service_ != nullptr) {
+        service_->setRetainGlobalEq(value);
+    }
+}
+
+void UserPreferencesUiModel::setBrightnessAuto(bool value) {
+    if (service_ != nullptr) {
+        service_->setDisplayBrightnessAuto(value);
+    }
+}
+
+void UserPreferencesUiModel::setBrightnessLevel(int level) {
+    if (service_ != nullptr) {
+        service_->setDisplayBrightnessLevel(brightnessLevelToDevice(level));
+    }
+}
+
+void UserPreferencesUiModel::setLooperPosition(LooperPosition::Position value) {
+    if (service_ == nullptr || value == looperPosition_) {
+        return;
+    }
+    if (const auto deviceValue =
+            settings_pages::deviceValueOf(tables::looperPositionByDeviceValue, value, "Looper position")) {
+        service_->setLooperPosition(*deviceValue);
+    }
+}
+
+void UserPreferencesUiModel::setWrapAroundSignalPath(bool value) {
+    if (service_ != nullptr) {
+        service_->setWrapAroundSignalChain(value);
+    }
+}
+
+void UserPreferencesUiModel::setSeamlessDelay(bool value) {
+    if (service_ != nullptr) {
+        service_->setSeamlessDelay(value);
+    }
+}
+
+void UserPreferencesUiModel::setTunerDisplay(TunerDisplay::Display value) {
+    if (service_ == nullptr || value == tunerDisplay_) {
+        return;
+    }
+    if (const auto deviceValue =
+            settings_pages::deviceValueByNumber<vlx::GlobalSettings::TunerDisplay>(value, "Tuner display")) {
+        service_->setTunerDisplay(*deviceValue);
+    }
+}
