@@ -302,11 +302,12 @@ void PresetsManager::onUserPresetLimitReached() {
     if (!import_.inProgress) {
         return;
     }
-    setImportInProgress(false);
-    SnackbarMessageMailboxBackend::instance().post(MailboxEventType::UserPresetsFull);
+    // Claim first: once the flag is down the worker may stop waiting and withdraw the request.
     if (claimReply(import_)) {
         countProcessed();
     }
+    setImportInProgress(false);
+    SnackbarMessageMailboxBackend::instance().post(MailboxEventType::UserPresetsFull);
     wakeWorkers();
 }
 

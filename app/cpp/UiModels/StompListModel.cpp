@@ -1,0 +1,27 @@
+#include "UiModels/StompListModel.h"
+
+#include "Mailbox/SnackbarMessageMailboxBackend.h"
+
+StompListModel::StompListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+bool StompListModel::hasEmptySlots() const { return rowCount() < maximumListSize_; }
+
+void StompListModel::setMaximumListSize(int size) { maximumListSize_ = size; }
+
+void StompListModel::setListFullMessage(int messageId) { listFullMessage_ = messageId; }
+
+void StompListModel::requestEmptySlotsCheck() {
+    if (hasEmptySlots() || listFullMessage_ == kNoListFullMessage)
+        return;
+    SnackbarMessageMailboxBackend::instance().post(static_cast<MailboxEventType::Value>(listFullMessage_));
+}
+
+void StompListModel::beginListReset() {
+    isResetActive_ = true;
+    beginResetModel();
+}
+
+void StompListModel::endListReset() {
+    endResetModel();
+    isResetActive_ = false;
+}
