@@ -80,6 +80,12 @@ void PresetsManager::exportPresets(Selection::Choice presetsType, std::vector<in
     if (export_.inProgress || presetSlots.empty()) {
         return;
     }
+    if (!folderUrl.isLocalFile()) {
+        // Without a local folder the files would land in the working directory.
+        log(LogCategory::Backend, spdlog::level::err,
+            QStringLiteral("Export folder is not a local folder: ") + folderUrl.toString());
+        return;
+    }
     const std::optional<vlx::PresetListType> listType = listTypeOf(presetsType);
     if (!listType) {
         log(LogCategory::Generic, spdlog::level::err,

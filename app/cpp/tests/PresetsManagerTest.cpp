@@ -156,13 +156,16 @@ TEST_F(PresetsManagerTest, UnsupportedListsAndEmptyBatchesStartNothing) {
     QSignalSpy toProcess(manager.get(), &PresetsManager::presetsToProcessChanged);
     manager->exportPresets(Selection::Cloud, {1}, urlOf(folder.path()));
     manager->exportPresets(Selection::My, {}, urlOf(folder.path()));
+    manager->exportPresets(Selection::My, {1}, QUrl(QStringLiteral("https://example.invalid/presets")));
     manager->importPresets({urlOf(folder.filePath("notes.txt"))});
     QCoreApplication::processEvents();
     EXPECT_EQ(started.count(), 0);
     EXPECT_EQ(toProcess.count(), 0);
     EXPECT_FALSE(manager->importInProgress());
     EXPECT_TRUE(device.exports.empty());
-    EXPECT_TRUE(logFileText().contains("[Generic] [error] Unsupported preset type received for exporting: 4"));
+    const QString log = logFileText();
+    EXPECT_TRUE(log.contains("[Generic] [error] Unsupported preset type received for exporting: 4"));
+    EXPECT_TRUE(log.contains("[Backend] [error] Export folder is not a local folder: https://example.invalid/presets"));
 }
 
 TEST_F(PresetsManagerTest, DisconnectingEndsAWaitingBatchAtOnceAndASecondBatchIsRefusedMeanwhile) {
