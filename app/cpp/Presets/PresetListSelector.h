@@ -13,8 +13,6 @@
 class IPresetsManager;
 class IScenesManager;
 
-Q_DECLARE_INTERFACE(PresetsProvider, "PresetsProvider")
-
 // Owns the four preset lists of the browser (user, favourites, factory, downloaded cloud
 // presets), keeps them in step with the device's list and scene events, and hands them to other
 // models through PresetsProvider. Scene events apply to the last loaded preset's row: in the

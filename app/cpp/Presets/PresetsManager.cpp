@@ -153,7 +153,6 @@ void PresetsManager::exportWorker(std::uint64_t generation, vlx::PresetListType 
             const auto presetSlot = static_cast<unsigned int>(slot);
             {
                 const std::lock_guard<std::mutex> lock(mutex_);
-                export_.awaitedList = listType;
                 export_.awaitedSlot = presetSlot;
             }
             const bool answered = requestAndWait(export_, [listType, presetSlot](PresetsManager& self) {
@@ -257,9 +256,9 @@ void PresetsManager::onExportResponse(const std::string& presetJson, vlx::Preset
     const std::optional<Selection::Choice> choice = choiceOf(listType);
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        const bool matches = export_.awaiting && listType == export_.awaitedList && presetSlot == export_.awaitedSlot;
-        // An answer of a list that cannot be exported still ends the request in flight.
-        if (!export_.awaiting || (choice && !matches)) {
+        // A batch exports from one list, so the slot tells the awaited answer from a late one. An
+        // answer naming a list that cannot be exported still ends the request in flight.
+        if (!export_.awaiting || (choice && presetSlot != export_.awaitedSlot)) {
             log(LogCategory::Backend, spdlog::level::warn,
                 QStringLiteral("Export answer for preset %1 arrived after its request was given up").arg(presetSlot));
             return;

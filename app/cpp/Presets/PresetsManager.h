@@ -89,8 +89,7 @@ private:
         // Under mutex_:
         bool awaiting = false; // a request is out and its answer not yet claimed
         bool replied = false;  // the awaited answer was claimed by a handler
-        vlx::PresetListType awaitedList = vlx::PresetListType::NotSet;
-        unsigned int awaitedSlot = 0;
+        unsigned int awaitedSlot = 0; // export only
     };
 
     void exportWorker(std::uint64_t generation, vlx::PresetListType listType, std::vector<int> presetSlots);

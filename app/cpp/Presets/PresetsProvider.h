@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 
 #include "Presets/PresetListExchangeInfo.h"
 #include "Presets/Selection.h"
@@ -20,3 +21,6 @@ public:
 protected:
     ~PresetsProvider() = default; // never deleted through this interface
 };
+
+// The selector answers a cast by this name, so that models handed it as a QObject reach the lists.
+Q_DECLARE_INTERFACE(PresetsProvider, "PresetsProvider")
