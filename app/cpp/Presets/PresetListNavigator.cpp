@@ -80,8 +80,9 @@ void PresetListNavigator::addPresetToSelection(Selection::Choice presetType, int
 void PresetListNavigator::addManyPresetsToSelection(Selection::Choice presetType, int displayIndex,
                                                     QList<PresetListExchangeInfo> presets) {
     const auto rowOf = [&](int index) {
-        const auto found = std::find_if(presets.begin(), presets.end(),
-                                        [index](const PresetListExchangeInfo& row) { return row.displayIndex == index; });
+        const auto found = std::find_if(presets.begin(), presets.end(), [index](const PresetListExchangeInfo& row) {
+            return row.displayIndex == index;
+        });
         return found == presets.end() ? -1 : static_cast<int>(found - presets.begin());
     };
     const int anchorRow = rowOf(selection_.anchor);

@@ -31,8 +31,7 @@ QList<PresetListExchangeInfo> rowsOf(const std::vector<vlx::PresetDisplayData>& 
 
 } // namespace
 
-PresetListSelector::PresetListSelector(IPresetsManager* presetsManager, IScenesManager* scenesManager,
-                                       QObject* parent)
+PresetListSelector::PresetListSelector(IPresetsManager* presetsManager, IScenesManager* scenesManager, QObject* parent)
     : QObject(parent), presetsManager_(presetsManager), scenesManager_(scenesManager) {
     registerPresetMetaTypes();
     for (PresetsModel* model : {&my_, &favorite_, &factory_, &cloud_}) {

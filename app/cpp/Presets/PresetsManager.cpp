@@ -55,8 +55,8 @@ void joinIfDone(std::thread& worker) {
 
 PresetsManager::PresetsManager(IPresetsManager* presetsManager, PresetsProvider* presetsProvider, QObject* parent,
                                std::chrono::milliseconds replyTimeout)
-    : QObject(parent), presetsManager_(presetsManager), presetsProvider_(presetsProvider),
-      replyTimeout_(replyTimeout), self_(this) {
+    : QObject(parent), presetsManager_(presetsManager), presetsProvider_(presetsProvider), replyTimeout_(replyTimeout),
+      self_(this) {
     registerPresetMetaTypes();
     presetsManager_->subscribeUserPresetLimitReached(this, [this] { onUserPresetLimitReached(); });
     presetsManager_->subscribeImportPresetResponseReceived(
@@ -184,10 +184,9 @@ void PresetsManager::importWorker(std::uint64_t generation, std::vector<QString>
             if (!import_.inProgress) {
                 break;
             }
-            const bool answered = requestAndWait(
-                import_, [json = contents.bytes.toStdString()](PresetsManager& self) {
-                    self.presetsManager_->importPreset(json);
-                });
+            const bool answered = requestAndWait(import_, [json = contents.bytes.toStdString()](PresetsManager& self) {
+                self.presetsManager_->importPreset(json);
+            });
             if (!answered && import_.inProgress) {
                 log(LogCategory::Backend, spdlog::level::err,
                     QStringLiteral("The device did not answer the import of ") + path);

@@ -87,8 +87,8 @@ private:
         std::atomic<bool> inProgress{false};
         std::uint64_t generation = 0; // GUI thread only
         // Under mutex_:
-        bool awaiting = false; // a request is out and its answer not yet claimed
-        bool replied = false;  // the awaited answer was claimed by a handler
+        bool awaiting = false;        // a request is out and its answer not yet claimed
+        bool replied = false;         // the awaited answer was claimed by a handler
         unsigned int awaitedSlot = 0; // export only
     };
 

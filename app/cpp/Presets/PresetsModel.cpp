@@ -64,10 +64,14 @@ QVariant PresetsModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> PresetsModel::roleNames() const {
-    return {{NameRole, "name"},           {IdRole, "id"},
-            {IsEmptyRole, "isEmpty"},     {ListIndexRole, "listIndex"},
-            {DisplayIndexRole, "displayIndex"}, {SceneSlotRole, "sceneSlot"},
-            {IsSceneRole, "isScene"},     {PrevSceneRole, "prevScene"},
+    return {{NameRole, "name"},
+            {IdRole, "id"},
+            {IsEmptyRole, "isEmpty"},
+            {ListIndexRole, "listIndex"},
+            {DisplayIndexRole, "displayIndex"},
+            {SceneSlotRole, "sceneSlot"},
+            {IsSceneRole, "isScene"},
+            {PrevSceneRole, "prevScene"},
             {NextSceneRole, "nextScene"}};
 }
 
@@ -225,7 +229,8 @@ QString PresetsModel::convertToDictionary() const {
                                  {QStringLiteral("displayIndex"), entry.displayIndex},
                                  {QStringLiteral("isScene"), !isPresetRow(row)}});
     }
-    return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("items"), items}}).toJson(QJsonDocument::Compact));
+    return QString::fromUtf8(
+        QJsonDocument(QJsonObject{{QStringLiteral("items"), items}}).toJson(QJsonDocument::Compact));
 }
 
 void PresetsModel::appendPreset(const PresetListExchangeInfo& entry) {
@@ -251,8 +256,8 @@ void PresetsModel::insertPreset(const PresetListExchangeInfo& entry, bool renumb
                 }
             }
         }
-        const QVector<int> roles = renumberDisplay ? QVector<int>{ListIndexRole, DisplayIndexRole}
-                                                   : QVector<int>{ListIndexRole};
+        const QVector<int> roles =
+            renumberDisplay ? QVector<int>{ListIndexRole, DisplayIndexRole} : QVector<int>{ListIndexRole};
         emit dataChanged(index(1), index(rows_.size() - 1), roles);
     }
     emit updated(false);
@@ -285,8 +290,8 @@ void PresetsModel::removeRow(int row, bool renumberDisplay) {
                 }
             }
         }
-        const QVector<int> roles = renumberDisplay ? QVector<int>{ListIndexRole, DisplayIndexRole}
-                                                   : QVector<int>{ListIndexRole};
+        const QVector<int> roles =
+            renumberDisplay ? QVector<int>{ListIndexRole, DisplayIndexRole} : QVector<int>{ListIndexRole};
         emit dataChanged(index(row), index(rows_.size() - 1), roles);
     }
     emit updated(false);

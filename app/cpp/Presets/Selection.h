@@ -10,8 +10,17 @@ class Selection : public QObject {
     Q_OBJECT
 
 public:
-    enum Choice { Undefined = 0, Factory = 1, My = 2, Favorite = 3, Cloud = 4, Songs = 5, Setlists = 6, IRManager = 7,
-                  Empty = 8 };
+    enum Choice {
+        Undefined = 0,
+        Factory = 1,
+        My = 2,
+        Favorite = 3,
+        Cloud = 4,
+        Songs = 5,
+        Setlists = 6,
+        IRManager = 7,
+        Empty = 8
+    };
     Q_ENUM(Choice)
 
     using QObject::QObject;

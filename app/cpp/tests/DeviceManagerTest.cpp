@@ -54,8 +54,8 @@ TEST(DeviceRules, SameDeviceAndValidityFollowTheTransportKind) {
                                   {{2, 0, {}, {}}, true},    {{vlx::kTransportSimulated, 0, {}, {}}, true},
                                   {vlx::DeviceInfo{}, false}};
     for (const Case& c : cases) {
-        EXPECT_EQ(isValidDevice(c.device), c.valid) << "kind " << c.device.transportType << " id "
-                                                    << c.device.identifier << " address " << c.device.address;
+        EXPECT_EQ(isValidDevice(c.device), c.valid)
+            << "kind " << c.device.transportType << " id " << c.device.identifier << " address " << c.device.address;
     }
 }
 

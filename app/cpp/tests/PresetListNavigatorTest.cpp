@@ -33,9 +33,9 @@ TEST(Selection, DeviceTabsMapToListsAndUnknownTabsToTheUserList) {
         std::uint32_t tab;
         Selection::Choice choice;
     };
-    const std::vector<Case> cases{{1, Selection::My},    {2, Selection::Favorite}, {3, Selection::Cloud},
-                                  {4, Selection::Factory}, {5, Selection::Songs},  {6, Selection::Setlists},
-                                  {0, Selection::My},    {9, Selection::My}};
+    const std::vector<Case> cases{{1, Selection::My},      {2, Selection::Favorite}, {3, Selection::Cloud},
+                                  {4, Selection::Factory}, {5, Selection::Songs},    {6, Selection::Setlists},
+                                  {0, Selection::My},      {9, Selection::My}};
     for (const Case& c : cases) {
         EXPECT_EQ(Selection::fromTabType(static_cast<vlx::TabType>(c.tab)), c.choice) << "tab " << c.tab;
     }
@@ -125,8 +125,8 @@ TEST_F(PresetListNavigatorTest, ShiftClickReplacesTheRangeAroundTheAnchor) {
 
     navigator.addManyPresetsToSelection(Selection::My, 12, rows(8)); // not a row of the list
     navigator.addManyPresetsToSelection(Selection::Cloud, 2, rows(8));
-    EXPECT_EQ(device.loads, (std::vector<FakePresetsManager::Load>{{Selection::My, 12, false},
-                                                                   {Selection::Cloud, 2, false}}));
+    EXPECT_EQ(device.loads,
+              (std::vector<FakePresetsManager::Load>{{Selection::My, 12, false}, {Selection::Cloud, 2, false}}));
 }
 
 TEST_F(PresetListNavigatorTest, ShiftClickStopsAtTheSelectionLimit) {
@@ -158,35 +158,34 @@ TEST_F(PresetListNavigatorTest, RenumberingFollowsMovedRows) {
 
 TEST(PresetListNavigatorSurface, MatchesTheScreensContract) {
     EXPECT_EQ(
-        surfaceMismatch(
-            PresetListNavigator::staticMetaObject, "QObject",
-            "property int currentDisplayIndex read notify currentDisplayIndexChanged\n"
-            "property std::vector<int> selectedDisplayIndices read notify selectedDisplayIndicesChanged\n"
-            "property Selection::Choice currentPresetType read notify currentPresetTypeChanged\n"
-            "property uint songSlot read notify songSlotChanged\n"
-            "property uint songPresetSlot read notify songPresetSlotChanged\n"
-            "property uint setlistSlot read notify setlistSlotChanged\n"
-            "property uint setlistSongSlot read notify setlistSongSlotChanged\n"
-            "property bool presetPartiallyLoaded read notify presetPartiallyLoadedChanged\n"
-            "signal presetLoaded(bool sync, bool partially)\n"
-            "signal presetPartiallyLoadedChanged(bool)\n"
-            "signal currentDisplayIndexChanged(int)\n"
-            "signal selectedDisplayIndicesChanged(std::vector<int>)\n"
-            "signal currentPresetTypeChanged(Selection::Choice presetType)\n"
-            "signal songSlotChanged(uint)\n"
-            "signal songPresetSlotChanged(uint)\n"
-            "signal setlistSlotChanged(uint)\n"
-            "signal setlistSongSlotChanged(uint)\n"
-            "slot onPresetLoaded(LoadedPresetInfo loadedPresetInfo)\n"
-            "invokable void presetsAboutToBeMoved()\n"
-            "invokable void loadPreset(Selection::Choice presetType, int displayIndex, bool partially)\n"
-            "invokable void loadPreset(Selection::Choice presetType, int displayIndex)\n"
-            "invokable void addPresetToSelection(Selection::Choice presetType, int displayIndex)\n"
-            "invokable void addManyPresetsToSelection(Selection::Choice presetType, int displayIndex, "
-            "QList<PresetListExchangeInfo> presets)\n"
-            "invokable void updateSelectedIndex(int prevIndex, int newIndex)\n"
-            "invokable void updateSelectedIndicesAfterMovement(int fromIndex, int toIndex)\n"
-            "invokable void resetPresetSelection()\n")
+        surfaceMismatch(PresetListNavigator::staticMetaObject, "QObject",
+                        "property int currentDisplayIndex read notify currentDisplayIndexChanged\n"
+                        "property std::vector<int> selectedDisplayIndices read notify selectedDisplayIndicesChanged\n"
+                        "property Selection::Choice currentPresetType read notify currentPresetTypeChanged\n"
+                        "property uint songSlot read notify songSlotChanged\n"
+                        "property uint songPresetSlot read notify songPresetSlotChanged\n"
+                        "property uint setlistSlot read notify setlistSlotChanged\n"
+                        "property uint setlistSongSlot read notify setlistSongSlotChanged\n"
+                        "property bool presetPartiallyLoaded read notify presetPartiallyLoadedChanged\n"
+                        "signal presetLoaded(bool sync, bool partially)\n"
+                        "signal presetPartiallyLoadedChanged(bool)\n"
+                        "signal currentDisplayIndexChanged(int)\n"
+                        "signal selectedDisplayIndicesChanged(std::vector<int>)\n"
+                        "signal currentPresetTypeChanged(Selection::Choice presetType)\n"
+                        "signal songSlotChanged(uint)\n"
+                        "signal songPresetSlotChanged(uint)\n"
+                        "signal setlistSlotChanged(uint)\n"
+                        "signal setlistSongSlotChanged(uint)\n"
+                        "slot onPresetLoaded(LoadedPresetInfo loadedPresetInfo)\n"
+                        "invokable void presetsAboutToBeMoved()\n"
+                        "invokable void loadPreset(Selection::Choice presetType, int displayIndex, bool partially)\n"
+                        "invokable void loadPreset(Selection::Choice presetType, int displayIndex)\n"
+                        "invokable void addPresetToSelection(Selection::Choice presetType, int displayIndex)\n"
+                        "invokable void addManyPresetsToSelection(Selection::Choice presetType, int displayIndex, "
+                        "QList<PresetListExchangeInfo> presets)\n"
+                        "invokable void updateSelectedIndex(int prevIndex, int newIndex)\n"
+                        "invokable void updateSelectedIndicesAfterMovement(int fromIndex, int toIndex)\n"
+                        "invokable void resetPresetSelection()\n")
             .toStdString(),
         "");
     EXPECT_EQ(surfaceMismatch(Selection::staticMetaObject, "QObject",

@@ -56,7 +56,8 @@ public:
         sceneList = std::move(c);
         return {};
     }
-    QMetaObject::Connection subscribeSceneMoved(QObject*, std::function<void(vlx::SceneSlot, vlx::SceneSlot)>) override {
+    QMetaObject::Connection subscribeSceneMoved(QObject*,
+                                                std::function<void(vlx::SceneSlot, vlx::SceneSlot)>) override {
         return {};
     }
 
@@ -195,32 +196,31 @@ TEST_F(PresetListSelectorTest, SceneEventsGoToTheLoadedPresetInTheListsThatShowI
 }
 
 TEST(PresetListSelectorSurface, MatchesTheScreensContract) {
-    EXPECT_EQ(
-        surfaceMismatch(
-            PresetListSelector::staticMetaObject, "QObject",
-            "property PresetsModel* myDownloadsList read constant\n"
-            "property bool revealScenesOnPresetLoad read write\n"
-            "signal listEntriesChanged(Selection::Choice listType)\n"
-            "signal nextEmptySlotReceived(int presetSlot)\n"
-            "slot onUserPresetListUpdated(std::vector<vlx::PresetDisplayData> userPresets)\n"
-            "slot onFactoryPresetsListUpdated(std::vector<vlx::PresetDisplayData> factoryPresets)\n"
-            "slot onPresetListEntriesChanged(std::vector<vlx::PresetSlot> listEntries)\n"
-            "slot onPresetMoved(uint oldSlot, uint newSlot)\n"
-            "slot onFavoritePresetMoved(uint oldSlot, uint newSlot)\n"
-            "slot onFavoritePresetListUpdated(std::vector<uint> favoritePresets)\n"
-            "slot onFavoritePresetAdded(uint favoriteSlot, uint userSlot, vlx::PresetDisplayData displayData)\n"
-            "slot onFavoritePresetRemoved(uint favoriteSlot, uint userSlot)\n"
-            "slot onFavoriteListEntriesChanged(std::vector<vlx::FavoriteSlot> listEntries)\n"
-            "slot onCloudPresetListUpdated(std::vector<vlx::PresetDisplayData> cloudPresets)\n"
-            "slot onCloudPresetRemoved(uint presetSlot)\n"
-            "slot onCloudPresetAdded(vlx::PresetDisplayData displayData)\n"
-            "slot onPresetLoaded(LoadedPresetInfo loadedPresetInfo)\n"
-            "invokable void getNextEmptySlot(uint afterSlot)\n"
-            "invokable void getNextEmptySlot()\n"
-            "invokable PresetsModel* getPresetsModel(Selection::Choice selection)\n"
-            "invokable bool containsDisplayIndex(Selection::Choice presetType, int displayIndex)\n")
-            .toStdString(),
-        "");
+    EXPECT_EQ(surfaceMismatch(
+                  PresetListSelector::staticMetaObject, "QObject",
+                  "property PresetsModel* myDownloadsList read constant\n"
+                  "property bool revealScenesOnPresetLoad read write\n"
+                  "signal listEntriesChanged(Selection::Choice listType)\n"
+                  "signal nextEmptySlotReceived(int presetSlot)\n"
+                  "slot onUserPresetListUpdated(std::vector<vlx::PresetDisplayData> userPresets)\n"
+                  "slot onFactoryPresetsListUpdated(std::vector<vlx::PresetDisplayData> factoryPresets)\n"
+                  "slot onPresetListEntriesChanged(std::vector<vlx::PresetSlot> listEntries)\n"
+                  "slot onPresetMoved(uint oldSlot, uint newSlot)\n"
+                  "slot onFavoritePresetMoved(uint oldSlot, uint newSlot)\n"
+                  "slot onFavoritePresetListUpdated(std::vector<uint> favoritePresets)\n"
+                  "slot onFavoritePresetAdded(uint favoriteSlot, uint userSlot, vlx::PresetDisplayData displayData)\n"
+                  "slot onFavoritePresetRemoved(uint favoriteSlot, uint userSlot)\n"
+                  "slot onFavoriteListEntriesChanged(std::vector<vlx::FavoriteSlot> listEntries)\n"
+                  "slot onCloudPresetListUpdated(std::vector<vlx::PresetDisplayData> cloudPresets)\n"
+                  "slot onCloudPresetRemoved(uint presetSlot)\n"
+                  "slot onCloudPresetAdded(vlx::PresetDisplayData displayData)\n"
+                  "slot onPresetLoaded(LoadedPresetInfo loadedPresetInfo)\n"
+                  "invokable void getNextEmptySlot(uint afterSlot)\n"
+                  "invokable void getNextEmptySlot()\n"
+                  "invokable PresetsModel* getPresetsModel(Selection::Choice selection)\n"
+                  "invokable bool containsDisplayIndex(Selection::Choice presetType, int displayIndex)\n")
+                  .toStdString(),
+              "");
 }
 
 } // namespace

@@ -76,7 +76,8 @@ protected:
     }
     void TearDown() override { clearSnackbarQueue(); }
 
-    std::unique_ptr<PresetsManager> makeManager(std::chrono::milliseconds timeout = PresetsManager::kDefaultReplyTimeout) {
+    std::unique_ptr<PresetsManager>
+    makeManager(std::chrono::milliseconds timeout = PresetsManager::kDefaultReplyTimeout) {
         return std::make_unique<PresetsManager>(&device, &provider, nullptr, timeout);
     }
 
@@ -169,7 +170,7 @@ TEST_F(PresetsManagerTest, UnsupportedListsAndEmptyBatchesStartNothing) {
 }
 
 TEST_F(PresetsManagerTest, DisconnectingEndsAWaitingBatchAtOnceAndASecondBatchIsRefusedMeanwhile) {
-    device.answerExport = nullptr; // the device never answers
+    device.answerExport = nullptr;      // the device never answers
     const auto manager = makeManager(); // a long time-out: only the disconnection can end the wait
     QSignalSpy inProgress(manager.get(), &PresetsManager::exportInProgressChanged);
     manager->exportPresets(Selection::My, {1, 2, 3}, urlOf(folder.path()));
@@ -216,11 +217,10 @@ TEST_F(PresetsManagerTest, ImportSendsPresetFilesAndLoadsTheLastOneTheDeviceTook
             }
         };
         PresetsManager manager(&fresh, &provider);
-        const QList<QUrl> urls{urlOf(writeFile(folder, "a.preset", "{\"a\":1}")),
-                               urlOf(writeFile(folder, "notes.txt", "x")),
-                               urlOf(writeFile(folder, "b.preset", "{\"b\":2}")),
-                               urlOf(writeFile(folder, "UPPER.PRESET", "{}")),
-                               urlOf(writeFile(folder, "c.preset", "{\"c\":3}"))};
+        const QList<QUrl> urls{
+            urlOf(writeFile(folder, "a.preset", "{\"a\":1}")), urlOf(writeFile(folder, "notes.txt", "x")),
+            urlOf(writeFile(folder, "b.preset", "{\"b\":2}")), urlOf(writeFile(folder, "UPPER.PRESET", "{}")),
+            urlOf(writeFile(folder, "c.preset", "{\"c\":3}"))};
         manager.importPresets(urls);
         EXPECT_TRUE(manager.importInProgress()) << c.name;
         EXPECT_EQ(manager.presetsToProcess(), 3) << c.name;

@@ -33,8 +33,8 @@ std::string layout(const PresetsModel& model) {
 class PresetsModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        model.resetList({preset(1, "A", {"a0", "a1"}), preset(2, "B", {"b0"}), preset(3, "C"),
-                         preset(4, "D", {"d0", "d1"})});
+        model.resetList(
+            {preset(1, "A", {"a0", "a1"}), preset(2, "B", {"b0"}), preset(3, "C"), preset(4, "D", {"d0", "d1"})});
     }
 
     PresetsModel model;
@@ -87,18 +87,15 @@ TEST_F(PresetsModelTest, MovingAcrossTheRevealedPresetKeepsScenesUnderTheirPrese
         const char* expected;
     };
     const std::vector<Case> cases{
-        {2, 1, 3, "B:0 -b0 C:1 D:2 A:3"},
-        {2, 4, 0, "D:0 A:1 B:2 -b0 C:3"},
-        {2, 2, 3, "A:0 C:1 D:2 B:3 -b0"},
-        {1, 1, 2, "B:0 C:1 A:2 -a0 -a1 D:3"},
-        {4, 3, 0, "C:0 A:1 B:2 D:3 -d0 -d1"},
+        {2, 1, 3, "B:0 -b0 C:1 D:2 A:3"},     {2, 4, 0, "D:0 A:1 B:2 -b0 C:3"},     {2, 2, 3, "A:0 C:1 D:2 B:3 -b0"},
+        {1, 1, 2, "B:0 C:1 A:2 -a0 -a1 D:3"}, {4, 3, 0, "C:0 A:1 B:2 D:3 -d0 -d1"},
     };
     for (const Case& c : cases) {
         SetUp();
         model.revealPresetScenes(c.revealed);
         model.movePreset(c.displayIndex, c.newListIndex, true);
-        EXPECT_EQ(layout(model), c.expected) << "reveal " << c.revealed << ", move " << c.displayIndex << " to "
-                                             << c.newListIndex;
+        EXPECT_EQ(layout(model), c.expected)
+            << "reveal " << c.revealed << ", move " << c.displayIndex << " to " << c.newListIndex;
     }
 }
 
