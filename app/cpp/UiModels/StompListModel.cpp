@@ -8,7 +8,7 @@ bool StompListModel::hasEmptySlots() const { return rowCount() < maximumListSize
 
 void StompListModel::setMaximumListSize(int size) { maximumListSize_ = size; }
 
-void StompListModel::setListFullMessage(int messageId) { listFullMessage_ = messageId; }
+void StompListModel::setListFullMessage(MailboxEventType::Value messageId) { listFullMessage_ = messageId; }
 
 void StompListModel::requestEmptySlotsCheck() {
     if (hasEmptySlots() || listFullMessage_ == kNoListFullMessage)

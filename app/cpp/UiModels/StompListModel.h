@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Mailbox/MailboxEventType.h"
+
 #include <QAbstractListModel>
 
 // The common base of the list models the screens page through: a capacity, the test whether the
@@ -28,15 +30,15 @@ public:
     virtual bool hasEmptySlots() const;
     // Store the value; nothing is emitted.
     virtual void setMaximumListSize(int size);
-    virtual void setListFullMessage(int messageId);
+    virtual void setListFullMessage(MailboxEventType::Value messageId);
     // The display name of a row.
-    Q_INVOKABLE virtual QString getListItemName(int row) const = 0;
+    virtual QString getListItemName(int row) const = 0;
     // Posts the list-full snackbar when the list has no empty slot.
     Q_INVOKABLE virtual void requestEmptySlotsCheck();
 
 signals:
-    void listPositionChanged(double position);
-    void hasEmptySlotsChanged(bool value);
+    void listPositionChanged(double);
+    void hasEmptySlotsChanged(bool);
     void updated(bool onlyScenes = false);
 
 protected:
