@@ -27,6 +27,10 @@ public:
     virtual bool canReplaceNode(const QString& oldVelmarId, const QString& newVelmarId) const = 0;
 };
 
+// Models that receive the provider as a QObject (NodeSelectionRestrictions) reach the estimate
+// through a cast by this name.
+Q_DECLARE_INTERFACE(AbstractProcessorUtilizationProvider, "AbstractProcessorUtilizationProvider")
+
 // The cost table and the running total. GUI thread only.
 class ProcessorUtilizationProviderImpl : public AbstractProcessorUtilizationProvider {
 public:
@@ -59,6 +63,7 @@ private:
 // GUI thread only.
 class ProcessorUtilizationProvider : public QObject, public AbstractProcessorUtilizationProvider {
     Q_OBJECT
+    Q_INTERFACES(AbstractProcessorUtilizationProvider)
 
 public:
     explicit ProcessorUtilizationProvider(QObject* parent = nullptr);

@@ -15,6 +15,11 @@ class VersionCompatibilityChecker : public QObject {
     Q_PROPERTY(int status READ status NOTIFY statusChanged)
 
 public:
+    // The keys the screens compare `status` with. `status` itself is the signed difference of the
+    // first differing segment, so only its sign matches these keys when versions are further apart.
+    enum class Status { None = 0, UpdateFirmware = 1, UpdateControlApp = -1 };
+    Q_ENUM(Status)
+
     explicit VersionCompatibilityChecker(QObject* parent = nullptr);
 
     // Versions are parsed from the start of the text as dotted non-negative numbers, up to the

@@ -81,3 +81,28 @@ TEST(VersionCompatibilityChecker, VersionSignalsOnlyOnChangeButStatusOnEveryWrit
     EXPECT_EQ(firmwareSpy.at(2).at(0).toString(), QString());
     EXPECT_EQ(statusSpy.at(5).at(0).toInt(), 0);
 }
+
+#include "Core/ProcessorUtilizationProvider.h"
+#include "MetaObjectSurface.h"
+
+namespace {
+
+TEST(CoreServicesSurface, MatchesTheScreensContract) {
+    EXPECT_EQ(surfaceMismatch(VersionCompatibilityChecker::staticMetaObject, "QObject",
+                              "property QString firmwareVersion read write notify firmwareVersionChanged\n"
+                              "property QString requiredVersion read write notify requiredVersionChanged\n"
+                              "property int status read notify statusChanged\n"
+                              "signal firmwareVersionChanged(QString version)\n"
+                              "signal requiredVersionChanged(QString version)\n"
+                              "signal statusChanged(int status)\n"
+                              "enum Status: None=0, UpdateFirmware=1, UpdateControlApp=-1\n")
+                  .toStdString(),
+              "");
+    ProcessorUtilizationProvider provider;
+    EXPECT_EQ(describeMetaObject(provider, {"AbstractProcessorUtilizationProvider"}).toStdString(),
+              "invokable bool insertable(QString velmarId)\n"
+              "invokable bool swappable(QString oldVelmarId, QString newVelmarId)\n"
+              "interface AbstractProcessorUtilizationProvider\n");
+}
+
+} // namespace
