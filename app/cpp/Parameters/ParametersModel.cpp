@@ -80,6 +80,14 @@ vlx::KnobControlData knobFromSlider(const vlx::SliderControlData& slider) {
 ParametersModel::ParametersModel(AssetsProvider* assets, INodeInfoProvider* nodeInfo,
                                  ISignalChainManager* signalChain, Translator* translator, QObject* parent)
     : QObject(parent), assets_(assets), nodeInfo_(nodeInfo), signalChain_(signalChain), translator_(translator) {
+    // The types the panel's signals carry, known before a queued connection first needs them.
+    static const bool registered = [] {
+        registerConnectionMetaTypes();
+        qRegisterMetaType<AbstractRegularParameter*>();
+        qRegisterMetaType<std::vector<QVariant>>("std::vector<QVariant>");
+        return true;
+    }();
+    (void)registered;
     for (QObject* member : std::initializer_list<QObject*>{&irParametersModel_, &cab1ParametersModel_,
                                                            &cab2ParametersModel_, &layout_, &label_}) {
         QQmlEngine::setObjectOwnership(member, QQmlEngine::CppOwnership);
