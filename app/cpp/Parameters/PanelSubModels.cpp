@@ -135,6 +135,30 @@ void Cabinet2ParametersModel::onParameterAdded(const std::string& id) {
     connect(onOff, &SwitchParameter::positionChanged, this, [this](int index) { emit enabledChanged(index == 1); });
 }
 
+// ---- SplitMixParametersModel
+
+SplitMixParametersModel::SplitMixParametersModel() = default;
+SplitMixParametersModel::~SplitMixParametersModel() = default;
+
+KnobParameter* SplitMixParametersModel::knob(const std::string& id) const {
+    const auto it = parameters_.find(id);
+    return it == parameters_.end() ? nullptr : qobject_cast<KnobParameter*>(it->second.get());
+}
+
+void SplitMixParametersModel::addParameter(const std::string& id, std::unique_ptr<AbstractParameter> parameter) {
+    if (parameters_.count(id) == 0) {
+        parameters_.emplace(id, std::move(parameter));
+    } // else the new object is destroyed here
+}
+
+void SplitMixParametersModel::updateParameter(const std::string& id, const vlx::DisplayDataVariant& data,
+                                              bool isLocal) {
+    const auto it = parameters_.find(id);
+    if (it != parameters_.end()) {
+        it->second->updateFromDisplayData(data, isLocal);
+    }
+}
+
 // ---- IRParametersModel
 
 IRParametersModel::IRParametersModel()

@@ -101,6 +101,34 @@ private:
     void onParameterAdded(const std::string& id) override;
 };
 
+// The level and pan knobs of a splitter or mixer node, for screens that draw them apart. Nothing
+// in the program creates one yet; the parameters model hands the split and mix knobs out itself.
+class SplitMixParametersModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(KnobParameter* levelA READ levelA CONSTANT)
+    Q_PROPERTY(KnobParameter* panA READ panA CONSTANT)
+    Q_PROPERTY(KnobParameter* levelB READ levelB CONSTANT)
+    Q_PROPERTY(KnobParameter* panB READ panB CONSTANT)
+
+public:
+    SplitMixParametersModel();
+    ~SplitMixParametersModel() override;
+
+    KnobParameter* levelA() const { return knob("levelA"); }
+    KnobParameter* panA() const { return knob("panA"); }
+    KnobParameter* levelB() const { return knob("levelB"); }
+    KnobParameter* panB() const { return knob("panB"); }
+
+    // Takes ownership; a second object for an id already held is destroyed.
+    void addParameter(const std::string& id, std::unique_ptr<AbstractParameter> parameter);
+    void updateParameter(const std::string& id, const vlx::DisplayDataVariant& data, bool isLocal);
+
+private:
+    KnobParameter* knob(const std::string& id) const;
+
+    std::unordered_map<std::string, std::unique_ptr<AbstractParameter>> parameters_;
+};
+
 class IRParametersModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(KnobParameter* lowCutFilter READ lowCutFilter CONSTANT)
