@@ -22,8 +22,9 @@ ParametersModel* ParametersPageFrontPanelModel::parametersModel() const {
     return parametersModel_;
 }
 
-int ParametersPageFrontPanelModel::rowCount(const QModelIndex&) const {
-    return kRowCount;
+// Six rows at the top level; a row has no children (a list, as the item-model contract asks).
+int ParametersPageFrontPanelModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kRowCount;
 }
 
 QHash<int, QByteArray> ParametersPageFrontPanelModel::roleNames() const {

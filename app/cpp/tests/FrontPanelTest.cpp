@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -306,6 +307,7 @@ struct PageFixture {
 
 TEST(ParametersPageFrontPanelModelTest, PagesTheParametersSixAtATime) {
     PageFixture f;
+    QAbstractItemModelTester tester(&f.pages, QAbstractItemModelTester::FailureReportingMode::Fatal);
     f.build(14, 0, false);
     f.pages.setParametersOrder({QVariant(0)});
     f.pages.setParametersModel(&f.model);

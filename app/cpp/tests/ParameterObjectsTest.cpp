@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -334,7 +335,12 @@ TEST(CabinetParameter, FollowsTheDeviceAndRequestsOtherCabinetsOnly) {
     description.cabIds = {"Vel57Wrennet", "VelKelderanGB"};
     description.displayData = vlx::CabDisplayData{DisplayNames{"1x8 '57 Wrennet", "1x8 57"}, "Vel57Wrennet"};
     CabinetParameter cabinet(f.context("cabsimid"), description);
+    QAbstractItemModelTester tester(cabinet.supportedCabinets(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(cabinet.supportedCabinets()->rowCount(), 2);
+    EXPECT_EQ(cabinet.supportedCabinets()
+                  ->data(cabinet.supportedCabinets()->index(1), SupportedCabinetsModel::ModelIdRole)
+                  .toString(),
+              QStringLiteral("VelKelderanGB"));
     EXPECT_EQ(cabinet.supportedCabinets()->entries()[1].name, QStringLiteral("?")); // no device names
     EXPECT_EQ(cabinet.property("currentCabinetParallelImage"), cabinet.property("currentCabinetImage"));
 
