@@ -11,6 +11,7 @@
 #include "FrontPanel/ParametersPageFrontPanelModel.h"
 #include "MetaObjectSurface.h"
 #include "Parameters/ParametersModel.h"
+#include "Parameters/ParametricEq.h"
 
 namespace {
 
@@ -241,5 +242,46 @@ TEST(FrontPanelSurface, MatchesTheScreensContract) {
         {&FrontPanelScreen::staticMetaObject, "QObject", "\n"},
         {&FrontPanelLedRing::staticMetaObject, "QObject", "\n"},
         {&FrontPanelControl::staticMetaObject, "QObject", "\n"},
+    });
+}
+
+TEST(ParametricEqSurface, MatchesTheScreensContract) {
+    expectSurfaces({
+        {&ParametricEqBandListModel::staticMetaObject, "QAbstractListModel",
+         "property EqType eqType read constant\n"
+         "property std::vector<QVariant> paramChangeAssignmentParameters read notify "
+         "paramChangeAssignmentParametersChanged\n"
+         "property std::vector<QVariant> expAssignmentParameters read notify expAssignmentParametersChanged\n"
+         "signal filterTypeChanged()\n"
+         "signal paramChangeAssignmentParametersChanged()\n"
+         "signal expAssignmentParametersChanged()\n"
+         "invokable ParametricEqBandModel* get(int index)\n"
+         "invokable float getResponseAt(float freq)\n"
+         "invokable int indexOf(ParametricEqBandModel* bandModel)\n"
+         "invokable std::vector<QVariant> getParamChangeAssignmentParameters()\n"
+         "invokable std::vector<QVariant> getExpAssignmentParameters()\n"
+         "enum EqType: UNKNOWN=0, HIGHPASS=1, LOWPASS=2, HIGHLOWPASS=3, NOTCH=4, FIVEBAND=5\n"
+         "enum PointListRoles: PointModelRole=257\n"},
+        {&ParametricEqBandModel::staticMetaObject, "QObject",
+         "property std::vector<QVariant> regularParameters read constant\n"
+         "property std::vector<QVariant> typeBoundParameters read notify typeBoundParametersChanged\n"
+         "property KnobParameter* frequencyParameter read constant\n"
+         "property KnobParameter* gainParameter read constant\n"
+         "property SwitchParameter* bypassParameter read constant\n"
+         "property MultiParameter* filterTypeParameter read constant\n"
+         "property FilterType filterType read notify filterTypeChanged\n"
+         "property float gain read notify gainChanged\n"
+         "property float frequency read notify frequencyChanged\n"
+         "property float q read notify qChanged\n"
+         "property bool bandEnabled read notify bandEnabledChanged\n"
+         "signal gainChanged(float)\n"
+         "signal frequencyChanged(float)\n"
+         "signal filterTypeChanged(FilterType)\n"
+         "signal filterOrderChanged(FilterOrder)\n"
+         "signal qChanged(float)\n"
+         "signal bandEnabledChanged(bool)\n"
+         "signal typeBoundParametersChanged()\n"
+         "enum FilterType: HIGHPASS=0, LOWSHELF=1, PEAK=2, HIGHSHELF=3, LOWPASS=4\n"
+         "enum FilterOrder: FIRST=0, SECOND=1, FOURTH=2, SIXTH=3, EIGHTH=4\n"},
     });
 }
