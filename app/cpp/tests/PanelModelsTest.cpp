@@ -5,6 +5,7 @@
 #include "ParameterTestSupport.h" // first: the SDK's headers must precede Qt's
 
 #include <memory>
+#include <thread>
 
 #include <QFile>
 #include <QSignalSpy>
@@ -413,4 +414,22 @@ TEST(TranslatorTest, ConvertsBetweenQtValuesAndTheSdkForms) {
     EXPECT_EQ(connected.translatePositionValue("ACD_X", "gain", QVariant()), QVariant(0));
     EXPECT_EQ(connected.translatePositionValue("ACD_X", "gain", QVariant(7u)), QVariant(0));
     EXPECT_TRUE(logFileText().contains("Translator::translatePositionValue: unsupported type"));
+}
+
+// The SDK's core may be replaced on the GUI thread at any moment: a call from another thread is
+// refused and answers the disconnected defaults.
+TEST(TranslatorTest, RefusesCallsFromAnotherThread) {
+    FakeTranslation translation;
+    Translator translator(&translation);
+    QVariant text;
+    float position = -1.0f;
+    std::thread other([&] {
+        text = translator.translateWireValue("ACD_X", "gain", QVariant(0.5f));
+        position = translator.getPositionFromDisplayValue("ACD_X", "gain", 0.5f);
+    });
+    other.join();
+    EXPECT_EQ(text, QVariant(QStringLiteral("?")));
+    EXPECT_EQ(position, 0.0f);
+    EXPECT_TRUE(translation.displayRequests.empty());
+    EXPECT_TRUE(logFileText().contains("Translator: called off its thread; answering the defaults."));
 }

@@ -389,3 +389,25 @@ TEST(SicParameter, KnowsTheCurveOfTheSelectedEntry) {
     sic.updateFromDisplayData(vlx::MultiDisplayData{DisplayNames{"?", "?"}, 9}, false);
     EXPECT_EQ(sic.currentCurveName(), "None");
 }
+
+TEST(AbstractRegularParameter, LegendsComeFromTheCatalogueOrTheBlendArtwork) {
+    ParameterFixture f;
+    KnobParameter plain(f.context("rate"), knobDescription(0, 1, 0.1f), nullptr, &f.translator, false);
+    EXPECT_TRUE(plain.legend().isEmpty());
+    EXPECT_TRUE(plain.shadow().isEmpty());
+    EXPECT_FALSE(plain.isLabelHidden());
+    EXPECT_EQ(plain.name(), QStringLiteral("Gain"));
+
+    ParameterContext placeholder = f.context("pancab1");
+    placeholder.usesPlaceholder = true;
+    KnobParameter pan(placeholder, knobDescription(0, 1, 0.1f, 0.5f), nullptr, &f.translator, false);
+    EXPECT_EQ(pan.legend(), QUrl(AssetsProvider::blendKnobLegendImage(QStringLiteral("param"))));
+    EXPECT_EQ(pan.control(), QUrl(AssetsProvider::mixerKnobImage(50)));
+
+    vlx::KnobControlData unnamed = knobDescription(0, 1, 0.1f);
+    unnamed.displayNames = DisplayNames{"", ""};
+    KnobParameter anonymous(f.context("x"), unnamed, nullptr, &f.translator, false);
+    EXPECT_EQ(anonymous.name(), QStringLiteral("?"));
+    EXPECT_EQ(anonymous.shortName(), QStringLiteral("?"));
+    EXPECT_EQ(anonymous.parameterValueTypeName(), "float");
+}

@@ -164,4 +164,20 @@ TEST(ParametersIntegration, AKnobTravelsToTheSimulatedDeviceAndBack) {
     EXPECT_NEAR(knob->position(), moved, range.step * 0.01f);
     ASSERT_EQ(values.count(), 1);
     EXPECT_EQ(knob->value(), QString::fromStdString(std::get<vlx::KnobDisplayData>(update).displayValue.name32));
+
+    // A raw wire value goes straight to the device, without touching the knob.
+    const std::size_t beforeWire = inbox.size();
+    knob->setWireValue(NodeId(target->node.nodeId, target->group), 0.25f);
+    const auto wireChanges = [&] {
+        std::vector<std::string> found;
+        for (const std::string& request : inbox.requestsSince(beforeWire)) {
+            if (request.rfind("presetMessage.changeParameter", 0) == 0) {
+                found.push_back(request);
+            }
+        }
+        return found;
+    };
+    ASSERT_TRUE(waitFor([&] { return !wireChanges().empty(); }));
+    EXPECT_NE(wireChanges()[0].find("floatVal: 0.25"), std::string::npos) << wireChanges()[0];
+    EXPECT_NEAR(knob->position(), moved, range.step * 0.01f);
 }
