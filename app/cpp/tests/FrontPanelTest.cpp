@@ -9,10 +9,13 @@
 #include <memory>
 
 #include <QAbstractItemModelTester>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include "FrontPanel/FrontPanelQml.h"
 #include "FrontPanel/ParameterControlFrontPanelItem.h"
 #include "FrontPanel/ParametersPageFrontPanelModel.h"
 #include "LogTestSupport.h"
@@ -373,4 +376,24 @@ TEST(ParametersPageFrontPanelModelTest, ADestroyedParametersModelLeavesEmptyRows
     EXPECT_EQ(f.at(0), nullptr);
     EXPECT_EQ(f.pages.parametersModel(), nullptr);
     EXPECT_EQ(resets.count(), 0);
+}
+
+TEST(FrontPanelQmlTest, ItemsAreCreatableAndThePanelIsNot) {
+    registerFrontPanelQmlTypes();
+    registerParameterQmlTypes();
+    QQmlEngine engine;
+    const auto create = [&engine](const char* type) {
+        QQmlComponent component(&engine);
+        component.setData(QByteArray("import Velmar.FrontPanel 1.0\nimport Velmar.Parameters 1.0\n") + type + " {}",
+                          QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        return std::make_pair(object != nullptr, component.errorString());
+    };
+    for (const char* type : {"FrontPanelItem", "AbstractFrontPanelItem", "ParameterControlFrontPanelItem",
+                             "ParametersPageFrontPanelModel"}) {
+        EXPECT_TRUE(create(type).first) << type << create(type).second.toStdString();
+    }
+    for (const char* type : {"FrontPanel", "KnobParameter", "ParametersModel"}) {
+        EXPECT_FALSE(create(type).first) << type;
+    }
 }
