@@ -1,0 +1,162 @@
+#include "Parameters/CabinetParameter.h"
+
+#include "cabsim/ImpedanceCurves/ImpedanceCurves.h"
+#include "dsp4-core/CddAcdTranslator/CabinetLists.h"
+
+#include <QQmlEngine>
+
+#include "Assets/AssetsProvider.h"
+#include "ConnectionManager/ManagerInterfaces.h"
+
+namespace {
+
+QString acdModelId(const QString& cabId) {
+    return QStringLiteral("ACD_") + cabId;
+}
+
+} // namespace
+
+// ---- SupportedCabinetsModel
+
+SupportedCabinetsModel::SupportedCabinetsModel(std::vector<Entry> entries, QObject* parent)
+    : QAbstractListModel(parent), entries_(std::move(entries)) {}
+
+int SupportedCabinetsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(entries_.size());
+}
+
+QVariant SupportedCabinetsModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) {
+        return {};
+    }
+    const Entry& entry = entries_[static_cast<std::size_t>(index.row())];
+    switch (role) {
+    case ModelIdRole:
+        return entry.modelId;
+    case NameRole:
+        return entry.name;
+    case ImageRole:
+        return entry.image;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> SupportedCabinetsModel::roleNames() const {
+    return {{ModelIdRole, "velmarId"}, {NameRole, "name"}, {ImageRole, "image"}};
+}
+
+// ---- CabinetParameter
+
+CabinetParameter::CabinetParameter(ParameterContext context, const vlx::CabControlData& description)
+    : AbstractParameter(std::move(context), description) {
+    std::vector<SupportedCabinetsModel::Entry> entries;
+    for (const std::string& cab : description.cabIds) {
+        const QString cabId = QString::fromStdString(cab);
+        entries.push_back({cabId, cabinetName(acdModelId(cabId)),
+                           assets_ != nullptr ? assets_->staticImage(acdModelId(cabId)) : QString()});
+    }
+    supportedCabinets_ = new SupportedCabinetsModel(std::move(entries), this);
+    QQmlEngine::setObjectOwnership(supportedCabinets_, QQmlEngine::CppOwnership);
+    currentCabinetId_ = QString::fromStdString(description.displayData.cabId);
+    currentCabinetNameLong_ = QString::fromStdString(description.displayData.displayValue.name32);
+    currentCabinetNameShort_ = QString::fromStdString(description.displayData.displayValue.name8);
+    updateImage();
+    currentDisplayData_ = description.displayData;
+}
+
+QString CabinetParameter::cabinetName(const QString& modelId) const {
+    const std::string name = nodeInfo_ != nullptr ? nodeInfo_->getNodeInfo(modelId.toStdString()).first : "";
+    return name.empty() ? QStringLiteral("?") : QString::fromStdString(name);
+}
+
+void CabinetParameter::updateImage() {
+    QString image = assets_ != nullptr ? assets_->staticImage(acdModelId(currentCabinetId_)) : QString();
+    if (!AssetsProvider::assetFileExists(image)) {
+        image = AssetsConstants::kPlaceholderImage;
+    }
+    if (image != currentCabinetImage_) {
+        currentCabinetImage_ = image;
+        emit currentCabinetImageChanged(currentCabinetImage_);
+    }
+}
+
+void CabinetParameter::updateFromDisplayData(const vlx::DisplayDataVariant& data, bool) {
+    currentDisplayData_ = data;
+    const auto* cab = std::get_if<vlx::CabDisplayData>(&data);
+    if (cab == nullptr) {
+        parameters::logMismatch("Cab", data.index(), 6);
+        return;
+    }
+    const QString id = QString::fromStdString(cab->cabId);
+    if (id != currentCabinetId_) {
+        currentCabinetId_ = id;
+        emit currentCabinetIdChanged(currentCabinetId_);
+    }
+    const QString nameLong = QString::fromStdString(cab->displayValue.name32);
+    if (nameLong != currentCabinetNameLong_) {
+        currentCabinetNameLong_ = nameLong;
+        emit currentCabinetNameChanged(currentCabinetNameLong_);
+    }
+    const QString nameShort = QString::fromStdString(cab->displayValue.name8);
+    if (nameShort != currentCabinetNameShort_) {
+        currentCabinetNameShort_ = nameShort;
+        emit currentCabinetNameChanged(currentCabinetNameShort_);
+    }
+    updateImage();
+}
+
+void CabinetParameter::changeCabinet(QString cabId) {
+    if (cabId == currentCabinetId_) {
+        return;
+    }
+    emit updateRequested(vlx::CabDisplayData{
+        DisplayNames{cabinetName(acdModelId(cabId)).toStdString(), ""}, cabId.toStdString()});
+}
+
+// ---- SicParameter
+
+SicParameter::SicParameter(ParameterContext context, const vlx::MultiControlData& description,
+                           Translator* translator, bool hasImages)
+    : MultiParameter(std::move(context), description, translator, hasImages), currentCurveName_(selectedCurveName()) {
+    connect(this, &MultiParameter::selectedIndexChanged, this, &SicParameter::onSelectedIndexChanged);
+}
+
+std::string SicParameter::curveNameOf(const QString& entryText) {
+    const std::string text = entryText.toStdString();
+    for (const CabinetListEntry& cabinet : cabinetList) {
+        if (cabinet.displayNames.name32 == text || cabinet.displayNames.name8 == text) {
+            return cabinet.cabId;
+        }
+    }
+    return text == "User" ? "User" : "None";
+}
+
+std::string SicParameter::selectedCurveName() const {
+    // An index outside the entries (a device update the description does not cover) stands for
+    // no curve.
+    const std::vector<QString> entries = values();
+    if (selectedIndex() < 0 || selectedIndex() >= static_cast<int>(entries.size())) {
+        return "None";
+    }
+    return curveNameOf(entries[static_cast<std::size_t>(selectedIndex())]);
+}
+
+void SicParameter::onSelectedIndexChanged() {
+    const std::string newName = selectedCurveName();
+    if (newName == currentCurveName_) {
+        return;
+    }
+    const bool isUser = newName == "User";
+    const bool wasUser = currentCurveName_ == "User";
+    currentCurveName_ = newName;
+    if (isUser || wasUser) {
+        emit isUserSicChanged(isUser);
+    }
+}
+
+float SicParameter::getResponseAt(float freq) const {
+    const auto& curve = impedance::impedanceCurveByName(currentCurveName_);
+    const std::size_t index = impedance::impedanceCurveIndex(freq);
+    return index < curve.size() ? curve[index] : 0.0f;
+}
