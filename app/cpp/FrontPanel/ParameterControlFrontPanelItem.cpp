@@ -14,11 +14,6 @@ void logBackendWarning(const std::string& text) {
     AppLogger::instance().log(LogCategory::Backend, spdlog::level::warn, text);
 }
 
-// |(max − min) / step| of a knob or slider; 0 without a step grid.
-float continuousStepCount(const ContinuousParameter& parameter) {
-    return parameter.stepCount();
-}
-
 } // namespace
 
 ParameterControlFrontPanelItem::ParameterControlFrontPanelItem(QQuickItem* parent) : AbstractFrontPanelItem(parent) {
@@ -129,7 +124,7 @@ void ParameterControlFrontPanelItem::setParameter(AbstractRegularParameter* para
     if (auto* continuous = qobject_cast<ContinuousParameter*>(parameter);
         continuous != nullptr &&
         (qobject_cast<KnobParameter*>(parameter) != nullptr || qobject_cast<SliderParameter*>(parameter) != nullptr)) {
-        updateStepSize(continuousStepCount(*continuous));
+        updateStepSize(continuous->stepCount()); // 0 without a step grid: 60 per step
     } else if (auto* multi = qobject_cast<MultiParameter*>(parameter)) {
         updateStepSize(static_cast<float>(multi->values().size()));
     } else if (auto* sw = qobject_cast<SwitchParameter*>(parameter)) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <set>
 #include <unordered_set>
 
 #include <QQmlEngine>
@@ -469,12 +468,6 @@ std::vector<std::string> ParametersModel::frontPanelParameterOrder() const {
 }
 
 void ParametersModel::activateAllDisplayParameters() {
-    if (signalChain_ == nullptr) {
-        return;
-    }
-    // The manager's display-parameter activation is an empty operation in this program; the
-    // node's address and the current values are all it would be handed.
-    for (const std::string& id : displayIds_) {
-        (void)parameters_.at(id)->currentDisplayData();
-    }
+    // The signal-chain manager offers no display-parameter activation in this program (the
+    // operation would be empty), so the call has nothing to hand over.
 }
