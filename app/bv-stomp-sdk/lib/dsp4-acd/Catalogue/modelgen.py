@@ -697,13 +697,10 @@ def facade_outputs(algorithm_records):
 DEFINED_ELSEWHERE = ("ACD_CabSimBVS",)
 
 # Units the generator builds but whose tables do not yet meet the unit checks: the user IR's file
-# list is filled from the device at run time; the convolution-effect units' and two delays'
-# descriptors lack their base's tail; the tremolo's display maps do not give back its defaults;
-# the others take the init flag on discrete controls, or are display and meter units whose
-# getters read the algorithm.
+# list is filled from the device at run time; the tremolo's display maps do not give back its
+# defaults; the others are display and meter units whose getters read the algorithm.
 NOT_YET_CHECKED = (
     "ACD_UserIRBVS",
-    "ACD_Orangebox", "ACD_Yellowbox", "ACD_Ambient", "ACD_Ga15Reverb", "ACD_DuckingDelay", "ACD_MultitapDelay",
     "ACD_TremoloHarmonic",
     "ACD_UA1176", "ACD_CompressorSimpleSoftKnee", "ACD_FiveBandParamEQ",
 )

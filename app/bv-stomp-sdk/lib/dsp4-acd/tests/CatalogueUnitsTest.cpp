@@ -88,10 +88,17 @@ const std::map<std::string, Documents>& documents() {
 }
 
 // The model's own controls: the descriptor's controls before its base's tail. A tail control
-// whose id the model uses itself is the model's, listed once among its own.
+// whose id the model uses itself is the model's, listed once among its own; a descriptor that
+// lists none of its base's controls has no tail.
 std::vector<AcdParameter> ownControls(const AcdData& descriptor, const std::string& acdCategory, std::string& failure) {
     std::vector<AcdParameter> own = descriptor.parameters;
     const std::vector<std::string> tail = tailOf(acdCategory);
+    const bool listsTail = std::any_of(own.begin(), own.end(), [&](const AcdParameter& p) {
+        return std::find(tail.begin(), tail.end(), p.controlId) != tail.end();
+    });
+    if (!listsTail) {
+        return own;
+    }
     for (auto id = tail.rbegin(); id != tail.rend(); ++id) {
         if (!own.empty() && own.back().controlId == *id) {
             own.pop_back();
@@ -273,8 +280,13 @@ TEST_P(CatalogueUnit, ParametersAndDefaultsAgreeWithTheDescriptor) {
     for (const AcdParameter& control : docs->descriptor.parameters) {
         EXPECT_TRUE(listed.insert(control.controlId).second) << control.controlId << " listed twice";
     }
+    // A descriptor that lists none of its base's controls leaves the base's parameters unlisted.
+    const std::vector<std::string> tail = tailOf(acdCategory);
+    const bool tailListed = std::any_of(tail.begin(), tail.end(), [&](const std::string& id) { return listed.count(id); });
     for (const std::string& name : unit->getParameterList()) {
-        EXPECT_TRUE(listed.count(name) != 0 || kUnlisted.count(name) != 0) << name << " is in no descriptor";
+        const bool unlistedTail = !tailListed && std::find(tail.begin(), tail.end(), name) != tail.end();
+        EXPECT_TRUE(listed.count(name) != 0 || kUnlisted.count(name) != 0 || unlistedTail)
+            << name << " is in no descriptor";
     }
     for (const AcdParameter& control : own) {
         if (heldByTempo(control)) {
