@@ -46,6 +46,10 @@ template <std::size_t N> void applyDelays(std::vector<PitchBand>& bank, const fl
 
 constexpr float kOctaveRatios[6] = {1.0f, 0.25f, 0.5f, 1.5f, 2.0f, 4.0f};
 
+// Samples between two takes of a band's live (or, holding unfixed, held) partial by the
+// freeze sums.
+constexpr int kHoldInterval = 32;
+
 constexpr float kPeakThreshold = 0.0001f;
 constexpr int kFirstPeakBand = 25;
 constexpr float kPeakWindow = 1.03f;
@@ -98,6 +102,7 @@ std::unique_ptr<Lanes> makeLanes(const std::vector<PitchBand>& bank, float sampl
         lanes->updateNow[b] = 1;
         lanes->glideInput[b] = glide.getInputWeight();
         lanes->glideFeedback[b] = glide.getFeedbackWeight();
+        lanes->holdFixed[b] = 1;
         lanes->delayLength[b] = bank[b].delayLength;
     }
     // The shared ring is a power of two longer than every band's delay.
@@ -279,6 +284,34 @@ __attribute__((target_clones("avx2", "default"))) bool countUpdates(Lanes& l, in
     return any != 0;
 }
 
+// One sample of the freeze sum's hold counters over bands [first, end): a counter runs to the
+// interval and restarts at 0, when its band takes its live partial; true when one does.
+__attribute__((target_clones("avx2", "default"))) bool countFreezeHolds(Lanes& l, int first, int end) {
+    int any = 0;
+    for (int b = first; b < end; ++b) {
+        const int next = l.holdCounter[b] + 1;
+        const int due = next >= kHoldInterval ? 1 : 0;
+        l.holdCounter[b] = due != 0 ? 0 : next;
+        any |= due;
+    }
+    return any != 0;
+}
+
+// One sample of the deep freeze sum's hold counters over bands [first, end) (they stop at the
+// interval); true when a band takes a partial now: a capture, or at its interval a held take
+// (holding, not fixed) or a live one (not holding).
+__attribute__((target_clones("avx2", "default"))) bool countDeepFreezeHolds(Lanes& l, int first, int end) {
+    int any = 0;
+    for (int b = first; b < end; ++b) {
+        const int counter = l.holdCounter[b] < kHoldInterval ? l.holdCounter[b] + 1 : kHoldInterval;
+        l.holdCounter[b] = counter;
+        const int due = counter >= kHoldInterval ? 1 : 0;
+        const int unfixed = l.holdFixed[b] == 0 ? 1 : 0;
+        any |= l.holdEnabled[b] != 0 ? (l.captureOnce[b] | (due & unfixed)) : due;
+    }
+    return any != 0;
+}
+
 // Eight lanes in a vector register (GCC's vector extension; the default build splits each
 // operation into two SSE halves), for loops that mix vector work with a scalar chain.
 using Vec = float __attribute__((vector_size(32)));
@@ -372,6 +405,56 @@ __attribute__((target_clones("avx2", "default"))) bool trackPhasesAndSum(Lanes& 
     return phasesAndSum(l.phase, l.terms, end, sum, [&](int b, Vec& step, Vec& level) {
         loadVec(step, l.advance + b);
         followVec(l.env1 + b, l.magnitude + b, l.envAttack + b, l.envRelease + b, level);
+        storeVec(l.level + b, level);
+    });
+}
+
+// The freeze sum's resynthesis with its steps (held step · ratio) and its glided held levels
+// formed in the same pass; the levels are kept for the full wrap.
+__attribute__((target_clones("avx2", "default"))) bool freezePhasesAndSum(Lanes& l, int end, float& sum) {
+    return phasesAndSum(l.holdPhase, l.terms, end, sum, [&](int b, Vec& step, Vec& level) {
+        Vec input;
+        Vec feedback;
+        Vec heldAmp;
+        Vec heldStep;
+        Vec ampGlide;
+        Vec ratio;
+        loadVec(input, l.glideInput + b);
+        loadVec(feedback, l.glideFeedback + b);
+        loadVec(heldAmp, l.heldAmp + b);
+        loadVec(heldStep, l.heldStep + b);
+        loadVec(ampGlide, l.ampGlide + b);
+        loadVec(ratio, l.ratio + b);
+        step = heldStep * ratio;
+        level = input * heldAmp + feedback * ampGlide;
+        storeVec(l.ampGlide + b, level);
+        storeVec(l.level + b, level);
+    });
+}
+
+// The deep freeze sum's resynthesis: the held step and level both glide, the step is the
+// glided step · ratio.
+__attribute__((target_clones("avx2", "default"))) bool deepFreezePhasesAndSum(Lanes& l, int end, float& sum) {
+    return phasesAndSum(l.holdPhase, l.terms, end, sum, [&](int b, Vec& step, Vec& level) {
+        Vec input;
+        Vec feedback;
+        Vec heldAmp;
+        Vec heldStep;
+        Vec ampGlide;
+        Vec stepGlide;
+        Vec ratio;
+        loadVec(input, l.glideInput + b);
+        loadVec(feedback, l.glideFeedback + b);
+        loadVec(heldAmp, l.heldAmp + b);
+        loadVec(heldStep, l.heldStep + b);
+        loadVec(ampGlide, l.ampGlide + b);
+        loadVec(stepGlide, l.stepGlide + b);
+        loadVec(ratio, l.ratio + b);
+        const Vec glidedStep = input * heldStep + feedback * stepGlide;
+        level = input * heldAmp + feedback * ampGlide;
+        step = glidedStep * ratio;
+        storeVec(l.stepGlide + b, glidedStep);
+        storeVec(l.ampGlide + b, level);
         storeVec(l.level + b, level);
     });
 }
@@ -665,9 +748,7 @@ void ComplexFilterBank::setBankParameter(int updateInterval) {
 }
 
 void ComplexFilterBank::setHoldEnabled(bool flag) {
-    for (int i = 0; i < countD_; ++i) {
-        bankD_[static_cast<std::size_t>(i)].holdEnabled = flag;
-    }
+    std::fill(lanesD_->holdEnabled, lanesD_->holdEnabled + countD_, flag ? 1 : 0);
 }
 
 void ComplexFilterBank::setDecayMode(bool flag) {
@@ -685,6 +766,15 @@ void ComplexFilterBank::setDecayFactor(float factor) {
 void ComplexFilterBank::clearHeld() {
     for (int i = 0; i < countD_; ++i) {
         bankD_[static_cast<std::size_t>(i)].heldAmp = 0.0f;
+    }
+    publishHeld();
+}
+
+void ComplexFilterBank::publishHeld() {
+    for (int i = 0; i < countD_; ++i) {
+        const PitchBand& band = bankD_[static_cast<std::size_t>(i)];
+        lanesD_->heldAmp[i] = band.heldAmp;
+        lanesD_->heldStep[i] = band.heldStep;
     }
 }
 
@@ -708,26 +798,24 @@ void ComplexFilterBank::update(bool group) {
     if (group) {
         groupPeaks();
     }
+    publishHeld();
 }
 
 void ComplexFilterBank::capture(bool group) {
-    for (int i = 0; i < countD_; ++i) {
-        PitchBand& band = bankD_[static_cast<std::size_t>(i)];
-        band.holdFixed = true;
-        band.captureOnce = true;
-    }
+    std::fill(lanesD_->holdFixed, lanesD_->holdFixed + countD_, 1);
+    std::fill(lanesD_->captureOnce, lanesD_->captureOnce + countD_, 1);
     if (group) {
         groupPeaks();
     }
+    publishHeld();
 }
 
 void ComplexFilterBank::setHoldFixed(bool flag, bool group) {
-    for (int i = 0; i < countD_; ++i) {
-        bankD_[static_cast<std::size_t>(i)].holdFixed = flag;
-    }
+    std::fill(lanesD_->holdFixed, lanesD_->holdFixed + countD_, flag ? 1 : 0);
     if (flag && group) {
         groupPeaks();
     }
+    publishHeld();
 }
 
 void ComplexFilterBank::groupPeaks() {
@@ -954,48 +1042,56 @@ float ComplexFilterBank::processTrack(float x) {
 float ComplexFilterBank::processFreeze(float x) {
     const LaneRange range = analyse(bankD_, *lanesD_, x, countD_, countD_, false);
     Lanes& lanes = *lanesD_;
-    advanceLanes(lanes, range.first, range.last);
-    for (int b = 1; b < countD_; ++b) {
-        PitchBand& band = bankD_[static_cast<std::size_t>(b)];
-        if (++band.holdCounter >= band.holdInterval) {
-            band.holdCounter = 0;
-            band.liveAmp = lanes.magnitude[b];
-            band.liveStep = lanes.advance[b];
+    // The phase advance is read only by the bands that take their live partial now (those whose
+    // counter restarted).
+    if (countFreezeHolds(lanes, 1, countD_)) {
+        advanceLanes(lanes, range.first, range.last);
+        for (int b = 1; b < countD_; ++b) {
+            if (lanes.holdCounter[b] == 0) {
+                PitchBand& band = bankD_[static_cast<std::size_t>(b)];
+                band.liveAmp = lanes.magnitude[b];
+                band.liveStep = lanes.advance[b];
+            }
         }
-        lanes.step[b] = band.heldStep * lanes.ratio[b];
-        lanes.ampGlide[b] = lanes.glideInput[b] * band.heldAmp + lanes.glideFeedback[b] * lanes.ampGlide[b];
-        lanes.level[b] = lanes.ampGlide[b];
     }
-    return resynthesise(lanes, lanes.holdPhase, lanes.step, range, countD_);
+    float sum = 0.0f;
+    if (freezePhasesAndSum(lanes, countD_, sum)) {
+        sum = wrapAndSum(lanes, lanes.holdPhase, range, countD_);
+    }
+    return sum;
 }
 
 float ComplexFilterBank::processDeepFreeze(float x) {
     const LaneRange range = analyse(bankD_, *lanesD_, x, countD_, countD_, false);
     Lanes& lanes = *lanesD_;
-    advanceLanes(lanes, range.first, range.last);
-    for (int b = 1; b < countD_; ++b) {
-        PitchBand& band = bankD_[static_cast<std::size_t>(b)];
-        // The counter stops at the interval while a fixed hold waits for a capture.
-        band.holdCounter = band.holdCounter < band.holdInterval ? band.holdCounter + 1 : band.holdInterval;
-        const bool due = band.holdCounter >= band.holdInterval;
-        if (band.holdEnabled) {
-            if (band.captureOnce || (due && !band.holdFixed)) {
-                band.captureOnce = false;
-                band.heldAmp = lanes.magnitude[b];
-                band.heldStep = lanes.advance[b];
-                band.holdCounter = 0;
+    // The counters stop at the interval while a fixed hold waits for a capture; the phase
+    // advance is read only on the samples where a band takes a partial.
+    if (countDeepFreezeHolds(lanes, 1, countD_)) {
+        advanceLanes(lanes, range.first, range.last);
+        for (int b = 1; b < countD_; ++b) {
+            PitchBand& band = bankD_[static_cast<std::size_t>(b)];
+            const bool due = lanes.holdCounter[b] >= kHoldInterval;
+            if (lanes.holdEnabled[b] != 0) {
+                if (lanes.captureOnce[b] != 0 || (due && lanes.holdFixed[b] == 0)) {
+                    lanes.captureOnce[b] = 0;
+                    band.heldAmp = lanes.magnitude[b];
+                    band.heldStep = lanes.advance[b];
+                    lanes.heldAmp[b] = band.heldAmp;
+                    lanes.heldStep[b] = band.heldStep;
+                    lanes.holdCounter[b] = 0;
+                }
+            } else if (due) {
+                band.liveAmp = lanes.magnitude[b];
+                band.liveStep = lanes.advance[b];
+                lanes.holdCounter[b] = 0;
             }
-        } else if (due) {
-            band.liveAmp = lanes.magnitude[b];
-            band.liveStep = lanes.advance[b];
-            band.holdCounter = 0;
         }
-        lanes.stepGlide[b] = lanes.glideInput[b] * band.heldStep + lanes.glideFeedback[b] * lanes.stepGlide[b];
-        lanes.ampGlide[b] = lanes.glideInput[b] * band.heldAmp + lanes.glideFeedback[b] * lanes.ampGlide[b];
-        lanes.step[b] = lanes.stepGlide[b] * lanes.ratio[b];
-        lanes.level[b] = lanes.ampGlide[b];
     }
-    return resynthesise(lanes, lanes.holdPhase, lanes.step, range, countD_);
+    float sum = 0.0f;
+    if (deepFreezePhasesAndSum(lanes, countD_, sum)) {
+        sum = wrapAndSum(lanes, lanes.holdPhase, range, countD_);
+    }
+    return sum;
 }
 
 void ComplexFilterBank::detectOnset(float x) {

@@ -91,6 +91,8 @@ public:
     const PitchBand& getBandB(int i) const { return bankB_[static_cast<std::size_t>(i)]; }
     const PitchBand& getBandC(int i) const { return bankC_[static_cast<std::size_t>(i)]; }
     const PitchBand& getBandD(int i) const { return bankD_[static_cast<std::size_t>(i)]; }
+    // A held value written here reaches the freeze sums at the next update, capture,
+    // setHoldFixed or clearHeld (see Lanes::heldAmp).
     PitchBand& getBandD(int i) { return bankD_[static_cast<std::size_t>(i)]; }
     // The output magnitude of band i of the selected bank (A, B or C) at its last analysis.
     float getSelectedMagnitude(int i) const {
@@ -165,6 +167,16 @@ public:
         alignas(32) int hold[kCapacity];
         alignas(32) float latchStep[kCapacity];
         alignas(32) float envSnapshot[kCapacity];
+        // The freeze and deep freeze holds: each band's counter to its next take of the live (or
+        // held) partial, the deep freeze flags, and a copy of PitchBand::heldAmp and heldStep,
+        // written wherever the bank changes them (a write through getBandD reaches the sums at
+        // the next update, capture, setHoldFixed or clearHeld).
+        alignas(32) int holdCounter[kCapacity];
+        alignas(32) int holdEnabled[kCapacity];
+        alignas(32) int holdFixed[kCapacity];
+        alignas(32) int captureOnce[kCapacity];
+        alignas(32) float heldAmp[kCapacity];
+        alignas(32) float heldStep[kCapacity];
         // The resynthesis: a sum's per-band step and level, the phases of the shift, track and
         // gated sums (phase) and of the freeze sums (holdPhase), and the octave phases.
         alignas(32) float step[kCapacity];
@@ -206,6 +218,8 @@ private:
     int layoutBank(std::vector<PitchBand>& bank, float stepNumerator, float bandsPerStep) const;
     void writeRatio();
     void groupPeaks();
+    // Copies the held partials of bank D into its lanes.
+    void publishHeld();
     void detectOnset(float x);
     // The end index of a sum over the selected count less a reduction, within [0, count].
     static int sumEnd(int count, int reduction);
