@@ -459,6 +459,62 @@ __attribute__((target_clones("avx2", "default"))) bool deepFreezePhasesAndSum(La
     });
 }
 
+// The chord (three) or dual (two) sums of a full bank in one pass, their env1 levels formed in
+// it: advancePhases over whole vectors for each sum's phases and steps, and each sum's terms of
+// bands [1, end) added in band order, the sums' chains of additions side by side. Returns a bit
+// per sum that needs the full wrap (the caller then forms that sum again).
+template <int Sums> inline __attribute__((always_inline)) int chordPhasesAndSums(Lanes& l, int end, float* sums) {
+    VecMask outside[Sums] = {};
+    float totals[Sums] = {};
+    alignas(32) float terms[Sums][8];
+    for (int b = 0; b < end; b += 8) {
+        Vec level;
+        followVec(l.env1 + b, l.magnitude + b, l.envAttack + b, l.envRelease + b, level);
+        storeVec(l.level + b, level);
+        for (int k = 0; k < Sums; ++k) {
+            Vec p;
+            Vec step;
+            loadVec(p, l.chordPhases[k] + b);
+            loadVec(step, l.chordSteps[k] + b);
+            p = p + step;
+            p = p >= tracking::kPi ? p - kTwoPi : (p <= -tracking::kPi ? p + kTwoPi : p);
+            storeVec(l.chordPhases[k] + b, p);
+            // parabolicSine, operation for operation; |p| > π is p > π or p < -π.
+            Vec magnitude;
+            absVec(magnitude, p);
+            outside[k] |= magnitude > tracking::kPi;
+            const Vec y = p * 1.2732395f - p * 0.40528473f * magnitude;
+            absVec(magnitude, y);
+            storeVec(terms[k], level * (0.77633023f * y + 0.2230851f * y * magnitude));
+        }
+        const int from = b == 0 ? 1 : b;
+        const int to = end - b < 8 ? end : b + 8;
+        for (int j = from; j < to; ++j) {
+            for (int k = 0; k < Sums; ++k) {
+                totals[k] += terms[k][j - b];
+            }
+        }
+    }
+    int flags = 0;
+    for (int k = 0; k < Sums; ++k) {
+        sums[k] = totals[k];
+        int any = 0;
+        for (int lane = 0; lane < 8; ++lane) {
+            any |= outside[k][lane];
+        }
+        flags |= any != 0 ? 1 << k : 0;
+    }
+    return flags;
+}
+
+__attribute__((target_clones("avx2", "default"))) int chordSums(Lanes& l, int end, float* sums) {
+    return chordPhasesAndSums<3>(l, end, sums);
+}
+
+__attribute__((target_clones("avx2", "default"))) int dualSums(Lanes& l, int end, float* sums) {
+    return chordPhasesAndSums<2>(l, end, sums);
+}
+
 // The gated sum's resynthesis at a sample without an update, with its env2 levels and
 // gatedLanes' choice of step and level formed in the same pass.
 __attribute__((target_clones("avx2", "default"))) bool gatedPhasesAndSum(Lanes& l, int end, float& sum) {
@@ -979,21 +1035,30 @@ std::array<float, 3> ComplexFilterBank::processChord(float x) {
     Lanes& lanes = selectedLanes();
     const int end = sumEnd(selectedCount_, chordReduction_);
     const LaneRange range = analyse(bank, lanes, x, end, selectedCount_, true);
-    followLanes(lanes.env1, lanes, lanes.level, range.first, range.last);
     if (countUpdates(lanes, 1, end)) {
         advanceLanes(lanes, range.first, range.last);
-    }
-    for (int b = 1; b < end; ++b) {
-        PitchBand& band = bank[static_cast<std::size_t>(b)];
-        if (lanes.updateNow[b] != 0) {
-            const float advance = lanes.advance[b];
-            lanes.chordSteps[0][b] = advance * band.chordRatioA;
-            lanes.chordSteps[1][b] = advance * band.chordRatioB;
-            lanes.chordSteps[2][b] = advance * band.chordRatioC;
-            lanes.updateNow[b] = 0;
+        for (int b = 1; b < end; ++b) {
+            PitchBand& band = bank[static_cast<std::size_t>(b)];
+            if (lanes.updateNow[b] != 0) {
+                const float advance = lanes.advance[b];
+                lanes.chordSteps[0][b] = advance * band.chordRatioA;
+                lanes.chordSteps[1][b] = advance * band.chordRatioB;
+                lanes.chordSteps[2][b] = advance * band.chordRatioC;
+                lanes.updateNow[b] = 0;
+            }
         }
     }
     std::array<float, 3> out{};
+    if (range.first == 0) {
+        const int wrap = chordSums(lanes, end, out.data());
+        for (int k = 0; k < 3; ++k) {
+            if ((wrap & (1 << k)) != 0) {
+                out[static_cast<std::size_t>(k)] = wrapAndSum(lanes, lanes.chordPhases[k], range, end);
+            }
+        }
+        return out;
+    }
+    followLanes(lanes.env1, lanes, lanes.level, range.first, range.last);
     for (int k = 0; k < 3; ++k) {
         out[static_cast<std::size_t>(k)] = resynthesise(lanes, lanes.chordPhases[k], lanes.chordSteps[k], range, end);
     }
@@ -1009,19 +1074,28 @@ std::array<float, 2> ComplexFilterBank::processDual(float x) {
     }
     Lanes& lanes = selectedLanes();
     const LaneRange range = analyse(bank, lanes, x, end, selectedCount_, true);
-    followLanes(lanes.env1, lanes, lanes.level, range.first, range.last);
     if (countUpdates(lanes, 1, end)) {
         advanceLanes(lanes, range.first, range.last);
-    }
-    for (int b = 1; b < end; ++b) {
-        PitchBand& band = bank[static_cast<std::size_t>(b)];
-        if (lanes.updateNow[b] != 0) {
-            const float advance = lanes.advance[b];
-            lanes.chordSteps[0][b] = advance * band.chordRatioA;
-            lanes.chordSteps[1][b] = advance * band.chordRatioB;
-            lanes.updateNow[b] = 0;
+        for (int b = 1; b < end; ++b) {
+            PitchBand& band = bank[static_cast<std::size_t>(b)];
+            if (lanes.updateNow[b] != 0) {
+                const float advance = lanes.advance[b];
+                lanes.chordSteps[0][b] = advance * band.chordRatioA;
+                lanes.chordSteps[1][b] = advance * band.chordRatioB;
+                lanes.updateNow[b] = 0;
+            }
         }
     }
+    if (range.first == 0) {
+        const int wrap = dualSums(lanes, end, out.data());
+        for (int k = 0; k < 2; ++k) {
+            if ((wrap & (1 << k)) != 0) {
+                out[static_cast<std::size_t>(k)] = wrapAndSum(lanes, lanes.chordPhases[k], range, end);
+            }
+        }
+        return out;
+    }
+    followLanes(lanes.env1, lanes, lanes.level, range.first, range.last);
     for (int k = 0; k < 2; ++k) {
         out[static_cast<std::size_t>(k)] = resynthesise(lanes, lanes.chordPhases[k], lanes.chordSteps[k], range, end);
     }
