@@ -105,10 +105,11 @@ std::unique_ptr<Lanes> makeLanes(const std::vector<PitchBand>& bank, float sampl
         lanes->holdFixed[b] = 1;
         lanes->delayLength[b] = bank[b].delayLength;
     }
-    // The shared ring is a power of two longer than every band's delay.
+    // The shared ring is a power of two longer than every band's delay by more than a group of
+    // samples, so that a group's inputs written ahead never land where a delay still reads.
     std::size_t historySize = 1;
     for (const PitchBand& band : bank) {
-        while (historySize <= static_cast<std::size_t>(band.delayLength)) {
+        while (historySize <= static_cast<std::size_t>(band.delayLength + ComplexFilterBank::kGroupSamples)) {
             historySize *= 2;
         }
     }
@@ -163,6 +164,149 @@ void keepLanes(Lanes& l, int first, int end) {
             std::swap((*pair)[0][b], (*pair)[1][b]);
         }
     }
+}
+
+using GroupRows = ComplexFilterBank::GroupRows;
+
+// Eight lanes in a vector register (GCC's vector extension; the default build splits each
+// operation into two SSE halves), for loops that mix vector work with a scalar chain.
+using Vec = float __attribute__((vector_size(32)));
+using VecMask = std::int32_t __attribute__((vector_size(32)));
+
+// Vectors pass by reference only: a vector argument or result of this size would take another
+// calling convention in the AVX2 build than in the default one.
+inline void loadVec(Vec& v, const float* p) {
+    std::memcpy(&v, p, sizeof v);
+}
+
+inline void storeVec(float* p, const Vec& v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+// analyseLanes over a group of samples for lanes [0, last), eight lanes at a time through all
+// the samples with their filter state in registers: the same operations per sample and lane.
+// The outputs go to the rows and the squared magnitudes to the magnitude rows (groupMagnitudes
+// takes their roots). The state is left in the lanes as the group's one-sample calls would
+// leave it: the latest sample's values in the half the parity will point at after the rows
+// are installed.
+__attribute__((target_clones("avx2", "default"))) void analyseGroup(Lanes& l, GroupRows& g, int samples, int last) {
+    const int now = l.parity;
+    const int next = 1 - now;
+    const int latest = (samples & 1) != 0 ? next : now;
+    for (int b = 0; b < last; b += 8) {
+        Vec b0;
+        Vec b1;
+        Vec b2;
+        Vec a1;
+        Vec minusTwoIm;
+        Vec squareRe;
+        Vec squareIm;
+        Vec gainSquared;
+        loadVec(b0, l.b0 + b);
+        loadVec(b1, l.b1 + b);
+        loadVec(b2, l.b2 + b);
+        loadVec(a1, l.a1 + b);
+        loadVec(minusTwoIm, l.minusTwoIm + b);
+        loadVec(squareRe, l.squareRe + b);
+        loadVec(squareIm, l.squareIm + b);
+        loadVec(gainSquared, l.gainSquared + b);
+        Vec x1;
+        Vec x2;
+        Vec s1r;
+        Vec s1i;
+        Vec s2r;
+        Vec s2i;
+        Vec o1r;
+        Vec o1i;
+        Vec o2r;
+        Vec o2i;
+        loadVec(x1, l.x[now] + b);
+        loadVec(x2, l.x[next] + b);
+        loadVec(s1r, l.sRe[now] + b);
+        loadVec(s1i, l.sIm[now] + b);
+        loadVec(s2r, l.sRe[next] + b);
+        loadVec(s2i, l.sIm[next] + b);
+        loadVec(o1r, l.oRe[now] + b);
+        loadVec(o1i, l.oIm[now] + b);
+        loadVec(o2r, l.oRe[next] + b);
+        loadVec(o2i, l.oIm[next] + b);
+        for (int s = 0; s < samples; ++s) {
+            Vec x;
+            loadVec(x, g.input[s] + b);
+            const Vec n = b0 * x + b1 * x1 + b2 * x2;
+            const Vec sr = n - (a1 * s1r - minusTwoIm * s1i) - (squareRe * s2r - squareIm * s2i);
+            const Vec si = -minusTwoIm * s1r - a1 * s1i - (squareIm * s2r + squareRe * s2i);
+            const Vec m = b0 * sr + b1 * s1r + b2 * s2r;
+            const Vec orr = m - (a1 * o1r - minusTwoIm * o1i) - (squareRe * o2r - squareIm * o2i);
+            const Vec oi = -minusTwoIm * o1r - a1 * o1i - (squareIm * o2r + squareRe * o2i);
+            x2 = x1;
+            x1 = x;
+            s2r = s1r;
+            s2i = s1i;
+            s1r = sr;
+            s1i = si;
+            o2r = o1r;
+            o2i = o1i;
+            o1r = orr;
+            o1i = oi;
+            const Vec re = gainSquared * orr;
+            const Vec im = gainSquared * oi;
+            storeVec(g.outRe[s] + b, re);
+            storeVec(g.outIm[s] + b, im);
+            storeVec(g.magnitude[s] + b, re * re + im * im);
+        }
+        storeVec(l.x[latest] + b, x1);
+        storeVec(l.x[1 - latest] + b, x2);
+        storeVec(l.sRe[latest] + b, s1r);
+        storeVec(l.sIm[latest] + b, s1i);
+        storeVec(l.sRe[1 - latest] + b, s2r);
+        storeVec(l.sIm[1 - latest] + b, s2i);
+        storeVec(l.oRe[latest] + b, o1r);
+        storeVec(l.oIm[latest] + b, o1i);
+        storeVec(l.oRe[1 - latest] + b, o2r);
+        storeVec(l.oIm[1 - latest] + b, o2i);
+    }
+}
+
+__attribute__((target_clones("avx2", "default"))) void groupMagnitudes(GroupRows& g, int samples, int last) {
+    for (int s = 0; s < samples; ++s) {
+        float* magnitude = g.magnitude[s];
+        for (int b = 0; b < last; ++b) {
+            magnitude[b] = std::sqrt(magnitude[b]);
+        }
+    }
+}
+
+// The undelayed inputs of a group: sample s's value in bands [1, end); band 0 and the lanes
+// past the bank run on silence, as in the one-sample analysis.
+__attribute__((target_clones("avx2", "default"))) void fillGroupInputs(GroupRows& g, const float* x, int group,
+                                                                       int end, int last) {
+    for (int s = 0; s < group; ++s) {
+        float* input = g.input[s];
+        const Vec value = Vec{} + x[s];
+        for (int b = 0; b < last; b += 8) {
+            storeVec(input + b, value);
+        }
+        input[0] = 0.0f;
+        for (int b = std::max(end, 1); b < last; ++b) {
+            input[b] = 0.0f;
+        }
+    }
+}
+
+// Sample s of a group into the lanes, as its one-sample analysis would have left them.
+__attribute__((target_clones("avx2", "default"))) void installRow(Lanes& l, const GroupRows& g, int s, int last) {
+    const int next = 1 - l.parity;
+    for (int b = 0; b < last; b += 8) {
+        Vec v;
+        loadVec(v, g.outRe[s] + b);
+        storeVec(l.outRe[next] + b, v);
+        loadVec(v, g.outIm[s] + b);
+        storeVec(l.outIm[next] + b, v);
+        loadVec(v, g.magnitude[s] + b);
+        storeVec(l.magnitude + b, v);
+    }
+    l.parity = next;
 }
 
 // tracking::phaseAdvance (fastAtan2 written with selects) of this sample's output against the
@@ -310,21 +454,6 @@ __attribute__((target_clones("avx2", "default"))) bool countDeepFreezeHolds(Lane
         any |= l.holdEnabled[b] != 0 ? (l.captureOnce[b] | (due & unfixed)) : due;
     }
     return any != 0;
-}
-
-// Eight lanes in a vector register (GCC's vector extension; the default build splits each
-// operation into two SSE halves), for loops that mix vector work with a scalar chain.
-using Vec = float __attribute__((vector_size(32)));
-using VecMask = std::int32_t __attribute__((vector_size(32)));
-
-// Vectors pass by reference only: a vector argument or result of this size would take another
-// calling convention in the AVX2 build than in the default one.
-inline void loadVec(Vec& v, const float* p) {
-    std::memcpy(&v, p, sizeof v);
-}
-
-inline void storeVec(float* p, const Vec& v) {
-    std::memcpy(p, &v, sizeof v);
 }
 
 inline void absVec(Vec& out, const Vec& v) {
@@ -604,10 +733,10 @@ __attribute__((target_clones("avx2", "default"))) bool octaveSums(Lanes& l, int 
     return any != 0;
 }
 
-// The inputs of delayed bands [3, end) from the shared history.
-void gatherDelayed(Lanes& l, const float* history, int position, int mask, int end) {
+// The inputs of delayed bands [3, end) from the shared history, read at position.
+void gatherDelayedInto(float* input, const Lanes& l, const float* history, int position, int mask, int end) {
     for (int b = 3; b < end; ++b) {
-        l.input[b] = history[(position - l.delayLength[b]) & mask];
+        input[b] = history[(position - l.delayLength[b]) & mask];
     }
 }
 
@@ -654,6 +783,7 @@ ComplexFilterBank::ComplexFilterBank(int blockSize, float sampleRate, float band
     lanesB_ = makeLanes(bankB_, sampleRate_, kShortInterval);
     lanesC_ = makeLanes(bankC_, sampleRate_, kLongInterval);
     lanesD_ = makeLanes(bankD_, sampleRate_, kLongInterval);
+    rows_ = std::make_unique<GroupRows>();
     type_ = 2;
     selectedCount_ = countC_;
 }
@@ -939,9 +1069,18 @@ void ComplexFilterBank::setFreezeMode(int mode) {
 }
 
 float ComplexFilterBank::processShift(float x) {
-    std::vector<PitchBand>& bank = selectedBank();
     Lanes& lanes = selectedLanes();
-    const LaneRange range = analyse(bank, lanes, x, selectedCount_, selectedCount_, !noDelay_);
+    return shiftAfter(lanes, analyse(selectedBank(), lanes, x, selectedCount_, selectedCount_, !noDelay_));
+}
+
+void ComplexFilterBank::processShiftBlock(const float* in, float* out, int samples) {
+    Lanes& lanes = selectedLanes();
+    runBlock(selectedBank(), lanes, in, samples, selectedCount_, selectedCount_, !noDelay_,
+             [&](int i, LaneRange range) { out[i] = shiftAfter(lanes, range); });
+}
+
+float ComplexFilterBank::shiftAfter(Lanes& lanes, LaneRange range) {
+    std::vector<PitchBand>& bank = selectedBank();
     if (countUpdates(lanes, 1, selectedCount_)) {
         advanceLanes(lanes, range.first, range.last);
     }
@@ -955,6 +1094,46 @@ float ComplexFilterBank::processShift(float x) {
         lanes.level[b] = lanes.magnitude[b];
     }
     return resynthesise(lanes, lanes.phase, lanes.step, range, selectedCount_) * kShiftGain;
+}
+
+template <typename Sum>
+void ComplexFilterBank::runBlock(std::vector<PitchBand>& bank, Lanes& lanes, const float* in, int samples, int end,
+                                 int count, bool delayed, Sum&& sum) {
+    GroupRows& rows = *rows_;
+    const int last = (end + 7) / 8 * 8;
+    int start = 0;
+    while (start < samples) {
+        if (end != count || (delayed && !lanes.historyShared)) {
+            sum(start, analyse(bank, lanes, in[start], end, count, delayed));
+            ++start;
+            continue;
+        }
+        const int group = std::min(kGroupSamples, samples - start);
+        const float* x = in + start;
+        fillGroupInputs(rows, x, group, end, last);
+        if (delayed) {
+            // The group's inputs go into the shared history first; a delay of at least one
+            // sample reads only what was written before its own sample.
+            std::vector<float>& history = lanes.history;
+            const int mask = static_cast<int>(history.size()) - 1;
+            const int position = lanes.historyPosition;
+            for (int s = 0; s < group; ++s) {
+                history[static_cast<std::size_t>((position + s) & mask)] = x[s];
+            }
+            for (int s = 0; s < group; ++s) {
+                gatherDelayedInto(rows.input[s], lanes, history.data(), position + s, mask, end);
+            }
+            lanes.historyPosition = (position + group) & mask;
+            lanes.historyCalls += group;
+        }
+        analyseGroup(lanes, rows, group, last);
+        groupMagnitudes(rows, group, last);
+        for (int s = 0; s < group; ++s) {
+            installRow(lanes, rows, s, last);
+            sum(start + s, LaneRange{0, last});
+        }
+        start += group;
+    }
 }
 
 ComplexFilterBank::LaneRange ComplexFilterBank::analyse(std::vector<PitchBand>& bank, Lanes& lanes, float x, int end,
@@ -982,7 +1161,7 @@ void ComplexFilterBank::readDelays(std::vector<PitchBand>& bank, Lanes& lanes, f
     const int mask = static_cast<int>(history.size()) - 1;
     if (lanes.historyShared && end == count) {
         const int position = lanes.historyPosition;
-        gatherDelayed(lanes, history.data(), position, mask, end);
+        gatherDelayedInto(lanes.input, lanes, history.data(), position, mask, end);
         history[static_cast<std::size_t>(position)] = x;
         lanes.historyPosition = (position + 1) & mask;
         ++lanes.historyCalls;
@@ -1008,10 +1187,18 @@ void ComplexFilterBank::readDelays(std::vector<PitchBand>& bank, Lanes& lanes, f
 }
 
 std::array<float, 6> ComplexFilterBank::processOctaves(float x) {
-    std::vector<PitchBand>& bank = selectedBank();
     Lanes& lanes = selectedLanes();
+    return octavesAfter(lanes, analyse(selectedBank(), lanes, x, selectedCount_, selectedCount_, true));
+}
+
+void ComplexFilterBank::processOctavesBlock(const float* in, std::array<float, 6>* out, int samples) {
+    Lanes& lanes = selectedLanes();
+    runBlock(selectedBank(), lanes, in, samples, selectedCount_, selectedCount_, true,
+             [&](int i, LaneRange range) { out[i] = octavesAfter(lanes, range); });
+}
+
+std::array<float, 6> ComplexFilterBank::octavesAfter(Lanes& lanes, LaneRange range) {
     const int end = selectedCount_;
-    const LaneRange range = analyse(bank, lanes, x, end, end, true);
     advanceLanes(lanes, range.first, range.last);
     followLanes(lanes.env1, lanes, lanes.level, range.first, range.last);
     alignas(32) float sums[8];
@@ -1031,10 +1218,20 @@ std::array<float, 6> ComplexFilterBank::processOctaves(float x) {
 }
 
 std::array<float, 3> ComplexFilterBank::processChord(float x) {
-    std::vector<PitchBand>& bank = selectedBank();
     Lanes& lanes = selectedLanes();
     const int end = sumEnd(selectedCount_, chordReduction_);
-    const LaneRange range = analyse(bank, lanes, x, end, selectedCount_, true);
+    return chordAfter(lanes, analyse(selectedBank(), lanes, x, end, selectedCount_, true), end);
+}
+
+void ComplexFilterBank::processChordBlock(const float* in, std::array<float, 3>* out, int samples) {
+    Lanes& lanes = selectedLanes();
+    const int end = sumEnd(selectedCount_, chordReduction_);
+    runBlock(selectedBank(), lanes, in, samples, end, selectedCount_, true,
+             [&](int i, LaneRange range) { out[i] = chordAfter(lanes, range, end); });
+}
+
+std::array<float, 3> ComplexFilterBank::chordAfter(Lanes& lanes, LaneRange range, int end) {
+    std::vector<PitchBand>& bank = selectedBank();
     if (countUpdates(lanes, 1, end)) {
         advanceLanes(lanes, range.first, range.last);
         for (int b = 1; b < end; ++b) {
@@ -1066,14 +1263,28 @@ std::array<float, 3> ComplexFilterBank::processChord(float x) {
 }
 
 std::array<float, 2> ComplexFilterBank::processDual(float x) {
-    std::vector<PitchBand>& bank = selectedBank();
-    std::array<float, 2> out{};
     const int end = sumEnd(selectedCount_, dualReduction_);
     if (end < 2) {
-        return out;
+        return {};
     }
     Lanes& lanes = selectedLanes();
-    const LaneRange range = analyse(bank, lanes, x, end, selectedCount_, true);
+    return dualAfter(lanes, analyse(selectedBank(), lanes, x, end, selectedCount_, true), end);
+}
+
+void ComplexFilterBank::processDualBlock(const float* in, std::array<float, 2>* out, int samples) {
+    const int end = sumEnd(selectedCount_, dualReduction_);
+    if (end < 2) {
+        std::fill(out, out + std::max(samples, 0), std::array<float, 2>{});
+        return;
+    }
+    Lanes& lanes = selectedLanes();
+    runBlock(selectedBank(), lanes, in, samples, end, selectedCount_, true,
+             [&](int i, LaneRange range) { out[i] = dualAfter(lanes, range, end); });
+}
+
+std::array<float, 2> ComplexFilterBank::dualAfter(Lanes& lanes, LaneRange range, int end) {
+    std::vector<PitchBand>& bank = selectedBank();
+    std::array<float, 2> out{};
     if (countUpdates(lanes, 1, end)) {
         advanceLanes(lanes, range.first, range.last);
         for (int b = 1; b < end; ++b) {
@@ -1103,7 +1314,15 @@ std::array<float, 2> ComplexFilterBank::processDual(float x) {
 }
 
 float ComplexFilterBank::processTrack(float x) {
-    const LaneRange range = analyse(bankD_, *lanesD_, x, countD_, countD_, false);
+    return trackAfter(analyse(bankD_, *lanesD_, x, countD_, countD_, false));
+}
+
+void ComplexFilterBank::processTrackBlock(const float* in, float* out, int samples) {
+    runBlock(bankD_, *lanesD_, in, samples, countD_, countD_, false,
+             [&](int i, LaneRange range) { out[i] = trackAfter(range); });
+}
+
+float ComplexFilterBank::trackAfter(LaneRange range) {
     Lanes& lanes = *lanesD_;
     advanceLanes(lanes, range.first, range.last);
     float sum = 0.0f;
@@ -1114,7 +1333,15 @@ float ComplexFilterBank::processTrack(float x) {
 }
 
 float ComplexFilterBank::processFreeze(float x) {
-    const LaneRange range = analyse(bankD_, *lanesD_, x, countD_, countD_, false);
+    return freezeAfter(analyse(bankD_, *lanesD_, x, countD_, countD_, false));
+}
+
+void ComplexFilterBank::processFreezeBlock(const float* in, float* out, int samples) {
+    runBlock(bankD_, *lanesD_, in, samples, countD_, countD_, false,
+             [&](int i, LaneRange range) { out[i] = freezeAfter(range); });
+}
+
+float ComplexFilterBank::freezeAfter(LaneRange range) {
     Lanes& lanes = *lanesD_;
     // The phase advance is read only by the bands that take their live partial now (those whose
     // counter restarted).
@@ -1136,7 +1363,15 @@ float ComplexFilterBank::processFreeze(float x) {
 }
 
 float ComplexFilterBank::processDeepFreeze(float x) {
-    const LaneRange range = analyse(bankD_, *lanesD_, x, countD_, countD_, false);
+    return deepFreezeAfter(analyse(bankD_, *lanesD_, x, countD_, countD_, false));
+}
+
+void ComplexFilterBank::processDeepFreezeBlock(const float* in, float* out, int samples) {
+    runBlock(bankD_, *lanesD_, in, samples, countD_, countD_, false,
+             [&](int i, LaneRange range) { out[i] = deepFreezeAfter(range); });
+}
+
+float ComplexFilterBank::deepFreezeAfter(LaneRange range) {
     Lanes& lanes = *lanesD_;
     // The counters stop at the interval while a fixed hold waits for a capture; the phase
     // advance is read only on the samples where a band takes a partial.
@@ -1198,14 +1433,25 @@ void ComplexFilterBank::detectOnset(float x) {
     }
 }
 
+// The onset detector and the update counters do not touch the analysis, so the analysis may
+// run first (as the block form runs it for a group of samples).
 float ComplexFilterBank::processGatedFreeze(float x) {
+    const int end = sumEnd(countD_, gatedReduction_);
+    return gatedFreezeAfter(x, analyse(bankD_, *lanesD_, x, end, countD_, false), end);
+}
+
+void ComplexFilterBank::processGatedFreezeBlock(const float* in, float* out, int samples) {
+    const int end = sumEnd(countD_, gatedReduction_);
+    runBlock(bankD_, *lanesD_, in, samples, end, countD_, false,
+             [&](int i, LaneRange range) { out[i] = gatedFreezeAfter(in[i], range, end); });
+}
+
+float ComplexFilterBank::gatedFreezeAfter(float x, LaneRange range, int end) {
     if (freezeMode_ == 1 && switchState_ != 0) {
         detectOnset(x);
     }
-    const int end = sumEnd(countD_, gatedReduction_);
     Lanes& lanes = *lanesD_;
     const bool update = countUpdates(lanes, 1, end);
-    const LaneRange range = analyse(bankD_, lanes, x, end, countD_, false);
     if (!update && range.first == 0) {
         float sum = 0.0f;
         if (gatedPhasesAndSum(lanes, end, sum)) {

@@ -80,6 +80,20 @@ public:
     float processFreeze(float x);
     float processGatedFreeze(float x);
 
+    // The same over a block: out[i] is what the one-sample operation would return for in[i],
+    // bit for bit, and the bank is left as those calls would leave it. While every band of the
+    // sum runs (no reduction, and for the delayed sums no reduced call so far) the analysis of
+    // up to kGroupSamples samples runs at once, band by band with the filter state in
+    // registers; otherwise each sample runs as one call.
+    void processShiftBlock(const float* in, float* out, int samples);
+    void processOctavesBlock(const float* in, std::array<float, 6>* out, int samples);
+    void processChordBlock(const float* in, std::array<float, 3>* out, int samples);
+    void processDualBlock(const float* in, std::array<float, 2>* out, int samples);
+    void processTrackBlock(const float* in, float* out, int samples);
+    void processDeepFreezeBlock(const float* in, float* out, int samples);
+    void processFreezeBlock(const float* in, float* out, int samples);
+    void processGatedFreezeBlock(const float* in, float* out, int samples);
+
     int getBlockSize() const { return blockSize_; }
     int getBandCountA() const { return countA_; }
     int getBandCountB() const { return countB_; }
@@ -207,6 +221,17 @@ public:
         int last;
     };
 
+    static constexpr int kGroupSamples = 8;
+    // The analysis of a group of samples of the block forms, by sample: each band's input and
+    // its filter's output and magnitude. A sample's row is copied into the lanes before its sum
+    // runs, so that the sums read the lanes as the one-sample operations do.
+    struct GroupRows {
+        alignas(32) float input[kGroupSamples][Lanes::kCapacity];
+        alignas(32) float outRe[kGroupSamples][Lanes::kCapacity];
+        alignas(32) float outIm[kGroupSamples][Lanes::kCapacity];
+        alignas(32) float magnitude[kGroupSamples][Lanes::kCapacity];
+    };
+
 private:
     // Runs the analysis of bands [1, end) of a bank on x, all but the phase advance (see
     // Lanes); bands above the second read their compensation delay when delayed is set.
@@ -214,6 +239,21 @@ private:
     LaneRange analyse(std::vector<PitchBand>& bank, Lanes& lanes, float x, int end, int count, bool delayed);
     // The delayed inputs of bands [1, end) (see Lanes::history).
     static void readDelays(std::vector<PitchBand>& bank, Lanes& lanes, float x, int end, int count);
+    // A block through one sum: sum(i, range) runs sample i's work after its analysis and stores
+    // its output. Groups of samples are analysed at once when every band runs (see the block
+    // forms); otherwise each sample is analysed alone.
+    template <typename Sum>
+    void runBlock(std::vector<PitchBand>& bank, Lanes& lanes, const float* in, int samples, int end, int count,
+                  bool delayed, Sum&& sum);
+    // The work of each sum after the analysis of its sample.
+    float shiftAfter(Lanes& lanes, LaneRange range);
+    std::array<float, 6> octavesAfter(Lanes& lanes, LaneRange range);
+    std::array<float, 3> chordAfter(Lanes& lanes, LaneRange range, int end);
+    std::array<float, 2> dualAfter(Lanes& lanes, LaneRange range, int end);
+    float trackAfter(LaneRange range);
+    float deepFreezeAfter(LaneRange range);
+    float freezeAfter(LaneRange range);
+    float gatedFreezeAfter(float x, LaneRange range, int end);
     Lanes& selectedLanes() { return type_ == 0 ? *lanesA_ : (type_ == 1 ? *lanesB_ : *lanesC_); }
     int layoutBank(std::vector<PitchBand>& bank, float stepNumerator, float bandsPerStep) const;
     void writeRatio();
@@ -236,6 +276,7 @@ private:
     std::unique_ptr<Lanes> lanesB_;
     std::unique_ptr<Lanes> lanesC_;
     std::unique_ptr<Lanes> lanesD_;
+    std::unique_ptr<GroupRows> rows_;
     int countA_ = 0;
     int countB_ = 0;
     int countC_ = 0;

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <random>
 #include <vector>
@@ -151,3 +153,110 @@ TEST(ComplexFilterBankHash, EveryOutputSampleMatchesItsRecordedHash) {
 }
 
 } // namespace
+
+// The block forms against one-sample calls on a twin bank: every output of every sum, bit for
+// bit, over blocks of uneven lengths (shorter and longer than a group, and not multiples of
+// it), with settings changed between blocks (reductions that send the sums to their
+// one-sample path and back, the delays off, another bank, a capture) and one-sample calls
+// mixed in on the block bank.
+TEST(ComplexFilterBankHash, BlockFormsMatchOneSampleCalls) {
+    const std::vector<float> x = input();
+    const int lengths[] = {1, 7, 8, 9, 64, 3, 512, 13, 16, 100};
+    for (int op = 0; op < 8; ++op) {
+        for (int type = 0; type < 3; ++type) {
+            ComplexFilterBank single(512, kFs, 8.0f, 4.0f, 5000.0f);
+            ComplexFilterBank blocks(512, kFs, 8.0f, 4.0f, 5000.0f);
+            for (ComplexFilterBank* bank : {&single, &blocks}) {
+                bank->setType(type);
+                bank->setTranspose(5);
+                bank->setChordA(4);
+                bank->setChordB(-5);
+                bank->setChordC(12);
+                bank->setHoldEnabled(true);
+                bank->setHoldFixed(op == 6, false);
+                bank->setFreezeMode(1);
+                bank->setFreezeSwitch(1);
+            }
+            // Every output of the sum at sample i of a call, so that multi-output sums count fully.
+            std::vector<float> expected;
+            std::vector<float> got;
+            const auto runOne = [op](ComplexFilterBank& bank, float v, std::vector<float>& out) {
+                switch (op) {
+                case 0: out.push_back(bank.processShift(v)); break;
+                case 1: for (float o : bank.processOctaves(v)) { out.push_back(o); } break;
+                case 2: for (float o : bank.processChord(v)) { out.push_back(o); } break;
+                case 3: for (float o : bank.processDual(v)) { out.push_back(o); } break;
+                case 4: out.push_back(bank.processTrack(v)); break;
+                case 5: out.push_back(bank.processDeepFreeze(v)); break;
+                case 6: out.push_back(bank.processFreeze(v)); break;
+                default: out.push_back(bank.processGatedFreeze(v)); break;
+                }
+            };
+            const auto runBlock = [op](ComplexFilterBank& bank, const float* in, int n, std::vector<float>& out) {
+                std::vector<float> y(static_cast<std::size_t>(n));
+                std::vector<std::array<float, 6>> y6(static_cast<std::size_t>(n));
+                std::vector<std::array<float, 3>> y3(static_cast<std::size_t>(n));
+                std::vector<std::array<float, 2>> y2(static_cast<std::size_t>(n));
+                switch (op) {
+                case 0: bank.processShiftBlock(in, y.data(), n); break;
+                case 1: bank.processOctavesBlock(in, y6.data(), n); break;
+                case 2: bank.processChordBlock(in, y3.data(), n); break;
+                case 3: bank.processDualBlock(in, y2.data(), n); break;
+                case 4: bank.processTrackBlock(in, y.data(), n); break;
+                case 5: bank.processDeepFreezeBlock(in, y.data(), n); break;
+                case 6: bank.processFreezeBlock(in, y.data(), n); break;
+                default: bank.processGatedFreezeBlock(in, y.data(), n); break;
+                }
+                for (int i = 0; i < n; ++i) {
+                    const auto k = static_cast<std::size_t>(i);
+                    switch (op) {
+                    case 1: out.insert(out.end(), y6[k].begin(), y6[k].end()); break;
+                    case 2: out.insert(out.end(), y3[k].begin(), y3[k].end()); break;
+                    case 3: out.insert(out.end(), y2[k].begin(), y2[k].end()); break;
+                    default: out.push_back(y[k]); break;
+                    }
+                }
+            };
+            int at = 0;
+            for (int block = 0; at < kSamples; ++block) {
+                const int n = std::min(lengths[block % 10], kSamples - at);
+                // Between blocks: reductions on and off, the delays off for a while, a capture and
+                // an update; every fifth block runs as one-sample calls on both banks.
+                for (ComplexFilterBank* bank : {&single, &blocks}) {
+                    if (block == 12 || block == 20) {
+                        const float reduction = block == 12 ? 0.3f : 0.0f;
+                        bank->setChordReduction(reduction);
+                        bank->setDualReduction(reduction);
+                        bank->setGatedReduction(reduction);
+                        bank->setNoDelay(block == 12);
+                    }
+                    if (block == 25) {
+                        bank->capture(true);
+                        bank->update(true);
+                        bank->setFreezeSwitch(2);
+                    }
+                }
+                for (int i = 0; i < n; ++i) {
+                    runOne(single, x[static_cast<std::size_t>(at + i)], expected);
+                }
+                if (block % 5 == 4) {
+                    for (int i = 0; i < n; ++i) {
+                        runOne(blocks, x[static_cast<std::size_t>(at + i)], got);
+                    }
+                } else {
+                    runBlock(blocks, x.data() + at, n, got);
+                }
+                at += n;
+            }
+            ASSERT_EQ(expected.size(), got.size());
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                std::uint32_t a;
+                std::uint32_t b;
+                std::memcpy(&a, &expected[i], sizeof a);
+                std::memcpy(&b, &got[i], sizeof b);
+                ASSERT_EQ(a, b) << "sum " << op << ", bank type " << type << ", output " << i << ": "
+                                << expected[i] << " vs " << got[i];
+            }
+        }
+    }
+}
