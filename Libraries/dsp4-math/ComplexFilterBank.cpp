@@ -309,6 +309,53 @@ __attribute__((target_clones("avx2", "default"))) void installRow(Lanes& l, cons
     l.parity = next;
 }
 
+// The deferred sums of a group: each row's terms of bands [1, end) added in band order from 0.
+// The rows are the lanes of one vector: eight bands of the eight rows are transposed so that
+// each band's terms of all rows are one vector, added to the totals band by band.
+static_assert(ComplexFilterBank::kGroupSamples == 8, "one row per lane");
+__attribute__((target_clones("avx2", "default"))) void sumRows(const GroupRows& g, int end, float* totals) {
+    using Index = VecMask;
+    Vec total = {};
+    for (int b = 0; b < end; b += 8) {
+        // The usual 8×8 transpose: pairs interleaved, then quads, then the 128-bit halves. The
+        // loops are unrolled so that the vectors stay in registers.
+        Vec r[8];
+#pragma GCC unroll 8
+        for (int s = 0; s < 8; ++s) {
+            loadVec(r[s], g.terms[s] + b);
+        }
+        Vec t[8];
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) {
+            t[2 * k] = __builtin_shuffle(r[2 * k], r[2 * k + 1], Index{0, 8, 1, 9, 4, 12, 5, 13});
+            t[2 * k + 1] = __builtin_shuffle(r[2 * k], r[2 * k + 1], Index{2, 10, 3, 11, 6, 14, 7, 15});
+        }
+        Vec u[8];
+#pragma GCC unroll 2
+        for (int k = 0; k < 2; ++k) {
+            u[4 * k] = __builtin_shuffle(t[4 * k], t[4 * k + 2], Index{0, 1, 8, 9, 4, 5, 12, 13});
+            u[4 * k + 1] = __builtin_shuffle(t[4 * k], t[4 * k + 2], Index{2, 3, 10, 11, 6, 7, 14, 15});
+            u[4 * k + 2] = __builtin_shuffle(t[4 * k + 1], t[4 * k + 3], Index{0, 1, 8, 9, 4, 5, 12, 13});
+            u[4 * k + 3] = __builtin_shuffle(t[4 * k + 1], t[4 * k + 3], Index{2, 3, 10, 11, 6, 7, 14, 15});
+        }
+        Vec column[8];
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) {
+            column[k] = __builtin_shuffle(u[k], u[k + 4], Index{0, 1, 2, 3, 8, 9, 10, 11});
+            column[k + 4] = __builtin_shuffle(u[k], u[k + 4], Index{4, 5, 6, 7, 12, 13, 14, 15});
+        }
+        const int from = b == 0 ? 1 : 0;
+        const int to = end - b < 8 ? end - b : 8;
+#pragma GCC unroll 8
+        for (int j = 0; j < 8; ++j) {
+            if (j >= from && j < to) {
+                total = total + column[j];
+            }
+        }
+    }
+    storeVec(totals, total);
+}
+
 // tracking::phaseAdvance (fastAtan2 written with selects) of this sample's output against the
 // previous one over lanes [first, end). Of fastAtan2's two quotients z/(1 + 0.28z²) and
 // z/(z² + 0.28) only the one its branch returns is formed: the denominator is selected before
@@ -467,7 +514,8 @@ inline void absVec(Vec& out, const Vec& v) {
 // [1, end) added in band order inside the same loop: the chain of additions (one per band, each
 // waiting for the last) then runs beside the vector work of the following lanes instead of after
 // all of it. Returns true when a lane needs the full wrap; the sum is then formed again.
-template <typename Prepare>
+// Without the chain (a block form's deferred sum) the terms are only stored.
+template <bool Chain, typename Prepare>
 inline __attribute__((always_inline)) bool phasesAndSum(float* phases, float* terms, int end, float& sum,
                                                         Prepare&& prepare) {
     VecMask outside = {};
@@ -488,10 +536,12 @@ inline __attribute__((always_inline)) bool phasesAndSum(float* phases, float* te
         const Vec y = p * 1.2732395f - p * 0.40528473f * magnitude;
         absVec(magnitude, y);
         storeVec(terms + b, level * (0.77633023f * y + 0.2230851f * y * magnitude));
-        const int from = b == 0 ? 1 : b;
-        const int to = end - b < 8 ? end : b + 8;
-        for (int j = from; j < to; ++j) {
-            total += terms[j];
+        if (Chain) {
+            const int from = b == 0 ? 1 : b;
+            const int to = end - b < 8 ? end : b + 8;
+            for (int j = from; j < to; ++j) {
+                total += terms[j];
+            }
         }
     }
     sum = total;
@@ -520,28 +570,41 @@ inline __attribute__((always_inline)) void followVec(float* state, const float* 
     storeVec(state, level);
 }
 
-__attribute__((target_clones("avx2", "default"))) bool
-advancePhasesAndSum(float* phases, const float* steps, const float* levels, float* terms, int end, float& sum) {
-    return phasesAndSum(phases, terms, end, sum, [&](int b, Vec& step, Vec& level) {
+// A pass of the phases and terms of a full sum; with chain set the terms are also added up.
+template <typename Prepare>
+inline __attribute__((always_inline)) bool phasesPass(float* phases, float* terms, int end, bool chain, float& sum,
+                                                      Prepare&& prepare) {
+    return chain ? phasesAndSum<true>(phases, terms, end, sum, prepare)
+                 : phasesAndSum<false>(phases, terms, end, sum, prepare);
+}
+
+__attribute__((target_clones("avx2", "default"))) bool advancePhasesAndSum(float* phases, const float* steps,
+                                                                           const float* levels, float* terms, int end,
+                                                                           bool chain, float& sum) {
+    const auto prepare = [&](int b, Vec& step, Vec& level) {
         loadVec(step, steps + b);
         loadVec(level, levels + b);
-    });
+    };
+    return phasesPass(phases, terms, end, chain, sum, prepare);
 }
 
 // The track sum's resynthesis with its env1 levels formed in the same pass (the phases step by
 // the advance); the levels are kept for the full wrap.
-__attribute__((target_clones("avx2", "default"))) bool trackPhasesAndSum(Lanes& l, int end, float& sum) {
-    return phasesAndSum(l.phase, l.terms, end, sum, [&](int b, Vec& step, Vec& level) {
+__attribute__((target_clones("avx2", "default"))) bool trackPhasesAndSum(Lanes& l, int end, float* terms, bool chain,
+                                                                         float& sum) {
+    const auto prepare = [&](int b, Vec& step, Vec& level) {
         loadVec(step, l.advance + b);
         followVec(l.env1 + b, l.magnitude + b, l.envAttack + b, l.envRelease + b, level);
         storeVec(l.level + b, level);
-    });
+    };
+    return phasesPass(l.phase, terms, end, chain, sum, prepare);
 }
 
 // The freeze sum's resynthesis with its steps (held step · ratio) and its glided held levels
 // formed in the same pass; the levels are kept for the full wrap.
-__attribute__((target_clones("avx2", "default"))) bool freezePhasesAndSum(Lanes& l, int end, float& sum) {
-    return phasesAndSum(l.holdPhase, l.terms, end, sum, [&](int b, Vec& step, Vec& level) {
+__attribute__((target_clones("avx2", "default"))) bool freezePhasesAndSum(Lanes& l, int end, float* terms,
+                                                                          bool chain, float& sum) {
+    const auto prepare = [&](int b, Vec& step, Vec& level) {
         Vec input;
         Vec feedback;
         Vec heldAmp;
@@ -558,13 +621,15 @@ __attribute__((target_clones("avx2", "default"))) bool freezePhasesAndSum(Lanes&
         level = input * heldAmp + feedback * ampGlide;
         storeVec(l.ampGlide + b, level);
         storeVec(l.level + b, level);
-    });
+    };
+    return phasesPass(l.holdPhase, terms, end, chain, sum, prepare);
 }
 
 // The deep freeze sum's resynthesis: the held step and level both glide, the step is the
 // glided step · ratio.
-__attribute__((target_clones("avx2", "default"))) bool deepFreezePhasesAndSum(Lanes& l, int end, float& sum) {
-    return phasesAndSum(l.holdPhase, l.terms, end, sum, [&](int b, Vec& step, Vec& level) {
+__attribute__((target_clones("avx2", "default"))) bool deepFreezePhasesAndSum(Lanes& l, int end, float* terms,
+                                                                              bool chain, float& sum) {
+    const auto prepare = [&](int b, Vec& step, Vec& level) {
         Vec input;
         Vec feedback;
         Vec heldAmp;
@@ -585,7 +650,8 @@ __attribute__((target_clones("avx2", "default"))) bool deepFreezePhasesAndSum(La
         storeVec(l.stepGlide + b, glidedStep);
         storeVec(l.ampGlide + b, level);
         storeVec(l.level + b, level);
-    });
+    };
+    return phasesPass(l.holdPhase, terms, end, chain, sum, prepare);
 }
 
 // The chord (three) or dual (two) sums of a full bank in one pass, their env1 levels formed in
@@ -646,8 +712,9 @@ __attribute__((target_clones("avx2", "default"))) int dualSums(Lanes& l, int end
 
 // The gated sum's resynthesis at a sample without an update, with its env2 levels and
 // gatedLanes' choice of step and level formed in the same pass.
-__attribute__((target_clones("avx2", "default"))) bool gatedPhasesAndSum(Lanes& l, int end, float& sum) {
-    return phasesAndSum(l.phase, l.terms, end, sum, [&](int b, Vec& step, Vec& level) {
+__attribute__((target_clones("avx2", "default"))) bool gatedPhasesAndSum(Lanes& l, int end, float* terms, bool chain,
+                                                                         float& sum) {
+    const auto prepare = [&](int b, Vec& step, Vec& level) {
         Vec live;
         followVec(l.env2 + b, l.magnitude + b, l.envAttack + b, l.envRelease + b, live);
         VecMask hold;
@@ -676,21 +743,36 @@ __attribute__((target_clones("avx2", "default"))) bool gatedPhasesAndSum(Lanes& 
         level = held ? glidedLevel : live;
         storeVec(l.step + b, step);
         storeVec(l.level + b, level);
-    });
+    };
+    return phasesPass(l.phase, terms, end, chain, sum, prepare);
 }
 
 // After a full sum flagged a lane: the full wrap of the phases of bands [1, end), their terms
 // again (from the kept levels) and the sum in band order.
-float wrapAndSum(Lanes& l, float* phases, ComplexFilterBank::LaneRange range, int end) {
+// A deferred sum's terms go to terms instead (wrapTerms).
+void wrapTerms(Lanes& l, float* phases, ComplexFilterBank::LaneRange range, int end, float* terms) {
     for (int b = 1; b < end; ++b) {
         phases[b] = lfo::wrapPi(phases[b]);
     }
-    sineTerms(l.terms, l.level, phases, range.first, range.last);
+    sineTerms(terms, l.level, phases, range.first, range.last);
+}
+
+float wrapAndSum(Lanes& l, float* phases, ComplexFilterBank::LaneRange range, int end) {
+    wrapTerms(l, phases, range, end, l.terms);
     float sum = 0.0f;
     for (int b = 1; b < end; ++b) {
         sum += l.terms[b];
     }
     return sum;
+}
+
+// wrapAndSum, or for a deferred sum wrapTerms into its row.
+float wrapFullSum(Lanes& l, float* phases, ComplexFilterBank::LaneRange range, int end, float* deferred) {
+    if (deferred != nullptr) {
+        wrapTerms(l, phases, range, end, deferred);
+        return 0.0f;
+    }
+    return wrapAndSum(l, phases, range, end);
 }
 
 // The six octave sums over bands [1, end) with the octaves as the lanes of one vector: each
@@ -743,10 +825,20 @@ void gatherDelayedInto(float* input, const Lanes& l, const float* history, int p
 // One resynthesis step of a sum over bands [1, end) (its vector loops over the lanes of range):
 // each phase advances by its step and is wrapped as tracking::wrapPhase does; returns
 // Σ level·parabolicSine(phase), added in band order from 0 as the per-band loop did.
-float resynthesise(Lanes& l, float* phases, const float* steps, ComplexFilterBank::LaneRange range, int end) {
+// With deferred set (a full sum of a block form) the terms go there and are summed later.
+float resynthesise(Lanes& l, float* phases, const float* steps, ComplexFilterBank::LaneRange range, int end,
+                   float* deferred = nullptr) {
+    if (deferred != nullptr) {
+        float unused = 0.0f;
+        if (advancePhasesAndSum(phases, steps, l.level, deferred, end, false, unused)) {
+            wrapTerms(l, phases, range, end, deferred);
+        }
+        return 0.0f;
+    }
     if (range.first == 0) {
         float sum = 0.0f;
-        return advancePhasesAndSum(phases, steps, l.level, l.terms, end, sum) ? wrapAndSum(l, phases, range, end) : sum;
+        return advancePhasesAndSum(phases, steps, l.level, l.terms, end, true, sum) ? wrapAndSum(l, phases, range, end)
+                                                                                   : sum;
     }
     if (advancePhases(phases, steps, l.level, l.terms, range.first, range.last)) {
         for (int b = 1; b < end; ++b) {
@@ -1070,16 +1162,23 @@ void ComplexFilterBank::setFreezeMode(int mode) {
 
 float ComplexFilterBank::processShift(float x) {
     Lanes& lanes = selectedLanes();
-    return shiftAfter(lanes, analyse(selectedBank(), lanes, x, selectedCount_, selectedCount_, !noDelay_));
+    return shiftAfter(lanes, analyse(selectedBank(), lanes, x, selectedCount_, selectedCount_, !noDelay_), nullptr);
 }
 
 void ComplexFilterBank::processShiftBlock(const float* in, float* out, int samples) {
     Lanes& lanes = selectedLanes();
-    runBlock(selectedBank(), lanes, in, samples, selectedCount_, selectedCount_, !noDelay_,
-             [&](int i, LaneRange range) { out[i] = shiftAfter(lanes, range); });
+    runBlock<true>(
+        selectedBank(), lanes, in, samples, selectedCount_, selectedCount_, !noDelay_,
+        [&](int i, LaneRange range, float* deferred) {
+            const float y = shiftAfter(lanes, range, deferred);
+            if (deferred == nullptr) {
+                out[i] = y;
+            }
+        },
+        [&](int i, float sum) { out[i] = sum * kShiftGain; });
 }
 
-float ComplexFilterBank::shiftAfter(Lanes& lanes, LaneRange range) {
+float ComplexFilterBank::shiftAfter(Lanes& lanes, LaneRange range, float* deferred) {
     std::vector<PitchBand>& bank = selectedBank();
     if (countUpdates(lanes, 1, selectedCount_)) {
         advanceLanes(lanes, range.first, range.last);
@@ -1093,18 +1192,18 @@ float ComplexFilterBank::shiftAfter(Lanes& lanes, LaneRange range) {
         lanes.step[b] = band.phaseStep;
         lanes.level[b] = lanes.magnitude[b];
     }
-    return resynthesise(lanes, lanes.phase, lanes.step, range, selectedCount_) * kShiftGain;
+    return resynthesise(lanes, lanes.phase, lanes.step, range, selectedCount_, deferred) * kShiftGain;
 }
 
-template <typename Sum>
+template <bool Deferred, typename Sum, typename Finish>
 void ComplexFilterBank::runBlock(std::vector<PitchBand>& bank, Lanes& lanes, const float* in, int samples, int end,
-                                 int count, bool delayed, Sum&& sum) {
+                                 int count, bool delayed, Sum&& sum, Finish&& finish) {
     GroupRows& rows = *rows_;
     const int last = (end + 7) / 8 * 8;
     int start = 0;
     while (start < samples) {
         if (end != count || (delayed && !lanes.historyShared)) {
-            sum(start, analyse(bank, lanes, in[start], end, count, delayed));
+            sum(start, analyse(bank, lanes, in[start], end, count, delayed), nullptr);
             ++start;
             continue;
         }
@@ -1130,7 +1229,14 @@ void ComplexFilterBank::runBlock(std::vector<PitchBand>& bank, Lanes& lanes, con
         groupMagnitudes(rows, group, last);
         for (int s = 0; s < group; ++s) {
             installRow(lanes, rows, s, last);
-            sum(start + s, LaneRange{0, last});
+            sum(start + s, LaneRange{0, last}, Deferred ? rows.terms[s] : nullptr);
+        }
+        if (Deferred) {
+            float totals[kGroupSamples];
+            sumRows(rows, end, totals);
+            for (int s = 0; s < group; ++s) {
+                finish(start + s, totals[s]);
+            }
         }
         start += group;
     }
@@ -1193,8 +1299,9 @@ std::array<float, 6> ComplexFilterBank::processOctaves(float x) {
 
 void ComplexFilterBank::processOctavesBlock(const float* in, std::array<float, 6>* out, int samples) {
     Lanes& lanes = selectedLanes();
-    runBlock(selectedBank(), lanes, in, samples, selectedCount_, selectedCount_, true,
-             [&](int i, LaneRange range) { out[i] = octavesAfter(lanes, range); });
+    runBlock<false>(
+        selectedBank(), lanes, in, samples, selectedCount_, selectedCount_, true,
+        [&](int i, LaneRange range, float*) { out[i] = octavesAfter(lanes, range); }, [](int, float) {});
 }
 
 std::array<float, 6> ComplexFilterBank::octavesAfter(Lanes& lanes, LaneRange range) {
@@ -1226,8 +1333,9 @@ std::array<float, 3> ComplexFilterBank::processChord(float x) {
 void ComplexFilterBank::processChordBlock(const float* in, std::array<float, 3>* out, int samples) {
     Lanes& lanes = selectedLanes();
     const int end = sumEnd(selectedCount_, chordReduction_);
-    runBlock(selectedBank(), lanes, in, samples, end, selectedCount_, true,
-             [&](int i, LaneRange range) { out[i] = chordAfter(lanes, range, end); });
+    runBlock<false>(
+        selectedBank(), lanes, in, samples, end, selectedCount_, true,
+        [&](int i, LaneRange range, float*) { out[i] = chordAfter(lanes, range, end); }, [](int, float) {});
 }
 
 std::array<float, 3> ComplexFilterBank::chordAfter(Lanes& lanes, LaneRange range, int end) {
@@ -1278,8 +1386,9 @@ void ComplexFilterBank::processDualBlock(const float* in, std::array<float, 2>* 
         return;
     }
     Lanes& lanes = selectedLanes();
-    runBlock(selectedBank(), lanes, in, samples, end, selectedCount_, true,
-             [&](int i, LaneRange range) { out[i] = dualAfter(lanes, range, end); });
+    runBlock<false>(
+        selectedBank(), lanes, in, samples, end, selectedCount_, true,
+        [&](int i, LaneRange range, float*) { out[i] = dualAfter(lanes, range, end); }, [](int, float) {});
 }
 
 std::array<float, 2> ComplexFilterBank::dualAfter(Lanes& lanes, LaneRange range, int end) {
@@ -1314,34 +1423,48 @@ std::array<float, 2> ComplexFilterBank::dualAfter(Lanes& lanes, LaneRange range,
 }
 
 float ComplexFilterBank::processTrack(float x) {
-    return trackAfter(analyse(bankD_, *lanesD_, x, countD_, countD_, false));
+    return trackAfter(analyse(bankD_, *lanesD_, x, countD_, countD_, false), nullptr);
 }
 
 void ComplexFilterBank::processTrackBlock(const float* in, float* out, int samples) {
-    runBlock(bankD_, *lanesD_, in, samples, countD_, countD_, false,
-             [&](int i, LaneRange range) { out[i] = trackAfter(range); });
+    runBlock<true>(
+        bankD_, *lanesD_, in, samples, countD_, countD_, false,
+        [&](int i, LaneRange range, float* deferred) {
+            const float y = trackAfter(range, deferred);
+            if (deferred == nullptr) {
+                out[i] = y;
+            }
+        },
+        [&](int i, float sum) { out[i] = sum * kTrackGain; });
 }
 
-float ComplexFilterBank::trackAfter(LaneRange range) {
+float ComplexFilterBank::trackAfter(LaneRange range, float* deferred) {
     Lanes& lanes = *lanesD_;
     advanceLanes(lanes, range.first, range.last);
     float sum = 0.0f;
-    if (trackPhasesAndSum(lanes, countD_, sum)) {
-        sum = wrapAndSum(lanes, lanes.phase, range, countD_);
+    if (trackPhasesAndSum(lanes, countD_, deferred != nullptr ? deferred : lanes.terms, deferred == nullptr, sum)) {
+        sum = wrapFullSum(lanes, lanes.phase, range, countD_, deferred);
     }
     return sum * kTrackGain;
 }
 
 float ComplexFilterBank::processFreeze(float x) {
-    return freezeAfter(analyse(bankD_, *lanesD_, x, countD_, countD_, false));
+    return freezeAfter(analyse(bankD_, *lanesD_, x, countD_, countD_, false), nullptr);
 }
 
 void ComplexFilterBank::processFreezeBlock(const float* in, float* out, int samples) {
-    runBlock(bankD_, *lanesD_, in, samples, countD_, countD_, false,
-             [&](int i, LaneRange range) { out[i] = freezeAfter(range); });
+    runBlock<true>(
+        bankD_, *lanesD_, in, samples, countD_, countD_, false,
+        [&](int i, LaneRange range, float* deferred) {
+            const float y = freezeAfter(range, deferred);
+            if (deferred == nullptr) {
+                out[i] = y;
+            }
+        },
+        [&](int i, float sum) { out[i] = sum; });
 }
 
-float ComplexFilterBank::freezeAfter(LaneRange range) {
+float ComplexFilterBank::freezeAfter(LaneRange range, float* deferred) {
     Lanes& lanes = *lanesD_;
     // The phase advance is read only by the bands that take their live partial now (those whose
     // counter restarted).
@@ -1356,22 +1479,29 @@ float ComplexFilterBank::freezeAfter(LaneRange range) {
         }
     }
     float sum = 0.0f;
-    if (freezePhasesAndSum(lanes, countD_, sum)) {
-        sum = wrapAndSum(lanes, lanes.holdPhase, range, countD_);
+    if (freezePhasesAndSum(lanes, countD_, deferred != nullptr ? deferred : lanes.terms, deferred == nullptr, sum)) {
+        sum = wrapFullSum(lanes, lanes.holdPhase, range, countD_, deferred);
     }
     return sum;
 }
 
 float ComplexFilterBank::processDeepFreeze(float x) {
-    return deepFreezeAfter(analyse(bankD_, *lanesD_, x, countD_, countD_, false));
+    return deepFreezeAfter(analyse(bankD_, *lanesD_, x, countD_, countD_, false), nullptr);
 }
 
 void ComplexFilterBank::processDeepFreezeBlock(const float* in, float* out, int samples) {
-    runBlock(bankD_, *lanesD_, in, samples, countD_, countD_, false,
-             [&](int i, LaneRange range) { out[i] = deepFreezeAfter(range); });
+    runBlock<true>(
+        bankD_, *lanesD_, in, samples, countD_, countD_, false,
+        [&](int i, LaneRange range, float* deferred) {
+            const float y = deepFreezeAfter(range, deferred);
+            if (deferred == nullptr) {
+                out[i] = y;
+            }
+        },
+        [&](int i, float sum) { out[i] = sum; });
 }
 
-float ComplexFilterBank::deepFreezeAfter(LaneRange range) {
+float ComplexFilterBank::deepFreezeAfter(LaneRange range, float* deferred) {
     Lanes& lanes = *lanesD_;
     // The counters stop at the interval while a fixed hold waits for a capture; the phase
     // advance is read only on the samples where a band takes a partial.
@@ -1397,8 +1527,9 @@ float ComplexFilterBank::deepFreezeAfter(LaneRange range) {
         }
     }
     float sum = 0.0f;
-    if (deepFreezePhasesAndSum(lanes, countD_, sum)) {
-        sum = wrapAndSum(lanes, lanes.holdPhase, range, countD_);
+    if (deepFreezePhasesAndSum(lanes, countD_, deferred != nullptr ? deferred : lanes.terms, deferred == nullptr,
+                               sum)) {
+        sum = wrapFullSum(lanes, lanes.holdPhase, range, countD_, deferred);
     }
     return sum;
 }
@@ -1437,16 +1568,23 @@ void ComplexFilterBank::detectOnset(float x) {
 // run first (as the block form runs it for a group of samples).
 float ComplexFilterBank::processGatedFreeze(float x) {
     const int end = sumEnd(countD_, gatedReduction_);
-    return gatedFreezeAfter(x, analyse(bankD_, *lanesD_, x, end, countD_, false), end);
+    return gatedFreezeAfter(x, analyse(bankD_, *lanesD_, x, end, countD_, false), end, nullptr);
 }
 
 void ComplexFilterBank::processGatedFreezeBlock(const float* in, float* out, int samples) {
     const int end = sumEnd(countD_, gatedReduction_);
-    runBlock(bankD_, *lanesD_, in, samples, end, countD_, false,
-             [&](int i, LaneRange range) { out[i] = gatedFreezeAfter(in[i], range, end); });
+    runBlock<true>(
+        bankD_, *lanesD_, in, samples, end, countD_, false,
+        [&](int i, LaneRange range, float* deferred) {
+            const float y = gatedFreezeAfter(in[i], range, end, deferred);
+            if (deferred == nullptr) {
+                out[i] = y;
+            }
+        },
+        [&](int i, float sum) { out[i] = sum * gatedGain_; });
 }
 
-float ComplexFilterBank::gatedFreezeAfter(float x, LaneRange range, int end) {
+float ComplexFilterBank::gatedFreezeAfter(float x, LaneRange range, int end, float* deferred) {
     if (freezeMode_ == 1 && switchState_ != 0) {
         detectOnset(x);
     }
@@ -1454,8 +1592,8 @@ float ComplexFilterBank::gatedFreezeAfter(float x, LaneRange range, int end) {
     const bool update = countUpdates(lanes, 1, end);
     if (!update && range.first == 0) {
         float sum = 0.0f;
-        if (gatedPhasesAndSum(lanes, end, sum)) {
-            sum = wrapAndSum(lanes, lanes.phase, range, end);
+        if (gatedPhasesAndSum(lanes, end, deferred != nullptr ? deferred : lanes.terms, deferred == nullptr, sum)) {
+            sum = wrapFullSum(lanes, lanes.phase, range, end, deferred);
         }
         return sum * gatedGain_;
     }
@@ -1477,5 +1615,5 @@ float ComplexFilterBank::gatedFreezeAfter(float x, LaneRange range, int end) {
         }
     }
     gatedLanes(lanes, range.first, range.last);
-    return resynthesise(lanes, lanes.phase, lanes.step, range, end) * gatedGain_;
+    return resynthesise(lanes, lanes.phase, lanes.step, range, end, deferred) * gatedGain_;
 }

@@ -230,6 +230,8 @@ public:
         alignas(32) float outRe[kGroupSamples][Lanes::kCapacity];
         alignas(32) float outIm[kGroupSamples][Lanes::kCapacity];
         alignas(32) float magnitude[kGroupSamples][Lanes::kCapacity];
+        // The terms of the sums whose additions wait for the end of the group.
+        alignas(32) float terms[kGroupSamples][Lanes::kCapacity];
     };
 
 private:
@@ -239,21 +241,24 @@ private:
     LaneRange analyse(std::vector<PitchBand>& bank, Lanes& lanes, float x, int end, int count, bool delayed);
     // The delayed inputs of bands [1, end) (see Lanes::history).
     static void readDelays(std::vector<PitchBand>& bank, Lanes& lanes, float x, int end, int count);
-    // A block through one sum: sum(i, range) runs sample i's work after its analysis and stores
-    // its output. Groups of samples are analysed at once when every band runs (see the block
-    // forms); otherwise each sample is analysed alone.
-    template <typename Sum>
+    // A block through one sum: sum(i, range, deferred) runs sample i's work after its analysis;
+    // with deferred null it stores the output, otherwise (Deferred sums of an analysed group)
+    // it leaves its terms in that row, and finish(i, total) stores the output from their sum
+    // once the group's rows are summed. Groups of samples are analysed at once when every band
+    // runs (see the block forms); otherwise each sample is analysed alone.
+    template <bool Deferred, typename Sum, typename Finish>
     void runBlock(std::vector<PitchBand>& bank, Lanes& lanes, const float* in, int samples, int end, int count,
-                  bool delayed, Sum&& sum);
-    // The work of each sum after the analysis of its sample.
-    float shiftAfter(Lanes& lanes, LaneRange range);
+                  bool delayed, Sum&& sum, Finish&& finish);
+    // The work of each sum after the analysis of its sample; a deferred row gets the terms of the
+    // sum instead of their sum (the return value is then meaningless).
+    float shiftAfter(Lanes& lanes, LaneRange range, float* deferred);
     std::array<float, 6> octavesAfter(Lanes& lanes, LaneRange range);
     std::array<float, 3> chordAfter(Lanes& lanes, LaneRange range, int end);
     std::array<float, 2> dualAfter(Lanes& lanes, LaneRange range, int end);
-    float trackAfter(LaneRange range);
-    float deepFreezeAfter(LaneRange range);
-    float freezeAfter(LaneRange range);
-    float gatedFreezeAfter(float x, LaneRange range, int end);
+    float trackAfter(LaneRange range, float* deferred);
+    float deepFreezeAfter(LaneRange range, float* deferred);
+    float freezeAfter(LaneRange range, float* deferred);
+    float gatedFreezeAfter(float x, LaneRange range, int end, float* deferred);
     Lanes& selectedLanes() { return type_ == 0 ? *lanesA_ : (type_ == 1 ? *lanesB_ : *lanesC_); }
     int layoutBank(std::vector<PitchBand>& bank, float stepNumerator, float bandsPerStep) const;
     void writeRatio();
