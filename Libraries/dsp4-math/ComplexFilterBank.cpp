@@ -113,7 +113,8 @@ std::unique_ptr<Lanes> makeLanes(const std::vector<PitchBand>& bank, float sampl
             historySize *= 2;
         }
     }
-    lanes->history.assign(historySize, 0.0f);
+    lanes->history.assign(2 * historySize, 0.0f);
+    lanes->historyMask = static_cast<int>(historySize) - 1;
     return lanes;
 }
 
@@ -309,41 +310,45 @@ __attribute__((target_clones("avx2", "default"))) void installRow(Lanes& l, cons
     l.parity = next;
 }
 
+// out[j][k] = in[k][j]: the usual 8×8 transpose (pairs interleaved, then quads, then the
+// 128-bit halves), unrolled so that the vectors stay in registers.
+inline __attribute__((always_inline)) void transpose8(const Vec (&in)[8], Vec (&out)[8]) {
+    using Index = VecMask;
+    Vec t[8];
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+        t[2 * k] = __builtin_shuffle(in[2 * k], in[2 * k + 1], Index{0, 8, 1, 9, 4, 12, 5, 13});
+        t[2 * k + 1] = __builtin_shuffle(in[2 * k], in[2 * k + 1], Index{2, 10, 3, 11, 6, 14, 7, 15});
+    }
+    Vec u[8];
+#pragma GCC unroll 2
+    for (int k = 0; k < 2; ++k) {
+        u[4 * k] = __builtin_shuffle(t[4 * k], t[4 * k + 2], Index{0, 1, 8, 9, 4, 5, 12, 13});
+        u[4 * k + 1] = __builtin_shuffle(t[4 * k], t[4 * k + 2], Index{2, 3, 10, 11, 6, 7, 14, 15});
+        u[4 * k + 2] = __builtin_shuffle(t[4 * k + 1], t[4 * k + 3], Index{0, 1, 8, 9, 4, 5, 12, 13});
+        u[4 * k + 3] = __builtin_shuffle(t[4 * k + 1], t[4 * k + 3], Index{2, 3, 10, 11, 6, 7, 14, 15});
+    }
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+        out[k] = __builtin_shuffle(u[k], u[k + 4], Index{0, 1, 2, 3, 8, 9, 10, 11});
+        out[k + 4] = __builtin_shuffle(u[k], u[k + 4], Index{4, 5, 6, 7, 12, 13, 14, 15});
+    }
+}
+
 // The deferred sums of a group: each row's terms of bands [1, end) added in band order from 0.
 // The rows are the lanes of one vector: eight bands of the eight rows are transposed so that
 // each band's terms of all rows are one vector, added to the totals band by band.
 static_assert(ComplexFilterBank::kGroupSamples == 8, "one row per lane");
 __attribute__((target_clones("avx2", "default"))) void sumRows(const GroupRows& g, int end, float* totals) {
-    using Index = VecMask;
     Vec total = {};
     for (int b = 0; b < end; b += 8) {
-        // The usual 8×8 transpose: pairs interleaved, then quads, then the 128-bit halves. The
-        // loops are unrolled so that the vectors stay in registers.
         Vec r[8];
 #pragma GCC unroll 8
         for (int s = 0; s < 8; ++s) {
             loadVec(r[s], g.terms[s] + b);
         }
-        Vec t[8];
-#pragma GCC unroll 4
-        for (int k = 0; k < 4; ++k) {
-            t[2 * k] = __builtin_shuffle(r[2 * k], r[2 * k + 1], Index{0, 8, 1, 9, 4, 12, 5, 13});
-            t[2 * k + 1] = __builtin_shuffle(r[2 * k], r[2 * k + 1], Index{2, 10, 3, 11, 6, 14, 7, 15});
-        }
-        Vec u[8];
-#pragma GCC unroll 2
-        for (int k = 0; k < 2; ++k) {
-            u[4 * k] = __builtin_shuffle(t[4 * k], t[4 * k + 2], Index{0, 1, 8, 9, 4, 5, 12, 13});
-            u[4 * k + 1] = __builtin_shuffle(t[4 * k], t[4 * k + 2], Index{2, 3, 10, 11, 6, 7, 14, 15});
-            u[4 * k + 2] = __builtin_shuffle(t[4 * k + 1], t[4 * k + 3], Index{0, 1, 8, 9, 4, 5, 12, 13});
-            u[4 * k + 3] = __builtin_shuffle(t[4 * k + 1], t[4 * k + 3], Index{2, 3, 10, 11, 6, 7, 14, 15});
-        }
         Vec column[8];
-#pragma GCC unroll 4
-        for (int k = 0; k < 4; ++k) {
-            column[k] = __builtin_shuffle(u[k], u[k + 4], Index{0, 1, 2, 3, 8, 9, 10, 11});
-            column[k + 4] = __builtin_shuffle(u[k], u[k + 4], Index{4, 5, 6, 7, 12, 13, 14, 15});
-        }
+        transpose8(r, column);
         const int from = b == 0 ? 1 : 0;
         const int to = end - b < 8 ? end - b : 8;
 #pragma GCC unroll 8
@@ -822,6 +827,31 @@ void gatherDelayedInto(float* input, const Lanes& l, const float* history, int p
     }
 }
 
+// The delayed inputs of a group whose samples are already in the history (from position on):
+// sample s of lane b is the history at position + s - delay (bands 1 and 2 undelayed, band 0
+// and the lanes past the bank silent). Each lane's eight samples lie side by side in the
+// history; eight lanes' runs are read as vectors and transposed into the rows.
+__attribute__((target_clones("avx2", "default"))) void gatherGroup(GroupRows& g, const Lanes& l, const float* history,
+                                                                   int position, int end, int last) {
+    static const float kSilence[ComplexFilterBank::kGroupSamples] = {};
+    for (int b = 0; b < last; b += 8) {
+        Vec r[8];
+#pragma GCC unroll 8
+        for (int j = 0; j < 8; ++j) {
+            const int band = b + j;
+            const int delay = band < 3 ? 0 : l.delayLength[band];
+            const float* run = band >= 1 && band < end ? history + ((position - delay) & l.historyMask) : kSilence;
+            loadVec(r[j], run);
+        }
+        Vec row[8];
+        transpose8(r, row);
+#pragma GCC unroll 8
+        for (int s = 0; s < 8; ++s) {
+            storeVec(g.input[s] + b, row[s]);
+        }
+    }
+}
+
 // One resynthesis step of a sum over bands [1, end) (its vector loops over the lanes of range):
 // each phase advances by its step and is wrapped as tracking::wrapPhase does; returns
 // Σ level·parabolicSine(phase), added in band order from 0 as the per-band loop did.
@@ -1209,19 +1239,20 @@ void ComplexFilterBank::runBlock(std::vector<PitchBand>& bank, Lanes& lanes, con
         }
         const int group = std::min(kGroupSamples, samples - start);
         const float* x = in + start;
-        fillGroupInputs(rows, x, group, end, last);
-        if (delayed) {
+        if (!delayed) {
+            fillGroupInputs(rows, x, group, end, last);
+        } else {
             // The group's inputs go into the shared history first; a delay of at least one
             // sample reads only what was written before its own sample.
-            std::vector<float>& history = lanes.history;
-            const int mask = static_cast<int>(history.size()) - 1;
+            float* history = lanes.history.data();
+            const int mask = lanes.historyMask;
             const int position = lanes.historyPosition;
             for (int s = 0; s < group; ++s) {
-                history[static_cast<std::size_t>((position + s) & mask)] = x[s];
+                const int at = (position + s) & mask;
+                history[at] = x[s];
+                history[at + mask + 1] = x[s];
             }
-            for (int s = 0; s < group; ++s) {
-                gatherDelayedInto(rows.input[s], lanes, history.data(), position + s, mask, end);
-            }
+            gatherGroup(rows, lanes, history, position, end, last);
             lanes.historyPosition = (position + group) & mask;
             lanes.historyCalls += group;
         }
@@ -1264,11 +1295,12 @@ void ComplexFilterBank::readDelays(std::vector<PitchBand>& bank, Lanes& lanes, f
         lanes.input[b] = x;
     }
     std::vector<float>& history = lanes.history;
-    const int mask = static_cast<int>(history.size()) - 1;
+    const int mask = lanes.historyMask;
     if (lanes.historyShared && end == count) {
         const int position = lanes.historyPosition;
         gatherDelayedInto(lanes.input, lanes, history.data(), position, mask, end);
         history[static_cast<std::size_t>(position)] = x;
+        history[static_cast<std::size_t>(position + mask + 1)] = x;
         lanes.historyPosition = (position + 1) & mask;
         ++lanes.historyCalls;
         return;

@@ -209,7 +209,10 @@ public:
         // calls back. The first reduced call copies that history into the bands' own rings
         // (PitchBand::delayed), which serve from then on.
         alignas(32) int delayLength[kCapacity];
+        // The ring is historyMask + 1 samples, each also written historyMask + 1 further on, so
+        // that eight samples from any position read without wrapping.
         std::vector<float> history;
+        int historyMask = 0;
         int historyPosition = 0;
         long long historyCalls = 0;
         bool historyShared = true;
