@@ -280,8 +280,8 @@ __attribute__((target_clones("avx2", "default"))) void groupMagnitudes(GroupRows
 
 // The undelayed inputs of a group: sample s's value in bands [1, end); band 0 and the lanes
 // past the bank run on silence, as in the one-sample analysis.
-__attribute__((target_clones("avx2", "default"))) void fillGroupInputs(GroupRows& g, const float* x, int group,
-                                                                       int end, int last) {
+__attribute__((target_clones("avx2", "default"))) void fillGroupInputs(GroupRows& g, const float* x, int group, int end,
+                                                                       int last) {
     for (int s = 0; s < group; ++s) {
         float* input = g.input[s];
         const Vec value = Vec{} + x[s];
@@ -607,8 +607,8 @@ __attribute__((target_clones("avx2", "default"))) bool trackPhasesAndSum(Lanes& 
 
 // The freeze sum's resynthesis with its steps (held step · ratio) and its glided held levels
 // formed in the same pass; the levels are kept for the full wrap.
-__attribute__((target_clones("avx2", "default"))) bool freezePhasesAndSum(Lanes& l, int end, float* terms,
-                                                                          bool chain, float& sum) {
+__attribute__((target_clones("avx2", "default"))) bool freezePhasesAndSum(Lanes& l, int end, float* terms, bool chain,
+                                                                          float& sum) {
     const auto prepare = [&](int b, Vec& step, Vec& level) {
         Vec input;
         Vec feedback;
@@ -868,7 +868,7 @@ float resynthesise(Lanes& l, float* phases, const float* steps, ComplexFilterBan
     if (range.first == 0) {
         float sum = 0.0f;
         return advancePhasesAndSum(phases, steps, l.level, l.terms, end, true, sum) ? wrapAndSum(l, phases, range, end)
-                                                                                   : sum;
+                                                                                    : sum;
     }
     if (advancePhases(phases, steps, l.level, l.terms, range.first, range.last)) {
         for (int b = 1; b < end; ++b) {

@@ -21,8 +21,8 @@
 // would reach half the sample rate are not used.
 //
 // Built once (all storage is allocated by the constructor); the effect then calls setters from
-// its parameter handlers and one processing operation per input sample. The processing
-// operations allocate, lock and log nothing. One owner thread.
+// its parameter handlers and one processing operation per input sample, or its block form per
+// block. The processing operations allocate, lock and log nothing. One owner thread.
 class ComplexFilterBank {
 public:
     static constexpr int kMaxBands = 100;

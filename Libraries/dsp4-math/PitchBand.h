@@ -14,9 +14,9 @@
 // bands; the fields are its working state. The bank runs the analysis and the resynthesis of
 // all bands side by side in its own arrays (ComplexFilterBank::Lanes) from this filter's
 // coefficients and keeps the filter state, the update counters, the level followers, the
-// freeze glides, the hold counters and the phases there; while every band of a bank runs at every sample it
-// serves the delays from one shared history, and these rings take over after the first
-// reduced sum.
+// freeze glides and hold counters and the phases there; while every band of a bank runs at
+// every sample it serves the delays from one shared history, and these rings take over after
+// the first reduced sum.
 struct PitchBand {
     explicit PitchBand(float sampleRate);
 

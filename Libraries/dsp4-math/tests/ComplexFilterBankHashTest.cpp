@@ -182,14 +182,36 @@ TEST(ComplexFilterBankHash, BlockFormsMatchOneSampleCalls) {
             std::vector<float> got;
             const auto runOne = [op](ComplexFilterBank& bank, float v, std::vector<float>& out) {
                 switch (op) {
-                case 0: out.push_back(bank.processShift(v)); break;
-                case 1: for (float o : bank.processOctaves(v)) { out.push_back(o); } break;
-                case 2: for (float o : bank.processChord(v)) { out.push_back(o); } break;
-                case 3: for (float o : bank.processDual(v)) { out.push_back(o); } break;
-                case 4: out.push_back(bank.processTrack(v)); break;
-                case 5: out.push_back(bank.processDeepFreeze(v)); break;
-                case 6: out.push_back(bank.processFreeze(v)); break;
-                default: out.push_back(bank.processGatedFreeze(v)); break;
+                case 0:
+                    out.push_back(bank.processShift(v));
+                    break;
+                case 1:
+                    for (float o : bank.processOctaves(v)) {
+                        out.push_back(o);
+                    }
+                    break;
+                case 2:
+                    for (float o : bank.processChord(v)) {
+                        out.push_back(o);
+                    }
+                    break;
+                case 3:
+                    for (float o : bank.processDual(v)) {
+                        out.push_back(o);
+                    }
+                    break;
+                case 4:
+                    out.push_back(bank.processTrack(v));
+                    break;
+                case 5:
+                    out.push_back(bank.processDeepFreeze(v));
+                    break;
+                case 6:
+                    out.push_back(bank.processFreeze(v));
+                    break;
+                default:
+                    out.push_back(bank.processGatedFreeze(v));
+                    break;
                 }
             };
             const auto runBlock = [op](ComplexFilterBank& bank, const float* in, int n, std::vector<float>& out) {
@@ -198,22 +220,46 @@ TEST(ComplexFilterBankHash, BlockFormsMatchOneSampleCalls) {
                 std::vector<std::array<float, 3>> y3(static_cast<std::size_t>(n));
                 std::vector<std::array<float, 2>> y2(static_cast<std::size_t>(n));
                 switch (op) {
-                case 0: bank.processShiftBlock(in, y.data(), n); break;
-                case 1: bank.processOctavesBlock(in, y6.data(), n); break;
-                case 2: bank.processChordBlock(in, y3.data(), n); break;
-                case 3: bank.processDualBlock(in, y2.data(), n); break;
-                case 4: bank.processTrackBlock(in, y.data(), n); break;
-                case 5: bank.processDeepFreezeBlock(in, y.data(), n); break;
-                case 6: bank.processFreezeBlock(in, y.data(), n); break;
-                default: bank.processGatedFreezeBlock(in, y.data(), n); break;
+                case 0:
+                    bank.processShiftBlock(in, y.data(), n);
+                    break;
+                case 1:
+                    bank.processOctavesBlock(in, y6.data(), n);
+                    break;
+                case 2:
+                    bank.processChordBlock(in, y3.data(), n);
+                    break;
+                case 3:
+                    bank.processDualBlock(in, y2.data(), n);
+                    break;
+                case 4:
+                    bank.processTrackBlock(in, y.data(), n);
+                    break;
+                case 5:
+                    bank.processDeepFreezeBlock(in, y.data(), n);
+                    break;
+                case 6:
+                    bank.processFreezeBlock(in, y.data(), n);
+                    break;
+                default:
+                    bank.processGatedFreezeBlock(in, y.data(), n);
+                    break;
                 }
                 for (int i = 0; i < n; ++i) {
                     const auto k = static_cast<std::size_t>(i);
                     switch (op) {
-                    case 1: out.insert(out.end(), y6[k].begin(), y6[k].end()); break;
-                    case 2: out.insert(out.end(), y3[k].begin(), y3[k].end()); break;
-                    case 3: out.insert(out.end(), y2[k].begin(), y2[k].end()); break;
-                    default: out.push_back(y[k]); break;
+                    case 1:
+                        out.insert(out.end(), y6[k].begin(), y6[k].end());
+                        break;
+                    case 2:
+                        out.insert(out.end(), y3[k].begin(), y3[k].end());
+                        break;
+                    case 3:
+                        out.insert(out.end(), y2[k].begin(), y2[k].end());
+                        break;
+                    default:
+                        out.push_back(y[k]);
+                        break;
                     }
                 }
             };
@@ -254,8 +300,8 @@ TEST(ComplexFilterBankHash, BlockFormsMatchOneSampleCalls) {
                 std::uint32_t b;
                 std::memcpy(&a, &expected[i], sizeof a);
                 std::memcpy(&b, &got[i], sizeof b);
-                ASSERT_EQ(a, b) << "sum " << op << ", bank type " << type << ", output " << i << ": "
-                                << expected[i] << " vs " << got[i];
+                ASSERT_EQ(a, b) << "sum " << op << ", bank type " << type << ", output " << i << ": " << expected[i]
+                                << " vs " << got[i];
             }
         }
     }
