@@ -186,10 +186,10 @@ inline void storeVec(float* p, const Vec& v) {
 
 // analyseLanes over a group of samples for lanes [0, last), eight lanes at a time through all
 // the samples with their filter state in registers: the same operations per sample and lane.
-// The outputs go to the rows and the squared magnitudes to the magnitude rows (groupMagnitudes
-// takes their roots). The state is left in the lanes as the group's one-sample calls would
-// leave it: the latest sample's values in the half the parity will point at after the rows
-// are installed.
+// The outputs and magnitudes go to the rows (the roots lane by lane, which the AVX2 build
+// forms as one vector root). The state is left in the lanes as the group's one-sample calls
+// would leave it: the latest sample's values in the half the parity will point at after the
+// rows are installed.
 __attribute__((target_clones("avx2", "default"))) void analyseGroup(Lanes& l, GroupRows& g, int samples, int last) {
     const int now = l.parity;
     const int next = 1 - now;
@@ -254,7 +254,13 @@ __attribute__((target_clones("avx2", "default"))) void analyseGroup(Lanes& l, Gr
             const Vec im = gainSquared * oi;
             storeVec(g.outRe[s] + b, re);
             storeVec(g.outIm[s] + b, im);
-            storeVec(g.magnitude[s] + b, re * re + im * im);
+            const Vec squared = re * re + im * im;
+            Vec magnitude;
+#pragma GCC unroll 8
+            for (int k = 0; k < 8; ++k) {
+                magnitude[k] = std::sqrt(squared[k]);
+            }
+            storeVec(g.magnitude[s] + b, magnitude);
         }
         storeVec(l.x[latest] + b, x1);
         storeVec(l.x[1 - latest] + b, x2);
@@ -266,15 +272,6 @@ __attribute__((target_clones("avx2", "default"))) void analyseGroup(Lanes& l, Gr
         storeVec(l.oIm[latest] + b, o1i);
         storeVec(l.oRe[1 - latest] + b, o2r);
         storeVec(l.oIm[1 - latest] + b, o2i);
-    }
-}
-
-__attribute__((target_clones("avx2", "default"))) void groupMagnitudes(GroupRows& g, int samples, int last) {
-    for (int s = 0; s < samples; ++s) {
-        float* magnitude = g.magnitude[s];
-        for (int b = 0; b < last; ++b) {
-            magnitude[b] = std::sqrt(magnitude[b]);
-        }
     }
 }
 
@@ -1257,7 +1254,6 @@ void ComplexFilterBank::runBlock(std::vector<PitchBand>& bank, Lanes& lanes, con
             lanes.historyCalls += group;
         }
         analyseGroup(lanes, rows, group, last);
-        groupMagnitudes(rows, group, last);
         for (int s = 0; s < group; ++s) {
             installRow(lanes, rows, s, last);
             sum(start + s, LaneRange{0, last}, Deferred ? rows.terms[s] : nullptr);
