@@ -46,6 +46,10 @@ template <std::size_t N> void applyDelays(std::vector<PitchBand>& bank, const fl
 
 constexpr float kOctaveRatios[6] = {1.0f, 0.25f, 0.5f, 1.5f, 2.0f, 4.0f};
 
+// Samples between two takes of a band's live (or, holding unfixed, held) partial by the
+// freeze sums.
+constexpr int kHoldInterval = 32;
+
 constexpr float kPeakThreshold = 0.0001f;
 constexpr int kFirstPeakBand = 25;
 constexpr float kPeakWindow = 1.03f;
@@ -98,16 +102,19 @@ std::unique_ptr<Lanes> makeLanes(const std::vector<PitchBand>& bank, float sampl
         lanes->updateNow[b] = 1;
         lanes->glideInput[b] = glide.getInputWeight();
         lanes->glideFeedback[b] = glide.getFeedbackWeight();
+        lanes->holdFixed[b] = 1;
         lanes->delayLength[b] = bank[b].delayLength;
     }
-    // The shared ring is a power of two longer than every band's delay.
+    // The shared ring is a power of two longer than every band's delay by more than a group of
+    // samples, so that a group's inputs written ahead never land where a delay still reads.
     std::size_t historySize = 1;
     for (const PitchBand& band : bank) {
-        while (historySize <= static_cast<std::size_t>(band.delayLength)) {
+        while (historySize <= static_cast<std::size_t>(band.delayLength + ComplexFilterBank::kGroupSamples)) {
             historySize *= 2;
         }
     }
-    lanes->history.assign(historySize, 0.0f);
+    lanes->history.assign(2 * historySize, 0.0f);
+    lanes->historyMask = static_cast<int>(historySize) - 1;
     return lanes;
 }
 
@@ -158,6 +165,197 @@ void keepLanes(Lanes& l, int first, int end) {
             std::swap((*pair)[0][b], (*pair)[1][b]);
         }
     }
+}
+
+using GroupRows = ComplexFilterBank::GroupRows;
+
+// Eight lanes in a vector register (GCC's vector extension; the default build splits each
+// operation into two SSE halves), for loops that mix vector work with a scalar chain.
+using Vec = float __attribute__((vector_size(32)));
+using VecMask = std::int32_t __attribute__((vector_size(32)));
+
+// Vectors pass by reference only: a vector argument or result of this size would take another
+// calling convention in the AVX2 build than in the default one.
+inline void loadVec(Vec& v, const float* p) {
+    std::memcpy(&v, p, sizeof v);
+}
+
+inline void storeVec(float* p, const Vec& v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+// analyseLanes over a group of samples for lanes [0, last), eight lanes at a time through all
+// the samples with their filter state in registers: the same operations per sample and lane.
+// The outputs and magnitudes go to the rows (the roots lane by lane, which the AVX2 build
+// forms as one vector root). The state is left in the lanes as the group's one-sample calls
+// would leave it: the latest sample's values in the half the parity will point at after the
+// rows are installed.
+__attribute__((target_clones("avx2", "default"))) void analyseGroup(Lanes& l, GroupRows& g, int samples, int last) {
+    const int now = l.parity;
+    const int next = 1 - now;
+    const int latest = (samples & 1) != 0 ? next : now;
+    for (int b = 0; b < last; b += 8) {
+        Vec b0;
+        Vec b1;
+        Vec b2;
+        Vec a1;
+        Vec minusTwoIm;
+        Vec squareRe;
+        Vec squareIm;
+        Vec gainSquared;
+        loadVec(b0, l.b0 + b);
+        loadVec(b1, l.b1 + b);
+        loadVec(b2, l.b2 + b);
+        loadVec(a1, l.a1 + b);
+        loadVec(minusTwoIm, l.minusTwoIm + b);
+        loadVec(squareRe, l.squareRe + b);
+        loadVec(squareIm, l.squareIm + b);
+        loadVec(gainSquared, l.gainSquared + b);
+        Vec x1;
+        Vec x2;
+        Vec s1r;
+        Vec s1i;
+        Vec s2r;
+        Vec s2i;
+        Vec o1r;
+        Vec o1i;
+        Vec o2r;
+        Vec o2i;
+        loadVec(x1, l.x[now] + b);
+        loadVec(x2, l.x[next] + b);
+        loadVec(s1r, l.sRe[now] + b);
+        loadVec(s1i, l.sIm[now] + b);
+        loadVec(s2r, l.sRe[next] + b);
+        loadVec(s2i, l.sIm[next] + b);
+        loadVec(o1r, l.oRe[now] + b);
+        loadVec(o1i, l.oIm[now] + b);
+        loadVec(o2r, l.oRe[next] + b);
+        loadVec(o2i, l.oIm[next] + b);
+        for (int s = 0; s < samples; ++s) {
+            Vec x;
+            loadVec(x, g.input[s] + b);
+            const Vec n = b0 * x + b1 * x1 + b2 * x2;
+            const Vec sr = n - (a1 * s1r - minusTwoIm * s1i) - (squareRe * s2r - squareIm * s2i);
+            const Vec si = -minusTwoIm * s1r - a1 * s1i - (squareIm * s2r + squareRe * s2i);
+            const Vec m = b0 * sr + b1 * s1r + b2 * s2r;
+            const Vec orr = m - (a1 * o1r - minusTwoIm * o1i) - (squareRe * o2r - squareIm * o2i);
+            const Vec oi = -minusTwoIm * o1r - a1 * o1i - (squareIm * o2r + squareRe * o2i);
+            x2 = x1;
+            x1 = x;
+            s2r = s1r;
+            s2i = s1i;
+            s1r = sr;
+            s1i = si;
+            o2r = o1r;
+            o2i = o1i;
+            o1r = orr;
+            o1i = oi;
+            const Vec re = gainSquared * orr;
+            const Vec im = gainSquared * oi;
+            storeVec(g.outRe[s] + b, re);
+            storeVec(g.outIm[s] + b, im);
+            const Vec squared = re * re + im * im;
+            Vec magnitude;
+#pragma GCC unroll 8
+            for (int k = 0; k < 8; ++k) {
+                magnitude[k] = std::sqrt(squared[k]);
+            }
+            storeVec(g.magnitude[s] + b, magnitude);
+        }
+        storeVec(l.x[latest] + b, x1);
+        storeVec(l.x[1 - latest] + b, x2);
+        storeVec(l.sRe[latest] + b, s1r);
+        storeVec(l.sIm[latest] + b, s1i);
+        storeVec(l.sRe[1 - latest] + b, s2r);
+        storeVec(l.sIm[1 - latest] + b, s2i);
+        storeVec(l.oRe[latest] + b, o1r);
+        storeVec(l.oIm[latest] + b, o1i);
+        storeVec(l.oRe[1 - latest] + b, o2r);
+        storeVec(l.oIm[1 - latest] + b, o2i);
+    }
+}
+
+// The undelayed inputs of a group: sample s's value in bands [1, end); band 0 and the lanes
+// past the bank run on silence, as in the one-sample analysis.
+__attribute__((target_clones("avx2", "default"))) void fillGroupInputs(GroupRows& g, const float* x, int group, int end,
+                                                                       int last) {
+    for (int s = 0; s < group; ++s) {
+        float* input = g.input[s];
+        const Vec value = Vec{} + x[s];
+        for (int b = 0; b < last; b += 8) {
+            storeVec(input + b, value);
+        }
+        input[0] = 0.0f;
+        for (int b = std::max(end, 1); b < last; ++b) {
+            input[b] = 0.0f;
+        }
+    }
+}
+
+// Sample s of a group into the lanes, as its one-sample analysis would have left them.
+__attribute__((target_clones("avx2", "default"))) void installRow(Lanes& l, const GroupRows& g, int s, int last) {
+    const int next = 1 - l.parity;
+    for (int b = 0; b < last; b += 8) {
+        Vec v;
+        loadVec(v, g.outRe[s] + b);
+        storeVec(l.outRe[next] + b, v);
+        loadVec(v, g.outIm[s] + b);
+        storeVec(l.outIm[next] + b, v);
+        loadVec(v, g.magnitude[s] + b);
+        storeVec(l.magnitude + b, v);
+    }
+    l.parity = next;
+}
+
+// out[j][k] = in[k][j]: the usual 8×8 transpose (pairs interleaved, then quads, then the
+// 128-bit halves), unrolled so that the vectors stay in registers.
+inline __attribute__((always_inline)) void transpose8(const Vec (&in)[8], Vec (&out)[8]) {
+    using Index = VecMask;
+    Vec t[8];
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+        t[2 * k] = __builtin_shuffle(in[2 * k], in[2 * k + 1], Index{0, 8, 1, 9, 4, 12, 5, 13});
+        t[2 * k + 1] = __builtin_shuffle(in[2 * k], in[2 * k + 1], Index{2, 10, 3, 11, 6, 14, 7, 15});
+    }
+    Vec u[8];
+#pragma GCC unroll 2
+    for (int k = 0; k < 2; ++k) {
+        u[4 * k] = __builtin_shuffle(t[4 * k], t[4 * k + 2], Index{0, 1, 8, 9, 4, 5, 12, 13});
+        u[4 * k + 1] = __builtin_shuffle(t[4 * k], t[4 * k + 2], Index{2, 3, 10, 11, 6, 7, 14, 15});
+        u[4 * k + 2] = __builtin_shuffle(t[4 * k + 1], t[4 * k + 3], Index{0, 1, 8, 9, 4, 5, 12, 13});
+        u[4 * k + 3] = __builtin_shuffle(t[4 * k + 1], t[4 * k + 3], Index{2, 3, 10, 11, 6, 7, 14, 15});
+    }
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+        out[k] = __builtin_shuffle(u[k], u[k + 4], Index{0, 1, 2, 3, 8, 9, 10, 11});
+        out[k + 4] = __builtin_shuffle(u[k], u[k + 4], Index{4, 5, 6, 7, 12, 13, 14, 15});
+    }
+}
+
+// The deferred sums of a group: each row's terms of bands [1, end) added in band order from 0.
+// The rows are the lanes of one vector: eight bands of the eight rows are transposed so that
+// each band's terms of all rows are one vector, added to the totals band by band.
+static_assert(ComplexFilterBank::kGroupSamples == 8, "one row per lane");
+__attribute__((target_clones("avx2", "default"))) void sumRows(const GroupRows& g, int end, float* totals) {
+    Vec total = {};
+    for (int b = 0; b < end; b += 8) {
+        Vec r[8];
+#pragma GCC unroll 8
+        for (int s = 0; s < 8; ++s) {
+            loadVec(r[s], g.terms[s] + b);
+        }
+        Vec column[8];
+        transpose8(r, column);
+        const int from = b == 0 ? 1 : 0;
+        const int to = end - b < 8 ? end - b : 8;
+#pragma GCC unroll 8
+        for (int j = 0; j < 8; ++j) {
+            if (j >= from && j < to) {
+                total = total + column[j];
+            }
+        }
+    }
+    storeVec(totals, total);
 }
 
 // tracking::phaseAdvance (fastAtan2 written with selects) of this sample's output against the
@@ -279,19 +477,32 @@ __attribute__((target_clones("avx2", "default"))) bool countUpdates(Lanes& l, in
     return any != 0;
 }
 
-// Eight lanes in a vector register (GCC's vector extension; the default build splits each
-// operation into two SSE halves), for loops that mix vector work with a scalar chain.
-using Vec = float __attribute__((vector_size(32)));
-using VecMask = std::int32_t __attribute__((vector_size(32)));
-
-// Vectors pass by reference only: a vector argument or result of this size would take another
-// calling convention in the AVX2 build than in the default one.
-inline void loadVec(Vec& v, const float* p) {
-    std::memcpy(&v, p, sizeof v);
+// One sample of the freeze sum's hold counters over bands [first, end): a counter runs to the
+// interval and restarts at 0, when its band takes its live partial; true when one does.
+__attribute__((target_clones("avx2", "default"))) bool countFreezeHolds(Lanes& l, int first, int end) {
+    int any = 0;
+    for (int b = first; b < end; ++b) {
+        const int next = l.holdCounter[b] + 1;
+        const int due = next >= kHoldInterval ? 1 : 0;
+        l.holdCounter[b] = due != 0 ? 0 : next;
+        any |= due;
+    }
+    return any != 0;
 }
 
-inline void storeVec(float* p, const Vec& v) {
-    std::memcpy(p, &v, sizeof v);
+// One sample of the deep freeze sum's hold counters over bands [first, end) (they stop at the
+// interval); true when a band takes a partial now: a capture, or at its interval a held take
+// (holding, not fixed) or a live one (not holding).
+__attribute__((target_clones("avx2", "default"))) bool countDeepFreezeHolds(Lanes& l, int first, int end) {
+    int any = 0;
+    for (int b = first; b < end; ++b) {
+        const int counter = l.holdCounter[b] < kHoldInterval ? l.holdCounter[b] + 1 : kHoldInterval;
+        l.holdCounter[b] = counter;
+        const int due = counter >= kHoldInterval ? 1 : 0;
+        const int unfixed = l.holdFixed[b] == 0 ? 1 : 0;
+        any |= l.holdEnabled[b] != 0 ? (l.captureOnce[b] | (due & unfixed)) : due;
+    }
+    return any != 0;
 }
 
 inline void absVec(Vec& out, const Vec& v) {
@@ -305,7 +516,8 @@ inline void absVec(Vec& out, const Vec& v) {
 // [1, end) added in band order inside the same loop: the chain of additions (one per band, each
 // waiting for the last) then runs beside the vector work of the following lanes instead of after
 // all of it. Returns true when a lane needs the full wrap; the sum is then formed again.
-template <typename Prepare>
+// Without the chain (a block form's deferred sum) the terms are only stored.
+template <bool Chain, typename Prepare>
 inline __attribute__((always_inline)) bool phasesAndSum(float* phases, float* terms, int end, float& sum,
                                                         Prepare&& prepare) {
     VecMask outside = {};
@@ -326,10 +538,12 @@ inline __attribute__((always_inline)) bool phasesAndSum(float* phases, float* te
         const Vec y = p * 1.2732395f - p * 0.40528473f * magnitude;
         absVec(magnitude, y);
         storeVec(terms + b, level * (0.77633023f * y + 0.2230851f * y * magnitude));
-        const int from = b == 0 ? 1 : b;
-        const int to = end - b < 8 ? end : b + 8;
-        for (int j = from; j < to; ++j) {
-            total += terms[j];
+        if (Chain) {
+            const int from = b == 0 ? 1 : b;
+            const int to = end - b < 8 ? end : b + 8;
+            for (int j = from; j < to; ++j) {
+                total += terms[j];
+            }
         }
     }
     sum = total;
@@ -358,28 +572,151 @@ inline __attribute__((always_inline)) void followVec(float* state, const float* 
     storeVec(state, level);
 }
 
-__attribute__((target_clones("avx2", "default"))) bool
-advancePhasesAndSum(float* phases, const float* steps, const float* levels, float* terms, int end, float& sum) {
-    return phasesAndSum(phases, terms, end, sum, [&](int b, Vec& step, Vec& level) {
+// A pass of the phases and terms of a full sum; with chain set the terms are also added up.
+template <typename Prepare>
+inline __attribute__((always_inline)) bool phasesPass(float* phases, float* terms, int end, bool chain, float& sum,
+                                                      Prepare&& prepare) {
+    return chain ? phasesAndSum<true>(phases, terms, end, sum, prepare)
+                 : phasesAndSum<false>(phases, terms, end, sum, prepare);
+}
+
+__attribute__((target_clones("avx2", "default"))) bool advancePhasesAndSum(float* phases, const float* steps,
+                                                                           const float* levels, float* terms, int end,
+                                                                           bool chain, float& sum) {
+    const auto prepare = [&](int b, Vec& step, Vec& level) {
         loadVec(step, steps + b);
         loadVec(level, levels + b);
-    });
+    };
+    return phasesPass(phases, terms, end, chain, sum, prepare);
 }
 
 // The track sum's resynthesis with its env1 levels formed in the same pass (the phases step by
 // the advance); the levels are kept for the full wrap.
-__attribute__((target_clones("avx2", "default"))) bool trackPhasesAndSum(Lanes& l, int end, float& sum) {
-    return phasesAndSum(l.phase, l.terms, end, sum, [&](int b, Vec& step, Vec& level) {
+__attribute__((target_clones("avx2", "default"))) bool trackPhasesAndSum(Lanes& l, int end, float* terms, bool chain,
+                                                                         float& sum) {
+    const auto prepare = [&](int b, Vec& step, Vec& level) {
         loadVec(step, l.advance + b);
         followVec(l.env1 + b, l.magnitude + b, l.envAttack + b, l.envRelease + b, level);
         storeVec(l.level + b, level);
-    });
+    };
+    return phasesPass(l.phase, terms, end, chain, sum, prepare);
+}
+
+// The freeze sum's resynthesis with its steps (held step · ratio) and its glided held levels
+// formed in the same pass; the levels are kept for the full wrap.
+__attribute__((target_clones("avx2", "default"))) bool freezePhasesAndSum(Lanes& l, int end, float* terms, bool chain,
+                                                                          float& sum) {
+    const auto prepare = [&](int b, Vec& step, Vec& level) {
+        Vec input;
+        Vec feedback;
+        Vec heldAmp;
+        Vec heldStep;
+        Vec ampGlide;
+        Vec ratio;
+        loadVec(input, l.glideInput + b);
+        loadVec(feedback, l.glideFeedback + b);
+        loadVec(heldAmp, l.heldAmp + b);
+        loadVec(heldStep, l.heldStep + b);
+        loadVec(ampGlide, l.ampGlide + b);
+        loadVec(ratio, l.ratio + b);
+        step = heldStep * ratio;
+        level = input * heldAmp + feedback * ampGlide;
+        storeVec(l.ampGlide + b, level);
+        storeVec(l.level + b, level);
+    };
+    return phasesPass(l.holdPhase, terms, end, chain, sum, prepare);
+}
+
+// The deep freeze sum's resynthesis: the held step and level both glide, the step is the
+// glided step · ratio.
+__attribute__((target_clones("avx2", "default"))) bool deepFreezePhasesAndSum(Lanes& l, int end, float* terms,
+                                                                              bool chain, float& sum) {
+    const auto prepare = [&](int b, Vec& step, Vec& level) {
+        Vec input;
+        Vec feedback;
+        Vec heldAmp;
+        Vec heldStep;
+        Vec ampGlide;
+        Vec stepGlide;
+        Vec ratio;
+        loadVec(input, l.glideInput + b);
+        loadVec(feedback, l.glideFeedback + b);
+        loadVec(heldAmp, l.heldAmp + b);
+        loadVec(heldStep, l.heldStep + b);
+        loadVec(ampGlide, l.ampGlide + b);
+        loadVec(stepGlide, l.stepGlide + b);
+        loadVec(ratio, l.ratio + b);
+        const Vec glidedStep = input * heldStep + feedback * stepGlide;
+        level = input * heldAmp + feedback * ampGlide;
+        step = glidedStep * ratio;
+        storeVec(l.stepGlide + b, glidedStep);
+        storeVec(l.ampGlide + b, level);
+        storeVec(l.level + b, level);
+    };
+    return phasesPass(l.holdPhase, terms, end, chain, sum, prepare);
+}
+
+// The chord (three) or dual (two) sums of a full bank in one pass, their env1 levels formed in
+// it: advancePhases over whole vectors for each sum's phases and steps, and each sum's terms of
+// bands [1, end) added in band order, the sums' chains of additions side by side. Returns a bit
+// per sum that needs the full wrap (the caller then forms that sum again).
+template <int Sums> inline __attribute__((always_inline)) int chordPhasesAndSums(Lanes& l, int end, float* sums) {
+    VecMask outside[Sums] = {};
+    float totals[Sums] = {};
+    alignas(32) float terms[Sums][8];
+    for (int b = 0; b < end; b += 8) {
+        Vec level;
+        followVec(l.env1 + b, l.magnitude + b, l.envAttack + b, l.envRelease + b, level);
+        storeVec(l.level + b, level);
+        for (int k = 0; k < Sums; ++k) {
+            Vec p;
+            Vec step;
+            loadVec(p, l.chordPhases[k] + b);
+            loadVec(step, l.chordSteps[k] + b);
+            p = p + step;
+            p = p >= tracking::kPi ? p - kTwoPi : (p <= -tracking::kPi ? p + kTwoPi : p);
+            storeVec(l.chordPhases[k] + b, p);
+            // parabolicSine, operation for operation; |p| > π is p > π or p < -π.
+            Vec magnitude;
+            absVec(magnitude, p);
+            outside[k] |= magnitude > tracking::kPi;
+            const Vec y = p * 1.2732395f - p * 0.40528473f * magnitude;
+            absVec(magnitude, y);
+            storeVec(terms[k], level * (0.77633023f * y + 0.2230851f * y * magnitude));
+        }
+        const int from = b == 0 ? 1 : b;
+        const int to = end - b < 8 ? end : b + 8;
+        for (int j = from; j < to; ++j) {
+            for (int k = 0; k < Sums; ++k) {
+                totals[k] += terms[k][j - b];
+            }
+        }
+    }
+    int flags = 0;
+    for (int k = 0; k < Sums; ++k) {
+        sums[k] = totals[k];
+        int any = 0;
+        for (int lane = 0; lane < 8; ++lane) {
+            any |= outside[k][lane];
+        }
+        flags |= any != 0 ? 1 << k : 0;
+    }
+    return flags;
+}
+
+__attribute__((target_clones("avx2", "default"))) int chordSums(Lanes& l, int end, float* sums) {
+    return chordPhasesAndSums<3>(l, end, sums);
+}
+
+__attribute__((target_clones("avx2", "default"))) int dualSums(Lanes& l, int end, float* sums) {
+    return chordPhasesAndSums<2>(l, end, sums);
 }
 
 // The gated sum's resynthesis at a sample without an update, with its env2 levels and
 // gatedLanes' choice of step and level formed in the same pass.
-__attribute__((target_clones("avx2", "default"))) bool gatedPhasesAndSum(Lanes& l, int end, float& sum) {
-    return phasesAndSum(l.phase, l.terms, end, sum, [&](int b, Vec& step, Vec& level) {
+__attribute__((target_clones("avx2", "default"))) bool gatedPhasesAndSum(Lanes& l, int end, float* terms, bool chain,
+                                                                         float& sum) {
+    const auto prepare = [&](int b, Vec& step, Vec& level) {
         Vec live;
         followVec(l.env2 + b, l.magnitude + b, l.envAttack + b, l.envRelease + b, live);
         VecMask hold;
@@ -408,21 +745,36 @@ __attribute__((target_clones("avx2", "default"))) bool gatedPhasesAndSum(Lanes& 
         level = held ? glidedLevel : live;
         storeVec(l.step + b, step);
         storeVec(l.level + b, level);
-    });
+    };
+    return phasesPass(l.phase, terms, end, chain, sum, prepare);
 }
 
 // After a full sum flagged a lane: the full wrap of the phases of bands [1, end), their terms
 // again (from the kept levels) and the sum in band order.
-float wrapAndSum(Lanes& l, float* phases, ComplexFilterBank::LaneRange range, int end) {
+// A deferred sum's terms go to terms instead (wrapTerms).
+void wrapTerms(Lanes& l, float* phases, ComplexFilterBank::LaneRange range, int end, float* terms) {
     for (int b = 1; b < end; ++b) {
         phases[b] = lfo::wrapPi(phases[b]);
     }
-    sineTerms(l.terms, l.level, phases, range.first, range.last);
+    sineTerms(terms, l.level, phases, range.first, range.last);
+}
+
+float wrapAndSum(Lanes& l, float* phases, ComplexFilterBank::LaneRange range, int end) {
+    wrapTerms(l, phases, range, end, l.terms);
     float sum = 0.0f;
     for (int b = 1; b < end; ++b) {
         sum += l.terms[b];
     }
     return sum;
+}
+
+// wrapAndSum, or for a deferred sum wrapTerms into its row.
+float wrapFullSum(Lanes& l, float* phases, ComplexFilterBank::LaneRange range, int end, float* deferred) {
+    if (deferred != nullptr) {
+        wrapTerms(l, phases, range, end, deferred);
+        return 0.0f;
+    }
+    return wrapAndSum(l, phases, range, end);
 }
 
 // The six octave sums over bands [1, end) with the octaves as the lanes of one vector: each
@@ -465,20 +817,55 @@ __attribute__((target_clones("avx2", "default"))) bool octaveSums(Lanes& l, int 
     return any != 0;
 }
 
-// The inputs of delayed bands [3, end) from the shared history.
-void gatherDelayed(Lanes& l, const float* history, int position, int mask, int end) {
+// The inputs of delayed bands [3, end) from the shared history, read at position.
+void gatherDelayedInto(float* input, const Lanes& l, const float* history, int position, int mask, int end) {
     for (int b = 3; b < end; ++b) {
-        l.input[b] = history[(position - l.delayLength[b]) & mask];
+        input[b] = history[(position - l.delayLength[b]) & mask];
+    }
+}
+
+// The delayed inputs of a group whose samples are already in the history (from position on):
+// sample s of lane b is the history at position + s - delay (bands 1 and 2 undelayed, band 0
+// and the lanes past the bank silent). Each lane's eight samples lie side by side in the
+// history; eight lanes' runs are read as vectors and transposed into the rows.
+__attribute__((target_clones("avx2", "default"))) void gatherGroup(GroupRows& g, const Lanes& l, const float* history,
+                                                                   int position, int end, int last) {
+    static const float kSilence[ComplexFilterBank::kGroupSamples] = {};
+    for (int b = 0; b < last; b += 8) {
+        Vec r[8];
+#pragma GCC unroll 8
+        for (int j = 0; j < 8; ++j) {
+            const int band = b + j;
+            const int delay = band < 3 ? 0 : l.delayLength[band];
+            const float* run = band >= 1 && band < end ? history + ((position - delay) & l.historyMask) : kSilence;
+            loadVec(r[j], run);
+        }
+        Vec row[8];
+        transpose8(r, row);
+#pragma GCC unroll 8
+        for (int s = 0; s < 8; ++s) {
+            storeVec(g.input[s] + b, row[s]);
+        }
     }
 }
 
 // One resynthesis step of a sum over bands [1, end) (its vector loops over the lanes of range):
 // each phase advances by its step and is wrapped as tracking::wrapPhase does; returns
 // Σ level·parabolicSine(phase), added in band order from 0 as the per-band loop did.
-float resynthesise(Lanes& l, float* phases, const float* steps, ComplexFilterBank::LaneRange range, int end) {
+// With deferred set (a full sum of a block form) the terms go there and are summed later.
+float resynthesise(Lanes& l, float* phases, const float* steps, ComplexFilterBank::LaneRange range, int end,
+                   float* deferred = nullptr) {
+    if (deferred != nullptr) {
+        float unused = 0.0f;
+        if (advancePhasesAndSum(phases, steps, l.level, deferred, end, false, unused)) {
+            wrapTerms(l, phases, range, end, deferred);
+        }
+        return 0.0f;
+    }
     if (range.first == 0) {
         float sum = 0.0f;
-        return advancePhasesAndSum(phases, steps, l.level, l.terms, end, sum) ? wrapAndSum(l, phases, range, end) : sum;
+        return advancePhasesAndSum(phases, steps, l.level, l.terms, end, true, sum) ? wrapAndSum(l, phases, range, end)
+                                                                                    : sum;
     }
     if (advancePhases(phases, steps, l.level, l.terms, range.first, range.last)) {
         for (int b = 1; b < end; ++b) {
@@ -515,6 +902,7 @@ ComplexFilterBank::ComplexFilterBank(int blockSize, float sampleRate, float band
     lanesB_ = makeLanes(bankB_, sampleRate_, kShortInterval);
     lanesC_ = makeLanes(bankC_, sampleRate_, kLongInterval);
     lanesD_ = makeLanes(bankD_, sampleRate_, kLongInterval);
+    rows_ = std::make_unique<GroupRows>();
     type_ = 2;
     selectedCount_ = countC_;
 }
@@ -665,9 +1053,7 @@ void ComplexFilterBank::setBankParameter(int updateInterval) {
 }
 
 void ComplexFilterBank::setHoldEnabled(bool flag) {
-    for (int i = 0; i < countD_; ++i) {
-        bankD_[static_cast<std::size_t>(i)].holdEnabled = flag;
-    }
+    std::fill(lanesD_->holdEnabled, lanesD_->holdEnabled + countD_, flag ? 1 : 0);
 }
 
 void ComplexFilterBank::setDecayMode(bool flag) {
@@ -685,6 +1071,15 @@ void ComplexFilterBank::setDecayFactor(float factor) {
 void ComplexFilterBank::clearHeld() {
     for (int i = 0; i < countD_; ++i) {
         bankD_[static_cast<std::size_t>(i)].heldAmp = 0.0f;
+    }
+    publishHeld();
+}
+
+void ComplexFilterBank::publishHeld() {
+    for (int i = 0; i < countD_; ++i) {
+        const PitchBand& band = bankD_[static_cast<std::size_t>(i)];
+        lanesD_->heldAmp[i] = band.heldAmp;
+        lanesD_->heldStep[i] = band.heldStep;
     }
 }
 
@@ -708,26 +1103,24 @@ void ComplexFilterBank::update(bool group) {
     if (group) {
         groupPeaks();
     }
+    publishHeld();
 }
 
 void ComplexFilterBank::capture(bool group) {
-    for (int i = 0; i < countD_; ++i) {
-        PitchBand& band = bankD_[static_cast<std::size_t>(i)];
-        band.holdFixed = true;
-        band.captureOnce = true;
-    }
+    std::fill(lanesD_->holdFixed, lanesD_->holdFixed + countD_, 1);
+    std::fill(lanesD_->captureOnce, lanesD_->captureOnce + countD_, 1);
     if (group) {
         groupPeaks();
     }
+    publishHeld();
 }
 
 void ComplexFilterBank::setHoldFixed(bool flag, bool group) {
-    for (int i = 0; i < countD_; ++i) {
-        bankD_[static_cast<std::size_t>(i)].holdFixed = flag;
-    }
+    std::fill(lanesD_->holdFixed, lanesD_->holdFixed + countD_, flag ? 1 : 0);
     if (flag && group) {
         groupPeaks();
     }
+    publishHeld();
 }
 
 void ComplexFilterBank::groupPeaks() {
@@ -795,9 +1188,25 @@ void ComplexFilterBank::setFreezeMode(int mode) {
 }
 
 float ComplexFilterBank::processShift(float x) {
-    std::vector<PitchBand>& bank = selectedBank();
     Lanes& lanes = selectedLanes();
-    const LaneRange range = analyse(bank, lanes, x, selectedCount_, selectedCount_, !noDelay_);
+    return shiftAfter(lanes, analyse(selectedBank(), lanes, x, selectedCount_, selectedCount_, !noDelay_), nullptr);
+}
+
+void ComplexFilterBank::processShiftBlock(const float* in, float* out, int samples) {
+    Lanes& lanes = selectedLanes();
+    runBlock<true>(
+        selectedBank(), lanes, in, samples, selectedCount_, selectedCount_, !noDelay_,
+        [&](int i, LaneRange range, float* deferred) {
+            const float y = shiftAfter(lanes, range, deferred);
+            if (deferred == nullptr) {
+                out[i] = y;
+            }
+        },
+        [&](int i, float sum) { out[i] = sum * kShiftGain; });
+}
+
+float ComplexFilterBank::shiftAfter(Lanes& lanes, LaneRange range, float* deferred) {
+    std::vector<PitchBand>& bank = selectedBank();
     if (countUpdates(lanes, 1, selectedCount_)) {
         advanceLanes(lanes, range.first, range.last);
     }
@@ -810,7 +1219,54 @@ float ComplexFilterBank::processShift(float x) {
         lanes.step[b] = band.phaseStep;
         lanes.level[b] = lanes.magnitude[b];
     }
-    return resynthesise(lanes, lanes.phase, lanes.step, range, selectedCount_) * kShiftGain;
+    return resynthesise(lanes, lanes.phase, lanes.step, range, selectedCount_, deferred) * kShiftGain;
+}
+
+template <bool Deferred, typename Sum, typename Finish>
+void ComplexFilterBank::runBlock(std::vector<PitchBand>& bank, Lanes& lanes, const float* in, int samples, int end,
+                                 int count, bool delayed, Sum&& sum, Finish&& finish) {
+    GroupRows& rows = *rows_;
+    const int last = (end + 7) / 8 * 8;
+    int start = 0;
+    while (start < samples) {
+        if (end != count || (delayed && !lanes.historyShared)) {
+            sum(start, analyse(bank, lanes, in[start], end, count, delayed), nullptr);
+            ++start;
+            continue;
+        }
+        const int group = std::min(kGroupSamples, samples - start);
+        const float* x = in + start;
+        if (!delayed) {
+            fillGroupInputs(rows, x, group, end, last);
+        } else {
+            // The group's inputs go into the shared history first; a delay of at least one
+            // sample reads only what was written before its own sample.
+            float* history = lanes.history.data();
+            const int mask = lanes.historyMask;
+            const int position = lanes.historyPosition;
+            for (int s = 0; s < group; ++s) {
+                const int at = (position + s) & mask;
+                history[at] = x[s];
+                history[at + mask + 1] = x[s];
+            }
+            gatherGroup(rows, lanes, history, position, end, last);
+            lanes.historyPosition = (position + group) & mask;
+            lanes.historyCalls += group;
+        }
+        analyseGroup(lanes, rows, group, last);
+        for (int s = 0; s < group; ++s) {
+            installRow(lanes, rows, s, last);
+            sum(start + s, LaneRange{0, last}, Deferred ? rows.terms[s] : nullptr);
+        }
+        if (Deferred) {
+            float totals[kGroupSamples];
+            sumRows(rows, end, totals);
+            for (int s = 0; s < group; ++s) {
+                finish(start + s, totals[s]);
+            }
+        }
+        start += group;
+    }
 }
 
 ComplexFilterBank::LaneRange ComplexFilterBank::analyse(std::vector<PitchBand>& bank, Lanes& lanes, float x, int end,
@@ -835,11 +1291,12 @@ void ComplexFilterBank::readDelays(std::vector<PitchBand>& bank, Lanes& lanes, f
         lanes.input[b] = x;
     }
     std::vector<float>& history = lanes.history;
-    const int mask = static_cast<int>(history.size()) - 1;
+    const int mask = lanes.historyMask;
     if (lanes.historyShared && end == count) {
         const int position = lanes.historyPosition;
-        gatherDelayed(lanes, history.data(), position, mask, end);
+        gatherDelayedInto(lanes.input, lanes, history.data(), position, mask, end);
         history[static_cast<std::size_t>(position)] = x;
+        history[static_cast<std::size_t>(position + mask + 1)] = x;
         lanes.historyPosition = (position + 1) & mask;
         ++lanes.historyCalls;
         return;
@@ -864,10 +1321,19 @@ void ComplexFilterBank::readDelays(std::vector<PitchBand>& bank, Lanes& lanes, f
 }
 
 std::array<float, 6> ComplexFilterBank::processOctaves(float x) {
-    std::vector<PitchBand>& bank = selectedBank();
     Lanes& lanes = selectedLanes();
+    return octavesAfter(lanes, analyse(selectedBank(), lanes, x, selectedCount_, selectedCount_, true));
+}
+
+void ComplexFilterBank::processOctavesBlock(const float* in, std::array<float, 6>* out, int samples) {
+    Lanes& lanes = selectedLanes();
+    runBlock<false>(
+        selectedBank(), lanes, in, samples, selectedCount_, selectedCount_, true,
+        [&](int i, LaneRange range, float*) { out[i] = octavesAfter(lanes, range); }, [](int, float) {});
+}
+
+std::array<float, 6> ComplexFilterBank::octavesAfter(Lanes& lanes, LaneRange range) {
     const int end = selectedCount_;
-    const LaneRange range = analyse(bank, lanes, x, end, end, true);
     advanceLanes(lanes, range.first, range.last);
     followLanes(lanes.env1, lanes, lanes.level, range.first, range.last);
     alignas(32) float sums[8];
@@ -887,25 +1353,45 @@ std::array<float, 6> ComplexFilterBank::processOctaves(float x) {
 }
 
 std::array<float, 3> ComplexFilterBank::processChord(float x) {
-    std::vector<PitchBand>& bank = selectedBank();
     Lanes& lanes = selectedLanes();
     const int end = sumEnd(selectedCount_, chordReduction_);
-    const LaneRange range = analyse(bank, lanes, x, end, selectedCount_, true);
-    followLanes(lanes.env1, lanes, lanes.level, range.first, range.last);
+    return chordAfter(lanes, analyse(selectedBank(), lanes, x, end, selectedCount_, true), end);
+}
+
+void ComplexFilterBank::processChordBlock(const float* in, std::array<float, 3>* out, int samples) {
+    Lanes& lanes = selectedLanes();
+    const int end = sumEnd(selectedCount_, chordReduction_);
+    runBlock<false>(
+        selectedBank(), lanes, in, samples, end, selectedCount_, true,
+        [&](int i, LaneRange range, float*) { out[i] = chordAfter(lanes, range, end); }, [](int, float) {});
+}
+
+std::array<float, 3> ComplexFilterBank::chordAfter(Lanes& lanes, LaneRange range, int end) {
+    std::vector<PitchBand>& bank = selectedBank();
     if (countUpdates(lanes, 1, end)) {
         advanceLanes(lanes, range.first, range.last);
-    }
-    for (int b = 1; b < end; ++b) {
-        PitchBand& band = bank[static_cast<std::size_t>(b)];
-        if (lanes.updateNow[b] != 0) {
-            const float advance = lanes.advance[b];
-            lanes.chordSteps[0][b] = advance * band.chordRatioA;
-            lanes.chordSteps[1][b] = advance * band.chordRatioB;
-            lanes.chordSteps[2][b] = advance * band.chordRatioC;
-            lanes.updateNow[b] = 0;
+        for (int b = 1; b < end; ++b) {
+            PitchBand& band = bank[static_cast<std::size_t>(b)];
+            if (lanes.updateNow[b] != 0) {
+                const float advance = lanes.advance[b];
+                lanes.chordSteps[0][b] = advance * band.chordRatioA;
+                lanes.chordSteps[1][b] = advance * band.chordRatioB;
+                lanes.chordSteps[2][b] = advance * band.chordRatioC;
+                lanes.updateNow[b] = 0;
+            }
         }
     }
     std::array<float, 3> out{};
+    if (range.first == 0) {
+        const int wrap = chordSums(lanes, end, out.data());
+        for (int k = 0; k < 3; ++k) {
+            if ((wrap & (1 << k)) != 0) {
+                out[static_cast<std::size_t>(k)] = wrapAndSum(lanes, lanes.chordPhases[k], range, end);
+            }
+        }
+        return out;
+    }
+    followLanes(lanes.env1, lanes, lanes.level, range.first, range.last);
     for (int k = 0; k < 3; ++k) {
         out[static_cast<std::size_t>(k)] = resynthesise(lanes, lanes.chordPhases[k], lanes.chordSteps[k], range, end);
     }
@@ -913,27 +1399,51 @@ std::array<float, 3> ComplexFilterBank::processChord(float x) {
 }
 
 std::array<float, 2> ComplexFilterBank::processDual(float x) {
-    std::vector<PitchBand>& bank = selectedBank();
-    std::array<float, 2> out{};
     const int end = sumEnd(selectedCount_, dualReduction_);
     if (end < 2) {
-        return out;
+        return {};
     }
     Lanes& lanes = selectedLanes();
-    const LaneRange range = analyse(bank, lanes, x, end, selectedCount_, true);
-    followLanes(lanes.env1, lanes, lanes.level, range.first, range.last);
+    return dualAfter(lanes, analyse(selectedBank(), lanes, x, end, selectedCount_, true), end);
+}
+
+void ComplexFilterBank::processDualBlock(const float* in, std::array<float, 2>* out, int samples) {
+    const int end = sumEnd(selectedCount_, dualReduction_);
+    if (end < 2) {
+        std::fill(out, out + std::max(samples, 0), std::array<float, 2>{});
+        return;
+    }
+    Lanes& lanes = selectedLanes();
+    runBlock<false>(
+        selectedBank(), lanes, in, samples, end, selectedCount_, true,
+        [&](int i, LaneRange range, float*) { out[i] = dualAfter(lanes, range, end); }, [](int, float) {});
+}
+
+std::array<float, 2> ComplexFilterBank::dualAfter(Lanes& lanes, LaneRange range, int end) {
+    std::vector<PitchBand>& bank = selectedBank();
+    std::array<float, 2> out{};
     if (countUpdates(lanes, 1, end)) {
         advanceLanes(lanes, range.first, range.last);
-    }
-    for (int b = 1; b < end; ++b) {
-        PitchBand& band = bank[static_cast<std::size_t>(b)];
-        if (lanes.updateNow[b] != 0) {
-            const float advance = lanes.advance[b];
-            lanes.chordSteps[0][b] = advance * band.chordRatioA;
-            lanes.chordSteps[1][b] = advance * band.chordRatioB;
-            lanes.updateNow[b] = 0;
+        for (int b = 1; b < end; ++b) {
+            PitchBand& band = bank[static_cast<std::size_t>(b)];
+            if (lanes.updateNow[b] != 0) {
+                const float advance = lanes.advance[b];
+                lanes.chordSteps[0][b] = advance * band.chordRatioA;
+                lanes.chordSteps[1][b] = advance * band.chordRatioB;
+                lanes.updateNow[b] = 0;
+            }
         }
     }
+    if (range.first == 0) {
+        const int wrap = dualSums(lanes, end, out.data());
+        for (int k = 0; k < 2; ++k) {
+            if ((wrap & (1 << k)) != 0) {
+                out[static_cast<std::size_t>(k)] = wrapAndSum(lanes, lanes.chordPhases[k], range, end);
+            }
+        }
+        return out;
+    }
+    followLanes(lanes.env1, lanes, lanes.level, range.first, range.last);
     for (int k = 0; k < 2; ++k) {
         out[static_cast<std::size_t>(k)] = resynthesise(lanes, lanes.chordPhases[k], lanes.chordSteps[k], range, end);
     }
@@ -941,61 +1451,115 @@ std::array<float, 2> ComplexFilterBank::processDual(float x) {
 }
 
 float ComplexFilterBank::processTrack(float x) {
-    const LaneRange range = analyse(bankD_, *lanesD_, x, countD_, countD_, false);
+    return trackAfter(analyse(bankD_, *lanesD_, x, countD_, countD_, false), nullptr);
+}
+
+void ComplexFilterBank::processTrackBlock(const float* in, float* out, int samples) {
+    runBlock<true>(
+        bankD_, *lanesD_, in, samples, countD_, countD_, false,
+        [&](int i, LaneRange range, float* deferred) {
+            const float y = trackAfter(range, deferred);
+            if (deferred == nullptr) {
+                out[i] = y;
+            }
+        },
+        [&](int i, float sum) { out[i] = sum * kTrackGain; });
+}
+
+float ComplexFilterBank::trackAfter(LaneRange range, float* deferred) {
     Lanes& lanes = *lanesD_;
     advanceLanes(lanes, range.first, range.last);
     float sum = 0.0f;
-    if (trackPhasesAndSum(lanes, countD_, sum)) {
-        sum = wrapAndSum(lanes, lanes.phase, range, countD_);
+    if (trackPhasesAndSum(lanes, countD_, deferred != nullptr ? deferred : lanes.terms, deferred == nullptr, sum)) {
+        sum = wrapFullSum(lanes, lanes.phase, range, countD_, deferred);
     }
     return sum * kTrackGain;
 }
 
 float ComplexFilterBank::processFreeze(float x) {
-    const LaneRange range = analyse(bankD_, *lanesD_, x, countD_, countD_, false);
+    return freezeAfter(analyse(bankD_, *lanesD_, x, countD_, countD_, false), nullptr);
+}
+
+void ComplexFilterBank::processFreezeBlock(const float* in, float* out, int samples) {
+    runBlock<true>(
+        bankD_, *lanesD_, in, samples, countD_, countD_, false,
+        [&](int i, LaneRange range, float* deferred) {
+            const float y = freezeAfter(range, deferred);
+            if (deferred == nullptr) {
+                out[i] = y;
+            }
+        },
+        [&](int i, float sum) { out[i] = sum; });
+}
+
+float ComplexFilterBank::freezeAfter(LaneRange range, float* deferred) {
     Lanes& lanes = *lanesD_;
-    advanceLanes(lanes, range.first, range.last);
-    for (int b = 1; b < countD_; ++b) {
-        PitchBand& band = bankD_[static_cast<std::size_t>(b)];
-        if (++band.holdCounter >= band.holdInterval) {
-            band.holdCounter = 0;
-            band.liveAmp = lanes.magnitude[b];
-            band.liveStep = lanes.advance[b];
+    // The phase advance is read only by the bands that take their live partial now (those whose
+    // counter restarted).
+    if (countFreezeHolds(lanes, 1, countD_)) {
+        advanceLanes(lanes, range.first, range.last);
+        for (int b = 1; b < countD_; ++b) {
+            if (lanes.holdCounter[b] == 0) {
+                PitchBand& band = bankD_[static_cast<std::size_t>(b)];
+                band.liveAmp = lanes.magnitude[b];
+                band.liveStep = lanes.advance[b];
+            }
         }
-        lanes.step[b] = band.heldStep * lanes.ratio[b];
-        lanes.ampGlide[b] = lanes.glideInput[b] * band.heldAmp + lanes.glideFeedback[b] * lanes.ampGlide[b];
-        lanes.level[b] = lanes.ampGlide[b];
     }
-    return resynthesise(lanes, lanes.holdPhase, lanes.step, range, countD_);
+    float sum = 0.0f;
+    if (freezePhasesAndSum(lanes, countD_, deferred != nullptr ? deferred : lanes.terms, deferred == nullptr, sum)) {
+        sum = wrapFullSum(lanes, lanes.holdPhase, range, countD_, deferred);
+    }
+    return sum;
 }
 
 float ComplexFilterBank::processDeepFreeze(float x) {
-    const LaneRange range = analyse(bankD_, *lanesD_, x, countD_, countD_, false);
-    Lanes& lanes = *lanesD_;
-    advanceLanes(lanes, range.first, range.last);
-    for (int b = 1; b < countD_; ++b) {
-        PitchBand& band = bankD_[static_cast<std::size_t>(b)];
-        // The counter stops at the interval while a fixed hold waits for a capture.
-        band.holdCounter = band.holdCounter < band.holdInterval ? band.holdCounter + 1 : band.holdInterval;
-        const bool due = band.holdCounter >= band.holdInterval;
-        if (band.holdEnabled) {
-            if (band.captureOnce || (due && !band.holdFixed)) {
-                band.captureOnce = false;
-                band.heldAmp = lanes.magnitude[b];
-                band.heldStep = lanes.advance[b];
-                band.holdCounter = 0;
+    return deepFreezeAfter(analyse(bankD_, *lanesD_, x, countD_, countD_, false), nullptr);
+}
+
+void ComplexFilterBank::processDeepFreezeBlock(const float* in, float* out, int samples) {
+    runBlock<true>(
+        bankD_, *lanesD_, in, samples, countD_, countD_, false,
+        [&](int i, LaneRange range, float* deferred) {
+            const float y = deepFreezeAfter(range, deferred);
+            if (deferred == nullptr) {
+                out[i] = y;
             }
-        } else if (due) {
-            band.liveAmp = lanes.magnitude[b];
-            band.liveStep = lanes.advance[b];
-            band.holdCounter = 0;
+        },
+        [&](int i, float sum) { out[i] = sum; });
+}
+
+float ComplexFilterBank::deepFreezeAfter(LaneRange range, float* deferred) {
+    Lanes& lanes = *lanesD_;
+    // The counters stop at the interval while a fixed hold waits for a capture; the phase
+    // advance is read only on the samples where a band takes a partial.
+    if (countDeepFreezeHolds(lanes, 1, countD_)) {
+        advanceLanes(lanes, range.first, range.last);
+        for (int b = 1; b < countD_; ++b) {
+            PitchBand& band = bankD_[static_cast<std::size_t>(b)];
+            const bool due = lanes.holdCounter[b] >= kHoldInterval;
+            if (lanes.holdEnabled[b] != 0) {
+                if (lanes.captureOnce[b] != 0 || (due && lanes.holdFixed[b] == 0)) {
+                    lanes.captureOnce[b] = 0;
+                    band.heldAmp = lanes.magnitude[b];
+                    band.heldStep = lanes.advance[b];
+                    lanes.heldAmp[b] = band.heldAmp;
+                    lanes.heldStep[b] = band.heldStep;
+                    lanes.holdCounter[b] = 0;
+                }
+            } else if (due) {
+                band.liveAmp = lanes.magnitude[b];
+                band.liveStep = lanes.advance[b];
+                lanes.holdCounter[b] = 0;
+            }
         }
-        lanes.stepGlide[b] = lanes.glideInput[b] * band.heldStep + lanes.glideFeedback[b] * lanes.stepGlide[b];
-        lanes.ampGlide[b] = lanes.glideInput[b] * band.heldAmp + lanes.glideFeedback[b] * lanes.ampGlide[b];
-        lanes.step[b] = lanes.stepGlide[b] * lanes.ratio[b];
-        lanes.level[b] = lanes.ampGlide[b];
     }
-    return resynthesise(lanes, lanes.holdPhase, lanes.step, range, countD_);
+    float sum = 0.0f;
+    if (deepFreezePhasesAndSum(lanes, countD_, deferred != nullptr ? deferred : lanes.terms, deferred == nullptr,
+                               sum)) {
+        sum = wrapFullSum(lanes, lanes.holdPhase, range, countD_, deferred);
+    }
+    return sum;
 }
 
 void ComplexFilterBank::detectOnset(float x) {
@@ -1028,18 +1592,36 @@ void ComplexFilterBank::detectOnset(float x) {
     }
 }
 
+// The onset detector and the update counters do not touch the analysis, so the analysis may
+// run first (as the block form runs it for a group of samples).
 float ComplexFilterBank::processGatedFreeze(float x) {
+    const int end = sumEnd(countD_, gatedReduction_);
+    return gatedFreezeAfter(x, analyse(bankD_, *lanesD_, x, end, countD_, false), end, nullptr);
+}
+
+void ComplexFilterBank::processGatedFreezeBlock(const float* in, float* out, int samples) {
+    const int end = sumEnd(countD_, gatedReduction_);
+    runBlock<true>(
+        bankD_, *lanesD_, in, samples, end, countD_, false,
+        [&](int i, LaneRange range, float* deferred) {
+            const float y = gatedFreezeAfter(in[i], range, end, deferred);
+            if (deferred == nullptr) {
+                out[i] = y;
+            }
+        },
+        [&](int i, float sum) { out[i] = sum * gatedGain_; });
+}
+
+float ComplexFilterBank::gatedFreezeAfter(float x, LaneRange range, int end, float* deferred) {
     if (freezeMode_ == 1 && switchState_ != 0) {
         detectOnset(x);
     }
-    const int end = sumEnd(countD_, gatedReduction_);
     Lanes& lanes = *lanesD_;
     const bool update = countUpdates(lanes, 1, end);
-    const LaneRange range = analyse(bankD_, lanes, x, end, countD_, false);
     if (!update && range.first == 0) {
         float sum = 0.0f;
-        if (gatedPhasesAndSum(lanes, end, sum)) {
-            sum = wrapAndSum(lanes, lanes.phase, range, end);
+        if (gatedPhasesAndSum(lanes, end, deferred != nullptr ? deferred : lanes.terms, deferred == nullptr, sum)) {
+            sum = wrapFullSum(lanes, lanes.phase, range, end, deferred);
         }
         return sum * gatedGain_;
     }
@@ -1061,5 +1643,5 @@ float ComplexFilterBank::processGatedFreeze(float x) {
         }
     }
     gatedLanes(lanes, range.first, range.last);
-    return resynthesise(lanes, lanes.phase, lanes.step, range, end) * gatedGain_;
+    return resynthesise(lanes, lanes.phase, lanes.step, range, end, deferred) * gatedGain_;
 }

@@ -21,8 +21,8 @@
 // would reach half the sample rate are not used.
 //
 // Built once (all storage is allocated by the constructor); the effect then calls setters from
-// its parameter handlers and one processing operation per input sample. The processing
-// operations allocate, lock and log nothing. One owner thread.
+// its parameter handlers and one processing operation per input sample, or its block form per
+// block. The processing operations allocate, lock and log nothing. One owner thread.
 class ComplexFilterBank {
 public:
     static constexpr int kMaxBands = 100;
@@ -80,6 +80,20 @@ public:
     float processFreeze(float x);
     float processGatedFreeze(float x);
 
+    // The same over a block: out[i] is what the one-sample operation would return for in[i],
+    // bit for bit, and the bank is left as those calls would leave it. While every band of the
+    // sum runs (no reduction, and for the delayed sums no reduced call so far) the analysis of
+    // up to kGroupSamples samples runs at once, band by band with the filter state in
+    // registers; otherwise each sample runs as one call.
+    void processShiftBlock(const float* in, float* out, int samples);
+    void processOctavesBlock(const float* in, std::array<float, 6>* out, int samples);
+    void processChordBlock(const float* in, std::array<float, 3>* out, int samples);
+    void processDualBlock(const float* in, std::array<float, 2>* out, int samples);
+    void processTrackBlock(const float* in, float* out, int samples);
+    void processDeepFreezeBlock(const float* in, float* out, int samples);
+    void processFreezeBlock(const float* in, float* out, int samples);
+    void processGatedFreezeBlock(const float* in, float* out, int samples);
+
     int getBlockSize() const { return blockSize_; }
     int getBandCountA() const { return countA_; }
     int getBandCountB() const { return countB_; }
@@ -91,6 +105,8 @@ public:
     const PitchBand& getBandB(int i) const { return bankB_[static_cast<std::size_t>(i)]; }
     const PitchBand& getBandC(int i) const { return bankC_[static_cast<std::size_t>(i)]; }
     const PitchBand& getBandD(int i) const { return bankD_[static_cast<std::size_t>(i)]; }
+    // A held value written here reaches the freeze sums at the next update, capture,
+    // setHoldFixed or clearHeld (see Lanes::heldAmp).
     PitchBand& getBandD(int i) { return bankD_[static_cast<std::size_t>(i)]; }
     // The output magnitude of band i of the selected bank (A, B or C) at its last analysis.
     float getSelectedMagnitude(int i) const {
@@ -165,6 +181,16 @@ public:
         alignas(32) int hold[kCapacity];
         alignas(32) float latchStep[kCapacity];
         alignas(32) float envSnapshot[kCapacity];
+        // The freeze and deep freeze holds: each band's counter to its next take of the live (or
+        // held) partial, the deep freeze flags, and a copy of PitchBand::heldAmp and heldStep,
+        // written wherever the bank changes them (a write through getBandD reaches the sums at
+        // the next update, capture, setHoldFixed or clearHeld).
+        alignas(32) int holdCounter[kCapacity];
+        alignas(32) int holdEnabled[kCapacity];
+        alignas(32) int holdFixed[kCapacity];
+        alignas(32) int captureOnce[kCapacity];
+        alignas(32) float heldAmp[kCapacity];
+        alignas(32) float heldStep[kCapacity];
         // The resynthesis: a sum's per-band step and level, the phases of the shift, track and
         // gated sums (phase) and of the freeze sums (holdPhase), and the octave phases.
         alignas(32) float step[kCapacity];
@@ -183,7 +209,10 @@ public:
         // calls back. The first reduced call copies that history into the bands' own rings
         // (PitchBand::delayed), which serve from then on.
         alignas(32) int delayLength[kCapacity];
+        // The ring is historyMask + 1 samples, each also written historyMask + 1 further on, so
+        // that eight samples from any position read without wrapping.
         std::vector<float> history;
+        int historyMask = 0;
         int historyPosition = 0;
         long long historyCalls = 0;
         bool historyShared = true;
@@ -195,6 +224,19 @@ public:
         int last;
     };
 
+    static constexpr int kGroupSamples = 8;
+    // The analysis of a group of samples of the block forms, by sample: each band's input and
+    // its filter's output and magnitude. A sample's row is copied into the lanes before its sum
+    // runs, so that the sums read the lanes as the one-sample operations do.
+    struct GroupRows {
+        alignas(32) float input[kGroupSamples][Lanes::kCapacity];
+        alignas(32) float outRe[kGroupSamples][Lanes::kCapacity];
+        alignas(32) float outIm[kGroupSamples][Lanes::kCapacity];
+        alignas(32) float magnitude[kGroupSamples][Lanes::kCapacity];
+        // The terms of the sums whose additions wait for the end of the group.
+        alignas(32) float terms[kGroupSamples][Lanes::kCapacity];
+    };
+
 private:
     // Runs the analysis of bands [1, end) of a bank on x, all but the phase advance (see
     // Lanes); bands above the second read their compensation delay when delayed is set.
@@ -202,10 +244,30 @@ private:
     LaneRange analyse(std::vector<PitchBand>& bank, Lanes& lanes, float x, int end, int count, bool delayed);
     // The delayed inputs of bands [1, end) (see Lanes::history).
     static void readDelays(std::vector<PitchBand>& bank, Lanes& lanes, float x, int end, int count);
+    // A block through one sum: sum(i, range, deferred) runs sample i's work after its analysis;
+    // with deferred null it stores the output, otherwise (Deferred sums of an analysed group)
+    // it leaves its terms in that row, and finish(i, total) stores the output from their sum
+    // once the group's rows are summed. Groups of samples are analysed at once when every band
+    // runs (see the block forms); otherwise each sample is analysed alone.
+    template <bool Deferred, typename Sum, typename Finish>
+    void runBlock(std::vector<PitchBand>& bank, Lanes& lanes, const float* in, int samples, int end, int count,
+                  bool delayed, Sum&& sum, Finish&& finish);
+    // The work of each sum after the analysis of its sample; a deferred row gets the terms of the
+    // sum instead of their sum (the return value is then meaningless).
+    float shiftAfter(Lanes& lanes, LaneRange range, float* deferred);
+    std::array<float, 6> octavesAfter(Lanes& lanes, LaneRange range);
+    std::array<float, 3> chordAfter(Lanes& lanes, LaneRange range, int end);
+    std::array<float, 2> dualAfter(Lanes& lanes, LaneRange range, int end);
+    float trackAfter(LaneRange range, float* deferred);
+    float deepFreezeAfter(LaneRange range, float* deferred);
+    float freezeAfter(LaneRange range, float* deferred);
+    float gatedFreezeAfter(float x, LaneRange range, int end, float* deferred);
     Lanes& selectedLanes() { return type_ == 0 ? *lanesA_ : (type_ == 1 ? *lanesB_ : *lanesC_); }
     int layoutBank(std::vector<PitchBand>& bank, float stepNumerator, float bandsPerStep) const;
     void writeRatio();
     void groupPeaks();
+    // Copies the held partials of bank D into its lanes.
+    void publishHeld();
     void detectOnset(float x);
     // The end index of a sum over the selected count less a reduction, within [0, count].
     static int sumEnd(int count, int reduction);
@@ -222,6 +284,7 @@ private:
     std::unique_ptr<Lanes> lanesB_;
     std::unique_ptr<Lanes> lanesC_;
     std::unique_ptr<Lanes> lanesD_;
+    std::unique_ptr<GroupRows> rows_;
     int countA_ = 0;
     int countB_ = 0;
     int countC_ = 0;

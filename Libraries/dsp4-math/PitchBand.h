@@ -14,9 +14,9 @@
 // bands; the fields are its working state. The bank runs the analysis and the resynthesis of
 // all bands side by side in its own arrays (ComplexFilterBank::Lanes) from this filter's
 // coefficients and keeps the filter state, the update counters, the level followers, the
-// freeze glides and the phases there; while every band of a bank runs at every sample it
-// serves the delays from one shared history, and these rings take over after the first
-// reduced sum.
+// freeze glides and hold counters and the phases there; while every band of a bank runs at
+// every sample it serves the delays from one shared history, and these rings take over after
+// the first reduced sum.
 struct PitchBand {
     explicit PitchBand(float sampleRate);
 
@@ -47,16 +47,12 @@ struct PitchBand {
     float chordRatioB = 1.0f;
     float chordRatioC = 1.0f;
 
-    // Deep freeze and freeze.
-    bool holdFixed = true;
-    bool captureOnce = false;
-    bool holdEnabled = false;
+    // Deep freeze and freeze: the held and live partial (the bank's lanes keep a copy of the
+    // held one and the hold counters and flags).
     float heldAmp = 0.0f;
     float liveAmp = 0.0f;
     float heldStep = 0.0f;
     float liveStep = 0.0f;
-    int holdCounter = 0;
-    int holdInterval = 32;
     bool decayMode = false;
     bool decaying = false;
     float decayFactor = 1.0f;

@@ -146,8 +146,9 @@ BENCHMARK(BM_OmegaJunctionBlock);
 
 // The pitch bank's sums, by operation: 0 shift, 1 octaves, 2 chord, 3 dual, 4 track, 5 deep
 // freeze, 6 freeze, 7 gated freeze (banks laid out up to 5 kHz: 40 bands in C, 64 in D).
-void BM_ComplexFilterBankBlock(benchmark::State& state) {
-    ComplexFilterBank bank(kBlockSize, kSampleRate, 8.0f, 4.0f, 5000.0f);
+// The pitch bank as its effects configure it; state.range(0) picks the sum: 0 shift, 1 octaves,
+// 2 chord, 3 dual, 4 track, 5 deep freeze, 6 freeze, 7 gated freeze.
+void configurePitchBank(ComplexFilterBank& bank) {
     bank.setTranspose(7);
     bank.setChordA(4);
     bank.setChordB(7);
@@ -155,6 +156,57 @@ void BM_ComplexFilterBankBlock(benchmark::State& state) {
     bank.setHoldEnabled(true);
     bank.setFreezeMode(1);
     bank.setFreezeSwitch(1);
+}
+
+// One block call per block, as the effects run the bank (BM_ComplexFilterBankPerSample: one
+// call per sample).
+void BM_ComplexFilterBankBlock(benchmark::State& state) {
+    ComplexFilterBank bank(kBlockSize, kSampleRate, 8.0f, 4.0f, 5000.0f);
+    configurePitchBank(bank);
+    const int op = static_cast<int>(state.range(0));
+    const std::vector<float> in = makeBlock();
+    std::vector<float> out(kBlockSize);
+    std::vector<std::array<float, 6>> octaves(kBlockSize);
+    std::vector<std::array<float, 3>> chords(kBlockSize);
+    std::vector<std::array<float, 2>> duals(kBlockSize);
+    runAgainstDeadline(state, [&] {
+        switch (op) {
+        case 0:
+            bank.processShiftBlock(in.data(), out.data(), kBlockSize);
+            break;
+        case 1:
+            bank.processOctavesBlock(in.data(), octaves.data(), kBlockSize);
+            break;
+        case 2:
+            bank.processChordBlock(in.data(), chords.data(), kBlockSize);
+            break;
+        case 3:
+            bank.processDualBlock(in.data(), duals.data(), kBlockSize);
+            break;
+        case 4:
+            bank.processTrackBlock(in.data(), out.data(), kBlockSize);
+            break;
+        case 5:
+            bank.processDeepFreezeBlock(in.data(), out.data(), kBlockSize);
+            break;
+        case 6:
+            bank.processFreezeBlock(in.data(), out.data(), kBlockSize);
+            break;
+        default:
+            bank.processGatedFreezeBlock(in.data(), out.data(), kBlockSize);
+            break;
+        }
+        benchmark::DoNotOptimize(out.data());
+        benchmark::DoNotOptimize(octaves.data());
+        benchmark::DoNotOptimize(chords.data());
+        benchmark::DoNotOptimize(duals.data());
+    });
+}
+BENCHMARK(BM_ComplexFilterBankBlock)->DenseRange(0, 7);
+
+void BM_ComplexFilterBankPerSample(benchmark::State& state) {
+    ComplexFilterBank bank(kBlockSize, kSampleRate, 8.0f, 4.0f, 5000.0f);
+    configurePitchBank(bank);
     const int op = static_cast<int>(state.range(0));
     runPerSample(state, [&](float x) {
         switch (op) {
@@ -177,7 +229,7 @@ void BM_ComplexFilterBankBlock(benchmark::State& state) {
         }
     });
 }
-BENCHMARK(BM_ComplexFilterBankBlock)->DenseRange(0, 7);
+BENCHMARK(BM_ComplexFilterBankPerSample)->DenseRange(0, 7);
 
 void BM_BbdDelayBlock(benchmark::State& state) {
     BbdDelay bbd(16384, 16640.0f, kBlockSize, kSampleRate, 0.0f, 0.0f, 0.0f, -50.0f);
