@@ -514,6 +514,12 @@ def family_header(file, units, algorithm_records):
             "    static const acd::ModelDefinition& definition();",
             "    static const DspUnitRegistration& registration();",
         ]
+        load = [(key, unit["descriptor"][key]) for key in ("impedance", "capacitance") if key in unit["descriptor"]]
+        if load:
+            lines.append("")
+            lines.append("    // The input load of the modelled pedal, as the host asks for it.")
+            for key, value in load:
+                lines.append(f"    float getDspUnit{key.capitalize()}() override {{ return {float_literal(float(value))}; }}")
         if seamless_setter(unit):
             lines += [
                 "",

@@ -25,6 +25,7 @@
 #include "dsp4-acd/Catalogue/amps/ac30.h"
 #include "dsp4-core/CddAcdTranslator/CddAcdData.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
+#include "dsp4-core/DspUnitBypassStereo/DspUnitBypassStereo.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/Parameter/Parameter.h"
 
@@ -421,6 +422,15 @@ TEST_P(CatalogueUnit, DescriptorAndControlDescriptionAgreeWithTheUnit) {
     EXPECT_FALSE(docs->descriptorInfo.at("algoName").get<std::string>().empty());
     if (acdCategory == "DspUnitACDAmpKV" || acdCategory == "DspUnitACDAmpRW") {
         EXPECT_FALSE(docs->description.has_value()) << "a KV or RW variant with a control description";
+    }
+    // The input load the descriptor states is the one the unit answers the host with (the KV and
+    // RW amp variants have no bypass base and are asked for none).
+    if (auto* bypassable = dynamic_cast<DspUnitBypassStereo*>(unit.get())) {
+        const json& info = docs->descriptorInfo;
+        EXPECT_EQ(bypassable->getDspUnitImpedance(),
+                  info.contains("impedance") ? std::stof(info.at("impedance").get<std::string>()) : 1e6f);
+        EXPECT_EQ(bypassable->getDspUnitCapacitance(),
+                  info.contains("capacitance") ? std::stof(info.at("capacitance").get<std::string>()) : 0.01f);
     }
     if (!docs->description) {
         return;
