@@ -1,0 +1,109 @@
+#include "UserIRs/UserIRListModel.h"
+
+#include "Mailbox/SnackbarMessageMailboxBackend.h"
+
+UserIRListModel::UserIRListModel(QObject* parent) : StompListModel(parent) {
+    setMaximumListSize(kMaxIRs);
+    setListFullMessage(MailboxEventType::IRLimitReached);
+}
+
+int UserIRListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : names_.size();
+}
+
+QVariant UserIRListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() < 0 || index.row() >= names_.size()) {
+        return {};
+    }
+    switch (static_cast<Roles>(role)) {
+    case Roles::Slot:
+        return static_cast<unsigned int>(index.row() + 1);
+    case Roles::Name:
+        return names_.at(index.row());
+    }
+    return {};
+}
+
+QHash<int, QByteArray> UserIRListModel::roleNames() const {
+    return {{static_cast<int>(Roles::Slot), "slot"}, {static_cast<int>(Roles::Name), "name"}};
+}
+
+QString UserIRListModel::getListItemName(int row) const {
+    return row >= 0 && row < names_.size() ? names_.at(row) : QString();
+}
+
+int UserIRListModel::getFileIndex(QString name) const {
+    return names_.indexOf(name);
+}
+
+void UserIRListModel::resetNames(const vlx::UserIRList& list) {
+    beginListReset();
+    names_.clear();
+    names_.reserve(static_cast<int>(list.size()));
+    for (const auto& entry : list) {
+        names_.append(QString::fromStdString(entry.name));
+    }
+    endListReset();
+}
+
+void UserIRListModel::appendName(const QString& name) {
+    beginInsertRows({}, names_.size(), names_.size());
+    names_.append(name);
+    endInsertRows();
+}
+
+void UserIRListModel::moveSlot(unsigned int fromSlot, unsigned int toSlot) {
+    // A slot outside the list would be the device's mistake; the list stays as it is.
+    const int from = static_cast<int>(fromSlot) - 1;
+    const int to = static_cast<int>(toSlot) - 1;
+    if (from < 0 || from >= names_.size() || to < 0 || to >= names_.size()) {
+        return;
+    }
+    beginListReset();
+    names_.move(from, to);
+    endListReset();
+}
+
+void UserIRListModel::removeSlot(unsigned int slot) {
+    const int row = static_cast<int>(slot) - 1;
+    if (row < 0 || row >= names_.size()) {
+        return;
+    }
+    beginRemoveRows({}, row, row);
+    names_.removeAt(row);
+    endRemoveRows();
+    if (!names_.isEmpty()) {
+        emit dataChanged(index(0), index(names_.size() - 1), {static_cast<int>(Roles::Slot)});
+    }
+}
+
+void UserIRListModel::startLoading(int count) {
+    if (itemsCountToLoad_ != count) {
+        itemsCountToLoad_ = count;
+        emit itemsCountToLoadChanged(count);
+    }
+    if (loadedItemsCount_ != 0) {
+        loadedItemsCount_ = 0;
+        emit loadedItemsCountChanged(0);
+    }
+    isLoading_ = true;
+    emit isLoadingChanged(true);
+}
+
+void UserIRListModel::countLoaded() {
+    ++loadedItemsCount_;
+    emit loadedItemsCountChanged(loadedItemsCount_);
+}
+
+void UserIRListModel::stopLoading() {
+    isLoading_ = false;
+    emit isLoadingChanged(false);
+}
+
+void UserIRListModel::postImportFailed() {
+    SnackbarMessageMailboxBackend::instance().post(MailboxEventType::IRImportFailed);
+}
+
+void UserIRListModel::postListFull() {
+    SnackbarMessageMailboxBackend::instance().post(static_cast<MailboxEventType::Value>(listFullMessage()));
+}
