@@ -1,7 +1,8 @@
-// The scenes manager with the connection manager's scene name list, the DAW mode manager and the
-// block preset creator, each against a fake of its manager interface.
+// The scenes manager with the connection manager's scene name list, the DAW mode manager, the
+// block preset creator, each against a fake of its manager interface, and the Wi-Fi network list.
 #include "Device/ScenesManager.h" // first: the SDK's headers must precede Qt's
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "Device/BlockPresetCreator.h"
 #include "Device/DawModeManager.h"
 #include "NodeLibraryFakes.h"
+#include "SettingsPages/WifiNetworksListModel.h"
 
 namespace {
 
@@ -379,4 +381,52 @@ TEST(BlockPresetCreator, NamesFollowTheDeviceAndTheLimitCountsAllModels) {
                                                    "update " + node.toString().toStdString() + " 2", "rename Amp 1 New",
                                                    "names Amp"}));
     EXPECT_EQ(creator.getPresetsForBlock("Drive").size(), 300); // requests change no names
+}
+
+namespace {
+
+vlx::WifiNetworkInfo network(const std::string& ssid, int security, bool saved = false) {
+    vlx::WifiNetworkInfo n;
+    n.ssid = ssid;
+    n.security = vlx::WifiSecurity{security};
+    n.isSaved = saved;
+    n.rss = 40;
+    return n;
+}
+
+std::string ssids(const WifiNetworksListModel& list) {
+    std::string text;
+    for (int row = 0; row < list.rowCount(); ++row) {
+        text += (text.empty() ? "" : " ") + list.data(list.index(row), Qt::DisplayRole).toString().toStdString();
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(WifiNetworksListModel, PasswordNeedAndRemovalByNameAndSecurity) {
+    WifiNetworksListModel list;
+    QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(&list, &QAbstractItemModel::modelReset);
+    list.setNetworks({network("open", 1), network("home", 3, true), network("odd", 0), network("cafe", 2),
+                      network("home", 3), network("home", 2)});
+    struct Case {
+        int row;
+        bool requiresPassword;
+    };
+    for (const Case& c : {Case{0, false}, Case{1, false}, Case{2, true}, Case{3, true}}) {
+        EXPECT_EQ(list.data(list.index(c.row), WifiNetworksListModel::RequiresPasswordRole).toBool(), c.requiresPassword)
+            << ssids(list) << " row " << c.row;
+    }
+    EXPECT_EQ(list.data(list.index(0), WifiNetworksListModel::SignalRole).toUInt(), 40u);
+    EXPECT_FALSE(list.data(list.index(6), Qt::DisplayRole).isValid());
+
+    list.removeNetwork(network("cafe", 3)); // same name, other security: nothing
+    EXPECT_EQ(ssids(list), "open home odd cafe home home");
+    list.removeNetwork(network("home", 3)); // the first of the two rows of that network only
+    EXPECT_EQ(ssids(list), "open odd cafe home home");
+    EXPECT_TRUE(list.data(list.index(3), WifiNetworksListModel::RequiresPasswordRole).toBool());
+    list.setNetworks({});
+    EXPECT_EQ(list.rowCount(), 0);
+    EXPECT_EQ(resets.count(), 2);
 }
