@@ -187,3 +187,20 @@ TEST_F(PresetsModelTest, EmptySlotsJsonAndTheListFullMessage) {
 }
 
 } // namespace
+
+// What a delegate sees: the reset flag for the reset's whole length, and a handler of
+// updated(bool) reached by the argument-less form with false.
+TEST_F(PresetsModelTest, ResetFlagDuringResetAndTheDefaultUpdatedArgument) {
+    std::vector<bool> seen;
+    QObject::connect(&model, &QAbstractItemModel::modelAboutToBeReset,
+                     [this, &seen] { seen.push_back(model.isResetActive()); });
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [this, &seen] { seen.push_back(model.isResetActive()); });
+    model.resetList({preset(1, "A")});
+    EXPECT_EQ(seen, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(model.isResetActive());
+
+    std::vector<bool> onlyScenes;
+    QObject::connect(&model, &StompListModel::updated, [&onlyScenes](bool value) { onlyScenes.push_back(value); });
+    ASSERT_TRUE(QMetaObject::invokeMethod(&model, "updated", Qt::DirectConnection));
+    EXPECT_EQ(onlyScenes, std::vector<bool>{false});
+}
