@@ -153,8 +153,8 @@ TEST(ScenesManager, TheCurrentSceneFollowsMoves) {
         QSignalSpy slotChanged(&scenes, &ScenesManager::currentSceneSlotChanged);
         QSignalSpy moved(&scenes, &ScenesManager::sceneMoved);
         fake.moved(slot(c.from), slot(c.to));
-        const std::string name = "current " + std::to_string(c.current) + " move " + std::to_string(c.from) + "->" +
-                                 std::to_string(c.to);
+        const std::string name =
+            "current " + std::to_string(c.current) + " move " + std::to_string(c.from) + "->" + std::to_string(c.to);
         EXPECT_EQ(moved.count(), 1) << name;
         EXPECT_EQ(scenes.currentSceneSlot(), c.expected < 0 ? c.current : c.expected) << name;
         EXPECT_EQ(slotChanged.count(), c.expected < 0 ? 0 : 1) << name;
@@ -292,10 +292,10 @@ TEST(DawModeManager, EachReportSetsItsOwnStateAndNotifiesOnChangeOnly) {
     DawModeManager daw(&fake);
     ASSERT_EQ(fake.reports.size(), 8u);
     const std::map<std::string, bool (DawModeManager::*)() const> accessors{
-        {"click", &DawModeManager::clickActive}, {"preRoll", &DawModeManager::preRollActive},
-        {"punchIn", &DawModeManager::punchInActive}, {"loop", &DawModeManager::loopActive},
+        {"click", &DawModeManager::clickActive},      {"preRoll", &DawModeManager::preRollActive},
+        {"punchIn", &DawModeManager::punchInActive},  {"loop", &DawModeManager::loopActive},
         {"rtz", &DawModeManager::returnToZeroActive}, {"stop", &DawModeManager::stopActive},
-        {"play", &DawModeManager::playActive}, {"record", &DawModeManager::recordActive}};
+        {"play", &DawModeManager::playActive},        {"record", &DawModeManager::recordActive}};
     QSignalSpy changed(&daw, &DawModeManager::dawModeStateChanged);
     for (const auto& [name, accessor] : accessors) {
         for (const auto& [other, otherAccessor] : accessors) {
@@ -329,7 +329,9 @@ namespace {
 class RecordingBlockPresets : public FakeBlockPresetManager {
 public:
     std::vector<std::string> made;
-    void getNodeDefaultDisplayNames(const QString& modelId) override { made.push_back("names " + modelId.toStdString()); }
+    void getNodeDefaultDisplayNames(const QString& modelId) override {
+        made.push_back("names " + modelId.toStdString());
+    }
     void saveBlockPreset(const NodeId& node, const QString& name) override {
         made.push_back("save " + node.toString().toStdString() + " " + name.toStdString());
     }
@@ -415,7 +417,8 @@ TEST(WifiNetworksListModel, PasswordNeedAndRemovalByNameAndSecurity) {
         bool requiresPassword;
     };
     for (const Case& c : {Case{0, false}, Case{1, false}, Case{2, true}, Case{3, true}}) {
-        EXPECT_EQ(list.data(list.index(c.row), WifiNetworksListModel::RequiresPasswordRole).toBool(), c.requiresPassword)
+        EXPECT_EQ(list.data(list.index(c.row), WifiNetworksListModel::RequiresPasswordRole).toBool(),
+                  c.requiresPassword)
             << ssids(list) << " row " << c.row;
     }
     EXPECT_EQ(list.data(list.index(0), WifiNetworksListModel::SignalRole).toUInt(), 40u);

@@ -81,7 +81,9 @@ TEST_F(DeviceUiModelTest, ConnectAndDisconnectRequestsFollowTheConnectionState) 
 TEST_F(DeviceUiModelTest, TabFlagsFlipBeforeEveryPresetLoadedRelay) {
     using T = vlx::TabType;
     std::vector<std::string> log;
-    const auto record = [&log](const char* what) { return [&log, what](bool value) { log.push_back(std::string(what) + (value ? "+" : "-")); }; };
+    const auto record = [&log](const char* what) {
+        return [&log, what](bool value) { log.push_back(std::string(what) + (value ? "+" : "-")); };
+    };
     QObject::connect(&device, &DeviceUiModel::isFactoryPresetLoadedChanged, record("factory"));
     QObject::connect(&device, &DeviceUiModel::isAuditioningChanged, record("audition"));
     QObject::connect(&device, &DeviceUiModel::isSongPresetLoadedChanged, record("song"));
@@ -125,7 +127,8 @@ TEST_F(DeviceUiModelTest, FirmwareVersionsAndTheUpdateHandshake) {
     GenericLogCapture capture;
     EXPECT_EQ(DeviceUiModel::readFirmwareRequirement(QStringLiteral("/nonexistent/requirement.json")).toString(), "");
     if (capture.attached()) {
-        EXPECT_EQ(capture.take(), (std::vector<std::string>{"Cannot read the file with firmware version requirements"}));
+        EXPECT_EQ(capture.take(),
+                  (std::vector<std::string>{"Cannot read the file with firmware version requirements"}));
     }
 
     QSignalSpy versionChanged(&device, &DeviceUiModel::currentFirmwareVersionChanged);
