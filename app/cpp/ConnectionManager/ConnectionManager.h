@@ -16,6 +16,7 @@
 
 #include "ConnectionManager/ExpFtswAssignmentOperationsAdapter.h"
 #include "ConnectionManager/ManagerInterfaces.h"
+#include "ConnectionManager/SceneList.h"
 #include "Core/SignalPathTemplate.h"
 #include "Operations/NodesOperationsAdapter.h"
 #include "Operations/ParameterOperationsAdapter.h"
@@ -194,7 +195,7 @@ public:
     void setSceneEdit(const NodeId& node, bool enabled) override;
     bool isSceneEditEnabled(const NodeId& node) const override;
     QString getSceneName(unsigned int index) const override;
-    const std::vector<QString>& getSceneNames() const override;
+    std::vector<QString> getSceneNames() const override;
     QMetaObject::Connection subscribeSceneCreated(QObject* receiver,
                                                   std::function<void(vlx::SceneSlot, QString)> callback) override;
     QMetaObject::Connection subscribeSceneDeleted(QObject* receiver,
@@ -1042,8 +1043,8 @@ private:
     // Bound to the core object while a device is connected; its data outlive a disconnect.
     ExpFtswAssignmentOperationsAdapter assignmentAdapter_;
     // The current preset's scene names in slot order, kept by the scene notifications; like the
-    // category table it survives a disconnect.
-    std::vector<QString> sceneNames_;
+    // category table it survives a disconnect. Guarded by its own lock; reads take copies.
+    SceneList sceneNames_;
     QTimer meterTimer_;
     ConnectionNotices notices_;
     std::string appDataPath_;

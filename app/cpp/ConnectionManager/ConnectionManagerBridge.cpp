@@ -113,46 +113,31 @@ void ConnectionManager::subscribeToDeviceNotifications() {
     store.emplace_back(preset.sceneCreated.connect([this, gen](vlx::SceneSlot slot, const std::string& name) {
         postForConnection(gen, [this, slot, name] {
             // Appended whatever the slot: the device creates scenes at the end.
-            sceneNames_.push_back(QString::fromStdString(name));
+            sceneNames_.append(QString::fromStdString(name));
             emit sceneCreated(slot, QString::fromStdString(name));
         });
     }));
     store.emplace_back(preset.sceneNameChanged.connect([this, gen](vlx::SceneSlot slot, const std::string& name) {
         postForConnection(gen, [this, slot, name] {
-            const auto index = static_cast<std::size_t>(slot);
-            if (index < sceneNames_.size()) {
-                sceneNames_[index] = QString::fromStdString(name);
-            }
+            sceneNames_.rename(static_cast<unsigned int>(slot), QString::fromStdString(name));
             emit sceneNameChanged(slot, QString::fromStdString(name));
         });
     }));
     store.emplace_back(preset.sceneDeleted.connect([this, gen](vlx::SceneSlot slot) {
         postForConnection(gen, [this, slot] {
-            const auto index = static_cast<std::size_t>(slot);
-            if (index < sceneNames_.size()) {
-                sceneNames_.erase(sceneNames_.begin() + static_cast<std::ptrdiff_t>(index));
-            }
+            sceneNames_.removeAt(static_cast<unsigned int>(slot));
             emit sceneDeleted(slot);
         });
     }));
     store.emplace_back(preset.sceneListResponse.connect([this, gen](const std::vector<std::string>& names) {
         postForConnection(gen, [this, names] {
-            sceneNames_.clear();
-            for (const std::string& name : names) {
-                sceneNames_.push_back(QString::fromStdString(name));
-            }
+            sceneNames_.reset(names);
             emit sceneListResponse(names);
         });
     }));
     store.emplace_back(preset.sceneMoved.connect([this, gen](vlx::SceneSlot from, vlx::SceneSlot to) {
         postForConnection(gen, [this, from, to] {
-            const auto oldIndex = static_cast<std::size_t>(from);
-            const auto newIndex = static_cast<std::size_t>(to);
-            if (oldIndex < sceneNames_.size() && newIndex < sceneNames_.size()) {
-                QString name = std::move(sceneNames_[oldIndex]);
-                sceneNames_.erase(sceneNames_.begin() + static_cast<std::ptrdiff_t>(oldIndex));
-                sceneNames_.insert(sceneNames_.begin() + static_cast<std::ptrdiff_t>(newIndex), std::move(name));
-            }
+            sceneNames_.move(static_cast<unsigned int>(from), static_cast<unsigned int>(to));
             emit sceneMoved(from, to);
         });
     }));

@@ -1806,14 +1806,14 @@ bool ConnectionManager::isSceneEditEnabled(const NodeId& node) const {
 }
 
 QString ConnectionManager::getSceneName(unsigned int index) const {
-    if (stomp_ == nullptr || index >= sceneNames_.size()) {
+    if (stomp_ == nullptr) {
         return {};
     }
-    return sceneNames_[index];
+    return sceneNames_.nameAt(index);
 }
 
-const std::vector<QString>& ConnectionManager::getSceneNames() const {
-    return sceneNames_;
+std::vector<QString> ConnectionManager::getSceneNames() const {
+    return sceneNames_.names();
 }
 
 // ---- IBlockPresetManager: the SDK takes the arguments in its own order.

@@ -689,7 +689,8 @@ public:
     virtual void setSceneEdit(const NodeId& node, bool enabled) = 0;
     virtual bool isSceneEditEnabled(const NodeId& node) const = 0;
     virtual QString getSceneName(unsigned int index) const = 0;
-    virtual const std::vector<QString>& getSceneNames() const = 0;
+    // A copy: the list may change under the caller once the call returns.
+    virtual std::vector<QString> getSceneNames() const = 0;
     virtual QMetaObject::Connection subscribeSceneCreated(QObject* receiver,
                                                           std::function<void(vlx::SceneSlot, QString)> callback) = 0;
     virtual QMetaObject::Connection subscribeSceneDeleted(QObject* receiver,

@@ -155,6 +155,7 @@ void PresetsModel::revealPresetScenes(uint displayIndex) {
     }
     endInsertRows();
     emit dataChanged(index(row), index(row), {NextSceneRole});
+    emit sizeChanged(rowCount()); // scene rows count towards the size
     emit updated(true);
 }
 
@@ -178,6 +179,7 @@ void PresetsModel::hideAllPresetScenes() {
     rows_.erase(rows_.begin() + row + 1, rows_.begin() + row + 1 + count);
     endRemoveRows();
     emit dataChanged(index(row), index(row), {NextSceneRole});
+    emit sizeChanged(rowCount());
     emit updated(true);
 }
 
@@ -397,6 +399,7 @@ void PresetsModel::addPresetScene(int displayIndex, int sceneSlot, const QString
     rows_.insert(sceneRow, sceneRowOf(rows_[row], sceneSlot, name));
     endInsertRows();
     emit dataChanged(index(sceneRow - 1), index(sceneRow - 1), {NextSceneRole});
+    emit sizeChanged(rowCount());
     emit updated(true);
 }
 
@@ -422,6 +425,7 @@ void PresetsModel::removePresetScene(int displayIndex, int sceneSlot) {
     }
     const int last = std::min(row + static_cast<int>(names.size()), rows_.size() - 1);
     emit dataChanged(index(row), index(last), {SceneSlotRole, NextSceneRole, PrevSceneRole});
+    emit sizeChanged(rowCount());
     emit updated(true);
 }
 

@@ -1,6 +1,7 @@
 #include "SettingsPages/WifiNetworksListModel.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -45,9 +46,9 @@ QHash<int, QByteArray> WifiNetworksListModel::roleNames() const {
             {SignalRole, "signal"}};
 }
 
-void WifiNetworksListModel::setNetworks(const vlx::WifiNetworkList& networks) {
+void WifiNetworksListModel::setNetworks(vlx::WifiNetworkList networks) {
     beginResetModel();
-    networks_ = networks;
+    networks_ = std::move(networks);
     endResetModel();
 }
 

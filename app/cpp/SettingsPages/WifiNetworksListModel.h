@@ -28,7 +28,7 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     // Replaces every row (a model reset).
-    void setNetworks(const vlx::WifiNetworkList& networks);
+    void setNetworks(vlx::WifiNetworkList networks);
     // Removes the first row with the network's SSID and security, if there is one.
     void removeNetwork(const vlx::WifiNetworkInfo& network);
 

@@ -96,7 +96,7 @@ void WifiSettingsUiModel::networkForgotten(std::string ssid, vlx::WifiSecurity s
 
 void WifiSettingsUiModel::networkListReceived(vlx::WifiNetworkList list) {
     setScanning(false);
-    networks_.setNetworks(list);
+    networks_.setNetworks(std::move(list));
     for (const auto& [ssid, security] : forgotten_) {
         vlx::WifiNetworkInfo network;
         network.ssid = ssid;

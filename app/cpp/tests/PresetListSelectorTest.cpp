@@ -31,7 +31,7 @@ public:
     void setSceneEdit(const NodeId&, bool) override {}
     bool isSceneEditEnabled(const NodeId&) const override { return false; }
     QString getSceneName(unsigned int) const override { return {}; }
-    const std::vector<QString>& getSceneNames() const override { return names_; }
+    std::vector<QString> getSceneNames() const override { return names_; }
     QMetaObject::Connection subscribeSceneCreated(QObject*, std::function<void(vlx::SceneSlot, QString)> c) override {
         created = std::move(c);
         return {};

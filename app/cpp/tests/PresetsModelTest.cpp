@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,34 @@ TEST_F(PresetsModelTest, SceneEditsFollowTheRevealedRows) {
     model.setPresetScenes(2, {"q"}); // not revealed: the names only
     EXPECT_EQ(model.entryAtDisplayIndex(2)->sceneNames, std::vector<QString>{"q"});
     EXPECT_EQ(layout(model), "A:0 B:1 C:2 D:3 -x -y -z");
+}
+
+// The size counts scene rows: every change of the rows shown is announced with the new size.
+TEST_F(PresetsModelTest, SceneRowsShownOrHiddenAnnounceTheNewSize) {
+    QSignalSpy size(&model, &PresetsModel::sizeChanged);
+    const auto lastSize = [&size] { return size.isEmpty() ? -1 : size.takeLast()[0].toInt(); };
+    struct Step {
+        const char* what;
+        std::function<void()> apply;
+        int expected; // -1: no announcement
+    };
+    const std::vector<Step> steps{
+        {"reveal A", [this] { model.revealPresetScenes(1); }, 6},
+        {"scene added to A", [this] { model.addPresetScene(1, 2, "a2"); }, 7},
+        {"scene removed from A", [this] { model.removePresetScene(1, 0); }, 6},
+        {"scene added to hidden B", [this] { model.addPresetScene(2, 1, "b1"); }, -1},
+        {"hide", [this] { model.hideAllPresetScenes(); }, 4},
+        {"hide again", [this] { model.hideAllPresetScenes(); }, -1},
+        {"reveal C without scenes", [this] { model.revealPresetScenes(3); }, -1},
+    };
+    for (const Step& step : steps) {
+        size.clear();
+        step.apply();
+        EXPECT_EQ(lastSize(), step.expected) << step.what;
+        if (step.expected >= 0) {
+            EXPECT_EQ(model.size(), step.expected) << step.what;
+        }
+    }
 }
 
 TEST_F(PresetsModelTest, MovingAcrossTheRevealedPresetKeepsScenesUnderTheirPreset) {
@@ -158,3 +187,20 @@ TEST_F(PresetsModelTest, EmptySlotsJsonAndTheListFullMessage) {
 }
 
 } // namespace
+
+// What a delegate sees: the reset flag for the reset's whole length, and a handler of
+// updated(bool) reached by the argument-less form with false.
+TEST_F(PresetsModelTest, ResetFlagDuringResetAndTheDefaultUpdatedArgument) {
+    std::vector<bool> seen;
+    QObject::connect(&model, &QAbstractItemModel::modelAboutToBeReset,
+                     [this, &seen] { seen.push_back(model.isResetActive()); });
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [this, &seen] { seen.push_back(model.isResetActive()); });
+    model.resetList({preset(1, "A")});
+    EXPECT_EQ(seen, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(model.isResetActive());
+
+    std::vector<bool> onlyScenes;
+    QObject::connect(&model, &StompListModel::updated, [&onlyScenes](bool value) { onlyScenes.push_back(value); });
+    ASSERT_TRUE(QMetaObject::invokeMethod(&model, "updated", Qt::DirectConnection));
+    EXPECT_EQ(onlyScenes, std::vector<bool>{false});
+}
