@@ -121,6 +121,11 @@ void SongsManager::onSongPresetListReceived(uint songSlot, const vlx::SongPreset
                               ? activeSongModel_.loadFirstAvailableSetlistSongPreset(setlistSlot_, setlistSongSlot_)
                               : activeSongModel_.loadFirstAvailableSongPreset();
         waitingForPresetLoad_ = otherSong && songLoadRequested_ && sent;
+        if (waitingForPresetLoad_ && waitTimerRunning_) {
+            // A new wait: the preset's load gets the whole time-out of its own.
+            waitTimerRunning_ = false;
+            waitTimer_->stop();
+        }
         if (!waitingForPresetLoad_) {
             emit waitingForPresetLoadEnded();
         }

@@ -22,12 +22,12 @@ std::string rowsOf(const SongsListModel& model) {
     return text;
 }
 
-struct ListFixture : ::testing::Test {
+struct SongsListFixture : ::testing::Test {
     SongsListModel model;
     QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
 };
 
-TEST_F(ListFixture, KeepsRowsSortedByNameAndSlotsNumberedAsTheDeviceDoes) {
+TEST_F(SongsListFixture, KeepsRowsSortedByNameAndSlotsNumberedAsTheDeviceDoes) {
     model.setSongs(songList({"B", "A", "C"}));
     EXPECT_EQ(rowsOf(model), "A:2 B:1 C:3");
 
@@ -63,7 +63,7 @@ TEST_F(ListFixture, KeepsRowsSortedByNameAndSlotsNumberedAsTheDeviceDoes) {
     EXPECT_EQ(rowsOf(model), "Z:4 A:7");
 }
 
-TEST_F(ListFixture, LookupsAnswerMinusOneOrEmptyOutsideTheList) {
+TEST_F(SongsListFixture, LookupsAnswerMinusOneOrEmptyOutsideTheList) {
     model.setSongs(songList({"Blues in A", "Cold rain", "alpha"}));
     // Rows: "Blues in A":1, "Cold rain":2, "alpha":3 (case-sensitive order).
     struct Case {
@@ -102,7 +102,7 @@ TEST_F(ListFixture, LookupsAnswerMinusOneOrEmptyOutsideTheList) {
     EXPECT_EQ(namesFor("rain blues"), "");
 }
 
-TEST_F(ListFixture, PostsSongsFullOnlyWhenAllTwoHundredSlotsAreTaken) {
+TEST_F(SongsListFixture, PostsSongsFullOnlyWhenAllTwoHundredSlotsAreTaken) {
     std::vector<vlx::SongListEntry> songs(199);
     model.setSongs(songs);
     clearSnackbarQueue();

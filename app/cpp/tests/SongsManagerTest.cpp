@@ -123,9 +123,11 @@ TEST_F(SongsManagerFixture, AnUnansweredWaitEndsOnTimeOutOrDisconnectWithALogLin
         QSignalSpy ended(&manager, &SongsManager::waitingForPresetLoadEnded);
         ASSERT_TRUE(manager.loadSongWithFirstPreset(byDisconnect ? 4 : 3));
         EXPECT_TRUE(wait->running);
+        const int starts = wait->starts;
         answerSongLoad(byDisconnect ? 4 : 3);
         ASSERT_TRUE(manager.isWaitingForPresetLoad());
         EXPECT_TRUE(wait->running) << "the first preset's load is awaited";
+        EXPECT_EQ(wait->starts, starts + 1) << "and timed from its own start";
 
         if (byDisconnect) {
             manager.onDeviceConnectedChanged(false);

@@ -184,7 +184,7 @@ TEST(SongsSurface, MatchesThePublishedTables) {
     }
 }
 
-struct SurfaceFixture : ::testing::Test {
+struct SongsSurfaceFixture : ::testing::Test {
     FakeSongsService songsService;
     FootswitchSettingsFixture footswitch;
     FakeUserPresetList presets;
@@ -193,7 +193,7 @@ struct SurfaceFixture : ::testing::Test {
     SetlistsUiManager setlists{&setlistsService, &songs};
 };
 
-TEST_F(SurfaceFixture, ShortFormsCallTheFullFormsWithTheirDefaults) {
+TEST_F(SongsSurfaceFixture, ShortFormsCallTheFullFormsWithTheirDefaults) {
     songsService.subscribeSongsListReceived_(songList({"A"}));
     ASSERT_TRUE(QMetaObject::invokeMethod(&songs, "loadSong", Q_ARG(uint, 1)));
     EXPECT_EQ(songsService.takeCalls(), (std::vector<std::string>{"getSongPresetList 1", "getSongBpm 1"}));
@@ -208,7 +208,7 @@ TEST_F(SurfaceFixture, ShortFormsCallTheFullFormsWithTheirDefaults) {
     EXPECT_EQ(setlistsService.takeCalls(), std::vector<std::string>{"getSetlistSongList 2"});
 }
 
-TEST_F(SurfaceFixture, PointerPropertiesAndRoleNames) {
+TEST_F(SongsSurfaceFixture, PointerPropertiesAndRoleNames) {
     EXPECT_EQ(setlists.property("currSetlist").value<SetlistModel*>(), nullptr);
     fire(setlistsService.subscribeSetlistsReceived_, vlx::SetlistList(3));
     setlists.setCurrSetlistIndex(1);
