@@ -236,4 +236,88 @@ private:
     const float* lastRight = nullptr;
 };
 
+// A mono algorithm whose unit folds a whole block into its input buffer first, then runs it one
+// sample at a time.
+template <typename Setters> class BufferedPerSampleStandIn : public Setters, public BlockRecord {
+public:
+    BufferedPerSampleStandIn(int blockSize, float sampleRate)
+        : Setters(blockSize, sampleRate), input(framesOf(blockSize)) {}
+
+    float* getInputBuffer() { return input.data(); }
+    float process(float x) {
+        received(nullptr, 1);
+        return x;
+    }
+
+private:
+    std::vector<float> input;
+};
+
+// A voice whose unit reads the wet/dry mix from the algorithm's smoother, one step per sample;
+// the stand-in's smoother sits at the last wet/dry value set.
+template <typename Setters> class MixSmoothedStandIn : public Setters, public BlockRecord {
+public:
+    template <typename... Extras>
+    MixSmoothedStandIn(int blockSize, float sampleRate, Extras... extras) : Setters(blockSize, sampleRate, extras...) {}
+
+    float stepMixSmoother() {
+        ++mixSteps;
+        return this->getWetDry();
+    }
+    float process(float x) {
+        received(nullptr, 1);
+        return x;
+    }
+    int mixSmootherSteps() const { return mixSteps; }
+
+private:
+    int mixSteps = 0;
+};
+
+// A stereo algorithm run one channel at a time, told which channel (0 left, 1 right).
+template <typename Setters> class IndexedChannelStandIn : public Setters, public BlockRecord {
+public:
+    IndexedChannelStandIn(int blockSize, float sampleRate) : Setters(blockSize, sampleRate) {}
+
+    // blockSize samples of `in` into `out`.
+    void processChannel(const float* in, float* out, int channel) {
+        received(in, this->getBlockSize());
+        channels[channel == 0 ? 0 : 1] = in;
+        passThrough(in, out, this->getBlockSize());
+    }
+    // The input the channel was last run from.
+    const float* lastChannelInput(int channel) const { return channels[channel == 0 ? 0 : 1]; }
+
+private:
+    const float* channels[2] = {nullptr, nullptr};
+};
+
+// A stereo algorithm run one sample frame at a time, writing through the two output pointers.
+template <typename Setters> class StereoFrameStandIn : public Setters, public BlockRecord {
+public:
+    StereoFrameStandIn(int blockSize, float sampleRate) : Setters(blockSize, sampleRate) {}
+
+    void processSample(float inL, float inR, float* outL, float* outR) {
+        received(nullptr, 1);
+        *outL = inL;
+        *outR = inR;
+    }
+};
+
+// A stereo algorithm run one sample frame at a time that scales the sample already in each output
+// location and mixes in the input it is given; the stand-in's scale is 1 and its mix 0, so an
+// output keeps what its location held.
+template <typename Setters> class ScaleInPlaceFrameStandIn : public Setters, public BlockRecord {
+public:
+    ScaleInPlaceFrameStandIn(int blockSize, float sampleRate) : Setters(blockSize, sampleRate) {}
+
+    void process(float inL, float inR, float* outL, float* outR) {
+        received(nullptr, 1);
+        (void)inL;
+        (void)inR;
+        (void)outL;
+        (void)outR;
+    }
+};
+
 } // namespace amp
