@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "amp/EffectBlockStandIns.h"
+#include "dsp4-acd/Catalogue/effects/bbdchoruses.h"
 #include "dsp4-acd/Catalogue/effects/colouredboxes.h"
 #include "dsp4-acd/Catalogue/effects/deepfreeze.h"
 #include "dsp4-acd/Catalogue/effects/dimensionchorus.h"
@@ -23,11 +25,19 @@
 #include "dsp4-acd/Catalogue/effects/graphiceqs.h"
 #include "dsp4-acd/Catalogue/effects/hallreverbs.h"
 #include "dsp4-acd/Catalogue/effects/micropitchoctaves.h"
+#include "dsp4-acd/Catalogue/effects/moddelayjux.h"
+#include "dsp4-acd/Catalogue/effects/monoechoes.h"
 #include "dsp4-acd/Catalogue/effects/nebulareverbs.h"
 #include "dsp4-acd/Catalogue/effects/overdrives.h"
 #include "dsp4-acd/Catalogue/effects/palomareqs.h"
+#include "dsp4-acd/Catalogue/effects/pedalflangers.h"
+#include "dsp4-acd/Catalogue/effects/phasers.h"
+#include "dsp4-acd/Catalogue/effects/pitchshifters.h"
 #include "dsp4-acd/Catalogue/effects/polypitch.h"
 #include "dsp4-acd/Catalogue/effects/springreverbs.h"
+#include "dsp4-acd/Catalogue/effects/stepfilter.h"
+#include "dsp4-acd/Catalogue/effects/steptremolo.h"
+#include "dsp4-acd/Catalogue/effects/stereopanner.h"
 #include "dsp4-acd/Catalogue/effects/tristereochorus.h"
 #include "dsp4-acd/Catalogue/effects/wahs.h"
 
@@ -37,6 +47,7 @@ constexpr int kFrames = 8;
 constexpr float kSampleRate = 44100.0f;
 constexpr float kDry = 0.5f;
 constexpr float kWet = 2.0f;
+constexpr float kMix = 0.25f; // the wet share of an equal-power crossfade
 
 const std::vector<float> kInL{1, 2, 3, 4, 5, 6, 7, 8};
 const std::vector<float> kInR{3, 2, 1, 0, -1, -2, -3, -4};
@@ -56,6 +67,12 @@ struct HasChannels<A, std::void_t<decltype(std::declval<A&>().getLeftChannel())>
 template <typename A, typename = void> struct HasSmoothers : std::false_type {};
 template <typename A>
 struct HasSmoothers<A, std::void_t<decltype(std::declval<A&>().stepDrySmoother())>> : std::true_type {};
+template <typename A, typename = void> struct HasMixSmoother : std::false_type {};
+template <typename A>
+struct HasMixSmoother<A, std::void_t<decltype(std::declval<A&>().stepMixSmoother())>> : std::true_type {};
+template <typename A, typename = void> struct HasIndexedChannels : std::false_type {};
+template <typename A>
+struct HasIndexedChannels<A, std::void_t<decltype(std::declval<A&>().lastChannelInput(0))>> : std::true_type {};
 template <typename A, typename = void> struct HasKey : std::false_type {};
 template <typename A> struct HasKey<A, std::void_t<decltype(std::declval<A&>().lastKey())>> : std::true_type {};
 
@@ -71,11 +88,11 @@ template <typename Algorithm> amp::BlockRecord& recordOf(Algorithm& algorithm) {
     }
 }
 
-// Where the stand-in's operation took its input from.
-enum class Source { ownBuffer, leftInput, oneSample };
-// What the outputs hold: the average on both, each input on its own side, or the freezes' mix
-// dry x input + wet x voice(average).
-enum class Output { averageOnBoth, eachInput, dryWetMix };
+// Where the stand-in's operation last took its input from.
+enum class Source { ownBuffer, leftInput, rightInput, oneSample };
+// What the outputs hold: the average on both, each input on its own side, the freezes' mix
+// dry x input + wet x voice(average), or the equal-power crossfade of the average with its voice.
+enum class Output { averageOnBoth, eachInput, dryWetMix, equalPowerMix };
 
 struct Outcome {
     std::vector<float> outL, outR;
@@ -89,12 +106,20 @@ struct Outcome {
     int wetSteps = -1;
 };
 
+// The mix a smoother sits at, where the stand-in has one.
+template <typename Algorithm> void setMixes(Algorithm& algorithm) {
+    if constexpr (HasSmoothers<Algorithm>::value) {
+        algorithm.setDry(kDry, true);
+        algorithm.setWet(kWet, true);
+    }
+    if constexpr (HasMixSmoother<Algorithm>::value) {
+        algorithm.setWetDry(kMix, true);
+    }
+}
+
 template <typename Unit> std::pair<std::vector<float>, std::vector<float>> runInPlace() {
     Probe<Unit> unit;
-    if constexpr (HasSmoothers<std::remove_reference_t<decltype(unit.getAlgorithm())>>::value) {
-        unit.getAlgorithm().setDry(kDry, true);
-        unit.getAlgorithm().setWet(kWet, true);
-    }
+    setMixes(unit.getAlgorithm());
     std::vector<float> left = kInL;
     std::vector<float> right = kInR;
     unit.processModel(left.data(), right.data(), left.data(), right.data());
@@ -105,10 +130,7 @@ template <typename Unit> Outcome run() {
     Probe<Unit> unit;
     auto& algorithm = unit.getAlgorithm();
     using Algorithm = std::remove_reference_t<decltype(algorithm)>;
-    if constexpr (HasSmoothers<Algorithm>::value) {
-        algorithm.setDry(kDry, true);
-        algorithm.setWet(kWet, true);
-    }
+    setMixes(algorithm);
     std::vector<float> inL = kInL;
     std::vector<float> inR = kInR;
     Outcome outcome;
@@ -122,7 +144,9 @@ template <typename Unit> Outcome run() {
     if (record.lastInput() == nullptr) {
         outcome.source = Source::oneSample;
     } else {
-        outcome.source = record.lastInput() == inL.data() ? Source::leftInput : Source::ownBuffer;
+        outcome.source = record.lastInput() == inL.data()   ? Source::leftInput
+                         : record.lastInput() == inR.data() ? Source::rightInput
+                                                            : Source::ownBuffer;
         outcome.received.assign(record.lastInput(), record.lastInput() + record.lastCount());
     }
     if constexpr (HasCore<Algorithm>::value) {
@@ -136,10 +160,17 @@ template <typename Unit> Outcome run() {
         outcome.drySteps = algorithm.drySmootherSteps();
         outcome.wetSteps = algorithm.wetSmootherSteps();
     }
+    if constexpr (HasMixSmoother<Algorithm>::value) {
+        outcome.drySteps = outcome.wetSteps = algorithm.mixSmootherSteps();
+    }
     if constexpr (HasChannels<Algorithm>::value) {
         // The right channel ran after the left, from the right input.
         EXPECT_EQ(algorithm.getRightChannel().lastInput(), inR.data());
         EXPECT_EQ(algorithm.getRightChannel().lastCount(), kFrames);
+    }
+    if constexpr (HasIndexedChannels<Algorithm>::value) {
+        EXPECT_EQ(algorithm.lastChannelInput(0), inL.data());
+        EXPECT_EQ(algorithm.lastChannelInput(1), inR.data());
     }
     std::tie(outcome.inPlaceL, outcome.inPlaceR) = runInPlace<Unit>();
     return outcome;
@@ -150,9 +181,9 @@ struct HookCase {
     Outcome (*run)();
     Source source;
     Output output;
+    int calls = 1; // once a block; kFrames for a per-sample operation; 2 for one call a channel
 };
 
-// Block operations are called once with the whole block; per-sample ones once a sample.
 constexpr Source own = Source::ownBuffer;
 constexpr Source left = Source::leftInput;
 constexpr Source sample = Source::oneSample;
@@ -177,17 +208,17 @@ const HookCase kHookCases[] = {
     {"ACD_ChromeGate", &run<ACD_ChromeGate>, own, both},
     {"ACD_NoiseGate", &run<ACD_NoiseGate>, own, both},
     // Per-sample loops over the average.
-    {"ACD_KorgA2AutoWah", &run<ACD_KorgA2AutoWah>, sample, both},
-    {"ACD_MicroTronIV", &run<ACD_MicroTronIV>, sample, both},
-    {"ACD_SlowAttack", &run<ACD_SlowAttack>, sample, both},
-    {"ACD_POG", &run<ACD_POG>, sample, both},
-    {"ACD_PolyPitchShifter", &run<ACD_PolyPitchShifter>, sample, both},
-    {"ACD_PolyChord", &run<ACD_PolyChord>, sample, both},
-    {"ACD_TriStereoChorus", &run<ACD_TriStereoChorus>, sample, both},
-    {"ACD_TriStereoChorusLite", &run<ACD_TriStereoChorusLite>, sample, both},
-    {"ACD_DimensionChorus", &run<ACD_DimensionChorus>, sample, each},
-    {"ACD_DeepFreeze", &run<ACD_DeepFreeze>, sample, Output::dryWetMix},
-    {"ACD_Freeze", &run<ACD_Freeze>, sample, Output::dryWetMix},
+    {"ACD_KorgA2AutoWah", &run<ACD_KorgA2AutoWah>, sample, both, kFrames},
+    {"ACD_MicroTronIV", &run<ACD_MicroTronIV>, sample, both, kFrames},
+    {"ACD_SlowAttack", &run<ACD_SlowAttack>, sample, both, kFrames},
+    {"ACD_POG", &run<ACD_POG>, sample, both, kFrames},
+    {"ACD_PolyPitchShifter", &run<ACD_PolyPitchShifter>, sample, both, kFrames},
+    {"ACD_PolyChord", &run<ACD_PolyChord>, sample, both, kFrames},
+    {"ACD_TriStereoChorus", &run<ACD_TriStereoChorus>, sample, both, kFrames},
+    {"ACD_TriStereoChorusLite", &run<ACD_TriStereoChorusLite>, sample, both, kFrames},
+    {"ACD_DimensionChorus", &run<ACD_DimensionChorus>, sample, each, kFrames},
+    {"ACD_DeepFreeze", &run<ACD_DeepFreeze>, sample, Output::dryWetMix, kFrames},
+    {"ACD_Freeze", &run<ACD_Freeze>, sample, Output::dryWetMix, kFrames},
     // Stereo: per channel, with the algorithm's block size as the count or the left range's end,
     // through the Nebula core, and in place.
     {"ACD_BVBassGraphicEQ7", &run<ACD_BVBassGraphicEQ7>, left, each},
@@ -205,6 +236,20 @@ const HookCase kHookCases[] = {
     {"ACD_NebulaReverse", &run<ACD_NebulaReverse>, left, each},
     {"ACD_NebulaTamed", &run<ACD_NebulaTamed>, left, each},
     {"ACD_ExternalCab", &run<ACD_ExternalCab>, left, each},
+    // The tap-tempo units.
+    {"ACD_ChorusCE2", &run<ACD_ChorusCE2>, own, both},
+    {"ACD_ChorusCE2B", &run<ACD_ChorusCE2B>, own, both},
+    {"ACD_PhaserPH3", &run<ACD_PhaserPH3>, own, both},
+    {"ACD_ElectricMistress", &run<ACD_ElectricMistress>, sample, both, kFrames},
+    {"ACD_DM2", &run<ACD_DM2>, sample, both, kFrames},
+    {"ACD_EchoMachine", &run<ACD_EchoMachine>, sample, both, kFrames},
+    {"ACD_DiatonicPitchShifter", &run<ACD_DiatonicPitchShifter>, sample, Output::equalPowerMix, kFrames},
+    {"ACD_StepFilter", &run<ACD_StepFilter>, sample, each, kFrames},
+    // Scales what the output locations hold: the hook has copied the inputs there.
+    {"ACD_StepTremolo", &run<ACD_StepTremolo>, sample, each, kFrames},
+    {"ACD_ModDelayJUX", &run<ACD_ModDelayJUX>, left, each},
+    // Left channel (0), then right (1), each from its own input.
+    {"ACD_StereoPanner", &run<ACD_StereoPanner>, Source::rightInput, each, 2},
 };
 
 TEST(EffectBlockHooks, EachHookFeedsItsAlgorithmAndFillsBothOutputsAsItsModelSays) {
@@ -212,13 +257,8 @@ TEST(EffectBlockHooks, EachHookFeedsItsAlgorithmAndFillsBothOutputsAsItsModelSay
         SCOPED_TRACE(c.unit);
         const Outcome o = c.run();
         EXPECT_EQ(o.source, c.source);
-        if (c.source == Source::oneSample) {
-            EXPECT_EQ(o.calls, kFrames);
-            EXPECT_EQ(o.count, 1);
-        } else {
-            EXPECT_EQ(o.calls, 1);
-            EXPECT_EQ(o.count, kFrames);
-        }
+        EXPECT_EQ(o.calls, c.calls);
+        EXPECT_EQ(o.count, c.source == Source::oneSample ? 1 : kFrames);
         if (c.source == Source::ownBuffer) {
             EXPECT_EQ(o.received, kAverage); // the mono fold, in the algorithm's own buffer
         }
@@ -236,6 +276,12 @@ TEST(EffectBlockHooks, EachHookFeedsItsAlgorithmAndFillsBothOutputsAsItsModelSay
             for (int i = 0; i < kFrames; ++i) {
                 expectedL[i] = kDry * kInL[i] + kWet * kAverage[i];
                 expectedR[i] = kDry * kInR[i] + kWet * kAverage[i];
+            }
+        } else if (c.output == Output::equalPowerMix) {
+            EXPECT_EQ(o.drySteps, kFrames);
+            for (int i = 0; i < kFrames; ++i) {
+                // The stand-in's voice passes the average through.
+                expectedL[i] = expectedR[i] = kAverage[i] * std::sqrt(1.0f - kMix) + kAverage[i] * std::sqrt(kMix);
             }
         }
         EXPECT_EQ(o.outL, expectedL);
