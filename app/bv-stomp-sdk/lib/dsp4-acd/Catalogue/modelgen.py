@@ -15,7 +15,7 @@ place under Libraries/dsp4-algorithms replaces the stand-in, since the algorithm
 source folder before the generated one on the include path.
 
 An algorithm of the custom form (its units' block hook is hand-written, in
-dsp4-acd/Acds/amp/<Class>Block.cpp) gets only its setters generated, as <Class>Setters in
+dsp4-acd/Acds/<algoCategory>/<Class>Block.cpp) gets only its setters generated, as <Class>Setters in
 amp/<algoRootFolder>/<Class>Setters.h; its hand-written stand-in derives from that class and adds
 the block operations the hook calls.
 
@@ -530,7 +530,7 @@ def family_header(file, units, algorithm_records):
             lines += [
                 "",
                 "protected:",
-                f"    // Hand-written in dsp4-acd/Acds/amp/{unit['algorithm']['class']}Block.cpp.",
+                f"    // Hand-written in dsp4-acd/Acds/{block_hook_path(unit).as_posix()}.",
                 "    void processModel(float* inLeft, float* inRight, float* outLeft, float* outRight) override;",
             ]
         lines += ["};", ""]
@@ -712,9 +712,19 @@ NOT_YET_CHECKED = (
 )
 
 
-def not_yet_generated(unit):
+# The hand-written block hooks of the custom form, one file per algorithm class.
+ACDS = HERE.parent / "Acds"
+
+
+def block_hook_path(unit):
+    """Where the block hook of a custom-form unit is written, relative to the Acds folder."""
+    return pathlib.PurePosixPath(unit["descriptor"]["algoCategory"]) / f"{unit['algorithm']['class']}Block.cpp"
+
+
+def not_yet_generated(unit, acds=None):
     """A cabinet or effect unit that waits for hand-written parts the generator cannot give it yet:
-    tap tempo (its tempo object, handlers and parameter links) or a block hook of its own."""
+    tap tempo (its tempo object, handlers and parameter links) or a block hook of its own that
+    `acds` (the Acds folder of hand-written hooks) does not hold yet."""
     if unit["file"].split("/")[0] == "amps":
         return False
     if unit["id"] in DEFINED_ELSEWHERE or unit["id"] in NOT_YET_CHECKED:
@@ -723,7 +733,14 @@ def not_yet_generated(unit):
     # A tap-tempo unit whose departures describe a tempo object waits until its "tempo" record
     # gives it; one without departures has none to wait for.
     tap_tempo = unit["descriptor"]["tapTempo"] != "none" and bool(unit["departures"]) and "tempo" not in unit
-    return tap_tempo or (algorithm is not None and algorithm["form"] == "custom")
+    if tap_tempo:
+        return True
+    if algorithm is not None and algorithm["form"] == "custom":
+        # The generated class declares the hook: generating it before its file exists would
+        # leave the link without a definition.
+        root = pathlib.Path(acds) if acds is not None else ACDS
+        return not (root / block_hook_path(unit)).is_file()
+    return False
 
 
 def main(argv):

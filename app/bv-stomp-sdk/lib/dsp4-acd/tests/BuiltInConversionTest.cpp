@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
 #include "dsp4-core/CddAcdTranslator/CddAcdTranslator.h"
@@ -70,6 +71,14 @@ TEST(BuiltInConversion, DefaultsComeBackUnchanged) {
             vlx::WireValueVariant expected = control->defaultValue;
             if (const float* value = std::get_if<float>(&expected); value != nullptr && model->tempo) {
                 expected = std::clamp(*value, static_cast<float>(*control->min), static_cast<float>(*control->max));
+            }
+            // A default that the display list does not hold (the freeze pitch starts two octaves
+            // down, its list ends at one) is shown at the list's nearest end.
+            const std::vector<int>& listMap = element.acdListMap;
+            if (const int* value = std::get_if<int>(&expected); value != nullptr && !listMap.empty() &&
+                std::find(listMap.begin(), listMap.end(), *value) == listMap.end()) {
+                const auto [lowest, highest] = std::minmax_element(listMap.begin(), listMap.end());
+                expected = std::clamp(*value, *lowest, *highest);
             }
             EXPECT_EQ(catalogue.getParameterWireValue(model->modelId, element.controlId, display), expected);
         }

@@ -5,6 +5,7 @@ import collections
 import copy
 import pathlib
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "Catalogue"))
@@ -78,7 +79,7 @@ class Waiting(unittest.TestCase):
 
     def test_cases(self):
         def effect(tap="none", departures=(), form="stereo", file="effects/probe.json", id="ACD_Probe"):
-            descriptor = {"algoRootFolder": "Probe", "acdCategory": "", "tapTempo": tap}
+            descriptor = {"algoRootFolder": "Probe", "algoCategory": "dist", "acdCategory": "", "tapTempo": tap}
             return unit(id=id, file=file, base="DspUnitBypassStereo", descriptor=descriptor,
                         departures=list(departures),
                         algorithm={"class": "Probe", "interface": None, "form": form, "args": []})
@@ -88,7 +89,7 @@ class Waiting(unittest.TestCase):
             ("tap tempo described in its departures", effect(tap="time", departures=["tempo"]), True),
             ("tap tempo with nothing to hand-write", effect(tap="frequency"), False),
             ("tap tempo with its tempo record", dict(effect(tap="time", departures=["tempo"]), tempo={}), False),
-            ("own block hook", effect(form="custom"), True),
+            ("own block hook not yet written", effect(form="custom"), True),
             ("amp with its own block hook", effect(form="custom", file="amps/probe.json"), False),
             ("class the unit system defines", effect(id="ACD_CabSimBVS", file="cabinets/probe.json"), True),
             ("tables not yet meeting the unit checks", effect(id="ACD_UserIRBVS"), True),
@@ -96,6 +97,23 @@ class Waiting(unittest.TestCase):
         for name, record, waits in cases:
             with self.subTest(name):
                 self.assertEqual(modelgen.not_yet_generated(record), waits)
+
+        # A custom unit goes through once its class's hook file is in its category's folder, and
+        # only there: a hook filed under another category or class does not count.
+        with tempfile.TemporaryDirectory() as acds:
+            hooks = pathlib.Path(acds)
+            custom = effect(form="custom")
+            self.assertTrue(modelgen.not_yet_generated(custom, acds=hooks))
+            (hooks / "amp").mkdir()
+            (hooks / "amp" / "ProbeBlock.cpp").write_text("")
+            (hooks / "dist").mkdir()
+            (hooks / "dist" / "OtherBlock.cpp").write_text("")
+            self.assertTrue(modelgen.not_yet_generated(custom, acds=hooks))
+            (hooks / "dist" / "ProbeBlock.cpp").write_text("")
+            self.assertFalse(modelgen.not_yet_generated(custom, acds=hooks))
+            # The hook does not stand in for a missing tempo record.
+            tempo_hook = effect(tap="time", departures=["tempo"], form="custom")
+            self.assertTrue(modelgen.not_yet_generated(tempo_hook, acds=hooks))
 
 
 class Catalogue(unittest.TestCase):

@@ -1,6 +1,6 @@
 // The block hook of the BE100 units (declared by their generated classes): the amp's output
 // carries its polarity (inverted while HBE is on), which the hook multiplies back out.
-#include "dsp4-acd/Acds/amp/MonoMix.h"
+#include "dsp4-acd/Acds/MonoMix.h"
 #include "dsp4-acd/Catalogue/amps/be100.h"
 
 namespace {

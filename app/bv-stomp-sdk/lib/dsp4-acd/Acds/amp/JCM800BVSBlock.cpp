@@ -1,7 +1,7 @@
 // The block hook of the JCM800BVS units (declared by their generated classes): the amp works in
 // place on its own block buffer, which the hook fills with the mono mix and copies out to both
 // outputs.
-#include "dsp4-acd/Acds/amp/MonoMix.h"
+#include "dsp4-acd/Acds/MonoMix.h"
 #include "dsp4-acd/Catalogue/amps/jcm800bvs.h"
 
 namespace {

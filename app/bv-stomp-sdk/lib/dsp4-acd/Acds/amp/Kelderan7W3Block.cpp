@@ -1,7 +1,7 @@
 // The block hook of the Kelderan7W3 units (declared by their generated classes): the amp has no
 // block routine of its own; the hook runs its stages over the work buffer in place, in the
 // amp's signal order, and sends the inverted result to both outputs. Allocates nothing.
-#include "dsp4-acd/Acds/amp/MonoMix.h"
+#include "dsp4-acd/Acds/MonoMix.h"
 #include "dsp4-acd/Catalogue/amps/kelderan7w3.h"
 
 namespace {

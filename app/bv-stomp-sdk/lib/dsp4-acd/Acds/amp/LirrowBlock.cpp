@@ -2,7 +2,7 @@
 // the amp's detector input and its main input.
 #include <algorithm>
 
-#include "dsp4-acd/Acds/amp/MonoMix.h"
+#include "dsp4-acd/Acds/MonoMix.h"
 #include "dsp4-acd/Catalogue/amps/acoustic.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // goes through the algorithm's processMono into the left output, copied right.
 #include <algorithm>
 
-#include "dsp4-acd/Acds/amp/MonoMix.h"
+#include "dsp4-acd/Acds/MonoMix.h"
 #include "dsp4-acd/Catalogue/amps/studiopreamp.h"
 
 namespace {

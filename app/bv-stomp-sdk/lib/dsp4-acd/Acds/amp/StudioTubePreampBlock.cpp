@@ -1,7 +1,7 @@
 // The block hook of the studio tube preamp units (declared by their generated classes): the
 // algorithm processes one buffer in place, so the hook mixes the inputs into its work buffer
 // and copies the result to both outputs; it adds no gain beyond the mix's 0.5.
-#include "dsp4-acd/Acds/amp/MonoMix.h"
+#include "dsp4-acd/Acds/MonoMix.h"
 #include "dsp4-acd/Catalogue/amps/studiotubepreamp.h"
 
 namespace {

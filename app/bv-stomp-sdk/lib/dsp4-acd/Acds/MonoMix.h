@@ -1,6 +1,7 @@
 #pragma once
 
-// The hand-written amp block hooks' shared first step: the average of the two inputs.
+// The hand-written block hooks' shared steps: the average of the two inputs, and one mono
+// block copied to both outputs.
 namespace acd {
 
 inline void mixToMono(const float* inLeft, const float* inRight, float* mono, int frames) {

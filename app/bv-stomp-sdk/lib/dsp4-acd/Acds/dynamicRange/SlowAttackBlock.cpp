@@ -1,0 +1,13 @@
+// The block hook of ACD_SlowAttack (declared by its generated class): one sample at a time,
+// (left + right) x 0.5 through the algorithm, the one result to both outputs.
+#include "dsp4-acd/Catalogue/effects/gates.h"
+
+void ACD_SlowAttack::processModel(float* inLeft, float* inRight, float* outLeft, float* outRight) {
+    SlowAttack& algorithm = getAlgorithm();
+    const int frames = blockFrames();
+    for (int i = 0; i < frames; ++i) {
+        const float y = algorithm.process((inLeft[i] + inRight[i]) * 0.5f);
+        outLeft[i] = y;
+        outRight[i] = y;
+    }
+}

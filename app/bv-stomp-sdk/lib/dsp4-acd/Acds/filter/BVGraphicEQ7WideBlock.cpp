@@ -1,0 +1,11 @@
+// The block hook of ACD_BVGraphicEQ7Wide (declared by its generated class): the algorithm's
+// left channel from the left input into the left output, then its right channel from the right
+// input into the right output.
+#include "dsp4-acd/Catalogue/effects/graphiceqs.h"
+
+void ACD_BVGraphicEQ7Wide::processModel(float* inLeft, float* inRight, float* outLeft, float* outRight) {
+    BVGraphicEQ7Wide& algorithm = getAlgorithm();
+    const int frames = blockFrames();
+    algorithm.getLeftChannel().process(inLeft, inLeft + frames, outLeft);
+    algorithm.getRightChannel().process(inRight, inRight + frames, outRight);
+}

@@ -1,0 +1,18 @@
+// The block hook of ACD_TriStereoChorusLite (declared by its generated class): over the
+// algorithm's stored block size, one sample at a time: left x 0.5 + right x 0.5 (two products,
+// then the sum) through the algorithm, its left and right samples written after that index's
+// inputs are read (so an in-place call is safe).
+#include <algorithm>
+
+#include "dsp4-acd/Catalogue/effects/tristereochorus.h"
+
+void ACD_TriStereoChorusLite::processModel(float* inLeft, float* inRight, float* outLeft, float* outRight) {
+    TriStereoChorusLite& algorithm = getAlgorithm();
+    const int frames = std::max(algorithm.getBlockSize(), 0);
+    for (int i = 0; i < frames; ++i) {
+        const float x = inLeft[i] * 0.5f + inRight[i] * 0.5f;
+        const amp::StereoSample y = algorithm.process(x);
+        outLeft[i] = y.left;
+        outRight[i] = y.right;
+    }
+}

@@ -1,0 +1,8 @@
+// The block hook of ACD_Spring65 (declared by its generated class): the four buffers and, as
+// the sample count, the block size the algorithm was built with.
+#include "dsp4-acd/Catalogue/effects/springreverbs.h"
+
+void ACD_Spring65::processModel(float* inLeft, float* inRight, float* outLeft, float* outRight) {
+    AcdSpring65& algorithm = getAlgorithm();
+    algorithm.process(inLeft, inRight, outLeft, outRight, algorithm.getBlockSize());
+}

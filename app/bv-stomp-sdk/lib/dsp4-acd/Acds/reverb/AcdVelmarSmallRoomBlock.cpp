@@ -1,0 +1,8 @@
+// The block hook of ACD_VelmarSmallRoom (declared by its generated class): the four buffers
+// and, as the sample count, the block size the algorithm was built with.
+#include "dsp4-acd/Catalogue/effects/hallreverbs.h"
+
+void ACD_VelmarSmallRoom::processModel(float* inLeft, float* inRight, float* outLeft, float* outRight) {
+    AcdVelmarSmallRoom& algorithm = getAlgorithm();
+    algorithm.process(inLeft, inRight, outLeft, outRight, algorithm.getBlockSize());
+}

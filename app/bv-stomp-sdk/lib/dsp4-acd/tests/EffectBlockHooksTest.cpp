@@ -1,0 +1,294 @@
+// The effect units' hand-written block hooks, one table row per unit: a block through the unit,
+// what its stand-in algorithm received (its own buffer holding the inputs' average, the left input
+// itself, or one sample per call, and how many samples), what reached the two outputs, and that the
+// host's in-place call (outputs that are the inputs) gives the same outputs.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "amp/EffectBlockStandIns.h"
+#include "dsp4-acd/Catalogue/effects/bbdchoruses.h"
+#include "dsp4-acd/Catalogue/effects/colouredboxes.h"
+#include "dsp4-acd/Catalogue/effects/deepfreeze.h"
+#include "dsp4-acd/Catalogue/effects/dimensionchorus.h"
+#include "dsp4-acd/Catalogue/effects/distortions.h"
+#include "dsp4-acd/Catalogue/effects/envelopefilters.h"
+#include "dsp4-acd/Catalogue/effects/externalcab.h"
+#include "dsp4-acd/Catalogue/effects/freezefreqout.h"
+#include "dsp4-acd/Catalogue/effects/fuzz.h"
+#include "dsp4-acd/Catalogue/effects/gates.h"
+#include "dsp4-acd/Catalogue/effects/graphiceqs.h"
+#include "dsp4-acd/Catalogue/effects/hallreverbs.h"
+#include "dsp4-acd/Catalogue/effects/micropitchoctaves.h"
+#include "dsp4-acd/Catalogue/effects/moddelayjux.h"
+#include "dsp4-acd/Catalogue/effects/monoechoes.h"
+#include "dsp4-acd/Catalogue/effects/nebulareverbs.h"
+#include "dsp4-acd/Catalogue/effects/overdrives.h"
+#include "dsp4-acd/Catalogue/effects/palomareqs.h"
+#include "dsp4-acd/Catalogue/effects/pedalflangers.h"
+#include "dsp4-acd/Catalogue/effects/phasers.h"
+#include "dsp4-acd/Catalogue/effects/pitchshifters.h"
+#include "dsp4-acd/Catalogue/effects/polypitch.h"
+#include "dsp4-acd/Catalogue/effects/springreverbs.h"
+#include "dsp4-acd/Catalogue/effects/stepfilter.h"
+#include "dsp4-acd/Catalogue/effects/steptremolo.h"
+#include "dsp4-acd/Catalogue/effects/stereopanner.h"
+#include "dsp4-acd/Catalogue/effects/tristereochorus.h"
+#include "dsp4-acd/Catalogue/effects/wahs.h"
+
+namespace {
+
+constexpr int kFrames = 8;
+constexpr float kSampleRate = 44100.0f;
+constexpr float kDry = 0.5f;
+constexpr float kWet = 2.0f;
+constexpr float kMix = 0.25f; // the wet share of an equal-power crossfade
+
+const std::vector<float> kInL{1, 2, 3, 4, 5, 6, 7, 8};
+const std::vector<float> kInR{3, 2, 1, 0, -1, -2, -3, -4};
+const std::vector<float> kAverage(kFrames, 2.0f);
+
+template <typename Unit> class Probe : public Unit {
+public:
+    Probe() : Unit(Unit::definition().modelId, kFrames, kSampleRate) {}
+    using Unit::processModel;
+};
+
+template <typename A, typename = void> struct HasCore : std::false_type {};
+template <typename A> struct HasCore<A, std::void_t<decltype(std::declval<A&>().getCore())>> : std::true_type {};
+template <typename A, typename = void> struct HasChannels : std::false_type {};
+template <typename A>
+struct HasChannels<A, std::void_t<decltype(std::declval<A&>().getLeftChannel())>> : std::true_type {};
+template <typename A, typename = void> struct HasSmoothers : std::false_type {};
+template <typename A>
+struct HasSmoothers<A, std::void_t<decltype(std::declval<A&>().stepDrySmoother())>> : std::true_type {};
+template <typename A, typename = void> struct HasMixSmoother : std::false_type {};
+template <typename A>
+struct HasMixSmoother<A, std::void_t<decltype(std::declval<A&>().stepMixSmoother())>> : std::true_type {};
+template <typename A, typename = void> struct HasIndexedChannels : std::false_type {};
+template <typename A>
+struct HasIndexedChannels<A, std::void_t<decltype(std::declval<A&>().lastChannelInput(0))>> : std::true_type {};
+template <typename A, typename = void> struct HasKey : std::false_type {};
+template <typename A> struct HasKey<A, std::void_t<decltype(std::declval<A&>().lastKey())>> : std::true_type {};
+
+// The stand-in part that records the block operation: the algorithm itself, its gate or reverb
+// core, or (for the two-channel algorithms) its left channel.
+template <typename Algorithm> amp::BlockRecord& recordOf(Algorithm& algorithm) {
+    if constexpr (HasCore<Algorithm>::value) {
+        return algorithm.getCore();
+    } else if constexpr (HasChannels<Algorithm>::value) {
+        return algorithm.getLeftChannel();
+    } else {
+        return algorithm;
+    }
+}
+
+// Where the stand-in's operation last took its input from.
+enum class Source { ownBuffer, leftInput, rightInput, oneSample };
+// What the outputs hold: the average on both, each input on its own side, the freezes' mix
+// dry x input + wet x voice(average), or the equal-power crossfade of the average with its voice.
+enum class Output { averageOnBoth, eachInput, dryWetMix, equalPowerMix };
+
+struct Outcome {
+    std::vector<float> outL, outR;
+    std::vector<float> inPlaceL, inPlaceR;
+    Source source = Source::oneSample;
+    std::vector<float> received; // the block the stand-in received, read while the unit lives
+    int calls = 0;
+    int count = 0;
+    std::vector<float> key; // a gate's key block; empty for the others
+    int drySteps = -1;      // steps of the dry and the wet smoother; -1 where there are none
+    int wetSteps = -1;
+};
+
+// The mix a smoother sits at, where the stand-in has one.
+template <typename Algorithm> void setMixes(Algorithm& algorithm) {
+    if constexpr (HasSmoothers<Algorithm>::value) {
+        algorithm.setDry(kDry, true);
+        algorithm.setWet(kWet, true);
+    }
+    if constexpr (HasMixSmoother<Algorithm>::value) {
+        algorithm.setWetDry(kMix, true);
+    }
+}
+
+template <typename Unit> std::pair<std::vector<float>, std::vector<float>> runInPlace() {
+    Probe<Unit> unit;
+    setMixes(unit.getAlgorithm());
+    std::vector<float> left = kInL;
+    std::vector<float> right = kInR;
+    unit.processModel(left.data(), right.data(), left.data(), right.data());
+    return {left, right};
+}
+
+template <typename Unit> Outcome run() {
+    Probe<Unit> unit;
+    auto& algorithm = unit.getAlgorithm();
+    using Algorithm = std::remove_reference_t<decltype(algorithm)>;
+    setMixes(algorithm);
+    std::vector<float> inL = kInL;
+    std::vector<float> inR = kInR;
+    Outcome outcome;
+    outcome.outL.assign(kFrames, 99.0f);
+    outcome.outR.assign(kFrames, 99.0f);
+    unit.processModel(inL.data(), inR.data(), outcome.outL.data(), outcome.outR.data());
+
+    const amp::BlockRecord& record = recordOf(algorithm);
+    outcome.calls = record.processCalls();
+    outcome.count = record.lastCount();
+    if (record.lastInput() == nullptr) {
+        outcome.source = Source::oneSample;
+    } else {
+        outcome.source = record.lastInput() == inL.data()   ? Source::leftInput
+                         : record.lastInput() == inR.data() ? Source::rightInput
+                                                            : Source::ownBuffer;
+        outcome.received.assign(record.lastInput(), record.lastInput() + record.lastCount());
+    }
+    if constexpr (HasCore<Algorithm>::value) {
+        if constexpr (HasKey<std::remove_reference_t<decltype(algorithm.getCore())>>::value) {
+            outcome.key.assign(algorithm.getCore().lastKey(), algorithm.getCore().lastKey() + kFrames);
+        }
+    } else if constexpr (HasKey<Algorithm>::value) {
+        outcome.key.assign(algorithm.lastKey(), algorithm.lastKey() + kFrames);
+    }
+    if constexpr (HasSmoothers<Algorithm>::value) {
+        outcome.drySteps = algorithm.drySmootherSteps();
+        outcome.wetSteps = algorithm.wetSmootherSteps();
+    }
+    if constexpr (HasMixSmoother<Algorithm>::value) {
+        outcome.drySteps = outcome.wetSteps = algorithm.mixSmootherSteps();
+    }
+    if constexpr (HasChannels<Algorithm>::value) {
+        // The right channel ran after the left, from the right input.
+        EXPECT_EQ(algorithm.getRightChannel().lastInput(), inR.data());
+        EXPECT_EQ(algorithm.getRightChannel().lastCount(), kFrames);
+    }
+    if constexpr (HasIndexedChannels<Algorithm>::value) {
+        EXPECT_EQ(algorithm.lastChannelInput(0), inL.data());
+        EXPECT_EQ(algorithm.lastChannelInput(1), inR.data());
+    }
+    std::tie(outcome.inPlaceL, outcome.inPlaceR) = runInPlace<Unit>();
+    return outcome;
+}
+
+struct HookCase {
+    const char* unit;
+    Outcome (*run)();
+    Source source;
+    Output output;
+    int calls = 1; // once a block; kFrames for a per-sample operation; 2 for one call a channel
+};
+
+constexpr Source own = Source::ownBuffer;
+constexpr Source left = Source::leftInput;
+constexpr Source sample = Source::oneSample;
+constexpr Output both = Output::averageOnBoth;
+constexpr Output each = Output::eachInput;
+
+const HookCase kHookCases[] = {
+    // The inputs' average in place through the algorithm's own buffer, copied to both outputs.
+    {"ACD_Blackbox", &run<ACD_Blackbox>, own, both},
+    {"ACD_Lightspeed", &run<ACD_Lightspeed>, own, both},
+    {"ACD_TenBandEQMono", &run<ACD_TenBandEQMono>, own, both},
+    {"ACD_KlonCentaur", &run<ACD_KlonCentaur>, own, both},
+    {"ACD_ZenDrive", &run<ACD_ZenDrive>, own, both},
+    {"ACD_Bramlet", &run<ACD_Bramlet>, own, both},
+    // The average from the algorithm's input block into its output block, copied to both.
+    {"ACD_GeFuzzFace", &run<ACD_GeFuzzFace>, own, both},
+    {"ACD_RoundFuzz", &run<ACD_RoundFuzz>, own, both},
+    {"ACD_CryBabyGCB95", &run<ACD_CryBabyGCB95>, own, both},
+    {"ACD_CryBabyV847", &run<ACD_CryBabyV847>, own, both},
+    {"ACD_CryBabyQ535", &run<ACD_CryBabyQ535>, own, both},
+    // Gates keyed by their own mono signal.
+    {"ACD_ChromeGate", &run<ACD_ChromeGate>, own, both},
+    {"ACD_NoiseGate", &run<ACD_NoiseGate>, own, both},
+    // Per-sample loops over the average.
+    {"ACD_KorgA2AutoWah", &run<ACD_KorgA2AutoWah>, sample, both, kFrames},
+    {"ACD_MicroTronIV", &run<ACD_MicroTronIV>, sample, both, kFrames},
+    {"ACD_SlowAttack", &run<ACD_SlowAttack>, sample, both, kFrames},
+    {"ACD_POG", &run<ACD_POG>, sample, both, kFrames},
+    {"ACD_PolyPitchShifter", &run<ACD_PolyPitchShifter>, sample, both, kFrames},
+    {"ACD_PolyChord", &run<ACD_PolyChord>, sample, both, kFrames},
+    {"ACD_TriStereoChorus", &run<ACD_TriStereoChorus>, sample, both, kFrames},
+    {"ACD_TriStereoChorusLite", &run<ACD_TriStereoChorusLite>, sample, both, kFrames},
+    {"ACD_DimensionChorus", &run<ACD_DimensionChorus>, sample, each, kFrames},
+    {"ACD_DeepFreeze", &run<ACD_DeepFreeze>, sample, Output::dryWetMix, kFrames},
+    {"ACD_Freeze", &run<ACD_Freeze>, sample, Output::dryWetMix, kFrames},
+    // Stereo: per channel, with the algorithm's block size as the count or the left range's end,
+    // through the Nebula core, and in place.
+    {"ACD_BVBassGraphicEQ7", &run<ACD_BVBassGraphicEQ7>, left, each},
+    {"ACD_BVGraphicEQ7Wide", &run<ACD_BVGraphicEQ7Wide>, left, each},
+    {"ACD_TenBandEQStereo", &run<ACD_TenBandEQStereo>, left, each},
+    {"ACD_VelmarLargeHall", &run<ACD_VelmarLargeHall>, left, each},
+    {"ACD_VelmarSmallRoom", &run<ACD_VelmarSmallRoom>, left, each},
+    {"ACD_VelmarLargeModulatedHall", &run<ACD_VelmarLargeModulatedHall>, left, each},
+    {"ACD_VelmarSmallModulatedHall", &run<ACD_VelmarSmallModulatedHall>, left, each},
+    {"ACD_Spring65", &run<ACD_Spring65>, left, each},
+    {"ACD_Spring65New", &run<ACD_Spring65New>, left, each},
+    {"ACD_PalomarFiveBandEq1", &run<ACD_PalomarFiveBandEq1>, left, each},
+    {"ACD_PalomarSevenBandEq", &run<ACD_PalomarSevenBandEq>, left, each},
+    {"ACD_PalomarPEQ", &run<ACD_PalomarPEQ>, left, each},
+    {"ACD_NebulaReverse", &run<ACD_NebulaReverse>, left, each},
+    {"ACD_NebulaTamed", &run<ACD_NebulaTamed>, left, each},
+    {"ACD_ExternalCab", &run<ACD_ExternalCab>, left, each},
+    // The tap-tempo units.
+    {"ACD_ChorusCE2", &run<ACD_ChorusCE2>, own, both},
+    {"ACD_ChorusCE2B", &run<ACD_ChorusCE2B>, own, both},
+    {"ACD_PhaserPH3", &run<ACD_PhaserPH3>, own, both},
+    {"ACD_ElectricMistress", &run<ACD_ElectricMistress>, sample, both, kFrames},
+    {"ACD_DM2", &run<ACD_DM2>, sample, both, kFrames},
+    {"ACD_EchoMachine", &run<ACD_EchoMachine>, sample, both, kFrames},
+    {"ACD_DiatonicPitchShifter", &run<ACD_DiatonicPitchShifter>, sample, Output::equalPowerMix, kFrames},
+    {"ACD_StepFilter", &run<ACD_StepFilter>, sample, each, kFrames},
+    // Scales what the output locations hold: the hook has copied the inputs there.
+    {"ACD_StepTremolo", &run<ACD_StepTremolo>, sample, each, kFrames},
+    {"ACD_ModDelayJUX", &run<ACD_ModDelayJUX>, left, each},
+    // Left channel (0), then right (1), each from its own input.
+    {"ACD_StereoPanner", &run<ACD_StereoPanner>, Source::rightInput, each, 2},
+};
+
+TEST(EffectBlockHooks, EachHookFeedsItsAlgorithmAndFillsBothOutputsAsItsModelSays) {
+    for (const HookCase& c : kHookCases) {
+        SCOPED_TRACE(c.unit);
+        const Outcome o = c.run();
+        EXPECT_EQ(o.source, c.source);
+        EXPECT_EQ(o.calls, c.calls);
+        EXPECT_EQ(o.count, c.source == Source::oneSample ? 1 : kFrames);
+        if (c.source == Source::ownBuffer) {
+            EXPECT_EQ(o.received, kAverage); // the mono fold, in the algorithm's own buffer
+        }
+        if (!o.key.empty()) {
+            EXPECT_EQ(o.key, kAverage); // keyed by its own signal
+        }
+        std::vector<float> expectedL = kAverage;
+        std::vector<float> expectedR = kAverage;
+        if (c.output == Output::eachInput) {
+            expectedL = kInL;
+            expectedR = kInR;
+        } else if (c.output == Output::dryWetMix) {
+            EXPECT_EQ(o.drySteps, kFrames);
+            EXPECT_EQ(o.wetSteps, kFrames);
+            for (int i = 0; i < kFrames; ++i) {
+                expectedL[i] = kDry * kInL[i] + kWet * kAverage[i];
+                expectedR[i] = kDry * kInR[i] + kWet * kAverage[i];
+            }
+        } else if (c.output == Output::equalPowerMix) {
+            EXPECT_EQ(o.drySteps, kFrames);
+            for (int i = 0; i < kFrames; ++i) {
+                // The stand-in's voice passes the average through.
+                expectedL[i] = expectedR[i] = kAverage[i] * std::sqrt(1.0f - kMix) + kAverage[i] * std::sqrt(kMix);
+            }
+        }
+        EXPECT_EQ(o.outL, expectedL);
+        EXPECT_EQ(o.outR, expectedR);
+        EXPECT_EQ(o.inPlaceL, expectedL);
+        EXPECT_EQ(o.inPlaceR, expectedR);
+    }
+}
+
+} // namespace
