@@ -57,7 +57,7 @@ public:
     std::vector<NodeUiModel*> nodes() const;
 
 signals:
-    void sizeChanged(int size);
+    void sizeChanged(int);
 
 private:
     std::unique_ptr<NodeUiModel> createNodeModel();

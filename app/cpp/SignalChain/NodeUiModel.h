@@ -17,13 +17,13 @@
 
 #include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
 #include "Parameters/ParametersModel.h"
+#include "Parameters/ParametricEq.h"
 
 #include <QObject>
 #include <QPoint>
 #include <QString>
 
 class AssetsProvider;
-class ParametricEqBandListModel;
 
 // A small positioned picture drawn on a pedal: its footswitch or its indicator lamp.
 class NodeElement : public QObject {
@@ -42,8 +42,8 @@ public:
     void setAsset(const QString& asset);
 
 signals:
-    void positionChanged(QPoint position);
-    void assetChanged(QString asset);
+    void positionChanged(QPoint);
+    void assetChanged(QString);
 
 private:
     QPoint position_;
@@ -187,33 +187,33 @@ signals:
     void aboutToBeUpdated();
     void updated();
     void irFileUpdated();
-    void nodeNameChanged(QString nodeName);
-    void shortNodeNameChanged(QString shortNodeName);
-    void panelStyleChanged(PanelStyle panelStyle);
-    void nodeCategoryChanged(QString nodeCategory);
-    void nodeVisualCategoryChanged(QString nodeVisualCategory);
-    void staticSeriesNodeImageChanged(QString image);
-    void staticParallelNodeImageChanged(QString image);
-    void detailedNodeImageChanged(QString image);
-    void isAmpChanged(bool value);
-    void isEffectChanged(bool value);
-    void isEqPedalChanged(bool value);
-    void isSynthPedalChanged(bool value);
-    void isIRChanged(bool value);
-    void isExternalCabinetChanged(bool value);
-    void hasCabinetChanged(bool value);
-    void isStandaloneCabinetChanged(bool value);
-    void isDualCabinetChanged(bool value);
-    void isSplitMixChanged(bool value);
-    void isFXLoopChanged(bool value);
-    void sceneEditEnabledChanged(bool value);
-    void nodeIdChanged(NodeId nodeId);
-    void nodeIdAsStringChanged(QString nodeId);
-    void velmarIdChanged(QString velmarId);
-    void parametersModelChanged(ParametersModel* model);
-    void parametricEqModelChanged(ParametricEqBandListModel* model);
-    void isUnknownChanged(bool value);
-    void isParametricEqChanged(bool value);
+    void nodeNameChanged(QString);
+    void shortNodeNameChanged(QString);
+    void panelStyleChanged(PanelStyle);
+    void nodeCategoryChanged(QString);
+    void nodeVisualCategoryChanged(QString);
+    void staticSeriesNodeImageChanged(QString);
+    void staticParallelNodeImageChanged(QString);
+    void detailedNodeImageChanged(QString);
+    void isAmpChanged(bool);
+    void isEffectChanged(bool);
+    void isEqPedalChanged(bool);
+    void isSynthPedalChanged(bool);
+    void isIRChanged(bool);
+    void isExternalCabinetChanged(bool);
+    void hasCabinetChanged(bool);
+    void isStandaloneCabinetChanged(bool);
+    void isDualCabinetChanged(bool);
+    void isSplitMixChanged(bool);
+    void isFXLoopChanged(bool);
+    void sceneEditEnabledChanged(bool);
+    void nodeIdChanged(NodeId);
+    void nodeIdAsStringChanged(QString);
+    void velmarIdChanged(QString);
+    void parametersModelChanged(ParametersModel*);
+    void parametricEqModelChanged(ParametricEqBandListModel*);
+    void isUnknownChanged(bool);
+    void isParametricEqChanged(bool);
 
 private:
     std::unique_ptr<ParametersModel> createParametersModel();

@@ -142,22 +142,20 @@ public slots:
     void onNodeInserted(vlx::NodeData nodeData, NodeId position);
     void onNodeReplaced(vlx::NodeData nodeData, NodeId replacedNode);
     void onNodeMoved(NodeId node, NodeId inFrontOf, std::string newNodeId);
-    void onParameterUpdateReceived(NodeId nodeId, vlx::ParameterId parameterId, vlx::DisplayDataVariant data,
-                                   bool isLocal);
+    void onParameterUpdateReceived(NodeId, vlx::ParameterId, vlx::DisplayDataVariant, bool isLocal);
 
 signals:
-    void templateTypeChanged(SignalPathTemplate::Type templateType);
-    void presetNameChanged(QString presetName);
-    void currentPresetDSPChanged(QString presetDSP);
-    void isEmptyChanged(bool isEmpty);
-    void isDirtyChanged(bool isDirty);
-    void isFavoriteChanged(bool isFavorite);
+    void templateTypeChanged(SignalPathTemplate::Type);
+    void presetNameChanged(QString);
+    void currentPresetDSPChanged(QString);
+    void isEmptyChanged(bool);
+    void isDirtyChanged(bool);
+    void isFavoriteChanged(bool);
     void signalChainAboutToBeLoaded(bool sceneLoaded);
     void signalChainLoaded(bool sceneLoaded);
     void splitMixGroupsChanged();
     void groupCountsChanged();
-    void parameterUpdateReceived(NodeId nodeId, vlx::ParameterId parameterId, vlx::DisplayDataVariant data,
-                                 bool isLocal);
+    void parameterUpdateReceived(NodeId, vlx::ParameterId, vlx::DisplayDataVariant, bool);
     void modifiedFromAnotherDevice();
     void requestCurrentPresetDSP();
     void updated();
