@@ -42,8 +42,6 @@ struct ChainFixture {
     FakePresetsProvider presets;
     SignalChainUiModel model{&assets.provider, &chainManager, &profile,  &settings, &settings, &settings,
                              &settings,        &outputAssign, &scenes,   &presets,  nullptr};
-
-    NodeUiModel* node(const char* text) { return model.nodeModelForStringId(QString::fromLatin1(text)); }
 };
 
 vlx::SplitMixNode point(const std::string& name) {
@@ -224,7 +222,6 @@ TEST(SignalChainUiModel, AnOrdinaryMoveIsShownAtOnceAndTheDevicesAnswerOnlyRenam
     GroupUiModel* g2 = f.model.guitarGroupModelForIndex(1);
     QAbstractItemModelTester tester1(g1, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QAbstractItemModelTester tester2(g2, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    NodeUiModel* fuzz = f.node("G1$ACD_Fuzz");
 
     // Into the second group, position beyond its size: to its end.
     f.model.moveNodeTo(NodeId("ACD_Fuzz", "G1"), GroupType::Guitar, 1, 7);
@@ -253,7 +250,6 @@ TEST(SignalChainUiModel, AnOrdinaryMoveIsShownAtOnceAndTheDevicesAnswerOnlyRenam
     EXPECT_EQ(f.model.guitarGroupModelForIndex(1), g2);
     EXPECT_EQ(rowIds(g2), (QStringList{"G2$ACD_Cab1", "G2$ACD_Fuzz_2"}));
     EXPECT_EQ(g2->nodeModelForIndex(1)->parametersModel()->node().nodeId.name, "ACD_Fuzz_2");
-    static_cast<void>(fuzz);
 
     // Moves are accepted again; after one, a chain of another layout is rebuilt in full.
     f.model.moveNodeTo(NodeId("ACD_ComboA", "G1"), GroupType::Guitar, 1, 0);
