@@ -106,6 +106,14 @@ protected:
     // The block size the unit was built with (0 for a negative one).
     int blockFrames() const { return frames; }
 
+    // A stored value's way to its setter; a hand-written unit class overrides it to add what the
+    // table cannot say, and calls this for the table's part.
+    void forward(std::size_t control, const vlx::WireValueVariant& value, bool init) override {
+        if (setters[control] != nullptr) {
+            setters[control](algorithm, value, init);
+        }
+    }
+
     // The custom form's unit class overrides this with its hand-written block hook.
     void processModel(float* inLeft, float* inRight, float* outLeft, float* outRight) override {
         if constexpr (Form == acd::AlgorithmForm::mono) {
@@ -125,11 +133,6 @@ private:
     // Only instantiated on a base that holds a pooled reverb convolver; runs after the base is built.
     auto argument(acd::BaseReverbConvolver) { return this->reverbProc; }
 
-    void forward(std::size_t control, const vlx::WireValueVariant& value, bool init) override {
-        if (setters[control] != nullptr) {
-            setters[control](algorithm, value, init);
-        }
-    }
 
     const acd::SetterForwarder<Algorithm>* setters; // not owned; static storage
     int frames;

@@ -388,6 +388,15 @@ void AcdDescriptorUnit<Base>::processModel(float* inLeft, float* inRight, float*
 
 // The own parameters in registration order; a tap-tempo model keeps the base's tapTimeBPM in
 // place of its tap time, which is not archived itself.
+template <typename Base> std::size_t AcdDescriptorUnit<Base>::ownControlIndex(const std::string& id) const {
+    for (std::size_t i = 0; i < ownParameters.size(); ++i) {
+        if (ownParameters[i]->getName() == id) {
+            return i;
+        }
+    }
+    throw std::invalid_argument("no own control " + id + " in " + store.tag);
+}
+
 template <typename Base> void AcdDescriptorUnit<Base>::readModel(DspArchive& archive) {
     for (std::size_t i = 0; i < ownParameters.size(); ++i) {
         IParameter& parameter = store.roles[i] == acd::TempoRole::tap ? this->tapTimeBPM : *ownParameters[i];

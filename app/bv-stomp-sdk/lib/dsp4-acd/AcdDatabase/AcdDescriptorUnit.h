@@ -149,6 +149,16 @@ protected:
     void readModel(DspArchive& archive) override;
     void writeModel(DspArchive& archive) override;
 
+    // For a hand-written unit class: the own-control index of `id` (throws std::invalid_argument
+    // for an unknown id), and the stored value a handler writes (written without a handler run or
+    // a notification; the caller notifies when observers must see it).
+    std::size_t ownControlIndex(const std::string& id) const;
+    vlx::WireValueVariant& storedValue(std::size_t control) { return store.values.at(control); }
+    // The rate tempo object `object` of a "frequency" model (null for a "time" model or none).
+    NoteDivisionAndBpmHz* rateTempoObject(std::size_t object) {
+        return object < tempos.size() && tempos[object].rate ? &*tempos[object].rate : nullptr;
+    }
+
     // A model with tempo objects: sets the tempo of each, for a unit whose seamless tempo change
     // goes to an algorithm operation of its own; then tempoObjectValue gives each side's value.
     void changeTempoBpm(float bpm);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <set>
 #include <limits>
 #include <string>
 #include <variant>
@@ -15,6 +16,11 @@
 #include "dsp4-core/CddAcdTranslator/CddAcdTranslator.h"
 
 namespace {
+
+// Defaults that a tapered display map gives back only within float rounding (a cutoff's t20
+// taper, an LFO rate's t50 display from 0.01 Hz).
+const std::set<std::string> kRoundedDefaults{"ACD_GuitarSynthLite.lpffc", "ACD_WaveMorphSynth.lpffc",
+                                             "ACD_WaveMorphSynth.ratehz"};
 
 const CddAcdTranslator& builtInCatalogue() {
     static const CddAcdTranslator catalogue(acd::cddDocuments(), acd::acdDocuments());
@@ -80,7 +86,12 @@ TEST(BuiltInConversion, DefaultsComeBackUnchanged) {
                 const auto [lowest, highest] = std::minmax_element(listMap.begin(), listMap.end());
                 expected = std::clamp(*value, *lowest, *highest);
             }
-            EXPECT_EQ(catalogue.getParameterWireValue(model->modelId, element.controlId, display), expected);
+            const vlx::WireValueVariant back = catalogue.getParameterWireValue(model->modelId, element.controlId, display);
+            if (kRoundedDefaults.count(model->modelId + "." + element.controlId) != 0) {
+                EXPECT_NEAR(std::get<float>(back), std::get<float>(expected), 1e-5f * std::fabs(std::get<float>(expected)));
+                continue;
+            }
+            EXPECT_EQ(back, expected);
         }
     }
 }

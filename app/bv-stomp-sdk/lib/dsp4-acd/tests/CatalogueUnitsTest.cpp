@@ -49,6 +49,14 @@ const std::vector<std::string> kVariantTail{"volume",    "gatePreset", "cabsimTy
 // Parameters a base registers that no descriptor lists.
 const std::set<std::string> kUnlisted{"fxLoopConnected", "tapTime", "tapTimeBPM", "tapTimeBPMSeamless"};
 
+// Controls whose handlers do more than store and forward, by hand (SynthAndModulationUnitsTest):
+// a synth's preset rewrites every sound control, the CE3 stereo mode writes an algorithm flag.
+const std::set<std::string> kHandWrittenControls{"ACD_ChorusCE3.stereomode", "ACD_GuitarSynthLite.preset",
+                                                 "ACD_WaveMorphSynth.preset"};
+// Units whose archive holds preset first, so that a load applies the preset's sound before the
+// stored values.
+const std::set<std::string> kPresetFirstArchives{"ACD_GuitarSynthLite", "ACD_WaveMorphSynth"};
+
 std::vector<std::string> tailOf(const std::string& acdCategory) {
     if (acdCategory == "DspUnitACDAmp") {
         return kAmpTail;
@@ -318,7 +326,7 @@ TEST_P(CatalogueUnit, ParametersAndDefaultsAgreeWithTheDescriptor) {
 TEST_P(CatalogueUnit, EveryControlIsStoredAndForwardedWithItsFlag) {
     const amp::SetterLog* log = setterLogOf(*unit);
     for (const AcdParameter& control : own) {
-        if (heldByTempo(control)) {
+        if (heldByTempo(control) || kHandWrittenControls.count(GetParam() + "." + control.controlId) != 0) {
             continue;
         }
         SCOPED_TRACE(control.controlId);
@@ -393,6 +401,9 @@ TEST_P(CatalogueUnit, ArchiveRoundTripIntoAFreshUnit) {
     std::vector<std::string> expected;
     for (const AcdParameter& control : own) {
         expected.push_back(heldByTempo(control) && control.controlId == "tapTime" ? "tapTimeBPM" : control.controlId);
+    }
+    if (kPresetFirstArchives.count(GetParam()) != 0) {
+        std::stable_partition(expected.begin(), expected.end(), [](const std::string& key) { return key == "preset"; });
     }
     std::vector<std::string> ownKeys;
     for (const std::string& key : keys) {

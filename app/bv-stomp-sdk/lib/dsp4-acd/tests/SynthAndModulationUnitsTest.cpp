@@ -1,0 +1,300 @@
+// The hand-written parts of generated units: the wave-morph synth's preset control (built-in
+// sounds, the custom snapshot kept on load, the reset to "Custom" that its observers see), the
+// CE3 chorus's stereo flag and the VB2 vibrato's bypass, which its algorithm sees too.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "amp/ChorusCE2/ChorusCE3.h"
+#include "amp/VibratoVB2/VibratoVB2.h"
+#include "dsp4-acd/AcdDatabase/AcdAlgorithmUnit.h"
+#include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
+#include "dsp4-acd/Acds/modulation/ACD_ChorusCE3.h"
+#include "dsp4-acd/Acds/modulation/ACD_VibratoVB2.h"
+#include "dsp4-acd/Acds/pitch/ACD_GuitarSynthLite.h"
+#include "dsp4-acd/Acds/pitch/ACD_WaveMorphSynth.h"
+#include "dsp4-core/DspUnitSystem/DspArchive.h"
+#include "dsp4-core/Parameter/Parameter.h"
+
+namespace {
+
+constexpr int kBlockSize = 512;
+constexpr float kSampleRate = 44100.0f;
+
+template <typename T> class Counter : public Observer<T> {
+public:
+    void update(T) override { ++updates; }
+    int updates = 0;
+};
+
+template <typename Unit> std::unique_ptr<Unit> create(const std::string& id) {
+    static AcdDspUnitDatabase database;
+    std::unique_ptr<Unit> unit(dynamic_cast<Unit*>(database.create(id, kBlockSize, kSampleRate)));
+    EXPECT_NE(unit, nullptr) << id << " is not built as its hand-written class";
+    return unit;
+}
+
+template <typename T> Parameter<T>& parameter(IDspUnit& unit, const std::string& name) {
+    return dynamic_cast<Parameter<T>&>(*unit.getParameter(name));
+}
+
+// A sound control's value as a number, whatever its value type.
+float numberOf(IDspUnit& unit, const std::string& name) {
+    IParameter* found = unit.getParameter(name);
+    if (auto* whole = dynamic_cast<Parameter<int>*>(found)) {
+        return static_cast<float>(whole->get());
+    }
+    return dynamic_cast<Parameter<float>&>(*found).get();
+}
+
+// One synth with a preset control: its unit id and its table.
+struct Synth {
+    const char* id;
+    const acd::SynthPresetTable& (*table)();
+};
+
+std::string nameOf(const testing::TestParamInfo<Synth>& info) { return info.param.id; }
+
+class SynthPreset : public testing::TestWithParam<Synth> {
+protected:
+    void SetUp() override {
+        unit = make();
+        preset = &parameter<int>(*unit, "preset");
+        rate = &parameter<float>(*unit, "ratehz");
+        division = &parameter<std::string>(*unit, "noteDivision");
+        bpm = &parameter<float>(*unit, "tapTimeBPM");
+        log = logOf(*unit);
+        ASSERT_NE(log, nullptr);
+    }
+
+    std::unique_ptr<IDspUnit> make() const {
+        static AcdDspUnitDatabase database;
+        return std::unique_ptr<IDspUnit>(database.create(GetParam().id, kBlockSize, kSampleRate));
+    }
+    static const amp::SetterLog* logOf(IDspUnit& unit) {
+        return dynamic_cast<const acd::AlgorithmSetterLogSource&>(unit).algorithmSetterLog();
+    }
+    const acd::SynthPresetTable& table() const { return GetParam().table(); }
+    float valueIn(const acd::SynthSound& sound, const std::string& id) const {
+        const auto& ids = table().soundControls;
+        return sound.values.at(static_cast<std::size_t>(std::find(ids.begin(), ids.end(), id) - ids.begin()));
+    }
+
+    // Every sound control holds the sound's value, the algorithm received the rate last sent and
+    // the master volume with the flag false (even when loaded).
+    void expectSound(IDspUnit& target, const acd::SynthSound& sound, const std::string& where) {
+        for (std::size_t i = 0; i < table().soundControls.size(); ++i) {
+            const std::string& id = table().soundControls[i];
+            EXPECT_FLOAT_EQ(numberOf(target, id), sound.values[i]) << where << ": " << id;
+        }
+        Parameter<float>& targetRate = parameter<float>(target, "ratehz");
+        EXPECT_EQ(parameter<std::string>(target, "noteDivision").get(), sound.division) << where;
+        if (sound.division == "off") {
+            EXPECT_NEAR(targetRate.get(), sound.rateHz, 1e-4f) << where;
+        }
+        const amp::SetterLog& targetLog = *logOf(target);
+        ASSERT_NE(targetLog.lastCallOf("setRateHz"), nullptr) << where;
+        EXPECT_NEAR(std::get<float>(targetLog.lastCallOf("setRateHz")->value), targetRate.get(), 1e-4f) << where;
+        const amp::SetterCall* volume = targetLog.lastCallOf("setMasterVolume");
+        ASSERT_NE(volume, nullptr) << where;
+        EXPECT_FLOAT_EQ(std::get<float>(volume->value), sound.values.back()) << where;
+        EXPECT_EQ(volume->flag, amp::SetterFlag::cleared) << where;
+    }
+
+    std::unique_ptr<IDspUnit> unit;
+    Parameter<int>* preset = nullptr;
+    Parameter<float>* rate = nullptr;
+    Parameter<std::string>* division = nullptr;
+    Parameter<float>* bpm = nullptr;
+    const amp::SetterLog* log = nullptr;
+};
+
+// Each built-in sound, set or loaded, rewrites every sound control and the LFO rate: a free
+// rate as given, a division at the current tempo.
+TEST_P(SynthPreset, BuiltInSoundsSetEverySoundControlAndTheRate) {
+    for (std::size_t n = 0; n < table().builtInSounds.size(); ++n) {
+        const int index = static_cast<int>(n) + 1;
+        for (const bool init : {false, true}) {
+            preset->set(0);
+            bpm->set(index % 2 == 0 ? 120.0f : 90.0f);
+            init ? preset->init(index) : preset->set(index);
+            const std::string where = "sound " + std::to_string(index) + (init ? " (init)" : " (set)");
+            EXPECT_EQ(preset->get(), index) << where;
+            expectSound(*unit, table().builtInSounds[n], where);
+        }
+    }
+    // An eighth-note triplet lasts a third of a 0.5 s beat at 120 bpm: 6 Hz.
+    for (std::size_t n = 0; n < table().builtInSounds.size(); ++n) {
+        if (table().builtInSounds[n].division == "eighthNoteTriplet") {
+            bpm->set(120.0f);
+            preset->set(static_cast<int>(n) + 1);
+            EXPECT_NEAR(rate->get(), 6.0f, 1e-3f);
+        }
+    }
+}
+
+TEST_P(SynthPreset, AnIndexOutsideTheTableIsStoredAndChangesNoSound) {
+    preset->set(2);
+    const long calls = log->callCount();
+    const long presetCalls = log->lastCallOf("setPreset") != nullptr ? 1 : 0; // a synth may report it
+    for (const int index : {static_cast<int>(table().builtInSounds.size()) + 1, 99, -1}) {
+        preset->set(index);
+        EXPECT_EQ(preset->get(), index);
+    }
+    EXPECT_EQ(log->callCount(), calls + 3 * presetCalls);
+    expectSound(*unit, table().builtInSounds[1], "after other indices");
+}
+
+// Preset 0 starts as the unit's own sound; a load makes the loaded sound the custom one, which
+// preset 0 brings back after a built-in sound; a free rate comes back as a rate.
+TEST_P(SynthPreset, TheLoadedSoundIsTheCustomSnapshot) {
+    preset->set(0);
+    expectSound(*unit, table().initialSnapshot, "initial snapshot");
+
+    parameter<float>(*unit, "attack").set(0.61f);
+    parameter<float>(*unit, "mastervolume").set(0.42f);
+    rate->set(3.5f);
+    DspArchive written;
+    unit->getArchive(written);
+
+    const std::unique_ptr<IDspUnit> loaded = make();
+    DspArchive read{written.toString()};
+    loaded->setArchive(read);
+    EXPECT_EQ(parameter<int>(*loaded, "preset").get(), 0);
+    parameter<int>(*loaded, "preset").set(4);
+    EXPECT_FLOAT_EQ(numberOf(*loaded, "attack"), valueIn(table().builtInSounds[3], "attack"));
+    parameter<int>(*loaded, "preset").set(0);
+    EXPECT_FLOAT_EQ(numberOf(*loaded, "attack"), 0.61f);
+    EXPECT_FLOAT_EQ(numberOf(*loaded, "mastervolume"), 0.42f);
+    EXPECT_NEAR(parameter<float>(*loaded, "ratehz").get(), 3.5f, 1e-4f);
+    EXPECT_EQ(parameter<std::string>(*loaded, "noteDivision").get(), "off");
+    EXPECT_EQ(logOf(*loaded)->lastCallOf("setRateHz")->flag, amp::SetterFlag::cleared);
+
+    // A loaded division is kept as a division and follows the tempo it is applied at.
+    division->set("quarter");
+    DspArchive withDivision;
+    unit->getArchive(withDivision);
+    DspArchive readDivision{withDivision.toString()};
+    loaded->setArchive(readDivision);
+    parameter<int>(*loaded, "preset").set(1);
+    parameter<float>(*loaded, "tapTimeBPM").set(60.0f);
+    parameter<int>(*loaded, "preset").set(0);
+    EXPECT_EQ(parameter<std::string>(*loaded, "noteDivision").get(), "quarter");
+    EXPECT_NEAR(parameter<float>(*loaded, "ratehz").get(), 1.0f, 1e-4f);
+    EXPECT_EQ(logOf(*loaded)->lastCallOf("setRateHz")->flag,
+              table().snapshotDivisionImmediate ? amp::SetterFlag::set : amp::SetterFlag::cleared);
+}
+
+// The archive holds preset first, so a load applies the preset's sound before the stored
+// values, which win; the tempo stands in for the tap time.
+TEST_P(SynthPreset, TheArchiveHoldsPresetFirst) {
+    preset->set(3);
+    parameter<float>(*unit, "attack").set(0.33f);
+    DspArchive written;
+    unit->getArchive(written);
+    const std::string text = written.toString();
+    EXPECT_LT(text.find("\"preset\""), text.find("\"attack\"")) << text;
+    EXPECT_LT(text.find("\"tapTimeBPM\""), text.find("\"noteDivision\"")) << text;
+    EXPECT_EQ(text.find("\"tapTime\""), std::string::npos) << text;
+}
+
+// Editing the sound makes it custom: preset goes to 0 and its observers are told (the editor
+// shows "Custom"); loading, tempo changes and the preset itself leave the index.
+TEST_P(SynthPreset, EditingASoundControlResetsThePresetAndTellsItsObservers) {
+    auto* onPreset = new Counter<int>();
+    preset->addOwnedObserver(onPreset);
+    auto* onAttack = new Counter<float>();
+    parameter<float>(*unit, "attack").addOwnedObserver(onAttack);
+
+    struct Step {
+        const char* what;
+        void (*change)(IDspUnit&);
+        bool resets;
+    };
+    const Step steps[] = {
+        {"attack set", [](IDspUnit& u) { parameter<float>(u, "attack").set(0.3f); }, true},
+        {"synthfreeze set", [](IDspUnit& u) { parameter<int>(u, "synthfreeze").set(1); }, true},
+        {"ratehz set", [](IDspUnit& u) { parameter<float>(u, "ratehz").set(2.0f); }, true},
+        {"noteDivision set", [](IDspUnit& u) { parameter<std::string>(u, "noteDivision").set("quarter"); }, true},
+        {"tap", [](IDspUnit& u) { parameter<float>(u, "tapTime").set(0.5f); }, true},
+        {"refused tap", [](IDspUnit& u) { parameter<float>(u, "tapTime").set(0.0f); }, false},
+        {"attack init", [](IDspUnit& u) { parameter<float>(u, "attack").init(0.3f); }, false},
+        {"ratehz init", [](IDspUnit& u) { parameter<float>(u, "ratehz").init(2.0f); }, false},
+        {"tempo set", [](IDspUnit& u) { parameter<float>(u, "tapTimeBPM").set(100.0f); }, false},
+        {"seamless tempo set", [](IDspUnit& u) { parameter<float>(u, "tapTimeBPMSeamless").set(110.0f); }, false},
+    };
+    for (const Step& step : steps) {
+        preset->set(2);
+        const int presetUpdates = onPreset->updates;
+        const int attackUpdates = onAttack->updates;
+        step.change(*unit);
+        EXPECT_EQ(preset->get(), step.resets ? 0 : 2) << step.what;
+        EXPECT_EQ(onPreset->updates - presetUpdates, step.resets ? 1 : 0) << step.what;
+        if (std::string(step.what) == "synthfreeze set") {
+            // The reset tells preset's observers alone, not every control linked to it.
+            EXPECT_EQ(onAttack->updates, attackUpdates) << step.what;
+        }
+    }
+    // Already custom: nothing to tell.
+    preset->set(0);
+    const int before = onPreset->updates;
+    parameter<float>(*unit, "attack").set(0.8f);
+    EXPECT_EQ(onPreset->updates, before);
+    // A preset change shows every sound control anew.
+    const int attackBefore = onAttack->updates;
+    preset->set(1);
+    EXPECT_EQ(onAttack->updates, attackBefore + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Synths, SynthPreset,
+                         testing::Values(Synth{"ACD_GuitarSynthLite", &ACD_GuitarSynthLite::presetTable},
+                                         Synth{"ACD_WaveMorphSynth", &ACD_WaveMorphSynth::presetTable}),
+                         nameOf);
+
+// The stereo mode has no setter: set and init write the algorithm's flag directly, and the
+// stored value follows.
+TEST(ChorusCE3, StereoModeWritesTheAlgorithmsFlag) {
+    const auto unit = create<ACD_ChorusCE3>("ACD_ChorusCE3");
+    ASSERT_NE(unit, nullptr);
+    Parameter<bool>& stereoMode = parameter<bool>(*unit, "stereomode");
+    EXPECT_FALSE(unit->getAlgorithm().stereo);
+    const long calls = unit->getAlgorithm().callCount();
+    stereoMode.set(true);
+    EXPECT_TRUE(unit->getAlgorithm().stereo);
+    EXPECT_TRUE(stereoMode.get());
+    stereoMode.init(false);
+    EXPECT_FALSE(unit->getAlgorithm().stereo);
+    stereoMode.init(true);
+    EXPECT_TRUE(unit->getAlgorithm().stereo);
+    EXPECT_EQ(unit->getAlgorithm().callCount(), calls) << "no setter runs for the stereo mode";
+    // The other controls still reach their setters.
+    parameter<float>(*unit, "depth").set(0.25f);
+    EXPECT_FLOAT_EQ(unit->getAlgorithm().getDepth(), 0.25f);
+}
+
+// The algorithm sees the bypass on both paths, with the base storing it as usual.
+TEST(VibratoVB2, BypassReachesTheAlgorithmAndTheBase) {
+    const auto unit = create<ACD_VibratoVB2>("ACD_VibratoVB2");
+    ASSERT_NE(unit, nullptr);
+    Parameter<bool>& bypass = parameter<bool>(*unit, "bypass");
+    struct Case {
+        bool init;
+        bool value;
+    };
+    for (const Case c : {Case{false, true}, Case{false, false}, Case{true, true}, Case{true, false}}) {
+        c.init ? bypass.init(c.value) : bypass.set(c.value);
+        const amp::SetterCall* call = unit->getAlgorithm().lastCall();
+        ASSERT_NE(call, nullptr);
+        EXPECT_EQ(call->setter, "setBypass") << c.init;
+        EXPECT_EQ(std::get<bool>(call->value), c.value) << c.init;
+        EXPECT_EQ(unit->getAlgorithm().getBypass(), c.value) << c.init;
+        EXPECT_EQ(unit->getBypass(), c.value) << c.init;
+    }
+}
+
+} // namespace
