@@ -12,6 +12,7 @@
 #include "Footswitches/FootswitchFunctionsList.h"
 #include "Footswitches/FootswitchSceneFunction.h"
 #include "Footswitches/MidiFootswitchFunctions.h"
+#include "Footswitches/PresetFootswitchAssignments.h"
 #include "MetaObjectSurface.h"
 
 namespace {
@@ -118,6 +119,20 @@ const std::vector<Surface> kSurfaces{
      "invokable void shareScenesManager(FootswitchSceneFunction* sceneFunction)\n"
      "invokable void clear()\n"
      "invokable uint actualAssignmentsCount()\n"},
+    {&PresetFootswitchAssignments::staticMetaObject, "QAbstractListModel",
+     "property QVector<QVariant> page1 read constant\n"
+     "property QVector<QVariant> page2 read constant\n"
+     "property uint pagesCount read constant\n"
+     "property uint pageIndex read write notify pageIndexChanged\n"
+     "signal assignmentChanged(AssignmentSlot, vlx::FootswitchFunction)\n"
+     "signal assignmentsChanged()\n"
+     "signal assignmentCleared(AssignmentSlot)\n"
+     "signal assignmentsModifiedFromAnotherDevice()\n"
+     "signal pageIndexChanged(uint)\n"
+     "invokable void swap(FootswitchFunctionsList* source, FootswitchFunctionsList* target)\n"
+     "invokable void replace(FootswitchFunctionsList* source, FootswitchFunctionsList* target)\n"
+     "invokable QVariant getFunctionsList(uint index)\n"
+     "invokable QVariant getFunctionsListForHwFootswitch(uint hwFootswitchIndex)\n"},
 };
 
 } // namespace
