@@ -9,6 +9,7 @@
 #include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,6 +86,55 @@ private:
     static std::string place(AssignmentSlot slot) {
         return std::to_string(static_cast<unsigned>(slot.footswitchAddress)) + "." +
                std::to_string(slot.functionIndex);
+    }
+};
+
+class FakeExpPedalAssignments : public IExpPedalAssignmentsManager {
+public:
+    struct Request {
+        std::string kind; // "add", "change", "remove"
+        vlx::ExpPedalType pedal;
+        int index;
+        std::optional<vlx::ExpressionPedalFunction> function;
+    };
+    std::vector<Request> requests;
+    FakeSubscribers<vlx::ExpPedalAssignments> reportUpdated;
+    FakeSubscribers<vlx::ExpPedalType, vlx::ExpressionPedalFunction> reportAdded;
+    FakeSubscribers<ExpPedalAssignmentSlot, vlx::ExpressionPedalFunction> reportChanged;
+    FakeSubscribers<ExpPedalAssignmentSlot> reportRemoved;
+    FakeSubscribers<> reportFromAnotherDevice;
+
+    std::vector<Request> take() { return std::exchange(requests, {}); }
+
+    void addExpPedalAssignment(vlx::ExpPedalType pedal, const vlx::ExpressionPedalFunction& function) override {
+        requests.push_back({"add", pedal, -1, function});
+    }
+    void changeExpPedalAssignment(ExpPedalAssignmentSlot slot, const vlx::ExpressionPedalFunction& function) override {
+        requests.push_back({"change", slot.expPedalType, slot.functionIndex, function});
+    }
+    void removeExpPedalAssignment(ExpPedalAssignmentSlot slot) override {
+        requests.push_back({"remove", slot.expPedalType, slot.functionIndex, std::nullopt});
+    }
+    QMetaObject::Connection subscribeAssignmentsModifiedFromAnotherDevice(QObject* receiver,
+                                                                          std::function<void()> callback) override {
+        return reportFromAnotherDevice.add(receiver, std::move(callback));
+    }
+    QMetaObject::Connection
+    subscribeExpPedalAssignmentsUpdated(QObject* receiver,
+                                        std::function<void(vlx::ExpPedalAssignments)> callback) override {
+        return reportUpdated.add(receiver, std::move(callback));
+    }
+    QMetaObject::Connection subscribeExpPedalAssignmentAdded(
+        QObject* receiver, std::function<void(vlx::ExpPedalType, vlx::ExpressionPedalFunction)> callback) override {
+        return reportAdded.add(receiver, std::move(callback));
+    }
+    QMetaObject::Connection subscribeExpPedalAssignmentChanged(
+        QObject* receiver, std::function<void(ExpPedalAssignmentSlot, vlx::ExpressionPedalFunction)> callback) override {
+        return reportChanged.add(receiver, std::move(callback));
+    }
+    QMetaObject::Connection subscribeExpPedalAssignmentRemoved(
+        QObject* receiver, std::function<void(ExpPedalAssignmentSlot)> callback) override {
+        return reportRemoved.add(receiver, std::move(callback));
     }
 };
 
