@@ -31,24 +31,6 @@ constexpr std::array<KindNames, std::variant_size_v<vlx::FootswitchFunction>> kK
 
 } // namespace
 
-void registerFootswitchMetaTypes() {
-    static const bool registered = [] {
-        qRegisterMetaType<FootswitchColors::Rgb>("FootswitchColors::Rgb");
-        qRegisterMetaType<SwitchTypes::ActivationMethod>("SwitchTypes::ActivationMethod");
-        qRegisterMetaType<SwitchLink::Link>("SwitchLink::Link");
-        qRegisterMetaType<LooperFunctionTypes::Type>("LooperFunctionTypes::Type");
-        qRegisterMetaType<vlx::FootswitchFunction>("vlx::FootswitchFunction");
-        qRegisterMetaType<NodeId>("NodeId");
-        qRegisterMetaType<std::vector<NodeId>>("std::vector<NodeId>");
-        qRegisterMetaType<std::string>("vlx::ParameterId");
-        qRegisterMetaType<std::vector<vlx::OnLoadMidiMessageFunction>>(
-            "std::vector<vlx::OnLoadMidiMessageFunction>");
-        qRegisterMetaType<AbstractFootswitchFunction*>("AbstractFootswitchFunction*");
-        return true;
-    }();
-    (void)registered;
-}
-
 AbstractFootswitchFunction::AbstractFootswitchFunction(vlx::FootswitchFunction record, QObject* parent)
     : QObject(parent), record_(std::move(record)) {
     registerFootswitchMetaTypes();

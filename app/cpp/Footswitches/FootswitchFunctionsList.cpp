@@ -58,6 +58,7 @@ FootswitchFunctionsList::FootswitchFunctionsList(IPresetFootswitchAssignmentsMan
                                                  IScenesManager* scenes, CurrentSceneInfo* currentSceneInfo,
                                                  vlx::FootswitchAddress address)
     : address_(address), assignments_(assignments), scenes_(scenes), currentSceneInfo_(currentSceneInfo) {
+    registerFootswitchMetaTypes();
     for (std::size_t place = 0; place < kPlaces; ++place) {
         auto placeholder = std::make_unique<PlaceholderFootswitchFunction>(place != 0);
         QQmlEngine::setObjectOwnership(placeholder.get(), QQmlEngine::CppOwnership);

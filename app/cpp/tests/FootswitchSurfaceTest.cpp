@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "Footswitches/BlockFootswitchFunctions.h"
+#include "Footswitches/FootswitchActiveData.h"
+#include "Footswitches/FootswitchLedData.h"
 #include "Footswitches/FixedFootswitchFunctions.h"
 #include "Footswitches/FootswitchFunctionsList.h"
 #include "Footswitches/FootswitchSceneFunction.h"
@@ -119,6 +121,21 @@ const std::vector<Surface> kSurfaces{
      "invokable void shareScenesManager(FootswitchSceneFunction* sceneFunction)\n"
      "invokable void clear()\n"
      "invokable uint actualAssignmentsCount()\n"},
+    {&FootswitchActiveData::staticMetaObject, "QObject",
+     "property FootswitchFunctionsList* assignments read write notify assignmentsChanged\n"
+     "property SwitchTypes::ActivationMethod activationMethod read notify activationMethodChanged\n"
+     "property bool active read notify activeChanged\n"
+     "signal assignmentsChanged(FootswitchFunctionsList* assignments)\n"
+     "signal activationMethodChanged(SwitchTypes::ActivationMethod activationMethod)\n"
+     "signal activeChanged(bool active)\n"
+     "invokable void toggleActive()\n"},
+    {&FootswitchLedData::staticMetaObject, "QObject",
+     "property FootswitchColors::Rgb color read notify colorChanged\n"
+     "property bool active read write notify activeChanged\n"
+     "signal colorChanged(FootswitchColors::Rgb color)\n"
+     "signal activeChanged(bool active)\n"
+     "invokable FootswitchColors::Rgb getFootswitchLedColor(FootswitchColors::Rgb footswitchActiveColor, "
+     "FootswitchColors::Rgb footswitchInactiveColor, bool footswitchActive)\n"},
     {&PresetFootswitchAssignments::staticMetaObject, "QAbstractListModel",
      "property QVector<QVariant> page1 read constant\n"
      "property QVector<QVariant> page2 read constant\n"
