@@ -37,25 +37,10 @@ class AbstractFootswitchFunction : public QObject {
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
 
 public:
-    // The kinds, numbered as the record's alternatives.
-    enum Kind : std::size_t {
-        AmpControl1Kind = 0,
-        AmpControl2Kind,
-        MidiKind,
-        MidiPCKind,
-        OnOffKind,
-        ParamChangeKind,
-        TapKind,
-        TapTunerKind,
-        TunerKind,
-        ModeKind,
-        SceneKind,
-        LooperKind,
-    };
-
     explicit AbstractFootswitchFunction(vlx::FootswitchFunction record, QObject* parent = nullptr);
     ~AbstractFootswitchFunction() override;
 
+    // The record's alternative: 0 amp control 1 ... 10 scene, 11 looper.
     std::size_t kind() const { return record_.index(); }
 
     // The order of these virtual operations is part of the published tables; keep it.
