@@ -24,6 +24,7 @@
 #include "PresetSettings/PresetMidiSettingsUiModel.h"
 #include "PresetSettings/PresetSettingsUiModel.h"
 #include "PresetSettings/TapTempoUiModel.h"
+#include "SignalChain/CurrentSceneInfo.h"
 #include "SignalChain/GroupUiModel.h"
 #include "SignalChain/OutputsListModel.h"
 
@@ -33,26 +34,6 @@
 class AssetsProvider;
 class PresetsProvider;
 class Translator;
-
-// Follows the current scene of the preset through the scene service's loaded and moved events.
-class CurrentSceneInfo : public QObject {
-    Q_OBJECT
-
-public:
-    // `scenes` is not owned and may be null (then there is never a current scene).
-    explicit CurrentSceneInfo(IScenesManager* scenes, QObject* parent = nullptr);
-
-    std::optional<vlx::SceneSlot> currentScene() const { return currentScene_; }
-
-signals:
-    void currentSceneChanged(vlx::SceneSlot slot);
-
-private:
-    void onSceneLoaded(vlx::SceneSlot slot);
-    void onSceneMoved(vlx::SceneSlot from, vlx::SceneSlot to);
-
-    std::optional<vlx::SceneSlot> currentScene_;
-};
 
 // The text written for the manager's active display parameters (one log record).
 std::string describeActiveDisplayParameters(const std::vector<vlx::DisplayParameterData>& parameters);

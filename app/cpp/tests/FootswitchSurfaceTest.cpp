@@ -1,0 +1,162 @@
+// The QML surfaces of the footswitch function objects, the scene MIDI list and the functions
+// list, against golden texts written from their published tables.
+
+#include "ConnectionManager/ConnectionTypes.h" // first: the SDK's headers must precede Qt's
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Footswitches/BlockFootswitchFunctions.h"
+#include "Footswitches/FootswitchActiveData.h"
+#include "Footswitches/FootswitchLedData.h"
+#include "Footswitches/FixedFootswitchFunctions.h"
+#include "Footswitches/FootswitchFunctionsList.h"
+#include "Footswitches/FootswitchSceneFunction.h"
+#include "Footswitches/MidiFootswitchFunctions.h"
+#include "Footswitches/PresetFootswitchAssignments.h"
+#include "MetaObjectSurface.h"
+
+namespace {
+
+struct Surface {
+    const QMetaObject* meta;
+    const char* base;
+    const char* golden;
+};
+
+const std::vector<Surface> kSurfaces{
+    {&AbstractFootswitchFunction::staticMetaObject, "QObject",
+     "property QString name read constant\n"
+     "property QString shortName read constant\n"
+     "property QString label read write notify labelChanged\n"
+     "property FootswitchColors::Rgb colorA read write notify colorAChanged\n"
+     "property FootswitchColors::Rgb colorB read write notify colorBChanged\n"
+     "property SwitchTypes::ActivationMethod switchType read write notify switchTypeChanged\n"
+     "property SwitchLink::Link switchLink read write notify switchLinkChanged\n"
+     "property bool active read write notify activeChanged\n"
+     "signal labelChanged(QString label)\n"
+     "signal colorAChanged(FootswitchColors::Rgb color)\n"
+     "signal colorBChanged(FootswitchColors::Rgb color)\n"
+     "signal switchTypeChanged(SwitchTypes::ActivationMethod type)\n"
+     "signal activeChanged(bool active)\n"
+     "signal switchLinkChanged(SwitchLink::Link group)\n"
+     "signal dataChanged(vlx::FootswitchFunction data)\n"},
+    {&PlaceholderFootswitchFunction::staticMetaObject, "AbstractFootswitchFunction",
+     "property bool frozen read notify frozenChanged\n"
+     "signal frozenChanged(bool state)\n"},
+    {&UnsupportedFootswitchFunction::staticMetaObject, "AbstractFootswitchFunction", ""},
+    {&FootswitchAmpControl1Function::staticMetaObject, "AbstractFootswitchFunction", ""},
+    {&FootswitchAmpControl2Function::staticMetaObject, "AbstractFootswitchFunction", ""},
+    {&FootswitchLooperFunction::staticMetaObject, "AbstractFootswitchFunction",
+     "property LooperFunctionTypes::Type looperType read write notify looperTypeChanged\n"
+     "signal looperTypeChanged(LooperFunctionTypes::Type value)\n"},
+    {&FootswitchMidiFunction::staticMetaObject, "AbstractFootswitchFunction",
+     "property int channel read write notify channelChanged\n"
+     "property int number read write notify numberChanged\n"
+     "property int activeValue read write notify activeValueChanged\n"
+     "property int inactiveValue read write notify inactiveValueChanged\n"
+     "signal channelChanged(int value)\n"
+     "signal numberChanged(int value)\n"
+     "signal activeValueChanged(int value)\n"
+     "signal inactiveValueChanged(int value)\n"},
+    {&FootswitchMidiPCFunction::staticMetaObject, "AbstractFootswitchFunction",
+     "property int channel read write notify channelChanged\n"
+     "property int number read write notify numberChanged\n"
+     "signal channelChanged(int value)\n"
+     "signal numberChanged(int value)\n"},
+    {&FootswitchOnOffFunction::staticMetaObject, "AbstractFootswitchFunction",
+     "property std::vector<NodeId> nodes read write notify nodesChanged\n"
+     "signal nodesChanged(std::vector<NodeId> nodes)\n"},
+    {&FootswitchParamChangeFunction::staticMetaObject, "AbstractFootswitchFunction",
+     "property NodeId node read write notify nodeChanged\n"
+     "property vlx::ParameterId parameter read write notify parameterChanged\n"
+     "property QVariant activeValue read write notify activeValueChanged\n"
+     "property QVariant inactiveValue read write notify inactiveValueChanged\n"
+     "property bool synchronized read write notify synchronizedChanged\n"
+     "signal nodeChanged(NodeId node)\n"
+     "signal parameterChanged(vlx::ParameterId parameter)\n"
+     "signal activeValueChanged(QVariant value)\n"
+     "signal inactiveValueChanged(QVariant value)\n"
+     "signal synchronizedChanged(bool synchronized)\n"},
+    {&FootswitchSceneFunction::staticMetaObject, "AbstractFootswitchFunction",
+     "property QString name read write notify nameChanged\n"
+     "property QString shortName read notify shortNameChanged\n"
+     "property bool ampControl1 read write notify ampControl1Changed\n"
+     "property bool ampControl2 read write notify ampControl2Changed\n"
+     "property bool spillover read write notify spilloverChanged\n"
+     "property SceneMIDIList* midiList read constant\n"
+     "signal nameChanged(QString name)\n"
+     "signal shortNameChanged(QString shortName)\n"
+     "signal ampControl1Changed(bool ampControl1)\n"
+     "signal ampControl2Changed(bool ampControl2)\n"
+     "signal spilloverChanged(bool spillover)\n"
+     "signal sceneCreated()\n"
+     "signal sceneDeleted()\n"
+     "invokable void createAssociatedScene(QString name, PresetSceneSlot::Slot sourceSceneSlot)\n"
+     "invokable void deleteAssociatedScene()\n"
+     "invokable void loadAssociatedScene()\n"
+     "invokable void unloadAssociatedScene()\n"
+     "invokable bool sceneIsLoaded()\n"},
+    {&SceneMIDIList::staticMetaObject, "QAbstractListModel",
+     "property bool empty read notify emptyChanged\n"
+     "property int pcOffValue read constant\n"
+     "property int ccOffValue read constant\n"
+     "signal listChanged(std::vector<vlx::OnLoadMidiMessageFunction> data)\n"
+     "signal emptyChanged(bool empty)\n"
+     "invokable void append(int channel, int pc, int ccNumber, int ccValue)\n"
+     "invokable void remove(int index)\n"
+     "invokable void updateChannel(int index, int channel)\n"
+     "invokable void updatePC(int index, int pc)\n"
+     "invokable void updateCC(int index, int cc)\n"
+     "invokable void updateCCValue(int index, int ccValue)\n"},
+    {&FootswitchFunctionsList::staticMetaObject, "QAbstractListModel",
+     "property AbstractFootswitchFunction* firstFunction read notify firstFunctionChanged\n"
+     "signal firstFunctionChanged(AbstractFootswitchFunction* function)\n"
+     "signal itemChanged()\n"
+     "signal assignmentCleared()\n"
+     "invokable void replace(AbstractFootswitchFunction* currFunc, AbstractFootswitchFunction* newFunc)\n"
+     "invokable void setSharedData(AbstractFootswitchFunction* dataSource)\n"
+     "invokable void shareCurrentSceneInfo(FootswitchSceneFunction* sceneFunction)\n"
+     "invokable void shareScenesManager(FootswitchSceneFunction* sceneFunction)\n"
+     "invokable void clear()\n"
+     "invokable uint actualAssignmentsCount()\n"},
+    {&FootswitchActiveData::staticMetaObject, "QObject",
+     "property FootswitchFunctionsList* assignments read write notify assignmentsChanged\n"
+     "property SwitchTypes::ActivationMethod activationMethod read notify activationMethodChanged\n"
+     "property bool active read notify activeChanged\n"
+     "signal assignmentsChanged(FootswitchFunctionsList* assignments)\n"
+     "signal activationMethodChanged(SwitchTypes::ActivationMethod activationMethod)\n"
+     "signal activeChanged(bool active)\n"
+     "invokable void toggleActive()\n"},
+    {&FootswitchLedData::staticMetaObject, "QObject",
+     "property FootswitchColors::Rgb color read notify colorChanged\n"
+     "property bool active read write notify activeChanged\n"
+     "signal colorChanged(FootswitchColors::Rgb color)\n"
+     "signal activeChanged(bool active)\n"
+     "invokable FootswitchColors::Rgb getFootswitchLedColor(FootswitchColors::Rgb footswitchActiveColor, "
+     "FootswitchColors::Rgb footswitchInactiveColor, bool footswitchActive)\n"},
+    {&PresetFootswitchAssignments::staticMetaObject, "QAbstractListModel",
+     "property QVector<QVariant> page1 read constant\n"
+     "property QVector<QVariant> page2 read constant\n"
+     "property uint pagesCount read constant\n"
+     "property uint pageIndex read write notify pageIndexChanged\n"
+     "signal assignmentChanged(AssignmentSlot, vlx::FootswitchFunction)\n"
+     "signal assignmentsChanged()\n"
+     "signal assignmentCleared(AssignmentSlot)\n"
+     "signal assignmentsModifiedFromAnotherDevice()\n"
+     "signal pageIndexChanged(uint)\n"
+     "invokable void swap(FootswitchFunctionsList* source, FootswitchFunctionsList* target)\n"
+     "invokable void replace(FootswitchFunctionsList* source, FootswitchFunctionsList* target)\n"
+     "invokable QVariant getFunctionsList(uint index)\n"
+     "invokable QVariant getFunctionsListForHwFootswitch(uint hwFootswitchIndex)\n"},
+};
+
+} // namespace
+
+TEST(FootswitchSurface, EveryClassPublishesItsTable) {
+    for (const Surface& surface : kSurfaces) {
+        EXPECT_EQ(surfaceMismatch(*surface.meta, surface.base, QString::fromUtf8(surface.golden)).toStdString(), "")
+            << surface.meta->className();
+    }
+}
