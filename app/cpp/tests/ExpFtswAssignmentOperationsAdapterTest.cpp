@@ -514,12 +514,12 @@ TEST(ExpFtswAssignmentAdapter, RewriteWithoutDeviceChangesTheSnapshotsOnly) {
     fixture.adapter.replaceNodeIdInAssignments("G1", "Old", "New");
     EXPECT_TRUE(fixture.requestsAfter(from, 0).empty());
     EXPECT_EQ(fixture.adapter.pendingRequestCount(), 0u);
-    const auto footswitchFunction = fixture.adapter.footswitchSnapshot().getFunction(footswitch(2), 0);
+    // The snapshots are copies: keep them while their functions are read.
+    const vlx::FootswitchAssignments footswitchSnapshot = fixture.adapter.footswitchSnapshot();
+    const auto footswitchFunction = footswitchSnapshot.getFunction(footswitch(2), 0);
     EXPECT_EQ(std::get<vlx::FtswOnOffFunction>(footswitchFunction->get()).nodes[0].nodeId, "New");
-    EXPECT_EQ(
-        std::get<vlx::ExpOnOffFunction>(*fixture.adapter.expPedalSnapshot().getFunction(vlx::ExpPedalType::Exp1, 0))
-            .nodeId,
-        "New");
+    const vlx::ExpPedalAssignments pedalSnapshot = fixture.adapter.expPedalSnapshot();
+    EXPECT_EQ(std::get<vlx::ExpOnOffFunction>(*pedalSnapshot.getFunction(vlx::ExpPedalType::Exp1, 0)).nodeId, "New");
 }
 
 // Called on the SDK worker thread, as the node operations do from their notification handlers:

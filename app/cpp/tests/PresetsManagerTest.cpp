@@ -123,7 +123,8 @@ TEST_F(PresetsManagerTest, APresetWithoutARowOrWithoutAnAnswerFailsAndTheBatchGo
             device.exportResponse(exportedJson(slot), list, slot);
         }
     };
-    const auto manager = makeManager(50ms);
+    // Long enough for the answered requests under the sanitizers, short enough to wait out once.
+    const auto manager = makeManager(500ms);
     manager->exportPresets(Selection::My, {9, 2, 1}, urlOf(folder.path()));
     ASSERT_TRUE(processUntil([&] { return !manager->exportInProgress(); }));
     EXPECT_EQ(manager->presetsProcessed(), 3);
