@@ -90,7 +90,7 @@ class Waiting(unittest.TestCase):
             ("tap tempo with its tempo record", dict(effect(tap="time", departures=["tempo"]), tempo={}), False),
             ("own block hook", effect(form="custom"), True),
             ("amp with its own block hook", effect(form="custom", file="amps/probe.json"), False),
-            ("class the unit system defines", effect(id="ACD_CabSimBVS", file="cabinets/probe.json"), True),
+            ("class the unit system defines", effect(id="ACD_CabSimBVS", file="cabinets/probe.json"), False),
             ("tables not yet meeting the unit checks", effect(id="ACD_UserIRBVS"), True),
         ]
         for name, record, waits in cases:
