@@ -743,12 +743,9 @@ def defined_elsewhere_records(unit):
         "",
     ]
 
-# Units the generator builds but whose tables do not yet meet the unit checks: the user IR's file
-# list is filled from the device at run time; the tremolo's display maps do not give back its
-# defaults; the others are display and meter units whose getters read the algorithm.
+# Units the generator builds but that wait for getters reading the algorithm: display and meter
+# units whose parameters report the algorithm's reading rather than a stored value.
 NOT_YET_CHECKED = (
-    "ACD_UserIRBVS",
-    "ACD_TremoloHarmonic",
     "ACD_UA1176", "ACD_CompressorSimpleSoftKnee", "ACD_FiveBandParamEQ",
 )
 
