@@ -171,6 +171,7 @@ def algorithms(units):
             known = record["setters"].setdefault(setter, signature)
             if known != signature:
                 raise GenerationError(f"{where}: {name}::{setter} is called with another signature elsewhere")
+        add_readers(record, unit, where)
     return found
 
 
@@ -291,6 +292,7 @@ def facade_text(record):
         members.append(f"    {cpp} {member}{{{default}}};")
         if flagged:
             members.append(f"    bool {member}Immediate = false;")
+    lines += reader_stand_ins(record, lines)
     lines += [
         "",
         "    int getBlockSize() const { return blockSize; }",
@@ -541,6 +543,44 @@ def family_header(file, units, algorithm_records):
     return "\n".join(lines)
 
 
+def readers_of(unit):
+    """The controls whose getter returns an algorithm reading ("reads")."""
+    return [c for c in unit["controls"] if "reads" in c] if unit["algorithm"] is not None else []
+
+
+def add_readers(record, unit, where):
+    readers = record.setdefault("readers", {})
+    for control in readers_of(unit):
+        known = readers.setdefault(control["reads"], control["type"])
+        if known != control["type"]:
+            raise GenerationError(f"{where}: {record['class']}::{control['reads']} reads another type elsewhere")
+
+
+def reader_stand_ins(record, lines):
+    """A stand-in's reading operations that its setters' getters do not already give: no reading
+    until the DSP body exists, so each returns its type's zero."""
+    out = []
+    for reader, value_type in sorted(record.get("readers", {}).items()):
+        if any(f" {reader}() const" in line for line in lines):
+            continue
+        cpp = CPP_TYPES[value_type]
+        out.append(f"    {cpp} {reader}() const {{ return {cpp}{{{DEFAULT_VALUE[value_type]}}}; }}")
+    return ([""] + out) if out else []
+
+
+def reader_table(unit):
+    if not readers_of(unit):
+        return []
+    name = unit["algorithm"]["class"]
+    entries = [f"&readAlgorithm<{name}, {CPP_TYPES[c['type']]}, &{name}::{c['reads']}>" if "reads" in c else "nullptr"
+               for c in unit["controls"]]
+    return [f"const ValueReader<{name}> kReaders_{unit['id']}[] = {{", *[f"    {e}," for e in entries], "};", ""]
+
+
+def reader_hookup(unit):
+    return f" setReaders(kReaders_{unit['id']}); " if readers_of(unit) else ""
+
+
 def setter_entry(unit, control):
     algorithm = unit["algorithm"]
     setter, value_type = control["setter"], control["type"]
@@ -610,6 +650,7 @@ def family_source(file, units):
             lines.append(f"const SetterForwarder<{algorithm['class']}> kSetters_{unit['id']}[] = {{")
             lines += [f"    {setter_entry(unit, c)}," for c in unit["controls"]]
             lines += ["};", ""]
+        lines += reader_table(unit)
         lines += [
             f"IDspUnit* create_{unit['id']}(std::string name, int blockSize, float sampleRate) {{",
             f"    return new {unit['id']}(std::move(name), blockSize, sampleRate);",
@@ -632,7 +673,7 @@ def family_source(file, units):
             init = f"AcdAlgorithmUnit(definition(), {table}, std::move(name), blockSize, sampleRate{extras})"
         lines += [
             f"{uid}::{uid}(std::string name, int blockSize, float sampleRate)",
-            f"    : {init} {{}}",
+            f"    : {init} {{{reader_hookup(unit)}}}",
             "",
             *([f"void {uid}::setTapTimeBPMSeamless(const float& bpm) {{",
                "    changeTempoBpm(bpm);",
@@ -743,10 +784,10 @@ def defined_elsewhere_records(unit):
         "",
     ]
 
-# Units the generator builds but that wait for getters reading the algorithm: display and meter
-# units whose parameters report the algorithm's reading rather than a stored value.
+# Units the generator builds but that wait for hand-written parts: the five-band EQ keeps no stored
+# values (every getter reads the algorithm) and links each band's type, gain and Q parameters.
 NOT_YET_CHECKED = (
-    "ACD_UA1176", "ACD_CompressorSimpleSoftKnee", "ACD_FiveBandParamEQ",
+    "ACD_FiveBandParamEQ",
 )
 
 

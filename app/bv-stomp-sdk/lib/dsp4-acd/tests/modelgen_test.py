@@ -91,7 +91,7 @@ class Waiting(unittest.TestCase):
             ("own block hook", effect(form="custom"), True),
             ("amp with its own block hook", effect(form="custom", file="amps/probe.json"), False),
             ("class the unit system defines", effect(id="ACD_CabSimBVS", file="cabinets/probe.json"), False),
-            ("tables not yet meeting the unit checks", effect(id="ACD_UA1176"), True),
+            ("unit waiting for hand-written parts", effect(id="ACD_FiveBandParamEQ"), True),
             ("user IR, its file items filled at run time", effect(id="ACD_UserIRBVS"), False),
         ]
         for name, record, waits in cases:
