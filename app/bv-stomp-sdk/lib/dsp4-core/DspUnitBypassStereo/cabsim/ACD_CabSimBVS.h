@@ -93,10 +93,8 @@ public:
     void setDualCabBlend(const float& blend);
 
 private:
-    template <typename T>
-    using Handler = void (ACD_CabSimBVS::*)(const T&);
-    template <typename T>
-    Property<T> slot(T (ACD_CabSimBVS::*getter)(), Handler<T> setter, Handler<T> initialiser) {
+    template <typename T> using Handler = void (ACD_CabSimBVS::*)(const T&);
+    template <typename T> Property<T> slot(T (ACD_CabSimBVS::*getter)(), Handler<T> setter, Handler<T> initialiser) {
         return Property<T>(new PropertySlot<T, ACD_CabSimBVS>(this, getter, setter, initialiser));
     }
     Parameter<std::string> cabSimIdParameter;
