@@ -54,6 +54,15 @@ void callSetter(Algorithm& algorithm, const vlx::WireValueVariant& value, bool i
     }
 }
 
+// A display or meter control's way to the algorithm's reading; null for a stored control.
+template <typename Algorithm>
+using ValueReader = vlx::WireValueVariant (*)(Algorithm& algorithm);
+
+template <typename Algorithm, typename T, T (Algorithm::*Reader)() const>
+vlx::WireValueVariant readAlgorithm(Algorithm& algorithm) {
+    return (algorithm.*Reader)();
+}
+
 // A unit whose algorithm keeps a setter log (a stand-in whose DSP body is still to come) shows
 // it through this; null for a finished algorithm.
 class AlgorithmSetterLogSource {
@@ -114,6 +123,10 @@ protected:
         }
     }
 
+    // `readers` (one per own control in table order, static storage) give the getters of display
+    // and meter controls the algorithm's reading; called once, from the generated constructor.
+    void setReaders(const acd::ValueReader<Algorithm>* table) { readers = table; }
+
     // The custom form's unit class overrides this with its hand-written block hook.
     void processModel(float* inLeft, float* inRight, float* outLeft, float* outRight) override {
         if constexpr (Form == acd::AlgorithmForm::mono) {
@@ -134,7 +147,16 @@ private:
     auto argument(acd::BaseReverbConvolver) { return this->reverbProc; }
 
 
+    bool read(std::size_t control, vlx::WireValueVariant& reading) override {
+        if (readers == nullptr || readers[control] == nullptr) {
+            return false;
+        }
+        reading = readers[control](algorithm);
+        return true;
+    }
+
     const acd::SetterForwarder<Algorithm>* setters; // not owned; static storage
+    const acd::ValueReader<Algorithm>* readers = nullptr; // not owned; static storage; null: none
     int frames;
     Algorithm algorithm;
 };

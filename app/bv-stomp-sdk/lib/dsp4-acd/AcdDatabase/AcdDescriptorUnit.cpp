@@ -34,6 +34,9 @@ public:
         if (tempoHeld()) {
             return std::get<T>(store->tempo->tempoValue(index));
         }
+        if (vlx::WireValueVariant reading; store->forwarder != nullptr && store->forwarder->read(index, reading)) {
+            return std::get<T>(reading);
+        }
         return std::get<T>(store->values[index]);
     }
     void set(const T& value) override { keep(value, "set", false); }

@@ -124,6 +124,9 @@ public:
     public:
         // `control` is the own control's index in table order; `init` is true on the init path.
         virtual void forward(std::size_t control, const vlx::WireValueVariant& value, bool init) = 0;
+        // The algorithm's reading of a display or meter control, which its getter returns in
+        // place of the stored value; false for a control without one.
+        virtual bool read(std::size_t control, vlx::WireValueVariant& reading) = 0;
 
     protected:
         ~ValueForwarder() = default;

@@ -63,7 +63,7 @@ class _Checker:
 
     def control(self, where, control):
         if not self.keys(where, control, ("id", "type", "controlType", "name", "default", "setter", "flag"),
-                         ("logLabel", "min", "max", "items")):
+                         ("logLabel", "min", "max", "items", "reads")):
             return
         where = f"{where} control {control['id']!r}"
         for key in ("id", "name"):
@@ -104,6 +104,8 @@ class _Checker:
             self.fail(where, f"flag {control['flag']!r} is not one of {sorted(FLAGS)}")
         if "logLabel" in control and not isinstance(control["logLabel"], str):
             self.fail(where, "logLabel must be a text")
+        if "reads" in control and (not isinstance(control["reads"], str) or not control["reads"]):
+            self.fail(where, "reads must be a non-empty text")
 
     def ui_entry(self, where, entry):
         if isinstance(entry, str):

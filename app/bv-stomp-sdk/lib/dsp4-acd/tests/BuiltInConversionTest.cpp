@@ -9,6 +9,7 @@
 #include <set>
 #include <limits>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -32,6 +33,23 @@ TEST(BuiltInConversion, EveryDocumentReads) {
     EXPECT_EQ(builtInCatalogue().modelDescriptorCount(), acd::acdDocuments().size());
 }
 
+// The wire range a display shows: its "acdMap" where it has one (`lo`, `hi` otherwise), which may
+// be narrower than the control's range (the harmonic tremolo's speed accepts 1.75 Hz, its display starts at 1.8 Hz), so
+// a wire value outside it comes back held at its end.
+std::pair<float, float> shownRange(const std::string& modelId, const std::string& controlId, float lo, float hi) {
+    const acd::ModelDefinition* model = acd::findModelDefinition(modelId);
+    if (model == nullptr) {
+        return {lo, hi};
+    }
+    for (const acd::UiDefinition& element : model->ui) {
+        if (element.controlId == controlId && element.acdMap) {
+            const auto [from, to] = *element.acdMap; // reversed where the display runs the other way
+            return {static_cast<float>(std::min(from, to)), static_cast<float>(std::max(from, to))};
+        }
+    }
+    return {lo, hi};
+}
+
 TEST(BuiltInConversion, ContinuousControlsComeBackWithinFloatRounding) {
     const CddAcdTranslator& catalogue = builtInCatalogue();
     int checked = 0;
@@ -46,13 +64,15 @@ TEST(BuiltInConversion, ContinuousControlsComeBackWithinFloatRounding) {
             SCOPED_TRACE(modelId + "." + element.controlId);
             const float lo = *pair.acdParameter.min;
             const float hi = *pair.acdParameter.max;
+            const auto [shownLo, shownHi] = shownRange(modelId, element.controlId, lo, hi);
             for (int i = 0; i <= 50; ++i) {
                 const float wire = lo + (hi - lo) * static_cast<float>(i) / 50.0f;
                 const vlx::DisplayDataVariant display =
                     catalogue.getParameterDisplayValue(modelId, element.controlId, wire);
                 const float back =
                     std::get<float>(catalogue.getParameterWireValue(modelId, element.controlId, display));
-                EXPECT_NEAR(back, wire, 1e-5f * std::max(1.0f, std::fabs(hi - lo))) << wire;
+                EXPECT_NEAR(back, std::clamp(wire, shownLo, shownHi), 1e-5f * std::max(1.0f, std::fabs(hi - lo)))
+                    << wire;
             }
             ++checked;
         }
@@ -72,6 +92,12 @@ TEST(BuiltInConversion, DefaultsComeBackUnchanged) {
             ASSERT_NE(control, model->controls.end());
             const vlx::DisplayDataVariant display =
                 catalogue.getParameterDisplayValue(model->modelId, element.controlId, control->defaultValue);
+            // A text control shown as a list whose items the device fills at run time (the user
+            // IR's file) has no item to choose until then: a position from the screens is refused.
+            if (control->controlType == "string" && element.displayListItems.empty()) {
+                EXPECT_ANY_THROW(catalogue.getParameterWireValue(model->modelId, element.controlId, display));
+                continue;
+            }
             // A tempo object's starting time or rate may lie outside its control's range (the
             // unit reads it back until the first change); the screens show it at the range's end.
             vlx::WireValueVariant expected = control->defaultValue;
@@ -86,9 +112,25 @@ TEST(BuiltInConversion, DefaultsComeBackUnchanged) {
                 const auto [lowest, highest] = std::minmax_element(listMap.begin(), listMap.end());
                 expected = std::clamp(*value, *lowest, *highest);
             }
+            if (const float* value = std::get_if<float>(&expected); value != nullptr && element.acdMap) {
+                const auto [lo, hi] = shownRange(model->modelId, element.controlId, *value, *value);
+                expected = std::clamp(*value, lo, hi);
+            }
             const vlx::WireValueVariant back = catalogue.getParameterWireValue(model->modelId, element.controlId, display);
             if (kRoundedDefaults.count(model->modelId + "." + element.controlId) != 0) {
                 EXPECT_NEAR(std::get<float>(back), std::get<float>(expected), 1e-5f * std::fabs(std::get<float>(expected)));
+                continue;
+            }
+            // A number control shown as a list can show only its items' values: a default between
+            // them (the harmonic tremolo's mode 0.5, which the algorithm takes as the "7W5"
+            // circuit) comes back as one of them.
+            const float* number = std::get_if<float>(&expected);
+            const auto& items = element.acdListMap;
+            if (number != nullptr && !items.empty() &&
+                std::find(items.begin(), items.end(), *number) == items.end()) {
+                ASSERT_TRUE(std::holds_alternative<float>(back));
+                EXPECT_NE(std::find(items.begin(), items.end(), std::get<float>(back)), items.end())
+                    << std::get<float>(back);
                 continue;
             }
             EXPECT_EQ(back, expected);

@@ -123,11 +123,10 @@ std::vector<AcdParameter> ownControls(const AcdData& descriptor, const std::stri
     return own;
 }
 
-// What each control's handlers pass beside the value ("initTrue", "true", "false" or "none"), by
-// model id and control id, as the catalogue files give it.
-const std::map<std::string, std::map<std::string, std::string>>& catalogueFlags() {
-    static const auto flags = [] {
-        std::map<std::string, std::map<std::string, std::string>> all;
+// Every control's catalogue entry, by model id and control id.
+const std::map<std::string, std::map<std::string, json>>& catalogueControls() {
+    static const auto controls = [] {
+        std::map<std::string, std::map<std::string, json>> all;
         for (const auto& folder : std::filesystem::directory_iterator(VARNOCK_MODEL_CATALOGUE_DIR)) {
             if (!folder.is_directory()) {
                 continue;
@@ -143,14 +142,26 @@ const std::map<std::string, std::map<std::string, std::string>>& catalogueFlags(
                                                : unit.at("controls");
                     auto& byControl = all[unit.at("id").get<std::string>()];
                     for (const json& control : controls) {
-                        byControl[control.at("id").get<std::string>()] = control.at("flag").get<std::string>();
+                        byControl[control.at("id").get<std::string>()] = control;
                     }
                 }
             }
         }
         return all;
     }();
-    return flags;
+    return controls;
+}
+
+// What the control's handlers pass beside the value: "initTrue", "true", "false" or "none".
+std::string catalogueFlag(const std::string& modelId, const std::string& controlId) {
+    return catalogueControls().at(modelId).at(controlId).at("flag").get<std::string>();
+}
+
+// A display or meter control whose getter returns the algorithm's reading, not the stored value.
+bool readsTheAlgorithm(const std::string& modelId, const std::string& controlId) {
+    const auto model = catalogueControls().find(modelId);
+    return model != catalogueControls().end() && model->second.count(controlId) != 0 &&
+           model->second.at(controlId).contains("reads");
 }
 
 const std::type_info& typeOfKind(const std::string& controlType) {
@@ -333,6 +344,16 @@ TEST_P(CatalogueUnit, EveryControlIsStoredAndForwardedWithItsFlag) {
         IParameter& parameter = *unit->getParameter(control.controlId);
         const Value initial = valueOf(parameter);
         const Value changed = otherValue(control, initial);
+        if (readsTheAlgorithm(GetParam(), control.controlId)) {
+            // Stored but never read back: the parameter keeps reporting the algorithm's reading.
+            const long before = log != nullptr ? log->callCount() : 0;
+            for (const bool init : {true, false}) {
+                apply(parameter, changed, init);
+                EXPECT_EQ(valueOf(parameter), initial) << (init ? "init" : "set");
+            }
+            EXPECT_EQ(log != nullptr ? log->callCount() : 0, before) << "a display value reached a setter";
+            continue;
+        }
         for (const bool init : {true, false}) {
             const Value value = init ? changed : initial;
             const long before = log != nullptr ? log->callCount() : 0;
@@ -344,7 +365,7 @@ TEST_P(CatalogueUnit, EveryControlIsStoredAndForwardedWithItsFlag) {
             ASSERT_EQ(log->callCount(), before + 1) << (init ? "init" : "set") << " did not reach one setter";
             const amp::SetterCall& call = *log->lastCall();
             EXPECT_TRUE(sameValue(call.value, value)) << call.setter << " received another value";
-            const std::string& flag = catalogueFlags().at(GetParam()).at(control.controlId);
+            const std::string flag = catalogueFlag(GetParam(), control.controlId);
             if (flag == "none") {
                 EXPECT_EQ(call.flag, amp::SetterFlag::none) << call.setter;
             } else {
@@ -363,7 +384,8 @@ TEST_P(CatalogueUnit, NonFiniteFloatsPassTheHandlersUnchanged) {
     const float nonFinite[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                                -std::numeric_limits<float>::infinity()};
     for (const AcdParameter& control : own) {
-        if (control.controlType != "continuous" || heldByTempo(control)) {
+        if (control.controlType != "continuous" || heldByTempo(control) ||
+            readsTheAlgorithm(GetParam(), control.controlId)) {
             continue;
         }
         SCOPED_TRACE(control.controlId);
@@ -753,3 +775,24 @@ TEST(CompleteAmpCatalogue, Has244AmpUnitsOnTheirBases) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Meter controls: the getter reports the algorithm's reading (0 before any block), so a value the
+// host writes is stored but never read back, and the archive saves the reading.
+
+TEST(MeterControls, ReportTheAlgorithmsReadingNotTheStoredValue) {
+    const std::pair<const char*, const char*> meters[] = {{"ACD_UA1176", "displaymetervalue"},
+                                                          {"ACD_CompressorSimpleSoftKnee", "displaygainreductiondb"}};
+    for (const auto& [modelId, controlId] : meters) {
+        SCOPED_TRACE(modelId);
+        const std::unique_ptr<IDspUnit> unit = create(modelId);
+        auto& meter = dynamic_cast<Parameter<float>&>(*unit->getParameter(controlId));
+        EXPECT_EQ(meter.get(), 0.0f);
+        meter.set(-20.0f);
+        meter.init(-5.0f);
+        EXPECT_EQ(meter.get(), 0.0f);
+        DspArchive written;
+        unit->getArchive(written);
+        EXPECT_EQ(nlohmann::json::parse(written.toString()).at(controlId).get<float>(), 0.0f) << written.toString();
+    }
+}

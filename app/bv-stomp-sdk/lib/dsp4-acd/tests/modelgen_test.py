@@ -91,8 +91,9 @@ class Waiting(unittest.TestCase):
             ("tap tempo with its tempo record", dict(effect(tap="time", departures=["tempo"]), tempo={}), False),
             ("own block hook not yet written", effect(form="custom"), True),
             ("amp with its own block hook", effect(form="custom", file="amps/probe.json"), False),
-            ("class the unit system defines", effect(id="ACD_CabSimBVS", file="cabinets/probe.json"), True),
-            ("tables not yet meeting the unit checks", effect(id="ACD_UserIRBVS"), True),
+            ("class the unit system defines", effect(id="ACD_CabSimBVS", file="cabinets/probe.json"), False),
+            ("unit waiting for hand-written parts", effect(id="ACD_FiveBandParamEQ"), True),
+            ("user IR, its file items filled at run time", effect(id="ACD_UserIRBVS"), False),
         ]
         for name, record, waits in cases:
             with self.subTest(name):

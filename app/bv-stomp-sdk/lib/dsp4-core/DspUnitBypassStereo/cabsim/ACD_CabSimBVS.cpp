@@ -1,8 +1,10 @@
 #include "dsp4-core/DspUnitBypassStereo/cabsim/ACD_CabSimBVS.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 
+#include "dsp4-core/Parameter/ParameterArchive.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -23,7 +25,66 @@ void store(const char* control, const char* step, float& stored, float value) {
 } // namespace
 
 ACD_CabSimBVS::ACD_CabSimBVS(std::string unitName, int blockSize, float sampleRate)
-    : DspUnitBypassStereo(std::move(unitName), blockSize, sampleRate), blockSize(blockSize), sampleRate(sampleRate) {}
+    : DspUnitBypassStereo(std::move(unitName), blockSize, sampleRate),
+      cabSimIdParameter("cabsimid", slot<std::string>(&ACD_CabSimBVS::getCabSimID, &ACD_CabSimBVS::setCabSimID,
+                                                      &ACD_CabSimBVS::initCabSimID)),
+      cabSim2EnabledParameter("cabsim2enabled",
+                              slot<bool>(&ACD_CabSimBVS::getCabSim2Enabled, &ACD_CabSimBVS::setCabSim2Enabled,
+                                         &ACD_CabSimBVS::initCabSim2Enabled)),
+      cab2SimIdParameter("cab2simid", slot<std::string>(&ACD_CabSimBVS::getCab2SimID, &ACD_CabSimBVS::setCab2SimID,
+                                                        &ACD_CabSimBVS::initCab2SimID)),
+      micParameter("mic", slot<std::string>(&ACD_CabSimBVS::getMic, &ACD_CabSimBVS::setMic, &ACD_CabSimBVS::initMic)),
+      micCab2Parameter("miccab2", slot<std::string>(&ACD_CabSimBVS::getMicCab2, &ACD_CabSimBVS::setMicCab2,
+                                                    &ACD_CabSimBVS::initMicCab2)),
+      micPositionParameter("micposition",
+                           slot<std::string>(&ACD_CabSimBVS::getMicPosition, &ACD_CabSimBVS::setMicPosition,
+                                             &ACD_CabSimBVS::initMicPosition)),
+      micPositionCab2Parameter("micpositioncab2",
+                               slot<std::string>(&ACD_CabSimBVS::getMicPositionCab2, &ACD_CabSimBVS::setMicPositionCab2,
+                                                 &ACD_CabSimBVS::initMicPositionCab2)),
+      micDistanceParameter("micdistance",
+                           slot<std::string>(&ACD_CabSimBVS::getMicDistance, &ACD_CabSimBVS::setMicDistance,
+                                             &ACD_CabSimBVS::initMicDistance)),
+      micDistanceCab2Parameter("micdistancecab2",
+                               slot<std::string>(&ACD_CabSimBVS::getMicDistanceCab2, &ACD_CabSimBVS::setMicDistanceCab2,
+                                                 &ACD_CabSimBVS::initMicDistanceCab2)),
+      micAxisParameter("micaxis", slot<std::string>(&ACD_CabSimBVS::getMicAxis, &ACD_CabSimBVS::setMicAxis,
+                                                    &ACD_CabSimBVS::initMicAxis)),
+      micAxisCab2Parameter("micaxiscab2",
+                           slot<std::string>(&ACD_CabSimBVS::getMicAxisCab2, &ACD_CabSimBVS::setMicAxisCab2,
+                                             &ACD_CabSimBVS::initMicAxisCab2)),
+      hpfParameter("hpf", slot<float>(&ACD_CabSimBVS::getHPF, &ACD_CabSimBVS::setHPF, &ACD_CabSimBVS::initHPF)),
+      hpfCab2Parameter(
+          "hpfcab2", slot<float>(&ACD_CabSimBVS::getHPFCab2, &ACD_CabSimBVS::setHPFCab2, &ACD_CabSimBVS::initHPFCab2)),
+      lpfParameter("lpf", slot<float>(&ACD_CabSimBVS::getLPF, &ACD_CabSimBVS::setLPF, &ACD_CabSimBVS::initLPF)),
+      lpfCab2Parameter(
+          "lpfcab2", slot<float>(&ACD_CabSimBVS::getLPFCab2, &ACD_CabSimBVS::setLPFCab2, &ACD_CabSimBVS::initLPFCab2)),
+      panCab1Parameter(
+          "pancab1", slot<float>(&ACD_CabSimBVS::getPanCab1, &ACD_CabSimBVS::setPanCab1, &ACD_CabSimBVS::initPanCab1)),
+      panCab2Parameter(
+          "pancab2", slot<float>(&ACD_CabSimBVS::getPanCab2, &ACD_CabSimBVS::setPanCab2, &ACD_CabSimBVS::initPanCab2)),
+      dualCabBlendParameter("dualcabblend",
+                            slot<float>(&ACD_CabSimBVS::getDualCabBlend, &ACD_CabSimBVS::setDualCabBlend,
+                                        &ACD_CabSimBVS::initDualCabBlend)),
+      blockSize(blockSize), sampleRate(sampleRate) {
+    forEachParameter([this](IParameter& parameter) { addParameter(&parameter); });
+    // One way and for the unit's life: a notification of the switch (after each of its sets and
+    // inits) also reaches the second cabinet's observers, since setting it on rewrites them.
+    for (IParameter* linked : std::initializer_list<IParameter*>{
+             &micCab2Parameter, &dualCabBlendParameter, &panCab1Parameter, &panCab2Parameter, &hpfCab2Parameter,
+             &lpfCab2Parameter, &micPositionCab2Parameter, &micDistanceCab2Parameter, &micAxisCab2Parameter,
+             &cab2SimIdParameter}) {
+        cabSim2EnabledParameter.linkParameter(linked);
+    }
+}
+
+void ACD_CabSimBVS::setArchiveHook(DspArchive& archive) {
+    forEachParameter([&archive](auto& parameter) { readParameterFromArchive(archive, parameter); });
+}
+
+void ACD_CabSimBVS::getArchiveHook(DspArchive& archive) {
+    forEachParameter([&archive](auto& parameter) { writeParameterToArchive(archive, parameter); });
+}
 
 void ACD_CabSimBVS::processStereo(float* inLeft, float* inRight, float* outLeft, float* outRight) {
     if (blockSize <= 0) {
@@ -37,25 +98,61 @@ void ACD_CabSimBVS::processStereo(float* inLeft, float* inRight, float* outLeft,
     }
 }
 
-void ACD_CabSimBVS::initCabSimID(const std::string& id) { store("CabSimID", "init", cabSimId, id); }
-void ACD_CabSimBVS::setCabSimID(const std::string& id) { store("CabSimID", "set", cabSimId, id); }
-void ACD_CabSimBVS::initMic(const std::string& value) { store("Mic", "init", mic, value); }
-void ACD_CabSimBVS::setMic(const std::string& value) { store("Mic", "set", mic, value); }
-void ACD_CabSimBVS::initMicPosition(const std::string& value) { store("MicPosition", "init", micPosition, value); }
-void ACD_CabSimBVS::setMicPosition(const std::string& value) { store("MicPosition", "set", micPosition, value); }
-void ACD_CabSimBVS::initMicDistance(const std::string& value) { store("MicDistance", "init", micDistance, value); }
-void ACD_CabSimBVS::setMicDistance(const std::string& value) { store("MicDistance", "set", micDistance, value); }
-void ACD_CabSimBVS::initMicAxis(const std::string& value) { store("MicAxis", "init", micAxis, value); }
-void ACD_CabSimBVS::setMicAxis(const std::string& value) { store("MicAxis", "set", micAxis, value); }
-void ACD_CabSimBVS::initHPF(const float& hz) { store("HPF", "init", hpf, hz); }
-void ACD_CabSimBVS::setHPF(const float& hz) { store("HPF", "set", hpf, hz); }
-void ACD_CabSimBVS::initLPF(const float& hz) { store("LPF", "init", lpf, hz); }
-void ACD_CabSimBVS::setLPF(const float& hz) { store("LPF", "set", lpf, hz); }
+void ACD_CabSimBVS::initCabSimID(const std::string& id) {
+    store("CabSimID", "init", cabSimId, id);
+}
+void ACD_CabSimBVS::setCabSimID(const std::string& id) {
+    store("CabSimID", "set", cabSimId, id);
+}
+void ACD_CabSimBVS::initMic(const std::string& value) {
+    store("Mic", "init", mic, value);
+}
+void ACD_CabSimBVS::setMic(const std::string& value) {
+    store("Mic", "set", mic, value);
+}
+void ACD_CabSimBVS::initMicPosition(const std::string& value) {
+    store("MicPosition", "init", micPosition, value);
+}
+void ACD_CabSimBVS::setMicPosition(const std::string& value) {
+    store("MicPosition", "set", micPosition, value);
+}
+void ACD_CabSimBVS::initMicDistance(const std::string& value) {
+    store("MicDistance", "init", micDistance, value);
+}
+void ACD_CabSimBVS::setMicDistance(const std::string& value) {
+    store("MicDistance", "set", micDistance, value);
+}
+void ACD_CabSimBVS::initMicAxis(const std::string& value) {
+    store("MicAxis", "init", micAxis, value);
+}
+void ACD_CabSimBVS::setMicAxis(const std::string& value) {
+    store("MicAxis", "set", micAxis, value);
+}
+void ACD_CabSimBVS::initHPF(const float& hz) {
+    store("HPF", "init", hpf, hz);
+}
+void ACD_CabSimBVS::setHPF(const float& hz) {
+    store("HPF", "set", hpf, hz);
+}
+void ACD_CabSimBVS::initLPF(const float& hz) {
+    store("LPF", "init", lpf, hz);
+}
+void ACD_CabSimBVS::setLPF(const float& hz) {
+    store("LPF", "set", lpf, hz);
+}
 
-void ACD_CabSimBVS::initCab2SimID(const std::string& id) { store("Cab2SimID", "init", cab2SimId, id); }
-void ACD_CabSimBVS::setCab2SimID(const std::string& id) { store("Cab2SimID", "set", cab2SimId, id); }
-void ACD_CabSimBVS::initMicCab2(const std::string& value) { store("MicCab2", "init", micCab2, value); }
-void ACD_CabSimBVS::setMicCab2(const std::string& value) { store("MicCab2", "set", micCab2, value); }
+void ACD_CabSimBVS::initCab2SimID(const std::string& id) {
+    store("Cab2SimID", "init", cab2SimId, id);
+}
+void ACD_CabSimBVS::setCab2SimID(const std::string& id) {
+    store("Cab2SimID", "set", cab2SimId, id);
+}
+void ACD_CabSimBVS::initMicCab2(const std::string& value) {
+    store("MicCab2", "init", micCab2, value);
+}
+void ACD_CabSimBVS::setMicCab2(const std::string& value) {
+    store("MicCab2", "set", micCab2, value);
+}
 void ACD_CabSimBVS::initMicPositionCab2(const std::string& value) {
     store("MicPositionCab2", "init", micPositionCab2, value);
 }
@@ -68,12 +165,24 @@ void ACD_CabSimBVS::initMicDistanceCab2(const std::string& value) {
 void ACD_CabSimBVS::setMicDistanceCab2(const std::string& value) {
     store("MicDistanceCab2", "set", micDistanceCab2, value);
 }
-void ACD_CabSimBVS::initMicAxisCab2(const std::string& value) { store("MicAxisCab2", "init", micAxisCab2, value); }
-void ACD_CabSimBVS::setMicAxisCab2(const std::string& value) { store("MicAxisCab2", "set", micAxisCab2, value); }
-void ACD_CabSimBVS::initHPFCab2(const float& hz) { store("HPFCab2", "init", hpfCab2, hz); }
-void ACD_CabSimBVS::setHPFCab2(const float& hz) { store("HPFCab2", "set", hpfCab2, hz); }
-void ACD_CabSimBVS::initLPFCab2(const float& hz) { store("LPFCab2", "init", lpfCab2, hz); }
-void ACD_CabSimBVS::setLPFCab2(const float& hz) { store("LPFCab2", "set", lpfCab2, hz); }
+void ACD_CabSimBVS::initMicAxisCab2(const std::string& value) {
+    store("MicAxisCab2", "init", micAxisCab2, value);
+}
+void ACD_CabSimBVS::setMicAxisCab2(const std::string& value) {
+    store("MicAxisCab2", "set", micAxisCab2, value);
+}
+void ACD_CabSimBVS::initHPFCab2(const float& hz) {
+    store("HPFCab2", "init", hpfCab2, hz);
+}
+void ACD_CabSimBVS::setHPFCab2(const float& hz) {
+    store("HPFCab2", "set", hpfCab2, hz);
+}
+void ACD_CabSimBVS::initLPFCab2(const float& hz) {
+    store("LPFCab2", "init", lpfCab2, hz);
+}
+void ACD_CabSimBVS::setLPFCab2(const float& hz) {
+    store("LPFCab2", "set", lpfCab2, hz);
+}
 
 void ACD_CabSimBVS::setCabSim2Enabled(const bool& enabled) {
     vlx::VelmarLogger::log(kTag, "CabSim2Enabled set, %d", enabled ? 1 : 0);
@@ -93,6 +202,26 @@ void ACD_CabSimBVS::setCabSim2Enabled(const bool& enabled) {
     dualCabBlend = 0.5f;
 }
 
-void ACD_CabSimBVS::setPanCab1(const float& pan) { store("PanCab1", "set", panCab1, pan); }
-void ACD_CabSimBVS::setPanCab2(const float& pan) { store("PanCab2", "set", panCab2, pan); }
-void ACD_CabSimBVS::setDualCabBlend(const float& blend) { store("DualCabBlend", "set", dualCabBlend, blend); }
+void ACD_CabSimBVS::initCabSim2Enabled(const bool& enabled) {
+    vlx::VelmarLogger::log(kTag, "CabSim2Enabled init, %d", enabled ? 1 : 0);
+    cabSim2Enabled = enabled;
+}
+
+void ACD_CabSimBVS::initPanCab1(const float& pan) {
+    store("PanCab1", "init", panCab1, pan);
+}
+void ACD_CabSimBVS::setPanCab1(const float& pan) {
+    store("PanCab1", "set", panCab1, pan);
+}
+void ACD_CabSimBVS::initPanCab2(const float& pan) {
+    store("PanCab2", "init", panCab2, pan);
+}
+void ACD_CabSimBVS::setPanCab2(const float& pan) {
+    store("PanCab2", "set", panCab2, pan);
+}
+void ACD_CabSimBVS::initDualCabBlend(const float& blend) {
+    store("DualCabBlend", "init", dualCabBlend, blend);
+}
+void ACD_CabSimBVS::setDualCabBlend(const float& blend) {
+    store("DualCabBlend", "set", dualCabBlend, blend);
+}

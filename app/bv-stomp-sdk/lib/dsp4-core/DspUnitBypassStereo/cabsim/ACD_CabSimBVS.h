@@ -3,14 +3,19 @@
 #include <string>
 
 #include "dsp4-core/DspUnitBypassStereo/DspUnitBypassStereo.h"
+#include "dsp4-core/Parameter/Parameter.h"
 
 // The generic two-cabinet unit: a first cabinet and an optional second one, each with its own
 // microphone set-up and filters, mixed by a blend and two pans.
 //
-// The amp-with-cabinet base embeds one and drives it through the handlers below; the unit keeps
-// the last value given to each handler, unchecked. So far the unit stores its controls and
-// passes its input through: the cabinet simulator that the values will drive, and the unit's own
-// parameters and archive, are still to come.
+// It is used two ways. As the model "ACD_CabSimBVS" of a block of its own, the model database
+// builds it and its 18 parameters (registered in the order of the members below, which is also
+// the archive's order) reach the handlers. As the cabinet of the amp-with-cabinet base it is a
+// member whose parameters nothing reaches: the base calls the handlers directly.
+//
+// The unit keeps the last value given to each handler, unchecked and unclamped. The cabinet
+// simulator that the values will drive is still to come: so far the unit passes its input
+// through. Used by one thread at a time, its owner's.
 class ACD_CabSimBVS : public DspUnitBypassStereo {
 public:
     ACD_CabSimBVS(std::string name, int blockSize, float sampleRate);
@@ -18,8 +23,10 @@ public:
     void reset() override {}
     // In place (as the amp base runs it) or not.
     void processStereo(float* inLeft, float* inRight, float* outLeft, float* outRight) override;
-    void setArchiveHook(DspArchive&) override {}
-    void getArchiveHook(DspArchive&) override {}
+    // The 18 controls in registration order; a load runs every init handler once, so the
+    // second-cabinet switch and id come before the second cabinet's own values.
+    void setArchiveHook(DspArchive& archive) override;
+    void getArchiveHook(DspArchive& archive) override;
 
     // Cabinet 1.
     std::string getCabSimID() { return cabSimId; }
@@ -67,19 +74,70 @@ public:
     void initLPFCab2(const float& hz);
     void setLPFCab2(const float& hz);
 
-    // Switching the second cabinet on (true, also when already on) makes it a copy of the
-    // first: id, microphone, axis, distance, position and filters, with pans and blend at 0.5.
-    // Switching it off keeps its values.
+    // Setting the second cabinet on (true, also when already on) makes it a copy of the first:
+    // id, microphone, axis, distance, position and filters, with pans and blend at 0.5. Setting
+    // it off keeps its values; the init handler copies nothing (an archive load brings the
+    // second cabinet's own values after it). The parameter's notification reaches the ten
+    // second-cabinet parameters linked to it, so their observers see the copy.
     bool getCabSim2Enabled() { return cabSim2Enabled; }
+    void initCabSim2Enabled(const bool& enabled);
     void setCabSim2Enabled(const bool& enabled);
     float getPanCab1() { return panCab1; }
+    void initPanCab1(const float& pan);
     void setPanCab1(const float& pan);
     float getPanCab2() { return panCab2; }
+    void initPanCab2(const float& pan);
     void setPanCab2(const float& pan);
     float getDualCabBlend() { return dualCabBlend; }
+    void initDualCabBlend(const float& blend);
     void setDualCabBlend(const float& blend);
 
 private:
+    template <typename T> using Handler = void (ACD_CabSimBVS::*)(const T&);
+    template <typename T> Property<T> slot(T (ACD_CabSimBVS::*getter)(), Handler<T> setter, Handler<T> initialiser) {
+        return Property<T>(new PropertySlot<T, ACD_CabSimBVS>(this, getter, setter, initialiser));
+    }
+    Parameter<std::string> cabSimIdParameter;
+    Parameter<bool> cabSim2EnabledParameter;
+    Parameter<std::string> cab2SimIdParameter;
+    Parameter<std::string> micParameter;
+    Parameter<std::string> micCab2Parameter;
+    Parameter<std::string> micPositionParameter;
+    Parameter<std::string> micPositionCab2Parameter;
+    Parameter<std::string> micDistanceParameter;
+    Parameter<std::string> micDistanceCab2Parameter;
+    Parameter<std::string> micAxisParameter;
+    Parameter<std::string> micAxisCab2Parameter;
+    Parameter<float> hpfParameter;
+    Parameter<float> hpfCab2Parameter;
+    Parameter<float> lpfParameter;
+    Parameter<float> lpfCab2Parameter;
+    Parameter<float> panCab1Parameter;
+    Parameter<float> panCab2Parameter;
+    Parameter<float> dualCabBlendParameter;
+
+    // Calls `visit` with each parameter, in registration order.
+    template <typename Visit> void forEachParameter(Visit visit) {
+        visit(cabSimIdParameter);
+        visit(cabSim2EnabledParameter);
+        visit(cab2SimIdParameter);
+        visit(micParameter);
+        visit(micCab2Parameter);
+        visit(micPositionParameter);
+        visit(micPositionCab2Parameter);
+        visit(micDistanceParameter);
+        visit(micDistanceCab2Parameter);
+        visit(micAxisParameter);
+        visit(micAxisCab2Parameter);
+        visit(hpfParameter);
+        visit(hpfCab2Parameter);
+        visit(lpfParameter);
+        visit(lpfCab2Parameter);
+        visit(panCab1Parameter);
+        visit(panCab2Parameter);
+        visit(dualCabBlendParameter);
+    }
+
     int blockSize;
     float sampleRate;
     std::string cabSimId = "Ampeg810E";

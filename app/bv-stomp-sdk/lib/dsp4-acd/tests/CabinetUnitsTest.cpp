@@ -1,0 +1,190 @@
+// The cabinet block built by the model database: the second-cabinet switch's copy rules, its
+// links to the second cabinet's parameters, and the archive order that lets a load end with the
+// stored second cabinet rather than a copy of the first.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
+#include "dsp4-core/DspUnit/IDspUnit.h"
+#include "dsp4-core/DspUnitSystem/DspArchive.h"
+#include "dsp4-core/Parameter/Parameter.h"
+
+namespace {
+
+using Value = std::variant<std::string, bool, float>;
+using Values = std::map<std::string, Value>;
+
+std::unique_ptr<IDspUnit> createCabinet() {
+    static AcdDspUnitDatabase database;
+    std::unique_ptr<IDspUnit> unit(database.create("ACD_CabSimBVS", 512, 44100.0f));
+    EXPECT_EQ(unit->getName(), "ACD_CabSimBVS");
+    return unit;
+}
+
+template <typename T> Parameter<T>& parameter(IDspUnit& unit, const std::string& id) {
+    return dynamic_cast<Parameter<T>&>(*unit.getParameter(id));
+}
+
+Value valueOf(IDspUnit& unit, const std::string& id, const Value& like) {
+    return std::visit([&](const auto& v) -> Value { return parameter<std::decay_t<decltype(v)>>(unit, id).get(); },
+                      like);
+}
+
+void setAll(IDspUnit& unit, const Values& values) {
+    for (const auto& [id, value] : values) {
+        std::visit([&, id = id](const auto& v) { parameter<std::decay_t<decltype(v)>>(unit, id).set(v); }, value);
+    }
+}
+
+void expectValues(IDspUnit& unit, const Values& expected) {
+    for (const auto& [id, value] : expected) {
+        EXPECT_EQ(valueOf(unit, id, value), value) << id;
+    }
+}
+
+const Values kFirstCabinet{{"cabsimid", std::string("Diezel412FV")},
+                           {"mic", std::string("sm57")},
+                           {"micposition", std::string("cone")},
+                           {"micdistance", std::string("2inch")},
+                           {"micaxis", std::string("off_axis")},
+                           {"hpf", 100.0f},
+                           {"lpf", 8000.0f}};
+// What a copy makes of the second cabinet from kFirstCabinet.
+const Values kCopied{{"cab2simid", std::string("Diezel412FV")},
+                     {"miccab2", std::string("sm57")},
+                     {"micpositioncab2", std::string("cone")},
+                     {"micdistancecab2", std::string("2inch")},
+                     {"micaxiscab2", std::string("off_axis")},
+                     {"hpfcab2", 100.0f},
+                     {"lpfcab2", 8000.0f},
+                     {"pancab1", 0.5f},
+                     {"pancab2", 0.5f},
+                     {"dualcabblend", 0.5f}};
+const Values kOwnSecondCabinet{{"cab2simid", std::string("FlipTop")},
+                               {"miccab2", std::string("re20")},
+                               {"micpositioncab2", std::string("coneEdge")},
+                               {"micdistancecab2", std::string("6inch")},
+                               {"micaxiscab2", std::string("on_axis")},
+                               {"hpfcab2", 40.0f},
+                               {"lpfcab2", 15000.0f},
+                               {"pancab1", 0.1f},
+                               {"pancab2", 0.9f},
+                               {"dualcabblend", 0.25f}};
+
+TEST(DualCabinet, StartsAtItsDefaults) {
+    const std::unique_ptr<IDspUnit> unit = createCabinet();
+    expectValues(*unit, {{"cabsimid", std::string("Ampeg810E")},
+                         {"cab2simid", std::string("Ampeg810E")},
+                         {"cabsim2enabled", false},
+                         {"mic", std::string("c414")},
+                         {"miccab2", std::string("c414")},
+                         {"micposition", std::string("cap")},
+                         {"micpositioncab2", std::string("cap")},
+                         {"micdistance", std::string("0inch")},
+                         {"micdistancecab2", std::string("0inch")},
+                         {"micaxis", std::string("on_axis")},
+                         {"micaxiscab2", std::string("on_axis")},
+                         {"hpf", 260.0f},
+                         {"hpfcab2", 260.0f},
+                         {"lpf", 10500.0f},
+                         {"lpfcab2", 10500.0f},
+                         {"pancab1", 0.5f},
+                         {"pancab2", 0.5f},
+                         {"dualcabblend", 0.5f}});
+}
+
+// Each case starts from kFirstCabinet and kOwnSecondCabinet with the switch at `enabledBefore`,
+// then sets or inits the switch to `value`.
+TEST(DualCabinet, SecondCabinetSwitchCopyRules) {
+    struct Case {
+        const char* name;
+        bool enabledBefore;
+        bool init;
+        bool value;
+        const Values& expected;
+    };
+    const Case cases[] = {
+        {"set on copies the first cabinet, pans and blend to the centre", false, false, true, kCopied},
+        {"set on while on copies again", true, false, true, kCopied},
+        {"set off keeps the second cabinet", true, false, false, kOwnSecondCabinet},
+        {"set off while off keeps it", false, false, false, kOwnSecondCabinet},
+        {"init on copies nothing", false, true, true, kOwnSecondCabinet},
+        {"init off copies nothing", true, true, false, kOwnSecondCabinet},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<IDspUnit> unit = createCabinet();
+        parameter<bool>(*unit, "cabsim2enabled").init(c.enabledBefore);
+        setAll(*unit, kFirstCabinet);
+        setAll(*unit, kOwnSecondCabinet);
+        auto& enabled = parameter<bool>(*unit, "cabsim2enabled");
+        c.init ? enabled.init(c.value) : enabled.set(c.value);
+        EXPECT_EQ(enabled.get(), c.value);
+        expectValues(*unit, c.expected);
+        expectValues(*unit, kFirstCabinet);
+    }
+}
+
+template <typename T> struct CountingObserver : Observer<T> {
+    void update(T) override { ++updates; }
+    int updates = 0;
+};
+
+// Every notification of the switch reaches the ten second-cabinet parameters once, and none of
+// the first cabinet's.
+TEST(DualCabinet, TheSwitchNotifiesTheSecondCabinetsObservers) {
+    const std::unique_ptr<IDspUnit> unit = createCabinet();
+    std::map<std::string, std::unique_ptr<IObserver>> observers;
+    std::map<std::string, std::function<int()>> counts;
+    auto watch = [&](const std::string& id, auto* observer) {
+        observers[id].reset(observer);
+        counts[id] = [observer] { return observer->updates; };
+        unit->getParameter(id)->addObserver(observer);
+    };
+    for (const auto& [id, value] : kCopied) {
+        if (std::holds_alternative<float>(value)) {
+            watch(id, new CountingObserver<float>);
+        } else {
+            watch(id, new CountingObserver<std::string>);
+        }
+    }
+    watch("mic", new CountingObserver<std::string>);
+    watch("hpf", new CountingObserver<float>);
+
+    parameter<bool>(*unit, "cabsim2enabled").set(true);
+    parameter<bool>(*unit, "cabsim2enabled").init(false);
+    for (const auto& [id, count] : counts) {
+        const bool secondCabinet = kCopied.count(id) != 0;
+        EXPECT_EQ(count(), secondCabinet ? 3 : 1) << id; // 1 when added
+    }
+    for (auto& [id, observer] : observers) {
+        unit->getParameter(id)->removeObserver(observer.get());
+    }
+}
+
+// The handlers cache what they are given, out of range or not on the list; a load with the
+// second cabinet on ends with the stored second cabinet, not a copy of the first.
+TEST(DualCabinet, ArchiveKeepsTheGivenValuesAndTheStoredSecondCabinet) {
+    const std::unique_ptr<IDspUnit> source = createCabinet();
+    setAll(*source, kFirstCabinet);
+    parameter<bool>(*source, "cabsim2enabled").set(true);
+    setAll(*source, kOwnSecondCabinet);
+    setAll(*source, {{"hpf", 1000.0f}, {"cabsimid", std::string("NoSuchCabinet")}});
+    DspArchive written;
+    source->getArchive(written);
+
+    const std::unique_ptr<IDspUnit> loaded = createCabinet();
+    DspArchive read{written.toString()};
+    loaded->setArchive(read);
+    expectValues(*loaded, kOwnSecondCabinet);
+    expectValues(*loaded, {{"cabsim2enabled", true}, {"hpf", 1000.0f}, {"cabsimid", std::string("NoSuchCabinet")}});
+}
+
+} // namespace
