@@ -208,7 +208,8 @@ void loadMainQml(QQmlApplicationEngine& engine, Application& application, RootOb
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreated, &application,
         [mainScreen](QObject* object, const QUrl& url) {
-            if (object == nullptr && url == mainScreen) {
+            // The engine reports "qrc:/..." for "qrc:///...": compare scheme and path.
+            if (object == nullptr && url.scheme() == mainScreen.scheme() && url.path() == mainScreen.path()) {
                 logGeneric(spdlog::level::critical, "QQmlApplicationEngine: object was not created.");
                 QCoreApplication::exit(-1);
             }

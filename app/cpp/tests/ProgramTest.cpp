@@ -60,6 +60,8 @@ public:
         environment.insert("XDG_CACHE_HOME", QString::fromStdString(dir_.file("cache")));
         environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(dir_.file("runtime")));
         environment.insert("QT_QPA_PLATFORM", "offscreen");
+        // The offscreen platform has no OpenGL; the scene graph draws in software.
+        environment.insert("QT_QUICK_BACKEND", "software");
         return environment;
     }
 
