@@ -301,6 +301,8 @@ int run(int argc, char** argv) {
                                                     std::to_string(window->width()) + "x" +
                                                     std::to_string(window->height()));
                 fitWindowAspectRatio(window);
+                QObject::connect(window, &QWindow::widthChanged, window, [window] { fitWindowAspectRatio(window); });
+                QObject::connect(window, &QWindow::heightChanged, window, [window] { fitWindowAspectRatio(window); });
             }
         }
     }

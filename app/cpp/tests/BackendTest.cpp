@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <any>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +25,8 @@
 #include "Backend/Registration.h"
 #include "FakeHidApi.h"
 #include "MetaObjectSurface.h"
+#include "Mailbox/SnackbarMessage.h"
+#include "Mailbox/SnackbarMessageMailboxBackend.h"
 #include "Presets/PresetsModel.h"
 
 namespace {
@@ -115,6 +119,57 @@ TEST(Backend, WithoutADeviceStartsDisconnectedAndAnswersItsQmlMethods) {
         ASSERT_NE(member, nullptr) << property.name();
         EXPECT_EQ(property.read(&backend).value<QObject*>(), member) << property.name();
         EXPECT_EQ(QQmlEngine::objectOwnership(member), QQmlEngine::CppOwnership) << property.name();
+    }
+}
+
+std::vector<QString> queuedSnackbarTexts() {
+    std::vector<QString> texts;
+    for (const auto& envelope : SnackbarMessageMailboxBackend::instance().envelopes()) {
+        texts.push_back(std::any_cast<SnackbarMessage>(envelope->payload).text());
+    }
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+std::vector<QString> sortedTextsOf(std::vector<MailboxEventType::Value> ids) {
+    std::vector<QString> texts;
+    for (const MailboxEventType::Value id : ids) {
+        texts.push_back(snackbarMessageTable().at(id).text);
+    }
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+// The standing hints and NoInternet are queued at construction; the connectivity handler then
+// withdraws and posts NoInternet as the cloud client's flag goes, whatever came before.
+TEST(Backend, QueuesTheStartUpMessagesAndFollowsInternetConnectivity) {
+    using E = MailboxEventType::Value;
+    SnackbarMessageMailboxBackend& mailbox = SnackbarMessageMailboxBackend::instance();
+    for (const auto& entry : snackbarMessageTable()) {
+        mailbox.discard(entry.first);
+    }
+    registerMetaTypes();
+    FakeHidApi hid;
+    BackendOptions options;
+    options.hid = &hid;
+    options.watchUsb = false;
+    Backend backend(std::move(options));
+    const std::vector<E> hints{E::NewUploads, E::FootswitchPresetsModeInfo, E::FootswitchEffectsModeInfo,
+                               E::IRImportFiles};
+    std::vector<E> withNoInternet = hints;
+    withNoInternet.push_back(E::NoInternet);
+    EXPECT_EQ(queuedSnackbarTexts(), sortedTextsOf(withNoInternet));
+
+    CloudClient* const cloud = backend.cloudClient();
+    emit cloud->isInternetConnectedChanged(true);
+    EXPECT_EQ(queuedSnackbarTexts(), sortedTextsOf(hints));
+    emit cloud->isInternetConnectedChanged(false);
+    emit cloud->isInternetConnectedChanged(false);
+    EXPECT_EQ(queuedSnackbarTexts(), sortedTextsOf(withNoInternet)) << "posted once";
+    emit cloud->isInternetConnectedChanged(true);
+    EXPECT_EQ(queuedSnackbarTexts(), sortedTextsOf(hints));
+    for (const auto& entry : snackbarMessageTable()) {
+        mailbox.discard(entry.first);
     }
 }
 
