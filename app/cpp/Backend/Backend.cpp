@@ -56,13 +56,14 @@ Backend::Backend(const std::optional<QFileInfo>& catalogueFile, QObject* parent)
 
 Backend::Backend(BackendOptions options, QObject* parent)
     : QObject(parent), assetsProvider_(options.catalogueFile),
-      connectionManager_(hidOf(options, ownHid_), simulatedDeviceOf(options)),
-      cloudSettings_(cloudSettingsFromStore()), cloudClient_(cloudSettings_, CloudClient::Dependencies{}), globalSettings_(&connectionManager_),
+      connectionManager_(hidOf(options, ownHid_), simulatedDeviceOf(options)), cloudSettings_(cloudSettingsFromStore()),
+      cloudClient_(cloudSettings_, CloudClient::Dependencies{}), globalSettings_(&connectionManager_),
       presetListSelector_(&connectionManager_, &connectionManager_), presetNavigator_(&connectionManager_),
       presetsManager_(&connectionManager_, &presetListSelector_) {
     if (options.watchUsb) {
         const vlx::HidDeviceIds ids;
-        usbObserver_ = std::make_unique<UsbObserver>(std::vector<UsbObserver::UsbId>{makeUsbId(ids.vendorId, ids.productId)});
+        usbObserver_ =
+            std::make_unique<UsbObserver>(std::vector<UsbObserver::UsbId>{makeUsbId(ids.vendorId, ids.productId)});
         connect(usbObserver_.get(), &UsbObserver::deviceAdded, &deviceManager_,
                 [this] { deviceManager_.rescanAfterDeviceChange(); });
         connect(usbObserver_.get(), &UsbObserver::deviceRemoved, &deviceManager_,

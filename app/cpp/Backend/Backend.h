@@ -101,37 +101,38 @@ private:
     // Only for the connection manager's construction: the HID library when none was handed in.
     std::unique_ptr<vlx::HidApi> ownHid_;
 
-    // 1 to 28 in construction order; a comment holds the place of a member still to come.
-    AssetsProvider assetsProvider_;                             // 1
-    ConnectionManager connectionManager_;                       // 2
+    // Members 1 to 28 in construction order; a comment "(n) Class member_" holds the place of a
+    // member still to come.
+    AssetsProvider assetsProvider_;       // (1)
+    ConnectionManager connectionManager_; // (2)
     // The cloud client keeps a reference to its settings record.
     CloudSettings cloudSettings_;
-    CloudClient cloudClient_;                                   // 3
-    // DeviceUiModel device_;                                   // 4
-    DeviceManager deviceManager_;                               // 5
-    GlobalSettingsUiModel globalSettings_;                      // 6
-    PresetListSelector presetListSelector_;                     // 7
-    PresetListNavigator presetNavigator_;                       // 8
-    PresetsManager presetsManager_;                             // 9
-    ProcessorUtilizationProvider processorUtilizationProvider_; // 10
-    // Translator translator_;                                  // 11
-    // SignalChainUiModel signalChain_;                         // 12
-    // FrontPanel frontPanel_;                                  // 13
-    // SongsManager songsManager_;                              // 14
-    // LooperManager looperManager_;                            // 15
-    // SetlistsUiManager setlistsManager_;                      // 16
-    // DawModeManager dawModeManager_;                          // 17
-    // FootswitchUiModel footswitchUiModel_;                    // 18
-    // ScenesManager scenesManager_;                            // 19
-    // FootswitchFunctionExecutor footswitchFunctionExecutor_;  // 20
-    // FootswitchDisplayUpdater footswitchDisplayUpdater_;      // 21
-    // NodesWithoutParamsAssignmentFilter nodesWithoutParamsAssignmentFilter_; // 22
-    SplitMixAssignmentFilter splitMixAssignmentFilter_;         // 23
-    // NodeCategoriesProvider nodeCategoriesProvider_;          // 24
-    // UserIRs userIRs_;                                        // 25
-    // BlockPresetCreator blockPresetCreator_;                  // 26
-    // LocalBackupsModel localBackupsModel_;                    // 27
-    MouseClicker mouseClicker_;                                 // 28
+    CloudClient cloudClient_; // (3)
+    // (4) DeviceUiModel device_;
+    DeviceManager deviceManager_;                               // (5)
+    GlobalSettingsUiModel globalSettings_;                      // (6)
+    PresetListSelector presetListSelector_;                     // (7)
+    PresetListNavigator presetNavigator_;                       // (8)
+    PresetsManager presetsManager_;                             // (9)
+    ProcessorUtilizationProvider processorUtilizationProvider_; // (10)
+    // (11) Translator translator_;
+    // (12) SignalChainUiModel signalChain_;
+    // (13) FrontPanel frontPanel_;
+    // (14) SongsManager songsManager_;
+    // (15) LooperManager looperManager_;
+    // (16) SetlistsUiManager setlistsManager_;
+    // (17) DawModeManager dawModeManager_;
+    // (18) FootswitchUiModel footswitchUiModel_;
+    // (19) ScenesManager scenesManager_;
+    // (20) FootswitchFunctionExecutor footswitchFunctionExecutor_;
+    // (21) FootswitchDisplayUpdater footswitchDisplayUpdater_;
+    // (22) NodesWithoutParamsAssignmentFilter nodesWithoutParamsAssignmentFilter_;
+    SplitMixAssignmentFilter splitMixAssignmentFilter_; // (23)
+    // (24) NodeCategoriesProvider nodeCategoriesProvider_;
+    // (25) UserIRs userIRs_;
+    // (26) BlockPresetCreator blockPresetCreator_;
+    // (27) LocalBackupsModel localBackupsModel_;
+    MouseClicker mouseClicker_; // (28)
     // The USB hot-plug observer: null without udev watching. Last, so it stops before the
     // device manager it feeds.
     std::unique_ptr<UsbObserver> usbObserver_;

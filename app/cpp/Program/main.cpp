@@ -67,9 +67,9 @@ void qtMessageFilter(QtMsgType type, const QMessageLogContext& context, const QS
 }
 
 void logStartupBanner() {
-    logGeneric(spdlog::level::info, QCoreApplication::applicationName().toStdString() + " started: " +
-                                        QSysInfo::prettyProductName().toStdString() + ", version " + kVersion +
-                                        ", build " + kBuildNumber + ", commit " + VARNOCK_SOURCE_REVISION);
+    logGeneric(spdlog::level::info, QCoreApplication::applicationName().toStdString() +
+                                        " started: " + QSysInfo::prettyProductName().toStdString() + ", version " +
+                                        kVersion + ", build " + kBuildNumber + ", commit " + VARNOCK_SOURCE_REVISION);
 }
 
 void flushStandardStreams() {
@@ -130,13 +130,16 @@ bool registerExternalResources(LayoutInfo::LayoutType layout) {
 
     bool registered = QResource::registerResource(QStringLiteral("res:qml/qml.rcc")) &&
                       QResource::registerResource(QStringLiteral("res:assets.rcc"));
-    QStringList areas{"DetailedView",       "FrontPanelView",  "LeftNavigationBar", "LowerRibbons", "Popups",
-                      "Settings",           "SettingsComponents", "SharedComponents", "SignalPathView",
-                      "Singletones",        "SignalPathTypes", "StompList",         "UpperRibbons"};
+    QStringList areas{"DetailedView",    "FrontPanelView",     "LeftNavigationBar", "LowerRibbons",   "Popups",
+                      "Settings",        "SettingsComponents", "SharedComponents",  "SignalPathView", "Singletones",
+                      "SignalPathTypes", "StompList",          "UpperRibbons"};
     QString suffix;
     switch (layout) {
     case LayoutInfo::LayoutType::Desktop:
-        areas << "CloudPresets" << "IRManager" << "Setlists" << "Songs";
+        areas << "CloudPresets"
+              << "IRManager"
+              << "Setlists"
+              << "Songs";
         suffix = QStringLiteral("_desktop.rcc");
         break;
     case LayoutInfo::LayoutType::Mobile:
@@ -286,7 +289,8 @@ int run(int argc, char** argv) {
     Backend& backend = *roots.backend;
     CloudClient* const cloud = backend.cloudClient();
     QObject::connect(&application, &Application::urlOpened, cloud->handler(), &CloudClientHandler::oAuth2CodeArrived);
-    QObject::connect(&application, &QGuiApplication::applicationStateChanged, cloud, &CloudClient::onApplicationStateChanged);
+    QObject::connect(&application, &QGuiApplication::applicationStateChanged, cloud,
+                     &CloudClient::onApplicationStateChanged);
     QObject::connect(&application, &QGuiApplication::applicationStateChanged, backend.deviceManager(),
                      &DeviceManager::onApplicationStateChanged);
 
@@ -297,8 +301,8 @@ int run(int argc, char** argv) {
             if (layout == LayoutInfo::LayoutType::Mobile) {
                 const QRect screen = window->screen()->availableGeometry();
                 logGeneric(spdlog::level::info, "Device screen size: " + std::to_string(screen.width()) + "x" +
-                                                    std::to_string(screen.height()) + ", App window size: " +
-                                                    std::to_string(window->width()) + "x" +
+                                                    std::to_string(screen.height()) +
+                                                    ", App window size: " + std::to_string(window->width()) + "x" +
                                                     std::to_string(window->height()));
                 fitWindowAspectRatio(window);
                 QObject::connect(window, &QWindow::widthChanged, window, [window] { fitWindowAspectRatio(window); });

@@ -192,11 +192,10 @@ TEST(Backend, QmlSurfaceMatchesTheScreensContract) {
          "invokable void logInfo(QString message)\n"
          "invokable void logDebug(QString message)\n"
          "invokable QString generateErrorReport()\n"},
-        {&ImageHelper::staticMetaObject,
-         "invokable QSize getImageSize(QString path)\n"
-         "invokable QSize getDualCabReferenceImageSize(bool useHardwareAsset)\n"
-         "invokable QSize getDualCabReferenceImageSize()\n"
-         "invokable QSize getWidestCabImageSize()\n"},
+        {&ImageHelper::staticMetaObject, "invokable QSize getImageSize(QString path)\n"
+                                         "invokable QSize getDualCabReferenceImageSize(bool useHardwareAsset)\n"
+                                         "invokable QSize getDualCabReferenceImageSize()\n"
+                                         "invokable QSize getWidestCabImageSize()\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(surfaceMismatch(*c.meta, "QObject", QString::fromUtf8(c.golden)).toStdString(), "")
@@ -238,15 +237,33 @@ private:
 TEST(Registration, EnumerationValuesAreTheOnesQmlSees) {
     QmlProbe qml;
     const std::vector<std::pair<const char*, int>> cases{
-        {"MusicalNote.Unknown", -1},       {"MusicalNote.C", 0},          {"MusicalNote.B", 11},
-        {"TapLed.Off", 2},                 {"FootswitchColors.Default", 20}, {"ExpPedalAssignmentType.Count", 5},
-        {"EffectsModeLayout.Unknown", 2},  {"PresetModeLayout.Unknown", 0}, {"SongsModeLayout.Unknown", 0},
-        {"Taper.Slow", 1},                 {"Selection.Factory", 1},      {"Selection.Empty", 8},
-        {"SignalPathTemplate.MicSplit", 11}, {"PresetSceneSlot.BaseScene", 8}, {"GroupType.Mix", 3},
-        {"CloudCategory.Undefined", 8},    {"LooperFunctionTypes.Reverse", 6}, {"SwitchTypes.Momentary", 1},
-        {"SwitchLink.D", 4},               {"MailboxEventType.NoInternet", 1}, {"WifiSecurity.WPA_WPA2_EAP", 4},
-        {"PresetGenre.Showtune", 55},      {"LayoutInfo.Hardware", 2},    {"InputImpedance.Unknown", 7},
-        {"ConnectionType.Unknown", 2},     {"SceneChangeBehavior.Revert", 1}, {"EventSeverity.Status", 3},
+        {"MusicalNote.Unknown", -1},
+        {"MusicalNote.C", 0},
+        {"MusicalNote.B", 11},
+        {"TapLed.Off", 2},
+        {"FootswitchColors.Default", 20},
+        {"ExpPedalAssignmentType.Count", 5},
+        {"EffectsModeLayout.Unknown", 2},
+        {"PresetModeLayout.Unknown", 0},
+        {"SongsModeLayout.Unknown", 0},
+        {"Taper.Slow", 1},
+        {"Selection.Factory", 1},
+        {"Selection.Empty", 8},
+        {"SignalPathTemplate.MicSplit", 11},
+        {"PresetSceneSlot.BaseScene", 8},
+        {"GroupType.Mix", 3},
+        {"CloudCategory.Undefined", 8},
+        {"LooperFunctionTypes.Reverse", 6},
+        {"SwitchTypes.Momentary", 1},
+        {"SwitchLink.D", 4},
+        {"MailboxEventType.NoInternet", 1},
+        {"WifiSecurity.WPA_WPA2_EAP", 4},
+        {"PresetGenre.Showtune", 55},
+        {"LayoutInfo.Hardware", 2},
+        {"InputImpedance.Unknown", 7},
+        {"ConnectionType.Unknown", 2},
+        {"SceneChangeBehavior.Revert", 1},
+        {"EventSeverity.Status", 3},
     };
     for (const auto& [expression, value] : cases) {
         const QVariant result = qml.evaluate(expression);
@@ -285,10 +302,10 @@ TEST(Registration, CreatableAndUncreatableTypes) {
 TEST(Registration, QueuedTypesAndAliasesAreKnown) {
     registerMetaTypes();
     EXPECT_EQ(QMetaType::type("VelmarId"), QMetaType::type("std::string"));
-    for (const char* name : {"vlx::DisplayDataVariant", "QVector<NodeId>", "std::vector<vlx::DeviceInfo>",
-                             "Selection::Choice", "PresetGenre::Genre", "MailboxEventType::Value",
-                             "ConnectionType::Type", "ExpPedalAssignmentType::Type", "GroupType::Type",
-                             "cloud::PresetId", "std::monostate", "LoadedPresetInfo"}) {
+    for (const char* name :
+         {"vlx::DisplayDataVariant", "QVector<NodeId>", "std::vector<vlx::DeviceInfo>", "Selection::Choice",
+          "PresetGenre::Genre", "MailboxEventType::Value", "ConnectionType::Type", "ExpPedalAssignmentType::Type",
+          "GroupType::Type", "cloud::PresetId", "std::monostate", "LoadedPresetInfo"}) {
         EXPECT_NE(QMetaType::type(name), QMetaType::UnknownType) << name;
     }
 }

@@ -105,15 +105,16 @@ TEST(Program, WithoutScreenFilesLogsTheFailuresAndExitsWithMinusOne) {
     ASSERT_TRUE(run.finished) << run.out.toStdString();
     EXPECT_EQ(run.exitCode, kNoMainScreen) << run.out.toStdString();
     const QRegularExpression banner(
-        QStringLiteral("\\[Generic\\] \\[info\\] Varnock started: %1, version 1\\.8\\.2, build 9615, commit [0-9a-f]{40}\r\n")
+        QStringLiteral(
+            "\\[Generic\\] \\[info\\] Varnock started: %1, version 1\\.8\\.2, build 9615, commit [0-9a-f]{40}\r\n")
             .arg(QRegularExpression::escape(QSysInfo::prettyProductName())));
     EXPECT_TRUE(banner.match(run.out).hasMatch()) << run.out.toStdString();
-    for (const auto& [level, text] : std::vector<std::pair<QString, QString>>{
-             {"critical", "External resource doesn't registered successfully"},
-             {"info", "Instantiating view"},
-             {"critical", "QQmlApplicationEngine: object was not created."},
-             {"info", "Starting the event loop"},
-             {"info", "Exiting with result -1"}}) {
+    for (const auto& [level, text] :
+         std::vector<std::pair<QString, QString>>{{"critical", "External resource doesn't registered successfully"},
+                                                  {"info", "Instantiating view"},
+                                                  {"critical", "QQmlApplicationEngine: object was not created."},
+                                                  {"info", "Starting the event loop"},
+                                                  {"info", "Exiting with result -1"}}) {
         EXPECT_TRUE(hasGenericLine(run.out, level, text)) << text.toStdString() << "\n" << run.out.toStdString();
     }
     EXPECT_TRUE(run.out.endsWith("flushed stdout\n")) << run.out.toStdString();
@@ -145,7 +146,8 @@ TEST(Program, WithTheFixtureScreensEveryLayoutStartsAndQuitsCleanly) {
         EXPECT_TRUE(hasGenericLine(run.out, "info", "External resource registered successfully")) << name;
         EXPECT_TRUE(hasGenericLine(run.out, "info", "Exiting with result 0")) << name;
         EXPECT_EQ(run.out.count("[Backend] [info] Layout: "), c.layoutLines) << name;
-        EXPECT_TRUE(run.out.mid(run.out.lastIndexOf("Layout: ")).startsWith(QStringLiteral("Layout: %1 version").arg(c.lastLayout)))
+        EXPECT_TRUE(run.out.mid(run.out.lastIndexOf("Layout: "))
+                        .startsWith(QStringLiteral("Layout: %1 version").arg(c.lastLayout)))
             << name;
         EXPECT_EQ(run.out.contains("Device screen size: "), c.windowSizesLogged) << name;
         EXPECT_TRUE(run.out.contains("Fixture screen: root context: backend=true imageHelper=true portal=true "
@@ -155,7 +157,8 @@ TEST(Program, WithTheFixtureScreensEveryLayoutStartsAndQuitsCleanly) {
                                      "isRunningOnHardware=false isTouchZoneHighlightingEnabled=false "
                                      "usingHardwareAssets=false appVersion=1.8.2 appBuildNumber=9615 "
                                      "appUrlScheme=brevik"))
-            << name << "\n" << run.out.toStdString();
+            << name << "\n"
+            << run.out.toStdString();
     }
 }
 
@@ -164,7 +167,8 @@ TEST(Program, AnExtenderFileThatCannotBeOpenedEndsStartUpWithExitCodeOne) {
     const ProgramRun run = home.run({"--extender", "no-such-catalogue.json"});
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 1) << run.out.toStdString();
-    EXPECT_TRUE(hasGenericLine(run.out, "error", "Error: AssetsProvider: cannot open assets json")) << run.out.toStdString();
+    EXPECT_TRUE(hasGenericLine(run.out, "error", "Error: AssetsProvider: cannot open assets json"))
+        << run.out.toStdString();
     EXPECT_FALSE(run.out.contains("Instantiating view"));
     EXPECT_TRUE(run.err.endsWith("flushed stderr\n")) << run.err.toStdString();
 }

@@ -14,8 +14,8 @@ namespace {
 
 // The profile's category names in the order the device lists them.
 constexpr std::array<const char*, 16> kCategoryOrder{
-    "combos", "halfstacks", "bassAmps", "head",   "stompbox", "modulation", "delay",    "reverb",
-    "dynamicRange", "eq",   "filter",   "pitch",  "synth",    "cabinets",   "IR",       "fxLoops"};
+    "combos",       "halfstacks", "bassAmps", "head",  "stompbox", "modulation", "delay", "reverb",
+    "dynamicRange", "eq",         "filter",   "pitch", "synth",    "cabinets",   "IR",    "fxLoops"};
 
 bool contains(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
