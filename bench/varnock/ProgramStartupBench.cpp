@@ -44,7 +44,7 @@ double secondsUntil(const QStringList& arguments, const char* marker) {
     environment.insert("XDG_DATA_HOME", QString::fromStdString(home.file("data")));
     environment.insert("XDG_CACHE_HOME", QString::fromStdString(home.file("cache")));
     environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(home.file("runtime")));
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("QT_QPA_PLATFORM", "minimal");
     environment.insert("QT_QUICK_BACKEND", "software");
     QProcess process;
     process.setProcessEnvironment(environment);
