@@ -91,6 +91,8 @@ public:
     bool isInternetConnected() const { return isInternetConnected_; }
 
     TokenProvider& tokenProvider() { return tokenProvider_; }
+    // The receiver of the sign-in redirects; the program entry feeds it the URLs the system opens.
+    CloudClientHandler* handler() { return &handler_; }
     // Every cloud request travels through it (the token provider's too).
     std::shared_ptr<QNetworkAccessManager> networkAccessManager() const { return network_; }
     // Sends one probe now; its reply sets isInternetConnected.

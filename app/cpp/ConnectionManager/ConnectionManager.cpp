@@ -183,7 +183,7 @@ void ConnectionManager::postForConnection(std::uint64_t generation, std::functio
 
 void ConnectionManager::connectToFirstDevice() {
     onDisconnect();
-    const std::vector<vlx::DeviceInfo> devices = sdk_->manager.scanForDevices();
+    const std::vector<vlx::DeviceInfo> devices = scanDevices();
     if (!devices.empty()) {
         onConnectDevice(devices.front());
     }
@@ -295,12 +295,20 @@ void ConnectionManager::endConnection(bool releaseCore) {
 
 void ConnectionManager::onRequestAvailableDevices() {
     try {
-        const std::vector<vlx::DeviceInfo> devices = sdk_->manager.scanForDevices();
+        const std::vector<vlx::DeviceInfo> devices = scanDevices();
         emit availableDevicesChanged(devices);
         logBackend(spdlog::level::info, "Device scanning finished. Found devices: " + std::to_string(devices.size()));
     } catch (const std::exception& error) {
         logBackend(spdlog::level::err, std::string("Device scan failed: ") + error.what());
     }
+}
+
+std::vector<vlx::DeviceInfo> ConnectionManager::scanDevices() {
+    std::vector<vlx::DeviceInfo> devices = sdk_->manager.scanForDevices();
+    if (offersSimulatedDevice_) {
+        devices.push_back(vlx::makeDemoDeviceInfo());
+    }
+    return devices;
 }
 
 void ConnectionManager::requestDeviceStatus() {

@@ -96,6 +96,9 @@ public:
 
     // Disconnects, scans, and connects to the first device found; nothing when none is found.
     void connectToFirstDevice();
+    // When set, every scan also lists the simulated device, after the USB devices (the "--demo"
+    // start). GUI thread only.
+    void setOffersSimulatedDevice(bool offers) { offersSimulatedDevice_ = offers; }
 
     bool isDeviceConnected() const { return stomp_ != nullptr; }
     bool hasFrontPanel() const { return frontPanel_ != nullptr; }
@@ -1017,6 +1020,7 @@ private:
     // The disconnect's steps; `releaseCore` asks the SDK to release the core object.
     void endConnection(bool releaseCore);
 
+    std::vector<vlx::DeviceInfo> scanDevices();
     void requestDeviceStatus();
     // Attaches the operations adapters to the core object, or detaches them with null; always
     // before the core object is handed back to the SDK for release.
@@ -1038,6 +1042,7 @@ private:
     std::unique_ptr<SdkLink> sdk_;
     vlx::BrevikStomp* stomp_ = nullptr;
     vlx::FrontPanel* frontPanel_ = nullptr;
+    bool offersSimulatedDevice_ = false;
     vlx::DeviceInfo connectedDevice_;
     NodeCategoryTable nodeCategories_;
     // Bound to the core object while a device is connected; its data outlive a disconnect.

@@ -62,15 +62,6 @@ struct DemoChain {
         return established.wait(10000) && manager.isDeviceConnected();
     }
 
-    // The simulated device sends no product profile that lists models: one is raised as the SDK
-    // worker would, and the chain is asked for again.
-    void injectProfile() {
-        vlx::ProductProfile profile;
-        profile.effectCategories = {{"combos", {kDemoAmp}}, {"fxLoops", {"ACD_FxLoop1", "ACD_FxLoop2"}}};
-        vlx::BrevikStomp* core = manager.core();
-        std::thread([core, profile] { core->presetInterface.productProfileReceived(profile); }).join();
-    }
-
     NodeUiModel* amp() const {
         GroupUiModel* g1 = model.guitarGroupModelForIndex(0);
         return g1 != nullptr ? g1->nodeModelForId(NodeId(kDemoAmp, "G1")) : nullptr;
@@ -84,9 +75,9 @@ TEST(SignalChainWithTheDemoDevice, ShowsTheDemoPresetAndRebuildsOnAnotherLoad) {
     QSignalSpy profiles(&demo.manager, &ConnectionManager::productProfileReceived);
     QSignalSpy chains(&demo.manager, &ConnectionManager::currSignalChainChanged);
     ASSERT_TRUE(demo.connect());
-    // The device's own (empty) profile first, else it would replace the injected one.
+    // The simulated device's product profile lists every model, its amps without a cabinet as
+    // heads.
     ASSERT_TRUE(waitFor([&] { return profiles.count() > 0 && chains.count() > 0; }));
-    demo.injectProfile();
     ASSERT_TRUE(waitFor([&] { return demo.amp() != nullptr && demo.amp()->isAmp(); }));
 
     NodeUiModel* amp = demo.amp();
@@ -95,7 +86,7 @@ TEST(SignalChainWithTheDemoDevice, ShowsTheDemoPresetAndRebuildsOnAnotherLoad) {
     EXPECT_EQ(demo.model.templateType(), SignalPathTemplate::Type::GtrMicSeries);
     EXPECT_EQ(demo.model.mixerGroupModel(), nullptr);
     EXPECT_FALSE(demo.model.isEmpty());
-    EXPECT_EQ(amp->nodeCategory(), "Combo Amps");
+    EXPECT_EQ(amp->nodeCategory(), "Amp Heads");
     EXPECT_EQ(demo.model.getNodesCount(GroupType::Guitar), 1);
 
     // The amp's panel shows its knobs.

@@ -12,6 +12,7 @@
 #include "source/Builders/PresetBuilders.h"
 #include "source/DemoDevice/DemoDeviceStorageRequests.h"
 #include "source/DemoDevice/DemoPresetDocument.h"
+#include "source/DemoDevice/DemoProductProfile.h"
 
 namespace vlx {
 namespace {
@@ -65,7 +66,7 @@ struct DemoDevicePresetMessageHandler::Route {
 
 const DemoDevicePresetMessageHandler::Route* DemoDevicePresetMessageHandler::findRoute(int kind) {
     using Self = DemoDevicePresetMessageHandler;
-    static const std::array<Route, 16> routes{{
+    static const std::array<Route, 17> routes{{
         {PresetMessage::kCurrentPresetInfoRequest, &Self::currentPresetInfo},
         {PresetMessage::kCurrentPresetDataRequest, &Self::currentPresetData},
         {PresetMessage::kPresetListRequest, &Self::presetList},
@@ -82,6 +83,7 @@ const DemoDevicePresetMessageHandler::Route* DemoDevicePresetMessageHandler::fin
         {PresetMessage::kAddFavorite, &Self::addFavorite},
         {PresetMessage::kMoveFavorite, &Self::moveFavorite},
         {PresetMessage::kRemoveFavorite, &Self::removeFavorite},
+        {PresetMessage::kProductProfileRequest, &Self::productProfile},
     }};
     const auto found =
         std::find_if(routes.begin(), routes.end(), [kind](const Route& route) { return route.kind == kind; });
@@ -127,6 +129,10 @@ void DemoDevicePresetMessageHandler::currentPresetData(const PresetMessage&) {
         return;
     }
     send(buildCurrentPresetDataChanged(document, false));
+}
+
+void DemoDevicePresetMessageHandler::productProfile(const PresetMessage&) {
+    send(buildProductProfileResponse(demoProductProfileJson()));
 }
 
 void DemoDevicePresetMessageHandler::presetList(const PresetMessage& message) {

@@ -34,6 +34,7 @@ private:
 
     void currentPresetInfo(const PresetMessage& message);
     void currentPresetData(const PresetMessage& message);
+    void productProfile(const PresetMessage&);
     void presetList(const PresetMessage& message);
     void favoriteList(const PresetMessage& message);
     void load(const PresetMessage& message);

@@ -1,13 +1,19 @@
+#include <algorithm>
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
 #include "DemoDeviceTestSupport.h"
 #include "TempDir.h"
+#include "dsp4-acd/AcdDatabase/AcdRegistry.h"
+#include "dsp4-acd/AcdDatabase/ModelDefinition.h"
 #include "source/Builders/PresetBuilders.h"
+#include "source/DemoDevice/DemoProductProfile.h"
 
 namespace {
 
@@ -45,6 +51,10 @@ std::string presetList(int listType, const std::vector<std::string>& names) {
         text += " record { displayName: " + quoted(name) + " activeColor: 20 inactiveColor: 20 }";
     }
     return text + " }";
+}
+
+std::string profileAnswer() {
+    return demotest::describe(take(vlx::buildProductProfileResponse(vlx::demoProductProfileJson())));
 }
 
 std::vector<std::string> seedNames() {
@@ -221,7 +231,6 @@ const std::vector<Scenario>& scenarios() {
           {take(vlx::buildChangeParameter("G1", "ACD_AC30Brilliant", "volume", 0.3f)), {}},
           {take(vlx::buildAddCloudPreset("{}")), {}},
           {take(vlx::buildRemoveCloudPreset(1)), {}},
-          {take(vlx::buildProductProfileRequest()), {}},
           {take(vlx::buildSwitchTemplate("gtrSeries")), {}}}},
     };
     return all;
@@ -254,7 +263,8 @@ TEST(DemoDevicePresetAnswers, TheDataSyncBatchIsAnsweredInOrder) {
     }
     EXPECT_EQ(link.answers(),
               (Texts{presetList(1, seedNames()), favoriteList({1, 2, 4, 6, 7}), presetList(4, seedNames()),
-                     presetList(3, seedNames()), info("Guitar Mic Parallel", false, true), loaded(1, 1), kData}));
+                     presetList(3, seedNames()), profileAnswer(), info("Guitar Mic Parallel", false, true),
+                     loaded(1, 1), kData}));
 }
 
 // A second connection to the store's file, to make SQLite fail under the device.
@@ -312,3 +322,40 @@ TEST(DemoDevicePresetAnswers, ARequestThatFailsHalfwayLeavesTheStoreAsItWas) {
 }
 
 } // namespace
+
+// The device lists every model of the model database exactly once, under the category names the
+// application knows, so the chain shown keeps every block a preset holds.
+TEST(DemoDevicePresetAnswers, TheProductProfileListsEveryModelOnceByCategory) {
+    DeviceLink link;
+    EXPECT_EQ(link.exchange(take(vlx::buildProductProfileRequest())), Texts{profileAnswer()});
+
+    const nlohmann::json profile = nlohmann::json::parse(vlx::demoProductProfileJson());
+    const std::vector<std::string> known{"combos", "halfstacks", "bassAmps", "head",   "stompbox", "modulation",
+                                         "delay",  "reverb",     "dynamicRange", "eq", "filter",   "pitch",
+                                         "synth",  "cabinets",   "IR",     "fxLoops"};
+    std::map<std::string, std::string> categoryOfModel;
+    std::size_t lastCategory = 0;
+    for (const nlohmann::json& category : profile.at("effectCategories")) {
+        const std::string name = category.at("categoryName").get<std::string>();
+        const auto at = std::find(known.begin(), known.end(), name);
+        ASSERT_NE(at, known.end()) << name;
+        EXPECT_GE(static_cast<std::size_t>(at - known.begin()), lastCategory) << name << " out of order";
+        lastCategory = static_cast<std::size_t>(at - known.begin());
+        EXPECT_FALSE(category.at("dspUnits").empty()) << name;
+        for (const nlohmann::json& unit : category.at("dspUnits")) {
+            const std::string id = unit.at("VelmarId").get<std::string>();
+            EXPECT_TRUE(categoryOfModel.emplace(id, name).second) << id << " listed twice";
+        }
+    }
+    const auto& models = acd::builtInModelDefinitions();
+    EXPECT_EQ(categoryOfModel.size(), models.size());
+    for (const acd::ModelDefinition* model : models) {
+        EXPECT_EQ(categoryOfModel.count(model->modelId), 1U) << model->modelId;
+    }
+    const std::vector<std::pair<std::string, std::string>> anchors{
+        {"ACD_DualPeregalBassKV", "bassAmps"}, {"ACD_ModernBassOverdrive", "stompbox"}, {"ACD_SICBVS", "cabinets"},
+        {"ACD_MicroPitch", "pitch"},           {"ACD_BVLargeHall", "reverb"},           {"ACD_MemoryMan", "delay"}};
+    for (const auto& [id, category] : anchors) {
+        EXPECT_EQ(categoryOfModel[id], category) << id;
+    }
+}

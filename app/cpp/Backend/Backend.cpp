@@ -1,0 +1,124 @@
+#include "Backend/Backend.h"
+
+#include "dsp4-core/Messaging/Platform/Linux/HidDeviceIds.h" // first: the SDK's headers must precede Qt's
+#include "dsp4-core/Messaging/Platform/Linux/HidapiLibrary.h"
+#include "source/DemoDevice/DemoDevice.h"
+
+#include <QQmlEngine>
+#include <QSettings>
+#include <QUuid>
+
+#include "Cloud/CloudSettings.h"
+#include "Cloud/CredentialStore.h"
+#include "Logging/AppLogger.h"
+#include "Logging/CrashReporting.h"
+#include "Mailbox/SnackbarMessageMailboxBackend.h"
+
+// Backend's construction, ownership, start-up and QML methods; its signal connections are in
+// BackendWiring.cpp.
+
+namespace {
+
+vlx::HidApi& hidOf(BackendOptions& options, std::unique_ptr<vlx::HidApi>& owned) {
+    if (options.hid != nullptr) {
+        return *options.hid;
+    }
+    owned = std::make_unique<vlx::HidapiLibrary>();
+    return *owned;
+}
+
+vlx::SimulatedDeviceFactory simulatedDeviceOf(BackendOptions& options) {
+    if (options.simulatedDeviceFactory) {
+        return std::move(options.simulatedDeviceFactory);
+    }
+    return vlx::demoDeviceFactory(options.demoStorePath);
+}
+
+CloudSettings cloudSettingsFromStore() {
+    QSettings store;
+    return CloudSettings::fromSettings(store);
+}
+
+BackendOptions withCatalogue(const std::optional<QFileInfo>& catalogueFile) {
+    BackendOptions options;
+    options.catalogueFile = catalogueFile;
+    return options;
+}
+
+void logOnQmlLogger(spdlog::level::level_enum level, const QString& message) {
+    AppLogger::instance().log(LogCategory::QML, level, message.toStdString());
+}
+
+} // namespace
+
+Backend::Backend(const std::optional<QFileInfo>& catalogueFile, QObject* parent)
+    : Backend(withCatalogue(catalogueFile), parent) {}
+
+Backend::Backend(BackendOptions options, QObject* parent)
+    : QObject(parent), assetsProvider_(options.catalogueFile),
+      connectionManager_(hidOf(options, ownHid_), simulatedDeviceOf(options)), cloudSettings_(cloudSettingsFromStore()),
+      cloudClient_(cloudSettings_, CloudClient::Dependencies{}), globalSettings_(&connectionManager_),
+      presetListSelector_(&connectionManager_, &connectionManager_), presetNavigator_(&connectionManager_),
+      presetsManager_(&connectionManager_, &presetListSelector_) {
+    if (options.watchUsb) {
+        const vlx::HidDeviceIds ids;
+        usbObserver_ =
+            std::make_unique<UsbObserver>(std::vector<UsbObserver::UsbId>{makeUsbId(ids.vendorId, ids.productId)});
+        connect(usbObserver_.get(), &UsbObserver::deviceAdded, &deviceManager_,
+                [this] { deviceManager_.rescanAfterDeviceChange(); });
+        connect(usbObserver_.get(), &UsbObserver::deviceRemoved, &deviceManager_,
+                [this] { deviceManager_.rescanAfterDeviceChange(); });
+    }
+    connectionManager_.setOffersSimulatedDevice(options.offerSimulatedDevice);
+    AppLogger::instance().log(LogCategory::Backend, spdlog::level::debug, Q_FUNC_INFO);
+    keepOutOfQmlOwnership();
+    wireSignals();
+    connectionManager_.connectToFirstDevice();
+
+    // The standing hints; the screens show each only where a mailbox filter takes its tags.
+    SnackbarMessageMailboxBackend& mailbox = SnackbarMessageMailboxBackend::instance();
+    for (const MailboxEventType::Value hint :
+         {MailboxEventType::NewUploads, MailboxEventType::FootswitchPresetsModeInfo,
+          MailboxEventType::FootswitchEffectsModeInfo, MailboxEventType::IRImportFiles}) {
+        mailbox.post(hint);
+    }
+    // The first connectivity probe answers only once the event loop runs, so this is queued at
+    // every start and withdrawn by the connectivity handler of the wiring.
+    if (!cloudClient_.isInternetConnected()) {
+        mailbox.post(MailboxEventType::NoInternet);
+    }
+}
+
+Backend::~Backend() {
+    AppLogger::instance().log(LogCategory::Backend, spdlog::level::debug, Q_FUNC_INFO);
+}
+
+void Backend::keepOutOfQmlOwnership() {
+    for (QObject* member : std::initializer_list<QObject*>{
+             &cloudClient_, &deviceManager_, &presetListSelector_, &presetNavigator_, &presetsManager_,
+             &processorUtilizationProvider_, &globalSettings_, &splitMixAssignmentFilter_}) {
+        QQmlEngine::setObjectOwnership(member, QQmlEngine::CppOwnership);
+    }
+}
+
+void Backend::logCritical(QString message) {
+    logOnQmlLogger(spdlog::level::critical, message);
+}
+
+void Backend::logWarning(QString message) {
+    logOnQmlLogger(spdlog::level::warn, message);
+}
+
+void Backend::logInfo(QString message) {
+    logOnQmlLogger(spdlog::level::info, message);
+}
+
+void Backend::logDebug(QString message) {
+    logOnQmlLogger(spdlog::level::debug, message);
+}
+
+QString Backend::generateErrorReport() {
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+    captureCrashReportMessage("Error report " + id.toStdString());
+    return id;
+}

@@ -1,0 +1,139 @@
+#pragma once
+
+// The composition root: builds every manager and model the screens bind to, hands each the
+// manager interfaces of the connection manager it needs, wires them together and starts the
+// first device connection.
+//
+// Threading: built, used and destroyed on the GUI thread only. Members that hear from the SDK's
+// worker thread hear through queued connections.
+//
+// Members are held by value and built in declaration order; each may point to earlier members
+// only, so the reverse destruction order tears every model down before the connection manager
+// whose interfaces it holds.
+
+#include <optional>
+
+#include "ConnectionManager/ConnectionManager.h" // first: the SDK's headers must precede Qt's
+
+#include <QFileInfo>
+#include <QObject>
+#include <QString>
+
+#include "Assets/AssetsProvider.h"
+#include "Cloud/CloudClient.h"
+#include "Cloud/CloudSettings.h"
+#include "Core/DeviceManager.h"
+#include "Core/MouseClicker.h"
+#include "Core/ProcessorUtilizationProvider.h"
+#include "Presets/PresetListNavigator.h"
+#include "Presets/PresetListSelector.h"
+#include "Presets/PresetsManager.h"
+#include "SettingsPages/GlobalSettingsUiModel.h"
+#include "UiModels/AssignmentNodeFilters.h"
+#include "connectivity/UsbObserver.h"
+
+namespace vlx {
+class HidApi;
+}
+
+// How the program reaches devices. The defaults are the real USB library and no simulated device
+// in the device list; "--demo" adds the simulated device with its store at `demoStorePath`.
+struct BackendOptions {
+    std::optional<QFileInfo> catalogueFile;
+    bool offerSimulatedDevice = false;
+    // Empty: the simulated device keeps a private temporary store.
+    std::string demoStorePath;
+    // Null: the demo device over `demoStorePath` (the tests' seam for a recording device).
+    vlx::SimulatedDeviceFactory simulatedDeviceFactory;
+    // Null: the system's hidapi library.
+    vlx::HidApi* hid = nullptr;
+    // False: no udev monitor (tests run without one).
+    bool watchUsb = true;
+};
+
+class Backend : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(CloudClient* cloudClient READ cloudClient CONSTANT)
+    Q_PROPERTY(DeviceManager* deviceManager READ deviceManager CONSTANT)
+    Q_PROPERTY(GlobalSettingsUiModel* globalSettings READ globalSettings CONSTANT)
+    Q_PROPERTY(MouseClicker* mouseClicker READ mouseClicker CONSTANT)
+    Q_PROPERTY(PresetsManager* presetsManager READ presetsManager CONSTANT)
+    Q_PROPERTY(ProcessorUtilizationProvider* processorUtilizationProvider READ processorUtilizationProvider CONSTANT)
+    Q_PROPERTY(NodesFilter* splitMixAssignmentFilter READ splitMixAssignmentFilter CONSTANT)
+    // blockPresetCreator, device, footswitchDisplayUpdater, footswitchFunctionExecutor,
+    // footswitchUiModel, frontPanel, localBackupsModel, looperManager, nodeCategoriesProvider,
+    // nodesWithoutParamsAssignmentFilter, scenesManager, setlistsManager, signalChain,
+    // songsManager, translator, userIRs: with their members.
+
+public:
+    // Throws what AssetsProvider throws when the catalogue file cannot be opened; nothing has been
+    // built then.
+    explicit Backend(const std::optional<QFileInfo>& catalogueFile, QObject* parent = nullptr);
+    explicit Backend(BackendOptions options, QObject* parent = nullptr);
+    ~Backend() override;
+
+    CloudClient* cloudClient() { return &cloudClient_; }
+    DeviceManager* deviceManager() { return &deviceManager_; }
+    GlobalSettingsUiModel* globalSettings() { return &globalSettings_; }
+    MouseClicker* mouseClicker() { return &mouseClicker_; }
+    PresetsManager* presetsManager() { return &presetsManager_; }
+    ProcessorUtilizationProvider* processorUtilizationProvider() { return &processorUtilizationProvider_; }
+    NodesFilter* splitMixAssignmentFilter() { return &splitMixAssignmentFilter_; }
+
+    // For the program entry's root context, not for QML.
+    PresetListSelector* presetListSelector() { return &presetListSelector_; }
+    PresetListNavigator* presetNavigator() { return &presetNavigator_; }
+    ConnectionManager* connectionManager() { return &connectionManager_; }
+
+    // Each writes the message unchanged on the QML logger at its level.
+    Q_INVOKABLE void logCritical(QString message);
+    Q_INVOKABLE void logWarning(QString message);
+    Q_INVOKABLE void logInfo(QString message);
+    Q_INVOKABLE void logDebug(QString message);
+    // Sends "Error report <id>" to crash reporting and returns the id (8 hexadecimal digits).
+    Q_INVOKABLE QString generateErrorReport();
+
+private:
+    // The connections between the members (BackendWiring.cpp). Called once, from the constructor.
+    void wireSignals();
+    void keepOutOfQmlOwnership();
+
+    // Only for the connection manager's construction: the HID library when none was handed in.
+    std::unique_ptr<vlx::HidApi> ownHid_;
+
+    // Members 1 to 28 in construction order; a comment "(n) Class member_" holds the place of a
+    // member still to come.
+    AssetsProvider assetsProvider_;       // (1)
+    ConnectionManager connectionManager_; // (2)
+    // The cloud client keeps a reference to its settings record.
+    CloudSettings cloudSettings_;
+    CloudClient cloudClient_; // (3)
+    // (4) DeviceUiModel device_;
+    DeviceManager deviceManager_;                               // (5)
+    GlobalSettingsUiModel globalSettings_;                      // (6)
+    PresetListSelector presetListSelector_;                     // (7)
+    PresetListNavigator presetNavigator_;                       // (8)
+    PresetsManager presetsManager_;                             // (9)
+    ProcessorUtilizationProvider processorUtilizationProvider_; // (10)
+    // (11) Translator translator_;
+    // (12) SignalChainUiModel signalChain_;
+    // (13) FrontPanel frontPanel_;
+    // (14) SongsManager songsManager_;
+    // (15) LooperManager looperManager_;
+    // (16) SetlistsUiManager setlistsManager_;
+    // (17) DawModeManager dawModeManager_;
+    // (18) FootswitchUiModel footswitchUiModel_;
+    // (19) ScenesManager scenesManager_;
+    // (20) FootswitchFunctionExecutor footswitchFunctionExecutor_;
+    // (21) FootswitchDisplayUpdater footswitchDisplayUpdater_;
+    // (22) NodesWithoutParamsAssignmentFilter nodesWithoutParamsAssignmentFilter_;
+    SplitMixAssignmentFilter splitMixAssignmentFilter_; // (23)
+    // (24) NodeCategoriesProvider nodeCategoriesProvider_;
+    // (25) UserIRs userIRs_;
+    // (26) BlockPresetCreator blockPresetCreator_;
+    // (27) LocalBackupsModel localBackupsModel_;
+    MouseClicker mouseClicker_; // (28)
+    // The USB hot-plug observer: null without udev watching. Last, so it stops before the
+    // device manager it feeds.
+    std::unique_ptr<UsbObserver> usbObserver_;
+};

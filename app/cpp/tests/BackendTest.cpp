@@ -1,0 +1,313 @@
+// The composition root against the simulated device (the only tap is the recording of what
+// reaches the device), the QML surface it and the registrations publish, and the enumeration
+// values QML sees.
+
+#include "RecordingDemoDevice.h" // first: the SDK's headers must precede Qt's
+
+#include <QElapsedTimer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Backend/Backend.h"
+#include "Backend/ImageHelper.h"
+#include "Backend/Registration.h"
+#include "FakeHidApi.h"
+#include "MetaObjectSurface.h"
+#include "Mailbox/SnackbarMessage.h"
+#include "Mailbox/SnackbarMessageMailboxBackend.h"
+#include "Presets/PresetsModel.h"
+
+namespace {
+
+const char* const kDemoAmp = "ACD_AC30Brilliant";
+
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+    return done();
+}
+
+struct DemoBackend {
+    FakeHidApi hid;
+    DeviceInbox inbox;
+    std::unique_ptr<Backend> backend;
+
+    DemoBackend() {
+        registerMetaTypes();
+        BackendOptions options;
+        options.hid = &hid;
+        options.offerSimulatedDevice = true;
+        options.simulatedDeviceFactory = RecordingDemoDevice::factory(inbox);
+        options.watchUsb = false;
+        backend = std::make_unique<Backend>(std::move(options));
+    }
+
+    bool sent(const std::string& fragment, std::size_t from = 0) const {
+        for (const std::string& request : inbox.requestsSince(from)) {
+            if (request.find(fragment) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+// The main road with no fake between the program and the device: the constructor connects to the
+// simulated device (the only device the scan offers), the preset lists follow the device, a load
+// reaches the device and comes back to the navigator, a knob write reaches the device, and the
+// back end is torn down while connected.
+TEST(Backend, ConnectsToTheSimulatedDeviceListsLoadsAndWrites) {
+    DemoBackend demo;
+    Backend& backend = *demo.backend;
+    ASSERT_TRUE(waitFor([&] { return backend.connectionManager()->isDeviceConnected(); }));
+
+    PresetsModel* const user = backend.presetListSelector()->getPresetsModel(Selection::My);
+    ASSERT_TRUE(waitFor([&] { return user->size() == 10; })) << user->size();
+    EXPECT_EQ(user->getListItemName(0), QStringLiteral("Guitar Mic Parallel"));
+
+    const std::size_t beforeLoad = demo.inbox.size();
+    const int displayIndex = user->getDisplayIndex(2);
+    backend.presetNavigator()->loadPreset(Selection::My, displayIndex);
+    EXPECT_TRUE(waitFor([&] { return demo.sent("loadPreset", beforeLoad); }));
+    EXPECT_TRUE(waitFor([&] { return backend.presetNavigator()->currentDisplayIndex() == displayIndex; }));
+
+    const std::size_t beforeWrite = demo.inbox.size();
+    vlx::KnobDisplayData volume;
+    volume.position = 0.25f;
+    backend.connectionManager()->changeParameter(NodeId(kDemoAmp, "G1"), "volume", volume);
+    EXPECT_TRUE(waitFor([&] { return demo.sent("changeParameter", beforeWrite) && demo.sent("volume", beforeWrite); }));
+
+    // The device manager hears of the connection and of a rescan, which lists the simulated device.
+    QSignalSpy rescans(backend.deviceManager(), &DeviceManager::rescanInProgressChanged);
+    backend.deviceManager()->rescanAfterDeviceChange();
+    EXPECT_TRUE(waitFor([&] { return rescans.count() >= 2; }));
+    demo.backend.reset();
+}
+
+TEST(Backend, WithoutADeviceStartsDisconnectedAndAnswersItsQmlMethods) {
+    registerMetaTypes();
+    FakeHidApi hid;
+    BackendOptions options;
+    options.hid = &hid;
+    options.watchUsb = false;
+    Backend backend(std::move(options));
+    EXPECT_FALSE(backend.connectionManager()->isDeviceConnected());
+    const QString first = backend.generateErrorReport();
+    const QString second = backend.generateErrorReport();
+    EXPECT_TRUE(QRegularExpression("^[0-9a-f]{8}$").match(first).hasMatch()) << first.toStdString();
+    EXPECT_NE(first, second);
+    // Every property hands out the same member for the back end's whole life.
+    for (int i = backend.metaObject()->propertyOffset(); i < backend.metaObject()->propertyCount(); ++i) {
+        const QMetaProperty property = backend.metaObject()->property(i);
+        QObject* const member = property.read(&backend).value<QObject*>();
+        ASSERT_NE(member, nullptr) << property.name();
+        EXPECT_EQ(property.read(&backend).value<QObject*>(), member) << property.name();
+        EXPECT_EQ(QQmlEngine::objectOwnership(member), QQmlEngine::CppOwnership) << property.name();
+    }
+}
+
+std::vector<QString> queuedSnackbarTexts() {
+    std::vector<QString> texts;
+    for (const auto& envelope : SnackbarMessageMailboxBackend::instance().envelopes()) {
+        texts.push_back(std::any_cast<SnackbarMessage>(envelope->payload).text());
+    }
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+std::vector<QString> sortedTextsOf(std::vector<MailboxEventType::Value> ids) {
+    std::vector<QString> texts;
+    for (const MailboxEventType::Value id : ids) {
+        texts.push_back(snackbarMessageTable().at(id).text);
+    }
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+// The standing hints and NoInternet are queued at construction; the connectivity handler then
+// withdraws and posts NoInternet as the cloud client's flag goes, whatever came before.
+TEST(Backend, QueuesTheStartUpMessagesAndFollowsInternetConnectivity) {
+    using E = MailboxEventType::Value;
+    SnackbarMessageMailboxBackend& mailbox = SnackbarMessageMailboxBackend::instance();
+    for (const auto& entry : snackbarMessageTable()) {
+        mailbox.discard(entry.first);
+    }
+    registerMetaTypes();
+    FakeHidApi hid;
+    BackendOptions options;
+    options.hid = &hid;
+    options.watchUsb = false;
+    Backend backend(std::move(options));
+    const std::vector<E> hints{E::NewUploads, E::FootswitchPresetsModeInfo, E::FootswitchEffectsModeInfo,
+                               E::IRImportFiles};
+    std::vector<E> withNoInternet = hints;
+    withNoInternet.push_back(E::NoInternet);
+    EXPECT_EQ(queuedSnackbarTexts(), sortedTextsOf(withNoInternet));
+
+    CloudClient* const cloud = backend.cloudClient();
+    emit cloud->isInternetConnectedChanged(true);
+    EXPECT_EQ(queuedSnackbarTexts(), sortedTextsOf(hints));
+    emit cloud->isInternetConnectedChanged(false);
+    emit cloud->isInternetConnectedChanged(false);
+    EXPECT_EQ(queuedSnackbarTexts(), sortedTextsOf(withNoInternet)) << "posted once";
+    emit cloud->isInternetConnectedChanged(true);
+    EXPECT_EQ(queuedSnackbarTexts(), sortedTextsOf(hints));
+    for (const auto& entry : snackbarMessageTable()) {
+        mailbox.discard(entry.first);
+    }
+}
+
+TEST(Backend, QmlSurfaceMatchesTheScreensContract) {
+    struct Case {
+        const QMetaObject* meta;
+        const char* golden;
+    };
+    const std::vector<Case> cases{
+        {&Backend::staticMetaObject,
+         "property CloudClient* cloudClient read constant\n"
+         "property DeviceManager* deviceManager read constant\n"
+         "property GlobalSettingsUiModel* globalSettings read constant\n"
+         "property MouseClicker* mouseClicker read constant\n"
+         "property PresetsManager* presetsManager read constant\n"
+         "property ProcessorUtilizationProvider* processorUtilizationProvider read constant\n"
+         "property NodesFilter* splitMixAssignmentFilter read constant\n"
+         "invokable void logCritical(QString message)\n"
+         "invokable void logWarning(QString message)\n"
+         "invokable void logInfo(QString message)\n"
+         "invokable void logDebug(QString message)\n"
+         "invokable QString generateErrorReport()\n"},
+        {&ImageHelper::staticMetaObject, "invokable QSize getImageSize(QString path)\n"
+                                         "invokable QSize getDualCabReferenceImageSize(bool useHardwareAsset)\n"
+                                         "invokable QSize getDualCabReferenceImageSize()\n"
+                                         "invokable QSize getWidestCabImageSize()\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(surfaceMismatch(*c.meta, "QObject", QString::fromUtf8(c.golden)).toStdString(), "")
+            << c.meta->className();
+    }
+}
+
+// What QML sees after the registrations: an expression evaluated in a component that imports the
+// modules, or the error of a component that may not be created.
+class QmlProbe {
+public:
+    QmlProbe() {
+        registerMetaTypes();
+        registerQmlTypes();
+    }
+
+    QVariant evaluate(const QString& expression) {
+        QQmlComponent component(&engine_);
+        component.setData(("import QtQml 2.15\nimport Velmar.Enums 1.0\nimport Velmar.Mailbox 1.0\n"
+                           "QtObject { property var value: " +
+                           expression + " }")
+                              .toUtf8(),
+                          QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        return object ? object->property("value") : QVariant(component.errorString());
+    }
+
+    QString creationError(const QString& module, const QString& type) {
+        QQmlComponent component(&engine_);
+        component.setData(("import QtQml 2.15\nimport " + module + " 1.0\n" + type + " {}").toUtf8(), QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        return object ? QString() : component.errorString();
+    }
+
+private:
+    QQmlEngine engine_;
+};
+
+TEST(Registration, EnumerationValuesAreTheOnesQmlSees) {
+    QmlProbe qml;
+    const std::vector<std::pair<const char*, int>> cases{
+        {"MusicalNote.Unknown", -1},
+        {"MusicalNote.C", 0},
+        {"MusicalNote.B", 11},
+        {"TapLed.Off", 2},
+        {"FootswitchColors.Default", 20},
+        {"ExpPedalAssignmentType.Count", 5},
+        {"EffectsModeLayout.Unknown", 2},
+        {"PresetModeLayout.Unknown", 0},
+        {"SongsModeLayout.Unknown", 0},
+        {"Taper.Slow", 1},
+        {"Selection.Factory", 1},
+        {"Selection.Empty", 8},
+        {"SignalPathTemplate.MicSplit", 11},
+        {"PresetSceneSlot.BaseScene", 8},
+        {"GroupType.Mix", 3},
+        {"CloudCategory.Undefined", 8},
+        {"LooperFunctionTypes.Reverse", 6},
+        {"SwitchTypes.Momentary", 1},
+        {"SwitchLink.D", 4},
+        {"MailboxEventType.NoInternet", 1},
+        {"WifiSecurity.WPA_WPA2_EAP", 4},
+        {"PresetGenre.Showtune", 55},
+        {"LayoutInfo.Hardware", 2},
+        {"InputImpedance.Unknown", 7},
+        {"ConnectionType.Unknown", 2},
+        {"SceneChangeBehavior.Revert", 1},
+        {"EventSeverity.Status", 3},
+    };
+    for (const auto& [expression, value] : cases) {
+        const QVariant result = qml.evaluate(expression);
+        EXPECT_EQ(result.toString(), QString::number(value)) << expression;
+    }
+}
+
+TEST(Registration, CreatableAndUncreatableTypes) {
+    QmlProbe qml;
+    struct Case {
+        const char* module;
+        const char* type;
+        const char* error; // null: created
+    };
+    const std::vector<Case> cases{
+        {"Velmar.Enums", "TapLed", nullptr},
+        {"Velmar.Enums", "LayoutInfo", nullptr},
+        {"Velmar.AppSettings", "AppSettings", nullptr},
+        {"Velmar.Enums", "InputImpedance", "Element is not creatable."},
+        {"Velmar.DeviceManager", "DeviceManager", "Element is not creatable."},
+        {"Velmar.MouseClicker", "MouseClicker", "Element is not creatable."},
+        {"Velmar.Joint", "Joint", "Joint is only available via attached properties."},
+        {"Velmar.TestObject", "TestObject", "TestObject is only available via attached properties."},
+        {"Velmar.InputPanel", "InputPanelMock", "module \"Velmar.InputPanel\" is not installed"},
+    };
+    for (const Case& c : cases) {
+        const QString error = qml.creationError(c.module, c.type);
+        if (c.error == nullptr) {
+            EXPECT_TRUE(error.isEmpty()) << c.type << ": " << error.toStdString();
+        } else {
+            EXPECT_TRUE(error.contains(c.error)) << c.type << ": " << error.toStdString();
+        }
+    }
+}
+
+TEST(Registration, QueuedTypesAndAliasesAreKnown) {
+    registerMetaTypes();
+    EXPECT_EQ(QMetaType::type("VelmarId"), QMetaType::type("std::string"));
+    for (const char* name :
+         {"vlx::DisplayDataVariant", "QVector<NodeId>", "std::vector<vlx::DeviceInfo>", "Selection::Choice",
+          "PresetGenre::Genre", "MailboxEventType::Value", "ConnectionType::Type", "ExpPedalAssignmentType::Type",
+          "GroupType::Type", "cloud::PresetId", "std::monostate", "LoadedPresetInfo"}) {
+        EXPECT_NE(QMetaType::type(name), QMetaType::UnknownType) << name;
+    }
+}
+
+} // namespace

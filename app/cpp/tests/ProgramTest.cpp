@@ -1,0 +1,216 @@
+// The built program, launched as a user would start it: on the minimal platform, with settings,
+// data and the single-instance lock in a private home, from a folder of its own that holds either
+// nothing else or the fixture screens (tests/fixture-screens). One launch at a time, except where
+// a second instance is the point.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QSysInfo>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+
+namespace {
+
+constexpr int kRunTimeoutMs = 90000;
+
+struct ProgramRun {
+    bool finished = false;
+    int exitCode = 0;
+    QString out;
+    QString err;
+};
+
+// A private home and a program folder; the program finds its screen files beside itself.
+class ProgramHome {
+public:
+    explicit ProgramHome(bool withFixtureScreens) {
+        namespace fs = std::filesystem;
+        const fs::path bin = dir_.file("bin");
+        fs::create_directories(bin);
+        std::error_code linkError;
+        fs::create_hard_link(VARNOCK_PROGRAM, bin / "Varnock", linkError);
+        if (linkError) {
+            fs::copy_file(VARNOCK_PROGRAM, bin / "Varnock");
+        }
+        if (withFixtureScreens) {
+            fs::copy(VARNOCK_FIXTURE_SCREENS, bin, fs::copy_options::recursive);
+        }
+        fs::create_directories(dir_.file("runtime"));
+        fs::permissions(dir_.file("runtime"), fs::perms::owner_all);
+    }
+
+    QString program() const { return QString::fromStdString(dir_.file("bin/Varnock")); }
+    QString dataDir() const { return QString::fromStdString(dir_.file("data")); }
+
+    QProcessEnvironment environment() const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_CONFIG_HOME", QString::fromStdString(dir_.file("config")));
+        environment.insert("XDG_DATA_HOME", dataDir());
+        environment.insert("XDG_CACHE_HOME", QString::fromStdString(dir_.file("cache")));
+        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(dir_.file("runtime")));
+        environment.insert("QT_QPA_PLATFORM", "minimal");
+        // The minimal platform needs no display and, unlike the offscreen one, frees its screen at
+        // exit (no leak report under the address sanitizer); it has no OpenGL, so the scene graph
+        // draws in software.
+        environment.insert("QT_QUICK_BACKEND", "software");
+        return environment;
+    }
+
+    void start(QProcess& process, const QStringList& arguments) const {
+        process.setProcessEnvironment(environment());
+        process.start(program(), arguments);
+    }
+
+    ProgramRun run(const QStringList& arguments) const {
+        QProcess process;
+        start(process, arguments);
+        ProgramRun run;
+        run.finished = process.waitForFinished(kRunTimeoutMs);
+        if (!run.finished) {
+            process.kill();
+            process.waitForFinished();
+        }
+        run.exitCode = process.exitCode();
+        run.out = QString::fromUtf8(process.readAllStandardOutput());
+        run.err = QString::fromUtf8(process.readAllStandardError());
+        return run;
+    }
+
+private:
+    TempDir dir_;
+};
+
+// The log line of `text` on the Generic logger at `level`, as standard output carries it.
+bool hasGenericLine(const QString& out, const QString& level, const QString& text) {
+    return out.contains(QStringLiteral("[Generic] [%1] %2\r\n").arg(level, text));
+}
+
+// The exit code of -1 as the parent sees it.
+constexpr int kNoMainScreen = 255;
+
+} // namespace
+
+TEST(Program, WithoutScreenFilesLogsTheFailuresAndExitsWithMinusOne) {
+    const ProgramHome home(false);
+    const ProgramRun run = home.run({});
+    ASSERT_TRUE(run.finished) << run.out.toStdString();
+    EXPECT_EQ(run.exitCode, kNoMainScreen) << run.out.toStdString();
+    const QRegularExpression banner(
+        QStringLiteral(
+            "\\[Generic\\] \\[info\\] Varnock started: %1, version 1\\.8\\.2, build 9615, commit [0-9a-f]{40}\r\n")
+            .arg(QRegularExpression::escape(QSysInfo::prettyProductName())));
+    EXPECT_TRUE(banner.match(run.out).hasMatch()) << run.out.toStdString();
+    for (const auto& [level, text] :
+         std::vector<std::pair<QString, QString>>{{"critical", "External resource doesn't registered successfully"},
+                                                  {"info", "Instantiating view"},
+                                                  {"critical", "QQmlApplicationEngine: object was not created."},
+                                                  {"info", "Starting the event loop"},
+                                                  {"info", "Exiting with result -1"}}) {
+        EXPECT_TRUE(hasGenericLine(run.out, level, text)) << text.toStdString() << "\n" << run.out.toStdString();
+    }
+    EXPECT_TRUE(run.out.endsWith("flushed stdout\n")) << run.out.toStdString();
+    EXPECT_TRUE(run.err.endsWith("flushed stderr\n")) << run.err.toStdString();
+}
+
+TEST(Program, WithTheFixtureScreensEveryLayoutStartsAndQuitsCleanly) {
+    struct Case {
+        QStringList arguments;
+        // LayoutInfo logs its layout when built (desktop) and again when the options set one.
+        int layoutLines;
+        const char* lastLayout;
+        bool windowSizesLogged;
+    };
+    const std::vector<Case> cases{
+        {{}, 1, "Desktop", false},
+        {{"--desktop", "--mobile"}, 2, "Desktop", false},
+        {{"--mobile"}, 2, "Mobile", true},
+        {{"--hardware"}, 2, "Hardware", false},
+        {{"--Mobile", "--hardware=1"}, 1, "Desktop", false},
+        {{"--extender"}, 1, "Desktop", false},
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.arguments.join(' ').toStdString();
+        const ProgramHome home(true);
+        const ProgramRun run = home.run(c.arguments);
+        ASSERT_TRUE(run.finished) << name;
+        EXPECT_EQ(run.exitCode, 0) << name << "\n" << run.out.toStdString();
+        EXPECT_TRUE(hasGenericLine(run.out, "info", "External resource registered successfully")) << name;
+        EXPECT_TRUE(hasGenericLine(run.out, "info", "Exiting with result 0")) << name;
+        EXPECT_EQ(run.out.count("[Backend] [info] Layout: "), c.layoutLines) << name;
+        EXPECT_TRUE(run.out.mid(run.out.lastIndexOf("Layout: "))
+                        .startsWith(QStringLiteral("Layout: %1 version").arg(c.lastLayout)))
+            << name;
+        EXPECT_EQ(run.out.contains("Device screen size: "), c.windowSizesLogged) << name;
+        EXPECT_TRUE(run.out.contains("Fixture screen: root context: backend=true imageHelper=true portal=true "
+                                     "presetListSelector=true presetNavigator=true presetsListFilterModel=true "
+                                     "songsListFilterModel=object "
+                                     "blockPlaceholderImagePath=qrc:/tarnapp-assets/placeholder_block "
+                                     "isRunningOnHardware=false isTouchZoneHighlightingEnabled=false "
+                                     "usingHardwareAssets=false appVersion=1.8.2 appBuildNumber=9615 "
+                                     "appUrlScheme=brevik"))
+            << name << "\n"
+            << run.out.toStdString();
+    }
+}
+
+TEST(Program, AnExtenderFileThatCannotBeOpenedEndsStartUpWithExitCodeOne) {
+    const ProgramHome home(true);
+    const ProgramRun run = home.run({"--extender", "no-such-catalogue.json"});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 1) << run.out.toStdString();
+    EXPECT_TRUE(hasGenericLine(run.out, "error", "Error: AssetsProvider: cannot open assets json"))
+        << run.out.toStdString();
+    EXPECT_FALSE(run.out.contains("Instantiating view"));
+    EXPECT_TRUE(run.err.endsWith("flushed stderr\n")) << run.err.toStdString();
+}
+
+TEST(Program, ASecondInstanceExitsSilentlyWithZero) {
+    const ProgramHome home(true);
+    QProcess first;
+    home.start(first, {"--stay-open"});
+    QString firstOut;
+    while (!firstOut.contains("Starting the event loop") && first.waitForReadyRead(kRunTimeoutMs)) {
+        firstOut += QString::fromUtf8(first.readAllStandardOutput());
+    }
+    ASSERT_TRUE(firstOut.contains("Starting the event loop")) << firstOut.toStdString();
+
+    const ProgramRun second = home.run({"--demo"});
+    ASSERT_TRUE(second.finished);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_TRUE(second.out.isEmpty()) << second.out.toStdString();
+    // It ends before logging and before the exit actions are armed; only the platform plugin may
+    // have said something on standard error.
+    EXPECT_FALSE(second.err.contains("flushed stderr")) << second.err.toStdString();
+
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(kRunTimeoutMs));
+}
+
+// With no fake anywhere: the program connects to the simulated device, lists its ten user
+// presets, loads one and quits cleanly; the device's store persists in the user's data folder.
+TEST(Program, WithDemoReachesTheSimulatedDeviceEndToEnd) {
+    const ProgramHome home(true);
+    const ProgramRun run = home.run({"--demo"});
+    ASSERT_TRUE(run.finished) << run.out.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("Fixture screen: 10 user presets listed")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("Fixture screen: loaded user preset ")) << run.out.toStdString();
+    EXPECT_TRUE(hasGenericLine(run.out, "info", "Exiting with result 0"));
+    EXPECT_FALSE(run.out.contains("[critical]")) << run.out.toStdString();
+    bool storeFound = false;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home.dataDir().toStdString())) {
+        storeFound = storeFound || entry.path().filename() == "demo-device.sqlite";
+    }
+    EXPECT_TRUE(storeFound);
+}
