@@ -9,6 +9,7 @@
 
 #include "Footswitches/BlockFootswitchFunctions.h"
 #include "Footswitches/FootswitchActiveData.h"
+#include "Footswitches/EffectFootswitchLedData.h"
 #include "Footswitches/FootswitchLedData.h"
 #include "Footswitches/FixedFootswitchFunctions.h"
 #include "Footswitches/FootswitchFunctionsList.h"
@@ -136,6 +137,11 @@ const std::vector<Surface> kSurfaces{
      "signal activeChanged(bool active)\n"
      "invokable FootswitchColors::Rgb getFootswitchLedColor(FootswitchColors::Rgb footswitchActiveColor, "
      "FootswitchColors::Rgb footswitchInactiveColor, bool footswitchActive)\n"},
+    {&EffectFootswitchLedData::staticMetaObject, "FootswitchLedData",
+     "property FootswitchFunctionsList* assignments read write notify assignmentsChanged\n"
+     "property LooperManager* looperManager read write notify looperManagerChanged\n"
+     "signal assignmentsChanged(FootswitchFunctionsList* assignments)\n"
+     "signal looperManagerChanged(LooperManager* looperManager)\n"},
     {&PresetFootswitchAssignments::staticMetaObject, "QAbstractListModel",
      "property QVector<QVariant> page1 read constant\n"
      "property QVector<QVariant> page2 read constant\n"
