@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeSubscription.h"
+#include "FakeLooperReports.h"
 #include "Footswitches/EffectFootswitchLedData.h"
 #include "Footswitches/FootswitchFunctionsList.h"
 #include "Looper/LooperManager.h"
@@ -17,36 +17,7 @@ using namespace FootswitchColors;
 
 namespace {
 
-using LooperData = vlx::LooperInterface::LooperData;
 using LooperState = vlx::LooperInterface::LooperState;
-
-// Only the looper reports matter here; commands are dropped.
-class FakeLooperReports : public ILooperManager {
-public:
-    FakeSubscription<LooperData> looperData;
-
-    void requestData() override {}
-    void setPosition(vlx::BVSLooperPosition) override {}
-    void setVolume(float) override {}
-    void incrementVolume() override {}
-    void decrementVolume() override {}
-    void setHighPassFc(float) override {}
-    void setLowPassFc(float) override {}
-    void recDub() override {}
-    void playStop() override {}
-    void oneShot() override {}
-    void undo() override {}
-    void halfSpeedToggle() override {}
-    void fwdRwdToggle() override {}
-    QMetaObject::Connection subscribeLooperDataChanged(QObject* receiver,
-                                                       std::function<void(LooperData)> callback) override {
-        return looperData.subscribe(receiver, std::move(callback));
-    }
-    QMetaObject::Connection subscribeBvsLooperPositionChanged(QObject*,
-                                                              std::function<void(vlx::BVSLooperPosition)>) override {
-        return {};
-    }
-};
 
 struct LedFixture {
     FakeFootswitchAssignments service;
@@ -64,7 +35,7 @@ struct LedFixture {
         return r;
     }
     void report(LooperState state, std::uint32_t speed = 0, std::uint32_t direction = 0) {
-        LooperData data;
+        vlx::LooperInterface::LooperData data;
         data.state = state;
         data.speed = speed;
         data.direction = direction;
