@@ -273,6 +273,33 @@ void ExpPedalAssignments::addToeSwitchAssignment(NodeId nodeId) {
     service_->addExpPedalAssignment(vlx::ExpPedalType::ToeSwitch, record);
 }
 
+void ExpPedalAssignments::addExpAssignment(ExpPedalAssignmentType::Type assignmentType, NodeId nodeId,
+                                           AbstractParameter* parameter) {
+    const auto pedal = deviceType(assignmentType);
+    if (!pedal) {
+        logWarning("Parameter assignment for a list that does not exist");
+        return;
+    }
+    // A new parameter joins the sweep mode of the list: its first row's auto-on and live mode.
+    int expAutoOn = 0;
+    bool liveMode = false;
+    if (auto* paramList = qobject_cast<ExpPedalAssignmentParamFunctionsList*>(list(assignmentType))) {
+        try {
+            expAutoOn = autoOnToDevice(paramList->autoOn());
+        } catch (const std::invalid_argument& error) {
+            logWarning(error.what());
+            return;
+        }
+        liveMode = paramList->liveMode();
+    }
+    try {
+        service_->addExpPedalAssignment(
+            *pedal, buildExpParamFunction(translator_, nodeId, parameter, expAutoOn, "t50", liveMode));
+    } catch (const std::runtime_error& error) {
+        AppLogger::instance().log(LogCategory::Backend, spdlog::level::critical, error.what());
+    }
+}
+
 void ExpPedalAssignments::addMidiCCMessageAssignment(ExpPedalAssignmentType::Type assignmentType, int channel) {
     const auto pedal = deviceType(assignmentType);
     if (!pedal) {

@@ -15,6 +15,7 @@
 
 #include <QAbstractListModel>
 
+class AbstractParameter;
 class IExpPedalAssignmentsManager;
 
 // The functions of one assignment type, in the device's order. Each row's edits come out as
@@ -100,6 +101,10 @@ public:
 
     Q_INVOKABLE void removeAssignment(ExpPedalAssignmentType::Type assignmentType, int assignmentIndex);
     Q_INVOKABLE void addToeSwitchAssignment(NodeId nodeId);
+    // The record takes the list's auto-on and live mode and taper "t50"; a record that cannot be
+    // built is logged and nothing is sent.
+    Q_INVOKABLE void addExpAssignment(ExpPedalAssignmentType::Type assignmentType, NodeId nodeId,
+                                      AbstractParameter* parameter);
     Q_INVOKABLE void addMidiCCMessageAssignment(ExpPedalAssignmentType::Type assignmentType, int channel);
 
 signals:

@@ -5,6 +5,9 @@
 #include <utility>
 
 #include "Logging/AppLogger.h"
+#include "Parameters/ContinuousParameters.h"
+#include "Parameters/DiscreteParameters.h"
+#include "Parameters/Translator.h"
 
 namespace {
 
@@ -70,6 +73,53 @@ int autoOnToDevice(ExpAutoOn::Type autoOn) {
         }
     }
     throw std::invalid_argument("Cannot retrieve map key for a given value of type ExpAutoOn::Type");
+}
+
+vlx::ExpParamFunction buildExpParamFunction(Translator* translator, const NodeId& node,
+                                            const AbstractParameter* parameter, int expAutoOn,
+                                            const std::string& taper, bool liveMode) {
+    if (parameter == nullptr) {
+        throw std::runtime_error("Trying to build Exp assignment with null parameter");
+    }
+    vlx::ExpParamFunction record;
+    record.nodeId = node.name;
+    record.groupId = nodeGroupName(node.group);
+    record.paramId = parameter->id();
+    record.valueType = parameter->parameterValueTypeName();
+    record.taper = taper;
+    record.expAutoOn = expAutoOn;
+    record.liveMode = liveMode;
+
+    // A list's ends are its first and last entry, whatever its entries are.
+    const auto setIndexRange = [&record](std::size_t entries) {
+        record.heel = 0;
+        record.toe = static_cast<int>(entries) - 1;
+    };
+    if (const auto* toggle = qobject_cast<const SwitchParameter*>(parameter)) {
+        if (record.valueType == "bool") {
+            record.heel = false;
+            record.toe = true;
+        } else {
+            setIndexRange(toggle->values().size());
+        }
+    } else if (qobject_cast<const KnobParameter*>(parameter) != nullptr ||
+               qobject_cast<const SliderParameter*>(parameter) != nullptr) {
+        if (translator == nullptr) {
+            throw std::runtime_error("Unable to set default heel and toe values");
+        }
+        const auto* control = static_cast<const AbstractRegularParameter*>(parameter);
+        const auto toRecordValue = [](const vlx::WireValueVariant& value) {
+            return std::visit([](const auto& v) { return vlx::FtswParameterValue{v}; }, value);
+        };
+        const std::string velmarId = control->velmarId().toStdString();
+        record.heel = toRecordValue(translator->translatePositionValVlx(velmarId, parameter->id(), 0.0F));
+        record.toe = toRecordValue(translator->translatePositionValVlx(velmarId, parameter->id(), 1.0F));
+    } else if (const auto* list = qobject_cast<const MultiParameter*>(parameter)) {
+        setIndexRange(list->values().size());
+    } else {
+        throw std::runtime_error("Unable to set default heel and toe values");
+    }
+    return record;
 }
 
 void registerExpPedalMetaTypes() {
@@ -256,6 +306,20 @@ void ExpPedalParamFunction::setAutoOn(ExpAutoOn::Type autoOn) {
 
 void ExpPedalParamFunction::setLiveMode(bool liveMode) {
     emitEdited<vlx::ExpParamFunction>([liveMode](auto& r) { r.liveMode = liveMode; });
+}
+
+void ExpPedalParamFunction::changeNode(NodeId nodeId, AbstractParameter* parameter) {
+    const auto& current = recordAs<vlx::ExpParamFunction>();
+    try {
+        emit functionChanged(vlx::ExpressionPedalFunction{buildExpParamFunction(
+            translator_, nodeId, parameter, current.expAutoOn, current.taper, current.liveMode)});
+    } catch (const std::runtime_error& error) {
+        logBackend(spdlog::level::critical, error.what());
+    }
+}
+
+void ExpPedalParamFunction::changeParameter(AbstractParameter* parameter) {
+    changeNode(nodeId(), parameter);
 }
 
 void ExpPedalParamFunction::notifyAllChanged() {

@@ -23,6 +23,7 @@
 #include "Core/NodeId.h"
 #include "ExpressionPedals/MonostateMetaType.h"
 
+class AbstractParameter;
 class Translator;
 
 // The record's taper text and auto-on number against the screens' enumerations. A text or number
@@ -32,6 +33,14 @@ Taper::Type taperFromName(const std::string& name);
 std::string taperName(Taper::Type taper);
 ExpAutoOn::Type autoOnFromDevice(int value);
 int autoOnToDevice(ExpAutoOn::Type autoOn);
+
+// A complete parameter record for `parameter` of `node`: value type from the control kind, heel
+// and toe at the control's two ends (a continuous control's ends come from `translator`, which
+// may be null only for switches and lists); expAutoOff true. Throws std::runtime_error for a null
+// parameter and for a control kind without end values (or a continuous one without translator).
+vlx::ExpParamFunction buildExpParamFunction(Translator* translator, const NodeId& node,
+                                            const AbstractParameter* parameter, int expAutoOn,
+                                            const std::string& taper, bool liveMode);
 
 // Registers the argument types of the expression-pedal models' signals and properties.
 // Idempotent; the classes call it on construction.
@@ -160,6 +169,11 @@ public:
     void setLiveMode(bool liveMode);
 
     void notifyAllChanged() override;
+
+    // Emit a fresh record for another parameter (of another node) that keeps this record's
+    // taper, auto-on and live mode. A record that cannot be built is logged and nothing emitted.
+    Q_INVOKABLE void changeNode(NodeId nodeId, AbstractParameter* parameter);
+    Q_INVOKABLE void changeParameter(AbstractParameter* parameter);
 
 signals:
     void nodeIdChanged(NodeId);

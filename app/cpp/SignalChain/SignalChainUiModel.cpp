@@ -98,7 +98,8 @@ std::string describeActiveDisplayParameters(const std::vector<vlx::DisplayParame
 }
 
 SignalChainUiModel::SignalChainUiModel(AssetsProvider* assets, ISignalChainManager* signalChainManager,
-                                       INodeInfoProvider* nodeInfo, IExpPedalAssignmentsManager* /*expPedalManager*/,
+                                       INodeInfoProvider* nodeInfo, IExpPedalAssignmentsManager* expPedalManager,
+                                       IPresetFootswitchAssignmentsManager* footswitchAssignmentsManager,
                                        IPresetSettingsManager* presetSettings,
                                        IPresetMidiSettingsManager* presetMidiSettings, ITapTempoManager* tapTempo,
                                        IOutputAssignManager* outputAssign, IScenesManager* scenesManager,
@@ -109,11 +110,17 @@ SignalChainUiModel::SignalChainUiModel(AssetsProvider* assets, ISignalChainManag
       scenesManager_(scenesManager),
       presetsProvider_(presetsProvider),
       translator_(translator),
+      expPedalAssignments_(translator, expPedalManager),
       currentSceneInfo_(scenesManager),
+      assignments_(footswitchAssignmentsManager, scenesManager, &currentSceneInfo_),
       outputs_(outputAssign),
       currentPresetSettingsModel_(presetSettings),
       currentPresetMidiSettings_(presetMidiSettings),
       tapTempoModel_(tapTempo) {
+    qRegisterMetaType<ExpPedalAssignments*>("ExpPedalAssignments*");
+    qRegisterMetaType<PresetFootswitchAssignments*>("PresetFootswitchAssignments*");
+    QQmlEngine::setObjectOwnership(&expPedalAssignments_, QQmlEngine::CppOwnership);
+    QQmlEngine::setObjectOwnership(&assignments_, QQmlEngine::CppOwnership);
     QQmlEngine::setObjectOwnership(&outputs_, QQmlEngine::CppOwnership);
     QQmlEngine::setObjectOwnership(&currentPresetSettingsModel_, QQmlEngine::CppOwnership);
     QQmlEngine::setObjectOwnership(&currentPresetMidiSettings_, QQmlEngine::CppOwnership);
@@ -341,7 +348,8 @@ void SignalChainUiModel::onPresetLoaded(LoadedPresetInfo loadedPresetInfo) {
             break;
         }
     }
-    // The footswitch assignments' page goes back to 0 here once they are part of this model.
+    // Every load, partial or not, shows the first page of footswitch assignments again.
+    assignments_.setPageIndex(0);
 }
 
 void SignalChainUiModel::onCurrentPresetInfoChanged(QString presetName, bool isFavorite, bool isDirty) {

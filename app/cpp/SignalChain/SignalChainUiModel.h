@@ -3,7 +3,8 @@
 // The current preset's signal chain as the screens see it: one GroupUiModel per guitar group and
 // per microphone group of the chain and one each for the splitter and mixer nodes, the preset's
 // name, dirty and favourite state, the chain's template, and the models that live exactly as
-// long as this one (outputs, preset settings, preset MIDI settings, tap tempo, current scene).
+// long as this one (expression-pedal and footswitch assignments, outputs, preset settings, preset
+// MIDI settings, tap tempo, current scene).
 //
 // Rebuilds its groups whenever a whole chain arrives, applies single node events in place,
 // passes the screens' audition and move requests to the signal-chain manager, and relays every
@@ -20,6 +21,8 @@
 #include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
 #include "Core/EnumWrappers.h"
 #include "Core/SignalPathTemplate.h"
+#include "ExpressionPedals/ExpPedalAssignments.h"
+#include "Footswitches/PresetFootswitchAssignments.h"
 #include "NodeLibrary/SelectionSources.h"
 #include "PresetSettings/PresetMidiSettingsUiModel.h"
 #include "PresetSettings/PresetSettingsUiModel.h"
@@ -42,6 +45,8 @@ class SignalChainUiModel : public SignalChainContents {
     Q_OBJECT
     Q_PROPERTY(GroupUiModel* mixerGroupModel READ mixerGroupModel NOTIFY splitMixGroupsChanged)
     Q_PROPERTY(GroupUiModel* splitterGroupModel READ splitterGroupModel NOTIFY splitMixGroupsChanged)
+    Q_PROPERTY(ExpPedalAssignments* expPedalAssignments READ expPedalAssignments CONSTANT)
+    Q_PROPERTY(PresetFootswitchAssignments* assignments READ assignments CONSTANT)
     Q_PROPERTY(OutputsListModel* outputs READ outputs CONSTANT)
     Q_PROPERTY(PresetSettingsUiModel* currentPresetSettingsModel READ currentPresetSettingsModel CONSTANT)
     Q_PROPERTY(PresetMidiSettingsUiModel* currentPresetMidiSettings READ currentPresetMidiSettings CONSTANT)
@@ -59,10 +64,12 @@ class SignalChainUiModel : public SignalChainContents {
     Q_PROPERTY(bool isFavorite READ isFavorite NOTIFY isFavoriteChanged)
 
 public:
-    // The pointers are not owned and may be null. The expression-pedal manager is taken for
-    // the preset's expression-pedal assignments, which are not part of this model yet.
+    // The pointers are not owned. All may be null except the two assignment managers, which the
+    // assignment models subscribe to at once.
     SignalChainUiModel(AssetsProvider* assets, ISignalChainManager* signalChainManager, INodeInfoProvider* nodeInfo,
-                       IExpPedalAssignmentsManager* expPedalManager, IPresetSettingsManager* presetSettings,
+                       IExpPedalAssignmentsManager* expPedalManager,
+                       IPresetFootswitchAssignmentsManager* footswitchAssignmentsManager,
+                       IPresetSettingsManager* presetSettings,
                        IPresetMidiSettingsManager* presetMidiSettings, ITapTempoManager* tapTempo,
                        IOutputAssignManager* outputAssign, IScenesManager* scenesManager,
                        PresetsProvider* presetsProvider, Translator* translator);
@@ -73,6 +80,8 @@ public:
 
     GroupUiModel* mixerGroupModel() const { return mixerGroup_.get(); }
     GroupUiModel* splitterGroupModel() const { return splitterGroup_.get(); }
+    ExpPedalAssignments* expPedalAssignments() { return &expPedalAssignments_; }
+    PresetFootswitchAssignments* assignments() { return &assignments_; }
     OutputsListModel* outputs() { return &outputs_; }
     PresetSettingsUiModel* currentPresetSettingsModel() { return &currentPresetSettingsModel_; }
     PresetMidiSettingsUiModel* currentPresetMidiSettings() { return &currentPresetMidiSettings_; }
@@ -163,7 +172,10 @@ private:
     IScenesManager* scenesManager_;
     PresetsProvider* presetsProvider_;
     Translator* translator_;
+    ExpPedalAssignments expPedalAssignments_;
+    // Before assignments_, which keeps its address.
     CurrentSceneInfo currentSceneInfo_;
+    PresetFootswitchAssignments assignments_;
     OutputsListModel outputs_;
     PresetSettingsUiModel currentPresetSettingsModel_;
     PresetMidiSettingsUiModel currentPresetMidiSettings_;

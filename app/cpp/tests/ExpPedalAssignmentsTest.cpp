@@ -2,13 +2,17 @@
 // show only when the device's record comes back, against a fake of the assignments service.
 
 #include "FakeAssignmentServices.h" // first: the SDK's headers must precede Qt's
+#include "ParameterTestSupport.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include "Assets/AssetsProvider.h"
 #include "ExpressionPedals/ExpPedalAssignments.h"
+#include "Parameters/ContinuousParameters.h"
+#include "Parameters/DiscreteParameters.h"
 #include "LogTestSupport.h"
 #include "MetaObjectSurface.h"
 
@@ -48,7 +52,127 @@ struct PedalFixture {
     }
 };
 
+// A chorus block with one control of each kind whose heel and toe a new parameter record takes.
+struct ControlsFixture {
+    ParametersNode node{NodeId("ACD_Chorus", "G2"), "ACD_Chorus"};
+    FakeTranslation translation;
+    Translator translator{&translation};
+    AssetsProvider assets;
+
+    ParameterContext context(const std::string& id) { return ParameterContext{&node, &assets, nullptr, id, false}; }
+    std::unique_ptr<AbstractParameter> knob() {
+        return std::make_unique<KnobParameter>(context("rate"), knobDescription(0, 10, 0.1f), nullptr, &translator,
+                                               false);
+    }
+    std::unique_ptr<AbstractParameter> toggle() {
+        vlx::TwoPositionSwitchControlData two;
+        two.displayListItems = listItems({"Off", "On"});
+        two.displayData = vlx::TwoPositionSwitchDisplayData{DisplayNames{"Off", "Off"}, false};
+        return std::make_unique<SwitchParameter>(context("boost"), two, false);
+    }
+    std::unique_ptr<AbstractParameter> list(int entries) {
+        std::vector<std::string> texts;
+        for (int i = 0; i < entries; ++i) {
+            texts.push_back("entry " + std::to_string(i));
+        }
+        return std::make_unique<MultiParameter>(context("type"), multiDescription(texts), &translator, false);
+    }
+};
+
 } // namespace
+
+TEST(ExpPedalParamFunction, ChangeParameterTakesTheControlsEndsAndKeepsTheSweepSettings) {
+    ControlsFixture controls;
+    struct Case {
+        const char* name;
+        std::unique_ptr<AbstractParameter> parameter;
+        std::string valueType;
+        vlx::FtswParameterValue heel;
+        vlx::FtswParameterValue toe;
+    };
+    Case cases[] = {
+        {"two-position switch", controls.toggle(), "bool", false, true},
+        {"list of twelve", controls.list(12), "int", 0, 11},
+        {"knob", controls.knob(), "float", 0.0f, 1.0f},
+    };
+    for (Case& c : cases) {
+        vlx::ExpParamFunction current = paramRecord(0.5f, ExpAutoOn::Type::Heel, true);
+        current.taper = "t30r";
+        current.expAutoOff = false;
+        ExpPedalParamFunction function(&controls.translator, current);
+        QSignalSpy edited(&function, &AbstractExpPedalFunction::functionChanged);
+        function.changeParameter(c.parameter.get());
+        ASSERT_EQ(edited.count(), 1) << c.name;
+        const auto sent = std::get<vlx::ExpParamFunction>(edited.at(0).at(0).value<vlx::ExpressionPedalFunction>());
+        EXPECT_EQ(sent.nodeId, "ACD_Wah") << c.name;
+        EXPECT_EQ(sent.groupId, "G2") << c.name;
+        EXPECT_EQ(sent.paramId, c.parameter->id()) << c.name;
+        EXPECT_EQ(sent.valueType, c.valueType) << c.name;
+        EXPECT_EQ(sent.heel, c.heel) << c.name;
+        EXPECT_EQ(sent.toe, c.toe) << c.name;
+        EXPECT_EQ(sent.taper, "t30r") << c.name;
+        EXPECT_EQ(sent.expAutoOn, 1) << c.name;
+        EXPECT_TRUE(sent.liveMode) << c.name;
+        EXPECT_TRUE(sent.expAutoOff) << c.name;
+        EXPECT_EQ(function.parameterId(), "position") << c.name << ": unchanged until the device reports";
+    }
+
+    ExpPedalParamFunction function(&controls.translator, paramRecord(0.5f));
+    QSignalSpy edited(&function, &AbstractExpPedalFunction::functionChanged);
+    function.changeNode(NodeId("ACD_Flanger", "M1"), controls.knob().get());
+    ASSERT_EQ(edited.count(), 1);
+    const auto moved = std::get<vlx::ExpParamFunction>(edited.at(0).at(0).value<vlx::ExpressionPedalFunction>());
+    EXPECT_EQ(moved.nodeId, "ACD_Flanger");
+    EXPECT_EQ(moved.groupId, "M1");
+}
+
+TEST(ExpPedalParamFunction, AParameterWithoutEndsIsLoggedAndSendsNothing) {
+    ControlsFixture controls;
+    vlx::MeterControlData meter;
+    MeterParameter level(controls.context("level"), meter, nullptr, &controls.translator, false);
+    ExpPedalParamFunction function(&controls.translator, paramRecord(0.5f));
+    QSignalSpy edited(&function, &AbstractExpPedalFunction::functionChanged);
+    function.changeParameter(nullptr);
+    function.changeParameter(&level);
+    EXPECT_EQ(edited.count(), 0);
+    const QString log = logFileText();
+    EXPECT_TRUE(log.contains("Trying to build Exp assignment with null parameter"));
+    EXPECT_TRUE(log.contains("Unable to set default heel and toe values"));
+}
+
+TEST(ExpPedalAssignments, AddExpAssignmentJoinsTheListsSweepMode) {
+    ControlsFixture controls;
+    FakeExpPedalAssignments service;
+    ExpPedalAssignments model{&controls.translator, &service};
+    struct Case {
+        const char* name;
+        vlx::ExpressionPedalFunction firstRow;
+        int expAutoOn;
+        bool liveMode;
+    };
+    const Case cases[] = {
+        {"parameter row, heel, live", paramRecord(0.5f, ExpAutoOn::Type::Heel, true), 1, true},
+        {"MIDI row, live", midiRecord(4, true), 0, true},
+    };
+    for (const Case& c : cases) {
+        vlx::ExpPedalAssignments all;
+        all.addFunction(vlx::ExpPedalType::Exp1, c.firstRow);
+        service.reportUpdated(all);
+        const auto knob = controls.knob();
+        model.addExpAssignment(ExpPedalAssignmentType::Type::Exp1, NodeId("ACD_Chorus", "G2"), knob.get());
+        const auto requests = service.take();
+        ASSERT_EQ(requests.size(), 1u) << c.name;
+        EXPECT_EQ(requests[0].pedal, vlx::ExpPedalType::Exp1) << c.name;
+        const auto sent = std::get<vlx::ExpParamFunction>(*requests[0].function);
+        EXPECT_EQ(sent.expAutoOn, c.expAutoOn) << c.name;
+        EXPECT_EQ(sent.liveMode, c.liveMode) << c.name;
+        EXPECT_EQ(sent.taper, "t50") << c.name;
+        EXPECT_EQ(model.exp1Assignments()->rowCount(), 1) << c.name << ": no row before the device's report";
+    }
+    model.addExpAssignment(ExpPedalAssignmentType::Type::Exp1, NodeId("ACD_Chorus", "G2"), nullptr);
+    model.addExpAssignment(ExpPedalAssignmentType::Type::Count, NodeId("ACD_Chorus", "G2"), controls.knob().get());
+    EXPECT_TRUE(service.take().empty());
+}
 
 TEST(ExpPedalFunction, AWriteEmitsAnEditedCopyAndChangesNothing) {
     ExpPedalMidiFunction midi(midiRecord(7));
@@ -227,8 +351,7 @@ TEST(ExpPedalAssignments, ListWideSettingsAskOncePerRow) {
     EXPECT_EQ(std::get<vlx::ExpParamFunction>(*requests[1].function).expAutoOn, 2);
 }
 
-// The QML surfaces, against golden texts written from the published tables. The methods that
-// take a parameter object (changeNode, changeParameter, addExpAssignment) are not here yet.
+// The QML surfaces, against golden texts written from the published tables.
 TEST(ExpPedalSurface, EveryClassPublishesItsTable) {
     struct Surface {
         const QMetaObject* meta;
@@ -270,7 +393,9 @@ TEST(ExpPedalSurface, EveryClassPublishesItsTable) {
          "signal toeChanged(QVariant)\n"
          "signal taperChanged(Taper::Type)\n"
          "signal autoOnChanged(ExpAutoOn::Type)\n"
-         "signal liveModeChanged(bool)\n"},
+         "signal liveModeChanged(bool)\n"
+         "invokable void changeNode(NodeId nodeId, AbstractParameter* parameter)\n"
+         "invokable void changeParameter(AbstractParameter* parameter)\n"},
         {&ExpPedalAssignmentFunctionsList::staticMetaObject, "QAbstractListModel",
          "signal assignmentFunctionsChanged(std::vector<std::shared_ptr<AbstractExpPedalFunction> >)\n"
          "signal assignmentFunctionRemoved(int index)\n"
@@ -291,6 +416,8 @@ TEST(ExpPedalSurface, EveryClassPublishesItsTable) {
          "signal assignmentsModifiedFromAnotherDevice()\n"
          "invokable void removeAssignment(ExpPedalAssignmentType::Type assignmentType, int assignmentIndex)\n"
          "invokable void addToeSwitchAssignment(NodeId nodeId)\n"
+         "invokable void addExpAssignment(ExpPedalAssignmentType::Type assignmentType, NodeId nodeId, "
+         "AbstractParameter* parameter)\n"
          "invokable void addMidiCCMessageAssignment(ExpPedalAssignmentType::Type assignmentType, int channel)\n"},
     };
     for (const Surface& surface : surfaces) {

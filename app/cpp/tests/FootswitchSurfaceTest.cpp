@@ -9,6 +9,8 @@
 
 #include "Footswitches/BlockFootswitchFunctions.h"
 #include "Footswitches/FootswitchActiveData.h"
+#include "Footswitches/EffectFootswitchLedData.h"
+#include "Footswitches/FootswitchDisplayData.h"
 #include "Footswitches/FootswitchLedData.h"
 #include "Footswitches/FixedFootswitchFunctions.h"
 #include "Footswitches/FootswitchFunctionsList.h"
@@ -136,6 +138,24 @@ const std::vector<Surface> kSurfaces{
      "signal activeChanged(bool active)\n"
      "invokable FootswitchColors::Rgb getFootswitchLedColor(FootswitchColors::Rgb footswitchActiveColor, "
      "FootswitchColors::Rgb footswitchInactiveColor, bool footswitchActive)\n"},
+    {&FootswitchDisplayData::staticMetaObject, "QObject",
+     "property FootswitchFunctionsList* assignments read write notify assignmentsChanged\n"
+     "property SignalChainUiModel* signalChain read write notify signalChainChanged\n"
+     "property LooperManager* looperManager read write notify looperManagerChanged\n"
+     "property QString topText read notify topTextChanged\n"
+     "property QString bottomText read notify bottomTextChanged\n"
+     "property AbstractFrontPanelItem::Formats format read notify formatChanged\n"
+     "signal topTextChanged(QString text)\n"
+     "signal bottomTextChanged(QString text)\n"
+     "signal formatChanged(AbstractFrontPanelItem::Formats format)\n"
+     "signal assignmentsChanged(FootswitchFunctionsList* assignments)\n"
+     "signal signalChainChanged(SignalChainUiModel* signalChain)\n"
+     "signal looperManagerChanged(LooperManager* looperManager)\n"},
+    {&EffectFootswitchLedData::staticMetaObject, "FootswitchLedData",
+     "property FootswitchFunctionsList* assignments read write notify assignmentsChanged\n"
+     "property LooperManager* looperManager read write notify looperManagerChanged\n"
+     "signal assignmentsChanged(FootswitchFunctionsList* assignments)\n"
+     "signal looperManagerChanged(LooperManager* looperManager)\n"},
     {&PresetFootswitchAssignments::staticMetaObject, "QAbstractListModel",
      "property QVector<QVariant> page1 read constant\n"
      "property QVector<QVariant> page2 read constant\n"

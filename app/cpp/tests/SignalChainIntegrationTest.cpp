@@ -44,7 +44,7 @@ struct DemoChain {
     AssetsProvider assets;
     ConnectionManagerTranslation translation{manager};
     Translator translator{&translation};
-    SignalChainUiModel model{&assets,  &manager, &manager, &manager, &manager,   &manager,
+    SignalChainUiModel model{&assets,  &manager, &manager, &manager, &manager,   &manager, &manager,
                              &manager, &manager, &manager, nullptr,  &translator};
 
     // Wired as the device model wires it: the manager's chain and parameter signals reach the

@@ -11,6 +11,7 @@
 #include "SignalChainFakes.h"
 
 #include <QAbstractItemModelTester>
+#include <QQmlEngine>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ struct ChainFixture {
     FakeScenesManager scenes;
     FakeOutputAssign outputAssign;
     FakePresetsProvider presets;
-    SignalChainUiModel model{&assets.provider, &chainManager, &profile,  &settings, &settings, &settings,
+    SignalChainUiModel model{&assets.provider, &chainManager, &profile,  &settings, &settings, &settings, &settings,
                              &settings,        &outputAssign, &scenes,   &presets,  nullptr};
 };
 
@@ -354,8 +355,10 @@ TEST(SignalChainUiModel, APartialLoadNamesThePresetFromItsList) {
     LoadedPresetInfo device;
     device.tabType = vlx::TabType::UserPresets;
     device.presetSlot = 4;
+    f.model.assignments()->setPageIndex(1);
     f.model.onPresetLoaded(device); // not partial: the device's own announcement follows
     EXPECT_EQ(f.model.presetName(), "");
+    EXPECT_EQ(f.model.assignments()->pageIndex(), 0u) << "every load shows the first footswitch page";
 
     LoadedPresetInfo partial = device;
     partial.partially = true;
@@ -365,6 +368,16 @@ TEST(SignalChainUiModel, APartialLoadNamesThePresetFromItsList) {
     EXPECT_TRUE(f.model.isFavorite());
     EXPECT_FALSE(f.model.isDirty());
     EXPECT_EQ(favorites.count(), 1);
+}
+
+TEST(SignalChainUiModel, PublishesItsAssignmentModelsInCppOwnership) {
+    ChainFixture f;
+    for (QObject* member : {static_cast<QObject*>(f.model.expPedalAssignments()),
+                            static_cast<QObject*>(f.model.assignments())}) {
+        EXPECT_EQ(QQmlEngine::objectOwnership(member), QQmlEngine::CppOwnership) << member->metaObject()->className();
+    }
+    EXPECT_EQ(f.model.property("assignments").value<PresetFootswitchAssignments*>(), f.model.assignments());
+    EXPECT_EQ(f.model.property("expPedalAssignments").value<ExpPedalAssignments*>(), f.model.expPedalAssignments());
 }
 
 TEST(CurrentSceneInfo, FollowsLoadsAndMoves) {

@@ -30,7 +30,7 @@ struct NodeFixture {
     FakeSignalChainManager chainManager;
     FakeScenesManager scenes;
     FakeOutputAssign outputAssign;
-    SignalChainUiModel model{&assets.provider, &chainManager, &profile,  &settings, &settings, &settings,
+    SignalChainUiModel model{&assets.provider, &chainManager, &profile,  &settings, &settings, &settings, &settings,
                              &settings,        &outputAssign, &scenes,   nullptr,   nullptr};
 
     // A chain whose first guitar group holds `node` alone; its node model.

@@ -13,6 +13,8 @@ namespace {
 // counts notify (they change with every rebuild).
 const char* const kSignalChainSurface = R"(property GroupUiModel* mixerGroupModel read notify splitMixGroupsChanged
 property GroupUiModel* splitterGroupModel read notify splitMixGroupsChanged
+property ExpPedalAssignments* expPedalAssignments read constant
+property PresetFootswitchAssignments* assignments read constant
 property OutputsListModel* outputs read constant
 property PresetSettingsUiModel* currentPresetSettingsModel read constant
 property PresetMidiSettingsUiModel* currentPresetMidiSettings read constant

@@ -1,0 +1,34 @@
+#pragma once
+
+// A looper service whose device reports the test fires; its commands are dropped.
+
+#include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
+
+#include "FakeSubscription.h"
+
+class FakeLooperReports : public ILooperManager {
+public:
+    FakeSubscription<vlx::LooperInterface::LooperData> looperData;
+
+    void requestData() override {}
+    void setPosition(vlx::BVSLooperPosition) override {}
+    void setVolume(float) override {}
+    void incrementVolume() override {}
+    void decrementVolume() override {}
+    void setHighPassFc(float) override {}
+    void setLowPassFc(float) override {}
+    void recDub() override {}
+    void playStop() override {}
+    void oneShot() override {}
+    void undo() override {}
+    void halfSpeedToggle() override {}
+    void fwdRwdToggle() override {}
+    QMetaObject::Connection subscribeLooperDataChanged(QObject* receiver,
+                                                       std::function<void(vlx::LooperInterface::LooperData)> callback) override {
+        return looperData.subscribe(receiver, std::move(callback));
+    }
+    QMetaObject::Connection subscribeBvsLooperPositionChanged(QObject*,
+                                                              std::function<void(vlx::BVSLooperPosition)>) override {
+        return {};
+    }
+};
