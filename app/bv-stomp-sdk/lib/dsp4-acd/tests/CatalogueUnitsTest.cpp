@@ -164,6 +164,12 @@ bool readsTheAlgorithm(const std::string& modelId, const std::string& controlId)
            model->second.at(controlId).contains("reads");
 }
 
+// A control whose getter reads the algorithm and whose handlers also call a setter: the reading is
+// what the algorithm made of the value (which its own tests check), not necessarily the value.
+bool setsWhatItReads(const std::string& modelId, const std::string& controlId) {
+    return readsTheAlgorithm(modelId, controlId) && !catalogueControls().at(modelId).at(controlId).at("setter").is_null();
+}
+
 const std::type_info& typeOfKind(const std::string& controlType) {
     if (controlType == "continuous") {
         return typeid(float);
@@ -344,7 +350,8 @@ TEST_P(CatalogueUnit, EveryControlIsStoredAndForwardedWithItsFlag) {
         IParameter& parameter = *unit->getParameter(control.controlId);
         const Value initial = valueOf(parameter);
         const Value changed = otherValue(control, initial);
-        if (readsTheAlgorithm(GetParam(), control.controlId)) {
+        const bool readBack = !readsTheAlgorithm(GetParam(), control.controlId);
+        if (!readBack && !setsWhatItReads(GetParam(), control.controlId)) {
             // Stored but never read back: the parameter keeps reporting the algorithm's reading.
             const long before = log != nullptr ? log->callCount() : 0;
             for (const bool init : {true, false}) {
@@ -358,7 +365,9 @@ TEST_P(CatalogueUnit, EveryControlIsStoredAndForwardedWithItsFlag) {
             const Value value = init ? changed : initial;
             const long before = log != nullptr ? log->callCount() : 0;
             apply(parameter, value, init);
-            EXPECT_EQ(valueOf(parameter), value) << (init ? "init" : "set");
+            if (readBack) {
+                EXPECT_EQ(valueOf(parameter), value) << (init ? "init" : "set");
+            }
             if (log == nullptr) {
                 continue; // a finished algorithm keeps no log
             }

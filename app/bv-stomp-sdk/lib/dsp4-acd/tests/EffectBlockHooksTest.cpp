@@ -34,6 +34,7 @@
 #include "dsp4-acd/Catalogue/effects/phasers.h"
 #include "dsp4-acd/Catalogue/effects/pitchshifters.h"
 #include "dsp4-acd/Catalogue/effects/polypitch.h"
+#include "dsp4-acd/Catalogue/effects/spaceechoes.h"
 #include "dsp4-acd/Catalogue/effects/springreverbs.h"
 #include "dsp4-acd/Catalogue/effects/stepfilter.h"
 #include "dsp4-acd/Catalogue/effects/steptremolo.h"
@@ -207,6 +208,7 @@ const HookCase kHookCases[] = {
     // Gates keyed by their own mono signal.
     {"ACD_ChromeGate", &run<ACD_ChromeGate>, own, both},
     {"ACD_NoiseGate", &run<ACD_NoiseGate>, own, both},
+    {"ACD_NoiseGatePalomar", &run<ACD_NoiseGatePalomar>, own, both},
     // Per-sample loops over the average.
     {"ACD_KorgA2AutoWah", &run<ACD_KorgA2AutoWah>, sample, both, kFrames},
     {"ACD_MicroTronIV", &run<ACD_MicroTronIV>, sample, both, kFrames},
@@ -243,6 +245,8 @@ const HookCase kHookCases[] = {
     {"ACD_ElectricMistress", &run<ACD_ElectricMistress>, sample, both, kFrames},
     {"ACD_DM2", &run<ACD_DM2>, sample, both, kFrames},
     {"ACD_EchoMachine", &run<ACD_EchoMachine>, sample, both, kFrames},
+    // The average into the algorithm's input block, one mono-in, stereo-out call.
+    {"ACD_SpaceEchoStereo", &run<ACD_SpaceEchoStereo>, own, both},
     {"ACD_DiatonicPitchShifter", &run<ACD_DiatonicPitchShifter>, sample, Output::equalPowerMix, kFrames},
     {"ACD_StepFilter", &run<ACD_StepFilter>, sample, each, kFrames},
     // Scales what the output locations hold: the hook has copied the inputs there.

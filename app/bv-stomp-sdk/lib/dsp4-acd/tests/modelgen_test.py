@@ -7,6 +7,7 @@ import pathlib
 import sys
 import tempfile
 import unittest
+from unittest import mock
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "Catalogue"))
 import catalogue  # noqa: E402
@@ -92,12 +93,13 @@ class Waiting(unittest.TestCase):
             ("own block hook not yet written", effect(form="custom"), True),
             ("amp with its own block hook", effect(form="custom", file="amps/probe.json"), False),
             ("class the unit system defines", effect(id="ACD_CabSimBVS", file="cabinets/probe.json"), False),
-            ("unit waiting for hand-written parts", effect(id="ACD_FiveBandParamEQ"), True),
+            ("unit waiting for hand-written parts", effect(id="ACD_Waiting"), True),
             ("user IR, its file items filled at run time", effect(id="ACD_UserIRBVS"), False),
         ]
-        for name, record, waits in cases:
-            with self.subTest(name):
-                self.assertEqual(modelgen.not_yet_generated(record), waits)
+        with mock.patch.object(modelgen, "NOT_YET_CHECKED", ("ACD_Waiting",)):
+            for name, record, waits in cases:
+                with self.subTest(name):
+                    self.assertEqual(modelgen.not_yet_generated(record), waits)
 
         # A custom unit goes through once its class's hook file is in its category's folder, and
         # only there: a hook filed under another category or class does not count.
@@ -115,6 +117,53 @@ class Waiting(unittest.TestCase):
             # The hook does not stand in for a missing tempo record.
             tempo_hook = effect(tap="time", departures=["tempo"], form="custom")
             self.assertTrue(modelgen.not_yet_generated(tempo_hook, acds=hooks))
+
+
+class StandIns(unittest.TestCase):
+    """What the generator writes for an algorithm class: the whole stand-in, or only its setters
+    for a hand-written header to derive from; and the namespace of a class whose name is taken."""
+
+    def record(self, form, name="Probe"):
+        probe = unit(algorithm={"class": name, "interface": None, "form": form, "args": []})
+        return modelgen.algorithms([probe])[name]
+
+    def test_setters_base_for_custom_and_hand_written_stereo(self):
+        with tempfile.TemporaryDirectory() as sources:
+            with mock.patch.object(modelgen, "ALGORITHM_SOURCES", pathlib.Path(sources)):
+                def written(form):
+                    record = self.record(form)
+                    return str(modelgen.facade_path(record)), modelgen.facade_text(record)
+
+                cases = [("mono", "amp/Probe/Probe.h", "class Probe :"),
+                         ("stereo", "amp/Probe/Probe.h", "class Probe :"),
+                         ("custom", "amp/Probe/ProbeSetters.h", "class ProbeSetters :")]
+                for form, path, declaration in cases:
+                    with self.subTest(form):
+                        self.assertEqual(written(form)[0], path)
+                        self.assertIn(declaration, written(form)[1])
+                # A hand-written stereo header: only the setters are generated, with the process.
+                (pathlib.Path(sources) / "amp" / "Probe").mkdir(parents=True)
+                (pathlib.Path(sources) / "amp" / "Probe" / "Probe.h").write_text("")
+                path, text = written("stereo")
+                self.assertEqual(path, "amp/Probe/ProbeSetters.h")
+                self.assertIn("class ProbeSetters :", text)
+                self.assertIn("void process(float* inL, float* inR, float* outL, float* outR)", text)
+                self.assertIn("void setGain(float value, bool immediate)", text)
+                # A hand-written mono header replaces the stand-in whole, as before.
+                self.assertEqual(written("mono")[0], "amp/Probe/Probe.h")
+
+    def test_a_namespaced_class_is_declared_and_named_in_its_namespace(self):
+        with mock.patch.object(modelgen, "ALGORITHM_NAMESPACES", {"Probe": "effect"}):
+            text = modelgen.facade_text(self.record("custom"))
+            self.assertIn("namespace effect {\n\n// The setters", text)
+            self.assertTrue(text.rstrip().endswith("} // namespace effect"), text[-80:])
+            probe = unit(algorithm={"class": "Probe", "interface": None, "form": "custom", "args": []},
+                         base="DspUnitBypassStereo", descriptor={"algoRootFolder": "Probe", "acdCategory": ""})
+            self.assertEqual(modelgen.unit_parent(probe),
+                             "AcdAlgorithmUnit<DspUnitBypassStereo, effect::Probe, acd::AlgorithmForm::custom>")
+            self.assertEqual(modelgen.setter_entry(probe, probe["controls"][0]),
+                             "&callSetter<effect::Probe, float, FlagPolicy::initTrue, &effect::Probe::setGain>")
+        self.assertEqual(modelgen.cpp_class("Probe"), "Probe")
 
 
 class Catalogue(unittest.TestCase):

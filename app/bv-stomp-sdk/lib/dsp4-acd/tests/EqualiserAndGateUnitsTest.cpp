@@ -1,0 +1,214 @@
+// The hand-written parts of the five-band parametric equaliser (getters that report the
+// algorithm's state, the links between each band's type, gain and Q) and of the effect gate,
+// whose algorithm shares its name with the amp bases' built-in gate.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "amp/FiveBandParamEQ/FiveBandParamEQ.h"
+#include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
+#include "dsp4-acd/Acds/filter/ACD_FiveBandParamEQ.h"
+#include "dsp4-acd/Catalogue/effects/gates.h"
+#include "dsp4-core/DspUnitSystem/DspArchive.h"
+#include "dsp4-core/Parameter/Parameter.h"
+#include "dynamicRange/NoiseGate/NoiseGate.h"
+
+namespace {
+
+constexpr int kBlockSize = 8;
+constexpr float kSampleRate = 44100.0f;
+
+std::unique_ptr<ACD_FiveBandParamEQ> createEq() {
+    static AcdDspUnitDatabase database;
+    std::unique_ptr<ACD_FiveBandParamEQ> unit(
+        dynamic_cast<ACD_FiveBandParamEQ*>(database.create("ACD_FiveBandParamEQ", kBlockSize, kSampleRate)));
+    EXPECT_NE(unit, nullptr) << "ACD_FiveBandParamEQ is not built as its hand-written class";
+    return unit;
+}
+
+template <typename T> Parameter<T>& parameter(IDspUnit& unit, const std::string& name) {
+    return dynamic_cast<Parameter<T>&>(*unit.getParameter(name));
+}
+
+template <typename T> class Counter : public Observer<T> {
+public:
+    void update(T value) override {
+        ++updates;
+        last = value;
+    }
+    int updates = 0;
+    T last{};
+};
+
+std::string band(int number, const char* control) { return "filter" + std::to_string(number) + control; }
+
+TEST(FiveBandParamEQ, AFreshUnitReportsTheAlgorithmsStartValuesAndPassesItsInput) {
+    const auto unit = createEq();
+    for (int b = 1; b <= 5; ++b) {
+        SCOPED_TRACE(b);
+        EXPECT_EQ(parameter<int>(*unit, band(b, "type")).get(), 4);
+        EXPECT_EQ(parameter<float>(*unit, band(b, "frequency")).get(), 1000.0f);
+        EXPECT_EQ(parameter<float>(*unit, band(b, "q")).get(), 0.707f);
+        EXPECT_EQ(parameter<float>(*unit, band(b, "gaindb")).get(), 0.0f);
+        EXPECT_EQ(parameter<int>(*unit, band(b, "order")).get(), 1);
+        EXPECT_EQ(parameter<bool>(*unit, band(b, "bypass")).get(), false);
+    }
+    EXPECT_EQ(parameter<float>(*unit, "leveldb").get(), 0.0f);
+    std::vector<float> left{1, -2, 3, -4, 5, -6, 7, -8};
+    std::vector<float> right{0.5f, 0.25f, 0, -1, 2, 3, 4, 5};
+    const std::vector<float> inL = left;
+    const std::vector<float> inR = right;
+    unit->processStereo(left.data(), right.data(), left.data(), right.data());
+    EXPECT_EQ(left, inL);
+    EXPECT_EQ(right, inR);
+}
+
+// The getters report what the algorithm made of the values: a cut type (0 low cut, 4 high cut)
+// resets the gain to 0 dB (and the Q to 0.7 when coming from another type) and then drops gain
+// and Q changes; any other type takes both.
+TEST(FiveBandParamEQ, TypeGainAndQReadBackAsTheAlgorithmHoldsThem) {
+    struct Step {
+        const char* control;
+        std::variant<int, float> value;
+        int type;
+        float gainDb;
+        float q;
+    };
+    const std::vector<Step> steps{
+        {"type", 2, 2, 0.0f, 0.707f},
+        {"gaindb", 6.0f, 2, 6.0f, 0.707f},
+        {"q", 3.0f, 2, 6.0f, 3.0f},
+        {"type", 0, 0, 0.0f, 0.7f},   // a cut: gain and Q reset
+        {"gaindb", 6.0f, 0, 0.0f, 0.7f}, // dropped while a cut
+        {"q", 5.0f, 0, 0.0f, 0.7f},
+        {"type", 4, 4, 0.0f, 0.7f},   // cut to cut: Q kept
+        {"type", 2, 2, 0.0f, 0.7f},   // back to peaking: nothing restored
+        {"q", 2.0f, 2, 0.0f, 2.0f},
+        {"type", 4, 4, 0.0f, 0.7f},   // Q reset again coming from a non-cut type
+        {"type", 7, 7, 0.0f, 0.7f},   // any other value is kept (it filters as peaking)
+        {"gaindb", -3.0f, 7, -3.0f, 0.7f},
+    };
+    for (const bool init : {false, true}) {
+        const auto unit = createEq();
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::string(step.control) + (init ? " init" : " set"));
+            if (const int* whole = std::get_if<int>(&step.value)) {
+                auto& p = parameter<int>(*unit, band(2, step.control));
+                init ? p.init(*whole) : p.set(*whole);
+            } else {
+                auto& p = parameter<float>(*unit, band(2, step.control));
+                init ? p.init(std::get<float>(step.value)) : p.set(std::get<float>(step.value));
+            }
+            EXPECT_EQ(parameter<int>(*unit, band(2, "type")).get(), step.type);
+            EXPECT_EQ(parameter<float>(*unit, band(2, "gaindb")).get(), step.gainDb);
+            EXPECT_EQ(parameter<float>(*unit, band(2, "q")).get(), step.q);
+        }
+        // The other bands are untouched.
+        EXPECT_EQ(parameter<int>(*unit, band(1, "type")).get(), 4);
+        EXPECT_EQ(parameter<int>(*unit, band(3, "type")).get(), 4);
+    }
+}
+
+// Each band's type, gain and Q notify one another's observers, with the algorithm's values; no
+// other band's observers hear of it.
+TEST(FiveBandParamEQ, TypeGainAndQOfABandNotifyEachOther) {
+    const auto unit = createEq();
+    Counter<int> type2, type3;
+    Counter<float> gain2, q2, frequency2, gain3;
+    unit->getParameter("filter2type")->addObserver(&type2);
+    unit->getParameter("filter2gaindb")->addObserver(&gain2);
+    unit->getParameter("filter2q")->addObserver(&q2);
+    unit->getParameter("filter2frequency")->addObserver(&frequency2);
+    unit->getParameter("filter3type")->addObserver(&type3);
+    unit->getParameter("filter3gaindb")->addObserver(&gain3);
+    auto counts = [&] {
+        return std::vector<int>{type2.updates, gain2.updates, q2.updates, frequency2.updates, type3.updates,
+                                gain3.updates};
+    };
+    const std::vector<int> before = counts();
+
+    parameter<int>(*unit, "filter2type").set(2);
+    parameter<float>(*unit, "filter2gaindb").set(6.0f);
+    parameter<float>(*unit, "filter2q").set(3.0f);
+    const std::vector<int> afterSettings = counts();
+    // Each of the three changes notified all three once; the frequency and band 3 heard nothing.
+    EXPECT_EQ(afterSettings[0] - before[0], 3);
+    EXPECT_EQ(afterSettings[1] - before[1], 3);
+    EXPECT_EQ(afterSettings[2] - before[2], 3);
+    EXPECT_EQ(afterSettings[3], before[3]);
+    EXPECT_EQ(afterSettings[4], before[4]);
+    EXPECT_EQ(afterSettings[5], before[5]);
+
+    parameter<int>(*unit, "filter2type").init(0);
+    EXPECT_EQ(gain2.updates, afterSettings[1] + 1);
+    EXPECT_EQ(q2.updates, afterSettings[2] + 1);
+    EXPECT_EQ(gain2.last, 0.0f); // the observers see the reset values
+    EXPECT_EQ(q2.last, 0.7f);
+    EXPECT_EQ(type2.last, 0);
+}
+
+TEST(FiveBandParamEQ, LevelReadsBackInDecibelsAndReachesTheAlgorithmAsAFactor) {
+    const auto unit = createEq();
+    for (const float db : {-6.0f, 6.0f, 0.0f, -1.5f}) {
+        SCOPED_TRACE(db);
+        parameter<float>(*unit, "leveldb").set(db);
+        EXPECT_NEAR(parameter<float>(*unit, "leveldb").get(), db, 1e-5f);
+        EXPECT_NEAR(unit->getAlgorithm().getLevelGain(), std::pow(10.0, db / 20.0), 1e-9);
+    }
+}
+
+// The archive loads each band's type before its Q and gain, and the save writes the getters'
+// values: a band loaded as a cut keeps 0 dB whatever gain the archive holds.
+TEST(FiveBandParamEQ, ACutBandLoadedWithAGainSavesZeroDecibels) {
+    const auto source = createEq();
+    parameter<float>(*source, "filter4gaindb").set(5.0f); // band 4 is a high cut: dropped
+    DspArchive written;
+    source->getArchive(written);
+    nlohmann::ordered_json document = nlohmann::ordered_json::parse(written.toString());
+    document["filter4type"] = 0;
+    document["filter4gaindb"] = 5.0f;
+    document["filter1type"] = 2;
+    document["filter1gaindb"] = 5.0f;
+
+    const auto loaded = createEq();
+    DspArchive read{document.dump()};
+    loaded->setArchive(read);
+    DspArchive saved;
+    loaded->getArchive(saved);
+    const auto again = nlohmann::json::parse(saved.toString());
+    EXPECT_EQ(again.at("filter4type").get<int>(), 0);
+    EXPECT_EQ(again.at("filter4gaindb").get<float>(), 0.0f);
+    EXPECT_EQ(again.at("filter1gaindb").get<float>(), 5.0f);
+    // The load is an init: the algorithm received the bypass flags with the flag set.
+    const amp::SetterCall* bypass = loaded->getAlgorithm().lastCallOf("setFilter3Bypass");
+    ASSERT_NE(bypass, nullptr);
+    EXPECT_EQ(bypass->flag, amp::SetterFlag::set);
+}
+
+// The effect gate's algorithm and the amp bases' finished gate keep their names and live side by
+// side in one program: the unit owns its own class, not the amp bases'.
+TEST(NoiseGatePalomar, TheEffectUnitsAlgorithmIsNotTheAmpBasesGate) {
+    using EffectGate = std::remove_reference_t<decltype(std::declval<ACD_NoiseGatePalomar&>().getAlgorithm())>;
+    static_assert(std::is_same_v<EffectGate, effect::NoiseGatePalomar>);
+    static_assert(!std::is_same_v<EffectGate, ::NoiseGatePalomar>);
+    ACD_NoiseGatePalomar unit("ACD_NoiseGatePalomar", kBlockSize, kSampleRate);
+    parameter<int>(unit, "ngtype").set(3);
+    parameter<float>(unit, "thresholddb").init(-40.0f);
+    parameter<float>(unit, "depthknob").set(0.25f);
+    EXPECT_EQ(unit.getAlgorithm().getPreset(), 3);
+    EXPECT_EQ(unit.getAlgorithm().getThresholdDB(), -40.0f);
+    EXPECT_EQ(unit.getAlgorithm().getDepthKnob(), 0.25f);
+    ::NoiseGatePalomar ampGate(kSampleRate);
+    ampGate.setPreset(3); // the finished gate still builds and takes its presets
+}
+
+} // namespace
