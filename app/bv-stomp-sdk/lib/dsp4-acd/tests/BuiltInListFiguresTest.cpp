@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -18,6 +19,7 @@
 
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
 #include "dsp4-acd/AcdDatabase/ModelDefinition.h"
+#include "dsp4-core/DspUnitSystem/UtilizationProfiles.h"
 
 namespace {
 
@@ -361,6 +363,30 @@ TEST(BuiltInListFigures, TheTellingDocumentsAreAsPublished) {
     userIr.at("ui").erase(0);
     EXPECT_EQ(external.at("ui"), userIr.at("ui"));
     EXPECT_EQ(external.at("info").at("displayNames"), json::parse(R"({"name32":"External Cabinet","name8":"External Cab"})"));
+}
+
+// The device's processor profile prices every model unit but 68, and names nine ids that are
+// no model unit: the three FX-loop blocks (the core object describes them itself) and six models
+// this device software does not carry (a second soft-knee compressor id, the amp-only vibrato
+// channel of the '65 Ivrel amp, three cabinets and a polyphonic whammy).
+TEST(BuiltInListFigures, TheProcessorProfileNamesEveryModelButSixtyEight) {
+    const BuiltInTexts texts = builtInTexts();
+    std::set<std::string> database;
+    for (const json& descriptor : texts.descriptors) {
+        database.insert(descriptor.at("VelmarId").get<std::string>());
+    }
+    std::set<std::string> priced;
+    std::set<std::string> notAModel;
+    const json profile = json::parse(vlx::UTILIZATION_PROFILE_BVSTOMP);
+    for (const json& entry : profile.at("modules")) {
+        const std::string id = entry.at("velmarId");
+        (database.count(id) != 0 ? priced : notAModel).insert(id);
+    }
+    EXPECT_EQ(notAModel, (std::set<std::string>{"ACD_CompressorSoftKnee", "ACD_FxLoop3", "ACD_FxLoop3_4", "ACD_FxLoop4",
+                                                "ACD_Msh_Jubilee_Straight_Celestion_G12Vintage", "ACD_PolyWhammy",
+                                                "ACD_SablinReverb65IvrelVibrato", "ACD_VelAlcorn_Meranti_p10r",
+                                                "ACD_VelGrindel_CelestionVType"}));
+    EXPECT_EQ(database.size() - priced.size(), 68u);
 }
 
 } // namespace
