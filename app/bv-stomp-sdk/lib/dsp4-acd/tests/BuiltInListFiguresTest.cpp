@@ -1,5 +1,5 @@
-// The published figures of the two built-in lists: how many descriptors and control
-// descriptions there are and how their values spread. A unit that the model catalogue holds but
+// The figures the device's own model lists have, checked on the two built-in lists: how many
+// descriptors and control descriptions there are and how their values spread. A unit that the model catalogue holds but
 // that the generated tables do not have yet (it waits for hand-written parts) is counted from
 // its catalogue entry, through the same descriptor and control-description writers, so the
 // figures hold for the whole catalogue and not only for what is built today.
@@ -201,19 +201,12 @@ bool isVariantId(const std::string& id) {
     return tail == "KV" || tail == "RW" || id.find("KV", 4) != std::string::npos;
 }
 
-// Every figure under one name: "descriptors", "algoCategory=amp", "displayType=knob", ...
+// Every figure under one name: "descriptors", "algoCategory=amp", "controlType=bool", ...
 std::map<std::string, std::size_t> tally(const BuiltInTexts& texts) {
     std::map<std::string, std::size_t> count;
     std::map<std::string, bool> described;
     for (const json& description : texts.descriptions) {
         described[description.at("velmarId")] = true;
-        ++count["controlDescriptions"];
-        for (const json& element : description.at("ui")) {
-            ++count["displayType=" + element.at("displayType").get<std::string>()];
-            if (element.contains("displayMap")) {
-                ++count["taper=" + element.at("displayMap").at("taper").get<std::string>()];
-            }
-        }
     }
     for (const json& descriptor : texts.descriptors) {
         const json& info = descriptor.at("info");
@@ -235,20 +228,17 @@ std::map<std::string, std::size_t> tally(const BuiltInTexts& texts) {
             ++count["controlType=" + parameter.at("controlType").get<std::string>()];
         }
         const std::string id = descriptor.at("VelmarId");
-        if (!described[id]) {
-            ++count["without a control description"];
-            count["without a control description, KV or RW"] += isVariantId(id) ? 1 : 0;
-        }
+        count["without a control description, KV or RW"] += !described[id] && isVariantId(id) ? 1 : 0;
     }
     return count;
 }
 
-TEST(BuiltInListFigures, TheListsHaveThePublishedFigures) {
+TEST(BuiltInListFigures, TheListsHaveTheDevicesFigures) {
     const BuiltInTexts texts = builtInTexts();
     const std::map<std::string, std::size_t> count = tally(texts);
-    // Left out until the catalogue gives the control layouts the model parts do not give (drives,
-    // filters, EQs, dynamics, several delays, choruses and amps): the 373 control descriptions,
-    // the 154 descriptors without one, and the spread of display types and tapers.
+    // Left out until the catalogue has the control layouts it still lacks (drives, filters, EQs,
+    // dynamics, several delays, choruses and amps): the 373 control descriptions, the 154
+    // descriptors without one, and the spread of display types and tapers.
     const std::pair<const char*, std::size_t> figures[] = {
         {"descriptors", 527},
         {"algoCategory=amp", 244},
@@ -302,9 +292,9 @@ const acd::ModelDefinition& modelOf(const char* modelId) {
     return *model;
 }
 
-// Published documents, compared as JSON values (key order aside). The descriptor's comments are
-// the generator's and not part of what is published.
-TEST(BuiltInListFigures, TheTellingDocumentsAreAsPublished) {
+// The device's own texts of three models, compared as JSON values (key order aside). The
+// descriptor's comments are the generator's own.
+TEST(BuiltInListFigures, ThreeModelsReadAsTheDevicesTexts) {
     const char* const divisions =
         R"(["off","whole","half","dottedHalf","halfNoteTriplet","quarter","dottedQuarter","quarterNoteTriplet",)"
         R"("eighth","dottedEighth","eighthNoteTriplet","sixteenthNote","dottedSixteenthNote","sixteenthNoteTriplet",)"
@@ -351,8 +341,8 @@ TEST(BuiltInListFigures, TheTellingDocumentsAreAsPublished) {
          R"({"controlId":"level","displayNames":{"name32":"Level","name8":"Level"},"displayType":"knob"},)"
          R"({"controlId":"blend","displayNames":{"name32":"Blend","name8":"Blend"},"displayType":"knob","acdMap":{"min":1,"max":0}}]})"},
     };
-    for (const auto& [modelId, published] : descriptions) {
-        EXPECT_EQ(json::parse(acd::controlDescriptionText(modelOf(modelId))), json::parse(published)) << modelId;
+    for (const auto& [modelId, expected] : descriptions) {
+        EXPECT_EQ(json::parse(acd::controlDescriptionText(modelOf(modelId))), json::parse(expected)) << modelId;
     }
 
     // The external cabinet shows the user impulse response's controls but the file, and begins
