@@ -1,0 +1,382 @@
+// The figures the device's own model lists have, checked on the two built-in lists: how many
+// descriptors and control descriptions there are and how their values spread. A unit that the model catalogue holds but
+// that the generated tables do not have yet (it waits for hand-written parts) is counted from
+// its catalogue entry, through the same descriptor and control-description writers, so the
+// figures hold for the whole catalogue and not only for what is built today.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "dsp4-acd/AcdDatabase/AcdRegistry.h"
+#include "dsp4-acd/AcdDatabase/ModelDefinition.h"
+#include "dsp4-core/DspUnitSystem/UtilizationProfiles.h"
+
+namespace {
+
+using nlohmann::json;
+
+// An entry of a family file that names a shared set ("@name") is that set.
+const json& expanded(const json& family, const json& value, const char* sets) {
+    return value.is_string() ? family.at(sets).at(value.get<std::string>().substr(1)) : value;
+}
+
+acd::ControlDefinition controlOf(const json& control) {
+    const std::string id = control.at("id");
+    const std::string name = control.at("name");
+    const std::string kind = control.at("controlType");
+    if (kind == "continuous") {
+        return acd::continuous(id, name, control.at("min"), control.at("max"), control.at("default"));
+    }
+    if (kind == "discrete") {
+        return acd::discrete(id, name, control.at("min"), control.at("max"), control.at("default"));
+    }
+    if (kind == "bool") {
+        return acd::toggle(id, name, control.at("default"));
+    }
+    if (kind == "list") {
+        return acd::list(id, name, control.at("items"), control.at("default"));
+    }
+    acd::ControlDefinition text;
+    text.controlId = id;
+    text.name = name;
+    text.controlType = kind;
+    text.defaultValue = control.at("default").get<std::string>();
+    return text;
+}
+
+std::vector<acd::UiDefinition> uiOf(const json& entry) {
+    if (entry.is_string()) {
+        const std::string shared = entry;
+        if (shared == "@bypass") {
+            return {acd::bypassSwitch()};
+        }
+        if (shared == "@ampLevel") {
+            return {acd::ampLevelKnob()};
+        }
+        if (shared == "@noiseGate") {
+            return {acd::noiseGateChoice()};
+        }
+        return shared == "@cabinet" ? acd::firstCabinetEntries() : acd::secondCabinetEntries();
+    }
+    acd::UiDefinition shown = acd::shown(entry.at("id"), {entry.at("name32"), entry.at("name8")}, entry.at("type"));
+    for (const json& item : entry.value("items", json::array())) {
+        shown.displayListItems.push_back({item.at("name32"), item.at("name8")});
+    }
+    shown.acdListMap = entry.value("listMap", std::vector<int>{});
+    if (entry.contains("acdMap")) {
+        shown.acdMap = std::make_pair(entry.at("acdMap").at(0).get<double>(), entry.at("acdMap").at(1).get<double>());
+    }
+    if (entry.contains("displayMap")) {
+        const json& map = entry.at("displayMap");
+        DisplayMap display;
+        display.min = map.value("min", display.min);
+        display.max = map.value("max", display.max);
+        display.step = map.value("step", display.step);
+        display.taper = map.value("taper", display.taper);
+        display.units = map.value("units", display.units);
+        display.precision = map.value("precision", display.precision);
+        shown.displayMap = display;
+    }
+    return {shown};
+}
+
+// The model table the generator would make of a catalogue unit, as far as the two texts show it.
+acd::ModelDefinition definitionOf(const json& family, const json& unit) {
+    const json& d = unit.at("descriptor");
+    acd::ModelDefinition model;
+    model.modelId = unit.at("id");
+    model.algoName = d.at("algoName");
+    model.algoCategory = d.at("algoCategory");
+    model.acdCategory = d.at("acdCategory");
+    model.algoRootFolder = d.at("algoRootFolder");
+    model.tapTempo = d.at("tapTempo");
+    model.tapTempoParam = d.at("tapTempoParam");
+    model.tapTempoParam2 = d.at("tapTempoParam2");
+    model.tapTempoParam3.reset();
+    if (!d.at("tapTempoParam3").is_null()) {
+        model.tapTempoParam3 = d.at("tapTempoParam3").get<std::string>();
+    }
+    if (d.contains("comments")) {
+        model.comments = d.at("comments").get<std::vector<std::string>>();
+    }
+    if (d.contains("seamless")) {
+        model.seamless = d.at("seamless").get<bool>();
+    }
+    if (d.contains("bypassForwarding")) {
+        model.bypassForwarding = d.at("bypassForwarding").get<bool>();
+    }
+    if (d.contains("impedance")) {
+        model.impedance = d.at("impedance").get<std::string>();
+        model.capacitance = d.at("capacitance").get<std::string>();
+    }
+    if (d.contains("dependentParams")) {
+        model.dependentParams = d.at("dependentParams").get<std::vector<std::string>>();
+    }
+    model.hasBypass = d.at("hasBypass");
+    model.inputs = d.at("inputs");
+    model.outputs = d.at("outputs");
+    for (const json& control : expanded(family, unit.at("controls"), "controlSets")) {
+        model.controls.push_back(controlOf(control));
+    }
+    // The base's tail: the ids the family text names, or the usual tail without the unit's own ids.
+    std::vector<acd::ControlDefinition> tail = acd::baseControlsOf(model.acdCategory);
+    if (!unit.at("baseControls").is_null()) {
+        tail = acd::selectControls(tail, unit.at("baseControls").get<std::vector<std::string>>());
+    }
+    const std::size_t own = model.controls.size();
+    for (acd::ControlDefinition& control : tail) {
+        bool taken = false;
+        for (std::size_t i = 0; i < own; ++i) {
+            taken = taken || model.controls[i].controlId == control.controlId;
+        }
+        if (!taken) {
+            model.controls.push_back(std::move(control));
+        }
+    }
+    if (!unit.at("displayNames").is_null()) {
+        model.displayNames = DisplayNames{unit.at("displayNames").at("name32"), unit.at("displayNames").at("name8")};
+        for (const json& entry : expanded(family, unit.at("ui"), "uiSets")) {
+            for (acd::UiDefinition& shown : uiOf(entry)) {
+                model.ui.push_back(std::move(shown));
+            }
+        }
+    }
+    return model;
+}
+
+// The descriptor texts and control-description texts of the whole catalogue: the generated
+// lists, and the texts of every catalogue unit the generated tables lack.
+struct BuiltInTexts {
+    std::vector<json> descriptors;
+    std::vector<json> descriptions;
+    std::vector<std::string> fromCatalogue;
+};
+
+BuiltInTexts builtInTexts() {
+    BuiltInTexts texts;
+    for (const char* text : acd::acdDocuments()) {
+        texts.descriptors.push_back(json::parse(text));
+    }
+    for (const char* text : acd::cddDocuments()) {
+        texts.descriptions.push_back(json::parse(text));
+    }
+    for (const auto& folder : std::filesystem::directory_iterator(VARNOCK_MODEL_CATALOGUE_DIR)) {
+        if (!folder.is_directory()) {
+            continue;
+        }
+        for (const auto& file : std::filesystem::directory_iterator(folder.path())) {
+            if (file.path().extension() != ".json") {
+                continue;
+            }
+            const json family = json::parse(std::ifstream(file.path()));
+            for (const json& unit : family.at("units")) {
+                if (acd::findModelDefinition(unit.at("id")) != nullptr) {
+                    continue;
+                }
+                const acd::ModelDefinition model = definitionOf(family, unit);
+                texts.fromCatalogue.push_back(model.modelId);
+                texts.descriptors.push_back(json::parse(acd::descriptorText(model)));
+                if (model.displayNames) {
+                    texts.descriptions.push_back(json::parse(acd::controlDescriptionText(model)));
+                }
+            }
+        }
+    }
+    return texts;
+}
+
+// A model id of a KV or RW variant: ending in KV or RW, or with KV before a further suffix.
+bool isVariantId(const std::string& id) {
+    const std::string tail = id.size() > 2 ? id.substr(id.size() - 2) : id;
+    return tail == "KV" || tail == "RW" || id.find("KV", 4) != std::string::npos;
+}
+
+// Every figure under one name: "descriptors", "algoCategory=amp", "controlType=bool", ...
+std::map<std::string, std::size_t> tally(const BuiltInTexts& texts) {
+    std::map<std::string, std::size_t> count;
+    std::map<std::string, bool> described;
+    for (const json& description : texts.descriptions) {
+        described[description.at("velmarId")] = true;
+    }
+    for (const json& descriptor : texts.descriptors) {
+        const json& info = descriptor.at("info");
+        ++count["descriptors"];
+        for (const char* key : {"algoCategory", "acdCategory", "tapTempo"}) {
+            ++count[std::string(key) + "=" + info.at(key).get<std::string>()];
+        }
+        for (const char* key : {"seamless", "impedance", "capacitance", "bypassForwarding"}) {
+            count[std::string("with ") + key] += info.contains(key) ? 1 : 0;
+        }
+        count["without tapTempoParam3"] += info.contains("tapTempoParam3") ? 0 : 1;
+        count["with dependentParams"] += descriptor.contains("additionalInfo") &&
+                                                 descriptor.at("additionalInfo").contains("dependentParams")
+                                             ? 1
+                                             : 0;
+        const json& io = descriptor.at("io");
+        count["io true, 2, 2"] += io.at("hasBypass") == true && io.at("inputs") == 2 && io.at("outputs") == 2 ? 1 : 0;
+        for (const json& parameter : descriptor.at("parameters")) {
+            ++count["controlType=" + parameter.at("controlType").get<std::string>()];
+        }
+        const std::string id = descriptor.at("VelmarId");
+        count["without a control description, KV or RW"] += !described[id] && isVariantId(id) ? 1 : 0;
+    }
+    return count;
+}
+
+TEST(BuiltInListFigures, TheListsHaveTheDevicesFigures) {
+    const BuiltInTexts texts = builtInTexts();
+    const std::map<std::string, std::size_t> count = tally(texts);
+    // Left out until the catalogue has the control layouts it still lacks (drives, filters, EQs,
+    // dynamics, several delays, choruses and amps): the 373 control descriptions, the 154
+    // descriptors without one, and the spread of display types and tapers.
+    const std::pair<const char*, std::size_t> figures[] = {
+        {"descriptors", 527},
+        {"algoCategory=amp", 244},
+        {"algoCategory=cabsim", 70},
+        {"algoCategory=dist", 46},
+        {"algoCategory=delay", 39},
+        {"algoCategory=modulation", 38},
+        {"algoCategory=reverb", 36},
+        {"algoCategory=filter", 20},
+        {"algoCategory=pitch", 18},
+        {"algoCategory=dynamicRange", 12},
+        {"algoCategory=utility", 4},
+        {"acdCategory=DspUnitACDAmp", 81},
+        {"acdCategory=DspUnitACDAmpCabsim", 60},
+        {"acdCategory=DspUnitACDAmpKV", 55},
+        {"acdCategory=DspUnitACDAmpRW", 39},
+        {"acdCategory=DspUnitACDConvEffect", 11},
+        {"acdCategory=DspUnitACDAmpCabsimReverb", 9},
+        {"acdCategory=", 272},
+        {"tapTempo=none", 452},
+        {"tapTempo=time", 44},
+        {"tapTempo=frequency", 31},
+        {"without tapTempoParam3", 2},
+        {"with seamless", 44},
+        {"with impedance", 37},
+        {"with capacitance", 37},
+        {"with bypassForwarding", 1},
+        {"with dependentParams", 40},
+        {"io true, 2, 2", 527},
+        {"controlType=continuous", 3402},
+        {"controlType=bool", 2347},
+        {"controlType=list", 1843},
+        {"controlType=discrete", 254},
+        {"controlType=string", 1},
+        {"without a control description, KV or RW", 93},
+    };
+    for (const auto& [what, expected] : figures) {
+        const auto found = count.find(what);
+        EXPECT_EQ(found == count.end() ? 0u : found->second, expected) << what;
+    }
+    // The catalogue-only units are the ones still waiting for hand-written parts; once they are
+    // generated this list is empty and the figures are those of the built-in lists alone.
+    EXPECT_LE(texts.fromCatalogue.size(), 7u) << ::testing::PrintToString(texts.fromCatalogue);
+}
+
+const acd::ModelDefinition& modelOf(const char* modelId) {
+    const acd::ModelDefinition* model = acd::findModelDefinition(modelId);
+    if (model == nullptr) {
+        throw std::invalid_argument(modelId);
+    }
+    return *model;
+}
+
+// The device's own texts of three models, compared as JSON values (key order aside). The
+// descriptor's comments are the generator's own.
+TEST(BuiltInListFigures, ThreeModelsReadAsTheDevicesTexts) {
+    const char* const divisions =
+        R"(["off","whole","half","dottedHalf","halfNoteTriplet","quarter","dottedQuarter","quarterNoteTriplet",)"
+        R"("eighth","dottedEighth","eighthNoteTriplet","sixteenthNote","dottedSixteenthNote","sixteenthNoteTriplet",)"
+        R"("thirtySecondsNote","dottedThirtySecondsNote","thirtySecondsNoteTriplet","sixtyFourthsNote",)"
+        R"("dottedSixtyFourthsNote","sixtyFourthsNoteTriplet"])";
+    json descriptor = json::parse(acd::descriptorText(modelOf("ACD_PhaserP90")));
+    descriptor.at("info").erase("comments");
+    EXPECT_EQ(descriptor, json::parse(std::string(
+                              R"({"VelmarId":"ACD_PhaserP90","info":{"algoName":"PhaserP90","algoCategory":"modulation",)"
+                              R"("acdCategory":"","tapTempo":"frequency","tapTempoParam":"RateHz","tapTempoParam2":"none",)"
+                              R"("tapTempoParam3":"none","algoRootFolder":"Phaser4Stage","impedance":"480000",)"
+                              R"("capacitance":"0.0"},"io":{"hasBypass":true,"inputs":2,"outputs":2},"parameters":[)"
+                              R"({"name":"RateHz","controlId":"ratehz","controlType":"continuous","min":0.1,"max":10},)"
+                              R"({"name":"TapTime","controlId":"tapTime","controlType":"continuous","min":0.1,"max":10},)"
+                              R"({"name":"NoteDivision","controlId":"noteDivision","controlType":"list","listItems":)") +
+                          divisions +
+                          R"(},{"name":"Bypass","controlId":"bypass","controlType":"bool"},)"
+                          R"({"name":"BypassType","controlId":"bypassType","controlType":"list","listItems":["Pre","Post","PostNoPreKill"]},)"
+                          R"({"name":"ClipState","controlId":"clipState","controlType":"bool"},)"
+                          R"({"name":"MuteInput","controlId":"muteInput","controlType":"bool"},)"
+                          R"({"name":"MuteOutput","controlId":"muteOutput","controlType":"bool"}]})"));
+
+    const std::pair<const char*, const char*> descriptions[] = {
+        {"ACD_PhaserP90",
+         R"({"velmarId":"ACD_PhaserP90","info":{"comments":"","displayNames":{"name32":"Phaser 90","name8":"Phaser 90"}},"ui":[)"
+         R"({"controlId":"bypass","displayNames":{"name32":"Bypass","name8":"Bypass"},"displayType":"2PositionToggle",)"
+         R"("displayListItems":[{"name32":"Off","name8":""},{"name32":"On","name8":""}]},)"
+         R"({"controlId":"ratehz","displayNames":{"name32":"Speed","name8":"Speed"},"displayType":"knob",)"
+         R"("displayMap":{"min":0.1,"max":10,"step":0.1,"taper":"t50","units":"Hz","precision":1}},)"
+         R"({"controlId":"noteDivision","displayNames":{"name32":"Tap Div","name8":"Tap Div"},"displayType":"multi",)"
+         R"("displayListItems":[{"name32":"Off","name8":""},{"name32":"1","name8":""},{"name32":".1/2","name8":""},)"
+         R"({"name32":"1/2","name8":""},{"name32":"1/2T","name8":""},{"name32":".1/4","name8":""},{"name32":"1/4","name8":""},)"
+         R"({"name32":"1/4T","name8":""},{"name32":".1/8","name8":""},{"name32":"1/8","name8":""},{"name32":"1/8T","name8":""},)"
+         R"({"name32":".1/16","name8":""},{"name32":"1/16","name8":""},{"name32":"1/16T","name8":""},)"
+         R"({"name32":".1/32","name8":""},{"name32":"1/32","name8":""},{"name32":"1/32T","name8":""},)"
+         R"({"name32":".1/64","name8":""},{"name32":"1/64","name8":""},{"name32":"1/64T","name8":""}],)"
+         R"("acdListMap":[0,1,3,2,4,6,5,7,9,8,10,12,11,13,15,14,16,18,17,19]}]})"},
+        {"ACD_TubeScreamer",
+         R"({"velmarId":"ACD_TubeScreamer","info":{"comments":"","displayNames":{"name32":"Greenbox 8","name8":"Greenbox 8"}},"ui":[)"
+         R"({"controlId":"bypass","displayNames":{"name32":"Bypass","name8":"Bypass"},"displayType":"2PositionToggle",)"
+         R"("displayListItems":[{"name32":"Off","name8":""},{"name32":"On","name8":""}]},)"
+         R"({"controlId":"overdrive","displayNames":{"name32":"Drive","name8":"Drive"},"displayType":"knob"},)"
+         R"({"controlId":"tone","displayNames":{"name32":"Tone","name8":"Tone"},"displayType":"knob"},)"
+         R"({"controlId":"level","displayNames":{"name32":"Level","name8":"Level"},"displayType":"knob"},)"
+         R"({"controlId":"blend","displayNames":{"name32":"Blend","name8":"Blend"},"displayType":"knob","acdMap":{"min":1,"max":0}}]})"},
+    };
+    for (const auto& [modelId, expected] : descriptions) {
+        EXPECT_EQ(json::parse(acd::controlDescriptionText(modelOf(modelId))), json::parse(expected)) << modelId;
+    }
+
+    // The external cabinet shows the user impulse response's controls but the file, and begins
+    // with the impedance-curve selector.
+    json external = json::parse(acd::controlDescriptionText(modelOf("ACD_ExternalCab")));
+    json userIr = json::parse(acd::controlDescriptionText(modelOf("ACD_UserIRBVS")));
+    ASSERT_EQ(userIr.at("ui").at(0).at("controlId"), "file");
+    userIr.at("ui").erase(0);
+    EXPECT_EQ(external.at("ui"), userIr.at("ui"));
+    EXPECT_EQ(external.at("info").at("displayNames"), json::parse(R"({"name32":"External Cabinet","name8":"External Cab"})"));
+}
+
+// The device's processor profile prices every model unit but 68, and names nine ids that are
+// no model unit: the three FX-loop blocks (the core object describes them itself) and six models
+// this device software does not carry (a second soft-knee compressor id, the amp-only vibrato
+// channel of the '65 Ivrel amp, three cabinets and a polyphonic whammy).
+TEST(BuiltInListFigures, TheProcessorProfileNamesEveryModelButSixtyEight) {
+    const BuiltInTexts texts = builtInTexts();
+    std::set<std::string> database;
+    for (const json& descriptor : texts.descriptors) {
+        database.insert(descriptor.at("VelmarId").get<std::string>());
+    }
+    std::set<std::string> priced;
+    std::set<std::string> notAModel;
+    const json profile = json::parse(vlx::UTILIZATION_PROFILE_BVSTOMP);
+    for (const json& entry : profile.at("modules")) {
+        const std::string id = entry.at("velmarId");
+        (database.count(id) != 0 ? priced : notAModel).insert(id);
+    }
+    EXPECT_EQ(notAModel, (std::set<std::string>{"ACD_CompressorSoftKnee", "ACD_FxLoop3", "ACD_FxLoop3_4", "ACD_FxLoop4",
+                                                "ACD_Msh_Jubilee_Straight_Celestion_G12Vintage", "ACD_PolyWhammy",
+                                                "ACD_SablinReverb65IvrelVibrato", "ACD_VelAlcorn_Meranti_p10r",
+                                                "ACD_VelGrindel_CelestionVType"}));
+    EXPECT_EQ(database.size() - priced.size(), 68u);
+}
+
+} // namespace
