@@ -17,6 +17,7 @@
 #include "Footswitches/FootswitchSceneFunction.h"
 #include "Footswitches/MidiFootswitchFunctions.h"
 #include "Footswitches/PresetFootswitchAssignments.h"
+#include "Footswitches/PresetFootswitchAssignmentsExecutor.h"
 #include "MetaObjectSurface.h"
 
 namespace {
@@ -156,6 +157,18 @@ const std::vector<Surface> kSurfaces{
      "property LooperManager* looperManager read write notify looperManagerChanged\n"
      "signal assignmentsChanged(FootswitchFunctionsList* assignments)\n"
      "signal looperManagerChanged(LooperManager* looperManager)\n"},
+    {&PresetFootswitchAssignmentsExecutor::staticMetaObject, "QObject",
+     "property FootswitchFunctionsList* assignments read write notify assignmentsChanged\n"
+     "property SignalChainUiModel* signalChain read write notify signalChainChanged\n"
+     "property Translator* translator read write notify translatorChanged\n"
+     "property ScenesManager* scenesManager read write notify scenesManagerChanged\n"
+     "property LooperManager* looperManager read write notify looperManagerChanged\n"
+     "signal assignmentsChanged(FootswitchFunctionsList* assignments)\n"
+     "signal signalChainChanged(SignalChainUiModel* signalChain)\n"
+     "signal translatorChanged(Translator* translator)\n"
+     "signal scenesManagerChanged(ScenesManager* scenesManager)\n"
+     "signal looperManagerChanged(LooperManager* looperManager)\n"
+     "invokable void onFootswitchStateChanged(bool state)\n"},
     {&PresetFootswitchAssignments::staticMetaObject, "QAbstractListModel",
      "property QVector<QVariant> page1 read constant\n"
      "property QVector<QVariant> page2 read constant\n"
