@@ -18,6 +18,7 @@
 #include "Footswitches/MidiFootswitchFunctions.h"
 #include "Footswitches/PresetFootswitchAssignments.h"
 #include "Footswitches/PresetFootswitchAssignmentsExecutor.h"
+#include "Footswitches/SongPresetFootswitchLedData.h"
 #include "MetaObjectSurface.h"
 
 namespace {
@@ -157,6 +158,15 @@ const std::vector<Surface> kSurfaces{
      "property LooperManager* looperManager read write notify looperManagerChanged\n"
      "signal assignmentsChanged(FootswitchFunctionsList* assignments)\n"
      "signal looperManagerChanged(LooperManager* looperManager)\n"},
+    {&SongPresetFootswitchLedData::staticMetaObject, "FootswitchLedData",
+     "property SongFootswitchAssignmentModel* assignment read write notify assignmentChanged\n"
+     "property FootswitchUiSettings* footswitchSettings read write\n"
+     "property PresetSettingsUiModel* presetSettings read write\n"
+     "property PresetListNavigator* presetDataProvider read write\n"
+     "property PresetListSelector* presetListProvider read write\n"
+     "signal assignmentChanged(SongFootswitchAssignmentModel* assignment)\n"
+     "invokable FootswitchColors::Rgb ledColor(FootswitchColors::Rgb assignmentActiveColor, "
+     "FootswitchColors::Rgb assignmentInactiveColor, bool assignmentActive)\n"},
     {&PresetFootswitchAssignmentsExecutor::staticMetaObject, "QObject",
      "property FootswitchFunctionsList* assignments read write notify assignmentsChanged\n"
      "property SignalChainUiModel* signalChain read write notify signalChainChanged\n"
