@@ -12,7 +12,6 @@
 #include "Device/DawModeManager.h"
 #include "Footswitches/FootswitchDisplayUpdater.h"
 #include "LogTestSupport.h"
-#include "MetaObjectSurface.h"
 
 using namespace FootswitchColors;
 using Signals = std::vector<std::string>;
@@ -158,13 +157,7 @@ Signals row(int index, const std::string& display, int color, int tempoMs) {
 
 } // namespace
 
-TEST(FootswitchDisplayUpdater, PublishesTwoSignalsAndRefreshesInIndexOrder) {
-    const char* golden = "signal displayUpdated(int updatedIndex, QString displayString1, QString displayString2, "
-                         "int displayFormat)\n"
-                         "signal ledUpdated(int updatedIndex, int ledColor, int ledTempoMs)\n"
-                         "invokable void refreshDisplay()\n";
-    EXPECT_EQ(surfaceMismatch(FootswitchDisplayUpdater::staticMetaObject, "QObject", golden).toStdString(), "");
-
+TEST(FootswitchDisplayUpdater, RefusesABadIndexAndRefreshesInIndexOrder) {
     UpdaterFixture f;
     EXPECT_EQ(f.show(9), row(9, "| 0", Off, -1));
     EXPECT_EQ(f.show(10), Signals{});

@@ -11,6 +11,7 @@
 #include "Footswitches/FootswitchActiveData.h"
 #include "Footswitches/EffectFootswitchLedData.h"
 #include "Footswitches/FootswitchDisplayData.h"
+#include "Footswitches/FootswitchDisplayUpdater.h"
 #include "Footswitches/FootswitchLedData.h"
 #include "Footswitches/FixedFootswitchFunctions.h"
 #include "Footswitches/FootswitchFunctionsList.h"
@@ -179,6 +180,10 @@ const std::vector<Surface> kSurfaces{
      "signal scenesManagerChanged(ScenesManager* scenesManager)\n"
      "signal looperManagerChanged(LooperManager* looperManager)\n"
      "invokable void onFootswitchStateChanged(bool state)\n"},
+    {&FootswitchDisplayUpdater::staticMetaObject, "QObject",
+     "signal displayUpdated(int updatedIndex, QString displayString1, QString displayString2, int displayFormat)\n"
+     "signal ledUpdated(int updatedIndex, int ledColor, int ledTempoMs)\n"
+     "invokable void refreshDisplay()\n"},
     {&PresetFootswitchAssignments::staticMetaObject, "QAbstractListModel",
      "property QVector<QVariant> page1 read constant\n"
      "property QVector<QVariant> page2 read constant\n"
