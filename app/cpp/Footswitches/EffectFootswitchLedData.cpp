@@ -2,6 +2,7 @@
 
 #include "Footswitches/EffectFootswitchLedData.h"
 #include "Footswitches/FootswitchFunctionsList.h"
+#include "Footswitches/FunctionsListFollowing.h"
 #include "Looper/LooperManager.h"
 
 EffectFootswitchLedData::EffectFootswitchLedData(QObject* parent) : FootswitchLedData(parent) {}
@@ -15,25 +16,16 @@ LooperManager* EffectFootswitchLedData::looperManager() const {
 }
 
 void EffectFootswitchLedData::setAssignments(FootswitchFunctionsList* assignments) {
-    if (assignments_ == assignments) {
+    // The new first function is heard before the colour is recomputed from it.
+    const auto onListChange = [this] {
+        connectFirstFunction();
+        updateColor();
+    };
+    if (!followFunctionsList(assignments_, assignments, this, onListChange, &AbstractFootswitchFunction::colorAChanged,
+                             &AbstractFootswitchFunction::colorBChanged)) {
         return;
     }
-    if (assignments_ != nullptr) {
-        disconnect(assignments_, nullptr, this, nullptr);
-        if (auto* first = assignments_->firstFunction()) {
-            disconnect(first, &AbstractFootswitchFunction::colorAChanged, this, nullptr);
-            disconnect(first, &AbstractFootswitchFunction::colorBChanged, this, nullptr);
-        }
-    }
-    assignments_ = assignments;
-    if (assignments_ != nullptr) {
-        // The new first function is heard before the colour is recomputed from it.
-        connect(assignments_, &QAbstractItemModel::modelReset, this, &EffectFootswitchLedData::connectFirstFunction);
-        connect(assignments_, &QAbstractItemModel::modelReset, this, &FootswitchLedData::updateColor);
-        connect(assignments_, &QAbstractItemModel::dataChanged, this, &EffectFootswitchLedData::connectFirstFunction);
-        connect(assignments_, &QAbstractItemModel::dataChanged, this, &FootswitchLedData::updateColor);
-        connectFirstFunction();
-    }
+    connectFirstFunction();
     emit assignmentsChanged(assignments_);
     emit colorChanged(color());
 }

@@ -3,28 +3,19 @@
 #include "Footswitches/FootswitchActiveData.h"
 #include "Footswitches/FixedFootswitchFunctions.h"
 #include "Footswitches/FootswitchFunctionsList.h"
+#include "Footswitches/FunctionsListFollowing.h"
 
 FootswitchActiveData::FootswitchActiveData(QObject* parent) : QObject(parent) {
     registerFootswitchMetaTypes();
 }
 
 void FootswitchActiveData::setAssignments(FootswitchFunctionsList* assignments) {
-    if (assignments_ == assignments) {
+    if (!followFunctionsList(assignments_, assignments, this, &FootswitchActiveData::connectFirstFunction,
+                             &AbstractFootswitchFunction::activeChanged,
+                             &AbstractFootswitchFunction::switchTypeChanged)) {
         return;
     }
-    if (assignments_ != nullptr) {
-        disconnect(assignments_, nullptr, this, nullptr);
-        if (auto* first = assignments_->firstFunction()) {
-            disconnect(first, &AbstractFootswitchFunction::activeChanged, this, nullptr);
-            disconnect(first, &AbstractFootswitchFunction::switchTypeChanged, this, nullptr);
-        }
-    }
-    assignments_ = assignments;
-    if (assignments_ != nullptr) {
-        connect(assignments_, &QAbstractItemModel::modelReset, this, &FootswitchActiveData::connectFirstFunction);
-        connect(assignments_, &QAbstractItemModel::dataChanged, this, &FootswitchActiveData::connectFirstFunction);
-        connectFirstFunction();
-    }
+    connectFirstFunction();
     emit assignmentsChanged(assignments_);
 }
 

@@ -4,6 +4,7 @@
 #include "Footswitches/FixedFootswitchFunctions.h"
 #include "Footswitches/FootswitchDisplayData.h"
 #include "Footswitches/FootswitchFunctionsList.h"
+#include "Footswitches/FunctionsListFollowing.h"
 #include "Footswitches/FootswitchSceneFunction.h"
 #include "Footswitches/MidiFootswitchFunctions.h"
 #include "Looper/LooperManager.h"
@@ -59,26 +60,16 @@ LooperManager* FootswitchDisplayData::looperManager() const {
 }
 
 void FootswitchDisplayData::setAssignments(FootswitchFunctionsList* assignments) {
-    if (assignments_ == assignments) {
+    // The texts go out before the new first function is connected.
+    const auto onListChange = [this] {
+        refresh();
+        connectFirstFunction(true);
+    };
+    if (!followFunctionsList(assignments_, assignments, this, onListChange,
+                             &AbstractFootswitchFunction::labelChanged)) {
         return;
     }
-    if (assignments_ != nullptr) {
-        disconnect(assignments_, nullptr, this, nullptr);
-        if (auto* first = assignments_->firstFunction()) {
-            disconnect(first, &AbstractFootswitchFunction::labelChanged, this, nullptr);
-        }
-    }
-    assignments_ = assignments;
-    if (assignments_ != nullptr) {
-        // The texts go out before the new first function is connected.
-        const auto onListChange = [this] {
-            refresh();
-            connectFirstFunction(true);
-        };
-        connect(assignments_, &QAbstractItemModel::modelReset, this, onListChange);
-        connect(assignments_, &QAbstractItemModel::dataChanged, this, onListChange);
-        connectFirstFunction(false);
-    }
+    connectFirstFunction(false);
     refresh();
     emit assignmentsChanged(assignments_);
 }

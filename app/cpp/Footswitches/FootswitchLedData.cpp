@@ -49,6 +49,20 @@ FootswitchColors::Rgb footswitchLedColor(FootswitchColors::Rgb activeColor, Foot
     return inactiveColor == FootswitchColors::Dim ? dimmedFootswitchColor(activeColor) : inactiveColor;
 }
 
+FootswitchColors::Rgb resolveDefaultColors(FootswitchColors::Rgb ownActive, FootswitchColors::Rgb ownInactive,
+                                           FootswitchColors::Rgb presetActive, FootswitchColors::Rgb presetInactive,
+                                           FootswitchColors::Rgb defaultActive,
+                                           FootswitchColors::Rgb defaultInactive, bool active) {
+    const auto resolve = [](Rgb own, Rgb preset, Rgb fallback) {
+        if (own != FootswitchColors::Default) {
+            return own;
+        }
+        return preset != FootswitchColors::Default ? preset : fallback;
+    };
+    return footswitchLedColor(resolve(ownActive, presetActive, defaultActive),
+                              resolve(ownInactive, presetInactive, defaultInactive), active);
+}
+
 FootswitchLedData::FootswitchLedData(QObject* parent) : QObject(parent) {
     registerFootswitchMetaTypes();
     connect(this, &FootswitchLedData::activeChanged, this, &FootswitchLedData::updateColor);

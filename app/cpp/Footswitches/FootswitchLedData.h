@@ -18,6 +18,13 @@ FootswitchColors::Rgb footswitchLedColor(FootswitchColors::Rgb activeColor, Foot
                                          bool active);
 // The dimmed shade of a colour by the rule above.
 FootswitchColors::Rgb dimmedFootswitchColor(FootswitchColors::Rgb color);
+// The LED colour of a preset footswitch: each of its own colours that is Default becomes the
+// preset's colour, and where that is Default too the default preset colour of the footswitch
+// settings; then the rule above.
+FootswitchColors::Rgb resolveDefaultColors(FootswitchColors::Rgb ownActive, FootswitchColors::Rgb ownInactive,
+                                           FootswitchColors::Rgb presetActive, FootswitchColors::Rgb presetInactive,
+                                           FootswitchColors::Rgb defaultActive,
+                                           FootswitchColors::Rgb defaultInactive, bool active);
 
 class FootswitchLedData : public QObject {
     Q_OBJECT

@@ -11,12 +11,15 @@
 #include "Footswitches/FootswitchActiveData.h"
 #include "Footswitches/EffectFootswitchLedData.h"
 #include "Footswitches/FootswitchDisplayData.h"
+#include "Footswitches/FootswitchDisplayUpdater.h"
 #include "Footswitches/FootswitchLedData.h"
 #include "Footswitches/FixedFootswitchFunctions.h"
 #include "Footswitches/FootswitchFunctionsList.h"
 #include "Footswitches/FootswitchSceneFunction.h"
 #include "Footswitches/MidiFootswitchFunctions.h"
 #include "Footswitches/PresetFootswitchAssignments.h"
+#include "Footswitches/PresetFootswitchAssignmentsExecutor.h"
+#include "Footswitches/SongPresetFootswitchLedData.h"
 #include "MetaObjectSurface.h"
 
 namespace {
@@ -156,6 +159,31 @@ const std::vector<Surface> kSurfaces{
      "property LooperManager* looperManager read write notify looperManagerChanged\n"
      "signal assignmentsChanged(FootswitchFunctionsList* assignments)\n"
      "signal looperManagerChanged(LooperManager* looperManager)\n"},
+    {&SongPresetFootswitchLedData::staticMetaObject, "FootswitchLedData",
+     "property SongFootswitchAssignmentModel* assignment read write notify assignmentChanged\n"
+     "property FootswitchUiSettings* footswitchSettings read write\n"
+     "property PresetSettingsUiModel* presetSettings read write\n"
+     "property PresetListNavigator* presetDataProvider read write\n"
+     "property PresetListSelector* presetListProvider read write\n"
+     "signal assignmentChanged(SongFootswitchAssignmentModel* assignment)\n"
+     "invokable FootswitchColors::Rgb ledColor(FootswitchColors::Rgb assignmentActiveColor, "
+     "FootswitchColors::Rgb assignmentInactiveColor, bool assignmentActive)\n"},
+    {&PresetFootswitchAssignmentsExecutor::staticMetaObject, "QObject",
+     "property FootswitchFunctionsList* assignments read write notify assignmentsChanged\n"
+     "property SignalChainUiModel* signalChain read write notify signalChainChanged\n"
+     "property Translator* translator read write notify translatorChanged\n"
+     "property ScenesManager* scenesManager read write notify scenesManagerChanged\n"
+     "property LooperManager* looperManager read write notify looperManagerChanged\n"
+     "signal assignmentsChanged(FootswitchFunctionsList* assignments)\n"
+     "signal signalChainChanged(SignalChainUiModel* signalChain)\n"
+     "signal translatorChanged(Translator* translator)\n"
+     "signal scenesManagerChanged(ScenesManager* scenesManager)\n"
+     "signal looperManagerChanged(LooperManager* looperManager)\n"
+     "invokable void onFootswitchStateChanged(bool state)\n"},
+    {&FootswitchDisplayUpdater::staticMetaObject, "QObject",
+     "signal displayUpdated(int updatedIndex, QString displayString1, QString displayString2, int displayFormat)\n"
+     "signal ledUpdated(int updatedIndex, int ledColor, int ledTempoMs)\n"
+     "invokable void refreshDisplay()\n"},
     {&PresetFootswitchAssignments::staticMetaObject, "QAbstractListModel",
      "property QVector<QVariant> page1 read constant\n"
      "property QVector<QVariant> page2 read constant\n"

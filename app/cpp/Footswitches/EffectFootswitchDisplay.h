@@ -1,0 +1,55 @@
+#pragma once
+
+// What one hardware footswitch shows, and the rules for a footswitch that carries effect
+// functions: its label, "MULTI" for several functions, or texts, layout and LED made from its
+// one function's record. The display updater calls these for the footswitches of type Effect and
+// keeps no state between calls.
+//
+// GUI thread only (they read the signal-chain model).
+
+#include "ConnectionManager/ConnectionTypes.h" // first: the SDK's headers must precede Qt's
+
+#include <QString>
+
+#include "Core/EnumWrappers.h"
+
+class FootswitchFunctionsList;
+class SignalChainUiModel;
+
+// One footswitch's display and LED, as the updater emits them.
+struct FootswitchDisplayState {
+    QString displayString1;
+    QString displayString2;
+    int displayFormat = 0; // an AbstractFrontPanelItem::Formats value; 0 BigCenteredFormat
+    int ledColor = 0;      // a FootswitchColors::Rgb value; 0 Off
+    // The LED's blink period (the tap tempo's beat); 0 for a LED set without a period, -1 where
+    // no tempo is set at all.
+    int ledTempoMs = -1;
+};
+
+// The looper's activity as the footswitches name and colour it: recording RedFull, overdubbing
+// PurpleFull, playing GreenFull, stopped BlueFull; any other state an empty text and Off.
+struct LooperStateLabel {
+    QString text;
+    FootswitchColors::Rgb color = FootswitchColors::Off;
+};
+LooperStateLabel looperStateLabel(vlx::LooperInterface::LooperState state);
+
+// What the effect rules read besides the functions list.
+struct EffectDisplayContext {
+    const SignalChainUiModel* signalChain = nullptr; // null: no block names
+    float tapTempoBpm = 0.0f;
+    vlx::LooperInterface::LooperData looperData;
+    bool singleLooperStopped = false;
+};
+
+struct EffectDisplay {
+    FootswitchDisplayState state;
+    // A single-footswitch looper is recording or overdubbing: its LED should blink.
+    bool looperBlink = false;
+};
+
+// The display of a footswitch whose functions are `list` (null: nothing assigned).
+EffectDisplay effectFootswitchDisplay(const FootswitchFunctionsList* list, const EffectDisplayContext& context);
+// The display of one function's record, as when it is alone on its footswitch and unlabelled.
+EffectDisplay functionDisplay(const vlx::FootswitchFunction& record, const EffectDisplayContext& context);
