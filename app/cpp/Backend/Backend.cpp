@@ -57,9 +57,21 @@ Backend::Backend(const std::optional<QFileInfo>& catalogueFile, QObject* parent)
 Backend::Backend(BackendOptions options, QObject* parent)
     : QObject(parent), assetsProvider_(options.catalogueFile),
       connectionManager_(hidOf(options, ownHid_), simulatedDeviceOf(options)), cloudSettings_(cloudSettingsFromStore()),
-      cloudClient_(cloudSettings_, CloudClient::Dependencies{}), globalSettings_(&connectionManager_),
-      presetListSelector_(&connectionManager_, &connectionManager_), presetNavigator_(&connectionManager_),
-      presetsManager_(&connectionManager_, &presetListSelector_) {
+      cloudClient_(cloudSettings_, CloudClient::Dependencies{}),
+      device_(&assetsProvider_, &connectionManager_, &connectionManager_, &connectionManager_),
+      globalSettings_(&connectionManager_), presetListSelector_(&connectionManager_, &connectionManager_),
+      presetNavigator_(&connectionManager_), presetsManager_(&connectionManager_, &presetListSelector_),
+      translationSource_(connectionManager_), translator_(&translationSource_),
+      signalChain_(&assetsProvider_, &connectionManager_, &connectionManager_, &connectionManager_, &connectionManager_,
+                   &connectionManager_, &connectionManager_, &connectionManager_, &connectionManager_,
+                   &connectionManager_, &presetListSelector_, &translator_),
+      songsManager_(&connectionManager_, &connectionManager_, &presetListSelector_,
+                    globalSettings_.footswitchSettings()),
+      looperManager_(&connectionManager_), setlistsManager_(&connectionManager_, &songsManager_),
+      dawModeManager_(&connectionManager_), scenesManager_(&connectionManager_), assignableControls_(&signalChain_),
+      nodesWithoutParamsAssignmentFilter_(&assignableControls_),
+      nodeCategoriesProvider_(static_cast<INodeInfoProvider*>(&connectionManager_)), userIRs_(&connectionManager_),
+      blockPresetCreator_(&connectionManager_), localBackupsModel_(&connectionManager_) {
     if (options.watchUsb) {
         const vlx::HidDeviceIds ids;
         usbObserver_ =
@@ -94,9 +106,28 @@ Backend::~Backend() {
 }
 
 void Backend::keepOutOfQmlOwnership() {
-    for (QObject* member : std::initializer_list<QObject*>{
-             &cloudClient_, &deviceManager_, &presetListSelector_, &presetNavigator_, &presetsManager_,
-             &processorUtilizationProvider_, &globalSettings_, &splitMixAssignmentFilter_}) {
+    for (QObject* member : std::initializer_list<QObject*>{&cloudClient_,
+                                                           &device_,
+                                                           &deviceManager_,
+                                                           &signalChain_,
+                                                           &presetListSelector_,
+                                                           &presetNavigator_,
+                                                           &presetsManager_,
+                                                           &processorUtilizationProvider_,
+                                                           &globalSettings_,
+                                                           &frontPanel_,
+                                                           &nodesWithoutParamsAssignmentFilter_,
+                                                           &splitMixAssignmentFilter_,
+                                                           &nodeCategoriesProvider_,
+                                                           &userIRs_,
+                                                           &songsManager_,
+                                                           &looperManager_,
+                                                           &setlistsManager_,
+                                                           &translator_,
+                                                           &blockPresetCreator_,
+                                                           &localBackupsModel_,
+                                                           &scenesManager_,
+                                                           &mouseClicker_}) {
         QQmlEngine::setObjectOwnership(member, QQmlEngine::CppOwnership);
     }
 }

@@ -20,16 +20,30 @@
 #include <QString>
 
 #include "Assets/AssetsProvider.h"
+#include "Backend/AssignableChainControls.h"
+#include "Backups/LocalBackupsModel.h"
 #include "Cloud/CloudClient.h"
 #include "Cloud/CloudSettings.h"
 #include "Core/DeviceManager.h"
 #include "Core/MouseClicker.h"
 #include "Core/ProcessorUtilizationProvider.h"
+#include "Device/BlockPresetCreator.h"
+#include "Device/DawModeManager.h"
+#include "Device/DeviceUiModel.h"
+#include "Device/ScenesManager.h"
+#include "FrontPanel/FrontPanel.h"
+#include "Looper/LooperManager.h"
+#include "Parameters/Translator.h"
 #include "Presets/PresetListNavigator.h"
 #include "Presets/PresetListSelector.h"
 #include "Presets/PresetsManager.h"
 #include "SettingsPages/GlobalSettingsUiModel.h"
+#include "SignalChain/SignalChainUiModel.h"
+#include "Songs/SetlistsUiManager.h"
+#include "Songs/SongsManager.h"
 #include "UiModels/AssignmentNodeFilters.h"
+#include "UserIRs/NodeCategoriesProvider.h"
+#include "UserIRs/UserIRs.h"
 #include "connectivity/UsbObserver.h"
 
 namespace vlx {
@@ -53,17 +67,27 @@ struct BackendOptions {
 
 class Backend : public QObject {
     Q_OBJECT
+    Q_PROPERTY(BlockPresetCreator* blockPresetCreator READ blockPresetCreator CONSTANT)
     Q_PROPERTY(CloudClient* cloudClient READ cloudClient CONSTANT)
     Q_PROPERTY(DeviceManager* deviceManager READ deviceManager CONSTANT)
+    Q_PROPERTY(DeviceUiModel* device READ device CONSTANT)
+    // footswitchDisplayUpdater, footswitchFunctionExecutor, footswitchUiModel: with their members.
+    Q_PROPERTY(FrontPanel* frontPanel READ frontPanel CONSTANT)
     Q_PROPERTY(GlobalSettingsUiModel* globalSettings READ globalSettings CONSTANT)
+    Q_PROPERTY(LocalBackupsModel* localBackupsModel READ localBackupsModel CONSTANT)
+    Q_PROPERTY(LooperManager* looperManager READ looperManager CONSTANT)
     Q_PROPERTY(MouseClicker* mouseClicker READ mouseClicker CONSTANT)
+    Q_PROPERTY(NodeCategoriesProvider* nodeCategoriesProvider READ nodeCategoriesProvider CONSTANT)
+    Q_PROPERTY(NodesFilter* nodesWithoutParamsAssignmentFilter READ nodesWithoutParamsAssignmentFilter CONSTANT)
+    Q_PROPERTY(NodesFilter* splitMixAssignmentFilter READ splitMixAssignmentFilter CONSTANT)
     Q_PROPERTY(PresetsManager* presetsManager READ presetsManager CONSTANT)
     Q_PROPERTY(ProcessorUtilizationProvider* processorUtilizationProvider READ processorUtilizationProvider CONSTANT)
-    Q_PROPERTY(NodesFilter* splitMixAssignmentFilter READ splitMixAssignmentFilter CONSTANT)
-    // blockPresetCreator, device, footswitchDisplayUpdater, footswitchFunctionExecutor,
-    // footswitchUiModel, frontPanel, localBackupsModel, looperManager, nodeCategoriesProvider,
-    // nodesWithoutParamsAssignmentFilter, scenesManager, setlistsManager, signalChain,
-    // songsManager, translator, userIRs: with their members.
+    Q_PROPERTY(ScenesManager* scenesManager READ scenesManager CONSTANT)
+    Q_PROPERTY(SetlistsUiManager* setlistsManager READ setlistsManager CONSTANT)
+    Q_PROPERTY(SignalChainUiModel* signalChain READ signalChain CONSTANT)
+    Q_PROPERTY(SongsManager* songsManager READ songsManager CONSTANT)
+    Q_PROPERTY(Translator* translator READ translator CONSTANT)
+    Q_PROPERTY(UserIRs* userIRs READ userIRs CONSTANT)
 
 public:
     // Throws what AssetsProvider throws when the catalogue file cannot be opened; nothing has been
@@ -72,13 +96,26 @@ public:
     explicit Backend(BackendOptions options, QObject* parent = nullptr);
     ~Backend() override;
 
+    BlockPresetCreator* blockPresetCreator() { return &blockPresetCreator_; }
     CloudClient* cloudClient() { return &cloudClient_; }
     DeviceManager* deviceManager() { return &deviceManager_; }
+    DeviceUiModel* device() { return &device_; }
+    FrontPanel* frontPanel() { return &frontPanel_; }
     GlobalSettingsUiModel* globalSettings() { return &globalSettings_; }
+    LocalBackupsModel* localBackupsModel() { return &localBackupsModel_; }
+    LooperManager* looperManager() { return &looperManager_; }
     MouseClicker* mouseClicker() { return &mouseClicker_; }
+    NodeCategoriesProvider* nodeCategoriesProvider() { return &nodeCategoriesProvider_; }
+    NodesFilter* nodesWithoutParamsAssignmentFilter() { return &nodesWithoutParamsAssignmentFilter_; }
+    NodesFilter* splitMixAssignmentFilter() { return &splitMixAssignmentFilter_; }
     PresetsManager* presetsManager() { return &presetsManager_; }
     ProcessorUtilizationProvider* processorUtilizationProvider() { return &processorUtilizationProvider_; }
-    NodesFilter* splitMixAssignmentFilter() { return &splitMixAssignmentFilter_; }
+    ScenesManager* scenesManager() { return &scenesManager_; }
+    SetlistsUiManager* setlistsManager() { return &setlistsManager_; }
+    SignalChainUiModel* signalChain() { return &signalChain_; }
+    SongsManager* songsManager() { return &songsManager_; }
+    Translator* translator() { return &translator_; }
+    UserIRs* userIRs() { return &userIRs_; }
 
     // For the program entry's root context, not for QML.
     PresetListSelector* presetListSelector() { return &presetListSelector_; }
@@ -107,32 +144,36 @@ private:
     ConnectionManager connectionManager_; // (2)
     // The cloud client keeps a reference to its settings record.
     CloudSettings cloudSettings_;
-    CloudClient cloudClient_; // (3)
-    // (4) DeviceUiModel device_;
+    CloudClient cloudClient_;                                   // (3)
+    DeviceUiModel device_;                                      // (4)
     DeviceManager deviceManager_;                               // (5)
     GlobalSettingsUiModel globalSettings_;                      // (6)
     PresetListSelector presetListSelector_;                     // (7)
     PresetListNavigator presetNavigator_;                       // (8)
     PresetsManager presetsManager_;                             // (9)
     ProcessorUtilizationProvider processorUtilizationProvider_; // (10)
-    // (11) Translator translator_;
-    // (12) SignalChainUiModel signalChain_;
-    // (13) FrontPanel frontPanel_;
-    // (14) SongsManager songsManager_;
-    // (15) LooperManager looperManager_;
-    // (16) SetlistsUiManager setlistsManager_;
-    // (17) DawModeManager dawModeManager_;
+    // The translator's view of the connection manager's control catalogue.
+    ConnectionManagerTranslation translationSource_;
+    Translator translator_;             // (11)
+    SignalChainUiModel signalChain_;    // (12)
+    FrontPanel frontPanel_;             // (13)
+    SongsManager songsManager_;         // (14)
+    LooperManager looperManager_;       // (15)
+    SetlistsUiManager setlistsManager_; // (16)
+    DawModeManager dawModeManager_;     // (17)
     // (18) FootswitchUiModel footswitchUiModel_;
-    // (19) ScenesManager scenesManager_;
+    ScenesManager scenesManager_; // (19)
     // (20) FootswitchFunctionExecutor footswitchFunctionExecutor_;
     // (21) FootswitchDisplayUpdater footswitchDisplayUpdater_;
-    // (22) NodesWithoutParamsAssignmentFilter nodesWithoutParamsAssignmentFilter_;
-    SplitMixAssignmentFilter splitMixAssignmentFilter_; // (23)
-    // (24) NodeCategoriesProvider nodeCategoriesProvider_;
-    // (25) UserIRs userIRs_;
-    // (26) BlockPresetCreator blockPresetCreator_;
-    // (27) LocalBackupsModel localBackupsModel_;
-    MouseClicker mouseClicker_; // (28)
+    // What the assignment filter asks of the chain's node models.
+    AssignableChainControls assignableControls_;
+    NodesWithoutParamsAssignmentFilter nodesWithoutParamsAssignmentFilter_; // (22)
+    SplitMixAssignmentFilter splitMixAssignmentFilter_;                     // (23)
+    NodeCategoriesProvider nodeCategoriesProvider_;                         // (24)
+    UserIRs userIRs_;                                                       // (25)
+    BlockPresetCreator blockPresetCreator_;                                 // (26)
+    LocalBackupsModel localBackupsModel_;                                   // (27)
+    MouseClicker mouseClicker_;                                             // (28)
     // The USB hot-plug observer: null without udev watching. Last, so it stops before the
     // device manager it feeds.
     std::unique_ptr<UsbObserver> usbObserver_;

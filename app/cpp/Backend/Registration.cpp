@@ -21,6 +21,22 @@
 #include "Core/ProcessorUtilizationProvider.h"
 #include "Core/SignalPathTemplate.h"
 #include "Core/VersionCompatibilityChecker.h"
+#include "ExpressionPedals/MonostateMetaType.h"
+#include "Device/DeviceUiModel.h"
+#include "Device/ScenesManager.h"
+#include "ExpressionPedals/ExpPedalAssignments.h"
+#include "ExpressionPedals/ExpPedalFunctions.h"
+#include "Footswitches/AbstractFootswitchFunction.h"
+#include "Footswitches/BlockFootswitchFunctions.h"
+#include "Footswitches/EffectFootswitchLedData.h"
+#include "Footswitches/FixedFootswitchFunctions.h"
+#include "Footswitches/FootswitchActiveData.h"
+#include "Footswitches/FootswitchDisplayData.h"
+#include "Footswitches/FootswitchFunctionsList.h"
+#include "Footswitches/FootswitchSceneFunction.h"
+#include "Footswitches/MidiFootswitchFunctions.h"
+#include "Footswitches/PresetFootswitchAssignments.h"
+#include "FrontPanel/FrontPanelQml.h"
 #include "Operations/NodeAuditionData.h"
 #include "Mailbox/Mailbox.h"
 #include "Mailbox/MailboxEventType.h"
@@ -31,6 +47,9 @@
 #include "NodeLibrary/NodeListModel.h"
 #include "NodeLibrary/NodeSelectionRestrictions.h"
 #include "NodeLibrary/NodesContainer.h"
+#include "Parameters/PanelSubModels.h"
+#include "Parameters/ParametricEq.h"
+#include "Parameters/Translator.h"
 #include "Presentation/GradientLadder.h"
 #include "Presentation/JointAttached.h"
 #include "Presentation/KeywordMemorizer.h"
@@ -55,12 +74,24 @@
 #include "SettingsPages/UserPreferencesUiModel.h"
 #include "SettingsPages/WifiNetworksListModel.h"
 #include "SettingsPages/WifiSettingsUiModel.h"
+#include "SignalChain/GroupUiModel.h"
+#include "SignalChain/NodeUiModel.h"
+#include "SignalChain/OutputsListModel.h"
+#include "SignalChain/SignalChainUiModel.h"
+#include "Songs/SetlistModels.h"
+#include "Songs/SetlistsUiManager.h"
+#include "Songs/SongUiModel.h"
+#include "Songs/SongsListModel.h"
+#include "Songs/SongsManager.h"
 #include "UiModels/CloudPresetListModel.h"
 #include "UiModels/IndicesSelection.h"
 #include "UiModels/ListFilterModel.h"
 #include "UiModels/TextCutter.h"
+#include "UserIRs/NodeCategoriesProvider.h"
+#include "UserIRs/UserIRCategoryModel.h"
+#include "UserIRs/UserIRListModel.h"
+#include "UserIRs/UserIRs.h"
 
-Q_DECLARE_METATYPE(std::monostate)
 Q_DECLARE_METATYPE(std::vector<bool>)
 Q_DECLARE_METATYPE(std::vector<QVariant>)
 Q_DECLARE_METATYPE(std::vector<vlx::DeviceInfo>)
@@ -124,10 +155,13 @@ void registerMetaTypes() {
     qRegisterMetaType<NodeAuditionData>("NodeAuditionData");
     qRegisterMetaType<NodeDataIR>("NodeDataIR");
     qRegisterMetaType<vlx::StereoOutputChannelSource>("vlx::StereoOutputChannelSource");
+    registerSongMetaTypes();
+    registerExpPedalMetaTypes();
+    registerFootswitchMetaTypes();
     // With their classes: ParametersModelId, std::vector<AbstractFrontPanelItem *>,
-    // std::vector<OutputChannelMeter *>, std::vector<std::shared_ptr<AbstractExpPedalFunction>>,
-    // AbstractRegularParameter *, SongDisplayInfo, QList<SongDisplayInfo>,
-    // ParametricEqBandModel *, ParametricEqBandModel::FilterType, ParametricEqBandListModel::EqType.
+    // std::vector<OutputChannelMeter *>, std::vector<std::shared_ptr<AbstractExpPedalFunction>>;
+    // AbstractRegularParameter * and the parametric EQ's types with the QML registrations of the
+    // parameter and front-panel modules.
 }
 
 void registerQmlTypes() {
@@ -179,10 +213,17 @@ void registerQmlTypes() {
     creatable<PresetsModel>("Velmar.Presets", "Presets");
     creatable<NodesContainer>("Velmar.NodesContainer", "NodesContainer");
 
-    // "Velmar.SignalChain": SignalChainUiModel (u), GroupUiModel (u), NodeUiModel (u), NodeElement.
-    // "Velmar.Parameters": ParametersModel ... IRParametersModel, all uncreatable.
-    // "Velmar.ParametricEq": ParametricEqBandListModel (u), ParametricEqBandModel (u).
-    // "Velmar.Scenes": ScenesManager (u).
+    constexpr const char* signalChain = "Velmar.SignalChain";
+    uncreatable<SignalChainUiModel>(signalChain, "SignalChainUiModel");
+    uncreatable<GroupUiModel>(signalChain, "GroupUiModel");
+    uncreatable<NodeUiModel>(signalChain, "NodeUiModel");
+    creatable<NodeElement>(signalChain, "NodeElement");
+    registerParameterQmlTypes();
+    uncreatable<CabinetParametersModel>("Velmar.Parameters", "CabinetParametersModel");
+    uncreatable<IRParametersModel>("Velmar.Parameters", "IRParametersModel");
+    uncreatable<ParametricEqBandListModel>("Velmar.ParametricEq", "ParametricEqBandListModel");
+    uncreatable<ParametricEqBandModel>("Velmar.ParametricEq", "ParametricEqBandModel");
+    uncreatable<ScenesManager>("Velmar.Scenes", "ScenesManager");
 
     constexpr const char* settings = "Velmar.Settings";
     uncreatable<GlobalSettingsUiModel>(settings, "GlobalSettingsUiModel");
@@ -201,12 +242,12 @@ void registerQmlTypes() {
     uncreatable<PresetMidiSettingsUiModel>(settings, "PresetMidiSettingsUiModel");
     singleton<CreditsProvider>(settings, "CreditsProvider");
 
-    // "Velmar.FrontPanel": AbstractFrontPanelItem, FrontPanelItem, ParametersPageFrontPanelModel,
-    // ParameterControlFrontPanelItem, FrontPanel (u), FootswitchFunctionExecutor (u),
-    // FootswitchDisplayUpdater (u), FootswitchUiModel (u).
+    registerFrontPanelQmlTypes();
+    // "Velmar.FrontPanel": FootswitchFunctionExecutor (u), FootswitchDisplayUpdater (u),
+    // FootswitchUiModel (u): with their classes.
     uncreatable<DeviceManager>("Velmar.DeviceManager", "DeviceManager");
-    // "Velmar.DeviceUiModel": DeviceUiModel (u).
-    // "Velmar.OutputsListModel": OutputsListModel (u).
+    uncreatable<DeviceUiModel>("Velmar.DeviceUiModel", "DeviceUiModel");
+    uncreatable<OutputsListModel>("Velmar.OutputsListModel", "OutputsListModel");
     uncreatable<CategoryNodesLoader>("Velmar.CategoryNodesLoader", "CategoryNodesLoader");
     uncreatable<NodeListElement>("Velmar.NodeListModel", "NodeListElement");
     uncreatable<NodeListModel>("Velmar.NodeListModel", "NodeListModel");
@@ -222,27 +263,61 @@ void registerQmlTypes() {
     enumHolder(EventSeverity::staticMetaObject, mailbox, "EventSeverity");
 
     uncreatable<PresetsManager>("Velmar.PresetsManager", "PresetsManager");
-    // "Velmar.Songs": SongsManager (u), SongsListModel (u), SongUiModel (u),
-    // SongFootswitchAssignmentModel (u), SongPresetFootswitchLedData.
+    constexpr const char* songs = "Velmar.Songs";
+    uncreatable<SongsManager>(songs, "SongsManager");
+    uncreatable<SongsListModel>(songs, "SongsListModel");
+    uncreatable<SongUiModel>(songs, "SongUiModel");
+    uncreatable<SongFootswitchAssignmentModel>(songs, "SongFootswitchAssignmentModel");
+    // "Velmar.Songs": SongPresetFootswitchLedData, with its class.
     uncreatable<IndicesSelection>("Velmar.MultipleSelection", "IndicesSelection");
-    // "Velmar.MultipleSelection": SongsSelection (u).
-    // "Velmar.Setlists": SetlistsUiManager (u), SetlistModel (u), SetlistListModel (u),
-    // SetlistSongListModel (u).
-    // "Velmar.ExpPedalAssignments": ExpPedalAssignments ... ExpPedalParamFunction, all uncreatable.
-    // "Velmar.PresetFootswitchAssignments": FootswitchFunctionsList (u) ... FootswitchActiveData.
+    uncreatable<SongsSelection>("Velmar.MultipleSelection", "SongsSelection");
+
+    constexpr const char* setlists = "Velmar.Setlists";
+    uncreatable<SetlistsUiManager>(setlists, "SetlistsUiManager");
+    uncreatable<SetlistModel>(setlists, "SetlistModel");
+    uncreatable<SetlistListModel>(setlists, "SetlistListModel");
+    uncreatable<SetlistSongListModel>(setlists, "SetlistSongListModel");
+
+    constexpr const char* pedals = "Velmar.ExpPedalAssignments";
+    uncreatable<ExpPedalAssignments>(pedals, "ExpPedalAssignments");
+    uncreatable<ExpPedalAssignmentFunctionsList>(pedals, "ExpPedalAssignmentFunctionsList");
+    uncreatable<ExpPedalAssignmentParamFunctionsList>(pedals, "ExpPedalAssignmentParamFunctionsList");
+    uncreatable<ExpPedalMidiFunction>(pedals, "ExpPedalMidiFunction");
+    uncreatable<ExpPedalOnOffFunction>(pedals, "ExpPedalOnOffFunction");
+    uncreatable<ExpPedalParamFunction>(pedals, "ExpPedalParamFunction");
+
+    constexpr const char* footswitches = "Velmar.PresetFootswitchAssignments";
+    uncreatable<FootswitchFunctionsList>(footswitches, "FootswitchFunctionsList");
+    uncreatable<PresetFootswitchAssignments>(footswitches, "PresetFootswitchAssignments");
+    uncreatable<AbstractFootswitchFunction>(footswitches, "AbstractFootswitchFunction");
+    uncreatable<UnsupportedFootswitchFunction>(footswitches, "UnsupportedFootswitchFunction");
+    creatable<FootswitchAmpControl1Function>(footswitches, "FootswitchAmpControl1Function");
+    creatable<FootswitchAmpControl2Function>(footswitches, "FootswitchAmpControl2Function");
+    creatable<FootswitchLooperFunction>(footswitches, "FootswitchLooperFunction");
+    creatable<FootswitchMidiFunction>(footswitches, "FootswitchMidiFunction");
+    creatable<FootswitchMidiPCFunction>(footswitches, "FootswitchMidiPCFunction");
+    creatable<FootswitchOnOffFunction>(footswitches, "FootswitchOnOffFunction");
+    creatable<FootswitchParamChangeFunction>(footswitches, "FootswitchParamChangeFunction");
+    creatable<PlaceholderFootswitchFunction>(footswitches, "PlaceholderFootswitchFunction");
+    creatable<FootswitchSceneFunction>(footswitches, "FootswitchSceneFunction");
+    creatable<FootswitchDisplayData>(footswitches, "FootswitchDisplayData");
+    creatable<EffectFootswitchLedData>(footswitches, "EffectFootswitchLedData");
+    creatable<FootswitchActiveData>(footswitches, "FootswitchActiveData");
     creatable<TextCutter>("Velmar.TextCutter", "TextCutter");
     creatable<NodesFilterWrapper>("Velmar.NodesContainer", "NodesFilterWrapper");
-    // "Velmar.PresetFootswitchAssignments": PresetFootswitchAssignmentsExecutor.
+    // "Velmar.PresetFootswitchAssignments": PresetFootswitchAssignmentsExecutor, with its class.
     creatable<NodeSelectionRestrictions>("Velmar.NodeSelectionRestrictions", "NodeSelectionRestrictions");
-    // "Velmar.NodeCategoriesProvider": NodeCategoriesProvider.
-    // "Velmar.UserIR": UserIRCategoryModel, UserIRs (u), UserIRListModel (u).
+    creatable<NodeCategoriesProvider>("Velmar.NodeCategoriesProvider", "NodeCategoriesProvider");
+    creatable<UserIRCategoryModel>("Velmar.UserIR", "UserIRCategoryModel");
+    uncreatable<UserIRs>("Velmar.UserIR", "UserIRs");
+    uncreatable<UserIRListModel>("Velmar.UserIR", "UserIRListModel");
     uncreatable<ProcessorUtilizationProvider>("Velmar.ProcessorUtilizationProvider", "ProcessorUtilizationProvider");
 
     constexpr const char* cloud = "Velmar.CloudClient";
     uncreatable<CloudClient>(cloud, "CloudClient");
     uncreatable<RequestTracker>(cloud, "RequestTracker");
     creatable<CloudPresetListModel>(cloud, "CloudPresetListModel");
-    // "Velmar.Translator": Translator (u).
+    uncreatable<Translator>("Velmar.Translator", "Translator");
     anonymous<QStringListModel>("QStringListModel", 0);
     creatable<VersionCompatibilityChecker>("Velmar.VersionChecker", "VersionCompatibilityChecker");
     creatable<KeywordMemorizer>("Velmar.Memorizer", "KeywordMemorizer");

@@ -33,6 +33,7 @@
 #include "Logging/CrashReporting.h"
 #include "Presentation/Portal.h"
 #include "Presets/PresetsModel.h"
+#include "Songs/SongsListModel.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -98,7 +99,7 @@ struct RootObjects {
     std::unique_ptr<Backend> backend;
     std::unique_ptr<LayoutInfo> layoutInfo;
     std::unique_ptr<PresetsModel> presetsListFilterModel;
-    // std::unique_ptr<SongsListModel> songsListFilterModel; with the songs models.
+    std::unique_ptr<SongsListModel> songsListFilterModel;
     std::unique_ptr<ImageHelper> imageHelper;
 };
 
@@ -120,6 +121,7 @@ void createRootObjects(RootObjects& roots, const std::optional<QFileInfo>& exten
     roots.backend = std::make_unique<Backend>(backendOptions(extender, demo));
     roots.layoutInfo = std::make_unique<LayoutInfo>();
     roots.presetsListFilterModel = std::make_unique<PresetsModel>();
+    roots.songsListFilterModel = std::make_unique<SongsListModel>();
     roots.imageHelper = std::make_unique<ImageHelper>();
 }
 
@@ -188,8 +190,7 @@ void publishRootContext(QQmlApplicationEngine& engine, RootObjects& roots, Porta
     context->setContextProperty(QStringLiteral("presetListSelector"), roots.backend->presetListSelector());
     context->setContextProperty(QStringLiteral("presetNavigator"), roots.backend->presetNavigator());
     context->setContextProperty(QStringLiteral("presetsListFilterModel"), roots.presetsListFilterModel.get());
-    // The songs list model comes with the songs models; until then the name is published as null.
-    context->setContextProperty(QStringLiteral("songsListFilterModel"), static_cast<QObject*>(nullptr));
+    context->setContextProperty(QStringLiteral("songsListFilterModel"), roots.songsListFilterModel.get());
     context->setContextProperty(QStringLiteral("blockPlaceholderImagePath"),
                                 QStringLiteral("qrc:/tarnapp-assets/placeholder_block"));
     context->setContextProperty(QStringLiteral("isRunningOnHardware"), roots.layoutInfo->isRunningOnHardware());
@@ -297,7 +298,7 @@ int run(int argc, char** argv) {
     const QList<QObject*> created = engine->rootObjects();
     if (!created.isEmpty()) {
         if (auto* const window = qobject_cast<QQuickWindow*>(created.first())) {
-            // DeviceUiModel::setScreenshotWindow(window): with the device model.
+            backend.device()->setMainWindow(window);
             if (layout == LayoutInfo::LayoutType::Mobile) {
                 const QRect screen = window->screen()->availableGeometry();
                 logGeneric(spdlog::level::info, "Device screen size: " + std::to_string(screen.width()) + "x" +

@@ -27,7 +27,10 @@
 #include "MetaObjectSurface.h"
 #include "Mailbox/SnackbarMessage.h"
 #include "Mailbox/SnackbarMessageMailboxBackend.h"
+#include "Parameters/ContinuousParameters.h"
+#include "Parameters/ParametersModel.h"
 #include "Presets/PresetsModel.h"
+#include "SignalChain/NodeUiModel.h"
 
 namespace {
 
@@ -69,28 +72,44 @@ struct DemoBackend {
 };
 
 // The main road with no fake between the program and the device: the constructor connects to the
-// simulated device (the only device the scan offers), the preset lists follow the device, a load
-// reaches the device and comes back to the navigator, a knob write reaches the device, and the
-// back end is torn down while connected.
+// simulated device (the only device the scan offers), the device model follows the connection,
+// the preset lists follow the device, a load reaches the device, comes back to the navigator and
+// rebuilds the chain model with the amp's parameters, a write of the amp's knob reaches the
+// device, and the back end is torn down while connected.
 TEST(Backend, ConnectsToTheSimulatedDeviceListsLoadsAndWrites) {
     DemoBackend demo;
     Backend& backend = *demo.backend;
     ASSERT_TRUE(waitFor([&] { return backend.connectionManager()->isDeviceConnected(); }));
+    EXPECT_TRUE(waitFor([&] { return backend.device()->isConnected(); }));
 
     PresetsModel* const user = backend.presetListSelector()->getPresetsModel(Selection::My);
     ASSERT_TRUE(waitFor([&] { return user->size() == 10; })) << user->size();
     EXPECT_EQ(user->getListItemName(0), QStringLiteral("Guitar Mic Parallel"));
 
+    SignalChainUiModel* const chain = backend.signalChain();
+    QSignalSpy chainLoads(chain, &SignalChainUiModel::signalChainLoaded);
     const std::size_t beforeLoad = demo.inbox.size();
     const int displayIndex = user->getDisplayIndex(2);
     backend.presetNavigator()->loadPreset(Selection::My, displayIndex);
     EXPECT_TRUE(waitFor([&] { return demo.sent("loadPreset", beforeLoad); }));
     EXPECT_TRUE(waitFor([&] { return backend.presetNavigator()->currentDisplayIndex() == displayIndex; }));
 
+    // The load rebuilt the chain model: the loaded preset's name and its amp with a parameters
+    // panel that holds the amp's controls.
+    ASSERT_TRUE(waitFor([&] { return chainLoads.count() >= 1 && chain->presetName() == user->getListItemName(2); }))
+        << chain->presetName().toStdString();
+    NodeUiModel* const amp = chain->nodeModelForId(NodeId(kDemoAmp, "G1"));
+    ASSERT_NE(amp, nullptr);
+    ASSERT_NE(amp->parametersModel(), nullptr);
+    EXPECT_FALSE(amp->parametersModel()->regularParameters().empty());
+    auto* const volume =
+        qobject_cast<ContinuousParameter*>(amp->parametersModel()->parameterById(QStringLiteral("volume")));
+    ASSERT_NE(volume, nullptr);
+
+    // A turn of the chain model's knob reaches the device.
     const std::size_t beforeWrite = demo.inbox.size();
-    vlx::KnobDisplayData volume;
-    volume.position = 0.25f;
-    backend.connectionManager()->changeParameter(NodeId(kDemoAmp, "G1"), "volume", volume);
+    const float middle = (volume->minPosition() + volume->maxPosition()) / 2.0f;
+    volume->setPosition(volume->position() > middle ? volume->minPosition() : volume->maxPosition());
     EXPECT_TRUE(waitFor([&] { return demo.sent("changeParameter", beforeWrite) && demo.sent("volume", beforeWrite); }));
 
     // The device manager hears of the connection and of a rescan, which lists the simulated device.
@@ -120,6 +139,32 @@ TEST(Backend, WithoutADeviceStartsDisconnectedAndAnswersItsQmlMethods) {
         EXPECT_EQ(property.read(&backend).value<QObject*>(), member) << property.name();
         EXPECT_EQ(QQmlEngine::objectOwnership(member), QQmlEngine::CppOwnership) << property.name();
     }
+}
+
+// The device model hears the connection manager from the event loop, never inside the emit; the
+// SD-card and the cloud restore reach the screens through the same device-model signal.
+TEST(Backend, RelaysDeviceEventsQueuedThroughTheDeviceModel) {
+    registerMetaTypes();
+    FakeHidApi hid;
+    BackendOptions options;
+    options.hid = &hid;
+    options.watchUsb = false;
+    Backend backend(std::move(options));
+    QCoreApplication::processEvents();
+    QSignalSpy restores(backend.device(), &DeviceUiModel::restoreStarted);
+    QSignalSpy failures(backend.device(), &DeviceUiModel::restoreFailed);
+
+    emit backend.connectionManager()->localRestoreStarted();
+    emit backend.connectionManager()->restoreFailed();
+    EXPECT_EQ(restores.count(), 0) << "queued";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(restores.count(), 1);
+    EXPECT_EQ(failures.count(), 1);
+
+    emit backend.cloudClient()->restoreStarted();
+    emit backend.cloudClient()->restoreFailed();
+    EXPECT_EQ(restores.count(), 2) << "direct between models";
+    EXPECT_EQ(failures.count(), 2);
 }
 
 std::vector<QString> queuedSnackbarTexts() {
@@ -180,13 +225,26 @@ TEST(Backend, QmlSurfaceMatchesTheScreensContract) {
     };
     const std::vector<Case> cases{
         {&Backend::staticMetaObject,
+         "property BlockPresetCreator* blockPresetCreator read constant\n"
          "property CloudClient* cloudClient read constant\n"
          "property DeviceManager* deviceManager read constant\n"
+         "property DeviceUiModel* device read constant\n"
+         "property FrontPanel* frontPanel read constant\n"
          "property GlobalSettingsUiModel* globalSettings read constant\n"
+         "property LocalBackupsModel* localBackupsModel read constant\n"
+         "property LooperManager* looperManager read constant\n"
          "property MouseClicker* mouseClicker read constant\n"
+         "property NodeCategoriesProvider* nodeCategoriesProvider read constant\n"
+         "property NodesFilter* nodesWithoutParamsAssignmentFilter read constant\n"
+         "property NodesFilter* splitMixAssignmentFilter read constant\n"
          "property PresetsManager* presetsManager read constant\n"
          "property ProcessorUtilizationProvider* processorUtilizationProvider read constant\n"
-         "property NodesFilter* splitMixAssignmentFilter read constant\n"
+         "property ScenesManager* scenesManager read constant\n"
+         "property SetlistsUiManager* setlistsManager read constant\n"
+         "property SignalChainUiModel* signalChain read constant\n"
+         "property SongsManager* songsManager read constant\n"
+         "property Translator* translator read constant\n"
+         "property UserIRs* userIRs read constant\n"
          "invokable void logCritical(QString message)\n"
          "invokable void logWarning(QString message)\n"
          "invokable void logInfo(QString message)\n"
@@ -285,6 +343,17 @@ TEST(Registration, CreatableAndUncreatableTypes) {
         {"Velmar.Enums", "InputImpedance", "Element is not creatable."},
         {"Velmar.DeviceManager", "DeviceManager", "Element is not creatable."},
         {"Velmar.MouseClicker", "MouseClicker", "Element is not creatable."},
+        {"Velmar.SignalChain", "SignalChainUiModel", "Element is not creatable."},
+        {"Velmar.SignalChain", "NodeElement", nullptr},
+        {"Velmar.DeviceUiModel", "DeviceUiModel", "Element is not creatable."},
+        {"Velmar.Songs", "SongsManager", "Element is not creatable."},
+        {"Velmar.Setlists", "SetlistsUiManager", "Element is not creatable."},
+        {"Velmar.PresetFootswitchAssignments", "FootswitchSceneFunction", nullptr},
+        {"Velmar.PresetFootswitchAssignments", "AbstractFootswitchFunction", "Element is not creatable."},
+        {"Velmar.ExpPedalAssignments", "ExpPedalParamFunction", "Element is not creatable."},
+        {"Velmar.NodeCategoriesProvider", "NodeCategoriesProvider", nullptr},
+        {"Velmar.UserIR", "UserIRCategoryModel", nullptr},
+        {"Velmar.Translator", "Translator", "Element is not creatable."},
         {"Velmar.Joint", "Joint", "Joint is only available via attached properties."},
         {"Velmar.TestObject", "TestObject", "TestObject is only available via attached properties."},
         {"Velmar.InputPanel", "InputPanelMock", "module \"Velmar.InputPanel\" is not installed"},

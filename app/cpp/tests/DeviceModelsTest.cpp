@@ -17,66 +17,11 @@
 #include "ConnectionManager/SceneList.h"
 #include "Device/BlockPresetCreator.h"
 #include "Device/DawModeManager.h"
+#include "FakeScenesService.h"
 #include "NodeLibraryFakes.h"
 #include "SettingsPages/WifiNetworksListModel.h"
 
 namespace {
-
-// The scenes service without a device: records the requests and keeps the subscribed callbacks
-// for the test to play the device's scene events through.
-class FakeScenes : public IScenesManager {
-public:
-    std::vector<std::string> requests;
-    std::vector<QString> names;
-    std::function<void(vlx::SceneSlot, QString)> loaded, created, renamed;
-    std::function<void(vlx::SceneSlot)> deleted;
-    std::function<void(vlx::SceneSlot, vlx::SceneSlot)> moved;
-    std::function<void(std::vector<std::string>)> listed;
-
-    void createScene(const QString&, vlx::SceneSlot) override { requests.push_back("create"); }
-    void deleteScene(vlx::SceneSlot s) override { requests.push_back("delete " + std::to_string(int(s))); }
-    void loadScene(vlx::SceneSlot s) override { requests.push_back("load " + std::to_string(int(s))); }
-    void moveScene(vlx::SceneSlot a, vlx::SceneSlot b) override {
-        requests.push_back("move " + std::to_string(int(a)) + " " + std::to_string(int(b)));
-    }
-    void setSceneName(vlx::SceneSlot s, const QString& name) override {
-        requests.push_back("rename " + std::to_string(int(s)) + " " + name.toStdString());
-    }
-    void setSceneEdit(const NodeId&, bool) override {}
-    bool isSceneEditEnabled(const NodeId&) const override { return false; }
-    QString getSceneName(unsigned int) const override { return {}; }
-    std::vector<QString> getSceneNames() const override { return names; }
-    QMetaObject::Connection subscribeSceneCreated(QObject*, std::function<void(vlx::SceneSlot, QString)> c) override {
-        created = std::move(c);
-        return {};
-    }
-    QMetaObject::Connection subscribeSceneDeleted(QObject*, std::function<void(vlx::SceneSlot)> c) override {
-        deleted = std::move(c);
-        return {};
-    }
-    QMetaObject::Connection subscribeSceneLoaded(QObject*, std::function<void(vlx::SceneSlot, QString)> c) override {
-        loaded = std::move(c);
-        return {};
-    }
-    QMetaObject::Connection subscribeSceneNameChanged(QObject*,
-                                                      std::function<void(vlx::SceneSlot, QString)> c) override {
-        renamed = std::move(c);
-        return {};
-    }
-    QMetaObject::Connection subscribeNodeSceneEditChanged(QObject*, std::function<void(NodeId, bool)>) override {
-        return {};
-    }
-    QMetaObject::Connection subscribeSceneListResponse(QObject*,
-                                                       std::function<void(std::vector<std::string>)> c) override {
-        listed = std::move(c);
-        return {};
-    }
-    QMetaObject::Connection subscribeSceneMoved(QObject*,
-                                                std::function<void(vlx::SceneSlot, vlx::SceneSlot)> c) override {
-        moved = std::move(c);
-        return {};
-    }
-};
 
 vlx::SceneSlot slot(int s) {
     return static_cast<vlx::SceneSlot>(s);
@@ -93,7 +38,7 @@ std::string joined(const std::vector<QString>& names) {
 } // namespace
 
 TEST(ScenesManager, SceneEventsKeepTheNamesAndTheCurrentSlot) {
-    FakeScenes fake;
+    FakeScenesService fake;
     ScenesManager scenes(&fake);
     QSignalSpy changed(&scenes, &ScenesManager::currentPresetScenesChanged);
     QSignalSpy received(&scenes, &ScenesManager::currentPresetScenesReceived);
@@ -102,25 +47,25 @@ TEST(ScenesManager, SceneEventsKeepTheNamesAndTheCurrentSlot) {
     EXPECT_EQ(scenes.currentSceneSlot(), PresetSceneSlot::BaseScene);
     EXPECT_TRUE(scenes.baseSceneLoaded());
 
-    fake.listed({"A", "B", "C"});
+    fake.sceneListResponse({"A", "B", "C"});
     EXPECT_EQ(joined(scenes.currentScenes()), "A B C");
     EXPECT_EQ(received.count(), 1);
     EXPECT_EQ(changed.count(), 1);
 
-    fake.created(slot(1), "D"); // appended whatever the slot
-    fake.renamed(slot(0), "A2");
-    fake.renamed(slot(7), "ghost"); // beyond the names: signal only
-    fake.deleted(slot(1));
-    fake.deleted(slot(6));
+    fake.sceneCreated(slot(1), "D"); // appended whatever the slot
+    fake.sceneNameChanged(slot(0), "A2");
+    fake.sceneNameChanged(slot(7), "ghost"); // beyond the names: signal only
+    fake.sceneDeleted(slot(1));
+    fake.sceneDeleted(slot(6));
     EXPECT_EQ(joined(scenes.currentScenes()), "A2 C D");
     EXPECT_EQ(changed.count(), 4); // created, renamed 0, deleted 1
 
     // The base scene event notifies even when nothing changed.
-    fake.loaded(slot(8), "");
+    fake.sceneLoaded(slot(8), "");
     EXPECT_EQ(slotChanged.count(), 0);
     ASSERT_EQ(baseLoaded.count(), 1);
     EXPECT_TRUE(baseLoaded.takeFirst()[0].toBool());
-    fake.loaded(slot(2), "D");
+    fake.sceneLoaded(slot(2), "D");
     EXPECT_EQ(scenes.currentSceneSlot(), PresetSceneSlot::Scene3);
     EXPECT_FALSE(scenes.baseSceneLoaded());
     EXPECT_EQ(slotChanged.count(), 1);
@@ -146,13 +91,13 @@ TEST(ScenesManager, TheCurrentSceneFollowsMoves) {
         {3, 1, 3, 2}, {3, 6, 3, 4}, {3, 3, 0, 0}, {8, 0, 7, -1},
     };
     for (const Case& c : cases) {
-        FakeScenes fake;
+        FakeScenesService fake;
         ScenesManager scenes(&fake);
-        fake.listed({"A", "B", "C", "D", "E", "F", "G"});
-        fake.loaded(slot(c.current), "");
+        fake.sceneListResponse({"A", "B", "C", "D", "E", "F", "G"});
+        fake.sceneLoaded(slot(c.current), "");
         QSignalSpy slotChanged(&scenes, &ScenesManager::currentSceneSlotChanged);
         QSignalSpy moved(&scenes, &ScenesManager::sceneMoved);
-        fake.moved(slot(c.from), slot(c.to));
+        fake.sceneMoved(slot(c.from), slot(c.to));
         const std::string name =
             "current " + std::to_string(c.current) + " move " + std::to_string(c.from) + "->" + std::to_string(c.to);
         EXPECT_EQ(moved.count(), 1) << name;
@@ -163,26 +108,26 @@ TEST(ScenesManager, TheCurrentSceneFollowsMoves) {
 }
 
 TEST(ScenesManager, RequestsAndTheirGuards) {
-    FakeScenes fake;
+    FakeScenesService fake;
     ScenesManager scenes(&fake);
     scenes.loadBaseScene(); // the base scene is current: nothing
     fake.names = {"A", "B"};
     scenes.loadSceneByIndex(2); // beyond the service's names
     scenes.loadSceneByIndex(-1);
     scenes.loadSceneByIndex(1);
-    fake.loaded(slot(1), "B");
+    fake.sceneLoaded(slot(1), "B");
     scenes.loadSceneByIndex(1); // current: nothing
     scenes.loadBaseScene();
     scenes.loadScene(PresetSceneSlot::Scene1);
     scenes.renameScene(PresetSceneSlot::Scene2, "Lead");
     scenes.moveScene(PresetSceneSlot::Scene1, PresetSceneSlot::Scene2);
     scenes.deleteScene(PresetSceneSlot::Scene2);
-    EXPECT_EQ(fake.requests,
-              (std::vector<std::string>{"load 1", "load 8", "load 0", "rename 1 Lead", "move 0 1", "delete 1"}));
+    EXPECT_EQ(fake.requests, (std::vector<std::string>{"loadScene 1", "loadScene 8", "loadScene 0",
+                                                       "setSceneName 1 Lead", "moveScene 0 1", "deleteScene 1"}));
 
-    fake.listed({"1", "2", "3", "4", "5", "6", "7"});
+    fake.sceneListResponse({"1", "2", "3", "4", "5", "6", "7"});
     EXPECT_FALSE(scenes.scenesLimitReached());
-    fake.created(slot(7), "8");
+    fake.sceneCreated(slot(7), "8");
     EXPECT_TRUE(scenes.scenesLimitReached());
 }
 

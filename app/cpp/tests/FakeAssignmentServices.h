@@ -8,6 +8,8 @@
 
 #include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
 
+#include "FakeScenesService.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,24 +19,7 @@
 #include <QPointer>
 #include <QString>
 
-template <typename... Args> class FakeSubscribers {
-public:
-    QMetaObject::Connection add(QObject* receiver, std::function<void(Args...)> callback) {
-        entries_.push_back({receiver, std::move(callback)});
-        return {};
-    }
-    void operator()(Args... args) const {
-        const auto entries = entries_; // a callback may subscribe further
-        for (const auto& entry : entries) {
-            if (entry.first) {
-                entry.second(args...);
-            }
-        }
-    }
-
-private:
-    std::vector<std::pair<QPointer<QObject>, std::function<void(Args...)>>> entries_;
-};
+template <typename... Args> using FakeSubscribers = FakeEvent<Args...>;
 
 inline const char* functionKey(const vlx::FootswitchFunction& function) {
     static const char* const keys[] = {"ampcontrol1", "ampcontrol2", "midi",  "midiPC", "on-off", "param",
@@ -138,61 +123,14 @@ public:
     }
 };
 
-class FakeScenes : public IScenesManager {
+// The shared scenes fake with eight named scenes, under the report names these tests use.
+class FakeScenes : public FakeScenesService {
 public:
-    std::vector<std::string> requests;
-    std::vector<QString> names{"Intro", "Verse", "Chorus", "Bridge", "Solo", "Outro", "Tag", "Coda"};
-    FakeSubscribers<vlx::SceneSlot, QString> reportCreated;
-    FakeSubscribers<vlx::SceneSlot> reportDeleted;
-    FakeSubscribers<vlx::SceneSlot, QString> reportLoaded;
-    FakeSubscribers<vlx::SceneSlot, QString> reportNameChanged;
-    FakeSubscribers<vlx::SceneSlot, vlx::SceneSlot> reportMoved;
+    FakeScenes() { names = {"Intro", "Verse", "Chorus", "Bridge", "Solo", "Outro", "Tag", "Coda"}; }
 
-    std::vector<std::string> take() { return std::exchange(requests, {}); }
-
-    void createScene(const QString& sceneName, vlx::SceneSlot source) override {
-        requests.push_back("createScene " + sceneName.toStdString() + " " + number(source));
-    }
-    void deleteScene(vlx::SceneSlot slot) override { requests.push_back("deleteScene " + number(slot)); }
-    void loadScene(vlx::SceneSlot slot) override { requests.push_back("loadScene " + number(slot)); }
-    void moveScene(vlx::SceneSlot from, vlx::SceneSlot to) override {
-        requests.push_back("moveScene " + number(from) + " " + number(to));
-    }
-    void setSceneName(vlx::SceneSlot slot, const QString& name) override {
-        requests.push_back("setSceneName " + number(slot) + " " + name.toStdString());
-    }
-    void setSceneEdit(const NodeId&, bool) override {}
-    bool isSceneEditEnabled(const NodeId&) const override { return false; }
-    QString getSceneName(unsigned int index) const override { return index < names.size() ? names[index] : QString(); }
-    std::vector<QString> getSceneNames() const override { return names; }
-    QMetaObject::Connection subscribeSceneCreated(QObject* receiver,
-                                                  std::function<void(vlx::SceneSlot, QString)> callback) override {
-        return reportCreated.add(receiver, std::move(callback));
-    }
-    QMetaObject::Connection subscribeSceneDeleted(QObject* receiver,
-                                                  std::function<void(vlx::SceneSlot)> callback) override {
-        return reportDeleted.add(receiver, std::move(callback));
-    }
-    QMetaObject::Connection subscribeSceneLoaded(QObject* receiver,
-                                                 std::function<void(vlx::SceneSlot, QString)> callback) override {
-        return reportLoaded.add(receiver, std::move(callback));
-    }
-    QMetaObject::Connection subscribeSceneNameChanged(QObject* receiver,
-                                                      std::function<void(vlx::SceneSlot, QString)> callback) override {
-        return reportNameChanged.add(receiver, std::move(callback));
-    }
-    QMetaObject::Connection subscribeNodeSceneEditChanged(QObject*, std::function<void(NodeId, bool)>) override {
-        return {};
-    }
-    QMetaObject::Connection subscribeSceneListResponse(QObject*,
-                                                       std::function<void(std::vector<std::string>)>) override {
-        return {};
-    }
-    QMetaObject::Connection
-    subscribeSceneMoved(QObject* receiver, std::function<void(vlx::SceneSlot, vlx::SceneSlot)> callback) override {
-        return reportMoved.add(receiver, std::move(callback));
-    }
-
-private:
-    static std::string number(vlx::SceneSlot slot) { return std::to_string(static_cast<int>(slot)); }
+    FakeEvent<vlx::SceneSlot, QString>& reportCreated = sceneCreated;
+    FakeEvent<vlx::SceneSlot>& reportDeleted = sceneDeleted;
+    FakeEvent<vlx::SceneSlot, QString>& reportLoaded = sceneLoaded;
+    FakeEvent<vlx::SceneSlot, QString>& reportNameChanged = sceneNameChanged;
+    FakeEvent<vlx::SceneSlot, vlx::SceneSlot>& reportMoved = sceneMoved;
 };

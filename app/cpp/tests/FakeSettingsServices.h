@@ -8,6 +8,8 @@
 
 #include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
 
+#include "FakeCallbackSubscription.h"
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -57,12 +59,6 @@ template <typename Enum, typename = std::enable_if_t<std::is_enum_v<Enum>>> std:
     void name(T1 a1, T2 a2) override {                                                                                 \
         record(#name + (" " + fake_services::describe(a1)) + " " + fake_services::describe(a2));                       \
     }
-#define FAKE_SUBSCRIPTION(name, ...)                                                                                   \
-    QMetaObject::Connection name(QObject*, std::function<void(__VA_ARGS__)> callback) override {                       \
-        name##_ = std::move(callback);                                                                                 \
-        return {};                                                                                                     \
-    }                                                                                                                  \
-    std::function<void(__VA_ARGS__)> name##_;
 
 namespace gs_fake = vlx::GlobalSettings;
 
@@ -265,4 +261,3 @@ private:
 #undef FAKE_REQUEST0
 #undef FAKE_REQUEST1
 #undef FAKE_REQUEST2
-#undef FAKE_SUBSCRIPTION

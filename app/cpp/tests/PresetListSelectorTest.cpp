@@ -10,60 +10,11 @@
 #include <vector>
 
 #include "FakePresetsManager.h"
+#include "FakeScenesService.h"
 #include "LogTestSupport.h"
 #include "MetaObjectSurface.h"
 
 namespace {
-
-// IScenesManager without a device: keeps the subscribed scene callbacks for the test to call.
-class FakeScenesManager : public IScenesManager {
-public:
-    std::function<void(std::vector<std::string>)> sceneList;
-    std::function<void(vlx::SceneSlot, QString)> created;
-    std::function<void(vlx::SceneSlot, QString)> renamed;
-    std::function<void(vlx::SceneSlot)> deleted;
-
-    void createScene(const QString&, vlx::SceneSlot) override {}
-    void deleteScene(vlx::SceneSlot) override {}
-    void loadScene(vlx::SceneSlot) override {}
-    void moveScene(vlx::SceneSlot, vlx::SceneSlot) override {}
-    void setSceneName(vlx::SceneSlot, const QString&) override {}
-    void setSceneEdit(const NodeId&, bool) override {}
-    bool isSceneEditEnabled(const NodeId&) const override { return false; }
-    QString getSceneName(unsigned int) const override { return {}; }
-    std::vector<QString> getSceneNames() const override { return names_; }
-    QMetaObject::Connection subscribeSceneCreated(QObject*, std::function<void(vlx::SceneSlot, QString)> c) override {
-        created = std::move(c);
-        return {};
-    }
-    QMetaObject::Connection subscribeSceneDeleted(QObject*, std::function<void(vlx::SceneSlot)> c) override {
-        deleted = std::move(c);
-        return {};
-    }
-    QMetaObject::Connection subscribeSceneLoaded(QObject*, std::function<void(vlx::SceneSlot, QString)>) override {
-        return {};
-    }
-    QMetaObject::Connection subscribeSceneNameChanged(QObject*,
-                                                      std::function<void(vlx::SceneSlot, QString)> c) override {
-        renamed = std::move(c);
-        return {};
-    }
-    QMetaObject::Connection subscribeNodeSceneEditChanged(QObject*, std::function<void(NodeId, bool)>) override {
-        return {};
-    }
-    QMetaObject::Connection subscribeSceneListResponse(QObject*,
-                                                       std::function<void(std::vector<std::string>)> c) override {
-        sceneList = std::move(c);
-        return {};
-    }
-    QMetaObject::Connection subscribeSceneMoved(QObject*,
-                                                std::function<void(vlx::SceneSlot, vlx::SceneSlot)>) override {
-        return {};
-    }
-
-private:
-    std::vector<QString> names_;
-};
 
 std::vector<vlx::PresetDisplayData> deviceList(std::vector<std::string> names) {
     std::vector<vlx::PresetDisplayData> list{{"header", 0, 0}};
@@ -92,7 +43,7 @@ LoadedPresetInfo loaded(vlx::TabType tab, unsigned int slot, bool partially = fa
 class PresetListSelectorTest : public ::testing::Test {
 protected:
     FakePresetsManager presets;
-    FakeScenesManager scenes;
+    FakeScenesService scenes;
     PresetListSelector selector{&presets, &scenes};
 };
 
@@ -169,12 +120,12 @@ TEST_F(PresetListSelectorTest, SceneEventsGoToTheLoadedPresetInTheListsThatShowI
     PresetsModel* favourites = selector.getPresetsModel(Selection::Favorite);
 
     selector.onPresetLoaded(loaded(vlx::TabType::UserPresets, 2));
-    scenes.sceneList({"Verse", "Chorus"});
+    scenes.sceneListResponse({"Verse", "Chorus"});
     EXPECT_EQ(my->size(), 4); // revealed in both lists
     EXPECT_EQ(favourites->size(), 3);
-    scenes.created(vlx::SceneSlot{2}, "Bridge");
-    scenes.renamed(vlx::SceneSlot{0}, "Intro");
-    scenes.deleted(vlx::SceneSlot{1});
+    scenes.sceneCreated(vlx::SceneSlot{2}, "Bridge");
+    scenes.sceneNameChanged(vlx::SceneSlot{0}, "Intro");
+    scenes.sceneDeleted(vlx::SceneSlot{1});
     EXPECT_EQ(my->entryAtDisplayIndex(2)->sceneNames, (std::vector<QString>{"Intro", "Bridge"}));
     EXPECT_EQ(my->getListItemName(2), "Intro");
 
@@ -182,7 +133,7 @@ TEST_F(PresetListSelectorTest, SceneEventsGoToTheLoadedPresetInTheListsThatShowI
     selector.onPresetLoaded(loaded(vlx::TabType::FactoryPresets, 1));
     EXPECT_EQ(my->size(), 2);
     selector.setRevealScenesOnPresetLoad(false);
-    scenes.sceneList({"S"});
+    scenes.sceneListResponse({"S"});
     PresetsModel* factory = selector.getPresetsModel(Selection::Factory);
     EXPECT_EQ(factory->size(), 2);
     EXPECT_EQ(factory->entryAtDisplayIndex(1)->sceneNames, std::vector<QString>{"S"});

@@ -154,7 +154,7 @@ TEST(Program, WithTheFixtureScreensEveryLayoutStartsAndQuitsCleanly) {
         EXPECT_EQ(run.out.contains("Device screen size: "), c.windowSizesLogged) << name;
         EXPECT_TRUE(run.out.contains("Fixture screen: root context: backend=true imageHelper=true portal=true "
                                      "presetListSelector=true presetNavigator=true presetsListFilterModel=true "
-                                     "songsListFilterModel=object "
+                                     "songsListFilterModel=true "
                                      "blockPlaceholderImagePath=qrc:/tarnapp-assets/placeholder_block "
                                      "isRunningOnHardware=false isTouchZoneHighlightingEnabled=false "
                                      "usingHardwareAssets=false appVersion=1.8.2 appBuildNumber=9615 "

@@ -15,6 +15,7 @@
 
 #include <QObject>
 
+#include "FakeScenesService.h"
 #include "NodeLibraryFakes.h"
 
 class FakeSignalChainManager : public ISignalChainManager {
@@ -60,62 +61,15 @@ public:
     std::vector<std::string> unusedListQuery() override { return {}; }
 };
 
-// Reports reach the subscribers at once (the real service queues them to the GUI thread).
-class FakeScenesManager : public QObject, public IScenesManager {
-    Q_OBJECT
-
+// The scenes service with the reports the chain models follow, by slot number; they reach the
+// subscribers at once (the real service queues them to the GUI thread).
+class FakeScenesManager : public FakeScenesService {
 public:
-    std::vector<NodeId> sceneEditNodes; // isSceneEditEnabled answers true for these
-    std::vector<std::pair<NodeId, bool>> sceneEditRequests;
-
-    void reportSceneLoaded(int slot) { emit sceneLoaded(static_cast<vlx::SceneSlot>(slot), QString()); }
+    void reportSceneLoaded(int slot) { sceneLoaded(static_cast<vlx::SceneSlot>(slot), QString()); }
     void reportSceneMoved(int from, int to) {
-        emit sceneMoved(static_cast<vlx::SceneSlot>(from), static_cast<vlx::SceneSlot>(to));
+        sceneMoved(static_cast<vlx::SceneSlot>(from), static_cast<vlx::SceneSlot>(to));
     }
-    void reportSceneEdit(const NodeId& node, bool enabled) { emit nodeSceneEditChanged(node, enabled); }
-
-    void createScene(const QString&, vlx::SceneSlot) override {}
-    void deleteScene(vlx::SceneSlot) override {}
-    void loadScene(vlx::SceneSlot) override {}
-    void moveScene(vlx::SceneSlot, vlx::SceneSlot) override {}
-    void setSceneName(vlx::SceneSlot, const QString&) override {}
-    void setSceneEdit(const NodeId& node, bool enabled) override { sceneEditRequests.emplace_back(node, enabled); }
-    bool isSceneEditEnabled(const NodeId& node) const override {
-        return std::find(sceneEditNodes.begin(), sceneEditNodes.end(), node) != sceneEditNodes.end();
-    }
-    QString getSceneName(unsigned int) const override { return {}; }
-    std::vector<QString> getSceneNames() const override { return names_; }
-    QMetaObject::Connection subscribeSceneCreated(QObject*, std::function<void(vlx::SceneSlot, QString)>) override {
-        return {};
-    }
-    QMetaObject::Connection subscribeSceneDeleted(QObject*, std::function<void(vlx::SceneSlot)>) override { return {}; }
-    QMetaObject::Connection subscribeSceneLoaded(QObject* receiver,
-                                                 std::function<void(vlx::SceneSlot, QString)> callback) override {
-        return connect(this, &FakeScenesManager::sceneLoaded, receiver, std::move(callback));
-    }
-    QMetaObject::Connection subscribeSceneNameChanged(QObject*, std::function<void(vlx::SceneSlot, QString)>) override {
-        return {};
-    }
-    QMetaObject::Connection subscribeNodeSceneEditChanged(QObject* receiver,
-                                                          std::function<void(NodeId, bool)> callback) override {
-        return connect(this, &FakeScenesManager::nodeSceneEditChanged, receiver, std::move(callback));
-    }
-    QMetaObject::Connection subscribeSceneListResponse(QObject*,
-                                                       std::function<void(std::vector<std::string>)>) override {
-        return {};
-    }
-    QMetaObject::Connection subscribeSceneMoved(QObject* receiver,
-                                                std::function<void(vlx::SceneSlot, vlx::SceneSlot)> callback) override {
-        return connect(this, &FakeScenesManager::sceneMoved, receiver, std::move(callback));
-    }
-
-signals:
-    void sceneLoaded(vlx::SceneSlot slot, QString name);
-    void sceneMoved(vlx::SceneSlot from, vlx::SceneSlot to);
-    void nodeSceneEditChanged(NodeId node, bool enabled);
-
-private:
-    std::vector<QString> names_;
+    void reportSceneEdit(const NodeId& node, bool enabled) { nodeSceneEditChanged(node, enabled); }
 };
 
 class FakeOutputAssign : public QObject, public IOutputAssignManager {

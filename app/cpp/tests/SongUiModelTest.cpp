@@ -162,7 +162,7 @@ TEST_F(SongUiModelFixture, LoadsAPlaceUnlessItIsTheLoadedOne) {
     EXPECT_EQ(service.takeCalls(), Calls{"loadSetlistSongPreset 3 1 5 1 3"});
 
     // Another scene of the loaded preset makes the place inactive.
-    service.subscribeSceneLoaded_(vlx::SceneSlot{2}, {});
+    service.sceneLoaded(vlx::SceneSlot{2}, {});
     EXPECT_FALSE(place(0).isActive());
 }
 
@@ -177,7 +177,7 @@ TEST_F(SongUiModelFixture, SceneRenamesShowUntilTheNextPresetLoad) {
     loaded.presetSlot = 3;
     song.onPresetLoaded(loaded);
 
-    service.subscribeSceneNameChanged_(vlx::SceneSlot{2}, QStringLiteral("Bridge"));
+    service.sceneNameChanged(vlx::SceneSlot{2}, QStringLiteral("Bridge"));
     EXPECT_EQ(place(0).presetName(), QStringLiteral("Bridge"));
     EXPECT_EQ(place(1).presetName(), QStringLiteral("Bridge"));
     EXPECT_EQ(place(2).presetName(), QStringLiteral("Verse")) << "another preset";

@@ -1,12 +1,16 @@
 #pragma once
 
-// Fakes of the songs, scenes and setlists services, the preset lists and the wait timer, for the
-// tests of the song and setlist models. Every request is recorded as "<operation> <arguments>"
-// (numbers, texts quoted); every subscription keeps its callback in the member named after it
-// with a trailing underscore, so a test plays the device's event by calling it on the GUI thread,
-// as the real service delivers it.
+// Fakes of the songs and setlists services, the preset lists and the wait timer, for the tests
+// of the song and setlist models; the songs fake is the scenes service too, through the shared
+// scenes fake. Every request is recorded as "<operation> <arguments>" (numbers, texts quoted);
+// every subscription keeps its callback in the member named after it with a trailing underscore,
+// so a test plays the device's event by calling it on the GUI thread, as the real service
+// delivers it.
 
 #include "FakeSettingsServices.h" // first: the SDK's headers must precede Qt's
+
+#include "FakeCallbackSubscription.h"
+#include "FakeScenesService.h"
 
 #include <functional>
 #include <memory>
@@ -52,13 +56,6 @@ template <typename... Args> std::string call(const char* name, const Args&... ar
 
 } // namespace songs_fake
 
-#define SONGS_FAKE_SUBSCRIPTION(name, ...)                                                                             \
-    QMetaObject::Connection name(QObject*, std::function<void(__VA_ARGS__)> callback) override {                       \
-        name##_ = std::move(callback);                                                                                 \
-        return {};                                                                                                     \
-    }                                                                                                                  \
-    std::function<void(__VA_ARGS__)> name##_;
-
 // Subscriptions with several callbacks (a manager and its models both subscribe to one event)
 // keep them all, in subscription order, and the test calls them through `fire`.
 #define SONGS_FAKE_MULTI_SUBSCRIPTION(name, ...)                                                                       \
@@ -74,7 +71,7 @@ template <typename Callbacks, typename... Args> void fire(const Callbacks& callb
     }
 }
 
-class FakeSongsService : public ISongsManager, public IScenesManager {
+class FakeSongsService : public ISongsManager, public FakeScenesService {
 public:
     using Calls = std::vector<std::string>;
     Calls takeCalls() { return std::exchange(calls_, {}); }
@@ -104,34 +101,16 @@ public:
                                vlx::UserPresetSlotIndex user) override {
         record("loadSetlistSongPreset", setlist, setlistSong, song, place, user);
     }
-    SONGS_FAKE_SUBSCRIPTION(subscribeSongsListReceived, vlx::SongList)
-    SONGS_FAKE_SUBSCRIPTION(subscribeSongAdded, QString)
-    SONGS_FAKE_SUBSCRIPTION(subscribeSongRemoved, unsigned int)
+    FAKE_SUBSCRIPTION(subscribeSongsListReceived, vlx::SongList)
+    FAKE_SUBSCRIPTION(subscribeSongAdded, QString)
+    FAKE_SUBSCRIPTION(subscribeSongRemoved, unsigned int)
     SONGS_FAKE_MULTI_SUBSCRIPTION(subscribeSongsChanged, vlx::SongChangedList)
-    SONGS_FAKE_SUBSCRIPTION(subscribeSongPresetListReceived, unsigned int, vlx::SongPresetList)
+    FAKE_SUBSCRIPTION(subscribeSongPresetListReceived, unsigned int, vlx::SongPresetList)
     SONGS_FAKE_MULTI_SUBSCRIPTION(subscribeSongBpmReceived, unsigned int, float)
-    SONGS_FAKE_SUBSCRIPTION(subscribeSongPresetAssigned, unsigned int, unsigned int, unsigned int, vlx::SceneSlot,
-                            QString, QString, vlx::RgbColor, vlx::RgbColor)
-    SONGS_FAKE_SUBSCRIPTION(subscribeSongPresetsChanged, vlx::SongPresetChangedList)
-    SONGS_FAKE_SUBSCRIPTION(subscribeSongPresetSwapped, unsigned int, unsigned int, unsigned int)
-
-    // IScenesManager: only the two events the song model follows.
-    void createScene(const QString&, vlx::SceneSlot) override {}
-    void deleteScene(vlx::SceneSlot) override {}
-    void loadScene(vlx::SceneSlot) override {}
-    void moveScene(vlx::SceneSlot, vlx::SceneSlot) override {}
-    void setSceneName(vlx::SceneSlot, const QString&) override {}
-    void setSceneEdit(const NodeId&, bool) override {}
-    bool isSceneEditEnabled(const NodeId&) const override { return false; }
-    QString getSceneName(unsigned int) const override { return {}; }
-    std::vector<QString> getSceneNames() const override { return sceneNames_; }
-    SONGS_FAKE_SUBSCRIPTION(subscribeSceneCreated, vlx::SceneSlot, QString)
-    SONGS_FAKE_SUBSCRIPTION(subscribeSceneDeleted, vlx::SceneSlot)
-    SONGS_FAKE_SUBSCRIPTION(subscribeSceneLoaded, vlx::SceneSlot, QString)
-    SONGS_FAKE_SUBSCRIPTION(subscribeSceneNameChanged, vlx::SceneSlot, QString)
-    SONGS_FAKE_SUBSCRIPTION(subscribeNodeSceneEditChanged, NodeId, bool)
-    SONGS_FAKE_SUBSCRIPTION(subscribeSceneListResponse, std::vector<std::string>)
-    SONGS_FAKE_SUBSCRIPTION(subscribeSceneMoved, vlx::SceneSlot, vlx::SceneSlot)
+    FAKE_SUBSCRIPTION(subscribeSongPresetAssigned, unsigned int, unsigned int, unsigned int, vlx::SceneSlot, QString,
+                      QString, vlx::RgbColor, vlx::RgbColor)
+    FAKE_SUBSCRIPTION(subscribeSongPresetsChanged, vlx::SongPresetChangedList)
+    FAKE_SUBSCRIPTION(subscribeSongPresetSwapped, unsigned int, unsigned int, unsigned int)
 
 private:
     template <typename... Args> void record(const char* name, const Args&... args) {
@@ -139,7 +118,6 @@ private:
     }
 
     Calls calls_;
-    std::vector<QString> sceneNames_;
 };
 
 class FakeSetlistsService : public ISetlistsManager {

@@ -30,7 +30,7 @@ Window {
                + " portal=" + (portal !== null) + " presetListSelector=" + (presetListSelector !== null)
                + " presetNavigator=" + (presetNavigator !== null)
                + " presetsListFilterModel=" + (presetsListFilterModel !== null)
-               + " songsListFilterModel=" + (typeof songsListFilterModel)
+               + " songsListFilterModel=" + (songsListFilterModel !== null)
                + " blockPlaceholderImagePath=" + blockPlaceholderImagePath
                + " isRunningOnHardware=" + isRunningOnHardware
                + " isTouchZoneHighlightingEnabled=" + isTouchZoneHighlightingEnabled
