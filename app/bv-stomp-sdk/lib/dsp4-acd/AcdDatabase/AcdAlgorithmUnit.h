@@ -41,16 +41,17 @@ using SetterForwarder = void (*)(Algorithm& algorithm, const vlx::WireValueVaria
 
 // The forwarder of one setter: `Setter` is a member of Algorithm or of the interface it
 // implements (the call then dispatches through the interface), taking a T and, unless the
-// policy is valueOnly, the flag.
-template <typename Algorithm, typename T, FlagPolicy Policy, auto Setter>
+// policy is valueOnly, the flag, then the constant `Extras` (a delay's tap index) if any.
+template <typename Algorithm, typename T, FlagPolicy Policy, auto Setter, auto... Extras>
 void callSetter(Algorithm& algorithm, const vlx::WireValueVariant& value, bool init) {
     const T& typed = std::get<T>(value);
     if constexpr (Policy == FlagPolicy::valueOnly) {
+        static_assert(sizeof...(Extras) == 0, "constant arguments follow the flag");
         (algorithm.*Setter)(typed);
     } else if constexpr (Policy == FlagPolicy::initTrue) {
-        (algorithm.*Setter)(typed, init);
+        (algorithm.*Setter)(typed, init, Extras...);
     } else {
-        (algorithm.*Setter)(typed, Policy == FlagPolicy::alwaysTrue);
+        (algorithm.*Setter)(typed, Policy == FlagPolicy::alwaysTrue, Extras...);
     }
 }
 

@@ -106,6 +106,27 @@ std::size_t tempoControlIndex(const acd::ModelDefinition& model, const std::vect
                                 (id.empty() ? name : id));
 }
 
+// One tempo object's controls: the tempo control's name and the division's id.
+struct TempoSide {
+    std::string control;
+    std::string division;
+};
+
+// The tempo objects a model's descriptor names: one; a stereo delay's left and right
+// (tapTempoParam2); or three LFO rates (tapTempoParam2 and tapTempoParam3), divisions 1 to 3.
+std::vector<TempoSide> tempoSidesOf(const acd::ModelDefinition& model) {
+    const auto named = [](const std::string& param) { return !param.empty() && param != "none"; };
+    if (model.tapTempoParam3 && named(*model.tapTempoParam3)) {
+        return {{model.tapTempoParam, "noteDivision1"},
+                {model.tapTempoParam2, "noteDivision2"},
+                {*model.tapTempoParam3, "noteDivision3"}};
+    }
+    if (named(model.tapTempoParam2)) {
+        return {{model.tapTempoParam, "noteDivisionLeft"}, {model.tapTempoParam2, "noteDivisionRight"}};
+    }
+    return {{model.tapTempoParam, "noteDivision"}};
+}
+
 } // namespace
 
 template <typename Base>
@@ -128,13 +149,10 @@ AcdDescriptorUnit<Base>::AcdDescriptorUnit(const acd::ModelDefinition& model, st
         if (model.tapTempo != "frequency" && model.tapTempo != "time") {
             throw std::invalid_argument("the tempo object of " + model.modelId + " needs tapTempo time or frequency");
         }
-        const bool stereo = model.tapTempoParam2 != "none";
-        const std::string divisions[] = {stereo ? "noteDivisionLeft" : "noteDivision", "noteDivisionRight"};
-        const std::string controls[] = {model.tapTempoParam, model.tapTempoParam2};
-        for (std::size_t side = 0; side < (stereo ? 2u : 1u); ++side) {
+        for (const TempoSide& side : tempoSidesOf(model)) {
             TempoObject& object = tempos.emplace_back();
-            object.control = tempoControlIndex(model, own, "", controls[side], "continuous");
-            object.division = tempoControlIndex(model, own, divisions[side], "", "list");
+            object.control = tempoControlIndex(model, own, "", side.control, "continuous");
+            object.division = tempoControlIndex(model, own, side.division, "", "list");
             store.roles[object.control] = acd::TempoRole::control;
             store.roles[object.division] = acd::TempoRole::division;
             if (model.tapTempo == "frequency") {
@@ -187,6 +205,7 @@ AcdDescriptorUnit<Base>::AcdDescriptorUnit(const acd::ModelDefinition& model, st
     if (store.tempo != nullptr) {
         linkTempo(model, tapControl);
     }
+    unarchived.assign(own.size(), false);
 }
 
 // The tap time replaces the base's parameter of that name; then each tempo parameter notifies
@@ -253,10 +272,11 @@ template <typename Base> void AcdDescriptorUnit<Base>::putTempoControl(TempoObje
 }
 
 // A tapped period: a delay's time as it is (the tempo object bounds it), to both sides of a
-// stereo delay as a live change; a rate unit's 1 / period, refusing a period that is not above
-// 0 (NaN included) before it becomes a rate.
+// stereo delay as a live change; a rate unit's 1 / period to its first tempo object only (a
+// synth's filter LFO), refusing a period that is not above 0 (NaN included) before it becomes a
+// rate.
 template <typename Base> void AcdDescriptorUnit<Base>::putTap(float seconds, bool init) {
-    if (tempos.size() > 1) {
+    if (tempos.size() > 1 && tempos.front().time) {
         for (TempoObject& tempo : tempos) {
             putTempoControl(tempo, seconds, false);
         }
@@ -402,6 +422,9 @@ template <typename Base> std::size_t AcdDescriptorUnit<Base>::ownControlIndex(co
 
 template <typename Base> void AcdDescriptorUnit<Base>::readModel(DspArchive& archive) {
     for (std::size_t i = 0; i < ownParameters.size(); ++i) {
+        if (unarchived[i]) {
+            continue;
+        }
         IParameter& parameter = store.roles[i] == acd::TempoRole::tap ? this->tapTimeBPM : *ownParameters[i];
         withTypedParameter(parameter, [&](auto& typed) { readParameterFromArchive(archive, typed); });
     }
@@ -409,6 +432,9 @@ template <typename Base> void AcdDescriptorUnit<Base>::readModel(DspArchive& arc
 
 template <typename Base> void AcdDescriptorUnit<Base>::writeModel(DspArchive& archive) {
     for (std::size_t i = 0; i < ownParameters.size(); ++i) {
+        if (unarchived[i]) {
+            continue;
+        }
         IParameter& parameter = store.roles[i] == acd::TempoRole::tap ? this->tapTimeBPM : *ownParameters[i];
         withTypedParameter(parameter, [&](auto& typed) { writeParameterToArchive(archive, typed); });
     }

@@ -101,7 +101,9 @@ protected:
 // of the base (tapTimeBPM, tapTime) act on the same object, the archive holds tapTimeBPM in
 // place of tapTime, and the parameters are linked so that each change notifies the others. A
 // model with a second tempo control (tapTempoParam2: a stereo delay's right side) has a second
-// tempo object with "noteDivisionLeft" and "noteDivisionRight"; a tap sets both sides.
+// tempo object with "noteDivisionLeft" and "noteDivisionRight"; a tap sets both sides. A rate
+// model with a third (tapTempoParam3: a synth's three LFOs) has three, with "noteDivision1" to
+// "noteDivision3"; a tap sets the first.
 //
 // Used by the one thread that owns the unit host.
 template <typename Base> class AcdDescriptorUnit : public AcdModelHooks<Base>, private acd::TempoRoute {
@@ -157,6 +159,9 @@ protected:
     // a notification; the caller notifies when observers must see it).
     std::size_t ownControlIndex(const std::string& id) const;
     vlx::WireValueVariant& storedValue(std::size_t control) { return store.values.at(control); }
+    // For a hand-written unit class whose archive leaves an own control out (a time that the
+    // archived tempo and division give back); called from its constructor.
+    void leaveOutOfArchive(std::size_t control) { unarchived.at(control) = true; }
     // The rate tempo object `object` of a "frequency" model (null for a "time" model or none).
     NoteDivisionAndBpmHz* rateTempoObject(std::size_t object) {
         return object < tempos.size() && tempos[object].rate ? &*tempos[object].rate : nullptr;
@@ -186,11 +191,12 @@ private:
     void linkTempo(const acd::ModelDefinition& model, std::size_t tapControl);
 
     int frames;
-    std::vector<TempoObject> tempos; // none, one, or left and right
+    std::vector<TempoObject> tempos; // none, one, left and right, or three LFO rates
     std::string tempoSource;         // where a refused tap is reported from
     // Declared before the parameters: their slots point into it.
     Store store;
     std::vector<std::unique_ptr<IParameter>> ownParameters;
+    std::vector<bool> unarchived; // one per own control: true leaves it out of the archive
 };
 
 extern template class AcdDescriptorUnit<DspUnitBypassStereo>;

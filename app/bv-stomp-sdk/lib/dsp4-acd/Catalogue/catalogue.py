@@ -63,7 +63,7 @@ class _Checker:
 
     def control(self, where, control):
         if not self.keys(where, control, ("id", "type", "controlType", "name", "default", "setter", "flag"),
-                         ("logLabel", "min", "max", "items", "reads")):
+                         ("logLabel", "min", "max", "items", "reads", "setterArgs")):
             return
         where = f"{where} control {control['id']!r}"
         for key in ("id", "name"):
@@ -106,6 +106,15 @@ class _Checker:
             self.fail(where, "logLabel must be a text")
         if "reads" in control and (not isinstance(control["reads"], str) or not control["reads"]):
             self.fail(where, "reads must be a non-empty text")
+        if "setterArgs" in control:
+            self.setter_args(where, control)
+
+    def setter_args(self, where, control):
+        args = control["setterArgs"]
+        if not isinstance(args, list) or not args or not all(isinstance(a, str) for a in args):
+            self.fail(where, "setterArgs must be a non-empty list of texts (C++ literals)")
+        elif control["setter"] is None or control["flag"] == "none":
+            self.fail(where, "setterArgs follow the value and the flag: the control needs a setter and a flag")
 
     def ui_entry(self, where, entry):
         if isinstance(entry, str):
@@ -185,10 +194,23 @@ class _Checker:
                 self.fail(where, "the tempo control (tapTempoParam) is none of the unit's controls")
             stereo = descriptor.get("tapTempoParam2") not in (None, "none")
             tail = ["tapTime", "noteDivisionLeft", "noteDivisionRight"] if stereo else ["tapTime", "noteDivision"]
+            if descriptor.get("tapTempoParam3") not in (None, "none"):
+                tail = self.three_rate_tempo_tail(where, unit, names)
             if ids[-len(tail):] != tail:
                 self.fail(where, f"a unit with a tempo object ends its controls with {', '.join(tail)}")
             if stereo and descriptor.get("tapTempoParam2") not in names:
                 self.fail(where, "the second tempo control (tapTempoParam2) is none of the unit's controls")
+
+    def three_rate_tempo_tail(self, where, unit, names):
+        """A unit with three rates (tapTempoParam to tapTempoParam3) has a tempo object each and
+        ends its controls with tapTime and noteDivision1 to noteDivision3."""
+        descriptor = unit["descriptor"]
+        if descriptor["tapTempo"] != "frequency":
+            self.fail(where, "three tempo objects are rates: tapTempo must be \"frequency\"")
+        for key in ("tapTempoParam2", "tapTempoParam3"):
+            if descriptor.get(key) not in names:
+                self.fail(where, f"the tempo control {key} is none of the unit's controls")
+        return ["tapTime", "noteDivision1", "noteDivision2", "noteDivision3"]
 
 
 def _expand(checker, where, value, sets, kind):

@@ -164,7 +164,7 @@ def algorithms(units):
         for control_id, setter, value_type, flag in setters:
             if setter is None:
                 continue
-            signature = (value_type, flag != "none")
+            signature = (value_type, flag != "none") + setter_arg_types(unit, control_id, where)
             if interface is not None and setter in interface and signature != (interface[setter], True):
                 raise GenerationError(f"{where}: {control_id!r} calls {algorithm['interface']}::{setter} "
                                       f"with a {value_type} and flag {flag!r}; it takes "
@@ -176,7 +176,8 @@ def algorithms(units):
     return found
 
 
-TEMPO_HELD = ("tapTime", "noteDivision", "noteDivisionLeft", "noteDivisionRight")
+TEMPO_HELD = ("tapTime", "noteDivision", "noteDivisionLeft", "noteDivisionRight", "noteDivision1", "noteDivision2",
+              "noteDivision3")
 
 
 def tempo_controls(unit):
@@ -186,9 +187,61 @@ def tempo_controls(unit):
         return {}
     d = unit["descriptor"]
     by_name = {c["name"]: c for c in unit["controls"]}
+    if d["tapTempoParam3"] not in (None, "none"):
+        return three_rate_tempo_controls(d, by_name)
     if d["tapTempoParam2"] in (None, "none"):
         return {"noteDivision": by_name[d["tapTempoParam"]]}
     return {"noteDivisionLeft": by_name[d["tapTempoParam"]], "noteDivisionRight": by_name[d["tapTempoParam2"]]}
+
+
+def three_rate_tempo_controls(descriptor, by_name):
+    """A unit with three LFO rates (tapTempoParam to tapTempoParam3), a tempo object each, whose
+    divisions are noteDivision1 to noteDivision3."""
+    params = ("tapTempoParam", "tapTempoParam2", "tapTempoParam3")
+    return {f"noteDivision{i + 1}": by_name[descriptor[p]] for i, p in enumerate(params)}
+
+
+# Constant setter arguments after the value and the flag ("setterArgs", e.g. a tap index): the
+# unit passes them as template arguments, so only whole-number and true/false literals fit.
+SETTER_ARG_TYPES = ("int", "bool")
+
+
+def setter_arg_types(unit, control_id, where):
+    """The C++ types of a control's constant setter arguments; () for none."""
+    control = next((c for c in unit["controls"] if c["id"] == control_id), None)
+    types = tuple(arg_type(a, where) for a in (control or {}).get("setterArgs", []))
+    if any(t not in SETTER_ARG_TYPES for t in types):
+        raise GenerationError(f"{where}: {control_id!r} setterArgs must be whole-number or true/false literals")
+    return types
+
+
+def setter_args_code(unit, control):
+    """The constant arguments a control's forwarder appends; a division's are its tempo control's."""
+    tempo = tempo_controls(unit)
+    source = tempo[control["id"]] if control["id"] in tempo else control
+    return "".join(f", {a}" for a in source.get("setterArgs", []))
+
+
+def extra_parameters(extras):
+    return "".join(f", {t} extra{i + 1}" for i, t in enumerate(extras))
+
+
+def extra_stores(member, extras):
+    return [f"        {member}Extra{i + 1} = extra{i + 1};" for i in range(len(extras))]
+
+
+def extra_getters(member, extras):
+    getter = member[0].upper() + member[1:]
+    return [f"    {t} get{getter}Extra{i + 1}() const {{ return {member}Extra{i + 1}; }}" for i, t in enumerate(extras)]
+
+
+# What a stand-in's constant-argument store holds before the first call: no argument the
+# catalogue passes, so a test tells "passed 0" from "never passed".
+EXTRA_UNSET = {"int": "-1", "bool": "false"}
+
+
+def extra_members(member, extras):
+    return [f"    {t} {member}Extra{i + 1}{{{EXTRA_UNSET[t]}}};" for i, t in enumerate(extras)]
 
 
 def forwarded_controls(unit):
@@ -262,7 +315,7 @@ def facade_text(record):
     lines.append(f"        : {', '.join(init)} {{}}")
     lines.append("")
     members = []
-    for setter, (value_type, flagged) in sorted(record["setters"].items()):
+    for setter, (value_type, flagged, *extras) in sorted(record["setters"].items()):
         member = member_name(setter)
         if value_type == "float pair":  # a stereo delay's left and right time in one call
             lines.append(f"    void {setter}(float left, float right) {{")
@@ -279,9 +332,10 @@ def facade_text(record):
         parameter = f"const {cpp}& value" if value_type == "string" else f"{cpp} value"
         override = " override" if setter in interface_setters else ""
         if flagged:
-            lines.append(f"    void {setter}({parameter}, bool immediate){override} {{")
+            lines.append(f"    void {setter}({parameter}, bool immediate{extra_parameters(extras)}){override} {{")
             lines.append(f"        {member} = value;")
             lines.append(f"        {member}Immediate = immediate;")
+            lines += extra_stores(member, extras)
             lines.append(f"        record(\"{setter}\", value, flagOf(immediate));")
         else:
             lines.append(f"    void {setter}({parameter}){override} {{")
@@ -292,10 +346,12 @@ def facade_text(record):
         lines.append(f"    {cpp} get{getter}() const {{ return {member}; }}")
         if flagged:
             lines.append(f"    bool get{getter}Immediate() const {{ return {member}Immediate; }}")
+        lines += extra_getters(member, extras)
         default = DEFAULT_VALUE[value_type]
         members.append(f"    {cpp} {member}{{{default}}};")
         if flagged:
             members.append(f"    bool {member}Immediate = false;")
+        members += extra_members(member, extras)
     lines += reader_stand_ins(record, lines)
     lines += [
         "",
@@ -600,7 +656,7 @@ def setter_entry(unit, control):
     interface = algorithm["interface"]
     owner = interface if interface and setter in INTERFACES[interface] else name
     return (f"&callSetter<{name}, {CPP_TYPES[value_type]}, FlagPolicy::{POLICIES[control['flag']]}, "
-            f"&{owner}::{setter}>")
+            f"&{owner}::{setter}{setter_args_code(unit, control)}>")
 
 
 def seamless_setter(unit):
@@ -796,8 +852,8 @@ NOT_YET_CHECKED = ()
 # Units whose model table and table handlers the generator makes as the class <id>Model, from
 # which a hand-written class named by the id (dsp4-acd/Acds/<algoCategory>/<id>.h) derives for
 # what the table cannot say; the registration builds the hand-written class.
-HAND_WRITTEN_PARTS = ("ACD_ChorusCE3", "ACD_VibratoVB2", "ACD_GuitarSynthLite", "ACD_WaveMorphSynth",
-                      "ACD_FiveBandParamEQ")
+HAND_WRITTEN_PARTS = ("ACD_ChorusCE3", "ACD_VibratoVB2", "ACD_GuitarSynthLite", "ACD_WaveMorphSynth", "ACD_GuitarSynth",
+                      "ACD_ModDelay", "ACD_FiveBandParamEQ")
 
 
 def generated_class(unit):

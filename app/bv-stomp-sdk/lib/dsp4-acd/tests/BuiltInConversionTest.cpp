@@ -21,7 +21,7 @@ namespace {
 // Defaults that a tapered display map gives back only within float rounding (a cutoff's t20
 // taper, an LFO rate's t50 display from 0.01 Hz).
 const std::set<std::string> kRoundedDefaults{"ACD_GuitarSynthLite.lpffc", "ACD_WaveMorphSynth.lpffc",
-                                             "ACD_WaveMorphSynth.ratehz"};
+                                             "ACD_WaveMorphSynth.ratehz", "ACD_GuitarSynth.lpffc"};
 
 const CddAcdTranslator& builtInCatalogue() {
     static const CddAcdTranslator catalogue(acd::cddDocuments(), acd::acdDocuments());

@@ -52,10 +52,13 @@ const std::set<std::string> kUnlisted{"fxLoopConnected", "tapTime", "tapTimeBPM"
 // Controls whose handlers do more than store and forward, by hand (SynthAndModulationUnitsTest):
 // a synth's preset rewrites every sound control, the CE3 stereo mode writes an algorithm flag.
 const std::set<std::string> kHandWrittenControls{"ACD_ChorusCE3.stereomode", "ACD_GuitarSynthLite.preset",
-                                                 "ACD_WaveMorphSynth.preset"};
+                                                 "ACD_WaveMorphSynth.preset", "ACD_GuitarSynth.preset"};
 // Units whose archive holds preset first, so that a load applies the preset's sound before the
 // stored values.
-const std::set<std::string> kPresetFirstArchives{"ACD_GuitarSynthLite", "ACD_WaveMorphSynth"};
+const std::set<std::string> kPresetFirstArchives{"ACD_GuitarSynthLite", "ACD_WaveMorphSynth", "ACD_GuitarSynth"};
+// Controls the archive leaves out: the modulated delay's time comes back from the archived tempo
+// and division.
+const std::set<std::string> kUnarchivedControls{"ACD_ModDelay.dlytime"};
 
 std::vector<std::string> tailOf(const std::string& acdCategory) {
     if (acdCategory == "DspUnitACDAmp") {
@@ -273,9 +276,11 @@ protected:
         ASSERT_EQ(unit->getName(), GetParam()) << "the database fell back to another unit";
         const acd::ModelDefinition* model = acd::findModelDefinition(GetParam());
         if (model != nullptr && model->tempo) {
-            tempoHeld = {"noteDivision", "noteDivisionLeft", "noteDivisionRight", "tapTime"};
+            tempoHeld = {"noteDivision",  "noteDivisionLeft", "noteDivisionRight", "noteDivision1", "noteDivision2",
+                         "noteDivision3", "tapTime"};
             for (const acd::ControlDefinition& control : model->controls) {
-                if (control.name == model->tapTempoParam || control.name == model->tapTempoParam2) {
+                if (control.name == model->tapTempoParam || control.name == model->tapTempoParam2 ||
+                    control.name == model->tapTempoParam3.value_or("none")) {
                     tempoHeld.insert(control.controlId);
                 }
             }
@@ -431,7 +436,10 @@ TEST_P(CatalogueUnit, ArchiveRoundTripIntoAFreshUnit) {
     }
     std::vector<std::string> expected;
     for (const AcdParameter& control : own) {
-        expected.push_back(heldByTempo(control) && control.controlId == "tapTime" ? "tapTimeBPM" : control.controlId);
+        if (kUnarchivedControls.count(GetParam() + "." + control.controlId) == 0) {
+            expected.push_back(heldByTempo(control) && control.controlId == "tapTime" ? "tapTimeBPM"
+                                                                                      : control.controlId);
+        }
     }
     if (kPresetFirstArchives.count(GetParam()) != 0) {
         std::stable_partition(expected.begin(), expected.end(), [](const std::string& key) { return key == "preset"; });

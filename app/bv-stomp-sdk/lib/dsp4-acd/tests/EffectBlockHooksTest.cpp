@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "amp/EffectBlockStandIns.h"
+#include "dsp4-acd/Acds/delay/ACD_ModDelay.h"
 #include "dsp4-acd/Catalogue/effects/bbdchoruses.h"
+#include "dsp4-acd/Catalogue/effects/boilerplatedelays.h"
 #include "dsp4-acd/Catalogue/effects/colouredboxes.h"
 #include "dsp4-acd/Catalogue/effects/deepfreeze.h"
 #include "dsp4-acd/Catalogue/effects/dimensionchorus.h"
@@ -32,6 +34,7 @@
 #include "dsp4-acd/Catalogue/effects/palomareqs.h"
 #include "dsp4-acd/Catalogue/effects/pedalflangers.h"
 #include "dsp4-acd/Catalogue/effects/phasers.h"
+#include "dsp4-acd/Catalogue/effects/pitchsequencer.h"
 #include "dsp4-acd/Catalogue/effects/pitchshifters.h"
 #include "dsp4-acd/Catalogue/effects/polypitch.h"
 #include "dsp4-acd/Catalogue/effects/spaceechoes.h"
@@ -252,6 +255,8 @@ const HookCase kHookCases[] = {
     // Scales what the output locations hold: the hook has copied the inputs there.
     {"ACD_StepTremolo", &run<ACD_StepTremolo>, sample, each, kFrames},
     {"ACD_ModDelayJUX", &run<ACD_ModDelayJUX>, left, each},
+    {"ACD_ModDelay", &run<ACD_ModDelay>, left, each},
+    {"ACD_BoilerPlatePingPong", &run<ACD_BoilerPlatePingPong>, left, each},
     // Left channel (0), then right (1), each from its own input.
     {"ACD_StereoPanner", &run<ACD_StereoPanner>, Source::rightInput, each, 2},
 };
@@ -292,6 +297,46 @@ TEST(EffectBlockHooks, EachHookFeedsItsAlgorithmAndFillsBothOutputsAsItsModelSay
         EXPECT_EQ(o.outR, expectedR);
         EXPECT_EQ(o.inPlaceL, expectedL);
         EXPECT_EQ(o.inPlaceR, expectedR);
+    }
+}
+
+// The pitch sequencer mixes by itself: the gain smoothers step once a block (the gains hold for
+// it), the voice runs once a sample from the algorithm's copies of the inputs into its output
+// buffers, and each output is dry x input + wet x that side's wet sample; in place too.
+TEST(EffectBlockHooks, ThePitchSequencerStepsItsGainsOnceABlockAndMixesEachSide) {
+    const float mix = 0.25f; // the stand-in's gains: dry 1 - mix, wet mix
+    std::vector<float> expectedL(kFrames);
+    std::vector<float> expectedR(kFrames);
+    for (int i = 0; i < kFrames; ++i) {
+        expectedL[i] = (1.0f - mix) * kInL[i] + mix * kAverage[i];
+        expectedR[i] = (1.0f - mix) * kInR[i] + mix * kAverage[i];
+    }
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "apart");
+        Probe<ACD_PitchSequencer> unit;
+        PitchSequencer& algorithm = unit.getAlgorithm();
+        algorithm.setMix(mix, true);
+        std::vector<float> inL = kInL;
+        std::vector<float> inR = kInR;
+        std::vector<float> outL(kFrames, 99.0f);
+        std::vector<float> outR(kFrames, 99.0f);
+        float* writeL = inPlace ? inL.data() : outL.data();
+        float* writeR = inPlace ? inR.data() : outR.data();
+        for (int block = 1; block <= 2; ++block) {
+            if (inPlace) {
+                inL = kInL;
+                inR = kInR;
+            }
+            unit.processModel(inL.data(), inR.data(), writeL, writeR);
+            EXPECT_EQ(algorithm.dryGainSteps(), block);
+            EXPECT_EQ(algorithm.wetGainSteps(), block);
+            EXPECT_EQ(algorithm.processCalls(), block * kFrames);
+        }
+        EXPECT_EQ(std::vector<float>(algorithm.getInputBufferL(), algorithm.getInputBufferL() + kFrames), kInL);
+        EXPECT_EQ(std::vector<float>(algorithm.getInputBufferR(), algorithm.getInputBufferR() + kFrames), kInR);
+        EXPECT_EQ(std::vector<float>(algorithm.getOutputBufferL(), algorithm.getOutputBufferL() + kFrames), kAverage);
+        EXPECT_EQ(std::vector<float>(writeL, writeL + kFrames), expectedL);
+        EXPECT_EQ(std::vector<float>(writeR, writeR + kFrames), expectedR);
     }
 }
 

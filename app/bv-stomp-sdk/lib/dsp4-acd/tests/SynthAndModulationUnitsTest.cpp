@@ -1,14 +1,16 @@
-// The hand-written parts of generated units: the wave-morph synth's preset control (built-in
-// sounds, the custom snapshot kept on load, the reset to "Custom" that its observers see), the
+// The hand-written parts of generated units: the synths' preset control (built-in sounds, the
+// custom snapshot kept on load, the reset to "Custom" that its observers see), the
 // CE3 chorus's stereo flag and the VB2 vibrato's bypass, which its algorithm sees too.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "amp/ChorusCE2/ChorusCE3.h"
 #include "amp/VibratoVB2/VibratoVB2.h"
@@ -16,6 +18,7 @@
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/Acds/modulation/ACD_ChorusCE3.h"
 #include "dsp4-acd/Acds/modulation/ACD_VibratoVB2.h"
+#include "dsp4-acd/Acds/pitch/ACD_GuitarSynth.h"
 #include "dsp4-acd/Acds/pitch/ACD_GuitarSynthLite.h"
 #include "dsp4-acd/Acds/pitch/ACD_WaveMorphSynth.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
@@ -52,10 +55,18 @@ float numberOf(IDspUnit& unit, const std::string& name) {
     return dynamic_cast<Parameter<float>&>(*found).get();
 }
 
-// One synth with a preset control: its unit id and its table.
+// One LFO of a synth: its rate control, its division and the algorithm's rate setter.
+struct Lfo {
+    std::string rate;
+    std::string division;
+    std::string setter;
+};
+
+// One synth with a preset control: its unit id, its table and its LFOs in tempo-object order.
 struct Synth {
     const char* id;
     const acd::SynthPresetTable& (*table)();
+    std::vector<Lfo> lfos;
 };
 
 std::string nameOf(const testing::TestParamInfo<Synth>& info) { return info.param.id; }
@@ -65,8 +76,8 @@ protected:
     void SetUp() override {
         unit = make();
         preset = &parameter<int>(*unit, "preset");
-        rate = &parameter<float>(*unit, "ratehz");
-        division = &parameter<std::string>(*unit, "noteDivision");
+        rate = &parameter<float>(*unit, lfo().rate);
+        division = &parameter<std::string>(*unit, lfo().division);
         bpm = &parameter<float>(*unit, "tapTimeBPM");
         log = logOf(*unit);
         ASSERT_NE(log, nullptr);
@@ -80,26 +91,35 @@ protected:
         return dynamic_cast<const acd::AlgorithmSetterLogSource&>(unit).algorithmSetterLog();
     }
     const acd::SynthPresetTable& table() const { return GetParam().table(); }
+    // The first LFO's (the one a tap sets).
+    const Lfo& lfo() const { return GetParam().lfos.front(); }
     float valueIn(const acd::SynthSound& sound, const std::string& id) const {
         const auto& ids = table().soundControls;
         return sound.values.at(static_cast<std::size_t>(std::find(ids.begin(), ids.end(), id) - ids.begin()));
     }
 
-    // Every sound control holds the sound's value, the algorithm received the rate last sent and
-    // the master volume with the flag false (even when loaded).
+    // Every sound control holds the sound's value, each LFO's rate setter received the rate last
+    // sent and the master volume the flag false (even when loaded).
     void expectSound(IDspUnit& target, const acd::SynthSound& sound, const std::string& where) {
         for (std::size_t i = 0; i < table().soundControls.size(); ++i) {
             const std::string& id = table().soundControls[i];
             EXPECT_FLOAT_EQ(numberOf(target, id), sound.values[i]) << where << ": " << id;
         }
-        Parameter<float>& targetRate = parameter<float>(target, "ratehz");
-        EXPECT_EQ(parameter<std::string>(target, "noteDivision").get(), sound.division) << where;
-        if (sound.division == "off") {
-            EXPECT_NEAR(targetRate.get(), sound.rateHz, 1e-4f) << where;
-        }
         const amp::SetterLog& targetLog = *logOf(target);
-        ASSERT_NE(targetLog.lastCallOf("setRateHz"), nullptr) << where;
-        EXPECT_NEAR(std::get<float>(targetLog.lastCallOf("setRateHz")->value), targetRate.get(), 1e-4f) << where;
+        ASSERT_EQ(sound.rates.size(), GetParam().lfos.size());
+        for (std::size_t n = 0; n < sound.rates.size(); ++n) {
+            const Lfo& each = GetParam().lfos[n];
+            const acd::SynthRate& expected = sound.rates[n];
+            Parameter<float>& targetRate = parameter<float>(target, each.rate);
+            EXPECT_EQ(parameter<std::string>(target, each.division).get(), expected.division)
+                << where << ": " << each.rate;
+            if (expected.division == "off") {
+                EXPECT_NEAR(targetRate.get(), expected.rateHz, 1e-4f) << where << ": " << each.rate;
+            }
+            ASSERT_NE(targetLog.lastCallOf(each.setter), nullptr) << where;
+            EXPECT_NEAR(std::get<float>(targetLog.lastCallOf(each.setter)->value), targetRate.get(), 1e-4f)
+                << where << ": " << each.setter;
+        }
         const amp::SetterCall* volume = targetLog.lastCallOf("setMasterVolume");
         ASSERT_NE(volume, nullptr) << where;
         EXPECT_FLOAT_EQ(std::get<float>(volume->value), sound.values.back()) << where;
@@ -130,7 +150,7 @@ TEST_P(SynthPreset, BuiltInSoundsSetEverySoundControlAndTheRate) {
     }
     // An eighth-note triplet lasts a third of a 0.5 s beat at 120 bpm: 6 Hz.
     for (std::size_t n = 0; n < table().builtInSounds.size(); ++n) {
-        if (table().builtInSounds[n].division == "eighthNoteTriplet") {
+        if (table().builtInSounds[n].rates.front().division == "eighthNoteTriplet") {
             bpm->set(120.0f);
             preset->set(static_cast<int>(n) + 1);
             EXPECT_NEAR(rate->get(), 6.0f, 1e-3f);
@@ -171,9 +191,9 @@ TEST_P(SynthPreset, TheLoadedSoundIsTheCustomSnapshot) {
     parameter<int>(*loaded, "preset").set(0);
     EXPECT_FLOAT_EQ(numberOf(*loaded, "attack"), 0.61f);
     EXPECT_FLOAT_EQ(numberOf(*loaded, "mastervolume"), 0.42f);
-    EXPECT_NEAR(parameter<float>(*loaded, "ratehz").get(), 3.5f, 1e-4f);
-    EXPECT_EQ(parameter<std::string>(*loaded, "noteDivision").get(), "off");
-    EXPECT_EQ(logOf(*loaded)->lastCallOf("setRateHz")->flag, amp::SetterFlag::cleared);
+    EXPECT_NEAR(parameter<float>(*loaded, lfo().rate).get(), 3.5f, 1e-4f);
+    EXPECT_EQ(parameter<std::string>(*loaded, lfo().division).get(), "off");
+    EXPECT_EQ(logOf(*loaded)->lastCallOf(lfo().setter)->flag, amp::SetterFlag::cleared);
 
     // A loaded division is kept as a division and follows the tempo it is applied at.
     division->set("quarter");
@@ -184,9 +204,9 @@ TEST_P(SynthPreset, TheLoadedSoundIsTheCustomSnapshot) {
     parameter<int>(*loaded, "preset").set(1);
     parameter<float>(*loaded, "tapTimeBPM").set(60.0f);
     parameter<int>(*loaded, "preset").set(0);
-    EXPECT_EQ(parameter<std::string>(*loaded, "noteDivision").get(), "quarter");
-    EXPECT_NEAR(parameter<float>(*loaded, "ratehz").get(), 1.0f, 1e-4f);
-    EXPECT_EQ(logOf(*loaded)->lastCallOf("setRateHz")->flag,
+    EXPECT_EQ(parameter<std::string>(*loaded, lfo().division).get(), "quarter");
+    EXPECT_NEAR(parameter<float>(*loaded, lfo().rate).get(), 1.0f, 1e-4f);
+    EXPECT_EQ(logOf(*loaded)->lastCallOf(lfo().setter)->flag,
               table().snapshotDivisionImmediate ? amp::SetterFlag::set : amp::SetterFlag::cleared);
 }
 
@@ -199,7 +219,7 @@ TEST_P(SynthPreset, TheArchiveHoldsPresetFirst) {
     unit->getArchive(written);
     const std::string text = written.toString();
     EXPECT_LT(text.find("\"preset\""), text.find("\"attack\"")) << text;
-    EXPECT_LT(text.find("\"tapTimeBPM\""), text.find("\"noteDivision\"")) << text;
+    EXPECT_LT(text.find("\"tapTimeBPM\""), text.find("\"" + lfo().division + "\"")) << text;
     EXPECT_EQ(text.find("\"tapTime\""), std::string::npos) << text;
 }
 
@@ -212,22 +232,26 @@ TEST_P(SynthPreset, EditingASoundControlResetsThePresetAndTellsItsObservers) {
     parameter<float>(*unit, "attack").addOwnedObserver(onAttack);
 
     struct Step {
-        const char* what;
-        void (*change)(IDspUnit&);
+        std::string what;
+        std::function<void(IDspUnit&)> change;
         bool resets;
     };
-    const Step steps[] = {
+    std::vector<Step> steps = {
         {"attack set", [](IDspUnit& u) { parameter<float>(u, "attack").set(0.3f); }, true},
         {"synthfreeze set", [](IDspUnit& u) { parameter<int>(u, "synthfreeze").set(1); }, true},
-        {"ratehz set", [](IDspUnit& u) { parameter<float>(u, "ratehz").set(2.0f); }, true},
-        {"noteDivision set", [](IDspUnit& u) { parameter<std::string>(u, "noteDivision").set("quarter"); }, true},
         {"tap", [](IDspUnit& u) { parameter<float>(u, "tapTime").set(0.5f); }, true},
         {"refused tap", [](IDspUnit& u) { parameter<float>(u, "tapTime").set(0.0f); }, false},
         {"attack init", [](IDspUnit& u) { parameter<float>(u, "attack").init(0.3f); }, false},
-        {"ratehz init", [](IDspUnit& u) { parameter<float>(u, "ratehz").init(2.0f); }, false},
         {"tempo set", [](IDspUnit& u) { parameter<float>(u, "tapTimeBPM").set(100.0f); }, false},
         {"seamless tempo set", [](IDspUnit& u) { parameter<float>(u, "tapTimeBPMSeamless").set(110.0f); }, false},
     };
+    for (const Lfo& each : GetParam().lfos) {
+        steps.push_back({each.rate + " set", [each](IDspUnit& u) { parameter<float>(u, each.rate).set(2.0f); }, true});
+        steps.push_back(
+            {each.rate + " init", [each](IDspUnit& u) { parameter<float>(u, each.rate).init(2.0f); }, false});
+        steps.push_back({each.division + " set",
+                         [each](IDspUnit& u) { parameter<std::string>(u, each.division).set("quarter"); }, true});
+    }
     for (const Step& step : steps) {
         preset->set(2);
         const int presetUpdates = onPreset->updates;
@@ -235,7 +259,7 @@ TEST_P(SynthPreset, EditingASoundControlResetsThePresetAndTellsItsObservers) {
         step.change(*unit);
         EXPECT_EQ(preset->get(), step.resets ? 0 : 2) << step.what;
         EXPECT_EQ(onPreset->updates - presetUpdates, step.resets ? 1 : 0) << step.what;
-        if (std::string(step.what) == "synthfreeze set") {
+        if (step.what == "synthfreeze set") {
             // The reset tells preset's observers alone, not every control linked to it.
             EXPECT_EQ(onAttack->updates, attackUpdates) << step.what;
         }
@@ -251,9 +275,16 @@ TEST_P(SynthPreset, EditingASoundControlResetsThePresetAndTellsItsObservers) {
     EXPECT_EQ(onAttack->updates, attackBefore + 1);
 }
 
+const Lfo kOneLfo{"ratehz", "noteDivision", "setRateHz"};
+
 INSTANTIATE_TEST_SUITE_P(Synths, SynthPreset,
-                         testing::Values(Synth{"ACD_GuitarSynthLite", &ACD_GuitarSynthLite::presetTable},
-                                         Synth{"ACD_WaveMorphSynth", &ACD_WaveMorphSynth::presetTable}),
+                         testing::Values(Synth{"ACD_GuitarSynthLite", &ACD_GuitarSynthLite::presetTable, {kOneLfo}},
+                                         Synth{"ACD_WaveMorphSynth", &ACD_WaveMorphSynth::presetTable, {kOneLfo}},
+                                         Synth{"ACD_GuitarSynth",
+                                               &ACD_GuitarSynth::presetTable,
+                                               {{"ratehz1", "noteDivision1", "setRateHz1"},
+                                                {"ratehz2", "noteDivision2", "setRateHz2"},
+                                                {"ratehz3", "noteDivision3", "setRateHz3"}}}),
                          nameOf);
 
 // The stereo mode has no setter: set and init write the algorithm's flag directly, and the

@@ -2,12 +2,14 @@
 // (a stereo delay has one a side), so a division beats the stored time, a knob turn or a tap
 // frees it again, a tempo change moves the time only while a division is set, and every change
 // reaches the algorithm as a time or a rate. One table over every generated unit with tempo
-// objects; on a stereo delay each step is taken on both sides alike.
+// objects; on a stereo delay each step is taken on both sides alike, and on a synth with three
+// LFO rates on all three, but for the tap, which sets the first.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -19,6 +21,7 @@
 #include "dsp4-acd/AcdDatabase/AcdAlgorithmUnit.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
+#include "dsp4-acd/Catalogue/effects/boilerplatedelays.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/Parameter/Parameter.h"
@@ -54,18 +57,25 @@ protected:
         unit.reset(database.create(GetParam(), kBlockSize, kSampleRate));
         ASSERT_EQ(unit->getName(), GetParam());
         const bool stereo = model->tapTempoParam2 != "none";
-        for (const std::string& name : {model->tapTempoParam, model->tapTempoParam2}) {
+        const bool threeRates = model->tapTempoParam3.value_or("none") != "none";
+        for (const std::string& name :
+             {model->tapTempoParam, model->tapTempoParam2, model->tapTempoParam3.value_or("none")}) {
             for (const acd::ControlDefinition& entry : model->controls) {
                 if (entry.name == name) {
                     controls.push_back(&parameter<float>(entry.controlId));
                 }
             }
         }
-        ASSERT_EQ(controls.size(), stereo ? 2u : 1u);
-        for (const char* name : stereo ? std::vector<const char*>{"noteDivisionLeft", "noteDivisionRight"}
-                                       : std::vector<const char*>{"noteDivision"}) {
+        ASSERT_EQ(controls.size(), threeRates ? 3u : stereo ? 2u : 1u);
+        const std::vector<const char*> names =
+            threeRates ? std::vector<const char*>{"noteDivision1", "noteDivision2", "noteDivision3"}
+            : stereo   ? std::vector<const char*>{"noteDivisionLeft", "noteDivisionRight"}
+                       : std::vector<const char*>{"noteDivision"};
+        for (const char* name : names) {
             divisions.push_back(&parameter<std::string>(name));
         }
+        // A stereo delay's tap sets both sides; a rate unit's its first tempo object.
+        tapped = frequency() ? 1u : controls.size();
         control = controls.front();
         division = divisions.front();
         tap = &parameter<float>("tapTime");
@@ -106,9 +116,10 @@ protected:
 
     const acd::ModelDefinition* model = nullptr;
     std::unique_ptr<IDspUnit> unit;
-    std::vector<Parameter<float>*> controls;            // one a side
-    std::vector<Parameter<std::string>*> divisions;     // one a side
-    Parameter<float>* control = nullptr;                 // the first side's
+    std::vector<Parameter<float>*> controls;        // one a side
+    std::vector<Parameter<std::string>*> divisions; // one a side
+    std::size_t tapped = 1;                         // the sides a tap sets, from the first
+    Parameter<float>* control = nullptr;            // the first side's
     Parameter<std::string>* division = nullptr;
     Parameter<float>* tap = nullptr;
     Parameter<float>* bpm = nullptr;
@@ -135,12 +146,15 @@ TEST_P(TempoUnit, ADivisionFollowsTheTempoUntilAKnobOrTapFreesIt) {
     EXPECT_FLOAT_EQ(control->get(), knob);
     EXPECT_FLOAT_EQ(bpm->get(), 90.0f);
 
-    // A tap frees a locked division too and sets the tapped period, on every side.
+    // A tap frees a locked division too and sets the tapped period, on every side it sets; the
+    // others keep their division.
     setDivisions("eighth");
+    const float eighth = controls.back()->get();
     tap->set(0.4f);
     for (std::size_t side = 0; side < controls.size(); ++side) {
-        EXPECT_EQ(divisions[side]->get(), "off");
-        EXPECT_FLOAT_EQ(controls[side]->get(), fromPeriod(0.4f));
+        const bool set = side < tapped;
+        EXPECT_EQ(divisions[side]->get(), set ? "off" : "eighth") << side;
+        EXPECT_FLOAT_EQ(controls[side]->get(), set ? fromPeriod(0.4f) : eighth) << side;
     }
     EXPECT_NEAR(tap->get(), frequency() ? 1.0f / control->get() : control->get(), 1e-6f);
 }
@@ -158,8 +172,7 @@ TEST_P(TempoUnit, InitAndSetPassTheirFlags) {
     // A rate unit's division jumps on load; a delay's glides to its loaded time.
     EXPECT_EQ(log->lastCall()->flag, frequency() ? amp::SetterFlag::set : amp::SetterFlag::cleared);
     tap->init(0.5f);
-    const bool stereo = controls.size() > 1;
-    EXPECT_EQ(log->lastCall()->flag, stereo ? amp::SetterFlag::cleared : amp::SetterFlag::set);
+    EXPECT_EQ(log->lastCall()->flag, tapped > 1 ? amp::SetterFlag::cleared : amp::SetterFlag::set);
 }
 
 TEST_P(TempoUnit, ARateUnitRefusesATapThatIsNotAPositivePeriod) {
@@ -230,6 +243,40 @@ TEST_P(TempoUnit, ASeamlessTempoChangeUsesTheSeamlessSetterWhereThereIsOne) {
         EXPECT_EQ(log->lastCall()->flag, amp::SetterFlag::cleared);
     }
     EXPECT_FLOAT_EQ(forwarded(), fromPeriod(0.6f));
+}
+
+// The ping-pong delay's time setter takes the tap index after the seconds and the flag: every
+// way a time reaches it passes index 0.
+TEST(PingPongDelay, EveryTimeReachesTheSetterWithTapIndexZero) {
+    struct Step {
+        const char* what;
+        std::function<void(IDspUnit&)> change;
+    };
+    const auto number = [](IDspUnit& unit, const char* name) -> Parameter<float>& {
+        return dynamic_cast<Parameter<float>&>(*unit.getParameter(name));
+    };
+    const Step steps[] = {
+        {"dlytime set", [&](IDspUnit& u) { number(u, "dlytime").set(0.4f); }},
+        {"dlytime init", [&](IDspUnit& u) { number(u, "dlytime").init(0.4f); }},
+        {"noteDivision set",
+         [](IDspUnit& u) { dynamic_cast<Parameter<std::string>&>(*u.getParameter("noteDivision")).set("eighth"); }},
+        {"tap", [&](IDspUnit& u) { number(u, "tapTime").set(0.3f); }},
+        {"tempo set", [&](IDspUnit& u) { number(u, "tapTimeBPM").set(100.0f); }},
+        {"tempo init", [&](IDspUnit& u) { number(u, "tapTimeBPM").init(100.0f); }},
+        {"seamless tempo", [&](IDspUnit& u) { number(u, "tapTimeBPMSeamless").set(100.0f); }},
+    };
+    static AcdDspUnitDatabase database;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const std::unique_ptr<IDspUnit> unit(database.create("ACD_BoilerPlatePingPong", kBlockSize, kSampleRate));
+        auto* pingPong = dynamic_cast<ACD_BoilerPlatePingPong*>(unit.get());
+        ASSERT_NE(pingPong, nullptr);
+        const BoilerPlatePingPong& algorithm = pingPong->getAlgorithm();
+        ASSERT_EQ(algorithm.getDelayTimeExtra1(), -1); // no call yet
+        step.change(*unit);
+        ASSERT_NE(algorithm.lastCallOf("setDelayTime"), nullptr);
+        EXPECT_EQ(algorithm.getDelayTimeExtra1(), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Registry, TempoUnit, testing::ValuesIn(tempoModelIds()),

@@ -50,6 +50,17 @@ class Refusals(unittest.TestCase):
         valueOnly["controls"][0]["flag"] = "none"
         self.refuses([unit(), valueOnly], "another signature")
 
+    def test_constant_setter_arguments_join_the_signature(self):
+        tapped = unit(id="ACD_Other")
+        tapped["controls"][0]["setterArgs"] = ["0"]
+        self.assertEqual(modelgen.algorithms([tapped])["Probe"]["setters"], {"setGain": ("float", True, "int")})
+        self.refuses([unit(), tapped], "another signature")
+        # They become template arguments: a float or a text cannot be one.
+        for literal in ("1.5f", '"left"'):
+            floating = unit()
+            floating["controls"][0]["setterArgs"] = [literal]
+            self.refuses([floating], "whole-number or true/false literals")
+
     def test_refuses_interface_setters_of_another_type(self):
         sag = unit(algorithm={"class": "Probe", "interface": "IStandardAmpAlgorithmInterface", "form": "stereo",
                               "args": []},

@@ -53,7 +53,11 @@ vlx::ContinuousDisplayData update(const UiElement& uiElement, const AcdParameter
         }
     }
 
-    const float normalised = hi == lo ? 0.0f : (limited - lo) / (hi - lo);
+    // In double and rounded once, as the way back (WireValueTranslator::fromFloat) scales: a
+    // float quotient of float differences lands a float step off often enough that a default
+    // shown and taken back would come back changed.
+    const float normalised =
+        hi == lo ? 0.0f : static_cast<float>((static_cast<double>(limited) - lo) / (static_cast<double>(hi) - lo));
     // Adding +0 turns a -0 (the top of a downward range) into 0, so it shows as "0", not "-0".
     const float position = std::clamp(taper.calcInverse(normalised), 0.0f, 1.0f) + 0.0f;
 

@@ -180,7 +180,10 @@ vlx::WireValueVariant WireValueTranslator::fromFloat(const UiElement& uiElement,
             VLX_THROW("Cant set float for controlType: %s, controlId: %s", type.c_str(),
                       acdParameter.controlId.c_str());
         }
-        return taper.calc(position) * (hi - lo) + lo;
+        // Scaled in double and rounded once: in float, the product and the sum each round, and a
+        // range whose low end is no float (0.001 s) gives a value a float step off the one whose
+        // position was shown (a step time of 1 s on a 1 ms to 3 s knob came back as 1.0000001).
+        return static_cast<float>(static_cast<double>(taper.calc(position)) * (static_cast<double>(hi) - lo) + lo);
     } else if (type == "bool") {
         return value != 0.0f;
     } else if (type == "list") {

@@ -14,18 +14,30 @@
 
 namespace acd {
 
-// One sound of a synth: its sound controls' values in the table's order, and the LFO rate: a
-// note division, or with the division "off" a rate in Hz.
-struct SynthSound {
-    std::vector<float> values;
+// One LFO rate of a sound: a note division, or with the division "off" a rate in Hz.
+struct SynthRate {
     float rateHz = 1.0f;
     std::string division = "off";
+};
+
+// One sound of a synth: its sound controls' values in the table's order, and one rate per LFO.
+struct SynthSound {
+    std::vector<float> values;
+    std::vector<SynthRate> rates;
+};
+
+// One LFO of a synth: its rate control (the tempo control of its tempo object, in tempo-object
+// order) and where a sound applies its rate: before soundControls[slot] (after the last at the
+// end).
+struct SynthLfo {
+    std::string rateControl;
+    std::size_t slot = 0;
 };
 
 // What a synth's preset control applies.
 struct SynthPresetTable {
     std::vector<std::string> soundControls; // in the order a sound applies them
-    std::size_t rateSlot = 0;               // the LFO rate comes before soundControls[rateSlot]
+    std::vector<SynthLfo> lfos;             // in tempo-object order
     std::vector<SynthSound> builtInSounds;  // presets 1 to N
     SynthSound initialSnapshot;             // the custom sound before the first load
     bool snapshotDivisionImmediate = false; // the flag a snapshot's division reaches the rate setter with
@@ -33,11 +45,11 @@ struct SynthPresetTable {
 
 } // namespace acd
 
-// A synth with a `preset` control, on its generated unit (the table handlers and the LFO rate's
-// one tempo object). Preset 0 ("Custom") applies the custom snapshot, 1 to N a built-in sound;
+// A synth with a `preset` control, on its generated unit (the table handlers and one tempo
+// object per LFO rate). Preset 0 ("Custom") applies the custom snapshot, 1 to N a built-in sound;
 // any other index is stored and changes no sound. A sound writes each sound control's setter
 // (flag false, also when loaded) and stored value without running its handler, and the LFO
-// rate. Setting a sound control, the rate, the division or tapping makes the sound custom:
+// rates. Setting a sound control, the rate, the division or tapping makes the sound custom:
 // preset goes back to 0 and its own observers are told, so an editor shows "Custom"; init
 // handlers and tempo changes leave it. The snapshot is the sound a load left; the preset
 // handlers never change it. A preset change notifies every sound control's observers.
@@ -51,11 +63,16 @@ public:
         for (const std::string& id : table.soundControls) {
             soundControls.push_back(this->ownControlIndex(id));
         }
+        for (const acd::SynthLfo& lfo : table.lfos) {
+            rateControls.push_back(this->ownControlIndex(lfo.rateControl));
+        }
         IParameter* preset = this->getParameter("preset");
         for (IParameter* parameter : ownOrderWithoutPreset()) {
             preset->linkParameter(parameter);
         }
-        preset->linkParameter(this->getParameter("noteDivision"));
+        for (IParameter* division : divisions()) {
+            preset->linkParameter(division);
+        }
     }
 
     void setTapTimeBPM(const float& bpm) override {
@@ -90,8 +107,9 @@ protected:
             snapshot.values[i] = std::holds_alternative<int>(stored) ? static_cast<float>(std::get<int>(stored))
                                                                      : std::get<float>(stored);
         }
-        snapshot.rateHz = this->rateTempoObject(0)->getHz();
-        snapshot.division = this->rateTempoObject(0)->getNoteDivision();
+        for (std::size_t lfo = 0; lfo < snapshot.rates.size(); ++lfo) {
+            snapshot.rates[lfo] = {this->rateTempoObject(lfo)->getHz(), this->rateTempoObject(lfo)->getNoteDivision()};
+        }
     }
 
     void writeModel(DspArchive& archive) override {
@@ -113,33 +131,51 @@ private:
         }
     }
 
-    // The own controls in declaration order without preset, tapTime and noteDivision.
+    // "noteDivision", or one of an LFO's "noteDivision1" to "noteDivision3".
+    static bool isDivision(const std::string& id) { return id.rfind("noteDivision", 0) == 0; }
+
+    // The own controls in declaration order without preset, tapTime and the divisions.
     std::vector<IParameter*> ownOrderWithoutPreset() {
         std::vector<IParameter*> order;
         for (const acd::ControlDefinition& control : Generated::definition().controls) {
             const std::string& id = control.controlId;
-            if (!control.ownedByBase && id != "preset" && id != "tapTime" && id != "noteDivision") {
+            if (!control.ownedByBase && id != "preset" && id != "tapTime" && !isDivision(id)) {
                 order.push_back(this->getParameter(id));
             }
         }
         return order;
     }
 
-    // Preset, the other own controls without tapTime, the base's tapTimeBPM, noteDivision.
+    // The divisions in declaration order.
+    std::vector<IParameter*> divisions() {
+        std::vector<IParameter*> order;
+        for (const acd::ControlDefinition& control : Generated::definition().controls) {
+            if (!control.ownedByBase && isDivision(control.controlId)) {
+                order.push_back(this->getParameter(control.controlId));
+            }
+        }
+        return order;
+    }
+
+    // Preset, the other own controls without tapTime, the base's tapTimeBPM, the divisions.
     std::vector<IParameter*> archiveOrder() {
         std::vector<IParameter*> order{this->getParameter("preset")};
         for (IParameter* parameter : ownOrderWithoutPreset()) {
             order.push_back(parameter);
         }
         order.push_back(&this->tapTimeBPM);
-        order.push_back(this->getParameter("noteDivision"));
+        for (IParameter* division : divisions()) {
+            order.push_back(division);
+        }
         return order;
     }
 
     void applySound(const acd::SynthSound& sound, bool fromSnapshot) {
         for (std::size_t i = 0; i <= soundControls.size(); ++i) {
-            if (i == table.rateSlot) {
-                applyRate(sound, fromSnapshot);
+            for (std::size_t lfo = 0; lfo < table.lfos.size(); ++lfo) {
+                if (table.lfos[lfo].slot == i) {
+                    applyRate(lfo, sound.rates[lfo], fromSnapshot);
+                }
             }
             if (i == soundControls.size()) {
                 break;
@@ -152,14 +188,17 @@ private:
         }
     }
 
-    void applyRate(const acd::SynthSound& sound, bool fromSnapshot) {
-        NoteDivisionAndBpmHz& lfo = *this->rateTempoObject(0);
-        if (sound.division != "off") {
-            lfo.setNoteDivision(sound.division);
-            this->getAlgorithm().setRateHz(lfo.getHz(), fromSnapshot && table.snapshotDivisionImmediate);
+    // The rate reaches the LFO's rate setter through the rate control's table forwarder, whose
+    // flag follows `init` (the rate controls pass theirs as initTrue).
+    void applyRate(std::size_t lfo, const acd::SynthRate& rate, bool fromSnapshot) {
+        NoteDivisionAndBpmHz& tempo = *this->rateTempoObject(lfo);
+        if (rate.division != "off") {
+            tempo.setNoteDivision(rate.division);
+            Generated::forward(rateControls[lfo], vlx::WireValueVariant(tempo.getHz()),
+                               fromSnapshot && table.snapshotDivisionImmediate);
         } else {
-            lfo.setHz(sound.rateHz);
-            this->getAlgorithm().setRateHz(sound.rateHz, false);
+            tempo.setHz(rate.rateHz);
+            Generated::forward(rateControls[lfo], vlx::WireValueVariant(rate.rateHz), false);
         }
     }
 
@@ -183,6 +222,7 @@ private:
     const acd::SynthPresetTable& table; // static storage
     std::size_t presetControl;
     std::vector<std::size_t> soundControls;
+    std::vector<std::size_t> rateControls; // one per LFO
     acd::SynthSound snapshot;
     bool inTempoOperation = false; // a tempo change is no edit of the sound
 };
