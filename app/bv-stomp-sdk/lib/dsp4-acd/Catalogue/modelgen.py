@@ -956,6 +956,9 @@ def derived_entry(control):
         values = range(int(control["min"]), int(control["max"]) + 1)
         entry["type"] = {2: "2PositionToggle", 3: "3PositionToggle"}.get(len(values), "multi")
         entry["items"] = [{"name32": str(v), "name8": ""} for v in values]
+        if values[0] != 0:
+            # Without a map the n-th item stands for the value n; a range from elsewhere maps them.
+            entry["listMap"] = list(values)
     else:
         entry["type"] = "knob"
     return entry
