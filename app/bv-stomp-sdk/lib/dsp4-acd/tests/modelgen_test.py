@@ -162,7 +162,8 @@ class DerivedLayouts(unittest.TestCase):
              [e.get("displayMap") for e in delay_ui[1:6]],
              [None, None, None, {"min": 0.1, "max": 10, "step": 0.1, "taper": "t50", "units": "Hz", "precision": 1},
               None]),
-            ("a discrete control lists its whole values", [i["name32"] for i in delay_ui[6]["items"]], ["1", "2", "3"]),
+            ("a discrete control lists its whole values, mapped where they do not start at 0",
+             ([i["name32"] for i in delay_ui[6]["items"]], delay_ui[6]["listMap"]), (["1", "2", "3"], [1, 2, 3])),
             ("a list shows its items, a reading is a meter", shown(compressor_ui), [
                 "@bypass", ("ratiodb", "Ratio DB", "Ratio DB", "multi"),
                 ("gainreductiondb", "Gain Reduction DB", "GaiRedDB", "meter")]),
