@@ -859,7 +859,7 @@ HIDDEN_CONTROLS = {
     "effect": {"tapTime", "bypassed"},
 }
 
-# The shown form of a mix control, which the reverbs put first.
+# The ids of a reverb's mix control, which the written reverb layouts show first.
 REVERB_MIX_IDS = ("mix", "wetlvl", "wetdrymix", "wet", "mixer")
 
 TAP_DIVISIONS = ["Off", "1", ".1/2", "1/2", "1/2T", ".1/4", "1/4", "1/4T", ".1/8", "1/8", "1/8T", ".1/16", "1/16",
