@@ -19,6 +19,8 @@ VALUE_TYPES = {"float", "int", "bool", "string"}
 CONTROL_TYPES = {"continuous", "discrete", "bool", "list", "string"}
 FLAGS = {"initTrue", "false", "true", "none"}
 FORMS = {"mono", "stereo", "custom"}
+# "derived": the unit has a control layout that the generator derives from its controls.
+LAYOUTS = {"derived"}
 SHARED_UI = {"@bypass", "@ampLevel", "@noiseGate", "@cabinet", "@cabinet2"}
 DESCRIPTOR_KEYS = {
     "algoName": str, "algoCategory": str, "acdCategory": str, "algoRootFolder": str,
@@ -140,7 +142,7 @@ class _Checker:
     def unit(self, where, unit):
         required = ("id", "variant", "base", "algorithm", "descriptor", "baseControls", "displayNames", "controls",
                     "ui", "departures")
-        if not self.keys(where, unit, required, ("tempo",)):
+        if not self.keys(where, unit, required, ("tempo", "layout")):
             return
         where = f"{where} unit {unit['id']!r}"
         if not isinstance(unit["id"], str) or not unit["id"]:
@@ -171,6 +173,15 @@ class _Checker:
             self.fail(where, "departures must be a list of texts")
         if "tempo" in unit:
             self.tempo(where, unit)
+        if "layout" in unit:
+            self.layout(where, unit)
+
+    def layout(self, where, unit):
+        # The generator writes a derived layout's names and entries: the file holds none of its own.
+        if unit["layout"] not in LAYOUTS:
+            self.fail(where, f"layout {unit['layout']!r} is not one of {sorted(LAYOUTS)}")
+        elif unit["displayNames"] is not None or unit["ui"] != []:
+            self.fail(where, "a unit whose layout is derived has displayNames null and ui []")
 
     def tempo(self, where, unit):
         tempo = unit["tempo"]

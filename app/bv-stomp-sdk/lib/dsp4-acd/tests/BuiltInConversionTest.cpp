@@ -19,9 +19,12 @@
 namespace {
 
 // Defaults that a tapered display map gives back only within float rounding (a cutoff's t20
-// taper, an LFO rate's t50 display from 0.01 Hz).
-const std::set<std::string> kRoundedDefaults{"ACD_GuitarSynthLite.lpffc", "ACD_WaveMorphSynth.lpffc",
-                                             "ACD_WaveMorphSynth.ratehz", "ACD_GuitarSynth.lpffc"};
+// taper, an LFO rate's t50 display from 0.01 Hz, a rate or time whose range starts off zero).
+const std::set<std::string> kRoundedDefaults{"ACD_GuitarSynthLite.lpffc",         "ACD_WaveMorphSynth.lpffc",
+                                             "ACD_WaveMorphSynth.ratehz",         "ACD_GuitarSynth.lpffc",
+                                             "ACD_CloudReverb.ratehz",            "ACD_DynamicDelay.releaseseconds",
+                                             "ACD_ElectricMistress.ratehz",       "ACD_VelmarLargeModulatedHall.ratehz",
+                                             "ACD_VelmarSmallModulatedHall.ratehz"};
 
 const CddAcdTranslator& builtInCatalogue() {
     static const CddAcdTranslator catalogue(acd::cddDocuments(), acd::acdDocuments());
@@ -111,6 +114,21 @@ TEST(BuiltInConversion, DefaultsComeBackUnchanged) {
                 std::find(listMap.begin(), listMap.end(), *value) == listMap.end()) {
                 const auto [lowest, highest] = std::minmax_element(listMap.begin(), listMap.end());
                 expected = std::clamp(*value, *lowest, *highest);
+            }
+            // A list default that the shortened display list leaves out (the compressor's ratio
+            // "none") comes back as one of the items it shows.
+            if (const std::string* item = std::get_if<std::string>(&expected); item != nullptr && !listMap.empty()) {
+                const std::vector<std::string>& items = control->listItems;
+                const auto index = static_cast<int>(std::find(items.begin(), items.end(), *item) - items.begin());
+                if (std::find(listMap.begin(), listMap.end(), index) == listMap.end()) {
+                    const vlx::WireValueVariant back =
+                        catalogue.getParameterWireValue(model->modelId, element.controlId, display);
+                    const std::string* shown = std::get_if<std::string>(&back);
+                    ASSERT_NE(shown, nullptr);
+                    const auto at = static_cast<int>(std::find(items.begin(), items.end(), *shown) - items.begin());
+                    EXPECT_NE(std::find(listMap.begin(), listMap.end(), at), listMap.end()) << *shown;
+                    continue;
+                }
             }
             if (const float* value = std::get_if<float>(&expected); value != nullptr && element.acdMap) {
                 const auto [lo, hi] = shownRange(model->modelId, element.controlId, *value, *value);

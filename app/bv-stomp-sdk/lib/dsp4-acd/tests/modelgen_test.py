@@ -177,6 +177,82 @@ class StandIns(unittest.TestCase):
         self.assertEqual(modelgen.cpp_class("Probe"), "Probe")
 
 
+class DerivedLayouts(unittest.TestCase):
+    """A unit whose layout is derived shows its own controls by its family's rules."""
+
+    def test_cases(self):
+        def control(cid, name, kind, **extra):
+            return dict({"id": cid, "name": name, "controlType": kind}, **extra)
+
+        divisions = control("noteDivision", "NoteDivision", "list", items=["off", "whole"])
+        delay = unit(id="ACD_EchoMachineStereo", file="effects/probe.json", variant="none", layout="derived",
+                     descriptor={"algoCategory": "delay", "tapTempoParam": "DelayTime"},
+                     controls=[control("mix", "Mix", "continuous", min=0, max=1),
+                               control("delaytime", "DelayTime", "continuous", min=1, max=2000),
+                               control("modratehz", "ModRateHz", "continuous", min=0.1, max=10),
+                               control("gain1khz", "Gain1kHz", "continuous", min=-12, max=12),
+                               control("heads", "Heads", "discrete", min=1, max=3),
+                               control("bypassed", "Bypassed", "bool"),
+                               control("tapTime", "TapTime", "continuous", min=0, max=2),
+                               divisions])
+        compressor = unit(id="ACD_CompressorSimpleSoftKnee", file="effects/probe.json", variant="none",
+                          layout="derived", descriptor={"algoCategory": "dynamicRange", "tapTempoParam": "none"},
+                          controls=[control("ratiodb", "RatioDB", "list", items=["1:1", "inf"]),
+                                    control("gainreductiondb", "GainReductiondB", "continuous", min=-120, max=0,
+                                            reads="getReduction")])
+        amp = unit(id="ACD_JTM45HeadCabIR", variant="CabIR", layout="derived",
+                   descriptor={"algoCategory": "amp", "tapTempoParam": "none"},
+                   controls=[control("brightvolume", "BrightVolume", "continuous", min=0, max=1),
+                             control("sag", "Sag", "discrete", min=0, max=3)])
+        written = unit(displayNames={"name32": "Probe", "name8": "Probe"}, ui=["@bypass"])
+        delay_ui, compressor_ui, amp_ui, written_ui = (
+            u["ui"] for u in modelgen.with_derived_layouts([delay, compressor, amp, written]))
+
+        def shown(entries):
+            return [e if isinstance(e, str) else (e["id"], e["name32"], e["name8"], e["type"]) for e in entries]
+
+        cases = [
+            ("delay: mix in place, the division after its time control, tap time and internal bypass hidden, "
+             "spillover last", shown(delay_ui), [
+                "@bypass", ("mix", "Mix", "Mix", "knob"), ("delaytime", "Delay Time", "Del Tim", "knob"),
+                ("noteDivision", "Tap Div", "Tap Div", "multi"), ("modratehz", "Mod Rate Hz", "ModRatHz", "knob"),
+                ("gain1khz", "Gain 1k Hz", "Gain1kHz", "knob"), ("heads", "Heads", "Heads", "3PositionToggle"),
+                ("bypassType", "Spillover", "Spillover", "2PositionToggle")]),
+            ("display map only where the id names a unit after a word",
+             [e.get("displayMap") for e in delay_ui[1:6]],
+             [None, None, None, {"min": 0.1, "max": 10, "step": 0.1, "taper": "t50", "units": "Hz", "precision": 1},
+              None]),
+            ("a discrete control lists its whole values, mapped where they do not start at 0",
+             ([i["name32"] for i in delay_ui[6]["items"]], delay_ui[6]["listMap"]), (["1", "2", "3"], [1, 2, 3])),
+            ("a list shows its items, a reading is a meter", shown(compressor_ui), [
+                "@bypass", ("ratiodb", "Ratio DB", "Ratio DB", "multi"),
+                ("gainreductiondb", "Gain Reduction DB", "GaiRedDB", "meter")]),
+            ("the division's items in shown order", delay_ui[3]["listMap"][:4], [0, 1, 3, 2]),
+            ("amp with a cabinet: sag hidden, shared entries around the cabinet", shown(amp_ui), [
+                "@bypass", ("brightvolume", "Bright Volume", "Bri Vol", "knob"),
+                "@cabinet", "@ampLevel", "@noiseGate", "@cabinet2"]),
+            ("a written layout stays as written", written_ui, ["@bypass"]),
+        ]
+        for name, found, expected in cases:
+            with self.subTest(name):
+                self.assertEqual(found, expected)
+        names = [modelgen.derived_display_names(u) for u in (delay, compressor, amp)]
+        self.assertEqual(names, [{"name32": "Echo Machine Stereo", "name8": "EcMaSt"},
+                                 {"name32": "Compressor Simple Soft Knee", "name8": "CoSiSoKn"},
+                                 {"name32": "JTM45 Head", "name8": "JTM45Hea"}])
+
+    def test_every_derived_layout_names_only_its_units_controls(self):
+        for record in modelgen.with_derived_layouts(catalogue.load()):
+            if record.get("layout") != "derived":
+                continue
+            with self.subTest(record["id"]):
+                own = {c["id"] for c in record["controls"]} | {"bypass", "bypassType"}
+                ids = [e["id"] for e in record["ui"] if not isinstance(e, str)]
+                self.assertLessEqual(set(ids), own)
+                self.assertEqual(len(ids), len(set(ids)))
+                self.assertLessEqual(len(record["displayNames"]["name8"]), 8)
+
+
 class Catalogue(unittest.TestCase):
     """The whole model catalogue, with the fallback unit RUVO_Unknown (a utility of the bypass stereo
     base without tap tempo) that the registry adds, against the device's published counts."""

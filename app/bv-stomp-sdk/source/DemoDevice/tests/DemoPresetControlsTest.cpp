@@ -113,10 +113,29 @@ TEST(DemoPresetControls, EveryPresetOfTheDeviceShowsEveryControlOfEveryBlock) {
     }
 }
 
-// One unit with a control layout of each category, one per group. The filter and dynamics units
-// have no layout in the catalogue yet, so none of them is here.
+// The current-preset model's report of the demo preset with `units` put in their groups (one unit
+// a group, the rest of the preset as the device serves it).
+std::vector<vlx::SignalChain> chainsOf(const std::vector<std::pair<const char*, const char*>>& units,
+                                       ReportedChains& sdk) {
+    json document = json::parse(vlx::demoPresetJson());
+    json& graph = document.at("audioGraph");
+    for (const auto& [group, modelId] : units) {
+        const json node{{"nodeId", modelId}, {"nodeType", "dspUnit"}, {"VelmarId", modelId}, {"dspUnitParameters", {}}};
+        graph.at(group[0] == 'G' ? "guitarNodes" : "micNodes")[group] = json::array({node});
+    }
+    PresetMessage info;
+    info.mutable_currentpresetinfochanged()->set_displayname("Built for the test");
+    sdk.receive(info);
+    PresetMessage data;
+    data.mutable_currentpresetdatachanged()->set_presetjson(linktest::lz4Block(document.dump()));
+    sdk.receive(data);
+    return sdk.chains;
+}
+
+// One unit with a control layout of each category, one per group; the wah's layout is derived
+// from its controls.
 TEST(DemoPresetControls, AUnitOfEachCategoryShowsEveryControl) {
-    const std::pair<const char*, const char*> units[] = {
+    const std::vector<std::pair<const char*, const char*>> units = {
         {"G1", "ACD_AC30BrilliantCabIR"}, // amp, with the cabinet base's selectors
         {"G2", "ACD_Mar1960aV30"},        // cabsim
         {"G3", "ACD_TubeScreamer"},       // dist, a reversed knob
@@ -125,24 +144,40 @@ TEST(DemoPresetControls, AUnitOfEachCategoryShowsEveryControl) {
         {"G6", "ACD_BVLargeHall"},        // reverb
         {"G7", "ACD_WhammyV5Classic"},    // pitch
         {"M1", "ACD_ExternalCab"},        // utility, the impedance-curve selector
+        {"M2", "ACD_CryBabyQ535"},        // filter, with list controls
+        {"M3", "ACD_UA1176"},             // dynamicRange, a shortened list and a meter
     };
-    json document = json::parse(vlx::demoPresetJson());
-    json& graph = document.at("audioGraph");
     std::vector<std::string> expected;
     for (const auto& [group, modelId] : units) {
-        const json node{{"nodeId", modelId}, {"nodeType", "dspUnit"}, {"VelmarId", modelId}, {"dspUnitParameters", {}}};
-        graph.at(group[0] == 'G' ? "guitarNodes" : "micNodes")[group] = json::array({node});
         expected.push_back(modelId);
     }
     ReportedChains sdk;
-    PresetMessage info;
-    info.mutable_currentpresetinfochanged()->set_displayname("Every category");
-    sdk.receive(info);
-    PresetMessage data;
-    data.mutable_currentpresetdatachanged()->set_presetjson(linktest::lz4Block(document.dump()));
-    sdk.receive(data);
-    ASSERT_EQ(sdk.chains.size(), 1u);
-    EXPECT_EQ(expectEveryControlTranslated(sdk.chains.front(), sdk.translator), withSplitAndMix(expected));
+    const std::vector<vlx::SignalChain> chains = chainsOf(units, sdk);
+    ASSERT_EQ(chains.size(), 1u);
+    EXPECT_EQ(expectEveryControlTranslated(chains.front(), sdk.translator), withSplitAndMix(expected));
+}
+
+// A block whose unit had no control layout used to empty the whole reported chain; with the
+// derived layout the compressor shows its controls (its gain-reduction reading among them) and
+// the amp before it stays in the chain.
+TEST(DemoPresetControls, APresetWithACompressorReportsItsWholeChain) {
+    ReportedChains sdk;
+    const std::vector<vlx::SignalChain> chains = chainsOf({{"G2", "ACD_CompressorSimpleSoftKnee"}}, sdk);
+    ASSERT_EQ(chains.size(), 1u);
+    EXPECT_EQ(expectEveryControlTranslated(chains.front(), sdk.translator),
+              withSplitAndMix({"ACD_AC30Brilliant", "ACD_CompressorSimpleSoftKnee"}));
+    std::vector<std::string> shown;
+    for (const std::vector<vlx::NodeData>& group : chains.front().guitarGroups) {
+        for (const vlx::NodeData& node : group) {
+            for (const auto& [controlId, control] : node.parameters) {
+                if (node.velmarId == "ACD_CompressorSimpleSoftKnee") {
+                    shown.push_back(controlId);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"bypass", "attacktime", "releasetime", "thresholddb", "kneewidthdb",
+                                               "ratiodb", "makeupgaindb", "drywet", "displaygainreductiondb"}));
 }
 
 } // namespace
