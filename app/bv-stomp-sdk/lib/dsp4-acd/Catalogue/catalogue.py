@@ -177,11 +177,11 @@ class _Checker:
             self.layout(where, unit)
 
     def layout(self, where, unit):
-        # The generator writes a derived layout's names and entries: the file holds none of its own.
+        # The generator writes a derived layout's entries, and its names where the file gives none.
         if unit["layout"] not in LAYOUTS:
             self.fail(where, f"layout {unit['layout']!r} is not one of {sorted(LAYOUTS)}")
-        elif unit["displayNames"] is not None or unit["ui"] != []:
-            self.fail(where, "a unit whose layout is derived has displayNames null and ui []")
+        elif unit["ui"] != []:
+            self.fail(where, "a unit whose layout is derived has ui []")
 
     def tempo(self, where, unit):
         tempo = unit["tempo"]

@@ -1111,11 +1111,13 @@ def derived_ui(unit):
 
 
 def with_derived_layouts(units):
-    """The units with every derived layout filled in (display names and entries)."""
+    """The units with every derived layout filled in: its entries, and its display names where the
+    catalogue gives none."""
     out = []
     for unit in units:
         if unit.get("layout") == "derived":
-            unit = dict(unit, displayNames=derived_display_names(unit), ui=derived_ui(unit))
+            names = unit.get("displayNames") or derived_display_names(unit)
+            unit = dict(unit, displayNames=names, ui=derived_ui(unit))
         out.append(unit)
     return out
 

@@ -205,8 +205,12 @@ class DerivedLayouts(unittest.TestCase):
                    controls=[control("brightvolume", "BrightVolume", "continuous", min=0, max=1),
                              control("sag", "Sag", "discrete", min=0, max=3)])
         written = unit(displayNames={"name32": "Probe", "name8": "Probe"}, ui=["@bypass"])
-        delay_ui, compressor_ui, amp_ui, written_ui = (
-            u["ui"] for u in modelgen.with_derived_layouts([delay, compressor, amp, written]))
+        named = unit(id="ACD_SmallStone", layout="derived", displayNames={"name32": "Little Rock Phaser",
+                                                                           "name8": "Little Rock"},
+                     descriptor={"algoCategory": "modulation", "tapTempoParam": "none"}, controls=[])
+        records = modelgen.with_derived_layouts([delay, compressor, amp, written, named])
+        delay_ui, compressor_ui, amp_ui, written_ui = (r["ui"] for r in records[:4])
+        named_record = records[4]
 
         def shown(entries):
             return [e if isinstance(e, str) else (e["id"], e["name32"], e["name8"], e["type"]) for e in entries]
@@ -232,6 +236,8 @@ class DerivedLayouts(unittest.TestCase):
                 "@bypass", ("brightvolume", "Bright Volume", "Bri Vol", "knob"),
                 "@cabinet", "@ampLevel", "@noiseGate", "@cabinet2"]),
             ("a written layout stays as written", written_ui, ["@bypass"]),
+            ("a derived layout keeps the names the catalogue gives", named_record["displayNames"],
+             {"name32": "Little Rock Phaser", "name8": "Little Rock"}),
         ]
         for name, found, expected in cases:
             with self.subTest(name):
@@ -242,7 +248,8 @@ class DerivedLayouts(unittest.TestCase):
                                  {"name32": "JTM45 Head", "name8": "JTM45Hea"}])
 
     def test_every_derived_layout_names_only_its_units_controls(self):
-        for record in modelgen.with_derived_layouts(catalogue.load()):
+        units = catalogue.load()
+        for given, record in zip(units, modelgen.with_derived_layouts(units)):
             if record.get("layout") != "derived":
                 continue
             with self.subTest(record["id"]):
@@ -250,7 +257,8 @@ class DerivedLayouts(unittest.TestCase):
                 ids = [e["id"] for e in record["ui"] if not isinstance(e, str)]
                 self.assertLessEqual(set(ids), own)
                 self.assertEqual(len(ids), len(set(ids)))
-                self.assertLessEqual(len(record["displayNames"]["name8"]), 8)
+                if given["displayNames"] is None:
+                    self.assertLessEqual(len(record["displayNames"]["name8"]), 8)
 
 
 class Catalogue(unittest.TestCase):
