@@ -14,11 +14,7 @@ namespace {
 using LooperState = vlx::LooperInterface::LooperState;
 using Rgb = FootswitchColors::Rgb;
 
-constexpr int kBigCentered = 0;
-constexpr int kBigTopSmallBot = 1;
-constexpr int kSmallTopSmallBot = 2;
-constexpr int kBigTopInvertedSmallBot = 4;
-constexpr int kSmallTopBigBotInverted = 5;
+using namespace display_format;
 
 Rgb rgb(vlx::RgbColor color) {
     return static_cast<Rgb>(color);

@@ -12,9 +12,21 @@
 #include <QString>
 
 #include "Core/EnumWrappers.h"
+#include "FrontPanel/FrontPanelItems.h"
 
 class FootswitchFunctionsList;
 class SignalChainUiModel;
+
+// The screen layouts of a footswitch display, as the plain ints the updater emits.
+namespace display_format {
+using Formats = AbstractFrontPanelItem::Formats;
+constexpr int kBigCentered = static_cast<int>(Formats::BigCenteredFormat);
+constexpr int kBigTopSmallBot = static_cast<int>(Formats::BigTopSmallBotFormat);
+constexpr int kSmallTopSmallBot = static_cast<int>(Formats::SmallTopSmallBotFormat);
+constexpr int kBigTopInvertedSmallBot = static_cast<int>(Formats::BigTopInvertedSmallBotFormat);
+constexpr int kSmallTopBigBotInverted = static_cast<int>(Formats::SmallTopBigBotInvertedFormat);
+constexpr int kSmallCentered = static_cast<int>(Formats::SmallCenteredFormat);
+} // namespace display_format
 
 // One footswitch's display and LED, as the updater emits them.
 struct FootswitchDisplayState {

@@ -21,12 +21,7 @@ namespace {
 using LooperState = vlx::LooperInterface::LooperState;
 using Rgb = FootswitchColors::Rgb;
 
-constexpr int kBigCentered = 0;
-constexpr int kBigTopSmallBot = 1;
-constexpr int kSmallTopSmallBot = 2;
-constexpr int kBigTopInvertedSmallBot = 4;
-constexpr int kSmallTopBigBotInverted = 5;
-constexpr int kSmallCentered = 6;
+using namespace display_format;
 // On the looper page the rec/dub footswitch is number 6.
 constexpr int kLooperRecDubFootswitch = 6;
 

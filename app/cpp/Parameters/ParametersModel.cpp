@@ -8,6 +8,7 @@
 
 #include "Assets/AssetsProvider.h"
 #include "ConnectionManager/ManagerInterfaces.h"
+#include "Parameters/CabinetControlIds.h"
 
 namespace {
 
@@ -15,15 +16,6 @@ using IdSet = std::unordered_set<std::string>;
 
 const IdSet& specialIds() {
     static const IdSet ids{"bypass", "outputLevel", "gatePreset"};
-    return ids;
-}
-const IdSet& firstCabinetIds() {
-    static const IdSet ids{"cabsimid", "mic", "micposition", "micdistance", "micaxis", "lpf", "hpf", "pancab1"};
-    return ids;
-}
-const IdSet& secondCabinetIds() {
-    static const IdSet ids{"cab2simid", "miccab2", "micpositioncab2", "micdistancecab2", "micaxiscab2",
-                           "lpfcab2",   "hpfcab2", "pancab2",         "dualcabblend",    "cabsim2enabled"};
     return ids;
 }
 const IdSet& irIds() {
@@ -135,10 +127,10 @@ ParametersModel::Placement ParametersModel::placementOf(const std::string& id) c
         return Placement::Ir;
     }
     if ((nodeIs(&ParametersNodeKind::hasCabinet) || nodeIs(&ParametersNodeKind::isStandaloneCabinet)) &&
-        firstCabinetIds().count(id) != 0) {
+        cabinet_controls::first().count(id) != 0) {
         return Placement::Cabinet1;
     }
-    if (secondCabinetIds().count(id) != 0) {
+    if (cabinet_controls::second().count(id) != 0) {
         return Placement::Cabinet2;
     }
     return Placement::Other;

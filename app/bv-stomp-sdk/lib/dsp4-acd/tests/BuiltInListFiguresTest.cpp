@@ -1,13 +1,8 @@
 // The figures the device's own model lists have, checked on the two built-in lists: how many
-// descriptors and control descriptions there are and how their values spread. A unit that the model catalogue holds but
-// that the generated tables do not have yet (it waits for hand-written parts) is counted from
-// its catalogue entry, through the same descriptor and control-description writers, so the
-// figures hold for the whole catalogue and not only for what is built today.
+// descriptors and control descriptions there are and how their values spread.
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -25,145 +20,10 @@ namespace {
 
 using nlohmann::json;
 
-// An entry of a family file that names a shared set ("@name") is that set.
-const json& expanded(const json& family, const json& value, const char* sets) {
-    return value.is_string() ? family.at(sets).at(value.get<std::string>().substr(1)) : value;
-}
-
-acd::ControlDefinition controlOf(const json& control) {
-    const std::string id = control.at("id");
-    const std::string name = control.at("name");
-    const std::string kind = control.at("controlType");
-    if (kind == "continuous") {
-        return acd::continuous(id, name, control.at("min"), control.at("max"), control.at("default"));
-    }
-    if (kind == "discrete") {
-        return acd::discrete(id, name, control.at("min"), control.at("max"), control.at("default"));
-    }
-    if (kind == "bool") {
-        return acd::toggle(id, name, control.at("default"));
-    }
-    if (kind == "list") {
-        return acd::list(id, name, control.at("items"), control.at("default"));
-    }
-    acd::ControlDefinition text;
-    text.controlId = id;
-    text.name = name;
-    text.controlType = kind;
-    text.defaultValue = control.at("default").get<std::string>();
-    return text;
-}
-
-std::vector<acd::UiDefinition> uiOf(const json& entry) {
-    if (entry.is_string()) {
-        const std::string shared = entry;
-        if (shared == "@bypass") {
-            return {acd::bypassSwitch()};
-        }
-        if (shared == "@ampLevel") {
-            return {acd::ampLevelKnob()};
-        }
-        if (shared == "@noiseGate") {
-            return {acd::noiseGateChoice()};
-        }
-        return shared == "@cabinet" ? acd::firstCabinetEntries() : acd::secondCabinetEntries();
-    }
-    acd::UiDefinition shown = acd::shown(entry.at("id"), {entry.at("name32"), entry.at("name8")}, entry.at("type"));
-    for (const json& item : entry.value("items", json::array())) {
-        shown.displayListItems.push_back({item.at("name32"), item.at("name8")});
-    }
-    shown.acdListMap = entry.value("listMap", std::vector<int>{});
-    if (entry.contains("acdMap")) {
-        shown.acdMap = std::make_pair(entry.at("acdMap").at(0).get<double>(), entry.at("acdMap").at(1).get<double>());
-    }
-    if (entry.contains("displayMap")) {
-        const json& map = entry.at("displayMap");
-        DisplayMap display;
-        display.min = map.value("min", display.min);
-        display.max = map.value("max", display.max);
-        display.step = map.value("step", display.step);
-        display.taper = map.value("taper", display.taper);
-        display.units = map.value("units", display.units);
-        display.precision = map.value("precision", display.precision);
-        shown.displayMap = display;
-    }
-    return {shown};
-}
-
-// The model table the generator would make of a catalogue unit, as far as the two texts show it.
-acd::ModelDefinition definitionOf(const json& family, const json& unit) {
-    const json& d = unit.at("descriptor");
-    acd::ModelDefinition model;
-    model.modelId = unit.at("id");
-    model.algoName = d.at("algoName");
-    model.algoCategory = d.at("algoCategory");
-    model.acdCategory = d.at("acdCategory");
-    model.algoRootFolder = d.at("algoRootFolder");
-    model.tapTempo = d.at("tapTempo");
-    model.tapTempoParam = d.at("tapTempoParam");
-    model.tapTempoParam2 = d.at("tapTempoParam2");
-    model.tapTempoParam3.reset();
-    if (!d.at("tapTempoParam3").is_null()) {
-        model.tapTempoParam3 = d.at("tapTempoParam3").get<std::string>();
-    }
-    if (d.contains("comments")) {
-        model.comments = d.at("comments").get<std::vector<std::string>>();
-    }
-    if (d.contains("seamless")) {
-        model.seamless = d.at("seamless").get<bool>();
-    }
-    if (d.contains("bypassForwarding")) {
-        model.bypassForwarding = d.at("bypassForwarding").get<bool>();
-    }
-    if (d.contains("impedance")) {
-        model.impedance = d.at("impedance").get<std::string>();
-        model.capacitance = d.at("capacitance").get<std::string>();
-    }
-    if (d.contains("dependentParams")) {
-        model.dependentParams = d.at("dependentParams").get<std::vector<std::string>>();
-    }
-    model.hasBypass = d.at("hasBypass");
-    model.inputs = d.at("inputs");
-    model.outputs = d.at("outputs");
-    for (const json& control : expanded(family, unit.at("controls"), "controlSets")) {
-        model.controls.push_back(controlOf(control));
-    }
-    // The base's tail: the ids the family text names, or the usual tail without the unit's own ids.
-    std::vector<acd::ControlDefinition> tail = acd::baseControlsOf(model.acdCategory);
-    if (!unit.at("baseControls").is_null()) {
-        tail = acd::selectControls(tail, unit.at("baseControls").get<std::vector<std::string>>());
-    }
-    const std::size_t own = model.controls.size();
-    for (acd::ControlDefinition& control : tail) {
-        bool taken = false;
-        for (std::size_t i = 0; i < own; ++i) {
-            taken = taken || model.controls[i].controlId == control.controlId;
-        }
-        if (!taken) {
-            model.controls.push_back(std::move(control));
-        }
-    }
-    if (unit.value("layout", "") == "derived") {
-        // The generator derives this layout from the unit's controls; only that the unit has one
-        // counts here.
-        model.displayNames = DisplayNames{model.modelId, model.modelId.substr(0, 8)};
-    } else if (!unit.at("displayNames").is_null()) {
-        model.displayNames = DisplayNames{unit.at("displayNames").at("name32"), unit.at("displayNames").at("name8")};
-        for (const json& entry : expanded(family, unit.at("ui"), "uiSets")) {
-            for (acd::UiDefinition& shown : uiOf(entry)) {
-                model.ui.push_back(std::move(shown));
-            }
-        }
-    }
-    return model;
-}
-
-// The descriptor texts and control-description texts of the whole catalogue: the generated
-// lists, and the texts of every catalogue unit the generated tables lack.
+// The descriptor texts and control-description texts of the two generated lists.
 struct BuiltInTexts {
     std::vector<json> descriptors;
     std::vector<json> descriptions;
-    std::vector<std::string> fromCatalogue;
 };
 
 BuiltInTexts builtInTexts() {
@@ -173,28 +33,6 @@ BuiltInTexts builtInTexts() {
     }
     for (const char* text : acd::cddDocuments()) {
         texts.descriptions.push_back(json::parse(text));
-    }
-    for (const auto& folder : std::filesystem::directory_iterator(VARNOCK_MODEL_CATALOGUE_DIR)) {
-        if (!folder.is_directory()) {
-            continue;
-        }
-        for (const auto& file : std::filesystem::directory_iterator(folder.path())) {
-            if (file.path().extension() != ".json") {
-                continue;
-            }
-            const json family = json::parse(std::ifstream(file.path()));
-            for (const json& unit : family.at("units")) {
-                if (acd::findModelDefinition(unit.at("id")) != nullptr) {
-                    continue;
-                }
-                const acd::ModelDefinition model = definitionOf(family, unit);
-                texts.fromCatalogue.push_back(model.modelId);
-                texts.descriptors.push_back(json::parse(acd::descriptorText(model)));
-                if (model.displayNames) {
-                    texts.descriptions.push_back(json::parse(acd::controlDescriptionText(model)));
-                }
-            }
-        }
     }
     return texts;
 }
@@ -242,7 +80,7 @@ std::map<std::string, std::size_t> tally(const BuiltInTexts& texts) {
 TEST(BuiltInListFigures, TheListsHaveTheDevicesFigures) {
     const BuiltInTexts texts = builtInTexts();
     const std::map<std::string, std::size_t> count = tally(texts);
-    // The spread of display types and tapers is left out: 117 of the layouts are derived from
+    // The spread of display types and tapers is left out: 129 of the layouts are derived from
     // their units' controls, not written from the device's own, so their display types and maps
     // cannot be expected to add up to the device's figures.
     const std::pair<const char*, std::size_t> figures[] = {
@@ -287,9 +125,6 @@ TEST(BuiltInListFigures, TheListsHaveTheDevicesFigures) {
         const auto found = count.find(what);
         EXPECT_EQ(found == count.end() ? 0u : found->second, expected) << what;
     }
-    // The catalogue-only units are the ones still waiting for hand-written parts; once they are
-    // generated this list is empty and the figures are those of the built-in lists alone.
-    EXPECT_LE(texts.fromCatalogue.size(), 7u) << ::testing::PrintToString(texts.fromCatalogue);
 }
 
 const acd::ModelDefinition& modelOf(const char* modelId) {
