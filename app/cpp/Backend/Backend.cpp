@@ -45,6 +45,24 @@ BackendOptions withCatalogue(const std::optional<QFileInfo>& catalogueFile) {
     return options;
 }
 
+FootswitchUiModel::Services footswitchRowServices(ConnectionManager& cm) {
+    return FootswitchUiModel::Services{&cm, &cm, &cm, &cm};
+}
+
+// The FX-loop bypass setters are the connection manager's own requests, not an interface's.
+FootswitchFunctionExecutor::Services footswitchGestureServices(ConnectionManager& cm) {
+    FootswitchFunctionExecutor::Services services;
+    services.assignments = &cm;
+    services.presetSettings = &cm;
+    services.scenes = &cm;
+    services.signalChain = &cm;
+    services.tapTempo = &cm;
+    services.songs = &cm;
+    services.setFxLoop1Bypass = [&cm](bool bypassed) { cm.setFxLoop1Bypass(bypassed); };
+    services.setFxLoop2Bypass = [&cm](bool bypassed) { cm.setFxLoop2Bypass(bypassed); };
+    return services;
+}
+
 void logOnQmlLogger(spdlog::level::level_enum level, const QString& message) {
     AppLogger::instance().log(LogCategory::QML, level, message.toStdString());
 }
@@ -68,8 +86,19 @@ Backend::Backend(BackendOptions options, QObject* parent)
       songsManager_(&connectionManager_, &connectionManager_, &presetListSelector_,
                     globalSettings_.footswitchSettings()),
       looperManager_(&connectionManager_), setlistsManager_(&connectionManager_, &songsManager_),
-      dawModeManager_(&connectionManager_), scenesManager_(&connectionManager_), assignableControls_(&signalChain_),
-      nodesWithoutParamsAssignmentFilter_(&assignableControls_),
+      dawModeManager_(&connectionManager_),
+      footswitchUiModel_(globalSettings_.footswitchSettings(), globalSettings_.tunerSettings(), &presetListSelector_,
+                         signalChain_.assignments(), songsManager_.activeSongModel(), &setlistsManager_,
+                         footswitchRowServices(connectionManager_), &songsManager_, &signalChain_),
+      scenesManager_(&connectionManager_),
+      footswitchFunctionExecutor_(&footswitchUiModel_, &presetNavigator_, &presetListSelector_,
+                                  signalChain_.assignments(), &signalChain_, &songsManager_, &looperManager_,
+                                  &setlistsManager_, footswitchGestureServices(connectionManager_), &scenesManager_,
+                                  &dawModeManager_),
+      footswitchDisplayUpdater_(&footswitchUiModel_, &presetListSelector_, signalChain_.assignments(),
+                                songsManager_.activeSongModel(), &signalChain_,
+                                static_cast<IScenesManager*>(&connectionManager_), &dawModeManager_),
+      assignableControls_(&signalChain_), nodesWithoutParamsAssignmentFilter_(&assignableControls_),
       nodeCategoriesProvider_(static_cast<INodeInfoProvider*>(&connectionManager_)), userIRs_(&connectionManager_),
       blockPresetCreator_(&connectionManager_), localBackupsModel_(&connectionManager_) {
     if (options.watchUsb) {
@@ -84,6 +113,7 @@ Backend::Backend(BackendOptions options, QObject* parent)
     connectionManager_.setOffersSimulatedDevice(options.offerSimulatedDevice);
     AppLogger::instance().log(LogCategory::Backend, spdlog::level::debug, Q_FUNC_INFO);
     keepOutOfQmlOwnership();
+    wireFootswitchRow();
     wireSignals();
     connectionManager_.connectToFirstDevice();
 
@@ -118,6 +148,9 @@ void Backend::keepOutOfQmlOwnership() {
                                                            &frontPanel_,
                                                            &nodesWithoutParamsAssignmentFilter_,
                                                            &splitMixAssignmentFilter_,
+                                                           &footswitchFunctionExecutor_,
+                                                           &footswitchDisplayUpdater_,
+                                                           &footswitchUiModel_,
                                                            &nodeCategoriesProvider_,
                                                            &userIRs_,
                                                            &songsManager_,

@@ -31,6 +31,9 @@
 #include "Device/DawModeManager.h"
 #include "Device/DeviceUiModel.h"
 #include "Device/ScenesManager.h"
+#include "Footswitches/FootswitchDisplayUpdater.h"
+#include "Footswitches/FootswitchFunctionExecutor.h"
+#include "Footswitches/FootswitchUiModel.h"
 #include "FrontPanel/FrontPanel.h"
 #include "Looper/LooperManager.h"
 #include "Parameters/Translator.h"
@@ -71,7 +74,9 @@ class Backend : public QObject {
     Q_PROPERTY(CloudClient* cloudClient READ cloudClient CONSTANT)
     Q_PROPERTY(DeviceManager* deviceManager READ deviceManager CONSTANT)
     Q_PROPERTY(DeviceUiModel* device READ device CONSTANT)
-    // footswitchDisplayUpdater, footswitchFunctionExecutor, footswitchUiModel: with their members.
+    Q_PROPERTY(FootswitchDisplayUpdater* footswitchDisplayUpdater READ footswitchDisplayUpdater CONSTANT)
+    Q_PROPERTY(FootswitchFunctionExecutor* footswitchFunctionExecutor READ footswitchFunctionExecutor CONSTANT)
+    Q_PROPERTY(FootswitchUiModel* footswitchUiModel READ footswitchUiModel CONSTANT)
     Q_PROPERTY(FrontPanel* frontPanel READ frontPanel CONSTANT)
     Q_PROPERTY(GlobalSettingsUiModel* globalSettings READ globalSettings CONSTANT)
     Q_PROPERTY(LocalBackupsModel* localBackupsModel READ localBackupsModel CONSTANT)
@@ -100,6 +105,9 @@ public:
     CloudClient* cloudClient() { return &cloudClient_; }
     DeviceManager* deviceManager() { return &deviceManager_; }
     DeviceUiModel* device() { return &device_; }
+    FootswitchDisplayUpdater* footswitchDisplayUpdater() { return &footswitchDisplayUpdater_; }
+    FootswitchFunctionExecutor* footswitchFunctionExecutor() { return &footswitchFunctionExecutor_; }
+    FootswitchUiModel* footswitchUiModel() { return &footswitchUiModel_; }
     FrontPanel* frontPanel() { return &frontPanel_; }
     GlobalSettingsUiModel* globalSettings() { return &globalSettings_; }
     LocalBackupsModel* localBackupsModel() { return &localBackupsModel_; }
@@ -133,13 +141,17 @@ public:
 private:
     // The connections between the members (BackendWiring.cpp). Called once, from the constructor.
     void wireSignals();
+    // The footswitch row model's and gesture executor's own inputs from the connection manager
+    // (BackendWiring.cpp). Called once, from the constructor, before wireSignals: these belong
+    // to those members' construction, so they precede the device model's receivers of the same
+    // connection-manager signals.
+    void wireFootswitchRow();
     void keepOutOfQmlOwnership();
 
     // Only for the connection manager's construction: the HID library when none was handed in.
     std::unique_ptr<vlx::HidApi> ownHid_;
 
-    // Members 1 to 28 in construction order; a comment "(n) Class member_" holds the place of a
-    // member still to come.
+    // Members 1 to 28 in construction order.
     AssetsProvider assetsProvider_;       // (1)
     ConnectionManager connectionManager_; // (2)
     // The cloud client keeps a reference to its settings record.
@@ -154,17 +166,17 @@ private:
     ProcessorUtilizationProvider processorUtilizationProvider_; // (10)
     // The translator's view of the connection manager's control catalogue.
     ConnectionManagerTranslation translationSource_;
-    Translator translator_;             // (11)
-    SignalChainUiModel signalChain_;    // (12)
-    FrontPanel frontPanel_;             // (13)
-    SongsManager songsManager_;         // (14)
-    LooperManager looperManager_;       // (15)
-    SetlistsUiManager setlistsManager_; // (16)
-    DawModeManager dawModeManager_;     // (17)
-    // (18) FootswitchUiModel footswitchUiModel_;
-    ScenesManager scenesManager_; // (19)
-    // (20) FootswitchFunctionExecutor footswitchFunctionExecutor_;
-    // (21) FootswitchDisplayUpdater footswitchDisplayUpdater_;
+    Translator translator_;                                 // (11)
+    SignalChainUiModel signalChain_;                        // (12)
+    FrontPanel frontPanel_;                                 // (13)
+    SongsManager songsManager_;                             // (14)
+    LooperManager looperManager_;                           // (15)
+    SetlistsUiManager setlistsManager_;                     // (16)
+    DawModeManager dawModeManager_;                         // (17)
+    FootswitchUiModel footswitchUiModel_;                   // (18)
+    ScenesManager scenesManager_;                           // (19)
+    FootswitchFunctionExecutor footswitchFunctionExecutor_; // (20)
+    FootswitchDisplayUpdater footswitchDisplayUpdater_;     // (21)
     // What the assignment filter asks of the chain's node models.
     AssignableChainControls assignableControls_;
     NodesWithoutParamsAssignmentFilter nodesWithoutParamsAssignmentFilter_; // (22)

@@ -2,12 +2,42 @@
 
 #include "Mailbox/SnackbarMessageMailboxBackend.h"
 
+// Backend::wireFootswitchRow: what the footswitch row model and the gesture executor hear from
+// the connection manager directly.
 // Backend::wireSignals: the data flow between the members, in the order of its groups. Every
 // signal the connection manager raises for the SDK is emitted on the SDK's worker thread, so its
 // connections are queued and run on the GUI thread from the event loop; every request from the
 // models to the connection manager is queued too, so it never runs inside the emitting model's
 // call. Connections between models run synchronously on the GUI thread. None is ever removed.
 // Where one signal has several receivers, they are called in the order connected here.
+
+void Backend::wireFootswitchRow() {
+    ConnectionManager* const cm = &connectionManager_;
+    constexpr Qt::ConnectionType queued = Qt::QueuedConnection;
+
+    // The row model's inputs from the device, queued like the rest of its inputs; made before
+    // the device model's, so a loaded preset reaches the row model first.
+    FootswitchUiModel* const row = &footswitchUiModel_;
+    connect(cm, &ConnectionManager::presetLoaded, row, &FootswitchUiModel::onPresetLoaded, queued);
+    connect(cm, &ConnectionManager::songPresetAssigned, row, &FootswitchUiModel::onSongPresetAssigned, queued);
+    connect(cm, &ConnectionManager::setlistSongsReceived, row, &FootswitchUiModel::onSetlistsSongsReceived, queued);
+
+    // The executor's handlers are plain member functions: each runs in the executor's context,
+    // on the GUI thread, from the event loop.
+    FootswitchFunctionExecutor* const gestures = &footswitchFunctionExecutor_;
+    connect(
+        cm, &ConnectionManager::footswitchEffectsStateChanged, gestures,
+        [gestures](vlx::FootswitchAddress address, bool newIsActive) {
+            gestures->onFootswitchEffectsStateChanged(address, newIsActive);
+        },
+        queued);
+    connect(
+        cm, &ConnectionManager::loadNextSongReceived, gestures, [gestures] { gestures->onLoadNextSongReceived(); },
+        queued);
+    connect(
+        cm, &ConnectionManager::loadPrevSongReceived, gestures, [gestures] { gestures->onLoadPrevSongReceived(); },
+        queued);
+}
 
 void Backend::wireSignals() {
     // Queued rows copy their arguments; these two are not among the start-up registrations.
@@ -98,8 +128,10 @@ void Backend::wireSignals() {
             &PresetListSelector::onFavoriteListEntriesChanged);
     connect(device, &DeviceUiModel::cloudPresetAdded, selector, &PresetListSelector::onCloudPresetAdded);
     connect(device, &DeviceUiModel::cloudPresetRemoved, selector, &PresetListSelector::onCloudPresetRemoved);
-    // Rows 58 and 59 with the footswitch model: favoritePresetAdded and favoritePresetRemoved to
-    // FootswitchUiModel::onFavoritePresetsListChanged.
+    connect(device, &DeviceUiModel::favoritePresetAdded, &footswitchUiModel_,
+            &FootswitchUiModel::onFavoritePresetsListChanged);
+    connect(device, &DeviceUiModel::favoritePresetRemoved, &footswitchUiModel_,
+            &FootswitchUiModel::onFavoritePresetsListChanged);
     connect(device, &DeviceUiModel::presetLoaded, &presetNavigator_, &PresetListNavigator::onPresetLoaded);
     connect(device, &DeviceUiModel::presetLoaded, selector, &PresetListSelector::onPresetLoaded);
     connect(device, &DeviceUiModel::isConnectedChanged, &presetsManager_, &PresetsManager::onDeviceConnectedChanged);

@@ -32,10 +32,15 @@
 #include "Footswitches/FixedFootswitchFunctions.h"
 #include "Footswitches/FootswitchActiveData.h"
 #include "Footswitches/FootswitchDisplayData.h"
+#include "Footswitches/FootswitchDisplayUpdater.h"
+#include "Footswitches/FootswitchFunctionExecutor.h"
 #include "Footswitches/FootswitchFunctionsList.h"
 #include "Footswitches/FootswitchSceneFunction.h"
+#include "Footswitches/FootswitchUiModel.h"
 #include "Footswitches/MidiFootswitchFunctions.h"
 #include "Footswitches/PresetFootswitchAssignments.h"
+#include "Footswitches/PresetFootswitchAssignmentsExecutor.h"
+#include "Footswitches/SongPresetFootswitchLedData.h"
 #include "FrontPanel/FrontPanelQml.h"
 #include "Operations/NodeAuditionData.h"
 #include "Mailbox/Mailbox.h"
@@ -243,8 +248,9 @@ void registerQmlTypes() {
     singleton<CreditsProvider>(settings, "CreditsProvider");
 
     registerFrontPanelQmlTypes();
-    // "Velmar.FrontPanel": FootswitchFunctionExecutor (u), FootswitchDisplayUpdater (u),
-    // FootswitchUiModel (u): with their classes.
+    uncreatable<FootswitchFunctionExecutor>("Velmar.FrontPanel", "FootswitchFunctionExecutor");
+    uncreatable<FootswitchDisplayUpdater>("Velmar.FrontPanel", "FootswitchDisplayUpdater");
+    uncreatable<FootswitchUiModel>("Velmar.FrontPanel", "FootswitchUiModel");
     uncreatable<DeviceManager>("Velmar.DeviceManager", "DeviceManager");
     uncreatable<DeviceUiModel>("Velmar.DeviceUiModel", "DeviceUiModel");
     uncreatable<OutputsListModel>("Velmar.OutputsListModel", "OutputsListModel");
@@ -268,7 +274,7 @@ void registerQmlTypes() {
     uncreatable<SongsListModel>(songs, "SongsListModel");
     uncreatable<SongUiModel>(songs, "SongUiModel");
     uncreatable<SongFootswitchAssignmentModel>(songs, "SongFootswitchAssignmentModel");
-    // "Velmar.Songs": SongPresetFootswitchLedData, with its class.
+    creatable<SongPresetFootswitchLedData>(songs, "SongPresetFootswitchLedData");
     uncreatable<IndicesSelection>("Velmar.MultipleSelection", "IndicesSelection");
     uncreatable<SongsSelection>("Velmar.MultipleSelection", "SongsSelection");
 
@@ -305,7 +311,7 @@ void registerQmlTypes() {
     creatable<FootswitchActiveData>(footswitches, "FootswitchActiveData");
     creatable<TextCutter>("Velmar.TextCutter", "TextCutter");
     creatable<NodesFilterWrapper>("Velmar.NodesContainer", "NodesFilterWrapper");
-    // "Velmar.PresetFootswitchAssignments": PresetFootswitchAssignmentsExecutor, with its class.
+    creatable<PresetFootswitchAssignmentsExecutor>(footswitches, "PresetFootswitchAssignmentsExecutor");
     creatable<NodeSelectionRestrictions>("Velmar.NodeSelectionRestrictions", "NodeSelectionRestrictions");
     creatable<NodeCategoriesProvider>("Velmar.NodeCategoriesProvider", "NodeCategoriesProvider");
     creatable<UserIRCategoryModel>("Velmar.UserIR", "UserIRCategoryModel");

@@ -167,6 +167,58 @@ TEST(Backend, RelaysDeviceEventsQueuedThroughTheDeviceModel) {
     EXPECT_EQ(failures.count(), 2);
 }
 
+// The footswitch row hears the connection manager from the event loop and the device model's
+// favourite changes at once; the display updater follows the row model, and the gesture executor
+// answers the device's song steps.
+TEST(Backend, DeviceEventsReachTheFootswitchRow) {
+    registerMetaTypes();
+    FakeHidApi hid;
+    BackendOptions options;
+    options.hid = &hid;
+    options.watchUsb = false;
+    Backend backend(std::move(options));
+    QCoreApplication::processEvents();
+    ConnectionManager* const cm = backend.connectionManager();
+    FootswitchUiModel* const row = backend.footswitchUiModel();
+    QSignalSpy rowChanges(row, &FootswitchUiModel::dataChanged);
+    QSignalSpy displays(backend.footswitchDisplayUpdater(), &FootswitchDisplayUpdater::displayUpdated);
+
+    LoadedPresetInfo loaded;
+    loaded.tabType = vlx::TabType::FavoritePresets;
+    loaded.presetSlot = 2;
+    emit cm->presetLoaded(loaded);
+    EXPECT_FALSE(row->hasLoadedPreset()) << "queued";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(row->hasLoadedPreset());
+    EXPECT_EQ(row->loadedPresetInfo().presetSlot, 2u);
+    EXPECT_EQ(row->selectedPresetType(), Selection::Favorite);
+    EXPECT_GE(rowChanges.count(), 1);
+    EXPECT_GE(displays.count(), static_cast<int>(FootswitchUiModel::kFootswitches)) << "every footswitch redrawn";
+
+    // With favourites selected, a change of the favourites list recomputes the row at once.
+    rowChanges.clear();
+    emit backend.device()->favoritePresetAdded(1, 3, vlx::PresetDisplayData{});
+    EXPECT_EQ(rowChanges.count(), 1);
+    emit backend.device()->favoritePresetRemoved(1, 3);
+    EXPECT_EQ(rowChanges.count(), 2);
+
+    rowChanges.clear();
+    emit cm->songPresetAssigned(1, 1, 1, vlx::SceneSlot{}, QString(), QString(), vlx::RgbColor{}, vlx::RgbColor{});
+    emit cm->setlistSongsReceived(SlotNumber{}, vlx::SetlistSongList{});
+    EXPECT_EQ(rowChanges.count(), 0) << "queued";
+    QCoreApplication::processEvents();
+    EXPECT_GE(rowChanges.count(), 2);
+
+    // In songs mode on an effect page, the device's next-song request first returns the row to
+    // the preset page.
+    row->setSongsModeActive(true);
+    row->onModeLayoutChanged(ModeLayout::Effect);
+    emit cm->loadNextSongReceived();
+    EXPECT_EQ(row->modeLayout(), ModeLayout::Effect) << "queued";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(row->modeLayout(), ModeLayout::Preset);
+}
+
 std::vector<QString> queuedSnackbarTexts() {
     std::vector<QString> texts;
     for (const auto& envelope : SnackbarMessageMailboxBackend::instance().envelopes()) {
@@ -229,6 +281,9 @@ TEST(Backend, QmlSurfaceMatchesTheScreensContract) {
          "property CloudClient* cloudClient read constant\n"
          "property DeviceManager* deviceManager read constant\n"
          "property DeviceUiModel* device read constant\n"
+         "property FootswitchDisplayUpdater* footswitchDisplayUpdater read constant\n"
+         "property FootswitchFunctionExecutor* footswitchFunctionExecutor read constant\n"
+         "property FootswitchUiModel* footswitchUiModel read constant\n"
          "property FrontPanel* frontPanel read constant\n"
          "property GlobalSettingsUiModel* globalSettings read constant\n"
          "property LocalBackupsModel* localBackupsModel read constant\n"
@@ -347,6 +402,11 @@ TEST(Registration, CreatableAndUncreatableTypes) {
         {"Velmar.SignalChain", "NodeElement", nullptr},
         {"Velmar.DeviceUiModel", "DeviceUiModel", "Element is not creatable."},
         {"Velmar.Songs", "SongsManager", "Element is not creatable."},
+        {"Velmar.Songs", "SongPresetFootswitchLedData", nullptr},
+        {"Velmar.FrontPanel", "FootswitchFunctionExecutor", "Element is not creatable."},
+        {"Velmar.FrontPanel", "FootswitchDisplayUpdater", "Element is not creatable."},
+        {"Velmar.FrontPanel", "FootswitchUiModel", "Element is not creatable."},
+        {"Velmar.PresetFootswitchAssignments", "PresetFootswitchAssignmentsExecutor", nullptr},
         {"Velmar.Setlists", "SetlistsUiManager", "Element is not creatable."},
         {"Velmar.PresetFootswitchAssignments", "FootswitchSceneFunction", nullptr},
         {"Velmar.PresetFootswitchAssignments", "AbstractFootswitchFunction", "Element is not creatable."},
