@@ -17,31 +17,14 @@
 
 namespace {
 
-class NoPresets : public PresetsProvider {
-public:
-    QList<PresetListExchangeInfo> getPresets(Selection::Choice) override { return {}; }
-    PresetsModel* myDownloadsList() override { return nullptr; }
-};
-
 vlx::KnobControlData knob() {
     vlx::KnobControlData control;
     control.displayData.position = 0.5f;
     return control;
 }
 
-struct AssignableChain {
-    FakeHidApi hid;
-    // Not connected: it stands in for the preset-settings, MIDI and tap-tempo services only.
-    ConnectionManager settings{hid, vlx::demoDeviceFactory()};
-    ChainAssets assets;
-    FakeNodeInfoProvider profile = chainProfile();
-    FakeSignalChainManager chainManager;
-    FakeScenesManager scenes;
-    FakeOutputAssign outputAssign;
-    NoPresets presets;
-    SignalChainUiModel chain{&assets.provider, &chainManager, &profile,      &settings, &settings, &settings,
-                             &settings,        &settings,     &outputAssign, &scenes,   &presets,  nullptr};
-    AssignableChainControls controls{&chain};
+struct AssignableChain : ChainFixture {
+    AssignableChainControls controls{&model};
 
     // G1: a combo whose only controls are its cabinet selection and bypass, and a fuzz with a knob;
     // G2: an external cabinet with a response knob.
@@ -63,7 +46,7 @@ struct AssignableChain {
 
 TEST(AssignableChainControls, SkipsCabinetAndIrResponseControlsByTheBlocksKind) {
     AssignableChain f;
-    f.chain.onCurrentSignalChainChanged(f.signalChain(), false);
+    f.model.onCurrentSignalChainChanged(f.signalChain(), false);
     const NodeId combo("ACD_ComboA", "G1");
     const NodeId fuzz("ACD_Fuzz", "G1");
     const NodeId external("ACD_ExternalCab", "G2");
@@ -92,7 +75,7 @@ TEST(AssignableChainControls, SkipsCabinetAndIrResponseControlsByTheBlocksKind) 
 // selection has nothing to assign.
 TEST(AssignableChainControls, TheFilterOffersOnlyBlocksWithAssignableControls) {
     AssignableChain f;
-    f.chain.onCurrentSignalChainChanged(f.signalChain(), false);
+    f.model.onCurrentSignalChainChanged(f.signalChain(), false);
     NodesWithoutParamsAssignmentFilter filter(&f.controls);
     filter.setCheckForDiscreteParams(true);
     filter.rebuildFromSignalChain(f.signalChain());

@@ -6,17 +6,23 @@
 // ":/tarnapp-assets/"), and builders of chain records.
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
 #include "Operations/NodeAuditionData.h"
+#include "source/DemoDevice/DemoDevice.h"
 
 #include <QObject>
 
+#include "ConnectionManager/ConnectionManager.h"
+#include "FakeHidApi.h"
 #include "FakeScenesService.h"
 #include "NodeLibraryFakes.h"
+#include "Presets/PresetsProvider.h"
+#include "SignalChain/SignalChainUiModel.h"
 
 class FakeSignalChainManager : public ISignalChainManager {
 public:
@@ -166,3 +172,25 @@ inline vlx::NodeData nodeData(const std::string& velmarId, std::string nodeId = 
     data.velmarId = velmarId;
     return data;
 }
+
+class FakePresetsProvider : public PresetsProvider {
+public:
+    std::map<Selection::Choice, QList<PresetListExchangeInfo>> lists;
+    QList<PresetListExchangeInfo> getPresets(Selection::Choice choice) override { return lists[choice]; }
+    PresetsModel* myDownloadsList() override { return nullptr; }
+};
+
+// A signal-chain model over the fakes above, the fixture catalogue and profile.
+struct ChainFixture {
+    FakeHidApi hid;
+    // Not connected: it stands in for the preset-settings, MIDI and tap-tempo services only.
+    ConnectionManager settings{hid, vlx::demoDeviceFactory()};
+    ChainAssets assets;
+    FakeNodeInfoProvider profile = chainProfile();
+    FakeSignalChainManager chainManager;
+    FakeScenesManager scenes;
+    FakeOutputAssign outputAssign;
+    FakePresetsProvider presets;
+    SignalChainUiModel model{&assets.provider, &chainManager, &profile,  &settings, &settings, &settings, &settings,
+                             &settings,        &outputAssign, &scenes,   &presets,  nullptr};
+};

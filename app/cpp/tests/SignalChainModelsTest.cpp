@@ -24,27 +24,6 @@
 
 namespace {
 
-class FakePresetsProvider : public PresetsProvider {
-public:
-    std::map<Selection::Choice, QList<PresetListExchangeInfo>> lists;
-    QList<PresetListExchangeInfo> getPresets(Selection::Choice choice) override { return lists[choice]; }
-    PresetsModel* myDownloadsList() override { return nullptr; }
-};
-
-struct ChainFixture {
-    FakeHidApi hid;
-    // Not connected: it stands in for the preset-settings, MIDI and tap-tempo services only.
-    ConnectionManager settings{hid, vlx::demoDeviceFactory()};
-    ChainAssets assets;
-    FakeNodeInfoProvider profile = chainProfile();
-    FakeSignalChainManager chainManager;
-    FakeScenesManager scenes;
-    FakeOutputAssign outputAssign;
-    FakePresetsProvider presets;
-    SignalChainUiModel model{&assets.provider, &chainManager, &profile,  &settings, &settings, &settings, &settings,
-                             &settings,        &outputAssign, &scenes,   &presets,  nullptr};
-};
-
 vlx::SplitMixNode point(const std::string& name) {
     return vlx::SplitMixNode{name, {}};
 }

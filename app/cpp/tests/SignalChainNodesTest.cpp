@@ -22,17 +22,7 @@ namespace {
 
 const QString kPrefix = QStringLiteral("qrc:/tarnapp-assets/");
 
-struct NodeFixture {
-    FakeHidApi hid;
-    ConnectionManager settings{hid, vlx::demoDeviceFactory()};
-    ChainAssets assets;
-    FakeNodeInfoProvider profile = chainProfile();
-    FakeSignalChainManager chainManager;
-    FakeScenesManager scenes;
-    FakeOutputAssign outputAssign;
-    SignalChainUiModel model{&assets.provider, &chainManager, &profile,  &settings, &settings, &settings, &settings,
-                             &settings,        &outputAssign, &scenes,   nullptr,   nullptr};
-
+struct NodeFixture : ChainFixture {
     // A chain whose first guitar group holds `node` alone; its node model.
     NodeUiModel* show(const vlx::NodeData& node) {
         vlx::SignalChain chain;
