@@ -17,6 +17,7 @@
 #include "ConnectionManager/SceneList.h"
 #include "Device/BlockPresetCreator.h"
 #include "Device/DawModeManager.h"
+#include "FakeDawModeService.h"
 #include "FakeScenesService.h"
 #include "NodeLibraryFakes.h"
 #include "SettingsPages/WifiNetworksListModel.h"
@@ -183,63 +184,14 @@ TEST(SceneList, ReadersGetWholeCopiesWhileAnotherThreadWrites) {
     EXPECT_LE(last, list.names().size());
 }
 
-namespace {
-
-class FakeDawMode : public IDawModeManager {
-public:
-    std::vector<std::string> sent;
-    std::map<std::string, std::function<void(bool)>> reports;
-
-    void sendDawClick() override { sent.push_back("click"); }
-    void sendDawPreRoll() override { sent.push_back("preRoll"); }
-    void sendDawPunchIn() override { sent.push_back("punchIn"); }
-    void sendDawLoop() override { sent.push_back("loop"); }
-    void sendDawReturnToZero(bool pressed) override { sent.push_back(pressed ? "rtz on" : "rtz off"); }
-    void sendDawStop() override { sent.push_back("stop"); }
-    void sendDawPlay() override { sent.push_back("play"); }
-    void sendDawRecord() override { sent.push_back("record"); }
-    QMetaObject::Connection subscribeDawModeClickChanged(QObject*, std::function<void(bool)> c) override {
-        return keep("click", std::move(c));
-    }
-    QMetaObject::Connection subscribeDawModePreRollChanged(QObject*, std::function<void(bool)> c) override {
-        return keep("preRoll", std::move(c));
-    }
-    QMetaObject::Connection subscribeDawModePunchInChanged(QObject*, std::function<void(bool)> c) override {
-        return keep("punchIn", std::move(c));
-    }
-    QMetaObject::Connection subscribeDawModeLoopChanged(QObject*, std::function<void(bool)> c) override {
-        return keep("loop", std::move(c));
-    }
-    QMetaObject::Connection subscribeDawModeReturnToZeroChanged(QObject*, std::function<void(bool)> c) override {
-        return keep("rtz", std::move(c));
-    }
-    QMetaObject::Connection subscribeDawModeStopChanged(QObject*, std::function<void(bool)> c) override {
-        return keep("stop", std::move(c));
-    }
-    QMetaObject::Connection subscribeDawModePlayChanged(QObject*, std::function<void(bool)> c) override {
-        return keep("play", std::move(c));
-    }
-    QMetaObject::Connection subscribeDawModeRecordChanged(QObject*, std::function<void(bool)> c) override {
-        return keep("record", std::move(c));
-    }
-
-private:
-    QMetaObject::Connection keep(const std::string& name, std::function<void(bool)> callback) {
-        reports[name] = std::move(callback);
-        return {};
-    }
-};
-
-} // namespace
-
 TEST(DawModeManager, EachReportSetsItsOwnStateAndNotifiesOnChangeOnly) {
-    FakeDawMode fake;
+    FakeDawModeService fake;
     DawModeManager daw(&fake);
     ASSERT_EQ(fake.reports.size(), 8u);
     const std::map<std::string, bool (DawModeManager::*)() const> accessors{
         {"click", &DawModeManager::clickActive},      {"preRoll", &DawModeManager::preRollActive},
         {"punchIn", &DawModeManager::punchInActive},  {"loop", &DawModeManager::loopActive},
-        {"rtz", &DawModeManager::returnToZeroActive}, {"stop", &DawModeManager::stopActive},
+        {"returnToZero", &DawModeManager::returnToZeroActive}, {"stop", &DawModeManager::stopActive},
         {"play", &DawModeManager::playActive},        {"record", &DawModeManager::recordActive}};
     QSignalSpy changed(&daw, &DawModeManager::dawModeStateChanged);
     for (const auto& [name, accessor] : accessors) {

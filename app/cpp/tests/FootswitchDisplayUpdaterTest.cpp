@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "Device/DawModeManager.h"
+#include "FakeDawModeService.h"
 #include "Footswitches/FootswitchDisplayUpdater.h"
 #include "LogTestSupport.h"
 
@@ -48,52 +49,9 @@ private:
     std::function<void()> action_;
 };
 
-class FakeDawMode : public IDawModeManager {
-public:
-    std::map<std::string, std::function<void(bool)>> reports;
-
-    void sendDawClick() override {}
-    void sendDawPreRoll() override {}
-    void sendDawPunchIn() override {}
-    void sendDawLoop() override {}
-    void sendDawReturnToZero(bool) override {}
-    void sendDawStop() override {}
-    void sendDawPlay() override {}
-    void sendDawRecord() override {}
-    QMetaObject::Connection subscribeDawModeClickChanged(QObject*, std::function<void(bool)> c) override {
-        return keep("click", std::move(c));
-    }
-    QMetaObject::Connection subscribeDawModePreRollChanged(QObject*, std::function<void(bool)> c) override {
-        return keep("preRoll", std::move(c));
-    }
-    QMetaObject::Connection subscribeDawModePunchInChanged(QObject*, std::function<void(bool)> c) override {
-        return keep("punchIn", std::move(c));
-    }
-    QMetaObject::Connection subscribeDawModeLoopChanged(QObject*, std::function<void(bool)> c) override {
-        return keep("loop", std::move(c));
-    }
-    QMetaObject::Connection subscribeDawModeReturnToZeroChanged(QObject*, std::function<void(bool)> c) override {
-        return keep("returnToZero", std::move(c));
-    }
-    QMetaObject::Connection subscribeDawModeStopChanged(QObject*, std::function<void(bool)> c) override {
-        return keep("stop", std::move(c));
-    }
-    QMetaObject::Connection subscribeDawModePlayChanged(QObject*, std::function<void(bool)> c) override {
-        return keep("play", std::move(c));
-    }
-    QMetaObject::Connection subscribeDawModeRecordChanged(QObject*, std::function<void(bool)> c) override {
-        return keep("record", std::move(c));
-    }
-
-private:
-    QMetaObject::Connection keep(const char* name, std::function<void(bool)> callback) {
-        reports[name] = std::move(callback);
-        return {};
-    }
-};
 
 struct UpdaterFixture : FootswitchRowFixture {
-    FakeDawMode dawService;
+    FakeDawModeService dawService;
     DawModeManager daw{&dawService};
     std::vector<FakeTimer*> timers; // tap pulse, looper blink, looper flash-off
     FootswitchDisplayUpdater updater{&model,

@@ -17,6 +17,7 @@
 
 #include "Device/DawModeManager.h"
 #include "Device/ScenesManager.h"
+#include "FakeDawModeService.h"
 #include "Footswitches/FootswitchFunctionExecutor.h"
 #include "Footswitches/FootswitchFunctionsList.h"
 #include "LogTestSupport.h"
@@ -50,29 +51,6 @@ public:
     Calls take() { return std::exchange(calls, {}); }
 };
 
-class RecordingDaw : public IDawModeManager {
-public:
-    Calls calls;
-    void sendDawClick() override { calls.push_back("click"); }
-    void sendDawPreRoll() override { calls.push_back("preRoll"); }
-    void sendDawPunchIn() override { calls.push_back("punchIn"); }
-    void sendDawLoop() override { calls.push_back("loop"); }
-    void sendDawReturnToZero(bool pressed) override { calls.push_back(pressed ? "rtz on" : "rtz off"); }
-    void sendDawStop() override { calls.push_back("stop"); }
-    void sendDawPlay() override { calls.push_back("play"); }
-    void sendDawRecord() override { calls.push_back("record"); }
-#define DAW_SUB(name)                                                                                                  \
-    QMetaObject::Connection name(QObject*, std::function<void(bool)>) override { return {}; }
-    DAW_SUB(subscribeDawModeClickChanged)
-    DAW_SUB(subscribeDawModePreRollChanged)
-    DAW_SUB(subscribeDawModePunchInChanged)
-    DAW_SUB(subscribeDawModeLoopChanged)
-    DAW_SUB(subscribeDawModeReturnToZeroChanged)
-    DAW_SUB(subscribeDawModeStopChanged)
-    DAW_SUB(subscribeDawModePlayChanged)
-    DAW_SUB(subscribeDawModeRecordChanged)
-#undef DAW_SUB
-};
 
 // Parameter writes as "<group> <node> <parameter> <value>"; everything else is dropped.
 class RecordingChainService : public ISignalChainManager {
@@ -149,7 +127,7 @@ struct ExecutorFixture : FootswitchRowFixture {
     LooperManager looper{&looperCommands};
     FakeScenes scenes;
     ScenesManager scenesManager{&scenes};
-    RecordingDaw daw;
+    FakeDawModeService daw;
     DawModeManager dawManager{&daw};
     RecordingChainService chainService;
     Calls fxLoops;
@@ -271,7 +249,7 @@ TEST_F(ExecutorTest, IndexOfTenOrMoreIsRefusedByEveryEntryPoint) {
     executor.footswitchTurned(13, 5);
     executor.dualFootswitchPressed(14, 0);
     executor.dualFootswitchHeld(0, 15);
-    EXPECT_TRUE(daw.calls.empty());
+    EXPECT_TRUE(daw.sent.empty());
     const QString log = logFileText();
     for (const char* line :
          {"Unexpected index (10) given to footswitchPressed()", "Unexpected index (11) given to footswitchHeld()",
@@ -630,7 +608,7 @@ TEST_F(ExecutorTest, TapTunerAndDawPage) {
         executor.footswitchPressed(index);
     }
     executor.footswitchReleased(5);
-    EXPECT_EQ(daw.calls, (Calls{"click", "preRoll", "punchIn", "loop", "rtz on", "stop", "play", "record", "rtz off"}));
+    EXPECT_EQ(daw.sent, (Calls{"click", "preRoll", "punchIn", "loop", "rtz on", "stop", "play", "record", "rtz off"}));
 
     executor.footswitchPressed(4); // DAW exit
     EXPECT_EQ(model.modeLayout(), ModeLayout::Preset);
