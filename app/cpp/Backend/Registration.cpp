@@ -19,6 +19,7 @@
 #include "Core/MouseClicker.h"
 #include "Core/PresetGenre.h"
 #include "Core/ProcessorUtilizationProvider.h"
+#include "Core/QmlRegistrar.h"
 #include "Core/SignalPathTemplate.h"
 #include "Core/VersionCompatibilityChecker.h"
 #include "ExpressionPedals/MonostateMetaType.h"
@@ -111,29 +112,19 @@ namespace {
 // One line per registration below; the module table reads top to bottom in registration order.
 constexpr const char* kEnums = "Velmar.Enums";
 
-template <typename T> void creatable(const char* uri, const char* name) {
-    qmlRegisterType<T>(uri, 1, 0, name);
-}
-
-template <typename T> void uncreatable(const char* uri, const char* name, const char* reason = "") {
-    qmlRegisterUncreatableType<T>(uri, 1, 0, name, QString::fromUtf8(reason));
-}
-
-void enumHolder(const QMetaObject& meta, const char* uri, const char* name) {
-    qmlRegisterUncreatableMetaObject(meta, uri, 1, 0, name, QString());
-}
+using qmlreg::anonymous;
+using qmlreg::attached;
+using qmlreg::creatable;
+using qmlreg::enumHolder;
+using qmlreg::uncreatable;
 
 template <typename T> void singleton(const char* uri, const char* name) {
-    qmlRegisterSingletonType<T>(uri, 1, 0, name, [](QQmlEngine*, QJSEngine*) -> QObject* {
+    qmlreg::singleton<T>(uri, name, [](QQmlEngine*, QJSEngine*) -> QObject* {
         // One process-wide instance without parent; the engine must not delete it.
         QObject* const instance = &T::instance();
         QQmlEngine::setObjectOwnership(instance, QQmlEngine::CppOwnership);
         return instance;
     });
-}
-
-template <typename T> void anonymous(const char* uri, int major = 1) {
-    qmlRegisterAnonymousType<T>(uri, major);
 }
 
 } // namespace
@@ -262,11 +253,11 @@ void registerQmlTypes() {
     uncreatable<TapTempoUiModel>("Velmar.TapTempoModel", "TapTempoModel");
 
     constexpr const char* mailbox = "Velmar.Mailbox";
-    anonymous<MessageFilter>(mailbox);
+    anonymous<MessageFilter>(mailbox, 1);
     creatable<Mailbox>(mailbox, "Mailbox");
-    qmlRegisterSingletonType<PostalService>(mailbox, 1, 0, "PostalService", &PostalService::provider);
+    qmlreg::singleton<PostalService>(mailbox, "PostalService", &PostalService::provider);
     uncreatable<SnackbarMessage>(mailbox, "SnackbarMessage");
-    enumHolder(EventSeverity::staticMetaObject, mailbox, "EventSeverity");
+    uncreatable<EventSeverity>(mailbox, "EventSeverity");
 
     uncreatable<PresetsManager>("Velmar.PresetsManager", "PresetsManager");
     constexpr const char* songs = "Velmar.Songs";
@@ -329,13 +320,18 @@ void registerQmlTypes() {
     creatable<KeywordMemorizer>("Velmar.Memorizer", "KeywordMemorizer");
     creatable<GradientLadder>("Velmar.GradientLadder", "GradientLadder");
     creatable<PositionTracker>("Velmar.PositionTracker", "PositionTracker");
-    uncreatable<Joint>("Velmar.Joint", "Joint", "Joint is only available via attached properties.");
-    anonymous<JointAttached>("Velmar.Joint");
-    uncreatable<TestObject>("Velmar.TestObject", "TestObject", "TestObject is only available via attached properties.");
-    anonymous<TestObjectAttached>("Velmar.TestObject");
+    attached<Joint>("Velmar.Joint", "Joint", "Joint is only available via attached properties.");
+    anonymous<JointAttached>("Velmar.Joint", 1);
+    attached<TestObject>("Velmar.TestObject", "TestObject",
+                         "TestObject is only available via attached properties.");
+    anonymous<TestObjectAttached>("Velmar.TestObject", 1);
     uncreatable<MouseClicker>("Velmar.MouseClicker", "MouseClicker");
 }
 
 void registerInputPanelMock() {
     creatable<KeyboardMock>("Velmar.InputPanel", "InputPanelMock");
+}
+
+const QStringList& qmlRegistrations() {
+    return qmlreg::recorded();
 }

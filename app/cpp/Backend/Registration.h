@@ -1,5 +1,7 @@
 #pragma once
 
+class QStringList;
+
 // The start-up registrations that make the application's value types and classes known to Qt
 // and the QML engine. Both run once, on the GUI thread, before any root object and before the
 // QML engine exist; a second call changes nothing.
@@ -14,3 +16,9 @@ void registerQmlTypes();
 
 // "InputPanelMock" in "Velmar.InputPanel": only with the touch-input set-up.
 void registerInputPanelMock();
+
+// Every QML registration made so far in this process, in the order it was made, one line each:
+// "<module> <kind> <type name>" (the kinds are listed in Core/QmlRegistrar.h). It exists for a
+// start-up check and for the tests, which compare the sequence with the one the screens were
+// written against. With the touch-input set-up the input panel's line comes first. GUI thread only.
+const QStringList& qmlRegistrations();

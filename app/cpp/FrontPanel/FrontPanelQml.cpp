@@ -2,6 +2,7 @@
 
 #include <QQmlEngine>
 
+#include "Core/QmlRegistrar.h"
 #include "FrontPanel/ParameterControlFrontPanelItem.h"
 #include "FrontPanel/ParametersPageFrontPanelModel.h"
 #include "Parameters/ParametersModel.h"
@@ -14,11 +15,11 @@ void registerFrontPanelQmlTypes() {
         qRegisterMetaType<AbstractFrontPanelItem::Formats>("AbstractFrontPanelItem::Formats");
         qRegisterMetaType<AbstractFrontPanelItem::Colors>("AbstractFrontPanelItem::Colors");
         qRegisterMetaType<AbstractRegularParameter*>("AbstractRegularParameter*");
-        qmlRegisterType<AbstractFrontPanelItem>(module, 1, 0, "AbstractFrontPanelItem");
-        qmlRegisterType<FrontPanelItem>(module, 1, 0, "FrontPanelItem");
-        qmlRegisterType<ParametersPageFrontPanelModel>(module, 1, 0, "ParametersPageFrontPanelModel");
-        qmlRegisterType<ParameterControlFrontPanelItem>(module, 1, 0, "ParameterControlFrontPanelItem");
-        qmlRegisterUncreatableType<FrontPanel>(module, 1, 0, "FrontPanel", QString());
+        qmlreg::creatable<AbstractFrontPanelItem>(module, "AbstractFrontPanelItem");
+        qmlreg::creatable<FrontPanelItem>(module, "FrontPanelItem");
+        qmlreg::creatable<ParametersPageFrontPanelModel>(module, "ParametersPageFrontPanelModel");
+        qmlreg::creatable<ParameterControlFrontPanelItem>(module, "ParameterControlFrontPanelItem");
+        qmlreg::uncreatable<FrontPanel>(module, "FrontPanel");
         return true;
     }();
     (void)registered;
@@ -27,21 +28,21 @@ void registerFrontPanelQmlTypes() {
 void registerParameterQmlTypes() {
     static const bool registered = [] {
         const char* module = "Velmar.Parameters";
-        qmlRegisterUncreatableType<AbstractParameter>(module, 1, 0, "AbstractParameter", QString());
-        qmlRegisterUncreatableType<AbstractRegularParameter>(module, 1, 0, "AbstractRegularParameter", QString());
-        qmlRegisterUncreatableType<ContinuousParameter>(module, 1, 0, "ContinuousParameter", QString());
-        qmlRegisterUncreatableType<KnobParameter>(module, 1, 0, "KnobParameter", QString());
-        qmlRegisterUncreatableType<SliderParameter>(module, 1, 0, "SliderParameter", QString());
-        qmlRegisterUncreatableType<MeterParameter>(module, 1, 0, "MeterParameter", QString());
-        qmlRegisterUncreatableType<MultiParameter>(module, 1, 0, "MultiParameter", QString());
-        qmlRegisterUncreatableType<SicParameter>(module, 1, 0, "SicParameter", QString());
-        qmlRegisterUncreatableType<SwitchParameter>(module, 1, 0, "SwitchParameter", QString());
-        qmlRegisterUncreatableType<BypassParameter>(module, 1, 0, "BypassParameter", QString());
-        qmlRegisterUncreatableType<CabinetParameter>(module, 1, 0, "CabinetParameter", QString());
-        qmlRegisterUncreatableType<ParametersModel>(module, 1, 0, "ParametersModel", QString());
-        qmlRegisterUncreatableType<SplitMixParametersModel>(module, 1, 0, "SplitMixParametersModel", QString());
-        qmlRegisterUncreatableType<ParametersLayout>(module, 1, 0, "ParametersLayout", QString());
-        qmlRegisterUncreatableType<ParameterLabel>(module, 1, 0, "ParameterLabel", QString());
+        qmlreg::uncreatable<ParametersModel>(module, "ParametersModel");
+        qmlreg::uncreatable<SplitMixParametersModel>(module, "SplitMixParametersModel");
+        qmlreg::uncreatable<ParametersLayout>(module, "ParametersLayout");
+        qmlreg::uncreatable<ParameterLabel>(module, "ParameterLabel");
+        qmlreg::uncreatable<AbstractParameter>(module, "AbstractParameter");
+        qmlreg::uncreatable<AbstractRegularParameter>(module, "AbstractRegularParameter");
+        qmlreg::uncreatable<BypassParameter>(module, "BypassParameter");
+        qmlreg::uncreatable<ContinuousParameter>(module, "ContinuousParameter");
+        qmlreg::uncreatable<KnobParameter>(module, "KnobParameter");
+        qmlreg::uncreatable<MeterParameter>(module, "MeterParameter");
+        qmlreg::uncreatable<MultiParameter>(module, "MultiParameter");
+        qmlreg::uncreatable<SicParameter>(module, "SicParameter");
+        qmlreg::uncreatable<SwitchParameter>(module, "SwitchParameter");
+        qmlreg::uncreatable<SliderParameter>(module, "SliderParameter");
+        qmlreg::uncreatable<CabinetParameter>(module, "CabinetParameter");
         qRegisterMetaType<ParametricEqBandModel*>("ParametricEqBandModel*");
         qRegisterMetaType<ParametricEqBandModel::FilterType>("ParametricEqBandModel::FilterType");
         qRegisterMetaType<ParametricEqBandListModel::EqType>("ParametricEqBandListModel::EqType");
