@@ -46,6 +46,20 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000) {
     return done();
 }
 
+// A Backend with no device to find: the HID library is a fake and no udev monitor runs.
+struct OfflineBackend {
+    FakeHidApi hid;
+    Backend backend{options(hid)};
+
+    static BackendOptions options(FakeHidApi& hid) {
+        registerMetaTypes();
+        BackendOptions options;
+        options.hid = &hid;
+        options.watchUsb = false;
+        return options;
+    }
+};
+
 struct DemoBackend {
     FakeHidApi hid;
     DeviceInbox inbox;
@@ -120,12 +134,8 @@ TEST(Backend, ConnectsToTheSimulatedDeviceListsLoadsAndWrites) {
 }
 
 TEST(Backend, WithoutADeviceStartsDisconnectedAndAnswersItsQmlMethods) {
-    registerMetaTypes();
-    FakeHidApi hid;
-    BackendOptions options;
-    options.hid = &hid;
-    options.watchUsb = false;
-    Backend backend(std::move(options));
+    OfflineBackend offline;
+    Backend& backend = offline.backend;
     EXPECT_FALSE(backend.connectionManager()->isDeviceConnected());
     const QString first = backend.generateErrorReport();
     const QString second = backend.generateErrorReport();
@@ -144,12 +154,8 @@ TEST(Backend, WithoutADeviceStartsDisconnectedAndAnswersItsQmlMethods) {
 // The device model hears the connection manager from the event loop, never inside the emit; the
 // SD-card and the cloud restore reach the screens through the same device-model signal.
 TEST(Backend, RelaysDeviceEventsQueuedThroughTheDeviceModel) {
-    registerMetaTypes();
-    FakeHidApi hid;
-    BackendOptions options;
-    options.hid = &hid;
-    options.watchUsb = false;
-    Backend backend(std::move(options));
+    OfflineBackend offline;
+    Backend& backend = offline.backend;
     QCoreApplication::processEvents();
     QSignalSpy restores(backend.device(), &DeviceUiModel::restoreStarted);
     QSignalSpy failures(backend.device(), &DeviceUiModel::restoreFailed);
@@ -171,12 +177,8 @@ TEST(Backend, RelaysDeviceEventsQueuedThroughTheDeviceModel) {
 // favourite changes at once; the display updater follows the row model, and the gesture executor
 // answers the device's song steps.
 TEST(Backend, DeviceEventsReachTheFootswitchRow) {
-    registerMetaTypes();
-    FakeHidApi hid;
-    BackendOptions options;
-    options.hid = &hid;
-    options.watchUsb = false;
-    Backend backend(std::move(options));
+    OfflineBackend offline;
+    Backend& backend = offline.backend;
     QCoreApplication::processEvents();
     ConnectionManager* const cm = backend.connectionManager();
     FootswitchUiModel* const row = backend.footswitchUiModel();
@@ -245,12 +247,8 @@ TEST(Backend, QueuesTheStartUpMessagesAndFollowsInternetConnectivity) {
     for (const auto& entry : snackbarMessageTable()) {
         mailbox.discard(entry.first);
     }
-    registerMetaTypes();
-    FakeHidApi hid;
-    BackendOptions options;
-    options.hid = &hid;
-    options.watchUsb = false;
-    Backend backend(std::move(options));
+    OfflineBackend offline;
+    Backend& backend = offline.backend;
     const std::vector<E> hints{E::NewUploads, E::FootswitchPresetsModeInfo, E::FootswitchEffectsModeInfo,
                                E::IRImportFiles};
     std::vector<E> withNoInternet = hints;
