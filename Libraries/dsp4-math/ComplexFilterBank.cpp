@@ -1194,15 +1194,8 @@ float ComplexFilterBank::processShift(float x) {
 
 void ComplexFilterBank::processShiftBlock(const float* in, float* out, int samples) {
     Lanes& lanes = selectedLanes();
-    runBlock<true>(
-        selectedBank(), lanes, in, samples, selectedCount_, selectedCount_, !noDelay_,
-        [&](int i, LaneRange range, float* deferred) {
-            const float y = shiftAfter(lanes, range, deferred);
-            if (deferred == nullptr) {
-                out[i] = y;
-            }
-        },
-        [&](int i, float sum) { out[i] = sum * kShiftGain; });
+    runSummedBlock(selectedBank(), lanes, in, out, samples, selectedCount_, selectedCount_, !noDelay_, kShiftGain,
+                   [&](int, LaneRange range, float* deferred) { return shiftAfter(lanes, range, deferred); });
 }
 
 float ComplexFilterBank::shiftAfter(Lanes& lanes, LaneRange range, float* deferred) {
@@ -1267,6 +1260,20 @@ void ComplexFilterBank::runBlock(std::vector<PitchBand>& bank, Lanes& lanes, con
         }
         start += group;
     }
+}
+
+template <typename After>
+void ComplexFilterBank::runSummedBlock(std::vector<PitchBand>& bank, Lanes& lanes, const float* in, float* out,
+                                       int samples, int end, int count, bool delayed, float gain, After&& after) {
+    runBlock<true>(
+        bank, lanes, in, samples, end, count, delayed,
+        [&](int i, LaneRange range, float* deferred) {
+            const float y = after(i, range, deferred);
+            if (deferred == nullptr) {
+                out[i] = y;
+            }
+        },
+        [&](int i, float sum) { out[i] = sum * gain; });
 }
 
 ComplexFilterBank::LaneRange ComplexFilterBank::analyse(std::vector<PitchBand>& bank, Lanes& lanes, float x, int end,
@@ -1455,15 +1462,8 @@ float ComplexFilterBank::processTrack(float x) {
 }
 
 void ComplexFilterBank::processTrackBlock(const float* in, float* out, int samples) {
-    runBlock<true>(
-        bankD_, *lanesD_, in, samples, countD_, countD_, false,
-        [&](int i, LaneRange range, float* deferred) {
-            const float y = trackAfter(range, deferred);
-            if (deferred == nullptr) {
-                out[i] = y;
-            }
-        },
-        [&](int i, float sum) { out[i] = sum * kTrackGain; });
+    runSummedBlock(bankD_, *lanesD_, in, out, samples, countD_, countD_, false, kTrackGain,
+                   [&](int, LaneRange range, float* deferred) { return trackAfter(range, deferred); });
 }
 
 float ComplexFilterBank::trackAfter(LaneRange range, float* deferred) {
@@ -1481,15 +1481,8 @@ float ComplexFilterBank::processFreeze(float x) {
 }
 
 void ComplexFilterBank::processFreezeBlock(const float* in, float* out, int samples) {
-    runBlock<true>(
-        bankD_, *lanesD_, in, samples, countD_, countD_, false,
-        [&](int i, LaneRange range, float* deferred) {
-            const float y = freezeAfter(range, deferred);
-            if (deferred == nullptr) {
-                out[i] = y;
-            }
-        },
-        [&](int i, float sum) { out[i] = sum; });
+    runSummedBlock(bankD_, *lanesD_, in, out, samples, countD_, countD_, false, 1.0f,
+                   [&](int, LaneRange range, float* deferred) { return freezeAfter(range, deferred); });
 }
 
 float ComplexFilterBank::freezeAfter(LaneRange range, float* deferred) {
@@ -1518,15 +1511,8 @@ float ComplexFilterBank::processDeepFreeze(float x) {
 }
 
 void ComplexFilterBank::processDeepFreezeBlock(const float* in, float* out, int samples) {
-    runBlock<true>(
-        bankD_, *lanesD_, in, samples, countD_, countD_, false,
-        [&](int i, LaneRange range, float* deferred) {
-            const float y = deepFreezeAfter(range, deferred);
-            if (deferred == nullptr) {
-                out[i] = y;
-            }
-        },
-        [&](int i, float sum) { out[i] = sum; });
+    runSummedBlock(bankD_, *lanesD_, in, out, samples, countD_, countD_, false, 1.0f,
+                   [&](int, LaneRange range, float* deferred) { return deepFreezeAfter(range, deferred); });
 }
 
 float ComplexFilterBank::deepFreezeAfter(LaneRange range, float* deferred) {
@@ -1601,15 +1587,9 @@ float ComplexFilterBank::processGatedFreeze(float x) {
 
 void ComplexFilterBank::processGatedFreezeBlock(const float* in, float* out, int samples) {
     const int end = sumEnd(countD_, gatedReduction_);
-    runBlock<true>(
-        bankD_, *lanesD_, in, samples, end, countD_, false,
-        [&](int i, LaneRange range, float* deferred) {
-            const float y = gatedFreezeAfter(in[i], range, end, deferred);
-            if (deferred == nullptr) {
-                out[i] = y;
-            }
-        },
-        [&](int i, float sum) { out[i] = sum * gatedGain_; });
+    runSummedBlock(
+        bankD_, *lanesD_, in, out, samples, end, countD_, false, gatedGain_,
+        [&](int i, LaneRange range, float* deferred) { return gatedFreezeAfter(in[i], range, end, deferred); });
 }
 
 float ComplexFilterBank::gatedFreezeAfter(float x, LaneRange range, int end, float* deferred) {

@@ -252,6 +252,12 @@ private:
     template <bool Deferred, typename Sum, typename Finish>
     void runBlock(std::vector<PitchBand>& bank, Lanes& lanes, const float* in, int samples, int end, int count,
                   bool delayed, Sum&& sum, Finish&& finish);
+    // runBlock for a use whose after(i, range, deferred) returns sample i's output when the row
+    // is not deferred; a deferred row's output is its terms' total times `gain`, the gain the use
+    // applies itself to a sum it completes.
+    template <typename After>
+    void runSummedBlock(std::vector<PitchBand>& bank, Lanes& lanes, const float* in, float* out, int samples, int end,
+                        int count, bool delayed, float gain, After&& after);
     // The work of each sum after the analysis of its sample; a deferred row gets the terms of the
     // sum instead of their sum (the return value is then meaningless).
     float shiftAfter(Lanes& lanes, LaneRange range, float* deferred);

@@ -48,10 +48,21 @@ bool DisplayIndexSelection::replace(int oldIndex, int newIndex) {
 
 void DisplayIndexSelection::shiftAfterMove(int from, int to) {
     for (int& index : selected) {
-        if (from < index && index <= to) {
-            --index;
-        } else if (to <= index && index < from) {
-            ++index;
+        if (index != from) {
+            index = indexAfterMove(index, from, to);
         }
     }
+}
+
+int indexAfterMove(int index, int from, int to) {
+    if (index == from) {
+        return to;
+    }
+    if (from < index && index <= to) {
+        return index - 1;
+    }
+    if (to <= index && index < from) {
+        return index + 1;
+    }
+    return index;
 }

@@ -27,3 +27,7 @@ struct DisplayIndexSelection {
     // Renumbers the selected rows that an unselected row passed when it moved from `from` to `to`.
     void shiftAfterMove(int from, int to);
 };
+
+// Where the row at `index` stands after the row at `from` moved to `to` (the moved row itself
+// goes to `to`; the rows it passed shift by one toward `from`).
+int indexAfterMove(int index, int from, int to);

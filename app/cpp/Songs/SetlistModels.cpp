@@ -6,6 +6,7 @@
 
 #include <QQmlEngine>
 
+#include "Core/DisplayIndexSelection.h"
 #include "Logging/AppLogger.h"
 #include "Songs/SongsManager.h"
 
@@ -508,21 +509,9 @@ void SetlistModel::onSongMoved(SlotNumber setlistSlot, SlotNumber fromSlot, Slot
     songsModel_.moveSongRow(fromSlot, toSlot);
     const int from = static_cast<int>(fromSlot) - 1;
     const int to = static_cast<int>(toSlot) - 1;
-    if (songsSelection_.isSelected(from)) {
-        songsSelection_.updateSelectedIndex(from, to);
-    } else {
-        songsSelection_.updateSelectedIndicesAfterMovement(from, to);
-    }
+    songsSelection_.followMove(from, to);
     emit songMoved(from, to);
-    int current = currSongIndex_;
-    if (from == current) {
-        current = to;
-    } else if (from > current && to <= current) {
-        current += 1;
-    } else if (from < current && to >= current) {
-        current -= 1;
-    }
-    setCurrSongIndexQuietly(current, true);
+    setCurrSongIndexQuietly(indexAfterMove(currSongIndex_, from, to), true);
 }
 
 void SetlistModel::onSongsRemoved(const vlx::SetlistSongRemovedList& entries) {

@@ -4,6 +4,8 @@
 
 #include <QQmlEngine>
 
+#include "Core/DisplayIndexSelection.h"
+
 SetlistsUiManager::SetlistsUiManager(ISetlistsManager* setlists, SongsManager* songs,
                                      std::unique_ptr<LoadWaitTimer> waitTimer)
     : setlists_(setlists), currSetlist_(setlists, songs, std::move(waitTimer)), setlistList_(setlists) {
@@ -22,21 +24,9 @@ SetlistsUiManager::SetlistsUiManager(ISetlistsManager* setlists, SongsManager* s
     setlists_->subscribeSetlistMoved(this, [this](SlotNumber fromSlot, SlotNumber toSlot) {
         const int from = static_cast<int>(fromSlot) - 1;
         const int to = static_cast<int>(toSlot) - 1;
-        if (selectedSetlists_.isSelected(from)) {
-            selectedSetlists_.updateSelectedIndex(from, to);
-        } else {
-            selectedSetlists_.updateSelectedIndicesAfterMovement(from, to);
-        }
+        selectedSetlists_.followMove(from, to);
         emit setlistMoved(from, to);
-        int current = currSetlistIndex_;
-        if (from == current) {
-            current = to;
-        } else if (from > current && to <= current) {
-            current += 1;
-        } else if (from < current && to >= current) {
-            current -= 1;
-        }
-        setIndex(current);
+        setIndex(indexAfterMove(currSetlistIndex_, from, to));
     });
     setlists_->subscribeSetlistChanged(this, [this](const vlx::SetlistChangedList& changes) {
         const auto open = std::find_if(changes.cbegin(), changes.cend(), [this](const vlx::SetlistChangedListEntry& e) {

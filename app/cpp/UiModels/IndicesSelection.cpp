@@ -61,6 +61,14 @@ void IndicesSelection::updateSelectedIndicesAfterMovement(int fromIndex, int toI
     notify();
 }
 
+void IndicesSelection::followMove(int fromIndex, int toIndex) {
+    if (isSelected(fromIndex)) {
+        updateSelectedIndex(fromIndex, toIndex);
+    } else {
+        updateSelectedIndicesAfterMovement(fromIndex, toIndex);
+    }
+}
+
 void IndicesSelection::resetSelection() {
     selection_.reset();
     notify();

@@ -34,6 +34,9 @@ public:
     // passed.
     Q_INVOKABLE void updateSelectedIndicesAfterMovement(int fromIndex, int toIndex);
     Q_INVOKABLE void resetSelection();
+    // A row of the list moved: the selected row follows it, or the selected rows it passed are
+    // renumbered.
+    void followMove(int fromIndex, int toIndex);
 
     void setCurrentIndex(int index);
     void removeIndex(int index);

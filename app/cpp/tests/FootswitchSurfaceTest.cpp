@@ -24,12 +24,6 @@
 
 namespace {
 
-struct Surface {
-    const QMetaObject* meta;
-    const char* base;
-    const char* golden;
-};
-
 const std::vector<Surface> kSurfaces{
     {&AbstractFootswitchFunction::staticMetaObject, "QObject",
      "property QString name read constant\n"
@@ -203,8 +197,5 @@ const std::vector<Surface> kSurfaces{
 } // namespace
 
 TEST(FootswitchSurface, EveryClassPublishesItsTable) {
-    for (const Surface& surface : kSurfaces) {
-        EXPECT_EQ(surfaceMismatch(*surface.meta, surface.base, QString::fromUtf8(surface.golden)).toStdString(), "")
-            << surface.meta->className();
-    }
+    EXPECT_EQ(surfaceMismatches(kSurfaces).toStdString(), "");
 }

@@ -93,3 +93,14 @@ QString surfaceMismatch(const QMetaObject& metaObject, const char* base, const Q
     const QString actual = describeMetaObject(metaObject);
     return actual == golden ? QString() : surfaceDifference(golden, actual);
 }
+
+QString surfaceMismatches(const std::vector<Surface>& surfaces) {
+    QStringList out;
+    for (const Surface& surface : surfaces) {
+        const QString mismatch = surfaceMismatch(*surface.meta, surface.base, QString::fromUtf8(surface.golden));
+        if (!mismatch.isEmpty()) {
+            out << QString::fromLatin1(surface.meta->className()) + QStringLiteral(":\n") + mismatch;
+        }
+    }
+    return out.join(QLatin1Char('\n'));
+}

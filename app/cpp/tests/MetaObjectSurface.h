@@ -19,6 +19,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 QString describeMetaObject(const QMetaObject& metaObject);
 QString describeMetaObject(QObject& object, const QStringList& candidateInterfaceIds);
 
@@ -28,3 +30,13 @@ QString surfaceDifference(const QString& expected, const QString& actual);
 // Empty when `metaObject`'s direct base is `base` ("" for a gadget) and its own surface reads
 // `golden`; otherwise what differs, for a failure message.
 QString surfaceMismatch(const QMetaObject& metaObject, const char* base, const QString& golden);
+
+// One class of a surface table: its meta-object, its direct base and its golden text (UTF-8).
+struct Surface {
+    const QMetaObject* meta;
+    const char* base;
+    const char* golden;
+};
+
+// What differs in any class of `surfaces`, each under its class name; empty when all hold.
+QString surfaceMismatches(const std::vector<Surface>& surfaces);

@@ -15,17 +15,8 @@
 
 namespace {
 
-struct Surface {
-    const QMetaObject* meta;
-    const char* base;
-    const char* golden;
-};
-
 void expectSurfaces(const std::vector<Surface>& surfaces) {
-    for (const Surface& s : surfaces) {
-        EXPECT_EQ(surfaceMismatch(*s.meta, s.base, QString::fromUtf8(s.golden)).toStdString(), "")
-            << s.meta->className();
-    }
+    EXPECT_EQ(surfaceMismatches(surfaces).toStdString(), "");
 }
 
 } // namespace

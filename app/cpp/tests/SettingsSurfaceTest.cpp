@@ -16,12 +16,6 @@
 
 namespace {
 
-struct Surface {
-    const QMetaObject* meta;
-    const char* base;
-    const char* golden;
-};
-
 // The footswitch identifiers of the front panel are handed out as their numbers ("int"): the
 // front panel's identifier enumeration is not part of this library.
 const std::vector<Surface> kSurfaces{
@@ -296,10 +290,7 @@ const std::vector<Surface> kSurfaces{
 } // namespace
 
 TEST(SettingsSurface, EveryClassPublishesItsTable) {
-    for (const Surface& surface : kSurfaces) {
-        EXPECT_EQ(surfaceMismatch(*surface.meta, surface.base, QString::fromUtf8(surface.golden)).toStdString(), "")
-            << surface.meta->className();
-    }
+    EXPECT_EQ(surfaceMismatches(kSurfaces).toStdString(), "");
 }
 
 TEST(SettingsSurface, TheGlobalModelHandsOutItsOwnPagesForGood) {

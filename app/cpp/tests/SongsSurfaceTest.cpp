@@ -12,12 +12,6 @@
 
 namespace {
 
-struct Surface {
-    const QMetaObject* meta;
-    const char* base;
-    const char* golden;
-};
-
 // Arguments named `slots` are published by type alone: that name is Qt's keyword macro, which the
 // meta-object compiler reads as the keyword, not as the argument's name.
 const std::vector<Surface> kSurfaces{
@@ -178,10 +172,7 @@ const std::vector<Surface> kSurfaces{
 };
 
 TEST(SongsSurface, MatchesThePublishedTables) {
-    for (const Surface& surface : kSurfaces) {
-        const QString mismatch = surfaceMismatch(*surface.meta, surface.base, QString::fromLatin1(surface.golden));
-        EXPECT_TRUE(mismatch.isEmpty()) << surface.meta->className() << ":\n" << mismatch.toStdString();
-    }
+    EXPECT_EQ(surfaceMismatches(kSurfaces).toStdString(), "");
 }
 
 struct SongsSurfaceFixture : ::testing::Test {
