@@ -63,6 +63,14 @@ const NodeGroup& groupByName(const std::string& name) {
 NodeId::NodeId(std::string nodeName, const std::string& groupName)
     : name(std::move(nodeName)), group(groupByName(groupName)) {}
 
+std::optional<NodeId> NodeId::tryMake(const std::string& nodeName, const std::string& groupName) {
+    try {
+        return NodeId(nodeName, groupName);
+    } catch (const std::out_of_range&) {
+        return std::nullopt;
+    }
+}
+
 NodeId NodeId::fromString(const QString& text) {
     const QStringList parts = text.split(QLatin1Char('$'), Qt::KeepEmptyParts, Qt::CaseSensitive);
     if (parts.size() != 2) {

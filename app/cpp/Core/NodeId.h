@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <QMetaType>
@@ -38,6 +39,8 @@ struct NodeId {
     NodeId(std::string nodeName, NodeGroup nodeGroup) : name(std::move(nodeName)), group(nodeGroup) {}
     // Throws std::out_of_range for a group name other than "SplitMix", "G1".."G7", "M1".."M4".
     NodeId(std::string nodeName, const std::string& groupName);
+    // The same for a reference from outside (the device's records): none for an unknown group name.
+    static std::optional<NodeId> tryMake(const std::string& nodeName, const std::string& groupName);
 
     // Parses the text form. Throws std::runtime_error "malformed node id: <text>" unless the text
     // holds exactly one "$", and std::out_of_range for an unknown group name (case-sensitive).

@@ -29,14 +29,6 @@ void logBackend(spdlog::level::level_enum level, const std::string& text) {
     AppLogger::instance().log(LogCategory::Backend, level, text);
 }
 
-std::optional<NodeId> toNodeId(const std::string& nodeName, const std::string& groupName) {
-    try {
-        return NodeId(nodeName, groupName);
-    } catch (const std::out_of_range&) {
-        return std::nullopt;
-    }
-}
-
 } // namespace
 
 Taper::Type taperFromName(const std::string& name) {
@@ -201,7 +193,7 @@ ExpPedalOnOffFunction::ExpPedalOnOffFunction(const vlx::ExpOnOffFunction& record
 
 NodeId ExpPedalOnOffFunction::nodeId() const {
     const auto& r = recordAs<vlx::ExpOnOffFunction>();
-    return toNodeId(r.nodeId, r.groupId).value_or(NodeId{});
+    return NodeId::tryMake(r.nodeId, r.groupId).value_or(NodeId{});
 }
 
 void ExpPedalOnOffFunction::setNodeId(const NodeId& node) {
@@ -262,7 +254,7 @@ ExpPedalParamFunction::ExpPedalParamFunction(Translator* translator, const vlx::
 
 NodeId ExpPedalParamFunction::nodeId() const {
     const auto& r = recordAs<vlx::ExpParamFunction>();
-    return toNodeId(r.nodeId, r.groupId).value_or(NodeId{});
+    return NodeId::tryMake(r.nodeId, r.groupId).value_or(NodeId{});
 }
 
 QVariant ExpPedalParamFunction::heel() const {

@@ -30,15 +30,6 @@ bool sameReferences(const std::vector<vlx::FtswOnOffNode>& a, const std::vector<
     return true;
 }
 
-// A reference the device sent may name a group this application does not know.
-std::optional<NodeId> toNodeId(const std::string& nodeName, const std::string& groupName) {
-    try {
-        return NodeId(nodeName, groupName);
-    } catch (const std::out_of_range&) {
-        return std::nullopt;
-    }
-}
-
 } // namespace
 
 FootswitchOnOffFunction::FootswitchOnOffFunction(QObject* parent)
@@ -50,7 +41,7 @@ FootswitchOnOffFunction::FootswitchOnOffFunction(const vlx::FtswOnOffFunction& r
 std::vector<NodeId> FootswitchOnOffFunction::nodes() const {
     std::vector<NodeId> nodes;
     for (const auto& reference : recordAs<vlx::FtswOnOffFunction>().nodes) {
-        if (auto node = toNodeId(reference.nodeId, reference.groupId)) {
+        if (auto node = NodeId::tryMake(reference.nodeId, reference.groupId)) {
             nodes.push_back(std::move(*node));
         } else {
             logWarning("On/off footswitch function names a node of an unknown group");
@@ -138,7 +129,7 @@ NodeId FootswitchParamChangeFunction::node() const {
     if (r.nodeId.empty() || r.groupId.empty()) {
         return {};
     }
-    return toNodeId(r.nodeId, r.groupId).value_or(NodeId{});
+    return NodeId::tryMake(r.nodeId, r.groupId).value_or(NodeId{});
 }
 
 vlx::ParameterId FootswitchParamChangeFunction::parameter() const {

@@ -326,6 +326,15 @@ std::vector<QVariant> ParametersModel::listOf(const std::vector<std::string>& id
     return list;
 }
 
+std::vector<QVariant> ParametersModel::listOf(std::initializer_list<const std::vector<std::string>*> groups) const {
+    std::vector<QVariant> list;
+    for (const std::vector<std::string>* ids : groups) {
+        const std::vector<QVariant> part = listOf(*ids);
+        list.insert(list.end(), part.begin(), part.end());
+    }
+    return list;
+}
+
 KnobParameter* ParametersModel::outputLevel() const {
     const auto it = parameters_.find("outputlevel");
     return it == parameters_.end() ? nullptr : qobject_cast<KnobParameter*>(it->second.get());
@@ -400,19 +409,9 @@ std::vector<QVariant> ParametersModel::parameterRow(int pageIndex, int rowIndex)
 }
 
 std::vector<QVariant> ParametersModel::expAssignmentParameters() const {
-    std::vector<QVariant> list;
-    const auto append = [&](const std::vector<std::string>& ids) {
-        const std::vector<QVariant> part = listOf(ids);
-        list.insert(list.end(), part.begin(), part.end());
-    };
-    if (nodeIs(&ParametersNodeKind::isSynthPedal)) {
-        append(sliderIds_);
-        append(regularIds_);
-    } else {
-        append(regularIds_);
-        append(separateIds_);
-        append(sliderIds_);
-    }
+    std::vector<QVariant> list = nodeIs(&ParametersNodeKind::isSynthPedal)
+                                     ? listOf({&sliderIds_, &regularIds_})
+                                     : listOf({&regularIds_, &separateIds_, &sliderIds_});
     if (ampLevel_ != nullptr) {
         list.push_back(asVariant(ampLevel_.get()));
     }
@@ -420,20 +419,9 @@ std::vector<QVariant> ParametersModel::expAssignmentParameters() const {
 }
 
 std::vector<QVariant> ParametersModel::paramChangeAssignmentParameters() const {
-    std::vector<QVariant> list;
-    const auto append = [&](const std::vector<std::string>& ids) {
-        const std::vector<QVariant> part = listOf(ids);
-        list.insert(list.end(), part.begin(), part.end());
-    };
-    if (nodeIs(&ParametersNodeKind::isSynthPedal)) {
-        append(separateIds_);
-        append(sliderIds_);
-        append(regularIds_);
-    } else {
-        append(regularIds_);
-        append(separateIds_);
-        append(sliderIds_);
-    }
+    std::vector<QVariant> list = nodeIs(&ParametersNodeKind::isSynthPedal)
+                                     ? listOf({&separateIds_, &sliderIds_, &regularIds_})
+                                     : listOf({&regularIds_, &separateIds_, &sliderIds_});
     if (ampLevel_ != nullptr) {
         list.push_back(asVariant(ampLevel_.get()));
     }

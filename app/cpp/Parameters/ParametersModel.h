@@ -9,6 +9,7 @@
 // Qt signals. The model owns its parameter objects and sub-objects; each is marked as owned by
 // C++ towards QML.
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -123,6 +124,8 @@ private:
     bool hasImagesFor(const std::string& id) const;
     bool nodeIs(bool (ParametersNodeKind::*predicate)() const) const;
     std::vector<QVariant> listOf(const std::vector<std::string>& ids) const;
+    // The parameters of several id lists, one list after the other.
+    std::vector<QVariant> listOf(std::initializer_list<const std::vector<std::string>*> groups) const;
     // The knob layout's (rows, max) with absent or non-positive values read as no limit.
     std::pair<long long, long long> layoutLimits() const;
     QString catalogueKey() const;

@@ -23,6 +23,7 @@
 #include "Backend/Backend.h"
 #include "Backend/ImageHelper.h"
 #include "Backend/Registration.h"
+#include "EventLoopWait.h"
 #include "FakeHidApi.h"
 #include "MetaObjectSurface.h"
 #include "Mailbox/SnackbarMessage.h"
@@ -35,16 +36,6 @@
 namespace {
 
 const char* const kDemoAmp = "ACD_AC30Brilliant";
-
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
-    return done();
-}
 
 // A Backend with no device to find: the HID library is a fake and no udev monitor runs.
 struct OfflineBackend {

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "ConnectionManager/ConnectionManager.h"
+#include "EventLoopWait.h"
 #include "FakeHidApi.h"
 
 namespace {
@@ -31,17 +32,8 @@ struct RecordingFixture {
         return established.wait(10000) && manager.isDeviceConnected();
     }
 
-    // Lets the SDK worker send what was queued: waits until the device has seen `count` more
-    // requests than `from`, or two seconds.
     std::vector<std::string> requestsAfter(std::size_t from, std::size_t count) {
-        QElapsedTimer timer;
-        timer.start();
-        while (inbox.requestsSince(from).size() < count && timer.elapsed() < 2000) {
-            QCoreApplication::processEvents();
-            QThread::msleep(2);
-        }
-        QThread::msleep(20); // anything beyond the expected count would show up now
-        return inbox.requestsSince(from);
+        return ::requestsAfter(inbox, from, count);
     }
 };
 

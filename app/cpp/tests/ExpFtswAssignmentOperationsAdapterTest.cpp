@@ -24,6 +24,7 @@
 
 #include "ConnectionManager/ConnectionManager.h"
 #include "ConnectionManager/ExpFtswAssignmentOperationsAdapter.h"
+#include "EventLoopWait.h"
 #include "FakeHidApi.h"
 
 namespace {
@@ -151,14 +152,7 @@ struct AdapterFixture {
     }
 
     std::vector<std::string> requestsAfter(std::size_t from, std::size_t count) {
-        QElapsedTimer timer;
-        timer.start();
-        while (inbox.requestsSince(from).size() < count && timer.elapsed() < 2000) {
-            QCoreApplication::processEvents();
-            QThread::msleep(2);
-        }
-        QThread::msleep(20); // anything beyond the expected count would show up now
-        return inbox.requestsSince(from);
+        return ::requestsAfter(inbox, from, count);
     }
 };
 

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "ConnectionManager/ConnectionManager.h"
+#include "EventLoopWait.h"
 #include "FakeHidApi.h"
 
 namespace {
@@ -35,17 +36,6 @@ struct DemoFixture {
         return established.wait(10000) && manager.isDeviceConnected();
     }
 };
-
-// Processes events until `done` or two seconds.
-template <typename Done> bool waitFor(Done done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 2000) {
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
-    return done();
-}
 
 bool g1HoldsTheDemoAmp(const QSignalSpy& chains) {
     for (const QList<QVariant>& emitted : chains) {

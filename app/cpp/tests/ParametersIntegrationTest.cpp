@@ -22,21 +22,12 @@
 #include <gtest/gtest.h>
 
 #include "ConnectionManager/ConnectionManager.h"
+#include "EventLoopWait.h"
 #include "FakeHidApi.h"
 #include "Parameters/ParametersModel.h"
 #include "Parameters/Translator.h"
 
 namespace {
-
-template <typename Done> bool waitFor(Done done, int timeoutMs = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
-    return done();
-}
 
 struct KnobOfTheChain {
     NodeGroup group;

@@ -18,6 +18,7 @@
 
 #include "Assets/AssetsProvider.h"
 #include "ConnectionManager/ConnectionManager.h"
+#include "EventLoopWait.h"
 #include "FakeHidApi.h"
 #include "Parameters/ContinuousParameters.h"
 #include "Parameters/Translator.h"
@@ -26,16 +27,6 @@
 namespace {
 
 const char* const kDemoAmp = "ACD_AC30Brilliant";
-
-template <typename Done> bool waitFor(Done done, int timeoutMs = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
-    return done();
-}
 
 struct DemoChain {
     FakeHidApi hid;

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "ConnectionManager/ConnectionManager.h"
+#include "EventLoopWait.h"
 #include "FakeHidApi.h"
 #include "LogTestSupport.h"
 #include "Mailbox/SnackbarMessageMailboxBackend.h"
@@ -149,13 +150,7 @@ struct DeviceFixture {
 
     // Waits until the device has seen `count` more requests than `from`, or two seconds.
     std::vector<std::string> requestsAfter(std::size_t from, std::size_t count) {
-        QElapsedTimer timer;
-        timer.start();
-        while (inbox.requestsSince(from).size() < count && timer.elapsed() < 2000) {
-            QCoreApplication::processEvents();
-            QThread::msleep(2);
-        }
-        QThread::msleep(20);
+        ::requestsAfter(inbox, from, count);
         QCoreApplication::processEvents();
         return inbox.requestsSince(from);
     }

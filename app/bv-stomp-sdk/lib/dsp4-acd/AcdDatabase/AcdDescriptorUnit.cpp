@@ -81,18 +81,6 @@ std::size_t valueIndexOf(const std::string& controlType) {
     return 2; // "list", "string"
 }
 
-template <typename Function> void withTypedParameter(IParameter& parameter, Function&& function) {
-    if (auto* number = dynamic_cast<Parameter<float>*>(&parameter)) {
-        function(*number);
-    } else if (auto* whole = dynamic_cast<Parameter<int>*>(&parameter)) {
-        function(*whole);
-    } else if (auto* flag = dynamic_cast<Parameter<bool>*>(&parameter)) {
-        function(*flag);
-    } else if (auto* text = dynamic_cast<Parameter<std::string>*>(&parameter)) {
-        function(*text);
-    }
-}
-
 // The own-control index of the control with `id` (or, by name, `name`) of the given kind; throws
 // std::invalid_argument naming the model when there is none.
 std::size_t tempoControlIndex(const acd::ModelDefinition& model, const std::vector<const acd::ControlDefinition*>& own,
@@ -426,7 +414,7 @@ template <typename Base> void AcdDescriptorUnit<Base>::readModel(DspArchive& arc
             continue;
         }
         IParameter& parameter = store.roles[i] == acd::TempoRole::tap ? this->tapTimeBPM : *ownParameters[i];
-        withTypedParameter(parameter, [&](auto& typed) { readParameterFromArchive(archive, typed); });
+        acd::withTypedParameter(parameter, [&](auto& typed) { readParameterFromArchive(archive, typed); });
     }
 }
 
@@ -436,7 +424,7 @@ template <typename Base> void AcdDescriptorUnit<Base>::writeModel(DspArchive& ar
             continue;
         }
         IParameter& parameter = store.roles[i] == acd::TempoRole::tap ? this->tapTimeBPM : *ownParameters[i];
-        withTypedParameter(parameter, [&](auto& typed) { writeParameterToArchive(archive, typed); });
+        acd::withTypedParameter(parameter, [&](auto& typed) { writeParameterToArchive(archive, typed); });
     }
 }
 

@@ -63,6 +63,20 @@ ACD_MODEL_HOOKS(DspUnitACDAmpRW, processAmp, setAmpArchive, getAmpArchive);
 
 namespace acd {
 
+// Calls `function` with `parameter` as the typed parameter it is (float, int, bool or text);
+// a parameter of another type is passed over.
+template <typename Function> void withTypedParameter(IParameter& parameter, Function&& function) {
+    if (auto* number = dynamic_cast<Parameter<float>*>(&parameter)) {
+        function(*number);
+    } else if (auto* whole = dynamic_cast<Parameter<int>*>(&parameter)) {
+        function(*whole);
+    } else if (auto* flag = dynamic_cast<Parameter<bool>*>(&parameter)) {
+        function(*flag);
+    } else if (auto* text = dynamic_cast<Parameter<std::string>*>(&parameter)) {
+        function(*text);
+    }
+}
+
 // What an own control of a tap-tempo model is to its tempo objects.
 enum class TempoRole : unsigned char {
     none,     // a control of its own: stored and forwarded as received

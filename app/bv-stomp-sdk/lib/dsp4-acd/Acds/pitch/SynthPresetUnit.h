@@ -100,7 +100,7 @@ protected:
     // loaded sound becomes the custom one.
     void readModel(DspArchive& archive) override {
         for (IParameter* parameter : archiveOrder()) {
-            withTyped(*parameter, [&](auto& typed) { readParameterFromArchive(archive, typed); });
+            acd::withTypedParameter(*parameter, [&](auto& typed) { readParameterFromArchive(archive, typed); });
         }
         for (std::size_t i = 0; i < soundControls.size(); ++i) {
             const vlx::WireValueVariant& stored = this->storedValue(soundControls[i]);
@@ -114,23 +114,11 @@ protected:
 
     void writeModel(DspArchive& archive) override {
         for (IParameter* parameter : archiveOrder()) {
-            withTyped(*parameter, [&](auto& typed) { writeParameterToArchive(archive, typed); });
+            acd::withTypedParameter(*parameter, [&](auto& typed) { writeParameterToArchive(archive, typed); });
         }
     }
 
 private:
-    template <typename Function> static void withTyped(IParameter& parameter, Function&& function) {
-        if (auto* number = dynamic_cast<Parameter<float>*>(&parameter)) {
-            function(*number);
-        } else if (auto* whole = dynamic_cast<Parameter<int>*>(&parameter)) {
-            function(*whole);
-        } else if (auto* flag = dynamic_cast<Parameter<bool>*>(&parameter)) {
-            function(*flag);
-        } else if (auto* text = dynamic_cast<Parameter<std::string>*>(&parameter)) {
-            function(*text);
-        }
-    }
-
     // "noteDivision", or one of an LFO's "noteDivision1" to "noteDivision3".
     static bool isDivision(const std::string& id) { return id.rfind("noteDivision", 0) == 0; }
 
