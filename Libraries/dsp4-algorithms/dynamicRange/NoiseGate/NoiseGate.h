@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "dsp4-math/OnePoleLpf.h"
 
 // Three-band noise gate. The key is split at 300 Hz and 1080 Hz; each band's level is measured
@@ -10,6 +12,9 @@
 // unchanged while the filters keep running. One owner thread; process allocates nothing.
 class NoiseGateCore {
 public:
+    // With key and input work buffers of one block each (the effect units fill them).
+    NoiseGateCore(int blockSize, float sampleRate);
+    // With one-sample work buffers (the amp gates pass their own buffers).
     explicit NoiseGateCore(float sampleRate);
 
     // Limited to -200..0 dB with a warning.
@@ -18,8 +23,14 @@ public:
     void setDepth(float knob);
     // key and input may be the same buffer; output may equal input.
     void process(const float* key, const float* input, float* output, int count);
+    // Clears the filter states; the threshold and depth stay.
+    void reset();
+
+    float* getKeyBuffer() { return keyBuffer.data(); }
+    float* getInputBuffer() { return inputBuffer.data(); }
 
 private:
+    int blockSize = 1;
     float sampleRate;
     float threshold = 1e-10f;
     float inverseThreshold = 1e10f;
@@ -38,23 +49,9 @@ private:
     float highGain = 0.0f;
     OnePoleLpf signalSplitLow;
     OnePoleLpf signalSplitHigh;
+    std::vector<float> inputBuffer;
+    std::vector<float> keyBuffer;
 };
 
-// A NoiseGateCore chosen from five presets, as the amp units' "gatePreset" names them:
-// 0 off, 1 low, 2 mid, 3 high, 4 super; 5 means custom and is never loaded from the table.
-class NoiseGatePalomar {
-public:
-    explicit NoiseGatePalomar(float sampleRate);
-
-    // 5, or the index already held, changes nothing (the gate starts at 0 without loading it).
-    // The caller keeps the index within 0..5.
-    void setPreset(int index);
-    void process(const float* key, const float* input, float* output, int count) {
-        gate.process(key, input, output, count);
-    }
-
-private:
-    float sampleRate;
-    int presetIndex = 0;
-    NoiseGateCore gate;
-};
+// The effect unit ACD_NoiseGate names the core by this name.
+using NoiseGate = NoiseGateCore;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "dynamicRange/NoiseGate/NoiseGate.h"
+#include "dynamicRange/NoiseGate/NoiseGatePalomar.h"
 
 namespace {
 

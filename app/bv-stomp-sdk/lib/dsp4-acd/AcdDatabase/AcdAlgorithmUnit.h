@@ -9,7 +9,7 @@
 #include <utility>
 #include <variant>
 
-#include "amp/SetterLog.h"
+#include "standins/SetterLog.h"
 #include "dsp4-acd/AcdDatabase/AcdDescriptorUnit.h"
 
 namespace acd {
@@ -22,11 +22,18 @@ enum class FlagPolicy {
     valueOnly,   // the setter takes the value alone
 };
 
-// How the unit runs its algorithm once per block.
+// How the unit runs its algorithm once per block. "The mono mix" is (left + right) * 0.5 of
+// each input sample; a mono result goes to both outputs.
 enum class AlgorithmForm {
-    mono,   // the inputs' average into the algorithm's input buffer, its output to the left, copied right
-    stereo, // the four buffers passed unchanged
-    custom, // the unit class's own hand-written processModel runs the algorithm
+    mono,              // the mono mix into getInputBuffer(), process(first, last, outLeft), copied right
+    stereo,            // the four buffers passed unchanged to process(inL, inR, outL, outR)
+    inPlaceMono,       // the mono mix into getMonoBuffer(), process(mono) in place
+    bufferedMono,      // the mono mix into getInputBuffer(), process(input, getOutputBuffer())
+    perSampleMono,     // y = process(x) for each sample x of the mono mix
+    bufferedPerSample, // the mono mix into getInputBuffer(), then y = process(input[i]) for each sample
+    keyedGate,         // the mono mix into getKeyBuffer() and getInputBuffer() (one copy when they are one
+                       // buffer), process(key, input, outLeft, frames), copied right
+    custom,            // the unit class's own hand-written processModel runs the algorithm
 };
 
 // A constructor argument of the algorithm that stands for the base's pooled reverb convolver
@@ -128,21 +135,68 @@ protected:
     // and meter controls the algorithm's reading; called once, from the generated constructor.
     void setReaders(const acd::ValueReader<Algorithm>* table) { readers = table; }
 
-    // The custom form's unit class overrides this with its hand-written block hook.
+    // The custom form's unit class overrides this with its hand-written block hook. The buffers
+    // hold blockFrames() samples; an output may be its input.
     void processModel(float* inLeft, float* inRight, float* outLeft, float* outRight) override {
-        if constexpr (Form == acd::AlgorithmForm::mono) {
+        using acd::AlgorithmForm;
+        if constexpr (Form == AlgorithmForm::mono) {
             float* input = algorithm.getInputBuffer();
-            for (int i = 0; i < frames; ++i) {
-                input[i] = (inLeft[i] + inRight[i]) * 0.5f;
-            }
+            mixToMono(inLeft, inRight, input);
             algorithm.process(input, input + frames, outLeft);
             std::copy(outLeft, outLeft + frames, outRight);
-        } else if constexpr (Form == acd::AlgorithmForm::stereo) {
+        } else if constexpr (Form == AlgorithmForm::stereo) {
             algorithm.process(inLeft, inRight, outLeft, outRight);
+        } else if constexpr (Form == AlgorithmForm::inPlaceMono) {
+            float* mono = algorithm.getMonoBuffer();
+            mixToMono(inLeft, inRight, mono);
+            algorithm.process(mono);
+            copyToBoth(mono, outLeft, outRight);
+        } else if constexpr (Form == AlgorithmForm::bufferedMono) {
+            float* input = algorithm.getInputBuffer();
+            mixToMono(inLeft, inRight, input);
+            float* output = algorithm.getOutputBuffer();
+            algorithm.process(input, output);
+            copyToBoth(output, outLeft, outRight);
+        } else if constexpr (Form == AlgorithmForm::perSampleMono) {
+            for (int i = 0; i < frames; ++i) {
+                const float y = algorithm.process((inLeft[i] + inRight[i]) * 0.5f);
+                outLeft[i] = y;
+                outRight[i] = y;
+            }
+        } else if constexpr (Form == AlgorithmForm::bufferedPerSample) {
+            float* input = algorithm.getInputBuffer();
+            mixToMono(inLeft, inRight, input);
+            for (int i = 0; i < frames; ++i) {
+                const float y = algorithm.process(input[i]);
+                outLeft[i] = y;
+                outRight[i] = y;
+            }
+        } else if constexpr (Form == AlgorithmForm::keyedGate) {
+            float* key = algorithm.getKeyBuffer();
+            float* input = algorithm.getInputBuffer();
+            mixToMono(inLeft, inRight, key);
+            if (input != key) {
+                std::copy(key, key + frames, input);
+            }
+            algorithm.process(key, input, outLeft, frames);
+            std::copy(outLeft, outLeft + frames, outRight);
         }
     }
 
 private:
+    void mixToMono(const float* inLeft, const float* inRight, float* mono) const {
+        for (int i = 0; i < frames; ++i) {
+            mono[i] = (inLeft[i] + inRight[i]) * 0.5f;
+        }
+    }
+
+    void copyToBoth(const float* mono, float* outLeft, float* outRight) const {
+        for (int i = 0; i < frames; ++i) {
+            outLeft[i] = mono[i];
+            outRight[i] = mono[i];
+        }
+    }
+
     template <typename T> static T argument(T value) { return value; }
     // Only instantiated on a base that holds a pooled reverb convolver; runs after the base is built.
     auto argument(acd::BaseReverbConvolver) { return this->reverbProc; }

@@ -18,7 +18,10 @@ VARIANTS = {"plain", "CabIR", "CabIRConvRvb", "KV", "RW", "none"}
 VALUE_TYPES = {"float", "int", "bool", "string"}
 CONTROL_TYPES = {"continuous", "discrete", "bool", "list", "string"}
 FLAGS = {"initTrue", "false", "true", "none"}
-FORMS = {"mono", "stereo", "custom"}
+# How a unit runs its algorithm each block (README.md, "algorithm").
+FORMS = {"mono", "stereo", "inPlaceMono", "bufferedMono", "perSampleMono", "bufferedPerSample", "keyedGate", "custom"}
+# Whether an algorithm class is still generated as a stand-in or written in its category folder.
+STATUSES = {"standIn", "finished"}
 # "derived": the unit has a control layout that the generator derives from its controls.
 LAYOUTS = {"derived"}
 SHARED_UI = {"@bypass", "@ampLevel", "@noiseGate", "@cabinet", "@cabinet2"}
@@ -32,6 +35,9 @@ OPTIONAL_DESCRIPTOR_KEYS = {
     "comments": list, "seamless": bool, "impedance": str, "capacitance": str, "bypassForwarding": bool,
     "dependentParams": list,
 }
+# The output peak the sweep of every unit allows (the model sweep test's bound); a family whose gain
+# stages legitimately exceed it states its own, with the reason.
+SWEEP_BOUND = 16.0
 # The value type each descriptor control type carries.
 TYPE_OF_CONTROL = {"continuous": "float", "discrete": "int", "bool": "bool", "list": "string", "string": "string"}
 
@@ -150,9 +156,23 @@ class _Checker:
         if unit["variant"] not in VARIANTS:
             self.fail(where, f"variant {unit['variant']!r} is not one of {sorted(VARIANTS)}")
         algorithm = unit["algorithm"]
-        if algorithm is not None and self.keys(f"{where} algorithm", algorithm, ("class", "interface", "form", "args")):
+        if algorithm is not None and self.keys(f"{where} algorithm", algorithm,
+                                               ("class", "interface", "form", "args", "status"),
+                                               ("extendedStandIn",)):
             if algorithm["form"] not in FORMS:
                 self.fail(where, f"algorithm form {algorithm['form']!r} is not one of {sorted(FORMS)}")
+            if algorithm["status"] not in STATUSES:
+                self.fail(where, f"algorithm status {algorithm['status']!r} is not one of {sorted(STATUSES)}")
+            extended = algorithm.get("extendedStandIn", False)
+            if extended is not True and "extendedStandIn" in algorithm:
+                self.fail(where, "extendedStandIn is true or absent")
+            elif extended and algorithm["status"] != "standIn":
+                self.fail(where, "a finished algorithm has no stand-in to extend")
+            elif extended and algorithm["form"] not in ("stereo", "custom"):
+                self.fail(where, f"a stand-in of the {algorithm['form']} form is generated whole")
+            elif algorithm["form"] == "custom" and algorithm["status"] == "standIn" and not extended:
+                self.fail(where, "the stand-in of a custom-form algorithm needs its hand-written block operations "
+                                 "(extendedStandIn)")
             if not all(isinstance(a, str) for a in algorithm["args"]):
                 self.fail(where, "algorithm args must be texts (C++ literals)")
         if self.keys(f"{where} descriptor", unit["descriptor"], tuple(DESCRIPTOR_KEYS), tuple(OPTIONAL_DESCRIPTOR_KEYS)):
@@ -257,8 +277,14 @@ def load(root=None):
         except (OSError, ValueError) as error:
             checker.fail(where, f"unreadable: {error}")
             continue
-        if not checker.keys(where, document, ("family", "units"), ("controlSets", "uiSets")):
+        if not checker.keys(where, document, ("family", "units"), ("controlSets", "uiSets", "sweepBound")):
             continue
+        if "sweepBound" in document:
+            bound = document["sweepBound"]
+            if checker.keys(f"{where} sweepBound", bound, ("peak", "why")) and not (
+                    _is_number(bound["peak"]) and bound["peak"] > SWEEP_BOUND and isinstance(bound["why"], str)
+                    and bound["why"]):
+                checker.fail(where, f"sweepBound needs a peak above {SWEEP_BOUND} and the reason for it")
         control_sets = document.get("controlSets", {})
         ui_sets = document.get("uiSets", {})
         for name in ui_sets:

@@ -2,23 +2,30 @@
 """Generates C++ from the model catalogue (see README.md beside this file).
 
     modelgen.py units   --out DIR [--catalogue ROOT] [--list]
-    modelgen.py facades --out DIR [--catalogue ROOT] [--list]
+    modelgen.py facades --out DIR [--catalogue ROOT] [--list] [--classes-only]
+    modelgen.py twins   --out DIR [--catalogue ROOT] [--list]
 
 `units` writes, per family file <folder>/<name>.json, the unit classes with their model tables
 and registrations (dsp4-acd/Catalogue/<folder>/<name>.h and .cpp), and the index of the families
 that the registry reads (dsp4-acd/Catalogue/CatalogueIndex.h).
 
-`facades` writes one stand-in class per algorithm class the catalogue names
-(amp/<algoRootFolder>/<Class>.h): the constructor and setters the units call, setters that store
-what they receive, and a process that passes the audio through. A hand-written header at the same
-place under Libraries/dsp4-algorithms replaces the stand-in, since the algorithm library puts its
-source folder before the generated one on the include path.
+`facades` writes one stand-in class per algorithm class whose catalogue status is "standIn"
+(<algoCategory>/<algoRootFolder>/<Class>.h): the constructor and setters the units call, setters
+that store what they receive, and the block operations of its form, which pass the audio through.
+A class whose status is "finished" is written at that place under Libraries/dsp4-algorithms and
+gets nothing generated; the generator refuses a finished class without its header there, and a
+stand-in whose place already holds a header. It also writes the stand-ins' shared headers
+(standins/, from Catalogue/standins/support/) and one source per category that compiles the
+category's stand-ins.
 
-An algorithm of the custom form (its units' block hook is hand-written, in
-dsp4-acd/Acds/<algoCategory>/<Class>Block.cpp) gets only its setters generated, as <Class>Setters in
-amp/<algoRootFolder>/<Class>Setters.h; its hand-written stand-in derives from that class and adds
-the block operations the hook calls. So does a stereo algorithm whose header is hand-written (for
-an operation no control names): its <Class>Setters also passes the audio through.
+An extended stand-in ("extendedStandIn": every stand-in of the custom form, whose units' block hook
+is hand-written in dsp4-acd/Acds/<algoCategory>/<Class>Block.cpp) gets its setters generated as
+<Class>Setters; its block operations are hand-written in Catalogue/standins/<Class>.h, which is
+copied beside them.
+
+`twins` writes, for the tests, a recording twin of every algorithm class whatever its status
+(twins/<algoCategory>/<algoRootFolder>/<Class>.h, in the namespace `twin`) and every family's units
+built over those twins, with an index by model id (dsp4-acd/Catalogue/twins/).
 
 --list prints the files that would be written, one a line, and writes nothing. A file is only
 rewritten when its text changes, so the build recompiles only what changed.
@@ -90,6 +97,9 @@ def identifier(text):
 # A constructor argument that is no literal: the base's pooled reverb convolver, shared.
 REVERB_CONVOLVER = "@reverbConvolver"
 REVERB_CONVOLVER_TYPE = "std::shared_ptr<BVReverbConvolver>"
+# The bases that borrow a convolver from the process-wide pool (empty when the pool has none, as
+# it always has in this program).
+CONVOLVER_BASES = ("DspUnitACDAmpCabsimReverb", "DspUnitACDConvolutionEffect")
 
 
 def arg_type(arg, where):
@@ -144,10 +154,22 @@ def algorithms(units):
         where = f"{unit['file']} unit {unit['id']!r}"
         name = algorithm["class"]
         record = found.setdefault(name, {
-            "class": name, "root": unit["descriptor"]["algoRootFolder"], "form": algorithm["form"],
+            "class": name, "root": unit["descriptor"]["algoRootFolder"],
+            "category": unit["descriptor"]["algoCategory"], "form": algorithm["form"],
             "interface": algorithm["interface"], "args": [arg_type(a, where) for a in algorithm["args"]],
+            "status": algorithm["status"], "extended": algorithm.get("extendedStandIn", False),
             "setters": {}, "where": where,
         })
+        if not re.fullmatch(r"[A-Za-z_]\w*", name):
+            raise GenerationError(f"{where}: algorithm class {name!r} is no C++ class name")
+        for key in ("root", "category"):
+            if not re.fullmatch(r"[A-Za-z_]\w*", record[key]):
+                raise GenerationError(f"{where}: {name} has no folder name for its {key}: {record[key]!r}")
+        for key, value in (("category", unit["descriptor"]["algoCategory"]),
+                           ("root", unit["descriptor"]["algoRootFolder"]), ("status", algorithm["status"]),
+                           ("extended", algorithm.get("extendedStandIn", False))):
+            if record[key] != value:
+                raise GenerationError(f"{where}: {name} has another {key} than in {record['where']}")
         if record["form"] != algorithm["form"]:
             raise GenerationError(f"{where}: {name} is {algorithm['form']} here, {record['form']} in {record['where']}")
         if record["interface"] != algorithm["interface"]:
@@ -257,25 +279,70 @@ def member_name(setter):
     return base[0].lower() + base[1:]
 
 
-def facade_text(record):
-    custom = setters_only(record)
+# The stand-in forms whose block operations a template of standins/BlockStandIns.h adds to the
+# generated setters, by that template.
+FORM_STAND_INS = {
+    "inPlaceMono": "InPlaceMonoStandIn", "bufferedMono": "BufferedMonoStandIn", "perSampleMono": "PerSampleStandIn",
+    "bufferedPerSample": "BufferedPerSampleStandIn", "keyedGate": "KeyedGateStandIn",
+}
+
+# The category folders of Libraries/dsp4-algorithms, one library each.
+CATEGORIES = ("amp", "cabsim", "delay", "dist", "dynamicRange", "filter", "modulation", "pitch", "reverb", "utility")
+
+
+def setters_only(record):
+    """Whether the generated class is <Class>Setters, to which the class's block operations are added
+    by a template of its form or by its hand-written extension."""
+    return record["extended"] or record["form"] in FORM_STAND_INS
+
+
+def finished_header(record):
+    """Where a finished class is written."""
+    return ALGORITHM_SOURCES / algorithm_header(record)
+
+
+def check_placement(records):
+    """A finished class is written at its place; a stand-in's place holds nothing yet."""
+    for record in records.values():
+        if record["category"] not in CATEGORIES:
+            raise GenerationError(f"{record['where']}: {record['class']} is in no algorithm category folder: "
+                                  f"{record['category']!r}; known: {list(CATEGORIES)}")
+        written = finished_header(record).is_file()
+        if record["status"] == "finished" and not written:
+            raise GenerationError(f"{record['where']}: {record['class']} is finished, but "
+                                  f"Libraries/dsp4-algorithms/{algorithm_header(record)} does not exist")
+        if record["status"] == "standIn" and written:
+            raise GenerationError(f"{record['where']}: {record['class']} is a stand-in, but "
+                                  f"Libraries/dsp4-algorithms/{algorithm_header(record)} exists: say \"finished\" "
+                                  "in the catalogue, or move the header")
+
+
+def facade_text(record, twin=False):
+    """The stand-in's generated class; with `twin`, the recording twin's (namespace `twin`): the
+    whole class for the mono, stereo and custom forms (a custom twin has no block operations: its
+    units' hooks are not run over twins), the setters for a generated form."""
+    custom = record["form"] in FORM_STAND_INS if twin else setters_only(record)
     name = record["class"] + ("Setters" if custom else "")
     interface = record["interface"]
     interface_setters = INTERFACES.get(interface, {}) if interface else {}
     extras = "".join(f", {t} argument{i + 1}" for i, t in enumerate(record["args"]))
-    if custom and record["form"] == "stereo":
+    if twin:
+        header = [
+            "// Generated by modelgen.py from the model catalogue; do not edit. The recording twin of",
+            f"// {record['class']} for the tests of its units' forwarding, whatever the class's status.",
+        ]
+    elif custom and record["form"] == "stereo":
         header = stereo_setters_header(record)
     elif custom:
         header = [
             "// Generated by modelgen.py from the model catalogue; do not edit. The setters of the",
-            f"// stand-in of {record['class']}, whose units run a hand-written block hook: the hand-written",
-            f"// Libraries/dsp4-algorithms/amp/{record['root']}/{record['class']}.h derives from this class and",
-            "// adds the block operations the hook calls.",
+            f"// stand-in of {record['class']}, to which {algorithm_header(record).name} adds the block operations",
+            "// its units call.",
         ]
     else:
         header = [
-            "// Generated by modelgen.py from the model catalogue; do not edit. A hand-written",
-            f"// Libraries/dsp4-algorithms/amp/{record['root']}/{name}.h replaces this stand-in.",
+            "// Generated by modelgen.py from the model catalogue; do not edit. The stand-in of an",
+            f"// algorithm to be written as Libraries/dsp4-algorithms/{algorithm_header(record)}.",
         ]
     lines = header + [
         "#pragma once",
@@ -291,9 +358,12 @@ def facade_text(record):
         lines += ["class BVReverbConvolver;", ""]
     if interface:
         lines.append(f'#include "amp/{interface}.h"')
-    lines += ['#include "amp/SetterLog.h"', ""]
+    if twin and record["form"] in FORM_STAND_INS:
+        lines.append('#include "standins/BlockStandIns.h"')
+    lines += ['#include "standins/SetterLog.h"', ""]
     bases = ([f"public {interface}"] if interface else []) + ["public amp::SetterLog"]
-    lines += namespace_lines(record, opening=True)
+    if twin:
+        lines += ["namespace twin {", ""]
     if custom:
         lines.append(f"// The setters of the {record['class']} stand-in: they store what they receive (read back")
         lines.append("// through the getters and the setter log). Called on the thread that owns the unit.")
@@ -389,19 +459,70 @@ def facade_text(record):
         lines.append("    std::vector<float> input;")
     lines += [f"    {t} argument{i + 1};" for i, t in enumerate(record["args"])]
     lines += members
-    lines += ["};", *namespace_lines(record, opening=False), ""]
+    lines += ["};", ""]
+    if twin:
+        if record["form"] in FORM_STAND_INS:
+            base = FORM_STAND_INS[record["form"]]
+            lines += [f"class {record['class']} : public amp::{base}<{name}> {{", "public:",
+                      f"    using {base}::{base};", "};", ""]
+        lines += ["} // namespace twin", ""]
     return "\n".join(lines)
 
 
+def form_stand_in_text(record):
+    """The stand-in of a generated form: its setters with the block operations of the form."""
+    base = FORM_STAND_INS[record["form"]]
+    name = record["class"]
+    return "\n".join([
+        "// Generated by modelgen.py from the model catalogue; do not edit. The stand-in of an",
+        f"// algorithm to be written as Libraries/dsp4-algorithms/{algorithm_header(record)}.",
+        "#pragma once",
+        "",
+        f'#include "{facade_path(record)}"',
+        '#include "standins/BlockStandIns.h"',
+        "",
+        f"// The {name} algorithm's stand-in until its DSP body is written: the generated setters and the",
+        f"// block operations of the {record['form']} form, which pass the audio through and record what they",
+        "// received. Called on the thread that owns the unit that owns it.",
+        f"class {name} : public amp::{base}<{name}Setters> {{",
+        "public:",
+        f"    using {base}::{base};",
+        "};",
+        "",
+    ])
+
+
+def extension_text(record, standins):
+    """The hand-written block operations of an extended stand-in, as written beside the catalogue."""
+    path = standins / f"{record['class']}.h"
+    if not path.is_file():
+        raise GenerationError(f"{record['where']}: the extended stand-in of {record['class']} needs its block "
+                              f"operations in {path}")
+    return path.read_text(encoding="utf-8")
+
+
+def category_source(category, records):
+    """A source of the category's library that compiles each of its stand-ins on its own terms."""
+    headers = sorted(str(algorithm_header(r)) for r in records.values()
+                     if r["category"] == category and r["status"] == "standIn")
+    return "\n".join([
+        "// Generated by modelgen.py from the model catalogue; do not edit. Compiles the stand-ins of",
+        f"// the {category} algorithms that are still to be written ({len(headers)}).",
+        *[f'#include "{h}"' for h in headers],
+        "",
+    ])
+
+
 def facade_path(record):
-    """The generated header; for the custom form, the setters' base of the hand-written stand-in."""
+    """The generated header; the setters' base where a template or an extension adds the block
+    operations."""
     suffix = "Setters" if setters_only(record) else ""
-    return pathlib.PurePosixPath("amp") / record["root"] / f"{record['class']}{suffix}.h"
+    return pathlib.PurePosixPath(record["category"]) / record["root"] / f"{record['class']}{suffix}.h"
 
 
 def algorithm_header(record):
-    """The header a unit includes for its algorithm class."""
-    return pathlib.PurePosixPath("amp") / record["root"] / f"{record['class']}.h"
+    """The header a unit includes for its algorithm class, the stand-in's or the finished one's."""
+    return pathlib.PurePosixPath(record["category"]) / record["root"] / f"{record['class']}.h"
 
 
 # ---------------------------------------------------------------------------------------------
@@ -532,9 +653,9 @@ def unit_base(unit):
                                                                   and unit["descriptor"]["acdCategory"] == "na"):
         raise GenerationError(f"{where}: base {base} does not match acdCategory "
                               f"{unit['descriptor']['acdCategory']!r}")
-    if unit["algorithm"] and REVERB_CONVOLVER in unit["algorithm"]["args"] and base != "DspUnitACDAmpCabsimReverb":
+    if unit["algorithm"] and REVERB_CONVOLVER in unit["algorithm"]["args"] and base not in CONVOLVER_BASES:
         raise GenerationError(f"{where}: {REVERB_CONVOLVER} names the pooled convolver of "
-                              f"DspUnitACDAmpCabsimReverb; {base} holds none")
+                              f"{' or '.join(CONVOLVER_BASES)}; {base} holds none")
     if not re.fullmatch(r"[A-Za-z_]\w*", unit["id"]):
         raise GenerationError(f"{where}: the id is no C++ class name")
     return base
@@ -545,7 +666,7 @@ def unit_parent(unit):
     algorithm = unit["algorithm"]
     if algorithm is None:
         return f"AcdDescriptorUnit<{base}>"
-    return f"AcdAlgorithmUnit<{base}, {cpp_class(algorithm['class'])}, acd::AlgorithmForm::{algorithm['form']}>"
+    return f"AcdAlgorithmUnit<{base}, {algorithm['class']}, acd::AlgorithmForm::{algorithm['form']}>"
 
 
 def family_header(file, units, algorithm_records):
@@ -631,7 +752,7 @@ def reader_stand_ins(record, lines):
 def reader_table(unit):
     if not readers_of(unit):
         return []
-    name = cpp_class(unit["algorithm"]["class"])
+    name = unit["algorithm"]["class"]
     entries = [f"&readAlgorithm<{name}, {CPP_TYPES[c['type']]}, &{name}::{c['reads']}>" if "reads" in c else "nullptr"
                for c in unit["controls"]]
     return [f"const ValueReader<{name}> kReaders_{unit['id']}[] = {{", *[f"    {e}," for e in entries], "};", ""]
@@ -652,7 +773,7 @@ def setter_entry(unit, control):
         setter, value_type = tempo[control["id"]]["setter"], tempo[control["id"]]["type"]
     if setter is None:
         return "nullptr"
-    name = cpp_class(algorithm["class"])
+    name = algorithm["class"]
     interface = algorithm["interface"]
     owner = interface if interface and setter in INTERFACES[interface] else name
     return (f"&callSetter<{name}, {CPP_TYPES[value_type]}, FlagPolicy::{POLICIES[control['flag']]}, "
@@ -708,7 +829,7 @@ def family_source(file, units):
         lines += definition_code(unit)
         algorithm = unit["algorithm"]
         if algorithm is not None and unit["controls"] and unit["id"] not in DEFINED_ELSEWHERE:
-            lines.append(f"const SetterForwarder<{cpp_class(algorithm['class'])}> kSetters_{unit['id']}[] = {{")
+            lines.append(f"const SetterForwarder<{algorithm['class']}> kSetters_{unit['id']}[] = {{")
             lines += [f"    {setter_entry(unit, c)}," for c in unit["controls"]]
             lines += ["};", ""]
         lines += reader_table(unit)
@@ -803,8 +924,189 @@ def unit_outputs(units, algorithm_records):
     return outputs
 
 
-def facade_outputs(algorithm_records):
-    return {str(facade_path(r)): (lambda r=r: facade_text(r)) for r in algorithm_records.values()}
+def facade_outputs(algorithm_records, standins, classes_only=False):
+    """The stand-ins of the classes still to be written and, unless `classes_only`, their shared
+    headers and the categories' sources; `standins` is the folder of the extended stand-ins' block
+    operations."""
+    outputs = {}
+    for record in algorithm_records.values():
+        if record["status"] != "standIn":
+            continue
+        outputs[str(facade_path(record))] = lambda r=record: facade_text(r)
+        if record["form"] in FORM_STAND_INS:
+            outputs[str(algorithm_header(record))] = lambda r=record: form_stand_in_text(r)
+        elif record["extended"]:
+            outputs[str(algorithm_header(record))] = lambda r=record: extension_text(r, standins)
+    if classes_only:
+        return outputs
+    for support in sorted(STAND_IN_SUPPORT.glob("*.h")):
+        outputs[f"standins/{support.name}"] = lambda s=support: s.read_text(encoding="utf-8")
+    for category in CATEGORIES:
+        outputs[f"{category}/StandIns.cpp"] = lambda c=category: category_source(c, algorithm_records)
+    return outputs
+
+
+# ---------------------------------------------------------------------------------------------
+# Recording twins
+#
+# The forwarding of every unit is tested whatever its class's status: `twins` writes, for the
+# tests, a recording twin of every algorithm class (twins/<algoCategory>/<algoRootFolder>/<Class>.h,
+# the stand-in's setters and form in the namespace `twin`) and, per family, the family's units built
+# over those twins (the generated table part of each unit: its model table, its setter and reader
+# tables, its tempo handlers), with an index by model id.
+
+
+def twin_header(record):
+    return pathlib.PurePosixPath("twins") / record["category"] / record["root"] / f"{record['class']}.h"
+
+
+def twin_unit(unit):
+    """The unit with its algorithm class named as its twin."""
+    algorithm = dict(unit["algorithm"], **{"class": f"twin::{unit['algorithm']['class']}"})
+    return dict(unit, algorithm=algorithm)
+
+
+def twin_units(units):
+    """The units a twin is built for: every unit with an algorithm of the catalogue."""
+    return [u for u in units if u["algorithm"] is not None and u["id"] not in DEFINED_ELSEWHERE]
+
+
+def twin_family_source(file, units, records):
+    folder, stem, function = family_paths(file)
+    twinned = twin_units(units)
+    includes = sorted({f'#include "{twin_header(records[u["algorithm"]["class"]])}"' for u in twinned})
+    lines = [
+        f"// Generated by modelgen.py from the model catalogue ({file}); do not edit. The family's",
+        "// units over the recording twins of their algorithms, for the tests.",
+        f'#include "dsp4-acd/Catalogue/{folder}/{stem}.h"',
+        '#include "dsp4-acd/Catalogue/twins/TwinUnits.h"',
+        *includes,
+        "",
+        "#include <iterator>",
+        "#include <string>",
+        "#include <utility>",
+        "#include <vector>",
+        "",
+        "namespace {",
+        "",
+        "using namespace acd;",
+        "",
+    ]
+    for unit in twinned:
+        uid = unit["id"]
+        twin = twin_unit(unit)
+        algorithm = twin["algorithm"]
+        cls = f"Twin_{uid}"
+        if unit["controls"]:
+            lines.append(f"const SetterForwarder<{algorithm['class']}> kSetters_{uid}[] = {{")
+            lines += [f"    {setter_entry(twin, c)}," for c in unit["controls"]]
+            lines += ["};", ""]
+        lines += reader_table(twin)
+        table = f"kSetters_{uid}, std::size(kSetters_{uid})" if unit["controls"] else "nullptr, 0"
+        extras = "".join(", acd::BaseReverbConvolver{}" if a == REVERB_CONVOLVER else f", {a}" for a in algorithm["args"])
+        parent = (f"AcdAlgorithmUnit<{unit_base(unit)}, {algorithm['class']}, "
+                  f"acd::AlgorithmForm::{algorithm['form']}>")
+        lines += [
+            f"class {cls} : public {parent} {{",
+            "public:",
+            f"    {cls}(std::string name, int blockSize, float sampleRate)",
+            f"        : AcdAlgorithmUnit({generated_class(unit)}::definition(), {table}, std::move(name), blockSize,",
+            f"                           sampleRate{extras}) {{{reader_hookup(unit)}}}",
+        ]
+        if seamless_setter(unit):
+            lines += [
+                "",
+                "    void setTapTimeBPMSeamless(const float& bpm) override {",
+                "        changeTempoBpm(bpm);",
+                f"        getAlgorithm().{seamless_setter(unit)}("
+                + ", ".join(f"tempoObjectValue({i})" for i in range(len(tempo_controls(unit)))) + ");",
+                "    }",
+            ]
+        lines += ["};", ""]
+    lines += ["} // namespace", "", "namespace acd::twins {", "", f"void {function}(std::vector<TwinUnit>& units) {{"]
+    for unit in twinned:
+        uid = unit["id"]
+        lines.append(f"    units.push_back({{{literal(uid)}, [](std::string name, int blockSize, float sampleRate) "
+                     f"-> IDspUnit* {{ return new Twin_{uid}(std::move(name), blockSize, sampleRate); }}}});")
+    lines += ["}", "", "} // namespace acd::twins", ""]
+    return "\n".join(lines)
+
+
+def twin_index(files):
+    functions = [family_paths(file)[2] for file in files]
+    return "\n".join([
+        "// Generated by modelgen.py from the model catalogue; do not edit. Every family's units over",
+        "// the recording twins of their algorithms, by model id.",
+        '#include "dsp4-acd/Catalogue/twins/TwinUnits.h"',
+        "",
+        "#include <algorithm>",
+        "",
+        "namespace acd::twins {",
+        "",
+        *[f"void {f}(std::vector<TwinUnit>& units);" for f in functions],
+        "",
+        "const std::vector<TwinUnit>& all() {",
+        "    static const std::vector<TwinUnit> units = [] {",
+        "        std::vector<TwinUnit> found;",
+        *[f"        {f}(found);" for f in functions],
+        "        return found;",
+        "    }();",
+        "    return units;",
+        "}",
+        "",
+        "std::unique_ptr<IDspUnit> create(const std::string& modelId, int blockSize, float sampleRate) {",
+        "    const auto& units = all();",
+        "    const auto found = std::find_if(units.begin(), units.end(),",
+        "                                    [&](const TwinUnit& unit) { return unit.modelId == modelId; });",
+        "    return found == units.end() ? nullptr",
+        "                                : std::unique_ptr<IDspUnit>(found->create(modelId, blockSize, sampleRate));",
+        "}",
+        "",
+        "} // namespace acd::twins",
+        "",
+    ])
+
+
+TWIN_UNITS_HEADER = """// Generated by modelgen.py from the model catalogue; do not edit. The model units built over the
+// recording twins of their algorithms (namespace `twin`), for the tests of what each unit hands
+// its algorithm: every unit with an algorithm of the catalogue has one, whatever the status of
+// its class. A twin unit is the unit's generated part (model table, setter and reader tables,
+// tempo handlers); its algorithm is a twin: it records every setter call and passes audio through.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dsp4-core/DspUnit/IDspUnit.h"
+
+namespace acd::twins {
+
+struct TwinUnit {
+    std::string modelId;
+    IDspUnit* (*create)(std::string name, int blockSize, float sampleRate);
+};
+
+// In the families' order, each family's units in its file's order.
+const std::vector<TwinUnit>& all();
+// Empty for a model id without a twin (a unit without an algorithm, or one the unit system
+// defines by hand).
+std::unique_ptr<IDspUnit> create(const std::string& modelId, int blockSize, float sampleRate);
+
+} // namespace acd::twins
+"""
+
+
+def twin_outputs(units, records):
+    outputs = {str(twin_header(r)): (lambda r=r: facade_text(r, twin=True)) for r in records.values()}
+    files = family_files(units)
+    for file, members in files.items():
+        folder, stem, _ = family_paths(file)
+        name = f"dsp4-acd/Catalogue/twins/{folder}/{stem}.cpp"
+        outputs[name] = lambda f=file, m=members: twin_family_source(f, m, records)
+    outputs["dsp4-acd/Catalogue/twins/TwinIndex.cpp"] = lambda: twin_index(list(files))
+    outputs["dsp4-acd/Catalogue/twins/TwinUnits.h"] = lambda: TWIN_UNITS_HEADER
+    return outputs
 
 
 # Units whose class the unit system defines by hand, by the header that declares it: ACD_CabSimBVS
@@ -845,10 +1147,6 @@ def defined_elsewhere_records(unit):
         "",
     ]
 
-# Units the generator builds but that wait for hand-written parts; none at present.
-NOT_YET_CHECKED = ()
-
-
 # Units whose model table and table handlers the generator makes as the class <id>Model, from
 # which a hand-written class named by the id (dsp4-acd/Acds/<algoCategory>/<id>.h) derives for
 # what the table cannot say; the registration builds the hand-written class.
@@ -876,77 +1174,27 @@ def block_hook_path(unit):
     return pathlib.PurePosixPath(unit["descriptor"]["algoCategory"]) / f"{unit['algorithm']['class']}Block.cpp"
 
 
-def not_yet_generated(unit, acds=None):
-    """A cabinet or effect unit that waits for hand-written parts the generator cannot give it yet:
-    tap tempo (its tempo object, handlers and parameter links) or a block hook of its own that
-    `acds` (the Acds folder of hand-written hooks) does not hold yet."""
-    if unit["file"].split("/")[0] == "amps":
-        return False
-    if unit["id"] in NOT_YET_CHECKED:
-        return True
-    algorithm = unit["algorithm"]
-    # A tap-tempo unit whose departures describe a tempo object waits until its "tempo" record
-    # gives it; one without departures has none to wait for.
-    tap_tempo = unit["descriptor"]["tapTempo"] != "none" and bool(unit["departures"]) and "tempo" not in unit
-    if tap_tempo:
-        return True
-    if algorithm is not None and algorithm["form"] == "custom":
-        # The generated class declares the hook: generating it before its file exists would
-        # leave the link without a definition.
-        root = pathlib.Path(acds) if acds is not None else ACDS
-        return not (root / block_hook_path(unit)).is_file()
-    return False
+def check_block_hooks(units, acds=None):
+    """Every unit of the custom form has its block hook written: its generated class declares it."""
+    root = pathlib.Path(acds) if acds is not None else ACDS
+    for unit in units:
+        if unit["algorithm"] is not None and unit["algorithm"]["form"] == "custom":
+            if not (root / block_hook_path(unit)).is_file():
+                raise GenerationError(f"{unit['file']} unit {unit['id']!r}: the custom form needs its block hook "
+                                      f"in dsp4-acd/Acds/{block_hook_path(unit).as_posix()}")
 
 
-# ---------------------------------------------------------------------------------------------
-# Algorithm classes in a namespace of their own
-
-
-# Algorithm classes whose stand-in the units see in a namespace, by the namespace: a class of the
-# same name is already finished in another algorithm library the units link, and both must keep
-# their names. The effect gate's algorithm shares its name with the amp bases' built-in gate
-# (dynamicRange/NoiseGate/NoiseGate.h), a different class.
-ALGORITHM_NAMESPACES = {"NoiseGatePalomar": "effect"}
-
-
-def cpp_class(name):
-    """The C++ name the units use for an algorithm class."""
-    space = ALGORITHM_NAMESPACES.get(name)
-    return f"{space}::{name}" if space else name
-
-
-def namespace_lines(record, opening):
-    """The opening or closing line of the namespace a stand-in's class is declared in, if any."""
-    space = ALGORITHM_NAMESPACES.get(record["class"])
-    if space is None:
-        return []
-    return [f"namespace {space} {{", ""] if opening else ["", f"}} // namespace {space}"]
-
-
-# ---------------------------------------------------------------------------------------------
-# Setters bases of hand-written stereo stand-ins
-
-
-# Where the hand-written algorithm headers live (amp/<algoRootFolder>/<Class>.h below it).
+# Where the finished algorithm classes are written (<algoCategory>/<algoRootFolder>/<Class>.h).
 ALGORITHM_SOURCES = HERE.parents[4] / "Libraries" / "dsp4-algorithms"
-
-
-def setters_only(record):
-    """Whether the generator writes only the setters of a class, as <Class>Setters: for the custom
-    form, whose hand-written stand-in adds the block operations, and for a stereo class whose
-    header is hand-written, so that header holds only what the table cannot say and derives from
-    the generated setters (which also pass the audio through)."""
-    if record["form"] == "custom":
-        return True
-    return record["form"] == "stereo" and (ALGORITHM_SOURCES / algorithm_header(record)).is_file()
+# The stand-ins' shared headers, copied into standins/ of the generated folder.
+STAND_IN_SUPPORT = HERE / "standins" / "support"
 
 
 def stereo_setters_header(record):
     return [
         "// Generated by modelgen.py from the model catalogue; do not edit. The setters and the",
-        f"// pass-through process of the stand-in of {record['class']}, whose header is hand-written:",
-        f"// Libraries/dsp4-algorithms/amp/{record['root']}/{record['class']}.h may derive from this class to",
-        "// add only what the model table cannot say.",
+        f"// pass-through process of the stand-in of {record['class']}, to which {algorithm_header(record).name}",
+        "// adds only what the model table cannot say.",
     ]
 
 
@@ -1124,17 +1372,24 @@ def with_derived_layouts(units):
 
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("what", choices=("units", "facades"))
+    parser.add_argument("what", choices=("units", "facades", "twins"))
     parser.add_argument("--out", required=True)
     parser.add_argument("--catalogue", default=str(HERE))
     parser.add_argument("--list", action="store_true")
+    parser.add_argument("--classes-only", action="store_true",
+                        help="facades: the stand-in classes alone (a test catalogue beside the built one)")
     options = parser.parse_args(argv[1:])
     try:
-        # Every file is checked; units are generated unless they wait for hand-written parts.
-        units = [u for u in with_derived_layouts(catalogue.load(options.catalogue))
-                 if not not_yet_generated(u)]
+        units = with_derived_layouts(catalogue.load(options.catalogue))
         records = algorithms([u for u in units if u["id"] not in DEFINED_ELSEWHERE])
-        outputs = unit_outputs(units, records) if options.what == "units" else facade_outputs(records)
+        check_placement(records)
+        if options.what == "units":
+            check_block_hooks(units)
+            outputs = unit_outputs(units, records)
+        elif options.what == "twins":
+            outputs = twin_outputs(units, records)
+        else:
+            outputs = facade_outputs(records, pathlib.Path(options.catalogue) / "standins", options.classes_only)
         out = pathlib.Path(options.out)
         if options.list:
             for name in sorted(outputs):
@@ -1146,6 +1401,9 @@ def main(argv):
         return 1
     for name, text in texts.items():
         write_if_changed(out / name, text)
+    if options.what == "facades":
+        stand_ins = sum(1 for r in records.values() if r["status"] == "standIn")
+        print(f"{len(records)} algorithm classes, {stand_ins} stand-ins")
     return 0
 
 

@@ -26,6 +26,7 @@
 #include "dsp4-acd/Catalogue/amps/kelderanreverb.h"
 #include "dsp4-acd/Catalogue/amps/studiopreamp.h"
 #include "dsp4-acd/Catalogue/amps/studiotubepreamp.h"
+#include "dsp4-acd/Catalogue/twins/TwinUnits.h"
 #include "dsp4-core/ConvolutionEffect/ReverbConvolverPool.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
 #include "dsp4-core/DspUnitSystem/UtilizationProfiles.h"
@@ -217,10 +218,11 @@ TEST(AmpDirectSetters, ReachTheAlgorithmsOwnOperationsWithTheirFlags) {
         {"ACD_BE100KV", "c45", true, "setC45", F::none, F::none},
         {"ACD_Lirrow", "strdynfreq", 0.25f, "setStrDynFreq", F::set, F::cleared},
     };
-    AcdDspUnitDatabase database;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.model) + " " + c.control);
-        const std::unique_ptr<IDspUnit> unit(database.create(c.model, kFrames, kSampleRate));
+        // Over the recording twin of its algorithm: the setter calls are read whatever its status.
+        const std::unique_ptr<IDspUnit> unit = acd::twins::create(c.model, kFrames, kSampleRate);
+        ASSERT_NE(unit, nullptr);
         ASSERT_EQ(unit->getName(), c.model);
         const auto* source = dynamic_cast<const acd::AlgorithmSetterLogSource*>(unit.get());
         ASSERT_NE(source, nullptr);

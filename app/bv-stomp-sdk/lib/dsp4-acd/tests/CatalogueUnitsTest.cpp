@@ -23,6 +23,7 @@
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
 #include "dsp4-acd/Catalogue/amps/ac30.h"
+#include "dsp4-acd/Catalogue/twins/TwinUnits.h"
 #include "dsp4-core/CddAcdTranslator/CddAcdData.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
 #include "dsp4-core/DspUnitBypassStereo/DspUnitBypassStereo.h"
@@ -49,10 +50,6 @@ const std::vector<std::string> kVariantTail{"volume",    "gatePreset", "cabsimTy
 // Parameters a base registers that no descriptor lists.
 const std::set<std::string> kUnlisted{"fxLoopConnected", "tapTime", "tapTimeBPM", "tapTimeBPMSeamless"};
 
-// Controls whose handlers do more than store and forward, by hand (SynthAndModulationUnitsTest):
-// a synth's preset rewrites every sound control, the CE3 stereo mode writes an algorithm flag.
-const std::set<std::string> kHandWrittenControls{"ACD_ChorusCE3.stereomode", "ACD_GuitarSynthLite.preset",
-                                                 "ACD_WaveMorphSynth.preset", "ACD_GuitarSynth.preset"};
 // Units whose archive holds preset first, so that a load applies the preset's sound before the
 // stored values.
 const std::set<std::string> kPresetFirstArchives{"ACD_GuitarSynthLite", "ACD_WaveMorphSynth", "ACD_GuitarSynth"};
@@ -160,6 +157,11 @@ std::string catalogueFlag(const std::string& modelId, const std::string& control
     return catalogueControls().at(modelId).at(controlId).at("flag").get<std::string>();
 }
 
+// Whether the control's table entry names an algorithm setter.
+bool forwards(const std::string& modelId, const std::string& controlId) {
+    return !catalogueControls().at(modelId).at(controlId).at("setter").is_null();
+}
+
 // A display or meter control whose getter returns the algorithm's reading, not the stored value.
 bool readsTheAlgorithm(const std::string& modelId, const std::string& controlId) {
     const auto model = catalogueControls().find(modelId);
@@ -247,6 +249,12 @@ std::unique_ptr<IDspUnit> create(const std::string& modelId) {
     return std::unique_ptr<IDspUnit>(database.create(modelId, kBlockSize, kSampleRate));
 }
 
+// The unit over a recording twin of its algorithm: what it hands the algorithm is logged whatever
+// the class's status.
+std::unique_ptr<IDspUnit> createTwin(const std::string& modelId) {
+    return acd::twins::create(modelId, kBlockSize, kSampleRate);
+}
+
 const amp::SetterLog* setterLogOf(IDspUnit& unit) {
     const auto* source = dynamic_cast<const acd::AlgorithmSetterLogSource*>(&unit);
     return source == nullptr ? nullptr : source->algorithmSetterLog();
@@ -274,6 +282,7 @@ protected:
         ASSERT_EQ(failure, "");
         unit = create(GetParam());
         ASSERT_EQ(unit->getName(), GetParam()) << "the database fell back to another unit";
+        twin = acd::twins::create(GetParam(), kBlockSize, kSampleRate);
         const acd::ModelDefinition* model = acd::findModelDefinition(GetParam());
         if (model != nullptr && model->tempo) {
             tempoHeld = {"noteDivision",  "noteDivisionLeft", "noteDivisionRight", "noteDivision1", "noteDivision2",
@@ -296,6 +305,10 @@ protected:
     std::string acdCategory;
     std::vector<AcdParameter> own;
     std::unique_ptr<IDspUnit> unit;
+    // The unit over a recording twin of its algorithm, which logs what it receives whatever the
+    // class's status; empty for ACD_CabSimBVS, a class of the unit system without an algorithm of
+    // the catalogue.
+    std::unique_ptr<IDspUnit> twin;
 };
 
 // Every descriptor control is a parameter of the unit with the value type of its kind, every
@@ -346,13 +359,15 @@ TEST_P(CatalogueUnit, ParametersAndDefaultsAgreeWithTheDescriptor) {
 // its catalogue entry gives: "initTrue" true from init and false from set, "true" and "false" the
 // same from both (none for a setter that takes the value alone).
 TEST_P(CatalogueUnit, EveryControlIsStoredAndForwardedWithItsFlag) {
-    const amp::SetterLog* log = setterLogOf(*unit);
+    IDspUnit& subject = twin != nullptr ? *twin : *unit;
+    const amp::SetterLog* log = setterLogOf(subject);
+    ASSERT_EQ(log != nullptr, twin != nullptr) << "a twin logs what it receives";
     for (const AcdParameter& control : own) {
-        if (heldByTempo(control) || kHandWrittenControls.count(GetParam() + "." + control.controlId) != 0) {
+        if (heldByTempo(control)) {
             continue;
         }
         SCOPED_TRACE(control.controlId);
-        IParameter& parameter = *unit->getParameter(control.controlId);
+        IParameter& parameter = *subject.getParameter(control.controlId);
         const Value initial = valueOf(parameter);
         const Value changed = otherValue(control, initial);
         const bool readBack = !readsTheAlgorithm(GetParam(), control.controlId);
@@ -374,7 +389,13 @@ TEST_P(CatalogueUnit, EveryControlIsStoredAndForwardedWithItsFlag) {
                 EXPECT_EQ(valueOf(parameter), value) << (init ? "init" : "set");
             }
             if (log == nullptr) {
-                continue; // a finished algorithm keeps no log
+                continue; // ACD_CabSimBVS: its own class takes the values
+            }
+            if (!forwards(GetParam(), control.controlId)) {
+                // A control the table forwards nothing for (a hand-written unit class may take it
+                // itself: SynthAndModulationUnitsTest covers those).
+                EXPECT_EQ(log->callCount(), before) << (init ? "init" : "set") << " reached a setter";
+                continue;
             }
             ASSERT_EQ(log->callCount(), before + 1) << (init ? "init" : "set") << " did not reach one setter";
             const amp::SetterCall& call = *log->lastCall();
@@ -394,7 +415,8 @@ TEST_P(CatalogueUnit, EveryControlIsStoredAndForwardedWithItsFlag) {
 // The handlers convert nothing: a NaN or infinite float is stored and forwarded as received (the
 // algorithm setters limit their values), never turned into a whole number on the way.
 TEST_P(CatalogueUnit, NonFiniteFloatsPassTheHandlersUnchanged) {
-    const amp::SetterLog* log = setterLogOf(*unit);
+    IDspUnit& subject = twin != nullptr ? *twin : *unit;
+    const amp::SetterLog* log = setterLogOf(subject);
     const float nonFinite[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                                -std::numeric_limits<float>::infinity()};
     for (const AcdParameter& control : own) {
@@ -403,7 +425,7 @@ TEST_P(CatalogueUnit, NonFiniteFloatsPassTheHandlersUnchanged) {
             continue;
         }
         SCOPED_TRACE(control.controlId);
-        auto& parameter = dynamic_cast<Parameter<float>&>(*unit->getParameter(control.controlId));
+        auto& parameter = dynamic_cast<Parameter<float>&>(*subject.getParameter(control.controlId));
         for (const float value : nonFinite) {
             parameter.set(value);
             const float stored = parameter.get();
@@ -508,6 +530,17 @@ TEST_P(CatalogueUnit, DescriptorAndControlDescriptionAgreeWithTheUnit) {
 INSTANTIATE_TEST_SUITE_P(Registry, CatalogueUnit, testing::ValuesIn(catalogueModelIds()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
+// The tests above run every unit of the catalogue, and every unit but the cabinet the unit system
+// defines by hand has a twin to check its forwarding on.
+TEST(CatalogueUnits, EveryUnitIsRunAndEveryAlgorithmUnitHasATwin) {
+    const std::vector<std::string> ids = catalogueModelIds();
+    EXPECT_EQ(ids.size(), 526u);
+    EXPECT_EQ(acd::twins::all().size(), 525u);
+    for (const std::string& id : ids) {
+        EXPECT_EQ(acd::twins::create(id, kBlockSize, kSampleRate) != nullptr, id != "ACD_CabSimBVS") << id;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The AC30 channels.
 
@@ -558,7 +591,7 @@ TEST(Ac30Units, ModelsControlsAndSetters) {
         ASSERT_EQ(failure, "");
         ASSERT_EQ(own.size(), model.controls.size());
 
-        const std::unique_ptr<IDspUnit> unit = create(model.id);
+        const std::unique_ptr<IDspUnit> unit = createTwin(model.id);
         const amp::SetterLog* log = setterLogOf(*unit);
         ASSERT_NE(log, nullptr);
         for (std::size_t i = 0; i < own.size(); ++i) {
@@ -704,8 +737,9 @@ void expectFacts(const char* modelId, const std::vector<ControlFact>& facts, con
     const std::vector<AcdParameter> own = ownControls(found->second.descriptor, acdCategory, failure);
     ASSERT_EQ(failure, "");
     ASSERT_EQ(own.size(), facts.size());
-    const std::unique_ptr<IDspUnit> unit = create(modelId);
+    const std::unique_ptr<IDspUnit> unit = createTwin(modelId);
     const amp::SetterLog* log = setterLogOf(*unit);
+    ASSERT_NE(log, nullptr);
     for (std::size_t i = 0; i < facts.size(); ++i) {
         const ControlFact& fact = facts[i];
         SCOPED_TRACE(fact.id);
@@ -713,9 +747,6 @@ void expectFacts(const char* modelId, const std::vector<ControlFact>& facts, con
         EXPECT_EQ(own[i].controlType, fact.controlType);
         IParameter& parameter = *unit->getParameter(fact.id);
         EXPECT_EQ(valueOf(parameter), fact.defaultValue);
-        if (log == nullptr) {
-            continue;
-        }
         apply(parameter, fact.defaultValue, true);
         const amp::SetterCall* call = log->lastCallOf(fact.setter);
         ASSERT_NE(call, nullptr) << fact.setter << " not called";
@@ -766,7 +797,7 @@ TEST(ExtractedAmpFacts, Kdz100SUnits) {
     ASSERT_TRUE(blue->second.description.has_value());
     EXPECT_EQ(blue->second.description->info.displayNames, (DisplayNames{"KDZ 6240 IIIS 6L6 Blue", "6240 IIIS Blue"}));
     // The speaker-impedance switch takes its value alone, from both paths.
-    const std::unique_ptr<IDspUnit> unit = create("ACD_Kdz100SRedKV");
+    const std::unique_ptr<IDspUnit> unit = createTwin("ACD_Kdz100SRedKV");
     dynamic_cast<Parameter<bool>&>(*unit->getParameter("speakerimpedanceenable")).init(true);
     EXPECT_EQ(setterLogOf(*unit)->lastCallOf("setSpeakerImpedanceEnable")->flag, amp::SetterFlag::none);
 }

@@ -1,7 +1,9 @@
-// The effect units' hand-written block hooks, one table row per unit: a block through the unit,
-// what its stand-in algorithm received (its own buffer holding the inputs' average, the left input
-// itself, or one sample per call, and how many samples), what reached the two outputs, and that the
-// host's in-place call (outputs that are the inputs) gives the same outputs.
+// The block forms the model units run their algorithms in, one row per form on a unit of the test
+// catalogue over its generated stand-in, and the effect units' hand-written block hooks, one row
+// per unit: a block through the unit, what its stand-in algorithm received (its own buffer holding
+// the inputs' average, the left input itself, or one sample per call, and how many samples), what
+// reached the two outputs, and that the host's in-place call (outputs that are the inputs) gives
+// the same outputs.
 
 #include <gtest/gtest.h>
 
@@ -11,8 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "amp/EffectBlockStandIns.h"
+#include "standins/BlockStandIns.h"
 #include "dsp4-acd/Acds/delay/ACD_ModDelay.h"
+#include "dsp4-acd/Catalogue/fixtures/generator.h"
 #include "dsp4-acd/Catalogue/effects/bbdchoruses.h"
 #include "dsp4-acd/Catalogue/effects/boilerplatedelays.h"
 #include "dsp4-acd/Catalogue/effects/colouredboxes.h"
@@ -195,30 +198,7 @@ constexpr Output both = Output::averageOnBoth;
 constexpr Output each = Output::eachInput;
 
 const HookCase kHookCases[] = {
-    // The inputs' average in place through the algorithm's own buffer, copied to both outputs.
-    {"ACD_Blackbox", &run<ACD_Blackbox>, own, both},
-    {"ACD_Lightspeed", &run<ACD_Lightspeed>, own, both},
-    {"ACD_TenBandEQMono", &run<ACD_TenBandEQMono>, own, both},
-    {"ACD_KlonCentaur", &run<ACD_KlonCentaur>, own, both},
-    {"ACD_ZenDrive", &run<ACD_ZenDrive>, own, both},
-    {"ACD_Bramlet", &run<ACD_Bramlet>, own, both},
-    // The average from the algorithm's input block into its output block, copied to both.
-    {"ACD_GeFuzzFace", &run<ACD_GeFuzzFace>, own, both},
-    {"ACD_RoundFuzz", &run<ACD_RoundFuzz>, own, both},
-    {"ACD_CryBabyGCB95", &run<ACD_CryBabyGCB95>, own, both},
-    {"ACD_CryBabyV847", &run<ACD_CryBabyV847>, own, both},
-    {"ACD_CryBabyQ535", &run<ACD_CryBabyQ535>, own, both},
-    // Gates keyed by their own mono signal.
-    {"ACD_ChromeGate", &run<ACD_ChromeGate>, own, both},
-    {"ACD_NoiseGate", &run<ACD_NoiseGate>, own, both},
-    {"ACD_NoiseGatePalomar", &run<ACD_NoiseGatePalomar>, own, both},
-    // Per-sample loops over the average.
-    {"ACD_KorgA2AutoWah", &run<ACD_KorgA2AutoWah>, sample, both, kFrames},
-    {"ACD_MicroTronIV", &run<ACD_MicroTronIV>, sample, both, kFrames},
-    {"ACD_SlowAttack", &run<ACD_SlowAttack>, sample, both, kFrames},
-    {"ACD_POG", &run<ACD_POG>, sample, both, kFrames},
-    {"ACD_PolyPitchShifter", &run<ACD_PolyPitchShifter>, sample, both, kFrames},
-    {"ACD_PolyChord", &run<ACD_PolyChord>, sample, both, kFrames},
+    // Per-sample loops over the average into a left and a right sample.
     {"ACD_TriStereoChorus", &run<ACD_TriStereoChorus>, sample, both, kFrames},
     {"ACD_TriStereoChorusLite", &run<ACD_TriStereoChorusLite>, sample, both, kFrames},
     {"ACD_DimensionChorus", &run<ACD_DimensionChorus>, sample, each, kFrames},
@@ -241,13 +221,6 @@ const HookCase kHookCases[] = {
     {"ACD_NebulaReverse", &run<ACD_NebulaReverse>, left, each},
     {"ACD_NebulaTamed", &run<ACD_NebulaTamed>, left, each},
     {"ACD_ExternalCab", &run<ACD_ExternalCab>, left, each},
-    // The tap-tempo units.
-    {"ACD_ChorusCE2", &run<ACD_ChorusCE2>, own, both},
-    {"ACD_ChorusCE2B", &run<ACD_ChorusCE2B>, own, both},
-    {"ACD_PhaserPH3", &run<ACD_PhaserPH3>, own, both},
-    {"ACD_ElectricMistress", &run<ACD_ElectricMistress>, sample, both, kFrames},
-    {"ACD_DM2", &run<ACD_DM2>, sample, both, kFrames},
-    {"ACD_EchoMachine", &run<ACD_EchoMachine>, sample, both, kFrames},
     // The average into the algorithm's input block, one mono-in, stereo-out call.
     {"ACD_SpaceEchoStereo", &run<ACD_SpaceEchoStereo>, own, both},
     {"ACD_DiatonicPitchShifter", &run<ACD_DiatonicPitchShifter>, sample, Output::equalPowerMix, kFrames},
@@ -261,8 +234,16 @@ const HookCase kHookCases[] = {
     {"ACD_StereoPanner", &run<ACD_StereoPanner>, Source::rightInput, each, 2},
 };
 
-TEST(EffectBlockHooks, EachHookFeedsItsAlgorithmAndFillsBothOutputsAsItsModelSays) {
-    for (const HookCase& c : kHookCases) {
+const HookCase kFormCases[] = {
+    {"inPlaceMono", &run<ACD_FixtureInPlaceMono>, own, both},
+    {"bufferedMono", &run<ACD_FixtureBufferedMono>, own, both},
+    {"perSampleMono", &run<ACD_FixturePerSampleMono>, sample, both, kFrames},
+    {"bufferedPerSample", &run<ACD_FixtureBufferedPerSample>, sample, both, kFrames},
+    {"keyedGate", &run<ACD_FixtureKeyedGate>, own, both},
+};
+
+template <std::size_t N> void expectEachCase(const HookCase (&cases)[N]) {
+    for (const HookCase& c : cases) {
         SCOPED_TRACE(c.unit);
         const Outcome o = c.run();
         EXPECT_EQ(o.source, c.source);
@@ -299,6 +280,10 @@ TEST(EffectBlockHooks, EachHookFeedsItsAlgorithmAndFillsBothOutputsAsItsModelSay
         EXPECT_EQ(o.inPlaceR, expectedR);
     }
 }
+
+TEST(AlgorithmForms, EachFormFeedsItsAlgorithmAndFillsBothOutputs) { expectEachCase(kFormCases); }
+
+TEST(EffectBlockHooks, EachHookFeedsItsAlgorithmAndFillsBothOutputsAsItsModelSays) { expectEachCase(kHookCases); }
 
 // The pitch sequencer mixes by itself: the gain smoothers step once a block (the gains hold for
 // it), the voice runs once a sample from the algorithm's copies of the inputs into its output

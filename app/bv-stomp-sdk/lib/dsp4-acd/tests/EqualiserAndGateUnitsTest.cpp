@@ -1,6 +1,6 @@
 // The hand-written parts of the five-band parametric equaliser (getters that report the
-// algorithm's state, the links between each band's type, gain and Q) and of the effect gate,
-// whose algorithm shares its name with the amp bases' built-in gate.
+// algorithm's state, the links between each band's type, gain and Q), and the gate units heard
+// through their gates.
 
 #include <gtest/gtest.h>
 
@@ -14,13 +14,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "amp/FiveBandParamEQ/FiveBandParamEQ.h"
+#include "filter/FiveBandParamEQ/FiveBandParamEQ.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/Acds/filter/ACD_FiveBandParamEQ.h"
 #include "dsp4-acd/Catalogue/effects/gates.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/Parameter/Parameter.h"
 #include "dynamicRange/NoiseGate/NoiseGate.h"
+#include "dynamicRange/NoiseGate/NoiseGatePalomar.h"
 
 namespace {
 
@@ -194,21 +195,78 @@ TEST(FiveBandParamEQ, ACutBandLoadedWithAGainSavesZeroDecibels) {
     EXPECT_EQ(bypass->flag, amp::SetterFlag::set);
 }
 
-// The effect gate's algorithm and the amp bases' finished gate keep their names and live side by
-// side in one program: the unit owns its own class, not the amp bases'.
-TEST(NoiseGatePalomar, TheEffectUnitsAlgorithmIsNotTheAmpBasesGate) {
-    using EffectGate = std::remove_reference_t<decltype(std::declval<ACD_NoiseGatePalomar&>().getAlgorithm())>;
-    static_assert(std::is_same_v<EffectGate, effect::NoiseGatePalomar>);
-    static_assert(!std::is_same_v<EffectGate, ::NoiseGatePalomar>);
-    ACD_NoiseGatePalomar unit("ACD_NoiseGatePalomar", kBlockSize, kSampleRate);
-    parameter<int>(unit, "ngtype").set(3);
-    parameter<float>(unit, "thresholddb").init(-40.0f);
+// The settled gain of a steady input 75 dB below full scale through a gate unit's block, and
+// through a lone gate core set by hand: the gate units hand their settings to the gate. (The
+// two settle from different states, so they agree to rounding, not bit for bit.)
+constexpr float kQuietLevel = 1.7782794e-4f; // -75 dB
+constexpr int kSettleBlocks = 12000;         // ~2.2 s of 8-sample blocks: the slow followers settle
+
+template <typename Unit> class GateProbe : public Unit {
+public:
+    GateProbe() : Unit(Unit::definition().modelId, kBlockSize, kSampleRate) {}
+    using Unit::processModel;
+};
+
+template <typename Unit> float settledUnitGain(GateProbe<Unit>& unit) {
+    std::vector<float> inL(kBlockSize, kQuietLevel), inR(kBlockSize, kQuietLevel);
+    std::vector<float> outL(kBlockSize), outR(kBlockSize);
+    for (int b = 0; b < kSettleBlocks; ++b) {
+        unit.processModel(inL.data(), inR.data(), outL.data(), outR.data());
+    }
+    EXPECT_EQ(outL, outR);
+    return outL.back() / kQuietLevel;
+}
+
+float settledCoreGain(float thresholdDb, float depthKnob) {
+    NoiseGateCore gate(kBlockSize, kSampleRate);
+    gate.setThresholdDB(thresholdDb);
+    gate.setDepth(depthKnob);
+    std::vector<float> in(kBlockSize, kQuietLevel), out(kBlockSize);
+    for (int b = 0; b < kSettleBlocks; ++b) {
+        gate.process(in.data(), in.data(), out.data(), kBlockSize);
+    }
+    return out.back() / kQuietLevel;
+}
+
+// ngtype picks a preset (3: -72 dB, depth 1); a hand-set threshold makes the preset custom (5),
+// so the same ngtype applies again; ngtype 5 changes nothing. Each step is heard, not read back.
+TEST(NoiseGatePalomar, TheUnitsControlsSetTheGateItRuns) {
+    struct Step {
+        const char* control;
+        float value;
+        float thresholdDb; // the gate the unit then sounds like
+        float depthKnob;
+        int preset;
+    };
+    const Step steps[] = {
+        {"ngtype", 3, -72.0f, 1.0f, 3},
+        {"thresholddb", -40.0f, -40.0f, 1.0f, 5},
+        {"ngtype", 3, -72.0f, 1.0f, 3},
+        {"depthknob", 0.0f, -72.0f, 0.0f, 5},
+        {"ngtype", 5, -72.0f, 0.0f, 5},
+        {"ngtype", 0, -200.0f, 0.0f, 0},
+    };
+    GateProbe<ACD_NoiseGatePalomar> unit;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string(s.control) + " " + std::to_string(s.value));
+        if (std::string(s.control) == "ngtype") {
+            parameter<int>(unit, s.control).set(static_cast<int>(s.value));
+        } else {
+            parameter<float>(unit, s.control).set(s.value);
+        }
+        EXPECT_EQ(unit.getAlgorithm().getPreset(), s.preset);
+        EXPECT_NEAR(settledUnitGain(unit), settledCoreGain(s.thresholdDb, s.depthKnob), 1e-4f);
+    }
+    // The three presets heard here differ: the comparisons above tell them apart.
+    EXPECT_LT(settledCoreGain(-40.0f, 1.0f), settledCoreGain(-72.0f, 1.0f));
+    EXPECT_LT(settledCoreGain(-72.0f, 1.0f), settledCoreGain(-200.0f, 0.0f));
+}
+
+TEST(NoiseGate, TheUnitsThresholdAndDepthSetItsGate) {
+    GateProbe<ACD_NoiseGate> unit;
+    parameter<float>(unit, "thresholddb").set(-50.0f);
     parameter<float>(unit, "depthknob").set(0.25f);
-    EXPECT_EQ(unit.getAlgorithm().getPreset(), 3);
-    EXPECT_EQ(unit.getAlgorithm().getThresholdDB(), -40.0f);
-    EXPECT_EQ(unit.getAlgorithm().getDepthKnob(), 0.25f);
-    ::NoiseGatePalomar ampGate(kSampleRate);
-    ampGate.setPreset(3); // the finished gate still builds and takes its presets
+    EXPECT_NEAR(settledUnitGain(unit), settledCoreGain(-50.0f, 0.25f), 1e-4f);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The unit generator on a small catalogue of its own (catalogue/fixtures/generator.json): the
 // paths the model catalogue does not take yet, an interface algorithm in the stereo form,
-// constructor extras, every flag policy, a text setter, a control that forwards nothing, a chosen
-// base tail and the optional descriptor keys.
+// constructor extras (the pooled convolver of a convolution effect among them), every flag policy,
+// a text setter, a control that forwards nothing, a chosen base tail and the optional descriptor
+// keys.
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,9 @@ TEST(GeneratorFixture, TheAlgorithmIsBuiltWithTheBlockTheRateAndItsExtras) {
     // Nothing reaches the algorithm before the first init or set.
     EXPECT_EQ(topBoost.getAlgorithm().callCount(), 0);
     EXPECT_EQ(channel.getAlgorithm().callCount(), 0);
+    // A convolution effect hands its pooled convolver over: none, as the pool is never filled here.
+    ACD_FixtureConvolution convolution("convolution", kBlockSize, kSampleRate);
+    EXPECT_EQ(convolution.getAlgorithm().getArgument1(), nullptr);
 }
 
 class StereoProbe : public ACD_FixtureTopBoost {

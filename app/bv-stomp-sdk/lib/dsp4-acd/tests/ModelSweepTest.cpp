@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -11,6 +16,8 @@
 #include <typeinfo>
 #include <variant>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "dsp4-acd/AcdDatabase/AcdDescriptorUnit.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
@@ -24,10 +31,48 @@ constexpr double kTwoPi = 6.283185307179586;
 constexpr int kBlockSize = 512;
 constexpr float kSampleRate = 44100.0f;
 constexpr int kBlocksPerSetting = 4; // past the 1 ms mutes; the 20 ms bypass fade is under 2 blocks
+// A delay or a unit with feedback runs about 2 s at its defaults, long enough for its repeats to
+// build up or die away.
+constexpr int kFeedbackBlocks = 172;
 constexpr float kInputPeak = 0.5f;
 // The input peaks at -6 dBFS; an output beyond +24 dBFS means runaway gain or feedback, not a
-// hot setting.
+// hot setting. A family whose gain stages go beyond it states its own bound in the catalogue.
 constexpr float kOutputBound = 16.0f;
+
+// The families' own bounds ("sweepBound"), by model id.
+std::map<std::string, float> familyBounds() {
+    std::map<std::string, float> bounds;
+    for (const auto& folder : std::filesystem::directory_iterator(VARNOCK_MODEL_CATALOGUE_DIR)) {
+        if (!folder.is_directory()) {
+            continue;
+        }
+        for (const auto& file : std::filesystem::directory_iterator(folder.path())) {
+            if (file.path().extension() != ".json") {
+                continue;
+            }
+            const nlohmann::json family = nlohmann::json::parse(std::ifstream(file.path()));
+            if (!family.contains("sweepBound")) {
+                continue;
+            }
+            for (const nlohmann::json& unit : family.at("units")) {
+                bounds[unit.at("id").get<std::string>()] = family.at("sweepBound").at("peak").get<float>();
+            }
+        }
+    }
+    return bounds;
+}
+
+bool hasFeedback(const acd::ModelDefinition& model) {
+    if (model.algoCategory == "delay") {
+        return true;
+    }
+    return std::any_of(model.controls.begin(), model.controls.end(), [](const acd::ControlDefinition& c) {
+        std::string id = c.controlId;
+        std::transform(id.begin(), id.end(), id.begin(), [](unsigned char ch) { return std::tolower(ch); });
+        return id.find("feedback") != std::string::npos || id.find("regen") != std::string::npos ||
+               id.find("repeat") != std::string::npos;
+    });
+}
 
 std::string text(const vlx::WireValueVariant& value) {
     std::ostringstream out;
@@ -39,14 +84,14 @@ std::string text(const vlx::WireValueVariant& value) {
 // refilled before every block because the units mute their inputs in place.
 class SweepDriver {
 public:
-    explicit SweepDriver(IDspUnit& unit) : unit(unit), left(kBlockSize), right(kBlockSize) {
+    SweepDriver(IDspUnit& unit, float bound) : unit(unit), bound(bound), left(kBlockSize), right(kBlockSize) {
         unit.connectInput(0, left.data(), 1);
         unit.connectInput(1, right.data(), 2);
     }
 
-    // Returns the first failure, or an empty text.
-    std::string run() {
-        for (int block = 0; block < kBlocksPerSetting; ++block) {
+    // Runs `blocks` blocks; returns the first failure, or an empty text.
+    std::string run(int blocks = kBlocksPerSetting) {
+        for (int block = 0; block < blocks; ++block) {
             for (int i = 0; i < kBlockSize; ++i, ++sample) {
                 const double t = static_cast<double>(sample) / kSampleRate;
                 left[i] = kInputPeak * static_cast<float>(std::sin(kTwoPi * 110.0 * t));
@@ -56,7 +101,7 @@ public:
             for (int channel = 0; channel < unit.getNumOutputs(); ++channel) {
                 const float* out = unit.getOutputBuffer(channel);
                 for (int i = 0; i < kBlockSize; ++i) {
-                    if (!std::isfinite(out[i]) || std::fabs(out[i]) >= kOutputBound) {
+                    if (!std::isfinite(out[i]) || std::fabs(out[i]) >= bound) {
                         std::ostringstream failure;
                         failure << "output " << channel << " block " << block << " sample " << i << " is " << out[i];
                         return failure.str();
@@ -69,6 +114,7 @@ public:
 
 private:
     IDspUnit& unit;
+    float bound;
     std::vector<float> left;
     std::vector<float> right;
     long sample = 0;
@@ -109,15 +155,22 @@ bool setTo(IParameter& parameter, const vlx::WireValueVariant& value) {
 
 TEST(ModelSweep, EveryRegisteredUnitGivesFiniteBoundedOutputAtItsDefaultsAndItsControlsEnds) {
     AcdDspUnitDatabase database;
+    const std::map<std::string, float> bounds = familyBounds();
+    int units = 0;
+    int longRuns = 0;
     for (const std::string& id : database.getModelIds()) {
         SCOPED_TRACE(id);
         const acd::ModelDefinition* model = acd::findModelDefinition(id);
         ASSERT_NE(model, nullptr) << "a registered model without a table";
         const std::unique_ptr<IDspUnit> unit(database.create(id, kBlockSize, kSampleRate));
         ASSERT_EQ(unit->getName(), id) << "the database fell back to another unit";
-        SweepDriver driver(*unit);
+        const auto own = bounds.find(id);
+        SweepDriver driver(*unit, own == bounds.end() ? kOutputBound : own->second);
+        ++units;
+        const bool feedback = hasFeedback(*model);
+        longRuns += feedback ? 1 : 0;
 
-        EXPECT_EQ(driver.run(), "") << id << " at its defaults";
+        EXPECT_EQ(driver.run(feedback ? kFeedbackBlocks : kBlocksPerSetting), "") << id << " at its defaults";
         for (const acd::ControlDefinition& control : model->controls) {
             IParameter* parameter = unit->getParameter(control.controlId);
             for (const vlx::WireValueVariant& end : endsOf(control)) {
@@ -127,6 +180,8 @@ TEST(ModelSweep, EveryRegisteredUnitGivesFiniteBoundedOutputAtItsDefaultsAndItsC
             setTo(*parameter, control.defaultValue);
         }
     }
+    EXPECT_EQ(units, 527); // the 526 of the catalogue and the fallback unit RUVO_Unknown
+    EXPECT_EQ(longRuns, 53); // the 39 delays and 14 other units with a feedback control
 }
 
 template <typename T> bool holds(IParameter& parameter, const vlx::WireValueVariant& value) {

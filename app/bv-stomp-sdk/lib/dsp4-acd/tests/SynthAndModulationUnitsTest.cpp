@@ -12,8 +12,8 @@
 #include <variant>
 #include <vector>
 
-#include "amp/ChorusCE2/ChorusCE3.h"
-#include "amp/VibratoVB2/VibratoVB2.h"
+#include "modulation/ChorusCE2/ChorusCE3.h"
+#include "modulation/VibratoVB2/VibratoVB2.h"
 #include "dsp4-acd/AcdDatabase/AcdAlgorithmUnit.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/Acds/modulation/ACD_ChorusCE3.h"

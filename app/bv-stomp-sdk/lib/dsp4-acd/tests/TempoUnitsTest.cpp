@@ -3,7 +3,8 @@
 // frees it again, a tempo change moves the time only while a division is set, and every change
 // reaches the algorithm as a time or a rate. One table over every generated unit with tempo
 // objects; on a stereo delay each step is taken on both sides alike, and on a synth with three
-// LFO rates on all three, but for the tap, which sets the first.
+// LFO rates on all three, but for the tap, which sets the first. The units are built over
+// recording twins of their algorithms, so what reaches the algorithm is read whatever its status.
 
 #include <gtest/gtest.h>
 
@@ -19,12 +20,12 @@
 #include <nlohmann/json.hpp>
 
 #include "dsp4-acd/AcdDatabase/AcdAlgorithmUnit.h"
-#include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
-#include "dsp4-acd/Catalogue/effects/boilerplatedelays.h"
+#include "dsp4-acd/Catalogue/twins/TwinUnits.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/Parameter/Parameter.h"
+#include "twins/delay/PingPong/BoilerPlatePingPong.h"
 
 namespace {
 
@@ -52,9 +53,9 @@ public:
 class TempoUnit : public testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
-        static AcdDspUnitDatabase database;
         model = acd::findModelDefinition(GetParam());
-        unit.reset(database.create(GetParam(), kBlockSize, kSampleRate));
+        unit = acd::twins::create(GetParam(), kBlockSize, kSampleRate);
+        ASSERT_NE(unit, nullptr);
         ASSERT_EQ(unit->getName(), GetParam());
         const bool stereo = model->tapTempoParam2 != "none";
         const bool threeRates = model->tapTempoParam3.value_or("none") != "none";
@@ -222,8 +223,7 @@ TEST_P(TempoUnit, TheArchiveHoldsTheTempoInPlaceOfTheTapTime) {
     EXPECT_EQ(archived.at("tapTimeBPM").get<float>(), 100.0f);
     EXPECT_EQ(archived.at(division->getName()).get<std::string>(), "quarter");
 
-    static AcdDspUnitDatabase database;
-    const std::unique_ptr<IDspUnit> fresh(database.create(GetParam(), kBlockSize, kSampleRate));
+    const std::unique_ptr<IDspUnit> fresh = acd::twins::create(GetParam(), kBlockSize, kSampleRate);
     DspArchive read{written.toString()};
     fresh->setArchive(read);
     auto& freshControl = dynamic_cast<Parameter<float>&>(*fresh->getParameter(control->getName()));
@@ -265,13 +265,13 @@ TEST(PingPongDelay, EveryTimeReachesTheSetterWithTapIndexZero) {
         {"tempo init", [&](IDspUnit& u) { number(u, "tapTimeBPM").init(100.0f); }},
         {"seamless tempo", [&](IDspUnit& u) { number(u, "tapTimeBPMSeamless").set(100.0f); }},
     };
-    static AcdDspUnitDatabase database;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
-        const std::unique_ptr<IDspUnit> unit(database.create("ACD_BoilerPlatePingPong", kBlockSize, kSampleRate));
-        auto* pingPong = dynamic_cast<ACD_BoilerPlatePingPong*>(unit.get());
-        ASSERT_NE(pingPong, nullptr);
-        const BoilerPlatePingPong& algorithm = pingPong->getAlgorithm();
+        const std::unique_ptr<IDspUnit> unit = acd::twins::create("ACD_BoilerPlatePingPong", kBlockSize, kSampleRate);
+        const auto* source = dynamic_cast<const acd::AlgorithmSetterLogSource*>(unit.get());
+        ASSERT_NE(source, nullptr);
+        // The unit's twin is twin::BoilerPlatePingPong, whose log this is.
+        const auto& algorithm = static_cast<const twin::BoilerPlatePingPong&>(*source->algorithmSetterLog());
         ASSERT_EQ(algorithm.getDelayTimeExtra1(), -1); // no call yet
         step.change(*unit);
         ASSERT_NE(algorithm.lastCallOf("setDelayTime"), nullptr);
@@ -281,5 +281,7 @@ TEST(PingPongDelay, EveryTimeReachesTheSetterWithTapIndexZero) {
 
 INSTANTIATE_TEST_SUITE_P(Registry, TempoUnit, testing::ValuesIn(tempoModelIds()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+TEST(TempoUnits, EveryTapTempoUnitIsRun) { EXPECT_EQ(tempoModelIds().size(), 75u); }
 
 } // namespace

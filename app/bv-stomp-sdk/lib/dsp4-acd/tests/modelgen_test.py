@@ -14,11 +14,15 @@ import catalogue  # noqa: E402
 import modelgen  # noqa: E402
 
 
+def algorithm(form="mono", status="standIn", name="Probe", **extra):
+    return dict({"class": name, "interface": None, "form": form, "args": [], "status": status}, **extra)
+
+
 def unit(**changes):
     record = {
         "id": "ACD_Probe", "file": "amps/probe.json", "family": "Probe", "variant": "plain", "base": "DspUnitACDAmp",
-        "algorithm": {"class": "Probe", "interface": None, "form": "mono", "args": []},
-        "descriptor": {"algoRootFolder": "Probe", "acdCategory": "DspUnitACDAmp"},
+        "algorithm": algorithm(),
+        "descriptor": {"algoRootFolder": "Probe", "algoCategory": "amp", "acdCategory": "DspUnitACDAmp"},
         "controls": [{"id": "gain", "type": "float", "setter": "setGain", "flag": "initTrue"}],
     }
     for key, value in changes.items():
@@ -39,9 +43,9 @@ class Refusals(unittest.TestCase):
         self.assertEqual(records["Probe"]["setters"], {"setGain": ("float", True)})
 
     def test_refuses_inconsistent_uses(self):
-        stereo = unit(id="ACD_Other", algorithm={"class": "Probe", "interface": None, "form": "stereo", "args": []})
+        stereo = unit(id="ACD_Other", algorithm=algorithm("stereo"))
         self.refuses([unit(), stereo], "is stereo here")
-        extras = unit(id="ACD_Other", algorithm={"class": "Probe", "interface": None, "form": "mono", "args": ["1.0f"]})
+        extras = unit(id="ACD_Other", algorithm=algorithm(args=["1.0f"]))
         self.refuses([unit(), extras], "other constructor arguments")
         other = copy.deepcopy(unit(id="ACD_Other"))
         other["controls"][0]["type"] = "int"
@@ -62,21 +66,22 @@ class Refusals(unittest.TestCase):
             self.refuses([floating], "whole-number or true/false literals")
 
     def test_refuses_interface_setters_of_another_type(self):
-        sag = unit(algorithm={"class": "Probe", "interface": "IStandardAmpAlgorithmInterface", "form": "stereo",
-                              "args": []},
+        sag = unit(algorithm=algorithm("stereo", interface="IStandardAmpAlgorithmInterface"),
                    controls=[{"id": "sag", "type": "float", "setter": "setSag", "flag": "false"}])
         self.refuses([sag], "it takes (int, bool)")
-        unknown = unit(algorithm={"class": "Probe", "interface": "IOther", "form": "stereo", "args": []})
+        unknown = unit(algorithm=algorithm("stereo", interface="IOther"))
         self.refuses([unknown], "unknown interface")
 
     def test_refuses_bases_and_arguments_it_does_not_know(self):
         self.refuses([unit(base="DspUnitSomething")], "unknown base")
         self.refuses([unit(base="DspUnitACDAmpKV")], "does not match acdCategory")
-        self.refuses([unit(algorithm={"class": "Probe", "interface": None, "form": "mono", "args": ["level"]})],
-                     "no C++ literal")
+        self.refuses([unit(algorithm=algorithm(args=["level"]))], "no C++ literal")
         # The pooled convolver exists on the amp-with-cabinet-and-reverb base only.
-        self.refuses([unit(algorithm={"class": "Probe", "interface": None, "form": "stereo",
-                                      "args": ["@reverbConvolver"]})], "holds none")
+        self.refuses([unit(algorithm=algorithm("stereo", args=["@reverbConvolver"]))], "holds none")
+        convolution = unit(algorithm=algorithm("stereo", args=["@reverbConvolver"]), base="DspUnitACDConvolutionEffect",
+                           descriptor={"algoRootFolder": "Probe", "algoCategory": "reverb",
+                                       "acdCategory": "DspUnitACDConvEffect"})
+        self.assertEqual(modelgen.unit_base(convolution), "DspUnitACDConvolutionEffect")
 
     def test_argument_types_follow_their_literals(self):
         for literal, expected in (("1.0f", "float"), ("0.5", "float"), ("1e-3f", "float"), ("2", "int"),
@@ -86,95 +91,109 @@ class Refusals(unittest.TestCase):
 
 
 
-class Waiting(unittest.TestCase):
-    """Which cabinet and effect units wait for hand-written parts; an amp never does."""
+class Placement(unittest.TestCase):
+    """The catalogue says which classes are written: a finished class must be at its place, and a
+    stand-in's place must be empty; a custom form needs its block hook."""
 
-    def test_cases(self):
-        def effect(tap="none", departures=(), form="stereo", file="effects/probe.json", id="ACD_Probe"):
-            descriptor = {"algoRootFolder": "Probe", "algoCategory": "dist", "acdCategory": "", "tapTempo": tap}
-            return unit(id=id, file=file, base="DspUnitBypassStereo", descriptor=descriptor,
-                        departures=list(departures),
-                        algorithm={"class": "Probe", "interface": None, "form": form, "args": []})
+    def test_finished_and_stand_in_classes_against_the_headers_present(self):
+        with tempfile.TemporaryDirectory() as sources:
+            root = pathlib.Path(sources)
+            with mock.patch.object(modelgen, "ALGORITHM_SOURCES", root):
+                def check(status):
+                    modelgen.check_placement(modelgen.algorithms([unit(algorithm=algorithm(status=status))]))
 
-        cases = [
-            ("plain effect", effect(), False),
-            ("tap tempo described in its departures", effect(tap="time", departures=["tempo"]), True),
-            ("tap tempo with nothing to hand-write", effect(tap="frequency"), False),
-            ("tap tempo with its tempo record", dict(effect(tap="time", departures=["tempo"]), tempo={}), False),
-            ("own block hook not yet written", effect(form="custom"), True),
-            ("amp with its own block hook", effect(form="custom", file="amps/probe.json"), False),
-            ("class the unit system defines", effect(id="ACD_CabSimBVS", file="cabinets/probe.json"), False),
-            ("unit waiting for hand-written parts", effect(id="ACD_Waiting"), True),
-            ("user IR, its file items filled at run time", effect(id="ACD_UserIRBVS"), False),
-        ]
-        with mock.patch.object(modelgen, "NOT_YET_CHECKED", ("ACD_Waiting",)):
-            for name, record, waits in cases:
-                with self.subTest(name):
-                    self.assertEqual(modelgen.not_yet_generated(record), waits)
+                check("standIn")
+                with self.assertRaisesRegex(modelgen.GenerationError, "is finished, but .*amp/Probe/Probe.h"):
+                    check("finished")
+                # A header in another category's folder is not the class's.
+                (root / "dist" / "Probe").mkdir(parents=True)
+                (root / "dist" / "Probe" / "Probe.h").write_text("")
+                with self.assertRaisesRegex(modelgen.GenerationError, "is finished"):
+                    check("finished")
+                (root / "amp" / "Probe").mkdir(parents=True)
+                (root / "amp" / "Probe" / "Probe.h").write_text("")
+                check("finished")
+                with self.assertRaisesRegex(modelgen.GenerationError, "is a stand-in, but .*amp/Probe/Probe.h exists"):
+                    check("standIn")
 
-        # A custom unit goes through once its class's hook file is in its category's folder, and
-        # only there: a hook filed under another category or class does not count.
+    def test_unknown_category_and_units_that_disagree_on_a_class(self):
+        odd = unit(descriptor={"algoRootFolder": "Probe", "algoCategory": "amps", "acdCategory": "DspUnitACDAmp"})
+        with self.assertRaisesRegex(modelgen.GenerationError, "in no algorithm category folder"):
+            modelgen.check_placement(modelgen.algorithms([odd]))
+        for key, value in (("status", "finished"), ("extendedStandIn", True)):
+            with self.subTest(key):
+                other = unit(id="ACD_Other", algorithm=dict(algorithm(), **{key: value}))
+                with self.assertRaisesRegex(modelgen.GenerationError, "has another"):
+                    modelgen.algorithms([unit(), other])
+
+    def test_a_custom_form_needs_its_block_hook(self):
+        custom = unit(algorithm=algorithm(form="custom", extendedStandIn=True))
         with tempfile.TemporaryDirectory() as acds:
             hooks = pathlib.Path(acds)
-            custom = effect(form="custom")
-            self.assertTrue(modelgen.not_yet_generated(custom, acds=hooks))
+            with self.assertRaisesRegex(modelgen.GenerationError, "needs its block hook in dsp4-acd/Acds/amp/ProbeBlock.cpp"):
+                modelgen.check_block_hooks([custom], acds=hooks)
             (hooks / "amp").mkdir()
             (hooks / "amp" / "ProbeBlock.cpp").write_text("")
-            (hooks / "dist").mkdir()
-            (hooks / "dist" / "OtherBlock.cpp").write_text("")
-            self.assertTrue(modelgen.not_yet_generated(custom, acds=hooks))
-            (hooks / "dist" / "ProbeBlock.cpp").write_text("")
-            self.assertFalse(modelgen.not_yet_generated(custom, acds=hooks))
-            # The hook does not stand in for a missing tempo record.
-            tempo_hook = effect(tap="time", departures=["tempo"], form="custom")
-            self.assertTrue(modelgen.not_yet_generated(tempo_hook, acds=hooks))
+            modelgen.check_block_hooks([custom, unit(id="ACD_Plain")], acds=hooks)
 
 
 class StandIns(unittest.TestCase):
-    """What the generator writes for an algorithm class: the whole stand-in, or only its setters
-    for a hand-written header to derive from; and the namespace of a class whose name is taken."""
+    """What the generator writes for a stand-in: the whole class; for a generated form its setters
+    and the form's block operations over them; for an extended stand-in its setters beside the
+    hand-written block operations. Nothing for a finished class."""
 
-    def record(self, form, name="Probe"):
-        probe = unit(algorithm={"class": name, "interface": None, "form": form, "args": []})
-        return modelgen.algorithms([probe])[name]
+    def outputs(self, standins, *algorithms):
+        units = [unit(id=f"ACD_{a['class']}", algorithm=a) for a in algorithms]
+        return modelgen.facade_outputs(modelgen.algorithms(units), standins, classes_only=True)
 
-    def test_setters_base_for_custom_and_hand_written_stereo(self):
-        with tempfile.TemporaryDirectory() as sources:
-            with mock.patch.object(modelgen, "ALGORITHM_SOURCES", pathlib.Path(sources)):
-                def written(form):
-                    record = self.record(form)
-                    return str(modelgen.facade_path(record)), modelgen.facade_text(record)
+    def test_what_each_kind_of_class_gets(self):
+        with tempfile.TemporaryDirectory() as folder:
+            standins = pathlib.Path(folder)
+            (standins / "Extended.h").write_text("// the block operations, by hand\n")
+            outputs = self.outputs(standins, algorithm("mono", name="Plain"), algorithm("stereo", name="Wide"),
+                                   algorithm("keyedGate", name="Gate"), algorithm(status="finished", name="Done"),
+                                   algorithm("custom", name="Extended", extendedStandIn=True))
+            texts = {name: make() for name, make in outputs.items()}
+        self.assertEqual(sorted(texts), ["amp/Probe/Extended.h", "amp/Probe/ExtendedSetters.h", "amp/Probe/Gate.h",
+                                         "amp/Probe/GateSetters.h", "amp/Probe/Plain.h", "amp/Probe/Wide.h"])
+        self.assertIn("class Plain : public amp::SetterLog", texts["amp/Probe/Plain.h"])
+        self.assertIn("void process(const float* first, const float* last, float* out)", texts["amp/Probe/Plain.h"])
+        self.assertIn("void process(float* inL, float* inR, float* outL, float* outR)", texts["amp/Probe/Wide.h"])
+        self.assertIn("class Gate : public amp::KeyedGateStandIn<GateSetters>", texts["amp/Probe/Gate.h"])
+        self.assertIn("class GateSetters : public amp::SetterLog", texts["amp/Probe/GateSetters.h"])
+        self.assertNotIn("process", texts["amp/Probe/GateSetters.h"])
+        self.assertEqual(texts["amp/Probe/Extended.h"], "// the block operations, by hand\n")
 
-                cases = [("mono", "amp/Probe/Probe.h", "class Probe :"),
-                         ("stereo", "amp/Probe/Probe.h", "class Probe :"),
-                         ("custom", "amp/Probe/ProbeSetters.h", "class ProbeSetters :")]
-                for form, path, declaration in cases:
-                    with self.subTest(form):
-                        self.assertEqual(written(form)[0], path)
-                        self.assertIn(declaration, written(form)[1])
-                # A hand-written stereo header: only the setters are generated, with the process.
-                (pathlib.Path(sources) / "amp" / "Probe").mkdir(parents=True)
-                (pathlib.Path(sources) / "amp" / "Probe" / "Probe.h").write_text("")
-                path, text = written("stereo")
-                self.assertEqual(path, "amp/Probe/ProbeSetters.h")
-                self.assertIn("class ProbeSetters :", text)
-                self.assertIn("void process(float* inL, float* inR, float* outL, float* outR)", text)
-                self.assertIn("void setGain(float value, bool immediate)", text)
-                # A hand-written mono header replaces the stand-in whole, as before.
-                self.assertEqual(written("mono")[0], "amp/Probe/Probe.h")
+    def test_an_extended_stand_in_without_its_block_operations_is_refused(self):
+        with tempfile.TemporaryDirectory() as folder:
+            outputs = self.outputs(pathlib.Path(folder), algorithm("custom", name="Extended", extendedStandIn=True))
+            with self.assertRaisesRegex(modelgen.GenerationError, "needs its block operations"):
+                outputs["amp/Probe/Extended.h"]()
 
-    def test_a_namespaced_class_is_declared_and_named_in_its_namespace(self):
-        with mock.patch.object(modelgen, "ALGORITHM_NAMESPACES", {"Probe": "effect"}):
-            text = modelgen.facade_text(self.record("custom"))
-            self.assertIn("namespace effect {\n\n// The setters", text)
-            self.assertTrue(text.rstrip().endswith("} // namespace effect"), text[-80:])
-            probe = unit(algorithm={"class": "Probe", "interface": None, "form": "custom", "args": []},
-                         base="DspUnitBypassStereo", descriptor={"algoRootFolder": "Probe", "acdCategory": ""})
-            self.assertEqual(modelgen.unit_parent(probe),
-                             "AcdAlgorithmUnit<DspUnitBypassStereo, effect::Probe, acd::AlgorithmForm::custom>")
-            self.assertEqual(modelgen.setter_entry(probe, probe["controls"][0]),
-                             "&callSetter<effect::Probe, float, FlagPolicy::initTrue, &effect::Probe::setGain>")
-        self.assertEqual(modelgen.cpp_class("Probe"), "Probe")
+    def test_every_class_has_a_recording_twin_whatever_its_status(self):
+        units = [unit(id="ACD_Done", algorithm=algorithm("keyedGate", name="Done", status="finished")),
+                 unit(id="ACD_Hooked", algorithm=algorithm("custom", name="Hooked", extendedStandIn=True))]
+        outputs = modelgen.twin_outputs(units, modelgen.algorithms(units))
+        done = outputs["twins/amp/Probe/Done.h"]()
+        self.assertIn("namespace twin {", done)
+        self.assertIn("class Done : public amp::KeyedGateStandIn<DoneSetters>", done)
+        # A custom form's twin is its setters alone: its units' hooks are not run over twins.
+        hooked = outputs["twins/amp/Probe/Hooked.h"]()
+        self.assertIn("class Hooked : public amp::SetterLog", hooked)
+        self.assertNotIn("void process", hooked)
+        family = outputs["dsp4-acd/Catalogue/twins/amps/probe.cpp"]()
+        self.assertIn("&callSetter<twin::Done, float, FlagPolicy::initTrue, &twin::Done::setGain>", family)
+        self.assertIn('units.push_back({"ACD_Hooked"', family)
+
+    def test_each_category_compiles_its_own_stand_ins(self):
+        records = modelgen.algorithms([unit(), unit(id="ACD_Done", algorithm=algorithm(name="Done", status="finished")),
+                                       unit(id="ACD_Fx", algorithm=algorithm(name="Fx"),
+                                            descriptor={"algoRootFolder": "Fx", "algoCategory": "dist",
+                                                        "acdCategory": "DspUnitACDAmp"})])
+        self.assertIn('#include "amp/Probe/Probe.h"', modelgen.category_source("amp", records))
+        self.assertNotIn("Done", modelgen.category_source("amp", records))
+        self.assertNotIn("Probe", modelgen.category_source("dist", records))
+        self.assertIn('#include "dist/Fx/Fx.h"', modelgen.category_source("dist", records))
 
 
 class DerivedLayouts(unittest.TestCase):
