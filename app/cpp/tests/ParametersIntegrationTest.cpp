@@ -9,6 +9,10 @@
 #include "RecordingDemoDevice.h" // first: the SDK's headers must precede Qt's
 #include "source/Core/BrevikStomp.h"
 #include "source/Core/ConnectionManager.h"
+#include "source/Shared/BuiltInModels.h"
+
+#include "dsp4-acd/AcdDatabase/AcdRegistry.h"
+#include "dsp4-core/CddAcdTranslator/CddAcdTranslator.h"
 
 #include <mutex>
 #include <optional>
@@ -25,6 +29,7 @@
 #include "EventLoopWait.h"
 #include "FakeHidApi.h"
 #include "Parameters/ParametersModel.h"
+#include "Parameters/ParametricEq.h"
 #include "Parameters/Translator.h"
 
 namespace {
@@ -50,6 +55,24 @@ std::optional<KnobOfTheChain> firstKnob(const vlx::SignalChain& chain) {
         }
     }
     return std::nullopt;
+}
+
+// The parameters of a freshly added block of a model, each at its default, as the SDK describes
+// them from the built-in catalogue.
+std::vector<std::pair<vlx::ParameterId, vlx::ControlDataVariant>> defaultParameters(const std::string& modelId) {
+    const CddAcdTranslator catalogue(vlx::builtInControlDescriptions, vlx::builtInModelDescriptors);
+    const acd::ModelDefinition* model = acd::findModelDefinition(modelId);
+    std::vector<std::pair<vlx::ParameterId, vlx::ControlDataVariant>> parameters;
+    for (const UiElement& element : catalogue.getUiElements(modelId)) {
+        for (const acd::ControlDefinition& control : model->controls) {
+            if (control.controlId == element.controlId) {
+                parameters.emplace_back(control.controlId,
+                                        catalogue.getParameterControlData(modelId, control.controlId, control.defaultValue));
+                break;
+            }
+        }
+    }
+    return parameters;
 }
 
 } // namespace
@@ -171,4 +194,62 @@ TEST(ParametersIntegration, AKnobTravelsToTheSimulatedDeviceAndBack) {
     ASSERT_TRUE(waitFor([&] { return !wireChanges().empty(); }));
     EXPECT_NE(wireChanges()[0].find("floatVal: 0.25"), std::string::npos) << wireChanges()[0];
     EXPECT_NEAR(knob->position(), moved, range.step * 0.01f);
+}
+
+// The five-band EQ's panel on the built-in catalogue: every band finds its frequency, gain and Q
+// knobs, its type list and its bypass, and moving a band's gain asks for the change with the
+// wire value the connected device's catalogue gives it.
+TEST(ParametersIntegration, TheFiveBandEqPanelShowsAndSendsEveryBand) {
+    FakeHidApi hid;
+    DeviceInbox inbox;
+    ConnectionManager manager{hid, RecordingDemoDevice::factory(inbox)};
+    QSignalSpy established(&manager, &ConnectionManager::deviceConnectionEstablished);
+    manager.onConnectDevice(vlx::makeDemoDeviceInfo());
+    ASSERT_TRUE(established.wait(10000) && manager.isDeviceConnected());
+
+    const std::string modelId = "ACD_FiveBandParamEQ";
+    ConnectionManagerTranslation translation(manager);
+    Translator translator(&translation);
+    ParametersModel panel(nullptr, &manager, &manager, &translator);
+    const NodeGroup group = makeNodeGroup(false, 0);
+    panel.setNode(group, "eq", modelId, false);
+    panel.buildParameters(defaultParameters(modelId));
+    ASSERT_NE(panel.parametricEqLevel(), nullptr);
+
+    ParametricEqBandListModel bands(QString::fromStdString(modelId), &panel);
+    ASSERT_EQ(bands.rowCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        const ParametricEqBandModel* band = bands.get(i);
+        const std::string prefix = "filter" + std::to_string(i + 1);
+        ASSERT_NE(band->frequencyParameter(), nullptr) << prefix;
+        ASSERT_NE(band->gainParameter(), nullptr) << prefix;
+        ASSERT_NE(band->qParameter(), nullptr) << prefix;
+        ASSERT_NE(band->filterTypeParameter(), nullptr) << prefix;
+        ASSERT_NE(band->bypassParameter(), nullptr) << prefix;
+        EXPECT_EQ(band->frequencyParameter()->id(), prefix + "frequency");
+        EXPECT_EQ(band->gainParameter()->id(), prefix + "gaindb");
+        EXPECT_EQ(band->qParameter()->id(), prefix + "q");
+        // The unit's start values: a high cut at 1000 Hz, Q 0.707, 0 dB.
+        EXPECT_EQ(band->filterType(), ParametricEqBandModel::FilterType::LOWPASS) << prefix;
+        EXPECT_NEAR(band->frequency(), 1000.0f, 1.0f) << prefix;
+        EXPECT_NEAR(band->qParameter()->position(), 0.707f, 0.01f) << prefix;
+        EXPECT_NEAR(band->gainParameter()->position(), 0.0f, 0.01f) << prefix;
+    }
+    // Five bands of three knobs each (a cut band offers its frequency alone), then the level.
+    EXPECT_EQ(bands.getExpAssignmentParameters().size(), 5u + 1u);
+
+    ParametricEqBandModel* band2 = bands.get(1);
+    band2->filterTypeParameter()->setSelectedIndex(2);
+    EXPECT_EQ(band2->filterType(), ParametricEqBandModel::FilterType::PEAK);
+    QSignalSpy requests(&panel, &ParametersModel::paramUpdateRequested);
+    band2->gainParameter()->setPosition(6.0f);
+    EXPECT_NEAR(band2->gain(), 6.0f, 0.01f);
+    ASSERT_EQ(requests.count(), 1);
+    EXPECT_EQ(requests.at(0).at(0).value<NodeId>(), NodeId("eq", group));
+    EXPECT_EQ(requests.at(0).at(1).value<std::string>(), "filter2gaindb");
+    const auto data = requests.at(0).at(2).value<vlx::DisplayDataVariant>();
+    ASSERT_TRUE(std::holds_alternative<vlx::KnobDisplayData>(data));
+    const QVariant wire = translator.translatePositionValue(QString::fromStdString(modelId), "filter2gaindb",
+                                                            QVariant(std::get<vlx::KnobDisplayData>(data).position));
+    EXPECT_NEAR(wire.toFloat(), 6.0f, 0.01f);
 }

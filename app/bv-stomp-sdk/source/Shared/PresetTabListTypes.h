@@ -48,4 +48,12 @@ inline bool isPresetListTypeOfTab(PresetListType listType, TabType tab) {
     return found->second == listType;
 }
 
+// A tab equals a list type when its presets come from that list; either order, same lookup.
+inline bool operator==(TabType tab, PresetListType listType) {
+    return isPresetListTypeOfTab(listType, tab);
+}
+inline bool operator==(PresetListType listType, TabType tab) {
+    return isPresetListTypeOfTab(listType, tab);
+}
+
 } // namespace vlx

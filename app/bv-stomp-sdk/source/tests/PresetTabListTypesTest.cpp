@@ -27,8 +27,15 @@ TEST(PresetTabListTypes, EachTabMatchesExactlyTheListItDrawsFrom) {
                                          PresetListType::FactoryPresets};
     for (const auto& tabCase : kTabs) {
         for (const auto listType : kListTypes) {
-            EXPECT_EQ(isPresetListTypeOfTab(listType, tabCase.tab), listType == tabCase.listType)
+            const bool expected = listType == tabCase.listType;
+            EXPECT_EQ(isPresetListTypeOfTab(listType, tabCase.tab), expected)
                 << "tab " << static_cast<unsigned>(tabCase.tab) << ", list type " << static_cast<unsigned>(listType);
+            EXPECT_EQ(tabCase.tab == listType, expected)
+                << "tab == list, tab " << static_cast<unsigned>(tabCase.tab) << ", list type "
+                << static_cast<unsigned>(listType);
+            EXPECT_EQ(listType == tabCase.tab, expected)
+                << "list == tab, tab " << static_cast<unsigned>(tabCase.tab) << ", list type "
+                << static_cast<unsigned>(listType);
         }
     }
 }
@@ -40,5 +47,7 @@ TEST(PresetTabListTypes, UnknownTabThrowsAndLeavesTheTableAlone) {
     } catch (const std::out_of_range& error) {
         EXPECT_STREQ(error.what(), "invalid map<K, T> key");
     }
+    EXPECT_THROW((void)(static_cast<TabType>(7) == PresetListType::UserPresets), std::out_of_range);
+    EXPECT_THROW((void)(PresetListType::UserPresets == static_cast<TabType>(7)), std::out_of_range);
     EXPECT_EQ(vlx::TAB_PRESET_LIST_TYPES.size(), 7u);
 }

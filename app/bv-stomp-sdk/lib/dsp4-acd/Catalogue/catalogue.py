@@ -148,7 +148,7 @@ class _Checker:
     def unit(self, where, unit):
         required = ("id", "variant", "base", "algorithm", "descriptor", "baseControls", "displayNames", "controls",
                     "ui", "departures")
-        if not self.keys(where, unit, required, ("tempo", "layout")):
+        if not self.keys(where, unit, required, ("tempo", "layout", "stated")):
             return
         where = f"{where} unit {unit['id']!r}"
         if not isinstance(unit["id"], str) or not unit["id"]:
@@ -195,6 +195,25 @@ class _Checker:
             self.tempo(where, unit)
         if "layout" in unit:
             self.layout(where, unit)
+
+    def stated(self, where, unit):
+        # What the unit's documentation says of some of its shown controls, which a derived layout
+        # takes over its rules.
+        if unit.get("layout") != "derived":
+            self.fail(where, "only a derived layout has stated entries")
+            return
+        if not isinstance(unit["stated"], list):
+            self.fail(where, "stated must be a list of entries")
+            return
+        shown = {c.get("id") for c in unit["controls"] if isinstance(c, dict)} | {"bypass", "bypassType"}
+        for entry in unit["stated"]:
+            if not self.keys(f"{where} stated", entry, ("id",),
+                             ("name32", "name8", "type", "items", "listMap", "acdMap", "displayMap", "hidden")):
+                continue
+            if entry["id"] not in shown:
+                self.fail(where, f"stated entry {entry['id']!r} names no control of the unit")
+            for item in entry.get("items", []):
+                self.keys(f"{where} stated {entry['id']!r} item", item, ("name32", "name8"))
 
     def layout(self, where, unit):
         # The generator writes a derived layout's entries, and its names where the file gives none.
@@ -307,6 +326,8 @@ def load(root=None):
                     ids.add(control.get("id"))
             for entry in unit["ui"]:
                 checker.ui_entry(unit_where, entry)
+            if "stated" in unit:
+                checker.stated(unit_where, unit)
             if unit["id"] in seen:
                 checker.fail(unit_where, f"also in {seen[unit['id']]}")
             seen[unit["id"]] = where

@@ -1289,7 +1289,50 @@ def display_map(control):
     return None
 
 
-def derived_entry(control):
+# The continuous controls shown as sliders, by unit and control id: a graphic equaliser's bands and
+# its level (as the device's own global EQ shows its ten bands and volume), and a step sequence's
+# steps (as the step tremolo shows them).
+SLIDERS = (
+    (r"ACD_(BVBassGraphicEQ7|BVGraphicEQ7Wide|PalomarSevenBandEq)", r"band[0-9]|gain"),
+    (r"ACD_TenBandEQ(Mono|Stereo)", r"gain[0-9]+k?hz|overallgain"),
+    (r"ACD_PalomarFiveBandEq1", r"low|lowmid|mid|highmid|high|gain"),
+    (r"ACD_StepFilter", r"step[0-9]fc"),
+)
+
+# What a stated entry may say of a control; a stated list replaces the derived one, and a stated
+# continuous display type drops the derived list.
+STATED_KEYS = ("name32", "name8", "type", "items", "listMap", "acdMap", "displayMap")
+LISTLESS_TYPES = ("knob", "slider", "meter")
+
+
+def with_stated(ui, stated):
+    """The derived entries with what the catalogue states of them: a stated label, list, display
+    type or map wins over the rule, and a stated hidden control is left out."""
+    by_id = {s["id"]: s for s in stated}
+    out = []
+    for entry in ui:
+        entry_id = "bypass" if entry == "@bypass" else (None if isinstance(entry, str) else entry["id"])
+        fact = by_id.get(entry_id)
+        if fact is None:
+            out.append(entry)
+            continue
+        if fact.get("hidden"):
+            continue
+        if isinstance(entry, str):
+            entry = {"id": "bypass", "name32": "Bypass", "name8": "Bypass", "type": "2PositionToggle",
+                     "items": off_on(False)}
+        entry = dict(entry)
+        if fact.get("type") in LISTLESS_TYPES:
+            entry.pop("items", None)
+            entry.pop("listMap", None)
+        entry.update({k: fact[k] for k in STATED_KEYS if k in fact})
+        if "name32" in fact and "name8" not in fact:
+            entry["name8"] = short_name(fact["name32"])
+        out.append(entry)
+    return out
+
+
+def derived_entry(control, unit_id=""):
     """The shown form of one control, by its type: a knob for a continuous control (a meter for
     one that only displays the algorithm's reading), a two-position toggle for a bool, a list of
     its items for a list, and for a discrete control its whole values as a toggle of two or three
@@ -1302,7 +1345,11 @@ def derived_entry(control):
         return dict(entry, name32=name32, name8=name8, type="multi",
                     items=[{"name32": d, "name8": ""} for d in TAP_DIVISIONS], listMap=list(TAP_DIVISION_MAP))
     if kind == "continuous":
-        entry["type"] = "meter" if "reads" in control else "knob"
+        # A meter only shows what the algorithm reads; a control that also sets something is a
+        # knob, whatever its getter reports.
+        entry["type"] = "meter" if "reads" in control and control.get("setter") is None else "knob"
+        if any(re.fullmatch(units, unit_id) and re.fullmatch(ids, control["id"]) for units, ids in SLIDERS):
+            entry["type"] = "slider"
         shown = display_map(control)
         if shown is not None:
             entry["displayMap"] = shown
@@ -1339,7 +1386,7 @@ def derived_ui(unit):
         tail = ["@ampLevel", "@noiseGate"]
         if unit["variant"] in ("CabIR", "CabIRConvRvb"):
             tail = ["@cabinet", *tail, "@cabinet2"]
-        return ["@bypass", *[derived_entry(c) for c in controls], *tail]
+        return ["@bypass", *[derived_entry(c, unit["id"]) for c in controls], *tail]
     if category == "reverb":
         controls.sort(key=lambda c: c["id"] not in REVERB_MIX_IDS)  # stable: the rest keep their order
     division = next((c for c in controls if c["id"] == "noteDivision"), None)
@@ -1351,7 +1398,7 @@ def derived_ui(unit):
     short_items = category in ("reverb", "modulation")
     head = ({"id": "bypass", "name32": "Bypass", "name8": "Bypass", "type": "2PositionToggle",
              "items": off_on(True)} if short_items else "@bypass")
-    ui = [head, *[derived_entry(c) for c in controls]]
+    ui = [head, *[derived_entry(c, unit["id"]) for c in controls]]
     if category in ("delay", "reverb"):
         ui.append({"id": "bypassType", "name32": "Spillover", "name8": "Spillover", "type": "2PositionToggle",
                    "items": off_on(category == "reverb"), "listMap": [1, 0]})
@@ -1365,7 +1412,7 @@ def with_derived_layouts(units):
     for unit in units:
         if unit.get("layout") == "derived":
             names = unit.get("displayNames") or derived_display_names(unit)
-            unit = dict(unit, displayNames=names, ui=derived_ui(unit))
+            unit = dict(unit, displayNames=names, ui=with_stated(derived_ui(unit), unit.get("stated", [])))
         out.append(unit)
     return out
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -74,15 +75,23 @@ std::map<std::string, std::size_t> tally(const BuiltInTexts& texts) {
         count["without a control description, KV or RW"] += !described[id] && isVariantId(id) ? 1 : 0;
     }
     count["control descriptions"] = texts.descriptions.size();
+    for (const json& description : texts.descriptions) {
+        for (const json& element : description.at("ui")) {
+            ++count["displayType=" + element.at("displayType").get<std::string>()];
+        }
+    }
     return count;
 }
 
 TEST(BuiltInListFigures, TheListsHaveTheDevicesFigures) {
     const BuiltInTexts texts = builtInTexts();
     const std::map<std::string, std::size_t> count = tally(texts);
-    // The spread of display types and tapers is left out: 129 of the layouts are derived from
-    // their units' controls, not written from the device's own, so their display types and maps
-    // cannot be expected to add up to the device's figures.
+    // Of the display types, the cabinet selectors and the meters add up to the device's figures.
+    // The others cannot all: 129 layouts are derived from their units' controls, and they show
+    // eight entries more than the device's lists hold (4291 against 4283), with no stated fact to
+    // tell which; the derived ones come out knob 2211 (2202), multi 1092 (1088), two-position 701
+    // (702), slider 119 in 17 descriptions (121 in 18), three-position 31 (28) and multi-position
+    // knob 1 (6). Tapers are left out for the same reason.
     const std::pair<const char*, std::size_t> figures[] = {
         {"descriptors", 527},
         {"control descriptions", 373},
@@ -119,6 +128,8 @@ TEST(BuiltInListFigures, TheListsHaveTheDevicesFigures) {
         {"controlType=list", 1843},
         {"controlType=discrete", 254},
         {"controlType=string", 1},
+        {"displayType=cab", 134},
+        {"displayType=meter", 2},
         {"without a control description, KV or RW", 93},
     };
     for (const auto& [what, expected] : figures) {
@@ -196,6 +207,76 @@ TEST(BuiltInListFigures, ThreeModelsReadAsTheDevicesTexts) {
     userIr.at("ui").erase(0);
     EXPECT_EQ(external.at("ui"), userIr.at("ui"));
     EXPECT_EQ(external.at("info").at("displayNames"), json::parse(R"({"name32":"External Cabinet","name8":"External Cab"})"));
+}
+
+// What the unit documentation states of the controls of units whose layout is derived: each
+// label, display type and item text must show as stated ("" where the case states none; a hidden
+// control has the type "-").
+TEST(BuiltInListFigures, DerivedLayoutsShowWhatIsStated) {
+    struct Case {
+        const char* modelId;
+        std::string controlId;
+        const char* label;
+        const char* displayType;
+        std::vector<std::string> items;
+    };
+    const std::vector<std::string> types{"Low Cut", "Low Shelf", "Peaking", "High Shelf", "High Cut"};
+    const std::vector<std::string> orders{"6dB/Oct", "12dB/Oct", "24dB/Oct", "36dB/Oct", "48dB/Oct"};
+    std::vector<Case> cases = {
+        {"ACD_UniVibe", "mode", "", "2PositionToggle", {"Vibrato", "Chorus"}},
+        {"ACD_UniVibe", "inputbuffermode", "", "2PositionToggle", {"Modern", "Vintage"}},
+        {"ACD_BoilerPlateMono", "bright", "Tone", "knob", {}},
+        {"ACD_BoilerPlateMono", "bypassType", "Spillover", "2PositionToggle", {"Off", "On"}},
+        {"ACD_BoilerPlateStereo", "bright", "Tone", "knob", {}},
+        {"ACD_BoilerPlateStereo", "bypassType", "Spillover", "2PositionToggle", {"Off", "On"}},
+        {"ACD_FiveBandParamEQ", "leveldb", "", "knob", {}},
+        {"ACD_CompressorSimpleSoftKnee", "displaygainreductiondb", "", "meter", {}},
+    };
+    for (const char* rotary : {"ACD_TorvaneLeslie122", "ACD_TorvaneLeslie147", "ACD_BVTorvaneOssiter"}) {
+        const bool ossiter = std::string(rotary) == "ACD_BVTorvaneOssiter";
+        cases.push_back({rotary, "slowfast", "Speed", "2PositionToggle", {"Slow", "Fast"}});
+        cases.push_back({rotary, "enabledynamics", "Dynamics", "2PositionToggle", {}});
+        cases.push_back({rotary, "sensitivity", ossiter ? "Sensitivity" : "Sense", "", {}});
+        cases.push_back({rotary, "fasttarget", "Fast", "", {}});
+        cases.push_back({rotary, "slowtarget", "Slow", "", {}});
+        cases.push_back({rotary, ossiter ? "highcut" : "tone", "Tone", "knob", {}});
+        cases.push_back({rotary, "brake", "", "-", {}});
+    }
+    for (int band = 1; band <= 5; ++band) {
+        const std::string prefix = "filter" + std::to_string(band);
+        cases.push_back({"ACD_FiveBandParamEQ", prefix + "type", "", "multi", types});
+        cases.push_back({"ACD_FiveBandParamEQ", prefix + "frequency", "", "knob", {}});
+        cases.push_back({"ACD_FiveBandParamEQ", prefix + "q", "", "knob", {}});
+        cases.push_back({"ACD_FiveBandParamEQ", prefix + "gaindb", "", "knob", {}});
+        cases.push_back({"ACD_FiveBandParamEQ", prefix + "order", "", "multi", orders});
+    }
+    for (const Case& c : cases) {
+        const std::string what = c.modelId + (" " + c.controlId);
+        const json ui = json::parse(acd::controlDescriptionText(modelOf(c.modelId))).at("ui");
+        const auto entry = std::find_if(ui.begin(), ui.end(), [&](const json& e) { return e.at("controlId") == c.controlId; });
+        if (std::string(c.displayType) == "-") {
+            EXPECT_EQ(entry, ui.end()) << what << " is shown";
+            continue;
+        }
+        ASSERT_NE(entry, ui.end()) << what;
+        if (*c.label != '\0') {
+            EXPECT_EQ(entry->at("displayNames").at("name32"), c.label) << what;
+        }
+        if (*c.displayType != '\0') {
+            EXPECT_EQ(entry->at("displayType"), c.displayType) << what;
+        }
+        if (!c.items.empty()) {
+            std::vector<std::string> shown;
+            for (const json& item : entry->at("displayListItems")) {
+                shown.push_back(item.at("name32"));
+            }
+            EXPECT_EQ(shown, c.items) << what;
+        }
+    }
+    const json mono = json::parse(acd::controlDescriptionText(modelOf("ACD_BoilerPlateMono")));
+    const json stereo = json::parse(acd::controlDescriptionText(modelOf("ACD_BoilerPlateStereo")));
+    EXPECT_EQ(mono.at("info").at("displayNames").at("name32"), "Digital Delay");
+    EXPECT_EQ(stereo.at("info").at("displayNames"), json::parse(R"({"name32":"Stereo Digital Delay","name8":"Stereo Delay"})"));
 }
 
 // The device's processor profile prices every model unit but 68, and names nine ids that are

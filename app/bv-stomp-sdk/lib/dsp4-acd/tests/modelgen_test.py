@@ -266,6 +266,41 @@ class DerivedLayouts(unittest.TestCase):
                                  {"name32": "Compressor Simple Soft Knee", "name8": "CoSiSoKn"},
                                  {"name32": "JTM45 Head", "name8": "JTM45Hea"}])
 
+    def test_stated_facts_win_over_the_rules(self):
+        def control(cid, name, kind, **extra):
+            return dict({"id": cid, "name": name, "controlType": kind}, **extra)
+
+        eq = unit(id="ACD_TenBandEQMono", file="effects/probe.json", layout="derived", descriptor={"algoCategory": "filter", "tapTempoParam": "none"},
+                  controls=[control("gain31hz", "Gain31Hz", "continuous", min=-12, max=12),
+                            control("filter1q", "Filter1Q", "continuous", min=0.1, max=10, reads="getQ", setter="setQ"),
+                            control("filter1type", "Filter1Type", "discrete", min=0, max=2),
+                            control("bright", "Bright", "continuous", min=0, max=1),
+                            control("mode", "Mode", "bool"),
+                            control("brake", "Brake", "bool")],
+                  stated=[{"id": "filter1type", "type": "multi", "items": [{"name32": "Cut", "name8": ""}]},
+                          {"id": "bright", "name32": "Tone", "acdMap": [1, 0]},
+                          {"id": "mode", "items": [{"name32": "Vibrato", "name8": ""}, {"name32": "Chorus", "name8": ""}]},
+                          {"id": "brake", "hidden": True},
+                          {"id": "bypass", "name32": "Power"}])
+        ui = modelgen.with_derived_layouts([eq])[0]["ui"]
+        by_id = {e["id"]: e for e in ui if not isinstance(e, str)}
+        cases = [
+            ("a stated label renames the bypass too", (ui[0]["id"], ui[0]["name32"], ui[0]["type"]),
+             ("bypass", "Power", "2PositionToggle")),
+            ("a graphic EQ's band is a slider", by_id["gain31hz"]["type"], "slider"),
+            ("a reading the unit also sets is a knob", by_id["filter1q"]["type"], "knob"),
+            ("stated type and items replace the derived toggle",
+             (by_id["filter1type"]["type"], by_id["filter1type"]["items"], "listMap" in by_id["filter1type"]),
+             ("multi", [{"name32": "Cut", "name8": ""}], False)),
+            ("a stated label and map", (by_id["bright"]["name32"], by_id["bright"]["name8"], by_id["bright"]["acdMap"]),
+             ("Tone", "Tone", [1, 0])),
+            ("stated items of a switch", [i["name32"] for i in by_id["mode"]["items"]], ["Vibrato", "Chorus"]),
+            ("a stated hidden control is left out", "brake" in by_id, False),
+        ]
+        for name, found, expected in cases:
+            with self.subTest(name):
+                self.assertEqual(found, expected)
+
     def test_every_derived_layout_names_only_its_units_controls(self):
         units = catalogue.load()
         for given, record in zip(units, modelgen.with_derived_layouts(units)):
