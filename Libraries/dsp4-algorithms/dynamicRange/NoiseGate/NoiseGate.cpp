@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <initializer_list>
 
 #include "dsp4-utility/VelmarLogger.h"
 
@@ -12,29 +14,25 @@ constexpr float kSplitHighHz = 1080.0f;
 constexpr float kOffThreshold = 1e-6f; // -120 dB
 constexpr float kLowestThresholdDb = -200.0f;
 
-struct GatePreset {
-    float thresholdDb;
-    float depthKnob;
-};
-
-// "low" keeps a floor (knob 0); the louder settings close fully.
-constexpr GatePreset kPalomarPresets[] = {
-    {-200.0f, 0.0f}, {-84.0f, 0.0f}, {-78.0f, 1.0f}, {-72.0f, 1.0f}, {-66.0f, 1.0f}, {-96.0f, 1.0f},
-};
-constexpr int kCustomPreset = 5;
-
 // Level of one band against the threshold: 0..1, 1 at or above it.
 inline float bandLevel(float band, float threshold, float inverseThreshold) {
     return std::min(std::fabs(band), threshold) * inverseThreshold;
 }
 
+std::size_t bufferLength(int blockSize) {
+    return static_cast<std::size_t>(std::max(blockSize, 1));
+}
+
 } // namespace
 
-NoiseGateCore::NoiseGateCore(float sampleRate)
+NoiseGateCore::NoiseGateCore(float sampleRate) : NoiseGateCore(1, sampleRate) {}
+
+NoiseGateCore::NoiseGateCore(int blockSize, float sampleRate)
     : sampleRate(sampleRate), keySplitLow(kSplitLowHz, sampleRate), keySplitHigh(kSplitHighHz, sampleRate),
       lowFast(20.0f, sampleRate), lowSlow(3.0f, sampleRate), midFast(50.0f, sampleRate), midSlow(10.0f, sampleRate),
       highFast(100.0f, sampleRate), highSlow(30.0f, sampleRate), signalSplitLow(kSplitLowHz, sampleRate),
-      signalSplitHigh(kSplitHighHz, sampleRate) {}
+      signalSplitHigh(kSplitHighHz, sampleRate), inputBuffer(bufferLength(blockSize)),
+      keyBuffer(bufferLength(blockSize)) {}
 
 void NoiseGateCore::setThresholdDB(float thresholdDb) {
     float db = thresholdDb;
@@ -83,13 +81,9 @@ void NoiseGateCore::process(const float* key, const float* input, float* output,
     }
 }
 
-NoiseGatePalomar::NoiseGatePalomar(float sampleRate) : sampleRate(sampleRate), gate(sampleRate) {}
-
-void NoiseGatePalomar::setPreset(int index) {
-    if (index == kCustomPreset || index == presetIndex) {
-        return;
+void NoiseGateCore::reset() {
+    for (OnePoleLpf* filter : {&keySplitLow, &keySplitHigh, &lowFast, &lowSlow, &midFast, &midSlow, &highFast,
+                               &highSlow, &signalSplitLow, &signalSplitHigh}) {
+        filter->reset();
     }
-    presetIndex = index;
-    gate.setThresholdDB(kPalomarPresets[index].thresholdDb);
-    gate.setDepth(kPalomarPresets[index].depthKnob);
 }

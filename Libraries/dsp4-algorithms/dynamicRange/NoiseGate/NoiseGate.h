@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "dsp4-math/OnePoleLpf.h"
 
 // Three-band noise gate. The key is split at 300 Hz and 1080 Hz; each band's level is measured
@@ -7,9 +9,13 @@
 // are scaled by their own gains, so a quiet band closes while louder bands stay open.
 //
 // Built switched off (threshold 10^-10): a threshold of -120 dB or lower passes the signal
-// unchanged while the filters keep running. One owner thread; process allocates nothing.
+// unchanged while the filters keep running. The gate owns an input and a key buffer that a
+// model unit fills with its mono mix and passes back to process: one block each with the
+// block-size constructor, one sample each with the sample-rate constructor (callers that key
+// from their own buffers). One owner thread; process and reset allocate nothing.
 class NoiseGateCore {
 public:
+    NoiseGateCore(int blockSize, float sampleRate);
     explicit NoiseGateCore(float sampleRate);
 
     // Limited to -200..0 dB with a warning.
@@ -18,6 +24,11 @@ public:
     void setDepth(float knob);
     // key and input may be the same buffer; output may equal input.
     void process(const float* key, const float* input, float* output, int count);
+    // Clears every filter and follower; threshold and depth stay.
+    void reset();
+
+    float* getInputBuffer() { return inputBuffer.data(); }
+    float* getKeyBuffer() { return keyBuffer.data(); }
 
 private:
     float sampleRate;
@@ -38,23 +49,6 @@ private:
     float highGain = 0.0f;
     OnePoleLpf signalSplitLow;
     OnePoleLpf signalSplitHigh;
-};
-
-// A NoiseGateCore chosen from five presets, as the amp units' "gatePreset" names them:
-// 0 off, 1 low, 2 mid, 3 high, 4 super; 5 means custom and is never loaded from the table.
-class NoiseGatePalomar {
-public:
-    explicit NoiseGatePalomar(float sampleRate);
-
-    // 5, or the index already held, changes nothing (the gate starts at 0 without loading it).
-    // The caller keeps the index within 0..5.
-    void setPreset(int index);
-    void process(const float* key, const float* input, float* output, int count) {
-        gate.process(key, input, output, count);
-    }
-
-private:
-    float sampleRate;
-    int presetIndex = 0;
-    NoiseGateCore gate;
+    std::vector<float> inputBuffer;
+    std::vector<float> keyBuffer;
 };

@@ -7,7 +7,7 @@
 #include "dsp4-core/DspUnitBypassStereo/amp/GatePresetControl.h"
 #include "dsp4-core/Parameter/Parameter.h"
 #include "dsp4-math/SmoothedValue.h"
-#include "dynamicRange/NoiseGate/NoiseGate.h"
+#include "dynamicRange/NoiseGate/NoiseGatePalomar.h"
 
 // Base of the amp model units: after the model's amp hook, a noise gate per channel keyed by
 // the mono sum of the inputs, then the output level.

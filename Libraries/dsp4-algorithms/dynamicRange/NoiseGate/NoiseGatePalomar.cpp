@@ -1,0 +1,50 @@
+#include "dynamicRange/NoiseGate/NoiseGatePalomar.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+
+namespace {
+
+struct GatePreset {
+    float thresholdDb;
+    float depthKnob;
+};
+
+// "low" keeps a floor (knob 0); the louder settings close fully.
+constexpr GatePreset kPalomarPresets[] = {
+    {-200.0f, 0.0f}, {-84.0f, 0.0f}, {-78.0f, 1.0f}, {-72.0f, 1.0f}, {-66.0f, 1.0f},
+};
+constexpr int kPresetCount = static_cast<int>(std::size(kPalomarPresets));
+constexpr int kCustomPreset = 5;
+
+std::size_t bufferLength(int blockSize) {
+    return static_cast<std::size_t>(std::max(blockSize, 1));
+}
+
+} // namespace
+
+NoiseGatePalomar::NoiseGatePalomar(float sampleRate) : NoiseGatePalomar(1, sampleRate) {}
+
+NoiseGatePalomar::NoiseGatePalomar(int blockSize, float sampleRate)
+    : sampleRate(sampleRate), gate(sampleRate), inputBuffer(bufferLength(blockSize)),
+      keyBuffer(bufferLength(blockSize)) {}
+
+void NoiseGatePalomar::setPreset(int index) {
+    if (index < 0 || index >= kPresetCount || index == presetIndex) {
+        return; // custom (5), out of range or already held
+    }
+    presetIndex = index;
+    gate.setThresholdDB(kPalomarPresets[index].thresholdDb);
+    gate.setDepth(kPalomarPresets[index].depthKnob);
+}
+
+void NoiseGatePalomar::setThresholdDB(float thresholdDb) {
+    gate.setThresholdDB(thresholdDb);
+    presetIndex = kCustomPreset;
+}
+
+void NoiseGatePalomar::setDepthKnob(float knob) {
+    gate.setDepth(knob);
+    presetIndex = kCustomPreset;
+}
