@@ -42,7 +42,9 @@ LIBRARIES = [
 # One library per category folder of dsp4-algorithms, included as "<category>/...". A category
 # stands on floor 2 unless it builds on another category.
 ALGORITHMS_DIR = "Libraries/dsp4-algorithms"
-ALGORITHM_FLOORS = {"cabsim": 3}  # its amp gates are dynamicRange's noise gate
+# cabsim: its amp gates are dynamicRange's noise gate; utility: its speaker-impedance model set
+# holds cabsim's models.
+ALGORITHM_FLOORS = {"cabsim": 3, "utility": 4}
 DEFAULT_ALGORITHM_FLOOR = 2
 # The generated protocol headers are included by bare name; every .proto file is one header.
 SCHEMA_LIBRARIES = ("bvs_front_panel_messages", "bvs_main_messages")

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "AllocationCounter.h"
+
 #include "dynamicRange/NoiseGate/NoiseGate.h"
 #include "dynamicRange/NoiseGate/NoiseGatePalomar.h"
 
@@ -181,6 +183,21 @@ TEST(NoiseGatePalomar, PresetsSetThresholdAndDepthAndCustomOrTheSameIndexChangeN
     std::vector<float> silent(kBlock, 0.0f), in(kBlock, 0.25f);
     off.process(silent.data(), in.data(), out.data(), kBlock);
     EXPECT_EQ(out, in);
+}
+
+TEST(NoiseGate, ProcessAndResetAllocateNothing) {
+    NoiseGateCore core(kBlock, kRate);
+    NoiseGatePalomar palomar(kBlock, kRate);
+    core.setThresholdDB(-40.0f);
+    palomar.setPreset(3);
+    const std::vector<float> signal = noise(kBlock, 5);
+    std::vector<float> out(kBlock);
+    AllocationCounter allocations;
+    core.process(signal.data(), signal.data(), out.data(), kBlock);
+    core.reset();
+    palomar.process(signal.data(), signal.data(), out.data(), kBlock);
+    palomar.reset();
+    EXPECT_EQ(allocations.count(), 0u);
 }
 
 // What a preset loads, told from the output: the settled gain with a DC key 3 dB below
