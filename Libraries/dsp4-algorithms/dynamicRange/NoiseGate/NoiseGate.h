@@ -52,3 +52,6 @@ private:
     std::vector<float> inputBuffer;
     std::vector<float> keyBuffer;
 };
+
+// The gate effect unit names its algorithm after the gate itself.
+using NoiseGate = NoiseGateCore;
