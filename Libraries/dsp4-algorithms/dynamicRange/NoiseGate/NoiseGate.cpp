@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <initializer_list>
 
 #include "dsp4-utility/VelmarLogger.h"
 
@@ -17,19 +19,20 @@ inline float bandLevel(float band, float threshold, float inverseThreshold) {
     return std::min(std::fabs(band), threshold) * inverseThreshold;
 }
 
-} // namespace
-
-NoiseGateCore::NoiseGateCore(int blockSize, float sampleRate) : NoiseGateCore(sampleRate) {
-    this->blockSize = std::max(blockSize, 1);
-    inputBuffer.assign(static_cast<std::size_t>(this->blockSize), 0.0f);
-    keyBuffer.assign(static_cast<std::size_t>(this->blockSize), 0.0f);
+std::size_t bufferLength(int blockSize) {
+    return static_cast<std::size_t>(std::max(blockSize, 1));
 }
 
-NoiseGateCore::NoiseGateCore(float sampleRate)
+} // namespace
+
+NoiseGateCore::NoiseGateCore(float sampleRate) : NoiseGateCore(1, sampleRate) {}
+
+NoiseGateCore::NoiseGateCore(int blockSize, float sampleRate)
     : sampleRate(sampleRate), keySplitLow(kSplitLowHz, sampleRate), keySplitHigh(kSplitHighHz, sampleRate),
       lowFast(20.0f, sampleRate), lowSlow(3.0f, sampleRate), midFast(50.0f, sampleRate), midSlow(10.0f, sampleRate),
       highFast(100.0f, sampleRate), highSlow(30.0f, sampleRate), signalSplitLow(kSplitLowHz, sampleRate),
-      signalSplitHigh(kSplitHighHz, sampleRate), inputBuffer(1, 0.0f), keyBuffer(1, 0.0f) {}
+      signalSplitHigh(kSplitHighHz, sampleRate), inputBuffer(bufferLength(blockSize)),
+      keyBuffer(bufferLength(blockSize)) {}
 
 void NoiseGateCore::setThresholdDB(float thresholdDb) {
     float db = thresholdDb;

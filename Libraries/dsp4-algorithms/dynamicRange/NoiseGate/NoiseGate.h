@@ -9,12 +9,13 @@
 // are scaled by their own gains, so a quiet band closes while louder bands stay open.
 //
 // Built switched off (threshold 10^-10): a threshold of -120 dB or lower passes the signal
-// unchanged while the filters keep running. One owner thread; process allocates nothing.
+// unchanged while the filters keep running. The gate owns an input and a key buffer that a
+// model unit fills with its mono mix and passes back to process: one block each with the
+// block-size constructor, one sample each with the sample-rate constructor (callers that key
+// from their own buffers). One owner thread; process and reset allocate nothing.
 class NoiseGateCore {
 public:
-    // With key and input work buffers of one block each (the effect units fill them).
     NoiseGateCore(int blockSize, float sampleRate);
-    // With one-sample work buffers (the amp gates pass their own buffers).
     explicit NoiseGateCore(float sampleRate);
 
     // Limited to -200..0 dB with a warning.
@@ -23,14 +24,13 @@ public:
     void setDepth(float knob);
     // key and input may be the same buffer; output may equal input.
     void process(const float* key, const float* input, float* output, int count);
-    // Clears the filter states; the threshold and depth stay.
+    // Clears every filter and follower; threshold and depth stay.
     void reset();
 
-    float* getKeyBuffer() { return keyBuffer.data(); }
     float* getInputBuffer() { return inputBuffer.data(); }
+    float* getKeyBuffer() { return keyBuffer.data(); }
 
 private:
-    int blockSize = 1;
     float sampleRate;
     float threshold = 1e-10f;
     float inverseThreshold = 1e10f;
@@ -53,5 +53,5 @@ private:
     std::vector<float> keyBuffer;
 };
 
-// The effect unit ACD_NoiseGate names the core by this name.
+// The gate effect unit names its algorithm after the gate itself.
 using NoiseGate = NoiseGateCore;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 
 namespace {
 
@@ -14,22 +15,24 @@ struct GatePreset {
 constexpr GatePreset kPalomarPresets[] = {
     {-200.0f, 0.0f}, {-84.0f, 0.0f}, {-78.0f, 1.0f}, {-72.0f, 1.0f}, {-66.0f, 1.0f},
 };
-constexpr int kPresetCount = static_cast<int>(sizeof(kPalomarPresets) / sizeof(kPalomarPresets[0]));
+constexpr int kPresetCount = static_cast<int>(std::size(kPalomarPresets));
 constexpr int kCustomPreset = 5;
+
+std::size_t bufferLength(int blockSize) {
+    return static_cast<std::size_t>(std::max(blockSize, 1));
+}
 
 } // namespace
 
-NoiseGatePalomar::NoiseGatePalomar(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 1)), sampleRate(sampleRate), gate(sampleRate),
-      inputBuffer(static_cast<std::size_t>(this->blockSize), 0.0f),
-      keyBuffer(static_cast<std::size_t>(this->blockSize), 0.0f) {}
+NoiseGatePalomar::NoiseGatePalomar(float sampleRate) : NoiseGatePalomar(1, sampleRate) {}
 
-NoiseGatePalomar::NoiseGatePalomar(float sampleRate)
-    : sampleRate(sampleRate), gate(sampleRate), inputBuffer(1, 0.0f), keyBuffer(1, 0.0f) {}
+NoiseGatePalomar::NoiseGatePalomar(int blockSize, float sampleRate)
+    : sampleRate(sampleRate), gate(sampleRate), inputBuffer(bufferLength(blockSize)),
+      keyBuffer(bufferLength(blockSize)) {}
 
 void NoiseGatePalomar::setPreset(int index) {
-    if (index == kCustomPreset || index == presetIndex || index < 0 || index >= kPresetCount) {
-        return;
+    if (index < 0 || index >= kPresetCount || index == presetIndex) {
+        return; // custom (5), out of range or already held
     }
     presetIndex = index;
     gate.setThresholdDB(kPalomarPresets[index].thresholdDb);

@@ -4,34 +4,38 @@
 
 #include "dynamicRange/NoiseGate/NoiseGate.h"
 
-// A NoiseGateCore chosen from five presets, as the amp units' "gatePreset" names them:
-// 0 off, 1 low, 2 mid, 3 high, 4 super; 5 means custom and is never loaded from the table.
-// The effect unit builds it with work buffers of one block (block-size constructor) and may set
-// the threshold and depth by hand, which makes the preset custom; the amp bases build it from the
-// sample rate. One owner thread; process allocates nothing.
+// A NoiseGateCore chosen from five presets, as the amp units' "gatePreset" and the Palomar gate
+// unit's "ngtype" name them: 0 off (-200 dB, knob 0), 1 low (-84 dB, knob 0), 2 mid (-78 dB),
+// 3 high (-72 dB), 4 super (-66 dB), the last three with knob 1; 5 means custom: the threshold
+// and depth set by hand rule.
+//
+// The amp bases build it from the sample rate and key it from their own buffers; the gate unit
+// builds it with its block size and fills the input and key buffers (one block each) with its
+// mono mix. One owner thread; process and reset allocate nothing.
 class NoiseGatePalomar {
 public:
     NoiseGatePalomar(int blockSize, float sampleRate);
     explicit NoiseGatePalomar(float sampleRate);
 
-    // 5, the index already held, or an index outside the table changes nothing (the gate starts at
-    // 0 without loading it).
+    // 5, the index already held, or an index outside 0..5 changes nothing (the gate starts at 0,
+    // switched off, without loading it).
     void setPreset(int index);
     int getPreset() const { return presetIndex; }
-    // Set the gate by hand: the preset becomes 5 (custom).
+
+    // Forward to the gate and make the preset custom (5).
     void setThresholdDB(float thresholdDb);
     void setDepthKnob(float knob);
 
+    // key and input may be the same buffer; output may equal input.
     void process(const float* key, const float* input, float* output, int count) {
         gate.process(key, input, output, count);
     }
     void reset() { gate.reset(); }
 
-    float* getKeyBuffer() { return keyBuffer.data(); }
     float* getInputBuffer() { return inputBuffer.data(); }
+    float* getKeyBuffer() { return keyBuffer.data(); }
 
 private:
-    int blockSize = 1;
     float sampleRate;
     int presetIndex = 0;
     NoiseGateCore gate;

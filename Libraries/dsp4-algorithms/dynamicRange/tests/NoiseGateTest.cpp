@@ -1,7 +1,11 @@
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
 
 #include "dynamicRange/NoiseGate/NoiseGate.h"
 #include "dynamicRange/NoiseGate/NoiseGatePalomar.h"
@@ -22,6 +26,16 @@ float settledGain(NoiseGateCore& gate, float key, float input) {
         gate.process(keys.data(), in.data(), out.data(), kBlock);
     }
     return out.back() / input;
+}
+
+// Uniform noise in [-0.5, 0.5) from a fixed seed.
+std::vector<float> noise(int count, unsigned seed) {
+    std::vector<float> v(static_cast<std::size_t>(count));
+    for (float& x : v) {
+        seed = seed * 1664525u + 1013904223u;
+        x = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+    }
+    return v;
 }
 
 TEST(NoiseGateCore, ThresholdsAtOrBelowMinus120DbPassTheSignalUnchanged) {
@@ -80,6 +94,71 @@ TEST(NoiseGateCore, ASilentKeyClosesEveryBandDownToTheDepthFloor) {
     }
 }
 
+// Noise far above the threshold opens all three bands: the output settles onto the input.
+TEST(NoiseGateCore, AKeyFarAboveTheThresholdInEveryBandPassesTheSignal) {
+    NoiseGateCore gate(kRate);
+    gate.setDepth(1.0f);
+    gate.setThresholdDB(-60.0f);
+    const std::vector<float> in = noise(kBlock * 40, 7);
+    std::vector<float> out(in.size());
+    gate.process(in.data(), in.data(), out.data(), static_cast<int>(in.size()));
+    float worst = 0.0f;
+    for (std::size_t i = in.size() - kBlock; i < in.size(); ++i) {
+        worst = std::max(worst, std::fabs(out[i] - in[i]));
+    }
+    EXPECT_LT(worst, 1e-3f);
+}
+
+void configure(NoiseGateCore& gate) {
+    gate.setThresholdDB(-30.0f);
+    gate.setDepth(1.0f);
+}
+void configure(NoiseGatePalomar& gate) {
+    gate.setThresholdDB(-30.0f);
+    gate.setDepthKnob(1.0f);
+}
+
+// Runs `signal` block by block through the gate's own work buffers, in place as the gate units
+// do, expecting what a plain gate gives from separate buffers; then checks that reset returns the
+// gate to the state of a new one.
+template <typename Gate> void expectWorkBuffersInPlaceAndReset(Gate& gate, int blockSize, const char* name) {
+    NoiseGateCore reference(kRate);
+    configure(reference);
+    configure(gate);
+    const std::vector<float> signal = noise(blockSize * 8, 3);
+    std::vector<float> expected(signal.size());
+    reference.process(signal.data(), signal.data(), expected.data(), static_cast<int>(signal.size()));
+    for (std::size_t start = 0; start < signal.size(); start += static_cast<std::size_t>(blockSize)) {
+        std::copy_n(signal.begin() + static_cast<std::ptrdiff_t>(start), blockSize, gate.getInputBuffer());
+        std::copy_n(signal.begin() + static_cast<std::ptrdiff_t>(start), blockSize, gate.getKeyBuffer());
+        gate.process(gate.getKeyBuffer(), gate.getInputBuffer(), gate.getInputBuffer(), blockSize);
+        for (int i = 0; i < blockSize; ++i) {
+            ASSERT_EQ(gate.getInputBuffer()[i], expected[start + static_cast<std::size_t>(i)])
+                << name << " sample " << start + static_cast<std::size_t>(i);
+        }
+    }
+
+    gate.reset();
+    NoiseGateCore fresh(kRate);
+    configure(fresh);
+    std::vector<float> afterReset(signal.size()), fromFresh(signal.size());
+    gate.process(signal.data(), signal.data(), afterReset.data(), static_cast<int>(signal.size()));
+    fresh.process(signal.data(), signal.data(), fromFresh.data(), static_cast<int>(signal.size()));
+    EXPECT_EQ(afterReset, fromFresh) << name << " after reset";
+}
+
+// The block-size constructors give buffers of one block, the sample-rate ones of one sample.
+TEST(NoiseGate, WorkBuffersRunInPlaceAndResetStartsAfresh) {
+    NoiseGateCore coreBlock(kBlock, kRate);
+    expectWorkBuffersInPlaceAndReset(coreBlock, kBlock, "NoiseGateCore(block)");
+    NoiseGateCore coreSample(kRate);
+    expectWorkBuffersInPlaceAndReset(coreSample, 1, "NoiseGateCore(rate)");
+    NoiseGatePalomar palomarBlock(kBlock, kRate);
+    expectWorkBuffersInPlaceAndReset(palomarBlock, kBlock, "NoiseGatePalomar(block)");
+    NoiseGatePalomar palomarSample(kRate);
+    expectWorkBuffersInPlaceAndReset(palomarSample, 1, "NoiseGatePalomar(rate)");
+}
+
 TEST(NoiseGatePalomar, PresetsSetThresholdAndDepthAndCustomOrTheSameIndexChangeNothing) {
     // A DC key 3 dB below "mid" (-78 dB, depth 1) and 3 dB above "low" (-84 dB, depth 0).
     const float key = dbToGain(-81.0f);
@@ -104,6 +183,67 @@ TEST(NoiseGatePalomar, PresetsSetThresholdAndDepthAndCustomOrTheSameIndexChangeN
     std::vector<float> silent(kBlock, 0.0f), in(kBlock, 0.25f);
     off.process(silent.data(), in.data(), out.data(), kBlock);
     EXPECT_EQ(out, in);
+}
+
+TEST(NoiseGate, ProcessAndResetAllocateNothing) {
+    NoiseGateCore core(kBlock, kRate);
+    NoiseGatePalomar palomar(kBlock, kRate);
+    core.setThresholdDB(-40.0f);
+    palomar.setPreset(3);
+    const std::vector<float> signal = noise(kBlock, 5);
+    std::vector<float> out(kBlock);
+    AllocationCounter allocations;
+    core.process(signal.data(), signal.data(), out.data(), kBlock);
+    core.reset();
+    palomar.process(signal.data(), signal.data(), out.data(), kBlock);
+    palomar.reset();
+    EXPECT_EQ(allocations.count(), 0u);
+}
+
+// What a preset loads, told from the output: the settled gain with a DC key 3 dB below
+// `thresholdDb` (0.2 + 10^(-3/20) whatever the depth, 1 if the threshold is lower) and the
+// floor a silent key closes the gate to (0 for knob 1, 0.2 for knob 0).
+struct GateSetting {
+    float thresholdDb;
+    float floor;
+};
+
+void expectSetting(NoiseGatePalomar& gate, const GateSetting& expected, const char* step) {
+    const float key = dbToGain(expected.thresholdDb - 3.0f);
+    std::vector<float> keys(kBlock, key), silent(kBlock, 0.0f), in(kBlock, 0.5f), out(kBlock);
+    for (int b = 0; b < kSettleBlocks; ++b) {
+        gate.process(keys.data(), keys.data(), out.data(), kBlock);
+    }
+    EXPECT_NEAR(out.back() / key, 0.2f + dbToGain(-3.0f), 2e-3f) << step << ": threshold";
+    for (int b = 0; b < kSettleBlocks; ++b) {
+        gate.process(silent.data(), in.data(), out.data(), kBlock);
+    }
+    EXPECT_NEAR(out.back() / 0.5f, expected.floor, 1e-4f) << step << ": depth";
+}
+
+// The gate unit's sequence: a preset, then a hand-set threshold makes the preset custom, so the
+// same preset loads again; custom and out-of-range indices leave everything as it is.
+TEST(NoiseGatePalomar, HandSetValuesMakeThePresetCustomAndAPresetLoadsAgainAfterThem) {
+    NoiseGatePalomar gate(kBlock, kRate);
+    gate.setPreset(3);
+    EXPECT_EQ(gate.getPreset(), 3);
+    expectSetting(gate, {-72.0f, 0.0f}, "preset 3");
+
+    gate.setThresholdDB(-40.0f);
+    EXPECT_EQ(gate.getPreset(), 5);
+    expectSetting(gate, {-40.0f, 0.0f}, "threshold -40");
+
+    gate.setPreset(3);
+    EXPECT_EQ(gate.getPreset(), 3);
+    expectSetting(gate, {-72.0f, 0.0f}, "preset 3 again");
+
+    gate.setDepthKnob(0.0f);
+    EXPECT_EQ(gate.getPreset(), 5);
+    for (int ignored : {5, 6, -1, 100}) {
+        gate.setPreset(ignored);
+        EXPECT_EQ(gate.getPreset(), 5) << ignored;
+    }
+    expectSetting(gate, {-72.0f, 0.2f}, "custom depth kept");
 }
 
 } // namespace

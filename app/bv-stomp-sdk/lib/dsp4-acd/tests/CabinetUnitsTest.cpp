@@ -1,17 +1,20 @@
 // The cabinet block built by the model database: the second-cabinet switch's copy rules, its
 // links to the second cabinet's parameters, and the archive order that lets a load end with the
-// stored second cabinet rather than a copy of the first.
+// stored second cabinet rather than a copy of the first; and the speaker-impedance unit.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
+#include "dsp4-acd/Catalogue/cabinets/speakerimpedance.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/Parameter/Parameter.h"
@@ -188,3 +191,62 @@ TEST(DualCabinet, ArchiveKeepsTheGivenValuesAndTheStoredSecondCabinet) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The speaker-impedance unit: its one control picks the model its set runs, heard at the outputs.
+
+class SpeakerImpedanceProbe : public ACD_SICBVS {
+public:
+    SpeakerImpedanceProbe() : ACD_SICBVS("ACD_SICBVS", 64, 44100.0f) {}
+    using ACD_SICBVS::processModel;
+
+    // One block of a 1 kHz tone on the left and silence on the right.
+    std::pair<std::vector<float>, std::vector<float>> run() {
+        std::vector<float> inL(64), inR(64, 0.0f), outL(64), outR(64);
+        for (int i = 0; i < 64; ++i) {
+            inL[i] = 0.5f * static_cast<float>(std::sin(2.0 * 3.141592653589793 * 1000.0 * i / 44100.0));
+        }
+        processModel(inL.data(), inR.data(), outL.data(), outR.data());
+        return {outL, outR};
+    }
+};
+
+TEST(SpeakerImpedanceUnit, TheSicidPicksTheModelItsSetRuns) {
+    const auto monoMix = [] {
+        std::vector<float> mix(64);
+        for (int i = 0; i < 64; ++i) {
+            mix[i] = (0.5f * static_cast<float>(std::sin(2.0 * 3.141592653589793 * 1000.0 * i / 44100.0)) + 0.0f) *
+                     0.5f;
+        }
+        return mix;
+    }();
+    SpeakerImpedanceProbe none;
+    dynamic_cast<Parameter<std::string>&>(*none.getParameter("sicid")).set("None");
+    const auto [noneL, noneR] = none.run();
+    EXPECT_EQ(noneL, monoMix); // no model: the mono mix on both outputs
+    EXPECT_EQ(noneR, monoMix);
+
+    SpeakerImpedanceProbe modelled;
+    dynamic_cast<Parameter<std::string>&>(*modelled.getParameter("sicid")).set("Ampeg810E");
+    const auto [modelL, modelR] = modelled.run();
+    EXPECT_EQ(modelL, modelR);
+    EXPECT_NE(modelL, monoMix);
+
+    // A name the set does not hold keeps the model: the unit still reports what it was given.
+    SpeakerImpedanceProbe unknown;
+    auto& sicid = dynamic_cast<Parameter<std::string>&>(*unknown.getParameter("sicid"));
+    sicid.set("Ampeg810E");
+    sicid.set("TwoRock2x12Vertical");
+    EXPECT_EQ(sicid.get(), "TwoRock2x12Vertical");
+    EXPECT_EQ(unknown.run().first, modelL);
+}
+
+// The set's fixed models exist at 44,100 Hz only: at another rate the database gives the fallback.
+TEST(SpeakerImpedanceUnit, AtAnotherRateTheDatabaseGivesTheFallbackUnit) {
+    AcdDspUnitDatabase database;
+    const std::unique_ptr<IDspUnit> unit(database.create("ACD_SICBVS", 512, 48000.0f));
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->getName(), "RUVO_Unknown");
+    const std::unique_ptr<IDspUnit> native(database.create("ACD_SICBVS", 512, 44100.0f));
+    EXPECT_EQ(native->getName(), "ACD_SICBVS");
+}
