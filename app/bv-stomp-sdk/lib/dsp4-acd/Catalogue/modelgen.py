@@ -956,6 +956,23 @@ def facade_outputs(algorithm_records, standins, classes_only=False):
 # tables, its tempo handlers), with an index by model id.
 
 
+# Hand-written unit classes that are templates over their generated part, by the header that
+# declares them: their twins are that template over the twin unit, so what the hand-written part
+# hands the algorithm is tested on the twin too. The synths' preset control
+# (AcdSynthPresetUnit<Generated>(table, name, blockSize, sampleRate)).
+TWIN_TEMPLATES = {uid: f"dsp4-acd/Acds/pitch/{uid}.h" for uid in ("ACD_GuitarSynthLite", "ACD_WaveMorphSynth",
+                                                                    "ACD_GuitarSynth")}
+
+
+def twin_factory(unit):
+    """The expression that builds a unit over its twin, from (name, blockSize, sampleRate)."""
+    uid = unit["id"]
+    if uid in TWIN_TEMPLATES:
+        return (f"new AcdSynthPresetUnit<Twin_{uid}>({uid}::presetTable(), std::move(name), blockSize, "
+                "sampleRate)")
+    return f"new Twin_{uid}(std::move(name), blockSize, sampleRate)"
+
+
 def twin_header(record):
     return pathlib.PurePosixPath("twins") / record["category"] / record["root"] / f"{record['class']}.h"
 
@@ -980,6 +997,7 @@ def twin_family_source(file, units, records):
         "// units over the recording twins of their algorithms, for the tests.",
         f'#include "dsp4-acd/Catalogue/{folder}/{stem}.h"',
         '#include "dsp4-acd/Catalogue/twins/TwinUnits.h"',
+        *sorted(f'#include "{TWIN_TEMPLATES[u["id"]]}"' for u in twinned if u["id"] in TWIN_TEMPLATES),
         *includes,
         "",
         "#include <iterator>",
@@ -1012,6 +1030,8 @@ def twin_family_source(file, units, records):
             f"    {cls}(std::string name, int blockSize, float sampleRate)",
             f"        : AcdAlgorithmUnit({generated_class(unit)}::definition(), {table}, std::move(name), blockSize,",
             f"                           sampleRate{extras}) {{{reader_hookup(unit)}}}",
+            "",
+            f"    static const acd::ModelDefinition& definition() {{ return {generated_class(unit)}::definition(); }}",
         ]
         if seamless_setter(unit):
             lines += [
@@ -1027,7 +1047,7 @@ def twin_family_source(file, units, records):
     for unit in twinned:
         uid = unit["id"]
         lines.append(f"    units.push_back({{{literal(uid)}, [](std::string name, int blockSize, float sampleRate) "
-                     f"-> IDspUnit* {{ return new Twin_{uid}(std::move(name), blockSize, sampleRate); }}}});")
+                     f"-> IDspUnit* {{ return {twin_factory(unit)}; }}}});")
     lines += ["}", "", "} // namespace acd::twins", ""]
     return "\n".join(lines)
 

@@ -50,6 +50,10 @@ const std::vector<std::string> kVariantTail{"volume",    "gatePreset", "cabsimTy
 // Parameters a base registers that no descriptor lists.
 const std::set<std::string> kUnlisted{"fxLoopConnected", "tapTime", "tapTimeBPM", "tapTimeBPMSeamless"};
 
+// Controls whose handlers do more than store and forward, by hand, on the twins as on the units:
+// a synth's preset rewrites every sound control (SynthAndModulationUnitsTest covers it).
+const std::set<std::string> kHandWrittenControls{"ACD_GuitarSynthLite.preset", "ACD_WaveMorphSynth.preset",
+                                                 "ACD_GuitarSynth.preset"};
 // Units whose archive holds preset first, so that a load applies the preset's sound before the
 // stored values.
 const std::set<std::string> kPresetFirstArchives{"ACD_GuitarSynthLite", "ACD_WaveMorphSynth", "ACD_GuitarSynth"};
@@ -363,7 +367,7 @@ TEST_P(CatalogueUnit, EveryControlIsStoredAndForwardedWithItsFlag) {
     const amp::SetterLog* log = setterLogOf(subject);
     ASSERT_EQ(log != nullptr, twin != nullptr) << "a twin logs what it receives";
     for (const AcdParameter& control : own) {
-        if (heldByTempo(control)) {
+        if (heldByTempo(control) || kHandWrittenControls.count(GetParam() + "." + control.controlId) != 0) {
             continue;
         }
         SCOPED_TRACE(control.controlId);

@@ -12,8 +12,6 @@
 #include <variant>
 #include <vector>
 
-#include "modulation/ChorusCE2/ChorusCE3.h"
-#include "modulation/VibratoVB2/VibratoVB2.h"
 #include "dsp4-acd/AcdDatabase/AcdAlgorithmUnit.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/Acds/modulation/ACD_ChorusCE3.h"
@@ -21,8 +19,11 @@
 #include "dsp4-acd/Acds/pitch/ACD_GuitarSynth.h"
 #include "dsp4-acd/Acds/pitch/ACD_GuitarSynthLite.h"
 #include "dsp4-acd/Acds/pitch/ACD_WaveMorphSynth.h"
+#include "dsp4-acd/Catalogue/twins/TwinUnits.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/Parameter/Parameter.h"
+#include "modulation/ChorusCE2/ChorusCE3.h"
+#include "modulation/VibratoVB2/VibratoVB2.h"
 
 namespace {
 
@@ -83,10 +84,9 @@ protected:
         ASSERT_NE(log, nullptr);
     }
 
-    std::unique_ptr<IDspUnit> make() const {
-        static AcdDspUnitDatabase database;
-        return std::unique_ptr<IDspUnit>(database.create(GetParam().id, kBlockSize, kSampleRate));
-    }
+    // Over the recording twin of its algorithm: the preset's setter calls are read whatever the
+    // algorithm's status.
+    std::unique_ptr<IDspUnit> make() const { return acd::twins::create(GetParam().id, kBlockSize, kSampleRate); }
     static const amp::SetterLog* logOf(IDspUnit& unit) {
         return dynamic_cast<const acd::AlgorithmSetterLogSource&>(unit).algorithmSetterLog();
     }
@@ -133,6 +133,19 @@ protected:
     Parameter<float>* bpm = nullptr;
     const amp::SetterLog* log = nullptr;
 };
+
+// The database builds the synth with its preset control as the twin has it: the first built-in
+// sound sets every sound control there too.
+TEST_P(SynthPreset, TheDatabasesUnitAppliesItsSounds) {
+    static AcdDspUnitDatabase database;
+    const std::unique_ptr<IDspUnit> real(database.create(GetParam().id, kBlockSize, kSampleRate));
+    ASSERT_EQ(real->getName(), GetParam().id);
+    parameter<int>(*real, "preset").set(1);
+    for (std::size_t i = 0; i < table().soundControls.size(); ++i) {
+        EXPECT_FLOAT_EQ(numberOf(*real, table().soundControls[i]), table().builtInSounds.front().values[i])
+            << table().soundControls[i];
+    }
+}
 
 // Each built-in sound, set or loaded, rewrites every sound control and the LFO rate: a free
 // rate as given, a division at the current tempo.
