@@ -300,6 +300,8 @@ TEST(Program, WithDemoReachesTheSimulatedDeviceEndToEnd) {
     EXPECT_TRUE(run.out.contains("Fixture screen: loaded user preset ")) << run.out.toStdString();
     EXPECT_TRUE(hasGenericLine(run.out, "info", "Exiting with result 0"));
     EXPECT_FALSE(run.out.contains("[critical]")) << run.out.toStdString();
+    // Every block the simulated device offers has its panel in the built-in catalogue.
+    EXPECT_FALSE(run.out.contains("No record for node")) << run.out.toStdString();
     bool storeFound = false;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(home.dataDir().toStdString())) {
         storeFound = storeFound || entry.path().filename() == "demo-device.sqlite";
