@@ -67,8 +67,9 @@ void AssetsProvider::loadCatalogue(const std::optional<QFileInfo>& catalogueFile
         const QString reason = error.error != QJsonParseError::NoError
                                    ? QStringLiteral("%1 at offset %2").arg(error.errorString()).arg(error.offset)
                                    : QStringLiteral("not a JSON object");
-        throw CatalogueError(
-            QStringLiteral("AssetsProvider: cannot parse assets json %1: %2").arg(cataloguePath_, reason).toStdString());
+        throw CatalogueError(QStringLiteral("AssetsProvider: cannot parse assets json %1: %2")
+                                 .arg(cataloguePath_, reason)
+                                 .toStdString());
     }
     if (error.error != QJsonParseError::NoError) {
         logGeneric(spdlog::level::critical, error.errorString());
@@ -84,8 +85,7 @@ void AssetsProvider::loadCatalogue(const std::optional<QFileInfo>& catalogueFile
 QJsonObject AssetsProvider::moduleRecord(const QString& modelId) const {
     const QJsonValue record = modules_.value(modelId);
     if (!record.isObject() && !modelId.isEmpty()) {
-        logGeneric(spdlog::level::warn,
-                   QStringLiteral("No record for node: %1 in %2").arg(modelId, cataloguePath_));
+        logGeneric(spdlog::level::warn, QStringLiteral("No record for node: %1 in %2").arg(modelId, cataloguePath_));
     }
     return record.toObject();
 }

@@ -93,8 +93,7 @@ ConnectionManager::ConnectionManager(vlx::HidApi& hid, vlx::SimulatedDeviceFacto
     // A move renames the block and may change its group: the chain is asked for again. Without a
     // device the request is dropped.
     connect(
-        this, &CM::nodeMoved, this, [this] { signalChainAdapter_.requestCurrentSignalChain(); },
-        Qt::QueuedConnection);
+        this, &CM::nodeMoved, this, [this] { signalChainAdapter_.requestCurrentSignalChain(); }, Qt::QueuedConnection);
     connect(&nodesAdapter_, &Nodes::signalChainModifiedFromAnotherDevice, this,
             &CM::signalChainModifiedFromAnotherDevice, Qt::QueuedConnection);
     connect(&nodesAdapter_, &Nodes::fxLoop1Removed, &footswitchValidator_,

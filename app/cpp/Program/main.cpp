@@ -54,7 +54,7 @@ void logGeneric(spdlog::level::level_enum level, const std::string& text) {
 
 // The options of this program; "--extender" takes the argument after it. "--stay-open" keeps the
 // fixture screens of the tests running (they read it themselves).
-const QByteArrayList kOptions{"--extended-logs", "--hardware", "--mobile", "--desktop",
+const QByteArrayList kOptions{"--extended-logs", "--hardware", "--mobile",   "--desktop",
                               "--extender",      "--demo",     "--stay-open"};
 
 QByteArray commandLineValue(const QByteArrayList& arguments, const QByteArray& option) {
@@ -368,7 +368,8 @@ int run(int argc, char** argv) {
     }
 
     QObject::connect(&termination, &TerminationSignals::received, &application, [](int signalNumber) {
-        logGeneric(spdlog::level::info, "Quitting on signal " + std::string(signalNumber == SIGINT ? "SIGINT" : "SIGTERM"));
+        logGeneric(spdlog::level::info,
+                   "Quitting on signal " + std::string(signalNumber == SIGINT ? "SIGINT" : "SIGTERM"));
         QCoreApplication::quit();
     });
     termination.watch();

@@ -235,7 +235,8 @@ TEST(AssetsProvider, AGivenCatalogueThatCannotBeUsedIsRefusedNamingFileAndReason
     const std::vector<Case> cases{
         {dir.file("missing.json"), "AssetsProvider: cannot open assets json %1: No such file or directory"},
         {dir.write("empty.json", ""), "AssetsProvider: cannot parse assets json %1: illegal value at offset 0"},
-        {dir.write("broken.json", "{\"modules\": "), "AssetsProvider: cannot parse assets json %1: unterminated object at offset 12"},
+        {dir.write("broken.json", "{\"modules\": "),
+         "AssetsProvider: cannot parse assets json %1: unterminated object at offset 12"},
         {dir.write("list.json", "[1, 2]"), "AssetsProvider: cannot parse assets json %1: not a JSON object"},
     };
     for (const Case& c : cases) {

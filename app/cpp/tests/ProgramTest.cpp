@@ -200,12 +200,19 @@ TEST(Program, CommandLineMistakesAreReportedInOneLineEach) {
         QString line;
     };
     const std::vector<Case> cases{
-        {{"--extender", "no-such-catalogue.json"}, 1, "error",
+        {{"--extender", "no-such-catalogue.json"},
+         1,
+         "error",
          "Error: --extender: AssetsProvider: cannot open assets json " + missing + ": No such file or directory"},
-        {{"--extender", empty}, 1, "error",
+        {{"--extender", empty},
+         1,
+         "error",
          "Error: --extender: AssetsProvider: cannot parse assets json " + empty + ": illegal value at offset 0"},
-        {{"--extender", broken}, 1, "error",
-         "Error: --extender: AssetsProvider: cannot parse assets json " + broken + ": unterminated object at offset 13"},
+        {{"--extender", broken},
+         1,
+         "error",
+         "Error: --extender: AssetsProvider: cannot parse assets json " + broken +
+             ": unterminated object at offset 13"},
         {{"--extender"}, 0, "warning", "--extender needs a catalogue file: the built-in catalogue is used"},
         {{"--extender", ""}, 0, "warning", "--extender needs a catalogue file: the built-in catalogue is used"},
         {{"--verbose", "--desktop", "--Mobile"}, 0, "warning", "Unknown options ignored: --verbose --Mobile"},
@@ -243,8 +250,8 @@ TEST(Program, TerminationSignalsEndTheProgramThroughItsTeardown) {
         out += QString::fromUtf8(process.readAllStandardOutput());
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 0) << out.toStdString();
-        EXPECT_TRUE(hasGenericLine(out, "info", signalNumber == SIGINT ? "Quitting on signal SIGINT"
-                                                                       : "Quitting on signal SIGTERM"))
+        EXPECT_TRUE(hasGenericLine(out, "info",
+                                   signalNumber == SIGINT ? "Quitting on signal SIGINT" : "Quitting on signal SIGTERM"))
             << out.toStdString();
         EXPECT_TRUE(hasGenericLine(out, "info", "Exiting with result 0")) << out.toStdString();
         EXPECT_TRUE(out.endsWith("flushed stdout\n")) << out.toStdString();

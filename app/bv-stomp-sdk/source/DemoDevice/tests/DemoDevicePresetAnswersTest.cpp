@@ -351,8 +351,7 @@ TEST(DemoDevicePresetAnswers, TheProductProfileListsEveryModelOnceByCategory) {
     const auto& models = acd::builtInModelDefinitions();
     EXPECT_EQ(categoryOfModel.size(), models.size() - 1);
     for (const acd::ModelDefinition* model : models) {
-        EXPECT_EQ(categoryOfModel.count(model->modelId), model->modelId == "RUVO_Unknown" ? 0U : 1U)
-            << model->modelId;
+        EXPECT_EQ(categoryOfModel.count(model->modelId), model->modelId == "RUVO_Unknown" ? 0U : 1U) << model->modelId;
     }
     const std::vector<std::pair<std::string, std::string>> anchors{
         {"ACD_DualPeregalBassKV", "bassAmps"}, {"ACD_ModernBassOverdrive", "stompbox"}, {"ACD_SICBVS", "cabinets"},
