@@ -87,6 +87,17 @@ public:
         process.start(program(), arguments);
     }
 
+    // Starts the program and reads its standard output until its event loop runs; returns what it
+    // read (the text holds "Starting the event loop" unless the program ended or fell silent).
+    QString startUntilEventLoop(QProcess& process, const QStringList& arguments) const {
+        start(process, arguments);
+        QString out;
+        while (!out.contains("Starting the event loop") && process.waitForReadyRead(kRunTimeoutMs)) {
+            out += QString::fromUtf8(process.readAllStandardOutput());
+        }
+        return out;
+    }
+
     ProgramRun run(const QStringList& arguments) const {
         QProcess process;
         start(process, arguments);
@@ -238,11 +249,7 @@ TEST(Program, TerminationSignalsEndTheProgramThroughItsTeardown) {
         SCOPED_TRACE(signalNumber);
         const ProgramHome home(true);
         QProcess process;
-        home.start(process, {"--stay-open"});
-        QString out;
-        while (!out.contains("Starting the event loop") && process.waitForReadyRead(kRunTimeoutMs)) {
-            out += QString::fromUtf8(process.readAllStandardOutput());
-        }
+        QString out = home.startUntilEventLoop(process, {"--stay-open"});
         ASSERT_TRUE(out.contains("Starting the event loop")) << out.toStdString();
         EXPECT_FALSE(QDir(home.runtimeDir()).isEmpty()) << "the lock and the socket";
         ::kill(static_cast<pid_t>(process.processId()), signalNumber);
@@ -277,11 +284,7 @@ TEST(Program, TheFirstInstanceOpensAUrlOfItsOwnCommandLine) {
 TEST(Program, ASecondInstanceExitsSilentlyWithZero) {
     const ProgramHome home(true);
     QProcess first;
-    home.start(first, {"--stay-open"});
-    QString firstOut;
-    while (!firstOut.contains("Starting the event loop") && first.waitForReadyRead(kRunTimeoutMs)) {
-        firstOut += QString::fromUtf8(first.readAllStandardOutput());
-    }
+    const QString firstOut = home.startUntilEventLoop(first, {"--stay-open"});
     ASSERT_TRUE(firstOut.contains("Starting the event loop")) << firstOut.toStdString();
 
     const ProgramRun second = home.run({"--demo"});
