@@ -19,6 +19,8 @@ packages=(
   libfftw3-dev libsndfile1-dev libsoxr-dev
   # platform
   libudev-dev qtkeychain-qt5-dev
+  # the desktop entry's check
+  desktop-file-utils
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
 )

@@ -4,8 +4,9 @@
 # without a display the program runs on the offscreen platform. Extra arguments go to the program.
 set -e
 cd "$(dirname "$0")/.."
+. scripts/build-jobs.sh
 cmake --preset default >/dev/null
-cmake --build --preset default --target Varnock varnock-fixture-screens
+cmake --build --preset default -j "$jobs" --target Varnock varnock-fixture-screens
 bin=build/default/app/cpp
 if [ ! -e "$bin/qml/qml.rcc" ]; then
   cp -R build/default/app/cpp/tests/fixture-screens/. "$bin/"

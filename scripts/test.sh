@@ -14,13 +14,8 @@ scripts/bootstrap.sh
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=true
 
-# Sanitizer builds of the heavier sources take about 1.5 GiB each: keep the parallel jobs
-# within the memory, not only within the cores.
-mem_gib=$(awk '/MemTotal/ {print int($2 / 1048576)}' /proc/meminfo)
-jobs=$(( mem_gib * 2 / 5 ))
-cores=$(nproc)
-[ "$jobs" -le "$cores" ] || jobs=$cores
-[ "$jobs" -ge 2 ] || jobs=2
+# The parallel jobs within the memory, not only within the cores.
+. scripts/build-jobs.sh
 
 presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=(default asan tsan)

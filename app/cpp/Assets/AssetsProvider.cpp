@@ -1,5 +1,6 @@
 #include "Assets/AssetsProvider.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -53,12 +54,23 @@ AssetsProvider::AssetsProvider(const std::optional<QFileInfo>& catalogueFile, QO
 void AssetsProvider::loadCatalogue(const std::optional<QFileInfo>& catalogueFile) {
     const QString path = catalogueFile ? catalogueFile->absoluteFilePath()
                                        : QFileInfo(AssetsConstants::kBuiltInCatalogue).absoluteFilePath();
+    cataloguePath_ = catalogueFile ? QDir::toNativeSeparators(path) : AssetsConstants::kBuiltInCatalogue;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        throw std::runtime_error("AssetsProvider: cannot open assets json");
+        throw CatalogueError(QStringLiteral("AssetsProvider: cannot open assets json %1: %2")
+                                 .arg(cataloguePath_, file.errorString())
+                                 .toStdString());
     }
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (catalogueFile && (error.error != QJsonParseError::NoError || !document.isObject())) {
+        const QString reason = error.error != QJsonParseError::NoError
+                                   ? QStringLiteral("%1 at offset %2").arg(error.errorString()).arg(error.offset)
+                                   : QStringLiteral("not a JSON object");
+        throw CatalogueError(QStringLiteral("AssetsProvider: cannot parse assets json %1: %2")
+                                 .arg(cataloguePath_, reason)
+                                 .toStdString());
+    }
     if (error.error != QJsonParseError::NoError) {
         logGeneric(spdlog::level::critical, error.errorString());
     } else {
@@ -73,8 +85,7 @@ void AssetsProvider::loadCatalogue(const std::optional<QFileInfo>& catalogueFile
 QJsonObject AssetsProvider::moduleRecord(const QString& modelId) const {
     const QJsonValue record = modules_.value(modelId);
     if (!record.isObject() && !modelId.isEmpty()) {
-        logGeneric(spdlog::level::warn,
-                   QStringLiteral("No record for node: %1 in %2").arg(modelId, AssetsConstants::kBuiltInCatalogue));
+        logGeneric(spdlog::level::warn, QStringLiteral("No record for node: %1 in %2").arg(modelId, cataloguePath_));
     }
     return record.toObject();
 }

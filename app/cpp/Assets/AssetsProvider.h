@@ -10,6 +10,8 @@
 #include <QStringList>
 
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 // URLs and ids that the panel artwork lookups and the node models share.
@@ -22,6 +24,12 @@ inline const QString kBuiltInCatalogue = QStringLiteral(":/tarnapp-assets/metada
 inline const QString kDualCabinetImage = QStringLiteral("qrc:/tarnapp-assets/dual_cab");
 inline const QString kSpeakerCabinetSettingsImage = QStringLiteral("qrc:/tarnapp-assets/speaker_cab_settings");
 } // namespace AssetsConstants
+
+// A catalogue that cannot be used; the text names the file and the reason.
+class CatalogueError : public std::runtime_error {
+public:
+    explicit CatalogueError(const std::string& what) : std::runtime_error(what) {}
+};
 
 // Answers what the screens need to draw a block: its small and panel images, panel style, tags,
 // footswitch and lamp, and the place, look and images of every control on its panel. Everything
@@ -38,10 +46,12 @@ class AssetsProvider : public QObject {
     Q_OBJECT
 
 public:
-    // Reads `catalogueFile`, or the built-in catalogue when none is given. Throws
-    // std::runtime_error("AssetsProvider: cannot open assets json") when the file cannot be
-    // opened; a file that is not valid JSON is logged at critical level and leaves every record
-    // missing.
+    // Reads `catalogueFile`, or the built-in catalogue when none is given. Throws CatalogueError
+    // ("AssetsProvider: cannot open assets json " + path + ": " + reason) when the file cannot be
+    // opened, and for a given file also when it is not a JSON object ("AssetsProvider: cannot
+    // parse assets json " + path + ": " + reason): a catalogue the user named must not silently
+    // become an empty one. A built-in catalogue that is not valid JSON is logged at critical level
+    // and leaves every record missing.
     explicit AssetsProvider(const std::optional<QFileInfo>& catalogueFile = std::nullopt, QObject* parent = nullptr);
 
     // Node images and panel.
@@ -114,6 +124,8 @@ private:
     std::optional<QString> positionEntry(const QString& modelId, const QString& controlId, int index) const;
     QString positionAssetImage(const QString& modelId, const QString& controlId, const QString& position) const;
 
+    // The catalogue read, as the warnings name it.
+    QString cataloguePath_;
     QJsonObject modules_;
     QJsonObject placeholder_;
     QJsonObject knobLayouts_;

@@ -2,6 +2,8 @@
 
 #include "Backend/Registration.h"
 
+#include <map>
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -42,6 +44,7 @@
 #include "Footswitches/PresetFootswitchAssignments.h"
 #include "Footswitches/PresetFootswitchAssignmentsExecutor.h"
 #include "Footswitches/SongPresetFootswitchLedData.h"
+#include "FrontPanel/FrontPanelItems.h"
 #include "FrontPanel/FrontPanelQml.h"
 #include "Operations/NodeAuditionData.h"
 #include "Mailbox/Mailbox.h"
@@ -154,10 +157,14 @@ void registerMetaTypes() {
     registerSongMetaTypes();
     registerExpPedalMetaTypes();
     registerFootswitchMetaTypes();
-    // With their classes: ParametersModelId, std::vector<AbstractFrontPanelItem *>,
-    // std::vector<OutputChannelMeter *>, std::vector<std::shared_ptr<AbstractExpPedalFunction>>;
-    // AbstractRegularParameter * and the parametric EQ's types with the QML registrations of the
-    // parameter and front-panel modules.
+    qRegisterMetaType<std::vector<AbstractFrontPanelItem*>>();
+    qRegisterMetaType<std::vector<OutputChannelMeter*>>();
+    qRegisterMetaType<std::vector<std::shared_ptr<AbstractExpPedalFunction>>>(
+        "std::vector<std::shared_ptr<AbstractExpPedalFunction>>");
+    // Under the name Qt builds: "std::map<std::string,std::vector<bool> >".
+    qRegisterMetaType<std::map<std::string, std::vector<bool>>>();
+    // With their classes: AbstractRegularParameter * and the parametric EQ's types with the QML
+    // registrations of the parameter and front-panel modules.
 }
 
 void registerQmlTypes() {

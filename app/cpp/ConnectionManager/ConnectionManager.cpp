@@ -90,6 +90,10 @@ ConnectionManager::ConnectionManager(vlx::HidApi& hid, vlx::SimulatedDeviceFacto
     connect(&nodesAdapter_, &Nodes::nodeRemoved, this, &CM::nodeRemoved, Qt::QueuedConnection);
     connect(&nodesAdapter_, &Nodes::nodeReplaced, this, &CM::nodeReplaced, Qt::QueuedConnection);
     connect(&nodesAdapter_, &Nodes::nodeMoved, this, &CM::nodeMoved, Qt::QueuedConnection);
+    // A move renames the block and may change its group: the chain is asked for again. Without a
+    // device the request is dropped.
+    connect(
+        this, &CM::nodeMoved, this, [this] { signalChainAdapter_.requestCurrentSignalChain(); }, Qt::QueuedConnection);
     connect(&nodesAdapter_, &Nodes::signalChainModifiedFromAnotherDevice, this,
             &CM::signalChainModifiedFromAnotherDevice, Qt::QueuedConnection);
     connect(&nodesAdapter_, &Nodes::fxLoop1Removed, &footswitchValidator_,

@@ -313,6 +313,7 @@ void ConnectionManager::subscribeToDeviceNotifications() {
     relay(gen, songs.songChanged, &CM::songsChanged);
     relay(gen, songs.songPresetListReceived, &CM::songPresetListReceived);
     relay(gen, songs.songBpmReceived, &CM::songBpmReceived);
+    relay(gen, songs.songPresetAssigned, &CM::songPresetAssigned);
     relay(gen, songs.songPresetChanged, &CM::songPresetsChanged);
     relay(gen, songs.songPresetMoved, &CM::songPresetMoved);
     relay(gen, songs.songPresetSwapped, &CM::songPresetSwapped);

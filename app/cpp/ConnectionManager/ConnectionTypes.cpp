@@ -71,6 +71,10 @@ void registerConnectionMetaTypes() {
     qRegisterMetaType<vlx::LooperInterface::LooperData>("vlx::LooperInterface::LooperData");
     qRegisterMetaType<vlx::MixerOutputID>("vlx::MixerOutputID");
     qRegisterMetaType<vlx::NodeData>("vlx::NodeData");
+    qRegisterMetaType<vlx::OutputAssign>("vlx::OutputAssign");
+    qRegisterMetaType<vlx::TabType>("vlx::TabType");
+    qRegisterMetaType<vlx::TemplateType>("vlx::TemplateType");
+    qRegisterMetaType<std::vector<vlx::ControlDataVariant>>("ControlsList");
     qRegisterMetaType<vlx::OnLoadMidiMessageFunction>("vlx::OnLoadMidiMessageFunction");
     qRegisterMetaType<vlx::OnLoadMidiMsgAssignments>("vlx::OnLoadMidiMsgAssignments");
     qRegisterMetaType<vlx::OutputType>("vlx::OutputType");

@@ -79,6 +79,14 @@ Application::Application(int& argc, char** argv)
 
 Application::~Application() = default;
 
+void Application::openCommandLineUrls() {
+    for (const QString& argument : urlArguments(arguments())) {
+        const QUrl url(argument, QUrl::StrictMode);
+        QMetaObject::invokeMethod(
+            this, [this, url] { openUrl(url); }, Qt::QueuedConnection);
+    }
+}
+
 void Application::openUrl(const QUrl& url) {
     // The sign-in redirect carries its one-time code in the query, and the log files travel with
     // crash reports: the query and fragment never reach the log.

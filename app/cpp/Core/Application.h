@@ -63,6 +63,10 @@ public:
     // on the Generic logger) and the event counts as not handled.
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // Opens the "brevik:" URLs of this first instance's own command line, as a later instance's
+    // would be: each emits urlOpened once the event loop runs. Call it once urlOpened is connected.
+    void openCommandLineUrls();
+
 signals:
     // The sign-in redirect and other URLs the system opens with the program (GUI thread).
     void urlOpened(QUrl url);

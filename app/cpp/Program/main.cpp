@@ -5,6 +5,7 @@
 
 #include "Backend/Backend.h" // first: the SDK's headers must precede Qt's
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -25,10 +26,12 @@
 #include <QtWebEngine>
 #include <QtWebView>
 
+#include "Assets/AssetsProvider.h"
 #include "Backend/ImageHelper.h"
 #include "Backend/Registration.h"
 #include "Core/Application.h"
 #include "Core/LayoutInfo.h"
+#include "Core/TerminationSignals.h"
 #include "Logging/AppLogger.h"
 #include "Logging/CrashReporting.h"
 #include "Presentation/Portal.h"
@@ -48,6 +51,11 @@ const QtMessageHandler kDefaultMessageHandler = qInstallMessageHandler(nullptr);
 void logGeneric(spdlog::level::level_enum level, const std::string& text) {
     AppLogger::instance().log(LogCategory::Generic, level, text);
 }
+
+// The options of this program; "--extender" takes the argument after it. "--stay-open" keeps the
+// fixture screens of the tests running (they read it themselves).
+const QByteArrayList kOptions{"--extended-logs", "--hardware", "--mobile",   "--desktop",
+                              "--extender",      "--demo",     "--stay-open"};
 
 QByteArray commandLineValue(const QByteArrayList& arguments, const QByteArray& option) {
     const int at = arguments.indexOf(option);
@@ -71,6 +79,26 @@ void logStartupBanner() {
     logGeneric(spdlog::level::info, QCoreApplication::applicationName().toStdString() +
                                         " started: " + QSysInfo::prettyProductName().toStdString() + ", version " +
                                         kVersion + ", build " + kBuildNumber + ", commit " + VARNOCK_SOURCE_REVISION);
+}
+
+// Reports, one line each, an "--extender" without its file and the options this program does not
+// know; start-up goes on. `arguments` are those the application object left (Qt's own removed).
+void reportCommandLineMistakes(const QStringList& arguments) {
+    QStringList unknown;
+    for (int at = 1; at < arguments.size(); ++at) {
+        const QString& argument = arguments.at(at);
+        if (argument == QLatin1String("--extender")) {
+            if (at + 1 >= arguments.size() || arguments.at(at + 1).isEmpty()) {
+                logGeneric(spdlog::level::warn, "--extender needs a catalogue file: the built-in catalogue is used");
+            }
+            ++at; // its value is no option
+        } else if (argument.startsWith(QLatin1String("--")) && !kOptions.contains(argument.toUtf8())) {
+            unknown << argument;
+        }
+    }
+    if (!unknown.isEmpty()) {
+        logGeneric(spdlog::level::warn, "Unknown options ignored: " + unknown.join(QLatin1Char(' ')).toStdString());
+    }
 }
 
 void flushStandardStreams() {
@@ -130,8 +158,15 @@ bool registerExternalResources(LayoutInfo::LayoutType layout) {
     QDir::addSearchPath(QStringLiteral("res"), appDir);
     QDir::addSearchPath(QStringLiteral("res"), appDir + QStringLiteral("/qml/"));
 
-    bool registered = QResource::registerResource(QStringLiteral("res:qml/qml.rcc")) &&
-                      QResource::registerResource(QStringLiteral("res:assets.rcc"));
+    QStringList missing;
+    const auto registerFile = [&missing](const QString& name) {
+        const bool done = QResource::registerResource(QStringLiteral("res:") + name);
+        if (!done) {
+            missing << name;
+        }
+        return done;
+    };
+    bool registered = registerFile(QStringLiteral("qml/qml.rcc")) && registerFile(QStringLiteral("assets.rcc"));
     QStringList areas{"DetailedView",    "FrontPanelView",     "LeftNavigationBar", "LowerRibbons",   "Popups",
                       "Settings",        "SettingsComponents", "SharedComponents",  "SignalPathView", "Singletones",
                       "SignalPathTypes", "StompList",          "UpperRibbons"};
@@ -153,15 +188,21 @@ bool registerExternalResources(LayoutInfo::LayoutType layout) {
         break;
     }
     for (const QString& area : areas) {
-        const QString stem = QStringLiteral("res:qml/qml_") + area;
+        const QString stem = QStringLiteral("qml/qml_") + area;
         // Every file is tried, even after a failure.
-        registered = QResource::registerResource(stem + QStringLiteral("_common.rcc")) && registered;
-        registered = QResource::registerResource(stem + suffix) && registered;
+        registered = registerFile(stem + QStringLiteral("_common.rcc")) && registered;
+        registered = registerFile(stem + suffix) && registered;
     }
     if (registered) {
         logGeneric(spdlog::level::info, "External resource registered successfully");
     } else {
         logGeneric(spdlog::level::critical, "External resource doesn't registered successfully");
+        // The program ships no screens: say which files were looked for, and where.
+        logGeneric(spdlog::level::critical,
+                   QStringLiteral("Screen files not found in %1 or %2: %3")
+                       .arg(QDir::toNativeSeparators(appDir), QDir::toNativeSeparators(appDir + QStringLiteral("/qml")),
+                            missing.join(QStringLiteral(", ")))
+                       .toStdString());
     }
     return registered;
 }
@@ -249,6 +290,8 @@ int run(int argc, char** argv) {
 
     // A second instance for the same user ends inside this constructor with exit code 0.
     Application application(argc, argv);
+    // From here on a logout, a shutdown or Ctrl+C ends the event loop like a quit of the screens.
+    TerminationSignals termination;
     QStyleHints* const hints = QGuiApplication::styleHints();
     hints->setMousePressAndHoldInterval(450);
     hints->setMouseDoubleClickInterval(250);
@@ -260,6 +303,7 @@ int run(int argc, char** argv) {
 
     registerMetaTypes();
     registerQmlTypes();
+    reportCommandLineMistakes(QCoreApplication::arguments());
 
     const QString extenderPath = QString::fromUtf8(commandLineValue(arguments, "--extender"));
     std::optional<QFileInfo> extender;
@@ -267,7 +311,16 @@ int run(int argc, char** argv) {
         extender = QFileInfo(extenderPath);
     }
     RootObjects roots;
-    createRootObjects(roots, extender, arguments.contains("--demo"));
+    try {
+        createRootObjects(roots, extender, arguments.contains("--demo"));
+    } catch (const CatalogueError& error) {
+        if (!extender) {
+            throw;
+        }
+        // A catalogue the user named and that cannot be used: refuse to start with one line that
+        // names the option (the error names the file and the reason).
+        throw std::runtime_error(std::string("--extender: ") + error.what());
+    }
 
     if (argc > 1) {
         if (arguments.contains("--desktop")) {
@@ -294,6 +347,8 @@ int run(int argc, char** argv) {
                      &CloudClient::onApplicationStateChanged);
     QObject::connect(&application, &QGuiApplication::applicationStateChanged, backend.deviceManager(),
                      &DeviceManager::onApplicationStateChanged);
+    // A "brevik:" URL this first instance was started with goes the way of a later instance's.
+    application.openCommandLineUrls();
 
     const QList<QObject*> created = engine->rootObjects();
     if (!created.isEmpty()) {
@@ -312,6 +367,12 @@ int run(int argc, char** argv) {
         }
     }
 
+    QObject::connect(&termination, &TerminationSignals::received, &application, [](int signalNumber) {
+        logGeneric(spdlog::level::info,
+                   "Quitting on signal " + std::string(signalNumber == SIGINT ? "SIGINT" : "SIGTERM"));
+        QCoreApplication::quit();
+    });
+    termination.watch();
     logGeneric(spdlog::level::info, "Starting the event loop");
     const int result = QGuiApplication::exec();
     logGeneric(spdlog::level::info, "Exiting with result " + std::to_string(result));

@@ -188,7 +188,9 @@ TEST_F(AssetsProviderFixture, AnIndexBeyondThePositionsWarnsAndFallsBackToTheNum
 
 TEST_F(AssetsProviderFixture, AMissingRecordWarnsOncePerLookupAndReadsThePlaceholder) {
     const AssetsProvider& p = *provider_;
-    const QString warning = "No record for node: ACD_NoSuchModel in :/tarnapp-assets/metadata/RUVO_extender.json";
+    // The warning names the catalogue that was read.
+    const QString warning =
+        "No record for node: ACD_NoSuchModel in " + QString::fromStdString(dir_.file("catalogue.json"));
     const int before = logCount(warning);
     EXPECT_EQ(p.staticImage("ACD_NoSuchModel"), "qrc:/tarnapp-assets/");
     EXPECT_EQ(p.staticImageOrPlaceholder("ACD_NoSuchModel"), "qrc:/tarnapp-assets/placeholder_block");
@@ -222,20 +224,31 @@ TEST(AssetsProvider, AssetFileExistsLooksTheResourceUp) {
     EXPECT_FALSE(AssetsProvider::assetFileExists("qrc:/tarnapp-assets/no_such_image"));
 }
 
-TEST(AssetsProvider, AnUnreadableCatalogueThrowsAndInvalidJsonLeavesItEmpty) {
+// A catalogue file that cannot be used is refused with its path and the reason, never read as an
+// empty catalogue.
+TEST(AssetsProvider, AGivenCatalogueThatCannotBeUsedIsRefusedNamingFileAndReason) {
     const TempDir dir;
-    try {
-        AssetsProvider provider(QFileInfo(QString::fromStdString(dir.file("missing.json"))));
-        FAIL() << "no exception";
-    } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), "AssetsProvider: cannot open assets json");
+    struct Case {
+        std::string file;
+        const char* expected;
+    };
+    const std::vector<Case> cases{
+        {dir.file("missing.json"), "AssetsProvider: cannot open assets json %1: No such file or directory"},
+        {dir.write("empty.json", ""), "AssetsProvider: cannot parse assets json %1: illegal value at offset 0"},
+        {dir.write("broken.json", "{\"modules\": "),
+         "AssetsProvider: cannot parse assets json %1: unterminated object at offset 12"},
+        {dir.write("list.json", "[1, 2]"), "AssetsProvider: cannot parse assets json %1: not a JSON object"},
+    };
+    for (const Case& c : cases) {
+        const QString path = QString::fromStdString(c.file);
+        try {
+            const AssetsProvider provider{QFileInfo(path)};
+            ADD_FAILURE() << c.file << ": no exception";
+        } catch (const CatalogueError& error) {
+            EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(QString::fromLatin1(c.expected).arg(path)))
+                << c.file << ": " << error.what();
+        }
     }
-
-    const AssetsProvider broken(QFileInfo(QString::fromStdString(dir.write("broken.json", "{\"modules\": "))));
-    EXPECT_TRUE(logFileText().contains("[Generic] [critical]"));
-    EXPECT_EQ(broken.panelStyle("ACD_VariFuzz"), "");
-    EXPECT_EQ(broken.parametersPosition("ACD_VariFuzz"), QPoint(0, 0));
-    EXPECT_EQ(broken.layoutRowLimits("oneRow"), std::make_pair(INT_MAX, INT_MAX));
 }
 
 // The built-in catalogue: the placeholder and knob layouts that every record leans on, a record

@@ -3,12 +3,14 @@
 // values QML sees.
 
 #include "RecordingDemoDevice.h" // first: the SDK's headers must precede Qt's
+#include "source/Core/BrevikStomp.h"
 
 #include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Backend/Backend.h"
@@ -122,6 +125,40 @@ TEST(Backend, ConnectsToTheSimulatedDeviceListsLoadsAndWrites) {
     backend.deviceManager()->rescanAfterDeviceChange();
     EXPECT_TRUE(waitFor([&] { return rescans.count() >= 2; }));
     demo.backend.reset();
+}
+
+// Notifications of the connected device through the real bridge: a song-preset assignment reaches
+// the active song's place and the footswitch row; a moved block makes the chain be asked for again.
+TEST(Backend, DeviceNotificationsReachTheSongModelTheRowAndTheChainRequests) {
+    DemoBackend demo;
+    Backend& backend = *demo.backend;
+    ConnectionManager* const cm = backend.connectionManager();
+    ASSERT_TRUE(waitFor([&] { return cm->isDeviceConnected(); }));
+    SongUiModel* const song = backend.songsManager()->activeSongModel();
+    song->setSlot(4, true);
+    QSignalSpy assignments(song, &SongUiModel::assignmentsUpdated);
+    QSignalSpy rowChanges(backend.footswitchUiModel(), &FootswitchUiModel::dataChanged);
+
+    // As the SDK worker emits it.
+    std::thread worker([core = cm->core()] {
+        core->songsInterface.songPresetAssigned(4, 2, 7, vlx::SceneSlot(1), "Verse", "V", vlx::RgbColor(3),
+                                                vlx::RgbColor(4));
+    });
+    worker.join();
+    ASSERT_TRUE(waitFor([&] { return assignments.count() >= 1 && rowChanges.count() >= 1; }))
+        << assignments.count() << " " << rowChanges.count();
+    SongFootswitchAssignmentModel* const place = song->getAssignment(1);
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(place->presetSlot(), 7u);
+    EXPECT_EQ(place->songSlot(), 4u);
+
+    // The SDK answers the chain request from its copy of the current preset.
+    QSignalSpy chains(cm, &ConnectionManager::currSignalChainChanged);
+    // Let the answers to the requests of the connection settle first.
+    QTest::qWait(500);
+    chains.clear();
+    emit cm->nodeMoved(NodeId("Drive", "G1"), NodeId("", "G1"), "Drive", "{}");
+    EXPECT_TRUE(waitFor([&] { return chains.count() == 1; })) << chains.count();
 }
 
 TEST(Backend, WithoutADeviceStartsDisconnectedAndAnswersItsQmlMethods) {
@@ -419,11 +456,134 @@ TEST(Registration, CreatableAndUncreatableTypes) {
 
 TEST(Registration, QueuedTypesAndAliasesAreKnown) {
     registerMetaTypes();
+    registerQmlTypes(); // registers the pointer types of the QML classes
     EXPECT_EQ(QMetaType::type("VelmarId"), QMetaType::type("std::string"));
-    for (const char* name :
-         {"vlx::DisplayDataVariant", "QVector<NodeId>", "std::vector<vlx::DeviceInfo>", "Selection::Choice",
-          "PresetGenre::Genre", "MailboxEventType::Value", "ConnectionType::Type", "ExpPedalAssignmentType::Type",
-          "GroupType::Type", "cloud::PresetId", "std::monostate", "LoadedPresetInfo"}) {
+    EXPECT_EQ(QMetaType::type("cloud::PresetId"), QMetaType::type("QString"));
+    EXPECT_EQ(QMetaType::type("ControlsList"), qMetaTypeId<std::vector<vlx::ControlDataVariant>>());
+    EXPECT_EQ(QMetaType::type("std::array<std::string,vlx::GlobalSettings::NUM_MIDI_CHANNELS>"),
+              qMetaTypeId<vlx::GlobalSettings::MidiChannelNames>());
+    // Every name the screens and the queued connections rely on.
+    for (const char* name : {"std::string",
+                             "std::monostate",
+                             "std::vector<std::string>",
+                             "std::vector<bool>",
+                             "std::vector<vlx::BlockPresetData>",
+                             "std::vector<vlx::PresetSlot>",
+                             "std::vector<vlx::FavoriteSlot>",
+                             "std::vector<vlx::PresetDisplayData>",
+                             "vlx::PresetDisplayData",
+                             "Selection::Choice",
+                             "vlx::TabType",
+                             "cloud::PresetData",
+                             "cloud::PresetId",
+                             "cloud::SignalPathData",
+                             "cloud::UserId",
+                             "CloudBackupRequest *",
+                             "CloudRestoreRequest *",
+                             "std::vector<cloud::PresetData>",
+                             "PresetListExchangeInfo",
+                             "QList<PresetListExchangeInfo>",
+                             "SongDisplayInfo",
+                             "QList<SongDisplayInfo>",
+                             "PresetGenre::Genre",
+                             "vlx::WifiStatus",
+                             "vlx::WifiSecurity",
+                             "vlx::WifiNetworkList",
+                             "vlx::MixerOutputID",
+                             "vlx::StereoOutputChannelSource",
+                             "OutputChannelData",
+                             "OutputChannelState",
+                             "vlx::SignalChain",
+                             "vlx::NodeData",
+                             "vlx::TemplateType",
+                             "MailboxEventType::Value",
+                             "ControlsList",
+                             "NodeId",
+                             "std::vector<NodeId>",
+                             "QVector<NodeId>",
+                             "VelmarId",
+                             "std::vector<QVariant>",
+                             "vlx::DisplayDataVariant",
+                             "vlx::DeviceInfo",
+                             "std::vector<vlx::DeviceInfo>",
+                             "ConnectionType::Type",
+                             "std::vector<std::shared_ptr<Envelope>>",
+                             "std::vector<AbstractFrontPanelItem *>",
+                             "vlx::EncoderAddress",
+                             "vlx::ParameterId",
+                             "std::vector<OutputChannelMeter *>",
+                             "vlx::GlobalSettings::TunerDisplay",
+                             "vlx::GlobalSettings::LooperPosition",
+                             "vlx::GlobalSettings::PresetFootswitchModeLayout",
+                             "vlx::GlobalSettings::SongsFootswitchModeLayoutAuto",
+                             "vlx::GlobalSettings::SongsLabelDisplay",
+                             "vlx::GlobalSettings::EffectsFootswitchModeLayout",
+                             "vlx::GlobalSettings::ModeLayout",
+                             "vlx::GlobalSettings::TapLed",
+                             "vlx::GlobalSettings::TapTempoMode",
+                             "vlx::GlobalSettings::Outputs1Level",
+                             "vlx::GlobalSettings::Outputs2Level",
+                             "vlx::GlobalSettings::Outputs1",
+                             "vlx::GlobalSettings::Outputs2",
+                             "vlx::GlobalSettings::SampleRate",
+                             "vlx::GlobalSettings::MidiOutThruMerge",
+                             "vlx::GlobalSettings::MidiReceiveChannel",
+                             "vlx::GlobalSettings::MidiReceiveClock",
+                             "vlx::GlobalSettings::MidiOptions",
+                             "vlx::GlobalSettings::ExpressionGlobalVolume",
+                             "vlx::GlobalSettings::Expression1Polarity",
+                             "vlx::GlobalSettings::Expression2Polarity",
+                             "vlx::GlobalSettings::ExpressionToeSwitch",
+                             "vlx::GlobalSettings::AmpControl1Polarity",
+                             "vlx::GlobalSettings::AmpControl2Polarity",
+                             "vlx::GlobalSettings::Loop3Level",
+                             "vlx::GlobalSettings::Loop4Level",
+                             "vlx::GlobalSettings::DefaultFootswitchColorActive",
+                             "std::map<vlx::BVSGlobalEQBands, float>",
+                             "vlx::FootswitchAssignments",
+                             "vlx::FootswitchFunction",
+                             "AssignmentSlot",
+                             "vlx::ExpPedalAssignments",
+                             "vlx::ExpPedalType",
+                             "vlx::ExpressionPedalFunction",
+                             "ExpPedalAssignmentSlot",
+                             "ExpPedalAssignmentType::Type",
+                             "std::vector<std::shared_ptr<AbstractExpPedalFunction>>",
+                             "vlx::OutputType",
+                             "vlx::OutputAssign",
+                             "AbstractRegularParameter *",
+                             "GroupType::Type",
+                             "vlx::UserIRList",
+                             "vlx::RgbColor",
+                             "vlx::SongList",
+                             "vlx::SongChangedList",
+                             "vlx::SongPresetList",
+                             "vlx::SongPresetChangedList",
+                             "vlx::SetlistList",
+                             "vlx::SetlistSongList",
+                             "vlx::SetlistChangedList",
+                             "vlx::SetlistSongRemovedList",
+                             "vlx::SetlistSongChangedList",
+                             "vlx::SetlistSongChangedListEntry",
+                             "SlotNumber",
+                             "LoadedPresetInfo",
+                             "vlx::LooperInterface::LooperData",
+                             "vlx::UserEq",
+                             "NodeAuditionData",
+                             "vlx::OnLoadMidiMsgAssignments",
+                             "vlx::OnLoadMidiMessageFunction",
+                             "vlx::FootswitchAddress",
+                             "vlx::LinkGroup",
+                             "vlx::PresetListType",
+                             "NodeDataIR",
+                             "std::vector<MailboxEventType::Value>",
+                             "vlx::SceneSlot",
+                             "vlx::GlobalSettings::SceneChangeBehavior",
+                             "std::map<std::string,std::vector<bool> >",
+                             "std::array<std::string,vlx::GlobalSettings::NUM_MIDI_CHANNELS>",
+                             "ParametricEqBandModel *",
+                             "ParametricEqBandModel::FilterType",
+                             "ParametricEqBandListModel::EqType"}) {
         EXPECT_NE(QMetaType::type(name), QMetaType::UnknownType) << name;
     }
 }

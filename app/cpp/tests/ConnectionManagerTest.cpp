@@ -145,9 +145,9 @@ TEST(ConnectionManagerConnection, ConnectsDisconnectsAndReconnectsToTheSimulated
         ASSERT_EQ(connected.count(), 1);
         EXPECT_TRUE(connected.at(0).at(0).toBool());
         EXPECT_EQ(device.at(0).at(0).value<vlx::DeviceInfo>().transportType, vlx::kTransportSimulated);
-        // One per bridged notification that the SDK has (three of the published rows have no SDK
-        // notification yet: two Wi-Fi errors and the song-preset assignment).
-        EXPECT_EQ(manager.subscriptionCount(), 177u);
+        // One per bridged notification that the SDK has (two of the published rows, both Wi-Fi
+        // errors, have no SDK notification yet).
+        EXPECT_EQ(manager.subscriptionCount(), 178u);
         EXPECT_EQ(fixture.discardNotices, cycle + 1);
 
         // An equal device while connected changes nothing.

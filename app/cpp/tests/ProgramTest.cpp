@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -51,7 +52,21 @@ public:
     }
 
     QString program() const { return QString::fromStdString(dir_.file("bin/Varnock")); }
+    QString binDir() const { return QString::fromStdString(dir_.file("bin")); }
     QString dataDir() const { return QString::fromStdString(dir_.file("data")); }
+    QString runtimeDir() const { return QString::fromStdString(dir_.file("runtime")); }
+    // A file in the home's scratch folder.
+    QString write(const std::string& name, const std::string& content) const {
+        return QString::fromStdString(dir_.write(name, content));
+    }
+    // The crash reports written so far.
+    int crashReports() const {
+        int count = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.file("data"))) {
+            count += entry.path().parent_path().filename() == "reports" ? 1 : 0;
+        }
+        return count;
+    }
 
     QProcessEnvironment environment() const {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -70,6 +85,17 @@ public:
     void start(QProcess& process, const QStringList& arguments) const {
         process.setProcessEnvironment(environment());
         process.start(program(), arguments);
+    }
+
+    // Starts the program and reads its standard output until its event loop runs; returns what it
+    // read (the text holds "Starting the event loop" unless the program ended or fell silent).
+    QString startUntilEventLoop(QProcess& process, const QStringList& arguments) const {
+        start(process, arguments);
+        QString out;
+        while (!out.contains("Starting the event loop") && process.waitForReadyRead(kRunTimeoutMs)) {
+            out += QString::fromUtf8(process.readAllStandardOutput());
+        }
+        return out;
     }
 
     ProgramRun run(const QStringList& arguments) const {
@@ -119,6 +145,12 @@ TEST(Program, WithoutScreenFilesLogsTheFailuresAndExitsWithMinusOne) {
                                                   {"info", "Exiting with result -1"}}) {
         EXPECT_TRUE(hasGenericLine(run.out, level, text)) << text.toStdString() << "\n" << run.out.toStdString();
     }
+    // The missing files are named, with the folders looked in.
+    EXPECT_TRUE(run.out.contains(QStringLiteral("[Generic] [critical] Screen files not found in %1 or %1/qml: "
+                                                "qml/qml.rcc, qml/qml_DetailedView_common.rcc, "
+                                                "qml/qml_DetailedView_desktop.rcc, qml/qml_FrontPanelView_common.rcc")
+                                     .arg(home.binDir())))
+        << run.out.toStdString();
     EXPECT_TRUE(run.out.endsWith("flushed stdout\n")) << run.out.toStdString();
     EXPECT_TRUE(run.err.endsWith("flushed stderr\n")) << run.err.toStdString();
 }
@@ -164,25 +196,95 @@ TEST(Program, WithTheFixtureScreensEveryLayoutStartsAndQuitsCleanly) {
     }
 }
 
-TEST(Program, AnExtenderFileThatCannotBeOpenedEndsStartUpWithExitCodeOne) {
+// A catalogue named on the command line that cannot be used refuses the start with one line
+// naming the option, the file and the reason; a missing value and unknown options are reported
+// and the program goes on.
+TEST(Program, CommandLineMistakesAreReportedInOneLineEach) {
     const ProgramHome home(true);
-    const ProgramRun run = home.run({"--extender", "no-such-catalogue.json"});
-    ASSERT_TRUE(run.finished);
-    EXPECT_EQ(run.exitCode, 1) << run.out.toStdString();
-    EXPECT_TRUE(hasGenericLine(run.out, "error", "Error: AssetsProvider: cannot open assets json"))
-        << run.out.toStdString();
-    EXPECT_FALSE(run.out.contains("Instantiating view"));
-    EXPECT_TRUE(run.err.endsWith("flushed stderr\n")) << run.err.toStdString();
+    const QString missing = home.binDir() + "/no-such-catalogue.json";
+    const QString empty = home.write("empty.json", "");
+    const QString broken = home.write("broken.json", "{\"modules\": {");
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        QString level;
+        QString line;
+    };
+    const std::vector<Case> cases{
+        {{"--extender", "no-such-catalogue.json"},
+         1,
+         "error",
+         "Error: --extender: AssetsProvider: cannot open assets json " + missing + ": No such file or directory"},
+        {{"--extender", empty},
+         1,
+         "error",
+         "Error: --extender: AssetsProvider: cannot parse assets json " + empty + ": illegal value at offset 0"},
+        {{"--extender", broken},
+         1,
+         "error",
+         "Error: --extender: AssetsProvider: cannot parse assets json " + broken +
+             ": unterminated object at offset 13"},
+        {{"--extender"}, 0, "warning", "--extender needs a catalogue file: the built-in catalogue is used"},
+        {{"--extender", ""}, 0, "warning", "--extender needs a catalogue file: the built-in catalogue is used"},
+        {{"--verbose", "--desktop", "--Mobile"}, 0, "warning", "Unknown options ignored: --verbose --Mobile"},
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.arguments.join(' ').toStdString();
+        QProcess process;
+        process.setWorkingDirectory(home.binDir());
+        home.start(process, c.arguments);
+        ASSERT_TRUE(process.waitForFinished(kRunTimeoutMs)) << name;
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        EXPECT_EQ(process.exitCode(), c.exitCode) << name << "\n" << out.toStdString();
+        EXPECT_TRUE(hasGenericLine(out, c.level, c.line)) << name << "\n" << out.toStdString();
+        EXPECT_EQ(out.contains("Instantiating view"), c.exitCode == 0) << name;
+        EXPECT_FALSE(out.contains("No record for node")) << name;
+    }
+}
+
+// A logout, a shutdown or Ctrl+C ends the program as closing its window does: exit code 0, the
+// teardown in order, the single-instance files removed and no crash report at the next start.
+TEST(Program, TerminationSignalsEndTheProgramThroughItsTeardown) {
+    for (const int signalNumber : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signalNumber);
+        const ProgramHome home(true);
+        QProcess process;
+        QString out = home.startUntilEventLoop(process, {"--stay-open"});
+        ASSERT_TRUE(out.contains("Starting the event loop")) << out.toStdString();
+        EXPECT_FALSE(QDir(home.runtimeDir()).isEmpty()) << "the lock and the socket";
+        ::kill(static_cast<pid_t>(process.processId()), signalNumber);
+        ASSERT_TRUE(process.waitForFinished(kRunTimeoutMs));
+        out += QString::fromUtf8(process.readAllStandardOutput());
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0) << out.toStdString();
+        EXPECT_TRUE(hasGenericLine(out, "info",
+                                   signalNumber == SIGINT ? "Quitting on signal SIGINT" : "Quitting on signal SIGTERM"))
+            << out.toStdString();
+        EXPECT_TRUE(hasGenericLine(out, "info", "Exiting with result 0")) << out.toStdString();
+        EXPECT_TRUE(out.endsWith("flushed stdout\n")) << out.toStdString();
+        EXPECT_TRUE(QDir(home.runtimeDir()).isEmpty())
+            << QDir(home.runtimeDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ').toStdString();
+
+        const ProgramRun next = home.run({});
+        EXPECT_EQ(next.exitCode, 0) << next.out.toStdString();
+        EXPECT_EQ(home.crashReports(), 0);
+    }
+}
+
+// The sign-in redirect may start the program: the first instance opens a "brevik:" URL of its
+// own command line as it would a later instance's, and logs it without its query.
+TEST(Program, TheFirstInstanceOpensAUrlOfItsOwnCommandLine) {
+    const ProgramHome home(true);
+    const ProgramRun run = home.run({"brevik://signin/callback?code=one-time-secret"});
+    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("[Input] [debug] URL opened: brevik://signin/callback\r\n")) << run.out.toStdString();
+    EXPECT_FALSE(run.out.contains("one-time-secret"));
 }
 
 TEST(Program, ASecondInstanceExitsSilentlyWithZero) {
     const ProgramHome home(true);
     QProcess first;
-    home.start(first, {"--stay-open"});
-    QString firstOut;
-    while (!firstOut.contains("Starting the event loop") && first.waitForReadyRead(kRunTimeoutMs)) {
-        firstOut += QString::fromUtf8(first.readAllStandardOutput());
-    }
+    const QString firstOut = home.startUntilEventLoop(first, {"--stay-open"});
     ASSERT_TRUE(firstOut.contains("Starting the event loop")) << firstOut.toStdString();
 
     const ProgramRun second = home.run({"--demo"});
@@ -208,6 +310,8 @@ TEST(Program, WithDemoReachesTheSimulatedDeviceEndToEnd) {
     EXPECT_TRUE(run.out.contains("Fixture screen: loaded user preset ")) << run.out.toStdString();
     EXPECT_TRUE(hasGenericLine(run.out, "info", "Exiting with result 0"));
     EXPECT_FALSE(run.out.contains("[critical]")) << run.out.toStdString();
+    // Every block the simulated device offers has its panel in the built-in catalogue.
+    EXPECT_FALSE(run.out.contains("No record for node")) << run.out.toStdString();
     bool storeFound = false;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(home.dataDir().toStdString())) {
         storeFound = storeFound || entry.path().filename() == "demo-device.sqlite";

@@ -17,6 +17,10 @@ constexpr std::array<const char*, 16> kCategoryOrder{
     "combos",       "halfstacks", "bassAmps", "head",  "stompbox", "modulation", "delay", "reverb",
     "dynamicRange", "eq",         "filter",   "pitch", "synth",    "cabinets",   "IR",    "fxLoops"};
 
+// The unit that stands in for an unknown model id: the database holds it, but it is no model a
+// device offers (a chain keeps such a block whatever the profile says).
+constexpr const char* kFallbackUnitId = "RUVO_Unknown";
+
 bool contains(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
 }
@@ -54,7 +58,9 @@ std::string categoryOf(const acd::ModelDefinition& model) {
 std::string buildProfile() {
     std::map<std::string, std::vector<std::string>> byCategory;
     for (const acd::ModelDefinition* model : acd::builtInModelDefinitions()) {
-        byCategory[categoryOf(*model)].push_back(model->modelId);
+        if (model->modelId != kFallbackUnitId) {
+            byCategory[categoryOf(*model)].push_back(model->modelId);
+        }
     }
     nlohmann::ordered_json categories = nlohmann::ordered_json::array();
     for (const char* name : kCategoryOrder) {

@@ -324,7 +324,8 @@ TEST(DemoDevicePresetAnswers, ARequestThatFailsHalfwayLeavesTheStoreAsItWas) {
 } // namespace
 
 // The device lists every model of the model database exactly once, under the category names the
-// application knows, so the chain shown keeps every block a preset holds.
+// application knows, so the chain shown keeps every block a preset holds; the fallback unit that
+// stands in for unknown ids is no model it offers.
 TEST(DemoDevicePresetAnswers, TheProductProfileListsEveryModelOnceByCategory) {
     DeviceLink link;
     EXPECT_EQ(link.exchange(take(vlx::buildProductProfileRequest())), Texts{profileAnswer()});
@@ -348,9 +349,9 @@ TEST(DemoDevicePresetAnswers, TheProductProfileListsEveryModelOnceByCategory) {
         }
     }
     const auto& models = acd::builtInModelDefinitions();
-    EXPECT_EQ(categoryOfModel.size(), models.size());
+    EXPECT_EQ(categoryOfModel.size(), models.size() - 1);
     for (const acd::ModelDefinition* model : models) {
-        EXPECT_EQ(categoryOfModel.count(model->modelId), 1U) << model->modelId;
+        EXPECT_EQ(categoryOfModel.count(model->modelId), model->modelId == "RUVO_Unknown" ? 0U : 1U) << model->modelId;
     }
     const std::vector<std::pair<std::string, std::string>> anchors{
         {"ACD_DualPeregalBassKV", "bassAmps"}, {"ACD_ModernBassOverdrive", "stompbox"}, {"ACD_SICBVS", "cabinets"},
