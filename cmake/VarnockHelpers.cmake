@@ -93,3 +93,34 @@ function(varnock_protobuf_library target)
   target_link_libraries(${target} PUBLIC protobuf::libprotobuf ${ARG_LINK})
   set_target_properties(${target} PROPERTIES PROTO_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
+
+# varnock_modelgen(<what> OUT <dir> OUTPUTS <var> COMMENT <text> [EXTRA_DEPENDS <files...>])
+# The model catalogue's generator, `modelgen.py <what>` (units, facades or twins): lists the files
+# it writes into <dir> at configure time (a catalogue that does not load stops the configuration;
+# a changed family file or generator configures again, since the files are named by the catalogue)
+# and declares the command that writes them. <var> receives their paths.
+function(varnock_modelgen what)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "OUT;OUTPUTS;COMMENT" "EXTRA_DEPENDS")
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(catalogue ${PROJECT_SOURCE_DIR}/app/bv-stomp-sdk/lib/dsp4-acd/Catalogue)
+  file(GLOB families CONFIGURE_DEPENDS ${catalogue}/*/*.json)
+  set(generator ${catalogue}/modelgen.py ${catalogue}/catalogue.py)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${families} ${generator})
+  execute_process(
+    COMMAND ${Python3_EXECUTABLE} ${catalogue}/modelgen.py ${what} --out ${arg_OUT} --list
+    OUTPUT_VARIABLE files
+    RESULT_VARIABLE listed
+    ERROR_VARIABLE error)
+  if(NOT listed EQUAL 0)
+    message(FATAL_ERROR "The model catalogue does not load:\n${error}")
+  endif()
+  string(REPLACE "\n" ";" files "${files}")
+  list(FILTER files EXCLUDE REGEX "^$")
+  add_custom_command(
+    OUTPUT ${files}
+    COMMAND ${Python3_EXECUTABLE} ${catalogue}/modelgen.py ${what} --out ${arg_OUT}
+    DEPENDS ${families} ${generator} ${arg_EXTRA_DEPENDS}
+    COMMENT "${arg_COMMENT}"
+    VERBATIM)
+  set(${arg_OUTPUTS} ${files} PARENT_SCOPE)
+endfunction()

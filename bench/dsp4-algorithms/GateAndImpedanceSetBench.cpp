@@ -17,12 +17,8 @@ namespace {
 
 using namespace audio_block_bench;
 
-// As the gate unit runs it: the mono block into both work buffers, then in place. The gate is on
-// (-60 dB), so the band mix is computed.
-void BM_NoiseGateCoreBlock(benchmark::State& state) {
-    NoiseGateCore gate(kBlockSize, kSampleRate);
-    gate.setThresholdDB(-60.0f);
-    gate.setDepth(1.0f);
+// As the gate units run a gate: the mono block into both work buffers, then the gate from them.
+template <typename Gate> void runGateBlocks(benchmark::State& state, Gate& gate) {
     const std::vector<float> input = makeNoiseBlock(1);
     std::vector<float> output(kBlockSize);
     runAgainstDeadline(state, [&] {
@@ -31,19 +27,21 @@ void BM_NoiseGateCoreBlock(benchmark::State& state) {
         gate.process(gate.getKeyBuffer(), gate.getInputBuffer(), output.data(), kBlockSize);
     });
 }
+
+// The gate on (-60 dB), so the band mix is computed.
+void BM_NoiseGateCoreBlock(benchmark::State& state) {
+    NoiseGateCore gate(kBlockSize, kSampleRate);
+    gate.setThresholdDB(-60.0f);
+    gate.setDepth(1.0f);
+    runGateBlocks(state, gate);
+}
 BENCHMARK(BM_NoiseGateCoreBlock);
 
 // Preset "high" (-72 dB, closing fully).
 void BM_NoiseGatePalomarBlock(benchmark::State& state) {
     NoiseGatePalomar gate(kBlockSize, kSampleRate);
     gate.setPreset(3);
-    const std::vector<float> input = makeNoiseBlock(1);
-    std::vector<float> output(kBlockSize);
-    runAgainstDeadline(state, [&] {
-        std::copy(input.begin(), input.end(), gate.getInputBuffer());
-        std::copy(input.begin(), input.end(), gate.getKeyBuffer());
-        gate.process(gate.getKeyBuffer(), gate.getInputBuffer(), output.data(), kBlockSize);
-    });
+    runGateBlocks(state, gate);
 }
 BENCHMARK(BM_NoiseGatePalomarBlock);
 

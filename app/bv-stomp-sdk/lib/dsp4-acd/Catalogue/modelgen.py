@@ -785,6 +785,13 @@ def seamless_setter(unit):
     return tempo["seamlessSetter"] if tempo and unit["algorithm"] is not None else None
 
 
+def seamless_body(unit, indent):
+    """A seamless tempo change: the tempo moves, and the new time (each side's) goes to the
+    algorithm's seamless setter alone."""
+    times = ", ".join(f"tempoObjectValue({i})" for i in range(len(tempo_controls(unit))))
+    return [f"{indent}changeTempoBpm(bpm);", f"{indent}getAlgorithm().{seamless_setter(unit)}({times});"]
+
+
 def family_source(file, units):
     folder, stem, function = family_paths(file)
     lines = [
@@ -858,9 +865,7 @@ def family_source(file, units):
             f"    : {init} {{{reader_hookup(unit)}}}",
             "",
             *([f"void {generated_class(unit)}::setTapTimeBPMSeamless(const float& bpm) {{",
-               "    changeTempoBpm(bpm);",
-               f"    getAlgorithm().{seamless_setter(unit)}("
-               + ", ".join(f"tempoObjectValue({i})" for i in range(len(tempo_controls(unit)))) + ");",
+               *seamless_body(unit, "    "),
                "}",
                ""] if seamless_setter(unit) else []),
             f"const acd::ModelDefinition& {generated_class(unit)}::definition() {{",
@@ -1037,9 +1042,7 @@ def twin_family_source(file, units, records):
             lines += [
                 "",
                 "    void setTapTimeBPMSeamless(const float& bpm) override {",
-                "        changeTempoBpm(bpm);",
-                f"        getAlgorithm().{seamless_setter(unit)}("
-                + ", ".join(f"tempoObjectValue({i})" for i in range(len(tempo_controls(unit)))) + ");",
+                *seamless_body(unit, "        "),
                 "    }",
             ]
         lines += ["};", ""]

@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <memory>
@@ -19,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "CatalogueFamilies.h"
 #include "dsp4-acd/AcdDatabase/AcdAlgorithmUnit.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
@@ -131,23 +130,14 @@ std::vector<AcdParameter> ownControls(const AcdData& descriptor, const std::stri
 const std::map<std::string, std::map<std::string, json>>& catalogueControls() {
     static const auto controls = [] {
         std::map<std::string, std::map<std::string, json>> all;
-        for (const auto& folder : std::filesystem::directory_iterator(VARNOCK_MODEL_CATALOGUE_DIR)) {
-            if (!folder.is_directory()) {
-                continue;
-            }
-            for (const auto& file : std::filesystem::directory_iterator(folder.path())) {
-                if (file.path().extension() != ".json") {
-                    continue;
-                }
-                const json family = json::parse(std::ifstream(file.path()));
-                for (const json& unit : family.at("units")) {
-                    const json& controls = unit.at("controls").is_string()
-                                               ? family.at("controlSets").at(unit.at("controls").get<std::string>().substr(1))
-                                               : unit.at("controls");
-                    auto& byControl = all[unit.at("id").get<std::string>()];
-                    for (const json& control : controls) {
-                        byControl[control.at("id").get<std::string>()] = control;
-                    }
+        for (const json& family : catalogueFamilies()) {
+            for (const json& unit : family.at("units")) {
+                const json& controls = unit.at("controls").is_string()
+                                           ? family.at("controlSets").at(unit.at("controls").get<std::string>().substr(1))
+                                           : unit.at("controls");
+                auto& byControl = all[unit.at("id").get<std::string>()];
+                for (const json& control : controls) {
+                    byControl[control.at("id").get<std::string>()] = control;
                 }
             }
         }

@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -19,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "CatalogueFamilies.h"
 #include "dsp4-acd/AcdDatabase/AcdDescriptorUnit.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/AcdDatabase/ModelDefinition.h"
@@ -42,21 +41,12 @@ constexpr float kOutputBound = 16.0f;
 // The families' own bounds ("sweepBound"), by model id.
 std::map<std::string, float> familyBounds() {
     std::map<std::string, float> bounds;
-    for (const auto& folder : std::filesystem::directory_iterator(VARNOCK_MODEL_CATALOGUE_DIR)) {
-        if (!folder.is_directory()) {
+    for (const nlohmann::json& family : catalogueFamilies()) {
+        if (!family.contains("sweepBound")) {
             continue;
         }
-        for (const auto& file : std::filesystem::directory_iterator(folder.path())) {
-            if (file.path().extension() != ".json") {
-                continue;
-            }
-            const nlohmann::json family = nlohmann::json::parse(std::ifstream(file.path()));
-            if (!family.contains("sweepBound")) {
-                continue;
-            }
-            for (const nlohmann::json& unit : family.at("units")) {
-                bounds[unit.at("id").get<std::string>()] = family.at("sweepBound").at("peak").get<float>();
-            }
+        for (const nlohmann::json& unit : family.at("units")) {
+            bounds[unit.at("id").get<std::string>()] = family.at("sweepBound").at("peak").get<float>();
         }
     }
     return bounds;
