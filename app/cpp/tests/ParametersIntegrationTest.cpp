@@ -75,15 +75,27 @@ std::vector<std::pair<vlx::ParameterId, vlx::ControlDataVariant>> defaultParamet
     return parameters;
 }
 
-} // namespace
-
-TEST(ParametersIntegration, AKnobTravelsToTheSimulatedDeviceAndBack) {
+// The real connection manager over the simulated device, whose requests the inbox records.
+struct DemoConnection {
     FakeHidApi hid;
     DeviceInbox inbox;
     ConnectionManager manager{hid, RecordingDemoDevice::factory(inbox)};
-    QSignalSpy established(&manager, &ConnectionManager::deviceConnectionEstablished);
-    manager.onConnectDevice(vlx::makeDemoDeviceInfo());
-    ASSERT_TRUE(established.wait(10000) && manager.isDeviceConnected());
+
+    // True once connected.
+    bool connect() {
+        QSignalSpy established(&manager, &ConnectionManager::deviceConnectionEstablished);
+        manager.onConnectDevice(vlx::makeDemoDeviceInfo());
+        return established.wait(10000) && manager.isDeviceConnected();
+    }
+};
+
+} // namespace
+
+TEST(ParametersIntegration, AKnobTravelsToTheSimulatedDeviceAndBack) {
+    DemoConnection demo;
+    ASSERT_TRUE(demo.connect());
+    ConnectionManager& manager = demo.manager;
+    DeviceInbox& inbox = demo.inbox;
 
     // The chain and the SDK's own echoes, taken from the worker thread.
     std::mutex mutex;
@@ -200,12 +212,9 @@ TEST(ParametersIntegration, AKnobTravelsToTheSimulatedDeviceAndBack) {
 // knobs, its type list and its bypass, and moving a band's gain asks for the change with the
 // wire value the connected device's catalogue gives it.
 TEST(ParametersIntegration, TheFiveBandEqPanelShowsAndSendsEveryBand) {
-    FakeHidApi hid;
-    DeviceInbox inbox;
-    ConnectionManager manager{hid, RecordingDemoDevice::factory(inbox)};
-    QSignalSpy established(&manager, &ConnectionManager::deviceConnectionEstablished);
-    manager.onConnectDevice(vlx::makeDemoDeviceInfo());
-    ASSERT_TRUE(established.wait(10000) && manager.isDeviceConnected());
+    DemoConnection demo;
+    ASSERT_TRUE(demo.connect());
+    ConnectionManager& manager = demo.manager;
 
     const std::string modelId = "ACD_FiveBandParamEQ";
     ConnectionManagerTranslation translation(manager);
