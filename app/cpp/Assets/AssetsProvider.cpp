@@ -8,8 +8,10 @@
 
 #include <climits>
 #include <stdexcept>
+#include <utility>
 
 #include "Logging/AppLogger.h"
+#include "Logging/FileHelpers.h"
 
 // The built-in catalogue is compiled into this static library as a Qt resource; referencing its
 // initialiser here also keeps the linker from dropping it.
@@ -53,12 +55,25 @@ AssetsProvider::AssetsProvider(const std::optional<QFileInfo>& catalogueFile, QO
 void AssetsProvider::loadCatalogue(const std::optional<QFileInfo>& catalogueFile) {
     const QString path = catalogueFile ? catalogueFile->absoluteFilePath()
                                        : QFileInfo(AssetsConstants::kBuiltInCatalogue).absoluteFilePath();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        throw std::runtime_error("AssetsProvider: cannot open assets json");
+    QByteArray bytes;
+    if (catalogueFile) {
+        // A given file is read only when it is a regular file of a sane size: a FIFO or a device
+        // named on the command line would otherwise hang or exhaust the start-up.
+        LocalFileContents contents = readLocalFile(path, kMaxCatalogueFileBytes);
+        if (contents.status != LocalFileContents::Status::Read) {
+            logGeneric(spdlog::level::critical, QStringLiteral("Cannot read %1: %2").arg(path, contents.error));
+            throw std::runtime_error("AssetsProvider: cannot open assets json");
+        }
+        bytes = std::move(contents.bytes);
+    } else {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            throw std::runtime_error("AssetsProvider: cannot open assets json");
+        }
+        bytes = file.readAll();
     }
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
         logGeneric(spdlog::level::critical, error.errorString());
     } else {

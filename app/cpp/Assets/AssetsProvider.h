@@ -38,10 +38,13 @@ class AssetsProvider : public QObject {
     Q_OBJECT
 
 public:
+    // The largest catalogue file accepted; the built-in one is well under a megabyte.
+    static constexpr qint64 kMaxCatalogueFileBytes = 32 * 1024 * 1024;
+
     // Reads `catalogueFile`, or the built-in catalogue when none is given. Throws
     // std::runtime_error("AssetsProvider: cannot open assets json") when the file cannot be
-    // opened; a file that is not valid JSON is logged at critical level and leaves every record
-    // missing.
+    // opened, is not a regular file or is larger than kMaxCatalogueFileBytes; a file that is not
+    // valid JSON is logged at critical level and leaves every record missing.
     explicit AssetsProvider(const std::optional<QFileInfo>& catalogueFile = std::nullopt, QObject* parent = nullptr);
 
     // Node images and panel.

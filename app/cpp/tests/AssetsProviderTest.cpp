@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -20,6 +21,8 @@
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
 #include "LogTestSupport.h"
 #include "TempDir.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -224,11 +227,19 @@ TEST(AssetsProvider, AssetFileExistsLooksTheResourceUp) {
 
 TEST(AssetsProvider, AnUnreadableCatalogueThrowsAndInvalidJsonLeavesItEmpty) {
     const TempDir dir;
-    try {
-        AssetsProvider provider(QFileInfo(QString::fromStdString(dir.file("missing.json"))));
-        FAIL() << "no exception";
-    } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), "AssetsProvider: cannot open assets json");
+    // A FIFO without a writer, an endless device and an oversized file end at once, unread.
+    ASSERT_EQ(::mkfifo(dir.file("pipe.json").c_str(), 0600), 0);
+    dir.write("huge.json", "");
+    std::filesystem::resize_file(dir.file("huge.json"), AssetsProvider::kMaxCatalogueFileBytes + 1);
+    for (const std::string& path : {dir.file("missing.json"), dir.file("pipe.json"), std::string("/dev/zero"),
+                                    dir.file("huge.json"), dir.file("")}) {
+        SCOPED_TRACE(path);
+        try {
+            AssetsProvider provider(QFileInfo(QString::fromStdString(path)));
+            ADD_FAILURE() << "no exception";
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), "AssetsProvider: cannot open assets json");
+        }
     }
 
     const AssetsProvider broken(QFileInfo(QString::fromStdString(dir.write("broken.json", "{\"modules\": "))));
