@@ -2,9 +2,11 @@
 # Sets up a fresh Debian 12 machine, then builds and runs every test: once in the default
 # (RelWithDebInfo) configuration and once under AddressSanitizer + UndefinedBehaviorSanitizer;
 # then the tests of the libraries that run threads (the link, the SDK, the simulated device and
-# the application) under ThreadSanitizer. The tsan presets build and run only those.
-#   scripts/test.sh            all three configurations
-#   scripts/test.sh default    one of them (default, asan or tsan)
+# the application) under ThreadSanitizer. The tsan presets build and run only those. Last, the
+# libFuzzer targets are built with clang (fuzz preset), so that they keep compiling; they are not
+# run here (scripts/fuzz.sh runs one).
+#   scripts/test.sh            all four configurations
+#   scripts/test.sh default    one of them (default, asan, tsan or fuzz)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,9 +20,15 @@ export CCACHE_NOHASHDIR=true
 . scripts/build-jobs.sh
 
 presets=("$@")
-[ ${#presets[@]} -gt 0 ] || presets=(default asan tsan)
+[ ${#presets[@]} -gt 0 ] || presets=(default asan tsan fuzz)
 
 for preset in "${presets[@]}"; do
+  if [ "$preset" = fuzz ]; then
+    echo "== fuzz: configure, build the fuzz targets (not run)"
+    cmake --preset fuzz >/dev/null
+    cmake --build --preset fuzz -j "$jobs"
+    continue
+  fi
   echo "== ${preset}: configure, build, test"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"

@@ -310,25 +310,24 @@ __attribute__((target_clones("avx2", "default"))) void installRow(Lanes& l, cons
 // out[j][k] = in[k][j]: the usual 8×8 transpose (pairs interleaved, then quads, then the
 // 128-bit halves), unrolled so that the vectors stay in registers.
 inline __attribute__((always_inline)) void transpose8(const Vec (&in)[8], Vec (&out)[8]) {
-    using Index = VecMask;
     Vec t[8];
 #pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) {
-        t[2 * k] = __builtin_shuffle(in[2 * k], in[2 * k + 1], Index{0, 8, 1, 9, 4, 12, 5, 13});
-        t[2 * k + 1] = __builtin_shuffle(in[2 * k], in[2 * k + 1], Index{2, 10, 3, 11, 6, 14, 7, 15});
+        t[2 * k] = __builtin_shufflevector(in[2 * k], in[2 * k + 1], 0, 8, 1, 9, 4, 12, 5, 13);
+        t[2 * k + 1] = __builtin_shufflevector(in[2 * k], in[2 * k + 1], 2, 10, 3, 11, 6, 14, 7, 15);
     }
     Vec u[8];
 #pragma GCC unroll 2
     for (int k = 0; k < 2; ++k) {
-        u[4 * k] = __builtin_shuffle(t[4 * k], t[4 * k + 2], Index{0, 1, 8, 9, 4, 5, 12, 13});
-        u[4 * k + 1] = __builtin_shuffle(t[4 * k], t[4 * k + 2], Index{2, 3, 10, 11, 6, 7, 14, 15});
-        u[4 * k + 2] = __builtin_shuffle(t[4 * k + 1], t[4 * k + 3], Index{0, 1, 8, 9, 4, 5, 12, 13});
-        u[4 * k + 3] = __builtin_shuffle(t[4 * k + 1], t[4 * k + 3], Index{2, 3, 10, 11, 6, 7, 14, 15});
+        u[4 * k] = __builtin_shufflevector(t[4 * k], t[4 * k + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+        u[4 * k + 1] = __builtin_shufflevector(t[4 * k], t[4 * k + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+        u[4 * k + 2] = __builtin_shufflevector(t[4 * k + 1], t[4 * k + 3], 0, 1, 8, 9, 4, 5, 12, 13);
+        u[4 * k + 3] = __builtin_shufflevector(t[4 * k + 1], t[4 * k + 3], 2, 3, 10, 11, 6, 7, 14, 15);
     }
 #pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) {
-        out[k] = __builtin_shuffle(u[k], u[k + 4], Index{0, 1, 2, 3, 8, 9, 10, 11});
-        out[k + 4] = __builtin_shuffle(u[k], u[k + 4], Index{4, 5, 6, 7, 12, 13, 14, 15});
+        out[k] = __builtin_shufflevector(u[k], u[k + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+        out[k + 4] = __builtin_shufflevector(u[k], u[k + 4], 4, 5, 6, 7, 12, 13, 14, 15);
     }
 }
 

@@ -9,8 +9,10 @@
 
 #include <climits>
 #include <stdexcept>
+#include <utility>
 
 #include "Logging/AppLogger.h"
+#include "Logging/FileHelpers.h"
 
 // The built-in catalogue is compiled into this static library as a Qt resource; referencing its
 // initialiser here also keeps the linker from dropping it.
@@ -55,14 +57,28 @@ void AssetsProvider::loadCatalogue(const std::optional<QFileInfo>& catalogueFile
     const QString path = catalogueFile ? catalogueFile->absoluteFilePath()
                                        : QFileInfo(AssetsConstants::kBuiltInCatalogue).absoluteFilePath();
     cataloguePath_ = catalogueFile ? QDir::toNativeSeparators(path) : AssetsConstants::kBuiltInCatalogue;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        throw CatalogueError(QStringLiteral("AssetsProvider: cannot open assets json %1: %2")
-                                 .arg(cataloguePath_, file.errorString())
-                                 .toStdString());
+    QByteArray bytes;
+    if (catalogueFile) {
+        // A given file is read only when it is a regular file of a sane size: a FIFO or a device
+        // named on the command line would otherwise hang or exhaust the start-up.
+        LocalFileContents contents = readLocalFile(path, kMaxCatalogueFileBytes);
+        if (contents.status != LocalFileContents::Status::Read) {
+            throw CatalogueError(QStringLiteral("AssetsProvider: cannot open assets json %1: %2")
+                                     .arg(cataloguePath_, contents.error)
+                                     .toStdString());
+        }
+        bytes = std::move(contents.bytes);
+    } else {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            throw CatalogueError(QStringLiteral("AssetsProvider: cannot open assets json %1: %2")
+                                     .arg(cataloguePath_, file.errorString())
+                                     .toStdString());
+        }
+        bytes = file.readAll();
     }
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (catalogueFile && (error.error != QJsonParseError::NoError || !document.isObject())) {
         const QString reason = error.error != QJsonParseError::NoError
                                    ? QStringLiteral("%1 at offset %2").arg(error.errorString()).arg(error.offset)

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <utility>
+
 #include "Logging/AppLogger.h"
 
 namespace {
@@ -12,6 +14,30 @@ const QString kBackupSuffix = QStringLiteral(".vbk");
 
 void logBackend(spdlog::level::level_enum level, const QString& text) {
     AppLogger::instance().log(LogCategory::Backend, level, text.toStdString());
+}
+
+// A mount point as /proc/self/mountinfo writes it: space, tab, newline and backslash as octal
+// escapes (a space is "\040").
+QByteArray unescapeMountPoint(const QByteArray& field) {
+    QByteArray path;
+    for (int i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            bool ok = false;
+            const int code = field.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok && code < 256) {
+                path += static_cast<char>(code);
+                i += 3;
+                continue;
+            }
+        }
+        path += field[i];
+    }
+    return path;
+}
+
+QByteArray readSysfsText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(64).trimmed() : QByteArray();
 }
 
 bool isPlainFileName(const QString& name) {
@@ -29,6 +55,8 @@ const char* to_string(BackupFileCheck check) {
         return "the mount path is not absolute";
     case BackupFileCheck::MountPathNotADirectory:
         return "the mount path is not a directory";
+    case BackupFileCheck::MountPathNotRemovable:
+        return "the mount path is not the mount point of a removable medium";
     case BackupFileCheck::NameNotPlain:
         return "the backup name is not a plain file name";
     case BackupFileCheck::NotARegularFile:
@@ -37,7 +65,38 @@ const char* to_string(BackupFileCheck check) {
     return "unknown";
 }
 
-BackupFileLookup findBackupFileToDelete(const QString& mountPath, const QString& backupName) {
+bool isRemovableMediumMount(const QString& canonicalPath) {
+    QFile mounts(QStringLiteral("/proc/self/mountinfo"));
+    if (canonicalPath.isEmpty() || !mounts.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray wanted = QFile::encodeName(canonicalPath);
+    QByteArray device;
+    // The last entry for a mount point is the one in force (a later mount hides an earlier one).
+    for (const QByteArray& line : mounts.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() > 4 && unescapeMountPoint(fields[4]) == wanted) {
+            device = fields[2];
+        }
+    }
+    if (device.isEmpty()) {
+        return false;
+    }
+    // "/sys/dev/block/<major>:<minor>" leads to the partition or the whole disk; a partition's
+    // disk is its parent.
+    QString block = QFileInfo(QStringLiteral("/sys/dev/block/") + QString::fromLatin1(device)).canonicalFilePath();
+    if (block.isEmpty()) {
+        return false;
+    }
+    if (QFileInfo::exists(block + QStringLiteral("/partition"))) {
+        block = QFileInfo(block).path();
+    }
+    return readSysfsText(block + QStringLiteral("/removable")) == "1" || block.contains(QLatin1String("/usb")) ||
+           block.contains(QLatin1String("/mmc"));
+}
+
+BackupFileLookup findBackupFileToDelete(const QString& mountPath, const QString& backupName,
+                                        const RemovableMountCheck& isRemovableMount) {
     if (mountPath.isEmpty() || !QDir::isAbsolutePath(mountPath)) {
         return {BackupFileCheck::MountPathNotAbsolute, mountPath};
     }
@@ -45,10 +104,15 @@ BackupFileLookup findBackupFileToDelete(const QString& mountPath, const QString&
     if (!mount.isDir()) {
         return {BackupFileCheck::MountPathNotADirectory, mountPath};
     }
+    const QString directory = mount.canonicalFilePath();
+    // The device names the folder; only a card (or other removable medium) mounted there may
+    // lose files, never any folder of the computer.
+    if (!isRemovableMount || !isRemovableMount(directory)) {
+        return {BackupFileCheck::MountPathNotRemovable, directory};
+    }
     if (!isPlainFileName(backupName)) {
         return {BackupFileCheck::NameNotPlain, backupName};
     }
-    const QString directory = mount.canonicalFilePath();
     const QString filePath = directory + QLatin1Char('/') + backupName + kBackupSuffix;
     const QFileInfo file(filePath);
     // A link is refused even when it points into the card: deleting it would not delete a backup.
@@ -58,8 +122,9 @@ BackupFileLookup findBackupFileToDelete(const QString& mountPath, const QString&
     return {BackupFileCheck::Deletable, file.canonicalFilePath()};
 }
 
-LocalBackupsModel::LocalBackupsModel(ILocalBackupsManager* backups, QObject* parent)
-    : QObject(parent), backups_(backups) {
+LocalBackupsModel::LocalBackupsModel(ILocalBackupsManager* backups, QObject* parent,
+                                     RemovableMountCheck isRemovableMount)
+    : QObject(parent), backups_(backups), isRemovableMount_(std::move(isRemovableMount)) {
     backups_->subscribeRestoreFilesOnSdCardReceived(this,
                                                     [this](const BackupList& names) { backupList_.setNames(names); });
     backups_->subscribeLocalBackupStarted(this, [this] { emit backupStarted(); });
@@ -144,7 +209,7 @@ void LocalBackupsModel::run(const PendingAction& pending, const QString& mountPa
 void LocalBackupsModel::deleteBackup(const QString& backupName, const QString& mountPath) {
     logBackend(spdlog::level::debug,
                QStringLiteral("Removing a backup file from an SD card. Backup name: ") + backupName);
-    const BackupFileLookup lookup = findBackupFileToDelete(mountPath, backupName);
+    const BackupFileLookup lookup = findBackupFileToDelete(mountPath, backupName, isRemovableMount_);
     if (lookup.check != BackupFileCheck::Deletable) {
         logBackend(spdlog::level::err, QStringLiteral("Unable to delete backup from SD card (%1). Filepath: %2")
                                            .arg(QString::fromLatin1(to_string(lookup.check)), lookup.filePath));

@@ -2,6 +2,7 @@
 
 #include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
 
+#include <functional>
 #include <optional>
 
 #include <QObject>
@@ -14,6 +15,7 @@ enum class BackupFileCheck {
     Deletable,
     MountPathNotAbsolute,   // the device's mount path is relative or empty
     MountPathNotADirectory, // it names nothing, or not a directory
+    MountPathNotRemovable,  // not the mount point of a removable medium
     NameNotPlain,           // empty, ".", "..", or holds a directory separator or a NUL
     NotARegularFile,        // "<name>.vbk" is missing, a directory, a link, or lies outside the card
 };
@@ -24,10 +26,20 @@ struct BackupFileLookup {
     QString filePath; // the canonical file when deletable, else what was looked at (for the log)
 };
 
+// Whether a canonical directory path is the mount point of a removable medium.
+using RemovableMountCheck = std::function<bool(const QString& canonicalPath)>;
+
+// The system's answer: `path` is a mount point (in /proc/self/mountinfo) of a block device that
+// is removable, or that sits on a USB or SD/MMC bus (a built-in card reader reports its cards as
+// fixed).
+bool isRemovableMediumMount(const QString& canonicalPath);
+
 // The backup file "<backupName>.vbk" directly inside the mount directory, with every path step
 // resolved. The mount path comes from the device and the name from the screens, so neither is
-// trusted to stay inside the card.
-BackupFileLookup findBackupFileToDelete(const QString& mountPath, const QString& backupName);
+// trusted: the directory must be the mount point of a removable medium, and the file must stay
+// inside it.
+BackupFileLookup findBackupFileToDelete(const QString& mountPath, const QString& backupName,
+                                        const RemovableMountCheck& isRemovableMount = isRemovableMediumMount);
 
 // Backups of the device to its SD card, restores from it, the list of backup files there and the
 // deletion of one. Each action first asks the device whether a card is mounted and where, and runs
@@ -39,8 +51,10 @@ class LocalBackupsModel : public QObject {
     Q_PROPERTY(LocalBackupList* backupList READ backupList CONSTANT)
 
 public:
-    // `backups` is not owned and must outlive this object.
-    explicit LocalBackupsModel(ILocalBackupsManager* backups, QObject* parent = nullptr);
+    // `backups` is not owned and must outlive this object. `isRemovableMount` decides which mount
+    // paths of the device a backup may be deleted from.
+    explicit LocalBackupsModel(ILocalBackupsManager* backups, QObject* parent = nullptr,
+                               RemovableMountCheck isRemovableMount = isRemovableMediumMount);
 
     LocalBackupList* backupList() { return &backupList_; }
 
@@ -76,6 +90,7 @@ private:
     void deleteBackup(const QString& backupName, const QString& mountPath);
 
     ILocalBackupsManager* backups_;
+    RemovableMountCheck isRemovableMount_;
     LocalBackupList backupList_;
     std::optional<PendingAction> pending_;
 };

@@ -11,6 +11,7 @@
 
 #include <QDesktopServices>
 #include <QJsonDocument>
+#include <QJsonParseError>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QQmlEngine>
@@ -44,6 +45,9 @@ CloudClient::CloudClient(const CloudSettings& settings, Dependencies dependencie
                                                             SnackbarMessageMailboxBackend::instance().discard(
                                                                 static_cast<MailboxEventType::Value>(id));
                                                         }}) {
+    // Every request of the client and of the token provider travels through this manager: none
+    // may wait for ever on a server that accepts and never answers.
+    network_->setTransferTimeout(dependencies.requestTimeoutMs);
     cloud::registerPresetDataMetaTypes();
     qRegisterMetaType<QNetworkReply*>("QNetworkReply*");
     qRegisterMetaType<CloudPresetListModel*>("CloudPresetListModel*");
@@ -208,13 +212,38 @@ void CloudClient::post(CloudMessageId id) {
 
 QJsonObject CloudClient::RestReply::object() const { return QJsonDocument::fromJson(body).object(); }
 
+std::optional<QJsonObject> CloudClient::RestReply::validObject(const char* what) const {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        logCloud(spdlog::level::err, std::string("Malformed reply to ") + what + ": " +
+                                         (error.error != QJsonParseError::NoError ? error.errorString().toStdString()
+                                                                                  : std::string("not a JSON object")));
+        return std::nullopt;
+    }
+    return document.object();
+}
+
+namespace {
+constexpr const char* kTooLargeProperty = "cloudReplyTooLarge";
+}
+
 CloudClient::RestReply CloudClient::readReply(QNetworkReply* reply) {
     reply->deleteLater();
     RestReply read;
     read.error = reply->error();
     read.errorText = reply->errorString();
-    if (read.ok())
-        read.body = reply->readAll();
+    if (reply->property(kTooLargeProperty).toBool()) {
+        read.error = QNetworkReply::UnknownContentError;
+        read.errorText = QStringLiteral("The reply is larger than %1 bytes").arg(kMaxReplyBytes);
+    } else if (read.ok()) {
+        read.body = reply->read(kMaxReplyBytes + 1);
+        if (read.body.size() > kMaxReplyBytes) {
+            read.body.clear();
+            read.error = QNetworkReply::UnknownContentError;
+            read.errorText = QStringLiteral("The reply is larger than %1 bytes").arg(kMaxReplyBytes);
+        }
+    }
     return read;
 }
 
@@ -251,6 +280,13 @@ void CloudClient::sendRest(const QByteArray& verb, const QByteArray& encodedPath
         reply->setObjectName(QString::fromLatin1(diagnosticsName));
         logReplyErrors(reply);
     }
+    // A body past the cap is not read to its end.
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > kMaxReplyBytes || total > kMaxReplyBytes) {
+            reply->setProperty(kTooLargeProperty, true);
+            reply->abort();
+        }
+    });
     connect(reply, &QNetworkReply::finished, this, [handler = std::move(handler), reply] { handler(readReply(reply)); });
     // A reply that finishes after the client is gone reaches nobody, but is still released.
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);

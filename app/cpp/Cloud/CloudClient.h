@@ -30,6 +30,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QNetworkAccessManager;
 
@@ -69,7 +70,14 @@ public:
         std::function<void(CloudMessageId)> withdrawMessage;
         // The connectivity probe's period; 0 probes once at construction only (tests probe by call).
         int probeIntervalMs = 10'000;
+        // How long any request of the client or its token provider may go without receiving a
+        // byte before it is aborted and fails.
+        int requestTimeoutMs = 30'000;
     };
+
+    // The largest REST reply body read; a longer reply is aborted and fails. Backups are the
+    // largest replies, a few MiB of base64 text.
+    static constexpr qint64 kMaxReplyBytes = 64 * 1024 * 1024;
 
     CloudClient(const CloudSettings& settings, Dependencies dependencies, QObject* parent = nullptr);
     ~CloudClient() override;
@@ -179,6 +187,9 @@ private:
         bool ok() const { return error == QNetworkReply::NoError; }
         // The body's top-level object; empty when the body is not a JSON object.
         QJsonObject object() const;
+        // The body's top-level object; nothing when the body is not a JSON object (malformed,
+        // an array, HTML, binary), which is logged as a failure of `what`.
+        std::optional<QJsonObject> validObject(const char* what) const;
     };
     using RestHandler = std::function<void(const RestReply&)>;
 
@@ -194,7 +205,8 @@ private:
     // Shared presets.
     void requestCategoryPresets(const QString& categoryPath, quint64 pageIndex);
     void requestPresets(const QString& categoryPath, const QByteArray& encodedQuery, quint64 pageIndex);
-    void handlePresetList(const RestReply& reply, CloudPresetListModel& model, const QString& queryText,
+    // False when the reply failed or is malformed; the model then stays as it was.
+    bool handlePresetList(const RestReply& reply, CloudPresetListModel& model, const QString& queryText,
                           quint64 pageIndex);
     void handlePresetDetail(const RestReply& reply);
     void handlePresetDSP(const QString& sharedPresetId, const RestReply& reply);

@@ -50,9 +50,19 @@ void CloudClient::handleBackupsList(const RestReply& reply) {
         logFailure(reply);
         return;
     }
-    const QJsonObject list = reply.object();
+    // Checked whole before the list is replaced: a malformed reply leaves it as it was.
+    const std::optional<QJsonObject> read = reply.validObject("the backup list");
+    if (!read)
+        return;
+    const QJsonObject& list = *read;
+    // A reply without "backups" lists none; one whose "backups" is not a list is malformed.
+    const QJsonValue backups = list.value(QLatin1String("backups"));
+    if (!backups.isUndefined() && !backups.isArray()) {
+        logCloud(spdlog::level::err, "Malformed reply to the backup list: \"backups\" is not an array");
+        return;
+    }
     std::vector<BackupEntry> entries;
-    for (const QJsonValue& value : list.value(QLatin1String("backups")).toArray()) {
+    for (const QJsonValue& value : backups.toArray()) {
         const QJsonObject backup = value.toObject();
         entries.push_back(BackupEntry{backup.value(QLatin1String("title")).toString(),
                                       timestampOf(backup.value(QLatin1String("timestamp")))});
@@ -101,18 +111,28 @@ void CloudClient::onBackupReply(QNetworkReply* reply) {
 }
 
 std::optional<QByteArray> CloudClient::handleBackup(const RestReply& reply) {
-    const QJsonValue data = reply.ok() ? reply.object().value(QLatin1String("data")) : QJsonValue();
-    if (!data.isString()) {
-        // A download without data would write an empty backup to the device: it is a failure.
-        if (reply.ok())
-            logCloud(spdlog::level::err, "The downloaded backup holds no data");
-        else
-            logFailure(reply);
+    const auto fail = [this] {
         post(CloudMessageId::RestoreFailed);
         emit restoreFailed();
         return std::nullopt;
+    };
+    if (!reply.ok()) {
+        logFailure(reply);
+        return fail();
     }
-    return QByteArray::fromBase64(data.toString().toLatin1());
+    const std::optional<QJsonObject> download = reply.validObject("a backup download");
+    if (!download)
+        return fail();
+    // A download without data, or with data that is not base64 throughout, would write an empty
+    // or damaged backup to the device: it is a failure.
+    const QJsonValue data = download->value(QLatin1String("data"));
+    const QByteArray::FromBase64Result decoded =
+        QByteArray::fromBase64Encoding(data.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!data.isString() || !decoded || decoded.decoded.isEmpty()) {
+        logCloud(spdlog::level::err, "The downloaded backup holds no readable data");
+        return fail();
+    }
+    return decoded.decoded;
 }
 
 void CloudClient::deleteBackup(int timestamp) {

@@ -98,22 +98,32 @@ void CloudClient::requestPresets(const QString& categoryPath, const QByteArray& 
              });
 }
 
-void CloudClient::handlePresetList(const RestReply& reply, CloudPresetListModel& model, const QString& queryText,
+bool CloudClient::handlePresetList(const RestReply& reply, CloudPresetListModel& model, const QString& queryText,
                                    quint64 pageIndex) {
     if (!reply.ok()) {
         logFailure(reply);
-        return;
+        return false;
     }
-    const QJsonObject page = reply.object();
+    // Checked whole before the model is touched: a malformed page leaves the list as it was.
+    const std::optional<QJsonObject> page = reply.validObject("a preset list");
+    if (!page)
+        return false;
+    // A page without "results" has no presets; one whose "results" is not a list is malformed.
+    const QJsonValue results = page->value(QLatin1String("results"));
+    if (!results.isUndefined() && !results.isArray()) {
+        logCloud(spdlog::level::err, "Malformed reply to a preset list: \"results\" is not an array");
+        return false;
+    }
     std::vector<cloud::PresetData> presets;
-    for (const QJsonValue& preset : page.value(QLatin1String("results")).toArray())
+    for (const QJsonValue& preset : results.toArray())
         presets.push_back(cloud::presetDataFromJson(preset.toObject()));
     if (pageIndex == 0) {
-        model.resetWithPresets(std::move(presets), queryText, page.value(QLatin1String("total-results")).toInt(),
-                               page.value(QLatin1String("quantity")).toInt());
+        model.resetWithPresets(std::move(presets), queryText, page->value(QLatin1String("total-results")).toInt(),
+                               page->value(QLatin1String("quantity")).toInt());
     } else if (!presets.empty()) {
         model.appendPresets(std::move(presets));
     }
+    return true;
 }
 
 RequestTracker* CloudClient::searchPresetsRequest(QString text, size_t pageIndex) {
@@ -136,13 +146,14 @@ RequestTracker* CloudClient::searchPresetsRequest(QString text, size_t pageIndex
     sendRest("GET", "/sorin/search", query, nullptr, nullptr,
              [this, text, index, search, guarded = QPointer<RequestTracker>(tracker)](const RestReply& reply) {
                  // The results of a search the user has replaced by a newer one are dropped.
-                 if (search == latestSearch_)
-                     handlePresetList(reply, globalSearchResultsListModel_, text, index);
+                 const bool read =
+                     search == latestSearch_ ? handlePresetList(reply, globalSearchResultsListModel_, text, index)
+                                             : reply.ok();
                  if (!guarded) {
                      logCloud(spdlog::level::warn, "Request tracker is destroyed");
                      return;
                  }
-                 guarded->complete(!reply.ok());
+                 guarded->complete(!read);
              });
     return tracker;
 }
@@ -180,7 +191,13 @@ void CloudClient::handlePresetDSP(const QString& sharedPresetId, const RestReply
         emit presetDSPReceivingError(sharedPresetId);
         return;
     }
-    const QString document = QString::fromUtf8(QJsonDocument::fromJson(reply.body).toJson());
+    // Only a preset document is stored: a malformed reply would store empty text as the preset.
+    const std::optional<QJsonObject> preset = reply.validObject("a preset download");
+    if (!preset) {
+        emit presetDSPReceivingError(sharedPresetId);
+        return;
+    }
+    const QString document = QString::fromUtf8(QJsonDocument(*preset).toJson());
     for (CloudPresetListModel* model :
          {&currentCloudListModel_, &globalSearchResultsListModel_, &localSearchResultsListModel_})
         model->storePresetData(sharedPresetId, document);

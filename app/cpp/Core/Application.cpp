@@ -60,11 +60,12 @@ std::future<void> Application::postToGuiThread(std::function<void()> callable) {
 
 Application::Application(int& argc, char** argv)
     : QGuiApplication(argc, argv),
-      singleInstance_(new SingleInstance(SingleInstance::keyForCurrentUser(), kSingleInstanceTimeoutMs, this)) {
+      singleInstance_(new SingleInstance(SingleInstance::keyForCurrentUser(), kSingleInstanceTimeoutMs,
+                                         SingleInstance::folderForCurrentUser(), this)) {
     if (!singleInstance_->tryBecomePrimary()) {
         // Nothing is logged in a second instance: its log lines would go into the running
-        // instance's log file.
-        singleInstance_->sendToPrimary(urlArguments(arguments()));
+        // instance's log file. One URL is handed over: the first one of the program's scheme.
+        singleInstance_->sendToPrimary(urlArguments(arguments()).value(0));
         std::exit(EXIT_SUCCESS);
     }
     connect(singleInstance_, &SingleInstance::messageReceived, this, [this](const QString& message) {

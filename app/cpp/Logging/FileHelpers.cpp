@@ -1,6 +1,10 @@
 #include "Logging/FileHelpers.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
+#include <utility>
 
 #include <QDateTime>
 #include <QDir>
@@ -13,6 +17,10 @@
 #include <QTextStream>
 
 #include "Logging/AppLogger.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -98,4 +106,62 @@ void captureScreenshot(QQuickWindow* window) {
     } catch (...) {
         logScreenshot(spdlog::level::warn, QStringLiteral("Screenshot capturing failed"));
     }
+}
+
+LocalFileContents readLocalFile(const QString& path, qint64 maxBytes) {
+    LocalFileContents contents;
+    const auto failed = [&contents](LocalFileContents::Status status, QString error) {
+        contents.status = status;
+        contents.error = std::move(error);
+        contents.bytes.clear();
+        return contents;
+    };
+    const auto systemError = [] { return QString::fromLocal8Bit(std::strerror(errno)); };
+    // Non-blocking: opening a FIFO for reading would otherwise wait for a writer, and a device
+    // may wait for anything at all. O_NOCTTY keeps a terminal from becoming ours.
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return failed(LocalFileContents::Status::CannotOpen, systemError());
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return failed(LocalFileContents::Status::ReadFailed, systemError());
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return failed(LocalFileContents::Status::NotAFile, QStringLiteral("not a regular file"));
+    }
+    if (info.st_size > maxBytes) {
+        return failed(LocalFileContents::Status::TooLarge, QStringLiteral("larger than %1 bytes").arg(maxBytes));
+    }
+    // One byte more than allowed tells a file that grew since fstat() from one at the limit.
+    contents.bytes.resize(static_cast<int>(std::min<qint64>(info.st_size, maxBytes) + 1));
+    qint64 total = 0;
+    while (total < contents.bytes.size()) {
+        const ssize_t got =
+            ::read(fd, contents.bytes.data() + total, static_cast<size_t>(contents.bytes.size() - total));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return failed(LocalFileContents::Status::ReadFailed, systemError());
+        }
+        if (got == 0) {
+            break;
+        }
+        total += got;
+        if (total == contents.bytes.size() && total <= maxBytes) {
+            contents.bytes.resize(static_cast<int>(std::min<qint64>(total * 2, maxBytes + 1)));
+        }
+    }
+    if (total > maxBytes) {
+        return failed(LocalFileContents::Status::TooLarge, QStringLiteral("larger than %1 bytes").arg(maxBytes));
+    }
+    contents.bytes.resize(static_cast<int>(total));
+    contents.status = LocalFileContents::Status::Read;
+    return contents;
 }

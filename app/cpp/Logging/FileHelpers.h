@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class QQuickWindow;
@@ -18,3 +19,16 @@ bool writeTextFile(const QString& path, const QString& text);
 // Saves the window's contents as "screenshot-<UTC time>.png" in the current working directory.
 // The outcome is logged on the Server logger; nothing is reported to the caller.
 void captureScreenshot(QQuickWindow* window);
+
+// The contents of a file read whole by readLocalFile().
+struct LocalFileContents {
+    enum class Status { Read, CannotOpen, NotAFile, TooLarge, ReadFailed };
+    Status status = Status::CannotOpen;
+    QByteArray bytes;
+    QString error; // why it was not read, for the log
+};
+
+// Reads the whole of the regular file at `path` if it holds at most `maxBytes`. A FIFO, device,
+// socket or folder is refused without reading or waiting (it is opened non-blocking and checked
+// before any read), and a file larger than `maxBytes` before anything is read. Any thread.
+LocalFileContents readLocalFile(const QString& path, qint64 maxBytes);

@@ -56,31 +56,5 @@ QString writeNewPresetFile(const QString& folder, const QString& presetName, con
 }
 
 PresetFileContents readPresetFile(const QString& path, qint64 maxBytes) {
-    PresetFileContents contents;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        contents.status = PresetFileContents::Status::CannotOpen;
-        contents.error = file.errorString();
-        return contents;
-    }
-    // One byte more than allowed tells an oversized file from one that is exactly at the limit,
-    // also where the size is not known beforehand.
-    if (file.size() > maxBytes) {
-        contents.status = PresetFileContents::Status::TooLarge;
-        contents.error = QStringLiteral("larger than %1 bytes").arg(maxBytes);
-        return contents;
-    }
-    contents.bytes = file.read(maxBytes + 1);
-    if (contents.bytes.size() > maxBytes) {
-        contents.bytes.clear();
-        contents.status = PresetFileContents::Status::TooLarge;
-        contents.error = QStringLiteral("larger than %1 bytes").arg(maxBytes);
-    } else if (file.error() != QFileDevice::NoError) {
-        contents.bytes.clear();
-        contents.status = PresetFileContents::Status::ReadFailed;
-        contents.error = file.errorString();
-    } else {
-        contents.status = PresetFileContents::Status::Read;
-    }
-    return contents;
+    return readLocalFile(path, maxBytes);
 }

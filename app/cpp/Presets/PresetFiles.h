@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "Logging/FileHelpers.h"
+
 // The ".preset" files of preset export and import: the preset JSON text exactly as the device's
 // export answer carries it, neither parsed nor changed. Any thread may call these.
 
@@ -17,12 +19,8 @@ inline constexpr qint64 kMaxPresetFileBytes = 4 * 1024 * 1024;
 // logger) when no file could be created or written; a partly written file is removed.
 QString writeNewPresetFile(const QString& folder, const QString& presetName, const QByteArray& json);
 
-struct PresetFileContents {
-    enum class Status { Read, CannotOpen, TooLarge, ReadFailed };
-    Status status = Status::CannotOpen;
-    QByteArray bytes;
-    QString error; // why it was not read, for the log
-};
+using PresetFileContents = LocalFileContents;
 
-// Reads a whole file of at most `maxBytes`.
+// Reads a whole preset file of at most `maxBytes`; anything but a regular file is refused
+// without waiting (see readLocalFile()).
 PresetFileContents readPresetFile(const QString& path, qint64 maxBytes = kMaxPresetFileBytes);

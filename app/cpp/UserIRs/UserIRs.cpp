@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include <QFile>
 #include <QFileInfo>
 
 #include "Logging/AppLogger.h"
+#include "Logging/FileHelpers.h"
 
 namespace {
 
@@ -337,19 +337,15 @@ void UserIRs::importFiles(QList<QUrl> fileUrls) {
             break;
         }
         const QString path = url.toLocalFile();
-        QFile file(path);
-        QByteArray data;
-        bool readable = file.open(QIODevice::ReadOnly);
-        if (readable) {
-            data = file.readAll();
-            readable = file.error() == QFileDevice::NoError;
-        }
-        if (!readable) {
+        // Only a regular file, read without waiting on it and only when it is small enough.
+        LocalFileContents file = readLocalFile(path, static_cast<qint64>(vlx::kMaxUserIRFileBytes));
+        if (file.status != LocalFileContents::Status::Read) {
             logGeneric(spdlog::level::err, QStringLiteral("Failed to open file: ") + path);
-            logGeneric(spdlog::level::err, QStringLiteral("Error: ") + file.errorString());
+            logGeneric(spdlog::level::err, QStringLiteral("Error: ") + file.error);
             postToGui([this] { onFileUnreadable(); });
             continue;
         }
+        QByteArray data = std::move(file.bytes);
         const std::uint64_t request = ++lastRequest_;
         const QString name = QFileInfo(path).completeBaseName();
         postToGui([this, request, name, data = std::move(data)] { requestAdd(request, name, data); });

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -20,6 +21,8 @@
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
 #include "LogTestSupport.h"
 #include "TempDir.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -228,19 +231,27 @@ TEST(AssetsProvider, AssetFileExistsLooksTheResourceUp) {
 // empty catalogue.
 TEST(AssetsProvider, AGivenCatalogueThatCannotBeUsedIsRefusedNamingFileAndReason) {
     const TempDir dir;
+    // A FIFO without a writer, an endless device and an oversized file end at once, unread.
+    ASSERT_EQ(::mkfifo(dir.file("pipe.json").c_str(), 0600), 0);
+    dir.write("huge.json", "");
+    std::filesystem::resize_file(dir.file("huge.json"), AssetsProvider::kMaxCatalogueFileBytes + 1);
     struct Case {
         std::string file;
         const char* expected;
     };
     const std::vector<Case> cases{
         {dir.file("missing.json"), "AssetsProvider: cannot open assets json %1: No such file or directory"},
+        {dir.file("pipe.json"), "AssetsProvider: cannot open assets json %1: "},
+        {"/dev/zero", "AssetsProvider: cannot open assets json %1: "},
+        {dir.file("huge.json"), "AssetsProvider: cannot open assets json %1: "},
+        {dir.file(""), "AssetsProvider: cannot open assets json %1: "},
         {dir.write("empty.json", ""), "AssetsProvider: cannot parse assets json %1: illegal value at offset 0"},
         {dir.write("broken.json", "{\"modules\": "),
          "AssetsProvider: cannot parse assets json %1: unterminated object at offset 12"},
         {dir.write("list.json", "[1, 2]"), "AssetsProvider: cannot parse assets json %1: not a JSON object"},
     };
     for (const Case& c : cases) {
-        const QString path = QString::fromStdString(c.file);
+        const QString path = QFileInfo(QString::fromStdString(c.file)).absoluteFilePath();
         try {
             const AssetsProvider provider{QFileInfo(path)};
             ADD_FAILURE() << c.file << ": no exception";

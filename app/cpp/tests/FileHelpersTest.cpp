@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <spdlog/spdlog.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "Logging/CrashReportScope.h"
 #include "Logging/FileHelpers.h"
 #include "TempDir.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -138,6 +141,43 @@ TEST(WriteTextFileTest, FailureReturnsFalseAndLogsTheReason) {
         EXPECT_GT(logged.message.size(), std::string(c.prefix).size()) << "no reason given";
         EXPECT_EQ(logged.data["category"], "Backend");
         EXPECT_EQ(logged.data["level"], "error");
+    }
+}
+
+// Only a regular file within the limit is read; anything else fails at once, unread. A FIFO
+// without a writer would hang a blocking open, /dev/zero a read to the end.
+TEST(ReadLocalFileTest, OnlyRegularFilesWithinTheLimitAreRead) {
+    using Status = LocalFileContents::Status;
+    const TempDir dir;
+    dir.write("ten.txt", "0123456789");
+    dir.write("empty.txt", "");
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir.file("ten.txt"), dir.file("link.txt"));
+    struct Case {
+        std::string path;
+        qint64 maxBytes;
+        Status status;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {dir.file("ten.txt"), 10, Status::Read, "0123456789"},
+        {dir.file("ten.txt"), 9, Status::TooLarge, {}},
+        {dir.file("empty.txt"), 10, Status::Read, {}},
+        {dir.file("link.txt"), 10, Status::Read, "0123456789"},
+        {dir.file("missing.txt"), 10, Status::CannotOpen, {}},
+        {dir.file("pipe"), 10, Status::NotAFile, {}},
+        {"/dev/zero", 10, Status::NotAFile, {}},
+        {"/dev/null", 10, Status::NotAFile, {}},
+        {dir.file(""), 10, Status::NotAFile, {}},
+        // A regular file whose size is not known beforehand is still read only to the limit.
+        {"/proc/self/status", 16, Status::TooLarge, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const LocalFileContents contents = readLocalFile(QString::fromStdString(c.path), c.maxBytes);
+        EXPECT_EQ(contents.status, c.status);
+        EXPECT_EQ(contents.bytes, c.bytes);
+        EXPECT_EQ(contents.error.isEmpty(), c.status == Status::Read);
     }
 }
 

@@ -93,6 +93,9 @@ struct Card {
 
 TEST(LocalBackupsDelete, OnlyARegularBackupFileDirectlyOnTheCard) {
     Card card;
+    // The card's folder stands in for the mount point of a removable medium.
+    const std::string cardPath = std::filesystem::canonical(card.mount).string();
+    const RemovableMountCheck cardOnly = [&](const QString& path) { return path.toStdString() == cardPath; };
     struct Case {
         const char* what;
         QString mountPath;
@@ -107,6 +110,9 @@ TEST(LocalBackupsDelete, OnlyARegularBackupFileDirectlyOnTheCard) {
         {"empty mount path", "", "first", BackupFileCheck::MountPathNotAbsolute},
         {"missing mount path", q(card.root.file("gone")), "first", BackupFileCheck::MountPathNotADirectory},
         {"mount path is a file", q(card.outside), "first", BackupFileCheck::MountPathNotADirectory},
+        {"a folder that is not the card's mount", q(card.root.file("")), "outside",
+         BackupFileCheck::MountPathNotRemovable},
+        {"a folder on the card", q(card.mount + "/nested"), "deep", BackupFileCheck::MountPathNotRemovable},
         {"parent step", q(card.mount), "../outside", BackupFileCheck::NameNotPlain},
         {"sub-directory", q(card.mount), "nested/deep", BackupFileCheck::NameNotPlain},
         {"backslash", q(card.mount), "nested\\deep", BackupFileCheck::NameNotPlain},
@@ -119,7 +125,7 @@ TEST(LocalBackupsDelete, OnlyARegularBackupFileDirectlyOnTheCard) {
         {"link to a file off the card", q(card.mount), "link", BackupFileCheck::NotARegularFile},
     };
     for (const auto& c : cases) {
-        const BackupFileLookup lookup = findBackupFileToDelete(c.mountPath, c.name);
+        const BackupFileLookup lookup = findBackupFileToDelete(c.mountPath, c.name, cardOnly);
         EXPECT_EQ(lookup.check, c.check) << c.what << ": " << to_string(lookup.check);
         if (c.check == BackupFileCheck::Deletable) {
             EXPECT_EQ(lookup.filePath.toStdString(), std::filesystem::canonical(card.mount + "/first.vbk").string())
@@ -128,9 +134,26 @@ TEST(LocalBackupsDelete, OnlyARegularBackupFileDirectlyOnTheCard) {
     }
 }
 
+// The system's check: a folder that is not a mount point, or the mount point of something that
+// is not a removable medium, is refused, and nothing is deleted there.
+TEST(LocalBackupsDelete, AMountPathThatIsNotARemovableMediumIsRefused) {
+    Card card;
+    for (const QString& path : {q(card.mount), QStringLiteral("/proc")}) {
+        EXPECT_FALSE(isRemovableMediumMount(QFileInfo(path).canonicalFilePath())) << path.toStdString();
+    }
+    EXPECT_EQ(findBackupFileToDelete(q(card.mount), "first").check, BackupFileCheck::MountPathNotRemovable);
+
+    FakeLocalBackupsService service;
+    LocalBackupsModel model(&service);
+    model.removeBackupFromSdCard("first");
+    service.sdCardMounted.deliver(true, card.mount);
+    EXPECT_TRUE(QFile::exists(q(card.mount + "/first.vbk")));
+}
+
 struct ModelFixture {
     FakeLocalBackupsService service;
-    LocalBackupsModel model{&service};
+    // Every folder counts as a card's mount point here; the check itself is tested above.
+    LocalBackupsModel model{&service, nullptr, [](const QString&) { return true; }};
     QSignalSpy status{&model, &LocalBackupsModel::sdCardStatusReceived};
 };
 

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "FakePresetsManager.h"
 #include "LogTestSupport.h"
 #include "Presets/PresetFiles.h"
@@ -240,7 +242,12 @@ TEST_F(PresetsManagerTest, UnreadableAndOversizedFilesAreLoggedAndSkipped) {
     const QString missing = folder.filePath("missing.preset");
     const QString huge = writeFile(folder, "huge.preset", QByteArray(kMaxPresetFileBytes + 1, 'x'));
     const QString fine = writeFile(folder, "fine.preset", "{}");
-    manager->importPresets({urlOf(missing), urlOf(huge), urlOf(fine)});
+    // A FIFO without a writer and an endless device end at once as failures.
+    const QString pipe = folder.filePath("pipe.preset");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString zero = folder.filePath("zero.preset");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    manager->importPresets({urlOf(missing), urlOf(pipe), urlOf(zero), urlOf(huge), urlOf(fine)});
     ASSERT_TRUE(processUntil([&] { return !manager->importInProgress(); }));
     EXPECT_EQ(device.imports, std::vector<std::string>{"{}"});
     EXPECT_EQ(manager->presetsProcessed(), 1);
@@ -248,6 +255,10 @@ TEST_F(PresetsManagerTest, UnreadableAndOversizedFilesAreLoggedAndSkipped) {
     EXPECT_TRUE(log.contains("[Backend] [error] Failed to open file: " + missing));
     EXPECT_TRUE(log.contains("[Backend] [error] Failed to open file: " + huge));
     EXPECT_TRUE(log.contains("[Backend] [error] Error: larger than 4194304 bytes"));
+    for (const QString& special : {pipe, zero}) {
+        EXPECT_TRUE(log.contains("[Backend] [error] Failed to open file: " + special)) << special.toStdString();
+    }
+    EXPECT_TRUE(log.contains("[Backend] [error] Error: not a regular file"));
 }
 
 TEST_F(PresetsManagerTest, AFullUserListEndsTheImport) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "GenericLogCapture.h"
 #include "SnackbarTestSupport.h"
 #include "TempDir.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -267,6 +270,12 @@ TEST(UserIRs, EveryFileCountsAsDoneAndFailuresEndWithTheMessage) {
     dir.write("silent.wav", "s");
     dir.write("good.aif", "g");
     QDir(QString::fromStdString(dir.file(""))).mkdir(QStringLiteral("folder.wav"));
+    // Neither a FIFO without a writer nor an endless device may hold the import up; an oversized
+    // file is refused before it is read.
+    ASSERT_EQ(::mkfifo(dir.file("pipe.wav").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir.file("zero.wav"));
+    dir.write("huge.wav", "");
+    std::filesystem::resize_file(dir.file("huge.wav"), vlx::kMaxUserIRFileBytes + 1);
     clearSnackbarQueue();
     FakeUserIRsService service;
     UserIRs irs(&service, 100ms);
@@ -279,7 +288,8 @@ TEST(UserIRs, EveryFileCountsAsDoneAndFailuresEndWithTheMessage) {
     };
     GenericLogCapture log;
 
-    irs.import(urls(dir, {"gone.wav", "folder.wav", "refused.wav", "silent.wav", "good.aif"}));
+    irs.import(urls(dir, {"gone.wav", "folder.wav", "pipe.wav", "zero.wav", "huge.wav", "refused.wav", "silent.wav",
+                          "good.aif"}));
     ASSERT_TRUE(runEventsUntil([&] { return snackbarQueued(MailboxEventType::IRImportFailed); }));
     EXPECT_FALSE(irs.model()->isLoading());
 
@@ -288,12 +298,12 @@ TEST(UserIRs, EveryFileCountsAsDoneAndFailuresEndWithTheMessage) {
         sent.push_back(add.name);
     }
     EXPECT_EQ(sent, (std::vector<QString>{"refused", "silent", "good"}));
-    EXPECT_EQ(irs.model()->loadedItemsCount(), 5);
+    EXPECT_EQ(irs.model()->loadedItemsCount(), 8);
     EXPECT_EQ(irs.model()->rowCount(), 1);
 
     ASSERT_TRUE(log.attached());
     const auto lines = log.take();
-    for (const char* unreadable : {"gone.wav", "folder.wav"}) {
+    for (const char* unreadable : {"gone.wav", "folder.wav", "pipe.wav", "zero.wav", "huge.wav"}) {
         const std::string line = "Failed to open file: " + dir.file(unreadable);
         EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << unreadable;
     }

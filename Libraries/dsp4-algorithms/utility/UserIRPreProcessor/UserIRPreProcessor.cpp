@@ -136,11 +136,18 @@ void UserIRPreProcessor::normalize() {
     for (double s : outputBuffer) {
         peak = std::max(peak, std::abs(s));
     }
-    if (peak > 0.0) {
-        const auto gain = static_cast<float>(static_cast<double>(normalizeLevel) / peak);
-        for (double& s : outputBuffer) {
-            s *= static_cast<double>(gain);
-        }
+    if (!(peak > 0.0)) {
+        return;
+    }
+    const auto gain = static_cast<float>(static_cast<double>(normalizeLevel) / peak);
+    // A peak in the denormal range needs a gain past the float range (inf samples): such an IR
+    // is silence for any use and is left silent, which the caller refuses.
+    if (!std::isfinite(gain)) {
+        std::fill(outputBuffer.begin(), outputBuffer.end(), 0.0);
+        return;
+    }
+    for (double& s : outputBuffer) {
+        s *= static_cast<double>(gain);
     }
 }
 

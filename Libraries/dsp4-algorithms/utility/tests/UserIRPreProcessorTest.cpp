@@ -219,6 +219,13 @@ TEST(UserIRPreProcessorTest, UnusableInputsGiveNoOutputFile) {
     for (double& s : inverted) {
         s = -s;
     }
+    // A response whose peak is denormal as a float: its normalising gain would not fit a float.
+    std::vector<double> denormalPeak = cabinetResponse(48000);
+    const double responsePeak = std::abs(*std::max_element(
+        denormalPeak.begin(), denormalPeak.end(), [](double a, double b) { return std::abs(a) < std::abs(b); }));
+    for (double& s : denormalPeak) {
+        s *= 1e-39 / responsePeak;
+    }
     // Within the duration limit but over the size limit: 3 s of 384 kHz stereo floats (9.2 MB).
     const std::vector<double> threeSeconds(3 * 384000, 0.1);
     const std::vector<double> tooLong(static_cast<std::size_t>(8000 * (UserIRPreProcessor::kMaxInputSeconds + 1)), 0.1);
@@ -244,6 +251,7 @@ TEST(UserIRPreProcessorTest, UnusableInputsGiveNoOutputFile) {
         {"NaN sample", audio(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 44100, {withNaN})},
         {"infinite sample", audio(SF_FORMAT_WAV | SF_FORMAT_DOUBLE, 44100, {withInfinity})},
         {"silence", audio(SF_FORMAT_WAV | SF_FORMAT_PCM_24, 48000, {std::vector<double>(4800, 0.0)})},
+        {"peak in the float denormal range", audio(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 48000, {denormalPeak})},
         {"channels that cancel", audio(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 44100, {response, inverted})},
         {"unit impulse, removed whole by the tail rule", audio(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 44100, {unitImpulse})},
         {"response only after the kept 93 ms",

@@ -7,6 +7,7 @@
 // enumerations without one pass every number on because the device may add values.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -75,6 +76,9 @@ struct UserIRListEntry {
     bool exists = true; // whether the slot holds an impulse response
 };
 using UserIRList = std::vector<UserIRListEntry>;
+
+// The largest audio file a user-IR addition may carry; a larger one is refused unread.
+inline constexpr std::size_t kMaxUserIRFileBytes = 4u * 1024u * 1024u;
 
 struct WifiNetworkInfo {
     std::string ssid;

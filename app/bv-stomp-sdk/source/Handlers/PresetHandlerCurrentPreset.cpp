@@ -469,6 +469,10 @@ void PresetHandler::handleSetFootswitchAssignment(const SetFootswitchAssignment&
         VLX_LOG_ERROR("Failed to parse json: %s", error.what());
         return;
     }
+    if (message.functionindex() >= FootswitchAssignments::placeCount) {
+        VLX_LOG_ERROR("Footswitch assignment set at place %u, past the last place", message.functionindex());
+        return;
+    }
     modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
         model.footswitchAssignments.setFunction(*address, message.functionindex(), function);
     });
@@ -478,6 +482,10 @@ void PresetHandler::handleSetFootswitchAssignment(const SetFootswitchAssignment&
 void PresetHandler::handleClearFootswitchAssignment(const ClearFootswitchAssignment& message) {
     const std::optional<FootswitchAddress> address = footswitchAddress(message.footswitchaddress());
     if (!address) {
+        return;
+    }
+    if (message.functionindex() >= FootswitchAssignments::placeCount) {
+        VLX_LOG_ERROR("Footswitch assignment cleared at place %u, past the last place", message.functionindex());
         return;
     }
     modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
@@ -509,9 +517,14 @@ void PresetHandler::handleExpPedalAssignmentChanged(const ExpPedalAssignmentChan
     if (!function) {
         return;
     }
-    modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
-        model.expPedalAssignments.changeFunction(*type, message.functionindex(), *function);
+    // The model refuses an index past its list's end (and records why): such a notice names no
+    // function of this preset and is not passed on.
+    const bool changed = modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
+        return model.expPedalAssignments.changeFunction(*type, message.functionindex(), *function);
     });
+    if (!changed) {
+        return;
+    }
     presetInterface_.expPedalAssignmentChanged(*type, static_cast<int>(message.functionindex()), std::move(*function));
 }
 
@@ -520,9 +533,12 @@ void PresetHandler::handleExpPedalAssignmentRemoved(const ExpPedalAssignmentRemo
     if (!type) {
         return;
     }
-    modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
-        model.expPedalAssignments.removeFunction(*type, message.functionindex());
+    const bool removed = modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
+        return model.expPedalAssignments.removeFunction(*type, message.functionindex());
     });
+    if (!removed) {
+        return;
+    }
     presetInterface_.expPedalAssignmentRemoved(*type, static_cast<int>(message.functionindex()));
 }
 

@@ -188,7 +188,14 @@ void PresetHandler::importPreset(std::string presetJson) {
         presetInterface_.importPresetFailed();
         return;
     }
-    send(buildImportPresetRequest(*compressed));
+    // A request that cannot leave (larger than one link message, the send queue full, the link
+    // down) gets no answer: the import fails now instead of waiting out its time-out.
+    if (!send(buildImportPresetRequest(*compressed))) {
+        VLX_LOG_ERROR("Preset to import not sent: %zu bytes compressed, larger than one link message or the link "
+                      "is not ready.",
+                      compressed->size());
+        presetInterface_.importPresetFailed();
+    }
 }
 
 void PresetHandler::loadCloudPresetDetached(TabType tab, unsigned int setlistSlot, unsigned int setlistSongSlot,

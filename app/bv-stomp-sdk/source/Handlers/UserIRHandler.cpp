@@ -33,6 +33,8 @@ const FailureSignalEntry<UserIRInterface> kErrorSignals[] = {
     {4, &UserIRInterface::removeUserIRFailed},
 };
 
+static_assert(kMaxUserIRFileBytes == UserIRPreProcessor::kMaxInputFileBytes, "the application reads what converts");
+
 // The converted IR, or nullopt when the file cannot become one (not WAV or AIFF, empty, over
 // the size or duration caps, silent, or the scratch files cannot be made). The scratch files
 // are removed on every path when `scratch` goes out of scope.

@@ -730,8 +730,8 @@ TEST(PresetData, AssignmentEvents) {
          {"expPedalAssignmentChanged(1, 0, on-off)"}, [&](Model& m) { return pedals(m) == "on-off midi"; }},
         {"pedal change of another kind: rejected", changePedal(0, R"({"func":"toe"})"), {},
          [&](Model& m) { return pedals(m) == "on-off midi"; }},
-        {"pedal changed past the end: reported, model refuses", changePedal(5, R"({"func":"midi"})"),
-         {"expPedalAssignmentChanged(1, 5, midi)"}, [&](Model& m) { return pedals(m) == "on-off midi"; }},
+        {"pedal changed past the end: dropped", changePedal(5, R"({"func":"midi"})"), {},
+         [&](Model& m) { return pedals(m) == "on-off midi"; }},
         {"pedal removed",
          [](PresetMessage& m) {
              m.mutable_exppedalassignmentremoved()->set_exppedaltypeenum(1);
@@ -779,7 +779,7 @@ TEST(PresetData, AssignmentEvents) {
     }
 }
 
-// A pedal type, footswitch address, link group, colour or scene slot outside its enumeration's
+// A pedal type, footswitch address, function index, link group, colour or scene slot outside its
 // range drops the whole event: nothing stored, nothing signalled. The last valid number of each
 // still passes.
 TEST(PresetData, EventsWithANumberOutsideItsEnumerationAreDropped) {
@@ -843,6 +843,29 @@ TEST(PresetData, EventsWithANumberOutsideItsEnumerationAreDropped) {
             m.mutable_scenemoved()->set_newsceneslot(to);
         };
     };
+    // Function indices: footswitch places 0 to 4; the document's one function of pedal type 0.
+    const auto setPlace = [tuner](std::uint32_t place) -> Fill {
+        return [=](PresetMessage& m) {
+            m.mutable_setfootswitchassignment()->set_footswitchaddress(3);
+            m.mutable_setfootswitchassignment()->set_functionindex(place);
+            m.mutable_setfootswitchassignment()->set_functionjson(tuner);
+        };
+    };
+    const auto clearPlace = [](std::uint32_t place) -> Fill {
+        return [=](PresetMessage& m) {
+            m.mutable_clearfootswitchassignment()->set_footswitchaddress(0);
+            m.mutable_clearfootswitchassignment()->set_functionindex(place);
+        };
+    };
+    const auto changePedalAt = [midiPedal](std::uint32_t index) -> Fill {
+        return [=](PresetMessage& m) {
+            m.mutable_exppedalassignmentchanged()->set_functionindex(index);
+            m.mutable_exppedalassignmentchanged()->set_functionjson(midiPedal);
+        };
+    };
+    const auto removePedalAt = [](std::uint32_t index) -> Fill {
+        return [=](PresetMessage& m) { m.mutable_exppedalassignmentremoved()->set_functionindex(index); };
+    };
     constexpr std::uint32_t kAll = 0xFFFFFFFF;
     constexpr std::uint32_t kSignBit = 0x80000000;
     struct Case {
@@ -867,6 +890,18 @@ TEST(PresetData, EventsWithANumberOutsideItsEnumerationAreDropped) {
         {"pedal added to type 4", addPedal(4), {"expPedalAssignmentAdded(4, midi)"}},
         {"pedal changed on type 5", changePedal(5), {}},
         {"pedal removed from type 2^31", removePedal(kSignBit), {}},
+        {"footswitch set at place 5", setPlace(5), {}},
+        {"footswitch set at place 1000", setPlace(1000), {}},
+        {"footswitch set at place 2^32-1", setPlace(kAll), {}},
+        {"footswitch set at place 4", setPlace(4), {"footswitchAssignmentChanged(3, 4, tuner)"}},
+        {"footswitch cleared at place 1000", clearPlace(1000), {}},
+        {"footswitch cleared at place 2^32-1", clearPlace(kAll), {}},
+        {"pedal changed at index 1", changePedalAt(1), {}},
+        {"pedal changed at index 1000", changePedalAt(1000), {}},
+        {"pedal changed at index 2^32-1", changePedalAt(kAll), {}},
+        {"pedal changed at index 0", changePedalAt(0), {"expPedalAssignmentChanged(0, 0, midi)"}},
+        {"pedal removed at index 1000", removePedalAt(1000), {}},
+        {"pedal removed at index 2^32-1", removePedalAt(kAll), {}},
         {"active colour 21", activeColour(21), {}},
         {"active colour 2^32-1", activeColour(kAll), {}},
         {"inactive colour 2^31", inactiveColour(kSignBit), {}},

@@ -10,6 +10,7 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -589,6 +590,23 @@ TEST(PresetRequests, PresetTextsTravelAsOneLz4BlockThatDecompressesByteForByte) 
         EXPECT_LT(block.size(), text.size() / 10) << "not compressed";
         EXPECT_TRUE(linktest::lz4Text(block, text.size()) == text) << "not the text byte for byte";
     }
+}
+
+// Random text does not compress: 128 KiB of it is past one link message, and the import fails
+// at once instead of waiting for an answer to a request that never left.
+TEST(PresetRequests, AnImportLargerThanOneLinkMessageFailsAtOnce) {
+    std::mt19937 random(43);
+    std::string text(128 * 1024, ' ');
+    for (char& c : text) {
+        c = static_cast<char>('!' + random() % 90);
+    }
+    PresetArea area;
+    int failures = 0;
+    vlx::ScopedConnection failed = area.preset.importPresetFailed.connect([&] { ++failures; });
+    area.preset.importPreset(text);
+    area.runTasks();
+    EXPECT_TRUE(area.sent().empty());
+    EXPECT_EQ(failures, 1);
 }
 
 TEST(PresetRequests, ModelAnswersCarryWhatTheModelHoldsAndAreRaisedAfterItsLockIsReleased) {

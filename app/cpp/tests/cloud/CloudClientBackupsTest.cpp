@@ -5,6 +5,9 @@
 #include <QJsonArray>
 #include <QSignalSpy>
 
+#include <iterator>
+#include <vector>
+
 namespace {
 
 LoopbackHttpServer::Reply backupList(int count) {
@@ -182,4 +185,53 @@ TEST(CloudClientBackups, DeletingRequestsTheFirstPageAgain) {
     ASSERT_TRUE(f.waitForReplies(3));
     QCoreApplication::processEvents();
     EXPECT_EQ(f.rest.requests().size(), 3u) << "a failed delete asks for nothing more";
+}
+
+// A list that is not a JSON object, or whose "backups" is not a list, keeps the old list; a
+// download whose "data" is missing, empty or not base64 is a failed restore, never an empty or
+// damaged backup.
+TEST(CloudClientBackups, MalformedRepliesAreFailuresThatReplaceNothing) {
+    CloudClientFixture f;
+    f.build();
+    QSignalSpy changed(f.client.get(), &CloudClient::backupsListChanged);
+    QSignalSpy received(f.client.get(), &CloudClient::backupReceived);
+    QSignalSpy failed(f.client.get(), &CloudClient::restoreFailed);
+    f.rest.enqueue(backupList(2));
+    f.client->requestBackupsList();
+    ASSERT_TRUE(f.waitForReplies(1));
+    const QByteArray lists[] = {R"({"backups": [)", "[1, 2]", "<html></html>", QByteArray("\x00\xff", 2),
+                                R"({"backups": "none"})"};
+    int replies = 1;
+    for (const QByteArray& body : lists) {
+        f.rest.enqueue({200, body});
+        f.client->requestBackupsList();
+        ASSERT_TRUE(f.waitForReplies(++replies)) << body.toStdString();
+        EXPECT_EQ(f.client->backupsListModel()->rowCount(), 2) << body.toStdString();
+    }
+    EXPECT_EQ(changed.count(), 1);
+
+    const QByteArray downloads[] = {R"({"data": ""})", R"({"data": "@@not base64@@"})", R"({"data": 5})",
+                                    R"({"data": "ZGF0YQ==)", "[]", "<html></html>"};
+    for (const QByteArray& body : downloads) {
+        f.rest.enqueue({200, body});
+        f.client->getBackup(1);
+        ASSERT_TRUE(f.waitForReplies(++replies)) << body.toStdString();
+    }
+    EXPECT_EQ(received.count(), 0);
+    EXPECT_EQ(failed.count(), static_cast<int>(std::size(downloads)));
+}
+
+// A server that takes the request and never answers: the request fails after the time-out.
+TEST(CloudClientBackups, ASilentServerFailsTheRequestAfterTheTimeOut) {
+    CloudClientFixture f;
+    f.requestTimeoutMs = 200;
+    f.build();
+    QSignalSpy failed(f.client.get(), &CloudClient::restoreFailed);
+    LoopbackHttpServer::Reply silent;
+    silent.silent = true;
+    f.rest.enqueue(silent);
+    f.client->getBackup(1);
+    ASSERT_TRUE(f.waitForReplies(1));
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_EQ(f.posted, std::vector<CloudMessageId>{CloudMessageId::RestoreFailed});
 }

@@ -33,6 +33,7 @@ struct CloudClientFixture {
     CloudSettings settings;
     std::unique_ptr<CloudClient> client;
     int repliesFinished = 0;
+    int requestTimeoutMs = 30'000;
 
     // Stored sign-in; a user id with characters a path must encode.
     static std::unique_ptr<MemoryCredentialStore> signedInStore(int tokenType = 2, qint64 expireTime = kNow + 3600) {
@@ -62,6 +63,7 @@ struct CloudClientFixture {
         deps.postMessage = [this](CloudMessageId id) { posted.push_back(id); };
         deps.withdrawMessage = [this](CloudMessageId id) { withdrawn.push_back(id); };
         deps.probeIntervalMs = 0;
+        deps.requestTimeoutMs = requestTimeoutMs;
         client = std::make_unique<CloudClient>(settings, std::move(deps));
         QObject::connect(client->networkAccessManager().get(), &QNetworkAccessManager::finished,
                          [this] { ++repliesFinished; });

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QSignalSpy>
 
+
 namespace {
 
 QJsonObject presetObject(const QString& id) {
@@ -331,4 +332,53 @@ TEST(CloudClientPresets, TheDeviceConnectionChangeClearsTheDownloadedMarks) {
     current.setData(current.index(0), true, CloudPresetListModel::PresetDownloaded);
     f.client->onIsDeviceConnectedChanged();
     EXPECT_FALSE(current.data(current.index(0), CloudPresetListModel::PresetDownloaded).toBool());
+}
+
+// A 200 reply that is not what was asked for (malformed, an array, HTML, binary, a wrong type)
+// is a failure: the lists stay as they were, the search ends failed, and a download stores
+// nothing.
+TEST(CloudClientPresets, AMalformedReplyIsAFailureAndReplacesNothing) {
+    struct Case {
+        const char* name;
+        QByteArray body;
+        bool presetDocument; // a JSON object: malformed as a list, but a document to download
+    };
+    const Case cases[] = {
+        {"truncated JSON", R"({"results": [)", false},
+        {"an array", R"([{"shared_preset_id": "9"}])", false},
+        {"HTML", "<html><body>Bad gateway</body></html>", false},
+        {"binary", QByteArray("\x00\x01\xfe\xff\x7f", 5), false},
+        {"results not a list", R"({"results": {"shared_preset_id": "9"}})", true},
+        {"empty body", "", false},
+    };
+    for (const auto& [name, body, presetDocument] : cases) {
+        SCOPED_TRACE(name);
+        CloudClientFixture f;
+        f.build();
+        CloudPresetListModel& current = *f.client->currentCloudListModel();
+        CloudPresetListModel& search = *f.client->globalSearchResultsListModel();
+        f.rest.enqueue(page(3, 3, 100));
+        f.client->requestPopularPresets();
+        f.rest.enqueue(page(2, 2, 50));
+        f.client->searchPresetsRequest("old");
+        ASSERT_TRUE(f.waitForReplies(2));
+        ASSERT_EQ(current.rowCount(), 3);
+        ASSERT_EQ(search.rowCount(), 2);
+
+        QSignalSpy downloadFailed(f.client.get(), &CloudClient::presetDSPReceivingError);
+        f.rest.enqueue({200, body, "text/html"});
+        f.client->requestPopularPresets();
+        f.rest.enqueue({200, body, "text/html"});
+        RequestTracker* tracker = f.client->searchPresetsRequest("new");
+        f.rest.enqueue({200, body, "text/html"});
+        f.client->requestPresetDSP("0");
+        ASSERT_TRUE(f.waitForReplies(5));
+        EXPECT_EQ(current.rowCount(), 3);
+        EXPECT_EQ(search.rowCount(), 2);
+        EXPECT_TRUE(tracker->failed());
+        if (!presetDocument) {
+            EXPECT_EQ(downloadFailed.count(), 1);
+            EXPECT_EQ(current.data(current.index(0), CloudPresetListModel::SignalPathData).toString(), "");
+        }
+    }
 }

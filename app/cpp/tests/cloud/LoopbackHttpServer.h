@@ -11,7 +11,8 @@
 //     ASSERT_TRUE(server.waitForRequests(1));          // runs the event loop until one arrived
 //     server.requests()[0].header("Content-Type");
 // Replies can also be queued in order with enqueue(); the responder answers when the queue is
-// empty. No real sleeps: waiting runs the event loop until the condition holds or a deadline.
+// empty. A silent reply never answers. No real sleeps: waiting runs the event loop until the
+// condition holds or a deadline.
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -49,6 +50,7 @@ public:
         int status = 200;
         QByteArray body;
         QByteArray contentType = "application/json";
+        bool silent = false; // the request is taken and never answered; the connection stays open
     };
     using Responder = std::function<Reply(const Request&)>;
 
@@ -126,6 +128,8 @@ private:
             reply.status = 404;
         }
         requests_.push_back(std::move(request));
+        if (reply.silent)
+            return;
         QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " Scripted\r\n";
         out += "Content-Type: " + reply.contentType + "\r\n";
         out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
