@@ -14,9 +14,10 @@ namespace vlx {
 // profile does not list.
 //
 // The data is UtilizationProfiles/bvStomp.json. The costs of models never measured are
-// estimated from the measured ones (UtilizationProfiles/estimate_costs.py, whose rule is in its
-// header) and their ids listed in UtilizationProfiles/bvStomp.estimated; replace them with the
-// maker's figures as they become known, and drop the ids from that list.
+// estimated (UtilizationProfiles/estimate_costs.py: the rule is in its header, the figures in its
+// tables; it refuses estimates that break the spread, extremes and ranks of the measured figures)
+// and their ids listed in UtilizationProfiles/bvStomp.estimated; replace them with the maker's
+// figures as they become known, and drop the ids from that list.
 //
 // One object for the whole program, built during static initialisation and never changed: any
 // thread may read it without a lock.

@@ -151,10 +151,7 @@ TEST(UtilizationProfile, CarriesTheMeasuredFigures) {
 }
 
 // The costs nobody measured are estimated (estimate_costs.py beside the profile) and listed in
-// bvStomp.estimated; the estimates must stay inside what the measured figures bound. The cost
-// buckets of the measured data (72, 148, 104, 105 and 39 entries up to 2, 5, 10, 20 and above)
-// are not kept: an estimate sits at its category's typical figure, not spread like real costs,
-// and the cheapest rows of modulation, reverb and filter are among the estimated ones.
+// bvStomp.estimated.
 TEST(UtilizationProfile, EstimatedCostsAreListedApartFromTheMeasuredOnes) {
     const auto costs = bvStompCosts();
     std::set<std::string> estimated;
@@ -176,13 +173,11 @@ TEST(UtilizationProfile, EachCategoryKeepsItsCountAndItsMeasuredBounds) {
         std::size_t entries;
         double lowest;
         double highest;
-        bool lowestOnANamedRow; // else the cheapest row is unnamed and may be estimated above it
     };
     const Category kCategories[] = {
-        {"amp", 193, 1.1, 32.9, true},      {"cabinet", 69, 2, 4.4, true},   {"drive", 41, 1, 18.1, true},
-        {"modulation", 36, 1, 11.8, false}, {"delay", 35, 1, 26.4, true},    {"reverb", 33, 1.8, 22.3, false},
-        {"filter", 20, 1, 6.2, false},      {"pitch", 17, 2.6, 36, true},    {"dynamics", 12, 1, 10.9, true},
-        {"utility", 2, 4.1, 4.3, true},     {"none", 10, 0, 20, true},
+        {"amp", 193, 1.1, 32.9},     {"cabinet", 69, 2, 4.4},  {"drive", 41, 1, 18.1},    {"modulation", 36, 1, 11.8},
+        {"delay", 35, 1, 26.4},      {"reverb", 33, 1.8, 22.3}, {"filter", 20, 1, 6.2},    {"pitch", 17, 2.6, 36},
+        {"dynamics", 12, 1, 10.9},   {"utility", 2, 4.1, 4.3},  {"none", 10, 0, 20},
     };
     const auto costs = bvStompCosts();
     std::map<std::string, std::vector<double>> byCategory;
@@ -200,11 +195,7 @@ TEST(UtilizationProfile, EachCategoryKeepsItsCountAndItsMeasuredBounds) {
         ASSERT_EQ(values.size(), c.entries) << c.name;
         const auto [lowest, highest] = std::minmax_element(values.begin(), values.end());
         EXPECT_DOUBLE_EQ(*highest, c.highest) << c.name;
-        if (c.lowestOnANamedRow) {
-            EXPECT_DOUBLE_EQ(*lowest, c.lowest) << c.name;
-        } else {
-            EXPECT_GE(*lowest, c.lowest) << c.name;
-        }
+        EXPECT_DOUBLE_EQ(*lowest, c.lowest) << c.name;
     }
 
     // The ranks the measured figures state.
@@ -227,6 +218,20 @@ TEST(UtilizationProfile, EachCategoryKeepsItsCountAndItsMeasuredBounds) {
             EXPECT_GE(cost, 1) << id << ": the cheapest effects cost 1";
         }
     }
+}
+
+// Estimated and measured costs together spread as the maker's figures do: 72 entries cost at most
+// 2, 148 above 2 to 5, 104 above 5 to 10, 105 above 10 to 20 and 39 above 20. Costs clustered at
+// a typical figure would fill the 10-to-20 bucket and refuse chains the device runs.
+TEST(UtilizationProfile, CostsSpreadOverTheStatedBuckets) {
+    const double kUpperLimits[] = {2, 5, 10, 20};
+    std::vector<std::size_t> buckets(std::size(kUpperLimits) + 1);
+    for (const auto& [id, cost] : bvStompCosts()) {
+        const auto above = std::count_if(std::begin(kUpperLimits), std::end(kUpperLimits),
+                                         [cost = cost](double limit) { return cost > limit + 1e-9; });
+        ++buckets[static_cast<std::size_t>(above)];
+    }
+    EXPECT_EQ(buckets, (std::vector<std::size_t>{72, 148, 104, 105, 39}));
 }
 
 // A model with a cabinet impulse response costs 1.2 to 4.8 (typically about 4) more than the

@@ -1,5 +1,6 @@
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -11,6 +12,8 @@
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/DspUnitSystem/DspUnitHostBVS.h"
+#include "dsp4-core/DspUnitSystem/ProcessorUtilizationManager.h"
+#include "dsp4-core/DspUnitSystem/UtilizationProfiles.h"
 #include "dsp4-core/Parameter/Parameter.h"
 #include "source/DemoDevice/DemoPresetDocument.h"
 
@@ -101,6 +104,45 @@ TEST(DemoPresetDocument, AudioGraphLoadsIntoTheUnitHost) {
         auto* other = dynamic_cast<DspUnitHost*>(host.getNode(empty));
         ASSERT_NE(other, nullptr) << empty;
         EXPECT_TRUE(other->getNodeIds().empty()) << empty;
+    }
+}
+
+// The device's preset and typical chains put into its guitar groups pass the budget check the
+// unit host runs on a loaded preset. The chain of the maker's own figures totals 70.5; the others
+// hold unmeasured models of the kinds those figures price (a gate and a boost at 1, an amp with
+// cabinet at 13.6 to 18, a delay at 1, a plate at 18) and fit at those figures too.
+TEST(DemoPresetDocument, PresetAndTypicalChainsFitTheProcessorBudget) {
+    struct Chain {
+        const char* name;
+        std::vector<std::string> models;
+    };
+    const Chain kChains[] = {
+        {"the device's preset", {}},
+        {"the maker's figures",
+         {"ACD_ChromeGate", "ACD_Boost", "ACD_AC30BrilliantCabIR", "ACD_SmallStone", "ACD_BoilerPlateMono",
+          "ACD_BVRichPlateConv", "ACD_FiveBandParamEQ", "ACD_UA1176", "ACD_Bramlet"}},
+        {"a pedalboard into one amp",
+         {"ACD_NoiseGate", "ACD_DynaComp", "ACD_TubeScreamer", "ACD_JCM800BVSCabIR", "ACD_ChorusCE2", "ACD_MemoryMan",
+          "ACD_BVLargeHall", "ACD_PalomarSevenBandEq"}},
+        {"two amps with cabinets",
+         {"ACD_CompressorSimple", "ACD_KlonCentaur", "ACD_MarshallPlexiCabIR", "ACD_JubileeCabIR", "ACD_PhaserP90",
+          "ACD_EchoplexEP3", "ACD_BVWarmPlateConv"}},
+        {"a high-gain amp with stereo effects",
+         {"ACD_NoiseGatePalomar", "ACD_Rat", "ACD_Kdz100SBlueCabIR", "ACD_Flanger2p0Stereo", "ACD_SpaceEchoStereo",
+          "ACD_VelmarLargeHall", "ACD_TenBandEQStereo"}},
+    };
+    for (const Chain& chain : kChains) {
+        nlohmann::json graph = nlohmann::json::parse(vlx::demoPresetJson()).at("audioGraph");
+        // A chain takes the place of the preset's amp.
+        auto& nodes = graph.at("guitarNodes").at("G1");
+        if (!chain.models.empty()) {
+            nodes = nlohmann::json::array();
+        }
+        for (const std::string& model : chain.models) {
+            nodes.push_back({{"nodeId", model}, {"nodeType", "dspUnit"}, {"VelmarId", model}});
+        }
+        ProcessorUtilizationManager manager{DspArchive(vlx::UTILIZATION_PROFILE_BVSTOMP)};
+        EXPECT_TRUE(manager.checkAudioGraph(graph)) << chain.name << " costs " << manager.getUsed();
     }
 }
 
