@@ -5,7 +5,7 @@
 
 // Stand-in of the BoilerPlatePingPong algorithm until its DSP body is written: the generated
 // setters (the delay time takes the tap index after the seconds and the flag) and the stereo
-// process that takes the left input as a range (amp/EffectBlockStandIns.h).
+// process that takes the left input as a range (standins/BlockStandIns.h).
 class BoilerPlatePingPong : public amp::LeftRangeStereoStandIn<BoilerPlatePingPongSetters> {
 public:
     using LeftRangeStereoStandIn::LeftRangeStereoStandIn;

@@ -5,7 +5,7 @@
 
 // Stand-in of the ModDelay algorithm until its DSP body is written: the generated setters (the
 // seamless delay-time setter among them) and the stereo process that takes the left input as a
-// range (amp/EffectBlockStandIns.h).
+// range (standins/BlockStandIns.h).
 class ModDelay : public amp::LeftRangeStereoStandIn<ModDelaySetters> {
 public:
     using LeftRangeStereoStandIn::LeftRangeStereoStandIn;

@@ -4,7 +4,7 @@
 #include "filter/PalomarPEQ/PalomarPEQSetters.h"
 
 // Stand-in of the PalomarPEQ algorithm until its DSP body is written: the generated setters and
-// the stereo process that takes the left input as a range (amp/EffectBlockStandIns.h).
+// the stereo process that takes the left input as a range (standins/BlockStandIns.h).
 class PalomarPEQ : public amp::LeftRangeStereoStandIn<PalomarPEQSetters> {
 public:
     using LeftRangeStereoStandIn::LeftRangeStereoStandIn;

@@ -4,12 +4,13 @@
 #include <cstddef>
 #include <vector>
 
-// The block operations of the effect stand-ins whose units run a hand-written block hook, one
-// template per shape of hook, over the generated <Class>Setters. Until an algorithm's DSP body is
-// written its stand-in passes the audio through and records what it received (the buffer, the
-// sample count, the number of calls), so that tests can tell the hook folded, counted and copied
-// as its model says. Called on the thread that owns the unit that owns the algorithm; nothing here
-// allocates after construction.
+// The block operations of the stand-ins, one template per shape of block, over the generated
+// <Class>Setters: the generated forms (in-place mono, buffered mono, per-sample mono, buffered
+// per-sample, keyed gate) and the shapes the hand-written block hooks call. Until an algorithm's
+// DSP body is written its stand-in passes the audio through and records what it received (the
+// buffer, the sample count, the number of calls), so that tests can tell the unit folded, counted
+// and copied as its model says. Called on the thread that owns the unit that owns the algorithm;
+// nothing here allocates after construction.
 namespace amp {
 
 inline std::size_t framesOf(int blockSize) { return static_cast<std::size_t>(std::max(blockSize, 0)); }
