@@ -15,6 +15,8 @@ scripts/bootstrap.sh
 # Let ccache share results between clones in different folders.
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=true
+# Four configurations share the cache: keep it large enough for all of them.
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
 
 # The parallel jobs within the memory, not only within the cores.
 . scripts/build-jobs.sh
