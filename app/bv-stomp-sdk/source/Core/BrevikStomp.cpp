@@ -135,7 +135,6 @@ void BrevikStomp::run() {
 }
 
 void BrevikStomp::runTurn() {
-    runGuarded("data sync check", [this] { checkDataSync(); });
     runGuarded("task", [this] { runNextTask(); });
     runGuarded("heartbeat", [this] { sendHeartbeat(); });
     runGuarded("transport", [this] { pollTransport(); });
@@ -158,6 +157,8 @@ void BrevikStomp::runTurn() {
             break; // not a batch marker of this protocol: dropped
         }
     }
+    // In the turn that handled the last answer the synchronisation waits for, not the next.
+    runGuarded("data sync check", [this] { checkDataSync(); });
 }
 
 void BrevikStomp::sendConnectionRequest() {

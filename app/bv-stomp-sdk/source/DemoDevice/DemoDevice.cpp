@@ -65,20 +65,27 @@ void DemoDevice::run() {
 }
 
 void DemoDevice::runOnce() {
-    pollTransport();
+    // Reading first lets an answer leave in the turn its request arrived.
+    receiveFrames();
     while (messageManager_->isMessageWaiting()) {
         handleNextMessage(messageManager_->popMessage());
     }
+    sendFrame();
 }
 
-void DemoDevice::pollTransport() {
-    std::uint8_t result = messageManager_->sendNextFrame();
-    if (result != Manager::kSendFailed) {
-        while ((result = messageManager_->pollForFrames()) == IReceiver::kPollReportRead) {
-            messageManager_->receive();
-        }
+void DemoDevice::receiveFrames() {
+    std::uint8_t result = IReceiver::kPollError;
+    while ((result = messageManager_->pollForFrames()) == IReceiver::kPollReportRead) {
+        messageManager_->receive();
     }
-    if (result == Manager::kSendFailed) {
+    if (result == IReceiver::kPollError) {
+        VLX_LOG_ERROR("Failed to poll for frames.");
+        messageManager_->reset();
+    }
+}
+
+void DemoDevice::sendFrame() {
+    if (messageManager_->sendNextFrame() == Manager::kSendFailed) {
         VLX_LOG_ERROR("Failed to poll for frames.");
         messageManager_->reset();
     }
