@@ -278,6 +278,7 @@ void BrevikStomp::routeMessage(std::unique_ptr<VelmarMessageBVS> message) {
         return;
     }
     runGuarded("message handler", [&] { route->second(*this, *message); });
+    serverComm_.recycle(std::move(message));
 }
 
 void BrevikStomp::handleBatchedMessage(std::unique_ptr<VelmarMessageBVS> message) {

@@ -98,6 +98,7 @@ void DemoDevice::handleNextMessage(std::unique_ptr<VelmarMessageBVS> envelope) {
     switch (envelope->batchstatus()) {
     case kAlone:
         handler_.handle(*envelope);
+        messageManager_->recycle(std::move(envelope));
         break;
     case kBatchStart:
     case kBatchMiddle:
@@ -108,8 +109,9 @@ void DemoDevice::handleNextMessage(std::unique_ptr<VelmarMessageBVS> envelope) {
         batch_.push_back(std::move(envelope));
         std::deque<std::unique_ptr<VelmarMessageBVS>> batch;
         batch.swap(batch_);
-        for (const auto& member : batch) {
+        for (auto& member : batch) {
             handler_.handle(*member);
+            messageManager_->recycle(std::move(member));
         }
         break;
     }
