@@ -10,9 +10,11 @@ namespace vlx {
 // The built-in model catalogue: compact JSON texts, one model unit each, read by the core
 // object's control translator. Descriptors say what a unit's parameters are (ids, kinds,
 // ranges, list items); control descriptions say how its controls are shown. Every control
-// description has a descriptor of the same model id. The order carries no meaning.
-extern const std::vector<const char*> builtInModelDescriptors;
-extern const std::vector<const char*> builtInControlDescriptions;
+// description has a descriptor of the same model id. The order carries no meaning. The texts
+// are made from the model tables on the first call, not when the program starts, and never
+// change after; any thread may call.
+const std::vector<const char*>& builtInModelDescriptors();
+const std::vector<const char*>& builtInControlDescriptions();
 
 // Control descriptions of the reserved split and mix nodes of every preset's signal chain;
 // the core object adds them, each with its descriptor, to its translator.

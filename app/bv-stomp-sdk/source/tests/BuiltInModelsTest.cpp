@@ -10,11 +10,11 @@
 namespace {
 
 TEST(BuiltInModels, EveryTextReadsAndEveryControlDescriptionHasItsDescriptor) {
-    const CddAcdTranslator translator(vlx::builtInControlDescriptions, vlx::builtInModelDescriptors);
-    EXPECT_EQ(translator.controlDescriptionCount(), vlx::builtInControlDescriptions.size());
-    EXPECT_EQ(translator.modelDescriptorCount(), vlx::builtInModelDescriptors.size());
+    const CddAcdTranslator translator(vlx::builtInControlDescriptions(), vlx::builtInModelDescriptors());
+    EXPECT_EQ(translator.controlDescriptionCount(), vlx::builtInControlDescriptions().size());
+    EXPECT_EQ(translator.modelDescriptorCount(), vlx::builtInModelDescriptors().size());
     EXPECT_TRUE(translator.hasModelDescriptor("ACD_AC30Brilliant"));
-    for (const char* text : vlx::builtInControlDescriptions) {
+    for (const char* text : vlx::builtInControlDescriptions()) {
         const std::string id = nlohmann::json::parse(text).at("velmarId").get<std::string>();
         EXPECT_TRUE(translator.hasModelDescriptor(id)) << id;
     }
