@@ -123,4 +123,9 @@ const CddAcdTranslator& builtInCatalogue() {
     return *catalogue;
 }
 
+const CddAcdTranslator::SharedRecords& builtInRecords() {
+    static const CddAcdTranslator::SharedRecords records = builtInCatalogue().shareRecords();
+    return records;
+}
+
 } // namespace vlx

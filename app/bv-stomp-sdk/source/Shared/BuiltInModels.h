@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-class CddAcdTranslator;
+#include "dsp4-core/CddAcdTranslator/CddAcdTranslator.h"
 
 namespace vlx {
 
@@ -31,8 +31,11 @@ void addNodeDescriptions(CddAcdTranslator& translator);
 
 // Both lists and the node descriptions, read once per process on the first call (the
 // initialisation of a function-local static, which C++ makes thread-safe) and never changed
-// after: each connection's translator starts from copies of its records instead of parsing the
-// texts again. Any thread may read it.
+// after. Any thread may read it.
 const CddAcdTranslator& builtInCatalogue();
+
+// The records of builtInCatalogue, read-only, for each connection's translator to share instead
+// of parsing the texts again or copying the records; made once per process on the first call.
+const CddAcdTranslator::SharedRecords& builtInRecords();
 
 } // namespace vlx
