@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <google/protobuf/descriptor.h>
@@ -29,7 +30,8 @@ namespace vlx {
 // messages of one shape decodes without allocating. Any other shape takes the plain parse. The
 // result is the same message either way.
 //
-// Keeps no state between calls.
+// Keeps, per message type it has seen, the list of its fields outside oneofs (made on the
+// type's first decode); one thread at a time.
 template <typename T> class PbDecoder : public IDecoder<T> {
 public:
     explicit PbDecoder(std::uint16_t maxMessageSize = 0xFFFF) : maxMessageSize_(maxMessageSize) {}
@@ -79,7 +81,7 @@ private:
 
     // Calls visit(field) for every field set in `message`: the member of each oneof in use (one
     // look-up per oneof, however many members it has) and the other fields that are set.
-    template <typename Visit> static void forEachSetField(const google::protobuf::Message& message, Visit&& visit) {
+    template <typename Visit> void forEachSetField(const google::protobuf::Message& message, Visit&& visit) {
         const google::protobuf::Descriptor* descriptor = message.GetDescriptor();
         const google::protobuf::Reflection* reflection = message.GetReflection();
         for (int i = 0; i < descriptor->real_oneof_decl_count(); ++i) {
@@ -87,16 +89,29 @@ private:
                 visit(field);
             }
         }
-        for (int i = 0; i < descriptor->field_count(); ++i) {
-            const Field* field = descriptor->field(i);
-            if (field->real_containing_oneof() != nullptr) {
-                continue;
-            }
-            if (field->is_repeated() ? reflection->FieldSize(message, field) > 0
-                                     : reflection->HasField(message, field)) {
+        for (const Field* field : fieldsOutsideOneofs(descriptor)) {
+            const bool set =
+                field->is_repeated() ? reflection->FieldSize(message, field) > 0 : reflection->HasField(message, field);
+            if (set) {
                 visit(field);
             }
         }
+    }
+
+    // The fields of a message type that belong to no oneof, listed on the type's first decode:
+    // an area message of a hundred oneof members has none to look at.
+    const std::vector<const Field*>& fieldsOutsideOneofs(const google::protobuf::Descriptor* descriptor) {
+        auto found = fieldsOutsideOneofs_.find(descriptor);
+        if (found == fieldsOutsideOneofs_.end()) {
+            std::vector<const Field*> fields;
+            for (int i = 0; i < descriptor->field_count(); ++i) {
+                if (descriptor->field(i)->real_containing_oneof() == nullptr) {
+                    fields.push_back(descriptor->field(i));
+                }
+            }
+            found = fieldsOutsideOneofs_.emplace(descriptor, std::move(fields)).first;
+        }
+        return found->second;
     }
 
     // True when every singular message field set in `message` occurs exactly once in `data`
@@ -168,6 +183,7 @@ private:
     }
 
     std::uint16_t maxMessageSize_;
+    std::unordered_map<const google::protobuf::Descriptor*, std::vector<const Field*>> fieldsOutsideOneofs_;
 };
 
 } // namespace vlx
