@@ -77,7 +77,7 @@ private:
     // process translates with the same one (all run on the fuzzer's one thread).
     static CddAcdTranslator& sharedTranslator() {
         static CddAcdTranslator* const translator = [] {
-            static CddAcdTranslator built{vlx::builtInControlDescriptions, vlx::builtInModelDescriptors};
+            static CddAcdTranslator built{vlx::builtInControlDescriptions(), vlx::builtInModelDescriptors()};
             vlx::addNodeDescriptions(built);
             return &built;
         }();

@@ -37,7 +37,7 @@ void check(bool condition) {
 struct Hosts {
     Hosts() { vlx::addNodeDescriptions(translator); }
 
-    CddAcdTranslator translator{vlx::builtInControlDescriptions, vlx::builtInModelDescriptors};
+    CddAcdTranslator translator{vlx::builtInControlDescriptions(), vlx::builtInModelDescriptors()};
     vlx::CurrentPresetModel model{translator};
     DspUnitHost plain{"DspUnitHost", 512, 44100.0f, 2, 2, &model.database};
 };

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "dsp4-math/VectorOps.h"
+
 // Clip flags: one byte per direction, owned by the caller (the stereo unit base keeps one for
 // its input and one for its output). The checks only ever set a flag; the reader clears it with
 // takeFlag, so a clip between two reads is never lost. |sample| = 1.0 is not a clip.
@@ -18,14 +20,14 @@ struct ClipDetector {
     }
 
     static void checkMonoBlock(std::uint8_t& flag, const float* buffer, int count) {
-        for (int i = 0; i < count; ++i) {
-            checkMono(flag, buffer[i]);
+        if (vectorExceedsUnity(buffer, count)) {
+            flag = 1;
         }
     }
 
     static void checkStereoBlock(std::uint8_t& flag, const float* left, const float* right, int count) {
-        for (int i = 0; i < count; ++i) {
-            checkStereo(flag, left[i], right[i]);
+        if (vectorExceedsUnity(left, count) || vectorExceedsUnity(right, count)) {
+            flag = 1;
         }
     }
 };

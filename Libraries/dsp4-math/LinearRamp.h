@@ -21,6 +21,11 @@ public:
     void setRiseTime(float sec) { riseStep_ = (max_ - min_) / (sec * sampleRate_); }
     void setFallTime(float sec) { fallStep_ = (max_ - min_) / (sec * sampleRate_); }
 
+    float getValue() const { return value_; }
+    // True when a step in that direction leaves the value where it is (at the bound it moves
+    // toward): every further step then returns the same value. Holds for non-negative times.
+    bool isResting(bool up) const { return value_ == (up ? max_ : min_); }
+
     void setValue(float v) {
         v = v < max_ ? v : max_;
         value_ = v > min_ ? v : min_;

@@ -1,8 +1,29 @@
 #include "dsp4-math/VectorOps.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
+
+// Four lanes: one SSE register on the default target (wider vectors without AVX are split
+// poorly, comparisons lane by lane). Loads and stores go through memcpy, so no alignment is
+// assumed; each turn reads its elements before it writes them, so in place is safe.
+using Float4 = float __attribute__((vector_size(16)));
+using Mask4 = std::int32_t __attribute__((vector_size(16)));
+
+inline Float4 load4(const float* p) {
+    Float4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void store4(float* p, Float4 v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+inline Float4 splat4(float x) {
+    return Float4{x, x, x, x};
+}
 
 bool disjoint(const float* in, const float* out, int count) {
     const auto a = reinterpret_cast<std::uintptr_t>(in);
@@ -15,11 +36,13 @@ bool disjoint(const float* in, const float* out, int count) {
 
 void vectorScale(const float* in, float* out, float g, int count) {
     int i = 0;
-    if (disjoint(in, out, count)) {
-        for (; i + 16 <= count; i += 16) {
-            for (int k = 0; k < 16; ++k) {
-                out[i + k] = g * in[i + k];
-            }
+    if (in == out || disjoint(in, out, count)) {
+        const Float4 g4 = splat4(g);
+        for (; i + 8 <= count; i += 8) {
+            const Float4 y0 = g4 * load4(in + i);
+            const Float4 y1 = g4 * load4(in + i + 4);
+            store4(out + i, y0);
+            store4(out + i + 4, y1);
         }
     }
     for (; i < count; ++i) {
@@ -39,4 +62,39 @@ void vectorScaleAdd(const float* in, float* out, float g, int count) {
     for (; i < count; ++i) {
         out[i] += g * in[i];
     }
+}
+
+void vectorMix(const float* a, float ga, const float* b, float gb, float* out, int count) {
+    int i = 0;
+    const Float4 ga4 = splat4(ga);
+    const Float4 gb4 = splat4(gb);
+    for (; i + 8 <= count; i += 8) {
+        const Float4 y0 = load4(a + i) * ga4 + load4(b + i) * gb4;
+        const Float4 y1 = load4(a + i + 4) * ga4 + load4(b + i + 4) * gb4;
+        store4(out + i, y0);
+        store4(out + i + 4, y1);
+    }
+    for (; i < count; ++i) {
+        out[i] = a[i] * ga + b[i] * gb;
+    }
+}
+
+bool vectorExceedsUnity(const float* in, int count) {
+    int i = 0;
+    const Float4 one = splat4(1.0f);
+    const Float4 minusOne = splat4(-1.0f);
+    Mask4 beyond = {};
+    for (; i + 8 <= count; i += 8) {
+        const Float4 x0 = load4(in + i);
+        const Float4 x1 = load4(in + i + 4);
+        beyond |= (x0 > one) | (x0 < minusOne) | (x1 > one) | (x1 < minusOne); // false for NaN
+    }
+    bool any = false;
+    for (int k = 0; k < 4; ++k) {
+        any = any || beyond[k] != 0;
+    }
+    for (; i < count; ++i) {
+        any = any || in[i] > 1.0f || in[i] < -1.0f;
+    }
+    return any;
 }

@@ -1,6 +1,14 @@
 #pragma once
 
-// Gain helpers over sample buffers: out[i] = g·in[i] and out[i] += g·in[i]. Sixteen samples per
-// loop turn when the buffers do not overlap (in place, in == out, also allowed).
+// Gain helpers over sample buffers: out[i] = g·in[i] and out[i] += g·in[i]. Several samples per
+// loop turn when the buffers do not overlap or are the same (in place, in == out).
 void vectorScale(const float* in, float* out, float g, int count);
 void vectorScaleAdd(const float* in, float* out, float g, int count);
+
+// out[i] = a[i]·ga + b[i]·gb, each product rounded, then the sum: the same bits as that
+// expression in a per-sample loop. out may be a or b (each element is read before it is
+// written), but must not overlap them otherwise.
+void vectorMix(const float* a, float ga, const float* b, float gb, float* out, int count);
+
+// True when a sample lies beyond ±1 (|x| > 1; exactly 1 and NaN are not).
+bool vectorExceedsUnity(const float* in, int count);

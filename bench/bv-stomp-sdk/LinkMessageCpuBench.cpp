@@ -2,9 +2,9 @@
 // record as it does in the program. Send path: ServerComm::send (its "Sending" log line, the
 // encoding into the send ring) and the worker turn's sendNextFrame (framing, the transport's
 // write). Receive path: the worker turn's poll and receive (the transport's read, composing,
-// decoding into the receive ring), popMessage, the router's "Received" log line and the
-// release of the decoded envelope. Building the outgoing envelope is the caller's work and
-// stays outside the measured time.
+// decoding into the receive ring), popMessage, the router's "Received" log line and handing
+// the decoded envelope back for the next decode, as the worker does. Building the outgoing
+// envelope is the caller's work and stays outside the measured time.
 //
 // The message is a parameter change (a knob turn), one frame on either transport:
 // - Hid: the USB HID transport over a HID library that hands each written report back as
@@ -112,6 +112,7 @@ void runMessages(benchmark::State& state, std::unique_ptr<Manager> manager) {
             }
             vlx::logReceivedText("BrevikStomp", *received, kLogTextLength);
             benchmark::DoNotOptimize(received.get());
+            comm.recycle(std::move(received));
         }
         cpuSeconds += threadCpuSeconds() - batchStart;
     }

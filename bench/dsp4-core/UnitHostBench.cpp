@@ -1,7 +1,8 @@
-// The unit host as the SDK worker uses it: loading a whole device preset into the device host,
-// and one parameter change by lookup (group, node, parameter, typed set). Beside each figure
-// stands the audio block period the device works in (512 samples at 44,100 Hz): a load or a
-// knob turn on the worker should take a small fraction of it.
+// The unit host as the SDK worker uses it: loading a whole device preset into the device host
+// (one that has loaded before, and a new one), and one parameter change by lookup (group, node,
+// parameter, typed set). Beside each figure stands the audio block period the device works in
+// (512 samples at 44,100 Hz): a load or a knob turn on the worker should take a small fraction
+// of it.
 //
 // The heaviest legal preset: as many units as the "bvStomp" budget (76.5 %) admits, all of the
 // cheapest listed models (1 %), spread over the eleven groups of "gtrMicMix3", the template with
@@ -135,6 +136,21 @@ void BM_LoadHeaviestPreset(benchmark::State& state) {
     state.counters["block_period_us"] = kBlockPeriodUs;
 }
 BENCHMARK(BM_LoadHeaviestPreset)->Unit(benchmark::kMicrosecond);
+
+// A new host and its first preset: the eleven groups and their eleven spares are built, each
+// counting against the profile's cost table.
+void BM_BuildHostAndLoadFirstPreset(benchmark::State& state) {
+    BenchDatabase database;
+    const DspArchive profile(vlx::UTILIZATION_PROFILE_BVSTOMP);
+    const nlohmann::json preset = heaviestPreset(kHeaviestUnitCount);
+    for (auto _ : state) {
+        DspUnitHostBVS host("DspUnitHost", kBlockSize, kSampleRate, &database, profile);
+        host.loadPreset(preset, 120.0f);
+        benchmark::DoNotOptimize(host.getCpuUsage());
+    }
+    state.counters["block_period_us"] = kBlockPeriodUs;
+}
+BENCHMARK(BM_BuildHostAndLoadFirstPreset)->Unit(benchmark::kMicrosecond);
 
 // The road of a knob turn from the SDK: group by id, node by id, parameter by name, a type
 // test, then set (the unit's setter and the notification).

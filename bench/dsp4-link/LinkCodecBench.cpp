@@ -6,13 +6,15 @@
 // Allocations, beside the limit of none:
 // - HID: one message manager on the HID sender and receiver, over a HID library that hands
 //   every written report straight back as the next read. One round trip is send, one
-//   sendNextFrame per frame, poll and receive per report, popMessage.
+//   sendNextFrame per frame, poll and receive per report (decoding included), popMessage, and
+//   handing the decoded message back for reuse.
 // - Simulated link: the SDK's message manager and the simulated device's, each on its end of
 //   the two in-memory frame pipes, one whole-message frame each way. One round trip is the
 //   SDK's send and sendNextFrame, the device's poll, receive and popMessage, the device sending
-//   the decoded envelope back, and the SDK's poll, receive and popMessage.
-// The envelope handed to send and the decoded ones handed back are the caller's objects and
-// are not counted; every other heap allocation on the way is, after a warm-up.
+//   its answer (a copy of the request) back, and the SDK's poll, receive and popMessage; each
+//   side hands the message it decoded back for reuse.
+// The envelopes handed to send are the caller's objects, built before the count starts; every
+// other heap allocation on the way is counted, after a warm-up.
 
 #include <benchmark/benchmark.h>
 
@@ -134,21 +136,6 @@ private:
     std::uint64_t start_;
 };
 
-// The parser builds the decoded envelope for the caller, so its allocations are not the
-// link's: they are left out of the count.
-class UncountedDecoder : public vlx::IDecoder<Envelope> {
-public:
-    std::unique_ptr<Envelope> decode(const Bytes& bytes) override {
-        const bool counting = gCounting.exchange(false);
-        std::unique_ptr<Envelope> message = parser_.decode(bytes);
-        gCounting.store(counting);
-        return message;
-    }
-
-private:
-    vlx::PbDecoder<Envelope> parser_;
-};
-
 using Manager = vlx::MessageManager<Envelope>;
 
 // Round trips before counting starts: enough for every buffer on the way to have been used
@@ -156,12 +143,15 @@ using Manager = vlx::MessageManager<Envelope>;
 // their turns one round trip after another.
 constexpr int kWarmUpRoundTrips = 64;
 
-// Runs `roundTrip` (the outgoing envelope in, the decoded echo out) once per iteration after
-// the warm-up and reports its allocations per round trip.
+// Runs `roundTrip` once per iteration after the warm-up and reports its allocations per round
+// trip. It gets the outgoing envelope and, when the far end answers with an envelope of its own,
+// that answer (both copies of the prototype, built before counting), and returns whether the
+// message came back.
 template <typename RoundTrip>
-void countAllocations(benchmark::State& state, const Envelope& prototype, RoundTrip&& roundTrip) {
+void countAllocations(benchmark::State& state, const Envelope& prototype, bool answered, RoundTrip&& roundTrip) {
+    const auto answerOf = [&] { return answered ? std::make_unique<Envelope>(prototype) : nullptr; };
     for (int i = 0; i < kWarmUpRoundTrips; ++i) {
-        if (!roundTrip(std::make_unique<Envelope>(prototype))) {
+        if (!roundTrip(std::make_unique<Envelope>(prototype), answerOf())) {
             state.SkipWithError("the message did not come back");
             return;
         }
@@ -169,29 +159,34 @@ void countAllocations(benchmark::State& state, const Envelope& prototype, RoundT
     std::uint64_t allocations = 0;
     for (auto _ : state) {
         auto outgoing = std::make_unique<Envelope>(prototype);
-        std::unique_ptr<Envelope> decoded;
+        auto answer = answerOf();
+        bool arrived = false;
         {
             CountedScope scope;
-            decoded = roundTrip(std::move(outgoing));
+            arrived = roundTrip(std::move(outgoing), std::move(answer));
             allocations += scope.count();
         }
-        if (!decoded) {
+        if (!arrived) {
             state.SkipWithError("the message did not come back");
             break;
         }
-        benchmark::DoNotOptimize(decoded.get());
     }
     state.counters["allocations_per_round_trip"] =
         state.iterations() > 0 ? static_cast<double>(allocations) / static_cast<double>(state.iterations()) : 0.0;
     state.counters["limit_allocations"] = 0.0;
 }
 
-// Takes every frame waiting for `manager` and hands back the first message it completed.
-std::unique_ptr<Envelope> receiveAll(Manager& manager) {
+// Takes every frame waiting for `manager`, and hands the first message it completed back to it
+// for reuse; false when none came.
+bool receiveAll(Manager& manager) {
     while (manager.pollForFrames() == vlx::IReceiver::kPollReportRead) {
         manager.receive();
     }
-    return manager.isMessageWaiting() ? manager.popMessage() : nullptr;
+    std::unique_ptr<Envelope> message = manager.isMessageWaiting() ? manager.popMessage() : nullptr;
+    benchmark::DoNotOptimize(message.get());
+    const bool arrived = message != nullptr;
+    manager.recycle(std::move(message));
+    return arrived;
 }
 
 void hidRoundTrip(benchmark::State& state, const Envelope& prototype) {
@@ -201,16 +196,16 @@ void hidRoundTrip(benchmark::State& state, const Envelope& prototype) {
     device.open("1");
     Manager manager(std::make_unique<vlx::HidapiSender>(&device, kReportSize),
                     std::make_unique<vlx::HidapiReceiver>(&device, kReportSize, 0),
-                    std::make_unique<vlx::PbEncoder<Envelope>>(), std::make_unique<UncountedDecoder>(),
+                    std::make_unique<vlx::PbEncoder<Envelope>>(), std::make_unique<vlx::PbDecoder<Envelope>>(),
                     0xFFFF, 16, 16, vlx::MessageComposer::Framed);
-    countAllocations(state, prototype, [&](std::unique_ptr<Envelope> outgoing) {
+    countAllocations(state, prototype, false, [&](std::unique_ptr<Envelope> outgoing, std::unique_ptr<Envelope>) {
         manager.send(std::move(outgoing));
         while (manager.sendNextFrame() == Manager::kFrameSent) {
             while (manager.pollForFrames() == vlx::IReceiver::kPollReportRead) {
                 manager.receive();
             }
         }
-        return manager.isMessageWaiting() ? manager.popMessage() : nullptr;
+        return receiveAll(manager);
     });
 }
 
@@ -221,7 +216,7 @@ std::unique_ptr<Manager> pipeEnd(vlx::FrameQueue& out, vlx::FrameQueue& in) {
     return std::make_unique<Manager>(std::make_unique<vlx::DemoDeviceSender>(out, kPipeFrameSize),
                                      std::make_unique<vlx::DemoDeviceReceiver>(in, kPipeFrameSize),
                                      std::make_unique<vlx::PbEncoder<Envelope>>(),
-                                     std::make_unique<UncountedDecoder>(), 0xFFFF, 16, 16,
+                                     std::make_unique<vlx::PbDecoder<Envelope>>(), 0xFFFF, 16, 16,
                                      vlx::MessageComposer::Streaming);
 }
 
@@ -230,14 +225,13 @@ void simulatedRoundTrip(benchmark::State& state, const Envelope& prototype) {
     vlx::FrameQueue fromDevice(15);
     const std::unique_ptr<Manager> sdk = pipeEnd(toDevice, fromDevice);
     const std::unique_ptr<Manager> device = pipeEnd(fromDevice, toDevice);
-    countAllocations(state, prototype, [&](std::unique_ptr<Envelope> outgoing) -> std::unique_ptr<Envelope> {
+    countAllocations(state, prototype, true, [&](std::unique_ptr<Envelope> outgoing, std::unique_ptr<Envelope> answer) {
         sdk->send(std::move(outgoing));
         sdk->sendNextFrame();
-        std::unique_ptr<Envelope> request = receiveAll(*device);
-        if (!request) {
-            return nullptr;
+        if (!receiveAll(*device)) {
+            return false;
         }
-        device->send(std::move(request));
+        device->send(std::move(answer));
         device->sendNextFrame();
         return receiveAll(*sdk);
     });

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <memory>
@@ -714,6 +715,43 @@ TEST(VectorOps, ScaleAndScaleAdd) {
     vectorScaleAdd(inPlace.data(), inPlace.data(), 1.0f, static_cast<int>(inPlace.size()));
     for (std::size_t i = 0; i < input.size(); ++i) {
         EXPECT_EQ(inPlace[i], 2.0f * (3.0f * input[i]));
+    }
+}
+
+// The vector loops against the per-sample expression, bit for bit: every length up to two
+// vector turns plus a tail, apart and in place.
+TEST(VectorOps, MixMatchesThePerSampleExpression) {
+    const std::vector<float> a = noise(21);
+    std::vector<float> b = noise(21, 2u);
+    b[3] = -0.0f;
+    for (int count = 0; count <= 21; ++count) {
+        std::vector<float> out(a.size(), 7.0f);
+        vectorMix(a.data(), 0.3f, b.data(), -1.7f, out.data(), count);
+        std::vector<float> inPlace = b;
+        vectorMix(a.data(), 0.3f, inPlace.data(), -1.7f, inPlace.data(), count);
+        for (int i = 0; i < 21; ++i) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            const float expected = i < count ? a[k] * 0.3f + b[k] * -1.7f : 7.0f;
+            EXPECT_EQ(std::memcmp(&out[k], &expected, sizeof expected), 0) << "count " << count << " sample " << i;
+            EXPECT_EQ(inPlace[k], i < count ? expected : b[k]) << "count " << count << " sample " << i;
+        }
+    }
+}
+
+TEST(VectorOps, ExceedsUnityBeyondOneOnlyAndNotForNaN) {
+    struct Case {
+        float value;
+        bool beyond;
+    };
+    const Case cases[] = {{1.0f, false},    {-1.0f, false}, {std::nextafter(1.0f, 2.0f), true},
+                          {-1.0001f, true}, {NAN, false},   {-INFINITY, true}};
+    for (const Case& c : cases) {
+        for (int position : {0, 5, 9, 16, 18}) { // in the vector turns and in the tail
+            std::vector<float> x(19, 0.5f);
+            x[static_cast<std::size_t>(position)] = c.value;
+            EXPECT_EQ(vectorExceedsUnity(x.data(), 19), c.beyond) << c.value << " at " << position;
+            EXPECT_FALSE(vectorExceedsUnity(x.data(), position)) << c.value << " before " << position;
+        }
     }
 }
 

@@ -72,7 +72,7 @@ BrevikStomp::BrevikStomp(ConnectionManager& connectionManager,
       lastPacedFrameTime_(clock.now()),
       connectionManager_(&connectionManager),
       serverComm_(std::move(messageManager), &connectionManager, this, clock),
-      translator_(CddAcdTranslator::Records{builtInCatalogue().getCddDataMap(), builtInCatalogue().getAcdDataMap()}),
+      translator_(builtInRecords()),
       currentPresetModel_(translator_),
       startTime_{0, clock.now()},
       modelRefs_{&presetLists_, &currentPresetModel_, &startTime_},
@@ -135,7 +135,6 @@ void BrevikStomp::run() {
 }
 
 void BrevikStomp::runTurn() {
-    runGuarded("data sync check", [this] { checkDataSync(); });
     runGuarded("task", [this] { runNextTask(); });
     runGuarded("heartbeat", [this] { sendHeartbeat(); });
     runGuarded("transport", [this] { pollTransport(); });
@@ -158,6 +157,8 @@ void BrevikStomp::runTurn() {
             break; // not a batch marker of this protocol: dropped
         }
     }
+    // In the turn that handled the last answer the synchronisation waits for, not the next.
+    runGuarded("data sync check", [this] { checkDataSync(); });
 }
 
 void BrevikStomp::sendConnectionRequest() {
@@ -277,6 +278,7 @@ void BrevikStomp::routeMessage(std::unique_ptr<VelmarMessageBVS> message) {
         return;
     }
     runGuarded("message handler", [&] { route->second(*this, *message); });
+    serverComm_.recycle(std::move(message));
 }
 
 void BrevikStomp::handleBatchedMessage(std::unique_ptr<VelmarMessageBVS> message) {

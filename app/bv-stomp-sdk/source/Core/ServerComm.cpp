@@ -87,6 +87,8 @@ bool ServerComm::isMessageWaiting() const { return messageManager_->isMessageWai
 
 std::unique_ptr<VelmarMessageBVS> ServerComm::popMessage() { return messageManager_->popMessage(); }
 
+void ServerComm::recycle(std::unique_ptr<VelmarMessageBVS> message) { messageManager_->recycle(std::move(message)); }
+
 void ServerComm::reset() {
     std::lock_guard<std::mutex> lock(sendMutex_);
     messageManager_->reset();

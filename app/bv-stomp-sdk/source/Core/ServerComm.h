@@ -57,6 +57,8 @@ public:
     bool receive();
     bool isMessageWaiting() const;
     std::unique_ptr<VelmarMessageBVS> popMessage();
+    // Hands a popped message back once it has been handled, for the next decode to reuse.
+    void recycle(std::unique_ptr<VelmarMessageBVS> message);
     void reset();
 
 private:

@@ -65,20 +65,27 @@ void DemoDevice::run() {
 }
 
 void DemoDevice::runOnce() {
-    pollTransport();
+    // Reading first lets an answer leave in the turn its request arrived.
+    receiveFrames();
     while (messageManager_->isMessageWaiting()) {
         handleNextMessage(messageManager_->popMessage());
     }
+    sendFrame();
 }
 
-void DemoDevice::pollTransport() {
-    std::uint8_t result = messageManager_->sendNextFrame();
-    if (result != Manager::kSendFailed) {
-        while ((result = messageManager_->pollForFrames()) == IReceiver::kPollReportRead) {
-            messageManager_->receive();
-        }
+void DemoDevice::receiveFrames() {
+    std::uint8_t result = IReceiver::kPollError;
+    while ((result = messageManager_->pollForFrames()) == IReceiver::kPollReportRead) {
+        messageManager_->receive();
     }
-    if (result == Manager::kSendFailed) {
+    if (result == IReceiver::kPollError) {
+        VLX_LOG_ERROR("Failed to poll for frames.");
+        messageManager_->reset();
+    }
+}
+
+void DemoDevice::sendFrame() {
+    if (messageManager_->sendNextFrame() == Manager::kSendFailed) {
         VLX_LOG_ERROR("Failed to poll for frames.");
         messageManager_->reset();
     }
@@ -91,6 +98,7 @@ void DemoDevice::handleNextMessage(std::unique_ptr<VelmarMessageBVS> envelope) {
     switch (envelope->batchstatus()) {
     case kAlone:
         handler_.handle(*envelope);
+        messageManager_->recycle(std::move(envelope));
         break;
     case kBatchStart:
     case kBatchMiddle:
@@ -101,8 +109,9 @@ void DemoDevice::handleNextMessage(std::unique_ptr<VelmarMessageBVS> envelope) {
         batch_.push_back(std::move(envelope));
         std::deque<std::unique_ptr<VelmarMessageBVS>> batch;
         batch.swap(batch_);
-        for (const auto& member : batch) {
+        for (auto& member : batch) {
             handler_.handle(*member);
+            messageManager_->recycle(std::move(member));
         }
         break;
     }

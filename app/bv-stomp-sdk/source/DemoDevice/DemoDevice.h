@@ -33,14 +33,15 @@ public:
 
     // Runs turns, 1 ms apart, until the stop flag is set; returns at once when it already is.
     void run() override;
-    // One turn: sends at most one frame, reads every waiting frame and handles every message
-    // decoded from them.
+    // One turn: reads every waiting frame, handles every message decoded from them, then sends
+    // at most one frame. A transport failure drops everything queued both ways.
     void runOnce();
 
     DemoDeviceStorage& storage() { return storage_; }
 
 private:
-    void pollTransport();
+    void receiveFrames();
+    void sendFrame();
     void handleNextMessage(std::unique_ptr<VelmarMessageBVS> envelope);
 
     std::unique_ptr<MessageManager<VelmarMessageBVS>> messageManager_;

@@ -87,8 +87,13 @@ std::string fxLoopCdd(const char* modelId, const char* name32, const char* name8
 
 // Made from the model tables, so a model's descriptor, control description and unit cannot
 // disagree.
-const std::vector<const char*> builtInModelDescriptors = ::acd::acdDocuments();
-const std::vector<const char*> builtInControlDescriptions = ::acd::cddDocuments();
+const std::vector<const char*>& builtInModelDescriptors() {
+    return ::acd::acdDocuments();
+}
+
+const std::vector<const char*>& builtInControlDescriptions() {
+    return ::acd::cddDocuments();
+}
 
 const std::string split1Cdd = splitCdd("split1");
 const std::string split2Cdd = splitCdd("split2");
@@ -111,11 +116,16 @@ void addNodeDescriptions(CddAcdTranslator& translator) {
 
 const CddAcdTranslator& builtInCatalogue() {
     static const std::unique_ptr<const CddAcdTranslator> catalogue = [] {
-        auto translator = std::make_unique<CddAcdTranslator>(builtInControlDescriptions, builtInModelDescriptors);
+        auto translator = std::make_unique<CddAcdTranslator>(builtInControlDescriptions(), builtInModelDescriptors());
         addNodeDescriptions(*translator);
         return std::unique_ptr<const CddAcdTranslator>(std::move(translator));
     }();
     return *catalogue;
+}
+
+const CddAcdTranslator::SharedRecords& builtInRecords() {
+    static const CddAcdTranslator::SharedRecords records = builtInCatalogue().shareRecords();
+    return records;
 }
 
 } // namespace vlx

@@ -112,10 +112,8 @@ TEST(CoreOverHid, DataSyncGoesOutAsOneBatchAndCompletesAfterTheExpectedAnswers) 
     link.turns(20);
     EXPECT_FALSE(link.core->isDataSynced());
 
-    // The last answer is routed at the end of a turn; the check runs at the start of the next.
+    // The last answer is routed at the end of a turn, and the check follows in that same turn.
     link.deliver(answers.back());
-    link.turns();
-    EXPECT_FALSE(link.core->isDataSynced());
     link.turns();
     EXPECT_TRUE(link.core->isDataSynced());
 }

@@ -119,11 +119,11 @@ TEST_F(CurrentPresetModelTest, SignalChainOfALoadedPreset) {
 }
 
 TEST_F(CurrentPresetModelTest, ChainLeavesOutAControlTheUnitLacks) {
-    json description = json::parse(presettest::builtInText(vlx::builtInControlDescriptions, "ACD_AC30Brilliant"));
+    json description = json::parse(presettest::builtInText(vlx::builtInControlDescriptions(), "ACD_AC30Brilliant"));
     json ghost = description["ui"][1];
     ghost["controlId"] = "ghost";
     description["ui"].push_back(ghost);
-    translator.addCddAcdPair(description.dump(), presettest::builtInText(vlx::builtInModelDescriptors, "ACD_AC30Brilliant"));
+    translator.addCddAcdPair(description.dump(), presettest::builtInText(vlx::builtInModelDescriptors(), "ACD_AC30Brilliant"));
     loadAmplifier();
     const vlx::SignalChain chain = model.getSignalChain();
     ASSERT_EQ(chain.guitarGroups[0].size(), 1u);
@@ -131,7 +131,7 @@ TEST_F(CurrentPresetModelTest, ChainLeavesOutAControlTheUnitLacks) {
 }
 
 TEST_F(CurrentPresetModelTest, ChainOfAnUndescribedSplitIsEmpty) {
-    CddAcdTranslator bare{vlx::builtInControlDescriptions, vlx::builtInModelDescriptors};
+    CddAcdTranslator bare{vlx::builtInControlDescriptions(), vlx::builtInModelDescriptors()};
     vlx::CurrentPresetModel undescribed{bare};
     undescribed.host.loadPreset(amplifierPreset(), 120.0f);
     const vlx::SignalChain chain = undescribed.getSignalChain();

@@ -47,8 +47,8 @@ struct PresetParameters : ::testing::Test, presettest::PresetHandlerOverModel {
 
     // Replaces the amplifier's control description and descriptor by edited copies.
     void editAmplifier(const std::function<void(json& description, json& descriptor)>& edit) {
-        json description = json::parse(presettest::builtInText(vlx::builtInControlDescriptions, kAmp));
-        json descriptor = json::parse(presettest::builtInText(vlx::builtInModelDescriptors, kAmp));
+        json description = json::parse(presettest::builtInText(vlx::builtInControlDescriptions(), kAmp));
+        json descriptor = json::parse(presettest::builtInText(vlx::builtInModelDescriptors(), kAmp));
         edit(description, descriptor);
         translator.addCddAcdPair(description.dump(), descriptor.dump());
     }

@@ -493,7 +493,7 @@ TEST(PresetRequests, PresetLevelIsAppliedAlsoWhenTheConnectionRefusesTheMessage)
 }
 
 TEST(PresetRequests, SceneEditOffDropsThePendingChangesEvenWhenTheConnectionIsDown) {
-    CddAcdTranslator translator{vlx::builtInControlDescriptions, vlx::builtInModelDescriptors};
+    CddAcdTranslator translator{vlx::builtInControlDescriptions(), vlx::builtInModelDescriptors()};
     PresetArea area(/*connected=*/false, &translator);
     area.model().host.loadPreset(presettest::amplifierAudioGraph(), area.model().tempoBpm);
     area.preset.changeParameter(GroupId::G1, "amp", "volume", vlx::KnobDisplayData{{"6", "6"}, 0.6f, ""});

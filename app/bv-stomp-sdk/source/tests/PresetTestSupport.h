@@ -78,7 +78,7 @@ struct DescribedModel {
         return *unit->getParameter(parameterId);
     }
 
-    CddAcdTranslator translator{vlx::builtInControlDescriptions, vlx::builtInModelDescriptors};
+    CddAcdTranslator translator{vlx::builtInControlDescriptions(), vlx::builtInModelDescriptors()};
     vlx::CurrentPresetModel model{translator};
 };
 

@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <mutex>
+#include <stdexcept>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -33,7 +34,7 @@ CddAcdTranslator::CddAcdTranslator(const std::vector<const char*>& controlDescri
             vlx::VelmarLogger::log(kSearchTag, "Adding ccd To translator:cddId = %s, VelmarId = %s",
                                    data.velmarId.c_str(), data.velmarId.c_str());
             const std::string id = data.velmarId;
-            cddDataMap[id] = std::move(data);
+            cddDataMap.store(id, std::move(data));
         } catch (const std::exception& error) {
             VLX_LOG_ERROR("Failed to parse CDD - %s\r\n%s\r\n", error.what(), text == nullptr ? "" : text);
         }
@@ -45,7 +46,7 @@ CddAcdTranslator::CddAcdTranslator(const std::vector<const char*>& controlDescri
             vlx::VelmarLogger::logStrings(kSearchTag,
                                           "Adding Acd Data To translator: VelmarId = " + data.velmarId + " ");
             const std::string id = data.velmarId;
-            acdDataMap[id] = std::move(data);
+            acdDataMap.store(id, std::move(data));
         } catch (const std::exception& error) {
             VLX_LOG_ERROR("Failed to parse ACD - %s\r\n%s\r\n", error.what(), text == nullptr ? "" : text);
         }
@@ -55,14 +56,17 @@ CddAcdTranslator::CddAcdTranslator(const std::vector<const char*>& controlDescri
 CddAcdTranslator::CddAcdTranslator(Records records)
     : cddDataMap(std::move(records.controlDescriptions)), acdDataMap(std::move(records.modelDescriptors)) {}
 
+CddAcdTranslator::CddAcdTranslator(SharedRecords records)
+    : cddDataMap(std::move(records.controlDescriptions)), acdDataMap(std::move(records.modelDescriptors)) {}
+
 // The ACD map goes first, then the CDD map (reverse order of the members).
 CddAcdTranslator::~CddAcdTranslator() = default;
 
 void CddAcdTranslator::storePair(CddData controlDescription, AcdData modelDescriptor) {
     const std::string cddId = controlDescription.velmarId;
     const std::string acdId = modelDescriptor.velmarId;
-    cddDataMap[cddId] = std::move(controlDescription);
-    acdDataMap[acdId] = std::move(modelDescriptor);
+    cddDataMap.store(cddId, std::move(controlDescription));
+    acdDataMap.store(acdId, std::move(modelDescriptor));
 }
 
 void CddAcdTranslator::addCddAcdPair(json controlDescription, json modelDescriptor) {
@@ -86,8 +90,13 @@ void CddAcdTranslator::loadUserIrCddAcd(const std::string& velmarId) {
     // store falls in between.
     std::unique_lock lock(mutex);
     try {
-        json controlDescription = cddDataMap.at(velmarId);
-        json modelDescriptor = acdDataMap.at(velmarId);
+        const CddData* storedDescription = cddDataMap.find(velmarId);
+        const AcdData* storedDescriptor = acdDataMap.find(velmarId);
+        if (storedDescription == nullptr || storedDescriptor == nullptr) {
+            throw std::out_of_range("map::at");
+        }
+        json controlDescription = *storedDescription;
+        json modelDescriptor = *storedDescriptor;
         for (json& element : controlDescription.at("ui")) {
             if (element.at("controlId") == "file") {
                 element["displayType"] = "multi";
@@ -112,22 +121,27 @@ void CddAcdTranslator::loadUserIrCddAcd(const std::string& velmarId) {
 
 CddAcdTranslator::CddDataMap CddAcdTranslator::getCddDataMap() const {
     std::shared_lock lock(mutex);
-    return cddDataMap;
+    return cddDataMap.copy();
 }
 
 CddAcdTranslator::AcdDataMap CddAcdTranslator::getAcdDataMap() const {
     std::shared_lock lock(mutex);
-    return acdDataMap;
+    return acdDataMap.copy();
+}
+
+CddAcdTranslator::SharedRecords CddAcdTranslator::shareRecords() const {
+    std::shared_lock lock(mutex);
+    return SharedRecords{cddDataMap.share(), acdDataMap.share()};
 }
 
 bool CddAcdTranslator::hasControlDescription(const std::string& velmarId) const {
     std::shared_lock lock(mutex);
-    return cddDataMap.count(velmarId) != 0;
+    return cddDataMap.find(velmarId) != nullptr;
 }
 
 bool CddAcdTranslator::hasModelDescriptor(const std::string& velmarId) const {
     std::shared_lock lock(mutex);
-    return acdDataMap.count(velmarId) != 0;
+    return acdDataMap.find(velmarId) != nullptr;
 }
 
 std::size_t CddAcdTranslator::controlDescriptionCount() const {

@@ -198,13 +198,13 @@ CddAcdTranslator::lookupControlLocked(const std::string& velmarId, const std::st
     if (traced) {
         vlx::VelmarLogger::log(kTag, "Looking for controlId: %s", controlId.c_str());
     }
-    const auto description = cddDataMap.find(velmarId);
-    if (description == cddDataMap.end()) {
+    const CddData* description = cddDataMap.find(velmarId);
+    if (description == nullptr) {
         VLX_THROW("Wire value control id not found in cdd file");
     }
     // The last element with the id counts; an empty id never matches.
     const UiElement* element = nullptr;
-    for (const UiElement& candidate : description->second.ui) {
+    for (const UiElement& candidate : description->ui) {
         if (candidate.controlId == controlId) {
             element = &candidate;
         }
@@ -212,11 +212,11 @@ CddAcdTranslator::lookupControlLocked(const std::string& velmarId, const std::st
     if (element == nullptr || element->controlId.empty()) {
         VLX_THROW("Wire value control id not found in cdd file");
     }
-    const auto descriptor = acdDataMap.find(velmarId);
-    if (descriptor == acdDataMap.end()) {
+    const AcdData* descriptor = acdDataMap.find(velmarId);
+    if (descriptor == nullptr) {
         VLX_THROW("Velmar ID not found while looking for parameters.");
     }
-    for (const AcdParameter& parameter : descriptor->second.parameters) {
+    for (const AcdParameter& parameter : descriptor->parameters) {
         if (traced) {
             vlx::VelmarLogger::log(kTag, "Looking for: %s, Found %s", controlId.c_str(), parameter.controlId.c_str());
         }
@@ -239,20 +239,20 @@ ParameterPair CddAcdTranslator::findControl(const std::string& velmarId, const s
 
 std::vector<UiElement> CddAcdTranslator::getUiElements(const std::string& velmarId) const {
     std::shared_lock lock(mutex);
-    const auto description = cddDataMap.find(velmarId);
-    if (description == cddDataMap.end()) {
+    const CddData* description = cddDataMap.find(velmarId);
+    if (description == nullptr) {
         VLX_THROW("Failed to get UI elements from CDD for Velmar ID %s.", velmarId.c_str());
     }
-    return description->second.ui;
+    return description->ui;
 }
 
 DisplayNames CddAcdTranslator::getDisplayNames(const std::string& velmarId) const {
     std::shared_lock lock(mutex);
-    const auto description = cddDataMap.find(velmarId);
-    if (description == cddDataMap.end()) {
+    const CddData* description = cddDataMap.find(velmarId);
+    if (description == nullptr) {
         VLX_THROW("Failed to get display names from CDD for Velmar ID %s", velmarId.c_str());
     }
-    return description->second.info.displayNames;
+    return description->info.displayNames;
 }
 
 DisplayNames CddAcdTranslator::getControlDisplayNames(const std::string& velmarId, const std::string& controlId) const {
@@ -278,12 +278,12 @@ std::string CddAcdTranslator::getDisplayType(const std::string& velmarId, const 
 
 std::string CddAcdTranslator::getGraphic(const std::string& velmarId) const {
     std::shared_lock lock(mutex);
-    const auto description = cddDataMap.find(velmarId);
-    if (description == cddDataMap.end()) {
+    const CddData* description = cddDataMap.find(velmarId);
+    if (description == nullptr) {
         VLX_LOG_ERROR("Failed to get graphics string from CDD: %s.", velmarId.c_str());
         return {};
     }
-    return description->second.info.graphic.value_or("");
+    return description->info.graphic.value_or("");
 }
 
 // ---- Conversions ------------------------------------------------------------------------------
@@ -313,7 +313,7 @@ vlx::WireValueVariant CddAcdTranslator::getParameterWireValue(const vlx::VelmarI
     ParameterPair pair;
     {
         std::shared_lock lock(mutex);
-        if (cddDataMap.count(velmarId) == 0) {
+        if (cddDataMap.find(velmarId) == nullptr) {
             VLX_THROW("CddId not found in the Cdd database");
         }
         pair = findControlLocked(velmarId, controlId);
@@ -327,7 +327,7 @@ CddAcdTranslator::WireAndDisplayValue
 CddAcdTranslator::getParameterWireAndDisplayValue(const vlx::VelmarId& velmarId, const std::string& controlId,
                                                   vlx::DisplayDataVariant displayData) const {
     std::shared_lock lock(mutex);
-    if (cddDataMap.count(velmarId) == 0) {
+    if (cddDataMap.find(velmarId) == nullptr) {
         VLX_THROW("CddId not found in the Cdd database");
     }
     const ControlRecords control = lookupControlLocked(velmarId, controlId, false);

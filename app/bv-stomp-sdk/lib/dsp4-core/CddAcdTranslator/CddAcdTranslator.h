@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <optional>
 #include <shared_mutex>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "dsp4-core/CddAcdTranslator/CddAcdData.h"
 #include "dsp4-core/CddAcdTranslator/DisplayData.h"
+#include "dsp4-core/CddAcdTranslator/SharedRecordMap.h"
 
 // The control catalogue of one SDK core object: for every model id its control description
 // (CddData: how the controls are shown) and its model descriptor (AcdData: the controls as the
@@ -41,6 +43,14 @@ public:
         AcdDataMap modelDescriptors;
     };
     explicit CddAcdTranslator(Records records);
+    // Records shared read-only with other catalogues: nothing is copied; a record this catalogue
+    // stores later (a pair added, the user impulse-response model prepared) is its own and hides
+    // the shared one.
+    struct SharedRecords {
+        std::shared_ptr<const CddDataMap> controlDescriptions;
+        std::shared_ptr<const AcdDataMap> modelDescriptors;
+    };
+    explicit CddAcdTranslator(SharedRecords records);
     ~CddAcdTranslator();
 
     CddAcdTranslator(const CddAcdTranslator&) = delete;
@@ -59,6 +69,9 @@ public:
     // Copies taken under the lock: a reference would outlive it.
     CddDataMap getCddDataMap() const;
     AcdDataMap getAcdDataMap() const;
+    // Every record, to share with other catalogues (see SharedRecords); copies only what this
+    // catalogue stored itself.
+    SharedRecords shareRecords() const;
 
     // Lookups; each throws vlx::Exception for an unknown model or control.
     //
@@ -124,6 +137,6 @@ private:
     ControlRecords lookupControlLocked(const std::string& velmarId, const std::string& controlId, bool traced) const;
 
     mutable std::shared_mutex mutex;
-    CddDataMap cddDataMap;
-    AcdDataMap acdDataMap;
+    SharedRecordMap<CddData> cddDataMap;
+    SharedRecordMap<AcdData> acdDataMap;
 };

@@ -1,6 +1,9 @@
 #include "dsp4-core/DspUnitBypassStereo/DspUnitBypassStereo.h"
 
+#include <algorithm>
+
 #include "dsp4-core/Parameter/ParameterArchive.h"
+#include "dsp4-math/VectorOps.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -28,8 +31,8 @@ DspUnitBypassStereo::DspUnitBypassStereo(std::string unitName, int blockSize, fl
       bypassType("bypassType",
                  bind<std::string>(this, &DspUnitBypassStereo::getBypassType, &DspUnitBypassStereo::setBypassType,
                                    &DspUnitBypassStereo::initBypassType)),
-      bypassMutes(kTag, __FILE__, sampleRate), wetLeft(samples(blockSize), 0.0f),
-      wetRight(samples(blockSize), 0.0f), wetGain(samples(blockSize), 0.0f), dryGain(samples(blockSize), 0.0f) {
+      bypassMutes(kTag, __FILE__, sampleRate), wetLeft(samples(blockSize), 0.0f), wetRight(samples(blockSize), 0.0f),
+      wetGain(samples(blockSize), 0.0f), dryGain(samples(blockSize), 0.0f) {
     setBypassType("Post");
     setBypass(false);
     setGlobalFxBypass(false);
@@ -47,28 +50,51 @@ void DspUnitBypassStereo::process() {
     float* outRight = getOutputBuffer(1);
     const bool fadeIn = !(bypassFlag || globalFxBypassFlag);
     const bool preKill = bypassMode != kPostNoPreKill;
-
-    bypassMutes.applyInputGain(inLeft, inRight, blockSize);
-    for (int i = 0; i < blockSize; ++i) {
-        const float x = bypassRamp.step(fadeIn);
-        crossfadeTaper.calc(x, dryGain[i], wetGain[i]);
-        wetLeft[i] = preKill ? inLeft[i] * wetGain[i] : inLeft[i];
-        wetRight[i] = preKill ? inRight[i] * wetGain[i] : inRight[i];
-    }
-
-    processStereo(wetLeft.data(), wetRight.data(), wetLeft.data(), wetRight.data());
-
     // "Pre" lets the effect's output through unfaded so tails ring out after the switch; the
     // global bypass always uses the "Post" form.
-    if (bypassMode != kPre || globalFxBypassFlag) {
-        for (int i = 0; i < blockSize; ++i) {
-            outLeft[i] = wetLeft[i] * wetGain[i] + inLeft[i] * dryGain[i];
-            outRight[i] = wetRight[i] * wetGain[i] + inRight[i] * dryGain[i];
+    const bool fadeWet = bypassMode != kPre || globalFxBypassFlag;
+
+    bypassMutes.applyInputGain(inLeft, inRight, blockSize);
+    if (bypassRamp.isResting(fadeIn)) {
+        // No fade under way: both gains hold for the whole block (fully wet or fully dry), and
+        // the mix is the per-sample one with those constants.
+        const float level = bypassRamp.getValue();
+        float dry = 0.0f;
+        float wet = 0.0f;
+        crossfadeTaper.calc(level, dry, wet);
+        if (gainsLevel != level) {
+            std::fill(wetGain.begin(), wetGain.end(), wet);
+            std::fill(dryGain.begin(), dryGain.end(), dry);
+            gainsLevel = level;
         }
+        vectorScale(inLeft, wetLeft.data(), preKill ? wet : 1.0f, blockSize);
+        vectorScale(inRight, wetRight.data(), preKill ? wet : 1.0f, blockSize);
+
+        processStereo(wetLeft.data(), wetRight.data(), wetLeft.data(), wetRight.data());
+
+        vectorMix(wetLeft.data(), fadeWet ? wet : 1.0f, inLeft, dry, outLeft, blockSize);
+        vectorMix(wetRight.data(), fadeWet ? wet : 1.0f, inRight, dry, outRight, blockSize);
     } else {
+        gainsLevel = -1.0f;
         for (int i = 0; i < blockSize; ++i) {
-            outLeft[i] = inLeft[i] * dryGain[i] + wetLeft[i];
-            outRight[i] = inRight[i] * dryGain[i] + wetRight[i];
+            const float x = bypassRamp.step(fadeIn);
+            crossfadeTaper.calc(x, dryGain[i], wetGain[i]);
+            wetLeft[i] = preKill ? inLeft[i] * wetGain[i] : inLeft[i];
+            wetRight[i] = preKill ? inRight[i] * wetGain[i] : inRight[i];
+        }
+
+        processStereo(wetLeft.data(), wetRight.data(), wetLeft.data(), wetRight.data());
+
+        if (fadeWet) {
+            for (int i = 0; i < blockSize; ++i) {
+                outLeft[i] = wetLeft[i] * wetGain[i] + inLeft[i] * dryGain[i];
+                outRight[i] = wetRight[i] * wetGain[i] + inRight[i] * dryGain[i];
+            }
+        } else {
+            for (int i = 0; i < blockSize; ++i) {
+                outLeft[i] = inLeft[i] * dryGain[i] + wetLeft[i];
+                outRight[i] = inRight[i] * dryGain[i] + wetRight[i];
+            }
         }
     }
 

@@ -53,6 +53,9 @@ protected:
     UnitMutes bypassMutes;
     std::vector<float> wetLeft;
     std::vector<float> wetRight;
+    // The gains of the last block, per sample.
     std::vector<float> wetGain;
     std::vector<float> dryGain;
+    // The ramp level whose constant gains fill wetGain and dryGain, or -1 after a fade.
+    float gainsLevel = -1.0f;
 };

@@ -1,13 +1,35 @@
 #include "dsp4-core/DspUnitBypassStereo/UnitMutes.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "dsp4-math/ClipDetector.h"
+#include "dsp4-math/VectorOps.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
 
 constexpr float kMuteTimeConstantSec = 0.001f;
+
+// One smoothing step per sample, until a step leaves the gain's bits as they were: the step then
+// repeats itself for the rest of the block (same target, same state), so the remaining samples
+// take that gain at once, and none at all when it is exactly 1. Same bits as stepping through.
+void applyGain(SmoothedValue& gain, float* left, float* right, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        const float before = gain.getCurrent();
+        const float g = gain.process();
+        left[i] *= g;
+        right[i] *= g;
+        if (g == before && std::signbit(g) == std::signbit(before)) {
+            const int rest = frames - i - 1;
+            if (g != 1.0f && rest > 0) {
+                vectorScale(left + i + 1, left + i + 1, g, rest);
+                vectorScale(right + i + 1, right + i + 1, g, rest);
+            }
+            return;
+        }
+    }
+}
 
 Property<bool> bind(UnitMutes* owner, bool (UnitMutes::*getter)(), void (UnitMutes::*setter)(const bool&),
                     void (UnitMutes::*initialiser)(const bool&)) {
@@ -17,29 +39,19 @@ Property<bool> bind(UnitMutes* owner, bool (UnitMutes::*getter)(), void (UnitMut
 } // namespace
 
 UnitMutes::UnitMutes(const char* tag, const char* sourcePath, float sampleRate)
-    : clipState("clipState", bind(this, &UnitMutes::getClipState, &UnitMutes::setClipState,
-                                  &UnitMutes::initClipState)),
-      muteInput("muteInput", bind(this, &UnitMutes::getMuteInput, &UnitMutes::setMuteInput,
-                                  &UnitMutes::initMuteInput)),
-      muteOutput("muteOutput", bind(this, &UnitMutes::getMuteOutput, &UnitMutes::setMuteOutput,
-                                    &UnitMutes::initMuteOutput)),
+    : clipState("clipState", bind(this, &UnitMutes::getClipState, &UnitMutes::setClipState, &UnitMutes::initClipState)),
+      muteInput("muteInput", bind(this, &UnitMutes::getMuteInput, &UnitMutes::setMuteInput, &UnitMutes::initMuteInput)),
+      muteOutput("muteOutput",
+                 bind(this, &UnitMutes::getMuteOutput, &UnitMutes::setMuteOutput, &UnitMutes::initMuteOutput)),
       tag(tag), sourcePath(sourcePath), inputGain(TimeConstantSec{kMuteTimeConstantSec}, sampleRate),
       outputGain(TimeConstantSec{kMuteTimeConstantSec}, sampleRate) {}
 
 void UnitMutes::applyInputGain(float* left, float* right, int frames) {
-    for (int i = 0; i < frames; ++i) {
-        const float g = inputGain.process();
-        left[i] *= g;
-        right[i] *= g;
-    }
+    applyGain(inputGain, left, right, frames);
 }
 
 void UnitMutes::applyOutputGain(float* left, float* right, int frames) {
-    for (int i = 0; i < frames; ++i) {
-        const float g = outputGain.process();
-        left[i] *= g;
-        right[i] *= g;
-    }
+    applyGain(outputGain, left, right, frames);
 }
 
 void UnitMutes::detectClip(const float* left, const float* right, int frames) {

@@ -21,7 +21,8 @@ public:
     UnitMutes(const UnitMutes&) = delete;
     UnitMutes& operator=(const UnitMutes&) = delete;
 
-    // One smoothing step per sample, both channels in place.
+    // One smoothing step per sample, both channels in place. Once the gain has settled the block
+    // costs one step: a settled gain of 1 leaves the samples untouched.
     void applyInputGain(float* left, float* right, int frames);
     void applyOutputGain(float* left, float* right, int frames);
     // Raises the clip flag when a sample of either channel exceeds 1 in magnitude; never lowers it.

@@ -74,6 +74,11 @@ DspUnitHost::DspUnitHost(std::string hostName, int blockSize, float sampleRate, 
     : DspUnitHost(std::move(hostName), blockSize, sampleRate, numInputs, numOutputs, database,
                   std::make_unique<ProcessorUtilizationManager>(profile)) {}
 
+DspUnitHost::DspUnitHost(std::string hostName, int blockSize, float sampleRate, int numInputs, int numOutputs,
+                         DspUnitDatabase* database, std::shared_ptr<const ProcessorUtilizationData> costTable)
+    : DspUnitHost(std::move(hostName), blockSize, sampleRate, numInputs, numOutputs, database,
+                  std::make_unique<ProcessorUtilizationManager>(std::move(costTable))) {}
+
 DspUnitHost::~DspUnitHost() {
     for (auto& entry : nodes) {
         if (entry.second != &runListNode) {

@@ -20,6 +20,7 @@
 
 class DspArchive;
 class DspUnitDatabase;
+class ProcessorUtilizationData;
 class ProcessorUtilizationManager;
 
 // Node type, id, version and channel counts as last read from a host document.
@@ -64,6 +65,9 @@ public:
                 DspUnitDatabase* database, const std::string& profilePath);
     DspUnitHost(std::string name, int blockSize, float sampleRate, int numInputs, int numOutputs,
                 DspUnitDatabase* database, const DspArchive& profile);
+    // Counts against a cost table read before (shared with other hosts of the same profile).
+    DspUnitHost(std::string name, int blockSize, float sampleRate, int numInputs, int numOutputs,
+                DspUnitDatabase* database, std::shared_ptr<const ProcessorUtilizationData> costTable);
     ~DspUnitHost() override;
 
     void reset() override {}

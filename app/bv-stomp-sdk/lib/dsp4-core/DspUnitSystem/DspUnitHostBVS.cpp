@@ -130,7 +130,8 @@ DspUnitHostBVS::~DspUnitHostBVS() {
 }
 
 std::unique_ptr<DspUnitHost> DspUnitHostBVS::makeGroup(const std::string& groupId) const {
-    auto group = std::make_unique<DspUnitHost>(groupId, blockSize, sampleRate, 2, 2, database, profile);
+    // Every group, live or spare, counts against the host's own cost table: it is read once.
+    auto group = std::make_unique<DspUnitHost>(groupId, blockSize, sampleRate, 2, 2, database, budget->getTable());
     group->setSleepFunction(sleepFor);
     return group;
 }

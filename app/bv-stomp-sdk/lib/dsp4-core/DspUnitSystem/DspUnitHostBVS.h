@@ -132,6 +132,6 @@ private:
     std::array<std::string, 3> splitIds{{"split1", "split2", "split3"}};
     std::unordered_map<std::string, std::unique_ptr<DU_BVS_StereoMix>> mixNodes;
     std::unordered_map<std::string, std::unique_ptr<DU_BVS_StereoSplit>> splitNodes;
-    // The profile the groups were built with, kept to build the groups a preset loads into.
+    // The processor profile the host was built with.
     DspArchive profile;
 };

@@ -52,25 +52,30 @@ bool isEmptyNode(const nlohmann::json& node) {
 
 } // namespace
 
-ProcessorUtilizationManager::ProcessorUtilizationManager(const std::string& path) : data(path) {}
+ProcessorUtilizationManager::ProcessorUtilizationManager(const std::string& path)
+    : data(std::make_shared<const ProcessorUtilizationData>(path)) {}
 
-ProcessorUtilizationManager::ProcessorUtilizationManager(const DspArchive& archive) : data(archive) {}
+ProcessorUtilizationManager::ProcessorUtilizationManager(const DspArchive& archive)
+    : data(std::make_shared<const ProcessorUtilizationData>(archive)) {}
+
+ProcessorUtilizationManager::ProcessorUtilizationManager(std::shared_ptr<const ProcessorUtilizationData> table)
+    : data(std::move(table)) {}
 
 float ProcessorUtilizationManager::add(const std::string& velmarId) {
-    used += data.getUtilization(velmarId);
+    used += data->getUtilization(velmarId);
     return used;
 }
 
 bool ProcessorUtilizationManager::tryAdd(const std::string& velmarId) {
-    if (!fitsBudget(data.getUtilization(velmarId) + used)) {
+    if (!fitsBudget(data->getUtilization(velmarId) + used)) {
         return false;
     }
-    used += data.getUtilization(velmarId);
+    used += data->getUtilization(velmarId);
     return true;
 }
 
 float ProcessorUtilizationManager::remove(const std::string& velmarId) {
-    const float cost = data.getUtilization(velmarId);
+    const float cost = data->getUtilization(velmarId);
     used -= cost;
     return cost;
 }
@@ -80,7 +85,7 @@ float ProcessorUtilizationManager::getRemaining() const {
 }
 
 bool ProcessorUtilizationManager::checkPreset(DspArchive& archive) {
-    const auto costOf = [this](const std::string& velmarId) { return data.getUtilization(velmarId); };
+    const auto costOf = [this](const std::string& velmarId) { return data->getUtilization(velmarId); };
     float sum = 0.0f;
     if (archive.enterObject("audioGraph")) {
         if (archive.enterObject("nodes")) {
@@ -115,7 +120,7 @@ bool ProcessorUtilizationManager::checkAudioGraph(const nlohmann::json& audioGra
                 if (isEmptyNode(node)) {
                     continue;
                 }
-                sum += data.getUtilization(node.at("VelmarId").get_ref<const std::string&>());
+                sum += data->getUtilization(node.at("VelmarId").get_ref<const std::string&>());
             }
         }
     }

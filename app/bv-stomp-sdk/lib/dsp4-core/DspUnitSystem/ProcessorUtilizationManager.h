@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -17,11 +18,14 @@ class DspArchive;
 // 76.5 does not.
 //
 // `used` is a plain sum of what was added minus what was removed; nothing keeps it at or
-// above 0. Used by the thread that uses its host.
+// above 0. The cost table is read-only and may be shared: the groups of a device host all
+// count against the one table read from the host's profile, and a copy of a manager (a total
+// saved before an edit) shares its table. Used by the thread that uses its host.
 class ProcessorUtilizationManager {
 public:
     explicit ProcessorUtilizationManager(const std::string& path);
     explicit ProcessorUtilizationManager(const DspArchive& archive);
+    explicit ProcessorUtilizationManager(std::shared_ptr<const ProcessorUtilizationData> table);
 
     // Adds the model's cost without a budget test; returns the new total.
     float add(const std::string& velmarId);
@@ -32,9 +36,11 @@ public:
     void reset() { used = 0.0f; }
 
     float getUsed() const { return used; }
-    float getBudget() const { return data.getUtilizationBudget(); }
+    float getBudget() const { return data->getUtilizationBudget(); }
     float getRemaining() const;
-    float getUtilization(const std::string& velmarId) const { return data.getUtilization(velmarId); }
+    float getUtilization(const std::string& velmarId) const { return data->getUtilization(velmarId); }
+    // The cost table, to build another manager on the same one.
+    const std::shared_ptr<const ProcessorUtilizationData>& getTable() const { return data; }
 
     // Totals a host preset archive (cursor at the document's root; it ends there again): the
     // nodes of "audioGraph"."nodes" and of the arrays "group1".."groupN" of "guitarNodes" and
@@ -50,6 +56,6 @@ private:
     bool fitsBudget(float total) const;
     bool settleTotal(float total);
 
-    ProcessorUtilizationData data;
+    std::shared_ptr<const ProcessorUtilizationData> data;
     float used = 0.0f;
 };

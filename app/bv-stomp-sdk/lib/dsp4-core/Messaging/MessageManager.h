@@ -24,8 +24,11 @@ namespace vlx {
 //
 // Buffers are reused: the bytes of a sent message go back to a few spare buffers for the next
 // send, one frame buffer serves every outgoing frame and one every received frame, and the
-// composer swaps completed messages with one message buffer. Once the sizes in use have been
-// seen, only the decoded messages handed out are allocated.
+// composer swaps completed messages with one message buffer. Received messages are reused too:
+// one the caller hands back (recycle) waits among a few spares, and the next received message
+// is decoded into one of them, which the decoder may do without allocating. Once the sizes and
+// message shapes in use have been seen, a round trip allocates nothing but the messages the
+// caller builds to send.
 //
 // Threading: no thread of its own and no lock. Every operation runs on the one thread that
 // drives it (the SDK worker, or the simulated device's thread); the connect thread may build
@@ -52,6 +55,7 @@ public:
           decoder_(std::move(decoder)),
           composer_(receiver_->maxFrameSize(), maxMessageSize_, mode) {
         spareBuffers_.reserve(kSpareBuffers);
+        spareMessages_.reserve(kSpareMessages);
     }
 
     virtual ~MessageManager() = default;
@@ -129,13 +133,15 @@ public:
         }
         if (composer_.addFrame(incomingFrame_)) {
             while (composer_.popMessage(incomingMessage_)) {
-                std::unique_ptr<T> message = decoder_->decode(incomingMessage_);
-                if (!message) {
+                std::unique_ptr<T> message = takeSpareMessage();
+                if (!decoder_->decodeInto(incomingMessage_, *message)) {
                     VLX_LOG_ERROR("Message failed to decode properly.");
+                    recycle(std::move(message));
                     continue;
                 }
                 if (receiveRing_.full()) {
                     VLX_LOG_ERROR("Tried to push message into full queue.");
+                    recycle(std::move(message));
                     continue;
                 }
                 receiveRing_.put(std::move(message));
@@ -155,6 +161,15 @@ public:
         return receiveRing_.take();
     }
 
+    // Takes back a message handed out by popMessage once the caller is done with it, for a later
+    // decode to reuse. Optional: a message not handed back is simply freed by its owner. Null is
+    // ignored; beyond a few spares the message is freed here. On the receiving thread only.
+    void recycle(std::unique_ptr<T> message) {
+        if (message && spareMessages_.size() < kSpareMessages) {
+            spareMessages_.push_back(std::move(message));
+        }
+    }
+
     // Drops everything queued in both directions, the message being sent and any half-composed
     // one, and clears the receiver (for HID: queued reports, then every report still pending).
     // The sender is not touched.
@@ -172,6 +187,17 @@ private:
     // How many encoded-message buffers wait for reuse at most; more are released, so a burst
     // of large messages does not keep its memory.
     static constexpr std::size_t kSpareBuffers = 4;
+    // How many messages wait for reuse at most.
+    static constexpr std::size_t kSpareMessages = 4;
+
+    std::unique_ptr<T> takeSpareMessage() {
+        if (spareMessages_.empty()) {
+            return std::make_unique<T>();
+        }
+        std::unique_ptr<T> message = std::move(spareMessages_.back());
+        spareMessages_.pop_back();
+        return message;
+    }
 
     std::unique_ptr<std::vector<std::uint8_t>> takeSpareBuffer() {
         if (spareBuffers_.empty()) {
@@ -190,6 +216,7 @@ private:
 
     MessageRing<std::vector<std::uint8_t>> sendRing_;
     std::vector<std::unique_ptr<std::vector<std::uint8_t>>> spareBuffers_;
+    std::vector<std::unique_ptr<T>> spareMessages_;
     std::vector<std::uint8_t> outgoingFrame_;
     std::vector<std::uint8_t> incomingFrame_;
     std::vector<std::uint8_t> incomingMessage_;

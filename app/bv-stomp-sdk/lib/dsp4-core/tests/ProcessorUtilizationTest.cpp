@@ -218,3 +218,20 @@ TEST(ProcessorUtilizationManager, RemoveIsAPlainSubtraction) {
     manager.reset();
     EXPECT_FLOAT_EQ(manager.getUsed(), 0.0f);
 }
+
+// Managers on one table (the groups of a device host, a total saved before an edit) read the
+// same costs and keep their totals apart.
+TEST(ProcessorUtilizationManager, ManagersSharingATableKeepTheirOwnTotals) {
+    const auto first = managerOf(kEdgeProfile);
+    ProcessorUtilizationManager second(first.getTable());
+    ProcessorUtilizationManager third = second;
+    EXPECT_EQ(second.getTable(), first.getTable());
+    EXPECT_EQ(third.getTable(), first.getTable());
+    EXPECT_TRUE(second.tryAdd("A"));
+    EXPECT_FALSE(second.tryAdd("C"));
+    EXPECT_TRUE(third.tryAdd("C"));
+    EXPECT_FLOAT_EQ(first.getUsed(), 0.0f);
+    EXPECT_FLOAT_EQ(second.getUsed(), 72.0f);
+    EXPECT_FLOAT_EQ(third.getUsed(), 4.5f);
+    EXPECT_FLOAT_EQ(third.getBudget(), 76.5f);
+}

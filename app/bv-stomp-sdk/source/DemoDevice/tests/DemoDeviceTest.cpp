@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "DemoDeviceTestSupport.h"
+#include "FakeClock.h"
+#include "FakeHidApi.h"
 #include "TempDir.h"
 #include "dsp4-utility/Exception.h"
 #include "source/Builders/ConnectionBuilders.h"
@@ -14,6 +16,7 @@
 #include "source/Builders/PresetBuilders.h"
 #include "source/Builders/SettingsBuilders.h"
 #include "source/Builders/TestBuilders.h"
+#include "source/Core/BrevikStomp.h"
 #include "source/Core/ConnectionManager.h"
 #include "source/DemoDevice/DemoDeviceStorageRequests.h"
 
@@ -87,6 +90,45 @@ TEST(DemoDevice, HandlesABatchWhenItEndsInArrivalOrder) {
     link.deliver(loopback("y", 1));
     link.deliver(loopback("z", 3));
     EXPECT_EQ(link.answers(), (Texts{echo("x"), echo("y"), echo("z")}));
+}
+
+// A turn reads before it sends: the answer to a request leaves in the turn the request arrived,
+// and further answers one frame per turn after it, in order.
+TEST(DemoDevice, AnswersInTheTurnTheRequestArrives) {
+    DeviceLink link;
+    link.deliver(loopback("a"));
+    link.deliver(loopback("b"));
+    EXPECT_EQ(link.fromDevice.size_approx(), 0u);
+    link.device.runOnce();
+    EXPECT_EQ(link.fromDevice.size_approx(), 1u);
+    link.device.runOnce();
+    EXPECT_EQ(link.fromDevice.size_approx(), 2u);
+    link.device.runOnce();
+    EXPECT_EQ(link.fromDevice.size_approx(), 2u);
+    EXPECT_EQ(link.answers(), (Texts{echo("a"), echo("b")}));
+}
+
+// The SDK's core and the device in lockstep, one turn each per round, from the connection
+// request to data-synchronised. The path needs 19 frames in a row (each answer waits for the
+// request it answers): the device answers in the round a request arrives and the core sees the
+// state in the round it handles the last answer, so the rounds stay within 1.1 times that.
+TEST(DemoDevice, TheSdkIsDataSynchronisedWithinTheRoundsItsFramesNeed) {
+    FakeHidApi hid;
+    FakeClock clock;
+    vlx::ConnectionManager manager{hid, vlx::HidDeviceIds{}, {}, clock};
+    std::atomic<bool> stop{false};
+    vlx::FrameQueue toDevice{15};
+    vlx::FrameQueue fromDevice{15};
+    vlx::DemoDevice device(toDevice, fromDevice, &stop, std::string());
+    vlx::BrevikStomp core(manager, demotest::pipeEnd(toDevice, fromDevice), clock, vlx::BrevikStomp::Worker::Manual);
+    int rounds = 0;
+    while (!core.isDataSynced() && rounds < 100) {
+        ++rounds;
+        core.runOnce();
+        device.runOnce();
+    }
+    EXPECT_TRUE(core.isDataSynced());
+    EXPECT_LE(rounds, 20) << rounds;
 }
 
 TEST(DemoDevice, RunReturnsAtOnceWhenStoppedBeforehandWithoutTouchingThePipes) {
