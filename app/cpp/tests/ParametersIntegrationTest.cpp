@@ -60,7 +60,7 @@ std::optional<KnobOfTheChain> firstKnob(const vlx::SignalChain& chain) {
 // The parameters of a freshly added block of a model, each at its default, as the SDK describes
 // them from the built-in catalogue.
 std::vector<std::pair<vlx::ParameterId, vlx::ControlDataVariant>> defaultParameters(const std::string& modelId) {
-    const CddAcdTranslator catalogue(vlx::builtInControlDescriptions, vlx::builtInModelDescriptors);
+    const CddAcdTranslator catalogue(vlx::builtInControlDescriptions(), vlx::builtInModelDescriptors());
     const acd::ModelDefinition* model = acd::findModelDefinition(modelId);
     std::vector<std::pair<vlx::ParameterId, vlx::ControlDataVariant>> parameters;
     for (const UiElement& element : catalogue.getUiElements(modelId)) {
