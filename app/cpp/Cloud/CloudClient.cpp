@@ -8,6 +8,7 @@
 #include "Cloud/CredentialStore.h"
 #include "Logging/AppLogger.h"
 #include "Mailbox/SnackbarMessageMailboxBackend.h"
+#include "cognito/ReplyLimit.h"
 
 #include <QDesktopServices>
 #include <QJsonDocument>
@@ -224,25 +225,18 @@ std::optional<QJsonObject> CloudClient::RestReply::validObject(const char* what)
     return document.object();
 }
 
-namespace {
-constexpr const char* kTooLargeProperty = "cloudReplyTooLarge";
-}
-
 CloudClient::RestReply CloudClient::readReply(QNetworkReply* reply) {
     reply->deleteLater();
     RestReply read;
     read.error = reply->error();
     read.errorText = reply->errorString();
-    if (reply->property(kTooLargeProperty).toBool()) {
+    if (read.ok()) {
+        read.body = reply->read(kMaxReplyBytes + 1);
+    }
+    if (replyExceededLimit(reply) || read.body.size() > kMaxReplyBytes) {
+        read.body.clear();
         read.error = QNetworkReply::UnknownContentError;
         read.errorText = QStringLiteral("The reply is larger than %1 bytes").arg(kMaxReplyBytes);
-    } else if (read.ok()) {
-        read.body = reply->read(kMaxReplyBytes + 1);
-        if (read.body.size() > kMaxReplyBytes) {
-            read.body.clear();
-            read.error = QNetworkReply::UnknownContentError;
-            read.errorText = QStringLiteral("The reply is larger than %1 bytes").arg(kMaxReplyBytes);
-        }
     }
     return read;
 }
@@ -281,12 +275,7 @@ void CloudClient::sendRest(const QByteArray& verb, const QByteArray& encodedPath
         logReplyErrors(reply);
     }
     // A body past the cap is not read to its end.
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
-        if (received > kMaxReplyBytes || total > kMaxReplyBytes) {
-            reply->setProperty(kTooLargeProperty, true);
-            reply->abort();
-        }
-    });
+    limitReplySize(reply, kMaxReplyBytes);
     connect(reply, &QNetworkReply::finished, this, [handler = std::move(handler), reply] { handler(readReply(reply)); });
     // A reply that finishes after the client is gone reaches nobody, but is still released.
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);

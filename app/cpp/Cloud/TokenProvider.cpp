@@ -3,6 +3,7 @@
 #include "Cloud/CloudSettings.h"
 #include "Cloud/CredentialStore.h"
 #include "Logging/AppLogger.h"
+#include "cognito/ReplyLimit.h"
 
 #include <botan/auto_rng.h>
 
@@ -20,6 +21,8 @@
 namespace {
 
 // The store's keys, in the order the signed-in state is written.
+// Token replies are a few kilobytes of JSON; anything far larger is not read.
+constexpr qint64 kMaxTokenReplyBytes = 1024 * 1024;
 constexpr const char* kSignedInKey = "token";
 constexpr const char* kTokenTypeKey = "token/tokenType";
 constexpr const char* kAccessTokenKey = "token/accessToken";
@@ -168,7 +171,7 @@ QNetworkReply* TokenProvider::refreshTokens(bool finalAttempt) {
         return nullptr;
     connect(reply, &QNetworkReply::finished, this, [this, reply, finalAttempt] {
         reply->deleteLater();
-        processTokenReply(reply->readAll(), finalAttempt, false);
+        processTokenReply(readLimitedReply(reply, kMaxTokenReplyBytes), finalAttempt, false);
     });
     return reply;
 }
@@ -242,7 +245,7 @@ void TokenProvider::requestTokensByOAuth2Code(QUrl codeArray) {
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();
         pendingTokenReply_ = nullptr;
-        processTokenReply(reply->readAll(), true, true);
+        processTokenReply(readLimitedReply(reply, kMaxTokenReplyBytes), true, true);
     });
 }
 
@@ -262,6 +265,7 @@ QNetworkReply* TokenProvider::tokenRequest(const QByteArray& body) {
     request.setRawHeader("Accept", "application/json");
     QNetworkReply* reply = deps_.network->post(request, body);
     reply->setParent(this);
+    limitReplySize(reply, kMaxTokenReplyBytes);
     reply->setObjectName(QStringLiteral("QNetworkReply* TokenProvider::tokenRequest(QNetworkRequest, QByteArray)"));
     logReplyErrors(reply);
     connect(reply, &QNetworkReply::errorOccurred, this, [this] { emit tokensRequestFailed(); });

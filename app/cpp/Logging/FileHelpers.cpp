@@ -117,9 +117,18 @@ LocalFileContents readLocalFile(const QString& path, qint64 maxBytes) {
         return contents;
     };
     const auto systemError = [] { return QString::fromLocal8Bit(std::strerror(errno)); };
-    // Non-blocking: opening a FIFO for reading would otherwise wait for a writer, and a device
-    // may wait for anything at all. O_NOCTTY keeps a terminal from becoming ours.
+    // Anything but a regular file is refused before it is opened: opening a device can have
+    // effects of its own. The path may change between this look and the open, so the open is
+    // non-blocking as well (a FIFO would otherwise wait for a writer) and the descriptor is
+    // checked again below. O_NOCTTY keeps a terminal from becoming ours.
     const QByteArray name = QFile::encodeName(path);
+    struct stat before {};
+    if (::stat(name.constData(), &before) != 0) {
+        return failed(LocalFileContents::Status::CannotOpen, systemError());
+    }
+    if (!S_ISREG(before.st_mode)) {
+        return failed(LocalFileContents::Status::NotAFile, QStringLiteral("not a regular file"));
+    }
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         return failed(LocalFileContents::Status::CannotOpen, systemError());

@@ -1,5 +1,6 @@
 #include "cognito/UserPoolClient.h"
 
+#include "cognito/ReplyLimit.h"
 #include "cognito/SrpSignIn.h"
 
 #include "Logging/AppLogger.h"
@@ -19,6 +20,8 @@ namespace {
 
 constexpr const char* kTargetPrefix = "AWSCognitoIdentityProviderService.";
 constexpr const char* kContentType = "application/x-amz-json-1.1";
+// The pool's replies are a few kilobytes of JSON; anything far larger is not read.
+constexpr qint64 kMaxReplyBytes = 1024 * 1024;
 
 struct ErrorName {
     const char* name;
@@ -123,9 +126,15 @@ void UserPoolClient::send(const char* operation, const QJsonObject& body, Handle
     // Parented to this client so that destroying it aborts what is still running; the context
     // object `this` keeps the handler from running against a destroyed client.
     reply->setParent(this);
+    limitReplySize(reply, kMaxReplyBytes);
     connect(reply, &QNetworkReply::finished, this, [reply, handler = std::move(handler)] {
         reply->deleteLater();
-        const QByteArray data = reply->readAll();
+        if (replyExceededLimit(reply)) {
+            handler(UserPoolError{UserPoolErrorType::Client, "ReplyTooLarge", "the reply is larger than the client reads"},
+                    {});
+            return;
+        }
+        const QByteArray data = readLimitedReply(reply, kMaxReplyBytes);
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!status.isValid()) {
             handler(UserPoolError{UserPoolErrorType::NetworkConnection, "NetworkConnection",

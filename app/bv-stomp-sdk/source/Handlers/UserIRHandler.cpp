@@ -137,8 +137,15 @@ void UserIRHandler::populateUserIRs() {
     try {
         // Only this thread stores records once the core is built, so reading and storing again
         // need no lock of their own; the catalogue swaps the pair under its exclusive lock.
-        json controlDescription = translator_.getCddDataMap().at(kUserIRModelId);
-        json modelDescriptor = translator_.getAcdDataMap().at(kUserIRModelId);
+        // One record each, not the whole catalogue: this runs at every connect and IR change.
+        std::optional<CddData> storedDescription = translator_.controlDescription(kUserIRModelId);
+        std::optional<AcdData> storedDescriptor = translator_.modelDescriptor(kUserIRModelId);
+        if (!storedDescription || !storedDescriptor) {
+            VLX_LOG_ERROR("Failed to populate user IRs in CDD/ACD database: no record for %s.", kUserIRModelId);
+            return;
+        }
+        json controlDescription = *storedDescription;
+        json modelDescriptor = *storedDescriptor;
 
         // Every entry, whatever its exists flag; index i is slot i + 1.
         json displayListItems = json::array();

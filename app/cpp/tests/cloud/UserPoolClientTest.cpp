@@ -233,3 +233,19 @@ TEST(UserPoolClient, UnreachableOrUnconfiguredPoolReportsWithoutTokens) {
     ASSERT_TRUE(waitFor(none));
     EXPECT_EQ(errorOf(none.at(0))->type, UserPoolErrorType::NotConfigured);
 }
+
+TEST(UserPoolClient, AnOversizedReplyIsAFailureAndIsNotReadToItsEnd) {
+    LoopbackHttpServer server;
+    // A well-formed token reply padded far beyond what the pool ever sends.
+    const QByteArray padding(2 * 1024 * 1024, ' ');
+    server.setResponder([&](const LoopbackHttpServer::Request&) {
+        return LoopbackHttpServer::Reply{200, R"({"AuthenticationResult":{"IdToken":"a.b.c"}})" + padding};
+    });
+    auto network = std::make_shared<QNetworkAccessManager>();
+    UserPoolClient client({"us-east-1", kPoolName, kClientId, server.baseUrl().toStdString()}, network);
+    QSignalSpy refreshed(&client, &UserPoolClient::refreshTokensResult);
+    client.refreshTokens("rt");
+    ASSERT_TRUE(waitFor(refreshed));
+    ASSERT_TRUE(errorOf(refreshed.at(0)));
+    EXPECT_EQ(errorOf(refreshed.at(0))->type, UserPoolErrorType::Client);
+}

@@ -129,6 +129,18 @@ CddAcdTranslator::AcdDataMap CddAcdTranslator::getAcdDataMap() const {
     return acdDataMap.copy();
 }
 
+std::optional<CddData> CddAcdTranslator::controlDescription(const std::string& velmarId) const {
+    std::shared_lock lock(mutex);
+    const CddData* record = cddDataMap.find(velmarId);
+    return record != nullptr ? std::optional<CddData>(*record) : std::nullopt;
+}
+
+std::optional<AcdData> CddAcdTranslator::modelDescriptor(const std::string& velmarId) const {
+    std::shared_lock lock(mutex);
+    const AcdData* record = acdDataMap.find(velmarId);
+    return record != nullptr ? std::optional<AcdData>(*record) : std::nullopt;
+}
+
 CddAcdTranslator::SharedRecords CddAcdTranslator::shareRecords() const {
     std::shared_lock lock(mutex);
     return SharedRecords{cddDataMap.share(), acdDataMap.share()};

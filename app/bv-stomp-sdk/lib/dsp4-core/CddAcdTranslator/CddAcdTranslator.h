@@ -69,6 +69,9 @@ public:
     // Copies taken under the lock: a reference would outlive it.
     CddDataMap getCddDataMap() const;
     AcdDataMap getAcdDataMap() const;
+    // One model's record, copied under the lock; empty for an unknown model.
+    std::optional<CddData> controlDescription(const std::string& velmarId) const;
+    std::optional<AcdData> modelDescriptor(const std::string& velmarId) const;
     // Every record, to share with other catalogues (see SharedRecords); copies only what this
     // catalogue stored itself.
     SharedRecords shareRecords() const;
