@@ -32,11 +32,12 @@ namespace {
 constexpr int kBlockSize = 512;
 constexpr float kSampleRate = 44100.0f;
 
-std::vector<std::string> tempoModelIds() {
+// The units with tempo objects; with `ratesOnly`, those whose tempo control is a rate.
+std::vector<std::string> tempoModelIds(bool ratesOnly = false) {
     std::vector<std::string> ids;
     for (const DspUnitRegistration* record : acd::builtInRegistrations()) {
         const acd::ModelDefinition* model = acd::findModelDefinition(record->name);
-        if (model != nullptr && model->tempo) {
+        if (model != nullptr && model->tempo && (!ratesOnly || model->tapTempo == "frequency")) {
             ids.push_back(record->name);
         }
     }
@@ -176,10 +177,11 @@ TEST_P(TempoUnit, InitAndSetPassTheirFlags) {
     EXPECT_EQ(log->lastCall()->flag, tapped > 1 ? amp::SetterFlag::cleared : amp::SetterFlag::set);
 }
 
-TEST_P(TempoUnit, ARateUnitRefusesATapThatIsNotAPositivePeriod) {
-    if (!frequency()) {
-        GTEST_SKIP() << "a delay's tempo object bounds any tapped time";
-    }
+// The rate units alone: a delay's tempo object bounds any tapped time instead.
+class RateTempoUnit : public TempoUnit {};
+
+TEST_P(RateTempoUnit, ARateUnitRefusesATapThatIsNotAPositivePeriod) {
+    ASSERT_TRUE(frequency());
     control->set(fromPeriod(0.5f));
     const float before = control->get();
     const long calls = log->callCount();
@@ -281,7 +283,12 @@ TEST(PingPongDelay, EveryTimeReachesTheSetterWithTapIndexZero) {
 
 INSTANTIATE_TEST_SUITE_P(Registry, TempoUnit, testing::ValuesIn(tempoModelIds()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Registry, RateTempoUnit, testing::ValuesIn(tempoModelIds(true)),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
-TEST(TempoUnits, EveryTapTempoUnitIsRun) { EXPECT_EQ(tempoModelIds().size(), 75u); }
+TEST(TempoUnits, EveryTapTempoUnitIsRun) {
+    EXPECT_EQ(tempoModelIds().size(), 75u);
+    EXPECT_EQ(tempoModelIds(true).size(), 31u);
+}
 
 } // namespace
