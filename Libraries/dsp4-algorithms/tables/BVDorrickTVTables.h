@@ -1,0 +1,26 @@
+#pragma once
+
+#include <array>
+
+// BVDorrickTVPreamp: two knob tapers for its tone-stack circuit model (looked up once per change) and five
+// lists of its mid EQ (looked up once per block at the smoothed Mid knob, held within 0.000001..1). Five
+// entries each, entry k at knob k/4. The upper mid peak is built at -0.94 dB, 1100 Hz, Q 0.5 and the lower
+// one at 0.1 dB, 300 Hz, Q 0.7 (its Q stays): the lists' values at Mid 0.5.
+namespace tables {
+
+// Gain knob -> gain wiper (the model holds it within 0.000001..0.9).
+extern const std::array<float, 5> kBVDorrickTVGainTaper;
+// Treble knob -> treble wiper (the model holds it within 0.015..0.99).
+extern const std::array<float, 5> kBVDorrickTVTrebleTaper;
+// Mid -> centre of the upper mid peak, Hz.
+extern const std::array<float, 5> kBVDorrickTVMidFreqTaper;
+// Mid -> gain of the upper mid peak, dB.
+extern const std::array<float, 5> kBVDorrickTVMidGainTaper;
+// Mid -> Q of the upper mid peak.
+extern const std::array<float, 5> kBVDorrickTVMidQTaper;
+// Mid -> centre of the lower mid peak, Hz.
+extern const std::array<float, 5> kBVDorrickTVLowMidFreqTaper;
+// Mid -> gain of the lower mid peak, dB.
+extern const std::array<float, 5> kBVDorrickTVLowMidGainTaper;
+
+} // namespace tables

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+
+// Tone controls of BVDrovinV3. The four five-entry tapers (entry k at knob k/4) turn a knob into the pot
+// position p that the setter holds within the taper's first and last entries and hands to both tone stages;
+// the eight three-entry lists (entry k at p = k/2) give the gains, in dB, of the second stage's filters,
+// all built at 0 dB and all 0 dB at the centre.
+namespace tables {
+
+// Bass knob -> p (0.02..0.96).
+extern const std::array<float, 5> kBVDrovinV3BassTaper;
+// MidLo knob -> p (0.03..0.95).
+extern const std::array<float, 5> kBVDrovinV3MidLoTaper;
+// MidHi knob -> p (0.08..0.9).
+extern const std::array<float, 5> kBVDrovinV3MidHiTaper;
+// Treb knob -> p (0..1).
+extern const std::array<float, 5> kBVDrovinV3TrebTaper;
+// Bass p -> BqHighShelfDouble at 900 Hz, Q 1.
+extern const std::array<float, 3> kBVDrovinV3BassShelfTaper;
+// Bass p -> BqPeakDouble at 31.5 Hz, Q 0.9.
+extern const std::array<float, 3> kBVDrovinV3BassSubTaper;
+// Bass p -> BqPeakDouble at 150 Hz, Q 1.5; boosts at 0 and cuts at 1.
+extern const std::array<float, 3> kBVDrovinV3BassLowTaper;
+// MidHi p -> BqHighShelfDouble at 6250 Hz, Q 3.25.
+extern const std::array<float, 3> kBVDrovinV3MidHiShelfTaper;
+// MidHi p -> BqPeakDouble at 47.5 Hz, Q 0.707.
+extern const std::array<float, 3> kBVDrovinV3MidHiPeakTaper;
+// MidLo p -> BqHighShelfDouble at 1050 Hz, Q 1.5.
+extern const std::array<float, 3> kBVDrovinV3MidLoShelfTaper;
+// MidLo p -> BqPeakDouble at 37 Hz, Q 1.
+extern const std::array<float, 3> kBVDrovinV3MidLoPeakTaper;
+// Treb p -> BqPeakDouble at 10250 Hz, Q 0.5.
+extern const std::array<float, 3> kBVDrovinV3TrebPeakTaper;
+
+} // namespace tables

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <array>
+
+// The volume EQ of BVWrennet57: twelve entries, entry k at Volume k/11, each looked up once per change and
+// smoothed at the block rate. The 16 kHz high shelf is built at 0 dB, Q 3, the 12 kHz peak at -1.5 dB,
+// Q 0.7 and the second peak at -0.5 dB, 5000 Hz, Q 0.7 (its Q stays).
+namespace tables {
+
+// Gain of the 12000 Hz peak, dB.
+extern const std::array<float, 12> kBVWrennet57Peak12kGainTaper;
+// Q of the 12000 Hz peak.
+extern const std::array<float, 12> kBVWrennet57Peak12kQTaper;
+// Centre of the second peak, Hz.
+extern const std::array<float, 12> kBVWrennet57Peak5kFreqTaper;
+// Gain of the second peak, dB.
+extern const std::array<float, 12> kBVWrennet57Peak5kGainTaper;
+// Gain of the 16000 Hz high shelf, dB.
+extern const std::array<float, 12> kBVWrennet57ShelfGainTaper;
+// The value handed to that shelf's set-Q.
+extern const std::array<float, 12> kBVWrennet57ShelfQTaper;
+
+} // namespace tables

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cmath>
+
+namespace tables {
+
+// A surface over two 0..1 controls made of Cells x Cells bilinear patches. rows[i][j] covers the outer
+// control from i/Cells to (i+1)/Cells and the inner one from j/Cells to (j+1)/Cells and holds c0..c3 of
+// c0 + c1·inner + c2·outer + c3·inner·outer in the controls themselves (not relative to the cell). Each
+// cell interpolates the surface's values at its corners, so the surface passes through a
+// (Cells + 1) x (Cells + 1) grid of nodes and is continuous across cell borders.
+template <int Cells, typename T> struct BilinearGrid {
+    static_assert(Cells >= 1, "a grid needs a cell");
+    static constexpr int kCells = Cells;
+    T rows[Cells][Cells][4];
+};
+
+// The cells of the grid that passes through nodes[outer][inner] at the positions k/Cells of both controls.
+template <int Cells, typename T>
+constexpr BilinearGrid<Cells, T> bilinearCells(const T (&nodes)[Cells + 1][Cells + 1]) {
+    BilinearGrid<Cells, T> grid{};
+    const T n = static_cast<T>(Cells);
+    for (int i = 0; i < Cells; ++i) {
+        for (int j = 0; j < Cells; ++j) {
+            const T f00 = nodes[i][j];
+            const T f10 = nodes[i][j + 1]; // one inner step on
+            const T f01 = nodes[i + 1][j]; // one outer step on
+            const T e = nodes[i + 1][j + 1] - f10 - f01 + f00;
+            grid.rows[i][j][3] = n * n * e;
+            grid.rows[i][j][1] = n * (f10 - f00) - n * static_cast<T>(i) * e;
+            grid.rows[i][j][2] = n * (f01 - f00) - n * static_cast<T>(j) * e;
+            grid.rows[i][j][0] =
+                f00 - static_cast<T>(j) * (f10 - f00) - static_cast<T>(i) * (f01 - f00) + static_cast<T>(i * j) * e;
+        }
+    }
+    return grid;
+}
+
+// The controls' form in the lookup: 1 or more reads as 0.99999 (the last cell, just short of the top
+// nodes), below 0 as 0. NaN reads as 0, so no NaN reaches a cell index or the polynomial.
+inline float gridPosition(float control) {
+    if (!(control >= 0.0f)) {
+        return 0.0f;
+    }
+    return control >= 1.0f ? 0.99999f : control;
+}
+
+// The surface at (inner, outer), computed in T and returned as float. gridPoints is the caller's node
+// count per axis (Cells + 1 for a matching table); a cell index outside the table is held at its ends.
+// Every result is finite for any input, infinities and NaN included.
+template <int Cells, typename T>
+float evalBilinearGrid(unsigned gridPoints, const BilinearGrid<Cells, T>& table, float inner, float outer) {
+    inner = gridPosition(inner);
+    outer = gridPosition(outer);
+    const float cells = static_cast<float>(gridPoints) - 1.0f;
+    auto cellOf = [cells](float position) {
+        const double cell = std::floor(static_cast<double>(cells * position));
+        return cell <= 0.0 ? 0 : (cell >= Cells - 1 ? Cells - 1 : static_cast<int>(cell));
+    };
+    const T(&c)[4] = table.rows[cellOf(outer)][cellOf(inner)];
+    const T x = static_cast<T>(inner);
+    const T y = static_cast<T>(outer);
+    return static_cast<float>(((c[0] + x * c[1]) + y * c[2]) + (x * c[3]) * y);
+}
+
+} // namespace tables

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+namespace tables {
+
+// An endpoint list as TaperPiecewiseLinear::init takes it: entry k stands at position k/(N - 1). The
+// algorithms build their tapers from it in their constructors, once.
+template <std::size_t N> std::vector<float> endpoints(const std::array<float, N>& list) {
+    static_assert(N >= 2, "a taper needs at least two endpoints");
+    return std::vector<float>(list.begin(), list.end());
+}
+
+} // namespace tables

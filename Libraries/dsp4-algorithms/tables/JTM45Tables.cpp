@@ -1,0 +1,133 @@
+#include "tables/JTM45Tables.h"
+
+namespace tables {
+namespace {
+
+// Node values, rows NormalVolume 0, 0.2, ..., 1, columns BrightVolume 0, 0.2, ..., 1. The cells are formed
+// from them at compile time.
+// clang-format off
+
+// Linear factors 10^(dB/20) of the design levels in dB, to full double precision.
+constexpr double kVolNetGainNodes[6][6] = {
+    {4.216965034285822e-06, 0.029546088884793386, 0.055462571295791074, 0.10990058394325211, 0.5591135275705601, 0.8231898369213964},
+    {0.04430982144892989, 0.07302978128733652, 0.10495424286523226, 0.15417004529495595, 0.6471426157485831, 0.9120108393559098},
+    {0.0939723310564638, 0.12008810730146716, 0.16106456351782708, 0.2058258890542055, 0.6950243175887968, 1.0139113857366795},
+    {0.13197753117071157, 0.16500610013202277, 0.21232444620002192, 0.28183829312644537, 0.7925013304804718, 1.075226600392726},
+    {0.576102818559856, 0.6894455931709226, 0.7071312006813011, 0.7682454556792668, 1.3152248321922384, 1.6788040181225603},
+    {1.1748975549395295, 1.3489628825916535, 1.4028137045619582, 1.5031419660900223, 1.9453600816226628, 2.1702012035683533},
+};
+constexpr double kVolNetHighShelf1FreqNodes[6][6] = {
+    {3050.0, 3260.0, 3090.0, 2350.0, 1900.0, 1900.0},
+    {8800.0, 1250.0, 2400.0, 3500.0, 2600.0, 2600.0},
+    {7500.0, 2800.0, 1400.0, 1400.0, 2100.0, 2000.0},
+    {7900.0, 3000.0, 2000.0, 1650.0, 2100.0, 2000.0},
+    {6710.0, 800.0, 800.0, 300.0, 300.0, 800.0},
+    {6950.0, 800.0, 1200.0, 1000.0, 1000.0, 1000.0},
+};
+constexpr double kVolNetHighShelf1GainNodes[6][6] = {
+    {0.0, 13.2, 10.8, 7.4, 0.0, 0.8},
+    {-26.0, -1.4, -0.8, 3.5, 0.0, 0.0},
+    {-26.7, -10.8, -3.6, -1.9, 1.3, 1.2},
+    {-28.5, -13.2, -6.5, -3.5, 0.0, 0.0},
+    {-40.0, 3.4, 4.8, 1.9, 1.0, -1.2},
+    {-41.0, 1.2, 1.0, 0.5, 0.0, 0.0},
+};
+constexpr double kVolNetHighShelf1QNodes[6][6] = {
+    {3.1, 1.75, 1.9, 2.1, 2.1, 2.1},
+    {2.4, 3.5, 2.5, 2.57, 1.48, 1.48},
+    {2.18, 3.0, 2.1, 2.1, 1.48, 1.08},
+    {2.55, 3.0, 2.8, 1.9, 1.48, 1.08},
+    {3.28, 2.8, 2.2, 2.6, 2.6, 2.6},
+    {3.45, 2.8, 2.9, 2.9, 2.6, 2.6},
+};
+constexpr double kVolNetHighShelf2FreqNodes[6][6] = {
+    {18000.0, 18000.0, 18000.0, 14500.0, 7500.0, 7800.0},
+    {18000.0, 7400.0, 5050.0, 16000.0, 7500.0, 8200.0},
+    {9000.0, 6800.0, 6000.0, 5600.0, 5900.0, 5900.0},
+    {9000.0, 7900.0, 6850.0, 4200.0, 6000.0, 6800.0},
+    {9000.0, 9500.0, 8420.0, 9420.0, 6000.0, 6820.0},
+    {9000.0, 12000.0, 11800.0, 10000.0, 3500.0, 2700.0},
+};
+constexpr double kVolNetHighShelf2GainNodes[6][6] = {
+    {0.0, 0.0, -2.0, -2.8, -8.6, -7.2},
+    {0.0, 5.8, 5.3, -2.1, -10.5, -7.7},
+    {0.0, 10.4, 4.3, 2.2, -12.0, -9.5},
+    {0.0, 9.5, 4.2, 1.2, -12.5, -9.4},
+    {0.0, -13.9, -11.0, -12.8, -17.4, -10.85},
+    {0.0, -20.4, -21.2, -19.65, -20.2, -13.7},
+};
+constexpr double kVolNetHighShelf2QNodes[6][6] = {
+    {2.0, 2.0, 2.0, 1.9, 1.5, 1.3},
+    {2.0, 3.2, 3.1, 2.2, 1.4, 1.3},
+    {2.0, 3.0, 3.0, 2.8, 1.6, 1.3},
+    {2.0, 3.8, 3.8, 3.0, 1.6, 1.3},
+    {2.0, 1.8, 3.0, 2.8, 1.8, 1.8},
+    {2.0, 2.1, 2.1, 2.1, 2.98, 2.42},
+};
+constexpr double kVolNetLowShelfFreqNodes[6][6] = {
+    {20.0, 20.0, 20.0, 20.0, 20.0, 20.0},
+    {20.0, 20.0, 20.0, 20.0, 20.0, 20.0},
+    {20.0, 20.0, 20.0, 20.0, 20.0, 20.0},
+    {20.0, 20.0, 20.0, 20.0, 20.0, 20.0},
+    {20.0, 20.0, 20.0, 20.0, 25.0, 20.0},
+    {20.0, 22.0, 22.0, 22.0, 25.0, 25.0},
+};
+constexpr double kVolNetLowShelfGainNodes[6][6] = {
+    {0.0, -0.8, 0.0, -1.1, -2.2, -3.4},
+    {-0.5, -0.5, -0.8, -1.1, -2.0, -4.0},
+    {-1.2, -1.2, -0.8, -1.1, -2.0, -5.0},
+    {-0.4, -1.2, -1.2, 0.5, -2.6, -2.4},
+    {-4.2, -2.2, -2.0, -2.4, -1.8, -1.8},
+    {-8.2, -9.0, -7.4, -9.0, -5.8, -3.8},
+};
+constexpr double kVolNetLowShelfQNodes[6][6] = {
+    {2.5, 2.5, 2.5, 2.5, 2.5, 2.5},
+    {2.5, 2.5, 2.5, 2.5, 2.5, 2.5},
+    {2.5, 2.5, 2.5, 2.5, 2.5, 2.5},
+    {2.5, 2.5, 2.5, 2.5, 2.5, 2.5},
+    {2.5, 2.5, 2.5, 2.5, 3.5, 2.5},
+    {2.5, 2.0, 2.5, 2.5, 2.5, 2.5},
+};
+constexpr double kVolNetPeakFreqNodes[6][6] = {
+    {720.0, 3300.0, 4880.0, 4550.0, 5150.0, 4400.0},
+    {720.0, 3300.0, 4880.0, 4550.0, 5150.0, 4400.0},
+    {720.0, 4000.0, 4880.0, 4550.0, 5150.0, 4400.0},
+    {720.0, 5000.0, 4880.0, 4550.0, 5150.0, 4400.0},
+    {720.0, 5750.0, 4880.0, 4550.0, 5150.0, 4400.0},
+    {7800.0, 7700.0, 6490.0, 6100.0, 5150.0, 4400.0},
+};
+constexpr double kVolNetPeakGainNodes[6][6] = {
+    {0.0, 0.0, 0.0, 0.0, 0.0, 0.0},
+    {0.0, -0.5, 0.0, 0.0, 0.0, 0.0},
+    {0.0, 0.0, 0.0, 0.0, 0.0, 0.0},
+    {0.0, -0.3, 0.0, 0.0, 0.0, 0.0},
+    {0.7, -30.8, -23.14, -14.5, -3.9, -3.0},
+    {0.0, -32.9, -29.0, -20.7, 0.0, 0.0},
+};
+constexpr double kVolNetPeakQNodes[6][6] = {
+    {2.0, 1.3, 1.27, 1.67, 1.48, 1.08},
+    {2.0, 0.8, 1.27, 1.67, 1.48, 1.08},
+    {2.0, 0.8, 1.27, 1.67, 1.48, 1.08},
+    {2.0, 1.2, 1.27, 1.67, 1.48, 1.08},
+    {1.0, 0.7, 0.48, 0.48, 0.35, 0.4},
+    {1.06, 0.82, 0.9, 0.68, 0.6, 1.08},
+};
+// clang-format on
+
+} // namespace
+
+constexpr VolumeNetworkGrid kVolNetGain = bilinearCells<5>(kVolNetGainNodes);
+constexpr VolumeNetworkGrid kVolNetHighShelf1Freq = bilinearCells<5>(kVolNetHighShelf1FreqNodes);
+constexpr VolumeNetworkGrid kVolNetHighShelf1Gain = bilinearCells<5>(kVolNetHighShelf1GainNodes);
+constexpr VolumeNetworkGrid kVolNetHighShelf1Q = bilinearCells<5>(kVolNetHighShelf1QNodes);
+constexpr VolumeNetworkGrid kVolNetHighShelf2Freq = bilinearCells<5>(kVolNetHighShelf2FreqNodes);
+constexpr VolumeNetworkGrid kVolNetHighShelf2Gain = bilinearCells<5>(kVolNetHighShelf2GainNodes);
+constexpr VolumeNetworkGrid kVolNetHighShelf2Q = bilinearCells<5>(kVolNetHighShelf2QNodes);
+constexpr VolumeNetworkGrid kVolNetLowShelfFreq = bilinearCells<5>(kVolNetLowShelfFreqNodes);
+constexpr VolumeNetworkGrid kVolNetLowShelfGain = bilinearCells<5>(kVolNetLowShelfGainNodes);
+constexpr VolumeNetworkGrid kVolNetLowShelfQ = bilinearCells<5>(kVolNetLowShelfQNodes);
+constexpr VolumeNetworkGrid kVolNetPeakFreq = bilinearCells<5>(kVolNetPeakFreqNodes);
+constexpr VolumeNetworkGrid kVolNetPeakGain = bilinearCells<5>(kVolNetPeakGainNodes);
+constexpr VolumeNetworkGrid kVolNetPeakQ = bilinearCells<5>(kVolNetPeakQNodes);
+
+} // namespace tables

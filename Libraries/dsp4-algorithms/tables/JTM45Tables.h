@@ -1,0 +1,41 @@
+#pragma once
+
+#include "tables/BilinearGrid.h"
+
+// The volume network of JTM45Head and JTM45TremCombo (JTM45VolumeNetwork): thirteen settings as surfaces
+// over the two channel volumes, outer index NormalVolume, inner index BrightVolume, five cells each way
+// (6 nodes per axis at 0, 0.2, ..., 1), 64-bit coefficients. The network evaluates all thirteen with
+// evalBilinearGrid(6, table, bright, normal) when it is built and when either volume is set, never per
+// block. Its path: low shelf, high shelf 1, high shelf 2, peak, output gain.
+namespace tables {
+
+using VolumeNetworkGrid = BilinearGrid<5, double>;
+
+// The output gain of the network as a linear factor, applied times 0.404255.
+extern const VolumeNetworkGrid kVolNetGain;
+// The first high shelf: corner frequency, Hz.
+extern const VolumeNetworkGrid kVolNetHighShelf1Freq;
+// The first high shelf: gain, dB.
+extern const VolumeNetworkGrid kVolNetHighShelf1Gain;
+// The first high shelf: the value handed to its Q setter.
+extern const VolumeNetworkGrid kVolNetHighShelf1Q;
+// The second high shelf: corner frequency, Hz.
+extern const VolumeNetworkGrid kVolNetHighShelf2Freq;
+// The second high shelf: gain, dB.
+extern const VolumeNetworkGrid kVolNetHighShelf2Gain;
+// The second high shelf: the value handed to its Q setter.
+extern const VolumeNetworkGrid kVolNetHighShelf2Q;
+// The low shelf: corner frequency, Hz.
+extern const VolumeNetworkGrid kVolNetLowShelfFreq;
+// The low shelf: gain, dB.
+extern const VolumeNetworkGrid kVolNetLowShelfGain;
+// The low shelf: the value handed to its Q setter.
+extern const VolumeNetworkGrid kVolNetLowShelfQ;
+// The peaking filter: centre frequency, Hz.
+extern const VolumeNetworkGrid kVolNetPeakFreq;
+// The peaking filter: gain, dB.
+extern const VolumeNetworkGrid kVolNetPeakGain;
+// The peaking filter: the value handed to its Q setter.
+extern const VolumeNetworkGrid kVolNetPeakQ;
+
+} // namespace tables

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <array>
+
+// Volume-tracking corrections of SablinReverb68CustomTonestackNoBrightCap: five entries, entry k at the
+// smoothed volume position k/4 (the setter keeps it within 0.0001..0.999). Read once per block, after the
+// tone-stack filter: peak 1 is a BqPeakDouble built at -0.5 dB, 11500 Hz, Q 2.5, peak 2 one built at 0 dB,
+// 9200 Hz, Q 1 whose frequency and Q stay as built.
+namespace tables {
+
+// Read by no stage.
+extern const std::array<float, 5> kSablin68VolTable1;
+// Peak 1 centre frequency, Hz.
+extern const std::array<float, 5> kSablin68VolPeakFreq;
+// Peak 1 gain, dB. Dips to -2.7 dB at 0.25.
+extern const std::array<float, 5> kSablin68VolPeakGainDb;
+// Peak 1 Q.
+extern const std::array<float, 5> kSablin68VolPeakQ;
+// Peak 2 gain, dB.
+extern const std::array<float, 5> kSablin68VolPeak2GainDb;
+// Read by no stage.
+extern const std::array<float, 5> kSablin68VolTable6;
+// Read by no stage.
+extern const std::array<float, 5> kSablin68VolTable7;
+
+} // namespace tables

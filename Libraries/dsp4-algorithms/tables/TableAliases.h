@@ -1,0 +1,131 @@
+#pragma once
+
+#include "tables/JTM45Tables.h"
+#include "tables/DiezelVh4Ch3Tables.h"
+#include "tables/AC30Tables.h"
+#include "tables/KelderanReverb68Tables.h"
+#include "tables/SablinReverb68CustomTables.h"
+#include "tables/JCM800BVSTables.h"
+#include "tables/DualRectifierTables.h"
+#include "tables/BVDrovinV3Tables.h"
+#include "tables/BVDorrickTVTables.h"
+#include "tables/BVWrennet57Tables.h"
+
+// The second names of the tables: the names the tables were first written down under. Each is a reference
+// to the one stored table, so a value cannot differ between its names; new code uses the k-names.
+namespace tables {
+
+// The JTM45 volume network.
+inline constexpr const auto& JTM45VolumeOutputGain = kVolNetGain;
+inline constexpr const auto& JTM45VolumeLowShelfGainDb = kVolNetLowShelfGain;
+inline constexpr const auto& JTM45VolumeLowShelfFreqHz = kVolNetLowShelfFreq;
+inline constexpr const auto& JTM45VolumeLowShelfQ = kVolNetLowShelfQ;
+inline constexpr const auto& JTM45VolumeHighShelf1GainDb = kVolNetHighShelf1Gain;
+inline constexpr const auto& JTM45VolumeHighShelf1FreqHz = kVolNetHighShelf1Freq;
+inline constexpr const auto& JTM45VolumeHighShelf1Q = kVolNetHighShelf1Q;
+inline constexpr const auto& JTM45VolumeHighShelf2GainDb = kVolNetHighShelf2Gain;
+inline constexpr const auto& JTM45VolumeHighShelf2FreqHz = kVolNetHighShelf2Freq;
+inline constexpr const auto& JTM45VolumeHighShelf2Q = kVolNetHighShelf2Q;
+inline constexpr const auto& JTM45VolumePeakGainDb = kVolNetPeakGain;
+inline constexpr const auto& JTM45VolumePeakFreqHz = kVolNetPeakFreq;
+inline constexpr const auto& JTM45VolumePeakQ = kVolNetPeakQ;
+
+// DiezelVh4Ch3.
+inline constexpr const auto& DiezelVh4Ch3LowBellGainDb = kVh4Ch3LowBellGainDb;
+inline constexpr const auto& DiezelVh4Ch3MidBellGainDb = kVh4Ch3MidBellGainDb;
+inline constexpr const auto& DiezelVh4Ch3MidBellFreqHz = kVh4Ch3MidBellFreq;
+inline constexpr const auto& DiezelVh4Ch3MidBellQ = kVh4Ch3MidBellQ;
+
+// AC30Brilliant and AC30Normal.
+inline constexpr const auto& AC30BrilliantVolumeTaper = kAC30BrilliantVolumeTaper;
+inline constexpr const auto& AC30BrilliantShelfFreqHz = kAC30BrilliantShelfFreq;
+inline constexpr const auto& AC30BrilliantTrebleTaper = kAC30BrilliantTrebleTaper;
+inline constexpr const auto& AC30BrilliantLowPassFreqHz = kAC30BrilliantLpfFreq;
+inline constexpr const auto& AC30BrilliantBassTaper = kAC30BrilliantBassTaper;
+inline constexpr const auto& AC30NormalVolumeTaper = kAC30NormalVolumeTaper;
+inline constexpr const auto& AC30CutTaper = kAC30CutTaper;
+
+// KelderanReverb68.
+inline constexpr const auto& KelderanReverb68TrebleShelfGainDb = kKelderanReverb68TrebShelfGainDbTaper;
+inline constexpr const auto& KelderanReverb68TrebleShelfFreqHz = kKelderanReverb68TrebShelfFreqTaper;
+inline constexpr const auto& KelderanReverb68TrebleShelfQ = kKelderanReverb68TrebShelfQTaper;
+
+// SablinReverb68Custom.
+inline constexpr const auto& SablinReverb68CustomVolumePeakGainDb = kSablin68VolPeakGainDb;
+inline constexpr const auto& SablinReverb68CustomVolumePeakFreqHz = kSablin68VolPeakFreq;
+inline constexpr const auto& SablinReverb68CustomVolumePeakQ = kSablin68VolPeakQ;
+inline constexpr const auto& SablinReverb68CustomVolumePeak2GainDb = kSablin68VolPeak2GainDb;
+
+// JCM800BVS.
+inline constexpr const auto& JCM800BVSPreampTaper = kJCM800BVSPreampTaper;
+inline constexpr const auto& JCM800BVSBassTaper = kJCM800BVSBassTaper;
+inline constexpr const auto& JCM800BVSMidTaper = kJCM800BVSMidTaper;
+inline constexpr const auto& JCM800BVSTrebleTaper = kJCM800BVSTrebleTaper;
+inline constexpr const auto& JCM800BVSMasterTaper = kJCM800BVSMasterTaper;
+inline constexpr const auto& JCM800BVSMasterShelfAmplitude = kJCM800BVSMasterShelfGain;
+inline constexpr const auto& JCM800BVSTrebleOutputFactor = kJCM800BVSTrebleOutputGain;
+inline constexpr const auto& JCM800BVSMidOutputFactor = kJCM800BVSMidOutputGain;
+inline constexpr const auto& JCM800BVSCorrectionWeightFirstTenth = kJCM800BVSLowTrebleWeightA;
+inline constexpr const auto& JCM800BVSCorrectionWeightSecondTenth = kJCM800BVSLowTrebleWeightB;
+inline constexpr const auto& JCM800BVSNotchDepthScale = kJCM800BVSMasterPeakDepth;
+inline constexpr const auto& JCM800BVSNotchFreqHz = kJCM800BVSMasterPeakFreq;
+inline constexpr const auto& JCM800BVSPresenceDriveFactor = kJCM800BVSPresenceInputGain;
+inline constexpr const auto& JCM800BVSPresenceBellGainDb = kJCM800BVSPresenceBellGainDb;
+inline constexpr const auto& JCM800BVSPresenceLowShelfGainDb = kJCM800BVSPresenceLowShelfGainDb;
+inline constexpr const auto& JCM800BVSPresenceLowShelfFreqHz = kJCM800BVSPresenceLowShelfFreq;
+inline constexpr const auto& JCM800BVSPresenceHighShelfGainDb = kJCM800BVSPresenceHighShelfGainDb;
+
+// DualRectifier.
+inline constexpr const auto& DualRectifierInputGain = kDualRectGainLevel;
+inline constexpr const auto& DualRectifierInputShelfGainDb = kDualRectGainShelfGainDb;
+inline constexpr const auto& DualRectifierInputShelfFreqHz = kDualRectGainShelfFreq;
+inline constexpr const auto& DualRectifierInputShelfQ = kDualRectGainShelfQ;
+inline constexpr const auto& DualRectifierInputLowShelf275GainDb = kDualRectGainLowShelfGainDb;
+inline constexpr const auto& DualRectifierInputLowShelf30GainDb = kDualRectGainSubShelfGainDb;
+inline constexpr const auto& DualRectifierGainPotTaper = kDualRectGainTaper;
+inline constexpr const auto& DualRectifierBassPotTaper = kDualRectBassTaper;
+inline constexpr const auto& DualRectifierBassShelfGainDb = kDualRectBassShelfGainDb;
+inline constexpr const auto& DualRectifierMidPotTaper = kDualRectMidTaper;
+inline constexpr const auto& DualRectifierMidShelfGainDb = kDualRectMidShelfGainDb;
+inline constexpr const auto& DualRectifierTrebPotTaper = kDualRectTrebleTaper;
+inline constexpr const auto& DualRectifierTrebShelfGainDb = kDualRectTrebleShelfGainDb;
+inline constexpr const auto& DualRectifierTrebGain = kDualRectTrebleLevel;
+inline constexpr const auto& DualRectifierMasterPotTaper = kDualRectMasterTaper;
+inline constexpr const auto& DualRectifierPresencePotTaper = kDualRectPresenceTaper;
+inline constexpr const auto& DualRectifierPresenceShelfGainDb = kDualRectPresenceShelfGainDb;
+inline constexpr const auto& DualRectifierPowerAmpShelfGainDb = kDualRectPowerShelfGainDb;
+inline constexpr const auto& DualRectifierPowerAmpTopShelfFreqHz = kDualRectPowerTopShelfFreq;
+inline constexpr const auto& DualRectifierPowerAmpTopShelfGainDb = kDualRectPowerTopShelfGainDb;
+
+// BVDrovinV3; the gain lists are named by filter frequency, not by the old names' low/high.
+inline constexpr const auto& BVDrovinV3BassTaper = kBVDrovinV3BassTaper;
+inline constexpr const auto& BVDrovinV3MidLoTaper = kBVDrovinV3MidLoTaper;
+inline constexpr const auto& BVDrovinV3MidHiTaper = kBVDrovinV3MidHiTaper;
+inline constexpr const auto& BVDrovinV3TrebTaper = kBVDrovinV3TrebTaper;
+inline constexpr const auto& BVDrovinV3BassLowPeakGainDb = kBVDrovinV3BassSubTaper;
+inline constexpr const auto& BVDrovinV3BassHighPeakGainDb = kBVDrovinV3BassLowTaper;
+inline constexpr const auto& BVDrovinV3BassShelfGainDb = kBVDrovinV3BassShelfTaper;
+inline constexpr const auto& BVDrovinV3MidLoPeakGainDb = kBVDrovinV3MidLoPeakTaper;
+inline constexpr const auto& BVDrovinV3MidLoShelfGainDb = kBVDrovinV3MidLoShelfTaper;
+inline constexpr const auto& BVDrovinV3MidHiPeakGainDb = kBVDrovinV3MidHiPeakTaper;
+inline constexpr const auto& BVDrovinV3MidHiShelfGainDb = kBVDrovinV3MidHiShelfTaper;
+inline constexpr const auto& BVDrovinV3TrebPeakGainDb = kBVDrovinV3TrebPeakTaper;
+
+// BVDorrickTV: peak 1 is the upper mid peak, peak 2 the lower one.
+inline constexpr const auto& BVDorrickTVPreampGainTaper = kBVDorrickTVGainTaper;
+inline constexpr const auto& BVDorrickTVPreampTrebleTaper = kBVDorrickTVTrebleTaper;
+inline constexpr const auto& BVDorrickTVPreampMidEqPeak1GainDb = kBVDorrickTVMidGainTaper;
+inline constexpr const auto& BVDorrickTVPreampMidEqPeak1FreqHz = kBVDorrickTVMidFreqTaper;
+inline constexpr const auto& BVDorrickTVPreampMidEqPeak1Q = kBVDorrickTVMidQTaper;
+inline constexpr const auto& BVDorrickTVPreampMidEqPeak2GainDb = kBVDorrickTVLowMidGainTaper;
+inline constexpr const auto& BVDorrickTVPreampMidEqPeak2FreqHz = kBVDorrickTVLowMidFreqTaper;
+
+// BVWrennet57: peak 1 is the 12 kHz peak, peak 2 the second (5 kHz) peak.
+inline constexpr const auto& BVWrennet57VolumeEqShelfGainDb = kBVWrennet57ShelfGainTaper;
+inline constexpr const auto& BVWrennet57VolumeEqShelfQ = kBVWrennet57ShelfQTaper;
+inline constexpr const auto& BVWrennet57VolumeEqPeak1GainDb = kBVWrennet57Peak12kGainTaper;
+inline constexpr const auto& BVWrennet57VolumeEqPeak1Q = kBVWrennet57Peak12kQTaper;
+inline constexpr const auto& BVWrennet57VolumeEqPeak2GainDb = kBVWrennet57Peak5kGainTaper;
+inline constexpr const auto& BVWrennet57VolumeEqPeak2FreqHz = kBVWrennet57Peak5kFreqTaper;
+
+} // namespace tables
