@@ -267,6 +267,11 @@ TEST(BuiltInListFigures, DerivedLayoutsShowWhatIsStated) {
         {"ACD_JC120ChorusEffect", "outputmode", "", "2PositionToggle", {"Mono", "Stereo"}},
         {"ACD_JC120VibratoEffect", "outputmode", "", "2PositionToggle", {"Mono", "Stereo"}},
         {"ACD_StepFilter", "filtertype", "", "3PositionToggle", {"LPF", "BPF", "HPF"}},
+        {"ACD_AutoSwellDelay", "swelltaper", "", "3PositionToggle", {"Slower", "Normal", "Faster"}},
+        {"ACD_Chorus_CE5Mono", "highpassfilter", "Low Cut", "knob", {}},
+        {"ACD_Chorus_CE5Mono", "lowpassfilter", "High Cut", "knob", {}},
+        {"ACD_Chorus_CE5Stereo", "highpassfilter", "Low Cut", "knob", {}},
+        {"ACD_Chorus_CE5Stereo", "lowpassfilter", "High Cut", "knob", {}},
     };
     for (const char* jtm : {"ACD_JTM45Head", "ACD_JTM45HeadCabIR", "ACD_JTM45TremCombo", "ACD_JTM45TremComboCabIR"}) {
         cases.push_back({jtm, "brightvolume", "Volume I", "knob", {}});
