@@ -148,7 +148,7 @@ class _Checker:
     def unit(self, where, unit):
         required = ("id", "variant", "base", "algorithm", "descriptor", "baseControls", "displayNames", "controls",
                     "ui", "departures")
-        if not self.keys(where, unit, required, ("tempo", "layout", "stated")):
+        if not self.keys(where, unit, required, ("tempo", "layout", "chosen", "stated")):
             return
         where = f"{where} unit {unit['id']!r}"
         if not isinstance(unit["id"], str) or not unit["id"]:
@@ -196,24 +196,25 @@ class _Checker:
         if "layout" in unit:
             self.layout(where, unit)
 
-    def stated(self, where, unit):
-        # What the unit's documentation says of some of its shown controls, which a derived layout
-        # takes over its rules.
+    def stated(self, where, unit, key):
+        # What the unit's documentation says of some of its shown controls ("stated"), or the form
+        # we chose for one where it says nothing ("chosen"), which a derived layout takes over its
+        # rules.
         if unit.get("layout") != "derived":
-            self.fail(where, "only a derived layout has stated entries")
+            self.fail(where, f"only a derived layout has {key} entries")
             return
-        if not isinstance(unit["stated"], list):
-            self.fail(where, "stated must be a list of entries")
+        if not isinstance(unit[key], list):
+            self.fail(where, f"{key} must be a list of entries")
             return
         shown = {c.get("id") for c in unit["controls"] if isinstance(c, dict)} | {"bypass", "bypassType"}
-        for entry in unit["stated"]:
-            if not self.keys(f"{where} stated", entry, ("id",),
+        for entry in unit[key]:
+            if not self.keys(f"{where} {key}", entry, ("id",),
                              ("name32", "name8", "type", "items", "listMap", "acdMap", "displayMap", "hidden")):
                 continue
             if entry["id"] not in shown:
-                self.fail(where, f"stated entry {entry['id']!r} names no control of the unit")
+                self.fail(where, f"{key} entry {entry['id']!r} names no control of the unit")
             for item in entry.get("items", []):
-                self.keys(f"{where} stated {entry['id']!r} item", item, ("name32", "name8"))
+                self.keys(f"{where} {key} {entry['id']!r} item", item, ("name32", "name8"))
 
     def layout(self, where, unit):
         # The generator writes a derived layout's entries, and its names where the file gives none.
@@ -326,8 +327,9 @@ def load(root=None):
                     ids.add(control.get("id"))
             for entry in unit["ui"]:
                 checker.ui_entry(unit_where, entry)
-            if "stated" in unit:
-                checker.stated(unit_where, unit)
+            for key in ("chosen", "stated"):
+                if key in unit:
+                    checker.stated(unit_where, unit, key)
             if unit["id"] in seen:
                 checker.fail(unit_where, f"also in {seen[unit['id']]}")
             seen[unit["id"]] = where

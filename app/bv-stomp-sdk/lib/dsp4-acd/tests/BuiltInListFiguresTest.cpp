@@ -91,7 +91,12 @@ TEST(BuiltInListFigures, TheListsHaveTheDevicesFigures) {
     // eight entries more than the device's lists hold (4291 against 4283), with no stated fact to
     // tell which; the derived ones come out knob 2211 (2202), multi 1092 (1088), two-position 701
     // (702), slider 119 in 17 descriptions (121 in 18), three-position 31 (28) and multi-position
-    // knob 1 (6). Tapers are left out for the same reason.
+    // knob 1 (6). Two-position cannot rise: every bool and two-valued control already is one. The
+    // slider, three-position and multi-position figures could each be met only by re-typing
+    // controls that nothing marks (two knobs of some unit as sliders, three derived three-way
+    // switches as lists, five lists as multi-position knobs) with no fact to say which, while knob
+    // and multi still could not reach theirs; the layouts keep their rules instead. Tapers are left
+    // out for the same reason.
     const std::pair<const char*, std::size_t> figures[] = {
         {"descriptors", 527},
         {"control descriptions", 373},
@@ -231,7 +236,51 @@ TEST(BuiltInListFigures, DerivedLayoutsShowWhatIsStated) {
         {"ACD_BoilerPlateStereo", "bypassType", "Spillover", "2PositionToggle", {"Off", "On"}},
         {"ACD_FiveBandParamEQ", "leveldb", "", "knob", {}},
         {"ACD_CompressorSimpleSoftKnee", "displaygainreductiondb", "", "meter", {}},
+        {"ACD_HighPass", "order", "", "2PositionToggle", {"12dB/Oct", "24dB/Oct"}},
+        {"ACD_LowPass", "order", "", "2PositionToggle", {"12dB/Oct", "24dB/Oct"}},
+        {"ACD_HighLowPass", "hpforder", "", "multi", orders},
+        {"ACD_HighLowPass", "lpforder", "", "multi", orders},
+        {"ACD_JCM800BVS", "preamp", "Gain", "knob", {}},
+        {"ACD_JCM800BVSCabIR", "preamp", "Gain", "knob", {}},
+        {"ACD_GreenRussianBmp", "gain", "Sustain", "knob", {}},
+        {"ACD_GreenRussianBmp", "outputlevel", "Level", "knob", {}},
+        {"ACD_GeFuzzFace", "gain", "Fuzz", "knob", {}},
+        {"ACD_GeFuzzFace", "level", "Volume", "knob", {}},
+        {"ACD_RoundFuzz", "gain", "Fuzz", "knob", {}},
+        {"ACD_RoundFuzz", "level", "Volume", "knob", {}},
+        {"ACD_Octavia", "fuzz", "Boost", "knob", {}},
+        {"ACD_Octavia", "level", "Volume", "knob", {}},
+        {"ACD_Octavia", "octaveen", "Octave", "2PositionToggle", {"Off", "On"}},
+        {"ACD_VariFuzz", "inputfiltermode", "", "multi", {"1", "2", "3", "4", "5", "6"}},
+        {"ACD_ObsessiveDrive", "volume", "Level", "knob", {}},
+        {"ACD_ObsessiveDrive", "filter", "", "2PositionToggle", {"LP", "HP"}},
+        {"ACD_TubeDriver", "outlevel", "Level", "knob", {}},
+        {"ACD_TubeDriver", "hilevel", "High", "knob", {}},
+        {"ACD_TubeDriver", "lolevel", "Low", "knob", {}},
+        {"ACD_TubeDriver", "tubedrive", "Drive", "knob", {}},
+        {"ACD_TubeDriver", "tubetype", "", "2PositionToggle", {"12AX7", "12AT7"}},
+        {"ACD_Rockman", "mode", "", "multi", {"CLEAN2", "CLEAN1", "EDGE", "DIST"}},
+        {"ACD_Rockman", "inputgain", "Gain", "knob", {}},
+        {"ACD_Rockman", "effects", "", "multi", {"Off", "Chorus", "Echo", "Chorus+Echo"}},
+        {"ACD_PhaserPH3", "numstages", "", "multi", {"4", "8", "10", "12"}},
+        {"ACD_PhaserPH3", "mode", "", "multi", {"Standard", "Fall", "Rise", "Step"}},
+        {"ACD_JC120ChorusEffect", "outputmode", "", "2PositionToggle", {"Mono", "Stereo"}},
+        {"ACD_JC120VibratoEffect", "outputmode", "", "2PositionToggle", {"Mono", "Stereo"}},
+        {"ACD_StepFilter", "filtertype", "", "3PositionToggle", {"LPF", "BPF", "HPF"}},
+        {"ACD_AutoSwellDelay", "swelltaper", "", "3PositionToggle", {"Slower", "Normal", "Faster"}},
+        {"ACD_Chorus_CE5Mono", "highpassfilter", "Low Cut", "knob", {}},
+        {"ACD_Chorus_CE5Mono", "lowpassfilter", "High Cut", "knob", {}},
+        {"ACD_Chorus_CE5Stereo", "highpassfilter", "Low Cut", "knob", {}},
+        {"ACD_Chorus_CE5Stereo", "lowpassfilter", "High Cut", "knob", {}},
     };
+    for (const char* jtm : {"ACD_JTM45Head", "ACD_JTM45HeadCabIR", "ACD_JTM45TremCombo", "ACD_JTM45TremComboCabIR"}) {
+        cases.push_back({jtm, "brightvolume", "Volume I", "knob", {}});
+        cases.push_back({jtm, "normalvolume", "Volume II", "knob", {}});
+        if (std::string(jtm).find("TremCombo") != std::string::npos) {
+            cases.push_back({jtm, "tremintensity", "Intensity", "knob", {}});
+            cases.push_back({jtm, "tremspeed", "Speed", "knob", {}});
+        }
+    }
     for (const char* rotary : {"ACD_TorvaneLeslie122", "ACD_TorvaneLeslie147", "ACD_BVTorvaneOssiter"}) {
         const bool ossiter = std::string(rotary) == "ACD_BVTorvaneOssiter";
         cases.push_back({rotary, "slowfast", "Speed", "2PositionToggle", {"Slow", "Fast"}});
@@ -273,10 +322,31 @@ TEST(BuiltInListFigures, DerivedLayoutsShowWhatIsStated) {
             EXPECT_EQ(shown, c.items) << what;
         }
     }
-    const json mono = json::parse(acd::controlDescriptionText(modelOf("ACD_BoilerPlateMono")));
+    const std::pair<const char*, const char*> unitNames[] = {
+        {"ACD_BoilerPlateMono", "Digital Delay"},
+        {"ACD_BoilerPlateStereo", "Stereo Digital Delay"},
+        {"ACD_HighPass", "Low Cut Filter"},
+        {"ACD_LowPass", "High Cut Filter"},
+        {"ACD_HighLowPass", "Low/High Cut Filter"},
+        {"ACD_RoundFuzz", "Round Fuzz - Silicon"},
+        {"ACD_Octavia", "Octave Fuzz"},
+        {"ACD_VariFuzz", "Vari Fuzz"},
+        {"ACD_ObsessiveDrive", "Comic Sans Drive"},
+        {"ACD_TubeDriver", "Tube OD"},
+        {"ACD_SD1", "Super Drive"},
+        {"ACD_TimmyV3", "Enchanter"},
+        {"ACD_Rockman", "Rockbox 100"},
+        {"ACD_PhaserPH3", "Phaser"},
+        {"ACD_JC120ChorusEffect", "JC Chorus"},
+        {"ACD_JC120VibratoEffect", "JC Vibrato"},
+    };
+    for (const auto& [modelId, name] : unitNames) {
+        const json info = json::parse(acd::controlDescriptionText(modelOf(modelId))).at("info");
+        EXPECT_EQ(info.at("displayNames").at("name32"), name) << modelId;
+    }
     const json stereo = json::parse(acd::controlDescriptionText(modelOf("ACD_BoilerPlateStereo")));
-    EXPECT_EQ(mono.at("info").at("displayNames").at("name32"), "Digital Delay");
-    EXPECT_EQ(stereo.at("info").at("displayNames"), json::parse(R"({"name32":"Stereo Digital Delay","name8":"Stereo Delay"})"));
+    EXPECT_EQ(stereo.at("info").at("displayNames"),
+              json::parse(R"({"name32":"Stereo Digital Delay","name8":"Stereo Delay"})"));
 }
 
 // The device's processor profile prices every model unit but 68, and names nine ids that are
