@@ -1,11 +1,11 @@
-// Every output sample of the diode clipper and of the synth voices, hashed bit for bit, on
-// scripts that reach their paths: the clipper at its base and oversampled rates, one-sample and
-// block calls, over silence, exact zeros, small and large inputs (the omega function's zero, its cubic
-// and its logarithmic estimate, a drive of exactly zero), infinities
-// and NaN; the voices in every process form, with freeze switches and modes, both signs of the
-// envelope sweep and several waveforms and ratios. The hashes were recorded from these blocks
-// before their sample steps were shortened; they must not move. Set VARNOCK_PRINT_GOLDEN=1 to
-// print the current hashes.
+// Every output sample of the diode clipper, the synth oscillator and the synth voices, hashed
+// bit for bit, on scripts that reach their paths: the clipper at its base and oversampled rates,
+// one-sample and block calls, over silence, exact zeros, small and large inputs (the omega
+// function's zero, its cubic and its logarithmic estimate, a drive of exactly zero), infinities
+// and NaN; every waveform of the oscillator; the voices in every process form, with freeze
+// switches and modes, both signs of the envelope sweep and several waveforms and ratios. The
+// hashes were recorded from these blocks before their sample steps were shortened; they must
+// not move. Set VARNOCK_PRINT_GOLDEN=1 to print the current hashes.
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,9 @@
 #include <vector>
 
 #include "dsp4-math/DiodeClipper.h"
+#include "dsp4-math/SynthOsc.h"
 #include "dsp4-math/SynthVoice.h"
+#include "dsp4-math/SynthWavetables.h"
 
 namespace {
 
@@ -106,6 +108,30 @@ std::uint64_t runClipper(int factor, float amplitude, bool blocks) {
         at += n;
     }
     hash.add(y);
+    return hash.value;
+}
+
+// Every waveform of the voices' oscillator over a frequency sweep from 0 to half the sample rate
+// (so the polynomial corrections meet increments small and large), with widths inside and
+// outside [0, 1] and phase jumps, including negative ones.
+std::uint64_t runOscillators() {
+    Hash hash;
+    for (int type = 0; type <= 21; ++type) {
+        SynthOsc osc(kFs, type, 220.0f);
+        osc.tables = synthOscWavetables();
+        osc.setAmplitude(0.8f);
+        for (int i = 0; i < 6000; ++i) {
+            if (i % 500 == 0) {
+                const float widths[] = {0.3f, 0.0f, 1.0f, 0.75f, -0.2f, 1.3f};
+                osc.setWidth(widths[(i / 500) % 6]);
+                osc.setNormFreq(static_cast<float>(i) / 11000.0f);
+            }
+            if (i % 1700 == 850) {
+                osc.setPhase(i % 3400 == 850 ? 0.9f : -1.25f);
+            }
+            hash.add(osc.process());
+        }
+    }
     return hash.value;
 }
 
@@ -215,6 +241,7 @@ const Case kCases[] = {
     {"clipper x8, one sample per call", [] { return runClipper(8, 5.0f, false); }, 0x552225f271d6deedull},
     {"clipper x8, blocks", [] { return runClipper(8, 5.0f, true); }, 0x552225f271d6deedull},
     {"clipper x8, blocks, quiet", [] { return runClipper(8, 0.05f, true); }, 0x6e68b84fdc8af958ull},
+    {"oscillators, every waveform", [] { return runOscillators(); }, 0xeaf84237ddb54cfbull},
     {"voices process", [] { return runVoices(VoiceForm::process, 8, 0); }, 0x288b2293f5153f65ull},
     {"voices process, other settings", [] { return runVoices(VoiceForm::process, 8, 1); }, 0x2b8b87a72f457edeull},
     {"voices block form", [] { return runVoices(VoiceForm::block, 8, 0); }, 0x288b2293f5153f65ull},
