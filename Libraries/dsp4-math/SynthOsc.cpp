@@ -260,17 +260,19 @@ SYNTH_OSC_PER_SAMPLE float SynthOsc::threeLevelStep() {
 SYNTH_OSC_PER_SAMPLE float SynthOsc::halfRectifiedSine() {
     const float p = phase_;
     const float dt = increment_;
+    // The next phase does not wait for the sine's call.
+    stepPhase(phase_, increment_);
     const float h = p < 0.5f ? 2.0f * std::sin(kTwoPi * p) - kTwoOverPi : -kTwoOverPi;
     const float y = h + kTwoPi * dt * (blamp(p, dt) + blamp(frac(p + 0.5f), dt));
-    stepPhase(phase_, increment_);
     return y * amplitude_;
 }
 
 SYNTH_OSC_PER_SAMPLE float SynthOsc::fullRectifiedSine() {
     const float dt = increment_;
     const float q = frac(phase_ + 0.25f);
-    const float y = 2.0f * std::sin(kPi * q) - kFourOverPi + kTwoPi * dt * blamp(q, dt);
+    // The next phase does not wait for the sine's call.
     stepPhase(phase_, increment_);
+    const float y = 2.0f * std::sin(kPi * q) - kFourOverPi + kTwoPi * dt * blamp(q, dt);
     return y * amplitude_;
 }
 
