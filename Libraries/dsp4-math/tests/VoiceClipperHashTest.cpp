@@ -14,10 +14,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <limits>
-#include <random>
 #include <vector>
 
 #include "dsp4-math/DiodeClipper.h"
@@ -25,39 +23,21 @@
 #include "dsp4-math/SynthVoice.h"
 #include "dsp4-math/SynthWavetables.h"
 
+#include "GoldenOutput.h"
+
 namespace {
 
 constexpr float kFs = 44100.0f;
 
-// FNV-1a over the bits of each output.
-struct Hash {
-    std::uint64_t value = 1469598103934665603ull;
-    void add(float v) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        for (int i = 0; i < 4; ++i) {
-            value = (value ^ ((bits >> (8 * i)) & 0xFF)) * 1099511628211ull;
-        }
-    }
-    void add(const std::vector<float>& v) {
-        for (float e : v) {
-            add(e);
-        }
-    }
-};
+using goldentest::Hash;
 
 // Noise and two partials at an amplitude that steps through quiet, moderate and hot stretches,
 // with a stretch of silence, one of exact zeros alternating with a value, and a few extreme
 // samples (huge, infinite, NaN, subnormal) near the end.
 std::vector<float> scriptedInput(std::size_t n, float amplitude, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<float> d(-1.0f, 1.0f);
-    std::vector<float> x(n);
+    std::vector<float> x = goldentest::noiseAndPartials(n, 1.0f, seed);
     for (std::size_t i = 0; i < n; ++i) {
-        const double t = static_cast<double>(i) / kFs;
-        const float level = amplitude * (i % 3000 < 1000 ? 0.01f : (i % 3000 < 2000 ? 0.3f : 1.0f));
-        x[i] = level * static_cast<float>(0.3 * d(rng) + 0.4 * std::sin(2.0 * M_PI * 196.0 * t) +
-                                          0.3 * std::sin(2.0 * M_PI * 1318.5 * t));
+        x[i] *= amplitude * (i % 3000 < 1000 ? 0.01f : (i % 3000 < 2000 ? 0.3f : 1.0f));
     }
     const std::size_t quiet = n / 2;
     for (std::size_t i = quiet; i < std::min(n, quiet + 200); ++i) {
