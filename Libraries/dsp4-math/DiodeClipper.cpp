@@ -72,10 +72,13 @@ template <bool kRoundInstruction> inline __attribute__((always_inline)) float ex
     return t < -126.0f ? 0.0f : y;
 }
 
+// Below this the omega estimate is 0.
+constexpr float kOmegaZeroBelow = -3.3414595f;
+
 inline float omegaOf(float a) {
     const float cubic = ((0.047759313f - 0.0013142931f * a) * a + 0.36319527f) * a + 0.63131833f;
     const float large = a - logOf(a);
-    return a < -3.3414595f ? 0.0f : (a < 8.0f ? cubic : large);
+    return a < kOmegaZeroBelow ? 0.0f : (a < 8.0f ? cubic : large);
 }
 
 } // namespace
@@ -118,10 +121,17 @@ inline __attribute__((always_inline)) float stepBody(float x, float& state, cons
     const float sigmaK4 = positive ? c.k4 : (negative ? -c.k4 : 0.0f);
     const float q = sigmaK3 + p * c.k2;
     const float a = sigmaK4 * q + c.k5;
-    const float w = omegaOf(a);
-    // One Newton step on w - exp(a - w) = 0, with the derivative taken as w + 1.
-    const float e = expOf<kRoundInstruction>(a - w);
-    const float omega = w - (w - e) / (w + 1.0f);
+    float omega;
+    if (a < kOmegaZeroBelow) {
+        // The estimate is +0 here, and the Newton step from it, 0 - (0 - e) / 1, is e exactly;
+        // the division and the two subtractions are left off the chain.
+        omega = expOf<kRoundInstruction>(a);
+    } else {
+        const float w = omegaOf(a);
+        // One Newton step on w - exp(a - w) = 0, with the derivative taken as w + 1.
+        const float e = expOf<kRoundInstruction>(a - w);
+        omega = w - (w - e) / (w + 1.0f);
+    }
     const float omegaSigma = positive ? omega : (negative ? -omega : omega * 0.0f);
     const float y = q - omegaSigma * c.nVt;
     state = y * c.minusFourFs - state * c.stateWeight;

@@ -11,15 +11,20 @@ constexpr float kFourOverPi = 1.2732395f;
 constexpr float kOneThird = 1.0f / 3.0f;
 constexpr float kTableLengthF = static_cast<float>(SynthOsc::kTableLength);
 
+// The helpers below are inlined into each built form of the per-sample functions (see
+// SYNTH_OSC_PER_SAMPLE), so that their floor is the rounding instruction there too and a sample
+// makes no call besides the one to its waveform.
+#define SYNTH_OSC_HELPER inline __attribute__((always_inline))
+
 // x - floor(x), in [0, 1). For the non-negative arguments of the waveforms this is x - trunc(x);
 // a width outside [0, 1] can make an argument negative, and the floor keeps it in the cycle.
-float frac(float x) {
+SYNTH_OSC_HELPER float frac(float x) {
     const float f = x - std::floor(x);
     return f < 1.0f ? f : 0.0f;
 }
 
 // Two-sample polyBLEP residual of a unit step at t = 0 (t in [0, 1)).
-float blep(float t, float dt) {
+SYNTH_OSC_HELPER float blep(float t, float dt) {
     if (t < dt) {
         const float u = t / dt - 1.0f;
         return -(u * u);
@@ -32,7 +37,7 @@ float blep(float t, float dt) {
 }
 
 // Two-sample polyBLAMP residual of a unit slope change at t = 0.
-float blamp(float t, float dt) {
+SYNTH_OSC_HELPER float blamp(float t, float dt) {
     if (t < dt) {
         const float u = t / dt - 1.0f;
         return -(u * u * u) * kOneThird;
@@ -45,12 +50,12 @@ float blamp(float t, float dt) {
 }
 
 // Band-limited square: +1 for the first half cycle, -1 for the second.
-float squarePart(float t, float dt) {
+SYNTH_OSC_HELPER float squarePart(float t, float dt) {
     return (t < 0.5f ? 1.0f : -1.0f) + blep(t, dt) - blep(frac(t + 0.5f), dt);
 }
 
 // Triangle folded from 4p: 0 at p = 0, +1 at 0.25, -1 at 0.75.
-float foldedTriangle(float p) {
+SYNTH_OSC_HELPER float foldedTriangle(float p) {
     const float v = 4.0f * p;
     if (v >= 3.0f) {
         return v - 4.0f;
@@ -61,8 +66,16 @@ float foldedTriangle(float p) {
     return v;
 }
 
-float limit(float v, float lo, float hi) {
+SYNTH_OSC_HELPER float limit(float v, float lo, float hi) {
     return v < lo ? lo : (v > hi ? hi : v);
+}
+
+// Adds dt to the phase and keeps the fractional part; returns the integer part removed.
+SYNTH_OSC_HELPER float stepPhase(float& phase, float dt) {
+    const float next = phase + dt;
+    const float whole = std::floor(next);
+    phase = frac(next);
+    return whole;
 }
 
 } // namespace
@@ -118,10 +131,7 @@ void SynthOsc::setPhase(float x) {
 }
 
 SYNTH_OSC_PER_SAMPLE float SynthOsc::advancePhase() {
-    const float next = phase_ + increment_;
-    const float whole = std::floor(next);
-    phase_ = frac(next);
-    return whole;
+    return stepPhase(phase_, increment_);
 }
 
 void SynthOsc::setWaveform(int type) {
@@ -182,14 +192,14 @@ void SynthOsc::setWaveform(int type) {
 
 SYNTH_OSC_PER_SAMPLE float SynthOsc::square() {
     const float y = squarePart(phase_, increment_) * amplitude_;
-    advancePhase();
+    stepPhase(phase_, increment_);
     return y;
 }
 
 SYNTH_OSC_PER_SAMPLE float SynthOsc::smoothedSquare() {
     // A leaky integrator of the square rounds its edges; 10·A restores the level.
     integrator_ = squarePart(phase_, increment_) * increment_ + (1.0f - increment_) * integrator_;
-    advancePhase();
+    stepPhase(phase_, increment_);
     return integrator_ * amplitude10_;
 }
 
@@ -217,7 +227,7 @@ SYNTH_OSC_PER_SAMPLE float SynthOsc::triangle() {
     const float p = phase_;
     const float dt = increment_;
     const float y = foldedTriangle(p) + 4.0f * dt * (blamp(frac(p + 0.25f), dt) - blamp(frac(p + 0.75f), dt));
-    advancePhase();
+    stepPhase(phase_, increment_);
     return y * amplitude_;
 }
 
@@ -235,7 +245,7 @@ SYNTH_OSC_PER_SAMPLE float SynthOsc::skewedTriangle() {
         v = c / w;
     }
     const float y = v + dt / (w - w * w) * (blamp(frac(p + w / 2.0f), dt) - blamp(frac(p + 1.0f - w / 2.0f), dt));
-    advancePhase();
+    stepPhase(phase_, increment_);
     return y * amplitude_;
 }
 
@@ -243,24 +253,26 @@ SYNTH_OSC_PER_SAMPLE float SynthOsc::threeLevelStep() {
     const float dt = increment_;
     const float q = frac(phase_ + 0.875f + (width_ - 0.5f) / 4.0f);
     const float y = 0.5f * amplitude_ * (squarePart(q, dt) + squarePart(frac(q + (1.0f - width_) / 2.0f), dt));
-    advancePhase();
+    stepPhase(phase_, increment_);
     return y;
 }
 
 SYNTH_OSC_PER_SAMPLE float SynthOsc::halfRectifiedSine() {
     const float p = phase_;
     const float dt = increment_;
+    // The next phase does not wait for the sine's call.
+    stepPhase(phase_, increment_);
     const float h = p < 0.5f ? 2.0f * std::sin(kTwoPi * p) - kTwoOverPi : -kTwoOverPi;
     const float y = h + kTwoPi * dt * (blamp(p, dt) + blamp(frac(p + 0.5f), dt));
-    advancePhase();
     return y * amplitude_;
 }
 
 SYNTH_OSC_PER_SAMPLE float SynthOsc::fullRectifiedSine() {
     const float dt = increment_;
     const float q = frac(phase_ + 0.25f);
+    // The next phase does not wait for the sine's call.
+    stepPhase(phase_, increment_);
     const float y = 2.0f * std::sin(kPi * q) - kFourOverPi + kTwoPi * dt * blamp(q, dt);
-    advancePhase();
     return y * amplitude_;
 }
 
@@ -278,14 +290,14 @@ SYNTH_OSC_PER_SAMPLE float SynthOsc::triangularPulse() {
         v += (2.0f * dt / w) *
              (blamp(c, dt) - 2.0f * blamp(frac(c + 1.0f - w / 2.0f), dt) + blamp(frac(c + 1.0f - w), dt));
     }
-    advancePhase();
+    stepPhase(phase_, increment_);
     return v * amplitude_;
 }
 
 SYNTH_OSC_PER_SAMPLE float SynthOsc::fallingSaw() {
     const float p = phase_;
     const float y = 1.0f - 2.0f * p + blep(p, increment_);
-    advancePhase();
+    stepPhase(phase_, increment_);
     return y * amplitude_;
 }
 
@@ -295,7 +307,7 @@ SYNTH_OSC_PER_SAMPLE float SynthOsc::trapezoid() {
     const float v = limit(2.0f * foldedTriangle(p), -1.0f, 1.0f);
     const float y = v + 4.0f * dt * (blamp(frac(p + 0.125f), dt) - blamp(frac(p + 0.625f), dt)) +
                     4.0f * dt * (blamp(frac(p + 0.375f), dt) - blamp(frac(p + 0.875f), dt));
-    advancePhase();
+    stepPhase(phase_, increment_);
     return y * amplitude_;
 }
 
@@ -309,15 +321,16 @@ SYNTH_OSC_PER_SAMPLE float SynthOsc::variableTrapezoid() {
     const float t = frac(p + 0.25f + w / 4.0f);
     const float y = v + 2.0f * k * dt * (blamp(h, dt) - blamp(frac(h + 0.5f), dt)) +
                     2.0f * k * dt * (blamp(t, dt) - blamp(frac(t + 0.5f), dt));
-    advancePhase();
+    stepPhase(phase_, increment_);
     return y * amplitude_;
 }
 
 SYNTH_OSC_PER_SAMPLE float SynthOsc::risingSaw() {
     const float q = frac(phase_ + 0.5f);
     const float y = 2.0f * q - 1.0f - blep(q, increment_);
-    advancePhase();
+    stepPhase(phase_, increment_);
     return y * amplitude_;
 }
 
 #undef SYNTH_OSC_PER_SAMPLE
+#undef SYNTH_OSC_HELPER

@@ -20,27 +20,14 @@
 
 #include "dsp4-math/ComplexFilterBank.h"
 
+#include "GoldenOutput.h"
+
 namespace {
 
 constexpr float kFs = 44100.0f;
 constexpr int kSamples = 6000;
 
-// FNV-1a over the bits of each output.
-struct Hash {
-    std::uint64_t value = 1469598103934665603ull;
-    void add(float v) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        for (int i = 0; i < 4; ++i) {
-            value = (value ^ ((bits >> (8 * i)) & 0xFF)) * 1099511628211ull;
-        }
-    }
-    template <std::size_t N> void add(const std::array<float, N>& v) {
-        for (float e : v) {
-            add(e);
-        }
-    }
-};
+using goldentest::Hash;
 
 std::vector<float> input() {
     std::mt19937 rng(29);

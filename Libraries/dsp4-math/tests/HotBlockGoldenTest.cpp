@@ -28,6 +28,8 @@
 #include "dsp4-math/IRProcessor.h"
 #include "dsp4-math/SynthVoice.h"
 
+#include "GoldenOutput.h"
+
 namespace {
 
 constexpr float kFs = 44100.0f;
@@ -35,19 +37,6 @@ constexpr int kBlock = 512;
 constexpr int kPoints = 24;
 
 using Fingerprint = std::array<double, kPoints + 1>; // RMS, then the samples
-
-// Noise plus two partials, so that every band sees signal and the trackers have a pitch.
-std::vector<float> testInput(std::size_t n, float amplitude, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<float> d(-1.0f, 1.0f);
-    std::vector<float> x(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const double t = static_cast<double>(i) / kFs;
-        x[i] = amplitude * static_cast<float>(0.3 * d(rng) + 0.4 * std::sin(2.0 * M_PI * 196.0 * t) +
-                                              0.3 * std::sin(2.0 * M_PI * 1318.5 * t));
-    }
-    return x;
-}
 
 Fingerprint fingerprintOf(const std::vector<float>& y) {
     Fingerprint f{};
@@ -76,7 +65,7 @@ std::vector<float> runBank(int op, int type, bool reductions = false) {
     bank.setHoldEnabled(true);
     bank.setFreezeMode(1);
     bank.setFreezeSwitch(1);
-    const std::vector<float> x = testInput(8192, 0.5f, 11);
+    const std::vector<float> x = goldentest::noiseAndPartials(8192, 0.5f, 11);
     std::vector<float> y(x.size());
     for (std::size_t i = 0; i < x.size(); ++i) {
         if (reductions && (i == 3000 || i == 6000)) {
@@ -179,7 +168,7 @@ std::vector<float> runIr(int length, int partition, int head) {
     if (!loaded) {
         return {};
     }
-    const std::vector<float> x = testInput(static_cast<std::size_t>(length) + 4 * kBlock, 1.0f, 3);
+    const std::vector<float> x = goldentest::noiseAndPartials(static_cast<std::size_t>(length) + 4 * kBlock, 1.0f, 3);
     const int blocks = static_cast<int>(x.size()) / kBlock;
     std::vector<float> y(static_cast<std::size_t>(blocks * kBlock));
     int fill = 0;
@@ -224,7 +213,7 @@ std::vector<float> runVoices(VoiceForm form) {
         voice.setTremoloDepth(0.2f);
         voices.push_back(voice);
     }
-    const std::vector<float> x = testInput(8192, 0.5f, 17);
+    const std::vector<float> x = goldentest::noiseAndPartials(8192, 0.5f, 17);
     std::vector<float> y(x.size());
     if (form == VoiceForm::lanes) {
         // A block length that is not a multiple of the control interval, so that stretches
@@ -259,7 +248,7 @@ std::vector<float> runVoices(VoiceForm form) {
 
 std::vector<float> runClipper(int factor) {
     DiodeClipper clipper(2200.0f, 10e-9f, 2.52e-9f, 1.752f, kFs * static_cast<float>(factor), 0.02585f);
-    const std::vector<float> x = testInput(static_cast<std::size_t>(2048 * factor), 5.0f, 23);
+    const std::vector<float> x = goldentest::noiseAndPartials(static_cast<std::size_t>(2048 * factor), 5.0f, 23);
     std::vector<float> y(x.size());
     for (std::size_t i = 0; i < x.size(); ++i) {
         y[i] = clipper.process(x[i]);
