@@ -7,15 +7,13 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <limits>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "FilterResponse.h"
+#include "GoldenFingerprint.h"
 #include "dsp4-math/BqBandPass.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqHighShelfDouble.h"
@@ -44,27 +42,7 @@ enum Offers : unsigned {
     kSetAllDb = 1u << 3,   // setAllParametersDb
 };
 
-// FNV-1a over the bytes of every value recorded.
-class Fingerprint {
-public:
-    template <typename V> void add(V value) {
-        static_assert(std::is_floating_point_v<V>);
-        // A NaN (a design with Q 0) hashes alike whatever its sign and payload: those bits
-        // depend on the instruction sequence the optimiser picks, not on the formula.
-        if (std::isnan(value)) {
-            value = std::numeric_limits<V>::quiet_NaN();
-        }
-        unsigned char bytes[sizeof(V)];
-        std::memcpy(bytes, &value, sizeof(V));
-        for (unsigned char b : bytes) {
-            hash_ = (hash_ ^ b) * 1099511628211ull;
-        }
-    }
-    std::uint64_t value() const { return hash_; }
-
-private:
-    std::uint64_t hash_ = 14695981039346656037ull;
-};
+using filtertest::Fingerprint;
 
 struct Setting {
     float gainDb;
