@@ -125,16 +125,10 @@ template <typename Section, typename Coefficient, typename Param, unsigned kOffe
     return fp.value();
 }
 
-struct GoldenCase {
-    const char* name;
-    std::uint64_t (*run)();
-    std::uint64_t expected;
-};
-
 } // namespace
 
 TEST(BiQuadGolden, EverySectionReproducesItsRecordedBits) {
-    const GoldenCase cases[] = {
+    const filtertest::GoldenCase cases[] = {
         {"BqHpf", fingerprint<BqHpf, float, float, kSetAll>, 0x53c075eb4f75bff9ull},
         {"BqLpf", fingerprint<BqLpf, float, float, kSetAll>, 0x33cbc262e0b7db97ull},
         {"BqBandPass", fingerprint<BqBandPass, float, float, 0>, 0x1e8ac8da4ce768bfull},
@@ -157,8 +151,5 @@ TEST(BiQuadGolden, EverySectionReproducesItsRecordedBits) {
          0x3a8f0b82eac33069ull},
         {"BqLowShelfDouble", fingerprint<BqLowShelfDouble, double, double, 0>, 0x553769adabbd7ec6ull},
     };
-    for (const GoldenCase& c : cases) {
-        const std::uint64_t got = c.run();
-        EXPECT_EQ(got, c.expected) << c.name << ": 0x" << std::hex << got;
-    }
+    filtertest::expectRecordedFingerprints(cases);
 }

@@ -85,16 +85,10 @@ template <typename Filter, Setters kSetters> std::uint64_t fingerprint() {
     return fp.value();
 }
 
-struct GoldenCase {
-    const char* name;
-    std::uint64_t (*run)();
-    std::uint64_t expected;
-};
-
 } // namespace
 
 TEST(StateVariableGolden, EveryResponseReproducesItsRecordedBits) {
-    const GoldenCase cases[] = {
+    const filtertest::GoldenCase cases[] = {
         {"SVLpf", fingerprint<SVLpf, Setters::FreqAndQ>, 0xd6bde293f051605bull},
         {"SVHpf", fingerprint<SVHpf, Setters::FreqAndQ>, 0x4f5311c0bfc4aa87ull},
         {"SVBandPass", fingerprint<SVBandPass, Setters::FreqAndQ>, 0x59f06280a5ef6463ull},
@@ -102,8 +96,5 @@ TEST(StateVariableGolden, EveryResponseReproducesItsRecordedBits) {
         {"SVLowShelf", fingerprint<SVLowShelf, Setters::Gain>, 0x62641c12d5c0d674ull},
         {"SVHighShelf", fingerprint<SVHighShelf, Setters::Gain>, 0x5a32461eb4bca631ull},
     };
-    for (const GoldenCase& c : cases) {
-        const std::uint64_t got = c.run();
-        EXPECT_EQ(got, c.expected) << c.name << ": 0x" << std::hex << got;
-    }
+    filtertest::expectRecordedFingerprints(cases);
 }
