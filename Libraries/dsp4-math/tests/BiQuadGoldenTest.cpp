@@ -7,15 +7,13 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <limits>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "FilterResponse.h"
+#include "GoldenFingerprint.h"
 #include "dsp4-math/BqBandPass.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqHighShelfDouble.h"
@@ -44,27 +42,7 @@ enum Offers : unsigned {
     kSetAllDb = 1u << 3,   // setAllParametersDb
 };
 
-// FNV-1a over the bytes of every value recorded.
-class Fingerprint {
-public:
-    template <typename V> void add(V value) {
-        static_assert(std::is_floating_point_v<V>);
-        // A NaN (a design with Q 0) hashes alike whatever its sign and payload: those bits
-        // depend on the instruction sequence the optimiser picks, not on the formula.
-        if (std::isnan(value)) {
-            value = std::numeric_limits<V>::quiet_NaN();
-        }
-        unsigned char bytes[sizeof(V)];
-        std::memcpy(bytes, &value, sizeof(V));
-        for (unsigned char b : bytes) {
-            hash_ = (hash_ ^ b) * 1099511628211ull;
-        }
-    }
-    std::uint64_t value() const { return hash_; }
-
-private:
-    std::uint64_t hash_ = 14695981039346656037ull;
-};
+using filtertest::Fingerprint;
 
 struct Setting {
     float gainDb;
@@ -147,16 +125,10 @@ template <typename Section, typename Coefficient, typename Param, unsigned kOffe
     return fp.value();
 }
 
-struct GoldenCase {
-    const char* name;
-    std::uint64_t (*run)();
-    std::uint64_t expected;
-};
-
 } // namespace
 
 TEST(BiQuadGolden, EverySectionReproducesItsRecordedBits) {
-    const GoldenCase cases[] = {
+    const filtertest::GoldenCase cases[] = {
         {"BqHpf", fingerprint<BqHpf, float, float, kSetAll>, 0x53c075eb4f75bff9ull},
         {"BqLpf", fingerprint<BqLpf, float, float, kSetAll>, 0x33cbc262e0b7db97ull},
         {"BqBandPass", fingerprint<BqBandPass, float, float, 0>, 0x1e8ac8da4ce768bfull},
@@ -179,8 +151,5 @@ TEST(BiQuadGolden, EverySectionReproducesItsRecordedBits) {
          0x3a8f0b82eac33069ull},
         {"BqLowShelfDouble", fingerprint<BqLowShelfDouble, double, double, 0>, 0x553769adabbd7ec6ull},
     };
-    for (const GoldenCase& c : cases) {
-        const std::uint64_t got = c.run();
-        EXPECT_EQ(got, c.expected) << c.name << ": 0x" << std::hex << got;
-    }
+    filtertest::expectRecordedFingerprints(cases);
 }

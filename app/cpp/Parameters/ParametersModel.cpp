@@ -8,44 +8,21 @@
 
 #include "Assets/AssetsProvider.h"
 #include "ConnectionManager/ManagerInterfaces.h"
+#include "Constants/AppConstantTables.h"
 #include "Parameters/CabinetControlIds.h"
 
 namespace {
 
 using IdSet = std::unordered_set<std::string>;
 
-const IdSet& specialIds() {
-    static const IdSet ids{"bypass", "outputLevel", "gatePreset"};
-    return ids;
-}
 const IdSet& irIds() {
     static const IdSet ids{"sicid",    "hpf",      "lowfreq",           "lowfreqresonance", "lowfreqq",
                            "cabinetresonance", "highfreq", "highfreqresonance", "highfreqq", "lpf"};
     return ids;
 }
-const IdSet& filterTypeIds() {
-    static const IdSet ids{"filter1type", "filter2type", "filter3type", "filter4type", "filter5type"};
-    return ids;
-}
 const IdSet& splitMixExcludedIds() {
     static const IdSet ids{"toneA", "toneB", "mainLevel", "enableXover", "xoverFreq"};
     return ids;
-}
-
-// Model id to the controls its panel draws apart from the knob rows.
-const std::unordered_map<std::string, IdSet>& separateControls() {
-    static const std::unordered_map<std::string, IdSet> table{
-        {"ACD_GK800RB", {"locut", "midcontour", "hiboost"}},
-        {"ACD_GK800RBCabIR", {"locut", "midcontour", "hiboost"}},
-        {"ACD_BVDrovinV3", {"bright", "contour", "vintage", "overdrive"}},
-        {"ACD_BVDrovinV3CabIR", {"bright", "contour", "vintage", "overdrive"}},
-        {"ACD_GuitarSynth", {"preset"}},
-        {"ACD_GuitarSynthLite", {"preset"}},
-        {"ACD_WaveMorphSynth", {"preset"}},
-        {"ACD_StepFilterDelay", {"pattern", "bypassType"}},
-        {"ACD_UA1176", {"ratio", "metermode", "gainreductionactive"}},
-    };
-    return table;
 }
 
 const IdSet& frontPanelOrderModels() {
@@ -114,10 +91,10 @@ bool ParametersModel::hasImagesFor(const std::string& id) const {
     if (nodeIs(&ParametersNodeKind::isIR) || nodeIs(&ParametersNodeKind::isExternalCabinet)) {
         return id != "sicid" && id != "outputlevel";
     }
-    if (nodeIs(&ParametersNodeKind::isParametricEq) && filterTypeIds().count(id) == 0) {
+    if (nodeIs(&ParametersNodeKind::isParametricEq) && constant_tables::bandFilterTypeControlIds.count(id) == 0) {
         return true;
     }
-    return specialIds().count(id) == 0 && placementOf(id) != Placement::Cabinet1 &&
+    return constant_tables::ampBaseControlIds.count(id) == 0 && placementOf(id) != Placement::Cabinet1 &&
            placementOf(id) != Placement::Cabinet2;
 }
 
@@ -213,7 +190,8 @@ void ParametersModel::buildParameters(const std::vector<ParameterEntry>& paramet
     cab2ParametersModel_.clearParameters();
     parameters_.reserve(parameters.size());
 
-    const auto separate = separateControls().find(node_.modelId);
+    // The controls the panel draws apart from the knob rows; null for most models.
+    const std::set<std::string>* separate = constant_tables::separateControlsByModel.find(node_.modelId);
     for (const auto& [id, description] : parameters) {
         std::unique_ptr<AbstractParameter> object = createParameter(id, description);
         if (id == "bypass") {
@@ -251,7 +229,7 @@ void ParametersModel::buildParameters(const std::vector<ParameterEntry>& paramet
             sliderIds_.push_back(id);
         } else if (qobject_cast<MeterParameter*>(regular.get()) != nullptr) {
             displayIds_.push_back(id);
-        } else if (separate != separateControls().end() && separate->second.count(id) != 0) {
+        } else if (separate != nullptr && separate->count(id) != 0) {
             separateIds_.push_back(id);
         } else {
             regularIds_.push_back(id);
@@ -301,7 +279,7 @@ void ParametersModel::onParameterUpdateReceived(NodeId nodeId, vlx::ParameterId 
                                  : paramId == "outputLevel" ? ampLevel_.get()
                                  : paramId == "gatePreset"  ? noiseGate_.get()
                                                             : nullptr;
-    if (specialIds().count(paramId) != 0) {
+    if (constant_tables::ampBaseControlIds.count(paramId) != 0) {
         if (special != nullptr) {
             special->updateFromDisplayData(data, isLocal);
         }

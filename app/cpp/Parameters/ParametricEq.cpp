@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "dsp4-math/BiQuad.h"
 #include "dsp4-math/BqHpf.h"
@@ -11,6 +10,7 @@
 
 #include <QQmlEngine>
 
+#include "Constants/AppConstantTables.h"
 #include "Parameters/ParametersModel.h"
 #include "UiModels/BiquadResponse.h"
 
@@ -278,14 +278,20 @@ std::complex<float> ParametricEqBandModel::response(float freq) const {
 
 // ---- ParametricEqBandListModel
 
+// The QML-facing type carries the table's kinds under the same numbers, plus UNKNOWN.
+namespace eq_kind_check {
+using Kind = constant_tables::ParametricEqKind;
+using Type = ParametricEqBandListModel::EqType;
+static_assert(static_cast<int>(Type::HIGHPASS) == static_cast<int>(Kind::HighPass));
+static_assert(static_cast<int>(Type::LOWPASS) == static_cast<int>(Kind::LowPass));
+static_assert(static_cast<int>(Type::HIGHLOWPASS) == static_cast<int>(Kind::HighLowPass));
+static_assert(static_cast<int>(Type::NOTCH) == static_cast<int>(Kind::Notch));
+static_assert(static_cast<int>(Type::FIVEBAND) == static_cast<int>(Kind::FiveBand));
+} // namespace eq_kind_check
+
 ParametricEqBandListModel::EqType ParametricEqBandListModel::eqTypeOf(const std::string& modelId) {
-    static const std::unordered_map<std::string, EqType> types{{"ACD_HighPass", EqType::HIGHPASS},
-                                                               {"ACD_LowPass", EqType::LOWPASS},
-                                                               {"ACD_HighLowPass", EqType::HIGHLOWPASS},
-                                                               {"ACD_NotchFilter", EqType::NOTCH},
-                                                               {"ACD_FiveBandParamEQ", EqType::FIVEBAND}};
-    const auto it = types.find(modelId);
-    return it == types.end() ? EqType::UNKNOWN : it->second;
+    const constant_tables::ParametricEqKind* kind = constant_tables::parametricEqKindByModel.find(modelId);
+    return kind == nullptr ? EqType::UNKNOWN : static_cast<EqType>(static_cast<int>(*kind));
 }
 
 ParametricEqBandListModel::ParametricEqBandListModel(const QString& modelId, ParametersModel* parameters,

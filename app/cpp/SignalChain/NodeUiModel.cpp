@@ -5,6 +5,7 @@
 #include <QQmlEngine>
 
 #include "Assets/AssetsProvider.h"
+#include "Constants/AppConstantTables.h"
 #include "Core/EnumWrappers.h"
 #include "Logging/AppLogger.h"
 #include "Parameters/DiscreteParameters.h"
@@ -130,7 +131,7 @@ bool NodeUiModel::isEqPedal() const {
 }
 bool NodeUiModel::isSynthPedal() const { return panelStyle_ == PanelStyle::SynthPedal; }
 bool NodeUiModel::isParametricEq() const {
-    return modelIdIn({"ACD_HighPass", "ACD_LowPass", "ACD_HighLowPass", "ACD_NotchFilter", "ACD_FiveBandParamEQ"});
+    return constant_tables::parametricEqKindByModel.contains(velmarId_);
 }
 bool NodeUiModel::isUnknown() const { return velmarId_ == "RUVO_Unknown"; }
 bool NodeUiModel::isComboLike() const {

@@ -11,12 +11,6 @@ namespace {
 constexpr const char* kTag = "DspUnitBypassStereo";
 constexpr float kBypassFadeSec = 0.02f;
 
-template <typename T>
-Property<T> bind(DspUnitBypassStereo* owner, T (DspUnitBypassStereo::*getter)(),
-                 void (DspUnitBypassStereo::*setter)(const T&), void (DspUnitBypassStereo::*initialiser)(const T&)) {
-    return Property<T>(new PropertySlot<T, DspUnitBypassStereo>(owner, getter, setter, initialiser));
-}
-
 std::size_t samples(int blockSize) {
     return static_cast<std::size_t>(blockSize > 0 ? blockSize : 0);
 }
@@ -26,11 +20,11 @@ std::size_t samples(int blockSize) {
 DspUnitBypassStereo::DspUnitBypassStereo(std::string unitName, int blockSize, float sampleRate)
     : DspUnitStereo(std::move(unitName), blockSize, sampleRate), blockSize(blockSize), sampleRate(sampleRate),
       bypassRamp(kBypassFadeSec, kBypassFadeSec, sampleRate, 0.0f, 1.0f, 0.0f),
-      bypass("bypass", bind<bool>(this, &DspUnitBypassStereo::getBypass, &DspUnitBypassStereo::setBypass,
-                                  &DspUnitBypassStereo::initBypass)),
+      bypass("bypass", bindProperty<bool>(this, &DspUnitBypassStereo::getBypass, &DspUnitBypassStereo::setBypass,
+                                          &DspUnitBypassStereo::initBypass)),
       bypassType("bypassType",
-                 bind<std::string>(this, &DspUnitBypassStereo::getBypassType, &DspUnitBypassStereo::setBypassType,
-                                   &DspUnitBypassStereo::initBypassType)),
+                 bindProperty<std::string>(this, &DspUnitBypassStereo::getBypassType,
+                                           &DspUnitBypassStereo::setBypassType, &DspUnitBypassStereo::initBypassType)),
       bypassMutes(kTag, __FILE__, sampleRate), wetLeft(samples(blockSize), 0.0f), wetRight(samples(blockSize), 0.0f),
       wetGain(samples(blockSize), 0.0f), dryGain(samples(blockSize), 0.0f) {
     setBypassType("Post");

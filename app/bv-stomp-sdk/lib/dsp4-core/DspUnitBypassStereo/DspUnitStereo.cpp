@@ -4,23 +4,17 @@ namespace {
 
 constexpr const char* kTag = "DspUnitStereo";
 
-template <typename T>
-Property<T> bind(DspUnitStereo* owner, T (DspUnitStereo::*getter)(), void (DspUnitStereo::*setter)(const T&),
-                 void (DspUnitStereo::*initialiser)(const T&)) {
-    return Property<T>(new PropertySlot<T, DspUnitStereo>(owner, getter, setter, initialiser));
-}
-
 } // namespace
 
 DspUnitStereo::DspUnitStereo(std::string unitName, int blockSize, float sampleRate)
     : DspUnit(std::move(unitName), 2, 2, blockSize),
-      tapTimeBPM("tapTimeBPM", bind<float>(this, &DspUnitStereo::getTapTimeBPM, &DspUnitStereo::setTapTimeBPM,
-                                           &DspUnitStereo::initTapTimeBPM)),
-      tapTimeBPMSeamless("tapTimeBPMSeamless",
-                         bind<float>(this, &DspUnitStereo::getTapTimeBPMSeamless, &DspUnitStereo::setTapTimeBPMSeamless,
-                                     &DspUnitStereo::initTapTimeBPMSeamless)),
-      tapTime("tapTime",
-              bind<float>(this, &DspUnitStereo::getTapTime, &DspUnitStereo::setTapTime, &DspUnitStereo::initTapTime)),
+      tapTimeBPM("tapTimeBPM", bindProperty<float>(this, &DspUnitStereo::getTapTimeBPM, &DspUnitStereo::setTapTimeBPM,
+                                                   &DspUnitStereo::initTapTimeBPM)),
+      tapTimeBPMSeamless("tapTimeBPMSeamless", bindProperty<float>(this, &DspUnitStereo::getTapTimeBPMSeamless,
+                                                                   &DspUnitStereo::setTapTimeBPMSeamless,
+                                                                   &DspUnitStereo::initTapTimeBPMSeamless)),
+      tapTime("tapTime", bindProperty<float>(this, &DspUnitStereo::getTapTime, &DspUnitStereo::setTapTime,
+                                             &DspUnitStereo::initTapTime)),
       blockSize(blockSize), stereoMutes(kTag, __FILE__, sampleRate) {
     stereoMutes.setMuteInput(false);
     stereoMutes.setMuteOutput(false);

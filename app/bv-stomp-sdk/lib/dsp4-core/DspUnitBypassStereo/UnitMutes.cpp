@@ -31,18 +31,15 @@ void applyGain(SmoothedValue& gain, float* left, float* right, int frames) {
     }
 }
 
-Property<bool> bind(UnitMutes* owner, bool (UnitMutes::*getter)(), void (UnitMutes::*setter)(const bool&),
-                    void (UnitMutes::*initialiser)(const bool&)) {
-    return Property<bool>(new PropertySlot<bool, UnitMutes>(owner, getter, setter, initialiser));
-}
-
 } // namespace
 
 UnitMutes::UnitMutes(const char* tag, const char* sourcePath, float sampleRate)
-    : clipState("clipState", bind(this, &UnitMutes::getClipState, &UnitMutes::setClipState, &UnitMutes::initClipState)),
-      muteInput("muteInput", bind(this, &UnitMutes::getMuteInput, &UnitMutes::setMuteInput, &UnitMutes::initMuteInput)),
-      muteOutput("muteOutput",
-                 bind(this, &UnitMutes::getMuteOutput, &UnitMutes::setMuteOutput, &UnitMutes::initMuteOutput)),
+    : clipState("clipState", bindProperty<bool>(this, &UnitMutes::getClipState, &UnitMutes::setClipState,
+                                                &UnitMutes::initClipState)),
+      muteInput("muteInput", bindProperty<bool>(this, &UnitMutes::getMuteInput, &UnitMutes::setMuteInput,
+                                                &UnitMutes::initMuteInput)),
+      muteOutput("muteOutput", bindProperty<bool>(this, &UnitMutes::getMuteOutput, &UnitMutes::setMuteOutput,
+                                                  &UnitMutes::initMuteOutput)),
       tag(tag), sourcePath(sourcePath), inputGain(TimeConstantSec{kMuteTimeConstantSec}, sampleRate),
       outputGain(TimeConstantSec{kMuteTimeConstantSec}, sampleRate) {}
 

@@ -22,11 +22,6 @@ std::size_t samples(int blockSize) {
     return static_cast<std::size_t>(blockSize > 0 ? blockSize : 0);
 }
 
-Property<bool> bindMute(DspUnitHost* host, bool (DspUnitHost::*getter)(), void (DspUnitHost::*setter)(const bool&),
-                        void (DspUnitHost::*initialiser)(const bool&)) {
-    return Property<bool>(new PropertySlot<bool, DspUnitHost>(host, getter, setter, initialiser));
-}
-
 void sleepOnSteadyClock(std::chrono::nanoseconds duration) {
     std::this_thread::sleep_until(std::chrono::steady_clock::now() + duration);
 }
@@ -42,10 +37,10 @@ DspUnitHost::DspUnitHost(std::string hostName, int blockSize, float sampleRate, 
       inputGain(TimeConstantSec{kMuteTimeConstantSec}, sampleRate),
       outputGain(TimeConstantSec{kMuteTimeConstantSec}, sampleRate),
       runListNode(hostName, numInputs, numOutputs, blockSize),
-      muteInput("muteInput",
-                bindMute(this, &DspUnitHost::getMuteInput, &DspUnitHost::setMuteInput, &DspUnitHost::initMuteInput)),
-      muteOutput("muteOutput", bindMute(this, &DspUnitHost::getMuteOutput, &DspUnitHost::setMuteOutput,
-                                        &DspUnitHost::initMuteOutput)),
+      muteInput("muteInput", bindProperty<bool>(this, &DspUnitHost::getMuteInput, &DspUnitHost::setMuteInput,
+                                                &DspUnitHost::initMuteInput)),
+      muteOutput("muteOutput", bindProperty<bool>(this, &DspUnitHost::getMuteOutput, &DspUnitHost::setMuteOutput,
+                                                  &DspUnitHost::initMuteOutput)),
       budget(std::move(profileBudget)), inputGainBuffer(samples(blockSize), 0.0f),
       outputGainBuffer(samples(blockSize), 0.0f), sleepFor(&sleepOnSteadyClock) {
     // The host and its run-list node share one id whenever the host is named.

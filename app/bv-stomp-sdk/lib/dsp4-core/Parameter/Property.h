@@ -59,3 +59,13 @@ public:
 private:
     PropertySlotBase<T>* slot;
 };
+
+// A Property over a new slot bound to three members of `owner`, as a unit's constructor builds
+// one for each of its parameters. T is named; Owner is deduced from `owner` alone, so the members
+// may be those of one of its bases.
+template <typename T, typename Owner>
+Property<T> bindProperty(Owner* owner, typename PropertySlot<T, Owner>::Getter getter,
+                         typename PropertySlot<T, Owner>::Setter setter,
+                         typename PropertySlot<T, Owner>::Setter initialiser) {
+    return Property<T>(new PropertySlot<T, Owner>(owner, getter, setter, initialiser));
+}

@@ -2,8 +2,8 @@
 
 SmoothedControl::SmoothedControl(const Definition& controlDefinition, float blockRate)
     : definition(controlDefinition), value(controlDefinition.defaultValue), smoother(blockRate),
-      param(controlDefinition.name, Property<float>(new PropertySlot<float, SmoothedControl>(
-                                        this, &SmoothedControl::get, &SmoothedControl::set, &SmoothedControl::init))) {}
+      param(controlDefinition.name,
+            bindProperty<float>(this, &SmoothedControl::get, &SmoothedControl::set, &SmoothedControl::init)) {}
 
 float SmoothedControl::clamp(float v) const {
     if (!(v >= definition.min)) { // NaN goes to the bottom of the range
@@ -24,5 +24,4 @@ void SmoothedControl::init(const float& v) {
 
 StoredFlag::StoredFlag(const char* name, bool initial)
     : defaultValue(initial), value(initial),
-      param(name, Property<bool>(new PropertySlot<bool, StoredFlag>(this, &StoredFlag::get, &StoredFlag::set,
-                                                                    &StoredFlag::init))) {}
+      param(name, bindProperty<bool>(this, &StoredFlag::get, &StoredFlag::set, &StoredFlag::init)) {}

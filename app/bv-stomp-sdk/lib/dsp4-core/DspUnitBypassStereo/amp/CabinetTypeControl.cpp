@@ -6,8 +6,8 @@
 
 CabinetTypeControl::CabinetTypeControl(const char* tag, const char* sourcePath, float sampleRate)
     : cabinets(sampleRate),
-      parameter("cabsimType", Property<std::string>(new PropertySlot<std::string, CabinetTypeControl>(
-                                  this, &CabinetTypeControl::get, &CabinetTypeControl::set, &CabinetTypeControl::init))),
+      parameter("cabsimType", bindProperty<std::string>(this, &CabinetTypeControl::get, &CabinetTypeControl::set,
+                                                        &CabinetTypeControl::init)),
       tag(tag), sourcePath(sourcePath) {}
 
 std::string CabinetTypeControl::get() {

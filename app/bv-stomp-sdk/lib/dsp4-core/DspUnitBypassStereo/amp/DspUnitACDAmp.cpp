@@ -8,12 +8,6 @@ namespace {
 
 constexpr float kOutputLevelTimeConstantSec = 0.01f;
 
-template <typename T> Property<T> bind(DspUnitACDAmp* owner, T (DspUnitACDAmp::*getter)(),
-                                       void (DspUnitACDAmp::*setter)(const T&),
-                                       void (DspUnitACDAmp::*initialiser)(const T&)) {
-    return Property<T>(new PropertySlot<T, DspUnitACDAmp>(owner, getter, setter, initialiser));
-}
-
 std::size_t samples(int blockSize) { return static_cast<std::size_t>(blockSize > 0 ? blockSize : 0); }
 
 } // namespace
@@ -21,14 +15,13 @@ std::size_t samples(int blockSize) { return static_cast<std::size_t>(blockSize >
 DspUnitACDAmp::DspUnitACDAmp(std::string unitName, int blockSize, float sampleRate)
     : DspUnitBypassStereo(std::move(unitName), blockSize, sampleRate), blockSize(blockSize), sampleRate(sampleRate),
       outputLevelGain(TimeConstantSec{kOutputLevelTimeConstantSec}, sampleRate / static_cast<float>(blockSize)),
-      outputLevel("outputLevel", bind<float>(this, &DspUnitACDAmp::getOutputLevel, &DspUnitACDAmp::setOutputLevel,
-                                             &DspUnitACDAmp::initOutputLevel)),
-      leftGate(sampleRate), rightGate(sampleRate),
-      gatePresetControl("DspUnitAmp", __FILE__,
-                        [this](int index) {
-                            leftGate.setPreset(index);
-                            rightGate.setPreset(index);
-                        }),
+      outputLevel("outputLevel", bindProperty<float>(this, &DspUnitACDAmp::getOutputLevel,
+                                                     &DspUnitACDAmp::setOutputLevel, &DspUnitACDAmp::initOutputLevel)),
+      leftGate(sampleRate), rightGate(sampleRate), gatePresetControl("DspUnitAmp", __FILE__,
+                                                                     [this](int index) {
+                                                                         leftGate.setPreset(index);
+                                                                         rightGate.setPreset(index);
+                                                                     }),
       monoKey(samples(blockSize), 0.0f) {
     addParameter(&outputLevel);
     addParameter(&gatePresetControl.parameter);

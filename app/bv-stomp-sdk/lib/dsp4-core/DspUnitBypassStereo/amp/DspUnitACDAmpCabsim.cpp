@@ -60,10 +60,9 @@ constexpr float kCentre = 0.5f;
 
 DspUnitACDAmpCabsim::DspUnitACDAmpCabsim(std::string unitName, int blockSize, float sampleRate)
     : DspUnitACDAmp(std::move(unitName), blockSize, sampleRate), blockSize(blockSize), sampleRate(sampleRate),
-      cabsim2Enabled("cabsim2enabled",
-                     Property<bool>(new PropertySlot<bool, DspUnitACDAmpCabsim>(
-                         this, &DspUnitACDAmpCabsim::getCabsim2Enabled, &DspUnitACDAmpCabsim::setCabsim2Enabled,
-                         &DspUnitACDAmpCabsim::initCabsim2Enabled))),
+      cabsim2Enabled("cabsim2enabled", bindProperty<bool>(this, &DspUnitACDAmpCabsim::getCabsim2Enabled,
+                                                          &DspUnitACDAmpCabsim::setCabsim2Enabled,
+                                                          &DspUnitACDAmpCabsim::initCabsim2Enabled)),
       cabinet(getName(), blockSize, sampleRate) {
     static_assert(std::size(kTextControls) == kTextControlCount, "one row per text control");
     static_assert(std::size(kNumberControls) == kNumberControlCount, "one row per number control");
@@ -104,18 +103,17 @@ DspUnitACDAmpCabsim::DspUnitACDAmpCabsim(std::string unitName, int blockSize, fl
 
 template <int... C> void DspUnitACDAmpCabsim::createTextParameters(std::integer_sequence<int, C...>) {
     ((textParameters[C] = std::make_unique<Parameter<std::string>>(
-          kTextControls[C].name, Property<std::string>(new PropertySlot<std::string, DspUnitACDAmpCabsim>(
-                                     this, &DspUnitACDAmpCabsim::getText<C>, &DspUnitACDAmpCabsim::setText<C>,
-                                     &DspUnitACDAmpCabsim::initText<C>)))),
+          kTextControls[C].name,
+          bindProperty<std::string>(this, &DspUnitACDAmpCabsim::getText<C>, &DspUnitACDAmpCabsim::setText<C>,
+                                    &DspUnitACDAmpCabsim::initText<C>))),
      ...);
 }
 
 template <int... C> void DspUnitACDAmpCabsim::createNumberParameters(std::integer_sequence<int, C...>) {
     ((numberParameters[C] = std::make_unique<Parameter<float>>(
           kNumberControls[C].name,
-          Property<float>(new PropertySlot<float, DspUnitACDAmpCabsim>(this, &DspUnitACDAmpCabsim::getNumber<C>,
-                                                                       &DspUnitACDAmpCabsim::setNumber<C>,
-                                                                       &DspUnitACDAmpCabsim::initNumber<C>)))),
+          bindProperty<float>(this, &DspUnitACDAmpCabsim::getNumber<C>, &DspUnitACDAmpCabsim::setNumber<C>,
+                              &DspUnitACDAmpCabsim::initNumber<C>))),
      ...);
 }
 

@@ -6,9 +6,8 @@
 #include "dsp4-utility/VelmarLogger.h"
 
 GatePresetControl::GatePresetControl(const char* tag, const char* sourcePath, std::function<void(int)> selectIndex)
-    : parameter("gatePreset",
-                Property<std::string>(new PropertySlot<std::string, GatePresetControl>(
-                    this, &GatePresetControl::get, &GatePresetControl::set, &GatePresetControl::set))),
+    : parameter("gatePreset", bindProperty<std::string>(this, &GatePresetControl::get, &GatePresetControl::set,
+                                                        &GatePresetControl::set)),
       tag(tag), sourcePath(sourcePath), selectIndex(std::move(selectIndex)), text(gatepreset::kDefault) {}
 
 std::string GatePresetControl::get() {

@@ -95,7 +95,7 @@ public:
 private:
     template <typename T> using Handler = void (ACD_CabSimBVS::*)(const T&);
     template <typename T> Property<T> slot(T (ACD_CabSimBVS::*getter)(), Handler<T> setter, Handler<T> initialiser) {
-        return Property<T>(new PropertySlot<T, ACD_CabSimBVS>(this, getter, setter, initialiser));
+        return bindProperty<T>(this, getter, setter, initialiser);
     }
     Parameter<std::string> cabSimIdParameter;
     Parameter<bool> cabSim2EnabledParameter;

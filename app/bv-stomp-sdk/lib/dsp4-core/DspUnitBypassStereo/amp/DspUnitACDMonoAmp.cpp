@@ -1,0 +1,113 @@
+#include "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDMonoAmp.h"
+
+#include <algorithm>
+
+#include "dsp4-core/DspUnitBypassStereo/amp/GatePresetNames.h"
+#include "dsp4-core/Parameter/ParameterArchive.h"
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+
+constexpr float kVolumeTimeConstantSec = 0.01f;
+
+std::size_t samples(int blockSize) {
+    return static_cast<std::size_t>(blockSize > 0 ? blockSize : 0);
+}
+
+} // namespace
+
+DspUnitACDMonoAmp::DspUnitACDMonoAmp(std::string unitName, int blockSize, float sampleRate, const Form& baseForm)
+    : DspUnitStereo(std::move(unitName), blockSize, sampleRate), form(baseForm), blockSize(blockSize),
+      sampleRate(sampleRate), volumeValue(baseForm.defaultVolume),
+      volumeGain(TimeConstantSec{kVolumeTimeConstantSec}, sampleRate / static_cast<float>(blockSize)),
+      volume("volume", bindProperty<float>(this, &DspUnitACDMonoAmp::getVolume, &DspUnitACDMonoAmp::setVolume,
+                                           &DspUnitACDMonoAmp::initVolume)),
+      gate(sampleRate), gatePresetControl(form.tag, form.sourcePath, [this](int index) { gate.setPreset(index); }),
+      cabinetType(form.tag, form.sourcePath, sampleRate), monoKey(samples(blockSize), 0.0f) {
+    addParameter(&volume);
+    addParameter(&gatePresetControl.parameter);
+    addParameter(&cabinetType.parameter);
+    initCabsimType(CabinetTypeControl::kDefaultCabinet);
+    initVolume(form.defaultVolume);
+    setGatePreset(gatepreset::kDefault);
+}
+
+void DspUnitACDMonoAmp::processStereo(float* inLeft, float* inRight, float* outLeft, float* outRight) {
+    for (int i = 0; i < blockSize; ++i) {
+        monoKey[i] = (inLeft[i] + inRight[i]) * 0.5f;
+    }
+    processAmp(inLeft, inRight, outLeft, outRight);
+    gate.process(monoKey.data(), outLeft, outLeft, blockSize);
+    const float gain = volumeGain.process();
+    for (int i = 0; i < blockSize; ++i) {
+        outLeft[i] *= gain;
+    }
+    cabinetType.cabinets.process(outLeft, outLeft, blockSize);
+    processInsert(outLeft);
+    if (blockSize > 0) {
+        std::copy(outLeft, outLeft + blockSize, outRight);
+    }
+}
+
+void DspUnitACDMonoAmp::setArchiveHook(DspArchive& archive) {
+    if (!form.volumeKeyYieldsToModel || ownsVolumeKey()) {
+        readParameterFromArchive(archive, volume);
+    }
+    readParameterFromArchive(archive, gatePresetControl.parameter);
+    readParameterFromArchive(archive, cabinetType.parameter);
+    setAmpArchive(archive);
+}
+
+void DspUnitACDMonoAmp::getArchiveHook(DspArchive& archive) {
+    if (!form.volumeKeyYieldsToModel || ownsVolumeKey()) {
+        writeParameterToArchive(archive, volume);
+    }
+    writeParameterToArchive(archive, gatePresetControl.parameter);
+    writeParameterToArchive(archive, cabinetType.parameter);
+    getAmpArchive(archive);
+}
+
+// A model that registers its own "volume" (a 0..1 knob) replaces this base's entry under that
+// name (DspUnit::addParameter assigns). Asked at archive time, so no model has to say so.
+bool DspUnitACDMonoAmp::ownsVolumeKey() const {
+    const auto entry = parameters.find(volume.getName());
+    return entry != parameters.end() && entry->second == &volume;
+}
+
+float DspUnitACDMonoAmp::getVolume() {
+    return volumeValue;
+}
+
+void DspUnitACDMonoAmp::setVolume(const float& value) {
+    vlx::VelmarLogger::log(form.tag, "Volume set, %f%s", static_cast<double>(value), form.volumeUnit);
+    volumeValue = value;
+    volumeGain.setTarget(form.volumeGain(value));
+}
+
+void DspUnitACDMonoAmp::initVolume(const float& value) {
+    vlx::VelmarLogger::log(form.tag, "Volume init, %f%s", static_cast<double>(value), form.volumeUnit);
+    volumeValue = value;
+    const float gain = form.volumeGain(value);
+    volumeGain.setTarget(gain);
+    volumeGain.setCurrent(gain);
+}
+
+std::string DspUnitACDMonoAmp::getGatePreset() {
+    return gatePresetControl.get();
+}
+
+void DspUnitACDMonoAmp::setGatePreset(const std::string& preset) {
+    gatePresetControl.set(preset);
+}
+
+std::string DspUnitACDMonoAmp::getCabsimType() {
+    return cabinetType.get();
+}
+
+void DspUnitACDMonoAmp::setCabsimType(const std::string& id) {
+    cabinetType.set(id);
+}
+
+void DspUnitACDMonoAmp::initCabsimType(const std::string& id) {
+    cabinetType.init(id);
+}
