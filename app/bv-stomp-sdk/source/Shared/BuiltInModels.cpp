@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
+#include "dsp4-acd/AcdDatabase/ModelDefinition.h"
 #include "dsp4-core/CddAcdTranslator/CddAcdTranslator.h"
 
 namespace vlx {
@@ -111,21 +112,40 @@ void addNodeDescriptions(CddAcdTranslator& translator) {
     translator.addCddAcdText(mix3Cdd, mixAcd("mix3"));
     translator.addCddAcdText(fxLoopCdd("ACD_FxLoop3", "FX Loop 3", "FX Loop 3"), fxLoopAcd("ACD_FxLoop3"));
     translator.addCddAcdText(fxLoopCdd("ACD_FxLoop4", "FX Loop 4", "FX Loop 4"), fxLoopAcd("ACD_FxLoop4"));
-    translator.addCddAcdText(fxLoopCdd("ACD_FxLoop3_4", "FX Loop 3+4 Stereo", "FX Loop 3+4"), fxLoopAcd("ACD_FxLoop3_4"));
-}
-
-const CddAcdTranslator& builtInCatalogue() {
-    static const std::unique_ptr<const CddAcdTranslator> catalogue = [] {
-        auto translator = std::make_unique<CddAcdTranslator>(builtInControlDescriptions(), builtInModelDescriptors());
-        addNodeDescriptions(*translator);
-        return std::unique_ptr<const CddAcdTranslator>(std::move(translator));
-    }();
-    return *catalogue;
+    translator.addCddAcdText(fxLoopCdd("ACD_FxLoop3_4", "FX Loop 3+4 Stereo", "FX Loop 3+4"),
+                             fxLoopAcd("ACD_FxLoop3_4"));
 }
 
 const CddAcdTranslator::SharedRecords& builtInRecords() {
-    static const CddAcdTranslator::SharedRecords records = builtInCatalogue().shareRecords();
+    // Read straight from the model tables (no text between) and the node descriptions, which win
+    // over a model of the same id; then shared as they are, never copied.
+    static const CddAcdTranslator::SharedRecords records = [] {
+        CddAcdTranslator::CddDataMap descriptions;
+        CddAcdTranslator::AcdDataMap descriptors;
+        for (const ::acd::ModelDefinition* model : ::acd::builtInModelDefinitions()) {
+            descriptors[model->modelId] = ::acd::descriptorRecord(*model);
+            if (model->displayNames) {
+                descriptions[model->modelId] = ::acd::controlDescriptionRecord(*model);
+            }
+        }
+        CddAcdTranslator nodes(CddAcdTranslator::Records{});
+        addNodeDescriptions(nodes);
+        for (auto& [id, description] : nodes.getCddDataMap()) {
+            descriptions[id] = std::move(description);
+        }
+        for (auto& [id, descriptor] : nodes.getAcdDataMap()) {
+            descriptors[id] = std::move(descriptor);
+        }
+        return CddAcdTranslator::SharedRecords{
+            std::make_shared<const CddAcdTranslator::CddDataMap>(std::move(descriptions)),
+            std::make_shared<const CddAcdTranslator::AcdDataMap>(std::move(descriptors))};
+    }();
     return records;
+}
+
+const CddAcdTranslator& builtInCatalogue() {
+    static const CddAcdTranslator catalogue(builtInRecords());
+    return catalogue;
 }
 
 } // namespace vlx

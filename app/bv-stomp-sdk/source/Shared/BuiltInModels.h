@@ -29,13 +29,13 @@ extern const std::string mix3Cdd;
 // control description with its descriptor.
 void addNodeDescriptions(CddAcdTranslator& translator);
 
-// Both lists and the node descriptions, read once per process on the first call (the
-// initialisation of a function-local static, which C++ makes thread-safe) and never changed
-// after. Any thread may read it.
-const CddAcdTranslator& builtInCatalogue();
-
-// The records of builtInCatalogue, read-only, for each connection's translator to share instead
-// of parsing the texts again or copying the records; made once per process on the first call.
+// The records those lists read as, with the node descriptions, made once per process on the
+// first call straight from the model tables (the texts are not made for it), read-only: each
+// connection's translator shares them instead of copying them. The initialisation of a
+// function-local static, which C++ makes thread-safe; any thread may read them.
 const CddAcdTranslator::SharedRecords& builtInRecords();
+
+// A translator over builtInRecords, never changed after its first call. Any thread may read it.
+const CddAcdTranslator& builtInCatalogue();
 
 } // namespace vlx

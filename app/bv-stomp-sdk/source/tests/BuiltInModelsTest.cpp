@@ -64,7 +64,7 @@ TEST(BuiltInModels, ASharingTranslatorHoldsTheRecordsTheTextsRead) {
     }
     // The texts plus the three splits, three mixes and three FX loops, each once.
     EXPECT_EQ(translator.modelDescriptorCount(), vlx::builtInModelDescriptors().size() + 9);
-    EXPECT_EQ(translator.controlDescriptionCount(), descriptions.size());
+    EXPECT_EQ(translator.controlDescriptionCount(), vlx::builtInControlDescriptions().size() + 9);
 }
 
 // A record one connection changes is its own: the shared records and the other connections

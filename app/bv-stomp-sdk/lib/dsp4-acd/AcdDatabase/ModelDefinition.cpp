@@ -20,7 +20,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // Whole numbers as integers ("min":0), others in the shortest form that reads back the same.
-Json number(double value) {
+template <typename J = Json> J number(double value) {
     double whole = 0.0;
     if (std::modf(value, &whole) == 0.0 && std::fabs(value) < 1e15) {
         return static_cast<std::int64_t>(value);
@@ -30,15 +30,15 @@ Json number(double value) {
 
 // A display map holds floats: write the shortest decimal that reads back as the same float
 // ("step":0.05), not the float's exact binary value.
-Json number(float value) {
+template <typename J = Json> J number(float value) {
     char text[32] = {};
     const auto result = std::to_chars(text, text + sizeof(text) - 1, value);
     *result.ptr = '\0';
-    return number(std::strtod(text, nullptr));
+    return number<J>(std::strtod(text, nullptr));
 }
 
-Json names(const DisplayNames& displayNames) {
-    return Json{{"name32", displayNames.name32}, {"name8", displayNames.name8}};
+template <typename J = Json> J names(const DisplayNames& displayNames) {
+    return J{{"name32", displayNames.name32}, {"name8", displayNames.name8}};
 }
 
 std::vector<DisplayNames> entries(const std::vector<std::string>& texts) {
@@ -422,7 +422,11 @@ UiDefinition noiseGateChoice() {
     return choice("gatePreset", "Noise Gate", {"OFF", "LOW", "MED", "HIGH", "MAX"});
 }
 
-std::string descriptorText(const ModelDefinition& model) {
+namespace {
+
+// The documents as JSON trees: keys in the format's order for the texts (ordered_json), or
+// in a plain tree that the records read straight from, with no text between.
+template <typename Json> Json descriptorDocument(const ModelDefinition& model) {
     Json info = Json::object();
     info["algoName"] = model.algoName;
     info["algoCategory"] = model.algoCategory;
@@ -455,10 +459,10 @@ std::string descriptorText(const ModelDefinition& model) {
         parameter["controlId"] = control.controlId;
         parameter["controlType"] = control.controlType;
         if (control.min) {
-            parameter["min"] = number(*control.min);
+            parameter["min"] = number<Json>(*control.min);
         }
         if (control.max) {
-            parameter["max"] = number(*control.max);
+            parameter["max"] = number<Json>(*control.max);
         }
         if (!control.listItems.empty()) {
             parameter["listItems"] = control.listItems;
@@ -474,26 +478,26 @@ std::string descriptorText(const ModelDefinition& model) {
         document["additionalInfo"] = Json{{"dependentParams", *model.dependentParams}};
     }
     document["parameters"] = std::move(parameters);
-    return document.dump();
+    return document;
 }
 
-std::string controlDescriptionText(const ModelDefinition& model) {
+template <typename Json> Json controlDescriptionDocument(const ModelDefinition& model) {
     Json ui = Json::array();
     for (const UiDefinition& element : model.ui) {
         Json shown = Json::object();
         shown["controlId"] = element.controlId;
-        shown["displayNames"] = names(element.displayNames);
+        shown["displayNames"] = names<Json>(element.displayNames);
         shown["displayType"] = element.displayType;
         if (element.displayMap) {
             const DisplayMap& map = *element.displayMap;
             shown["displayMap"] =
-                Json{{"max", number(map.max)}, {"min", number(map.min)}, {"step", number(map.step)},
-                     {"taper", map.taper},     {"units", map.units},     {"precision", map.precision}};
+                Json{{"max", number<Json>(map.max)}, {"min", number<Json>(map.min)}, {"step", number<Json>(map.step)},
+                     {"taper", map.taper},           {"units", map.units},           {"precision", map.precision}};
         }
         if (!element.displayListItems.empty()) {
             Json items = Json::array();
             for (const DisplayNames& item : element.displayListItems) {
-                items.push_back(names(item));
+                items.push_back(names<Json>(item));
             }
             shown["displayListItems"] = std::move(items);
         }
@@ -501,15 +505,34 @@ std::string controlDescriptionText(const ModelDefinition& model) {
             shown["acdListMap"] = element.acdListMap;
         }
         if (element.acdMap) {
-            shown["acdMap"] = Json{{"min", number(element.acdMap->first)}, {"max", number(element.acdMap->second)}};
+            shown["acdMap"] =
+                Json{{"min", number<Json>(element.acdMap->first)}, {"max", number<Json>(element.acdMap->second)}};
         }
         ui.push_back(std::move(shown));
     }
     Json document = Json::object();
     document["velmarId"] = model.modelId;
-    document["info"] = Json{{"comments", ""}, {"displayNames", names(model.displayNames.value())}};
+    document["info"] = Json{{"comments", ""}, {"displayNames", names<Json>(model.displayNames.value())}};
     document["ui"] = std::move(ui);
-    return document.dump();
+    return document;
+}
+
+} // namespace
+
+std::string descriptorText(const ModelDefinition& model) {
+    return descriptorDocument<Json>(model).dump();
+}
+
+std::string controlDescriptionText(const ModelDefinition& model) {
+    return controlDescriptionDocument<Json>(model).dump();
+}
+
+AcdData descriptorRecord(const ModelDefinition& model) {
+    return descriptorDocument<nlohmann::json>(model).get<AcdData>();
+}
+
+CddData controlDescriptionRecord(const ModelDefinition& model) {
+    return controlDescriptionDocument<nlohmann::json>(model).get<CddData>();
 }
 
 } // namespace acd

@@ -133,5 +133,8 @@ std::vector<UiDefinition> secondCabinetEntries();
 std::string descriptorText(const ModelDefinition& model);
 // Requires displayNames.
 std::string controlDescriptionText(const ModelDefinition& model);
+// The records those texts read as, made without the texts.
+AcdData descriptorRecord(const ModelDefinition& model);
+CddData controlDescriptionRecord(const ModelDefinition& model); // requires displayNames
 
 } // namespace acd
