@@ -1,6 +1,7 @@
 #include "cabsim/CabSimBVS/UserImpedance.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "dsp4-utility/VelmarLogger.h"
 
@@ -37,6 +38,10 @@ SmoothedValue smoothed(const UserControl& control, int blockSize, float sampleRa
 void apply(SmoothedValue& value, const UserControl& control, float requested, bool init) {
     vlx::VelmarLogger::log("UserImpedance", "%s(%f, %s)", control.setter, static_cast<double>(requested),
                            init ? "true" : "false");
+    // A NaN would reach the bells' coefficients and stay there: it is ignored, the value kept.
+    if (std::isnan(requested)) {
+        return;
+    }
     const float v = std::clamp(requested, control.min, control.max);
     if (init) {
         value.setImmediate(v);

@@ -35,6 +35,10 @@ NoiseGateCore::NoiseGateCore(int blockSize, float sampleRate)
       keyBuffer(bufferLength(blockSize)) {}
 
 void NoiseGateCore::setThresholdDB(float thresholdDb) {
+    // A NaN would stay in the band followers for good: it is ignored, the threshold kept.
+    if (std::isnan(thresholdDb)) {
+        return;
+    }
     float db = thresholdDb;
     if (db > 0.0f) {
         VLX_LOG_WARN("invalid value- thresh must be under 0dB: %f", static_cast<double>(db));
@@ -49,6 +53,9 @@ void NoiseGateCore::setThresholdDB(float thresholdDb) {
 }
 
 void NoiseGateCore::setDepth(float knob) {
+    if (std::isnan(knob)) {
+        return;
+    }
     const float k = std::clamp(knob, 0.0f, 1.0f);
     depthGain = 0.5f - 0.5f * k;
 }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,7 +17,9 @@ constexpr float kRate = 44100.0f;
 constexpr int kBlock = 512;
 constexpr int kSettleBlocks = 200; // ~2.3 s: many time constants of the 3 Hz slow follower
 
-float dbToGain(float db) { return std::pow(10.0f, db / 20.0f); }
+float dbToGain(float db) {
+    return std::pow(10.0f, db / 20.0f);
+}
 
 // Runs a constant key and a constant input through the gate until it settles; returns the
 // last output sample divided by the input.
@@ -67,10 +70,10 @@ TEST(NoiseGateCore, ADcKeySettlesTheLowBandGainByItsLevelAgainstTheThreshold) {
     };
     const float v4 = dbToGain(-4.0f);
     const Case cases[] = {
-        {-60.0f, -40.0f, 1.0f, 1.0f},             // above: open
-        {-60.0f, -64.0f, 1.0f, 0.2f + v4},        // 4 dB below, depth 1
-        {-60.0f, -64.0f, 0.0f, 0.2f + v4},        // the ceiling caps depth + slow at 0.2
-        {3.0f, -4.0f, 1.0f, 0.2f + v4},           // +3 dB is taken as 0 dB
+        {-60.0f, -40.0f, 1.0f, 1.0f},      // above: open
+        {-60.0f, -64.0f, 1.0f, 0.2f + v4}, // 4 dB below, depth 1
+        {-60.0f, -64.0f, 0.0f, 0.2f + v4}, // the ceiling caps depth + slow at 0.2
+        {3.0f, -4.0f, 1.0f, 0.2f + v4},    // +3 dB is taken as 0 dB
     };
     for (const Case& c : cases) {
         NoiseGateCore gate(kRate);
@@ -91,6 +94,25 @@ TEST(NoiseGateCore, ASilentKeyClosesEveryBandDownToTheDepthFloor) {
         gate.setThresholdDB(-60.0f);
         gate.setDepth(c.depthKnob);
         EXPECT_NEAR(settledGain(gate, 0.0f, 0.5f), c.floor, 1e-4f) << c.depthKnob;
+    }
+}
+
+// A NaN setting is ignored: the gate keeps what it had and its output stays finite.
+TEST(NoiseGateCore, ANanThresholdOrDepthKeepsThePreviousSetting) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const float keyLevel : {0.0f, 0.3f}) {
+        NoiseGateCore plain(kRate);
+        NoiseGateCore poked(kRate);
+        for (NoiseGateCore* gate : {&plain, &poked}) {
+            gate->setThresholdDB(-60.0f);
+            gate->setDepth(0.0f);
+        }
+        poked.setThresholdDB(nan);
+        poked.setDepth(nan);
+        const float expected = settledGain(plain, keyLevel, 0.5f);
+        const float gain = settledGain(poked, keyLevel, 0.5f);
+        EXPECT_TRUE(std::isfinite(gain)) << keyLevel;
+        EXPECT_EQ(gain, expected) << keyLevel;
     }
 }
 

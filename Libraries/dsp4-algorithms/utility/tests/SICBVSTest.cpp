@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -195,6 +196,8 @@ TEST(UserImpedance, InitialShapeBoostsItsFourResonances) {
 }
 
 TEST(UserImpedance, SettersClampIntoTheirRanges) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
     using Setter = void (UserImpedance::*)(float, bool);
     using Getter = float (UserImpedance::*)() const;
     struct Case {
@@ -218,6 +221,11 @@ TEST(UserImpedance, SettersClampIntoTheirRanges) {
         {"low Q", &UserImpedance::setLowFreqQ, &UserImpedance::getLowFreqQ, 20.0f, 10.0f},
         {"high Q", &UserImpedance::setHighFreqQ, &UserImpedance::getHighFreqQ, 0.05f, 0.1f},
         {"high Q", &UserImpedance::setHighFreqQ, &UserImpedance::getHighFreqQ, 20.0f, 10.0f},
+        // Infinities clamp; a NaN is ignored and the initial value stays.
+        {"low freq", &UserImpedance::setLowFreq, &UserImpedance::getLowFreq, kInf, 500.0f},
+        {"low freq", &UserImpedance::setLowFreq, &UserImpedance::getLowFreq, -kInf, 20.0f},
+        {"low freq", &UserImpedance::setLowFreq, &UserImpedance::getLowFreq, kNan, 55.0f},
+        {"high Q", &UserImpedance::setHighFreqQ, &UserImpedance::getHighFreqQ, kNan, 0.2f},
     };
     for (const Case& c : cases) {
         for (bool init : {true, false}) {
