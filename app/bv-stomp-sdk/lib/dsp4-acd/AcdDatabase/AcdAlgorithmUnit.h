@@ -11,6 +11,7 @@
 
 #include "standins/SetterLog.h"
 #include "dsp4-acd/AcdDatabase/AcdDescriptorUnit.h"
+#include "dsp4-acd/Acds/MonoMix.h"
 
 namespace acd {
 
@@ -141,22 +142,22 @@ protected:
         using acd::AlgorithmForm;
         if constexpr (Form == AlgorithmForm::mono) {
             float* input = algorithm.getInputBuffer();
-            mixToMono(inLeft, inRight, input);
+            acd::mixToMono(inLeft, inRight, input, frames);
             algorithm.process(input, input + frames, outLeft);
             std::copy(outLeft, outLeft + frames, outRight);
         } else if constexpr (Form == AlgorithmForm::stereo) {
             algorithm.process(inLeft, inRight, outLeft, outRight);
         } else if constexpr (Form == AlgorithmForm::inPlaceMono) {
             float* mono = algorithm.getMonoBuffer();
-            mixToMono(inLeft, inRight, mono);
+            acd::mixToMono(inLeft, inRight, mono, frames);
             algorithm.process(mono);
-            copyToBoth(mono, outLeft, outRight);
+            acd::copyToBoth(mono, outLeft, outRight, frames);
         } else if constexpr (Form == AlgorithmForm::bufferedMono) {
             float* input = algorithm.getInputBuffer();
-            mixToMono(inLeft, inRight, input);
+            acd::mixToMono(inLeft, inRight, input, frames);
             float* output = algorithm.getOutputBuffer();
             algorithm.process(input, output);
-            copyToBoth(output, outLeft, outRight);
+            acd::copyToBoth(output, outLeft, outRight, frames);
         } else if constexpr (Form == AlgorithmForm::perSampleMono) {
             for (int i = 0; i < frames; ++i) {
                 const float y = algorithm.process((inLeft[i] + inRight[i]) * 0.5f);
@@ -165,7 +166,7 @@ protected:
             }
         } else if constexpr (Form == AlgorithmForm::bufferedPerSample) {
             float* input = algorithm.getInputBuffer();
-            mixToMono(inLeft, inRight, input);
+            acd::mixToMono(inLeft, inRight, input, frames);
             for (int i = 0; i < frames; ++i) {
                 const float y = algorithm.process(input[i]);
                 outLeft[i] = y;
@@ -174,7 +175,7 @@ protected:
         } else if constexpr (Form == AlgorithmForm::keyedGate) {
             float* key = algorithm.getKeyBuffer();
             float* input = algorithm.getInputBuffer();
-            mixToMono(inLeft, inRight, key);
+            acd::mixToMono(inLeft, inRight, key, frames);
             if (input != key) {
                 std::copy(key, key + frames, input);
             }
@@ -184,19 +185,6 @@ protected:
     }
 
 private:
-    void mixToMono(const float* inLeft, const float* inRight, float* mono) const {
-        for (int i = 0; i < frames; ++i) {
-            mono[i] = (inLeft[i] + inRight[i]) * 0.5f;
-        }
-    }
-
-    void copyToBoth(const float* mono, float* outLeft, float* outRight) const {
-        for (int i = 0; i < frames; ++i) {
-            outLeft[i] = mono[i];
-            outRight[i] = mono[i];
-        }
-    }
-
     template <typename T> static T argument(T value) { return value; }
     // Only instantiated on a base that holds a pooled reverb convolver; runs after the base is built.
     auto argument(acd::BaseReverbConvolver) { return this->reverbProc; }

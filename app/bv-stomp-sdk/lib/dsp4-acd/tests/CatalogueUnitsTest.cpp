@@ -681,7 +681,7 @@ TEST(Ac30Units, TheKvVariantsVolumeIsTheModels) {
     for (const char* id :
          {"ACD_AC30BrilliantKV", "ACD_AC30NormalKV", "ACD_Kdz100SBlueKV", "ACD_Kdz100SGreenKV", "ACD_Kdz100SRedKV"}) {
         SCOPED_TRACE(id);
-        const std::unique_ptr<IDspUnit> unit = create(id);
+        const std::unique_ptr<IDspUnit> unit = createTwin(id);
         auto& volume = dynamic_cast<Parameter<float>&>(*unit->getParameter("volume"));
         EXPECT_EQ(volume.get(), 0.5f);
         DspArchive archive{std::string(R"({"volume":0.3})")};
