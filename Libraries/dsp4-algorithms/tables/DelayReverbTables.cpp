@@ -25,8 +25,8 @@ constexpr float kCloudReverbTankInputGainLeft = 0.15848932f;  // 10^(-16/20)
 constexpr float kCloudReverbTankInputGainRight = 0.15848932f; // 10^(-16/20)
 constexpr float kCloudReverbWetGain = 1.0f;                   // 10^(0/20)
 
-constexpr float kPitchTrackerMinFreqHz = 31.772007f; // 32.703 * 2^(-1/24)
-constexpr float kPitchTrackerMaxFreqHz = 1016.7139f; // 987.77 * 2^(1/24)
+constexpr float kPitchTrackerMinFreqHz = 31.772007f;  // 32.703 * 2^(-1/24)
+constexpr float kPitchTrackerMaxFreqHz = 1016.71387f; // 987.77 * 2^(1/24)
 
 constexpr float kAmbientInitialDiffusionGain = 0.8912509f; // 10^-0.05
 constexpr float kArenaInitialDiffusionGain = 0.9988494f;   // 10^-0.0005
