@@ -241,34 +241,93 @@ def cells_of(stage):
     return rows
 
 
-# The normalised shape every sweep follows: stage 3's cell (1, 0), 0 at its smallest value, 1 at its peak.
-REFERENCE = [(v - STAGE3_10[0]) / (STAGE3_10[29] - STAGE3_10[0]) for v in STAGE3_10]
-REFERENCE_PEAK = 29
+# The normalised shapes of a sweep, 0 at its smallest value and 1 at its peak: the slow sweep of stage 3's
+# cell (1, 0) and the fast one of its cell (5, 8). A cell follows the slow one, or a blend of the two where
+# a stated figure needs it (SHAPE_PINS).
+def normalised(curve, peak_point):
+    return [(v - curve[0]) / (curve[peak_point] - curve[0]) for v in curve], peak_point
 
 
-def reference_at(position):
-    """The reference shape between its points, position in 0..63."""
-    k = min(int(position), POINTS - 2)
-    t = position - k
-    return REFERENCE[k] + (REFERENCE[k + 1] - REFERENCE[k]) * t
+SLOW = normalised(STAGE3_10, 29)
+FAST = normalised(STAGE3_58, 18)
 
 
-def sweep(cell):
+def warped(reference, k, peak_point):
+    """The reference shape moved so that its peak lies at peak_point, its rise and its fall each stretched
+    to fit, the fall rescaled to run from 1 to 0 (the cell sets its own end level)."""
+    shape, ref_peak = reference
+
+    def at(position):
+        i = min(int(position), POINTS - 2)
+        return shape[i] + (shape[i + 1] - shape[i]) * (position - i)
+
+    if k <= peak_point:
+        return at(ref_peak * k / peak_point), True
+    t = (k - peak_point) / (POINTS - 1 - peak_point)
+    end = shape[POINTS - 1]
+    return (at(ref_peak + t * (POINTS - 1 - ref_peak)) - end) / (1.0 - end), False
+
+
+def blended(k, peak_point, fast_share):
+    slow, rising = warped(SLOW, k, peak_point)
+    fast, _ = warped(FAST, k, peak_point)
+    return (1.0 - fast_share) * slow + fast_share * fast, rising
+
+
+# Stated lookup figures that reach between a cell's stated points: at row 4, column 4 and phase 20 the
+# lookup is the mean of cells (3, 4) and (5, 4) at point 20, stated for each stage. The two cells' shape
+# values at point 20 are solved from the four figures (least squares), and each cell's blend of the two
+# reference shapes is chosen to pass through its value.
+MEAN_PINS = [((3, 4), (5, 4), 20, [266.3695, 34.484146, 8757.536, 944.5717])]
+
+
+def shape_pins():
+    pins = {}
+    for cell_a, cell_b, point, means in MEAN_PINS:
+        rows = []
+        for stage, mean in zip((1, 2, 3, 4), means):
+            a = cells_of(stage)[cell_a[0]][cell_a[1]]
+            b = cells_of(stage)[cell_b[0]][cell_b[1]]
+            rows.append((a["peak"] - a["lowest"], b["peak"] - b["lowest"], 2.0 * mean - a["lowest"] - b["lowest"]))
+        saa = sum(r[0] * r[0] for r in rows)
+        sab = sum(r[0] * r[1] for r in rows)
+        sbb = sum(r[1] * r[1] for r in rows)
+        sar = sum(r[0] * r[2] for r in rows)
+        sbr = sum(r[1] * r[2] for r in rows)
+        det = saa * sbb - sab * sab
+        pins[cell_a] = (point, (sar * sbb - sbr * sab) / det)
+        pins[cell_b] = (point, (saa * sbr - sab * sar) / det)
+    return pins
+
+
+SHAPE_PINS = shape_pins()
+
+
+def fast_share_of(cell_index, peak_point, w_first, w_last):
+    if cell_index not in SHAPE_PINS:
+        return 0.0
+    point, target = SHAPE_PINS[cell_index]
+    slow, rising = warped(SLOW, point, peak_point)
+    fast, _ = warped(FAST, point, peak_point)
+    # The pin is a value of the whole shape; undo the cell's own start or end level.
+    base = w_first if rising else w_last
+    target = (target - base) / (1.0 - base)
+    share = (slow - target) / (slow - fast)
+    assert 0.0 <= share <= 1.0, (cell_index, share)
+    return share
+
+
+def sweep(cell, cell_index):
     lo, hi, peak_point = cell["lowest"], cell["peak"], cell["peakPoint"]
     span = hi - lo
     w_first = (cell["first"] - lo) / span
     w_last = (cell["last"] - lo) / span
-    ref_last = REFERENCE[POINTS - 1]
+    share = fast_share_of(cell_index, peak_point, w_first, w_last)
     values = []
     for k in range(POINTS):
-        if k <= peak_point:
-            rise = reference_at(REFERENCE_PEAK * k / peak_point)
-            w = w_first + (1.0 - w_first) * rise
-        else:
-            t = (k - peak_point) / (POINTS - 1 - peak_point)
-            fall = (reference_at(REFERENCE_PEAK + t * (POINTS - 1 - REFERENCE_PEAK)) - ref_last) / (1.0 - ref_last)
-            w = w_last + (1.0 - w_last) * fall
-        values.append(f32(lo + span * w))
+        shape, rising = blended(k, peak_point, share)
+        base = w_first if rising else w_last
+        values.append(f32(lo + span * (base + (1.0 - base) * shape)))
     # The stated points exactly.
     values[0], values[peak_point], values[POINTS - 1] = cell["first"], hi, cell["last"]
     return values
@@ -290,7 +349,7 @@ def generate():
                         curves[(r, c)][point] = f32(value)
                 else:
                     assert cell["peakPoint"] == PEAK_POINTS[r][c], (stage, r, c)
-                    curves[(r, c)] = sweep(cell)
+                    curves[(r, c)] = sweep(cell, (r, c))
         sets[stage] = curves
     for (s0, r0, c0), (s1, r1, c1) in COPIES:
         sets[s1][(r1, c1)] = list(sets[s0][(r0, c0)])
