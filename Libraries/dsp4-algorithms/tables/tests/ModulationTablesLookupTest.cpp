@@ -228,8 +228,8 @@ constexpr int kPeakPoint[6][9] = {{-1, 29, 20, 28, -1, -1, -1, -1, -1}, {29, 29,
                                   {28, 28, 26, 25, 23, 22, 23, 25, 25}, {28, 28, 25, 22, 21, 20, 20, 23, 23},
                                   {27, 27, 22, 19, 54, 18, 18, 20, 20}, {25, 25, 19, 16, 14, 15, 17, 18, 18}};
 
-// Highest value per stage and cell, and the lowest values of stages 3 and 4 (stages 1 and 2 rest at 1 Hz
-// where they sweep).
+// Highest value per stage and cell, and the lowest values of stage 3 (stages 1 and 2 rest at 1 Hz where
+// they sweep).
 constexpr float kHighest[4][6][9] = {{{20, 20, 20, 20, 20, 20, 20, 20, 20},
                                       {20, 20, 20, 20, 40, 40, 10, 20, 20},
                                       {20, 20, 20, 40, 60, 80, 190, 40, 40},
@@ -254,18 +254,24 @@ constexpr float kHighest[4][6][9] = {{{20, 20, 20, 20, 20, 20, 20, 20, 20},
                                       {150, 200, 200, 200, 400, 800, 500, 400, 300},
                                       {180, 250, 250, 250, 600, 2000, 1970, 1000, 800},
                                       {200, 250, 250, 800, 2000, 3000, 1000, 1100, 1770}}};
-constexpr float kLowest34[2][6][9] = {{{200, 250, 170, 225, 215, 200, 200, 200, 200},
-                                       {120, 130, 130, 140, 150, 170, 190, 190, 200},
-                                       {120, 130, 130, 140, 150, 170, 190, 200, 170},
-                                       {120, 130, 130, 140, 130, 170, 190, 250, 200},
-                                       {120, 130, 130, 140, 150, 170, 250, 300, 500},
-                                       {120, 130, 180, 150, 170, 215, 215, 380, 640}},
-                                      {{200, 250, 170, 225, 215, 200, 200, 200, 200},
-                                       {120, 130, 130, 140, 150, 170, 190, 190, 200},
-                                       {120, 130, 130, 140, 150, 170, 190, 200, 170},
-                                       {120, 130, 130, 140, 130, 170, 190, 250, 200},
-                                       {120, 130, 130, 140, 150, 170, 290, 300, 250},
-                                       {120, 130, 180, 150, 170, 215, 590, 380, 850}}};
+constexpr float kLowest3[6][9] = {
+    {200, 250, 170, 225, 215, 200, 200, 200, 200}, {120, 130, 130, 140, 150, 170, 190, 190, 200},
+    {120, 130, 130, 140, 150, 170, 190, 200, 170}, {120, 130, 130, 140, 130, 170, 190, 250, 200},
+    {120, 130, 130, 140, 150, 170, 250, 300, 500}, {120, 130, 180, 150, 170, 215, 215, 380, 640}};
+
+// Stage 4 rests where stage 3 does but in four cells.
+float lowestOfStage4(int row, int column) {
+    const struct {
+        int row, column;
+        float hz;
+    } own[] = {{4, 6, 290}, {4, 8, 250}, {5, 6, 590}, {5, 8, 850}};
+    for (const auto& cell : own) {
+        if (cell.row == row && cell.column == column) {
+            return cell.hz;
+        }
+    }
+    return kLowest3[row][column];
+}
 
 bool constantCurve(const UniVibeCurve& curve) {
     return std::all_of(curve.begin(), curve.end(), [&](float v) { return v == curve[0]; });
@@ -280,7 +286,9 @@ TEST(UniVibeCurves, EveryCellHasItsRangeAndItsPeakPoint) {
                 const UniVibeCurve& curve = curveOf(stage, row, column);
                 const float hi = kHighest[stage - 1][row][column];
                 const bool sweeps12 = kPeakPoint[row][column] >= 0 && !(stage == 2 && row == 5 && column == 8);
-                const float lo = stage >= 3 ? kLowest34[stage - 3][row][column] : (sweeps12 ? 1.0f : hi);
+                const float lo = stage == 4   ? lowestOfStage4(row, column)
+                                 : stage == 3 ? kLowest3[row][column]
+                                              : (sweeps12 ? 1.0f : hi);
                 EXPECT_EQ(*std::min_element(curve.begin(), curve.end()), lo) << name;
                 EXPECT_EQ(*std::max_element(curve.begin(), curve.end()), hi) << name;
                 if (lo == hi) {
