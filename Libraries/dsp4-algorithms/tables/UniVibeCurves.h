@@ -7,7 +7,7 @@
 // index 9 * row + column; point k is the frequency at phase k of a cycle of 64, and point 0 follows point
 // 63. Each curve is one contiguous block of 64 floats, so a lookup reads two neighbouring points per cell
 // and set. The sets are generated at build time by tools/univibecurves.py from each cell's first, peak
-// and last values and one normalised sweep shape, with the curves known in full set over them; they are
+// and last values and a normalised sweep shape, with the curves known in full set over them; they are
 // constant-initialised, so they are ready before any UniVibe is built, and read-only for every thread.
 namespace tables {
 

@@ -111,6 +111,16 @@ TEST(ModulationTablesLookup, ControlCurvesGiveTheStatedFigures) {
     }
 }
 
+// The pitch tracker's bounds as periods at 44.1 kHz: the longest window, the shortest accepted period and
+// the reference period of B1.
+TEST(ModulationTablesLookup, PitchBoundsGiveTheStatedPeriods) {
+    const float fs = 44100.0f;
+    EXPECT_FLOAT_EQ(fs / kPitchTrackerMinFreqHz, 1388.0143f);
+    EXPECT_EQ(std::ceil(fs / kPitchTrackerMinFreqHz), 1389.0f);
+    EXPECT_FLOAT_EQ(fs / kPitchTrackerMaxFreqHz, 43.375034f);
+    EXPECT_FLOAT_EQ(fs / (kPitchTrackerMinFreqHz * std::pow(2.0f, 23.0f / 24.0f)), 714.34314f);
+}
+
 // The stepped LFO's step count: the taper truncated, an even count raised by one.
 int phaserStepCount(float ratePosition) {
     const int count = static_cast<int>(lookUp(kPhaserPH3StepCountTaper, ratePosition));

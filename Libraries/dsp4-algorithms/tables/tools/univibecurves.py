@@ -4,11 +4,12 @@
 Each set holds 54 cells (6 intensity rows x 9 speed columns, cell index 9 * row + column) of 64 points, the
 stage's corner frequency in Hz over one LFO cycle. Every swept cell is described by its value at point 0,
 its peak value, the point of its peak and its value at point 63 (and its smallest value where that is not
-point 0); a constant cell by its one value. Between those points a cell follows one normalised shape, the
-sweep of stage 3's cell (1, 0), warped so that it rises from point 0 to the cell's peak point and falls from
-there to point 63: rise and fall keep the form of that sweep, and the fall ends on the cell's own
-point-63 level. Every list known in full replaces its generated cell, and the cells that hold the same
-list are copied from one source, so they stay identical to the bit.
+point 0); a constant cell by its one value. Between those points a cell follows a normalised shape, the
+slow sweep of stage 3's cell (1, 0) (or, where a stated lookup figure falls between a cell's stated points,
+the blend of it with the fast sweep of cell (5, 8) that meets the figure), warped so that it rises from
+point 0 to the cell's peak point and falls from there to point 63, ending on the cell's own point-63 level.
+The four stages of a cell share its shape. Every list known in full replaces its generated cell, and the
+cells that hold the same list are copied from one source, so they stay identical to the bit.
 
     univibecurves.py --output <file.cpp>   writes the C++ source that defines the four sets
     univibecurves.py --check               generates in memory and checks every stated value and property
