@@ -129,3 +129,40 @@ inline constexpr const auto& BVWrennet57VolumeEqPeak2GainDb = kBVWrennet57Peak5k
 inline constexpr const auto& BVWrennet57VolumeEqPeak2FreqHz = kBVWrennet57Peak5kFreqTaper;
 
 } // namespace tables
+
+// Modulation, delay and reverb tables.
+#include "tables/ModulationTables.h"
+#include "tables/UniVibeCurves.h"
+
+namespace tables {
+
+// Chorus_CE5Mono and Chorus_CE5Stereo.
+inline constexpr const auto& Chorus_CE5RateTaper = kChorusCE5RateTaper;
+inline constexpr const auto& Chorus_CE5HighpassTaper = kChorusCE5HighpassCutoffTaper;
+inline constexpr const auto& Chorus_CE5LowpassTaper = kChorusCE5LowpassCutoffTaper;
+inline constexpr const auto& Chorus_CE5DepthScaleTaper = kChorusCE5DepthScaleTaper;
+
+// PhaserPH3; the "Sweep" names are the modes "Fall" and "Rise".
+inline constexpr const auto& PhaserPH3StandardRateTaper = kPhaserPH3StandardRateTaper;
+inline constexpr const auto& PhaserPH3StepRateTaper = kPhaserPH3StepRateTaper;
+inline constexpr const auto& PhaserPH3SweepRateTaper = kPhaserPH3FallRiseRateTaper;
+inline constexpr const auto& PhaserPH3StepCounts = kPhaserPH3StepCountTaper;
+inline constexpr const auto& PhaserPH3RateScale = kPhaserPH3RateScaleTaper;
+inline constexpr const auto& PhaserPH3SweepModeCurve = kPhaserPH3FallRiseControlTaper;
+inline constexpr const auto& PhaserPH3RestFrequencies = kPhaserPH3SectionRestHz;
+inline constexpr const auto& PhaserPH3SweepStartFrequencies = kPhaserPH3SectionSweepStartHz;
+inline constexpr const auto& PhaserPH3SweepEndFrequencies = kPhaserPH3SectionSweepEndHz;
+inline constexpr const auto& PhaserPH3SweepStartQ = kPhaserPH3SectionSweepStartQ;
+inline constexpr const auto& PhaserPH3SweepEndQ = kPhaserPH3SectionSweepEndQ;
+
+// UniVibe.
+inline constexpr const auto& kUniVibeStage1FreqCurves = kUniVibeStage1Curves;
+inline constexpr const auto& kUniVibeStage2FreqCurves = kUniVibeStage2Curves;
+inline constexpr const auto& kUniVibeStage3FreqCurves = kUniVibeStage3Curves;
+inline constexpr const auto& kUniVibeStage4FreqCurves = kUniVibeStage4Curves;
+inline constexpr const auto& UniVibeStage1Curves = kUniVibeStage1Curves;
+inline constexpr const auto& UniVibeStage2Curves = kUniVibeStage2Curves;
+inline constexpr const auto& UniVibeStage3Curves = kUniVibeStage3Curves;
+inline constexpr const auto& UniVibeStage4Curves = kUniVibeStage4Curves;
+
+} // namespace tables

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+
+// The control curves and fixed gains of the delays, reverbs and the pitch tracker. Every std::array is an
+// endpoint list (entry k at control position k/(N - 1)) that its reader copies into a TaperPiecewiseLinear
+// in its constructor. The scalars are single-precision powers of ten (and, for the pitch bounds, a
+// product after the power) written out, so that each is ready at constant initialisation, before any
+// algorithm is built.
+namespace tables {
+
+// Mix of the nine convolution reverbs (HarwickDriveConv and the BV...Conv family): the wet share m of
+// (1 - m) * dry + m * wet.
+extern const std::array<float, 11> kConvReverbMixTaper;
+
+// HaloDelay (and both voices of HaloDelayStereo). Depth and Rate give the exponent m of (10^m - 1) / 9.
+extern const std::array<float, 11> kHaloDepthTaper;
+extern const std::array<float, 11> kHaloRateTaper;
+extern const std::array<float, 11> kHaloSaturationDriveTaper;  // gain into the colour stage
+extern const std::array<float, 11> kHaloSaturationBlendTaper;  // share of the coloured signal
+extern const std::array<float, 11> kHaloSaturationMakeupTaper; // gain after the colour stage
+extern const std::array<float, 11> kHaloToneTaper;             // share of the 1000..8750 Hz cutoff range
+
+// RackDelay and RackDelayStereo: the feedback gain (never above 0.96) and the share of the first delay
+// line that diffusion takes off (0 up to position 10/22, 1 from 15/22).
+extern const std::array<float, 11> kRackDelayFeedbackTaper;
+extern const std::array<float, 23> kRackDelayDiffusionTaper;
+
+// CloudReverb: the tanks' input gains (-16 dB; each tank is fed 0.3 times its gain of the mono sum) and
+// the gain of both wet channels (0 dB).
+extern const float kCloudReverbTankInputGainLeft;
+extern const float kCloudReverbTankInputGainRight;
+extern const float kCloudReverbWetGain;
+
+// PitchShifter: the fundamentals its tracker accepts, C1 a quarter tone down to B5 a quarter tone up.
+extern const float kPitchTrackerMinFreqHz;
+extern const float kPitchTrackerMaxFreqHz;
+
+// The computed gains of the reverb parameter records. The feed-delay-network records (Ambient, Arena)
+// start their diffusion gain at value 5; the hall and room records (values 11, 12, 13) feed their left
+// and right tank and scale both tank outputs. A base starts each tank input at 0.5 times its feed gain.
+extern const float kAmbientInitialDiffusionGain; // -1 dB, the record's lower diffusion limit
+extern const float kArenaInitialDiffusionGain;   // -0.01 dB, the record's upper diffusion limit
+
+struct ReverbTankGains {
+    float leftFeed;
+    float rightFeed;
+    float output;
+};
+extern const ReverbTankGains kAcdVelmarLargeHallTankGains;       // -20.915 dB feeds, 0 dB output
+extern const ReverbTankGains kVelmarLargeModulatedHallTankGains; // -20.915 dB feeds, 0 dB output
+extern const ReverbTankGains kVelmarSmallModulatedHallTankGains; // -20.915 dB feeds, 0 dB output
+extern const ReverbTankGains kAcdVelmarSmallRoomTankGains;       // -20 dB feeds, 0 dB output
+
+} // namespace tables

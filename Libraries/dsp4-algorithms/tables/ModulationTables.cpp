@@ -1,0 +1,40 @@
+#include "tables/ModulationTables.h"
+
+namespace tables {
+
+constexpr std::array<float, 5> kChorusCE5RateTaper{0.257f, 0.777f, 1.354f, 2.729f, 5.747f};
+constexpr std::array<float, 2> kChorusCE5DepthScaleTaper{1.0f, 0.8f};
+constexpr std::array<float, 5> kChorusCE5HighpassCutoffTaper{97.76f, 185.1f, 381.41f, 615.39f, 976.0f};
+constexpr std::array<float, 5> kChorusCE5LowpassCutoffTaper{8880.0f, 5440.0f, 3200.0f, 966.4f, 517.63f};
+
+constexpr std::array<float, 3> kTorvaneRampScaleTaper{1.0f / 3.0f, 1.0f, 3.0f};
+constexpr std::array<float, 3> kStereoPannerRampScaleTaper{0.333333f, 1.0f, 3.0f};
+
+constexpr std::array<float, 5> kPhaserPH3StandardRateTaper{0.0001f, 0.25f, 0.6f, 3.93f, 22.0f};
+constexpr std::array<float, 5> kPhaserPH3StepRateTaper{0.0001f, 0.14f, 0.6f, 3.93f, 22.0f};
+constexpr std::array<float, 5> kPhaserPH3FallRiseRateTaper{0.0001f, 0.125f, 0.3f, 1.3f, 11.0f};
+constexpr std::array<float, 5> kPhaserPH3StepCountTaper{13.0f, 13.0f, 11.0f, 3.0f, 3.0f};
+constexpr std::array<float, 3> kPhaserPH3RateScaleTaper{1.0f, 1.0f, 0.5f};
+constexpr std::array<float, 3> kPhaserPH3FallRiseControlTaper{0.0f, 0.75f, 1.0f};
+
+constexpr int kPhaserPH3SectionCounts[kPhaserPH3ModeGroups][kPhaserPH3StageSettings] = {{2, 4, 5, 3}, {2, 4, 5, 6}};
+
+constexpr PhaserPH3SectionTable kPhaserPH3SectionRestHz = {
+    {{375, 375}, {384, 900, 900, 3500}, {375, 750, 1300, 4500, 11000}, {1000, 1100, 4500}},
+    {{200, 2000}, {50, 300, 1000, 5000}, {50, 200, 500, 2000, 5000}, {50, 150, 300, 700, 2000, 5000}}};
+constexpr PhaserPH3SectionTable kPhaserPH3SectionSweepStartHz = {
+    {{80, 80}, {530, 530, 250, 250}, {75, 450, 750, 4000, 11500}, {469.5f, 469.5f, 469.5f}},
+    {{20, 200}, {20, 50, 300, 1000}, {20, 50, 200, 500, 2000}, {20, 50, 150, 300, 700, 2000}}};
+// In group 1 a section sweeps from the rest frequency of the section below it to that of the section
+// above it; the last section ends on a top frequency of its setting (15, 18, 10 and 18 kHz).
+constexpr PhaserPH3SectionTable kPhaserPH3SectionSweepEndHz = {
+    {{4200, 4200}, {1950, 4750, 7000, 4200}, {2100, 4600, 8000, 13000, 17000}, {4750, 7050, 14000}},
+    {{2000, 15000}, {300, 1000, 5000, 18000}, {200, 500, 2000, 5000, 10000}, {150, 300, 700, 2000, 5000, 18000}}};
+constexpr PhaserPH3SectionTable kPhaserPH3SectionSweepStartQ = {
+    {{0.45f, 0.45f}, {0.5f, 0.5f, 0.07f, 0.07f}, {0.55f, 0.55f, 0.63f, 0.85f, 1.35f}, {0.5f, 0.5f, 0.3f}},
+    {{1, 1.5f}, {1, 1, 1, 1.5f}, {1, 1, 1, 1, 1.5f}, {1, 1, 1, 1, 1, 1.5f}}};
+constexpr PhaserPH3SectionTable kPhaserPH3SectionSweepEndQ = {
+    {{0.5f, 0.5f}, {0.5f, 0.5f, 1, 1}, {0.85f, 1, 2.5f, 4, 5}, {0.28f, 2, 3.25f}},
+    {{1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}}};
+
+} // namespace tables

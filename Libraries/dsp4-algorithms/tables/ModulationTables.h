@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+
+// The control curves of the chorus, rotary-speaker, auto-panner and PH3 phaser algorithms. Every
+// std::array here is an endpoint list: entry k stands at control position k/(N - 1), and the reader copies
+// it into a TaperPiecewiseLinear in its constructor (tables::endpoints), which clamps the position and
+// interpolates linearly. The phaser's section tables are read in place, for every sample.
+namespace tables {
+
+// Chorus_CE5Mono and Chorus_CE5Stereo. The chorus rate position is max(0.001, (rate Hz - 0.257) / 8.49),
+// so the slowest LFO runs at 0.25908 Hz. The LFO, high-pass and low-pass start at the first entries.
+extern const std::array<float, 5> kChorusCE5RateTaper;           // LFO rate, Hz
+extern const std::array<float, 2> kChorusCE5DepthScaleTaper;     // factor on the modulated delay
+extern const std::array<float, 5> kChorusCE5HighpassCutoffTaper; // "highpassfilter": wet high-pass, Hz
+extern const std::array<float, 5> kChorusCE5LowpassCutoffTaper;  // "lowpassfilter": wet low-pass, Hz (falls)
+
+// The "ramp" control's factor m on the speed-change times of TorvaneLeslie122, TorvaneLeslie147,
+// TorvaneOssiter and BVTorvaneOssiter (first entry the float nearest 1/3), and on the rate-change times of
+// StereoPanner (first entry 0.333333: its fastest rise is 0.29999968 s, not 0.3 s).
+extern const std::array<float, 3> kTorvaneRampScaleTaper;
+extern const std::array<float, 3> kStereoPannerRampScaleTaper;
+
+// PhaserPH3. The rate position is p = (rate Hz - 0.1) / 21.9.
+extern const std::array<float, 5> kPhaserPH3StandardRateTaper;    // LFO rate, Hz, mode "Standard"
+extern const std::array<float, 5> kPhaserPH3StepRateTaper;        // LFO rate, Hz, mode "Step"
+extern const std::array<float, 5> kPhaserPH3FallRiseRateTaper;    // sawtooth rate, Hz, "Fall" and "Rise"
+extern const std::array<float, 5> kPhaserPH3StepCountTaper;       // step count, truncated and made odd
+extern const std::array<float, 3> kPhaserPH3RateScaleTaper;       // factor on depth and resonance
+extern const std::array<float, 3> kPhaserPH3FallRiseControlTaper; // depth or resonance map, "Fall", "Rise"
+
+// The section tables, indexed [mode group][stage setting][section]: group 0 serves "Standard" and "Step",
+// group 1 "Fall" and "Rise"; the stage setting is "numstages" 0..3. A setting drives
+// kPhaserPH3SectionCounts[group][setting] sections (in group 0 setting 3 the same three serve both
+// cascades in series); the entries past that count are 0 and never read.
+inline constexpr int kPhaserPH3ModeGroups = 2;
+inline constexpr int kPhaserPH3StageSettings = 4;
+inline constexpr int kPhaserPH3MaxSections = 6;
+using PhaserPH3SectionTable = float[kPhaserPH3ModeGroups][kPhaserPH3StageSettings][kPhaserPH3MaxSections];
+extern const int kPhaserPH3SectionCounts[kPhaserPH3ModeGroups][kPhaserPH3StageSettings];
+extern const PhaserPH3SectionTable kPhaserPH3SectionRestHz;       // frequency at depth 0
+extern const PhaserPH3SectionTable kPhaserPH3SectionSweepStartHz; // at modulation 0, full depth
+extern const PhaserPH3SectionTable kPhaserPH3SectionSweepEndHz;   // at modulation 1, full depth
+extern const PhaserPH3SectionTable kPhaserPH3SectionSweepStartQ;  // Q at modulation 0 (and at depth 0)
+extern const PhaserPH3SectionTable kPhaserPH3SectionSweepEndQ;    // Q at modulation 1, full depth
+
+} // namespace tables

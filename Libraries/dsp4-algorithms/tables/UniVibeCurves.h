@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+
+// The corner frequencies (Hz) of UniVibe's four first-order phase stages over one LFO cycle. Each stage's
+// set holds a curve of 64 points for every cell of a grid of 6 intensity rows by 9 speed columns, cell
+// index 9 * row + column; point k is the frequency at phase k of a cycle of 64, and point 0 follows point
+// 63. Each curve is one contiguous block of 64 floats, so a lookup reads two neighbouring points per cell
+// and set. The sets are generated at build time by tools/univibecurves.py from each cell's first, peak
+// and last values and a normalised sweep shape, with the curves known in full set over them; they are
+// constant-initialised, so they are ready before any UniVibe is built, and read-only for every thread.
+namespace tables {
+
+inline constexpr int kUniVibeRows = 6;
+inline constexpr int kUniVibeColumns = 9;
+inline constexpr int kUniVibePoints = 64;
+using UniVibeCurve = std::array<float, kUniVibePoints>;
+using UniVibeCurveSet = std::array<UniVibeCurve, kUniVibeRows * kUniVibeColumns>;
+
+extern const UniVibeCurveSet kUniVibeStage1Curves; // first stage, the one that receives the input
+extern const UniVibeCurveSet kUniVibeStage2Curves;
+extern const UniVibeCurveSet kUniVibeStage3Curves;
+extern const UniVibeCurveSet kUniVibeStage4Curves; // last stage, its output is the wet signal
+
+// The four stage frequencies at row position `row` (0..5, from the intensity), column position `column`
+// (0..8, from the speed) and phase (0 <= phase < 64): each curve is interpolated linearly between its
+// points, and the four cells around (row, column) are blended bilinearly. While 3.12 <= column <= 5.12
+// and 3 <= row < 5 the blend skips row 4 and weighs rows 3 and 5 by 1 - (5 - row) / 2, which keeps the
+// two-humped cell (4, 4) out of use there. Positions outside their ranges are held at the ends, NaN reads
+// as 0, and a phase outside [0, 64) is wrapped into it (a non-finite phase reads as 0), so every result
+// is one of the tables' finite frequencies or a blend of them.
+void uniVibeStageFrequencies(float row, float column, float phase, float (&stageHz)[4]);
+
+} // namespace tables

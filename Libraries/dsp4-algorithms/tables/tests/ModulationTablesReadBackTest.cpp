@@ -1,0 +1,204 @@
+// The modulation, delay and reverb tables were written down more than once, under different names. Each
+// listing is held here as it was given and checked against the one stored table (through the second names
+// of TableAliases.h where a listing used them), so two listings that disagreed would fail here. The
+// computed constants are computed here as they were stated, in single precision, and pinned.
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "dsp4-math/AnalyticTracking.h"
+#include "dsp4-math/BiQuadDesign.h"
+#include "tables/DelayReverbTables.h"
+#include "tables/MathConstants.h"
+#include "tables/TableAliases.h"
+
+namespace {
+
+struct ListedList {
+    const char* name;
+    const float* stored;
+    std::size_t storedSize;
+    std::vector<double> listed;
+};
+
+#define LISTED(table, ...)                                                                                             \
+    ListedList {                                                                                                       \
+#table, tables::table.data(), tables::table.size(), __VA_ARGS__                                                \
+    }
+
+// The listing under the second names.
+const std::vector<ListedList> kSecondNames = {
+    LISTED(Chorus_CE5RateTaper, {0.257, 0.777, 1.354, 2.729, 5.747}),
+    LISTED(Chorus_CE5HighpassTaper, {97.76, 185.1, 381.41, 615.39, 976}),
+    LISTED(Chorus_CE5LowpassTaper, {8880, 5440, 3200, 966.4, 517.63}),
+    LISTED(Chorus_CE5DepthScaleTaper, {1, 0.8}),
+    LISTED(PhaserPH3StandardRateTaper, {0.0001, 0.25, 0.6, 3.93, 22}),
+    LISTED(PhaserPH3StepRateTaper, {0.0001, 0.14, 0.6, 3.93, 22}),
+    LISTED(PhaserPH3SweepRateTaper, {0.0001, 0.125, 0.3, 1.3, 11}),
+    LISTED(PhaserPH3StepCounts, {13, 13, 11, 3, 3}),
+    LISTED(PhaserPH3RateScale, {1, 1, 0.5}),
+    LISTED(PhaserPH3SweepModeCurve, {0, 0.75, 1}),
+};
+
+// The listing under the k-names.
+const std::vector<ListedList> kFirstNames = {
+    LISTED(kChorusCE5RateTaper, {0.257, 0.777, 1.354, 2.729, 5.747}),
+    LISTED(kChorusCE5DepthScaleTaper, {1, 0.8}),
+    LISTED(kChorusCE5HighpassCutoffTaper, {97.76, 185.1, 381.41, 615.39, 976}),
+    LISTED(kChorusCE5LowpassCutoffTaper, {8880, 5440, 3200, 966.4, 517.63}),
+    LISTED(kTorvaneRampScaleTaper, {0.33333334, 1, 3}),
+    LISTED(kStereoPannerRampScaleTaper, {0.333333, 1, 3}),
+    LISTED(kPhaserPH3StandardRateTaper, {0.0001, 0.25, 0.6, 3.93, 22}),
+    LISTED(kPhaserPH3StepRateTaper, {0.0001, 0.14, 0.6, 3.93, 22}),
+    LISTED(kPhaserPH3FallRiseRateTaper, {0.0001, 0.125, 0.3, 1.3, 11}),
+    LISTED(kPhaserPH3StepCountTaper, {13, 13, 11, 3, 3}),
+    LISTED(kPhaserPH3RateScaleTaper, {1, 1, 0.5}),
+    LISTED(kPhaserPH3FallRiseControlTaper, {0, 0.75, 1}),
+    LISTED(kConvReverbMixTaper, {0, 0.03, 0.06, 0.09, 0.12, 0.15, 0.32, 0.49, 0.66, 0.83, 1}),
+    LISTED(kHaloDepthTaper, {0, 0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.35, 0.4, 0.45, 0.5}),
+    LISTED(kHaloRateTaper, {0, 0.05, 0.1, 0.15, 0.2, 0.25, 0.5, 0.7, 0.8, 0.9, 1}),
+    LISTED(kHaloSaturationDriveTaper, {0.1, 0.28, 0.46, 0.64, 0.82, 1, 1.4, 1.8, 2.2, 2.6, 3}),
+    LISTED(kHaloSaturationBlendTaper, {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}),
+    LISTED(kHaloSaturationMakeupTaper, {1, 3.5, 1.85, 1.2, 0.85, 0.6, 0.55, 0.5, 0.5, 0.4, 0.35}),
+    LISTED(kHaloToneTaper, {0, 0.03, 0.06, 0.09, 0.12, 0.15, 0.4, 0.6, 0.7, 0.85, 1}),
+    LISTED(kRackDelayFeedbackTaper, {0, 0.1, 0.2, 0.27, 0.346, 0.42, 0.523, 0.626, 0.73, 0.845, 0.96}),
+    LISTED(kRackDelayDiffusionTaper, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.2, 0.4, 0.6, 0.8, 1, 1, 1, 1, 1, 1, 1, 1}),
+};
+
+#undef LISTED
+
+TEST(ModulationTablesReadBack, EveryListingReadsBackItsTable) {
+    for (const auto* listing : {&kSecondNames, &kFirstNames}) {
+        for (const ListedList& list : *listing) {
+            ASSERT_EQ(list.storedSize, list.listed.size()) << list.name;
+            for (std::size_t k = 0; k < list.listed.size(); ++k) {
+                EXPECT_EQ(list.stored[k], static_cast<float>(list.listed[k])) << list.name << " entry " << k;
+            }
+        }
+    }
+}
+
+// The phaser's sections, listed by group and setting: rest, sweep start, sweep end, start Q, end Q.
+struct ListedSections {
+    int group;
+    int setting;
+    std::vector<std::vector<double>> columns; // A, B, C, D, E
+};
+
+const std::vector<ListedSections> kPhaserSections = {
+    {0, 0, {{375, 375}, {80, 80}, {4200, 4200}, {0.45, 0.45}, {0.5, 0.5}}},
+    {0,
+     1,
+     {{384, 900, 900, 3500}, {530, 530, 250, 250}, {1950, 4750, 7000, 4200}, {0.5, 0.5, 0.07, 0.07}, {0.5, 0.5, 1, 1}}},
+    {0,
+     2,
+     {{375, 750, 1300, 4500, 11000},
+      {75, 450, 750, 4000, 11500},
+      {2100, 4600, 8000, 13000, 17000},
+      {0.55, 0.55, 0.63, 0.85, 1.35},
+      {0.85, 1, 2.5, 4, 5}}},
+    {0, 3, {{1000, 1100, 4500}, {469.5, 469.5, 469.5}, {4750, 7050, 14000}, {0.5, 0.5, 0.3}, {0.28, 2, 3.25}}},
+    {1, 0, {{200, 2000}, {20, 200}, {2000, 15000}, {1, 1.5}, {1, 1}}},
+    {1, 1, {{50, 300, 1000, 5000}, {20, 50, 300, 1000}, {300, 1000, 5000, 18000}, {1, 1, 1, 1.5}, {1, 1, 1, 1}}},
+    {1,
+     2,
+     {{50, 200, 500, 2000, 5000},
+      {20, 50, 200, 500, 2000},
+      {200, 500, 2000, 5000, 10000},
+      {1, 1, 1, 1, 1.5},
+      {1, 1, 1, 1, 1}}},
+    {1,
+     3,
+     {{50, 150, 300, 700, 2000, 5000},
+      {20, 50, 150, 300, 700, 2000},
+      {150, 300, 700, 2000, 5000, 18000},
+      {1, 1, 1, 1, 1, 1.5},
+      {1, 1, 1, 1, 1, 1}}},
+};
+
+TEST(ModulationTablesReadBack, PhaserSectionsReadBackUnderBothNames) {
+    using Table = tables::PhaserPH3SectionTable;
+    const Table* firstNames[] = {&tables::kPhaserPH3SectionRestHz, &tables::kPhaserPH3SectionSweepStartHz,
+                                 &tables::kPhaserPH3SectionSweepEndHz, &tables::kPhaserPH3SectionSweepStartQ,
+                                 &tables::kPhaserPH3SectionSweepEndQ};
+    const Table* secondNames[] = {&tables::PhaserPH3RestFrequencies, &tables::PhaserPH3SweepStartFrequencies,
+                                  &tables::PhaserPH3SweepEndFrequencies, &tables::PhaserPH3SweepStartQ,
+                                  &tables::PhaserPH3SweepEndQ};
+    for (const ListedSections& listed : kPhaserSections) {
+        const int count = tables::kPhaserPH3SectionCounts[listed.group][listed.setting];
+        for (int column = 0; column < 5; ++column) {
+            const std::string name = "group " + std::to_string(listed.group) + " setting " +
+                                     std::to_string(listed.setting) + " column " + std::to_string(column);
+            ASSERT_EQ(static_cast<std::size_t>(count), listed.columns[column].size()) << name;
+            for (const Table* table : {firstNames[column], secondNames[column]}) {
+                for (int i = 0; i < tables::kPhaserPH3MaxSections; ++i) {
+                    const float expected = i < count ? static_cast<float>(listed.columns[column][i]) : 0.0f;
+                    EXPECT_EQ((*table)[listed.group][listed.setting][i], expected) << name << " section " << i;
+                }
+            }
+        }
+    }
+}
+
+// A constant computed as it was stated, in single precision, against the stored value and the figure
+// that pins it.
+struct ComputedConstant {
+    const char* name;
+    float stored;
+    float computed;
+    float pinned;
+};
+
+TEST(ModulationTablesReadBack, ComputedConstantsAreTheirStatedComputations) {
+    using namespace tables;
+    const float largeHallFeed = std::pow(10.0f, -1.04575f);
+    const ComputedConstant constants[] = {
+        {"kCloudReverbTankInputGainLeft", kCloudReverbTankInputGainLeft, std::pow(10.0f, -16.0f / 20.0f), 0.15848932f},
+        {"kCloudReverbTankInputGainRight", kCloudReverbTankInputGainRight, std::pow(10.0f, -16.0f / 20.0f),
+         0.15848932f},
+        {"kCloudReverbWetGain", kCloudReverbWetGain, std::pow(10.0f, 0.0f / 20.0f), 1.0f},
+        {"kPitchTrackerMinFreqHz", kPitchTrackerMinFreqHz, 32.703f * std::pow(2.0f, -1.0f / 24.0f), 31.772007f},
+        {"kPitchTrackerMaxFreqHz", kPitchTrackerMaxFreqHz, 987.77f * std::pow(2.0f, 1.0f / 24.0f), 1016.71387f},
+        {"kAmbientInitialDiffusionGain", kAmbientInitialDiffusionGain, std::pow(10.0f, -0.05f), 0.8912509f},
+        {"kArenaInitialDiffusionGain", kArenaInitialDiffusionGain, std::pow(10.0f, -0.0005f), 0.9988494f},
+        {"AcdVelmarLargeHall left feed", kAcdVelmarLargeHallTankGains.leftFeed, largeHallFeed, 0.090001546f},
+        {"AcdVelmarLargeHall right feed", kAcdVelmarLargeHallTankGains.rightFeed, largeHallFeed, 0.090001546f},
+        {"AcdVelmarLargeHall output", kAcdVelmarLargeHallTankGains.output, std::pow(10.0f, 0.0f), 1.0f},
+        {"VelmarLargeModulatedHall left feed", kVelmarLargeModulatedHallTankGains.leftFeed, largeHallFeed,
+         0.090001546f},
+        {"VelmarLargeModulatedHall right feed", kVelmarLargeModulatedHallTankGains.rightFeed, largeHallFeed,
+         0.090001546f},
+        {"VelmarLargeModulatedHall output", kVelmarLargeModulatedHallTankGains.output, std::pow(10.0f, 0.0f), 1.0f},
+        {"VelmarSmallModulatedHall left feed", kVelmarSmallModulatedHallTankGains.leftFeed, largeHallFeed,
+         0.090001546f},
+        {"VelmarSmallModulatedHall right feed", kVelmarSmallModulatedHallTankGains.rightFeed, largeHallFeed,
+         0.090001546f},
+        {"VelmarSmallModulatedHall output", kVelmarSmallModulatedHallTankGains.output, std::pow(10.0f, 0.0f), 1.0f},
+        {"AcdVelmarSmallRoom left feed", kAcdVelmarSmallRoomTankGains.leftFeed, std::pow(10.0f, -1.0f), 0.1f},
+        {"AcdVelmarSmallRoom right feed", kAcdVelmarSmallRoomTankGains.rightFeed, std::pow(10.0f, -1.0f), 0.1f},
+        {"AcdVelmarSmallRoom output", kAcdVelmarSmallRoomTankGains.output, std::pow(10.0f, 0.0f), 1.0f},
+        {"kPi", kPi, 4.0f * std::atan(1.0f), 3.1415927f},
+        {"kInvSqrt2", kInvSqrt2, 1.0f / std::sqrt(2.0f), 0.70710677f},
+    };
+    for (const ComputedConstant& c : constants) {
+        EXPECT_EQ(c.stored, c.computed) << c.name;
+        EXPECT_EQ(c.stored, c.pinned) << c.name;
+    }
+    // What the reverbs make of them: a new hall feeds each tank half its feed gain (the modulated halls
+    // three times that), the room 0.05.
+    EXPECT_EQ(0.5f * kAcdVelmarLargeHallTankGains.leftFeed, 0.045000773f);
+    EXPECT_EQ(3.0f * (0.5f * kVelmarLargeModulatedHallTankGains.rightFeed), 3.0f * 0.045000773f);
+    EXPECT_EQ(0.5f * kAcdVelmarSmallRoomTankGains.rightFeed, 0.05f);
+    EXPECT_EQ(0.3f * kCloudReverbTankInputGainLeft, 0.3f * 0.15848932f);
+}
+
+// The math library, a floor below, keeps its own pi; it must be the same float.
+TEST(ModulationTablesReadBack, PiIsTheSameFloatAsTheMathLibrarys) {
+    EXPECT_EQ(tables::kPi, tracking::kPi);
+    EXPECT_EQ(tables::kPi, bqdesign::kPiF);
+}
+
+} // namespace
