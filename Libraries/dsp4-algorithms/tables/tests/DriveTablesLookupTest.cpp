@@ -26,20 +26,14 @@
 #include "tables/RatTables.h"
 #include "tables/SwordFuzzTables.h"
 #include "tables/TCIntegratedPreTables.h"
+#include "tables/tests/TaperLookup.h"
 
 namespace {
 
 using namespace tables;
 
-struct List {
-    const char* name;
-    std::vector<float> entries;
-};
-
-#define LIST(table)                                                                                                    \
-    List {                                                                                                             \
-#table, endpoints(table)                                                                                       \
-    }
+using tabletest::List;
+using tabletest::lookUp;
 
 const std::vector<List>& allLists() {
     static const std::vector<List> lists{
@@ -138,12 +132,6 @@ const std::vector<List>& allLists() {
         LIST(kEPBoosterLowShelfGainDb),
     };
     return lists;
-}
-
-template <std::size_t N> float lookUp(const std::array<float, N>& table, float position) {
-    TaperPiecewiseLinear taper;
-    taper.init(endpoints(table));
-    return taper.calc(position);
 }
 
 TEST(DriveTablesLookup, BreakpointListsGiveTheFiguresTheirReadersUse) {
