@@ -166,3 +166,144 @@ inline constexpr const auto& UniVibeStage3Curves = kUniVibeStage3Curves;
 inline constexpr const auto& UniVibeStage4Curves = kUniVibeStage4Curves;
 
 } // namespace tables
+
+// Drive, filter and wah tables.
+#include "tables/BluesBreakerTables.h"
+#include "tables/BluesDriverTables.h"
+#include "tables/CryBabyTables.h"
+#include "tables/DrivePotTaper.h"
+#include "tables/EPBoosterTables.h"
+#include "tables/GreenboxTables.h"
+#include "tables/JRockettDudeTables.h"
+#include "tables/MarrekTables.h"
+#include "tables/NobelsOdr1Tables.h"
+#include "tables/ObsessiveDriveTables.h"
+#include "tables/OverdriveTaperTables.h"
+#include "tables/RatTables.h"
+#include "tables/SwordFuzzTables.h"
+#include "tables/TCIntegratedPreTables.h"
+
+namespace tables {
+
+// BluesDriver; Input is the input shelving stage, Inter the inter-stage equaliser.
+inline constexpr const auto& BluesDriverInputShelf1GainDb = kBluesDriverPreShelf1GainDb;
+inline constexpr const auto& BluesDriverInputShelf1FreqHz = kBluesDriverPreShelf1Freq;
+inline constexpr const auto& BluesDriverInputShelf1Q = kBluesDriverPreShelf1Q;
+inline constexpr const auto& BluesDriverInputShelf2GainDb = kBluesDriverPreShelf2GainDb;
+inline constexpr const auto& BluesDriverInputShelf2FreqHz = kBluesDriverPreShelf2Freq;
+inline constexpr const auto& BluesDriverInputShelf2Q = kBluesDriverPreShelf2Q;
+inline constexpr const auto& BluesDriverInterShelf1GainDb = kBluesDriverStageShelf1GainDb;
+inline constexpr const auto& BluesDriverInterShelf1FreqHz = kBluesDriverStageShelf1Freq;
+inline constexpr const auto& BluesDriverInterShelf1Q = kBluesDriverStageShelf1Q;
+inline constexpr const auto& BluesDriverInterPeak1GainDb = kBluesDriverStagePeak1GainDb;
+inline constexpr const auto& BluesDriverInterPeak1FreqHz = kBluesDriverStagePeak1Freq;
+inline constexpr const auto& BluesDriverInterPeak1Q = kBluesDriverStagePeak1Q;
+inline constexpr const auto& BluesDriverInterShelf2GainDb = kBluesDriverStageShelf2GainDb;
+inline constexpr const auto& BluesDriverInterShelf2FreqHz = kBluesDriverStageShelf2Freq;
+inline constexpr const auto& BluesDriverInterShelf2Q = kBluesDriverStageShelf2Q;
+inline constexpr const auto& BluesDriverInterPeak2GainDb = kBluesDriverStagePeak2GainDb;
+inline constexpr const auto& BluesDriverInterPeak2FreqHz = kBluesDriverStagePeak2Freq;
+inline constexpr const auto& BluesDriverInterPeak2Q = kBluesDriverStagePeak2Q;
+inline constexpr const auto& BluesDriverInterLowShelfGainDb = kBluesDriverStageLowShelfGainDb;
+inline constexpr const auto& BluesDriverInterLowShelfFreqHz = kBluesDriverStageLowShelfFreq;
+inline constexpr const auto& BluesDriverInterLowShelfQ = kBluesDriverStageLowShelfQ;
+inline constexpr const auto& BluesDriverLevelTaper = kBluesDriverLevelTaper;
+
+// BluesBreaker and KingOfTone.
+inline constexpr const auto& BluesBreakerGainTaper = kBluesBreakerGainTaper;
+inline constexpr const auto& BluesBreakerToneTaper = kBluesBreakerToneTaper;
+inline constexpr const auto& BluesBreakerVolumeTaper = kBluesBreakerVolumeTaper;
+
+// JRockettDude and NobelsOdr1; the JRockettDude drive taper is the shared drive pot taper.
+inline constexpr const auto& JRockettDudeDriveTaper = kDrivePotTaper;
+inline constexpr const auto& JRockettDudeDeepShelfGainDb = kJRockettDudeDeepShelfGainDb;
+inline constexpr const auto& JRockettDudeDeepShelfFreqHz = kJRockettDudeDeepShelfFreq;
+inline constexpr const auto& JRockettDudeDeepShelfQ = kJRockettDudeDeepShelfQ;
+inline constexpr const auto& JRockettDudeDeepHighPassFreqHz = kJRockettDudeDeepHpfFreq;
+inline constexpr const auto& JRockettDudeDeepBranchGainDb = kJRockettDudeDeepGainDb;
+inline constexpr const auto& NobelsOdr1LevelTaper = kNobelsOdr1LevelTaper;
+
+// Rat.
+inline constexpr const auto& RatDriveGainTaper = kRatDriveGainTaper;
+inline constexpr const auto& RatPeakGainTaper = kRatPeakGainDbTaper;
+inline constexpr const auto& RatPeakFrequencyTaper = kRatPeakFreqTaper;
+inline constexpr const auto& RatPeakQTaper = kRatPeakQTaper;
+inline constexpr const auto& RatFilterCutoffTaper = kRatFilterCutoffTaper;
+inline constexpr const auto& RatVolumeTaper = kRatVolumeTaper;
+
+// Marrek; the post-clip, input and pre-shaper gains are one list per stage.
+inline constexpr const auto& MarrekStageAGainPotTaper = kMarrekStageAGainTaper;
+inline constexpr const auto& MarrekStageBGainPotTaper = kMarrekStageBGainTaper;
+inline constexpr const auto& MarrekStageAPostClipGainTaper = kMarrekStageAPreShaperGainTaper;
+inline constexpr const auto& MarrekStageBPostClipGainTaper = kMarrekStageBPreShaperGainTaper;
+inline constexpr const auto& MarrekStageACurvePositionTaper = kMarrekStageACurveTaper;
+inline constexpr const auto& MarrekStageBCurvePositionTaper = kMarrekStageBCurveTaper;
+inline constexpr const auto& MarrekStageAOutputGainTaper = kMarrekStageAOutputGainTaper;
+inline constexpr const auto& MarrekStageBOutputGainTaper = kMarrekStageBOutputGainTaper;
+inline constexpr const auto& MarrekDistortionStageToneCutoffTaper = kMarrekToneFreqTaper;
+inline constexpr const auto& MarrekLevelTaper = kMarrekLevelTaper;
+inline constexpr const auto& kMarrekToneCutoffTaper = kMarrekToneFreqTaper;
+inline constexpr const auto& kMarrekStageAGainPotTaper = kMarrekStageAGainTaper;
+inline constexpr const auto& kMarrekStageBGainPotTaper = kMarrekStageBGainTaper;
+inline constexpr const auto& kMarrekStageAInputGainTaper = kMarrekStageAPreShaperGainTaper;
+inline constexpr const auto& kMarrekStageBInputGainTaper = kMarrekStageBPreShaperGainTaper;
+
+// ObsessiveDrive and its tone stage.
+inline constexpr const auto& ObsessiveDriveDrivePotTaper = kObsessiveDriveGainTaper;
+inline constexpr const auto& kObsessiveDriveDriveTaper = kObsessiveDriveGainTaper;
+inline constexpr const auto& ObsessiveDriveLowShelfGainTaper = kObsessiveDriveShelfGainTaper;
+inline constexpr const auto& ObsessiveDriveLowShelfFrequencyTaper = kObsessiveDriveShelfFreqTaper;
+inline constexpr const auto& ObsessiveDriveToneStageTonePotTaper = kObsessiveDriveToneTaper;
+inline constexpr const auto& ObsessiveDriveToneStageVolumePotTaper = kObsessiveDriveVolumeTaper;
+inline constexpr const auto& ObsessiveDriveToneStageCapacitorTaper = kObsessiveDriveToneCapTaper;
+
+// SwordFuzz.
+inline constexpr const auto& SwordFuzzWeightHighPassFrequencyTaper = kSwordFuzzWeightHpfFreqTaper;
+inline constexpr const auto& SwordFuzzWeightHighPassQTaper = kSwordFuzzWeightHpfQTaper;
+inline constexpr const auto& SwordFuzzWeightLowShelfGainTaper = kSwordFuzzWeightShelfGainTaper;
+inline constexpr const auto& SwordFuzzSharpnessLowPassFrequencyTaper = kSwordFuzzSharpnessLpfFreqTaper;
+inline constexpr const auto& SwordFuzzSharpnessHighShelfGainTaper = kSwordFuzzSharpnessShelfGainTaper;
+
+// TCIntegratedPre; shelf A is the first low shelf, shelf B the second.
+inline constexpr const auto& TCIntegratedPreToneStackTreblePotTaper = kTCIntegratedPreTreblePotTaper;
+inline constexpr const auto& TCIntegratedPreToneStackBassPotTaper = kTCIntegratedPreBassPotTaper;
+inline constexpr const auto& TCIntegratedPreTrebleLowPassTaper = kTCIntegratedPreTrebleCutoffTaper;
+inline constexpr const auto& kTCIntegratedPreTrebleLpfFreqTaper = kTCIntegratedPreTrebleCutoffTaper;
+inline constexpr const auto& TCIntegratedPreBassShelfAGainTaper = kTCIntegratedPreShelf1GainTaper;
+inline constexpr const auto& TCIntegratedPreBassShelfAFrequencyTaper = kTCIntegratedPreShelf1FreqTaper;
+inline constexpr const auto& TCIntegratedPreBassShelfAQTaper = kTCIntegratedPreShelf1QTaper;
+inline constexpr const auto& TCIntegratedPreBassShelfBGainTaper = kTCIntegratedPreShelf2GainTaper;
+inline constexpr const auto& TCIntegratedPreBassShelfBFrequencyTaper = kTCIntegratedPreShelf2FreqTaper;
+inline constexpr const auto& TCIntegratedPreBassShelfBQTaper = kTCIntegratedPreShelf2QTaper;
+inline constexpr const auto& kTCIntegratedPreBassShelf1GainTaper = kTCIntegratedPreShelf1GainTaper;
+inline constexpr const auto& kTCIntegratedPreBassShelf1FreqTaper = kTCIntegratedPreShelf1FreqTaper;
+inline constexpr const auto& kTCIntegratedPreBassShelf1QTaper = kTCIntegratedPreShelf1QTaper;
+inline constexpr const auto& kTCIntegratedPreBassShelf2GainTaper = kTCIntegratedPreShelf2GainTaper;
+inline constexpr const auto& kTCIntegratedPreBassShelf2FreqTaper = kTCIntegratedPreShelf2FreqTaper;
+inline constexpr const auto& kTCIntegratedPreBassShelf2QTaper = kTCIntegratedPreShelf2QTaper;
+inline constexpr const auto& TCIntegratedPreLevelTaper = kTCIntegratedPreLevelTaper;
+inline constexpr const auto& TCIntegratedPreStaticLevelTaper = kTCIntegratedPreStaticLevelTaper;
+
+// TimmyV3 and TubeScreamer; the clean-level gains are the TubeScreamer's level list.
+inline constexpr const auto& TimmyV3GainVolumeTaper = kTimmyV3GainVolumeTaper;
+inline constexpr const auto& TimmyV3BassTrebleTaper = kTimmyV3BassTrebleTaper;
+inline constexpr const auto& TubeScreamerCleanLevelGains = kTubeScreamerLevelTaper;
+inline constexpr const auto& kTubeScreamerCleanLevelDbTaper = kTubeScreamerLevelTaper;
+inline constexpr const auto& TubeScreamerDriveInputGains = kTubeScreamerPreGainTaper;
+inline constexpr const auto& TubeScreamerDriveOutputGains = kTubeScreamerPostGainTaper;
+inline constexpr const auto& TubeScreamerToneTaper = kTubeScreamerToneTaper;
+
+// EPBooster.
+inline constexpr const auto& EPBoosterInputShelfGains = kEPBoosterShelfGainDb;
+inline constexpr const auto& EPBoosterInputShelfFrequencies = kEPBoosterShelfFreq;
+inline constexpr const auto& EPBoosterInputBellQ = kEPBoosterBellQ;
+inline constexpr const auto& EPBoosterOutputShelfGains = kEPBoosterLowShelfGainDb;
+inline constexpr const auto& EPBoosterOutputShelfFrequencies = kEPBoosterLowShelfFreq;
+inline constexpr const auto& EPBoosterOutputLevels = kEPBoosterOutputGainDb;
+
+// Greenbox10.
+inline constexpr const auto& Greenbox10DriveTaper = kGreenbox10DriveTaper;
+inline constexpr const auto& Greenbox10LevelTaper = kGreenbox10LevelTaper;
+inline constexpr const auto& Greenbox10ToneTaper = kGreenbox10ToneTaper;
+
+} // namespace tables

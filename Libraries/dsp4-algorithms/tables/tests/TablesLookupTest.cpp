@@ -22,21 +22,14 @@
 #include "tables/PowerAmpCouplingConstants.h"
 #include "tables/PowerSupplyConstants.h"
 #include "tables/SablinReverb68CustomTables.h"
+#include "tables/tests/TaperLookup.h"
 
 namespace {
 
 using namespace tables;
 
-// A table as a reading algorithm holds it: copied into a TaperPiecewiseLinear.
-struct List {
-    const char* name;
-    std::vector<float> entries;
-};
-
-#define LIST(table)                                                                                                    \
-    List {                                                                                                             \
-#table, endpoints(table)                                                                                       \
-    }
+using tabletest::List;
+using tabletest::lookUp;
 
 const std::vector<List>& allLists() {
     static const std::vector<List> lists{
@@ -125,12 +118,6 @@ const std::vector<List>& allLists() {
         LIST(kBVWrennet57ShelfQTaper),
     };
     return lists;
-}
-
-template <std::size_t N> float lookUp(const std::array<float, N>& table, float position) {
-    TaperPiecewiseLinear taper;
-    taper.init(endpoints(table));
-    return taper.calc(position);
 }
 
 // Stated figures are rounded to a few significant digits.

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+// The voicing of the CryBaby wah core: twelve numbers that fix its heel (position 0) and toe (position 1)
+// settings. CryBabyGCB95 and CryBabyV847 each have one constant record; CryBabyQ535 computes its record from
+// kCryBabyQ535Tables whenever its FreqRange, Inductor or Q control is set (never per block), and the core
+// then places every quantity between heel and toe by the tapered pedal position.
+namespace tables {
+
+struct CryBabyVoicing {
+    float freqHzHeel; // centre of the BqPeak resonance and of the FirstOrderShelf, Hz
+    float freqHzToe;
+    float gainDcDbHeel; // FirstOrderShelf gain at DC, dB
+    float gainDcDbToe;
+    float hpFreqHzHeel; // corner of the one-pole high-pass, Hz
+    float hpFreqHzToe;
+    float peakAHeel; // the BqPeak's peak setting, handed over as stored
+    float peakAToe;
+    float peakQHeel; // Q of the BqPeak
+    float peakQToe;
+    float gainPiDbHeel; // FirstOrderShelf gain at Nyquist, dB
+    float gainPiDbToe;
+};
+
+extern const CryBabyVoicing kCryBabyGCB95Voicing;
+extern const CryBabyVoicing kCryBabyV847Voicing;
+
+// Entry r of a row belongs to FreqRange index r.
+using CryBabyQ535Row = std::array<float, 5>;
+
+// One field's values at Q weight 0 and at Q weight 1. Rows that hold the same values are stored once and
+// shared between fields' sets.
+struct CryBabyQ535Field {
+    const CryBabyQ535Row* q0;
+    const CryBabyQ535Row* q1;
+};
+
+// One inductor's table set: every field of the record except the high-pass corners, which are fixed.
+struct CryBabyQ535TableSet {
+    CryBabyQ535Field freqHzHeel;
+    CryBabyQ535Field freqHzToe;
+    CryBabyQ535Field gainDcDbHeel;
+    CryBabyQ535Field gainDcDbToe;
+    CryBabyQ535Field peakAHeel;
+    CryBabyQ535Field peakAToe;
+    CryBabyQ535Field peakQHeel;
+    CryBabyQ535Field peakQToe;
+    CryBabyQ535Field gainPiDbHeel;
+    CryBabyQ535Field gainPiDbToe;
+};
+
+// The names of the Inductor and FreqRange lists, in index order.
+inline constexpr std::array<std::string_view, 5> kCryBabyQ535InductorNames{"Standard", "Halo", "Jorvo Stack", "Red",
+                                                                           "Yellow"};
+inline constexpr std::array<std::string_view, 5> kCryBabyQ535FreqRangeNames{"Low", "Low Mid", "Mid", "High Mid",
+                                                                            "High"};
+
+// One set per inductor, in the order of kCryBabyQ535InductorNames.
+extern const std::array<CryBabyQ535TableSet, 5> kCryBabyQ535Tables;
+
+// The CryBabyQ535 high-pass corners at heel and toe, Hz.
+inline constexpr float kCryBabyQ535HpFreqHzHeel = 22.0f;
+inline constexpr float kCryBabyQ535HpFreqHzToe = 175.0f;
+
+// The index of a name in its list, compared byte for byte (case and spaces count); a name that is not in
+// the list gives 0.
+int cryBabyQ535InductorIndex(std::string_view name);
+int cryBabyQ535FreqRangeIndex(std::string_view name);
+
+// The Q control as the blend weight: held within 0.01..1, NaN as 0.01.
+float cryBabyQ535QWeight(float q);
+
+// The CryBabyQ535 record for an inductor and FreqRange index (outside 0..4 read as 0) and a Q control
+// (held as cryBabyQ535QWeight holds it): each field is (q1[r] - q0[r]) * w + q0[r] in float, in that order.
+// Allocates nothing.
+CryBabyVoicing cryBabyQ535Voicing(int inductor, int freqRange, float q);
+
+} // namespace tables

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <array>
+
+// The clip gains of Greenbox and the knob tapers of Greenbox10 (entry k at knob k/10, each from 0 to 1,
+// never falling). Greenbox10's setters look the tapers up when a control is set; the results are
+// potentiometer positions of its stages (held within 0.001..0.999 there) and, for level, also the
+// clean path's gain.
+namespace tables {
+
+// Greenbox: linear gain ahead of the clipper, 10^0.5 (+10 dB), and after it, 10^-1.05 (-21 dB).
+extern const float kGreenboxPreClipGain;
+extern const float kGreenboxPostClipGain;
+
+// Drive -> drive potentiometer position; steep above 0.7.
+extern const std::array<float, 11> kGreenbox10DriveTaper;
+// Level -> level potentiometer position and clean-path gain; 0 for every Level up to 0.1.
+extern const std::array<float, 11> kGreenbox10LevelTaper;
+// Tone -> tone potentiometer position; steepest in the middle.
+extern const std::array<float, 11> kGreenbox10ToneTaper;
+
+} // namespace tables

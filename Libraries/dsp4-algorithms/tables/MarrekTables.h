@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+
+// Knob tapers of Marrek. Entry k of an n-entry list stands at knob k/(n - 1). MarrekDistortionStage copies
+// the tone list, MarrekStageA and MarrekStageB their four gain lists and Marrek the level list into
+// TaperPiecewiseLinear members in their constructors. The stages look theirs up once per block at the
+// smoothed gain (held within 0.15..0.9999 for stage A, 0.001..0.9999 for stage B) and tone positions;
+// Marrek::setLevel looks the level up when it is set.
+namespace tables {
+
+// Gain A -> position in stage A's five transfer curves, as a fraction of the list (below 1, so the
+// curve after the one picked always exists).
+extern const std::array<float, 3> kMarrekStageACurveTaper;
+// Gain B -> the same for stage B's nine curves.
+extern const std::array<float, 5> kMarrekStageBCurveTaper;
+// Gain A -> gain-potentiometer fraction of the network ahead of the transfer curves.
+extern const std::array<float, 5> kMarrekStageAGainTaper;
+// Gain B -> the same for stage B.
+extern const std::array<float, 5> kMarrekStageBGainTaper;
+// Gain A -> linear gain between the hard clipper and the transfer curves (0.1 everywhere).
+extern const std::array<float, 2> kMarrekStageAPreShaperGainTaper;
+// Gain B -> the same for stage B. Not monotonic.
+extern const std::array<float, 5> kMarrekStageBPreShaperGainTaper;
+// Level -> linear output gain of the whole algorithm (-80 dB, about -23 dB, 0 dB); never silence.
+extern const std::array<float, 3> kMarrekLevelTaper;
+// Gain A -> linear gain on every output sample of stage A. Not monotonic.
+extern const std::array<float, 3> kMarrekStageAOutputGainTaper;
+// Gain B -> the same for stage B. Not monotonic.
+extern const std::array<float, 5> kMarrekStageBOutputGainTaper;
+// Tone A or Tone B -> cutoff of the stage's one-pole tone low-pass, Hz.
+extern const std::array<float, 5> kMarrekToneFreqTaper;
+
+} // namespace tables

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <array>
+
+// Knob tapers of ObsessiveDrive and its ObsessiveDriveToneStage, entry k at knob k/10. ObsessiveDrive copies
+// the drive and shelf lists, the tone stage the tone, volume and capacitor lists into TaperPiecewiseLinear
+// members in their constructors; the setters look them up when a control is set.
+namespace tables {
+
+// Tone -> scale of the tone stage's 45 nF capacitor (used while the filter switch is at 0); never falls.
+extern const std::array<float, 11> kObsessiveDriveToneCapTaper;
+// Drive -> drive-potentiometer setting of the drive stage (times 1.84, as megohms).
+extern const std::array<float, 11> kObsessiveDriveGainTaper;
+// Drive -> corner of the output SVLowShelf, Hz: 100 at every entry.
+extern const std::array<float, 11> kObsessiveDriveShelfFreqTaper;
+// Drive -> gain of that low shelf, dB.
+extern const std::array<float, 11> kObsessiveDriveShelfGainTaper;
+// Read by no stage.
+extern const std::array<float, 11> kObsessiveDriveAuxToneTaper;
+// Tone -> tone-potentiometer wiper position of the tone stage (the stage holds it within 0.001..0.999).
+extern const std::array<float, 11> kObsessiveDriveToneTaper;
+// Volume -> volume-potentiometer wiper position of the tone stage.
+extern const std::array<float, 11> kObsessiveDriveVolumeTaper;
+
+} // namespace tables

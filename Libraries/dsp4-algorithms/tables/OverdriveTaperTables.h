@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+
+// Knob tapers of RackPreamp, TimmyV3 and TubeScreamer. Entry k of an n-entry list stands at knob
+// k/(n - 1). Each algorithm (or its stage) copies its lists into TaperPiecewiseLinear members in its
+// constructor; its setters look them up when a control is set.
+namespace tables {
+
+// RackPreamp: Pre -> linear gain after the input stage's 20 Hz high-pass.
+extern const std::array<float, 11> kRackPreampPreTaper;
+// RackPreamp: Level -> potentiometer position of the oversampled drive stage.
+extern const std::array<float, 11> kRackPreampLevelTaper;
+// RackPreamp: Post -> fraction v of the output range; the output level is 26.5 v - 26.5 dB.
+extern const std::array<float, 11> kRackPreampPostTaper;
+
+// TimmyV3: Gain and Volume -> potentiometer position (ends at 0.97, not 1).
+extern const std::array<float, 11> kTimmyV3GainVolumeTaper;
+// TimmyV3: Bass and Treble -> potentiometer position.
+extern const std::array<float, 11> kTimmyV3BassTrebleTaper;
+
+// TubeScreamer: Level -> gain in dB, applied as 10^(dB/20). Five entries.
+extern const std::array<float, 5> kTubeScreamerLevelTaper;
+// Read by no stage.
+extern const std::array<float, 5> kTubeScreamerAuxTaper;
+// TubeScreamer: Overdrive -> gain after the clipping curves, dB. Three entries.
+extern const std::array<float, 3> kTubeScreamerPostGainTaper;
+// TubeScreamer: Overdrive -> gain ahead of the clipping curves, dB. Three entries.
+extern const std::array<float, 3> kTubeScreamerPreGainTaper;
+// TubeScreamer: Tone -> tone-potentiometer position of the tone-and-level stage.
+extern const std::array<float, 11> kTubeScreamerToneTaper;
+
+} // namespace tables

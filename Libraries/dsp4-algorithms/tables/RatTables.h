@@ -1,0 +1,22 @@
+#pragma once
+
+#include <array>
+
+// Knob tapers of Rat, entry k at knob k/6. The constructor copies each into a TaperPiecewiseLinear member;
+// Rat::process looks them up once per block at the smoothed positions.
+namespace tables {
+
+// Distortion -> linear gain on every input sample, ahead of the clipping stage.
+extern const std::array<float, 7> kRatDriveGainTaper;
+// Distortion -> gain of the BqPeak2 peaking filter, dB. Not monotonic; largest at 0.5.
+extern const std::array<float, 7> kRatPeakGainDbTaper;
+// Distortion -> centre of that peaking filter, Hz. Falls throughout.
+extern const std::array<float, 7> kRatPeakFreqTaper;
+// Distortion -> Q of that peaking filter. Dips at 1/6.
+extern const std::array<float, 7> kRatPeakQTaper;
+// Filter -> cutoff of the output one-pole low-pass, Hz (the reader holds it at half the sample rate).
+extern const std::array<float, 7> kRatFilterCutoffTaper;
+// Volume -> linear output level after that low-pass; exactly 0 at Volume 0, 0.95 at 1.
+extern const std::array<float, 7> kRatVolumeTaper;
+
+} // namespace tables

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+
+// Knob tapers of TCIntegratedPre and TCIntegratedPreStatic, entry k at knob k/10. The constructor copies
+// them into TaperPiecewiseLinear members (the two potentiometer lists into its TCIntegratedPreToneStack);
+// the setters hold the control within 0..1, look the tapers up when it is set and smooth the results. The
+// six shelf lists are fitted per position: gains change sign, corners and Q go up and down.
+namespace tables {
+
+// Bass -> first SVLowShelf: corner (Hz), gain (dB), Q.
+extern const std::array<float, 11> kTCIntegratedPreShelf1FreqTaper;
+extern const std::array<float, 11> kTCIntegratedPreShelf1GainTaper;
+extern const std::array<float, 11> kTCIntegratedPreShelf1QTaper;
+// Bass -> second SVLowShelf: corner (Hz, down to 7.8), gain (dB), Q (down to 0.1).
+extern const std::array<float, 11> kTCIntegratedPreShelf2FreqTaper;
+extern const std::array<float, 11> kTCIntegratedPreShelf2GainTaper;
+extern const std::array<float, 11> kTCIntegratedPreShelf2QTaper;
+// Bass -> bass-potentiometer position of the tone stack.
+extern const std::array<float, 11> kTCIntegratedPreBassPotTaper;
+// Level of TCIntegratedPre -> linear output gain.
+extern const std::array<float, 11> kTCIntegratedPreLevelTaper;
+// Level of TCIntegratedPreStatic -> linear output gain; above 1 from 0.9 on.
+extern const std::array<float, 11> kTCIntegratedPreStaticLevelTaper;
+// Treble -> cutoff of the SVLpf after the tone stack, Hz (20000 up to 0.8).
+extern const std::array<float, 11> kTCIntegratedPreTrebleCutoffTaper;
+// Treble -> treble-potentiometer position of the tone stack.
+extern const std::array<float, 11> kTCIntegratedPreTreblePotTaper;
+
+} // namespace tables

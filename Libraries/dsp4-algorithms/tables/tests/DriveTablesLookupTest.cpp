@@ -1,0 +1,453 @@
+// The drive, filter and wah tables as their readers look them up: figures at the positions the algorithms
+// use, the shapes the readers rely on, the wah voicing record, and finite results for any input.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "tables/BluesBreakerTables.h"
+#include "tables/BluesDriverTables.h"
+#include "tables/CryBabyTables.h"
+#include "tables/DrivePotTaper.h"
+#include "tables/EPBoosterTables.h"
+#include "tables/EndpointList.h"
+#include "tables/GreenboxTables.h"
+#include "tables/JRockettDudeTables.h"
+#include "tables/MarrekTables.h"
+#include "tables/NobelsOdr1Tables.h"
+#include "tables/ObsessiveDriveTables.h"
+#include "tables/OverdriveTaperTables.h"
+#include "tables/RatTables.h"
+#include "tables/SwordFuzzTables.h"
+#include "tables/TCIntegratedPreTables.h"
+#include "tables/tests/TaperLookup.h"
+
+namespace {
+
+using namespace tables;
+
+using tabletest::List;
+using tabletest::lookUp;
+
+const std::vector<List>& allLists() {
+    static const std::vector<List> lists{
+        LIST(kRatDriveGainTaper),
+        LIST(kRatPeakGainDbTaper),
+        LIST(kRatPeakFreqTaper),
+        LIST(kRatPeakQTaper),
+        LIST(kRatFilterCutoffTaper),
+        LIST(kRatVolumeTaper),
+        LIST(kMarrekStageACurveTaper),
+        LIST(kMarrekStageBCurveTaper),
+        LIST(kMarrekStageAGainTaper),
+        LIST(kMarrekStageBGainTaper),
+        LIST(kMarrekStageAPreShaperGainTaper),
+        LIST(kMarrekStageBPreShaperGainTaper),
+        LIST(kMarrekLevelTaper),
+        LIST(kMarrekStageAOutputGainTaper),
+        LIST(kMarrekStageBOutputGainTaper),
+        LIST(kMarrekToneFreqTaper),
+        LIST(kBluesDriverStageShelf1Freq),
+        LIST(kBluesDriverStageShelf1GainDb),
+        LIST(kBluesDriverStageShelf1Q),
+        LIST(kBluesDriverStageShelf2Freq),
+        LIST(kBluesDriverStageShelf2GainDb),
+        LIST(kBluesDriverStageShelf2Q),
+        LIST(kBluesDriverStagePeak1Freq),
+        LIST(kBluesDriverStagePeak1GainDb),
+        LIST(kBluesDriverStagePeak1Q),
+        LIST(kBluesDriverPreShelf1Freq),
+        LIST(kBluesDriverPreShelf1GainDb),
+        LIST(kBluesDriverPreShelf1Q),
+        LIST(kBluesDriverPreShelf2Freq),
+        LIST(kBluesDriverPreShelf2GainDb),
+        LIST(kBluesDriverPreShelf2Q),
+        LIST(kBluesDriverLevelTaper),
+        LIST(kBluesDriverSecondTaper),
+        LIST(kBluesDriverStageHpfFreq),
+        LIST(kBluesDriverStageHpfGainDb),
+        LIST(kBluesDriverStageLowShelfFreq),
+        LIST(kBluesDriverStageLowShelfGainDb),
+        LIST(kBluesDriverStageLowShelfQ),
+        LIST(kBluesDriverStagePeak2Freq),
+        LIST(kBluesDriverStagePeak2GainDb),
+        LIST(kBluesDriverStagePeak2Q),
+        LIST(kBluesBreakerGainTaper),
+        LIST(kBluesBreakerToneTaper),
+        LIST(kBluesBreakerVolumeTaper),
+        LIST(kDrivePotTaper),
+        LIST(kJRockettDudeDeepGainDb),
+        LIST(kJRockettDudeDeepHpfFreq),
+        LIST(kJRockettDudeDeepShelfFreq),
+        LIST(kJRockettDudeDeepShelfGainDb),
+        LIST(kJRockettDudeDeepShelfQ),
+        LIST(kNobelsOdr1LevelTaper),
+        LIST(kObsessiveDriveToneCapTaper),
+        LIST(kObsessiveDriveGainTaper),
+        LIST(kObsessiveDriveShelfFreqTaper),
+        LIST(kObsessiveDriveShelfGainTaper),
+        LIST(kObsessiveDriveAuxToneTaper),
+        LIST(kObsessiveDriveToneTaper),
+        LIST(kObsessiveDriveVolumeTaper),
+        LIST(kGreenbox10DriveTaper),
+        LIST(kGreenbox10LevelTaper),
+        LIST(kGreenbox10ToneTaper),
+        LIST(kSwordFuzzWeightHpfFreqTaper),
+        LIST(kSwordFuzzWeightHpfQTaper),
+        LIST(kSwordFuzzWeightShelfGainTaper),
+        LIST(kSwordFuzzSharpnessLpfFreqTaper),
+        LIST(kSwordFuzzSharpnessShelfGainTaper),
+        LIST(kTCIntegratedPreShelf1FreqTaper),
+        LIST(kTCIntegratedPreShelf1GainTaper),
+        LIST(kTCIntegratedPreShelf1QTaper),
+        LIST(kTCIntegratedPreShelf2FreqTaper),
+        LIST(kTCIntegratedPreShelf2GainTaper),
+        LIST(kTCIntegratedPreShelf2QTaper),
+        LIST(kTCIntegratedPreBassPotTaper),
+        LIST(kTCIntegratedPreLevelTaper),
+        LIST(kTCIntegratedPreStaticLevelTaper),
+        LIST(kTCIntegratedPreTrebleCutoffTaper),
+        LIST(kTCIntegratedPreTreblePotTaper),
+        LIST(kRackPreampPreTaper),
+        LIST(kRackPreampLevelTaper),
+        LIST(kRackPreampPostTaper),
+        LIST(kTimmyV3GainVolumeTaper),
+        LIST(kTimmyV3BassTrebleTaper),
+        LIST(kTubeScreamerLevelTaper),
+        LIST(kTubeScreamerAuxTaper),
+        LIST(kTubeScreamerPostGainTaper),
+        LIST(kTubeScreamerPreGainTaper),
+        LIST(kTubeScreamerToneTaper),
+        LIST(kEPBoosterBellQ),
+        LIST(kEPBoosterOutputGainDb),
+        LIST(kEPBoosterShelfFreq),
+        LIST(kEPBoosterShelfGainDb),
+        LIST(kEPBoosterLowShelfFreq),
+        LIST(kEPBoosterLowShelfGainDb),
+    };
+    return lists;
+}
+
+TEST(DriveTablesLookup, BreakpointListsGiveTheFiguresTheirReadersUse) {
+    struct Case {
+        const char* what;
+        float value;
+        double expected;
+    };
+    const Case cases[] = {
+        {"Rat input gain at 0.5", lookUp(kRatDriveGainTaper, 0.5f), 18.855},
+        {"Rat peak gain at 0.5", lookUp(kRatPeakGainDbTaper, 0.5f), 19.743},
+        {"Rat peak frequency at 0.5", lookUp(kRatPeakFreqTaper, 0.5f), 1786.86},
+        {"Rat peak Q at 0.5", lookUp(kRatPeakQTaper, 0.5f), 0.8784},
+        {"Rat filter at 0.5", lookUp(kRatFilterCutoffTaper, 0.5f), 3526.0},
+        {"Rat filter at 1.5", lookUp(kRatFilterCutoffTaper, 1.5f), 425.0},
+        {"Rat filter at -0.2", lookUp(kRatFilterCutoffTaper, -0.2f), 20000.0},
+        {"Rat input gain at 1", lookUp(kRatDriveGainTaper, 1.0f), 220.4855},
+        {"Rat peak Q at 1", lookUp(kRatPeakQTaper, 1.0f), 1.6},
+        {"Marrek tone at 0.5", lookUp(kMarrekToneFreqTaper, 0.5f), 2100.0},
+        {"Marrek tone at 0.125", lookUp(kMarrekToneFreqTaper, 0.125f), 510.0},
+        {"Marrek level at 0.25", lookUp(kMarrekLevelTaper, 0.25f), 0.035445},
+        {"Marrek level at 0", lookUp(kMarrekLevelTaper, 0.0f), 0.0001},
+        {"Marrek A gain pot at 0.15", lookUp(kMarrekStageAGainTaper, 0.15f), 0.158},
+        {"Marrek A curve at 0.15", lookUp(kMarrekStageACurveTaper, 0.15f), 0.1275},
+        {"Marrek A output at 0.15", lookUp(kMarrekStageAOutputGainTaper, 0.15f), 1.245},
+        {"Marrek A curve at 0.9999", lookUp(kMarrekStageACurveTaper, 0.9999f), 0.77493},
+        {"Marrek A input gain at 0.6", lookUp(kMarrekStageAPreShaperGainTaper, 0.6f), 0.1},
+        {"Marrek B gain pot at 0.001", lookUp(kMarrekStageBGainTaper, 0.001f), 0.010764},
+        {"Marrek B output at 0.001", lookUp(kMarrekStageBOutputGainTaper, 0.001f), 5.9792},
+        {"Marrek B curve position at 0.9999", 8.0f * lookUp(kMarrekStageBCurveTaper, 0.9999f), 4.39984},
+        {"BluesDriver input shelf 1 at 0.5", lookUp(kBluesDriverPreShelf1GainDb, 0.5f), 33.49},
+        {"BluesDriver input shelf 1 corner at 0.125", lookUp(kBluesDriverPreShelf1Freq, 0.125f), 172.5},
+        {"BluesDriver input shelf 1 gain at 0.125", lookUp(kBluesDriverPreShelf1GainDb, 0.125f), 25.6445},
+        {"BluesDriver input shelf 2 corner at 0.125", lookUp(kBluesDriverPreShelf2Freq, 0.125f), 14350.0},
+        {"BluesDriver input shelf 2 gain at 0.125", lookUp(kBluesDriverPreShelf2GainDb, 0.125f), -0.235},
+        {"BluesDriver stage shelf 1 corner at 0.125", lookUp(kBluesDriverStageShelf1Freq, 0.125f), 38.2},
+        {"BluesDriver stage shelf 1 gain at 0.125", lookUp(kBluesDriverStageShelf1GainDb, 0.125f), 25.25},
+        {"BluesDriver stage peak 1 at 0.875", lookUp(kBluesDriverStagePeak1Freq, 0.875f), 1700.0},
+        {"BluesDriver stage shelf 2 corner at 0.875", lookUp(kBluesDriverStageShelf2Freq, 0.875f), 9800.0},
+        {"BluesDriver stage shelf 2 gain at 0.875", lookUp(kBluesDriverStageShelf2GainDb, 0.875f), -9.85},
+        {"BluesDriver level at 0.875", lookUp(kBluesDriverLevelTaper, 0.875f), 0.769},
+        {"BluesDriver low shelf corner at 0.875", lookUp(kBluesDriverStageLowShelfFreq, 0.875f), 375.0},
+        {"BluesDriver low shelf gain at 0.875", lookUp(kBluesDriverStageLowShelfGainDb, 0.875f), 1.325},
+        {"BluesDriver peak 2 at 0.875", lookUp(kBluesDriverStagePeak2Freq, 0.875f), 33.75},
+        {"BluesDriver peak 2 gain at 0.875", lookUp(kBluesDriverStagePeak2GainDb, 0.875f), 3.9},
+        {"BluesDriver high-pass at 0.875", lookUp(kBluesDriverStageHpfFreq, 0.875f), 4.0},
+        {"drive pot at 0.05", lookUp(kDrivePotTaper, 0.05f), 0.00155},
+        {"drive pot at 0.25", lookUp(kDrivePotTaper, 0.25f), 0.0603},
+        {"drive pot at 0.5", lookUp(kDrivePotTaper, 0.5f), 0.141},
+        {"drive pot at 0.55", lookUp(kDrivePotTaper, 0.55f), 0.22895001},
+        {"drive pot at 0.75", lookUp(kDrivePotTaper, 0.75f), 0.61155},
+        {"drive pot at 0.95", lookUp(kDrivePotTaper, 0.95f), 0.9802},
+        {"JRockettDude Deep shelf gain at 0.125", lookUp(kJRockettDudeDeepShelfGainDb, 0.125f), -20.3},
+        {"JRockettDude Deep shelf corner at 0.125", lookUp(kJRockettDudeDeepShelfFreq, 0.125f), 745.0},
+        {"JRockettDude Deep shelf Q at 0.125", lookUp(kJRockettDudeDeepShelfQ, 0.125f), 1.7},
+        {"JRockettDude Deep high-pass at 0.125", lookUp(kJRockettDudeDeepHpfFreq, 0.125f), 6.5},
+        {"JRockettDude Deep gain at 0.125", lookUp(kJRockettDudeDeepGainDb, 0.125f), 24.25},
+        {"JRockettDude Deep shelf gain at 0.875", lookUp(kJRockettDudeDeepShelfGainDb, 0.875f), -4.1},
+        {"JRockettDude Deep high-pass at 0.875", lookUp(kJRockettDudeDeepHpfFreq, 0.875f), 192.5},
+        {"JRockettDude Deep gain at 0.875", lookUp(kJRockettDudeDeepGainDb, 0.875f), 24.1},
+        {"NobelsOdr1 level at 0.9", lookUp(kNobelsOdr1LevelTaper, 0.9f), 0.998007},
+        {"NobelsOdr1 level at 0.5", lookUp(kNobelsOdr1LevelTaper, 0.5f), 0.12129819},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(c.value, c.expected, 5e-6 * std::fabs(c.expected) + 1e-9) << c.what;
+    }
+    // The exact ends the readers rely on: silence at Rat Volume 0 and NobelsOdr1 Level 0, the drive pot
+    // short of its end of travel at and above Drive 1, and a negative Drive read as 0.
+    EXPECT_EQ(lookUp(kRatVolumeTaper, 0.0f), 0.0f);
+    EXPECT_EQ(lookUp(kRatVolumeTaper, 1.0f), 0.95f);
+    EXPECT_EQ(lookUp(kNobelsOdr1LevelTaper, 0.0f), 0.0f);
+    EXPECT_EQ(lookUp(kNobelsOdr1LevelTaper, 1.0f), 1.0f);
+    for (float drive : {1.0f, 1.5f, 100.0f}) {
+        EXPECT_EQ(lookUp(kDrivePotTaper, drive), 0.99f) << drive;
+    }
+    EXPECT_EQ(lookUp(kDrivePotTaper, -0.3f), 0.0f);
+    EXPECT_EQ(lookUp(kDrivePotTaper, 0.0f), 0.0f);
+    // A Marrek stage blends curve j and j + 1 of its bank; at its highest gain j + 1 still exists.
+    EXPECT_LT(4.0f * lookUp(kMarrekStageACurveTaper, 0.9999f), 4.0f);
+    EXPECT_LT(8.0f * lookUp(kMarrekStageBCurveTaper, 0.9999f), 8.0f);
+}
+
+// Where a list must never fall (or never rise) and the ends it must start and stop at.
+TEST(DriveTablesLookup, ListsHaveTheShapesTheirReadersRelyOn) {
+    enum class Trend { rising, strictlyRising, falling, none };
+    struct Shape {
+        List list;
+        Trend trend;
+        float first;
+        float last;
+    };
+    const Shape shapes[] = {
+        {LIST(kRatDriveGainTaper), Trend::strictlyRising, 1.0f, 220.4855f},
+        {LIST(kRatVolumeTaper), Trend::strictlyRising, 0.0f, 0.95f},
+        {LIST(kRatPeakFreqTaper), Trend::falling, 10465.0f, 552.885f},
+        {LIST(kRatFilterCutoffTaper), Trend::falling, 20000.0f, 425.0f},
+        {LIST(kRatPeakGainDbTaper), Trend::none, 1.0f, 7.5f},
+        {LIST(kDrivePotTaper), Trend::strictlyRising, 0.0f, 0.99f},
+        {LIST(kBluesDriverLevelTaper), Trend::strictlyRising, 0.00006f, 0.988f},
+        {LIST(kBluesDriverPreShelf1GainDb), Trend::strictlyRising, 23.92f, 42.81f},
+        {LIST(kBluesDriverPreShelf1Freq), Trend::falling, 190.0f, 49.7f},
+        {LIST(kBluesDriverStageShelf1GainDb), Trend::strictlyRising, 24.09f, 40.47f},
+        {LIST(kBluesDriverStageShelf2Freq), Trend::falling, 14000.0f, 8600.0f},
+        {LIST(kMarrekToneFreqTaper), Trend::strictlyRising, 420.0f, 5750.0f},
+        {LIST(kMarrekStageAGainTaper), Trend::strictlyRising, 0.02f, 1.0f},
+        {LIST(kMarrekStageBGainTaper), Trend::strictlyRising, 0.009f, 1.0f},
+        {LIST(kMarrekStageACurveTaper), Trend::strictlyRising, 0.0f, 0.775f},
+        {LIST(kMarrekStageBCurveTaper), Trend::strictlyRising, 0.0f, 0.55f},
+        {LIST(kGreenbox10DriveTaper), Trend::rising, 0.0f, 1.0f},
+        {LIST(kGreenbox10LevelTaper), Trend::rising, 0.0f, 1.0f},
+        {LIST(kGreenbox10ToneTaper), Trend::rising, 0.0f, 1.0f},
+        {LIST(kObsessiveDriveGainTaper), Trend::strictlyRising, 0.005f, 0.83f},
+        {LIST(kObsessiveDriveToneTaper), Trend::strictlyRising, 0.06f, 0.95f},
+        {LIST(kObsessiveDriveVolumeTaper), Trend::strictlyRising, 0.0f, 1.0f},
+        {LIST(kObsessiveDriveToneCapTaper), Trend::rising, 0.85f, 1.0f},
+        {LIST(kSwordFuzzWeightHpfFreqTaper), Trend::falling, 400.0f, 80.0f},
+        {LIST(kSwordFuzzWeightHpfQTaper), Trend::rising, 0.7f, 1.15f},
+        {LIST(kSwordFuzzSharpnessLpfFreqTaper), Trend::rising, 8850.0f, 16000.0f},
+        {LIST(kTCIntegratedPreTrebleCutoffTaper), Trend::falling, 20000.0f, 13411.3f},
+        {LIST(kTCIntegratedPreStaticLevelTaper), Trend::strictlyRising, 0.0f, 1.08f},
+        {LIST(kTimmyV3GainVolumeTaper), Trend::strictlyRising, 0.002f, 0.97f},
+        {LIST(kTimmyV3BassTrebleTaper), Trend::strictlyRising, 0.12f, 1.0f},
+        {LIST(kRackPreampLevelTaper), Trend::strictlyRising, 0.001f, 0.9999f},
+        {LIST(kTubeScreamerToneTaper), Trend::strictlyRising, 0.0f, 1.0f},
+        {LIST(kEPBoosterShelfGainDb), Trend::strictlyRising, 4.645f, 17.643f},
+        {LIST(kEPBoosterShelfFreq), Trend::rising, 3.2f, 7.88f},
+        {LIST(kBluesBreakerToneTaper), Trend::rising, 4.4077136e-05f, 1.0f},
+        {LIST(kBluesBreakerVolumeTaper), Trend::rising, 5.0188205e-06f, 1.0f},
+        {LIST(kBluesBreakerGainTaper), Trend::none, 3.4324942e-06f, 0.9954233f},
+    };
+    for (const Shape& s : shapes) {
+        const std::vector<float>& e = s.list.entries;
+        EXPECT_EQ(e.front(), s.first) << s.list.name;
+        EXPECT_EQ(e.back(), s.last) << s.list.name;
+        for (std::size_t k = 1; k < e.size(); ++k) {
+            switch (s.trend) {
+            case Trend::rising:
+                EXPECT_LE(e[k - 1], e[k]) << s.list.name << " falls at entry " << k;
+                break;
+            case Trend::strictlyRising:
+                EXPECT_LT(e[k - 1], e[k]) << s.list.name << " at entry " << k;
+                break;
+            case Trend::falling:
+                EXPECT_GE(e[k - 1], e[k]) << s.list.name << " rises at entry " << k;
+                break;
+            case Trend::none:
+                break;
+            }
+        }
+    }
+    // Lengths: every family's count, and the lists whose count differs from their neighbours'.
+    EXPECT_EQ(kRatPeakQTaper.size(), 7u);
+    EXPECT_EQ(kBluesBreakerGainTaper.size(), 31u);
+    EXPECT_EQ(kMarrekStageAPreShaperGainTaper.size(), 2u);
+    EXPECT_EQ(kMarrekStageACurveTaper.size(), 3u);
+    EXPECT_EQ(kTubeScreamerLevelTaper.size(), 5u);
+    EXPECT_EQ(kTubeScreamerPreGainTaper.size(), 3u);
+    EXPECT_EQ(kEPBoosterLowShelfFreq.size(), 3u);
+    // The Rat's peak is largest at the middle of the Distortion travel; its Q dips at 1/6.
+    EXPECT_EQ(*std::max_element(kRatPeakGainDbTaper.begin(), kRatPeakGainDbTaper.end()), kRatPeakGainDbTaper[3]);
+    EXPECT_EQ(*std::min_element(kRatPeakQTaper.begin(), kRatPeakQTaper.end()), kRatPeakQTaper[1]);
+    // Repeated entries the readers depend on: the BluesBreaker gain peaks at 0.9 and ends on two equal
+    // entries, its volume starts on two; the ObsessiveDrive shelf corner stays at 100 Hz; the Greenbox10
+    // level is 0 up to 0.1; the JRockettDude shelf corner and Q are flat from Deep 0.75 on.
+    EXPECT_EQ(*std::max_element(kBluesBreakerGainTaper.begin(), kBluesBreakerGainTaper.end()), 1.0f);
+    EXPECT_EQ(kBluesBreakerGainTaper[27], 1.0f);
+    EXPECT_EQ(kBluesBreakerGainTaper[29], kBluesBreakerGainTaper[30]);
+    EXPECT_EQ(kBluesBreakerVolumeTaper[0], kBluesBreakerVolumeTaper[1]);
+    for (float corner : kObsessiveDriveShelfFreqTaper) {
+        EXPECT_EQ(corner, 100.0f);
+    }
+    EXPECT_EQ(kObsessiveDriveToneCapTaper[5], 1.0f);
+    EXPECT_EQ(kGreenbox10LevelTaper[1], 0.0f);
+    EXPECT_EQ(kJRockettDudeDeepShelfFreq[3], kJRockettDudeDeepShelfFreq[4]);
+    EXPECT_EQ(kJRockettDudeDeepShelfQ[3], kJRockettDudeDeepShelfQ[4]);
+    EXPECT_GT(kTCIntegratedPreStaticLevelTaper[9], 1.0f);
+    for (float q : kTCIntegratedPreShelf1QTaper) {
+        EXPECT_GT(q, 0.0f);
+    }
+    for (float q : kTCIntegratedPreShelf2QTaper) {
+        EXPECT_GT(q, 0.0f);
+    }
+}
+
+std::array<float, 12> fieldsOf(const CryBabyVoicing& v) {
+    return {v.freqHzHeel, v.freqHzToe, v.gainDcDbHeel, v.gainDcDbToe, v.hpFreqHzHeel, v.hpFreqHzToe,
+            v.peakAHeel,  v.peakAToe,  v.peakQHeel,    v.peakQToe,    v.gainPiDbHeel, v.gainPiDbToe};
+}
+
+TEST(DriveTablesLookup, TheWahVoicingBlendsTheInductorsRowsByQ) {
+    const float inf = std::numeric_limits<float>::infinity();
+    // Q 0.01 is the lowest weight: Q 0, anything below and NaN give the same record, never the q0 row.
+    for (int inductor = 0; inductor < 5; ++inductor) {
+        for (int range = 0; range < 5; ++range) {
+            const auto atLowest = fieldsOf(cryBabyQ535Voicing(inductor, range, 0.01f));
+            for (float q : {0.0f, -1.0f, -inf, std::nanf("")}) {
+                EXPECT_EQ(fieldsOf(cryBabyQ535Voicing(inductor, range, q)), atLowest) << inductor << range << q;
+            }
+            const auto atTop = fieldsOf(cryBabyQ535Voicing(inductor, range, 1.0f));
+            for (float q : {1.5f, inf}) {
+                EXPECT_EQ(fieldsOf(cryBabyQ535Voicing(inductor, range, q)), atTop) << inductor << range << q;
+            }
+            // Q 1 gives the q1 rows exactly.
+            const CryBabyQ535TableSet& set = kCryBabyQ535Tables[static_cast<std::size_t>(inductor)];
+            const auto r = static_cast<std::size_t>(range);
+            const std::array<float, 12> q1 = {(*set.freqHzHeel.q1)[r],
+                                              (*set.freqHzToe.q1)[r],
+                                              (*set.gainDcDbHeel.q1)[r],
+                                              (*set.gainDcDbToe.q1)[r],
+                                              22.0f,
+                                              175.0f,
+                                              (*set.peakAHeel.q1)[r],
+                                              (*set.peakAToe.q1)[r],
+                                              (*set.peakQHeel.q1)[r],
+                                              (*set.peakQToe.q1)[r],
+                                              (*set.gainPiDbHeel.q1)[r],
+                                              (*set.gainPiDbToe.q1)[r]};
+            EXPECT_EQ(atTop, q1) << inductor << range;
+        }
+    }
+    // "Standard": the toe frequency does not move with Q.
+    const float standardToe[5] = {712.9023f, 1333.6135f, 1981.664f, 2600.339f, 3810.9214f};
+    for (int range = 0; range < 5; ++range) {
+        for (float q : {0.0f, 0.3f, 0.5f, 1.0f}) {
+            EXPECT_EQ(cryBabyQ535Voicing(0, range, q).freqHzToe, standardToe[range]) << range << " " << q;
+        }
+    }
+    // The stated blends.
+    EXPECT_NEAR(cryBabyQ535Voicing(0, 0, 0.0f).freqHzHeel, 238.97313f, 1e-4f);
+    EXPECT_NEAR(cryBabyQ535Voicing(0, 0, 0.5f).freqHzHeel, 220.59933f, 1e-4f);
+    EXPECT_NEAR(cryBabyQ535Voicing(1, 2, 0.5f).peakAToe, 4.26f, 1e-6f);
+    // The toe DC gain is the same for every inductor and Q; the high-pass corners are fixed.
+    for (int inductor = 0; inductor < 5; ++inductor) {
+        for (float q : {0.0f, 0.5f, 1.0f}) {
+            const CryBabyVoicing v = cryBabyQ535Voicing(inductor, 0, q);
+            EXPECT_EQ(v.gainDcDbToe, -5.7759323f);
+            EXPECT_EQ(v.hpFreqHzHeel, 22.0f);
+            EXPECT_EQ(v.hpFreqHzToe, 175.0f);
+        }
+        EXPECT_EQ(cryBabyQ535Voicing(inductor, 4, 0.7f).gainDcDbToe, -5.52f);
+    }
+    // Inductors that share a row give the same value: "Standard" and "Red" in the toe peak setting.
+    EXPECT_EQ(cryBabyQ535Voicing(0, 3, 0.8f).peakAToe, cryBabyQ535Voicing(3, 3, 0.8f).peakAToe);
+    // An index outside the lists reads as 0.
+    EXPECT_EQ(fieldsOf(cryBabyQ535Voicing(7, -2, 0.5f)), fieldsOf(cryBabyQ535Voicing(0, 0, 0.5f)));
+}
+
+TEST(DriveTablesLookup, WahNamesAreMatchedExactly) {
+    struct Case {
+        std::string name;
+        int inductor;
+        int range;
+    };
+    const Case cases[] = {
+        {"Standard", 0, 0},
+        {"Halo", 1, 0},
+        {"Jorvo Stack", 2, 0},
+        {"Red", 3, 0},
+        {"Yellow", 4, 0},
+        {"Low", 0, 0},
+        {"Low Mid", 0, 1},
+        {"Mid", 0, 2},
+        {"High Mid", 0, 3},
+        {"High", 0, 4},
+        {"high", 0, 0},
+        {"HIGH", 0, 0},
+        {"High ", 0, 0},
+        {"halo", 0, 0},
+        {"Jorvo  Stack", 0, 0},
+        {"", 0, 0},
+        {std::string("Red\0", 4), 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cryBabyQ535InductorIndex(c.name), c.inductor) << '"' << c.name << '"';
+        EXPECT_EQ(cryBabyQ535FreqRangeIndex(c.name), c.range) << '"' << c.name << '"';
+    }
+}
+
+TEST(DriveTablesLookup, AnyInputGivesAFiniteValue) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inputs[] = {nan,
+                            -nan,
+                            inf,
+                            -inf,
+                            -1e30f,
+                            1e30f,
+                            -0.5f,
+                            2.0f,
+                            0.99999f,
+                            1.0f,
+                            0.0f,
+                            -0.0f,
+                            std::numeric_limits<float>::denorm_min(),
+                            0.5f};
+    for (const List& list : allLists()) {
+        TaperPiecewiseLinear taper;
+        taper.init(list.entries);
+        for (float x : inputs) {
+            EXPECT_TRUE(std::isfinite(taper.calc(x))) << list.name << " at " << x;
+        }
+        // NaN reads as position 0, infinities as the ends.
+        EXPECT_EQ(taper.calc(nan), taper.calc(0.0f)) << list.name;
+        EXPECT_EQ(taper.calc(-inf), taper.calc(0.0f)) << list.name;
+        EXPECT_EQ(taper.calc(inf), taper.calc(1.0f)) << list.name;
+        EXPECT_NEAR(taper.calc(inf), list.entries.back(), 1e-6f * std::fabs(list.entries.back())) << list.name;
+    }
+    for (int inductor : {-1000, -1, 0, 4, 5, 1000}) {
+        for (int range : {-1000, -1, 0, 4, 5, 1000}) {
+            for (float q : inputs) {
+                for (float field : fieldsOf(cryBabyQ535Voicing(inductor, range, q))) {
+                    EXPECT_TRUE(std::isfinite(field)) << inductor << " " << range << " " << q;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
