@@ -1,0 +1,38 @@
+// One 512-sample block through the convolution reverb engine, beside the unit host's block
+// deadline (512 samples at 44.1 kHz, 11.61 ms): "block_us" is the time per block on the calling
+// thread, "deadline_us" the deadline and "deadline_share" the fraction of it one block uses. The
+// tail runs on the engine's own worker and is not in the figure. The response is 2 s of decaying
+// noise, so the head is the full 2048 taps and the middle section the full 16 partitions.
+
+#include <cmath>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "reverb/BVReverbConvolver/BVReverbConvolver.h"
+
+#include "../dsp4-math/AudioBlockBench.h"
+
+namespace {
+
+using namespace audio_block_bench;
+
+void BM_BVReverbConvolverBlock(benchmark::State& state) {
+    std::vector<float> response;
+    for (unsigned seed = 4; response.size() < 88200; ++seed) {
+        const std::vector<float> block = makeNoiseBlock(seed);
+        response.insert(response.end(), block.begin(), block.end());
+    }
+    for (std::size_t i = 0; i < response.size(); ++i) {
+        response[i] *= std::exp(-6.0f * static_cast<float>(i) / static_cast<float>(response.size()));
+    }
+    BVReverbConvolver engine(kBlockSize, kSampleRate, 0, "bench");
+    engine.loadImpulseResponse("Cathedral", response.data(), response.size());
+    engine.setImpulseResponse("Cathedral");
+    const std::vector<float> input = makeNoiseBlock(1);
+    std::vector<float> output(kBlockSize);
+    runAgainstDeadline(state, [&] { engine.process(input.data(), output.data(), kBlockSize); });
+}
+BENCHMARK(BM_BVReverbConvolverBlock);
+
+} // namespace
