@@ -38,8 +38,11 @@ float CompressorSimple::processSample(float x) {
     const Preset& p = *preset;
     const float d = detector.process(x * inputScale);
     // max with the level first: a NaN level leaves the envelope at its floor.
-    const float e = std::max(p.reference + kEnvelopeOffset, std::fabs(d));
-    const float envelope = std::max(fastFollower.process(e), slowFollower.process(e));
+    const float envelopeFloor = p.reference + kEnvelopeOffset;
+    const float e = std::max(envelopeFloor, std::fabs(d));
+    // The followers start from 0 (and a preset change may raise the reference above them): held
+    // at the reference, the envelope keeps the gain under its ceiling from the first sample on.
+    const float envelope = std::max(std::max(fastFollower.process(e), slowFollower.process(e)), envelopeFloor);
     fastFollower.setState(envelope);
     slowFollower.setState(envelope);
     return ((p.reference / envelope) * 0.25f + p.floor) * p.trim * 4.0f * x * p.scale;

@@ -9,8 +9,8 @@
 // reference / envelope + floor. The envelope is the larger of a fast and a slow one-pole of the
 // rectified, 1 kHz low-passed input, and both followers are pulled to that larger value every
 // sample: it attacks with the fast follower and releases with the slow one. The envelope never
-// falls below the reference, which caps the gain (about 1.71 for preset 0); far above the
-// reference the gain tends to 4 x floor x the two scales.
+// falls below the reference (also while the followers rise from 0), which caps the gain (about 1.71 for preset 0); far
+// above the reference the gain tends to 4 x floor x the two scales.
 //
 // Owns a block buffer the unit fills with its mono mix. One owner thread; process and reset
 // allocate, lock and log nothing.

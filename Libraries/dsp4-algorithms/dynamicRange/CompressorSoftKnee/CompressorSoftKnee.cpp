@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* kTag = "CompressorSoftKnee";
 constexpr float kSmootherTimeSec = 1.0f;
-constexpr float kMostMakeupDb = 60.0f;
+constexpr float kMostMakeupDb = 30.0f;
 
 // 1 - exp(-1 / ((t / 2.2) fs)): t is the 10-90 % rise time of the one-pole.
 float riseCoefficient(float seconds, float sampleRate) {
@@ -99,7 +99,7 @@ void CompressorSoftKnee::setKneeWidthDB(float kneeWidthDb) {
 }
 
 void CompressorSoftKnee::setMakeupGainDB(float gainDb, bool immediate) {
-    // A make-up beyond +60 dB only overflows the output; NaN is ignored.
+    // Beyond +30 dB (the top of the make-up control) the gain only drives the output out of range.
     if (std::isnan(gainDb)) {
         return;
     }

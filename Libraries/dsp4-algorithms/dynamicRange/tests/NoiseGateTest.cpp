@@ -16,7 +16,9 @@ constexpr float kRate = 44100.0f;
 constexpr int kBlock = 512;
 constexpr int kSettleBlocks = 200; // ~2.3 s: many time constants of the 3 Hz slow follower
 
-float dbToGain(float db) { return std::pow(10.0f, db / 20.0f); }
+float dbToGain(float db) {
+    return std::pow(10.0f, db / 20.0f);
+}
 
 // Runs a constant key and a constant input through the gate until it settles; returns the
 // last output sample divided by the input.
@@ -67,10 +69,10 @@ TEST(NoiseGateCore, ADcKeySettlesTheLowBandGainByItsLevelAgainstTheThreshold) {
     };
     const float v4 = dbToGain(-4.0f);
     const Case cases[] = {
-        {-60.0f, -40.0f, 1.0f, 1.0f},             // above: open
-        {-60.0f, -64.0f, 1.0f, 0.2f + v4},        // 4 dB below, depth 1
-        {-60.0f, -64.0f, 0.0f, 0.2f + v4},        // the ceiling caps depth + slow at 0.2
-        {3.0f, -4.0f, 1.0f, 0.2f + v4},           // +3 dB is taken as 0 dB
+        {-60.0f, -40.0f, 1.0f, 1.0f},      // above: open
+        {-60.0f, -64.0f, 1.0f, 0.2f + v4}, // 4 dB below, depth 1
+        {-60.0f, -64.0f, 0.0f, 0.2f + v4}, // the ceiling caps depth + slow at 0.2
+        {3.0f, -4.0f, 1.0f, 0.2f + v4},    // +3 dB is taken as 0 dB
     };
     for (const Case& c : cases) {
         NoiseGateCore gate(kRate);
