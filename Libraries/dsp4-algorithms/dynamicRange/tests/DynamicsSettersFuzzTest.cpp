@@ -11,6 +11,7 @@
 
 #include "AllocationCounter.h"
 
+#include "dynamicRange/CS3/CS3.h"
 #include "dynamicRange/ChromeGate/ChromeGate.h"
 #include "dynamicRange/CompressorSimple/CompressorSimple.h"
 #include "dynamicRange/CompressorSimpleSoftKnee/CompressorSimpleSoftKnee.h"
@@ -51,6 +52,19 @@ struct Named {
 
 std::vector<Named> subjects() {
     return {
+        {"CS3",
+         [] {
+             auto a = std::make_shared<CS3>(kBlock, kRate);
+             a->setLevel(1.0f, true);
+             return Subject{
+                 [a](float v) {
+                     a->setAttack(v);
+                     a->setSustain(v);
+                     a->setTone(v);
+                     a->setLevel(v, true);
+                 },
+                 [a](const float* l, const float* r, float* outL, float* outR) { a->process(l, r, outL, outR); }};
+         }},
         {"CompressorSimple",
          [] {
              auto a = std::make_shared<CompressorSimple>(kBlock, kRate, 1.0f);
