@@ -16,6 +16,7 @@
 #include "dynamicRange/CompressorSimple/CompressorSimple.h"
 #include "dynamicRange/CompressorSimpleSoftKnee/CompressorSimpleSoftKnee.h"
 #include "dynamicRange/SlowAttack/SlowAttack.h"
+#include "dynamicRange/Sustain/Sustain.h"
 #include "dynamicRange/UA1176/UA1176.h"
 #include "dynamicRange/VolumePedal/VolumePedal.h"
 #include "dynamicRange/VolumeSwell/VolumeSwell.h"
@@ -107,6 +108,18 @@ std::vector<Named> subjects() {
                                 for (int i = 0; i < kBlock; ++i) {
                                     outL[i] = a->process(l[i]);
                                 }
+                            }};
+         }},
+        {"Sustain",
+         [] {
+             auto a = std::make_shared<Sustain>(kBlock, kRate, 1.0f);
+             return Subject{[a](float v) {
+                                a->setSensitivity(v, true);
+                                a->setOutput(v, false);
+                            },
+                            [a](const float* l, const float*, float* outL, float*) {
+                                std::copy(l, l + kBlock, a->getInputBuffer());
+                                a->process(a->getInputBuffer(), a->getInputBuffer() + kBlock, outL);
                             }};
          }},
         {"UA1176",
