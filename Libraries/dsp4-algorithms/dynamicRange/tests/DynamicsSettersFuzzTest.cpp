@@ -15,6 +15,7 @@
 #include "dynamicRange/ChromeGate/ChromeGate.h"
 #include "dynamicRange/CompressorSimple/CompressorSimple.h"
 #include "dynamicRange/CompressorSimpleSoftKnee/CompressorSimpleSoftKnee.h"
+#include "dynamicRange/DynaComp/DynaComp.h"
 #include "dynamicRange/SlowAttack/SlowAttack.h"
 #include "dynamicRange/Sustain/Sustain.h"
 #include "dynamicRange/UA1176/UA1176.h"
@@ -121,6 +122,16 @@ std::vector<Named> subjects() {
                                 std::copy(l, l + kBlock, a->getInputBuffer());
                                 a->process(a->getInputBuffer(), a->getInputBuffer() + kBlock, outL);
                             }};
+         }},
+        {"DynaComp",
+         [] {
+             auto a = std::make_shared<DynaComp>(kBlock, kRate);
+             return Subject{
+                 [a](float v) {
+                     a->setSensitivity(v, true);
+                     a->setOutput(v, true);
+                 },
+                 [a](const float* l, const float* r, float* outL, float* outR) { a->process(l, r, outL, outR); }};
          }},
         {"UA1176",
          [] {
