@@ -1,0 +1,139 @@
+#include "dynamicRange/CS3/CS3.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+
+namespace {
+
+constexpr float kInputHighPassHz = 85.0f;
+constexpr float kOutputLowPassHz = 10000.0f;
+constexpr float kShelfHz = 630.0f;
+constexpr float kShelfQ = 0.5f;
+constexpr float kLimitThresholdDb = -9.0f;
+constexpr float kKneeDb = 6.0f;
+constexpr float kMostSustainBoostDb = 38.0f;
+
+// Release times (s) at the corners of the attack/sustain square.
+constexpr float kReleaseAttack0Sustain0 = 0.1f;
+constexpr float kReleaseAttack1Sustain0 = 0.015f;
+constexpr float kReleaseAttack0Sustain1 = 1.0f;
+constexpr float kReleaseAttack1Sustain1 = 0.1f;
+
+// Taper endpoints at equally spaced knob positions.
+constexpr std::array<float, 3> kToneShelfDb{-9.25f, 0.0f, 10.0f}; // shelf gain by tone
+constexpr std::array<float, 3> kToneLevelDb{0.75f, 1.5f, 0.0f};   // level compensation by tone
+constexpr std::array<float, 11> kAttackSustainDb{0.0f,  0.0f,  0.25f, 0.25f, 0.5f, 0.5f,
+                                                 0.75f, 0.75f, 0.75f, 1.0f,  1.25f}; // by attack x sustain
+constexpr std::array<float, 3> kToneFactor{1.0f, 0.0f, 1.0f};                        // weight of that make-up by tone
+constexpr std::array<float, 5> kLevelDb{-60.0f, -25.0f, -18.0f, -6.6f, -1.5f};
+
+bool isKnob(float knob) {
+    return knob >= 0.0f && knob <= 1.0f;
+} // false for NaN
+
+float dbToLinear(float db) {
+    return std::pow(10.0f, db / 20.0f);
+}
+
+template <std::size_t N> TaperPiecewiseLinear taperOf(const std::array<float, N>& endpoints) {
+    TaperPiecewiseLinear taper;
+    taper.init(std::vector<float>(endpoints.begin(), endpoints.end()));
+    return taper;
+}
+
+} // namespace
+
+CS3::CS3(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), monoBuffer(static_cast<std::size_t>(std::max(blockSize, 0))),
+      inputHighPass(kInputHighPassHz, sampleRate, blockSize), outputLowPass(kOutputLowPassHz, sampleRate, blockSize),
+      toneShelf(0.0f, kShelfHz, kShelfQ, sampleRate),
+      compressor(blockSize, sampleRate, 0.002f, 0.1f, kLimitThresholdDb, std::numeric_limits<float>::max(), kKneeDb),
+      levelSmoother(SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),
+      toneTaper(taperOf(kToneShelfDb)), toneLevelTaper(taperOf(kToneLevelDb)),
+      attackSustainTaper(taperOf(kAttackSustainDb)), toneFactorTaper(taperOf(kToneFactor)),
+      levelTaper(taperOf(kLevelDb)) {}
+
+float CS3::getReleaseTime() const {
+    const float a = attackKnob;
+    const float s = sustainKnob;
+    return (a * kReleaseAttack1Sustain0 + (1.0f - a) * kReleaseAttack0Sustain0) * (1.0f - s) +
+           (a * kReleaseAttack1Sustain1 + (1.0f - a) * kReleaseAttack0Sustain1) * s;
+}
+
+void CS3::updateAttackSustain() {
+    attackSustainGain = dbToLinear(attackSustainTaper.calc(sustainKnob * attackKnob) * attackSustainFactor);
+    compressor.setMakeupGainDB(sustainMakeupDb + attackMakeupDb, false);
+    compressor.setReleaseTime(getReleaseTime());
+}
+
+void CS3::setAttack(float knob) {
+    if (!isKnob(knob)) {
+        return;
+    }
+    attackKnob = knob;
+    attackMakeupDb = 0.75f * knob;
+    compressor.setAttackTime(getAttackTime());
+    updateAttackSustain();
+}
+
+void CS3::setSustain(float knob) {
+    if (!isKnob(knob)) {
+        return;
+    }
+    sustainKnob = knob;
+    sustainMakeupDb = 0.5f * knob;
+    inputGain = dbToLinear(kMostSustainBoostDb * knob);
+    updateAttackSustain();
+}
+
+void CS3::setTone(float knob) {
+    if (!isKnob(knob)) {
+        return;
+    }
+    toneShelf.setGainDB(toneTaper.calc(knob));
+    toneLevel = dbToLinear(toneLevelTaper.calc(knob));
+    attackSustainFactor = toneFactorTaper.calc(knob);
+}
+
+void CS3::setLevel(float knob, bool immediate) {
+    if (!isKnob(knob)) {
+        return;
+    }
+    const float level = dbToLinear(levelTaper.calc(knob));
+    if (immediate) {
+        levelSmoother.setImmediate(level);
+    } else {
+        levelSmoother.setTarget(level);
+    }
+}
+
+void CS3::processMono(const float* in, float* out) {
+    if (blockSize <= 0) {
+        return;
+    }
+    const float level = levelSmoother.process();
+    for (int i = 0; i < blockSize; ++i) {
+        out[i] = in[i] * inputGain;
+    }
+    inputHighPass.processBlock(out, out);
+    compressor.process(out);
+    toneShelf.processInPlace(out, blockSize);
+    outputLowPass.processBlock(out, out);
+    const float gain = level * toneLevel * attackSustainGain;
+    for (int i = 0; i < blockSize; ++i) {
+        out[i] *= gain;
+    }
+}
+
+void CS3::process(const float* inL, const float* inR, float* outL, float* outR) {
+    for (int i = 0; i < blockSize; ++i) {
+        monoBuffer[static_cast<std::size_t>(i)] = 0.5f * inL[i] + 0.5f * inR[i];
+    }
+    processMono(monoBuffer.data(), outL);
+    if (outR != outL) {
+        std::copy(outL, outL + blockSize, outR);
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
+#include "dsp4-math/SVHighShelf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dynamicRange/CompressorSoftKnee/CompressorSoftKnee.h"
+
+// Compression sustainer with level, tone, attack and sustain knobs (0..1). The mono mix is
+// boosted by up to 38 dB (sustain), high-passed at 85 Hz, limited at -9 dB by a soft-knee
+// compressor of infinite ratio (6 dB knee), shaped by a 630 Hz shelf (-9.25..+10 dB, tone),
+// low-passed at 10 kHz and brought back to the level knob (-60..-1.5 dB) with a small
+// tone- and attack/sustain-dependent make-up. Attack and sustain set the compressor's release
+// (bilinear over 15 ms..1 s at the corners of the attack/sustain square) and its attack
+// (4 ms at knob 0, 2 ms at 1).
+//
+// Silent until the first setLevel (the level smoother starts at 0). Knob values outside 0..1,
+// NaN among them, leave the settings as they are. One owner thread; process allocates, locks
+// and logs nothing.
+class CS3 {
+public:
+    CS3(int blockSize, float sampleRate);
+
+    void setAttack(float knob);
+    void setSustain(float knob);
+    // The new attack/sustain weight reaches the make-up at the next setAttack or setSustain.
+    void setTone(float knob);
+    void setLevel(float knob, bool immediate);
+
+    // One block a side: the mono mix, written to both outputs. The outputs may be the inputs.
+    void process(const float* inL, const float* inR, float* outL, float* outR);
+    // One block of the mono signal; out may be in.
+    void processMono(const float* in, float* out);
+
+    float getReleaseTime() const;
+    float getAttackTime() const { return (1.0f - attackKnob) * 0.002f + 0.002f; }
+    int getBlockSize() const { return blockSize; }
+
+private:
+    void updateAttackSustain();
+
+    int blockSize;
+    float sampleRate;
+    std::vector<float> monoBuffer;
+    float attackKnob = 0.5f;
+    float sustainKnob = 0.5f;
+    OnePoleHpf inputHighPass;
+    OnePoleLpfWithZero outputLowPass;
+    SVHighShelf toneShelf;
+    CompressorSoftKnee compressor;
+    float inputGain = 1.0f;
+    float toneLevel = 1.0f;
+    float attackSustainGain = 1.0f;
+    float attackSustainFactor = 1.0f;
+    float attackMakeupDb = 0.0f;
+    float sustainMakeupDb = 0.0f;
+    SmoothedValue levelSmoother;
+    TaperPiecewiseLinear toneTaper;
+    TaperPiecewiseLinear toneLevelTaper;
+    TaperPiecewiseLinear attackSustainTaper;
+    TaperPiecewiseLinear toneFactorTaper;
+    TaperPiecewiseLinear levelTaper;
+};

@@ -1,0 +1,142 @@
+#include "dynamicRange/DynaComp/DynaComp.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+constexpr float kInitialBiasFollower = 0.60502237f;
+constexpr float kLeastBiasCurrent = 3.4e-11f;
+constexpr float kMostRectifierCurrent = 7.27e-05f;
+constexpr float kRectifierAttackSec = 0.8775f;
+constexpr float kRectifierReleaseSec = 1.5f;
+constexpr double kDiodeSaturation = 9.99e-15;
+
+// Knob-to-value tapers: straight segments between endpoints at equal knob steps.
+constexpr std::array<float, 11> kSpan{0.27958f,  0.308862f, 0.344679f, 0.390087f, 0.449444f, 0.529708f,
+                                      0.646819f, 0.825621f, 1.147245f, 1.883287f, 5.360931f};
+constexpr std::array<float, 11> kBiasCeiling{1.36862e-05f,  1.510279e-05f, 1.685745e-05f, 1.906446e-05f,
+                                             2.194082e-05f, 2.585916e-05f, 3.1478e-05f,   4.02669e-05f,
+                                             5.5897e-05f,   9.167158e-05f, 2.580868e-04f};
+constexpr std::array<float, 11> kBiasFloor{5.5881e-07f, 5.9181e-07f, 6.309e-07f, 6.7797e-07f, 7.3608e-07f, 8.1019e-07f,
+                                           9.0909e-07f, 1.05e-06f,   1.27e-06f,  1.7e-06f,    3.15e-06f};
+constexpr std::array<float, 5> kSensitivity{0.1f, 0.7f, 0.912f, 0.948f, 1.0f};
+constexpr std::array<float, 11> kOutputADb{-60.0f, -21.82f, -15.81f, -12.27f, -9.77f, -7.84f,
+                                           -6.26f, -4.19f,  -3.76f,  -2.73f,  -1.82f};
+constexpr std::array<float, 5> kOutputBDb{-60.0f, -18.0f, -16.0f, -4.25f, -1.25f};
+
+// The rectifier's diode voltage against the OTA output.
+constexpr float kRectifierBreakpoints[PiecewiseCubic::kBreakpoints] = {-1.4f, -0.7f, -0.45f, 0.1f, 0.62f, 1.0f, 1.5f};
+constexpr float kRectifierRows[PiecewiseCubic::kSegments][4] = {
+    {0.0087794038f, 0.11336452f, 0.34491748f, -0.16343303f}, {0.089174643f, 0.38389793f, 0.62968701f, -0.07439664f},
+    {-2.1707428f, -3.0161004f, -0.80823219f, -0.19009253f},  {-0.83982646f, -0.19092868f, 0.9258908f, 0.13944526f},
+    {-2.5794513f, 2.1353896f, 0.51281583f, 0.15922919f},     {0.16970725f, -0.5833391f, 0.71370989f, 0.42455277f},
+    {0.025013899f, -0.1264662f, 0.23404416f, 0.59203899f},   {0.095101304f, -0.4782517f, 0.81631064f, 0.27361158f},
+};
+constexpr float kRectifierLow = -1.630101f;
+constexpr float kRectifierHigh = 1.6128401f;
+
+// p(i) + (p(i+1) - p(i)) (n k - i) with i = floor(n k) < n, the knob held to 0..1 (NaN to 0).
+// Quiet: these run per sample.
+template <std::size_t N> float lookup(const std::array<float, N>& points, float knob) {
+    const float k = std::min(1.0f, std::max(0.0f, knob));
+    constexpr int segments = static_cast<int>(N) - 1;
+    const float scaled = static_cast<float>(segments) * k;
+    const int i = std::min(static_cast<int>(scaled), segments - 1);
+    const auto index = static_cast<std::size_t>(i);
+    return (points[index + 1] - points[index]) * (scaled - static_cast<float>(i)) + points[index];
+}
+
+float dbToLinear(float db) {
+    return std::pow(10.0f, db / 20.0f);
+}
+
+} // namespace
+
+DynaComp::DynaComp(int blockSize, float sampleRate)
+    : blockSize(static_cast<float>(blockSize)), sampleRate(sampleRate),
+      inputStage(1000.0f, 100.0f, 1e-14f, 9.0f, sampleRate, 1.0f, 0.026f), inputCoupling(31.0f, sampleRate, 0.0f),
+      biasFollower(0.15f, sampleRate, kInitialBiasFollower), lowPassA(16000.0f, sampleRate),
+      lowPassB(9000.0f, sampleRate), lowPassC(18000.0f, sampleRate), feedbackAllpass(sampleRate, 18800.0f),
+      outputLowPass(1061.0f, sampleRate, blockSize), outputHighPass(82.0f, sampleRate, blockSize),
+      rectifierAttack(1.0f - std::exp(-1.0f / (kRectifierAttackSec * sampleRate))),
+      rectifierRelease(1.0f - std::exp(-1.0f / (kRectifierReleaseSec * sampleRate))),
+      outputShelf(1.5f, 1400.0f, 0.707f, sampleRate),
+      rectifierCurve(kRectifierRows, kRectifierBreakpoints, 1.0f, kRectifierLow, kRectifierHigh),
+      sensitivitySmoother(sampleRate), outputSmootherA(sampleRate), outputSmootherB(sampleRate) {
+    sensitivitySmoother.setImmediate(0.0f);
+    outputSmootherA.setImmediate(0.0f);
+    outputSmootherA.setTarget(dbToLinear(lookup(kOutputADb, 0.5f)));
+    outputSmootherB.setTarget(dbToLinear(lookup(kOutputBDb, 0.5f)));
+    sensitivitySmoother.setTarget(lookup(kSensitivity, 0.5f));
+}
+
+void DynaComp::setSensitivity(float knob, bool immediate) {
+    const float value = lookup(kSensitivity, knob);
+    if (value >= 0.0f && value <= 1.0f) {
+        if (immediate) {
+            sensitivitySmoother.setImmediate(value);
+        } else {
+            sensitivitySmoother.setTarget(value);
+        }
+    }
+}
+
+void DynaComp::setOutput(float knob, bool immediate) {
+    const float gainA = dbToLinear(lookup(kOutputADb, knob));
+    const float gainB = dbToLinear(lookup(kOutputBDb, knob));
+    if (immediate) {
+        outputSmootherA.setImmediate(gainA);
+        outputSmootherB.setImmediate(gainB);
+    } else {
+        outputSmootherA.setTarget(gainA);
+        outputSmootherB.setTarget(gainB);
+    }
+}
+
+float DynaComp::processSample(float x) {
+    const float s = sensitivitySmoother.process();
+    const float span = lookup(kSpan, s);
+    const float ceiling = lookup(kBiasCeiling, s);
+    const float floor = lookup(kBiasFloor, s);
+    const float gainA = outputSmootherA.process();
+    const float gainB = outputSmootherB.process();
+
+    float coupled = 0.0f;
+    inputCoupling.processHighPass(&x, &x + 1, &coupled);
+    const float stage = inputStage.process(coupled * 0.97f + 1.25f);
+    float centred = 0.0f;
+    biasFollower.processHighPass(&stage, &stage + 1, &centred);
+    const float u = lowPassA.process(centred);
+
+    const float w = u * 0.94f;
+    const float ap = feedbackAllpass.process(lowPassC.process(lowPassB.process(w)));
+    const float current = std::tanh((w - 0.87f * ap) / 0.052f) * -biasCurrent;
+
+    const float o = outputHighPass.process(150000.0f * outputLowPass.process(current));
+    float y = gainB * gainA * o;
+    outputShelf.processInPlace(&y, 1);
+
+    const float c1 = rectifierCurve.calc(-o * 0.99f);
+    const float c2 = rectifierCurve.calc(o * 0.83f);
+    const auto r = std::fabs(static_cast<float>((std::exp(c2 / 0.02558f) - 1.0f) * kDiodeSaturation) +
+                             static_cast<float>((std::exp(c1 / 0.0257f) - 1.0f) * kDiodeSaturation));
+    const float attackStep = rectifierState + (r - rectifierState) * rectifierAttack;
+    const float next = r > rectifierState ? attackStep : rectifierState + (r - rectifierState) * rectifierRelease;
+    rectifierState = std::min(next, kMostRectifierCurrent);
+
+    const float bias = ceiling - (rectifierState + floor) * 0.6548f * span;
+    biasCurrent = static_cast<double>(bias) < static_cast<double>(kLeastBiasCurrent) ? kLeastBiasCurrent : bias;
+    return -y;
+}
+
+void DynaComp::process(const float* inL, const float* inR, float* outL, float* outR) {
+    const int count = static_cast<int>(blockSize);
+    for (int i = 0; i < count; ++i) {
+        const float y = processSample(0.5f * inL[i] + 0.5f * inR[i]);
+        outL[i] = y;
+        outR[i] = y;
+    }
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "dsp4-math/FirstOrderAllpass.h"
+#include "dsp4-math/OmegaJunction.h"
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
+#include "dsp4-math/PiecewiseCubic.h"
+#include "dsp4-math/SVHighShelf.h"
+#include "dsp4-math/SmoothedValue.h"
+
+// Circuit model of an OTA compressor pedal, run per sample: a transistor input stage biased at
+// 1.25 V, a tanh-limited transconductance amplifier whose gain is its bias current, an output
+// network (1061 Hz low-pass, 82 Hz high-pass, +1.5 dB shelf at 1400 Hz) and a two-diode
+// rectifier on the OTA's output whose current, followed with a 0.88 s attack and a 1.5 s
+// release (held at 72.7 uA), drains the bias current. Sensitivity (0..1) sets the bias range
+// through measured tapers; output (0..1) sets the level, -120 dB at 0 and -3.07 dB at 1. The
+// circuit inverts; the result is inverted back.
+//
+// The output fades in from silence after construction unless setOutput is immediate. Both
+// inputs are summed to mono at half gain and the result is written to both outputs. One owner
+// thread; process allocates, locks and logs nothing.
+class DynaComp {
+public:
+    DynaComp(int blockSize, float sampleRate);
+
+    // With immediate the smoothers jump to the new values.
+    void setSensitivity(float knob, bool immediate);
+    void setOutput(float knob, bool immediate);
+
+    float processSample(float x);
+    // One block; the outputs may be the inputs.
+    void process(const float* inL, const float* inR, float* outL, float* outR);
+
+    float getBiasCurrent() const { return biasCurrent; }
+    int getBlockSize() const { return static_cast<int>(blockSize); }
+
+private:
+    float blockSize;
+    float sampleRate;
+    float biasCurrent = 1.353e-05f;
+    OmegaJunction inputStage;
+    OnePoleLag inputCoupling;
+    OnePoleLag biasFollower;
+    OnePoleLpf lowPassA;
+    OnePoleLpf lowPassB;
+    OnePoleLpf lowPassC;
+    FirstOrderAllpass feedbackAllpass;
+    OnePoleLpfWithZero outputLowPass;
+    OnePoleHpf outputHighPass;
+    float rectifierState = 0.0f;
+    float rectifierAttack;
+    float rectifierRelease;
+    SVHighShelf outputShelf;
+    PiecewiseCubic rectifierCurve;
+    SmoothedValue sensitivitySmoother;
+    SmoothedValue outputSmootherA;
+    SmoothedValue outputSmootherB;
+};

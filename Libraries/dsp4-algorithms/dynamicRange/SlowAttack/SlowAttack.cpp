@@ -1,0 +1,22 @@
+#include "dynamicRange/SlowAttack/SlowAttack.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr float kBandsPerStep = 3.0f;
+constexpr float kErbStep = 4.0f;
+constexpr float kHighestBandHz = 8000.0f;
+} // namespace
+
+SlowAttack::SlowAttack(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(static_cast<int>(sampleRate)),
+      bank(blockSize, static_cast<float>(static_cast<int>(sampleRate)), kBandsPerStep, kErbStep, kHighestBandHz),
+      attackTaper("t20") {}
+
+void SlowAttack::setAttack(float knob, bool) {
+    if (std::isnan(knob)) {
+        return;
+    }
+    bank.setAll(attackTaper.calc(std::clamp(knob, 0.0f, 1.0f)));
+}

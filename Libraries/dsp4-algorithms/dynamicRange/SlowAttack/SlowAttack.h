@@ -1,0 +1,30 @@
+#pragma once
+
+#include "dsp4-math/ComplexFilterBank.h"
+#include "dsp4-math/StandardTaper.h"
+
+// Polyphonic slow attack: the signal is split into bands on an auditory (ERB) scale up to
+// 8 kHz, three bands per step of four ERB numbers; each band's magnitude has its own
+// attack/release follower, and the bands are resynthesised and summed (gain 2.4). The attack
+// knob (0..1, "t20" taper: 0 s to 1 s, at least 1 ms) sets the attack of every band at once, so
+// a new note swells in within its band while notes in other bands keep sounding.
+//
+// Knobs outside 0..1 are limited; NaN is ignored. The bank is built with every buffer it needs;
+// one owner thread; process allocates, locks and logs nothing.
+class SlowAttack {
+public:
+    SlowAttack(int blockSize, float sampleRate);
+
+    // The unit's init flag changes nothing.
+    void setAttack(float knob, bool immediate);
+    float process(float x) { return bank.processTrack(x); }
+
+    int getBlockSize() const { return blockSize; }
+    int getSampleRate() const { return sampleRate; }
+
+private:
+    int blockSize;
+    int sampleRate; // whole hertz
+    ComplexFilterBank bank;
+    StandardTaper attackTaper;
+};

@@ -1,0 +1,55 @@
+#include "dynamicRange/UA1176/UA1176.h"
+
+#include <algorithm>
+
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+constexpr const char* kTag = "UA1176";
+}
+
+UA1176::UA1176(int blockSize, float sampleRate)
+    : ratioModes{"none", "4", "8", "12", "20", "4+8", "8+12", "12+20", "4+8+12", "8+12+20", "all"},
+      sampleRate(sampleRate), blockSize(blockSize) {}
+
+void UA1176::setInput(float value, bool) {
+    vlx::VelmarLogger::log(kTag, "input = %f", static_cast<double>(value));
+}
+
+void UA1176::setOutput(float value, bool) {
+    vlx::VelmarLogger::log(kTag, "output = %f", static_cast<double>(value));
+}
+
+void UA1176::setAttack(float, bool) {}
+
+void UA1176::setRelease(float value, bool) {
+    vlx::VelmarLogger::log(kTag, "release = %f", static_cast<double>(value));
+}
+
+void UA1176::setBlend(float value, bool) {
+    vlx::VelmarLogger::log(kTag, "blend = %f", static_cast<double>(value));
+}
+
+void UA1176::setRatio(const std::string& name, bool) {
+    vlx::VelmarLogger::log(kTag, "ratio = %s", name.c_str());
+}
+
+void UA1176::setGainReductionActive(bool active, bool) {
+    vlx::VelmarLogger::log(kTag, "gainReductionActive = %s", active ? "true" : "false");
+}
+
+void UA1176::setMeterMode(bool outputLevel, bool) {
+    vlx::VelmarLogger::log(kTag, "meterMode = %s", outputLevel ? "output level" : "gain reduction");
+}
+
+void UA1176::process(const float* inL, const float* inR, float* outL, float* outR) {
+    if (blockSize <= 0) {
+        return;
+    }
+    if (inL != outL) {
+        std::copy(inL, inL + blockSize, outL);
+    }
+    if (inR != outR) {
+        std::copy(inR, inR + blockSize, outR);
+    }
+}

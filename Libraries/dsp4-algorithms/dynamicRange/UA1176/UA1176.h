@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Control surface of the limiting-amplifier model: the eleven ratio-button combinations and the
+// setters of the unit's controls. The model has no signal path of its own: every setter only
+// writes a debug record (attack not even that), process leaves the audio as it is and the meter
+// always reads 0. The unit keeps its own copies of the values.
+//
+// The setters take the unit's init flag, which changes nothing here. One owner thread; process
+// allocates, locks and logs nothing.
+class UA1176 {
+public:
+    UA1176(int blockSize, float sampleRate);
+
+    void setInput(float value, bool immediate);
+    void setOutput(float value, bool immediate);
+    void setAttack(float value, bool immediate);
+    void setRelease(float value, bool immediate);
+    void setBlend(float value, bool immediate);
+    // Any name is accepted; the list of ratio modes names the eleven the unit offers.
+    void setRatio(const std::string& name, bool immediate);
+    void setGainReductionActive(bool active, bool immediate);
+    // true: output-level meter; false: gain-reduction meter.
+    void setMeterMode(bool outputLevel, bool immediate);
+
+    float getMeterValue() const { return 0.0f; }
+    const std::vector<std::string>& getRatioModes() const { return ratioModes; }
+    int getBlockSize() const { return blockSize; }
+    float getSampleRate() const { return sampleRate; }
+
+    // Passes the block through (a copy where the output buffers are not the input ones).
+    void process(const float* inL, const float* inR, float* outL, float* outR);
+
+private:
+    std::vector<std::string> ratioModes;
+    float sampleRate;
+    int blockSize;
+};

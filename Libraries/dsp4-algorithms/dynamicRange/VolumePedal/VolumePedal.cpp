@@ -1,0 +1,51 @@
+#include "dynamicRange/VolumePedal/VolumePedal.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr float kSmootherCutoffHz = 31.83f;
+constexpr std::size_t kDefaultTaper = 4; // "t30"
+} // namespace
+
+const std::array<const char*, VolumePedal::kTapers> VolumePedal::kTaperNames{"t10", "t15", "t20", "t25",
+                                                                             "t30", "t35", "t40", "t45"};
+
+VolumePedal::VolumePedal(int blockSize, float sampleRate)
+    : blockSize(blockSize),
+      sampleRate(sampleRate), tapers{StandardTaper(kTaperNames[0]), StandardTaper(kTaperNames[1]),
+                                     StandardTaper(kTaperNames[2]), StandardTaper(kTaperNames[3]),
+                                     StandardTaper(kTaperNames[4]), StandardTaper(kTaperNames[5]),
+                                     StandardTaper(kTaperNames[6]), StandardTaper(kTaperNames[7])},
+      selected(&tapers[kDefaultTaper]), pedal(1.0f, kSmootherCutoffHz, sampleRate) {}
+
+void VolumePedal::setPedal(float position, bool immediate) {
+    // The pedal travels 0..1; a position outside it (or not a number) would drive the gain
+    // past full volume or into NaN, so it is held to the travel and NaN is ignored.
+    if (std::isnan(position)) {
+        return;
+    }
+    position = std::clamp(position, 0.0f, 1.0f);
+    if (immediate) {
+        pedal.setImmediate(position);
+    } else {
+        pedal.setTarget(position);
+    }
+}
+
+void VolumePedal::setTaperType(const std::string& name) {
+    selected = &tapers[0];
+    for (std::size_t i = 0; i < kTapers; ++i) {
+        if (name == kTaperNames[i]) {
+            selected = &tapers[i];
+        }
+    }
+}
+
+void VolumePedal::process(const float* inL, const float* inR, float* outL, float* outR) {
+    for (int i = 0; i < blockSize; ++i) {
+        const float gain = selected->calc(pedal.process());
+        outL[i] = gain * inL[i];
+        outR[i] = gain * inR[i];
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+
+// Volume pedal: both channels are scaled by the pedal position, smoothed per sample by four
+// one-poles at 31.83 Hz (a 5 ms time constant each, so a step starts with zero slope) and then
+// drawn through one of the eight tapers "t10" to "t45". Starts at full volume with "t30".
+//
+// Positions are held to the pedal's travel 0..1; NaN is ignored. One owner thread; process
+// allocates, locks and logs nothing.
+class VolumePedal {
+public:
+    VolumePedal(int blockSize, float sampleRate);
+
+    // With immediate every smoother stage jumps to the position (limited to 0..1).
+    void setPedal(float position, bool immediate);
+    // The taper of that exact name; any other name selects "t10".
+    void setTaperType(const std::string& name);
+
+    // One block of blockSize samples a side; the outputs may be the inputs.
+    void process(const float* inL, const float* inR, float* outL, float* outR);
+
+    int getBlockSize() const { return blockSize; }
+    float getSampleRate() const { return sampleRate; }
+
+private:
+    static constexpr std::size_t kTapers = 8;
+    static const std::array<const char*, kTapers> kTaperNames;
+
+    int blockSize;
+    float sampleRate;
+    std::array<StandardTaper, kTapers> tapers;
+    const StandardTaper* selected;
+    SmoothedValue4 pedal;
+};

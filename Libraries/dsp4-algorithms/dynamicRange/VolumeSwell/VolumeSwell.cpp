@@ -1,0 +1,89 @@
+#include "dynamicRange/VolumeSwell/VolumeSwell.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+
+constexpr float kWindowSec = 0.04f;
+constexpr float kStartThresholdDb = -55.0f;
+constexpr float kShortestSwellSec = 0.1f;
+constexpr float kLongestSwellSec = 4.0f;
+
+void reportOutOfRange(const char* message) {
+    VLX_LOG_ERROR("VolumeSwell: %s", message);
+}
+
+} // namespace
+
+VolumeSwell::VolumeSwell(int blockSize, float sampleRate)
+    : sampleRate(sampleRate), blockSize(blockSize), leftDetector(sampleRate, blockSize, kWindowSec, kStartThresholdDb),
+      rightDetector(sampleRate, blockSize, kWindowSec, kStartThresholdDb), taperA("t20"), taperB("t25r") {}
+
+void VolumeSwell::setSensitivity(float knob, bool) {
+    if (std::isnan(knob)) {
+        return;
+    }
+    if (knob < 0.0f) {
+        reportOutOfRange("Knob value received for sensitivity is below setSensitivityMin");
+        knob = 0.0f;
+    } else if (knob > 1.0f) {
+        reportOutOfRange("Knob value received for sensitivity is above setSensitivityMax");
+        knob = 1.0f;
+    }
+    const auto thresholdDb = static_cast<float>((1.0 - static_cast<double>(knob)) * 36.0 - 60.0);
+    leftDetector.setThreshold(thresholdDb);
+    rightDetector.setThreshold(thresholdDb);
+}
+
+void VolumeSwell::setSwellTime(float seconds, bool) {
+    if (std::isnan(seconds)) {
+        return;
+    }
+    if (seconds < kShortestSwellSec) {
+        reportOutOfRange("Knob value received for swell time is below setSwellTimeMin");
+        seconds = kShortestSwellSec;
+    } else if (seconds > kLongestSwellSec) {
+        reportOutOfRange("Knob value received for swell time is above setSwellTimeMax");
+        seconds = kLongestSwellSec;
+    }
+    leftDetector.setRiseTime(seconds);
+    rightDetector.setRiseTime(seconds);
+}
+
+void VolumeSwell::setSwellTaper(int choice) {
+    if (choice < 0) {
+        reportOutOfRange("Knob value received for taper choice is below setSwellTaperMin");
+        choice = 0;
+    } else if (choice > 2) {
+        reportOutOfRange("Knob value received for taper choice is above setSwellTaperMax");
+        choice = 2;
+    }
+    swellTaper = choice;
+}
+
+float VolumeSwell::shape(float gain) const {
+    switch (swellTaper) {
+    case 0:
+        return taperA.calc(gain);
+    case 1: {
+        const float c = std::clamp(gain, 0.0f, 1.0f);
+        return 0.5f * (3.0f - 2.0f * c) * c * c + 0.5f * c;
+    }
+    default: {
+        const float c = std::clamp(taperB.calc(gain), 0.0f, 1.0f);
+        return ((6.0f * c - 15.0f) * c + 10.0f) * c * c * c;
+    }
+    }
+}
+
+void VolumeSwell::process(const float* inL, const float* inR, float* outL, float* outR) {
+    for (int i = 0; i < blockSize; ++i) {
+        const float delayedL = leftDetector.process(inL[i], leftGain);
+        const float delayedR = rightDetector.process(inR[i], rightGain);
+        outL[i] = shape(leftGain) * delayedL;
+        outR[i] = shape(rightGain) * delayedR;
+    }
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/SwellDetector.h"
+
+// Automatic volume swell: a swell detector per channel pulls its gain to 0 at each note onset
+// and ramps it back to 1 over the swell time; the audio is delayed by the detector's 40 ms
+// look-ahead so the gain is down before the note arrives. The ramp is shaped by one of three
+// curves: 0 the "t20" taper, 1 half smoothstep and half linear, 2 a smootherstep of the "t25r"
+// taper. Starts at threshold -55 dB with curve 1.
+//
+// Setters limit their values and report a value outside its range with an error record; a NaN
+// changes nothing. The flags of the two float setters (the unit's init flag) change nothing.
+// One owner thread; process allocates, locks and logs nothing.
+class VolumeSwell {
+public:
+    VolumeSwell(int blockSize, float sampleRate);
+
+    // Knob 0..1: detector threshold (1 - knob) x 36 - 60 dB, -24 dB at 0 and -60 dB at 1.
+    void setSensitivity(float knob, bool immediate);
+    // Rise time of both ramps, 0.1..4 s.
+    void setSwellTime(float seconds, bool immediate);
+    // Ramp curve 0..2.
+    void setSwellTaper(int choice);
+
+    // One block of blockSize samples a side; the outputs may be the inputs.
+    void process(const float* inL, const float* inR, float* outL, float* outR);
+
+    int getBlockSize() const { return blockSize; }
+    float getSampleRate() const { return sampleRate; }
+
+private:
+    float shape(float gain) const;
+
+    float sampleRate;
+    int blockSize;
+    SwellDetector leftDetector;
+    SwellDetector rightDetector;
+    float leftGain = 1.0f;
+    float rightGain = 1.0f;
+    int swellTaper = 1;
+    StandardTaper taperA;
+    StandardTaper taperB;
+};

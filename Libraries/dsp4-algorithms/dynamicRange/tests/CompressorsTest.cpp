@@ -1,0 +1,159 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "dynamicRange/CompressorSimple/CompressorSimple.h"
+#include "dynamicRange/CompressorSimpleSoftKnee/CompressorSimpleSoftKnee.h"
+#include "dynamicRange/CompressorSoftKnee/CompressorSoftKnee.h"
+#include "dynamicRange/UA1176/UA1176.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+
+float dbToGain(float db) {
+    return std::pow(10.0f, db / 20.0f);
+}
+
+// Runs a DC level through the compressor in place until its gain settles (fast attack and
+// release); returns the settled gain in dB.
+float settledGainDb(CompressorSoftKnee& compressor, float level) {
+    std::vector<float> block(kBlock);
+    for (int b = 0; b < 400; ++b) {
+        std::fill(block.begin(), block.end(), level);
+        compressor.process(block.data());
+    }
+    return compressor.getGainMeterDB();
+}
+
+// The static curve at threshold -20 dB: below the knee nothing, inside it the quadratic knee,
+// above it (T - L)(1 - 1/R); a ratio under 1 is taken as 1, and a huge ratio limits.
+TEST(CompressorSoftKnee, SettledGainFollowsTheSoftKneeCurve) {
+    struct Case {
+        float levelDb;
+        float ratio;
+        float kneeDb;
+        float expectedDb;
+    };
+    const Case cases[] = {
+        {-30.0f, 4.0f, 6.0f, 0.0f},                  // below the knee
+        {-10.0f, 4.0f, 6.0f, -7.5f},                 // above: (T - L) x 0.75
+        {-20.0f, 4.0f, 6.0f, -0.75f * 9.0f / 12.0f}, // at the threshold: s W / 8
+        {-18.0f, 2.0f, 0.0f, -1.0f},                 // no knee: the hard curve
+        {-10.0f, 0.5f, 6.0f, 0.0f},                  // ratio taken as 1
+        {0.0f, 3.4028235e38f, 6.0f, -20.0f},         // limits at the threshold
+    };
+    for (const Case& c : cases) {
+        CompressorSoftKnee compressor(kBlock, kRate, 0.0f, 0.0f, -20.0f, c.ratio, c.kneeDb);
+        EXPECT_NEAR(settledGainDb(compressor, dbToGain(c.levelDb)), c.expectedDb, 2e-3f)
+            << c.levelDb << " dB, ratio " << c.ratio << ", knee " << c.kneeDb;
+    }
+}
+
+TEST(CompressorSoftKnee, AttackFallsFastAndReleaseRecoversSlowlyAfterALoudBurst) {
+    CompressorSoftKnee compressor(kBlock, kRate, 0.001f, 0.5f, -20.0f, 10.0f, 0.0f);
+    EXPECT_EQ(compressor.getGainMeterDB(), 0.0f);
+    std::vector<float> block(kBlock, 1.0f);
+    for (int b = 0; b < 20; ++b) { // 29 ms: many attack times
+        std::fill(block.begin(), block.end(), 1.0f);
+        compressor.process(block.data());
+    }
+    EXPECT_NEAR(compressor.getGainMeterDB(), -18.0f, 0.05f);
+    for (int b = 0; b < 20; ++b) { // silence: 0 dB computed, release toward it
+        std::fill(block.begin(), block.end(), 0.0f);
+        compressor.process(block.data());
+    }
+    EXPECT_LT(compressor.getGainMeterDB(), -15.0f);
+    EXPECT_GT(compressor.getGainMeterDB(), -18.0f);
+}
+
+// Dry/wet 0 passes the input; make-up scales it; a wet above 1 is taken as 1.
+TEST(CompressorSoftKnee, DryWetAndMakeupMixTheCompressedSignal) {
+    struct Case {
+        float wet;
+        float makeupDb;
+        float expectedGain;
+    };
+    for (const Case& c : {Case{0.0f, 0.0f, 1.0f}, Case{0.0f, 6.0f, dbToGain(6.0f)}, Case{1.5f, 0.0f, dbToGain(-7.5f)},
+                          Case{0.5f, 0.0f, 0.5f + 0.5f * dbToGain(-7.5f)}}) {
+        CompressorSoftKnee compressor(kBlock, kRate, 0.0f, 0.0f, -20.0f, 4.0f, 0.0f);
+        compressor.setDryWet(c.wet, true);
+        compressor.setMakeupGainDB(c.makeupDb, true);
+        std::vector<float> in(kBlock, dbToGain(-10.0f)), out(kBlock);
+        compressor.process(in.data(), out.data());
+        EXPECT_NEAR(out.back() / in.back(), c.expectedGain, 1e-4f) << c.wet << " " << c.makeupDb;
+    }
+}
+
+TEST(CompressorSimpleSoftKnee, RatioNamesChooseTheRatioAndAnUnknownNameGivesOne) {
+    CompressorSimpleSoftKnee compressor(kBlock, kRate, 0.5f, 0.5f, 0.0f, "2:1", 6.0f);
+    EXPECT_EQ(compressor.getRatio(), 2.0f);
+    EXPECT_EQ(compressor.getGainReductionDB(), 0.0f);
+    const std::pair<std::string, float> names[] = {{"1:1", 1.0f},    {"4:1", 4.0f}, {"6:1", 6.0f}, {"10:1", 10.0f},
+                                                   {"inf", 1000.0f}, {"INF", 1.0f}, {"3:1", 1.0f}, {"", 1.0f}};
+    for (const auto& [name, ratio] : names) {
+        compressor.setRatioDB(name);
+        EXPECT_EQ(compressor.getRatio(), ratio) << name;
+        EXPECT_EQ(compressor.getRatioName(), name);
+    }
+}
+
+TEST(CompressorSimpleSoftKnee, TheGainReductionReadingFollowsTheBlocks) {
+    CompressorSimpleSoftKnee compressor(kBlock, kRate, 0.0f, 0.0f, -20.0f, "inf", 0.0f);
+    std::fill_n(compressor.getInputBuffer(), kBlock, 1.0f);
+    std::vector<float> out(kBlock);
+    compressor.process(compressor.getInputBuffer(), compressor.getInputBuffer() + kBlock, out.data());
+    EXPECT_NEAR(compressor.getGainReductionDB(), -20.0f * 0.999f, 1e-3f);
+    EXPECT_NEAR(out.back(), dbToGain(-20.0f * 0.999f), 1e-4f);
+}
+
+// Silence keeps the envelope at the reference: the largest gain (0.25 + p1) x 4 p4 p5. A loud
+// input pulls the gain toward 4 p1 p4 p5, and after it the slow follower sets the recovery.
+TEST(CompressorSimple, GainRunsFromItsCeilingOnSilenceTowardItsFloorWhenLoud) {
+    for (int index = 0; index < 4; ++index) {
+        const CompressorSimple::Preset& p = CompressorSimple::kPresets[static_cast<std::size_t>(index)];
+        CompressorSimple quiet(kBlock, kRate, 1.0f);
+        quiet.setCompPreset(index);
+        EXPECT_NEAR(quiet.processSample(1e-6f) / 1e-6f, (0.25f + p.floor) * 4.0f * p.scale * p.trim, 1e-4f) << index;
+
+        CompressorSimple loud(kBlock, kRate, 1.0f);
+        loud.setCompPreset(index);
+        float gain = 0.0f;
+        for (int i = 0; i < 44100; ++i) {
+            gain = loud.processSample(1000.0f) / 1000.0f;
+        }
+        const float floorGain = 4.0f * p.floor * p.scale * p.trim;
+        EXPECT_GT(gain, floorGain) << index;
+        EXPECT_LT(gain, floorGain * 1.05f) << index;
+    }
+}
+
+TEST(CompressorSimple, AnInvalidPresetActsAsPresetZero) {
+    CompressorSimple reference(kBlock, kRate, 1.0f);
+    CompressorSimple invalid(kBlock, kRate, 1.0f);
+    invalid.setCompPreset(3);
+    invalid.setCompPreset(7);
+    for (int i = 0; i < 2000; ++i) {
+        const float x = 0.5f * std::sin(0.01f * static_cast<float>(i));
+        ASSERT_EQ(invalid.processSample(x), reference.processSample(x)) << i;
+    }
+}
+
+TEST(UA1176, PassesTheAudioAndItsMeterReadsZero) {
+    UA1176 limiter(4, kRate);
+    limiter.setRatio("4+8+12", true);
+    limiter.setMeterMode(true, false);
+    limiter.setInput(0.9f, false);
+    std::vector<float> left{0.1f, 0.2f, 0.3f, 0.4f}, right{-1.0f, 0.0f, 1.0f, 0.5f}, outL(4), outR(4);
+    limiter.process(left.data(), right.data(), outL.data(), outR.data());
+    EXPECT_EQ(outL, left);
+    EXPECT_EQ(outR, right);
+    EXPECT_EQ(limiter.getMeterValue(), 0.0f);
+    EXPECT_EQ(limiter.getRatioModes().size(), 11u);
+}
+
+} // namespace

@@ -1,0 +1,73 @@
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "dynamicRange/DynaComp/DynaComp.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+constexpr float kPi = 3.14159265f;
+
+// Runs `seconds` of a 220 Hz sine; returns the output peak over the last 0.1 s.
+float peakAfter(DynaComp& comp, float amplitude, float seconds) {
+    const int samples = static_cast<int>(seconds * kRate);
+    float peak = 0.0f;
+    for (int i = 0; i < samples; ++i) {
+        const float y = comp.processSample(amplitude * std::sin(2.0f * kPi * 220.0f * static_cast<float>(i) / kRate));
+        if (i > samples - 4410) {
+            peak = std::max(peak, std::fabs(y));
+        }
+    }
+    return peak;
+}
+
+// On silence the rectifier draws nothing and the bias current settles at the top of its range
+// for the sensitivity (knob 0.5: 0.912 on the taper): ceiling - floor x 0.6548 x span.
+TEST(DynaComp, SilenceLetsTheBiasCurrentRiseToTheTopOfItsRange) {
+    DynaComp comp(kBlock, kRate);
+    comp.setSensitivity(0.5f, true);
+    peakAfter(comp, 0.0f, 3.0f);
+    const float fraction = 0.12f; // 0.912 lies 0.12 of the way from the 10th to the 11th point
+    const float span = 1.883287f + (5.360931f - 1.883287f) * fraction;
+    const float ceiling = 9.167158e-05f + (2.580868e-04f - 9.167158e-05f) * fraction;
+    const float floor = 1.7e-06f + (3.15e-06f - 1.7e-06f) * fraction;
+    EXPECT_NEAR(comp.getBiasCurrent(), ceiling - floor * 0.6548f * span, 1e-7f);
+}
+
+// A compressor: 20 dB more input gives far less than 20 dB more output once the rectifier has
+// drained the bias; the bias never falls under its least value.
+TEST(DynaComp, ALouderInputIsCompressedAndTheBiasStaysAboveItsLeast) {
+    DynaComp quiet(kBlock, kRate);
+    DynaComp loud(kBlock, kRate);
+    for (DynaComp* c : {&quiet, &loud}) {
+        c->setSensitivity(1.0f, true);
+        c->setOutput(1.0f, true);
+    }
+    const float quietPeak = peakAfter(quiet, 0.05f, 6.0f);
+    const float loudPeak = peakAfter(loud, 0.5f, 6.0f);
+    EXPECT_GT(quietPeak, 0.0f);
+    EXPECT_LT(20.0f * std::log10(loudPeak / quietPeak), 12.0f);
+    EXPECT_LT(loud.getBiasCurrent(), quiet.getBiasCurrent());
+    EXPECT_GE(loud.getBiasCurrent(), 3.4e-11f);
+}
+
+// Output knob 0 is -60 - 60 = -120 dB, knob 1 is -1.82 - 1.25 = -3.07 dB.
+TEST(DynaComp, TheOutputKnobSpansItsTwoTapers) {
+    DynaComp low(kBlock, kRate);
+    DynaComp high(kBlock, kRate);
+    low.setOutput(0.0f, true);
+    high.setOutput(1.0f, true);
+    const float ratioDb = 20.0f * std::log10(peakAfter(low, 0.1f, 1.0f) / peakAfter(high, 0.1f, 1.0f));
+    EXPECT_NEAR(ratioDb, -120.0f + 3.07f, 0.1f);
+
+    DynaComp stereo(kBlock, kRate);
+    std::vector<float> left(kBlock, 0.2f), right(kBlock, -0.1f), outL(kBlock), outR(kBlock);
+    stereo.process(left.data(), right.data(), outL.data(), outR.data());
+    EXPECT_EQ(outL, outR);
+}
+
+} // namespace

@@ -1,0 +1,153 @@
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "dsp4-math/StandardTaper.h"
+#include "dynamicRange/ChromeGate/ChromeGate.h"
+#include "dynamicRange/SlowAttack/SlowAttack.h"
+#include "dynamicRange/VolumePedal/VolumePedal.h"
+#include "dynamicRange/VolumeSwell/VolumeSwell.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+constexpr float kPi = 3.14159265f;
+
+float dbToGain(float db) {
+    return std::pow(10.0f, db / 20.0f);
+}
+
+// A 200 Hz tone of the given amplitude: inside the gate's 40..800 Hz key band.
+float tone(int i, float amplitude) {
+    return amplitude * std::sin(2.0f * kPi * 200.0f * static_cast<float>(i) / kRate);
+}
+
+// Runs `samples` of a tone through the gate; returns the gain after the last one.
+float gateGainAfter(ChromeGate& gate, int samples, float amplitude, int& clock) {
+    for (int i = 0; i < samples; ++i, ++clock) {
+        const float x = tone(clock, amplitude);
+        gate.processSample(x, x);
+    }
+    return gate.getGain();
+}
+
+TEST(ChromeGate, OpensAboveTheThresholdAndClosesDownToTheFloor) {
+    struct Case {
+        float floorDb;
+        float expectedFloor;
+    };
+    for (const Case& c : {Case{-40.0f, 0.01f}, Case{-100.0f, 1e-5f}, Case{12.0f, 1.0f}}) {
+        ChromeGate gate(kBlock, kRate);
+        gate.setThreshold(-50.0f);
+        gate.setFloor(c.floorDb);
+        int clock = 0;
+        EXPECT_NEAR(gateGainAfter(gate, 4410, dbToGain(-20.0f), clock), 1.0f, 1e-3f) << c.floorDb;
+        EXPECT_NEAR(gateGainAfter(gate, 44100 * 5, 0.0f, clock), c.expectedFloor, c.expectedFloor * 1e-2f) << c.floorDb;
+    }
+}
+
+// Between the close level (-52.5 dB) and the threshold the detector keeps its state: an open
+// gate stays open, a closed one stays closed.
+TEST(ChromeGate, TheHysteresisBandKeepsTheState) {
+    const float between = dbToGain(-47.0f); // the key envelope of this tone lies near -51 dB
+    ChromeGate opened(kBlock, kRate);
+    opened.setThreshold(-50.0f);
+    int clock = 0;
+    gateGainAfter(opened, 4410, dbToGain(-30.0f), clock);
+    EXPECT_NEAR(gateGainAfter(opened, 22050, between, clock), 1.0f, 1e-3f);
+
+    ChromeGate closed(kBlock, kRate);
+    closed.setThreshold(-50.0f);
+    closed.setFloor(-40.0f);
+    clock = 0;
+    gateGainAfter(closed, 44100, 0.0f, clock);
+    EXPECT_LT(gateGainAfter(closed, 22050, between, clock), 0.2f);
+}
+
+TEST(VolumePedal, ThePositionGoesThroughTheChosenTaper) {
+    struct Case {
+        const char* name;
+        const char* expectedTaper;
+    };
+    for (const Case& c : {Case{"t35", "t35"}, Case{"T35", "t10"}, Case{"", "t10"}, Case{"t45", "t45"}}) {
+        VolumePedal pedal(kBlock, kRate);
+        pedal.setTaperType(c.name);
+        pedal.setPedal(0.5f, true);
+        std::vector<float> left(kBlock, 1.0f), right(kBlock, -0.5f);
+        pedal.process(left.data(), right.data(), left.data(), right.data());
+        const float expected = StandardTaper(c.expectedTaper).calc(0.5f);
+        EXPECT_NEAR(left.back(), expected, 1e-6f) << c.name;
+        EXPECT_NEAR(right.back(), -0.5f * expected, 1e-6f) << c.name;
+    }
+}
+
+TEST(VolumePedal, StartsAtFullVolumeAndGlidesToANewPosition) {
+    VolumePedal pedal(kBlock, kRate);
+    std::vector<float> left(kBlock, 1.0f), right(kBlock, 1.0f);
+    pedal.process(left.data(), right.data(), left.data(), right.data());
+    EXPECT_NEAR(left.front(), 1.0f, 1e-6f);
+    pedal.setPedal(0.0f, false);
+    std::fill(left.begin(), left.end(), 1.0f);
+    pedal.process(left.data(), right.data(), left.data(), right.data());
+    EXPECT_GT(left.front(), 0.99f); // four stages: the glide starts flat
+    EXPECT_LT(left.back(), left.front());
+    pedal.setPedal(0.0f, true);
+    std::fill(left.begin(), left.end(), 1.0f);
+    pedal.process(left.data(), right.data(), left.data(), right.data());
+    EXPECT_EQ(left.front(), 0.0f);
+}
+
+// A steady tone with no onset passes at full gain, delayed by the 40 ms look-ahead (2048
+// samples at 44.1 kHz); a note after silence is muted at its start and swells in.
+TEST(VolumeSwell, ANoteAfterSilenceSwellsInOverTheSwellTime) {
+    for (int taper : {0, 1, 2}) {
+        VolumeSwell swell(kBlock, kRate);
+        swell.setSwellTaper(taper);
+        swell.setSwellTime(0.5f, true);
+        const int total = 44100 * 2;
+        const int noteStart = 22050;
+        std::vector<float> in(static_cast<std::size_t>(total), 0.0f), out(in.size()), right(in.size());
+        for (int i = noteStart; i < total; ++i) {
+            in[static_cast<std::size_t>(i)] = tone(i, 0.5f);
+        }
+        for (int b = 0; b + kBlock <= total; b += kBlock) {
+            swell.process(&in[b], &in[b], &out[b], &right[b]);
+        }
+        auto peak = [&](int from, int count) {
+            float m = 0.0f;
+            for (int i = from; i < from + count; ++i) {
+                m = std::max(m, std::fabs(out[static_cast<std::size_t>(i)]));
+            }
+            return m;
+        };
+        const int heard = noteStart + 2048;                  // the note leaves the look-ahead
+        EXPECT_LT(peak(heard, 441), 0.15f) << taper;         // a third of the note at most
+        EXPECT_GT(peak(heard + 22050, 441), 0.49f) << taper; // well after the 0.5 s swell
+        EXPECT_EQ(out, right) << taper;
+    }
+}
+
+// The attack knob sets how fast a note builds up: with knob 1 (1 s) the first 50 ms of a tone
+// carry far less energy than with knob 0 (1 ms).
+TEST(SlowAttack, TheAttackKnobSlowsTheBuildUpOfANote) {
+    auto earlyEnergy = [](float knob) {
+        SlowAttack attack(kBlock, kRate);
+        attack.setAttack(knob, true);
+        double energy = 0.0;
+        for (int i = 0; i < 2205; ++i) {
+            const float y = attack.process(tone(i, 0.5f));
+            energy += static_cast<double>(y) * y;
+        }
+        return energy;
+    };
+    const double fast = earlyEnergy(0.0f);
+    const double slow = earlyEnergy(1.0f);
+    EXPECT_GT(fast, 0.0);
+    EXPECT_LT(slow, 0.2 * fast);
+    EXPECT_EQ(earlyEnergy(7.0f), slow); // limited to the knob's travel
+}
+
+} // namespace
