@@ -1,0 +1,40 @@
+#include "amp/common/TubeStage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+TubeStage::TubeStage(const PowerAmpStage& params, const PiecewiseCubic& curve, float outputOffset, int maxBlockSize)
+    : params_(params), curve_(curve), outputOffset_(outputOffset),
+      work_(static_cast<std::size_t>(std::max(maxBlockSize, 0)), 0.0f) {}
+
+void TubeStage::process(const float* first, const float* last, float* out) {
+    const auto count = std::min(static_cast<std::size_t>(last - first), work_.size());
+    const float pole = params_.couplingPole;
+    const float gain = params_.gain;
+    const float bias = params_.bias;
+    float x1 = params_.couplingX1;
+    float y = params_.couplingY;
+    for (std::size_t i = 0; i < count; ++i) {
+        const float x = first[i];
+        y = x - x1 + pole * y;
+        x1 = x;
+        work_[i] = gain * y + bias;
+    }
+    // A non-finite input would hold the recursive state at NaN for good (the curve maps NaN to
+    // its lower end, so the output stays bounded but the stage would never recover).
+    if (!std::isfinite(y) || !std::isfinite(x1)) {
+        x1 = 0.0f;
+        y = 0.0f;
+    }
+    params_.couplingX1 = x1;
+    params_.couplingY = y;
+    for (std::size_t i = 0; i < count; ++i) {
+        out[i] = curve_.calc(work_[i]) - outputOffset_;
+    }
+}
+
+void TubeStage::reset() {
+    params_.couplingX1 = 0.0f;
+    params_.couplingY = 0.0f;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <vector>
+
+#include "amp/common/PowerAmpStage.h"
+#include "dsp4-math/PiecewiseCubic.h"
+
+// A triode gain stage: a one-pole coupling high-pass, the stage's gain and bias into the
+// normalised input of its transfer curve, the curve (eight cubic segments, the input limited to
+// the curve's range, so a hard-driven stage saturates at the curve's end values), and the
+// removal of the curve's resting output.
+//
+//   y = x - x1 + couplingPole * y;  v = curve(gain * y + bias);  out = v - outputOffset
+//
+// The high-pass state lives in the stage's PowerAmpStage record and carries over between
+// blocks; a new bias (params().setBiasKnob) applies from the next sample. Runs at the owner's
+// rate, usually oversampled; process() takes at most the work size given to the constructor and
+// allocates nothing. Audio thread of the owning amp only.
+class TubeStage {
+public:
+    TubeStage(const PowerAmpStage& params, const PiecewiseCubic& curve, float outputOffset, int maxBlockSize);
+
+    // One block; out may be first itself. At most maxBlockSize samples.
+    void process(const float* first, const float* last, float* out);
+
+    // Clears the coupling high-pass.
+    void reset();
+
+    PowerAmpStage& params() { return params_; }
+    const PowerAmpStage& params() const { return params_; }
+
+private:
+    PowerAmpStage params_;
+    PiecewiseCubic curve_;
+    float outputOffset_;
+    std::vector<float> work_;
+};
