@@ -42,6 +42,13 @@ public:
         return evaluate(coefficients_[segment(x)], x);
     }
 
+    // calcWithEnds over [first, last); out may be first itself.
+    void processBlockWithEnds(const float* first, const float* last, float* out) const {
+        for (; first != last; ++first, ++out) {
+            *out = calcWithEnds(*first);
+        }
+    }
+
     void processBlock(const float* in, float* out, int count) const {
         for (int i = 0; i < count; ++i) {
             out[i] = calc(in[i]);
