@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstddef>
 
-TubeStage::TubeStage(const PowerAmpStage& params, const PiecewiseCubic& curve, float outputOffset, int maxBlockSize)
+template <CurvePrecision Precision>
+BasicTubeStage<Precision>::BasicTubeStage(const PowerAmpStage& params, const PiecewiseCubic& curve, float outputOffset,
+                                          int maxBlockSize)
     : params_(params), curve_(curve), outputOffset_(outputOffset),
       work_(static_cast<std::size_t>(std::max(maxBlockSize, 0)), 0.0f) {}
 
-void TubeStage::process(const float* first, const float* last, float* out) {
+template <CurvePrecision Precision>
+void BasicTubeStage<Precision>::process(const float* first, const float* last, float* out) {
     const auto count = std::min(static_cast<std::size_t>(last - first), work_.size());
     const float pole = params_.couplingPole;
     const float gain = params_.gain;
@@ -30,11 +33,15 @@ void TubeStage::process(const float* first, const float* last, float* out) {
     params_.couplingX1 = x1;
     params_.couplingY = y;
     for (std::size_t i = 0; i < count; ++i) {
-        out[i] = curve_.calc(work_[i]) - outputOffset_;
+        const float v = Precision == CurvePrecision::dual ? curve_.calcPrecise(work_[i]) : curve_.calc(work_[i]);
+        out[i] = v - outputOffset_;
     }
 }
 
-void TubeStage::reset() {
+template <CurvePrecision Precision> void BasicTubeStage<Precision>::reset() {
     params_.couplingX1 = 0.0f;
     params_.couplingY = 0.0f;
 }
+
+template class BasicTubeStage<CurvePrecision::single>;
+template class BasicTubeStage<CurvePrecision::dual>;

@@ -5,20 +5,24 @@
 #include "amp/common/PowerAmpStage.h"
 #include "dsp4-math/PiecewiseCubic.h"
 
-// A triode gain stage: a one-pole coupling high-pass, the stage's gain and bias into the
-// normalised input of its transfer curve, the curve (eight cubic segments, the input limited to
-// the curve's range, so a hard-driven stage saturates at the curve's end values), and the
-// removal of the curve's resting output.
+// A triode or power-tube gain stage: a one-pole coupling high-pass, the stage's gain and bias
+// into the normalised input of its transfer curve, the curve (eight cubic segments, the input
+// limited to the curve's range, so a hard-driven stage saturates at the curve's end values),
+// and the removal of the curve's resting output.
 //
 //   y = x - x1 + couplingPole * y;  v = curve(gain * y + bias);  out = v - outputOffset
 //
-// The high-pass state lives in the stage's PowerAmpStage record and carries over between
-// blocks; a new bias (params().setBiasKnob) applies from the next sample. Runs at the owner's
-// rate, usually oversampled; process() takes at most the work size given to the constructor and
-// allocates nothing. Audio thread of the owning amp only.
-class TubeStage {
+// TubeStage evaluates the curve in single precision; SymmetricTubeStage (the push-pull power
+// stages, whose segments cancel large terms) in double. The high-pass state lives in the
+// stage's PowerAmpStage record and carries over between blocks; a new bias
+// (params().setBiasKnob) applies from the next block. Runs at the owner's rate, usually
+// oversampled; process() takes at most the work size given to the constructor and allocates
+// nothing. Audio thread of the owning amp only.
+enum class CurvePrecision { single, dual };
+
+template <CurvePrecision Precision> class BasicTubeStage {
 public:
-    TubeStage(const PowerAmpStage& params, const PiecewiseCubic& curve, float outputOffset, int maxBlockSize);
+    BasicTubeStage(const PowerAmpStage& params, const PiecewiseCubic& curve, float outputOffset, int maxBlockSize);
 
     // One block; out may be first itself. At most maxBlockSize samples.
     void process(const float* first, const float* last, float* out);
@@ -35,3 +39,6 @@ private:
     float outputOffset_;
     std::vector<float> work_;
 };
+
+using TubeStage = BasicTubeStage<CurvePrecision::single>;
+using SymmetricTubeStage = BasicTubeStage<CurvePrecision::dual>;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <vector>
@@ -7,10 +8,12 @@
 
 #include "AllocationCounter.h"
 
+#include "amp/common/DrovinV2PowerAmp.h"
 #include "amp/common/PowerAmpStage.h"
 #include "amp/common/PowerSupply.h"
 #include "amp/common/PowerSupply2.h"
 #include "amp/common/PushbuttonFilter.h"
+#include "amp/common/PushbuttonFilters.h"
 #include "amp/common/TubeStage.h"
 
 namespace {
@@ -337,6 +340,105 @@ TEST(PushbuttonFilter, CrossFadesBetweenDryAndFiltered) {
     EXPECT_NEAR(last, 1.0f - 2.0f * (1.0f - std::exp(-1.0f)), 0.02f);
 }
 
+// Two alternatives that count their blocks and scale by their own constant.
+struct ScalingFilter : PushbuttonFilters::IFilter {
+    ScalingFilter(int n, float g) : size(n), gain(g) {}
+    void process(float* block) override {
+        ++blocks;
+        for (int i = 0; i < size; ++i) {
+            block[i] *= gain;
+        }
+    }
+    int size;
+    float gain;
+    int blocks = 0;
+};
+
+TEST(PushbuttonFilters, WeightStepsOncePerBlockBetweenTheTwoFilters) {
+    constexpr int kN = 512;
+    const float a = 1.0f - std::exp(-1.0f / (0.01f * kRate / kN)); // about 0.687
+    ScalingFilter on(kN, 2.0f), off(kN, 1.0f);
+    PushbuttonFilters pair(&on, &off, kN, kRate);
+    // The heard weight is 1 + w for a block of ones: the off filter passes 1, the on filter 2.
+    auto weightOfNextBlock = [&pair]() {
+        std::vector<float> block(kN, 1.0f);
+        pair.process(block.data());
+        EXPECT_EQ(block.front(), block.back()) << "the mix is constant within a block";
+        return block.front() - 1.0f;
+    };
+    EXPECT_EQ(weightOfNextBlock(), 0.0f);
+    EXPECT_EQ(on.blocks, 1) << "the filter not heard runs too";
+
+    pair.setEnabled(true);
+    EXPECT_NEAR(weightOfNextBlock(), a, 1e-5f);
+    EXPECT_NEAR(weightOfNextBlock(), a + (1.0f - a) * a, 1e-5f);
+    const float reached = a + (1.0f - a) * a;
+    pair.setEnabled(false); // reverses from where it is
+    EXPECT_NEAR(weightOfNextBlock(), reached * (1.0f - a), 1e-5f);
+    EXPECT_FALSE(pair.isEnabled());
+
+    pair.setEnabled(true);
+    pair.setEnabledImmediate(true);
+    EXPECT_EQ(weightOfNextBlock(), 1.0f);
+    pair.setEnabled(false);
+    weightOfNextBlock();
+    pair.reset();
+    EXPECT_EQ(weightOfNextBlock(), 0.0f);
+    EXPECT_EQ(on.blocks, off.blocks);
+}
+
+// Peak of the output over the last of many blocks of a sine.
+float settledPeak(DrovinV2PowerAmp& amp, float amplitude, int blockSize) {
+    float peak = 0.0f;
+    int n = 0;
+    std::vector<float> block(static_cast<std::size_t>(blockSize));
+    const int blocks = static_cast<int>(1.5f * kRate) / blockSize; // many time constants of the 5 Hz corners
+    for (int b = 0; b < blocks; ++b) {
+        for (float& x : block) {
+            x = amplitude * std::sin(2.0f * 3.14159265f * 220.0f * static_cast<float>(n++) / kRate);
+        }
+        amp.process(block.data());
+        if (b >= blocks - 10) {
+            for (float x : block) {
+                peak = std::max(peak, std::fabs(x));
+            }
+        }
+    }
+    return peak;
+}
+
+TEST(DrovinV2PowerAmp, MasterTaperSilenceAndRest) {
+    constexpr int kN = 256;
+    DrovinV2PowerAmp full(kN, kRate), half(kN, kRate), off(kN, kRate), idle(kN, kRate);
+    half.setMasterVolume(0.5f, true);
+    off.setMasterVolume(0.0f, true);
+    const float fullPeak = settledPeak(full, 0.001f, kN);
+    EXPECT_GT(fullPeak, 1e-5f);
+    EXPECT_NEAR(settledPeak(half, 0.001f, kN) / fullPeak, 0.3f, 0.01f) << "a small signal sees the t30 taper";
+    EXPECT_LT(settledPeak(off, 0.5f, kN), 1e-5f);
+    EXPECT_LT(settledPeak(idle, 0.0f, kN), 1e-5f) << "the halves cancel at rest";
+
+    // Driven far beyond the curves the output stays bounded by the clamped curve ends.
+    DrovinV2PowerAmp driven(kN, kRate);
+    EXPECT_LT(settledPeak(driven, 100.0f, kN), 4.0f);
+}
+
+TEST(DrovinV2PowerAmp, GlidesWithoutImmediateAndJumpsWithIt) {
+    constexpr int kN = 64;
+    DrovinV2PowerAmp gliding(kN, kRate), jumping(kN, kRate), reference(kN, kRate);
+    gliding.setMasterVolume(0.0f, false);
+    jumping.setMasterVolume(0.0f, true);
+    const float glidePeak = settledPeak(gliding, 0.01f, kN); // settles long before the last blocks
+    EXPECT_LT(glidePeak, 1e-5f);
+    std::vector<float> block(kN, 0.01f);
+    gliding.setMasterVolume(1.0f, false);
+    jumping.setMasterVolume(1.0f, true);
+    std::vector<float> g = block, j = block;
+    gliding.process(g.data());
+    jumping.process(j.data());
+    EXPECT_LT(std::fabs(g.back()), std::fabs(j.back())) << "the glide starts from the old gain";
+}
+
 TEST(AmpStages, ProcessAllocatesNothingAndStaysFiniteOnHostileSettings) {
     const std::vector<float> in = noise(128, 5u);
     std::vector<float> out(in.size());
@@ -346,6 +448,9 @@ TEST(AmpStages, ProcessAllocatesNothingAndStaysFiniteOnHostileSettings) {
     PowerSupply sag(kAc30TbSag[1], kRate, kAc30TbOutputGain);
     PowerSupply2 sag2(0.001f, 0.1f, 0.3f, 3.0f, kRate, 1.0f);
     NegatingSwitch button(128, kRate);
+    ScalingFilter on(128, 2.0f), off(128, 0.5f);
+    PushbuttonFilters pair(&on, &off, 128, kRate);
+    DrovinV2PowerAmp power(128, kRate);
     for (float bad : {kNaN, kInf, -kInf, -1e9f, 1e9f, 0.0f}) {
         tube.params().setBiasKnob(bad);
         if (!std::isfinite(tube.params().bias)) {
@@ -371,6 +476,14 @@ TEST(AmpStages, ProcessAllocatesNothingAndStaysFiniteOnHostileSettings) {
             button.setEnabled(bad > 0.0f);
             button.process(out.data());
             EXPECT_TRUE(allFinite(out)) << "button, setting " << bad;
+            pair.setEnabled(bad > 0.0f);
+            pair.process(out.data());
+            EXPECT_TRUE(allFinite(out)) << "pair, setting " << bad;
+            power.setMasterVolume(bad, false);
+            power.setBias(bad);
+            out = *signal;
+            power.process(out.data());
+            EXPECT_TRUE(allFinite(out)) << "power amp, setting " << bad;
             EXPECT_EQ(allocations.count(), 0u) << "setting " << bad;
         }
     }
