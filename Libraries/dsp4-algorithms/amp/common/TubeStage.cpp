@@ -11,11 +11,10 @@ BasicTubeStage<Precision>::BasicTubeStage(const PowerAmpStage& params, const Pie
       work_(static_cast<std::size_t>(std::max(maxBlockSize, 0)), 0.0f) {}
 
 template <CurvePrecision Precision>
-void BasicTubeStage<Precision>::process(const float* first, const float* last, float* out) {
+void BasicTubeStage<Precision>::run(const float* first, const float* last, float* out, float bias) {
     const auto count = std::min(static_cast<std::size_t>(last - first), work_.size());
     const float pole = params_.couplingPole;
     const float gain = params_.gain;
-    const float bias = params_.bias;
     float x1 = params_.couplingX1;
     float y = params_.couplingY;
     for (std::size_t i = 0; i < count; ++i) {
@@ -45,3 +44,30 @@ template <CurvePrecision Precision> void BasicTubeStage<Precision>::reset() {
 
 template class BasicTubeStage<CurvePrecision::single>;
 template class BasicTubeStage<CurvePrecision::dual>;
+
+namespace {
+float clampUnit(float v) {
+    return v > 1.0f ? 1.0f : (v < -1.0f ? -1.0f : v);
+}
+} // namespace
+
+void TubeStageBiasShift::process(const float* first, const float* last, float* out) {
+    PowerAmpStage& p = params();
+    if (first != last) {
+        p.envelope -= p.envelope * p.releaseCoef;
+        const float v = clampUnit(p.gain * first[0]);
+        const float h = std::fabs(v);
+        const float w = clampUnit(v + p.bias);
+        if (p.envelope <= h) {
+            p.envelope += (h - p.envelope) * p.attackCoef;
+        }
+        p.shift = w >= 1.0f ? p.shift * p.chargePole + p.envelope * p.chargeGain : p.shift * p.dischargePole;
+        // A non-finite first sample must not hold the shift at NaN for good.
+        if (!std::isfinite(p.shift) || !std::isfinite(p.envelope)) {
+            p.shift = 0.0f;
+            p.envelope = 0.0f;
+        }
+        p.shiftState = p.shift;
+    }
+    run(first, last, out, p.bias - p.shift);
+}

@@ -25,13 +25,17 @@ public:
     BasicTubeStage(const PowerAmpStage& params, const PiecewiseCubic& curve, float outputOffset, int maxBlockSize);
 
     // One block; out may be first itself. At most maxBlockSize samples.
-    void process(const float* first, const float* last, float* out);
+    void process(const float* first, const float* last, float* out) { run(first, last, out, params_.bias); }
 
     // Clears the coupling high-pass.
     void reset();
 
     PowerAmpStage& params() { return params_; }
     const PowerAmpStage& params() const { return params_; }
+
+protected:
+    // The stage with operating point `bias` for the whole block.
+    void run(const float* first, const float* last, float* out, float bias);
 
 private:
     PowerAmpStage params_;
@@ -42,3 +46,15 @@ private:
 
 using TubeStage = BasicTubeStage<CurvePrecision::single>;
 using SymmetricTubeStage = BasicTubeStage<CurvePrecision::dual>;
+
+// A TubeStage whose operating point moves down under grid conduction: once per block, from the
+// block's first sample x0 alone, a peak envelope of |gain * x0| (80 ms attack, 200 ms release,
+// both per block) charges the shift while x0 with the bias reaches the top of the curve's input
+// and lets it discharge otherwise; the block then enters the curve at bias - shift. The shift
+// is a block-rate control signal, carried in the stage's record.
+class TubeStageBiasShift : public TubeStage {
+public:
+    using TubeStage::TubeStage;
+
+    void process(const float* first, const float* last, float* out);
+};

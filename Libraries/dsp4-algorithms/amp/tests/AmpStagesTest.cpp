@@ -152,6 +152,44 @@ TEST(TubeStage, NonFiniteInputLeavesBoundedOutputAndRecovers) {
     }
 }
 
+// A preamp triode with a real shift depth: resting at 0.2, gain 2.
+TubeStageBiasShift shiftingTriode(float shiftDepth, int maxBlock) {
+    const PowerAmpStage record(couplingPoleFor(70.0f, kRate * 4.0f), 40.0f, -16.0f, shiftDepth, 3.1652f, 0.48438f, 2.0f,
+                               false, kRate, 128.0f, 4.0f, -16.0f, -16.0f);
+    return TubeStageBiasShift(record, PiecewiseCubic(kInvertingRows, kBreakpoints, 1.0f, 1.0f), curveAt(0.2f),
+                              maxBlock);
+}
+
+TEST(TubeStageBiasShift, GridConductionOfTheFirstSampleChargesTheShift) {
+    std::vector<float> loud(128, 0.9f), lateClip(128, 0.9f), silence(128, 0.0f), out(128);
+    lateClip[0] = 0.01f;
+
+    TubeStageBiasShift late = shiftingTriode(0.7f, 128);
+    for (int b = 0; b < 20; ++b) {
+        late.process(lateClip.data(), lateClip.data() + lateClip.size(), out.data());
+    }
+    EXPECT_EQ(late.params().shift, 0.0f) << "only the first sample of a block is inspected";
+
+    TubeStageBiasShift driven = shiftingTriode(0.7f, 128);
+    for (int b = 0; b < 20; ++b) {
+        driven.process(loud.data(), loud.data() + loud.size(), out.data());
+    }
+    const float charged = driven.params().shift;
+    EXPECT_GT(charged, 0.0f);
+    EXPECT_EQ(driven.params().shiftState, charged);
+    const float envelope = driven.params().envelope;
+    driven.process(silence.data(), silence.data() + silence.size(), out.data());
+    EXPECT_FLOAT_EQ(driven.params().shift, charged * driven.params().dischargePole);
+    EXPECT_FLOAT_EQ(driven.params().envelope, envelope * (1.0f - driven.params().releaseCoef));
+
+    TubeStageBiasShift shallow = shiftingTriode(0.0f, 128);
+    for (int b = 0; b < 20; ++b) {
+        shallow.process(loud.data(), loud.data() + loud.size(), out.data());
+    }
+    EXPECT_EQ(shallow.params().shift, 0.0f) << "no shift depth, no shift";
+    EXPECT_GT(shallow.params().envelope, 0.0f);
+}
+
 const SagSettings kAc30TbSag = {
     {{0.005f, 0.03f, 1.0f, 0.003922f}, {0.0001f, 0.03f, 0.60784f, 0.078431f}, {0.0001f, 0.03f, 0.17647f, 0.39216f}}};
 const float kAc30TbOutputGain = std::pow(10.0f, -0.175f);
@@ -451,6 +489,8 @@ TEST(AmpStages, ProcessAllocatesNothingAndStaysFiniteOnHostileSettings) {
     ScalingFilter on(128, 2.0f), off(128, 0.5f);
     PushbuttonFilters pair(&on, &off, 128, kRate);
     DrovinV2PowerAmp power(128, kRate);
+    TubeStageBiasShift shifting = shiftingTriode(0.7f, 128);
+    std::vector<float> hostile(in.size());
     for (float bad : {kNaN, kInf, -kInf, -1e9f, 1e9f, 0.0f}) {
         tube.params().setBiasKnob(bad);
         if (!std::isfinite(tube.params().bias)) {
@@ -468,6 +508,10 @@ TEST(AmpStages, ProcessAllocatesNothingAndStaysFiniteOnHostileSettings) {
             AllocationCounter allocations;
             tube.process(signal->data(), signal->data() + signal->size(), out.data());
             EXPECT_TRUE(allFinite(out)) << "tube, setting " << bad;
+            hostile = *signal; // same size: no allocation
+            hostile[0] = bad;
+            shifting.process(hostile.data(), hostile.data() + hostile.size(), out.data());
+            EXPECT_TRUE(allFinite(out)) << "shifting tube, first sample " << bad;
             sag.processBlock(signal->data(), signal->data() + signal->size(), out.data());
             EXPECT_TRUE(allFinite(out)) << "sag, setting " << bad;
             sag2.processBlock(signal->data(), signal->data() + signal->size(), out.data());
