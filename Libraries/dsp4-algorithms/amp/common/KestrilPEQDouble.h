@@ -1,0 +1,49 @@
+#pragma once
+
+#include "dsp4-math/BqPeak.h"
+#include "dsp4-math/BqPeakDouble.h"
+#include "dsp4-math/SmoothedValue.h"
+
+// A three-band parametric tone stack with a sweepable middle: a low peak in double precision
+// (its poles sit close to the unit circle), middle and high peaks in single precision. The
+// input is taken down by 15 dB first. Band amplitudes (A, the peak's gain being A^2 at its
+// centre) and the middle frequency glide with block-rate smoothers (3.2 ms) that start at 0,
+// so the first blocks after construction are coloured until they settle or reset() ends the
+// ramp. A knob k sets the amplitude 10^((30 k - 15) / 40): -15 .. +15 dB over 0..1, unclamped.
+//
+// Setters on the owner's control path, process() on its audio thread; nothing allocates.
+class KestrilPEQDouble {
+public:
+    struct Band {
+        float gainDb;
+        float freqHz;
+        float q;
+    };
+
+    KestrilPEQDouble(int blockSize, float sampleRate, const Band& low, const Band& mid, const Band& high);
+
+    // blockSize samples, in place.
+    void process(float* block);
+
+    void setBass(float knob);
+    void setMid(float knob);
+    void setTreble(float knob);
+    // Outside 20 .. 20000 Hz logs "unexpected valueHz == <Hz>" and is applied all the same, kept
+    // within 1 Hz .. 0.49 of the sample rate, where the peak's design stays stable.
+    void setMidFreq(float hz);
+    void reset();
+
+    static float amplitudeForKnob(float knob);
+
+private:
+    int blockSize_;
+    float sampleRate_;
+    BqPeakDouble low_;
+    BqPeak mid_;
+    BqPeak high_;
+    float midQ_;
+    SmoothedValue lowAmplitude_;
+    SmoothedValue midAmplitude_;
+    SmoothedValue highAmplitude_;
+    SmoothedValue midFreq_;
+};
