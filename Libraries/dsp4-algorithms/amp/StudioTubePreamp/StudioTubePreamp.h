@@ -4,7 +4,7 @@
 
 #include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/DrovinV2PowerAmp.h"
-#include "amp/common/KestrilPEQDouble.h"
+#include "filter/KestrilPEQ/KestrilPEQDouble.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 

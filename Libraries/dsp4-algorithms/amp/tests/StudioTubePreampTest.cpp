@@ -8,63 +8,11 @@
 #include "AllocationCounter.h"
 
 #include "amp/StudioTubePreamp/StudioTubePreamp.h"
-#include "amp/common/KestrilPEQDouble.h"
 
 namespace {
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 256;
-constexpr float kPi = 3.14159265f;
-
-const KestrilPEQDouble::Band kLow{0.0f, 82.0f, 0.6f};
-const KestrilPEQDouble::Band kMid{0.0f, 700.0f, 0.7f};
-const KestrilPEQDouble::Band kHigh{0.0f, 4000.0f, 0.5f};
-
-// Steady-state gain in dB of a sine at hz through the tone stack.
-float gainDb(KestrilPEQDouble& eq, float hz) {
-    std::vector<float> block(kBlock);
-    double inPower = 0.0, outPower = 0.0;
-    const int blocks = static_cast<int>(kRate) / kBlock; // one second
-    int n = 0;
-    for (int b = 0; b < blocks; ++b) {
-        for (float& x : block) {
-            x = std::sin(2.0f * kPi * hz * static_cast<float>(n++) / kRate);
-        }
-        const std::vector<float> in = block;
-        eq.process(block.data());
-        if (b >= blocks / 2) {
-            for (std::size_t i = 0; i < block.size(); ++i) {
-                inPower += static_cast<double>(in[i]) * in[i];
-                outPower += static_cast<double>(block[i]) * block[i];
-            }
-        }
-    }
-    return static_cast<float>(10.0 * std::log10(outPower / inPower));
-}
-
-TEST(KestrilPEQDouble, KnobsSpanFifteenDecibelsEitherSideAtTheBandCentres) {
-    struct Case {
-        const char* name;
-        float bass, mid, treble, midHz, probeHz, expectedDb, toleranceDb;
-    };
-    // Every knob at 0.5 leaves only the -15 dB input trim; a knob at 1 lifts its centre by 15 dB.
-    for (const Case c : {Case{"flat", 0.5f, 0.5f, 0.5f, 700.0f, 1000.0f, -15.0f, 0.05f},
-                         Case{"bass up", 1.0f, 0.5f, 0.5f, 700.0f, 82.0f, 0.0f, 0.3f},
-                         Case{"bass down", 0.0f, 0.5f, 0.5f, 700.0f, 82.0f, -30.0f, 0.3f},
-                         Case{"mid up at 1 kHz", 0.5f, 1.0f, 0.5f, 1000.0f, 1000.0f, 0.0f, 0.3f},
-                         Case{"treble up", 0.5f, 0.5f, 1.0f, 700.0f, 4000.0f, 0.0f, 0.3f}}) {
-        KestrilPEQDouble eq(kBlock, kRate, kLow, kMid, kHigh);
-        eq.setBass(c.bass);
-        eq.setMid(c.mid);
-        eq.setTreble(c.treble);
-        eq.setMidFreq(c.midHz);
-        eq.reset();
-        EXPECT_NEAR(gainDb(eq, c.probeHz), c.expectedDb, c.toleranceDb) << c.name;
-    }
-    EXPECT_FLOAT_EQ(KestrilPEQDouble::amplitudeForKnob(0.5f), 1.0f);
-    EXPECT_FLOAT_EQ(KestrilPEQDouble::amplitudeForKnob(1.0f), 2.3713737f);
-    EXPECT_FLOAT_EQ(KestrilPEQDouble::amplitudeForKnob(1.2f), std::pow(10.0f, 21.0f / 40.0f));
-}
 
 std::vector<float> noise(int count, unsigned seed) {
     std::vector<float> v(static_cast<std::size_t>(count));

@@ -1,17 +1,8 @@
-#include "amp/common/KestrilPEQDouble.h"
+#include "filter/KestrilPEQ/KestrilPEQDouble.h"
 
 #include <cmath>
 
-#include "dsp4-utility/VelmarLogger.h"
-
 namespace {
-
-constexpr double kInputTrim = 0.177827941; // -15 dB
-constexpr float kInitialMidFreqHz = 500.0f;
-constexpr float kLowestMidFreqHz = 20.0f;
-constexpr float kHighestMidFreqHz = 20000.0f;
-constexpr float kLowestDesignHz = 1.0f;
-constexpr float kHighestDesignFraction = 0.49f;
 
 float blockRate(float sampleRate, int blockSize) {
     return sampleRate / static_cast<float>(blockSize > 0 ? blockSize : 1);
@@ -28,7 +19,7 @@ KestrilPEQDouble::KestrilPEQDouble(int blockSize, float sampleRate, const Band& 
     lowAmplitude_.setTarget(1.0f);
     midAmplitude_.setTarget(1.0f);
     highAmplitude_.setTarget(1.0f);
-    midFreq_.setTarget(kInitialMidFreqHz);
+    midFreq_.setTarget(KestrilPEQ::kInitialMidFreqHz);
 }
 
 void KestrilPEQDouble::process(float* block) {
@@ -40,43 +31,25 @@ void KestrilPEQDouble::process(float* block) {
     mid_.setAllParameters(midA, midHz, midQ_);
     high_.setGainLinear(highA);
     for (int i = 0; i < blockSize_; ++i) {
-        const float trimmed = static_cast<float>(static_cast<double>(block[i]) * kInputTrim);
+        const float trimmed = static_cast<float>(static_cast<double>(block[i]) * KestrilPEQ::kInputTrim);
         block[i] = high_.processSample(mid_.processSample(low_.processSample(trimmed)));
     }
 }
 
-float KestrilPEQDouble::amplitudeForKnob(float knob) {
-    return std::pow(10.0f, (30.0f * knob - 15.0f) / 40.0f);
-}
-
-// A non-finite knob or frequency would leave every later block NaN: it is ignored.
 void KestrilPEQDouble::setBass(float knob) {
-    if (std::isfinite(knob)) {
-        lowAmplitude_.setTarget(amplitudeForKnob(knob));
-    }
+    kestril::setAmplitudeTarget(lowAmplitude_, knob);
 }
 
 void KestrilPEQDouble::setMid(float knob) {
-    if (std::isfinite(knob)) {
-        midAmplitude_.setTarget(amplitudeForKnob(knob));
-    }
+    kestril::setAmplitudeTarget(midAmplitude_, knob);
 }
 
 void KestrilPEQDouble::setTreble(float knob) {
-    if (std::isfinite(knob)) {
-        highAmplitude_.setTarget(amplitudeForKnob(knob));
-    }
+    kestril::setAmplitudeTarget(highAmplitude_, knob);
 }
 
 void KestrilPEQDouble::setMidFreq(float hz) {
-    if (!(hz >= kLowestMidFreqHz && hz <= kHighestMidFreqHz)) {
-        VLX_LOG_ERROR("unexpected valueHz == %f", static_cast<double>(hz));
-    }
-    if (std::isnan(hz)) {
-        return;
-    }
-    const float highest = kHighestDesignFraction * sampleRate_;
-    midFreq_.setTarget(hz < kLowestDesignHz ? kLowestDesignHz : (hz > highest ? highest : hz));
+    kestril::setMidFreqTarget(midFreq_, hz, sampleRate_);
 }
 
 void KestrilPEQDouble::reset() {

@@ -3,6 +3,7 @@
 #include "dsp4-math/BqPeak.h"
 #include "dsp4-math/BqPeakDouble.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "filter/KestrilPEQ/KestrilPEQ.h"
 
 // A three-band parametric tone stack with a sweepable middle: a low peak in double precision
 // (its poles sit close to the unit circle), middle and high peaks in single precision. The
@@ -14,11 +15,7 @@
 // Setters on the owner's control path, process() on its audio thread; nothing allocates.
 class KestrilPEQDouble {
 public:
-    struct Band {
-        float gainDb;
-        float freqHz;
-        float q;
-    };
+    using Band = KestrilPEQ::Band;
 
     KestrilPEQDouble(int blockSize, float sampleRate, const Band& low, const Band& mid, const Band& high);
 
@@ -32,8 +29,6 @@ public:
     // within 1 Hz .. 0.49 of the sample rate, where the peak's design stays stable.
     void setMidFreq(float hz);
     void reset();
-
-    static float amplitudeForKnob(float knob);
 
 private:
     int blockSize_;
