@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "TestSignals.h"
 
 #include "amp/common/DrovinV2PowerAmp.h"
 #include "amp/common/PowerAmpStage.h"
@@ -21,25 +22,6 @@ namespace {
 constexpr float kRate = 44100.0f;
 constexpr float kInf = std::numeric_limits<float>::infinity();
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
-
-// Uniform noise in [-0.5, 0.5) from a fixed seed.
-std::vector<float> noise(int count, unsigned seed) {
-    std::vector<float> v(static_cast<std::size_t>(count));
-    for (float& x : v) {
-        seed = seed * 1664525u + 1013904223u;
-        x = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
-    }
-    return v;
-}
-
-bool allFinite(const std::vector<float>& v) {
-    for (float x : v) {
-        if (!std::isfinite(x)) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // The power tubes of the Ac30Tb: a 40 V grid span resting at -10.39 V, the bias knob from -14 V
 // to -6.5 V.

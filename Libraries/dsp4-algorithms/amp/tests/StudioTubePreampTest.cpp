@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "TestSignals.h"
 
 #include "amp/StudioTubePreamp/StudioTubePreamp.h"
 
@@ -13,15 +14,6 @@ namespace {
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 256;
-
-std::vector<float> noise(int count, unsigned seed) {
-    std::vector<float> v(static_cast<std::size_t>(count));
-    for (float& x : v) {
-        seed = seed * 1664525u + 1013904223u;
-        x = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
-    }
-    return v;
-}
 
 TEST(StudioTubePreamp, SilentUntilItsGainIsSetThenBounded) {
     StudioTubePreamp preamp(kBlock, kRate, 1.0f);

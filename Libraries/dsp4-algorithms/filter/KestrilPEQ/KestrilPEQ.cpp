@@ -13,75 +13,60 @@ constexpr float kHighestDesignFraction = 0.49f;
 
 } // namespace
 
-namespace kestril {
+KestrilControls::KestrilControls(float updateRate, float sampleRate)
+    : low(updateRate), mid(updateRate), high(updateRate), midFreq(updateRate), sampleRate_(sampleRate) {
+    low.setTarget(1.0f);
+    mid.setTarget(1.0f);
+    high.setTarget(1.0f);
+    midFreq.setTarget(kInitialMidFreqHz);
+}
 
-void setAmplitudeTarget(SmoothedValue& amplitude, float knob) {
-    const float target = KestrilPEQ::amplitudeForKnob(knob);
+float KestrilControls::amplitudeForKnob(float knob) {
+    return std::pow(10.0f, (30.0f * knob - 15.0f) / 40.0f);
+}
+
+void KestrilControls::setAmplitude(SmoothedValue& amplitude, float knob) {
+    const float target = amplitudeForKnob(knob);
     if (std::isfinite(target)) {
         amplitude.setTarget(target);
     }
 }
 
-void setMidFreqTarget(SmoothedValue& midFreq, float hz, float sampleRate) {
+void KestrilControls::setMidFreq(float hz) {
     if (!(hz >= kLowestMidFreqHz && hz <= kHighestMidFreqHz)) {
         VLX_LOG_ERROR("unexpected valueHz == %f", static_cast<double>(hz));
     }
     if (std::isnan(hz)) {
         return;
     }
-    const float highest = kHighestDesignFraction * sampleRate;
+    const float highest = kHighestDesignFraction * sampleRate_;
     midFreq.setTarget(hz < kLowestDesignHz ? kLowestDesignHz : (hz > highest ? highest : hz));
 }
 
-} // namespace kestril
-
-KestrilPEQ::KestrilPEQ(int blockSize, float sampleRate, const Band& low, const Band& mid, const Band& high)
-    : blockSize_(blockSize > 0 ? blockSize : 0), sampleRate_(sampleRate),
-      low_(low.gainDb, low.freqHz, low.q, sampleRate), mid_(mid.gainDb, mid.freqHz, mid.q, sampleRate),
-      high_(high.gainDb, high.freqHz, high.q, sampleRate), midQ_(mid.q), lowAmplitude_(sampleRate),
-      midAmplitude_(sampleRate), highAmplitude_(sampleRate), midFreq_(sampleRate) {
-    lowAmplitude_.setTarget(1.0f);
-    midAmplitude_.setTarget(1.0f);
-    highAmplitude_.setTarget(1.0f);
-    midFreq_.setTarget(kInitialMidFreqHz);
-}
-
-void KestrilPEQ::process(float* block) {
-    for (int i = 0; i < blockSize_; ++i) {
-        low_.setGainLinear(lowAmplitude_.process());
-        mid_.setAllParameters(midAmplitude_.process(), midFreq_.process(), midQ_);
-        high_.setGainLinear(highAmplitude_.process());
-        const auto trimmed = static_cast<float>(static_cast<double>(block[i]) * kInputTrim);
-        block[i] = high_.processSample(mid_.processSample(low_.processSample(trimmed)));
+void KestrilControls::snap() {
+    for (SmoothedValue* s : {&low, &mid, &high, &midFreq}) {
+        s->setImmediate(s->getTarget());
     }
 }
 
-float KestrilPEQ::amplitudeForKnob(float knob) {
-    return std::pow(10.0f, (30.0f * knob - 15.0f) / 40.0f);
-}
+KestrilPEQ::KestrilPEQ(int blockSize, float sampleRate, const Band& low, const Band& mid, const Band& high)
+    : blockSize_(blockSize > 0 ? blockSize : 0), low_(low.gainDb, low.freqHz, low.q, sampleRate),
+      mid_(mid.gainDb, mid.freqHz, mid.q, sampleRate), high_(high.gainDb, high.freqHz, high.q, sampleRate),
+      midQ_(mid.q), controls_(sampleRate, sampleRate) {}
 
-void KestrilPEQ::setBass(float knob) {
-    kestril::setAmplitudeTarget(lowAmplitude_, knob);
-}
-
-void KestrilPEQ::setMid(float knob) {
-    kestril::setAmplitudeTarget(midAmplitude_, knob);
-}
-
-void KestrilPEQ::setTreble(float knob) {
-    kestril::setAmplitudeTarget(highAmplitude_, knob);
-}
-
-void KestrilPEQ::setMidFreq(float hz) {
-    kestril::setMidFreqTarget(midFreq_, hz, sampleRate_);
+void KestrilPEQ::process(float* block) {
+    for (int i = 0; i < blockSize_; ++i) {
+        low_.setGainLinear(controls_.low.process());
+        mid_.setAllParameters(controls_.mid.process(), controls_.midFreq.process(), midQ_);
+        high_.setGainLinear(controls_.high.process());
+        const auto trimmed = static_cast<float>(static_cast<double>(block[i]) * KestrilControls::kInputTrim);
+        block[i] = high_.processSample(mid_.processSample(low_.processSample(trimmed)));
+    }
 }
 
 void KestrilPEQ::reset() {
     low_.reset();
     mid_.reset();
     high_.reset();
-    lowAmplitude_.setImmediate(lowAmplitude_.getTarget());
-    midAmplitude_.setImmediate(midAmplitude_.getTarget());
-    highAmplitude_.setImmediate(highAmplitude_.getTarget());
-    midFreq_.setImmediate(midFreq_.getTarget());
+    controls_.snap();
 }

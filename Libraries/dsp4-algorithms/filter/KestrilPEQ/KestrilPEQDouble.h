@@ -22,23 +22,17 @@ public:
     // blockSize samples, in place.
     void process(float* block);
 
-    void setBass(float knob);
-    void setMid(float knob);
-    void setTreble(float knob);
-    // Outside 20 .. 20000 Hz logs "unexpected valueHz == <Hz>" and is applied all the same, kept
-    // within 1 Hz .. 0.49 of the sample rate, where the peak's design stays stable.
-    void setMidFreq(float hz);
+    void setBass(float knob) { controls_.setBass(knob); }
+    void setMid(float knob) { controls_.setMid(knob); }
+    void setTreble(float knob) { controls_.setTreble(knob); }
+    void setMidFreq(float hz) { controls_.setMidFreq(hz); }
     void reset();
 
 private:
     int blockSize_;
-    float sampleRate_;
     BqPeakDouble low_;
     BqPeak mid_;
     BqPeak high_;
     float midQ_;
-    SmoothedValue lowAmplitude_;
-    SmoothedValue midAmplitude_;
-    SmoothedValue highAmplitude_;
-    SmoothedValue midFreq_;
+    KestrilControls controls_;
 };

@@ -96,11 +96,11 @@ TYPED_TEST(KestrilTonestack, FlatBandsPassDcAtThePadAndHostileSettersStayFinite)
     }
 }
 
-TEST(KestrilPEQ, KnobMapsToTheBandAmplitudeUnclamped) {
-    EXPECT_FLOAT_EQ(KestrilPEQ::amplitudeForKnob(0.0f), 0.42169650f);
-    EXPECT_FLOAT_EQ(KestrilPEQ::amplitudeForKnob(0.5f), 1.0f);
-    EXPECT_FLOAT_EQ(KestrilPEQ::amplitudeForKnob(1.0f), 2.3713737f);
-    EXPECT_FLOAT_EQ(KestrilPEQ::amplitudeForKnob(1.2f), std::pow(10.0f, 21.0f / 40.0f));
+TEST(KestrilControls, KnobMapsToTheBandAmplitudeUnclamped) {
+    EXPECT_FLOAT_EQ(KestrilControls::amplitudeForKnob(0.0f), 0.42169650f);
+    EXPECT_FLOAT_EQ(KestrilControls::amplitudeForKnob(0.5f), 1.0f);
+    EXPECT_FLOAT_EQ(KestrilControls::amplitudeForKnob(1.0f), 2.3713737f);
+    EXPECT_FLOAT_EQ(KestrilControls::amplitudeForKnob(1.2f), std::pow(10.0f, 21.0f / 40.0f));
 }
 
 } // namespace
