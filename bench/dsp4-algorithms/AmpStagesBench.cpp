@@ -10,6 +10,7 @@
 #include "amp/common/DrovinV2PowerAmp.h"
 #include "amp/common/PowerSupply.h"
 #include "amp/common/PowerSupply2.h"
+#include "amp/common/TonestackCore.h"
 #include "amp/common/TubeStage.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/CurveStage.h"
@@ -75,6 +76,18 @@ void BM_DrovinV2PowerAmpBlock(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_DrovinV2PowerAmpBlock);
+
+// Coefficients from the four knob positions on every sample.
+void BM_TonestackCoreBlock(benchmark::State& state) {
+    TonestackCore core(kBlockSize, kSampleRate);
+    const std::vector<float> input = makeNoiseBlock(1);
+    std::vector<float> block(input.size());
+    runAgainstDeadline(state, [&] {
+        block = input;
+        core.process(block.data());
+    });
+}
+BENCHMARK(BM_TonestackCoreBlock);
 
 void BM_PowerSuppliesBlock(benchmark::State& state) {
     PowerSupply sag({0.005f, 0.03f, 1.0f, 0.003922f}, kSampleRate, 1.0f);
