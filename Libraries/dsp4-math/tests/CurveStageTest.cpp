@@ -9,6 +9,7 @@
 #include "AllocationCounter.h"
 
 #include "dsp4-math/BiasStage.h"
+#include "dsp4-math/ChamberlinSvf.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/CurveStage.h"
 #include "dsp4-math/PiecewiseCubic.h"
@@ -235,6 +236,22 @@ TEST(BlockKernels, GainPairScaleAndBiasStageMatchTheirSampleFormulas) {
     level[7] = kNaN;
     bias.process(level.data(), level.data() + level.size(), shaped.data());
     EXPECT_TRUE(std::isfinite(bias.envelope()));
+}
+
+TEST(BlockKernels, StateVariableHighPassBlockMatchesItsStepsAndRemovesDc) {
+    ChamberlinSvf block(200.0f, 0.7f, 48000.0f), steps(200.0f, 0.7f, 48000.0f);
+    block.processHighPass(nullptr, nullptr, nullptr);
+    EXPECT_EQ(block.getHighPass(), 0.0f) << "an empty range stores nothing";
+    const std::vector<float> in = noise(13, 8u);
+    std::vector<float> out(in.size());
+    block.processHighPass(in.data(), in.data() + in.size(), out.data());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        steps.process(in[i]);
+        EXPECT_EQ(out[i], steps.getHighPass()) << i;
+    }
+    std::vector<float> dc(4800, 1.0f);
+    block.processHighPass(dc.data(), dc.data() + dc.size(), dc.data());
+    EXPECT_NEAR(dc.back(), 0.0f, 1e-4f);
 }
 
 TEST(CurveStage, BlockOperationsAllocateNothing) {
