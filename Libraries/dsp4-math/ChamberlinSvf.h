@@ -29,14 +29,22 @@ public:
         lp_ = lp_ + f_ * bp_;
     }
 
+    // process() over [first, last), the high-pass output written to out (out may be first).
+    void processHighPass(const float* first, const float* last, float* out) {
+        for (; first != last; ++first, ++out) {
+            process(*first);
+            *out = hp_;
+        }
+    }
+
     float getLowPass() const { return lp_; }
     float getBandPass() const { return bp_; }
     float getHighPass() const { return hp_; }
     float getNotch() const { return lp_ + hp_; }
 
 private:
-    float q_;  // damping, 1/Q
-    float f_;  // frequency coefficient
+    float q_; // damping, 1/Q
+    float f_; // frequency coefficient
     float hp_ = 0.0f;
     float lp_ = 0.0f;
     float bp_ = 0.0f;

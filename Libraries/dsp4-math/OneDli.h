@@ -31,6 +31,13 @@ public:
         return processUnsmoothed(x);
     }
 
+    // process() over [first, last); out may be first itself.
+    void processBlock(const float* first, const float* last, float* out) {
+        for (; first != last; ++first, ++out) {
+            *out = process(*first);
+        }
+    }
+
     // One sample with the current gains as they are.
     float processUnsmoothed(float x) {
         highState_ += (x - highState_) * cHigh_;

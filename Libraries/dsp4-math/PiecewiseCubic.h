@@ -27,6 +27,16 @@ public:
         return evaluate(coefficients_[segment(x)], x);
     }
 
+    // calc() with the cubic evaluated in double precision (for curves whose segments cancel
+    // large terms), times the scale, rounded once to float.
+    float calcPrecise(float x) const {
+        x = x > lo_ ? x : lo_;
+        x = x < hi_ ? x : hi_;
+        const Row& r = coefficients_[segment(x)];
+        const double v = x;
+        return static_cast<float>((((r[0] * v + r[1]) * v + r[2]) * v + r[3]) * static_cast<double>(scale_));
+    }
+
     // Outside [lo, hi] the end rows at x itself. A curve built without end rows has no table
     // entries there and behaves as calc().
     float calcWithEnds(float x) const {
@@ -40,6 +50,13 @@ public:
             return evaluate(coefficients_[belowRow_], x);
         }
         return evaluate(coefficients_[segment(x)], x);
+    }
+
+    // calcWithEnds over [first, last); out may be first itself.
+    void processBlockWithEnds(const float* first, const float* last, float* out) const {
+        for (; first != last; ++first, ++out) {
+            *out = calcWithEnds(*first);
+        }
     }
 
     void processBlock(const float* in, float* out, int count) const {

@@ -47,3 +47,17 @@ private:
     float currentA_ = 0.0f;
     float currentB_ = 0.0f;
 };
+
+// A cross-fade of two blocks by the two gains of a SmoothedPair, both stepping once per sample:
+// out[i] = gainA·a[i] + gainB·b[i]. The gains carry over from block to block; out may be a or b.
+class SmoothedGainPair : public SmoothedPair {
+public:
+    using SmoothedPair::SmoothedPair;
+
+    void process(const float* aFirst, const float* aLast, const float* b, float* out) {
+        for (; aFirst != aLast; ++aFirst, ++b, ++out) {
+            advance();
+            *out = getA() * *aFirst + getB() * *b;
+        }
+    }
+};

@@ -4,6 +4,12 @@
 // loop turn when the buffers do not overlap or are the same (in place, in == out).
 void vectorScale(const float* in, float* out, float g, int count);
 void vectorScaleAdd(const float* in, float* out, float g, int count);
+// out[i] = gain·in[i], the argument order of the amp stages; a count of 0 or below does nothing.
+inline void scaleBlock(float* out, const float* in, float gain, int count) {
+    if (count > 0) {
+        vectorScale(in, out, gain, count);
+    }
+}
 
 // out[i] = a[i]·ga + b[i]·gb, each product rounded, then the sum: the same bits as that
 // expression in a per-sample loop. out may be a or b (each element is read before it is

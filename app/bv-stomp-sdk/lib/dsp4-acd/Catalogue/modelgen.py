@@ -1474,6 +1474,13 @@ def main(argv):
     for name, text in texts.items():
         write_if_changed(out / name, text)
     if options.what == "facades":
+        # A stand-in left behind from before its class was finished would shadow the class's
+        # header on the include path of an incremental build.
+        for record in records.values():
+            if record["status"] != "standIn":
+                for stale in (out / facade_path(record), out / algorithm_header(record)):
+                    if stale.is_file():
+                        stale.unlink()
         stand_ins = sum(1 for r in records.values() if r["status"] == "standIn")
         print(f"{len(records)} algorithm classes, {stand_ins} stand-ins")
     return 0

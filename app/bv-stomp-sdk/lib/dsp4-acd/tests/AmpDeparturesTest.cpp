@@ -84,9 +84,6 @@ TEST(AmpBlockHooks, InPlaceAndProcessMonoHooksSendTheMixToBothOutputs) {
     expectMonoHook<ACD_JCM800BVS>("ACD_JCM800BVS");
     expectMonoHook<ACD_JCM800BVSCabIR>("ACD_JCM800BVSCabIR");
     expectMonoHook<ACD_JCM800BVSKV>("ACD_JCM800BVSKV");
-    expectMonoHook<ACD_StudioTubePreamp>("ACD_StudioTubePreamp");
-    expectMonoHook<ACD_StudioTubePreampKV>("ACD_StudioTubePreampKV");
-    expectMonoHook<ACD_StudioTubePreampRW>("ACD_StudioTubePreampRW");
     expectMonoHook<ACD_StudioPreamp>("ACD_StudioPreamp");
     expectMonoHook<ACD_StudioPreampKV>("ACD_StudioPreampKV");
     expectMonoHook<ACD_Lirrow>("ACD_Lirrow");
@@ -103,10 +100,34 @@ TEST(AmpBlockHooks, InPlaceAlgorithmsProcessTheirOwnBuffer) {
     jcm.block(b.inL, b.inR, b.outL, b.outR);
     EXPECT_EQ(std::vector<float>(jcm.getAlgorithm().getBlockBuffer(), jcm.getAlgorithm().getBlockBuffer() + kFrames),
               kAverage);
-    Probe<ACD_StudioTubePreampRW> tube;
-    tube.block(b.inL, b.inR, b.outL, b.outR);
-    EXPECT_EQ(std::vector<float>(tube.getAlgorithm().getWorkBuffer(), tube.getAlgorithm().getWorkBuffer() + kFrames),
-              kAverage);
+}
+
+// The studio tube preamp processes the mix in its own buffer and both outputs get that buffer;
+// a right input that is the negated left one feeds it silence, and its push-pull halves cancel
+// at rest, so the outputs are exactly silent.
+template <typename Unit> void expectWorkBufferHook(const char* name) {
+    SCOPED_TRACE(name);
+    Probe<Unit> unit;
+    Block b;
+    unit.block(b.inL, b.inR, b.outL, b.outR);
+    const float* work = unit.getAlgorithm().getWorkBuffer();
+    EXPECT_EQ(b.outL, std::vector<float>(work, work + kFrames));
+    EXPECT_EQ(b.outR, b.outL);
+    EXPECT_NE(b.outL, kAverage) << "the finished algorithm shapes the mix";
+    Probe<Unit> fresh;
+    std::vector<float> negated(kFrames);
+    for (int i = 0; i < kFrames; ++i) {
+        negated[i] = -b.inL[i];
+    }
+    fresh.block(b.inL, negated, b.outL, b.outR);
+    EXPECT_EQ(b.outL, std::vector<float>(kFrames, 0.0f));
+    EXPECT_EQ(b.outR, std::vector<float>(kFrames, 0.0f));
+}
+
+TEST(AmpBlockHooks, StudioTubePreampProcessesTheMixInItsWorkBuffer) {
+    expectWorkBufferHook<ACD_StudioTubePreamp>("ACD_StudioTubePreamp");
+    expectWorkBufferHook<ACD_StudioTubePreampKV>("ACD_StudioTubePreampKV");
+    expectWorkBufferHook<ACD_StudioTubePreampRW>("ACD_StudioTubePreampRW");
 }
 
 // Lirrow's detector listens to the same mono mix the amp processes.

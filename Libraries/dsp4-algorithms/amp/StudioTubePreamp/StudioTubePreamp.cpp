@@ -1,0 +1,79 @@
+#include "amp/StudioTubePreamp/StudioTubePreamp.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "dsp4-math/VectorOps.h"
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+
+constexpr float kGainCutoffTimeSec = 0.007957747f; // 20 Hz
+constexpr float kOutputGain = 4.9302325f;          // +13.86 dB
+const KestrilPEQDouble::Band kLowBand{0.0f, 82.0f, 0.6f};
+const KestrilPEQDouble::Band kMidBand{0.0f, 700.0f, 0.7f};
+const KestrilPEQDouble::Band kHighBand{0.0f, 4000.0f, 0.5f};
+
+} // namespace
+
+StudioTubePreampPreamp::StudioTubePreampPreamp(int blockSize, float sampleRate)
+    : blockSize_(blockSize > 0 ? blockSize : 0), taper_("t30"),
+      gain_(0.0f, TimeConstantSec{kGainCutoffTimeSec}, sampleRate) {}
+
+void StudioTubePreampPreamp::process(float* block) {
+    for (int i = 0; i < blockSize_; ++i) {
+        block[i] *= gain_.process();
+    }
+}
+
+void StudioTubePreampPreamp::setGain(float knob, bool immediate) {
+    vlx::VelmarLogger::log("StudioTubePreampPreamp", "setGain(%2.2f, %d)", static_cast<double>(knob),
+                           immediate ? 1 : 0);
+    const float gain = taper_.calc(knob);
+    // A non-finite knob would leave every later block NaN: it is ignored.
+    if (!std::isfinite(gain)) {
+        return;
+    }
+    if (immediate) {
+        gain_.setImmediate(gain);
+    } else {
+        gain_.setTarget(gain);
+    }
+}
+
+StudioTubePreamp::StudioTubePreamp(int blockSize, float sampleRate, float level)
+    : blockSize_(blockSize > 0 ? blockSize : 0), inputScale_(level / kLevelForUnitScale),
+      preamp_(blockSize_, sampleRate), toneStack_(blockSize_, sampleRate, kLowBand, kMidBand, kHighBand),
+      powerAmp_(blockSize_, sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f) {
+    powerAmp_.setMasterVolume(1.0f, true);
+}
+
+void StudioTubePreamp::setBass(float value, bool /*immediate: the tone stack always glides*/) {
+    toneStack_.setBass(value);
+}
+
+void StudioTubePreamp::setMid(float value, bool /*immediate*/) {
+    toneStack_.setMid(value);
+}
+
+void StudioTubePreamp::setMidfreq(float hz, bool /*immediate*/) {
+    toneStack_.setMidFreq(hz);
+}
+
+void StudioTubePreamp::setTreb(float value, bool /*immediate*/) {
+    toneStack_.setTreble(value);
+}
+
+void StudioTubePreamp::process(float* block) {
+    scaleBlock(block, block, inputScale_, blockSize_);
+    preamp_.process(block);
+    toneStack_.process(block);
+    powerAmp_.process(block);
+    scaleBlock(block, block, -kOutputGain, blockSize_);
+}
+
+void StudioTubePreamp::reset() {
+    preamp_.reset();
+    toneStack_.reset();
+    powerAmp_.reset();
+}

@@ -1,0 +1,87 @@
+#include "amp/common/AmpVibrato.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "dsp4-math/OnePoleMath.h"
+
+namespace {
+
+constexpr float kSlowestHz = 3.22f;
+constexpr float kFastestHz = 9.9f;
+constexpr float kReductionAtSlowest = 0.141254f; // 10^-0.85
+constexpr float kReductionAtFastest = 0.190546f; // 10^-0.72
+constexpr float kLampRiseSec = 0.0238f;
+constexpr float kLampFallSec = 0.0832f;
+constexpr float kLog2E = 1.442695f;
+
+// log2 of a positive float from its exponent bits and a rational fit of its mantissa.
+float fastLog2(float v) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const std::uint32_t mantissaBits = (bits & 0x7FFFFFu) | 0x3F000000u;
+    float m;
+    std::memcpy(&m, &mantissaBits, sizeof m);
+    return static_cast<float>(bits) * 1.1920929e-7f - 124.22552f - 1.4980303f * m - 1.72588f / (0.35208872f + m);
+}
+
+float clampUnit(float x) {
+    return x > 0.0f ? (x < 1.0f ? x : 1.0f) : 0.0f;
+} // NaN to 0
+
+void setSmoothed(SmoothedValue& s, float value, bool immediate) {
+    if (immediate) {
+        s.setImmediate(value);
+    } else {
+        s.setTarget(value);
+    }
+}
+
+} // namespace
+
+AmpVibrato::AmpVibrato(int blockSize, float sampleRate)
+    : blockSize_(blockSize > 0 ? blockSize : 0), rate_(sampleRate), depth_(sampleRate), threshold_(sampleRate),
+      steepness_(sampleRate), reduction_(sampleRate), dimmingTime_(sampleRate), enable_(sampleRate),
+      oscillator_(kSlowestHz, 0.0f, sampleRate, 1.0f, 0.0f),
+      lamp_(kLampRiseSec, kLampFallSec, sampleRate, 0.0f, 1.0f, 1.0f) {}
+
+void AmpVibrato::setSpeed(float value, bool immediate) {
+    const float x = clampUnit(value);
+    const float a = (std::pow(81.0f, x) - 1.0f) / 80.0f;                // "t10"
+    const float b = std::log(1012.99f * x + 1.0f) / std::log(1013.99f); // "t10r"
+    setSmoothed(rate_, kSlowestHz + (kFastestHz - kSlowestHz) * x, immediate);
+    setSmoothed(threshold_, 0.86f - 0.06f * a, immediate);
+    setSmoothed(steepness_, -5.4f * b - 12.6f, immediate);
+    setSmoothed(reduction_, kReductionAtSlowest + (kReductionAtFastest - kReductionAtSlowest) * x, immediate);
+    setSmoothed(dimmingTime_, static_cast<float>(0.0732 - 0.02 * static_cast<double>(x)), immediate);
+}
+
+void AmpVibrato::setIntensity(float value, bool immediate) {
+    setSmoothed(depth_, clampUnit(value), immediate);
+}
+
+void AmpVibrato::setMute(bool mute, bool immediate) {
+    setSmoothed(enable_, mute ? 0.0f : 1.0f, immediate);
+}
+
+void AmpVibrato::process(float* buffer) {
+    for (int i = 0; i < blockSize_; ++i) {
+        oscillator_.setFreq(rate_.process());
+        const float o = oscillator_.process();
+        const bool lit = o > threshold_.process();
+        lamp_.setFallTime(dimmingTime_.process());
+        const float c = lamp_.step(lit);
+        const float k = steepness_.process();
+        const float v = 30.0f * fastPow2(k * (lit ? 0.5f - c : c - 0.5f) * kLog2E) + 1.0f;
+        const float h = fastPow2(fastLog2(v) * 0.41666666f);
+        const float law = 1.04f / h - 0.019f;
+        float amount = lit ? 1.0f - law : law;
+        amount *= 1.0f - reduction_.process();
+        const float depth = depth_.process();
+        const float enable = enable_.process();
+        amount = amount < 1.0f ? amount : 1.0f;
+        amount = amount > 0.0f ? amount : 0.0f;
+        buffer[i] *= 1.0f - enable * amount * depth;
+    }
+}

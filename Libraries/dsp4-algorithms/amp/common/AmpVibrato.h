@@ -1,0 +1,40 @@
+#pragma once
+
+#include "dsp4-math/LfoSine.h"
+#include "dsp4-math/LinearRamp.h"
+#include "dsp4-math/SmoothedValue.h"
+
+// The combo amps' "vibrato", a lamp tremolo: a sine oscillator lights a lamp whenever it rises
+// above a threshold; the lamp brightens and dims along linear ramps (23.8 ms up, 52..73 ms
+// down with the speed); a light-dependent resistance law, amount = 1.04 / v^(5/12) - 0.019 with
+// v = 30 e^(k (c - 0.5)) + 1 (mirrored while lit), turns the lamp state c into an attenuation
+// in 0..1, and the signal is multiplied by 1 - depth * amount. Speed moves the rate (3.22 to
+// 9.9 Hz), the threshold, the steepness k, a fixed reduction of the amount and the dimming time.
+//
+// Every smoother starts at 0: until the controls are set the block passes unchanged. The
+// exponentials of the law are the fast bit-pattern forms, no library call per sample. Setters
+// and process() on the owning unit's thread; process() allocates nothing.
+class AmpVibrato {
+public:
+    AmpVibrato(int blockSize, float sampleRate);
+
+    // blockSize samples, in place.
+    void process(float* buffer);
+
+    // Values are clamped to 0..1.
+    void setSpeed(float value, bool immediate);
+    void setIntensity(float value, bool immediate);
+    void setMute(bool mute, bool immediate);
+
+private:
+    int blockSize_;
+    SmoothedValue rate_;
+    SmoothedValue depth_;
+    SmoothedValue threshold_;
+    SmoothedValue steepness_;
+    SmoothedValue reduction_;
+    SmoothedValue dimmingTime_;
+    SmoothedValue enable_;
+    LfoSine oscillator_;
+    LinearRamp lamp_;
+};

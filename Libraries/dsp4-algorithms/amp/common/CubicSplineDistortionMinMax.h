@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+
+// The tube-stage transfer curve of the newer amp models: each sample is divided by an input
+// scale, clipped to [-1, 1], passed through eight cubic segments over seven ascending
+// breakpoints (a sample on a breakpoint takes the lower segment; the cubic evaluated in double
+// precision), and the result y in [-1, 1] mapped onto [minimum, maximum]:
+//
+//   out = (0.5 y + 0.5) (maximum - minimum) + minimum
+//
+// processCentred() also removes what silence maps to, so a silent block gives exact zeros. A
+// maximum below the minimum inverts the curve. Every call processes the sample count given to
+// the constructor, in place. No allocation, no state beyond the constant tables.
+class CubicSplineDistortionMinMax {
+public:
+    using Row = std::array<float, 4>;
+
+    CubicSplineDistortionMinMax(int sampleCount, float inputScale, float minimum, float maximum,
+                                const std::array<Row, 8>& coefficients, const std::array<float, 7>& breakpoints,
+                                float outputFactor);
+
+    void process(float* buffer) const;
+    void processCentred(float* buffer) const;
+
+    float map(float sample) const;
+    float zeroOffset() const { return zeroOffset_; }
+
+private:
+    int sampleCount_;
+    float inputScale_;
+    float minimum_;
+    float maximum_;
+    std::array<Row, 8> coefficients_;
+    std::array<float, 7> breakpoints_;
+    float outputFactor_;
+    float zeroOffset_;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/SmoothedValue.h"
+
+// A front-panel switch between two filter networks (a bright cap in or out, a voicing): both
+// alternatives run on every block, each on its own copy, so the one not heard stays current,
+// and the block is their cross-fade by a switch weight (0 the not-enabled filter, 1 the enabled
+// one) smoothed once per block with a 0.01 s time constant at the block rate. Within a block
+// the mix is constant; a fade proceeds in block-sized steps.
+//
+// The two filters belong to the owner (members of its stage) and must outlive this pair; each
+// processes exactly blockSize samples in place. Audio thread of the owning amp; process()
+// allocates nothing.
+class PushbuttonFilters {
+public:
+    class IFilter {
+    public:
+        virtual ~IFilter() = default;
+        // Filters one block of the filter's own block size in place.
+        virtual void process(float* block) = 0;
+    };
+
+    PushbuttonFilters(IFilter* enabledFilter, IFilter* notEnabledFilter, int blockSize, float sampleRate);
+
+    // blockSize samples, in place.
+    void process(float* block);
+
+    // The weight moves to the new state over the following blocks.
+    void setEnabled(const bool& on);
+    // The next block is wholly the chosen filter.
+    void setEnabledImmediate(const bool& on);
+    bool isEnabled() const { return enabled_; }
+    // Ends a running fade at its target.
+    void reset() { switchState_.setImmediate(switchState_.getTarget()); }
+
+    static constexpr float kFadeTimeSec = 0.01f;
+
+private:
+    int blockSize_;
+    bool enabled_ = false;
+    SmoothedValue switchState_;
+    IFilter* enabledFilter_;
+    IFilter* notEnabledFilter_;
+    std::vector<float> enabledBuffer_;
+    std::vector<float> notEnabledBuffer_;
+};

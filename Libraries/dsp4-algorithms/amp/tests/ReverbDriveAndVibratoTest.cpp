@@ -1,0 +1,142 @@
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+
+#include "amp/common/AmpVibrato.h"
+#include "amp/common/CubicSplineDistortionMinMax.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+
+// The spring-reverb drive curve and the return-tube curve of the combo amps.
+const std::array<CubicSplineDistortionMinMax::Row, 8> kDriveRows{
+    {{-2.21838f, -4.6973252f, -2.739511f, -1.257481f},
+     {2.1507585f, 4.4778652f, 3.6831224f, 0.24113341f},
+     {-0.67456818f, 0.66367418f, 1.9667363f, -0.016324481f},
+     {-1.2409461f, 0.66367418f, 1.9667363f, -0.016324481f},
+     {10.885864f, -8.4314327f, 4.2405133f, -0.20580588f},
+     {-182.66023f, 223.82388f, -88.661613f, 12.181145f},
+     {226.43381f, -340.72589f, 171.03128f, -27.638433f},
+     {1.2592506f, -2.9640601f, 2.1503682f, 0.5083859f}}};
+const std::array<float, 7> kDriveBreakpoints{-0.7f, -0.45f, 0.0f, 0.25f, 0.4f, 0.46f, 0.5f};
+const std::array<CubicSplineDistortionMinMax::Row, 8> kReturnRows{
+    {{-0.082770333f, -0.26471663f, -0.28112227f, 0.90082401f},
+     {-5.1167283f, -6.3054662f, -2.697422f, 0.57865071f},
+     {-51.229435f, -33.973091f, -8.2309465f, 0.20974907f},
+     {35.495533f, -7.9555998f, -5.6291976f, 0.29647404f},
+     {57.171577f, -7.9555998f, -5.6291976f, 0.29647404f},
+     {-59.624306f, 53.36224f, -16.359819f, 0.922427f},
+     {0.85071802f, -1.0652823f, -0.031563159f, -0.71039867f},
+     {-0.59382391f, 1.9682558f, -2.1550398f, -0.21492077f}}};
+const std::array<float, 7> kReturnBreakpoints{-0.4f, -0.2f, -0.1f, 0.0f, 0.175f, 0.3f, 0.7f};
+
+TEST(CubicSplineDistortionMinMax, SilenceMapsToTheZeroOffsetAndCentredToExactZeros) {
+    struct Case {
+        const char* name;
+        CubicSplineDistortionMinMax curve;
+        float zeroOffset;
+    };
+    const Case cases[] = {
+        {"drive", {13, 18.95668f, -2.747685f, 4.608292f, kDriveRows, kDriveBreakpoints, 1.0f}, 0.870f},
+        {"return", {13, 10.0f, 70.13475f, 207.2241f, kReturnRows, kReturnBreakpoints, 1.0f}, 159.0f}};
+    for (const Case& c : cases) {
+        EXPECT_NEAR(c.curve.zeroOffset(), c.zeroOffset, 0.05f) << c.name;
+        std::vector<float> silence(13, 0.0f), centred(13, 0.0f);
+        c.curve.process(silence.data());
+        c.curve.processCentred(centred.data());
+        EXPECT_EQ(silence, std::vector<float>(13, c.curve.zeroOffset())) << c.name;
+        EXPECT_EQ(centred, std::vector<float>(13, 0.0f)) << c.name;
+    }
+    // At and beyond the input scale every sample takes the curve's value at x = 1; NaN its value at -1.
+    const CubicSplineDistortionMinMax& drive = cases[0].curve;
+    for (float x : {18.95668f, 40.0f, 1e30f}) {
+        EXPECT_EQ(drive.map(x), drive.map(18.95668f)) << x;
+    }
+    EXPECT_EQ(drive.map(std::numeric_limits<float>::quiet_NaN()), drive.map(-1e30f));
+}
+
+TEST(CubicSplineDistortionMinMax, ABreakpointTakesTheLowerSegment) {
+    std::array<CubicSplineDistortionMinMax::Row, 8> marked{};
+    for (std::size_t k = 0; k < marked.size(); ++k) {
+        marked[k] = {0.0f, 0.0f, 0.0f, static_cast<float>(k) / 8.0f};
+    }
+    // Range [-1, 1] maps y to itself.
+    const CubicSplineDistortionMinMax curve(1, 1.0f, -1.0f, 1.0f, marked, kReturnBreakpoints, 1.0f);
+    for (std::size_t k = 0; k < kReturnBreakpoints.size(); ++k) {
+        EXPECT_FLOAT_EQ(curve.map(kReturnBreakpoints[k]), static_cast<float>(k) / 8.0f) << k;
+    }
+}
+
+// The smallest and largest gain the vibrato applies to a constant over a second.
+std::pair<float, float> gainRange(AmpVibrato& vibrato, int blockSize) {
+    std::vector<float> block(static_cast<std::size_t>(blockSize));
+    float lowest = 2.0f, highest = -1.0f;
+    for (int b = 0; b < static_cast<int>(kRate) / blockSize; ++b) {
+        block.assign(block.size(), 1.0f);
+        vibrato.process(block.data());
+        for (float g : block) {
+            lowest = std::min(lowest, g);
+            highest = std::max(highest, g);
+        }
+    }
+    return {lowest, highest};
+}
+
+TEST(AmpVibrato, ModulatesWithinZeroAndOneAndPassesWhenOffOrMuted) {
+    constexpr int kN = 128;
+    AmpVibrato fresh(kN, kRate);
+    const auto untouched = gainRange(fresh, kN);
+    EXPECT_EQ(untouched.first, 1.0f) << "every smoother starts at 0";
+    EXPECT_EQ(untouched.second, 1.0f);
+
+    AmpVibrato full(kN, kRate);
+    full.setSpeed(0.5f, true);
+    full.setIntensity(1.0f, true);
+    full.setMute(false, true);
+    const auto range = gainRange(full, kN);
+    EXPECT_GE(range.first, 0.0f);
+    EXPECT_LT(range.first, 0.5f) << "the lamp lit deepens the cut";
+    EXPECT_LE(range.second, 1.0f);
+    EXPECT_GT(range.second, 0.7f);
+
+    AmpVibrato still(kN, kRate);
+    still.setSpeed(0.5f, true);
+    still.setIntensity(0.0f, true);
+    still.setMute(false, true);
+    EXPECT_EQ(gainRange(still, kN).first, 1.0f) << "intensity 0";
+
+    full.setMute(true, false);
+    gainRange(full, kN); // the fade out
+    const auto muted = gainRange(full, kN);
+    EXPECT_NEAR(muted.first, 1.0f, 1e-6f) << "muted after the fade";
+}
+
+TEST(AmpVibrato, HostileSettingsStayBoundedWithoutAllocation) {
+    constexpr int kN = 64;
+    AmpVibrato vibrato(kN, kRate);
+    std::vector<float> block(kN);
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -1e9f, 1e9f}) {
+        vibrato.setSpeed(bad, false);
+        vibrato.setIntensity(bad, true);
+        vibrato.setMute(false, false);
+        for (int b = 0; b < 50; ++b) {
+            block.assign(block.size(), 0.5f);
+            AllocationCounter allocations;
+            vibrato.process(block.data());
+            ASSERT_EQ(allocations.count(), 0u);
+            for (float y : block) {
+                ASSERT_TRUE(std::isfinite(y)) << bad;
+                ASSERT_LE(std::fabs(y), 0.5f) << bad;
+            }
+        }
+    }
+}
+
+} // namespace

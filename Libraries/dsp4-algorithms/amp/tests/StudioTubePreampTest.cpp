@@ -1,0 +1,68 @@
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "TestSignals.h"
+
+#include "amp/StudioTubePreamp/StudioTubePreamp.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 256;
+
+TEST(StudioTubePreamp, SilentUntilItsGainIsSetThenBounded) {
+    StudioTubePreamp preamp(kBlock, kRate, 1.0f);
+    std::vector<float> block = noise(kBlock, 3u);
+    preamp.process(block.data());
+    EXPECT_EQ(block, std::vector<float>(kBlock, 0.0f)) << "the gain smoother starts at 0";
+
+    preamp.setGain(1.0f, true);
+    float peak = 0.0f;
+    for (int b = 0; b < 100; ++b) {
+        block = noise(kBlock, 10u + static_cast<unsigned>(b));
+        for (float& x : block) {
+            x *= 4.0f;
+        }
+        preamp.process(block.data());
+        for (float y : block) {
+            peak = std::max(peak, std::fabs(y));
+        }
+    }
+    EXPECT_GT(peak, 0.01f);
+    EXPECT_LT(peak, 20.0f);
+}
+
+TEST(StudioTubePreamp, HostileSettersGiveFiniteOutputWithoutAllocation) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    StudioTubePreamp preamp(kBlock, kRate, 1.0f);
+    preamp.setGain(0.7f, true);
+    const std::vector<float> loud = noise(kBlock, 5u), silence(kBlock, 0.0f);
+    std::vector<float> block(kBlock);
+    for (float bad : {nan, inf, -inf, -1e9f, 1e9f, 0.0f, 10.0f}) {
+        preamp.setGain(bad, false);
+        preamp.setBass(bad, false);
+        preamp.setMid(bad, true);
+        preamp.setTreb(bad, false);
+        preamp.setMidfreq(bad, false);
+        preamp.setSag(static_cast<int>(bad > 0 ? 7 : -5), false); // not this amp's: logged, no effect
+        for (const std::vector<float>* signal : {&loud, &silence}) {
+            for (int b = 0; b < 20; ++b) {
+                block = *signal;
+                AllocationCounter allocations;
+                preamp.process(block.data());
+                ASSERT_EQ(allocations.count(), 0u) << bad;
+                for (float y : block) {
+                    ASSERT_TRUE(std::isfinite(y)) << "setting " << bad;
+                    ASSERT_LT(std::fabs(y), 100.0f) << "setting " << bad;
+                }
+            }
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,127 @@
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "TestSignals.h"
+
+#include "amp/common/TonestackCore.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 128;
+constexpr float kPi = 3.14159265f;
+
+// Steady-state gain in dB of a sine at hz through the core.
+float gainDb(TonestackCore& core, float hz) {
+    std::vector<float> block(kBlock), in(kBlock);
+    double inPower = 0.0, outPower = 0.0;
+    const int blocks = static_cast<int>(kRate) / kBlock;
+    int n = 0;
+    for (int b = 0; b < blocks; ++b) {
+        for (float& x : block) {
+            x = std::sin(2.0f * kPi * hz * static_cast<float>(n++) / kRate);
+        }
+        in = block;
+        core.process(block.data());
+        if (b >= blocks / 2) {
+            for (std::size_t i = 0; i < block.size(); ++i) {
+                inPower += static_cast<double>(in[i]) * in[i];
+                outPower += static_cast<double>(block[i]) * block[i];
+            }
+        }
+    }
+    return static_cast<float>(10.0 * std::log10(outPower / inPower));
+}
+
+TEST(TonestackCore, KnobsShapeTheResponseWhereTheirNetworksAct) {
+    struct Case {
+        const char* name;
+        void (TonestackCore::*set)(float, bool);
+        float hz;
+        float minimumLiftDb; // from knob 0 to knob 1
+    };
+    for (const Case c :
+         {Case{"bass", &TonestackCore::setBass, 60.0f, 6.0f}, Case{"treble", &TonestackCore::setTreble, 6000.0f, 6.0f},
+          Case{"middle", &TonestackCore::setMiddle, 700.0f, 3.0f},
+          Case{"volume", &TonestackCore::setVolume, 700.0f, 40.0f}}) {
+        TonestackCore low(kBlock, kRate), high(kBlock, kRate);
+        (low.*c.set)(0.0f, true);
+        (high.*c.set)(1.0f, true);
+        EXPECT_GT(gainDb(high, c.hz) - gainDb(low, c.hz), c.minimumLiftDb) << c.name;
+    }
+    TonestackCore middle(kBlock, kRate);
+    const float mid = gainDb(middle, 700.0f);
+    EXPECT_LT(mid, 0.0f) << "a passive network only loses";
+    EXPECT_GT(mid, -40.0f);
+}
+
+TEST(TonestackCore, DcDecaysToZeroAndPositionsAreKeptOffThePotEnds) {
+    TonestackCore core(kBlock, kRate);
+    std::vector<float> block(kBlock);
+    for (int b = 0; b < 400; ++b) {
+        block.assign(block.size(), 1.0f);
+        core.process(block.data());
+    }
+    EXPECT_NEAR(block.back(), 0.0f, 1e-4f);
+
+    struct Case {
+        float given;
+        float kept;
+    };
+    const std::vector<float> in = noise(kBlock, 7u);
+    for (const Case c : {Case{0.0f, 0.0001f}, Case{-3.0f, 0.0001f}, Case{1.0f, 0.999f}, Case{7.0f, 0.999f},
+                         Case{std::numeric_limits<float>::quiet_NaN(), 0.0001f}}) {
+        TonestackCore given(kBlock, kRate), kept(kBlock, kRate);
+        given.setBass(c.given, true);
+        kept.setBass(c.kept, true);
+        std::vector<float> a = in, b = in;
+        given.process(a.data());
+        kept.process(b.data());
+        EXPECT_EQ(a, b) << c.given;
+    }
+}
+
+TEST(TonestackCore, ABassStepGlidesOverAFewMilliseconds) {
+    TonestackCore gliding(kBlock, kRate), jumped(kBlock, kRate);
+    gliding.setBass(1.0f, false);
+    jumped.setBass(1.0f, true);
+    const std::vector<float> in = noise(kBlock, 9u);
+    std::vector<float> g = in, j = in;
+    gliding.process(g.data());
+    jumped.process(j.data());
+    EXPECT_NE(g, j) << "the first block still sounds the old setting";
+    // Once the glide is over (3.2 ms time constant) and the slowest pole of the network has let
+    // the difference of the two states die away, the two agree.
+    for (int b = 0; b < 300; ++b) {
+        g = noise(kBlock, 20u + static_cast<unsigned>(b));
+        j = g;
+        gliding.process(g.data());
+        jumped.process(j.data());
+    }
+    for (std::size_t i = 0; i < g.size(); ++i) {
+        EXPECT_NEAR(g[i], j[i], 1e-6f) << i;
+    }
+}
+
+TEST(TonestackCore, BlocksAllocateNothingAndStayFinite) {
+    TonestackCore core(kBlock, kRate);
+    std::vector<float> block(kBlock);
+    for (float bad : {std::numeric_limits<float>::infinity(), -1e9f, 0.0f, 1.0f}) {
+        core.setBass(bad, false);
+        core.setMiddle(bad, true);
+        core.setTreble(bad, false);
+        core.setVolume(bad, false);
+        block = noise(kBlock, 3u);
+        AllocationCounter allocations;
+        core.process(block.data());
+        EXPECT_EQ(allocations.count(), 0u);
+        EXPECT_TRUE(allFinite(block)) << bad;
+    }
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "dsp4-math/BqPeak.h"
+#include "dsp4-math/SmoothedValue.h"
+
+// The four glided controls of the parametric tone stacks: the three band amplitudes (targets 1)
+// and the middle frequency (target 500 Hz), every smoother starting at 0 and stepped at the
+// owner's update rate. A knob k sets the amplitude 10^((30 k - 15) / 40), unclamped; a knob
+// whose amplitude is not finite is ignored, as it would leave every later block NaN.
+class KestrilControls {
+public:
+    KestrilControls(float updateRate, float sampleRate);
+
+    void setBass(float knob) { setAmplitude(low, knob); }
+    void setMid(float knob) { setAmplitude(mid, knob); }
+    void setTreble(float knob) { setAmplitude(high, knob); }
+    // Outside 20 .. 20000 Hz logs "unexpected valueHz == <Hz>" and is applied all the same, kept
+    // within 1 Hz .. 0.49 of the sample rate, where the peak's design stays stable.
+    void setMidFreq(float hz);
+    // Every smoother to its target.
+    void snap();
+
+    static float amplitudeForKnob(float knob);
+
+    SmoothedValue low;
+    SmoothedValue mid;
+    SmoothedValue high;
+    SmoothedValue midFreq;
+
+    static constexpr double kInputTrim = 0.177827941; // -15 dB
+    static constexpr float kInitialMidFreqHz = 500.0f;
+
+private:
+    static void setAmplitude(SmoothedValue& amplitude, float knob);
+
+    float sampleRate_;
+};
+
+// A three-band parametric tone control: low, middle and high peaking sections in series behind
+// a fixed -15 dB input pad, a knob's band at A^2 = 10^((30 k - 15) / 20) at its centre:
+// -15 .. +15 dB over 0..1. The amplitudes and the middle frequency glide through 3.2 ms
+// smoothers stepped every sample, each step re-tuning the three sections; the smoothers start
+// at 0 (the bands glide in from amplitude 0 and 0 Hz unless the owner resets). With every knob
+// at 0.5 the whole control is a -15 dB gain. KestrilPEQDouble is the block-rate form with a
+// double-precision low band.
+//
+// Setters on the owner's control path, process() on its audio thread; nothing allocates.
+class KestrilPEQ {
+public:
+    struct Band {
+        float gainDb;
+        float freqHz;
+        float q;
+    };
+
+    KestrilPEQ(int blockSize, float sampleRate, const Band& low, const Band& mid, const Band& high);
+    virtual ~KestrilPEQ() = default;
+
+    // blockSize samples, in place.
+    void process(float* block);
+
+    void setBass(float knob) { controls_.setBass(knob); }
+    void setMid(float knob) { controls_.setMid(knob); }
+    void setTreble(float knob) { controls_.setTreble(knob); }
+    void setMidFreq(float hz) { controls_.setMidFreq(hz); }
+    virtual void reset();
+
+private:
+    int blockSize_;
+    BqPeak low_;
+    BqPeak mid_;
+    BqPeak high_;
+    float midQ_;
+    KestrilControls controls_;
+};

@@ -1,0 +1,106 @@
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+
+#include "filter/KestrilPEQ/KestrilPEQ.h"
+#include "filter/KestrilPEQ/KestrilPEQDouble.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 256;
+constexpr float kPi = 3.14159265f;
+
+const KestrilPEQ::Band kLow{0.0f, 82.0f, 0.6f};
+const KestrilPEQ::Band kMid{0.0f, 700.0f, 0.7f};
+const KestrilPEQ::Band kHigh{0.0f, 4000.0f, 0.5f};
+
+// Steady-state gain in dB of a sine at hz.
+template <typename Eq> float gainDb(Eq& eq, float hz) {
+    std::vector<float> block(kBlock), in(kBlock);
+    double inPower = 0.0, outPower = 0.0;
+    const int blocks = static_cast<int>(kRate) / kBlock; // one second
+    int n = 0;
+    for (int b = 0; b < blocks; ++b) {
+        for (float& x : block) {
+            x = std::sin(2.0f * kPi * hz * static_cast<float>(n++) / kRate);
+        }
+        in = block;
+        eq.process(block.data());
+        if (b >= blocks / 2) {
+            for (std::size_t i = 0; i < block.size(); ++i) {
+                inPower += static_cast<double>(in[i]) * in[i];
+                outPower += static_cast<double>(block[i]) * block[i];
+            }
+        }
+    }
+    return static_cast<float>(10.0 * std::log10(outPower / inPower));
+}
+
+template <typename Eq> class KestrilTonestack : public ::testing::Test {};
+using Forms = ::testing::Types<KestrilPEQ, KestrilPEQDouble>;
+TYPED_TEST_SUITE(KestrilTonestack, Forms);
+
+TYPED_TEST(KestrilTonestack, KnobsSpanFifteenDecibelsEitherSideAtTheBandCentres) {
+    struct Case {
+        const char* name;
+        float bass, mid, treble, midHz, probeHz, expectedDb, toleranceDb;
+    };
+    // Every knob at 0.5 leaves only the -15 dB pad; a knob at 1 lifts its centre by 15 dB.
+    for (const Case c : {Case{"flat", 0.5f, 0.5f, 0.5f, 700.0f, 1000.0f, -15.0f, 0.05f},
+                         Case{"bass up", 1.0f, 0.5f, 0.5f, 700.0f, 82.0f, 0.0f, 0.3f},
+                         Case{"bass down", 0.0f, 0.5f, 0.5f, 700.0f, 82.0f, -30.0f, 0.3f},
+                         Case{"mid up at 1 kHz", 0.5f, 1.0f, 0.5f, 1000.0f, 1000.0f, 0.0f, 0.3f},
+                         Case{"treble up", 0.5f, 0.5f, 1.0f, 700.0f, 4000.0f, 0.0f, 0.3f}}) {
+        TypeParam eq(kBlock, kRate, kLow, kMid, kHigh);
+        eq.setBass(c.bass);
+        eq.setMid(c.mid);
+        eq.setTreble(c.treble);
+        eq.setMidFreq(c.midHz);
+        eq.reset();
+        EXPECT_NEAR(gainDb(eq, c.probeHz), c.expectedDb, c.toleranceDb) << c.name;
+    }
+}
+
+TYPED_TEST(KestrilTonestack, FlatBandsPassDcAtThePadAndHostileSettersStayFinite) {
+    TypeParam eq(kBlock, kRate, kLow, kMid, kHigh);
+    eq.reset();
+    std::vector<float> block(kBlock, 1.0f);
+    for (int b = 0; b < 50; ++b) {
+        block.assign(block.size(), 1.0f);
+        eq.process(block.data());
+    }
+    // Within the rounding of the single-precision low band's coefficients.
+    EXPECT_NEAR(block.back(), 0.177827941f, 2e-4f);
+
+    for (float bad :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -1e9f, 1e9f, 10.0f}) {
+        eq.setBass(bad);
+        eq.setMid(bad);
+        eq.setTreble(bad);
+        eq.setMidFreq(bad);
+        for (int b = 0; b < 20; ++b) {
+            block.assign(block.size(), 0.25f);
+            AllocationCounter allocations;
+            eq.process(block.data());
+            ASSERT_EQ(allocations.count(), 0u);
+            for (float y : block) {
+                ASSERT_TRUE(std::isfinite(y)) << bad;
+            }
+        }
+    }
+}
+
+TEST(KestrilControls, KnobMapsToTheBandAmplitudeUnclamped) {
+    EXPECT_FLOAT_EQ(KestrilControls::amplitudeForKnob(0.0f), 0.42169650f);
+    EXPECT_FLOAT_EQ(KestrilControls::amplitudeForKnob(0.5f), 1.0f);
+    EXPECT_FLOAT_EQ(KestrilControls::amplitudeForKnob(1.0f), 2.3713737f);
+    EXPECT_FLOAT_EQ(KestrilControls::amplitudeForKnob(1.2f), std::pow(10.0f, 21.0f / 40.0f));
+}
+
+} // namespace

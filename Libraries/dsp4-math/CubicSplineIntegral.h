@@ -1,0 +1,89 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "dsp4-math/CubicSpline.h"
+
+// The first (Order 1) or second (Order 2) antiderivative of a CubicSpline<N, T> curve f, taken
+// from lo: F1(x) = integral of f from lo to x, F2(x) = integral of F1 from lo to x, so both are 0
+// at lo and continuous across the segments. Each segment's cubic is re-expanded about the
+// segment's start u = x - x_k (the rows of f are in the absolute input, which would cancel
+// large terms) and integrated exactly; outside [lo, hi] the end rows of f continue, and F1 and
+// F2 with them as the matching polynomials. The row of x is found as the curve's own lookup
+// finds it.
+//
+// Built at construction from the curve's table (which must outlive this object); calc()
+// allocates nothing and is stateless.
+template <int N, typename T, int Order> class CubicSplineIntegral : public ICubicSpline<T> {
+    static_assert(Order == 1 || Order == 2, "the first or the second antiderivative");
+
+public:
+    // The rows of f (N + 1, output scale 1) over [lo, hi].
+    CubicSplineIntegral(const typename CubicSpline<N, T>::Row* rows, T lo, T hi)
+        : curve_(rows, T(1), lo, hi), step_((hi - lo) / static_cast<T>(N - 1)),
+          segments_(static_cast<std::size_t>(N + 1)) {
+        // Interior segments from lo upwards, carrying F1 and F2 along.
+        T f1 = T(0), f2 = T(0);
+        for (int k = 0; k < N - 1; ++k) {
+            Segment& s = segments_[static_cast<std::size_t>(k)];
+            s.start = lo + step_ * static_cast<T>(k);
+            s.p = shifted(rows[k], s.start);
+            s.f1 = f1;
+            s.f2 = f2;
+            f2 = integral2(s, step_);
+            f1 = integral1(s, step_);
+        }
+        Segment& below = segments_[static_cast<std::size_t>(N - 1)];
+        below.start = lo;
+        below.p = shifted(rows[N - 1], lo);
+        Segment& above = segments_[static_cast<std::size_t>(N)];
+        above.start = hi;
+        above.p = shifted(rows[N], hi);
+        above.f1 = f1;
+        above.f2 = f2;
+    }
+
+    void processBlock(const T* src, T* dst, int count) override {
+        for (int i = 0; i < count; ++i) {
+            dst[i] = calc(src[i]);
+        }
+    }
+
+    T calc(T x) override {
+        const Segment& s = segments_[static_cast<std::size_t>(curve_.rowFor(x))];
+        const T u = x - s.start;
+        return Order == 1 ? integral1(s, u) : integral2(s, u);
+    }
+
+private:
+    struct Segment {
+        T start = T(0);
+        std::array<T, 4> p{}; // f(start + u) = p0 + p1 u + p2 u^2 + p3 u^3
+        T f1 = T(0);          // F1(start)
+        T f2 = T(0);          // F2(start)
+    };
+
+    // The row's cubic c3 x^3 + c2 x^2 + c1 x + c0 about x = a.
+    static std::array<T, 4> shifted(const typename CubicSpline<N, T>::Row& r, T a) {
+        const T c3 = r[0], c2 = r[1], c1 = r[2], c0 = r[3];
+        return {((c3 * a + c2) * a + c1) * a + c0, (T(3) * c3 * a + T(2) * c2) * a + c1, T(3) * c3 * a + c2, c3};
+    }
+
+    static T integral1(const Segment& s, T u) {
+        const auto& p = s.p;
+        return s.f1 + u * (p[0] + u * (p[1] / T(2) + u * (p[2] / T(3) + u * p[3] / T(4))));
+    }
+
+    static T integral2(const Segment& s, T u) {
+        const auto& p = s.p;
+        return s.f2 + u * (s.f1 + u * (p[0] / T(2) + u * (p[1] / T(6) + u * (p[2] / T(12) + u * p[3] / T(20)))));
+    }
+
+    CubicSpline<N, T> curve_; // for the row lookup only
+    T step_;
+    std::vector<Segment> segments_;
+};
+
+template <int N, typename T> using CubicSplineAD = CubicSplineIntegral<N, T, 1>;
+template <int N, typename T> using CubicSplineAD2 = CubicSplineIntegral<N, T, 2>;

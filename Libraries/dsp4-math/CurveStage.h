@@ -1,0 +1,182 @@
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/PiecewiseCubic.h"
+
+// Curve stages: a memoryless tube or clipper transfer curve run over one (usually oversampled)
+// block through a work buffer sized at construction, optionally with a grid-bias shift that
+// follows the signal's overshoots above a threshold.
+//
+// Bias step, per sample x with bias b, threshold T, recovery level R, attack a and release r:
+//   x - b > T:  b += (x - T - 2b) * a      (towards half the excess over T)
+//   otherwise:  b += (T - R - b) * r       (towards T - R; towards 0 when R = T)
+// and the curve sees x - b.
+//
+// The curves return NaN for a NaN input; a stage flushes a NaN sample to 0 before the lookup, so
+// a NaN in gives the curve's value at 0 out and never reaches the bias state.
+//
+// Every stage belongs to the audio thread of its owner; nothing here allocates after
+// construction. Blocks longer than the work buffer are cut to its length.
+
+// Attack and release times in seconds; 0 gives a coefficient of exactly 1 (the bias jumps).
+struct CurveStageSettings {
+    CurveStageSettings() = default;
+    CurveStageSettings(float threshold, float attackSec, float releaseSec, float gainDb, float rate, float levelA,
+                       float levelB);
+
+    float gain = 1.0f; // carried for the owner; no stage operation applies it
+    float attackCoef = 1.0f;
+    float releaseCoef = 1.0f;
+    float bias = 0.0f; // the running bias shift, the stage's only state
+    float levelA = 0.0f;
+    float levelB = 0.0f;
+    float recoveryLevel = 0.0f;
+    float threshold = 0.0f;
+};
+
+// One bias step on the settings' bias; returns x - bias with the new bias.
+inline float biasShiftStep(CurveStageSettings& s, float x) {
+    if (x - s.bias > s.threshold) {
+        s.bias += (x - s.threshold - 2.0f * s.bias) * s.attackCoef;
+    } else {
+        s.bias += (s.threshold - s.recoveryLevel - s.bias) * s.releaseCoef;
+    }
+    return x - s.bias;
+}
+
+inline float flushNaN(float x) {
+    return x == x ? x : 0.0f;
+}
+
+// The transfer value of each curve kind. A PiecewiseCubic built with end rows continues beyond
+// its range; one built without clamps to it.
+inline float curveValue(const PiecewiseCubic& curve, float x) {
+    return curve.calcWithEnds(x);
+}
+template <int N, typename T, typename X> T curveValue(CubicSpline<N, T>& curve, X x) {
+    return curve.calc(static_cast<T>(x));
+}
+inline float curveValue(ICubicSpline<float>& curve, float x) {
+    return curve.calc(x);
+}
+
+// A stage that owns a copy of its curve (the coefficient tables stay shared static data).
+// Curve: PiecewiseCubic or CubicSpline<N, T>.
+template <typename Curve> class CurveStage {
+public:
+    CurveStage(const CurveStageSettings& settings, const Curve& curve, int oversampling, int blockSize)
+        : settings_(settings), curve_(curve),
+          work_(static_cast<std::size_t>(oversampling > 0 && blockSize > 0 ? oversampling * blockSize : 0)) {}
+
+    // Curve only; out may be first itself.
+    void process(const float* first, const float* last, float* out) {
+        const std::size_t n = copyIn(first, last, [](float x) { return flushNaN(x); });
+        for (std::size_t i = 0; i < n; ++i) {
+            out[i] = static_cast<float>(curveValue(curve_, work_[i]));
+        }
+    }
+
+    // The bias step on every sample, then the curve; out may be first itself.
+    void processBiased(const float* first, const float* last, float* out) {
+        const std::size_t n = copyIn(first, last, [this](float x) { return biasShiftStep(settings_, flushNaN(x)); });
+        for (std::size_t i = 0; i < n; ++i) {
+            out[i] = static_cast<float>(curveValue(curve_, work_[i]));
+        }
+    }
+
+    float evaluate(float x) { return static_cast<float>(curveValue(curve_, flushNaN(x))); }
+    float evaluateBiasShift(float x) {
+        return static_cast<float>(curveValue(curve_, biasShiftStep(settings_, flushNaN(x))));
+    }
+
+    const CurveStageSettings& settings() const { return settings_; }
+    std::size_t workSize() const { return work_.size(); }
+
+private:
+    using Value = decltype(curveValue(std::declval<Curve&>(), 0.0f));
+
+    template <typename Step> std::size_t copyIn(const float* first, const float* last, Step step) {
+        std::size_t n = static_cast<std::size_t>(last - first);
+        n = n < work_.size() ? n : work_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            work_[i] = static_cast<Value>(step(first[i]));
+        }
+        return n;
+    }
+
+    CurveStageSettings settings_;
+    Curve curve_;
+    std::vector<Value> work_;
+};
+
+// A stage over a curve it does not own (the owner keeps the curve alive): a PiecewiseCubic, with
+// or without end rows, or a spline through its interface.
+template <typename Curve> class CurveStageRef {
+public:
+    CurveStageRef(Curve& curve, int bufferSize, const CurveStageSettings& settings = {})
+        : curve_(&curve), settings_(settings), work_(static_cast<std::size_t>(bufferSize > 0 ? bufferSize : 0)) {}
+
+    // Copies the block into the stage's buffer and runs it through the curve; out may be first.
+    void process(const float* first, const float* last, float* out) {
+        std::size_t n = static_cast<std::size_t>(last - first);
+        n = n < work_.size() ? n : work_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            work_[i] = flushNaN(first[i]);
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            out[i] = curveValue(*curve_, work_[i]);
+        }
+    }
+
+    // The curve at x, computed in single precision.
+    double evaluate(float x) const { return static_cast<double>(curveValue(*curve_, flushNaN(x))); }
+    float evaluateWithBiasShift(float x) { return curveValue(*curve_, biasShiftStep(settings_, flushNaN(x))); }
+
+    const CurveStageSettings& settings() const { return settings_; }
+
+private:
+    Curve* curve_;
+    CurveStageSettings settings_;
+    std::vector<float> work_;
+};
+
+// One-sample bias-shift shapers: over a PiecewiseCubic the bias relaxes towards 0, over a spline
+// towards threshold - restLevel.
+class BiasShiftShaper {
+public:
+    BiasShiftShaper(const PiecewiseCubic& curve, float threshold, float attackCoef, float releaseCoef) : curve_(curve) {
+        settings_.threshold = threshold;
+        settings_.recoveryLevel = threshold;
+        settings_.attackCoef = attackCoef;
+        settings_.releaseCoef = releaseCoef;
+    }
+    float processSample(float x) { return curveValue(curve_, biasShiftStep(settings_, flushNaN(x))); }
+    float offset() const { return settings_.bias; }
+
+private:
+    PiecewiseCubic curve_;
+    CurveStageSettings settings_;
+};
+
+class BiasShiftSplineShaper {
+public:
+    BiasShiftSplineShaper(ICubicSpline<float>& curve, float threshold, float restLevel, float attackCoef,
+                          float releaseCoef)
+        : curve_(&curve) {
+        settings_.threshold = threshold;
+        settings_.recoveryLevel = restLevel;
+        settings_.attackCoef = attackCoef;
+        settings_.releaseCoef = releaseCoef;
+    }
+    float processSample(float x) { return curve_->calc(biasShiftStep(settings_, flushNaN(x))); }
+    float offset() const { return settings_.bias; }
+
+private:
+    ICubicSpline<float>* curve_;
+    CurveStageSettings settings_;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+// A waveshaper of eight cubic segments over seven ascending breakpoints, the input limited to
+// [lower, upper] (a NaN input takes the lower limit), with coefficients of type T (float or
+// double: the double form keeps curves whose coefficients span many orders of magnitude exact)
+// and a single-precision output gain:
+//
+//   y = (((c0 a + c1) a + c2) a + c3) * gain,   a = x limited to the range
+//
+// A sample on a breakpoint takes the lower segment. processCopy() goes through a scratch buffer
+// sized at construction, so out may be first itself. Audio thread of the owner; no allocation
+// after construction.
+template <typename T> class PiecewiseCubicShaper {
+public:
+    using Row = std::array<T, 4>;
+
+    PiecewiseCubicShaper(float lower, float upper, const std::array<float, 7>& breakpoints,
+                         const std::array<Row, 8>& coefficients, float gain, int scratchSize)
+        : lower_(lower), upper_(upper), breakpoints_(breakpoints), coefficients_(coefficients), gain_(gain),
+          scratch_(static_cast<std::size_t>(scratchSize > 0 ? scratchSize : 0)) {}
+
+    float calc(float x) const {
+        const float a = x > lower_ ? (x < upper_ ? x : upper_) : lower_;
+        const Row& c = coefficients_[segment(a)];
+        const T v = static_cast<T>(a);
+        return static_cast<float>((((c[0] * v + c[1]) * v + c[2]) * v + c[3]) * static_cast<T>(gain_));
+    }
+
+    void process(const float* first, const float* last, float* out) const {
+        for (; first != last; ++first, ++out) {
+            *out = calc(*first);
+        }
+    }
+
+    // At most the scratch size; out may be first itself.
+    void processCopy(const float* first, const float* last, float* out) {
+        std::size_t n = static_cast<std::size_t>(last - first);
+        n = n < scratch_.size() ? n : scratch_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            scratch_[i] = first[i];
+        }
+        process(scratch_.data(), scratch_.data() + n, out);
+    }
+
+private:
+    int segment(float a) const {
+        const auto& b = breakpoints_;
+        if (a > b[3]) {
+            return a > b[5] ? 6 + (a > b[6]) : 4 + (a > b[4]);
+        }
+        return a > b[1] ? 2 + (a > b[2]) : (a > b[0]);
+    }
+
+    float lower_;
+    float upper_;
+    std::array<float, 7> breakpoints_;
+    std::array<Row, 8> coefficients_;
+    float gain_;
+    std::vector<float> scratch_;
+};

@@ -1,0 +1,271 @@
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+
+#include "dsp4-math/BiasStage.h"
+#include "dsp4-math/ChamberlinSvf.h"
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/CurveStage.h"
+#include "dsp4-math/PiecewiseCubic.h"
+#include "dsp4-math/PiecewiseCubicShaper.h"
+#include "dsp4-math/SmoothedPair.h"
+#include "dsp4-math/VectorOps.h"
+
+namespace {
+
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+std::vector<float> noise(int count, unsigned seed, float span = 1.0f) {
+    std::vector<float> v(static_cast<std::size_t>(count));
+    for (float& x : v) {
+        seed = seed * 1664525u + 1013904223u;
+        x = (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f) * span;
+    }
+    return v;
+}
+
+// A four-point spline over [-1, 1] whose rows tell themselves apart: the interior rows are the
+// constants 10, 11 and 12, the end rows lines of slope 1 through -100 (below) and +100 (above).
+const CubicSpline<4, float>::Row kMarkedRows[5] = {
+    {0, 0, 0, 10}, {0, 0, 0, 11}, {0, 0, 0, 12}, {0, 0, 1, -100}, {0, 0, 1, 100}};
+
+TEST(CurveStage, SplineRowsAtAndBeyondTheRangeEnds) {
+    CurveStage<CubicSpline<4, float>> stage(CurveStageSettings{}, CubicSpline<4, float>(kMarkedRows, 1.0f, -1.0f, 1.0f),
+                                            1, 8);
+    struct Case {
+        float x;
+        float y;
+    };
+    for (const Case c : {Case{-1.0f, 10.0f}, Case{-0.34f, 10.0f}, Case{0.0f, 11.0f}, Case{0.9f, 12.0f},
+                         Case{1.0f, 12.0f}, Case{1.5f, 101.5f}, Case{-1.25f, -101.25f}, Case{kNaN, 11.0f}}) {
+        EXPECT_FLOAT_EQ(stage.evaluate(c.x), c.y) << "x " << c.x;
+    }
+}
+
+// A smooth double-precision tube curve on 65 points, for the block forms.
+std::vector<CubicSpline<65, double>::Row> tanhRows() {
+    std::vector<CubicSpline<65, double>::Row> rows(66);
+    const double lo = -4.0, step = 8.0 / 64.0;
+    for (int r = 0; r < 64; ++r) { // the secant line of each segment
+        const double x0 = lo + r * step, x1 = x0 + step;
+        const double slope = (std::tanh(x1) - std::tanh(x0)) / step;
+        rows[static_cast<std::size_t>(r)][0] = 0.0;
+        rows[static_cast<std::size_t>(r)][1] = 0.0;
+        rows[static_cast<std::size_t>(r)][2] = slope;
+        rows[static_cast<std::size_t>(r)][3] = std::tanh(x0) - slope * x0;
+    }
+    for (int r : {64, 65}) {
+        rows[static_cast<std::size_t>(r)][0] = rows[static_cast<std::size_t>(r)][1] = 0.0;
+        rows[static_cast<std::size_t>(r)][2] = 0.0;
+        rows[static_cast<std::size_t>(r)][3] = r == 64 ? std::tanh(-4.0) : std::tanh(4.0);
+    }
+    return rows;
+}
+
+TEST(CurveStage, BlockFormsMatchTheSampleFormInPlaceAndInBlocksOfThirteen) {
+    const auto rows = tanhRows();
+    const CubicSpline<65, double> curve(rows.data(), 1.0, -4.0, 4.0);
+    const std::vector<float> in = noise(13, 3u, 12.0f);
+
+    CurveStage<CubicSpline<65, double>> stage(CurveStageSettings{}, curve, 1, 13);
+    std::vector<float> out(in.size());
+    stage.process(in.data(), in.data() + in.size(), out.data());
+    std::vector<float> inPlace = in;
+    stage.process(inPlace.data(), inPlace.data() + inPlace.size(), inPlace.data());
+    EXPECT_EQ(inPlace, out);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        EXPECT_EQ(out[i], stage.evaluate(in[i])) << i;
+        EXPECT_LE(std::fabs(out[i]), 1.0f) << i;
+    }
+
+    // Biased, 13 samples at once against the one-sample form.
+    const CurveStageSettings settings(0.5f, 0.001f, 0.01f, 1.0f, 96000.0f, 0.5f, 0.5f);
+    CurveStage<CubicSpline<65, double>> block(settings, curve, 1, 13), sample(settings, curve, 1, 13);
+    block.processBiased(in.data(), in.data() + in.size(), out.data());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        EXPECT_EQ(out[i], sample.evaluateBiasShift(in[i])) << i;
+    }
+    EXPECT_EQ(block.settings().bias, sample.settings().bias);
+}
+
+TEST(CurveStage, BiasFollowsOvershootsAndRelaxes) {
+    const CubicSpline<4, float> curve(kMarkedRows, 1.0f, -1.0f, 1.0f);
+    // Zero attack time: a sample over T + b moves the bias to x - T - b in one step.
+    CurveStage<CubicSpline<4, float>> instant(CurveStageSettings(0.2f, 0.0f, 0.0f, 0.0f, 48000.0f, 0.2f, 0.2f), curve,
+                                              1, 4);
+    EXPECT_EQ(instant.settings().attackCoef, 1.0f);
+    instant.evaluateBiasShift(0.9f);
+    EXPECT_FLOAT_EQ(instant.settings().bias, 0.7f);
+
+    // With R = T and no overshoot the bias decays by (1 - release) a sample.
+    CurveStageSettings slow(0.2f, 0.0f, 0.001f, 0.0f, 48000.0f, 0.2f, 0.2f);
+    slow.bias = 0.5f;
+    CurveStage<CubicSpline<4, float>> decaying(slow, curve, 1, 4);
+    const float keep = 1.0f - decaying.settings().releaseCoef;
+    float expected = 0.5f;
+    for (int i = 0; i < 20; ++i) {
+        decaying.evaluateBiasShift(0.0f);
+        expected *= keep;
+        EXPECT_NEAR(decaying.settings().bias, expected, 1e-6f) << i;
+    }
+    // A NaN sample neither reaches the bias nor the output.
+    const float before = decaying.settings().bias;
+    EXPECT_TRUE(std::isfinite(decaying.evaluateBiasShift(kNaN)));
+    EXPECT_NEAR(decaying.settings().bias, before * keep, 1e-7f);
+}
+
+// Eight segments marked by their constant (10 + segment), end rows as lines, breakpoints at
+// -0.75 .. 0.75 in quarters.
+const PiecewiseCubic::Row kMarkedSegments[10] = {{0, 0, 0, 10}, {0, 0, 0, 11}, {0, 0, 0, 12}, {0, 0, 0, 13},
+                                                 {0, 0, 0, 14}, {0, 0, 0, 15}, {0, 0, 0, 16}, {0, 0, 0, 17},
+                                                 {0, 0, 2, 0},  {0, 0, 3, 0}};
+const float kQuarterBreakpoints[8] = {-0.75f, -0.5f, -0.25f, 0.0f, 0.25f, 0.5f, 0.75f, 0.0f};
+
+TEST(CurveStageRef, EndRowsExtendTheCurveAndBreakpointsTakeTheLowerSegment) {
+    const PiecewiseCubic ends(PiecewiseCubic::kWithEndRows, kMarkedSegments, kQuarterBreakpoints, 1.0f, 1.0f);
+    const PiecewiseCubic clamped(kMarkedSegments, kQuarterBreakpoints, 1.0f, 1.0f);
+    CurveStageRef<const PiecewiseCubic> withEnds(ends, 13), withoutEnds(clamped, 13);
+    struct Case {
+        float x;
+        double withEnds;
+        double clamped;
+    };
+    for (const Case c : {Case{-0.75f, 10, 10}, Case{-0.7f, 11, 11}, Case{0.0f, 13, 13}, Case{0.75f, 16, 16},
+                         Case{1.0f, 17, 17}, Case{2.0f, 6, 17}, Case{-3.0f, -6, 10}, Case{kNaN, 13, 13}}) {
+        EXPECT_DOUBLE_EQ(withEnds.evaluate(c.x), c.withEnds) << "x " << c.x;
+        EXPECT_DOUBLE_EQ(withoutEnds.evaluate(c.x), c.clamped) << "x " << c.x;
+    }
+    const std::vector<float> in = noise(13, 9u, 5.0f);
+    std::vector<float> block(in.size()), staged = in;
+    ends.processBlockWithEnds(in.data(), in.data() + in.size(), block.data());
+    withEnds.process(staged.data(), staged.data() + staged.size(), staged.data());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        EXPECT_EQ(block[i], ends.calcWithEnds(in[i])) << i;
+        EXPECT_EQ(staged[i], block[i]) << i;
+    }
+}
+
+TEST(CurveStageRef, BiasShiftDecaysTowardsZeroWithRecoveryAtThreshold) {
+    const PiecewiseCubic ends(PiecewiseCubic::kWithEndRows, kMarkedSegments, kQuarterBreakpoints, 1.0f, 1.0f);
+    CurveStageSettings settings;
+    settings.threshold = settings.recoveryLevel = 0.5f;
+    settings.attackCoef = 0.5f;
+    settings.releaseCoef = 0.1f;
+    CurveStageRef<const PiecewiseCubic> stage(ends, 8, settings);
+    stage.evaluateWithBiasShift(1.5f); // b = (1.5 - 0.5 - 0) * 0.5
+    EXPECT_FLOAT_EQ(stage.settings().bias, 0.5f);
+    stage.evaluateWithBiasShift(0.0f);
+    EXPECT_FLOAT_EQ(stage.settings().bias, 0.45f);
+
+    BiasShiftShaper shaper(ends, 0.5f, 0.5f, 0.1f);
+    shaper.processSample(1.5f);
+    shaper.processSample(0.0f);
+    EXPECT_FLOAT_EQ(shaper.offset(), 0.45f);
+
+    // The spline form relaxes towards threshold - rest level.
+    CubicSpline<4, float> spline(kMarkedRows, 1.0f, -1.0f, 1.0f);
+    BiasShiftSplineShaper splineShaper(spline, 0.5f, 0.1f, 0.5f, 0.25f);
+    for (int i = 0; i < 200; ++i) {
+        splineShaper.processSample(0.0f);
+    }
+    EXPECT_NEAR(splineShaper.offset(), 0.4f, 1e-6f);
+}
+
+TEST(PiecewiseCubicShaper, DoubleCoefficientsClampAtTheLimitsAndTakeTheLowerSegment) {
+    std::array<PiecewiseCubicShaper<double>::Row, 8> rows{};
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        rows[k] = {0.0, 0.0, 1.0, static_cast<double>(k)}; // x + segment
+    }
+    PiecewiseCubicShaper<double> shaper(-1.0f, 1.0f, {-0.75f, -0.5f, -0.25f, 0.0f, 0.25f, 0.5f, 0.75f}, rows, 2.0f, 13);
+    struct Case {
+        float x;
+        float y;
+    };
+    for (const Case c : {Case{-0.75f, -1.5f}, Case{-0.74f, 2.0f * (1.0f - 0.74f)}, Case{0.0f, 6.0f}, Case{0.75f, 13.5f},
+                         Case{3.0f, 16.0f}, Case{-3.0f, -2.0f}, Case{kNaN, -2.0f}}) {
+        EXPECT_FLOAT_EQ(shaper.calc(c.x), c.y) << "x " << c.x;
+    }
+    const std::vector<float> in = noise(13, 21u, 3.0f);
+    std::vector<float> out(in.size()), inPlace = in;
+    shaper.process(in.data(), in.data() + in.size(), out.data());
+    shaper.processCopy(inPlace.data(), inPlace.data() + inPlace.size(), inPlace.data());
+    EXPECT_EQ(inPlace, out);
+}
+
+TEST(BlockKernels, GainPairScaleAndBiasStageMatchTheirSampleFormulas) {
+    const std::vector<float> a = noise(13, 1u), b = noise(13, 2u);
+    SmoothedGainPair pair(0.0f, 1.0f, 0.01f, 48000.0f);
+    SmoothedPair reference(0.0f, 1.0f, 0.01f, 48000.0f);
+    pair.setImmediate(1.0f, 0.0f);
+    reference.setImmediate(1.0f, 0.0f);
+    pair.setTargets(0.0f, 1.0f);
+    reference.setTargets(0.0f, 1.0f);
+    std::vector<float> out(a.size());
+    pair.process(a.data(), a.data() + a.size(), b.data(), out.data());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        reference.advance();
+        EXPECT_EQ(out[i], reference.getA() * a[i] + reference.getB() * b[i]) << i;
+    }
+    EXPECT_EQ(pair.getA(), reference.getA());
+
+    for (int count : {0, 1, 15, 16, 17}) {
+        const std::vector<float> in = noise(17, 5u);
+        std::vector<float> separate(17, -9.0f), inPlace = in;
+        scaleBlock(separate.data(), in.data(), 0.75f, count);
+        scaleBlock(inPlace.data(), inPlace.data(), 0.75f, count);
+        for (int i = 0; i < 17; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            EXPECT_EQ(separate[k], i < count ? 0.75f * in[k] : -9.0f) << count << " " << i;
+            EXPECT_EQ(inPlace[k], i < count ? 0.75f * in[k] : in[k]) << count << " " << i;
+        }
+    }
+
+    // A constant level: both followers settle on it, so the output is x + offset - |x| depth.
+    BiasStage bias(48000.0f, 0.001f, 0.05f, 0.1f, 0.5f);
+    std::vector<float> level(512, -0.4f), shaped(512);
+    for (int block = 0; block < 10; ++block) {
+        bias.process(level.data(), level.data() + level.size(), shaped.data());
+    }
+    EXPECT_NEAR(shaped.back(), -0.4f + 0.1f - 0.4f * 0.5f, 1e-5f);
+    level[7] = kNaN;
+    bias.process(level.data(), level.data() + level.size(), shaped.data());
+    EXPECT_TRUE(std::isfinite(bias.envelope()));
+}
+
+TEST(BlockKernels, StateVariableHighPassBlockMatchesItsStepsAndRemovesDc) {
+    ChamberlinSvf block(200.0f, 0.7f, 48000.0f), steps(200.0f, 0.7f, 48000.0f);
+    block.processHighPass(nullptr, nullptr, nullptr);
+    EXPECT_EQ(block.getHighPass(), 0.0f) << "an empty range stores nothing";
+    const std::vector<float> in = noise(13, 8u);
+    std::vector<float> out(in.size());
+    block.processHighPass(in.data(), in.data() + in.size(), out.data());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        steps.process(in[i]);
+        EXPECT_EQ(out[i], steps.getHighPass()) << i;
+    }
+    std::vector<float> dc(4800, 1.0f);
+    block.processHighPass(dc.data(), dc.data() + dc.size(), dc.data());
+    EXPECT_NEAR(dc.back(), 0.0f, 1e-4f);
+}
+
+TEST(CurveStage, BlockOperationsAllocateNothing) {
+    const auto rows = tanhRows();
+    CurveStage<CubicSpline<65, double>> stage(CurveStageSettings(0.5f, 0.001f, 0.01f, 0.0f, 96000.0f, 0.5f, 0.5f),
+                                              CubicSpline<65, double>(rows.data(), 1.0, -4.0, 4.0), 4, 32);
+    const PiecewiseCubic ends(PiecewiseCubic::kWithEndRows, kMarkedSegments, kQuarterBreakpoints, 1.0f, 1.0f);
+    CurveStageRef<const PiecewiseCubic> ref(ends, 128);
+    std::vector<float> buffer = noise(128, 4u, 10.0f);
+    AllocationCounter allocations;
+    stage.process(buffer.data(), buffer.data() + buffer.size(), buffer.data());
+    stage.processBiased(buffer.data(), buffer.data() + buffer.size(), buffer.data());
+    ref.process(buffer.data(), buffer.data() + buffer.size(), buffer.data());
+    EXPECT_EQ(allocations.count(), 0u);
+}
+
+} // namespace
