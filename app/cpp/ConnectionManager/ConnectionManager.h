@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ConnectionManager/ConnectionTypes.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ConnectionTypes.h"
 #include "source/Core/SimulatedDevice.h"
 
 #include <QObject>
@@ -750,7 +750,7 @@ public:
     QMetaObject::Connection subscribeFirmwareUpdateRequested(QObject* receiver,
                                                              std::function<void()> callback) override;
 
-signals:
+Q_SIGNALS:
     void availableDevicesChanged(std::vector<vlx::DeviceInfo> devices);
     void deviceConnectedChanged(bool connected);
     void deviceConnectionEstablished();
@@ -954,7 +954,7 @@ signals:
     void dawModeRecordChanged(bool active);
     void firmwareUpdateRequested();
 
-public slots:
+public Q_SLOTS:
     void onConnectDevice(vlx::DeviceInfo device);
     void onDisconnect();
     void onRequestAvailableDevices();

@@ -3,7 +3,7 @@
 // no device is connected they do nothing; subscriptions are queued connections to the signal
 // of the same name.
 
-#include "ConnectionManager/ConnectionManagerPrivate.h" // first: SDK before Qt
+#include "ConnectionManager/ConnectionManagerPrivate.h"
 
 #include <string>
 #include <utility>
@@ -1871,7 +1871,7 @@ void ConnectionManager::assignSongPreset(unsigned int songSlot, unsigned int son
 
 void ConnectionManager::setSwipeToLoadPreset(bool value) {
     if (stomp_ != nullptr) {
-        emit swipeToLoadPresetChanged(value);
+        Q_EMIT swipeToLoadPresetChanged(value);
     }
 }
 

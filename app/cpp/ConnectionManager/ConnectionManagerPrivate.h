@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-// The SDK's headers first: Qt's "slots" and "emit" keywords would break them.
 #include "source/Core/BrevikStomp.h"
 #include "source/Core/ConnectionManager.h"
 #include "source/Core/FrontPanel.h"
