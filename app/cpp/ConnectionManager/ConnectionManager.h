@@ -1011,6 +1011,12 @@ private:
         return QObject::connect(&assignmentAdapter_, signal, receiver, std::move(callback), Qt::QueuedConnection);
     }
 
+    // The request contract of the manager interfaces: `step` of the SDK area `area` with `args`
+    // while a device is connected, nothing otherwise. Defined with the SDK link
+    // (ConnectionManagerPrivate.h), where the core object's type is complete.
+    template <typename Area, typename Step, typename... Args>
+    void request(Area vlx::BrevikStomp::*area, Step step, Args&&... args);
+
     // The steps of the SDK's callbacks, run on the GUI thread (see the class comment).
     void onDeviceConnected(vlx::BrevikStomp* core);
     void onDeviceConnectionFailed();

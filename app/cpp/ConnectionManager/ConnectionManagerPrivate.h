@@ -4,6 +4,7 @@
 // heavy SDK headers stay out of ConnectionManager.h) and the logging helper.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "source/Core/BrevikStomp.h"
@@ -30,6 +31,13 @@ struct ConnectionManager::SdkLink {
     // notifications; cleared at disconnect, which ends them all.
     std::vector<vlx::ScopedConnection> connections;
 };
+
+template <typename Area, typename Step, typename... Args>
+void ConnectionManager::request(Area vlx::BrevikStomp::*area, Step step, Args&&... args) {
+    if (stomp_ != nullptr) {
+        ((stomp_->*area).*step)(std::forward<Args>(args)...);
+    }
+}
 
 inline void logBackend(spdlog::level::level_enum level, const std::string& text) {
     AppLogger::instance().log(LogCategory::Backend, level, text);
