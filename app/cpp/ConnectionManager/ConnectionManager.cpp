@@ -418,14 +418,6 @@ template <typename Index> Index slotIndex(int slot) {
 vlx::UserPresetSlotIndex userSlot(int slot) {
     return slotIndex<vlx::UserPresetSlotIndex>(slot);
 }
-
-template <typename Request> void guarded(const char* what, Request&& request) {
-    try {
-        request();
-    } catch (const std::exception& error) {
-        logBackend(spdlog::level::err, std::string(what) + " failed: " + error.what());
-    }
-}
 } // namespace
 
 #define VARNOCK_DEVICE_REQUEST(name, body)                                                                             \

@@ -3,6 +3,7 @@
 // What the connection manager's sources share beyond its public header: the SDK link (the
 // heavy SDK headers stay out of ConnectionManager.h) and the logging helper.
 
+#include <exception>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,4 +42,13 @@ void ConnectionManager::request(Area vlx::BrevikStomp::*area, Step step, Args&&.
 
 inline void logBackend(spdlog::level::level_enum level, const std::string& text) {
     AppLogger::instance().log(LogCategory::Backend, level, text);
+}
+
+// Runs `request`; an exception it throws is logged as "<what> failed: ..." and goes no further.
+template <typename Request> void guarded(const char* what, Request&& request) {
+    try {
+        request();
+    } catch (const std::exception& error) {
+        logBackend(spdlog::level::err, std::string(what) + " failed: " + error.what());
+    }
 }

@@ -11,43 +11,33 @@
 // which send nothing while no device is connected. An adapter's error (a place outside its group,
 // a split or mix group) is logged here and goes no further.
 
-namespace {
-template <typename Request> void guardedOperation(const char* what, Request&& request) {
-    try {
-        request();
-    } catch (const std::exception& error) {
-        logBackend(spdlog::level::err, std::string(what) + " failed: " + error.what());
-    }
-}
-} // namespace
-
 QMetaObject::Connection ConnectionManager::subscribeParameterUpdateReceived(
     QObject* receiver, std::function<void(NodeId, vlx::ParameterId, vlx::DisplayDataVariant, bool)> callback) {
     return subscribe(&ConnectionManager::parameterUpdateReceived, receiver, std::move(callback));
 }
 
 void ConnectionManager::auditionNode(const NodeAuditionData& audition) {
-    guardedOperation("auditionNode", [&] { nodesAdapter_.auditionNode(audition); });
+    guarded("auditionNode", [&] { nodesAdapter_.auditionNode(audition); });
 }
 
 void ConnectionManager::cancelNodeAudition() {
-    guardedOperation("cancelNodeAudition", [&] { nodesAdapter_.cancelNodeAudition(); });
+    guarded("cancelNodeAudition", [&] { nodesAdapter_.cancelNodeAudition(); });
 }
 
 void ConnectionManager::commitNodeAudition() {
-    guardedOperation("commitNodeAudition", [&] { nodesAdapter_.commitNodeAudition(); });
+    guarded("commitNodeAudition", [&] { nodesAdapter_.commitNodeAudition(); });
 }
 
 void ConnectionManager::removeNode(const NodeId& node) {
-    guardedOperation("removeNode", [&] { nodesAdapter_.removeNode(node); });
+    guarded("removeNode", [&] { nodesAdapter_.removeNode(node); });
 }
 
 void ConnectionManager::replaceNode(const NodeId& place, const std::string& modelId) {
-    guardedOperation("replaceNode", [&] { nodesAdapter_.replaceNode(place, modelId, -1); });
+    guarded("replaceNode", [&] { nodesAdapter_.replaceNode(place, modelId, -1); });
 }
 
 void ConnectionManager::moveNode(const NodeId& node, const NodeId& newPosition, QVariant extra) {
-    guardedOperation("moveNode", [&] {
+    guarded("moveNode", [&] {
         if (extra.canConvert<NodeDataIR>()) {
             const auto ir = extra.value<NodeDataIR>();
             nodesAdapter_.moveNode(node, newPosition, ir.name.toStdString(), ir.irIndex);
@@ -59,7 +49,7 @@ void ConnectionManager::moveNode(const NodeId& node, const NodeId& newPosition, 
 
 void ConnectionManager::changeParameter(const NodeId& node, const vlx::ParameterId& parameterId,
                                         vlx::DisplayDataVariant value) {
-    guardedOperation("changeParameter", [&] { parameterAdapter_.changeParameter(node, parameterId, value); });
+    guarded("changeParameter", [&] { parameterAdapter_.changeParameter(node, parameterId, value); });
 }
 
 void ConnectionManager::changeParameterWire(const std::string&, const vlx::NodeId&, const vlx::ParameterId&,
