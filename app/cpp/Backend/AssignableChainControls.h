@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UiModels/AssignmentNodeFilters.h" // first: the SDK's headers must precede Qt's
+#include "UiModels/AssignmentNodeFilters.h"
 
 class SignalChainUiModel;
 

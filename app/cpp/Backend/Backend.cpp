@@ -1,6 +1,6 @@
 #include "Backend/Backend.h"
 
-#include "dsp4-core/Messaging/Platform/Linux/HidDeviceIds.h" // first: the SDK's headers must precede Qt's
+#include "dsp4-core/Messaging/Platform/Linux/HidDeviceIds.h"
 #include "dsp4-core/Messaging/Platform/Linux/HidapiLibrary.h"
 #include "source/DemoDevice/DemoDevice.h"
 

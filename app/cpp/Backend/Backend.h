@@ -13,7 +13,7 @@
 
 #include <optional>
 
-#include "ConnectionManager/ConnectionManager.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ConnectionManager.h"
 
 #include <QFileInfo>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "ConnectionManager/ConnectionTypes.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ConnectionTypes.h"
 
 #include "Backend/Registration.h"
 

@@ -127,9 +127,9 @@ LocalBackupsModel::LocalBackupsModel(ILocalBackupsManager* backups, QObject* par
     : QObject(parent), backups_(backups), isRemovableMount_(std::move(isRemovableMount)) {
     backups_->subscribeRestoreFilesOnSdCardReceived(this,
                                                     [this](const BackupList& names) { backupList_.setNames(names); });
-    backups_->subscribeLocalBackupStarted(this, [this] { emit backupStarted(); });
-    backups_->subscribeLocalBackupFailed(this, [this] { emit backupFailed(); });
-    backups_->subscribeLocalBackupSuccess(this, [this] { emit backupFinished(); });
+    backups_->subscribeLocalBackupStarted(this, [this] { Q_EMIT backupStarted(); });
+    backups_->subscribeLocalBackupFailed(this, [this] { Q_EMIT backupFailed(); });
+    backups_->subscribeLocalBackupSuccess(this, [this] { Q_EMIT backupFinished(); });
     backups_->subscribeIsSdCardMountedReceived(
         this, [this](bool isMounted, const std::string& mountPath) { onSdCardMountedReceived(isMounted, mountPath); });
 }
@@ -158,7 +158,7 @@ void LocalBackupsModel::request(Action action, const QString& backupName) {
 }
 
 void LocalBackupsModel::onSdCardMountedReceived(bool isMounted, const std::string& mountPath) {
-    emit sdCardStatusReceived(isMounted);
+    Q_EMIT sdCardStatusReceived(isMounted);
     if (!pending_) {
         return;
     }

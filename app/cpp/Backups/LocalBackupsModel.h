@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ManagerInterfaces.h"
 
 #include <functional>
 #include <optional>
@@ -65,7 +65,7 @@ public:
     Q_INVOKABLE void removeBackupFromSdCard(QString filename);
     Q_INVOKABLE void requestListOfRestoreFilesOnSdCard();
 
-signals:
+Q_SIGNALS:
     // Every answer of the device, before the pending action runs.
     void sdCardStatusReceived(bool isMounted);
     void backupStarted();

@@ -4,5 +4,5 @@ CloudBackupRestoreRequest::CloudBackupRestoreRequest(QObject* parent) : QObject(
 
 void CloudBackupRestoreRequest::setData(const QByteArray& data) {
     data_ = data;
-    emit dataChanged(data_);
+    Q_EMIT dataChanged(data_);
 }

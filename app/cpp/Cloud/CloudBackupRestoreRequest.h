@@ -22,7 +22,7 @@ public:
     // delivery.
     void setData(const QByteArray& data);
 
-signals:
+Q_SIGNALS:
     void dataChanged(QByteArray);
 
 private:

@@ -80,10 +80,10 @@ CloudClient::CloudClient(const CloudSettings& settings, Dependencies dependencie
     connect(&tokenProvider_, &TokenProvider::accessTokenChanged, this, &CloudClient::accessTokenChanged);
     connect(&tokenProvider_, &TokenProvider::refreshTokenChanged, this, &CloudClient::refreshTokenChanged);
     connect(&tokenProvider_, &TokenProvider::usernameChanged, this,
-            [this](const QByteArray& userId) { emit usernameChanged(QString::fromUtf8(userId)); });
+            [this](const QByteArray& userId) { Q_EMIT usernameChanged(QString::fromUtf8(userId)); });
     connect(&tokenProvider_, &TokenProvider::allTokensReceived, this, &CloudClient::onAllTokensReceived);
     connect(&tokenProvider_, &TokenProvider::userDataUpdated, this,
-            [this] { emit userDisplayNameChanged(userDisplayName()); });
+            [this] { Q_EMIT userDisplayNameChanged(userDisplayName()); });
 
     connect(&probeTimer_, &QTimer::timeout, this, &CloudClient::probeConnectivity);
     probeConnectivity();
@@ -97,7 +97,7 @@ CloudClient::CloudClient(const CloudSettings& settings, Dependencies dependencie
     // A failed token request is a connection problem, not an address in use.
     connect(&tokenProvider_, &TokenProvider::tokensRequestFailed, this, [this] {
         post(CloudMessageId::ConnectionUnsuccessful);
-        emit tokensRequestFailed();
+        Q_EMIT tokensRequestFailed();
     });
 }
 
@@ -168,16 +168,16 @@ void CloudClient::deleteUser() { tokenProvider_.deleteUser(); }
 
 void CloudClient::logOut() {
     tokenProvider_.clearTokens();
-    emit isUserLoggedInChanged(isUserLoggedIn());
-    emit isAwsTokenTypeChanged(isAwsTokenType());
+    Q_EMIT isUserLoggedInChanged(isUserLoggedIn());
+    Q_EMIT isAwsTokenTypeChanged(isAwsTokenType());
 }
 
 void CloudClient::requestTokens(QUrl codeArray) { tokenProvider_.requestTokensByOAuth2Code(codeArray); }
 
 void CloudClient::onAllTokensReceived() {
-    emit isUserLoggedInChanged(isUserLoggedIn());
-    emit isAwsTokenTypeChanged(isAwsTokenType());
-    emit userDisplayNameChanged(userDisplayName());
+    Q_EMIT isUserLoggedInChanged(isUserLoggedIn());
+    Q_EMIT isAwsTokenTypeChanged(isAwsTokenType());
+    Q_EMIT userDisplayNameChanged(userDisplayName());
     logCloud(spdlog::level::info, isUserLoggedIn() ? "Logged in to cloud" : "Logged out from cloud");
 }
 
@@ -202,7 +202,7 @@ void CloudClient::probeConnectivity() {
         if (reachable == isInternetConnected_)
             return;
         isInternetConnected_ = reachable;
-        emit isInternetConnectedChanged(reachable);
+        Q_EMIT isInternetConnectedChanged(reachable);
     });
 }
 

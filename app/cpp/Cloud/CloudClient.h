@@ -37,7 +37,7 @@ class QNetworkAccessManager;
 // Receives the sign-in redirects of the "brevik" scheme from the desktop services.
 class CloudClientHandler : public QObject {
     Q_OBJECT
-signals:
+Q_SIGNALS:
     void oAuth2CodeArrived(QUrl url);
 };
 
@@ -138,7 +138,7 @@ public:
     Q_INVOKABLE void requestBackupsList(int nextTimestamp = 0);
     Q_INVOKABLE void deleteSharedPreset(QString presetId);
 
-signals:
+Q_SIGNALS:
     void presetDSPReceivingError(QString sharedPresetId);
     void backupReceived(QByteArray data);
     void isUserLoggedInChanged(bool);
@@ -162,7 +162,7 @@ signals:
     void passwordChanged();
     void loginFailed();
 
-public slots:
+public Q_SLOTS:
     void onPresetDetailReply(QNetworkReply* reply);
     void onPresetDSPReply(QString sharedPresetId, QNetworkReply* reply);
     void onBackupReply(QNetworkReply* reply);

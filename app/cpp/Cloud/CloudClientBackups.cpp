@@ -68,7 +68,7 @@ void CloudClient::handleBackupsList(const RestReply& reply) {
                                       timestampOf(backup.value(QLatin1String("timestamp")))});
     }
     backupsListModel_.setBackups(std::move(entries));
-    emit backupsListChanged(list.toVariantMap());
+    Q_EMIT backupsListChanged(list.toVariantMap());
 }
 
 void CloudClient::saveBackup(QString title, QByteArray data) {
@@ -87,10 +87,10 @@ void CloudClient::handleSaveBackup(const RestReply& reply) {
     if (!reply.ok()) {
         logFailure(reply);
         post(CloudMessageId::BackupFailed);
-        emit backupFailed();
+        Q_EMIT backupFailed();
         return;
     }
-    emit backupSaved();
+    Q_EMIT backupSaved();
     post(CloudMessageId::BackupSuccessful);
 }
 
@@ -101,19 +101,19 @@ void CloudClient::downloadBackup(int timestamp, std::function<void(const RestRep
 void CloudClient::getBackup(int timestamp) {
     downloadBackup(timestamp, [this](const RestReply& reply) {
         if (const auto bytes = handleBackup(reply))
-            emit backupReceived(*bytes);
+            Q_EMIT backupReceived(*bytes);
     });
 }
 
 void CloudClient::onBackupReply(QNetworkReply* reply) {
     if (const auto bytes = handleBackup(readReply(reply)))
-        emit backupReceived(*bytes);
+        Q_EMIT backupReceived(*bytes);
 }
 
 std::optional<QByteArray> CloudClient::handleBackup(const RestReply& reply) {
     const auto fail = [this] {
         post(CloudMessageId::RestoreFailed);
-        emit restoreFailed();
+        Q_EMIT restoreFailed();
         return std::nullopt;
     };
     if (!reply.ok()) {
@@ -168,7 +168,7 @@ void CloudClient::executeRestoreRequest(CloudRestoreRequest* request) {
         logCloud(spdlog::level::warn, "A restore was asked without a restore request");
         return;
     }
-    emit restoreStarted();
+    Q_EMIT restoreStarted();
     // The request takes the bytes of its own download only, never those of another download that
     // happens to finish first.
     downloadBackup(request->timestamp(), [this, guarded = QPointer<CloudRestoreRequest>(request)](const RestReply& reply) {
@@ -179,6 +179,6 @@ void CloudClient::executeRestoreRequest(CloudRestoreRequest* request) {
             guarded->setData(*bytes);
         else
             logCloud(spdlog::level::warn, "The restore request is gone: the downloaded backup is not restored");
-        emit backupReceived(*bytes);
+        Q_EMIT backupReceived(*bytes);
     });
 }

@@ -188,13 +188,13 @@ void CloudClient::onPresetDSPReply(QString sharedPresetId, QNetworkReply* reply)
 void CloudClient::handlePresetDSP(const QString& sharedPresetId, const RestReply& reply) {
     if (!reply.ok()) {
         logFailure(reply);
-        emit presetDSPReceivingError(sharedPresetId);
+        Q_EMIT presetDSPReceivingError(sharedPresetId);
         return;
     }
     // Only a preset document is stored: a malformed reply would store empty text as the preset.
     const std::optional<QJsonObject> preset = reply.validObject("a preset download");
     if (!preset) {
-        emit presetDSPReceivingError(sharedPresetId);
+        Q_EMIT presetDSPReceivingError(sharedPresetId);
         return;
     }
     const QString document = QString::fromUtf8(QJsonDocument(*preset).toJson());
@@ -235,7 +235,7 @@ void CloudClient::handleSharePreset(const RestReply& reply) {
         logFailure(reply);
         return;
     }
-    emit presetShared(reply.object().toVariantMap());
+    Q_EMIT presetShared(reply.object().toVariantMap());
 }
 
 void CloudClient::deleteSharedPreset(QString presetId) {
@@ -255,7 +255,7 @@ void CloudClient::handleDeleteSharedPreset(const RestReply& reply, const QString
         logFailure(reply);
         return;
     }
-    emit sharedPresetDeleted(presetId);
+    Q_EMIT sharedPresetDeleted(presetId);
 }
 
 void CloudClient::likePreset(cloud::PresetId presetId) { sendLike(presetId, true); }

@@ -11,10 +11,10 @@ bool RequestTracker::complete(bool failed) {
     }
     if (failed) {
         failed_ = true;
-        emit failedChanged(true);
+        Q_EMIT failedChanged(true);
     } else {
         finished_ = true;
-        emit finishedChanged(true);
+        Q_EMIT finishedChanged(true);
     }
     return true;
 }

@@ -25,7 +25,7 @@ public:
     // which must never see an exception).
     bool complete(bool failed);
 
-signals:
+Q_SIGNALS:
     void finishedChanged(bool value);
     void failedChanged(bool value);
 

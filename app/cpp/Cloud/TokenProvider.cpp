@@ -123,7 +123,7 @@ void TokenProvider::onSignInResult(AwsRequestError error, AuthResult result) {
             message = CloudMessageId::AccountLockout;
         post(message);
         logCloud(spdlog::level::critical, "Sign-in failed: " + describe(*error));
-        emit loginFailed();
+        Q_EMIT loginFailed();
         return;
     }
     tokenType_ = TokenType::Aws;
@@ -133,10 +133,10 @@ void TokenProvider::onSignInResult(AwsRequestError error, AuthResult result) {
     refreshToken_ = QByteArray::fromStdString(result.refreshToken);
     expireTime_ = deps_.nowSeconds() + result.expiresIn;
     startRefreshTimers();
-    emit idTokenChanged(idToken_);
-    emit accessTokenChanged(accessToken_);
-    emit refreshTokenChanged(refreshToken_);
-    emit allTokensReceived();
+    Q_EMIT idTokenChanged(idToken_);
+    Q_EMIT accessTokenChanged(accessToken_);
+    Q_EMIT refreshTokenChanged(refreshToken_);
+    Q_EMIT allTokensReceived();
     storeSignedInState();
     userPoolClient_->getUserData(result.accessToken);
 }
@@ -155,7 +155,7 @@ void TokenProvider::onGetUserDataResult(AwsRequestError error, IdentityInfo info
         deps_.store->write(kUserIdKey, userId_);
         logCloud(spdlog::level::debug, "Using 'rk-id' as a user id");
     }
-    emit userDataUpdated();
+    Q_EMIT userDataUpdated();
     logCloud(spdlog::level::debug, "User data received");
 }
 
@@ -187,9 +187,9 @@ void TokenProvider::onRefreshTokensResult(AwsRequestError error, AuthResult resu
     accessToken_ = QByteArray::fromStdString(result.accessToken);
     expireTime_ = deps_.nowSeconds() + result.expiresIn;
     startRefreshTimers();
-    emit idTokenChanged(idToken_);
-    emit accessTokenChanged(accessToken_);
-    emit allTokensReceived();
+    Q_EMIT idTokenChanged(idToken_);
+    Q_EMIT accessTokenChanged(accessToken_);
+    Q_EMIT allTokensReceived();
     storeSignedInState();
     logCloud(spdlog::level::debug, "Tokens have been successfully refreshed.");
 }
@@ -268,7 +268,7 @@ QNetworkReply* TokenProvider::tokenRequest(const QByteArray& body) {
     limitReplySize(reply, kMaxTokenReplyBytes);
     reply->setObjectName(QStringLiteral("QNetworkReply* TokenProvider::tokenRequest(QNetworkRequest, QByteArray)"));
     logReplyErrors(reply);
-    connect(reply, &QNetworkReply::errorOccurred, this, [this] { emit tokensRequestFailed(); });
+    connect(reply, &QNetworkReply::errorOccurred, this, [this] { Q_EMIT tokensRequestFailed(); });
     return reply;
 }
 
@@ -328,10 +328,10 @@ void TokenProvider::processTokenReply(const QByteArray& body, bool logOutOnError
     userFamilyName_ = claims.value(QLatin1String("family_name")).toString().toUtf8();
     userEmail_ = claims.value(QLatin1String("email")).toString().toUtf8();
     startRefreshTimers();
-    emit idTokenChanged(idToken_);
-    emit accessTokenChanged(accessToken_);
-    emit refreshTokenChanged(refreshToken_);
-    emit allTokensReceived();
+    Q_EMIT idTokenChanged(idToken_);
+    Q_EMIT accessTokenChanged(accessToken_);
+    Q_EMIT refreshTokenChanged(refreshToken_);
+    Q_EMIT allTokensReceived();
     storeSignedInState();
 }
 
@@ -382,7 +382,7 @@ void TokenProvider::clearTokens() {
         timer->stop();
     for (const char* key : kAllKeys)
         deps_.store->remove(key);
-    emit allTokensReceived();
+    Q_EMIT allTokensReceived();
 }
 
 void TokenProvider::post(CloudMessageId id) {
@@ -397,5 +397,5 @@ void TokenProvider::withdraw(CloudMessageId id) {
 
 void TokenProvider::setUserId(const QByteArray& userId) {
     userId_ = userId;
-    emit usernameChanged(userId_);
+    Q_EMIT usernameChanged(userId_);
 }

@@ -99,11 +99,11 @@ public:
     const QTimer& expiryTimer() const { return expiryTimer_; }
     UserPoolClient& userPoolClient() { return *userPoolClient_; }
 
-public slots:
+public Q_SLOTS:
     // Exchanges the code of a brevik://loggedin redirect of the flow begun last.
     void requestTokensByOAuth2Code(QUrl codeArray);
 
-signals:
+Q_SIGNALS:
     void idTokenChanged(QByteArray token);
     void usernameChanged(QByteArray token);
     void accessTokenChanged(QByteArray token);
@@ -115,7 +115,7 @@ signals:
     void loginFailed();
     void userDataUpdated();
 
-private slots:
+private Q_SLOTS:
     void onSignInResult(AwsRequestError error, AuthResult result);
     void onRefreshTokensResult(AwsRequestError error, AuthResult result);
     void onGetUserDataResult(AwsRequestError error, IdentityInfo info, std::string userID);

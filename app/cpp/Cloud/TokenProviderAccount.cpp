@@ -64,7 +64,7 @@ void TokenProvider::onChangePasswordResult(AwsRequestError error) {
     withdraw(CloudMessageId::ConnectionUnsuccessful);
     post(CloudMessageId::PasswordChanged);
     globalSignOut();
-    emit passwordChanged();
+    Q_EMIT passwordChanged();
 }
 
 void TokenProvider::resetPassword(const std::string& email) { userPoolClient_->resetPassword(email); }
@@ -79,7 +79,7 @@ void TokenProvider::onResetPasswordResult(AwsRequestError error) {
     logCloud(spdlog::level::debug, "Confirmation code was sent to given email");
     withdraw(CloudMessageId::ConnectionUnsuccessful);
     post(CloudMessageId::CodeSentToEmail);
-    emit resetPasswordCodeSentToEmail();
+    Q_EMIT resetPasswordCodeSentToEmail();
 }
 
 void TokenProvider::confirmResetPassword(const std::string& email, const std::string& confirmationCode,
@@ -98,7 +98,7 @@ void TokenProvider::onConfirmResetPasswordResult(AwsRequestError error) {
     withdraw(CloudMessageId::ConnectionUnsuccessful);
     post(CloudMessageId::PasswordChanged);
     globalSignOut();
-    emit passwordChanged();
+    Q_EMIT passwordChanged();
 }
 
 void TokenProvider::globalSignOut() { userPoolClient_->globalSignOut(accessToken_.toStdString()); }

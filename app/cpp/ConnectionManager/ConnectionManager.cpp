@@ -3,7 +3,7 @@
 // queries, and the request slots. The bridge of SDK notifications is in
 // ConnectionManagerBridge.cpp.
 
-#include "ConnectionManager/ConnectionManagerPrivate.h" // first: SDK before Qt
+#include "ConnectionManager/ConnectionManagerPrivate.h"
 
 #include "ConnectionManager/ConnectionManager.h"
 
@@ -229,9 +229,9 @@ void ConnectionManager::onDeviceConnected(vlx::BrevikStomp* core) {
     assignmentAdapter_.setDevice(stomp_);
     requestDeviceStatus();
 
-    emit deviceConnectedChanged(isDeviceConnected());
-    emit deviceConnectionEstablished();
-    emit connectedDeviceChanged(connectedDevice_);
+    Q_EMIT deviceConnectedChanged(isDeviceConnected());
+    Q_EMIT deviceConnectionEstablished();
+    Q_EMIT connectedDeviceChanged(connectedDevice_);
     if (notices_.discardConnectionUnsuccessful) {
         notices_.discardConnectionUnsuccessful();
     }
@@ -242,7 +242,7 @@ void ConnectionManager::onDeviceConnectionFailed() {
     if (notices_.postConnectionUnsuccessful) {
         notices_.postConnectionUnsuccessful();
     }
-    emit deviceConnectionFailed();
+    Q_EMIT deviceConnectionFailed();
 }
 
 void ConnectionManager::onDeviceCommunicationFailed(std::uint64_t generation) {
@@ -257,7 +257,7 @@ void ConnectionManager::onFrontPanelConnected(vlx::FrontPanel* panel) {
     }
     frontPanel_ = panel;
     subscribeToFrontPanelNotifications();
-    emit frontPanelConnectedChanged(true);
+    Q_EMIT frontPanelConnectedChanged(true);
 }
 
 void ConnectionManager::connectToFrontPanel() {
@@ -287,9 +287,9 @@ void ConnectionManager::endConnection(bool releaseCore) {
         frontPanel_ = nullptr;
         connectedDevice_ = noDevice();
         meterTimer_.stop();
-        emit frontPanelConnectedChanged(false);
-        emit deviceConnectedChanged(false);
-        emit connectedDeviceChanged(connectedDevice_);
+        Q_EMIT frontPanelConnectedChanged(false);
+        Q_EMIT deviceConnectedChanged(false);
+        Q_EMIT connectedDeviceChanged(connectedDevice_);
         AppLogger::instance().log(LogCategory::Generic, spdlog::level::debug,
                                   "Device and its front panel are disconnected");
     } catch (const std::exception& error) {
@@ -300,7 +300,7 @@ void ConnectionManager::endConnection(bool releaseCore) {
 void ConnectionManager::onRequestAvailableDevices() {
     try {
         const std::vector<vlx::DeviceInfo> devices = scanDevices();
-        emit availableDevicesChanged(devices);
+        Q_EMIT availableDevicesChanged(devices);
         logBackend(spdlog::level::info, "Device scanning finished. Found devices: " + std::to_string(devices.size()));
     } catch (const std::exception& error) {
         logBackend(spdlog::level::err, std::string("Device scan failed: ") + error.what());
@@ -418,14 +418,6 @@ template <typename Index> Index slotIndex(int slot) {
 vlx::UserPresetSlotIndex userSlot(int slot) {
     return slotIndex<vlx::UserPresetSlotIndex>(slot);
 }
-
-template <typename Request> void guarded(const char* what, Request&& request) {
-    try {
-        request();
-    } catch (const std::exception& error) {
-        logBackend(spdlog::level::err, std::string(what) + " failed: " + error.what());
-    }
-}
 } // namespace
 
 #define VARNOCK_DEVICE_REQUEST(name, body)                                                                             \
@@ -537,7 +529,7 @@ void ConnectionManager::onRequestBackup() {
     guarded("onRequestBackup", [&] {
         if (!isDeviceConnected()) {
             logBackend(spdlog::level::err, "Request backup failed due to missing device connection");
-            emit backupFailed();
+            Q_EMIT backupFailed();
             return;
         }
         stomp_->backupInterface.requestBackup();
@@ -548,7 +540,7 @@ void ConnectionManager::onRequestRestore(std::string data) {
     guarded("onRequestRestore", [&] {
         if (!isDeviceConnected()) {
             logBackend(spdlog::level::err, "Request restore failed due to missing device connection");
-            emit restoreFailed();
+            Q_EMIT restoreFailed();
             return;
         }
         stomp_->backupInterface.restoreFromBackup(std::move(data));

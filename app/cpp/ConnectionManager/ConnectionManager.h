@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ConnectionManager/ConnectionTypes.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ConnectionTypes.h"
 #include "source/Core/SimulatedDevice.h"
 
 #include <QObject>
@@ -750,7 +750,7 @@ public:
     QMetaObject::Connection subscribeFirmwareUpdateRequested(QObject* receiver,
                                                              std::function<void()> callback) override;
 
-signals:
+Q_SIGNALS:
     void availableDevicesChanged(std::vector<vlx::DeviceInfo> devices);
     void deviceConnectedChanged(bool connected);
     void deviceConnectionEstablished();
@@ -954,7 +954,7 @@ signals:
     void dawModeRecordChanged(bool active);
     void firmwareUpdateRequested();
 
-public slots:
+public Q_SLOTS:
     void onConnectDevice(vlx::DeviceInfo device);
     void onDisconnect();
     void onRequestAvailableDevices();
@@ -1010,6 +1010,12 @@ private:
                                       Callback callback) {
         return QObject::connect(&assignmentAdapter_, signal, receiver, std::move(callback), Qt::QueuedConnection);
     }
+
+    // The request contract of the manager interfaces: `step` of the SDK area `area` with `args`
+    // while a device is connected, nothing otherwise. Defined with the SDK link
+    // (ConnectionManagerPrivate.h), where the core object's type is complete.
+    template <typename Area, typename Step, typename... Args>
+    void request(Area vlx::BrevikStomp::*area, Step step, Args&&... args);
 
     // The steps of the SDK's callbacks, run on the GUI thread (see the class comment).
     void onDeviceConnected(vlx::BrevikStomp* core);

@@ -1,8 +1,8 @@
 // ConnectionManager: the footswitch and expression-pedal assignment interfaces, which hand every
 // request to the assignment adapter and subscribe the models to its signals. The adapter tests
-// for a connected device itself.
+// for a connected device itself; the footswitches' MIDI messages go to the SDK as plain requests.
 
-#include "ConnectionManager/ConnectionManager.h"
+#include "ConnectionManager/ConnectionManagerPrivate.h"
 
 QMetaObject::Connection
 ConnectionManager::subscribeAssignmentsModifiedFromAnotherDevice(QObject* receiver, std::function<void()> callback) {
@@ -71,4 +71,12 @@ ConnectionManager::subscribePresetFootswitchAssignmentCleared(QObject* receiver,
                                                               std::function<void(AssignmentSlot)> callback) {
     return subscribe(&ExpFtswAssignmentOperationsAdapter::presetFootswitchAssignmentCleared, receiver,
                      std::move(callback));
+}
+
+void ConnectionManager::sendMidiCCMessage(unsigned int channel, unsigned int cc, unsigned int value) {
+    request(&vlx::BrevikStomp::midiInterface, &vlx::MidiInterface::sendMidiCCMessage, channel, cc, value);
+}
+
+void ConnectionManager::sendMidiPCMessage(unsigned int channel, unsigned int value) {
+    request(&vlx::BrevikStomp::midiInterface, &vlx::MidiInterface::sendMidiPCMessage, channel, value);
 }

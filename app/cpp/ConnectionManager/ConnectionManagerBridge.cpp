@@ -6,7 +6,7 @@
 // state a row names and emits the Qt signal there, unless the connection it was made for has
 // ended meanwhile (see ConnectionManager::postForConnection).
 
-#include "ConnectionManager/ConnectionManagerPrivate.h" // first: SDK before Qt
+#include "ConnectionManager/ConnectionManagerPrivate.h"
 
 #include <string>
 #include <tuple>
@@ -64,14 +64,14 @@ void ConnectionManager::subscribeToDeviceNotifications() {
     store.emplace_back(preset.productProfileReceived.connect([this, gen](const vlx::ProductProfile& profile) {
         postForConnection(gen, [this, profile] {
             setProductProfile(profile);
-            emit productProfileReceived();
+            Q_EMIT productProfileReceived();
         });
     }));
     store.emplace_back(
         preset.currentPresetInfoChanged.connect([this, gen](const std::string& name, bool isDirty, bool isFavorite) {
             // The Qt signal takes the two flags the other way round.
             postForConnection(gen, [this, name, isDirty, isFavorite] {
-                emit currentPresetInfoChanged(QString::fromStdString(name), isFavorite, isDirty);
+                Q_EMIT currentPresetInfoChanged(QString::fromStdString(name), isFavorite, isDirty);
             });
         }));
     relay(gen, preset.currentPresetDataReceived, &CM::currentPresetDSPChanged);
@@ -114,43 +114,43 @@ void ConnectionManager::subscribeToDeviceNotifications() {
         postForConnection(gen, [this, slot, name] {
             // Appended whatever the slot: the device creates scenes at the end.
             sceneNames_.append(QString::fromStdString(name));
-            emit sceneCreated(slot, QString::fromStdString(name));
+            Q_EMIT sceneCreated(slot, QString::fromStdString(name));
         });
     }));
     store.emplace_back(preset.sceneNameChanged.connect([this, gen](vlx::SceneSlot slot, const std::string& name) {
         postForConnection(gen, [this, slot, name] {
             sceneNames_.rename(static_cast<unsigned int>(slot), QString::fromStdString(name));
-            emit sceneNameChanged(slot, QString::fromStdString(name));
+            Q_EMIT sceneNameChanged(slot, QString::fromStdString(name));
         });
     }));
     store.emplace_back(preset.sceneDeleted.connect([this, gen](vlx::SceneSlot slot) {
         postForConnection(gen, [this, slot] {
             sceneNames_.removeAt(static_cast<unsigned int>(slot));
-            emit sceneDeleted(slot);
+            Q_EMIT sceneDeleted(slot);
         });
     }));
     store.emplace_back(preset.sceneListResponse.connect([this, gen](const std::vector<std::string>& names) {
         postForConnection(gen, [this, names] {
             sceneNames_.reset(names);
-            emit sceneListResponse(names);
+            Q_EMIT sceneListResponse(names);
         });
     }));
     store.emplace_back(preset.sceneMoved.connect([this, gen](vlx::SceneSlot from, vlx::SceneSlot to) {
         postForConnection(gen, [this, from, to] {
             sceneNames_.move(static_cast<unsigned int>(from), static_cast<unsigned int>(to));
-            emit sceneMoved(from, to);
+            Q_EMIT sceneMoved(from, to);
         });
     }));
     store.emplace_back(preset.fxLoop1SceneEditSet.connect([this, gen](bool enabled) {
-        postForConnection(gen, [this, enabled] { emit nodeSceneEditChanged(NodeId("ACD_FxLoop1", "G1"), enabled); });
+        postForConnection(gen, [this, enabled] { Q_EMIT nodeSceneEditChanged(NodeId("ACD_FxLoop1", "G1"), enabled); });
     }));
     store.emplace_back(preset.fxLoop2SceneEditSet.connect([this, gen](bool enabled) {
-        postForConnection(gen, [this, enabled] { emit nodeSceneEditChanged(NodeId("ACD_FxLoop2", "G1"), enabled); });
+        postForConnection(gen, [this, enabled] { Q_EMIT nodeSceneEditChanged(NodeId("ACD_FxLoop2", "G1"), enabled); });
     }));
     store.emplace_back(preset.nodeSceneEditSet.connect(
         [this, gen](const std::string& groupName, const std::string& nodeName, bool enabled) {
             postForConnection(gen, [this, groupName, nodeName, enabled] {
-                emit nodeSceneEditChanged(NodeId(nodeName, groupName), enabled);
+                Q_EMIT nodeSceneEditChanged(NodeId(nodeName, groupName), enabled);
             });
         }));
     relay(gen, preset.headphoneOutputStateChanged, &CM::headphoneOutputStateChanged);
@@ -210,13 +210,13 @@ void ConnectionManager::subscribeToDeviceNotifications() {
     relay(gen, settings.allMidiChannelNamesChanged, &CM::allMidiChannelNamesChanged);
     store.emplace_back(settings.factoryResetReceived.connect([this, gen](bool complete) {
         if (complete) {
-            postForConnection(gen, [this] { emit factoryResetComplete(); });
+            postForConnection(gen, [this] { Q_EMIT factoryResetComplete(); });
         }
     }));
     relay(gen, settings.bluetoothDeviceNameChanged, &CM::bluetoothDeviceNameChanged);
     relay(gen, settings.bluetoothEnabledChanged, &CM::bluetoothEnabledChanged);
     store.emplace_back(settings.bluetoothUnpairAllDevicesReceived.connect(
-        [this, gen](bool) { postForConnection(gen, [this] { emit allBluetoothDevicesUnpaired(); }); }));
+        [this, gen](bool) { postForConnection(gen, [this] { Q_EMIT allBluetoothDevicesUnpaired(); }); }));
     relay(gen, settings.bluetoothPairRequested, &CM::bluetoothPairRequested);
     relay(gen, settings.currentBPMRequestReceived, &CM::tapTempoBpmChanged);
     relay(gen, settings.tapTempoBpmChanged, &CM::tapTempoBpmChanged);
@@ -237,21 +237,22 @@ void ConnectionManager::subscribeToDeviceNotifications() {
             state.globalEqActive = globalEqActive;
             state.sourceActive = sourceActive;
             state.preEnabled = preEnabled;
-            postForConnection(gen, [this, id, state] { emit outputMixerChannelStateChanged(id, state); });
+            postForConnection(gen, [this, id, state] { Q_EMIT outputMixerChannelStateChanged(id, state); });
         }));
     store.emplace_back(mixer.channelDisplayStateChanged.connect(
         [this, gen](vlx::MixerOutputID id, bool, float, bool, bool, bool, bool, bool, bool globalEqActive,
                     const vlx::MixerInterface::SourceStates&, bool) {
             const auto channel = static_cast<std::uint32_t>(id);
             if (channel == 0 || channel == 1) {
-                postForConnection(gen, [this, id, globalEqActive] { emit eqChannelStateChanged(id, globalEqActive); });
+                postForConnection(gen,
+                                  [this, id, globalEqActive] { Q_EMIT eqChannelStateChanged(id, globalEqActive); });
             }
         }));
     store.emplace_back(mixer.channelDisplayDataChanged.connect(
         [this, gen](vlx::MixerOutputID id, std::uint32_t timestamp, float sumSquaresL, float sumSquaresR,
                     bool clipStatusL, bool clipStatusR) {
             const OutputChannelData data{timestamp, sumSquaresL, sumSquaresR, clipStatusL, clipStatusR};
-            postForConnection(gen, [this, id, data] { emit outputMixerChannelDataChanged(id, data); });
+            postForConnection(gen, [this, id, data] { Q_EMIT outputMixerChannelDataChanged(id, data); });
         }));
     relay(gen, mixer.globalEqDisplayInfoChanged, &CM::globalEqDisplayInfoChanged);
     relay(gen, mixer.reAmpModeChanged, &CM::reAmpModeChanged);
@@ -279,7 +280,7 @@ void ConnectionManager::subscribeToDeviceNotifications() {
             for (const vlx::BackupFileListEntry& entry : entries) {
                 files.append(QString::fromStdString(entry.filename));
             }
-            postForConnection(gen, [this, files] { emit restoreFilesOnSdCardReceived(files); });
+            postForConnection(gen, [this, files] { Q_EMIT restoreFilesOnSdCardReceived(files); });
         }));
     relay(gen, backup.backupStarted, &CM::localBackupStarted);
     relay(gen, backup.backupTransmitProgress, &CM::localBackupTransmitProgress);

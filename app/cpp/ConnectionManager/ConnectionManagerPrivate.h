@@ -3,10 +3,11 @@
 // What the connection manager's sources share beyond its public header: the SDK link (the
 // heavy SDK headers stay out of ConnectionManager.h) and the logging helper.
 
+#include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
-// The SDK's headers first: Qt's "slots" and "emit" keywords would break them.
 #include "source/Core/BrevikStomp.h"
 #include "source/Core/ConnectionManager.h"
 #include "source/Core/FrontPanel.h"
@@ -32,6 +33,22 @@ struct ConnectionManager::SdkLink {
     std::vector<vlx::ScopedConnection> connections;
 };
 
+template <typename Area, typename Step, typename... Args>
+void ConnectionManager::request(Area vlx::BrevikStomp::*area, Step step, Args&&... args) {
+    if (stomp_ != nullptr) {
+        ((stomp_->*area).*step)(std::forward<Args>(args)...);
+    }
+}
+
 inline void logBackend(spdlog::level::level_enum level, const std::string& text) {
     AppLogger::instance().log(LogCategory::Backend, level, text);
+}
+
+// Runs `request`; an exception it throws is logged as "<what> failed: ..." and goes no further.
+template <typename Request> void guarded(const char* what, Request&& request) {
+    try {
+        request();
+    } catch (const std::exception& error) {
+        logBackend(spdlog::level::err, std::string(what) + " failed: " + error.what());
+    }
 }

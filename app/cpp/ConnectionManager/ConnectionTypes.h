@@ -27,7 +27,6 @@
 #include "bv-stomp-shared-cpp/source/FootswitchAssignments.h"
 #include "bv-stomp-shared-cpp/source/OnLoadMidiMsgAssignments.h"
 
-// Qt after the SDK: Qt's "slots" and "emit" keywords would break the SDK's headers.
 #include <QMetaType>
 #include <QStringList>
 

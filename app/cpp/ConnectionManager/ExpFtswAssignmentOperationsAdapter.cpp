@@ -2,7 +2,7 @@
 // notification handlers, the FX-loop group mapping, and the rewrite of the stored assignments
 // after a node id change.
 
-#include "source/Core/BrevikStomp.h" // first: the SDK's headers must precede Qt's
+#include "source/Core/BrevikStomp.h"
 #include "dsp4-utility/Signal.h"
 
 #include "ConnectionManager/ExpFtswAssignmentOperationsAdapter.h"
@@ -312,7 +312,7 @@ void ExpFtswAssignmentOperationsAdapter::consumeOwnRequest() {
         }
     }
     if (foreign) {
-        emit assignmentsModifiedFromAnotherDevice();
+        Q_EMIT assignmentsModifiedFromAnotherDevice();
     }
 }
 
@@ -328,7 +328,7 @@ void ExpFtswAssignmentOperationsAdapter::onExpPedalAssignmentsUpdated(vlx::ExpPe
         notifyExpPedalUpdate_ = true;
     }
     if (notify) {
-        emit expPedalAssignmentsUpdated(std::move(assignments));
+        Q_EMIT expPedalAssignmentsUpdated(std::move(assignments));
     }
 }
 
@@ -343,7 +343,7 @@ void ExpFtswAssignmentOperationsAdapter::onExpPedalAssignmentChanged(vlx::ExpPed
             expPedalAssignments_.changeFunction(pedal, static_cast<unsigned int>(index), function);
         }
     }
-    emit expPedalAssignmentChanged(ExpPedalAssignmentSlot{pedal, index}, std::move(function));
+    Q_EMIT expPedalAssignmentChanged(ExpPedalAssignmentSlot{pedal, index}, std::move(function));
 }
 
 void ExpFtswAssignmentOperationsAdapter::onExpPedalAssignmentAdded(vlx::ExpPedalType pedal,
@@ -356,7 +356,7 @@ void ExpFtswAssignmentOperationsAdapter::onExpPedalAssignmentAdded(vlx::ExpPedal
             expPedalAssignments_.addFunction(pedal, function);
         }
     }
-    emit expPedalAssignmentAdded(pedal, std::move(function));
+    Q_EMIT expPedalAssignmentAdded(pedal, std::move(function));
 }
 
 void ExpFtswAssignmentOperationsAdapter::onExpPedalAssignmentRemoved(vlx::ExpPedalType pedal, int index) {
@@ -368,7 +368,7 @@ void ExpFtswAssignmentOperationsAdapter::onExpPedalAssignmentRemoved(vlx::ExpPed
             expPedalAssignments_.removeFunction(pedal, static_cast<unsigned int>(index));
         }
     }
-    emit expPedalAssignmentRemoved(ExpPedalAssignmentSlot{pedal, index});
+    Q_EMIT expPedalAssignmentRemoved(ExpPedalAssignmentSlot{pedal, index});
 }
 
 void ExpFtswAssignmentOperationsAdapter::onFootswitchAssignmentsChanged(vlx::FootswitchAssignments assignments) {
@@ -381,7 +381,7 @@ void ExpFtswAssignmentOperationsAdapter::onFootswitchAssignmentsChanged(vlx::Foo
         notifyFootswitchUpdate_ = true;
     }
     if (notify) {
-        emit presetFootswitchAssignmentsChanged(std::move(assignments));
+        Q_EMIT presetFootswitchAssignmentsChanged(std::move(assignments));
     }
 }
 
@@ -390,13 +390,13 @@ void ExpFtswAssignmentOperationsAdapter::onFootswitchAssignmentChanged(vlx::Foot
                                                                        vlx::FootswitchFunction function) {
     consumeOwnRequest();
     setFootswitchFunctionFxLoopGroup(function, fxLoopAppGroupName);
-    emit presetFootswitchAssignmentChanged(AssignmentSlot{address, index}, std::move(function));
+    Q_EMIT presetFootswitchAssignmentChanged(AssignmentSlot{address, index}, std::move(function));
 }
 
 void ExpFtswAssignmentOperationsAdapter::onFootswitchAssignmentCleared(vlx::FootswitchAddress address,
                                                                        unsigned int index) {
     consumeOwnRequest();
-    emit presetFootswitchAssignmentCleared(AssignmentSlot{address, index});
+    Q_EMIT presetFootswitchAssignmentCleared(AssignmentSlot{address, index});
 }
 
 // A chain change makes the device move or drop assignments on its own; those events are not

@@ -33,7 +33,7 @@
 #include <mutex>
 #include <string>
 
-#include "ConnectionManager/ConnectionTypes.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ConnectionTypes.h"
 
 #include <QObject>
 #include <QTimer>
@@ -87,7 +87,7 @@ public:
     vlx::ExpPedalAssignments expPedalSnapshot() const;
     vlx::ExpPedalAssignments expPedalAssignments() const;
 
-signals:
+Q_SIGNALS:
     void expPedalAssignmentsUpdated(vlx::ExpPedalAssignments assignments);
     void expPedalAssignmentChanged(ExpPedalAssignmentSlot slot, vlx::ExpressionPedalFunction function);
     void expPedalAssignmentAdded(vlx::ExpPedalType pedal, vlx::ExpressionPedalFunction function);

@@ -25,7 +25,7 @@
 #include <variant>
 #include <vector>
 
-#include "ConnectionManager/ConnectionTypes.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ConnectionTypes.h"
 
 #include <QByteArray>
 #include <QMetaObject>

@@ -93,7 +93,7 @@ void Application::openUrl(const QUrl& url) {
     // crash reports: the query and fragment never reach the log.
     logText(LogCategory::Input, spdlog::level::debug,
             QStringLiteral("URL opened: ") + url.toString(QUrl::RemoveQuery | QUrl::RemoveFragment));
-    emit urlOpened(url);
+    Q_EMIT urlOpened(url);
 }
 
 bool Application::eventFilter(QObject* watched, QEvent* event) {

@@ -67,7 +67,7 @@ public:
     // would be: each emits urlOpened once the event loop runs. Call it once urlOpened is connected.
     void openCommandLineUrls();
 
-signals:
+Q_SIGNALS:
     // The sign-in redirect and other URLs the system opens with the program (GUI thread).
     void urlOpened(QUrl url);
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "ConnectionManager/ConnectionTypes.h" // first: the SDK's headers must precede Qt's
+#include "source/Shared/DeviceInfo.h"
 
 #include <QAbstractListModel>
 

@@ -44,7 +44,7 @@ void DeviceManager::rescan() {
         return;
     }
     setRescanInProgress(true);
-    emit requestAvailableDevices();
+    Q_EMIT requestAvailableDevices();
 }
 
 void DeviceManager::rescanAfterDeviceChange() {
@@ -53,7 +53,7 @@ void DeviceManager::rescanAfterDeviceChange() {
 
 void DeviceManager::disconnect() {
     forgetLastConnectedDevice();
-    emit disconnectConnectedDevice();
+    Q_EMIT disconnectConnectedDevice();
 }
 
 void DeviceManager::connectTo(int index) {
@@ -64,7 +64,7 @@ void DeviceManager::connectTo(int index) {
     }
     lastConnectedDevice_ = *device;
     setConnectionInProgress(true);
-    emit connectDevice(lastConnectedDevice_);
+    Q_EMIT connectDevice(lastConnectedDevice_);
 }
 
 void DeviceManager::tryConnectToLastConnectedDevice() {
@@ -99,7 +99,7 @@ void DeviceManager::onAvailableDevicesChanged(std::vector<vlx::DeviceInfo> devic
     if (found != devices.end()) {
         lastConnectedDevice_ = *found; // the device may report a new name
         rescanRetries_ = 0;
-        emit connectDevice(lastConnectedDevice_);
+        Q_EMIT connectDevice(lastConnectedDevice_);
     } else if (rescanRetries_ < kMaxRetries) {
         ++rescanRetries_;
         rescan();
@@ -112,7 +112,7 @@ void DeviceManager::onAvailableDevicesChanged(std::vector<vlx::DeviceInfo> devic
 
 void DeviceManager::onConnectedDeviceChanged(vlx::DeviceInfo device) {
     connectedDevice_ = device;
-    emit connectedDeviceIdChanged();
+    Q_EMIT connectedDeviceIdChanged();
     if (!isValidDevice(device)) {
         return; // a disconnect: the remembered device stays
     }
@@ -131,7 +131,7 @@ void DeviceManager::onConnectionRequestFailed() {
     if (connectionRetries_ < kMaxRetries) {
         ++connectionRetries_;
         mailbox.discard(MailboxEventType::ConnectionUnsuccessful);
-        emit connectDevice(lastConnectedDevice_);
+        Q_EMIT connectDevice(lastConnectedDevice_);
         return;
     }
     connectionRetries_ = 0;
@@ -148,21 +148,21 @@ void DeviceManager::onApplicationStateChanged(Qt::ApplicationState) {}
 void DeviceManager::setRescanInProgress(bool value) {
     if (rescanInProgress_ != value) {
         rescanInProgress_ = value;
-        emit rescanInProgressChanged(value);
+        Q_EMIT rescanInProgressChanged(value);
     }
 }
 
 void DeviceManager::setConnectionInProgress(bool value) {
     if (connectionInProgress_ != value) {
         connectionInProgress_ = value;
-        emit connectionInProgressChanged(value);
+        Q_EMIT connectionInProgressChanged(value);
     }
 }
 
 void DeviceManager::setAutoconnectionInProgress(bool value) {
     if (autoconnectionInProgress_ != value) {
         autoconnectionInProgress_ = value;
-        emit autoconnectionInProgressChanged(value);
+        Q_EMIT autoconnectionInProgressChanged(value);
     }
 }
 

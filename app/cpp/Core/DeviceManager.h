@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "Core/DeviceInfoList.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ConnectionTypes.h"
+#include "Core/DeviceInfoList.h"
 
 #include <QObject>
 #include <QSettings>
@@ -57,7 +58,7 @@ public:
     // The remembered device, the target of every connect request.
     const vlx::DeviceInfo& lastConnectedDevice() const { return lastConnectedDevice_; }
 
-signals:
+Q_SIGNALS:
     void connectedDeviceIdChanged();
     void rescanInProgressChanged(bool);
     void connectionInProgressChanged(bool);
@@ -66,7 +67,7 @@ signals:
     void connectDevice(vlx::DeviceInfo device);
     void disconnectConnectedDevice();
 
-public slots:
+public Q_SLOTS:
     void onAvailableDevicesChanged(std::vector<vlx::DeviceInfo> devices);
     void onConnectedDeviceChanged(vlx::DeviceInfo device);
     void onConnectionRequestFailed();

@@ -7,7 +7,7 @@ void KeyboardMock::setActive(bool active) {
         return;
     }
     active_ = active;
-    emit activeChanged(active_);
+    Q_EMIT activeChanged(active_);
 }
 
 void KeyboardMock::setExternalLanguageSwitchEnabled(bool enabled) {
@@ -15,5 +15,5 @@ void KeyboardMock::setExternalLanguageSwitchEnabled(bool enabled) {
         return;
     }
     externalLanguageSwitchEnabled_ = enabled;
-    emit langSwitchEnabledChanged(externalLanguageSwitchEnabled_);
+    Q_EMIT langSwitchEnabledChanged(externalLanguageSwitchEnabled_);
 }

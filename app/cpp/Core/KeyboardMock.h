@@ -21,7 +21,7 @@ public:
     bool externalLanguageSwitchEnabled() const { return externalLanguageSwitchEnabled_; }
     void setExternalLanguageSwitchEnabled(bool enabled);
 
-signals:
+Q_SIGNALS:
     void activeChanged(bool active);
     void langSwitchEnabledChanged(bool enabled);
     // The screens connect to it as they would to a real input panel; never emitted here.

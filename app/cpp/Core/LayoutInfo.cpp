@@ -24,7 +24,7 @@ void LayoutInfo::setLayoutType(LayoutInfo::LayoutType layout) {
     AppLogger::instance().log(LogCategory::Generic, spdlog::level::info, Q_FUNC_INFO);
     if (layout != layout_) {
         layout_ = layout;
-        emit layoutTypeChanged(layout_);
+        Q_EMIT layoutTypeChanged(layout_);
     }
     const char* name = QMetaEnum::fromType<LayoutType>().valueToKey(static_cast<int>(layout_));
     AppLogger::instance().log(LogCategory::Backend, spdlog::level::info,

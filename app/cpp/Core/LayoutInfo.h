@@ -30,7 +30,7 @@ public:
     bool isRunningOnHardware() const { return isRunningOnHardware_; }
     bool isTouchZoneHighlightingEnabled() const { return isTouchZoneHighlightingEnabled_; }
 
-signals:
+Q_SIGNALS:
     void layoutTypeChanged(LayoutInfo::LayoutType layout);
 
 private:

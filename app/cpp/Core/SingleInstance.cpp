@@ -213,7 +213,7 @@ void SingleInstance::readMessage(QLocalSocket* socket, bool ended) {
     socket->abort();
     socket->deleteLater();
     if (!line.isEmpty()) {
-        emit messageReceived(QString::fromUtf8(line));
+        Q_EMIT messageReceived(QString::fromUtf8(line));
     }
 }
 

@@ -59,7 +59,7 @@ public:
     // Connections served at once; later ones are closed unread until one ends.
     static constexpr int kMaxOpenConnections = 8;
 
-signals:
+Q_SIGNALS:
     // In the first instance: the message of a later instance (GUI thread).
     void messageReceived(QString message);
 

@@ -67,6 +67,6 @@ void TerminationSignals::watch() {
 void TerminationSignals::readPipe() {
     unsigned char byte = 0;
     while (::read(readEnd, &byte, 1) == 1) {
-        emit received(byte);
+        Q_EMIT received(byte);
     }
 }

@@ -24,7 +24,7 @@ public:
     // Starts reading the pipe; call it on the GUI thread just before the event loop starts.
     void watch();
 
-signals:
+Q_SIGNALS:
     // One caught signal, by number (GUI thread).
     void received(int signalNumber);
 

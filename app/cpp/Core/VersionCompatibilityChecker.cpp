@@ -21,16 +21,16 @@ VersionCompatibilityChecker::VersionCompatibilityChecker(QObject* parent) : QObj
 
 void VersionCompatibilityChecker::setFirmwareVersion(const QString& version) {
     if (hold(firmware_, QVersionNumber::fromString(version))) {
-        emit firmwareVersionChanged(firmwareVersion());
+        Q_EMIT firmwareVersionChanged(firmwareVersion());
     }
-    emit statusChanged(status());
+    Q_EMIT statusChanged(status());
 }
 
 void VersionCompatibilityChecker::setRequiredVersion(const QString& version) {
     if (hold(required_, QVersionNumber::fromString(version))) {
-        emit requiredVersionChanged(requiredVersion());
+        Q_EMIT requiredVersionChanged(requiredVersion());
     }
-    emit statusChanged(status());
+    Q_EMIT statusChanged(status());
 }
 
 // QVersionNumber::compare gives the difference of the first differing segment, so the result

@@ -32,7 +32,7 @@ public:
 
     int status() const;
 
-signals:
+Q_SIGNALS:
     void firmwareVersionChanged(QString version);
     void requiredVersionChanged(QString version);
     // Emitted on every write of either version, also when nothing changed.

@@ -64,5 +64,5 @@ void BlockPresetCreator::onBlockPresetUpdated(const QString& modelId,
                                               const std::vector<vlx::BlockPresetData>& presets) {
     QStringList names = blockPresetNames(presets);
     namesByModel_.insert(modelId, names);
-    emit blockPresetNamesReceived(modelId, names);
+    Q_EMIT blockPresetNamesReceived(modelId, names);
 }

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ConnectionManager/ConnectionTypes.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ConnectionTypes.h"
 
 #include <QHash>
 #include <QObject>
@@ -39,7 +39,7 @@ public:
     // Empty for a model never reported; asking adds no entry.
     Q_INVOKABLE QStringList getPresetsForBlock(QString velmarId) const;
 
-signals:
+Q_SIGNALS:
     void blockPresetNamesReceived(QString velmarId, QStringList displayNames);
 
 private:

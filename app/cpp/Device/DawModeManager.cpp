@@ -26,7 +26,7 @@ DawModeManager::DawModeManager(IDawModeManager* dawMode) : dawMode_(dawMode) {
 void DawModeManager::store(bool& state, bool value) {
     if (state != value) {
         state = value;
-        emit dawModeStateChanged();
+        Q_EMIT dawModeStateChanged();
     }
 }
 

@@ -35,7 +35,7 @@ public:
     void sendDawPlay();
     void sendDawRecord();
 
-signals:
+Q_SIGNALS:
     // One of the eight states changed.
     void dawModeStateChanged();
 

@@ -35,7 +35,7 @@ DeviceUiModel::DeviceUiModel(const AssetsProvider* assets, INodeInfoProvider* no
     QQmlEngine::setObjectOwnership(&loader_, QQmlEngine::CppOwnership);
     updates_->subscribeFirmwareUpdateRequested(this, [this] {
         firmwareUpdateRequested_ = true;
-        emit isFirmwareUpdateRequestedChanged(); // every request, no comparison
+        Q_EMIT isFirmwareUpdateRequestedChanged(); // every request, no comparison
     });
     // The one body of requestFirmwareUpdate() is the generated signal (see the header).
     QObject::connect(this, &DeviceUiModel::requestFirmwareUpdate, this, [this] { updates_->requestFirmwareUpdate(); });
@@ -86,8 +86,8 @@ void DeviceUiModel::executeBackupRequest(CloudBackupRequest* request) {
         dropBackupHandOver();
         SnackbarMessageMailboxBackend::instance().post(MailboxEventType::BackupFailed);
     });
-    emit backupStarted();
-    emit requestBackup();
+    Q_EMIT backupStarted();
+    Q_EMIT requestBackup();
 }
 
 CloudRestoreRequest* DeviceUiModel::makeRestoreRequest(int timestamp) {
@@ -116,7 +116,7 @@ void DeviceUiModel::startRestoreHandOver(const QByteArray& data) {
         dropRestoreHandOver();
         SnackbarMessageMailboxBackend::instance().post(MailboxEventType::RestoreFailed);
     });
-    emit requestRestore(data.toStdString());
+    Q_EMIT requestRestore(data.toStdString());
 }
 
 // Ends a hand-over at once: its connections are cut now (a later event finds none, even before
@@ -164,7 +164,7 @@ void DeviceUiModel::onDeviceConnectedChanged(bool connected) {
             restoreRequest_.clear();
         }
     }
-    emit isConnectedChanged(connected);
+    Q_EMIT isConnectedChanged(connected);
 }
 
 void DeviceUiModel::onProductProfileReceived() {
@@ -175,31 +175,31 @@ void DeviceUiModel::onPresetLoaded(LoadedPresetInfo loadedPresetInfo) {
     const vlx::TabType before = lastTab_;
     lastTab_ = loadedPresetInfo.tabType;
     if (flipped(before, lastTab_, vlx::TabType::FactoryPresets)) {
-        emit isFactoryPresetLoadedChanged(isFactoryPresetLoaded());
+        Q_EMIT isFactoryPresetLoadedChanged(isFactoryPresetLoaded());
     }
     if (flipped(before, lastTab_, vlx::TabType::CloudPresets)) {
-        emit isAuditioningChanged(isAuditioning());
+        Q_EMIT isAuditioningChanged(isAuditioning());
     }
     if (flipped(before, lastTab_, vlx::TabType::Songs)) {
-        emit isSongPresetLoadedChanged(isSongPresetLoaded());
+        Q_EMIT isSongPresetLoadedChanged(isSongPresetLoaded());
     }
-    emit presetLoaded(loadedPresetInfo);
+    Q_EMIT presetLoaded(loadedPresetInfo);
 }
 
 void DeviceUiModel::onSystemFirmwareVersionReceived(std::string displayName) {
     setCrashReportFirmwareVersion(displayName);
     firmwareVersion_ = QString::fromStdString(displayName);
-    emit currentFirmwareVersionChanged(); // every report, changed or not
+    Q_EMIT currentFirmwareVersionChanged(); // every report, changed or not
 }
 
 void DeviceUiModel::onConnect() {
     if (!connected_) {
-        emit connect();
+        Q_EMIT connect();
     }
 }
 
 void DeviceUiModel::onDisconnect() {
     if (connected_) {
-        emit disconnect();
+        Q_EMIT disconnect();
     }
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ConnectionManager/ConnectionTypes.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ConnectionTypes.h"
 
 #include <QObject>
 #include <QPointer>
@@ -83,7 +83,7 @@ public:
     Q_INVOKABLE void requestFirmwareUpdate();
     Q_INVOKABLE void notifyReadyForFirmwareUpdate();
 
-public slots:
+public Q_SLOTS:
     void onDeviceConnectedChanged(bool connected);
     void onProductProfileReceived();
     // Updates the tab flags (each notified only when it flips), then relays presetLoaded.
@@ -92,7 +92,7 @@ public slots:
     void onConnect();
     void onDisconnect();
 
-signals:
+Q_SIGNALS:
     // Property notifications.
     void currentFirmwareVersionChanged();
     void isFirmwareUpdateRequestedChanged();

@@ -86,41 +86,41 @@ void ScenesManager::onSceneLoaded(vlx::SceneSlot slot) {
     const PresetSceneSlot::Slot loaded = toSlot(slot);
     baseSceneLoaded_ = loaded == PresetSceneSlot::BaseScene;
     setCurrentSceneSlot(loaded);
-    emit sceneLoaded(loaded);
-    emit baseSceneLoadedChanged(baseSceneLoaded_); // every time: the screens re-read on each load
+    Q_EMIT sceneLoaded(loaded);
+    Q_EMIT baseSceneLoadedChanged(baseSceneLoaded_); // every time: the screens re-read on each load
 }
 
 void ScenesManager::onSceneCreated(vlx::SceneSlot slot, const QString& name) {
     currentScenes_.push_back(name); // the device creates scenes at the end, whatever the slot
-    emit sceneCreated(toSlot(slot), name);
-    emit currentPresetScenesChanged(currentScenes_);
+    Q_EMIT sceneCreated(toSlot(slot), name);
+    Q_EMIT currentPresetScenesChanged(currentScenes_);
 }
 
 void ScenesManager::onSceneNameChanged(vlx::SceneSlot slot, const QString& name) {
-    emit sceneNameChanged(toSlot(slot), name);
+    Q_EMIT sceneNameChanged(toSlot(slot), name);
     const auto index = static_cast<std::size_t>(slot);
     if (index < currentScenes_.size()) {
         currentScenes_[index] = name;
-        emit currentPresetScenesChanged(currentScenes_);
+        Q_EMIT currentPresetScenesChanged(currentScenes_);
     }
 }
 
 void ScenesManager::onSceneDeleted(vlx::SceneSlot slot) {
-    emit sceneDeleted(toSlot(slot));
+    Q_EMIT sceneDeleted(toSlot(slot));
     const auto index = static_cast<std::size_t>(slot);
     if (index < currentScenes_.size()) {
         currentScenes_.erase(currentScenes_.begin() + static_cast<std::ptrdiff_t>(index));
-        emit currentPresetScenesChanged(currentScenes_);
+        Q_EMIT currentPresetScenesChanged(currentScenes_);
     }
 }
 
 void ScenesManager::onSceneMoved(vlx::SceneSlot from, vlx::SceneSlot to) {
-    emit sceneMoved(toSlot(from), toSlot(to));
+    Q_EMIT sceneMoved(toSlot(from), toSlot(to));
     // Only the current slot follows a move; the names keep their order until the next scene list.
     const PresetSceneSlot::Slot next = slotAfterMove(currentSceneSlot_, toSlot(from), toSlot(to));
     if (next != currentSceneSlot_ || toSlot(from) == currentSceneSlot_) {
         currentSceneSlot_ = next;
-        emit currentSceneSlotChanged(currentSceneSlot_);
+        Q_EMIT currentSceneSlotChanged(currentSceneSlot_);
     }
 }
 
@@ -130,13 +130,13 @@ void ScenesManager::onSceneListResponse(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         currentScenes_.push_back(QString::fromStdString(name));
     }
-    emit currentPresetScenesReceived(currentScenes_);
-    emit currentPresetScenesChanged(currentScenes_);
+    Q_EMIT currentPresetScenesReceived(currentScenes_);
+    Q_EMIT currentPresetScenesChanged(currentScenes_);
 }
 
 void ScenesManager::setCurrentSceneSlot(PresetSceneSlot::Slot slot) {
     if (slot != currentSceneSlot_) {
         currentSceneSlot_ = slot;
-        emit currentSceneSlotChanged(currentSceneSlot_);
+        Q_EMIT currentSceneSlotChanged(currentSceneSlot_);
     }
 }

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ConnectionManager/ConnectionTypes.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ConnectionTypes.h"
 
 #include <QObject>
 #include <QString>
@@ -46,12 +46,12 @@ public:
     static PresetSceneSlot::Slot slotAfterMove(PresetSceneSlot::Slot current, PresetSceneSlot::Slot from,
                                                PresetSceneSlot::Slot to);
 
-public slots:
+public Q_SLOTS:
     // A partial load (announced by the application itself) returns to the base scene; a load the
     // device reports brings its own scene-loaded event.
     void onPresetLoaded(LoadedPresetInfo preset);
 
-signals:
+Q_SIGNALS:
     void baseSceneLoadedChanged(bool);
     void currentPresetScenesReceived(std::vector<QString> scenes);
     void currentPresetScenesChanged(std::vector<QString> scenes);

@@ -81,7 +81,7 @@ void ExpPedalAssignmentFunctionsList::wire(std::size_t row) {
     disconnect(function, nullptr, this, nullptr);
     connect(function, &AbstractExpPedalFunction::functionChanged, this,
             [this, row](const vlx::ExpressionPedalFunction& edited) {
-                emit functionChanged(edited, static_cast<int>(row));
+                Q_EMIT functionChanged(edited, static_cast<int>(row));
             });
 }
 
@@ -92,7 +92,7 @@ void ExpPedalAssignmentFunctionsList::appendFunction(Translator* translator,
     rows_.push_back(create(translator, function));
     wire(rows_.size() - 1);
     endInsertRows();
-    emit assignmentFunctionsChanged(rows_);
+    Q_EMIT assignmentFunctionsChanged(rows_);
 }
 
 void ExpPedalAssignmentFunctionsList::setFunctionAt(int row, Translator* translator,
@@ -109,9 +109,9 @@ void ExpPedalAssignmentFunctionsList::setFunctionAt(int row, Translator* transla
         held = create(translator, function);
         wire(static_cast<std::size_t>(row));
         const QModelIndex changed = index(row);
-        emit dataChanged(changed, changed, {AssignmentFunctionRole});
+        Q_EMIT dataChanged(changed, changed, {AssignmentFunctionRole});
     }
-    emit assignmentFunctionsChanged(rows_);
+    Q_EMIT assignmentFunctionsChanged(rows_);
 }
 
 void ExpPedalAssignmentFunctionsList::removeFunctionAt(int row) {
@@ -125,8 +125,8 @@ void ExpPedalAssignmentFunctionsList::removeFunctionAt(int row) {
         wire(r);
     }
     endRemoveRows();
-    emit assignmentFunctionRemoved(row);
-    emit assignmentFunctionsChanged(rows_);
+    Q_EMIT assignmentFunctionRemoved(row);
+    Q_EMIT assignmentFunctionsChanged(rows_);
 }
 
 void ExpPedalAssignmentFunctionsList::resetFunctions(Translator* translator,
@@ -138,7 +138,7 @@ void ExpPedalAssignmentFunctionsList::resetFunctions(Translator* translator,
         wire(rows_.size() - 1);
     }
     endResetModel();
-    emit assignmentFunctionsChanged(rows_);
+    Q_EMIT assignmentFunctionsChanged(rows_);
 }
 
 ExpAutoOn::Type ExpPedalAssignmentFunctionsList::autoOn() const {
@@ -209,23 +209,23 @@ ExpPedalAssignments::ExpPedalAssignments(Translator* translator, IExpPedalAssign
             if (auto* list = listOf(type)) {
                 list->appendFunction(translator_, function);
             }
-            emit assignmentAdded(type, function);
+            Q_EMIT assignmentAdded(type, function);
         });
     service_->subscribeExpPedalAssignmentChanged(
         this, [this](ExpPedalAssignmentSlot slot, const vlx::ExpressionPedalFunction& function) {
             if (auto* list = listOf(slot.expPedalType)) {
                 list->setFunctionAt(slot.functionIndex, translator_, function);
             }
-            emit assignmentChanged(slot, function);
+            Q_EMIT assignmentChanged(slot, function);
         });
     service_->subscribeExpPedalAssignmentRemoved(this, [this](ExpPedalAssignmentSlot slot) {
         if (auto* list = listOf(slot.expPedalType)) {
             list->removeFunctionAt(slot.functionIndex);
         }
-        emit assignmentRemoved(slot);
+        Q_EMIT assignmentRemoved(slot);
     });
     service_->subscribeAssignmentsModifiedFromAnotherDevice(this,
-                                                            [this] { emit assignmentsModifiedFromAnotherDevice(); });
+                                                            [this] { Q_EMIT assignmentsModifiedFromAnotherDevice(); });
 }
 
 // The lists have this object as their Qt parent but are owned by the table: they are destroyed

@@ -7,7 +7,7 @@
 // The signal-chain model holds one for the whole run. GUI thread only; the service delivers its
 // reports queued to this thread.
 
-#include "ExpressionPedals/ExpPedalFunctions.h" // first: the SDK's headers must precede Qt's
+#include "ExpressionPedals/ExpPedalFunctions.h"
 
 #include <array>
 #include <memory>
@@ -47,7 +47,7 @@ public:
     ExpAutoOn::Type autoOn() const;
     bool liveMode() const;
 
-signals:
+Q_SIGNALS:
     void assignmentFunctionsChanged(std::vector<std::shared_ptr<AbstractExpPedalFunction> >);
     void assignmentFunctionRemoved(int index);
     void functionChanged(vlx::ExpressionPedalFunction function, int functionIndex);
@@ -107,7 +107,7 @@ public:
                                       AbstractParameter* parameter);
     Q_INVOKABLE void addMidiCCMessageAssignment(ExpPedalAssignmentType::Type assignmentType, int channel);
 
-signals:
+Q_SIGNALS:
     void assignmentAdded(vlx::ExpPedalType pedalType, vlx::ExpressionPedalFunction function);
     void assignmentChanged(ExpPedalAssignmentSlot slot, vlx::ExpressionPedalFunction function);
     void assignmentRemoved(ExpPedalAssignmentSlot slot);

@@ -178,12 +178,12 @@ void ExpPedalMidiFunction::setLiveMode(bool liveMode) {
 }
 
 void ExpPedalMidiFunction::notifyAllChanged() {
-    emit channelChanged(channel());
-    emit ccChanged(cc());
-    emit toeChanged(toe());
-    emit heelChanged(heel());
-    emit taperChanged(taper());
-    emit liveModeChanged(liveMode());
+    Q_EMIT channelChanged(channel());
+    Q_EMIT ccChanged(cc());
+    Q_EMIT toeChanged(toe());
+    Q_EMIT heelChanged(heel());
+    Q_EMIT taperChanged(taper());
+    Q_EMIT liveModeChanged(liveMode());
 }
 
 // ---- On/off ----
@@ -204,7 +204,7 @@ void ExpPedalOnOffFunction::setNodeId(const NodeId& node) {
 }
 
 void ExpPedalOnOffFunction::notifyAllChanged() {
-    emit nodeIdChanged(nodeId());
+    Q_EMIT nodeIdChanged(nodeId());
 }
 
 // ---- Parameter ----
@@ -303,8 +303,8 @@ void ExpPedalParamFunction::setLiveMode(bool liveMode) {
 void ExpPedalParamFunction::changeNode(NodeId nodeId, AbstractParameter* parameter) {
     const auto& current = recordAs<vlx::ExpParamFunction>();
     try {
-        emit functionChanged(vlx::ExpressionPedalFunction{buildExpParamFunction(
-            translator_, nodeId, parameter, current.expAutoOn, current.taper, current.liveMode)});
+        Q_EMIT functionChanged(vlx::ExpressionPedalFunction{
+            buildExpParamFunction(translator_, nodeId, parameter, current.expAutoOn, current.taper, current.liveMode)});
     } catch (const std::runtime_error& error) {
         logBackend(spdlog::level::critical, error.what());
     }
@@ -315,12 +315,12 @@ void ExpPedalParamFunction::changeParameter(AbstractParameter* parameter) {
 }
 
 void ExpPedalParamFunction::notifyAllChanged() {
-    emit nodeIdChanged(nodeId());
-    emit parameterIdChanged(parameterId());
-    emit valueTypeChanged(valueType());
-    emit heelChanged(heel());
-    emit toeChanged(toe());
-    emit taperChanged(taper());
-    emit autoOnChanged(autoOn());
-    emit liveModeChanged(liveMode());
+    Q_EMIT nodeIdChanged(nodeId());
+    Q_EMIT parameterIdChanged(parameterId());
+    Q_EMIT valueTypeChanged(valueType());
+    Q_EMIT heelChanged(heel());
+    Q_EMIT toeChanged(toe());
+    Q_EMIT taperChanged(taper());
+    Q_EMIT autoOnChanged(autoOn());
+    Q_EMIT liveModeChanged(liveMode());
 }

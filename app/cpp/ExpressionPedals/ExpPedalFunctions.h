@@ -10,7 +10,7 @@
 //
 // GUI thread only.
 
-#include "ConnectionManager/ConnectionTypes.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ConnectionTypes.h"
 
 #include <optional>
 #include <string>
@@ -60,7 +60,7 @@ public:
     // Emits every property's change signal with the current values.
     virtual void notifyAllChanged() = 0;
 
-signals:
+Q_SIGNALS:
     void functionChanged(vlx::ExpressionPedalFunction function);
 
 protected:
@@ -70,7 +70,7 @@ protected:
     template <typename Record, typename Edit> void emitEdited(Edit edit) {
         Record copy = recordAs<Record>();
         edit(copy);
-        emit functionChanged(vlx::ExpressionPedalFunction{std::move(copy)});
+        Q_EMIT functionChanged(vlx::ExpressionPedalFunction{std::move(copy)});
     }
     // The taper text of an edit, or nothing (logged) for Unknown.
     static std::optional<std::string> editedTaper(Taper::Type taper);
@@ -108,7 +108,7 @@ public:
 
     void notifyAllChanged() override;
 
-signals:
+Q_SIGNALS:
     void channelChanged(int);
     void ccChanged(int);
     void heelChanged(int);
@@ -130,7 +130,7 @@ public:
 
     void notifyAllChanged() override;
 
-signals:
+Q_SIGNALS:
     void nodeIdChanged(NodeId);
 };
 
@@ -175,7 +175,7 @@ public:
     Q_INVOKABLE void changeNode(NodeId nodeId, AbstractParameter* parameter);
     Q_INVOKABLE void changeParameter(AbstractParameter* parameter);
 
-signals:
+Q_SIGNALS:
     void nodeIdChanged(NodeId);
     void parameterIdChanged(vlx::ParameterId);
     void valueTypeChanged(QString);

@@ -114,34 +114,34 @@ void AbstractFootswitchFunction::updateFrom(const vlx::FootswitchFunction& updat
 
 void AbstractFootswitchFunction::setLabel(const QString& label, bool emitDataChanged) {
     auto& field = common([](auto& r) -> std::string& { return r.customLabel; });
-    applyEdit(field, label.toUpper().toStdString(), emitDataChanged, [this] { emit labelChanged(this->label()); });
+    applyEdit(field, label.toUpper().toStdString(), emitDataChanged, [this] { Q_EMIT labelChanged(this->label()); });
 }
 
 void AbstractFootswitchFunction::setColorA(FootswitchColors::Rgb color, bool emitDataChanged) {
     auto& field = common([](auto& r) -> vlx::RgbColor& { return r.colorA; });
-    applyEdit(field, static_cast<vlx::RgbColor>(color), emitDataChanged, [this] { emit colorAChanged(colorA()); });
+    applyEdit(field, static_cast<vlx::RgbColor>(color), emitDataChanged, [this] { Q_EMIT colorAChanged(colorA()); });
 }
 
 void AbstractFootswitchFunction::setColorB(FootswitchColors::Rgb color, bool emitDataChanged) {
     auto& field = common([](auto& r) -> vlx::RgbColor& { return r.colorB; });
-    applyEdit(field, static_cast<vlx::RgbColor>(color), emitDataChanged, [this] { emit colorBChanged(colorB()); });
+    applyEdit(field, static_cast<vlx::RgbColor>(color), emitDataChanged, [this] { Q_EMIT colorBChanged(colorB()); });
 }
 
 void AbstractFootswitchFunction::setSwitchType(SwitchTypes::ActivationMethod type, bool emitDataChanged) {
     auto& field = common([](auto& r) -> vlx::SwitchType& { return r.switchType; });
     applyEdit(field, static_cast<vlx::SwitchType>(type), emitDataChanged,
-              [this] { emit switchTypeChanged(switchType()); });
+              [this] { Q_EMIT switchTypeChanged(switchType()); });
 }
 
 void AbstractFootswitchFunction::setSwitchLink(SwitchLink::Link link, bool emitDataChanged) {
     auto& field = common([](auto& r) -> vlx::LinkGroup& { return r.linkGroup; });
     applyEdit(field, static_cast<vlx::LinkGroup>(link), emitDataChanged,
-              [this] { emit switchLinkChanged(switchLink()); });
+              [this] { Q_EMIT switchLinkChanged(switchLink()); });
 }
 
 void AbstractFootswitchFunction::setActive(bool active, bool emitDataChanged) {
     auto& field = common([](auto& r) -> bool& { return r.isActive; });
-    applyEdit(field, active, emitDataChanged, [this] { emit activeChanged(this->active()); });
+    applyEdit(field, active, emitDataChanged, [this] { Q_EMIT activeChanged(this->active()); });
 }
 
 void AbstractFootswitchFunction::logWarning(const char* text) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConnectionManager/ConnectionTypes.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ConnectionTypes.h"
 
 #include <optional>
 
@@ -73,7 +73,7 @@ public:
     static QString kindName(std::size_t kind);
     static QString kindShortName(std::size_t kind);
 
-signals:
+Q_SIGNALS:
     void labelChanged(QString label);
     void colorAChanged(FootswitchColors::Rgb color);
     void colorBChanged(FootswitchColors::Rgb color);
@@ -106,7 +106,7 @@ protected:
         }
         field = value;
         if (emitDataChanged) {
-            emit dataChanged(record_);
+            Q_EMIT dataChanged(record_);
         }
         notify();
         return true;

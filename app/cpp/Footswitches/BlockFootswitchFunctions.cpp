@@ -57,8 +57,8 @@ void FootswitchOnOffFunction::setNodes(const std::vector<NodeId>& nodes) {
         return;
     }
     stored = std::move(references);
-    emit nodesChanged(nodes);
-    emit dataChanged(record());
+    Q_EMIT nodesChanged(nodes);
+    Q_EMIT dataChanged(record());
 }
 
 void FootswitchOnOffFunction::updateFrom(const vlx::FootswitchFunction& record) {
@@ -67,7 +67,7 @@ void FootswitchOnOffFunction::updateFrom(const vlx::FootswitchFunction& record) 
         const bool changed = !sameReferences(stored, onOff->nodes);
         stored = onOff->nodes;
         if (changed) {
-            emit nodesChanged(nodes());
+            Q_EMIT nodesChanged(nodes());
         }
     }
     AbstractFootswitchFunction::updateFrom(record);
@@ -119,7 +119,7 @@ FootswitchParamChangeFunction::FootswitchParamChangeFunction(const vlx::FtswPara
     : AbstractFootswitchFunction(record, parent) {
     connect(this, &FootswitchParamChangeFunction::synchronizedChanged, this, [this](bool synchronized) {
         if (synchronized) {
-            emit dataChanged(this->record());
+            Q_EMIT dataChanged(this->record());
         }
     });
 }
@@ -146,7 +146,7 @@ QVariant FootswitchParamChangeFunction::inactiveValue() const {
 
 template <typename Notify> void FootswitchParamChangeFunction::announce(bool emitDataChanged, Notify notify) {
     if (emitDataChanged && synchronized_) {
-        emit dataChanged(record());
+        Q_EMIT dataChanged(record());
     }
     QTimer::singleShot(0, this, std::move(notify));
 }
@@ -162,7 +162,7 @@ void FootswitchParamChangeFunction::applyNode(const std::string& nodeName, const
     r.nodeId = nodeName;
     r.groupId = groupName;
     if (changed) {
-        announce(emitDataChanged, [this, current = node()] { emit nodeChanged(current); });
+        announce(emitDataChanged, [this, current = node()] { Q_EMIT nodeChanged(current); });
     }
 }
 
@@ -171,7 +171,7 @@ void FootswitchParamChangeFunction::setParameter(const vlx::ParameterId& paramet
     const bool changed = stored != parameter;
     stored = parameter;
     if (changed) {
-        announce(emitDataChanged, [this, parameter] { emit parameterChanged(parameter); });
+        announce(emitDataChanged, [this, parameter] { Q_EMIT parameterChanged(parameter); });
     }
 }
 

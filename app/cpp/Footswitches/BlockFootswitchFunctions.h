@@ -5,7 +5,7 @@
 // block as its group-name and node-name texts; the properties carry the application's NodeId.
 // GUI thread only.
 
-#include "Footswitches/AbstractFootswitchFunction.h" // first: the SDK's headers must precede Qt's
+#include "Footswitches/AbstractFootswitchFunction.h"
 
 #include <vector>
 
@@ -29,7 +29,7 @@ public:
 
     void updateFrom(const vlx::FootswitchFunction& record) override;
 
-signals:
+Q_SIGNALS:
     void nodesChanged(std::vector<NodeId> nodes);
 };
 
@@ -74,7 +74,7 @@ public:
     // A record of another kind is logged as a mismatch and changes nothing.
     void updateFrom(const vlx::FootswitchFunction& record) override;
 
-signals:
+Q_SIGNALS:
     void nodeChanged(NodeId node);
     void parameterChanged(vlx::ParameterId parameter);
     void activeValueChanged(QVariant value);

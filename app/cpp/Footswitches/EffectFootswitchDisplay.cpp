@@ -1,4 +1,4 @@
-#include "SignalChain/SignalChainUiModel.h" // first: the SDK's headers must precede Qt's
+#include "SignalChain/SignalChainUiModel.h"
 
 #include "Footswitches/EffectFootswitchDisplay.h"
 

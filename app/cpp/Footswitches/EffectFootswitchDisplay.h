@@ -7,7 +7,8 @@
 //
 // GUI thread only (they read the signal-chain model).
 
-#include "ConnectionManager/ConnectionTypes.h" // first: the SDK's headers must precede Qt's
+#include "bv-stomp-shared-cpp/source/FootswitchFunctions.h"
+#include "source/Interfaces/LooperInterface.h"
 
 #include <QString>
 

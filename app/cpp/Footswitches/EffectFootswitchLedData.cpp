@@ -1,4 +1,4 @@
-#include "Footswitches/FixedFootswitchFunctions.h" // first: the SDK's headers must precede Qt's
+#include "Footswitches/FixedFootswitchFunctions.h"
 
 #include "Footswitches/EffectFootswitchLedData.h"
 #include "Footswitches/FootswitchFunctionsList.h"
@@ -26,8 +26,8 @@ void EffectFootswitchLedData::setAssignments(FootswitchFunctionsList* assignment
         return;
     }
     connectFirstFunction();
-    emit assignmentsChanged(assignments_);
-    emit colorChanged(color());
+    Q_EMIT assignmentsChanged(assignments_);
+    Q_EMIT colorChanged(color());
 }
 
 void EffectFootswitchLedData::setLooperManager(LooperManager* looperManager) {
@@ -41,7 +41,7 @@ void EffectFootswitchLedData::setLooperManager(LooperManager* looperManager) {
     if (looperManager_ != nullptr) {
         connect(looperManager_, &LooperManager::looperDataChanged, this, &FootswitchLedData::updateColor);
     }
-    emit looperManagerChanged(looperManager_);
+    Q_EMIT looperManagerChanged(looperManager_);
 }
 
 void EffectFootswitchLedData::connectFirstFunction() {

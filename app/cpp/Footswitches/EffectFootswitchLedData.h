@@ -31,7 +31,7 @@ public:
     // Emits no colour: the next looper report or state change recolours.
     void setLooperManager(LooperManager* looperManager);
 
-signals:
+Q_SIGNALS:
     void assignmentsChanged(FootswitchFunctionsList* assignments);
     void looperManagerChanged(LooperManager* looperManager);
 

@@ -11,7 +11,7 @@ PlaceholderFootswitchFunction::PlaceholderFootswitchFunction(bool frozen, QObjec
 void PlaceholderFootswitchFunction::setFrozen(bool frozen) {
     if (frozen_ != frozen) {
         frozen_ = frozen;
-        emit frozenChanged(frozen_);
+        Q_EMIT frozenChanged(frozen_);
     }
 }
 
@@ -112,7 +112,7 @@ LooperFunctionTypes::Type FootswitchLooperFunction::looperType() const {
 
 void FootswitchLooperFunction::setLooperType(LooperFunctionTypes::Type type, bool emitDataChanged) {
     applyEdit(recordAs<vlx::FtswLooperFunction>().looperType, static_cast<vlx::LooperFunctionType>(type),
-              emitDataChanged, [this] { emit looperTypeChanged(looperType()); });
+              emitDataChanged, [this] { Q_EMIT looperTypeChanged(looperType()); });
 }
 
 bool FootswitchLooperFunction::active() const {
@@ -129,5 +129,5 @@ void FootswitchLooperFunction::updateFrom(const vlx::FootswitchFunction& record)
 }
 
 void FootswitchLooperFunction::setActive(bool, bool) {
-    emit activeChanged(false);
+    Q_EMIT activeChanged(false);
 }

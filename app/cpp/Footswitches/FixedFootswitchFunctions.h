@@ -4,7 +4,7 @@
 // place, the kinds shown but not edited here (tap, tap tuner, tuner, mode), the two amp controls
 // and the looper. GUI thread only, as their base.
 
-#include "Footswitches/AbstractFootswitchFunction.h" // first: the SDK's headers must precede Qt's
+#include "Footswitches/AbstractFootswitchFunction.h"
 
 // An empty assignment place. It holds a default amp-control-1 record but shows nothing and refuses
 // every edit except its switch link. A frozen placeholder is a place the user may not fill yet;
@@ -34,7 +34,7 @@ public:
     void setSwitchType(SwitchTypes::ActivationMethod type, bool emitDataChanged = true) override;
     void setActive(bool active, bool emitDataChanged = true) override;
 
-signals:
+Q_SIGNALS:
     void frozenChanged(bool state);
 
 private:
@@ -90,6 +90,6 @@ public:
     // Stores nothing; emits `activeChanged(false)` on every call.
     void setActive(bool active, bool emitDataChanged = true) override;
 
-signals:
+Q_SIGNALS:
     void looperTypeChanged(LooperFunctionTypes::Type value);
 };

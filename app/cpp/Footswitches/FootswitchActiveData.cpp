@@ -1,4 +1,4 @@
-#include "Footswitches/BlockFootswitchFunctions.h" // first: the SDK's headers must precede Qt's
+#include "Footswitches/BlockFootswitchFunctions.h"
 
 #include "Footswitches/FootswitchActiveData.h"
 #include "Footswitches/FixedFootswitchFunctions.h"
@@ -16,7 +16,7 @@ void FootswitchActiveData::setAssignments(FootswitchFunctionsList* assignments) 
         return;
     }
     connectFirstFunction();
-    emit assignmentsChanged(assignments_);
+    Q_EMIT assignmentsChanged(assignments_);
 }
 
 void FootswitchActiveData::connectFirstFunction() {
@@ -36,14 +36,14 @@ void FootswitchActiveData::connectFirstFunction() {
 void FootswitchActiveData::storeActive(bool active) {
     if (active_ != active) {
         active_ = active;
-        emit activeChanged(active_);
+        Q_EMIT activeChanged(active_);
     }
 }
 
 void FootswitchActiveData::storeActivationMethod(SwitchTypes::ActivationMethod method) {
     if (activationMethod_ != method) {
         activationMethod_ = method;
-        emit activationMethodChanged(activationMethod_);
+        Q_EMIT activationMethodChanged(activationMethod_);
     }
 }
 

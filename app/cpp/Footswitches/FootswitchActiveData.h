@@ -33,7 +33,7 @@ public:
     // stored state follows the first function's report.
     Q_INVOKABLE void toggleActive();
 
-signals:
+Q_SIGNALS:
     void assignmentsChanged(FootswitchFunctionsList* assignments);
     void activationMethodChanged(SwitchTypes::ActivationMethod activationMethod);
     void activeChanged(bool active);

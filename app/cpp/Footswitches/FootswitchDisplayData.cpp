@@ -1,4 +1,4 @@
-#include "SignalChain/SignalChainUiModel.h" // first: the SDK's headers must precede Qt's
+#include "SignalChain/SignalChainUiModel.h"
 
 #include "Footswitches/BlockFootswitchFunctions.h"
 #include "Footswitches/FixedFootswitchFunctions.h"
@@ -71,7 +71,7 @@ void FootswitchDisplayData::setAssignments(FootswitchFunctionsList* assignments)
     }
     connectFirstFunction(false);
     refresh();
-    emit assignmentsChanged(assignments_);
+    Q_EMIT assignmentsChanged(assignments_);
 }
 
 void FootswitchDisplayData::setSignalChain(SignalChainUiModel* signalChain) {
@@ -86,7 +86,7 @@ void FootswitchDisplayData::setSignalChain(SignalChainUiModel* signalChain) {
         connect(signalChain_, &SignalChainContents::nodeReplaced, this, &FootswitchDisplayData::refresh);
     }
     refresh();
-    emit signalChainChanged(signalChain_);
+    Q_EMIT signalChainChanged(signalChain_);
 }
 
 void FootswitchDisplayData::setLooperManager(LooperManager* looperManager) {
@@ -101,7 +101,7 @@ void FootswitchDisplayData::setLooperManager(LooperManager* looperManager) {
         connect(looperManager_, &LooperManager::looperDataChanged, this, &FootswitchDisplayData::refresh);
     }
     refresh();
-    emit looperManagerChanged(looperManager_);
+    Q_EMIT looperManagerChanged(looperManager_);
 }
 
 void FootswitchDisplayData::connectFirstFunction(bool withLooperType) {
@@ -127,9 +127,9 @@ void FootswitchDisplayData::connectFirstFunction(bool withLooperType) {
 }
 
 void FootswitchDisplayData::refresh() {
-    emit topTextChanged(topText());
-    emit bottomTextChanged(bottomText());
-    emit formatChanged(format());
+    Q_EMIT topTextChanged(topText());
+    Q_EMIT bottomTextChanged(bottomText());
+    Q_EMIT formatChanged(format());
 }
 
 int FootswitchDisplayData::functionCount() const {

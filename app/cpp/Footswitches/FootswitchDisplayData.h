@@ -7,7 +7,7 @@
 //
 // GUI thread only.
 
-#include "FrontPanel/FrontPanelItems.h" // first: the SDK's headers must precede Qt's
+#include "FrontPanel/FrontPanelItems.h"
 
 #include <QObject>
 #include <QPointer>
@@ -43,7 +43,7 @@ public:
     // Emits the three texts' signals with fresh values, unconditionally.
     void refresh();
 
-signals:
+Q_SIGNALS:
     void topTextChanged(QString text);
     void bottomTextChanged(QString text);
     void formatChanged(AbstractFrontPanelItem::Formats format);

@@ -1,4 +1,4 @@
-#include "Footswitches/FootswitchUiModel.h" // first: the SDK's headers must precede Qt's
+#include "Footswitches/FootswitchUiModel.h"
 
 #include "Footswitches/FootswitchDisplayUpdater.h"
 
@@ -145,8 +145,8 @@ void FootswitchDisplayUpdater::updateDisplay(int index) {
         return;
     }
     const FootswitchDisplayState state = computeState(index);
-    emit displayUpdated(index, state.displayString1, state.displayString2, state.displayFormat);
-    emit ledUpdated(index, state.ledColor, state.ledTempoMs);
+    Q_EMIT displayUpdated(index, state.displayString1, state.displayString2, state.displayFormat);
+    Q_EMIT ledUpdated(index, state.ledColor, state.ledTempoMs);
 }
 
 FootswitchDisplayState FootswitchDisplayUpdater::computeState(int index) {
@@ -302,7 +302,7 @@ void FootswitchDisplayUpdater::updatePresetName(const QString& name) {
         }
         const int position = presetListPosition(index);
         if (position == model_->presetListIndex()) {
-            emit displayUpdated(index, presetNumber(position + 1), name.toUpper(), kBigTopSmallBot);
+            Q_EMIT displayUpdated(index, presetNumber(position + 1), name.toUpper(), kBigTopSmallBot);
         }
     }
 }
@@ -380,7 +380,7 @@ void FootswitchDisplayUpdater::tapDisplay(int index, FootswitchDisplayState& sta
             tapBlinkTimer_->stop();
             tapBlinkTimer_->setAction([this, index] {
                 if (!model_->tunerActive()) {
-                    emit ledUpdated(index, FootswitchColors::Off, 0);
+                    Q_EMIT ledUpdated(index, FootswitchColors::Off, 0);
                 }
             });
             tapBlinkTimer_->start(3 * beatMs);
@@ -430,12 +430,12 @@ void FootswitchDisplayUpdater::flashLooperLeds(FootswitchColors::Rgb color) {
         return;
     }
     if (model_->looperActivated()) {
-        emit ledUpdated(kLooperRecDubFootswitch, color, 0);
+        Q_EMIT ledUpdated(kLooperRecDubFootswitch, color, 0);
         return;
     }
     for (int index = 0; index < static_cast<int>(FootswitchUiModel::kFootswitches); ++index) {
         if (isSingleLooperEffect(index)) {
-            emit ledUpdated(index, color, 0);
+            Q_EMIT ledUpdated(index, color, 0);
         }
     }
 }

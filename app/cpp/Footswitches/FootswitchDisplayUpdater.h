@@ -10,7 +10,7 @@
 // One instance, owned by the composition root. GUI thread only: every source it hears lives on
 // the GUI thread, the scene subscription is queued there, and its timers run there.
 
-#include "Footswitches/EffectFootswitchDisplay.h" // first: the SDK's headers must precede Qt's
+#include "Footswitches/EffectFootswitchDisplay.h"
 
 #include <functional>
 #include <memory>
@@ -69,7 +69,7 @@ public:
     // The loaded user preset was renamed: the texts of the footswitch that shows it.
     void updatePresetName(const QString& name);
 
-signals:
+Q_SIGNALS:
     void displayUpdated(int updatedIndex, QString displayString1, QString displayString2, int displayFormat);
     void ledUpdated(int updatedIndex, int ledColor, int ledTempoMs);
 

@@ -192,7 +192,7 @@ void FootswitchFunctionExecutor::footswitchHeld(uint index) {
         bankDownRepeat_->start(kRepeatIntervalMs);
         break;
     case Type::Effect:
-        emit effectFootswitchHeld(index);
+        Q_EMIT effectFootswitchHeld(index);
         looperHold(index);
         break;
     case Type::Mode:
@@ -202,7 +202,7 @@ void FootswitchFunctionExecutor::footswitchHeld(uint index) {
         break;
     case Type::TapTuner:
         if (!ui_->tunerActive()) {
-            emit tunerFunctionTriggered();
+            Q_EMIT tunerFunctionTriggered();
             held_[index] = true;
         }
         break;
@@ -218,7 +218,7 @@ void FootswitchFunctionExecutor::footswitchHeld(uint index) {
         exitHoldConsumed_ = true;
         break;
     case Type::SongPreset:
-        emit songPresetFootswitchHeld(index);
+        Q_EMIT songPresetFootswitchHeld(index);
         break;
     default:
         break;
@@ -248,7 +248,7 @@ void FootswitchFunctionExecutor::footswitchReleased(uint index) {
         break;
     case Type::TapTuner:
         if (ui_->tunerActive()) {
-            emit tunerFunctionTriggered();
+            Q_EMIT tunerFunctionTriggered();
         } else {
             services_.tapTempo->tempoButtonTap();
         }
@@ -321,7 +321,7 @@ void FootswitchFunctionExecutor::onLoadPrevSongReceived() {
 
 void FootswitchFunctionExecutor::tunerCheck() {
     if (ui_->tunerActive()) {
-        emit tunerFunctionTriggered();
+        Q_EMIT tunerFunctionTriggered();
     }
 }
 

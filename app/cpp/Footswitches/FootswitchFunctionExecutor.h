@@ -13,7 +13,7 @@
 // GUI thread only: QML calls, timer callbacks and the connection manager's queued events all run
 // from the event loop; nothing is locked. No exception leaves an entry point.
 
-#include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ManagerInterfaces.h"
 
 #include <array>
 #include <cstddef>
@@ -98,7 +98,7 @@ public:
     // The active state of a function; false for no list or an empty place.
     bool isFunctionActive(unsigned int address, std::size_t functionIndex) const;
 
-signals:
+Q_SIGNALS:
     void tunerFunctionTriggered();
     void effectFootswitchHeld(uint index);
     void songPresetFootswitchHeld(uint index);

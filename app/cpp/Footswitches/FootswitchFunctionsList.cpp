@@ -188,7 +188,7 @@ void FootswitchFunctionsList::setAssignments(const std::vector<vlx::FootswitchFu
         put(place, std::move(placeholder));
     }
     endResetModel();
-    emit firstFunctionChanged(firstFunction());
+    Q_EMIT firstFunctionChanged(firstFunction());
 }
 
 void FootswitchFunctionsList::sendAssignments(const std::vector<vlx::FootswitchFunction>& records, bool swap) {
@@ -209,16 +209,16 @@ void FootswitchFunctionsList::onAssignmentChanged(AssignmentSlot slot, const vlx
     const auto held = places_[place].function->toFootswitchFunction();
     if (held && held->index() == record.index()) {
         places_[place].function->updateFrom(record);
-        emit itemChanged();
+        Q_EMIT itemChanged();
         return;
     }
     put(place, adopt(record));
     wireForSending(place, place);
-    emit itemChanged();
+    Q_EMIT itemChanged();
     const QModelIndex row = index(static_cast<int>(place));
-    emit dataChanged(row, row, {});
+    Q_EMIT dataChanged(row, row, {});
     if (place == 0) {
-        emit firstFunctionChanged(firstFunction());
+        Q_EMIT firstFunctionChanged(firstFunction());
     }
     if (place + 1 < kPlaces) {
         if (auto* next = qobject_cast<PlaceholderFootswitchFunction*>(places_[place + 1].function.get())) {
@@ -242,11 +242,11 @@ void FootswitchFunctionsList::onAssignmentCleared(AssignmentSlot slot) {
     for (std::size_t place = 0; place < firstPlaceholder(); ++place) {
         wireForSending(place, place);
     }
-    emit itemChanged();
-    emit dataChanged(index(static_cast<int>(cleared)), index(static_cast<int>(kPlaces - 1)), {});
-    emit assignmentCleared();
+    Q_EMIT itemChanged();
+    Q_EMIT dataChanged(index(static_cast<int>(cleared)), index(static_cast<int>(kPlaces - 1)), {});
+    Q_EMIT assignmentCleared();
     if (cleared == 0) {
-        emit firstFunctionChanged(firstFunction());
+        Q_EMIT firstFunctionChanged(firstFunction());
     }
 }
 

@@ -11,7 +11,7 @@
 //
 // GUI thread only; the services deliver their reports queued to this thread.
 
-#include "Footswitches/AbstractFootswitchFunction.h" // first: the SDK's headers must precede Qt's
+#include "Footswitches/AbstractFootswitchFunction.h"
 
 #include <array>
 #include <memory>
@@ -70,7 +70,7 @@ public:
     Q_INVOKABLE void clear();
     Q_INVOKABLE uint actualAssignmentsCount() const;
 
-signals:
+Q_SIGNALS:
     void firstFunctionChanged(AbstractFootswitchFunction* function);
     void itemChanged();
     void assignmentCleared();

@@ -1,4 +1,4 @@
-#include "Footswitches/AbstractFootswitchFunction.h" // first: the SDK's headers must precede Qt's
+#include "Footswitches/AbstractFootswitchFunction.h"
 
 #include "Footswitches/FootswitchLedData.h"
 
@@ -71,7 +71,7 @@ FootswitchLedData::FootswitchLedData(QObject* parent) : QObject(parent) {
 void FootswitchLedData::setActive(bool active) {
     if (active_ != active) {
         active_ = active;
-        emit activeChanged(active_);
+        Q_EMIT activeChanged(active_);
     }
 }
 
@@ -83,6 +83,6 @@ FootswitchColors::Rgb FootswitchLedData::getFootswitchLedColor(FootswitchColors:
 
 void FootswitchLedData::updateColor() {
     if (hasFunction()) {
-        emit colorChanged(color());
+        Q_EMIT colorChanged(color());
     }
 }

@@ -49,7 +49,7 @@ public:
     // Emits `colorChanged` with the current colour while every input is set.
     void updateColor();
 
-signals:
+Q_SIGNALS:
     void colorChanged(FootswitchColors::Rgb color);
     void activeChanged(bool active);
 

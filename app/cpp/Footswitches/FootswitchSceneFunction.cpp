@@ -49,7 +49,7 @@ void SceneMIDIList::setMessages(const std::vector<vlx::OnLoadMidiMessageFunction
     messages_ = messages;
     endResetModel();
     if (wasEmpty != empty()) {
-        emit emptyChanged(empty());
+        Q_EMIT emptyChanged(empty());
     }
 }
 
@@ -57,7 +57,7 @@ void SceneMIDIList::append(int channel, int pc, int ccNumber, int ccValue) {
     auto wanted = messages_;
     wanted.push_back({static_cast<std::uint32_t>(channel), static_cast<std::uint32_t>(pc),
                       static_cast<std::uint32_t>(ccNumber), static_cast<std::uint32_t>(ccValue)});
-    emit listChanged(wanted);
+    Q_EMIT listChanged(wanted);
 }
 
 void SceneMIDIList::remove(int index) {
@@ -66,7 +66,7 @@ void SceneMIDIList::remove(int index) {
     }
     auto wanted = messages_;
     wanted.erase(wanted.begin() + index);
-    emit listChanged(wanted);
+    Q_EMIT listChanged(wanted);
 }
 
 void SceneMIDIList::updateField(int index, std::uint32_t vlx::OnLoadMidiMessageFunction::*field, int value) {
@@ -78,9 +78,9 @@ void SceneMIDIList::updateField(int index, std::uint32_t vlx::OnLoadMidiMessageF
         return;
     }
     stored = static_cast<std::uint32_t>(value);
-    emit listChanged(messages_);
+    Q_EMIT listChanged(messages_);
     const QModelIndex row = this->index(index);
-    emit QAbstractListModel::dataChanged(row, row, {});
+    Q_EMIT QAbstractListModel::dataChanged(row, row, {});
 }
 
 void SceneMIDIList::updateChannel(int index, int channel) {
@@ -108,7 +108,7 @@ FootswitchSceneFunction::FootswitchSceneFunction(const vlx::FtswSceneFunction& r
     connect(&midiList_, &SceneMIDIList::listChanged, this,
             [this](const std::vector<vlx::OnLoadMidiMessageFunction>& messages) {
                 recordAs<vlx::FtswSceneFunction>().midiData = messages;
-                emit dataChanged(this->record());
+                Q_EMIT dataChanged(this->record());
             });
     // The label follows the scene's name, upper-cased, without being sent.
     connect(this, &FootswitchSceneFunction::nameChanged, this,
@@ -116,7 +116,7 @@ FootswitchSceneFunction::FootswitchSceneFunction(const vlx::FtswSceneFunction& r
     midiList_.setMessages(record.midiData);
     auto& label = recordAs<vlx::FtswSceneFunction>().customLabel;
     label = QString::fromStdString(label).toUpper().toStdString();
-    emit labelChanged(QString::fromStdString(label));
+    Q_EMIT labelChanged(QString::fromStdString(label));
 }
 
 FootswitchSceneFunction::~FootswitchSceneFunction() = default;
@@ -133,7 +133,7 @@ void FootswitchSceneFunction::setScenesManager(IScenesManager* scenes) {
     sceneConnections_.push_back(scenes_->subscribeSceneCreated(this, [this](vlx::SceneSlot slot, const QString& name) {
         if (name == pendingSceneName_) {
             setSceneSlot(slot);
-            emit sceneCreated();
+            Q_EMIT sceneCreated();
         }
         refresh();
     }));
@@ -196,7 +196,7 @@ void FootswitchSceneFunction::applyFlag(bool vlx::FtswSceneFunction::*field, boo
     }
     stored = value;
     if (emitDataChanged) {
-        emit dataChanged(record());
+        Q_EMIT dataChanged(record());
     }
     QTimer::singleShot(0, this, [this, notify, value] { (this->*notify)(value); });
 }
@@ -218,12 +218,12 @@ void FootswitchSceneFunction::setSpillover(bool value, bool emitDataChanged) {
 void FootswitchSceneFunction::refresh() {
     const QString currentName = name();
     if (label() != currentName) {
-        emit nameChanged(currentName);
-        emit shortNameChanged(currentName);
+        Q_EMIT nameChanged(currentName);
+        Q_EMIT shortNameChanged(currentName);
     }
     const bool isActive = active();
     recordAs<vlx::FtswSceneFunction>().isActive = isActive;
-    emit activeChanged(isActive);
+    Q_EMIT activeChanged(isActive);
 }
 
 QString FootswitchSceneFunction::name() const {
@@ -274,7 +274,7 @@ void FootswitchSceneFunction::setActive(bool active, bool emitDataChanged) {
     if (!emitDataChanged) {
         const bool isActive = this->active();
         recordAs<vlx::FtswSceneFunction>().isActive = isActive;
-        emit activeChanged(isActive);
+        Q_EMIT activeChanged(isActive);
         return;
     }
     if (this->active()) {

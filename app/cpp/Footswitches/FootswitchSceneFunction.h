@@ -11,7 +11,7 @@
 //
 // GUI thread only; the scene service delivers its reports queued to this thread.
 
-#include "Footswitches/AbstractFootswitchFunction.h" // first: the SDK's headers must precede Qt's
+#include "Footswitches/AbstractFootswitchFunction.h"
 
 #include <vector>
 
@@ -56,7 +56,7 @@ public:
     Q_INVOKABLE void updateCC(int index, int cc);
     Q_INVOKABLE void updateCCValue(int index, int ccValue);
 
-signals:
+Q_SIGNALS:
     void listChanged(std::vector<vlx::OnLoadMidiMessageFunction> data);
     void emptyChanged(bool empty);
 
@@ -119,7 +119,7 @@ public:
     Q_INVOKABLE void unloadAssociatedScene();
     Q_INVOKABLE bool sceneIsLoaded() const;
 
-signals:
+Q_SIGNALS:
     void nameChanged(QString name);
     void shortNameChanged(QString shortName);
     void ampControl1Changed(bool ampControl1);

@@ -154,18 +154,18 @@ FootswitchUiModel::FootswitchUiModel(FootswitchUiSettings* footswitchSettings, T
                 settings_pages::pageValueOf(constant_tables::tapLedByDeviceValue, deviceValue, "Tap LED")) {
             tapLed_ = *value;
         }
-        emit ftswDataChanged(kTapFootswitch);
+        Q_EMIT ftswDataChanged(kTapFootswitch);
     });
     services_.tapTempo->subscribeTapTempoBpmChanged(this, [this](float bpm) {
         tapTempoBpm_ = bpm;
         if (tapLed_ == TapLed::Momentary) {
             tapLedPulsePending_ = true;
         }
-        emit ftswDataChanged(kTapFootswitch);
+        Q_EMIT ftswDataChanged(kTapFootswitch);
     });
     services_.looper->subscribeLooperDataChanged(this, [this](vlx::LooperInterface::LooperData data) {
         looperData_ = data;
-        emit dataChanged();
+        Q_EMIT dataChanged();
     });
     // Stored only: the types follow at the next recomputation. A device value without a layout
     // keeps the stored one.
@@ -222,27 +222,27 @@ QVariant FootswitchUiModel::functionsListForFootswitch(std::size_t index) const 
 void FootswitchUiModel::setPresetsPageIndex(int pageIndex) {
     if (pageIndex != presetsPageIndex_) {
         presetsPageIndex_ = pageIndex;
-        emit dataChanged();
+        Q_EMIT dataChanged();
     }
 }
 
 void FootswitchUiModel::setSongPresetsPageIndex(int pageIndex) {
     if (pageIndex != songPresetsPageIndex_) {
         songPresetsPageIndex_ = pageIndex;
-        emit dataChanged();
+        Q_EMIT dataChanged();
     }
 }
 
 void FootswitchUiModel::setLooperActivated(bool activated) {
     looperActivated_ = activated;
-    emit looperActivatedChanged();
+    Q_EMIT looperActivatedChanged();
     updateFootswitchTypes(true);
 }
 
 void FootswitchUiModel::setSingleLooperStopped(bool stopped) {
     singleLooperStopped_ = stopped;
     if (stopped) {
-        emit dataChanged();
+        Q_EMIT dataChanged();
     }
 }
 
@@ -327,7 +327,7 @@ void FootswitchUiModel::onModeLayoutChanged(ModeLayout::Layout layout) {
 
 void FootswitchUiModel::onTapLedChanged(TapLed::Value value) {
     tapLed_ = value;
-    emit ftswDataChanged(kTapFootswitch);
+    Q_EMIT ftswDataChanged(kTapFootswitch);
 }
 
 void FootswitchUiModel::onSongPresetAssignmentRequested(uint songSlot, uint songPresetSlot, uint userPresetSlot) {
@@ -357,12 +357,12 @@ void FootswitchUiModel::onSetlistsSongsReceived() {
 
 void FootswitchUiModel::onDefaultPresetFootswitchColorChanged(FootswitchColors::Rgb color) {
     defaultPresetFootswitchColor_ = color;
-    emit dataChanged();
+    Q_EMIT dataChanged();
 }
 
 void FootswitchUiModel::onDefaultPresetFootswitchColorInactiveChanged(FootswitchColors::Rgb color) {
     defaultPresetFootswitchColorInactive_ = color;
-    emit dataChanged();
+    Q_EMIT dataChanged();
 }
 
 void FootswitchUiModel::onCloseTunerOnPresetLoadChanged(bool close) {
@@ -370,18 +370,18 @@ void FootswitchUiModel::onCloseTunerOnPresetLoadChanged(bool close) {
 }
 
 void FootswitchUiModel::onFtswAssignmentsChanged() {
-    emit dataChanged();
+    Q_EMIT dataChanged();
 }
 
 void FootswitchUiModel::onFtswAssignmentsPageIndexChanged(uint) {
     if (modeLayout_ == ModeLayout::Effect) {
-        emit dataChanged();
+        Q_EMIT dataChanged();
     }
 }
 
 void FootswitchUiModel::onTunerActiveChanged(bool active) {
     tunerActive_ = active;
-    emit dataChanged();
+    Q_EMIT dataChanged();
 }
 
 void FootswitchUiModel::onPresetLoaded(LoadedPresetInfo loadedPresetInfo) {
@@ -434,11 +434,11 @@ void FootswitchUiModel::onSongLoaded(uint, bool partially) {
 }
 
 void FootswitchUiModel::onPresetNameChanged(QString presetName) {
-    emit presetNameChanged(presetName);
+    Q_EMIT presetNameChanged(presetName);
 }
 
 void FootswitchUiModel::onPresetFootswitchColorsChanged() {
-    emit dataChanged();
+    Q_EMIT dataChanged();
 }
 
 void FootswitchUiModel::updatePageIndices() {
@@ -520,6 +520,6 @@ void FootswitchUiModel::updateFootswitchTypes(bool notify) {
         }
     }
     if (notify) {
-        emit dataChanged();
+        Q_EMIT dataChanged();
     }
 }

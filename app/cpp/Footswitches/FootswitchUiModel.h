@@ -10,7 +10,7 @@
 // subscriptions deliver queued as well, so all slots and callbacks run one at a time from the
 // event loop, after the sender's call has returned; nothing is locked.
 
-#include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ManagerInterfaces.h"
 
 #include <array>
 #include <cstddef>
@@ -158,13 +158,13 @@ public:
     Q_INVOKABLE void setNodeSelectionPopupActive(bool active) { nodeSelectionPopupActive_ = active; }
     Q_INVOKABLE void setIgnoreFSMode(bool active) { ignoreFSMode_ = active; }
 
-signals:
+Q_SIGNALS:
     void dataChanged();
     void ftswDataChanged(int indx);
     void looperActivatedChanged();
     void presetNameChanged(QString presetName);
 
-public slots:
+public Q_SLOTS:
     void onPresetModeLayoutChanged(PresetModeLayout::Layout layout);
     void onSongsModeLayoutChanged(SongsModeLayout::Layout layout);
     void onSongsLabelDisplayChanged(SongsLabelDisplay::Display display);

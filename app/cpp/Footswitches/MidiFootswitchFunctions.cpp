@@ -38,22 +38,22 @@ int FootswitchMidiFunction::inactiveValue() const {
 
 void FootswitchMidiFunction::setChannel(int value, bool emitDataChanged) {
     applyEdit(recordAs<vlx::FtswMidiFunction>().channel, toField(value), emitDataChanged,
-              [this] { emit channelChanged(channel()); });
+              [this] { Q_EMIT channelChanged(channel()); });
 }
 
 void FootswitchMidiFunction::setNumber(int value, bool emitDataChanged) {
     applyEdit(recordAs<vlx::FtswMidiFunction>().cc, toField(value), emitDataChanged,
-              [this] { emit numberChanged(number()); });
+              [this] { Q_EMIT numberChanged(number()); });
 }
 
 void FootswitchMidiFunction::setActiveValue(int value, bool emitDataChanged) {
     applyEdit(recordAs<vlx::FtswMidiFunction>().valueA, toField(value), emitDataChanged,
-              [this] { emit activeValueChanged(activeValue()); });
+              [this] { Q_EMIT activeValueChanged(activeValue()); });
 }
 
 void FootswitchMidiFunction::setInactiveValue(int value, bool emitDataChanged) {
     applyEdit(recordAs<vlx::FtswMidiFunction>().valueB, toField(value), emitDataChanged,
-              [this] { emit inactiveValueChanged(inactiveValue()); });
+              [this] { Q_EMIT inactiveValueChanged(inactiveValue()); });
 }
 
 void FootswitchMidiFunction::updateFrom(const vlx::FootswitchFunction& record) {
@@ -84,12 +84,12 @@ int FootswitchMidiPCFunction::number() const {
 
 void FootswitchMidiPCFunction::setChannel(int value, bool emitDataChanged) {
     applyEdit(recordAs<vlx::FtswMidiPCFunction>().channel, toField(value), emitDataChanged,
-              [this] { emit channelChanged(channel()); });
+              [this] { Q_EMIT channelChanged(channel()); });
 }
 
 void FootswitchMidiPCFunction::setNumber(int value, bool emitDataChanged) {
     applyEdit(recordAs<vlx::FtswMidiPCFunction>().pc, toField(value), emitDataChanged,
-              [this] { emit numberChanged(number()); });
+              [this] { Q_EMIT numberChanged(number()); });
 }
 
 void FootswitchMidiPCFunction::updateFrom(const vlx::FootswitchFunction& record) {

@@ -4,7 +4,7 @@
 // active state, and a program change. They only hold the numbers; sending is the executor's.
 // The setters apply no range limit. GUI thread only.
 
-#include "Footswitches/AbstractFootswitchFunction.h" // first: the SDK's headers must precede Qt's
+#include "Footswitches/AbstractFootswitchFunction.h"
 
 class FootswitchMidiFunction : public AbstractFootswitchFunction {
     Q_OBJECT
@@ -29,7 +29,7 @@ public:
     // A record of another kind is ignored without a log.
     void updateFrom(const vlx::FootswitchFunction& record) override;
 
-signals:
+Q_SIGNALS:
     void channelChanged(int value);
     void numberChanged(int value);
     void activeValueChanged(int value);
@@ -54,7 +54,7 @@ public:
     // A record of another kind is ignored without a log.
     void updateFrom(const vlx::FootswitchFunction& record) override;
 
-signals:
+Q_SIGNALS:
     void channelChanged(int value);
     void numberChanged(int value);
 };

@@ -24,13 +24,12 @@ PresetFootswitchAssignments::PresetFootswitchAssignments(IPresetFootswitchAssign
         }
     });
     assignments_->subscribePresetFootswitchAssignmentChanged(
-        this, [this](AssignmentSlot slot, const vlx::FootswitchFunction& record) {
-            emit assignmentChanged(slot, record);
-        });
-    assignments_->subscribePresetFootswitchAssignmentCleared(this,
-                                                             [this](AssignmentSlot slot) { emit assignmentCleared(slot); });
-    assignments_->subscribeAssignmentsModifiedFromAnotherDevice(this,
-                                                                [this] { emit assignmentsModifiedFromAnotherDevice(); });
+        this,
+        [this](AssignmentSlot slot, const vlx::FootswitchFunction& record) { Q_EMIT assignmentChanged(slot, record); });
+    assignments_->subscribePresetFootswitchAssignmentCleared(
+        this, [this](AssignmentSlot slot) { Q_EMIT assignmentCleared(slot); });
+    assignments_->subscribeAssignmentsModifiedFromAnotherDevice(
+        this, [this] { Q_EMIT assignmentsModifiedFromAnotherDevice(); });
 }
 
 PresetFootswitchAssignments::~PresetFootswitchAssignments() = default;
@@ -55,7 +54,7 @@ void PresetFootswitchAssignments::setPageIndex(uint pageIndex) {
     const uint limited = std::min(pageIndex, kPagesCount - 1);
     if (limited != pageIndex_) {
         pageIndex_ = limited;
-        emit pageIndexChanged(pageIndex_);
+        Q_EMIT pageIndexChanged(pageIndex_);
     }
 }
 

@@ -10,7 +10,7 @@
 // The signal-chain model holds one for the whole run. GUI thread only; the services deliver their
 // reports queued to this thread.
 
-#include "Footswitches/AbstractFootswitchFunction.h" // first: the SDK's headers must precede Qt's
+#include "Footswitches/AbstractFootswitchFunction.h"
 
 #include <array>
 #include <memory>
@@ -79,7 +79,7 @@ public:
     // The list of a hardware footswitch on the current page (any index is accepted).
     Q_INVOKABLE QVariant getFunctionsListForHwFootswitch(uint hwFootswitchIndex) const;
 
-signals:
+Q_SIGNALS:
     void assignmentChanged(AssignmentSlot, vlx::FootswitchFunction);
     void assignmentsChanged();
     void assignmentCleared(AssignmentSlot);

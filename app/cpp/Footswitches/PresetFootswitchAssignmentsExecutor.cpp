@@ -1,4 +1,4 @@
-#include "SignalChain/SignalChainUiModel.h" // first: the SDK's headers must precede Qt's
+#include "SignalChain/SignalChainUiModel.h"
 
 #include "Footswitches/PresetFootswitchAssignmentsExecutor.h"
 
@@ -48,7 +48,7 @@ FootswitchFunctionsList* PresetFootswitchAssignmentsExecutor::assignments() cons
 }
 
 void PresetFootswitchAssignmentsExecutor::setAssignments(FootswitchFunctionsList* assignments) {
-    assignInput(assignments_, assignments, [this](auto* value) { emit assignmentsChanged(value); });
+    assignInput(assignments_, assignments, [this](auto* value) { Q_EMIT assignmentsChanged(value); });
 }
 
 SignalChainUiModel* PresetFootswitchAssignmentsExecutor::signalChain() const {
@@ -56,7 +56,7 @@ SignalChainUiModel* PresetFootswitchAssignmentsExecutor::signalChain() const {
 }
 
 void PresetFootswitchAssignmentsExecutor::setSignalChain(SignalChainUiModel* signalChain) {
-    assignInput(signalChain_, signalChain, [this](auto* value) { emit signalChainChanged(value); });
+    assignInput(signalChain_, signalChain, [this](auto* value) { Q_EMIT signalChainChanged(value); });
 }
 
 Translator* PresetFootswitchAssignmentsExecutor::translator() const {
@@ -64,7 +64,7 @@ Translator* PresetFootswitchAssignmentsExecutor::translator() const {
 }
 
 void PresetFootswitchAssignmentsExecutor::setTranslator(Translator* translator) {
-    assignInput(translator_, translator, [this](auto* value) { emit translatorChanged(value); });
+    assignInput(translator_, translator, [this](auto* value) { Q_EMIT translatorChanged(value); });
 }
 
 ScenesManager* PresetFootswitchAssignmentsExecutor::scenesManager() const {
@@ -72,7 +72,7 @@ ScenesManager* PresetFootswitchAssignmentsExecutor::scenesManager() const {
 }
 
 void PresetFootswitchAssignmentsExecutor::setScenesManager(ScenesManager* scenesManager) {
-    assignInput(scenesManager_, scenesManager, [this](auto* value) { emit scenesManagerChanged(value); });
+    assignInput(scenesManager_, scenesManager, [this](auto* value) { Q_EMIT scenesManagerChanged(value); });
 }
 
 LooperManager* PresetFootswitchAssignmentsExecutor::looperManager() const {
@@ -80,7 +80,7 @@ LooperManager* PresetFootswitchAssignmentsExecutor::looperManager() const {
 }
 
 void PresetFootswitchAssignmentsExecutor::setLooperManager(LooperManager* looperManager) {
-    assignInput(looperManager_, looperManager, [this](auto* value) { emit looperManagerChanged(value); });
+    assignInput(looperManager_, looperManager, [this](auto* value) { Q_EMIT looperManagerChanged(value); });
 }
 
 void PresetFootswitchAssignmentsExecutor::onFootswitchStateChanged(bool state) {

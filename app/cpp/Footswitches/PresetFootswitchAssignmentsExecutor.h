@@ -12,7 +12,7 @@
 //
 // GUI thread only; all calls come from QML.
 
-#include "ConnectionManager/ConnectionTypes.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ConnectionTypes.h"
 
 #include "Core/NodeId.h"
 
@@ -62,7 +62,7 @@ public:
     // controls act on the preset; without a looper manager looper functions send nothing.
     Q_INVOKABLE void onFootswitchStateChanged(bool state);
 
-signals:
+Q_SIGNALS:
     void assignmentsChanged(FootswitchFunctionsList* assignments);
     void signalChainChanged(SignalChainUiModel* signalChain);
     void translatorChanged(Translator* translator);

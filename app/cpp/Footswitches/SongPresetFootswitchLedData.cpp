@@ -1,4 +1,4 @@
-#include "Songs/SongUiModel.h" // first: the SDK's headers must precede Qt's
+#include "Songs/SongUiModel.h"
 
 #include "Footswitches/SongPresetFootswitchLedData.h"
 
@@ -63,8 +63,8 @@ void SongPresetFootswitchLedData::setAssignment(SongFootswitchAssignmentModel* a
         connect(assignment_, &SongFootswitchAssignmentModel::inactiveFootswitchColorChanged, this,
                 &FootswitchLedData::updateColor);
     }
-    emit assignmentChanged(assignment_);
-    emit colorChanged(color());
+    Q_EMIT assignmentChanged(assignment_);
+    Q_EMIT colorChanged(color());
 }
 
 void SongPresetFootswitchLedData::setFootswitchSettings(FootswitchUiSettings* settings) {

@@ -51,7 +51,7 @@ public:
                                                FootswitchColors::Rgb assignmentInactiveColor,
                                                bool assignmentActive) const;
 
-signals:
+Q_SIGNALS:
     void assignmentChanged(SongFootswitchAssignmentModel* assignment);
 
 private:

@@ -91,22 +91,22 @@ FrontPanelEncoder::FrontPanelEncoder(std::uint32_t address, IFrontPanelConnector
     }
     connector->subscribeFrontPanelEncoderPressed(this, [this](vlx::EncoderAddress a) {
         if (a == address_) {
-            emit pressed();
+            Q_EMIT pressed();
         }
     });
     connector->subscribeFrontPanelEncoderHeld(this, [this](vlx::EncoderAddress a) {
         if (a == address_) {
-            emit held();
+            Q_EMIT held();
         }
     });
     connector->subscribeFrontPanelEncoderReleased(this, [this](vlx::EncoderAddress a) {
         if (a == address_) {
-            emit released();
+            Q_EMIT released();
         }
     });
     connector->subscribeFrontPanelEncoderTurned(this, [this](vlx::EncoderAddress a, int angle) {
         if (a == address_) {
-            emit turned(angle);
+            Q_EMIT turned(angle);
         }
     });
 }
@@ -146,7 +146,7 @@ void FrontPanel::setConnector(QObject* connectorObject) {
         return;
     }
     disconnect(connectorObject, nullptr, this, nullptr);
-    connector->subscribeFrontPanelLightSensorChanged(this, [this](float value) { emit lightingChanged(value); });
+    connector->subscribeFrontPanelLightSensorChanged(this, [this](float value) { Q_EMIT lightingChanged(value); });
     connector->subscribeFrontPanelConnectedChanged(this, [this](bool connected) {
         if (connected) {
             createControls();
@@ -155,12 +155,11 @@ void FrontPanel::setConnector(QObject* connectorObject) {
         }
     });
     connector_ = connectorObject;
-    connector->subscribeFrontPanelDualEncodersPressed(
-        this, [this](vlx::EncoderAddress a, vlx::EncoderAddress b) {
-            emit dualEncodersPressed(static_cast<int>(a), static_cast<int>(b));
-        });
+    connector->subscribeFrontPanelDualEncodersPressed(this, [this](vlx::EncoderAddress a, vlx::EncoderAddress b) {
+        Q_EMIT dualEncodersPressed(static_cast<int>(a), static_cast<int>(b));
+    });
     connector->subscribeFrontPanelDualEncodersHeld(this, [this](vlx::EncoderAddress a, vlx::EncoderAddress b) {
-        emit dualEncodersHeld(static_cast<int>(a), static_cast<int>(b));
+        Q_EMIT dualEncodersHeld(static_cast<int>(a), static_cast<int>(b));
     });
 }
 
@@ -175,7 +174,7 @@ void FrontPanel::createControls() {
     for (std::uint32_t id = 0; id < kFootswitchCount; ++id) {
         footswitches_.push_back(new FrontPanelControl(id, connector_, connector));
     }
-    emit connectedChanged(true);
+    Q_EMIT connectedChanged(true);
 }
 
 void FrontPanel::deleteControls() {
@@ -187,7 +186,7 @@ void FrontPanel::deleteControls() {
     }
     knobs_.clear();
     footswitches_.clear();
-    emit connectedChanged(false);
+    Q_EMIT connectedChanged(false);
 }
 
 void FrontPanel::setBrightness(FrontPanelBrightness brightness) {

@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ManagerInterfaces.h"
 
 #include <QObject>
 #include <QPointer>
@@ -72,7 +72,7 @@ public:
     FrontPanelEncoder(std::uint32_t address, IFrontPanelConnector* connector);
     std::uint32_t address() const { return address_; }
 
-signals:
+Q_SIGNALS:
     void pressed();
     void held();
     void released();
@@ -123,7 +123,7 @@ public:
     void setBrightness(FrontPanelBrightness brightness);
     void setFlag(bool flag);
 
-signals:
+Q_SIGNALS:
     void connectedChanged(bool value);
     void lightingChanged(float value);
     void dualEncodersPressed(int index1, int index2);

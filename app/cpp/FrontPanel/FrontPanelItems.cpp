@@ -114,22 +114,22 @@ void AbstractFrontPanelItem::attachToControl() {
     FrontPanelEncoder* encoder = control->encoder();
     connect(encoder, &FrontPanelEncoder::pressed, this, [this] {
         if (isEnabled()) {
-            emit pressed();
+            Q_EMIT pressed();
         }
     });
     connect(encoder, &FrontPanelEncoder::held, this, [this] {
         if (isEnabled()) {
-            emit held();
+            Q_EMIT held();
         }
     });
     connect(encoder, &FrontPanelEncoder::released, this, [this] {
         if (isEnabled()) {
-            emit released();
+            Q_EMIT released();
         }
     });
     connect(encoder, &FrontPanelEncoder::turned, this, [this](int angle) {
         if (isEnabled()) {
-            emit turned(angle);
+            Q_EMIT turned(angle);
         }
     });
     control_ = control;
@@ -152,7 +152,7 @@ void AbstractFrontPanelItem::setAttachedTo(Identifier id) {
         attachToControl();
         refreshPanel();
     }
-    emit identifierChanged(id);
+    Q_EMIT identifierChanged(id);
 }
 
 void AbstractFrontPanelItem::setFrontPanel(FrontPanel* panel) {
@@ -173,17 +173,17 @@ void AbstractFrontPanelItem::setFrontPanel(FrontPanel* panel) {
                 }
             });
             connect(panel, &QObject::destroyed, this, [this] {
-                emit connectedChanged(false);
-                emit frontPanelChanged(nullptr);
+                Q_EMIT connectedChanged(false);
+                Q_EMIT frontPanelChanged(nullptr);
             });
             connect(panel, &FrontPanel::dualEncodersPressed, this, [this](int a, int b) {
                 if (connected() && isEnabled()) {
-                    emit dualEncodersPressed(a, b);
+                    Q_EMIT dualEncodersPressed(a, b);
                 }
             });
             connect(panel, &FrontPanel::dualEncodersHeld, this, [this](int a, int b) {
                 if (connected() && isEnabled()) {
-                    emit dualEncodersHeld(a, b);
+                    Q_EMIT dualEncodersHeld(a, b);
                 }
             });
             if (connected() && attachedTo_ != Identifier::None) {
@@ -191,10 +191,10 @@ void AbstractFrontPanelItem::setFrontPanel(FrontPanel* panel) {
                 refreshPanel();
             }
         }
-        emit frontPanelChanged(panel);
+        Q_EMIT frontPanelChanged(panel);
     }
     if (connected() != wasConnected) {
-        emit connectedChanged(connected());
+        Q_EMIT connectedChanged(connected());
     }
 }
 
@@ -208,7 +208,7 @@ void writeMember(FrontPanelItem* item, T& member, const T& value, Signal changed
         return;
     }
     member = value;
-    emit(item->*changed)(member);
+    Q_EMIT(item->*changed)(member);
 }
 
 } // namespace

@@ -88,7 +88,7 @@ public:
     // Re-sends the item's state to its control; nothing here.
     virtual void refreshPanel() {}
 
-signals:
+Q_SIGNALS:
     void frontPanelChanged(FrontPanel* panel);
     void identifierChanged(Identifier id);
     void connectedChanged(bool connected);
@@ -127,7 +127,7 @@ public:
     void setTempo(uint tempoMs) override;
     void refreshPanel() override;
 
-signals:
+Q_SIGNALS:
     void formatChanged(Formats format);
     void topTextChanged(QString text);
     void botTextChanged(QString text);

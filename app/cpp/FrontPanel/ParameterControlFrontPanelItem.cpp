@@ -56,11 +56,11 @@ void ParameterControlFrontPanelItem::refreshPanel() {
     }
     if (top != topText_) {
         topText_ = top;
-        emit topTextChanged(topText_);
+        Q_EMIT topTextChanged(topText_);
     }
     if (bottom != botText_) {
         botText_ = bottom;
-        emit botTextChanged(botText_);
+        Q_EMIT botTextChanged(botText_);
     }
     AbstractFrontPanelItem::setScreen(Formats::BigTopSmallBotFormat, topText_, botText_);
     AbstractFrontPanelItem::setColor(Colors::Off);
@@ -92,14 +92,14 @@ void ParameterControlFrontPanelItem::setStepSize(int stepSize) {
         return;
     }
     stepSize_ = stepSize;
-    emit stepSizeChanged(stepSize_);
+    Q_EMIT stepSizeChanged(stepSize_);
 }
 
 void ParameterControlFrontPanelItem::updateStepSize(float stepCount) {
     // 360 / n rounded, limited to 2..60: n = 0 (no steps) gives infinity and so 60.
     const float perStep = std::round(360.0f / stepCount);
     stepSize_ = static_cast<int>(std::clamp(perStep, 2.0f, 60.0f));
-    emit stepSizeChanged(stepSize_);
+    Q_EMIT stepSizeChanged(stepSize_);
 }
 
 void ParameterControlFrontPanelItem::setParameter(AbstractRegularParameter* parameter) {
@@ -116,7 +116,7 @@ void ParameterControlFrontPanelItem::setParameter(AbstractRegularParameter* para
     accumulator_ = 0;
     refreshPanel();
     if (parameter == nullptr) {
-        emit parameterChanged(parameter);
+        Q_EMIT parameterChanged(parameter);
         return;
     }
     connect(parameter, &AbstractRegularParameter::valueChanged, this, &ParameterControlFrontPanelItem::refreshPanel);
@@ -135,7 +135,7 @@ void ParameterControlFrontPanelItem::setParameter(AbstractRegularParameter* para
     if (steppable) {
         connect(this, &AbstractFrontPanelItem::turned, this, &ParameterControlFrontPanelItem::onTurned);
     }
-    emit parameterChanged(parameter);
+    Q_EMIT parameterChanged(parameter);
 }
 
 void ParameterControlFrontPanelItem::onTurned(int angle) {

@@ -46,7 +46,7 @@ public:
     // Applies the pending turns now (the turn timer's timeout); for tests that do not wait.
     void applyPendingTurn();
 
-signals:
+Q_SIGNALS:
     void parameterChanged(AbstractRegularParameter* parameter);
     void topTextChanged(QString text);
     void botTextChanged(QString text);

@@ -51,8 +51,8 @@ void ParametersPageFrontPanelModel::setCurrentPageIndex(int index) {
         return;
     }
     currentPageIndex_ = index;
-    emit currentPageIndexChanged(currentPageIndex_);
-    emit dataChanged(this->index(0), this->index(kRowCount - 1), {ParameterModelRole});
+    Q_EMIT currentPageIndexChanged(currentPageIndex_);
+    Q_EMIT dataChanged(this->index(0), this->index(kRowCount - 1), {ParameterModelRole});
 }
 
 void ParametersPageFrontPanelModel::togglePage() {
@@ -103,12 +103,12 @@ void ParametersPageFrontPanelModel::applyModel(ParametersModel* model, bool forc
     }
     endResetModel();
     if (currentPageIndex_ != notedIndex) {
-        emit currentPageIndexChanged(currentPageIndex_);
+        Q_EMIT currentPageIndexChanged(currentPageIndex_);
     }
     if (pagesCount_ != notedCount) {
-        emit pagesCountChanged(pagesCount_);
+        Q_EMIT pagesCountChanged(pagesCount_);
     }
-    emit paramModelChanged(model);
+    Q_EMIT paramModelChanged(model);
 }
 
 void ParametersPageFrontPanelModel::rebuildPages(const std::vector<std::string>& ids) {
@@ -129,5 +129,5 @@ void ParametersPageFrontPanelModel::setParametersOrder(const QVariantList& order
     if (parametersModel_ != nullptr) {
         applyModel(parametersModel_, true);
     }
-    emit parametersOrderChanged(parametersOrder_);
+    Q_EMIT parametersOrderChanged(parametersOrder_);
 }

@@ -45,7 +45,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-signals:
+Q_SIGNALS:
     void paramModelChanged(ParametersModel* parameters);
     void pagesCountChanged(int pagesCount);
     void currentPageIndexChanged(int currentPageIndex);

@@ -32,7 +32,7 @@ float LooperManager::volumePct() const {
 
 void LooperManager::setActive(bool active) {
     isActive_ = active;
-    emit looperActiveChanged();
+    Q_EMIT looperActiveChanged();
 }
 
 void LooperManager::setVolume(float volume) {
@@ -70,7 +70,7 @@ void LooperManager::onLooperDataChanged(const vlx::LooperInterface::LooperData& 
     // `!=` is true when either side is NaN, so a NaN report is always announced.
     if (data.volume != volume_) {
         volume_ = data.volume;
-        emit looperVolumeChanged(volume_);
+        Q_EMIT looperVolumeChanged(volume_);
     }
     const bool pre = isPre(data.position);
     if (pre != isPrePosition_) {
@@ -86,5 +86,5 @@ void LooperManager::onLooperDataChanged(const vlx::LooperInterface::LooperData& 
         }
     }
     looperData_ = data;
-    emit looperDataChanged();
+    Q_EMIT looperDataChanged();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ManagerInterfaces.h"
 
 #include <QObject>
 
@@ -49,7 +49,7 @@ public:
     void fwdRwdToggle();
     void setPosition(vlx::BVSLooperPosition position);
 
-signals:
+Q_SIGNALS:
     void looperActiveChanged();
     void looperVolumeChanged(float);
     void looperDataChanged();

@@ -15,7 +15,7 @@ void MessageFilter::setInclude(const QSet<QString>& tags) {
         return;
     }
     include_ = tags;
-    emit includeChanged(include_);
+    Q_EMIT includeChanged(include_);
 }
 
 void MessageFilter::setExclude(const QSet<QString>& tags) {
@@ -23,7 +23,7 @@ void MessageFilter::setExclude(const QSet<QString>& tags) {
         return;
     }
     exclude_ = tags;
-    emit excludeChanged(exclude_);
+    Q_EMIT excludeChanged(exclude_);
 }
 
 bool MessageFilter::accepts(const QSet<QString>& tags) const {
@@ -45,7 +45,7 @@ void Mailbox::setEnabled(bool enabled) {
         return;
     }
     enabled_ = enabled;
-    emit enabledChanged(enabled_);
+    Q_EMIT enabledChanged(enabled_);
 }
 
 void Mailbox::subscribe() {
@@ -90,6 +90,6 @@ void Mailbox::setMessage(const std::optional<SnackbarMessage>& message) {
         return;
     }
     message_ = message;
-    emit isEmptyChanged(isEmpty());
-    emit messageChanged(this->message());
+    Q_EMIT isEmptyChanged(isEmpty());
+    Q_EMIT messageChanged(this->message());
 }

@@ -29,7 +29,7 @@ public:
 
     bool accepts(const QSet<QString>& tags) const;
 
-signals:
+Q_SIGNALS:
     void includeChanged(QSet<QString> includeTags);
     void excludeChanged(QSet<QString> excludeTags);
     // Either set changed.
@@ -61,7 +61,7 @@ public:
     void setEnabled(bool enabled);
     bool isEmpty() const { return !message_.has_value(); }
 
-signals:
+Q_SIGNALS:
     void messageChanged(SnackbarMessage message);
     void enabledChanged(bool enabled);
     void isEmptyChanged(bool isEmpty);

@@ -71,7 +71,7 @@ void SnackbarMessageMailboxBackend::post(MailboxEventType::Value id) {
         Application::postToGuiThread(
             [this, displayTimeMs, weak] { QTimer::singleShot(displayTimeMs, this, [this, weak] { expire(weak); }); });
     }
-    emit envelopesChanged(queue_);
+    Q_EMIT envelopesChanged(queue_);
 }
 
 void SnackbarMessageMailboxBackend::discard(MailboxEventType::Value id) {
@@ -84,7 +84,7 @@ void SnackbarMessageMailboxBackend::discard(MailboxEventType::Value id) {
         std::remove_if(queue_.begin(), queue_.end(),
                        [definition](const std::shared_ptr<Envelope>& e) { return e->tags == definition->tags; }),
         queue_.end());
-    emit envelopesChanged(queue_);
+    Q_EMIT envelopesChanged(queue_);
 }
 
 void SnackbarMessageMailboxBackend::expire(const std::weak_ptr<Envelope>& envelope) {
@@ -97,7 +97,7 @@ void SnackbarMessageMailboxBackend::expire(const std::weak_ptr<Envelope>& envelo
     if (found != queue_.end()) {
         queue_.erase(found);
     }
-    emit envelopesChanged(queue_);
+    Q_EMIT envelopesChanged(queue_);
 }
 
 std::vector<std::shared_ptr<Envelope>> SnackbarMessageMailboxBackend::envelopes() const {

@@ -33,7 +33,7 @@ public:
     // A copy of the queue, most important first.
     std::vector<std::shared_ptr<Envelope>> envelopes() const;
 
-signals:
+Q_SIGNALS:
     void envelopesChanged(std::vector<std::shared_ptr<Envelope>> envelopes);
 
 private:

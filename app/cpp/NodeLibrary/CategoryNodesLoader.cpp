@@ -66,14 +66,14 @@ CategoryNodesLoader::~CategoryNodesLoader() = default;
 void CategoryNodesLoader::setLength(uint length) {
     if (length != length_) {
         length_ = length;
-        emit lengthChanged(length_);
+        Q_EMIT lengthChanged(length_);
     }
 }
 
 void CategoryNodesLoader::setOffset(int offset) {
     if (offset != offset_) {
         offset_ = offset;
-        emit offsetChanged(uint(offset_));
+        Q_EMIT offsetChanged(uint(offset_));
     }
 }
 
@@ -169,8 +169,8 @@ bool CategoryNodesLoader::loadCategory(QString categoryDisplayName, LoadOption l
     }
     offset_ = offset;
     length_ = uint(std::max(length, 0));
-    emit offsetChanged(uint(offset_));
-    emit lengthChanged(length_);
+    Q_EMIT offsetChanged(uint(offset_));
+    Q_EMIT lengthChanged(length_);
     return true;
 }
 
@@ -233,7 +233,7 @@ QStringList CategoryNodesLoader::getNodesForCategory(QString categoryDisplayName
 void CategoryNodesLoader::setShowFavoritesOnly(bool value) {
     if (value != showFavoritesOnly_) {
         showFavoritesOnly_ = value;
-        emit showFavoritesOnlyChanged(value);
+        Q_EMIT showFavoritesOnlyChanged(value);
     }
     filterModel_.setShowFavoritesOnly(value);
     if (blockPresetManager_ != nullptr) {
@@ -268,5 +268,5 @@ void CategoryNodesLoader::onShowOnlyFavoriteBlocksChanged(bool value) {
     }
     showFavoritesOnly_ = value;
     filterModel_.setShowFavoritesOnly(value);
-    emit showFavoritesOnlyChanged(value);
+    Q_EMIT showFavoritesOnlyChanged(value);
 }

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ManagerInterfaces.h"
 #include "NodeLibrary/NodeListFilterModel.h"
 
 #include <QObject>
@@ -56,7 +56,7 @@ public:
     Q_INVOKABLE NodeListModel* getNodesListModelForCategory(QString categoryDisplayName) const;
     Q_INVOKABLE QStringList getNodesForCategory(QString categoryDisplayName) const;
 
-signals:
+Q_SIGNALS:
     void offsetChanged(uint);
     void lengthChanged(uint length);
     void showFavoritesOnlyChanged(bool);

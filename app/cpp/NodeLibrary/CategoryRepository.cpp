@@ -1,4 +1,4 @@
-#include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ManagerInterfaces.h"
 #include "NodeLibrary/CategoryRepository.h"
 
 #include <algorithm>
@@ -259,7 +259,7 @@ bool CategoryRepository::updateBlockPresets(const QString& velmarId, const std::
     if (favorite != entry->favorite || !sameBlockPresets(presets, entry->blockPresets)) {
         entry->favorite = favorite;
         entry->blockPresets = presets;
-        emit categoryContentChanged(*category);
+        Q_EMIT categoryContentChanged(*category);
     }
     return true;
 }

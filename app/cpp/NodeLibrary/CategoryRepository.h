@@ -121,7 +121,7 @@ public:
 
     const std::vector<CategoryGroup>& groups() const { return groups_; }
 
-signals:
+Q_SIGNALS:
     // A node of the category changed its favourite flag or its block presets.
     void categoryContentChanged(CategoryId id);
 

@@ -1,10 +1,10 @@
-#include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
 #include "NodeLibrary/NodeListFilterModel.h"
 
 #include <QRegularExpression>
 #include <QStringList>
 
 #include "Assets/AssetsProvider.h"
+#include "ConnectionManager/ManagerInterfaces.h"
 #include "Constants/AppConstantTables.h"
 #include "Constants/InlineConstants.h"
 
@@ -60,7 +60,7 @@ void NodeListFilterModel::setIrSource(QAbstractItemModel* source) {
         irSource_->disconnect(this);
     }
     irSource_ = source;
-    emit irSourceChanged(source);
+    Q_EMIT irSourceChanged(source);
 }
 
 void NodeListFilterModel::connectIrSource(QAbstractItemModel* source) {
@@ -149,7 +149,7 @@ void NodeListFilterModel::filterBlocks() {
     if (source_ && !source_->openedNodeId().isEmpty()) {
         disclose(source_->openedNodeId());
     }
-    emit updated();
+    Q_EMIT updated();
 }
 
 void NodeListFilterModel::filterFavoriteBlocks() {
@@ -176,7 +176,7 @@ void NodeListFilterModel::filterFavoriteBlocks() {
         }
     }
     setNodes(result);
-    emit updated();
+    Q_EMIT updated();
 }
 
 void NodeListFilterModel::setBlockPresetFavorite(QString velmarId, int index, bool favorite) {

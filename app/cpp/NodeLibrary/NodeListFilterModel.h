@@ -37,7 +37,7 @@ public:
     // rows follow when the device's update has rebuilt the list.
     Q_INVOKABLE void setBlockPresetFavorite(QString velmarId, int index, bool favorite) override;
 
-signals:
+Q_SIGNALS:
     void irSourceChanged(QAbstractItemModel* source);
     void filterUpdated(bool);
     void updated();

@@ -1,9 +1,9 @@
-#include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
 #include "NodeLibrary/NodeListModel.h"
 
 #include <algorithm>
 
 #include "Assets/AssetsProvider.h"
+#include "ConnectionManager/ManagerInterfaces.h"
 
 NodeListModel::NodeListModel(const AssetsProvider* assets, QObject* parent)
     : QAbstractListModel(parent), assets_(assets) {}
@@ -67,7 +67,9 @@ QVariant NodeListModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-void NodeListModel::emitRowChanged(int row) { emit dataChanged(index(row), index(row)); }
+void NodeListModel::emitRowChanged(int row) {
+    Q_EMIT dataChanged(index(row), index(row));
+}
 
 void NodeListModel::setNodes(const std::vector<CategoryNode>& entries) {
     std::vector<int> baseRows;
@@ -131,7 +133,7 @@ void NodeListModel::syncNestedRows() {
             rewriteNestedRow(row, model, number);
         }
         endInsertRows();
-        emit dataChanged(index(modelRow + 1), index(firstNew));
+        Q_EMIT dataChanged(index(modelRow + 1), index(firstNew));
         return;
     }
     for (int i = 0; i < presets; ++i) {
@@ -391,8 +393,8 @@ void NodeListModel::moveBlockPreset(QString velmarId, int oldIndex, int newIndex
     for (int row = modelRow + 1; isRow(row) && rows_[static_cast<size_t>(row)].nested; ++row) {
         rows_[static_cast<size_t>(row)].node.presetIndex = number++;
     }
-    emit dataChanged(index(modelRow + std::min(oldIndex, newIndex)),
-                     index(std::min(modelRow + std::max(oldIndex, newIndex), rowCount() - 1)));
+    Q_EMIT dataChanged(index(modelRow + std::min(oldIndex, newIndex)),
+                       index(std::min(modelRow + std::max(oldIndex, newIndex), rowCount() - 1)));
     if (blockPresetManager_ != nullptr) {
         blockPresetManager_->moveBlockPreset(velmarId, static_cast<unsigned>(oldIndex), static_cast<unsigned>(newIndex));
     }

@@ -124,49 +124,49 @@ void NodeSelectionRestrictions::recalculate() {
     const bool answer = canBeSelected();
     if (answer != lastAnswer_) {
         lastAnswer_ = answer;
-        emit canBeSelectedChanged(answer);
+        Q_EMIT canBeSelectedChanged(answer);
     }
 }
 
 void NodeSelectionRestrictions::setSignalChain(SignalChainContents* signalChain) {
     if (signalChain != signalChain_) {
         signalChain_ = signalChain;
-        emit signalChainChanged(signalChain);
+        Q_EMIT signalChainChanged(signalChain);
     }
 }
 
 void NodeSelectionRestrictions::setVelmarId(const QString& velmarId) {
     if (velmarId != velmarId_) {
         velmarId_ = velmarId;
-        emit velmarIdChanged(velmarId_);
+        Q_EMIT velmarIdChanged(velmarId_);
     }
 }
 
 void NodeSelectionRestrictions::setVelmarIdToReplace(const QString& velmarId) {
     if (velmarId != velmarIdToReplace_) {
         velmarIdToReplace_ = velmarId;
-        emit velmarIdToReplaceChanged(velmarIdToReplace_);
+        Q_EMIT velmarIdToReplaceChanged(velmarIdToReplace_);
     }
 }
 
 void NodeSelectionRestrictions::setSignalChainLineType(GroupType::Type line) {
     if (line != signalChainLineType_) {
         signalChainLineType_ = line;
-        emit signalChainLineTypeChanged(signalChainLineType_);
+        Q_EMIT signalChainLineTypeChanged(signalChainLineType_);
     }
 }
 
 void NodeSelectionRestrictions::setDualCabEnabled(bool enabled) {
     if (enabled != dualCabEnabled_) {
         dualCabEnabled_ = enabled;
-        emit dualCabEnabledChanged(enabled);
+        Q_EMIT dualCabEnabledChanged(enabled);
     }
 }
 
 void NodeSelectionRestrictions::setBlockToReplaceDualCabEnabled(bool enabled) {
     if (enabled != blockToReplaceDualCabEnabled_) {
         blockToReplaceDualCabEnabled_ = enabled;
-        emit blockToReplaceDualCabEnabledChanged(enabled);
+        Q_EMIT blockToReplaceDualCabEnabledChanged(enabled);
     }
 }
 
@@ -184,27 +184,27 @@ void NodeSelectionRestrictions::setEnabledRestrictions(const QList<Restriction>&
     }
     enabledRestrictions_ = restrictions;
     activeChecks_ = std::move(checks);
-    emit enabledRestrictionsChanged(enabledRestrictions_);
+    Q_EMIT enabledRestrictionsChanged(enabledRestrictions_);
 }
 
 void NodeSelectionRestrictions::setCategoriesProvider(NodeCategoriesSource* provider) {
     if (provider != categoriesProvider_) {
         categoriesProvider_ = provider;
-        emit categoriesProviderChanged(provider);
+        Q_EMIT categoriesProviderChanged(provider);
     }
 }
 
 void NodeSelectionRestrictions::setUtilizationProvider(ProcessorUtilizationProvider* provider) {
     if (provider != utilizationProvider_) {
         utilizationProvider_ = provider;
-        emit utilizationProviderChanged(provider);
+        Q_EMIT utilizationProviderChanged(provider);
     }
 }
 
 void NodeSelectionRestrictions::setEnableAutomaticRecalculations(bool enabled) {
     if (enabled != enableAutomaticRecalculations_) {
         enableAutomaticRecalculations_ = enabled;
-        emit enableAutomaticRecalculationsChanged(enabled);
+        Q_EMIT enableAutomaticRecalculationsChanged(enabled);
     }
 }
 

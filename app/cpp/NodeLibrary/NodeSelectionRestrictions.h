@@ -92,7 +92,7 @@ public:
     bool checkComboHalfStackCabinetsLimit() const;
     bool checkRavellEffectsLimit() const;
 
-signals:
+Q_SIGNALS:
     void signalChainChanged(SignalChainContents* signalChain);
     void velmarIdChanged(QString velmarId);
     void signalChainLineTypeChanged(int signalChainLineType);

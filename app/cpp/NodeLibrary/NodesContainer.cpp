@@ -16,21 +16,21 @@ NodesContainer::NodesContainer(QObject* parent) : QObject(parent) {}
 void NodesContainer::setMultipleSelectionModeEnabled(bool enabled) {
     if (enabled != multipleSelectionModeEnabled_) {
         multipleSelectionModeEnabled_ = enabled;
-        emit multipleSelectionModeEnabledChanged();
+        Q_EMIT multipleSelectionModeEnabledChanged();
     }
 }
 
 void NodesContainer::setMaxNumOfNodes(int maximum) {
     if (maximum != maxNumOfNodes_) {
         maxNumOfNodes_ = maximum;
-        emit maxNumOfNodesChanged();
+        Q_EMIT maxNumOfNodesChanged();
     }
 }
 
 void NodesContainer::setFilter(NodesFilter* filter) {
     if (filter != filter_) {
         filter_ = filter;
-        emit filterChanged(filter);
+        Q_EMIT filterChanged(filter);
     }
 }
 
@@ -52,8 +52,8 @@ void NodesContainer::addNode(NodeId nodeId) {
         return;
     }
     nodeIds_.append(nodeId);
-    emit nodeIdsChanged();
-    emit isEmptyChanged();
+    Q_EMIT nodeIdsChanged();
+    Q_EMIT isEmptyChanged();
 }
 
 void NodesContainer::replaceFirstNode(NodeId nodeId) {
@@ -66,7 +66,7 @@ void NodesContainer::replaceFirstNode(NodeId nodeId) {
         return;
     }
     nodeIds_.first() = nodeId;
-    emit nodeIdsChanged();
+    Q_EMIT nodeIdsChanged();
 }
 
 bool NodesContainer::tryRemoveNode(NodeId nodeId) {
@@ -75,15 +75,15 @@ bool NodesContainer::tryRemoveNode(NodeId nodeId) {
         return false;
     }
     nodeIds_.remove(position);
-    emit nodeIdsChanged();
-    emit isEmptyChanged();
+    Q_EMIT nodeIdsChanged();
+    Q_EMIT isEmptyChanged();
     return true;
 }
 
 void NodesContainer::clear() {
     nodeIds_.clear();
-    emit nodeIdsChanged();
-    emit isEmptyChanged();
+    Q_EMIT nodeIdsChanged();
+    Q_EMIT isEmptyChanged();
 }
 
 void NodesContainer::resetNodes(QVector<NodeId> nodeIds) {
@@ -91,8 +91,8 @@ void NodesContainer::resetNodes(QVector<NodeId> nodeIds) {
         return;
     }
     nodeIds_ = nodeIds;
-    emit nodeIdsChanged();
-    emit isEmptyChanged();
+    Q_EMIT nodeIdsChanged();
+    Q_EMIT isEmptyChanged();
 }
 
 void NodesContainer::discardCurrentError() {
@@ -107,21 +107,21 @@ NodesFilterWrapper::NodesFilterWrapper(QObject* parent) : NodesFilter(parent) {
 void NodesFilterWrapper::setFilter(NodesFilter* filter) {
     if (filter != filter_) {
         filter_ = filter;
-        emit filterChanged(filter);
+        Q_EMIT filterChanged(filter);
     }
 }
 
 void NodesFilterWrapper::setExclude(const std::vector<NodeId>& nodes) {
     if (nodes != exclude_) {
         exclude_ = nodes;
-        emit excludeChanged(exclude_);
+        Q_EMIT excludeChanged(exclude_);
     }
 }
 
 void NodesFilterWrapper::setInclude(const std::vector<NodeId>& nodes) {
     if (nodes != include_) {
         include_ = nodes;
-        emit includeChanged(include_);
+        Q_EMIT includeChanged(include_);
     }
 }
 

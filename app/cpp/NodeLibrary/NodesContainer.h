@@ -47,7 +47,7 @@ public:
     Q_INVOKABLE bool acceptable(NodeId nodeId);
     Q_INVOKABLE void discardCurrentError();
 
-signals:
+Q_SIGNALS:
     void nodeIdsChanged();
     void multipleSelectionModeEnabledChanged();
     void maxNumOfNodesChanged();
@@ -83,7 +83,7 @@ public:
 
     bool acceptsNode(const NodeId& node) const override;
 
-signals:
+Q_SIGNALS:
     void filterChanged(NodesFilter* filter);
     void excludeChanged(std::vector<NodeId> nodes);
     void includeChanged(std::vector<NodeId> nodes);

@@ -32,7 +32,7 @@ public:
     // The blocks of every guitar group, then of every microphone group, in chain order.
     virtual std::vector<ChainNode> guitarAndMicNodes() const = 0;
 
-signals:
+Q_SIGNALS:
     void nodeInserted(QString velmarId, QString nodeId);
     void nodeDeleted(QString velmarId, QString nodeId);
     void nodeReplaced(QString oldVelmarId, QString newVelmarId);

@@ -1,7 +1,7 @@
 // NodesOperationsAdapter: the node requests, the audition, and the node notifications that keep
 // the copy of the chain.
 
-#include "Operations/SdkAttachment.h" // first: the SDK's headers must precede Qt's
+#include "Operations/SdkAttachment.h"
 #include "source/Interfaces/PresetInterface.h"
 
 #include "Operations/NodesOperationsAdapter.h"
@@ -211,11 +211,11 @@ void NodesOperationsAdapter::removeNode(const NodeId& node) {
         if (loop1) {
             requests()->enableFxLoop1(false);
             signalChain_.fxLoop1Enabled = false;
-            emit fxLoop1Removed();
+            Q_EMIT fxLoop1Removed();
         } else {
             requests()->enableFxLoop2(false);
             signalChain_.fxLoop2Enabled = false;
-            emit fxLoop2Removed();
+            Q_EMIT fxLoop2Removed();
         }
         return;
     }
@@ -480,7 +480,7 @@ void NodesOperationsAdapter::onCurrSignalChainChanged(const vlx::SignalChain& si
 void NodesOperationsAdapter::accountNotification() {
     if (ownChangesPending_ < 1) {
         ownChangesPending_ = 0;
-        emit signalChainModifiedFromAnotherDevice();
+        Q_EMIT signalChainModifiedFromAnotherDevice();
     } else {
         --ownChangesPending_;
     }
@@ -499,7 +499,7 @@ void NodesOperationsAdapter::onNodeInserted(const NodeGroup& group, const std::s
             }
         }
     }
-    emit nodeInserted(node, NodeId(position, group), displayData);
+    Q_EMIT nodeInserted(node, NodeId(position, group), displayData);
     applyPendingIr(NodeId(node.nodeId, group));
     accountNotification();
     if (reassignAssignments_) {
@@ -525,7 +525,7 @@ void NodesOperationsAdapter::onNodeRemoved(const NodeGroup& group, const std::st
             list->erase(list->begin() + static_cast<std::ptrdiff_t>(index));
         }
     }
-    emit nodeRemoved(NodeId(nodeName, group), displayData);
+    Q_EMIT nodeRemoved(NodeId(nodeName, group), displayData);
     accountNotification();
 }
 
@@ -537,7 +537,7 @@ void NodesOperationsAdapter::onNodeReplaced(const NodeGroup& group, const std::s
             (*list)[index] = node;
         }
     }
-    emit nodeReplaced(node, NodeId(replacedName, group), displayData);
+    Q_EMIT nodeReplaced(node, NodeId(replacedName, group), displayData);
     applyPendingIr(NodeId(node.nodeId, group));
     accountNotification();
     if (reassignAssignments_) {
@@ -589,7 +589,7 @@ void NodesOperationsAdapter::onNodeMoved(const NodeGroup& destination, const Nod
         }
     }
 
-    emit nodeMoved(NodeId(movedName, source), NodeId(position, destination), newName, displayData);
+    Q_EMIT nodeMoved(NodeId(movedName, source), NodeId(position, destination), newName, displayData);
     applyPendingIr(NodeId(newName, destination));
     accountNotification();
 }

@@ -31,7 +31,7 @@
 #include <utility>
 #include <vector>
 
-#include "ConnectionManager/ConnectionTypes.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ConnectionTypes.h"
 
 #include <QObject>
 
@@ -78,7 +78,7 @@ public:
     int ownChangesPending() const { return ownChangesPending_; }
     std::size_t subscriptionCount() const;
 
-signals:
+Q_SIGNALS:
     // An empty node name in `pos` means the end of the group.
     void nodeInserted(vlx::NodeData node, NodeId pos, std::string displayData);
     void nodeRemoved(NodeId node, std::string displayData);

@@ -1,6 +1,6 @@
 // ParameterOperationsAdapter: the parameter requests and the parameter notifications.
 
-#include "Operations/SdkAttachment.h" // first: the SDK's headers must precede Qt's
+#include "Operations/SdkAttachment.h"
 #include "source/Interfaces/PresetInterface.h"
 
 #include "Operations/ParameterOperationsAdapter.h"
@@ -49,13 +49,13 @@ void ParameterOperationsAdapter::subscribe() {
                                                                  groupName + " " + nodeName + " " + parameterId);
                                    return;
                                }
-                               emit parameterUpdateReceived(node, parameterId, value, local);
+                               Q_EMIT parameterUpdateReceived(node, parameterId, value, local);
                            });
     attachment_->subscribe(preset.fxLoop1BypassChanged, [this](bool on) {
-        emit parameterUpdateReceived(FX_LOOP_1_BLOCK_ID.nodeId, "bypass", loopSwitchDisplay(on), false);
+        Q_EMIT parameterUpdateReceived(FX_LOOP_1_BLOCK_ID.nodeId, "bypass", loopSwitchDisplay(on), false);
     });
     attachment_->subscribe(preset.fxLoop2BypassChanged, [this](bool on) {
-        emit parameterUpdateReceived(FX_LOOP_2_BLOCK_ID.nodeId, "bypass", loopSwitchDisplay(on), false);
+        Q_EMIT parameterUpdateReceived(FX_LOOP_2_BLOCK_ID.nodeId, "bypass", loopSwitchDisplay(on), false);
     });
 }
 

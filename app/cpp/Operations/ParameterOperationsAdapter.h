@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "ConnectionManager/ConnectionTypes.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ConnectionTypes.h"
 
 #include <QObject>
 
@@ -44,7 +44,7 @@ public:
 
     std::size_t subscriptionCount() const;
 
-signals:
+Q_SIGNALS:
     // `local` is true for the echo of this application's own change.
     void parameterUpdateReceived(NodeId, vlx::ParameterId, vlx::DisplayDataVariant, bool);
 

@@ -1,6 +1,6 @@
 // PresetsLoadingAdapter: the load requests, partial loads and the preset-loaded notification.
 
-#include "Operations/SdkAttachment.h" // first: the SDK's headers must precede Qt's
+#include "Operations/SdkAttachment.h"
 #include "source/Interfaces/PresetInterface.h"
 
 #include "Operations/PresetsLoadingAdapter.h"
@@ -52,7 +52,7 @@ void PresetsLoadingAdapter::subscribe() {
                                info.presetSlot = presetSlot;
                                info.partially = false;
                                info.sync = sync;
-                               emit presetLoaded(info);
+                               Q_EMIT presetLoaded(info);
                            });
 }
 
@@ -71,7 +71,7 @@ void PresetsLoadingAdapter::loadPreset(int list, int index, bool partially) {
         info.tabType = kPartialLoadTabs[list - 1];
         info.presetSlot = slot;
         info.partially = true;
-        emit presetLoaded(info);
+        Q_EMIT presetLoaded(info);
         return;
     }
     switch (list) {

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "ConnectionManager/ConnectionTypes.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ConnectionTypes.h"
 
 #include <QObject>
 #include <QString>
@@ -40,7 +40,7 @@ public:
 
     std::size_t subscriptionCount() const;
 
-signals:
+Q_SIGNALS:
     void presetLoaded(LoadedPresetInfo loadedPresetInfo);
 
 private:

@@ -1,6 +1,6 @@
 // SdkAttachment: attaching to a core object, and the log line of a notification handler that failed on the GUI thread.
 
-#include "source/Core/BrevikStomp.h" // first: the SDK's headers must precede Qt's
+#include "source/Core/BrevikStomp.h"
 
 #include "Operations/SdkAttachment.h"
 

@@ -30,7 +30,6 @@
 #include "dsp4-utility/Signal.h"
 #include "source/Interfaces/PresetInterface.h"
 
-// Qt after the SDK: Qt's "slots" and "emit" keywords would break the SDK's headers.
 #include "Core/Application.h"
 
 namespace vlx {

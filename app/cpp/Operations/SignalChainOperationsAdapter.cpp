@@ -1,6 +1,6 @@
 // SignalChainOperationsAdapter: the chain request, the product profile and the chain filter.
 
-#include "Operations/SdkAttachment.h" // first: the SDK's headers must precede Qt's
+#include "Operations/SdkAttachment.h"
 #include "source/Interfaces/PresetInterface.h"
 
 #include "Operations/SignalChainOperationsAdapter.h"
@@ -53,7 +53,7 @@ std::size_t SignalChainOperationsAdapter::subscriptionCount() const {
 void SignalChainOperationsAdapter::subscribe() {
     if (vlx::PresetInterface* preset = attachment_->notifications()) {
         attachment_->subscribe(preset->signalChainUpdated, [this](const vlx::SignalChain& chain, bool sceneLoaded) {
-            emit currSignalChainChanged(adjustedChain(chain), sceneLoaded);
+            Q_EMIT currSignalChainChanged(adjustedChain(chain), sceneLoaded);
         });
     }
 }

@@ -17,7 +17,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "ConnectionManager/ConnectionTypes.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ConnectionTypes.h"
 
 #include <QObject>
 
@@ -51,7 +51,7 @@ public:
 
     std::size_t subscriptionCount() const;
 
-signals:
+Q_SIGNALS:
     void currSignalChainChanged(vlx::SignalChain signalChain, bool sceneLoaded);
 
 private:

@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "ConnectionManager/ConnectionTypes.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ConnectionTypes.h"
 
 #include <QObject>
 #include <QString>
@@ -42,7 +42,7 @@ public:
     // "float", "bool", "string" or "int", by the control kind.
     std::string parameterValueTypeName() const;
 
-signals:
+Q_SIGNALS:
     void updateRequested(vlx::DisplayDataVariant data);
 
 protected:
@@ -87,7 +87,7 @@ public:
     bool isLabelHidden() const { return isLabelHidden_; }
     bool hasImages() const { return hasImages_; }
 
-signals:
+Q_SIGNALS:
     void valueChanged(QString name);
     void shortValueChanged(QString name);
     void controlChanged(QUrl control);
@@ -149,7 +149,7 @@ public:
     // The speed-dependent factor of an accelerated move.
     static float accelerationFactor(float steps, double elapsedSeconds, float stepCount);
 
-signals:
+Q_SIGNALS:
     void positionChanged(float position);
     void minPositionChanged(float minPosition);
     void maxPositionChanged(float maxPosition);

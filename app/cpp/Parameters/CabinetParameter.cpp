@@ -77,7 +77,7 @@ void CabinetParameter::updateImage() {
     }
     if (image != currentCabinetImage_) {
         currentCabinetImage_ = image;
-        emit currentCabinetImageChanged(currentCabinetImage_);
+        Q_EMIT currentCabinetImageChanged(currentCabinetImage_);
     }
 }
 
@@ -91,17 +91,17 @@ void CabinetParameter::updateFromDisplayData(const vlx::DisplayDataVariant& data
     const QString id = QString::fromStdString(cab->cabId);
     if (id != currentCabinetId_) {
         currentCabinetId_ = id;
-        emit currentCabinetIdChanged(currentCabinetId_);
+        Q_EMIT currentCabinetIdChanged(currentCabinetId_);
     }
     const QString nameLong = QString::fromStdString(cab->displayValue.name32);
     if (nameLong != currentCabinetNameLong_) {
         currentCabinetNameLong_ = nameLong;
-        emit currentCabinetNameChanged(currentCabinetNameLong_);
+        Q_EMIT currentCabinetNameChanged(currentCabinetNameLong_);
     }
     const QString nameShort = QString::fromStdString(cab->displayValue.name8);
     if (nameShort != currentCabinetNameShort_) {
         currentCabinetNameShort_ = nameShort;
-        emit currentCabinetNameChanged(currentCabinetNameShort_);
+        Q_EMIT currentCabinetNameChanged(currentCabinetNameShort_);
     }
     updateImage();
 }
@@ -110,8 +110,8 @@ void CabinetParameter::changeCabinet(QString cabId) {
     if (cabId == currentCabinetId_) {
         return;
     }
-    emit updateRequested(vlx::CabDisplayData{
-        DisplayNames{cabinetName(acdModelId(cabId)).toStdString(), ""}, cabId.toStdString()});
+    Q_EMIT updateRequested(
+        vlx::CabDisplayData{DisplayNames{cabinetName(acdModelId(cabId)).toStdString(), ""}, cabId.toStdString()});
 }
 
 // ---- SicParameter
@@ -151,7 +151,7 @@ void SicParameter::onSelectedIndexChanged() {
     const bool wasUser = currentCurveName_ == "User";
     currentCurveName_ = newName;
     if (isUser || wasUser) {
-        emit isUserSicChanged(isUser);
+        Q_EMIT isUserSicChanged(isUser);
     }
 }
 

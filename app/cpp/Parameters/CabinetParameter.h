@@ -55,7 +55,7 @@ public:
 
     void updateFromDisplayData(const vlx::DisplayDataVariant& data, bool isLocal) override;
 
-signals:
+Q_SIGNALS:
     void currentCabinetIdChanged(QString);
     void currentCabinetNameChanged(QString);
     void currentCabinetImageChanged(QString);
@@ -87,7 +87,7 @@ public:
     // The impedance curve an entry text names: a cabinet's curve, "User", or "None".
     static std::string curveNameOf(const QString& entryText);
 
-signals:
+Q_SIGNALS:
     void isUserSicChanged(bool isUserSic);
 
 private:

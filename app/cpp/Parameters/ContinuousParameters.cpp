@@ -46,11 +46,11 @@ void KnobParameter::setPosition(float position) {
     }
     const float normalized = normalizedPosition(snapped);
     position_ = clampPosition(snapped);
-    emit positionChanged(position_);
+    Q_EMIT positionChanged(position_);
     value_ = normalizedPositionToDisplayValue(normalized);
-    emit valueChanged(value_);
+    Q_EMIT valueChanged(value_);
     updateImage(true);
-    emit updateRequested(vlx::KnobDisplayData{DisplayNames{"", ""}, normalized, ""});
+    Q_EMIT updateRequested(vlx::KnobDisplayData{DisplayNames{"", ""}, normalized, ""});
 }
 
 void KnobParameter::updateImage(bool notify) {
@@ -61,7 +61,7 @@ void KnobParameter::updateImage(bool notify) {
         control_ = QUrl(assets_->positionImage(assetModelId(), assetParameterId(), percent));
     }
     if (notify && (isBlendOrPan() || hasImages_)) {
-        emit controlChanged(control_);
+        Q_EMIT controlChanged(control_);
     }
 }
 
@@ -82,8 +82,8 @@ void KnobParameter::updateFromDisplayData(const vlx::DisplayDataVariant& data, b
     position_ = newPosition;
     value_ = QString::fromStdString(knob->displayValue.name32);
     updateImage(true);
-    emit valueChanged(value_);
-    emit positionChanged(position_);
+    Q_EMIT valueChanged(value_);
+    Q_EMIT positionChanged(position_);
 }
 
 // ---- SliderParameter
@@ -113,10 +113,10 @@ void SliderParameter::setPosition(float position) {
     }
     const float normalized = normalizedPosition(limited);
     position_ = limited;
-    emit positionChanged(position_);
+    Q_EMIT positionChanged(position_);
     value_ = normalizedPositionToDisplayValue(normalized);
-    emit valueChanged(value_);
-    emit updateRequested(vlx::SliderDisplayData{DisplayNames{"", ""}, normalized, ""});
+    Q_EMIT valueChanged(value_);
+    Q_EMIT updateRequested(vlx::SliderDisplayData{DisplayNames{"", ""}, normalized, ""});
 }
 
 void SliderParameter::updateFromDisplayData(const vlx::DisplayDataVariant& data, bool isLocal) {
@@ -135,8 +135,8 @@ void SliderParameter::updateFromDisplayData(const vlx::DisplayDataVariant& data,
     }
     position_ = newPosition;
     value_ = QString::fromStdString(slider->displayValue.name32);
-    emit positionChanged(position_);
-    emit valueChanged(value_);
+    Q_EMIT positionChanged(position_);
+    Q_EMIT valueChanged(value_);
 }
 
 // ---- MeterParameter
@@ -186,7 +186,7 @@ void MeterParameter::updateImage(bool notify) {
         control_ = QUrl(assets_->positionImage(assetModelId(), assetParameterId(), imagePercent(position_)));
     }
     if (notify) {
-        emit controlChanged(control_);
+        Q_EMIT controlChanged(control_);
     }
 }
 
@@ -204,8 +204,8 @@ void MeterParameter::updateFromDisplayData(const vlx::DisplayDataVariant& data, 
     position_ = newPosition;
     value_ = QString::fromStdString(meter->displayValue.name32);
     updateImage(true);
-    emit valueChanged(value_);
-    emit positionChanged(position_);
+    Q_EMIT valueChanged(value_);
+    Q_EMIT positionChanged(position_);
 }
 
 void MeterParameter::setPosition(float) {

@@ -79,9 +79,9 @@ void MultiParameter::setSelectedIndex(int index) {
         return;
     }
     if (requestKind_ == 1) {
-        emit updateRequested(vlx::MultiDisplayData{DisplayNames{"", ""}, clamped});
+        Q_EMIT updateRequested(vlx::MultiDisplayData{DisplayNames{"", ""}, clamped});
     } else {
-        emit updateRequested(vlx::MultiPositionKnobDisplayData{DisplayNames{"", ""}, clamped});
+        Q_EMIT updateRequested(vlx::MultiPositionKnobDisplayData{DisplayNames{"", ""}, clamped});
     }
     if (!appliesLocally_ || translator_ == nullptr) {
         return;
@@ -104,11 +104,11 @@ void MultiParameter::applySelection(int index, const std::string& text, const st
     shortValue_ = QString::fromStdString(shortText);
     if (hasImages_) {
         updateImage();
-        emit controlChanged(control_);
+        Q_EMIT controlChanged(control_);
     }
-    emit valueChanged(value_);
-    emit shortValueChanged(shortValue_);
-    emit selectedIndexChanged(selectedIndex_);
+    Q_EMIT valueChanged(value_);
+    Q_EMIT shortValueChanged(shortValue_);
+    Q_EMIT selectedIndexChanged(selectedIndex_);
 }
 
 void MultiParameter::updateFromDisplayData(const vlx::DisplayDataVariant& data, bool isLocal) {
@@ -132,9 +132,9 @@ void MultiParameter::setSelectedIndexLocally(int index) {
     selectedIndex_ = index;
     value_ = values_[static_cast<std::size_t>(index)];
     shortValue_ = value_;
-    emit valueChanged(value_);
-    emit shortValueChanged(shortValue_);
-    emit selectedIndexChanged(selectedIndex_);
+    Q_EMIT valueChanged(value_);
+    Q_EMIT shortValueChanged(shortValue_);
+    Q_EMIT selectedIndexChanged(selectedIndex_);
 }
 
 bool MultiParameter::setSelectedIndexByValue(QString value) {
@@ -172,12 +172,12 @@ void SwitchParameter::applyPosition(int position, const std::string& text, bool 
                             ? assets_->switchPositionImage(assetModelId(), assetParameterId(), position != 0)
                             : assets_->positionImage(assetModelId(), assetParameterId(), position));
         if (notify) {
-            emit controlChanged(control_);
+            Q_EMIT controlChanged(control_);
         }
     }
     if (notify) {
-        emit valueChanged(value_);
-        emit positionChanged(position_);
+        Q_EMIT valueChanged(value_);
+        Q_EMIT positionChanged(position_);
     }
 }
 
@@ -191,9 +191,9 @@ void SwitchParameter::setPosition(int position) {
         return;
     }
     if (requestKind_ == 4) {
-        emit updateRequested(vlx::ThreePositionSwitchDisplayData{DisplayNames{"", ""}, clamped});
+        Q_EMIT updateRequested(vlx::ThreePositionSwitchDisplayData{DisplayNames{"", ""}, clamped});
     } else {
-        emit updateRequested(vlx::TwoPositionSwitchDisplayData{DisplayNames{"", ""}, clamped != 0});
+        Q_EMIT updateRequested(vlx::TwoPositionSwitchDisplayData{DisplayNames{"", ""}, clamped != 0});
     }
 }
 
@@ -234,8 +234,8 @@ void BypassParameter::setToggledState(bool toggled) {
         return;
     }
     toggled_ = toggled;
-    emit toggledChanged(toggled_);
-    emit updateRequested(vlx::TwoPositionSwitchDisplayData{DisplayNames{"", ""}, toggled_});
+    Q_EMIT toggledChanged(toggled_);
+    Q_EMIT updateRequested(vlx::TwoPositionSwitchDisplayData{DisplayNames{"", ""}, toggled_});
 }
 
 void BypassParameter::updateFromDisplayData(const vlx::DisplayDataVariant& data, bool) {
@@ -247,6 +247,6 @@ void BypassParameter::updateFromDisplayData(const vlx::DisplayDataVariant& data,
     }
     if (two->position != toggled_) {
         toggled_ = two->position;
-        emit toggledChanged(toggled_);
+        Q_EMIT toggledChanged(toggled_);
     }
 }

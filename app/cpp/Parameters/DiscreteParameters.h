@@ -30,7 +30,7 @@ public:
 
     void updateFromDisplayData(const vlx::DisplayDataVariant& data, bool isLocal) override;
 
-signals:
+Q_SIGNALS:
     void valuesChanged(std::vector<QString> values);
     void selectedIndexChanged(int index);
 
@@ -64,7 +64,7 @@ public:
 
     void updateFromDisplayData(const vlx::DisplayDataVariant& data, bool isLocal) override;
 
-signals:
+Q_SIGNALS:
     void valuesChanged(std::vector<QString> values);
     void positionChanged(int index);
 
@@ -89,7 +89,7 @@ public:
 
     void updateFromDisplayData(const vlx::DisplayDataVariant& data, bool isLocal) override;
 
-signals:
+Q_SIGNALS:
     void toggledChanged(bool toggled);
 
 private:

@@ -40,13 +40,13 @@ void CabinetParametersModel::updateParameter(const std::string& id, const vlx::D
     }
     it->second->updateFromDisplayData(displayData, isLocal);
     if (id == micPositionId_ || id == micDistanceId_) {
-        emit updateMicPositionDisplayString();
+        Q_EMIT updateMicPositionDisplayString();
     }
 }
 
 void CabinetParametersModel::clearParameters() {
     parameters_.clear();
-    emit enabledChanged(false);
+    Q_EMIT enabledChanged(false);
 }
 
 CabinetParameter* CabinetParametersModel::cabinet() const {
@@ -131,8 +131,8 @@ void Cabinet2ParametersModel::onParameterAdded(const std::string& id) {
     if (onOff == nullptr) {
         return;
     }
-    emit enabledChanged(onOff->position() == 1);
-    connect(onOff, &SwitchParameter::positionChanged, this, [this](int index) { emit enabledChanged(index == 1); });
+    Q_EMIT enabledChanged(onOff->position() == 1);
+    connect(onOff, &SwitchParameter::positionChanged, this, [this](int index) { Q_EMIT enabledChanged(index == 1); });
 }
 
 // ---- SplitMixParametersModel
@@ -200,7 +200,7 @@ void IRParametersModel::addParameter(const std::string& id, std::unique_ptr<Abst
         AbstractParameter* stored = parameters_.emplace(id, std::move(parameter)).first->second.get();
         if (auto* sic = qobject_cast<SicParameter*>(stored); sic != nullptr && id == "sicid") {
             connect(sic, &SicParameter::isUserSicChanged, this,
-                    [this](bool) { emit typeBoundParametersChanged(typeBoundParameters()); });
+                    [this](bool) { Q_EMIT typeBoundParametersChanged(typeBoundParameters()); });
         }
     }
     recomputeFilters();
@@ -213,7 +213,7 @@ void IRParametersModel::updateParameter(const std::string& id, const vlx::Displa
     }
     it->second->updateFromDisplayData(data, isLocal);
     recomputeFilters();
-    emit responseDataChanged();
+    Q_EMIT responseDataChanged();
 }
 
 void IRParametersModel::clearParameters() {

@@ -60,7 +60,7 @@ public:
     Q_INVOKABLE void setMicPositionByIndex(int index);
     Q_INVOKABLE void setMicDistanceByIndex(int index);
 
-signals:
+Q_SIGNALS:
     void updateMicPositionDisplayString();
     void enabledChanged(bool enabled);
 
@@ -167,7 +167,7 @@ public:
     void updateParameter(const std::string& id, const vlx::DisplayDataVariant& data, bool isLocal);
     void clearParameters();
 
-signals:
+Q_SIGNALS:
     void typeBoundParametersChanged(std::vector<QVariant> parameters);
     void responseDataChanged();
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "ConnectionManager/ConnectionTypes.h" // first: the SDK's headers must precede Qt's
+#include "dsp4-core/CddAcdTranslator/DisplayData.h"
 
 #include <QString>
 

@@ -11,7 +11,7 @@ void assign(T& field, const T& value, Object* object, Signal changed) {
         return;
     }
     field = value;
-    emit(object->*changed)(field);
+    Q_EMIT(object->*changed)(field);
 }
 
 } // namespace

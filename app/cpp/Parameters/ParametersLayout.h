@@ -27,7 +27,7 @@ public:
     // The values of catalogue key `key`.
     void setFromCatalogue(const AssetsProvider& assets, const QString& key);
 
-signals:
+Q_SIGNALS:
     void xChanged(int x);
     void yChanged(int y);
     void horizontalSpacingChanged(int spacing);
@@ -79,7 +79,7 @@ public:
     void setStyle(const Style& style);
     void setFromCatalogue(const AssetsProvider& assets, const QString& key);
 
-signals:
+Q_SIGNALS:
     void positionChanged(Positions position);
     void insetChanged(int inset);
     void shadowSamplesChanged(int shadowSamples);

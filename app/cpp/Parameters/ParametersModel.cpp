@@ -160,7 +160,7 @@ std::unique_ptr<AbstractParameter> ParametersModel::createParameter(const vlx::P
     }
     AbstractParameter* object = created.get();
     connect(object, &AbstractParameter::updateRequested, this, [this, object](vlx::DisplayDataVariant data) {
-        emit paramUpdateRequested(node_.nodeId, object->id(), std::move(data));
+        Q_EMIT paramUpdateRequested(node_.nodeId, object->id(), std::move(data));
     });
     QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
     return created;
@@ -236,10 +236,10 @@ void ParametersModel::buildParameters(const std::vector<ParameterEntry>& paramet
         }
         parameters_.emplace(id, std::move(regular));
     }
-    emit regularParametersChanged(regularParameters());
-    emit sliderParametersChanged(sliderParameters());
-    emit separateParametersChanged(separateParameters());
-    emit displayParametersChanged(displayParameters());
+    Q_EMIT regularParametersChanged(regularParameters());
+    Q_EMIT sliderParametersChanged(sliderParameters());
+    Q_EMIT separateParametersChanged(separateParameters());
+    Q_EMIT displayParametersChanged(displayParameters());
 }
 
 void ParametersModel::buildSplitMixParameters(const std::vector<ParameterEntry>& parameters) {
@@ -254,7 +254,7 @@ void ParametersModel::buildSplitMixParameters(const std::vector<ParameterEntry>&
         regularIds_.push_back(id);
         parameters_.emplace(id, std::move(regular));
     }
-    emit regularParametersChanged(regularParameters());
+    Q_EMIT regularParametersChanged(regularParameters());
 }
 
 void ParametersModel::onParameterUpdateReceived(NodeId nodeId, vlx::ParameterId paramId,

@@ -108,7 +108,7 @@ public:
     const std::vector<std::string>& separateIds() const { return separateIds_; }
     const ParametersNode& node() const { return node_; }
 
-signals:
+Q_SIGNALS:
     void regularParametersChanged(std::vector<QVariant> parameters);
     void sliderParametersChanged(std::vector<QVariant> parameters);
     void separateParametersChanged(std::vector<QVariant> parameters);

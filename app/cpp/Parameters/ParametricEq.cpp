@@ -154,7 +154,7 @@ float ParametricEqBandModel::cutoffFor(FilterType type, FilterOrder order, float
 
 void ParametricEqBandModel::bindParameters() {
     if (SwitchParameter* bypass = bypassParameter()) {
-        connect(bypass, &SwitchParameter::positionChanged, this, [this] { emit bandEnabledChanged(bandEnabled()); });
+        connect(bypass, &SwitchParameter::positionChanged, this, [this] { Q_EMIT bandEnabledChanged(bandEnabled()); });
     }
     if (auto* orderSwitch = qobject_cast<SwitchParameter*>(orderParameter())) {
         filterOrder_ = orderSwitch->position() != 0 ? FilterOrder::FOURTH : FilterOrder::SECOND;
@@ -191,7 +191,7 @@ void ParametricEqBandModel::bindParameters() {
 void ParametricEqBandModel::onOrderChanged(int value, bool isSwitch) {
     filterOrder_ = isSwitch ? (value != 0 ? FilterOrder::FOURTH : FilterOrder::SECOND) : static_cast<FilterOrder>(value);
     updateResponse(gain(), frequency_, q_, true);
-    emit filterOrderChanged(filterOrder_);
+    Q_EMIT filterOrderChanged(filterOrder_);
 }
 
 void ParametricEqBandModel::updateResponse(float gainDb, float frequencyHz, float q, bool force) {
@@ -209,9 +209,9 @@ void ParametricEqBandModel::updateResponse(float gainDb, float frequencyHz, floa
     }
     frequency_ = frequencyHz;
     filter_ = redesignFilter(filterType_, gainDb, cutoffFor(filterType_, filterOrder_, frequencyHz), q);
-    emit qChanged(q);
-    emit gainChanged(gainDb);
-    emit frequencyChanged(frequencyHz);
+    Q_EMIT qChanged(q);
+    Q_EMIT gainChanged(gainDb);
+    Q_EMIT frequencyChanged(frequencyHz);
 }
 
 void ParametricEqBandModel::setFilterType(int type) {
@@ -225,9 +225,9 @@ void ParametricEqBandModel::setFilterType(int type) {
         filter_ = designFilter(static_cast<FilterType>(type), gainKnob->position(), frequency_, qKnob->position());
     }
     filterType_ = static_cast<FilterType>(type);
-    emit filterTypeChanged(filterType_);
-    emit gainChanged(gainKnob->position());
-    emit typeBoundParametersChanged();
+    Q_EMIT filterTypeChanged(filterType_);
+    Q_EMIT gainChanged(gainKnob->position());
+    Q_EMIT typeBoundParametersChanged();
 }
 
 std::vector<QVariant> ParametricEqBandModel::regularParameters() const {
@@ -329,8 +329,8 @@ ParametricEqBandListModel::ParametricEqBandListModel(const QString& modelId, Par
             addBand(band);
         }
         connect(this, &ParametricEqBandListModel::filterTypeChanged, this, [this] {
-            emit paramChangeAssignmentParametersChanged();
-            emit expAssignmentParametersChanged();
+            Q_EMIT paramChangeAssignmentParametersChanged();
+            Q_EMIT expAssignmentParametersChanged();
         });
         break;
     case EqType::UNKNOWN:

@@ -78,7 +78,7 @@ public:
     // The cutoff of a high- or low-pass band of that order for a corner at `frequencyHz`.
     static float cutoffFor(FilterType type, FilterOrder order, float frequencyHz);
 
-signals:
+Q_SIGNALS:
     void gainChanged(float);
     void frequencyChanged(float);
     void filterTypeChanged(FilterType);
@@ -131,7 +131,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-signals:
+Q_SIGNALS:
     void filterTypeChanged();
     void paramChangeAssignmentParametersChanged();
     void expAssignmentParametersChanged();

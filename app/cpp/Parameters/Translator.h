@@ -3,7 +3,7 @@
 #include <string>
 #include <variant>
 
-#include "ConnectionManager/ConnectionTypes.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ConnectionTypes.h"
 
 #include <QObject>
 #include <QString>

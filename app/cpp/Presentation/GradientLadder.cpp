@@ -18,7 +18,7 @@ void GradientLadder::setBegin(const QColor& begin) {
         return;
     }
     begin_ = begin;
-    emit beginChanged(begin_);
+    Q_EMIT beginChanged(begin_);
 }
 
 void GradientLadder::setEnd(const QColor& end) {
@@ -26,7 +26,7 @@ void GradientLadder::setEnd(const QColor& end) {
         return;
     }
     end_ = end;
-    emit endChanged(end_);
+    Q_EMIT endChanged(end_);
 }
 
 QColor GradientLadder::interpolate(const QColor& begin, const QColor& end, double t) {

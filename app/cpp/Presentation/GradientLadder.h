@@ -31,7 +31,7 @@ public:
     // from zero; alpha is always 255.
     static QColor interpolate(const QColor& begin, const QColor& end, double t);
 
-signals:
+Q_SIGNALS:
     void beginChanged(const QColor& begin);
     void endChanged(const QColor& end);
 

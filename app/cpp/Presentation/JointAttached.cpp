@@ -27,7 +27,7 @@ void JointAttached::setEnabled(bool enabled) {
         return;
     }
     enabled_ = enabled;
-    emit enabledChanged(enabled_);
+    Q_EMIT enabledChanged(enabled_);
 }
 
 void JointAttached::setTarget(QQuickItem* target) {
@@ -35,7 +35,7 @@ void JointAttached::setTarget(QQuickItem* target) {
         return;
     }
     target_ = target;
-    emit targetChanged(target_.data());
+    Q_EMIT targetChanged(target_.data());
 }
 
 // Reads the attachee's window when the queued notice arrives rather than the window that the

@@ -31,12 +31,12 @@ public:
     QQuickItem* target() const { return target_.data(); }
     void setTarget(QQuickItem* target);
 
-public slots:
+public Q_SLOTS:
     // Centres the attachee over the target; does nothing while disabled or without a target.
     // An item without a parent item is taken to sit in scene coordinates already.
     void update();
 
-signals:
+Q_SIGNALS:
     void enabledChanged(bool enabled);
     void targetChanged(const QQuickItem* target);
 

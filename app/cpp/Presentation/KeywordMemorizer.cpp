@@ -5,7 +5,7 @@
 KeywordMemorizer::KeywordMemorizer(QObject* parent) : QObject(parent) {
     // Announced on every keyword change, also when the answer stays the same.
     connect(
-        this, &KeywordMemorizer::keywordChanged, this, [this] { emit memorizedChanged(memorized()); },
+        this, &KeywordMemorizer::keywordChanged, this, [this] { Q_EMIT memorizedChanged(memorized()); },
         Qt::DirectConnection);
 }
 
@@ -14,7 +14,7 @@ void KeywordMemorizer::setKeyword(const QString& keyword) {
         return;
     }
     keyword_ = keyword;
-    emit keywordChanged(keyword_);
+    Q_EMIT keywordChanged(keyword_);
 }
 
 bool KeywordMemorizer::memorized() const {
@@ -23,6 +23,6 @@ bool KeywordMemorizer::memorized() const {
 
 void KeywordMemorizer::memorize() {
     if (MEMORIZED_KEYWORDS.insert(keyword_).second) {
-        emit memorizedChanged(true);
+        Q_EMIT memorizedChanged(true);
     }
 }

@@ -24,7 +24,7 @@ public:
     // from now on.
     Q_INVOKABLE void memorize();
 
-signals:
+Q_SIGNALS:
     void keywordChanged(QString keyword);
     void memorizedChanged(bool memorized);
 

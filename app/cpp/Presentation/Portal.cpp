@@ -39,5 +39,5 @@ void TestObjectAttached::setEnabled(bool enabled) {
         return;
     }
     enabled_ = enabled;
-    emit enabledChanged(enabled_);
+    Q_EMIT enabledChanged(enabled_);
 }

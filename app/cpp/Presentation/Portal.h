@@ -34,7 +34,7 @@ public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
 
-signals:
+Q_SIGNALS:
     void enabledChanged(bool enabled);
 
 private:

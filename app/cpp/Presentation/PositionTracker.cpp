@@ -17,7 +17,7 @@ void PositionTracker::setTarget(QQuickItem* target) {
         return;
     }
     target_ = target;
-    emit targetChanged(target_.data());
+    Q_EMIT targetChanged(target_.data());
 }
 
 void PositionTracker::setRoot(QQuickItem* root) {
@@ -25,7 +25,7 @@ void PositionTracker::setRoot(QQuickItem* root) {
         return;
     }
     root_ = root;
-    emit rootChanged(root_.data());
+    Q_EMIT rootChanged(root_.data());
 }
 
 void PositionTracker::setOrigin(Origin origin) {
@@ -39,7 +39,7 @@ void PositionTracker::setOrigin(Origin origin) {
         return;
     }
     origin_ = origin;
-    emit originChanged(origin_);
+    Q_EMIT originChanged(origin_);
 }
 
 void PositionTracker::componentComplete() {
@@ -98,6 +98,6 @@ void PositionTracker::updatePosition() {
     const QPointF point = topLeft + QPointF(target->width() * fraction.width, target->height() * fraction.height);
     if (point != position_) {
         position_ = point;
-        emit positionChanged(position_);
+        Q_EMIT positionChanged(position_);
     }
 }

@@ -72,7 +72,7 @@ public:
     void classBegin() override {}
     void componentComplete() override;
 
-signals:
+Q_SIGNALS:
     void targetChanged(const QQuickItem* target);
     void rootChanged(const QQuickItem* root);
     void positionChanged(QPointF position);

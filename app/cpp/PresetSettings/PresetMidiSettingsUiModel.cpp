@@ -120,7 +120,7 @@ void PresetMidiSettingsUiModel::select(int index) {
     }
     clearSelection();
     entries_[static_cast<std::size_t>(index)].selected = true;
-    emit dataChanged(this->index(index), this->index(index), {});
+    Q_EMIT dataChanged(this->index(index), this->index(index), {});
 }
 
 PresetMidiSettingsUiModel::Entry PresetMidiSettingsUiModel::entryFrom(const vlx::OnLoadMidiMessageFunction& message) {
@@ -157,12 +157,12 @@ std::optional<vlx::OnLoadMidiMessageFunction> PresetMidiSettingsUiModel::selecte
 void PresetMidiSettingsUiModel::clearSelection() {
     if (const auto index = selectedIndex()) {
         entries_[static_cast<std::size_t>(*index)].selected = false;
-        emit dataChanged(this->index(*index), this->index(*index), {});
+        Q_EMIT dataChanged(this->index(*index), this->index(*index), {});
     }
 }
 
 void PresetMidiSettingsUiModel::announceAllRows() {
-    emit dataChanged(index(0), index(kCapacity - 1), {});
+    Q_EMIT dataChanged(index(0), index(kCapacity - 1), {});
 }
 
 void PresetMidiSettingsUiModel::onAdded(const vlx::OnLoadMidiMessageFunction& message) {
@@ -171,7 +171,7 @@ void PresetMidiSettingsUiModel::onAdded(const vlx::OnLoadMidiMessageFunction& me
     }
     entries_.push_back(entryFrom(message));
     announceAllRows();
-    emit sizeChanged(size());
+    Q_EMIT sizeChanged(size());
     select(size() - 1);
 }
 
@@ -184,7 +184,7 @@ void PresetMidiSettingsUiModel::onChanged(unsigned int index, const vlx::OnLoadM
     entry = entryFrom(message);
     entry.selected = selected;
     const int row = static_cast<int>(index);
-    emit dataChanged(this->index(row), this->index(row), {});
+    Q_EMIT dataChanged(this->index(row), this->index(row), {});
 }
 
 void PresetMidiSettingsUiModel::onRemoved(unsigned int index) {
@@ -197,7 +197,7 @@ void PresetMidiSettingsUiModel::onRemoved(unsigned int index) {
         select(std::clamp(static_cast<int>(index) - 1, 0, size() - 1));
     }
     announceAllRows();
-    emit sizeChanged(size());
+    Q_EMIT sizeChanged(size());
 }
 
 void PresetMidiSettingsUiModel::onUpdated(const vlx::OnLoadMidiMsgAssignments& messages) {
@@ -211,5 +211,5 @@ void PresetMidiSettingsUiModel::onUpdated(const vlx::OnLoadMidiMsgAssignments& m
         entries_.front().selected = true;
     }
     endResetModel();
-    emit sizeChanged(size());
+    Q_EMIT sizeChanged(size());
 }

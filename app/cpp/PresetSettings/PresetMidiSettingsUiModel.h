@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ManagerInterfaces.h"
 
 #include <optional>
 #include <vector>
@@ -44,7 +44,7 @@ public:
     // An index past the messages is logged and clears the selection.
     Q_INVOKABLE void select(int index);
 
-signals:
+Q_SIGNALS:
     void sizeChanged(int size);
 
 private:

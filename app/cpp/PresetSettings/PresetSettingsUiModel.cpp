@@ -14,12 +14,12 @@ PresetSettingsUiModel::PresetSettingsUiModel(IPresetSettingsManager* service, QO
     service_->subscribeInputImpedanceChanged(this, [this](const std::string& mode) { applyImpedance(mode); });
     service_->subscribePresetFootswitchColorActiveChanged(this, [this](vlx::RgbColor color) {
         if (applyActiveColor(color)) {
-            emit presetFootswitchColorsChanged();
+            Q_EMIT presetFootswitchColorsChanged();
         }
     });
     service_->subscribePresetFootswitchColorInactiveChanged(this, [this](vlx::RgbColor color) {
         if (applyInactiveColor(color)) {
-            emit presetFootswitchColorsChanged();
+            Q_EMIT presetFootswitchColorsChanged();
         }
     });
 }
@@ -86,25 +86,25 @@ void PresetSettingsUiModel::updateFromPresetSettings(const vlx::SignalChain& cha
 void PresetSettingsUiModel::applyLevel(float level) {
     if (!(level == presetLevel_)) { // a NaN on either side counts as a change
         presetLevel_ = level;
-        emit presetLevelChanged(level);
+        Q_EMIT presetLevelChanged(level);
     }
 }
 
 void PresetSettingsUiModel::applySpillover(bool value) {
     if (assignIfChanged(presetSpillover_, value)) {
-        emit presetSpilloverChanged(value);
+        Q_EMIT presetSpilloverChanged(value);
     }
 }
 
 void PresetSettingsUiModel::applyAmpControl1(bool value) {
     if (assignIfChanged(ampControl1_, value)) {
-        emit ampControl1Changed(value);
+        Q_EMIT ampControl1Changed(value);
     }
 }
 
 void PresetSettingsUiModel::applyAmpControl2(bool value) {
     if (assignIfChanged(ampControl2_, value)) {
-        emit ampControl2Changed(value);
+        Q_EMIT ampControl2Changed(value);
     }
 }
 
@@ -112,14 +112,14 @@ void PresetSettingsUiModel::applyImpedance(const std::string& mode) {
     // A mode the table does not know reads as Unknown (the table's fallback), not as a refusal.
     const InputImpedance::Value value = tables::inputImpedanceByName.at(mode);
     if (assignIfChanged(inputImpedance_, value)) {
-        emit inputImpedanceChanged(value);
+        Q_EMIT inputImpedanceChanged(value);
     }
 }
 
 bool PresetSettingsUiModel::applyActiveColor(vlx::RgbColor color) {
     const auto value = settings_pages::pageValueByNumber<FootswitchColors::Rgb>(color, "Preset footswitch colour");
     if (value && assignIfChanged(activeColor_, *value)) {
-        emit presetFootswitchColorActiveChanged(*value);
+        Q_EMIT presetFootswitchColorActiveChanged(*value);
         return true;
     }
     return false;
@@ -129,7 +129,7 @@ bool PresetSettingsUiModel::applyInactiveColor(vlx::RgbColor color) {
     const auto value =
         settings_pages::pageValueByNumber<FootswitchColors::Rgb>(color, "Preset footswitch inactive colour");
     if (value && assignIfChanged(inactiveColor_, *value)) {
-        emit presetFootswitchColorInactiveChanged(*value);
+        Q_EMIT presetFootswitchColorInactiveChanged(*value);
         return true;
     }
     return false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ManagerInterfaces.h"
 
 #include <QObject>
 
@@ -55,7 +55,7 @@ public:
     // colour report, this never emits presetFootswitchColorsChanged.
     void updateFromPresetSettings(const vlx::SignalChain& chain);
 
-signals:
+Q_SIGNALS:
     void presetLevelChanged(float);
     void presetSpilloverChanged(bool);
     void ampControl1Changed(bool);

@@ -5,7 +5,7 @@
 TapTempoUiModel::TapTempoUiModel(ITapTempoManager* service, QObject* parent) : QObject(parent), service_(service) {
     service_->subscribeTapTempoBpmChanged(this, [this](float bpm) {
         if (settings_pages::assignIfChanged(bpm_, bpm)) {
-            emit tapTempoBpmChanged(bpm);
+            Q_EMIT tapTempoBpmChanged(bpm);
         }
     });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ManagerInterfaces.h"
 
 #include <QObject>
 
@@ -21,7 +21,7 @@ public:
 
     Q_INVOKABLE void tempoButtonTap();
 
-signals:
+Q_SIGNALS:
     void tapTempoBpmChanged(float);
 
 private:

@@ -38,32 +38,32 @@ void PresetListNavigator::onPresetLoaded(LoadedPresetInfo info) {
     const bool setlistChanged = assign(setlistSlot_, info.setlistSlot);
     const bool setlistSongChanged = assign(setlistSongSlot_, info.setlistSongSlot);
     if (typeChanged) {
-        emit currentPresetTypeChanged(currentPresetType_);
+        Q_EMIT currentPresetTypeChanged(currentPresetType_);
     }
     const int loaded = static_cast<int>(info.presetSlot);
     if (loaded != selection_.current) {
         selection_.setCurrent(loaded, !moving_);
         if (!moving_) {
-            emit selectedDisplayIndicesChanged(selection_.selected);
+            Q_EMIT selectedDisplayIndicesChanged(selection_.selected);
         }
-        emit currentDisplayIndexChanged(loaded);
+        Q_EMIT currentDisplayIndexChanged(loaded);
     }
     moving_ = false;
     if (songChanged) {
-        emit songSlotChanged(songSlot_);
+        Q_EMIT songSlotChanged(songSlot_);
     }
     if (songPresetChanged) {
-        emit songPresetSlotChanged(songPresetSlot_);
+        Q_EMIT songPresetSlotChanged(songPresetSlot_);
     }
     if (setlistChanged) {
-        emit setlistSlotChanged(setlistSlot_);
+        Q_EMIT setlistSlotChanged(setlistSlot_);
     }
     if (setlistSongChanged) {
-        emit setlistSongSlotChanged(setlistSongSlot_);
+        Q_EMIT setlistSongSlotChanged(setlistSongSlot_);
     }
-    emit presetLoaded(info.sync, info.partially);
+    Q_EMIT presetLoaded(info.sync, info.partially);
     if (assign(presetPartiallyLoaded_, info.partially)) {
-        emit presetPartiallyLoadedChanged(presetPartiallyLoaded_);
+        Q_EMIT presetPartiallyLoadedChanged(presetPartiallyLoaded_);
     }
 }
 
@@ -73,7 +73,7 @@ void PresetListNavigator::addPresetToSelection(Selection::Choice presetType, int
         return;
     }
     if (selection_.toggle(displayIndex)) {
-        emit selectedDisplayIndicesChanged(selection_.selected);
+        Q_EMIT selectedDisplayIndicesChanged(selection_.selected);
     }
 }
 
@@ -122,21 +122,21 @@ void PresetListNavigator::addManyPresetsToSelection(Selection::Choice presetType
             break;
         }
     }
-    emit selectedDisplayIndicesChanged(selected);
+    Q_EMIT selectedDisplayIndicesChanged(selected);
 }
 
 void PresetListNavigator::updateSelectedIndex(int prevIndex, int newIndex) {
     if (selection_.replace(prevIndex, newIndex)) {
-        emit selectedDisplayIndicesChanged(selection_.selected);
+        Q_EMIT selectedDisplayIndicesChanged(selection_.selected);
     }
 }
 
 void PresetListNavigator::updateSelectedIndicesAfterMovement(int fromIndex, int toIndex) {
     selection_.shiftAfterMove(fromIndex, toIndex);
-    emit selectedDisplayIndicesChanged(selection_.selected);
+    Q_EMIT selectedDisplayIndicesChanged(selection_.selected);
 }
 
 void PresetListNavigator::resetPresetSelection() {
     selection_.reset();
-    emit selectedDisplayIndicesChanged(selection_.selected);
+    Q_EMIT selectedDisplayIndicesChanged(selection_.selected);
 }

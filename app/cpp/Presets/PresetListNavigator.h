@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ConnectionManager/ConnectionTypes.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ConnectionTypes.h"
 
 #include <QList>
 #include <QObject>
@@ -58,7 +58,7 @@ public:
     Q_INVOKABLE void updateSelectedIndicesAfterMovement(int fromIndex, int toIndex);
     Q_INVOKABLE void resetPresetSelection();
 
-signals:
+Q_SIGNALS:
     void presetLoaded(bool sync, bool partially);
     void presetPartiallyLoadedChanged(bool);
     void currentDisplayIndexChanged(int);
@@ -69,7 +69,7 @@ signals:
     void setlistSlotChanged(uint);
     void setlistSongSlotChanged(uint);
 
-public slots:
+public Q_SLOTS:
     void onPresetLoaded(LoadedPresetInfo loadedPresetInfo);
 
 private:

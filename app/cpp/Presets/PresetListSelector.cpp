@@ -39,7 +39,8 @@ PresetListSelector::PresetListSelector(IPresetsManager* presetsManager, IScenesM
     }
     cloud_.setMaximumListSize(kCloudListSize);
 
-    presetsManager_->subscribeNextEmptyPresetSlotReceived(this, [this](int slot) { emit nextEmptySlotReceived(slot); });
+    presetsManager_->subscribeNextEmptyPresetSlotReceived(this,
+                                                          [this](int slot) { Q_EMIT nextEmptySlotReceived(slot); });
     scenesManager_->subscribeSceneListResponse(this, [this](std::vector<std::string> names) { onSceneList(names); });
     scenesManager_->subscribeSceneCreated(this, [this](vlx::SceneSlot slot, QString name) {
         for (PresetsModel* model : modelsOfLastLoadedPreset()) {
@@ -150,8 +151,8 @@ void PresetListSelector::onPresetListEntriesChanged(std::vector<vlx::PresetSlot>
         row->inactiveColor = entry.inactiveColor;
         my_.updatePresetEntry(listIndex, *row, false);
     }
-    emit my_.updated(false);
-    emit listEntriesChanged(Selection::My);
+    Q_EMIT my_.updated(false);
+    Q_EMIT listEntriesChanged(Selection::My);
 }
 
 void PresetListSelector::onFavoriteListEntriesChanged(std::vector<vlx::FavoriteSlot> listEntries) {
@@ -168,8 +169,8 @@ void PresetListSelector::onFavoriteListEntriesChanged(std::vector<vlx::FavoriteS
         row->inactiveColor = entry.inactiveColor;
         favorite_.updatePresetEntry(listIndex, *row, false);
     }
-    emit favorite_.updated(false);
-    emit listEntriesChanged(Selection::Favorite);
+    Q_EMIT favorite_.updated(false);
+    Q_EMIT listEntriesChanged(Selection::Favorite);
 }
 
 void PresetListSelector::onPresetMoved(uint oldSlot, uint newSlot) {
@@ -202,7 +203,7 @@ void PresetListSelector::onFavoritePresetAdded(uint favoriteSlot, uint userSlot,
 
 void PresetListSelector::onFavoritePresetRemoved(uint, uint userSlot) {
     favorite_.removePresetAt(static_cast<int>(userSlot), false);
-    emit listEntriesChanged(Selection::Favorite);
+    Q_EMIT listEntriesChanged(Selection::Favorite);
 }
 
 void PresetListSelector::onCloudPresetAdded(vlx::PresetDisplayData displayData) {
@@ -219,7 +220,7 @@ void PresetListSelector::onCloudPresetAdded(vlx::PresetDisplayData displayData) 
 
 void PresetListSelector::onCloudPresetRemoved(uint presetSlot) {
     cloud_.removePresetAt(static_cast<int>(presetSlot), true);
-    emit listEntriesChanged(Selection::Cloud);
+    Q_EMIT listEntriesChanged(Selection::Cloud);
 }
 
 void PresetListSelector::onPresetLoaded(LoadedPresetInfo loadedPresetInfo) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ConnectionManager/ConnectionTypes.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ConnectionTypes.h"
 
 #include <QObject>
 
@@ -45,11 +45,11 @@ public:
     Q_INVOKABLE PresetsModel* getPresetsModel(Selection::Choice selection);
     Q_INVOKABLE bool containsDisplayIndex(Selection::Choice presetType, int displayIndex);
 
-signals:
+Q_SIGNALS:
     void listEntriesChanged(Selection::Choice listType);
     void nextEmptySlotReceived(int presetSlot);
 
-public slots:
+public Q_SLOTS:
     void onUserPresetListUpdated(std::vector<vlx::PresetDisplayData> userPresets);
     void onFactoryPresetsListUpdated(std::vector<vlx::PresetDisplayData> factoryPresets);
     void onPresetListEntriesChanged(std::vector<vlx::PresetSlot> listEntries);

@@ -326,26 +326,26 @@ void PresetsManager::countProcessed() {
 
 void PresetsManager::setImportInProgress(bool value) {
     if (import_.inProgress.exchange(value) != value) {
-        emit importInProgressChanged(value);
+        Q_EMIT importInProgressChanged(value);
     }
 }
 
 void PresetsManager::setExportInProgress(bool value) {
     if (export_.inProgress.exchange(value) != value) {
-        emit exportInProgressChanged(value);
+        Q_EMIT exportInProgressChanged(value);
     }
 }
 
 void PresetsManager::setPresetsProcessed(int value) {
     if (presetsProcessed_ != value) {
         presetsProcessed_ = value;
-        emit processedPresetsChanged(value);
+        Q_EMIT processedPresetsChanged(value);
     }
 }
 
 void PresetsManager::setPresetsToProcess(int value) {
     if (presetsToProcess_ != value) {
         presetsToProcess_ = value;
-        emit presetsToProcessChanged(value);
+        Q_EMIT presetsToProcessChanged(value);
     }
 }

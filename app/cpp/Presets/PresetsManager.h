@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "ConnectionManager/ConnectionTypes.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ConnectionTypes.h"
 
 #include <QList>
 #include <QObject>
@@ -71,13 +71,13 @@ public:
     // Writes one file per slot of the factory, user or favourite list into the folder.
     Q_INVOKABLE void exportPresets(Selection::Choice presetsType, std::vector<int> presetSlots, QUrl folderUrl);
 
-signals:
+Q_SIGNALS:
     void importInProgressChanged(bool);
     void exportInProgressChanged(bool);
     void processedPresetsChanged(int);
     void presetsToProcessChanged(int);
 
-public slots:
+public Q_SLOTS:
     // A disconnection ends both batches after the request in flight.
     void onDeviceConnectedChanged(bool connected);
 

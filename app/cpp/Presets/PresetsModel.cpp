@@ -86,7 +86,7 @@ void PresetsModel::resetList(QList<PresetListExchangeInfo> presets) {
                                      [](const PresetListExchangeInfo& entry) { return entry.scenesRevealed; });
     endListReset();
     emitSizeSignals();
-    emit updated(false);
+    Q_EMIT updated(false);
 }
 
 void PresetsModel::clear() {
@@ -154,9 +154,9 @@ void PresetsModel::revealPresetScenes(uint displayIndex) {
         rows_.insert(row + 1 + static_cast<int>(slot), sceneRowOf(rows_[row], static_cast<int>(slot), names[slot]));
     }
     endInsertRows();
-    emit dataChanged(index(row), index(row), {NextSceneRole});
-    emit sizeChanged(rowCount()); // scene rows count towards the size
-    emit updated(true);
+    Q_EMIT dataChanged(index(row), index(row), {NextSceneRole});
+    Q_EMIT sizeChanged(rowCount()); // scene rows count towards the size
+    Q_EMIT updated(true);
 }
 
 void PresetsModel::hideAllPresetScenes() {
@@ -178,9 +178,9 @@ void PresetsModel::hideAllPresetScenes() {
     beginRemoveRows(QModelIndex(), row + 1, row + count);
     rows_.erase(rows_.begin() + row + 1, rows_.begin() + row + 1 + count);
     endRemoveRows();
-    emit dataChanged(index(row), index(row), {NextSceneRole});
-    emit sizeChanged(rowCount());
-    emit updated(true);
+    Q_EMIT dataChanged(index(row), index(row), {NextSceneRole});
+    Q_EMIT sizeChanged(rowCount());
+    Q_EMIT updated(true);
 }
 
 QList<PresetListExchangeInfo> PresetsModel::getPresetsForFilter(QString filterText) const {
@@ -240,8 +240,8 @@ void PresetsModel::appendPreset(const PresetListExchangeInfo& entry) {
     rows_.append(entry);
     endInsertRows();
     emitSizeSignals();
-    emit presetAppended();
-    emit updated(false);
+    Q_EMIT presetAppended();
+    Q_EMIT updated(false);
 }
 
 void PresetsModel::insertPreset(const PresetListExchangeInfo& entry, bool renumberDisplay) {
@@ -260,9 +260,9 @@ void PresetsModel::insertPreset(const PresetListExchangeInfo& entry, bool renumb
         }
         const QVector<int> roles =
             renumberDisplay ? QVector<int>{ListIndexRole, DisplayIndexRole} : QVector<int>{ListIndexRole};
-        emit dataChanged(index(1), index(rows_.size() - 1), roles);
+        Q_EMIT dataChanged(index(1), index(rows_.size() - 1), roles);
     }
-    emit updated(false);
+    Q_EMIT updated(false);
 }
 
 void PresetsModel::removePresetAt(int displayIndex, bool renumberDisplay) {
@@ -294,9 +294,9 @@ void PresetsModel::removeRow(int row, bool renumberDisplay) {
         }
         const QVector<int> roles =
             renumberDisplay ? QVector<int>{ListIndexRole, DisplayIndexRole} : QVector<int>{ListIndexRole};
-        emit dataChanged(index(row), index(rows_.size() - 1), roles);
+        Q_EMIT dataChanged(index(row), index(rows_.size() - 1), roles);
     }
-    emit updated(false);
+    Q_EMIT updated(false);
 }
 
 void PresetsModel::movePreset(int displayIndex, int newListIndex, bool emitUpdated) {
@@ -346,10 +346,10 @@ void PresetsModel::movePreset(int displayIndex, int newListIndex, bool emitUpdat
         ++position;
     }
     if (first >= 0) {
-        emit dataChanged(index(first), index(last), {ListIndexRole});
+        Q_EMIT dataChanged(index(first), index(last), {ListIndexRole});
     }
     if (emitUpdated) {
-        emit updated(false);
+        Q_EMIT updated(false);
     }
 }
 
@@ -365,9 +365,9 @@ void PresetsModel::replaceRow(int row, const PresetListExchangeInfo& entry, bool
         return;
     }
     rows_[row] = entry;
-    emit dataChanged(index(row), index(row), {});
+    Q_EMIT dataChanged(index(row), index(row), {});
     if (emitUpdated) {
-        emit updated(false);
+        Q_EMIT updated(false);
     }
 }
 
@@ -398,9 +398,9 @@ void PresetsModel::addPresetScene(int displayIndex, int sceneSlot, const QString
     beginInsertRows(QModelIndex(), sceneRow, sceneRow);
     rows_.insert(sceneRow, sceneRowOf(rows_[row], sceneSlot, name));
     endInsertRows();
-    emit dataChanged(index(sceneRow - 1), index(sceneRow - 1), {NextSceneRole});
-    emit sizeChanged(rowCount());
-    emit updated(true);
+    Q_EMIT dataChanged(index(sceneRow - 1), index(sceneRow - 1), {NextSceneRole});
+    Q_EMIT sizeChanged(rowCount());
+    Q_EMIT updated(true);
 }
 
 void PresetsModel::removePresetScene(int displayIndex, int sceneSlot) {
@@ -424,9 +424,9 @@ void PresetsModel::removePresetScene(int displayIndex, int sceneSlot) {
         --rows_[below].sceneSlot;
     }
     const int last = std::min(row + static_cast<int>(names.size()), rows_.size() - 1);
-    emit dataChanged(index(row), index(last), {SceneSlotRole, NextSceneRole, PrevSceneRole});
-    emit sizeChanged(rowCount());
-    emit updated(true);
+    Q_EMIT dataChanged(index(row), index(last), {SceneSlotRole, NextSceneRole, PrevSceneRole});
+    Q_EMIT sizeChanged(rowCount());
+    Q_EMIT updated(true);
 }
 
 void PresetsModel::renamePresetScene(int displayIndex, int sceneSlot, const QString& name) {
@@ -440,8 +440,8 @@ void PresetsModel::renamePresetScene(int displayIndex, int sceneSlot, const QStr
         return;
     }
     rows_[sceneRow].name = name;
-    emit dataChanged(index(sceneRow), index(sceneRow), {NameRole});
-    emit updated(true);
+    Q_EMIT dataChanged(index(sceneRow), index(sceneRow), {NameRole});
+    Q_EMIT updated(true);
 }
 
 void PresetsModel::setPresetScenes(int displayIndex, const std::vector<std::string>& names) {
@@ -490,6 +490,6 @@ int PresetsModel::sceneRowsBelow(int presetRow) const {
 }
 
 void PresetsModel::emitSizeSignals() {
-    emit sizeChanged(rowCount());
-    emit isEmptyChanged(rows_.isEmpty());
+    Q_EMIT sizeChanged(rowCount());
+    Q_EMIT isEmptyChanged(rows_.isEmpty());
 }

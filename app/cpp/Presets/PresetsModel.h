@@ -86,7 +86,7 @@ public:
     void renamePresetScene(int displayIndex, int sceneSlot, const QString& name);
     void setPresetScenes(int displayIndex, const std::vector<std::string>& names);
 
-signals:
+Q_SIGNALS:
     void isEmptyChanged(bool);
     void sizeChanged(int);
     void presetAppended();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "source/Shared/PresetTabListTypes.h" // first: the SDK's headers must precede Qt's
+#include "source/Shared/PresetTabListTypes.h"
 
 #include <QObject>
 

@@ -3,7 +3,7 @@
 // and ends the program with exit code 1 (exceptions inside the event loop are caught by the
 // application object).
 
-#include "Backend/Backend.h" // first: the SDK's headers must precede Qt's
+#include "Backend/Backend.h"
 
 #include <csignal>
 #include <cstdio>

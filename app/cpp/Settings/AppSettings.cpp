@@ -19,7 +19,7 @@ void AppSettings::setCategory(const QString& category) {
         return;
     }
     category_ = category;
-    emit categoryChanged(category_);
+    Q_EMIT categoryChanged(category_);
 }
 
 void AppSettings::componentComplete() {
@@ -68,7 +68,7 @@ void AppSettings::storeOne(int index) {
     const QMetaProperty property = metaObject()->property(index);
     const QString key = keyOf(property);
     settings_.setValue(key, property.read(this));
-    emit SETTINGS_SYNCHRONIZER.settingChanged(this, key);
+    Q_EMIT SETTINGS_SYNCHRONIZER.settingChanged(this, key);
 }
 
 // Not announced: the other items of the new category keep their own values until one of them

@@ -33,7 +33,7 @@ public:
     void classBegin() override {}
     void componentComplete() override;
 
-signals:
+Q_SIGNALS:
     void categoryChanged(QString value);
 
 private:

@@ -20,7 +20,7 @@ class SettingsSynchronizer : public QObject {
 public:
     explicit SettingsSynchronizer(QObject* parent = nullptr) : QObject(parent) {}
 
-signals:
+Q_SIGNALS:
     void settingChanged(const QObject* sender, QString key);
 };
 

@@ -7,16 +7,16 @@ using settings_pages::assignIfChanged;
 BluetoothSettingsUiModel::BluetoothSettingsUiModel(IBluetoothSettingsManager* service) : service_(service) {
     service_->subscribeBluetoothDeviceNameChanged(this, [this](const QString& name) {
         if (assignIfChanged(deviceName_, name)) {
-            emit deviceNameChanged(name);
+            Q_EMIT deviceNameChanged(name);
         }
     });
     service_->subscribeBluetoothEnabledChanged(this, [this](bool value) {
         if (assignIfChanged(enabled_, value)) {
-            emit enabledChanged(value);
+            Q_EMIT enabledChanged(value);
         }
     });
     service_->subscribeBluetoothPairRequested(
-        this, [this](unsigned int passKey) { emit pairingRequested(passKeyText(passKey)); });
+        this, [this](unsigned int passKey) { Q_EMIT pairingRequested(passKeyText(passKey)); });
 }
 
 void BluetoothSettingsUiModel::setEnabled(bool value) {

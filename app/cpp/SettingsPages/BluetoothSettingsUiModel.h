@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ManagerInterfaces.h"
 
 #include <QObject>
 #include <QString>
@@ -32,7 +32,7 @@ public:
     // longer number keeps all its digits.
     static QString passKeyText(unsigned int passKey);
 
-signals:
+Q_SIGNALS:
     void enabledChanged(bool);
     void deviceNameChanged(QString);
     void pairingRequested(QString);

@@ -16,7 +16,7 @@ auto follow(FootswitchUiSettings* page, Page& member, void (FootswitchUiSettings
     return [page, &member, changed, &table, what](Device deviceValue) {
         const auto value = pageValueOf(table, deviceValue, what);
         if (value && assignIfChanged(member, *value)) {
-            emit(page->*changed)(*value);
+            Q_EMIT(page->*changed)(*value);
         }
     };
 }
@@ -71,7 +71,7 @@ FootswitchUiSettings::FootswitchUiSettings(IFootswitchSettingsManager* service) 
                      tables::sceneChangeBehaviorByDeviceValue, "Scene change behaviour"));
     service_->subscribeCloseTunerOnPresetLoadChanged(this, [this](bool value) {
         if (assignIfChanged(closeTunerOnPresetLoad_, value)) {
-            emit closeTunerOnPresetLoadChanged(value);
+            Q_EMIT closeTunerOnPresetLoadChanged(value);
         }
     });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ManagerInterfaces.h"
 
 #include <QObject>
 
@@ -71,7 +71,7 @@ public:
     void setSceneChangeBehavior(SceneChangeBehavior::Behavior value);
     void setCloseTunerOnPresetLoad(bool value);
 
-signals:
+Q_SIGNALS:
     void presetModeLayoutChanged(PresetModeLayout::Layout);
     void songsModeLayoutChanged(SongsModeLayout::Layout);
     void songsLabelDisplayChanged(SongsLabelDisplay::Display);

@@ -63,7 +63,7 @@ bool GlobalEqBandsList::setData(const QModelIndex& index, const QVariant& value,
         return false;
     }
     // The stored level waits for the device's display-info report.
-    emit levelChanged(static_cast<Bands>(index.row()), newLevel);
+    Q_EMIT levelChanged(static_cast<Bands>(index.row()), newLevel);
     return true;
 }
 
@@ -106,7 +106,7 @@ void GlobalEqBandsList::setBandLevel(QString bandName, float level) {
         return;
     }
     stored = clamped;
-    emit levelChanged(static_cast<Bands>(*band), clamped);
+    Q_EMIT levelChanged(static_cast<Bands>(*band), clamped);
 }
 
 void GlobalEqBandsList::applyDisplayInfo(const GlobalEqBandLevels& bandLevels, float overallVolume) {
@@ -117,7 +117,7 @@ void GlobalEqBandsList::applyDisplayInfo(const GlobalEqBandLevels& bandLevels, f
             levels_[static_cast<std::size_t>(number)] = level;
         }
     }
-    emit dataChanged(index(0), index(kBandCount - 1), {LevelRole});
+    Q_EMIT dataChanged(index(0), index(kBandCount - 1), {LevelRole});
 }
 
 // ---- GlobalEqUserSlots ----
@@ -163,16 +163,16 @@ void GlobalEqUserSlots::apply(int slot, bool value, Origin origin) {
 void GlobalEqUserSlots::announce(int slot, bool value) {
     switch (slot) {
     case 0:
-        emit user1StateChanged(value);
+        Q_EMIT user1StateChanged(value);
         break;
     case 1:
-        emit user2StateChanged(value);
+        Q_EMIT user2StateChanged(value);
         break;
     case 2:
-        emit user3StateChanged(value);
+        Q_EMIT user3StateChanged(value);
         break;
     default:
-        emit user4StateChanged(value);
+        Q_EMIT user4StateChanged(value);
         break;
     }
 }
@@ -195,7 +195,7 @@ GlobalEqUiSettings::GlobalEqUiSettings(IGlobalEqSettingsManager* service)
                                                        const std::string& name3, const std::string& name4) {
         userEqNames_ = {QString::fromStdString(name1), QString::fromStdString(name2), QString::fromStdString(name3),
                         QString::fromStdString(name4)};
-        emit userEqNamesChanged();
+        Q_EMIT userEqNamesChanged();
     });
     service_->subscribeEqChannelStateChanged(this, [this](vlx::MixerOutputID output, bool value) {
         applyOutput(static_cast<int>(output) == 0 ? 0 : 1, value, false);
@@ -262,7 +262,7 @@ void GlobalEqUiSettings::onDisplayInfo(const GlobalEqBandLevels& bandLevels, flo
     userSlots_.reset();
     bands_.applyDisplayInfo(bandLevels, overallVolume);
     if (assignIfChanged(presetType_, recogniseCurve(bandLevels))) {
-        emit presetTypeChanged(presetType_);
+        Q_EMIT presetTypeChanged(presetType_);
     }
 }
 
@@ -272,9 +272,9 @@ void GlobalEqUiSettings::applyOutput(int output, bool value, bool fromUser) {
         return;
     }
     if (output == 0) {
-        emit output1Changed(value);
+        Q_EMIT output1Changed(value);
     } else {
-        emit output2Changed(value);
+        Q_EMIT output2Changed(value);
     }
     if (fromUser) {
         service_->setChannelGlobalEqState(static_cast<vlx::MixerOutputID>(output), value);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ManagerInterfaces.h"
 
 #include <array>
 
@@ -58,7 +58,7 @@ public:
     // the overall volume; announces every row's level.
     void applyDisplayInfo(const GlobalEqBandLevels& bandLevels, float overallVolume);
 
-signals:
+Q_SIGNALS:
     void levelChanged(Bands band, float level);
 
 private:
@@ -95,7 +95,7 @@ public:
     // Clears every flag (nothing is sent).
     Q_INVOKABLE void reset();
 
-signals:
+Q_SIGNALS:
     void user1StateChanged(bool isActive);
     void user2StateChanged(bool isActive);
     void user3StateChanged(bool isActive);
@@ -119,7 +119,7 @@ class GlobalEqPreset : public QObject {
 public:
     using QObject::QObject;
 
-signals:
+Q_SIGNALS:
     void valuesChanged(QVariantMap values);
 
 private:
@@ -173,7 +173,7 @@ public:
     // The curve whose ten levels all lie within 1/240 of the report's; EqCustom when none does.
     static EqPresetType recogniseCurve(const GlobalEqBandLevels& bandLevels);
 
-signals:
+Q_SIGNALS:
     void presetTypeChanged(EqPresetType presetType);
     void output1Changed(bool output1);
     void output2Changed(bool output2);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SettingsPages/BluetoothSettingsUiModel.h" // first: the SDK's headers must precede Qt's
+#include "SettingsPages/BluetoothSettingsUiModel.h"
 #include "SettingsPages/FootswitchUiSettings.h"
 #include "SettingsPages/GlobalEqUiSettings.h"
 #include "SettingsPages/InputOutputUiSettings.h"

@@ -45,7 +45,7 @@ QHash<int, QByteArray> MidiChannelsModel::roleNames() const {
 void MidiChannelsModel::setNames(const QStringList& names) {
     if (names != names_) {
         names_ = names;
-        emit channelsUpdated();
+        Q_EMIT channelsUpdated();
     }
 }
 
@@ -81,7 +81,7 @@ void MidiChannelsModel::onAllNamesReported(const vlx::GlobalSettings::MidiChanne
         names_ << QString::fromStdString(names[index]);
     }
     endResetModel();
-    emit channelsUpdated();
+    Q_EMIT channelsUpdated();
 }
 
 void MidiChannelsModel::onNameReported(unsigned int channel, const std::string& name) {
@@ -93,8 +93,8 @@ void MidiChannelsModel::onNameReported(unsigned int channel, const std::string& 
     }
     names_[static_cast<int>(row)] = QString::fromStdString(name);
     const QModelIndex changed = index(static_cast<int>(row));
-    emit dataChanged(changed, changed, {NameRole});
-    emit channelsUpdated();
+    Q_EMIT dataChanged(changed, changed, {NameRole});
+    Q_EMIT channelsUpdated();
 }
 
 // ---- InputOutputUiSettings ----
@@ -106,7 +106,7 @@ using Page = InputOutputUiSettings;
 template <typename T> auto storeChanged(Page* page, T& member, void (Page::*changed)(T)) {
     return [page, &member, changed](T value) {
         if (assignIfChanged(member, value)) {
-            emit(page->*changed)(value);
+            Q_EMIT(page->*changed)(value);
         }
     };
 }
@@ -117,7 +117,7 @@ auto storeByNumber(Page* page, T& member, void (Page::*changed)(T), const char* 
     return [page, &member, changed, what](Device deviceValue) {
         const auto value = settings_pages::pageValueByNumber<T>(deviceValue, what);
         if (value && assignIfChanged(member, *value)) {
-            emit(page->*changed)(*value);
+            Q_EMIT(page->*changed)(*value);
         }
     };
 }
@@ -128,7 +128,7 @@ auto storeByTable(Page* page, T& member, void (Page::*changed)(T), const tables:
     return [page, &member, changed, &table, what](Device deviceValue) {
         const auto value = settings_pages::pageValueOf(table, deviceValue, what);
         if (value && assignIfChanged(member, *value)) {
-            emit(page->*changed)(*value);
+            Q_EMIT(page->*changed)(*value);
         }
     };
 }
@@ -172,11 +172,11 @@ void InputOutputUiSettings::subscribe() {
     // value even when it did not move.
     s->subscribeLineInputGainChanged(this, [this](int value) {
         lineInputGain_ = value;
-        emit lineInputGainChanged(value);
+        Q_EMIT lineInputGainChanged(value);
     });
     s->subscribeMicInputGainChanged(this, [this](int value) {
         micInputGain_ = value;
-        emit micInputGainChanged(value);
+        Q_EMIT micInputGainChanged(value);
     });
     s->subscribePlus45PhantomPowerChanged(this,
                                           storeChanged(this, plus45PhantomPower_, &Page::plus45PhantomPowerChanged));
@@ -216,7 +216,7 @@ void InputOutputUiSettings::subscribe() {
     s->subscribeMidiReceiveChannelChanged(this, [this](gs::MidiReceiveChannel channel) {
         const auto value = static_cast<uint>(channel);
         if (assignIfChanged(midiReceiveChannel_, value)) {
-            emit midiReceiveChannelChanged(value);
+            Q_EMIT midiReceiveChannelChanged(value);
         }
     });
     s->subscribeMidiTransmitClockChanged(this, storeByTable(this, sendMidiClock_, &Page::sendMidiClockChanged,

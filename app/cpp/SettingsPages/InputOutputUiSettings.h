@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ManagerInterfaces.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -38,7 +38,7 @@ public:
     Q_INVOKABLE QString getChannelName(int channelNumber);
     Q_INVOKABLE QList<int> getChannelNumbers();
 
-signals:
+Q_SIGNALS:
     void channelsUpdated();
 
 private:
@@ -156,7 +156,7 @@ public:
     void setReceiveMidiPresetChange(MidiOptions::Value value);
     void setReceiveMidiControlChange(MidiOptions::Value value);
 
-signals:
+Q_SIGNALS:
     void instrumentInputPadChanged(bool);
     void lineInputGainChanged(int);
     void micInputGainChanged(int);

@@ -38,11 +38,11 @@ float rmsDb(float sumOfSquares, float samples) {
 void OutputChannelMeter::setLevel(float value, bool clip) {
     if (clip_ != clip) {
         clip_ = clip;
-        emit clipChanged(clip);
+        Q_EMIT clipChanged(clip);
     }
     if (value_ != value) {
         value_ = value;
-        emit valueChanged(value);
+        Q_EMIT valueChanged(value);
     }
 }
 
@@ -161,7 +161,7 @@ bool OutputList::setData(const QModelIndex& index, const QVariant& value, int ro
     if (flag != nullptr) {
         *flag = value.toBool();
     }
-    emit outputChannelChanged(id, static_cast<Roles>(role), value);
+    Q_EMIT outputChannelChanged(id, static_cast<Roles>(role), value);
     return true;
 }
 
@@ -229,8 +229,8 @@ bool OutputList::updateChannel(vlx::MixerOutputID id, const OutputChannelState& 
     entry->second = makeEntry(id, state);
     const auto row = std::find(rows_.begin(), rows_.end(), id) - rows_.begin();
     const QModelIndex changed = index(static_cast<int>(row));
-    emit dataChanged(changed, changed,
-                     {AssignedRole, FaderLevelRole, BluetoothRole, AuxRole, SoloRole, MuteRole, PreRole});
+    Q_EMIT dataChanged(changed, changed,
+                       {AssignedRole, FaderLevelRole, BluetoothRole, AuxRole, SoloRole, MuteRole, PreRole});
     return true;
 }
 
@@ -258,7 +258,7 @@ OutputMixerUiSettings::OutputMixerUiSettings(IOutputMixerManager* service, Clock
             Qt::DirectConnection);
     service_->subscribeMasterVolumeLevelChanged(this, [this](float level) {
         masterVolumeLevel_ = level;
-        emit masterVolumeLevelChanged(level);
+        Q_EMIT masterVolumeLevelChanged(level);
     });
 }
 
@@ -319,25 +319,25 @@ void OutputMixerUiSettings::onOutputChannelChanged(vlx::MixerOutputID id, Output
                                                    const QVariant& value) {
     switch (role) {
     case OutputList::AssignedRole:
-        emit channelLinkToMasterChanged(id, value.toBool());
+        Q_EMIT channelLinkToMasterChanged(id, value.toBool());
         break;
     case OutputList::FaderLevelRole:
-        emit channelFaderLevelChanged(id, value.toFloat());
+        Q_EMIT channelFaderLevelChanged(id, value.toFloat());
         break;
     case OutputList::BluetoothRole:
-        emit channelSrcStateChanged(id, kBluetoothSource, value.toBool());
+        Q_EMIT channelSrcStateChanged(id, kBluetoothSource, value.toBool());
         break;
     case OutputList::AuxRole:
-        emit channelSrcStateChanged(id, kAuxSource, value.toBool());
+        Q_EMIT channelSrcStateChanged(id, kAuxSource, value.toBool());
         break;
     case OutputList::SoloRole:
-        emit channelSoloStateChanged(id, value.toBool());
+        Q_EMIT channelSoloStateChanged(id, value.toBool());
         break;
     case OutputList::MuteRole:
-        emit channelMuteStateChanged(id, value.toBool());
+        Q_EMIT channelMuteStateChanged(id, value.toBool());
         break;
     case OutputList::PreRole:
-        emit channelPreEnabledChanged(id, value.toBool());
+        Q_EMIT channelPreEnabledChanged(id, value.toBool());
         break;
     default:
         break;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ManagerInterfaces.h"
 
 #include <array>
 #include <chrono>
@@ -28,7 +28,7 @@ public:
     // The clip flag first, then the level; each announced only when it changed.
     void setLevel(float value, bool clip);
 
-signals:
+Q_SIGNALS:
     void valueChanged(float);
     void clipChanged(bool);
 
@@ -111,7 +111,7 @@ public:
     // `id` must be one of the six channels (the caller checks).
     static OutputChannelEntry makeEntry(vlx::MixerOutputID id, const OutputChannelState& state);
 
-signals:
+Q_SIGNALS:
     void outputChannelChanged(vlx::MixerOutputID id, Roles role, QVariant value);
 
 private:
@@ -157,7 +157,7 @@ public:
     void onChannelDataChanged(vlx::MixerOutputID id, const OutputChannelData& data);
     void onDeviceConnectedChanged(bool connected);
 
-signals:
+Q_SIGNALS:
     void channelFaderLevelChanged(vlx::MixerOutputID id, float value);
     void channelMuteStateChanged(vlx::MixerOutputID id, bool value);
     void channelSoloStateChanged(vlx::MixerOutputID id, bool value);

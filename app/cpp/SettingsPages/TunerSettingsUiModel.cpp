@@ -10,35 +10,35 @@ using settings_pages::assignIfChanged;
 TunerSettingsUiModel::TunerSettingsUiModel(ITunerSettingsManager* service) : service_(service) {
     service_->subscribeTunerActiveChanged(this, [this](bool value) {
         if (assignIfChanged(active_, value)) {
-            emit activeChanged(value);
+            Q_EMIT activeChanged(value);
         }
     });
     service_->subscribeTunerMutedChanged(this, [this](bool value) {
         if (assignIfChanged(muted_, value)) {
-            emit mutedChanged(value);
+            Q_EMIT mutedChanged(value);
         }
     });
     service_->subscribeTunerInputsChanged(this, [this](bool lineInput, bool micInput) {
         if (assignIfChanged(instrumentInputActive_, lineInput)) {
-            emit instrumentInputActiveChanged(lineInput);
+            Q_EMIT instrumentInputActiveChanged(lineInput);
         }
         if (assignIfChanged(micLineInputActive_, micInput)) {
-            emit micLineInputActiveChanged(micInput);
+            Q_EMIT micLineInputActiveChanged(micInput);
         }
     });
     service_->subscribeTunerNoteStatusUpdated(this, [this](int noteNumber, float cents) {
         if (assignIfChanged(cents_, cents)) {
-            emit centsChanged(cents);
+            Q_EMIT centsChanged(cents);
         }
         const auto note = static_cast<MusicalNote::Note>(noteNumber);
         if (assignIfChanged(note_, note)) {
-            emit noteChanged(note);
+            Q_EMIT noteChanged(note);
         }
     });
-    service_->subscribeUpdateTunerDisplay(this, [this](bool show) { emit updateTunerDisplay(show); });
+    service_->subscribeUpdateTunerDisplay(this, [this](bool show) { Q_EMIT updateTunerDisplay(show); });
     service_->subscribeTunerReferenceFrequencySet(this, [this](int frequencyHz) {
         if (assignIfChanged(referenceFrequencyHz_, frequencyHz)) {
-            emit referenceFrequencyChanged(frequencyHz);
+            Q_EMIT referenceFrequencyChanged(frequencyHz);
         }
     });
 }

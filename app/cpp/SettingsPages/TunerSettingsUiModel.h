@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ManagerInterfaces.h"
 
 #include <QObject>
 
@@ -47,7 +47,7 @@ public:
     // logged and not sent.
     void setReferenceFrequency(int frequencyHz);
 
-signals:
+Q_SIGNALS:
     void activeChanged(bool);
     void updateTunerDisplay(bool);
     void mutedChanged(bool);

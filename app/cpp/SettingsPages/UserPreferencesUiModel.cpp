@@ -22,7 +22,7 @@ UserPreferencesUiModel::UserPreferencesUiModel(IUserPreferencesManager* service)
     auto followBool = [this](bool& member, void (UserPreferencesUiModel::*changed)(bool)) {
         return [this, &member, changed](bool value) {
             if (assignIfChanged(member, value)) {
-                emit(this->*changed)(value);
+                Q_EMIT(this->*changed)(value);
             }
         };
     };
@@ -32,13 +32,13 @@ UserPreferencesUiModel::UserPreferencesUiModel(IUserPreferencesManager* service)
         this, followBool(brightnessAuto_, &UserPreferencesUiModel::brightnessAutoChanged));
     service_->subscribeDisplayBrightnessLevelChanged(this, [this](float normalised) {
         brightnessNormalised_ = normalised;
-        emit brightnessLevelChanged(brightnessLevel());
+        Q_EMIT brightnessLevelChanged(brightnessLevel());
     });
     service_->subscribeLooperPositionChanged(this, [this](vlx::GlobalSettings::LooperPosition deviceValue) {
         const auto value =
             settings_pages::pageValueOf(tables::looperPositionByDeviceValue, deviceValue, "Looper position");
         if (value && assignIfChanged(looperPosition_, *value)) {
-            emit looperPositionChanged(*value);
+            Q_EMIT looperPositionChanged(*value);
         }
     });
     service_->subscribeWrapAroundSignalPathChanged(
@@ -50,7 +50,7 @@ UserPreferencesUiModel::UserPreferencesUiModel(IUserPreferencesManager* service)
     service_->subscribeTunerDisplayChanged(this, [this](vlx::GlobalSettings::TunerDisplay deviceValue) {
         const auto value = settings_pages::pageValueByNumber<TunerDisplay::Display>(deviceValue, "Tuner display");
         if (value && assignIfChanged(tunerDisplay_, *value)) {
-            emit tunerDisplayChanged(*value);
+            Q_EMIT tunerDisplayChanged(*value);
         }
     });
 }

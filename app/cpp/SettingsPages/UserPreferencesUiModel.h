@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ManagerInterfaces.h"
 
 #include <QObject>
 
@@ -57,7 +57,7 @@ public:
     void setSeamlessDelay(bool value);
     void setTunerDisplay(TunerDisplay::Display value);
 
-signals:
+Q_SIGNALS:
     void enableSwipeToLoadPresetChanged(bool);
     void wrapAroundSignalPathChanged(bool);
     void retainGlobalEQChanged(bool);

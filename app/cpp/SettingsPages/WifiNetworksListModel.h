@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConnectionManager/ConnectionTypes.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ConnectionTypes.h"
 
 #include <QAbstractListModel>
 

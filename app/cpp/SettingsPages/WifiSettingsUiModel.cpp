@@ -22,10 +22,10 @@ WifiSettingsUiModel::WifiSettingsUiModel() {
 
 void WifiSettingsUiModel::setIsOn(bool on) {
     if (on) {
-        emit turnOn();
+        Q_EMIT turnOn();
         rescan();
     } else {
-        emit turnOff();
+        Q_EMIT turnOff();
     }
 }
 
@@ -40,7 +40,7 @@ void WifiSettingsUiModel::rescan() {
     rescanPending_ = false;
     forgotten_.clear();
     setScanning(true);
-    emit scanNetworks();
+    Q_EMIT scanNetworks();
 }
 
 void WifiSettingsUiModel::connect(QString ssid, vlx::WifiSecurity security) {
@@ -60,12 +60,12 @@ void WifiSettingsUiModel::connectToHiddenWithPassword(QString ssid, vlx::WifiSec
 }
 
 void WifiSettingsUiModel::forget(QString ssid, vlx::WifiSecurity security) {
-    emit forgetNetwork(ssid.toStdString(), security);
+    Q_EMIT forgetNetwork(ssid.toStdString(), security);
 }
 
 void WifiSettingsUiModel::statusChanged(vlx::WifiStatus status) {
     if (assignIfChanged(on_, status.isEnabled)) {
-        emit isOnChanged(on_);
+        Q_EMIT isOnChanged(on_);
     }
     if (on_) {
         if (rescanPending_) {
@@ -78,12 +78,12 @@ void WifiSettingsUiModel::statusChanged(vlx::WifiStatus status) {
         setConnecting(false);
     }
     if (assignIfChanged(ipAddress_, QString::fromStdString(status.ipV4Address))) {
-        emit ipAddressChanged(ipAddress_);
+        Q_EMIT ipAddressChanged(ipAddress_);
     }
     if (assignIfChanged(macAddress_, QString::fromStdString(status.macAddress))) {
-        emit macAddressChanged(macAddress_);
+        Q_EMIT macAddressChanged(macAddress_);
     }
-    emit requestNetworkList();
+    Q_EMIT requestNetworkList();
 }
 
 void WifiSettingsUiModel::networkForgotten(std::string ssid, vlx::WifiSecurity security) {
@@ -103,7 +103,7 @@ void WifiSettingsUiModel::networkListReceived(vlx::WifiNetworkList list) {
         network.security = security;
         networks_.removeNetwork(network);
     }
-    emit networksListModelChanged();
+    Q_EMIT networksListModelChanged();
 }
 
 void WifiSettingsUiModel::connectionError() {
@@ -113,18 +113,18 @@ void WifiSettingsUiModel::connectionError() {
 
 void WifiSettingsUiModel::join(const QString& ssid, vlx::WifiSecurity security, bool hidden,
                                const QString& passphrase) {
-    emit connectToNetwork(ssid.toStdString(), security, hidden, passphrase.toStdString());
+    Q_EMIT connectToNetwork(ssid.toStdString(), security, hidden, passphrase.toStdString());
     setConnecting(true);
 }
 
 void WifiSettingsUiModel::setScanning(bool scanning) {
     if (assignIfChanged(scanning_, scanning)) {
-        emit isScanningChanged(scanning);
+        Q_EMIT isScanningChanged(scanning);
     }
 }
 
 void WifiSettingsUiModel::setConnecting(bool connecting) {
     if (assignIfChanged(connecting_, connecting)) {
-        emit isConnectingChanged(connecting);
+        Q_EMIT isConnectingChanged(connecting);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SettingsPages/WifiNetworksListModel.h" // first: the SDK's headers must precede Qt's
+#include "SettingsPages/WifiNetworksListModel.h"
 
 #include <set>
 #include <string>
@@ -48,14 +48,14 @@ public:
     Q_INVOKABLE void connectToHiddenWithPassword(QString ssid, vlx::WifiSecurity security, QString password);
     Q_INVOKABLE void forget(QString ssid, vlx::WifiSecurity security);
 
-public slots:
+public Q_SLOTS:
     void statusChanged(vlx::WifiStatus status);
     // The network stays out of the list, whatever later lists say, until the next scan.
     void networkForgotten(std::string ssid, vlx::WifiSecurity security);
     void networkListReceived(vlx::WifiNetworkList list);
     void connectionError();
 
-signals:
+Q_SIGNALS:
     void isOnChanged(bool);
     void isScanningChanged(bool);
     void isConnectingChanged(bool);

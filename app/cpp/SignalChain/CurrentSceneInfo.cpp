@@ -12,7 +12,7 @@ void CurrentSceneInfo::onSceneLoaded(vlx::SceneSlot slot) {
     const bool changed = !currentScene_ || *currentScene_ != slot;
     currentScene_ = slot;
     if (changed) {
-        emit currentSceneChanged(slot);
+        Q_EMIT currentSceneChanged(slot);
     }
 }
 
@@ -32,5 +32,5 @@ void CurrentSceneInfo::onSceneMoved(vlx::SceneSlot from, vlx::SceneSlot to) {
         next = f < c ? c - 1 : c + 1;
     }
     currentScene_ = static_cast<vlx::SceneSlot>(next);
-    emit currentSceneChanged(*currentScene_);
+    Q_EMIT currentSceneChanged(*currentScene_);
 }

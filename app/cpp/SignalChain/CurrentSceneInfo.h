@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ManagerInterfaces.h"
 
 #include <optional>
 
@@ -25,7 +25,7 @@ public:
     // What the scene-loaded report does; public so that the owner can seed it.
     void setCurrentScene(vlx::SceneSlot slot) { onSceneLoaded(slot); }
 
-signals:
+Q_SIGNALS:
     void currentSceneChanged(vlx::SceneSlot slot);
 
 private:

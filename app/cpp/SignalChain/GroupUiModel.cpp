@@ -58,7 +58,7 @@ void GroupUiModel::setNodes(const std::vector<vlx::NodeData>& nodes, int groupIn
         nodes_.push_back(std::move(node));
     }
     endResetModel();
-    emit sizeChanged(size());
+    Q_EMIT sizeChanged(size());
 }
 
 void GroupUiModel::setSplitMixNodes(const std::vector<vlx::SplitMixNode>& points) {
@@ -69,7 +69,7 @@ void GroupUiModel::setSplitMixNodes(const std::vector<vlx::SplitMixNode>& points
         nodes_.push_back(std::move(node));
     }
     endResetModel();
-    emit sizeChanged(size());
+    Q_EMIT sizeChanged(size());
 }
 
 void GroupUiModel::insertNode(const vlx::NodeData& nodeData, const NodeId& position) {
@@ -85,7 +85,7 @@ void GroupUiModel::insertNode(const vlx::NodeData& nodeData, const NodeId& posit
     beginInsertRows(QModelIndex(), row, row);
     nodes_.insert(nodes_.begin() + row, std::move(node));
     endInsertRows();
-    emit sizeChanged(size());
+    Q_EMIT sizeChanged(size());
 }
 
 void GroupUiModel::removeNode(const NodeId& node) {
@@ -98,7 +98,7 @@ void GroupUiModel::removeNode(const NodeId& node) {
     nodes_.erase(nodes_.begin() + row);
     endRemoveRows();
     removed.reset();
-    emit sizeChanged(size());
+    Q_EMIT sizeChanged(size());
 }
 
 void GroupUiModel::moveNode(const NodeId& node, const NodeId& inFrontOf) {

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "SignalChain/NodeUiModel.h" // first: the SDK's headers must precede Qt's
+#include "SignalChain/NodeUiModel.h"
 
 #include <QAbstractListModel>
 
@@ -56,7 +56,7 @@ public:
     void refreshNodeNames(const std::vector<vlx::NodeData>& nodes);
     std::vector<NodeUiModel*> nodes() const;
 
-signals:
+Q_SIGNALS:
     void sizeChanged(int);
 
 private:

@@ -48,7 +48,7 @@ SignalChainUiModel* chainOf(QObject* node) {
 void NodeElement::place(const QPoint& position, const QString& asset) {
     if (position_ != position) {
         position_ = position;
-        emit positionChanged(position_);
+        Q_EMIT positionChanged(position_);
     }
     setAsset(asset);
     placed_ = true;
@@ -57,7 +57,7 @@ void NodeElement::place(const QPoint& position, const QString& asset) {
 void NodeElement::setAsset(const QString& asset) {
     if (asset_ != asset) {
         asset_ = asset;
-        emit assetChanged(asset_);
+        Q_EMIT assetChanged(asset_);
     }
 }
 
@@ -189,7 +189,7 @@ QString NodeUiModel::nodeIdAsString() const {
 void NodeUiModel::storeSceneEditEnabled(bool enabled) {
     if (sceneEditEnabled_ != enabled) {
         sceneEditEnabled_ = enabled;
-        emit sceneEditEnabledChanged(sceneEditEnabled_);
+        Q_EMIT sceneEditEnabledChanged(sceneEditEnabled_);
     }
 }
 
@@ -300,7 +300,7 @@ void NodeUiModel::placeElements(const QString& key) {
 
 void NodeUiModel::setNodeData(const vlx::NodeData& nodeData, const NodeGroup& group) {
     if (!velmarId_.empty()) {
-        emit aboutToBeUpdated();
+        Q_EMIT aboutToBeUpdated();
     }
     nodeData_ = nodeData;
     velmarId_ = nodeData.velmarId;
@@ -368,7 +368,7 @@ void NodeUiModel::setNodeData(const vlx::NodeData& nodeData, const NodeGroup& gr
     placeElements(catalogueKey);
     sceneEditEnabled_ = scenes_ != nullptr && scenes_->isSceneEditEnabled(nodeId_);
     emitAllProperties();
-    emit updated();
+    Q_EMIT updated();
     old.reset();
 }
 
@@ -395,38 +395,38 @@ void NodeUiModel::setNodeName(const std::string& name) {
     if (parametersModel_) {
         parametersModel_->setNode(nodeId_.group, nodeId_.name, velmarId_, usesPlaceholder_);
     }
-    emit nodeIdChanged(nodeId_);
-    emit nodeIdAsStringChanged(nodeIdAsString());
+    Q_EMIT nodeIdChanged(nodeId_);
+    Q_EMIT nodeIdAsStringChanged(nodeIdAsString());
 }
 
 void NodeUiModel::emitAllProperties() {
-    emit nodeNameChanged(nodeName_);
-    emit shortNodeNameChanged(shortNodeName_);
-    emit panelStyleChanged(panelStyle_);
-    emit nodeCategoryChanged(nodeCategory());
-    emit nodeVisualCategoryChanged(nodeVisualCategory());
-    emit staticSeriesNodeImageChanged(staticImage_);
-    emit staticParallelNodeImageChanged(staticImage_);
-    emit detailedNodeImageChanged(detailedImage_);
-    emit isAmpChanged(isAmp());
-    emit isEffectChanged(isEffect());
-    emit isEqPedalChanged(isEqPedal());
-    emit isSynthPedalChanged(isSynthPedal());
-    emit isIRChanged(isIR());
-    emit isExternalCabinetChanged(isExternalCabinet());
-    emit hasCabinetChanged(hasCabinet());
-    emit isStandaloneCabinetChanged(isStandaloneCabinet());
-    emit isDualCabinetChanged(isDualCabinet());
-    emit isSplitMixChanged(isSplitMix());
-    emit isFXLoopChanged(isFXLoop());
-    emit nodeIdChanged(nodeId_);
-    emit nodeIdAsStringChanged(nodeIdAsString());
-    emit velmarIdChanged(velmarId());
-    emit parametersModelChanged(parametersModel_.get());
-    emit parametricEqModelChanged(parametricEqModel_.get());
-    emit isUnknownChanged(isUnknown());
-    emit sceneEditEnabledChanged(sceneEditEnabled_);
-    emit isParametricEqChanged(isParametricEq());
+    Q_EMIT nodeNameChanged(nodeName_);
+    Q_EMIT shortNodeNameChanged(shortNodeName_);
+    Q_EMIT panelStyleChanged(panelStyle_);
+    Q_EMIT nodeCategoryChanged(nodeCategory());
+    Q_EMIT nodeVisualCategoryChanged(nodeVisualCategory());
+    Q_EMIT staticSeriesNodeImageChanged(staticImage_);
+    Q_EMIT staticParallelNodeImageChanged(staticImage_);
+    Q_EMIT detailedNodeImageChanged(detailedImage_);
+    Q_EMIT isAmpChanged(isAmp());
+    Q_EMIT isEffectChanged(isEffect());
+    Q_EMIT isEqPedalChanged(isEqPedal());
+    Q_EMIT isSynthPedalChanged(isSynthPedal());
+    Q_EMIT isIRChanged(isIR());
+    Q_EMIT isExternalCabinetChanged(isExternalCabinet());
+    Q_EMIT hasCabinetChanged(hasCabinet());
+    Q_EMIT isStandaloneCabinetChanged(isStandaloneCabinet());
+    Q_EMIT isDualCabinetChanged(isDualCabinet());
+    Q_EMIT isSplitMixChanged(isSplitMix());
+    Q_EMIT isFXLoopChanged(isFXLoop());
+    Q_EMIT nodeIdChanged(nodeId_);
+    Q_EMIT nodeIdAsStringChanged(nodeIdAsString());
+    Q_EMIT velmarIdChanged(velmarId());
+    Q_EMIT parametersModelChanged(parametersModel_.get());
+    Q_EMIT parametricEqModelChanged(parametricEqModel_.get());
+    Q_EMIT isUnknownChanged(isUnknown());
+    Q_EMIT sceneEditEnabledChanged(sceneEditEnabled_);
+    Q_EMIT isParametricEqChanged(isParametricEq());
 }
 
 void NodeUiModel::onParameterUpdateReceived(NodeId nodeId, vlx::ParameterId paramId, vlx::DisplayDataVariant data,
@@ -459,10 +459,10 @@ void NodeUiModel::onParameterUpdateReceived(NodeId nodeId, vlx::ParameterId para
         if (visualInfo_.setCabinetId(QStringLiteral("ACD_") + QString::fromStdString(cabinet->cabId))) {
             updateStaticImage();
             updateDetailedImage();
-            emit staticSeriesNodeImageChanged(staticImage_);
-            emit staticParallelNodeImageChanged(staticImage_);
-            emit detailedNodeImageChanged(detailedImage_);
-            emit nodeVisualCategoryChanged(nodeVisualCategory());
+            Q_EMIT staticSeriesNodeImageChanged(staticImage_);
+            Q_EMIT staticParallelNodeImageChanged(staticImage_);
+            Q_EMIT detailedNodeImageChanged(detailedImage_);
+            Q_EMIT nodeVisualCategoryChanged(nodeVisualCategory());
         }
         return;
     }
@@ -471,13 +471,13 @@ void NodeUiModel::onParameterUpdateReceived(NodeId nodeId, vlx::ParameterId para
             const QString name = QString::fromStdString(file->displayValue.name32);
             if (nodeName_ != name) {
                 nodeName_ = name;
-                emit nodeNameChanged(nodeName_);
+                Q_EMIT nodeNameChanged(nodeName_);
             }
             if (shortNodeName_ != name) {
                 shortNodeName_ = name;
-                emit shortNodeNameChanged(shortNodeName_);
+                Q_EMIT shortNodeNameChanged(shortNodeName_);
             }
-            emit irFileUpdated();
+            Q_EMIT irFileUpdated();
         }
     }
 }

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ManagerInterfaces.h"
 #include "Parameters/ParametersModel.h"
 #include "Parameters/ParametricEq.h"
 
@@ -41,7 +41,7 @@ public:
     void place(const QPoint& position, const QString& asset);
     void setAsset(const QString& asset);
 
-signals:
+Q_SIGNALS:
     void positionChanged(QPoint);
     void assetChanged(QString);
 
@@ -179,11 +179,11 @@ public:
     Q_INVOKABLE bool isRockBottomAmp() const;
     Q_INVOKABLE bool isDrovin800Amp() const;
 
-public slots:
+public Q_SLOTS:
     void onParameterUpdateReceived(NodeId nodeId, vlx::ParameterId paramId, vlx::DisplayDataVariant data,
                                    bool isLocal);
 
-signals:
+Q_SIGNALS:
     void aboutToBeUpdated();
     void updated();
     void irFileUpdated();

@@ -132,7 +132,7 @@ bool OutputsListModel::setData(const QModelIndex& index, const QVariant& value, 
         return false;
     }
     flagOf(target, role) = enabled;
-    emit dataChanged(this->index(0), this->index(rowCount() - 1), {role});
+    Q_EMIT dataChanged(this->index(0), this->index(rowCount() - 1), {role});
     if (outputAssign_ != nullptr) {
         vlx::OutputAssign assign;
         assign.headphone = target.headphones;
@@ -155,14 +155,14 @@ void OutputsListModel::updateFromSignalChain(const vlx::SignalChain& chain) {
         row.out2 = chain.outputRouting[3 * r + 2];
         rows_.push_back(row);
     }
-    emit dataChanged(index(0), index(rowCount() - 1), {});
+    Q_EMIT dataChanged(index(0), index(rowCount() - 1), {});
 }
 
 void OutputsListModel::onOutputStateChanged(bool state, vlx::OutputType source, int role) {
     for (std::size_t r = 0; r < kSources.size(); ++r) {
         if (kSources[r].type == source) {
             flagOf(rows_[r], role) = state;
-            emit dataChanged(index(0), index(rowCount() - 1), {role});
+            Q_EMIT dataChanged(index(0), index(rowCount() - 1), {role});
             return;
         }
     }

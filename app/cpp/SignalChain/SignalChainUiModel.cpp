@@ -355,15 +355,15 @@ void SignalChainUiModel::onPresetLoaded(LoadedPresetInfo loadedPresetInfo) {
 void SignalChainUiModel::onCurrentPresetInfoChanged(QString presetName, bool isFavorite, bool isDirty) {
     if (presetName_ != presetName) {
         presetName_ = presetName;
-        emit presetNameChanged(presetName_);
+        Q_EMIT presetNameChanged(presetName_);
     }
     if (isFavorite_ != isFavorite) {
         isFavorite_ = isFavorite;
-        emit isFavoriteChanged(isFavorite_);
+        Q_EMIT isFavoriteChanged(isFavorite_);
     }
     if (isDirty_ != isDirty) {
         isDirty_ = isDirty;
-        emit isDirtyChanged(isDirty_);
+        Q_EMIT isDirtyChanged(isDirty_);
     }
 }
 
@@ -409,13 +409,13 @@ void SignalChainUiModel::onCurrentSignalChainChanged(vlx::SignalChain model, boo
             return;
         }
     }
-    emit signalChainAboutToBeLoaded(sceneLoaded);
+    Q_EMIT signalChainAboutToBeLoaded(sceneLoaded);
     const int guitarCount = numOfGuitarGroups();
     const int micCount = numOfMicGroups();
     rebuildGroups(guitarGroups_, model.guitarGroups, GroupType::Guitar);
     rebuildGroups(micGroups_, model.micGroups, GroupType::Mic);
     if (guitarCount != numOfGuitarGroups() || micCount != numOfMicGroups()) {
-        emit groupCountsChanged();
+        Q_EMIT groupCountsChanged();
     }
 
     SignalPathTemplate::Type type = templateType_;
@@ -426,10 +426,10 @@ void SignalChainUiModel::onCurrentSignalChainChanged(vlx::SignalChain model, boo
     }
     if (type != templateType_) {
         templateType_ = type;
-        emit templateTypeChanged(templateType_);
+        Q_EMIT templateTypeChanged(templateType_);
     }
-    emit isEmptyChanged(isEmpty());
-    emit signalChainLoaded(sceneLoaded);
+    Q_EMIT isEmptyChanged(isEmpty());
+    Q_EMIT signalChainLoaded(sceneLoaded);
 
     mixerGroup_.reset();
     if (isSeriesTemplate(templateType_)) {
@@ -441,7 +441,7 @@ void SignalChainUiModel::onCurrentSignalChainChanged(vlx::SignalChain model, boo
         splitter->setSplitMixNodes(model.splitNodes);
         splitterGroup_ = std::move(splitter);
     }
-    emit splitMixGroupsChanged();
+    Q_EMIT splitMixGroupsChanged();
 
     QStringList velmarIds;
     for (const Groups* groups : {&guitarGroups_, &micGroups_}) {
@@ -451,7 +451,7 @@ void SignalChainUiModel::onCurrentSignalChainChanged(vlx::SignalChain model, boo
             }
         }
     }
-    emit allNodesReplaced(velmarIds);
+    Q_EMIT allNodesReplaced(velmarIds);
     currentPresetSettingsModel_.updateFromPresetSettings(model);
     outputs_.updateFromSignalChain(model);
 }
@@ -467,9 +467,9 @@ void SignalChainUiModel::onNodeInserted(vlx::NodeData nodeData, NodeId position)
         return; // in front of a node the group does not hold
     }
     const NodeId inserted(nodeData.nodeId, position.group);
-    emit nodeInserted(QString::fromStdString(nodeData.velmarId), textOf(inserted));
-    emit isEmptyChanged(isEmpty());
-    emit updated();
+    Q_EMIT nodeInserted(QString::fromStdString(nodeData.velmarId), textOf(inserted));
+    Q_EMIT isEmptyChanged(isEmpty());
+    Q_EMIT updated();
 }
 
 void SignalChainUiModel::onNodeRemoved(NodeId nodeId) {
@@ -480,11 +480,11 @@ void SignalChainUiModel::onNodeRemoved(NodeId nodeId) {
     }
     const QString velmarId = node->velmarId();
     const QString text = textOf(nodeId);
-    emit nodeAboutToBeDeleted(text);
+    Q_EMIT nodeAboutToBeDeleted(text);
     group->removeNode(nodeId);
-    emit nodeDeleted(velmarId, text);
-    emit isEmptyChanged(isEmpty());
-    emit updated();
+    Q_EMIT nodeDeleted(velmarId, text);
+    Q_EMIT isEmptyChanged(isEmpty());
+    Q_EMIT updated();
 }
 
 void SignalChainUiModel::onNodeReplaced(vlx::NodeData nodeData, NodeId replacedNode) {
@@ -495,8 +495,8 @@ void SignalChainUiModel::onNodeReplaced(vlx::NodeData nodeData, NodeId replacedN
     }
     const QString oldVelmarId = node->velmarId();
     node->setNodeData(nodeData, replacedNode.group);
-    emit nodeReplaced(oldVelmarId, QString::fromStdString(nodeData.velmarId));
-    emit updated();
+    Q_EMIT nodeReplaced(oldVelmarId, QString::fromStdString(nodeData.velmarId));
+    Q_EMIT updated();
 }
 
 void SignalChainUiModel::applyLocalMove(const NodeId& node, const NodeId& inFrontOf,
@@ -519,7 +519,7 @@ void SignalChainUiModel::applyLocalMove(const NodeId& node, const NodeId& inFron
         source->moveNode(node, inFrontOf);
     }
     localMoveApplied_ = true;
-    emit updated();
+    Q_EMIT updated();
 }
 
 void SignalChainUiModel::onNodeMoved(NodeId node, NodeId inFrontOf, std::string newNodeId) {
@@ -528,7 +528,7 @@ void SignalChainUiModel::onNodeMoved(NodeId node, NodeId inFrontOf, std::string 
     }
     moveInProgress_ = false;
     applyLocalMove(node, inFrontOf, newNodeId);
-    emit nodeMoved(textOf(node), textOf(inFrontOf));
+    Q_EMIT nodeMoved(textOf(node), textOf(inFrontOf));
 }
 
 void SignalChainUiModel::moveNodeTo(NodeId nodeId, GroupType::Type groupType, int groupIndex, int position) {
@@ -574,8 +574,8 @@ void SignalChainUiModel::moveNodeTo(NodeId nodeId, GroupType::Type groupType, in
 
 void SignalChainUiModel::onParameterUpdateReceived(NodeId nodeId, vlx::ParameterId parameterId,
                                                    vlx::DisplayDataVariant data, bool isLocal) {
-    emit parameterUpdateReceived(nodeId, parameterId, data, isLocal);
+    Q_EMIT parameterUpdateReceived(nodeId, parameterId, data, isLocal);
     if (parameterId == "cabsim2enabled") {
-        emit cab2EnabledChanged();
+        Q_EMIT cab2EnabledChanged();
     }
 }

@@ -18,7 +18,7 @@
 #include <optional>
 #include <vector>
 
-#include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ManagerInterfaces.h"
 #include "Core/EnumWrappers.h"
 #include "Core/SignalPathTemplate.h"
 #include "ExpressionPedals/ExpPedalAssignments.h"
@@ -124,7 +124,7 @@ public:
 
     std::vector<ChainNode> guitarAndMicNodes() const override;
 
-public slots:
+public Q_SLOTS:
     void onPresetLoaded(LoadedPresetInfo loadedPresetInfo);
     void onCurrentPresetInfoChanged(QString presetName, bool isFavorite, bool isDirty);
     void onCurrentSignalChainChanged(vlx::SignalChain model, bool sceneLoaded);
@@ -134,7 +134,7 @@ public slots:
     void onNodeMoved(NodeId node, NodeId inFrontOf, std::string newNodeId);
     void onParameterUpdateReceived(NodeId, vlx::ParameterId, vlx::DisplayDataVariant, bool isLocal);
 
-signals:
+Q_SIGNALS:
     void templateTypeChanged(SignalPathTemplate::Type);
     void presetNameChanged(QString);
     void currentPresetDSPChanged(QString);

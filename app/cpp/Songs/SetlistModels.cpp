@@ -40,13 +40,13 @@ SetlistListModel::SetlistListModel(ISetlistsManager* setlists, QObject* parent)
             names_.append(QString::fromStdString(entry.setlistName));
         }
         endListReset();
-        emit isEmptyChanged(isEmpty());
+        Q_EMIT isEmptyChanged(isEmpty());
     });
     setlists_->subscribeSetlistAdded(this, [this](const QString& name) {
         beginInsertRows(QModelIndex(), names_.size(), names_.size());
         names_.append(name);
         endInsertRows();
-        emit isEmptyChanged(isEmpty());
+        Q_EMIT isEmptyChanged(isEmpty());
     });
     setlists_->subscribeSetlistRemoved(this, [this](SlotNumber slot) {
         const int row = static_cast<int>(slot) - 1;
@@ -61,15 +61,15 @@ SetlistListModel::SetlistListModel(ISetlistsManager* setlists, QObject* parent)
             removalQueue_.pop_back();
             remove(static_cast<uint>(next));
         }
-        emit setlistRemoved(slot);
-        emit isEmptyChanged(isEmpty());
+        Q_EMIT setlistRemoved(slot);
+        Q_EMIT isEmptyChanged(isEmpty());
     });
     setlists_->subscribeSetlistChanged(this, [this](const vlx::SetlistChangedList& changes) {
         for (const vlx::SetlistChangedListEntry& change : changes) {
             const int row = static_cast<int>(change.setlistSlot) - 1;
             if (row >= 0 && row < names_.size()) {
                 names_[row] = QString::fromStdString(change.setlistName);
-                emit dataChanged(index(row), index(row), {static_cast<int>(Roles::NameRole)});
+                Q_EMIT dataChanged(index(row), index(row), {static_cast<int>(Roles::NameRole)});
             }
         }
     });
@@ -109,7 +109,7 @@ QHash<int, QByteArray> SetlistListModel::roleNames() const {
 
 void SetlistListModel::announceDisplayIndexes(int firstRow) {
     if (firstRow < names_.size()) {
-        emit dataChanged(index(firstRow), index(names_.size() - 1), {static_cast<int>(Roles::DisplayIndexRole)});
+        Q_EMIT dataChanged(index(firstRow), index(names_.size() - 1), {static_cast<int>(Roles::DisplayIndexRole)});
     }
 }
 
@@ -137,7 +137,7 @@ void SetlistListModel::remove(uint setlistSlot) {
 
 void SetlistListModel::removeSlots(std::vector<int> slotList) {
     std::sort(slotList.begin(), slotList.end());
-    emit setlistsAboutToBeRemoved(std::vector<uint>(slotList.cbegin(), slotList.cend()));
+    Q_EMIT setlistsAboutToBeRemoved(std::vector<uint>(slotList.cbegin(), slotList.cend()));
     removalQueue_ = std::move(slotList);
     if (!removalQueue_.empty()) {
         const int next = removalQueue_.back();
@@ -240,7 +240,7 @@ void SetlistSongListModel::resetSongs(const QList<SetlistSongRow>& rows) {
     beginListReset();
     rows_ = rows;
     endListReset();
-    emit isEmptyChanged(isEmpty());
+    Q_EMIT isEmptyChanged(isEmpty());
 }
 
 void SetlistSongListModel::clearSongs() {
@@ -251,7 +251,7 @@ void SetlistSongListModel::appendSong(const SetlistSongRow& row) {
     beginInsertRows(QModelIndex(), rows_.size(), rows_.size());
     rows_.append(row);
     endInsertRows();
-    emit isEmptyChanged(isEmpty());
+    Q_EMIT isEmptyChanged(isEmpty());
 }
 
 void SetlistSongListModel::removeSongRow(uint slot) {
@@ -263,9 +263,9 @@ void SetlistSongListModel::removeSongRow(uint slot) {
     rows_.removeAt(row);
     endRemoveRows();
     if (row < rows_.size()) {
-        emit dataChanged(index(row), index(rows_.size() - 1), {kDisplayIndexRole});
+        Q_EMIT dataChanged(index(row), index(rows_.size() - 1), {kDisplayIndexRole});
     }
-    emit isEmptyChanged(isEmpty());
+    Q_EMIT isEmptyChanged(isEmpty());
 }
 
 void SetlistSongListModel::moveSongRow(uint fromSlot, uint toSlot) {
@@ -277,7 +277,7 @@ void SetlistSongListModel::moveSongRow(uint fromSlot, uint toSlot) {
     beginMoveRows(QModelIndex(), from, from, QModelIndex(), moveDestination(from, to));
     rows_.move(from, to);
     endMoveRows();
-    emit dataChanged(index(0), index(rows_.size() - 1), {kDisplayIndexRole});
+    Q_EMIT dataChanged(index(0), index(rows_.size() - 1), {kDisplayIndexRole});
 }
 
 void SetlistSongListModel::replaceSongRow(uint slot, const SetlistSongRow& row) {
@@ -286,7 +286,7 @@ void SetlistSongListModel::replaceSongRow(uint slot, const SetlistSongRow& row) 
         return;
     }
     rows_[at] = row;
-    emit dataChanged(index(at), index(at));
+    Q_EMIT dataChanged(index(at), index(at));
 }
 
 // ---- SetlistModel -------------------------------------------------------------------------------
@@ -320,14 +320,14 @@ SetlistModel::~SetlistModel() {
 void SetlistModel::setName(const QString& name) {
     if (name_ != name) {
         name_ = name;
-        emit nameChanged(name);
+        Q_EMIT nameChanged(name);
     }
 }
 
 void SetlistModel::setSlotNumber(uint slotNumber) {
     if (slotNumber_ != slotNumber) {
         slotNumber_ = slotNumber;
-        emit slotNumberChanged(slotNumber);
+        Q_EMIT slotNumberChanged(slotNumber);
     }
 }
 
@@ -339,7 +339,7 @@ bool SetlistModel::setCurrSongIndex(int index) {
     }
     currSongIndex_ = index;
     songsSelection_.setCurrentIndex(index);
-    emit currSongIndexChanged(index);
+    Q_EMIT currSongIndexChanged(index);
     setSongPartiallyLoaded(false);
     songsModel_.loadSongAt(songs_, index, !skip, force);
     return true;
@@ -351,7 +351,7 @@ bool SetlistModel::setCurrSongIndexPartial(int index) {
     }
     currSongIndex_ = index;
     songsSelection_.setCurrentIndex(index);
-    emit currSongIndexChanged(index);
+    Q_EMIT currSongIndexChanged(index);
     setSongPartiallyLoaded(true);
     return true;
 }
@@ -510,7 +510,7 @@ void SetlistModel::onSongMoved(SlotNumber setlistSlot, SlotNumber fromSlot, Slot
     const int from = static_cast<int>(fromSlot) - 1;
     const int to = static_cast<int>(toSlot) - 1;
     songsSelection_.followMove(from, to);
-    emit songMoved(from, to);
+    Q_EMIT songMoved(from, to);
     setCurrSongIndexQuietly(indexAfterMove(currSongIndex_, from, to), true);
 }
 
@@ -581,7 +581,7 @@ void SetlistModel::setCurrSongIndexQuietly(int index, bool signal) {
     if (currSongIndex_ != index) {
         currSongIndex_ = index;
         if (signal) {
-            emit currSongIndexChanged(index);
+            Q_EMIT currSongIndexChanged(index);
         }
     }
 }
@@ -589,7 +589,7 @@ void SetlistModel::setCurrSongIndexQuietly(int index, bool signal) {
 void SetlistModel::setSongPartiallyLoaded(bool value) {
     if (songPartiallyLoaded_ != value) {
         songPartiallyLoaded_ = value;
-        emit songPartiallyLoadedChanged(value);
+        Q_EMIT songPartiallyLoadedChanged(value);
     }
 }
 

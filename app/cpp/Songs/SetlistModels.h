@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ManagerInterfaces.h"
 
 #include <memory>
 #include <vector>
@@ -43,14 +43,14 @@ public:
     Q_INVOKABLE void add(QString name);
     Q_INVOKABLE void move(uint fromSlot, uint toSlot);
     Q_INVOKABLE void remove(uint setlistSlot);
-    // `slots` is Qt's keyword macro: the argument reaches the meta-object (and QML) unnamed.
-    Q_INVOKABLE void removeSlots(std::vector<int> slots);
+    // The argument stays unnamed here: the meta-object (and QML) knows it without a name.
+    Q_INVOKABLE void removeSlots(std::vector<int>);
     Q_INVOKABLE void rename(uint setlistSlot, QString name);
     Q_INVOKABLE QString getListItemName(int index) const override;
 
-signals:
-    // `slots` is Qt's keyword macro: the argument reaches the meta-object (and QML) unnamed.
-    void setlistsAboutToBeRemoved(std::vector<uint> slots);
+Q_SIGNALS:
+    // The argument stays unnamed here: the meta-object (and QML) knows it without a name.
+    void setlistsAboutToBeRemoved(std::vector<uint>);
     void setlistRemoved(uint slot);
     void isEmptyChanged(bool);
 
@@ -112,7 +112,7 @@ public:
     void replaceSongRow(uint slot, const SetlistSongRow& row);
     void clearSongs();
 
-signals:
+Q_SIGNALS:
     void isEmptyChanged(bool);
 
 private:
@@ -164,8 +164,8 @@ public:
     Q_INVOKABLE void modify(QList<int> modifiedSongSlots);
     Q_INVOKABLE void move(uint fromSlot, uint toSlot);
     Q_INVOKABLE void remove(uint slot);
-    // `slots` is Qt's keyword macro: the argument reaches the meta-object (and QML) unnamed.
-    Q_INVOKABLE void removeSlots(std::vector<int> slots);
+    // The argument stays unnamed here: the meta-object (and QML) knows it without a name.
+    Q_INVOKABLE void removeSlots(std::vector<int>);
     Q_INVOKABLE void loadSetlistSongPreset(uint assignmentIndex);
     Q_INVOKABLE void auditionPreset(uint displayIndex);
     Q_INVOKABLE void reloadSelectedSong();
@@ -179,7 +179,7 @@ public:
     // A disconnect ends every wait: the device can no longer answer.
     void onDeviceConnectedChanged(bool connected);
 
-signals:
+Q_SIGNALS:
     void nameChanged(QString name);
     void slotNumberChanged(uint slotNumber);
     void songsModelChanged(SetlistSongListModel* songsModel);

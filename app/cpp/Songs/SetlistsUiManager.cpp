@@ -15,7 +15,7 @@ SetlistsUiManager::SetlistsUiManager(ISetlistsManager* setlists, SongsManager* s
 
     setlists_->subscribeSetlistSongsReceived(this, [this](SlotNumber setlistSlot, const vlx::SetlistSongList&) {
         setIndex(static_cast<int>(setlistSlot) - 1);
-        emit currSetlistChanged();
+        Q_EMIT currSetlistChanged();
     });
     setlists_->subscribeSetlistAdded(this, [this](const QString&) {
         currSetlist_.clearSongs();
@@ -25,7 +25,7 @@ SetlistsUiManager::SetlistsUiManager(ISetlistsManager* setlists, SongsManager* s
         const int from = static_cast<int>(fromSlot) - 1;
         const int to = static_cast<int>(toSlot) - 1;
         selectedSetlists_.followMove(from, to);
-        emit setlistMoved(from, to);
+        Q_EMIT setlistMoved(from, to);
         setIndex(indexAfterMove(currSetlistIndex_, from, to));
     });
     setlists_->subscribeSetlistChanged(this, [this](const vlx::SetlistChangedList& changes) {
@@ -56,7 +56,7 @@ SetlistsUiManager::SetlistsUiManager(ISetlistsManager* setlists, SongsManager* s
 void SetlistsUiManager::setIndex(int index) {
     if (currSetlistIndex_ != index) {
         currSetlistIndex_ = index;
-        emit currSetlistIndexChanged(index);
+        Q_EMIT currSetlistIndexChanged(index);
     }
 }
 
@@ -120,7 +120,7 @@ void SetlistsUiManager::onSetlistRemoved(uint slot) {
         currSetlist_.clearSongs();
         selectSetlist(std::min(savedIndex_, setlistList_.rowCount() - 1));
     }
-    emit currSetlistChanged();
+    Q_EMIT currSetlistChanged();
     savedIndex_ = -1;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Songs/SetlistModels.h" // first: the SDK's headers must precede Qt's
+#include "Songs/SetlistModels.h"
 
 #include <memory>
 
@@ -44,10 +44,10 @@ public:
     Q_INVOKABLE void loadSetlistAndSong(uint setlistSlot, uint songSlot, bool forceFirstSongPresetLoading = false);
     Q_INVOKABLE void loadSelectedSongAndItsFirstPreset();
 
-public slots:
+public Q_SLOTS:
     void onPresetLoaded(LoadedPresetInfo loadedPresetInfo);
 
-signals:
+Q_SIGNALS:
     void currSetlistChanged();
     void currSetlistIndexChanged(int index);
     void setlistMoved(int from, int to);

@@ -11,7 +11,7 @@ template <typename T, typename Signal>
 void store(SongFootswitchAssignmentModel* object, T& field, const T& value, Signal changed) {
     if (field != value) {
         field = value;
-        emit(object->*changed)(value);
+        Q_EMIT(object->*changed)(value);
     }
 }
 
@@ -31,7 +31,7 @@ void SongFootswitchAssignmentModel::setFootswitchLabel(const QString& label) {
     vlx::SongPresetListEntry entry = toEntry();
     if (entry.footswitchLabel != label.toStdString()) {
         entry.footswitchLabel = label.toStdString();
-        emit dataChanged(entry);
+        Q_EMIT dataChanged(entry);
     }
 }
 
@@ -46,7 +46,7 @@ void SongFootswitchAssignmentModel::assignPresetToSong(uint presetSlot, PresetSc
         entry.footswitchColor = static_cast<vlx::RgbColor>(FootswitchColors::Default);
         entry.footswitchColorInactive = static_cast<vlx::RgbColor>(FootswitchColors::Default);
     }
-    emit assignmentChanged(entry);
+    Q_EMIT assignmentChanged(entry);
 }
 
 void SongFootswitchAssignmentModel::setFootswitchColors(FootswitchColors::Rgb activeColor,
@@ -57,13 +57,13 @@ void SongFootswitchAssignmentModel::setFootswitchColors(FootswitchColors::Rgb ac
     if (active != entry.footswitchColor || inactive != entry.footswitchColorInactive) {
         entry.footswitchColor = active;
         entry.footswitchColorInactive = inactive;
-        emit dataChanged(entry);
+        Q_EMIT dataChanged(entry);
     }
 }
 
 void SongFootswitchAssignmentModel::clear() {
     if (!isEmpty_) {
-        emit cleared();
+        Q_EMIT cleared();
     }
 }
 
@@ -160,7 +160,7 @@ SongUiModel::SongUiModel(ISongsManager* songs, IScenesManager* scenes, PresetsPr
         entry.footswitchColor = active;
         entry.footswitchColorInactive = inactive;
         target->setEntry(entry);
-        emit assignmentsUpdated();
+        Q_EMIT assignmentsUpdated();
     });
     songs_->subscribeSongPresetsChanged(this, [this](const vlx::SongPresetChangedList& changes) {
         for (const vlx::SongPresetChangedListEntry& change : changes) {
@@ -179,7 +179,7 @@ SongUiModel::SongUiModel(ISongsManager* songs, IScenesManager* scenes, PresetsPr
             entry.footswitchColor = change.footswitchColor;
             entry.footswitchColorInactive = change.footswitchColorInactive;
             target->setEntry(entry);
-            emit assignmentsUpdated();
+            Q_EMIT assignmentsUpdated();
         }
     });
     songs_->subscribeSongPresetSwapped(this, [this](uint songSlot, uint placeA, uint placeB) {
@@ -192,7 +192,7 @@ SongUiModel::SongUiModel(ISongsManager* songs, IScenesManager* scenes, PresetsPr
         const vlx::SongPresetListEntry entryB = b->toEntry();
         a->setEntry(entryB);
         b->setEntry(entryA);
-        emit assignmentsUpdated();
+        Q_EMIT assignmentsUpdated();
     });
     songs_->subscribeSongBpmReceived(this, [this](uint songSlot, float bpm) {
         if (songSlot == slot_) {
@@ -203,7 +203,7 @@ SongUiModel::SongUiModel(ISongsManager* songs, IScenesManager* scenes, PresetsPr
         scenes->subscribeSceneLoaded(this, [this](vlx::SceneSlot scene, const QString&) {
             currentScene_ = static_cast<PresetSceneSlot::Slot>(scene);
             if (updateActiveAssignments()) {
-                emit assignmentsUpdated();
+                Q_EMIT assignmentsUpdated();
             }
         });
         scenes->subscribeSceneNameChanged(this, [this](vlx::SceneSlot scene, const QString& name) {
@@ -223,7 +223,7 @@ void SongUiModel::connectPlace(SongFootswitchAssignmentModel& place) {
     connect(self, &SongFootswitchAssignmentModel::assignmentChanged, this,
             [this, number](const vlx::SongPresetListEntry& entry) {
                 requestAssignment(number, entry);
-                emit assignmentRequested(slot_, number, entry.userPresetSlot);
+                Q_EMIT assignmentRequested(slot_, number, entry.userPresetSlot);
             });
     connect(self, &SongFootswitchAssignmentModel::dataChanged, this,
             [this, number](const vlx::SongPresetListEntry& entry) { requestAssignment(number, entry); });
@@ -283,28 +283,28 @@ void SongUiModel::setSongBpmActive(bool active) {
 void SongUiModel::storeBpmActive(bool active) {
     if (songBpmActive_ != active) {
         songBpmActive_ = active;
-        emit songBpmActiveChanged(active);
+        Q_EMIT songBpmActiveChanged(active);
     }
 }
 
 void SongUiModel::setNotes(const QString& notes) {
     if (notes_ != notes) {
         notes_ = notes;
-        emit notesChanged(notes);
+        Q_EMIT notesChanged(notes);
     }
 }
 
 void SongUiModel::setSongBpm(float bpm) {
     if (songBpm_ != bpm) {
         songBpm_ = bpm;
-        emit songBpmChanged(bpm);
+        Q_EMIT songBpmChanged(bpm);
     }
 }
 
 void SongUiModel::setSlot(uint slot, bool resetAssignments) {
     if (slot_ != slot) {
         slot_ = slot;
-        emit slotChanged(slot);
+        Q_EMIT slotChanged(slot);
     }
     if (!resetAssignments) {
         return;
@@ -312,9 +312,9 @@ void SongUiModel::setSlot(uint slot, bool resetAssignments) {
     for (SongFootswitchAssignmentModel& place : places_) {
         place.setSongSlot(slot);
     }
-    emit initializedChanged(slot_ != 0);
+    Q_EMIT initializedChanged(slot_ != 0);
     if (slot_ == 0) {
-        emit assignmentsUpdated();
+        Q_EMIT assignmentsUpdated();
     }
 }
 
@@ -359,7 +359,7 @@ void SongUiModel::onPresetLoaded(LoadedPresetInfo loadedPresetInfo) {
         }
     }
     if (updateActiveAssignments()) {
-        emit assignmentsUpdated();
+        Q_EMIT assignmentsUpdated();
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Songs/SongsListModel.h" // first: the SDK's headers must precede Qt's
+#include "Songs/SongsListModel.h"
 
 #include <array>
 
@@ -62,7 +62,7 @@ public:
     void setActive(bool active);
     void setPresetName(const QString& name);
 
-signals:
+Q_SIGNALS:
     void assignmentChanged(vlx::SongPresetListEntry);
     void dataChanged(vlx::SongPresetListEntry);
     void cleared();
@@ -140,10 +140,10 @@ public:
     // The first assigned place in footswitch order (which the songs layout decides); -1 when none.
     Q_INVOKABLE int firstInitializedFootswitchIndex();
 
-public slots:
+public Q_SLOTS:
     void onPresetLoaded(LoadedPresetInfo loadedPresetInfo);
 
-signals:
+Q_SIGNALS:
     void slotChanged(uint);
     void notesChanged(QString);
     void initializedChanged(bool);

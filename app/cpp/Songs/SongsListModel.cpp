@@ -63,8 +63,8 @@ void SongsListModel::reset(QList<SongDisplayInfo> songs) {
         songs_ = std::move(songs);
         endListReset();
     }
-    emit isEmptyChanged(isEmpty());
-    emit updated();
+    Q_EMIT isEmptyChanged(isEmpty());
+    Q_EMIT updated();
 }
 
 bool SongsListModel::getSongBpmActive(uint slot) const {
@@ -131,8 +131,8 @@ void SongsListModel::setSongs(const std::vector<vlx::SongListEntry>& songs) {
     }
     sortByName();
     endListReset();
-    emit isEmptyChanged(isEmpty());
-    emit updated();
+    Q_EMIT isEmptyChanged(isEmpty());
+    Q_EMIT updated();
 }
 
 void SongsListModel::updateSongs(const std::vector<vlx::SongChangedListEntry>& changes) {
@@ -150,7 +150,7 @@ void SongsListModel::updateSongs(const std::vector<vlx::SongChangedListEntry>& c
     }
     sortByName();
     // The screens re-read the list on `updated` while isResetActive still tells them a reset runs.
-    emit updated();
+    Q_EMIT updated();
     endListReset();
 }
 
@@ -168,8 +168,8 @@ void SongsListModel::addSong(const QString& name) {
     song.songSlot = 1;
     songs_.insert(row, song);
     endInsertRows();
-    emit isEmptyChanged(isEmpty());
-    emit updated();
+    Q_EMIT isEmptyChanged(isEmpty());
+    Q_EMIT updated();
 }
 
 void SongsListModel::removeSong(uint slot) {
@@ -185,8 +185,8 @@ void SongsListModel::removeSong(uint slot) {
         }
     }
     announceAllSlotsChanged();
-    emit isEmptyChanged(isEmpty());
-    emit updated();
+    Q_EMIT isEmptyChanged(isEmpty());
+    Q_EMIT updated();
 }
 
 void SongsListModel::sortByName() {
@@ -196,7 +196,7 @@ void SongsListModel::sortByName() {
 
 void SongsListModel::announceAllSlotsChanged() {
     if (!songs_.isEmpty()) {
-        emit dataChanged(index(0), index(songs_.size() - 1), {SlotRole});
+        Q_EMIT dataChanged(index(0), index(songs_.size() - 1), {SlotRole});
     }
 }
 
@@ -220,7 +220,7 @@ void SongsSelection::addSongToSelection(uint songSlot) {
     }
     anchor_ = selected_.empty() ? 0 : selected_.back();
     if (changed) {
-        emit selectedSongSlotsChanged(selected_);
+        Q_EMIT selectedSongSlotsChanged(selected_);
     }
 }
 
@@ -253,13 +253,13 @@ void SongsSelection::addManySongsToSelection(uint toSlot, SongsListModel* songsM
             }
         }
     }
-    emit selectedSongSlotsChanged(selected_);
+    Q_EMIT selectedSongSlotsChanged(selected_);
 }
 
 void SongsSelection::resetSelection() {
     anchor_ = current_;
     selected_ = {current_};
-    emit selectedSongSlotsChanged(selected_);
+    Q_EMIT selectedSongSlotsChanged(selected_);
 }
 
 void SongsSelection::setCurrent(uint slot) {
@@ -285,5 +285,5 @@ void SongsSelection::removeSlot(uint slot) {
     if (current_ == slot) {
         current_ = last;
     }
-    emit selectedSongSlotsChanged(selected_);
+    Q_EMIT selectedSongSlotsChanged(selected_);
 }

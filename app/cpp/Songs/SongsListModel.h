@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConnectionManager/ConnectionTypes.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ConnectionTypes.h"
 
 #include <QList>
 #include <QMetaType>
@@ -75,7 +75,7 @@ public:
     void removeSong(uint slot);
     bool containsSlot(uint slot) const { return getListIndexForSlot(slot) >= 0; }
 
-signals:
+Q_SIGNALS:
     void updated();
     void isEmptyChanged(bool);
 
@@ -110,7 +110,7 @@ public:
     // A removed song: the slots above it move down by one, as the device renumbers them.
     void removeSlot(uint slot);
 
-signals:
+Q_SIGNALS:
     void selectedSongSlotsChanged(std::vector<uint> selectedSongSlots);
 
 private:

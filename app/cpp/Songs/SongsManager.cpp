@@ -32,7 +32,7 @@ SongsManager::SongsManager(ISongsManager* songs, IScenesManager* scenes, Presets
     songs_->subscribeSongBpmReceived(this, [this](uint slot, float bpm) {
         isSongDataReceived_ = true;
         settleWaitTimer();
-        emit songBpmReceived(slot, bpm);
+        Q_EMIT songBpmReceived(slot, bpm);
     });
     connect(this, &SongsManager::songLoaded, &songsSelection_, [this](uint slot) { songsSelection_.setCurrent(slot); });
 }
@@ -77,7 +77,7 @@ bool SongsManager::loadSongPartially(uint slot) {
     }
     activeSongModel_.setSlot(slot, false);
     setSongPartiallyLoaded(true);
-    emit songLoaded(slot, true);
+    Q_EMIT songLoaded(slot, true);
     return true;
 }
 
@@ -113,7 +113,7 @@ void SongsManager::onSongPresetListReceived(uint songSlot, const vlx::SongPreset
     activeSongModel_.setSongData(songSlot, places, notes, bpmActive, bpm);
     isSongDataReceived_ = true;
     setSongPartiallyLoaded(false);
-    emit songLoaded(songSlot, false);
+    Q_EMIT songLoaded(songSlot, false);
 
     if (loadFirstPresetPending_) {
         loadFirstPresetPending_ = false;
@@ -127,10 +127,10 @@ void SongsManager::onSongPresetListReceived(uint songSlot, const vlx::SongPreset
             waitTimer_->stop();
         }
         if (!waitingForPresetLoad_) {
-            emit waitingForPresetLoadEnded();
+            Q_EMIT waitingForPresetLoadEnded();
         }
     } else {
-        emit waitingForPresetLoadEnded();
+        Q_EMIT waitingForPresetLoadEnded();
     }
     songLoadRequested_ = false;
     settleWaitTimer();
@@ -140,7 +140,7 @@ void SongsManager::onPresetLoaded(LoadedPresetInfo loadedPresetInfo) {
     if (waitingForPresetLoad_) {
         waitingForPresetLoad_ = false;
         settleWaitTimer();
-        emit waitingForPresetLoadEnded();
+        Q_EMIT waitingForPresetLoadEnded();
     }
     // The device changed song by itself: follow it without loading a preset.
     if (loadedPresetInfo.sync && loadedPresetInfo.songSlot != 0 &&
@@ -208,13 +208,13 @@ void SongsManager::onSongRemoved(uint slot) {
     if (!pendingRemovals_.empty()) {
         songs_->removeSong(static_cast<uint>(songsListModel_.getSongSlotForListIndex(pendingRemovals_.back())));
     }
-    emit songRemoved(slot);
+    Q_EMIT songRemoved(slot);
 }
 
 void SongsManager::setSongPartiallyLoaded(bool partially) {
     if (songPartiallyLoaded_ != partially) {
         songPartiallyLoaded_ = partially;
-        emit songPartiallyLoadedChanged(partially);
+        Q_EMIT songPartiallyLoadedChanged(partially);
     }
 }
 
@@ -253,5 +253,5 @@ void SongsManager::abandonWaits(const char* reason) {
     isSongDataReceived_ = true;
     settleWaitTimer();
     // Whoever waits for the load to end (the open setlist) must not wait any longer either.
-    emit waitingForPresetLoadEnded();
+    Q_EMIT waitingForPresetLoadEnded();
 }

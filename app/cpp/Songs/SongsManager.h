@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Songs/SongUiModel.h" // first: the SDK's headers must precede Qt's
+#include "Songs/SongUiModel.h"
 
 #include <memory>
 #include <vector>
@@ -57,17 +57,17 @@ public:
     Q_INVOKABLE void addSong(QString name);
     Q_INVOKABLE void removeSong(uint slot);
     // One removal request at a time, lowest row first, each after the device confirmed the last.
-    // `slots` is Qt's keyword macro: the argument reaches the meta-object (and QML) unnamed.
-    Q_INVOKABLE void removeSongs(std::vector<uint> slots);
+    // The argument stays unnamed here: the meta-object (and QML) knows it without a name.
+    Q_INVOKABLE void removeSongs(std::vector<uint>);
     Q_INVOKABLE void renameSong(uint slot, QString name);
     Q_INVOKABLE void deselectActiveSong();
 
-public slots:
+public Q_SLOTS:
     void onPresetLoaded(LoadedPresetInfo loadedPresetInfo);
     void onCurrSetlistIndexChanged(int index);
     void onCurrSetlistSongIndexChanged(int index);
 
-signals:
+Q_SIGNALS:
     void songRemoved(uint slot);
     void songLoaded(uint slot, bool partially = false);
     void songBpmReceived(uint slot, float bpm);

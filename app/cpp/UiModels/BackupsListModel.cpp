@@ -30,5 +30,5 @@ void BackupsListModel::setBackups(std::vector<BackupEntry> entries) {
     beginResetModel();
     entries_ = std::move(entries);
     endResetModel();
-    emit isFullChanged(isFull());
+    Q_EMIT isFullChanged(isFull());
 }

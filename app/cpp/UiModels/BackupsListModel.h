@@ -38,7 +38,7 @@ public:
     // Replaces every entry inside a model reset, then emits isFullChanged, changed or not.
     void setBackups(std::vector<BackupEntry> entries);
 
-signals:
+Q_SIGNALS:
     void isFullChanged(bool);
 
 private:

@@ -167,7 +167,7 @@ void CloudPresetListModel::deletePreset(QString presetId) {
     for (auto it = presets_.begin() + row; it != presets_.end(); ++it)
         --it->presetIndex;
     if (row < rowCount())
-        emit dataChanged(index(row), index(rowCount() - 1), {PresetIndex});
+        Q_EMIT dataChanged(index(row), index(rowCount() - 1), {PresetIndex});
 }
 
 void CloudPresetListModel::resetOnAuditionForAll() {
@@ -245,7 +245,7 @@ void CloudPresetListModel::changeLikes(const QString& presetId, bool liked, int 
     cloud::PresetData& preset = presets_[static_cast<std::size_t>(row)];
     preset.flags.liked = liked;
     preset.statistics.likes += delta;
-    emit dataChanged(index(row), index(row), {PresetLiked, LikesCount});
+    Q_EMIT dataChanged(index(row), index(row), {PresetLiked, LikesCount});
 }
 
 void CloudPresetListModel::markLiked(const QString& presetId) { changeLikes(presetId, true, 1); }
@@ -266,7 +266,7 @@ void CloudPresetListModel::updatePresetDetail(const cloud::PresetData& preset) {
     if (row < 0)
         return;
     presets_[static_cast<std::size_t>(row)] = preset;
-    emit dataChanged(index(row), index(row));
+    Q_EMIT dataChanged(index(row), index(row));
 }
 
 void CloudPresetListModel::clearDownloadedFlags() {
@@ -277,19 +277,19 @@ void CloudPresetListModel::clearDownloadedFlags() {
 
 void CloudPresetListModel::announceForAllRows(int role) {
     if (!presets_.empty())
-        emit dataChanged(index(0), index(rowCount() - 1), {role});
+        Q_EMIT dataChanged(index(0), index(rowCount() - 1), {role});
 }
 
 void CloudPresetListModel::setTotalPresets(int total) {
     if (total == totalPresets_)
         return;
     totalPresets_ = total;
-    emit totalPresetsChanged(totalPresets_);
+    Q_EMIT totalPresetsChanged(totalPresets_);
 }
 
 void CloudPresetListModel::setAllPagesLoaded(bool loaded) {
     if (loaded == allPagesLoaded_)
         return;
     allPagesLoaded_ = loaded;
-    emit allPagesLoadedChanged(allPagesLoaded_);
+    Q_EMIT allPagesLoadedChanged(allPagesLoaded_);
 }

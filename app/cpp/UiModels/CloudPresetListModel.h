@@ -95,7 +95,7 @@ public:
     void updatePresetDetail(const cloud::PresetData& preset);
     void clearDownloadedFlags();
 
-signals:
+Q_SIGNALS:
     void totalPresetsChanged(int);
     void allPagesLoadedChanged(bool);
 

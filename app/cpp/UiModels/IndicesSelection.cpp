@@ -102,5 +102,5 @@ void IndicesSelection::removeIndex(int index) {
 }
 
 void IndicesSelection::notify() {
-    emit selectedIndicesChanged(selection_.selected);
+    Q_EMIT selectedIndicesChanged(selection_.selected);
 }

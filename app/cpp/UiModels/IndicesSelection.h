@@ -44,7 +44,7 @@ public:
     int currentIndex() const { return selection_.current; }
     int anchorIndex() const { return selection_.anchor; }
 
-signals:
+Q_SIGNALS:
     void selectedIndicesChanged(std::vector<int> indices);
 
 private:

@@ -11,7 +11,7 @@ void ListFilterModel::setCustomFilter(const QString& customFilter) {
         return;
     }
     customFilter_ = customFilter;
-    emit customFilterChanged(customFilter_);
+    Q_EMIT customFilterChanged(customFilter_);
 }
 
 QString ListFilterModel::getListItemName(int row) const {

@@ -21,7 +21,7 @@ public:
     // The text of a row of the filtered list; empty when there is no such row.
     Q_INVOKABLE QString getListItemName(int row) const;
 
-signals:
+Q_SIGNALS:
     void customFilterChanged(QString customFilter);
 
 protected:

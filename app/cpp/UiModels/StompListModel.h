@@ -36,7 +36,7 @@ public:
     // Posts the list-full snackbar when the list has no empty slot.
     Q_INVOKABLE virtual void requestEmptySlotsCheck();
 
-signals:
+Q_SIGNALS:
     void listPositionChanged(double);
     void hasEmptySlotsChanged(bool);
     void updated(bool onlyScenes = false);

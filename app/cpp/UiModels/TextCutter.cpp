@@ -15,7 +15,7 @@ void TextCutter::setFont(const QFont& font) {
         return;
     }
     font_ = font;
-    emit fontChanged(font);
+    Q_EMIT fontChanged(font);
     recalculate();
 }
 
@@ -24,7 +24,7 @@ void TextCutter::setText(const QString& text) {
         return;
     }
     text_ = text;
-    emit textCanged(text_);
+    Q_EMIT textCanged(text_);
     recalculate();
 }
 
@@ -33,7 +33,7 @@ void TextCutter::setWidthLimit(int widthLimit) {
         return;
     }
     widthLimit_ = widthLimit;
-    emit widthLimitChanged(widthLimit_);
+    Q_EMIT widthLimitChanged(widthLimit_);
     recalculate();
 }
 
@@ -64,5 +64,5 @@ void TextCutter::setOutput(const QString& output) {
         return;
     }
     output_ = output;
-    emit outputChanged(output_);
+    Q_EMIT outputChanged(output_);
 }

@@ -33,7 +33,7 @@ public:
 
     QString output() const { return output_; }
 
-signals:
+Q_SIGNALS:
     void fontChanged(QFont font);
     void textCanged(QString text);
     void widthLimitChanged(int width);

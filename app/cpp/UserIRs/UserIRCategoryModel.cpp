@@ -56,7 +56,7 @@ void UserIRCategoryModel::setSource(UserIRListModel* source) {
         connect(source_, &QAbstractItemModel::rowsMoved, this, [this] { endMoveRows(); });
         connect(source_, &QAbstractItemModel::dataChanged, this,
                 [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-                    emit dataChanged(index(topLeft.row()), index(bottomRight.row()), {});
+                    Q_EMIT dataChanged(index(topLeft.row()), index(bottomRight.row()), {});
                 });
         // A source destroyed mid-life empties the list.
         connect(source_, &QObject::destroyed, this, [this] {
@@ -65,5 +65,5 @@ void UserIRCategoryModel::setSource(UserIRListModel* source) {
         });
     }
     endResetModel();
-    emit sourceChanged(source_);
+    Q_EMIT sourceChanged(source_);
 }

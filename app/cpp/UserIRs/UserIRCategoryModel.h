@@ -29,7 +29,7 @@ public:
     // dropped.
     void setSource(UserIRListModel* source);
 
-signals:
+Q_SIGNALS:
     void sourceChanged(UserIRListModel* source);
 
 private:

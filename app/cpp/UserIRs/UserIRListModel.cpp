@@ -73,31 +73,31 @@ void UserIRListModel::removeSlot(unsigned int slot) {
     names_.removeAt(row);
     endRemoveRows();
     if (!names_.isEmpty()) {
-        emit dataChanged(index(0), index(names_.size() - 1), {static_cast<int>(Roles::Slot)});
+        Q_EMIT dataChanged(index(0), index(names_.size() - 1), {static_cast<int>(Roles::Slot)});
     }
 }
 
 void UserIRListModel::startLoading(int count) {
     if (itemsCountToLoad_ != count) {
         itemsCountToLoad_ = count;
-        emit itemsCountToLoadChanged(count);
+        Q_EMIT itemsCountToLoadChanged(count);
     }
     if (loadedItemsCount_ != 0) {
         loadedItemsCount_ = 0;
-        emit loadedItemsCountChanged(0);
+        Q_EMIT loadedItemsCountChanged(0);
     }
     isLoading_ = true;
-    emit isLoadingChanged(true);
+    Q_EMIT isLoadingChanged(true);
 }
 
 void UserIRListModel::countLoaded() {
     ++loadedItemsCount_;
-    emit loadedItemsCountChanged(loadedItemsCount_);
+    Q_EMIT loadedItemsCountChanged(loadedItemsCount_);
 }
 
 void UserIRListModel::stopLoading() {
     isLoading_ = false;
-    emit isLoadingChanged(false);
+    Q_EMIT isLoadingChanged(false);
 }
 
 void UserIRListModel::postImportFailed() {

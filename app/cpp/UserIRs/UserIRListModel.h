@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConnectionManager/ConnectionTypes.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ConnectionTypes.h"
 
 #include <atomic>
 
@@ -53,7 +53,7 @@ public:
     void postImportFailed();
     void postListFull();
 
-signals:
+Q_SIGNALS:
     void isLoadingChanged(bool);
     void itemsCountToLoadChanged(int);
     void loadedItemsCountChanged(int);

@@ -57,24 +57,24 @@ void UserIRs::resetSelectedIRs() {
         selectedRows_.append(currentIndex_);
     }
     selectionAnchor_ = currentIndex_;
-    emit indicesOfSelectedIRsChanged(selectedRows_);
+    Q_EMIT indicesOfSelectedIRsChanged(selectedRows_);
 }
 
 void UserIRs::selectIR(int index) {
     currentIndex_ = index;
     resetSelectedIRs();
-    emit currentIndexChanged(currentIndex_);
+    Q_EMIT currentIndexChanged(currentIndex_);
 }
 
 void UserIRs::addIRToSelection(int index) {
     const int position = selectedRows_.indexOf(index);
     if (position < 0) {
         selectedRows_.append(index);
-        emit indicesOfSelectedIRsChanged(selectedRows_);
+        Q_EMIT indicesOfSelectedIRsChanged(selectedRows_);
     } else if (position > 0) {
         // The first element is the current IR, which stays selected.
         selectedRows_.removeAt(position);
-        emit indicesOfSelectedIRsChanged(selectedRows_);
+        Q_EMIT indicesOfSelectedIRsChanged(selectedRows_);
     }
     selectionAnchor_ = selectedRows_.isEmpty() ? 0 : selectedRows_.last();
 }
@@ -97,13 +97,13 @@ void UserIRs::addManyIRsToSelection(int index) {
             selectedRows_.append(row);
         }
     }
-    emit indicesOfSelectedIRsChanged(selectedRows_);
+    Q_EMIT indicesOfSelectedIRsChanged(selectedRows_);
 }
 
 void UserIRs::setCurrentIndex(int index) {
     if (currentIndex_ != index) {
         currentIndex_ = index;
-        emit currentIndexChanged(currentIndex_);
+        Q_EMIT currentIndexChanged(currentIndex_);
     }
 }
 
@@ -123,7 +123,7 @@ void UserIRs::onRemoved(unsigned int slot) {
     if (!selectedRows_.removeOne(row)) {
         return;
     }
-    emit indicesOfSelectedIRsChanged(selectedRows_);
+    Q_EMIT indicesOfSelectedIRsChanged(selectedRows_);
     if (selectedRows_.isEmpty()) {
         selectIR(std::min(currentIndex_, model_.rowCount() - 1));
     }
@@ -178,7 +178,7 @@ void UserIRs::onMoved(unsigned int fromSlot, unsigned int toSlot) {
         }
         row = moved;
     }
-    emit indicesOfSelectedIRsChanged(selectedRows_);
+    Q_EMIT indicesOfSelectedIRsChanged(selectedRows_);
     if (pendingMoves_ >= 1) {
         const bool wasLast = pendingMoves_ == 1;
         --pendingMoves_;

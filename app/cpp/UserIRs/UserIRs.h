@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ManagerInterfaces.h"
 
 #include <atomic>
 #include <chrono>
@@ -63,10 +63,10 @@ public:
     Q_INVOKABLE void selectIR(int index);
     Q_INVOKABLE QString getUserIRVelmarId() const;
 
-public slots:
+public Q_SLOTS:
     void onIsDeviceConnectedChanged(bool isConnected);
 
-signals:
+Q_SIGNALS:
     void currentIndexChanged(int index);
     void indicesOfSelectedIRsChanged(QVector<int> indices);
 

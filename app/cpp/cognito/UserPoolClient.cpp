@@ -169,7 +169,7 @@ void UserPoolClient::signIn(const std::string& username, const std::string& pass
     body.insert("ClientId", q(config_.clientId));
     send("InitiateAuth", body, [this, state](const AwsRequestError& error, const QJsonObject& reply) {
         if (error) {
-            emit signInResult(error, {});
+            Q_EMIT signInResult(error, {});
             return;
         }
         respondToChallenge(reply, state);
@@ -180,7 +180,7 @@ void UserPoolClient::respondToChallenge(const QJsonObject& reply, const std::sha
     const QJsonObject parameters = reply.value("ChallengeParameters").toObject();
     for (const char* key : {"USERNAME", "SECRET_BLOCK", "SALT", "SRP_B"}) {
         if (!parameters.value(QLatin1String(key)).isString()) {
-            emit signInResult(clientError(std::string("challenge lacks ") + key), {});
+            Q_EMIT signInResult(clientError(std::string("challenge lacks ") + key), {});
             return;
         }
     }
@@ -192,7 +192,7 @@ void UserPoolClient::respondToChallenge(const QJsonObject& reply, const std::sha
          s(parameters.value("SRP_B")), timestamp},
         state->a);
     if (!claim.signature) {
-        emit signInResult(clientError(cognito::srp::to_string(claim.error)), {});
+        Q_EMIT signInResult(clientError(cognito::srp::to_string(claim.error)), {});
         return;
     }
     QJsonObject body;
@@ -204,17 +204,17 @@ void UserPoolClient::respondToChallenge(const QJsonObject& reply, const std::sha
     body.insert("ClientId", q(config_.clientId));
     send("RespondToAuthChallenge", body, [this, username](const AwsRequestError& error, const QJsonObject& answer) {
         if (error) {
-            emit signInResult(error, {});
+            Q_EMIT signInResult(error, {});
             return;
         }
         // A further challenge (a second factor, a new password) is not a sign-in.
         if (!answer.contains("AuthenticationResult")) {
-            emit signInResult(clientError("unsupported challenge " + s(answer.value("ChallengeName"))), {});
+            Q_EMIT signInResult(clientError("unsupported challenge " + s(answer.value("ChallengeName"))), {});
             return;
         }
         AuthResult result = tokensOf(answer);
         result.username = username;
-        emit signInResult(std::nullopt, result);
+        Q_EMIT signInResult(std::nullopt, result);
     });
 }
 
@@ -225,12 +225,12 @@ void UserPoolClient::refreshTokens(const std::string& refreshToken) {
     body.insert("ClientId", q(config_.clientId));
     send("InitiateAuth", body, [this](const AwsRequestError& error, const QJsonObject& reply) {
         if (error) {
-            emit refreshTokensResult(error, {});
+            Q_EMIT refreshTokensResult(error, {});
             return;
         }
         AuthResult result = tokensOf(reply);
         result.refreshToken.clear(); // the caller keeps the one it has
-        emit refreshTokensResult(std::nullopt, result);
+        Q_EMIT refreshTokensResult(std::nullopt, result);
     });
 }
 
@@ -244,9 +244,9 @@ void UserPoolClient::signUp(const SignUpData& data) {
     send("SignUp", body, [this, email = data.email, password = data.password](const AwsRequestError& error,
                                                                               const QJsonObject&) {
         if (error)
-            emit signUpResult(error, {}, {});
+            Q_EMIT signUpResult(error, {}, {});
         else
-            emit signUpResult(std::nullopt, email, password);
+            Q_EMIT signUpResult(std::nullopt, email, password);
     });
 }
 
@@ -256,12 +256,12 @@ void UserPoolClient::changePassword(const std::string& accessToken, const std::s
          stringMap({{"PreviousPassword", previousPassword},
                     {"ProposedPassword", proposedPassword},
                     {"AccessToken", accessToken}}),
-         [this](const AwsRequestError& error, const QJsonObject&) { emit changePasswordResult(error); });
+         [this](const AwsRequestError& error, const QJsonObject&) { Q_EMIT changePasswordResult(error); });
 }
 
 void UserPoolClient::resetPassword(const std::string& username) {
     send("ForgotPassword", stringMap({{"ClientId", config_.clientId}, {"Username", username}}),
-         [this](const AwsRequestError& error, const QJsonObject&) { emit resetPasswordResult(error); });
+         [this](const AwsRequestError& error, const QJsonObject&) { Q_EMIT resetPasswordResult(error); });
 }
 
 void UserPoolClient::confirmResetPassword(const std::string& username, const std::string& confirmationCode,
@@ -271,29 +271,29 @@ void UserPoolClient::confirmResetPassword(const std::string& username, const std
                     {"Username", username},
                     {"ConfirmationCode", confirmationCode},
                     {"Password", newPassword}}),
-         [this](const AwsRequestError& error, const QJsonObject&) { emit confirmResetPasswordResult(error); });
+         [this](const AwsRequestError& error, const QJsonObject&) { Q_EMIT confirmResetPasswordResult(error); });
 }
 
 void UserPoolClient::globalSignOut(const std::string& accessToken) {
     send("GlobalSignOut", stringMap({{"AccessToken", accessToken}}),
-         [this](const AwsRequestError& error, const QJsonObject&) { emit globalSignOutResult(error); });
+         [this](const AwsRequestError& error, const QJsonObject&) { Q_EMIT globalSignOutResult(error); });
 }
 
 void UserPoolClient::deleteUser(const std::string& accessToken) {
     send("DeleteUser", stringMap({{"AccessToken", accessToken}}),
-         [this](const AwsRequestError& error, const QJsonObject&) { emit deleteUserResult(error); });
+         [this](const AwsRequestError& error, const QJsonObject&) { Q_EMIT deleteUserResult(error); });
 }
 
 void UserPoolClient::revokeToken(const std::string& token) {
     send("RevokeToken", stringMap({{"Token", token}, {"ClientId", config_.clientId}}),
-         [this](const AwsRequestError& error, const QJsonObject&) { emit revokeTokenResult(error); });
+         [this](const AwsRequestError& error, const QJsonObject&) { Q_EMIT revokeTokenResult(error); });
 }
 
 void UserPoolClient::getUserData(const std::string& accessToken) {
     send("GetUser", stringMap({{"AccessToken", accessToken}}),
          [this](const AwsRequestError& error, const QJsonObject& reply) {
              if (error) {
-                 emit getUserDataResult(error, {}, {});
+                 Q_EMIT getUserDataResult(error, {}, {});
                  return;
              }
              IdentityInfo info;
@@ -309,6 +309,6 @@ void UserPoolClient::getUserData(const std::string& accessToken) {
                  else if (name == QLatin1String("preferred_username"))
                      userId = value;
              }
-             emit getUserDataResult(std::nullopt, info, userId);
+             Q_EMIT getUserDataResult(std::nullopt, info, userId);
          });
 }

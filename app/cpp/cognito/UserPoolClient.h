@@ -112,7 +112,7 @@ public:
     void revokeToken(const std::string& token);
     void getUserData(const std::string& accessToken);
 
-signals:
+Q_SIGNALS:
     void signInResult(AwsRequestError, AuthResult authResult = {});
     void signUpResult(AwsRequestError, std::string email = {}, std::string password = {});
     void refreshTokensResult(AwsRequestError, AuthResult authResult = {});

@@ -11,8 +11,8 @@ UsbObserver::UsbObserver(std::vector<UsbId> watched, QObject* parent)
 UsbObserver::UsbObserver(std::vector<UsbId> watched, std::unique_ptr<UsbEventSource> source, QObject* parent)
     : QObject(parent), source_(std::move(source)),
       debouncer_(std::move(watched), UsbHotplugDebouncer::Actions{
-                                         [this](UsbId id) { emit deviceAdded(id); },
-                                         [this](UsbId id) { emit deviceRemoved(id); },
+                                         [this](UsbId id) { Q_EMIT deviceAdded(id); },
+                                         [this](UsbId id) { Q_EMIT deviceRemoved(id); },
                                          [this] { settleTimer_.start(); },
                                          [this] { settleTimer_.stop(); },
                                      }) {
@@ -53,7 +53,7 @@ void UsbObserver::readEvents() {
 void UsbObserver::announcePresentDevices() {
     for (UsbId entry : debouncer_.watched()) {
         if (source_->isPresent(entry)) {
-            emit deviceAdded(entry);
+            Q_EMIT deviceAdded(entry);
         }
     }
 }

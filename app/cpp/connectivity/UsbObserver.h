@@ -35,7 +35,7 @@ public:
     UsbObserver(std::vector<UsbId> watched, std::unique_ptr<UsbEventSource> source, QObject* parent = nullptr);
     ~UsbObserver() override;
 
-signals:
+Q_SIGNALS:
     void deviceAdded(UsbId);
     void deviceRemoved(UsbId);
 

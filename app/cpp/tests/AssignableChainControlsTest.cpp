@@ -2,7 +2,7 @@
 // parameters panel, and which of their controls no assignment drives (cabinet selection by the
 // block's kind, the response controls of IR and external-cabinet blocks).
 
-#include "source/DemoDevice/DemoDevice.h" // first: the SDK's headers must precede Qt's
+#include "source/DemoDevice/DemoDevice.h"
 
 #include "SignalChainFakes.h"
 

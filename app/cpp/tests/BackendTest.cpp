@@ -2,7 +2,7 @@
 // reaches the device), the QML surface it and the registrations publish, and the enumeration
 // values QML sees.
 
-#include "RecordingDemoDevice.h" // first: the SDK's headers must precede Qt's
+#include "RecordingDemoDevice.h"
 #include "source/Core/BrevikStomp.h"
 
 #include <QElapsedTimer>
@@ -157,7 +157,7 @@ TEST(Backend, DeviceNotificationsReachTheSongModelTheRowAndTheChainRequests) {
     // Let the answers to the requests of the connection settle first.
     QTest::qWait(500);
     chains.clear();
-    emit cm->nodeMoved(NodeId("Drive", "G1"), NodeId("", "G1"), "Drive", "{}");
+    Q_EMIT cm->nodeMoved(NodeId("Drive", "G1"), NodeId("", "G1"), "Drive", "{}");
     EXPECT_TRUE(waitFor([&] { return chains.count() == 1; })) << chains.count();
 }
 
@@ -188,15 +188,15 @@ TEST(Backend, RelaysDeviceEventsQueuedThroughTheDeviceModel) {
     QSignalSpy restores(backend.device(), &DeviceUiModel::restoreStarted);
     QSignalSpy failures(backend.device(), &DeviceUiModel::restoreFailed);
 
-    emit backend.connectionManager()->localRestoreStarted();
-    emit backend.connectionManager()->restoreFailed();
+    Q_EMIT backend.connectionManager()->localRestoreStarted();
+    Q_EMIT backend.connectionManager()->restoreFailed();
     EXPECT_EQ(restores.count(), 0) << "queued";
     QCoreApplication::processEvents();
     EXPECT_EQ(restores.count(), 1);
     EXPECT_EQ(failures.count(), 1);
 
-    emit backend.cloudClient()->restoreStarted();
-    emit backend.cloudClient()->restoreFailed();
+    Q_EMIT backend.cloudClient()->restoreStarted();
+    Q_EMIT backend.cloudClient()->restoreFailed();
     EXPECT_EQ(restores.count(), 2) << "direct between models";
     EXPECT_EQ(failures.count(), 2);
 }
@@ -216,7 +216,7 @@ TEST(Backend, DeviceEventsReachTheFootswitchRow) {
     LoadedPresetInfo loaded;
     loaded.tabType = vlx::TabType::FavoritePresets;
     loaded.presetSlot = 2;
-    emit cm->presetLoaded(loaded);
+    Q_EMIT cm->presetLoaded(loaded);
     EXPECT_FALSE(row->hasLoadedPreset()) << "queued";
     QCoreApplication::processEvents();
     EXPECT_TRUE(row->hasLoadedPreset());
@@ -227,14 +227,14 @@ TEST(Backend, DeviceEventsReachTheFootswitchRow) {
 
     // With favourites selected, a change of the favourites list recomputes the row at once.
     rowChanges.clear();
-    emit backend.device()->favoritePresetAdded(1, 3, vlx::PresetDisplayData{});
+    Q_EMIT backend.device()->favoritePresetAdded(1, 3, vlx::PresetDisplayData{});
     EXPECT_EQ(rowChanges.count(), 1);
-    emit backend.device()->favoritePresetRemoved(1, 3);
+    Q_EMIT backend.device()->favoritePresetRemoved(1, 3);
     EXPECT_EQ(rowChanges.count(), 2);
 
     rowChanges.clear();
-    emit cm->songPresetAssigned(1, 1, 1, vlx::SceneSlot{}, QString(), QString(), vlx::RgbColor{}, vlx::RgbColor{});
-    emit cm->setlistSongsReceived(SlotNumber{}, vlx::SetlistSongList{});
+    Q_EMIT cm->songPresetAssigned(1, 1, 1, vlx::SceneSlot{}, QString(), QString(), vlx::RgbColor{}, vlx::RgbColor{});
+    Q_EMIT cm->setlistSongsReceived(SlotNumber{}, vlx::SetlistSongList{});
     EXPECT_EQ(rowChanges.count(), 0) << "queued";
     QCoreApplication::processEvents();
     EXPECT_GE(rowChanges.count(), 2);
@@ -243,7 +243,7 @@ TEST(Backend, DeviceEventsReachTheFootswitchRow) {
     // the preset page.
     row->setSongsModeActive(true);
     row->onModeLayoutChanged(ModeLayout::Effect);
-    emit cm->loadNextSongReceived();
+    Q_EMIT cm->loadNextSongReceived();
     EXPECT_EQ(row->modeLayout(), ModeLayout::Effect) << "queued";
     QCoreApplication::processEvents();
     EXPECT_EQ(row->modeLayout(), ModeLayout::Preset);
@@ -284,12 +284,12 @@ TEST(Backend, QueuesTheStartUpMessagesAndFollowsInternetConnectivity) {
     EXPECT_EQ(queuedSnackbarTexts(), sortedTextsOf(withNoInternet));
 
     CloudClient* const cloud = backend.cloudClient();
-    emit cloud->isInternetConnectedChanged(true);
+    Q_EMIT cloud->isInternetConnectedChanged(true);
     EXPECT_EQ(queuedSnackbarTexts(), sortedTextsOf(hints));
-    emit cloud->isInternetConnectedChanged(false);
-    emit cloud->isInternetConnectedChanged(false);
+    Q_EMIT cloud->isInternetConnectedChanged(false);
+    Q_EMIT cloud->isInternetConnectedChanged(false);
     EXPECT_EQ(queuedSnackbarTexts(), sortedTextsOf(withNoInternet)) << "posted once";
-    emit cloud->isInternetConnectedChanged(true);
+    Q_EMIT cloud->isInternetConnectedChanged(true);
     EXPECT_EQ(queuedSnackbarTexts(), sortedTextsOf(hints));
     for (const auto& entry : snackbarMessageTable()) {
         mailbox.discard(entry.first);

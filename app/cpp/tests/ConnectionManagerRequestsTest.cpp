@@ -1,7 +1,7 @@
 // What the connection manager sends to the simulated device: the status requests after a
 // connect, and one table over the manager interfaces' requests and the request slots.
 
-#include "RecordingDemoDevice.h" // first: the SDK's headers must precede Qt's
+#include "RecordingDemoDevice.h"
 #include "source/Core/ConnectionManager.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 // connecting, the failure path, the bridge of notifications to Qt signals, the request slots,
 // and its meta-object surface.
 
-#include "source/Core/BrevikStomp.h" // first: the SDK's headers must precede Qt's
+#include "source/Core/BrevikStomp.h"
 #include "source/Core/ConnectionManager.h"
 #include "source/DemoDevice/DemoDevice.h"
 
@@ -451,7 +451,7 @@ TEST(ConnectionManagerSubscriptions, CallbacksRunQueuedAndEndWithTheirReceiver) 
     gone.reset();
     EXPECT_FALSE(goneConnection);
 
-    emit manager.bvsLooperPositionChanged(vlx::BVSLooperPosition::InstrumentPost);
+    Q_EMIT manager.bvsLooperPositionChanged(vlx::BVSLooperPosition::InstrumentPost);
     EXPECT_TRUE(received.empty()) << "ran inside the emission";
     drainEvents();
     ASSERT_EQ(received.size(), 1u);

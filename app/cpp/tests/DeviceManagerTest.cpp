@@ -1,4 +1,4 @@
-#include "Core/DeviceManager.h" // first: the SDK's headers must precede Qt's
+#include "Core/DeviceManager.h"
 
 #include <QAbstractItemModelTester>
 #include <QSettings>

@@ -1,6 +1,6 @@
 // The scenes manager with the connection manager's scene name list, the DAW mode manager, the
 // block preset creator, each against a fake of its manager interface, and the Wi-Fi network list.
-#include "Device/ScenesManager.h" // first: the SDK's headers must precede Qt's
+#include "Device/ScenesManager.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 // The device model wired to the connection manager the way the composition root wires it, against
 // the simulated device: connection state, the node library's rebuild on the product profile and
 // the tab flags of real preset loads. (The simulated device reports no firmware version.)
-#include "source/Core/ConnectionManager.h" // first: the SDK's headers must precede Qt's
+#include "source/Core/ConnectionManager.h"
 #include "source/DemoDevice/DemoDevice.h"
 
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 // The device model: connection and tab flags with their signal order, the firmware versions and
 // update handshake, the cloud backup and restore hand-overs; and the published surfaces of the
 // device part of the screens' contract.
-#include "Device/DeviceUiModel.h" // first: the SDK's headers must precede Qt's
+#include "Device/DeviceUiModel.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
@@ -173,17 +173,17 @@ TEST_F(DeviceUiModelTest, BackupHandOverRunsOnceAndThenListensNoMore) {
     QSignalSpy dataSet(&request, &CloudBackupRestoreRequest::dataChanged);
     device.executeBackupRequest(&request);
     EXPECT_EQ(order, (std::vector<std::string>{"started", "request"}));
-    emit device.backupRequestSuccess("bytes");
+    Q_EMIT device.backupRequestSuccess("bytes");
     EXPECT_EQ(request.data(), QByteArray("bytes"));
-    emit device.backupFailed(); // the hand-over has ended
-    emit device.backupRequestSuccess("later");
+    Q_EMIT device.backupFailed(); // the hand-over has ended
+    Q_EMIT device.backupRequestSuccess("later");
     EXPECT_EQ(dataSet.count(), 1);
     EXPECT_FALSE(snackbarQueued(MailboxEventType::BackupFailed));
 
     device.executeBackupRequest(&request);
-    emit device.backupFailed();
+    Q_EMIT device.backupFailed();
     EXPECT_TRUE(snackbarQueued(MailboxEventType::BackupFailed));
-    emit device.backupRequestSuccess("after failure");
+    Q_EMIT device.backupRequestSuccess("after failure");
     EXPECT_EQ(dataSet.count(), 1);
 
     // A request destroyed while its hand-over is pending is not touched.
@@ -191,7 +191,7 @@ TEST_F(DeviceUiModelTest, BackupHandOverRunsOnceAndThenListensNoMore) {
         CloudBackupRequest gone(QStringLiteral("gone"));
         device.executeBackupRequest(&gone);
     }
-    emit device.backupRequestSuccess("nobody");
+    Q_EMIT device.backupRequestSuccess("nobody");
     device.executeBackupRequest(nullptr);
     QCoreApplication::processEvents();
 }
@@ -208,9 +208,9 @@ TEST_F(DeviceUiModelTest, RestoreRequestsStayNativeOneAtATimeAndEndWithTheConnec
     first->setData("two"); // a second delivery starts a second hand-over
     ASSERT_EQ(restores.count(), 2);
     EXPECT_EQ(restores.last()[0].value<std::string>(), "two");
-    emit device.restoreFinished();
+    Q_EMIT device.restoreFinished();
     EXPECT_TRUE(snackbarQueued(MailboxEventType::RestoreSuccessful)); // once: the first hand-over was replaced
-    emit device.restoreFailed();
+    Q_EMIT device.restoreFailed();
     EXPECT_FALSE(snackbarQueued(MailboxEventType::RestoreFailed));
 
     // A new request replaces the pending one.
@@ -225,7 +225,7 @@ TEST_F(DeviceUiModelTest, RestoreRequestsStayNativeOneAtATimeAndEndWithTheConnec
     device.onDeviceConnectedChanged(false);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(second);
-    emit device.restoreFailed();
+    Q_EMIT device.restoreFailed();
     EXPECT_FALSE(snackbarQueued(MailboxEventType::RestoreFailed));
 }
 

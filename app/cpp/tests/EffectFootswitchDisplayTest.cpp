@@ -2,7 +2,7 @@
 // function, with the looper's state for the looper functions; against a signal chain of real
 // node models over fake services.
 
-#include "FootswitchTestSupport.h" // first: the SDK's headers must precede Qt's
+#include "FootswitchTestSupport.h"
 
 #include "ParameterTestSupport.h"
 #include "SignalChainFakes.h"

@@ -2,7 +2,7 @@
 // state, and a looper function lit by the looper's own state, against fakes of the assignment,
 // scene and looper services.
 
-#include "FootswitchTestSupport.h" // first: the SDK's headers must precede Qt's
+#include "FootswitchTestSupport.h"
 
 #include <QSignalSpy>
 

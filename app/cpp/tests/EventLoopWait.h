@@ -3,7 +3,7 @@
 // Waiting in tests that run the SDK's worker or the simulated device beside the GUI thread: the
 // GUI thread's events are processed while the test waits.
 
-#include "RecordingDemoDevice.h" // first: the SDK's headers must precede Qt's
+#include "RecordingDemoDevice.h"
 
 #include <cstddef>
 #include <string>

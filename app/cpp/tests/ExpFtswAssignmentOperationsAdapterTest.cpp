@@ -4,7 +4,7 @@
 // change. The simulated device does not answer assignment requests, so the tests raise the SDK's
 // assignment notifications themselves, on the GUI thread, where the handlers then run at once.
 
-#include "RecordingDemoDevice.h" // first: the SDK's headers must precede Qt's
+#include "RecordingDemoDevice.h"
 #include "source/Core/BrevikStomp.h"
 #include "source/Core/ConnectionManager.h"
 

@@ -1,7 +1,7 @@
 // The expression-pedal function objects and the five assignment lists: edits leave as copies and
 // show only when the device's record comes back, against a fake of the assignments service.
 
-#include "FakeAssignmentServices.h" // first: the SDK's headers must precede Qt's
+#include "FakeAssignmentServices.h"
 #include "ParameterTestSupport.h"
 
 #include <QAbstractItemModelTester>

@@ -6,7 +6,7 @@
 // services deliver queued on the GUI thread; here the test calls on that thread directly. A
 // callback whose receiver has been destroyed is skipped.
 
-#include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ManagerInterfaces.h"
 
 #include "FakeScenesService.h"
 

@@ -4,7 +4,7 @@
 // ("click", "rtz on", ...), and every subscription is kept by report name ("click", "preRoll",
 // "punchIn", "loop", "returnToZero", "stop", "play", "record") for the test to play.
 
-#include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ManagerInterfaces.h"
 
 #include <functional>
 #include <map>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ManagerInterfaces.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -67,11 +67,11 @@ public:
 
     // Raises a connector signal and delivers it.
     template <typename Signal, typename... Args> void raise(Signal signal, Args... args) {
-        emit(this->*signal)(args...);
+        Q_EMIT(this->*signal)(args...);
         QCoreApplication::sendPostedEvents();
     }
 
-signals:
+Q_SIGNALS:
     void connectedChanged(bool connected);
     void encoderPressed(vlx::EncoderAddress address);
     void encoderHeld(vlx::EncoderAddress address);

@@ -2,7 +2,7 @@
 
 // A looper service whose device reports the test fires; its commands are dropped.
 
-#include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ManagerInterfaces.h"
 
 #include "FakeSubscription.h"
 

@@ -6,7 +6,7 @@
 // in subscription order, on the calling (GUI) thread, where the real service would deliver it
 // queued. A subscriber whose receiver is gone is skipped, as its connection would be.
 
-#include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ManagerInterfaces.h"
 
 #include <algorithm>
 #include <functional>

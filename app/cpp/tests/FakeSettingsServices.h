@@ -6,7 +6,7 @@
 // underscore, so a test plays the device's report by calling it. The real service delivers
 // reports queued on the GUI thread; here the test calls them on that thread directly.
 
-#include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ManagerInterfaces.h"
 
 #include "FakeCallbackSubscription.h"
 

@@ -4,7 +4,7 @@
 // and lets the test play the device, either by firing its events or through `answer`, which
 // runs for each add request.
 
-#include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ManagerInterfaces.h"
 
 #include <functional>
 #include <string>

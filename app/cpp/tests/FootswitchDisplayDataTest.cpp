@@ -1,7 +1,7 @@
 // The texts and layout of a footswitch button's little display, from its functions list, the
 // signal chain and the looper, against fakes of the assignment, scene and looper services.
 
-#include "source/DemoDevice/DemoDevice.h" // first: the SDK's headers must precede Qt's
+#include "source/DemoDevice/DemoDevice.h"
 
 #include "FootswitchTestSupport.h"
 

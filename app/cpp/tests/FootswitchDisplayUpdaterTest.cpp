@@ -1,7 +1,7 @@
 // The footswitch row's display and LED signals per footswitch type, the tap pulse and the looper
 // blink with timers the test fires, against the row model and its collaborators over fakes.
 
-#include "FootswitchRowFixture.h" // first: the SDK's headers must precede Qt's
+#include "FootswitchRowFixture.h"
 
 #include <map>
 #include <string>
@@ -255,7 +255,7 @@ TEST(FootswitchDisplayUpdater, PresetFootswitchesShowTheirPlaceInTheSelectedList
     // A rename of the loaded user preset redraws only its footswitch's texts.
     f.model.setPresetsPageIndex(0);
     f.take();
-    emit f.model.presetNameChanged(QStringLiteral("Heavy"));
+    Q_EMIT f.model.presetNameChanged(QStringLiteral("Heavy"));
     EXPECT_EQ(f.take(), Signals{"display 2 05|HEAVY 1"});
 
     f.selector.onFactoryPresetsListUpdated({{"header", 0, 0}, {"Factory Clean", 9, 0}});

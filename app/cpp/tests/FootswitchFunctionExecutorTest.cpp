@@ -3,7 +3,7 @@
 // looper page, the functions of each kind with link groups, the single-footswitch looper and the
 // index refusals. Timers and the clock are fakes the test drives.
 
-#include "FootswitchRowFixture.h" // first: the SDK's headers must precede Qt's
+#include "FootswitchRowFixture.h"
 
 #include <algorithm>
 #include <chrono>

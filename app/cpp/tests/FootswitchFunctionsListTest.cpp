@@ -1,7 +1,7 @@
 // The functions list of one footswitch address: the places follow the device's reports, and user
 // edits become set and clear requests, against fakes of the assignment and scene services.
 
-#include "FootswitchTestSupport.h" // first: the SDK's headers must precede Qt's
+#include "FootswitchTestSupport.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

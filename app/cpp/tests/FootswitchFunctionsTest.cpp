@@ -1,7 +1,7 @@
 // The footswitch function objects: the shared edit protocol, the kinds that refuse edits, the
 // MIDI, block and scene functions, against fakes of the scene service.
 
-#include "FootswitchTestSupport.h" // first: the SDK's headers must precede Qt's
+#include "FootswitchTestSupport.h"
 
 #include <cmath>
 #include <functional>

@@ -1,7 +1,7 @@
 // The LED colour rule with its dimming table, the LED data base, and the active data of a
 // footswitch button, against fakes of the assignment and scene services.
 
-#include "FootswitchTestSupport.h" // first: the SDK's headers must precede Qt's
+#include "FootswitchTestSupport.h"
 
 #include <QSignalSpy>
 

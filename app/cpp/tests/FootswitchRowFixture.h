@@ -5,7 +5,7 @@
 // assignments, the songs and setlists managers and the looper reports. Device reports are played
 // by calling the fakes' stored callbacks on the GUI thread.
 
-#include "FakeAssignmentServices.h" // first: the SDK's headers must precede Qt's
+#include "FakeAssignmentServices.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 // Test helpers of the footswitch models: a log of a function object's signals in the order they
 // came, and record builders.
 
-#include "FakeAssignmentServices.h" // first: the SDK's headers must precede Qt's
+#include "FakeAssignmentServices.h"
 
 #include <string>
 #include <vector>

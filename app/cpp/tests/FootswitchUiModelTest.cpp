@@ -2,7 +2,7 @@
 // state and looper page, the page geometry, the preset-loaded road, the tap and looper reports,
 // the index refusals and its QML surface.
 
-#include "FootswitchRowFixture.h" // first: the SDK's headers must precede Qt's
+#include "FootswitchRowFixture.h"
 
 #include <functional>
 #include <string>
@@ -362,9 +362,9 @@ TEST_F(FootswitchUiModelTest, DeviceReportsOfTapTempoLedLooperAndEffectsLayout) 
 }
 
 TEST_F(FootswitchUiModelTest, SettingsPageAndTunerReachTheModelQueued) {
-    emit footswitchSettings.modeLayoutChanged(ModeLayout::Daw);
-    emit footswitchSettings.defaultPresetColorChanged(FootswitchColors::GreenFull);
-    emit tuner.activeChanged(true);
+    Q_EMIT footswitchSettings.modeLayoutChanged(ModeLayout::Daw);
+    Q_EMIT footswitchSettings.defaultPresetColorChanged(FootswitchColors::GreenFull);
+    Q_EMIT tuner.activeChanged(true);
     EXPECT_EQ(model.modeLayout(), ModeLayout::Preset); // not yet: the connections are queued
     QCoreApplication::processEvents();
     EXPECT_EQ(model.modeLayout(), ModeLayout::Daw);

@@ -2,7 +2,7 @@
 // encoder events, the on-screen items' sends, the parameter control item's turn steps and the
 // parameters page model.
 
-#include "FakeFrontPanelConnector.h" // first: the SDK's headers must precede Qt's
+#include "FakeFrontPanelConnector.h"
 #include "ParameterTestSupport.h"
 
 #include <limits>

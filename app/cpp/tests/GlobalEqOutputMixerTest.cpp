@@ -2,7 +2,7 @@
 // overall gain, curve recognition, user userSlots, mixer strips with optimistic edits and the
 // device's echo, meters, and the accelerated master volume knob with an injected clock.
 
-#include "FakeSettingsServices.h" // first: the SDK's headers must precede Qt's
+#include "FakeSettingsServices.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Backups/LocalBackupsModel.h" // first: the SDK's headers must precede Qt's
+#include "Backups/LocalBackupsModel.h"
 
 #include <gtest/gtest.h>
 

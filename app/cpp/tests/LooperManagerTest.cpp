@@ -1,4 +1,4 @@
-#include "Looper/LooperManager.h" // first: the SDK's headers must precede Qt's
+#include "Looper/LooperManager.h"
 
 #include <gtest/gtest.h>
 

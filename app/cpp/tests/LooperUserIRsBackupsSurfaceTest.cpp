@@ -1,4 +1,4 @@
-#include "Backups/LocalBackupsModel.h" // first: the SDK's headers must precede Qt's
+#include "Backups/LocalBackupsModel.h"
 #include "Looper/LooperManager.h"
 #include "UserIRs/UserIRCategoryModel.h"
 #include "UserIRs/UserIRs.h"

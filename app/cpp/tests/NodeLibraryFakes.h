@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ManagerInterfaces.h"
 
 #include <QFileInfo>
 #include <QString>

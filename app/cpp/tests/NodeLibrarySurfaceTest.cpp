@@ -1,4 +1,4 @@
-#include "NodeLibrary/CategoryNodesLoader.h" // first: the SDK's headers must precede Qt's
+#include "NodeLibrary/CategoryNodesLoader.h"
 
 #include <gtest/gtest.h>
 

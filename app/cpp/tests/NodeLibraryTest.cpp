@@ -1,4 +1,4 @@
-#include "NodeLibraryFakes.h" // first: the SDK's headers must precede Qt's
+#include "NodeLibraryFakes.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -193,7 +193,7 @@ TEST_F(NodeSelectionRestrictionsTest, TheAnswerFollowsTheInputsAndTheChainUntilR
     EXPECT_TRUE(answers.takeFirst().at(0).toBool());
 
     chain_.nodes = {block("ACD_Ravell"), block("ACD_Ravell")};
-    emit chain_.nodeInserted("ACD_Ravell", "G1$ACD_Ravell");
+    Q_EMIT chain_.nodeInserted("ACD_Ravell", "G1$ACD_Ravell");
     ASSERT_EQ(answers.count(), 1);
     EXPECT_FALSE(answers.takeFirst().at(0).toBool());
 

@@ -3,7 +3,7 @@
 // product-profile filter, partial and full loads, own-change accounting, auditions, the footswitch
 // corrections, and attach and detach.
 
-#include "RecordingPresetRequests.h" // first: the SDK's headers must precede Qt's
+#include "RecordingPresetRequests.h"
 #include "source/Interfaces/PresetInterface.h"
 
 #include <string>
@@ -514,11 +514,12 @@ TEST(PresetFootswitchAssignmentsValidator, FollowsTheAdapterItIsGivenAndOnlyThat
     PresetFootswitchAssignmentsValidator validator;
     validator.setAssignmentsAdapter(&adapter);
     validator.setAssignmentsAdapter(&adapter);
-    emit adapter.presetFootswitchAssignmentChanged(AssignmentSlot{vlx::FootswitchAddress(1), 0}, onOff({{"G1", "ACD_FxLoop2"}}));
+    Q_EMIT adapter.presetFootswitchAssignmentChanged(AssignmentSlot{vlx::FootswitchAddress(1), 0},
+                                                     onOff({{"G1", "ACD_FxLoop2"}}));
     EXPECT_EQ(validator.corrections(2).size(), 1u);
 
     validator.setAssignmentsAdapter(nullptr);
-    emit adapter.presetFootswitchAssignmentCleared(AssignmentSlot{vlx::FootswitchAddress(1), 0});
+    Q_EMIT adapter.presetFootswitchAssignmentCleared(AssignmentSlot{vlx::FootswitchAddress(1), 0});
     EXPECT_EQ(validator.corrections(2).size(), 1u);
     validator.onFxLoop2Removed(); // no adapter: nothing to send through, nothing thrown
 }

@@ -2,7 +2,7 @@
 // change reaches the device's wire, the chain shown holds the demo preset's amp once the product
 // profile has arrived, and a disconnect and reconnect leaves one subscription per notification.
 
-#include "RecordingDemoDevice.h" // first: the SDK's headers must precede Qt's
+#include "RecordingDemoDevice.h"
 #include "source/Core/BrevikStomp.h"
 #include "source/Core/ConnectionManager.h"
 

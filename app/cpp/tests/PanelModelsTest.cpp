@@ -2,7 +2,7 @@
 // model's routing and paging over a small fixture catalogue, its layout and label, and the
 // value translator.
 
-#include "ParameterTestSupport.h" // first: the SDK's headers must precede Qt's
+#include "ParameterTestSupport.h"
 
 #include <memory>
 #include <thread>

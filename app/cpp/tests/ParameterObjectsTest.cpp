@@ -2,7 +2,7 @@
 // slider clamping, meter images, accelerated moves with an injected clock, lists, switches, the
 // bypass, the cabinet choice and the speaker-impedance choice.
 
-#include "ParameterTestSupport.h" // first: the SDK's headers must precede Qt's
+#include "ParameterTestSupport.h"
 
 #include <chrono>
 #include <cmath>

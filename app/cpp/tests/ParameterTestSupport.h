@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Parameters/Translator.h" // first: the SDK's headers must precede Qt's
+#include "Parameters/Translator.h"
 
 #include "Parameters/ParameterContext.h"
 

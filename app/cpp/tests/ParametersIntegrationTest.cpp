@@ -6,7 +6,7 @@
 // parameter operations adapter is not in the program); the device-side update is therefore
 // built with the real translation and handed to the panel as that adapter will hand it.
 
-#include "RecordingDemoDevice.h" // first: the SDK's headers must precede Qt's
+#include "RecordingDemoDevice.h"
 #include "source/Core/BrevikStomp.h"
 #include "source/Core/ConnectionManager.h"
 #include "source/Shared/BuiltInModels.h"

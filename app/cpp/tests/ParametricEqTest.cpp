@@ -2,7 +2,7 @@
 // fourth-order Q map and the order's cutoff factor, forced and unforced recomputation, the
 // combined response, and the five-band EQ's filter-type switch and assignment lists.
 
-#include "ParameterTestSupport.h" // first: the SDK's headers must precede Qt's
+#include "ParameterTestSupport.h"
 
 #include <set>
 

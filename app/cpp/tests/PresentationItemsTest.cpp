@@ -449,11 +449,11 @@ TEST_F(JointTest, RunsBeforeEverySynchronisationOfTheAttacheesWindow) {
     joint_->setTarget(target_);
     joint_->setEnabled(true);
     top_->setParentItem(window.contentItem());
-    emit window.beforeSynchronizing();
+    Q_EMIT window.beforeSynchronizing();
     EXPECT_EQ(attachee_->position(), QPointF(1, 2)) << "the window arrives through the event loop";
 
     QCoreApplication::sendPostedEvents();
-    emit window.beforeSynchronizing();
+    Q_EMIT window.beforeSynchronizing();
     EXPECT_EQ(attachee_->position(), QPointF(90, 70));
 
     // Leaving the window and coming back does not connect twice.

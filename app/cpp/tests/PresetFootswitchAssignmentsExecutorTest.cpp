@@ -2,7 +2,7 @@
 // amp-control services and the looper, and how switch links turn the other footswitches off.
 // Against a signal chain of real node models over fake services.
 
-#include "FootswitchTestSupport.h" // first: the SDK's headers must precede Qt's
+#include "FootswitchTestSupport.h"
 
 #include "ParameterTestSupport.h"
 #include "SignalChainFakes.h"

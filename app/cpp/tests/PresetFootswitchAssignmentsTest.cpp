@@ -1,7 +1,7 @@
 // The current preset's twenty footswitch lists: pages, the whole-set report, and swap and move
 // between two footswitches, against fakes of the assignment and scene services.
 
-#include "FootswitchTestSupport.h" // first: the SDK's headers must precede Qt's
+#include "FootswitchTestSupport.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "Presets/PresetListNavigator.h" // first: the SDK's headers must precede Qt's
+#include "Presets/PresetListNavigator.h"
 
 #include <QSignalSpy>
 

@@ -1,4 +1,4 @@
-#include "Presets/PresetListSelector.h" // first: the SDK's headers must precede Qt's
+#include "Presets/PresetListSelector.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 // The current preset's settings, its on-load MIDI messages and the tap tempo against a fake of
 // their services, and the credits text.
 
-#include "FakeSettingsServices.h" // first: the SDK's headers must precede Qt's
+#include "FakeSettingsServices.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,7 +3,7 @@
 // requests, which makes it the device that never answers: each request must time out on its own
 // and the batch must still end.
 
-#include "RecordingDemoDevice.h" // first: the SDK's headers must precede Qt's
+#include "RecordingDemoDevice.h"
 #include "source/Core/ConnectionManager.h"
 
 #include <QCoreApplication>

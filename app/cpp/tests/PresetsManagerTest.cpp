@@ -1,4 +1,4 @@
-#include "Presets/PresetsManager.h" // first: the SDK's headers must precede Qt's
+#include "Presets/PresetsManager.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 // one-line form of the request). Nothing sits between the application and the SDK; this only
 // watches what leaves the SDK for the device.
 
-#include "VelmarMessageBVS.pb.h" // first: the SDK's headers must precede Qt's
+#include "VelmarMessageBVS.pb.h"
 #include "dsp4-core/Messaging/MessageComposer.h"
 #include "dsp4-core/Messaging/Platform/Memory/FrameQueue.h"
 #include "source/DemoDevice/DemoDevice.h"

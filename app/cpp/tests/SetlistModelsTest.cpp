@@ -3,7 +3,7 @@
 // another party, `modify`, the device's own setlist loads, and the bounded wait for a setlist's
 // songs.
 
-#include "SongsFakes.h" // first: the SDK's headers must precede Qt's
+#include "SongsFakes.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

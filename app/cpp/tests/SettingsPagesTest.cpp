@@ -2,7 +2,7 @@
 // refuses), how each report translates into the page's value, and the refusals of values that
 // the device or the screens could send but the other side has no value for.
 
-#include "FakeSettingsServices.h" // first: the SDK's headers must precede Qt's
+#include "FakeSettingsServices.h"
 
 #include <functional>
 #include <string>

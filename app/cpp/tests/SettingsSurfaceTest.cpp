@@ -1,7 +1,7 @@
 // The QML surfaces of the settings pages, the current preset's settings, the tap tempo and the
 // credits, against golden texts written from their published tables.
 
-#include "FakeSettingsServices.h" // first: the SDK's headers must precede Qt's
+#include "FakeSettingsServices.h"
 
 #include <vector>
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "ConnectionManager/ManagerInterfaces.h" // first: the SDK's headers must precede Qt's
+#include "ConnectionManager/ManagerInterfaces.h"
 #include "Operations/NodeAuditionData.h"
 #include "source/DemoDevice/DemoDevice.h"
 
@@ -84,7 +84,7 @@ class FakeOutputAssign : public QObject, public IOutputAssignManager {
 public:
     std::vector<std::pair<vlx::OutputType, vlx::OutputAssign>> sent;
 
-    void reportHeadphones(bool state, vlx::OutputType source) { emit headphonesChanged(state, source); }
+    void reportHeadphones(bool state, vlx::OutputType source) { Q_EMIT headphonesChanged(state, source); }
 
     void enableOutput(vlx::OutputType type, vlx::OutputAssign assign) override { sent.emplace_back(type, assign); }
     QMetaObject::Connection
@@ -98,7 +98,7 @@ public:
         return {};
     }
 
-signals:
+Q_SIGNALS:
     void headphonesChanged(bool state, vlx::OutputType source);
 };
 

@@ -2,7 +2,7 @@
 // shown is the demo preset's (once a product profile that lists its amp is in), loading another
 // preset rebuilds it, the amp's panel shows its knobs, and a knob turned there reaches the wire.
 
-#include "RecordingDemoDevice.h" // first: the SDK's headers must precede Qt's
+#include "RecordingDemoDevice.h"
 #include "source/Core/BrevikStomp.h"
 #include "source/Core/ConnectionManager.h"
 

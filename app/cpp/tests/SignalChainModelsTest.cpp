@@ -3,7 +3,7 @@
 // under the item-model tester, lookups that take text from the screens, node predicates and
 // pictures, and the outputs grid under each template.
 
-#include "source/Core/BrevikStomp.h" // first: the SDK's headers must precede Qt's
+#include "source/Core/BrevikStomp.h"
 #include "source/Core/ConnectionManager.h"
 #include "source/DemoDevice/DemoDevice.h"
 

@@ -1,7 +1,7 @@
 // The node model's predicates, names, pictures, elements and block operations read from a
 // fixture catalogue and profile, and the outputs grid under each template.
 
-#include "source/Core/BrevikStomp.h" // first: the SDK's headers must precede Qt's
+#include "source/Core/BrevikStomp.h"
 #include "source/Core/ConnectionManager.h"
 #include "source/DemoDevice/DemoDevice.h"
 
@@ -212,7 +212,7 @@ TEST(NodeUiModel, BlockOperationsGoToTheServices) {
     vlx::NodeData fuzz = nodeData("ACD_Fuzz");
     fuzz.parameters.push_back({"drive", knobDescription(0.0f, 10.0f, 0.1f)});
     NodeUiModel* node = f.show(fuzz);
-    emit node->parametersModel()->paramUpdateRequested(node->nodeId(), "drive", vlx::KnobDisplayData{});
+    Q_EMIT node->parametersModel()->paramUpdateRequested(node->nodeId(), "drive", vlx::KnobDisplayData{});
     ASSERT_EQ(f.chainManager.changes.size(), 1u);
     EXPECT_EQ(f.chainManager.changes[0].first, NodeId("ACD_Fuzz", "G1"));
 

@@ -1,7 +1,7 @@
 // The published surface of the signal-chain, group, node, node-element and outputs models,
 // written by hand from their tables.
 
-#include "SignalChain/SignalChainUiModel.h" // first: the SDK's headers must precede Qt's
+#include "SignalChain/SignalChainUiModel.h"
 
 #include <gtest/gtest.h>
 

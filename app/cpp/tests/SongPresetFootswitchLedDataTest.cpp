@@ -2,7 +2,7 @@
 // the default preset colours in that order where one says Default, and the loaded preset's edited
 // colours; against real settings, list and place models over fake services.
 
-#include "FootswitchTestSupport.h" // first: the SDK's headers must precede Qt's
+#include "FootswitchTestSupport.h"
 
 #include <QSignalSpy>
 

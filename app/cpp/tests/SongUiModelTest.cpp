@@ -2,7 +2,7 @@
 // places follow the device's song events, the footswitch order of the songs layouts and the
 // preset loads of a place.
 
-#include "SongsFakes.h" // first: the SDK's headers must precede Qt's
+#include "SongsFakes.h"
 
 #include <QSignalSpy>
 
@@ -55,10 +55,10 @@ TEST_F(SongUiModelFixture, PlaceEditsBecomeRequestsForTheActiveSong) {
 
     // Drops from the screens: a swap, a replace from an empty place (clears the target), a
     // replace of an assigned place (swap, then the source is cleared).
-    emit place(0).swappedWith(&place(2));
-    emit place(0).replacedWith(&place(1));
-    emit place(2).replacedWith(&place(0));
-    emit place(2).swappedWith(nullptr);
+    Q_EMIT place(0).swappedWith(&place(2));
+    Q_EMIT place(0).replacedWith(&place(1));
+    Q_EMIT place(2).replacedWith(&place(0));
+    Q_EMIT place(2).swappedWith(nullptr);
     EXPECT_EQ(service.takeCalls(),
               (Calls{"swapSongPreset 5 1 3", "clearSongPreset 5 1", "swapSongPreset 5 3 1", "clearSongPreset 5 1"}));
 

@@ -7,7 +7,7 @@
 // so a test plays the device's event by calling it on the GUI thread, as the real service
 // delivers it.
 
-#include "FakeSettingsServices.h" // first: the SDK's headers must precede Qt's
+#include "FakeSettingsServices.h"
 
 #include "FakeCallbackSubscription.h"
 #include "FakeScenesService.h"

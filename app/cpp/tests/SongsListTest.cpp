@@ -1,7 +1,7 @@
 // The song list (sorting by name, the device's slot renumbering on additions and removals,
 // lookups and the filter) and the song selection keyed by slot.
 
-#include "SongsFakes.h" // first: the SDK's headers must precede Qt's
+#include "SongsFakes.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

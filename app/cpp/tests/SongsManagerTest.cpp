@@ -2,7 +2,7 @@
 // load (bounded by the wait timer and ended by a disconnect), batch removals and the song shown
 // after a removal, and the device's own song changes.
 
-#include "SongsFakes.h" // first: the SDK's headers must precede Qt's
+#include "SongsFakes.h"
 
 #include <QSignalSpy>
 

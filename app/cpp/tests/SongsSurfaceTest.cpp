@@ -2,7 +2,7 @@
 // published tables, and what the screens rely on beyond the tables: the default-argument forms,
 // the null and constant pointer properties and the role names.
 
-#include "SongsFakes.h" // first: the SDK's headers must precede Qt's
+#include "SongsFakes.h"
 
 #include <QSignalSpy>
 
@@ -190,7 +190,7 @@ TEST_F(SongsSurfaceFixture, ShortFormsCallTheFullFormsWithTheirDefaults) {
     EXPECT_EQ(songsService.takeCalls(), (std::vector<std::string>{"getSongPresetList 1", "getSongBpm 1"}));
 
     QSignalSpy loaded(&songs, &SongsManager::songLoaded);
-    emit songs.songLoaded(1);
+    Q_EMIT songs.songLoaded(1);
     ASSERT_EQ(loaded.count(), 1);
     EXPECT_FALSE(loaded.at(0).at(1).toBool());
 

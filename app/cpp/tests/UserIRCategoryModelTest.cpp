@@ -1,4 +1,4 @@
-#include "FakeUserIRsService.h" // first: the SDK's headers must precede Qt's
+#include "FakeUserIRsService.h"
 #include "UserIRs/NodeCategoriesProvider.h"
 #include "UserIRs/UserIRCategoryModel.h"
 #include "UserIRs/UserIRs.h"

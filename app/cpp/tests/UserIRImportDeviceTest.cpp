@@ -3,7 +3,7 @@
 // impulse responses, so the test answers each addition the device receives the way the device
 // would (userIRAdded); the SDK itself refuses what it cannot convert.
 
-#include "RecordingDemoDevice.h" // first: the SDK's headers must precede Qt's
+#include "RecordingDemoDevice.h"
 #include "source/Core/ConnectionManager.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +81,7 @@ struct DeviceFixture {
             }
         }
         while (answered < found.size()) {
-            emit manager.userIRAdded(found[answered++]);
+            Q_EMIT manager.userIRAdded(found[answered++]);
         }
         return found;
     }

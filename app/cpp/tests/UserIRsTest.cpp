@@ -1,4 +1,4 @@
-#include "FakeUserIRsService.h" // first: the SDK's headers must precede Qt's
+#include "FakeUserIRsService.h"
 #include "UserIRs/UserIRs.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // settings pages driving the real connection manager against the simulated device: what reaches
 // the device, what range checks keep from it, and that a Wi-Fi passphrase reaches no log.
 
-#include "RecordingDemoDevice.h" // first: the SDK's headers must precede Qt's
+#include "RecordingDemoDevice.h"
 #include "source/Core/ConnectionManager.h"
 
 #include <string>
@@ -116,7 +116,7 @@ TEST(WifiSettingsUiModel, JoiningVariantsAndTheFailureMessage) {
     page.connectionError();
     EXPECT_FALSE(page.isConnecting());
     EXPECT_EQ(queuedMessages(), before + 1);
-    emit page.discardCurrentError();
+    Q_EMIT page.discardCurrentError();
     EXPECT_EQ(queuedMessages(), before);
     page.connectionError();
     page.forget(QStringLiteral("home"), wpa); // not a new attempt: the message stays

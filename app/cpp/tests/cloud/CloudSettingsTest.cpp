@@ -29,7 +29,7 @@ public:
     void abort() override {}
     void fail(NetworkError code, const QString& text) {
         setError(code, text);
-        emit errorOccurred(code);
+        Q_EMIT errorOccurred(code);
     }
     void setStatus(int status) { setAttribute(QNetworkRequest::HttpStatusCodeAttribute, status); }
     using QNetworkReply::sslErrors;
@@ -102,8 +102,8 @@ TEST(CloudSettings, ReplyDiagnosticsNameTheOperation) {
 
     ScriptedReply tls("void Probe::tls()");
     logReplyErrors(&tls);
-    emit tls.sslErrors({QSslError(QSslError::CertificateExpired), QSslError(QSslError::HostNameMismatch),
-                        QSslError(QSslError::SelfSignedCertificate)});
+    Q_EMIT tls.sslErrors({QSslError(QSslError::CertificateExpired), QSslError(QSslError::HostNameMismatch),
+                          QSslError(QSslError::SelfSignedCertificate)});
     log = logFileText();
     const int expired = log.indexOf(QString("void Probe::tls(): Reply sslError: %1").arg(QSslError::CertificateExpired));
     const int host = log.indexOf(QString("void Probe::tls(): Reply sslError: %1").arg(QSslError::HostNameMismatch));
