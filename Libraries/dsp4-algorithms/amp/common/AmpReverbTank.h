@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,15 @@
 #include "dsp4-math/UpDownSampler.h"
 
 class BVReverbConvolver;
+
+// The eight-segment curves of the spring path: the send's drive curve and the return tube's
+// curve (which also serves as the first preamp stage of the SablinReverb65 channels).
+struct SplineDistortionCurve {
+    std::array<CubicSplineDistortionMinMax::Row, 8> rows;
+    std::array<float, 7> breakpoints;
+};
+extern const SplineDistortionCurve kSpringDriveCurve;
+extern const SplineDistortionCurve kSpringReturnCurve;
 
 // The spring reverb built into the combo amps. A block of the amp's signal becomes a block of
 // wet return only; the amp mixes it with its dry path.

@@ -26,14 +26,6 @@ float kneeOf(float shape) {
     return 0.9990011f - 0.88789f * shape;
 }
 
-float settledGain(PowerSupply& supply, float level) {
-    float gain = 0.0f;
-    for (int i = 0; i < 44100; ++i) {
-        gain = supply.process(level);
-    }
-    return gain;
-}
-
 TEST(AmpPowerSupplies, EachAmpCarriesItsOutputGain) {
     struct Case {
         const char* name;
@@ -107,15 +99,15 @@ TEST(AmpPowerSupplies, SagSettingsSelectTheAmpsRowsClampedIntoRange) {
 TEST(AmpPowerSupplies, GainSagsAboveTheThresholdAsEachAmpIsVoiced) {
     Ac30TbPowerSupply ac30(kRate);
     ac30.setSag(0);
-    EXPECT_FLOAT_EQ(settledGain(ac30, 0.5f), 1.0f) << "below the threshold";
+    EXPECT_FLOAT_EQ(settledSagGain(ac30, 0.5f), 1.0f) << "below the threshold";
     ac30.reset();
-    EXPECT_NEAR(settledGain(ac30, 2.0f), 0.706f, 2e-3f);
+    EXPECT_NEAR(settledSagGain(ac30, 2.0f), 0.706f, 2e-3f);
 
     // A knee below zero: far above normal levels the gain rises above 1 instead of sagging.
     SeprenSablin61PowerSupply sepren(kRate);
-    EXPECT_FLOAT_EQ(settledGain(sepren, 0.5f), 1.0f);
+    EXPECT_FLOAT_EQ(settledSagGain(sepren, 0.5f), 1.0f);
     sepren.reset();
-    EXPECT_GT(settledGain(sepren, 100.0f), 1.0f);
+    EXPECT_GT(settledSagGain(sepren, 100.0f), 1.0f);
 
     // Three identical rows: every setting gives the same gains.
     const std::vector<float> in = noise(88200, 4u);
