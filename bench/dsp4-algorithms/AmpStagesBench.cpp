@@ -128,14 +128,7 @@ BENCHMARK(BM_CompressorBlock);
 void BM_AmpReverbTankBlock(benchmark::State& state) {
     std::shared_ptr<BVReverbConvolver> engine;
     if (state.range(0) != 0) {
-        std::vector<float> response;
-        for (unsigned seed = 4; response.size() < 88200; ++seed) {
-            const std::vector<float> block = makeNoiseBlock(seed);
-            response.insert(response.end(), block.begin(), block.end());
-        }
-        for (std::size_t i = 0; i < response.size(); ++i) {
-            response[i] *= std::exp(-6.0f * static_cast<float>(i) / static_cast<float>(response.size()));
-        }
+        const std::vector<float> response = makeDecayingNoiseResponse();
         engine = std::make_shared<BVReverbConvolver>(kBlockSize, kSampleRate, 0, "bench");
         engine->loadImpulseResponse(AmpReverbTank::impulseResponseName(), response.data(), response.size());
     }
