@@ -81,19 +81,20 @@ void AmpReverbTank::process(const float* input, float* output) {
     const int n = blockSize_;
     sendDcBlocker_.processHighPass(input, input + n, output);
     oversampled(sendResampler_, driveShaper_, output);
-    scale(output, n, std::pow(10.0f, 0.1545f));
+    scale(output, n, std::pow(10.0f, 0.1545f)); // +3.09 dB
 
     if (convolver_) {
         convolver_->process(output, return_.data(), n);
     }
+    const float returnPad = std::pow(10.0f, -3.4f); // -68 dB
     for (int i = 0; i < n; ++i) {
-        output[i] = return_[static_cast<std::size_t>(i)] * std::pow(10.0f, -3.4f);
+        output[i] = return_[static_cast<std::size_t>(i)] * returnPad;
     }
 
     oversampled(returnResampler_, returnShaper_, output);
     returnHighPass_.processHighPass(output, output + n, output);
     returnLowPass_.processBlock(output, output + n, output);
-    scale(output, n, std::pow(10.0f, -0.497f));
+    scale(output, n, std::pow(10.0f, -0.497f)); // -9.94 dB
     for (int i = 0; i < n; ++i) {
         const float level = level_.process();
         output[i] *= level * onOff_.process();
