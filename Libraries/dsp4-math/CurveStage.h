@@ -114,6 +114,9 @@ private:
     std::vector<Value> work_;
 };
 
+// The 256-point spline stage of the AC30 preamps: the table lookup times the table's scale.
+using CurveStagePair = CurveStage<CubicSpline<256, float>>;
+
 // A stage over a curve it does not own (the owner keeps the curve alive): a PiecewiseCubic, with
 // or without end rows, or a spline through its interface.
 template <typename Curve> class CurveStageRef {

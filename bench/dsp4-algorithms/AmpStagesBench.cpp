@@ -3,11 +3,16 @@
 // deadline and "deadline_share" the fraction of it one block uses. The oversampled stages run
 // the block's four times as many samples, as an amp runs them.
 
+#include <cmath>
+#include <memory>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "amp/common/AmpPowerSupplies.h"
+#include "amp/common/AmpReverbTank.h"
 #include "amp/common/DrovinV2PowerAmp.h"
+#include "amp/common/KestrilTonestacks.h"
 #include "amp/common/PowerSupply.h"
 #include "amp/common/PowerSupply2.h"
 #include "amp/common/TonestackCore.h"
@@ -15,6 +20,7 @@
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/CurveStage.h"
 #include "dynamicRange/Compressor/Compressor.h"
+#include "reverb/BVReverbConvolver/BVReverbConvolver.h"
 
 #include "../dsp4-math/AudioBlockBench.h"
 
@@ -116,5 +122,36 @@ void BM_CompressorBlock(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_CompressorBlock);
+
+// The spring reverb with no engine (every amp in this program) and with one holding 2 s of
+// decaying noise as its spring; the engine's tail worker is not in the figure.
+void BM_AmpReverbTankBlock(benchmark::State& state) {
+    std::shared_ptr<BVReverbConvolver> engine;
+    if (state.range(0) != 0) {
+        const std::vector<float> response = makeDecayingNoiseResponse();
+        engine = std::make_shared<BVReverbConvolver>(kBlockSize, kSampleRate, 0, "bench");
+        engine->loadImpulseResponse(AmpReverbTank::impulseResponseName(), response.data(), response.size());
+    }
+    AmpReverbTank tank(kBlockSize, kSampleRate, engine);
+    tank.setLevel(0.7f, true);
+    const std::vector<float> input = makeNoiseBlock(1);
+    std::vector<float> output(input.size());
+    runAgainstDeadline(state, [&] { tank.process(input.data(), output.data()); });
+}
+BENCHMARK(BM_AmpReverbTankBlock)->Arg(0)->Arg(1);
+
+// A bass amp's block sag supply and its double-precision tone stack.
+void BM_BassAmpSupplyAndTonestackBlock(benchmark::State& state) {
+    Ampeg66B15PowerSupply sag(kBlockSize, kSampleRate);
+    StudioTubePreampTonestack tonestack(kBlockSize, kSampleRate);
+    const std::vector<float> input = makeNoiseBlock(1);
+    std::vector<float> block(input.size());
+    runAgainstDeadline(state, [&] {
+        block = input;
+        sag.process(block.data());
+        tonestack.process(block.data());
+    });
+}
+BENCHMARK(BM_BassAmpSupplyAndTonestackBlock);
 
 } // namespace

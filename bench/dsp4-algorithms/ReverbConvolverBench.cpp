@@ -18,14 +18,7 @@ namespace {
 using namespace audio_block_bench;
 
 void BM_BVReverbConvolverBlock(benchmark::State& state) {
-    std::vector<float> response;
-    for (unsigned seed = 4; response.size() < 88200; ++seed) {
-        const std::vector<float> block = makeNoiseBlock(seed);
-        response.insert(response.end(), block.begin(), block.end());
-    }
-    for (std::size_t i = 0; i < response.size(); ++i) {
-        response[i] *= std::exp(-6.0f * static_cast<float>(i) / static_cast<float>(response.size()));
-    }
+    const std::vector<float> response = makeDecayingNoiseResponse();
     BVReverbConvolver engine(kBlockSize, kSampleRate, 0, "bench");
     engine.loadImpulseResponse("Cathedral", response.data(), response.size());
     engine.setImpulseResponse("Cathedral");

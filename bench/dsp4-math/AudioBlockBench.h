@@ -5,6 +5,8 @@
 // block, "deadline_us" the deadline (11.61 ms) and "deadline_share" the fraction one block uses.
 
 #include <chrono>
+#include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -26,8 +28,20 @@ inline std::vector<float> makeNoiseBlock(unsigned seed) {
     return block;
 }
 
-template <typename ProcessBlock>
-void runAgainstDeadline(benchmark::State& state, ProcessBlock processBlock) {
+// A reverb-like impulse response: 2 s of that noise, decaying by a factor e^-6 over its length.
+inline std::vector<float> makeDecayingNoiseResponse() {
+    std::vector<float> response;
+    for (unsigned seed = 4; response.size() < 88200; ++seed) {
+        const std::vector<float> block = makeNoiseBlock(seed);
+        response.insert(response.end(), block.begin(), block.end());
+    }
+    for (std::size_t i = 0; i < response.size(); ++i) {
+        response[i] *= std::exp(-6.0f * static_cast<float>(i) / static_cast<float>(response.size()));
+    }
+    return response;
+}
+
+template <typename ProcessBlock> void runAgainstDeadline(benchmark::State& state, ProcessBlock processBlock) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     for (auto _ : state) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -66,6 +67,33 @@ std::vector<CubicSpline<65, double>::Row> tanhRows() {
         rows[static_cast<std::size_t>(r)][3] = r == 64 ? std::tanh(-4.0) : std::tanh(4.0);
     }
     return rows;
+}
+
+TEST(CurveStagePair, ScalesTheRowOfEverySampleAndIgnoresItsSettings) {
+    // Row r is the constant r; the end rows 255 (below) and 256 (above).
+    static float rows[257][4] = {};
+    for (int r = 0; r < 257; ++r) {
+        rows[r][3] = static_cast<float>(r);
+    }
+    const CurveStageSettings shifting(0.0f, 0.0f, 0.0f, 6.0f, 48000.0f, 0.5f, 0.5f);
+    CurveStagePair stage(shifting, CubicSpline<256, float>(rows, 0.5f, -4.326f, 5.262f), 1, 13);
+    const std::vector<float> in{-9.0f, -4.326f, -4.0f, -1.0f, 0.0f, 0.5f, 1.0f, 2.0f, 3.0f, 4.0f, 5.262f, 6.0f, kNaN};
+    std::vector<float> out(in.size());
+    stage.process(in.data(), in.data() + in.size(), out.data());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        float row;
+        if (!(in[i] == in[i])) {
+            row = std::floor(255.0f / 9.588f * 4.326f); // NaN flushed to 0
+        } else if (in[i] < -4.326f) {
+            row = 255.0f;
+        } else if (in[i] > 5.262f) {
+            row = 256.0f;
+        } else {
+            row = std::min(std::floor(255.0f / 9.588f * (in[i] + 4.326f)), 254.0f);
+        }
+        EXPECT_EQ(out[i], 0.5f * row) << "x " << in[i];
+    }
+    EXPECT_EQ(stage.settings().bias, 0.0f) << "the plain lookup moves no bias";
 }
 
 TEST(CurveStage, BlockFormsMatchTheSampleFormInPlaceAndInBlocksOfThirteen) {

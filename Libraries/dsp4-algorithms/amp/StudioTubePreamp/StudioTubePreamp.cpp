@@ -10,9 +10,6 @@ namespace {
 
 constexpr float kGainCutoffTimeSec = 0.007957747f; // 20 Hz
 constexpr float kOutputGain = 4.9302325f;          // +13.86 dB
-const KestrilPEQDouble::Band kLowBand{0.0f, 82.0f, 0.6f};
-const KestrilPEQDouble::Band kMidBand{0.0f, 700.0f, 0.7f};
-const KestrilPEQDouble::Band kHighBand{0.0f, 4000.0f, 0.5f};
 
 } // namespace
 
@@ -43,10 +40,8 @@ void StudioTubePreampPreamp::setGain(float knob, bool immediate) {
 
 StudioTubePreamp::StudioTubePreamp(int blockSize, float sampleRate, float level)
     : blockSize_(blockSize > 0 ? blockSize : 0), inputScale_(level / kLevelForUnitScale),
-      preamp_(blockSize_, sampleRate), toneStack_(blockSize_, sampleRate, kLowBand, kMidBand, kHighBand),
-      powerAmp_(blockSize_, sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f) {
-    powerAmp_.setMasterVolume(1.0f, true);
-}
+      preamp_(blockSize_, sampleRate), toneStack_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate),
+      work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
 void StudioTubePreamp::setBass(float value, bool /*immediate: the tone stack always glides*/) {
     toneStack_.setBass(value);

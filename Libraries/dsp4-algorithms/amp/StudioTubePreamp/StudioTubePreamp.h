@@ -4,7 +4,7 @@
 
 #include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/DrovinV2PowerAmp.h"
-#include "filter/KestrilPEQ/KestrilPEQDouble.h"
+#include "amp/common/KestrilTonestacks.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 
@@ -56,7 +56,7 @@ private:
     int blockSize_;
     float inputScale_;
     StudioTubePreampPreamp preamp_;
-    KestrilPEQDouble toneStack_;
-    DrovinV2PowerAmp powerAmp_;
+    StudioTubePreampTonestack toneStack_;
+    StudioTubePreampPowerAmp powerAmp_;
     std::vector<float> work_;
 };

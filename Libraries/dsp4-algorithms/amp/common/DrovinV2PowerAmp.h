@@ -45,3 +45,18 @@ private:
     SmoothedValue masterGain_;
     StandardTaper masterTaper_;
 };
+
+// The power stages of the amps that fix the master volume at construction (set at once).
+class GK800RBKVPowerAmp : public DrovinV2PowerAmp {
+public:
+    GK800RBKVPowerAmp(int blockSize, float sampleRate) : DrovinV2PowerAmp(blockSize, sampleRate) {
+        setMasterVolume(0.6666667f, true);
+    }
+};
+
+class StudioTubePreampPowerAmp : public DrovinV2PowerAmp {
+public:
+    StudioTubePreampPowerAmp(int blockSize, float sampleRate) : DrovinV2PowerAmp(blockSize, sampleRate) {
+        setMasterVolume(1.0f, true);
+    }
+};

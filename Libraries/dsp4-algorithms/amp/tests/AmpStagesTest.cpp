@@ -176,14 +176,6 @@ const SagSettings kAc30TbSag = {
     {{0.005f, 0.03f, 1.0f, 0.003922f}, {0.0001f, 0.03f, 0.60784f, 0.078431f}, {0.0001f, 0.03f, 0.17647f, 0.39216f}}};
 const float kAc30TbOutputGain = std::pow(10.0f, -0.175f);
 
-float settledSagGain(PowerSupply& supply, float level) {
-    float gain = 0.0f;
-    for (int i = 0; i < 44100; ++i) {
-        gain = supply.process(level);
-    }
-    return gain;
-}
-
 TEST(PowerSupply, SagSettingsClampAndSetThresholdAndKnee) {
     struct Case {
         int setting;

@@ -8,6 +8,7 @@
 
 #include "AllocationCounter.h"
 
+#include "amp/common/AmpReverbTank.h"
 #include "amp/common/AmpVibrato.h"
 #include "amp/common/CubicSplineDistortionMinMax.h"
 
@@ -15,27 +16,10 @@ namespace {
 
 constexpr float kRate = 44100.0f;
 
-// The spring-reverb drive curve and the return-tube curve of the combo amps.
-const std::array<CubicSplineDistortionMinMax::Row, 8> kDriveRows{
-    {{-2.21838f, -4.6973252f, -2.739511f, -1.257481f},
-     {2.1507585f, 4.4778652f, 3.6831224f, 0.24113341f},
-     {-0.67456818f, 0.66367418f, 1.9667363f, -0.016324481f},
-     {-1.2409461f, 0.66367418f, 1.9667363f, -0.016324481f},
-     {10.885864f, -8.4314327f, 4.2405133f, -0.20580588f},
-     {-182.66023f, 223.82388f, -88.661613f, 12.181145f},
-     {226.43381f, -340.72589f, 171.03128f, -27.638433f},
-     {1.2592506f, -2.9640601f, 2.1503682f, 0.5083859f}}};
-const std::array<float, 7> kDriveBreakpoints{-0.7f, -0.45f, 0.0f, 0.25f, 0.4f, 0.46f, 0.5f};
-const std::array<CubicSplineDistortionMinMax::Row, 8> kReturnRows{
-    {{-0.082770333f, -0.26471663f, -0.28112227f, 0.90082401f},
-     {-5.1167283f, -6.3054662f, -2.697422f, 0.57865071f},
-     {-51.229435f, -33.973091f, -8.2309465f, 0.20974907f},
-     {35.495533f, -7.9555998f, -5.6291976f, 0.29647404f},
-     {57.171577f, -7.9555998f, -5.6291976f, 0.29647404f},
-     {-59.624306f, 53.36224f, -16.359819f, 0.922427f},
-     {0.85071802f, -1.0652823f, -0.031563159f, -0.71039867f},
-     {-0.59382391f, 1.9682558f, -2.1550398f, -0.21492077f}}};
-const std::array<float, 7> kReturnBreakpoints{-0.4f, -0.2f, -0.1f, 0.0f, 0.175f, 0.3f, 0.7f};
+const auto& kDriveRows = kSpringDriveCurve.rows;
+const auto& kDriveBreakpoints = kSpringDriveCurve.breakpoints;
+const auto& kReturnRows = kSpringReturnCurve.rows;
+const auto& kReturnBreakpoints = kSpringReturnCurve.breakpoints;
 
 TEST(CubicSplineDistortionMinMax, SilenceMapsToTheZeroOffsetAndCentredToExactZeros) {
     struct Case {

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <vector>
 
-// Signals of the amp stage tests: uniform noise in [-0.5, 0.5) from a fixed seed, and a check
-// that a block holds no NaN or infinity.
+// Signals of the amp stage tests: uniform noise in [-0.5, 0.5) from a fixed seed, a check that a
+// block holds no NaN or infinity, and the gain a sag supply settles at under a constant level.
 inline std::vector<float> noise(int count, unsigned seed) {
     std::vector<float> v(static_cast<std::size_t>(count));
     for (float& x : v) {
@@ -22,4 +22,13 @@ inline bool allFinite(const std::vector<float>& v) {
         }
     }
     return true;
+}
+
+// The gain a PowerSupply returns after one second (44100 samples) of a constant level.
+template <typename Supply> float settledSagGain(Supply& supply, float level) {
+    float gain = 0.0f;
+    for (int i = 0; i < 44100; ++i) {
+        gain = supply.process(level);
+    }
+    return gain;
 }
