@@ -10,22 +10,14 @@
 #include <gtest/gtest.h>
 
 #include "tables/TableAliases.h"
+#include "tables/tests/ListedTables.h"
 
 namespace {
 
 using tables::CryBabyQ535TableSet;
 
-struct ListedList {
-    const char* name;
-    const float* stored;
-    std::size_t storedSize;
-    std::vector<double> listed;
-};
+using tables::tabletest::ListedList;
 
-#define LISTED(table, ...)                                                                                             \
-    ListedList {                                                                                                       \
-#table, tables::table.data(), tables::table.size(), __VA_ARGS__                                                \
-    }
 
 // The first listing, under the second names of TableAliases.h.
 const std::vector<ListedList> kListingA = {
@@ -339,14 +331,7 @@ const std::vector<ListedList> kListingC = {
 };
 
 TEST(DriveTablesReadBack, EveryListedBreakpointListIsTheStoredTable) {
-    for (const auto* listing : {&kListingA, &kListingB, &kListingC}) {
-        for (const ListedList& list : *listing) {
-            ASSERT_EQ(list.storedSize, list.listed.size()) << list.name;
-            for (std::size_t k = 0; k < list.storedSize; ++k) {
-                EXPECT_EQ(list.stored[k], static_cast<float>(list.listed[k])) << list.name << " entry " << k;
-            }
-        }
-    }
+    tables::tabletest::expectListingsAreStored({&kListingA, &kListingB, &kListingC});
 }
 
 TEST(DriveTablesReadBack, TheGreenboxClipGainsAreTheirPowersOfTen) {

@@ -14,20 +14,12 @@
 #include "tables/DelayReverbTables.h"
 #include "tables/MathConstants.h"
 #include "tables/TableAliases.h"
+#include "tables/tests/ListedTables.h"
 
 namespace {
 
-struct ListedList {
-    const char* name;
-    const float* stored;
-    std::size_t storedSize;
-    std::vector<double> listed;
-};
+using tables::tabletest::ListedList;
 
-#define LISTED(table, ...)                                                                                             \
-    ListedList {                                                                                                       \
-#table, tables::table.data(), tables::table.size(), __VA_ARGS__                                                \
-    }
 
 // The listing under the second names.
 const std::vector<ListedList> kSecondNames = {
@@ -68,17 +60,8 @@ const std::vector<ListedList> kFirstNames = {
     LISTED(kRackDelayDiffusionTaper, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.2, 0.4, 0.6, 0.8, 1, 1, 1, 1, 1, 1, 1, 1}),
 };
 
-#undef LISTED
-
 TEST(ModulationTablesReadBack, EveryListingReadsBackItsTable) {
-    for (const auto* listing : {&kSecondNames, &kFirstNames}) {
-        for (const ListedList& list : *listing) {
-            ASSERT_EQ(list.storedSize, list.listed.size()) << list.name;
-            for (std::size_t k = 0; k < list.listed.size(); ++k) {
-                EXPECT_EQ(list.stored[k], static_cast<float>(list.listed[k])) << list.name << " entry " << k;
-            }
-        }
-    }
+    tables::tabletest::expectListingsAreStored({&kSecondNames, &kFirstNames});
 }
 
 // The phaser's sections, listed by group and setting: rest, sweep start, sweep end, start Q, end Q.
