@@ -16,9 +16,9 @@ constexpr const char* kReceiveTag = "SetlistsHandler";
 constexpr const char* kSendTag = "SetlistHandler";
 
 const FailureSignalEntry<SetlistsInterface> kErrorSignals[] = {
-    {1, &SetlistsInterface::addSetlistFailed},     {2, &SetlistsInterface::moveSetlistFailed},
-    {3, &SetlistsInterface::removeSetlistFailed},  {4, &SetlistsInterface::renameSetlistFailed},
-    {5, &SetlistsInterface::addSetlistSongFailed}, {6, &SetlistsInterface::moveSetlistSongFailed},
+    {1, &SetlistsInterface::addSetlistFailed},        {2, &SetlistsInterface::moveSetlistFailed},
+    {3, &SetlistsInterface::removeSetlistFailed},     {4, &SetlistsInterface::renameSetlistFailed},
+    {5, &SetlistsInterface::addSetlistSongFailed},    {6, &SetlistsInterface::moveSetlistSongFailed},
     {7, &SetlistsInterface::removeSetlistSongFailed},
 };
 
@@ -32,43 +32,6 @@ bool SetlistsHandler::send(std::unique_ptr<VelmarMessageBVS> envelope) {
         logSending(kSendTag, envelope->setlistmessage());
     }
     return serverComm_.send(std::move(envelope));
-}
-
-bool SetlistsHandler::getSetlistList() {
-    return send(buildSetlistListRequest());
-}
-
-bool SetlistsHandler::addSetlist(const std::string& name) {
-    return send(buildAddSetlist(name));
-}
-
-bool SetlistsHandler::moveSetlist(unsigned int oldSlot, unsigned int newSlot) {
-    return send(buildMoveSetlist(oldSlot, newSlot));
-}
-
-bool SetlistsHandler::removeSetlist(unsigned int slot) {
-    return send(buildRemoveSetlist(slot));
-}
-
-bool SetlistsHandler::renameSetlist(unsigned int slot, const std::string& name) {
-    return send(buildRenameSetlist(slot, name));
-}
-
-bool SetlistsHandler::getSetlistSongList(unsigned int setlistSlot) {
-    return send(buildSetlistSongListRequest(setlistSlot));
-}
-
-bool SetlistsHandler::addSetlistSong(unsigned int setlistSlot, unsigned int songSlot) {
-    return send(buildAddSetlistSong(setlistSlot, songSlot));
-}
-
-bool SetlistsHandler::moveSetlistSong(unsigned int setlistSlot, unsigned int oldSetlistSongSlot,
-                                      unsigned int newSetlistSongSlot) {
-    return send(buildMoveSetlistSong(setlistSlot, oldSetlistSongSlot, newSetlistSongSlot));
-}
-
-bool SetlistsHandler::removeSetlistSong(unsigned int setlistSlot, unsigned int setlistSongSlot) {
-    return send(buildRemoveSetlistSong(setlistSlot, setlistSongSlot));
 }
 
 void SetlistsHandler::handleMessage(const SetlistMessage& message) {
