@@ -3,7 +3,6 @@
 #include "SetlistMessage.pb.h"
 #include "VelmarMessageBVS.pb.h"
 #include "dsp4-utility/VelmarLogger.h"
-#include "source/Builders/SetlistBuilders.h"
 #include "source/Core/ServerComm.h"
 #include "source/Handlers/HandlerFrame.h"
 #include "source/Interfaces/SetlistsInterface.h"
@@ -16,9 +15,9 @@ constexpr const char* kReceiveTag = "SetlistsHandler";
 constexpr const char* kSendTag = "SetlistHandler";
 
 const FailureSignalEntry<SetlistsInterface> kErrorSignals[] = {
-    {1, &SetlistsInterface::addSetlistFailed},        {2, &SetlistsInterface::moveSetlistFailed},
-    {3, &SetlistsInterface::removeSetlistFailed},     {4, &SetlistsInterface::renameSetlistFailed},
-    {5, &SetlistsInterface::addSetlistSongFailed},    {6, &SetlistsInterface::moveSetlistSongFailed},
+    {1, &SetlistsInterface::addSetlistFailed},     {2, &SetlistsInterface::moveSetlistFailed},
+    {3, &SetlistsInterface::removeSetlistFailed},  {4, &SetlistsInterface::renameSetlistFailed},
+    {5, &SetlistsInterface::addSetlistSongFailed}, {6, &SetlistsInterface::moveSetlistSongFailed},
     {7, &SetlistsInterface::removeSetlistSongFailed},
 };
 

@@ -6,7 +6,6 @@
 #include "SongMessage.pb.h"
 #include "VelmarMessageBVS.pb.h"
 #include "dsp4-utility/VelmarLogger.h"
-#include "source/Builders/SongBuilders.h"
 #include "source/Core/ServerComm.h"
 #include "source/Handlers/HandlerFrame.h"
 #include "source/Interfaces/SongsInterface.h"
@@ -19,12 +18,12 @@ constexpr SceneSlot kBaseScene{8};
 
 // Code 6 and codes above 14 raise nothing.
 const FailureSignalEntry<SongsInterface> kErrorSignals[] = {
-    {1, &SongsInterface::addSongFailed},          {2, &SongsInterface::moveSongFailed},
-    {3, &SongsInterface::removeSongFailed},       {4, &SongsInterface::renameSongFailed},
-    {5, &SongsInterface::assignSongPresetFailed}, {7, &SongsInterface::swapSongPresetFailed},
-    {8, &SongsInterface::clearSongPresetFailed},  {9, &SongsInterface::setSongNotesFailed},
-    {10, &SongsInterface::setSongBpmFailed},      {11, &SongsInterface::setSongBpmActiveFailed},
-    {12, &SongsInterface::songError12},           {13, &SongsInterface::songError13},
+    {1, &SongsInterface::addSongFailed},           {2, &SongsInterface::moveSongFailed},
+    {3, &SongsInterface::removeSongFailed},        {4, &SongsInterface::renameSongFailed},
+    {5, &SongsInterface::assignSongPresetFailed},  {7, &SongsInterface::swapSongPresetFailed},
+    {8, &SongsInterface::clearSongPresetFailed},   {9, &SongsInterface::setSongNotesFailed},
+    {10, &SongsInterface::setSongBpmFailed},       {11, &SongsInterface::setSongBpmActiveFailed},
+    {12, &SongsInterface::songError12},            {13, &SongsInterface::songError13},
     {14, &SongsInterface::songError14},
 };
 
