@@ -1,5 +1,5 @@
-"""What settingsgen.py and requestgen.py share: the builder generator's schema reading, and
-writing or checking the committed files they generate."""
+"""What settingsgen.py and requestgen.py share: the builder generator's schema reading, the
+interface request that queues a handler step, and writing or checking the committed files."""
 import importlib.util
 import pathlib
 import re
@@ -20,6 +20,14 @@ def cap(name):
     return name[0].upper() + name[1:]
 
 
+def queued_request(interface, name, params, step, arguments=""):
+    """An interface request that queues a handler step: `step` is the step's member pointer,
+    `arguments` what follows it in the queueCall, each argument after a comma."""
+    return [f"void {interface}::{name}({params}) {{",
+            f"    queueCall(*taskQueue_, handler_, {step}{arguments});",
+            "}", ""]
+
+
 def clang_format(path, text):
     exe = shutil.which("clang-format")
     if not exe:
@@ -30,11 +38,11 @@ def clang_format(path, text):
     return result.stdout
 
 
-def write_or_check(wanted, check):
-    """`wanted` maps each output path to its text. With `check`, prints the committed files that
-    differ and returns 1 if any does; else writes the files that differ, formatted, and returns
-    how many it wrote."""
-    if check:
+def run(wanted, summary, argv):
+    """The generators' command line. `wanted` maps each output path to its text. With --check in
+    `argv`, prints the committed files that differ and returns 1 if any does; else writes the
+    files that differ, formatted, prints `summary` and how many files it wrote, and returns 0."""
+    if "--check" in argv:
         # Compared with blanks removed, as buildergen.py does: formatting is the formatter's.
         squash = lambda s: re.sub(r"\s+", "", s)
         differ = [p for p, text in wanted.items() if not p.exists() or squash(p.read_text()) != squash(text)]
@@ -45,4 +53,5 @@ def write_or_check(wanted, check):
     differ = [p for p, text in wanted.items() if not p.exists() or p.read_text() != text]
     for p in differ:
         p.write_text(wanted[p])
-    return len(differ)
+    print(f"{summary}; {len(differ)} files written")
+    return 0

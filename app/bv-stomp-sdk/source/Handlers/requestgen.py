@@ -15,7 +15,7 @@ Outputs per area (committed; a CTest fails when they differ from what this scrip
 import pathlib
 import sys
 
-from genfiles import cap, load_buildergen, write_or_check
+from genfiles import cap, load_buildergen, queued_request, run
 
 HERE = pathlib.Path(__file__).resolve().parent
 TABLE = HERE / "RequestSteps.table"
@@ -141,26 +141,19 @@ def render_requests(area, steps):
         if s.overloaded:
             types = ", ".join(cpp for cpp, _ in s.params)
             step = f"static_cast<bool ({handler}::*)({types})>({step})"
-        lines += [f"void {interface}::{s.name}({s.request_params()}) {{",
-                  f"    queueCall(*taskQueue_, handler_, {step}{s.request_arguments()});",
-                  "}", ""]
+        lines += queued_request(interface, s.name, s.request_params(), step, s.request_arguments())
     lines += ["} // namespace vlx", ""]
     return "\n".join(lines)
 
 
 def main():
-    check = "--check" in sys.argv[1:]
     wanted = {}
     areas = collect()
     for container, area, steps in areas:
         wanted[HERE / f"{area}HandlerSteps.inc"] = render_declarations(area, steps)
         wanted[HERE / f"{area}HandlerSteps.cpp"] = render_definitions(container, area, steps)
         wanted[INTERFACES / f"{area}InterfaceSteps.cpp"] = render_requests(area, steps)
-    written = write_or_check(wanted, check)
-    if check:
-        return written
-    print(f"{sum(len(s) for _, _, s in areas)} request steps in {len(areas)} areas; {written} files written")
-    return 0
+    return run(wanted, f"{sum(len(s) for _, _, s in areas)} request steps in {len(areas)} areas", sys.argv[1:])
 
 
 if __name__ == "__main__":

@@ -15,7 +15,7 @@ Outputs (committed; a CTest fails when they differ from what this script writes)
 import pathlib
 import sys
 
-from genfiles import cap, load_buildergen, write_or_check
+from genfiles import cap, load_buildergen, queued_request, run
 
 HERE = pathlib.Path(__file__).resolve().parent
 TABLE = HERE / "SettingsHandler.table"
@@ -224,29 +224,21 @@ def render_requests(settings, group_cases):
              '#include "source/Handlers/SettingsHandler.h"', '#include "source/Interfaces/QueuedCall.h"', "",
              "namespace vlx {", ""]
     for s in settings:
-        lines += [f"void SettingsInterface::{s.step}({s.request_param()}) {{",
-                  f"    queueCall(*taskQueue_, handler_, &SettingsHandler::{s.step}, {s.request_argument()});",
-                  "}", ""]
+        lines += queued_request("SettingsInterface", s.step, s.request_param(), f"&SettingsHandler::{s.step}",
+                                f", {s.request_argument()}")
     for field, _ in group_cases:
         step = "request" + cap(field.name[: -len("Response")])
-        lines += [f"void SettingsInterface::{step}() {{",
-                  f"    queueCall(*taskQueue_, handler_, &SettingsHandler::{step});",
-                  "}", ""]
+        lines += queued_request("SettingsInterface", step, "", f"&SettingsHandler::{step}")
     lines += ["} // namespace vlx", ""]
     return "\n".join(lines)
 
 
 def main():
-    check = "--check" in sys.argv[1:]
     settings, group_cases = collect()
     wanted = {DECLARATIONS: render_declarations(settings, group_cases),
               DEFINITIONS: render_definitions(settings, group_cases),
               REQUESTS: render_requests(settings, group_cases)}
-    written = write_or_check(wanted, check)
-    if check:
-        return written
-    print(f"{len(settings)} setting steps, {len(group_cases)} groups; {written} files written")
-    return 0
+    return run(wanted, f"{len(settings)} setting steps, {len(group_cases)} groups", sys.argv[1:])
 
 
 if __name__ == "__main__":
