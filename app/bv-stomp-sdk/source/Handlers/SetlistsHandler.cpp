@@ -3,7 +3,6 @@
 #include "SetlistMessage.pb.h"
 #include "VelmarMessageBVS.pb.h"
 #include "dsp4-utility/VelmarLogger.h"
-#include "source/Builders/SetlistBuilders.h"
 #include "source/Core/ServerComm.h"
 #include "source/Handlers/HandlerFrame.h"
 #include "source/Interfaces/SetlistsInterface.h"
@@ -32,43 +31,6 @@ bool SetlistsHandler::send(std::unique_ptr<VelmarMessageBVS> envelope) {
         logSending(kSendTag, envelope->setlistmessage());
     }
     return serverComm_.send(std::move(envelope));
-}
-
-bool SetlistsHandler::getSetlistList() {
-    return send(buildSetlistListRequest());
-}
-
-bool SetlistsHandler::addSetlist(const std::string& name) {
-    return send(buildAddSetlist(name));
-}
-
-bool SetlistsHandler::moveSetlist(unsigned int oldSlot, unsigned int newSlot) {
-    return send(buildMoveSetlist(oldSlot, newSlot));
-}
-
-bool SetlistsHandler::removeSetlist(unsigned int slot) {
-    return send(buildRemoveSetlist(slot));
-}
-
-bool SetlistsHandler::renameSetlist(unsigned int slot, const std::string& name) {
-    return send(buildRenameSetlist(slot, name));
-}
-
-bool SetlistsHandler::getSetlistSongList(unsigned int setlistSlot) {
-    return send(buildSetlistSongListRequest(setlistSlot));
-}
-
-bool SetlistsHandler::addSetlistSong(unsigned int setlistSlot, unsigned int songSlot) {
-    return send(buildAddSetlistSong(setlistSlot, songSlot));
-}
-
-bool SetlistsHandler::moveSetlistSong(unsigned int setlistSlot, unsigned int oldSetlistSongSlot,
-                                      unsigned int newSetlistSongSlot) {
-    return send(buildMoveSetlistSong(setlistSlot, oldSetlistSongSlot, newSetlistSongSlot));
-}
-
-bool SetlistsHandler::removeSetlistSong(unsigned int setlistSlot, unsigned int setlistSongSlot) {
-    return send(buildRemoveSetlistSong(setlistSlot, setlistSongSlot));
 }
 
 void SetlistsHandler::handleMessage(const SetlistMessage& message) {

@@ -6,7 +6,6 @@
 #include "SongMessage.pb.h"
 #include "VelmarMessageBVS.pb.h"
 #include "dsp4-utility/VelmarLogger.h"
-#include "source/Builders/SongBuilders.h"
 #include "source/Core/ServerComm.h"
 #include "source/Handlers/HandlerFrame.h"
 #include "source/Interfaces/SongsInterface.h"
@@ -78,71 +77,10 @@ bool SongsHandler::send(std::unique_ptr<VelmarMessageBVS> envelope) {
     return serverComm_.send(std::move(envelope));
 }
 
-bool SongsHandler::getSongList() {
-    return send(buildSongListRequest());
-}
-
-bool SongsHandler::addSong(const std::string& name) {
-    return send(buildAddSong(name));
-}
-
-bool SongsHandler::moveSong(unsigned int oldSongSlot, unsigned int newSongSlot) {
-    return send(buildMoveSong(oldSongSlot, newSongSlot));
-}
-
-bool SongsHandler::removeSong(unsigned int songSlot) {
-    return send(buildRemoveSong(songSlot));
-}
-
-bool SongsHandler::renameSong(unsigned int songSlot, const std::string& name) {
-    return send(buildRenameSong(songSlot, name));
-}
-
-bool SongsHandler::getSongPresetList(unsigned int songSlot) {
-    return send(buildSongPresetListRequest(songSlot));
-}
-
-bool SongsHandler::assignSongPreset(unsigned int songSlot, unsigned int songPresetSlot, unsigned int userPresetSlot,
-                                    SceneSlot sceneSlot, const std::string& footswitchLabel, RgbColor activeColor,
-                                    RgbColor inactiveColor) {
-    return send(buildAssignSongPreset(songSlot, songPresetSlot, userPresetSlot, sceneSlot, footswitchLabel, activeColor,
-                                      inactiveColor));
-}
-
 bool SongsHandler::assignSongPreset(unsigned int songSlot, unsigned int songPresetSlot, unsigned int userPresetSlot,
                                     const std::string& footswitchLabel, RgbColor activeColor, RgbColor inactiveColor) {
     return assignSongPreset(songSlot, songPresetSlot, userPresetSlot, kBaseScene, footswitchLabel, activeColor,
                             inactiveColor);
-}
-
-bool SongsHandler::swapSongPreset(unsigned int songSlot, unsigned int songPresetSlotA, unsigned int songPresetSlotB) {
-    return send(buildSwapSongPreset(songSlot, songPresetSlotA, songPresetSlotB));
-}
-
-bool SongsHandler::clearSongPreset(unsigned int songSlot, unsigned int songPresetSlot) {
-    return send(buildClearSongPreset(songSlot, songPresetSlot));
-}
-
-bool SongsHandler::setSongNotes(unsigned int songSlot, const std::string& notes) {
-    return send(buildSongNotes(songSlot, notes));
-}
-
-bool SongsHandler::setSongBpmActive(unsigned int songSlot, bool active) {
-    return send(buildSetSongBpmActive(songSlot, active));
-}
-
-bool SongsHandler::getSongBpm(unsigned int songSlot) {
-    return send(buildSongBpmRequest(songSlot));
-}
-
-bool SongsHandler::setSongPresetFootswitchColorActive(unsigned int songSlot, unsigned int songPresetSlot,
-                                                      RgbColor color) {
-    return send(buildSetSongPresetFootswitchColorActive(songSlot, songPresetSlot, color));
-}
-
-bool SongsHandler::setSongPresetFootswitchColorInactive(unsigned int songSlot, unsigned int songPresetSlot,
-                                                        RgbColor color) {
-    return send(buildSetSongPresetFootswitchColorInactive(songSlot, songPresetSlot, color));
 }
 
 void SongsHandler::handleMessage(const SongMessage& message) {
@@ -198,8 +136,8 @@ void SongsHandler::handleMessage(const SongMessage& message) {
         if (!look) {
             break;
         }
-        songs.songPresetAssigned(assigned.songslot(), assigned.songpresetslot(), assigned.userpresetslot(),
-                                 look->scene, assigned.presetscenename(), assigned.footswitchlabel(), look->color,
+        songs.songPresetAssigned(assigned.songslot(), assigned.songpresetslot(), assigned.userpresetslot(), look->scene,
+                                 assigned.presetscenename(), assigned.footswitchlabel(), look->color,
                                  look->colorInactive);
         break;
     }
@@ -249,7 +187,7 @@ void SongsHandler::handleMessage(const SongMessage& message) {
     case SongMessage::kSongPresetFootswitchColorInactiveChanged: {
         const SongPresetFootswitchColorInactiveChanged& changed = message.songpresetfootswitchcolorinactivechanged();
         if (const std::optional<RgbColor> color =
-                    toColor(changed.value(), "SongPresetFootswitchColorInactiveChanged")) {
+                toColor(changed.value(), "SongPresetFootswitchColorInactiveChanged")) {
             songs.songPresetFootswitchColorInactiveChanged(changed.songslot(), changed.songpresetslot(), *color);
         }
         break;

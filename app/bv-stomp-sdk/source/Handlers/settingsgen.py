@@ -12,10 +12,10 @@ Outputs (committed; a CTest fails when they differ from what this script writes)
   settingsgen.py            write the files
   settingsgen.py --check    exit 1 if a committed file differs
 """
-import importlib.util
 import pathlib
-import re
 import sys
+
+from genfiles import cap, load_buildergen, queued_request, run
 
 HERE = pathlib.Path(__file__).resolve().parent
 TABLE = HERE / "SettingsHandler.table"
@@ -30,17 +30,6 @@ SETTING_FIELDS = {"value", "originatorId"}
 
 def fail(text):
     sys.exit(f"settingsgen: {text}")
-
-
-def load_buildergen():
-    module_spec = importlib.util.spec_from_file_location("buildergen", HERE.parent / "Builders" / "buildergen.py")
-    module = importlib.util.module_from_spec(module_spec)
-    module_spec.loader.exec_module(module)
-    return module
-
-
-def cap(name):
-    return name[0].upper() + name[1:]
 
 
 def parse_table():
@@ -235,49 +224,21 @@ def render_requests(settings, group_cases):
              '#include "source/Handlers/SettingsHandler.h"', '#include "source/Interfaces/QueuedCall.h"', "",
              "namespace vlx {", ""]
     for s in settings:
-        lines += [f"void SettingsInterface::{s.step}({s.request_param()}) {{",
-                  f"    queueCall(*taskQueue_, handler_, &SettingsHandler::{s.step}, {s.request_argument()});",
-                  "}", ""]
+        lines += queued_request("SettingsInterface", s.step, s.request_param(), f"&SettingsHandler::{s.step}",
+                                f", {s.request_argument()}")
     for field, _ in group_cases:
         step = "request" + cap(field.name[: -len("Response")])
-        lines += [f"void SettingsInterface::{step}() {{",
-                  f"    queueCall(*taskQueue_, handler_, &SettingsHandler::{step});",
-                  "}", ""]
+        lines += queued_request("SettingsInterface", step, "", f"&SettingsHandler::{step}")
     lines += ["} // namespace vlx", ""]
     return "\n".join(lines)
 
 
-def clang_format(path, text):
-    import shutil
-    import subprocess
-    exe = shutil.which("clang-format")
-    if not exe:
-        return text
-    style = HERE.parents[3] / ".clang-format"
-    result = subprocess.run([exe, f"--style=file:{style}", f"--assume-filename={path.stem}.cpp"], input=text,
-                            capture_output=True, text=True, check=True)
-    return result.stdout
-
-
 def main():
-    check = "--check" in sys.argv[1:]
     settings, group_cases = collect()
     wanted = {DECLARATIONS: render_declarations(settings, group_cases),
               DEFINITIONS: render_definitions(settings, group_cases),
               REQUESTS: render_requests(settings, group_cases)}
-    if check:
-        # Compared with blanks removed, as buildergen.py does: formatting is the formatter's.
-        squash = lambda s: re.sub(r"\s+", "", s)
-        differ = [p for p, text in wanted.items() if not p.exists() or squash(p.read_text()) != squash(text)]
-        for p in differ:
-            print(f"out of date: {p.name}")
-        return 1 if differ else 0
-    wanted = {p: clang_format(p, t) for p, t in wanted.items()}
-    differ = [p for p, text in wanted.items() if not p.exists() or p.read_text() != text]
-    for p in differ:
-        p.write_text(wanted[p])
-    print(f"{len(settings)} setting steps, {len(group_cases)} groups; {len(differ)} files written")
-    return 0
+    return run(wanted, f"{len(settings)} setting steps, {len(group_cases)} groups", sys.argv[1:])
 
 
 if __name__ == "__main__":
