@@ -1,4 +1,5 @@
 #include "dsp4-math/ComplexFilterBank.h"
+#include "dsp4-math/TargetClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,7 +123,7 @@ std::unique_ptr<Lanes> makeLanes(const std::vector<PitchBand>& bank, float sampl
 // every lane rounds as the scalar code does. The new values go to the older half of each pair
 // ([1 - parity]); the caller flips the parity. Built for AVX2 as well and chosen at load time;
 // -ffp-contract=off keeps the multiplies and adds apart in both builds.
-__attribute__((target_clones("avx2", "default"))) void analyseLanes(Lanes& l, int first, int end) {
+DSP4_TARGET_CLONES void analyseLanes(Lanes& l, int first, int end) {
     const int now = l.parity;
     const int next = 1 - now;
     for (int b = first; b < end; ++b) {
@@ -190,7 +191,7 @@ inline void storeVec(float* p, const Vec& v) {
 // forms as one vector root). The state is left in the lanes as the group's one-sample calls
 // would leave it: the latest sample's values in the half the parity will point at after the
 // rows are installed.
-__attribute__((target_clones("avx2", "default"))) void analyseGroup(Lanes& l, GroupRows& g, int samples, int last) {
+DSP4_TARGET_CLONES void analyseGroup(Lanes& l, GroupRows& g, int samples, int last) {
     const int now = l.parity;
     const int next = 1 - now;
     const int latest = (samples & 1) != 0 ? next : now;
@@ -277,7 +278,7 @@ __attribute__((target_clones("avx2", "default"))) void analyseGroup(Lanes& l, Gr
 
 // The undelayed inputs of a group: sample s's value in bands [1, end); band 0 and the lanes
 // past the bank run on silence, as in the one-sample analysis.
-__attribute__((target_clones("avx2", "default"))) void fillGroupInputs(GroupRows& g, const float* x, int group, int end,
+DSP4_TARGET_CLONES void fillGroupInputs(GroupRows& g, const float* x, int group, int end,
                                                                        int last) {
     for (int s = 0; s < group; ++s) {
         float* input = g.input[s];
@@ -293,7 +294,7 @@ __attribute__((target_clones("avx2", "default"))) void fillGroupInputs(GroupRows
 }
 
 // Sample s of a group into the lanes, as its one-sample analysis would have left them.
-__attribute__((target_clones("avx2", "default"))) void installRow(Lanes& l, const GroupRows& g, int s, int last) {
+DSP4_TARGET_CLONES void installRow(Lanes& l, const GroupRows& g, int s, int last) {
     const int next = 1 - l.parity;
     for (int b = 0; b < last; b += 8) {
         Vec v;
@@ -335,7 +336,7 @@ inline __attribute__((always_inline)) void transpose8(const Vec (&in)[8], Vec (&
 // The rows are the lanes of one vector: eight bands of the eight rows are transposed so that
 // each band's terms of all rows are one vector, added to the totals band by band.
 static_assert(ComplexFilterBank::kGroupSamples == 8, "one row per lane");
-__attribute__((target_clones("avx2", "default"))) void sumRows(const GroupRows& g, int end, float* totals) {
+DSP4_TARGET_CLONES void sumRows(const GroupRows& g, int end, float* totals) {
     Vec total = {};
     for (int b = 0; b < end; b += 8) {
         Vec r[8];
@@ -361,7 +362,7 @@ __attribute__((target_clones("avx2", "default"))) void sumRows(const GroupRows& 
 // previous one over lanes [first, end). Of fastAtan2's two quotients z/(1 + 0.28z²) and
 // z/(z² + 0.28) only the one its branch returns is formed: the denominator is selected before
 // the one division, which rounds exactly as the division of the taken branch.
-__attribute__((target_clones("avx2", "default"))) void advanceLanes(Lanes& l, int first, int end) {
+DSP4_TARGET_CLONES void advanceLanes(Lanes& l, int first, int end) {
     constexpr float kPi = 3.1415927f;
     constexpr float kHalfPi = 1.5707964f;
     for (int b = first; b < end; ++b) {
@@ -384,7 +385,7 @@ __attribute__((target_clones("avx2", "default"))) void advanceLanes(Lanes& l, in
 
 // AttackReleaseFilter::process of each lane's magnitude into levels, both updates formed and
 // the one the rule takes selected.
-__attribute__((target_clones("avx2", "default"))) void followLanes(float* state, const Lanes& l, float* levels,
+DSP4_TARGET_CLONES void followLanes(float* state, const Lanes& l, float* levels,
                                                                    int first, int end) {
     for (int b = first; b < end; ++b) {
         const float value = l.magnitude[b];
@@ -405,7 +406,7 @@ inline float wrapOnce(float phase) {
 
 // phases[b] = wrapOnce(phases[b] + steps[b]) and terms[b] = levels[b]·parabolicSine of it;
 // true when a lane needs the full wrap (after which sineTerms forms the terms again).
-__attribute__((target_clones("avx2", "default"))) bool
+DSP4_TARGET_CLONES bool
 advancePhases(float* phases, const float* steps, const float* levels, float* terms, int first, int end) {
     int outside = 0;
     for (int b = first; b < end; ++b) {
@@ -417,7 +418,7 @@ advancePhases(float* phases, const float* steps, const float* levels, float* ter
     return outside != 0;
 }
 
-__attribute__((target_clones("avx2", "default"))) void sineTerms(float* terms, const float* levels, const float* phases,
+DSP4_TARGET_CLONES void sineTerms(float* terms, const float* levels, const float* phases,
                                                                  int first, int end) {
     for (int b = first; b < end; ++b) {
         terms[b] = levels[b] * parabolicSine(phases[b]);
@@ -449,7 +450,7 @@ struct LaneGlide {
 // levels: a held band plays its latched step and level snapshot through its glides (OnePoleLpf's
 // rule); a live one plays its latched step at the current level and keeps that level as the
 // snapshot a freeze would start from. Both arms are formed and the band's selected.
-__attribute__((target_clones("avx2", "default"))) void gatedLanes(Lanes& l, int first, int end) {
+DSP4_TARGET_CLONES void gatedLanes(Lanes& l, int first, int end) {
     for (int b = first; b < end; ++b) {
         const bool hold = l.hold[b] != 0;
         const float level = l.level[b];
@@ -464,7 +465,7 @@ __attribute__((target_clones("avx2", "default"))) void gatedLanes(Lanes& l, int 
 }
 
 // Counts one sample for bands [first, end); true when one of them has an update to read.
-__attribute__((target_clones("avx2", "default"))) bool countUpdates(Lanes& l, int first, int end) {
+DSP4_TARGET_CLONES bool countUpdates(Lanes& l, int first, int end) {
     int any = 0;
     for (int b = first; b < end; ++b) {
         const int next = l.counter[b] + 1;
@@ -478,7 +479,7 @@ __attribute__((target_clones("avx2", "default"))) bool countUpdates(Lanes& l, in
 
 // One sample of the freeze sum's hold counters over bands [first, end): a counter runs to the
 // interval and restarts at 0, when its band takes its live partial; true when one does.
-__attribute__((target_clones("avx2", "default"))) bool countFreezeHolds(Lanes& l, int first, int end) {
+DSP4_TARGET_CLONES bool countFreezeHolds(Lanes& l, int first, int end) {
     int any = 0;
     for (int b = first; b < end; ++b) {
         const int next = l.holdCounter[b] + 1;
@@ -492,7 +493,7 @@ __attribute__((target_clones("avx2", "default"))) bool countFreezeHolds(Lanes& l
 // One sample of the deep freeze sum's hold counters over bands [first, end) (they stop at the
 // interval); true when a band takes a partial now: a capture, or at its interval a held take
 // (holding, not fixed) or a live one (not holding).
-__attribute__((target_clones("avx2", "default"))) bool countDeepFreezeHolds(Lanes& l, int first, int end) {
+DSP4_TARGET_CLONES bool countDeepFreezeHolds(Lanes& l, int first, int end) {
     int any = 0;
     for (int b = first; b < end; ++b) {
         const int counter = l.holdCounter[b] < kHoldInterval ? l.holdCounter[b] + 1 : kHoldInterval;
@@ -579,7 +580,7 @@ inline __attribute__((always_inline)) bool phasesPass(float* phases, float* term
                  : phasesAndSum<false>(phases, terms, end, sum, prepare);
 }
 
-__attribute__((target_clones("avx2", "default"))) bool advancePhasesAndSum(float* phases, const float* steps,
+DSP4_TARGET_CLONES bool advancePhasesAndSum(float* phases, const float* steps,
                                                                            const float* levels, float* terms, int end,
                                                                            bool chain, float& sum) {
     const auto prepare = [&](int b, Vec& step, Vec& level) {
@@ -591,7 +592,7 @@ __attribute__((target_clones("avx2", "default"))) bool advancePhasesAndSum(float
 
 // The track sum's resynthesis with its env1 levels formed in the same pass (the phases step by
 // the advance); the levels are kept for the full wrap.
-__attribute__((target_clones("avx2", "default"))) bool trackPhasesAndSum(Lanes& l, int end, float* terms, bool chain,
+DSP4_TARGET_CLONES bool trackPhasesAndSum(Lanes& l, int end, float* terms, bool chain,
                                                                          float& sum) {
     const auto prepare = [&](int b, Vec& step, Vec& level) {
         loadVec(step, l.advance + b);
@@ -603,7 +604,7 @@ __attribute__((target_clones("avx2", "default"))) bool trackPhasesAndSum(Lanes& 
 
 // The freeze sum's resynthesis with its steps (held step · ratio) and its glided held levels
 // formed in the same pass; the levels are kept for the full wrap.
-__attribute__((target_clones("avx2", "default"))) bool freezePhasesAndSum(Lanes& l, int end, float* terms, bool chain,
+DSP4_TARGET_CLONES bool freezePhasesAndSum(Lanes& l, int end, float* terms, bool chain,
                                                                           float& sum) {
     const auto prepare = [&](int b, Vec& step, Vec& level) {
         Vec input;
@@ -628,7 +629,7 @@ __attribute__((target_clones("avx2", "default"))) bool freezePhasesAndSum(Lanes&
 
 // The deep freeze sum's resynthesis: the held step and level both glide, the step is the
 // glided step · ratio.
-__attribute__((target_clones("avx2", "default"))) bool deepFreezePhasesAndSum(Lanes& l, int end, float* terms,
+DSP4_TARGET_CLONES bool deepFreezePhasesAndSum(Lanes& l, int end, float* terms,
                                                                               bool chain, float& sum) {
     const auto prepare = [&](int b, Vec& step, Vec& level) {
         Vec input;
@@ -703,17 +704,17 @@ template <int Sums> inline __attribute__((always_inline)) int chordPhasesAndSums
     return flags;
 }
 
-__attribute__((target_clones("avx2", "default"))) int chordSums(Lanes& l, int end, float* sums) {
+DSP4_TARGET_CLONES int chordSums(Lanes& l, int end, float* sums) {
     return chordPhasesAndSums<3>(l, end, sums);
 }
 
-__attribute__((target_clones("avx2", "default"))) int dualSums(Lanes& l, int end, float* sums) {
+DSP4_TARGET_CLONES int dualSums(Lanes& l, int end, float* sums) {
     return chordPhasesAndSums<2>(l, end, sums);
 }
 
 // The gated sum's resynthesis at a sample without an update, with its env2 levels and
 // gatedLanes' choice of step and level formed in the same pass.
-__attribute__((target_clones("avx2", "default"))) bool gatedPhasesAndSum(Lanes& l, int end, float* terms, bool chain,
+DSP4_TARGET_CLONES bool gatedPhasesAndSum(Lanes& l, int end, float* terms, bool chain,
                                                                          float& sum) {
     const auto prepare = [&](int b, Vec& step, Vec& level) {
         Vec live;
@@ -780,7 +781,7 @@ float wrapFullSum(Lanes& l, float* phases, ComplexFilterBank::LaneRange range, i
 // band's six phases advance by advance·ratio and are wrapped once, and its six terms
 // level·parabolicSine(phase) are added to the six sums at once, each sum so in band order.
 // Returns true when a phase needs the full wrap; the caller then wraps and sums again.
-__attribute__((target_clones("avx2", "default"))) bool octaveSums(Lanes& l, int end, float* sums) {
+DSP4_TARGET_CLONES bool octaveSums(Lanes& l, int end, float* sums) {
     const Vec ratios = {kOctaveRatios[0],
                         kOctaveRatios[1],
                         kOctaveRatios[2],
@@ -827,7 +828,7 @@ void gatherDelayedInto(float* input, const Lanes& l, const float* history, int p
 // sample s of lane b is the history at position + s - delay (bands 1 and 2 undelayed, band 0
 // and the lanes past the bank silent). Each lane's eight samples lie side by side in the
 // history; eight lanes' runs are read as vectors and transposed into the rows.
-__attribute__((target_clones("avx2", "default"))) void gatherGroup(GroupRows& g, const Lanes& l, const float* history,
+DSP4_TARGET_CLONES void gatherGroup(GroupRows& g, const Lanes& l, const float* history,
                                                                    int position, int end, int last) {
     static const float kSilence[ComplexFilterBank::kGroupSamples] = {};
     for (int b = 0; b < last; b += 8) {

@@ -1,4 +1,5 @@
 #include "dsp4-math/IRProcessor.h"
+#include "dsp4-math/TargetClones.h"
 
 #include <algorithm>
 #include <cstring>
@@ -26,7 +27,7 @@ typedef float FloatX8 __attribute__((vector_size(32), aligned(4)));
 // samples before x. Sixteen outputs at a time stay in registers while the taps stream past.
 // Built for AVX2 as well and chosen at load time; -ffp-contract=off keeps mul and add apart
 // in both builds, so both round the same.
-__attribute__((target_clones("avx2", "default"))) void firChunk(const float* h, int taps, const float* x, float* out,
+DSP4_TARGET_CLONES void firChunk(const float* h, int taps, const float* x, float* out,
                                                                 int n) {
     int j = 0;
     for (; j + 16 <= n; j += 16) {

@@ -1,4 +1,5 @@
 #include "dsp4-math/SynthOsc.h"
+#include "dsp4-math/TargetClones.h"
 
 #include <cmath>
 
@@ -87,7 +88,7 @@ SYNTH_OSC_HELPER float stepPhase(float& phase, float dt) {
 #if defined(__clang__)
 #define SYNTH_OSC_PER_SAMPLE
 #else
-#define SYNTH_OSC_PER_SAMPLE __attribute__((target_clones("avx2", "default")))
+#define SYNTH_OSC_PER_SAMPLE DSP4_TARGET_CLONES
 #endif
 
 SynthOsc::SynthOsc(float sampleRate, int waveform, float freqHz)

@@ -1,4 +1,5 @@
 #include "dsp4-math/SynthVoice.h"
+#include "dsp4-math/TargetClones.h"
 
 #include <cmath>
 #include <cstring>
@@ -165,14 +166,14 @@ inline __attribute__((always_inline)) float SynthVoice::step(float x, float pitc
     return y * lfoGain_ * level;
 }
 
-__attribute__((target_clones("avx2", "default"))) float SynthVoice::process(float x, float pitchMul) {
+DSP4_TARGET_CLONES float SynthVoice::process(float x, float pitchMul) {
     return step(x, pitchMul);
 }
 
 // One voice through a whole block: the next sample's band-pass and oscillators do not wait for
 // this sample's low-passes, so the processor overlaps consecutive samples, which it cannot do
 // when the owner interleaves the voices sample by sample.
-__attribute__((target_clones("avx2", "default"))) void SynthVoice::processBlockAdd(const float* in, float* sum,
+DSP4_TARGET_CLONES void SynthVoice::processBlockAdd(const float* in, float* sum,
                                                                                    int count, float pitchMul) {
     for (int i = 0; i < count; ++i) {
         sum[i] += step(in[i], pitchMul);
@@ -310,7 +311,7 @@ struct AnalysisLanes {
 // low-passes of all lanes and the sum in voice order. The tick retunes the low-passes, so within
 // a stretch their coefficients hold. Voices whose control counters differ cannot share
 // stretches and run one after another instead.
-__attribute__((target_clones("avx2", "default"))) void SynthVoice::processVoicesBlockAdd(SynthVoice* voices,
+DSP4_TARGET_CLONES void SynthVoice::processVoicesBlockAdd(SynthVoice* voices,
                                                                                          int voiceCount,
                                                                                          const float* in, float* sum,
                                                                                          int count, float pitchMul) {
@@ -404,7 +405,7 @@ __attribute__((target_clones("avx2", "default"))) void SynthVoice::processVoices
     }
 }
 
-__attribute__((target_clones("avx2", "default"))) float SynthVoice::processSingle(float x, float pitchMul,
+DSP4_TARGET_CLONES float SynthVoice::processSingle(float x, float pitchMul,
                                                                                   float& env2Out) {
     countSamples();
     const float e2 = analyse(x, pitchMul, false);
@@ -424,7 +425,7 @@ __attribute__((target_clones("avx2", "default"))) float SynthVoice::processSingl
     return osc_[0].process() * level;
 }
 
-__attribute__((target_clones("avx2", "default"))) float SynthVoice::processSimple(float x) {
+DSP4_TARGET_CLONES float SynthVoice::processSimple(float x) {
     if (++analysisCounter_ >= analysisInterval_) {
         analysisCounter_ = 0;
         updateNow_ = true;
