@@ -1,0 +1,242 @@
+#include "amp/JC120/JC120.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+
+constexpr const char* kTag = "RUVO_JC120";
+
+// Tonestack components.
+constexpr double kC1 = 180e-12;
+constexpr double kC2 = 82e-9;
+constexpr double kC3 = 47e-9;
+constexpr double kR1 = 250e3; // treble pot
+constexpr double kR2 = 250e3; // bass pot
+constexpr double kR3 = 10e3;  // middle pot
+constexpr double kR4 = 100e3; // slope resistor
+
+// Volume network components.
+constexpr double kBrightC = 220e-12;
+constexpr double kSourceR = 100e3;
+constexpr double kPotR = 1e6;
+constexpr double kGridR = 1e6;
+constexpr double kOpenR = 1e17;
+constexpr double kLoadR = 581e3;
+
+constexpr float kKnobLow = 0.01f;
+constexpr float kKnobHigh = 0.999f;
+
+constexpr float kPreToneGain = 6.4195f;    // 10^0.8075
+constexpr float kPostVolumeGain = 9.1096f; // 10^0.9595
+constexpr float kPreampOutGain = 3.1071f;  // 10^0.49235
+constexpr float kOutputGain = 0.42196155f;
+
+// NaN stays NaN (the callers ignore it); everything else lands in the knob range.
+float knob(float position) {
+    return std::min(std::max(position, kKnobLow), kKnobHigh);
+}
+
+} // namespace
+
+JC120Tonestack::JC120Tonestack(float sampleRate)
+    : c_(2.0 * static_cast<double>(sampleRate)), bass_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate),
+      mid_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate),
+      treble_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate) {}
+
+void JC120Tonestack::setKnob(SmoothedValue& smoother, float position, bool immediate) {
+    if (std::isnan(position)) {
+        return;
+    }
+    const float v = knob(position);
+    if (immediate) {
+        smoother.setImmediate(v);
+    } else {
+        smoother.setTarget(v);
+    }
+}
+
+void JC120Tonestack::analogue(double l, double m, double t, std::array<double, 3>& n, std::array<double, 4>& d) {
+    const double c1 = kC1, c2 = kC2, c3 = kC3, r1 = kR1, r2 = kR2, r3 = kR3, r4 = kR4;
+    const double m2 = m * m;
+    n[0] = t * c1 * r1 + m * c3 * r3 + l * (c1 * r2 + c2 * r2) + (c1 * r3 + c2 * r3);
+    n[1] = t * (c1 * c2 * r1 * r4 + c1 * c3 * r1 * r4) - m2 * (c1 * c3 * r3 * r3 + c2 * c3 * r3 * r3) +
+           m * (c1 * c3 * r1 * r3 + c1 * c3 * r3 * r3 + c2 * c3 * r3 * r3) +
+           l * (c1 * c2 * r1 * r2 + c1 * c2 * r2 * r4 + c1 * c3 * r2 * r4) +
+           l * m * (c1 * c3 * r2 * r3 + c2 * c3 * r2 * r3) +
+           (c1 * c2 * r1 * r3 + c1 * c2 * r3 * r4 + c1 * c3 * r3 * r4);
+    const double c123 = c1 * c2 * c3;
+    n[2] = l * m * (c123 * r1 * r2 * r3 + c123 * r2 * r3 * r4) - m2 * (c123 * r1 * r3 * r3 + c123 * r3 * r3 * r4) +
+           m * (c123 * r1 * r3 * r3 + c123 * r3 * r3 * r4) + t * c123 * r1 * r3 * r4 - t * m * c123 * r1 * r3 * r4 +
+           t * l * c123 * r1 * r2 * r4;
+    d[0] = 1.0;
+    d[1] = (c1 * r1 + c1 * r3 + c2 * r3 + c2 * r4 + c3 * r4) + m * c3 * r3 + l * (c1 * r2 + c2 * r2);
+    d[2] = m * (c1 * c3 * r1 * r3 - c2 * c3 * r3 * r4 + c1 * c3 * r3 * r3 + c2 * c3 * r3 * r3) +
+           l * m * (c1 * c3 * r2 * r3 + c2 * c3 * r2 * r3) - m2 * (c1 * c3 * r3 * r3 + c2 * c3 * r3 * r3) +
+           l * (c1 * c2 * r2 * r4 + c1 * c2 * r1 * r2 + c1 * c3 * r2 * r4 + c2 * c3 * r2 * r4) +
+           (c1 * c2 * r1 * r4 + c1 * c3 * r1 * r4 + c1 * c2 * r3 * r4 + c1 * c2 * r1 * r3 + c1 * c3 * r3 * r4 +
+            c2 * c3 * r3 * r4);
+    d[3] = l * m * (c123 * r1 * r2 * r3 + c123 * r2 * r3 * r4) - m2 * (c123 * r1 * r3 * r3 + c123 * r3 * r3 * r4) +
+           m * (c123 * r3 * r3 * r4 + c123 * r1 * r3 * r3 - c123 * r1 * r3 * r4) + l * c123 * r1 * r2 * r4 +
+           c123 * r1 * r3 * r4;
+}
+
+float JC120Tonestack::process(float input) {
+    std::array<double, 3> n;
+    std::array<double, 4> d;
+    analogue(bass_.process(), mid_.process(), treble_.process(), n, d);
+    const double k = c_, k2 = k * k, k3 = k2 * k;
+    const double b0 = n[0] * k + n[1] * k2 + n[2] * k3;
+    const double b1 = n[0] * k - n[1] * k2 - 3.0 * n[2] * k3;
+    const double b2 = -n[0] * k - n[1] * k2 + 3.0 * n[2] * k3;
+    const double b3 = -n[0] * k + n[1] * k2 - n[2] * k3;
+    const double a0 = d[0] + d[1] * k + d[2] * k2 + d[3] * k3;
+    const double a1 = 3.0 * d[0] + d[1] * k - d[2] * k2 - 3.0 * d[3] * k3;
+    const double a2 = 3.0 * d[0] - d[1] * k - d[2] * k2 + 3.0 * d[3] * k3;
+    const double a3 = d[0] - d[1] * k + d[2] * k2 - d[3] * k3;
+    const double x = input;
+    const double y = (b0 * x + b1 * x_[0] + b2 * x_[1] + b3 * x_[2] - a1 * y_[0] - a2 * y_[1] - a3 * y_[2]) / a0;
+    x_ = {x, x_[0], x_[1]};
+    y_ = {y, y_[0], y_[1]};
+    return static_cast<float>(y);
+}
+
+void JC120Tonestack::reset() {
+    x_ = {};
+    y_ = {};
+    bass_.setImmediate(bass_.getTarget());
+    mid_.setImmediate(mid_.getTarget());
+    treble_.setImmediate(treble_.getTarget());
+}
+
+JC120VolumeStage::JC120VolumeStage(int blockSize, float sampleRate)
+    : blockSize_(blockSize), c_(2.0 * static_cast<double>(sampleRate)),
+      volume_(0.1f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))) {}
+
+void JC120VolumeStage::analogue(double volume, bool bright, std::array<double, 2>& n, std::array<double, 2>& d) {
+    const double lower = volume * kPotR;
+    const double upper = (1.0 - volume) * kPotR;
+    const double load = 1.0 / (1.0 / lower + 1.0 / kGridR + 1.0 / kOpenR + 1.0 / kLoadR);
+    // H = Zl / (Rs + Zu + Zl) with Zu = upper || 1/(s C) when bright.
+    const double brightC = bright ? kBrightC : 0.0;
+    n = {load, load * brightC * upper};
+    d = {kSourceR + upper + load, brightC * upper * (kSourceR + load)};
+}
+
+void JC120VolumeStage::setVolume(float position, bool immediate) {
+    vlx::VelmarLogger::log(kTag, "Volume knob = %f", static_cast<double>(position));
+    if (std::isnan(position)) {
+        return;
+    }
+    const float v = knob(position);
+    if (immediate) {
+        volume_.setImmediate(v);
+    } else {
+        volume_.setTarget(v);
+    }
+}
+
+void JC120VolumeStage::process(float* block) {
+    std::array<double, 2> n;
+    std::array<double, 2> d;
+    analogue(volume_.process(), bright_, n, d);
+    // Without the bright capacitor the network is a plain divider: its transform would carry a
+    // pole and a zero at z = -1 that cancel only in exact arithmetic, so it runs as the gain alone.
+    const bool divider = d[1] == 0.0;
+    const double b0 = n[0] + n[1] * c_;
+    const double b1 = divider ? 0.0 : n[0] - n[1] * c_;
+    const double a0 = d[0] + d[1] * c_;
+    const double a1 = divider ? 0.0 : d[0] - d[1] * c_;
+    double x1 = x1_, y1 = y1_;
+    for (int i = 0; i < blockSize_; ++i) {
+        const double x = block[i];
+        const double y = (b0 * x + b1 * x1 - a1 * y1) / a0;
+        x1 = x;
+        y1 = y;
+        block[i] = static_cast<float>(y);
+    }
+    x1_ = x1;
+    y1_ = y1;
+}
+
+void JC120VolumeStage::reset() {
+    x1_ = 0.0;
+    y1_ = 0.0;
+    volume_.setImmediate(volume_.getTarget());
+}
+
+JC120::JC120(int blockSize, float sampleRate, float inputLevel)
+    : blockSize_(std::max(blockSize, 0)), inputLevel_(inputLevel), highPass1_(10.0f, sampleRate, 0.0f),
+      lowPass1_(10400.0f, sampleRate), tonestack_(sampleRate), highPass2_(10.0f, sampleRate, 0.0f),
+      volume_(blockSize_, sampleRate), highPass3_(10.0f, sampleRate, 0.0f), lowPass2_(11650.0f, sampleRate),
+      dcBlocker_(27.4f, sampleRate, 0.0f), input_(static_cast<std::size_t>(blockSize_), 0.0f),
+      work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+
+void JC120::setGain(float value, bool immediate) {
+    vlx::VelmarLogger::log(kTag, "volume = %f", static_cast<double>(value));
+    volume_.setVolume(value, immediate);
+}
+
+void JC120::setBass(float value, bool immediate) {
+    vlx::VelmarLogger::log(kTag, "Bass knob = %f", static_cast<double>(value));
+    tonestack_.setBass(value, immediate);
+}
+
+void JC120::setMid(float value, bool immediate) {
+    vlx::VelmarLogger::log(kTag, "Mid knob = %f", static_cast<double>(value));
+    tonestack_.setMid(value, immediate);
+}
+
+void JC120::setTreb(float value, bool immediate) {
+    vlx::VelmarLogger::log(kTag, "\nTreb knob = %f", static_cast<double>(value));
+    tonestack_.setTreble(value, immediate);
+}
+
+void JC120::setBright(bool on) {
+    vlx::VelmarLogger::log(kTag, "\nBright switch = %s", on ? "ON" : "OFF");
+    volume_.setBright(on);
+}
+
+void JC120::process(const float* first, const float* /*last: blockSize samples*/, float* out) {
+    if (blockSize_ < 1) {
+        return;
+    }
+    float* w = work_.data();
+    const int n = blockSize_;
+    for (int i = 0; i < n; ++i) {
+        w[i] = first[i] * inputLevel_;
+    }
+    highPass1_.processHighPass(w, w + n, w);
+    lowPass1_.processBlock(w, w + n, w);
+    for (int i = 0; i < n; ++i) {
+        w[i] = tonestack_.process(w[i] * kPreToneGain);
+    }
+    highPass2_.processHighPass(w, w + n, w);
+    volume_.process(w);
+    highPass3_.processHighPass(w, w + n, w);
+    for (int i = 0; i < n; ++i) {
+        w[i] *= kPostVolumeGain;
+    }
+    lowPass2_.processBlock(w, w + n, w);
+    for (int i = 0; i < n; ++i) {
+        w[i] *= kPreampOutGain;
+    }
+    dcBlocker_.processHighPass(w, w + n, w);
+    for (int i = 0; i < n; ++i) {
+        out[i] = w[i] * kOutputGain;
+    }
+}
+
+void JC120::reset() {
+    highPass1_.reset();
+    highPass2_.reset();
+    highPass3_.reset();
+    lowPass1_.reset();
+    lowPass2_.reset();
+    tonestack_.reset();
+    volume_.reset();
+    dcBlocker_.reset();
+}

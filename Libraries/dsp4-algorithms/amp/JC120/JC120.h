@@ -1,0 +1,108 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "amp/IStandardAmpAlgorithmInterface.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedValue.h"
+
+// The passive bass/middle/treble network of the JC120: 180 pF, 82 nF and 47 nF, a 250k treble,
+// a 250k bass and a 10k middle pot and a 100k slope resistor. Its transfer function
+// H(s) = (N1 s + N2 s^2 + N3 s^3) / (D0 + D1 s + D2 s^2 + D3 s^3) has no constant term above; each
+// coefficient is the polynomial in the knob fractions that the nodal solution of the network gives.
+// The knobs glide through 3.2 ms smoothers and the coefficients follow them every sample; direct
+// form I in double, because the coefficients of a passive network spread over many orders of
+// magnitude. Knob fractions are held within 0.01 .. 0.999.
+class JC120Tonestack {
+public:
+    explicit JC120Tonestack(float sampleRate);
+
+    float process(float x);
+    void setBass(float position, bool immediate) { setKnob(bass_, position, immediate); }
+    void setMid(float position, bool immediate) { setKnob(mid_, position, immediate); }
+    void setTreble(float position, bool immediate) { setKnob(treble_, position, immediate); }
+    // Clears the history and snaps the knobs to their targets.
+    void reset();
+
+    // The analogue coefficients {N1, N2, N3} and {D0, D1, D2, D3} at the knob fractions given.
+    static void analogue(double bass, double mid, double treble, std::array<double, 3>& n, std::array<double, 4>& d);
+
+private:
+    static void setKnob(SmoothedValue& knob, float position, bool immediate);
+
+    double c_; // 2 fs, the bilinear constant (no prewarping)
+    std::array<double, 3> x_{};
+    std::array<double, 3> y_{};
+    SmoothedValue bass_;
+    SmoothedValue mid_;
+    SmoothedValue treble_;
+};
+
+// The volume pot of the JC120 (1M, linear, fed through 100k and loaded by a 1M grid resistor and
+// the 581k input of the next stage), with the 220 pF bright capacitor across its upper part when
+// the switch is on: a first-order network whose coefficients follow the volume once per block
+// (3.2 ms smoother at the block rate) and the bright flag at the next block. Direct form I in
+// double. The volume fraction is held within 0.01 .. 0.999.
+class JC120VolumeStage {
+public:
+    JC120VolumeStage(int blockSize, float sampleRate);
+
+    // blockSize samples in place.
+    void process(float* block);
+    void setVolume(float position, bool immediate);
+    void setBright(bool on) { bright_ = on; }
+    void reset();
+
+    // The analogue coefficients {n0, n1}, {d0, d1} of H(s) = (n0 + n1 s) / (d0 + d1 s).
+    static void analogue(double volume, bool bright, std::array<double, 2>& n, std::array<double, 2>& d);
+
+private:
+    int blockSize_;
+    double c_;
+    double x1_ = 0.0;
+    double y1_ = 0.0;
+    SmoothedValue volume_;
+    bool bright_ = false;
+};
+
+// The JC120 clean combo: a linear preamp of DC-blocking high-passes (10 Hz), two fixed low-passes
+// (10.4 kHz before, 11.65 kHz after), the passive tonestack and the volume network with its bright
+// switch, then a 27.4 Hz DC blocker and the output scale. No distortion, oversampling or power amp.
+// One channel; the units feed it the inputs' mean and copy its output to both sides.
+//
+// Setters on the owner's control path, process() on its audio thread; nothing allocates after
+// construction. A NaN knob is ignored; other knob values are held within 0.01 .. 0.999.
+class JC120 : public IStandardAmpAlgorithmInterface {
+public:
+    // A block size below 1 makes process a no-op.
+    JC120(int blockSize, float sampleRate, float inputLevel);
+
+    void setGain(float value, bool immediate) override;
+    void setBass(float value, bool immediate) override;
+    void setMid(float value, bool immediate) override;
+    void setTreb(float value, bool immediate) override;
+    // Takes effect at the next block, without smoothing.
+    void setBright(bool on);
+
+    // The unit writes the mono input of one block here before process.
+    float* getInputBuffer() { return input_.data(); }
+    // One block: [first, last) (blockSize samples) into out; out may equal first.
+    void process(const float* first, const float* last, float* out);
+    void reset();
+
+private:
+    int blockSize_;
+    float inputLevel_;
+    OnePoleLag highPass1_;
+    OnePoleLpf lowPass1_;
+    JC120Tonestack tonestack_;
+    OnePoleLag highPass2_;
+    JC120VolumeStage volume_;
+    OnePoleLag highPass3_;
+    OnePoleLpf lowPass2_;
+    OnePoleLag dcBlocker_;
+    std::vector<float> input_;
+    std::vector<float> work_;
+};

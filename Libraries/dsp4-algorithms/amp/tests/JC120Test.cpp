@@ -1,0 +1,192 @@
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "TestSignals.h"
+
+#include "amp/JC120/JC120.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+constexpr double kPi = 3.14159265358979323846;
+
+// The steady gain of one sample processor at hz: the peak of the last half of two seconds of sine.
+template <typename Step> double sineGain(Step step, double hz) {
+    const int count = static_cast<int>(kRate) * 2;
+    double peak = 0.0;
+    for (int i = 0; i < count; ++i) {
+        const float x = static_cast<float>(std::sin(2.0 * kPi * hz * i / kRate));
+        const float y = step(x);
+        if (i > count / 2) {
+            peak = std::max(peak, static_cast<double>(std::fabs(y)));
+        }
+    }
+    return peak;
+}
+
+double analogueTonestackGain(double bass, double mid, double treble, double hz) {
+    std::array<double, 3> n;
+    std::array<double, 4> d;
+    JC120Tonestack::analogue(bass, mid, treble, n, d);
+    const std::complex<double> s(0.0, 2.0 * kPi * hz);
+    const std::complex<double> num = n[0] * s + n[1] * s * s + n[2] * s * s * s;
+    const std::complex<double> den = d[0] + d[1] * s + d[2] * s * s + d[3] * s * s * s;
+    return std::abs(num / den);
+}
+
+TEST(JC120Tonestack, FollowsThePassiveNetworkAndItsKnobs) {
+    struct Case {
+        float bass, mid, treble;
+        double hz;
+    };
+    const Case cases[] = {{0.5f, 0.5f, 0.5f, 100.0},    {0.5f, 0.5f, 0.5f, 500.0},     {0.5f, 0.5f, 0.5f, 2000.0},
+                          {0.999f, 0.01f, 0.01f, 80.0}, {0.01f, 0.999f, 0.01f, 700.0}, {0.01f, 0.01f, 0.999f, 3000.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bass << " " << c.mid << " " << c.treble << " at " << c.hz << " Hz");
+        JC120Tonestack stack(kRate);
+        stack.setBass(c.bass, true);
+        stack.setMid(c.mid, true);
+        stack.setTreble(c.treble, true);
+        const double expected = analogueTonestackGain(c.bass, c.mid, c.treble, c.hz);
+        EXPECT_NEAR(sineGain([&](float x) { return stack.process(x); }, c.hz), expected, 0.03 * expected);
+    }
+    // The knobs act where they should: bass at 80 Hz, treble at 5 kHz; no response at DC.
+    EXPECT_GT(analogueTonestackGain(0.999, 0.5, 0.5, 80.0), 2.0 * analogueTonestackGain(0.01, 0.5, 0.5, 80.0));
+    EXPECT_GT(analogueTonestackGain(0.5, 0.5, 0.999, 5000.0), 2.0 * analogueTonestackGain(0.5, 0.5, 0.01, 5000.0));
+    EXPECT_LT(analogueTonestackGain(0.5, 0.5, 0.5, 0.01), 1e-3);
+}
+
+TEST(JC120VolumeStage, BrightLiftsTheHighsAtLowVolumeOnly) {
+    std::array<double, 2> n, d;
+    const auto gain = [&](double volume, bool bright, double hz) {
+        JC120VolumeStage::analogue(volume, bright, n, d);
+        const std::complex<double> s(0.0, 2.0 * kPi * hz);
+        return std::abs((n[0] + n[1] * s) / (d[0] + d[1] * s));
+    };
+    EXPECT_NEAR(gain(0.2, true, 1.0), gain(0.2, false, 1.0), 1e-6) << "the capacitor is open at DC";
+    EXPECT_GT(gain(0.2, true, 8000.0), 2.0 * gain(0.2, false, 8000.0));
+    EXPECT_LT(gain(0.99, true, 8000.0), 1.05 * gain(0.99, false, 8000.0));
+    EXPECT_LT(gain(0.99, false, 1000.0), 1.0);
+}
+
+TEST(JC120, SilenceAndSteadyInputSettleToSilence) {
+    JC120 amp(kBlock, kRate, 1.0f);
+    amp.setGain(0.999f, true);
+    amp.setTreb(0.999f, true);
+    amp.setBright(true);
+    std::vector<float> in(kBlock, 0.5f), out(kBlock);
+    for (int b = 0; b < 3 * static_cast<int>(kRate) / kBlock; ++b) {
+        amp.process(in.data(), in.data() + kBlock, out.data());
+    }
+    for (float y : out) {
+        EXPECT_LT(std::fabs(y), 1e-3f) << "a steady input leaves no DC";
+    }
+    JC120 quiet(kBlock, kRate, 1.0f);
+    std::vector<float> silence(kBlock, 0.0f);
+    quiet.process(silence.data(), silence.data() + kBlock, out.data());
+    EXPECT_EQ(out, silence);
+}
+
+TEST(JC120, KnobsAreHeldInRangeAndNaNIsIgnored) {
+    const std::vector<float> in = noise(kBlock * 20, 4u);
+    const auto run = [&](float knobValue) {
+        JC120 amp(kBlock, kRate, 1.0f);
+        amp.setGain(knobValue, true);
+        amp.setBass(knobValue, true);
+        amp.setMid(knobValue, true);
+        amp.setTreb(knobValue, true);
+        amp.setGain(std::numeric_limits<float>::quiet_NaN(), true);
+        amp.setBass(std::numeric_limits<float>::quiet_NaN(), true);
+        std::vector<float> out(in.size());
+        for (std::size_t b = 0; b < in.size(); b += kBlock) {
+            amp.process(in.data() + b, in.data() + b + kBlock, out.data() + b);
+        }
+        return out;
+    };
+    EXPECT_EQ(run(0.0f), run(0.01f));
+    EXPECT_EQ(run(1.0f), run(0.999f));
+    EXPECT_EQ(run(-5.0f), run(0.01f));
+    EXPECT_NE(run(0.01f), run(0.999f));
+}
+
+TEST(JC120, ImmediateJumpsAndOtherwiseTheVolumeGlides) {
+    const std::vector<float> in = noise(kBlock, 8u);
+    JC120 jumped(kBlock, kRate, 1.0f), glided(kBlock, kRate, 1.0f), steady(kBlock, kRate, 1.0f);
+    jumped.setGain(0.9f, true);
+    glided.setGain(0.9f, false);
+    std::vector<float> a(kBlock), b(kBlock), c(kBlock);
+    jumped.process(in.data(), in.data() + kBlock, a.data());
+    glided.process(in.data(), in.data() + kBlock, b.data());
+    steady.process(in.data(), in.data() + kBlock, c.data());
+    double energyA = 0, energyB = 0, energyC = 0;
+    for (int i = 0; i < kBlock; ++i) {
+        energyA += a[i] * a[i];
+        energyB += b[i] * b[i];
+        energyC += c[i] * c[i];
+    }
+    EXPECT_GT(energyA, energyB) << "the glide starts below the target";
+    EXPECT_GT(energyB, energyC) << "and has moved towards it in the first block";
+    // A second later the glide (3.2 ms) has arrived and the filters have forgotten the difference.
+    for (int blockIndex = 0; blockIndex < kRate / kBlock; ++blockIndex) {
+        jumped.process(in.data(), in.data() + kBlock, a.data());
+        glided.process(in.data(), in.data() + kBlock, b.data());
+    }
+    for (int i = 0; i < kBlock; ++i) {
+        EXPECT_NEAR(a[i], b[i], 1e-3f * (1.0f + std::fabs(a[i])));
+    }
+}
+
+TEST(JC120, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
+    constexpr int n = 13;
+    const std::vector<float> in = noise(n * 10, 9u);
+    JC120 blocks(n, kRate, 1.0f), samples(1, kRate, 1.0f);
+    for (JC120* amp : {&blocks, &samples}) {
+        amp->setGain(0.6f, true);
+        amp->setBass(0.3f, true);
+        amp->setTreb(0.8f, false); // the tonestack glides per sample in both
+        amp->setBright(true);
+    }
+    std::vector<float> a(in.size()), b(in.size());
+    for (std::size_t i = 0; i < in.size(); i += n) {
+        blocks.process(in.data() + i, in.data() + i + n, a.data() + i);
+    }
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        samples.process(in.data() + i, in.data() + i + 1, b.data() + i);
+    }
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        EXPECT_NEAR(a[i], b[i], 1e-5f) << i;
+    }
+}
+
+TEST(JC120, HostileSettersGiveBoundedOutputWithoutAllocation) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    JC120 amp(kBlock, kRate, 1.0f);
+    const std::vector<float> loud = noise(kBlock, 5u), silence(kBlock, 0.0f);
+    std::vector<float> out(kBlock);
+    for (float bad : {nan, inf, -inf, -1e9f, 1e9f, 0.0f, 1.0f}) {
+        amp.setGain(bad, false);
+        amp.setBass(bad, true);
+        amp.setMid(bad, false);
+        amp.setTreb(bad, true);
+        amp.setBright(bad > 0.5f);
+        for (const std::vector<float>* signal : {&loud, &silence}) {
+            for (int b = 0; b < 20; ++b) {
+                AllocationCounter allocations;
+                amp.process(signal->data(), signal->data() + kBlock, out.data());
+                ASSERT_EQ(allocations.count(), 0u);
+                for (float y : out) {
+                    ASSERT_TRUE(std::isfinite(y)) << bad;
+                    ASSERT_LT(std::fabs(y), 100.0f) << bad;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
