@@ -1,0 +1,199 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "amp/IStandardAmpAlgorithmInterface.h"
+#include "amp/common/DrovinV2PowerAmp.h"
+#include "amp/common/GK800RBPreampSpline.h"
+#include "dsp4-math/LinearRamp.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// An analogue transfer function N(s) / D(s) of order Order, coefficient k of s^k at index k, run as
+// its bilinear transform s = c (1 - z^-1) / (1 + z^-1), c = 2 fs (no prewarping), in double. The
+// owner sets new analogue coefficients once per block; the history carries over.
+template <int Order> class GK800RBCircuitFilter {
+public:
+    using Polynomial = std::array<double, Order + 1>;
+
+    explicit GK800RBCircuitFilter(float sampleRate) : c_(2.0 * static_cast<double>(sampleRate)) {}
+
+    void setAnalogue(const Polynomial& numerator, const Polynomial& denominator);
+    // Transposed direct form II with the coefficients divided by a0.
+    void processTransposed(float* block, int count);
+    // Direct form I, dividing by a0 every sample.
+    void processDirect(float* block, int count);
+    void reset();
+
+private:
+    double c_;
+    Polynomial b_{};
+    Polynomial a_{};
+    std::array<double, Order> state_{}; // transposed form
+    std::array<double, Order> x_{};     // direct form
+    std::array<double, Order> y_{};
+};
+
+// The GK800RB's input network: the lo-cut switch glides its coupling capacitor between 10 uF (off)
+// and 215.26 nF (on) with a 50 ms time constant, always, even when set at initialisation. Fourth order.
+class GK800RBInputStage {
+public:
+    GK800RBInputStage(int blockSize, float sampleRate);
+    void process(float* block);
+    void setLoCut(bool on) { capacitance_.setTarget(on ? 215.26e-9f : 10e-6f); }
+    static void analogue(double r, double c, GK800RBCircuitFilter<4>::Polynomial& n,
+                         GK800RBCircuitFilter<4>::Polynomial& d);
+
+private:
+    int blockSize_;
+    SmoothedValue resistance_;
+    SmoothedValue capacitance_;
+    GK800RBCircuitFilter<4> filter_;
+};
+
+// The volume control with its hi-boost and mid-contour switches, sixth order: the volume pot
+// (loaded, so the gain bends with V (1 - V)) behind a 20 Hz coupling and ahead of a 12 kHz
+// roll-off; the hi boost, a 2.2 nF bypass through Rh around a 100k series resistor into 100k
+// (Rh ramps between 223.3k, off, and 3.3k, on, in 20 ms) behind a 30 Hz coupling; the mid
+// contour, a 500 Hz notch (Q 0.7) whose depth M ramps between 0 and -12 dB in 20 ms.
+class GK800RBVolumeStage {
+public:
+    GK800RBVolumeStage(int blockSize, float sampleRate);
+    void process(float* block);
+    void setVolume(float position, bool immediate);
+    void setHiBoost(bool on) { hiBoost_ = on; }
+    void setMidContour(bool on) { midContour_ = on; }
+    static void analogue(double volume, double rh, double m, GK800RBCircuitFilter<6>::Polynomial& n,
+                         GK800RBCircuitFilter<6>::Polynomial& d);
+
+private:
+    int blockSize_;
+    SmoothedValue volume_;
+    LinearRamp hiBoostResistance_;
+    LinearRamp midContourDepth_;
+    bool hiBoost_ = false;
+    bool midContour_ = false;
+    GK800RBCircuitFilter<6> filter_;
+};
+
+// The hi-mid (second order), lo-mid (third) and bass/treble (second) stages: each a circuit whose
+// coefficients follow its smoothed knobs (3.2 ms, block rate, all starting at 0.5).
+class GK800RBHiMidStage {
+public:
+    GK800RBHiMidStage(int blockSize, float sampleRate);
+    void process(float* block);
+    void setPosition(float position, bool immediate);
+    static void analogue(double h, GK800RBCircuitFilter<2>::Polynomial& n, GK800RBCircuitFilter<2>::Polynomial& d);
+
+private:
+    int blockSize_;
+    SmoothedValue position_;
+    GK800RBCircuitFilter<2> filter_;
+};
+
+class GK800RBLoMidStage {
+public:
+    GK800RBLoMidStage(int blockSize, float sampleRate);
+    void process(float* block);
+    void setPosition(float position, bool immediate);
+    static void analogue(double v, GK800RBCircuitFilter<3>::Polynomial& n, GK800RBCircuitFilter<3>::Polynomial& d);
+
+private:
+    int blockSize_;
+    SmoothedValue position_;
+    GK800RBCircuitFilter<3> filter_;
+};
+
+class GK800RBBassTrebleStage {
+public:
+    GK800RBBassTrebleStage(int blockSize, float sampleRate);
+    void process(float* block);
+    void setBass(float position, bool immediate);
+    void setTreble(float position, bool immediate);
+    static void analogue(double bass, double treble, GK800RBCircuitFilter<2>::Polynomial& n,
+                         GK800RBCircuitFilter<2>::Polynomial& d);
+
+private:
+    int blockSize_;
+    SmoothedValue bass_;
+    SmoothedValue treble_;
+    GK800RBCircuitFilter<2> filter_;
+};
+
+// The GK800RB preamp: the five circuit stages at the base rate, then the boost (0.2 + 1.5 x level
+// x enable) into the preamp curve at three times the base rate, a 5 Hz DC blocker and an inversion.
+class GK800RBPreamp {
+public:
+    GK800RBPreamp(int blockSize, float sampleRate);
+
+    // blockSize samples, in place.
+    void process(float* block);
+    void setBass(float value, bool immediate);
+    void setTreble(float value, bool immediate);
+    void setHiMid(float value, bool immediate);
+    void setLoMid(float value, bool immediate);
+    void setVolume(float value, bool immediate);
+    void setBoost(float value, bool immediate);
+    void setBoostEnable(bool on, bool immediate);
+    void setLoCut(bool on);
+    void setHiBoost(bool on);
+    void setMidContour(bool on);
+
+    static constexpr int kOversampling = 3;
+
+private:
+    int blockSize_;
+    GK800RBInputStage input_;
+    GK800RBVolumeStage volume_;
+    GK800RBHiMidStage hiMid_;
+    GK800RBLoMidStage loMid_;
+    GK800RBBassTrebleStage bassTreble_;
+    StandardTaper volumeTaper_;
+    StandardTaper boostTaper_;
+    SmoothedValue boostEnable_;
+    SmoothedValue boostLevel_;
+    UpDownSampler sampler_;
+    OnePoleLag dcBlocker_;
+    GK800RBPreampSpline spline_;
+    std::vector<float> oversampled_;
+};
+
+// The GK800RB bass head: input gain, the circuit-modelled preamp, the bass power amp with its master
+// volume ("t25r") and the output scale; mono on the inputs' mean, both outputs equal and inverted.
+//
+// Setters on the owner's control path, process() on its audio thread; nothing allocates after
+// construction. A NaN knob is ignored; stage positions are held within 0.000001 .. 1.
+class GK800RB : public IStandardAmpAlgorithmInterface {
+public:
+    // A block size below 1 makes process a no-op.
+    GK800RB(int blockSize, float sampleRate, float level);
+
+    void setBass(float value, bool immediate) override;
+    void setMidLo(float value, bool immediate) override;
+    void setMidHi(float value, bool immediate) override;
+    void setTreb(float value, bool immediate) override;
+    void setMasterVolume(float value, bool immediate) override;
+    void setVolume(float value, bool immediate);
+    void setBoost(float value, bool immediate);
+    void setBoostEnable(bool on, bool immediate);
+    // The three switches always move through their ramps.
+    void setLoCut(bool on, bool immediate);
+    void setMidContour(bool on, bool immediate);
+    void setHiBoost(bool on, bool immediate);
+    void setBias(float value);
+
+    void process(const float* inL, const float* inR, float* outL, float* outR);
+    // One block in place: preamp, x 0.045, power amp, x 5.4 (no input gain, no inversion).
+    void processInPlace(float* block);
+
+private:
+    int blockSize_;
+    float inputGain_;
+    GK800RBPreamp preamp_;
+    DrovinV2PowerAmp powerAmp_;
+    std::vector<float> work_;
+    StandardTaper masterTaper_;
+};

@@ -1,0 +1,321 @@
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "TestSignals.h"
+
+#include "amp/GK800RB/GK800RB.h"
+#include "amp/GK800RBKV/GK800RBKV.h"
+#include "amp/common/GK800RBPreampSpline.h"
+#include "tables/GK800RBTables.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+constexpr double kPi = 3.14159265358979323846;
+
+std::vector<float> sine(double hz, int count, float amplitude) {
+    std::vector<float> v(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        v[static_cast<std::size_t>(i)] = amplitude * static_cast<float>(std::sin(2.0 * kPi * hz * i / kRate));
+    }
+    return v;
+}
+
+double rms(const float* v, int count) {
+    double sum = 0.0;
+    for (int i = 0; i < count; ++i) {
+        sum += static_cast<double>(v[i]) * v[i];
+    }
+    return std::sqrt(sum / count);
+}
+
+// Runs a stereo algorithm over a mono signal (both inputs equal) block by block; returns the left
+// output, checking that the right one equals it.
+template <typename Amp> std::vector<float> run(Amp& amp, const std::vector<float>& in, int block) {
+    std::vector<float> left(in.size()), right(in.size());
+    for (std::size_t i = 0; i + static_cast<std::size_t>(block) <= in.size(); i += static_cast<std::size_t>(block)) {
+        amp.process(in.data() + i, in.data() + i, left.data() + i, right.data() + i);
+    }
+    EXPECT_EQ(left, right);
+    return left;
+}
+
+TEST(GK800RBPreampSpline, SegmentsJoinAndSilenceStaysSilent) {
+    const auto& b = tables::kGK800RBPreampCurveBreakpoints;
+    for (int k = 0; k < 7; ++k) {
+        SCOPED_TRACE(k);
+        const float* left = tables::kGK800RBPreampCurveSegments[k];
+        const float* right = tables::kGK800RBPreampCurveSegments[k + 1];
+        const float x = b[static_cast<std::size_t>(k)];
+        const float yl = ((left[0] * x + left[1]) * x + left[2]) * x + left[3];
+        const float yr = ((right[0] * x + right[1]) * x + right[2]) * x + right[3];
+        EXPECT_NEAR(yl, yr, 2e-3f);
+    }
+    EXPECT_NEAR(GK800RBPreampSpline::evaluate(0.0f), 0.0f, 1e-6f);
+    // Inverting, about one volt either side, held beyond the clamp, harder on the positive side.
+    EXPECT_NEAR(GK800RBPreampSpline::evaluate(-1.0f), 1.0f + 0.2498f, 0.02f);
+    EXPECT_NEAR(GK800RBPreampSpline::evaluate(1.0f), -1.0f + 0.2498f, 0.02f);
+    EXPECT_EQ(GK800RBPreampSpline::evaluate(7.0f), GK800RBPreampSpline::evaluate(1.0f));
+    EXPECT_EQ(GK800RBPreampSpline::evaluate(-7.0f), GK800RBPreampSpline::evaluate(-1.0f));
+    // Falling throughout, but for a ripple below 5e-4 where the negative side has saturated.
+    for (float x = -1.0f; x < 1.0f; x += 0.01f) {
+        EXPECT_GE(GK800RBPreampSpline::evaluate(x) + 5e-4f, GK800RBPreampSpline::evaluate(x + 0.01f)) << x;
+    }
+}
+
+template <std::size_t N>
+double analogueGain(const std::array<double, N>& n, const std::array<double, N>& d, double hz) {
+    const std::complex<double> s(0.0, 2.0 * kPi * hz);
+    std::complex<double> num = 0.0, den = 0.0, power = 1.0;
+    for (std::size_t k = 0; k < N; ++k) {
+        num += n[k] * power;
+        den += d[k] * power;
+        power *= s;
+    }
+    return std::abs(num / den);
+}
+
+TEST(GK800RBStages, CircuitsInvertWhereStatedAndTheirKnobsAct) {
+    for (double knob : {0.000001, 0.25, 0.5, 1.0}) {
+        SCOPED_TRACE(knob);
+        GK800RBCircuitFilter<2>::Polynomial n2, d2;
+        GK800RBHiMidStage::analogue(knob, n2, d2);
+        EXPECT_LT(n2[0] / d2[0], 0.0) << "the hi-mid stage inverts at low frequencies";
+        GK800RBBassTrebleStage::analogue(knob, 1.0 - knob, n2, d2);
+        EXPECT_LT(n2[0] / d2[0], 0.0) << "so does the bass/treble stage";
+        GK800RBCircuitFilter<3>::Polynomial n3, d3;
+        GK800RBLoMidStage::analogue(knob, n3, d3);
+        EXPECT_EQ(n3[0], 0.0) << "the lo-mid stage passes no DC";
+    }
+    GK800RBCircuitFilter<2>::Polynomial n, d, nLow, dLow;
+    GK800RBBassTrebleStage::analogue(0.5, 1.0, n, d);
+    GK800RBBassTrebleStage::analogue(0.5, 0.000001, nLow, dLow);
+    EXPECT_GT(analogueGain(n, d, 5000.0), 1.5 * analogueGain(nLow, dLow, 5000.0)) << "treble lifts the highs";
+
+    // The volume network: hi boost lifts 5 kHz by more than 3 dB and leaves 100 Hz within 1 dB; the mid
+    // contour's full depth is -12 dB at 500 Hz.
+    GK800RBCircuitFilter<6>::Polynomial off, offD, boosted, boostedD, contoured, contouredD;
+    GK800RBVolumeStage::analogue(0.5, 223300.0, 1e-12, off, offD);
+    GK800RBVolumeStage::analogue(0.5, 3300.0, 1e-12, boosted, boostedD);
+    GK800RBVolumeStage::analogue(0.5, 223300.0, 1.0, contoured, contouredD);
+    EXPECT_GT(analogueGain(boosted, boostedD, 5000.0), 1.41 * analogueGain(off, offD, 5000.0));
+    EXPECT_NEAR(analogueGain(boosted, boostedD, 100.0) / analogueGain(off, offD, 100.0), 1.0, 0.12);
+    EXPECT_NEAR(analogueGain(contoured, contouredD, 500.0) / analogueGain(off, offD, 500.0), 0.25, 0.01);
+    GK800RBCircuitFilter<6>::Polynomial quiet, quietD;
+    GK800RBVolumeStage::analogue(0.1, 223300.0, 1e-12, quiet, quietD);
+    EXPECT_LT(analogueGain(quiet, quietD, 1000.0), 0.3 * analogueGain(off, offD, 1000.0));
+}
+
+TEST(GK800RBStages, TheBilinearFilterMatchesItsAnalogueNetwork) {
+    // The input network at the lo cut's two capacitors, through the transposed form.
+    for (double c : {10e-6, 215.26e-9}) {
+        for (double hz : {30.0, 200.0, 2000.0}) {
+            SCOPED_TRACE(testing::Message() << c << " F at " << hz << " Hz");
+            GK800RBCircuitFilter<4>::Polynomial n, d;
+            GK800RBInputStage::analogue(33000.0, c, n, d);
+            GK800RBCircuitFilter<4> filter(kRate);
+            filter.setAnalogue(n, d);
+            std::vector<float> x = sine(hz, static_cast<int>(kRate), 1.0f);
+            filter.processTransposed(x.data(), static_cast<int>(x.size()));
+            double peak = 0.0;
+            for (std::size_t i = x.size() / 2; i < x.size(); ++i) {
+                peak = std::max(peak, static_cast<double>(std::fabs(x[i])));
+            }
+            const double expected = analogueGain(n, d, hz);
+            EXPECT_NEAR(peak, expected, 0.02 * expected);
+        }
+    }
+    GK800RBCircuitFilter<4>::Polynomial n, d, nCut, dCut;
+    GK800RBInputStage::analogue(33000.0, 10e-6, n, d);
+    GK800RBInputStage::analogue(33000.0, 215.26e-9, nCut, dCut);
+    EXPECT_LT(analogueGain(nCut, dCut, 30.0), 0.5 * analogueGain(n, d, 30.0)) << "the lo cut takes the lows down";
+}
+
+TEST(GK800RB, SilenceStaysSilentAndTheOutputIsTheInvertedPath) {
+    GK800RB amp(kBlock, kRate, 1.0f), path(kBlock, kRate, 1.0f);
+    for (GK800RB* a : {&amp, &path}) {
+        a->setVolume(0.7f, true);
+        a->setMasterVolume(0.8f, true);
+        a->setBoost(1.0f, true);
+        a->setBoostEnable(true, true);
+    }
+    const std::vector<float> in = noise(kBlock * 20, 12u);
+    const std::vector<float> out = run(amp, in, kBlock);
+    std::vector<float> block(kBlock);
+    for (int b = 0; b < 20; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            block[i] = in[b * kBlock + i] / 6.7741f;
+        }
+        path.processInPlace(block.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_NEAR(out[b * kBlock + i], -block[i], 1e-4f * (1.0f + std::fabs(block[i])));
+        }
+    }
+    EXPECT_GT(rms(out.data(), static_cast<int>(out.size())), 1e-3);
+
+    GK800RB quiet(kBlock, kRate, 1.0f);
+    quiet.setVolume(1.0f, true);
+    quiet.setMasterVolume(1.0f, true);
+    const std::vector<float> settled = run(quiet, std::vector<float>(kBlock * 200, 0.0f), kBlock);
+    EXPECT_LT(rms(settled.data() + settled.size() - kBlock, kBlock), 1e-6);
+}
+
+TEST(GK800RB, SwitchesMoveThroughTheirRampsAndAThirteenSampleBlockMatches) {
+    // The lo cut glides its capacitor with a 50 ms time constant even when set at initialisation: the
+    // first block of a 40 Hz tone hardly differs from the uncut one, a second later it is well below it.
+    const std::vector<float> low = sine(40.0, kBlock * 800, 0.05f);
+    const auto level = [&](bool loCut, int fromBlock, int blocks) {
+        GK800RB amp(kBlock, kRate, 1.0f);
+        amp.setVolume(0.5f, true);
+        amp.setMasterVolume(0.5f, true);
+        amp.setLoCut(loCut, true);
+        const std::vector<float> out = run(amp, low, kBlock);
+        return rms(out.data() + fromBlock * kBlock, kBlock * blocks);
+    };
+    EXPECT_LT(level(true, 700, 100), 0.7 * level(false, 700, 100));
+
+    const std::vector<float> in = noise(13 * 40, 6u);
+    GK800RB blocks(13, kRate, 1.0f), samples(1, kRate, 1.0f);
+    for (GK800RB* amp : {&blocks, &samples}) {
+        amp->setVolume(0.6f, true);
+        amp->setMasterVolume(0.7f, true);
+        amp->setBass(0.8f, true);
+        amp->setMidHi(0.2f, true);
+        amp->setBoost(0.5f, true);
+        amp->setBoostEnable(true, true);
+    }
+    const std::vector<float> a = run(blocks, in, 13), b = run(samples, in, 1);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_NEAR(a[i], b[i], 1e-4f * (1.0f + std::fabs(a[i]))) << i;
+    }
+}
+
+TEST(GK800RB, HostileSettersGiveBoundedOutputWithoutAllocation) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    GK800RB amp(kBlock, kRate, 1.0f);
+    const std::vector<float> loud = noise(kBlock, 5u), silence(kBlock, 0.0f);
+    std::vector<float> left(kBlock), right(kBlock);
+    for (float bad : {nan, inf, -inf, -1e9f, 1e9f, 0.0f, 1.0f}) {
+        amp.setVolume(bad, true);
+        amp.setBass(bad, false);
+        amp.setMidLo(bad, true);
+        amp.setMidHi(bad, false);
+        amp.setTreb(bad, true);
+        amp.setMasterVolume(bad, false);
+        amp.setBoost(bad, true);
+        amp.setBias(bad);
+        amp.setBoostEnable(bad > 0.0f, false);
+        amp.setLoCut(bad > 0.0f, false);
+        amp.setHiBoost(bad > 0.0f, false);
+        amp.setMidContour(bad < 0.0f, true);
+        for (const std::vector<float>* signal : {&loud, &silence}) {
+            for (int b = 0; b < 20; ++b) {
+                AllocationCounter allocations;
+                amp.process(signal->data(), signal->data(), left.data(), right.data());
+                ASSERT_EQ(allocations.count(), 0u);
+                for (float y : left) {
+                    ASSERT_TRUE(std::isfinite(y)) << bad;
+                    ASSERT_LT(std::fabs(y), 100.0f) << bad;
+                }
+            }
+        }
+    }
+}
+
+TEST(GK800RBKV, SilenceStaysSilentAndBothOutputsAreEqual) {
+    GK800RBKV amp(kBlock, kRate, 1.0f);
+    amp.setGain(1.0f, true);
+    amp.setBoost(1.0f, true);
+    amp.setHiBoost(1.0f, true);
+    const std::vector<float> silence(kBlock * 200, 0.0f);
+    const std::vector<float> out = run(amp, silence, kBlock);
+    EXPECT_LT(rms(out.data() + out.size() - kBlock, kBlock), 1e-6);
+    GK800RBKV loud(kBlock, kRate, 1.0f);
+    const std::vector<float> unboosted = run(loud, noise(kBlock * 10, 2u), kBlock);
+    EXPECT_EQ(rms(unboosted.data(), static_cast<int>(unboosted.size())), 0.0) << "the boost starts at 0 until set";
+    loud.setGain(0.8f, true);
+    loud.setBoost(0.0f, true); // still 0.2
+    const std::vector<float> played = run(loud, noise(kBlock * 50, 3u), kBlock);
+    EXPECT_GT(rms(played.data(), static_cast<int>(played.size())), 1e-3);
+}
+
+TEST(GK800RBKV, SwitchesActAtOnceWhenImmediateAndOtherwiseFade) {
+    const std::vector<float> low = sine(40.0, kBlock * 400, 0.05f);
+    const auto level = [&](bool loCut, bool immediate, int fromBlock) {
+        GK800RBKV amp(kBlock, kRate, 1.0f);
+        amp.setGain(0.5f, true);
+        amp.setBoost(0.5f, true);
+        amp.setLoCut(loCut, immediate);
+        const std::vector<float> out = run(amp, low, kBlock);
+        return rms(out.data() + fromBlock * kBlock, kBlock * 20);
+    };
+    EXPECT_LT(level(true, true, 300), 0.7 * level(false, true, 300)) << "the lo cut takes 40 Hz down";
+    EXPECT_NEAR(level(true, false, 300), level(true, true, 300), 0.02 * level(true, true, 300))
+        << "a fade arrives where the jump went";
+
+    // Hi boost: any value but 0 is on; at gain 0 it brings in the brighter table A.
+    const std::vector<float> high = sine(3000.0, kBlock * 200, 0.2f);
+    const auto bright = [&](float hiBoost) {
+        GK800RBKV amp(kBlock, kRate, 1.0f);
+        amp.setGain(0.0f, true);
+        amp.setBoost(0.5f, true);
+        amp.setHiBoost(hiBoost, true);
+        const std::vector<float> out = run(amp, high, kBlock);
+        return rms(out.data() + 150 * kBlock, 50 * kBlock);
+    };
+    EXPECT_GT(bright(1.0f), 2.0 * bright(0.0f));
+    EXPECT_EQ(bright(0.3f), bright(1.0f));
+}
+
+TEST(GK800RBKV, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
+    const std::vector<float> in = noise(13 * 40, 6u);
+    GK800RBKV blocks(13, kRate, 1.0f), samples(1, kRate, 1.0f);
+    for (GK800RBKV* amp : {&blocks, &samples}) {
+        amp->setGain(0.7f, true);
+        amp->setBoost(0.6f, true);
+        amp->setHiBoost(1.0f, true);
+        amp->setMidContour(true, true);
+    }
+    const std::vector<float> a = run(blocks, in, 13), b = run(samples, in, 1);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_NEAR(a[i], b[i], 1e-4f * (1.0f + std::fabs(a[i]))) << i;
+    }
+}
+
+TEST(GK800RBKV, HostileSettersGiveBoundedOutputWithoutAllocation) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    GK800RBKV amp(kBlock, kRate, 1.0f);
+    const std::vector<float> loud = noise(kBlock, 5u), silence(kBlock, 0.0f);
+    std::vector<float> left(kBlock), right(kBlock);
+    for (float bad : {nan, inf, -inf, -1e9f, 1e9f, 0.0f, 1.0f}) {
+        amp.setGain(bad, true);
+        amp.setBass(bad, false);
+        amp.setMid(bad, false);
+        amp.setMidfreq(bad, false);
+        amp.setTreb(bad, false);
+        amp.setBias(bad, false);
+        amp.setBoost(bad, true);
+        amp.setHiBoost(bad, false);
+        amp.setLoCut(bad > 0.0f, false);
+        amp.setMidContour(bad > 0.0f, true);
+        for (const std::vector<float>* signal : {&loud, &silence}) {
+            for (int b = 0; b < 20; ++b) {
+                AllocationCounter allocations;
+                amp.process(signal->data(), signal->data(), left.data(), right.data());
+                ASSERT_EQ(allocations.count(), 0u);
+                for (float y : left) {
+                    ASSERT_TRUE(std::isfinite(y)) << bad;
+                    ASSERT_LT(std::fabs(y), 100.0f) << bad;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
