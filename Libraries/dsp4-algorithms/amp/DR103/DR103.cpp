@@ -1,0 +1,233 @@
+#include "amp/DR103/DR103.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "tables/DR103Tables.h"
+#include "tables/fitted/DR103StagesCurves.h"
+
+namespace {
+
+constexpr float kLevelForUnitGain = 4.2426f;
+constexpr float kOutputGain = 32.121212f; // +30.14 dB
+constexpr float kChargeCornerHz = 3.1652f;
+constexpr float kDischargeCornerHz = 0.48438f;
+
+PiecewiseCubic fittedCurve(const tables::FittedPiecewiseCubic<8>& c) {
+    return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
+}
+
+// The stage record of one row of the amp's stage table; a stage's resting bias is 2 b / a + 1.
+PowerAmpStage stageRecord(float couplingHz, int factor, float a, float b, float c, float gain, bool shifts,
+                          float sampleRate, int blockSize, float biasLow, float biasHigh) {
+    return PowerAmpStage(couplingPoleFor(couplingHz, static_cast<float>(factor) * sampleRate), a, b, c, kChargeCornerHz,
+                         kDischargeCornerHz, gain, shifts, sampleRate, static_cast<float>(blockSize),
+                         static_cast<float>(factor), biasLow, biasHigh);
+}
+
+// A stage that removes its curve's output at its resting bias, so silence stays silent.
+template <typename Stage> Stage restingStage(const PowerAmpStage& record, const PiecewiseCubic& curve, int size) {
+    return Stage(record, curve, curve.calc(record.bias), size);
+}
+
+ThreeBandTone::Parameters midContourParameters() {
+    const auto& p = tables::kDR103MidContour;
+    return {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9], p[10]};
+}
+
+void scale(float* block, int count, float gain) {
+    for (int i = 0; i < count; ++i) {
+        block[i] *= gain;
+    }
+}
+
+} // namespace
+
+DR103Preamp::DR103Preamp(int blockSize, float sampleRate)
+    : blockSize_(blockSize), preFilter_(3800.0f, sampleRate), stageHighPass_(20.0f, kOversampling * sampleRate, 0.0f),
+      outputHighPass_(20.0f, sampleRate, 0.0f),
+      gainNetwork_(tables::kDR103GainNetworkTable, blockSize, kOversampling * sampleRate),
+      stage1_(restingStage<TubeStage>(
+          stageRecord(20.0f, kOversampling, 12.0f, -1.9452f, 0.000001f, 0.738986f, false, sampleRate, blockSize,
+                      -1.9452f, -1.9452f),
+          PiecewiseCubic(tables::kDR103PreampStage1Rows, tables::kDR103PreampBreakpoints.data(), 0.668344f, 1.0f),
+          kOversampling * blockSize)),
+      stage2_(restingStage<TubeStage>(stageRecord(20.0f, kOversampling, 14.0f, -1.38013f, 0.7f, 0.964014f, false,
+                                                  sampleRate, blockSize, -1.38013f, -1.38013f),
+                                      fittedCurve(tables::kDR103PreampStage2Curve), kOversampling * blockSize)),
+      stage3_(restingStage<TubeStage>(stageRecord(20.0f, kOversampling, 10.0f, -1.27739f, 0.7f, 0.505758f, false,
+                                                  sampleRate, blockSize, -1.27739f, -1.27739f),
+                                      fittedCurve(tables::kDR103PreampStage3Curve), kOversampling * blockSize)),
+      oversampled_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f),
+      base_(static_cast<std::size_t>(blockSize), 0.0f), oversampledRate_(kOversampling * sampleRate) {
+    gainNetwork_.calc(0.0f, oversampledRate_);
+    gainNetwork_.snapGains();
+}
+
+void DR103Preamp::process(const float* in, float* out) {
+    const int n = blockSize_;
+    const int over = kOversampling * n;
+    float* x = oversampled_.data();
+    preFilter_.processBlock(in, in + n, base_.data());
+    Upsampler().upsample(base_.data(), x, n, kOversampling);
+    stage1_.process(x, x + over, x);
+    stageHighPass_.processHighPass(x, x + over, x);
+    gainNetwork_.processBlock(x, x + over, x);
+    stage2_.process(x, x + over, x);
+    filter1_.process(x, x + over, x);
+    stage3_.process(x, x + over, x);
+    filter2_.process(x, x + over, x);
+    Downsampler().downsample(x, base_.data(), n, kOversampling);
+    outputHighPass_.processHighPass(base_.data(), base_.data() + n, out);
+}
+
+void DR103Preamp::setGain(float value, bool immediate) {
+    gain_ = value;
+    // calc holds the knob within 0..1 and takes NaN as 0.
+    gainNetwork_.calc(value, oversampledRate_);
+    if (immediate) {
+        gainNetwork_.snapGains();
+    }
+}
+
+DR103PowerAmp::DR103PowerAmp(int blockSize, float sampleRate)
+    : blockSize_(blockSize), dcBlocker_(35.0f, sampleRate, 0.0f),
+      stageA_(restingStage<TubeStageBiasShift>(
+          stageRecord(35.0f, kOversampling, 30.0f, -15.0f, 3.0f, 365.15329f, true, sampleRate, blockSize, -11.0f,
+                      -19.0f),
+          PiecewiseCubic(tables::kDR103PowerStageARows, tables::kDR103PowerBreakpoints.data(), 0.841395f, 1.0f),
+          kOversampling * blockSize)),
+      stageB_(restingStage<TubeStageBiasShift>(stageRecord(35.0f, kOversampling, 30.0f, -15.0f, 3.0f, 365.15329f, true,
+                                                           sampleRate, blockSize, -11.0f, -19.0f),
+                                               fittedCurve(tables::kDR103PowerStageBCurve), kOversampling * blockSize)),
+      master_(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),
+      masterTaper_("t30"), u_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f),
+      v_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f), base_(static_cast<std::size_t>(blockSize), 0.0f) {}
+
+void DR103PowerAmp::process(const float* in, float* out) {
+    const int n = blockSize_;
+    const int over = kOversampling * n;
+    const float g = master_.process();
+    for (int i = 0; i < n; ++i) {
+        base_[i] = in[i] * g;
+    }
+    float* u = u_.data();
+    float* v = v_.data();
+    Upsampler().upsample(base_.data(), u, n, kOversampling);
+    filter3_.process(u, u + over, u);
+    for (int i = 0; i < over; ++i) {
+        v[i] = -u[i];
+    }
+    stageA_.process(u, u + over, u);
+    stageB_.process(v, v + over, v);
+    for (int i = 0; i < over; ++i) {
+        u[i] = (v[i] - u[i]) * 0.5f;
+    }
+    filter4_.process(u, u + over, u);
+    Downsampler().downsample(u, base_.data(), n, kOversampling);
+    dcBlocker_.processHighPass(base_.data(), base_.data() + n, out);
+}
+
+void DR103PowerAmp::setMasterVolume(float value, bool immediate) {
+    if (std::isnan(value)) {
+        return;
+    }
+    const float g = masterTaper_.calc(std::min(std::max(value, 0.0f), 1.0f));
+    immediate ? master_.setImmediate(g) : master_.setTarget(g);
+}
+
+void DR103PowerAmp::setBias(float value) {
+    if (std::isnan(value)) {
+        return;
+    }
+    const float knob = std::min(std::max(value, 0.0f), 1.0f);
+    stageA_.params().setBiasKnob(knob);
+    stageB_.params().setBiasKnob(knob);
+}
+
+DR103::DR103(int blockSize, float sampleRate, float level)
+    : blockSize_(std::max(blockSize, 0)), sampleRate_(sampleRate), inputGain_(level / kLevelForUnitGain),
+      preamp_(blockSize_, sampleRate), tone_(tables::kDR103ToneTable.data(), blockSize_, sampleRate),
+      presence_(tables::kDR103PresenceTable, blockSize_, sampleRate), supply_(sampleRate),
+      powerAmp_(blockSize_, sampleRate), eqHighPass_(-12.6f, 30.0f, 0.7f, sampleRate),
+      eqShelf_(12.5f, 3010.0f, 4.0f, sampleRate), eqMid_(-2.5f, 1040.0f, 0.39f, sampleRate),
+      eqLow_(2.5f, 94.0f, 0.71f, sampleRate), midContour_(midContourParameters(), blockSize_, sampleRate),
+      dcBlocker_(10.0f, sampleRate, 0.0f), powerOut_(static_cast<std::size_t>(blockSize_), 0.0f),
+      sagGains_(static_cast<std::size_t>(blockSize_), 1.0f), work_(static_cast<std::size_t>(blockSize_), 0.0f),
+      eqWork_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+
+void DR103::setGain(float value, bool immediate) {
+    preamp_.setGain(value, immediate);
+}
+
+void DR103::setBass(float value, bool immediate) {
+    tone_.setControl1(value);
+    if (immediate) {
+        tone_.snapGains();
+    }
+}
+
+void DR103::setMid(float value, bool immediate) {
+    tone_.setControl2(value);
+    midContour_.setControl2(value, immediate);
+    if (immediate) {
+        tone_.snapGains();
+    }
+}
+
+void DR103::setTreb(float value, bool immediate) {
+    tone_.setControl3(value);
+    if (immediate) {
+        tone_.snapGains();
+    }
+}
+
+void DR103::setBias(float value, bool /*immediate: the bias moves at once*/) {
+    powerAmp_.setBias(value);
+}
+
+void DR103::setSag(int index, bool /*immediate*/) {
+    supply_.setSag(index);
+}
+
+void DR103::setMasterVolume(float value, bool immediate) {
+    powerAmp_.setMasterVolume(value, immediate);
+}
+
+void DR103::setPresence(float value, bool immediate) {
+    presence_.calc(value, sampleRate_);
+    if (immediate) {
+        presence_.snapGains();
+    }
+}
+
+void DR103::process(const float* inL, const float* inR, float* outL, float* outR) {
+    const int n = blockSize_;
+    if (n < 1) {
+        return;
+    }
+    float* w = work_.data();
+    for (int i = 0; i < n; ++i) {
+        w[i] = (0.5f * inL[i] + 0.5f * inR[i]) * inputGain_;
+    }
+    preamp_.process(w, w);
+    dcBlocker_.processHighPass(w, w + n, w);
+    for (int i = 0; i < n; ++i) {
+        w[i] = tone_.processSmoothed(w[i]);
+    }
+    presence_.processBlock(w, w + n, w);
+    powerAmp_.process(w, powerOut_.data());
+    supply_.processBlock(powerOut_.data(), powerOut_.data() + n, sagGains_.data());
+    supply_.applyBlock(sagGains_.data(), powerOut_.data(), powerOut_.data() + n, w);
+    float* e = eqWork_.data();
+    eqHighPass_.process(w, w + n, e);
+    eqShelf_.process(e, e + n, w);
+    eqMid_.process(w, w + n, e);
+    eqLow_.process(e, e + n, w);
+    for (int i = 0; i < n; ++i) {
+        const float y = midContour_.processSmoothed(w[i]) * kOutputGain;
+        outL[i] = y;
+        outR[i] = y;
+    }
+}

@@ -1,0 +1,150 @@
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "TestSignals.h"
+
+#include "amp/DR103/DR103.h"
+#include "dsp4-math/PiecewiseCubic.h"
+#include "tables/DR103Tables.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+
+std::vector<float> play(DR103& amp, const std::vector<float>& in, int block) {
+    std::vector<float> left(in.size()), right(in.size());
+    for (std::size_t i = 0; i + static_cast<std::size_t>(block) <= in.size(); i += static_cast<std::size_t>(block)) {
+        amp.process(in.data() + i, in.data() + i, left.data() + i, right.data() + i);
+    }
+    EXPECT_EQ(left, right);
+    return left;
+}
+
+void initialise(DR103& amp) {
+    amp.setGain(0.6f, true);
+    amp.setBass(0.5f, true);
+    amp.setMid(0.5f, true);
+    amp.setTreb(0.5f, true);
+    amp.setPresence(0.5f, true);
+    amp.setMasterVolume(0.7f, true);
+    amp.setBias(0.5f, true);
+    amp.setSag(1, false);
+}
+
+TEST(DR103, TheBiasKnobMovesBothOutputTubes) {
+    const struct {
+        float knob;
+        float bias;
+    } cases[] = {{0.5f, 0.0f}, {0.0f, 0.266667f}, {1.0f, -0.266667f}, {0.25f, 0.133333f}, {7.0f, -0.266667f}};
+    DR103 amp(kBlock, kRate, 1.0f);
+    for (const auto& c : cases) {
+        amp.setBias(c.knob, false);
+        EXPECT_NEAR(amp.powerAmp().biasA(), c.bias, 1e-5f) << c.knob;
+        EXPECT_NEAR(amp.powerAmp().biasB(), c.bias, 1e-5f) << c.knob;
+    }
+    amp.setBias(std::numeric_limits<float>::quiet_NaN(), false);
+    EXPECT_NEAR(amp.powerAmp().biasA(), -0.266667f, 1e-5f) << "NaN leaves the bias where it was";
+}
+
+TEST(DR103, TheStatedCurvesRestWhereTheirStagesRemoveThem) {
+    // The first triode rests at bias 2 (-1.9452) / 12 + 1 and the upper output tube at 0.
+    const PiecewiseCubic triode(tables::kDR103PreampStage1Rows, tables::kDR103PreampBreakpoints.data(), 0.668344f,
+                                1.0f);
+    const PiecewiseCubic tube(tables::kDR103PowerStageARows, tables::kDR103PowerBreakpoints.data(), 0.841395f, 1.0f);
+    EXPECT_NEAR(triode.calc(2.0f * -1.9452f / 12.0f + 1.0f), -0.153299f, 1e-4f);
+    EXPECT_NEAR(tube.calc(0.0f), -0.111678f, 1e-5f);
+    EXPECT_NEAR(triode.calc(-1.0f), 0.665002f, 1e-5f);
+    EXPECT_NEAR(tube.calc(1.0f), -0.837188f, 1e-5f);
+}
+
+TEST(DR103, SilenceKeepsTheSagGainAtOneAndSettlesToSilence) {
+    DR103 amp(kBlock, kRate, 1.0f);
+    initialise(amp);
+    const std::vector<float> out = play(amp, std::vector<float>(kBlock * 100, 0.0f), kBlock);
+    EXPECT_EQ(amp.lastSagGain(), 1.0f);
+    for (float y : out) {
+        EXPECT_LT(std::fabs(y), 1e-6f);
+    }
+    // A master volume of 0 silences the power amp exactly from the next block on.
+    DR103 muted(kBlock, kRate, 1.0f);
+    initialise(muted);
+    muted.setMasterVolume(0.0f, true);
+    const std::vector<float> quiet = play(muted, noise(kBlock * 20, 4u), kBlock);
+    EXPECT_EQ(quiet, std::vector<float>(quiet.size(), 0.0f));
+}
+
+TEST(DR103, OutOfRangeSettingsBehaveAsTheirLimits) {
+    const std::vector<float> in = noise(kBlock * 40, 7u);
+    const auto run = [&](auto adjust) {
+        DR103 amp(kBlock, kRate, 1.0f);
+        initialise(amp);
+        adjust(amp);
+        return play(amp, in, kBlock);
+    };
+    EXPECT_EQ(run([](DR103& a) { a.setSag(5, false); }), run([](DR103& a) { a.setSag(2, false); }));
+    EXPECT_EQ(run([](DR103& a) { a.setSag(-1, false); }), run([](DR103& a) { a.setSag(0, false); }));
+    EXPECT_EQ(run([](DR103& a) { a.setGain(1.5f, true); }), run([](DR103& a) { a.setGain(1.0f, true); }));
+    EXPECT_EQ(run([](DR103& a) { a.setPresence(-0.2f, true); }), run([](DR103& a) { a.setPresence(0.0f, true); }));
+    EXPECT_EQ(run([](DR103& a) { a.setMasterVolume(3.0f, true); }),
+              run([](DR103& a) { a.setMasterVolume(1.0f, true); }));
+    // Immediate jumps; otherwise the master glides (3.2 ms at the block rate) and arrives.
+    const std::vector<float> jumped = run([](DR103& a) { a.setMasterVolume(1.0f, true); });
+    const std::vector<float> glided = run([](DR103& a) { a.setMasterVolume(1.0f, false); });
+    EXPECT_NE(std::vector<float>(jumped.begin(), jumped.begin() + kBlock),
+              std::vector<float>(glided.begin(), glided.begin() + kBlock));
+    for (std::size_t i = jumped.size() - kBlock; i < jumped.size(); ++i) {
+        EXPECT_NEAR(jumped[i], glided[i], 1e-3f * (1.0f + std::fabs(jumped[i])));
+    }
+}
+
+TEST(DR103, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
+    std::vector<float> in = noise(13 * 40, 6u);
+    for (float& x : in) {
+        x *= 0.05f; // below the bias shift's onset, which steps once per block
+    }
+    DR103 blocks(13, kRate, 1.0f), samples(1, kRate, 1.0f);
+    initialise(blocks);
+    initialise(samples);
+    const std::vector<float> a = play(blocks, in, 13), b = play(samples, in, 1);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_NEAR(a[i], b[i], 1e-4f * (1.0f + std::fabs(a[i]))) << i;
+    }
+}
+
+TEST(DR103, HostileSettersGiveBoundedOutputWithoutAllocation) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    DR103 amp(kBlock, kRate, 1.0f);
+    initialise(amp);
+    const std::vector<float> loud = noise(kBlock, 5u), silence(kBlock, 0.0f);
+    std::vector<float> left(kBlock), right(kBlock);
+    for (float bad : {nan, inf, -inf, -1e9f, 1e9f, 0.0f, 1.0f}) {
+        AllocationCounter setterAllocations;
+        amp.setGain(bad, true);
+        amp.setBass(bad, false);
+        amp.setMid(bad, true);
+        amp.setTreb(bad, false);
+        amp.setPresence(bad, true);
+        amp.setMasterVolume(bad, false);
+        amp.setBias(bad, false);
+        amp.setSag(bad > 0.0f ? 9 : -9, false);
+        EXPECT_EQ(setterAllocations.count(), 0u) << "the setters allocate nothing";
+        for (const std::vector<float>* signal : {&loud, &silence}) {
+            for (int b = 0; b < 20; ++b) {
+                AllocationCounter allocations;
+                amp.process(signal->data(), signal->data(), left.data(), right.data());
+                ASSERT_EQ(allocations.count(), 0u);
+                for (float y : left) {
+                    ASSERT_TRUE(std::isfinite(y)) << bad;
+                    ASSERT_LT(std::fabs(y), 100.0f) << bad;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
