@@ -1,0 +1,11 @@
+#pragma once
+
+#include "amp/common/Grindel15Core.h"
+
+// The Grindel15 at its low gain structure: stage 1, the gain pot with its bright switch, stage 4;
+// output trim 0.319407. See Grindel15Core.
+class Grindel15 : public Grindel15Core {
+public:
+    Grindel15(int blockSize, float sampleRate, float inputLevel)
+        : Grindel15Core(blockSize, sampleRate, inputLevel, 0, 0.319407f) {}
+};

@@ -1,0 +1,242 @@
+#include "amp/common/Grindel15Core.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "dsp4-utility/VelmarLogger.h"
+#include "tables/Grindel15Tables.h"
+#include "tables/fitted/Grindel15StagesCurves.h"
+
+namespace {
+
+constexpr const char* kTag = "RUVO_Grindel15";
+constexpr float kPreToneMaster = 0.4731513f; // 10^-0.325
+constexpr float kPostMaster = 1.9952623f;    // 10^0.3
+constexpr float kPowerAmpInput = 0.9836066f; // 10^-0.0071785846
+constexpr float kPushPullDrive = 2.5592766f;
+
+PiecewiseCubic curve(const tables::FittedPiecewiseCubic<8>& c, float sign = 1.0f) {
+    return PiecewiseCubic(c.rows, c.breakpoints, sign * c.scale, c.lo, c.hi);
+}
+
+CurveStage<PiecewiseCubic> staticStage(const tables::FittedPiecewiseCubic<8>& c, int blockSize) {
+    return CurveStage<PiecewiseCubic>(CurveStageSettings(), curve(c), Grindel15Preamp::kOversampling, blockSize);
+}
+
+void scale(float* block, int count, float gain) {
+    for (int i = 0; i < count; ++i) {
+        block[i] *= gain;
+    }
+}
+
+} // namespace
+
+Grindel15Gain::Grindel15Gain(const float (*table)[5], int blockSize, float sampleRate)
+    : blockSize_(blockSize), sampleRate_(sampleRate), network_(table, blockSize, sampleRate) {}
+
+Grindel15Preamp::Grindel15Preamp(int blockSize, float sampleRate, int structure)
+    : blockSize_(blockSize), structure_(structure), storedStructure_(structure),
+      stage1_(staticStage(tables::kGrindel15PreampStage1Curve, blockSize)),
+      stage2_(staticStage(tables::kGrindel15PreampStage2Curve, blockSize)),
+      stage3_(staticStage(tables::kGrindel15PreampStage3Curve, blockSize)),
+      stage4_(staticStage(tables::kGrindel15PreampStage4Curve, blockSize)),
+      highPass200_(200.0f, kOversampling * sampleRate, 0.0f), lowPass5599_(5599.027f, kOversampling * sampleRate),
+      highPass250_(250.0f, kOversampling * sampleRate, 0.0f), coupling2_(20.0f, kOversampling * sampleRate, 0.0f),
+      lowPass9000_(9000.0f, kOversampling * sampleRate), midShelf_(-7.0f, 910.0f, 0.58f, kOversampling * sampleRate),
+      coupling3_(20.0f, kOversampling * sampleRate, 0.0f), lowPass8127_(8127.49f, kOversampling * sampleRate),
+      coupling4_(20.0f, kOversampling * sampleRate, 0.0f),
+      oversampled_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f),
+      gainNetwork_(tables::kGrindel15GainTable, kOversampling * blockSize, kOversampling * sampleRate),
+      gainNetworkBright_(tables::kGrindel15GainBrightTable, kOversampling * blockSize, kOversampling * sampleRate),
+      bright_(&gainNetworkBright_, &gainNetwork_, kOversampling * blockSize, kOversampling * sampleRate) {}
+
+void Grindel15Preamp::process(float* block) {
+    const int n = blockSize_;
+    const int count = kOversampling * n;
+    float* x = oversampled_.data();
+    float* end = x + count;
+    Upsampler().upsample(block, x, n, kOversampling);
+    antiImaging_.process(x, end, x);
+    stage1_.process(x, end, x);
+    highPass200_.processHighPass(x, end, x);
+    bright_.process(x);
+    if (structure_ == 2) {
+        lowPass5599_.processBlock(x, end, x);
+        highPass250_.processHighPass(x, end, x);
+        stage2_.process(x, end, x);
+        coupling2_.processHighPass(x, end, x);
+    }
+    if (structure_ >= 1) {
+        lowPass9000_.processBlock(x, end, x);
+        midShelf_.processInPlace(x, count);
+        stage3_.process(x, end, x);
+        coupling3_.processHighPass(x, end, x);
+    }
+    lowPass8127_.processBlock(x, end, x);
+    stage4_.process(x, end, x);
+    coupling4_.processHighPass(x, end, x);
+    antiAliasing_.process(x, end, x);
+    Downsampler().downsample(x, block, n, kOversampling);
+}
+
+void Grindel15Preamp::setGain(float gain) {
+    gainNetwork_.setGain(gain);
+    gainNetworkBright_.setGain(gain);
+}
+
+void Grindel15Preamp::reset() {
+    highPass200_.reset();
+    lowPass5599_.reset();
+    highPass250_.reset();
+    coupling2_.reset();
+    lowPass9000_.reset();
+    midShelf_.reset();
+    coupling3_.reset();
+    lowPass8127_.reset();
+    coupling4_.reset();
+    antiImaging_.reset();
+    antiAliasing_.reset();
+    gainNetwork_.reset();
+    gainNetworkBright_.reset();
+    bright_.reset();
+}
+
+CurveStage<PiecewiseCubic> Grindel15PowerAmp::half(float sign, float sampleRate, int blockSize) {
+    const CurveStageSettings shift(10.181563f, 0.0011507f, 0.0058168f, 0.0f, sampleRate, 0.0f, 0.0f);
+    return CurveStage<PiecewiseCubic>(shift, curve(tables::kGrindel15PowerCurve, sign), kOversampling, blockSize);
+}
+
+Grindel15PowerAmp::Grindel15PowerAmp(int blockSize, float sampleRate)
+    : blockSize_(blockSize), sampleRate_(sampleRate), halfA_(half(-1.0f, sampleRate, blockSize)),
+      halfB_(half(1.0f, sampleRate, blockSize)), inputShelf_(-3.7f, 430.0f, 0.52f, sampleRate),
+      a_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f),
+      b_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f) {}
+
+void Grindel15PowerAmp::process(float* block) {
+    const int n = blockSize_;
+    const int count = kOversampling * n;
+    scale(block, n, kPowerAmpInput);
+    inputShelf_.processInPlace(block, n);
+    float* a = a_.data();
+    float* b = b_.data();
+    Upsampler().upsample(block, b, n, kOversampling);
+    inFilter_.process(b, b + count, b);
+    for (int i = 0; i < count; ++i) {
+        const float x = b[i];
+        b[i] = kPushPullDrive * x;
+        a[i] = -kPushPullDrive * x;
+    }
+    halfA_.processBiased(a, a + count, a);
+    halfB_.processBiased(b, b + count, b);
+    for (int i = 0; i < count; ++i) {
+        a[i] += b[i];
+    }
+    outFilter_.process(a, a + count, a);
+    Downsampler().downsample(a, block, n, kOversampling);
+}
+
+void Grindel15PowerAmp::reset() {
+    inFilter_.reset();
+    outFilter_.reset();
+    inputShelf_.reset();
+    // The bias shifts start again from rest (not on the audio path: this rebuilds the stages).
+    halfA_ = half(-1.0f, sampleRate_, blockSize_);
+    halfB_ = half(1.0f, sampleRate_, blockSize_);
+}
+
+Grindel15Core::Grindel15Core(int blockSize, float sampleRate, float inputLevel, int structure, float trim)
+    : blockSize_(std::max(blockSize, 0)), inputLevel_(inputLevel), trim_(trim),
+      preamp_(blockSize_, sampleRate, structure), powerAmp_(blockSize_, sampleRate),
+      powerSupply_(tables::kGrindel15Sag[1][0], tables::kGrindel15Sag[1][1], tables::kGrindel15Sag[1][2],
+                   tables::kGrindel15Sag[1][3], sampleRate, 1.0f),
+      toneStack_(tables::kGrindel15ToneTable.data(), blockSize_, sampleRate),
+      lowShelf_(-6.0f, 150.0f, 0.5f, sampleRate), masterGain_(sampleRate),
+      input_(static_cast<std::size_t>(blockSize_), 0.0f), work_(static_cast<std::size_t>(blockSize_), 0.0f) {
+    vlx::VelmarLogger::log(kTag, "Gain Structure set to , %d", structure);
+}
+
+void Grindel15Core::setGain(float value, bool /*immediate: the gain networks always glide*/) {
+    preamp_.setGain(value);
+    vlx::VelmarLogger::log(kTag, "Gain set to , %f", static_cast<double>(value));
+}
+
+void Grindel15Core::setBass(float value, bool immediate) {
+    toneStack_.setControl1(value);
+    if (immediate) {
+        toneStack_.snapGains();
+    }
+}
+
+void Grindel15Core::setMid(float value, bool immediate) {
+    toneStack_.setControl2(value);
+    if (immediate) {
+        toneStack_.snapGains();
+    }
+}
+
+void Grindel15Core::setTreb(float value, bool immediate) {
+    toneStack_.setControl3(value);
+    if (immediate) {
+        toneStack_.snapGains();
+    }
+}
+
+void Grindel15Core::setSag(int index, bool /*immediate*/) {
+    const float* row = tables::kGrindel15Sag[std::clamp(index, 0, 2)];
+    powerSupply_.setAttackTime(row[0]);
+    powerSupply_.setReleaseTime(row[1]);
+    powerSupply_.setThreshold(row[2]);
+    powerSupply_.setRatio(row[3]);
+}
+
+void Grindel15Core::setMasterVolume(float value, bool immediate) {
+    vlx::VelmarLogger::log(kTag, "Master Volume set to , %f", static_cast<double>(value));
+    vlx::VelmarLogger::log(kTag, "Master Volume set to , %f", static_cast<double>(value));
+    if (std::isnan(value)) {
+        return;
+    }
+    const float v = std::min(std::max(value, 0.001f), 1.0f);
+    immediate ? masterGain_.setImmediate(v) : masterGain_.setTarget(v);
+}
+
+void Grindel15Core::setBright(bool on) {
+    preamp_.setBright(on);
+}
+
+void Grindel15Core::setGainStructure(int index) {
+    preamp_.setGainStructure(index);
+    vlx::VelmarLogger::log(kTag, "Gain Structure set to , %d", preamp_.gainStructure());
+}
+
+void Grindel15Core::process(const float* first, const float* /*last: blockSize samples*/, float* out) {
+    const int n = blockSize_;
+    if (n < 1) {
+        return;
+    }
+    float* w = work_.data();
+    for (int i = 0; i < n; ++i) {
+        w[i] = inputLevel_ * first[i];
+    }
+    preamp_.process(w);
+    for (int i = 0; i < n; ++i) {
+        w[i] = toneStack_.processSmoothed(w[i]);
+    }
+    lowShelf_.processInPlace(w, n);
+    for (int i = 0; i < n; ++i) {
+        w[i] = w[i] * kPreToneMaster * masterGain_.process() * kPostMaster;
+    }
+    powerAmp_.process(w);
+    for (int i = 0; i < n; ++i) {
+        out[i] = powerSupply_.process(w[i]) * trim_;
+    }
+}
+
+void Grindel15Core::reset() {
+    preamp_.reset();
+    powerAmp_.reset();
+    powerSupply_.reset();
+    toneStack_.reset();
+    toneStack_.snapGains();
+    lowShelf_.reset();
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <vector>
+
+#include "amp/IStandardAmpAlgorithmInterface.h"
+#include "amp/common/PowerSupply2.h"
+#include "amp/common/PushbuttonFilters.h"
+#include "dsp4-math/CurveStage.h"
+#include "dsp4-math/OneDli.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/PiecewiseCubic.h"
+#include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/ThreeDli.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The Grindel15 gain pot as a gain-dependent three-band network (OneDli), without and with the bright
+// capacitor: one block of the preamp's oversampled length in place; a new gain glides at 10 Hz.
+class Grindel15Gain : public PushbuttonFilters::IFilter {
+public:
+    Grindel15Gain(const float (*table)[5], int blockSize, float sampleRate);
+    void process(float* block) override { network_.processBlock(block, block + blockSize_, block); }
+    void setGain(float gain) { network_.calc(gain, sampleRate_); }
+    void reset() { network_.snapGains(); }
+
+private:
+    int blockSize_;
+    float sampleRate_;
+    OneDli network_;
+};
+
+// The Grindel15 preamp at four times the base rate: repetition upsampling and anti-imaging, the
+// triode chain of the gain structure, anti-aliasing and decimation. Structures: 0 low (stage 1, the
+// gain pot with its bright switch, stage 4), 1 medium (adds stage 3 behind a 910 Hz -7 dB shelf), 2
+// high (adds stage 2 behind a 250 Hz high-pass as well). Every stage is followed by a high-pass.
+class Grindel15Preamp {
+public:
+    Grindel15Preamp(int blockSize, float sampleRate, int structure);
+
+    // blockSize samples in place.
+    void process(float* block);
+    void setGain(float gain);
+    void setBright(bool on) { bright_.setEnabled(on); }
+    // Stored (held within 0 .. 2) for the log; the path is the one built.
+    void setGainStructure(int index) { storedStructure_ = index < 0 ? 0 : (index > 2 ? 2 : index); }
+    int gainStructure() const { return storedStructure_; }
+    void reset();
+
+    static constexpr int kOversampling = 4;
+
+private:
+    int blockSize_;
+    int structure_;
+    int storedStructure_;
+    CurveStage<PiecewiseCubic> stage1_;
+    CurveStage<PiecewiseCubic> stage2_;
+    CurveStage<PiecewiseCubic> stage3_;
+    CurveStage<PiecewiseCubic> stage4_;
+    OnePoleLag highPass200_;
+    OnePoleLpf lowPass5599_;
+    OnePoleLag highPass250_;
+    OnePoleLag coupling2_;
+    OnePoleLpf lowPass9000_;
+    SVLowShelf midShelf_;
+    OnePoleLag coupling3_;
+    OnePoleLpf lowPass8127_;
+    OnePoleLag coupling4_;
+    UpDownSampler::UpSampleFilter46 antiImaging_;
+    UpDownSampler::UpSampleFilter46 antiAliasing_;
+    std::vector<float> oversampled_;
+    Grindel15Gain gainNetwork_;
+    Grindel15Gain gainNetworkBright_;
+    PushbuttonFilters bright_;
+};
+
+// The Grindel15 push-pull power amp at three times the base rate: an input shelf (-3.7 dB above
+// 430 Hz), the two halves driven in opposite phase, each with its grid-bias shift (threshold
+// 10.181563, 1.15 ms attack, 5.8 ms release), their sum and decimation. At rest the halves cancel.
+class Grindel15PowerAmp {
+public:
+    Grindel15PowerAmp(int blockSize, float sampleRate);
+    void process(float* block);
+    void reset();
+
+    static constexpr int kOversampling = 3;
+
+private:
+    static CurveStage<PiecewiseCubic> half(float sign, float sampleRate, int blockSize);
+
+    int blockSize_;
+    float sampleRate_;
+    CurveStage<PiecewiseCubic> halfA_;
+    CurveStage<PiecewiseCubic> halfB_;
+    UpDownSampler::UpSampleFilter36 inFilter_;
+    UpDownSampler::UpSampleFilter36 outFilter_;
+    SVHighShelf inputShelf_;
+    std::vector<float> a_;
+    std::vector<float> b_;
+};
+
+// The Grindel15 amp at one of its three gain structures (the classes Grindel15, Grindel15Med and
+// Grindel15High): input level, the preamp, the tone stack and a 150 Hz -6 dB shelf, the master
+// volume, the power amp, the power-supply sag, the structure's output trim and, for the medium
+// structure, an inversion. Mono.
+//
+// Setters on the owner's control path, process() on its audio thread; nothing allocates after
+// construction. A NaN knob is ignored (master) or taken as 0 (tone and gain networks).
+class Grindel15Core : public IStandardAmpAlgorithmInterface {
+public:
+    void setGain(float value, bool immediate) override;
+    void setBass(float value, bool immediate) override;
+    void setMid(float value, bool immediate) override;
+    void setTreb(float value, bool immediate) override;
+    void setSag(int index, bool immediate) override;
+    void setMasterVolume(float value, bool immediate) override;
+    void setBright(bool on);
+    void setGainStructure(int index);
+
+    // The unit writes the mono input of one block here before process.
+    float* getInputBuffer() { return input_.data(); }
+    // One block: [first, last) (blockSize samples) into out; out may equal first.
+    void process(const float* first, const float* last, float* out);
+    void reset();
+
+protected:
+    Grindel15Core(int blockSize, float sampleRate, float inputLevel, int structure, float trim);
+
+private:
+    int blockSize_;
+    float inputLevel_;
+    float trim_;
+    Grindel15Preamp preamp_;
+    Grindel15PowerAmp powerAmp_;
+    PowerSupply2 powerSupply_;
+    ThreeDli toneStack_;
+    SVLowShelf lowShelf_;
+    SmoothedValue masterGain_;
+    std::vector<float> input_;
+    std::vector<float> work_;
+};
