@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "amp/common/TubeStageRows.h"
 #include "tables/DR103Tables.h"
 #include "tables/fitted/DR103StagesCurves.h"
 
@@ -11,26 +12,6 @@ namespace {
 
 constexpr float kLevelForUnitGain = 4.2426f;
 constexpr float kOutputGain = 32.121212f; // +30.14 dB
-constexpr float kChargeCornerHz = 3.1652f;
-constexpr float kDischargeCornerHz = 0.48438f;
-
-PiecewiseCubic fittedCurve(const tables::FittedPiecewiseCubic<8>& c) {
-    return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
-}
-
-// The stage record of one row of the amp's stage table; a stage's resting bias is 2 b / a + 1.
-PowerAmpStage stageRecord(float couplingHz, int factor, float a, float b, float c, float gain, bool shifts,
-                          float sampleRate, int blockSize, float biasLow, float biasHigh) {
-    return PowerAmpStage(couplingPoleFor(couplingHz, static_cast<float>(factor) * sampleRate), a, b, c, kChargeCornerHz,
-                         kDischargeCornerHz, gain, shifts, sampleRate, static_cast<float>(blockSize),
-                         static_cast<float>(factor), biasLow, biasHigh);
-}
-
-// A stage that removes its curve's output at its resting bias, so silence stays silent.
-template <typename Stage> Stage restingStage(const PowerAmpStage& record, const PiecewiseCubic& curve, int size) {
-    return Stage(record, curve, curve.calc(record.bias), size);
-}
-
 ThreeBandTone::Parameters midContourParameters() {
     const auto& p = tables::kDR103MidContour;
     return {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9], p[10]};
@@ -48,17 +29,19 @@ DR103Preamp::DR103Preamp(int blockSize, float sampleRate)
     : blockSize_(blockSize), preFilter_(3800.0f, sampleRate), stageHighPass_(20.0f, kOversampling * sampleRate, 0.0f),
       outputHighPass_(20.0f, sampleRate, 0.0f),
       gainNetwork_(tables::kDR103GainNetworkTable, blockSize, kOversampling * sampleRate),
-      stage1_(restingStage<TubeStage>(
-          stageRecord(20.0f, kOversampling, 12.0f, -1.9452f, 0.000001f, 0.738986f, false, sampleRate, blockSize,
-                      -1.9452f, -1.9452f),
+      stage1_(tubestagerows::resting<TubeStage>(
+          tubestagerows::record(20.0f, kOversampling, 12.0f, -1.9452f, 0.000001f, 0.738986f, false, sampleRate,
+                                blockSize, -1.9452f, -1.9452f),
           PiecewiseCubic(tables::kDR103PreampStage1Rows, tables::kDR103PreampBreakpoints.data(), 0.668344f, 1.0f),
           kOversampling * blockSize)),
-      stage2_(restingStage<TubeStage>(stageRecord(20.0f, kOversampling, 14.0f, -1.38013f, 0.7f, 0.964014f, false,
-                                                  sampleRate, blockSize, -1.38013f, -1.38013f),
-                                      fittedCurve(tables::kDR103PreampStage2Curve), kOversampling * blockSize)),
-      stage3_(restingStage<TubeStage>(stageRecord(20.0f, kOversampling, 10.0f, -1.27739f, 0.7f, 0.505758f, false,
-                                                  sampleRate, blockSize, -1.27739f, -1.27739f),
-                                      fittedCurve(tables::kDR103PreampStage3Curve), kOversampling * blockSize)),
+      stage2_(tubestagerows::resting<TubeStage>(
+          tubestagerows::record(20.0f, kOversampling, 14.0f, -1.38013f, 0.7f, 0.964014f, false, sampleRate, blockSize,
+                                -1.38013f, -1.38013f),
+          tubestagerows::fitted(tables::kDR103PreampStage2Curve), kOversampling * blockSize)),
+      stage3_(tubestagerows::resting<TubeStage>(
+          tubestagerows::record(20.0f, kOversampling, 10.0f, -1.27739f, 0.7f, 0.505758f, false, sampleRate, blockSize,
+                                -1.27739f, -1.27739f),
+          tubestagerows::fitted(tables::kDR103PreampStage3Curve), kOversampling * blockSize)),
       oversampled_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f),
       base_(static_cast<std::size_t>(blockSize), 0.0f), oversampledRate_(kOversampling * sampleRate) {
     gainNetwork_.calc(0.0f, oversampledRate_);
@@ -93,14 +76,15 @@ void DR103Preamp::setGain(float value, bool immediate) {
 
 DR103PowerAmp::DR103PowerAmp(int blockSize, float sampleRate)
     : blockSize_(blockSize), dcBlocker_(35.0f, sampleRate, 0.0f),
-      stageA_(restingStage<TubeStageBiasShift>(
-          stageRecord(35.0f, kOversampling, 30.0f, -15.0f, 3.0f, 365.15329f, true, sampleRate, blockSize, -11.0f,
-                      -19.0f),
+      stageA_(tubestagerows::resting<TubeStageBiasShift>(
+          tubestagerows::record(35.0f, kOversampling, 30.0f, -15.0f, 3.0f, 365.15329f, true, sampleRate, blockSize,
+                                -11.0f, -19.0f),
           PiecewiseCubic(tables::kDR103PowerStageARows, tables::kDR103PowerBreakpoints.data(), 0.841395f, 1.0f),
           kOversampling * blockSize)),
-      stageB_(restingStage<TubeStageBiasShift>(stageRecord(35.0f, kOversampling, 30.0f, -15.0f, 3.0f, 365.15329f, true,
-                                                           sampleRate, blockSize, -11.0f, -19.0f),
-                                               fittedCurve(tables::kDR103PowerStageBCurve), kOversampling * blockSize)),
+      stageB_(tubestagerows::resting<TubeStageBiasShift>(
+          tubestagerows::record(35.0f, kOversampling, 30.0f, -15.0f, 3.0f, 365.15329f, true, sampleRate, blockSize,
+                                -11.0f, -19.0f),
+          tubestagerows::fitted(tables::kDR103PowerStageBCurve), kOversampling * blockSize)),
       master_(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),
       masterTaper_("t30"), u_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f),
       v_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f), base_(static_cast<std::size_t>(blockSize), 0.0f) {}
@@ -138,12 +122,8 @@ void DR103PowerAmp::setMasterVolume(float value, bool immediate) {
 }
 
 void DR103PowerAmp::setBias(float value) {
-    if (std::isnan(value)) {
-        return;
-    }
-    const float knob = std::min(std::max(value, 0.0f), 1.0f);
-    stageA_.params().setBiasKnob(knob);
-    stageB_.params().setBiasKnob(knob);
+    tubestagerows::setBiasKnob(stageA_.params(), value);
+    tubestagerows::setBiasKnob(stageB_.params(), value);
 }
 
 DR103::DR103(int blockSize, float sampleRate, float level)

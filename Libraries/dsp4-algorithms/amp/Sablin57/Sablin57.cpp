@@ -1,0 +1,194 @@
+#include "amp/Sablin57/Sablin57.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <initializer_list>
+
+#include "amp/common/TubeStageRows.h"
+#include "tables/SablinTables.h"
+#include "tables/fitted/SablinStagesCurves.h"
+
+namespace {
+
+constexpr float kLevelForUnitGain = 4.2426f;
+constexpr float kOutputGain = 4.6152987f; // +13.28 dB
+
+using tubestagerows::fitted;
+using tubestagerows::record;
+using tubestagerows::resting;
+
+ThreeBandTone::Parameters postToneParameters() {
+    const auto& p = tables::kSablin57PostTone;
+    return {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9], p[10]};
+}
+
+} // namespace
+
+Sablin57Preamp::Sablin57Preamp(int blockSize, float sampleRate)
+    : blockSize_(blockSize),
+      stage_(resting<TubeStage>(
+          record(10.0f, kOversampling, 6.0f, -2.20205f, 0.7f, 1.108323f, false, sampleRate, blockSize, -2.20205f,
+                 -2.20205f),
+          PiecewiseCubic(tables::kSablin57PreampRows, tables::kSablin57PreampBreakpoints.data(), 0.841395f, 1.0f),
+          kOversampling * blockSize)),
+      highPass10_(10.0f, sampleRate, 0.0f), highPass135_(135.0f, sampleRate, 0.0f),
+      oversampled_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f) {}
+
+void Sablin57Preamp::process(float* block) {
+    const int n = blockSize_;
+    float* x = oversampled_.data();
+    float* end = x + kOversampling * n;
+    Upsampler().upsample(block, x, n, kOversampling);
+    stage_.process(x, end, x);
+    antiAliasing_.process(x, end, x);
+    Downsampler().downsample(x, block, n, kOversampling);
+    highPass10_.processHighPass(block, block + n, block);
+    highPass135_.processHighPass(block, block + n, block);
+}
+
+void Sablin57Preamp::reset() {
+    stage_.reset();
+    highPass10_.reset();
+    antiAliasing_.reset();
+    highPass135_.reset();
+}
+
+Sablin57PowerAmp::Sablin57PowerAmp(int blockSize, float sampleRate)
+    : blockSize_(blockSize), dcBlocker_(10.0f, kOversampling * sampleRate, 0.0f),
+      stageA_(resting<TubeStage>(
+          record(10.0f, kOversampling, 9.0f, -1.61952f, 0.7f, 1.64793f, false, sampleRate, blockSize, -20.0f, -10.0f),
+          fitted(tables::kSablin57PowerStageACurve), kOversampling * blockSize)),
+      stageB_(resting<TubeStage>(
+          record(10.0f, kOversampling, 7.0f, -0.46232f, 2.5f, 7.71919f, false, sampleRate, blockSize, -20.0f, -10.0f),
+          fitted(tables::kSablin57PowerStageBCurve), kOversampling * blockSize)),
+      stageC_(resting<TubeStage>(
+          record(10.0f, kOversampling, 40.0f, -16.4109f, 2.0f, 1.937301f, false, sampleRate, blockSize, -20.0f, -10.0f),
+          fitted(tables::kSablin57PowerStageCCurve), kOversampling * blockSize)),
+      stageD_(resting<TubeStage>(
+          record(10.0f, kOversampling, 40.0f, -16.4109f, 2.0f, 1.937301f, false, sampleRate, blockSize, -20.0f, -10.0f),
+          fitted(tables::kSablin57PowerStageDCurve), kOversampling * blockSize)),
+      u_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f),
+      p_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f),
+      q_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f) {}
+
+void Sablin57PowerAmp::process(const float* in, float* out) {
+    const int n = blockSize_;
+    const int count = kOversampling * n;
+    float* u = u_.data();
+    float* p = p_.data();
+    float* q = q_.data();
+    Upsampler().upsample(in, u, n, kOversampling);
+    stageA_.process(u, u + count, p);
+    filters_[0].process(p, p + count, p);
+    stageB_.process(p, p + count, p);
+    filters_[1].process(p, p + count, p);
+    for (int i = 0; i < count; ++i) {
+        q[i] = -p[i];
+    }
+    stageC_.process(p, p + count, p);
+    filters_[2].process(p, p + count, p);
+    stageD_.process(q, q + count, q);
+    filters_[3].process(q, q + count, q);
+    for (int i = 0; i < count; ++i) {
+        p[i] = (q[i] - p[i]) * 0.5f;
+    }
+    Downsampler().downsample(p, u, n, kOversampling);
+    dcBlocker_.processHighPass(u, u + n, out);
+}
+
+void Sablin57PowerAmp::setBias(float knob) {
+    tubestagerows::setBiasKnob(stageC_.params(), knob);
+    tubestagerows::setBiasKnob(stageD_.params(), knob);
+}
+
+void Sablin57PowerAmp::reset() {
+    dcBlocker_.reset();
+    for (TubeStage* stage : {&stageA_, &stageB_, &stageC_, &stageD_}) {
+        stage->reset();
+    }
+    for (auto& filter : filters_) {
+        filter.reset();
+    }
+}
+
+Sablin57::Sablin57(int blockSize, float sampleRate, float level)
+    : blockSize_(std::max(blockSize, 0)), inputGain_(level / kLevelForUnitGain), preamp_(blockSize_, sampleRate),
+      dcBlocker_(10.0f, sampleRate, 0.0f), tone_(tables::kSablin57ToneTable.data(), blockSize_, sampleRate),
+      supply_(sampleRate), powerAmp_(blockSize_, sampleRate), eqHighPass_(-0.01f, 10.0f, 0.85f, sampleRate),
+      eqMid_(-0.01f, 2150.0f, 0.19f, sampleRate), eqLow_(1.41f, 82.5f, 1.24f, sampleRate),
+      eqShelf_(4.44f, 1650.0f, 2.03f, sampleRate), postTone_(postToneParameters(), blockSize_, sampleRate),
+      powerOut_(static_cast<std::size_t>(blockSize_), 0.0f), sagGains_(static_cast<std::size_t>(blockSize_), 1.0f),
+      work_(static_cast<std::size_t>(blockSize_), 0.0f), eqWork_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+
+void Sablin57::setGain(float value, bool immediate) {
+    tone_.setControl2(value);
+    if (immediate) {
+        tone_.snapGains();
+    }
+}
+
+void Sablin57::setBass(float value, bool immediate) {
+    postTone_.setControl1(value, immediate);
+}
+
+void Sablin57::setMid(float value, bool immediate) {
+    postTone_.setControl2(value, immediate);
+}
+
+void Sablin57::setTreb(float value, bool immediate) {
+    tone_.setControl3(value);
+    if (immediate) {
+        tone_.snapGains();
+    }
+}
+
+void Sablin57::setBias(float value, bool /*immediate: the bias moves at once*/) {
+    powerAmp_.setBias(value);
+}
+
+void Sablin57::setSag(int index, bool /*immediate*/) {
+    supply_.setSag(index);
+}
+
+void Sablin57::process(const float* inL, const float* inR, float* outL, float* outR) {
+    const int n = blockSize_;
+    if (n < 1) {
+        return;
+    }
+    float* w = work_.data();
+    for (int i = 0; i < n; ++i) {
+        w[i] = (0.5f * inL[i] + 0.5f * inR[i]) * inputGain_;
+    }
+    preamp_.process(w);
+    dcBlocker_.processHighPass(w, w + n, w);
+    for (int i = 0; i < n; ++i) {
+        w[i] = tone_.processSmoothed(w[i]);
+    }
+    powerAmp_.process(w, powerOut_.data());
+    supply_.processBlock(powerOut_.data(), powerOut_.data() + n, sagGains_.data());
+    supply_.applyBlock(sagGains_.data(), powerOut_.data(), powerOut_.data() + n, w);
+    float* e = eqWork_.data();
+    eqHighPass_.process(w, w + n, e);
+    eqMid_.process(e, e + n, w);
+    eqLow_.process(w, w + n, e);
+    eqShelf_.process(e, e + n, w);
+    for (int i = 0; i < n; ++i) {
+        const float y = postTone_.processSmoothed(w[i]) * kOutputGain;
+        outL[i] = y;
+        outR[i] = y;
+    }
+}
+
+void Sablin57::reset() {
+    preamp_.reset();
+    dcBlocker_.reset();
+    tone_.reset();
+    tone_.snapGains();
+    supply_.reset();
+    powerAmp_.reset();
+    for (BiQuad* eq : std::initializer_list<BiQuad*>{&eqHighPass_, &eqMid_, &eqLow_, &eqShelf_}) {
+        eq->reset();
+    }
+    postTone_.reset();
+    postTone_.snapGains();
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <vector>
+
+#include "amp/IStandardAmpAlgorithmInterface.h"
+#include "amp/common/AmpPowerSupplies.h"
+#include "amp/common/TubeStage.h"
+#include "dsp4-math/BqHighShelf.h"
+#include "dsp4-math/BqHpf.h"
+#include "dsp4-math/BqPeak.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/ThreeBandTone.h"
+#include "dsp4-math/ThreeDli.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The Sablin57 preamp: one triode at three times the base rate, anti-aliasing, decimation, then a
+// 10 Hz and a 135 Hz high-pass.
+class Sablin57Preamp {
+public:
+    Sablin57Preamp(int blockSize, float sampleRate);
+    // blockSize samples in place.
+    void process(float* block);
+    void reset();
+
+    static constexpr int kOversampling = 3;
+
+private:
+    int blockSize_;
+    TubeStage stage_;
+    OnePoleLag highPass10_;
+    UpDownSampler::UpSampleFilter36 antiAliasing_;
+    OnePoleLag highPass135_;
+    std::vector<float> oversampled_;
+};
+
+// The Sablin57 push-pull power amp at three times the base rate: two driver stages, the phase
+// inverter, the output tubes C and D (the bias knob moves them from -20 V through -16.4109 V to -10 V),
+// the transformer (D - C) / 2, decimation and a DC blocker.
+class Sablin57PowerAmp {
+public:
+    Sablin57PowerAmp(int blockSize, float sampleRate);
+    // blockSize samples from in into out (out may be in).
+    void process(const float* in, float* out);
+    void setBias(float knob);
+    float biasC() const { return stageC_.params().bias; }
+    float biasD() const { return stageD_.params().bias; }
+    void reset();
+
+    static constexpr int kOversampling = 3;
+
+private:
+    int blockSize_;
+    OnePoleLag dcBlocker_;
+    TubeStage stageA_;
+    TubeStage stageB_;
+    TubeStage stageC_;
+    TubeStage stageD_;
+    UpDownSampler::UpSampleFilter36 filters_[4];
+    std::vector<float> u_;
+    std::vector<float> p_;
+    std::vector<float> q_;
+};
+
+// The Sablin57 combo: input gain, the preamp, a 10 Hz DC blocker, the gain/treble tone interpolator,
+// the power amp, the power-supply sag on its output, a fixed output equaliser, the bass/mid post tone
+// and the output gain. Mono on the inputs' mean; both outputs equal.
+//
+// Setters on the owner's control path, process() on its audio thread; nothing allocates after
+// construction. A NaN knob is taken as 0 by the tone controls and ignored by the bias.
+class Sablin57 : public IStandardAmpAlgorithmInterface {
+public:
+    // A block size below 1 makes process a no-op.
+    Sablin57(int blockSize, float sampleRate, float level);
+
+    void setGain(float value, bool immediate) override;
+    void setBass(float value, bool immediate) override;
+    void setMid(float value, bool immediate) override;
+    void setTreb(float value, bool immediate) override;
+    void setBias(float value, bool immediate) override;
+    void setSag(int index, bool immediate) override;
+
+    void process(const float* inL, const float* inR, float* outL, float* outR);
+    void reset();
+
+    const Sablin57PowerAmp& powerAmp() const { return powerAmp_; }
+    float lastSagGain() const { return sagGains_.empty() ? 1.0f : sagGains_.back(); }
+
+private:
+    int blockSize_;
+    float inputGain_;
+    Sablin57Preamp preamp_;
+    OnePoleLag dcBlocker_;
+    ThreeDli tone_;
+    Sablin57PowerSupply supply_;
+    Sablin57PowerAmp powerAmp_;
+    BqHpf eqHighPass_;
+    BqPeak eqMid_;
+    BqPeak eqLow_;
+    BqHighShelf eqShelf_;
+    ThreeBandTone postTone_;
+    std::vector<float> powerOut_;
+    std::vector<float> sagGains_;
+    std::vector<float> work_;
+    std::vector<float> eqWork_;
+};

@@ -1,0 +1,212 @@
+#include "amp/Sablin65/Sablin65.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <initializer_list>
+
+#include "amp/common/TubeStageRows.h"
+#include "tables/SablinTables.h"
+#include "tables/fitted/SablinStagesCurves.h"
+
+namespace {
+
+constexpr float kLevelForUnitGain = 4.2426f;
+constexpr float kOutputGain = 1.8928571f; // +5.54 dB
+
+using tubestagerows::fitted;
+using tubestagerows::record;
+using tubestagerows::resting;
+
+} // namespace
+
+Sablin65Preamp::Sablin65Preamp(int blockSize, float sampleRate)
+    : blockSize_(blockSize), oversampledRate_(kOversampling * sampleRate),
+      stageHighPass_(30.0f, kOversampling * sampleRate, 0.0f), highPass30_(30.0f, sampleRate, 0.0f),
+      gainNetwork_(tables::kSablin65GainNetworkTable, blockSize, kOversampling * sampleRate),
+      stage1_(resting<TubeStage>(record(30.0f, kOversampling, 3.0f, -1.22602f, 0.01f, 2.955944f, false, sampleRate,
+                                        blockSize, -1.22602f, -1.22602f),
+                                 fitted(tables::kSablin65PreampStage1Curve), kOversampling * blockSize)),
+      stage2_(resting<TubeStage>(record(30.0f, kOversampling, 3.5f, -1.58561f, 0.01f, 1.80752f, false, sampleRate,
+                                        blockSize, -1.58561f, -1.58561f),
+                                 fitted(tables::kSablin65PreampStage2Curve), kOversampling * blockSize)),
+      highPass100_(100.0f, sampleRate, 0.0f), oversampled_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f) {
+    gainNetwork_.calc(0.0f, oversampledRate_);
+    gainNetwork_.snapGains();
+}
+
+void Sablin65Preamp::process(float* block) {
+    const int n = blockSize_;
+    float* x = oversampled_.data();
+    float* end = x + kOversampling * n;
+    Upsampler().upsample(block, x, n, kOversampling);
+    stage1_.process(x, end, x);
+    filter1_.process(x, end, x);
+    stageHighPass_.processHighPass(x, end, x);
+    gainNetwork_.processBlock(x, end, x);
+    stage2_.process(x, end, x);
+    filter2_.process(x, end, x);
+    Downsampler().downsample(x, block, n, kOversampling);
+    highPass30_.processHighPass(block, block + n, block);
+    highPass100_.processHighPass(block, block + n, block);
+}
+
+void Sablin65Preamp::setGain(float value, bool immediate) {
+    gain_ = value;
+    // calc holds the knob within 0..1 and takes NaN as 0.
+    gainNetwork_.calc(value, oversampledRate_);
+    if (immediate) {
+        gainNetwork_.snapGains();
+    }
+}
+
+void Sablin65Preamp::reset() {
+    stageHighPass_.reset();
+    highPass30_.reset();
+    gainNetwork_.reset();
+    gainNetwork_.snapGains();
+    stage1_.reset();
+    stage2_.reset();
+    highPass100_.reset();
+    filter1_.reset();
+    filter2_.reset();
+}
+
+Sablin65PowerAmp::Sablin65PowerAmp(int blockSize, float sampleRate)
+    : blockSize_(blockSize), dcBlocker_(70.0f, sampleRate, 0.0f),
+      stageA_(resting<TubeStage>(
+          record(70.0f, kOversampling, 25.0f, -1.3434f, 0.7f, 7.033281f, false, sampleRate, blockSize, -6.0f, -20.0f),
+          fitted(tables::kSablin65PowerStageACurve), kOversampling * blockSize)),
+      stageB_(resting<TubeStage>(
+          record(70.0f, kOversampling, 25.0f, -1.3434f, 0.7f, 7.033281f, false, sampleRate, blockSize, -6.0f, -20.0f),
+          fitted(tables::kSablin65PowerStageBCurve), kOversampling * blockSize)),
+      stageC_(resting<TubeStageBiasShift>(
+          record(70.0f, kOversampling, 40.0f, -12.863f, 0.01f, 5.984757f, true, sampleRate, blockSize, -6.0f, -20.0f),
+          fitted(tables::kSablin65PowerStageCCurve), kOversampling * blockSize)),
+      stageD_(resting<TubeStageBiasShift>(
+          record(70.0f, kOversampling, 40.0f, -12.863f, 0.01f, 5.984757f, true, sampleRate, blockSize, -6.0f, -20.0f),
+          fitted(tables::kSablin65PowerStageDCurve), kOversampling * blockSize)),
+      u_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f),
+      q_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f) {}
+
+void Sablin65PowerAmp::process(const float* in, float* out) {
+    const int n = blockSize_;
+    const int count = kOversampling * n;
+    float* u = u_.data();
+    float* q = q_.data();
+    Upsampler().upsample(in, u, n, kOversampling);
+    for (int i = 0; i < count; ++i) {
+        q[i] = -u[i];
+    }
+    stageA_.process(u, u + count, u);
+    filters_[0].process(u, u + count, u);
+    stageB_.process(q, q + count, q);
+    filters_[1].process(q, q + count, q);
+    stageC_.process(u, u + count, u);
+    filters_[2].process(u, u + count, u);
+    stageD_.process(q, q + count, q);
+    filters_[3].process(q, q + count, q);
+    for (int i = 0; i < count; ++i) {
+        u[i] = (q[i] - u[i]) * 0.5f;
+    }
+    Downsampler().downsample(u, q, n, kOversampling);
+    dcBlocker_.processHighPass(q, q + n, out);
+}
+
+void Sablin65PowerAmp::setBias(float knob) {
+    tubestagerows::setBiasKnob(stageC_.params(), knob);
+    tubestagerows::setBiasKnob(stageD_.params(), knob);
+}
+
+void Sablin65PowerAmp::reset() {
+    dcBlocker_.reset();
+    stageA_.reset();
+    stageB_.reset();
+    stageC_.reset();
+    stageD_.reset();
+    for (auto& filter : filters_) {
+        filter.reset();
+    }
+}
+
+Sablin65::Sablin65(int blockSize, float sampleRate, float level)
+    : blockSize_(std::max(blockSize, 0)), inputGain_(level / kLevelForUnitGain), preamp_(blockSize_, sampleRate),
+      supply_(sampleRate), tone_(tables::kSablin65ToneTable.data(), blockSize_, sampleRate),
+      powerAmp_(blockSize_, sampleRate), eqMid_(-4.18f, 2150.0f, 0.19f, sampleRate),
+      eqHighPass_(-0.01f, 60.0f, 0.74f, sampleRate), eqShelf_(3.2f, 2700.0f, 0.71f, sampleRate),
+      eqLow_(2.92f, 128.0f, 2.11f, sampleRate), dcBlocker_(10.0f, sampleRate, 0.0f),
+      powerOut_(static_cast<std::size_t>(blockSize_), 0.0f), sagGains_(static_cast<std::size_t>(blockSize_), 1.0f),
+      work_(static_cast<std::size_t>(blockSize_), 0.0f), eqWork_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+
+void Sablin65::setGain(float value, bool immediate) {
+    preamp_.setGain(value, immediate);
+}
+
+void Sablin65::setBass(float value, bool immediate) {
+    tone_.setControl1(value);
+    if (immediate) {
+        tone_.snapGains();
+    }
+}
+
+void Sablin65::setMid(float value, bool immediate) {
+    tone_.setControl2(value);
+    if (immediate) {
+        tone_.snapGains();
+    }
+}
+
+void Sablin65::setTreb(float value, bool immediate) {
+    tone_.setControl3(value);
+    if (immediate) {
+        tone_.snapGains();
+    }
+}
+
+void Sablin65::setBias(float value, bool /*immediate: the bias moves at once*/) {
+    powerAmp_.setBias(value);
+}
+
+void Sablin65::setSag(int index, bool /*immediate*/) {
+    supply_.setSag(index);
+}
+
+void Sablin65::process(const float* inL, const float* inR, float* outL, float* outR) {
+    const int n = blockSize_;
+    if (n < 1) {
+        return;
+    }
+    float* w = work_.data();
+    for (int i = 0; i < n; ++i) {
+        w[i] = (0.5f * inL[i] + 0.5f * inR[i]) * inputGain_;
+    }
+    preamp_.process(w);
+    dcBlocker_.processHighPass(w, w + n, w);
+    for (int i = 0; i < n; ++i) {
+        w[i] = tone_.processSmoothed(w[i]);
+    }
+    powerAmp_.process(w, powerOut_.data());
+    supply_.processBlock(powerOut_.data(), powerOut_.data() + n, sagGains_.data());
+    supply_.applyBlock(sagGains_.data(), powerOut_.data(), powerOut_.data() + n, w);
+    float* e = eqWork_.data();
+    eqMid_.process(w, w + n, e);
+    eqHighPass_.process(e, e + n, w);
+    eqShelf_.process(w, w + n, e);
+    eqLow_.process(e, e + n, w);
+    for (int i = 0; i < n; ++i) {
+        const float y = w[i] * kOutputGain;
+        outL[i] = y;
+        outR[i] = y;
+    }
+}
+
+void Sablin65::reset() {
+    preamp_.reset();
+    supply_.reset();
+    tone_.reset();
+    tone_.snapGains();
+    powerAmp_.reset();
+    for (BiQuad* eq : std::initializer_list<BiQuad*>{&eqMid_, &eqHighPass_, &eqShelf_, &eqLow_}) {
+        eq->reset();
+    }
+    dcBlocker_.reset();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "amp/common/PowerAmpStage.h"
+#include "amp/common/TubeStage.h"
+#include "dsp4-math/PiecewiseCubic.h"
+#include "tables/fitted/FittedCurve.h"
+
+// Building the tube stages of the amps that list them as rows of a stage table: the coupling corner
+// and oversampling factor, the grid span a, the resting grid voltage b (the stage's bias is
+// 2 b / a + 1), the shift depth c, the stage gain, whether the bias shifts, and the grid voltages at
+// bias knob 0 and 1. Every such stage removes its curve's output at its resting bias, so silence stays
+// silent.
+namespace tubestagerows {
+
+// The charge and discharge corners of the bias shift, the same in every row.
+constexpr float kChargeCornerHz = 3.1652f;
+constexpr float kDischargeCornerHz = 0.48438f;
+
+inline PowerAmpStage record(float couplingHz, int factor, float a, float b, float c, float gain, bool shifts,
+                            float sampleRate, int blockSize, float biasLow, float biasHigh) {
+    return PowerAmpStage(couplingPoleFor(couplingHz, static_cast<float>(factor) * sampleRate), a, b, c, kChargeCornerHz,
+                         kDischargeCornerHz, gain, shifts, sampleRate, static_cast<float>(blockSize),
+                         static_cast<float>(factor), biasLow, biasHigh);
+}
+
+template <typename Stage> Stage resting(const PowerAmpStage& stageRecord, const PiecewiseCubic& curve, int size) {
+    return Stage(stageRecord, curve, curve.calc(stageRecord.bias), size);
+}
+
+inline PiecewiseCubic fitted(const tables::FittedPiecewiseCubic<8>& c) {
+    return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
+}
+
+// A bias knob for the output stages: NaN is ignored, other values held within 0 .. 1.
+inline void setBiasKnob(PowerAmpStage& stage, float knob) {
+    if (knob == knob) {
+        stage.setBiasKnob(knob < 0.0f ? 0.0f : (knob > 1.0f ? 1.0f : knob));
+    }
+}
+
+} // namespace tubestagerows

@@ -1,0 +1,136 @@
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "TestSignals.h"
+
+#include "amp/Sablin57/Sablin57.h"
+#include "amp/Sablin65/Sablin65.h"
+#include "dsp4-math/PiecewiseCubic.h"
+#include "tables/SablinTables.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+
+template <typename Amp> void initialise(Amp& amp) {
+    amp.setGain(0.6f, true);
+    amp.setBass(0.5f, true);
+    amp.setMid(0.5f, true);
+    amp.setTreb(0.5f, true);
+    amp.setBias(0.5f, true);
+    amp.setSag(1, false);
+}
+
+template <typename Amp> std::vector<float> play(Amp& amp, const std::vector<float>& in, int block) {
+    std::vector<float> left(in.size()), right(in.size());
+    for (std::size_t i = 0; i + static_cast<std::size_t>(block) <= in.size(); i += static_cast<std::size_t>(block)) {
+        amp.process(in.data() + i, in.data() + i, left.data() + i, right.data() + i);
+    }
+    EXPECT_EQ(left, right);
+    return left;
+}
+
+template <typename Amp> class SablinAmps : public testing::Test {};
+using Amps = testing::Types<Sablin57, Sablin65>;
+TYPED_TEST_SUITE(SablinAmps, Amps);
+
+TEST(Sablin, TheBiasKnobMovesTheOutputTubes) {
+    const struct {
+        float knob, sablin57, sablin65;
+    } cases[] = {{0.5f, 0.179455f, 0.35685f}, {0.0f, 0.0f, 0.7f}, {1.0f, 0.5f, 0.0f}, {3.0f, 0.5f, 0.0f}};
+    Sablin57 a(kBlock, kRate, 1.0f);
+    Sablin65 b(kBlock, kRate, 1.0f);
+    for (const auto& c : cases) {
+        a.setBias(c.knob, false);
+        b.setBias(c.knob, false);
+        EXPECT_NEAR(a.powerAmp().biasC(), c.sablin57, 1e-5f) << c.knob;
+        EXPECT_NEAR(a.powerAmp().biasD(), c.sablin57, 1e-5f) << c.knob;
+        EXPECT_NEAR(b.powerAmp().biasC(), c.sablin65, 1e-5f) << c.knob;
+        EXPECT_NEAR(b.powerAmp().biasD(), c.sablin65, 1e-5f) << c.knob;
+    }
+    // The stated preamp curve rests where its stage removes it.
+    const PiecewiseCubic triode(tables::kSablin57PreampRows, tables::kSablin57PreampBreakpoints.data(), 0.841395f,
+                                1.0f);
+    EXPECT_NEAR(triode.calc(2.0f * -2.20205f / 6.0f + 1.0f), 0.578414f, 1e-4f);
+    EXPECT_NEAR(triode.calc(0.0f), 0.7463f, 1e-4f);
+}
+
+TYPED_TEST(SablinAmps, SilenceKeepsTheSagGainAtOneAndSettles) {
+    TypeParam amp(kBlock, kRate, 1.0f);
+    initialise(amp);
+    const std::vector<float> out = play(amp, std::vector<float>(kBlock * 100, 0.0f), kBlock);
+    EXPECT_EQ(amp.lastSagGain(), 1.0f);
+    for (float y : out) {
+        ASSERT_LT(std::fabs(y), 1e-6f);
+    }
+    TypeParam played(kBlock, kRate, 1.0f);
+    initialise(played);
+    const std::vector<float> loud = play(played, noise(kBlock * 20, 2u), kBlock);
+    double energy = 0.0;
+    for (float y : loud) {
+        energy += static_cast<double>(y) * y;
+    }
+    EXPECT_GT(energy, 1e-3);
+}
+
+TYPED_TEST(SablinAmps, SagSettingsBeyondTheTableBehaveAsItsEnds) {
+    const std::vector<float> in = noise(kBlock * 40, 7u);
+    const auto run = [&](int sag) {
+        TypeParam amp(kBlock, kRate, 1.0f);
+        initialise(amp);
+        amp.setSag(sag, false);
+        return play(amp, in, kBlock);
+    };
+    EXPECT_EQ(run(5), run(2));
+    EXPECT_EQ(run(-1), run(0));
+}
+
+TYPED_TEST(SablinAmps, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
+    std::vector<float> in = noise(13 * 40, 6u);
+    for (float& x : in) {
+        x *= 0.05f; // below the bias shift's onset, which steps once per block
+    }
+    TypeParam blocks(13, kRate, 1.0f), samples(1, kRate, 1.0f);
+    initialise(blocks);
+    initialise(samples);
+    const std::vector<float> a = play(blocks, in, 13), b = play(samples, in, 1);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_NEAR(a[i], b[i], 1e-4f * (1.0f + std::fabs(a[i]))) << i;
+    }
+}
+
+TYPED_TEST(SablinAmps, HostileSettersGiveBoundedOutputWithoutAllocation) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    TypeParam amp(kBlock, kRate, 1.0f);
+    initialise(amp);
+    const std::vector<float> loud = noise(kBlock, 5u), silence(kBlock, 0.0f);
+    std::vector<float> left(kBlock), right(kBlock);
+    for (float bad : {nan, inf, -inf, -1e9f, 1e9f, 0.0f, 1.0f}) {
+        AllocationCounter setterAllocations;
+        amp.setGain(bad, true);
+        amp.setBass(bad, false);
+        amp.setMid(bad, true);
+        amp.setTreb(bad, false);
+        amp.setBias(bad, false);
+        amp.setSag(bad > 0.0f ? 9 : -9, false);
+        EXPECT_EQ(setterAllocations.count(), 0u);
+        for (const std::vector<float>* signal : {&loud, &silence}) {
+            for (int b = 0; b < 20; ++b) {
+                AllocationCounter allocations;
+                amp.process(signal->data(), signal->data(), left.data(), right.data());
+                ASSERT_EQ(allocations.count(), 0u);
+                for (float y : left) {
+                    ASSERT_TRUE(std::isfinite(y)) << bad;
+                    ASSERT_LT(std::fabs(y), 100.0f) << bad;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
