@@ -1,0 +1,150 @@
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "TestSignals.h"
+
+#include "amp/AcousticSim/AcousticSim.h"
+#include "amp/AcousticSimKV/AcousticSimKV.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+
+void initialise(AcousticSim& amp) {
+    amp.setGain(0.5f, true);
+    amp.setBass(0.5f, true);
+    amp.setMid(0.5f, true);
+    amp.setTreb(0.5f, true);
+    amp.setPreFiltType(0, true);
+}
+
+std::vector<float> play(AcousticSim& amp, const std::vector<float>& in, int block) {
+    std::vector<float> left(in.size()), right(in.size());
+    for (std::size_t i = 0; i + static_cast<std::size_t>(block) <= in.size(); i += static_cast<std::size_t>(block)) {
+        amp.process(in.data() + i, in.data() + i, left.data() + i, right.data() + i);
+    }
+    EXPECT_EQ(left, right);
+    return left;
+}
+
+float peak(const std::vector<float>& v, std::size_t from, std::size_t to) {
+    float p = 0.0f;
+    for (std::size_t i = from; i < to; ++i) {
+        p = std::max(p, std::fabs(v[i]));
+    }
+    return p;
+}
+
+TEST(AcousticSim, BodyModelsSwitchAtOnceOrThroughAFade) {
+    const std::vector<float> in = noise(kBlock * 40, 3u);
+    const auto immediate = [&](int type) {
+        AcousticSim amp(kBlock, kRate, 1.0f);
+        initialise(amp);
+        amp.setPreFiltType(type, true);
+        EXPECT_EQ(amp.selectedBank(), type >= 1 && type <= 5 ? type : 0);
+        return play(amp, in, kBlock);
+    };
+    EXPECT_EQ(immediate(9), immediate(0));
+    EXPECT_EQ(immediate(-2), immediate(0));
+    EXPECT_NE(immediate(3), immediate(0));
+
+    // A deferred change keeps bank 0 until the fade has fallen below 1e-5 at a block start (about
+    // 90 ms at the 20 Hz cutoff), then fades bank 3 back in.
+    AcousticSim amp(kBlock, kRate, 1.0f);
+    initialise(amp);
+    amp.setPreFiltType(3, false);
+    std::vector<float> left(kBlock), right(kBlock);
+    const std::vector<float> block = noise(kBlock, 8u);
+    int switchedAt = -1;
+    float quietest = 1e9f;
+    for (int b = 0; b < 200 && switchedAt < 0; ++b) {
+        amp.process(block.data(), block.data(), left.data(), right.data());
+        quietest = std::min(quietest, peak(left, 0, kBlock));
+        if (amp.selectedBank() == 3) {
+            switchedAt = b;
+        }
+    }
+    const double switchMs = 1000.0 * switchedAt * kBlock / kRate;
+    EXPECT_GT(switchMs, 70.0);
+    EXPECT_LT(switchMs, 120.0);
+    EXPECT_LT(quietest, 1e-3f) << "the output had faded out";
+    for (int b = 0; b < 100; ++b) {
+        amp.process(block.data(), block.data(), left.data(), right.data());
+    }
+    EXPECT_GT(peak(left, 0, kBlock), 0.01f) << "and fades back in";
+}
+
+TEST(AcousticSim, GainZeroSilencesLoudInputStaysClippedAndKVIsLouder) {
+    AcousticSim silent(kBlock, kRate, 1.0f);
+    initialise(silent);
+    silent.setGain(0.0f, true);
+    const std::vector<float> in = noise(kBlock * 20, 4u);
+    const std::vector<float> out = play(silent, in, kBlock);
+    EXPECT_EQ(out, std::vector<float>(out.size(), 0.0f));
+
+    AcousticSim loud(kBlock, kRate, 1.0f);
+    initialise(loud);
+    loud.setGain(1.0f, true);
+    std::vector<float> big = in;
+    for (float& x : big) {
+        x *= 1000.0f;
+    }
+    EXPECT_LE(peak(play(loud, big, kBlock), 0, big.size()), 5.0f);
+
+    std::vector<float> quiet = in;
+    for (float& x : quiet) {
+        x *= 0.01f;
+    }
+    AcousticSim plain(kBlock, kRate, 1.0f);
+    AcousticSimKV kv(kBlock, kRate, 1.0f);
+    initialise(plain);
+    initialise(kv);
+    const std::vector<float> a = play(plain, quiet, kBlock), b = play(kv, quiet, kBlock);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        ASSERT_NEAR(b[i], a[i] * (2.4118316f / 1.7298163f), 1e-5f + 1e-5f * std::fabs(b[i])) << i;
+    }
+}
+
+TEST(AcousticSim, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
+    const std::vector<float> in = noise(13 * 40, 6u);
+    AcousticSim blocks(13, kRate, 1.0f), samples(1, kRate, 1.0f);
+    initialise(blocks);
+    initialise(samples);
+    const std::vector<float> a = play(blocks, in, 13), b = play(samples, in, 1);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_NEAR(a[i], b[i], 1e-4f * (1.0f + std::fabs(a[i]))) << i;
+    }
+}
+
+TEST(AcousticSim, HostileSettersGiveBoundedOutputWithoutAllocation) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    AcousticSimKV amp(kBlock, kRate, 1.0f);
+    initialise(amp);
+    const std::vector<float> loud = noise(kBlock, 5u), silence(kBlock, 0.0f);
+    std::vector<float> left(kBlock), right(kBlock);
+    for (float bad : {nan, inf, -inf, -1e9f, 1e9f, 0.0f, 1.0f}) {
+        amp.setGain(bad, true);
+        amp.setBass(bad, false);
+        amp.setMid(bad, true);
+        amp.setTreb(bad, false);
+        amp.setPreFiltType(bad > 0.0f ? 1000 : -1000, bad > 0.0f);
+        for (const std::vector<float>* signal : {&loud, &silence}) {
+            for (int b = 0; b < 20; ++b) {
+                AllocationCounter allocations;
+                amp.process(signal->data(), signal->data(), left.data(), right.data());
+                ASSERT_EQ(allocations.count(), 0u);
+                for (float y : left) {
+                    ASSERT_TRUE(std::isfinite(y)) << bad;
+                    ASSERT_LE(std::fabs(y), 5.0f) << bad;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
