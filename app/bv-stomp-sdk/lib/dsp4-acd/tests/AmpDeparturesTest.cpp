@@ -86,9 +86,6 @@ TEST(AmpBlockHooks, InPlaceAndProcessMonoHooksSendTheMixToBothOutputs) {
     expectMonoHook<ACD_JCM800BVSKV>("ACD_JCM800BVSKV");
     expectMonoHook<ACD_StudioPreamp>("ACD_StudioPreamp");
     expectMonoHook<ACD_StudioPreampKV>("ACD_StudioPreampKV");
-    expectMonoHook<ACD_Lirrow>("ACD_Lirrow");
-    expectMonoHook<ACD_LirrowKV>("ACD_LirrowKV");
-    expectMonoHook<ACD_LirrowRW>("ACD_LirrowRW");
     expectMonoHook<ACD_HarwickDrive>("ACD_HarwickDrive");
     expectMonoHook<ACD_HarwickDriveCabIR>("ACD_HarwickDriveCabIR");
 }
@@ -130,12 +127,44 @@ TEST(AmpBlockHooks, StudioTubePreampProcessesTheMixInItsWorkBuffer) {
     expectWorkBufferHook<ACD_StudioTubePreampRW>("ACD_StudioTubePreampRW");
 }
 
-// Lirrow's detector listens to the same mono mix the amp processes.
-TEST(AmpBlockHooks, LirrowsDetectorInputIsTheMonoMix) {
-    Probe<ACD_LirrowKV> unit;
+// Lirrow: the mono mix is both the detector input and the main input. The amp shapes it and sends it to
+// both outputs; a right input that is the negated left one feeds it silence; and two input pairs with
+// the same mix give the same output, so the detector hears the mix, not one side.
+template <typename Unit> void expectLirrowHearsTheMix(const char* name) {
+    SCOPED_TRACE(name);
+    Probe<Unit> unit;
     Block b;
     unit.block(b.inL, b.inR, b.outL, b.outR);
-    EXPECT_EQ(unit.getAlgorithm().getLastDetectorInput(), unit.getAlgorithm().getInputBuffer());
+    EXPECT_EQ(b.outL, b.outR);
+    EXPECT_NE(b.outL, kAverage) << "the finished algorithm shapes the mix";
+    Probe<Unit> quiet;
+    std::vector<float> negated(kFrames);
+    for (int i = 0; i < kFrames; ++i) {
+        negated[i] = -b.inL[i];
+    }
+    quiet.block(b.inL, negated, b.outL, b.outR);
+    EXPECT_EQ(b.outL, std::vector<float>(kFrames, 0.0f));
+    EXPECT_EQ(b.outR, std::vector<float>(kFrames, 0.0f));
+
+    Probe<Unit> both;
+    Probe<Unit> oneSide;
+    std::vector<float> tone(kFrames), doubled(kFrames), silent(kFrames, 0.0f);
+    std::vector<float> outBoth(kFrames), outBothR(kFrames), outOne(kFrames), outOneR(kFrames);
+    for (int i = 0; i < kFrames; ++i) {
+        tone[i] = 0.5f * std::sin(2.0f * 3.14159265f * 5120.0f * static_cast<float>(i) / kSampleRate);
+        doubled[i] = 2.0f * tone[i];
+    }
+    both.template init<float>("strdyn", 1.0f);
+    oneSide.template init<float>("strdyn", 1.0f);
+    both.block(tone, tone, outBoth, outBothR);
+    oneSide.block(doubled, silent, outOne, outOneR);
+    EXPECT_EQ(outBoth, outOne);
+}
+
+TEST(AmpBlockHooks, LirrowsDetectorInputIsTheMonoMix) {
+    expectLirrowHearsTheMix<ACD_Lirrow>("ACD_Lirrow");
+    expectLirrowHearsTheMix<ACD_LirrowKV>("ACD_LirrowKV");
+    expectLirrowHearsTheMix<ACD_LirrowRW>("ACD_LirrowRW");
 }
 
 // BE100: the output carries the amp's polarity, inverted while HBE is on, on both outputs.

@@ -1,0 +1,129 @@
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "TestSignals.h"
+
+#include "amp/Lirrow/Lirrow.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+constexpr double kPi = 3.14159265358979323846;
+
+void initialise(Lirrow& amp, float strDyn) {
+    amp.setGain(0.5f, true);
+    amp.setBass(0.5f, true);
+    amp.setMid(0.5f, true);
+    amp.setTreb(0.5f, true);
+    amp.setStrDyn(strDyn, true);
+    amp.setStrDynFreq(5125.0f, true);
+}
+
+std::vector<float> play(Lirrow& amp, const std::vector<float>& in, int block) {
+    std::vector<float> out(in.size());
+    for (std::size_t i = 0; i + static_cast<std::size_t>(block) <= in.size(); i += static_cast<std::size_t>(block)) {
+        amp.process(in.data() + i, in.data() + i, out.data() + i);
+    }
+    return out;
+}
+
+std::vector<float> sine(double hz, int count, float amplitude) {
+    std::vector<float> v(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        v[static_cast<std::size_t>(i)] = amplitude * static_cast<float>(std::sin(2.0 * kPi * hz * i / kRate));
+    }
+    return v;
+}
+
+double rms(const std::vector<float>& v, std::size_t from) {
+    double sum = 0.0;
+    for (std::size_t i = from; i < v.size(); ++i) {
+        sum += static_cast<double>(v[i]) * v[i];
+    }
+    return std::sqrt(sum / static_cast<double>(v.size() - from));
+}
+
+TEST(Lirrow, HardPlayingDucksTheDynamicsBand) {
+    const std::vector<float> pick = sine(5125.0, kBlock * 200, 0.5f);
+    Lirrow open(kBlock, kRate, 1.0f), ducked(kBlock, kRate, 1.0f);
+    initialise(open, 0.0f);
+    initialise(ducked, 1.0f);
+    const std::vector<float> a = play(open, pick, kBlock), b = play(ducked, pick, kBlock);
+    EXPECT_EQ(open.envelope(), 0.0f) << "no string dynamics, no ducking";
+    EXPECT_NEAR(ducked.envelope(), 1.0f, 1e-3f) << "a loud band drives the envelope to its limit";
+    EXPECT_LT(rms(b, b.size() / 2), 0.1 * rms(a, a.size() / 2)) << "and removes the band";
+    // Far below the band the dynamics change little.
+    const std::vector<float> low = sine(200.0, kBlock * 200, 0.5f);
+    Lirrow lowOpen(kBlock, kRate, 1.0f), lowDucked(kBlock, kRate, 1.0f);
+    initialise(lowOpen, 0.0f);
+    initialise(lowDucked, 1.0f);
+    const std::vector<float> c = play(lowOpen, low, kBlock), d = play(lowDucked, low, kBlock);
+    EXPECT_NEAR(rms(d, d.size() / 2), rms(c, c.size() / 2), 0.05 * rms(c, c.size() / 2));
+}
+
+TEST(Lirrow, GainZeroSilencesAndSettingsHoldTheirLimits) {
+    const std::vector<float> in = noise(kBlock * 40, 3u);
+    const auto run = [&](auto adjust) {
+        Lirrow amp(kBlock, kRate, 1.0f);
+        initialise(amp, 0.8f);
+        adjust(amp);
+        return play(amp, in, kBlock);
+    };
+    const std::vector<float> silent = run([](Lirrow& a) { a.setGain(0.0f, true); });
+    EXPECT_EQ(silent, std::vector<float>(silent.size(), 0.0f));
+    EXPECT_EQ(run([](Lirrow& a) { a.setStrDynFreq(3000.0f, true); }),
+              run([](Lirrow& a) { a.setStrDynFreq(4000.0f, true); }));
+    EXPECT_EQ(run([](Lirrow& a) { a.setStrDynFreq(9000.0f, true); }),
+              run([](Lirrow& a) { a.setStrDynFreq(7000.0f, true); }));
+    EXPECT_EQ(run([](Lirrow& a) { a.setGain(2.0f, true); }), run([](Lirrow& a) { a.setGain(1.0f, true); }));
+    // Immediate jumps; otherwise the gain glides (0.1 s at the block rate) and arrives.
+    const std::vector<float> jumped = run([](Lirrow& a) { a.setGain(1.0f, true); });
+    const std::vector<float> glided = run([](Lirrow& a) { a.setGain(1.0f, false); });
+    EXPECT_LT(rms(std::vector<float>(glided.begin(), glided.begin() + kBlock), 0),
+              rms(std::vector<float>(jumped.begin(), jumped.begin() + kBlock), 0));
+}
+
+TEST(Lirrow, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
+    const std::vector<float> in = noise(13 * 40, 6u);
+    Lirrow blocks(13, kRate, 1.0f), samples(1, kRate, 1.0f);
+    initialise(blocks, 0.7f);
+    initialise(samples, 0.7f);
+    const std::vector<float> a = play(blocks, in, 13), b = play(samples, in, 1);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_NEAR(a[i], b[i], 1e-4f * (1.0f + std::fabs(a[i]))) << i;
+    }
+}
+
+TEST(Lirrow, HostileSettersGiveBoundedOutputWithoutAllocation) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    Lirrow amp(kBlock, kRate, 1.0f);
+    initialise(amp, 0.5f);
+    const std::vector<float> loud = noise(kBlock, 5u), silence(kBlock, 0.0f);
+    std::vector<float> out(kBlock);
+    for (float bad : {nan, inf, -inf, -1e9f, 1e9f, 0.0f, 1.0f}) {
+        amp.setGain(bad, true);
+        amp.setBass(bad, false);
+        amp.setMid(bad, true);
+        amp.setTreb(bad, false);
+        amp.setStrDyn(bad, true);
+        amp.setStrDynFreq(bad, false);
+        for (const std::vector<float>* signal : {&loud, &silence}) {
+            for (int b = 0; b < 20; ++b) {
+                AllocationCounter allocations;
+                amp.process(signal->data(), signal->data(), out.data());
+                ASSERT_EQ(allocations.count(), 0u);
+                for (float y : out) {
+                    ASSERT_TRUE(std::isfinite(y)) << bad;
+                    ASSERT_LT(std::fabs(y), 100.0f) << bad;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
