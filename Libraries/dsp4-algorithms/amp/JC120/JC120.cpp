@@ -4,20 +4,15 @@
 #include <cmath>
 #include <cstddef>
 
+#include "amp/common/ClassicTonestack.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
 
 constexpr const char* kTag = "RUVO_JC120";
 
-// Tonestack components.
-constexpr double kC1 = 180e-12;
-constexpr double kC2 = 82e-9;
-constexpr double kC3 = 47e-9;
-constexpr double kR1 = 250e3; // treble pot
-constexpr double kR2 = 250e3; // bass pot
-constexpr double kR3 = 10e3;  // middle pot
-constexpr double kR4 = 100e3; // slope resistor
+// Tonestack components: 180 pF, 82 nF, 47 nF; 250k treble, 250k bass, 10k middle pot; 100k slope.
+constexpr ClassicTonestackParts kParts{180e-12, 82e-9, 47e-9, 250e3, 250e3, 10e3, 100e3};
 
 // Volume network components.
 constexpr double kBrightC = 220e-12;
@@ -60,45 +55,19 @@ void JC120Tonestack::setKnob(SmoothedValue& smoother, float position, bool immed
 }
 
 void JC120Tonestack::analogue(double l, double m, double t, std::array<double, 3>& n, std::array<double, 4>& d) {
-    const double c1 = kC1, c2 = kC2, c3 = kC3, r1 = kR1, r2 = kR2, r3 = kR3, r4 = kR4;
-    const double m2 = m * m;
-    n[0] = t * c1 * r1 + m * c3 * r3 + l * (c1 * r2 + c2 * r2) + (c1 * r3 + c2 * r3);
-    n[1] = t * (c1 * c2 * r1 * r4 + c1 * c3 * r1 * r4) - m2 * (c1 * c3 * r3 * r3 + c2 * c3 * r3 * r3) +
-           m * (c1 * c3 * r1 * r3 + c1 * c3 * r3 * r3 + c2 * c3 * r3 * r3) +
-           l * (c1 * c2 * r1 * r2 + c1 * c2 * r2 * r4 + c1 * c3 * r2 * r4) +
-           l * m * (c1 * c3 * r2 * r3 + c2 * c3 * r2 * r3) +
-           (c1 * c2 * r1 * r3 + c1 * c2 * r3 * r4 + c1 * c3 * r3 * r4);
-    const double c123 = c1 * c2 * c3;
-    n[2] = l * m * (c123 * r1 * r2 * r3 + c123 * r2 * r3 * r4) - m2 * (c123 * r1 * r3 * r3 + c123 * r3 * r3 * r4) +
-           m * (c123 * r1 * r3 * r3 + c123 * r3 * r3 * r4) + t * c123 * r1 * r3 * r4 - t * m * c123 * r1 * r3 * r4 +
-           t * l * c123 * r1 * r2 * r4;
-    d[0] = 1.0;
-    d[1] = (c1 * r1 + c1 * r3 + c2 * r3 + c2 * r4 + c3 * r4) + m * c3 * r3 + l * (c1 * r2 + c2 * r2);
-    d[2] = m * (c1 * c3 * r1 * r3 - c2 * c3 * r3 * r4 + c1 * c3 * r3 * r3 + c2 * c3 * r3 * r3) +
-           l * m * (c1 * c3 * r2 * r3 + c2 * c3 * r2 * r3) - m2 * (c1 * c3 * r3 * r3 + c2 * c3 * r3 * r3) +
-           l * (c1 * c2 * r2 * r4 + c1 * c2 * r1 * r2 + c1 * c3 * r2 * r4 + c2 * c3 * r2 * r4) +
-           (c1 * c2 * r1 * r4 + c1 * c3 * r1 * r4 + c1 * c2 * r3 * r4 + c1 * c2 * r1 * r3 + c1 * c3 * r3 * r4 +
-            c2 * c3 * r3 * r4);
-    d[3] = l * m * (c123 * r1 * r2 * r3 + c123 * r2 * r3 * r4) - m2 * (c123 * r1 * r3 * r3 + c123 * r3 * r3 * r4) +
-           m * (c123 * r3 * r3 * r4 + c123 * r1 * r3 * r3 - c123 * r1 * r3 * r4) + l * c123 * r1 * r2 * r4 +
-           c123 * r1 * r3 * r4;
+    classicTonestackAnalogue(kParts, l, m, t, n, d);
 }
 
 float JC120Tonestack::process(float input) {
     std::array<double, 3> n;
     std::array<double, 4> d;
     analogue(bass_.process(), mid_.process(), treble_.process(), n, d);
-    const double k = c_, k2 = k * k, k3 = k2 * k;
-    const double b0 = n[0] * k + n[1] * k2 + n[2] * k3;
-    const double b1 = n[0] * k - n[1] * k2 - 3.0 * n[2] * k3;
-    const double b2 = -n[0] * k - n[1] * k2 + 3.0 * n[2] * k3;
-    const double b3 = -n[0] * k + n[1] * k2 - n[2] * k3;
-    const double a0 = d[0] + d[1] * k + d[2] * k2 + d[3] * k3;
-    const double a1 = 3.0 * d[0] + d[1] * k - d[2] * k2 - 3.0 * d[3] * k3;
-    const double a2 = 3.0 * d[0] - d[1] * k - d[2] * k2 + 3.0 * d[3] * k3;
-    const double a3 = d[0] - d[1] * k + d[2] * k2 - d[3] * k3;
+    std::array<double, 4> b;
+    std::array<double, 4> a;
+    classicTonestackDigital(n, d, c_, b, a);
     const double x = input;
-    const double y = (b0 * x + b1 * x_[0] + b2 * x_[1] + b3 * x_[2] - a1 * y_[0] - a2 * y_[1] - a3 * y_[2]) / a0;
+    const double y =
+        (b[0] * x + b[1] * x_[0] + b[2] * x_[1] + b[3] * x_[2] - a[1] * y_[0] - a[2] * y_[1] - a[3] * y_[2]) / a[0];
     x_ = {x, x_[0], x_[1]};
     y_ = {y, y_[0], y_[1]};
     return static_cast<float>(y);
