@@ -1,0 +1,346 @@
+#include "amp/PellumIV/PellumIV.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "amp/common/ClassicTonestack.h"
+#include "dsp4-utility/VelmarLogger.h"
+#include "tables/EndpointList.h"
+#include "tables/PellumIVTables.h"
+#include "tables/fitted/PellumIVStagesCurves.h"
+
+namespace {
+
+constexpr const char* kTag = "RUVO_PellumIV";
+constexpr float kMasterScale = 0.0162836f; // 10^-1.78825
+constexpr float kOutputScale = -0.0616639f;
+constexpr float kToneStackGain = 1.6f; // 10^0.20412
+constexpr float kFeedback = 0.038839f;
+constexpr float kFeedbackRest = 0.9368677f;
+constexpr ClassicTonestackParts kParts{250e-12, 22e-9, 22e-9, 250e3, 250e3, 25e3, 100e3};
+
+PiecewiseCubic curve(const tables::FittedPiecewiseCubic<10>& c) {
+    return PiecewiseCubic(PiecewiseCubic::kWithEndRows, c.rows, c.breakpoints, c.scale, c.lo, c.hi);
+}
+
+CurveStage<PiecewiseCubic> staticStage(const tables::FittedPiecewiseCubic<10>& c, int oversampling, int blockSize) {
+    return CurveStage<PiecewiseCubic>(CurveStageSettings(), curve(c), oversampling, blockSize);
+}
+
+TaperPiecewiseLinear taper(const std::array<float, 12>& points) {
+    TaperPiecewiseLinear t;
+    t.init(tables::endpoints(points));
+    return t;
+}
+
+float knob(float value) {
+    return std::min(std::max(value, 0.01f), 0.999f);
+}
+
+void setSmoothed(SmoothedValue& v, float target, bool immediate) {
+    immediate ? v.setImmediate(target) : v.setTarget(target);
+}
+
+} // namespace
+
+PellumIVGainNetwork::PellumIVGainNetwork(int blockSize, float sampleRate)
+    : shelfA_(blockSize, sampleRate, 0.0f, 0.0f, 5400.0f),
+      shelfB_(blockSize, sampleRate, 0.0f, 0.0f, 5400.0f), tapers_{taper(tables::kPellumIVShelfADcTaper),
+                                                                   taper(tables::kPellumIVShelfAPiTaper),
+                                                                   taper(tables::kPellumIVShelfAFreqTaper),
+                                                                   taper(tables::kPellumIVShelfBDcTaper),
+                                                                   taper(tables::kPellumIVShelfBPiTaper),
+                                                                   taper(tables::kPellumIVShelfBFreqTaper)} {}
+
+void PellumIVGainNetwork::process(float* block) {
+    shelfA_.processBlock(block);
+    shelfB_.processBlock(block);
+}
+
+void PellumIVGainNetwork::setGain(float value) {
+    if (std::isnan(value)) {
+        return;
+    }
+    const float k = std::min(std::max(value, 0.0f), 1.0f);
+    const float aDc = tapers_[0].calc(k), aPi = tapers_[1].calc(k), aFreq = tapers_[2].calc(k);
+    const float bDc = tapers_[3].calc(k), bPi = tapers_[4].calc(k), bFreq = tapers_[5].calc(k);
+    for (const float* shelf : {&aDc, &bDc}) {
+        const bool first = shelf == &aDc;
+        vlx::VelmarLogger::log(kTag, "DC Gain = %f", static_cast<double>(first ? aDc : bDc));
+        vlx::VelmarLogger::log(kTag, "PI Gain = %f", static_cast<double>(first ? aPi : bPi));
+        vlx::VelmarLogger::log(kTag, "fc = %f", static_cast<double>(first ? aFreq : bFreq));
+    }
+    shelfA_.setAllParameters(aDc, aPi, aFreq);
+    shelfB_.setAllParameters(bDc, bPi, bFreq);
+}
+
+void PellumIVGainNetwork::reset() {
+    shelfA_.reset();
+    shelfB_.reset();
+}
+
+PellumIVToneStack::PellumIVToneStack(int blockSize, float sampleRate)
+    : k_(2.0 * static_cast<double>(sampleRate)), bass_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate),
+      mid_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate),
+      treble_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate), bassTaper_("t10"),
+      millerShelf_(blockSize, sampleRate, 0.0f, 0.0f, 5500.0f), millerGain_(taper(tables::kPellumIVMillerGainTaper)),
+      millerFreq_(taper(tables::kPellumIVMillerFreqTaper)) {}
+
+float PellumIVToneStack::process(float input) {
+    std::array<double, 3> n;
+    std::array<double, 4> d;
+    std::array<double, 4> b;
+    std::array<double, 4> a;
+    const float bass = bass_.process(), mid = mid_.process(), treble = treble_.process();
+    classicTonestackAnalogue(kParts, bass, mid, treble, n, d);
+    classicTonestackDigital(n, d, k_, b, a);
+    const double x = input;
+    const double y =
+        (b[0] * x + b[1] * x_[0] + b[2] * x_[1] + b[3] * x_[2] - a[1] * y_[0] - a[2] * y_[1] - a[3] * y_[2]) / a[0];
+    x_ = {x, x_[0], x_[1]};
+    y_ = {y, y_[0], y_[1]};
+    return millerShelf_.process(static_cast<float>(y));
+}
+
+void PellumIVToneStack::setBass(float value, bool immediate) {
+    vlx::VelmarLogger::log(kTag, "Bass knob = %f", static_cast<double>(value));
+    if (!std::isnan(value)) {
+        setSmoothed(bass_, bassTaper_.calc(knob(value)), immediate);
+    }
+}
+
+void PellumIVToneStack::setMid(float value, bool immediate) {
+    vlx::VelmarLogger::log(kTag, "Mid knob = %f", static_cast<double>(value));
+    if (!std::isnan(value)) {
+        setSmoothed(mid_, knob(value), immediate);
+    }
+}
+
+void PellumIVToneStack::setTreble(float value, bool immediate) {
+    vlx::VelmarLogger::log(kTag, "\nTreb knob = %f", static_cast<double>(value));
+    if (std::isnan(value)) {
+        return;
+    }
+    const float t = knob(value);
+    const float gain = millerGain_.calc(t), freq = millerFreq_.calc(t);
+    vlx::VelmarLogger::log(kTag, "TSMiller -> PI Gain = %f", static_cast<double>(gain));
+    vlx::VelmarLogger::log(kTag, "TSMiller -> PI Freq = %f\n\n", static_cast<double>(freq));
+    millerShelf_.setGainPiDB(gain);
+    millerShelf_.setCenterFreqHz(freq);
+    setSmoothed(treble_, t, immediate);
+}
+
+void PellumIVToneStack::reset() {
+    x_ = {};
+    y_ = {};
+    bass_.setImmediate(bass_.getTarget());
+    mid_.setImmediate(mid_.getTarget());
+    treble_.setImmediate(treble_.getTarget());
+    millerShelf_.reset();
+}
+
+PellumIVPreamp::PellumIVPreamp(int blockSize, float sampleRate)
+    : blockSize_(blockSize), coupling4_(10.0f, kOversampling * sampleRate, 0.0f), coupling1_(10.0f, sampleRate, 0.0f),
+      outputCoupling_(10.0f, sampleRate, 0.0f), inputHighPass_(430.0f, sampleRate, 0.0f),
+      fatBell_(-1.0f, 220.0f, 0.707f, kOversampling * sampleRate),
+      highPass130_(130.0f, kOversampling * sampleRate, 0.0f), toneShelf_(blockSize, sampleRate, 0.0f, 3.0f, 400.0f),
+      powerLowPass_(7000.0f, sampleRate), powerHighPass_(15.0f, sampleRate, 0.0f),
+      gainNetwork_(kOversampling * blockSize, kOversampling * sampleRate),
+      stage1_(staticStage(tables::kPellumIVPreampStage1Curve, kOversampling, blockSize)),
+      stage2_(staticStage(tables::kPellumIVPreampStage2Curve, kOversampling, blockSize)),
+      stage3_(staticStage(tables::kPellumIVPreampStage3Curve, kOversampling, blockSize)),
+      stage4_(staticStage(tables::kPellumIVPreampStage4Curve, kOversampling, blockSize)),
+      fatBlend_(1.0f, 0.0f, 0.02f, kOversampling * sampleRate), toneStack_(blockSize, sampleRate),
+      a_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f),
+      b_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f) {
+    fatBlend_.setImmediate(1.0f, 0.0f);
+}
+
+void PellumIVPreamp::process(float* c) {
+    const int n = blockSize_;
+    const int count = kOversampling * n;
+    float* a = a_.data();
+    float* b = b_.data();
+    inputHighPass_.processHighPass(c, c + n, c);
+    Upsampler().upsample(c, a, n, kOversampling);
+    antiAlias_[4].process(a, a + count, a);
+    stage1_.process(a, a + count, a);
+    coupling4_.processHighPass(a, a + count, a);
+    gainNetwork_.process(a);
+    stage2_.process(a, a + count, b);
+    fatBell_.processInPlace(a, count);
+    highPass130_.processHighPass(a, a + count, a);
+    stage3_.process(a, a + count, a);
+    for (int i = 0; i < count; ++i) {
+        fatBlend_.advance();
+        a[i] = fatBlend_.getA() * b[i] + fatBlend_.getB() * a[i];
+    }
+    antiAlias_[1].process(a, a + count, a);
+    Downsampler().downsample(a, c, n, kOversampling);
+    coupling1_.processHighPass(c, c + n, c);
+    toneShelf_.processBlock(c);
+    for (int i = 0; i < n; ++i) {
+        c[i] = toneStack_.process(c[i]) * kToneStackGain;
+    }
+    powerLowPass_.processBlock(c, c + n, c);
+    powerHighPass_.processHighPass(c, c + n, c);
+    Upsampler().upsample(c, a, n, kOversampling);
+    antiAlias_[5].process(a, a + count, a);
+    stage4_.process(a, a + count, a);
+    antiAlias_[3].process(a, a + count, a);
+    Downsampler().downsample(a, c, n, kOversampling);
+    outputCoupling_.processHighPass(c, c + n, c);
+}
+
+void PellumIVPreamp::reset() {
+    for (OnePoleLag* lag :
+         {&coupling4_, &coupling1_, &outputCoupling_, &inputHighPass_, &highPass130_, &powerHighPass_}) {
+        lag->reset();
+    }
+    powerLowPass_.reset();
+    fatBell_.reset();
+    toneShelf_.reset();
+    gainNetwork_.reset();
+    for (auto& filter : antiAlias_) {
+        filter.reset();
+    }
+    fatOn_ ? fatBlend_.setImmediate(0.0f, 1.0f) : fatBlend_.setImmediate(1.0f, 0.0f);
+    toneStack_.reset();
+}
+
+PellumIVPowerAmp::OutputTube PellumIVPowerAmp::output(int which, float sampleRate) {
+    CurveStageSettings shift;
+    shift.attackCoef = 1.0f - std::exp(-1.0f / (4.0f * sampleRate * 0.00162f));
+    shift.releaseCoef = 1.0f - std::exp(-1.0f / (4.0f * sampleRate * 0.00634f));
+    shift.threshold = 10.599776f;
+    shift.recoveryLevel = 10.599776f;
+    return {curve(which == 0 ? tables::kPellumIVOutputACurve : tables::kPellumIVOutputBCurve), shift};
+}
+
+PellumIVPowerAmp::PellumIVPowerAmp(int blockSize, float sampleRate)
+    : blockSize_(blockSize), dcBlocker_(10.0f, sampleRate, 0.0f), inputLowPass_(12700.0f, sampleRate),
+      inputHighPass_(0.0f, 20.0f, 0.8f, sampleRate), inputBell_(-0.5f, 120.0f, 0.5f, sampleRate),
+      driveA_(curve(tables::kPellumIVDriveACurve)), driveB_(curve(tables::kPellumIVDriveBCurve)),
+      outputA_(output(0, sampleRate)), outputB_(output(1, sampleRate)) {}
+
+void PellumIVPowerAmp::process(float* block) {
+    const int n = blockSize_;
+    inputLowPass_.processBlock(block, block + n, block);
+    inputHighPass_.processInPlace(block, n);
+    inputBell_.processInPlace(block, n);
+    for (int i = 0; i < n; ++i) {
+        const float r = block[i];
+        float v = 0.0f;
+        for (int k = 0; k < 4; ++k) {
+            const float u = inFilter_.process(r) - kFeedback * feedback_;
+            const float hA = outputA_(driveA_.calcWithEnds(u));
+            const float hB = outputB_(driveB_.calcWithEnds(u));
+            feedback_ = hA + hB - kFeedbackRest;
+            v = outFilter_.process(feedback_);
+        }
+        block[i] = v;
+    }
+    dcBlocker_.processHighPass(block, block + n, block);
+}
+
+void PellumIVPowerAmp::setBias(float value) {
+    if (std::isnan(value)) {
+        return;
+    }
+    const float threshold = 15.9f + std::min(std::max(value, 0.0f), 1.0f) * (5.3f - 15.9f);
+    outputA_.shift.threshold = threshold;
+    outputB_.shift.threshold = threshold;
+}
+
+void PellumIVPowerAmp::reset() {
+    dcBlocker_.reset();
+    inputLowPass_.reset();
+    inputHighPass_.reset();
+    inputBell_.reset();
+    inFilter_.reset();
+    outFilter_.reset();
+    feedback_ = 0.0f;
+    outputA_.shift.bias = 0.0f;
+    outputB_.shift.bias = 0.0f;
+}
+
+PellumIV::PellumIV(int blockSize, float sampleRate, float inputLevel)
+    : blockSize_(std::max(blockSize, 0)), inputLevel_(inputLevel), preamp_(blockSize_, sampleRate),
+      powerSupply_(tables::kPellumIVSag[1][0], tables::kPellumIVSag[1][1], tables::kPellumIVSag[1][2],
+                   tables::kPellumIVSag[1][3], sampleRate, 1.0f),
+      powerAmp_(blockSize_, sampleRate), masterGain_(sampleRate), masterTaper_(taper(tables::kPellumIVMasterTaper)),
+      work_(static_cast<std::size_t>(blockSize_), 0.0f) {
+    preamp_.setGain(0.5f);
+    preamp_.toneStack().setBass(0.5f, true);
+    preamp_.toneStack().setMid(0.5f, true);
+    preamp_.toneStack().setTreble(0.5f, true);
+}
+
+void PellumIV::setGain(float value, bool /*immediate: the shelves change at once*/) {
+    vlx::VelmarLogger::log(kTag, "Gain = %f", static_cast<double>(value));
+    preamp_.setGain(value);
+}
+
+void PellumIV::setBass(float value, bool immediate) {
+    preamp_.toneStack().setBass(value, immediate);
+}
+
+void PellumIV::setMid(float value, bool immediate) {
+    preamp_.toneStack().setMid(value, immediate);
+}
+
+void PellumIV::setTreb(float value, bool immediate) {
+    preamp_.toneStack().setTreble(value, immediate);
+}
+
+void PellumIV::setBias(float value, bool /*immediate*/) {
+    powerAmp_.setBias(value);
+}
+
+void PellumIV::setSag(int index, bool /*immediate*/) {
+    const float* row = tables::kPellumIVSag[std::clamp(index, 0, 2)];
+    powerSupply_.setAttackTime(row[0]);
+    powerSupply_.setReleaseTime(row[1]);
+    powerSupply_.setThreshold(row[2]);
+    powerSupply_.setRatio(row[3]);
+}
+
+void PellumIV::setMasterVolume(float value, bool immediate) {
+    vlx::VelmarLogger::log(kTag, "mvol = %f", static_cast<double>(value));
+    if (!std::isnan(value)) {
+        setSmoothed(masterGain_, masterTaper_.calc(std::min(std::max(value, 0.0f), 1.0f)), immediate);
+    }
+}
+
+void PellumIV::setFat(bool on) {
+    preamp_.setFat(on);
+}
+
+void PellumIV::process(const float* inL, const float* inR, float* outL, float* outR) {
+    const int n = blockSize_;
+    if (n < 1) {
+        return;
+    }
+    float* w = work_.data();
+    for (int i = 0; i < n; ++i) {
+        w[i] = inputLevel_ * (0.5f * inL[i] + 0.5f * inR[i]);
+    }
+    preamp_.process(w);
+    for (int i = 0; i < n; ++i) {
+        w[i] *= masterGain_.process() * kMasterScale;
+    }
+    powerAmp_.process(w);
+    for (int i = 0; i < n; ++i) {
+        const float y = kOutputScale * powerSupply_.process(w[i]);
+        outL[i] = y;
+        outR[i] = y;
+    }
+}
+
+void PellumIV::reset() {
+    preamp_.reset();
+    powerSupply_.reset();
+    powerAmp_.reset();
+    masterGain_.setImmediate(masterGain_.getTarget());
+}
