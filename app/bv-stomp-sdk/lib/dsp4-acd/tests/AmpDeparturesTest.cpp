@@ -167,21 +167,29 @@ TEST(AmpBlockHooks, LirrowsDetectorInputIsTheMonoMix) {
     expectLirrowHearsTheMix<ACD_LirrowRW>("ACD_LirrowRW");
 }
 
-// BE100: the output carries the amp's polarity, inverted while HBE is on, on both outputs.
+// BE100: the unit's output is the algorithm's block times its output polarity (+1, or -1 while HBE is
+// on), on both outputs. A twin unit's algorithm, run directly on the same mix, gives the unpolarised block.
 template <typename Unit> void expectBe100Polarity(const char* name) {
     SCOPED_TRACE(name);
     Probe<Unit> unit;
+    Probe<Unit> twin;
     Block b;
-    unit.block(b.inL, b.inR, b.outL, b.outR);
-    EXPECT_EQ(b.outL, kAverage);
-    EXPECT_EQ(b.outR, kAverage);
-    unit.init("hbe", true);
-    unit.block(b.inL, b.inR, b.outL, b.outR);
-    EXPECT_EQ(b.outL, kNegatedAverage);
-    EXPECT_EQ(b.outR, kNegatedAverage);
-    unit.init("hbe", false);
-    unit.block(b.inL, b.inR, b.outL, b.outR);
-    EXPECT_EQ(b.outL, kAverage);
+    std::vector<float> mix(kFrames), direct(kFrames);
+    for (int i = 0; i < kFrames; ++i) {
+        mix[i] = (b.inL[i] + b.inR[i]) * 0.5f;
+    }
+    for (const bool hbe : {false, true, false}) {
+        unit.init("hbe", hbe);
+        twin.init("hbe", hbe);
+        unit.block(b.inL, b.inR, b.outL, b.outR);
+        twin.getAlgorithm().process(mix.data(), mix.data() + kFrames, direct.data());
+        const float polarity = hbe ? -1.0f : 1.0f;
+        EXPECT_EQ(unit.getAlgorithm().getOutputPolarity(), polarity);
+        for (int i = 0; i < kFrames; ++i) {
+            EXPECT_EQ(b.outL[i], polarity * direct[i]) << "hbe " << hbe << " sample " << i;
+        }
+        EXPECT_EQ(b.outR, b.outL);
+    }
 }
 
 TEST(AmpBlockHooks, Be100AppliesTheOutputPolarity) {

@@ -1,0 +1,279 @@
+#include "amp/BE100/BE100.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "dsp4-utility/VelmarLogger.h"
+#include "tables/BE100Tables.h"
+#include "tables/fitted/BE100StagesCurves.h"
+
+namespace {
+
+constexpr const char* kTag = "RUVO_BE100";
+constexpr float kBlendTimeSec = 0.02f;
+constexpr float kHbePathGain = 0.0801401f;   // 10^-1.09615
+constexpr float kPowerAmpInput = 0.0426306f; // 10^-1.370279
+constexpr float kOutputTrim = 0.0265664f;
+constexpr float kFeedback = 0.01f;
+
+PiecewiseCubic curve(const tables::FittedPiecewiseCubic<8>& c) {
+    return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
+}
+
+CurveStage<PiecewiseCubic> stage(const tables::FittedPiecewiseCubic<8>& c, int blockSize) {
+    return CurveStage<PiecewiseCubic>(CurveStageSettings(), curve(c), BE100Preamp::kOversampling, blockSize);
+}
+
+// Per sample: both blend gains step; a = gainB * b + gainA * a.
+void blend(SmoothedPair& pair, const float* b, float* a, int count) {
+    for (int i = 0; i < count; ++i) {
+        pair.advance();
+        a[i] = pair.getB() * b[i] + pair.getA() * a[i];
+    }
+}
+
+} // namespace
+
+BE100C45Switch::Filters::Filters(int blockSize, float sampleRate)
+    : blockSize_(blockSize), mid_(-6.5f, 280.0f, 0.25f, sampleRate), low_(-2.0f, 40.0f, 0.7f, sampleRate) {}
+
+void BE100C45Switch::Filters::process(float* block) {
+    mid_.processInPlace(block, blockSize_);
+    low_.processInPlace(block, blockSize_);
+    for (int i = 0; i < blockSize_; ++i) {
+        block[i] *= 2.0654f;
+    }
+}
+
+BE100C45Switch::BE100C45Switch(int blockSize, float sampleRate)
+    : PushbuttonFilter(&filters_, blockSize, sampleRate), filters_(blockSize, sampleRate) {}
+
+BE100VoiceSwitch::Filter::Filter(int blockSize, float sampleRate)
+    : blockSize_(blockSize), shelf_(-3.6f, 390.0f, 0.4f, sampleRate) {}
+
+BE100VoiceSwitch::BE100VoiceSwitch(int blockSize, float sampleRate)
+    : PushbuttonFilter(&filter_, blockSize, sampleRate), filter_(blockSize, sampleRate) {}
+
+BE100Preamp::BE100Preamp(int blockSize, float sampleRate)
+    : blockSize_(blockSize), inputHighPass_(0.0f, 40.0f, 0.3f, kOversampling * sampleRate),
+      fatHighPass_(480.0f, kOversampling * sampleRate, 0.0f),
+      highShelf_(-3.0f, 9000.0f, 0.5f, kOversampling * sampleRate),
+      fatBell_(-10.0f, 10.0f, 0.1f, kOversampling * sampleRate),
+      c45_(kOversampling * blockSize, kOversampling * sampleRate), coupling1_(20.0f, kOversampling * sampleRate, 0.0f),
+      stageHighPass_(0.0f, 57.0f, 0.27f, kOversampling * sampleRate),
+      gain_(0.0f, TimeConstantSec{0.02f}, kOversampling * sampleRate),
+      lowShelf_(-6.0f, 1000.0f, 0.5f, kOversampling * sampleRate), coupling2_(20.0f, kOversampling * sampleRate, 0.0f),
+      voice_(kOversampling * blockSize, kOversampling * sampleRate),
+      hbe_(1.0f, 0.0f, kBlendTimeSec, kOversampling * sampleRate),
+      fat_(1.0f, 0.0f, kBlendTimeSec, kOversampling * sampleRate),
+      sat_(0.0f, 1.0f, kBlendTimeSec, kOversampling * sampleRate),
+      stages_{stage(tables::kBE100PreampStage1Curve, blockSize), stage(tables::kBE100PreampStage2Curve, blockSize),
+              stage(tables::kBE100PreampStage3Curve, blockSize), stage(tables::kBE100PreampStage4Curve, blockSize),
+              stage(tables::kBE100PreampStage5Curve, blockSize)},
+      a_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f),
+      b_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f) {
+    hbe_.setImmediate(1.0f, 0.0f);
+    fat_.setImmediate(1.0f, 0.0f);
+    sat_.setImmediate(0.0f, 1.0f);
+}
+
+void BE100Preamp::process(float* block) {
+    const int n = blockSize_;
+    const int count = kOversampling * n;
+    float* a = a_.data();
+    float* b = b_.data();
+    Upsampler().upsample(block, a, n, kOversampling);
+    stages_[0].process(a, a + count, b);
+    antiAlias_[0].process(a, a + count, a);
+    inputHighPass_.processInPlace(b, count);
+    for (int i = 0; i < count; ++i) {
+        b[i] *= kHbePathGain;
+    }
+    blend(hbe_, b, a, count);
+    stages_[1].process(a, a + count, a);
+    antiAlias_[1].process(a, a + count, a);
+    fatBell_.process(a, a + count, b);
+    fatHighPass_.processHighPass(a, a + count, a);
+    blend(fat_, b, a, count);
+    highShelf_.processInPlace(a, count);
+    c45_.process(a);
+    coupling1_.processHighPass(a, a + count, a);
+    stages_[2].process(a, a + count, a);
+    antiAlias_[2].process(a, a + count, a);
+    stageHighPass_.processInPlace(a, count);
+    for (int i = 0; i < count; ++i) {
+        a[i] *= gain_.process();
+    }
+    lowShelf_.processInPlace(a, count);
+    stages_[4].process(a, a + count, b);
+    stages_[3].process(a, a + count, a);
+    for (int i = 0; i < count; ++i) {
+        sat_.advance();
+        a[i] = sat_.getA() * b[i] + sat_.getB() * a[i];
+    }
+    antiAlias_[3].process(a, a + count, a);
+    coupling2_.processHighPass(a, a + count, a);
+    voice_.process(a);
+    Downsampler().downsample(a, block, n, kOversampling);
+}
+
+void BE100Preamp::setGain(float value, bool immediate) {
+    if (std::isnan(value)) {
+        return;
+    }
+    immediate ? gain_.setImmediate(value) : gain_.setTarget(value);
+}
+
+void BE100Preamp::reset() {
+    inputHighPass_.reset();
+    fatHighPass_.reset();
+    highShelf_.reset();
+    fatBell_.reset();
+    c45_.reset();
+    coupling1_.reset();
+    stageHighPass_.reset();
+    lowShelf_.reset();
+    coupling2_.reset();
+    voice_.reset();
+    for (auto& filter : antiAlias_) {
+        filter.reset();
+    }
+}
+
+BE100PowerAmp::BE100PowerAmp(int blockSize, float sampleRate)
+    : blockSize_(blockSize), sampleRate_(sampleRate), dcBlocker_(10.0f, sampleRate, 0.0f),
+      drive1_(curve(tables::kBE100Drive1Curve)),
+      drive2_(curve(tables::kBE100Drive2Curve)), output1_{curve(tables::kBE100Output1Curve),
+                                                          CurveStageSettings(39.809544f, 0.002f, 0.035f, 0.0f,
+                                                                             sampleRate, 0, 0)},
+      output2_{curve(tables::kBE100Output2Curve),
+               CurveStageSettings(39.809544f, 0.002f, 0.035f, 0.0f, sampleRate, 0, 0)},
+      presence_(tables::kBE100PresenceTable, blockSize, sampleRate) {
+    presence_.calc(0.0f, sampleRate);
+    presence_.snapGains();
+}
+
+void BE100PowerAmp::process(float* block) {
+    for (int i = 0; i < blockSize_; ++i) {
+        const float p = presence_.process(block[i]);
+        float v = 0.0f;
+        for (int k = 0; k < 3; ++k) {
+            const float u = inFilter_.process(p) - kFeedback * feedback_;
+            feedback_ = output1_(drive1_.calc(u)) + output2_(drive2_.calc(u));
+            v = outFilter_.process(feedback_);
+        }
+        block[i] = v;
+    }
+    dcBlocker_.processHighPass(block, block + blockSize_, block);
+}
+
+void BE100PowerAmp::setPresence(float value) {
+    presence_.calc(value, sampleRate_);
+}
+
+void BE100PowerAmp::reset() {
+    dcBlocker_.reset();
+    inFilter_.reset();
+    outFilter_.reset();
+    presence_.reset();
+    feedback_ = 0.0f;
+}
+
+BE100::BE100(int blockSize, float sampleRate, float inputLevel)
+    : blockSize_(std::max(blockSize, 0)), inputLevel_(inputLevel), preamp_(blockSize_, sampleRate),
+      toneStack_(tables::kBE100ToneTable.data(), blockSize_, sampleRate),
+      powerSupply_(tables::kBE100Sag[1][0], tables::kBE100Sag[1][1], tables::kBE100Sag[1][2], tables::kBE100Sag[1][3],
+                   sampleRate, 1.0f),
+      powerAmp_(blockSize_, sampleRate), masterGain_(sampleRate), input_(static_cast<std::size_t>(blockSize_), 0.0f),
+      work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+
+void BE100::setGain(float value, bool immediate) {
+    vlx::VelmarLogger::log(kTag, "Gain set = %f\n", static_cast<double>(value));
+    preamp_.setGain(value, immediate);
+}
+
+void BE100::setBass(float value, bool /*immediate: the tone gains glide*/) {
+    vlx::VelmarLogger::log(kTag, "bass set = %f\n", static_cast<double>(value));
+    toneStack_.setControl1(value);
+}
+
+void BE100::setTreb(float value, bool /*immediate*/) {
+    vlx::VelmarLogger::log(kTag, "treb set = %f\n", static_cast<double>(value));
+    toneStack_.setControl2(value);
+}
+
+void BE100::setMid(float value, bool /*immediate*/) {
+    vlx::VelmarLogger::log(kTag, "mid set = %f\n", static_cast<double>(value));
+    toneStack_.setControl3(value);
+}
+
+void BE100::setMasterVolume(float value, bool immediate) {
+    vlx::VelmarLogger::log(kTag, "mvol set = %f\n", static_cast<double>(value));
+    // Linear and unclamped as the knob gives it, but never infinite or NaN.
+    if (!std::isfinite(value)) {
+        return;
+    }
+    immediate ? masterGain_.setImmediate(value) : masterGain_.setTarget(value);
+}
+
+void BE100::setPresence(float value, bool /*immediate: the presence gains glide*/) {
+    powerAmp_.setPresence(value);
+}
+
+void BE100::setSag(int index, bool /*immediate*/) {
+    const float* row = tables::kBE100Sag[std::clamp(index, 0, 2)];
+    powerSupply_.setAttackTime(row[0]);
+    powerSupply_.setReleaseTime(row[1]);
+    powerSupply_.setThreshold(row[2]);
+    powerSupply_.setRatio(row[3]);
+}
+
+void BE100::setC45(bool on) {
+    preamp_.setC45(on);
+}
+
+void BE100::setFat(bool on) {
+    preamp_.setFat(on);
+}
+
+void BE100::setHBE(bool on) {
+    preamp_.setHBE(on);
+    outputPolarity_ = on ? -1.0f : 1.0f;
+}
+
+void BE100::setSat(bool on) {
+    preamp_.setSat(on);
+}
+
+void BE100::setVoice(bool on) {
+    preamp_.setVoice(on);
+}
+
+void BE100::process(const float* first, const float* /*last: blockSize samples*/, float* out) {
+    const int n = blockSize_;
+    if (n < 1) {
+        return;
+    }
+    float* w = work_.data();
+    for (int i = 0; i < n; ++i) {
+        w[i] = inputLevel_ * first[i];
+    }
+    preamp_.process(w);
+    for (int i = 0; i < n; ++i) {
+        w[i] = toneStack_.processSmoothed(w[i]) * masterGain_.process() * kPowerAmpInput;
+    }
+    powerAmp_.process(w);
+    for (int i = 0; i < n; ++i) {
+        out[i] = -(powerSupply_.process(w[i]) * kOutputTrim);
+    }
+}
+
+void BE100::reset() {
+    preamp_.reset();
+    toneStack_.reset();
+    toneStack_.snapGains();
+    powerSupply_.reset();
+    powerAmp_.reset();
+    masterGain_.setImmediate(masterGain_.getTarget());
+}

@@ -1,0 +1,167 @@
+#pragma once
+
+#include <vector>
+
+#include "amp/IStandardAmpAlgorithmInterface.h"
+#include "amp/common/PowerSupply2.h"
+#include "amp/common/PushbuttonFilter.h"
+#include "dsp4-math/CurveStage.h"
+#include "dsp4-math/OneDli.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/PiecewiseCubic.h"
+#include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SmoothedPair.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/ThreeDli.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The C45 switch of the BE100 preamp: -6.5 dB at 280 Hz (Q 0.25), -2 dB at 40 Hz (Q 0.7), then x 2.0654.
+class BE100C45Switch : public PushbuttonFilter {
+public:
+    BE100C45Switch(int blockSize, float sampleRate);
+
+private:
+    class Filters : public IFilter {
+    public:
+        Filters(int blockSize, float sampleRate);
+        void process(float* block) override;
+
+    private:
+        int blockSize_;
+        SVBell mid_;
+        SVBell low_;
+    };
+    Filters filters_;
+};
+
+// The Voice switch of the BE100 preamp: a -3.6 dB low shelf at 390 Hz, Q 0.4.
+class BE100VoiceSwitch : public PushbuttonFilter {
+public:
+    BE100VoiceSwitch(int blockSize, float sampleRate);
+
+private:
+    class Filter : public IFilter {
+    public:
+        Filter(int blockSize, float sampleRate);
+        void process(float* block) override { shelf_.processInPlace(block, blockSize_); }
+
+    private:
+        int blockSize_;
+        SVLowShelf shelf_;
+    };
+    Filter filter_;
+};
+
+// The BE100 preamp at three times the base rate: five triode stages with the HBE (an extra first-stage
+// path), Fat (the bass the 480 Hz high-pass removes), C45, Sat (the harder fifth stage, +5 dB) and Voice
+// switches, each blend gliding over 20 ms, and the gain knob (20 ms) before the last stages.
+class BE100Preamp {
+public:
+    BE100Preamp(int blockSize, float sampleRate);
+    // blockSize samples in place.
+    void process(float* block);
+    void setGain(float value, bool immediate);
+    void setHBE(bool on) { on ? hbe_.setTargets(0.0f, 1.0f) : hbe_.setTargets(1.0f, 0.0f); }
+    void setFat(bool on) { on ? fat_.setTargets(0.0f, 1.0f) : fat_.setTargets(1.0f, 0.0f); }
+    void setSat(bool on) { on ? sat_.setTargets(1.7783f, 0.0f) : sat_.setTargets(0.0f, 1.0f); }
+    void setC45(bool on) { c45_.setEnabled(on); }
+    void setVoice(bool on) { voice_.setEnabled(on); }
+    void reset();
+
+    static constexpr int kOversampling = 3;
+
+private:
+    int blockSize_;
+    SVHpf inputHighPass_;
+    OnePoleLag fatHighPass_;
+    SVHighShelf highShelf_;
+    SVBell fatBell_;
+    BE100C45Switch c45_;
+    OnePoleLag coupling1_;
+    SVHpf stageHighPass_;
+    SmoothedValue gain_;
+    SVLowShelf lowShelf_;
+    OnePoleLag coupling2_;
+    BE100VoiceSwitch voice_;
+    SmoothedPair hbe_;
+    SmoothedPair fat_;
+    SmoothedPair sat_;
+    CurveStage<PiecewiseCubic> stages_[5];
+    UpDownSampler::UpSampleFilter36 antiAlias_[4];
+    std::vector<float> a_;
+    std::vector<float> b_;
+};
+
+// The BE100 power amp, per sample at three times the base rate: presence, the two phase-splitter halves
+// into two bias-shifting output tubes (threshold 39.8), negative feedback of their sum into the
+// splitter, and a 10 Hz DC blocker.
+class BE100PowerAmp {
+public:
+    BE100PowerAmp(int blockSize, float sampleRate);
+    void process(float* block);
+    void setPresence(float value);
+    void reset();
+
+private:
+    struct OutputTube {
+        PiecewiseCubic curve;
+        CurveStageSettings shift;
+        float operator()(float x) { return curve.calc(biasShiftStep(shift, flushNaN(x))); }
+    };
+
+    int blockSize_;
+    float sampleRate_;
+    OnePoleLag dcBlocker_;
+    PiecewiseCubic drive1_;
+    PiecewiseCubic drive2_;
+    OutputTube output1_;
+    OutputTube output2_;
+    UpDownSampler::UpSampleFilter36 inFilter_;
+    UpDownSampler::UpSampleFilter36 outFilter_;
+    OneDli presence_;
+    float feedback_ = 0.0f;
+};
+
+// The BE100 amp: the switchable preamp, the bass/treble/mid tone stack, the master volume, the power
+// amp, the power-supply sag, the output trim, negated. Its output polarity (+1, or -1 while HBE is on)
+// is for the owning unit, which multiplies the block by it. Mono.
+//
+// Setters on the owner's control path, process() on its audio thread; nothing allocates after
+// construction. A NaN gain or master is ignored; the tone and presence controls take NaN as 0.
+class BE100 : public IStandardAmpAlgorithmInterface {
+public:
+    // A block size below 1 makes process a no-op.
+    BE100(int blockSize, float sampleRate, float inputLevel);
+
+    void setGain(float value, bool immediate) override;
+    void setBass(float value, bool immediate) override;
+    void setMid(float value, bool immediate) override;
+    void setTreb(float value, bool immediate) override;
+    void setMasterVolume(float value, bool immediate) override;
+    void setPresence(float value, bool immediate) override;
+    void setSag(int index, bool immediate) override;
+    void setC45(bool on);
+    void setFat(bool on);
+    void setHBE(bool on);
+    void setSat(bool on);
+    void setVoice(bool on);
+
+    float getOutputPolarity() const { return outputPolarity_; }
+    // The unit writes the mono input of one block here before process.
+    float* getInputBuffer() { return input_.data(); }
+    // One block: [first, last) (blockSize samples) into out; out may equal first.
+    void process(const float* first, const float* last, float* out);
+    void reset();
+
+private:
+    int blockSize_;
+    float inputLevel_;
+    BE100Preamp preamp_;
+    ThreeDli toneStack_;
+    PowerSupply2 powerSupply_;
+    BE100PowerAmp powerAmp_;
+    SmoothedValue masterGain_;
+    float outputPolarity_ = 1.0f;
+    std::vector<float> input_;
+    std::vector<float> work_;
+};
