@@ -12,14 +12,15 @@
 // silent.
 namespace tubestagerows {
 
-// The charge and discharge corners of the bias shift, the same in every row.
+// The charge and discharge corners of the bias shift, the same in nearly every row.
 constexpr float kChargeCornerHz = 3.1652f;
 constexpr float kDischargeCornerHz = 0.48438f;
 
 inline PowerAmpStage record(float couplingHz, int factor, float a, float b, float c, float gain, bool shifts,
-                            float sampleRate, int blockSize, float biasLow, float biasHigh) {
-    return PowerAmpStage(couplingPoleFor(couplingHz, static_cast<float>(factor) * sampleRate), a, b, c, kChargeCornerHz,
-                         kDischargeCornerHz, gain, shifts, sampleRate, static_cast<float>(blockSize),
+                            float sampleRate, int blockSize, float biasLow, float biasHigh,
+                            float chargeCornerHz = kChargeCornerHz, float dischargeCornerHz = kDischargeCornerHz) {
+    return PowerAmpStage(couplingPoleFor(couplingHz, static_cast<float>(factor) * sampleRate), a, b, c, chargeCornerHz,
+                         dischargeCornerHz, gain, shifts, sampleRate, static_cast<float>(blockSize),
                          static_cast<float>(factor), biasLow, biasHigh);
 }
 

@@ -1,0 +1,244 @@
+#include "amp/Dorrick59/Dorrick59.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <initializer_list>
+
+#include "amp/common/TubeStageRows.h"
+#include "tables/DorrickTables.h"
+#include "tables/fitted/DorrickStagesCurves.h"
+
+namespace {
+
+constexpr float kLevelForUnitGain = 4.2426f;
+constexpr float kOutputGain = 2.25292f;
+
+using tubestagerows::fitted;
+using tubestagerows::record;
+using tubestagerows::resting;
+
+} // namespace
+
+Dorrick59Preamp::Dorrick59Preamp(int blockSize, float sampleRate)
+    : blockSize_(blockSize), rate3_(kOversampling * sampleRate), outputHighPass_(30.0f, sampleRate, 0.0f),
+      blendLowPass_(2084.7f, kOversampling * sampleRate),
+      blend_(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),
+      gainNetwork_(tables::kDorrick59GainTable, blockSize, kOversampling * sampleRate),
+      stage1_(resting<TubeStage>(record(30.0f, kOversampling, 5.0f, -1.9452f, 1e-6f, 2.0480831f, false, sampleRate,
+                                        blockSize, -1.9452f, -1.9452f),
+                                 fitted(tables::kDorrick59PreampStage1Curve), kOversampling * blockSize)),
+      stage2_(resting<TubeStage>(record(30.0f, kOversampling, 13.0f, -1.27739f, 0.7f, 3.108358f, false, sampleRate,
+                                        blockSize, -1.27739f, -1.27739f),
+                                 fitted(tables::kDorrick59PreampStage2Curve), kOversampling * blockSize)),
+      stage3_(resting<TubeStage>(record(30.0f, kOversampling, 15.0f, -1.73972f, 0.7f, 3.5103991f, false, sampleRate,
+                                        blockSize, -1.73972f, -1.73972f),
+                                 fitted(tables::kDorrick59PreampStage3Curve), kOversampling * blockSize)),
+      a_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f),
+      b_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f) {
+    gainNetwork_.calc(0.0f, rate3_);
+    gainNetwork_.snapGains();
+}
+
+void Dorrick59Preamp::process(float* block) {
+    const int n = blockSize_;
+    const int count = kOversampling * n;
+    float* a = a_.data();
+    float* b = b_.data();
+    Upsampler().upsample(block, a, n, kOversampling);
+    stage1_.process(a, a + count, a);
+    blendLowPass_.processBlock(a, a + count, b);
+    const float w = blend_.process();
+    for (int i = 0; i < count; ++i) {
+        a[i] = gainNetwork_.process(w * a[i] + (1.0f - w) * b[i]);
+    }
+    stage2_.process(a, a + count, a);
+    upFilter_.process(a, a + count, a);
+    stage3_.process(a, a + count, a);
+    downFilter_.process(a, a + count, a);
+    Downsampler().downsample(a, block, n, kOversampling);
+    outputHighPass_.processHighPass(block, block + n, block);
+}
+
+void Dorrick59Preamp::setGain(float value, bool immediate) {
+    gainNetwork_.calc(value, rate3_);
+    if (immediate) {
+        gainNetwork_.snapGains();
+    }
+}
+
+void Dorrick59Preamp::setBlend(float value, bool immediate) {
+    if (std::isnan(value)) {
+        return;
+    }
+    const float v = std::min(std::max(value, 0.0f), 1.0f);
+    immediate ? blend_.setImmediate(v) : blend_.setTarget(v);
+}
+
+void Dorrick59Preamp::reset() {
+    outputHighPass_.reset();
+    blendLowPass_.reset();
+    blend_.setImmediate(blend_.getTarget());
+    gainNetwork_.reset();
+    gainNetwork_.snapGains();
+    for (TubeStage* stage : {&stage1_, &stage2_, &stage3_}) {
+        stage->reset();
+    }
+    upFilter_.reset();
+    downFilter_.reset();
+}
+
+Dorrick59PowerAmp::Dorrick59PowerAmp(int blockSize, float sampleRate)
+    : blockSize_(blockSize), outputHighPass_(30.0f, sampleRate, 0.0f),
+      driveA_(resting<TubeStage>(
+          record(30.0f, kOversampling, 18.0f, -1.7363f, 0.1f, 8.4645882f, false, sampleRate, blockSize, -50.0f, -41.0f),
+          fitted(tables::kDorrick59DriveACurve), kOversampling * blockSize)),
+      driveB_(resting<TubeStage>(
+          record(30.0f, kOversampling, 18.0f, -1.7363f, 0.1f, 8.4645882f, false, sampleRate, blockSize, -50.0f, -41.0f),
+          fitted(tables::kDorrick59DriveBCurve), kOversampling * blockSize)),
+      outputA_(resting<TubeStage>(
+          record(30.0f, kOversampling, 68.0f, -47.9452f, 0.1f, 1.989727f, false, sampleRate, blockSize, -50.0f, -41.0f),
+          fitted(tables::kDorrick59OutputCurve), kOversampling * blockSize)),
+      outputB_(resting<TubeStage>(
+          record(30.0f, kOversampling, 68.0f, -47.9452f, 0.1f, 1.989727f, false, sampleRate, blockSize, -50.0f, -41.0f),
+          fitted(tables::kDorrick59OutputCurve), kOversampling * blockSize)),
+      a_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f),
+      b_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f) {}
+
+void Dorrick59PowerAmp::process(float* block) {
+    const int n = blockSize_;
+    const int count = kOversampling * n;
+    float* a = a_.data();
+    float* b = b_.data();
+    Upsampler().upsample(block, a, n, kOversampling);
+    for (int i = 0; i < count; ++i) {
+        b[i] = -a[i];
+    }
+    driveA_.process(a, a + count, a);
+    filters_[0].process(a, a + count, a);
+    driveB_.process(b, b + count, b);
+    filters_[1].process(b, b + count, b);
+    outputA_.process(a, a + count, a);
+    filters_[2].process(a, a + count, a);
+    outputB_.process(b, b + count, b);
+    filters_[3].process(b, b + count, b);
+    for (int i = 0; i < count; ++i) {
+        a[i] = (b[i] - a[i]) * 0.5f;
+    }
+    Downsampler().downsample(a, block, n, kOversampling);
+    outputHighPass_.processHighPass(block, block + n, block);
+}
+
+void Dorrick59PowerAmp::setBias(float knob) {
+    // The stages keep removing their constructed resting output; the 30 Hz high-pass after the
+    // transformer takes out the step a new bias leaves.
+    tubestagerows::setBiasKnob(outputA_.params(), knob);
+    tubestagerows::setBiasKnob(outputB_.params(), knob);
+}
+
+void Dorrick59PowerAmp::reset() {
+    outputHighPass_.reset();
+    for (TubeStage* stage : {&driveA_, &driveB_, &outputA_, &outputB_}) {
+        stage->reset();
+    }
+    for (auto& filter : filters_) {
+        filter.reset();
+    }
+}
+
+Dorrick59::Dorrick59(int blockSize, float sampleRate, float level)
+    : blockSize_(std::max(blockSize, 0)), sampleRate_(sampleRate), inputLevel_(level / kLevelForUnitGain),
+      preamp_(blockSize_, sampleRate), powerSupply_(sampleRate),
+      toneStack_(tables::kDorrick59ToneTable.data(), blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate),
+      eqLowPass_(-0.01f, 6000.0f, 0.7f, sampleRate), eqHighPass_(-0.01f, 20.0f, 0.7f, sampleRate),
+      eqShelf_(-0.1f, 2700.0f, 0.71f, sampleRate), eqPeak_(-0.2f, 108.0f, 2.11f, sampleRate),
+      postHighPass_(10.0f, sampleRate, 0.0f), presence_(tables::kDorrick59PresenceTable, blockSize_, sampleRate),
+      work_(static_cast<std::size_t>(blockSize_), 0.0f), gains_(static_cast<std::size_t>(blockSize_), 1.0f),
+      eqWork_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+
+void Dorrick59::setGain(float value, bool immediate) {
+    preamp_.setGain(value, immediate);
+}
+
+void Dorrick59::setBass(float value, bool immediate) {
+    toneStack_.setControl1(value);
+    if (immediate) {
+        toneStack_.snapGains();
+    }
+}
+
+void Dorrick59::setMid(float value, bool immediate) {
+    toneStack_.setControl2(value);
+    if (immediate) {
+        toneStack_.snapGains();
+    }
+}
+
+void Dorrick59::setTreb(float value, bool immediate) {
+    toneStack_.setControl3(value);
+    if (immediate) {
+        toneStack_.snapGains();
+    }
+}
+
+void Dorrick59::setBias(float value, bool /*immediate*/) {
+    powerAmp_.setBias(value);
+}
+
+void Dorrick59::setSag(int index, bool /*immediate*/) {
+    powerSupply_.setSag(index);
+}
+
+void Dorrick59::setPresence(float value, bool immediate) {
+    presence_.calc(value, sampleRate_);
+    if (immediate) {
+        presence_.snapGains();
+    }
+}
+
+void Dorrick59::setBlend(float value, bool immediate) {
+    preamp_.setBlend(value, immediate);
+}
+
+void Dorrick59::process(const float* inL, const float* inR, float* outL, float* outR) {
+    const int n = blockSize_;
+    if (n < 1) {
+        return;
+    }
+    float* w = work_.data();
+    for (int i = 0; i < n; ++i) {
+        w[i] = inputLevel_ * (0.5f * inL[i] + 0.5f * inR[i]);
+    }
+    preamp_.process(w);
+    postHighPass_.processHighPass(w, w + n, w);
+    for (int i = 0; i < n; ++i) {
+        w[i] = presence_.process(toneStack_.processSmoothed(w[i]));
+    }
+    powerAmp_.process(w);
+    powerSupply_.processBlock(w, w + n, gains_.data());
+    powerSupply_.applyBlock(gains_.data(), w, w + n, w);
+    float* e = eqWork_.data();
+    eqLowPass_.process(w, w + n, e);
+    eqHighPass_.process(e, e + n, w);
+    eqShelf_.process(w, w + n, e);
+    eqPeak_.process(e, e + n, w);
+    for (int i = 0; i < n; ++i) {
+        const float y = w[i] * kOutputGain;
+        outL[i] = y;
+        outR[i] = y;
+    }
+}
+
+void Dorrick59::reset() {
+    preamp_.reset();
+    powerSupply_.reset();
+    toneStack_.reset();
+    toneStack_.snapGains();
+    powerAmp_.reset();
+    for (BiQuad* eq : std::initializer_list<BiQuad*>{&eqLowPass_, &eqHighPass_, &eqShelf_, &eqPeak_}) {
+        eq->reset();
+    }
+    postHighPass_.reset();
+    presence_.reset();
+    presence_.snapGains();
+}
