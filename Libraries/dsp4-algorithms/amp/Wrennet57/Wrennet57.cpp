@@ -1,0 +1,183 @@
+#include "amp/Wrennet57/Wrennet57.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <initializer_list>
+
+#include "amp/common/TubeStageRows.h"
+#include "tables/Wrennet57Tables.h"
+#include "tables/fitted/Wrennet57StagesCurves.h"
+
+namespace {
+
+constexpr float kLevelForUnitGain = 4.2426f;
+constexpr float kPreEqTrim = 0.2818383f; // 10^-0.55
+constexpr float kOutputGain = 2.8229f;
+
+using tubestagerows::fitted;
+using tubestagerows::record;
+using tubestagerows::resting;
+
+ThreeBandTone::Parameters toneParameters() {
+    const auto& p = tables::kWrennet57Tone;
+    return {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9], p[10]};
+}
+
+} // namespace
+
+Wrennet57Preamp::Wrennet57Preamp(int blockSize, float sampleRate)
+    : blockSize_(blockSize), rate5_(kOversampling * sampleRate), inputHighPass_(154.0f, sampleRate, 0.0f),
+      interstage84_(84.0f, rate5_, 0.0f), interstage20_(20.0f, rate5_, 0.0f), outputHighPass_(20.0f, sampleRate, 0.0f),
+      gainNetwork_(tables::kWrennet57GainTable, blockSize, rate5_),
+      stage1_(resting<TubeStage>(record(20.0f, kOversampling, 5.0f, -1.4315f, 0.7f, 1.773567f, false, sampleRate,
+                                        blockSize, -1.4315f, -1.4315f),
+                                 fitted(tables::kWrennet57PreampStage1Curve), kOversampling * blockSize)),
+      stage2_(resting<TubeStage>(record(20.0f, kOversampling, 8.0f, -1.38013f, 3.0f, 4.0988622f, false, sampleRate,
+                                        blockSize, -1.38013f, -1.38013f),
+                                 fitted(tables::kWrennet57PreampStage2Curve), kOversampling * blockSize)),
+      oversampled_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f) {
+    gainNetwork_.calc(0.5f, rate5_);
+    gainNetwork_.snapGains();
+}
+
+void Wrennet57Preamp::process(float* block) {
+    const int n = blockSize_;
+    const int count = kOversampling * n;
+    float* x = oversampled_.data();
+    inputHighPass_.processHighPass(block, block + n, block);
+    Upsampler().upsample(block, x, n, kOversampling);
+    antiAlias_[2].process(x, x + count, x);
+    stage1_.process(x, x + count, x);
+    antiAlias_[0].process(x, x + count, x);
+    interstage20_.processHighPass(x, x + count, x);
+    interstage84_.processHighPass(x, x + count, x);
+    gainNetwork_.processBlock(x, x + count, x);
+    stage2_.process(x, x + count, x);
+    antiAlias_[1].process(x, x + count, x);
+    Downsampler().downsample(x, block, n, kOversampling);
+    outputHighPass_.processHighPass(block, block + n, block);
+}
+
+void Wrennet57Preamp::setGain(float value, bool immediate) {
+    gainNetwork_.calc(value, rate5_);
+    if (immediate) {
+        gainNetwork_.snapGains();
+    }
+}
+
+void Wrennet57Preamp::reset() {
+    for (OnePoleLag* lag : {&inputHighPass_, &interstage84_, &interstage20_, &outputHighPass_}) {
+        lag->reset();
+    }
+    for (auto& filter : antiAlias_) {
+        filter.reset();
+    }
+    gainNetwork_.reset();
+    gainNetwork_.snapGains();
+    stage1_.reset();
+    stage2_.reset();
+}
+
+Wrennet57PowerAmp::Wrennet57PowerAmp(int blockSize, float sampleRate)
+    : blockSize_(blockSize), outputHighPass_(20.0f, sampleRate, 0.0f),
+      stage_(resting<TubeStageBiasShift>(
+          record(20.0f, kOversampling, 50.0f, -9.43835f, 25.0f, 5.7445898f, true, sampleRate, blockSize, -25.0f, -2.0f),
+          fitted(tables::kWrennet57PowerStageCurve), kOversampling * blockSize)),
+      oversampled_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f) {}
+
+void Wrennet57PowerAmp::process(float* block) {
+    const int n = blockSize_;
+    const int count = kOversampling * n;
+    float* x = oversampled_.data();
+    Upsampler().upsample(block, x, n, kOversampling);
+    antiAlias_[0].process(x, x + count, x);
+    stage_.process(x, x + count, x);
+    antiAlias_[1].process(x, x + count, x);
+    Downsampler().downsample(x, block, n, kOversampling);
+    outputHighPass_.processHighPass(block, block + n, block);
+}
+
+void Wrennet57PowerAmp::setBias(float knob) {
+    tubestagerows::setBiasKnob(stage_.params(), knob);
+}
+
+void Wrennet57PowerAmp::reset() {
+    outputHighPass_.reset();
+    stage_.reset();
+    for (auto& filter : antiAlias_) {
+        filter.reset();
+    }
+}
+
+Wrennet57::Wrennet57(int blockSize, float sampleRate, float level)
+    : blockSize_(std::max(blockSize, 0)), inputLevel_(level / kLevelForUnitGain), preamp_(blockSize_, sampleRate),
+      powerSupply_(sampleRate), powerAmp_(blockSize_, sampleRate), eqHighPass_(-0.01f, 30.0f, 0.7f, sampleRate),
+      eqShelf_(0.01f, 3690.0f, 0.71f, sampleRate), eqLow_(4.18f, 92.0f, 0.72f, sampleRate),
+      eqMid_(-0.01f, 2150.0f, 0.19f, sampleRate), tone_(toneParameters(), blockSize_, sampleRate),
+      work_(static_cast<std::size_t>(blockSize_), 0.0f), gains_(static_cast<std::size_t>(blockSize_), 1.0f),
+      eqWork_(static_cast<std::size_t>(blockSize_), 0.0f) {
+    tone_.snapGains();
+}
+
+void Wrennet57::setGain(float value, bool immediate) {
+    preamp_.setGain(value, immediate);
+}
+
+void Wrennet57::setBass(float value, bool immediate) {
+    tone_.setControl1(value, immediate);
+}
+
+void Wrennet57::setMid(float value, bool immediate) {
+    tone_.setControl2(value, immediate);
+}
+
+void Wrennet57::setTreb(float value, bool immediate) {
+    tone_.setControl3(value, immediate);
+}
+
+void Wrennet57::setBias(float value, bool /*immediate*/) {
+    powerAmp_.setBias(value);
+}
+
+void Wrennet57::setSag(int index, bool /*immediate*/) {
+    powerSupply_.setSag(index);
+}
+
+void Wrennet57::process(const float* inL, const float* inR, float* outL, float* outR) {
+    const int n = blockSize_;
+    if (n < 1) {
+        return;
+    }
+    float* w = work_.data();
+    for (int i = 0; i < n; ++i) {
+        w[i] = inputLevel_ * (0.5f * inL[i] + 0.5f * inR[i]);
+    }
+    preamp_.process(w);
+    powerAmp_.process(w);
+    powerSupply_.processBlock(w, w + n, gains_.data());
+    powerSupply_.applyBlock(gains_.data(), w, w + n, w);
+    for (int i = 0; i < n; ++i) {
+        w[i] *= kPreEqTrim;
+    }
+    float* e = eqWork_.data();
+    eqHighPass_.process(w, w + n, e);
+    eqShelf_.process(e, e + n, w);
+    eqLow_.process(w, w + n, e);
+    eqMid_.process(e, e + n, w);
+    for (int i = 0; i < n; ++i) {
+        const float y = tone_.processSmoothed(w[i]) * kOutputGain;
+        outL[i] = y;
+        outR[i] = y;
+    }
+}
+
+void Wrennet57::reset() {
+    preamp_.reset();
+    powerSupply_.reset();
+    powerAmp_.reset();
+    for (BiQuad* eq : std::initializer_list<BiQuad*>{&eqHighPass_, &eqShelf_, &eqLow_, &eqMid_}) {
+        eq->reset();
+    }
+    tone_.reset();
+    tone_.snapGains();
+}
