@@ -1,0 +1,199 @@
+#include "amp/Ampeg66B15/Ampeg66B15.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "dsp4-utility/VelmarLogger.h"
+#include "tables/Ampeg66B15Tables.h"
+#include "tables/fitted/Ampeg66B15StagesCurves.h"
+
+namespace {
+
+constexpr int kOversampling = 3;
+constexpr float kPreampDrive = -26.302680f;    // -10^1.42
+constexpr float kPostPreamp = 0.72443596f;     // 10^-0.14
+constexpr float kPreToPowerAmp = 0.081470985f; // 10^-0.6 x 10^-0.4875
+constexpr float kDriveA = -12.589254f;         // -10^1.1
+constexpr float kDriveB = 12.735031f;          // 10^1.105
+
+std::array<CubicSplineDistortionMinMax::Row, 8> rows(const tables::FittedPiecewiseCubic<8>& c) {
+    std::array<CubicSplineDistortionMinMax::Row, 8> r{};
+    for (std::size_t k = 0; k < 8; ++k) {
+        r[k] = {c.rows[k][0], c.rows[k][1], c.rows[k][2], c.rows[k][3]};
+    }
+    return r;
+}
+
+std::array<float, 7> breakpoints(const tables::FittedPiecewiseCubic<8>& c) {
+    std::array<float, 7> b{};
+    std::copy(c.breakpoints, c.breakpoints + 7, b.begin());
+    return b;
+}
+
+CubicSplineDistortionMinMax stage(int count, float inputScale, float minimum, float maximum,
+                                  const tables::FittedPiecewiseCubic<8>& c) {
+    return CubicSplineDistortionMinMax(count, inputScale, minimum, maximum, rows(c), breakpoints(c), 1.0f);
+}
+
+} // namespace
+
+Ampeg66B15InputJackPushbuttonFilter::Ampeg66B15InputJackPushbuttonFilter(int blockSize, float sampleRate)
+    : PushbuttonFilter(&pad_, blockSize, sampleRate), pad_(blockSize) {}
+
+Ampeg66B15Core::Ampeg66B15Core(int blockSize, float sampleRate, float sysFloatToVolts, const char* tag,
+                               const char* preampTag, float outputScale)
+    : tag_(tag), supply_(std::max(blockSize, 0), sampleRate), blockSize_(std::max(blockSize, 0)),
+      sysFloatToVolts_(sysFloatToVolts), outputScale_(outputScale), preampTag_(preampTag),
+      inputJack_(blockSize_, sampleRate), preampSampler_(blockSize_, kOversampling, 6), gain_(sampleRate),
+      gainTaper_("t10"), dcBlock_(10.0f, sampleRate, 0.0f),
+      preampStage_(stage(kOversampling * blockSize_, 10.0f, -180.9794f, 189.8094f, tables::kAmpeg66B15PreampCurve)),
+      lowPass_(7500.0f, sampleRate), tone_(tables::kAmpeg66B15ToneTable.data(), blockSize_, sampleRate),
+      mid_(0.0f, 300.0f, 1.0f, sampleRate),
+      midGain_(1.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),
+      powerSampler_(blockSize_, kOversampling, 6),
+      tubeA_(stage(kOversampling * blockSize_, 49.96008f, -0.02959925f, -15.075310f, tables::kAmpeg66B15TubeCurve)),
+      tubeB_(stage(kOversampling * blockSize_, 49.96008f, 0.02959925f, 15.075310f, tables::kAmpeg66B15TubeCurve)),
+      work_(static_cast<std::size_t>(blockSize_), 0.0f), a_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f),
+      b_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f) {
+    vlx::VelmarLogger::log(tag_, "sysFloatToVolts = %f", static_cast<double>(sysFloatToVolts));
+}
+
+void Ampeg66B15Core::setPreampGain(float position, bool immediate) {
+    vlx::VelmarLogger::log(preampTag_, "setGain(%2.2f, %d)", static_cast<double>(position), immediate ? 1 : 0);
+    if (std::isnan(position)) {
+        return;
+    }
+    const float g = 0.01f + (1.0f - 0.01f) * gainTaper_.calc(std::min(std::max(position, 0.0f), 1.0f));
+    immediate ? gain_.setImmediate(g) : gain_.setTarget(g);
+}
+
+void Ampeg66B15Core::setBass(float value, bool immediate) {
+    vlx::VelmarLogger::log(tag_, "Bass set, %f", static_cast<double>(value));
+    tone_.setControl1(value);
+    if (immediate) {
+        tone_.snapGains();
+    }
+}
+
+void Ampeg66B15Core::setMid(float value, bool immediate) {
+    vlx::VelmarLogger::log(tag_, "Mid set, %f", static_cast<double>(value));
+    if (std::isnan(value)) {
+        return;
+    }
+    const float position = std::min(std::max(value, 0.0f), 1.0f);
+    const float g = std::pow(10.0f, (24.0f * position - 12.0f) / 40.0f);
+    immediate ? midGain_.setImmediate(g) : midGain_.setTarget(g);
+}
+
+void Ampeg66B15Core::setTreb(float value, bool immediate) {
+    vlx::VelmarLogger::log(tag_, "Treb set, %f", static_cast<double>(value));
+    tone_.setControl3(value);
+    if (immediate) {
+        tone_.snapGains();
+    }
+}
+
+void Ampeg66B15Core::selectInputJack(const std::string& jack) {
+    vlx::VelmarLogger::log(tag_, "setInputJack, %s", jack.c_str());
+    if (jack == "guitar") {
+        inputJack_.setEnabled(true);
+        return;
+    }
+    if (jack != "bass") {
+        VLX_LOG_WARN("invalid inputJack, %s", jack.c_str());
+    }
+    inputJack_.setEnabled(false);
+}
+
+void Ampeg66B15Core::process(const float* inL, const float* inR, float* outL, float* outR) {
+    const int n = blockSize_;
+    if (n < 1) {
+        return;
+    }
+    const int count = kOversampling * n;
+    float* x = work_.data();
+    float* a = a_.data();
+    float* b = b_.data();
+    for (int i = 0; i < n; ++i) {
+        x[i] = (inL[i] + inR[i]) * 0.5f * sysFloatToVolts_;
+    }
+    inputJack_.process(x);
+    for (int i = 0; i < n; ++i) {
+        x[i] *= kPreampDrive * gain_.process();
+    }
+    preampSampler_.getUpsampler().upsample(x, a, n, kOversampling);
+    preampSampler_.getUpFilter()->process(a, a + count, a);
+    preampStage_.processCentred(a);
+    preampSampler_.getDownFilter()->process(a, a + count, a);
+    preampSampler_.getDownsampler().downsample(a, x, n, kOversampling);
+    for (int i = 0; i < n; ++i) {
+        x[i] *= kPostPreamp;
+    }
+    dcBlock_.processHighPass(x, x + n, x);
+    lowPass_.processBlock(x, x + n, x);
+    for (int i = 0; i < n; ++i) {
+        x[i] = tone_.processSmoothed(x[i]);
+    }
+    mid_.setGainLinear(midGain_.process());
+    mid_.process(x, x + n, x);
+    for (int i = 0; i < n; ++i) {
+        x[i] *= kPreToPowerAmp;
+    }
+    powerSampler_.getUpsampler().upsample(x, a, n, kOversampling);
+    powerSampler_.getUpFilter()->process(a, a + count, a);
+    for (int i = 0; i < count; ++i) {
+        b[i] = kDriveB * a[i];
+        a[i] *= kDriveA;
+    }
+    tubeA_.process(a);
+    tubeB_.process(b);
+    for (int i = 0; i < count; ++i) {
+        a[i] += b[i];
+    }
+    powerSampler_.getDownFilter()->process(a, a + count, a);
+    powerSampler_.getDownsampler().downsample(a, x, n, kOversampling);
+    for (int i = 0; i < n; ++i) {
+        const float y = x[i] * outputScale_;
+        outL[i] = y;
+        outR[i] = y;
+    }
+}
+
+void Ampeg66B15Core::resetCore() {
+    inputJack_.reset();
+    preampSampler_.getUpFilter()->reset();
+    preampSampler_.getDownFilter()->reset();
+    gain_.setImmediate(gain_.getTarget());
+    dcBlock_.reset();
+    lowPass_.reset();
+    tone_.reset();
+    mid_.reset();
+    powerSampler_.getUpFilter()->reset();
+    powerSampler_.getDownFilter()->reset();
+    supply_.reset();
+}
+
+Ampeg66B15::Ampeg66B15(int blockSize, float sampleRate, float sysFloatToVolts)
+    : Ampeg66B15Core(blockSize, sampleRate, sysFloatToVolts, "Ampeg66B15", "Ampeg66B15Preamp", 0.0985734f) {
+    setDevSag(1);
+    setVolume(0.5f, true);
+    setBass(0.5f, true);
+    setMid(0.5f, true);
+    setTreb(0.5f, true);
+    setInputJack("bass");
+}
+
+void Ampeg66B15::setVolume(float value, bool immediate) {
+    vlx::VelmarLogger::log(tag_, "Volume set, %f", static_cast<double>(value));
+    setPreampGain(value, immediate);
+}
+
+void Ampeg66B15::setInputJack(const std::string& jack) {
+    selectInputJack(jack);
+}
+
+void Ampeg66B15::setDevSag(int setting) {
+    vlx::VelmarLogger::log(tag_, "setDevSag set, %d", setting);
+    supply_.setSag(setting);
+}

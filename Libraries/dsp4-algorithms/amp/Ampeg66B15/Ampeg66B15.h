@@ -1,0 +1,99 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "amp/IStandardAmpAlgorithmInterface.h"
+#include "amp/common/AmpPowerSupplies.h"
+#include "amp/common/CubicSplineDistortionMinMax.h"
+#include "amp/common/PushbuttonFilter.h"
+#include "dsp4-math/BqPeakProportionalQ.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/ThreeDli.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The input-jack choice of the Ampeg66B15: "guitar" pads the input by 0.707, "bass" leaves it.
+class Ampeg66B15InputJackPushbuttonFilter : public PushbuttonFilter {
+public:
+    Ampeg66B15InputJackPushbuttonFilter(int blockSize, float sampleRate);
+
+private:
+    class Pad : public IFilter {
+    public:
+        explicit Pad(int blockSize) : blockSize_(blockSize) {}
+        void process(float* block) override {
+            for (int i = 0; i < blockSize_; ++i) {
+                block[i] *= 0.707f;
+            }
+        }
+
+    private:
+        int blockSize_;
+    };
+    Pad pad_;
+};
+
+// The Ampeg66B15 amp family's signal path, shared by Ampeg66B15 and Ampeg66B15KVACD: the input jack,
+// an inverting preamp gain of up to 26.3 (the "t10" volume, never below 0.01) into a curve stage at
+// three times the base rate, a 10 Hz high-pass and a 7.5 kHz low-pass, the bass/treble tone table with
+// a separate middle peak (-12 .. +12 dB at 300 Hz), and a push-pull pair of curve stages at three times
+// the base rate, mirrored so that they cancel at rest. Mono on the inputs' mean; both outputs equal.
+// The power supply keeps its sag setting but its gain does not reach the signal.
+//
+// Setters on the owner's control path, process() on its audio thread; nothing allocates after
+// construction. A NaN knob is ignored, or taken as 0 by the tone table.
+class Ampeg66B15Core : public IStandardAmpAlgorithmInterface {
+public:
+    void setBass(float value, bool immediate) override;
+    void setMid(float value, bool immediate) override;
+    void setTreb(float value, bool immediate) override;
+
+    void process(const float* inL, const float* inR, float* outL, float* outR);
+
+protected:
+    Ampeg66B15Core(int blockSize, float sampleRate, float sysFloatToVolts, const char* tag, const char* preampTag,
+                   float outputScale);
+    void setPreampGain(float position, bool immediate);
+    void selectInputJack(const std::string& jack);
+    void resetCore();
+
+    const char* tag_;
+    Ampeg66B15PowerSupply supply_;
+
+private:
+    int blockSize_;
+    float sysFloatToVolts_;
+    float outputScale_;
+    const char* preampTag_;
+    Ampeg66B15InputJackPushbuttonFilter inputJack_;
+    UpDownSampler preampSampler_;
+    SmoothedValue gain_;
+    StandardTaper gainTaper_;
+    OnePoleLag dcBlock_;
+    CubicSplineDistortionMinMax preampStage_;
+    OnePoleLpf lowPass_;
+    ThreeDli tone_;
+    BqPeakProportionalQ mid_;
+    SmoothedValue midGain_;
+    UpDownSampler powerSampler_;
+    CubicSplineDistortionMinMax tubeA_;
+    CubicSplineDistortionMinMax tubeB_;
+    std::vector<float> work_;
+    std::vector<float> a_;
+    std::vector<float> b_;
+};
+
+// The Ampeg66B15 (1966 B-15) of the plain and cabinet units: its volume through its own setVolume; the
+// interface's gain slot keeps its default body.
+class Ampeg66B15 : public Ampeg66B15Core {
+public:
+    Ampeg66B15(int blockSize, float sampleRate, float sysFloatToVolts);
+
+    void setVolume(float value, bool immediate);
+    // "guitar" or "bass"; any other text is logged as a warning and taken as "bass".
+    void setInputJack(const std::string& jack);
+    void setDevSag(int setting);
+};

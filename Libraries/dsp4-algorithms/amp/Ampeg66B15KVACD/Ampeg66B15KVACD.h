@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "amp/Ampeg66B15/Ampeg66B15.h"
+
+// The Ampeg66B15 of the KV unit: the same signal path with its volume in the interface's gain slot, its
+// own output scaling and log tags, and a reset.
+class Ampeg66B15KVACD : public Ampeg66B15Core {
+public:
+    Ampeg66B15KVACD(int blockSize, float sampleRate, float sysFloatToVolts);
+
+    void setGain(float value, bool immediate) override;
+    // "guitar" or "bass"; any other text is logged as a warning and taken as "bass".
+    void setInputJack(const std::string& jack, bool immediate);
+    void reset() { resetCore(); }
+};
