@@ -1,0 +1,138 @@
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "TestSignals.h"
+
+#include "amp/Ga15Rvt/Ga15Rvt.h"
+#include "dsp4-math/PiecewiseCubic.h"
+#include "tables/Ga15RvtTables.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+
+void initialise(Ga15Rvt& amp) {
+    amp.setGain(0.6f, true);
+    amp.setBass(0.5f, true);
+    amp.setMid(0.5f, true);
+    amp.setTreb(0.5f, true);
+    amp.setBias(0.5f, true);
+    amp.setSag(1, true);
+    amp.setReverbLevel(0.5f, true);
+}
+
+std::vector<float> play(Ga15Rvt& amp, const std::vector<float>& in, int block) {
+    std::vector<float> left(in.size()), right(in.size());
+    for (std::size_t i = 0; i + static_cast<std::size_t>(block) <= in.size(); i += static_cast<std::size_t>(block)) {
+        amp.process(in.data() + i, in.data() + i, left.data() + i, right.data() + i);
+    }
+    EXPECT_EQ(left, right);
+    return left;
+}
+
+double rms(const std::vector<float>& v, std::size_t from, std::size_t to) {
+    double sum = 0.0;
+    for (std::size_t i = from; i < to; ++i) {
+        sum += static_cast<double>(v[i]) * v[i];
+    }
+    return std::sqrt(sum / static_cast<double>(to - from));
+}
+
+TEST(Ga15Rvt, TheStatedCurvesHoldTheirEndsAndRest) {
+    const PiecewiseCubic triode(tables::kGa15RvtTriodeRows, tables::kGa15RvtTriodeBreakpoints.data(), 1.0f, 5.0f);
+    const struct {
+        float x, y, tolerance;
+    } cases[] = {{-1.6f, 69.2f, 0.05f}, {-100.0f, 69.2f, 0.05f}, {0.0f, 0.0f, 1e-6f},
+                 {1.25f, -69.5f, 0.1f}, {5.0f, -123.0f, 0.1f},   {100.0f, -123.0f, 0.1f}};
+    for (const auto& c : cases) {
+        EXPECT_NEAR(triode.calc(c.x), c.y, c.tolerance) << c.x;
+    }
+    const PiecewiseCubic powerA(tables::kGa15RvtPowerARows, tables::kGa15RvtPowerABreakpoints.data(), 1.0f, 80.0f);
+    const PiecewiseCubic powerB(tables::kGa15RvtPowerBRows, tables::kGa15RvtPowerBBreakpoints.data(), 1.0f, 80.0f);
+    EXPECT_NEAR(powerA.calc(0.0f), -3.638f, 1e-3f);
+    EXPECT_NEAR(powerB.calc(0.0f), 3.650f, 1e-3f);
+    EXPECT_NEAR(powerA.calc(80.0f), -18.35f, 0.05f);
+    EXPECT_NEAR(powerB.calc(80.0f), 18.35f, 0.05f);
+}
+
+TEST(Ga15Rvt, BiasSagAndReverbLevelBehaveAsStated) {
+    Ga15Rvt amp(kBlock, kRate, 1.0f);
+    amp.setBias(0.0f, false);
+    EXPECT_FLOAT_EQ(amp.threshold(), 9.4984436f);
+    amp.setBias(1.0f, false);
+    EXPECT_FLOAT_EQ(amp.threshold(), 13.4984436f);
+    amp.setReverbChannelOnly(true);
+    EXPECT_TRUE(amp.reverbChannelOnly());
+
+    const std::vector<float> in = noise(kBlock * 40, 3u);
+    const auto run = [&](auto adjust) {
+        Ga15Rvt a(kBlock, kRate, 1.0f);
+        initialise(a);
+        adjust(a);
+        return play(a, in, kBlock);
+    };
+    EXPECT_EQ(run([](Ga15Rvt& a) { a.setSag(5, true); }), run([](Ga15Rvt& a) { a.setSag(2, true); }));
+    EXPECT_EQ(run([](Ga15Rvt& a) { a.setSag(-1, true); }), run([](Ga15Rvt& a) { a.setSag(0, true); }));
+    const std::vector<float> dry = run([](Ga15Rvt& a) { a.setReverbLevel(0.0f, true); });
+    const std::vector<float> wet = run([](Ga15Rvt& a) { a.setReverbLevel(1.0f, true); });
+    const std::vector<float> gliding = run([](Ga15Rvt& a) {
+        a.setReverbLevel(0.0f, true);
+        a.setReverbLevel(1.0f, false);
+    });
+    EXPECT_NE(dry, wet);
+    EXPECT_NEAR(gliding[0], dry[0], 1e-6f) << "the level glides from where it was";
+    EXPECT_NEAR(gliding.back(), wet.back(), 1e-3f * (1.0f + std::fabs(wet.back())));
+}
+
+TEST(Ga15Rvt, PlaysSettlesToSilenceAndAThirteenSampleBlockMatches) {
+    Ga15Rvt amp(kBlock, kRate, 1.0f);
+    initialise(amp);
+    const std::vector<float> played = play(amp, noise(kBlock * 20, 9u), kBlock);
+    EXPECT_GT(rms(played, 0, played.size()), 1e-3);
+    const std::vector<float> out = play(amp, std::vector<float>(kBlock * 1400, 0.0f), kBlock);
+    EXPECT_LT(rms(out, out.size() - kBlock, out.size()), 1e-4);
+
+    const std::vector<float> in = noise(13 * 40, 6u);
+    Ga15Rvt blocks(13, kRate, 1.0f), samples(1, kRate, 1.0f);
+    initialise(blocks);
+    initialise(samples);
+    const std::vector<float> a = play(blocks, in, 13), b = play(samples, in, 1);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_NEAR(a[i], b[i], 1e-5f * (1.0f + std::fabs(a[i]))) << i;
+    }
+}
+
+TEST(Ga15Rvt, HostileSettersGiveBoundedOutputWithoutAllocation) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    Ga15Rvt amp(kBlock, kRate, 1.0f);
+    initialise(amp);
+    const std::vector<float> loud = noise(kBlock, 5u), silence(kBlock, 0.0f);
+    std::vector<float> left(kBlock), right(kBlock);
+    for (float bad : {nan, inf, -inf, -1e9f, 1e9f, 0.0f, 1.0f}) {
+        amp.setGain(bad, true);
+        amp.setBass(bad, false);
+        amp.setMid(bad, true);
+        amp.setTreb(bad, false);
+        amp.setBias(bad, false);
+        amp.setSag(bad > 0.0f ? 9 : -9, false);
+        amp.setReverbLevel(bad, bad > 0.0f);
+        for (const std::vector<float>* signal : {&loud, &silence}) {
+            for (int b = 0; b < 20; ++b) {
+                AllocationCounter allocations;
+                amp.process(signal->data(), signal->data(), left.data(), right.data());
+                ASSERT_EQ(allocations.count(), 0u);
+                for (float y : left) {
+                    ASSERT_TRUE(std::isfinite(y)) << bad;
+                    ASSERT_LT(std::fabs(y), 100.0f) << bad;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
