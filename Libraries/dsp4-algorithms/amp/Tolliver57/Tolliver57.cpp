@@ -1,0 +1,158 @@
+#include "amp/Tolliver57/Tolliver57.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "tables/Tolliver57Tables.h"
+#include "tables/fitted/Tolliver57StagesCurves.h"
+
+namespace {
+
+constexpr float kTrim = 0.047424841f; // 10^-1.625 x 2
+
+PiecewiseCubic curve(const tables::FittedPiecewiseCubic<8>& c) {
+    return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
+}
+
+ThreeBandTone::Parameters midToneParameters() {
+    const auto& p = tables::kTolliver57MidTone;
+    return {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9], p[10]};
+}
+
+float highPass(OnePoleLag& lag, float x) {
+    float y;
+    lag.processHighPass(&x, &x + 1, &y);
+    return y;
+}
+
+float coefficient(float seconds, float sampleRate) {
+    return 1.0f - std::exp(-1.0f / (seconds * sampleRate));
+}
+
+} // namespace
+
+Tolliver57::Tolliver57(int blockSize, float sampleRate, float inputLevel)
+    : blockSize_(std::max(blockSize, 0)), rate3_(3.0f * sampleRate), inputLevel_(inputLevel),
+      preampCoupling_(10.0f, rate3_, 0.0f), preampDcBlocker_(10.0f, sampleRate, 0.0f),
+      gainNetwork_(tables::kTolliver57GainTable, blockSize_, rate3_),
+      stage1_(curve(tables::kTolliver57PreampStage1Curve)), stage2_(curve(tables::kTolliver57PreampStage2Curve)),
+      powerCoupling_(10.0f, rate3_, 0.0f), splitter_(curve(tables::kTolliver57SplitterCurve)),
+      outputB_(curve(tables::kTolliver57OutputBCurve)), outputC_(curve(tables::kTolliver57OutputCCurve)),
+      attackB_(coefficient(0.005898984f, sampleRate)), releaseB_(coefficient(0.02775f, sampleRate)),
+      attackC_(coefficient(0.0039669843f, sampleRate)), releaseC_(coefficient(0.025818f, sampleRate)),
+      presence_(tables::kTolliver57PresenceTable, blockSize_, rate3_),
+      powerSupply_(tables::kTolliver57Sag[1][0], tables::kTolliver57Sag[1][1], tables::kTolliver57Sag[1][2],
+                   tables::kTolliver57Sag[1][3], sampleRate, 1.0f),
+      toneStack_(tables::kTolliver57ToneTable.data(), blockSize_, sampleRate),
+      midTone_(midToneParameters(), blockSize_, sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f) {
+    gainNetwork_.calc(0.0f, rate3_);
+    gainNetwork_.snapGains();
+    presence_.calc(0.8f, rate3_);
+    presence_.snapGains();
+    midTone_.snapGains();
+    restingSum_ = outputB_.calc(0.0f) + outputC_.calc(0.0f);
+}
+
+float Tolliver57::preamp(float x) {
+    float a = 0.0f;
+    for (int k = 0; k < 3; ++k) {
+        const float b = highPass(preampCoupling_, stage1_.calc(preampUp_.process(x)));
+        a = preampDown_.process(stage2_.calc(gainNetwork_.process(b)));
+    }
+    return highPass(preampDcBlocker_, a);
+}
+
+float Tolliver57::shifted(const PiecewiseCubic& c, float& shift, float attack, float release, float x) const {
+    if (x - shift > threshold_) {
+        shift += (x - threshold_ - 2.0f * shift) * attack;
+    } else {
+        shift += (0.0f - shift) * release;
+    }
+    return c.calc(x - shift);
+}
+
+float Tolliver57::powerAmp(float x) {
+    const float p = presence_.process(x);
+    float v = 0.0f;
+    for (int k = 0; k < 3; ++k) {
+        const float u = highPass(powerCoupling_, splitter_.calc(powerIn_.process(p)));
+        const float g = shifted(outputC_, shiftC_, attackC_, releaseC_, u);
+        const float o = shifted(outputB_, shiftB_, attackB_, releaseB_, -u);
+        v = powerOut_.process(o + g - restingSum_);
+    }
+    return v;
+}
+
+void Tolliver57::setGain(float value, bool immediate) {
+    gainNetwork_.calc(value, rate3_);
+    if (immediate) {
+        gainNetwork_.snapGains();
+    }
+}
+
+void Tolliver57::setBass(float value, bool /*immediate: the tone gains glide*/) {
+    toneStack_.setControl1(value);
+}
+
+void Tolliver57::setTreb(float value, bool /*immediate*/) {
+    toneStack_.setControl3(value);
+}
+
+void Tolliver57::setMid(float value, bool immediate) {
+    midTone_.setControl2(value, immediate);
+}
+
+void Tolliver57::setBias(float value, bool /*immediate*/) {
+    if (!std::isnan(value)) {
+        threshold_ = 45.99977f + 4.0f * std::min(std::max(value, 0.0f), 1.0f);
+    }
+}
+
+void Tolliver57::setSag(int index, bool /*immediate*/) {
+    const float* row = tables::kTolliver57Sag[std::clamp(index, 0, 2)];
+    powerSupply_.setAttackTime(row[0]);
+    powerSupply_.setReleaseTime(row[1]);
+    powerSupply_.setThreshold(row[2]);
+    powerSupply_.setRatio(row[3]);
+}
+
+void Tolliver57::setPresence(float value, bool /*immediate: the presence gains glide*/) {
+    presence_.calc(1.0f - value, rate3_);
+}
+
+void Tolliver57::process(const float* inL, const float* inR, float* outL, float* outR) {
+    const int n = blockSize_;
+    if (n < 1) {
+        return;
+    }
+    float* w = work_.data();
+    for (int i = 0; i < n; ++i) {
+        w[i] = 0.5f * inL[i] + 0.5f * inR[i];
+    }
+    for (int i = 0; i < n; ++i) {
+        const float y = powerSupply_.process(powerAmp(toneStack_.processSmoothed(preamp(inputLevel_ * w[i]))));
+        const float out = midTone_.processSmoothed(y * kTrim);
+        outL[i] = out;
+        outR[i] = out;
+    }
+}
+
+void Tolliver57::reset() {
+    preampCoupling_.reset();
+    preampDcBlocker_.reset();
+    preampUp_.reset();
+    preampDown_.reset();
+    gainNetwork_.reset();
+    gainNetwork_.snapGains();
+    powerCoupling_.reset();
+    powerIn_.reset();
+    powerOut_.reset();
+    presence_.reset();
+    presence_.snapGains();
+    shiftB_ = 0.0f;
+    shiftC_ = 0.0f;
+    powerSupply_.reset();
+    toneStack_.reset();
+    midTone_.reset();
+}
