@@ -1,0 +1,175 @@
+#include "amp/SeprenSablin61/SeprenSablin61.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "dsp4-utility/VelmarLogger.h"
+#include "tables/SeprenSablin61Tables.h"
+#include "tables/fitted/SeprenSablin61StagesCurves.h"
+
+namespace {
+
+constexpr const char* kTag = "RUVO_SeprenSablin61";
+constexpr float kFeedbackScale = 1.0f / 28.722813f;
+constexpr float kFeedbackA = 0.6653193f;
+constexpr float kFeedbackB = -0.6588092f;
+const float kOutputScale = 0.42316994f / std::sqrt(825.0f);
+
+PiecewiseCubic curve(const tables::FittedPiecewiseCubic<8>& c) {
+    return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
+}
+
+ThreeBandTone::Parameters toneParameters() {
+    const auto& p = tables::kSeprenSablin61Tone;
+    return {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9], p[10]};
+}
+
+float highPass(OnePoleLag& lag, float x) {
+    float y;
+    lag.processHighPass(&x, &x + 1, &y);
+    return y;
+}
+
+} // namespace
+
+SeprenSablin61::SeprenSablin61(int blockSize, float sampleRate, float inputLevel)
+    : blockSize_(std::max(blockSize, 0)), inputLevel_(inputLevel), channelLowPass_(1696.0f, 3.0f * sampleRate),
+      coupling_(10.0f, 3.0f * sampleRate, 0.0f), outputHighPass_(10.0f, sampleRate, 0.0f),
+      normalNetwork_(tables::kSeprenSablin61NormalTable.data(), blockSize_, 3.0f * sampleRate),
+      brightNetwork_(tables::kSeprenSablin61BrightTable.data(), blockSize_, 3.0f * sampleRate), bright_(sampleRate),
+      stage1_(curve(tables::kSeprenSablin61PreampStage1Curve)),
+      stage2_(curve(tables::kSeprenSablin61PreampStage2Curve)), couplingA_(10.0f, 3.0f * sampleRate, 0.0f),
+      couplingB_(10.0f, 3.0f * sampleRate, 0.0f), splitA_(curve(tables::kSeprenSablin61SplitACurve)),
+      splitB_(curve(tables::kSeprenSablin61SplitBCurve)), outputA_(curve(tables::kSeprenSablin61OutputACurve)),
+      outputB_(curve(tables::kSeprenSablin61OutputBCurve)), attack_(1.0f - std::exp(-1.0f / (0.001f * sampleRate))),
+      release_(1.0f - std::exp(-1.0f / (0.02f * sampleRate))), restingSum_(outputA_.calc(0.0f) + outputB_.calc(0.0f)),
+      powerSupply_(sampleRate), tone_(toneParameters(), blockSize_, sampleRate),
+      work_(static_cast<std::size_t>(blockSize_), 0.0f) {
+    tone_.snapGains();
+}
+
+float SeprenSablin61::preamp(float x) {
+    const float w = bright_.process();
+    float v = 0.0f;
+    for (int k = 0; k < 3; ++k) {
+        const float b = highPass(coupling_, stage1_.calc(upFilter_.process(x)));
+        const float n = normalNetwork_.processSmoothed(channelLowPass_.process(b));
+        const float r = brightNetwork_.processSmoothed(b);
+        v = downFilter_.process(stage2_.calc((1.0f - w) * n + w * r));
+    }
+    return highPass(outputHighPass_, v);
+}
+
+float SeprenSablin61::shifted(const PiecewiseCubic& c, float& shift, float x) const {
+    if (x - shift > threshold_) {
+        shift += (x - threshold_ - 2.0f * shift) * attack_;
+    } else {
+        shift += (0.0f - shift) * release_;
+    }
+    return c.calc(x - shift);
+}
+
+float SeprenSablin61::powerAmp(float x) {
+    float v = 0.0f;
+    for (int k = 0; k < 3; ++k) {
+        const float a = inFilter_.process(x);
+        const float dA = highPass(couplingA_, feedback_ * kFeedbackScale * kFeedbackA + splitA_.calc(a));
+        const float dB = highPass(couplingB_, feedback_ * kFeedbackScale * kFeedbackB + splitB_.calc(a));
+        const float t = shifted(outputB_, shiftB_, dA);
+        const float s = shifted(outputA_, shiftA_, dB);
+        feedback_ = s + t - restingSum_;
+        v = outFilter_.process(feedback_);
+    }
+    return v;
+}
+
+void SeprenSablin61::setGain(float value, bool immediate) {
+    for (ThreeDli* network : {&normalNetwork_, &brightNetwork_}) {
+        network->setControl3(value);
+        if (immediate) {
+            network->snapGains();
+        }
+    }
+}
+
+void SeprenSablin61::setTone(float value, bool immediate) {
+    for (ThreeDli* network : {&normalNetwork_, &brightNetwork_}) {
+        network->setControl2(value);
+        if (immediate) {
+            network->snapGains();
+        }
+    }
+}
+
+void SeprenSablin61::setBass(float value, bool immediate) {
+    tone_.setControl1(value, immediate);
+}
+
+void SeprenSablin61::setMid(float value, bool immediate) {
+    tone_.setControl2(value, immediate);
+}
+
+void SeprenSablin61::setTreb(float value, bool immediate) {
+    tone_.setControl3(value, immediate);
+}
+
+void SeprenSablin61::setBias(float value, bool /*immediate*/) {
+    if (!std::isnan(value)) {
+        threshold_ = 23.99977f + 4.0f * std::min(std::max(value, 0.0f), 1.0f);
+    }
+}
+
+void SeprenSablin61::setSag(int index, bool /*immediate*/) {
+    powerSupply_.setSag(index);
+}
+
+void SeprenSablin61::setBrightSw(bool on, bool immediate) {
+    if (immediate) {
+        bright_.setImmediate(on ? 1.0f : 0.0f);
+        vlx::VelmarLogger::log(kTag, on ? "bright enabled, init" : "bright disabled, init");
+    } else {
+        bright_.setTarget(on ? 1.0f : 0.0f);
+        vlx::VelmarLogger::log(kTag, on ? "bright enabled, set" : "bright disabled, set");
+    }
+    vlx::VelmarLogger::log(kTag, on ? "bright enabled" : "bright disabled");
+}
+
+void SeprenSablin61::process(const float* inL, const float* inR, float* outL, float* outR) {
+    const int n = blockSize_;
+    if (n < 1) {
+        return;
+    }
+    float* w = work_.data();
+    for (int i = 0; i < n; ++i) {
+        w[i] = 0.5f * inL[i] + 0.5f * inR[i];
+    }
+    for (int i = 0; i < n; ++i) {
+        float y = powerAmp(preamp(w[i] * inputLevel_));
+        y = powerSupply_.apply(y, powerSupply_.process(y));
+        const float out = tone_.processSmoothed(2.0f * y) * kOutputScale;
+        outL[i] = out;
+        outR[i] = out;
+    }
+}
+
+void SeprenSablin61::reset() {
+    channelLowPass_.reset();
+    coupling_.reset();
+    outputHighPass_.reset();
+    upFilter_.reset();
+    downFilter_.reset();
+    for (ThreeDli* network : {&normalNetwork_, &brightNetwork_}) {
+        network->reset();
+        network->snapGains();
+    }
+    bright_.setImmediate(bright_.getTarget());
+    couplingA_.reset();
+    couplingB_.reset();
+    inFilter_.reset();
+    outFilter_.reset();
+    feedback_ = 0.0f;
+    powerSupply_.reset();
+    tone_.reset();
+    tone_.snapGains();
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <vector>
+
+#include "amp/IStandardAmpAlgorithmInterface.h"
+#include "amp/common/AmpPowerSupplies.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/PiecewiseCubic.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/ThreeBandTone.h"
+#include "dsp4-math/ThreeDli.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The SeprenSablin61 amp, sample by sample: a preamp at three times the base rate whose two channel
+// networks (normal, behind a 1696 Hz low-pass, and bright) are cross-faded by the bright switch
+// (3.2 ms), a push-pull power amp at three times the base rate with negative feedback into its phase
+// splitter and two bias-shifting output tubes (threshold 23.99977 + 4 x bias), less the pair's resting
+// sum, the power-supply sag and the three-band tone block. Mono on the inputs' mean; both outputs equal.
+//
+// Setters on the owner's control path, process() on its audio thread; nothing allocates after
+// construction. A NaN bias is ignored; the tone and channel controls take NaN as 0.
+class SeprenSablin61 : public IStandardAmpAlgorithmInterface {
+public:
+    // A block size below 1 makes process a no-op.
+    SeprenSablin61(int blockSize, float sampleRate, float inputLevel);
+
+    void setGain(float value, bool immediate) override;
+    void setTone(float value, bool immediate);
+    void setBass(float value, bool immediate) override;
+    void setMid(float value, bool immediate) override;
+    void setTreb(float value, bool immediate) override;
+    void setBias(float value, bool immediate) override;
+    void setSag(int index, bool immediate) override;
+    void setBrightSw(bool on, bool immediate) override;
+
+    void process(const float* inL, const float* inR, float* outL, float* outR);
+    void reset();
+
+    float threshold() const { return threshold_; }
+
+private:
+    float preamp(float x);
+    float powerAmp(float x);
+    float shifted(const PiecewiseCubic& curve, float& shift, float x) const;
+
+    int blockSize_;
+    float inputLevel_;
+    // Preamp.
+    OnePoleLpf channelLowPass_;
+    OnePoleLag coupling_;
+    OnePoleLag outputHighPass_;
+    ThreeDli normalNetwork_;
+    ThreeDli brightNetwork_;
+    SmoothedValue bright_;
+    PiecewiseCubic stage1_;
+    PiecewiseCubic stage2_;
+    UpDownSampler::UpSampleFilter36 upFilter_;
+    UpDownSampler::UpSampleFilter36 downFilter_;
+    // Power amp.
+    OnePoleLag couplingA_;
+    OnePoleLag couplingB_;
+    PiecewiseCubic splitA_;
+    PiecewiseCubic splitB_;
+    PiecewiseCubic outputA_;
+    PiecewiseCubic outputB_;
+    float attack_;
+    float release_;
+    float threshold_ = 25.99977f;
+    float shiftA_ = 0.0f;
+    float shiftB_ = 0.0f;
+    float restingSum_;
+    float feedback_ = 0.0f;
+    UpDownSampler::UpSampleFilter36 inFilter_;
+    UpDownSampler::UpSampleFilter36 outFilter_;
+    SeprenSablin61PowerSupply powerSupply_;
+    ThreeBandTone tone_;
+    std::vector<float> work_;
+};
