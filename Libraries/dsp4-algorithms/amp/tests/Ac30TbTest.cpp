@@ -1,0 +1,137 @@
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "TestSignals.h"
+
+#include "amp/Ac30Tb/Ac30Tb.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+constexpr double kPi = 3.14159265358979323846;
+
+void initialise(Ac30Tb& amp) {
+    amp.setGain(0.5f, true);
+    amp.setBass(0.5f, true);
+    amp.setMid(0.5f, true);
+    amp.setTreb(0.5f, true);
+    amp.setCut(0.3f, true);
+    amp.setBias(0.5f, true);
+    amp.setMasterVolume(0.7f, true);
+    amp.setSag(1, false);
+}
+
+std::vector<float> play(Ac30Tb& amp, const std::vector<float>& in, int block) {
+    std::vector<float> left(in.size()), right(in.size());
+    for (std::size_t i = 0; i + static_cast<std::size_t>(block) <= in.size(); i += static_cast<std::size_t>(block)) {
+        amp.process(in.data() + i, in.data() + i, left.data() + i, right.data() + i);
+    }
+    EXPECT_EQ(left, right);
+    return left;
+}
+
+double rms(const std::vector<float>& v, std::size_t from, std::size_t to) {
+    double sum = 0.0;
+    for (std::size_t i = from; i < to; ++i) {
+        sum += static_cast<double>(v[i]) * v[i];
+    }
+    return std::sqrt(sum / static_cast<double>(to - from));
+}
+
+TEST(Ac30Tb, BiasMidAndMasterBehaveAsStated) {
+    Ac30Tb amp(kBlock, kRate, 1.0f);
+    amp.setBias(0.25f, false);
+    EXPECT_NEAR(amp.powerAmp().biasC(), 0.39025f, 1e-5f);
+    const std::vector<float> in = noise(kBlock * 40, 3u);
+    const auto run = [&](auto adjust) {
+        Ac30Tb a(kBlock, kRate, 1.0f);
+        initialise(a);
+        adjust(a);
+        return play(a, in, kBlock);
+    };
+    EXPECT_EQ(run([](Ac30Tb& a) { a.setMid(1.2f, true); }), run([](Ac30Tb& a) { a.setMid(1.0f, true); }));
+    EXPECT_EQ(run([](Ac30Tb& a) { a.setMid(-0.5f, true); }), run([](Ac30Tb& a) { a.setMid(0.0f, true); }));
+    EXPECT_NE(run([](Ac30Tb& a) { a.setMid(0.0f, true); }), run([](Ac30Tb& a) { a.setMid(1.0f, true); }));
+    EXPECT_EQ(run([](Ac30Tb& a) { a.setSag(7, false); }), run([](Ac30Tb& a) { a.setSag(2, false); }));
+    Ac30Tb unset(kBlock, kRate, 1.0f);
+    const std::vector<float> quiet = play(unset, in, kBlock);
+    EXPECT_LT(rms(quiet, 0, quiet.size()), 1e-9) << "silent until the master volume is set";
+}
+
+TEST(Ac30Tb, BrightOffKeepsTheLowPassedFirstStageAndOnFades) {
+    // A quiet 8 kHz tone through the preamp alone (linear at this level): bright off passes the first
+    // stage's output through the 3184.7 Hz one-pole, whose gain at 8 kHz (three times the base rate) is
+    // about 0.39; bright on bypasses it.
+    std::vector<float> tone(kBlock * 300);
+    for (std::size_t i = 0; i < tone.size(); ++i) {
+        tone[i] = 0.001f * static_cast<float>(std::sin(2.0 * kPi * 8000.0 * static_cast<double>(i) / kRate));
+    }
+    const auto level = [&](bool bright, bool immediate, std::size_t from) {
+        Ac30TbPreamp preamp(kBlock, kRate);
+        preamp.setGain(1.0f, true);
+        preamp.setBright(bright, immediate);
+        std::vector<float> x = tone;
+        for (std::size_t i = 0; i < x.size(); i += kBlock) {
+            preamp.process(x.data() + i);
+        }
+        return rms(x, from, from + kBlock);
+    };
+    const double ratio = level(false, true, tone.size() - kBlock) / level(true, true, tone.size() - kBlock);
+    EXPECT_NEAR(ratio, 0.39, 0.05);
+    EXPECT_LT(level(true, false, 0), 0.9 * level(true, true, 0)) << "without immediate the switch fades";
+}
+
+TEST(Ac30Tb, PlaysSettlesToSilenceAndAThirteenSampleBlockMatches) {
+    Ac30Tb amp(kBlock, kRate, 1.0f);
+    initialise(amp);
+    const std::vector<float> played = play(amp, noise(kBlock * 20, 9u), kBlock);
+    EXPECT_GT(rms(played, 0, played.size()), 1e-3);
+    const std::vector<float> out = play(amp, std::vector<float>(kBlock * 1400, 0.0f), kBlock);
+    EXPECT_LT(rms(out, out.size() - kBlock, out.size()), 1e-4);
+
+    const std::vector<float> in = noise(13 * 40, 6u);
+    Ac30Tb blocks(13, kRate, 1.0f), samples(1, kRate, 1.0f);
+    initialise(blocks);
+    initialise(samples);
+    const std::vector<float> a = play(blocks, in, 13), b = play(samples, in, 1);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_NEAR(a[i], b[i], 1e-4f * (1.0f + std::fabs(a[i]))) << i;
+    }
+}
+
+TEST(Ac30Tb, HostileSettersGiveBoundedOutputWithoutAllocation) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    Ac30Tb amp(kBlock, kRate, 1.0f);
+    initialise(amp);
+    const std::vector<float> loud = noise(kBlock, 5u), silence(kBlock, 0.0f);
+    std::vector<float> left(kBlock), right(kBlock);
+    for (float bad : {nan, inf, -inf, -1e9f, 1e9f, 0.0f, 1.0f}) {
+        amp.setGain(bad, true);
+        amp.setBass(bad, false);
+        amp.setMid(bad, true);
+        amp.setTreb(bad, false);
+        amp.setBias(bad, false);
+        amp.setSag(bad > 0.0f ? 9 : -9, false);
+        amp.setMasterVolume(bad, true);
+        amp.setCut(bad, false);
+        amp.setBrightSw(bad > 0.0f, false);
+        for (const std::vector<float>* signal : {&loud, &silence}) {
+            for (int b = 0; b < 20; ++b) {
+                AllocationCounter allocations;
+                amp.process(signal->data(), signal->data(), left.data(), right.data());
+                ASSERT_EQ(allocations.count(), 0u);
+                for (float y : left) {
+                    ASSERT_TRUE(std::isfinite(y)) << bad;
+                    ASSERT_LT(std::fabs(y), 100.0f) << bad;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
