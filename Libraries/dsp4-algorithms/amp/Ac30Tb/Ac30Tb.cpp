@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <initializer_list>
 
+#include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/TubeStageRows.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/Ac30TbTables.h"
@@ -21,11 +22,6 @@ constexpr float kOutputGain = 4.24f;
 using tubestagerows::fitted;
 using tubestagerows::record;
 using tubestagerows::resting;
-
-ThreeBandTone::Parameters midParameters() {
-    const auto& p = tables::kAc30TbMidTone;
-    return {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9], p[10]};
-}
 
 PowerAmpStage preampRecord(float a, float b, float c, float gain, float sampleRate, int blockSize) {
     return record(70.0f, Ac30TbPreamp::kOversampling, a, b, c, gain, false, sampleRate, blockSize, b, b);
@@ -163,12 +159,12 @@ Ac30Tb::Ac30Tb(int blockSize, float sampleRate, float fullScale)
     : blockSize_(std::max(blockSize, 0)), sampleRate_(sampleRate), inputScale_(fullScale / kLevelForUnitScale),
       preamp_(blockSize_, sampleRate), supply_(sampleRate),
       tone_(tables::kAc30TbToneTable.data(), blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate),
-      voicingMid_(4.0f, 1120.0f, 0.6f, sampleRate), voicingHighPass_(0.0f, 20.0f, 0.74f, sampleRate),
-      voicingShelf_(2.2f, 2700.0f, 0.71f, sampleRate), voicingLow_(1.92f, 128.0f, 2.11f, sampleRate),
+      voicing_(BqPeak(4.0f, 1120.0f, 0.6f, sampleRate), BqHpf(0.0f, 20.0f, 0.74f, sampleRate),
+               BqHighShelf(2.2f, 2700.0f, 0.71f, sampleRate), BqPeak(1.92f, 128.0f, 2.11f, sampleRate), blockSize_),
       dcBlock_(10.0f, sampleRate, 0.0f), cut_(tables::kAc30TbCutTable, blockSize_, sampleRate),
-      mid_(midParameters(), blockSize_, sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f),
-      power_(static_cast<std::size_t>(blockSize_), 0.0f), gains_(static_cast<std::size_t>(blockSize_), 1.0f),
-      eqWork_(static_cast<std::size_t>(blockSize_), 0.0f) {
+      mid_(ampblocks::toneBlock(tables::kAc30TbMidTone), blockSize_, sampleRate),
+      work_(static_cast<std::size_t>(blockSize_), 0.0f), power_(static_cast<std::size_t>(blockSize_), 0.0f),
+      gains_(static_cast<std::size_t>(blockSize_), 1.0f) {
     cut_.calc(0.0f, sampleRate);
     mid_.snapGains();
 }
@@ -178,10 +174,7 @@ void Ac30Tb::setGain(float value, bool immediate) {
 }
 
 void Ac30Tb::setBass(float value, bool immediate) {
-    tone_.setControl1(value);
-    if (immediate) {
-        tone_.snapGains();
-    }
+    ampblocks::setTone(tone_, 1, value, immediate);
 }
 
 void Ac30Tb::setMid(float value, bool immediate) {
@@ -189,10 +182,7 @@ void Ac30Tb::setMid(float value, bool immediate) {
 }
 
 void Ac30Tb::setTreb(float value, bool immediate) {
-    tone_.setControl3(value);
-    if (immediate) {
-        tone_.snapGains();
-    }
+    ampblocks::setTone(tone_, 3, value, immediate);
 }
 
 void Ac30Tb::setBias(float value, bool /*immediate*/) {
@@ -241,11 +231,7 @@ void Ac30Tb::process(const float* inL, const float* inR, float* outL, float* out
     for (int i = 0; i < n; ++i) {
         x[i] *= kVoicingGain;
     }
-    float* e = eqWork_.data();
-    voicingMid_.process(x, x + n, e);
-    voicingHighPass_.process(e, e + n, x);
-    voicingShelf_.process(x, x + n, e);
-    voicingLow_.process(e, e + n, x);
+    voicing_.process(x);
     for (int i = 0; i < n; ++i) {
         const float y = mid_.processSmoothed(x[i]) * kOutputGain;
         outL[i] = y;
@@ -259,9 +245,7 @@ void Ac30Tb::reset() {
     tone_.reset();
     tone_.snapGains();
     powerAmp_.reset();
-    for (BiQuad* eq : std::initializer_list<BiQuad*>{&voicingMid_, &voicingHighPass_, &voicingShelf_, &voicingLow_}) {
-        eq->reset();
-    }
+    voicing_.reset();
     dcBlock_.reset();
     cut_.reset();
     cut_.snapGains();

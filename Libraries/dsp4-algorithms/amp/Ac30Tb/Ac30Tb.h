@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "amp/IStandardAmpAlgorithmInterface.h"
+#include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/AmpPowerSupplies.h"
 #include "amp/common/TubeStage.h"
 #include "dsp4-math/BqHighShelf.h"
@@ -113,15 +114,11 @@ private:
     Ac30TbPowerSupply supply_;
     ThreeDli tone_;
     Ac30TbPowAmp powerAmp_;
-    BqPeak voicingMid_;
-    BqHpf voicingHighPass_;
-    BqHighShelf voicingShelf_;
-    BqPeak voicingLow_;
+    ampblocks::FourBiquads voicing_;
     OnePoleLag dcBlock_;
     OneDli cut_;
     ThreeBandTone mid_;
     std::vector<float> work_;
     std::vector<float> power_;
     std::vector<float> gains_;
-    std::vector<float> eqWork_;
 };

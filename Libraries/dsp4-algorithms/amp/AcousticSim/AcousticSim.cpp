@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "amp/common/AmpBlockHelpers.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqHpf.h"
 #include "dsp4-math/BqLowShelf.h"
@@ -102,24 +103,15 @@ void AcousticSim::setGain(float value, bool immediate) {
 }
 
 void AcousticSim::setBass(float value, bool immediate) {
-    tone_.setControl1(value);
-    if (immediate) {
-        tone_.snapGains();
-    }
+    ampblocks::setTone(tone_, 1, value, immediate);
 }
 
 void AcousticSim::setMid(float value, bool immediate) {
-    tone_.setControl2(value);
-    if (immediate) {
-        tone_.snapGains();
-    }
+    ampblocks::setTone(tone_, 2, value, immediate);
 }
 
 void AcousticSim::setTreb(float value, bool immediate) {
-    tone_.setControl3(value);
-    if (immediate) {
-        tone_.snapGains();
-    }
+    ampblocks::setTone(tone_, 3, value, immediate);
 }
 
 void AcousticSim::setPreFiltType(int type, bool immediate) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "amp/common/AmpBlockHelpers.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/Ampeg66B15Tables.h"
 #include "tables/fitted/Ampeg66B15StagesCurves.h"
@@ -70,10 +71,7 @@ void Ampeg66B15Core::setPreampGain(float position, bool immediate) {
 
 void Ampeg66B15Core::setBass(float value, bool immediate) {
     vlx::VelmarLogger::log(tag_, "Bass set, %f", static_cast<double>(value));
-    tone_.setControl1(value);
-    if (immediate) {
-        tone_.snapGains();
-    }
+    ampblocks::setTone(tone_, 1, value, immediate);
 }
 
 void Ampeg66B15Core::setMid(float value, bool immediate) {
@@ -88,10 +86,7 @@ void Ampeg66B15Core::setMid(float value, bool immediate) {
 
 void Ampeg66B15Core::setTreb(float value, bool immediate) {
     vlx::VelmarLogger::log(tag_, "Treb set, %f", static_cast<double>(value));
-    tone_.setControl3(value);
-    if (immediate) {
-        tone_.snapGains();
-    }
+    ampblocks::setTone(tone_, 3, value, immediate);
 }
 
 void Ampeg66B15Core::selectInputJack(const std::string& jack) {

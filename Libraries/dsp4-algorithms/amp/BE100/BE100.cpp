@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "amp/common/AmpBlockHelpers.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/BE100Tables.h"
 #include "tables/fitted/BE100StagesCurves.h"
@@ -222,11 +223,7 @@ void BE100::setPresence(float value, bool /*immediate: the presence gains glide*
 }
 
 void BE100::setSag(int index, bool /*immediate*/) {
-    const float* row = tables::kBE100Sag[std::clamp(index, 0, 2)];
-    powerSupply_.setAttackTime(row[0]);
-    powerSupply_.setReleaseTime(row[1]);
-    powerSupply_.setThreshold(row[2]);
-    powerSupply_.setRatio(row[3]);
+    ampblocks::setSagPreset(powerSupply_, tables::kBE100Sag, index);
 }
 
 void BE100::setC45(bool on) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/TubeStageRows.h"
 #include "tables/DR103Tables.h"
 #include "tables/fitted/DR103StagesCurves.h"
@@ -12,11 +13,6 @@ namespace {
 
 constexpr float kLevelForUnitGain = 4.2426f;
 constexpr float kOutputGain = 32.121212f; // +30.14 dB
-ThreeBandTone::Parameters midContourParameters() {
-    const auto& p = tables::kDR103MidContour;
-    return {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9], p[10]};
-}
-
 void scale(float* block, int count, float gain) {
     for (int i = 0; i < count; ++i) {
         block[i] *= gain;
@@ -130,22 +126,19 @@ DR103::DR103(int blockSize, float sampleRate, float level)
     : blockSize_(std::max(blockSize, 0)), sampleRate_(sampleRate), inputGain_(level / kLevelForUnitGain),
       preamp_(blockSize_, sampleRate), tone_(tables::kDR103ToneTable.data(), blockSize_, sampleRate),
       presence_(tables::kDR103PresenceTable, blockSize_, sampleRate), supply_(sampleRate),
-      powerAmp_(blockSize_, sampleRate), eqHighPass_(-12.6f, 30.0f, 0.7f, sampleRate),
-      eqShelf_(12.5f, 3010.0f, 4.0f, sampleRate), eqMid_(-2.5f, 1040.0f, 0.39f, sampleRate),
-      eqLow_(2.5f, 94.0f, 0.71f, sampleRate), midContour_(midContourParameters(), blockSize_, sampleRate),
+      powerAmp_(blockSize_, sampleRate),
+      outputEq_(BqHpf(-12.6f, 30.0f, 0.7f, sampleRate), BqHighShelf(12.5f, 3010.0f, 4.0f, sampleRate),
+                BqPeak(-2.5f, 1040.0f, 0.39f, sampleRate), BqPeak(2.5f, 94.0f, 0.71f, sampleRate), blockSize_),
+      midContour_(ampblocks::toneBlock(tables::kDR103MidContour), blockSize_, sampleRate),
       dcBlocker_(10.0f, sampleRate, 0.0f), powerOut_(static_cast<std::size_t>(blockSize_), 0.0f),
-      sagGains_(static_cast<std::size_t>(blockSize_), 1.0f), work_(static_cast<std::size_t>(blockSize_), 0.0f),
-      eqWork_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+      sagGains_(static_cast<std::size_t>(blockSize_), 1.0f), work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
 void DR103::setGain(float value, bool immediate) {
     preamp_.setGain(value, immediate);
 }
 
 void DR103::setBass(float value, bool immediate) {
-    tone_.setControl1(value);
-    if (immediate) {
-        tone_.snapGains();
-    }
+    ampblocks::setTone(tone_, 1, value, immediate);
 }
 
 void DR103::setMid(float value, bool immediate) {
@@ -157,10 +150,7 @@ void DR103::setMid(float value, bool immediate) {
 }
 
 void DR103::setTreb(float value, bool immediate) {
-    tone_.setControl3(value);
-    if (immediate) {
-        tone_.snapGains();
-    }
+    ampblocks::setTone(tone_, 3, value, immediate);
 }
 
 void DR103::setBias(float value, bool /*immediate: the bias moves at once*/) {
@@ -200,11 +190,7 @@ void DR103::process(const float* inL, const float* inR, float* outL, float* outR
     powerAmp_.process(w, powerOut_.data());
     supply_.processBlock(powerOut_.data(), powerOut_.data() + n, sagGains_.data());
     supply_.applyBlock(sagGains_.data(), powerOut_.data(), powerOut_.data() + n, w);
-    float* e = eqWork_.data();
-    eqHighPass_.process(w, w + n, e);
-    eqShelf_.process(e, e + n, w);
-    eqMid_.process(w, w + n, e);
-    eqLow_.process(e, e + n, w);
+    outputEq_.process(w);
     for (int i = 0; i < n; ++i) {
         const float y = midContour_.processSmoothed(w[i]) * kOutputGain;
         outL[i] = y;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "amp/IStandardAmpAlgorithmInterface.h"
+#include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/AmpPowerSupplies.h"
 #include "amp/common/TubeStage.h"
 #include "dsp4-math/BqHighShelf.h"
@@ -118,14 +119,10 @@ private:
     OneDli presence_;
     DR103PowerSupply supply_;
     DR103PowerAmp powerAmp_;
-    BqHpf eqHighPass_;
-    BqHighShelf eqShelf_;
-    BqPeak eqMid_;
-    BqPeak eqLow_;
+    ampblocks::FourBiquads outputEq_;
     ThreeBandTone midContour_;
     OnePoleLag dcBlocker_;
     std::vector<float> powerOut_;
     std::vector<float> sagGains_;
     std::vector<float> work_;
-    std::vector<float> eqWork_;
 };

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <initializer_list>
 
+#include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/TubeStageRows.h"
 #include "tables/DorrickTables.h"
 #include "tables/fitted/DorrickStagesCurves.h"
@@ -150,35 +151,25 @@ Dorrick59::Dorrick59(int blockSize, float sampleRate, float level)
     : blockSize_(std::max(blockSize, 0)), sampleRate_(sampleRate), inputLevel_(level / kLevelForUnitGain),
       preamp_(blockSize_, sampleRate), powerSupply_(sampleRate),
       toneStack_(tables::kDorrick59ToneTable.data(), blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate),
-      eqLowPass_(-0.01f, 6000.0f, 0.7f, sampleRate), eqHighPass_(-0.01f, 20.0f, 0.7f, sampleRate),
-      eqShelf_(-0.1f, 2700.0f, 0.71f, sampleRate), eqPeak_(-0.2f, 108.0f, 2.11f, sampleRate),
+      outputEq_(BqLpf(-0.01f, 6000.0f, 0.7f, sampleRate), BqHpf(-0.01f, 20.0f, 0.7f, sampleRate),
+                BqHighShelf(-0.1f, 2700.0f, 0.71f, sampleRate), BqPeak(-0.2f, 108.0f, 2.11f, sampleRate), blockSize_),
       postHighPass_(10.0f, sampleRate, 0.0f), presence_(tables::kDorrick59PresenceTable, blockSize_, sampleRate),
-      work_(static_cast<std::size_t>(blockSize_), 0.0f), gains_(static_cast<std::size_t>(blockSize_), 1.0f),
-      eqWork_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+      work_(static_cast<std::size_t>(blockSize_), 0.0f), gains_(static_cast<std::size_t>(blockSize_), 1.0f) {}
 
 void Dorrick59::setGain(float value, bool immediate) {
     preamp_.setGain(value, immediate);
 }
 
 void Dorrick59::setBass(float value, bool immediate) {
-    toneStack_.setControl1(value);
-    if (immediate) {
-        toneStack_.snapGains();
-    }
+    ampblocks::setTone(toneStack_, 1, value, immediate);
 }
 
 void Dorrick59::setMid(float value, bool immediate) {
-    toneStack_.setControl2(value);
-    if (immediate) {
-        toneStack_.snapGains();
-    }
+    ampblocks::setTone(toneStack_, 2, value, immediate);
 }
 
 void Dorrick59::setTreb(float value, bool immediate) {
-    toneStack_.setControl3(value);
-    if (immediate) {
-        toneStack_.snapGains();
-    }
+    ampblocks::setTone(toneStack_, 3, value, immediate);
 }
 
 void Dorrick59::setBias(float value, bool /*immediate*/) {
@@ -217,11 +208,7 @@ void Dorrick59::process(const float* inL, const float* inR, float* outL, float* 
     powerAmp_.process(w);
     powerSupply_.processBlock(w, w + n, gains_.data());
     powerSupply_.applyBlock(gains_.data(), w, w + n, w);
-    float* e = eqWork_.data();
-    eqLowPass_.process(w, w + n, e);
-    eqHighPass_.process(e, e + n, w);
-    eqShelf_.process(w, w + n, e);
-    eqPeak_.process(e, e + n, w);
+    outputEq_.process(w);
     for (int i = 0; i < n; ++i) {
         const float y = w[i] * kOutputGain;
         outL[i] = y;
@@ -235,9 +222,7 @@ void Dorrick59::reset() {
     toneStack_.reset();
     toneStack_.snapGains();
     powerAmp_.reset();
-    for (BiQuad* eq : std::initializer_list<BiQuad*>{&eqLowPass_, &eqHighPass_, &eqShelf_, &eqPeak_}) {
-        eq->reset();
-    }
+    outputEq_.reset();
     postHighPass_.reset();
     presence_.reset();
     presence_.snapGains();

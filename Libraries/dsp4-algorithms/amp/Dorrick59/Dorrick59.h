@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "amp/IStandardAmpAlgorithmInterface.h"
+#include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/AmpPowerSupplies.h"
 #include "amp/common/TubeStage.h"
 #include "dsp4-math/BqHighShelf.h"
@@ -103,13 +104,9 @@ private:
     Dorrick59PowerSupply powerSupply_;
     ThreeDli toneStack_;
     Dorrick59PowerAmp powerAmp_;
-    BqLpf eqLowPass_;
-    BqHpf eqHighPass_;
-    BqHighShelf eqShelf_;
-    BqPeak eqPeak_;
+    ampblocks::FourBiquads outputEq_;
     OnePoleLag postHighPass_;
     OneDli presence_;
     std::vector<float> work_;
     std::vector<float> gains_;
-    std::vector<float> eqWork_;
 };

@@ -4,24 +4,13 @@
 #include <cmath>
 #include <cstddef>
 
+#include "amp/common/AmpBlockHelpers.h"
 #include "tables/Ga15RvtTables.h"
 
 namespace {
 
 constexpr float kOutputScale = 0.018636169f;
 constexpr float kReverbGain = 0.50118723f; // 10^-0.3
-
-ThreeBandTone::Parameters midToneParameters() {
-    const auto& p = tables::kGa15RvtMidTone;
-    return {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9], p[10]};
-}
-
-// One sample through a one-pole high-pass (x minus its lag).
-float highPass(OnePoleLag& lag, float x) {
-    float y;
-    lag.processHighPass(&x, &x + 1, &y);
-    return y;
-}
 
 } // namespace
 
@@ -39,7 +28,8 @@ Ga15Rvt::Ga15Rvt(int blockSize, float sampleRate, float inputLevel)
       attack_(1.0f - std::exp(-1.0f / (0.05f * sampleRate))), release_(1.0f - std::exp(-1.0f / (0.0095f * sampleRate))),
       powerSupply_(tables::kGa15RvtSag[1][0], tables::kGa15RvtSag[1][1], tables::kGa15RvtSag[1][2],
                    tables::kGa15RvtSag[1][3], sampleRate, 1.0f),
-      midTone_(midToneParameters(), blockSize_, sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f) {
+      midTone_(ampblocks::toneBlock(tables::kGa15RvtMidTone), blockSize_, sampleRate),
+      work_(static_cast<std::size_t>(blockSize_), 0.0f) {
     reverbLevel_.setTarget(0.25f);
     restingSum_ = powerA_.calc(splitterA_.calc(0.0f)) + powerB_.calc(splitterB_.calc(0.0f));
 }
@@ -49,14 +39,14 @@ float Ga15Rvt::preamp(float x) {
     for (int k = 0; k < 3; ++k) {
         a = preampDown_.process(triode_.calc(preampUp_.process(x)));
     }
-    return highPass(preampDcBlocker_, a);
+    return ampblocks::highPassSample(preampDcBlocker_, a);
 }
 
 float Ga15Rvt::reverbPath(float x) {
     float c = reverbLevel_.process() * x * kReverbGain;
-    c = highPass(reverbHighPass68_, c);
-    c = highPass(reverbHighPass30_, c);
-    return highPass(reverbHighPass45_, c);
+    c = ampblocks::highPassSample(reverbHighPass68_, c);
+    c = ampblocks::highPassSample(reverbHighPass30_, c);
+    return ampblocks::highPassSample(reverbHighPass45_, c);
 }
 
 float Ga15Rvt::half(const PiecewiseCubic& curve, float& shift, float e) const {
@@ -80,10 +70,7 @@ float Ga15Rvt::powerAmp(float x) {
 }
 
 void Ga15Rvt::setGain(float value, bool immediate) {
-    toneStack_.setControl2(value);
-    if (immediate) {
-        toneStack_.snapGains();
-    }
+    ampblocks::setTone(toneStack_, 2, value, immediate);
 }
 
 void Ga15Rvt::setBass(float value, bool immediate) {
@@ -95,10 +82,7 @@ void Ga15Rvt::setBass(float value, bool immediate) {
 }
 
 void Ga15Rvt::setTreb(float value, bool immediate) {
-    toneStack_.setControl3(value);
-    if (immediate) {
-        toneStack_.snapGains();
-    }
+    ampblocks::setTone(toneStack_, 3, value, immediate);
 }
 
 void Ga15Rvt::setMid(float value, bool immediate) {
@@ -115,11 +99,7 @@ void Ga15Rvt::setBias(float value, bool /*immediate*/) {
 }
 
 void Ga15Rvt::setSag(int index, bool /*immediate*/) {
-    const float* row = tables::kGa15RvtSag[std::clamp(index, 0, 2)];
-    powerSupply_.setAttackTime(row[0]);
-    powerSupply_.setReleaseTime(row[1]);
-    powerSupply_.setThreshold(row[2]);
-    powerSupply_.setRatio(row[3]);
+    ampblocks::setSagPreset(powerSupply_, tables::kGa15RvtSag, index);
 }
 
 void Ga15Rvt::setReverbLevel(float value, bool immediate) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "amp/common/AmpBlockHelpers.h"
 #include "tables/AcousticSimTables.h"
 
 namespace {
@@ -39,24 +40,15 @@ void Lirrow::setGain(float value, bool immediate) {
 }
 
 void Lirrow::setBass(float value, bool immediate) {
-    tone_.setControl1(value);
-    if (immediate) {
-        tone_.snapGains();
-    }
+    ampblocks::setTone(tone_, 1, value, immediate);
 }
 
 void Lirrow::setMid(float value, bool immediate) {
-    tone_.setControl2(value);
-    if (immediate) {
-        tone_.snapGains();
-    }
+    ampblocks::setTone(tone_, 2, value, immediate);
 }
 
 void Lirrow::setTreb(float value, bool immediate) {
-    tone_.setControl3(value);
-    if (immediate) {
-        tone_.snapGains();
-    }
+    ampblocks::setTone(tone_, 3, value, immediate);
 }
 
 void Lirrow::setStrDyn(float value, bool immediate) {

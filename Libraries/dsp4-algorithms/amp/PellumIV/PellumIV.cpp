@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/ClassicTonestack.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/EndpointList.h"
@@ -299,11 +300,7 @@ void PellumIV::setBias(float value, bool /*immediate*/) {
 }
 
 void PellumIV::setSag(int index, bool /*immediate*/) {
-    const float* row = tables::kPellumIVSag[std::clamp(index, 0, 2)];
-    powerSupply_.setAttackTime(row[0]);
-    powerSupply_.setReleaseTime(row[1]);
-    powerSupply_.setThreshold(row[2]);
-    powerSupply_.setRatio(row[3]);
+    ampblocks::setSagPreset(powerSupply_, tables::kPellumIVSag, index);
 }
 
 void PellumIV::setMasterVolume(float value, bool immediate) {

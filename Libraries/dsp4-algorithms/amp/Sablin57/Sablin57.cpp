@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <initializer_list>
 
+#include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/TubeStageRows.h"
 #include "tables/SablinTables.h"
 #include "tables/fitted/SablinStagesCurves.h"
@@ -16,11 +17,6 @@ constexpr float kOutputGain = 4.6152987f; // +13.28 dB
 using tubestagerows::fitted;
 using tubestagerows::record;
 using tubestagerows::resting;
-
-ThreeBandTone::Parameters postToneParameters() {
-    const auto& p = tables::kSablin57PostTone;
-    return {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9], p[10]};
-}
 
 } // namespace
 
@@ -114,17 +110,15 @@ void Sablin57PowerAmp::reset() {
 Sablin57::Sablin57(int blockSize, float sampleRate, float level)
     : blockSize_(std::max(blockSize, 0)), inputGain_(level / kLevelForUnitGain), preamp_(blockSize_, sampleRate),
       dcBlocker_(10.0f, sampleRate, 0.0f), tone_(tables::kSablin57ToneTable.data(), blockSize_, sampleRate),
-      supply_(sampleRate), powerAmp_(blockSize_, sampleRate), eqHighPass_(-0.01f, 10.0f, 0.85f, sampleRate),
-      eqMid_(-0.01f, 2150.0f, 0.19f, sampleRate), eqLow_(1.41f, 82.5f, 1.24f, sampleRate),
-      eqShelf_(4.44f, 1650.0f, 2.03f, sampleRate), postTone_(postToneParameters(), blockSize_, sampleRate),
+      supply_(sampleRate), powerAmp_(blockSize_, sampleRate),
+      outputEq_(BqHpf(-0.01f, 10.0f, 0.85f, sampleRate), BqPeak(-0.01f, 2150.0f, 0.19f, sampleRate),
+                BqPeak(1.41f, 82.5f, 1.24f, sampleRate), BqHighShelf(4.44f, 1650.0f, 2.03f, sampleRate), blockSize_),
+      postTone_(ampblocks::toneBlock(tables::kSablin57PostTone), blockSize_, sampleRate),
       powerOut_(static_cast<std::size_t>(blockSize_), 0.0f), sagGains_(static_cast<std::size_t>(blockSize_), 1.0f),
-      work_(static_cast<std::size_t>(blockSize_), 0.0f), eqWork_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+      work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
 void Sablin57::setGain(float value, bool immediate) {
-    tone_.setControl2(value);
-    if (immediate) {
-        tone_.snapGains();
-    }
+    ampblocks::setTone(tone_, 2, value, immediate);
 }
 
 void Sablin57::setBass(float value, bool immediate) {
@@ -136,10 +130,7 @@ void Sablin57::setMid(float value, bool immediate) {
 }
 
 void Sablin57::setTreb(float value, bool immediate) {
-    tone_.setControl3(value);
-    if (immediate) {
-        tone_.snapGains();
-    }
+    ampblocks::setTone(tone_, 3, value, immediate);
 }
 
 void Sablin57::setBias(float value, bool /*immediate: the bias moves at once*/) {
@@ -167,11 +158,7 @@ void Sablin57::process(const float* inL, const float* inR, float* outL, float* o
     powerAmp_.process(w, powerOut_.data());
     supply_.processBlock(powerOut_.data(), powerOut_.data() + n, sagGains_.data());
     supply_.applyBlock(sagGains_.data(), powerOut_.data(), powerOut_.data() + n, w);
-    float* e = eqWork_.data();
-    eqHighPass_.process(w, w + n, e);
-    eqMid_.process(e, e + n, w);
-    eqLow_.process(w, w + n, e);
-    eqShelf_.process(e, e + n, w);
+    outputEq_.process(w);
     for (int i = 0; i < n; ++i) {
         const float y = postTone_.processSmoothed(w[i]) * kOutputGain;
         outL[i] = y;
@@ -186,9 +173,7 @@ void Sablin57::reset() {
     tone_.snapGains();
     supply_.reset();
     powerAmp_.reset();
-    for (BiQuad* eq : std::initializer_list<BiQuad*>{&eqHighPass_, &eqMid_, &eqLow_, &eqShelf_}) {
-        eq->reset();
-    }
+    outputEq_.reset();
     postTone_.reset();
     postTone_.snapGains();
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "amp/IStandardAmpAlgorithmInterface.h"
+#include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/AmpPowerSupplies.h"
 #include "amp/common/TubeStage.h"
 #include "dsp4-math/BqHighShelf.h"
@@ -93,13 +94,9 @@ private:
     ThreeDli tone_;
     Sablin57PowerSupply supply_;
     Sablin57PowerAmp powerAmp_;
-    BqHpf eqHighPass_;
-    BqPeak eqMid_;
-    BqPeak eqLow_;
-    BqHighShelf eqShelf_;
+    ampblocks::FourBiquads outputEq_;
     ThreeBandTone postTone_;
     std::vector<float> powerOut_;
     std::vector<float> sagGains_;
     std::vector<float> work_;
-    std::vector<float> eqWork_;
 };

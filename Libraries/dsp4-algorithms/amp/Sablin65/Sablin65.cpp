@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <initializer_list>
 
+#include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/TubeStageRows.h"
 #include "tables/SablinTables.h"
 #include "tables/fitted/SablinStagesCurves.h"
@@ -131,35 +132,26 @@ void Sablin65PowerAmp::reset() {
 Sablin65::Sablin65(int blockSize, float sampleRate, float level)
     : blockSize_(std::max(blockSize, 0)), inputGain_(level / kLevelForUnitGain), preamp_(blockSize_, sampleRate),
       supply_(sampleRate), tone_(tables::kSablin65ToneTable.data(), blockSize_, sampleRate),
-      powerAmp_(blockSize_, sampleRate), eqMid_(-4.18f, 2150.0f, 0.19f, sampleRate),
-      eqHighPass_(-0.01f, 60.0f, 0.74f, sampleRate), eqShelf_(3.2f, 2700.0f, 0.71f, sampleRate),
-      eqLow_(2.92f, 128.0f, 2.11f, sampleRate), dcBlocker_(10.0f, sampleRate, 0.0f),
-      powerOut_(static_cast<std::size_t>(blockSize_), 0.0f), sagGains_(static_cast<std::size_t>(blockSize_), 1.0f),
-      work_(static_cast<std::size_t>(blockSize_), 0.0f), eqWork_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+      powerAmp_(blockSize_, sampleRate),
+      outputEq_(BqPeak(-4.18f, 2150.0f, 0.19f, sampleRate), BqHpf(-0.01f, 60.0f, 0.74f, sampleRate),
+                BqHighShelf(3.2f, 2700.0f, 0.71f, sampleRate), BqPeak(2.92f, 128.0f, 2.11f, sampleRate), blockSize_),
+      dcBlocker_(10.0f, sampleRate, 0.0f), powerOut_(static_cast<std::size_t>(blockSize_), 0.0f),
+      sagGains_(static_cast<std::size_t>(blockSize_), 1.0f), work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
 void Sablin65::setGain(float value, bool immediate) {
     preamp_.setGain(value, immediate);
 }
 
 void Sablin65::setBass(float value, bool immediate) {
-    tone_.setControl1(value);
-    if (immediate) {
-        tone_.snapGains();
-    }
+    ampblocks::setTone(tone_, 1, value, immediate);
 }
 
 void Sablin65::setMid(float value, bool immediate) {
-    tone_.setControl2(value);
-    if (immediate) {
-        tone_.snapGains();
-    }
+    ampblocks::setTone(tone_, 2, value, immediate);
 }
 
 void Sablin65::setTreb(float value, bool immediate) {
-    tone_.setControl3(value);
-    if (immediate) {
-        tone_.snapGains();
-    }
+    ampblocks::setTone(tone_, 3, value, immediate);
 }
 
 void Sablin65::setBias(float value, bool /*immediate: the bias moves at once*/) {
@@ -187,11 +179,7 @@ void Sablin65::process(const float* inL, const float* inR, float* outL, float* o
     powerAmp_.process(w, powerOut_.data());
     supply_.processBlock(powerOut_.data(), powerOut_.data() + n, sagGains_.data());
     supply_.applyBlock(sagGains_.data(), powerOut_.data(), powerOut_.data() + n, w);
-    float* e = eqWork_.data();
-    eqMid_.process(w, w + n, e);
-    eqHighPass_.process(e, e + n, w);
-    eqShelf_.process(w, w + n, e);
-    eqLow_.process(e, e + n, w);
+    outputEq_.process(w);
     for (int i = 0; i < n; ++i) {
         const float y = w[i] * kOutputGain;
         outL[i] = y;
@@ -205,8 +193,6 @@ void Sablin65::reset() {
     tone_.reset();
     tone_.snapGains();
     powerAmp_.reset();
-    for (BiQuad* eq : std::initializer_list<BiQuad*>{&eqMid_, &eqHighPass_, &eqShelf_, &eqLow_}) {
-        eq->reset();
-    }
+    outputEq_.reset();
     dcBlocker_.reset();
 }

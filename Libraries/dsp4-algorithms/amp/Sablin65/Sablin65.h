@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "amp/IStandardAmpAlgorithmInterface.h"
+#include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/AmpPowerSupplies.h"
 #include "amp/common/TubeStage.h"
 #include "dsp4-math/BqHighShelf.h"
@@ -100,13 +101,9 @@ private:
     Sablin65PowerSupply supply_;
     ThreeDli tone_;
     Sablin65PowerAmp powerAmp_;
-    BqPeak eqMid_;
-    BqHpf eqHighPass_;
-    BqHighShelf eqShelf_;
-    BqPeak eqLow_;
+    ampblocks::FourBiquads outputEq_;
     OnePoleLag dcBlocker_;
     std::vector<float> powerOut_;
     std::vector<float> sagGains_;
     std::vector<float> work_;
-    std::vector<float> eqWork_;
 };

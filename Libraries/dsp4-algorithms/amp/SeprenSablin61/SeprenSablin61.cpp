@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "amp/common/AmpBlockHelpers.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/SeprenSablin61Tables.h"
 #include "tables/fitted/SeprenSablin61StagesCurves.h"
@@ -20,17 +21,6 @@ PiecewiseCubic curve(const tables::FittedPiecewiseCubic<8>& c) {
     return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
 }
 
-ThreeBandTone::Parameters toneParameters() {
-    const auto& p = tables::kSeprenSablin61Tone;
-    return {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9], p[10]};
-}
-
-float highPass(OnePoleLag& lag, float x) {
-    float y;
-    lag.processHighPass(&x, &x + 1, &y);
-    return y;
-}
-
 } // namespace
 
 SeprenSablin61::SeprenSablin61(int blockSize, float sampleRate, float inputLevel)
@@ -44,7 +34,7 @@ SeprenSablin61::SeprenSablin61(int blockSize, float sampleRate, float inputLevel
       splitB_(curve(tables::kSeprenSablin61SplitBCurve)), outputA_(curve(tables::kSeprenSablin61OutputACurve)),
       outputB_(curve(tables::kSeprenSablin61OutputBCurve)), attack_(1.0f - std::exp(-1.0f / (0.001f * sampleRate))),
       release_(1.0f - std::exp(-1.0f / (0.02f * sampleRate))), restingSum_(outputA_.calc(0.0f) + outputB_.calc(0.0f)),
-      powerSupply_(sampleRate), tone_(toneParameters(), blockSize_, sampleRate),
+      powerSupply_(sampleRate), tone_(ampblocks::toneBlock(tables::kSeprenSablin61Tone), blockSize_, sampleRate),
       work_(static_cast<std::size_t>(blockSize_), 0.0f) {
     tone_.snapGains();
 }
@@ -53,12 +43,12 @@ float SeprenSablin61::preamp(float x) {
     const float w = bright_.process();
     float v = 0.0f;
     for (int k = 0; k < 3; ++k) {
-        const float b = highPass(coupling_, stage1_.calc(upFilter_.process(x)));
+        const float b = ampblocks::highPassSample(coupling_, stage1_.calc(upFilter_.process(x)));
         const float n = normalNetwork_.processSmoothed(channelLowPass_.process(b));
         const float r = brightNetwork_.processSmoothed(b);
         v = downFilter_.process(stage2_.calc((1.0f - w) * n + w * r));
     }
-    return highPass(outputHighPass_, v);
+    return ampblocks::highPassSample(outputHighPass_, v);
 }
 
 float SeprenSablin61::shifted(const PiecewiseCubic& c, float& shift, float x) const {
@@ -74,8 +64,10 @@ float SeprenSablin61::powerAmp(float x) {
     float v = 0.0f;
     for (int k = 0; k < 3; ++k) {
         const float a = inFilter_.process(x);
-        const float dA = highPass(couplingA_, feedback_ * kFeedbackScale * kFeedbackA + splitA_.calc(a));
-        const float dB = highPass(couplingB_, feedback_ * kFeedbackScale * kFeedbackB + splitB_.calc(a));
+        const float dA =
+            ampblocks::highPassSample(couplingA_, feedback_ * kFeedbackScale * kFeedbackA + splitA_.calc(a));
+        const float dB =
+            ampblocks::highPassSample(couplingB_, feedback_ * kFeedbackScale * kFeedbackB + splitB_.calc(a));
         const float t = shifted(outputB_, shiftB_, dA);
         const float s = shifted(outputA_, shiftA_, dB);
         feedback_ = s + t - restingSum_;

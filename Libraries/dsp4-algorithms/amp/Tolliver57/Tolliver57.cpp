@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "amp/common/AmpBlockHelpers.h"
 #include "tables/Tolliver57Tables.h"
 #include "tables/fitted/Tolliver57StagesCurves.h"
 
@@ -13,17 +14,6 @@ constexpr float kTrim = 0.047424841f; // 10^-1.625 x 2
 
 PiecewiseCubic curve(const tables::FittedPiecewiseCubic<8>& c) {
     return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
-}
-
-ThreeBandTone::Parameters midToneParameters() {
-    const auto& p = tables::kTolliver57MidTone;
-    return {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9], p[10]};
-}
-
-float highPass(OnePoleLag& lag, float x) {
-    float y;
-    lag.processHighPass(&x, &x + 1, &y);
-    return y;
 }
 
 float coefficient(float seconds, float sampleRate) {
@@ -45,7 +35,8 @@ Tolliver57::Tolliver57(int blockSize, float sampleRate, float inputLevel)
       powerSupply_(tables::kTolliver57Sag[1][0], tables::kTolliver57Sag[1][1], tables::kTolliver57Sag[1][2],
                    tables::kTolliver57Sag[1][3], sampleRate, 1.0f),
       toneStack_(tables::kTolliver57ToneTable.data(), blockSize_, sampleRate),
-      midTone_(midToneParameters(), blockSize_, sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f) {
+      midTone_(ampblocks::toneBlock(tables::kTolliver57MidTone), blockSize_, sampleRate),
+      work_(static_cast<std::size_t>(blockSize_), 0.0f) {
     gainNetwork_.calc(0.0f, rate3_);
     gainNetwork_.snapGains();
     presence_.calc(0.8f, rate3_);
@@ -57,10 +48,10 @@ Tolliver57::Tolliver57(int blockSize, float sampleRate, float inputLevel)
 float Tolliver57::preamp(float x) {
     float a = 0.0f;
     for (int k = 0; k < 3; ++k) {
-        const float b = highPass(preampCoupling_, stage1_.calc(preampUp_.process(x)));
+        const float b = ampblocks::highPassSample(preampCoupling_, stage1_.calc(preampUp_.process(x)));
         a = preampDown_.process(stage2_.calc(gainNetwork_.process(b)));
     }
-    return highPass(preampDcBlocker_, a);
+    return ampblocks::highPassSample(preampDcBlocker_, a);
 }
 
 float Tolliver57::shifted(const PiecewiseCubic& c, float& shift, float attack, float release, float x) const {
@@ -76,7 +67,7 @@ float Tolliver57::powerAmp(float x) {
     const float p = presence_.process(x);
     float v = 0.0f;
     for (int k = 0; k < 3; ++k) {
-        const float u = highPass(powerCoupling_, splitter_.calc(powerIn_.process(p)));
+        const float u = ampblocks::highPassSample(powerCoupling_, splitter_.calc(powerIn_.process(p)));
         const float g = shifted(outputC_, shiftC_, attackC_, releaseC_, u);
         const float o = shifted(outputB_, shiftB_, attackB_, releaseB_, -u);
         v = powerOut_.process(o + g - restingSum_);
@@ -110,11 +101,7 @@ void Tolliver57::setBias(float value, bool /*immediate*/) {
 }
 
 void Tolliver57::setSag(int index, bool /*immediate*/) {
-    const float* row = tables::kTolliver57Sag[std::clamp(index, 0, 2)];
-    powerSupply_.setAttackTime(row[0]);
-    powerSupply_.setReleaseTime(row[1]);
-    powerSupply_.setThreshold(row[2]);
-    powerSupply_.setRatio(row[3]);
+    ampblocks::setSagPreset(powerSupply_, tables::kTolliver57Sag, index);
 }
 
 void Tolliver57::setPresence(float value, bool /*immediate: the presence gains glide*/) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <initializer_list>
 
+#include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/TubeStageRows.h"
 #include "tables/Wrennet57Tables.h"
 #include "tables/fitted/Wrennet57StagesCurves.h"
@@ -17,11 +18,6 @@ constexpr float kOutputGain = 2.8229f;
 using tubestagerows::fitted;
 using tubestagerows::record;
 using tubestagerows::resting;
-
-ThreeBandTone::Parameters toneParameters() {
-    const auto& p = tables::kWrennet57Tone;
-    return {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9], p[10]};
-}
 
 } // namespace
 
@@ -111,11 +107,11 @@ void Wrennet57PowerAmp::reset() {
 
 Wrennet57::Wrennet57(int blockSize, float sampleRate, float level)
     : blockSize_(std::max(blockSize, 0)), inputLevel_(level / kLevelForUnitGain), preamp_(blockSize_, sampleRate),
-      powerSupply_(sampleRate), powerAmp_(blockSize_, sampleRate), eqHighPass_(-0.01f, 30.0f, 0.7f, sampleRate),
-      eqShelf_(0.01f, 3690.0f, 0.71f, sampleRate), eqLow_(4.18f, 92.0f, 0.72f, sampleRate),
-      eqMid_(-0.01f, 2150.0f, 0.19f, sampleRate), tone_(toneParameters(), blockSize_, sampleRate),
-      work_(static_cast<std::size_t>(blockSize_), 0.0f), gains_(static_cast<std::size_t>(blockSize_), 1.0f),
-      eqWork_(static_cast<std::size_t>(blockSize_), 0.0f) {
+      powerSupply_(sampleRate), powerAmp_(blockSize_, sampleRate),
+      outputEq_(BqHpf(-0.01f, 30.0f, 0.7f, sampleRate), BqHighShelf(0.01f, 3690.0f, 0.71f, sampleRate),
+                BqPeak(4.18f, 92.0f, 0.72f, sampleRate), BqPeak(-0.01f, 2150.0f, 0.19f, sampleRate), blockSize_),
+      tone_(ampblocks::toneBlock(tables::kWrennet57Tone), blockSize_, sampleRate),
+      work_(static_cast<std::size_t>(blockSize_), 0.0f), gains_(static_cast<std::size_t>(blockSize_), 1.0f) {
     tone_.snapGains();
 }
 
@@ -159,11 +155,7 @@ void Wrennet57::process(const float* inL, const float* inR, float* outL, float* 
     for (int i = 0; i < n; ++i) {
         w[i] *= kPreEqTrim;
     }
-    float* e = eqWork_.data();
-    eqHighPass_.process(w, w + n, e);
-    eqShelf_.process(e, e + n, w);
-    eqLow_.process(w, w + n, e);
-    eqMid_.process(e, e + n, w);
+    outputEq_.process(w);
     for (int i = 0; i < n; ++i) {
         const float y = tone_.processSmoothed(w[i]) * kOutputGain;
         outL[i] = y;
@@ -175,9 +167,7 @@ void Wrennet57::reset() {
     preamp_.reset();
     powerSupply_.reset();
     powerAmp_.reset();
-    for (BiQuad* eq : std::initializer_list<BiQuad*>{&eqHighPass_, &eqShelf_, &eqLow_, &eqMid_}) {
-        eq->reset();
-    }
+    outputEq_.reset();
     tone_.reset();
     tone_.snapGains();
 }

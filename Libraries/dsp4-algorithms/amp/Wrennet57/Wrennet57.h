@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "amp/IStandardAmpAlgorithmInterface.h"
+#include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/AmpPowerSupplies.h"
 #include "amp/common/TubeStage.h"
 #include "dsp4-math/BqHighShelf.h"
@@ -88,12 +89,8 @@ private:
     Wrennet57Preamp preamp_;
     Wrennet57PowerSupply powerSupply_;
     Wrennet57PowerAmp powerAmp_;
-    BqHpf eqHighPass_;
-    BqHighShelf eqShelf_;
-    BqPeak eqLow_;
-    BqPeak eqMid_;
+    ampblocks::FourBiquads outputEq_;
     ThreeBandTone tone_;
     std::vector<float> work_;
     std::vector<float> gains_;
-    std::vector<float> eqWork_;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "amp/common/AmpBlockHelpers.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/Grindel15Tables.h"
 #include "tables/fitted/Grindel15StagesCurves.h"
@@ -162,32 +163,19 @@ void Grindel15Core::setGain(float value, bool /*immediate: the gain networks alw
 }
 
 void Grindel15Core::setBass(float value, bool immediate) {
-    toneStack_.setControl1(value);
-    if (immediate) {
-        toneStack_.snapGains();
-    }
+    ampblocks::setTone(toneStack_, 1, value, immediate);
 }
 
 void Grindel15Core::setMid(float value, bool immediate) {
-    toneStack_.setControl2(value);
-    if (immediate) {
-        toneStack_.snapGains();
-    }
+    ampblocks::setTone(toneStack_, 2, value, immediate);
 }
 
 void Grindel15Core::setTreb(float value, bool immediate) {
-    toneStack_.setControl3(value);
-    if (immediate) {
-        toneStack_.snapGains();
-    }
+    ampblocks::setTone(toneStack_, 3, value, immediate);
 }
 
 void Grindel15Core::setSag(int index, bool /*immediate*/) {
-    const float* row = tables::kGrindel15Sag[std::clamp(index, 0, 2)];
-    powerSupply_.setAttackTime(row[0]);
-    powerSupply_.setReleaseTime(row[1]);
-    powerSupply_.setThreshold(row[2]);
-    powerSupply_.setRatio(row[3]);
+    ampblocks::setSagPreset(powerSupply_, tables::kGrindel15Sag, index);
 }
 
 void Grindel15Core::setMasterVolume(float value, bool immediate) {

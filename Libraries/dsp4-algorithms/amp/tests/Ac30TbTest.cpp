@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "AmpTestHarness.h"
 #include "TestSignals.h"
 
 #include "amp/Ac30Tb/Ac30Tb.h"
@@ -26,23 +27,6 @@ void initialise(Ac30Tb& amp) {
     amp.setSag(1, false);
 }
 
-std::vector<float> play(Ac30Tb& amp, const std::vector<float>& in, int block) {
-    std::vector<float> left(in.size()), right(in.size());
-    for (std::size_t i = 0; i + static_cast<std::size_t>(block) <= in.size(); i += static_cast<std::size_t>(block)) {
-        amp.process(in.data() + i, in.data() + i, left.data() + i, right.data() + i);
-    }
-    EXPECT_EQ(left, right);
-    return left;
-}
-
-double rms(const std::vector<float>& v, std::size_t from, std::size_t to) {
-    double sum = 0.0;
-    for (std::size_t i = from; i < to; ++i) {
-        sum += static_cast<double>(v[i]) * v[i];
-    }
-    return std::sqrt(sum / static_cast<double>(to - from));
-}
-
 TEST(Ac30Tb, BiasMidAndMasterBehaveAsStated) {
     Ac30Tb amp(kBlock, kRate, 1.0f);
     amp.setBias(0.25f, false);
@@ -52,15 +36,15 @@ TEST(Ac30Tb, BiasMidAndMasterBehaveAsStated) {
         Ac30Tb a(kBlock, kRate, 1.0f);
         initialise(a);
         adjust(a);
-        return play(a, in, kBlock);
+        return amptest::playStereo(a, in, kBlock);
     };
     EXPECT_EQ(run([](Ac30Tb& a) { a.setMid(1.2f, true); }), run([](Ac30Tb& a) { a.setMid(1.0f, true); }));
     EXPECT_EQ(run([](Ac30Tb& a) { a.setMid(-0.5f, true); }), run([](Ac30Tb& a) { a.setMid(0.0f, true); }));
     EXPECT_NE(run([](Ac30Tb& a) { a.setMid(0.0f, true); }), run([](Ac30Tb& a) { a.setMid(1.0f, true); }));
     EXPECT_EQ(run([](Ac30Tb& a) { a.setSag(7, false); }), run([](Ac30Tb& a) { a.setSag(2, false); }));
     Ac30Tb unset(kBlock, kRate, 1.0f);
-    const std::vector<float> quiet = play(unset, in, kBlock);
-    EXPECT_LT(rms(quiet, 0, quiet.size()), 1e-9) << "silent until the master volume is set";
+    const std::vector<float> quiet = amptest::playStereo(unset, in, kBlock);
+    EXPECT_LT(amptest::rms(quiet, 0, quiet.size()), 1e-9) << "silent until the master volume is set";
 }
 
 TEST(Ac30Tb, BrightOffKeepsTheLowPassedFirstStageAndOnFades) {
@@ -79,7 +63,7 @@ TEST(Ac30Tb, BrightOffKeepsTheLowPassedFirstStageAndOnFades) {
         for (std::size_t i = 0; i < x.size(); i += kBlock) {
             preamp.process(x.data() + i);
         }
-        return rms(x, from, from + kBlock);
+        return amptest::rms(x, from, from + kBlock);
     };
     const double ratio = level(false, true, tone.size() - kBlock) / level(true, true, tone.size() - kBlock);
     EXPECT_NEAR(ratio, 0.39, 0.05);
@@ -89,16 +73,16 @@ TEST(Ac30Tb, BrightOffKeepsTheLowPassedFirstStageAndOnFades) {
 TEST(Ac30Tb, PlaysSettlesToSilenceAndAThirteenSampleBlockMatches) {
     Ac30Tb amp(kBlock, kRate, 1.0f);
     initialise(amp);
-    const std::vector<float> played = play(amp, noise(kBlock * 20, 9u), kBlock);
-    EXPECT_GT(rms(played, 0, played.size()), 1e-3);
-    const std::vector<float> out = play(amp, std::vector<float>(kBlock * 1400, 0.0f), kBlock);
-    EXPECT_LT(rms(out, out.size() - kBlock, out.size()), 1e-4);
+    const std::vector<float> played = amptest::playStereo(amp, noise(kBlock * 20, 9u), kBlock);
+    EXPECT_GT(amptest::rms(played, 0, played.size()), 1e-3);
+    const std::vector<float> out = amptest::playStereo(amp, std::vector<float>(kBlock * 1400, 0.0f), kBlock);
+    EXPECT_LT(amptest::rms(out, out.size() - kBlock, out.size()), 1e-4);
 
     const std::vector<float> in = noise(13 * 40, 6u);
     Ac30Tb blocks(13, kRate, 1.0f), samples(1, kRate, 1.0f);
     initialise(blocks);
     initialise(samples);
-    const std::vector<float> a = play(blocks, in, 13), b = play(samples, in, 1);
+    const std::vector<float> a = amptest::playStereo(blocks, in, 13), b = amptest::playStereo(samples, in, 1);
     for (std::size_t i = 0; i < in.size(); ++i) {
         ASSERT_NEAR(a[i], b[i], 1e-4f * (1.0f + std::fabs(a[i]))) << i;
     }
@@ -120,17 +104,15 @@ TEST(Ac30Tb, HostileSettersGiveBoundedOutputWithoutAllocation) {
         amp.setMasterVolume(bad, true);
         amp.setCut(bad, false);
         amp.setBrightSw(bad > 0.0f, false);
-        for (const std::vector<float>* signal : {&loud, &silence}) {
-            for (int b = 0; b < 20; ++b) {
-                AllocationCounter allocations;
-                amp.process(signal->data(), signal->data(), left.data(), right.data());
-                ASSERT_EQ(allocations.count(), 0u);
-                for (float y : left) {
-                    ASSERT_TRUE(std::isfinite(y)) << bad;
-                    ASSERT_LT(std::fabs(y), 100.0f) << bad;
-                }
-            }
-        }
+        amptest::expectBlocksBounded(
+
+            [&](const float* in) -> const std::vector<float>& {
+                amp.process(in, in, left.data(), right.data());
+
+                return left;
+            },
+
+            loud, silence, bad, 100.0f);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "AmpTestHarness.h"
 #include "TestSignals.h"
 
 #include "amp/AcousticSim/AcousticSim.h"
@@ -23,15 +24,6 @@ void initialise(AcousticSim& amp) {
     amp.setPreFiltType(0, true);
 }
 
-std::vector<float> play(AcousticSim& amp, const std::vector<float>& in, int block) {
-    std::vector<float> left(in.size()), right(in.size());
-    for (std::size_t i = 0; i + static_cast<std::size_t>(block) <= in.size(); i += static_cast<std::size_t>(block)) {
-        amp.process(in.data() + i, in.data() + i, left.data() + i, right.data() + i);
-    }
-    EXPECT_EQ(left, right);
-    return left;
-}
-
 float peak(const std::vector<float>& v, std::size_t from, std::size_t to) {
     float p = 0.0f;
     for (std::size_t i = from; i < to; ++i) {
@@ -47,7 +39,7 @@ TEST(AcousticSim, BodyModelsSwitchAtOnceOrThroughAFade) {
         initialise(amp);
         amp.setPreFiltType(type, true);
         EXPECT_EQ(amp.selectedBank(), type >= 1 && type <= 5 ? type : 0);
-        return play(amp, in, kBlock);
+        return amptest::playStereo(amp, in, kBlock);
     };
     EXPECT_EQ(immediate(9), immediate(0));
     EXPECT_EQ(immediate(-2), immediate(0));
@@ -84,7 +76,7 @@ TEST(AcousticSim, GainZeroSilencesLoudInputStaysClippedAndKVIsLouder) {
     initialise(silent);
     silent.setGain(0.0f, true);
     const std::vector<float> in = noise(kBlock * 20, 4u);
-    const std::vector<float> out = play(silent, in, kBlock);
+    const std::vector<float> out = amptest::playStereo(silent, in, kBlock);
     EXPECT_EQ(out, std::vector<float>(out.size(), 0.0f));
 
     AcousticSim loud(kBlock, kRate, 1.0f);
@@ -94,7 +86,7 @@ TEST(AcousticSim, GainZeroSilencesLoudInputStaysClippedAndKVIsLouder) {
     for (float& x : big) {
         x *= 1000.0f;
     }
-    EXPECT_LE(peak(play(loud, big, kBlock), 0, big.size()), 5.0f);
+    EXPECT_LE(peak(amptest::playStereo(loud, big, kBlock), 0, big.size()), 5.0f);
 
     std::vector<float> quiet = in;
     for (float& x : quiet) {
@@ -104,7 +96,7 @@ TEST(AcousticSim, GainZeroSilencesLoudInputStaysClippedAndKVIsLouder) {
     AcousticSimKV kv(kBlock, kRate, 1.0f);
     initialise(plain);
     initialise(kv);
-    const std::vector<float> a = play(plain, quiet, kBlock), b = play(kv, quiet, kBlock);
+    const std::vector<float> a = amptest::playStereo(plain, quiet, kBlock), b = amptest::playStereo(kv, quiet, kBlock);
     for (std::size_t i = 0; i < a.size(); ++i) {
         ASSERT_NEAR(b[i], a[i] * (2.4118316f / 1.7298163f), 1e-5f + 1e-5f * std::fabs(b[i])) << i;
     }
@@ -115,7 +107,7 @@ TEST(AcousticSim, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
     AcousticSim blocks(13, kRate, 1.0f), samples(1, kRate, 1.0f);
     initialise(blocks);
     initialise(samples);
-    const std::vector<float> a = play(blocks, in, 13), b = play(samples, in, 1);
+    const std::vector<float> a = amptest::playStereo(blocks, in, 13), b = amptest::playStereo(samples, in, 1);
     for (std::size_t i = 0; i < in.size(); ++i) {
         ASSERT_NEAR(a[i], b[i], 1e-4f * (1.0f + std::fabs(a[i]))) << i;
     }
@@ -133,17 +125,15 @@ TEST(AcousticSim, HostileSettersGiveBoundedOutputWithoutAllocation) {
         amp.setMid(bad, true);
         amp.setTreb(bad, false);
         amp.setPreFiltType(bad > 0.0f ? 1000 : -1000, bad > 0.0f);
-        for (const std::vector<float>* signal : {&loud, &silence}) {
-            for (int b = 0; b < 20; ++b) {
-                AllocationCounter allocations;
-                amp.process(signal->data(), signal->data(), left.data(), right.data());
-                ASSERT_EQ(allocations.count(), 0u);
-                for (float y : left) {
-                    ASSERT_TRUE(std::isfinite(y)) << bad;
-                    ASSERT_LE(std::fabs(y), 5.0f) << bad;
-                }
-            }
-        }
+        amptest::expectBlocksBounded(
+
+            [&](const float* in) -> const std::vector<float>& {
+                amp.process(in, in, left.data(), right.data());
+
+                return left;
+            },
+
+            loud, silence, bad, 5.0f + 1e-6f);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "AmpTestHarness.h"
 #include "TestSignals.h"
 
 #include "amp/BE100/BE100.h"
@@ -24,35 +25,19 @@ void initialise(BE100& amp) {
     amp.setSag(1, true);
 }
 
-std::vector<float> play(BE100& amp, const std::vector<float>& in, int block) {
-    std::vector<float> out(in.size());
-    for (std::size_t i = 0; i + static_cast<std::size_t>(block) <= in.size(); i += static_cast<std::size_t>(block)) {
-        amp.process(in.data() + i, in.data() + i + block, out.data() + i);
-    }
-    return out;
-}
-
-double rms(const std::vector<float>& v, std::size_t from, std::size_t to) {
-    double sum = 0.0;
-    for (std::size_t i = from; i < to; ++i) {
-        sum += static_cast<double>(v[i]) * v[i];
-    }
-    return std::sqrt(sum / static_cast<double>(to - from));
-}
-
 TEST(BE100, GainOrMasterAtZeroIsSilentFromTheFirstBlockAndHbeFlipsThePolarity) {
     const std::vector<float> in = noise(kBlock * 10, 3u);
     for (const bool masterOff : {false, true}) {
         BE100 amp(kBlock, kRate, 1.0f);
         initialise(amp);
         masterOff ? amp.setMasterVolume(0.0f, true) : amp.setGain(0.0f, true);
-        const std::vector<float> out = play(amp, in, kBlock);
+        const std::vector<float> out = amptest::playMono(amp, in, kBlock);
         // The push-pull halves cancel at rest to within the rounding of their curves.
-        EXPECT_LT(rms(out, 0, out.size()), 1e-12) << (masterOff ? "master" : "gain");
+        EXPECT_LT(amptest::rms(out, 0, out.size()), 1e-12) << (masterOff ? "master" : "gain");
     }
     BE100 amp(kBlock, kRate, 1.0f);
     initialise(amp);
-    EXPECT_GT(rms(play(amp, in, kBlock), 0, in.size()), 1e-3);
+    EXPECT_GT(amptest::rms(amptest::playMono(amp, in, kBlock), 0, in.size()), 1e-3);
     EXPECT_EQ(amp.getOutputPolarity(), 1.0f);
     amp.setHBE(true);
     EXPECT_EQ(amp.getOutputPolarity(), -1.0f);
@@ -66,7 +51,7 @@ TEST(BE100, SwitchesAndTonesGlideAndSagHoldsItsRows) {
         BE100 amp(kBlock, kRate, 1.0f);
         initialise(amp);
         adjust(amp);
-        return play(amp, in, kBlock);
+        return amptest::playMono(amp, in, kBlock);
     };
     EXPECT_EQ(run([](BE100& a) { a.setSag(-1, true); }), run([](BE100& a) { a.setSag(0, true); }));
     EXPECT_EQ(run([](BE100& a) { a.setSag(7, true); }), run([](BE100& a) { a.setSag(2, true); }));
@@ -86,9 +71,9 @@ TEST(BE100, SwitchesAndTonesGlideAndSagHoldsItsRows) {
 TEST(BE100, SilenceSettlesToSilence) {
     BE100 amp(kBlock, kRate, 1.0f);
     initialise(amp);
-    play(amp, noise(kBlock * 20, 9u), kBlock);
-    const std::vector<float> out = play(amp, std::vector<float>(kBlock * 1400, 0.0f), kBlock);
-    EXPECT_LT(rms(out, out.size() - kBlock, out.size()), 1e-5);
+    amptest::playMono(amp, noise(kBlock * 20, 9u), kBlock);
+    const std::vector<float> out = amptest::playMono(amp, std::vector<float>(kBlock * 1400, 0.0f), kBlock);
+    EXPECT_LT(amptest::rms(out, out.size() - kBlock, out.size()), 1e-5);
 }
 
 TEST(BE100, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
@@ -96,7 +81,7 @@ TEST(BE100, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
     BE100 blocks(13, kRate, 1.0f), samples(1, kRate, 1.0f);
     initialise(blocks);
     initialise(samples);
-    const std::vector<float> a = play(blocks, in, 13), b = play(samples, in, 1);
+    const std::vector<float> a = amptest::playMono(blocks, in, 13), b = amptest::playMono(samples, in, 1);
     for (std::size_t i = 0; i < in.size(); ++i) {
         ASSERT_NEAR(a[i], b[i], 1e-4f * (1.0f + std::fabs(a[i]))) << i;
     }
@@ -123,17 +108,15 @@ TEST(BE100, HostileSettersGiveBoundedOutputWithoutAllocation) {
             amp.setSat(on);
             amp.setVoice(on);
         }
-        for (const std::vector<float>* signal : {&loud, &silence}) {
-            for (int b = 0; b < 20; ++b) {
-                AllocationCounter allocations;
-                amp.process(signal->data(), signal->data() + kBlock, out.data());
-                ASSERT_EQ(allocations.count(), 0u);
-                for (float y : out) {
-                    ASSERT_TRUE(std::isfinite(y)) << bad;
-                    ASSERT_LT(std::fabs(y), 100.0f) << bad;
-                }
-            }
-        }
+        amptest::expectBlocksBounded(
+
+            [&](const float* in) -> const std::vector<float>& {
+                amp.process(in, in + kBlock, out.data());
+
+                return out;
+            },
+
+            loud, silence, bad, 100.0f);
     }
 }
 

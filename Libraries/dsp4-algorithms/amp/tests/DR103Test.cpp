@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "AmpTestHarness.h"
 #include "TestSignals.h"
 
 #include "amp/DR103/DR103.h"
@@ -15,15 +16,6 @@ namespace {
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
-
-std::vector<float> play(DR103& amp, const std::vector<float>& in, int block) {
-    std::vector<float> left(in.size()), right(in.size());
-    for (std::size_t i = 0; i + static_cast<std::size_t>(block) <= in.size(); i += static_cast<std::size_t>(block)) {
-        amp.process(in.data() + i, in.data() + i, left.data() + i, right.data() + i);
-    }
-    EXPECT_EQ(left, right);
-    return left;
-}
 
 void initialise(DR103& amp) {
     amp.setGain(0.6f, true);
@@ -65,7 +57,7 @@ TEST(DR103, TheStatedCurvesRestWhereTheirStagesRemoveThem) {
 TEST(DR103, SilenceKeepsTheSagGainAtOneAndSettlesToSilence) {
     DR103 amp(kBlock, kRate, 1.0f);
     initialise(amp);
-    const std::vector<float> out = play(amp, std::vector<float>(kBlock * 100, 0.0f), kBlock);
+    const std::vector<float> out = amptest::playStereo(amp, std::vector<float>(kBlock * 100, 0.0f), kBlock);
     EXPECT_EQ(amp.lastSagGain(), 1.0f);
     for (float y : out) {
         EXPECT_LT(std::fabs(y), 1e-6f);
@@ -74,7 +66,7 @@ TEST(DR103, SilenceKeepsTheSagGainAtOneAndSettlesToSilence) {
     DR103 muted(kBlock, kRate, 1.0f);
     initialise(muted);
     muted.setMasterVolume(0.0f, true);
-    const std::vector<float> quiet = play(muted, noise(kBlock * 20, 4u), kBlock);
+    const std::vector<float> quiet = amptest::playStereo(muted, noise(kBlock * 20, 4u), kBlock);
     EXPECT_EQ(quiet, std::vector<float>(quiet.size(), 0.0f));
 }
 
@@ -84,7 +76,7 @@ TEST(DR103, OutOfRangeSettingsBehaveAsTheirLimits) {
         DR103 amp(kBlock, kRate, 1.0f);
         initialise(amp);
         adjust(amp);
-        return play(amp, in, kBlock);
+        return amptest::playStereo(amp, in, kBlock);
     };
     EXPECT_EQ(run([](DR103& a) { a.setSag(5, false); }), run([](DR103& a) { a.setSag(2, false); }));
     EXPECT_EQ(run([](DR103& a) { a.setSag(-1, false); }), run([](DR103& a) { a.setSag(0, false); }));
@@ -110,7 +102,7 @@ TEST(DR103, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
     DR103 blocks(13, kRate, 1.0f), samples(1, kRate, 1.0f);
     initialise(blocks);
     initialise(samples);
-    const std::vector<float> a = play(blocks, in, 13), b = play(samples, in, 1);
+    const std::vector<float> a = amptest::playStereo(blocks, in, 13), b = amptest::playStereo(samples, in, 1);
     for (std::size_t i = 0; i < in.size(); ++i) {
         ASSERT_NEAR(a[i], b[i], 1e-4f * (1.0f + std::fabs(a[i]))) << i;
     }
@@ -133,17 +125,15 @@ TEST(DR103, HostileSettersGiveBoundedOutputWithoutAllocation) {
         amp.setBias(bad, false);
         amp.setSag(bad > 0.0f ? 9 : -9, false);
         EXPECT_EQ(setterAllocations.count(), 0u) << "the setters allocate nothing";
-        for (const std::vector<float>* signal : {&loud, &silence}) {
-            for (int b = 0; b < 20; ++b) {
-                AllocationCounter allocations;
-                amp.process(signal->data(), signal->data(), left.data(), right.data());
-                ASSERT_EQ(allocations.count(), 0u);
-                for (float y : left) {
-                    ASSERT_TRUE(std::isfinite(y)) << bad;
-                    ASSERT_LT(std::fabs(y), 100.0f) << bad;
-                }
-            }
-        }
+        amptest::expectBlocksBounded(
+
+            [&](const float* in) -> const std::vector<float>& {
+                amp.process(in, in, left.data(), right.data());
+
+                return left;
+            },
+
+            loud, silence, bad, 100.0f);
     }
 }
 

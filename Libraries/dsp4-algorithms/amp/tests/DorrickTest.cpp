@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "AmpTestHarness.h"
 #include "TestSignals.h"
 
 #include "amp/Dorrick59/Dorrick59.h"
@@ -35,23 +36,6 @@ void initialise(DorrickTVKV& amp) {
     amp.setSag(1, true);
 }
 
-template <typename Amp> std::vector<float> play(Amp& amp, const std::vector<float>& in, int block) {
-    std::vector<float> left(in.size()), right(in.size());
-    for (std::size_t i = 0; i + static_cast<std::size_t>(block) <= in.size(); i += static_cast<std::size_t>(block)) {
-        amp.process(in.data() + i, in.data() + i, left.data() + i, right.data() + i);
-    }
-    EXPECT_EQ(left, right);
-    return left;
-}
-
-double rms(const std::vector<float>& v, std::size_t from, std::size_t to) {
-    double sum = 0.0;
-    for (std::size_t i = from; i < to; ++i) {
-        sum += static_cast<double>(v[i]) * v[i];
-    }
-    return std::sqrt(sum / static_cast<double>(to - from));
-}
-
 template <typename Amp> class DorrickAmps : public testing::Test {};
 using Amps = testing::Types<Dorrick59, DorrickTVKV>;
 TYPED_TEST_SUITE(DorrickAmps, Amps);
@@ -74,7 +58,7 @@ TEST(Dorrick59, TheBiasKnobMovesTheOutputTubesAndTheBlendIsHeldInRange) {
         initialise(a);
         a.setBlend(blend, true);
         a.setBlend(std::numeric_limits<float>::quiet_NaN(), true);
-        return play(a, in, kBlock);
+        return amptest::playStereo(a, in, kBlock);
     };
     EXPECT_EQ(run(2.0f), run(1.0f));
     EXPECT_EQ(run(-1.0f), run(0.0f));
@@ -87,7 +71,7 @@ TEST(DorrickTVKV, SagHasNoAudibleEffectAndTheSwitchesDo) {
         DorrickTVKV a(kBlock, kRate, 1.0f);
         initialise(a);
         adjust(a);
-        return play(a, in, kBlock);
+        return amptest::playStereo(a, in, kBlock);
     };
     EXPECT_EQ(run([](DorrickTVKV& a) { a.setSag(0, true); }), run([](DorrickTVKV& a) { a.setSag(2, true); }));
     const std::vector<float> plain = run([](DorrickTVKV&) {});
@@ -98,10 +82,10 @@ TEST(DorrickTVKV, SagHasNoAudibleEffectAndTheSwitchesDo) {
 TYPED_TEST(DorrickAmps, PlaysAndSettlesToSilence) {
     TypeParam amp(kBlock, kRate, 1.0f);
     initialise(amp);
-    const std::vector<float> played = play(amp, noise(kBlock * 20, 9u), kBlock);
-    EXPECT_GT(rms(played, 0, played.size()), 1e-3);
-    const std::vector<float> out = play(amp, std::vector<float>(kBlock * 1400, 0.0f), kBlock);
-    EXPECT_LT(rms(out, out.size() - kBlock, out.size()), 1e-4);
+    const std::vector<float> played = amptest::playStereo(amp, noise(kBlock * 20, 9u), kBlock);
+    EXPECT_GT(amptest::rms(played, 0, played.size()), 1e-3);
+    const std::vector<float> out = amptest::playStereo(amp, std::vector<float>(kBlock * 1400, 0.0f), kBlock);
+    EXPECT_LT(amptest::rms(out, out.size() - kBlock, out.size()), 1e-4);
 }
 
 TYPED_TEST(DorrickAmps, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
@@ -112,7 +96,7 @@ TYPED_TEST(DorrickAmps, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
     TypeParam blocks(13, kRate, 1.0f), samples(1, kRate, 1.0f);
     initialise(blocks);
     initialise(samples);
-    const std::vector<float> a = play(blocks, in, 13), b = play(samples, in, 1);
+    const std::vector<float> a = amptest::playStereo(blocks, in, 13), b = amptest::playStereo(samples, in, 1);
     for (std::size_t i = 0; i < in.size(); ++i) {
         ASSERT_NEAR(a[i], b[i], 1e-4f * (1.0f + std::fabs(a[i]))) << i;
     }
@@ -133,17 +117,15 @@ TYPED_TEST(DorrickAmps, HostileSettersGiveBoundedOutputWithoutAllocation) {
         amp.setSag(bad > 0.0f ? 9 : -9, false);
         amp.setPresence(bad, true);
         amp.setBlend(bad, false);
-        for (const std::vector<float>* signal : {&loud, &silence}) {
-            for (int b = 0; b < 20; ++b) {
-                AllocationCounter allocations;
-                amp.process(signal->data(), signal->data(), left.data(), right.data());
-                ASSERT_EQ(allocations.count(), 0u);
-                for (float y : left) {
-                    ASSERT_TRUE(std::isfinite(y)) << bad;
-                    ASSERT_LT(std::fabs(y), 100.0f) << bad;
-                }
-            }
-        }
+        amptest::expectBlocksBounded(
+
+            [&](const float* in) -> const std::vector<float>& {
+                amp.process(in, in, left.data(), right.data());
+
+                return left;
+            },
+
+            loud, silence, bad, 100.0f);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "AmpTestHarness.h"
 #include "TestSignals.h"
 
 #include "amp/GK800RB/GK800RB.h"
@@ -214,17 +215,15 @@ TEST(GK800RB, HostileSettersGiveBoundedOutputWithoutAllocation) {
         amp.setLoCut(bad > 0.0f, false);
         amp.setHiBoost(bad > 0.0f, false);
         amp.setMidContour(bad < 0.0f, true);
-        for (const std::vector<float>* signal : {&loud, &silence}) {
-            for (int b = 0; b < 20; ++b) {
-                AllocationCounter allocations;
-                amp.process(signal->data(), signal->data(), left.data(), right.data());
-                ASSERT_EQ(allocations.count(), 0u);
-                for (float y : left) {
-                    ASSERT_TRUE(std::isfinite(y)) << bad;
-                    ASSERT_LT(std::fabs(y), 100.0f) << bad;
-                }
-            }
-        }
+        amptest::expectBlocksBounded(
+
+            [&](const float* in) -> const std::vector<float>& {
+                amp.process(in, in, left.data(), right.data());
+
+                return left;
+            },
+
+            loud, silence, bad, 100.0f);
     }
 }
 
@@ -304,17 +303,15 @@ TEST(GK800RBKV, HostileSettersGiveBoundedOutputWithoutAllocation) {
         amp.setHiBoost(bad, false);
         amp.setLoCut(bad > 0.0f, false);
         amp.setMidContour(bad > 0.0f, true);
-        for (const std::vector<float>* signal : {&loud, &silence}) {
-            for (int b = 0; b < 20; ++b) {
-                AllocationCounter allocations;
-                amp.process(signal->data(), signal->data(), left.data(), right.data());
-                ASSERT_EQ(allocations.count(), 0u);
-                for (float y : left) {
-                    ASSERT_TRUE(std::isfinite(y)) << bad;
-                    ASSERT_LT(std::fabs(y), 100.0f) << bad;
-                }
-            }
-        }
+        amptest::expectBlocksBounded(
+
+            [&](const float* in) -> const std::vector<float>& {
+                amp.process(in, in, left.data(), right.data());
+
+                return left;
+            },
+
+            loud, silence, bad, 100.0f);
     }
 }
 

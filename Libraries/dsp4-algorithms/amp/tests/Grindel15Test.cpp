@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "AmpTestHarness.h"
 #include "TestSignals.h"
 
 #include "amp/Grindel15/Grindel15.h"
@@ -33,14 +34,6 @@ void initialise(Grindel15Core& amp) {
     amp.setMasterVolume(0.7f, true);
 }
 
-std::vector<float> play(Grindel15Core& amp, const std::vector<float>& in, int block) {
-    std::vector<float> out(in.size());
-    for (std::size_t i = 0; i + static_cast<std::size_t>(block) <= in.size(); i += static_cast<std::size_t>(block)) {
-        amp.process(in.data() + i, in.data() + i + block, out.data() + i);
-    }
-    return out;
-}
-
 double rms(const std::vector<float>& v, std::size_t from) {
     double sum = 0.0;
     for (std::size_t i = from; i < v.size(); ++i) {
@@ -61,9 +54,9 @@ TEST(Grindel15, EveryStructurePlaysAndSettlesToSilence) {
     const std::vector<float> in = noise(kBlock * 100, 3u);
     for (auto& amp : allStructures(kBlock)) {
         initialise(*amp);
-        const std::vector<float> out = play(*amp, in, kBlock);
+        const std::vector<float> out = amptest::playMono(*amp, in, kBlock);
         EXPECT_GT(rms(out, 0), 1e-3);
-        const std::vector<float> after = play(*amp, std::vector<float>(kBlock * 300, 0.0f), kBlock);
+        const std::vector<float> after = amptest::playMono(*amp, std::vector<float>(kBlock * 300, 0.0f), kBlock);
         EXPECT_LT(rms(after, after.size() - kBlock), 1e-6) << "no DC is left";
     }
 }
@@ -74,7 +67,7 @@ TEST(Grindel15, TheMediumStructureIsInvertedAndSettingsHoldTheirLimits) {
     UninvertedMedium plain(kBlock, kRate);
     initialise(medium);
     initialise(plain);
-    const std::vector<float> a = play(medium, in, kBlock), b = play(plain, in, kBlock);
+    const std::vector<float> a = amptest::playMono(medium, in, kBlock), b = amptest::playMono(plain, in, kBlock);
     for (std::size_t i = 0; i < in.size(); ++i) {
         ASSERT_EQ(a[i], -b[i]) << i;
     }
@@ -83,7 +76,7 @@ TEST(Grindel15, TheMediumStructureIsInvertedAndSettingsHoldTheirLimits) {
         Grindel15 amp(kBlock, kRate, 1.0f);
         initialise(amp);
         adjust(amp);
-        return play(amp, in, kBlock);
+        return amptest::playMono(amp, in, kBlock);
     };
     EXPECT_EQ(run([](Grindel15& g) { g.setMasterVolume(0.0f, true); }),
               run([](Grindel15& g) { g.setMasterVolume(0.001f, true); }));
@@ -105,7 +98,7 @@ TEST(Grindel15, TheBrightSwitchKeepsTheHighsAtLowGainOnly) {
         initialise(amp);
         amp.setGain(gain, true);
         amp.setBright(bright);
-        return rms(play(amp, tone, kBlock), tone.size() / 2);
+        return rms(amptest::playMono(amp, tone, kBlock), tone.size() / 2);
     };
     EXPECT_GT(level(0.0f, true), 3.0 * level(0.0f, false));
     EXPECT_NEAR(level(1.0f, true), level(1.0f, false), 1e-3 * level(1.0f, false));
@@ -117,7 +110,7 @@ TEST(Grindel15, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
     for (std::size_t s = 0; s < blocks.size(); ++s) {
         initialise(*blocks[s]);
         initialise(*samples[s]);
-        const std::vector<float> a = play(*blocks[s], in, 13), b = play(*samples[s], in, 1);
+        const std::vector<float> a = amptest::playMono(*blocks[s], in, 13), b = amptest::playMono(*samples[s], in, 1);
         for (std::size_t i = 0; i < in.size(); ++i) {
             ASSERT_NEAR(a[i], b[i], 1e-4f * (1.0f + std::fabs(a[i]))) << "structure " << s << " sample " << i;
         }
@@ -139,17 +132,15 @@ TEST(Grindel15, HostileSettersGiveBoundedOutputWithoutAllocation) {
             amp->setSag(bad > 0.0f ? 9 : -9, false);
             amp->setBright(bad > 0.0f);
             amp->setGainStructure(bad > 0.0f ? 7 : -7);
-            for (const std::vector<float>* signal : {&loud, &silence}) {
-                for (int b = 0; b < 20; ++b) {
-                    AllocationCounter allocations;
-                    amp->process(signal->data(), signal->data() + kBlock, out.data());
-                    ASSERT_EQ(allocations.count(), 0u);
-                    for (float y : out) {
-                        ASSERT_TRUE(std::isfinite(y)) << bad;
-                        ASSERT_LT(std::fabs(y), 100.0f) << bad;
-                    }
-                }
-            }
+            amptest::expectBlocksBounded(
+
+                [&](const float* in) -> const std::vector<float>& {
+                    amp->process(in, in + kBlock, out.data());
+
+                    return out;
+                },
+
+                loud, silence, bad, 100.0f);
         }
     }
 }

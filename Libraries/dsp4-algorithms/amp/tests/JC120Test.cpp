@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "AmpTestHarness.h"
 #include "TestSignals.h"
 
 #include "amp/JC120/JC120.h"
@@ -175,17 +176,15 @@ TEST(JC120, HostileSettersGiveBoundedOutputWithoutAllocation) {
         amp.setMid(bad, false);
         amp.setTreb(bad, true);
         amp.setBright(bad > 0.5f);
-        for (const std::vector<float>* signal : {&loud, &silence}) {
-            for (int b = 0; b < 20; ++b) {
-                AllocationCounter allocations;
-                amp.process(signal->data(), signal->data() + kBlock, out.data());
-                ASSERT_EQ(allocations.count(), 0u);
-                for (float y : out) {
-                    ASSERT_TRUE(std::isfinite(y)) << bad;
-                    ASSERT_LT(std::fabs(y), 100.0f) << bad;
-                }
-            }
-        }
+        amptest::expectBlocksBounded(
+
+            [&](const float* in) -> const std::vector<float>& {
+                amp.process(in, in + kBlock, out.data());
+
+                return out;
+            },
+
+            loud, silence, bad, 100.0f);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "AmpTestHarness.h"
 #include "TestSignals.h"
 
 #include "amp/Lirrow/Lirrow.h"
@@ -112,17 +113,15 @@ TEST(Lirrow, HostileSettersGiveBoundedOutputWithoutAllocation) {
         amp.setTreb(bad, false);
         amp.setStrDyn(bad, true);
         amp.setStrDynFreq(bad, false);
-        for (const std::vector<float>* signal : {&loud, &silence}) {
-            for (int b = 0; b < 20; ++b) {
-                AllocationCounter allocations;
-                amp.process(signal->data(), signal->data(), out.data());
-                ASSERT_EQ(allocations.count(), 0u);
-                for (float y : out) {
-                    ASSERT_TRUE(std::isfinite(y)) << bad;
-                    ASSERT_LT(std::fabs(y), 100.0f) << bad;
-                }
-            }
-        }
+        amptest::expectBlocksBounded(
+
+            [&](const float* in) -> const std::vector<float>& {
+                amp.process(in, in, out.data());
+
+                return out;
+            },
+
+            loud, silence, bad, 100.0f);
     }
 }
 

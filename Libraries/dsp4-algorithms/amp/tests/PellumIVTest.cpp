@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "AmpTestHarness.h"
 #include "TestSignals.h"
 
 #include "amp/PellumIV/PellumIV.h"
@@ -21,23 +22,6 @@ template <typename Amp> void initialise(Amp& amp) {
     amp.setMid(0.5f, true);
     amp.setTreb(0.5f, true);
     amp.setMasterVolume(0.7f, true);
-}
-
-template <typename Amp> std::vector<float> play(Amp& amp, const std::vector<float>& in, int block) {
-    std::vector<float> left(in.size()), right(in.size());
-    for (std::size_t i = 0; i + static_cast<std::size_t>(block) <= in.size(); i += static_cast<std::size_t>(block)) {
-        amp.process(in.data() + i, in.data() + i, left.data() + i, right.data() + i);
-    }
-    EXPECT_EQ(left, right);
-    return left;
-}
-
-double rms(const std::vector<float>& v, std::size_t from, std::size_t to) {
-    double sum = 0.0;
-    for (std::size_t i = from; i < to; ++i) {
-        sum += static_cast<double>(v[i]) * v[i];
-    }
-    return std::sqrt(sum / static_cast<double>(to - from));
 }
 
 TEST(PellumIV, TheMasterTaperPassesItsPoints) {
@@ -59,7 +43,7 @@ TEST(PellumIV, ToneKnobsAreHeldInRangeAndTheZUVIsTheAmpAtItsFixedSettings) {
         PellumIV amp(kBlock, kRate);
         initialise(amp);
         adjust(amp);
-        return play(amp, in, kBlock);
+        return amptest::playStereo(amp, in, kBlock);
     };
     EXPECT_EQ(run([](PellumIV& a) { a.setBass(0.0f, true); }), run([](PellumIV& a) { a.setBass(0.01f, true); }));
     EXPECT_EQ(run([](PellumIV& a) { a.setTreb(1.5f, true); }), run([](PellumIV& a) { a.setTreb(0.999f, true); }));
@@ -69,7 +53,7 @@ TEST(PellumIV, ToneKnobsAreHeldInRangeAndTheZUVIsTheAmpAtItsFixedSettings) {
 
     PellumIVZUV zuv(kBlock, kRate);
     initialise(zuv);
-    EXPECT_EQ(play(zuv, in, kBlock), run([](PellumIV& a) {
+    EXPECT_EQ(amptest::playStereo(zuv, in, kBlock), run([](PellumIV& a) {
                   a.setSag(1, true);
                   a.setBias(0.5f, true);
               }));
@@ -81,10 +65,10 @@ TEST(PellumIV, TheFatSwitchFadesOverTwentyMilliseconds) {
     initialise(switched);
     initialise(fat);
     fat.setFat(true);
-    play(fat, std::vector<float>(kBlock * 40, 0.0f), kBlock); // the fade completes in silence
+    amptest::playStereo(fat, std::vector<float>(kBlock * 40, 0.0f), kBlock); // the fade completes in silence
     switched.setFat(true);
-    const std::vector<float> a = play(switched, in, kBlock), b = play(fat, in, kBlock);
-    EXPECT_GT(rms(a, 0, 64) + rms(b, 0, 64), 0.0);
+    const std::vector<float> a = amptest::playStereo(switched, in, kBlock), b = amptest::playStereo(fat, in, kBlock);
+    EXPECT_GT(amptest::rms(a, 0, 64) + amptest::rms(b, 0, 64), 0.0);
     double early = 0.0, late = 0.0;
     for (std::size_t i = 0; i < 64; ++i) {
         early += std::fabs(a[i] - b[i]);
@@ -98,9 +82,9 @@ TEST(PellumIV, TheFatSwitchFadesOverTwentyMilliseconds) {
 TEST(PellumIV, SilenceSettlesToSilence) {
     PellumIV amp(kBlock, kRate);
     initialise(amp);
-    play(amp, noise(kBlock * 20, 9u), kBlock);
-    const std::vector<float> out = play(amp, std::vector<float>(kBlock * 1400, 0.0f), kBlock);
-    EXPECT_LT(rms(out, out.size() - kBlock, out.size()), 1e-4);
+    amptest::playStereo(amp, noise(kBlock * 20, 9u), kBlock);
+    const std::vector<float> out = amptest::playStereo(amp, std::vector<float>(kBlock * 1400, 0.0f), kBlock);
+    EXPECT_LT(amptest::rms(out, out.size() - kBlock, out.size()), 1e-4);
 }
 
 TEST(PellumIV, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
@@ -110,7 +94,7 @@ TEST(PellumIV, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
     initialise(samples);
     blocks.setFat(true);
     samples.setFat(true);
-    const std::vector<float> a = play(blocks, in, 13), b = play(samples, in, 1);
+    const std::vector<float> a = amptest::playStereo(blocks, in, 13), b = amptest::playStereo(samples, in, 1);
     for (std::size_t i = 0; i < in.size(); ++i) {
         ASSERT_NEAR(a[i], b[i], 1e-4f * (1.0f + std::fabs(a[i]))) << i;
     }
@@ -131,17 +115,15 @@ TEST(PellumIV, HostileSettersGiveBoundedOutputWithoutAllocation) {
         amp.setSag(bad > 0.0f ? 9 : -9, false);
         amp.setMasterVolume(bad, true);
         amp.setFat(bad > 0.0f);
-        for (const std::vector<float>* signal : {&loud, &silence}) {
-            for (int b = 0; b < 20; ++b) {
-                AllocationCounter allocations;
-                amp.process(signal->data(), signal->data(), left.data(), right.data());
-                ASSERT_EQ(allocations.count(), 0u);
-                for (float y : left) {
-                    ASSERT_TRUE(std::isfinite(y)) << bad;
-                    ASSERT_LT(std::fabs(y), 100.0f) << bad;
-                }
-            }
-        }
+        amptest::expectBlocksBounded(
+
+            [&](const float* in) -> const std::vector<float>& {
+                amp.process(in, in, left.data(), right.data());
+
+                return left;
+            },
+
+            loud, silence, bad, 100.0f);
     }
 }
 

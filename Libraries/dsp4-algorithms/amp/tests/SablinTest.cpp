@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "AmpTestHarness.h"
 #include "TestSignals.h"
 
 #include "amp/Sablin57/Sablin57.h"
@@ -24,15 +25,6 @@ template <typename Amp> void initialise(Amp& amp) {
     amp.setTreb(0.5f, true);
     amp.setBias(0.5f, true);
     amp.setSag(1, false);
-}
-
-template <typename Amp> std::vector<float> play(Amp& amp, const std::vector<float>& in, int block) {
-    std::vector<float> left(in.size()), right(in.size());
-    for (std::size_t i = 0; i + static_cast<std::size_t>(block) <= in.size(); i += static_cast<std::size_t>(block)) {
-        amp.process(in.data() + i, in.data() + i, left.data() + i, right.data() + i);
-    }
-    EXPECT_EQ(left, right);
-    return left;
 }
 
 template <typename Amp> class SablinAmps : public testing::Test {};
@@ -63,14 +55,14 @@ TEST(Sablin, TheBiasKnobMovesTheOutputTubes) {
 TYPED_TEST(SablinAmps, SilenceKeepsTheSagGainAtOneAndSettles) {
     TypeParam amp(kBlock, kRate, 1.0f);
     initialise(amp);
-    const std::vector<float> out = play(amp, std::vector<float>(kBlock * 100, 0.0f), kBlock);
+    const std::vector<float> out = amptest::playStereo(amp, std::vector<float>(kBlock * 100, 0.0f), kBlock);
     EXPECT_EQ(amp.lastSagGain(), 1.0f);
     for (float y : out) {
         ASSERT_LT(std::fabs(y), 1e-6f);
     }
     TypeParam played(kBlock, kRate, 1.0f);
     initialise(played);
-    const std::vector<float> loud = play(played, noise(kBlock * 20, 2u), kBlock);
+    const std::vector<float> loud = amptest::playStereo(played, noise(kBlock * 20, 2u), kBlock);
     double energy = 0.0;
     for (float y : loud) {
         energy += static_cast<double>(y) * y;
@@ -84,7 +76,7 @@ TYPED_TEST(SablinAmps, SagSettingsBeyondTheTableBehaveAsItsEnds) {
         TypeParam amp(kBlock, kRate, 1.0f);
         initialise(amp);
         amp.setSag(sag, false);
-        return play(amp, in, kBlock);
+        return amptest::playStereo(amp, in, kBlock);
     };
     EXPECT_EQ(run(5), run(2));
     EXPECT_EQ(run(-1), run(0));
@@ -98,7 +90,7 @@ TYPED_TEST(SablinAmps, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
     TypeParam blocks(13, kRate, 1.0f), samples(1, kRate, 1.0f);
     initialise(blocks);
     initialise(samples);
-    const std::vector<float> a = play(blocks, in, 13), b = play(samples, in, 1);
+    const std::vector<float> a = amptest::playStereo(blocks, in, 13), b = amptest::playStereo(samples, in, 1);
     for (std::size_t i = 0; i < in.size(); ++i) {
         ASSERT_NEAR(a[i], b[i], 1e-4f * (1.0f + std::fabs(a[i]))) << i;
     }
@@ -119,17 +111,15 @@ TYPED_TEST(SablinAmps, HostileSettersGiveBoundedOutputWithoutAllocation) {
         amp.setBias(bad, false);
         amp.setSag(bad > 0.0f ? 9 : -9, false);
         EXPECT_EQ(setterAllocations.count(), 0u);
-        for (const std::vector<float>* signal : {&loud, &silence}) {
-            for (int b = 0; b < 20; ++b) {
-                AllocationCounter allocations;
-                amp.process(signal->data(), signal->data(), left.data(), right.data());
-                ASSERT_EQ(allocations.count(), 0u);
-                for (float y : left) {
-                    ASSERT_TRUE(std::isfinite(y)) << bad;
-                    ASSERT_LT(std::fabs(y), 100.0f) << bad;
-                }
-            }
-        }
+        amptest::expectBlocksBounded(
+
+            [&](const float* in) -> const std::vector<float>& {
+                amp.process(in, in, left.data(), right.data());
+
+                return left;
+            },
+
+            loud, silence, bad, 100.0f);
     }
 }
 

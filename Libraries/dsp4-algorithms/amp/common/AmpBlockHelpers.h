@@ -1,0 +1,74 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "amp/common/PowerSupply2.h"
+#include "dsp4-math/BiQuad.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/ThreeBandTone.h"
+#include "dsp4-math/ThreeDli.h"
+
+// Small pieces the amp classes share: a three-band tone block's parameters from its table, a tone-table
+// control with its snap, a sag preset of a PowerSupply2, a one-pole high-pass on one sample, and a fixed
+// chain of four biquads.
+namespace ampblocks {
+
+// Splits, then per band the gain at control 0 and 1 and its start (tables::k...Tone).
+inline ThreeBandTone::Parameters toneBlock(const std::array<float, 11>& p) {
+    return {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9], p[10]};
+}
+
+// Control 1, 2 or 3 of a tone table (held within 0 .. 1, NaN as 0 there); immediate snaps its gains.
+inline void setTone(ThreeDli& tone, int control, float value, bool immediate) {
+    control == 1 ? tone.setControl1(value) : (control == 2 ? tone.setControl2(value) : tone.setControl3(value));
+    if (immediate) {
+        tone.snapGains();
+    }
+}
+
+// Row index (held within 0 .. 2) of (attack s, release s, threshold, ratio) presets.
+inline void setSagPreset(PowerSupply2& supply, const float (&rows)[3][4], int index) {
+    const float* row = rows[std::clamp(index, 0, 2)];
+    supply.setAttackTime(row[0]);
+    supply.setReleaseTime(row[1]);
+    supply.setThreshold(row[2]);
+    supply.setRatio(row[3]);
+}
+
+// x minus its lag, one sample.
+inline float highPassSample(OnePoleLag& lag, float x) {
+    float y;
+    lag.processHighPass(&x, &x + 1, &y);
+    return y;
+}
+
+// Four fixed biquads in series over a block in place (through a work buffer of the block's size).
+class FourBiquads {
+public:
+    FourBiquads(const BiQuad& first, const BiQuad& second, const BiQuad& third, const BiQuad& fourth, int blockSize)
+        : sections_{first, second, third, fourth}, work_(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f) {}
+
+    void process(float* block) {
+        float* end = block + work_.size();
+        float* w = work_.data();
+        sections_[0].process(block, end, w);
+        sections_[1].process(w, w + work_.size(), block);
+        sections_[2].process(block, end, w);
+        sections_[3].process(w, w + work_.size(), block);
+    }
+
+    void reset() {
+        for (BiQuad& s : sections_) {
+            s.reset();
+        }
+    }
+
+private:
+    std::array<BiQuad, 4> sections_;
+    std::vector<float> work_;
+};
+
+} // namespace ampblocks
