@@ -1,0 +1,247 @@
+#include "amp/common/SablinReverb65Stages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "amp/common/AmpReverbTank.h"
+#include "dsp4-utility/VelmarLogger.h"
+#include "tables/EndpointList.h"
+#include "tables/SablinReverb65Tables.h"
+
+namespace {
+
+constexpr const char* kTonestackTag = "SablinReverb65VibratoTonestack";
+constexpr const char* kBrightCapTag = "SablinReverb65PreampStage3BrightCap";
+constexpr const char* kControlNames[4] = {"Bass", "Middle", "Treble", "Volume"};
+
+TaperPiecewiseLinear taper(const std::array<float, 10>& points) {
+    TaperPiecewiseLinear t;
+    t.init(tables::endpoints(points));
+    return t;
+}
+
+CubicSplineDistortionMinMax curveStage(int count, float inputScale, float minimum, float maximum,
+                                       const tables::SablinReverb65Curve& c) {
+    return CubicSplineDistortionMinMax(count, inputScale, minimum, maximum, c.rows, c.breakpoints, 1.0f);
+}
+
+void scale(float* block, int count, double gainDb20) {
+    const float g = static_cast<float>(std::pow(10.0, gainDb20));
+    for (int i = 0; i < count; ++i) {
+        block[i] *= g;
+    }
+}
+
+} // namespace
+
+SablinReverb65PreampStage3BrightCap::SablinReverb65PreampStage3BrightCap(int blockSize, float sampleRate)
+    : gainTaper_(taper(tables::kSablinReverb65BrightCapGainTaper)),
+      freqTaper_(taper(tables::kSablinReverb65BrightCapFreqTaper)), shelf_(blockSize, sampleRate, 0.0f, 0.0f, 7250.0f) {
+}
+
+void SablinReverb65PreampStage3BrightCap::setKnob(float volume) {
+    const float v = std::min(std::max(volume, 0.0f), 1.0f);
+    const float gain = gainTaper_.calc(v), freq = freqTaper_.calc(v);
+    shelf_.setGainPiDB(gain);
+    shelf_.setCenterFreqHz(freq);
+    vlx::VelmarLogger::log(kBrightCapTag, "knob=%0.3f, gain=%0.1fdB, freq=%0.0fHz, panel=%0.3f", static_cast<double>(v),
+                           static_cast<double>(gain), static_cast<double>(freq), 9.0 * v + 1.0);
+}
+
+SablinReverb65VibratoTonestackNoBrightCap::SablinReverb65VibratoTonestackNoBrightCap(int blockSize, float sampleRate)
+    : tapers_{taper(tables::kSablinReverb65VibratoBassTaper), taper(tables::kSablinReverb65VibratoMiddleTaper),
+              taper(tables::kSablinReverb65VibratoTrebleTaper), taper(tables::kSablinReverb65VibratoVolumeTaper)},
+      core_(blockSize, sampleRate) {
+    core_.setMiddle(0.666f, true);
+}
+
+float SablinReverb65VibratoTonestackNoBrightCap::tapered(int control, float knob) const {
+    if (std::isnan(knob)) {
+        return knob;
+    }
+    const float k = std::min(std::max(knob, 0.0f), 1.0f);
+    const float value = tapers_[static_cast<std::size_t>(control)].calc(k);
+    vlx::VelmarLogger::log(kTonestackTag, "%s: knob=%0.3f, value=%0.3f, panel=%0.2f", kControlNames[control],
+                           static_cast<double>(k), static_cast<double>(value), 9.0 * k + 1.0);
+    return value;
+}
+
+void SablinReverb65VibratoTonestackNoBrightCap::setBass(float knob, bool immediate) {
+    const float v = tapered(0, knob);
+    if (!std::isnan(v)) {
+        core_.setBass(v, immediate);
+    }
+}
+
+void SablinReverb65VibratoTonestackNoBrightCap::setMiddle(float knob, bool immediate) {
+    const float v = tapered(1, knob);
+    if (!std::isnan(v)) {
+        core_.setMiddle(v, immediate);
+    }
+}
+
+void SablinReverb65VibratoTonestackNoBrightCap::setTreble(float knob, bool immediate) {
+    const float v = tapered(2, knob);
+    if (!std::isnan(v)) {
+        core_.setTreble(v, immediate);
+    }
+}
+
+void SablinReverb65VibratoTonestackNoBrightCap::setVolume(float knob, bool immediate) {
+    const float v = tapered(3, knob);
+    if (!std::isnan(v)) {
+        core_.setVolume(v, immediate);
+    }
+}
+
+SablinReverb65VibratoTonestackNoFx::SablinReverb65VibratoTonestackNoFx(int blockSize, float sampleRate)
+    : SablinReverb65VibratoTonestackNoBrightCap(blockSize, sampleRate), brightCap_(blockSize, sampleRate) {}
+
+void SablinReverb65VibratoTonestackNoFx::process(float* block) {
+    brightCap_.process(block);
+    core().process(block);
+}
+
+void SablinReverb65VibratoTonestackNoFx::setVolume(float knob, bool immediate) {
+    const float v = tapered(3, knob);
+    if (std::isnan(v)) {
+        return;
+    }
+    brightCap_.setKnob(v);
+    core().setVolume(v, immediate);
+}
+
+SablinReverb65PowerAmp::SablinReverb65PowerAmp(int blockSize, float sampleRate)
+    : blockSize_(blockSize), sampler_(blockSize, kOversampling, 10), couplingA_(5.0f, kOversampling * sampleRate, 0.0f),
+      couplingB_(5.0f, kOversampling * sampleRate, 0.0f),
+      driverA_(curveStage(kOversampling * blockSize, 10.0f, 93.25004f, 288.7866f, tables::kSablinReverb65PA1Curve)),
+      driverB_(curveStage(kOversampling * blockSize, 10.0f, 83.12467f, 281.4899f, tables::kSablinReverb65PA2Curve)),
+      shiftA_(1.0f, 1.0f, 1.0f, 1e-7f, 9620.0f, 1500.0f, 220000.0f, 40.8f, kOversampling * blockSize,
+              kOversampling * sampleRate),
+      shiftB_(1.0f, 1.0f, 1.0f, 1e-7f, 9820.0f, 1500.0f, 220000.0f, 40.8f, kOversampling * blockSize,
+              kOversampling * sampleRate),
+      outputA_(curveStage(kOversampling * blockSize, 41.0f, -18.54926f, -0.02152736f, tables::kSablinReverb65PA3Curve)),
+      outputB_(curveStage(kOversampling * blockSize, 41.0f, 0.02037927f, 18.21664f, tables::kSablinReverb65PA4Curve)),
+      outputHighPass_(5.0f, sampleRate, 0.0f), a_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f),
+      b_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f),
+      shift_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f) {}
+
+void SablinReverb65PowerAmp::process(float* block) {
+    const int n = blockSize_;
+    const int count = kOversampling * n;
+    float* a = a_.data();
+    float* b = b_.data();
+    float* s = shift_.data();
+    sampler_.getUpsampler().upsample(block, a, n, kOversampling);
+    sampler_.getUpFilter()->process(a, a + count, a);
+    scale(a, count, -0.1575);
+    std::copy(a, a + count, b);
+    const auto half = [&](float* x, CubicSplineDistortionMinMax& driver, OnePoleLag& coupling, double gain,
+                          BiasShiftAcCouplingCap& shift, CubicSplineDistortionMinMax& output) {
+        driver.processCentred(x);
+        coupling.processHighPass(x, x + count, x);
+        scale(x, count, gain);
+        shift.processBlock(x, s);
+        for (int i = 0; i < count; ++i) {
+            x[i] -= s[i];
+        }
+        scale(x, count, -0.0525);
+        output.process(x);
+    };
+    half(a, driverA_, couplingA_, -0.105, shiftA_, outputA_);
+    half(b, driverB_, couplingB_, -0.1125, shiftB_, outputB_);
+    for (int i = 0; i < count; ++i) {
+        a[i] = a[i] + b[i] + 0.31531143f;
+    }
+    sampler_.getDownFilter()->process(a, a + count, a);
+    sampler_.getDownsampler().downsample(a, block, n, kOversampling);
+    outputHighPass_.processHighPass(block, block + n, block);
+}
+
+SablinReverb65OutputCompressor::SablinReverb65OutputCompressor(float /*unused*/, int blockSize, float sampleRate)
+    : compressor_(blockSize, sampleRate, 0.001f, 0.1f, 12.0f, 1.075f, 3.0f) {}
+
+void SablinReverb65OutputCompressor::applySettings() {
+    compressor_.setAttackTime(0.001f);
+    compressor_.setReleaseTime(0.1f);
+    compressor_.setRatioDB(1.075f);
+    compressor_.setThreshDB(12.0f);
+    compressor_.setKneeWidthDB(3.0f);
+}
+
+template <typename Tonestack>
+SablinReverb65DryCore<Tonestack>::SablinReverb65DryCore(int blockSize, float sampleRate)
+    : blockSize_(blockSize), samplers_{{blockSize, kOversampling, 10},
+                                       {blockSize, kOversampling, 10},
+                                       {blockSize, kOversampling, 10}},
+      oversampled_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f), dcBlock1_(10.0f, sampleRate, 0.0f),
+      v1_(kOversampling * blockSize, 10.0f, 70.13475f, 207.2241f, kSpringReturnCurve.rows,
+          kSpringReturnCurve.breakpoints, 1.0f),
+      tonestack_(blockSize, sampleRate), dcBlock2_(10.0f, sampleRate, 0.0f),
+      v2_(curveStage(kOversampling * blockSize, 5.0f, -77.0f, 70.0f, tables::kSablinReverb65V2Curve)),
+      dcBlock3_(10.0f, sampleRate, 0.0f),
+      v3_(curveStage(kOversampling * blockSize, 1.75f, -31.0f, 31.0f, tables::kSablinReverb65V3Curve)),
+      presence_(4.0f, 9000.0f, 4.0f, sampleRate) {}
+
+template <typename Tonestack>
+void SablinReverb65DryCore<Tonestack>::stage(UpDownSampler& sampler, const CubicSplineDistortionMinMax& curve,
+                                             float* block) {
+    const int n = blockSize_;
+    float* x = oversampled_.data();
+    sampler.getUpsampler().upsample(block, x, n, kOversampling);
+    sampler.getUpFilter()->process(x, x + kOversampling * n, x);
+    curve.processCentred(x);
+    sampler.getDownFilter()->process(x, x + kOversampling * n, x);
+    sampler.getDownsampler().downsample(x, block, n, kOversampling);
+}
+
+template <typename Tonestack> void SablinReverb65DryCore<Tonestack>::process(float* block) {
+    const int n = blockSize_;
+    stage(samplers_[0], v1_, block);
+    dcBlock1_.processHighPass(block, block + n, block);
+    scale(block, n, 0.085);
+    tonestack_.process(block);
+    scale(block, n, 0.11);
+    stage(samplers_[1], v2_, block);
+    dcBlock2_.processHighPass(block, block + n, block);
+    scale(block, n, 0.013);
+    scale(block, n, -1.385);
+    stage(samplers_[2], v3_, block);
+    dcBlock3_.processHighPass(block, block + n, block);
+    scale(block, n, 0.063);
+    presence_.process(block, block + n, block);
+    scale(block, n, -0.32);
+}
+
+template <typename Tonestack>
+SablinReverb65DryChannel<Tonestack>::SablinReverb65DryChannel(int blockSize, float sampleRate)
+    : blockSize_(std::max(blockSize, 0)), core_(blockSize_, sampleRate), dcBlocker_(57.0f, sampleRate, 0.0f),
+      powerAmp_(blockSize_, sampleRate), compressor_(85.0f, blockSize_, sampleRate),
+      mono_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+
+template <typename Tonestack>
+void SablinReverb65DryChannel<Tonestack>::process(const float* inL, const float* inR, float* outL, float* outR) {
+    const int n = blockSize_;
+    if (n < 1) {
+        return;
+    }
+    float* x = mono_.data();
+    for (int i = 0; i < n; ++i) {
+        x[i] = (inL[i] + inR[i]) * 0.5f;
+    }
+    core_.process(x);
+    dcBlocker_.processHighPass(x, x + n, x);
+    powerAmp_.process(x);
+    compressor_.process(x);
+    for (int i = 0; i < n; ++i) {
+        const float y = -0.01829163f * x[i];
+        outL[i] = y;
+        outR[i] = y;
+    }
+}
+
+template class SablinReverb65DryCore<SablinReverb65VibratoTonestackNoBrightCap>;
+template class SablinReverb65DryCore<SablinReverb65VibratoTonestackNoFx>;
+template class SablinReverb65DryChannel<SablinReverb65VibratoTonestackNoBrightCap>;
+template class SablinReverb65DryChannel<SablinReverb65VibratoTonestackNoFx>;

@@ -1,0 +1,154 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "amp/common/CubicSplineDistortionMinMax.h"
+#include "amp/common/TonestackCore.h"
+#include "dsp4-math/BiasShiftAcCouplingCap.h"
+#include "dsp4-math/BqHighShelf.h"
+#include "dsp4-math/FirstOrderShelf.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
+#include "dynamicRange/CompressorSoftKnee/CompressorSoftKnee.h"
+
+// The stages the SablinReverb65 channels share. Audio thread of the owning channel; nothing allocates
+// after construction.
+
+// The bright capacitor across the volume control: a first-order high shelf whose gain (23 dB at
+// volume 0 down to 0 dB from 0.78 up) and corner (8 kHz to 16 kHz) follow the tapered volume at once.
+// Flat until the first setKnob.
+class SablinReverb65PreampStage3BrightCap {
+public:
+    SablinReverb65PreampStage3BrightCap(int blockSize, float sampleRate);
+    void process(float* block) { shelf_.processBlock(block); }
+    void setKnob(float volume);
+
+private:
+    TaperPiecewiseLinear gainTaper_;
+    TaperPiecewiseLinear freqTaper_;
+    FirstOrderShelf shelf_;
+};
+
+// The tone stack of the vibrato-channel family without its bright capacitor: each knob through its own
+// ten-point taper into the passive tonestack core, the middle fixed at 0.666. A NaN knob is ignored.
+class SablinReverb65VibratoTonestackNoBrightCap {
+public:
+    SablinReverb65VibratoTonestackNoBrightCap(int blockSize, float sampleRate);
+    void process(float* block) { core_.process(block); }
+    void setBass(float knob, bool immediate);
+    void setMiddle(float knob, bool immediate);
+    void setTreble(float knob, bool immediate);
+    void setVolume(float knob, bool immediate);
+
+protected:
+    // The tapered value of a knob held within 0 .. 1, logged under the class's tag; NaN for a NaN knob.
+    float tapered(int control, float knob) const;
+    TonestackCore& core() { return core_; }
+
+private:
+    std::array<TaperPiecewiseLinear, 4> tapers_; // bass, middle, treble, volume
+    TonestackCore core_;
+};
+
+// The tone stack of SablinReverb65NoFx: the same with the bright capacitor always in, ahead of the core.
+class SablinReverb65VibratoTonestackNoFx : public SablinReverb65VibratoTonestackNoBrightCap {
+public:
+    SablinReverb65VibratoTonestackNoFx(int blockSize, float sampleRate);
+    void process(float* block);
+    void setVolume(float knob, bool immediate);
+
+private:
+    SablinReverb65PreampStage3BrightCap brightCap_;
+};
+
+// The push-pull power amp of the SablinReverb65 and SablinReverb68Custom channels at three times the
+// base rate: two parallel halves, each a driver curve, a 5 Hz coupling, the coupling capacitor's bias
+// shift and an output-tube curve, summed and re-centred, then a 5 Hz high-pass. No sag.
+class SablinReverb65PowerAmp {
+public:
+    SablinReverb65PowerAmp(int blockSize, float sampleRate);
+    // blockSize samples in place.
+    void process(float* block);
+
+    static constexpr int kOversampling = 3;
+
+private:
+    int blockSize_;
+    UpDownSampler sampler_;
+    OnePoleLag couplingA_;
+    OnePoleLag couplingB_;
+    CubicSplineDistortionMinMax driverA_;
+    CubicSplineDistortionMinMax driverB_;
+    BiasShiftAcCouplingCap shiftA_;
+    BiasShiftAcCouplingCap shiftB_;
+    CubicSplineDistortionMinMax outputA_;
+    CubicSplineDistortionMinMax outputB_;
+    OnePoleLag outputHighPass_;
+    std::vector<float> a_;
+    std::vector<float> b_;
+    std::vector<float> shift_;
+};
+
+// The fixed soft-knee output compressor of those channels: 12 dB threshold, ratio 1.075, 3 dB knee,
+// 1 ms attack, 100 ms release.
+class SablinReverb65OutputCompressor {
+public:
+    SablinReverb65OutputCompressor(float unused, int blockSize, float sampleRate);
+    void process(float* block) { compressor_.process(block); }
+    void applySettings();
+
+private:
+    CompressorSoftKnee compressor_;
+};
+
+// The three-stage preamp core of the vibrato channels and SablinReverb65NoFx, without reverb and
+// vibrato: three curve stages at three times the base rate (each followed by a 10 Hz DC blocker), the
+// tone stack between the first two, the dry attenuation the reverb channels share, and a +4 dB presence
+// shelf at 9 kHz.
+template <typename Tonestack> class SablinReverb65DryCore {
+public:
+    SablinReverb65DryCore(int blockSize, float sampleRate);
+    void process(float* block);
+    Tonestack& tonestack() { return tonestack_; }
+
+    static constexpr int kOversampling = 3;
+
+private:
+    void stage(UpDownSampler& sampler, const CubicSplineDistortionMinMax& curve, float* block);
+
+    int blockSize_;
+    UpDownSampler samplers_[3];
+    std::vector<float> oversampled_;
+    OnePoleLag dcBlock1_;
+    CubicSplineDistortionMinMax v1_;
+    Tonestack tonestack_;
+    OnePoleLag dcBlock2_;
+    CubicSplineDistortionMinMax v2_;
+    OnePoleLag dcBlock3_;
+    CubicSplineDistortionMinMax v3_;
+    BqHighShelf presence_;
+};
+
+// A dry SablinReverb65 channel: the core, a 57 Hz DC blocker, the power amp, the output compressor and
+// the inverted output scale (-34.75 dB). Mono on the inputs' mean; both outputs equal.
+template <typename Tonestack> class SablinReverb65DryChannel {
+public:
+    SablinReverb65DryChannel(int blockSize, float sampleRate);
+    void process(const float* inL, const float* inR, float* outL, float* outR);
+    Tonestack& tonestack() { return core_.tonestack(); }
+
+private:
+    int blockSize_;
+    SablinReverb65DryCore<Tonestack> core_;
+    OnePoleLag dcBlocker_;
+    SablinReverb65PowerAmp powerAmp_;
+    SablinReverb65OutputCompressor compressor_;
+    std::vector<float> mono_;
+};
+
+extern template class SablinReverb65DryCore<SablinReverb65VibratoTonestackNoBrightCap>;
+extern template class SablinReverb65DryCore<SablinReverb65VibratoTonestackNoFx>;
+extern template class SablinReverb65DryChannel<SablinReverb65VibratoTonestackNoBrightCap>;
+extern template class SablinReverb65DryChannel<SablinReverb65VibratoTonestackNoFx>;

@@ -1,0 +1,130 @@
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "AmpTestHarness.h"
+#include "TestSignals.h"
+
+#include "amp/SablinReverb65IvrelVibratoBVSNoFx/SablinReverb65IvrelVibratoBVSNoFx.h"
+#include "amp/SablinReverb65NoFx/SablinReverb65NoFx.h"
+#include "tables/EndpointList.h"
+#include "tables/SablinReverb65Tables.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+constexpr double kPi = 3.14159265358979323846;
+
+void initialise(SablinReverb65NoFx& amp) {
+    amp.setGain(0.5f, true);
+    amp.setBass(0.5f, true);
+    amp.setTreb(0.5f, true);
+}
+
+void initialise(SablinReverb65IvrelVibratoBVSNoFx& amp) {
+    amp.setVolume(0.5f, true);
+    amp.setBass(0.5f, true);
+    amp.setTreb(0.5f, true);
+}
+
+// The level knob of each channel: the gain of the one, the volume of the other.
+void setLevel(SablinReverb65NoFx& amp, float value, bool immediate) {
+    amp.setGain(value, immediate);
+}
+
+void setLevel(SablinReverb65IvrelVibratoBVSNoFx& amp, float value, bool immediate) {
+    amp.setVolume(value, immediate);
+}
+
+template <typename Amp> class SablinReverb65Channels : public testing::Test {};
+using Channels = testing::Types<SablinReverb65NoFx, SablinReverb65IvrelVibratoBVSNoFx>;
+TYPED_TEST_SUITE(SablinReverb65Channels, Channels);
+
+TEST(SablinReverb65, TapersAndTheBrightCapFollowTheirPoints) {
+    TaperPiecewiseLinear bass;
+    bass.init(tables::endpoints(tables::kSablinReverb65VibratoBassTaper));
+    EXPECT_NEAR(bass.calc(1.0f / 9.0f), 0.018f, 1e-6f);
+    EXPECT_NEAR(bass.calc(0.5f), 0.1145f, 1e-6f);
+
+    // Volume 1: the bright cap is flat; volume 0: +23 dB towards Nyquist, well up at 8 kHz already.
+    std::vector<float> tone(kBlock * 100);
+    for (std::size_t i = 0; i < tone.size(); ++i) {
+        tone[i] = static_cast<float>(std::sin(2.0 * kPi * 8000.0 * static_cast<double>(i) / kRate));
+    }
+    const auto gain = [&](float volume) {
+        SablinReverb65PreampStage3BrightCap cap(kBlock, kRate);
+        cap.setKnob(volume);
+        std::vector<float> x = tone;
+        for (std::size_t i = 0; i < x.size(); i += kBlock) {
+            cap.process(x.data() + i);
+        }
+        return amptest::rms(x, x.size() / 2, x.size()) / amptest::rms(tone, tone.size() / 2, tone.size());
+    };
+    EXPECT_NEAR(gain(1.0f), 1.0, 0.01);
+    EXPECT_GT(gain(0.0f), 2.0);
+}
+
+TYPED_TEST(SablinReverb65Channels, SilenceAndOppositeInputsGiveSilence) {
+    TypeParam amp(kBlock, kRate);
+    initialise(amp);
+    const std::vector<float> played = amptest::playStereo(amp, noise(kBlock * 20, 9u), kBlock);
+    EXPECT_GT(amptest::rms(played, 0, played.size()), 1e-4);
+    TypeParam quiet(kBlock, kRate);
+    initialise(quiet);
+    const std::vector<float> in = noise(kBlock * 20, 4u);
+    std::vector<float> negated(in.size()), left(in.size()), right(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        negated[i] = -in[i];
+    }
+    for (std::size_t i = 0; i < in.size(); i += kBlock) {
+        quiet.process(in.data() + i, negated.data() + i, left.data() + i, right.data() + i);
+    }
+    EXPECT_LT(amptest::rms(left, 0, left.size()), 1e-6);
+    const std::vector<float> settled = amptest::playStereo(amp, std::vector<float>(kBlock * 1400, 0.0f), kBlock);
+    EXPECT_LT(amptest::rms(settled, settled.size() - kBlock, settled.size()), 1e-5);
+}
+
+TYPED_TEST(SablinReverb65Channels, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
+    const std::vector<float> in = noise(13 * 40, 6u);
+    TypeParam blocks(13, kRate), samples(1, kRate);
+    initialise(blocks);
+    initialise(samples);
+    const std::vector<float> a = amptest::playStereo(blocks, in, 13), b = amptest::playStereo(samples, in, 1);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_NEAR(a[i], b[i], 1e-5f * (1.0f + std::fabs(a[i]))) << i;
+    }
+}
+
+TEST(SablinReverb65, TheBrightCapSetsTheNoFxChannelApart) {
+    const std::vector<float> in = noise(kBlock * 40, 3u);
+    SablinReverb65NoFx bright(kBlock, kRate);
+    SablinReverb65IvrelVibratoBVSNoFx plain(kBlock, kRate);
+    initialise(bright);
+    initialise(plain);
+    EXPECT_NE(amptest::playStereo(bright, in, kBlock), amptest::playStereo(plain, in, kBlock));
+}
+
+TYPED_TEST(SablinReverb65Channels, HostileSettersGiveBoundedOutputWithoutAllocation) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    TypeParam amp(kBlock, kRate);
+    initialise(amp);
+    const std::vector<float> loud = noise(kBlock, 5u), silence(kBlock, 0.0f);
+    std::vector<float> left(kBlock), right(kBlock);
+    for (float bad : {nan, inf, -inf, -1e9f, 1e9f, 0.0f, 1.0f}) {
+        setLevel(amp, bad, bad > 0.0f);
+        amp.setBass(bad, true);
+        amp.setTreb(bad, false);
+        amptest::expectBlocksBounded(
+            [&](const float* in) -> const std::vector<float>& {
+                amp.process(in, in, left.data(), right.data());
+                return left;
+            },
+            loud, silence, bad);
+    }
+}
+
+} // namespace
