@@ -81,4 +81,21 @@ constexpr std::array<float, 10> kSablinReverb65VibratoVolumeTaper{0.0f, 0.018f, 
 constexpr std::array<float, 10> kSablinReverb65BrightCapGainTaper{23.0f, 18.5f, 13.5f, 12.0f, 9.0f, 9.0f, 9.0f, 0.0f, 0.0f, 0.0f};
 constexpr std::array<float, 10> kSablinReverb65BrightCapFreqTaper{8000.0f, 8000.0f, 8000.0f, 9000.0f, 9000.0f, 12000.0f, 16000.0f, 16000.0f, 16000.0f, 16000.0f};
 
+constexpr SablinReverb65Curve kSablinReverb65N2Curve{{{
+    {1.18677f, 3.2032242f, 2.8461385f, 1.8296843f},
+    {-4.123081f, -9.540419f, -7.3487763f, -0.8889597f},
+    {3.536458f, 1.9488899f, -1.6041218f, 0.068482704f},
+    {0.24431892f, -0.026393566f, -1.9991785f, 0.042145595f},
+    {1.6504201f, -0.026393566f, -1.9991785f, 0.042145595f},
+    {-0.18689467f, 1.902787f, -2.6743915f, 0.12092047f},
+    {-3.1744888f, 7.280456f, -5.9009933f, 0.7662408f},
+    {25.610458f, -70.4389f, 64.046425f, -20.217985f},
+}},
+    {-0.8f, -0.5f, -0.2f, 0.0f, 0.35f, 0.6f, 0.9f}};
+
+constexpr std::array<float, 10> kSablinReverb65NormalBassTaper{0.0f, 0.019f, 0.0335f, 0.0612f, 0.0945f, 0.125f, 0.16f, 0.38f, 0.481f, 1.0f};
+constexpr std::array<float, 10> kSablinReverb65NormalMiddleTaper{0.0f, 0.003f, 0.029f, 0.029f, 0.1025f, 0.1025f, 0.49f, 0.49f, 0.75f, 1.0f};
+constexpr std::array<float, 10> kSablinReverb65NormalTrebleTaper{0.0f, 0.015f, 0.029f, 0.075f, 0.183f, 0.29f, 0.36f, 0.48f, 0.62f, 0.85f};
+constexpr std::array<float, 10> kSablinReverb65NormalVolumeTaper{0.0f, 0.0125f, 0.025f, 0.074f, 0.17f, 0.277f, 0.363f, 0.54f, 0.737f, 1.0f};
+
 } // namespace tables

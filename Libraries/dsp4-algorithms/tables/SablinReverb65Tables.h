@@ -25,5 +25,11 @@ extern const std::array<float, 10> kSablinReverb65VibratoTrebleTaper;
 extern const std::array<float, 10> kSablinReverb65VibratoVolumeTaper;
 extern const std::array<float, 10> kSablinReverb65BrightCapGainTaper;
 extern const std::array<float, 10> kSablinReverb65BrightCapFreqTaper;
+// The normal channel's second stage and its tone stack's tapers.
+extern const SablinReverb65Curve kSablinReverb65N2Curve;
+extern const std::array<float, 10> kSablinReverb65NormalBassTaper;
+extern const std::array<float, 10> kSablinReverb65NormalMiddleTaper;
+extern const std::array<float, 10> kSablinReverb65NormalTrebleTaper;
+extern const std::array<float, 10> kSablinReverb65NormalVolumeTaper;
 
 } // namespace tables

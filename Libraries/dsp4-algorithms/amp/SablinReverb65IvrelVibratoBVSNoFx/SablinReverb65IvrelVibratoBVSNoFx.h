@@ -7,7 +7,8 @@
 // inputs' mean; both outputs equal.
 class SablinReverb65IvrelVibratoBVSNoFx {
 public:
-    SablinReverb65IvrelVibratoBVSNoFx(int blockSize, float sampleRate) : channel_(blockSize, sampleRate) {}
+    SablinReverb65IvrelVibratoBVSNoFx(int blockSize, float sampleRate)
+        : channel_(blockSize, sampleRate, 57.0f, -0.01829163f) {}
 
     void setVolume(float value, bool immediate) { channel_.tonestack().setVolume(value, immediate); }
     void setBass(float value, bool immediate) { channel_.tonestack().setBass(value, immediate); }
@@ -18,5 +19,5 @@ public:
     }
 
 private:
-    SablinReverb65DryChannel<SablinReverb65VibratoTonestackNoBrightCap> channel_;
+    SablinReverb65DryChannel<SablinReverb65DryCore<SablinReverb65VibratoTonestackNoBrightCap>> channel_;
 };

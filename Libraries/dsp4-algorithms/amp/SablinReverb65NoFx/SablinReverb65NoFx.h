@@ -7,7 +7,7 @@
 // the inputs' mean; both outputs equal.
 class SablinReverb65NoFx {
 public:
-    SablinReverb65NoFx(int blockSize, float sampleRate) : channel_(blockSize, sampleRate) {}
+    SablinReverb65NoFx(int blockSize, float sampleRate) : channel_(blockSize, sampleRate, 57.0f, -0.01829163f) {}
 
     void setGain(float value, bool immediate) { channel_.tonestack().setVolume(value, immediate); }
     void setBass(float value, bool immediate) { channel_.tonestack().setBass(value, immediate); }
@@ -18,5 +18,5 @@ public:
     }
 
 private:
-    SablinReverb65DryChannel<SablinReverb65VibratoTonestackNoFx> channel_;
+    SablinReverb65DryChannel<SablinReverb65DryCore<SablinReverb65VibratoTonestackNoFx>> channel_;
 };

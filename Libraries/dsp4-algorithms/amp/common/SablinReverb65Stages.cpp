@@ -26,6 +26,17 @@ CubicSplineDistortionMinMax curveStage(int count, float inputScale, float minimu
     return CubicSplineDistortionMinMax(count, inputScale, minimum, maximum, c.rows, c.breakpoints, 1.0f);
 }
 
+// An oversampled curve stage over one block: repetition upsampling, anti-imaging, the centred curve,
+// anti-aliasing, decimation.
+void runCurveStage(UpDownSampler& sampler, const CubicSplineDistortionMinMax& curve, float* x, float* block, int n) {
+    const int factor = sampler.getFactor();
+    sampler.getUpsampler().upsample(block, x, n, factor);
+    sampler.getUpFilter()->process(x, x + factor * n, x);
+    curve.processCentred(x);
+    sampler.getDownFilter()->process(x, x + factor * n, x);
+    sampler.getDownsampler().downsample(x, block, n, factor);
+}
+
 void scale(float* block, int count, double gainDb20) {
     const float g = static_cast<float>(std::pow(10.0, gainDb20));
     for (int i = 0; i < count; ++i) {
@@ -50,11 +61,21 @@ void SablinReverb65PreampStage3BrightCap::setKnob(float volume) {
 }
 
 SablinReverb65VibratoTonestackNoBrightCap::SablinReverb65VibratoTonestackNoBrightCap(int blockSize, float sampleRate)
-    : tapers_{taper(tables::kSablinReverb65VibratoBassTaper), taper(tables::kSablinReverb65VibratoMiddleTaper),
-              taper(tables::kSablinReverb65VibratoTrebleTaper), taper(tables::kSablinReverb65VibratoVolumeTaper)},
-      core_(blockSize, sampleRate) {
+    : SablinReverb65VibratoTonestackNoBrightCap(
+          blockSize, sampleRate, tables::kSablinReverb65VibratoBassTaper, tables::kSablinReverb65VibratoMiddleTaper,
+          tables::kSablinReverb65VibratoTrebleTaper, tables::kSablinReverb65VibratoVolumeTaper) {}
+
+SablinReverb65VibratoTonestackNoBrightCap::SablinReverb65VibratoTonestackNoBrightCap(
+    int blockSize, float sampleRate, const std::array<float, 10>& bass, const std::array<float, 10>& middle,
+    const std::array<float, 10>& treble, const std::array<float, 10>& volume)
+    : tapers_{taper(bass), taper(middle), taper(treble), taper(volume)}, core_(blockSize, sampleRate) {
     core_.setMiddle(0.666f, true);
 }
+
+SablinReverb65Tonestack::SablinReverb65Tonestack(int blockSize, float sampleRate)
+    : SablinReverb65VibratoTonestackNoBrightCap(
+          blockSize, sampleRate, tables::kSablinReverb65NormalBassTaper, tables::kSablinReverb65NormalMiddleTaper,
+          tables::kSablinReverb65NormalTrebleTaper, tables::kSablinReverb65NormalVolumeTaper) {}
 
 float SablinReverb65VibratoTonestackNoBrightCap::tapered(int control, float knob) const {
     if (std::isnan(knob)) {
@@ -184,44 +205,56 @@ SablinReverb65DryCore<Tonestack>::SablinReverb65DryCore(int blockSize, float sam
       v3_(curveStage(kOversampling * blockSize, 1.75f, -31.0f, 31.0f, tables::kSablinReverb65V3Curve)),
       presence_(4.0f, 9000.0f, 4.0f, sampleRate) {}
 
-template <typename Tonestack>
-void SablinReverb65DryCore<Tonestack>::stage(UpDownSampler& sampler, const CubicSplineDistortionMinMax& curve,
-                                             float* block) {
-    const int n = blockSize_;
-    float* x = oversampled_.data();
-    sampler.getUpsampler().upsample(block, x, n, kOversampling);
-    sampler.getUpFilter()->process(x, x + kOversampling * n, x);
-    curve.processCentred(x);
-    sampler.getDownFilter()->process(x, x + kOversampling * n, x);
-    sampler.getDownsampler().downsample(x, block, n, kOversampling);
-}
-
 template <typename Tonestack> void SablinReverb65DryCore<Tonestack>::process(float* block) {
     const int n = blockSize_;
-    stage(samplers_[0], v1_, block);
+    runCurveStage(samplers_[0], v1_, oversampled_.data(), block, n);
     dcBlock1_.processHighPass(block, block + n, block);
     scale(block, n, 0.085);
     tonestack_.process(block);
     scale(block, n, 0.11);
-    stage(samplers_[1], v2_, block);
+    runCurveStage(samplers_[1], v2_, oversampled_.data(), block, n);
     dcBlock2_.processHighPass(block, block + n, block);
     scale(block, n, 0.013);
     scale(block, n, -1.385);
-    stage(samplers_[2], v3_, block);
+    runCurveStage(samplers_[2], v3_, oversampled_.data(), block, n);
     dcBlock3_.processHighPass(block, block + n, block);
     scale(block, n, 0.063);
     presence_.process(block, block + n, block);
     scale(block, n, -0.32);
 }
 
-template <typename Tonestack>
-SablinReverb65DryChannel<Tonestack>::SablinReverb65DryChannel(int blockSize, float sampleRate)
-    : blockSize_(std::max(blockSize, 0)), core_(blockSize_, sampleRate), dcBlocker_(57.0f, sampleRate, 0.0f),
-      powerAmp_(blockSize_, sampleRate), compressor_(85.0f, blockSize_, sampleRate),
-      mono_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+SablinReverb65NormalCore::SablinReverb65NormalCore(int blockSize, float sampleRate)
+    : blockSize_(blockSize), samplers_{{blockSize, kOversampling, 10}, {blockSize, kOversampling, 10}},
+      dcBlock1_(10.0f, sampleRate, 0.0f), v1_(kOversampling * blockSize, 10.0f, 70.13475f, 207.2241f,
+                                              kSpringReturnCurve.rows, kSpringReturnCurve.breakpoints, 1.0f),
+      oversampled_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f), tonestack_(blockSize, sampleRate),
+      dcBlock2_(10.0f, sampleRate, 0.0f),
+      n2_(curveStage(kOversampling * blockSize, 2.5f, -68.0f, 62.5f, tables::kSablinReverb65N2Curve)),
+      presence_(4.0f, 9000.0f, 4.0f, sampleRate) {}
 
-template <typename Tonestack>
-void SablinReverb65DryChannel<Tonestack>::process(const float* inL, const float* inR, float* outL, float* outR) {
+void SablinReverb65NormalCore::process(float* block) {
+    const int n = blockSize_;
+    runCurveStage(samplers_[0], v1_, oversampled_.data(), block, n);
+    scale(block, n, 0.05625);
+    dcBlock1_.processHighPass(block, block + n, block);
+    tonestack_.process(block);
+    scale(block, n, 0.15);
+    runCurveStage(samplers_[1], n2_, oversampled_.data(), block, n);
+    dcBlock2_.processHighPass(block, block + n, block);
+    scale(block, n, 0.0175);
+    presence_.process(block, block + n, block);
+    scale(block, n, -0.31);
+}
+
+template <typename Core>
+SablinReverb65DryChannel<Core>::SablinReverb65DryChannel(int blockSize, float sampleRate, float dcBlockerHz,
+                                                         float outputGain)
+    : blockSize_(std::max(blockSize, 0)), outputGain_(outputGain), core_(blockSize_, sampleRate),
+      dcBlocker_(dcBlockerHz, sampleRate, 0.0f), powerAmp_(blockSize_, sampleRate),
+      compressor_(85.0f, blockSize_, sampleRate), mono_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+
+template <typename Core>
+void SablinReverb65DryChannel<Core>::process(const float* inL, const float* inR, float* outL, float* outR) {
     const int n = blockSize_;
     if (n < 1) {
         return;
@@ -235,7 +268,7 @@ void SablinReverb65DryChannel<Tonestack>::process(const float* inL, const float*
     powerAmp_.process(x);
     compressor_.process(x);
     for (int i = 0; i < n; ++i) {
-        const float y = -0.01829163f * x[i];
+        const float y = outputGain_ * x[i];
         outL[i] = y;
         outR[i] = y;
     }
@@ -243,5 +276,6 @@ void SablinReverb65DryChannel<Tonestack>::process(const float* inL, const float*
 
 template class SablinReverb65DryCore<SablinReverb65VibratoTonestackNoBrightCap>;
 template class SablinReverb65DryCore<SablinReverb65VibratoTonestackNoFx>;
-template class SablinReverb65DryChannel<SablinReverb65VibratoTonestackNoBrightCap>;
-template class SablinReverb65DryChannel<SablinReverb65VibratoTonestackNoFx>;
+template class SablinReverb65DryChannel<SablinReverb65DryCore<SablinReverb65VibratoTonestackNoBrightCap>>;
+template class SablinReverb65DryChannel<SablinReverb65DryCore<SablinReverb65VibratoTonestackNoFx>>;
+template class SablinReverb65DryChannel<SablinReverb65NormalCore>;

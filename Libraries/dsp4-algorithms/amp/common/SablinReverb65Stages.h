@@ -36,6 +36,10 @@ private:
 class SablinReverb65VibratoTonestackNoBrightCap {
 public:
     SablinReverb65VibratoTonestackNoBrightCap(int blockSize, float sampleRate);
+    // With the four tapers (bass, middle, treble, volume) given.
+    SablinReverb65VibratoTonestackNoBrightCap(int blockSize, float sampleRate, const std::array<float, 10>& bass,
+                                              const std::array<float, 10>& middle, const std::array<float, 10>& treble,
+                                              const std::array<float, 10>& volume);
     void process(float* block) { core_.process(block); }
     void setBass(float knob, bool immediate);
     void setMiddle(float knob, bool immediate);
@@ -61,6 +65,13 @@ public:
 
 private:
     SablinReverb65PreampStage3BrightCap brightCap_;
+};
+
+// The tone stack of SablinReverb65Normal: the same knob side with the normal channel's tapers, over the
+// passive tonestack core.
+class SablinReverb65Tonestack : public SablinReverb65VibratoTonestackNoBrightCap {
+public:
+    SablinReverb65Tonestack(int blockSize, float sampleRate);
 };
 
 // The push-pull power amp of the SablinReverb65 and SablinReverb68Custom channels at three times the
@@ -116,8 +127,6 @@ public:
     static constexpr int kOversampling = 3;
 
 private:
-    void stage(UpDownSampler& sampler, const CubicSplineDistortionMinMax& curve, float* block);
-
     int blockSize_;
     UpDownSampler samplers_[3];
     std::vector<float> oversampled_;
@@ -131,17 +140,40 @@ private:
     BqHighShelf presence_;
 };
 
-// A dry SablinReverb65 channel: the core, a 57 Hz DC blocker, the power amp, the output compressor and
-// the inverted output scale (-34.75 dB). Mono on the inputs' mean; both outputs equal.
-template <typename Tonestack> class SablinReverb65DryChannel {
+// The two-stage preamp core of SablinReverb65Normal: the first curve stage, the tone stack, the second
+// curve stage, each stage followed by a 10 Hz DC blocker, and the presence shelf.
+class SablinReverb65NormalCore {
 public:
-    SablinReverb65DryChannel(int blockSize, float sampleRate);
-    void process(const float* inL, const float* inR, float* outL, float* outR);
-    Tonestack& tonestack() { return core_.tonestack(); }
+    SablinReverb65NormalCore(int blockSize, float sampleRate);
+    void process(float* block);
+    SablinReverb65Tonestack& tonestack() { return tonestack_; }
+
+    static constexpr int kOversampling = 3;
 
 private:
     int blockSize_;
-    SablinReverb65DryCore<Tonestack> core_;
+    UpDownSampler samplers_[2];
+    OnePoleLag dcBlock1_;
+    CubicSplineDistortionMinMax v1_;
+    std::vector<float> oversampled_;
+    SablinReverb65Tonestack tonestack_;
+    OnePoleLag dcBlock2_;
+    CubicSplineDistortionMinMax n2_;
+    BqHighShelf presence_;
+};
+
+// A SablinReverb65 channel without effects: its core, a DC blocker, the power amp, the output compressor
+// and the output scale (-34.75 dB, inverted or not). Mono on the inputs' mean; both outputs equal.
+template <typename Core> class SablinReverb65DryChannel {
+public:
+    SablinReverb65DryChannel(int blockSize, float sampleRate, float dcBlockerHz, float outputGain);
+    void process(const float* inL, const float* inR, float* outL, float* outR);
+    auto& tonestack() { return core_.tonestack(); }
+
+private:
+    int blockSize_;
+    float outputGain_;
+    Core core_;
     OnePoleLag dcBlocker_;
     SablinReverb65PowerAmp powerAmp_;
     SablinReverb65OutputCompressor compressor_;
@@ -150,5 +182,6 @@ private:
 
 extern template class SablinReverb65DryCore<SablinReverb65VibratoTonestackNoBrightCap>;
 extern template class SablinReverb65DryCore<SablinReverb65VibratoTonestackNoFx>;
-extern template class SablinReverb65DryChannel<SablinReverb65VibratoTonestackNoBrightCap>;
-extern template class SablinReverb65DryChannel<SablinReverb65VibratoTonestackNoFx>;
+extern template class SablinReverb65DryChannel<SablinReverb65DryCore<SablinReverb65VibratoTonestackNoBrightCap>>;
+extern template class SablinReverb65DryChannel<SablinReverb65DryCore<SablinReverb65VibratoTonestackNoFx>>;
+extern template class SablinReverb65DryChannel<SablinReverb65NormalCore>;

@@ -10,6 +10,7 @@
 
 #include "amp/SablinReverb65IvrelVibratoBVSNoFx/SablinReverb65IvrelVibratoBVSNoFx.h"
 #include "amp/SablinReverb65NoFx/SablinReverb65NoFx.h"
+#include "amp/SablinReverb65Normal/SablinReverb65Normal.h"
 #include "tables/EndpointList.h"
 #include "tables/SablinReverb65Tables.h"
 
@@ -25,6 +26,12 @@ void initialise(SablinReverb65NoFx& amp) {
     amp.setTreb(0.5f, true);
 }
 
+void initialise(SablinReverb65Normal& amp) {
+    amp.setVolume(0.5f, true);
+    amp.setBass(0.5f, true);
+    amp.setTreb(0.5f, true);
+}
+
 void initialise(SablinReverb65IvrelVibratoBVSNoFx& amp) {
     amp.setVolume(0.5f, true);
     amp.setBass(0.5f, true);
@@ -36,12 +43,16 @@ void setLevel(SablinReverb65NoFx& amp, float value, bool immediate) {
     amp.setGain(value, immediate);
 }
 
+void setLevel(SablinReverb65Normal& amp, float value, bool immediate) {
+    amp.setVolume(value, immediate);
+}
+
 void setLevel(SablinReverb65IvrelVibratoBVSNoFx& amp, float value, bool immediate) {
     amp.setVolume(value, immediate);
 }
 
 template <typename Amp> class SablinReverb65Channels : public testing::Test {};
-using Channels = testing::Types<SablinReverb65NoFx, SablinReverb65IvrelVibratoBVSNoFx>;
+using Channels = testing::Types<SablinReverb65NoFx, SablinReverb65IvrelVibratoBVSNoFx, SablinReverb65Normal>;
 TYPED_TEST_SUITE(SablinReverb65Channels, Channels);
 
 TEST(SablinReverb65, TapersAndTheBrightCapFollowTheirPoints) {
