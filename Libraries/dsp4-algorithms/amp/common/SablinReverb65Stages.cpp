@@ -72,6 +72,25 @@ SablinReverb65VibratoTonestackNoBrightCap::SablinReverb65VibratoTonestackNoBrigh
     core_.setMiddle(0.666f, true);
 }
 
+SablinReverb65VibratoTonestack::SablinReverb65VibratoTonestack(int blockSize, float sampleRate)
+    : SablinReverb65VibratoTonestackNoBrightCap(blockSize, sampleRate), brightCap_(blockSize, sampleRate) {}
+
+void SablinReverb65VibratoTonestack::process(float* block) {
+    if (brightCapEnabled_) {
+        brightCap_.process(block);
+    }
+    core().process(block);
+}
+
+void SablinReverb65VibratoTonestack::setVolume(float knob, bool immediate) {
+    const float v = tapered(3, knob);
+    if (std::isnan(v)) {
+        return;
+    }
+    brightCap_.setKnob(v);
+    core().setVolume(v, immediate);
+}
+
 SablinReverb65Tonestack::SablinReverb65Tonestack(int blockSize, float sampleRate)
     : SablinReverb65VibratoTonestackNoBrightCap(
           blockSize, sampleRate, tables::kSablinReverb65NormalBassTaper, tables::kSablinReverb65NormalMiddleTaper,
@@ -246,10 +265,50 @@ void SablinReverb65NormalCore::process(float* block) {
     scale(block, n, -0.31);
 }
 
+template <typename Tonestack>
+SablinReverb65VibratoCore<Tonestack>::SablinReverb65VibratoCore(int blockSize, float sampleRate,
+                                                                std::shared_ptr<BVReverbConvolver> convolver)
+    : blockSize_(blockSize), samplers_{{blockSize, kOversampling, 10},
+                                       {blockSize, kOversampling, 10},
+                                       {blockSize, kOversampling, 10}},
+      oversampled_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f), dcBlock1_(10.0f, sampleRate, 0.0f),
+      v1_(kOversampling * blockSize, 10.0f, 70.13475f, 207.2241f, kSpringReturnCurve.rows,
+          kSpringReturnCurve.breakpoints, 1.0f),
+      tonestack_(blockSize, sampleRate), dcBlock2_(10.0f, sampleRate, 0.0f),
+      v2_(curveStage(kOversampling * blockSize, 5.0f, -77.0f, 70.0f, tables::kSablinReverb65V2Curve)),
+      reverb_(blockSize, sampleRate, std::move(convolver)), return_(static_cast<std::size_t>(blockSize), 0.0f),
+      returnLowPass_(5000.0f, sampleRate), vibrato_(blockSize, sampleRate), dcBlock3_(10.0f, sampleRate, 0.0f),
+      v3_(curveStage(kOversampling * blockSize, 1.75f, -31.0f, 31.0f, tables::kSablinReverb65V3Curve)),
+      presence_(4.0f, 9000.0f, 4.0f, sampleRate) {}
+
+template <typename Tonestack> void SablinReverb65VibratoCore<Tonestack>::process(float* block) {
+    const int n = blockSize_;
+    runCurveStage(samplers_[0], v1_, oversampled_.data(), block, n);
+    dcBlock1_.processHighPass(block, block + n, block);
+    scale(block, n, 0.085);
+    tonestack_.process(block);
+    scale(block, n, 0.11);
+    runCurveStage(samplers_[1], v2_, oversampled_.data(), block, n);
+    dcBlock2_.processHighPass(block, block + n, block);
+    scale(block, n, 0.013);
+    reverb_.process(block, return_.data());
+    scale(block, n, -1.385);
+    for (int i = 0; i < n; ++i) {
+        block[i] += returnLowPass_.process(return_[static_cast<std::size_t>(i)]);
+    }
+    runCurveStage(samplers_[2], v3_, oversampled_.data(), block, n);
+    dcBlock3_.processHighPass(block, block + n, block);
+    scale(block, n, 0.063);
+    vibrato_.process(block);
+    presence_.process(block, block + n, block);
+    scale(block, n, -0.32);
+}
+
 template <typename Core>
+template <typename... Extra>
 SablinReverb65DryChannel<Core>::SablinReverb65DryChannel(int blockSize, float sampleRate, float dcBlockerHz,
-                                                         float outputGain)
-    : blockSize_(std::max(blockSize, 0)), outputGain_(outputGain), core_(blockSize_, sampleRate),
+                                                         float outputGain, Extra... extra)
+    : blockSize_(std::max(blockSize, 0)), outputGain_(outputGain), core_(blockSize_, sampleRate, extra...),
       dcBlocker_(dcBlockerHz, sampleRate, 0.0f), powerAmp_(blockSize_, sampleRate),
       compressor_(85.0f, blockSize_, sampleRate), mono_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
@@ -279,3 +338,18 @@ template class SablinReverb65DryCore<SablinReverb65VibratoTonestackNoFx>;
 template class SablinReverb65DryChannel<SablinReverb65DryCore<SablinReverb65VibratoTonestackNoBrightCap>>;
 template class SablinReverb65DryChannel<SablinReverb65DryCore<SablinReverb65VibratoTonestackNoFx>>;
 template class SablinReverb65DryChannel<SablinReverb65NormalCore>;
+template class SablinReverb65VibratoCore<SablinReverb65VibratoTonestack>;
+template class SablinReverb65VibratoCore<SablinReverb65VibratoTonestackNoBrightCap>;
+template class SablinReverb65DryChannel<SablinReverb65VibratoCore<SablinReverb65VibratoTonestack>>;
+template class SablinReverb65DryChannel<SablinReverb65VibratoCore<SablinReverb65VibratoTonestackNoBrightCap>>;
+
+template SablinReverb65DryChannel<
+    SablinReverb65DryCore<SablinReverb65VibratoTonestackNoBrightCap>>::SablinReverb65DryChannel(int, float, float,
+                                                                                                float);
+template SablinReverb65DryChannel<SablinReverb65DryCore<SablinReverb65VibratoTonestackNoFx>>::SablinReverb65DryChannel(
+    int, float, float, float);
+template SablinReverb65DryChannel<SablinReverb65NormalCore>::SablinReverb65DryChannel(int, float, float, float);
+template SablinReverb65DryChannel<SablinReverb65VibratoCore<SablinReverb65VibratoTonestack>>::SablinReverb65DryChannel(
+    int, float, float, float, std::shared_ptr<BVReverbConvolver>);
+template SablinReverb65DryChannel<SablinReverb65VibratoCore<SablinReverb65VibratoTonestackNoBrightCap>>::
+    SablinReverb65DryChannel(int, float, float, float, std::shared_ptr<BVReverbConvolver>);

@@ -1,14 +1,18 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <vector>
 
+#include "amp/common/AmpReverbTank.h"
+#include "amp/common/AmpVibrato.h"
 #include "amp/common/CubicSplineDistortionMinMax.h"
 #include "amp/common/TonestackCore.h"
 #include "dsp4-math/BiasShiftAcCouplingCap.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/FirstOrderShelf.h"
 #include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
 #include "dynamicRange/CompressorSoftKnee/CompressorSoftKnee.h"
@@ -65,6 +69,20 @@ public:
 
 private:
     SablinReverb65PreampStage3BrightCap brightCap_;
+};
+
+// The tone stack of SablinReverb65VibratoBVS: the bright capacitor ahead of the core while its switch is
+// on (it is, and nothing in this program turns it off); a volume change moves the capacitor either way.
+class SablinReverb65VibratoTonestack : public SablinReverb65VibratoTonestackNoBrightCap {
+public:
+    SablinReverb65VibratoTonestack(int blockSize, float sampleRate);
+    void process(float* block);
+    void setVolume(float knob, bool immediate);
+    void setBrightCapEnabled(bool on) { brightCapEnabled_ = on; }
+
+private:
+    SablinReverb65PreampStage3BrightCap brightCap_;
+    bool brightCapEnabled_ = true;
 };
 
 // The tone stack of SablinReverb65Normal: the same knob side with the normal channel's tapers, over the
@@ -140,6 +158,37 @@ private:
     BqHighShelf presence_;
 };
 
+// The three-stage core of the vibrato channels with their spring reverb (on the lent convolver, which may
+// be empty: the return is then silent) and lamp vibrato: as the dry core, with the tank's return, low-passed
+// at 5 kHz, added after the dry attenuation and the vibrato after the third stage.
+template <typename Tonestack> class SablinReverb65VibratoCore {
+public:
+    SablinReverb65VibratoCore(int blockSize, float sampleRate, std::shared_ptr<BVReverbConvolver> convolver);
+    void process(float* block);
+    Tonestack& tonestack() { return tonestack_; }
+    AmpReverbTank& reverb() { return reverb_; }
+    AmpVibrato& vibrato() { return vibrato_; }
+
+    static constexpr int kOversampling = 3;
+
+private:
+    int blockSize_;
+    UpDownSampler samplers_[3];
+    std::vector<float> oversampled_;
+    OnePoleLag dcBlock1_;
+    CubicSplineDistortionMinMax v1_;
+    Tonestack tonestack_;
+    OnePoleLag dcBlock2_;
+    CubicSplineDistortionMinMax v2_;
+    AmpReverbTank reverb_;
+    std::vector<float> return_;
+    OnePoleLpf returnLowPass_;
+    AmpVibrato vibrato_;
+    OnePoleLag dcBlock3_;
+    CubicSplineDistortionMinMax v3_;
+    BqHighShelf presence_;
+};
+
 // The two-stage preamp core of SablinReverb65Normal: the first curve stage, the tone stack, the second
 // curve stage, each stage followed by a 10 Hz DC blocker, and the presence shelf.
 class SablinReverb65NormalCore {
@@ -166,9 +215,12 @@ private:
 // and the output scale (-34.75 dB, inverted or not). Mono on the inputs' mean; both outputs equal.
 template <typename Core> class SablinReverb65DryChannel {
 public:
-    SablinReverb65DryChannel(int blockSize, float sampleRate, float dcBlockerHz, float outputGain);
+    // extra: the core's arguments after (block size, sample rate).
+    template <typename... Extra>
+    SablinReverb65DryChannel(int blockSize, float sampleRate, float dcBlockerHz, float outputGain, Extra... extra);
     void process(const float* inL, const float* inR, float* outL, float* outR);
     auto& tonestack() { return core_.tonestack(); }
+    Core& core() { return core_; }
 
 private:
     int blockSize_;
@@ -185,3 +237,7 @@ extern template class SablinReverb65DryCore<SablinReverb65VibratoTonestackNoFx>;
 extern template class SablinReverb65DryChannel<SablinReverb65DryCore<SablinReverb65VibratoTonestackNoBrightCap>>;
 extern template class SablinReverb65DryChannel<SablinReverb65DryCore<SablinReverb65VibratoTonestackNoFx>>;
 extern template class SablinReverb65DryChannel<SablinReverb65NormalCore>;
+extern template class SablinReverb65VibratoCore<SablinReverb65VibratoTonestack>;
+extern template class SablinReverb65VibratoCore<SablinReverb65VibratoTonestackNoBrightCap>;
+extern template class SablinReverb65DryChannel<SablinReverb65VibratoCore<SablinReverb65VibratoTonestack>>;
+extern template class SablinReverb65DryChannel<SablinReverb65VibratoCore<SablinReverb65VibratoTonestackNoBrightCap>>;

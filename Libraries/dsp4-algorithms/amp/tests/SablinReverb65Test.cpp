@@ -11,6 +11,8 @@
 #include "amp/SablinReverb65IvrelVibratoBVSNoFx/SablinReverb65IvrelVibratoBVSNoFx.h"
 #include "amp/SablinReverb65NoFx/SablinReverb65NoFx.h"
 #include "amp/SablinReverb65Normal/SablinReverb65Normal.h"
+#include "amp/SablinReverb65VibratoBVS/SablinReverb65VibratoBVS.h"
+#include "amp/SablinReverb65IvrelVibratoBVS/SablinReverb65IvrelVibratoBVS.h"
 #include "tables/EndpointList.h"
 #include "tables/SablinReverb65Tables.h"
 
@@ -136,6 +138,59 @@ TYPED_TEST(SablinReverb65Channels, HostileSettersGiveBoundedOutputWithoutAllocat
             },
             loud, silence, bad);
     }
+}
+
+// The vibrato channels with their reverb on the empty convolver this program lends: the wet path is
+// silent whatever its level or mute, the dry path plays, and the vibrato moves it.
+template <typename Channel> void expectVibratoChannel(const char* name) {
+    SCOPED_TRACE(name);
+    const std::vector<float> in = noise(kBlock * 60, 3u);
+    const auto run = [&](float reverb, bool reverbMute, bool tremoloMute) {
+        Channel amp(kBlock, kRate, nullptr);
+        amp.setVolume(0.5f, true);
+        amp.setBass(0.5f, true);
+        amp.setTreb(0.5f, true);
+        amp.setSpeed(0.8f, true);
+        amp.setIntensity(1.0f, true);
+        amp.setReverb(reverb, true);
+        amp.setReverbMute(reverbMute, false);
+        amp.setTremoloMute(tremoloMute, false);
+        return amptest::playStereo(amp, in, kBlock);
+    };
+    const std::vector<float> dry = run(0.0f, false, true);
+    EXPECT_GT(amptest::rms(dry, 0, dry.size()), 1e-4);
+    EXPECT_EQ(run(1.0f, false, true), dry) << "the empty tank returns silence";
+    EXPECT_EQ(run(1.0f, true, true), dry);
+    EXPECT_NE(run(0.0f, false, false), dry) << "the vibrato moves the dry path";
+
+    Channel amp(kBlock, kRate, nullptr);
+    amp.setVolume(0.5f, true);
+    const std::vector<float> settled = amptest::playStereo(amp, std::vector<float>(kBlock * 1400, 0.0f), kBlock);
+    EXPECT_LT(amptest::rms(settled, settled.size() - kBlock, settled.size()), 1e-5);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> loud = noise(kBlock, 5u), silence(kBlock, 0.0f);
+    std::vector<float> left(kBlock), right(kBlock);
+    for (float bad : {nan, inf, -inf, -1e9f, 1e9f, 0.0f, 1.0f}) {
+        amp.setVolume(bad, true);
+        amp.setBass(bad, false);
+        amp.setTreb(bad, true);
+        amp.setReverb(bad, false);
+        amp.setSpeed(bad, true);
+        amp.setIntensity(bad, false);
+        amp.setReverbMute(bad > 0.0f, false);
+        amp.setTremoloMute(bad < 0.0f, true);
+        amptest::expectBlocksBounded(
+            [&](const float* x) -> const std::vector<float>& {
+                amp.process(x, x, left.data(), right.data());
+                return left;
+            },
+            loud, silence, bad);
+    }
+}
+
+TEST(SablinReverb65, VibratoChannelsPlayDryOnTheEmptyConvolver) {
+    expectVibratoChannel<SablinReverb65VibratoBVS>("SablinReverb65VibratoBVS");
+    expectVibratoChannel<SablinReverb65IvrelVibratoBVS>("SablinReverb65IvrelVibratoBVS");
 }
 
 } // namespace
