@@ -98,4 +98,9 @@ constexpr std::array<float, 10> kSablinReverb65NormalMiddleTaper{0.0f, 0.003f, 0
 constexpr std::array<float, 10> kSablinReverb65NormalTrebleTaper{0.0f, 0.015f, 0.029f, 0.075f, 0.183f, 0.29f, 0.36f, 0.48f, 0.62f, 0.85f};
 constexpr std::array<float, 10> kSablinReverb65NormalVolumeTaper{0.0f, 0.0125f, 0.025f, 0.074f, 0.17f, 0.277f, 0.363f, 0.54f, 0.737f, 1.0f};
 
+constexpr std::array<float, 11> kSablinReverb68CustomBassTaper{0.007f, 0.0192f, 0.043f, 0.067f, 0.119f, 0.16f, 0.23f, 0.5f, 0.71f, 0.8581f, 0.8661f};
+constexpr std::array<float, 10> kSablinReverb68CustomMiddleTaper{0.0f, 0.017f, 0.037f, 0.063f, 0.083f, 0.112f, 0.132f, 0.28f, 0.55f, 1.0f};
+constexpr std::array<float, 11> kSablinReverb68CustomTrebleTaper{0.026f, 0.031f, 0.048f, 0.065f, 0.165f, 0.25f, 0.42f, 0.62f, 0.81f, 0.989f, 1.0f};
+constexpr std::array<float, 11> kSablinReverb68CustomVolumeTaper{2e-05f, 0.0051f, 0.0167f, 0.028f, 0.108f, 0.184f, 0.287f, 0.5f, 0.6977f, 0.8993f, 0.944f};
+
 } // namespace tables

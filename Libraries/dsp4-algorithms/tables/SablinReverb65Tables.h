@@ -32,4 +32,10 @@ extern const std::array<float, 10> kSablinReverb65NormalMiddleTaper;
 extern const std::array<float, 10> kSablinReverb65NormalTrebleTaper;
 extern const std::array<float, 10> kSablinReverb65NormalVolumeTaper;
 
+// The knob tapers of the SablinReverb68Custom tone stack (entry k at knob k / (n - 1)).
+extern const std::array<float, 11> kSablinReverb68CustomBassTaper;
+extern const std::array<float, 10> kSablinReverb68CustomMiddleTaper;
+extern const std::array<float, 11> kSablinReverb68CustomTrebleTaper;
+extern const std::array<float, 11> kSablinReverb68CustomVolumeTaper;
+
 } // namespace tables

@@ -8,6 +8,7 @@
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/EndpointList.h"
 #include "tables/SablinReverb65Tables.h"
+#include "tables/SablinReverb68CustomTables.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ constexpr const char* kTonestackTag = "SablinReverb65VibratoTonestack";
 constexpr const char* kBrightCapTag = "SablinReverb65PreampStage3BrightCap";
 constexpr const char* kControlNames[4] = {"Bass", "Middle", "Treble", "Volume"};
 
-TaperPiecewiseLinear taper(const std::array<float, 10>& points) {
+template <std::size_t N> TaperPiecewiseLinear taper(const std::array<float, N>& points) {
     TaperPiecewiseLinear t;
     t.init(tables::endpoints(points));
     return t;
@@ -150,6 +151,56 @@ void SablinReverb65VibratoTonestackNoFx::setVolume(float knob, bool immediate) {
     }
     brightCap_.setKnob(v);
     core().setVolume(v, immediate);
+}
+
+SablinReverb68CustomTonestackNoBrightCap::SablinReverb68CustomTonestackNoBrightCap(int blockSize, float sampleRate)
+    : blockSize_(blockSize),
+      k_(2.0 * static_cast<double>(sampleRate)), tapers_{taper(tables::kSablinReverb68CustomBassTaper),
+                                                         taper(tables::kSablinReverb68CustomMiddleTaper),
+                                                         taper(tables::kSablinReverb68CustomTrebleTaper),
+                                                         taper(tables::kSablinReverb68CustomVolumeTaper)},
+      volumeTapers_{taper(tables::kSablin68VolPeakGainDb), taper(tables::kSablin68VolPeakFreq),
+                    taper(tables::kSablin68VolPeakQ), taper(tables::kSablin68VolPeak2GainDb)},
+      bass_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),
+      middle_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),
+      treble_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),
+      volume_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),
+      peakA_(-0.5, 11500.0, 2.5, sampleRate), peakB_(0.0, 9200.0, 1.0, sampleRate) {
+    middle_.setImmediate(0.666f);
+}
+
+void SablinReverb68CustomTonestackNoBrightCap::set(int control, SmoothedValue& position, float knob, bool immediate) {
+    if (std::isnan(knob)) {
+        return;
+    }
+    const float k = std::min(std::max(knob, 0.0f), 1.0f);
+    const float value = tapers_[static_cast<std::size_t>(control)].calc(k);
+    const float p = std::min(std::max(value, 0.0001f), 0.999f);
+    immediate ? position.setImmediate(p) : position.setTarget(p);
+    vlx::VelmarLogger::log("SablinReverb68CustomTonestackNoBrightCap", "%s: knob=%0.3f, value=%0.3f, panel=%0.2f",
+                           kControlNames[control], static_cast<double>(k), static_cast<double>(value), 9.0 * k + 1.0);
+}
+
+void SablinReverb68CustomTonestackNoBrightCap::process(float* block) {
+    const double b = bass_.process(), m = middle_.process(), t = treble_.process();
+    const float v = volume_.process();
+    // The positions move once per block, so one coefficient set serves every sample of it.
+    const TonestackCoefficients c = tonestackCoreCoefficients(b, m, t, v, k_);
+    for (int i = 0; i < blockSize_; ++i) {
+        const double x = block[i];
+        const double y = (c.b[0] * x + c.b[1] * x_[0] + c.b[2] * x_[1] + c.b[3] * x_[2] + c.b[4] * x_[3] -
+                          (c.a[1] * y_[0] + c.a[2] * y_[1] + c.a[3] * y_[2] + c.a[4] * y_[3])) /
+                         c.a[0];
+        x_ = {x, x_[0], x_[1], x_[2]};
+        y_ = {y, y_[0], y_[1], y_[2]};
+        block[i] = static_cast<float>(y);
+    }
+    peakA_.setGain(volumeTapers_[0].calc(v));
+    peakA_.setFreq(volumeTapers_[1].calc(v));
+    peakA_.setQ(volumeTapers_[2].calc(v));
+    peakB_.setGain(volumeTapers_[3].calc(v));
+    peakA_.process(block, block + blockSize_, block);
+    peakB_.process(block, block + blockSize_, block);
 }
 
 SablinReverb65PowerAmp::SablinReverb65PowerAmp(int blockSize, float sampleRate)
@@ -352,4 +403,14 @@ template SablinReverb65DryChannel<SablinReverb65NormalCore>::SablinReverb65DryCh
 template SablinReverb65DryChannel<SablinReverb65VibratoCore<SablinReverb65VibratoTonestack>>::SablinReverb65DryChannel(
     int, float, float, float, std::shared_ptr<BVReverbConvolver>);
 template SablinReverb65DryChannel<SablinReverb65VibratoCore<SablinReverb65VibratoTonestackNoBrightCap>>::
+    SablinReverb65DryChannel(int, float, float, float, std::shared_ptr<BVReverbConvolver>);
+
+template class SablinReverb65DryCore<SablinReverb68CustomTonestackNoBrightCap>;
+template class SablinReverb65VibratoCore<SablinReverb68CustomTonestackNoBrightCap>;
+template class SablinReverb65DryChannel<SablinReverb65DryCore<SablinReverb68CustomTonestackNoBrightCap>>;
+template class SablinReverb65DryChannel<SablinReverb65VibratoCore<SablinReverb68CustomTonestackNoBrightCap>>;
+template SablinReverb65DryChannel<
+    SablinReverb65DryCore<SablinReverb68CustomTonestackNoBrightCap>>::SablinReverb65DryChannel(int, float, float,
+                                                                                               float);
+template SablinReverb65DryChannel<SablinReverb65VibratoCore<SablinReverb68CustomTonestackNoBrightCap>>::
     SablinReverb65DryChannel(int, float, float, float, std::shared_ptr<BVReverbConvolver>);

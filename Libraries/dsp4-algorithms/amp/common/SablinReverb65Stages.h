@@ -10,6 +10,8 @@
 #include "amp/common/TonestackCore.h"
 #include "dsp4-math/BiasShiftAcCouplingCap.h"
 #include "dsp4-math/BqHighShelf.h"
+#include "dsp4-math/BqPeakDouble.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/FirstOrderShelf.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
@@ -90,6 +92,36 @@ private:
 class SablinReverb65Tonestack : public SablinReverb65VibratoTonestackNoBrightCap {
 public:
     SablinReverb65Tonestack(int blockSize, float sampleRate);
+};
+
+// The SablinReverb68Custom tone stack: the passive network loaded by the volume control as one
+// fourth-order filter (in double) over positions gliding at the block rate, then two peaks that follow
+// the volume position (tables::kSablin68Vol...), each knob through its own taper, the middle fixed at
+// 0.666. Positions are held within 0.0001 .. 0.999; a NaN knob is ignored.
+class SablinReverb68CustomTonestackNoBrightCap {
+public:
+    SablinReverb68CustomTonestackNoBrightCap(int blockSize, float sampleRate);
+    void process(float* block);
+    void setBass(float knob, bool immediate) { set(0, bass_, knob, immediate); }
+    void setMiddle(float knob, bool immediate) { set(1, middle_, knob, immediate); }
+    void setTreble(float knob, bool immediate) { set(2, treble_, knob, immediate); }
+    void setVolume(float knob, bool immediate) { set(3, volume_, knob, immediate); }
+
+private:
+    void set(int control, SmoothedValue& position, float knob, bool immediate);
+
+    int blockSize_;
+    double k_;
+    std::array<TaperPiecewiseLinear, 4> tapers_;
+    std::array<TaperPiecewiseLinear, 4> volumeTapers_; // peak A gain, frequency, Q; peak B gain
+    SmoothedValue bass_;
+    SmoothedValue middle_;
+    SmoothedValue treble_;
+    SmoothedValue volume_;
+    std::array<double, 4> x_{};
+    std::array<double, 4> y_{};
+    BqPeakDouble peakA_;
+    BqPeakDouble peakB_;
 };
 
 // The push-pull power amp of the SablinReverb65 and SablinReverb68Custom channels at three times the
@@ -241,3 +273,7 @@ extern template class SablinReverb65VibratoCore<SablinReverb65VibratoTonestack>;
 extern template class SablinReverb65VibratoCore<SablinReverb65VibratoTonestackNoBrightCap>;
 extern template class SablinReverb65DryChannel<SablinReverb65VibratoCore<SablinReverb65VibratoTonestack>>;
 extern template class SablinReverb65DryChannel<SablinReverb65VibratoCore<SablinReverb65VibratoTonestackNoBrightCap>>;
+extern template class SablinReverb65DryCore<SablinReverb68CustomTonestackNoBrightCap>;
+extern template class SablinReverb65VibratoCore<SablinReverb68CustomTonestackNoBrightCap>;
+extern template class SablinReverb65DryChannel<SablinReverb65DryCore<SablinReverb68CustomTonestackNoBrightCap>>;
+extern template class SablinReverb65DryChannel<SablinReverb65VibratoCore<SablinReverb68CustomTonestackNoBrightCap>>;

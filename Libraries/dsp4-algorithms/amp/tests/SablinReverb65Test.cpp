@@ -12,6 +12,9 @@
 #include "amp/SablinReverb65NoFx/SablinReverb65NoFx.h"
 #include "amp/SablinReverb65Normal/SablinReverb65Normal.h"
 #include "amp/SablinReverb65VibratoBVS/SablinReverb65VibratoBVS.h"
+#include "amp/SablinReverb68CustomBVS/SablinReverb68CustomBVS.h"
+#include "amp/SablinReverb68CustomBVSNoFx/SablinReverb68CustomBVSNoFx.h"
+#include "tables/SablinReverb68CustomTables.h"
 #include "amp/SablinReverb65IvrelVibratoBVS/SablinReverb65IvrelVibratoBVS.h"
 #include "tables/EndpointList.h"
 #include "tables/SablinReverb65Tables.h"
@@ -34,6 +37,12 @@ void initialise(SablinReverb65Normal& amp) {
     amp.setTreb(0.5f, true);
 }
 
+void initialise(SablinReverb68CustomBVSNoFx& amp) {
+    amp.setVolume(0.5f, true);
+    amp.setBass(0.5f, true);
+    amp.setTreb(0.5f, true);
+}
+
 void initialise(SablinReverb65IvrelVibratoBVSNoFx& amp) {
     amp.setVolume(0.5f, true);
     amp.setBass(0.5f, true);
@@ -49,12 +58,17 @@ void setLevel(SablinReverb65Normal& amp, float value, bool immediate) {
     amp.setVolume(value, immediate);
 }
 
+void setLevel(SablinReverb68CustomBVSNoFx& amp, float value, bool immediate) {
+    amp.setVolume(value, immediate);
+}
+
 void setLevel(SablinReverb65IvrelVibratoBVSNoFx& amp, float value, bool immediate) {
     amp.setVolume(value, immediate);
 }
 
 template <typename Amp> class SablinReverb65Channels : public testing::Test {};
-using Channels = testing::Types<SablinReverb65NoFx, SablinReverb65IvrelVibratoBVSNoFx, SablinReverb65Normal>;
+using Channels = testing::Types<SablinReverb65NoFx, SablinReverb65IvrelVibratoBVSNoFx, SablinReverb65Normal,
+                                SablinReverb68CustomBVSNoFx>;
 TYPED_TEST_SUITE(SablinReverb65Channels, Channels);
 
 TEST(SablinReverb65, TapersAndTheBrightCapFollowTheirPoints) {
@@ -110,6 +124,19 @@ TYPED_TEST(SablinReverb65Channels, AThirteenSampleBlockEqualsTheSampleBySampleRe
     for (std::size_t i = 0; i < in.size(); ++i) {
         ASSERT_NEAR(a[i], b[i], 1e-5f * (1.0f + std::fabs(a[i]))) << i;
     }
+}
+
+TEST(SablinReverb68Custom, TheVolumeMovesTheTwoPeaks) {
+    TaperPiecewiseLinear volume, peakGain, peak2Gain;
+    volume.init(tables::endpoints(tables::kSablinReverb68CustomVolumeTaper));
+    peakGain.init(tables::endpoints(tables::kSablin68VolPeakGainDb));
+    peak2Gain.init(tables::endpoints(tables::kSablin68VolPeak2GainDb));
+    const float v = volume.calc(0.5f);
+    EXPECT_NEAR(v, 0.184f, 1e-6f);
+    EXPECT_NEAR(peakGain.calc(v), -2.5152f, 1e-4f);
+    EXPECT_NEAR(peak2Gain.calc(v), 0.6472f, 1e-4f);
+    EXPECT_NEAR(volume.calc(1.0f), 0.944f, 1e-6f);
+    EXPECT_NEAR(peakGain.calc(0.944f), 0.0f, 1e-6f);
 }
 
 TEST(SablinReverb65, TheBrightCapSetsTheNoFxChannelApart) {
@@ -191,6 +218,7 @@ template <typename Channel> void expectVibratoChannel(const char* name) {
 TEST(SablinReverb65, VibratoChannelsPlayDryOnTheEmptyConvolver) {
     expectVibratoChannel<SablinReverb65VibratoBVS>("SablinReverb65VibratoBVS");
     expectVibratoChannel<SablinReverb65IvrelVibratoBVS>("SablinReverb65IvrelVibratoBVS");
+    expectVibratoChannel<SablinReverb68CustomBVS>("SablinReverb68CustomBVS");
 }
 
 } // namespace
