@@ -132,9 +132,10 @@ const std::map<std::string, std::map<std::string, json>>& catalogueControls() {
         std::map<std::string, std::map<std::string, json>> all;
         for (const json& family : catalogueFamilies()) {
             for (const json& unit : family.at("units")) {
-                const json& controls = unit.at("controls").is_string()
-                                           ? family.at("controlSets").at(unit.at("controls").get<std::string>().substr(1))
-                                           : unit.at("controls");
+                const json& controls =
+                    unit.at("controls").is_string()
+                        ? family.at("controlSets").at(unit.at("controls").get<std::string>().substr(1))
+                        : unit.at("controls");
                 auto& byControl = all[unit.at("id").get<std::string>()];
                 for (const json& control : controls) {
                     byControl[control.at("id").get<std::string>()] = control;
@@ -166,7 +167,8 @@ bool readsTheAlgorithm(const std::string& modelId, const std::string& controlId)
 // A control whose getter reads the algorithm and whose handlers also call a setter: the reading is
 // what the algorithm made of the value (which its own tests check), not necessarily the value.
 bool setsWhatItReads(const std::string& modelId, const std::string& controlId) {
-    return readsTheAlgorithm(modelId, controlId) && !catalogueControls().at(modelId).at(controlId).at("setter").is_null();
+    return readsTheAlgorithm(modelId, controlId) &&
+           !catalogueControls().at(modelId).at(controlId).at("setter").is_null();
 }
 
 const std::type_info& typeOfKind(const std::string& controlType) {
@@ -320,7 +322,8 @@ TEST_P(CatalogueUnit, ParametersAndDefaultsAgreeWithTheDescriptor) {
     }
     // A descriptor that lists none of its base's controls leaves the base's parameters unlisted.
     const std::vector<std::string> tail = tailOf(acdCategory);
-    const bool tailListed = std::any_of(tail.begin(), tail.end(), [&](const std::string& id) { return listed.count(id); });
+    const bool tailListed =
+        std::any_of(tail.begin(), tail.end(), [&](const std::string& id) { return listed.count(id); });
     for (const std::string& name : unit->getParameterList()) {
         const bool unlistedTail = !tailListed && std::find(tail.begin(), tail.end(), name) != tail.end();
         EXPECT_TRUE(listed.count(name) != 0 || kUnlisted.count(name) != 0 || unlistedTail)
@@ -700,15 +703,35 @@ public:
 };
 
 TEST(Ac30Units, TheBlockHookRunsTheAlgorithmOnTheInputsAverage) {
+    // A twin unit's algorithm, run directly on the inputs' average, gives the block the unit writes to
+    // both outputs; a right input that is the negated left one feeds the amp what silence does.
     MonoProbe unit("ACD_AC30Brilliant", 8, kSampleRate);
+    MonoProbe twin("ACD_AC30Brilliant", 8, kSampleRate);
     std::vector<float> left{1, 2, 3, 4, 5, 6, 7, 8};
     std::vector<float> right{3, 2, 1, 0, -1, -2, -3, -4};
     std::vector<float> outLeft(8);
     std::vector<float> outRight(8);
-    unit.processModel(left.data(), right.data(), outLeft.data(), outRight.data());
     const std::vector<float> average{2, 2, 2, 2, 2, 2, 2, 2};
-    EXPECT_EQ(outLeft, average);
-    EXPECT_EQ(outRight, average);
+    std::vector<float> direct(8);
+    for (int block = 0; block < 3; ++block) {
+        unit.processModel(left.data(), right.data(), outLeft.data(), outRight.data());
+        twin.getAlgorithm().process(average.data(), average.data() + 8, direct.data());
+        EXPECT_EQ(outLeft, direct);
+        EXPECT_EQ(outRight, direct);
+    }
+    EXPECT_NE(outLeft, average) << "the finished algorithm shapes the mix";
+    MonoProbe quiet("ACD_AC30Brilliant", 8, kSampleRate);
+    std::vector<float> negated(8);
+    for (int i = 0; i < 8; ++i) {
+        negated[static_cast<std::size_t>(i)] = -left[static_cast<std::size_t>(i)];
+    }
+    MonoProbe silent("ACD_AC30Brilliant", 8, kSampleRate);
+    std::vector<float> zeros(8, 0.0f);
+    std::vector<float> silentLeft(8);
+    std::vector<float> silentRight(8);
+    quiet.processModel(left.data(), negated.data(), outLeft.data(), outRight.data());
+    silent.processModel(zeros.data(), zeros.data(), silentLeft.data(), silentRight.data());
+    EXPECT_EQ(outLeft, silentLeft);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,0 +1,190 @@
+#include "amp/AC30/AC30Brilliant.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "amp/common/ClassicTonestack.h"
+#include "tables/AC30Tables.h"
+#include "tables/EndpointList.h"
+#include "tables/fitted/AC30PreampCurves.h"
+#include "tables/fitted/AC30StagesCurves.h"
+
+namespace {
+
+constexpr float kInputPad = 0.7943282f;    // -2 dB
+constexpr float kAfterStage1 = 1.5848932f; // +4 dB
+constexpr float kAfterStage2 = 0.7852356f;
+constexpr float kPreampOut = 0.46773615f;
+constexpr float kOutputScale = 0.009814815f;
+// The tone network's parts: 50 pF treble cap, 1M treble and bass pots, 22 nF bass and middle caps, a
+// fixed 10k middle leg and a 100k slope resistor.
+constexpr ClassicTonestackParts kToneParts{50e-12, 22e-9, 22e-9, 1e6, 1e6, 10e3, 100e3};
+
+template <int N> CubicSpline<N, float> spline(const tables::FittedSpline<N>& c) {
+    return CubicSpline<N, float>(c.rows, c.scale, c.lo, c.hi);
+}
+
+template <std::size_t N> TaperPiecewiseLinear taper(const std::array<float, N>& points) {
+    TaperPiecewiseLinear t;
+    t.init(tables::endpoints(points));
+    return t;
+}
+
+void setSmoothed(SmoothedValue& v, float target, bool immediate) {
+    immediate ? v.setImmediate(target) : v.setTarget(target);
+}
+
+} // namespace
+
+AC30VolumeNetwork::AC30VolumeNetwork(int count, float rate, float blockRate)
+    : count_(count), k_(2.0 * static_cast<double>(rate)), control_(0.5f, SmoothedValue::kDefaultCutoffHz, blockRate) {}
+
+void AC30VolumeNetwork::setControl(float c, bool immediate) {
+    setSmoothed(control_, std::min(std::max(c, 1e-6f), 1.0f), immediate);
+    if (immediate) {
+        x_ = {};
+        y_ = {};
+    }
+}
+
+void AC30VolumeNetwork::process(float* block) {
+    const double c = control_.process(), K = k_, K2 = K * K;
+    const double n1 = 220957.0 * c, n2 = 11.054036796 * c * (1.0 - c);
+    const double d0 = 1e9 + 416900.0 * c, d1 = 271011.5 - 49915.01530565 * c - 112.9736465 * c * c;
+    const double d2 = 11.0527116067018 * c - 11.0540373487018 * c * c + 0.001325742;
+    const double b0 = n1 * K + n2 * K2, b1 = -2.0 * n2 * K2, b2 = -n1 * K + n2 * K2;
+    const double a0 = d0 + d1 * K + d2 * K2, a1 = 2.0 * d0 - 2.0 * d2 * K2, a2 = d0 - d1 * K + d2 * K2;
+    for (int i = 0; i < count_; ++i) {
+        const double x = block[i];
+        const double y = (b0 * x + b1 * x_[0] + b2 * x_[1] - a1 * y_[0] - a2 * y_[1]) / a0;
+        x_ = {x, x_[0]};
+        y_ = {y, y_[0]};
+        block[i] = static_cast<float>(y);
+    }
+}
+
+AC30ToneNetwork::AC30ToneNetwork(int count, float rate)
+    : count_(count), k_(2.0 * static_cast<double>(rate)), treble_(0.5f, SmoothedValue::kDefaultCutoffHz, rate),
+      bass_(0.5f, SmoothedValue::kDefaultCutoffHz, rate) {}
+
+void AC30ToneNetwork::setTreble(float t, bool immediate) {
+    setSmoothed(treble_, std::min(std::max(t, 1e-5f), 0.9f), immediate);
+    if (immediate) {
+        x_ = {};
+        y_ = {};
+    }
+}
+
+void AC30ToneNetwork::setBass(float b, bool immediate) {
+    setSmoothed(bass_, std::min(std::max(b, 1e-6f), 0.9997f), immediate);
+    if (immediate) {
+        x_ = {};
+        y_ = {};
+    }
+}
+
+void AC30ToneNetwork::process(float* block) {
+    std::array<double, 3> n;
+    std::array<double, 4> d;
+    std::array<double, 4> b;
+    std::array<double, 4> a;
+    for (int i = 0; i < count_; ++i) {
+        const double t = treble_.process(), bass = bass_.process();
+        classicTonestackAnalogue(kToneParts, bass, 1.0, t, n, d);
+        classicTonestackDigital(n, d, k_, b, a);
+        const double x = block[i];
+        const double y =
+            (b[0] * x + b[1] * x_[0] + b[2] * x_[1] + b[3] * x_[2] - a[1] * y_[0] - a[2] * y_[1] - a[3] * y_[2]) / a[0];
+        x_ = {x, x_[0], x_[1]};
+        y_ = {y, y_[0], y_[1]};
+        block[i] = static_cast<float>(y);
+    }
+}
+
+AC30Brilliant::AC30Brilliant(int blockSize, float sampleRate)
+    : blockSize_(std::max(blockSize, 0)),
+      shelfFreq_(16000.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),
+      lpfFreq_(20000.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),
+      tapers_{taper(tables::kAC30BrilliantShelfFreq), taper(tables::kAC30BrilliantLpfFreq),
+              taper(tables::kAC30BrilliantVolumeTaper), taper(tables::kAC30BrilliantTrebleTaper),
+              taper(tables::kAC30BrilliantBassTaper)},
+      sampler_(blockSize_, kOversampling, 10),
+      stage1_(CurveStageSettings(), spline(tables::kAC30PreampStage1Curve), kOversampling, blockSize_),
+      stage2_(CurveStageSettings(), spline(tables::kAC30PreampStage2Curve), kOversampling, blockSize_),
+      volume_(kOversampling * blockSize_, kOversampling * sampleRate,
+              sampleRate / static_cast<float>(std::max(blockSize, 1))),
+      tone_(kOversampling * blockSize_, kOversampling * sampleRate), inputShelf_(-6.0f, 16000.0f, 1.6f, sampleRate),
+      interStageLpf_(20000.0f, kOversampling * sampleRate), outputShelf_(-3.0f, 11500.0f, 1.5f, sampleRate),
+      powerAmp_(blockSize_, sampleRate), input_(static_cast<std::size_t>(blockSize_), 0.0f),
+      work_(static_cast<std::size_t>(blockSize_), 0.0f),
+      oversampled_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f) {
+    setVolume(0.5f, true);
+    setTreble(0.5f, true);
+    setBass(0.5f, true);
+    powerAmp_.setCut(0.5f, true);
+}
+
+void AC30Brilliant::setVolume(float position, bool immediate) {
+    if (std::isnan(position)) {
+        return;
+    }
+    const float v = tapers_[2].calc(std::min(std::max(position, 0.0f), 1.0f));
+    volume_.setControl(v, immediate);
+    setSmoothed(shelfFreq_, tapers_[0].calc(v), immediate);
+}
+
+void AC30Brilliant::setTreble(float position, bool immediate) {
+    if (std::isnan(position)) {
+        return;
+    }
+    const float t = tapers_[3].calc(std::min(std::max(position, 0.0f), 1.0f));
+    tone_.setTreble(t, immediate);
+    setSmoothed(lpfFreq_, tapers_[1].calc(t), immediate);
+}
+
+void AC30Brilliant::setBass(float position, bool immediate) {
+    if (std::isnan(position)) {
+        return;
+    }
+    tone_.setBass(tapers_[4].calc(std::min(std::max(position, 0.0f), 1.0f)), immediate);
+}
+
+void AC30Brilliant::process(const float* first, const float* /*last: blockSize samples*/, float* out) {
+    const int n = blockSize_;
+    if (n < 1) {
+        return;
+    }
+    const int count = kOversampling * n;
+    float* w = work_.data();
+    float* x = oversampled_.data();
+    inputShelf_.setFreq(shelfFreq_.process());
+    interStageLpf_.setFreqFast(lpfFreq_.process());
+    inputShelf_.process(first, first + n, w);
+    for (int i = 0; i < n; ++i) {
+        w[i] *= kInputPad;
+    }
+    sampler_.getUpsampler().upsample(w, x, n, kOversampling);
+    sampler_.getUpFilter()->process(x, x + count, x);
+    stage1_.process(x, x + count, x);
+    for (int i = 0; i < count; ++i) {
+        x[i] *= kAfterStage1;
+    }
+    volume_.process(x);
+    interStageLpf_.processBlock(x, x + count, x);
+    stage2_.process(x, x + count, x);
+    for (int i = 0; i < count; ++i) {
+        x[i] *= kAfterStage2;
+    }
+    tone_.process(x);
+    sampler_.getDownFilter()->process(x, x + count, x);
+    sampler_.getDownsampler().downsample(x, w, n, kOversampling);
+    outputShelf_.process(w, w + n, w);
+    for (int i = 0; i < n; ++i) {
+        w[i] *= kPreampOut;
+    }
+    powerAmp_.process(w);
+    for (int i = 0; i < n; ++i) {
+        out[i] = -(w[i] * kOutputScale);
+    }
+}

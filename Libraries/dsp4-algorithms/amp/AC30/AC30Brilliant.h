@@ -1,0 +1,88 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "amp/AC30/AC30PowerAmp.h"
+#include "dsp4-math/BqHighShelf.h"
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/CurveStage.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The AC30's volume control with its bright coupling: a second-order passive network (bilinear, once per
+// block, the position gliding at the block rate). Positions are held within 0.000001 .. 1.
+class AC30VolumeNetwork {
+public:
+    AC30VolumeNetwork(int count, float rate, float blockRate);
+    void process(float* block);
+    void setControl(float c, bool immediate);
+
+private:
+    int count_;
+    double k_;
+    SmoothedValue control_;
+    std::array<double, 2> x_{};
+    std::array<double, 2> y_{};
+};
+
+// The AC30's treble and bass network: a third-order passive network recomputed every sample from
+// positions gliding at 3.2 ms (treble 0.00001 .. 0.9, bass 0.000001 .. 0.9997).
+class AC30ToneNetwork {
+public:
+    AC30ToneNetwork(int count, float rate);
+    void process(float* block);
+    void setTreble(float t, bool immediate);
+    void setBass(float b, bool immediate);
+
+private:
+    int count_;
+    double k_;
+    SmoothedValue treble_;
+    SmoothedValue bass_;
+    std::array<double, 3> x_{};
+    std::array<double, 3> y_{};
+};
+
+// The AC30's brilliant channel: an input shelf whose corner follows the volume, two triodes at four times
+// the base rate around the volume network and an inter-stage low-pass whose corner follows the treble,
+// the tone network, an output shelf; then the shared power amp with its cut control, the output scale and
+// an inversion. Mono.
+//
+// Setters on the owner's control path, process() on its audio thread; nothing allocates after
+// construction. A NaN knob is ignored; positions are held within [0, 1].
+class AC30Brilliant {
+public:
+    // A block size below 1 makes process a no-op.
+    AC30Brilliant(int blockSize, float sampleRate);
+
+    void setVolume(float position, bool immediate);
+    void setTreble(float position, bool immediate);
+    void setBass(float position, bool immediate);
+    void setCut(float position, bool immediate) { powerAmp_.setCut(position, immediate); }
+
+    float* getInputBuffer() { return input_.data(); }
+    void process(const float* first, const float* last, float* out);
+
+    static constexpr int kOversampling = 4;
+
+private:
+    int blockSize_;
+    SmoothedValue shelfFreq_;
+    SmoothedValue lpfFreq_;
+    std::array<TaperPiecewiseLinear, 5> tapers_; // shelf, lpf, volume, treble, bass
+    UpDownSampler sampler_;
+    CurveStage<CubicSpline<256, float>> stage1_;
+    CurveStage<CubicSpline<256, float>> stage2_;
+    AC30VolumeNetwork volume_;
+    AC30ToneNetwork tone_;
+    BqHighShelf inputShelf_;
+    OnePoleLpf interStageLpf_;
+    BqHighShelf outputShelf_;
+    AC30PowerAmp powerAmp_;
+    std::vector<float> input_;
+    std::vector<float> work_;
+    std::vector<float> oversampled_;
+};

@@ -1,0 +1,70 @@
+#include "amp/AC30/AC30Normal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "tables/AC30Tables.h"
+#include "tables/EndpointList.h"
+#include "tables/fitted/AC30PreampCurves.h"
+
+namespace {
+
+constexpr float kInputGain = 1.2589254f; // +2 dB
+constexpr float kVolumeScale = 0.431519076f;
+constexpr float kOutputScale = 0.01698718f;
+
+} // namespace
+
+AC30Normal::AC30Normal(int blockSize, float sampleRate)
+    : blockSize_(std::max(blockSize, 0)), inputLpf_(12000.0f, sampleRate), sampler_(blockSize_, kOversampling, 10),
+      stage_(CurveStageSettings(),
+             CubicSpline<256, float>(tables::kAC30PreampStage1Curve.rows, tables::kAC30PreampStage1Curve.scale,
+                                     tables::kAC30PreampStage1Curve.lo, tables::kAC30PreampStage1Curve.hi),
+             kOversampling, blockSize_),
+      dcBlock_(5.5f, sampleRate, 0.0f), lowShelf_(-2.2, 25.0, 0.707, sampleRate),
+      volumeGain_(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),
+      powerAmp_(blockSize_, sampleRate), input_(static_cast<std::size_t>(blockSize_), 0.0f),
+      work_(static_cast<std::size_t>(blockSize_), 0.0f),
+      oversampled_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f) {
+    volumeTaper_.init(tables::endpoints(tables::kAC30NormalVolumeTaper));
+    setVolume(0.5f, true);
+    powerAmp_.setCut(0.5f, true);
+}
+
+void AC30Normal::setVolume(float position, bool immediate) {
+    if (std::isnan(position)) {
+        return;
+    }
+    const float g = volumeTaper_.calc(std::min(std::max(position, 0.001f), 0.999f));
+    immediate ? volumeGain_.setImmediate(g) : volumeGain_.setTarget(g);
+}
+
+void AC30Normal::process(const float* first, const float* /*last: blockSize samples*/, float* out) {
+    const int n = blockSize_;
+    if (n < 1) {
+        return;
+    }
+    const int count = kOversampling * n;
+    float* w = work_.data();
+    float* x = oversampled_.data();
+    inputLpf_.processBlock(first, first + n, w);
+    for (int i = 0; i < n; ++i) {
+        w[i] *= kInputGain;
+    }
+    sampler_.getUpsampler().upsample(w, x, n, kOversampling);
+    sampler_.getUpFilter()->process(x, x + count, x);
+    stage_.process(x, x + count, x);
+    sampler_.getDownFilter()->process(x, x + count, x);
+    sampler_.getDownsampler().downsample(x, w, n, kOversampling);
+    dcBlock_.processHighPass(w, w + n, w);
+    lowShelf_.process(w, w + n, w);
+    const float g = volumeGain_.process() * kVolumeScale;
+    for (int i = 0; i < n; ++i) {
+        w[i] *= g;
+    }
+    powerAmp_.process(w);
+    for (int i = 0; i < n; ++i) {
+        out[i] = w[i] * kOutputScale;
+    }
+}

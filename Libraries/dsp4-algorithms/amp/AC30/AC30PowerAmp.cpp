@@ -1,0 +1,104 @@
+#include "amp/AC30/AC30PowerAmp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "amp/common/AmpBlockHelpers.h"
+#include "tables/AC30Tables.h"
+#include "tables/EndpointList.h"
+#include "tables/fitted/AC30StagesCurves.h"
+
+namespace {
+
+template <int N> CubicSpline<N, float> spline(const tables::FittedSpline<N>& c) {
+    return CubicSpline<N, float>(c.rows, c.scale, c.lo, c.hi);
+}
+
+CurveStageSettings plainSettings() {
+    CurveStageSettings s;
+    s.gain = std::pow(10.0f, 0.05f);
+    return s;
+}
+
+CurveStageSettings tubeSettings(float rate) {
+    CurveStageSettings s = plainSettings();
+    s.attackCoef = 1.0f - std::exp(-1.0f / (0.00662f * rate));
+    s.releaseCoef = 1.0f - std::exp(-1.0f / (0.02647f * rate));
+    s.threshold = 9.66f;
+    s.recoveryLevel = 9.66f;
+    return s;
+}
+
+} // namespace
+
+AC30CutNetwork::AC30CutNetwork(float rate)
+    : k_(2.0 * static_cast<double>(rate)), control_(0.0f, SmoothedValue::kDefaultCutoffHz, rate) {
+    taper_.init(tables::endpoints(tables::kAC30CutTaper));
+    setCut(0.5f, true);
+}
+
+void AC30CutNetwork::setCut(float position, bool immediate) {
+    if (std::isnan(position)) {
+        return;
+    }
+    const float c = taper_.calc(std::min(std::max(position, 1e-7f), 0.999999f));
+    immediate ? control_.setImmediate(c) : control_.setTarget(c);
+    if (immediate) {
+        reset();
+    }
+}
+
+float AC30CutNetwork::processSample(float input) {
+    const double c = control_.process();
+    const double n0 = -5.61e10, n1 = 5.80074e7 * c - 58462360.0;
+    const double d0 = 6.4515e10, d1 = 84565690.0 - 66708510.0 * c;
+    const double b0 = n1 * k_ + n0, b1 = n0 - n1 * k_, a0 = d1 * k_ + d0, a1 = d0 - d1 * k_;
+    const double x = input;
+    const double y = (b0 * x + b1 * x1_ - a1 * y1_) / a0;
+    x1_ = x;
+    y1_ = y;
+    return static_cast<float>(y);
+}
+
+void AC30CutNetwork::reset() {
+    x1_ = 0.0;
+    y1_ = 0.0;
+}
+
+AC30PowerAmp::AC30PowerAmp(int blockSize, float sampleRate)
+    : blockSize_(blockSize), sampler_(blockSize, kOversampling, 10),
+      inverter1_(plainSettings(), spline(tables::kAC30PhaseInverter1Curve), kOversampling, blockSize),
+      inverter2_(plainSettings(), spline(tables::kAC30PhaseInverter2Curve), kOversampling, blockSize),
+      tube1_(tubeSettings(kOversampling * sampleRate), spline(tables::kAC30PowerTube1Curve), kOversampling, blockSize),
+      tube2_(tubeSettings(kOversampling * sampleRate), spline(tables::kAC30PowerTube2Curve), kOversampling, blockSize),
+      cut1_(kOversampling * sampleRate), cut2_(kOversampling * sampleRate),
+      coupling1_(20.0f, kOversampling * sampleRate, 0.0f), coupling2_(20.0f, kOversampling * sampleRate, 0.0f),
+      outputHpf_(10.0f, sampleRate, blockSize),
+      oversampled_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f) {}
+
+void AC30PowerAmp::process(float* block) {
+    const int n = blockSize_;
+    const int count = kOversampling * n;
+    float* x = oversampled_.data();
+    sampler_.getUpsampler().upsample(block, x, n, kOversampling);
+    sampler_.getUpFilter()->process(x, x + count, x);
+    for (int i = 0; i < count; ++i) {
+        const float a = inverter1_.evaluate(1.1091748f * x[i]);
+        const float b = inverter2_.evaluate(1.3182567f * x[i]);
+        const float c = ampblocks::highPassSample(coupling1_, cut1_.processSample(1.2022644f * a));
+        const float d = ampblocks::highPassSample(coupling2_, cut2_.processSample(1.2302687f * b));
+        x[i] = tube1_.evaluateBiasShift(1.0471286f * c) + tube2_.evaluateBiasShift(1.0471286f * d);
+    }
+    sampler_.getDownFilter()->process(x, x + count, x);
+    sampler_.getDownsampler().downsample(x, block, n, kOversampling);
+    outputHpf_.processBlock(block, block);
+    for (int i = 0; i < n; ++i) {
+        block[i] *= 0.8912509f;
+    }
+}
+
+void AC30PowerAmp::setCut(float position, bool immediate) {
+    cut1_.setCut(position, immediate);
+    cut2_.setCut(position, immediate);
+}

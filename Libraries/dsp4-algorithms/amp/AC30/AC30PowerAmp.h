@@ -1,0 +1,58 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/CurveStage.h"
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The cut control of the AC30's power stage: a first-order passive network whose position (the cut
+// taper's value, gliding per sample at 3.2 ms) is recomputed into bilinear coefficients every sample.
+// At position 0 it passes the treble at -0.69 (inverting), at 1 it cuts it to -0.026, of a
+// low-frequency gain of 0.87.
+class AC30CutNetwork {
+public:
+    explicit AC30CutNetwork(float rate);
+    float processSample(float x);
+    void setCut(float position, bool immediate);
+    void reset();
+
+private:
+    double k_;
+    TaperPiecewiseLinear taper_;
+    SmoothedValue control_;
+    double x1_ = 0.0;
+    double y1_ = 0.0;
+};
+
+// The power amp both AC30 channels share, at four times the base rate: the two phase-inverter
+// outputs, each through its cut network and a 20 Hz coupling, into the two power tubes with their grid
+// bias shift (threshold 9.66 V), whose sum is the transformer's output; then a 10 Hz high-pass and
+// -1 dB.
+class AC30PowerAmp {
+public:
+    AC30PowerAmp(int blockSize, float sampleRate);
+    // blockSize samples in place.
+    void process(float* block);
+    void setCut(float position, bool immediate);
+
+    static constexpr int kOversampling = 4;
+
+private:
+    int blockSize_;
+    UpDownSampler sampler_;
+    CurveStage<CubicSpline<256, float>> inverter1_;
+    CurveStage<CubicSpline<256, float>> inverter2_;
+    CurveStage<CubicSpline<128, float>> tube1_;
+    CurveStage<CubicSpline<128, float>> tube2_;
+    AC30CutNetwork cut1_;
+    AC30CutNetwork cut2_;
+    OnePoleLag coupling1_;
+    OnePoleLag coupling2_;
+    OnePoleHpf outputHpf_;
+    std::vector<float> oversampled_;
+};

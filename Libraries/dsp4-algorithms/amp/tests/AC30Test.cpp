@@ -1,0 +1,113 @@
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "AmpTestHarness.h"
+#include "TestSignals.h"
+
+#include "amp/AC30/AC30Brilliant.h"
+#include "amp/AC30/AC30Normal.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+
+void initialise(AC30Brilliant& amp) {
+    amp.setVolume(0.5f, true);
+    amp.setTreble(0.5f, true);
+    amp.setBass(0.5f, true);
+    amp.setCut(0.5f, true);
+}
+
+void initialise(AC30Normal& amp) {
+    amp.setVolume(0.5f, true);
+    amp.setCut(0.5f, true);
+}
+
+template <typename Amp> class AC30Channels : public testing::Test {};
+using Channels = testing::Types<AC30Brilliant, AC30Normal>;
+TYPED_TEST_SUITE(AC30Channels, Channels);
+
+TYPED_TEST(AC30Channels, PlaysAndSettlesToSilence) {
+    TypeParam amp(kBlock, kRate);
+    initialise(amp);
+    const std::vector<float> played = amptest::playMono(amp, noise(kBlock * 20, 9u), kBlock);
+    EXPECT_GT(amptest::rms(played, 0, played.size()), 1e-4);
+    const std::vector<float> out = amptest::playMono(amp, std::vector<float>(kBlock * 1400, 0.0f), kBlock);
+    EXPECT_LT(amptest::rms(out, out.size() - kBlock, out.size()), 1e-5);
+}
+
+TYPED_TEST(AC30Channels, KnobsBeyondTheirRangesBehaveAsTheirLimits) {
+    const std::vector<float> in = noise(kBlock * 40, 3u);
+    const auto run = [&](auto adjust) {
+        TypeParam a(kBlock, kRate);
+        initialise(a);
+        adjust(a);
+        return amptest::playMono(a, in, kBlock);
+    };
+    EXPECT_EQ(run([](TypeParam& a) { a.setVolume(1.7f, true); }), run([](TypeParam& a) { a.setVolume(1.0f, true); }));
+    EXPECT_EQ(run([](TypeParam& a) { a.setCut(-1.0f, true); }), run([](TypeParam& a) { a.setCut(0.0f, true); }));
+    EXPECT_NE(run([](TypeParam& a) { a.setCut(0.0f, true); }), run([](TypeParam& a) { a.setCut(1.0f, true); }));
+}
+
+TEST(AC30Normal, VolumeIsHeldAboveItsFloor) {
+    const std::vector<float> in = noise(kBlock * 40, 4u);
+    const auto run = [&](float volume) {
+        AC30Normal a(kBlock, kRate);
+        initialise(a);
+        a.setVolume(volume, true);
+        return amptest::playMono(a, in, kBlock);
+    };
+    EXPECT_EQ(run(0.0f), run(0.001f));
+}
+
+TEST(AC30Brilliant, TheTrebleAndBassKnobsActAndHoldTheirLimits) {
+    const std::vector<float> in = noise(kBlock * 40, 5u);
+    const auto run = [&](auto adjust) {
+        AC30Brilliant a(kBlock, kRate);
+        initialise(a);
+        adjust(a);
+        return amptest::playMono(a, in, kBlock);
+    };
+    EXPECT_EQ(run([](AC30Brilliant& a) { a.setTreble(1.5f, true); }),
+              run([](AC30Brilliant& a) { a.setTreble(1.0f, true); }));
+    EXPECT_NE(run([](AC30Brilliant& a) { a.setTreble(0.0f, true); }),
+              run([](AC30Brilliant& a) { a.setTreble(1.0f, true); }));
+    EXPECT_NE(run([](AC30Brilliant& a) { a.setBass(0.0f, true); }),
+              run([](AC30Brilliant& a) { a.setBass(1.0f, true); }));
+}
+
+TYPED_TEST(AC30Channels, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
+    const std::vector<float> in = noise(13 * 40, 6u);
+    TypeParam blocks(13, kRate), samples(1, kRate);
+    initialise(blocks);
+    initialise(samples);
+    const std::vector<float> a = amptest::playMono(blocks, in, 13), b = amptest::playMono(samples, in, 1);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_NEAR(a[i], b[i], 1e-4f * (1.0f + std::fabs(a[i]))) << i;
+    }
+}
+
+TYPED_TEST(AC30Channels, HostileSettersGiveBoundedOutputWithoutAllocation) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    TypeParam amp(kBlock, kRate);
+    initialise(amp);
+    const std::vector<float> loud = noise(kBlock, 5u), silence(kBlock, 0.0f);
+    std::vector<float> out(kBlock);
+    for (float bad : {nan, inf, -inf, -1e9f, 1e9f, 0.0f, 1.0f}) {
+        amp.setVolume(bad, true);
+        amp.setCut(bad, false);
+        amptest::expectBlocksBounded(
+            [&](const float* in) -> const std::vector<float>& {
+                amp.process(in, in + kBlock, out.data());
+                return out;
+            },
+            loud, silence, bad);
+    }
+}
+
+} // namespace
