@@ -17,7 +17,8 @@ extern const FittedSpline<50> kVh4Ch3SplitterCurveA;
 // CubicSpline<50, float> table over [-3.49952, 6.61685], 51 rows (the last two below and above the range), output scale 0.448.
 extern const FittedSpline<50> kVh4Ch3SplitterCurveB;
 
-// The power tube of half A: drive volts to plate current, falling; constant beyond -80 and 80.
+// The power tube of half A: drive volts to plate current, falling; constant beyond -80 and 80. The
+// JCM800BVS power amp runs the same tube.
 // PiecewiseCubic table over [-80, 80], 10 rows, then the rows below and above the range, output scale 1.
 extern const FittedPiecewiseCubic<10> kVh4Ch3TubeCurveA;
 
