@@ -1,5 +1,7 @@
 #include "tables/Jcm800Tables.h"
 
+#include "tables/ToneStackGrid.h"
+
 namespace tables {
 
 constexpr float kJcm800CurveBreakpoints[7] = {-0.75f, -0.5f, -0.25f, 0.0f, 0.25f, 0.5f, 0.7f};
@@ -57,58 +59,16 @@ constexpr float kJcm800PresenceTable[5][5] = {
     {0.20447f, 0.79247f, 0.96047f, 440.0f, 2840.0f},
 };
 
-namespace {
-
-// The eight corner nodes, [bass][mid][treble] at knob 0 or 1.
-constexpr float kToneCorners[2][2][2][5] = {
-    {{{0.200532f, 0.005f, 0.005f, 604.0f, 2856.0f}, {0.189847f, 0.04f, 0.565847f, 360.0f, 2200.0f}},
-     {{0.241658f, 0.385658f, 0.210658f, 540.0f, 660.0f}, {0.23f, 0.3f, 0.55f, 300.0f, 1200.0f}}},
-    {{{0.457143f, 0.02f, 0.008f, 240.0f, 960.0f}, {0.44f, 0.03f, 0.5f, 200.0f, 1900.0f}},
-     {{0.43f, 0.3f, 0.15f, 180.0f, 700.0f}, {0.376944f, 0.136944f, 0.528944f, 160.0f, 1720.0f}}},
-};
-constexpr float kToneCentre[5] = {0.38178f, 0.10978f, 0.32578f, 200.0f, 1800.0f};
-
-constexpr double tent(int index) {
-    return index <= 2 ? index / 2.0 : (4 - index) / 2.0;
-}
-
-constexpr std::array<float, 625> toneStackNodes() {
-    std::array<float, 625> nodes{};
-    for (int column = 0; column < 5; ++column) {
-        double centre = 0.0;
-        for (int a = 0; a < 2; ++a) {
-            for (int b = 0; b < 2; ++b) {
-                for (int c = 0; c < 2; ++c) {
-                    centre += kToneCorners[a][b][c][column] / 8.0;
-                }
-            }
-        }
-        const double lift = kToneCentre[column] - centre;
-        for (int i = 0; i < 5; ++i) {
-            for (int j = 0; j < 5; ++j) {
-                for (int k = 0; k < 5; ++k) {
-                    const double u = i / 4.0, v = j / 4.0, w = k / 4.0;
-                    double value = 0.0;
-                    for (int a = 0; a < 2; ++a) {
-                        for (int b = 0; b < 2; ++b) {
-                            for (int c = 0; c < 2; ++c) {
-                                value += kToneCorners[a][b][c][column] * (a ? u : 1.0 - u) * (b ? v : 1.0 - v) *
-                                         (c ? w : 1.0 - w);
-                            }
-                        }
-                    }
-                    value += lift * tent(i) * tent(j) * tent(k);
-                    nodes[static_cast<std::size_t>((25 * i + 5 * j + k) * 5 + column)] = static_cast<float>(value);
-                }
-            }
-        }
-    }
-    return nodes;
-}
-
-} // namespace
 // clang-format on
 
-constexpr std::array<float, 625> kJcm800ToneStack = toneStackNodes();
+// [bass][mid][treble] at knob 0 or 1; the corners 044, 404 and 440 are our own.
+constexpr ToneStackGridShape kJcm800ToneShape{
+    {{{{0.200532f, 0.005f, 0.005f, 604.0f, 2856.0f}, {0.189847f, 0.04f, 0.565847f, 360.0f, 2200.0f}},
+      {{0.241658f, 0.385658f, 0.210658f, 540.0f, 660.0f}, {0.23f, 0.3f, 0.55f, 300.0f, 1200.0f}}},
+     {{{0.457143f, 0.02f, 0.008f, 240.0f, 960.0f}, {0.44f, 0.03f, 0.5f, 200.0f, 1900.0f}},
+      {{0.43f, 0.3f, 0.15f, 180.0f, 700.0f}, {0.376944f, 0.136944f, 0.528944f, 160.0f, 1720.0f}}}},
+    {0.38178f, 0.10978f, 0.32578f, 200.0f, 1800.0f}};
+
+constexpr std::array<float, 625> kJcm800ToneStack = toneStackGrid(kJcm800ToneShape);
 
 } // namespace tables
