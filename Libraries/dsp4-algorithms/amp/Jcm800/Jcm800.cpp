@@ -32,12 +32,14 @@ const PreampStageConstants kPreampStages[4] = {
     {3.387416f, 7.0f, -1.27739f, 0.501187f, tables::kJcm800PreampCurve4},
 };
 
-// The power tubes: a 30 V span resting at -15 V, the bias knob from -11 V to -19 V.
-constexpr float kPowerSpanVolts = 30.0f;
-constexpr float kPowerBiasVolts = -15.0f;
-constexpr float kPowerShiftDepth = 3.0f;
-constexpr float kPowerGain = 11.547162f;
-constexpr float kPowerCurveScale = 0.841395f;
+// The power tubes: 11.547162 into the grid, 70 Hz couplings.
+const PushPullPowerAmp4x::Voicing kPowerVoicing{tables::jcm800::kStage1CouplingHz,
+                                                11.547162f,
+                                                tables::kJcm800PowerCurveA,
+                                                tables::kJcm800PowerCurveB,
+                                                tables::kJcm800CurveBreakpoints,
+                                                0.841395f,
+                                                70.0f};
 
 PiecewiseCubic curveOf(const tables::Jcm800CurveRows& rows, float scale) {
     return PiecewiseCubic(rows, tables::kJcm800CurveBreakpoints, scale, -1.0f, 1.0f);
@@ -52,15 +54,6 @@ TubeStage preampStage(int index, int blockSize, float sampleRate) {
                                c.biasVolts);
     const PiecewiseCubic curve = curveOf(c.curve, c.curveScale);
     return TubeStage(params, curve, curve.calc(params.bias), Jcm800Preamp::kFactor * blockSize);
-}
-
-TubeStageBiasShift powerStage(const tables::Jcm800CurveRows& rows, int blockSize, float sampleRate) {
-    const PowerAmpStage params(couplingPoleFor(tables::jcm800::kStage1CouplingHz, Jcm800Preamp::kFactor * sampleRate),
-                               kPowerSpanVolts, kPowerBiasVolts, kPowerShiftDepth, kChargeHz, kDischargeHz, kPowerGain,
-                               true, sampleRate, static_cast<float>(blockSize),
-                               static_cast<float>(Jcm800Preamp::kFactor), -11.0f, -19.0f);
-    const PiecewiseCubic curve = curveOf(rows, kPowerCurveScale);
-    return TubeStageBiasShift(params, curve, curve.calc(params.bias), Jcm800Preamp::kFactor * blockSize);
 }
 
 float unitPosition(float value) {
@@ -136,68 +129,10 @@ void Jcm800Preamp::reset() {
     shelf_.reset();
 }
 
-Jcm800PowerAmp::Jcm800PowerAmp(int blockSize, float sampleRate)
-    : blockSize_(blockSize > 0 ? blockSize : 0), outputCoupling_(kCouplingHz, sampleRate, 0.0f),
-      halfA_(powerStage(tables::kJcm800PowerCurveA, blockSize_, sampleRate)),
-      halfB_(powerStage(tables::kJcm800PowerCurveB, blockSize_, sampleRate)),
-      master_(sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)), masterTaper_("t30"),
-      upper_(static_cast<std::size_t>(Jcm800Preamp::kFactor * blockSize_), 0.0f),
-      lower_(static_cast<std::size_t>(Jcm800Preamp::kFactor * blockSize_), 0.0f),
-      base_(static_cast<std::size_t>(blockSize_), 0.0f) {}
-
-void Jcm800PowerAmp::setMasterVolume(float value, bool immediate) {
-    const float drive = masterTaper_.calc(unitPosition(value));
-    if (immediate) {
-        master_.setImmediate(drive);
-    } else {
-        master_.setTarget(drive);
-    }
-}
-
-void Jcm800PowerAmp::setBias(float value) {
-    if (std::isfinite(value)) {
-        halfA_.params().setBiasKnob(value);
-        halfB_.params().setBiasKnob(value);
-    }
-}
-
-float Jcm800PowerAmp::biasOffset() const {
-    return halfA_.params().bias;
-}
-
-void Jcm800PowerAmp::process(const float* in, float* out) {
-    constexpr int k = Jcm800Preamp::kFactor;
-    const int n = blockSize_;
-    float* base = base_.data();
-    float* upper = upper_.data();
-    float* lower = lower_.data();
-    vectorScale(in, base, master_.process(), n);
-    upsample4(base, upper, n);
-    antiImaging_.process(upper, upper + k * n, upper);
-    for (int i = 0; i < k * n; ++i) {
-        lower[i] = -upper[i];
-    }
-    halfA_.process(upper, upper + k * n, upper);
-    halfB_.process(lower, lower + k * n, lower);
-    for (int i = 0; i < k * n; ++i) {
-        upper[i] = (lower[i] - upper[i]) * 0.5f;
-    }
-    antiAliasing_.process(upper, upper + k * n, upper);
-    downsample4(upper, base, n);
-    outputCoupling_.processHighPass(base, base + n, out);
-}
-
-void Jcm800PowerAmp::reset() {
-    outputCoupling_.reset();
-    antiImaging_.reset();
-    antiAliasing_.reset();
-    master_.setImmediate(master_.getTarget());
-}
-
 Jcm800::Jcm800(int blockSize, float sampleRate, float level)
     : blockSize_(blockSize > 0 ? blockSize : 0), sampleRate_(sampleRate), inputGain_(level / kLevelForUnitScale),
       preamp_(blockSize_, sampleRate), supply_(sampleRate),
-      tone_(tables::kJcm800ToneStack.data(), blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate),
+      tone_(tables::kJcm800ToneStack.data(), blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate, kPowerVoicing),
       eqPeakMid_(-4.18f, 2150.0f, 0.19f, sampleRate), eqHighPass_(-0.01f, 60.0f, 0.74f, sampleRate),
       eqHighShelf_(3.2f, 2700.0f, 0.71f, sampleRate), eqPeakLow_(4.92f, 108.0f, 2.11f, sampleRate),
       dcBlocker_(10.0f, sampleRate, 0.0f), presence_(tables::kJcm800PresenceTable, blockSize_, sampleRate),

@@ -4,6 +4,7 @@
 
 #include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpPowerSupplies.h"
+#include "amp/common/PushPullPowerAmp4x.h"
 #include "amp/common/TubeStage.h"
 #include "dsp4-math/AmpShelf.h"
 #include "dsp4-math/BqHighShelf.h"
@@ -53,39 +54,6 @@ private:
     std::vector<float> over_;
 };
 
-// The push-pull power amp at four times the rate: the master volume ("t30" taper, a block-rate
-// smoother from 0, so it is silent until set), the anti-imaging cascade, the two halves in
-// opposite phase through their bias-shifting power-tube stages, (B - A) / 2, the anti-aliasing
-// cascade, decimation and a 70 Hz output coupling. The bias knob moves both halves' grid from
-// -11 V through -15 V to -19 V.
-class Jcm800PowerAmp {
-public:
-    Jcm800PowerAmp(int blockSize, float sampleRate);
-
-    void process(const float* in, float* out);
-    // Held to 0..1 (NaN as 0).
-    void setMasterVolume(float value, bool immediate);
-    // A NaN or infinite knob keeps the last bias.
-    void setBias(float value);
-    void reset();
-
-    float masterTarget() const { return master_.getTarget(); }
-    float biasOffset() const;
-
-private:
-    int blockSize_;
-    OnePoleLag outputCoupling_;
-    TubeStageBiasShift halfA_;
-    TubeStageBiasShift halfB_;
-    UpDownSampler::UpSampleFilter46 antiImaging_;
-    UpDownSampler::UpSampleFilter46 antiAliasing_;
-    SmoothedValue master_;
-    StandardTaper masterTaper_;
-    std::vector<float> upper_;
-    std::vector<float> lower_;
-    std::vector<float> base_;
-};
-
 // A British single-channel head, in mono: input level / 4.2426, the four-triode preamp, a 10 Hz
 // DC blocker, the interpolated three-knob tone stack, the presence interpolator, the push-pull power
 // amp with master and bias, a power-supply sag driven by the power amp's output, a fixed
@@ -110,7 +78,7 @@ public:
     void setMasterVolume(float value, bool immediate) override { powerAmp_.setMasterVolume(value, immediate); }
     void setPresence(float value, bool immediate) override;
 
-    const Jcm800PowerAmp& powerAmp() const { return powerAmp_; }
+    const PushPullPowerAmp4x& powerAmp() const { return powerAmp_; }
     const Jcm800PowerSupply& supply() const { return supply_; }
 
     static constexpr float kLevelForUnitScale = 4.2426f;
@@ -123,7 +91,7 @@ private:
     Jcm800Preamp preamp_;
     Jcm800PowerSupply supply_;
     ThreeDli tone_;
-    Jcm800PowerAmp powerAmp_;
+    PushPullPowerAmp4x powerAmp_;
     BqPeak eqPeakMid_;
     BqHpf eqHighPass_;
     BqHighShelf eqHighShelf_;
