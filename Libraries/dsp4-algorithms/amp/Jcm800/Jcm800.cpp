@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "amp/common/ToneControls.h"
 #include "dsp4-math/CurveStage.h"
 #include "dsp4-math/VectorOps.h"
 #include "tables/Jcm800Tables.h"
@@ -56,10 +57,6 @@ TubeStage preampStage(int index, int blockSize, float sampleRate) {
     return TubeStage(params, curve, curve.calc(params.bias), Jcm800Preamp::kFactor * blockSize);
 }
 
-float unitPosition(float value) {
-    return value >= 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f;
-}
-
 void upsample4(const float* in, float* out, int n) {
     for (int i = 0; i < n; ++i) {
         for (int k = 0; k < Jcm800Preamp::kFactor; ++k) {
@@ -90,10 +87,7 @@ Jcm800Preamp::Jcm800Preamp(int blockSize, float sampleRate)
 
 void Jcm800Preamp::setGain(float value, bool immediate) {
     gain_ = value == value ? value : 0.0f;
-    gainControl_.calc(gain_, sampleRate_);
-    if (immediate) {
-        gainControl_.snapGains();
-    }
+    setOneDliControl(gainControl_, gain_, sampleRate_, immediate);
 }
 
 void Jcm800Preamp::process(const float* in, float* out) {
@@ -146,40 +140,12 @@ Jcm800::Jcm800(int blockSize, float sampleRate, float level)
     presence_.snapGains();
 }
 
-void Jcm800::setBass(float value, bool immediate) {
-    tone_.setControl1(unitPosition(value));
-    if (immediate) {
-        tone_.snapGains();
-    }
-}
-
-void Jcm800::setMid(float value, bool immediate) {
-    tone_.setControl2(unitPosition(value));
-    if (immediate) {
-        tone_.snapGains();
-    }
-}
-
-void Jcm800::setTreb(float value, bool immediate) {
-    tone_.setControl3(unitPosition(value));
-    if (immediate) {
-        tone_.snapGains();
-    }
-}
-
 void Jcm800::setBias(float value, bool /*immediate*/) {
     powerAmp_.setBias(value);
 }
 
 void Jcm800::setSag(int value, bool /*immediate*/) {
     supply_.setSag(value);
-}
-
-void Jcm800::setPresence(float value, bool immediate) {
-    presence_.calc(value == value ? value : 0.0f, sampleRate_);
-    if (immediate) {
-        presence_.snapGains();
-    }
 }
 
 void Jcm800::processMono(const float* in, float* out) {

@@ -47,10 +47,6 @@ const PushPullPowerAmp4x::Voicing kPowerVoicing{tables::kdz3::kStage1CouplingHz,
                                                 0.501187f,
                                                 40.0f};
 
-float unitPosition(float value) {
-    return value >= 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f;
-}
-
 } // namespace
 
 Kdz3Preamp::Kdz3Preamp(int blockSize, float sampleRate)
@@ -67,10 +63,7 @@ Kdz3Preamp::Kdz3Preamp(int blockSize, float sampleRate)
 
 void Kdz3Preamp::setGain(float value, bool immediate) {
     gain_ = value == value ? value : 0.0f;
-    gainTone_.calc(gain_, oversampledRate_);
-    if (immediate) {
-        gainTone_.snapGains();
-    }
+    setOneDliControl(gainTone_, gain_, oversampledRate_, immediate);
 }
 
 void Kdz3Preamp::process(float* block) {
@@ -123,34 +116,6 @@ Kdz3::Kdz3(int blockSize, float sampleRate, float level)
     tone_.setControl2(kStartPosition);
     tone_.setControl3(kStartPosition);
     tone_.snapGains();
-}
-
-void Kdz3::setBass(float value, bool immediate) {
-    tone_.setControl1(unitPosition(value));
-    if (immediate) {
-        tone_.snapGains();
-    }
-}
-
-void Kdz3::setMid(float value, bool immediate) {
-    tone_.setControl2(unitPosition(value));
-    if (immediate) {
-        tone_.snapGains();
-    }
-}
-
-void Kdz3::setTreb(float value, bool immediate) {
-    tone_.setControl3(unitPosition(value));
-    if (immediate) {
-        tone_.snapGains();
-    }
-}
-
-void Kdz3::setPresence(float value, bool immediate) {
-    presence_.calc(value == value ? value : 0.0f, sampleRate_);
-    if (immediate) {
-        presence_.snapGains();
-    }
 }
 
 void Kdz3::process(float* inL, float* inR, float* outL, float* outR) {

@@ -4,6 +4,7 @@
 
 #include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpPowerSupplies.h"
+#include "amp/common/ToneControls.h"
 #include "amp/common/PushPullPowerAmp4x.h"
 #include "amp/common/TubeStage.h"
 #include "dsp4-math/AmpShelf.h"
@@ -65,10 +66,18 @@ public:
     void reset();
 
     void setGain(float value, bool immediate) override { preamp_.setGain(value, immediate); }
-    void setBass(float value, bool immediate) override;
-    void setMid(float value, bool immediate) override;
-    void setTreb(float value, bool immediate) override;
-    void setPresence(float value, bool immediate) override;
+    void setBass(float value, bool immediate) override {
+        setToneControl(tone_, &ThreeDli::setControl1, value, immediate);
+    }
+    void setMid(float value, bool immediate) override {
+        setToneControl(tone_, &ThreeDli::setControl2, value, immediate);
+    }
+    void setTreb(float value, bool immediate) override {
+        setToneControl(tone_, &ThreeDli::setControl3, value, immediate);
+    }
+    void setPresence(float value, bool immediate) override {
+        setOneDliControl(presence_, value, sampleRate_, immediate);
+    }
     void setBias(float value, bool /*immediate*/) override { powerAmp_.setBias(value); }
     void setSag(int value, bool /*immediate*/) override { supply_.setSag(value); }
     void setMasterVolume(float value, bool immediate) override { powerAmp_.setMasterVolume(value, immediate); }

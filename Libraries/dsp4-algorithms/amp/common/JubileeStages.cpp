@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "amp/common/ToneControls.h"
 #include "dsp4-math/VectorOps.h"
 #include "tables/JubileeTables.h"
 #include "tables/PowerSupplyConstants.h"
@@ -73,10 +74,7 @@ JubileePreampCore::JubileePreampCore(int blockSize, float sampleRate, float inpu
 }
 
 void JubileePreampCore::setGain(float value, bool immediate) {
-    gain_.calc(value, oversampledRate_);
-    if (immediate) {
-        gain_.snapGains();
-    }
+    setOneDliControl(gain_, value, oversampledRate_, immediate);
 }
 
 float* JubileePreampCore::front(const float* in) {

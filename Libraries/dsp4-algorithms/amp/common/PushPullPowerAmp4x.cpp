@@ -1,5 +1,7 @@
 #include "amp/common/PushPullPowerAmp4x.h"
 
+#include "amp/common/ToneControls.h"
+
 #include <cmath>
 
 #include "dsp4-math/CurveStage.h"
@@ -25,10 +27,6 @@ TubeStageBiasShift powerStage(const PushPullPowerAmp4x::Voicing& v, const float 
     const PiecewiseCubic curve(rows, v.breakpoints, v.curveScale, -1.0f, 1.0f);
     // The resting output (the curve at the resting bias) is removed, so silence gives exactly zero.
     return TubeStageBiasShift(params, curve, curve.calc(params.bias), kFactor * blockSize);
-}
-
-float unitPosition(float value) {
-    return value >= 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f;
 }
 
 } // namespace

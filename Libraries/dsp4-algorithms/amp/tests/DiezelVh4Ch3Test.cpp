@@ -16,14 +16,6 @@ constexpr float kRate = 44100.0f;
 constexpr int kBlock = 256;
 constexpr double kPi = 3.141592653589793;
 
-float peakOf(const std::vector<float>& v, std::size_t from = 0) {
-    float peak = 0.0f;
-    for (std::size_t i = from; i < v.size(); ++i) {
-        peak = std::max(peak, std::fabs(v[i]));
-    }
-    return peak;
-}
-
 // The amp as a unit sets it: every control at 0.5, immediately.
 void initialise(DiezelVh4Ch3& amp) {
     for (auto setter :

@@ -40,14 +40,6 @@ std::vector<float> runNoise(JCM800BVS& amp, int blocks, float level, unsigned se
     return out;
 }
 
-float peakOf(const std::vector<float>& v, std::size_t from = 0) {
-    float peak = 0.0f;
-    for (std::size_t i = from; i < v.size(); ++i) {
-        peak = std::max(peak, std::fabs(v[i]));
-    }
-    return peak;
-}
-
 TEST(JCM800BVS, SilentUntilThePresenceIsSetThenSilenceSettlesToSilence) {
     JCM800BVS amp(kBlock, kRate);
     for (Setter setter : {&JCM800BVS::setPreamp, &JCM800BVS::setBass, &JCM800BVS::setMid, &JCM800BVS::setTreb,

@@ -39,14 +39,6 @@ std::vector<float> runNoise(Jcm800& amp, int blocks, float level, unsigned seed 
     return out;
 }
 
-float peakOf(const std::vector<float>& v, std::size_t from = 0) {
-    float peak = 0.0f;
-    for (std::size_t i = from; i < v.size(); ++i) {
-        peak = std::max(peak, std::fabs(v[i]));
-    }
-    return peak;
-}
-
 TEST(Jcm800ToneStack, TheGridMeetsItsTellingNodesAndKeepsToItsRanges) {
     struct Node {
         int bass, mid, treble;

@@ -46,22 +46,6 @@ template <typename Channel> std::vector<float> runNoise(Channel& amp, int blocks
     return out;
 }
 
-float peakOf(const std::vector<float>& v, std::size_t from = 0) {
-    float peak = 0.0f;
-    for (std::size_t i = from; i < v.size(); ++i) {
-        peak = std::max(peak, std::fabs(v[i]));
-    }
-    return peak;
-}
-
-double maxDiff(const std::vector<float>& a, const std::vector<float>& b, std::size_t from = 0) {
-    double d = 0.0;
-    for (std::size_t i = from; i < a.size(); ++i) {
-        d = std::max(d, double(std::fabs(a[i] - b[i])));
-    }
-    return d;
-}
-
 template <typename Channel> class JubileeChannels : public ::testing::Test {};
 using Channels = ::testing::Types<Jubilee, JubileeClip, JubileeLead>;
 TYPED_TEST_SUITE(JubileeChannels, Channels);
@@ -106,7 +90,7 @@ TYPED_TEST(JubileeChannels, SettersMapAsTheControlsSay) {
         TypeParam a(kBlock, kRate, 1.0f);
         initialise(a);
         (a.*setter)(1.0f, true);
-        EXPECT_GT(maxDiff(runNoise(a, 20, 1.0f), base), 1e-5);
+        EXPECT_GT(maxDifference(runNoise(a, 20, 1.0f), base), 1e-5);
     }
 }
 

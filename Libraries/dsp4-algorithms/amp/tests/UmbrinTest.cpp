@@ -40,22 +40,6 @@ std::vector<float> runNoise(Umbrin& amp, int blocks, float level, unsigned seed 
     return out;
 }
 
-float peakOf(const std::vector<float>& v, std::size_t from = 0) {
-    float peak = 0.0f;
-    for (std::size_t i = from; i < v.size(); ++i) {
-        peak = std::max(peak, std::fabs(v[i]));
-    }
-    return peak;
-}
-
-double maxDiff(const std::vector<float>& a, const std::vector<float>& b, std::size_t from = 0) {
-    double d = 0.0;
-    for (std::size_t i = from; i < a.size(); ++i) {
-        d = std::max(d, double(std::fabs(a[i] - b[i])));
-    }
-    return d;
-}
-
 TEST(Umbrin, TheToneStartsClosedThenSilenceSettlesToSilence) {
     Umbrin amp(kBlock, kRate, 1.0f);
     std::vector<float> first = runNoise(amp, 1, 1.0f);
@@ -95,7 +79,7 @@ TEST(Umbrin, SettersMapAsTheControlsSay) {
         c.set(a);
         const std::vector<float> got = runNoise(a, 30, 2.0f);
         if (c.same == nullptr) {
-            EXPECT_GT(maxDiff(got, base), 1e-4) << c.name;
+            EXPECT_GT(maxDifference(got, base), 1e-4) << c.name;
         } else {
             Umbrin b(kBlock, kRate, 1.0f);
             initialise(b);
@@ -129,10 +113,10 @@ TEST(Umbrin, TheBrightSwitchCrossFadesOverFiftyMilliseconds) {
     jumped.setBrightSw(true, true);
     glided.setBrightSw(true, false);
     const std::vector<float> a = runNoise(jumped, 120, 1.0f), b = runNoise(glided, 120, 1.0f);
-    EXPECT_GT(
-        maxDiff(std::vector<float>(a.begin(), a.begin() + kBlock), std::vector<float>(b.begin(), b.begin() + kBlock)),
-        1e-4);
-    EXPECT_LT(maxDiff(a, b, a.size() - kBlock), 0.02 * peakOf(a, a.size() - kBlock));
+    EXPECT_GT(maxDifference(std::vector<float>(a.begin(), a.begin() + kBlock),
+                            std::vector<float>(b.begin(), b.begin() + kBlock)),
+              1e-4);
+    EXPECT_LT(maxDifference(a, b, a.size() - kBlock), 0.02 * peakOf(a, a.size() - kBlock));
 }
 
 TEST(Umbrin, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
