@@ -182,10 +182,10 @@ void JCM800BVSTonestack::process(float* block) {
     for (int i = 0; i < blockSize_; ++i) {
         const std::array<float, 4> now = {bass_.process(), mid_.process(), treble_.process(), master_.process()};
         const float b = now[0], m = now[1], t = now[2], v = now[3];
-        const float weight = tables::lowTrebleCorrectionWeight(t, tapers_[kWeightA].calc(m), tapers_[kWeightB].calc(m));
-        const float level = tapers_[kTrebleLevel].calc(t) * tapers_[kMidLevel].calc(m);
-        // The network and the corrections only redesign when a smoothed position moved.
         if (!designed_ || now != applied_) {
+            const float weight =
+                tables::lowTrebleCorrectionWeight(t, tapers_[kWeightA].calc(m), tapers_[kWeightB].calc(m));
+            level_ = tapers_[kTrebleLevel].calc(t) * tapers_[kMidLevel].calc(m);
             updateNetwork(b, tapers_[kMid].calc(m), tapers_[kTreble].calc(t), tapers_[kMaster].calc(v));
             masterShelf_.setGainLinear(tapers_[kShelfGain].calc(v));
             notch_.setGain(-22.25f * weight * tapers_[kDepth].calc(v));
@@ -202,7 +202,7 @@ void JCM800BVSTonestack::process(float* block) {
         y_ = {y, y_[0], y_[1]};
         float s = static_cast<float>(y);
         s = masterShelf_.processSample(s);
-        s = lowPeak_.processSample(s) * level;
+        s = lowPeak_.processSample(s) * level_;
         s = notch_.processSample(s);
         block[i] = topLift_.processSample(s);
     }

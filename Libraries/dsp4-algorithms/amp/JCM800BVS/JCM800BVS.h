@@ -104,6 +104,7 @@ private:
     BqPeak topLift_;
     std::array<float, 4> applied_{}; // the smoothed positions the filters were last set for
     bool designed_ = false;
+    float level_ = 1.0f; // the treble and mid levels at those positions
 };
 
 // The push-pull power amp at four times the rate: the presence voicing (a drive multiplier, a
