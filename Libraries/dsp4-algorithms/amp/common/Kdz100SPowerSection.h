@@ -1,0 +1,89 @@
+#pragma once
+
+#include <vector>
+
+#include "amp/common/PowerSupply2.h"
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/CurveStage.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/SVBell.h"
+#include "dsp4-math/SVLowShelf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The stages after the Kdz100S channels' tone stacks. Each belongs to its channel's audio thread; every
+// buffer is sized at construction and nothing allocates while processing.
+
+// The sag: a PowerSupply2 gain computer on the power amp's output (attack 26 ms, release 88 ms,
+// threshold 52, ratio 10); its three settings are equal.
+class Kdz100SPowerSupply : public PowerSupply2 {
+public:
+    explicit Kdz100SPowerSupply(float sampleRate);
+    // Clamped to 0..2.
+    void selectSettings(int index);
+};
+
+// The Blue channel's driver: x 10^-0.6001718, the driver triode at three times the rate between the 3x
+// cascades, and a one-pole high-pass whose coefficient is computed for 13 Hz at the 3x rate but which
+// runs at the base rate (about 4.33 Hz).
+class Kdz100SBlueDriver {
+public:
+    Kdz100SBlueDriver(int blockSize, float sampleRate);
+    // blockSize samples in place.
+    void process(float* block);
+
+private:
+    int blockSize_;
+    OnePoleLag highPass_;
+    CubicSpline<64, float> curve_;
+    UpDownSampler::UpSampleFilter36 antiImaging_;
+    UpDownSampler::UpSampleFilter36 antiAliasing_;
+    std::vector<float> over_;
+};
+
+// The push-pull power amp of the Blue and Green channels: Presence (a 4000 Hz bell) and Resonance (a
+// low shelf and a bell) from block-rate smoothers (both start at 0.5; the smoothed knob is held to 0..1),
+// then at five times the rate with the input held: the anti-imaging sections, each half's splitter curve
+// and power tube with its grid-bias shift (threshold 48.6, relaxing towards 0), the sum less its rest
+// value 1.16596 and the anti-aliasing sections; every fifth result passes a 10 Hz DC blocker.
+class Kdz100SPowerAmp {
+public:
+    Kdz100SPowerAmp(int blockSize, float sampleRate);
+    // blockSize samples in place.
+    void process(float* block);
+    // Raw knob positions; immediate jumps the smoother.
+    void setPresence(float value, bool immediate);
+    void setResonance(float value, bool immediate);
+    void setOutputGainDb(float db);
+
+    static constexpr int kFactor = 5;
+    static constexpr float kRestLevel = 1.16596f;
+
+    struct Band {
+        float gainDb, freqHz, q;
+    };
+    // The shaping the tapers give a smoothed knob (held to 0..1, NaN as 0).
+    Band presenceBell(float knob) const;
+    Band resonanceShelf(float knob) const;
+    Band resonanceBell(float knob) const;
+
+private:
+    int blockSize_;
+    float outputGain_ = 1.0f;
+    OnePoleLag dcBlocker_;
+    SVBell presence_;
+    SVLowShelf resonanceShelf_;
+    SVBell resonanceBell_;
+    TaperPiecewiseLinear tapers_[8];
+    SmoothedValue presenceSmoother_;
+    SmoothedValue resonanceSmoother_;
+    CubicSpline<64, float> splitterA_;
+    CubicSpline<64, float> splitterB_;
+    CubicSpline<64, float> tubeA_;
+    CubicSpline<64, float> tubeB_;
+    CurveStageSettings gridA_;
+    CurveStageSettings gridB_;
+    UpDownSampler::UpSampleFilter510SBS upFilter_;
+    UpDownSampler::UpSampleFilter510SBS downFilter_;
+};

@@ -1,0 +1,32 @@
+#include "tables/Kdz100STables.h"
+
+namespace tables {
+
+// clang-format off
+constexpr Kdz100SSchedule kKdz100SPresenceBellGainDb{-3.0f, -2.95f, -2.9f, -2.85f, -2.75f, -2.6f, -2.55f, -2.1f, -1.1f, 1.2f, 5.1f};
+constexpr Kdz100SSchedule kKdz100SPresenceBellQ{0.18f, 0.18f, 0.18f, 0.18f, 0.18f, 0.18f, 0.18f, 0.22f, 0.22f, 0.1f, 0.25f};
+constexpr Kdz100SSchedule kKdz100SResonanceShelfGainDb{-7.6f, -7.5f, -4.0f, -2.2f, -0.85f, -0.3f, 0.2f, 0.9f, 2.1f, 2.15f, 3.16f};
+constexpr Kdz100SSchedule kKdz100SResonanceShelfFreq{120.0f, 120.0f, 60.0f, 60.0f, 85.0f, 85.0f, 85.0f, 85.0f, 85.0f, 85.0f, 85.0f};
+constexpr Kdz100SSchedule kKdz100SResonanceShelfQ{0.22f, 0.22f, 0.22f, 0.3f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
+constexpr Kdz100SSchedule kKdz100SResonanceBellGainDb{0.0f, 0.0f, 0.0f, 0.0f, 0.1f, 0.3f, 0.4f, 0.6f, 1.0f, 1.0f, 1.0f};
+constexpr Kdz100SSchedule kKdz100SResonanceBellFreq{300.0f, 300.0f, 300.0f, 300.0f, 300.0f, 300.0f, 200.0f, 200.0f, 170.0f, 170.0f, 170.0f};
+constexpr Kdz100SSchedule kKdz100SResonanceBellQ{0.7f, 0.7f, 0.7f, 0.7f, 0.7f, 0.7f, 0.7f, 0.7f, 0.6f, 0.6f, 0.6f};
+
+constexpr Kdz100SSchedule kKdz100SBlueBassTaper{0.02f, 0.03f, 0.05f, 0.14f, 0.185f, 0.23f, 0.28f, 0.515f, 0.9f, 0.98f, 0.9999f};
+constexpr Kdz100SSchedule kKdz100SBlueMidTaper{0.05f, 0.105f, 0.25f, 0.36f, 0.47f, 0.55f, 0.65f, 0.78f, 0.925f, 0.96f, 0.9999f};
+constexpr Kdz100SSchedule kKdz100SBlueTrebleTaper{0.00001f, 0.005f, 0.13f, 0.25f, 0.36f, 0.47f, 0.58f, 0.69f, 0.81f, 0.93f, 0.99999f};
+constexpr Kdz100SSchedule kKdz100SBlueVolumeTaper{0.0000837209f, 0.027508f, 0.047573f, 0.13139f, 0.20518f, 0.28026f,
+                                                  0.35275f, 0.45955f, 0.62136f, 0.82848f, 0.97735f};
+
+constexpr Kdz100SSchedule kKdz100SBlueStageGain{0.0001f, 0.0029405f, 0.0057111f, 0.021386f, 0.041585f, 0.05166f,
+                                                0.069568f, 0.089153f, 0.11589f, 0.13594f, 0.145f};
+constexpr Kdz100SSchedule kKdz100SBlueShelfFreq{1200.0f, 1200.0f, 1200.0f, 800.0f, 800.0f, 600.0f, 600.0f, 600.0f, 650.0f, 740.0f, 750.0f};
+constexpr Kdz100SSchedule kKdz100SBlueShelfGainDb{19.5f, 18.0f, 18.0f, 13.5f, 10.1f, 8.75f, 6.9f, 5.2f, 3.1f, 1.8f, 0.0f};
+constexpr Kdz100SSchedule kKdz100SBlueShelfQ{0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.42f, 0.5f};
+constexpr Kdz100SSchedule kKdz100SBlueHighPassFreq{140.0f, 140.0f, 140.0f, 140.0f, 200.0f, 200.0f, 220.0f, 220.0f, 240.0f, 240.0f, 260.0f};
+constexpr Kdz100SSchedule kKdz100SBlueBellFreq{500.0f, 500.0f, 650.0f, 650.0f, 675.0f, 675.0f, 675.0f, 675.0f, 650.0f, 650.0f, 675.0f};
+constexpr Kdz100SSchedule kKdz100SBlueBellGainDb{4.2f, 4.2f, 4.2f, 2.3f, 2.1f, 2.2f, 2.2f, 2.2f, 2.4f, 2.6f, 2.4f};
+constexpr Kdz100SSchedule kKdz100SBlueBellQ{0.46f, 0.46f, 0.5f, 0.5f, 0.6f, 0.6f, 0.6f, 0.5f, 0.5f, 0.5f, 0.5f};
+// clang-format on
+
+} // namespace tables

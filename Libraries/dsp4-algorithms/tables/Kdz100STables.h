@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+
+// The Kdz100S channels' knob schedules: eleven entries each, entry k at knob k/10.
+namespace tables {
+
+using Kdz100SSchedule = std::array<float, 11>;
+
+// The power amp's Presence bell (gain dB, Q; 4000 Hz) and Resonance low shelf (gain dB, corner Hz, Q) and
+// bell (gain dB, centre Hz, Q), shared by Blue and Green.
+extern const Kdz100SSchedule kKdz100SPresenceBellGainDb;
+extern const Kdz100SSchedule kKdz100SPresenceBellQ;
+extern const Kdz100SSchedule kKdz100SResonanceShelfGainDb;
+extern const Kdz100SSchedule kKdz100SResonanceShelfFreq;
+extern const Kdz100SSchedule kKdz100SResonanceShelfQ;
+extern const Kdz100SSchedule kKdz100SResonanceBellGainDb;
+extern const Kdz100SSchedule kKdz100SResonanceBellFreq;
+extern const Kdz100SSchedule kKdz100SResonanceBellQ;
+
+// The Blue tone stack: knob -> network position (bass, mid, treble) and -> volume gain.
+extern const Kdz100SSchedule kKdz100SBlueBassTaper;
+extern const Kdz100SSchedule kKdz100SBlueMidTaper;
+extern const Kdz100SSchedule kKdz100SBlueTrebleTaper;
+extern const Kdz100SSchedule kKdz100SBlueVolumeTaper;
+
+// The Blue preamp's gain voicing: stage gain, shelf (corner Hz, gain dB, Q), high-pass corner Hz, bell
+// (centre Hz, gain dB, Q).
+extern const Kdz100SSchedule kKdz100SBlueStageGain;
+extern const Kdz100SSchedule kKdz100SBlueShelfFreq;
+extern const Kdz100SSchedule kKdz100SBlueShelfGainDb;
+extern const Kdz100SSchedule kKdz100SBlueShelfQ;
+extern const Kdz100SSchedule kKdz100SBlueHighPassFreq;
+extern const Kdz100SSchedule kKdz100SBlueBellFreq;
+extern const Kdz100SSchedule kKdz100SBlueBellGainDb;
+extern const Kdz100SSchedule kKdz100SBlueBellQ;
+
+} // namespace tables
