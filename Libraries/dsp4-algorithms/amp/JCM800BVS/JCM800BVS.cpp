@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "amp/common/ThreeKnobTonestack.h"
 #include "tables/EndpointList.h"
 #include "tables/JCM800BVSTables.h"
 #include "tables/fitted/DiezelVh4Ch3Curves.h"
@@ -13,10 +14,6 @@ constexpr int kFactor = 4;
 constexpr float kStage1InputLevel = 7.4989f;
 constexpr float kPowerDriveScale = 0.03801894f; // 10^-1.42
 constexpr float kTubeThreshold = 43.9f;
-
-// The tone network's parts: treble pot, bass pot, mid pot, slope resistor; the three capacitors.
-constexpr double kR1 = 220e3, kR2 = 1e6, kR3 = 25e3, kR4 = 33e3;
-constexpr double kC1 = 470e-12, kC2 = 22e-9, kC3 = 22e-9;
 
 template <int N> CubicSpline<N, float> splineOf(const tables::FittedSpline<N>& curve) {
     return CubicSpline<N, float>(curve.rows, curve.scale, curve.lo, curve.hi);
@@ -125,7 +122,9 @@ JCM800BVSTonestack::JCM800BVSTonestack(int blockSize, float sampleRate)
     tapers_[kWeightB].init(tables::endpoints(tables::kJCM800BVSLowTrebleWeightB));
     tapers_[kDepth].init(tables::endpoints(tables::kJCM800BVSMasterPeakDepth));
     tapers_[kFreq].init(tables::endpoints(tables::kJCM800BVSMasterPeakFreq));
-    updateNetwork(0.5, 0.5, 0.5, 0.5);
+    const ThreeKnobCoefficients c = threeKnobToneCoefficients(0.5, 0.5, 0.5, 0.5, c_);
+    b_ = c.b;
+    a_ = c.a;
 }
 
 void JCM800BVSTonestack::setBass(float value, bool immediate) {
@@ -141,43 +140,6 @@ void JCM800BVSTonestack::setMasterVolume(float value, bool immediate) {
     setSmoothed(master_, held(value, 0.0001f, 0.9999f), immediate);
 }
 
-// The treble/bass/middle network (the classic closed form of its nodal solution) with the master
-// potentiometer's position as the factor of every numerator term.
-void JCM800BVSTonestack::updateNetwork(double l, double m, double t, double v) {
-    const double n1 = t * kC1 * kR1 + m * kC3 * kR3 + l * (kC1 * kR2 + kC2 * kR2) + (kC1 * kR3 + kC2 * kR3);
-    const double n2 = t * (kC1 * kC2 * kR1 * kR4 + kC1 * kC3 * kR1 * kR4) -
-                      m * m * (kC1 * kC3 * kR3 * kR3 + kC2 * kC3 * kR3 * kR3) +
-                      m * (kC1 * kC3 * kR1 * kR3 + kC1 * kC3 * kR3 * kR3 + kC2 * kC3 * kR3 * kR3) +
-                      l * (kC1 * kC2 * kR1 * kR2 + kC1 * kC2 * kR2 * kR4 + kC1 * kC3 * kR2 * kR4) +
-                      l * m * (kC1 * kC3 * kR2 * kR3 + kC2 * kC3 * kR2 * kR3) +
-                      (kC1 * kC2 * kR1 * kR3 + kC1 * kC2 * kR3 * kR4 + kC1 * kC3 * kR3 * kR4);
-    const double c123 = kC1 * kC2 * kC3;
-    const double n3 = l * m * c123 * (kR1 * kR2 * kR3 + kR2 * kR3 * kR4) -
-                      m * m * c123 * (kR1 * kR3 * kR3 + kR3 * kR3 * kR4) +
-                      m * c123 * (kR1 * kR3 * kR3 + kR3 * kR3 * kR4) + t * c123 * kR1 * kR3 * kR4 -
-                      t * m * c123 * kR1 * kR3 * kR4 + t * l * c123 * kR1 * kR2 * kR4;
-    const double d0 = 1.0;
-    const double d1 =
-        (kC1 * kR1 + kC1 * kR3 + kC2 * kR3 + kC2 * kR4 + kC3 * kR4) + m * kC3 * kR3 + l * (kC1 * kR2 + kC2 * kR2);
-    const double d2 =
-        m * (kC1 * kC3 * kR1 * kR3 - kC2 * kC3 * kR3 * kR4 + kC1 * kC3 * kR3 * kR3 + kC2 * kC3 * kR3 * kR3) +
-        l * m * (kC1 * kC3 * kR2 * kR3 + kC2 * kC3 * kR2 * kR3) -
-        m * m * (kC1 * kC3 * kR3 * kR3 + kC2 * kC3 * kR3 * kR3) +
-        l * (kC1 * kC2 * kR2 * kR4 + kC1 * kC2 * kR1 * kR2 + kC1 * kC3 * kR2 * kR4 + kC2 * kC3 * kR2 * kR4) +
-        (kC1 * kC2 * kR1 * kR4 + kC1 * kC3 * kR1 * kR4 + kC1 * kC2 * kR3 * kR4 + kC1 * kC2 * kR1 * kR3 +
-         kC1 * kC3 * kR3 * kR4 + kC2 * kC3 * kR3 * kR4);
-    const double d3 = l * m * c123 * (kR1 * kR2 * kR3 + kR2 * kR3 * kR4) -
-                      m * m * c123 * (kR1 * kR3 * kR3 + kR3 * kR3 * kR4) +
-                      m * c123 * (kR3 * kR3 * kR4 + kR1 * kR3 * kR3 - kR1 * kR3 * kR4) + l * c123 * kR1 * kR2 * kR4 +
-                      c123 * kR1 * kR3 * kR4;
-    const double c = c_, c2 = c * c, c3 = c2 * c;
-    const double N1 = n1 * v, N2 = n2 * v, N3 = n3 * v;
-    b_ = {N1 * c + N2 * c2 + N3 * c3, N1 * c - N2 * c2 - 3.0 * N3 * c3, -N1 * c - N2 * c2 + 3.0 * N3 * c3,
-          -N1 * c + N2 * c2 - N3 * c3};
-    a_ = {d0 + d1 * c + d2 * c2 + d3 * c3, 3.0 * d0 + d1 * c - d2 * c2 - 3.0 * d3 * c3,
-          3.0 * d0 - d1 * c - d2 * c2 + 3.0 * d3 * c3, d0 - d1 * c + d2 * c2 - d3 * c3};
-}
-
 void JCM800BVSTonestack::process(float* block) {
     for (int i = 0; i < blockSize_; ++i) {
         const std::array<float, 4> now = {bass_.process(), mid_.process(), treble_.process(), master_.process()};
@@ -186,7 +148,10 @@ void JCM800BVSTonestack::process(float* block) {
             const float weight =
                 tables::lowTrebleCorrectionWeight(t, tapers_[kWeightA].calc(m), tapers_[kWeightB].calc(m));
             level_ = tapers_[kTrebleLevel].calc(t) * tapers_[kMidLevel].calc(m);
-            updateNetwork(b, tapers_[kMid].calc(m), tapers_[kTreble].calc(t), tapers_[kMaster].calc(v));
+            const ThreeKnobCoefficients c = threeKnobToneCoefficients(
+                b, tapers_[kMid].calc(m), tapers_[kTreble].calc(t), tapers_[kMaster].calc(v), c_);
+            b_ = c.b;
+            a_ = c.a;
             masterShelf_.setGainLinear(tapers_[kShelfGain].calc(v));
             notch_.setGain(-22.25f * weight * tapers_[kDepth].calc(v));
             notch_.setFreq(tapers_[kFreq].calc(v));

@@ -84,8 +84,6 @@ private:
         kTaperCount
     };
 
-    void updateNetwork(double bass, double mid, double treble, double master);
-
     int blockSize_;
     double c_;
     TaperPiecewiseLinear bassTaper_;
