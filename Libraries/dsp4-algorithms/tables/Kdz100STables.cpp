@@ -27,6 +27,13 @@ constexpr Kdz100SSchedule kKdz100SBlueHighPassFreq{140.0f, 140.0f, 140.0f, 140.0
 constexpr Kdz100SSchedule kKdz100SBlueBellFreq{500.0f, 500.0f, 650.0f, 650.0f, 675.0f, 675.0f, 675.0f, 675.0f, 650.0f, 650.0f, 675.0f};
 constexpr Kdz100SSchedule kKdz100SBlueBellGainDb{4.2f, 4.2f, 4.2f, 2.3f, 2.1f, 2.2f, 2.2f, 2.2f, 2.4f, 2.6f, 2.4f};
 constexpr Kdz100SSchedule kKdz100SBlueBellQ{0.46f, 0.46f, 0.5f, 0.5f, 0.6f, 0.6f, 0.6f, 0.5f, 0.5f, 0.5f, 0.5f};
+constexpr Kdz100SSchedule kKdz100SGreenBassTaper{0.0004f, 0.001f, 0.01f, 0.045f, 0.105f, 0.15f, 0.17f, 0.25f, 0.38f, 0.75f, 0.999f};
+constexpr Kdz100SSchedule kKdz100SGreenMidTaper{0.0081f, 0.115f, 0.21f, 0.37f, 0.45f, 0.58f, 0.65f, 0.72f, 0.87f, 0.95f, 0.9999f};
+constexpr Kdz100SSchedule kKdz100SGreenTrebleTaper{0.0009f, 0.06f, 0.15f, 0.28f, 0.39f, 0.57f, 0.65f, 0.73f, 0.82f, 0.9f, 0.9999f};
+constexpr Kdz100SSchedule kKdz100SGreenVolumeTaper{0.00021f, 0.023842202f, 0.043132395f, 0.11334944f, 0.18316667f, 0.2554351f,
+                                                   0.31801853f, 0.41474742f, 0.5756235f, 0.77614397f, 0.92039615f};
+constexpr Kdz100SSchedule kKdz100SGreenGainTaper{0.0032450675f, 0.019470405f, 0.040563345f, 0.12331256f, 0.20606178f,
+                                                 0.2823209f, 0.36182502f, 0.49487278f, 0.66523886f, 0.8615654f, 0.96057117f};
 // clang-format on
 
 } // namespace tables

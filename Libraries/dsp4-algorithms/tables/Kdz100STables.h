@@ -35,4 +35,12 @@ extern const Kdz100SSchedule kKdz100SBlueBellFreq;
 extern const Kdz100SSchedule kKdz100SBlueBellGainDb;
 extern const Kdz100SSchedule kKdz100SBlueBellQ;
 
+// The Green tone stack (knob -> bass, mid, treble network position and volume gain) and the Green preamp's
+// gain (knob -> stage gain before its -21 dB trim).
+extern const Kdz100SSchedule kKdz100SGreenBassTaper;
+extern const Kdz100SSchedule kKdz100SGreenMidTaper;
+extern const Kdz100SSchedule kKdz100SGreenTrebleTaper;
+extern const Kdz100SSchedule kKdz100SGreenVolumeTaper;
+extern const Kdz100SSchedule kKdz100SGreenGainTaper;
+
 } // namespace tables

@@ -16,6 +16,7 @@ constexpr float kSagReleaseSec = 0.088f;
 constexpr float kSagThreshold = 52.0f;
 constexpr float kSagRatio = 10.0f;
 constexpr float kGridThreshold = 48.6f;
+constexpr float kDriverInputGain = 0.25108724f; // 10^-0.6001718
 
 template <int N> CubicSpline<N, float> splineOf(const tables::FittedSpline<N>& curve) {
     return CubicSpline<N, float>(curve.rows, curve.scale, curve.lo, curve.hi);
@@ -59,18 +60,21 @@ void Kdz100SPowerSupply::selectSettings(int /*index*/) {
     setRatio(kSagRatio);
 }
 
-Kdz100SBlueDriver::Kdz100SBlueDriver(int blockSize, float sampleRate)
-    : blockSize_(blockSize > 0 ? blockSize : 0), highPass_(13.0f, 3.0f * sampleRate, 0.0f),
-      curve_(splineOf(tables::kKdz100SDriverCurve)), over_(static_cast<std::size_t>(3 * blockSize_), 0.0f) {}
+Kdz100SDriverCore::Kdz100SDriverCore(int blockSize, float inputGain)
+    : blockSize_(blockSize > 0 ? blockSize : 0), inputGain_(inputGain), curve_(splineOf(tables::kKdz100SDriverCurve)),
+      over_(static_cast<std::size_t>(3 * blockSize_), 0.0f) {}
 
-void Kdz100SBlueDriver::process(float* block) {
+void Kdz100SDriverCore::run(float* block, SVHighShelf* oversampledShelf) {
     const int n = blockSize_;
     float* w = over_.data();
     float* const end = w + 3 * n;
     for (int i = 0; i < n; ++i) {
-        w[3 * i] = w[3 * i + 1] = w[3 * i + 2] = flushNaN(block[i]) * 0.25108724f; // 10^-0.6001718
+        w[3 * i] = w[3 * i + 1] = w[3 * i + 2] = flushNaN(block[i]) * inputGain_;
     }
     antiImaging_.process(w, end, w);
+    if (oversampledShelf != nullptr) {
+        oversampledShelf->process(w, end, w);
+    }
     for (float* x = w; x != end; ++x) {
         *x = curve_.calc(*x);
     }
@@ -78,7 +82,24 @@ void Kdz100SBlueDriver::process(float* block) {
     for (int i = 0; i < n; ++i) {
         block[i] = w[3 * i];
     }
-    highPass_.processHighPass(block, block + n, block);
+}
+
+Kdz100SBlueDriver::Kdz100SBlueDriver(int blockSize, float sampleRate)
+    : Kdz100SDriverCore(blockSize, kDriverInputGain), highPass_(13.0f, 3.0f * sampleRate, 0.0f) {}
+
+void Kdz100SBlueDriver::process(float* block) {
+    run(block, nullptr);
+    highPass_.processHighPass(block, block + blockSize_, block);
+}
+
+Kdz100SGreenDriver::Kdz100SGreenDriver(int blockSize, float sampleRate)
+    : Kdz100SDriverCore(blockSize, kDriverInputGain), topShelf_(-7.0f, 12000.0f, 0.4f, 3.0f * sampleRate),
+      lowShelf_(1.0f, 620.0f, 1.1f, sampleRate), highPass_(5.0f, sampleRate, 0.0f) {}
+
+void Kdz100SGreenDriver::process(float* block) {
+    run(block, &topShelf_);
+    lowShelf_.process(block, block + blockSize_, block);
+    highPass_.processHighPass(block, block + blockSize_, block);
 }
 
 Kdz100SPowerAmp::Kdz100SPowerAmp(int blockSize, float sampleRate)

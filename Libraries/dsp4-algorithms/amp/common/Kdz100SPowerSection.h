@@ -7,6 +7,7 @@
 #include "dsp4-math/CurveStage.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/SVBell.h"
+#include "dsp4-math/SVHighShelf.h"
 #include "dsp4-math/SVLowShelf.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
@@ -24,22 +25,46 @@ public:
     void selectSettings(int index);
 };
 
-// The Blue channel's driver: x 10^-0.6001718, the driver triode at three times the rate between the 3x
-// cascades, and a one-pole high-pass whose coefficient is computed for 13 Hz at the 3x rate but which
-// runs at the base rate (about 4.33 Hz).
-class Kdz100SBlueDriver {
-public:
-    Kdz100SBlueDriver(int blockSize, float sampleRate);
-    // blockSize samples in place.
-    void process(float* block);
+// The driver triode ahead of the power amp, at three times the rate between the 3x cascades, with an
+// optional shelf ahead of the curve at the oversampled rate.
+class Kdz100SDriverCore {
+protected:
+    Kdz100SDriverCore(int blockSize, float inputGain);
+    // blockSize samples in place: the input gain, the 3x core, decimation.
+    void run(float* block, SVHighShelf* oversampledShelf);
+
+    int blockSize_;
 
 private:
-    int blockSize_;
-    OnePoleLag highPass_;
+    float inputGain_;
     CubicSpline<64, float> curve_;
     UpDownSampler::UpSampleFilter36 antiImaging_;
     UpDownSampler::UpSampleFilter36 antiAliasing_;
     std::vector<float> over_;
+};
+
+// The Blue channel's driver: x 10^-0.6001718, the core, and a one-pole high-pass whose coefficient is
+// computed for 13 Hz at the 3x rate but which runs at the base rate (about 4.33 Hz).
+class Kdz100SBlueDriver : private Kdz100SDriverCore {
+public:
+    Kdz100SBlueDriver(int blockSize, float sampleRate);
+    void process(float* block);
+
+private:
+    OnePoleLag highPass_;
+};
+
+// The Green channel's driver: x 10^-0.6001718, a -7 dB 12 kHz shelf ahead of the curve, then a +1 dB
+// 620 Hz low shelf and a 5 Hz high-pass at the base rate.
+class Kdz100SGreenDriver : private Kdz100SDriverCore {
+public:
+    Kdz100SGreenDriver(int blockSize, float sampleRate);
+    void process(float* block);
+
+private:
+    SVHighShelf topShelf_;
+    SVLowShelf lowShelf_;
+    OnePoleLag highPass_;
 };
 
 // The push-pull power amp of the Blue and Green channels: Presence (a 4000 Hz bell) and Resonance (a

@@ -45,5 +45,17 @@ extern const FittedSpline<64> kKdz100SBlueCurveP3;
 // CubicSpline<72, float> table over [-30, 30], 73 rows (the last two below and above the range), output scale 1.
 extern const FittedSpline<72> kKdz100SBlueCurveP4;
 
+// The Green preamp's first triode, inverting; flat below about -2.95 V.
+// CubicSpline<64, float> table over [-6, 6], 65 rows (the last two below and above the range), output scale 1.
+extern const FittedSpline<64> kKdz100SGreenCurveG1;
+
+// The Green preamp's second triode, inverting; flat below about -4 V.
+// CubicSpline<64, float> table over [-10, 10], 65 rows (the last two below and above the range), output scale 1.
+extern const FittedSpline<64> kKdz100SGreenCurveG2;
+
+// The Green preamp's third triode, inverting; flat below about -36 V.
+// CubicSpline<64, float> table over [-60, 60], 65 rows (the last two below and above the range), output scale 1.
+extern const FittedSpline<64> kKdz100SGreenCurveG3;
+
 } // namespace tables
 // clang-format on
