@@ -12,6 +12,17 @@ constexpr Kdz100SSchedule kKdz100SResonanceBellGainDb{0.0f, 0.0f, 0.0f, 0.0f, 0.
 constexpr Kdz100SSchedule kKdz100SResonanceBellFreq{300.0f, 300.0f, 300.0f, 300.0f, 300.0f, 300.0f, 200.0f, 200.0f, 170.0f, 170.0f, 170.0f};
 constexpr Kdz100SSchedule kKdz100SResonanceBellQ{0.7f, 0.7f, 0.7f, 0.7f, 0.7f, 0.7f, 0.7f, 0.7f, 0.6f, 0.6f, 0.6f};
 
+constexpr Kdz100SSchedule kKdz100SRedBellAGainDb{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 3.5f, 6.3f};
+constexpr Kdz100SSchedule kKdz100SRedBellAQ{0.18f, 0.18f, 0.18f, 0.18f, 0.6f, 0.6f, 0.6f, 0.6f, 0.6f, 0.13f, 0.19f};
+constexpr Kdz100SSchedule kKdz100SRedBellBGainDb{1.0f, 1.0f, 1.0f, 0.9f, 0.85f, 0.8f, 0.7f, 0.6f, 0.2f, 0.9f, 1.5f};
+constexpr Kdz100SSchedule kKdz100SRedShelfGainDb{0.0f, 0.0f, 0.0f, 0.1f, 0.22f, 0.35f, 0.5f, 0.74f, 1.61f, 0.0f, 0.0f};
+constexpr Kdz100SSchedule kKdz100SRedShelfQ{0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.6f, 0.6f, 0.6f};
+constexpr Kdz100SSchedule kKdz100SRedBellCGainDb{-1.85f, -1.85f, 1.7f, 2.11f, 2.5f, 2.85f, 3.2f, 3.67f, 4.14f, 4.2f, 4.2f};
+constexpr Kdz100SSchedule kKdz100SRedBellCFreq{17.0f, 15.5f, 325.0f, 269.0f, 211.0f, 192.0f, 165.0f, 142.0f, 120.0f, 119.0f, 119.0f};
+constexpr Kdz100SSchedule kKdz100SRedBellCQ{0.15f, 0.15f, 0.28f, 0.28f, 0.25f, 0.28f, 0.25f, 0.25f, 0.24f, 0.235f, 0.235f};
+constexpr Kdz100SSchedule kKdz100SRedBellDGainDb{0.0f, 0.0f, 0.25f, 0.68f, 0.72f, 1.1f, 1.1f, 1.1f, 1.1f, 1.1f, 1.1f};
+constexpr Kdz100SSchedule kKdz100SRedBellDFreq{63.0f, 63.0f, 63.0f, 45.0f, 38.0f, 31.0f, 31.0f, 31.0f, 31.0f, 31.0f, 31.0f};
+
 constexpr Kdz100SSchedule kKdz100SBlueBassTaper{0.02f, 0.03f, 0.05f, 0.14f, 0.185f, 0.23f, 0.28f, 0.515f, 0.9f, 0.98f, 0.9999f};
 constexpr Kdz100SSchedule kKdz100SBlueMidTaper{0.05f, 0.105f, 0.25f, 0.36f, 0.47f, 0.55f, 0.65f, 0.78f, 0.925f, 0.96f, 0.9999f};
 constexpr Kdz100SSchedule kKdz100SBlueTrebleTaper{0.00001f, 0.005f, 0.13f, 0.25f, 0.36f, 0.47f, 0.58f, 0.69f, 0.81f, 0.93f, 0.99999f};

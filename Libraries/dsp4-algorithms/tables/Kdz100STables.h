@@ -18,6 +18,19 @@ extern const Kdz100SSchedule kKdz100SResonanceBellGainDb;
 extern const Kdz100SSchedule kKdz100SResonanceBellFreq;
 extern const Kdz100SSchedule kKdz100SResonanceBellQ;
 
+// The Red power amp's Presence (3000 Hz bell gain dB and Q, 18 kHz bell gain dB, 300 Hz shelf gain dB
+// and Q) and Resonance (low bell gain dB, centre Hz, Q; 63 Hz bell gain dB, centre Hz).
+extern const Kdz100SSchedule kKdz100SRedBellAGainDb;
+extern const Kdz100SSchedule kKdz100SRedBellAQ;
+extern const Kdz100SSchedule kKdz100SRedBellBGainDb;
+extern const Kdz100SSchedule kKdz100SRedShelfGainDb;
+extern const Kdz100SSchedule kKdz100SRedShelfQ;
+extern const Kdz100SSchedule kKdz100SRedBellCGainDb;
+extern const Kdz100SSchedule kKdz100SRedBellCFreq;
+extern const Kdz100SSchedule kKdz100SRedBellCQ;
+extern const Kdz100SSchedule kKdz100SRedBellDGainDb;
+extern const Kdz100SSchedule kKdz100SRedBellDFreq;
+
 // The Blue tone stack: knob -> network position (bass, mid, treble) and -> volume gain.
 extern const Kdz100SSchedule kKdz100SBlueBassTaper;
 extern const Kdz100SSchedule kKdz100SBlueMidTaper;

@@ -102,68 +102,27 @@ void Kdz100SGreenDriver::process(float* block) {
     highPass_.processHighPass(block, block + blockSize_, block);
 }
 
-Kdz100SPowerAmp::Kdz100SPowerAmp(int blockSize, float sampleRate)
-    : blockSize_(blockSize > 0 ? blockSize : 0), dcBlocker_(10.0f, sampleRate, 0.0f),
-      presence_(-2.65f, 4000.0f, 0.18f, sampleRate), resonanceShelf_(0.0f, 63.0f, 0.6f, sampleRate),
-      resonanceBell_(1.0f, 170.0f, 0.6f, sampleRate),
-      presenceSmoother_(sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)),
-      resonanceSmoother_(sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)),
+Kdz100SPushPull::Kdz100SPushPull(int blockSize, float sampleRate, float dcBlockerHz)
+    : blockSize_(blockSize > 0 ? blockSize : 0), dcBlocker_(dcBlockerHz, sampleRate, 0.0f),
       splitterA_(splineOf(tables::kKdz100SSplitterCurveA)), splitterB_(splineOf(tables::kKdz100SSplitterCurveB)),
       tubeA_(splineOf(tables::kKdz100STubeCurveA)), tubeB_(splineOf(tables::kKdz100STubeCurveB)) {
-    for (int i = 0; i < 8; ++i) {
-        tapers_[i].init(tables::endpoints(*kTapers[i]));
-    }
     for (CurveStageSettings* grid : {&gridA_, &gridB_}) {
         grid->threshold = kGridThreshold;
         grid->recoveryLevel = kGridThreshold;
         grid->attackCoef = 1.0f - std::exp(-1.0f / (kFactor * sampleRate * 0.00327f));
         grid->releaseCoef = 1.0f - std::exp(-1.0f / (kFactor * sampleRate * 0.01354f));
     }
-    presenceSmoother_.setImmediate(0.5f);
-    resonanceSmoother_.setImmediate(0.5f);
 }
 
-void Kdz100SPowerAmp::setPresence(float value, bool immediate) {
-    setSmoothed(presenceSmoother_, value, immediate);
-}
-
-void Kdz100SPowerAmp::setResonance(float value, bool immediate) {
-    setSmoothed(resonanceSmoother_, value, immediate);
-}
-
-void Kdz100SPowerAmp::setOutputGainDb(float db) {
+void Kdz100SPushPull::setOutputGainDb(float db) {
     const float gain = std::pow(10.0f, db / 20.0f);
     if (std::isfinite(gain)) {
         outputGain_ = gain;
     }
 }
 
-Kdz100SPowerAmp::Band Kdz100SPowerAmp::presenceBell(float knob) const {
-    const float k = unitPosition(knob);
-    return {tapers_[kPresenceGain].calc(k), 4000.0f, tapers_[kPresenceQ].calc(k)};
-}
-
-Kdz100SPowerAmp::Band Kdz100SPowerAmp::resonanceShelf(float knob) const {
-    const float k = unitPosition(knob);
-    return {tapers_[kShelfGain].calc(k), tapers_[kShelfFreq].calc(k), tapers_[kShelfQ].calc(k)};
-}
-
-Kdz100SPowerAmp::Band Kdz100SPowerAmp::resonanceBell(float knob) const {
-    const float k = unitPosition(knob);
-    return {tapers_[kBellGain].calc(k), tapers_[kBellFreq].calc(k), tapers_[kBellQ].calc(k)};
-}
-
-void Kdz100SPowerAmp::process(float* block) {
+void Kdz100SPushPull::process(float* block) {
     const int n = blockSize_;
-    const Band p = presenceBell(presenceSmoother_.process());
-    presence_.setAllParameters(p.gainDb, p.freqHz, p.q);
-    const float resonance = resonanceSmoother_.process();
-    const Band shelf = resonanceShelf(resonance), bell = resonanceBell(resonance);
-    resonanceShelf_.setAllParameters(shelf.gainDb, shelf.freqHz, shelf.q);
-    resonanceBell_.setAllParameters(bell.gainDb, bell.freqHz, bell.q);
-    presence_.process(block, block + n, block);
-    resonanceShelf_.process(block, block + n, block);
-    resonanceBell_.process(block, block + n, block);
     for (int i = 0; i < n; ++i) {
         const float x = flushNaN(block[i]);
         float o = 0.0f;
@@ -178,4 +137,115 @@ void Kdz100SPowerAmp::process(float* block) {
         block[i] = o * outputGain_;
     }
     dcBlocker_.processHighPass(block, block + n, block);
+}
+
+Kdz100SPowerAmp::Kdz100SPowerAmp(int blockSize, float sampleRate)
+    : blockSize_(blockSize > 0 ? blockSize : 0), presence_(-2.65f, 4000.0f, 0.18f, sampleRate),
+      resonanceShelf_(0.0f, 63.0f, 0.6f, sampleRate), resonanceBell_(1.0f, 170.0f, 0.6f, sampleRate),
+      presenceSmoother_(sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)),
+      resonanceSmoother_(sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)),
+      core_(blockSize_, sampleRate, 10.0f) {
+    for (int i = 0; i < 8; ++i) {
+        tapers_[i].init(tables::endpoints(*kTapers[i]));
+    }
+    presenceSmoother_.setImmediate(0.5f);
+    resonanceSmoother_.setImmediate(0.5f);
+}
+
+void Kdz100SPowerAmp::setPresence(float value, bool immediate) {
+    setSmoothed(presenceSmoother_, value, immediate);
+}
+
+void Kdz100SPowerAmp::setResonance(float value, bool immediate) {
+    setSmoothed(resonanceSmoother_, value, immediate);
+}
+
+Kdz100SBand Kdz100SPowerAmp::presenceBell(float knob) const {
+    const float k = unitPosition(knob);
+    return {tapers_[kPresenceGain].calc(k), 4000.0f, tapers_[kPresenceQ].calc(k)};
+}
+
+Kdz100SBand Kdz100SPowerAmp::resonanceShelf(float knob) const {
+    const float k = unitPosition(knob);
+    return {tapers_[kShelfGain].calc(k), tapers_[kShelfFreq].calc(k), tapers_[kShelfQ].calc(k)};
+}
+
+Kdz100SBand Kdz100SPowerAmp::resonanceBell(float knob) const {
+    const float k = unitPosition(knob);
+    return {tapers_[kBellGain].calc(k), tapers_[kBellFreq].calc(k), tapers_[kBellQ].calc(k)};
+}
+
+void Kdz100SPowerAmp::process(float* block) {
+    const int n = blockSize_;
+    const Kdz100SBand p = presenceBell(presenceSmoother_.process());
+    presence_.setAllParameters(p.gainDb, p.freqHz, p.q);
+    const float resonance = resonanceSmoother_.process();
+    const Kdz100SBand shelf = resonanceShelf(resonance), bell = resonanceBell(resonance);
+    resonanceShelf_.setAllParameters(shelf.gainDb, shelf.freqHz, shelf.q);
+    resonanceBell_.setAllParameters(bell.gainDb, bell.freqHz, bell.q);
+    presence_.process(block, block + n, block);
+    resonanceShelf_.process(block, block + n, block);
+    resonanceBell_.process(block, block + n, block);
+    core_.process(block);
+}
+
+namespace {
+
+enum RedTaper {
+    kBellAGain,
+    kBellAQ,
+    kBellBGain,
+    kRedShelfGain,
+    kRedShelfQ,
+    kBellCGain,
+    kBellCFreq,
+    kBellCQ,
+    kBellDGain,
+    kBellDFreq,
+};
+const tables::Kdz100SSchedule* const kRedTapers[10] = {
+    &tables::kKdz100SRedBellAGainDb, &tables::kKdz100SRedBellAQ, &tables::kKdz100SRedBellBGainDb,
+    &tables::kKdz100SRedShelfGainDb, &tables::kKdz100SRedShelfQ, &tables::kKdz100SRedBellCGainDb,
+    &tables::kKdz100SRedBellCFreq,   &tables::kKdz100SRedBellCQ, &tables::kKdz100SRedBellDGainDb,
+    &tables::kKdz100SRedBellDFreq,
+};
+
+} // namespace
+
+Kdz100SRedPowerAmp::Kdz100SRedPowerAmp(int blockSize, float sampleRate)
+    : blockSize_(blockSize > 0 ? blockSize : 0), bellA_(6.3f, 3000.0f, 0.19f, sampleRate),
+      bellB_(1.5f, 18000.0f, 0.35f, sampleRate), shelf_(0.0f, 300.0f, 0.6f, sampleRate),
+      bellC_(-1.85f, 17.0f, 0.15f, sampleRate), bellD_(0.0f, 63.0f, 0.6f, sampleRate),
+      presenceSmoother_(sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)),
+      resonanceSmoother_(sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)),
+      core_(blockSize_, sampleRate, 3.0f) {
+    for (int i = 0; i < 10; ++i) {
+        tapers_[i].init(tables::endpoints(*kRedTapers[i]));
+    }
+    presenceSmoother_.setImmediate(0.5f);
+    resonanceSmoother_.setImmediate(0.5f);
+}
+
+void Kdz100SRedPowerAmp::setPresence(float value, bool immediate) {
+    setSmoothed(presenceSmoother_, value, immediate);
+}
+
+void Kdz100SRedPowerAmp::setResonance(float value, bool immediate) {
+    setSmoothed(resonanceSmoother_, value, immediate);
+}
+
+void Kdz100SRedPowerAmp::process(float* block) {
+    const int n = blockSize_;
+    const float p = unitPosition(presenceSmoother_.process());
+    bellA_.setAllParameters(tapers_[kBellAGain].calc(p), 3000.0f, tapers_[kBellAQ].calc(p));
+    bellB_.setGainDB(tapers_[kBellBGain].calc(p));
+    shelf_.setAllParameters(tapers_[kRedShelfGain].calc(p), 300.0f, tapers_[kRedShelfQ].calc(p));
+    const float r = unitPosition(resonanceSmoother_.process());
+    bellC_.setAllParameters(tapers_[kBellCGain].calc(r), tapers_[kBellCFreq].calc(r), tapers_[kBellCQ].calc(r));
+    bellD_.setAllParameters(tapers_[kBellDGain].calc(r), tapers_[kBellDFreq].calc(r), 0.6f);
+    for (SVCore* filter : {static_cast<SVCore*>(&bellA_), static_cast<SVCore*>(&bellB_), static_cast<SVCore*>(&shelf_),
+                           static_cast<SVCore*>(&bellC_), static_cast<SVCore*>(&bellD_)}) {
+        filter->process(block, block + n, block);
+    }
+    core_.process(block);
 }

@@ -67,42 +67,24 @@ private:
     OnePoleLag highPass_;
 };
 
-// The push-pull power amp of the Blue and Green channels: Presence (a 4000 Hz bell) and Resonance (a
-// low shelf and a bell) from block-rate smoothers (both start at 0.5; the smoothed knob is held to 0..1),
-// then at five times the rate with the input held: the anti-imaging sections, each half's splitter curve
-// and power tube with its grid-bias shift (threshold 48.6, relaxing towards 0), the sum less its rest
-// value 1.16596 and the anti-aliasing sections; every fifth result passes a 10 Hz DC blocker.
-class Kdz100SPowerAmp {
+// The push-pull core of the Kdz100S power amps, at five times the rate with the input held: the
+// anti-imaging sections, each half's splitter curve and power tube with its grid-bias shift (threshold
+// 48.6, relaxing towards 0), the sum less its rest value 1.16596 and the anti-aliasing sections; every
+// fifth result, times the output gain, passes the DC blocker.
+class Kdz100SPushPull {
 public:
-    Kdz100SPowerAmp(int blockSize, float sampleRate);
+    Kdz100SPushPull(int blockSize, float sampleRate, float dcBlockerHz);
     // blockSize samples in place.
     void process(float* block);
-    // Raw knob positions; immediate jumps the smoother.
-    void setPresence(float value, bool immediate);
-    void setResonance(float value, bool immediate);
     void setOutputGainDb(float db);
 
     static constexpr int kFactor = 5;
     static constexpr float kRestLevel = 1.16596f;
 
-    struct Band {
-        float gainDb, freqHz, q;
-    };
-    // The shaping the tapers give a smoothed knob (held to 0..1, NaN as 0).
-    Band presenceBell(float knob) const;
-    Band resonanceShelf(float knob) const;
-    Band resonanceBell(float knob) const;
-
 private:
     int blockSize_;
     float outputGain_ = 1.0f;
     OnePoleLag dcBlocker_;
-    SVBell presence_;
-    SVLowShelf resonanceShelf_;
-    SVBell resonanceBell_;
-    TaperPiecewiseLinear tapers_[8];
-    SmoothedValue presenceSmoother_;
-    SmoothedValue resonanceSmoother_;
     CubicSpline<64, float> splitterA_;
     CubicSpline<64, float> splitterB_;
     CubicSpline<64, float> tubeA_;
@@ -111,4 +93,58 @@ private:
     CurveStageSettings gridB_;
     UpDownSampler::UpSampleFilter510SBS upFilter_;
     UpDownSampler::UpSampleFilter510SBS downFilter_;
+};
+
+// A filter setting.
+struct Kdz100SBand {
+    float gainDb, freqHz, q;
+};
+
+// The power amp of the Blue and Green channels: Presence (a 4000 Hz bell) and Resonance (a low shelf and
+// a bell) from block-rate smoothers (both start at 0.5; the smoothed knob is held to 0..1, NaN as 0) ahead
+// of the push-pull core with its 10 Hz DC blocker.
+class Kdz100SPowerAmp {
+public:
+    Kdz100SPowerAmp(int blockSize, float sampleRate);
+    void process(float* block);
+    // Raw knob positions; immediate jumps the smoother.
+    void setPresence(float value, bool immediate);
+    void setResonance(float value, bool immediate);
+    void setOutputGainDb(float db) { core_.setOutputGainDb(db); }
+
+    Kdz100SBand presenceBell(float knob) const;
+    Kdz100SBand resonanceShelf(float knob) const;
+    Kdz100SBand resonanceBell(float knob) const;
+
+private:
+    int blockSize_;
+    SVBell presence_;
+    SVLowShelf resonanceShelf_;
+    SVBell resonanceBell_;
+    TaperPiecewiseLinear tapers_[8];
+    SmoothedValue presenceSmoother_;
+    SmoothedValue resonanceSmoother_;
+    Kdz100SPushPull core_;
+};
+
+// The Red channel's power amp: Presence (a 3000 Hz bell, an 18 kHz bell and a 300 Hz high shelf) and
+// Resonance (a subsonic-to-low bell and a 63 Hz bell) ahead of the push-pull core with a 3 Hz DC blocker.
+class Kdz100SRedPowerAmp {
+public:
+    Kdz100SRedPowerAmp(int blockSize, float sampleRate);
+    void process(float* block);
+    void setPresence(float value, bool immediate);
+    void setResonance(float value, bool immediate);
+
+private:
+    int blockSize_;
+    SVBell bellA_;
+    SVBell bellB_;
+    SVHighShelf shelf_;
+    SVBell bellC_;
+    SVBell bellD_;
+    TaperPiecewiseLinear tapers_[10];
+    SmoothedValue presenceSmoother_;
+    SmoothedValue resonanceSmoother_;
+    Kdz100SPushPull core_;
 };

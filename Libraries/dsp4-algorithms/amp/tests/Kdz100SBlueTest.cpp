@@ -51,7 +51,7 @@ TEST(Kdz100SPowerAmp, PresenceAndResonanceFollowTheirTapers) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (const Case c : {Case{0.0f, -3.0f, 0.18f}, Case{1.0f, 5.1f, 0.25f}, Case{0.95f, 3.15f, 0.175f},
                          Case{1.5f, 5.1f, 0.25f}, Case{nan, -3.0f, 0.18f}}) {
-        const Kdz100SPowerAmp::Band bell = amp.presenceBell(c.knob);
+        const Kdz100SBand bell = amp.presenceBell(c.knob);
         EXPECT_NEAR(bell.gainDb, c.gainDb, 1e-5f) << c.knob;
         EXPECT_NEAR(bell.q, c.q, 1e-6f) << c.knob;
         EXPECT_EQ(bell.freqHz, 4000.0f);
