@@ -45,6 +45,22 @@ constexpr Kdz100SSchedule kKdz100SGreenVolumeTaper{0.00021f, 0.023842202f, 0.043
                                                    0.31801853f, 0.41474742f, 0.5756235f, 0.77614397f, 0.92039615f};
 constexpr Kdz100SSchedule kKdz100SGreenGainTaper{0.0032450675f, 0.019470405f, 0.040563345f, 0.12331256f, 0.20606178f,
                                                  0.2823209f, 0.36182502f, 0.49487278f, 0.66523886f, 0.8615654f, 0.96057117f};
+constexpr Kdz100SSchedule kKdz100SRedBassTaper{0.00001f, 0.019f, 0.045f, 0.11f, 0.145f, 0.19f, 0.27f, 0.36f, 0.49f, 0.55f, 0.6f};
+constexpr Kdz100SSchedule kKdz100SRedMidTaper{0.04f, 0.11f, 0.26f, 0.355f, 0.465f, 0.55f, 0.655f, 0.75f, 0.84f, 0.91f, 0.9999f};
+constexpr Kdz100SSchedule kKdz100SRedTrebleTaper{0.0001f, 0.05f, 0.165f, 0.32f, 0.365f, 0.5f, 0.57f, 0.7f, 0.81f, 0.94f, 0.95f};
+constexpr Kdz100SSchedule kKdz100SRedVolumeTaper{0.011f, 0.028f, 0.0714f, 0.1988f, 0.3389f, 0.4699f, 0.5361f, 0.6325f, 0.8012f, 1.0226f, 1.1873f};
+constexpr Kdz100SSchedule kKdz100SRedStageGain{0.00005618f, 0.00095f, 0.0027f, 0.008f, 0.0125f, 0.0165f, 0.025f, 0.0515f, 0.0732f, 0.0856f, 0.1137f};
+constexpr Kdz100SSchedule kKdz100SRedShelfFreq{1350.0f, 1350.0f, 1050.0f, 1050.0f, 1050.0f, 950.0f, 1400.0f, 1700.0f, 1700.0f, 2000.0f, 2000.0f};
+constexpr Kdz100SSchedule kKdz100SRedVoicingShelfGainDb{26.0f, 26.0f, 21.0f, 17.5f, 15.0f, 13.8f, 11.5f, 6.55f, 3.05f, 1.75f, -0.75f};
+constexpr Kdz100SSchedule kKdz100SRedVoicingShelfQ{0.35f, 0.35f, 0.35f, 0.35f, 0.35f, 0.35f, 0.37f, 0.35f, 0.36f, 0.42f, 0.4f};
+constexpr Kdz100SSchedule kKdz100SRedHighPassFreq{300.0f, 300.0f, 445.0f, 445.0f, 445.0f, 445.0f, 445.0f, 445.0f, 290.0f, 220.0f, 220.0f};
+constexpr Kdz100SSchedule kKdz100SRedOutputResonanceGainDb{0.0f, 0.0f, 0.890163f, 2.617615f, 2.976741f, 3.023441f,
+                                                           3.652541f, 4.899109f, 5.738472f, 6.415423f, 6.50016f};
+constexpr Kdz100SSchedule kKdz100SRedOutputShelfGainDb{0.0f, 3.0f, 3.0f, 3.0f, 3.0f, 3.0f, 3.0f, 3.3f, 3.15f, 4.5f, 9.0f};
+constexpr Kdz100SSchedule kKdz100SRedOutputShelfFreq{19000.0f, 19000.0f, 19000.0f, 19000.0f, 19000.0f, 19000.0f,
+                                                     19000.0f, 17000.0f, 10000.0f, 10000.0f, 10000.0f};
+constexpr Kdz100SSchedule kKdz100SRedOutputShelfQ{0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.3f, 0.3f, 0.3f};
+constexpr Kdz100SSchedule kKdz100SRedOutputTopBellGainDb{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 6.0f};
 // clang-format on
 
 } // namespace tables

@@ -56,4 +56,23 @@ extern const Kdz100SSchedule kKdz100SGreenTrebleTaper;
 extern const Kdz100SSchedule kKdz100SGreenVolumeTaper;
 extern const Kdz100SSchedule kKdz100SGreenGainTaper;
 
+// The Red tone stack (knob -> bass, mid, treble network position and volume gain, which exceeds 1 above
+// knob 0.9), the Red preamp's gain voicing (stage gain, shelf corner Hz, gain dB, Q, high-pass corner Hz)
+// and the Red output equaliser's Resonance bell gain dB and Presence shelf (gain dB, corner Hz, Q) and top
+// bell gain dB.
+extern const Kdz100SSchedule kKdz100SRedBassTaper;
+extern const Kdz100SSchedule kKdz100SRedMidTaper;
+extern const Kdz100SSchedule kKdz100SRedTrebleTaper;
+extern const Kdz100SSchedule kKdz100SRedVolumeTaper;
+extern const Kdz100SSchedule kKdz100SRedStageGain;
+extern const Kdz100SSchedule kKdz100SRedShelfFreq;
+extern const Kdz100SSchedule kKdz100SRedVoicingShelfGainDb;
+extern const Kdz100SSchedule kKdz100SRedVoicingShelfQ;
+extern const Kdz100SSchedule kKdz100SRedHighPassFreq;
+extern const Kdz100SSchedule kKdz100SRedOutputResonanceGainDb;
+extern const Kdz100SSchedule kKdz100SRedOutputShelfGainDb;
+extern const Kdz100SSchedule kKdz100SRedOutputShelfFreq;
+extern const Kdz100SSchedule kKdz100SRedOutputShelfQ;
+extern const Kdz100SSchedule kKdz100SRedOutputTopBellGainDb;
+
 } // namespace tables

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "amp/common/TonestackCore.h"
 #include "dsp4-math/CurveStage.h"
 #include "tables/EndpointList.h"
 #include "tables/Kdz100STables.h"
@@ -40,10 +39,8 @@ enum Tone { kBass, kMid, kTreble, kVolume };
 } // namespace
 
 Kdz100SBlueTonestack::Kdz100SBlueTonestack(int blockSize, float sampleRate)
-    : blockSize_(blockSize > 0 ? blockSize : 0), k_(2.0 * static_cast<double>(sampleRate)),
-      volume_(sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)),
-      bass_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate), mid_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate),
-      treble_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate) {
+    : blockSize_(blockSize > 0 ? blockSize : 0),
+      volume_(sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)), network_(blockSize_, sampleRate) {
     tapers_[kBass].init(tables::endpoints(tables::kKdz100SBlueBassTaper));
     tapers_[kMid].init(tables::endpoints(tables::kKdz100SBlueMidTaper));
     tapers_[kTreble].init(tables::endpoints(tables::kKdz100SBlueTrebleTaper));
@@ -54,24 +51,6 @@ Kdz100SBlueTonestack::Kdz100SBlueTonestack(int blockSize, float sampleRate)
     setVolume(0.1f, true);
 }
 
-void Kdz100SBlueTonestack::setPosition(SmoothedValue& smoother, float position, bool immediate) {
-    const float p = position > 0.0001f ? (position < 0.999f ? position : 0.999f) : 0.0001f;
-    if (immediate) {
-        smoother.setImmediate(p);
-    } else {
-        smoother.setTarget(p);
-    }
-}
-
-void Kdz100SBlueTonestack::setBass(float knob, bool immediate) {
-    setPosition(bass_, tapers_[kBass].calc(knob), immediate);
-}
-void Kdz100SBlueTonestack::setMid(float knob, bool immediate) {
-    setPosition(mid_, tapers_[kMid].calc(knob), immediate);
-}
-void Kdz100SBlueTonestack::setTreb(float knob, bool immediate) {
-    setPosition(treble_, tapers_[kTreble].calc(knob), immediate);
-}
 void Kdz100SBlueTonestack::setVolume(float knob, bool immediate) {
     const float v = tapers_[kVolume].calc(knob);
     if (immediate) {
@@ -82,24 +61,7 @@ void Kdz100SBlueTonestack::setVolume(float knob, bool immediate) {
 }
 
 void Kdz100SBlueTonestack::process(float* block) {
-    for (int i = 0; i < blockSize_; ++i) {
-        const std::array<float, 3> now = {bass_.process(), mid_.process(), treble_.process()};
-        // The passive network with its volume pot fully open: fourth order, no response at DC.
-        if (!designed_ || now != applied_) {
-            const TonestackCoefficients c = tonestackCoreCoefficients(now[0], now[1], now[2], 1.0, k_);
-            b_ = c.b;
-            a_ = c.a;
-            applied_ = now;
-            designed_ = true;
-        }
-        const double x = block[i];
-        const double y = (b_[0] * x + b_[1] * x_[0] + b_[2] * x_[1] + b_[3] * x_[2] + b_[4] * x_[3] - a_[1] * y_[0] -
-                          a_[2] * y_[1] - a_[3] * y_[2] - a_[4] * y_[3]) /
-                         a_[0];
-        x_ = {x, x_[0], x_[1], x_[2]};
-        y_ = {y, y_[0], y_[1], y_[2]};
-        block[i] = static_cast<float>(y);
-    }
+    network_.process(block);
     const double v = volume_.process();
     for (int i = 0; i < blockSize_; ++i) {
         block[i] = static_cast<float>(static_cast<double>(block[i]) * v * kVolumeLevel);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "amp/common/Kdz100SPowerSection.h"
+#include "amp/common/Kdz100SToneNetwork.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
@@ -21,31 +22,27 @@ class Kdz100SBlueTonestack {
 public:
     Kdz100SBlueTonestack(int blockSize, float sampleRate);
     void process(float* block);
-    void setBass(float knob, bool immediate);
-    void setMid(float knob, bool immediate);
-    void setTreb(float knob, bool immediate);
+    void setBass(float knob, bool immediate) { network_.setBass(tapers_[0].calc(knob), immediate); }
+    void setMid(float knob, bool immediate) { network_.setMid(tapers_[1].calc(knob), immediate); }
+    void setTreb(float knob, bool immediate) { network_.setTreble(tapers_[2].calc(knob), immediate); }
     void setVolume(float knob, bool immediate);
 
     float volumeTarget() const { return volume_.getTarget(); }
-    float bassTarget() const { return bass_.getTarget(); }
+    float bassTarget() const { return network_.bassTarget(); }
 
 private:
-    static void setPosition(SmoothedValue& smoother, float position, bool immediate);
-
     int blockSize_;
-    double k_;
     TaperPiecewiseLinear tapers_[4];
     SmoothedValue volume_;
-    SmoothedValue bass_;
-    SmoothedValue mid_;
-    SmoothedValue treble_;
-    std::array<double, 5> b_{};
-    std::array<double, 5> a_{};
-    std::array<double, 4> x_{};
-    std::array<double, 4> y_{};
-    std::array<float, 3> applied_{};
-    bool designed_ = false;
+    Kdz100SToneNetwork network_;
 };
+std::array<double, 5> a_{};
+std::array<double, 4> x_{};
+std::array<double, 4> y_{};
+std::array<float, 3> applied_{};
+bool designed_ = false;
+}
+;
 
 // The Blue preamp: input voicing at the base rate, then at three times the rate four triodes with the
 // gain control's voicing (a shelf, a bell, a high-pass and a stage gain from its schedules, stepped

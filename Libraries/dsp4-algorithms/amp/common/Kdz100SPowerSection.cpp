@@ -64,7 +64,7 @@ Kdz100SDriverCore::Kdz100SDriverCore(int blockSize, float inputGain)
     : blockSize_(blockSize > 0 ? blockSize : 0), inputGain_(inputGain), curve_(splineOf(tables::kKdz100SDriverCurve)),
       over_(static_cast<std::size_t>(3 * blockSize_), 0.0f) {}
 
-void Kdz100SDriverCore::run(float* block, SVHighShelf* oversampledShelf) {
+void Kdz100SDriverCore::run(float* block, SVHighShelf* oversampledShelf, OnePoleLag* oversampledHighPass) {
     const int n = blockSize_;
     float* w = over_.data();
     float* const end = w + 3 * n;
@@ -78,6 +78,9 @@ void Kdz100SDriverCore::run(float* block, SVHighShelf* oversampledShelf) {
     for (float* x = w; x != end; ++x) {
         *x = curve_.calc(*x);
     }
+    if (oversampledHighPass != nullptr) {
+        oversampledHighPass->processHighPass(w, end, w);
+    }
     antiAliasing_.process(w, end, w);
     for (int i = 0; i < n; ++i) {
         block[i] = w[3 * i];
@@ -88,7 +91,7 @@ Kdz100SBlueDriver::Kdz100SBlueDriver(int blockSize, float sampleRate)
     : Kdz100SDriverCore(blockSize, kDriverInputGain), highPass_(13.0f, 3.0f * sampleRate, 0.0f) {}
 
 void Kdz100SBlueDriver::process(float* block) {
-    run(block, nullptr);
+    run(block, nullptr, nullptr);
     highPass_.processHighPass(block, block + blockSize_, block);
 }
 
@@ -97,10 +100,13 @@ Kdz100SGreenDriver::Kdz100SGreenDriver(int blockSize, float sampleRate)
       lowShelf_(1.0f, 620.0f, 1.1f, sampleRate), highPass_(5.0f, sampleRate, 0.0f) {}
 
 void Kdz100SGreenDriver::process(float* block) {
-    run(block, &topShelf_);
+    run(block, &topShelf_, nullptr);
     lowShelf_.process(block, block + blockSize_, block);
     highPass_.processHighPass(block, block + blockSize_, block);
 }
+
+Kdz100SRedDriver::Kdz100SRedDriver(int blockSize, float sampleRate)
+    : Kdz100SDriverCore(blockSize, kDriverInputGain), highPass_(15.0f, 3.0f * sampleRate, 0.0f) {}
 
 Kdz100SPushPull::Kdz100SPushPull(int blockSize, float sampleRate, float dcBlockerHz)
     : blockSize_(blockSize > 0 ? blockSize : 0), dcBlocker_(dcBlockerHz, sampleRate, 0.0f),

@@ -30,8 +30,9 @@ public:
 class Kdz100SDriverCore {
 protected:
     Kdz100SDriverCore(int blockSize, float inputGain);
-    // blockSize samples in place: the input gain, the 3x core, decimation.
-    void run(float* block, SVHighShelf* oversampledShelf);
+    // blockSize samples in place: the input gain, the 3x core (with the optional shelf before the curve
+    // and the optional high-pass after it), decimation.
+    void run(float* block, SVHighShelf* oversampledShelf, OnePoleLag* oversampledHighPass);
 
     int blockSize_;
 
@@ -64,6 +65,17 @@ public:
 private:
     SVHighShelf topShelf_;
     SVLowShelf lowShelf_;
+    OnePoleLag highPass_;
+};
+
+// The Red channel's driver: x 10^-0.6001718 at the oversampled rate, the curve, a 15 Hz high-pass at
+// the 3x rate; no base-rate filters.
+class Kdz100SRedDriver : private Kdz100SDriverCore {
+public:
+    Kdz100SRedDriver(int blockSize, float sampleRate);
+    void process(float* block) { run(block, nullptr, &highPass_); }
+
+private:
     OnePoleLag highPass_;
 };
 

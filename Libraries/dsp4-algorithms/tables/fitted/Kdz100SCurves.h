@@ -57,5 +57,25 @@ extern const FittedSpline<64> kKdz100SGreenCurveG2;
 // CubicSpline<64, float> table over [-60, 60], 65 rows (the last two below and above the range), output scale 1.
 extern const FittedSpline<64> kKdz100SGreenCurveG3;
 
+// The Red preamp's second triode, inverting; flat below about -3.6 V.
+// CubicSpline<64, float> table over [-6, 6], 65 rows (the last two below and above the range), output scale 1.
+extern const FittedSpline<64> kKdz100SRedCurveR2;
+
+// The Red preamp's third triode, eleven segments, inverting.
+// CubicSpline<12, float> table over [-45.7, 44], 13 rows (the last two below and above the range), output scale 1.
+extern const FittedSpline<12> kKdz100SRedCurveR3;
+
+// The Red preamp's fourth triode, seventeen segments, inverting.
+// CubicSpline<18, float> table over [-5.2, 4.9], 19 rows (the last two below and above the range), output scale 1.
+extern const FittedSpline<18> kKdz100SRedCurveR4;
+
+// The Red preamp's fifth triode, seventeen segments, inverting.
+// CubicSpline<18, float> table over [-63.3, 66.7], 19 rows (the last two below and above the range), output scale 1.
+extern const FittedSpline<18> kKdz100SRedCurveR5;
+
+// The Red preamp's last stage, nearly linear with soft ends, inverting.
+// CubicSpline<18, float> table over [-118.5, 120.2], 19 rows (the last two below and above the range), output scale 1.
+extern const FittedSpline<18> kKdz100SRedCurveR6;
+
 } // namespace tables
 // clang-format on
