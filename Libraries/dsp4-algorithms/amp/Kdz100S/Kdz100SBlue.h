@@ -36,13 +36,6 @@ private:
     SmoothedValue volume_;
     Kdz100SToneNetwork network_;
 };
-std::array<double, 5> a_{};
-std::array<double, 4> x_{};
-std::array<double, 4> y_{};
-std::array<float, 3> applied_{};
-bool designed_ = false;
-}
-;
 
 // The Blue preamp: input voicing at the base rate, then at three times the rate four triodes with the
 // gain control's voicing (a shelf, a bell, a high-pass and a stage gain from its schedules, stepped
