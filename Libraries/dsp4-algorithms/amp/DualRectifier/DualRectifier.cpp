@@ -1,5 +1,7 @@
 #include "amp/DualRectifier/DualRectifier.h"
 
+#include "amp/common/CurveBlocks.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -26,10 +28,6 @@ constexpr double kBrightZeroTau = 1.0 / (kTwoPi * 6000.0);
 constexpr double kBrightLift = 1.5;
 constexpr double kGridOmega = kTwoPi * 9000.0;
 constexpr double kGridQ = 0.6;
-
-template <int N> CubicSpline<N, float> splineOf(const tables::FittedSpline<N>& curve) {
-    return CubicSpline<N, float>(curve.rows, curve.scale, curve.lo, curve.hi);
-}
 
 // y = curve(y) + offset over [first, last).
 template <int N> void shape(CubicSpline<N, float>& curve, float offset, float* first, float* last) {

@@ -1,5 +1,7 @@
 #include "amp/JCM800BVS/JCM800BVS.h"
 
+#include "amp/common/CurveBlocks.h"
+
 #include <cmath>
 
 #include "amp/common/ThreeKnobTonestack.h"
@@ -14,10 +16,6 @@ constexpr int kFactor = 4;
 constexpr float kStage1InputLevel = 7.4989f;
 constexpr float kPowerDriveScale = 0.03801894f; // 10^-1.42
 constexpr float kTubeThreshold = 43.9f;
-
-template <int N> CubicSpline<N, float> splineOf(const tables::FittedSpline<N>& curve) {
-    return CubicSpline<N, float>(curve.rows, curve.scale, curve.lo, curve.hi);
-}
 
 PiecewiseCubic tubeCurve(const tables::FittedPiecewiseCubic<10>& curve) {
     return PiecewiseCubic(PiecewiseCubic::kWithEndRows, curve.rows, curve.breakpoints, curve.scale, curve.lo, curve.hi);

@@ -1,5 +1,7 @@
 #include "amp/Kdz100S/Kdz100SBlue.h"
 
+#include "amp/common/CurveBlocks.h"
+
 #include <algorithm>
 
 #include "dsp4-math/CurveStage.h"
@@ -10,22 +12,6 @@
 namespace {
 
 constexpr float kVolumeLevel = 2.493128272251309f;
-
-template <int N> CubicSpline<N, float> splineOf(const tables::FittedSpline<N>& curve) {
-    return CubicSpline<N, float>(curve.rows, curve.scale, curve.lo, curve.hi);
-}
-
-template <int N> void shape(CubicSpline<N, float>& curve, float* first, float* last) {
-    for (; first != last; ++first) {
-        *first = curve.calc(flushNaN(*first));
-    }
-}
-
-void scale(float* first, float* last, float gain) {
-    for (; first != last; ++first) {
-        *first *= gain;
-    }
-}
 
 enum Voicing { kStageGain, kShelfFreq, kShelfGain, kShelfQ, kHighPassFreq, kBellFreq, kBellGain, kBellQ };
 const tables::Kdz100SSchedule* const kVoicing[8] = {
@@ -108,8 +94,8 @@ void Kdz100SBluePreamp::process(const float* in, float* out) {
         w[kFactor * i] = w[kFactor * i + 1] = w[kFactor * i + 2] = out[i];
     }
     antiImaging_.process(w, end, w);
-    shape(curve1_, w, end);
-    scale(w, end, 0.81428307f); // 10^-0.089315
+    shapeBlock(curve1_, w, end);
+    scaleBlock(w, end, 0.81428307f); // 10^-0.089315
 
     const float raw = gain_.process();
     const float g = raw > 0.0f ? (raw < 1.0f ? raw : 1.0f) : 0.0f;
@@ -120,22 +106,22 @@ void Kdz100SBluePreamp::process(const float* in, float* out) {
     voicingShelf_.process(w, end, w);
     voicingBell_.process(w, end, w);
     voicingHighPass_.processHighPass(w, end, w);
-    scale(w, end, voicing_[kStageGain].calc(g));
+    scaleBlock(w, end, voicing_[kStageGain].calc(g));
 
     stage2Shelf_.process(w, end, w);
-    shape(curve2_, w, end);
+    shapeBlock(curve2_, w, end);
     coupling30_.processHighPass(w, end, w);
     stage2TopShelf_.process(w, end, w);
     lowPass_.processBlock(w, end, w);
-    scale(w, end, 1.4876999f); // 10^0.1725
+    scaleBlock(w, end, 1.4876999f); // 10^0.1725
 
-    shape(curve3_, w, end);
+    shapeBlock(curve3_, w, end);
     coupling80_.processHighPass(w, end, w);
     topCut_.process(w, end, w);
     lowCut_.process(w, end, w);
-    scale(w, end, 1.2f);
+    scaleBlock(w, end, 1.2f);
 
-    shape(curve4_, w, end);
+    shapeBlock(curve4_, w, end);
     antiAliasing_.process(w, end, w);
     for (int i = 0; i < n; ++i) {
         out[i] = w[kFactor * i];

@@ -1,5 +1,7 @@
 #include "amp/Kdz100S/Kdz100SGreen.h"
 
+#include "amp/common/CurveBlocks.h"
+
 #include <algorithm>
 
 #include "amp/common/ThreeKnobTonestack.h"
@@ -9,16 +11,6 @@
 #include "tables/fitted/Kdz100SCurves.h"
 
 namespace {
-
-template <int N> CubicSpline<N, float> splineOf(const tables::FittedSpline<N>& curve) {
-    return CubicSpline<N, float>(curve.rows, curve.scale, curve.lo, curve.hi);
-}
-
-template <int N> void shape(CubicSpline<N, float>& curve, float* first, float* last) {
-    for (; first != last; ++first) {
-        *first = curve.calc(flushNaN(*first));
-    }
-}
 
 enum Tone { kBass, kMid, kTreble, kVolume };
 
@@ -121,7 +113,7 @@ void Kdz100SGreenPreamp::process(const float* in, float* out) {
         std::fill(w + kFactor * i, w + kFactor * (i + 1), out[i]);
     }
     antiImaging_.process(w, end, w);
-    shape(curve1_, w, end);
+    shapeBlock(curve1_, w, end);
     coupling360_.processHighPass(w, end, w);
 
     const float raw = gain_.process();
@@ -135,13 +127,13 @@ void Kdz100SGreenPreamp::process(const float* in, float* out) {
                            static_cast<SVCore*>(&bell75_), static_cast<SVCore*>(&bell1250_)}) {
         filter->process(w, end, w);
     }
-    shape(curve2_, w, end);
+    shapeBlock(curve2_, w, end);
     coupling80_.processHighPass(w, end, w);
     topShelf11k_.process(w, end, w);
     lowPass5400_.processBlock(w, end, w);
     bell720_.process(w, end, w);
 
-    shape(curve3_, w, end);
+    shapeBlock(curve3_, w, end);
     coupling90_.processHighPass(w, end, w);
     shelf3000_.process(w, end, w);
     lowPass7900_.processBlock(w, end, w);
@@ -150,7 +142,7 @@ void Kdz100SGreenPreamp::process(const float* in, float* out) {
     for (float* x = w; x != end; ++x) {
         *x *= 1.2f;
     }
-    shape(curve4_, w, end);
+    shapeBlock(curve4_, w, end);
     antiAliasing_.process(w, end, w);
     for (int i = 0; i < n; ++i) {
         out[i] = w[kFactor * i];

@@ -1,5 +1,7 @@
 #include "amp/Kdz100S/Kdz100SRed.h"
 
+#include "amp/common/CurveBlocks.h"
+
 #include <algorithm>
 
 #include "amp/common/ToneControls.h"
@@ -9,22 +11,6 @@
 #include "tables/fitted/Kdz100SCurves.h"
 
 namespace {
-
-template <int N> CubicSpline<N, float> splineOf(const tables::FittedSpline<N>& curve) {
-    return CubicSpline<N, float>(curve.rows, curve.scale, curve.lo, curve.hi);
-}
-
-template <int N> void shape(CubicSpline<N, float>& curve, float* first, float* last) {
-    for (; first != last; ++first) {
-        *first = curve.calc(flushNaN(*first));
-    }
-}
-
-void scale(float* first, float* last, float gain) {
-    for (; first != last; ++first) {
-        *first *= gain;
-    }
-}
 
 enum Tone { kBass, kMid, kTreble, kVolume };
 enum Voicing { kStageGain, kShelfFreq, kShelfGain, kShelfQ, kHighPassFreq };
@@ -165,9 +151,9 @@ void Kdz100SRedPreamp::process(const float* in, float* out) {
     }
     antiImaging_.process(w, end, w);
     inputShelf_.process(w, end, w);
-    shape(curve1_, w, end);
+    shapeBlock(curve1_, w, end);
     coupling1_.processHighPass(w, end, w);
-    scale(w, end, 0.86025063f); // 10^-0.065375
+    scaleBlock(w, end, 0.86025063f); // 10^-0.065375
 
     const float raw = gain_.process();
     const float g = raw > 0.0f ? (raw < 1.0f ? raw : 1.0f) : 0.0f;
@@ -177,34 +163,34 @@ void Kdz100SRedPreamp::process(const float* in, float* out) {
     voicingShelf_.process(w, end, w);
     voicingLowShelf_.process(w, end, w);
     voicingHighPass_.processHighPass(w, end, w);
-    scale(w, end, voicing_[kStageGain].calc(g) * 0.74989421f); // 10^-0.125
+    scaleBlock(w, end, voicing_[kStageGain].calc(g) * 0.74989421f); // 10^-0.125
 
     lowPass2800_.processBlock(w, end, w);
     bell330_.process(w, end, w);
-    shape(curve2_, w, end);
+    shapeBlock(curve2_, w, end);
     coupling180_.processHighPass(w, end, w);
     shelf8000_.process(w, end, w);
     lowPass2200_.processBlock(w, end, w);
     lowShelf800_.process(w, end, w);
 
-    shape(curve3_, w, end);
-    scale(w, end, 1.0179583f); // 10^0.0077299997
+    shapeBlock(curve3_, w, end);
+    scaleBlock(w, end, 1.0179583f); // 10^0.0077299997
     coupling3_.processHighPass(w, end, w);
     shelf17000_.process(w, end, w);
     lowShelf607_.process(w, end, w);
     lowShelf107_.process(w, end, w);
     lowPass3300_.processBlock(w, end, w);
 
-    shape(curve4_, w, end);
-    scale(w, end, 0.98945261f); // 10^-0.004605
+    shapeBlock(curve4_, w, end);
+    scaleBlock(w, end, 0.98945261f); // 10^-0.004605
     coupling4_.processHighPass(w, end, w);
     shelf17800_.process(w, end, w);
 
-    shape(curve5_, w, end);
-    scale(w, end, 1.0252151f); // 10^0.010815
+    shapeBlock(curve5_, w, end);
+    scaleBlock(w, end, 1.0252151f); // 10^0.010815
     coupling5_.processHighPass(w, end, w);
 
-    shape(curve6_, w, end);
+    shapeBlock(curve6_, w, end);
     antiAliasing_.process(w, end, w);
     for (int i = 0; i < n; ++i) {
         out[i] = w[kFactor * i];

@@ -1,5 +1,7 @@
 #include "amp/common/DualRectifierPowerAmp.h"
 
+#include "amp/common/CurveBlocks.h"
+
 #include "tables/DualRectifierTables.h"
 #include "tables/EndpointList.h"
 #include "tables/fitted/DualRectifierCurves.h"
@@ -17,10 +19,6 @@ float heldPosition(float value) {
         return kLowestPosition;
     }
     return value < kHighestPosition ? value : kHighestPosition;
-}
-
-template <int N> CubicSpline<N, float> splineOf(const tables::FittedSpline<N>& curve) {
-    return CubicSpline<N, float>(curve.rows, curve.scale, curve.lo, curve.hi);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "amp/common/JubileeStages.h"
 
+#include "amp/common/CurveBlocks.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -28,12 +30,6 @@ const tables::FittedPiecewiseCubic<10>& triodeFor(float limit) {
         return tables::kJubileeTriode20Curve;
     }
     return limit >= 15.0f ? tables::kJubileeLeadTriodeCurve : tables::kJubileeTriode10Curve;
-}
-
-void scale(float* first, float* last, float gain) {
-    for (; first != last; ++first) {
-        *first *= gain;
-    }
 }
 
 template <typename Filter> void run(Filter& filter, float* first, float* last) {
@@ -128,11 +124,11 @@ void JubileePreamp::process(const float* in, float* out) {
     run(stage2_, w, end);
     run(midFilter_, w, end);
     run(coupling2_, w, end);
-    scale(w, end, 0.0942866f);
+    scaleBlock(w, end, 0.0942866f);
     run(highShelf2_, w, end);
     run(stage3_, w, end);
     run(coupling3_, w, end);
-    scale(w, end, kOneEleventh);
+    scaleBlock(w, end, kOneEleventh);
     run(stage4_, w, end);
     back(out);
 }
@@ -160,7 +156,7 @@ void JubileeClipPreamp::process(const float* in, float* out) {
     float* const end = w + kFactor * blockSize_;
     run(clipLowShelf_, w, end);
     run(clipHighShelf_, w, end);
-    scale(w, end, 0.1737801f);
+    scaleBlock(w, end, 0.1737801f);
     run(clipStageA_, w, end);
     run(clipCoupling_, w, end);
     run(clipStageB_, w, end);
@@ -168,7 +164,7 @@ void JubileeClipPreamp::process(const float* in, float* out) {
     run(highShelf2_, w, end);
     run(stage3_, w, end);
     run(coupling3_, w, end);
-    scale(w, end, kOneEleventh);
+    scaleBlock(w, end, kOneEleventh);
     run(stage4_, w, end);
     back(out);
 }
@@ -218,7 +214,7 @@ void JubileeLeadPreamp::process(const float* in, float* out) {
     }
     run(stage4_, w, end);
     run(coupling4_, w, end);
-    scale(w, end, kOneEleventh);
+    scaleBlock(w, end, kOneEleventh);
     run(stage5_, w, end);
     back(out);
 }

@@ -1,5 +1,7 @@
 #include "amp/common/Kdz100SPowerSection.h"
 
+#include "amp/common/CurveBlocks.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,10 +19,6 @@ constexpr float kSagThreshold = 52.0f;
 constexpr float kSagRatio = 10.0f;
 constexpr float kGridThreshold = 48.6f;
 constexpr float kDriverInputGain = 0.25108724f; // 10^-0.6001718
-
-template <int N> CubicSpline<N, float> splineOf(const tables::FittedSpline<N>& curve) {
-    return CubicSpline<N, float>(curve.rows, curve.scale, curve.lo, curve.hi);
-}
 
 enum Taper {
     kPresenceGain,
