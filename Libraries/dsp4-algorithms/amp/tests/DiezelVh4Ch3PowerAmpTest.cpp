@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "HostileSettings.h"
 #include "TestSignals.h"
 
 #include "amp/common/DiezelVh4Ch3PowerAmp.h"
@@ -122,29 +123,14 @@ TEST(DiezelVh4Ch3PowerAmp, ImmediateJumpsAndOtherwiseGlides) {
 }
 
 TEST(DiezelVh4Ch3PowerAmp, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
-    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     DiezelVh4Ch3PowerAmp amp(kBlock, kRate);
-    const std::vector<float> loud = noise(kBlock, 9u), silence(kBlock, 0.0f);
-    std::vector<float> block(kBlock);
-    for (float bad : {nan, inf, -inf, -1e9f, 1e9f, 1.0f, 0.0f, 2.0f}) {
-        amp.setPresence(bad, false);
-        amp.setDeep(bad, true);
-        for (const std::vector<float>* signal : {&loud, &silence}) {
-            for (int b = 0; b < 10; ++b) {
-                block = *signal;
-                for (float& x : block) {
-                    x *= 20.0f;
-                }
-                AllocationCounter allocations;
-                amp.process(block.data(), block.data());
-                ASSERT_EQ(allocations.count(), 0u) << bad;
-                for (float y : block) {
-                    ASSERT_TRUE(std::isfinite(y)) << bad;
-                    ASSERT_LT(std::fabs(y), 200.0f) << bad;
-                }
-            }
-        }
-    }
+    expectBoundedUnderHostileSettings(
+        kBlock,
+        [&](float bad) {
+            amp.setPresence(bad, false);
+            amp.setDeep(bad, true);
+        },
+        [&](float* l, float*, float* out) { amp.process(l, out); }, 20.0f, 200.0f);
 }
 
 // The equaliser's gain on a steady sine, dB.

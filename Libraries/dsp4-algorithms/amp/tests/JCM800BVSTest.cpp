@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "HostileSettings.h"
 #include "TestSignals.h"
 
 #include "amp/JCM800BVS/JCM800BVS.h"
@@ -132,30 +133,21 @@ TEST(JCM800BVS, ImmediateJumpsAndOtherwiseThePreampGlides) {
 }
 
 TEST(JCM800BVS, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
-    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     JCM800BVS amp(kBlock, kRate);
     initialise(amp);
-    const std::vector<float> loud = noise(kBlock, 5u), silence(kBlock, 0.0f);
-    for (float bad : {nan, inf, -inf, -1e9f, 1e9f, 0.0f, 1.0f, 10.0f}) {
-        for (Setter setter : kControls) {
-            (amp.*setter)(bad, bad > 0.5f);
-        }
-        for (const std::vector<float>* signal : {&loud, &silence}) {
-            for (int b = 0; b < 10; ++b) {
-                float* buffer = amp.getBlockBuffer();
-                for (int i = 0; i < kBlock; ++i) {
-                    buffer[i] = (*signal)[static_cast<std::size_t>(i)] * 8.0f;
-                }
-                AllocationCounter allocations;
-                amp.process(buffer);
-                ASSERT_EQ(allocations.count(), 0u) << bad;
-                for (int i = 0; i < kBlock; ++i) {
-                    ASSERT_TRUE(std::isfinite(buffer[i])) << bad;
-                    ASSERT_LT(std::fabs(buffer[i]), 50.0f) << bad;
-                }
+    expectBoundedUnderHostileSettings(
+        kBlock,
+        [&](float bad) {
+            for (Setter setter : kControls) {
+                (amp.*setter)(bad, bad > 0.5f);
             }
-        }
-    }
+        },
+        [&](float* l, float*, float* out) {
+            float* buffer = amp.getBlockBuffer();
+            std::copy(l, l + kBlock, buffer);
+            amp.process(buffer);
+            std::copy(buffer, buffer + kBlock, out);
+        });
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "HostileSettings.h"
 #include "TestSignals.h"
 
 #include "amp/Jubilee/Jubilee.h"
@@ -104,41 +105,26 @@ TYPED_TEST(JubileeChannels, PresenceGlidesEvenWhenImmediate) {
 }
 
 TYPED_TEST(JubileeChannels, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
-    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     TypeParam amp(kBlock, kRate, 1.0f);
     initialise(amp);
-    const std::vector<float> loud = noise(kBlock, 5u), silence(kBlock, 0.0f);
-    std::vector<float> in(kBlock), out(kBlock);
-    for (float bad : {nan, inf, -inf, -1e9f, 1e9f, 0.0f, 1.0f, 10.0f}) {
-        for (auto setter : std::initializer_list<void (TypeParam::*)(float, bool)>{
-                 &TypeParam::setGain, &TypeParam::setBass, &TypeParam::setMid, &TypeParam::setTreb,
-                 &TypeParam::setMasterVolume, &TypeParam::setPresence}) {
-            (amp.*setter)(bad, bad > 0.5f);
-        }
-        amp.setSag(bad > 0.5f ? 9 : -9, false);
-        amp.setPowerAmpBias(bad);
-        if constexpr (std::is_same_v<TypeParam, JubileeLead>) {
-            amp.setMasterVolumeLead(bad, bad > 0.5f);
-        }
-        if constexpr (std::is_same_v<TypeParam, JubileeClip>) {
-            amp.setRhythmClip(bad > 0.5f);
-        }
-        for (const std::vector<float>* signal : {&loud, &silence}) {
-            for (int b = 0; b < 10; ++b) {
-                in = *signal;
-                for (float& x : in) {
-                    x *= 8.0f;
-                }
-                AllocationCounter allocations;
-                amp.process(in.data(), in.data() + kBlock, out.data());
-                ASSERT_EQ(allocations.count(), 0u) << bad;
-                for (float y : out) {
-                    ASSERT_TRUE(std::isfinite(y)) << bad;
-                    ASSERT_LT(std::fabs(y), 50.0f) << bad;
-                }
+    expectBoundedUnderHostileSettings(
+        kBlock,
+        [&](float bad) {
+            for (auto setter : std::initializer_list<void (TypeParam::*)(float, bool)>{
+                     &TypeParam::setGain, &TypeParam::setBass, &TypeParam::setMid, &TypeParam::setTreb,
+                     &TypeParam::setMasterVolume, &TypeParam::setPresence}) {
+                (amp.*setter)(bad, bad > 0.5f);
             }
-        }
-    }
+            amp.setSag(bad > 0.5f ? 9 : -9, false);
+            amp.setPowerAmpBias(bad);
+            if constexpr (std::is_same_v<TypeParam, JubileeLead>) {
+                amp.setMasterVolumeLead(bad, bad > 0.5f);
+            }
+            if constexpr (std::is_same_v<TypeParam, JubileeClip>) {
+                amp.setRhythmClip(bad > 0.5f);
+            }
+        },
+        [&](float* l, float*, float* out) { amp.process(l, l + kBlock, out); });
 }
 
 TEST(JubileeLead, TheLeadMasterMapsOntoItsRange) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "HostileSettings.h"
 #include "TestSignals.h"
 
 #include "amp/Kdz100S/Kdz100SRed.h"
@@ -109,33 +110,18 @@ TEST(Kdz100SRed, TheControlsAndTheImpedanceEqualiserMoveTheSound) {
 }
 
 TEST(Kdz100SRed, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
-    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     Kdz100SRed amp(kBlock, kRate);
     initialise(amp);
-    const std::vector<float> loud = noise(kBlock, 5u), silence(kBlock, 0.0f);
-    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
-    for (float bad : {nan, inf, -inf, -1e9f, 1e9f, 0.0f, 1.0f, 10.0f}) {
-        for (Setter setter : kControls) {
-            (amp.*setter)(bad, bad > 0.5f);
-        }
-        amp.setSpeakerImpedanceEnable(bad > 0.5f);
-        for (const std::vector<float>* signal : {&loud, &silence}) {
-            for (int b = 0; b < 10; ++b) {
-                inL = *signal;
-                inR = *signal;
-                for (float& x : inL) {
-                    x *= 8.0f;
-                }
-                AllocationCounter allocations;
-                amp.process(inL.data(), inR.data(), outL.data(), outR.data());
-                ASSERT_EQ(allocations.count(), 0u) << bad;
-                for (float y : outL) {
-                    ASSERT_TRUE(std::isfinite(y)) << bad;
-                    ASSERT_LT(std::fabs(y), 50.0f) << bad;
-                }
+    std::vector<float> outR(kBlock);
+    expectBoundedUnderHostileSettings(
+        kBlock,
+        [&](float bad) {
+            for (auto setter : kControls) {
+                (amp.*setter)(bad, bad > 0.5f);
             }
-        }
-    }
+            amp.setSpeakerImpedanceEnable(bad > 0.5f);
+        },
+        [&](float* l, float* r, float* out) { amp.process(l, r, out, outR.data()); });
 }
 
 } // namespace

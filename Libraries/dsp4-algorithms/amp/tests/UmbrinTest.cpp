@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "HostileSettings.h"
 #include "TestSignals.h"
 
 #include "amp/Umbrin/Umbrin.h"
@@ -120,36 +121,21 @@ TEST(Umbrin, TheBrightSwitchCrossFadesOverFiftyMilliseconds) {
 }
 
 TEST(Umbrin, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
-    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     Umbrin amp(kBlock, kRate, 1.0f);
     initialise(amp);
-    const std::vector<float> loud = noise(kBlock, 5u), silence(kBlock, 0.0f);
-    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
-    for (float bad : {nan, inf, -inf, -1e9f, 1e9f, 0.0f, 1.0f, 10.0f}) {
-        amp.setGain(bad, bad > 0.5f);
-        amp.setBass(bad, false);
-        amp.setMid(bad, true);
-        amp.setTreb(bad, false);
-        amp.setBias(bad, false);
-        amp.setSag(static_cast<int>(std::isfinite(bad) ? std::clamp(bad, -5.0f, 5.0f) : 9.0f), false);
-        amp.setBrightSw(bad > 0.5f, false);
-        for (const std::vector<float>* signal : {&loud, &silence}) {
-            for (int b = 0; b < 10; ++b) {
-                inL = *signal;
-                inR = *signal;
-                for (float& x : inL) {
-                    x *= 8.0f;
-                }
-                AllocationCounter allocations;
-                amp.process(inL.data(), inR.data(), outL.data(), outR.data());
-                ASSERT_EQ(allocations.count(), 0u) << bad;
-                for (float y : outL) {
-                    ASSERT_TRUE(std::isfinite(y)) << bad;
-                    ASSERT_LT(std::fabs(y), 50.0f) << bad;
-                }
-            }
-        }
-    }
+    std::vector<float> outR(kBlock);
+    expectBoundedUnderHostileSettings(
+        kBlock,
+        [&](float bad) {
+            amp.setGain(bad, bad > 0.5f);
+            amp.setBass(bad, false);
+            amp.setMid(bad, true);
+            amp.setTreb(bad, false);
+            amp.setBias(bad, false);
+            amp.setSag(bad > 0.5f ? 9 : -9, false);
+            amp.setBrightSw(bad > 0.5f, false);
+        },
+        [&](float* l, float* r, float* out) { amp.process(l, r, out, outR.data()); });
 }
 
 } // namespace
