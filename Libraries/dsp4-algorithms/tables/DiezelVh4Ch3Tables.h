@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "tables/BilinearGrid.h"
 
 // The Deep and Presence surfaces of DiezelVh4Ch3's second stage: outer index Deep, inner index Presence,
@@ -19,5 +21,45 @@ extern const DeepPresenceGrid kVh4Ch3MidBellGainDb;
 extern const DeepPresenceGrid kVh4Ch3MidBellQ;
 // The low bell: gain, dB (SVBell::setGainDB); 0 dB from Deep 0.75 up.
 extern const DeepPresenceGrid kVh4Ch3LowBellGainDb;
+
+// The five-point schedules of DiezelVh4Ch3 (entry k at knob k/4). The power amp's filter bank follows the
+// smoothed Presence and Deep positions once per block; the second preamp stage follows its smoothed gain.
+using Vh4Ch3Schedule = std::array<float, 5>;
+
+// Presence -> the 165 Hz high shelf (gain dB, corner Hz, Q).
+extern const Vh4Ch3Schedule kVh4Ch3PresenceShelfAGainDb;
+extern const Vh4Ch3Schedule kVh4Ch3PresenceShelfAFreq;
+extern const Vh4Ch3Schedule kVh4Ch3PresenceShelfAQ;
+// Presence -> the 2050 Hz high shelf.
+extern const Vh4Ch3Schedule kVh4Ch3PresenceShelfBGainDb;
+extern const Vh4Ch3Schedule kVh4Ch3PresenceShelfBFreq;
+extern const Vh4Ch3Schedule kVh4Ch3PresenceShelfBQ;
+// Presence -> centre and Q of the low bell (its gain is the kVh4Ch3LowBellGainDb surface).
+extern const Vh4Ch3Schedule kVh4Ch3LowBellFreq;
+extern const Vh4Ch3Schedule kVh4Ch3LowBellQ;
+// Deep -> the 100 Hz bell.
+extern const Vh4Ch3Schedule kVh4Ch3DeepBellGainDb;
+extern const Vh4Ch3Schedule kVh4Ch3DeepBellFreq;
+extern const Vh4Ch3Schedule kVh4Ch3DeepBellQ;
+// Deep -> the 150 Hz high shelf.
+extern const Vh4Ch3Schedule kVh4Ch3DeepShelfAGainDb;
+extern const Vh4Ch3Schedule kVh4Ch3DeepShelfAFreq;
+extern const Vh4Ch3Schedule kVh4Ch3DeepShelfAQ;
+// Deep -> the 680 Hz high shelf.
+extern const Vh4Ch3Schedule kVh4Ch3DeepShelfBGainDb;
+extern const Vh4Ch3Schedule kVh4Ch3DeepShelfBFreq;
+extern const Vh4Ch3Schedule kVh4Ch3DeepShelfBQ;
+// Deep -> the power amp's drive level, dB (about +1 dB at Deep 0, +0.85 dB at Deep 1).
+extern const Vh4Ch3Schedule kVh4Ch3DeepDriveLevelDb;
+
+// Gain -> the second preamp stage: linear input gain, then its low shelf (gain dB, corner Hz, Q) and its
+// high shelf.
+extern const Vh4Ch3Schedule kVh4Ch3GainInputLevel;
+extern const Vh4Ch3Schedule kVh4Ch3GainLowShelfGainDb;
+extern const Vh4Ch3Schedule kVh4Ch3GainLowShelfFreq;
+extern const Vh4Ch3Schedule kVh4Ch3GainLowShelfQ;
+extern const Vh4Ch3Schedule kVh4Ch3GainHighShelfGainDb;
+extern const Vh4Ch3Schedule kVh4Ch3GainHighShelfFreq;
+extern const Vh4Ch3Schedule kVh4Ch3GainHighShelfQ;
 
 } // namespace tables

@@ -24,6 +24,25 @@ inline bool allFinite(const std::vector<float>& v) {
     return true;
 }
 
+// The largest magnitude from index `from` on.
+inline float peakOf(const std::vector<float>& v, std::size_t from = 0) {
+    float peak = 0.0f;
+    for (std::size_t i = from; i < v.size(); ++i) {
+        peak = std::fabs(v[i]) > peak ? std::fabs(v[i]) : peak;
+    }
+    return peak;
+}
+
+// The largest difference of two equally long signals from index `from` on.
+inline double maxDifference(const std::vector<float>& a, const std::vector<float>& b, std::size_t from = 0) {
+    double d = 0.0;
+    for (std::size_t i = from; i < a.size() && i < b.size(); ++i) {
+        const double e = std::fabs(static_cast<double>(a[i]) - static_cast<double>(b[i]));
+        d = e > d ? e : d;
+    }
+    return d;
+}
+
 // The gain a PowerSupply returns after one second (44100 samples) of a constant level.
 template <typename Supply> float settledSagGain(Supply& supply, float level) {
     float gain = 0.0f;

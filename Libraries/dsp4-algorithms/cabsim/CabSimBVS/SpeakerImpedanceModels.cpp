@@ -163,9 +163,7 @@ Corvint112SpeakerModel::Corvint112SpeakerModel(int blockSize, float sampleRate)
         tapers_[c].init(std::vector<float>(endpoints[c].begin(), endpoints[c].end()));
     }
     setPresence(0.0f, true);
-    for (int c = S8Gain; c <= S8Q; ++c) {
-        smoothed_[c].setImmediate(tapers_[c].calc(0.0f));
-    }
+    setResonance(0.0f, true);
 }
 
 void Corvint112SpeakerModel::process(const float* in, float* out) {
@@ -173,9 +171,17 @@ void Corvint112SpeakerModel::process(const float* in, float* out) {
 }
 
 void Corvint112SpeakerModel::setPresence(float presence, bool immediate) {
+    applyKnob(presence, immediate, S9Gain, S10Q);
+}
+
+void Corvint112SpeakerModel::setResonance(float resonance, bool immediate) {
+    applyKnob(resonance, immediate, S8Gain, S8Q);
+}
+
+void Corvint112SpeakerModel::applyKnob(float knob, bool immediate, Control first, Control last) {
     // Written so that NaN, like anything not above 0, counts as 0.
-    const float p = presence > 0.0f ? (presence > 1.0f ? 1.0f : presence) : 0.0f;
-    for (int c = S9Gain; c < kControlCount; ++c) {
+    const float p = knob > 0.0f ? (knob > 1.0f ? 1.0f : knob) : 0.0f;
+    for (int c = first; c <= last; ++c) {
         const float value = tapers_[c].calc(p);
         if (immediate) {
             smoothed_[c].setImmediate(value);

@@ -139,6 +139,9 @@ public:
     // only the target.
     void setPresence(float presence, bool immediate);
 
+    // Resonance 0..1, under the same rule, sets the three S8 smoothed values to their tapers' values.
+    void setResonance(float resonance, bool immediate);
+
     SmoothedValue& smoothed(Control control) { return smoothed_[control]; }
     const SmoothedValue& smoothed(Control control) const { return smoothed_[control]; }
     const TaperPiecewiseLinear& taper(Control control) const { return tapers_[control]; }
@@ -149,6 +152,9 @@ public:
     impedance::TransferChain transferChain() const;
 
 private:
+    // Clamps `knob` to 0..1 (NaN as 0) and moves controls first..last (inclusive) to their tapers.
+    void applyKnob(float knob, bool immediate, Control first, Control last);
+
     int blockSize_;
     float sampleRate_;
     impedance::ImpedanceStageChain stages_; // S1 to S7

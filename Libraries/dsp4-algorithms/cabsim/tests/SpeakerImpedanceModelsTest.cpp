@@ -425,6 +425,40 @@ TEST(SpeakerImpedanceModels, CorvintPresenceFollowsItsTapers) {
     }
 }
 
+TEST(SpeakerImpedanceModels, CorvintResonanceFollowsItsTapersAndLeavesPresenceAlone) {
+    using C = Corvint112SpeakerModel;
+    struct Case {
+        float resonance;
+        float gain, freq, q;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {-1.0f, 0, 118, 1.9f},         {nan, 0, 118, 1.9f},     {-inf, 0, 118, 1.9f},     {0.0f, 0, 118, 1.9f},
+        {0.25f, 2.25f, 115.5f, 1.85f}, {0.3f, 3.0f, 113, 1.8f}, {0.55f, 5.3f, 102, 1.9f}, {1.0f, 5.8f, 102, 1.9f},
+        {7.0f, 5.8f, 102, 1.9f},       {inf, 5.8f, 102, 1.9f},
+    };
+    for (const Case& c : cases) {
+        Corvint_112Impedance model(kBlock, kRate);
+        C& speaker = model.speakerModel();
+        speaker.setPresence(0.7f, true);
+        speaker.setResonance(0.3f, true);
+        speaker.setResonance(c.resonance, false); // only the targets move
+        EXPECT_FLOAT_EQ(speaker.smoothed(C::S8Gain).getCurrent(), 3.0f);
+        EXPECT_FLOAT_EQ(speaker.smoothed(C::S8Freq).getCurrent(), 113.0f);
+        speaker.setResonance(c.resonance, true);
+        const float expected[] = {c.gain, c.freq, c.q};
+        for (int i = 0; i < 3; ++i) {
+            const auto control = static_cast<C::Control>(C::S8Gain + i);
+            EXPECT_NEAR(speaker.smoothed(control).getTarget(), expected[i], 1e-4f * std::fabs(expected[i]) + 1e-6f)
+                << "resonance " << c.resonance << ", control " << control;
+            EXPECT_EQ(speaker.smoothed(control).getCurrent(), speaker.smoothed(control).getTarget());
+        }
+        EXPECT_FLOAT_EQ(speaker.smoothed(C::S9Gain).getCurrent(), 2.9f) << "resonance " << c.resonance;
+        EXPECT_FLOAT_EQ(speaker.smoothed(C::S10Gain).getCurrent(), 3.7f) << "resonance " << c.resonance;
+    }
+}
+
 // A copy starts from its source's states, and the two then run apart: a copy made after one
 // block continues exactly as an untouched model fed the same blocks does.
 template <typename Model> void expectCopyIsIndependent(const char* name) {

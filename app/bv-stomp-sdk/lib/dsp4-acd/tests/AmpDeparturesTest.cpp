@@ -81,22 +81,35 @@ template <typename Unit> void expectMonoHook(const char* name) {
 }
 
 TEST(AmpBlockHooks, InPlaceAndProcessMonoHooksSendTheMixToBothOutputs) {
-    expectMonoHook<ACD_JCM800BVS>("ACD_JCM800BVS");
-    expectMonoHook<ACD_JCM800BVSCabIR>("ACD_JCM800BVSCabIR");
-    expectMonoHook<ACD_JCM800BVSKV>("ACD_JCM800BVSKV");
     expectMonoHook<ACD_StudioPreamp>("ACD_StudioPreamp");
     expectMonoHook<ACD_StudioPreampKV>("ACD_StudioPreampKV");
     expectMonoHook<ACD_HarwickDrive>("ACD_HarwickDrive");
     expectMonoHook<ACD_HarwickDriveCabIR>("ACD_HarwickDriveCabIR");
 }
 
-// The in-place algorithms work on their own buffer: after the hook it holds the mix.
-TEST(AmpBlockHooks, InPlaceAlgorithmsProcessTheirOwnBuffer) {
-    Probe<ACD_JCM800BVS> jcm;
+// The JCM800BVS units mix the inputs into the amp's own buffer, which it processes in place, and
+// copy that buffer to both outputs: both outputs are the buffer, shaped (not the mix), and the
+// same mix in gives the same block out whichever way it was made.
+template <typename Unit> void expectInPlaceHook(const char* name) {
+    SCOPED_TRACE(name);
+    Probe<Unit> unit, sameMix;
     Block b;
-    jcm.block(b.inL, b.inR, b.outL, b.outR);
-    EXPECT_EQ(std::vector<float>(jcm.getAlgorithm().getBlockBuffer(), jcm.getAlgorithm().getBlockBuffer() + kFrames),
-              kAverage);
+    unit.template init<float>("presence", 0.5f);
+    sameMix.template init<float>("presence", 0.5f);
+    unit.block(b.inL, b.inR, b.outL, b.outR);
+    const float* buffer = unit.getAlgorithm().getBlockBuffer();
+    EXPECT_EQ(b.outL, std::vector<float>(buffer, buffer + kFrames));
+    EXPECT_EQ(b.outR, b.outL);
+    EXPECT_NE(b.outL, kAverage) << "the finished algorithm shapes the mix";
+    std::vector<float> mixL(kAverage), mixR(kAverage), outL(kFrames), outR(kFrames);
+    sameMix.block(mixL, mixR, outL, outR);
+    EXPECT_EQ(outL, b.outL) << "the hook feeds the algorithm the inputs' average";
+}
+
+TEST(AmpBlockHooks, InPlaceAlgorithmsProcessTheirOwnBuffer) {
+    expectInPlaceHook<ACD_JCM800BVS>("ACD_JCM800BVS");
+    expectInPlaceHook<ACD_JCM800BVSCabIR>("ACD_JCM800BVSCabIR");
+    expectInPlaceHook<ACD_JCM800BVSKV>("ACD_JCM800BVSKV");
 }
 
 // The studio tube preamp processes the mix in its own buffer and both outputs get that buffer;

@@ -1,0 +1,283 @@
+#include "amp/DiezelVh4Ch3/DiezelVh4Ch3.h"
+
+#include <algorithm>
+
+#include "amp/common/TonestackCore.h"
+#include "dsp4-math/VectorOps.h"
+#include "tables/DiezelVh4Ch3Tables.h"
+#include "tables/EndpointList.h"
+#include "tables/fitted/DiezelVh4Ch3Curves.h"
+
+namespace {
+
+constexpr float kCouplingHz = 5.0f;
+constexpr float kToneSmoothingSec = 0.02f;
+constexpr float kStartPosition = 0.5f;
+
+// Stage 3's level after its core, 10^-0.5625; the driver's input and output levels.
+constexpr float kStage3OutputLevel = 0.27384196f;
+constexpr float kDriverInputLevel = 0.046562f;
+constexpr float kDriverOutputLevel = 0.04022f;
+
+float blockRate(int blockSize, float sampleRate) {
+    return sampleRate / static_cast<float>(blockSize > 0 ? blockSize : 1);
+}
+
+// A position held to 0..1; NaN reads as 0, so no NaN reaches a schedule or the tone network.
+float unitPosition(float value) {
+    return value >= 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f;
+}
+
+void setSmoothed(SmoothedValue& smoother, float value, bool immediate) {
+    if (immediate) {
+        smoother.setImmediate(value);
+    } else {
+        smoother.setTarget(value);
+    }
+}
+
+// The stage-2 schedules, in the order of DiezelVh4Ch3Stage2::schedules_.
+enum Stage2Schedule {
+    kInputLevel,
+    kLowShelfGain,
+    kLowShelfFreq,
+    kLowShelfQ,
+    kHighShelfGain,
+    kHighShelfFreq,
+    kHighShelfQ,
+};
+const tables::Vh4Ch3Schedule* const kStage2Schedules[7] = {
+    &tables::kVh4Ch3GainInputLevel, &tables::kVh4Ch3GainLowShelfGainDb,  &tables::kVh4Ch3GainLowShelfFreq,
+    &tables::kVh4Ch3GainLowShelfQ,  &tables::kVh4Ch3GainHighShelfGainDb, &tables::kVh4Ch3GainHighShelfFreq,
+    &tables::kVh4Ch3GainHighShelfQ,
+};
+
+} // namespace
+
+template <int N> void Vh4Ch3TriodeCore<N>::process(float* block) {
+    float* over = oversampled_.data();
+    const int n = blockSize_;
+    for (int i = 0; i < n; ++i) {
+        over[kFactor * i] = block[i];
+        over[kFactor * i + 1] = block[i];
+        over[kFactor * i + 2] = block[i];
+    }
+    float* const end = over + kFactor * n;
+    up_.process(over, end, over);
+    for (float* x = over; x != end; ++x) {
+        *x = curve_(*x);
+    }
+    down_.process(over, end, over);
+    for (int i = 0; i < n; ++i) {
+        block[i] = over[kFactor * i];
+    }
+}
+
+DiezelVh4Ch3Stage1::DiezelVh4Ch3Stage1(int blockSize, float sampleRate)
+    : blockSize_(blockSize), core_(blockSize, tables::kVh4Ch3Stage1Curve),
+      inputHighPass_(kCouplingHz, sampleRate, blockSize), outputHighPass_(kCouplingHz, sampleRate, blockSize),
+      cathodeShelf_(-26.7f, 117.0f, 0.4f, sampleRate), presenceCut_(-1.4f, 5000.0f, 0.3f, sampleRate),
+      topCut_(-0.7f, 16000.0f, 0.4f, sampleRate) {}
+
+// Every section does its base-rate work in its output buffer (in place allowed).
+void DiezelVh4Ch3Stage1::process(const float* input, float* output) {
+    const int n = blockSize_;
+    inputHighPass_.processBlock(input, output);
+    core_.process(output);
+    cathodeShelf_.process(output, output + n, output);
+    presenceCut_.process(output, output + n, output);
+    topCut_.process(output, output + n, output);
+    outputHighPass_.processBlock(output, output);
+}
+
+void DiezelVh4Ch3Stage1::reset() {
+    core_.reset();
+    inputHighPass_.reset();
+    outputHighPass_.reset();
+    cathodeShelf_.reset();
+    presenceCut_.reset();
+    topCut_.reset();
+}
+
+DiezelVh4Ch3Stage2::DiezelVh4Ch3Stage2(int blockSize, float sampleRate)
+    : blockSize_(blockSize), core_(blockSize, tables::kVh4Ch3Stage2Curve),
+      outputHighPass_(kCouplingHz, sampleRate, blockSize), gainLowShelf_(-5.8, 190.0, 2.6, sampleRate),
+      gainHighShelf_(-2.0f, 15000.0f, 1.0f, sampleRate), subShelf_(-14.0, 33.0, 2.8, sampleRate),
+      midShelf_(-1.8, 590.0, 2.0, sampleRate), topShelf_(2.7f, 7500.0f, 3.0f, sampleRate),
+      gainSmoother_(kStartPosition, TimeConstantSec{0.0032f}, blockRate(blockSize, sampleRate)) {
+    for (std::size_t i = 0; i < schedules_.size(); ++i) {
+        schedules_[i].init(tables::endpoints(*kStage2Schedules[i]));
+    }
+    setGain(kStartPosition, true);
+}
+
+void DiezelVh4Ch3Stage2::setGain(float value, bool immediate) {
+    setSmoothed(gainSmoother_, unitPosition(value), immediate);
+}
+
+void DiezelVh4Ch3Stage2::process(const float* input, float* output) {
+    const int n = blockSize_;
+    const float k = gainSmoother_.process();
+    auto at = [&](Stage2Schedule s) { return schedules_[s].calc(k); };
+    gainLowShelf_.setGain(at(kLowShelfGain));
+    gainLowShelf_.setFreq(at(kLowShelfFreq));
+    gainLowShelf_.setQ(at(kLowShelfQ));
+    gainHighShelf_.setGain(at(kHighShelfGain));
+    gainHighShelf_.setFreq(at(kHighShelfFreq));
+    gainHighShelf_.setQ(at(kHighShelfQ));
+    vectorScale(input, output, at(kInputLevel), n);
+    gainLowShelf_.process(output, output + n, output);
+    gainHighShelf_.process(output, output + n, output);
+    core_.process(output);
+    subShelf_.process(output, output + n, output);
+    midShelf_.process(output, output + n, output);
+    topShelf_.process(output, output + n, output);
+    outputHighPass_.processBlock(output, output);
+}
+
+void DiezelVh4Ch3Stage2::reset() {
+    core_.reset();
+    outputHighPass_.reset();
+    for (BiQuadDouble* section : {static_cast<BiQuadDouble*>(&gainLowShelf_),
+                                  static_cast<BiQuadDouble*>(&gainHighShelf_), static_cast<BiQuadDouble*>(&subShelf_),
+                                  static_cast<BiQuadDouble*>(&midShelf_), static_cast<BiQuadDouble*>(&topShelf_)}) {
+        section->reset();
+    }
+}
+
+DiezelVh4Ch3Stage3::DiezelVh4Ch3Stage3(int blockSize, float sampleRate)
+    : blockSize_(blockSize), core_(blockSize, tables::kVh4Ch3Stage3Curve),
+      outputHighPass_(kCouplingHz, sampleRate, blockSize), lowCut_(-11.2, 148.0, 2.0, sampleRate),
+      highCut_(-13.0f, 7410.0f, 1.93f, sampleRate), lowRestore_(6.0, 148.0, 2.0, sampleRate) {}
+
+void DiezelVh4Ch3Stage3::process(const float* input, float* output) {
+    const int n = blockSize_;
+    std::copy(input, input + n, output);
+    lowCut_.process(output, output + n, output);
+    highCut_.process(output, output + n, output);
+    core_.process(output);
+    vectorScale(output, output, kStage3OutputLevel, n);
+    lowRestore_.process(output, output + n, output);
+    outputHighPass_.processBlock(output, output);
+}
+
+void DiezelVh4Ch3Stage3::reset() {
+    core_.reset();
+    outputHighPass_.reset();
+    lowCut_.reset();
+    highCut_.reset();
+    lowRestore_.reset();
+}
+
+DiezelVh4Ch3Driver::DiezelVh4Ch3Driver(int blockSize, float sampleRate)
+    : blockSize_(blockSize), core_(blockSize, tables::kVh4Ch3DriverCurve),
+      outputHighPass_(kCouplingHz, sampleRate, blockSize) {}
+
+void DiezelVh4Ch3Driver::process(const float* input, float* output) {
+    const int n = blockSize_;
+    vectorScale(input, output, kDriverInputLevel, n);
+    core_.process(output);
+    vectorScale(output, output, kDriverOutputLevel, n);
+    outputHighPass_.processBlock(output, output);
+}
+
+void DiezelVh4Ch3Driver::reset() {
+    core_.reset();
+    outputHighPass_.reset();
+}
+
+DiezelVh4Ch3Tonestack::DiezelVh4Ch3Tonestack(int blockSize, float sampleRate)
+    : blockSize_(blockSize), k_(2.0 * static_cast<double>(sampleRate)), highPass_(kCouplingHz, sampleRate, blockSize),
+      bassTaper_("t10"), bass_(kStartPosition, TimeConstantSec{kToneSmoothingSec}, blockRate(blockSize, sampleRate)),
+      middle_(kStartPosition, TimeConstantSec{kToneSmoothingSec}, blockRate(blockSize, sampleRate)),
+      treble_(kStartPosition, TimeConstantSec{kToneSmoothingSec}, blockRate(blockSize, sampleRate)),
+      volume_(0.0f, TimeConstantSec{kToneSmoothingSec}, blockRate(blockSize, sampleRate)) {}
+
+void DiezelVh4Ch3Tonestack::setBass(float value, bool immediate) {
+    setSmoothed(bass_, unitPosition(bassTaper_.calc(unitPosition(value))), immediate);
+}
+void DiezelVh4Ch3Tonestack::setMiddle(float value, bool immediate) {
+    setSmoothed(middle_, unitPosition(value), immediate);
+}
+void DiezelVh4Ch3Tonestack::setTreble(float value, bool immediate) {
+    setSmoothed(treble_, unitPosition(value), immediate);
+}
+void DiezelVh4Ch3Tonestack::setVolume(float value, bool immediate) {
+    setSmoothed(volume_, unitPosition(value), immediate);
+}
+
+void DiezelVh4Ch3Tonestack::process(const float* input, float* output) {
+    const TonestackCoefficients c =
+        tonestackCoreCoefficients(bass_.process(), middle_.process(), treble_.process(), volume_.process(), k_);
+    for (int i = 0; i < 5; ++i) {
+        b_[static_cast<std::size_t>(i)] = c.b[static_cast<std::size_t>(i)] / c.a[0];
+        a_[static_cast<std::size_t>(i)] = c.a[static_cast<std::size_t>(i)] / c.a[0];
+    }
+    auto& s = state_;
+    for (int i = 0; i < blockSize_; ++i) {
+        const double x = input[i];
+        const double y = b_[0] * x + s[0];
+        s[0] = b_[1] * x - a_[1] * y + s[1];
+        s[1] = b_[2] * x - a_[2] * y + s[2];
+        s[2] = b_[3] * x - a_[3] * y + s[3];
+        s[3] = b_[4] * x - a_[4] * y;
+        output[i] = static_cast<float>(y);
+    }
+    highPass_.processBlock(output, output);
+}
+
+void DiezelVh4Ch3Tonestack::reset() {
+    state_ = {};
+}
+
+DiezelVh4Ch3Preamp::DiezelVh4Ch3Preamp(int blockSize, float sampleRate)
+    : stage1_(blockSize, sampleRate), stage2_(blockSize, sampleRate), stage3_(blockSize, sampleRate),
+      tonestack_(blockSize, sampleRate), driver_(blockSize, sampleRate),
+      work_(static_cast<std::size_t>(blockSize > 0 ? blockSize : 0), 0.0f) {}
+
+void DiezelVh4Ch3Preamp::process(const float* input, float* output) {
+    float* work = work_.data();
+    stage1_.process(input, work);
+    stage2_.process(work, work);
+    stage3_.process(work, work);
+    tonestack_.process(work, work);
+    driver_.process(work, output);
+}
+
+void DiezelVh4Ch3Preamp::reset() {
+    stage1_.reset();
+    stage2_.reset();
+    stage3_.reset();
+    tonestack_.reset();
+    driver_.reset();
+}
+
+DiezelVh4Ch3::DiezelVh4Ch3(int blockSize, float sampleRate)
+    : blockSize_(blockSize > 0 ? blockSize : 0), preamp_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate),
+      outputEq_(blockSize_, sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f),
+      mono_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+
+void DiezelVh4Ch3::processMono(const float* input, float* output) {
+    if (blockSize_ == 0) {
+        return;
+    }
+    float* work = work_.data();
+    preamp_.process(input, work);
+    powerAmp_.process(work, work);
+    outputEq_.process(work, work);
+    vectorScale(work, output, kOutputLevel, blockSize_);
+}
+
+void DiezelVh4Ch3::process(float* inL, float* inR, float* outL, float* outR) {
+    float* mono = mono_.data();
+    for (int i = 0; i < blockSize_; ++i) {
+        mono[i] = 0.5f * inL[i] + 0.5f * inR[i];
+    }
+    processMono(mono, outL);
+    std::copy(outL, outL + blockSize_, outR);
+}
+
+void DiezelVh4Ch3::reset() {
+    preamp_.reset();
+    powerAmp_.reset();
+}

@@ -1,0 +1,219 @@
+#include "amp/DualRectifier/DualRectifier.h"
+
+#include "amp/common/CurveBlocks.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dsp4-math/CurveStage.h"
+#include "tables/DualRectifierTables.h"
+#include "tables/EndpointList.h"
+#include "tables/fitted/DualRectifierCurves.h"
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr float kStartPosition = 0.5f;
+constexpr float kFirstCurveOffset = 0.05149321f;
+constexpr float kStageAOffset = 0.016550327f;
+constexpr float kStageCOffset = 0.45509684f;
+constexpr int kFactor4 = 4;
+constexpr int kFactor2 = 2;
+
+// The gain network's parts: the coupling corner, the bright cap's two corners and its lift, and the
+// grid's low-pass.
+constexpr double kCouplingTau = 1.0 / (kTwoPi * 15.0);
+constexpr double kBrightTau = 1.0 / (kTwoPi * 800.0);
+constexpr double kBrightZeroTau = 1.0 / (kTwoPi * 6000.0);
+constexpr double kBrightLift = 1.5;
+constexpr double kGridOmega = kTwoPi * 9000.0;
+constexpr double kGridQ = 0.6;
+
+// y = curve(y) + offset over [first, last).
+template <int N> void shape(CubicSpline<N, float>& curve, float offset, float* first, float* last) {
+    for (; first != last; ++first) {
+        *first = curve.calc(flushNaN(*first)) + offset;
+    }
+}
+
+} // namespace
+
+DualRectifierGainNetwork::DualRectifierGainNetwork(float sampleRate) : c_(2.0 * static_cast<double>(sampleRate)) {
+    updateCoefficients(0.5);
+}
+
+void DualRectifierGainNetwork::updateCoefficients(double p) {
+    p = p > 0.0 ? (p < 1.0 ? p : 1.0) : 0.0;
+    const double bright = kBrightLift * p * (1.0 - p);
+    const double n1 = kCouplingTau * p;
+    const double n2 = kCouplingTau * kBrightTau * (p + bright);
+    const double n3 = kCouplingTau * kBrightTau * kBrightZeroTau * bright;
+    // (1 + tau1 s)(1 + taub s)(1 + s / (Q w) + s^2 / w^2)
+    const double la = 1.0 / (kGridQ * kGridOmega), lb = 1.0 / (kGridOmega * kGridOmega);
+    const double t1 = kCouplingTau + kBrightTau, t2 = kCouplingTau * kBrightTau;
+    const double d0 = 1.0, d1 = t1 + la, d2 = lb + la * t1 + t2, d3 = lb * t1 + la * t2, d4 = lb * t2;
+    const double c = c_, c2 = c * c, c3 = c2 * c, c4 = c3 * c;
+    b_ = {n1 * c + n2 * c2 + n3 * c3, 2.0 * n1 * c - 2.0 * n3 * c3, -2.0 * n2 * c2, 2.0 * n3 * c3 - 2.0 * n1 * c,
+          n2 * c2 - n1 * c - n3 * c3};
+    a_ = {d0 + d1 * c + d2 * c2 + d3 * c3 + d4 * c4, 4.0 * d0 + 2.0 * d1 * c - 2.0 * d3 * c3 - 4.0 * d4 * c4,
+          6.0 * d0 - 2.0 * d2 * c2 + 6.0 * d4 * c4, 4.0 * d0 - 2.0 * d1 * c + 2.0 * d3 * c3 - 4.0 * d4 * c4,
+          d0 - d1 * c + d2 * c2 - d3 * c3 + d4 * c4};
+}
+
+float DualRectifierGainNetwork::tick(float input) {
+    const double x = input;
+    const double y = (b_[0] * x + b_[1] * x_[0] + b_[2] * x_[1] + b_[3] * x_[2] + b_[4] * x_[3] - a_[1] * y_[0] -
+                      a_[2] * y_[1] - a_[3] * y_[2] - a_[4] * y_[3]) /
+                     a_[0];
+    x_ = {x, x_[0], x_[1], x_[2]};
+    y_ = {y, y_[0], y_[1], y_[2]};
+    return static_cast<float>(y);
+}
+
+DualRectifierInputStage::DualRectifierInputStage(int blockSize, float sampleRate)
+    : blockSize_(blockSize > 0 ? blockSize : 0), gainShelf_(0.0f, 100.0f, 0.707f, sampleRate),
+      lowShelf1_(tables::kDualRectGainLowShelfGainDb[0], 275.0f, 0.45f, sampleRate),
+      lowShelf2_(-17.0f, 30.0f, 0.35f, sampleRate), lowPass_(0.0f, 4150.0f, 0.8f, sampleRate),
+      first4x_(blockSize_, kFactor4, 10), network2x_(blockSize_, kFactor2, 8),
+      firstCurve_(splineOf(tables::kDualRectFirstCurve)), gainNetwork_(sampleRate),
+      networkDcBlocker_(5.0f, 8.0f * sampleRate, 0.0f) {
+    schedules_[kGainShelfGain].init(tables::endpoints(tables::kDualRectGainShelfGainDb));
+    schedules_[kGainShelfFreq].init(tables::endpoints(tables::kDualRectGainShelfFreq));
+    schedules_[kGainShelfQ].init(tables::endpoints(tables::kDualRectGainShelfQ));
+    schedules_[kLowShelf1Gain].init(tables::endpoints(tables::kDualRectGainLowShelfGainDb));
+    schedules_[kLowShelf2Gain].init(tables::endpoints(tables::kDualRectGainSubShelfGainDb));
+    schedules_[kInputLevel].init(tables::endpoints(tables::kDualRectGainLevel));
+    schedules_[kNetworkPosition].init(tables::endpoints(tables::kDualRectGainTaper));
+    smoothers_.reserve(kScheduleCount);
+    for (int i = 0; i < kNetworkPosition; ++i) {
+        smoothers_.emplace_back(sampleRate);
+    }
+    // Stepped once a block, with a coefficient for four times the block rate.
+    smoothers_.emplace_back(4.0f * sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1));
+}
+
+void DualRectifierInputStage::setGain(float value, bool immediate) {
+    for (std::size_t i = 0; i < schedules_.size(); ++i) {
+        const float v = schedules_[i].calc(value);
+        if (immediate) {
+            smoothers_[i].setImmediate(v);
+        } else {
+            smoothers_[i].setTarget(v);
+        }
+    }
+}
+
+void DualRectifierInputStage::process(float* block, float* work4x, float* work2x) {
+    const int n = blockSize_;
+    if (n == 0) {
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        std::array<float, kNetworkPosition> now;
+        for (std::size_t k = 0; k < now.size(); ++k) {
+            now[k] = smoothers_[k].process();
+        }
+        // A redesign only where a smoothed value moved.
+        if (!designed_ || now[kGainShelfGain] != applied_[kGainShelfGain] ||
+            now[kGainShelfFreq] != applied_[kGainShelfFreq] || now[kGainShelfQ] != applied_[kGainShelfQ]) {
+            gainShelf_.setAllParameters(now[kGainShelfGain], now[kGainShelfFreq], now[kGainShelfQ]);
+        }
+        if (!designed_ || now[kLowShelf1Gain] != applied_[kLowShelf1Gain]) {
+            lowShelf1_.setGainDB(now[kLowShelf1Gain]);
+        }
+        if (!designed_ || now[kLowShelf2Gain] != applied_[kLowShelf2Gain]) {
+            lowShelf2_.setGainDB(now[kLowShelf2Gain]);
+        }
+        designed_ = true;
+        std::copy(now.begin(), now.end(), applied_.begin());
+        float v = block[i] * now[kInputLevel];
+        gainShelf_.process(&v, &v + 1, &v);
+        lowShelf1_.process(&v, &v + 1, &v);
+        lowShelf2_.process(&v, &v + 1, &v);
+        lowPass_.process(&v, &v + 1, &v);
+        block[i] = v;
+    }
+
+    float* end4x = work4x + kFactor4 * n;
+    first4x_.getUpsampler().upsample(block, work4x, n, kFactor4);
+    first4x_.getUpFilter()->process(work4x, end4x, work4x);
+    shape(firstCurve_, kFirstCurveOffset, work4x, end4x);
+    first4x_.getDownFilter()->process(work4x, end4x, work4x);
+    first4x_.getDownsampler().downsample(work4x, block, n, kFactor4);
+
+    float* end2x = work2x + kFactor2 * n;
+    network2x_.getUpsampler().upsample(block, work2x, n, kFactor2);
+    network2x_.getUpFilter()->process(work2x, end2x, work2x);
+    gainNetwork_.updateCoefficients(smoothers_[kNetworkPosition].process());
+    networkDcBlocker_.processHighPass(work2x, end2x, work2x);
+    for (float* x = work2x; x != end2x; ++x) {
+        *x = gainNetwork_.tick(*x);
+    }
+    network2x_.getDownFilter()->process(work2x, end2x, work2x);
+    network2x_.getDownsampler().downsample(work2x, block, n, kFactor2);
+}
+
+DualRectifierPreamp::DualRectifierPreamp(int blockSize, float sampleRate)
+    : blockSize_(blockSize > 0 ? blockSize : 0), inputStage_(blockSize_, sampleRate), last4x_(blockSize_, kFactor4, 10),
+      work4x_(static_cast<std::size_t>(kFactor4 * blockSize_), 0.0f),
+      work2x_(static_cast<std::size_t>(kFactor2 * blockSize_), 0.0f),
+      stageAShelf_(-1.35f, 97.0f, 0.5f, kFactor4 * sampleRate), stageACurve_(splineOf(tables::kDualRectStageACurve)),
+      stageADcBlocker_(5.0f, kFactor4 * sampleRate, 0.0f), stageBHighPass_(0.0f, 16.5f, 0.6f, kFactor4 * sampleRate),
+      stageBTopCut_(-19.0f, 20100.0f, 0.065f, kFactor4 * sampleRate),
+      stageBCurve_(splineOf(tables::kDualRectStageBCurve)), stageBDcBlocker_(5.0f, kFactor4 * sampleRate, 0.0f),
+      stageCShelf_(-0.34f, 90.0f, 0.5f, kFactor4 * sampleRate),
+      stageCTopCut_(-0.1f, 20100.0f, 0.24f, kFactor4 * sampleRate),
+      stageCCurve_(splineOf(tables::kDualRectStageCCurve)), stageCDcBlocker_(5.0f, kFactor4 * sampleRate, 0.0f) {}
+
+void DualRectifierPreamp::process(float* block) {
+    const int n = blockSize_;
+    if (n == 0) {
+        return;
+    }
+    float* over = work4x_.data();
+    inputStage_.process(block, over, work2x_.data());
+
+    float* const end = over + kFactor4 * n;
+    last4x_.getUpsampler().upsample(block, over, n, kFactor4);
+    last4x_.getUpFilter()->process(over, end, over);
+    stageAShelf_.process(over, end, over);
+    shape(stageACurve_, kStageAOffset, over, end);
+    stageADcBlocker_.processHighPass(over, end, over);
+    stageBHighPass_.process(over, end, over);
+    stageBTopCut_.process(over, end, over);
+    shape(stageBCurve_, 0.0f, over, end);
+    stageBDcBlocker_.processHighPass(over, end, over);
+    stageCShelf_.process(over, end, over);
+    stageCTopCut_.process(over, end, over);
+    shape(stageCCurve_, kStageCOffset, over, end);
+    stageCDcBlocker_.processHighPass(over, end, over);
+    last4x_.getDownFilter()->process(over, end, over);
+    last4x_.getDownsampler().downsample(over, block, n, kFactor4);
+}
+
+DualRectifier::DualRectifier(int blockSize, float sampleRate)
+    : blockSize_(blockSize > 0 ? blockSize : 0), preamp_(blockSize_, sampleRate), tonestack_(blockSize_, sampleRate),
+      powerAmp_(blockSize_, sampleRate), outputEq_(blockSize_, sampleRate) {
+    powerAmp_.setVoicing(kStartPosition, false);
+    tonestack_.setMaster(kStartPosition, true);
+    tonestack_.setPresence(kStartPosition, true);
+    tonestack_.setBass(kStartPosition, true);
+    tonestack_.setMid(kStartPosition, true);
+    tonestack_.setTreb(kStartPosition, true);
+    preamp_.setGain(kStartPosition, true);
+}
+
+void DualRectifier::process(float* inL, float* inR, float* outL, float* outR) {
+    const int n = blockSize_;
+    for (int i = 0; i < n; ++i) {
+        outL[i] = (inL[i] + inR[i]) * 0.5f;
+    }
+    preamp_.process(outL);
+    tonestack_.process(outL);
+    powerAmp_.process(outL);
+    outputEq_.process(outL);
+    for (int i = 0; i < n; ++i) {
+        outL[i] *= kOutputLevel;
+    }
+    std::copy(outL, outL + n, outR);
+}

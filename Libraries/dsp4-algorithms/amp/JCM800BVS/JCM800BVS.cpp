@@ -1,0 +1,262 @@
+#include "amp/JCM800BVS/JCM800BVS.h"
+
+#include "amp/common/CurveBlocks.h"
+
+#include <cmath>
+
+#include "amp/common/ThreeKnobTonestack.h"
+#include "tables/EndpointList.h"
+#include "tables/JCM800BVSTables.h"
+#include "tables/fitted/DiezelVh4Ch3Curves.h"
+#include "tables/fitted/JCM800BVSCurves.h"
+
+namespace {
+
+constexpr int kFactor = 4;
+constexpr float kStage1InputLevel = 7.4989f;
+constexpr float kPowerDriveScale = 0.03801894f; // 10^-1.42
+constexpr float kTubeThreshold = 43.9f;
+
+PiecewiseCubic tubeCurve(const tables::FittedPiecewiseCubic<10>& curve) {
+    return PiecewiseCubic(PiecewiseCubic::kWithEndRows, curve.rows, curve.breakpoints, curve.scale, curve.lo, curve.hi);
+}
+
+float held(float value, float lowest, float highest) {
+    if (!(value > lowest)) {
+        return lowest;
+    }
+    return value < highest ? value : highest;
+}
+
+void setSmoothed(SmoothedValue& smoother, float value, bool immediate) {
+    if (immediate) {
+        smoother.setImmediate(value);
+    } else {
+        smoother.setTarget(value);
+    }
+}
+
+// y = curve(y) over [first, last), then the DC blocker.
+void shape(CubicSpline<255, float>& curve, OnePoleLag& dcBlocker, float* first, float* last) {
+    for (float* x = first; x != last; ++x) {
+        *x = curve.calc(flushNaN(*x));
+    }
+    dcBlocker.processHighPass(first, last, first);
+}
+
+} // namespace
+
+JCM800BVSPreamp::JCM800BVSPreamp(int length, float rate)
+    : length_(length > 0 ? length : 0), c_(2.0 * static_cast<double>(rate)),
+      stage1TopCut_(-3.75f, 20000.0f, 0.13f, rate), stage1Shelf_(-7.0f, 170.0f, 0.48f, rate),
+      curve1_(splineOf(tables::kJCM800BVSPreampCurve1)), dcBlocker1_(5.0f, rate, 0.0f),
+      preamp_(rate / static_cast<float>(length_ > 0 ? length_ : 1)), curve2_(splineOf(tables::kJCM800BVSPreampCurve2)),
+      dcBlocker2_(5.0f, rate, 0.0f), curve3_(splineOf(tables::kJCM800BVSPreampCurve3)), dcBlocker3_(5.0f, rate, 0.0f) {
+    preampTaper_.init(tables::endpoints(tables::kJCM800BVSPreampTaper));
+    updateNetwork(0.5);
+    // (1.557345e8 s + 7.05e11) / (1851.85451295 s^2 + 246998499.81 s + 1.8110959e12), bilinear.
+    const double n1 = 1.557345e8, n0 = 7.05e11, d2 = 1851.85451295, d1 = 246998499.81, d0 = 1.8110959e12;
+    const double c = c_, c2 = c * c;
+    const double a0 = d2 * c2 + d1 * c + d0;
+    const double coefficients[5] = {(2.0 * d0 - 2.0 * d2 * c2) / a0, (d2 * c2 - d1 * c + d0) / a0, (n0 - n1 * c) / a0,
+                                    2.0 * n0 / a0, (n1 * c + n0) / a0};
+    float stored[5];
+    for (int i = 0; i < 5; ++i) {
+        stored[i] = static_cast<float>(coefficients[i]);
+    }
+    stage3Network_.setCoefficients(stored);
+}
+
+void JCM800BVSPreamp::setPreamp(float value, bool immediate) {
+    setSmoothed(preamp_, held(value, 0.0f, 1.0f), immediate);
+}
+
+void JCM800BVSPreamp::updateNetwork(double p) {
+    const double n2 = 331350.0 * (p - p * p), n1 = 1.83135e9 * p - 1.5e9 * p * p, n0 = 1.5e12 * p;
+    const double d2 = 12743.721 + 327102.093 * p - 339845.814 * p * p;
+    const double d1 = 1106783721.0 + 1475165814.0 * p - 2.22936e9 * p * p;
+    const double d0 = 2.26269e12 + 1.50846e12 * p - 1e12 * p * p;
+    const double c = c_, c2 = c * c;
+    b_ = {n2 * c2 + n1 * c + n0, 2.0 * n0 - 2.0 * n2 * c2, n2 * c2 - n1 * c + n0};
+    a_ = {d2 * c2 + d1 * c + d0, 2.0 * d0 - 2.0 * d2 * c2, d2 * c2 - d1 * c + d0};
+}
+
+void JCM800BVSPreamp::process(float* block) {
+    float* const end = block + length_;
+    for (float* x = block; x != end; ++x) {
+        *x *= kStage1InputLevel;
+    }
+    stage1TopCut_.process(block, end, block);
+    stage1Shelf_.process(block, end, block);
+    shape(curve1_, dcBlocker1_, block, end);
+
+    updateNetwork(preampTaper_.calc(preamp_.process()));
+    for (float* x = block; x != end; ++x) {
+        const double in = *x;
+        const double w = (b_[0] * in + b_[1] * x_[0] + b_[2] * x_[1] - a_[1] * y_[0] - a_[2] * y_[1]) / a_[0];
+        x_ = {in, x_[0]};
+        y_ = {w, y_[0]};
+        *x = static_cast<float>(w);
+    }
+    shape(curve2_, dcBlocker2_, block, end);
+
+    stage3Network_.process(block, end, block);
+    shape(curve3_, dcBlocker3_, block, end);
+}
+
+JCM800BVSTonestack::JCM800BVSTonestack(int blockSize, float sampleRate)
+    : blockSize_(blockSize > 0 ? blockSize : 0), c_(2.0 * static_cast<double>(sampleRate)), bass_(sampleRate),
+      mid_(sampleRate), treble_(sampleRate), master_(sampleRate), masterShelf_(0.0f, 3000.0f, 3.0f, sampleRate),
+      lowPeak_(3.0f, 125.0f, 0.3f, sampleRate), notch_(-22.25f, 7228.0f, 1.5f, sampleRate),
+      topLift_(19.0f, 20000.0f, 0.707f, sampleRate) {
+    bassTaper_.init(tables::endpoints(tables::kJCM800BVSBassTaper));
+    tapers_[kMid].init(tables::endpoints(tables::kJCM800BVSMidTaper));
+    tapers_[kTreble].init(tables::endpoints(tables::kJCM800BVSTrebleTaper));
+    tapers_[kMaster].init(tables::endpoints(tables::kJCM800BVSMasterTaper));
+    tapers_[kShelfGain].init(tables::endpoints(tables::kJCM800BVSMasterShelfGain));
+    tapers_[kTrebleLevel].init(tables::endpoints(tables::kJCM800BVSTrebleOutputGain));
+    tapers_[kMidLevel].init(tables::endpoints(tables::kJCM800BVSMidOutputGain));
+    tapers_[kWeightA].init(tables::endpoints(tables::kJCM800BVSLowTrebleWeightA));
+    tapers_[kWeightB].init(tables::endpoints(tables::kJCM800BVSLowTrebleWeightB));
+    tapers_[kDepth].init(tables::endpoints(tables::kJCM800BVSMasterPeakDepth));
+    tapers_[kFreq].init(tables::endpoints(tables::kJCM800BVSMasterPeakFreq));
+    const ThreeKnobCoefficients c = threeKnobToneCoefficients(0.5, 0.5, 0.5, 0.5, c_);
+    b_ = c.b;
+    a_ = c.a;
+}
+
+void JCM800BVSTonestack::setBass(float value, bool immediate) {
+    setSmoothed(bass_, bassTaper_.calc(held(value, 1e-10f, 0.9999f)), immediate);
+}
+void JCM800BVSTonestack::setMid(float value, bool immediate) {
+    setSmoothed(mid_, held(value, 0.0001f, 0.9999f), immediate);
+}
+void JCM800BVSTonestack::setTreb(float value, bool immediate) {
+    setSmoothed(treble_, held(value, 0.0001f, 0.9999f), immediate);
+}
+void JCM800BVSTonestack::setMasterVolume(float value, bool immediate) {
+    setSmoothed(master_, held(value, 0.0001f, 0.9999f), immediate);
+}
+
+void JCM800BVSTonestack::process(float* block) {
+    for (int i = 0; i < blockSize_; ++i) {
+        const std::array<float, 4> now = {bass_.process(), mid_.process(), treble_.process(), master_.process()};
+        const float b = now[0], m = now[1], t = now[2], v = now[3];
+        if (!designed_ || now != applied_) {
+            const float weight =
+                tables::lowTrebleCorrectionWeight(t, tapers_[kWeightA].calc(m), tapers_[kWeightB].calc(m));
+            level_ = tapers_[kTrebleLevel].calc(t) * tapers_[kMidLevel].calc(m);
+            const ThreeKnobCoefficients c = threeKnobToneCoefficients(
+                b, tapers_[kMid].calc(m), tapers_[kTreble].calc(t), tapers_[kMaster].calc(v), c_);
+            b_ = c.b;
+            a_ = c.a;
+            masterShelf_.setGainLinear(tapers_[kShelfGain].calc(v));
+            notch_.setGain(-22.25f * weight * tapers_[kDepth].calc(v));
+            notch_.setFreq(tapers_[kFreq].calc(v));
+            topLift_.setGain(19.0f * weight);
+            applied_ = now;
+            designed_ = true;
+        }
+        const double x = block[i];
+        const double y = (b_[0] * x + b_[1] * x_[0] + b_[2] * x_[1] + b_[3] * x_[2] - a_[1] * y_[0] - a_[2] * y_[1] -
+                          a_[3] * y_[2]) /
+                         a_[0];
+        x_ = {x, x_[0], x_[1]};
+        y_ = {y, y_[0], y_[1]};
+        float s = static_cast<float>(y);
+        s = masterShelf_.processSample(s);
+        s = lowPeak_.processSample(s) * level_;
+        s = notch_.processSample(s);
+        block[i] = topLift_.processSample(s);
+    }
+}
+
+JCM800BVSPowerAmp::JCM800BVSPowerAmp(int length, float rate)
+    : length_(length > 0 ? length : 0), bell_(-0.4f, 20000.0f, 0.17f, rate), lowShelf_(1.0f, 80.0f, 0.49f, rate),
+      highShelf_(0.0f, 8000.0f, 0.5f, rate), splitterA_(tables::kJCM800BVSSplitterCurveA),
+      splitterB_(tables::kJCM800BVSSplitterCurveB),
+      tubeA_(tubeCurve(tables::kVh4Ch3TubeCurveA), kTubeThreshold, 1.0f - std::exp(-1.0f / (0.00162f * rate)),
+             1.0f - std::exp(-1.0f / (0.00634f * rate))),
+      tubeB_(tubeCurve(tables::kVh4Ch3TubeCurveB), kTubeThreshold, 1.0f - std::exp(-1.0f / (0.00162f * rate)),
+             1.0f - std::exp(-1.0f / (0.00634f * rate))),
+      dcBlocker_(5.0f, rate, 0.0f) {
+    presence_[0].init(tables::endpoints(tables::kJCM800BVSPresenceInputGain));
+    presence_[1].init(tables::endpoints(tables::kJCM800BVSPresenceBellGainDb));
+    presence_[2].init(tables::endpoints(tables::kJCM800BVSPresenceLowShelfGainDb));
+    presence_[3].init(tables::endpoints(tables::kJCM800BVSPresenceLowShelfFreq));
+    presence_[4].init(tables::endpoints(tables::kJCM800BVSPresenceHighShelfGainDb));
+    presenceSmoothers_.reserve(presence_.size());
+    for (std::size_t i = 0; i < presence_.size(); ++i) {
+        presenceSmoothers_.emplace_back(rate / static_cast<float>(length_ > 0 ? length_ : 1));
+    }
+}
+
+void JCM800BVSPowerAmp::setPresence(float value, bool immediate) {
+    for (std::size_t i = 0; i < presence_.size(); ++i) {
+        setSmoothed(presenceSmoothers_[i], presence_[i].calc(value), immediate);
+    }
+}
+
+void JCM800BVSPowerAmp::process(float* block) {
+    const float drive = presenceSmoothers_[0].process();
+    bell_.setGainDB(presenceSmoothers_[1].process());
+    const float lowGainDb = presenceSmoothers_[2].process();
+    lowShelf_.setAllParameters(lowGainDb, presenceSmoothers_[3].process(), 0.49f);
+    highShelf_.setGainDB(presenceSmoothers_[4].process());
+    float* const end = block + length_;
+    for (float* x = block; x != end; ++x) {
+        *x *= drive;
+    }
+    bell_.process(block, end, block);
+    lowShelf_.process(block, end, block);
+    highShelf_.process(block, end, block);
+    for (float* x = block; x != end; ++x) {
+        const float level = *x * kPowerDriveScale;
+        *x = tubeA_.processSample(splitterA_(level)) + tubeB_.processSample(splitterB_(level)) - kRestLevel;
+    }
+    dcBlocker_.processHighPass(block, end, block);
+}
+
+JCM800BVS::JCM800BVS(int blockSize, float sampleRate)
+    : blockSize_(blockSize > 0 ? blockSize : 0), mono_(static_cast<std::size_t>(blockSize_), 0.0f),
+      preampSampler_(blockSize_, kFactor, 10), preampBuffer_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f),
+      powerSampler_(blockSize_, kFactor, 10), powerBuffer_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f),
+      preamp_(kFactor * blockSize_, kFactor * sampleRate), tonestack_(blockSize_, sampleRate),
+      powerAmp_(kFactor * blockSize_, kFactor * sampleRate), supply_(0.068f, 0.1f, 56.0f, 2.0f, sampleRate, 1.0f),
+      eqLowShelf_(-2.8f, 294.0f, 1.305829f, sampleRate), eqHighLowShelf_(2.89f, 3517.0f, 0.899304f, sampleRate),
+      eqNotch_(-6.54f, 5107.0f, 12.70479f, sampleRate), eqPeak_(2.62f, 7403.0f, 1.393497f, sampleRate),
+      eqTopCut_(-9.08f, 10204.0f, 0.795375f, sampleRate) {}
+
+void JCM800BVS::process(float* buffer) {
+    const int n = blockSize_;
+    if (n == 0) {
+        return;
+    }
+    float* over = preampBuffer_.data();
+    preampSampler_.getUpsampler().upsample(buffer, over, n, kFactor);
+    preampSampler_.getUpFilter()->process(over, over + kFactor * n, over);
+    preamp_.process(over);
+    preampSampler_.getDownFilter()->process(over, over + kFactor * n, over);
+    preampSampler_.getDownsampler().downsample(over, buffer, n, kFactor);
+
+    tonestack_.process(buffer);
+
+    over = powerBuffer_.data();
+    powerSampler_.getUpsampler().upsample(buffer, over, n, kFactor);
+    powerSampler_.getUpFilter()->process(over, over + kFactor * n, over);
+    powerAmp_.process(over);
+    powerSampler_.getDownFilter()->process(over, over + kFactor * n, over);
+    powerSampler_.getDownsampler().downsample(over, buffer, n, kFactor);
+
+    for (int i = 0; i < n; ++i) {
+        buffer[i] = supply_.process(buffer[i]) * kSagLevel;
+    }
+    for (BiQuad* section :
+         {static_cast<BiQuad*>(&eqLowShelf_), static_cast<BiQuad*>(&eqHighLowShelf_), static_cast<BiQuad*>(&eqNotch_),
+          static_cast<BiQuad*>(&eqPeak_), static_cast<BiQuad*>(&eqTopCut_)}) {
+        section->process(buffer, buffer + n, buffer);
+    }
+    for (int i = 0; i < n; ++i) {
+        buffer[i] = -buffer[i];
+    }
+}

@@ -1,0 +1,183 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "amp/common/PowerSupply2.h"
+#include "amp/common/WidenedSpline.h"
+#include "dsp4-math/BiQuad.h"
+#include "dsp4-math/BqHighShelf.h"
+#include "dsp4-math/BqLowShelf.h"
+#include "dsp4-math/BqPeak.h"
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/CurveStage.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/SVBell.h"
+#include "dsp4-math/SVHighShelf.h"
+#include "dsp4-math/SVLowShelf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The preamp at four times the rate: a first triode behind a top cut and a cathode shelf, the
+// Preamp control's gain network (second order, its position a block-rate smoothed taper) into the
+// second triode, and a fixed coupling network into the third; each triode followed by a 5 Hz DC
+// blocker. In place on the oversampled block.
+class JCM800BVSPreamp {
+public:
+    JCM800BVSPreamp(int length, float rate);
+
+    void process(float* block);
+    // Held to 0..1 (NaN as 0); the taper applies when the next block starts.
+    void setPreamp(float value, bool immediate);
+
+private:
+    void updateNetwork(double position);
+
+    int length_;
+    double c_;
+    SVBell stage1TopCut_;
+    SVLowShelf stage1Shelf_;
+    CubicSpline<255, float> curve1_;
+    OnePoleLag dcBlocker1_;
+    SmoothedValue preamp_;
+    TaperPiecewiseLinear preampTaper_;
+    std::array<double, 3> b_{};
+    std::array<double, 3> a_{};
+    std::array<double, 2> x_{};
+    std::array<double, 2> y_{};
+    CubicSpline<255, float> curve2_;
+    OnePoleLag dcBlocker2_;
+    BiQuad stage3Network_;
+    CubicSpline<255, float> curve3_;
+    OnePoleLag dcBlocker3_;
+};
+
+// The three-knob passive tone stack loaded by the master potentiometer, third order, its
+// coefficients following the smoothed positions sample by sample (3.2 ms smoothers from 0), then
+// the fitted corrections: a 3 kHz high shelf on the master, a +3 dB 125 Hz peak, the treble and mid
+// levels, and at low treble a notch (its depth and centre on the master) with a 20 kHz lift. In
+// place on blockSize samples.
+class JCM800BVSTonestack {
+public:
+    JCM800BVSTonestack(int blockSize, float sampleRate);
+
+    void process(float* block);
+    // Bass held within 1e-10..0.9999, the others within 0.0001..0.9999; NaN reads as the lower end.
+    void setBass(float value, bool immediate);
+    void setMid(float value, bool immediate);
+    void setTreb(float value, bool immediate);
+    void setMasterVolume(float value, bool immediate);
+
+private:
+    enum Taper {
+        kMid,
+        kTreble,
+        kMaster,
+        kShelfGain,
+        kTrebleLevel,
+        kMidLevel,
+        kWeightA,
+        kWeightB,
+        kDepth,
+        kFreq,
+        kTaperCount
+    };
+
+    int blockSize_;
+    double c_;
+    TaperPiecewiseLinear bassTaper_;
+    std::array<TaperPiecewiseLinear, kTaperCount> tapers_;
+    SmoothedValue bass_;
+    SmoothedValue mid_;
+    SmoothedValue treble_;
+    SmoothedValue master_;
+    std::array<double, 4> b_{};
+    std::array<double, 4> a_{};
+    std::array<double, 3> x_{};
+    std::array<double, 3> y_{};
+    BqHighShelf masterShelf_;
+    BqPeak lowPeak_;
+    BqPeak notch_;
+    BqPeak topLift_;
+    std::array<float, 4> applied_{}; // the smoothed positions the filters were last set for
+    bool designed_ = false;
+    float level_ = 1.0f; // the treble and mid levels at those positions
+};
+
+// The push-pull power amp at four times the rate: the presence voicing (a drive multiplier, a
+// 20 kHz bell, a low shelf and an 8 kHz high shelf, stepped once per block from block-rate
+// smoothers that start at 0, so the amp is silent until setPresence runs), the phase splitter's two
+// halves (double-precision splines), the power tubes with their grid-bias shift, the sum less its
+// rest value 3.033304 and a 5 Hz DC blocker. In place on the oversampled block.
+class JCM800BVSPowerAmp {
+public:
+    JCM800BVSPowerAmp(int length, float rate);
+
+    void process(float* block);
+    void setPresence(float value, bool immediate);
+
+    static constexpr float kRestLevel = 3.033304f;
+
+private:
+    int length_;
+    SVBell bell_;
+    SVLowShelf lowShelf_;
+    SVHighShelf highShelf_;
+    WidenedSpline<50> splitterA_;
+    WidenedSpline<50> splitterB_;
+    BiasShiftShaper tubeA_;
+    BiasShiftShaper tubeB_;
+    OnePoleLag dcBlocker_;
+    std::array<TaperPiecewiseLinear, 5> presence_;
+    std::vector<SmoothedValue> presenceSmoothers_;
+};
+
+// A British single-channel head derived from its circuit, in mono and in place on its own block
+// buffer (the units write the inputs' mix into getBlockBuffer(), call process on it and copy it
+// to both outputs): the preamp at four times the rate, the tone stack with the master inside it,
+// the power amp at four times the rate, a power-supply sag gain, a fixed five-filter output
+// equaliser and an inverted polarity.
+//
+// Every control is a position 0..1; immediate true jumps its smoothers. The unit serialises the
+// setters with process() on its audio thread; every buffer is allocated at construction.
+class JCM800BVS {
+public:
+    JCM800BVS(int blockSize, float sampleRate);
+
+    // blockSize samples, zeroed when built.
+    float* getBlockBuffer() { return mono_.data(); }
+    // One block of blockSize samples, in place.
+    void process(float* buffer);
+
+    void setPreamp(float value, bool immediate) { preamp_.setPreamp(value, immediate); }
+    void setBass(float value, bool immediate) { tonestack_.setBass(value, immediate); }
+    void setMid(float value, bool immediate) { tonestack_.setMid(value, immediate); }
+    void setTreb(float value, bool immediate) { tonestack_.setTreb(value, immediate); }
+    void setMasterVolume(float value, bool immediate) { tonestack_.setMasterVolume(value, immediate); }
+    void setPresence(float value, bool immediate) { powerAmp_.setPresence(value, immediate); }
+
+    // The sag supply's constants; no control reaches them.
+    void setSagAttack(float seconds) { supply_.setAttackTime(seconds); }
+    void setSagRelease(float seconds) { supply_.setReleaseTime(seconds); }
+    void setSagThreshold(float threshold) { supply_.setThreshold(threshold); }
+
+    static constexpr float kSagLevel = 0.029444445f;
+
+private:
+    int blockSize_;
+    std::vector<float> mono_;
+    UpDownSampler preampSampler_;
+    std::vector<float> preampBuffer_;
+    UpDownSampler powerSampler_;
+    std::vector<float> powerBuffer_;
+    JCM800BVSPreamp preamp_;
+    JCM800BVSTonestack tonestack_;
+    JCM800BVSPowerAmp powerAmp_;
+    PowerSupply2 supply_;
+    BqLowShelf eqLowShelf_;
+    BqLowShelf eqHighLowShelf_;
+    BqPeak eqNotch_;
+    BqPeak eqPeak_;
+    BqPeak eqTopCut_;
+};

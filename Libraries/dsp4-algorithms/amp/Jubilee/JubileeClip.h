@@ -1,0 +1,13 @@
+#pragma once
+
+#include "amp/common/JubileeStages.h"
+
+// The rhythm channel of the head: two clipping triodes ahead of the normal channel's last two, an output
+// gain of -29.6 dB and the rhythm-clip switch.
+class JubileeClip : public JubileeChannel<JubileeClipPreamp> {
+public:
+    JubileeClip(int blockSize, float sampleRate, float level);
+    // Logs the position under the channel's name.
+    void setGain(float value, bool immediate) override;
+    void setRhythmClip(bool on) { preamp_.setRhythmClip(on); }
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "amp/common/JubileeStages.h"
+
+// The lead channel of the head: the hotter first triode, its own lead master between the triodes, an output
+// gain of -36.3 dB; its master volume holds 0.001 at and below position 0.001.
+class JubileeLead : public JubileeChannel<JubileeLeadPreamp> {
+public:
+    JubileeLead(int blockSize, float sampleRate, float level);
+    void setMasterVolumeLead(float value, bool immediate) { preamp_.setMasterVolumeLead(value, immediate); }
+};

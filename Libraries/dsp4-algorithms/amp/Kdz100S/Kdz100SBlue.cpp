@@ -1,0 +1,171 @@
+#include "amp/Kdz100S/Kdz100SBlue.h"
+
+#include "amp/common/CurveBlocks.h"
+
+#include <algorithm>
+
+#include "dsp4-math/CurveStage.h"
+#include "tables/EndpointList.h"
+#include "tables/Kdz100STables.h"
+#include "tables/fitted/Kdz100SCurves.h"
+
+namespace {
+
+constexpr float kVolumeLevel = 2.493128272251309f;
+
+enum Voicing { kStageGain, kShelfFreq, kShelfGain, kShelfQ, kHighPassFreq, kBellFreq, kBellGain, kBellQ };
+const tables::Kdz100SSchedule* const kVoicing[8] = {
+    &tables::kKdz100SBlueStageGain,  &tables::kKdz100SBlueShelfFreq,    &tables::kKdz100SBlueShelfGainDb,
+    &tables::kKdz100SBlueShelfQ,     &tables::kKdz100SBlueHighPassFreq, &tables::kKdz100SBlueBellFreq,
+    &tables::kKdz100SBlueBellGainDb, &tables::kKdz100SBlueBellQ,
+};
+
+enum Tone { kBass, kMid, kTreble, kVolume };
+
+} // namespace
+
+Kdz100SBlueTonestack::Kdz100SBlueTonestack(int blockSize, float sampleRate)
+    : blockSize_(blockSize > 0 ? blockSize : 0),
+      volume_(sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)), network_(blockSize_, sampleRate) {
+    tapers_[kBass].init(tables::endpoints(tables::kKdz100SBlueBassTaper));
+    tapers_[kMid].init(tables::endpoints(tables::kKdz100SBlueMidTaper));
+    tapers_[kTreble].init(tables::endpoints(tables::kKdz100SBlueTrebleTaper));
+    tapers_[kVolume].init(tables::endpoints(tables::kKdz100SBlueVolumeTaper));
+    setBass(0.15f, true);
+    setMid(0.5f, true);
+    setTreb(0.5f, true);
+    setVolume(0.1f, true);
+}
+
+void Kdz100SBlueTonestack::setVolume(float knob, bool immediate) {
+    const float v = tapers_[kVolume].calc(knob);
+    if (immediate) {
+        volume_.setImmediate(v);
+    } else {
+        volume_.setTarget(v);
+    }
+}
+
+void Kdz100SBlueTonestack::process(float* block) {
+    network_.process(block);
+    const double v = volume_.process();
+    for (int i = 0; i < blockSize_; ++i) {
+        block[i] = static_cast<float>(static_cast<double>(block[i]) * v * kVolumeLevel);
+    }
+}
+
+Kdz100SBluePreamp::Kdz100SBluePreamp(int blockSize, float sampleRate)
+    : blockSize_(blockSize > 0 ? blockSize : 0), oversampledRate_(kFactor * sampleRate),
+      voicingShelf_(5.2f, 600.0f, 0.4f, oversampledRate_), voicingHighPass_(540.0f, oversampledRate_, 0.0f),
+      voicingBell_(2.2f, 675.0f, 0.5f, oversampledRate_),
+      gain_(oversampledRate_ / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)),
+      topCut_(-3.0f, 4500.0f, 0.707f, oversampledRate_), lowCut_(-2.5f, 700.0f, 0.707f, oversampledRate_),
+      inputLowShelf_(-3.0f, 90.0f, 0.38f, sampleRate), inputHighShelf_(2.0f, 4100.0f, 0.47f, sampleRate),
+      inputBell_(0.5f, 1600.0f, 0.707f, sampleRate), coupling30_(30.0f, oversampledRate_, 0.0f),
+      stage2Shelf_(-12.0f, 133.0f, 0.6f, oversampledRate_), coupling80_(80.0f, oversampledRate_, 0.0f),
+      stage2TopShelf_(-2.0f, 1800.0f, 0.42f, oversampledRate_), lowPass_(3650.0f, oversampledRate_),
+      curve1_(splineOf(tables::kKdz100SBlueCurveP1)), curve2_(splineOf(tables::kKdz100SBlueCurveP2)),
+      curve3_(splineOf(tables::kKdz100SBlueCurveP3)), curve4_(splineOf(tables::kKdz100SBlueCurveP4)),
+      over_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f) {
+    for (int i = 0; i < 8; ++i) {
+        voicing_[i].init(tables::endpoints(*kVoicing[i]));
+    }
+    gain_.setImmediate(0.2f);
+}
+
+void Kdz100SBluePreamp::setGain(float value, bool immediate) {
+    const float g = value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f;
+    if (immediate) {
+        gain_.setImmediate(g);
+    } else {
+        gain_.setTarget(g);
+    }
+}
+
+void Kdz100SBluePreamp::process(const float* in, float* out) {
+    const int n = blockSize_;
+    float* w = over_.data();
+    float* const end = w + kFactor * n;
+    std::copy(in, in + n, out);
+    inputLowShelf_.process(out, out + n, out);
+    inputHighShelf_.process(out, out + n, out);
+    inputBell_.process(out, out + n, out);
+    for (int i = 0; i < n; ++i) {
+        w[kFactor * i] = w[kFactor * i + 1] = w[kFactor * i + 2] = out[i];
+    }
+    antiImaging_.process(w, end, w);
+    shapeBlock(curve1_, w, end);
+    scaleBlock(w, end, 0.81428307f); // 10^-0.089315
+
+    const float raw = gain_.process();
+    const float g = raw > 0.0f ? (raw < 1.0f ? raw : 1.0f) : 0.0f;
+    voicingShelf_.setAllParameters(voicing_[kShelfGain].calc(g), voicing_[kShelfFreq].calc(g),
+                                   voicing_[kShelfQ].calc(g));
+    voicingHighPass_.setFreq(voicing_[kHighPassFreq].calc(g));
+    voicingBell_.setAllParameters(voicing_[kBellGain].calc(g), voicing_[kBellFreq].calc(g), voicing_[kBellQ].calc(g));
+    voicingShelf_.process(w, end, w);
+    voicingBell_.process(w, end, w);
+    voicingHighPass_.processHighPass(w, end, w);
+    scaleBlock(w, end, voicing_[kStageGain].calc(g));
+
+    stage2Shelf_.process(w, end, w);
+    shapeBlock(curve2_, w, end);
+    coupling30_.processHighPass(w, end, w);
+    stage2TopShelf_.process(w, end, w);
+    lowPass_.processBlock(w, end, w);
+    scaleBlock(w, end, 1.4876999f); // 10^0.1725
+
+    shapeBlock(curve3_, w, end);
+    coupling80_.processHighPass(w, end, w);
+    topCut_.process(w, end, w);
+    lowCut_.process(w, end, w);
+    scaleBlock(w, end, 1.2f);
+
+    shapeBlock(curve4_, w, end);
+    antiAliasing_.process(w, end, w);
+    for (int i = 0; i < n; ++i) {
+        out[i] = w[kFactor * i];
+    }
+}
+
+Kdz100SBlue::Kdz100SBlue(int blockSize, float sampleRate)
+    : blockSize_(blockSize > 0 ? blockSize : 0), preamp_(blockSize_, sampleRate), tonestack_(blockSize_, sampleRate),
+      driver_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate), supply_(sampleRate),
+      impedanceLowBell_(9.8f, 124.0f, 1.5f, sampleRate), impedanceShelf_(3.5f, 2000.0f, 0.3f, sampleRate),
+      impedanceMidBell_(0.45f, 400.0f, 1.0f, sampleRate), impedancePeak_(1.9f, 635.0f, 10.0f, sampleRate),
+      postBell210_(-0.75f, 210.0f, 0.707f, sampleRate), postShelf1450_(-6.2f, 1450.0f, 0.62f, sampleRate),
+      postShelf1350_(5.5f, 1350.0f, 0.707f, sampleRate), postLowShelf1400_(-3.5f, 1400.0f, 0.5f, sampleRate),
+      postHighPass_(50.0f, sampleRate, 0.0f), postBell1200_(1.4f, 1200.0f, 0.707f, sampleRate),
+      work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+
+void Kdz100SBlue::process(float* inL, float* inR, float* outL, float* outR) {
+    const int n = blockSize_;
+    float* w = work_.data();
+    for (int i = 0; i < n; ++i) {
+        w[i] = (inL[i] + inR[i]) * 0.5f;
+    }
+    preamp_.process(w, w);
+    tonestack_.process(w);
+    postShelf1450_.process(w, w + n, w);
+    postShelf1350_.process(w, w + n, w);
+    postLowShelf1400_.process(w, w + n, w);
+    postBell210_.process(w, w + n, w);
+    postHighPass_.processHighPass(w, w + n, w);
+    postBell1200_.process(w, w + n, w);
+    driver_.process(w);
+    powerAmp_.process(w);
+    for (int i = 0; i < n; ++i) {
+        w[i] = supply_.process(w[i]) * kOutputLevel;
+    }
+    if (speakerImpedanceEnable_) {
+        // While disabled these filters keep their old state.
+        impedanceLowBell_.process(w, w + n, w);
+        impedanceShelf_.process(w, w + n, w);
+        impedanceMidBell_.process(w, w + n, w);
+        impedancePeak_.process(w, w + n, w);
+    }
+    for (int i = 0; i < n; ++i) {
+        outL[i] = -w[i];
+    }
+    std::copy(outL, outL + n, outR);
+}

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "amp/common/Kdz100SPowerSection.h"
+#include "amp/common/Kdz100SToneNetwork.h"
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SVBell.h"
+#include "dsp4-math/SVHighShelf.h"
+#include "dsp4-math/SVLowShelf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The Blue tone stack: the passive bass/middle/treble network (fourth order, its coefficients following
+// per-sample 3.2 ms smoothers of the tapered positions, held to 0.0001..0.999), then the volume (its
+// taper, a block-rate smoother) times 2.493128. Starts at bass knob 0.15, mid and treble 0.5, volume 0.1.
+class Kdz100SBlueTonestack {
+public:
+    Kdz100SBlueTonestack(int blockSize, float sampleRate);
+    void process(float* block);
+    void setBass(float knob, bool immediate) { network_.setBass(tapers_[0].calc(knob), immediate); }
+    void setMid(float knob, bool immediate) { network_.setMid(tapers_[1].calc(knob), immediate); }
+    void setTreb(float knob, bool immediate) { network_.setTreble(tapers_[2].calc(knob), immediate); }
+    void setVolume(float knob, bool immediate);
+
+    float volumeTarget() const { return volume_.getTarget(); }
+    float bassTarget() const { return network_.bassTarget(); }
+
+private:
+    int blockSize_;
+    TaperPiecewiseLinear tapers_[4];
+    SmoothedValue volume_;
+    Kdz100SToneNetwork network_;
+};
+
+// The Blue preamp: input voicing at the base rate, then at three times the rate four triodes with the
+// gain control's voicing (a shelf, a bell, a high-pass and a stage gain from its schedules, stepped
+// once per block) after the first, fixed shelves, couplings and a low-pass between the others.
+class Kdz100SBluePreamp {
+public:
+    Kdz100SBluePreamp(int blockSize, float sampleRate);
+    void process(const float* in, float* out);
+    // Held to 0..1 (anything not above 0, NaN included, as 0).
+    void setGain(float value, bool immediate);
+
+    static constexpr int kFactor = 3;
+
+private:
+    int blockSize_;
+    float oversampledRate_;
+    TaperPiecewiseLinear voicing_[8];
+    SVHighShelf voicingShelf_;
+    OnePoleLag voicingHighPass_;
+    SVBell voicingBell_;
+    SmoothedValue gain_;
+    SVHighShelf topCut_;
+    SVLowShelf lowCut_;
+    SVLowShelf inputLowShelf_;
+    SVHighShelf inputHighShelf_;
+    SVBell inputBell_;
+    OnePoleLag coupling30_;
+    SVLowShelf stage2Shelf_;
+    OnePoleLag coupling80_;
+    SVHighShelf stage2TopShelf_;
+    OnePoleLpf lowPass_;
+    CubicSpline<64, float> curve1_;
+    CubicSpline<64, float> curve2_;
+    CubicSpline<64, float> curve3_;
+    CubicSpline<72, float> curve4_;
+    UpDownSampler::UpSampleFilter310 antiImaging_;
+    UpDownSampler::UpSampleFilter310 antiAliasing_;
+    std::vector<float> over_;
+};
+
+// The Blue channel of a German three-channel head, in mono: the averaged inputs through the 3x
+// four-triode preamp, the Blue tone stack, a fixed post-equaliser, the driver, the 5x push-pull power
+// amp with Presence and Resonance, the sag, -45.1 dB, an optional speaker-impedance equaliser and an
+// inverted polarity, written to both outputs.
+//
+// Setters on the unit's control path, serialised with process() on its audio thread; everything is
+// allocated at construction.
+class Kdz100SBlue {
+public:
+    Kdz100SBlue(int blockSize, float sampleRate);
+
+    void process(float* inL, float* inR, float* outL, float* outR);
+
+    void setGain(float value, bool immediate) { preamp_.setGain(value, immediate); }
+    void setBass(float value, bool immediate) { tonestack_.setBass(value, immediate); }
+    void setMid(float value, bool immediate) { tonestack_.setMid(value, immediate); }
+    void setTreb(float value, bool immediate) { tonestack_.setTreb(value, immediate); }
+    void setVolume(float value, bool immediate) { tonestack_.setVolume(value, immediate); }
+    void setPresence(float value, bool immediate) { powerAmp_.setPresence(value, immediate); }
+    void setResonance(float value, bool immediate) { powerAmp_.setResonance(value, immediate); }
+    void setSpeakerImpedanceEnable(bool on) { speakerImpedanceEnable_ = on; }
+
+    const Kdz100SBlueTonestack& tonestack() const { return tonestack_; }
+    const Kdz100SPowerAmp& powerAmp() const { return powerAmp_; }
+
+    static constexpr float kOutputLevel = 0.0055424836f;
+
+private:
+    int blockSize_;
+    bool speakerImpedanceEnable_ = false;
+    Kdz100SBluePreamp preamp_;
+    Kdz100SBlueTonestack tonestack_;
+    Kdz100SBlueDriver driver_;
+    Kdz100SPowerAmp powerAmp_;
+    Kdz100SPowerSupply supply_;
+    SVBell impedanceLowBell_;
+    SVHighShelf impedanceShelf_;
+    SVBell impedanceMidBell_;
+    SVBell impedancePeak_;
+    SVBell postBell210_;
+    SVHighShelf postShelf1450_;
+    SVHighShelf postShelf1350_;
+    SVLowShelf postLowShelf1400_;
+    OnePoleLag postHighPass_;
+    SVBell postBell1200_;
+    std::vector<float> work_;
+};

@@ -1,0 +1,184 @@
+#include "amp/Kdz100S/Kdz100SGreen.h"
+
+#include "amp/common/CurveBlocks.h"
+
+#include <algorithm>
+
+#include "amp/common/ThreeKnobTonestack.h"
+#include "dsp4-math/CurveStage.h"
+#include "tables/EndpointList.h"
+#include "tables/Kdz100STables.h"
+#include "tables/fitted/Kdz100SCurves.h"
+
+namespace {
+
+enum Tone { kBass, kMid, kTreble, kVolume };
+
+} // namespace
+
+Kdz100SGreenTonestack::Kdz100SGreenTonestack(int blockSize, float sampleRate)
+    : blockSize_(blockSize > 0 ? blockSize : 0), k_(2.0 * static_cast<double>(sampleRate)), volume_(sampleRate),
+      bass_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate), mid_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate),
+      treble_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate) {
+    tapers_[kBass].init(tables::endpoints(tables::kKdz100SGreenBassTaper));
+    tapers_[kMid].init(tables::endpoints(tables::kKdz100SGreenMidTaper));
+    tapers_[kTreble].init(tables::endpoints(tables::kKdz100SGreenTrebleTaper));
+    tapers_[kVolume].init(tables::endpoints(tables::kKdz100SGreenVolumeTaper));
+}
+
+void Kdz100SGreenTonestack::setPosition(SmoothedValue& smoother, float position, bool immediate) {
+    const float p = position > 0.0001f ? (position < 0.999f ? position : 0.999f) : 0.0001f;
+    if (immediate) {
+        smoother.setImmediate(p);
+    } else {
+        smoother.setTarget(p);
+    }
+}
+
+void Kdz100SGreenTonestack::setBass(float knob, bool immediate) {
+    setPosition(bass_, tapers_[kBass].calc(knob), immediate);
+}
+void Kdz100SGreenTonestack::setMid(float knob, bool immediate) {
+    setPosition(mid_, tapers_[kMid].calc(knob), immediate);
+}
+void Kdz100SGreenTonestack::setTreb(float knob, bool immediate) {
+    setPosition(treble_, tapers_[kTreble].calc(knob), immediate);
+}
+void Kdz100SGreenTonestack::setVolume(float knob, bool immediate) {
+    const float v = tapers_[kVolume].calc(knob);
+    if (immediate) {
+        volume_.setImmediate(v);
+    } else {
+        volume_.setTarget(v);
+    }
+}
+
+void Kdz100SGreenTonestack::process(float* block) {
+    for (int i = 0; i < blockSize_; ++i) {
+        const std::array<float, 3> now = {bass_.process(), mid_.process(), treble_.process()};
+        if (!designed_ || now != applied_) {
+            const ThreeKnobCoefficients c = threeKnobToneCoefficients(now[0], now[1], now[2], 1.0, k_);
+            b_ = c.b;
+            a_ = c.a;
+            applied_ = now;
+            designed_ = true;
+        }
+        const double x = block[i];
+        const double y = (b_[0] * x + b_[1] * x_[0] + b_[2] * x_[1] + b_[3] * x_[2] - a_[1] * y_[0] - a_[2] * y_[1] -
+                          a_[3] * y_[2]) /
+                         a_[0];
+        x_ = {x, x_[0], x_[1]};
+        y_ = {y, y_[0], y_[1]};
+        block[i] = static_cast<float>(y) * volume_.process();
+    }
+}
+
+Kdz100SGreenPreamp::Kdz100SGreenPreamp(int blockSize, float sampleRate)
+    : blockSize_(blockSize > 0 ? blockSize : 0), oversampledRate_(kFactor * sampleRate),
+      voicingShelf_(8.0f, 2650.0f, 0.5f, oversampledRate_),
+      gain_(oversampledRate_ / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)),
+      coupling360_(360.0f, oversampledRate_, 0.0f), inputShelf_(-0.5f, 2000.0f, 0.5f, sampleRate),
+      inputLowShelf_(0.0f, 20.0f, 0.3f, sampleRate), inputLowPass_(11000.0f, sampleRate),
+      coupling80_(80.0f, oversampledRate_, 0.0f), flatTopShelf_(0.0f, 11000.0f, 0.5f, oversampledRate_),
+      lowShelf500_(1.0f, 500.0f, 0.3f, oversampledRate_), bell75_(-1.2f, 75.0f, 0.7f, oversampledRate_),
+      bell1250_(1.7f, 1250.0f, 0.3f, oversampledRate_), coupling90_(90.0f, oversampledRate_, 0.0f),
+      topShelf11k_(2.0f, 11000.0f, 0.8f, oversampledRate_), lowPass5400_(5400.0f, oversampledRate_),
+      bell720_(-1.3f, 720.0f, 0.65f, oversampledRate_), outputCoupling_(5.0f, sampleRate, 0.0f),
+      shelf3000_(1.7f, 3000.0f, 0.3f, oversampledRate_), lowPass7900_(7900.0f, oversampledRate_),
+      bell950_(-1.4f, 950.0f, 0.25f, oversampledRate_), lowShelf80_(15.0f, 80.0f, 0.4f, oversampledRate_),
+      curve1_(splineOf(tables::kKdz100SGreenCurveG1)), curve2_(splineOf(tables::kKdz100SGreenCurveG2)),
+      curve3_(splineOf(tables::kKdz100SGreenCurveG3)), curve4_(splineOf(tables::kKdz100SBlueCurveP4)),
+      over_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f) {
+    gainTaper_.init(tables::endpoints(tables::kKdz100SGreenGainTaper));
+    gain_.setImmediate(0.2f);
+}
+
+void Kdz100SGreenPreamp::setGain(float value, bool immediate) {
+    const float g = value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f;
+    if (immediate) {
+        gain_.setImmediate(g);
+    } else {
+        gain_.setTarget(g);
+    }
+}
+
+void Kdz100SGreenPreamp::process(const float* in, float* out) {
+    const int n = blockSize_;
+    float* w = over_.data();
+    float* const end = w + kFactor * n;
+    inputShelf_.process(in, in + n, out);
+    inputLowShelf_.process(out, out + n, out);
+    inputLowPass_.processBlock(out, out + n, out);
+    for (int i = 0; i < n; ++i) {
+        std::fill(w + kFactor * i, w + kFactor * (i + 1), out[i]);
+    }
+    antiImaging_.process(w, end, w);
+    shapeBlock(curve1_, w, end);
+    coupling360_.processHighPass(w, end, w);
+
+    const float raw = gain_.process();
+    stageGain_ = gainTaper_.calc(raw > 0.0f ? (raw < 1.0f ? raw : 1.0f) : 0.0f);
+    voicingShelf_.process(w, end, w);
+    const float level = stageGain_ * kTrim;
+    for (float* x = w; x != end; ++x) {
+        *x *= level;
+    }
+    for (SVCore* filter : {static_cast<SVCore*>(&flatTopShelf_), static_cast<SVCore*>(&lowShelf500_),
+                           static_cast<SVCore*>(&bell75_), static_cast<SVCore*>(&bell1250_)}) {
+        filter->process(w, end, w);
+    }
+    shapeBlock(curve2_, w, end);
+    coupling80_.processHighPass(w, end, w);
+    topShelf11k_.process(w, end, w);
+    lowPass5400_.processBlock(w, end, w);
+    bell720_.process(w, end, w);
+
+    shapeBlock(curve3_, w, end);
+    coupling90_.processHighPass(w, end, w);
+    shelf3000_.process(w, end, w);
+    lowPass7900_.processBlock(w, end, w);
+    lowShelf80_.process(w, end, w);
+    bell950_.process(w, end, w);
+    for (float* x = w; x != end; ++x) {
+        *x *= 1.2f;
+    }
+    shapeBlock(curve4_, w, end);
+    antiAliasing_.process(w, end, w);
+    for (int i = 0; i < n; ++i) {
+        out[i] = w[kFactor * i];
+    }
+    outputCoupling_.processHighPass(out, out + n, out);
+}
+
+Kdz100SGreen::Kdz100SGreen(int blockSize, float sampleRate)
+    : blockSize_(blockSize > 0 ? blockSize : 0), preamp_(blockSize_, sampleRate), tonestack_(blockSize_, sampleRate),
+      driver_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate), supply_(sampleRate),
+      impedanceLowBell_(9.7f, 119.0f, 1.2f, sampleRate), impedanceShelf_(5.0f, 2000.0f, 0.3f, sampleRate),
+      impedanceMidBell_(-1.0f, 400.0f, 1.0f, sampleRate), impedancePeak_(3.9f, 635.0f, 4.0f, sampleRate),
+      work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+
+void Kdz100SGreen::process(float* inL, float* inR, float* outL, float* outR) {
+    const int n = blockSize_;
+    float* w = work_.data();
+    for (int i = 0; i < n; ++i) {
+        w[i] = (inL[i] + inR[i]) * 0.5f;
+    }
+    preamp_.process(w, w);
+    tonestack_.process(w);
+    driver_.process(w);
+    powerAmp_.process(w);
+    for (int i = 0; i < n; ++i) {
+        w[i] = supply_.process(w[i]) * kOutputLevel;
+    }
+    if (speakerImpedanceEnable_) {
+        // While disabled these filters keep their old state.
+        impedanceLowBell_.process(w, w + n, w);
+        impedanceShelf_.process(w, w + n, w);
+        impedanceMidBell_.process(w, w + n, w);
+        impedancePeak_.process(w, w + n, w);
+    }
+    for (int i = 0; i < n; ++i) {
+        outL[i] = -w[i];
+    }
+    std::copy(outL, outL + n, outR);
+}

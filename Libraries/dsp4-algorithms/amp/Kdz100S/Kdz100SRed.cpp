@@ -1,0 +1,247 @@
+#include "amp/Kdz100S/Kdz100SRed.h"
+
+#include "amp/common/CurveBlocks.h"
+
+#include <algorithm>
+
+#include "amp/common/ToneControls.h"
+#include "dsp4-math/CurveStage.h"
+#include "tables/EndpointList.h"
+#include "tables/Kdz100STables.h"
+#include "tables/fitted/Kdz100SCurves.h"
+
+namespace {
+
+enum Tone { kBass, kMid, kTreble, kVolume };
+enum Voicing { kStageGain, kShelfFreq, kShelfGain, kShelfQ, kHighPassFreq };
+enum OutputSmoother { kResonanceGain, kShelfGainDb, kShelfFreqHz, kShelfQValue, kTopBellGain };
+
+} // namespace
+
+Kdz100SRedTonestack::Kdz100SRedTonestack(int blockSize, float sampleRate)
+    : blockSize_(blockSize > 0 ? blockSize : 0), volume_(sampleRate), network_(blockSize_, sampleRate) {
+    tapers_[kBass].init(tables::endpoints(tables::kKdz100SRedBassTaper));
+    tapers_[kMid].init(tables::endpoints(tables::kKdz100SRedMidTaper));
+    tapers_[kTreble].init(tables::endpoints(tables::kKdz100SRedTrebleTaper));
+    tapers_[kVolume].init(tables::endpoints(tables::kKdz100SRedVolumeTaper));
+}
+
+void Kdz100SRedTonestack::setVolume(float knob, bool immediate) {
+    const float v = tapers_[kVolume].calc(knob);
+    if (immediate) {
+        volume_.setImmediate(v);
+    } else {
+        volume_.setTarget(v);
+    }
+}
+
+void Kdz100SRedTonestack::process(float* block) {
+    network_.process(block);
+    for (int i = 0; i < blockSize_; ++i) {
+        block[i] *= volume_.process();
+    }
+}
+
+Kdz100SRedOutputEq::Kdz100SRedOutputEq(int blockSize, float sampleRate)
+    : blockSize_(blockSize > 0 ? blockSize : 0), cut305_(-3.0f, 305.0f, 0.9f, sampleRate),
+      cut113_(-0.975f, 113.0f, 1.8f, sampleRate), air_(2.8f, 17000.0f, 0.35f, sampleRate),
+      resonanceBell_(0.0f, 112.5f, 5.15f, sampleRate), presenceShelf_(4.5f, 10000.0f, 0.3f, sampleRate),
+      topBell_(0.0f, 11000.0f, 0.5f, sampleRate) {
+    const tables::Kdz100SSchedule* const lists[5] = {
+        &tables::kKdz100SRedOutputResonanceGainDb, &tables::kKdz100SRedOutputShelfGainDb,
+        &tables::kKdz100SRedOutputShelfFreq, &tables::kKdz100SRedOutputShelfQ, &tables::kKdz100SRedOutputTopBellGainDb};
+    smoothers_.reserve(5);
+    for (int i = 0; i < 5; ++i) {
+        tapers_[i].init(tables::endpoints(*lists[i]));
+        smoothers_.emplace_back(sampleRate);
+        smoothers_.back().setImmediate(tapers_[i].calc(0.0f));
+    }
+}
+
+void Kdz100SRedOutputEq::setPresence(float value, bool immediate) {
+    const float k = unitPosition(value);
+    for (int s : {kShelfGainDb, kShelfFreqHz, kShelfQValue, kTopBellGain}) {
+        const float v = tapers_[s].calc(k);
+        if (immediate) {
+            smoothers_[static_cast<std::size_t>(s)].setImmediate(v);
+        } else {
+            smoothers_[static_cast<std::size_t>(s)].setTarget(v);
+        }
+    }
+}
+
+void Kdz100SRedOutputEq::setResonance(float value, bool immediate) {
+    const float v = tapers_[kResonanceGain].calc(unitPosition(value));
+    if (immediate) {
+        smoothers_[kResonanceGain].setImmediate(v);
+    } else {
+        smoothers_[kResonanceGain].setTarget(v);
+    }
+}
+
+void Kdz100SRedOutputEq::process(float* block) {
+    for (int i = 0; i < blockSize_; ++i) {
+        std::array<float, 5> now;
+        for (int s : {kResonanceGain, kShelfGainDb, kShelfQValue, kShelfFreqHz, kTopBellGain}) {
+            now[static_cast<std::size_t>(s)] = smoothers_[static_cast<std::size_t>(s)].process();
+        }
+        // A redesign only where a smoothed value moved.
+        if (!designed_ || now[kResonanceGain] != applied_[kResonanceGain]) {
+            resonanceBell_.setGainDB(now[kResonanceGain]);
+        }
+        if (!designed_ || now[kShelfGainDb] != applied_[kShelfGainDb] || now[kShelfFreqHz] != applied_[kShelfFreqHz] ||
+            now[kShelfQValue] != applied_[kShelfQValue]) {
+            presenceShelf_.setAllParameters(now[kShelfGainDb], now[kShelfFreqHz], now[kShelfQValue]);
+        }
+        if (!designed_ || now[kTopBellGain] != applied_[kTopBellGain]) {
+            topBell_.setGainDB(now[kTopBellGain]);
+        }
+        applied_ = now;
+        designed_ = true;
+        float* x = block + i;
+        for (SVCore* filter : {static_cast<SVCore*>(&cut305_), static_cast<SVCore*>(&cut113_),
+                               static_cast<SVCore*>(&air_), static_cast<SVCore*>(&presenceShelf_),
+                               static_cast<SVCore*>(&topBell_), static_cast<SVCore*>(&resonanceBell_)}) {
+            filter->process(x, x + 1, x);
+        }
+    }
+}
+
+Kdz100SRedPreamp::Kdz100SRedPreamp(int blockSize, float sampleRate)
+    : blockSize_(blockSize > 0 ? blockSize : 0), oversampledRate_(kFactor * sampleRate),
+      voicingShelf_(23.6f, 1810.0f, 0.5f, oversampledRate_), voicingHighPass_(540.0f, oversampledRate_, 0.0f),
+      voicingLowShelf_(0.0f, 900.0f, 0.35f, oversampledRate_),
+      // Stepped once per block at a coefficient for the 3x rate: a glide takes seconds.
+      gain_(oversampledRate_), coupling1_(5.0f, oversampledRate_, 0.0f),
+      inputShelf_(8.0f, 5900.0f, 0.4f, oversampledRate_), coupling180_(180.0f, oversampledRate_, 0.0f),
+      lowPass2800_(2800.0f, oversampledRate_), bell330_(1.2f, 330.0f, 0.707f, oversampledRate_),
+      coupling3_(5.0f, oversampledRate_, 0.0f), shelf8000_(3.0f, 8000.0f, 0.5f, oversampledRate_),
+      lowPass2200_(2200.0f, oversampledRate_), lowShelf800_(-4.5f, 800.0f, 0.4f, oversampledRate_),
+      coupling4_(5.0f, oversampledRate_, 0.0f), shelf17000_(-4.0f, 17000.0f, 0.3f, oversampledRate_),
+      lowShelf607_(3.75f, 607.0f, 0.5f, oversampledRate_), lowShelf107_(-4.0f, 107.0f, 0.5f, oversampledRate_),
+      lowPass3300_(3300.0f, oversampledRate_), coupling5_(3.0f, oversampledRate_, 0.0f),
+      shelf17800_(-3.5f, 17800.0f, 0.35f, oversampledRate_), curve1_(splineOf(tables::kKdz100SBlueCurveP1)),
+      curve2_(splineOf(tables::kKdz100SRedCurveR2)), curve3_(splineOf(tables::kKdz100SRedCurveR3)),
+      curve4_(splineOf(tables::kKdz100SRedCurveR4)), curve5_(splineOf(tables::kKdz100SRedCurveR5)),
+      curve6_(splineOf(tables::kKdz100SRedCurveR6)), over_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f) {
+    const tables::Kdz100SSchedule* const lists[5] = {
+        &tables::kKdz100SRedStageGain, &tables::kKdz100SRedShelfFreq, &tables::kKdz100SRedVoicingShelfGainDb,
+        &tables::kKdz100SRedVoicingShelfQ, &tables::kKdz100SRedHighPassFreq};
+    for (int i = 0; i < 5; ++i) {
+        voicing_[i].init(tables::endpoints(*lists[i]));
+    }
+    gain_.setImmediate(0.2f);
+}
+
+void Kdz100SRedPreamp::setGain(float value, bool immediate) {
+    const float g = value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f;
+    if (immediate) {
+        gain_.setImmediate(g);
+    } else {
+        gain_.setTarget(g);
+    }
+}
+
+void Kdz100SRedPreamp::process(const float* in, float* out) {
+    const int n = blockSize_;
+    float* w = over_.data();
+    float* const end = w + kFactor * n;
+    for (int i = 0; i < n; ++i) {
+        w[kFactor * i] = w[kFactor * i + 1] = w[kFactor * i + 2] = in[i];
+    }
+    antiImaging_.process(w, end, w);
+    inputShelf_.process(w, end, w);
+    shapeBlock(curve1_, w, end);
+    coupling1_.processHighPass(w, end, w);
+    scaleBlock(w, end, 0.86025063f); // 10^-0.065375
+
+    const float raw = gain_.process();
+    const float g = raw > 0.0f ? (raw < 1.0f ? raw : 1.0f) : 0.0f;
+    voicingShelf_.setAllParameters(voicing_[kShelfGain].calc(g), voicing_[kShelfFreq].calc(g),
+                                   voicing_[kShelfQ].calc(g));
+    voicingHighPass_.setFreq(voicing_[kHighPassFreq].calc(g));
+    voicingShelf_.process(w, end, w);
+    voicingLowShelf_.process(w, end, w);
+    voicingHighPass_.processHighPass(w, end, w);
+    scaleBlock(w, end, voicing_[kStageGain].calc(g) * 0.74989421f); // 10^-0.125
+
+    lowPass2800_.processBlock(w, end, w);
+    bell330_.process(w, end, w);
+    shapeBlock(curve2_, w, end);
+    coupling180_.processHighPass(w, end, w);
+    shelf8000_.process(w, end, w);
+    lowPass2200_.processBlock(w, end, w);
+    lowShelf800_.process(w, end, w);
+
+    shapeBlock(curve3_, w, end);
+    scaleBlock(w, end, 1.0179583f); // 10^0.0077299997
+    coupling3_.processHighPass(w, end, w);
+    shelf17000_.process(w, end, w);
+    lowShelf607_.process(w, end, w);
+    lowShelf107_.process(w, end, w);
+    lowPass3300_.processBlock(w, end, w);
+
+    shapeBlock(curve4_, w, end);
+    scaleBlock(w, end, 0.98945261f); // 10^-0.004605
+    coupling4_.processHighPass(w, end, w);
+    shelf17800_.process(w, end, w);
+
+    shapeBlock(curve5_, w, end);
+    scaleBlock(w, end, 1.0252151f); // 10^0.010815
+    coupling5_.processHighPass(w, end, w);
+
+    shapeBlock(curve6_, w, end);
+    antiAliasing_.process(w, end, w);
+    for (int i = 0; i < n; ++i) {
+        out[i] = w[kFactor * i];
+    }
+}
+
+Kdz100SRed::Kdz100SRed(int blockSize, float sampleRate)
+    : blockSize_(blockSize > 0 ? blockSize : 0), preamp_(blockSize_, sampleRate), tonestack_(blockSize_, sampleRate),
+      driver_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate), supply_(sampleRate),
+      outputEq_(blockSize_, sampleRate), impedanceLowBell_(12.05f, 118.0f, 1.35f, sampleRate),
+      impedanceShelf_(7.0f, 2000.0f, 0.3f, sampleRate), impedanceMidBell_(-2.75f, 400.0f, 0.5f, sampleRate),
+      impedancePeak_(1.9f, 635.0f, 10.0f, sampleRate), impedanceAir_(1.5f, 14000.0f, 0.7f, sampleRate),
+      work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+
+void Kdz100SRed::setPresence(float value, bool immediate) {
+    powerAmp_.setPresence(value, immediate);
+    outputEq_.setPresence(value, immediate);
+}
+
+void Kdz100SRed::setResonance(float value, bool immediate) {
+    powerAmp_.setResonance(value, immediate);
+    outputEq_.setResonance(value, immediate);
+}
+
+void Kdz100SRed::process(float* inL, float* inR, float* outL, float* outR) {
+    const int n = blockSize_;
+    float* w = work_.data();
+    for (int i = 0; i < n; ++i) {
+        w[i] = (inL[i] + inR[i]) * 0.5f;
+    }
+    preamp_.process(w, w);
+    tonestack_.process(w);
+    driver_.process(w);
+    powerAmp_.process(w);
+    for (int i = 0; i < n; ++i) {
+        w[i] = supply_.process(w[i]);
+    }
+    outputEq_.process(w);
+    for (int i = 0; i < n; ++i) {
+        w[i] *= kOutputLevel;
+    }
+    if (speakerImpedanceEnable_) {
+        // While disabled these filters keep their old state.
+        for (SVCore* filter : {static_cast<SVCore*>(&impedanceLowBell_), static_cast<SVCore*>(&impedanceShelf_),
+                               static_cast<SVCore*>(&impedanceMidBell_), static_cast<SVCore*>(&impedancePeak_),
+                               static_cast<SVCore*>(&impedanceAir_)}) {
+            filter->process(w, w + n, w);
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        outL[i] = -w[i];
+    }
+    std::copy(outL, outL + n, outR);
+}

@@ -1,0 +1,156 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "amp/common/Kdz100SPowerSection.h"
+#include "amp/common/Kdz100SToneNetwork.h"
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SVBell.h"
+#include "dsp4-math/SVHighShelf.h"
+#include "dsp4-math/SVLowShelf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The Red tone stack: the passive network (fourth order, per-sample 3.2 ms smoothers of the tapered
+// positions held to 0.0001..0.999, starting at 0.5), then the volume taper (up to 1.1873) through a
+// per-sample smoother from 0, so the channel is silent until its volume is set.
+class Kdz100SRedTonestack {
+public:
+    Kdz100SRedTonestack(int blockSize, float sampleRate);
+    void process(float* block);
+    void setBass(float knob, bool immediate) { network_.setBass(tapers_[0].calc(knob), immediate); }
+    void setMid(float knob, bool immediate) { network_.setMid(tapers_[1].calc(knob), immediate); }
+    void setTreb(float knob, bool immediate) { network_.setTreble(tapers_[2].calc(knob), immediate); }
+    void setVolume(float knob, bool immediate);
+
+    float volumeTarget() const { return volume_.getTarget(); }
+
+private:
+    int blockSize_;
+    TaperPiecewiseLinear tapers_[4];
+    SmoothedValue volume_;
+    Kdz100SToneNetwork network_;
+};
+
+// The Red output equaliser: fixed cuts at 305 and 113 Hz and a +2.8 dB 17 kHz shelf, then the Presence
+// shelf and top bell and the Resonance bell (112.5 Hz), each following per-sample smoothers of its
+// tapers (all starting at knob 0); positions held to 0..1 (NaN as 0).
+class Kdz100SRedOutputEq {
+public:
+    Kdz100SRedOutputEq(int blockSize, float sampleRate);
+    void process(float* block);
+    void setPresence(float value, bool immediate);
+    void setResonance(float value, bool immediate);
+
+    // The targets: resonance bell gain, presence shelf gain, frequency, Q, top bell gain.
+    float target(int smoother) const { return smoothers_[static_cast<std::size_t>(smoother)].getTarget(); }
+
+private:
+    int blockSize_;
+    TaperPiecewiseLinear tapers_[5];
+    std::vector<SmoothedValue> smoothers_;
+    SVBell cut305_;
+    SVBell cut113_;
+    SVHighShelf air_;
+    SVBell resonanceBell_;
+    SVHighShelf presenceShelf_;
+    SVBell topBell_;
+    std::array<float, 5> applied_{};
+    bool designed_ = false;
+};
+
+// The Red preamp at three times the rate: six stages (curve P1 of the Blue preamp, then R2 to R6) with
+// the gain control's voicing (a shelf, a 0 dB low shelf, a high-pass and a stage gain; its smoother runs
+// at the 3x rate though it is stepped once per block, so a glide takes seconds) after the first, and
+// fixed shelves, couplings and low-passes between them.
+class Kdz100SRedPreamp {
+public:
+    Kdz100SRedPreamp(int blockSize, float sampleRate);
+    void process(const float* in, float* out);
+    // Held to 0..1 (anything not above 0, NaN included, as 0).
+    void setGain(float value, bool immediate);
+
+    static constexpr int kFactor = 3;
+
+private:
+    int blockSize_;
+    float oversampledRate_;
+    TaperPiecewiseLinear voicing_[5];
+    SVHighShelf voicingShelf_;
+    OnePoleLag voicingHighPass_;
+    SVLowShelf voicingLowShelf_;
+    SmoothedValue gain_;
+    OnePoleLag coupling1_;
+    SVHighShelf inputShelf_;
+    OnePoleLag coupling180_;
+    OnePoleLpf lowPass2800_;
+    SVBell bell330_;
+    OnePoleLag coupling3_;
+    SVHighShelf shelf8000_;
+    OnePoleLpf lowPass2200_;
+    SVLowShelf lowShelf800_;
+    OnePoleLag coupling4_;
+    SVHighShelf shelf17000_;
+    SVLowShelf lowShelf607_;
+    SVLowShelf lowShelf107_;
+    OnePoleLpf lowPass3300_;
+    OnePoleLag coupling5_;
+    SVHighShelf shelf17800_;
+    CubicSpline<64, float> curve1_;
+    CubicSpline<64, float> curve2_;
+    CubicSpline<12, float> curve3_;
+    CubicSpline<18, float> curve4_;
+    CubicSpline<18, float> curve5_;
+    CubicSpline<18, float> curve6_;
+    UpDownSampler::UpSampleFilter310 antiImaging_;
+    UpDownSampler::UpSampleFilter310 antiAliasing_;
+    std::vector<float> over_;
+};
+
+// The Red channel of the German three-channel head, in mono: the 3x six-stage preamp, the Red tone
+// stack, the Red driver, the Red power amp, the sag, the output equaliser that follows Presence and
+// Resonance as well, -44.5 dB, an optional speaker-impedance equaliser and an inverted polarity, written
+// to both outputs.
+//
+// Setters on the unit's control path, serialised with process() on its audio thread; everything is
+// allocated at construction.
+class Kdz100SRed {
+public:
+    Kdz100SRed(int blockSize, float sampleRate);
+
+    void process(float* inL, float* inR, float* outL, float* outR);
+
+    void setGain(float value, bool immediate) { preamp_.setGain(value, immediate); }
+    void setBass(float value, bool immediate) { tonestack_.setBass(value, immediate); }
+    void setMid(float value, bool immediate) { tonestack_.setMid(value, immediate); }
+    void setTreb(float value, bool immediate) { tonestack_.setTreb(value, immediate); }
+    void setVolume(float value, bool immediate) { tonestack_.setVolume(value, immediate); }
+    void setPresence(float value, bool immediate);
+    void setResonance(float value, bool immediate);
+    void setSpeakerImpedanceEnable(bool on) { speakerImpedanceEnable_ = on; }
+
+    const Kdz100SRedOutputEq& outputEq() const { return outputEq_; }
+    const Kdz100SRedTonestack& tonestack() const { return tonestack_; }
+
+    static constexpr float kOutputLevel = 0.0059550563f;
+
+private:
+    int blockSize_;
+    bool speakerImpedanceEnable_ = false;
+    Kdz100SRedPreamp preamp_;
+    Kdz100SRedTonestack tonestack_;
+    Kdz100SRedDriver driver_;
+    Kdz100SRedPowerAmp powerAmp_;
+    Kdz100SPowerSupply supply_;
+    Kdz100SRedOutputEq outputEq_;
+    SVBell impedanceLowBell_;
+    SVHighShelf impedanceShelf_;
+    SVBell impedanceMidBell_;
+    SVBell impedancePeak_;
+    SVHighShelf impedanceAir_;
+    std::vector<float> work_;
+};

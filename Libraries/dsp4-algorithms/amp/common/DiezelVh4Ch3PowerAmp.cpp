@@ -1,0 +1,202 @@
+#include "amp/common/DiezelVh4Ch3PowerAmp.h"
+
+#include <cmath>
+
+#include "tables/BilinearGrid.h"
+#include "tables/DiezelVh4Ch3Tables.h"
+#include "tables/EndpointList.h"
+#include "tables/fitted/DiezelVh4Ch3Curves.h"
+
+namespace {
+
+constexpr unsigned kSurfaceGridPoints = 5;
+constexpr float kInitialPosition = 0.5f;
+constexpr float kSmoothingSec = 0.0032f;
+
+// The tubes' bias coefficients at the oversampled rate.
+float biasCoefficient(float seconds, float sampleRate) {
+    return 1.0f - std::exp(-1.0f / (static_cast<float>(DiezelVh4Ch3PowerAmp::kOversampling) * sampleRate * seconds));
+}
+
+constexpr float kTubeThreshold = 43.9f;
+constexpr float kTubeAttackSec = 0.00162f;
+constexpr float kTubeReleaseSec = 0.00634f;
+
+PiecewiseCubic tubeCurve(const tables::FittedPiecewiseCubic<10>& curve) {
+    return PiecewiseCubic(PiecewiseCubic::kWithEndRows, curve.rows, curve.breakpoints, curve.scale, curve.lo, curve.hi);
+}
+
+SmoothedValue blockRateSmoother(int blockSize, float sampleRate) {
+    return SmoothedValue(kInitialPosition, TimeConstantSec{kSmoothingSec}, sampleRate / static_cast<float>(blockSize));
+}
+
+// The schedule order of Vh4Ch3BankSchedules.
+const tables::Vh4Ch3Schedule* const kBankSchedules[18] = {
+    &tables::kVh4Ch3PresenceShelfAGainDb, &tables::kVh4Ch3PresenceShelfAFreq, &tables::kVh4Ch3PresenceShelfAQ,
+    &tables::kVh4Ch3PresenceShelfBGainDb, &tables::kVh4Ch3PresenceShelfBFreq, &tables::kVh4Ch3PresenceShelfBQ,
+    &tables::kVh4Ch3LowBellFreq,          &tables::kVh4Ch3LowBellQ,           &tables::kVh4Ch3DeepBellGainDb,
+    &tables::kVh4Ch3DeepBellFreq,         &tables::kVh4Ch3DeepBellQ,          &tables::kVh4Ch3DeepShelfAGainDb,
+    &tables::kVh4Ch3DeepShelfAFreq,       &tables::kVh4Ch3DeepShelfAQ,        &tables::kVh4Ch3DeepShelfBGainDb,
+    &tables::kVh4Ch3DeepShelfBFreq,       &tables::kVh4Ch3DeepShelfBQ,        &tables::kVh4Ch3DeepDriveLevelDb,
+};
+
+} // namespace
+
+Vh4Ch3SurfaceValues vh4Ch3Surfaces(float presence, float deep) {
+    return {tables::evalBilinearGrid(kSurfaceGridPoints, tables::kVh4Ch3LowBellGainDb, presence, deep),
+            tables::evalBilinearGrid(kSurfaceGridPoints, tables::kVh4Ch3MidBellGainDb, presence, deep),
+            tables::evalBilinearGrid(kSurfaceGridPoints, tables::kVh4Ch3MidBellFreq, presence, deep),
+            tables::evalBilinearGrid(kSurfaceGridPoints, tables::kVh4Ch3MidBellQ, presence, deep)};
+}
+
+Vh4Ch3BankSchedules::Vh4Ch3BankSchedules() {
+    for (int i = 0; i < 18; ++i) {
+        schedules_[i].init(tables::endpoints(*kBankSchedules[i]));
+    }
+}
+
+Vh4Ch3BankSettings Vh4Ch3BankSchedules::at(float presence, float deep) const {
+    auto p = [&](int i) { return schedules_[i].calc(presence); };
+    auto d = [&](int i) { return schedules_[i].calc(deep); };
+    return {{p(0), p(1), p(2)},    {p(3), p(4), p(5)},    p(6), p(7), {d(8), d(9), d(10)},
+            {d(11), d(12), d(13)}, {d(14), d(15), d(16)}, d(17)};
+}
+
+DiezelVh4Ch3PowerAmp::DiezelVh4Ch3PowerAmp(int blockSize, float sampleRate)
+    : sampleRate_(sampleRate), blockSize_(blockSize), splitterA_(tables::kVh4Ch3SplitterCurveA),
+      splitterB_(tables::kVh4Ch3SplitterCurveB),
+      tubeA_(tubeCurve(tables::kVh4Ch3TubeCurveA), kTubeThreshold, biasCoefficient(kTubeAttackSec, sampleRate),
+             biasCoefficient(kTubeReleaseSec, sampleRate)),
+      tubeB_(tubeCurve(tables::kVh4Ch3TubeCurveB), kTubeThreshold, biasCoefficient(kTubeAttackSec, sampleRate),
+             biasCoefficient(kTubeReleaseSec, sampleRate)),
+      inputShelf_(-7.5f, 23.0f, 0.78f, sampleRate), upperShelf_(-4.0f, 125.0f, 1.05f, sampleRate),
+      midDip_(-0.8f, 480.0f, 0.6f, sampleRate), presenceShelfA_(3.75f, 165.0f, 0.5f, sampleRate),
+      presenceShelfB_(2.52f, 2050.0f, 0.52f, sampleRate), bellA_(0.0f, 65.0f, 0.72f, sampleRate),
+      deepBell_(7.3f, 100.0f, 1.02f, sampleRate), deepShelfA_(3.2f, 150.0f, 0.9f, sampleRate),
+      deepShelfB_(-3.0f, 680.0f, 0.62f, sampleRate), bellB_(0.0f, 300.0f, 1.0f, sampleRate),
+      presenceSmoother_(blockRateSmoother(blockSize, sampleRate)),
+      deepSmoother_(blockRateSmoother(blockSize, sampleRate)),
+      bellAGainSmoother_(blockRateSmoother(blockSize, sampleRate)),
+      bellBGainSmoother_(blockRateSmoother(blockSize, sampleRate)),
+      bellBFreqSmoother_(blockRateSmoother(blockSize, sampleRate)),
+      bellBQSmoother_(blockRateSmoother(blockSize, sampleRate)), dcBlocker_(10.0f, sampleRate, 0.0f),
+      outBuffer_(static_cast<std::size_t>(blockSize > 0 ? blockSize : 0), 0.0f) {
+    setPresence(kInitialPosition, true);
+    setDeep(kInitialPosition, true);
+}
+
+void DiezelVh4Ch3PowerAmp::setPresence(float value, bool immediate) {
+    if (immediate) {
+        presenceSmoother_.setImmediate(value);
+    } else {
+        presenceSmoother_.setTarget(value);
+    }
+    presence_ = value;
+    updateSurfaces(immediate);
+}
+
+void DiezelVh4Ch3PowerAmp::setDeep(float value, bool immediate) {
+    if (immediate) {
+        deepSmoother_.setImmediate(value);
+    } else {
+        deepSmoother_.setTarget(value);
+    }
+    deep_ = value;
+    updateSurfaces(immediate);
+}
+
+void DiezelVh4Ch3PowerAmp::updateSurfaces(bool immediate) {
+    const Vh4Ch3SurfaceValues s = vh4Ch3Surfaces(presence_, deep_);
+    const float values[4] = {s.lowBellGainDb, s.midBellGainDb, s.midBellFreqHz, s.midBellQ};
+    SmoothedValue* smoothers[4] = {&bellAGainSmoother_, &bellBGainSmoother_, &bellBFreqSmoother_, &bellBQSmoother_};
+    for (int i = 0; i < 4; ++i) {
+        if (immediate) {
+            smoothers[i]->setImmediate(values[i]);
+        } else {
+            smoothers[i]->setTarget(values[i]);
+        }
+    }
+}
+
+void DiezelVh4Ch3PowerAmp::updateFilters(float presence, float deep) {
+    const Vh4Ch3BankSettings s = schedules_.at(presence, deep);
+    presenceShelfA_.setAllParameters(s.presenceShelfA.gainDb, s.presenceShelfA.freqHz, s.presenceShelfA.q);
+    presenceShelfB_.setAllParameters(s.presenceShelfB.gainDb, s.presenceShelfB.freqHz, s.presenceShelfB.q);
+    deepBell_.setAllParameters(s.deepBell.gainDb, s.deepBell.freqHz, s.deepBell.q);
+    deepShelfA_.setAllParameters(s.deepShelfA.gainDb, s.deepShelfA.freqHz, s.deepShelfA.q);
+    deepShelfB_.setAllParameters(s.deepShelfB.gainDb, s.deepShelfB.freqHz, s.deepShelfB.q);
+}
+
+void DiezelVh4Ch3PowerAmp::process(const float* input, float* output) {
+    const int n = blockSize_;
+    if (n <= 0) {
+        return;
+    }
+    const float presence = presenceSmoother_.process();
+    const float deep = deepSmoother_.process();
+    const float bellAGain = bellAGainSmoother_.process();
+    const float bellBGain = bellBGainSmoother_.process();
+    const float bellBFreq = bellBFreqSmoother_.process();
+    const float bellBQ = bellBQSmoother_.process();
+
+    updateFilters(presence, deep);
+    const Vh4Ch3BankSettings s = schedules_.at(presence, deep);
+    bellA_.setAllParameters(bellAGain, s.lowBellFreqHz, s.lowBellQ);
+    bellB_.setAllParameters(bellBGain, bellBFreq, bellBQ);
+    const float drive = std::pow(10.0f, s.driveLevelDb / 20.0f) * kDriveScale;
+
+    float* buffer = outBuffer_.data();
+    inputShelf_.process(input, input + n, buffer);
+    for (SVCore* filter :
+         {static_cast<SVCore*>(&upperShelf_), static_cast<SVCore*>(&midDip_), static_cast<SVCore*>(&presenceShelfA_),
+          static_cast<SVCore*>(&presenceShelfB_), static_cast<SVCore*>(&bellA_), static_cast<SVCore*>(&deepBell_),
+          static_cast<SVCore*>(&deepShelfA_), static_cast<SVCore*>(&deepShelfB_), static_cast<SVCore*>(&bellB_)}) {
+        filter->process(buffer, buffer + n, buffer);
+    }
+
+    for (int i = 0; i < n; ++i) {
+        const float x = buffer[i] * drive;
+        float o = 0.0f;
+        for (int k = 0; k < kOversampling; ++k) {
+            const float u = upFilter_.process(x);
+            const float yA = tubeA_.processSample(splitterA_(u));
+            const float yB = tubeB_.processSample(splitterB_(u));
+            o = downFilter_.process(yA + yB - kRestLevel);
+        }
+        buffer[i] = o;
+    }
+    dcBlocker_.processHighPass(buffer, buffer + n, output);
+}
+
+void DiezelVh4Ch3PowerAmp::reset() {
+    for (SVCore* filter :
+         {static_cast<SVCore*>(&inputShelf_), static_cast<SVCore*>(&upperShelf_), static_cast<SVCore*>(&midDip_),
+          static_cast<SVCore*>(&presenceShelfA_), static_cast<SVCore*>(&presenceShelfB_), static_cast<SVCore*>(&bellA_),
+          static_cast<SVCore*>(&deepBell_), static_cast<SVCore*>(&deepShelfA_), static_cast<SVCore*>(&deepShelfB_),
+          static_cast<SVCore*>(&bellB_)}) {
+        filter->reset();
+    }
+    dcBlocker_.reset();
+}
+
+DiezelVh4Ch3OutputEq::DiezelVh4Ch3OutputEq(int blockSize, float sampleRate)
+    : blockSize_(blockSize), lowShelf1_(-1.54, 21.9, 1.34, sampleRate), lowShelf2_(2.89, 93.0, 0.58, sampleRate),
+      peak3_(4.71, 38.4, 1.34, sampleRate), peak4_(1.03, 541.0, 1.74, sampleRate),
+      peak5_(1.05, 1767.7, 1.99, sampleRate), highShelf6_(-2.26f, 6068.0f, 0.9f, sampleRate),
+      peak7_(-3.25, 89.0, 0.9, sampleRate), peak8_(0.8, 220.0, 0.9, sampleRate), peak9_(-0.25, 2500.0, 1.0, sampleRate),
+      highShelf10_(-2.3f, 4000.0f, 0.9f, sampleRate) {}
+
+void DiezelVh4Ch3OutputEq::process(const float* input, float* output) {
+    const int n = blockSize_;
+    if (n <= 0) {
+        return;
+    }
+    lowShelf1_.process(input, input + n, output);
+    for (BiQuadDouble* section : {static_cast<BiQuadDouble*>(&lowShelf2_), static_cast<BiQuadDouble*>(&peak3_),
+                                  static_cast<BiQuadDouble*>(&peak4_), static_cast<BiQuadDouble*>(&peak5_),
+                                  static_cast<BiQuadDouble*>(&highShelf6_), static_cast<BiQuadDouble*>(&peak7_),
+                                  static_cast<BiQuadDouble*>(&peak8_), static_cast<BiQuadDouble*>(&peak9_),
+                                  static_cast<BiQuadDouble*>(&highShelf10_)}) {
+        section->process(output, output + n, output);
+    }
+}

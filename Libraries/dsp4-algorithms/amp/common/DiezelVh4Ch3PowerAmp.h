@@ -1,0 +1,143 @@
+#pragma once
+
+#include <vector>
+
+#include "amp/common/WidenedSpline.h"
+#include "dsp4-math/BqHighShelfDouble.h"
+#include "dsp4-math/BqLowShelfDouble.h"
+#include "dsp4-math/BqPeakDouble.h"
+#include "dsp4-math/CurveStage.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/SVBell.h"
+#include "dsp4-math/SVHighShelf.h"
+#include "dsp4-math/SVLowShelf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The filter settings the Presence and Deep controls give the power amp's bank, from the five-point
+// schedules of the tables library (positions clamped to 0..1, NaN read as 0).
+struct Vh4Ch3BankSettings {
+    struct Band {
+        float gainDb;
+        float freqHz;
+        float q;
+    };
+    Band presenceShelfA; // high shelf, 165 Hz at Presence 0.5
+    Band presenceShelfB; // high shelf, 2050 Hz at Presence 0.5
+    float lowBellFreqHz; // the low bell's gain comes from its surface
+    float lowBellQ;
+    Band deepBell;      // 100 Hz at Deep 0.5
+    Band deepShelfA;    // high shelf, 150 Hz at Deep 0.5
+    Band deepShelfB;    // high shelf, 680 Hz at Deep 0.5
+    float driveLevelDb; // the drive into the tubes, times 10^-0.73
+};
+
+// The four Deep/Presence surfaces, read at the raw positions (1 and above as 0.99999, below 0 and NaN
+// as 0): the low bell's gain and the mid bell's gain, centre and Q.
+struct Vh4Ch3SurfaceValues {
+    float lowBellGainDb;
+    float midBellGainDb;
+    float midBellFreqHz;
+    float midBellQ;
+};
+Vh4Ch3SurfaceValues vh4Ch3Surfaces(float presence, float deep);
+
+class Vh4Ch3BankSchedules {
+public:
+    Vh4Ch3BankSchedules();
+    Vh4Ch3BankSettings at(float presence, float deep) const;
+
+private:
+    TaperPiecewiseLinear schedules_[18];
+};
+
+// The push-pull power amp of DiezelVh4Ch3 and the amps built on it. At the base rate a fixed voicing
+// (a -7.5 dB low shelf at 23 Hz, a -4 dB high shelf at 125 Hz, a -0.8 dB dip at 480 Hz) and the
+// Presence/Deep bank (two presence shelves, a low bell, a deep bell, two deep shelves and a mid
+// bell), then the drive 10^(level/20) * 10^-0.73. At five times the rate, with each input sample
+// held: the sixth-order anti-imaging cascade, the phase splitter's two halves (double-precision
+// splines), each half's power tube with a grid-bias shift (threshold 43.9, attack 1.62 ms,
+// release 6.34 ms, relaxing towards 0), the sum less its rest value 3.0347753 and the anti-aliasing
+// cascade; every fifth sample is kept and a 10 Hz DC blocker follows.
+//
+// Presence and Deep glide through block-rate smoothers (3.2 ms) both as positions and as surface
+// values; a setter with immediate true jumps them. Audio thread of the owner, which serialises the
+// setters with process(); everything is allocated at construction.
+class DiezelVh4Ch3PowerAmp {
+public:
+    DiezelVh4Ch3PowerAmp(int blockSize, float sampleRate);
+
+    // blockSize samples; output may be input itself.
+    void process(const float* input, float* output);
+
+    // Raw control positions; the schedules and the surfaces clamp them.
+    void setPresence(float value, bool immediate);
+    void setDeep(float value, bool immediate);
+
+    // Clears the bank's filter states and the DC blocker; the tube bias and the resampling
+    // filters keep theirs.
+    void reset();
+
+    static constexpr int kOversampling = 5;
+    static constexpr float kRestLevel = 3.0347753f;
+
+private:
+    void updateSurfaces(bool immediate);
+    void updateFilters(float presence, float deep);
+
+    float sampleRate_;
+    int blockSize_;
+    WidenedSpline<50> splitterA_;
+    WidenedSpline<50> splitterB_;
+    BiasShiftShaper tubeA_;
+    BiasShiftShaper tubeB_;
+    UpDownSampler::UpSampleFilter56 upFilter_;
+    UpDownSampler::UpSampleFilter56 downFilter_;
+    SVLowShelf inputShelf_;
+    SVHighShelf upperShelf_;
+    SVBell midDip_;
+    SVHighShelf presenceShelfA_;
+    SVHighShelf presenceShelfB_;
+    SVBell bellA_;
+    SVBell deepBell_;
+    SVHighShelf deepShelfA_;
+    SVHighShelf deepShelfB_;
+    SVBell bellB_;
+    Vh4Ch3BankSchedules schedules_;
+    SmoothedValue presenceSmoother_;
+    SmoothedValue deepSmoother_;
+    SmoothedValue bellAGainSmoother_;
+    SmoothedValue bellBGainSmoother_;
+    SmoothedValue bellBFreqSmoother_;
+    SmoothedValue bellBQSmoother_;
+    float presence_ = 0.5f;
+    float deep_ = 0.5f;
+    OnePoleLag dcBlocker_;
+    std::vector<float> outBuffer_;
+
+    static constexpr float kDriveScale = 0.18620871f; // 10^-0.73
+};
+
+// The fixed output equaliser after the power amp: ten double-precision biquads (low shelves at
+// 21.9 Hz and 93 Hz, peaks at 38.4, 541, 1767.7, 89, 220 and 2500 Hz, high shelves at 6068 and
+// 4000 Hz). Any block length; output may be input itself. Audio thread of the owner.
+class DiezelVh4Ch3OutputEq {
+public:
+    DiezelVh4Ch3OutputEq(int blockSize, float sampleRate);
+
+    void process(const float* input, float* output);
+
+private:
+    int blockSize_;
+    BqLowShelfDouble lowShelf1_;
+    BqLowShelfDouble lowShelf2_;
+    BqPeakDouble peak3_;
+    BqPeakDouble peak4_;
+    BqPeakDouble peak5_;
+    BqHighShelfDouble highShelf6_;
+    BqPeakDouble peak7_;
+    BqPeakDouble peak8_;
+    BqPeakDouble peak9_;
+    BqHighShelfDouble highShelf10_;
+};

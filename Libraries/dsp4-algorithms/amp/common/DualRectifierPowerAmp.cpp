@@ -1,0 +1,196 @@
+#include "amp/common/DualRectifierPowerAmp.h"
+
+#include "amp/common/CurveBlocks.h"
+
+#include "tables/DualRectifierTables.h"
+#include "tables/EndpointList.h"
+#include "tables/fitted/DualRectifierCurves.h"
+
+namespace {
+
+constexpr float kLowestPosition = 1e-10f;
+constexpr float kHighestPosition = 0.9999f;
+constexpr float kVoicingInputLevel = 0.199526f;
+constexpr float kVoicingHighShelfQ = 0.5f;
+
+// The tone-stack setters' hold; NaN reads as the lowest position.
+float heldPosition(float value) {
+    if (!(value > kLowestPosition)) {
+        return kLowestPosition;
+    }
+    return value < kHighestPosition ? value : kHighestPosition;
+}
+
+} // namespace
+
+DualRectifierTonestack::DualRectifierTonestack(int blockSize, float sampleRate)
+    : blockSize_(blockSize > 0 ? blockSize : 0), k_(2.0 * static_cast<double>(sampleRate)),
+      trebleShelf_(0.0f, 5000.0f, 0.35f, sampleRate), presenceShelf_(0.0f, 1200.0f, 0.5f, sampleRate),
+      midShelf_(0.0f, 500.0f, 0.707f, sampleRate), bassShelf_(0.0f, 110.0f, 1.0f, sampleRate) {
+    schedules_[kTrebleLevel].init(tables::endpoints(tables::kDualRectTrebleLevel));
+    schedules_[kTrebleShelfGain].init(tables::endpoints(tables::kDualRectTrebleShelfGainDb));
+    schedules_[kMidShelfGain].init(tables::endpoints(tables::kDualRectMidShelfGainDb));
+    schedules_[kBassShelfGain].init(tables::endpoints(tables::kDualRectBassShelfGainDb));
+    schedules_[kNetworkMaster].init(tables::endpoints(tables::kDualRectMasterTaper));
+    schedules_[kPresenceShelfGain].init(tables::endpoints(tables::kDualRectPresenceShelfGainDb));
+    schedules_[kNetworkBass].init(tables::endpoints(tables::kDualRectBassTaper));
+    schedules_[kNetworkMid].init(tables::endpoints(tables::kDualRectMidTaper));
+    schedules_[kNetworkTreble].init(tables::endpoints(tables::kDualRectTrebleTaper));
+    smoothers_.reserve(kScheduleCount);
+    for (int i = 0; i < kScheduleCount; ++i) {
+        smoothers_.emplace_back(sampleRate);
+    }
+    network_ = tonestackCoreCoefficients(0.5, 0.5, 0.5, 0.5, k_);
+}
+
+void DualRectifierTonestack::feed(std::initializer_list<Schedule> schedules, float value, bool immediate) {
+    const float position = heldPosition(value);
+    for (Schedule s : schedules) {
+        SmoothedValue& smoother = smoothers_[static_cast<std::size_t>(s)];
+        const float v = schedules_[s].calc(position);
+        if (immediate) {
+            smoother.setImmediate(v);
+        } else {
+            smoother.setTarget(v);
+        }
+    }
+}
+
+void DualRectifierTonestack::setBass(float value, bool immediate) {
+    feed({kBassShelfGain, kNetworkBass}, value, immediate);
+}
+void DualRectifierTonestack::setMid(float value, bool immediate) {
+    feed({kMidShelfGain, kNetworkMid}, value, immediate);
+}
+void DualRectifierTonestack::setTreb(float value, bool immediate) {
+    feed({kTrebleLevel, kTrebleShelfGain, kNetworkTreble}, value, immediate);
+}
+void DualRectifierTonestack::setMaster(float value, bool immediate) {
+    feed({kNetworkMaster}, value, immediate);
+}
+void DualRectifierTonestack::setPresence(float value, bool immediate) {
+    feed({kPresenceShelfGain}, value, immediate);
+}
+
+void DualRectifierTonestack::process(float* block) {
+    for (int n = 0; n < blockSize_; ++n) {
+        std::array<float, kScheduleCount> now;
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            now[i] = smoothers_[i].process();
+        }
+        // A redesign only where a smoothed value moved: once settled, the filters stay as they are.
+        if (n == 0 || now[kNetworkBass] != applied_[kNetworkBass] || now[kNetworkMid] != applied_[kNetworkMid] ||
+            now[kNetworkTreble] != applied_[kNetworkTreble] || now[kNetworkMaster] != applied_[kNetworkMaster]) {
+            network_ = tonestackCoreCoefficients(now[kNetworkBass], now[kNetworkMid], now[kNetworkTreble],
+                                                 now[kNetworkMaster], k_);
+        }
+        const auto& b = network_.b;
+        const auto& a = network_.a;
+        const double x = block[n];
+        const double y = (b[0] * x + b[1] * x_[0] + b[2] * x_[1] + b[3] * x_[2] + b[4] * x_[3] - a[1] * y_[0] -
+                          a[2] * y_[1] - a[3] * y_[2] - a[4] * y_[3]) /
+                         a[0];
+        x_ = {x, x_[0], x_[1], x_[2]};
+        y_ = {y, y_[0], y_[1], y_[2]};
+        float v = static_cast<float>(y);
+
+        if (now[kTrebleShelfGain] != applied_[kTrebleShelfGain] || !designed_) {
+            trebleShelf_.setGainDB(now[kTrebleShelfGain]);
+        }
+        trebleShelf_.process(&v, &v + 1, &v);
+        v *= now[kTrebleLevel];
+        if (now[kPresenceShelfGain] != applied_[kPresenceShelfGain] || !designed_) {
+            presenceShelf_.setGainDB(now[kPresenceShelfGain]);
+        }
+        presenceShelf_.process(&v, &v + 1, &v);
+        if (now[kMidShelfGain] != applied_[kMidShelfGain] || !designed_) {
+            midShelf_.setGainDB(now[kMidShelfGain]);
+        }
+        midShelf_.process(&v, &v + 1, &v);
+        if (now[kBassShelfGain] != applied_[kBassShelfGain] || !designed_) {
+            bassShelf_.setGainDB(now[kBassShelfGain]);
+        }
+        bassShelf_.process(&v, &v + 1, &v);
+        designed_ = true;
+        applied_ = now;
+        block[n] = v;
+    }
+}
+
+DualRectifierPowerAmp::DualRectifierPowerAmp(int blockSize, float sampleRate)
+    : blockSize_(blockSize > 0 ? blockSize : 0), sampler_(blockSize_, kOversampling, 10),
+      oversampled_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f),
+      voicingShelfLow_(0.0f, 350.0f, 0.6f, sampleRate), voicingShelfHigh_(0.0f, 16000.0f, 0.6f, sampleRate),
+      lowCut_(-23.0f, 17.5f, 0.35f, sampleRate), splitterA_(splineOf(tables::kDualRectSplitterCurveA)),
+      splitterB_(splineOf(tables::kDualRectSplitterCurveB)), tubeA_(splineOf(tables::kDualRectTubeCurveA)),
+      tubeB_(splineOf(tables::kDualRectTubeCurveB)),
+      dcBlocker_(5.0f, static_cast<float>(kOversampling) * sampleRate, 0.0f) {
+    voicing_[0].init(tables::endpoints(tables::kDualRectPowerShelfGainDb));
+    voicing_[1].init(tables::endpoints(tables::kDualRectPowerTopShelfFreq));
+    voicing_[2].init(tables::endpoints(tables::kDualRectPowerTopShelfGainDb));
+    voicingSmoothers_.reserve(3);
+    for (int i = 0; i < 3; ++i) {
+        voicingSmoothers_.emplace_back(sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1));
+    }
+}
+
+void DualRectifierPowerAmp::setVoicing(float value, bool immediate) {
+    for (std::size_t i = 0; i < voicing_.size(); ++i) {
+        const float v = voicing_[i].calc(value);
+        if (immediate) {
+            voicingSmoothers_[i].setImmediate(v);
+        } else {
+            voicingSmoothers_[i].setTarget(v);
+        }
+    }
+}
+
+void DualRectifierPowerAmp::process(float* block) {
+    const int n = blockSize_;
+    if (n == 0) {
+        return;
+    }
+    const float lowGainDb = voicingSmoothers_[0].process();
+    const float highFreqHz = voicingSmoothers_[1].process();
+    const float highGainDb = voicingSmoothers_[2].process();
+    voicingShelfLow_.setGainDB(lowGainDb);
+    voicingShelfHigh_.setAllParameters(highGainDb, highFreqHz, kVoicingHighShelfQ);
+    for (int i = 0; i < n; ++i) {
+        block[i] *= kVoicingInputLevel;
+    }
+    voicingShelfLow_.process(block, block + n, block);
+    voicingShelfHigh_.process(block, block + n, block);
+    lowCut_.process(block, block + n, block);
+
+    float* over = oversampled_.data();
+    float* const end = over + kOversampling * n;
+    sampler_.getUpsampler().upsample(block, over, n, kOversampling);
+    sampler_.getUpFilter()->process(over, end, over);
+    for (float* x = over; x != end; ++x) {
+        const float u = flushNaN(*x);
+        *x = tubeA_.calc(splitterA_.calc(u)) + tubeB_.calc(splitterB_.calc(u)) - kRestLevel;
+    }
+    dcBlocker_.processHighPass(over, end, over);
+    sampler_.getDownFilter()->process(over, end, over);
+    sampler_.getDownsampler().downsample(over, block, n, kOversampling);
+}
+
+DualRectifierOutputEq::DualRectifierOutputEq(int blockSize, float sampleRate)
+    : blockSize_(blockSize > 0 ? blockSize : 0), lowShelf1_(3.3f, 70.0f, 0.7f, sampleRate),
+      bell2_(-0.5f, 120.5f, 1.1f, sampleRate), bell3_(3.5f, 120.5f, 7.0f, sampleRate),
+      bell4_(1.1f, 208.0f, 1.8f, sampleRate), bell5_(-1.7f, 320.0f, 2.6f, sampleRate),
+      bell6_(1.0f, 800.0f, 0.5f, sampleRate), highShelf7_(7.0f, 1200.0f, 0.5f, sampleRate),
+      bell8_(0.8f, 4000.0f, 0.707f, sampleRate), highShelf9_(-2.5f, 10000.0f, 0.6f, sampleRate) {}
+
+void DualRectifierOutputEq::process(float* block) {
+    const int n = blockSize_;
+    for (SVCore* filter :
+         {static_cast<SVCore*>(&highShelf9_), static_cast<SVCore*>(&bell8_), static_cast<SVCore*>(&highShelf7_),
+          static_cast<SVCore*>(&bell6_), static_cast<SVCore*>(&bell5_), static_cast<SVCore*>(&bell4_),
+          static_cast<SVCore*>(&bell3_), static_cast<SVCore*>(&bell2_), static_cast<SVCore*>(&lowShelf1_)}) {
+        filter->process(block, block + n, block);
+    }
+    for (int i = 0; i < n; ++i) {
+        block[i] = static_cast<float>(static_cast<double>(block[i]) * kOutputLevel);
+    }
+}

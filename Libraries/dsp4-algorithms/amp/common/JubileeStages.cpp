@@ -1,0 +1,356 @@
+#include "amp/common/JubileeStages.h"
+
+#include "amp/common/CurveBlocks.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "amp/common/ToneControls.h"
+#include "dsp4-math/VectorOps.h"
+#include "tables/JubileeTables.h"
+#include "tables/PowerSupplyConstants.h"
+#include "tables/fitted/DiezelVh4Ch3Curves.h"
+#include "tables/fitted/JubileeCurves.h"
+
+namespace {
+
+constexpr int kFactor = JubileePreampCore::kFactor;
+constexpr float kOneEleventh = 0.09090909f;
+constexpr float kTubeThreshold = 43.9f;
+
+PiecewiseCubic withEnds(const tables::FittedPiecewiseCubic<10>& curve, float scale) {
+    return PiecewiseCubic(PiecewiseCubic::kWithEndRows, curve.rows, curve.breakpoints, scale, curve.lo, curve.hi);
+}
+
+const tables::FittedPiecewiseCubic<10>& triodeFor(float limit) {
+    if (limit >= 30.0f) {
+        return tables::kJubileeTriode40Curve;
+    }
+    if (limit >= 19.9f) {
+        return tables::kJubileeTriode20Curve;
+    }
+    return limit >= 15.0f ? tables::kJubileeLeadTriodeCurve : tables::kJubileeTriode10Curve;
+}
+
+template <typename Filter> void run(Filter& filter, float* first, float* last) {
+    filter.process(first, last, first);
+}
+
+void run(OnePoleLpf& filter, float* first, float* last) {
+    filter.processBlock(first, last, first);
+}
+
+void run(OnePoleLag& highPass, float* first, float* last) {
+    highPass.processHighPass(first, last, first);
+}
+
+void run(JubileeTriode& triode, float* first, float* last) {
+    triode.process(first, last);
+}
+
+} // namespace
+
+JubileeTriode::JubileeTriode(float limit, float scale) : curve_(withEnds(triodeFor(limit), scale)) {}
+
+void JubileeTriode::process(float* first, float* last) const {
+    for (; first != last; ++first) {
+        *first = curve_.calcWithEnds(flushNaN(*first));
+    }
+}
+
+JubileePreampCore::JubileePreampCore(int blockSize, float sampleRate, float inputShelfDb, float firstScale)
+    : blockSize_(blockSize > 0 ? blockSize : 0), oversampledRate_(kFactor * sampleRate),
+      work_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f),
+      inputShelf_(inputShelfDb, 200.0f, 0.48f, oversampledRate_), inputLowPass_(10000.0f, oversampledRate_),
+      firstCurve_(tables::kJubileeFirstCurve.rows, tables::kJubileeFirstCurve.breakpoints, firstScale,
+                  tables::kJubileeFirstCurve.lo, tables::kJubileeFirstCurve.hi),
+      coupling_(10.0f, oversampledRate_, 0.0f), gain_(tables::kJubileeGainTable, blockSize_, oversampledRate_),
+      outputCoupling_(10.0f, sampleRate, 0.0f) {
+    setGain(0.5f, true);
+}
+
+void JubileePreampCore::setGain(float value, bool immediate) {
+    setOneDliControl(gain_, value, oversampledRate_, immediate);
+}
+
+float* JubileePreampCore::front(const float* in) {
+    float* w = work_.data();
+    float* const end = w + kFactor * blockSize_;
+    for (int i = 0; i < blockSize_; ++i) {
+        w[kFactor * i] = w[kFactor * i + 1] = w[kFactor * i + 2] = flushNaN(in[i]);
+    }
+    run(antiImaging_, w, end);
+    run(inputShelf_, w, end);
+    run(inputLowPass_, w, end);
+    for (float* x = w; x != end; ++x) {
+        *x = firstCurve_.calc(*x);
+    }
+    run(coupling_, w, end);
+    gain_.processBlock(w, end, w);
+    return w;
+}
+
+void JubileePreampCore::back(float* out) {
+    float* w = work_.data();
+    run(antiAliasing_, w, w + kFactor * blockSize_);
+    for (int i = 0; i < blockSize_; ++i) {
+        out[i] = w[kFactor * i];
+    }
+    outputCoupling_.processHighPass(out, out + blockSize_, out);
+}
+
+void JubileePreampCore::reset() {
+    antiImaging_.reset();
+    antiAliasing_.reset();
+    inputShelf_.reset();
+    inputLowPass_.setState(0.0f);
+    coupling_.reset();
+    gain_.reset();
+    gain_.snapGains();
+    outputCoupling_.reset();
+}
+
+JubileePreamp::JubileePreamp(int blockSize, float sampleRate)
+    : JubileePreampCore(blockSize, sampleRate, -6.0f, 0.8754f), lowShelf_(-10.0f, 60.0f, 0.48f, oversampledRate_),
+      highShelf1_(-0.8f, 420.0f, 0.5f, oversampledRate_), stage2_(40.0f, 1.4188f),
+      coupling2_(10.0f, oversampledRate_, 0.0f), highShelf2_(-1.2f, 1400.0f, 0.5f, oversampledRate_),
+      stage3_(20.0f, 1.1497f), coupling3_(8.0f, oversampledRate_, 0.0f), stage4_(10.0f, 0.72862f) {}
+
+void JubileePreamp::process(const float* in, float* out) {
+    float* w = front(in);
+    float* const end = w + kFactor * blockSize_;
+    run(lowShelf_, w, end);
+    run(highShelf1_, w, end);
+    run(stage2_, w, end);
+    run(midFilter_, w, end);
+    run(coupling2_, w, end);
+    scaleBlock(w, end, 0.0942866f);
+    run(highShelf2_, w, end);
+    run(stage3_, w, end);
+    run(coupling3_, w, end);
+    scaleBlock(w, end, kOneEleventh);
+    run(stage4_, w, end);
+    back(out);
+}
+
+void JubileePreamp::reset() {
+    JubileePreampCore::reset();
+    lowShelf_.reset();
+    highShelf1_.reset();
+    midFilter_.reset();
+    coupling2_.reset();
+    highShelf2_.reset();
+    coupling3_.reset();
+}
+
+JubileeClipPreamp::JubileeClipPreamp(int blockSize, float sampleRate)
+    : JubileePreampCore(blockSize, sampleRate, -10.0f, 0.8754f), clipLowShelf_(-10.0f, 60.0f, 0.48f, oversampledRate_),
+      clipHighShelf_(-0.8f, 420.0f, 0.5f, oversampledRate_), clipStageA_(40.0f, 1.0501f),
+      clipCoupling_(10.0f, oversampledRate_, 0.0f), clipStageB_(20.0f, 0.46969f),
+      clipLowPass_(12000.0f, oversampledRate_), highShelf2_(-1.2f, 1400.0f, 0.5f, oversampledRate_),
+      stage3_(20.0f, 1.1497f), coupling3_(8.0f, oversampledRate_, 0.0f), stage4_(10.0f, 0.72862f),
+      rhythmClip_(1.0f, 0.0f, 0.02f, oversampledRate_) {}
+
+void JubileeClipPreamp::process(const float* in, float* out) {
+    float* w = front(in);
+    float* const end = w + kFactor * blockSize_;
+    run(clipLowShelf_, w, end);
+    run(clipHighShelf_, w, end);
+    scaleBlock(w, end, 0.1737801f);
+    run(clipStageA_, w, end);
+    run(clipCoupling_, w, end);
+    run(clipStageB_, w, end);
+    run(clipLowPass_, w, end);
+    run(highShelf2_, w, end);
+    run(stage3_, w, end);
+    run(coupling3_, w, end);
+    scaleBlock(w, end, kOneEleventh);
+    run(stage4_, w, end);
+    back(out);
+}
+
+void JubileeClipPreamp::reset() {
+    JubileePreampCore::reset();
+    clipLowShelf_.reset();
+    clipHighShelf_.reset();
+    clipCoupling_.reset();
+    clipLowPass_.setState(0.0f);
+    highShelf2_.reset();
+    coupling3_.reset();
+    rhythmClip_.snap();
+}
+
+JubileeLeadPreamp::JubileeLeadPreamp(int blockSize, float sampleRate)
+    : JubileePreampCore(blockSize, sampleRate, -12.0f, 1.5311f), leadHighPass_(0.0f, 28.0f, 0.4f, oversampledRate_),
+      leadShelf_(-10.0f, 4200.0f, 0.38f, oversampledRate_), stage2_(20.0f, 1.3627f),
+      coupling2_(10.0f, oversampledRate_, 0.0f), stage3_(19.737791f, 0.48248f), leadLowPass_(6000.0f, oversampledRate_),
+      coupling3_(10.0f, oversampledRate_, 0.0f), leadMaster_(oversampledRate_), stage4_(20.0f, 1.1686f),
+      coupling4_(8.0f, oversampledRate_, 0.0f), stage5_(10.0f, 0.73761f) {}
+
+void JubileeLeadPreamp::setMasterVolumeLead(float value, bool immediate) {
+    constexpr float b = 0.00079432823f; // 10^-3.1
+    constexpr float c = 0.82224265f;    // 10^-0.085
+    const float held = value > b ? (value < c ? value : c) : b;
+    const float level = b + (c - b) * held;
+    if (immediate) {
+        leadMaster_.setImmediate(level);
+    } else {
+        leadMaster_.setTarget(level);
+    }
+}
+
+void JubileeLeadPreamp::process(const float* in, float* out) {
+    float* w = front(in);
+    float* const end = w + kFactor * blockSize_;
+    run(leadHighPass_, w, end);
+    run(leadShelf_, w, end);
+    run(stage2_, w, end);
+    run(coupling2_, w, end);
+    run(stage3_, w, end);
+    run(leadLowPass_, w, end);
+    run(coupling3_, w, end);
+    for (float* x = w; x != end; ++x) {
+        *x *= leadMaster_.process();
+    }
+    run(stage4_, w, end);
+    run(coupling4_, w, end);
+    scaleBlock(w, end, kOneEleventh);
+    run(stage5_, w, end);
+    back(out);
+}
+
+void JubileeLeadPreamp::reset() {
+    JubileePreampCore::reset();
+    leadHighPass_.reset();
+    leadShelf_.reset();
+    coupling2_.reset();
+    leadLowPass_.setState(0.0f);
+    coupling3_.reset();
+    coupling4_.reset();
+    leadMaster_.setImmediate(leadMaster_.getTarget());
+}
+
+JubileePowerAmp::JubileePowerAmp(int blockSize, float sampleRate)
+    : blockSize_(blockSize > 0 ? blockSize : 0), sampleRate_(sampleRate), dcBlocker_(10.0f, sampleRate, 0.0f),
+      splitterA_(withEnds(tables::kJubileeSplitterCurveA, 1.0f)),
+      splitterB_(withEnds(tables::kJubileeSplitterCurveB, 1.0f)),
+      // The same power tubes as DiezelVh4Ch3's.
+      tubeA_(withEnds(tables::kVh4Ch3TubeCurveA, 1.0f)), tubeB_(withEnds(tables::kVh4Ch3TubeCurveB, 1.0f)),
+      presence_(tables::kJubileePresenceTable, blockSize_, sampleRate) {
+    for (CurveStageSettings* grid : {&gridA_, &gridB_}) {
+        grid->threshold = kTubeThreshold;
+        grid->recoveryLevel = kTubeThreshold;
+        grid->attackCoef = 1.0f - std::exp(-1.0f / (kFactor * sampleRate * 0.00162f));
+        grid->releaseCoef = 1.0f - std::exp(-1.0f / (kFactor * sampleRate * 0.00634f));
+        grid->levelA = 61.46f;
+        grid->levelB = 26.34f;
+    }
+    presence_.calc(0.5f, sampleRate_);
+    presence_.snapGains();
+    presence_.calc(0.6f, sampleRate_);
+}
+
+void JubileePowerAmp::setPresence(float value) {
+    presence_.calc(value, sampleRate_);
+}
+
+void JubileePowerAmp::setPowerAmpBias(float value) {
+    if (std::isfinite(value)) {
+        for (CurveStageSettings* grid : {&gridA_, &gridB_}) {
+            grid->threshold = grid->levelA + (grid->levelB - grid->levelA) * value;
+        }
+    }
+}
+
+void JubileePowerAmp::process(float* block) {
+    for (int i = 0; i < blockSize_; ++i) {
+        const float a = presence_.process(flushNaN(block[i])) * 0.93123f;
+        float y = 0.0f;
+        for (int k = 0; k < kFactor; ++k) {
+            const float f = antiImaging_.process(a);
+            const float u = tubeA_.calcWithEnds(biasShiftStep(gridA_, splitterA_.calcWithEnds(f)));
+            const float v = tubeB_.calcWithEnds(biasShiftStep(gridB_, splitterB_.calcWithEnds(f)));
+            y = antiAliasing_.process(u + v - kRestLevel);
+        }
+        block[i] = y;
+    }
+    dcBlocker_.processHighPass(block, block + blockSize_, block);
+}
+
+void JubileePowerAmp::reset() {
+    dcBlocker_.reset();
+    antiImaging_.reset();
+    antiAliasing_.reset();
+    presence_.reset();
+    presence_.snapGains();
+}
+
+template <typename Preamp>
+JubileeChannel<Preamp>::JubileeChannel(int blockSize, float sampleRate, float level, float outputGain,
+                                       float masterFloor)
+    : preamp_(blockSize, sampleRate), blockSize_(blockSize > 0 ? blockSize : 0), level_(level), outputGain_(outputGain),
+      masterFloor_(masterFloor), supply_(tables::kJubileeSagRows[1].attackSec, tables::kJubileeSagRows[1].releaseSec,
+                                         tables::kJubileeSagRows[1].threshold, tables::kJubileeSagRows[1].ratio,
+                                         sampleRate, tables::kJubileePowerSupplyGain),
+      powerAmp_(blockSize_, sampleRate), bell1_(12.44f, 9274.9f, 0.3182461f, sampleRate),
+      bell2_(2.51f, 243.84f, 1.6930693f, sampleRate), bell3_(-1.19f, 80.7f, 0.19024046f, sampleRate),
+      tone_(tables::kJubileeToneStack.data(), blockSize_, sampleRate), master_(sampleRate),
+      work_(static_cast<std::size_t>(blockSize_), 0.0f), input_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+
+template <typename Preamp> void JubileeChannel<Preamp>::setSag(int value, bool /*immediate*/) {
+    const tables::JubileeSagRow& row = tables::kJubileeSagRows[std::clamp(value, 0, 2)];
+    supply_.setAttackTime(row.attackSec);
+    supply_.setReleaseTime(row.releaseSec);
+    supply_.setThreshold(row.threshold);
+    supply_.setRatio(row.ratio);
+}
+
+template <typename Preamp> void JubileeChannel<Preamp>::setMasterVolume(float value, bool immediate) {
+    const float held = value > masterFloor_ ? (value < 1.0f ? value : 1.0f) : masterFloor_;
+    const float level = 0.001f + 0.999f * held;
+    if (immediate) {
+        master_.setImmediate(level);
+    } else {
+        master_.setTarget(level);
+    }
+}
+
+template <typename Preamp> void JubileeChannel<Preamp>::process(const float* first, const float* last, float* out) {
+    const int n = static_cast<int>(std::min<std::ptrdiff_t>(last - first, blockSize_));
+    if (n < blockSize_) {
+        // The chain's stages run whole blocks; a short block is padded with silence.
+        std::fill(out, out + (last - first), 0.0f);
+    }
+    float* w = work_.data();
+    std::fill(w + n, w + blockSize_, 0.0f);
+    for (int i = 0; i < n; ++i) {
+        w[i] = first[i] * level_;
+    }
+    preamp_.process(w, w);
+    tone_.process(w);
+    for (int i = 0; i < blockSize_; ++i) {
+        w[i] *= master_.process();
+    }
+    powerAmp_.process(w);
+    supply_.processBlock(w, w + blockSize_, w);
+    vectorScale(w, w, outputGain_, blockSize_);
+    bell1_.process(w, w + blockSize_, w);
+    bell2_.process(w, w + blockSize_, w);
+    bell3_.process(w, w + blockSize_, w);
+    std::copy(w, w + n, out);
+}
+
+template <typename Preamp> void JubileeChannel<Preamp>::reset() {
+    preamp_.reset();
+    supply_.reset();
+    powerAmp_.reset();
+    bell1_.reset();
+    bell2_.reset();
+    bell3_.reset();
+    tone_.reset();
+    master_.setImmediate(master_.getTarget());
+}
+
+template class JubileeChannel<JubileePreamp>;
+template class JubileeChannel<JubileeClipPreamp>;
+template class JubileeChannel<JubileeLeadPreamp>;

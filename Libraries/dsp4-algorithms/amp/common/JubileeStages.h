@@ -1,0 +1,214 @@
+#pragma once
+
+#include <vector>
+
+#include "amp/IStandardAmpAlgorithmInterface.h"
+#include "amp/common/PowerSupply2.h"
+#include "dsp4-math/CurveStage.h"
+#include "dsp4-math/OneDli.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/PiecewiseCubic.h"
+#include "dsp4-math/SVBell.h"
+#include "dsp4-math/SVHighShelf.h"
+#include "dsp4-math/SVHpf.h"
+#include "dsp4-math/SVLowShelf.h"
+#include "dsp4-math/SmoothedPair.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/ThreeDliBiquad.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The stages of the three Jubilee channels. Every stage belongs to its channel's audio thread; all
+// buffers are sized at construction and nothing allocates while processing.
+
+// A later triode of a preamp chain: a curve with end segments beyond its limits, times its scale.
+class JubileeTriode {
+public:
+    JubileeTriode(float limit, float scale);
+    void process(float* first, float* last) const;
+
+private:
+    PiecewiseCubic curve_;
+};
+
+// What every channel's preamp shares, at three times the rate: repetition upsampling and the
+// anti-imaging cascade, the input shelf, a 10 kHz low-pass, the first triode (clamped to [-6, 6]),
+// a 10 Hz coupling and the gain control's three-band interpolator; at the end the anti-aliasing
+// cascade, decimation and a 10 Hz output coupling at the base rate.
+class JubileePreampCore {
+public:
+    // Clamped to 0..1 by the interpolator (NaN as 0); immediate snaps, otherwise a 10 Hz glide.
+    void setGain(float value, bool immediate);
+    void reset();
+
+    static constexpr int kFactor = 3;
+
+protected:
+    JubileePreampCore(int blockSize, float sampleRate, float inputShelfDb, float firstScale);
+
+    // The front of the chain from in into the oversampled buffer, which it returns.
+    float* front(const float* in);
+    // The back of the chain from the oversampled buffer into out.
+    void back(float* out);
+
+    int blockSize_;
+    float oversampledRate_;
+    std::vector<float> work_;
+
+private:
+    UpDownSampler::UpSampleFilter310 antiImaging_;
+    UpDownSampler::UpSampleFilter310 antiAliasing_;
+    SVLowShelf inputShelf_;
+    OnePoleLpf inputLowPass_;
+    PiecewiseCubic firstCurve_;
+    OnePoleLag coupling_;
+    OneDli gain_;
+    OnePoleLag outputCoupling_;
+};
+
+// The normal channel: two shelves, a triode, a further 3x pass, a triode behind a 1400 Hz shelf and
+// the last triode.
+class JubileePreamp : public JubileePreampCore {
+public:
+    JubileePreamp(int blockSize, float sampleRate);
+    void process(const float* in, float* out);
+    void reset();
+
+private:
+    SVLowShelf lowShelf_;
+    SVHighShelf highShelf1_;
+    JubileeTriode stage2_;
+    UpDownSampler::UpSampleFilter310 midFilter_;
+    OnePoleLag coupling2_;
+    SVHighShelf highShelf2_;
+    JubileeTriode stage3_;
+    OnePoleLag coupling3_;
+    JubileeTriode stage4_;
+};
+
+// The rhythm channel: two clipping triodes and a 12 kHz low-pass before the normal channel's last
+// two. Its rhythm-clip pair is set by the switch; no stage of the chain reads it.
+class JubileeClipPreamp : public JubileePreampCore {
+public:
+    JubileeClipPreamp(int blockSize, float sampleRate);
+    void process(const float* in, float* out);
+    void reset();
+    void setRhythmClip(bool on) { rhythmClip_.setImmediate(on ? 0.0f : 1.0f, on ? 1.0f : 0.0f); }
+
+private:
+    SVLowShelf clipLowShelf_;
+    SVHighShelf clipHighShelf_;
+    JubileeTriode clipStageA_;
+    OnePoleLag clipCoupling_;
+    JubileeTriode clipStageB_;
+    OnePoleLpf clipLowPass_;
+    SVHighShelf highShelf2_;
+    JubileeTriode stage3_;
+    OnePoleLag coupling3_;
+    JubileeTriode stage4_;
+    SmoothedPair rhythmClip_;
+};
+
+// The lead channel: a 28 Hz high-pass and a -10 dB top shelf, two triodes, a 6 kHz low-pass, the lead
+// master (3.2 ms per oversampled sample, from 0) and the last two triodes.
+class JubileeLeadPreamp : public JubileePreampCore {
+public:
+    JubileeLeadPreamp(int blockSize, float sampleRate);
+    void process(const float* in, float* out);
+    void reset();
+    // b + (c - b) min(max(v, b), c) with b = 10^-3.1, c = 10^-0.085; NaN as b.
+    void setMasterVolumeLead(float value, bool immediate);
+
+private:
+    SVHpf leadHighPass_;
+    SVHighShelf leadShelf_;
+    JubileeTriode stage2_;
+    OnePoleLag coupling2_;
+    JubileeTriode stage3_;
+    OnePoleLpf leadLowPass_;
+    OnePoleLag coupling3_;
+    SmoothedValue leadMaster_;
+    JubileeTriode stage4_;
+    OnePoleLag coupling4_;
+    JubileeTriode stage5_;
+};
+
+// The power amp shared by the channels: the presence interpolator (always gliding), then three times
+// per sample with the input held: the anti-imaging sections, each half's phase-splitter curve and
+// power tube with its grid-bias shift (threshold 43.9), the sum less its rest value 3.03525 and the
+// anti-aliasing sections; the third result passes a 10 Hz DC blocker.
+class JubileePowerAmp {
+public:
+    JubileePowerAmp(int blockSize, float sampleRate);
+    void process(float* block);
+    void setPresence(float value);
+    // Both thresholds from 61.46 (0) through 43.9 (0.5) to 26.34 (1); the release target stays.
+    void setPowerAmpBias(float value);
+    void reset();
+
+    static constexpr float kRestLevel = 3.03525f;
+
+private:
+    int blockSize_;
+    float sampleRate_;
+    OnePoleLag dcBlocker_;
+    PiecewiseCubic splitterA_;
+    PiecewiseCubic splitterB_;
+    PiecewiseCubic tubeA_;
+    PiecewiseCubic tubeB_;
+    CurveStageSettings gridA_;
+    CurveStageSettings gridB_;
+    UpDownSampler::UpSampleFilter310SBS antiImaging_;
+    UpDownSampler::UpSampleFilter310SBS antiAliasing_;
+    OneDli presence_;
+};
+
+// A Jubilee channel: input level, its preamp, the tone stack, the master volume (per sample, 3.2 ms,
+// from 0: silent until set, never below 0.001 once set), the power amp, the sag, the channel's output
+// gain and three fixed bells. The units mix their inputs into getInputBuffer() and call process.
+template <typename Preamp> class JubileeChannel : public IStandardAmpAlgorithmInterface {
+public:
+    void setGain(float value, bool immediate) override { preamp_.setGain(value, immediate); }
+    void setBass(float value, bool immediate) override { tone_.setControl1(unit(value), immediate); }
+    void setTreb(float value, bool immediate) override { tone_.setControl2(unit(value), immediate); }
+    void setMid(float value, bool immediate) override { tone_.setControl3(unit(value), immediate); }
+    void setSag(int value, bool immediate) override;
+    void setMasterVolume(float value, bool immediate) override;
+    // Always glides.
+    void setPresence(float value, bool /*immediate*/) override { powerAmp_.setPresence(value); }
+    void setPowerAmpBias(float value) { powerAmp_.setPowerAmpBias(value); }
+    void reset();
+
+    // blockSize samples, zeroed when built.
+    float* getInputBuffer() { return input_.data(); }
+    // One block: [first, last) (at most blockSize samples) into out.
+    void process(const float* first, const float* last, float* out);
+
+    const PowerSupply2& supply() const { return supply_; }
+    float masterTarget() const { return master_.getTarget(); }
+
+protected:
+    JubileeChannel(int blockSize, float sampleRate, float level, float outputGain, float masterFloor);
+    static float unit(float v) { return v >= 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
+
+    Preamp preamp_;
+
+private:
+    int blockSize_;
+    float level_;
+    float outputGain_;
+    float masterFloor_;
+    PowerSupply2 supply_;
+    JubileePowerAmp powerAmp_;
+    SVBell bell1_;
+    SVBell bell2_;
+    SVBell bell3_;
+    ThreeDliBiquad tone_;
+    SmoothedValue master_;
+    std::vector<float> work_;
+    std::vector<float> input_;
+};
+
+extern template class JubileeChannel<JubileePreamp>;
+extern template class JubileeChannel<JubileeClipPreamp>;
+extern template class JubileeChannel<JubileeLeadPreamp>;

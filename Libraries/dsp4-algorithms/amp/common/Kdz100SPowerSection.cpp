@@ -1,0 +1,255 @@
+#include "amp/common/Kdz100SPowerSection.h"
+
+#include "amp/common/CurveBlocks.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "amp/common/ToneControls.h"
+#include "tables/EndpointList.h"
+#include "tables/Kdz100STables.h"
+#include "tables/PowerSupplyConstants.h"
+#include "tables/fitted/Kdz100SCurves.h"
+
+namespace {
+
+constexpr float kSagAttackSec = 0.026f;
+constexpr float kSagReleaseSec = 0.088f;
+constexpr float kSagThreshold = 52.0f;
+constexpr float kSagRatio = 10.0f;
+constexpr float kGridThreshold = 48.6f;
+constexpr float kDriverInputGain = 0.25108724f; // 10^-0.6001718
+
+enum Taper {
+    kPresenceGain,
+    kPresenceQ,
+    kShelfGain,
+    kShelfFreq,
+    kShelfQ,
+    kBellGain,
+    kBellFreq,
+    kBellQ,
+};
+const tables::Kdz100SSchedule* const kTapers[8] = {
+    &tables::kKdz100SPresenceBellGainDb, &tables::kKdz100SPresenceBellQ,   &tables::kKdz100SResonanceShelfGainDb,
+    &tables::kKdz100SResonanceShelfFreq, &tables::kKdz100SResonanceShelfQ, &tables::kKdz100SResonanceBellGainDb,
+    &tables::kKdz100SResonanceBellFreq,  &tables::kKdz100SResonanceBellQ,
+};
+
+void setSmoothed(SmoothedValue& smoother, float value, bool immediate) {
+    if (immediate) {
+        smoother.setImmediate(value);
+    } else {
+        smoother.setTarget(value);
+    }
+}
+
+} // namespace
+
+Kdz100SPowerSupply::Kdz100SPowerSupply(float sampleRate)
+    : PowerSupply2(kSagAttackSec, kSagReleaseSec, kSagThreshold, kSagRatio, sampleRate,
+                   tables::kKdz100SPowerSupplyGain) {}
+
+void Kdz100SPowerSupply::selectSettings(int /*index*/) {
+    // The three settings are equal: any index, clamped or not, gives the same constants.
+    setAttackTime(kSagAttackSec);
+    setReleaseTime(kSagReleaseSec);
+    setThreshold(kSagThreshold);
+    setRatio(kSagRatio);
+}
+
+Kdz100SDriverCore::Kdz100SDriverCore(int blockSize, float inputGain)
+    : blockSize_(blockSize > 0 ? blockSize : 0), inputGain_(inputGain), curve_(splineOf(tables::kKdz100SDriverCurve)),
+      over_(static_cast<std::size_t>(3 * blockSize_), 0.0f) {}
+
+void Kdz100SDriverCore::run(float* block, SVHighShelf* oversampledShelf, OnePoleLag* oversampledHighPass) {
+    const int n = blockSize_;
+    float* w = over_.data();
+    float* const end = w + 3 * n;
+    for (int i = 0; i < n; ++i) {
+        w[3 * i] = w[3 * i + 1] = w[3 * i + 2] = flushNaN(block[i]) * inputGain_;
+    }
+    antiImaging_.process(w, end, w);
+    if (oversampledShelf != nullptr) {
+        oversampledShelf->process(w, end, w);
+    }
+    for (float* x = w; x != end; ++x) {
+        *x = curve_.calc(*x);
+    }
+    if (oversampledHighPass != nullptr) {
+        oversampledHighPass->processHighPass(w, end, w);
+    }
+    antiAliasing_.process(w, end, w);
+    for (int i = 0; i < n; ++i) {
+        block[i] = w[3 * i];
+    }
+}
+
+Kdz100SBlueDriver::Kdz100SBlueDriver(int blockSize, float sampleRate)
+    : Kdz100SDriverCore(blockSize, kDriverInputGain), highPass_(13.0f, 3.0f * sampleRate, 0.0f) {}
+
+void Kdz100SBlueDriver::process(float* block) {
+    run(block, nullptr, nullptr);
+    highPass_.processHighPass(block, block + blockSize_, block);
+}
+
+Kdz100SGreenDriver::Kdz100SGreenDriver(int blockSize, float sampleRate)
+    : Kdz100SDriverCore(blockSize, kDriverInputGain), topShelf_(-7.0f, 12000.0f, 0.4f, 3.0f * sampleRate),
+      lowShelf_(1.0f, 620.0f, 1.1f, sampleRate), highPass_(5.0f, sampleRate, 0.0f) {}
+
+void Kdz100SGreenDriver::process(float* block) {
+    run(block, &topShelf_, nullptr);
+    lowShelf_.process(block, block + blockSize_, block);
+    highPass_.processHighPass(block, block + blockSize_, block);
+}
+
+Kdz100SRedDriver::Kdz100SRedDriver(int blockSize, float sampleRate)
+    : Kdz100SDriverCore(blockSize, kDriverInputGain), highPass_(15.0f, 3.0f * sampleRate, 0.0f) {}
+
+Kdz100SPushPull::Kdz100SPushPull(int blockSize, float sampleRate, float dcBlockerHz)
+    : blockSize_(blockSize > 0 ? blockSize : 0), dcBlocker_(dcBlockerHz, sampleRate, 0.0f),
+      splitterA_(splineOf(tables::kKdz100SSplitterCurveA)), splitterB_(splineOf(tables::kKdz100SSplitterCurveB)),
+      tubeA_(splineOf(tables::kKdz100STubeCurveA)), tubeB_(splineOf(tables::kKdz100STubeCurveB)) {
+    for (CurveStageSettings* grid : {&gridA_, &gridB_}) {
+        grid->threshold = kGridThreshold;
+        grid->recoveryLevel = kGridThreshold;
+        grid->attackCoef = 1.0f - std::exp(-1.0f / (kFactor * sampleRate * 0.00327f));
+        grid->releaseCoef = 1.0f - std::exp(-1.0f / (kFactor * sampleRate * 0.01354f));
+    }
+}
+
+void Kdz100SPushPull::setOutputGainDb(float db) {
+    const float gain = std::pow(10.0f, db / 20.0f);
+    if (std::isfinite(gain)) {
+        outputGain_ = gain;
+    }
+}
+
+void Kdz100SPushPull::process(float* block) {
+    const int n = blockSize_;
+    for (int i = 0; i < n; ++i) {
+        const float x = flushNaN(block[i]);
+        float o = 0.0f;
+        for (int k = 0; k < kFactor; ++k) {
+            const float s = static_cast<float>(static_cast<double>(upFilter_.process(x)) * 0.8188153296500293);
+            const float qA = static_cast<float>(static_cast<double>(splitterA_.calc(s)) * 0.7201289211964608);
+            const float qB = static_cast<float>(static_cast<double>(splitterB_.calc(s)) * 0.7201289211964608);
+            const float yA = tubeA_.calc(biasShiftStep(gridA_, qA));
+            const float yB = tubeB_.calc(biasShiftStep(gridB_, qB));
+            o = downFilter_.process(yA + yB - kRestLevel);
+        }
+        block[i] = o * outputGain_;
+    }
+    dcBlocker_.processHighPass(block, block + n, block);
+}
+
+Kdz100SPowerAmp::Kdz100SPowerAmp(int blockSize, float sampleRate)
+    : blockSize_(blockSize > 0 ? blockSize : 0), presence_(-2.65f, 4000.0f, 0.18f, sampleRate),
+      resonanceShelf_(0.0f, 63.0f, 0.6f, sampleRate), resonanceBell_(1.0f, 170.0f, 0.6f, sampleRate),
+      presenceSmoother_(sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)),
+      resonanceSmoother_(sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)),
+      core_(blockSize_, sampleRate, 10.0f) {
+    for (int i = 0; i < 8; ++i) {
+        tapers_[i].init(tables::endpoints(*kTapers[i]));
+    }
+    presenceSmoother_.setImmediate(0.5f);
+    resonanceSmoother_.setImmediate(0.5f);
+}
+
+void Kdz100SPowerAmp::setPresence(float value, bool immediate) {
+    setSmoothed(presenceSmoother_, value, immediate);
+}
+
+void Kdz100SPowerAmp::setResonance(float value, bool immediate) {
+    setSmoothed(resonanceSmoother_, value, immediate);
+}
+
+Kdz100SBand Kdz100SPowerAmp::presenceBell(float knob) const {
+    const float k = unitPosition(knob);
+    return {tapers_[kPresenceGain].calc(k), 4000.0f, tapers_[kPresenceQ].calc(k)};
+}
+
+Kdz100SBand Kdz100SPowerAmp::resonanceShelf(float knob) const {
+    const float k = unitPosition(knob);
+    return {tapers_[kShelfGain].calc(k), tapers_[kShelfFreq].calc(k), tapers_[kShelfQ].calc(k)};
+}
+
+Kdz100SBand Kdz100SPowerAmp::resonanceBell(float knob) const {
+    const float k = unitPosition(knob);
+    return {tapers_[kBellGain].calc(k), tapers_[kBellFreq].calc(k), tapers_[kBellQ].calc(k)};
+}
+
+void Kdz100SPowerAmp::process(float* block) {
+    const int n = blockSize_;
+    const Kdz100SBand p = presenceBell(presenceSmoother_.process());
+    presence_.setAllParameters(p.gainDb, p.freqHz, p.q);
+    const float resonance = resonanceSmoother_.process();
+    const Kdz100SBand shelf = resonanceShelf(resonance), bell = resonanceBell(resonance);
+    resonanceShelf_.setAllParameters(shelf.gainDb, shelf.freqHz, shelf.q);
+    resonanceBell_.setAllParameters(bell.gainDb, bell.freqHz, bell.q);
+    presence_.process(block, block + n, block);
+    resonanceShelf_.process(block, block + n, block);
+    resonanceBell_.process(block, block + n, block);
+    core_.process(block);
+}
+
+namespace {
+
+enum RedTaper {
+    kBellAGain,
+    kBellAQ,
+    kBellBGain,
+    kRedShelfGain,
+    kRedShelfQ,
+    kBellCGain,
+    kBellCFreq,
+    kBellCQ,
+    kBellDGain,
+    kBellDFreq,
+};
+const tables::Kdz100SSchedule* const kRedTapers[10] = {
+    &tables::kKdz100SRedBellAGainDb, &tables::kKdz100SRedBellAQ, &tables::kKdz100SRedBellBGainDb,
+    &tables::kKdz100SRedShelfGainDb, &tables::kKdz100SRedShelfQ, &tables::kKdz100SRedBellCGainDb,
+    &tables::kKdz100SRedBellCFreq,   &tables::kKdz100SRedBellCQ, &tables::kKdz100SRedBellDGainDb,
+    &tables::kKdz100SRedBellDFreq,
+};
+
+} // namespace
+
+Kdz100SRedPowerAmp::Kdz100SRedPowerAmp(int blockSize, float sampleRate)
+    : blockSize_(blockSize > 0 ? blockSize : 0), bellA_(6.3f, 3000.0f, 0.19f, sampleRate),
+      bellB_(1.5f, 18000.0f, 0.35f, sampleRate), shelf_(0.0f, 300.0f, 0.6f, sampleRate),
+      bellC_(-1.85f, 17.0f, 0.15f, sampleRate), bellD_(0.0f, 63.0f, 0.6f, sampleRate),
+      presenceSmoother_(sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)),
+      resonanceSmoother_(sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)),
+      core_(blockSize_, sampleRate, 3.0f) {
+    for (int i = 0; i < 10; ++i) {
+        tapers_[i].init(tables::endpoints(*kRedTapers[i]));
+    }
+    presenceSmoother_.setImmediate(0.5f);
+    resonanceSmoother_.setImmediate(0.5f);
+}
+
+void Kdz100SRedPowerAmp::setPresence(float value, bool immediate) {
+    setSmoothed(presenceSmoother_, value, immediate);
+}
+
+void Kdz100SRedPowerAmp::setResonance(float value, bool immediate) {
+    setSmoothed(resonanceSmoother_, value, immediate);
+}
+
+void Kdz100SRedPowerAmp::process(float* block) {
+    const int n = blockSize_;
+    const float p = unitPosition(presenceSmoother_.process());
+    bellA_.setAllParameters(tapers_[kBellAGain].calc(p), 3000.0f, tapers_[kBellAQ].calc(p));
+    bellB_.setGainDB(tapers_[kBellBGain].calc(p));
+    shelf_.setAllParameters(tapers_[kRedShelfGain].calc(p), 300.0f, tapers_[kRedShelfQ].calc(p));
+    const float r = unitPosition(resonanceSmoother_.process());
+    bellC_.setAllParameters(tapers_[kBellCGain].calc(r), tapers_[kBellCFreq].calc(r), tapers_[kBellCQ].calc(r));
+    bellD_.setAllParameters(tapers_[kBellDGain].calc(r), tapers_[kBellDFreq].calc(r), 0.6f);
+    for (SVCore* filter : {static_cast<SVCore*>(&bellA_), static_cast<SVCore*>(&bellB_), static_cast<SVCore*>(&shelf_),
+                           static_cast<SVCore*>(&bellC_), static_cast<SVCore*>(&bellD_)}) {
+        filter->process(block, block + n, block);
+    }
+    core_.process(block);
+}

@@ -1,0 +1,162 @@
+#pragma once
+
+#include <vector>
+
+#include "amp/common/PowerSupply2.h"
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/CurveStage.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/SVBell.h"
+#include "dsp4-math/SVHighShelf.h"
+#include "dsp4-math/SVLowShelf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The stages after the Kdz100S channels' tone stacks. Each belongs to its channel's audio thread; every
+// buffer is sized at construction and nothing allocates while processing.
+
+// The sag: a PowerSupply2 gain computer on the power amp's output (attack 26 ms, release 88 ms,
+// threshold 52, ratio 10); its three settings are equal.
+class Kdz100SPowerSupply : public PowerSupply2 {
+public:
+    explicit Kdz100SPowerSupply(float sampleRate);
+    // Clamped to 0..2.
+    void selectSettings(int index);
+};
+
+// The driver triode ahead of the power amp, at three times the rate between the 3x cascades, with an
+// optional shelf ahead of the curve at the oversampled rate.
+class Kdz100SDriverCore {
+protected:
+    Kdz100SDriverCore(int blockSize, float inputGain);
+    // blockSize samples in place: the input gain, the 3x core (with the optional shelf before the curve
+    // and the optional high-pass after it), decimation.
+    void run(float* block, SVHighShelf* oversampledShelf, OnePoleLag* oversampledHighPass);
+
+    int blockSize_;
+
+private:
+    float inputGain_;
+    CubicSpline<64, float> curve_;
+    UpDownSampler::UpSampleFilter36 antiImaging_;
+    UpDownSampler::UpSampleFilter36 antiAliasing_;
+    std::vector<float> over_;
+};
+
+// The Blue channel's driver: x 10^-0.6001718, the core, and a one-pole high-pass whose coefficient is
+// computed for 13 Hz at the 3x rate but which runs at the base rate (about 4.33 Hz).
+class Kdz100SBlueDriver : private Kdz100SDriverCore {
+public:
+    Kdz100SBlueDriver(int blockSize, float sampleRate);
+    void process(float* block);
+
+private:
+    OnePoleLag highPass_;
+};
+
+// The Green channel's driver: x 10^-0.6001718, a -7 dB 12 kHz shelf ahead of the curve, then a +1 dB
+// 620 Hz low shelf and a 5 Hz high-pass at the base rate.
+class Kdz100SGreenDriver : private Kdz100SDriverCore {
+public:
+    Kdz100SGreenDriver(int blockSize, float sampleRate);
+    void process(float* block);
+
+private:
+    SVHighShelf topShelf_;
+    SVLowShelf lowShelf_;
+    OnePoleLag highPass_;
+};
+
+// The Red channel's driver: x 10^-0.6001718 at the oversampled rate, the curve, a 15 Hz high-pass at
+// the 3x rate; no base-rate filters.
+class Kdz100SRedDriver : private Kdz100SDriverCore {
+public:
+    Kdz100SRedDriver(int blockSize, float sampleRate);
+    void process(float* block) { run(block, nullptr, &highPass_); }
+
+private:
+    OnePoleLag highPass_;
+};
+
+// The push-pull core of the Kdz100S power amps, at five times the rate with the input held: the
+// anti-imaging sections, each half's splitter curve and power tube with its grid-bias shift (threshold
+// 48.6, relaxing towards 0), the sum less its rest value 1.16596 and the anti-aliasing sections; every
+// fifth result, times the output gain, passes the DC blocker.
+class Kdz100SPushPull {
+public:
+    Kdz100SPushPull(int blockSize, float sampleRate, float dcBlockerHz);
+    // blockSize samples in place.
+    void process(float* block);
+    void setOutputGainDb(float db);
+
+    static constexpr int kFactor = 5;
+    static constexpr float kRestLevel = 1.16596f;
+
+private:
+    int blockSize_;
+    float outputGain_ = 1.0f;
+    OnePoleLag dcBlocker_;
+    CubicSpline<64, float> splitterA_;
+    CubicSpline<64, float> splitterB_;
+    CubicSpline<64, float> tubeA_;
+    CubicSpline<64, float> tubeB_;
+    CurveStageSettings gridA_;
+    CurveStageSettings gridB_;
+    UpDownSampler::UpSampleFilter510SBS upFilter_;
+    UpDownSampler::UpSampleFilter510SBS downFilter_;
+};
+
+// A filter setting.
+struct Kdz100SBand {
+    float gainDb, freqHz, q;
+};
+
+// The power amp of the Blue and Green channels: Presence (a 4000 Hz bell) and Resonance (a low shelf and
+// a bell) from block-rate smoothers (both start at 0.5; the smoothed knob is held to 0..1, NaN as 0) ahead
+// of the push-pull core with its 10 Hz DC blocker.
+class Kdz100SPowerAmp {
+public:
+    Kdz100SPowerAmp(int blockSize, float sampleRate);
+    void process(float* block);
+    // Raw knob positions; immediate jumps the smoother.
+    void setPresence(float value, bool immediate);
+    void setResonance(float value, bool immediate);
+    void setOutputGainDb(float db) { core_.setOutputGainDb(db); }
+
+    Kdz100SBand presenceBell(float knob) const;
+    Kdz100SBand resonanceShelf(float knob) const;
+    Kdz100SBand resonanceBell(float knob) const;
+
+private:
+    int blockSize_;
+    SVBell presence_;
+    SVLowShelf resonanceShelf_;
+    SVBell resonanceBell_;
+    TaperPiecewiseLinear tapers_[8];
+    SmoothedValue presenceSmoother_;
+    SmoothedValue resonanceSmoother_;
+    Kdz100SPushPull core_;
+};
+
+// The Red channel's power amp: Presence (a 3000 Hz bell, an 18 kHz bell and a 300 Hz high shelf) and
+// Resonance (a subsonic-to-low bell and a 63 Hz bell) ahead of the push-pull core with a 3 Hz DC blocker.
+class Kdz100SRedPowerAmp {
+public:
+    Kdz100SRedPowerAmp(int blockSize, float sampleRate);
+    void process(float* block);
+    void setPresence(float value, bool immediate);
+    void setResonance(float value, bool immediate);
+
+private:
+    int blockSize_;
+    SVBell bellA_;
+    SVBell bellB_;
+    SVHighShelf shelf_;
+    SVBell bellC_;
+    SVBell bellD_;
+    TaperPiecewiseLinear tapers_[10];
+    SmoothedValue presenceSmoother_;
+    SmoothedValue resonanceSmoother_;
+    Kdz100SPushPull core_;
+};

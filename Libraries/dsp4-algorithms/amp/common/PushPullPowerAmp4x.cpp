@@ -1,0 +1,93 @@
+#include "amp/common/PushPullPowerAmp4x.h"
+
+#include "amp/common/ToneControls.h"
+
+#include <cmath>
+
+#include "dsp4-math/CurveStage.h"
+#include "dsp4-math/VectorOps.h"
+
+namespace {
+
+constexpr int kFactor = 4;
+
+// Both halves: a 30 V grid span resting at -15 V, the bias knob from -11 V to -19 V, a 3 V grid-current
+// shift charging at 3.1652 Hz and discharging at 0.48438 Hz (per block).
+constexpr float kSpanVolts = 30.0f;
+constexpr float kBiasVolts = -15.0f;
+constexpr float kShiftDepthVolts = 3.0f;
+constexpr float kChargeHz = 3.1652f;
+constexpr float kDischargeHz = 0.48438f;
+
+TubeStageBiasShift powerStage(const PushPullPowerAmp4x::Voicing& v, const float (*rows)[4], int blockSize,
+                              float sampleRate) {
+    const PowerAmpStage params(couplingPoleFor(v.couplingHz, kFactor * sampleRate), kSpanVolts, kBiasVolts,
+                               kShiftDepthVolts, kChargeHz, kDischargeHz, v.gain, true, sampleRate,
+                               static_cast<float>(blockSize), static_cast<float>(kFactor), -11.0f, -19.0f);
+    const PiecewiseCubic curve(rows, v.breakpoints, v.curveScale, -1.0f, 1.0f);
+    // The resting output (the curve at the resting bias) is removed, so silence gives exactly zero.
+    return TubeStageBiasShift(params, curve, curve.calc(params.bias), kFactor * blockSize);
+}
+
+} // namespace
+
+PushPullPowerAmp4x::PushPullPowerAmp4x(int blockSize, float sampleRate, const Voicing& voicing)
+    : blockSize_(blockSize > 0 ? blockSize : 0), outputCoupling_(voicing.outputCouplingHz, sampleRate, 0.0f),
+      halfA_(powerStage(voicing, voicing.curveA, blockSize_, sampleRate)),
+      halfB_(powerStage(voicing, voicing.curveB, blockSize_, sampleRate)),
+      master_(sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)), masterTaper_("t30"),
+      upper_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f),
+      lower_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f), base_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+
+void PushPullPowerAmp4x::setMasterVolume(float value, bool immediate) {
+    const float drive = masterTaper_.calc(unitPosition(value));
+    if (immediate) {
+        master_.setImmediate(drive);
+    } else {
+        master_.setTarget(drive);
+    }
+}
+
+void PushPullPowerAmp4x::setBias(float value) {
+    if (std::isfinite(value)) {
+        halfA_.params().setBiasKnob(value);
+        halfB_.params().setBiasKnob(value);
+    }
+}
+
+float PushPullPowerAmp4x::biasOffset() const {
+    return halfA_.params().bias;
+}
+
+void PushPullPowerAmp4x::process(const float* in, float* out) {
+    constexpr int k = kFactor;
+    const int n = blockSize_;
+    float* base = base_.data();
+    float* upper = upper_.data();
+    float* lower = lower_.data();
+    vectorScale(in, base, master_.process(), n);
+    for (int i = 0; i < n; ++i) {
+        upper[k * i] = upper[k * i + 1] = upper[k * i + 2] = upper[k * i + 3] = flushNaN(base[i]);
+    }
+    antiImaging_.process(upper, upper + k * n, upper);
+    for (int i = 0; i < k * n; ++i) {
+        lower[i] = -upper[i];
+    }
+    halfA_.process(upper, upper + k * n, upper);
+    halfB_.process(lower, lower + k * n, lower);
+    for (int i = 0; i < k * n; ++i) {
+        upper[i] = (lower[i] - upper[i]) * 0.5f;
+    }
+    antiAliasing_.process(upper, upper + k * n, upper);
+    for (int i = 0; i < n; ++i) {
+        base[i] = upper[k * i];
+    }
+    outputCoupling_.processHighPass(base, base + n, out);
+}
+
+void PushPullPowerAmp4x::reset() {
+    outputCoupling_.reset();
+    antiImaging_.reset();
+    antiAliasing_.reset();
+    master_.setImmediate(master_.getTarget());
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <vector>
+
+#include "amp/common/TubeStage.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// A push-pull power amp at four times the rate (Jcm800, Kdz3): the master volume ("t30" taper, a block-rate
+// smoother from 0, so it is silent until set), the anti-imaging cascade, the two halves in
+// opposite phase through their bias-shifting power-tube stages, (B - A) / 2, the anti-aliasing
+// cascade, decimation and the output coupling. The bias knob moves both halves' grid from
+// -11 V through -15 V to -19 V.
+class PushPullPowerAmp4x {
+public:
+    // The tubes and their couplings of one amp.
+    struct Voicing {
+        float couplingHz; // each half's input coupling, at the 4x rate
+        float gain;       // into the normalised grid input
+        const float (*curveA)[4];
+        const float (*curveB)[4];
+        const float* breakpoints;
+        float curveScale;
+        float outputCouplingHz; // at the base rate
+    };
+
+    PushPullPowerAmp4x(int blockSize, float sampleRate, const Voicing& voicing);
+
+    void process(const float* in, float* out);
+    // Held to 0..1 (NaN as 0).
+    void setMasterVolume(float value, bool immediate);
+    // A NaN or infinite knob keeps the last bias.
+    void setBias(float value);
+    void reset();
+
+    float masterTarget() const { return master_.getTarget(); }
+    float biasOffset() const;
+
+private:
+    int blockSize_;
+    OnePoleLag outputCoupling_;
+    TubeStageBiasShift halfA_;
+    TubeStageBiasShift halfB_;
+    UpDownSampler::UpSampleFilter46 antiImaging_;
+    UpDownSampler::UpSampleFilter46 antiAliasing_;
+    SmoothedValue master_;
+    StandardTaper masterTaper_;
+    std::vector<float> upper_;
+    std::vector<float> lower_;
+    std::vector<float> base_;
+};

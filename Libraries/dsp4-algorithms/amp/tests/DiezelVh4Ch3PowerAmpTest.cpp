@@ -1,0 +1,186 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "HostileSettings.h"
+#include "TestSignals.h"
+
+#include "amp/common/DiezelVh4Ch3PowerAmp.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 256;
+constexpr double kPi = 3.141592653589793;
+
+struct BandCase {
+    const char* name;
+    float presence;
+    float deep;
+    Vh4Ch3BankSettings::Band Vh4Ch3BankSettings::*band;
+    Vh4Ch3BankSettings::Band expected;
+};
+
+TEST(DiezelVh4Ch3PowerAmp, PresenceAndDeepScheduleTheBank) {
+    using S = Vh4Ch3BankSettings;
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const BandCase cases[] = {
+        {"presence 0, first shelf", 0.0f, 0.5f, &S::presenceShelfA, {0.0f, 64.0f, 0.75f}},
+        {"presence 0, second shelf", 0.0f, 0.5f, &S::presenceShelfB, {0.0f, 9000.0f, 0.2f}},
+        {"presence 1, first shelf", 1.0f, 0.5f, &S::presenceShelfA, {8.15f, 800.0f, 0.32f}},
+        {"presence 1, second shelf", 1.0f, 0.5f, &S::presenceShelfB, {3.92f, 2500.0f, 0.42f}},
+        {"presence 0.625 halfway", 0.625f, 0.5f, &S::presenceShelfA, {4.325f, 207.5f, 0.5f}},
+        {"presence infinite reads as 1", inf, 0.5f, &S::presenceShelfA, {8.15f, 800.0f, 0.32f}},
+        {"presence NaN reads as 0", nan, 0.5f, &S::presenceShelfB, {0.0f, 9000.0f, 0.2f}},
+        {"deep 1, bell", 0.5f, 1.0f, &S::deepBell, {17.5f, 108.0f, 1.8f}},
+        {"deep 0.5, bell as built", 0.5f, 0.5f, &S::deepBell, {7.3f, 100.0f, 1.02f}},
+        {"deep 0.5, shelves as built", 0.5f, 0.5f, &S::deepShelfB, {-3.0f, 680.0f, 0.62f}},
+        {"deep -1 reads as 0", 0.5f, -1.0f, &S::deepShelfA, {0.0f, 30.0f, 0.7f}},
+        {"deep NaN reads as 0", 0.5f, nan, &S::deepBell, {0.0f, 92.0f, 0.3f}},
+    };
+    const Vh4Ch3BankSchedules schedules;
+    for (const BandCase& c : cases) {
+        const S::Band got = schedules.at(c.presence, c.deep).*c.band;
+        EXPECT_NEAR(got.gainDb, c.expected.gainDb, 1e-4f) << c.name;
+        EXPECT_NEAR(got.freqHz, c.expected.freqHz, 1e-2f) << c.name;
+        EXPECT_NEAR(got.q, c.expected.q, 1e-5f) << c.name;
+    }
+    EXPECT_NEAR(schedules.at(0.5f, 1.0f).driveLevelDb, 0.85f, 1e-6f);
+    EXPECT_NEAR(schedules.at(0.5f, 0.0f).driveLevelDb, 1.0f, 1e-6f);
+    EXPECT_NEAR(schedules.at(0.0f, 0.5f).lowBellFreqHz, 45.0f, 1e-4f);
+}
+
+TEST(DiezelVh4Ch3PowerAmp, SurfacesInTheirFirstCellAndAtTheirEnds) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (float presence : {0.0f, 0.1f, 0.2f}) {
+        const Vh4Ch3SurfaceValues s = vh4Ch3Surfaces(presence, 0.1f);
+        EXPECT_NEAR(s.lowBellGainDb, -1.2f * presence, 1e-5f) << presence;
+        EXPECT_NEAR(s.midBellGainDb, -0.5f, 1e-6f) << presence;
+        EXPECT_NEAR(s.midBellFreqHz, 300.0f, 1e-4f) << presence;
+        EXPECT_NEAR(s.midBellQ, 0.5f, 1e-6f) << presence;
+    }
+    const Vh4Ch3SurfaceValues top = vh4Ch3Surfaces(1.0f, 1.0f), atTop = vh4Ch3Surfaces(0.99999f, 0.99999f);
+    EXPECT_EQ(top.midBellGainDb, atTop.midBellGainDb) << "1 reads the last cell at 0.99999";
+    for (float bad : {nan, inf, -inf, 1e30f}) {
+        const Vh4Ch3SurfaceValues s = vh4Ch3Surfaces(bad, bad);
+        for (float v : {s.lowBellGainDb, s.midBellGainDb, s.midBellFreqHz, s.midBellQ}) {
+            EXPECT_TRUE(std::isfinite(v)) << bad;
+        }
+    }
+}
+
+TEST(DiezelVh4Ch3PowerAmp, SilenceSettlesToSilence) {
+    DiezelVh4Ch3PowerAmp amp(kBlock, kRate);
+    std::vector<float> block(kBlock);
+    float first = 0.0f, last = 0.0f;
+    for (int b = 0; b < 600; ++b) {
+        std::fill(block.begin(), block.end(), 0.0f);
+        amp.process(block.data(), block.data());
+        const float peak = std::fabs(*std::max_element(block.begin(), block.end(),
+                                                       [](float a, float c) { return std::fabs(a) < std::fabs(c); }));
+        (b == 0 ? first : last) = peak;
+    }
+    EXPECT_LT(first, 0.05f) << "the rest level cancels the halves' sum at 0";
+    EXPECT_LT(last, 1e-5f);
+}
+
+// Output of amp over blocks of scaled noise.
+std::vector<float> runNoise(DiezelVh4Ch3PowerAmp& amp, int blocks, float level) {
+    std::vector<float> out;
+    for (int b = 0; b < blocks; ++b) {
+        std::vector<float> block = noise(kBlock, 100u + static_cast<unsigned>(b));
+        for (float& x : block) {
+            x *= level;
+        }
+        amp.process(block.data(), block.data());
+        out.insert(out.end(), block.begin(), block.end());
+    }
+    return out;
+}
+
+TEST(DiezelVh4Ch3PowerAmp, ImmediateJumpsAndOtherwiseGlides) {
+    DiezelVh4Ch3PowerAmp jumped(kBlock, kRate), glided(kBlock, kRate), reference(kBlock, kRate);
+    jumped.setPresence(1.0f, true);
+    jumped.setDeep(0.0f, true);
+    glided.setPresence(1.0f, false);
+    glided.setDeep(0.0f, false);
+    const std::vector<float> a = runNoise(jumped, 60, 2.0f), b = runNoise(glided, 60, 2.0f),
+                             r = runNoise(reference, 60, 2.0f);
+    double firstDiff = 0.0, lastDiff = 0.0, lastMove = 0.0;
+    for (int i = 0; i < kBlock; ++i) {
+        firstDiff = std::max(firstDiff, double(std::fabs(a[i] - b[i])));
+        const std::size_t k = a.size() - kBlock + i;
+        lastDiff = std::max(lastDiff, double(std::fabs(a[k] - b[k])));
+        lastMove = std::max(lastMove, double(std::fabs(a[k] - r[k])));
+    }
+    EXPECT_GT(firstDiff, 1e-3) << "the glide starts from 0.5";
+    EXPECT_GT(lastMove, 1e-2) << "the controls change the sound";
+    EXPECT_LT(lastDiff, 1e-3 * lastMove) << "the glide has arrived";
+}
+
+TEST(DiezelVh4Ch3PowerAmp, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
+    DiezelVh4Ch3PowerAmp amp(kBlock, kRate);
+    expectBoundedUnderHostileSettings(
+        kBlock,
+        [&](float bad) {
+            amp.setPresence(bad, false);
+            amp.setDeep(bad, true);
+        },
+        [&](float* l, float*, float* out) { amp.process(l, out); }, 20.0f, 200.0f);
+}
+
+// The equaliser's gain on a steady sine, dB.
+double outputEqGainDb(double freqHz) {
+    DiezelVh4Ch3OutputEq eq(512, kRate);
+    std::vector<float> block(512);
+    double in2 = 0.0, out2 = 0.0;
+    for (int b = 0; b < 172; ++b) {
+        for (int i = 0; i < 512; ++i) {
+            block[i] = static_cast<float>(0.25 * std::sin(2.0 * kPi * freqHz * (b * 512 + i) / kRate));
+        }
+        const std::vector<float> x = block;
+        eq.process(block.data(), block.data());
+        if (b >= 86) {
+            for (int i = 0; i < 512; ++i) {
+                in2 += double(x[i]) * x[i];
+                out2 += double(block[i]) * block[i];
+            }
+        }
+    }
+    return 10.0 * std::log10(out2 / in2);
+}
+
+TEST(DiezelVh4Ch3OutputEq, ShapesTheOutputAtItsCorners) {
+    struct Case {
+        double freqHz;
+        double lowDb;
+        double highDb;
+    };
+    // The 38.4 Hz boost rides on the 93 Hz shelf; at 1767.7 Hz the 4000 Hz shelf's skirt takes back
+    // the small peak; the two top shelves take off 4.56 dB at the top.
+    const Case cases[] = {{38.4, 5.0, 8.5}, {541.0, 0.2, 1.8}, {1767.7, -0.8, 0.8}, {18000.0, -5.2, -3.9}};
+    for (const Case& c : cases) {
+        const double db = outputEqGainDb(c.freqHz);
+        EXPECT_GT(db, c.lowDb) << c.freqHz;
+        EXPECT_LT(db, c.highDb) << c.freqHz;
+    }
+}
+
+TEST(DiezelVh4Ch3OutputEq, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
+    DiezelVh4Ch3OutputEq block13(13, kRate), single(1, kRate);
+    const std::vector<float> x = noise(13 * 7, 4u);
+    std::vector<float> a = x, b = x;
+    for (int k = 0; k < 7; ++k) {
+        block13.process(a.data() + 13 * k, a.data() + 13 * k);
+    }
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        single.process(&b[i], &b[i]);
+    }
+    EXPECT_EQ(a, b);
+}
+
+} // namespace

@@ -1,0 +1,193 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "HostileSettings.h"
+#include "TestSignals.h"
+
+#include "amp/DiezelVh4Ch3/DiezelVh4Ch3.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 256;
+constexpr double kPi = 3.141592653589793;
+
+// The amp as a unit sets it: every control at 0.5, immediately.
+void initialise(DiezelVh4Ch3& amp) {
+    for (auto setter :
+         {&DiezelVh4Ch3::setGain, &DiezelVh4Ch3::setBass, &DiezelVh4Ch3::setMiddle, &DiezelVh4Ch3::setTreble,
+          &DiezelVh4Ch3::setVolume, &DiezelVh4Ch3::setPresence, &DiezelVh4Ch3::setDeep}) {
+        (amp.*setter)(0.5f, true);
+    }
+}
+
+// Mono output over blocks of noise at the level given.
+std::vector<float> runNoise(DiezelVh4Ch3& amp, int blocks, float level, unsigned seed = 50u) {
+    std::vector<float> out;
+    std::vector<float> block(kBlock);
+    for (int b = 0; b < blocks; ++b) {
+        std::vector<float> x = noise(kBlock, seed + static_cast<unsigned>(b));
+        for (float& v : x) {
+            v *= level;
+        }
+        amp.processMono(x.data(), block.data());
+        out.insert(out.end(), block.begin(), block.end());
+    }
+    return out;
+}
+
+TEST(DiezelVh4Ch3, SilentUntilTheVolumeIsSetThenSilenceSettlesToSilence) {
+    DiezelVh4Ch3 amp(kBlock, kRate);
+    const float muted = peakOf(runNoise(amp, 20, 1.0f));
+    EXPECT_LT(muted, 2e-3f) << "the volume starts at 0; only the later tubes' rest levels settle";
+
+    initialise(amp);
+    EXPECT_GT(peakOf(runNoise(amp, 20, 1.0f)), 100.0f * muted);
+    std::vector<float> silence(kBlock, 0.0f), out(kBlock);
+    for (int b = 0; b < 800; ++b) {
+        amp.processMono(silence.data(), out.data());
+    }
+    EXPECT_LT(peakOf(out), 1e-5f) << "the high-passes remove the tubes' rest levels";
+}
+
+TEST(DiezelVh4Ch3, BothOutputsCarryTheMonoPathOfTheAveragedInputs) {
+    DiezelVh4Ch3 stereo(kBlock, kRate), mono(kBlock, kRate), leftOnly(kBlock, kRate), halved(kBlock, kRate);
+    for (DiezelVh4Ch3* amp : {&stereo, &mono, &leftOnly, &halved}) {
+        initialise(*amp);
+    }
+    std::vector<float> outL(kBlock), outR(kBlock), outM(kBlock), outH(kBlock), silent(kBlock, 0.0f);
+    for (int b = 0; b < 8; ++b) {
+        std::vector<float> x = noise(kBlock, 7u + static_cast<unsigned>(b)), y = x, m = x, left = x;
+        stereo.process(x.data(), y.data(), outL.data(), outR.data());
+        mono.processMono(m.data(), outM.data());
+        EXPECT_EQ(outL, outR) << "block " << b;
+        EXPECT_EQ(outL, outM) << "block " << b;
+
+        leftOnly.process(left.data(), silent.data(), outL.data(), outR.data());
+        for (float& v : m) {
+            v *= 0.5f;
+        }
+        halved.processMono(m.data(), outH.data());
+        EXPECT_EQ(outL, outH) << "a left-only input enters at half its level, block " << b;
+    }
+}
+
+TEST(DiezelVh4Ch3, TheControlsMoveTheSoundAndTheGainIsHeldToItsRange) {
+    struct Case {
+        const char* name;
+        void (DiezelVh4Ch3::*setter)(float, bool);
+        float value;
+        float sameAs; // a value that must sound the same, or NaN when the value must change the sound
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"gain 1.4 acts as 1", &DiezelVh4Ch3::setGain, 1.4f, 1.0f},
+        {"gain -0.2 acts as 0", &DiezelVh4Ch3::setGain, -0.2f, 0.0f},
+        {"presence 3 acts as 1", &DiezelVh4Ch3::setPresence, 3.0f, 1.0f},
+        {"gain", &DiezelVh4Ch3::setGain, 1.0f, nan},
+        {"bass", &DiezelVh4Ch3::setBass, 1.0f, nan},
+        {"middle", &DiezelVh4Ch3::setMiddle, 0.0f, nan},
+        {"treble", &DiezelVh4Ch3::setTreble, 1.0f, nan},
+        {"volume", &DiezelVh4Ch3::setVolume, 1.0f, nan},
+        {"presence", &DiezelVh4Ch3::setPresence, 0.0f, nan},
+        {"deep", &DiezelVh4Ch3::setDeep, 1.0f, nan},
+    };
+    DiezelVh4Ch3 reference(kBlock, kRate);
+    initialise(reference);
+    const std::vector<float> base = runNoise(reference, 12, 0.5f);
+    for (const Case& c : cases) {
+        DiezelVh4Ch3 a(kBlock, kRate);
+        initialise(a);
+        (a.*c.setter)(c.value, true);
+        const std::vector<float> got = runNoise(a, 12, 0.5f);
+        if (std::isnan(c.sameAs)) {
+            double diff = 0.0;
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                diff = std::max(diff, double(std::fabs(got[i] - base[i])));
+            }
+            EXPECT_GT(diff, 1e-3) << c.name;
+        } else {
+            DiezelVh4Ch3 b(kBlock, kRate);
+            initialise(b);
+            (b.*c.setter)(c.sameAs, true);
+            EXPECT_EQ(got, runNoise(b, 12, 0.5f)) << c.name;
+        }
+    }
+}
+
+TEST(DiezelVh4Ch3, ImmediateJumpsAndOtherwiseTheVolumeGlides) {
+    DiezelVh4Ch3 jumped(kBlock, kRate), glided(kBlock, kRate);
+    initialise(jumped);
+    initialise(glided);
+    jumped.setVolume(1.0f, true);
+    glided.setVolume(1.0f, false);
+    const std::vector<float> a = runNoise(jumped, 80, 0.3f), b = runNoise(glided, 80, 0.3f);
+    const std::vector<float> firstA(a.begin(), a.begin() + kBlock), firstB(b.begin(), b.begin() + kBlock);
+    EXPECT_LT(peakOf(firstB), 0.9f * peakOf(firstA)) << "the 20 ms glide has barely begun";
+    double lastDiff = 0.0;
+    for (std::size_t i = a.size() - kBlock; i < a.size(); ++i) {
+        lastDiff = std::max(lastDiff, double(std::fabs(a[i] - b[i])));
+    }
+    EXPECT_LT(lastDiff, 0.02 * peakOf(a, a.size() - kBlock)) << "the glide has arrived after 0.46 s";
+}
+
+TEST(DiezelVh4Ch3, ResetClearsTheFilterStates) {
+    DiezelVh4Ch3 amp(kBlock, kRate), fresh(kBlock, kRate);
+    initialise(amp);
+    initialise(fresh);
+    runNoise(amp, 10, 2.0f);
+    amp.reset();
+    std::vector<float> silence(kBlock, 0.0f), out(kBlock);
+    amp.processMono(silence.data(), out.data());
+    EXPECT_LT(peakOf(out), 0.2f) << "no loud tail after reset";
+}
+
+TEST(DiezelVh4Ch3, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
+    DiezelVh4Ch3 amp(kBlock, kRate);
+    initialise(amp);
+    std::vector<float> outR(kBlock);
+    expectBoundedUnderHostileSettings(
+        kBlock,
+        [&](float bad) {
+            for (auto setter :
+                 {&DiezelVh4Ch3::setGain, &DiezelVh4Ch3::setBass, &DiezelVh4Ch3::setMiddle, &DiezelVh4Ch3::setTreble,
+                  &DiezelVh4Ch3::setVolume, &DiezelVh4Ch3::setPresence, &DiezelVh4Ch3::setDeep}) {
+                (amp.*setter)(bad, bad > 0.5f);
+            }
+        },
+        [&](float* l, float* r, float* out) { amp.process(l, r, out, outR.data()); });
+}
+
+TEST(DiezelVh4Ch3Tonestack, VolumeZeroMutesAndBassShapesTheLows) {
+    // The network's gain on a sine after a second, dB.
+    auto gainDb = [](float bass, float volume, double freqHz) {
+        DiezelVh4Ch3Tonestack stack(kBlock, kRate);
+        stack.setBass(bass, true);
+        stack.setVolume(volume, true);
+        std::vector<float> x(kBlock), y(kBlock);
+        double in2 = 0.0, out2 = 0.0;
+        for (int b = 0; b < 172; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                x[i] = static_cast<float>(0.25 * std::sin(2.0 * kPi * freqHz * (b * kBlock + i) / kRate));
+            }
+            stack.process(x.data(), y.data());
+            if (b >= 86) {
+                for (int i = 0; i < kBlock; ++i) {
+                    in2 += double(x[i]) * x[i];
+                    out2 += double(y[i]) * y[i];
+                }
+            }
+        }
+        return 10.0 * std::log10(std::max(out2, 1e-300) / in2);
+    };
+    EXPECT_LT(gainDb(0.5f, 0.0f, 500.0), -200.0) << "volume 0 mutes";
+    EXPECT_GT(gainDb(1.0f, 1.0f, 80.0), gainDb(0.0f, 1.0f, 80.0) + 6.0) << "bass lifts the lows";
+    EXPECT_LT(std::fabs(gainDb(1.0f, 1.0f, 3000.0) - gainDb(0.0f, 1.0f, 3000.0)), 3.0) << "and little of the top";
+}
+
+} // namespace

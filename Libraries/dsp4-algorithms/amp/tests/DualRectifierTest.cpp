@@ -1,0 +1,214 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "HostileSettings.h"
+#include "TestSignals.h"
+
+#include "amp/DualRectifier/DualRectifier.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 256;
+constexpr double kPi = 3.141592653589793;
+
+float peakOf(const float* first, const float* last) {
+    float peak = 0.0f;
+    for (; first != last; ++first) {
+        peak = std::max(peak, std::fabs(*first));
+    }
+    return peak;
+}
+
+TEST(DualRectifierTonestack, SettersHoldTheirPositionsAndFeedTheirSchedules) {
+    using T = DualRectifierTonestack;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        void (T::*setter)(float, bool);
+        float value;
+        T::Schedule schedule;
+        float expected;
+    };
+    const Case cases[] = {
+        {"treble 1 acts as 0.9999: level", &T::setTreb, 1.0f, T::kTrebleLevel, 1.0901845f},
+        {"treble 1.5 acts as 0.9999: level", &T::setTreb, 1.5f, T::kTrebleLevel, 1.0901845f},
+        {"treble 1.5: shelf", &T::setTreb, 1.5f, T::kTrebleShelfGain, -4.0f},
+        {"presence 0.5: shelf", &T::setPresence, 0.5f, T::kPresenceShelfGain, 0.0f},
+        {"presence 0.0625: shelf halfway", &T::setPresence, 0.0625f, T::kPresenceShelfGain, -3.0f},
+        {"mid 0.25: five-point shelf", &T::setMid, 0.25f, T::kMidShelfGain, -1.0f},
+        {"mid 0.25: nine-point network", &T::setMid, 0.25f, T::kNetworkMid, 0.14345f},
+        {"master -1 acts as 1e-10", &T::setMaster, -1.0f, T::kNetworkMaster, 1e-10f},
+        {"master NaN acts as 1e-10", &T::setMaster, nan, T::kNetworkMaster, 1e-10f},
+        {"bass 1: network at 0.9999", &T::setBass, 1.0f, T::kNetworkBass, 0.9997584f},
+    };
+    for (const Case& c : cases) {
+        T stack(kBlock, kRate);
+        (stack.*c.setter)(c.value, false);
+        EXPECT_NEAR(stack.target(c.schedule), c.expected, 2e-6f) << c.name;
+    }
+}
+
+TEST(DualRectifierTonestack, MasterAtItsMinimumMutesTheStack) {
+    DualRectifierTonestack stack(kBlock, kRate);
+    for (auto setter : {&DualRectifierTonestack::setBass, &DualRectifierTonestack::setMid,
+                        &DualRectifierTonestack::setTreb, &DualRectifierTonestack::setPresence}) {
+        (stack.*setter)(0.5f, true);
+    }
+    stack.setMaster(0.0f, true);
+    float peak = 0.0f;
+    for (int b = 0; b < 20; ++b) {
+        std::vector<float> x = noise(kBlock, 30u + static_cast<unsigned>(b));
+        stack.process(x.data());
+        peak = std::max(peak, peakOf(x.data(), x.data() + kBlock));
+    }
+    EXPECT_LT(peak, 1e-6f);
+}
+
+TEST(DualRectifierInputStage, TheGainSchedulesTheInputLevel) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float gain;
+        float level;
+        float network;
+    };
+    const Case cases[] = {
+        {0.875f, 12.589249f, 0.875f}, {1.0f, 9.999995f, 1.0f}, {1.3f, 9.999995f, 1.0f},
+        {0.0f, 3.981f, 1e-10f},       {nan, 3.981f, 1e-10f},
+    };
+    for (const Case& c : cases) {
+        DualRectifierInputStage stage(kBlock, kRate);
+        stage.setGain(c.gain, true);
+        EXPECT_FLOAT_EQ(stage.target(DualRectifierInputStage::kInputLevel), c.level) << c.gain;
+        EXPECT_FLOAT_EQ(stage.target(DualRectifierInputStage::kNetworkPosition), c.network) << c.gain;
+    }
+}
+
+TEST(DualRectifierPowerAmp, SilenceSettlesToSilence) {
+    DualRectifierPowerAmp amp(kBlock, kRate);
+    amp.setVoicing(0.5f, false);
+    std::vector<float> block(kBlock);
+    for (int b = 0; b < 400; ++b) {
+        std::fill(block.begin(), block.end(), 0.0f);
+        amp.process(block.data());
+    }
+    EXPECT_LT(peakOf(block.data(), block.data() + kBlock), 1e-5f);
+}
+
+double outputEqGainDb(double freqHz) {
+    DualRectifierOutputEq eq(512, kRate);
+    std::vector<float> block(512);
+    double in2 = 0.0, out2 = 0.0;
+    for (int b = 0; b < 172; ++b) {
+        for (int i = 0; i < 512; ++i) {
+            block[i] = static_cast<float>(0.25 * std::sin(2.0 * kPi * freqHz * (b * 512 + i) / kRate));
+        }
+        const std::vector<float> x = block;
+        eq.process(block.data());
+        if (b >= 86) {
+            for (int i = 0; i < 512; ++i) {
+                in2 += double(x[i]) * x[i];
+                out2 += double(block[i]) * block[i];
+            }
+        }
+    }
+    return 10.0 * std::log10(out2 / in2);
+}
+
+TEST(DualRectifierOutputEq, ShapesTheOutputAtItsCorners) {
+    struct Case {
+        double freqHz;
+        double lowDb;
+        double highDb;
+    };
+    // The top: the 1200 Hz shelf's +7 dB less the 10 kHz shelf's skirt and the output's 4.2 dB; the lows:
+    // the 70 Hz shelf's +3.3 dB less the output level.
+    const Case cases[] = {{30.0, -2.0, 0.5}, {6000.0, 1.5, 4.5}};
+    for (const Case& c : cases) {
+        const double db = outputEqGainDb(c.freqHz);
+        EXPECT_GT(db, c.lowDb) << c.freqHz;
+        EXPECT_LT(db, c.highDb) << c.freqHz;
+    }
+    // The narrow +3.5 dB peak (Q 7) stands out of its neighbours a fifth away.
+    const double peak = outputEqGainDb(120.5);
+    EXPECT_GT(peak, outputEqGainDb(90.0) + 1.5);
+    EXPECT_GT(peak, outputEqGainDb(160.0) + 1.5);
+}
+
+// Runs blocks of scaled noise through both channels; returns the left outputs.
+std::vector<float> runNoise(DualRectifier& amp, int blocks, float level) {
+    std::vector<float> out, outL(kBlock), outR(kBlock);
+    for (int b = 0; b < blocks; ++b) {
+        std::vector<float> x = noise(kBlock, 60u + static_cast<unsigned>(b));
+        for (float& v : x) {
+            v *= level;
+        }
+        std::vector<float> y = x;
+        amp.process(x.data(), y.data(), outL.data(), outR.data());
+        out.insert(out.end(), outL.begin(), outL.end());
+    }
+    return out;
+}
+
+TEST(DualRectifier, SoundsThenSilenceSettlesToSilence) {
+    DualRectifier amp(kBlock, kRate);
+    const std::vector<float> loud = runNoise(amp, 40, 0.5f);
+    EXPECT_GT(peakOf(loud.data() + loud.size() - kBlock, loud.data() + loud.size()), 0.01f);
+    const std::vector<float> quiet = runNoise(amp, 600, 0.0f);
+    EXPECT_LT(peakOf(quiet.data() + quiet.size() - kBlock, quiet.data() + quiet.size()), 1e-5f);
+}
+
+TEST(DualRectifier, BothOutputsCarryTheAverageOfTheInputs) {
+    DualRectifier leftOnly(kBlock, kRate), both(kBlock, kRate);
+    std::vector<float> l1(kBlock), r1(kBlock), l2(kBlock), r2(kBlock), silent(kBlock, 0.0f);
+    for (int b = 0; b < 8; ++b) {
+        std::vector<float> x = noise(kBlock, 3u + static_cast<unsigned>(b)), half = x;
+        for (float& v : half) {
+            v *= 0.5f;
+        }
+        std::vector<float> half2 = half;
+        leftOnly.process(x.data(), silent.data(), l1.data(), r1.data());
+        both.process(half.data(), half2.data(), l2.data(), r2.data());
+        EXPECT_EQ(l1, r1) << "block " << b;
+        EXPECT_EQ(l1, l2) << "a left-only input enters at half its level, block " << b;
+    }
+}
+
+TEST(DualRectifier, ImmediateJumpsAndOtherwiseTheGainGlides) {
+    DualRectifier jumped(kBlock, kRate), glided(kBlock, kRate), reference(kBlock, kRate);
+    jumped.setGain(1.0f, true);
+    glided.setGain(1.0f, false);
+    const std::vector<float> a = runNoise(jumped, 120, 0.2f), b = runNoise(glided, 120, 0.2f),
+                             r = runNoise(reference, 120, 0.2f);
+    double firstDiff = 0.0, lastDiff = 0.0, lastMove = 0.0;
+    for (int i = 0; i < kBlock; ++i) {
+        firstDiff = std::max(firstDiff, double(std::fabs(a[i] - b[i])));
+        const std::size_t k = a.size() - kBlock + i;
+        lastDiff = std::max(lastDiff, double(std::fabs(a[k] - b[k])));
+        lastMove = std::max(lastMove, double(std::fabs(a[k] - r[k])));
+    }
+    EXPECT_GT(firstDiff, 1e-4);
+    EXPECT_GT(lastMove, 1e-3) << "the gain changes the sound";
+    EXPECT_LT(lastDiff, 0.02 * lastMove) << "the glide has arrived";
+}
+
+TEST(DualRectifier, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
+    DualRectifier amp(kBlock, kRate);
+    std::vector<float> outR(kBlock);
+    expectBoundedUnderHostileSettings(
+        kBlock,
+        [&](float bad) {
+            for (auto setter : {&DualRectifier::setGain, &DualRectifier::setBass, &DualRectifier::setMid,
+                                &DualRectifier::setTreb, &DualRectifier::setMaster, &DualRectifier::setPresence}) {
+                (amp.*setter)(bad, bad > 0.5f);
+            }
+        },
+        [&](float* l, float* r, float* out) { amp.process(l, r, out, outR.data()); });
+}
+
+} // namespace

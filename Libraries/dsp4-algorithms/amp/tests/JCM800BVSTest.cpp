@@ -1,0 +1,153 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "HostileSettings.h"
+#include "TestSignals.h"
+
+#include "amp/JCM800BVS/JCM800BVS.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 256;
+
+using Setter = void (JCM800BVS::*)(float, bool);
+const Setter kControls[] = {&JCM800BVS::setPreamp, &JCM800BVS::setBass,         &JCM800BVS::setMid,
+                            &JCM800BVS::setTreb,   &JCM800BVS::setMasterVolume, &JCM800BVS::setPresence};
+
+// The amp as a unit sets it: every control at 0.5, immediately.
+void initialise(JCM800BVS& amp) {
+    for (Setter setter : kControls) {
+        (amp.*setter)(0.5f, true);
+    }
+}
+
+std::vector<float> runNoise(JCM800BVS& amp, int blocks, float level, unsigned seed = 70u) {
+    std::vector<float> out;
+    for (int b = 0; b < blocks; ++b) {
+        float* buffer = amp.getBlockBuffer();
+        const std::vector<float> x = noise(kBlock, seed + static_cast<unsigned>(b));
+        for (int i = 0; i < kBlock; ++i) {
+            buffer[i] = x[i] * level;
+        }
+        amp.process(buffer);
+        out.insert(out.end(), buffer, buffer + kBlock);
+    }
+    return out;
+}
+
+TEST(JCM800BVS, SilentUntilThePresenceIsSetThenSilenceSettlesToSilence) {
+    JCM800BVS amp(kBlock, kRate);
+    for (Setter setter : {&JCM800BVS::setPreamp, &JCM800BVS::setBass, &JCM800BVS::setMid, &JCM800BVS::setTreb,
+                          &JCM800BVS::setMasterVolume}) {
+        (amp.*setter)(0.5f, true);
+    }
+    const float muted = peakOf(runNoise(amp, 20, 1.0f));
+    EXPECT_LT(muted, 1e-3f) << "the drive multiplier starts at 0";
+    amp.setPresence(0.5f, true);
+    EXPECT_GT(peakOf(runNoise(amp, 20, 1.0f)), 100.0f * muted);
+    const std::vector<float> quiet = runNoise(amp, 600, 0.0f);
+    EXPECT_LT(peakOf(quiet, quiet.size() - kBlock), 1e-5f);
+}
+
+TEST(JCM800BVS, TheOutputIsTheChainNegated) {
+    // A positive step: the three preamp triodes invert it, the passive tone stack keeps the sign at
+    // its onset, each push-pull half keeps it (an inverting splitter into a falling tube, a rising
+    // one into a rising tube), and the polarity stage inverts once more, so it comes out positive.
+    JCM800BVS amp(kBlock, kRate);
+    initialise(amp);
+    runNoise(amp, 200, 0.0f);
+    float* buffer = amp.getBlockBuffer();
+    std::fill(buffer, buffer + kBlock, 0.05f);
+    amp.process(buffer);
+    const float onset =
+        *std::max_element(buffer, buffer + 64, [](float a, float b) { return std::fabs(a) < std::fabs(b); });
+    EXPECT_GT(onset, 0.01f);
+}
+
+TEST(JCM800BVS, TheControlsMoveTheSoundAndOutOfRangeValuesAreHeld) {
+    struct Case {
+        const char* name;
+        Setter setter;
+        float value;
+        float sameAs; // NaN: the value must change the sound
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"bass 0 as 1e-10", &JCM800BVS::setBass, 0.0f, 1e-10f},
+        {"mid 0 as 0.0001", &JCM800BVS::setMid, 0.0f, 0.0001f},
+        {"treble 1 as 0.9999", &JCM800BVS::setTreb, 1.0f, 0.9999f},
+        {"master 2 as 0.9999", &JCM800BVS::setMasterVolume, 2.0f, 0.9999f},
+        {"master NaN as 0.0001", &JCM800BVS::setMasterVolume, nan, 0.0001f},
+        {"preamp NaN as 0", &JCM800BVS::setPreamp, nan, 0.0f},
+        {"preamp", &JCM800BVS::setPreamp, 1.0f, nan},
+        {"bass", &JCM800BVS::setBass, 1.0f, nan},
+        {"mid", &JCM800BVS::setMid, 0.0f, nan},
+        {"treble below 0.0999 engages the notch", &JCM800BVS::setTreb, 0.05f, nan},
+        {"master", &JCM800BVS::setMasterVolume, 1.0f, nan},
+        {"presence", &JCM800BVS::setPresence, 1.0f, nan},
+    };
+    JCM800BVS reference(kBlock, kRate);
+    initialise(reference);
+    const std::vector<float> base = runNoise(reference, 12, 0.5f);
+    for (const Case& c : cases) {
+        JCM800BVS a(kBlock, kRate);
+        initialise(a);
+        (a.*c.setter)(c.value, true);
+        const std::vector<float> got = runNoise(a, 12, 0.5f);
+        if (std::isnan(c.sameAs)) {
+            double diff = 0.0;
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                diff = std::max(diff, double(std::fabs(got[i] - base[i])));
+            }
+            EXPECT_GT(diff, 1e-4) << c.name;
+        } else {
+            JCM800BVS b(kBlock, kRate);
+            initialise(b);
+            (b.*c.setter)(c.sameAs, true);
+            EXPECT_EQ(got, runNoise(b, 12, 0.5f)) << c.name;
+        }
+    }
+}
+
+TEST(JCM800BVS, ImmediateJumpsAndOtherwiseThePreampGlides) {
+    JCM800BVS jumped(kBlock, kRate), glided(kBlock, kRate);
+    initialise(jumped);
+    initialise(glided);
+    jumped.setPreamp(1.0f, true);
+    glided.setPreamp(1.0f, false);
+    const std::vector<float> a = runNoise(jumped, 100, 0.3f), b = runNoise(glided, 100, 0.3f);
+    double firstDiff = 0.0, lastDiff = 0.0;
+    for (int i = 0; i < kBlock; ++i) {
+        firstDiff = std::max(firstDiff, double(std::fabs(a[i] - b[i])));
+        const std::size_t k = a.size() - kBlock + i;
+        lastDiff = std::max(lastDiff, double(std::fabs(a[k] - b[k])));
+    }
+    EXPECT_GT(firstDiff, 1e-4) << "the glide starts from 0.5";
+    EXPECT_LT(lastDiff, 0.02 * peakOf(a, a.size() - kBlock)) << "the glide has arrived";
+}
+
+TEST(JCM800BVS, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
+    JCM800BVS amp(kBlock, kRate);
+    initialise(amp);
+    expectBoundedUnderHostileSettings(
+        kBlock,
+        [&](float bad) {
+            for (Setter setter : kControls) {
+                (amp.*setter)(bad, bad > 0.5f);
+            }
+        },
+        [&](float* l, float*, float* out) {
+            float* buffer = amp.getBlockBuffer();
+            std::copy(l, l + kBlock, buffer);
+            amp.process(buffer);
+            std::copy(buffer, buffer + kBlock, out);
+        });
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "HostileSettings.h"
+#include "TestSignals.h"
+
+#include "amp/Jcm800/Jcm800.h"
+#include "tables/Jcm800Tables.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 256;
+
+void initialise(Jcm800& amp) {
+    for (auto setter : {&Jcm800::setGain, &Jcm800::setBass, &Jcm800::setMid, &Jcm800::setTreb, &Jcm800::setBias,
+                        &Jcm800::setMasterVolume, &Jcm800::setPresence}) {
+        (amp.*setter)(0.5f, true);
+    }
+    amp.setSag(1, true);
+}
+
+std::vector<float> runNoise(Jcm800& amp, int blocks, float level, unsigned seed = 90u) {
+    std::vector<float> out, outL(kBlock), outR(kBlock);
+    for (int b = 0; b < blocks; ++b) {
+        std::vector<float> x = noise(kBlock, seed + static_cast<unsigned>(b));
+        for (float& v : x) {
+            v *= level;
+        }
+        std::vector<float> y = x;
+        amp.process(x.data(), y.data(), outL.data(), outR.data());
+        EXPECT_EQ(outL, outR);
+        out.insert(out.end(), outL.begin(), outL.end());
+    }
+    return out;
+}
+
+TEST(Jcm800ToneStack, TheGridMeetsItsTellingNodesAndKeepsToItsRanges) {
+    struct Node {
+        int bass, mid, treble;
+        float values[5];
+    };
+    const Node nodes[] = {
+        {0, 0, 0, {0.200532f, 0.005f, 0.005f, 604.0f, 2856.0f}},
+        {0, 0, 4, {0.189847f, 0.04f, 0.565847f, 360.0f, 2200.0f}},
+        {0, 4, 0, {0.241658f, 0.385658f, 0.210658f, 540.0f, 660.0f}},
+        {2, 2, 2, {0.38178f, 0.10978f, 0.32578f, 200.0f, 1800.0f}},
+        {4, 0, 0, {0.457143f, 0.02f, 0.008f, 240.0f, 960.0f}},
+        {4, 4, 4, {0.376944f, 0.136944f, 0.528944f, 160.0f, 1720.0f}},
+    };
+    for (const Node& n : nodes) {
+        const std::size_t start = static_cast<std::size_t>((25 * n.bass + 5 * n.mid + n.treble) * 5);
+        for (std::size_t c = 0; c < 5; ++c) {
+            EXPECT_NEAR(tables::kJcm800ToneStack[start + c], n.values[c], 1e-4f * std::max(1.0f, n.values[c]))
+                << n.bass << n.mid << n.treble << " column " << c;
+        }
+    }
+    const float lowest[5] = {0.18f, 0.004f, 0.004f, 120.0f, 280.0f},
+                highest[5] = {0.46f, 1.0f, 0.58f, 2200.0f, 2856.0f};
+    for (std::size_t i = 0; i < tables::kJcm800ToneStack.size(); ++i) {
+        EXPECT_GE(tables::kJcm800ToneStack[i], lowest[i % 5]) << i;
+        EXPECT_LE(tables::kJcm800ToneStack[i], highest[i % 5]) << i;
+    }
+}
+
+TEST(Jcm800, WorkedValuesOfItsControls) {
+    Jcm800 amp(kBlock, kRate, 1.0f);
+    EXPECT_EQ(peakOf(runNoise(amp, 10, 1.0f)), 0.0f) << "silent until the master volume is set";
+    amp.setMasterVolume(0.5f, true);
+    EXPECT_NEAR(amp.powerAmp().masterTarget(), 0.3f, 1e-6f) << "the t30 taper at half travel";
+    EXPECT_GT(peakOf(runNoise(amp, 1, 1.0f)), 1e-3f) << "driven from the next block";
+
+    struct BiasCase {
+        float knob;
+        float offset;
+    };
+    for (const BiasCase c : {BiasCase{0.0f, 0.2666667f}, BiasCase{0.5f, 0.0f}, BiasCase{1.0f, -0.2666667f}}) {
+        amp.setBias(c.knob, true);
+        EXPECT_NEAR(amp.powerAmp().biasOffset(), c.offset, 1e-6f) << c.knob;
+    }
+    amp.setBias(std::numeric_limits<float>::quiet_NaN(), false);
+    EXPECT_NEAR(amp.powerAmp().biasOffset(), -0.2666667f, 1e-6f) << "a NaN bias keeps the last";
+
+    struct SagCase {
+        int index;
+        int actsAs;
+    };
+    for (const SagCase c : {SagCase{-1, 0}, SagCase{7, 2}, SagCase{1, 1}}) {
+        Jcm800 a(kBlock, kRate, 1.0f), b(kBlock, kRate, 1.0f);
+        a.setSag(c.index, false);
+        b.setSag(c.actsAs, false);
+        EXPECT_EQ(a.supply().threshold(), b.supply().threshold()) << c.index;
+        EXPECT_EQ(a.supply().knee(), b.supply().knee()) << c.index;
+    }
+}
+
+TEST(Jcm800, TheMasterGlidesAtTheBlockRateUnlessImmediate) {
+    Jcm800 jumped(kBlock, kRate, 1.0f), glided(kBlock, kRate, 1.0f);
+    initialise(jumped);
+    initialise(glided);
+    jumped.setMasterVolume(1.0f, true);
+    glided.setMasterVolume(1.0f, false);
+    const std::vector<float> a = runNoise(jumped, 30, 0.5f), b = runNoise(glided, 30, 0.5f);
+    double firstDiff = 0.0, lastDiff = 0.0;
+    for (int i = 0; i < kBlock; ++i) {
+        firstDiff = std::max(firstDiff, double(std::fabs(a[i] - b[i])));
+        const std::size_t k = a.size() - kBlock + i;
+        lastDiff = std::max(lastDiff, double(std::fabs(a[k] - b[k])));
+    }
+    EXPECT_GT(firstDiff, 1e-4);
+    EXPECT_LT(lastDiff, 0.01 * peakOf(a, a.size() - kBlock)) << "reached within a few blocks";
+}
+
+TEST(Jcm800, OppositeInputsGiveSilenceAndSilenceSettlesToSilence) {
+    Jcm800 amp(kBlock, kRate, 1.0f);
+    initialise(amp);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 10; ++b) {
+        std::vector<float> x = noise(kBlock, 11u + static_cast<unsigned>(b)), y = x;
+        for (float& v : y) {
+            v = -v;
+        }
+        amp.process(x.data(), y.data(), outL.data(), outR.data());
+        EXPECT_EQ(peakOf(outL), 0.0f) << "the stages' resting outputs are removed exactly";
+    }
+    runNoise(amp, 20, 1.0f);
+    const std::vector<float> quiet = runNoise(amp, 400, 0.0f);
+    EXPECT_LT(peakOf(quiet, quiet.size() - kBlock), 1e-5f);
+}
+
+TEST(Jcm800, TheControlsMoveTheSound) {
+    struct Case {
+        const char* name;
+        void (Jcm800::*setter)(float, bool);
+        float value;
+    };
+    const Case cases[] = {{"gain", &Jcm800::setGain, 1.0f},         {"bass", &Jcm800::setBass, 1.0f},
+                          {"mid", &Jcm800::setMid, 0.0f},           {"treble", &Jcm800::setTreb, 1.0f},
+                          {"presence", &Jcm800::setPresence, 1.0f}, {"bias", &Jcm800::setBias, 1.0f}};
+    Jcm800 reference(kBlock, kRate, 1.0f);
+    initialise(reference);
+    const std::vector<float> base = runNoise(reference, 12, 1.0f);
+    for (const Case& c : cases) {
+        Jcm800 a(kBlock, kRate, 1.0f);
+        initialise(a);
+        (a.*c.setter)(c.value, true);
+        const std::vector<float> got = runNoise(a, 12, 1.0f);
+        double diff = 0.0;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            diff = std::max(diff, double(std::fabs(got[i] - base[i])));
+        }
+        EXPECT_GT(diff, 1e-4) << c.name;
+    }
+}
+
+TEST(Jcm800, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
+    Jcm800 amp(kBlock, kRate, 1.0f);
+    initialise(amp);
+    std::vector<float> outR(kBlock);
+    expectBoundedUnderHostileSettings(
+        kBlock,
+        [&](float bad) {
+            for (auto setter : {&Jcm800::setGain, &Jcm800::setBass, &Jcm800::setMid, &Jcm800::setTreb, &Jcm800::setBias,
+                                &Jcm800::setMasterVolume, &Jcm800::setPresence}) {
+                (amp.*setter)(bad, bad > 0.5f);
+            }
+            amp.setSag(bad > 0.5f ? 9 : -9, false);
+        },
+        [&](float* l, float* r, float* out) { amp.process(l, r, out, outR.data()); });
+}
+
+} // namespace

@@ -1,0 +1,154 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "HostileSettings.h"
+#include "TestSignals.h"
+
+#include "amp/Kdz100S/Kdz100SBlue.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 256;
+
+using Setter = void (Kdz100SBlue::*)(float, bool);
+const Setter kControls[] = {&Kdz100SBlue::setGain,     &Kdz100SBlue::setBass,   &Kdz100SBlue::setMid,
+                            &Kdz100SBlue::setTreb,     &Kdz100SBlue::setVolume, &Kdz100SBlue::setPresence,
+                            &Kdz100SBlue::setResonance};
+
+void initialise(Kdz100SBlue& amp) {
+    for (Setter setter : kControls) {
+        (amp.*setter)(0.5f, true);
+    }
+}
+
+std::vector<float> runNoise(Kdz100SBlue& amp, int blocks, float level, unsigned seed = 30u) {
+    std::vector<float> out, outL(kBlock), outR(kBlock);
+    for (int b = 0; b < blocks; ++b) {
+        std::vector<float> x = noise(kBlock, seed + static_cast<unsigned>(b));
+        for (float& v : x) {
+            v *= level;
+        }
+        std::vector<float> y = x;
+        amp.process(x.data(), y.data(), outL.data(), outR.data());
+        EXPECT_EQ(outL, outR);
+        out.insert(out.end(), outL.begin(), outL.end());
+    }
+    return out;
+}
+
+TEST(Kdz100SPowerAmp, PresenceAndResonanceFollowTheirTapers) {
+    const Kdz100SPowerAmp amp(kBlock, kRate);
+    struct Case {
+        float knob;
+        float gainDb;
+        float q;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Case c : {Case{0.0f, -3.0f, 0.18f}, Case{1.0f, 5.1f, 0.25f}, Case{0.95f, 3.15f, 0.175f},
+                         Case{1.5f, 5.1f, 0.25f}, Case{nan, -3.0f, 0.18f}}) {
+        const Kdz100SBand bell = amp.presenceBell(c.knob);
+        EXPECT_NEAR(bell.gainDb, c.gainDb, 1e-5f) << c.knob;
+        EXPECT_NEAR(bell.q, c.q, 1e-6f) << c.knob;
+        EXPECT_EQ(bell.freqHz, 4000.0f);
+    }
+    EXPECT_NEAR(amp.resonanceShelf(0.0f).gainDb, -7.6f, 1e-6f);
+    EXPECT_NEAR(amp.resonanceShelf(0.0f).freqHz, 120.0f, 1e-4f);
+    EXPECT_NEAR(amp.resonanceBell(1.0f).freqHz, 170.0f, 1e-4f);
+}
+
+TEST(Kdz100SPowerAmp, SilenceSettlesToSilence) {
+    Kdz100SPowerAmp amp(kBlock, kRate);
+    std::vector<float> block(kBlock);
+    for (int b = 0; b < 400; ++b) {
+        std::fill(block.begin(), block.end(), 0.0f);
+        amp.process(block.data());
+    }
+    EXPECT_LT(peakOf(block), 1e-5f);
+}
+
+TEST(Kdz100SPowerSupply, PassesALevelBelowItsThresholdAndSqueezesOneAbove) {
+    Kdz100SPowerSupply quiet(kRate), loud(kRate);
+    float q = 0.0f, l = 0.0f;
+    for (int i = 0; i < 44100; ++i) {
+        q = quiet.process(40.0f);
+        l = loud.process(520.0f);
+    }
+    EXPECT_FLOAT_EQ(q, 40.0f);
+    EXPECT_NEAR(l / 520.0f, (52.0f / 520.0f + 0.1f) / 1.1f, 1e-3f);
+}
+
+TEST(Kdz100SBlueTonestack, TapersAndHolds) {
+    Kdz100SBlueTonestack stack(kBlock, kRate);
+    stack.setBass(0.0f, true);
+    EXPECT_NEAR(stack.bassTarget(), 0.02f, 1e-7f);
+    stack.setBass(1.0f, true);
+    EXPECT_NEAR(stack.bassTarget(), 0.999f, 1e-7f) << "0.9999 held at 0.999";
+    stack.setVolume(1.0f, true);
+    EXPECT_NEAR(stack.volumeTarget(), 0.97735f, 1e-7f);
+    // A DC input decays to 0 at the network output.
+    std::vector<float> block(kBlock);
+    for (int b = 0; b < 200; ++b) {
+        std::fill(block.begin(), block.end(), 1.0f);
+        stack.process(block.data());
+    }
+    EXPECT_LT(peakOf(block), 1e-4f);
+}
+
+TEST(Kdz100SBlue, SilenceSettlesToSilenceAndTheGainIsHeld) {
+    Kdz100SBlue amp(kBlock, kRate);
+    initialise(amp);
+    EXPECT_GT(peakOf(runNoise(amp, 20, 1.0f)), 1e-3f);
+    const std::vector<float> quiet = runNoise(amp, 600, 0.0f);
+    EXPECT_LT(peakOf(quiet, quiet.size() - kBlock), 1e-5f);
+    struct Case {
+        float value;
+        float sameAs;
+    };
+    for (const Case c : {Case{-0.5f, 0.0f}, Case{2.0f, 1.0f}, Case{std::numeric_limits<float>::quiet_NaN(), 0.0f}}) {
+        Kdz100SBlue a(kBlock, kRate), b(kBlock, kRate);
+        initialise(a);
+        initialise(b);
+        a.setGain(c.value, true);
+        b.setGain(c.sameAs, true);
+        EXPECT_EQ(runNoise(a, 8, 1.0f), runNoise(b, 8, 1.0f)) << c.value;
+    }
+}
+
+TEST(Kdz100SBlue, TheControlsAndTheImpedanceEqualiserMoveTheSound) {
+    Kdz100SBlue reference(kBlock, kRate);
+    initialise(reference);
+    const std::vector<float> base = runNoise(reference, 20, 1.0f);
+    for (Setter setter : kControls) {
+        Kdz100SBlue a(kBlock, kRate);
+        initialise(a);
+        (a.*setter)(1.0f, true);
+        EXPECT_GT(maxDifference(runNoise(a, 20, 1.0f), base), 1e-5);
+    }
+    Kdz100SBlue withEq(kBlock, kRate);
+    initialise(withEq);
+    withEq.setSpeakerImpedanceEnable(true);
+    EXPECT_GT(maxDifference(runNoise(withEq, 20, 1.0f), base), 1e-4);
+}
+
+TEST(Kdz100SBlue, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
+    Kdz100SBlue amp(kBlock, kRate);
+    initialise(amp);
+    std::vector<float> outR(kBlock);
+    expectBoundedUnderHostileSettings(
+        kBlock,
+        [&](float bad) {
+            for (auto setter : kControls) {
+                (amp.*setter)(bad, bad > 0.5f);
+            }
+            amp.setSpeakerImpedanceEnable(bad > 0.5f);
+        },
+        [&](float* l, float* r, float* out) { amp.process(l, r, out, outR.data()); });
+}
+
+} // namespace

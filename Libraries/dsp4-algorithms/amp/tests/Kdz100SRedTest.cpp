@@ -1,0 +1,127 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "HostileSettings.h"
+#include "TestSignals.h"
+
+#include "amp/Kdz100S/Kdz100SRed.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 256;
+
+using Setter = void (Kdz100SRed::*)(float, bool);
+const Setter kControls[] = {&Kdz100SRed::setGain,     &Kdz100SRed::setBass,   &Kdz100SRed::setMid,
+                            &Kdz100SRed::setTreb,     &Kdz100SRed::setVolume, &Kdz100SRed::setPresence,
+                            &Kdz100SRed::setResonance};
+
+void initialise(Kdz100SRed& amp) {
+    for (Setter setter : kControls) {
+        (amp.*setter)(0.5f, true);
+    }
+}
+
+std::vector<float> runNoise(Kdz100SRed& amp, int blocks, float level, unsigned seed = 45u) {
+    std::vector<float> out, outL(kBlock), outR(kBlock);
+    for (int b = 0; b < blocks; ++b) {
+        std::vector<float> x = noise(kBlock, seed + static_cast<unsigned>(b));
+        for (float& v : x) {
+            v *= level;
+        }
+        std::vector<float> y = x;
+        amp.process(x.data(), y.data(), outL.data(), outR.data());
+        EXPECT_EQ(outL, outR);
+        out.insert(out.end(), outL.begin(), outL.end());
+    }
+    return out;
+}
+
+TEST(Kdz100SRedOutputEq, PresenceAndResonanceSetTheirBands) {
+    // Targets: resonance bell gain, presence shelf gain, frequency, Q, top bell gain.
+    struct Case {
+        const char* name;
+        float presence;
+        float resonance;
+        float expected[5];
+    };
+    const Case cases[] = {
+        {"presence 1, resonance 1", 1.0f, 1.0f, {6.50016f, 9.0f, 10000.0f, 0.3f, 6.0f}},
+        {"presence 0.9 keeps the top bell at 0 dB", 0.9f, 0.0f, {0.0f, 4.5f, 10000.0f, 0.3f, 0.0f}},
+        {"presence -0.2 acts as 0", -0.2f, 0.0f, {0.0f, 0.0f, 19000.0f, 0.4f, 0.0f}},
+        {"NaN acts as 0", std::numeric_limits<float>::quiet_NaN(), 0.0f, {0.0f, 0.0f, 19000.0f, 0.4f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        Kdz100SRedOutputEq eq(kBlock, kRate);
+        eq.setPresence(c.presence, true);
+        eq.setResonance(c.resonance, true);
+        for (int s = 0; s < 5; ++s) {
+            EXPECT_NEAR(eq.target(s), c.expected[s], 1e-4f) << c.name << " smoother " << s;
+        }
+    }
+}
+
+TEST(Kdz100SRed, SilentUntilTheVolumeIsSetThenSilenceSettlesToSilence) {
+    Kdz100SRed amp(kBlock, kRate);
+    amp.setGain(0.5f, true);
+    const float muted = peakOf(runNoise(amp, 20, 1.0f));
+    EXPECT_LT(muted, 1e-4f) << "the volume starts at 0";
+    initialise(amp);
+    EXPECT_GT(peakOf(runNoise(amp, 20, 1.0f)), 100.0f * muted);
+    const std::vector<float> quiet = runNoise(amp, 600, 0.0f);
+    EXPECT_LT(peakOf(quiet, quiet.size() - kBlock), 1e-5f);
+    amp.setVolume(1.0f, true);
+    EXPECT_NEAR(amp.tonestack().volumeTarget(), 1.1873f, 1e-6f) << "above unity at full volume";
+}
+
+TEST(Kdz100SRed, AGainGlideTakesSecondsUnlessImmediate) {
+    Kdz100SRed jumped(kBlock, kRate), glided(kBlock, kRate), reference(kBlock, kRate);
+    for (Kdz100SRed* amp : {&jumped, &glided, &reference}) {
+        initialise(*amp);
+    }
+    jumped.setGain(1.0f, true);
+    glided.setGain(1.0f, false);
+    const int blocks = static_cast<int>(kRate) / kBlock; // one second
+    const std::vector<float> a = runNoise(jumped, blocks, 1.0f), b = runNoise(glided, blocks, 1.0f),
+                             r = runNoise(reference, blocks, 1.0f);
+    const std::size_t last = a.size() - kBlock;
+    EXPECT_GT(maxDifference(a, b, last), 0.1 * maxDifference(a, r, last)) << "not settled after one second";
+}
+
+TEST(Kdz100SRed, TheControlsAndTheImpedanceEqualiserMoveTheSound) {
+    Kdz100SRed reference(kBlock, kRate);
+    initialise(reference);
+    const std::vector<float> base = runNoise(reference, 20, 1.0f);
+    for (Setter setter : kControls) {
+        Kdz100SRed a(kBlock, kRate);
+        initialise(a);
+        (a.*setter)(1.0f, true);
+        EXPECT_GT(maxDifference(runNoise(a, 20, 1.0f), base), 1e-5);
+    }
+    Kdz100SRed withEq(kBlock, kRate);
+    initialise(withEq);
+    withEq.setSpeakerImpedanceEnable(true);
+    EXPECT_GT(maxDifference(runNoise(withEq, 20, 1.0f), base), 1e-4);
+}
+
+TEST(Kdz100SRed, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
+    Kdz100SRed amp(kBlock, kRate);
+    initialise(amp);
+    std::vector<float> outR(kBlock);
+    expectBoundedUnderHostileSettings(
+        kBlock,
+        [&](float bad) {
+            for (auto setter : kControls) {
+                (amp.*setter)(bad, bad > 0.5f);
+            }
+            amp.setSpeakerImpedanceEnable(bad > 0.5f);
+        },
+        [&](float* l, float* r, float* out) { amp.process(l, r, out, outR.data()); });
+}
+
+} // namespace

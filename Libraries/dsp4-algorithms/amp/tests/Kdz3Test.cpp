@@ -1,0 +1,153 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "HostileSettings.h"
+#include "TestSignals.h"
+
+#include "amp/Kdz3/Kdz3.h"
+#include "tables/Kdz3Tables.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 256;
+
+void initialise(Kdz3& amp) {
+    for (auto setter : {&Kdz3::setGain, &Kdz3::setBass, &Kdz3::setMid, &Kdz3::setTreb, &Kdz3::setBias,
+                        &Kdz3::setMasterVolume, &Kdz3::setPresence}) {
+        (amp.*setter)(0.5f, true);
+    }
+    amp.setSag(1, true);
+}
+
+std::vector<float> runNoise(Kdz3& amp, int blocks, float level, unsigned seed = 20u) {
+    std::vector<float> out, outL(kBlock), outR(kBlock);
+    for (int b = 0; b < blocks; ++b) {
+        std::vector<float> x = noise(kBlock, seed + static_cast<unsigned>(b));
+        for (float& v : x) {
+            v *= level;
+        }
+        std::vector<float> y = x;
+        amp.process(x.data(), y.data(), outL.data(), outR.data());
+        EXPECT_EQ(outL, outR);
+        out.insert(out.end(), outL.begin(), outL.end());
+    }
+    return out;
+}
+
+TEST(Kdz3ToneStack, TheGridMeetsItsTellingNodes) {
+    struct Node {
+        int bass, mid, treble;
+        float values[5];
+    };
+    const Node nodes[] = {
+        {0, 0, 0, {0.12305f, 0.01105f, 0.007f, 360.0f, 2060.0f}},
+        {2, 2, 2, {0.341241f, 0.089241f, 0.209241f, 206.0f, 1484.0f}},
+        {4, 4, 4, {0.753873f, 0.129873f, 0.345873f, 86.0f, 1160.0f}},
+        {0, 4, 0, {0.208411f, 0.124411f, 0.136411f, 266.0f, 2120.0f}},
+        {4, 0, 4, {0.978415f, 0.001f, 0.316415f, 64.0f, 1284.0f}},
+        {0, 2, 4, {0.187945f, 0.139945f, 0.337945f, 404.0f, 1508.0f}},
+        {4, 2, 0, {0.790784f, 0.054f, 0.076784f, 86.0f, 1058.0f}},
+    };
+    for (const Node& n : nodes) {
+        const std::size_t start = static_cast<std::size_t>((25 * n.bass + 5 * n.mid + n.treble) * 5);
+        for (std::size_t c = 0; c < 5; ++c) {
+            EXPECT_NEAR(tables::kKdz3ToneStack[start + c], n.values[c], 1e-4f * std::max(1.0f, n.values[c]))
+                << n.bass << n.mid << n.treble << " column " << c;
+        }
+    }
+    for (std::size_t i = 0; i < tables::kKdz3ToneStack.size(); ++i) {
+        EXPECT_GT(tables::kKdz3ToneStack[i], 0.0f) << i;
+    }
+}
+
+TEST(Kdz3, WorkedValuesOfItsControls) {
+    Kdz3 amp(kBlock, kRate, 1.0f);
+    EXPECT_EQ(peakOf(runNoise(amp, 10, 1.0f)), 0.0f) << "silent until the master volume is set";
+    amp.setMasterVolume(0.5f, true);
+    EXPECT_NEAR(amp.powerAmp().masterTarget(), 0.3f, 1e-6f);
+    EXPECT_GT(peakOf(runNoise(amp, 2, 1.0f)), 1e-3f);
+    amp.setBias(0.5f, true);
+    EXPECT_EQ(amp.powerAmp().biasOffset(), 0.0f) << "bias 0.5 rests both halves at offset 0";
+    amp.setBias(0.0f, true);
+    EXPECT_NEAR(amp.powerAmp().biasOffset(), 2.0f * -11.0f / 30.0f + 1.0f, 1e-6f);
+    struct SagCase {
+        int index;
+        int actsAs;
+    };
+    for (const SagCase c : {SagCase{3, 2}, SagCase{-1, 0}}) {
+        Kdz3 a(kBlock, kRate, 1.0f), b(kBlock, kRate, 1.0f);
+        a.setSag(c.index, false);
+        b.setSag(c.actsAs, false);
+        EXPECT_EQ(a.supply().threshold(), b.supply().threshold()) << c.index;
+        EXPECT_EQ(a.supply().knee(), b.supply().knee()) << c.index;
+    }
+}
+
+TEST(Kdz3, TheControlsMoveTheSound) {
+    Kdz3 reference(kBlock, kRate, 1.0f);
+    initialise(reference);
+    const std::vector<float> base = runNoise(reference, 20, 1.0f);
+    struct Case {
+        const char* name;
+        void (Kdz3::*setter)(float, bool);
+        float value;
+    };
+    const Case cases[] = {{"gain", &Kdz3::setGain, 0.0f},         {"bass", &Kdz3::setBass, 1.0f},
+                          {"mid", &Kdz3::setMid, 0.0f},           {"treble", &Kdz3::setTreb, 1.0f},
+                          {"presence", &Kdz3::setPresence, 1.0f}, {"master", &Kdz3::setMasterVolume, 1.0f},
+                          {"bias", &Kdz3::setBias, 1.0f}};
+    for (const Case& c : cases) {
+        Kdz3 a(kBlock, kRate, 1.0f);
+        initialise(a);
+        (a.*c.setter)(c.value, true);
+        const std::vector<float> got = runNoise(a, 20, 1.0f);
+        double diff = 0.0;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            diff = std::max(diff, double(std::fabs(got[i] - base[i])));
+        }
+        EXPECT_GT(diff, 1e-4) << c.name;
+    }
+}
+
+TEST(Kdz3, SilenceSettlesToSilenceAndTheMasterGlidesUnlessImmediate) {
+    Kdz3 jumped(kBlock, kRate, 1.0f), glided(kBlock, kRate, 1.0f);
+    initialise(jumped);
+    initialise(glided);
+    jumped.setMasterVolume(1.0f, true);
+    glided.setMasterVolume(1.0f, false);
+    const std::vector<float> a = runNoise(jumped, 30, 0.5f), b = runNoise(glided, 30, 0.5f);
+    double firstDiff = 0.0, lastDiff = 0.0;
+    for (int i = 0; i < kBlock; ++i) {
+        firstDiff = std::max(firstDiff, double(std::fabs(a[i] - b[i])));
+        const std::size_t k = a.size() - kBlock + i;
+        lastDiff = std::max(lastDiff, double(std::fabs(a[k] - b[k])));
+    }
+    EXPECT_GT(firstDiff, 1e-4);
+    EXPECT_LT(lastDiff, 0.01 * peakOf(a, a.size() - kBlock));
+    const std::vector<float> quiet = runNoise(jumped, 400, 0.0f);
+    EXPECT_LT(peakOf(quiet, quiet.size() - kBlock), 1e-5f);
+}
+
+TEST(Kdz3, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
+    Kdz3 amp(kBlock, kRate, 1.0f);
+    initialise(amp);
+    std::vector<float> outR(kBlock);
+    expectBoundedUnderHostileSettings(
+        kBlock,
+        [&](float bad) {
+            for (auto setter : {&Kdz3::setGain, &Kdz3::setBass, &Kdz3::setMid, &Kdz3::setTreb, &Kdz3::setBias,
+                                &Kdz3::setMasterVolume, &Kdz3::setPresence}) {
+                (amp.*setter)(bad, bad > 0.5f);
+            }
+            amp.setSag(bad > 0.5f ? 9 : -9, false);
+        },
+        [&](float* l, float* r, float* out) { amp.process(l, r, out, outR.data()); });
+}
+
+} // namespace

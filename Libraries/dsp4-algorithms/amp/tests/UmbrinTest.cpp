@@ -1,0 +1,141 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "HostileSettings.h"
+#include "TestSignals.h"
+
+#include "amp/Umbrin/Umbrin.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 256;
+
+void initialise(Umbrin& amp) {
+    amp.setGain(0.5f, true);
+    amp.setBass(0.5f, true);
+    amp.setMid(0.5f, true);
+    amp.setTreb(0.5f, true);
+    amp.setBias(0.5f, true);
+    amp.setSag(1, true);
+    amp.setBrightSw(false, false);
+}
+
+std::vector<float> runNoise(Umbrin& amp, int blocks, float level, unsigned seed = 80u) {
+    std::vector<float> out, outL(kBlock), outR(kBlock);
+    for (int b = 0; b < blocks; ++b) {
+        std::vector<float> x = noise(kBlock, seed + static_cast<unsigned>(b));
+        for (float& v : x) {
+            v *= level;
+        }
+        std::vector<float> y = x;
+        amp.process(x.data(), y.data(), outL.data(), outR.data());
+        EXPECT_EQ(outL, outR);
+        out.insert(out.end(), outL.begin(), outL.end());
+    }
+    return out;
+}
+
+TEST(Umbrin, TheToneStartsClosedThenSilenceSettlesToSilence) {
+    Umbrin amp(kBlock, kRate, 1.0f);
+    std::vector<float> first = runNoise(amp, 1, 1.0f);
+    const float opening = peakOf(std::vector<float>(first.begin(), first.begin() + 16));
+    std::vector<float> later = runNoise(amp, 40, 1.0f);
+    EXPECT_LT(opening, 0.05f * peakOf(later, later.size() - kBlock)) << "the band gains rise from 0";
+    const std::vector<float> quiet = runNoise(amp, 600, 0.0f);
+    EXPECT_LT(peakOf(quiet, quiet.size() - kBlock), 1e-5f);
+}
+
+TEST(Umbrin, SettersMapAsTheControlsSay) {
+    struct Case {
+        const char* name;
+        void (*set)(Umbrin&);
+        void (*same)(Umbrin&); // nullptr: must change the sound
+    };
+    const Case cases[] = {
+        {"sag 3 acts as 2", [](Umbrin& a) { a.setSag(3, false); }, [](Umbrin& a) { a.setSag(2, false); }},
+        {"sag -1 acts as 0", [](Umbrin& a) { a.setSag(-1, false); }, [](Umbrin& a) { a.setSag(0, false); }},
+        {"gain 1.5 acts as 1", [](Umbrin& a) { a.setGain(1.5f, true); }, [](Umbrin& a) { a.setGain(1.0f, true); }},
+        {"gain NaN acts as 0", [](Umbrin& a) { a.setGain(std::numeric_limits<float>::quiet_NaN(), true); },
+         [](Umbrin& a) { a.setGain(0.0f, true); }},
+        {"bias NaN keeps the threshold", [](Umbrin& a) { a.setBias(std::numeric_limits<float>::quiet_NaN(), false); },
+         [](Umbrin& a) { a.setBias(0.5f, false); }},
+        {"gain", [](Umbrin& a) { a.setGain(1.0f, true); }, nullptr},
+        {"bass", [](Umbrin& a) { a.setBass(1.0f, true); }, nullptr},
+        {"treble", [](Umbrin& a) { a.setTreb(0.0f, true); }, nullptr},
+        {"bias", [](Umbrin& a) { a.setBias(0.0f, false); }, nullptr},
+        {"bright", [](Umbrin& a) { a.setBrightSw(true, true); }, nullptr},
+    };
+    Umbrin reference(kBlock, kRate, 1.0f);
+    initialise(reference);
+    const std::vector<float> base = runNoise(reference, 30, 2.0f);
+    for (const Case& c : cases) {
+        Umbrin a(kBlock, kRate, 1.0f);
+        initialise(a);
+        c.set(a);
+        const std::vector<float> got = runNoise(a, 30, 2.0f);
+        if (c.same == nullptr) {
+            EXPECT_GT(maxDifference(got, base), 1e-4) << c.name;
+        } else {
+            Umbrin b(kBlock, kRate, 1.0f);
+            initialise(b);
+            c.same(b);
+            EXPECT_EQ(got, runNoise(b, 30, 2.0f)) << c.name;
+        }
+    }
+}
+
+TEST(Umbrin, ALowerSagThresholdSqueezesALoudNote) {
+    Umbrin light(kBlock, kRate, 1.0f), heavy(kBlock, kRate, 1.0f);
+    for (Umbrin* amp : {&light, &heavy}) {
+        initialise(*amp);
+        amp->setGain(1.0f, true);
+    }
+    light.setSag(0, false);
+    heavy.setSag(2, false);
+    const std::vector<float> a = runNoise(light, 40, 8.0f), b = runNoise(heavy, 40, 8.0f);
+    double energyA = 0.0, energyB = 0.0;
+    for (std::size_t i = a.size() / 2; i < a.size(); ++i) {
+        energyA += double(a[i]) * a[i];
+        energyB += double(b[i]) * b[i];
+    }
+    EXPECT_LT(energyB, 0.95 * energyA);
+}
+
+TEST(Umbrin, TheBrightSwitchCrossFadesOverFiftyMilliseconds) {
+    Umbrin jumped(kBlock, kRate, 1.0f), glided(kBlock, kRate, 1.0f);
+    initialise(jumped);
+    initialise(glided);
+    jumped.setBrightSw(true, true);
+    glided.setBrightSw(true, false);
+    const std::vector<float> a = runNoise(jumped, 120, 1.0f), b = runNoise(glided, 120, 1.0f);
+    EXPECT_GT(maxDifference(std::vector<float>(a.begin(), a.begin() + kBlock),
+                            std::vector<float>(b.begin(), b.begin() + kBlock)),
+              1e-4);
+    EXPECT_LT(maxDifference(a, b, a.size() - kBlock), 0.02 * peakOf(a, a.size() - kBlock));
+}
+
+TEST(Umbrin, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
+    Umbrin amp(kBlock, kRate, 1.0f);
+    initialise(amp);
+    std::vector<float> outR(kBlock);
+    expectBoundedUnderHostileSettings(
+        kBlock,
+        [&](float bad) {
+            amp.setGain(bad, bad > 0.5f);
+            amp.setBass(bad, false);
+            amp.setMid(bad, true);
+            amp.setTreb(bad, false);
+            amp.setBias(bad, false);
+            amp.setSag(bad > 0.5f ? 9 : -9, false);
+            amp.setBrightSw(bad > 0.5f, false);
+        },
+        [&](float* l, float* r, float* out) { amp.process(l, r, out, outR.data()); });
+}
+
+} // namespace
