@@ -11,6 +11,11 @@ namespace tables {
 extern const float kPreampTriodeCurveRows[8][4];
 extern const float kPreampTriodeCurveBreakpoints[8];
 
+// A preamp triode and power driver of the Morvel57 (inverting, about 0.995 at x = -1 to -0.995 at
+// x = 1); breakpoints -0.75, -0.5, -0.25, 0, 0.25, 0.5, 0.7.
+extern const float kMorvel57TriodeCurveRows[8][4];
+extern const float kMorvel57TriodeCurveBreakpoints[8];
+
 // The driver stage of the push-pull power amps (25 V grid span); breakpoints -0.75, -0.5, -0.25,
 // 0, 0.25, 0.5, 0.65.
 extern const float kPushPullDriverCurveRows[8][4];

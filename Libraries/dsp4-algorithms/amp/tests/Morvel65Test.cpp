@@ -9,49 +9,21 @@
 
 #include <gtest/gtest.h>
 
-#include "AllocationCounter.h"
-#include "TestSignals.h"
+#include "StereoAmpChecks.h"
 
 #include "amp/Morvel65/Morvel65.h"
 #include "amp/common/Morvel65Tonestack.h"
 
 namespace {
 
-constexpr float kRate = 44100.0f;
-constexpr int kBlock = 64;
+using namespace stereoamp;
+
 constexpr float kPi = 3.14159265358979f;
 
 std::vector<float> sine(int count, float hz, float amplitude, int offset = 0) {
     std::vector<float> v(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         v[static_cast<std::size_t>(i)] = amplitude * std::sin(2.0f * kPi * hz * static_cast<float>(i + offset) / kRate);
-    }
-    return v;
-}
-
-float peakOf(const std::vector<float>& v) {
-    float peak = 0.0f;
-    for (float x : v) {
-        peak = std::max(peak, std::fabs(x));
-    }
-    return peak;
-}
-
-// Runs `blocks` blocks of the same mono input through both channels; returns the last block of outL.
-std::vector<float> run(Morvel65& amp, const std::function<std::vector<float>(int)>& input, int blocks,
-                       int blockSize = kBlock) {
-    std::vector<float> outL(static_cast<std::size_t>(blockSize)), outR(static_cast<std::size_t>(blockSize));
-    for (int b = 0; b < blocks; ++b) {
-        const std::vector<float> in = input(b);
-        amp.process(in.data(), in.data(), outL.data(), outR.data());
-    }
-    return outL;
-}
-
-std::vector<float> noiseBlock(int b) {
-    std::vector<float> v = noise(kBlock, 100u + static_cast<unsigned>(b));
-    for (float& x : v) {
-        x *= 2.0f;
     }
     return v;
 }
@@ -170,32 +142,17 @@ TEST(Morvel65, BothOutputsCarryTheFoldedMonoChain) {
 }
 
 TEST(Morvel65, SilenceSettlesToSilence) {
-    Morvel65 amp(kBlock, kRate, 1.0f);
-    amp.setGain(1.0f, true);
-    run(amp, noiseBlock, 200);
-    const std::vector<float> tail = run(
-        amp, [](int) { return std::vector<float>(kBlock, 0.0f); }, 2000);
-    EXPECT_LT(peakOf(tail), 1e-4f);
-
+    expectSilenceSettles<Morvel65>([](Morvel65& a) { a.setGain(1.0f, true); });
     Morvel65 fresh(kBlock, kRate, 1.0f);
-    const std::vector<float> first = run(
-        fresh, [](int) { return std::vector<float>(kBlock, 0.0f); }, 1);
-    EXPECT_LT(peakOf(first), 1e-3f) << "the stages' resting outputs are removed";
+    EXPECT_LT(peakOf(runSilence(fresh, 1)), 1e-3f) << "the stages' resting outputs are removed";
 }
 
 // The output of a fixed setting over 100 blocks of noise, compared between two setter sequences.
 std::vector<float> afterSettings(const std::function<void(Morvel65&)>& settings) {
-    Morvel65 amp(kBlock, kRate, 1.0f);
-    amp.setGain(0.9f, true);
-    settings(amp);
-    std::vector<float> all;
-    std::vector<float> outL(kBlock), outR(kBlock);
-    for (int b = 0; b < 100; ++b) {
-        const std::vector<float> in = noiseBlock(b);
-        amp.process(in.data(), in.data(), outL.data(), outR.data());
-        all.insert(all.end(), outL.begin(), outL.end());
-    }
-    return all;
+    return stereoamp::afterSettings<Morvel65>([&](Morvel65& a) {
+        a.setGain(0.9f, true);
+        settings(a);
+    });
 }
 
 TEST(Morvel65, SettingsSelectTheirRowsAndPoints) {
@@ -235,52 +192,24 @@ TEST(Morvel65, ImmediateJumpsAndOtherwiseGlides) {
         {"bass", [](Morvel65& a, bool now) { a.setBass(1.0f, now); }},
         {"mid", [](Morvel65& a, bool now) { a.setMid(1.0f, now); }},
         {"treb", [](Morvel65& a, bool now) { a.setTreb(0.0f, now); }},
-        {"bright", [](Morvel65& a, bool now) { a.setBrightSw(true, now); }},
     };
     for (const auto& [name, set] : setters) {
-        Morvel65 jump(kBlock, kRate, 1.0f), glide(kBlock, kRate, 1.0f), reference(kBlock, kRate, 1.0f);
-        for (Morvel65* amp : {&jump, &glide, &reference}) {
-            run(*amp, noiseBlock, 20);
-        }
-        set(jump, true);
-        set(glide, false);
-        const std::vector<float> j = run(jump, noiseBlock, 1), g = run(glide, noiseBlock, 1),
-                                 r = run(reference, noiseBlock, 1);
-        EXPECT_NE(j, g) << name << ": the jump is not the glide";
-        EXPECT_NE(g, r) << name << ": the glide has begun";
-        // Seven seconds later the glide has arrived (the bright blend steps once per block).
-        const std::vector<float> jLate = run(jump, noiseBlock, 5000), gLate = run(glide, noiseBlock, 5000);
-        for (std::size_t i = 0; i < jLate.size(); ++i) {
-            ASSERT_NEAR(jLate[i], gLate[i], 1e-3f * std::max(1.0f, std::fabs(jLate[i]))) << name;
-        }
+        expectImmediateJumpsAndGlideArrives<Morvel65>(name, set);
     }
+    // The bright blend steps once per block: seven seconds.
+    expectImmediateJumpsAndGlideArrives<Morvel65>(
+        "bright", [](Morvel65& a, bool now) { a.setBrightSw(true, now); }, 5000);
 }
 
 TEST(Morvel65, OddBlockEqualsSampleBySample) {
-    constexpr int kOdd = 13;
-    Morvel65 block(kOdd, kRate, 1.0f), single(1, kRate, 1.0f);
-    for (Morvel65* amp : {&block, &single}) {
-        amp->setGain(0.7f, true);
-        amp->setBass(0.3f, true);
-    }
-    std::vector<float> outL(kOdd), outR(kOdd);
-    float one = 0.0f, oneR = 0.0f;
-    for (int b = 0; b < 50; ++b) {
-        const std::vector<float> in = noise(kOdd, 40u + static_cast<unsigned>(b));
-        block.process(in.data(), in.data(), outL.data(), outR.data());
-        for (int i = 0; i < kOdd; ++i) {
-            single.process(&in[static_cast<std::size_t>(i)], &in[static_cast<std::size_t>(i)], &one, &oneR);
-            ASSERT_NEAR(outL[static_cast<std::size_t>(i)], one, 1e-5f) << "block " << b << " sample " << i;
-        }
-    }
+    expectOddBlockEqualsSampleBySample<Morvel65>([](Morvel65& a) {
+        a.setGain(0.7f, true);
+        a.setBass(0.3f, true);
+    });
 }
 
 TEST(Morvel65, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
-    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
-    Morvel65 amp(kBlock, kRate, 1.0f);
-    const std::vector<float> loud = noiseBlock(1), silence(kBlock, 0.0f);
-    std::vector<float> outL(kBlock), outR(kBlock);
-    for (float bad : {nan, inf, -inf, -1e9f, 1e9f, -1.0f, 2.0f, 0.0f, 1.0f}) {
+    expectHostileSettersBounded<Morvel65>([](Morvel65& amp, float bad) {
         amp.setGain(bad, bad > 0.5f);
         amp.setBass(bad, true);
         amp.setMid(bad, false);
@@ -289,18 +218,7 @@ TEST(Morvel65, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
         amp.setSag(bad > 0.0f ? 1000 : -1000, false);
         amp.setBrightSw(bad > 0.5f, false);
         amp.setMasterVolume(bad, false); // not this amp's: logged, no effect
-        for (const std::vector<float>* signal : {&loud, &silence}) {
-            for (int b = 0; b < 30; ++b) {
-                AllocationCounter allocations;
-                amp.process(signal->data(), signal->data(), outL.data(), outR.data());
-                ASSERT_EQ(allocations.count(), 0u) << bad;
-                for (float y : outL) {
-                    ASSERT_TRUE(std::isfinite(y)) << "setting " << bad;
-                    ASSERT_LT(std::fabs(y), 20.0f) << "setting " << bad;
-                }
-            }
-        }
-    }
+    });
 }
 
 TEST(Morvel65OutputEq, LeavesTheFirstTwoFiltersInItsInput) {
