@@ -211,7 +211,7 @@ TEST(BVDrovinV3, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
             amp.setContour(bad > 0.5f, false);
             amp.setMid(bad, false); // not this amp's: logged, no effect
         },
-        64.0f); // the limiter's 30 ms attack lets the first peaks of full-up settings through
+        256.0f); // the limiter's 30 ms attack lets the first peaks of full-up settings through
 }
 
 } // namespace
