@@ -138,3 +138,25 @@ void expectHostileSettersBounded(const std::function<void(Amp&, float)>& setAll,
 }
 
 } // namespace stereoamp
+
+namespace stereoamp {
+
+// A mono-form amp (process(first, last, out) on its own input buffer) as its units drive it: the
+// inputs' mean into the input buffer, the output copied to both sides. The checks above run on it.
+template <typename Amp> struct MonoUnit {
+    MonoUnit(int blockSize, float sampleRate, float level) : amp(blockSize, sampleRate, level), size(blockSize) {}
+
+    void process(const float* inL, const float* inR, float* outL, float* outR) {
+        float* in = amp.getInputBuffer();
+        for (int i = 0; i < size; ++i) {
+            in[i] = (inL[i] + inR[i]) * 0.5f;
+        }
+        amp.process(in, in + size, outL);
+        std::copy(outL, outL + size, outR);
+    }
+
+    Amp amp;
+    int size;
+};
+
+} // namespace stereoamp

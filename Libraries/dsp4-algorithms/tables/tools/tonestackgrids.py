@@ -4,10 +4,10 @@
 A grid holds, at every bass, mid and treble position 0, 0.25, 0.5, 0.75 and 1, the three band gains
 (linear) and the two crossovers (Hz) of a three-band tone stack; row (b * 5 + m) * 5 + t. Only the
 eight corners (and for some grids the centre) are our own measurements of a network; the other rows
-follow from them: each column is interpolated in its logarithm, trilinearly between the corners,
-plus a bump that vanishes on every face of the cube and lifts the centre to its measured row.
-Working in logarithms keeps every gain and crossover positive, and no gain rises above 0.99999 (the
-stacks are passive).
+follow from them: each column is interpolated, trilinearly between the corners, plus a bump that
+vanishes on every face of the cube and lifts the centre to its measured row. Working in logarithms
+keeps every gain and crossover positive (grids with gains of 0 work linearly, held at 0 or above),
+and no gain rises above 0.99999 (the stacks are passive).
 
 Usage: tonestackgrids.py [--check]   (--check: fail when the committed source differs, or a
 measured row is not in its grid as stated)
@@ -22,7 +22,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 OUTPUT = os.path.normpath(os.path.join(HERE, "..", "TonestackGrids.cpp"))
 
 # name -> header, corners ((bass, mid, treble) -> low, mid, high gain, lower and upper crossover in Hz),
-# centre row or None.
+# centre row or None, and whether the columns are interpolated in their logarithms (a grid whose
+# measured gains reach 0 is interpolated linearly and held at 0 or above).
 GRIDS = {
     "kMorvel65TonestackTable": (
         "tables/Morvel65Tables.h",
@@ -37,6 +38,7 @@ GRIDS = {
             (1, 1, 0): (0.5, 0.09, 0.15, 80.0, 2100.0),
         },
         (0.18376, 0.008, 0.34376, 180.0, 2512.0),
+        True,
     ),
     "kMorvel57TonestackTable": (
         "tables/Morvel57Tables.h",
@@ -51,6 +53,22 @@ GRIDS = {
             (0, 1, 1): (0.005, 0.02, 0.88, 300.0, 2660.0),
         },
         None,
+        True,
+    ),
+    "kUberschallTonestackTable": (
+        "tables/UberschallTables.h",
+        {
+            (0, 0, 0): (0.17025, 0.0, 0.0, 544.0, 1600.0),
+            (0, 0, 1): (0.18505, 0.22946, 0.23131, 52.0, 640.0),
+            (1, 0, 0): (0.75337, 0.0, 0.0, 120.0, 1612.0),
+            (0, 1, 0): (0.13791, 0.0, 0.41643, 344.0, 2860.0),
+            (1, 1, 1): (0.58293, 0.15588, 0.49257, 96.0, 2800.0),
+            (1, 0, 1): (0.7, 0.2, 0.23, 60.0, 700.0),
+            (0, 1, 1): (0.15, 0.16, 0.5, 50.0, 2800.0),
+            (1, 1, 0): (0.65, 0.0, 0.4, 110.0, 2800.0),
+        },
+        (0.55128, 0.10601, 0.18026, 128.0, 1448.0),
+        False,
     ),
 }
 MAX_GAIN = 0.99999
@@ -71,34 +89,35 @@ def literal(value):
     return text + "f"
 
 
-def trilinear(corners, column, b, m, t):
+def trilinear(corners, column, b, m, t, logarithmic):
     total = 0.0
     for (cb, cm, ct), row in corners.items():
         weight = (b if cb else 1 - b) * (m if cm else 1 - m) * (t if ct else 1 - t)
-        total += weight * math.log(row[column])
+        total += weight * (math.log(row[column]) if logarithmic else row[column])
     return total
 
 
-def value(corners, centre, column, b, m, t):
-    lifted = trilinear(corners, column, b, m, t)
+def value(corners, centre, logarithmic, column, b, m, t):
+    lifted = trilinear(corners, column, b, m, t, logarithmic)
     if centre is not None:
         bump = 64.0 * b * (1 - b) * m * (1 - m) * t * (1 - t)
-        lifted += bump * (math.log(centre[column]) - trilinear(corners, column, 0.5, 0.5, 0.5))
-    v = math.exp(lifted)
+        target = math.log(centre[column]) if logarithmic else centre[column]
+        lifted += bump * (target - trilinear(corners, column, 0.5, 0.5, 0.5, logarithmic))
+    v = math.exp(lifted) if logarithmic else max(lifted, 0.0)
     return min(v, MAX_GAIN) if column < 3 else v
 
 
-def grid(corners, centre):
+def grid(corners, centre, logarithmic):
     rows = []
     for i in range(5):
         for j in range(5):
             for k in range(5):
-                rows.append([f32(value(corners, centre, c, i / 4, j / 4, k / 4)) for c in range(5)])
+                rows.append([f32(value(corners, centre, logarithmic, c, i / 4, j / 4, k / 4)) for c in range(5)])
     return rows
 
 
 def source(grids):
-    headers = sorted({header for header, _, _ in GRIDS.values()})
+    headers = sorted({grid[0] for grid in GRIDS.values()})
     lines = ["// Written by tables/tools/tonestackgrids.py from the corner and centre rows it holds; do not edit."]
     lines += [f'#include "{h}"' for h in headers] + ["", "// clang-format off", "namespace tables {", ""]
     for name, rows in grids.items():
@@ -113,8 +132,8 @@ def source(grids):
 
 def main():
     grids = {}
-    for name, (_, corners, centre) in GRIDS.items():
-        rows = grid(corners, centre)
+    for name, (_, corners, centre, logarithmic) in GRIDS.items():
+        rows = grid(corners, centre, logarithmic)
         measured = list(corners.items()) + ([((0.5, 0.5, 0.5), centre)] if centre is not None else [])
         for (b, m, t), row in measured:
             got = rows[int((b * 4 * 5 + m * 4) * 5 + t * 4)]
