@@ -28,9 +28,9 @@ const tables::BVAlcornTonestackTables& tablesOf(BVAlcornTonestack::Channel chann
 
 } // namespace
 
-BVAlcornBrightCap::BVAlcornBrightCap(int blockSize, float sampleRate, const tables::BVAlcornTonestackTables& t,
-                                     const char* logTag)
-    : logTag_(logTag), gainTaper_(taperOf(t.brightGainDbTaper)), freqTaper_(taperOf(t.brightFreqTaper)),
+BVAlcornBrightCap::BVAlcornBrightCap(int blockSize, float sampleRate, const std::array<float, 10>& gainDbTaper,
+                                     const std::array<float, 10>& freqTaper, const char* logTag)
+    : logTag_(logTag), gainTaper_(taperOf(gainDbTaper)), freqTaper_(taperOf(freqTaper)),
       shelf_(blockSize, sampleRate, 0.0f, 0.0f, 7250.0f) {}
 
 void BVAlcornBrightCap::setVolume(float knob) {
@@ -45,7 +45,8 @@ BVAlcornTonestack::BVAlcornTonestack(int blockSize, float sampleRate, Channel ch
     : tables_(tablesOf(channel)), channel_(channel),
       logTag_(logTag), tapers_{taperOf(tables_.bassTaper), taperOf(tables_.middleTaper), taperOf(tables_.trebleTaper),
                                taperOf(tables_.volumeTaper)},
-      network_(blockSize, sampleRate, tables_.components), bright_(blockSize, sampleRate, tables_, logTag) {}
+      network_(blockSize, sampleRate, tables_.components),
+      bright_(blockSize, sampleRate, tables_.brightGainDbTaper, tables_.brightFreqTaper, logTag) {}
 
 float BVAlcornTonestack::fit(int control, float knob) const {
     const tables::BVAlcornKnobFit* fits[4] = {&tables_.bassFit, &tables_.middleFit, &tables_.trebleFit,

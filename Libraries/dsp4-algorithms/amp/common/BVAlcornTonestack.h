@@ -10,7 +10,9 @@
 // Volume knob (ten-entry tapers); flat (0 dB at 7250 Hz) until the first volume change.
 class BVAlcornBrightCap : public PushbuttonFilter::IFilter {
 public:
-    BVAlcornBrightCap(int blockSize, float sampleRate, const tables::BVAlcornTonestackTables& t, const char* logTag);
+    // Gain at Nyquist (dB) and corner (Hz) tapers, ten entries each.
+    BVAlcornBrightCap(int blockSize, float sampleRate, const std::array<float, 10>& gainDbTaper,
+                      const std::array<float, 10>& freqTaper, const char* logTag);
     void process(float* block) override { shelf_.processBlock(block); }
     void setVolume(float knob);
 
@@ -23,8 +25,9 @@ private:
 
 class BVAlcornBrightSwitch : public PushbuttonFilter {
 public:
-    BVAlcornBrightSwitch(int blockSize, float sampleRate, const tables::BVAlcornTonestackTables& t, const char* tag)
-        : PushbuttonFilter(&cap_, blockSize, sampleRate), cap_(blockSize, sampleRate, t, tag) {}
+    BVAlcornBrightSwitch(int blockSize, float sampleRate, const std::array<float, 10>& gainDbTaper,
+                         const std::array<float, 10>& freqTaper, const char* tag)
+        : PushbuttonFilter(&cap_, blockSize, sampleRate), cap_(blockSize, sampleRate, gainDbTaper, freqTaper, tag) {}
     BVAlcornBrightCap& cap() { return cap_; }
 
 private:

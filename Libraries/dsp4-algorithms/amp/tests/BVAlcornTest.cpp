@@ -74,7 +74,7 @@ TEST(BVAlcorn, KnobFitsAndTapersGiveTheStatedPositions) {
 
 // The steady gain of the bright cap at Nyquist (alternating samples).
 float brightCapNyquistDb(const tables::BVAlcornTonestackTables& t, float volume) {
-    BVAlcornBrightCap cap(kBlock, kRate, t, "test");
+    BVAlcornBrightCap cap(kBlock, kRate, t.brightGainDbTaper, t.brightFreqTaper, "test");
     cap.setVolume(volume);
     std::vector<float> block(kBlock);
     float peak = 0.0f;
