@@ -7,6 +7,10 @@ BVAlcornToneNetwork::BVAlcornToneNetwork(int blockSize, float sampleRate, const 
     : blockSize_(blockSize > 0 ? blockSize : 0), k_(2.0 * static_cast<double>(sampleRate)), bass_(sampleRate),
       middle_(sampleRate), treble_(sampleRate), volume_(sampleRate) {
     foldComponents(components.data(), constants_.data());
+    for (int j = 0; j < kTermCount; ++j) {
+        const Term& t = kTerms[j];
+        monomial_[static_cast<std::size_t>(j)] = ((t.bass * 2 + t.middle) * 3 + t.treble) * 3 + t.volume;
+    }
     for (SmoothedValue* p : {&bass_, &middle_, &treble_, &volume_}) {
         p->setImmediate(0.5f);
     }
@@ -23,15 +27,25 @@ void BVAlcornToneNetwork::set(SmoothedValue& value, float position, bool immedia
 
 std::array<double, 8> BVAlcornToneNetwork::analogCoefficients(double bass, double middle, double treble,
                                                               double volume) const {
-    const double b[2] = {1.0, bass};
-    const double m[2] = {1.0, middle};
     const double t[3] = {1.0, treble, treble * treble};
     const double v[3] = {1.0, volume, volume * volume};
+    double monomials[36];
+    int index = 0;
+    for (double b : {1.0, bass}) {
+        for (double m : {1.0, middle}) {
+            const double bm = b * m;
+            for (double tk : t) {
+                const double bmt = bm * tk;
+                for (double vk : v) {
+                    monomials[index++] = bmt * vk;
+                }
+            }
+        }
+    }
     std::array<double, 8> out{};
     for (int j = 0; j < kTermCount; ++j) {
-        const Term& term = kTerms[j];
-        out[static_cast<std::size_t>(term.coefficient)] +=
-            constants_[static_cast<std::size_t>(j)] * b[term.bass] * m[term.middle] * t[term.treble] * v[term.volume];
+        out[static_cast<std::size_t>(kTerms[j].coefficient)] +=
+            constants_[static_cast<std::size_t>(j)] * monomials[monomial_[static_cast<std::size_t>(j)]];
     }
     return out;
 }

@@ -54,6 +54,9 @@ private:
     int blockSize_;
     double k_;
     std::array<double, kTermCount> constants_{};
+    // Per term, its monomial's index among the 36 products of bass^0..1, middle^0..1, treble^0..2
+    // and volume^0..2.
+    std::array<int, kTermCount> monomial_{};
     SmoothedValue bass_;
     SmoothedValue middle_;
     SmoothedValue treble_;
