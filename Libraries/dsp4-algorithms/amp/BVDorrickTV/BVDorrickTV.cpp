@@ -1,5 +1,7 @@
 #include "amp/BVDorrickTV/BVDorrickTV.h"
 
+#include "amp/common/StageHelpers.h"
+
 #include <cmath>
 #include <cstddef>
 
@@ -10,22 +12,13 @@
 
 namespace {
 
+using ampstage::blockRate;
+using ampstage::scale;
+using ampstage::taperOf;
+using ampstage::validBlock;
+
 constexpr const char* kTag = "BVDorrickTVPreamp";
 constexpr int kOversampling = BVDorrickTVPreamp::kOversampling;
-
-int validBlock(int blockSize) {
-    return blockSize > 0 ? blockSize : 0;
-}
-
-template <std::size_t N> TaperPiecewiseLinear taperOf(const std::array<float, N>& list) {
-    TaperPiecewiseLinear taper;
-    taper.init(tables::endpoints(list));
-    return taper;
-}
-
-float blockRate(float sampleRate, int blockSize) {
-    return sampleRate / static_cast<float>(blockSize > 0 ? blockSize : 1);
-}
 
 TubeStageBiasShift triode(float gridRange, float bias, float inputGain, float curveScale, float offset,
                           float sampleRate, int blockSize) {
@@ -34,12 +27,6 @@ TubeStageBiasShift triode(float gridRange, float bias, float inputGain, float cu
     return TubeStageBiasShift(
         record, PiecewiseCubic(tables::kPreampTriodeCurveRows, tables::kPreampTriodeCurveBreakpoints, curveScale, 1.0f),
         offset, kOversampling * blockSize);
-}
-
-void scale(float* block, int n, float gain) {
-    for (int i = 0; i < n; ++i) {
-        block[i] *= gain;
-    }
 }
 
 } // namespace

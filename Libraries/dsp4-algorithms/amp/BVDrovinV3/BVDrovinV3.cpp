@@ -1,5 +1,7 @@
 #include "amp/BVDrovinV3/BVDrovinV3.h"
 
+#include "amp/common/StageHelpers.h"
+
 #include <cmath>
 #include <cstddef>
 
@@ -9,18 +11,12 @@
 
 namespace {
 
+using ampstage::setSmoothed;
+using ampstage::taperOf;
+using ampstage::validBlock;
+
 constexpr const char* kPreampTag = "BVDrovinV3Preamp";
 constexpr const char* kOverdriveTag = "BVDrovinV3PreampOverdrive";
-
-int validBlock(int blockSize) {
-    return blockSize > 0 ? blockSize : 0;
-}
-
-template <std::size_t N> TaperPiecewiseLinear taperOf(const std::array<float, N>& list) {
-    TaperPiecewiseLinear taper;
-    taper.init(tables::endpoints(list));
-    return taper;
-}
 
 // The knob taper of each EQ band and the range its mapped value is held in.
 struct BandTaper {
@@ -41,14 +37,6 @@ const VoicingSection kVoicingSections[8] = {
     {0, tables::kBVDrovinV3BassShelfTaper},  {1, tables::kBVDrovinV3MidLoPeakTaper},
     {1, tables::kBVDrovinV3MidLoShelfTaper}, {2, tables::kBVDrovinV3MidHiPeakTaper},
     {2, tables::kBVDrovinV3MidHiShelfTaper}, {3, tables::kBVDrovinV3TrebPeakTaper}};
-
-void setSmoothed(SmoothedValue& value, float target, bool immediate) {
-    if (immediate) {
-        value.setImmediate(target);
-    } else {
-        value.setTarget(target);
-    }
-}
 
 void setSwitch(PushbuttonFilter& button, bool on, bool immediate) {
     if (immediate) {

@@ -1,5 +1,7 @@
 #include "amp/BVWrennet57/BVWrennet57.h"
 
+#include "amp/common/StageHelpers.h"
+
 #include <cmath>
 #include <cstddef>
 
@@ -9,12 +11,13 @@
 
 namespace {
 
+using ampstage::blockRate;
+using ampstage::setSmoothed;
+using ampstage::taperOf;
+using ampstage::validBlock;
+
 constexpr int kOversampling = BVWrennet57Preamp::kOversampling;
 constexpr int kResamplerOrder = 10;
-
-int validBlock(int blockSize) {
-    return blockSize > 0 ? blockSize : 0;
-}
 
 // The fitted rows of a curve widened once to double, in static storage, so that the spline is
 // evaluated in double precision on the same cubics.
@@ -37,24 +40,6 @@ template <int N, const tables::FittedSpline<N>& Curve> const typename CubicSplin
 template <int N, const tables::FittedSpline<N>& Curve> CubicSpline<N, double> splineOf() {
     return CubicSpline<N, double>(widenedRows<N, Curve>(), static_cast<double>(Curve.scale),
                                   static_cast<double>(Curve.lo), static_cast<double>(Curve.hi));
-}
-
-template <std::size_t N> TaperPiecewiseLinear taperOf(const std::array<float, N>& list) {
-    TaperPiecewiseLinear taper;
-    taper.init(tables::endpoints(list));
-    return taper;
-}
-
-void setSmoothed(SmoothedValue& value, float target, bool immediate) {
-    if (immediate) {
-        value.setImmediate(target);
-    } else {
-        value.setTarget(target);
-    }
-}
-
-float blockRate(float sampleRate, int blockSize) {
-    return sampleRate / static_cast<float>(blockSize > 0 ? blockSize : 1);
 }
 
 } // namespace

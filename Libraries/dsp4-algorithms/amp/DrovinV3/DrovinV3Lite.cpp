@@ -1,5 +1,7 @@
 #include "amp/DrovinV3/DrovinV3Lite.h"
 
+#include "amp/common/StageHelpers.h"
+
 #include <cmath>
 #include <cstddef>
 
@@ -7,11 +9,9 @@
 
 namespace {
 
-constexpr const char* kPreampTag = "DrovinV3LitePreamp";
+using ampstage::validBlock;
 
-int validBlock(int blockSize) {
-    return blockSize > 0 ? blockSize : 0;
-}
+constexpr const char* kPreampTag = "DrovinV3LitePreamp";
 
 // The knob as the band's value: 0..1, -15 to +15 dB.
 float bandValue(float knob) {

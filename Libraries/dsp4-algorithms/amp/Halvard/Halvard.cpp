@@ -1,5 +1,7 @@
 #include "amp/Halvard/Halvard.h"
 
+#include "amp/common/StageHelpers.h"
+
 #include <cmath>
 #include <cstddef>
 
@@ -10,12 +12,13 @@
 
 namespace {
 
+using ampstage::clampTo;
+using ampstage::setSmoothed;
+using ampstage::taperOf;
+using ampstage::validBlock;
+
 constexpr const char* kTag = "RUVO_Halvard";
 constexpr int kOversampling = HalvardPreamp::kOversampling;
-
-int validBlock(int blockSize) {
-    return blockSize > 0 ? blockSize : 0;
-}
 
 CurveStage<PiecewiseCubic> stageOf(const tables::FittedPiecewiseCubic<10>& c, int count,
                                    const CurveStageSettings& settings = {}) {
@@ -27,24 +30,6 @@ CurveStage<PiecewiseCubic> stageOf(const tables::FittedPiecewiseCubic<10>& c, in
 // oversampled rate.
 CurveStageSettings biasShaper(float sampleRate) {
     return CurveStageSettings(46.2f, 0.00033f, 0.0106f, 0.0f, kOversampling * sampleRate, 0.0f, 0.0f);
-}
-
-template <std::size_t N> TaperPiecewiseLinear taperOf(const std::array<float, N>& list) {
-    TaperPiecewiseLinear taper;
-    taper.init(tables::endpoints(list));
-    return taper;
-}
-
-float clampTo(float v, float lo, float hi) {
-    return v > lo ? (v < hi ? v : hi) : lo;
-}
-
-void setSmoothed(SmoothedValue& value, float target, bool immediate) {
-    if (immediate) {
-        value.setImmediate(target);
-    } else {
-        value.setTarget(target);
-    }
 }
 
 // The tone network's parts: treble cap C1, bass cap C2, mid cap C3; treble pot R1, bass pot R2,

@@ -1,5 +1,7 @@
 #include "amp/Morvel57/Morvel57.h"
 
+#include "amp/common/StageHelpers.h"
+
 #include <cmath>
 #include <cstddef>
 
@@ -9,12 +11,10 @@
 
 namespace {
 
+using ampstage::validBlock;
+
 constexpr float kCouplingHz = 10.0f;
 constexpr float kDcBlockerHz = 10.0f;
-
-int validBlock(int blockSize) {
-    return blockSize > 0 ? blockSize : 0;
-}
 
 std::size_t oversampledSize(int blockSize) {
     return static_cast<std::size_t>(3 * validBlock(blockSize));

@@ -1,5 +1,7 @@
 #include "amp/Ubershall/Uberschall.h"
 
+#include "amp/common/StageHelpers.h"
+
 #include <cmath>
 #include <cstddef>
 
@@ -9,12 +11,10 @@
 
 namespace {
 
+using ampstage::validBlock;
+
 constexpr int kOversampling = UberschallPreamp::kOversampling;
 constexpr float kTwoPi = 6.28318530717958647692f;
-
-int validBlock(int blockSize) {
-    return blockSize > 0 ? blockSize : 0;
-}
 
 PiecewiseCubic curveOf(const tables::FittedPiecewiseCubic<8>& c) {
     return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);

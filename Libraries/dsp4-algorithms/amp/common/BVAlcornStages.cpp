@@ -1,5 +1,7 @@
 #include "amp/common/BVAlcornStages.h"
 
+#include "amp/common/StageHelpers.h"
+
 #include <cmath>
 #include <cstddef>
 
@@ -7,17 +9,10 @@
 
 namespace {
 
+using ampstage::scale;
+using ampstage::validBlock;
+
 constexpr int kOversampling = 3;
-
-int validBlock(int blockSize) {
-    return blockSize > 0 ? blockSize : 0;
-}
-
-void scale(float* block, int n, float gain) {
-    for (int i = 0; i < n; ++i) {
-        block[i] *= gain;
-    }
-}
 
 PiecewiseCubic curveOf(const tables::BVAlcornPowerCurve& c) {
     return PiecewiseCubic(PiecewiseCubic::kWithEndRows, c.rows, c.breakpoints, c.scale, c.lo, c.hi);

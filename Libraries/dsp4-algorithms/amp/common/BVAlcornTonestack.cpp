@@ -1,5 +1,7 @@
 #include "amp/common/BVAlcornTonestack.h"
 
+#include "amp/common/StageHelpers.h"
+
 #include <cmath>
 
 #include "dsp4-utility/VelmarLogger.h"
@@ -7,11 +9,7 @@
 
 namespace {
 
-TaperPiecewiseLinear taperOf(const std::array<float, 10>& list) {
-    TaperPiecewiseLinear taper;
-    taper.init(tables::endpoints(list));
-    return taper;
-}
+using ampstage::taperOf;
 
 float evaluateFit(const tables::BVAlcornKnobFit& fit, float x) {
     double k = 0.0;

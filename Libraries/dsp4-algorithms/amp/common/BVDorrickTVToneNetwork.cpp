@@ -1,23 +1,16 @@
 #include "amp/common/BVDorrickTVToneNetwork.h"
 
+#include "amp/common/StageHelpers.h"
+
 #include <cmath>
 #include <cstddef>
 
 namespace {
 
+using ampstage::clampTo;
+using ampstage::setSmoothed;
+
 constexpr double kOpen = 1000000.0;
-
-float clampTo(float v, float lo, float hi) {
-    return v > lo ? (v < hi ? v : hi) : lo;
-}
-
-void setSmoothed(SmoothedValue& value, float target, bool immediate) {
-    if (immediate) {
-        value.setImmediate(target);
-    } else {
-        value.setTarget(target);
-    }
-}
 
 // c[j][k]: the coefficient of z^-k in (1 - z^-1)^j (1 + z^-1)^(6 - j).
 struct BilinearTable {

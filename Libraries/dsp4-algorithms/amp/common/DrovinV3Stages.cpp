@@ -1,16 +1,16 @@
 #include "amp/common/DrovinV3Stages.h"
 
+#include "amp/common/StageHelpers.h"
+
 #include <cmath>
 #include <cstddef>
 
 namespace {
 
+using ampstage::validBlock;
+
 constexpr int kOversampling = 3;
 constexpr int kResamplerOrder = 6;
-
-int validBlock(int blockSize) {
-    return blockSize > 0 ? blockSize : 0;
-}
 
 // The "t30" taper grows exponentially past its ends (a knob of 1e9 would give infinity): knobs
 // reach it held within 0..1.

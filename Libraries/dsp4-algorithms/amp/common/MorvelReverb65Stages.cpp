@@ -1,5 +1,7 @@
 #include "amp/common/MorvelReverb65Stages.h"
 
+#include "amp/common/StageHelpers.h"
+
 #include <cmath>
 #include <cstddef>
 #include <utility>
@@ -11,23 +13,11 @@
 
 namespace {
 
+using ampstage::scale;
+using ampstage::taperOf;
+using ampstage::validBlock;
+
 constexpr int kOversampling = 3;
-
-int validBlock(int blockSize) {
-    return blockSize > 0 ? blockSize : 0;
-}
-
-void scale(float* block, int n, float gain) {
-    for (int i = 0; i < n; ++i) {
-        block[i] *= gain;
-    }
-}
-
-TaperPiecewiseLinear taperOf(const std::array<float, 10>& list) {
-    TaperPiecewiseLinear taper;
-    taper.init(tables::endpoints(list));
-    return taper;
-}
 
 const tables::MorvelReverb65TonestackTables& tablesOf(MorvelReverb65Tonestack::Channel channel) {
     return channel == MorvelReverb65Tonestack::Channel::vibrato ? tables::kMorvelReverb65VibratoTonestack
