@@ -70,8 +70,15 @@ std::array<double, 10> BVAlcornToneNetwork::digitalCoefficients(double bass, dou
 
 void BVAlcornToneNetwork::process(float* block) {
     for (int i = 0; i < blockSize_; ++i) {
-        const std::array<double, 10> k =
-            digitalCoefficients(bass_.process(), middle_.process(), treble_.process(), volume_.process());
+        const float positions[4] = {bass_.process(), middle_.process(), treble_.process(), volume_.process()};
+        if (positions[0] != lastPositions_[0] || positions[1] != lastPositions_[1] ||
+            positions[2] != lastPositions_[2] || positions[3] != lastPositions_[3]) {
+            current_ = digitalCoefficients(positions[0], positions[1], positions[2], positions[3]);
+            for (int j = 0; j < 4; ++j) {
+                lastPositions_[j] = positions[j];
+            }
+        }
+        const std::array<double, 10>& k = current_;
         const double x = block[i];
         const double y = (k[0] * x + k[1] * x_[0] + k[2] * x_[1] + k[3] * x_[2] + k[4] * x_[3] - k[6] * y_[0] -
                           k[7] * y_[1] - k[8] * y_[2] - k[9] * y_[3]) /

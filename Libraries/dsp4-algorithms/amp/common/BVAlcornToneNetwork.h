@@ -61,6 +61,9 @@ private:
     SmoothedValue middle_;
     SmoothedValue treble_;
     SmoothedValue volume_;
+    // The coefficients of the last positions: recomputed only when a position moved.
+    std::array<double, 10> current_{};
+    float lastPositions_[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
     double x_[4] = {0.0, 0.0, 0.0, 0.0};
     double y_[4] = {0.0, 0.0, 0.0, 0.0};
 };

@@ -112,7 +112,15 @@ std::array<double, 18> CorlanSablinToneNetworks::coefficients(double inst, doubl
 
 void CorlanSablinToneNetworks::process(float* instrument, float* mic) {
     for (int i = 0; i < blockSize_; ++i) {
-        const std::array<double, 18> c = coefficients(inst_.process(), mic_.process(), tone_.process());
+        const float positions[3] = {inst_.process(), mic_.process(), tone_.process()};
+        if (positions[0] != lastPositions_[0] || positions[1] != lastPositions_[1] ||
+            positions[2] != lastPositions_[2]) {
+            current_ = coefficients(positions[0], positions[1], positions[2]);
+            for (int k = 0; k < 3; ++k) {
+                lastPositions_[k] = positions[k];
+            }
+        }
+        const std::array<double, 18>& c = current_;
         instrument[i] = static_cast<float>(filter(c, 0, instrument[i], xA_, yA_));
         mic[i] = static_cast<float>(filter(c, 6, mic[i], xB_, yB_));
     }
