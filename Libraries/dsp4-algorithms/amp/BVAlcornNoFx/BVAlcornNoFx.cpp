@@ -1,17 +1,5 @@
 #include "amp/BVAlcornNoFx/BVAlcornNoFx.h"
 
-#include <cstddef>
-
 BVAlcornNoFx::BVAlcornNoFx(int blockSize, float sampleRate)
-    : blockSize_(blockSize > 0 ? blockSize : 0),
-      preamp_(blockSize_, sampleRate, false, nullptr, "BVAlcornVibratoPreampNoFx", "BVAlcornVibratoTonestackNoFx"),
-      output_(blockSize_, sampleRate, 30.0f, true), work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
-
-void BVAlcornNoFx::process(const float* inL, const float* inR, float* outL, float* outR) {
-    float* w = work_.data();
-    for (int i = 0; i < blockSize_; ++i) {
-        w[i] = (inL[i] + inR[i]) * 0.5f;
-    }
-    preamp_.process(w);
-    output_.process(w, outL, outR);
-}
+    : ComboChannel(blockSize, sampleRate, 30.0f, true, false, nullptr, "BVAlcornVibratoPreampNoFx",
+                   "BVAlcornVibratoTonestackNoFx") {}

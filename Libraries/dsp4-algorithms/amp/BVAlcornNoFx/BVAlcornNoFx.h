@@ -1,7 +1,6 @@
 #pragma once
 
-#include <vector>
-
+#include "amp/common/ComboChannel.h"
 #include "amp/common/BVAlcornStages.h"
 
 // The BVAlcorn vibrato channel without its reverb and tremolo: (inL + inR) / 2, the vibrato preamp
@@ -11,21 +10,13 @@
 //
 // Setters and process on the one thread that owns the unit; nothing is allocated after
 // construction. Every block holds the constructed block size.
-class BVAlcornNoFx {
+class BVAlcornNoFx : public ComboChannel<BVAlcornVibratoPreamp, BVAlcornOutputChain> {
 public:
     BVAlcornNoFx(int blockSize, float sampleRate);
 
-    void setGain(float value, bool immediate) { preamp_.tonestack().setVolume(value, immediate); }
-    void setBass(float value, bool immediate) { preamp_.tonestack().setBass(value, immediate); }
-    void setMid(float value, bool immediate) { preamp_.tonestack().setMiddle(value, immediate); }
-    void setTreb(float value, bool immediate) { preamp_.tonestack().setTreble(value, immediate); }
-    void setBrightSw(bool value, bool immediate) { preamp_.setBrightSw(value, immediate); }
-
-    void process(const float* inL, const float* inR, float* outL, float* outR);
-
-private:
-    int blockSize_;
-    BVAlcornVibratoPreamp preamp_;
-    BVAlcornOutputChain output_;
-    std::vector<float> work_;
+    void setGain(float value, bool immediate) { preamp().tonestack().setVolume(value, immediate); }
+    void setBass(float value, bool immediate) { preamp().tonestack().setBass(value, immediate); }
+    void setMid(float value, bool immediate) { preamp().tonestack().setMiddle(value, immediate); }
+    void setTreb(float value, bool immediate) { preamp().tonestack().setTreble(value, immediate); }
+    void setBrightSw(bool value, bool immediate) { preamp().setBrightSw(value, immediate); }
 };

@@ -1,16 +1,3 @@
 #include "amp/BVAlcornNormal/BVAlcornNormal.h"
 
-#include <cstddef>
-
-BVAlcornNormal::BVAlcornNormal(int blockSize, float sampleRate)
-    : blockSize_(blockSize > 0 ? blockSize : 0), preamp_(blockSize_, sampleRate),
-      output_(blockSize_, sampleRate, 5.0f, false), work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
-
-void BVAlcornNormal::process(const float* inL, const float* inR, float* outL, float* outR) {
-    float* w = work_.data();
-    for (int i = 0; i < blockSize_; ++i) {
-        w[i] = (inL[i] + inR[i]) * 0.5f;
-    }
-    preamp_.process(w);
-    output_.process(w, outL, outR);
-}
+BVAlcornNormal::BVAlcornNormal(int blockSize, float sampleRate) : ComboChannel(blockSize, sampleRate, 5.0f, false) {}

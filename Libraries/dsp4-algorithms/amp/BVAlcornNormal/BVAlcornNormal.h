@@ -1,7 +1,6 @@
 #pragma once
 
-#include <vector>
-
+#include "amp/common/ComboChannel.h"
 #include "amp/common/BVAlcornStages.h"
 
 // The BVAlcorn normal channel: (inL + inR) / 2, the normal preamp (two triodes at three times the
@@ -11,21 +10,13 @@
 //
 // Setters and process on the one thread that owns the unit; nothing is allocated after
 // construction. Every block holds the constructed block size.
-class BVAlcornNormal {
+class BVAlcornNormal : public ComboChannel<BVAlcornNormalPreamp, BVAlcornOutputChain> {
 public:
     BVAlcornNormal(int blockSize, float sampleRate);
 
-    void setVolume(float value, bool immediate) { preamp_.tonestack().setVolume(value, immediate); }
-    void setBass(float value, bool immediate) { preamp_.tonestack().setBass(value, immediate); }
-    void setMid(float /*value*/, bool /*immediate*/) { preamp_.tonestack().setMiddleFixed(); }
-    void setTreb(float value, bool immediate) { preamp_.tonestack().setTreble(value, immediate); }
-    void setBrightSw(bool value, bool immediate) { preamp_.setBrightSw(value, immediate); }
-
-    void process(const float* inL, const float* inR, float* outL, float* outR);
-
-private:
-    int blockSize_;
-    BVAlcornNormalPreamp preamp_;
-    BVAlcornOutputChain output_;
-    std::vector<float> work_;
+    void setVolume(float value, bool immediate) { preamp().tonestack().setVolume(value, immediate); }
+    void setBass(float value, bool immediate) { preamp().tonestack().setBass(value, immediate); }
+    void setMid(float /*value*/, bool /*immediate*/) { preamp().tonestack().setMiddleFixed(); }
+    void setTreb(float value, bool immediate) { preamp().tonestack().setTreble(value, immediate); }
+    void setBrightSw(bool value, bool immediate) { preamp().setBrightSw(value, immediate); }
 };

@@ -1,18 +1,7 @@
 #include "amp/BVAlcornVibratoBVS/BVAlcornVibratoBVS.h"
 
-#include <cstddef>
 #include <utility>
 
 BVAlcornVibratoBVS::BVAlcornVibratoBVS(int blockSize, float sampleRate, std::shared_ptr<BVReverbConvolver> convolver)
-    : blockSize_(blockSize > 0 ? blockSize : 0),
-      preamp_(blockSize_, sampleRate, true, std::move(convolver), "BVAlcornVibratoPreamp", "BVAlcornVibratoTonestack"),
-      output_(blockSize_, sampleRate, 30.0f, true), work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
-
-void BVAlcornVibratoBVS::process(const float* inL, const float* inR, float* outL, float* outR) {
-    float* w = work_.data();
-    for (int i = 0; i < blockSize_; ++i) {
-        w[i] = (inL[i] + inR[i]) * 0.5f;
-    }
-    preamp_.process(w);
-    output_.process(w, outL, outR);
-}
+    : ComboChannel(blockSize, sampleRate, 30.0f, true, true, std::move(convolver), "BVAlcornVibratoPreamp",
+                   "BVAlcornVibratoTonestack") {}

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <vector>
-
+#include "amp/common/ComboChannel.h"
 #include "amp/common/MorvelReverb65Stages.h"
 
 // The MorvelReverb65 normal channel: (inL + inR) / 2, the normal preamp (two triodes at three
@@ -10,23 +9,15 @@
 //
 // Setters and process on the one thread that owns the unit; nothing is allocated after
 // construction. Every block holds the constructed block size.
-class MorvelReverb65Normal {
+class MorvelReverb65Normal : public ComboChannel<MorvelReverb65Preamp, MorvelReverb65OutputChain> {
 public:
     MorvelReverb65Normal(int blockSize, float sampleRate);
 
-    void setVolume(float value, bool immediate) { preamp_.tonestack().setVolume(value, immediate); }
-    void setBass(float value, bool immediate) { preamp_.tonestack().setBass(value, immediate); }
-    void setMid(float value, bool immediate) { preamp_.tonestack().setMiddle(value, immediate); }
-    void setTreb(float value, bool immediate) { preamp_.tonestack().setTreble(value, immediate); }
-    void setBrightSw(bool value, bool immediate) { preamp_.setBrightSw(value, immediate); }
+    void setVolume(float value, bool immediate) { preamp().tonestack().setVolume(value, immediate); }
+    void setBass(float value, bool immediate) { preamp().tonestack().setBass(value, immediate); }
+    void setMid(float value, bool immediate) { preamp().tonestack().setMiddle(value, immediate); }
+    void setTreb(float value, bool immediate) { preamp().tonestack().setTreble(value, immediate); }
+    void setBrightSw(bool value, bool immediate) { preamp().setBrightSw(value, immediate); }
     // Not called by the units.
-    void setSag(int setting) { output_.setSag(setting); }
-
-    void process(const float* inL, const float* inR, float* outL, float* outR);
-
-private:
-    int blockSize_;
-    MorvelReverb65Preamp preamp_;
-    MorvelReverb65OutputChain output_;
-    std::vector<float> work_;
+    void setSag(int setting) { output().setSag(setting); }
 };
