@@ -14,5 +14,8 @@ constexpr std::array<float, 12> kBVWrennet57ShelfGainTaper{0.0f, 0.0f, 7.0f, 6.0
                                                            3.0f, 4.0f, 5.5f, 5.8f, 5.8f, 5.8f};
 constexpr std::array<float, 12> kBVWrennet57ShelfQTaper{1.5f, 1.5f, 1.5f, 2.0f, 3.0f, 3.0f,
                                                         3.0f, 3.0f, 2.0f, 1.8f, 1.5f, 1.5f};
+constexpr std::array<float, 12> kBVWrennet57VolumeTaper{3.1622778e-5f, 0.002f,      0.014962357f, 0.077179149f,
+                                                        0.25f,         0.43f,       0.58f,        0.71614343f,
+                                                        0.89125091f,   0.96605086f, 0.99311602f,  0.99540544f};
 
 } // namespace tables

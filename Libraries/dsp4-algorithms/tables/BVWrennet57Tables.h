@@ -19,5 +19,7 @@ extern const std::array<float, 12> kBVWrennet57Peak5kGainTaper;
 extern const std::array<float, 12> kBVWrennet57ShelfGainTaper;
 // The value handed to that shelf's set-Q.
 extern const std::array<float, 12> kBVWrennet57ShelfQTaper;
+// The preamp's gain between its two triodes (linear), -90 dB at Volume 0.
+extern const std::array<float, 12> kBVWrennet57VolumeTaper;
 
 } // namespace tables

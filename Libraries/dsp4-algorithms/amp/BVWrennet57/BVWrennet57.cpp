@@ -1,0 +1,183 @@
+#include "amp/BVWrennet57/BVWrennet57.h"
+
+#include "amp/common/StageHelpers.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "tables/BVWrennet57Tables.h"
+#include "tables/EndpointList.h"
+#include "tables/fitted/BVWrennet57Curves.h"
+
+namespace {
+
+using ampstage::blockRate;
+using ampstage::setSmoothed;
+using ampstage::taperOf;
+using ampstage::validBlock;
+
+constexpr int kOversampling = BVWrennet57Preamp::kOversampling;
+constexpr int kResamplerOrder = 10;
+
+// The fitted rows of a curve widened once to double, in static storage, so that the spline is
+// evaluated in double precision on the same cubics.
+template <int N, const tables::FittedSpline<N>& Curve> const typename CubicSpline<N, double>::Row* widenedRows() {
+    struct Rows {
+        double rows[N + 1][4];
+    };
+    static const Rows widened = [] {
+        Rows r{};
+        for (int i = 0; i <= N; ++i) {
+            for (int k = 0; k < 4; ++k) {
+                r.rows[i][k] = static_cast<double>(Curve.rows[i][k]);
+            }
+        }
+        return r;
+    }();
+    return widened.rows;
+}
+
+template <int N, const tables::FittedSpline<N>& Curve> CubicSpline<N, double> splineOf() {
+    return CubicSpline<N, double>(widenedRows<N, Curve>(), static_cast<double>(Curve.scale),
+                                  static_cast<double>(Curve.lo), static_cast<double>(Curve.hi));
+}
+
+} // namespace
+
+BVWrennet57Preamp::BVWrennet57Preamp(int blockSize, float sampleRate)
+    : blockSize_(validBlock(blockSize)), resampler_(blockSize_, kOversampling, kResamplerOrder),
+      base_(static_cast<std::size_t>(blockSize_), 0.0f),
+      oversampled_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f),
+      inputShelf_(-1.5f, 13000.0f, 1.7f, sampleRate), coupling1_(14.1f, sampleRate, blockSize_),
+      interstagePeak_(4.3f, 64.0f, 0.48f, kOversampling * sampleRate),
+      coupling2_(15.0f, kOversampling * sampleRate, kOversampling * blockSize_),
+      triode1_(splineOf<100, tables::kBVWrennet57Triode1Curve>()),
+      triode2_(splineOf<250, tables::kBVWrennet57Triode2Curve>()), volume_(kOversampling * sampleRate),
+      volumeTaper_(taperOf(tables::kBVWrennet57VolumeTaper)), outputHighPass_(5.0f, sampleRate, blockSize_) {
+    volume_.setImmediate(volumeTaper_.calc(0.5f));
+}
+
+void BVWrennet57Preamp::process(float* block) {
+    const int n = blockSize_;
+    float* b = base_.data();
+    float* u = oversampled_.data();
+    float* uEnd = u + oversampled_.size();
+    inputShelf_.process(block, block + n, b);
+    coupling1_.processBlock(b, b);
+    resampler_.getUpsampler().upsample(b, u, n, kOversampling);
+    resampler_.getUpFilter()->process(u, uEnd, u);
+    for (std::size_t i = 0; i < oversampled_.size(); ++i) {
+        u[i] = static_cast<float>(triode1_.calc(u[i])) * volume_.process();
+    }
+    interstagePeak_.process(u, uEnd, u);
+    coupling2_.processBlock(u, u);
+    for (std::size_t i = 0; i < oversampled_.size(); ++i) {
+        u[i] = static_cast<float>(triode2_.calc(u[i]));
+    }
+    resampler_.getDownFilter()->process(u, uEnd, u);
+    resampler_.getDownsampler().downsample(u, b, n, kOversampling);
+    outputHighPass_.processBlock(b, block);
+}
+
+void BVWrennet57Preamp::setVolume(float volume, bool immediate) {
+    setSmoothed(volume_, volumeTaper_.calc(volume), immediate);
+}
+
+BVWrennet57PowerAmp::BVWrennet57PowerAmp(int blockSize, float sampleRate)
+    : blockSize_(validBlock(blockSize)), resampler_(blockSize_, kOversampling, kResamplerOrder),
+      oversampled_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f),
+      inputPeak_(-1.2f, 200.0f, 0.5f, sampleRate), highPass_(0.0f, 35.0f, 0.3f, sampleRate),
+      tube_(CurveStageSettings(14.0f, 0.004f, 0.01f, 0.0f, kOversampling * sampleRate, 0.0f, 0.0f),
+            splineOf<75, tables::kBVWrennet57PowerTubeCurve>(), kOversampling, blockSize_),
+      outputHighPass_(5.0f, sampleRate, blockSize_) {}
+
+void BVWrennet57PowerAmp::process(float* block) {
+    const int n = blockSize_;
+    float* u = oversampled_.data();
+    float* uEnd = u + oversampled_.size();
+    inputPeak_.process(block, block + n, block);
+    for (int i = 0; i < n; ++i) {
+        block[i] *= 1.0839269f; // +0.7 dB
+    }
+    resampler_.getUpsampler().upsample(block, u, n, kOversampling);
+    resampler_.getUpFilter()->process(u, uEnd, u);
+    tube_.processBiased(u, uEnd, u);
+    resampler_.getDownFilter()->process(u, uEnd, u);
+    resampler_.getDownsampler().downsample(u, block, n, kOversampling);
+    highPass_.process(block, block + n, block);
+    outputHighPass_.processBlock(block, block);
+}
+
+BVWrennet57VolumeEq::BVWrennet57VolumeEq(int blockSize, float sampleRate)
+    : blockSize_(validBlock(blockSize)), lowShelf_(-4.3f, 90.0f, 2.0f, sampleRate),
+      lowPeak_(0.7f, 250.0f, 0.7f, sampleRate), tapers_{taperOf(tables::kBVWrennet57ShelfGainTaper),
+                                                        taperOf(tables::kBVWrennet57ShelfQTaper),
+                                                        taperOf(tables::kBVWrennet57Peak12kGainTaper),
+                                                        taperOf(tables::kBVWrennet57Peak12kQTaper),
+                                                        taperOf(tables::kBVWrennet57Peak5kGainTaper),
+                                                        taperOf(tables::kBVWrennet57Peak5kFreqTaper)},
+      highShelf_(0.0f, 16000.0f, 3.0f, sampleRate), peak12k_(-1.5f, 12000.0f, 0.7f, sampleRate),
+      peak5k_(-0.5f, 5000.0f, 0.7f, sampleRate), values_{SmoothedValue(blockRate(sampleRate, blockSize)),
+                                                         SmoothedValue(blockRate(sampleRate, blockSize)),
+                                                         SmoothedValue(blockRate(sampleRate, blockSize)),
+                                                         SmoothedValue(blockRate(sampleRate, blockSize)),
+                                                         SmoothedValue(blockRate(sampleRate, blockSize)),
+                                                         SmoothedValue(blockRate(sampleRate, blockSize))} {}
+
+void BVWrennet57VolumeEq::setVolume(float volume, bool immediate) {
+    for (int k = 0; k < 6; ++k) {
+        setSmoothed(values_[k], tapers_[k].calc(volume), immediate);
+    }
+}
+
+void BVWrennet57VolumeEq::process(float* block) {
+    float v[6];
+    for (int k = 0; k < 6; ++k) {
+        v[k] = values_[k].process();
+    }
+    highShelf_.setGain(v[0]);
+    highShelf_.setQ(v[1]);
+    peak12k_.setGain(v[2]);
+    peak12k_.setQ(v[3]);
+    peak5k_.setGain(v[4]);
+    peak5k_.setFreq(v[5]);
+    float* end = block + blockSize_;
+    lowShelf_.process(block, end, block);
+    lowPeak_.process(block, end, block);
+    highShelf_.process(block, end, block);
+    peak12k_.process(block, end, block);
+    peak5k_.process(block, end, block);
+}
+
+BVWrennet57::BVWrennet57(int blockSize, float sampleRate)
+    : blockSize_(validBlock(blockSize)), work_(static_cast<std::size_t>(blockSize_), 0.0f),
+      preamp_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate),
+      powerSupply_(blockSize_, sampleRate, 0.01f, 0.04f, 13.16185f, 2.65f, 2.8389f), volumeEq_(blockSize_, sampleRate) {
+    preamp_.setVolume(0.5f, true);
+    volumeEq_.setVolume(0.5f, true);
+}
+
+void BVWrennet57::setVolume(float volume, bool immediate) {
+    if (std::isnan(volume)) {
+        return;
+    }
+    const float v = volume > 0.0f ? (volume < 1.0f ? volume : 1.0f) : 0.0f;
+    preamp_.setVolume(v, immediate);
+    volumeEq_.setVolume(v, immediate);
+}
+
+void BVWrennet57::process(const float* inL, const float* inR, float* outL, float* outR) {
+    float* w = work_.data();
+    for (int i = 0; i < blockSize_; ++i) {
+        w[i] = (inL[i] + inR[i]) * 0.5f;
+    }
+    preamp_.process(w);
+    volumeEq_.process(w);
+    powerAmp_.process(w);
+    powerSupply_.process(w);
+    for (int i = 0; i < blockSize_; ++i) {
+        const float y = -w[i] * kOutputGain;
+        outL[i] = y;
+        outR[i] = y;
+    }
+}

@@ -1,0 +1,221 @@
+#include "amp/CorlanSablin/CorlanSablin.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "amp/common/StageHelpers.h"
+#include "tables/fitted/CorlanSablinCurves.h"
+
+namespace {
+
+using ampstage::clampTo;
+using ampstage::setSmoothed;
+using ampstage::validBlock;
+
+constexpr int kOversampling = 3;
+constexpr float kKnee = 0.8182f;
+
+template <int N> CubicSpline<N, float> splineOf(const tables::FittedSpline<N>& c) {
+    return CubicSpline<N, float>(c.rows, c.scale, c.lo, c.hi);
+}
+
+float followCoef(float seconds, float rate) {
+    return 1.0f - std::exp(-1.0f / (seconds * rate));
+}
+
+} // namespace
+
+CorlanSablinPreamp::CorlanSablinPreamp(int blockSize, float sampleRate)
+    : blockSize_(validBlock(blockSize)), oversampledRate_(kOversampling * sampleRate),
+      attack_(followCoef(0.02025f, oversampledRate_)), release_(followCoef(0.0345f, oversampledRate_)),
+      outputDcBlocker_(10.0f, sampleRate, 0.0f), instDcBlocker_(8.0f, oversampledRate_, 0.0f),
+      micDcBlocker_(9.0f, oversampledRate_, 0.0f), trebleCut_(-2.0f, 18000.0f, 0.45f, oversampledRate_),
+      lowPass_(15000.0f, oversampledRate_), instCurve_(splineOf(tables::kCorlanSablinInstrumentCurve)),
+      micCurve_(splineOf(tables::kCorlanSablinMicCurve)), thirdCurve_(splineOf(tables::kCorlanSablinThirdStageCurve)),
+      networks_(kOversampling * blockSize_, oversampledRate_),
+      instOver_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f),
+      micOver_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f) {}
+
+void CorlanSablinPreamp::gridSettingsFor(float knob) {
+    if (knob >= kKnee) {
+        const float t = (knob - kKnee) * 5.50055f;
+        release_ = followCoef(0.0345f + 0.1005f * t, oversampledRate_);
+        maximumFactor_ = 1.0f + 0.7f * t;
+        threshold_ = 2.91f - 1.82f * t;
+    } else {
+        release_ = followCoef(0.0345f, oversampledRate_);
+        maximumFactor_ = 1.0f;
+        threshold_ = 2.91f;
+    }
+}
+
+void CorlanSablinPreamp::setInstKnob(float knob) {
+    instKnob_ = knob;
+    if (knob >= micKnob_) {
+        gridSettingsFor(knob);
+    }
+}
+
+void CorlanSablinPreamp::setMicKnob(float knob) {
+    micKnob_ = knob;
+    if (knob > instKnob_) {
+        gridSettingsFor(knob);
+    }
+}
+
+void CorlanSablinPreamp::process(const float* instrument, const float* mic, float* out) {
+    const int n = blockSize_;
+    const std::size_t m = instOver_.size();
+    float* a = instOver_.data();
+    float* b = micOver_.data();
+    Upsampler().upsample(instrument, a, n, kOversampling);
+    instAntiImaging_.process(a, a + m, a);
+    for (std::size_t i = 0; i < m; ++i) {
+        a[i] = instCurve_.calc(a[i]);
+    }
+    instDcBlocker_.processHighPass(a, a + m, a);
+    Upsampler().upsample(mic, b, n, kOversampling);
+    micAntiImaging_.process(b, b + m, b);
+    for (std::size_t i = 0; i < m; ++i) {
+        b[i] = micCurve_.calc(b[i]) * 1.1350108f; // +1.1 dB
+    }
+    micDcBlocker_.processHighPass(b, b + m, b);
+    networks_.process(a, b);
+    for (std::size_t i = 0; i < m; ++i) {
+        a[i] = (a[i] + b[i]) * 1.23f;
+    }
+    trebleCut_.process(a, a + m, a);
+    lowPass_.processBlock(a, a + m, a);
+    for (std::size_t i = 0; i < m; ++i) {
+        const float x = a[i];
+        if (x - shift_ > threshold_) {
+            factor_ += (maximumFactor_ - factor_) * attack_;
+            shift_ += (x - threshold_ - 2.0f * shift_) * attack_;
+        } else {
+            factor_ += (1.0f - factor_) * release_;
+            shift_ -= shift_ * release_;
+        }
+        a[i] = thirdCurve_.calc(x - shift_ * factor_);
+    }
+    // A non-finite sample must not hold the shift at NaN for good.
+    if (!std::isfinite(shift_) || !std::isfinite(factor_)) {
+        shift_ = 0.0f;
+        factor_ = 1.0f;
+    }
+    antiAliasing_.process(a, a + m, a);
+    Downsampler().downsample(a, out, n, kOversampling);
+    outputDcBlocker_.processHighPass(out, out + n, out);
+}
+
+CorlanSablinPowerAmp::CorlanSablinPowerAmp(int blockSize, float sampleRate)
+    : blockSize_(validBlock(blockSize)), inputDcBlocker_(35.0f, sampleRate, 0.0f),
+      presence_(3.0f, 18000.0f, 0.42f, sampleRate), sagThreshold_(TimeConstantSec{0.0032f}, sampleRate),
+      branchA_(splineOf(tables::kCorlanSablinPowerACurve)), branchB_(splineOf(tables::kCorlanSablinPowerBCurve)),
+      outputA_(CurveStageSettings(21.4f, 0.0128f, 0.0648f, 0.0f, kOversampling * sampleRate, 0.0f, 0.0f),
+               splineOf(tables::kCorlanSablinOutputACurve), 1, 1),
+      outputB_(CurveStageSettings(21.4f, 0.000342f, 0.053735f, 0.0f, kOversampling * sampleRate, 0.0f, 0.0f),
+               splineOf(tables::kCorlanSablinOutputBCurve), 1, 1),
+      droopB_(std::exp(-1.0f / (sampleRate * 0.00394f))), droopC_(std::exp(-1.0f / (sampleRate * 0.0503f))),
+      droopD_(std::exp(-1.0f / (sampleRate * 0.05f))), base_(static_cast<std::size_t>(blockSize_), 0.0f),
+      over_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f) {
+    sagThreshold_.setImmediate(18.0f);
+}
+
+void CorlanSablinPowerAmp::updateSag(bool immediate) {
+    float threshold = 18.0f;
+    if (instKnob_ > kKnee && micKnob_ > kKnee) {
+        const float f = (instKnob_ + micKnob_) * 0.5f;
+        threshold = 176.0f * f - 121.0f * f * f - 45.0f;
+    }
+    setSmoothed(sagThreshold_, threshold, immediate);
+}
+
+void CorlanSablinPowerAmp::setInstKnob(float knob, bool immediate) {
+    instKnob_ = clampTo(knob, 0.0001f, 0.9999f);
+    updateSag(immediate);
+}
+
+void CorlanSablinPowerAmp::setMicKnob(float knob, bool immediate) {
+    micKnob_ = clampTo(knob, 0.0001f, 0.9999f);
+    updateSag(immediate);
+}
+
+void CorlanSablinPowerAmp::process(float* block) {
+    const int n = blockSize_;
+    const std::size_t m = over_.size();
+    float* base = base_.data();
+    float* c = over_.data();
+    inputDcBlocker_.processHighPass(block, block + n, base);
+    presence_.process(base, base + n, base);
+    Upsampler().upsample(base, c, n, kOversampling);
+    antiImaging_.process(c, c + m, c);
+    for (std::size_t i = 0; i < m; ++i) {
+        const float x = c[i];
+        float level = 27.0f;
+        if (x - droopShift_ > droopThreshold_) {
+            droopFactor_ += (2.2f - droopFactor_) * (1.0f - droopB_);
+            droopShift_ += (x - droopThreshold_ - 2.0f * droopShift_) * (1.0f - droopB_);
+            level = 27.0f - droopFactor_ * droopShift_;
+        } else {
+            droopFactor_ += (1.0f - droopFactor_) * (1.0f - droopC_);
+            droopShift_ += (droopThreshold_ - 27.0f - droopShift_) * (1.0f - droopC_);
+        }
+        droopSmoothed_ = droopD_ * droopSmoothed_ + (1.0f - droopD_) * level;
+        droopThreshold_ = droopSmoothed_;
+        const float v = x - droopFactor_ * droopShift_;
+        const float a = outputA_.evaluateBiasShift(branchA_.calc(v) * 1.2445146f);
+        const float b = outputB_.evaluateBiasShift(branchB_.calc(v) * 1.2445146f);
+        c[i] = a + b - 8.47304e-5f;
+    }
+    if (!std::isfinite(droopShift_) || !std::isfinite(droopFactor_) || !std::isfinite(droopSmoothed_)) {
+        droopShift_ = 0.0f;
+        droopFactor_ = 1.0f;
+        droopSmoothed_ = 0.0f;
+        droopThreshold_ = 27.0f;
+    }
+    antiAliasing_.process(c, c + m, c);
+    Downsampler().downsample(c, block, n, kOversampling);
+    for (int i = 0; i < n; ++i) {
+        const float threshold = sagThreshold_.process();
+        const float level = std::fabs(1.3f * block[i]);
+        block[i] *= (threshold / (level > threshold ? level : threshold) + 0.1f) * 0.9090909f;
+    }
+}
+
+CorlanSablin::CorlanSablin(int blockSize, float sampleRate)
+    : blockSize_(validBlock(blockSize)), instGain_(TimeConstantSec{0.0032f}, sampleRate),
+      micGain_(TimeConstantSec{0.0032f}, sampleRate), preamp_(blockSize_, sampleRate),
+      powerAmp_(blockSize_, sampleRate), outputShelf_(-5.5f, 60.0f, 0.707f, sampleRate),
+      output_(static_cast<std::size_t>(blockSize_), 0.0f), input_(static_cast<std::size_t>(blockSize_), 0.0f),
+      instrument_(static_cast<std::size_t>(blockSize_), 0.0f), mic_(static_cast<std::size_t>(blockSize_), 0.0f) {
+    // The routing the units use: both inputs on, instrument 0.883 and mic 0.803.
+    instGain_.setImmediate(0.883f);
+    micGain_.setImmediate(0.803f);
+}
+
+void CorlanSablin::setInstVolume(float value, bool immediate) {
+    preamp_.networks().setInstVolume(value, immediate);
+    preamp_.setInstKnob(value);
+    powerAmp_.setInstKnob(value, immediate);
+}
+
+void CorlanSablin::setMicVolume(float value, bool immediate) {
+    preamp_.networks().setMicVolume(value, immediate);
+    preamp_.setMicKnob(value);
+    powerAmp_.setMicKnob(value, immediate);
+}
+
+void CorlanSablin::process(const float* first, const float* /*last*/, float* out) {
+    const int n = blockSize_;
+    for (int i = 0; i < n; ++i) {
+        instrument_[static_cast<std::size_t>(i)] = instGain_.process() * first[i];
+        mic_[static_cast<std::size_t>(i)] = micGain_.process() * first[i];
+    }
+    float* o = output_.data();
+    preamp_.process(instrument_.data(), mic_.data(), o);
+    powerAmp_.process(o);
+    for (int i = 0; i < n; ++i) {
+        o[i] *= 0.02444335f;
+    }
+    outputShelf_.process(o, o + n, out);
+}

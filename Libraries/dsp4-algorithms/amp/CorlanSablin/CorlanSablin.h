@@ -1,0 +1,134 @@
+#pragma once
+
+#include <vector>
+
+#include "amp/common/CorlanSablinToneNetwork.h"
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/CurveStage.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The CorlanSablin preamp at three times the rate: each channel's input triode between tenth-order
+// filters, the two volume-and-tone networks (summed x 1.23), a treble cut and 15 kHz low-pass, the
+// grid-conduction shift (its release, ceiling and threshold following the louder volume knob), the
+// third stage, decimation and a 10 Hz DC blocker.
+class CorlanSablinPreamp {
+public:
+    CorlanSablinPreamp(int blockSize, float sampleRate);
+    // The two paths of blockSize samples into out.
+    void process(const float* instrument, const float* mic, float* out);
+
+    CorlanSablinToneNetworks& networks() { return networks_; }
+    // The grid-conduction settings follow the louder of the two volume knobs.
+    void setInstKnob(float knob);
+    void setMicKnob(float knob);
+
+    float threshold() const { return threshold_; }
+    float maximumFactor() const { return maximumFactor_; }
+
+private:
+    void gridSettingsFor(float knob);
+
+    int blockSize_;
+    float oversampledRate_;
+    float attack_;
+    float release_;
+    float shift_ = 0.0f;
+    float threshold_ = 2.91f;
+    float instKnob_ = 0.0f;
+    float micKnob_ = 0.0f;
+    float maximumFactor_ = 1.0f;
+    float factor_ = 1.0f;
+    OnePoleLag outputDcBlocker_;
+    OnePoleLag instDcBlocker_;
+    OnePoleLag micDcBlocker_;
+    SVHighShelf trebleCut_;
+    OnePoleLpf lowPass_;
+    CubicSpline<23, float> instCurve_;
+    CubicSpline<27, float> micCurve_;
+    CubicSpline<29, float> thirdCurve_;
+    CorlanSablinToneNetworks networks_;
+    UpDownSampler::UpSampleFilter310 instAntiImaging_;
+    UpDownSampler::UpSampleFilter310 micAntiImaging_;
+    UpDownSampler::UpSampleFilter310 antiAliasing_;
+    std::vector<float> instOver_;
+    std::vector<float> micOver_;
+};
+
+// The CorlanSablin power amp: a 35 Hz high-pass and presence lift, then at three times the rate the
+// supply droop, the two mirrored branches (x 1.9 dB each) through their output stages with their own
+// grid-conduction shifts, summed; decimation; then the sag against a threshold that follows the two
+// volume knobs when both are high.
+class CorlanSablinPowerAmp {
+public:
+    CorlanSablinPowerAmp(int blockSize, float sampleRate);
+    void process(float* block);
+
+    // Knobs held within 0.0001..0.9999; the sag threshold follows when both exceed 0.8182.
+    void setInstKnob(float knob, bool immediate);
+    void setMicKnob(float knob, bool immediate);
+    float sagThreshold() const { return sagThreshold_.getTarget(); }
+
+private:
+    void updateSag(bool immediate);
+
+    int blockSize_;
+    OnePoleLag inputDcBlocker_;
+    SVHighShelf presence_;
+    SmoothedValue sagThreshold_;
+    CubicSpline<49, float> branchA_;
+    CubicSpline<53, float> branchB_;
+    CurveStage<CubicSpline<33, float>> outputA_;
+    CurveStage<CubicSpline<33, float>> outputB_;
+    UpDownSampler::UpSampleFilter310 antiImaging_;
+    UpDownSampler::UpSampleFilter310 antiAliasing_;
+    float droopShift_ = 0.0f;
+    float droopFactor_ = 1.0f;
+    float droopThreshold_ = 27.0f;
+    float droopSmoothed_ = 0.0f;
+    float droopB_;
+    float droopC_;
+    float droopD_;
+    float instKnob_ = 0.0001f;
+    float micKnob_ = 0.0001f;
+    std::vector<float> base_;
+    std::vector<float> over_;
+};
+
+// The CorlanSablin two-input amp: the mono input weighted into an instrument and a mic path (0.883
+// and 0.803), the preamp, the power amp, x 0.02444335 and a -5.5 dB low shelf at 60 Hz. Its three
+// controls (instrument volume, mic volume, shared tone) have setters of their own. The unit fills
+// getInputBuffer() with (L + R) / 2 and copies the output to both sides.
+//
+// Setters and process on the one thread that owns the unit; nothing is allocated after
+// construction. Every block holds the constructed block size.
+class CorlanSablin {
+public:
+    CorlanSablin(int blockSize, float sampleRate);
+
+    void setInstVolume(float value, bool immediate);
+    void setMicVolume(float value, bool immediate);
+    void setTone(float value, bool immediate) { preamp_.networks().setTone(value, immediate); }
+
+    float* getInputBuffer() { return input_.data(); }
+    // [first, last) of the block size into out; out may be first.
+    void process(const float* first, const float* last, float* out);
+
+    const CorlanSablinPreamp& preamp() const { return preamp_; }
+    const CorlanSablinPowerAmp& powerAmp() const { return powerAmp_; }
+
+private:
+    int blockSize_;
+    SmoothedValue instGain_;
+    SmoothedValue micGain_;
+    CorlanSablinPreamp preamp_;
+    CorlanSablinPowerAmp powerAmp_;
+    SVLowShelf outputShelf_;
+    std::vector<float> output_;
+    std::vector<float> input_;
+    std::vector<float> instrument_;
+    std::vector<float> mic_;
+};

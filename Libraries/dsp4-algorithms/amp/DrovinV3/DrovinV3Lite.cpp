@@ -1,0 +1,119 @@
+#include "amp/DrovinV3/DrovinV3Lite.h"
+
+#include "amp/common/StageHelpers.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+
+using ampstage::validBlock;
+
+constexpr const char* kPreampTag = "DrovinV3LitePreamp";
+
+// The knob as the band's value: 0..1, -15 to +15 dB.
+float bandValue(float knob) {
+    return knob > 0.0f ? (knob < 1.0f ? knob : 1.0f) : 0.0f;
+}
+
+} // namespace
+
+DrovinV3LitePreamp::DrovinV3LitePreamp(int blockSize, float sampleRate)
+    : blockSize_(validBlock(blockSize)), bright_(blockSize_, sampleRate), gainTaper_("t30"),
+      gain_(0.0f, TimeConstantSec{0.0032f}, sampleRate), contour_(blockSize_, sampleRate),
+      dcBlocker_(10.0f, sampleRate, 0.0f) {}
+
+void DrovinV3LitePreamp::process(float* block) {
+    bright_.process(block);
+    for (int i = 0; i < blockSize_; ++i) {
+        block[i] *= gain_.process();
+    }
+    contour_.process(block);
+    dcBlocker_.processHighPass(block, block + blockSize_, block);
+}
+
+void DrovinV3LitePreamp::setGain(float knob, bool immediate) {
+    vlx::VelmarLogger::log("DrovinV3LitePreampOverdrive", "setGain(%2.2f, %d)", static_cast<double>(knob),
+                           immediate ? 1 : 0);
+    if (!std::isfinite(knob)) {
+        return;
+    }
+    const float gain = drovinV3PreampGain(gainTaper_, knob);
+    if (immediate) {
+        gain_.setImmediate(gain);
+    } else {
+        gain_.setTarget(gain);
+    }
+}
+
+void DrovinV3LitePreamp::setBright(bool on, bool immediate) {
+    vlx::VelmarLogger::log(kPreampTag, "setBright(%d, %d)", on ? 1 : 0, immediate ? 1 : 0);
+    if (immediate) {
+        bright_.setEnabledImmediate(on);
+    } else {
+        bright_.setEnabled(on);
+    }
+}
+
+void DrovinV3LitePreamp::setContour(bool on, bool immediate) {
+    vlx::VelmarLogger::log(kPreampTag, "setContour(%d, %d)", on ? 1 : 0, immediate ? 1 : 0);
+    contour_.set(on, immediate);
+}
+
+DrovinV3Lite::DrovinV3Lite(int blockSize, float sampleRate, float level)
+    : blockSize_(validBlock(blockSize)), inputGain_(level / kLevelForUnitScale), preamp_(blockSize_, sampleRate),
+      tonestack_(blockSize_, sampleRate, 50.0f, 0.0f), master_(blockSize_, sampleRate, -6.0f),
+      work_(static_cast<std::size_t>(blockSize_), 0.0f) {
+    for (int band = 0; band < 4; ++band) {
+        tonestack_.setBand(band, 0.5f, false);
+    }
+    setMasterVolume(1.0f, false);
+}
+
+void DrovinV3Lite::setBass(float value, bool /*immediate*/) {
+    tonestack_.setBand(0, bandValue(value), false);
+}
+
+void DrovinV3Lite::setMid(float value, bool /*immediate*/) {
+    tonestack_.setBand(1, bandValue(value), false);
+}
+
+void DrovinV3Lite::setMidHi(float value, bool /*immediate*/) {
+    tonestack_.setBand(2, bandValue(value), false);
+}
+
+void DrovinV3Lite::setTreb(float value, bool /*immediate*/) {
+    tonestack_.setBand(3, bandValue(value), false);
+}
+
+void DrovinV3Lite::setMasterVolume(float value, bool immediate) {
+    vlx::VelmarLogger::log(kPreampTag, "setMaster(%2.2f, %d)", static_cast<double>(value), immediate ? 1 : 0);
+    master_.setMaster(value, immediate);
+}
+
+void DrovinV3Lite::processInPlace(float* block) {
+    const float scale = 2.0f * inputGain_;
+    for (int i = 0; i < blockSize_; ++i) {
+        block[i] *= scale;
+    }
+    preamp_.process(block);
+    tonestack_.process(block);
+    master_.process(block);
+    for (int i = 0; i < blockSize_; ++i) {
+        block[i] *= kOutputGain;
+    }
+}
+
+void DrovinV3Lite::process(const float* inL, const float* inR, float* outL, float* outR) {
+    float* w = work_.data();
+    for (int i = 0; i < blockSize_; ++i) {
+        w[i] = 0.5f * (inL[i] + inR[i]);
+    }
+    processInPlace(w);
+    for (int i = 0; i < blockSize_; ++i) {
+        outL[i] = w[i];
+        outR[i] = w[i];
+    }
+}

@@ -1,0 +1,244 @@
+#include "amp/Halvard/Halvard.h"
+
+#include "amp/common/StageHelpers.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "dsp4-utility/VelmarLogger.h"
+#include "tables/EndpointList.h"
+#include "tables/HalvardTables.h"
+#include "tables/fitted/HalvardCurves.h"
+
+namespace {
+
+using ampstage::clampTo;
+using ampstage::setSmoothed;
+using ampstage::taperOf;
+using ampstage::validBlock;
+
+constexpr const char* kTag = "RUVO_Halvard";
+constexpr int kOversampling = HalvardPreamp::kOversampling;
+
+CurveStage<PiecewiseCubic> stageOf(const tables::FittedPiecewiseCubic<10>& c, int count,
+                                   const CurveStageSettings& settings = {}) {
+    return CurveStage<PiecewiseCubic>(
+        settings, PiecewiseCubic(PiecewiseCubic::kWithEndRows, c.rows, c.breakpoints, c.scale, c.lo, c.hi), 1, count);
+}
+
+// The power amp's grid-bias shapers: threshold 46.2, attack 0.33 ms and release 10.6 ms at the
+// oversampled rate.
+CurveStageSettings biasShaper(float sampleRate) {
+    return CurveStageSettings(46.2f, 0.00033f, 0.0106f, 0.0f, kOversampling * sampleRate, 0.0f, 0.0f);
+}
+
+// The tone network's parts: treble cap C1, bass cap C2, mid cap C3; treble pot R1, bass pot R2,
+// mid pot R3 and the slope resistor R4.
+constexpr double kC1 = 150e-12;
+constexpr double kC2 = 47e-9;
+constexpr double kC3 = 22e-9;
+constexpr double kR1 = 250e3;
+constexpr double kR2 = 250e3;
+constexpr double kR3 = 25e3;
+constexpr double kR4 = 100e3;
+
+} // namespace
+
+HalvardToneCoefficients halvardToneCoefficients(double l, double m, double t, double c) {
+    const double C1 = kC1, C2 = kC2, C3 = kC3, R1 = kR1, R2 = kR2, R3 = kR3, R4 = kR4;
+    // The network's analogue transfer function (numerator b1..b3, denominator a0..a3).
+    const double b1 = t * C1 * R1 + m * C3 * R3 + l * (C1 * R2 + C2 * R2) + (C1 * R3 + C2 * R3);
+    const double b2 = t * (C1 * C2 * R1 * R4 + C1 * C3 * R1 * R4) - m * m * (C1 * C3 * R3 * R3 + C2 * C3 * R3 * R3) +
+                      m * (C1 * C3 * R1 * R3 + C1 * C3 * R3 * R3 + C2 * C3 * R3 * R3) +
+                      l * (C1 * C2 * R1 * R2 + C1 * C2 * R2 * R4 + C1 * C3 * R2 * R4) +
+                      l * m * (C1 * C3 * R2 * R3 + C2 * C3 * R2 * R3) +
+                      (C1 * C2 * R1 * R3 + C1 * C2 * R3 * R4 + C1 * C3 * R3 * R4);
+    const double c123 = C1 * C2 * C3;
+    const double b3 = l * m * (c123 * R1 * R2 * R3 + c123 * R2 * R3 * R4) -
+                      m * m * (c123 * R1 * R3 * R3 + c123 * R3 * R3 * R4) +
+                      m * (c123 * R1 * R3 * R3 + c123 * R3 * R3 * R4) + t * c123 * R1 * R3 * R4 -
+                      t * m * c123 * R1 * R3 * R4 + t * l * c123 * R1 * R2 * R4;
+    const double a0 = 1.0;
+    const double a1 = (C1 * R1 + C1 * R3 + C2 * R3 + C2 * R4 + C3 * R4) + m * C3 * R3 + l * (C1 * R2 + C2 * R2);
+    const double a2 = m * (C1 * C3 * R1 * R3 - C2 * C3 * R3 * R4 + C1 * C3 * R3 * R3 + C2 * C3 * R3 * R3) +
+                      l * m * (C1 * C3 * R2 * R3 + C2 * C3 * R2 * R3) -
+                      m * m * (C1 * C3 * R3 * R3 + C2 * C3 * R3 * R3) +
+                      l * (C1 * C3 * R2 * R4 + C1 * C2 * R2 * R4 + C1 * C2 * R1 * R2 + C2 * C3 * R2 * R4) +
+                      (C1 * C2 * R1 * R4 + C1 * C3 * R1 * R4 + C1 * C2 * R3 * R4 + C1 * C2 * R1 * R3 +
+                       C1 * C3 * R3 * R4 + C2 * C3 * R3 * R4);
+    const double a3 = l * m * (c123 * R1 * R2 * R3 + c123 * R2 * R3 * R4) -
+                      m * m * (c123 * R1 * R3 * R3 + c123 * R3 * R3 * R4) +
+                      m * (c123 * R3 * R3 * R4 + c123 * R1 * R3 * R3 - c123 * R1 * R3 * R4) + l * c123 * R1 * R2 * R4 +
+                      c123 * R1 * R3 * R4;
+    // s = c (1 - z^-1) / (1 + z^-1), multiplied through by (1 + z^-1)^3.
+    const double c2 = c * c, c3 = c2 * c;
+    HalvardToneCoefficients k{};
+    k.b[0] = b1 * c + b2 * c2 + b3 * c3;
+    k.b[1] = b1 * c - b2 * c2 - 3.0 * b3 * c3;
+    k.b[2] = -b1 * c - b2 * c2 + 3.0 * b3 * c3;
+    k.b[3] = -b1 * c + b2 * c2 - b3 * c3;
+    k.a[0] = a0 + a1 * c + a2 * c2 + a3 * c3;
+    k.a[1] = 3.0 * a0 + a1 * c - a2 * c2 - 3.0 * a3 * c3;
+    k.a[2] = 3.0 * a0 - a1 * c - a2 * c2 + 3.0 * a3 * c3;
+    k.a[3] = a0 - a1 * c + a2 * c2 - a3 * c3;
+    return k;
+}
+
+HalvardPreamp::HalvardPreamp(int blockSize, float sampleRate)
+    : blockSize_(validBlock(blockSize)), dcBlocker1_(10.0f, kOversampling * sampleRate, 0.0f),
+      dcBlocker2_(10.0f, kOversampling * sampleRate, 0.0f), dcBlockerBase_(10.0f, sampleRate, 0.0f),
+      highPass_(0.0f, 20.0f, 0.3f, kOversampling * sampleRate),
+      lowShelf_(-5.0f, 300.0f, 0.5f, kOversampling * sampleRate), gain_(kOversampling * sampleRate),
+      stage1_(stageOf(tables::kHalvardPreamp1Curve, kOversampling * blockSize_)),
+      stage2_(stageOf(tables::kHalvardPreamp2Curve, kOversampling * blockSize_)),
+      stage3_(stageOf(tables::kHalvardPreamp3Curve, kOversampling * blockSize_)),
+      blend_(1.0f, 0.0f, 0.02f, kOversampling * sampleRate),
+      path1_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f),
+      path2_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f),
+      gainTaper_(taperOf(tables::kHalvardGainTaper)) {
+    const float gain = gainTaper_.calc(0.3f);
+    vlx::VelmarLogger::log(kTag, "Gain = %f", static_cast<double>(gain));
+    gain_.setTarget(gain);
+}
+
+void HalvardPreamp::process(float* block) {
+    const int n = blockSize_;
+    for (int i = 0; i < n; ++i) {
+        block[i] *= 0.8458688f;
+    }
+    float* p = path1_.data();
+    float* pEnd = p + path1_.size();
+    float* q = path2_.data();
+    float* qEnd = q + path2_.size();
+    Upsampler().upsample(block, p, n, kOversampling);
+    antiImaging_.process(p, pEnd, p);
+    highPass_.process(p, pEnd, p);
+    for (std::size_t i = 0; i < path2_.size(); ++i) {
+        q[i] = p[i] * 2.3173946f;
+    }
+    stage1_.process(p, pEnd, p);
+    dcBlocker1_.processHighPass(p, pEnd, p);
+    stage2_.process(q, qEnd, q);
+    dcBlocker2_.processHighPass(q, qEnd, q);
+    for (std::size_t i = 0; i < path1_.size(); ++i) {
+        blend_.advance();
+        p[i] = (blend_.getB() * q[i] + blend_.getA() * p[i]) * gain_.process() * 1.1885022f;
+    }
+    lowShelf_.process(p, pEnd, p);
+    stage3_.process(p, pEnd, p);
+    antiAliasing_.process(p, pEnd, p);
+    Downsampler().downsample(p, block, n, kOversampling);
+    dcBlockerBase_.processHighPass(block, block + n, block);
+}
+
+void HalvardPreamp::setGain(float knob, bool immediate) {
+    if (!std::isfinite(knob)) {
+        return;
+    }
+    const float gain = gainTaper_.calc(knob);
+    vlx::VelmarLogger::log(kTag, "Gain = %f", static_cast<double>(gain));
+    setSmoothed(gain_, gain, immediate);
+}
+
+void HalvardPreamp::setFat(bool on) {
+    blend_.setTargets(on ? 0.0f : 1.0f, on ? 1.0f : 0.0f);
+}
+
+HalvardTonestack::HalvardTonestack(int blockSize, float sampleRate)
+    : blockSize_(validBlock(blockSize)), c_(2.0 * static_cast<double>(sampleRate)), bass_(sampleRate), mid_(sampleRate),
+      treble_(sampleRate), bassTaper_(taperOf(tables::kHalvardBassTaper)), midTaper_(taperOf(tables::kHalvardMidTaper)),
+      trebleTaper_(taperOf(tables::kHalvardTrebleTaper)) {
+    setBass(0.5f, true);
+    setMid(0.5f, true);
+    setTreble(0.5f, true);
+}
+
+void HalvardTonestack::setBass(float knob, bool immediate) {
+    const float v = bassTaper_.calc(clampTo(knob, 0.0001f, 0.999f));
+    vlx::VelmarLogger::log(kTag, "Bass knob = %f", static_cast<double>(v));
+    setSmoothed(bass_, v, immediate);
+}
+
+void HalvardTonestack::setMid(float knob, bool immediate) {
+    const float v = midTaper_.calc(clampTo(knob, 0.01f, 0.999f));
+    vlx::VelmarLogger::log(kTag, "Mid knob = %f", static_cast<double>(v));
+    setSmoothed(mid_, v, immediate);
+}
+
+void HalvardTonestack::setTreble(float knob, bool immediate) {
+    const float v = trebleTaper_.calc(clampTo(knob, 0.001f, 0.999f));
+    vlx::VelmarLogger::log(kTag, "\nTreb knob = %f", static_cast<double>(v));
+    setSmoothed(treble_, v, immediate);
+}
+
+void HalvardTonestack::process(float* block) {
+    for (int i = 0; i < blockSize_; ++i) {
+        const HalvardToneCoefficients k =
+            halvardToneCoefficients(bass_.process(), mid_.process(), treble_.process(), c_);
+        const double x = block[i];
+        const double y = (k.b[0] * x + k.b[1] * x_[0] + k.b[2] * x_[1] + k.b[3] * x_[2] - k.a[1] * y_[0] -
+                          k.a[2] * y_[1] - k.a[3] * y_[2]) /
+                         k.a[0];
+        x_[2] = x_[1];
+        x_[1] = x_[0];
+        x_[0] = x;
+        y_[2] = y_[1];
+        y_[1] = y_[0];
+        y_[0] = y;
+        block[i] = static_cast<float>(y);
+    }
+    // A non-finite input would hold the recursion at NaN for good.
+    if (!std::isfinite(y_[0]) || !std::isfinite(x_[0])) {
+        for (int j = 0; j < 3; ++j) {
+            x_[j] = 0.0;
+            y_[j] = 0.0;
+        }
+    }
+}
+
+HalvardPowerAmp::HalvardPowerAmp(float sampleRate)
+    : dcBlocker_(10.0f, sampleRate, 0.0f), pathA_(stageOf(tables::kHalvardPowerACurve, 1)),
+      pathB_(stageOf(tables::kHalvardPowerBCurve, 1)),
+      biasA_(stageOf(tables::kHalvardBiasACurve, 1, biasShaper(sampleRate))),
+      biasB_(stageOf(tables::kHalvardBiasBCurve, 1, biasShaper(sampleRate))) {}
+
+float HalvardPowerAmp::process(float x) {
+    float y = 0.0f;
+    for (int pass = 0; pass < kOversampling; ++pass) {
+        const float u = antiImaging_.process(x);
+        const float a = biasA_.evaluateBiasShift(pathA_.evaluate(u));
+        const float b = biasB_.evaluateBiasShift(pathB_.evaluate(u));
+        y = antiAliasing_.process(a + b + 0.223064f);
+    }
+    dcBlocker_.processHighPass(&y, &y + 1, &y);
+    return y;
+}
+
+Halvard::Halvard(int blockSize, float sampleRate, float fullScale)
+    : blockSize_(validBlock(blockSize)), inputGain_(fullScale), preamp_(blockSize_, sampleRate),
+      tonestack_(blockSize_, sampleRate),
+      powerSupply_(tables::kHalvardSagRows[1][0], tables::kHalvardSagRows[1][1], tables::kHalvardSagRows[1][2],
+                   tables::kHalvardSagRows[1][3], sampleRate, 1.0f),
+      powerAmp_(sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f),
+      input_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+
+void Halvard::setSag(int value, bool /*immediate*/) {
+    const float* row = tables::kHalvardSagRows[value < 0 ? 0 : (value > 2 ? 2 : value)];
+    powerSupply_.setAttackTime(row[0]);
+    powerSupply_.setReleaseTime(row[1]);
+    powerSupply_.setThreshold(row[2]);
+    powerSupply_.setRatio(row[3]);
+}
+
+void Halvard::process(const float* first, const float* /*last*/, float* out) {
+    const int n = blockSize_;
+    float* w = work_.data();
+    for (int i = 0; i < n; ++i) {
+        w[i] = first[i] * inputGain_;
+    }
+    preamp_.process(w);
+    tonestack_.process(w);
+    for (int i = 0; i < n; ++i) {
+        out[i] = powerSupply_.process(powerAmp_.process(w[i] * 1.4125375f)) * 0.028571429f;
+    }
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "amp/IStandardAmpAlgorithmInterface.h"
+#include "amp/common/PowerSupply2.h"
+#include "dsp4-math/CurveStage.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SmoothedPair.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The Halvard preamp at three times the rate: a 20 Hz high-pass, two triode paths (the clean
+// stage-1 path and the louder stage-2 "fat" path) cross-faded by the fat switch, the gain (smoothed
+// per oversampled sample from 0, so the first samples fade in), a -5 dB low shelf at 300 Hz and the
+// third triode, between tenth-order anti-imaging and anti-aliasing filters, then a 10 Hz DC blocker.
+class HalvardPreamp {
+public:
+    HalvardPreamp(int blockSize, float sampleRate);
+    void process(float* block);
+
+    // Knob 0..1 through the gain taper; NaN and infinities are ignored.
+    void setGain(float knob, bool immediate);
+    void setFat(bool on);
+
+    static constexpr int kOversampling = 3;
+
+private:
+    using Stage = CurveStage<PiecewiseCubic>;
+
+    int blockSize_;
+    OnePoleLag dcBlocker1_;
+    OnePoleLag dcBlocker2_;
+    OnePoleLag dcBlockerBase_;
+    SVHpf highPass_;
+    SVLowShelf lowShelf_;
+    SmoothedValue gain_;
+    Stage stage1_;
+    Stage stage2_;
+    Stage stage3_;
+    UpDownSampler::UpSampleFilter310 antiImaging_;
+    UpDownSampler::UpSampleFilter310 antiAliasing_;
+    SmoothedPair blend_;
+    std::vector<float> path1_;
+    std::vector<float> path2_;
+    TaperPiecewiseLinear gainTaper_;
+};
+
+// Coefficients of the three-knob passive tone network (a treble cap and pot, a bass cap and pot and
+// a mid cap and pot into a slope resistor), H(s) = (b1 s + b2 s^2 + b3 s^3) / (a0 + a1 s + a2 s^2 +
+// a3 s^3), with the knobs as wiper fractions, and their bilinear transform at c = 2 fs (no
+// prewarping). b[0..3], a[0..3] of the digital filter, a[0] not normalised.
+struct HalvardToneCoefficients {
+    double b[4];
+    double a[4];
+};
+HalvardToneCoefficients halvardToneCoefficients(double bass, double mid, double treble, double c);
+
+// The Halvard tone stack: per sample the three smoothed wiper fractions, the coefficients
+// recomputed from them, and the third-order filter in double precision.
+class HalvardTonestack {
+public:
+    HalvardTonestack(int blockSize, float sampleRate);
+    void process(float* block);
+
+    void setBass(float knob, bool immediate);
+    void setMid(float knob, bool immediate);
+    void setTreble(float knob, bool immediate);
+
+private:
+    int blockSize_;
+    double c_;
+    double x_[3] = {0.0, 0.0, 0.0};
+    double y_[3] = {0.0, 0.0, 0.0};
+    SmoothedValue bass_;
+    SmoothedValue mid_;
+    SmoothedValue treble_;
+    TaperPiecewiseLinear bassTaper_;
+    TaperPiecewiseLinear midTaper_;
+    TaperPiecewiseLinear trebleTaper_;
+};
+
+// The Halvard power amp, sample by sample: three passes at three times the rate through two mirrored
+// halves (a curve and a grid-bias shaper each), summed with +0.223064, and a 10 Hz DC blocker.
+class HalvardPowerAmp {
+public:
+    explicit HalvardPowerAmp(float sampleRate);
+    float process(float x);
+
+private:
+    using Stage = CurveStage<PiecewiseCubic>;
+
+    OnePoleLag dcBlocker_;
+    UpDownSampler::UpSampleFilter310 antiImaging_;
+    UpDownSampler::UpSampleFilter310 antiAliasing_;
+    Stage pathA_;
+    Stage pathB_;
+    Stage biasA_;
+    Stage biasB_;
+};
+
+// The Halvard amp, mono: input x fullScale, the preamp, the tone stack, +3 dB, the power amp, the
+// second-generation sag supply (setting 1 at construction) and / 35. Gain, bass, mid, treble and sag
+// come through the amp interface, the fat switch through its own setter; the other setters log
+// "<setter> not implemented". The unit fills getInputBuffer() with (L + R) / 2.
+//
+// Setters and process on the one thread that owns the unit; nothing is allocated after
+// construction. Every block holds the constructed block size.
+class Halvard : public IStandardAmpAlgorithmInterface {
+public:
+    Halvard(int blockSize, float sampleRate, float fullScale);
+
+    void setGain(float value, bool immediate) override { preamp_.setGain(value, immediate); }
+    void setBass(float value, bool immediate) override { tonestack_.setBass(value, immediate); }
+    void setMid(float value, bool immediate) override { tonestack_.setMid(value, immediate); }
+    void setTreb(float value, bool immediate) override { tonestack_.setTreble(value, immediate); }
+    void setSag(int value, bool immediate) override;
+    void setFat(bool value) { preamp_.setFat(value); }
+
+    float* getInputBuffer() { return input_.data(); }
+    // [first, last) of the block size into out; out may be first.
+    void process(const float* first, const float* last, float* out);
+
+private:
+    int blockSize_;
+    float inputGain_;
+    HalvardPreamp preamp_;
+    HalvardTonestack tonestack_;
+    PowerSupply2 powerSupply_;
+    HalvardPowerAmp powerAmp_;
+    std::vector<float> work_;
+    std::vector<float> input_;
+};

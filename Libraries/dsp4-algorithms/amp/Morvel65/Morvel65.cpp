@@ -1,0 +1,260 @@
+#include "amp/Morvel65/Morvel65.h"
+
+#include "amp/common/StageHelpers.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "tables/Morvel65Tables.h"
+#include "tables/TubeCurves.h"
+
+namespace {
+
+using ampstage::validBlock;
+
+constexpr float kCouplingHz = 70.0f;
+constexpr float kBrightCornerHz = 2653.9f;
+constexpr float kDcBlockerHz = 10.0f;
+
+std::size_t oversampledSize(int blockSize) {
+    return static_cast<std::size_t>(3 * validBlock(blockSize));
+}
+
+// A stage record: grid span, resting grid volts, bias-shift depth and gain of the stage (the
+// Morvel65 stages run without the shift, so its figures are only kept). The knob moves the grid
+// from biasLow to biasHigh.
+PowerAmpStage stageRecord(float vSpan, float restVolts, float shiftDepth, float gain, float biasLow, float biasHigh,
+                          float sampleRate, int blockSize) {
+    return PowerAmpStage(couplingPoleFor(kCouplingHz, 3.0f * sampleRate), vSpan, restVolts, shiftDepth, 3.1652f,
+                         0.48438f, gain, false, sampleRate, static_cast<float>(validBlock(blockSize)), 3.0f, biasLow,
+                         biasHigh);
+}
+
+TubeStage triode(float vSpan, float restVolts, float gain, float curveScale, float offset, float sampleRate,
+                 int blockSize) {
+    return TubeStage(
+        stageRecord(vSpan, restVolts, 0.7f, gain, restVolts, restVolts, sampleRate, blockSize),
+        PiecewiseCubic(tables::kPreampTriodeCurveRows, tables::kPreampTriodeCurveBreakpoints, curveScale, 1.0f), offset,
+        3 * validBlock(blockSize));
+}
+
+SymmetricTubeStage driverStage(float sampleRate, int blockSize) {
+    return SymmetricTubeStage(
+        stageRecord(25.0f, -2.58561f, 0.7f, 2.732594f, -50.0f, -40.0f, sampleRate, blockSize),
+        PiecewiseCubic(tables::kPushPullDriverCurveRows, tables::kPushPullDriverCurveBreakpoints, 0.891251f, 1.0f),
+        -0.340493f, 3 * validBlock(blockSize));
+}
+
+SymmetricTubeStage outputStage(float sampleRate, int blockSize) {
+    return SymmetricTubeStage(
+        stageRecord(75.0f, -43.2876f, 0.1f, 8.173513f, -50.0f, -40.0f, sampleRate, blockSize),
+        PiecewiseCubic(tables::kPushPullOutputCurveRows, tables::kPushPullOutputCurveBreakpoints, 0.841395f, 1.0f),
+        0.258569f, 3 * validBlock(blockSize));
+}
+
+} // namespace
+
+Morvel65Preamp::Morvel65Preamp(int blockSize, float sampleRate)
+    : blockSize_(validBlock(blockSize)), oversampledRate_(3.0f * sampleRate),
+      couplingOversampled_(kCouplingHz, oversampledRate_, 0.0f), couplingBase_(kCouplingHz, sampleRate, 0.0f),
+      brightLowPass_(kBrightCornerHz, oversampledRate_), bright_(oversampledRate_),
+      gainEq_(tables::kMorvel65PreampGainEq, blockSize_, oversampledRate_),
+      triode1_(triode(8.0f, -2.04794f, 0.555556f, 0.891251f, 0.076464f, sampleRate, blockSize_)),
+      triode2_(triode(8.1f, -2.09931f, 1.167375f, 0.944061f, 0.090608f, sampleRate, blockSize_)),
+      oversampledA_(oversampledSize(blockSize_), 0.0f), oversampledB_(oversampledSize(blockSize_), 0.0f) {
+    bright_.setImmediate(0.0f);
+    gainEq_.calc(gainPosition_, oversampledRate_);
+    gainEq_.snapGains();
+}
+
+void Morvel65Preamp::process(float* block) {
+    const std::size_t n = oversampledA_.size();
+    float* a = oversampledA_.data();
+    float* b = oversampledB_.data();
+    Upsampler().upsample(block, a, blockSize_, kOversampling);
+    triode1_.process(a, a + n, b);
+    brightLowPass_.processBlock(b, b + n, a);
+    const float s = bright_.process();
+    for (std::size_t i = 0; i < n; ++i) {
+        a[i] = s * b[i] + (1.0f - s) * a[i];
+    }
+    couplingOversampled_.processHighPass(a, a + n, a);
+    gainEq_.processBlock(a, a + n, a);
+    triode2_.process(a, a + n, a);
+    antiAlias_.process(a, a + n, a);
+    Downsampler().downsample(a, block, blockSize_, kOversampling);
+    couplingBase_.processHighPass(block, block + blockSize_, block);
+}
+
+void Morvel65Preamp::setGain(float position, bool immediate) {
+    // A non-finite position would reach the EQ's table lookup; the last finite one stays.
+    if (!std::isfinite(position)) {
+        return;
+    }
+    gainPosition_ = position;
+    gainEq_.calc(position, oversampledRate_);
+    if (immediate) {
+        gainEq_.snapGains();
+    }
+}
+
+void Morvel65Preamp::setBright(bool on, bool immediate) {
+    const float target = on ? 1.0f : 0.0f;
+    if (immediate) {
+        bright_.setImmediate(target);
+    } else {
+        bright_.setTarget(target);
+    }
+}
+
+void Morvel65Preamp::reset() {
+    couplingOversampled_.reset();
+    couplingBase_.reset();
+    brightLowPass_.reset();
+    gainEq_.reset();
+    gainEq_.snapGains();
+    antiAlias_.reset();
+}
+
+Morvel65PowerAmp::Morvel65PowerAmp(int blockSize, float sampleRate)
+    : blockSize_(validBlock(blockSize)), coupling_(kCouplingHz, sampleRate, 0.0f),
+      driverA_(driverStage(sampleRate, blockSize_)), driverB_(driverStage(sampleRate, blockSize_)),
+      outputA_(outputStage(sampleRate, blockSize_)), outputB_(outputStage(sampleRate, blockSize_)),
+      halfA_(oversampledSize(blockSize_), 0.0f), halfB_(oversampledSize(blockSize_), 0.0f) {}
+
+void Morvel65PowerAmp::process(const float* in, float* out) {
+    const std::size_t n = halfA_.size();
+    float* a = halfA_.data();
+    float* b = halfB_.data();
+    Upsampler().upsample(in, a, blockSize_, kOversampling);
+    for (std::size_t i = 0; i < n; ++i) {
+        b[i] = -a[i];
+    }
+    driverA_.process(a, a + n, a);
+    antiAlias_[0].process(a, a + n, a);
+    driverB_.process(b, b + n, b);
+    antiAlias_[1].process(b, b + n, b);
+    outputA_.process(a, a + n, a);
+    antiAlias_[2].process(a, a + n, a);
+    outputB_.process(b, b + n, b);
+    antiAlias_[3].process(b, b + n, b);
+    for (std::size_t i = 0; i < n; ++i) {
+        a[i] = (b[i] - a[i]) * 0.5f;
+    }
+    Downsampler().downsample(a, out, blockSize_, kOversampling);
+    coupling_.processHighPass(out, out + blockSize_, out);
+}
+
+void Morvel65PowerAmp::setBias(float knob) {
+    if (!std::isfinite(knob)) {
+        return;
+    }
+    outputA_.params().setBiasKnob(knob);
+    outputB_.params().setBiasKnob(knob);
+}
+
+void Morvel65PowerAmp::reset() {
+    coupling_.reset();
+    for (auto& filter : antiAlias_) {
+        filter.reset();
+    }
+}
+
+Morvel65OutputEq::Morvel65OutputEq(int blockSize, float sampleRate)
+    : shelf_(3.2f, 2700.0f, 0.71f, sampleRate), presenceCut_(-4.18f, 2150.0f, 0.19f, sampleRate),
+      lowCut_(-0.01f, 60.0f, 0.74f, sampleRate), lowPeak_(2.92f, 128.0f, 2.11f, sampleRate),
+      work_(static_cast<std::size_t>(validBlock(blockSize)), 0.0f) {}
+
+void Morvel65OutputEq::process(float* first, float* last, float* out) {
+    float* e = work_.data();
+    float* eEnd = e + work_.size();
+    shelf_.process(first, last, e);
+    presenceCut_.process(e, eEnd, first);
+    lowCut_.process(first, last, e);
+    lowPeak_.process(e, eEnd, out);
+}
+
+void Morvel65OutputEq::reset() {
+    shelf_.reset();
+    presenceCut_.reset();
+    lowCut_.reset();
+    lowPeak_.reset();
+}
+
+Morvel65::Morvel65(int blockSize, float sampleRate, float level)
+    : blockSize_(validBlock(blockSize)), inputGain_(level / kLevelForUnitScale), preamp_(blockSize_, sampleRate),
+      dcBlocker_(kDcBlockerHz, sampleRate, 0.0f), toneStack_(blockSize_, sampleRate), powerSupply_(sampleRate),
+      powerAmp_(blockSize_, sampleRate), outputEq_(blockSize_, sampleRate),
+      powerOut_(static_cast<std::size_t>(blockSize_), 0.0f), sagGains_(static_cast<std::size_t>(blockSize_), 0.0f),
+      work_(static_cast<std::size_t>(blockSize_), 0.0f), mono_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+
+void Morvel65::jumpTonestackIf(bool immediate) {
+    if (immediate) {
+        toneStack_.snapGains();
+    }
+}
+
+void Morvel65::setBass(float value, bool immediate) {
+    toneStack_.setControl1(value);
+    jumpTonestackIf(immediate);
+}
+
+void Morvel65::setMid(float value, bool immediate) {
+    toneStack_.setControl2(value);
+    jumpTonestackIf(immediate);
+}
+
+void Morvel65::setTreb(float value, bool immediate) {
+    toneStack_.setControl3(value);
+    jumpTonestackIf(immediate);
+}
+
+void Morvel65::setBias(float value, bool /*immediate*/) {
+    powerAmp_.setBias(value);
+}
+
+void Morvel65::setSag(int value, bool /*immediate*/) {
+    powerSupply_.setSag(value);
+}
+
+void Morvel65::processMono(const float* in, float* out) {
+    const int n = blockSize_;
+    float* w = work_.data();
+    for (int i = 0; i < n; ++i) {
+        w[i] = in[i] * inputGain_;
+    }
+    preamp_.process(w);
+    dcBlocker_.processHighPass(w, w + n, w);
+    for (int i = 0; i < n; ++i) {
+        w[i] = toneStack_.processSmoothed(w[i]);
+    }
+    powerAmp_.process(w, powerOut_.data());
+    powerSupply_.processBlock(powerOut_.data(), powerOut_.data() + n, sagGains_.data());
+    powerSupply_.applyBlock(sagGains_.data(), powerOut_.data(), powerOut_.data() + n, w);
+    outputEq_.process(w, w + n, w);
+    for (int i = 0; i < n; ++i) {
+        out[i] = w[i] * kOutputGain;
+    }
+}
+
+void Morvel65::process(const float* inL, const float* inR, float* outL, float* outR) {
+    float* m = mono_.data();
+    for (int i = 0; i < blockSize_; ++i) {
+        m[i] = inL[i] * 0.5f + inR[i] * 0.5f;
+    }
+    processMono(m, m);
+    for (int i = 0; i < blockSize_; ++i) {
+        outL[i] = m[i];
+        outR[i] = m[i];
+    }
+}
+
+void Morvel65::reset() {
+    preamp_.reset();
+    dcBlocker_.reset();
+    toneStack_.reset();
+    toneStack_.snapGains();
+    powerSupply_.reset();
+    powerAmp_.reset();
+    outputEq_.reset();
+}

@@ -1,0 +1,260 @@
+#include "amp/Ubershall/Uberschall.h"
+
+#include "amp/common/StageHelpers.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "dsp4-utility/VelmarLogger.h"
+#include "tables/UberschallTables.h"
+#include "tables/fitted/UberschallCurves.h"
+
+namespace {
+
+using ampstage::validBlock;
+
+constexpr int kOversampling = UberschallPreamp::kOversampling;
+constexpr float kTwoPi = 6.28318530717958647692f;
+
+PiecewiseCubic curveOf(const tables::FittedPiecewiseCubic<8>& c) {
+    return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
+}
+
+CurveStage<PiecewiseCubic> stageOf(const tables::FittedPiecewiseCubic<8>& c, int count,
+                                   const CurveStageSettings& settings = {}) {
+    return CurveStage<PiecewiseCubic>(settings, curveOf(c), 1, count);
+}
+
+// The grid-bias shapers of the power amp: threshold 43.899536, attack 2 ms, release 35 ms.
+CurveStageSettings biasShaper(float sampleRate) {
+    return CurveStageSettings(43.899536f, 0.002f, 0.035f, 0.0f, sampleRate, 0.0f, 0.0f);
+}
+
+void lowPassBlock(OnePoleLpf& filter, float* first, float* last) {
+    filter.processBlock(first, last, first);
+}
+
+} // namespace
+
+UberschallPreamp::UberschallPreamp(int blockSize, float sampleRate)
+    : blockSize_(validBlock(blockSize)), oversampledRate_(kOversampling * sampleRate),
+      dcBlocker1_(10.0f, oversampledRate_, 0.0f), dcBlocker2_(10.0f, oversampledRate_, 0.0f),
+      dcBlocker3_(10.0f, oversampledRate_, 0.0f), dcBlockerBase_(10.0f, sampleRate, 0.0f),
+      gainEq_(tables::kUberschallPreampGainEq, kOversampling * blockSize_, oversampledRate_),
+      inputHighPass_(0.0f, 28.0f, 0.3f, sampleRate), inputLowPass_(0.0f, 3000.0f, 0.3f, sampleRate),
+      inputShelf_(2.0f, 9000.0f, 0.7f, sampleRate), highPass614_(614.0f, oversampledRate_, 0.0f),
+      lowShelf220_(-4.0f, 220.0f, 0.5f, oversampledRate_), highPass20_(20.0f, oversampledRate_, 0.0f),
+      lowPass6000_(6000.0f, oversampledRate_), lowShelf30_(0.0f, 30.0f, 0.5f, oversampledRate_),
+      lowPass2100_(2100.0f, oversampledRate_), lowPass2900_(2900.0f, oversampledRate_),
+      stage1_(stageOf(tables::kUberschallPreamp1Curve, kOversampling * blockSize_)),
+      stage2_(stageOf(tables::kUberschallPreamp2Curve, kOversampling * blockSize_)),
+      stage3_(stageOf(tables::kUberschallPreamp3Curve, kOversampling * blockSize_)),
+      stage4_(stageOf(tables::kUberschallPreamp4Curve, kOversampling * blockSize_)),
+      tonestack_(tables::kUberschallTonestackTable.data(), blockSize_, sampleRate),
+      outputBell_(0.0f, 1000.0f, 1.0f, sampleRate), outputShelf_(4.0f, 110.0f, 1.0f, sampleRate),
+      oversampled_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f) {
+    gainEq_.calc(0.5f, oversampledRate_);
+    gainEq_.snapGains();
+}
+
+void UberschallPreamp::process(float* block) {
+    const int n = blockSize_;
+    float* end = block + n;
+    inputHighPass_.process(block, end, block);
+    inputLowPass_.process(block, end, block);
+    inputShelf_.process(block, end, block);
+    for (int i = 0; i < n; ++i) {
+        block[i] *= 1.0592537f;
+    }
+    float* u = oversampled_.data();
+    float* uEnd = u + oversampled_.size();
+    Upsampler().upsample(block, u, n, kOversampling);
+    antiImaging_.process(u, uEnd, u);
+    stage1_.process(u, uEnd, u);
+    dcBlocker1_.processHighPass(u, uEnd, u);
+    gainEq_.processBlock(u, uEnd, u);
+    highPass614_.processHighPass(u, uEnd, u);
+    lowShelf220_.process(u, uEnd, u);
+    highPass20_.processHighPass(u, uEnd, u);
+    lowPassBlock(lowPass6000_, u, uEnd);
+    stage2_.process(u, uEnd, u);
+    dcBlocker2_.processHighPass(u, uEnd, u);
+    lowShelf30_.process(u, uEnd, u);
+    lowPassBlock(lowPass2100_, u, uEnd);
+    stage3_.process(u, uEnd, u);
+    dcBlocker3_.processHighPass(u, uEnd, u);
+    lowPassBlock(lowPass2900_, u, uEnd);
+    stage4_.process(u, uEnd, u);
+    antiAliasing_.process(u, uEnd, u);
+    Downsampler().downsample(u, block, n, kOversampling);
+    dcBlockerBase_.processHighPass(block, end, block);
+    for (int i = 0; i < n; ++i) {
+        block[i] = tonestack_.processSmoothed(block[i] * 0.7655966f) * 0.44972685f;
+    }
+    outputBell_.process(block, end, block);
+    outputShelf_.process(block, end, block);
+}
+
+void UberschallPreamp::setGain(float position, bool immediate) {
+    // A non-finite position would reach the EQ's table lookup; the last finite one stays.
+    if (!std::isfinite(position)) {
+        return;
+    }
+    gainEq_.calc(position, oversampledRate_);
+    if (immediate) {
+        gainEq_.snapGains();
+    }
+}
+
+UberschallPresenceVoicing::UberschallPresenceVoicing(float sampleRate)
+    : sampleRate_(sampleRate), smoothing_(1.0f - std::exp(-kTwoPi / (sampleRate * 0.1f))) {}
+
+void UberschallPresenceVoicing::calc(float position) {
+    if (!(position >= 0.0f && position <= 1.0f)) {
+        VLX_LOG_ERROR("ctrl has invalid value = %f", static_cast<double>(position));
+        position = position > 1.0f ? 1.0f : 0.0f;
+    }
+    const float a = position * 8.9999f;
+    const int index = static_cast<int>(a);
+    const float f = a - static_cast<float>(index);
+    const float* lo = tables::kUberschallPresenceVoicing[index];
+    const float* hi = tables::kUberschallPresenceVoicing[index + 1];
+    for (int k = 0; k < 3; ++k) {
+        targets_[k] = lo[k] + (hi[k] - lo[k]) * f;
+    }
+    auto weight = [this](float cornerHz) { return 1.0f - std::exp(-kTwoPi * cornerHz / sampleRate_); };
+    cLow_ = weight(lo[3]) + (weight(hi[3]) - weight(lo[3])) * f;
+    cHigh_ = weight(lo[4]) + (weight(hi[4]) - weight(lo[4])) * f;
+}
+
+void UberschallPresenceVoicing::snapGains() {
+    for (int k = 0; k < 3; ++k) {
+        gains_[k] = targets_[k];
+    }
+}
+
+float UberschallPresenceVoicing::process(float x) {
+    for (int k = 0; k < 3; ++k) {
+        gains_[k] += (targets_[k] - gains_[k]) * smoothing_;
+    }
+    low_ += (x - low_) * cLow_;
+    high_ += (x - high_) * cHigh_;
+    return low_ * gains_[0] + (high_ - low_) * gains_[1] + (x - high_) * gains_[2];
+}
+
+UberschallPowerAmp::UberschallPowerAmp(int blockSize, float sampleRate)
+    : dcBlocker_(10.0f, sampleRate, 0.0f), pathA_(stageOf(tables::kUberschallPowerACurve, 1)),
+      pathB_(stageOf(tables::kUberschallPowerBCurve, 1)),
+      biasA_(stageOf(tables::kUberschallBiasACurve, 1, biasShaper(sampleRate))),
+      biasB_(stageOf(tables::kUberschallBiasBCurve, 1, biasShaper(sampleRate))), voicing_(sampleRate),
+      bell_(14.0f, 141.0f, 0.9f, sampleRate) {
+    static_cast<void>(blockSize);
+    voicing_.calc(0.5f);
+    voicing_.snapGains();
+}
+
+float UberschallPowerAmp::setPresence(float p) {
+    p = p < 1.0f ? p : 1.0f;
+    p = p > 0.0f ? p : 0.0f;
+    const float gainDb = 17.745584f - 0.006785392f * std::pow(1324.8729f, p) - 7.288384f * p;
+    const float q = p <= 0.55f ? 1.5f - 0.9f * p : 1.0f;
+    bell_.setAllParameters(gainDb, 141.0f, q);
+    voicing_.calc(p);
+    return gainDb;
+}
+
+float UberschallPowerAmp::process(float x) {
+    float s = x;
+    bell_.process(&s, &s + 1, &s);
+    const float v = voicing_.process(s);
+    float y = 0.0f;
+    for (int pass = 0; pass < kOversampling; ++pass) {
+        const float u = antiImaging_.process(v) - 0.0044444f * feedback_;
+        const float a = biasA_.evaluateBiasShift(pathA_.evaluate(u));
+        const float b = biasB_.evaluateBiasShift(pathB_.evaluate(u));
+        feedback_ = a + b;
+        y = antiAliasing_.process(feedback_);
+    }
+    dcBlocker_.processHighPass(&y, &y + 1, &y);
+    return y;
+}
+
+UberschallAmp::UberschallAmp(int blockSize, float sampleRate, float fullScale, const Variant& variant)
+    : variant_(variant), blockSize_(validBlock(blockSize)), preamp_(blockSize_, sampleRate),
+      powerSupply_(tables::kUberschallSagRows[1][0], tables::kUberschallSagRows[1][1], tables::kUberschallSagRows[1][2],
+                   tables::kUberschallSagRows[1][3], sampleRate, 1.0f),
+      powerAmp_(blockSize_, sampleRate), eqBell700_(6.0f, 700.0f, 0.8f, sampleRate),
+      eqBell933_(2.0f, 933.0f, 0.2f, sampleRate), eqBell83_(-1.5f, 83.0f, 1.0f, sampleRate),
+      eqBell160_(-6.0f, 160.0f, 2.0f, sampleRate), eqBell1885_(-3.0f, 1885.0f, 0.8f, sampleRate),
+      eqShelf_(3.0f, 1000.0f, 2.0f, sampleRate), master_(sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f),
+      input_(static_cast<std::size_t>(blockSize_), 0.0f), inputGain_(fullScale) {
+    // Built at presence 0.6; the voicing glides there from its position 0.5.
+    setPresence(0.6f, false);
+}
+
+void UberschallAmp::setBass(float value, bool /*immediate*/) {
+    preamp_.tonestack().setControl1(value);
+}
+
+void UberschallAmp::setMid(float value, bool /*immediate*/) {
+    preamp_.tonestack().setControl2(value);
+}
+
+void UberschallAmp::setTreb(float value, bool /*immediate*/) {
+    preamp_.tonestack().setControl3(value);
+}
+
+void UberschallAmp::setSag(int value, bool /*immediate*/) {
+    const float* row = tables::kUberschallSagRows[value < 0 ? 0 : (value > 2 ? 2 : value)];
+    powerSupply_.setAttackTime(row[0]);
+    powerSupply_.setReleaseTime(row[1]);
+    powerSupply_.setThreshold(row[2]);
+    powerSupply_.setRatio(row[3]);
+}
+
+void UberschallAmp::setMasterVolume(float value, bool immediate) {
+    vlx::VelmarLogger::log(variant_.logTag, "mvol set = %f\n", static_cast<double>(value));
+    // A non-finite gain would make every later sample NaN; the last finite one stays.
+    if (!std::isfinite(value)) {
+        return;
+    }
+    if (immediate) {
+        master_.setImmediate(value);
+    } else {
+        master_.setTarget(value);
+    }
+}
+
+void UberschallAmp::setPresence(float value, bool /*immediate*/) {
+    if (std::isnan(value)) {
+        return;
+    }
+    const float p = value < 1.0f ? (value > 0.0f ? value : 0.0f) : 1.0f;
+    vlx::VelmarLogger::log(variant_.logTag, "\npresence set, %f", static_cast<double>(p));
+    const float gainDb = powerAmp_.setPresence(p);
+    vlx::VelmarLogger::log(variant_.logTag, "Peak Gain, %f\n", static_cast<double>(gainDb));
+}
+
+void UberschallAmp::process(const float* first, const float* /*last*/, float* out) {
+    const int n = blockSize_;
+    float* w = work_.data();
+    for (int i = 0; i < n; ++i) {
+        w[i] = first[i] * inputGain_;
+    }
+    preamp_.process(w);
+    for (int i = 0; i < n; ++i) {
+        w[i] = powerSupply_.process(powerAmp_.process(w[i] * master_.process() * 0.05f));
+    }
+    if (variant_.outputEq) {
+        float* end = w + n;
+        eqBell700_.process(w, end, w);
+        eqBell933_.process(w, end, w);
+        eqBell83_.process(w, end, w);
+        eqBell160_.process(w, end, w);
+        eqBell1885_.process(w, end, w);
+        eqShelf_.process(w, end, w);
+    }
+    for (int i = 0; i < n; ++i) {
+        out[i] = w[i] * variant_.outputScale;
+    }
+}

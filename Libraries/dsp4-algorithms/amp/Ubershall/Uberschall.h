@@ -1,0 +1,163 @@
+#pragma once
+
+#include <vector>
+
+#include "amp/IStandardAmpAlgorithmInterface.h"
+#include "amp/common/PowerSupply2.h"
+#include "dsp4-math/CurveStage.h"
+#include "dsp4-math/OneDli.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/ThreeDli.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The Uberschall preamp: input filters, four curve stages at three times the rate with the gain
+// EQ and interstage filters between them, decimation, the three-knob tone stack (its gains always
+// glide) and two output filters, in place on one block.
+class UberschallPreamp {
+public:
+    UberschallPreamp(int blockSize, float sampleRate);
+    void process(float* block);
+
+    // Position 0..1 (outside: logged and clamped by the EQ; NaN and infinities are ignored).
+    void setGain(float position, bool immediate);
+    ThreeDli& tonestack() { return tonestack_; }
+
+    static constexpr int kOversampling = 3;
+
+private:
+    using Stage = CurveStage<PiecewiseCubic>;
+
+    int blockSize_;
+    float oversampledRate_;
+    OnePoleLag dcBlocker1_;
+    OnePoleLag dcBlocker2_;
+    OnePoleLag dcBlocker3_;
+    OnePoleLag dcBlockerBase_;
+    OneDli gainEq_;
+    SVHpf inputHighPass_;
+    SVLpf inputLowPass_;
+    SVHighShelf inputShelf_;
+    OnePoleLag highPass614_;
+    SVLowShelf lowShelf220_;
+    OnePoleLag highPass20_;
+    OnePoleLpf lowPass6000_;
+    SVLowShelf lowShelf30_;
+    OnePoleLpf lowPass2100_;
+    OnePoleLpf lowPass2900_;
+    Stage stage1_;
+    Stage stage2_;
+    Stage stage3_;
+    Stage stage4_;
+    ThreeDli tonestack_;
+    SVBell outputBell_;
+    SVLowShelf outputShelf_;
+    UpDownSampler::UpSampleFilter36 antiImaging_;
+    UpDownSampler::UpSampleFilter36 antiAliasing_;
+    std::vector<float> oversampled_;
+};
+
+// The presence voicing: ten rows of band gains and crossovers picked by the presence position
+// (position x 8.9999 selects two neighbouring rows), the gains gliding per sample with a 0.1 s
+// one-pole, the crossovers' one-pole coefficients interpolated.
+class UberschallPresenceVoicing {
+public:
+    explicit UberschallPresenceVoicing(float sampleRate);
+    // Outside 0..1: logged and clamped.
+    void calc(float position);
+    void snapGains();
+    float process(float x);
+
+private:
+    float sampleRate_;
+    float smoothing_;
+    float gains_[3] = {0.0f, 0.0f, 0.0f};
+    float targets_[3] = {0.0f, 0.0f, 0.0f};
+    float cLow_ = 0.0f;
+    float cHigh_ = 0.0f;
+    float low_ = 0.0f;
+    float high_ = 0.0f;
+};
+
+// The Uberschall power amp, sample by sample: the presence bell and voicing, then three passes at
+// three times the rate through the two mirrored halves, each a curve and a grid-bias shaper, with
+// negative feedback of the previous pass's sum, and a 10 Hz DC blocker.
+class UberschallPowerAmp {
+public:
+    // Built with the voicing at position 0.5 (its gains there at once) and the bell at +14 dB.
+    UberschallPowerAmp(int blockSize, float sampleRate);
+    float process(float x);
+    // p held within 0..1 (NaN ignored). Returns the bell's gain in dB.
+    float setPresence(float p);
+
+private:
+    using Stage = CurveStage<PiecewiseCubic>;
+
+    OnePoleLag dcBlocker_;
+    Stage pathA_;
+    Stage pathB_;
+    Stage biasA_;
+    Stage biasB_;
+    UpDownSampler::UpSampleFilter36 antiImaging_;
+    UpDownSampler::UpSampleFilter36 antiAliasing_;
+    UberschallPresenceVoicing voicing_;
+    SVBell bell_;
+    float feedback_ = 0.0f;
+};
+
+// The high-gain Uberschall amps, mono: input x fullScale, the preamp, the master (a linear gain
+// smoothed per sample, starting at 0), x 0.05, the power amp, the second-generation sag supply
+// (setting 1 at construction), for Uberschall a six-section output EQ, and the final scale.
+// Gain, bass, mid, treble, sag, master and presence come through the amp interface; the other
+// setters log "<setter> not implemented". The unit fills getInputBuffer() with (L + R) / 2.
+//
+// Setters and process on the one thread that owns the unit; nothing is allocated after
+// construction. Every block holds the constructed block size.
+class UberschallAmp : public IStandardAmpAlgorithmInterface {
+public:
+    void setGain(float value, bool immediate) override { preamp_.setGain(value, immediate); }
+    // The flag is not used: the tone stack's gains always glide.
+    void setBass(float value, bool immediate) override;
+    void setMid(float value, bool immediate) override;
+    void setTreb(float value, bool immediate) override;
+    void setSag(int value, bool immediate) override;
+    void setMasterVolume(float value, bool immediate) override;
+    void setPresence(float value, bool immediate) override;
+
+    float* getInputBuffer() { return input_.data(); }
+    // [first, last) of the block size into out; out may be first.
+    void process(const float* first, const float* last, float* out);
+
+protected:
+    struct Variant {
+        const char* logTag;
+        bool outputEq;
+        float outputScale;
+    };
+    UberschallAmp(int blockSize, float sampleRate, float fullScale, const Variant& variant);
+
+private:
+    Variant variant_;
+    int blockSize_;
+    UberschallPreamp preamp_;
+    PowerSupply2 powerSupply_;
+    UberschallPowerAmp powerAmp_;
+    SVBell eqBell700_;
+    SVBell eqBell933_;
+    SVBell eqBell83_;
+    SVBell eqBell160_;
+    SVBell eqBell1885_;
+    SVHighShelf eqShelf_;
+    SmoothedValue master_;
+    std::vector<float> work_;
+    std::vector<float> input_;
+    float inputGain_;
+};
+
+class Uberschall : public UberschallAmp {
+public:
+    Uberschall(int blockSize, float sampleRate, float fullScale)
+        : UberschallAmp(blockSize, sampleRate, fullScale, {"RUVO_Uberschall", true, 0.08446215f}) {}
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+
+#include "dsp4-math/SmoothedValue.h"
+
+// The BVDorrickTV tone network: a treble-bass-middle stack with a bright switch (a resistance in
+// series with a cap across the treble pot) and a deep switch (a resistance in series with a cap
+// beside the bass cap), as a sixth-order filter
+//
+//   H(s) = volume (b1 s + ... + b5 s^5) / (a0 + a1 s + ... + a6 s^6)
+//
+// from nodal analysis of the circuit (amp/common/tools/dorricktvnetwork.py): each coefficient is a
+// polynomial in bass, mid, treble and the two switch resistances, held as a table of terms. Once per
+// block the six smoothed controls step (update rate fs / N; 3.2 ms for the pots, 0.1 s and 0.05 s
+// for the deep and bright resistances), the coefficients are recomputed and mapped by the bilinear
+// transform (K = 2 fs, no prewarping, normalised to a0 = 1), and the block runs through a transposed
+// direct form II in double precision. The stack has a zero at DC; volume only scales it.
+//
+// Audio thread of the owning amp; process() allocates nothing.
+class BVDorrickTVToneNetwork {
+public:
+    BVDorrickTVToneNetwork(int blockSize, float sampleRate);
+
+    void setTreble(float position, bool immediate);
+    void setMid(float position, bool immediate);
+    void setBass(float position, bool immediate);
+    void setVolume(float position, bool immediate);
+    // On: 1 ohm (bright) or 1 kilohm (deep); off: 1 megohm.
+    void setBright(bool on, bool immediate);
+    void setDeep(bool on, bool immediate);
+
+    // source and destination of blockSize samples; they may be the same array.
+    void process(const float* source, float* destination);
+    // Every control jumps to its target; coefficients and filter states stay.
+    void reset();
+
+    // The digital coefficients {b0..b6, a0..a6} (a0 = 1) for the six control values.
+    std::array<double, 14> coefficients(double bass, double mid, double treble, double deepR, double brightR,
+                                        double volume) const;
+
+    struct Term {
+        int coefficient; // 0..5 numerator s^k, 6..12 denominator s^(k-6)
+        int bass, mid, treble, deepR, brightR;
+        double constant;
+    };
+    static constexpr int kTermCount = 204;
+
+private:
+    static const Term kTerms[kTermCount];
+
+    int blockSize_;
+    double k_;
+    std::array<double, 14> coefficients_{};
+    double state_[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    SmoothedValue treble_;
+    SmoothedValue mid_;
+    SmoothedValue bass_;
+    SmoothedValue deepR_;
+    SmoothedValue brightR_;
+    SmoothedValue volume_;
+};

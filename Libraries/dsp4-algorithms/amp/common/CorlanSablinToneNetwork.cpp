@@ -1,0 +1,129 @@
+#include "amp/common/CorlanSablinToneNetwork.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "amp/common/StageHelpers.h"
+#include "tables/CorlanSablinTables.h"
+
+namespace {
+
+using ampstage::clampTo;
+using ampstage::setSmoothed;
+using ampstage::taperOf;
+
+// c[j][k]: the coefficient of z^-k in (1 - z^-1)^j (1 + z^-1)^(5 - j).
+struct BilinearTable {
+    double c[6][6];
+};
+
+BilinearTable bilinearTable() {
+    BilinearTable t{};
+    for (int j = 0; j <= 5; ++j) {
+        double poly[6] = {1.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+        for (int f = 0; f < 5; ++f) {
+            const double sign = f < j ? -1.0 : 1.0;
+            for (int k = 5; k > 0; --k) {
+                poly[k] += sign * poly[k - 1];
+            }
+        }
+        for (int k = 0; k <= 5; ++k) {
+            t.c[j][k] = poly[k];
+        }
+    }
+    return t;
+}
+
+const BilinearTable kBilinear = bilinearTable();
+
+double filter(const std::array<double, 18>& c, int numerator, double x, double* xs, double* ys) {
+    double y = c[static_cast<std::size_t>(numerator)] * x;
+    for (int k = 1; k <= 5; ++k) {
+        y += c[static_cast<std::size_t>(numerator + k)] * xs[k - 1] - c[static_cast<std::size_t>(12 + k)] * ys[k - 1];
+    }
+    for (int k = 4; k > 0; --k) {
+        xs[k] = xs[k - 1];
+        ys[k] = ys[k - 1];
+    }
+    xs[0] = x;
+    ys[0] = y;
+    return y;
+}
+
+void clearIfNotFinite(double* xs, double* ys) {
+    if (!std::isfinite(ys[0]) || !std::isfinite(xs[0])) {
+        for (int k = 0; k < 5; ++k) {
+            xs[k] = 0.0;
+            ys[k] = 0.0;
+        }
+    }
+}
+
+} // namespace
+
+CorlanSablinToneNetworks::CorlanSablinToneNetworks(int blockSize, float sampleRate)
+    : blockSize_(blockSize > 0 ? blockSize : 0), k_(2.0 * static_cast<double>(sampleRate)),
+      instTaper_(taperOf(tables::kCorlanSablinInstVolumeTaper)),
+      micTaper_(taperOf(tables::kCorlanSablinMicVolumeTaper)), toneTaper_(taperOf(tables::kCorlanSablinToneTaper)),
+      inst_(TimeConstantSec{0.1f}, sampleRate), mic_(TimeConstantSec{0.1f}, sampleRate),
+      tone_(TimeConstantSec{0.1f}, sampleRate) {
+    inst_.setImmediate(instTaper_.calc(0.02f));
+    mic_.setImmediate(micTaper_.calc(0.02f));
+    tone_.setImmediate(toneTaper_.calc(0.066f));
+}
+
+void CorlanSablinToneNetworks::setInstVolume(float knob, bool immediate) {
+    setSmoothed(inst_, instTaper_.calc(clampTo(knob, 0.0001f, 0.9999f)), immediate);
+}
+
+void CorlanSablinToneNetworks::setMicVolume(float knob, bool immediate) {
+    setSmoothed(mic_, micTaper_.calc(clampTo(knob, 0.0001f, 0.9999f)), immediate);
+}
+
+void CorlanSablinToneNetworks::setTone(float knob, bool immediate) {
+    setSmoothed(tone_, toneTaper_.calc(clampTo(knob, 0.0001f, 0.9999f)), immediate);
+}
+
+std::array<double, 18> CorlanSablinToneNetworks::coefficients(double inst, double mic, double tone) const {
+    const double iv[3] = {1.0, inst, inst * inst};
+    const double mv[3] = {1.0, mic, mic * mic};
+    const double tv[2] = {1.0, tone};
+    double analog[18] = {};
+    for (const Term& t : kTerms) {
+        analog[t.coefficient] += t.constant * iv[t.inst] * mv[t.mic] * tv[t.tone];
+    }
+    std::array<double, 18> out{};
+    for (int block = 0; block < 3; ++block) {
+        double kj = 1.0;
+        for (int j = 0; j <= 5; ++j) {
+            const double v = analog[block * 6 + j] * kj;
+            for (int k = 0; k <= 5; ++k) {
+                out[static_cast<std::size_t>(block * 6 + k)] += v * kBilinear.c[j][k];
+            }
+            kj *= k_;
+        }
+    }
+    const double a0 = out[12];
+    for (double& c : out) {
+        c /= a0;
+    }
+    return out;
+}
+
+void CorlanSablinToneNetworks::process(float* instrument, float* mic) {
+    for (int i = 0; i < blockSize_; ++i) {
+        const float positions[3] = {inst_.process(), mic_.process(), tone_.process()};
+        if (positions[0] != lastPositions_[0] || positions[1] != lastPositions_[1] ||
+            positions[2] != lastPositions_[2]) {
+            current_ = coefficients(positions[0], positions[1], positions[2]);
+            for (int k = 0; k < 3; ++k) {
+                lastPositions_[k] = positions[k];
+            }
+        }
+        const std::array<double, 18>& c = current_;
+        instrument[i] = static_cast<float>(filter(c, 0, instrument[i], xA_, yA_));
+        mic[i] = static_cast<float>(filter(c, 6, mic[i], xB_, yB_));
+    }
+    clearIfNotFinite(xA_, yA_);
+    clearIfNotFinite(xB_, yB_);
+}

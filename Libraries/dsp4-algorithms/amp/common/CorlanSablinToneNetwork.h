@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+
+// The CorlanSablin's pair of interacting volume-and-tone networks: the two channels' volume pots
+// meet through mixing resistors at the next grid, bled of treble by the shared tone control.
+// Network A is the transfer from the instrument path, B from the mic path (they share the
+// denominator); both follow the same three pot positions (taper(knob), each smoothed with a 0.1 s
+// time constant, stepped per sample). Per sample the positions step, the fifth-order coefficients
+// are recomputed from the terms the tool derived (amp/common/tools/corlansablinnetwork.py) and
+// mapped by the bilinear transform (K = 2 fs, no prewarping, a0 = 1), and each path is filtered in
+// double precision (direct form I).
+//
+// Audio thread of the owning amp; process() allocates nothing.
+class CorlanSablinToneNetworks {
+public:
+    CorlanSablinToneNetworks(int blockSize, float sampleRate);
+
+    // Knobs clamped to 0.0001..0.9999, then their tapers; immediate jumps.
+    void setInstVolume(float knob, bool immediate);
+    void setMicVolume(float knob, bool immediate);
+    void setTone(float knob, bool immediate);
+
+    // Filters the instrument block through A and the mic block through B, in place.
+    void process(float* instrument, float* mic);
+
+    // {bA0..bA5, bB0..bB5, a0..a5} of the digital filters (a0 = 1) at three positions.
+    std::array<double, 18> coefficients(double inst, double mic, double tone) const;
+
+    struct Term {
+        int coefficient;
+        int inst, mic, tone; // exponents
+        double constant;
+    };
+    static constexpr int kTermCount = 163;
+
+private:
+    static const Term kTerms[kTermCount];
+
+    int blockSize_;
+    double k_;
+    TaperPiecewiseLinear instTaper_;
+    TaperPiecewiseLinear micTaper_;
+    TaperPiecewiseLinear toneTaper_;
+    SmoothedValue inst_;
+    SmoothedValue mic_;
+    SmoothedValue tone_;
+    double xA_[5] = {}, yA_[5] = {}, xB_[5] = {}, yB_[5] = {};
+    // The coefficients of the last positions: recomputed only when a position moved.
+    std::array<double, 18> current_{};
+    float lastPositions_[3] = {-1.0f, -1.0f, -1.0f};
+};

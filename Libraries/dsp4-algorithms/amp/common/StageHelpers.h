@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "tables/EndpointList.h"
+
+// Small pieces the amp stages share: block sizes held at 0 or above, the block rate of a per-block
+// smoother, a gain over a block, a clamp, a smoother set at once or as a target, and a taper built
+// from a table's entries. Construction and control-rate helpers, apart from scale().
+namespace ampstage {
+
+inline int validBlock(int blockSize) {
+    return blockSize > 0 ? blockSize : 0;
+}
+
+inline float blockRate(float sampleRate, int blockSize) {
+    return sampleRate / static_cast<float>(blockSize > 0 ? blockSize : 1);
+}
+
+inline void scale(float* block, int count, float gain) {
+    for (int i = 0; i < count; ++i) {
+        block[i] *= gain;
+    }
+}
+
+// NaN lands at lo.
+inline float clampTo(float v, float lo, float hi) {
+    return v > lo ? (v < hi ? v : hi) : lo;
+}
+
+inline void setSmoothed(SmoothedValue& value, float target, bool immediate) {
+    if (immediate) {
+        value.setImmediate(target);
+    } else {
+        value.setTarget(target);
+    }
+}
+
+template <std::size_t N> TaperPiecewiseLinear taperOf(const std::array<float, N>& list) {
+    TaperPiecewiseLinear taper;
+    taper.init(tables::endpoints(list));
+    return taper;
+}
+
+} // namespace ampstage

@@ -1,0 +1,197 @@
+#include <cmath>
+#include <complex>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "StereoAmpChecks.h"
+
+#include "amp/BVAlcornNoFx/BVAlcornNoFx.h"
+#include "amp/BVAlcornNormal/BVAlcornNormal.h"
+#include "amp/BVAlcornVibratoBVS/BVAlcornVibratoBVS.h"
+
+namespace {
+
+using namespace stereoamp;
+
+// The amps as the checks build them: (block size, rate, level); they take no level.
+struct NoFx : BVAlcornNoFx {
+    NoFx(int blockSize, float sampleRate, float) : BVAlcornNoFx(blockSize, sampleRate) {}
+};
+struct Normal : BVAlcornNormal {
+    Normal(int blockSize, float sampleRate, float) : BVAlcornNormal(blockSize, sampleRate) {}
+};
+struct Vibrato : BVAlcornVibratoBVS {
+    Vibrato(int blockSize, float sampleRate, float) : BVAlcornVibratoBVS(blockSize, sampleRate, nullptr) {}
+};
+
+double networkGainDb(const BVAlcornToneNetwork& n, double bass, double mid, double treble, double volume, double hz) {
+    const std::array<double, 10> k = n.digitalCoefficients(bass, mid, treble, volume);
+    const std::complex<double> z1 = std::polar(1.0, -2.0 * 3.14159265358979 * hz / kRate);
+    std::complex<double> num = 0.0, den = 0.0, zk = 1.0;
+    for (int i = 0; i < 5; ++i) {
+        num += k[static_cast<std::size_t>(i)] * zk;
+        den += k[static_cast<std::size_t>(i + 5)] * zk;
+        zk *= z1;
+    }
+    return 20.0 * std::log10(std::abs(num / den));
+}
+
+TEST(BVAlcorn, ToneNetworkBlocksDcAndFollowsItsPots) {
+    const BVAlcornToneNetwork n(kBlock, kRate, tables::kBVAlcornVibratoTonestack.components);
+    EXPECT_LT(networkGainDb(n, 0.5, 0.5, 0.5, 0.5, 0.0), -200.0) << "a zero at DC";
+    EXPECT_GT(networkGainDb(n, 0.999, 0.5, 0.5, 0.5, 60.0), networkGainDb(n, 0.0001, 0.5, 0.5, 0.5, 60.0) + 10.0);
+    EXPECT_GT(networkGainDb(n, 0.5, 0.5, 0.999, 0.5, 5000.0), networkGainDb(n, 0.5, 0.5, 0.0001, 0.5, 5000.0) + 10.0);
+    EXPECT_GT(networkGainDb(n, 0.5, 0.999, 0.5, 0.5, 400.0), networkGainDb(n, 0.5, 0.0001, 0.5, 0.5, 400.0));
+    EXPECT_LT(networkGainDb(n, 0.5, 0.5, 0.5, 0.0001, 1000.0), -80.0) << "volume at its bottom: near silent";
+    for (double hz : {50.0, 400.0, 3000.0, 12000.0}) {
+        EXPECT_LT(networkGainDb(n, 0.999, 0.999, 0.999, 0.999, hz), 0.5) << "a passive network, " << hz << " Hz";
+    }
+}
+
+TEST(BVAlcorn, KnobFitsAndTapersGiveTheStatedPositions) {
+    const BVAlcornTonestack vibrato(kBlock, kRate, BVAlcornTonestack::Channel::vibrato, "test");
+    EXPECT_NEAR(vibrato.fit(0, 0.0f), -0.0018f, 0.0005f);
+    EXPECT_NEAR(vibrato.position(0, 0.0f), 0.005f, 1e-6f);
+    EXPECT_NEAR(vibrato.fit(0, 1.0f), 0.9971f, 0.0005f);
+    EXPECT_NEAR(vibrato.position(0, 1.0f), 0.99974f, 0.0001f);
+    for (int control = 0; control < 4; ++control) {
+        float previous = vibrato.fit(control, 0.0f);
+        for (int i = 1; i <= 100; ++i) {
+            const float k = vibrato.fit(control, static_cast<float>(i) / 100.0f);
+            EXPECT_GT(k, previous) << "control " << control << " at " << i;
+            EXPECT_GT(k, -0.0025f);
+            EXPECT_LT(k, 0.9985f);
+            previous = k;
+        }
+    }
+    const BVAlcornTonestack normal(kBlock, kRate, BVAlcornTonestack::Channel::normal, "test");
+    EXPECT_NEAR(normal.position(0, 0.5f), 0.114f, 1e-6f) << "the normal stack reads its taper at the knob";
+}
+
+// The steady gain of the bright cap at Nyquist (alternating samples).
+float brightCapNyquistDb(const tables::BVAlcornTonestackTables& t, float volume) {
+    BVAlcornBrightCap cap(kBlock, kRate, t.brightGainDbTaper, t.brightFreqTaper, "test");
+    cap.setVolume(volume);
+    std::vector<float> block(kBlock);
+    float peak = 0.0f;
+    for (int b = 0; b < 50; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            block[static_cast<std::size_t>(i)] = (i % 2 == 0) ? 0.01f : -0.01f;
+        }
+        cap.process(block.data());
+        peak = peakOf(block);
+    }
+    return 20.0f * std::log10(peak / 0.01f);
+}
+
+TEST(BVAlcorn, BrightCapFollowsTheVolume) {
+    EXPECT_NEAR(brightCapNyquistDb(tables::kBVAlcornVibratoTonestack, 0.0f), 16.0f, 0.2f);
+    EXPECT_NEAR(brightCapNyquistDb(tables::kBVAlcornVibratoTonestack, 1.0f), -3.5f, 0.2f);
+    EXPECT_NEAR(brightCapNyquistDb(tables::kBVAlcornNormalTonestack, 0.0f), 14.0f, 0.2f);
+    EXPECT_NEAR(brightCapNyquistDb(tables::kBVAlcornNormalTonestack, 1.0f), -5.0f, 0.2f);
+}
+
+template <typename Amp> void initialise(Amp& a) {
+    a.setBass(0.5f, true);
+    a.setMid(0.5f, true);
+    a.setTreb(0.6f, true);
+}
+
+TEST(BVAlcorn, VibratoWithoutItsConvolverIsTheDryChannel) {
+    // The spring's return is silent without a convolver and the tremolo passes the block until its
+    // controls are set: the effects channel then gives the no-effects channel's samples.
+    const auto dry = afterSettings<NoFx>([](NoFx& a) {
+        initialise(a);
+        a.setGain(0.7f, true);
+    });
+    const auto effects = afterSettings<Vibrato>([](Vibrato& a) {
+        initialise(a);
+        a.setVolume(0.7f, true);
+        a.setReverb(1.0f, true);
+        a.setReverbMute(false, true);
+    });
+    EXPECT_EQ(effects, dry);
+    // The tremolo does act on the dry path.
+    EXPECT_NE(afterSettings<Vibrato>([](Vibrato& a) {
+                  initialise(a);
+                  a.setVolume(0.7f, true);
+                  a.setSpeed(0.5f, true);
+                  a.setIntensity(1.0f, true);
+                  a.setTremoloMute(false, true);
+              }),
+              dry);
+}
+
+TEST(BVAlcorn, NormalMiddleIsFixed) {
+    EXPECT_EQ(afterSettings<Normal>([](Normal& a) {
+                  a.setVolume(0.6f, true);
+                  a.setMid(0.0f, true);
+              }),
+              afterSettings<Normal>([](Normal& a) {
+                  a.setVolume(0.6f, true);
+                  a.setMid(1.0f, false);
+              }));
+}
+
+TEST(BVAlcorn, PowerAmpBranchesCancelAtRest) {
+    BVAlcornPowerAmp amp(kBlock, kRate);
+    std::vector<float> block;
+    for (int b = 0; b < 20; ++b) {
+        block.assign(kBlock, 0.0f);
+        amp.process(block.data());
+        ASSERT_LT(peakOf(block), 1e-4f) << "block " << b;
+    }
+}
+
+TEST(BVAlcorn, SilenceSettlesToSilence) {
+    expectSilenceSettles<NoFx>([](NoFx& a) { a.setGain(0.8f, true); });
+    expectSilenceSettles<Normal>([](Normal& a) { a.setVolume(0.8f, true); });
+    expectSilenceSettles<Vibrato>([](Vibrato& a) { a.setVolume(0.8f, true); });
+}
+
+TEST(BVAlcorn, ImmediateJumpsAndOtherwiseGlides) {
+    expectImmediateJumpsAndGlideArrives<NoFx>("gain", [](NoFx& a, bool now) { a.setGain(0.1f, now); });
+    expectImmediateJumpsAndGlideArrives<NoFx>("bass", [](NoFx& a, bool now) { a.setBass(1.0f, now); });
+    expectImmediateJumpsAndGlideArrives<NoFx>("bright", [](NoFx& a, bool now) { a.setBrightSw(true, now); });
+    expectImmediateJumpsAndGlideArrives<Normal>("treble", [](Normal& a, bool now) { a.setTreb(0.0f, now); });
+}
+
+TEST(BVAlcorn, OddBlockEqualsSampleBySample) {
+    expectOddBlockEqualsSampleBySample<NoFx>([](NoFx& a) { a.setGain(0.7f, true); });
+    expectOddBlockEqualsSampleBySample<Normal>([](Normal& a) { a.setVolume(0.7f, true); });
+}
+
+TEST(BVAlcorn, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
+    expectHostileSettersBounded<NoFx>([](NoFx& a, float bad) {
+        a.setGain(bad, bad > 0.5f);
+        a.setBass(bad, true);
+        a.setMid(bad, false);
+        a.setTreb(bad, true);
+        a.setBrightSw(bad > 0.5f, false);
+    });
+    expectHostileSettersBounded<Normal>([](Normal& a, float bad) {
+        a.setVolume(bad, bad > 0.5f);
+        a.setBass(bad, true);
+        a.setMid(bad, false);
+        a.setTreb(bad, true);
+        a.setBrightSw(bad > 0.5f, true);
+    });
+    expectHostileSettersBounded<Vibrato>([](Vibrato& a, float bad) {
+        a.setVolume(bad, bad > 0.5f);
+        a.setBass(bad, true);
+        a.setTreb(bad, false);
+        a.setReverb(bad, true);
+        a.setReverbMute(bad > 0.5f, false);
+        a.setSpeed(bad, true);
+        a.setIntensity(bad, false);
+        a.setTremoloMute(bad > 0.5f, false);
+        a.setBias(bad);
+        a.setSag(bad > 0.0f ? 9 : -9);
+    });
+}
+
+} // namespace

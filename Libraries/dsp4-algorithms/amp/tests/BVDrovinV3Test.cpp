@@ -1,0 +1,217 @@
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "StereoAmpChecks.h"
+
+#include "amp/BVDrovinV3/BVDrovinV3.h"
+#include "amp/common/DrovinV3Stages.h"
+
+namespace {
+
+using namespace stereoamp;
+
+float dbOfRootGain(float a) {
+    return 40.0f * std::log10(a);
+}
+
+TEST(BVDrovinV3, KnobsMapOntoTheirBandsAsStated) {
+    const BVDrovinV3 amp(kBlock, kRate, 1.0f);
+    struct Case {
+        const char* name;
+        int band;
+        float knob, mapped, eqDb;
+    };
+    const Case cases[] = {
+        {"bass 0", 0, 0.0f, 0.02f, -14.4f},
+        {"bass 1", 0, 1.0f, 0.96f, 13.8f},
+        {"bass 0.5", 0, 0.5f, 0.5f, 0.0f},
+        {"bass below 0", 0, -3.0f, 0.02f, -14.4f},
+        {"high mid 0", 2, 0.0f, 0.08f, -12.6f},
+        {"treble 0", 3, 0.0f, 0.0f, -15.0f},
+        {"treble 1", 3, 1.0f, 1.0f, 15.0f},
+        {"low mid 1", 1, 1.0f, 0.95f, 13.5f},
+        {"bass NaN", 0, std::nanf(""), 0.02f, -14.4f},
+    };
+    for (const Case& c : cases) {
+        const float v = amp.mappedValue(c.band, c.knob);
+        EXPECT_NEAR(v, c.mapped, 1e-6f) << c.name;
+        EXPECT_NEAR(dbOfRootGain(DrovinV3FourBandEq::amplitudeFor(v)), c.eqDb, 1e-3f) << c.name;
+    }
+    const StandardTaper t30("t30");
+    EXPECT_NEAR(drovinV3PreampGain(t30, 0.0f), 1.9952623f, 1e-5f);
+    EXPECT_NEAR(drovinV3PreampGain(t30, 1.0f), 14.125375f, 1e-4f);
+}
+
+// |H| of a block path at a frequency: the steady peak of a sine through `process`, over its input peak.
+float steadyGain(const std::function<void(float*)>& process, float hz, int blocks = 400) {
+    std::vector<float> block(kBlock);
+    float peak = 0.0f;
+    for (int b = 0; b < blocks; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            block[static_cast<std::size_t>(i)] =
+                0.01f * std::sin(2.0f * 3.14159265f * hz * static_cast<float>(b * kBlock + i) / kRate);
+        }
+        process(block.data());
+        if (b >= blocks - 50) {
+            peak = std::max(peak, peakOf(block));
+        }
+    }
+    return peak / 0.01f;
+}
+
+TEST(BVDrovinV3, EqIsFlatAtMidTravelAndReachesItsEnds) {
+    DrovinV3FourBandEq eq(kBlock, kRate, 72.5f, 1.0f);
+    for (float hz : {40.0f, 72.5f, 280.0f, 1300.0f, 8000.0f}) {
+        EXPECT_NEAR(steadyGain([&](float* b) { eq.process(b); }, hz), 0.17782794f, 0.002f) << hz << " Hz";
+    }
+    DrovinV3FourBandEq cut(kBlock, kRate, 72.5f, 1.0f);
+    cut.setBand(0, 0.02f, true);
+    EXPECT_NEAR(20.0f * std::log10(steadyGain([&](float* b) { cut.process(b); }, 72.5f) / 0.17782794f), -14.4f, 0.3f);
+    DrovinV3FourBandEq treble(kBlock, kRate, 72.5f, 1.0f);
+    treble.setBand(3, 1.0f, true);
+    EXPECT_NEAR(20.0f * std::log10(steadyGain([&](float* b) { treble.process(b); }, 18000.0f) / 0.17782794f), 15.0f,
+                0.5f);
+}
+
+TEST(BVDrovinV3, VintageShaperIsLimitedBeforeItsSegmentSearch) {
+    const VintageBoostShaper shaper(4, 0.9999999f, 1.0f);
+    EXPECT_NEAR(shaper.curve(0.0f), 0.1367745, 1e-9);
+    const double top = shaper.curve(1.0f), bottom = shaper.curve(-1.0f);
+    struct Case {
+        float x;
+        double expected;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Case& c : {Case{1e30f, top}, Case{inf, top}, Case{-inf, bottom}, Case{std::nanf(""), bottom}}) {
+        EXPECT_EQ(shaper.curve(c.x), c.expected) << c.x;
+    }
+    float block[4] = {0.0f, std::nanf(""), inf, -inf};
+    shaper.process(block);
+    EXPECT_EQ(block[0], 0.0f) << "the rest value is removed";
+    for (float y : block) {
+        EXPECT_TRUE(std::isfinite(y));
+    }
+}
+
+TEST(BVDrovinV3, OverdriveStagesFollowTheirCurves) {
+    const AsymSoftClip clip(2, 15.0f, 4.2f, 2.3f);
+    float in[2] = {1e-4f, -100.0f}, out[2];
+    clip.process(in, out);
+    EXPECT_NEAR(out[0] / in[0], 15.0f, 0.01f) << "small signals get the gain";
+    EXPECT_NEAR(out[1], -100.0f * (230.0f + 15.0f) / 231.0f, 1e-3f) << "large ones about unity";
+
+    DrovinV3Overdrive silent(kBlock, kRate);
+    silent.setLevel(0.0f, true);
+    std::vector<float> block = noiseBlock(3);
+    silent.process(block.data());
+    EXPECT_EQ(peakOf(block), 0.0f) << "level 0 silences the overdrive path";
+}
+
+// Every control the units set, at once, as they initialise it.
+void initialise(BVDrovinV3& a) {
+    a.setGain(0.7f, true);
+    a.setBass(0.6f, true);
+    a.setMidLo(0.4f, true);
+    a.setMidHi(0.5f, true);
+    a.setTreb(0.7f, true);
+    a.setMasterVolume(0.6f, true);
+}
+
+TEST(BVDrovinV3, OutputsAreTheInvertedMonoChain) {
+    BVDrovinV3 stereo(kBlock, kRate, 1.0f), mono(kBlock, kRate, 1.0f);
+    initialise(stereo);
+    initialise(mono);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 30; ++b) {
+        const std::vector<float> a = noiseBlock(b), c = noiseBlock(b + 1000);
+        std::vector<float> folded(kBlock);
+        for (std::size_t i = 0; i < folded.size(); ++i) {
+            folded[i] = (a[i] + c[i]) * 0.5f;
+        }
+        stereo.process(a.data(), c.data(), outL.data(), outR.data());
+        mono.processMono(folded.data());
+        ASSERT_EQ(outL, outR);
+        for (std::size_t i = 0; i < folded.size(); ++i) {
+            ASSERT_EQ(outL[i], -folded[i] * BVDrovinV3::kOutputGain) << "block " << b;
+        }
+    }
+}
+
+TEST(BVDrovinV3, SwitchesChangeTheSoundAndFadeWithoutImmediate) {
+    const auto none = afterSettings<BVDrovinV3>(initialise);
+    using Switch = std::function<void(BVDrovinV3&, bool)>;
+    const std::vector<std::pair<std::string, Switch>> switches = {
+        {"bright", [](BVDrovinV3& a, bool now) { a.setBright(true, now); }},
+        {"vintage", [](BVDrovinV3& a, bool now) { a.setVintage(true, now); }},
+        {"overdrive", [](BVDrovinV3& a, bool now) { a.setOverdrive(true, now); }},
+        {"contour", [](BVDrovinV3& a, bool now) { a.setContour(true, now); }},
+    };
+    for (const auto& [name, set] : switches) {
+        EXPECT_NE(afterSettings<BVDrovinV3>([&](BVDrovinV3& a) {
+                      initialise(a);
+                      set(a, true);
+                  }),
+                  none)
+            << name;
+        expectImmediateJumpsAndGlideArrives<BVDrovinV3>(name, [&](BVDrovinV3& a, bool now) {
+            initialise(a);
+            set(a, now);
+        });
+    }
+}
+
+TEST(BVDrovinV3, KnobsJumpWithImmediateAndOtherwiseGlide) {
+    using Setter = std::function<void(BVDrovinV3&, bool)>;
+    const std::vector<std::pair<std::string, Setter>> setters = {
+        {"gain", [](BVDrovinV3& a, bool now) { a.setGain(0.1f, now); }},
+        {"bass", [](BVDrovinV3& a, bool now) { a.setBass(1.0f, now); }},
+        {"midlo", [](BVDrovinV3& a, bool now) { a.setMidLo(0.0f, now); }},
+        {"midhi", [](BVDrovinV3& a, bool now) { a.setMidHi(1.0f, now); }},
+        {"treb", [](BVDrovinV3& a, bool now) { a.setTreb(0.0f, now); }},
+        {"master", [](BVDrovinV3& a, bool now) { a.setMasterVolume(0.1f, now); }},
+    };
+    for (const auto& [name, set] : setters) {
+        expectImmediateJumpsAndGlideArrives<BVDrovinV3>(name, set);
+    }
+}
+
+TEST(BVDrovinV3, SilenceSettlesToSilence) {
+    expectSilenceSettles<BVDrovinV3>([](BVDrovinV3& a) {
+        initialise(a);
+        a.setOverdrive(true, true);
+        a.setVintage(true, true);
+        a.setBright(true, true);
+    });
+}
+
+TEST(BVDrovinV3, OddBlockEqualsSampleBySample) {
+    expectOddBlockEqualsSampleBySample<BVDrovinV3>(initialise);
+}
+
+TEST(BVDrovinV3, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
+    expectHostileSettersBounded<BVDrovinV3>(
+        [](BVDrovinV3& amp, float bad) {
+            amp.setGain(bad, bad > 0.5f);
+            amp.setBass(bad, true);
+            amp.setMidLo(bad, false);
+            amp.setMidHi(bad, true);
+            amp.setTreb(bad, false);
+            amp.setMasterVolume(bad, true);
+            amp.setDrive(bad, false);
+            amp.setLevel(bad, true);
+            amp.setOverdrive(bad > 0.5f, false);
+            amp.setVintage(bad > 0.5f, true);
+            amp.setBright(bad > 0.5f, false);
+            amp.setContour(bad > 0.5f, false);
+            amp.setMid(bad, false); // not this amp's: logged, no effect
+        },
+        256.0f); // the limiter's 30 ms attack lets the first peaks of full-up settings through
+}
+
+} // namespace

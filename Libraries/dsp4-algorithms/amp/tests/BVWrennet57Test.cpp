@@ -1,0 +1,78 @@
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "StereoAmpChecks.h"
+
+#include "amp/BVWrennet57/BVWrennet57.h"
+#include "tables/fitted/BVWrennet57Curves.h"
+
+namespace {
+
+using namespace stereoamp;
+
+// The amp as the checks build amps: (block size, rate, level); it takes no level.
+struct Wrennet : BVWrennet57 {
+    Wrennet(int blockSize, float sampleRate, float) : BVWrennet57(blockSize, sampleRate) {}
+};
+
+template <int N> double splineAt(const tables::FittedSpline<N>& c, double x) {
+    CubicSpline<N, float> spline(c.rows, c.scale, c.lo, c.hi);
+    return spline.calc(static_cast<float>(x));
+}
+
+TEST(BVWrennet57, CurvesMeetTheirEndsZeroSlopeAndEndRows) {
+    struct Case {
+        const char* name;
+        double lo, hi, atLo, atHi, at0, slope0;
+        double belowSlope, belowOffset, aboveSlope, aboveOffset;
+        std::function<double(double)> curve;
+    };
+    const Case cases[] = {
+        {"triode 1", -8.9596, 9.167, 102.7285, -102.5645, 0.0, -29.0, -0.612799, 97.2381, -1.45557, -89.2213,
+         [](double x) { return splineAt(tables::kBVWrennet57Triode1Curve, x); }},
+        {"triode 2", -12.731591842591577, 12.576450506139436, 53.5407, -57.9673, -0.000256906, -12.9, -0.554067,
+         46.4866, -0.258253, -54.7193, [](double x) { return splineAt(tables::kBVWrennet57Triode2Curve, x); }},
+        {"power tube", -48.28, 37.17, 5.790, -6.405, 0.0, -0.55, 0.00252649, 5.91162, -0.0194877, -5.6805,
+         [](double x) { return splineAt(tables::kBVWrennet57PowerTubeCurve, x); }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(c.curve(c.lo), c.atLo, 0.05) << c.name; // the fit's tolerance
+        EXPECT_NEAR(c.curve(c.hi), c.atHi, 0.05) << c.name;
+        EXPECT_NEAR(c.curve(0.0), c.at0, 0.01) << c.name;
+        const double slope = (c.curve(0.01) - c.curve(-0.01)) / 0.02;
+        EXPECT_NEAR(slope, c.slope0, 0.1 * std::fabs(c.slope0)) << c.name;
+        for (double beyond : {10.0, 100.0}) {
+            EXPECT_NEAR(c.curve(c.lo - beyond), c.belowSlope * (c.lo - beyond) + c.belowOffset, 1e-3) << c.name;
+            EXPECT_NEAR(c.curve(c.hi + beyond), c.aboveSlope * (c.hi + beyond) + c.aboveOffset, 1e-3) << c.name;
+        }
+    }
+}
+
+TEST(BVWrennet57, VolumeIsHeldWithinItsTravel) {
+    auto after = [](float volume) { return afterSettings<Wrennet>([&](Wrennet& a) { a.setVolume(volume, true); }); };
+    EXPECT_EQ(after(-1.0f), after(0.0f));
+    EXPECT_EQ(after(2.0f), after(1.0f));
+    EXPECT_GT(peakOf(after(0.0f)), 0.0f) << "volume 0 is -90 dB, not silence";
+    EXPECT_GT(peakOf(after(1.0f)), peakOf(after(0.0f)));
+}
+
+TEST(BVWrennet57, SilenceSettlesToSilence) {
+    expectSilenceSettles<Wrennet>([](Wrennet& a) { a.setVolume(0.8f, true); });
+}
+
+TEST(BVWrennet57, ImmediateJumpsAndOtherwiseGlides) {
+    expectImmediateJumpsAndGlideArrives<Wrennet>("volume", [](Wrennet& a, bool now) { a.setVolume(0.1f, now); });
+}
+
+TEST(BVWrennet57, OddBlockEqualsSampleBySample) {
+    expectOddBlockEqualsSampleBySample<Wrennet>([](Wrennet& a) { a.setVolume(0.7f, true); });
+}
+
+TEST(BVWrennet57, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
+    expectHostileSettersBounded<Wrennet>([](Wrennet& a, float bad) { a.setVolume(bad, bad > 0.5f); });
+}
+
+} // namespace

@@ -1,0 +1,141 @@
+#include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "StereoAmpChecks.h"
+
+#include "amp/DrovinV3/DrovinV3Lite.h"
+
+namespace {
+
+using namespace stereoamp;
+
+void initialise(DrovinV3Lite& a) {
+    a.setGain(0.6f, true);
+    a.setBass(0.7f, true);
+    a.setMid(0.4f, true);
+    a.setMidHi(0.5f, true);
+    a.setTreb(0.6f, true);
+    a.setMasterVolume(0.8f, true);
+}
+
+TEST(DrovinV3Lite, SilentUntilItsGainIsSetThenNotInverted) {
+    DrovinV3Lite amp(kBlock, kRate, 1.0f);
+    EXPECT_EQ(peakOf(runNoise(amp, 10)), 0.0f) << "the gain starts at 0";
+
+    // A slow, small sine below the limiter: the output follows the input's sign.
+    DrovinV3Lite lite(kBlock, kRate, 1.0f);
+    lite.setGain(0.0f, true);
+    std::vector<float> in(kBlock), outL(kBlock), outR(kBlock);
+    double correlation = 0.0;
+    for (int b = 0; b < 400; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] =
+                0.02f * std::sin(2.0f * 3.14159265f * 300.0f * static_cast<float>(b * kBlock + i) / kRate);
+        }
+        lite.process(in.data(), in.data(), outL.data(), outR.data());
+        ASSERT_EQ(outL, outR);
+        if (b >= 300) {
+            for (int i = 0; i < kBlock; ++i) {
+                correlation += static_cast<double>(in[static_cast<std::size_t>(i)]) * outL[static_cast<std::size_t>(i)];
+            }
+        }
+    }
+    EXPECT_GT(correlation, 0.0);
+}
+
+TEST(DrovinV3Lite, BassAtZeroCutsFifteenDecibelsAtFiftyHertz) {
+    auto gainAt50 = [](float v) {
+        DrovinV3FourBandEq eq(kBlock, kRate, 50.0f, 1.0f);
+        eq.setBand(0, v, true);
+        std::vector<float> block(kBlock);
+        float peak = 0.0f;
+        for (int b = 0; b < 800; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                block[static_cast<std::size_t>(i)] =
+                    std::sin(2.0f * 3.14159265f * 50.0f * static_cast<float>(b * kBlock + i) / kRate);
+            }
+            eq.process(block.data());
+            if (b >= 700) {
+                peak = std::max(peak, peakOf(block));
+            }
+        }
+        return 20.0f * std::log10(peak / 0.17782794f);
+    };
+    EXPECT_NEAR(gainAt50(0.5f), 0.0f, 0.05f);
+    EXPECT_NEAR(gainAt50(0.0f), -15.0f, 0.3f);
+}
+
+TEST(DrovinV3Lite, ToneKnobsAlwaysGlide) {
+    for (const auto& set : std::vector<std::function<void(DrovinV3Lite&, bool)>>{
+             [](DrovinV3Lite&a, bool now) { a.setBass(1.0f, now); },
+             [](DrovinV3Lite&a, bool now) { a.setTreb(0.0f, now); }}) {
+        EXPECT_EQ(afterSettings<DrovinV3Lite>([&](DrovinV3Lite& a) {
+                      initialise(a);
+                      set(a, true);
+                  }),
+                  afterSettings<DrovinV3Lite>([&](DrovinV3Lite& a) {
+                      initialise(a);
+                      set(a, false);
+                  }));
+    }
+    EXPECT_NE(afterSettings<DrovinV3Lite>([](DrovinV3Lite& a) {
+                  initialise(a);
+                  a.setBright(true, true);
+              }),
+              afterSettings<DrovinV3Lite>(initialise));
+}
+
+TEST(DrovinV3Lite, KnobsJumpWithImmediateAndOtherwiseGlide) {
+    using Setter = std::function<void(DrovinV3Lite&, bool)>;
+    const std::vector<std::pair<std::string, Setter>> setters = {
+        {"gain",
+         [](DrovinV3Lite& a, bool now) {
+             initialise(a);
+             a.setGain(0.1f, now);
+         }},
+        {"master",
+         [](DrovinV3Lite& a, bool now) {
+             initialise(a);
+             a.setMasterVolume(0.1f, now);
+         }},
+        {"contour",
+         [](DrovinV3Lite& a, bool now) {
+             initialise(a);
+             a.setContour(true, now);
+         }},
+    };
+    for (const auto& [name, set] : setters) {
+        expectImmediateJumpsAndGlideArrives<DrovinV3Lite>(name, set);
+    }
+}
+
+TEST(DrovinV3Lite, SilenceSettlesToSilence) {
+    expectSilenceSettles<DrovinV3Lite>(initialise);
+}
+
+TEST(DrovinV3Lite, OddBlockEqualsSampleBySample) {
+    expectOddBlockEqualsSampleBySample<DrovinV3Lite>(initialise);
+}
+
+TEST(DrovinV3Lite, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
+    expectHostileSettersBounded<DrovinV3Lite>(
+        [](DrovinV3Lite& amp, float bad) {
+            amp.setGain(bad, bad > 0.5f);
+            amp.setBass(bad, true);
+            amp.setMid(bad, false);
+            amp.setMidHi(bad, true);
+            amp.setTreb(bad, false);
+            amp.setMasterVolume(bad, true);
+            amp.setBright(bad > 0.5f, false);
+            amp.setContour(bad > 0.5f, true);
+            amp.setBias(bad, false); // not this amp's: logged, no effect
+        },
+        256.0f); // the limiter's 30 ms attack lets the first peaks of full-up settings through
+}
+
+} // namespace

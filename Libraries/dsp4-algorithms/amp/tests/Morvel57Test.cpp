@@ -1,0 +1,127 @@
+#include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "StereoAmpChecks.h"
+
+#include "amp/Morvel57/Morvel57.h"
+
+namespace {
+
+using namespace stereoamp;
+
+// The units' initial calls: every knob at once.
+void initialise(Morvel57& a) {
+    a.setGain(0.8f, true);
+    a.setBass(0.5f, true);
+    a.setMid(0.5f, true);
+    a.setTreb(0.5f, true);
+    a.setPresence(0.5f, true);
+}
+
+std::vector<float> afterSettings(const std::function<void(Morvel57&)>& settings) {
+    return stereoamp::afterSettings<Morvel57>([&](Morvel57& a) {
+        initialise(a);
+        settings(a);
+    });
+}
+
+TEST(Morvel57, BiasKnobMovesTheOutputTubesRest) {
+    struct Case {
+        float knob, bias;
+    };
+    for (const Case& c : {Case{0.0f, 0.0f}, Case{0.5f, 0.179455f}, Case{1.0f, 0.5f}, Case{0.25f, 0.0897275f}}) {
+        Morvel57 amp(kBlock, kRate, 1.0f);
+        amp.setBias(c.knob, false);
+        EXPECT_NEAR(amp.powerAmp().outputBias(), c.bias, 1e-6f) << "knob " << c.knob;
+    }
+    Morvel57 amp(kBlock, kRate, 1.0f);
+    EXPECT_NEAR(amp.powerAmp().outputBias(), 0.179455f, 1e-6f) << "built at knob 0.5";
+    amp.setBias(std::nanf(""), false);
+    EXPECT_NEAR(amp.powerAmp().outputBias(), 0.179455f, 1e-6f) << "NaN leaves the bias";
+}
+
+TEST(Morvel57, SettingsSelectTheirRows) {
+    const auto none = afterSettings([](Morvel57&) {});
+    EXPECT_EQ(afterSettings([](Morvel57& a) { a.setSag(1, false); }), none) << "sag 1 is the built setting";
+    struct SagCase {
+        int setting, sameAs;
+    };
+    for (const SagCase& c : {SagCase{-1, 0}, SagCase{3, 2}, SagCase{1000, 2}}) {
+        EXPECT_EQ(afterSettings([&](Morvel57& a) { a.setSag(c.setting, false); }),
+                  afterSettings([&](Morvel57& a) { a.setSag(c.sameAs, false); }))
+            << "sag " << c.setting;
+    }
+    EXPECT_NE(afterSettings([](Morvel57& a) { a.setSag(0, false); }), none);
+    EXPECT_NE(afterSettings([](Morvel57& a) { a.setBias(0.0f, false); }), none);
+    EXPECT_EQ(afterSettings([](Morvel57& a) { a.setGain(3.0f, true); }),
+              afterSettings([](Morvel57& a) { a.setGain(1.0f, true); }));
+    EXPECT_EQ(afterSettings([](Morvel57& a) { a.setPresence(-3.0f, true); }),
+              afterSettings([](Morvel57& a) { a.setPresence(0.0f, true); }));
+    EXPECT_NE(afterSettings([](Morvel57& a) { a.setPresence(1.0f, true); }), none);
+}
+
+TEST(Morvel57, MidKnobSetsTheOutputFiltersMiddleBand) {
+    // Mid 1 doubles the middle band against mid ~0.5; mid 0 leaves 0.01 of it. Through the whole amp
+    // a 700 Hz tone (inside 100..2000 Hz) follows the knob.
+    auto toneLevel = [](float mid) {
+        Morvel57 amp(kBlock, kRate, 1.0f);
+        initialise(amp);
+        amp.setMid(mid, true);
+        std::vector<float> outL(kBlock), outR(kBlock), in(kBlock);
+        float peak = 0.0f;
+        for (int b = 0; b < 400; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                in[static_cast<std::size_t>(i)] =
+                    0.05f * std::sin(2.0f * 3.14159265f * 700.0f * static_cast<float>(b * kBlock + i) / kRate);
+            }
+            amp.process(in.data(), in.data(), outL.data(), outR.data());
+            if (b >= 300) {
+                peak = std::max(peak, peakOf(outL));
+            }
+        }
+        return peak;
+    };
+    EXPECT_GT(toneLevel(1.0f), 1.5f * toneLevel(0.0f));
+}
+
+TEST(Morvel57, SilenceSettlesToSilence) {
+    expectSilenceSettles<Morvel57>([](Morvel57& a) { initialise(a); });
+}
+
+TEST(Morvel57, ImmediateJumpsAndOtherwiseGlides) {
+    using Setter = std::function<void(Morvel57&, bool)>;
+    const std::vector<std::pair<std::string, Setter>> setters = {
+        {"gain", [](Morvel57& a, bool now) { a.setGain(0.1f, now); }},
+        {"bass", [](Morvel57& a, bool now) { a.setBass(1.0f, now); }},
+        {"mid", [](Morvel57& a, bool now) { a.setMid(1.0f, now); }},
+        {"treb", [](Morvel57& a, bool now) { a.setTreb(0.0f, now); }},
+        {"presence", [](Morvel57& a, bool now) { a.setPresence(1.0f, now); }},
+    };
+    for (const auto& [name, set] : setters) {
+        expectImmediateJumpsAndGlideArrives<Morvel57>(name, set);
+    }
+}
+
+TEST(Morvel57, OddBlockEqualsSampleBySample) {
+    expectOddBlockEqualsSampleBySample<Morvel57>([](Morvel57& a) { initialise(a); });
+}
+
+TEST(Morvel57, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
+    expectHostileSettersBounded<Morvel57>([](Morvel57& amp, float bad) {
+        amp.setGain(bad, bad > 0.5f);
+        amp.setBass(bad, true);
+        amp.setMid(bad, false);
+        amp.setTreb(bad, true);
+        amp.setPresence(bad, false);
+        amp.setBias(bad, false);
+        amp.setSag(bad > 0.0f ? 1000 : -1000, false);
+        amp.setBrightSw(bad > 0.5f, false); // not this amp's: logged, no effect
+    });
+}
+
+} // namespace

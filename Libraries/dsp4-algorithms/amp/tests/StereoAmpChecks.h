@@ -1,0 +1,162 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "TestSignals.h"
+
+// Checks shared by the tests of the stereo-form amp algorithms (process(inL, inR, outL, outR) of the
+// constructed block size, setters of the amp interface). Each check builds its own amps at 44.1 kHz.
+namespace stereoamp {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+
+inline float peakOf(const std::vector<float>& v) {
+    float peak = 0.0f;
+    for (float x : v) {
+        peak = std::max(peak, std::fabs(x));
+    }
+    return peak;
+}
+
+// Noise of about +-1 for block b.
+inline std::vector<float> noiseBlock(int b, int blockSize = kBlock) {
+    std::vector<float> v = noise(blockSize, 100u + static_cast<unsigned>(b));
+    for (float& x : v) {
+        x *= 2.0f;
+    }
+    return v;
+}
+
+// `blocks` blocks of noise into both inputs; the left outputs of every block, one after the other.
+template <typename Amp> std::vector<float> runNoise(Amp& amp, int blocks, int blockSize = kBlock) {
+    std::vector<float> all, outL(static_cast<std::size_t>(blockSize)), outR(static_cast<std::size_t>(blockSize));
+    for (int b = 0; b < blocks; ++b) {
+        const std::vector<float> in = noiseBlock(b, blockSize);
+        amp.process(in.data(), in.data(), outL.data(), outR.data());
+        EXPECT_EQ(outL, outR) << "both outputs carry the same block";
+        all.insert(all.end(), outL.begin(), outL.end());
+    }
+    return all;
+}
+
+template <typename Amp> std::vector<float> runSilence(Amp& amp, int blocks) {
+    std::vector<float> outL(kBlock), outR(kBlock);
+    const std::vector<float> zeros(kBlock, 0.0f);
+    for (int b = 0; b < blocks; ++b) {
+        amp.process(zeros.data(), zeros.data(), outL.data(), outR.data());
+    }
+    return outL;
+}
+
+// The output of 100 blocks of noise from a fresh amp after `settings`.
+template <typename Amp> std::vector<float> afterSettings(const std::function<void(Amp&)>& settings) {
+    Amp amp(kBlock, kRate, 1.0f);
+    settings(amp);
+    return runNoise(amp, 100);
+}
+
+// Loud noise, then silence: the output dies away below `floor`.
+template <typename Amp> void expectSilenceSettles(const std::function<void(Amp&)>& settings, float floor = 1e-4f) {
+    Amp amp(kBlock, kRate, 1.0f);
+    settings(amp);
+    runNoise(amp, 200);
+    EXPECT_LT(peakOf(runSilence(amp, 2000)), floor);
+}
+
+// A block of 13 samples gives what 13 blocks of one sample give.
+template <typename Amp> void expectOddBlockEqualsSampleBySample(const std::function<void(Amp&)>& settings) {
+    constexpr int kOdd = 13;
+    Amp block(kOdd, kRate, 1.0f), single(1, kRate, 1.0f);
+    settings(block);
+    settings(single);
+    std::vector<float> outL(kOdd), outR(kOdd);
+    float one = 0.0f, oneR = 0.0f;
+    for (int b = 0; b < 50; ++b) {
+        const std::vector<float> in = noiseBlock(b, kOdd);
+        block.process(in.data(), in.data(), outL.data(), outR.data());
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            single.process(&in[i], &in[i], &one, &oneR);
+            ASSERT_NEAR(outL[i], one, 1e-5f) << "block " << b << " sample " << i;
+        }
+    }
+}
+
+// With and without `immediate`, a setter's first block differs, and the glide arrives within
+// `settleBlocks`.
+template <typename Amp>
+void expectImmediateJumpsAndGlideArrives(const std::string& name, const std::function<void(Amp&, bool)>& set,
+                                         int settleBlocks = 1400) {
+    Amp jump(kBlock, kRate, 1.0f), glide(kBlock, kRate, 1.0f), reference(kBlock, kRate, 1.0f);
+    for (Amp* amp : {&jump, &glide, &reference}) {
+        runNoise(*amp, 20);
+    }
+    set(jump, true);
+    set(glide, false);
+    const std::vector<float> j = runNoise(jump, 1), g = runNoise(glide, 1), r = runNoise(reference, 1);
+    EXPECT_NE(j, g) << name << ": the jump is not the glide";
+    EXPECT_NE(g, r) << name << ": the glide has begun";
+    runNoise(jump, settleBlocks - 1);
+    runNoise(glide, settleBlocks - 1);
+    const std::vector<float> jLate = runNoise(jump, 1), gLate = runNoise(glide, 1);
+    for (std::size_t i = 0; i < jLate.size(); ++i) {
+        ASSERT_NEAR(jLate[i], gLate[i], 1e-3f * std::max(1.0f, std::fabs(jLate[i]))) << name;
+    }
+}
+
+// Every setter given NaN, infinities and values far out of range, on noise and on silence: the
+// output stays finite and below `bound`, and process allocates nothing.
+template <typename Amp>
+void expectHostileSettersBounded(const std::function<void(Amp&, float)>& setAll, float bound = 20.0f) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    Amp amp(kBlock, kRate, 1.0f);
+    const std::vector<float> loud = noiseBlock(1), silence(kBlock, 0.0f);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    for (float bad : {nan, inf, -inf, -1e9f, 1e9f, -1.0f, 2.0f, 0.0f, 1.0f}) {
+        setAll(amp, bad);
+        for (const std::vector<float>* signal : {&loud, &silence}) {
+            for (int b = 0; b < 30; ++b) {
+                AllocationCounter allocations;
+                amp.process(signal->data(), signal->data(), outL.data(), outR.data());
+                ASSERT_EQ(allocations.count(), 0u) << bad;
+                for (float y : outL) {
+                    ASSERT_TRUE(std::isfinite(y)) << "setting " << bad;
+                    ASSERT_LT(std::fabs(y), bound) << "setting " << bad;
+                }
+            }
+        }
+    }
+}
+
+} // namespace stereoamp
+
+namespace stereoamp {
+
+// A mono-form amp (process(first, last, out) on its own input buffer) as its units drive it: the
+// inputs' mean into the input buffer, the output copied to both sides. The checks above run on it.
+template <typename Amp> struct MonoUnit {
+    MonoUnit(int blockSize, float sampleRate, float level) : amp(blockSize, sampleRate, level), size(blockSize) {}
+
+    void process(const float* inL, const float* inR, float* outL, float* outR) {
+        float* in = amp.getInputBuffer();
+        for (int i = 0; i < size; ++i) {
+            in[i] = (inL[i] + inR[i]) * 0.5f;
+        }
+        amp.process(in, in + size, outL);
+        std::copy(outL, outL + size, outR);
+    }
+
+    Amp amp;
+    int size;
+};
+
+} // namespace stereoamp

@@ -1,0 +1,106 @@
+#include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "StereoAmpChecks.h"
+
+#include "amp/Ubershall/Uberschall.h"
+#include "amp/UberschallKV/UberschallKV.h"
+
+namespace {
+
+using namespace stereoamp;
+using Unit = MonoUnit<Uberschall>;
+using KVUnit = MonoUnit<UberschallKV>;
+
+template <typename U> void initialise(U& u) {
+    u.amp.setGain(0.7f, true);
+    u.amp.setBass(0.5f, true);
+    u.amp.setMid(0.5f, true);
+    u.amp.setTreb(0.5f, true);
+    u.amp.setMasterVolume(0.8f, true);
+    u.amp.setPresence(0.5f, true);
+}
+
+TEST(Uberschall, PresenceSetsTheBellAsStated) {
+    struct Case {
+        float presence, bellDb;
+    };
+    for (const Case& c : {Case{0.0f, 17.7388f}, Case{1.0f, 1.4674f}, Case{0.6f, 12.8657f}, Case{-2.0f, 17.7388f},
+                          Case{5.0f, 1.4674f}}) {
+        UberschallPowerAmp amp(kBlock, kRate);
+        EXPECT_NEAR(amp.setPresence(c.presence), c.bellDb, 1e-3f) << "presence " << c.presence;
+    }
+}
+
+TEST(Uberschall, SettingsSelectTheirRows) {
+    auto after = [](const std::function<void(Unit&)>& settings) {
+        return afterSettings<Unit>([&](Unit& u) {
+            initialise(u);
+            settings(u);
+        });
+    };
+    const auto none = after([](Unit&) {});
+    EXPECT_EQ(after([](Unit& u) { u.amp.setSag(1, false); }), none) << "sag 1 is the built setting";
+    EXPECT_EQ(after([](Unit& u) { u.amp.setSag(-1, false); }), after([](Unit& u) { u.amp.setSag(0, false); }));
+    EXPECT_EQ(after([](Unit& u) { u.amp.setSag(5, false); }), after([](Unit& u) { u.amp.setSag(2, false); }));
+    EXPECT_EQ(after([](Unit& u) { u.amp.setGain(4.0f, true); }), after([](Unit& u) { u.amp.setGain(1.0f, true); }));
+    EXPECT_NE(after([](Unit& u) { u.amp.setGain(0.0f, true); }), none);
+    // The tone knobs always glide, whatever the flag.
+    EXPECT_EQ(after([](Unit& u) { u.amp.setBass(1.0f, true); }), after([](Unit& u) { u.amp.setBass(1.0f, false); }));
+    EXPECT_EQ(after([](Unit& u) { u.amp.setTreb(0.0f, true); }), after([](Unit& u) { u.amp.setTreb(0.0f, false); }));
+    EXPECT_NE(after([](Unit& u) { u.amp.setTreb(0.0f, true); }), none);
+}
+
+TEST(Uberschall, SilentUntilTheMasterIsSetAndSettlesToSilence) {
+    Unit fresh(kBlock, kRate, 1.0f);
+    fresh.amp.setGain(1.0f, true);
+    EXPECT_LT(peakOf(runNoise(fresh, 10)), 1e-6f) << "the master starts at 0";
+    expectSilenceSettles<Unit>([](Unit& u) { initialise(u); });
+    expectSilenceSettles<KVUnit>([](KVUnit& u) { initialise(u); });
+}
+
+TEST(Uberschall, ImmediateJumpsAndOtherwiseGlides) {
+    using Setter = std::function<void(Unit&, bool)>;
+    const std::vector<std::pair<std::string, Setter>> setters = {
+        {"gain",
+         [](Unit& u, bool now) {
+             initialise(u);
+             u.amp.setGain(0.1f, now);
+         }},
+        {"master",
+         [](Unit& u, bool now) {
+             initialise(u);
+             u.amp.setMasterVolume(0.2f, now);
+         }},
+    };
+    for (const auto& [name, set] : setters) {
+        expectImmediateJumpsAndGlideArrives<Unit>(name, set);
+    }
+}
+
+TEST(Uberschall, OddBlockEqualsSampleBySample) {
+    expectOddBlockEqualsSampleBySample<Unit>([](Unit& u) { initialise(u); });
+    expectOddBlockEqualsSampleBySample<KVUnit>([](KVUnit& u) { initialise(u); });
+}
+
+TEST(Uberschall, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
+    const auto hostile = [](auto& amp, float bad) {
+        amp.setGain(bad, bad > 0.5f);
+        amp.setBass(bad, true);
+        amp.setMid(bad, false);
+        amp.setTreb(bad, true);
+        amp.setMasterVolume(bad, bad > 0.5f);
+        amp.setPresence(bad, false);
+        amp.setSag(bad > 0.0f ? 1000 : -1000, false);
+        amp.setBias(bad, false); // not this amp's: logged, no effect
+    };
+    expectHostileSettersBounded<Unit>([&](Unit& u, float bad) { hostile(u.amp, bad); });
+    expectHostileSettersBounded<KVUnit>([&](KVUnit& u, float bad) { hostile(u.amp, bad); });
+}
+
+} // namespace

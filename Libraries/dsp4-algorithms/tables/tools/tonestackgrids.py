@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""Writes the three-knob tone-stack grids (tables/TonestackGrids.cpp) from their corner and centre rows.
+
+A grid holds, at every bass, mid and treble position 0, 0.25, 0.5, 0.75 and 1, the three band gains
+(linear) and the two crossovers (Hz) of a three-band tone stack; row (b * 5 + m) * 5 + t. Only the
+eight corners (and for some grids the centre) are our own measurements of a network; the other rows
+follow from them: each column is interpolated, trilinearly between the corners, plus a bump that
+vanishes on every face of the cube and lifts the centre to its measured row. Working in logarithms
+keeps every gain and crossover positive (grids with gains of 0 work linearly, held at 0 or above),
+and no gain rises above 0.99999 (the stacks are passive).
+
+Usage: tonestackgrids.py [--check]   (--check: fail when the committed source differs, or a
+measured row is not in its grid as stated)
+"""
+
+import math
+import os
+import struct
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUTPUT = os.path.normpath(os.path.join(HERE, "..", "TonestackGrids.cpp"))
+
+# name -> header, corners ((bass, mid, treble) -> low, mid, high gain, lower and upper crossover in Hz),
+# centre row or None, and whether the columns are interpolated in their logarithms (a grid whose
+# measured gains reach 0 is interpolated linearly and held at 0 or above).
+GRIDS = {
+    "kMorvel65TonestackTable": (
+        "tables/Morvel65Tables.h",
+        {
+            (0, 0, 0): (0.080899, 0.008899, 0.060899, 376.0, 2160.0),
+            (0, 0, 1): (0.063089, 0.004, 0.99999, 576.0, 2832.0),
+            (1, 0, 0): (0.48069, 0.004, 0.064693, 76.0, 2344.0),
+            (0, 1, 0): (0.10254, 0.098539, 0.17854, 432.0, 2064.0),
+            (1, 1, 1): (0.35465, 0.058, 0.99999, 88.0, 2712.0),
+            (1, 0, 1): (0.41, 0.003, 0.99999, 80.0, 2900.0),
+            (0, 1, 1): (0.09, 0.07, 0.99999, 500.0, 2700.0),
+            (1, 1, 0): (0.5, 0.09, 0.15, 80.0, 2100.0),
+        },
+        (0.18376, 0.008, 0.34376, 180.0, 2512.0),
+        True,
+    ),
+    "kMorvel57TonestackTable": (
+        "tables/Morvel57Tables.h",
+        {
+            (0, 0, 0): (0.0195991, 0.138141, 0.00329283, 972.0, 960.0),
+            (0, 0, 1): (0.00439044, 0.00439044, 0.904273, 390.0, 2680.0),
+            (1, 1, 0): (0.498315, 0.00439044, 0.00439044, 60.0, 1810.0),
+            (1, 1, 1): (0.6342, 0.00439044, 0.853722, 160.0, 2640.0),
+            (1, 0, 0): (0.45, 0.02, 0.003, 100.0, 1200.0),
+            (1, 0, 1): (0.4, 0.004, 0.85, 120.0, 2600.0),
+            (0, 1, 0): (0.02, 0.15, 0.004, 600.0, 1500.0),
+            (0, 1, 1): (0.005, 0.02, 0.88, 300.0, 2660.0),
+        },
+        None,
+        True,
+    ),
+    "kUberschallTonestackTable": (
+        "tables/UberschallTables.h",
+        {
+            (0, 0, 0): (0.17025, 0.0, 0.0, 544.0, 1600.0),
+            (0, 0, 1): (0.18505, 0.22946, 0.23131, 52.0, 640.0),
+            (1, 0, 0): (0.75337, 0.0, 0.0, 120.0, 1612.0),
+            (0, 1, 0): (0.13791, 0.0, 0.41643, 344.0, 2860.0),
+            (1, 1, 1): (0.58293, 0.15588, 0.49257, 96.0, 2800.0),
+            (1, 0, 1): (0.7, 0.2, 0.23, 60.0, 700.0),
+            (0, 1, 1): (0.15, 0.16, 0.5, 50.0, 2800.0),
+            (1, 1, 0): (0.65, 0.0, 0.4, 110.0, 2800.0),
+        },
+        (0.55128, 0.10601, 0.18026, 128.0, 1448.0),
+        False,
+    ),
+}
+MAX_GAIN = 0.99999
+
+
+def f32(value):
+    return struct.unpack("<f", struct.pack("<f", value))[0]
+
+
+def literal(value):
+    value = f32(value)
+    for digits in range(6, 10):
+        text = f"{value:.{digits}g}"
+        if f32(float(text)) == value:
+            break
+    if "e" not in text and "." not in text:
+        text += ".0"
+    return text + "f"
+
+
+def trilinear(corners, column, b, m, t, logarithmic):
+    total = 0.0
+    for (cb, cm, ct), row in corners.items():
+        weight = (b if cb else 1 - b) * (m if cm else 1 - m) * (t if ct else 1 - t)
+        total += weight * (math.log(row[column]) if logarithmic else row[column])
+    return total
+
+
+def value(corners, centre, logarithmic, column, b, m, t):
+    lifted = trilinear(corners, column, b, m, t, logarithmic)
+    if centre is not None:
+        bump = 64.0 * b * (1 - b) * m * (1 - m) * t * (1 - t)
+        target = math.log(centre[column]) if logarithmic else centre[column]
+        lifted += bump * (target - trilinear(corners, column, 0.5, 0.5, 0.5, logarithmic))
+    v = math.exp(lifted) if logarithmic else max(lifted, 0.0)
+    return min(v, MAX_GAIN) if column < 3 else v
+
+
+def grid(corners, centre, logarithmic):
+    rows = []
+    for i in range(5):
+        for j in range(5):
+            for k in range(5):
+                rows.append([f32(value(corners, centre, logarithmic, c, i / 4, j / 4, k / 4)) for c in range(5)])
+    return rows
+
+
+def source(grids):
+    headers = sorted({grid[0] for grid in GRIDS.values()})
+    lines = ["// Written by tables/tools/tonestackgrids.py from the corner and centre rows it holds; do not edit."]
+    lines += [f'#include "{h}"' for h in headers] + ["", "// clang-format off", "namespace tables {", ""]
+    for name, rows in grids.items():
+        lines.append(f"constexpr std::array<float, 625> {name}{{")
+        for n, row in enumerate(rows):
+            b, m, t = n // 25, (n // 5) % 5, n % 5
+            lines.append("    " + ", ".join(literal(v) for v in row) + f",  // bass {b}/4, mid {m}/4, treble {t}/4")
+        lines += ["};", ""]
+    lines += ["} // namespace tables", "// clang-format on", ""]
+    return "\n".join(lines)
+
+
+def main():
+    grids = {}
+    for name, (_, corners, centre, logarithmic) in GRIDS.items():
+        rows = grid(corners, centre, logarithmic)
+        measured = list(corners.items()) + ([((0.5, 0.5, 0.5), centre)] if centre is not None else [])
+        for (b, m, t), row in measured:
+            got = rows[int((b * 4 * 5 + m * 4) * 5 + t * 4)]
+            for c in range(5):
+                if abs(got[c] - row[c]) > 1e-6 * max(1.0, abs(row[c])):
+                    print(f"{name} row {b, m, t} column {c}: {got[c]} instead of {row[c]}", file=sys.stderr)
+                    return 1
+        grids[name] = rows
+    text = source(grids)
+    if "--check" in sys.argv[1:]:
+        with open(OUTPUT, encoding="utf-8") as f:
+            if f.read() != text:
+                print(f"{OUTPUT} differs from what the rows give; run the tool", file=sys.stderr)
+                return 1
+        return 0
+    with open(OUTPUT, "w", encoding="utf-8") as f:
+        f.write(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
