@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "tables/EndpointList.h"
+#include "amp/common/StageHelpers.h"
 #include "tables/JTM45Tables.h"
 
 namespace {
@@ -10,30 +10,21 @@ namespace {
 constexpr float kRestSpeedHz = 2.9239957f;
 constexpr float kGlideSeconds = 0.03f;
 
-void glideOrJump(SmoothedValue& smoothed, float value, bool immediate) {
-    if (immediate) {
-        smoothed.setImmediate(value);
-    } else {
-        smoothed.setTarget(value);
-    }
-}
-
 } // namespace
 
 JTM45TremoloStage::JTM45TremoloStage(int blockSize, float sampleRate)
     : blockSize_(blockSize), lfo_(kRestSpeedHz, 0.0f, sampleRate, 1.0f, 0.0f),
       intensity_(0.0f, TimeConstantSec{kGlideSeconds}, sampleRate / static_cast<float>(blockSize)),
-      speed_(kRestSpeedHz, TimeConstantSec{kGlideSeconds}, sampleRate / static_cast<float>(blockSize)) {
-    intensityTaper_.init(tables::endpoints(tables::kJTM45TremoloIntensityTaper));
-    speedTaper_.init(tables::endpoints(tables::kJTM45TremoloSpeedTaper));
-}
+      speed_(kRestSpeedHz, TimeConstantSec{kGlideSeconds}, sampleRate / static_cast<float>(blockSize)),
+      intensityTaper_(ampstage::taperOf(tables::kJTM45TremoloIntensityTaper)),
+      speedTaper_(ampstage::taperOf(tables::kJTM45TremoloSpeedTaper)) {}
 
 void JTM45TremoloStage::setIntensity(float value, bool immediate) {
-    glideOrJump(intensity_, intensityTaper_.calc(value), immediate);
+    ampstage::setSmoothed(intensity_, intensityTaper_.calc(value), immediate);
 }
 
 void JTM45TremoloStage::setSpeed(float value, bool immediate) {
-    glideOrJump(speed_, speedTaper_.calc(value), immediate);
+    ampstage::setSmoothed(speed_, speedTaper_.calc(value), immediate);
 }
 
 void JTM45TremoloStage::process(const float* in, float* out) {

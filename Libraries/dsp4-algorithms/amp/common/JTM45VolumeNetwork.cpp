@@ -1,5 +1,6 @@
 #include "amp/common/JTM45VolumeNetwork.h"
 
+#include "amp/common/StageHelpers.h"
 #include "dsp4-math/VectorOps.h"
 #include "tables/JTM45Tables.h"
 
@@ -52,12 +53,8 @@ void JTM45VolumeNetwork::setNormalVolume(float value, bool immediate) {
 
 void JTM45VolumeNetwork::updateTargets(bool immediate) {
     for (int i = 0; i < settingCount; ++i) {
-        const float value = tableValue(static_cast<Setting>(i), brightVolume_, normalVolume_);
-        if (immediate) {
-            smoothed_[static_cast<size_t>(i)].setImmediate(value);
-        } else {
-            smoothed_[static_cast<size_t>(i)].setTarget(value);
-        }
+        ampstage::setSmoothed(smoothed_[static_cast<size_t>(i)],
+                              tableValue(static_cast<Setting>(i), brightVolume_, normalVolume_), immediate);
     }
 }
 
@@ -67,18 +64,16 @@ void JTM45VolumeNetwork::applySmoothed() {
         values[i] = smoothed_[static_cast<size_t>(i)].process();
     }
     currentGain_ = values[gain];
-    lowShelf_.setGain(values[lowShelfGain]);
-    lowShelf_.setFreq(values[lowShelfFreq]);
-    lowShelf_.setQ(values[lowShelfQ]);
-    highShelf1_.setGain(values[highShelf1Gain]);
-    highShelf1_.setFreq(values[highShelf1Freq]);
-    highShelf1_.setQ(values[highShelf1Q]);
-    highShelf2_.setGain(values[highShelf2Gain]);
-    highShelf2_.setFreq(values[highShelf2Freq]);
-    highShelf2_.setQ(values[highShelf2Q]);
-    peak_.setGain(values[peakGain]);
-    peak_.setFreq(values[peakFreq]);
-    peak_.setQ(values[peakQ]);
+    // Each section's gain, frequency and Q follow one another in the settings.
+    auto retune = [&values](auto& section, Setting first) {
+        section.setGain(values[first]);
+        section.setFreq(values[first + 1]);
+        section.setQ(values[first + 2]);
+    };
+    retune(lowShelf_, lowShelfGain);
+    retune(highShelf1_, highShelf1Gain);
+    retune(highShelf2_, highShelf2Gain);
+    retune(peak_, peakGain);
 }
 
 void JTM45VolumeNetwork::process(const float* in, float* out) {
