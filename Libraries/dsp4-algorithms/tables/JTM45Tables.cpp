@@ -130,4 +130,9 @@ constexpr VolumeNetworkGrid kVolNetPeakFreq = bilinearCells<5>(kVolNetPeakFreqNo
 constexpr VolumeNetworkGrid kVolNetPeakGain = bilinearCells<5>(kVolNetPeakGainNodes);
 constexpr VolumeNetworkGrid kVolNetPeakQ = bilinearCells<5>(kVolNetPeakQNodes);
 
+constexpr std::array<float, 6> kJTM45TremoloIntensityTaper = {0.0f,       0.2725047f, 0.4084289f,
+                                                              0.4917417f, 0.5021300f, 0.5022936f};
+constexpr std::array<float, 6> kJTM45TremoloSpeedTaper = {2.9239957f, 3.3222857f, 5.5554581f,
+                                                          6.0606399f, 6.8031597f, 7.6337533f};
+
 } // namespace tables

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "tables/BilinearGrid.h"
 
 // The volume network of JTM45Head and JTM45TremCombo (JTM45VolumeNetwork): thirteen settings as surfaces
@@ -37,5 +39,10 @@ extern const VolumeNetworkGrid kVolNetPeakFreq;
 extern const VolumeNetworkGrid kVolNetPeakGain;
 // The peaking filter: the value handed to its Q setter.
 extern const VolumeNetworkGrid kVolNetPeakQ;
+
+// The tremolo of JTM45TremCombo (JTM45TremoloStage), over the knob at 0, 0.2, ..., 1: the intensity
+// (the share of the level the tremolo takes away at its trough) and the speed in Hz.
+extern const std::array<float, 6> kJTM45TremoloIntensityTaper;
+extern const std::array<float, 6> kJTM45TremoloSpeedTaper;
 
 } // namespace tables
