@@ -1,0 +1,56 @@
+#include "amp/LinearGain/LinearGain.h"
+
+#include <cmath>
+
+#include "dsp4-math/VectorOps.h"
+#include "tables/StandardTonestackTable.h"
+
+namespace {
+
+constexpr float kDcBlockerHz = 10.0f;
+constexpr float kGainTimeConstantSec = 0.01f;
+
+} // namespace
+
+LinearGain::LinearGain(int blockSize, float sampleRate, float level)
+    : inputScale_(level / kLevelForUnitScale), dcBlocker_(kDcBlockerHz, sampleRate, 0.0f),
+      toneStack_(tables::kStandardTonestackTable.data(), blockSize, sampleRate),
+      gainSmoother_(1.0f, TimeConstantSec{kGainTimeConstantSec}, sampleRate),
+      work_(static_cast<std::size_t>(blockSize), 0.0f), sampleRate_(sampleRate), blockSize_(blockSize),
+      input_(static_cast<std::size_t>(blockSize), 0.0f) {}
+
+void LinearGain::setGain(float value, bool /*immediate*/) {
+    gain_ = std::isnan(value) ? 0.0f : std::fmax(-1.0f, std::fmin(value, 1.0f));
+    gainSmoother_.setTarget(gain_);
+}
+
+void LinearGain::setBass(float value, bool /*immediate*/) {
+    toneStack_.setControl1(value);
+}
+
+void LinearGain::setMid(float value, bool /*immediate*/) {
+    toneStack_.setControl2(value);
+}
+
+void LinearGain::setTreb(float value, bool /*immediate*/) {
+    toneStack_.setControl3(value);
+}
+
+void LinearGain::process(const float* inL, const float* inR, float* outL, float* outR) {
+    const int n = blockSize_;
+    for (int i = 0; i < n; ++i) {
+        input_[i] = 0.5f * inL[i] + 0.5f * inR[i];
+    }
+    for (int i = 0; i < n; ++i) {
+        work_[i] = gainSmoother_.process() * (inputScale_ * input_[i]) * kBoost;
+    }
+    dcBlocker_.processHighPass(work_.data(), work_.data() + n, work_.data());
+    for (int i = 0; i < n; ++i) {
+        work_[i] = toneStack_.processSmoothed(work_[i]);
+    }
+    vectorScale(work_.data(), input_.data(), kOutputGain, n);
+    for (int i = 0; i < n; ++i) {
+        outL[i] = input_[i];
+        outR[i] = input_[i];
+    }
+}

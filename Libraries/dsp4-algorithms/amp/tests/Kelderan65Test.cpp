@@ -1,0 +1,115 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "StereoAmpChecks.h"
+
+#include "amp/Kelderan65/Kelderan65.h"
+
+namespace {
+
+using stereoamp::kBlock;
+using stereoamp::kRate;
+
+std::vector<float> noiseAfter(const std::function<void(Kelderan65&)>& settings) {
+    return stereoamp::afterSettings<Kelderan65>(settings);
+}
+
+TEST(Kelderan65, SettersClampToTheirRows) {
+    struct Case {
+        const char* name;
+        std::function<void(Kelderan65&)> set, same;
+    };
+    const std::vector<Case> cases = {
+        {"sag -1 is row 0", [](Kelderan65& a) { a.setSag(-1, true); }, [](Kelderan65& a) { a.setSag(0, true); }},
+        {"sag 7 is row 2", [](Kelderan65& a) { a.setSag(7, true); }, [](Kelderan65& a) { a.setSag(2, true); }},
+        {"bass 1.5 is 1", [](Kelderan65& a) { a.setBass(1.5f, true); }, [](Kelderan65& a) { a.setBass(1.0f, true); }},
+        {"bias 0.5 is the built bias", [](Kelderan65& a) { a.setBias(0.5f, true); }, [](Kelderan65&) {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(noiseAfter(c.set), noiseAfter(c.same)) << c.name;
+    }
+    EXPECT_NE(noiseAfter([](Kelderan65& a) { a.setBias(0.0f, true); }), noiseAfter([](Kelderan65&) {}));
+}
+
+TEST(Kelderan65, OppositeInputsGiveTheIdleResponse) {
+    Kelderan65 amp(kBlock, kRate, 1.0f);
+    std::vector<float> left(kBlock), right(kBlock), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 2000; ++b) {
+        left = stereoamp::noiseBlock(b);
+        for (int i = 0; i < kBlock; ++i) {
+            right[static_cast<std::size_t>(i)] = -left[static_cast<std::size_t>(i)];
+        }
+        amp.process(left.data(), right.data(), outL.data(), outR.data());
+        ASSERT_EQ(outL, outR);
+    }
+    EXPECT_LT(stereoamp::peakOf(outL), 1e-4f) << "the stages' resting levels are blocked";
+}
+
+TEST(Kelderan65, BassKnobMovesTheLowBand) {
+    // The block means of the output (a crude low-pass) carry the low band.
+    const auto lowEnergy = [](const std::vector<float>& v) {
+        double e = 0.0;
+        for (std::size_t b = 0; b + kBlock <= v.size(); b += kBlock) {
+            double mean = 0.0;
+            for (int i = 0; i < kBlock; ++i) {
+                mean += v[b + static_cast<std::size_t>(i)];
+            }
+            e += mean * mean;
+        }
+        return e;
+    };
+    const auto quiet = [](Kelderan65& a) { a.setGain(0.1f, true); };
+    const double flat = lowEnergy(noiseAfter(quiet));
+    EXPECT_GT(lowEnergy(noiseAfter([&](Kelderan65& a) {
+                  quiet(a);
+                  a.setBass(1.0f, true);
+              })),
+              1.2 * flat);
+    EXPECT_LT(lowEnergy(noiseAfter([&](Kelderan65& a) {
+                  quiet(a);
+                  a.setBass(0.0f, true);
+              })),
+              flat / 1.2);
+}
+
+TEST(Kelderan65, FamilyProperties) {
+    const auto settings = [](Kelderan65& a) {
+        a.setGain(0.9f, true);
+        a.setSag(2, true);
+        a.setTreb(0.8f, false);
+    };
+    stereoamp::expectSilenceSettles<Kelderan65>(settings);
+    // A block of 13 samples against 13 blocks of one: the grid-bias shift steps once per block,
+    // so the two differ by that step alone (under 0.5 %).
+    Kelderan65 block(13, kRate, 1.0f), single(1, kRate, 1.0f);
+    settings(block);
+    settings(single);
+    std::vector<float> outL(13), outR(13);
+    float one = 0.0f, oneR = 0.0f;
+    for (int b = 0; b < 50; ++b) {
+        const std::vector<float> in = stereoamp::noiseBlock(b, 13);
+        block.process(in.data(), in.data(), outL.data(), outR.data());
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            single.process(&in[i], &in[i], &one, &oneR);
+            ASSERT_NEAR(outL[i], one, 5e-3f * std::max(1.0f, std::fabs(one))) << "block " << b << " sample " << i;
+        }
+    }
+    stereoamp::expectImmediateJumpsAndGlideArrives<Kelderan65>("gain",
+                                                               [](Kelderan65& a, bool i) { a.setGain(0.9f, i); });
+    stereoamp::expectImmediateJumpsAndGlideArrives<Kelderan65>("bass",
+                                                               [](Kelderan65& a, bool i) { a.setBass(1.0f, i); });
+    stereoamp::expectHostileSettersBounded<Kelderan65>([](Kelderan65& a, float v) {
+        a.setGain(v, true);
+        a.setBass(v, true);
+        a.setMid(v, false);
+        a.setTreb(v, true);
+        a.setBias(v, true);
+        a.setSag(std::isfinite(v) ? static_cast<int>(std::fmax(-5.0f, std::fmin(v, 5.0f))) : 1, true);
+    });
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <cstddef>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "StereoAmpChecks.h"
+
+#include "amp/LinearGain/LinearGain.h"
+
+namespace {
+
+using stereoamp::kBlock;
+using stereoamp::kRate;
+
+constexpr float kTwoPi = 6.2831853f;
+
+// Peak of the left output over the last 20 blocks of 200 blocks of a sine at `hz`, amplitude `a`.
+float steadyPeak(LinearGain& amp, float hz, float a) {
+    std::vector<float> in(kBlock), outL(kBlock), outR(kBlock);
+    float peak = 0.0f;
+    for (int b = 0; b < 200; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = a * std::sin(kTwoPi * hz * static_cast<float>(b * kBlock + i) / kRate);
+        }
+        amp.process(in.data(), in.data(), outL.data(), outR.data());
+        if (b >= 180) {
+            peak = std::max(peak, stereoamp::peakOf(outL));
+        }
+    }
+    return peak;
+}
+
+TEST(LinearGain, StoresItsGainWithinUnityMagnitude) {
+    struct Case {
+        float value;
+        float stored;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (const Case& c : {Case{0.3f, 0.3f}, Case{1.7f, 1.0f}, Case{-0.5f, -0.5f}, Case{-inf, -1.0f}, Case{inf, 1.0f},
+                          Case{nan, 0.0f}}) {
+        LinearGain amp(kBlock, kRate, 1.0f);
+        amp.setGain(c.value, false);
+        EXPECT_EQ(amp.getGain(), c.stored) << c.value;
+    }
+}
+
+TEST(LinearGain, CentredToneStackIsFlatAtTheStatedLevel) {
+    // 0.2357045 x 7.943282 x 19.272728 x 0.2361836 = 8.52 at every frequency above the DC blocker.
+    const float expected = 0.2357045f * 7.943282f * 19.272728f * 0.2361836f;
+    for (float hz : {200.0f, 1000.0f, 5000.0f}) {
+        LinearGain amp(kBlock, kRate, 1.0f);
+        EXPECT_NEAR(steadyPeak(amp, hz, 0.1f), 0.1f * expected, 0.01f * expected) << hz;
+    }
+    LinearGain inverted(kBlock, kRate, 1.0f);
+    inverted.setGain(-0.5f, true);
+    EXPECT_NEAR(steadyPeak(inverted, 1000.0f, 0.1f), 0.05f * expected, 0.005f * expected);
+}
+
+TEST(LinearGain, ToneControlsLiftTheirBands) {
+    struct Case {
+        const char* name;
+        float bass, mid, treb, hz;
+        float gain; // the table's band gain at that corner
+    };
+    const float chain = 0.2357045f * 7.943282f * 19.272728f;
+    for (const Case& c : {Case{"bass up, low band", 1.0f, 0.0f, 0.0f, 40.0f, 0.6762922f},
+                          Case{"treble up, high band", 0.0f, 0.0f, 1.0f, 15000.0f, 0.570164f},
+                          Case{"all down, low band", 0.0f, 0.0f, 0.0f, 40.0f, 0.07412157f}}) {
+        LinearGain amp(kBlock, kRate, 1.0f);
+        amp.setBass(c.bass, true);
+        amp.setMid(c.mid, true);
+        amp.setTreb(c.treb, true);
+        // The one-pole crossovers leak the neighbouring bands in, so the band gain is approached
+        // (within 40 %), never exceeded by much.
+        const float measured = steadyPeak(amp, c.hz, 0.1f) / (0.1f * chain);
+        EXPECT_GT(measured, 0.6f * c.gain) << c.name;
+        EXPECT_LT(measured, 1.1f * c.gain) << c.name;
+    }
+}
+
+TEST(LinearGain, ConstantInputDecaysThroughTheDcBlocker) {
+    LinearGain amp(kBlock, kRate, 1.0f);
+    const std::vector<float> dc(kBlock, 0.5f);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 300; ++b) {
+        amp.process(dc.data(), dc.data(), outL.data(), outR.data());
+    }
+    EXPECT_LT(stereoamp::peakOf(outL), 1e-3f);
+}
+
+TEST(LinearGain, FamilyProperties) {
+    stereoamp::expectSilenceSettles<LinearGain>([](LinearGain& a) { a.setGain(1.0f, true); });
+    stereoamp::expectOddBlockEqualsSampleBySample<LinearGain>([](LinearGain& a) {
+        a.setGain(0.2f, false);
+        a.setTreb(0.9f, false);
+    });
+    // immediate is ignored: gain and tone glide either way, and the glide has begun in the first block.
+    LinearGain jump(kBlock, kRate, 1.0f), glide(kBlock, kRate, 1.0f), reference(kBlock, kRate, 1.0f);
+    jump.setGain(0.2f, true);
+    jump.setBass(0.9f, true);
+    glide.setGain(0.2f, false);
+    glide.setBass(0.9f, false);
+    const std::vector<float> j = stereoamp::runNoise(jump, 1), g = stereoamp::runNoise(glide, 1);
+    EXPECT_EQ(j, g);
+    EXPECT_NE(g, stereoamp::runNoise(reference, 1));
+    stereoamp::expectHostileSettersBounded<LinearGain>(
+        [](LinearGain& a, float v) {
+            a.setGain(v, true);
+            a.setBass(v, true);
+            a.setMid(v, false);
+            a.setTreb(v, true);
+        },
+        40.0f);
+}
+
+} // namespace
