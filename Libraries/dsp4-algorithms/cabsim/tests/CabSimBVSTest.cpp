@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "CabTestSignals.h"
 #include "TempDir.h"
 #include "cabsim/CabSimBVS/CabSimBVS.h"
 #include "cabsim/CabSimBVS/CabinetCatalogue.h"
@@ -64,15 +65,6 @@ void writeWav(const std::string& path, const std::vector<float>& samples) {
     out.write("data", 4);
     word(dataBytes, 4);
     out.write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(dataBytes));
-}
-
-std::vector<float> noise(std::size_t count, std::uint32_t seed) {
-    std::vector<float> x(count);
-    for (float& v : x) {
-        seed = seed * 1664525u + 1013904223u;
-        v = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
-    }
-    return x;
 }
 
 struct Stereo {
@@ -165,7 +157,7 @@ TEST(CabSimClasses, EveryCabinetTwiceWithItsNameAndLevel) {
 }
 
 TEST(CabSimClasses, TheTwoCopiesOfACabinetKeepTheirOwnImpedanceStates) {
-    const auto x = noise(kBlock, 5);
+    const auto x = cabTestNoise(kBlock, 5);
     const std::vector<float> fresh = levelTimesImpedance<Mar1960aV30CabSim>(x);
     Mar1960aV30CabSim first(kBlock, kRate, "Mar1960aV30");
     Mar1960aV30CabSim second(first);
@@ -180,7 +172,7 @@ TEST(CabSimClasses, TheTwoCopiesOfACabinetKeepTheirOwnImpedanceStates) {
 }
 
 TEST(CabSimClasses, PassThroughCabinetsCopyTheirBlock) {
-    const auto x = noise(kBlock, 9);
+    const auto x = cabTestNoise(kBlock, 9);
     std::vector<float> y(kBlock);
     GKCX410CabSim gk(kBlock, kRate, "GKCX410");
     gk.processImpedance(x.data(), y.data());
@@ -188,6 +180,23 @@ TEST(CabSimClasses, PassThroughCabinetsCopyTheirBlock) {
     RolandJC120CabSim jc(kBlock, kRate, "RolJazzChorus_JC120");
     jc.processImpedance(x.data(), y.data());
     EXPECT_EQ(y, x);
+}
+
+TEST(CabSimClasses, ThirteenSampleBlocksEqualPerSampleImpedanceProcessing) {
+    const CabSimStore blocks(13, kRate);
+    const CabSimStore samples(1, kRate);
+    const auto x = cabTestNoise(13 * 8, 12);
+    for (std::size_t c = 0; c < kCabSimClassCount; ++c) {
+        std::vector<float> a(x.size());
+        std::vector<float> b(x.size());
+        for (std::size_t i = 0; i < x.size(); i += 13) {
+            blocks.slot(0)[c]->processImpedance(x.data() + i, a.data() + i);
+        }
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            samples.slot(0)[c]->processImpedance(x.data() + i, b.data() + i);
+        }
+        EXPECT_EQ(a, b) << cabinet::kCabinetIds[c];
+    }
 }
 
 TEST(CabSimBVS, OnlyFortyFourOneKilohertzBuildsASimulator) {
@@ -230,7 +239,7 @@ TEST(CabSimBVSBase, MicrophoneRulesAndTheFileTheyName) {
 }
 
 TEST(CabSimBVSBase, BlockIsLevelTimesImpedanceOfTheConvolutionMixedWithIt) {
-    const auto x = noise(kBlock, 3);
+    const auto x = cabTestNoise(kBlock, 3);
     std::vector<float> y(kBlock, 7.0f);
     VelMorvelEmi15CabSim cab(kBlock, kRate, "VelMorvelEmi15");
     cab.process(x.data(), y.data());
@@ -261,8 +270,8 @@ TEST(CabSimBVS, WithAnEmptyPoolItIsNotReadyAndFiltersTheMonoSum) {
     sim.setCabSim2Enabled(true);
     EXPECT_FALSE(sim.isCab2Active());
 
-    const auto left = noise(kBlock, 1);
-    const auto right = noise(kBlock, 2);
+    const auto left = cabTestNoise(kBlock, 1);
+    const auto right = cabTestNoise(kBlock, 2);
     std::vector<float> mono(kBlock);
     for (int i = 0; i < kBlock; ++i) {
         mono[i] = (left[i] + right[i]) * 0.5f;
@@ -350,7 +359,7 @@ TEST_F(ReadySimulator, AnImpulseResponseFromTheFolderIsPlayedThroughTheImpedance
     EXPECT_EQ(sim.getMic(0), "md421");
 
     // Pass-through impedance at -15 dB, the response 0.5, then the 20 Hz..20 kHz filters.
-    const auto x = noise(kBlock, 4);
+    const auto x = cabTestNoise(kBlock, 4);
     std::vector<float> expected(kBlock);
     for (int i = 0; i < kBlock; ++i) {
         expected[i] = x[i] * 0.5f * std::pow(10.0f, -15.0f / 20.0f);
@@ -404,7 +413,7 @@ TEST_F(ReadySimulator, BlendAndPansPlaceTheTwoSlots) {
     two.setCabSimID("Mar412G1265");
     two.setCabSim2Enabled(true);
     ASSERT_TRUE(two.isCab2Active());
-    const auto x = noise(kBlock, 6);
+    const auto x = cabTestNoise(kBlock, 6);
 
     // Same cabinet twice, blend and pans at 0.5: each side is the one-cabinet output.
     two.setDualCabBlend(0.5f, true);
@@ -438,7 +447,7 @@ TEST_F(ReadySimulator, BoundedUnderASetterFuzzAndAllocatesNothingPerBlock) {
     const float values[] = {
         -1e9f, -1.0f, 0.0f, 0.5f, 1.0f, 700.0f, 1e9f, std::nanf(""), std::numeric_limits<float>::infinity()};
     const char* cabinets[] = {"Corvint_112", "MarG12H30BB", "Ampeg810E", "bad", "GKCX410"};
-    const auto x = noise(kBlock, 8);
+    const auto x = cabTestNoise(kBlock, 8);
     int step = 0;
     for (float v : values) {
         sim.setHPF(v, step % 2 == 0);
@@ -471,7 +480,7 @@ TEST_F(ReadySimulator, DestructionGivesTheProcessorsBack) {
         EXPECT_TRUE(sim.isCab2Active());
         EXPECT_EQ(sim.currentCabinet(1), nullptr);
         EXPECT_EQ(ObjPoolManager::instance().size(), 0u);
-        const auto x = noise(kBlock, 2);
+        const auto x = cabTestNoise(kBlock, 2);
         const Stereo out = run(sim, x, x);
         EXPECT_TRUE(std::isfinite(out.left[0]));
     }
