@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "cabsim/CabSimBVS/ObjPoolManager.h"
+#include "cabsim/SmoothedSetting.h"
 #include "cabsim/SicNames.h"
 #include "dsp4-utility/VelmarLogger.h"
 
@@ -15,10 +16,6 @@ constexpr const char* kWarnTag = "CabSimBVSWarn";
 constexpr const char* kSource = "Libraries/dsp4-algorithms/cabsim/CabSimBVS/CabSimBVS";
 constexpr float kQ = 0.707f;
 constexpr TimeConstantSec kSmoothing{0.01f};
-
-const char* flagText(bool flag) {
-    return flag ? "true" : "false";
-}
 
 bool isSicName(const std::string& name) {
     return std::find(sicNames.begin(), sicNames.end(), name) != sicNames.end();
@@ -32,14 +29,6 @@ bool clampInto(float& value, float low, float high) {
     value = std::min(value, high);
     value = std::max(value, low);
     return true;
-}
-
-void moveTo(SmoothedValue& smoother, float value, bool immediate) {
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
 }
 
 } // namespace
@@ -218,7 +207,7 @@ void CabSimBVS::setCab2SimID(const std::string& id, bool init) {
 }
 
 void CabSimBVS::setCabSim2Enabled(bool enabled) {
-    vlx::VelmarLogger::log(kTag, "%s(%s)", "setCabSim2Enabled", flagText(enabled));
+    vlx::VelmarLogger::log(kTag, "%s(%s)", "setCabSim2Enabled", cabsim::flagText(enabled));
     if (enabled && !slot2Active_) {
         enableCabSim2();
     } else if (!enabled && slot2Active_) {
@@ -298,47 +287,47 @@ void CabSimBVS::setMicAxisCab2(const std::string& id) {
 }
 
 void CabSimBVS::setHPF(float hz, bool immediate) {
-    vlx::VelmarLogger::log(kTag, "%s(%f, %s)", "setHPF", static_cast<double>(hz), flagText(immediate));
+    vlx::VelmarLogger::log(kTag, "%s(%f, %s)", "setHPF", static_cast<double>(hz), cabsim::flagText(immediate));
     if (clampInto(hz, 20.0f, 500.0f)) {
-        moveTo(filters_[0].hpfHz, hz, immediate);
+        cabsim::moveSmoothed(filters_[0].hpfHz, hz, immediate);
         lastHpfHz_ = hz;
     }
 }
 void CabSimBVS::setLPF(float hz, bool immediate) {
-    vlx::VelmarLogger::log(kTag, "%s(%f, %s)", "setLPF", static_cast<double>(hz), flagText(immediate));
+    vlx::VelmarLogger::log(kTag, "%s(%f, %s)", "setLPF", static_cast<double>(hz), cabsim::flagText(immediate));
     if (clampInto(hz, 1000.0f, 20000.0f)) {
-        moveTo(filters_[0].lpfHz, hz, immediate);
+        cabsim::moveSmoothed(filters_[0].lpfHz, hz, immediate);
         lastLpfHz_ = hz;
     }
 }
 void CabSimBVS::setHPFCab2(float hz, bool immediate) {
-    vlx::VelmarLogger::log(kTag, "%s(%f, %s)", "setHPFCab2", static_cast<double>(hz), flagText(immediate));
+    vlx::VelmarLogger::log(kTag, "%s(%f, %s)", "setHPFCab2", static_cast<double>(hz), cabsim::flagText(immediate));
     if (clampInto(hz, 20.0f, 500.0f)) {
-        moveTo(filters_[1].hpfHz, hz, immediate);
+        cabsim::moveSmoothed(filters_[1].hpfHz, hz, immediate);
     }
 }
 void CabSimBVS::setLPFCab2(float hz, bool immediate) {
-    vlx::VelmarLogger::log(kTag, "%s(%f, %s)", "setLPFCab2", static_cast<double>(hz), flagText(immediate));
+    vlx::VelmarLogger::log(kTag, "%s(%f, %s)", "setLPFCab2", static_cast<double>(hz), cabsim::flagText(immediate));
     if (clampInto(hz, 1000.0f, 20000.0f)) {
-        moveTo(filters_[1].lpfHz, hz, immediate);
+        cabsim::moveSmoothed(filters_[1].lpfHz, hz, immediate);
     }
 }
 void CabSimBVS::setDualCabBlend(float blend, bool immediate) {
     vlx::VelmarLogger::log(kTag, "%s(%f)", "setDualCabBlend", static_cast<double>(blend));
     if (clampInto(blend, 0.0f, 1.0f)) {
-        moveTo(blend_, blend, immediate);
+        cabsim::moveSmoothed(blend_, blend, immediate);
     }
 }
 void CabSimBVS::setPanCab1(float pan, bool immediate) {
     vlx::VelmarLogger::log(kTag, "%s(%f)", "setPanCab1", static_cast<double>(pan));
     if (clampInto(pan, 0.0f, 1.0f)) {
-        moveTo(pan1_, pan, immediate);
+        cabsim::moveSmoothed(pan1_, pan, immediate);
     }
 }
 void CabSimBVS::setPanCab2(float pan, bool immediate) {
     vlx::VelmarLogger::log(kTag, "%s(%f)", "setPanCab2", static_cast<double>(pan));
     if (clampInto(pan, 0.0f, 1.0f)) {
-        moveTo(pan2_, pan, immediate);
+        cabsim::moveSmoothed(pan2_, pan, immediate);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "cabsim/SmoothedSetting.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -11,18 +12,6 @@ namespace {
 constexpr const char* kSource = "Libraries/dsp4-algorithms/utility/IRBase";
 constexpr TimeConstantSec kSmoothing{0.01f};
 constexpr float kQ = 0.707f;
-
-const char* flagText(bool flag) {
-    return flag ? "true" : "false";
-}
-
-void moveTo(SmoothedValue& smoother, float value, bool init) {
-    if (init) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
-}
 
 } // namespace
 
@@ -33,23 +22,23 @@ IRBase::IRBase(const char* tag, int blockSize, float sampleRate)
       hpf_(0.0f, 20.0f, kQ, sampleRate), lpf_(0.0f, 20000.0f, kQ, sampleRate), sic_(blockSize_, sampleRate) {}
 
 void IRBase::setHPF(float hz, bool init) {
-    vlx::VelmarLogger::log(tag_, "%s(%f, %s)", "setHPF", static_cast<double>(hz), flagText(init));
+    vlx::VelmarLogger::log(tag_, "%s(%f, %s)", "setHPF", static_cast<double>(hz), cabsim::flagText(init));
     if (!std::isnan(hz)) {
-        moveTo(hpfHz_, std::clamp(hz, 20.0f, 500.0f), init);
+        cabsim::moveSmoothed(hpfHz_, std::clamp(hz, 20.0f, 500.0f), init);
     }
 }
 
 void IRBase::setLPF(float hz, bool init) {
-    vlx::VelmarLogger::log(tag_, "%s(%f, %s)", "setLPF", static_cast<double>(hz), flagText(init));
+    vlx::VelmarLogger::log(tag_, "%s(%f, %s)", "setLPF", static_cast<double>(hz), cabsim::flagText(init));
     if (!std::isnan(hz)) {
-        moveTo(lpfHz_, std::clamp(hz, 1000.0f, 20000.0f), init);
+        cabsim::moveSmoothed(lpfHz_, std::clamp(hz, 1000.0f, 20000.0f), init);
     }
 }
 
 void IRBase::setOutputLevel(float db, bool init) {
-    vlx::VelmarLogger::log(tag_, "%s(%f, %s)", "setOutputLevel", static_cast<double>(db), flagText(init));
+    vlx::VelmarLogger::log(tag_, "%s(%f, %s)", "setOutputLevel", static_cast<double>(db), cabsim::flagText(init));
     if (!std::isnan(db)) {
-        moveTo(outputGain_, std::pow(10.0f, std::clamp(db, -36.0f, 0.0f) / 20.0f), init);
+        cabsim::moveSmoothed(outputGain_, std::pow(10.0f, std::clamp(db, -36.0f, 0.0f) / 20.0f), init);
     }
 }
 
@@ -88,7 +77,7 @@ bool IRBase::loadIR() {
 }
 
 void IRBase::forwardToUserModel(const char* name, void (UserImpedance::*setter)(float, bool), float value, bool init) {
-    vlx::VelmarLogger::log(tag_, "%s(%f, %s)", name, static_cast<double>(value), flagText(init));
+    vlx::VelmarLogger::log(tag_, "%s(%f, %s)", name, static_cast<double>(value), cabsim::flagText(init));
     (sic_.getUserImpedance().*setter)(value, init);
 }
 
