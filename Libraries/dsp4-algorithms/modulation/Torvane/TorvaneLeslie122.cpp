@@ -1,0 +1,279 @@
+#include "modulation/Torvane/TorvaneLeslie122.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "dsp4-utility/VelmarLogger.h"
+#include "tables/EndpointList.h"
+#include "tables/ModulationTables.h"
+
+namespace {
+
+constexpr const char* kTag = "RUVO_TorvaneLeslie122";
+constexpr float kDriveScale = 1122.0185f; // 10^3.05
+constexpr float kStoppedHz = 0.0001f;
+constexpr float kCabinetFadeSec = 0.0032f;
+
+float clamp01(float x) {
+    return std::isnan(x) ? 0.0f : std::clamp(x, 0.0f, 1.0f);
+}
+
+void moveTo(SmoothedValue& smoother, float value, bool immediate) {
+    if (immediate) {
+        smoother.setImmediate(value);
+    } else {
+        smoother.setTarget(value);
+    }
+}
+
+} // namespace
+
+TorvaneLeslie122::TorvaneLeslie122(int blockSize, float sampleRate, float inputGain)
+    : blockSize_(std::max(blockSize, 0)), sampleRate_(sampleRate), inputGain_(inputGain),
+      drumA_(static_cast<std::size_t>(blockSize_)), drumB_(drumA_), hornA_(drumA_), hornB_(drumA_), mono_(drumA_),
+      hornLowA_(drumA_), hornLowB_(drumA_), drumLowA_(drumA_), drumLowB_(drumA_), envelope_(drumA_),
+      hornSpeeds_(static_cast<std::size_t>(blockSize_), 0.74627f),
+      drumSpeeds_(static_cast<std::size_t>(blockSize_), 0.67f), hornRotor_(sampleRate, blockSize_),
+      drumRotor_(sampleRate, blockSize_),
+      drive_(blockSize_, sampleRate), drumCabinets_{LeslieDrumCabinet(blockSize_, sampleRate),
+                                                    LeslieDrumCabinet(blockSize_, sampleRate)},
+      hornCabinets_{CabSimLeslieHorn(0.0f, sampleRate), CabSimLeslieHorn(0.0f, sampleRate)},
+      hornRamp_(0.9f, 3.0f, sampleRate, 0.0f, 1.0f, 0.0f), hornBrakeRamp_(0.01f, 1.0f, sampleRate, 0.0f, 1.0f, 0.0f),
+      drumRamp_(3.0f, 9.0f, sampleRate, 0.0f, 1.0f, 0.0f), drumBrakeRamp_(0.01f, 8.0f, sampleRate, 0.0f, 1.0f, 0.0f),
+      drumCrossover_{SVLpf(0.0f, 1050.0f, 0.707f, sampleRate), SVLpf(0.0f, 1050.0f, 0.707f, sampleRate)},
+      hornCrossover_{SVHpf(0.0f, 600.0f, 0.707f, sampleRate), SVHpf(0.0f, 600.0f, 0.707f, sampleRate)},
+      envelopeFollower_(0.183f, 0.705f, 1.0f, sampleRate),
+      driveGain_(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
+      toneHz_(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize_, 1))),
+      level_(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize_, 1))),
+      cabinetGains_{
+          SmoothedPair(0.0f, 1.0f, kCabinetFadeSec, sampleRate), SmoothedPair(0.0f, 1.0f, kCabinetFadeSec, sampleRate),
+          SmoothedPair(0.0f, 1.0f, kCabinetFadeSec, sampleRate), SmoothedPair(0.0f, 1.0f, kCabinetFadeSec, sampleRate)},
+      noCabinet_{OnePoleLpf(4000.0f, sampleRate), OnePoleLpf(4000.0f, sampleRate), OnePoleLpf(4000.0f, sampleRate),
+                 OnePoleLpf(4000.0f, sampleRate)},
+      tone_{OnePoleLpf(3000.0f, sampleRate), OnePoleLpf(3000.0f, sampleRate)},
+      bassLift_{SVLowShelf(3.0f, 60.0f, 0.5f, sampleRate), SVLowShelf(3.0f, 60.0f, 0.5f, sampleRate)},
+      outputRotation_(0.25f, 0.0f, sampleRate, 0.14f, 0.85397f), levelTaper_("t30r") {
+    rampCurve_.init(tables::endpoints(tables::kTorvaneRampScaleTaper));
+    for (SmoothedPair& pair : cabinetGains_) {
+        pair.snap();
+    }
+    hornRotor_.setMix(1.0f, true);
+    hornRotor_.setRate(0.67f, true);
+    hornRotor_.setDepth(0.175f, true);
+    hornRotor_.setFeedback(0.68f, true);
+    hornRotor_.setPhase(1.0f, true);
+    drumRotor_.setMix(1.0f, true);
+    drumRotor_.setRate(0.67f, true);
+    drumRotor_.setDepth(0.25f, true);
+    drumRotor_.setFeedback(0.0f, true);
+    drumRotor_.setPhase(1.0f, true);
+}
+
+void TorvaneLeslie122::setBases() {
+    hornBase_ = hornSlow_;
+    drumBase_ = drumSlow_;
+    hornRange_ = hornFast_ - hornSlow_;
+    drumRange_ = drumFast_ - drumSlow_;
+}
+
+void TorvaneLeslie122::setSlowTarget(float x) {
+    x = clamp01(x);
+    hornSlow_ = 0.59701604f + 0.298508f * x;
+    drumSlow_ = 0.536f + 0.26800007f * x;
+    setBases();
+}
+
+void TorvaneLeslie122::setFastTarget(float x) {
+    x = clamp01(x);
+    hornFast_ = 5.336f + 2.6680007f * x;
+    drumFast_ = 4.5360003f + 2.2680001f * x;
+    setBases();
+}
+
+void TorvaneLeslie122::setRamp(float x) {
+    const float r = rampCurve_.calc(clamp01(x));
+    hornRamp_.setRiseTime(0.9f * r);
+    hornRamp_.setFallTime(3.0f * r);
+    hornBrakeRamp_.setFallTime(r);
+    drumRamp_.setRiseTime(3.0f * r);
+    drumRamp_.setFallTime(9.0f * r);
+    drumBrakeRamp_.setFallTime(8.0f * r);
+}
+
+void TorvaneLeslie122::setSlowFast(bool fast, bool immediate) {
+    fast_ = fast;
+    if (immediate) {
+        hornRamp_.setValue(fast ? 1.0f : 0.0f);
+        drumRamp_.setValue(fast ? 1.0f : 0.0f);
+    }
+}
+
+void TorvaneLeslie122::setBrake(bool brake) {
+    brake_ = brake;
+}
+
+void TorvaneLeslie122::setEnableDynamics(bool enabled) {
+    dynamics_ = enabled;
+}
+
+void TorvaneLeslie122::setSensitivity(float x) {
+    threshold_ = (0.001f + 0.074f * clamp01(x)) * inputGain_;
+}
+
+void TorvaneLeslie122::setExpressionPedalEnabled(bool enabled) {
+    pedal_ = enabled;
+    if (!enabled) {
+        pedalHornBase_ = hornSlow_;
+        pedalDrumBase_ = drumSlow_;
+        pedalHornRange_ = pedalHornFast_ - hornSlow_;
+        pedalDrumRange_ = pedalDrumFast_ - drumSlow_;
+    }
+}
+
+void TorvaneLeslie122::setExpressionPedal(float x) {
+    const float p = drumBase_ + clamp01(x) * drumRange_;
+    pedalHornBase_ = p;
+    pedalDrumBase_ = p;
+    pedalHornRange_ = pedalHornFast_ - p;
+    pedalDrumRange_ = pedalDrumFast_ - p;
+}
+
+void TorvaneLeslie122::setDrive(float x, bool immediate) {
+    vlx::VelmarLogger::log(kTag, "Drive set, %f", static_cast<double>(x));
+    if (!std::isnan(x)) {
+        moveTo(driveGain_, x, immediate);
+    }
+}
+
+void TorvaneLeslie122::setTone(float x) {
+    if (!std::isnan(x)) {
+        toneHz_.setTarget(500.0f + 9500.0f * x);
+    }
+}
+
+void TorvaneLeslie122::setLevel(float db, bool immediate) {
+    if (std::isnan(db)) {
+        return;
+    }
+    const float g = std::pow(10.0f, std::clamp(db, -60.0f, 0.0f) / 20.0f);
+    moveTo(level_, levelTaper_.calc(g), immediate);
+}
+
+void TorvaneLeslie122::setCabinetEnabled(bool enabled) {
+    for (SmoothedPair& pair : cabinetGains_) {
+        pair.setTargets(enabled ? 0.0f : 1.0f, enabled ? 1.0f : 0.0f);
+    }
+}
+
+float TorvaneLeslie122::getDrumPosition() const {
+    return ((drumRotor_.getTapDelayA() - 3.2f) / 0.375f + 1.0f) * 0.5f;
+}
+
+void TorvaneLeslie122::updateSpeeds() {
+    for (int i = 0; i < blockSize_; ++i) {
+        const float e = envelopeFollower_.process(mono_[static_cast<std::size_t>(i)]);
+        envelope_[static_cast<std::size_t>(i)] = e;
+        bool fast = fast_;
+        fastIndicator_ = e > threshold_;
+        if (fastIndicator_) {
+            fast = dynamics_ || fast_;
+        }
+        float c;
+        float d;
+        if (brake_) {
+            c = hornBrakeRamp_.step(false);
+            hornSpeedHz_ = c * brakeHornSpeed_;
+            d = drumBrakeRamp_.step(false);
+            drumSpeedHz_ = d * brakeDrumSpeed_;
+        } else if (pedal_) {
+            c = hornRamp_.step(fast);
+            hornSpeedHz_ = c * pedalHornRange_ + pedalHornBase_;
+            d = drumRamp_.step(fast);
+            drumSpeedHz_ = d * pedalDrumRange_ + pedalDrumBase_;
+        } else {
+            c = hornRamp_.step(fast);
+            hornSpeedHz_ = c * hornRange_ + hornBase_;
+            d = drumRamp_.step(fast);
+            drumSpeedHz_ = d * drumRange_ + drumBase_;
+        }
+        hornRamp_.setValue(c);
+        hornBrakeRamp_.setValue(c);
+        drumRamp_.setValue(d);
+        drumBrakeRamp_.setValue(d);
+        hornSpeeds_[static_cast<std::size_t>(i)] = hornSpeedHz_;
+        drumSpeeds_[static_cast<std::size_t>(i)] = drumSpeedHz_;
+    }
+}
+
+void TorvaneLeslie122::process(const float* inL, const float* inR, float* outL, float* outR) {
+    const int n = blockSize_;
+    if (n == 0) {
+        return;
+    }
+    float* mono = mono_.data();
+    for (int i = 0; i < n; ++i) {
+        mono[i] = (0.5f * inL[i] + 0.5f * inR[i]) * inputGain_;
+    }
+    updateSpeeds();
+
+    for (int i = 0; i < n; ++i) {
+        mono[i] *= driveGain_.process() * kDriveScale;
+    }
+    drive_.process(mono, mono, n);
+    for (int i = 0; i < n; ++i) {
+        mono[i] *= 0.25f;
+    }
+
+    drumCrossover_[0].process(mono, mono + n, drumA_.data());
+    drumCrossover_[1].process(mono, mono + n, drumB_.data());
+    hornCrossover_[0].process(mono, mono + n, hornA_.data());
+    hornCrossover_[1].process(mono, mono + n, hornB_.data());
+
+    hornRotor_.processRotary(hornA_.data(), hornB_.data(), hornA_.data(), hornB_.data(), hornSpeeds_.data());
+    drumRotor_.processRotary(drumA_.data(), drumB_.data(), drumA_.data(), drumB_.data(), drumSpeeds_.data());
+
+    std::vector<float>* channels[4] = {&hornA_, &hornB_, &drumA_, &drumB_};
+    std::vector<float>* copies[4] = {&hornLowA_, &hornLowB_, &drumLowA_, &drumLowB_};
+    for (int c = 0; c < 4; ++c) {
+        for (int i = 0; i < n; ++i) {
+            (*copies[c])[static_cast<std::size_t>(i)] =
+                noCabinet_[static_cast<std::size_t>(c)].process((*channels[c])[static_cast<std::size_t>(i)]);
+        }
+    }
+
+    for (int side = 0; side < 2; ++side) {
+        float* drum = side == 0 ? drumA_.data() : drumB_.data();
+        drumCabinets_[static_cast<std::size_t>(side)].process(drum, drum + n, drum);
+        bassLift_[static_cast<std::size_t>(side)].processInPlace(drum, n);
+        float* horn = side == 0 ? hornA_.data() : hornB_.data();
+        hornCabinets_[static_cast<std::size_t>(side)].process(horn, horn, n);
+    }
+
+    for (int c = 0; c < 4; ++c) {
+        SmoothedPair& gains = cabinetGains_[static_cast<std::size_t>(c)];
+        float* channel = channels[c]->data();
+        const float* copy = copies[c]->data();
+        for (int i = 0; i < n; ++i) {
+            gains.advance();
+            channel[i] = gains.getA() * copy[i] + gains.getB() * channel[i];
+        }
+    }
+
+    const float toneHz = toneHz_.process();
+    tone_[0].setFreq(toneHz);
+    tone_[1].setFreq(toneHz);
+    const float t = level_.process();
+    for (int i = 0; i < n; ++i) {
+        const float left = tone_[0].process(drumA_[static_cast<std::size_t>(i)] + hornA_[static_cast<std::size_t>(i)]);
+        const float right = tone_[1].process(drumB_[static_cast<std::size_t>(i)] + hornB_[static_cast<std::size_t>(i)]);
+        const float s = drumSpeeds_[static_cast<std::size_t>(i)];
+        if (s > kStoppedHz) {
+            outputRotation_.setFreq(s);
+        }
+        const float f = outputRotation_.process();
+        outL[i] = left * f * t;
+        outR[i] = right * (1.7079f - f) * t;
+    }
+}
