@@ -16,30 +16,44 @@ PiecewiseCubic curveOf(const tables::TorvaneDriveCurve& table) {
 
 } // namespace
 
-TorvaneDrive122::TorvaneDrive122(int blockSize, float sampleRate)
-    : sampleRate_(sampleRate), curve1_(curveOf(tables::kTorvaneDrive122Stage1)),
-      curve2_(curveOf(tables::kTorvaneDrive122Stage2)), curve3_(curveOf(tables::kTorvaneDrive122Stage3)),
-      curve4_(curveOf(tables::kTorvaneDrive122Stage4)), stage1_({}, curve1_, kOversampling, blockSize),
-      stage2_({}, curve2_, kOversampling, blockSize), stage3_({}, curve3_, kOversampling, blockSize),
-      stage4_({}, curve4_, kOversampling, blockSize), lagCoefficient_(1.0f - onepole::pole(10.0f, sampleRate)) {}
+TorvaneDrive::TorvaneDrive(const Curves& curves, int blockSize, float sampleRate)
+    : sumBranches_(curves.sumBranches), curve1_(curveOf(*curves.stages[0])), curve2_(curveOf(*curves.stages[1])),
+      curve3_(curveOf(*curves.stages[2])), curve4_(curveOf(*curves.stages[3])),
+      stage1_({}, curve1_, kOversampling, blockSize), stage2_({}, curve2_, kOversampling, blockSize),
+      stage3_({}, curve3_, kOversampling, blockSize), stage4_({}, curve4_, kOversampling, blockSize),
+      lagCoefficient_(1.0f - onepole::pole(curves.lagHz, sampleRate)) {}
 
-float TorvaneDrive122::process(float x) {
+float TorvaneDrive::process(float x) {
     float v = 0.0f;
     for (int pass = 0; pass < kOversampling; ++pass) {
         const float u = upsampler_.process(x);
         const float positive = stage3_.evaluate(stage1_.evaluate(u));
         const float negative = stage4_.evaluate(stage2_.evaluate(u));
-        v = decimator_.process(positive - negative);
+        v = decimator_.process(sumBranches_ ? positive + negative : positive - negative);
     }
     lag_ = lag_ + (v - lag_) * lagCoefficient_;
     return v - lag_;
 }
 
-void TorvaneDrive122::process(const float* first, float* out, int count) {
+void TorvaneDrive::process(const float* first, float* out, int count) {
     for (int i = 0; i < count; ++i) {
         out[i] = process(first[i]);
     }
 }
+
+TorvaneDrive122::TorvaneDrive122(int blockSize, float sampleRate)
+    : TorvaneDrive({{&tables::kTorvaneDrive122Stage1, &tables::kTorvaneDrive122Stage2, &tables::kTorvaneDrive122Stage3,
+                     &tables::kTorvaneDrive122Stage4},
+                    false,
+                    10.0f},
+                   blockSize, sampleRate) {}
+
+TorvaneDrive147::TorvaneDrive147(int blockSize, float sampleRate)
+    : TorvaneDrive({{&tables::kTorvaneDrive147Stage1, &tables::kTorvaneDrive147Stage2, &tables::kTorvaneDrive147Stage3,
+                     &tables::kTorvaneDrive147Stage4},
+                    true,
+                    180.0f},
+                   blockSize, sampleRate) {}
 
 LeslieDrumCabinet::LeslieDrumCabinet(int blockSize, float sampleRate)
     : work_(static_cast<std::size_t>(blockSize > 0 ? blockSize : 0), 0.0f), highPass_(71.6f, 0.707f, sampleRate),

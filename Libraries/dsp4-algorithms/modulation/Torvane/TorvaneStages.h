@@ -15,19 +15,30 @@
 // The fixed stages around the rotors of the 122-type rotary cabinet. One owner thread; the
 // block and sample operations allocate, lock, log and throw nothing.
 
-// The overdrive in front of the rotors: per input sample, three passes at three times the rate
-// of u = upsampling filter (x), (curve 3 (curve 1 (u)) - curve 4 (curve 2 (u))) through the
-// decimation filter; the third pass's result less its 10 Hz lag is the output.
-class TorvaneDrive122 {
-public:
-    TorvaneDrive122(int blockSize, float sampleRate);
+namespace tables {
+struct TorvaneDriveCurve;
+}
 
+// The overdrive in front of the rotors: per input sample, three passes at three times the rate
+// of u = upsampling filter (x), positive = curve 3 (curve 1 (u)), negative = curve 4 (curve 2 (u))
+// and v = decimation filter (positive - negative, or their sum in the 147 type); the third
+// pass's v less its slow lag (10 Hz, 147: 180 Hz) is the output.
+class TorvaneDrive {
+public:
     float process(float x);
     // count samples; out may be first.
     void process(const float* first, float* out, int count);
 
+protected:
+    struct Curves {
+        const tables::TorvaneDriveCurve* stages[4];
+        bool sumBranches;
+        float lagHz;
+    };
+    TorvaneDrive(const Curves& curves, int blockSize, float sampleRate);
+
 private:
-    float sampleRate_;
+    bool sumBranches_;
     PiecewiseCubic curve1_;
     PiecewiseCubic curve2_;
     PiecewiseCubic curve3_;
@@ -40,6 +51,16 @@ private:
     UpDownSampler::UpSampleFilter36 decimator_;
     float lagCoefficient_;
     float lag_ = 0.0f;
+};
+
+class TorvaneDrive122 final : public TorvaneDrive {
+public:
+    TorvaneDrive122(int blockSize, float sampleRate);
+};
+
+class TorvaneDrive147 final : public TorvaneDrive {
+public:
+    TorvaneDrive147(int blockSize, float sampleRate);
 };
 
 // The bass drum's cabinet: a 71.6 Hz state-variable high-pass into a work buffer, then +4 dB at

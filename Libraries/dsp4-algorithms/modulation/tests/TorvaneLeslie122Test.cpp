@@ -8,6 +8,7 @@
 
 #include "AllocationCounter.h"
 #include "modulation/Torvane/TorvaneLeslie122.h"
+#include "modulation/Torvane/TorvaneLeslie147.h"
 #include "modulation/Torvane/TorvaneRotor.h"
 #include "modulation/Torvane/TorvaneStages.h"
 
@@ -255,6 +256,35 @@ TEST(TorvaneStages, TheDriveBlocksASteadyInput) {
     }
     ASSERT_NE(y1, y0);
     EXPECT_NEAR((y2 - y0) / (y1 - y0), 2.0f, 0.05f);
+}
+
+// The 147 type shares the speed control; its overdrive and drum cabinet make another sound.
+TEST(TorvaneLeslie147, SameSpeedsOtherSound) {
+    TorvaneLeslie122 a(kBlock, kRate, 1.0f);
+    TorvaneLeslie147 b(kBlock, kRate, 1.0f);
+    const auto in = noiseBlock(6, 0.05f);
+    std::vector<float> aL(kBlock), aR(kBlock), bL(kBlock), bR(kBlock);
+    for (TorvaneLeslie* leslie : {static_cast<TorvaneLeslie*>(&a), static_cast<TorvaneLeslie*>(&b)}) {
+        leslie->setRamp(0.5f);
+        leslie->setLevel(0.0f, true);
+        leslie->setDrive(0.5f, true);
+        leslie->setSlowFast(true, false);
+    }
+    a.setTone(0.5f);
+    b.setTone(0.5f, true);
+    for (int block = 0; block < 91; ++block) {
+        a.process(in.data(), in.data(), aL.data(), aR.data());
+        b.process(in.data(), in.data(), bL.data(), bR.data());
+    }
+    EXPECT_EQ(a.getHornSpeed(), b.getHornSpeed());
+    EXPECT_NEAR(b.getHornSpeed(), 6.67f, 1e-4f);
+    EXPECT_NE(aL, bL);
+    for (int i = 0; i < kBlock; ++i) {
+        ASSERT_TRUE(std::isfinite(bL[i]) && std::fabs(bL[i]) < 20.0f) << i;
+    }
+    AllocationCounter allocations;
+    b.process(in.data(), in.data(), bL.data(), bR.data());
+    EXPECT_EQ(allocations.count(), 0u);
 }
 
 } // namespace

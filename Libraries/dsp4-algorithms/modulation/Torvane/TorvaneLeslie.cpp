@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr const char* kTag = "RUVO_TorvaneLeslie122";
-constexpr float kDriveScale = 1122.0185f; // 10^3.05
 constexpr float kStoppedHz = 0.0001f;
 constexpr float kCabinetFadeSec = 0.0032f;
 
@@ -29,16 +27,14 @@ void moveTo(SmoothedValue& smoother, float value, bool immediate) {
 
 } // namespace
 
-TorvaneLeslie122::TorvaneLeslie122(int blockSize, float sampleRate, float inputGain)
-    : blockSize_(std::max(blockSize, 0)), sampleRate_(sampleRate), inputGain_(inputGain),
-      drumA_(static_cast<std::size_t>(blockSize_)), drumB_(drumA_), hornA_(drumA_), hornB_(drumA_), mono_(drumA_),
-      hornLowA_(drumA_), hornLowB_(drumA_), drumLowA_(drumA_), drumLowB_(drumA_), envelope_(drumA_),
-      hornSpeeds_(static_cast<std::size_t>(blockSize_), 0.74627f),
+TorvaneLeslie::TorvaneLeslie(int blockSize, float sampleRate, float inputGain, float driveScale, const char* tag)
+    : tag_(tag), driveScale_(driveScale), blockSize_(std::max(blockSize, 0)), sampleRate_(sampleRate),
+      inputGain_(inputGain), drumA_(static_cast<std::size_t>(blockSize_)), drumB_(drumA_), hornA_(drumA_),
+      hornB_(drumA_), mono_(drumA_), hornLowA_(drumA_), hornLowB_(drumA_), drumLowA_(drumA_), drumLowB_(drumA_),
+      envelope_(drumA_), hornSpeeds_(static_cast<std::size_t>(blockSize_), 0.74627f),
       drumSpeeds_(static_cast<std::size_t>(blockSize_), 0.67f), hornRotor_(sampleRate, blockSize_),
-      drumRotor_(sampleRate, blockSize_),
-      drive_(blockSize_, sampleRate), drumCabinets_{LeslieDrumCabinet(blockSize_, sampleRate),
-                                                    LeslieDrumCabinet(blockSize_, sampleRate)},
-      hornCabinets_{CabSimLeslieHorn(0.0f, sampleRate), CabSimLeslieHorn(0.0f, sampleRate)},
+      drumRotor_(sampleRate, blockSize_), hornCabinets_{CabSimLeslieHorn(0.0f, sampleRate),
+                                                        CabSimLeslieHorn(0.0f, sampleRate)},
       hornRamp_(0.9f, 3.0f, sampleRate, 0.0f, 1.0f, 0.0f), hornBrakeRamp_(0.01f, 1.0f, sampleRate, 0.0f, 1.0f, 0.0f),
       drumRamp_(3.0f, 9.0f, sampleRate, 0.0f, 1.0f, 0.0f), drumBrakeRamp_(0.01f, 8.0f, sampleRate, 0.0f, 1.0f, 0.0f),
       drumCrossover_{SVLpf(0.0f, 1050.0f, 0.707f, sampleRate), SVLpf(0.0f, 1050.0f, 0.707f, sampleRate)},
@@ -71,28 +67,28 @@ TorvaneLeslie122::TorvaneLeslie122(int blockSize, float sampleRate, float inputG
     drumRotor_.setPhase(1.0f, true);
 }
 
-void TorvaneLeslie122::setBases() {
+void TorvaneLeslie::setBases() {
     hornBase_ = hornSlow_;
     drumBase_ = drumSlow_;
     hornRange_ = hornFast_ - hornSlow_;
     drumRange_ = drumFast_ - drumSlow_;
 }
 
-void TorvaneLeslie122::setSlowTarget(float x) {
+void TorvaneLeslie::setSlowTarget(float x) {
     x = clamp01(x);
     hornSlow_ = 0.59701604f + 0.298508f * x;
     drumSlow_ = 0.536f + 0.26800007f * x;
     setBases();
 }
 
-void TorvaneLeslie122::setFastTarget(float x) {
+void TorvaneLeslie::setFastTarget(float x) {
     x = clamp01(x);
     hornFast_ = 5.336f + 2.6680007f * x;
     drumFast_ = 4.5360003f + 2.2680001f * x;
     setBases();
 }
 
-void TorvaneLeslie122::setRamp(float x) {
+void TorvaneLeslie::setRamp(float x) {
     const float r = rampCurve_.calc(clamp01(x));
     hornRamp_.setRiseTime(0.9f * r);
     hornRamp_.setFallTime(3.0f * r);
@@ -102,7 +98,7 @@ void TorvaneLeslie122::setRamp(float x) {
     drumBrakeRamp_.setFallTime(8.0f * r);
 }
 
-void TorvaneLeslie122::setSlowFast(bool fast, bool immediate) {
+void TorvaneLeslie::setSlowFast(bool fast, bool immediate) {
     fast_ = fast;
     if (immediate) {
         hornRamp_.setValue(fast ? 1.0f : 0.0f);
@@ -110,19 +106,19 @@ void TorvaneLeslie122::setSlowFast(bool fast, bool immediate) {
     }
 }
 
-void TorvaneLeslie122::setBrake(bool brake) {
+void TorvaneLeslie::setBrake(bool brake) {
     brake_ = brake;
 }
 
-void TorvaneLeslie122::setEnableDynamics(bool enabled) {
+void TorvaneLeslie::setEnableDynamics(bool enabled) {
     dynamics_ = enabled;
 }
 
-void TorvaneLeslie122::setSensitivity(float x) {
+void TorvaneLeslie::setSensitivity(float x) {
     threshold_ = (0.001f + 0.074f * clamp01(x)) * inputGain_;
 }
 
-void TorvaneLeslie122::setExpressionPedalEnabled(bool enabled) {
+void TorvaneLeslie::setExpressionPedalEnabled(bool enabled) {
     pedal_ = enabled;
     if (!enabled) {
         pedalHornBase_ = hornSlow_;
@@ -132,7 +128,7 @@ void TorvaneLeslie122::setExpressionPedalEnabled(bool enabled) {
     }
 }
 
-void TorvaneLeslie122::setExpressionPedal(float x) {
+void TorvaneLeslie::setExpressionPedal(float x) {
     const float p = drumBase_ + clamp01(x) * drumRange_;
     pedalHornBase_ = p;
     pedalDrumBase_ = p;
@@ -140,20 +136,20 @@ void TorvaneLeslie122::setExpressionPedal(float x) {
     pedalDrumRange_ = pedalDrumFast_ - p;
 }
 
-void TorvaneLeslie122::setDrive(float x, bool immediate) {
-    vlx::VelmarLogger::log(kTag, "Drive set, %f", static_cast<double>(x));
+void TorvaneLeslie::setDrive(float x, bool immediate) {
+    vlx::VelmarLogger::log(tag_, "Drive set, %f", static_cast<double>(x));
     if (!std::isnan(x)) {
         moveTo(driveGain_, x, immediate);
     }
 }
 
-void TorvaneLeslie122::setTone(float x) {
+void TorvaneLeslie::setTone(float x) {
     if (!std::isnan(x)) {
         toneHz_.setTarget(500.0f + 9500.0f * x);
     }
 }
 
-void TorvaneLeslie122::setLevel(float db, bool immediate) {
+void TorvaneLeslie::setLevel(float db, bool immediate) {
     if (std::isnan(db)) {
         return;
     }
@@ -161,17 +157,17 @@ void TorvaneLeslie122::setLevel(float db, bool immediate) {
     moveTo(level_, levelTaper_.calc(g), immediate);
 }
 
-void TorvaneLeslie122::setCabinetEnabled(bool enabled) {
+void TorvaneLeslie::setCabinetEnabled(bool enabled) {
     for (SmoothedPair& pair : cabinetGains_) {
         pair.setTargets(enabled ? 0.0f : 1.0f, enabled ? 1.0f : 0.0f);
     }
 }
 
-float TorvaneLeslie122::getDrumPosition() const {
+float TorvaneLeslie::getDrumPosition() const {
     return ((drumRotor_.getTapDelayA() - 3.2f) / 0.375f + 1.0f) * 0.5f;
 }
 
-void TorvaneLeslie122::updateSpeeds() {
+void TorvaneLeslie::updateSpeeds() {
     for (int i = 0; i < blockSize_; ++i) {
         const float e = envelopeFollower_.process(mono_[static_cast<std::size_t>(i)]);
         envelope_[static_cast<std::size_t>(i)] = e;
@@ -207,7 +203,7 @@ void TorvaneLeslie122::updateSpeeds() {
     }
 }
 
-void TorvaneLeslie122::process(const float* inL, const float* inR, float* outL, float* outR) {
+void TorvaneLeslie::process(const float* inL, const float* inR, float* outL, float* outR) {
     const int n = blockSize_;
     if (n == 0) {
         return;
@@ -219,9 +215,9 @@ void TorvaneLeslie122::process(const float* inL, const float* inR, float* outL, 
     updateSpeeds();
 
     for (int i = 0; i < n; ++i) {
-        mono[i] *= driveGain_.process() * kDriveScale;
+        mono[i] *= driveGain_.process() * driveScale_;
     }
-    drive_.process(mono, mono, n);
+    drive(mono, n);
     for (int i = 0; i < n; ++i) {
         mono[i] *= 0.25f;
     }
@@ -245,7 +241,7 @@ void TorvaneLeslie122::process(const float* inL, const float* inR, float* outL, 
 
     for (int side = 0; side < 2; ++side) {
         float* drum = side == 0 ? drumA_.data() : drumB_.data();
-        drumCabinets_[static_cast<std::size_t>(side)].process(drum, drum + n, drum);
+        drumCabinet(side, drum, n);
         bassLift_[static_cast<std::size_t>(side)].processInPlace(drum, n);
         float* horn = side == 0 ? hornA_.data() : hornB_.data();
         hornCabinets_[static_cast<std::size_t>(side)].process(horn, horn, n);
@@ -276,4 +272,27 @@ void TorvaneLeslie122::process(const float* inL, const float* inR, float* outL, 
         outL[i] = left * f * t;
         outR[i] = right * (1.7079f - f) * t;
     }
+}
+
+TorvaneLeslie122::TorvaneLeslie122(int blockSize, float sampleRate, float inputGain)
+    : TorvaneLeslie(blockSize, sampleRate, inputGain, 1122.0185f, "RUVO_TorvaneLeslie122"),
+      drive_(std::max(blockSize, 0), sampleRate), drumCabinets_{LeslieDrumCabinet(std::max(blockSize, 0), sampleRate),
+                                                                LeslieDrumCabinet(std::max(blockSize, 0), sampleRate)} {
+}
+
+TorvaneLeslie147::TorvaneLeslie147(int blockSize, float sampleRate, float inputGain)
+    : TorvaneLeslie(blockSize, sampleRate, inputGain, 1412.538f, "RUVO_TorvaneLeslie147"),
+      drive_(std::max(blockSize, 0), sampleRate), drumCabinets_{CabSimDrovin1x15(0.0f, sampleRate),
+                                                                CabSimDrovin1x15(0.0f, sampleRate)} {
+    vlx::VelmarLogger::log("RUVO_TorvaneLeslie147", "Constructor completed.");
+}
+
+void TorvaneLeslie147::setTone(float x, bool immediate) {
+    if (!std::isnan(x)) {
+        moveTo(toneSmoother(), 500.0f + 9500.0f * x, immediate);
+    }
+}
+
+void TorvaneLeslie147::setExpressionPedal(float x, bool /*immediate*/) {
+    TorvaneLeslie::setExpressionPedal(x);
 }
