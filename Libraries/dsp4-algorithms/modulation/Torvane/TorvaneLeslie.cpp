@@ -1,9 +1,10 @@
-#include "modulation/Torvane/TorvaneLeslie122.h"
+#include "modulation/Torvane/TorvaneLeslie.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
+#include "cabsim/SmoothedSetting.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/EndpointList.h"
 #include "tables/ModulationTables.h"
@@ -15,14 +16,6 @@ constexpr float kCabinetFadeSec = 0.0032f;
 
 float clamp01(float x) {
     return std::isnan(x) ? 0.0f : std::clamp(x, 0.0f, 1.0f);
-}
-
-void moveTo(SmoothedValue& smoother, float value, bool immediate) {
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
 }
 
 } // namespace
@@ -139,7 +132,7 @@ void TorvaneLeslie::setExpressionPedal(float x) {
 void TorvaneLeslie::setDrive(float x, bool immediate) {
     vlx::VelmarLogger::log(tag_, "Drive set, %f", static_cast<double>(x));
     if (!std::isnan(x)) {
-        moveTo(driveGain_, x, immediate);
+        cabsim::moveSmoothed(driveGain_, x, immediate);
     }
 }
 
@@ -154,7 +147,7 @@ void TorvaneLeslie::setLevel(float db, bool immediate) {
         return;
     }
     const float g = std::pow(10.0f, std::clamp(db, -60.0f, 0.0f) / 20.0f);
-    moveTo(level_, levelTaper_.calc(g), immediate);
+    cabsim::moveSmoothed(level_, levelTaper_.calc(g), immediate);
 }
 
 void TorvaneLeslie::setCabinetEnabled(bool enabled) {
@@ -289,7 +282,7 @@ TorvaneLeslie147::TorvaneLeslie147(int blockSize, float sampleRate, float inputG
 
 void TorvaneLeslie147::setTone(float x, bool immediate) {
     if (!std::isnan(x)) {
-        moveTo(toneSmoother(), 500.0f + 9500.0f * x, immediate);
+        cabsim::moveSmoothed(toneSmoother(), 500.0f + 9500.0f * x, immediate);
     }
 }
 

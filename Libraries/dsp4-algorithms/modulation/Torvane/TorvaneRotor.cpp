@@ -2,18 +2,12 @@
 
 #include <algorithm>
 
+#include "cabsim/SmoothedSetting.h"
+
 namespace {
 
 constexpr float kLfoOffsetMs = 3.2f;
 constexpr float kStoppedHz = 0.0001f;
-
-void moveTo(SmoothedValue& smoother, float value, bool immediate) {
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
-}
 
 } // namespace
 
@@ -33,20 +27,20 @@ TorvaneRotor::TorvaneRotor(float sampleRate, int blockSize)
 }
 
 void TorvaneRotor::setDepth(float depth, bool immediate) {
-    moveTo(depth_, 1.5f * depth, immediate);
+    cabsim::moveSmoothed(depth_, 1.5f * depth, immediate);
 }
 void TorvaneRotor::setFeedback(float feedback, bool immediate) {
-    moveTo(feedback_, -0.7f * feedback, immediate);
+    cabsim::moveSmoothed(feedback_, -0.7f * feedback, immediate);
 }
 void TorvaneRotor::setPhase(float phase, bool immediate) {
-    moveTo(phase_, 90.0f * phase, immediate);
+    cabsim::moveSmoothed(phase_, 90.0f * phase, immediate);
 }
 void TorvaneRotor::setMix(float mix, bool immediate) {
-    moveTo(mix_, mixTaper_.calc(mix), immediate);
+    cabsim::moveSmoothed(mix_, mixTaper_.calc(mix), immediate);
 }
 void TorvaneRotor::setRate(float hz, bool immediate) {
     rateHz_ = hz;
-    moveTo(rate_, hz, immediate);
+    cabsim::moveSmoothed(rate_, hz, immediate);
 }
 
 void TorvaneRotor::processRotary(const float* inL, const float* inR, float* outL, float* outR, const float* speedHz) {
