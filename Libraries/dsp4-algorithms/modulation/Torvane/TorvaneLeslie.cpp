@@ -28,9 +28,9 @@ TorvaneLeslie::TorvaneLeslie(int blockSize, float sampleRate, float inputGain, f
       drumSpeeds_(static_cast<std::size_t>(blockSize_), 0.67f), hornRotor_(sampleRate, blockSize_),
       drumRotor_(sampleRate, blockSize_), hornCabinets_{CabSimLeslieHorn(0.0f, sampleRate),
                                                         CabSimLeslieHorn(0.0f, sampleRate)},
-      hornRamp_(0.9f, 3.0f, sampleRate, 0.0f, 1.0f, 0.0f), hornBrakeRamp_(0.01f, 1.0f, sampleRate, 0.0f, 1.0f, 0.0f),
-      drumRamp_(3.0f, 9.0f, sampleRate, 0.0f, 1.0f, 0.0f), drumBrakeRamp_(0.01f, 8.0f, sampleRate, 0.0f, 1.0f, 0.0f),
-      drumCrossover_{SVLpf(0.0f, 1050.0f, 0.707f, sampleRate), SVLpf(0.0f, 1050.0f, 0.707f, sampleRate)},
+      horn_(0.74627f, 6.67f, 0.9f, 3.0f, 1.0f, sampleRate),
+      drum_(0.67f, 5.67f, 3.0f, 9.0f, 8.0f, sampleRate), drumCrossover_{SVLpf(0.0f, 1050.0f, 0.707f, sampleRate),
+                                                                        SVLpf(0.0f, 1050.0f, 0.707f, sampleRate)},
       hornCrossover_{SVHpf(0.0f, 600.0f, 0.707f, sampleRate), SVHpf(0.0f, 600.0f, 0.707f, sampleRate)},
       envelopeFollower_(0.183f, 0.705f, 1.0f, sampleRate),
       driveGain_(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
@@ -60,42 +60,29 @@ TorvaneLeslie::TorvaneLeslie(int blockSize, float sampleRate, float inputGain, f
     drumRotor_.setPhase(1.0f, true);
 }
 
-void TorvaneLeslie::setBases() {
-    hornBase_ = hornSlow_;
-    drumBase_ = drumSlow_;
-    hornRange_ = hornFast_ - hornSlow_;
-    drumRange_ = drumFast_ - drumSlow_;
-}
-
 void TorvaneLeslie::setSlowTarget(float x) {
     x = clamp01(x);
-    hornSlow_ = 0.59701604f + 0.298508f * x;
-    drumSlow_ = 0.536f + 0.26800007f * x;
-    setBases();
+    horn_.setSlow(0.59701604f + 0.298508f * x);
+    drum_.setSlow(0.536f + 0.26800007f * x);
 }
 
 void TorvaneLeslie::setFastTarget(float x) {
     x = clamp01(x);
-    hornFast_ = 5.336f + 2.6680007f * x;
-    drumFast_ = 4.5360003f + 2.2680001f * x;
-    setBases();
+    horn_.setFast(5.336f + 2.6680007f * x);
+    drum_.setFast(4.5360003f + 2.2680001f * x);
 }
 
 void TorvaneLeslie::setRamp(float x) {
     const float r = rampCurve_.calc(clamp01(x));
-    hornRamp_.setRiseTime(0.9f * r);
-    hornRamp_.setFallTime(3.0f * r);
-    hornBrakeRamp_.setFallTime(r);
-    drumRamp_.setRiseTime(3.0f * r);
-    drumRamp_.setFallTime(9.0f * r);
-    drumBrakeRamp_.setFallTime(8.0f * r);
+    horn_.setTimes(0.9f * r, 3.0f * r, r);
+    drum_.setTimes(3.0f * r, 9.0f * r, 8.0f * r);
 }
 
 void TorvaneLeslie::setSlowFast(bool fast, bool immediate) {
     fast_ = fast;
     if (immediate) {
-        hornRamp_.setValue(fast ? 1.0f : 0.0f);
-        drumRamp_.setValue(fast ? 1.0f : 0.0f);
+        horn_.jump(fast);
+        drum_.jump(fast);
     }
 }
 
@@ -114,19 +101,15 @@ void TorvaneLeslie::setSensitivity(float x) {
 void TorvaneLeslie::setExpressionPedalEnabled(bool enabled) {
     pedal_ = enabled;
     if (!enabled) {
-        pedalHornBase_ = hornSlow_;
-        pedalDrumBase_ = drumSlow_;
-        pedalHornRange_ = pedalHornFast_ - hornSlow_;
-        pedalDrumRange_ = pedalDrumFast_ - drumSlow_;
+        horn_.pedalOff();
+        drum_.pedalOff();
     }
 }
 
 void TorvaneLeslie::setExpressionPedal(float x) {
-    const float p = drumBase_ + clamp01(x) * drumRange_;
-    pedalHornBase_ = p;
-    pedalDrumBase_ = p;
-    pedalHornRange_ = pedalHornFast_ - p;
-    pedalDrumRange_ = pedalDrumFast_ - p;
+    const float p = drum_.base() + clamp01(x) * drum_.range();
+    horn_.setPedalBase(p);
+    drum_.setPedalBase(p);
 }
 
 void TorvaneLeslie::setDrive(float x, bool immediate) {
@@ -169,30 +152,8 @@ void TorvaneLeslie::updateSpeeds() {
         if (fastIndicator_) {
             fast = dynamics_ || fast_;
         }
-        float c;
-        float d;
-        if (brake_) {
-            c = hornBrakeRamp_.step(false);
-            hornSpeedHz_ = c * brakeHornSpeed_;
-            d = drumBrakeRamp_.step(false);
-            drumSpeedHz_ = d * brakeDrumSpeed_;
-        } else if (pedal_) {
-            c = hornRamp_.step(fast);
-            hornSpeedHz_ = c * pedalHornRange_ + pedalHornBase_;
-            d = drumRamp_.step(fast);
-            drumSpeedHz_ = d * pedalDrumRange_ + pedalDrumBase_;
-        } else {
-            c = hornRamp_.step(fast);
-            hornSpeedHz_ = c * hornRange_ + hornBase_;
-            d = drumRamp_.step(fast);
-            drumSpeedHz_ = d * drumRange_ + drumBase_;
-        }
-        hornRamp_.setValue(c);
-        hornBrakeRamp_.setValue(c);
-        drumRamp_.setValue(d);
-        drumBrakeRamp_.setValue(d);
-        hornSpeeds_[static_cast<std::size_t>(i)] = hornSpeedHz_;
-        drumSpeeds_[static_cast<std::size_t>(i)] = drumSpeedHz_;
+        hornSpeeds_[static_cast<std::size_t>(i)] = horn_.step(fast, brake_, pedal_);
+        drumSpeeds_[static_cast<std::size_t>(i)] = drum_.step(fast, brake_, pedal_);
     }
 }
 

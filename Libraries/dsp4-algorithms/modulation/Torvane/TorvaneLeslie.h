@@ -6,7 +6,6 @@
 
 #include "dsp4-math/AttackReleaseGain.h"
 #include "dsp4-math/LfoSine.h"
-#include "dsp4-math/LinearRamp.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SVHpf.h"
 #include "dsp4-math/SVLowShelf.h"
@@ -15,6 +14,7 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
+#include "modulation/Torvane/RotorSpeed.h"
 #include "modulation/Torvane/TorvaneRotor.h"
 #include "cabsim/VoicedCabSims.h"
 #include "modulation/Torvane/TorvaneStages.h"
@@ -61,8 +61,8 @@ public:
     // ((drum tap-A delay - 3.2) / 0.375 + 1) x 0.5: 0..1 over a drum turn.
     float getDrumPosition() const;
     bool isFast() const { return fastIndicator_; }
-    float getHornSpeed() const { return hornSpeedHz_; }
-    float getDrumSpeed() const { return drumSpeedHz_; }
+    float getHornSpeed() const { return horn_.current(); }
+    float getDrumSpeed() const { return drum_.current(); }
 
 protected:
     // driveScale: the gain in front of the overdrive at full drive (10^3.05 or 10^3.15).
@@ -78,7 +78,6 @@ protected:
 
 private:
     void updateSpeeds();
-    void setBases();
 
     const char* tag_;
     float driveScale_;
@@ -89,24 +88,6 @@ private:
     std::vector<float> drumA_, drumB_, hornA_, hornB_, mono_;
     std::vector<float> hornLowA_, hornLowB_, drumLowA_, drumLowB_;
     std::vector<float> envelope_, hornSpeeds_, drumSpeeds_;
-    float hornSlow_ = 0.74627f;
-    float hornFast_ = 6.67f;
-    float drumSlow_ = 0.67f;
-    float drumFast_ = 5.67f;
-    float pedalHornFast_ = 6.67f;
-    float pedalDrumFast_ = 5.67f;
-    float hornRange_ = 5.92373f;
-    float hornBase_ = 0.74627f;
-    float drumRange_ = 5.0f;
-    float drumBase_ = 0.67f;
-    float brakeHornSpeed_ = 6.67f;
-    float brakeDrumSpeed_ = 5.67f;
-    float pedalHornRange_ = 5.92373f;
-    float pedalHornBase_ = 0.74627f;
-    float pedalDrumRange_ = 5.0f;
-    float pedalDrumBase_ = 0.67f;
-    float hornSpeedHz_ = 0.74627f;
-    float drumSpeedHz_ = 0.67f;
     float threshold_ = 0.3f;
     bool fast_ = false;
     bool brake_ = false;
@@ -116,10 +97,8 @@ private:
     TorvaneRotor hornRotor_;
     TorvaneRotor drumRotor_;
     std::array<CabSimLeslieHorn, 2> hornCabinets_;
-    LinearRamp hornRamp_;
-    LinearRamp hornBrakeRamp_;
-    LinearRamp drumRamp_;
-    LinearRamp drumBrakeRamp_;
+    RotorSpeed horn_;
+    RotorSpeed drum_;
     std::array<SVLpf, 2> drumCrossover_;
     std::array<SVHpf, 2> hornCrossover_;
     AttackReleaseGain envelopeFollower_;
