@@ -1,0 +1,178 @@
+#include "modulation/Torvane/TorvaneOssiter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "cabsim/SmoothedSetting.h"
+#include "dsp4-utility/VelmarLogger.h"
+#include "tables/EndpointList.h"
+#include "tables/ModulationTables.h"
+
+namespace {
+
+constexpr const char* kTag = "RUVO_TorvaneOssiter";
+constexpr float kStoppedHz = 0.0001f;
+constexpr float kPathFadeSec = 0.0032f;
+
+float clamp01(float x) {
+    return std::isnan(x) ? 0.0f : std::clamp(x, 0.0f, 1.0f);
+}
+
+} // namespace
+
+TorvaneOssiter::TorvaneOssiter(int blockSize, float sampleRate)
+    : blockSize_(std::max(blockSize, 0)), sampleRate_(sampleRate), left_(static_cast<std::size_t>(blockSize_)),
+      right_(left_), leftLow_(left_), rightLow_(left_), mono_(left_), envelope_(left_),
+      speeds_(static_cast<std::size_t>(blockSize_), 0.67f), speed_(0.67f, 5.67f, 0.9f, 3.0f, 1.0f, sampleRate),
+      rotor_(sampleRate, blockSize_), preamp_(blockSize_, sampleRate, StudioTubePreamp::kLevelForUnitScale),
+      cabinets_{CabSimDrovin1x10(0.0f, sampleRate), CabSimDrovin1x10(0.0f, sampleRate)},
+      envelopeFollower_(0.183f, 0.705f, 1.0f, sampleRate),
+      toneHz_(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize_, 1))),
+      level_(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize_, 1))),
+      paths_{SmoothedPair(0.0f, 1.0f, kPathFadeSec, sampleRate), SmoothedPair(0.0f, 1.0f, kPathFadeSec, sampleRate)},
+      noCabinet_{OnePoleLpf(6000.0f, sampleRate), OnePoleLpf(6000.0f, sampleRate)},
+      tone_{OnePoleLpf(3000.0f, sampleRate), OnePoleLpf(3000.0f, sampleRate)},
+      outputRotation_(0.25f, 0.0f, sampleRate, 0.14f, 0.85397f) {
+    rampCurve_.init(tables::endpoints(tables::kTorvaneRampScaleTaper));
+    level_.setImmediate(0.70794578f); // -3 dB
+    for (SmoothedPair& path : paths_) {
+        path.snap();
+    }
+    rotor_.setMix(1.0f, true);
+    rotor_.setRate(0.67f, true);
+    rotor_.setDepth(0.125f, true);
+    rotor_.setFeedback(0.0f, true);
+    rotor_.setPhase(0.52f, true);
+    preamp_.setBass(0.5f, true);
+    preamp_.setMid(0.5f, true);
+    preamp_.setMidfreq(500.0f, true);
+    preamp_.setTreb(0.5f, true);
+    setDrive(0.3f, false);
+}
+
+void TorvaneOssiter::setDrive(float x, bool immediate) {
+    vlx::VelmarLogger::log(kTag, "Drive set, %f", static_cast<double>(x));
+    if (!std::isnan(x)) {
+        preamp_.setGain(x, immediate);
+    }
+}
+
+void TorvaneOssiter::setSlowTarget(float x) {
+    speed_.setSlow(0.536f + 0.26800007f * clamp01(x));
+}
+
+void TorvaneOssiter::setFastTarget(float x) {
+    speed_.setFast(4.5360003f + 2.2680001f * clamp01(x));
+}
+
+void TorvaneOssiter::setTone(float x) {
+    if (!std::isnan(x)) {
+        toneHz_.setTarget(500.0f + 9500.0f * x);
+    }
+}
+
+void TorvaneOssiter::setSensitivity(float x) {
+    threshold_ = (0.001f + 0.074f * clamp01(x)) * inputGain_;
+}
+
+void TorvaneOssiter::setRamp(float x) {
+    const float r = rampCurve_.calc(clamp01(x));
+    speed_.setTimes(0.9f * r, 3.0f * r, r);
+}
+
+void TorvaneOssiter::setSlowFast(bool fast) {
+    fast_ = fast;
+}
+
+void TorvaneOssiter::setBrake(bool brake) {
+    brake_ = brake;
+}
+
+void TorvaneOssiter::setExpressionPedalEnabled(bool enabled) {
+    pedal_ = enabled;
+    if (!enabled) {
+        speed_.pedalOff();
+    }
+}
+
+void TorvaneOssiter::setExpressionPedal(float x, bool /*immediate*/) {
+    speed_.setPedalBase(speed_.base() + clamp01(x) * speed_.range());
+}
+
+void TorvaneOssiter::setLevel(float db, bool immediate) {
+    if (!std::isnan(db)) {
+        cabsim::moveSmoothed(level_, std::pow(10.0f, std::clamp(db, -60.0f, 0.0f) / 20.0f), immediate);
+    }
+}
+
+void TorvaneOssiter::setVoicing(bool cabinet) {
+    for (SmoothedPair& path : paths_) {
+        path.setTargets(cabinet ? 0.0f : 1.0f, cabinet ? 1.0f : 0.0f);
+    }
+}
+
+void TorvaneOssiter::setDynamics(bool enabled) {
+    vlx::VelmarLogger::log(kTag, "Dynamics(internal) set, %d", enabled ? 1 : 0);
+    dynamics_ = enabled;
+}
+
+float TorvaneOssiter::getDrumPosition() const {
+    return ((rotor_.getTapDelayA() - 3.2f) / 0.1875f + 1.0f) * 0.5f;
+}
+
+void TorvaneOssiter::process(const float* inL, const float* inR, float* outL, float* outR) {
+    const int n = blockSize_;
+    if (n == 0) {
+        return;
+    }
+    float* mono = mono_.data();
+    for (int i = 0; i < n; ++i) {
+        mono[i] = (0.5f * inL[i] + 0.5f * inR[i]) * inputGain_;
+    }
+    for (int i = 0; i < n; ++i) {
+        const float e = envelopeFollower_.process(mono[i]);
+        envelope_[static_cast<std::size_t>(i)] = e;
+        fastIndicator_ = e > threshold_;
+        const bool fast = fastIndicator_ ? (dynamics_ || fast_) : fast_;
+        speeds_[static_cast<std::size_t>(i)] = speed_.step(fast, brake_, pedal_);
+    }
+    for (int i = 0; i < n; ++i) {
+        mono[i] *= 4.0f;
+    }
+    preamp_.process(mono);
+    rotor_.processRotary(mono, mono, left_.data(), right_.data(), speeds_.data());
+
+    std::vector<float>* sides[2] = {&left_, &right_};
+    std::vector<float>* copies[2] = {&leftLow_, &rightLow_};
+    for (int side = 0; side < 2; ++side) {
+        float* channel = sides[side]->data();
+        float* copy = copies[side]->data();
+        OnePoleLpf& lowPass = noCabinet_[static_cast<std::size_t>(side)];
+        for (int i = 0; i < n; ++i) {
+            copy[i] = lowPass.process(channel[i]);
+        }
+        cabinets_[static_cast<std::size_t>(side)].process(channel, channel, n);
+        SmoothedPair& path = paths_[static_cast<std::size_t>(side)];
+        for (int i = 0; i < n; ++i) {
+            path.advance();
+            channel[i] = path.getA() * copy[i] + path.getB() * channel[i];
+        }
+    }
+
+    const float toneHz = toneHz_.process();
+    tone_[0].setFreq(toneHz);
+    tone_[1].setFreq(toneHz);
+    const float t = level_.process();
+    for (int i = 0; i < n; ++i) {
+        const float left = tone_[0].process(left_[static_cast<std::size_t>(i)]);
+        const float right = tone_[1].process(right_[static_cast<std::size_t>(i)]);
+        const float s = speeds_[static_cast<std::size_t>(i)];
+        if (s > kStoppedHz) {
+            outputRotation_.setFreq(s);
+        }
+        const float f = outputRotation_.process();
+        outL[i] = left * f * t;
+        outR[i] = right * (1.7079f - f) * t;
+    }
+}
