@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "modulation/BVTorvane/BVTorvaneOssiter.h"
 #include "modulation/Torvane/TorvaneOssiter.h"
 
 namespace {
@@ -118,6 +120,70 @@ TEST(TorvaneOssiter, BoundedUnderASetterFuzzAndAllocatesNothingPerBlock) {
         }
         EXPECT_GE(rotary.getDrumPosition(), -0.01f);
         EXPECT_LE(rotary.getDrumPosition(), 1.01f);
+    }
+}
+
+TEST(BVTorvaneOssiter, ItsSpeedsRampsAndBrake) {
+    BVTorvaneOssiter rotary(kBlock, kRate);
+    rotary.setRamp(0.5f, true);
+    rotary.setHighCut(0.5f, true);
+    rotary.setLevel(0.0f, true);
+    const auto in = noise(5, 0.05f);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    const auto run = [&](int blocks) {
+        for (int b = 0; b < blocks; ++b) {
+            rotary.process(in.data(), in.data(), outL.data(), outR.data());
+        }
+    };
+    run(1);
+    EXPECT_NEAR(rotary.getSpeed(), 1.34f, 1e-5f);
+    rotary.setSlowTarget(1.0f, true); // 4 Hz
+    rotary.setFastTarget(0.0f, true); // 4.5 Hz
+    run(1);
+    EXPECT_NEAR(rotary.getSpeed(), 4.0f, 1e-5f);
+    rotary.setSlowFast(true, true); // the unit's init jumps the ramp
+    run(1);
+    EXPECT_NEAR(rotary.getSpeed(), 4.5f, 1e-5f);
+    rotary.setBrake(true); // from the construction fast speed, 5.67 Hz, over 1 s
+    run(1);
+    EXPECT_NEAR(rotary.getSpeed(), 5.67f * (1.0f - 0.01f), 0.01f);
+    run(100);
+    EXPECT_EQ(rotary.getSpeed(), 0.0f);
+    for (int i = 0; i < kBlock; ++i) {
+        ASSERT_TRUE(std::isfinite(outL[i]) && std::fabs(outL[i]) < 20.0f) << i;
+    }
+}
+
+TEST(BVTorvaneOssiter, BoundedUnderASetterFuzzAndAllocatesNothingPerBlock) {
+    BVTorvaneOssiter rotary(kBlock, kRate);
+    const float values[] = {-1e9f, -60.0f, 0.0f,          0.5f,
+                            1.0f,  1e9f,   std::nanf(""), std::numeric_limits<float>::infinity()};
+    const auto in = noise(6, 1.0f);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    int step = 0;
+    for (float v : values) {
+        const bool flag = step % 2 == 0;
+        rotary.setDrive(std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : v, flag);
+        rotary.setSlowTarget(v, flag);
+        rotary.setFastTarget(v, flag);
+        rotary.setHighCut(v, flag);
+        rotary.setSensitivity(v, flag);
+        rotary.setRamp(v, flag);
+        rotary.setEnableDynamics(step % 3 == 0);
+        rotary.setSlowFast(flag, step % 3 == 1);
+        rotary.setBrake(step % 4 == 1);
+        rotary.setLevel(v, flag);
+        ++step;
+        for (int b = 0; b < 20; ++b) {
+            AllocationCounter allocations;
+            rotary.process(in.data(), in.data(), outL.data(), outR.data());
+            ASSERT_EQ(allocations.count(), 0u);
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_TRUE(std::isfinite(outL[i]) && std::isfinite(outR[i])) << v << " at " << i;
+            // The preamp output x 4.57 at 0 dB can pass 20 with a full-scale input; bounded all the same.
+            ASSERT_LT(std::fabs(outL[i]) + std::fabs(outR[i]), 64.0f) << v << " at " << i;
+        }
     }
 }
 
