@@ -6,17 +6,15 @@
 
 #include "cabsim/SmoothedSetting.h"
 #include "dsp4-utility/VelmarLogger.h"
+#include "modulation/Torvane/TorvaneShared.h"
 #include "tables/EndpointList.h"
 #include "tables/ModulationTables.h"
 
 namespace {
 
-constexpr float kStoppedHz = 0.0001f;
 constexpr float kCabinetFadeSec = 0.0032f;
 
-float clamp01(float x) {
-    return std::isnan(x) ? 0.0f : std::clamp(x, 0.0f, 1.0f);
-}
+using torvane::clamp01;
 
 } // namespace
 
@@ -214,18 +212,14 @@ void TorvaneLeslie::process(const float* inL, const float* inR, float* outL, flo
     const float toneHz = toneHz_.process();
     tone_[0].setFreq(toneHz);
     tone_[1].setFreq(toneHz);
-    const float t = level_.process();
     for (int i = 0; i < n; ++i) {
-        const float left = tone_[0].process(drumA_[static_cast<std::size_t>(i)] + hornA_[static_cast<std::size_t>(i)]);
-        const float right = tone_[1].process(drumB_[static_cast<std::size_t>(i)] + hornB_[static_cast<std::size_t>(i)]);
-        const float s = drumSpeeds_[static_cast<std::size_t>(i)];
-        if (s > kStoppedHz) {
-            outputRotation_.setFreq(s);
-        }
-        const float f = outputRotation_.process();
-        outL[i] = left * f * t;
-        outR[i] = right * (1.7079f - f) * t;
+        drumA_[static_cast<std::size_t>(i)] =
+            tone_[0].process(drumA_[static_cast<std::size_t>(i)] + hornA_[static_cast<std::size_t>(i)]);
+        drumB_[static_cast<std::size_t>(i)] =
+            tone_[1].process(drumB_[static_cast<std::size_t>(i)] + hornB_[static_cast<std::size_t>(i)]);
     }
+    torvane::rotateSides(outputRotation_, drumA_.data(), drumB_.data(), drumSpeeds_.data(), level_.process(), outL,
+                         outR, n);
 }
 
 TorvaneLeslie122::TorvaneLeslie122(int blockSize, float sampleRate, float inputGain)

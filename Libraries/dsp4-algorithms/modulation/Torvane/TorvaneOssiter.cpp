@@ -6,17 +6,15 @@
 
 #include "cabsim/SmoothedSetting.h"
 #include "dsp4-utility/VelmarLogger.h"
+#include "modulation/Torvane/TorvaneShared.h"
 #include "tables/EndpointList.h"
 #include "tables/ModulationTables.h"
 
 namespace {
 
-constexpr float kStoppedHz = 0.0001f;
 constexpr float kPathFadeSec = 0.0032f;
 
-float clamp01(float x) {
-    return std::isnan(x) ? 0.0f : std::clamp(x, 0.0f, 1.0f);
-}
+using torvane::clamp01;
 
 } // namespace
 
@@ -131,18 +129,7 @@ void TorvaneBaffle::process(const float* inL, const float* inR, float* outL, flo
     }
 
     filterSides(left_.data(), right_.data(), n);
-    const float t = level_.process();
-    for (int i = 0; i < n; ++i) {
-        const float left = left_[static_cast<std::size_t>(i)];
-        const float right = right_[static_cast<std::size_t>(i)];
-        const float s = speeds_[static_cast<std::size_t>(i)];
-        if (s > kStoppedHz) {
-            outputRotation_.setFreq(s);
-        }
-        const float f = outputRotation_.process();
-        outL[i] = left * f * t;
-        outR[i] = right * (1.7079f - f) * t;
-    }
+    torvane::rotateSides(outputRotation_, left_.data(), right_.data(), speeds_.data(), level_.process(), outL, outR, n);
 }
 
 TorvaneOssiter::TorvaneOssiter(int blockSize, float sampleRate)

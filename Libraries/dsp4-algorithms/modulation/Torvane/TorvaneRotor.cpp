@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "cabsim/SmoothedSetting.h"
+#include "modulation/Torvane/TorvaneShared.h"
 
 namespace {
 
 constexpr float kLfoOffsetMs = 3.2f;
-constexpr float kStoppedHz = 0.0001f;
 
 } // namespace
 
@@ -56,7 +56,7 @@ void TorvaneRotor::processRotary(const float* inL, const float* inR, float* outL
     tapFilter1_.setFreqFast(filterMod1_.process());
     for (int i = 0; i < blockSize_; ++i) {
         const float s = speedHz[i];
-        if (s > kStoppedHz) {
+        if (s > torvane::kStoppedHz) {
             for (LfoSine* lfo : {&delayMod0_, &delayMod1_, &filterMod0_, &filterMod1_, &levelMod0_, &levelMod1_}) {
                 lfo->setFreq(s);
             }
