@@ -49,7 +49,8 @@ void CabSimBVS::SlotFilters::run(float* buffer, int count) {
     hpf.processInPlace(buffer, count);
 }
 
-CabSimBVS::CabSimBVS(int blockSize, float sampleRate) : CabSimBVS(blockSize, sampleRate, std::string()) {}
+CabSimBVS::CabSimBVS(int blockSize, float sampleRate)
+    : CabSimBVS(blockSize, sampleRate, std::string(cabinet::kDefaultIRFolder)) {}
 
 CabSimBVS::CabSimBVS(int blockSize, float sampleRate, std::string searchPath)
     : blockSize_(std::max(blockSize, 0)),

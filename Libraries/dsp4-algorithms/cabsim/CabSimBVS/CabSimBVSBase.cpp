@@ -21,7 +21,7 @@ bool isConePosition(const std::string& position) {
 CabSimBVSBase::CabSimBVSBase(int blockSize, float sampleRate, float levelDb, std::string cabinetName)
     : blockSize_(std::max(blockSize, 0)), sampleRate_(sampleRate), level_(std::pow(10.0f, levelDb / 20.0f)),
       cabinetName_(std::move(cabinetName)), mic_(cabinet::kDefaultMicrophone), micPosition_(cabinet::kDefaultPosition),
-      micDistance_(cabinet::kDefaultDistance), micAxis_(cabinet::kOnAxis),
+      micDistance_(cabinet::kDefaultDistance), micAxis_(cabinet::kOnAxis), irFolder_(cabinet::kDefaultIRFolder),
       impedanceMix_(1.0f, TimeConstantSec{0.01f}, sampleRate),
       impedanceBuffer_(static_cast<std::size_t>(blockSize_), 0.0f),
       irBuffer_(static_cast<std::size_t>(blockSize_), 0.0f) {}
@@ -90,6 +90,10 @@ bool CabSimBVSBase::loadIR() {
     }
     if (!irProcessor_) {
         VLX_LOG_WARN_AT(kSource, "CabSimBVSBase: Null IRProcessor and attempted to load IR");
+        return false;
+    }
+    if (!cabinet::staysInFolder(cabinet::irFileName("", cabinetName_, mic_, micPosition_, micAxis_, micDistance_))) {
+        VLX_LOG_WARN_AT(kSource, "CabSimBVSBase: IR name refused, it leaves the folder: %s\n", name.c_str());
         return false;
     }
     // Without a folder the name is relative: nothing on this machine is opened for it.

@@ -16,8 +16,9 @@
 // The microphone set-up names the file: folder + cabinet_mic_position_axis_distance.wav
 // (CabinetCatalogue.h). There is no off-axis recording for "m23" or the cone positions:
 // `setMicAxis` refuses "off_axis" with them, and `setMic`/`setMicPosition` store the value
-// and the load plays the on-axis file. An empty IR folder (the default) names no file on this
-// machine: every load fails without touching the file system until the owner sets a folder.
+// and the load plays the on-axis file. The folder is the device's (cabinet::kDefaultIRFolder)
+// until the owner sets another; an empty folder opens nothing, and a name that would leave the
+// folder (a microphone setting holding a "/") is refused.
 //
 // Life: the owner builds the cabinet, hands it the slot's shared IR processor and its folder,
 // sets the microphone (each setter reloads, on the owner's control thread) and calls `process`

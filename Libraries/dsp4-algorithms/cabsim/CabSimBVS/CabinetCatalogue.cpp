@@ -6,6 +6,10 @@ bool offAxisRecorded(std::string_view microphone, std::string_view position) {
     return microphone != "m23" && position != "cone" && position != "coneEdge";
 }
 
+bool staysInFolder(std::string_view name) {
+    return name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
 std::string irFileName(std::string_view folder, std::string_view cabinet, std::string_view microphone,
                        std::string_view position, std::string_view axis, std::string_view distance) {
     const std::string_view playedAxis = axis == kOffAxis && !offAxisRecorded(microphone, position) ? kOnAxis : axis;

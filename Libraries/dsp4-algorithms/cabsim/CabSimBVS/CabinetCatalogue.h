@@ -36,6 +36,8 @@ inline constexpr std::array<std::string_view, 8> kDistances = {"0inch", "05inch"
                                                                "3inch", "4inch",  "5inch", "6inch"};
 inline constexpr std::array<std::string_view, 2> kAxes = {"on_axis", "off_axis"};
 
+// The device's folder of cabinet responses, the default search path.
+inline constexpr std::string_view kDefaultIRFolder = "/home/root/brevik-stomp-irs/";
 inline constexpr std::string_view kDefaultMicrophone = "sm57";
 inline constexpr std::string_view kDefaultPosition = "cap";
 inline constexpr std::string_view kDefaultDistance = "0inch";
@@ -47,6 +49,10 @@ bool offAxisRecorded(std::string_view microphone, std::string_view position);
 
 // folder + cabinet_mic_position_axis_distance.wav, the axis turned "on_axis" where no off-axis
 // file is recorded. No separator is added after the folder.
+// Whether `name` names a file inside the folder it is appended to: names come from presets, so
+// one holding a path separator (or a NUL) could reach any file and is refused.
+bool staysInFolder(std::string_view name);
+
 std::string irFileName(std::string_view folder, std::string_view cabinet, std::string_view microphone,
                        std::string_view position, std::string_view axis, std::string_view distance);
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -247,7 +248,7 @@ TEST(CabSimBVSBase, BlockIsLevelTimesImpedanceOfTheConvolutionMixedWithIt) {
 
     // A processor without a response passes its input: the block is level x impedance(x).
     cab.setIRProcessor(makeProcessor(1));
-    EXPECT_FALSE(cab.loadIR()); // no folder: no file is looked for
+    EXPECT_FALSE(cab.loadIR()); // the device's folder holds no such file here
     cab.process(x.data(), y.data());
     const std::vector<float> expected = levelTimesImpedance<VelMorvelEmi15CabSim>(x);
     for (int i = 0; i < kBlock; ++i) {
@@ -340,13 +341,25 @@ TEST_F(ReadySimulator, ChoosesOnlyCataloguedCabinets) {
     EXPECT_EQ(sim.currentCabinet(1), nullptr);
 }
 
-TEST_F(ReadySimulator, TheDefaultSearchPathNamesNoFolder) {
+TEST_F(ReadySimulator, TheDefaultSearchPathIsTheDevicesFolder) {
     CabSimBVS sim(kBlock, kRate);
-    EXPECT_EQ(sim.getSearchPath(), "");
+    EXPECT_EQ(sim.getSearchPath(), "/home/root/brevik-stomp-irs/");
     sim.setCabSimID("FlipTop");
-    sim.setMic("md421"); // no file is looked for: the stored microphone stays
+    sim.setMic("md421"); // no such file here: the stored microphone stays
     EXPECT_EQ(sim.getMic(0), "sm57");
-    EXPECT_EQ(sim.currentCabinet(0)->irFileName(), "FlipTop_md421_cap_on_axis_0inch.wav");
+    EXPECT_EQ(sim.currentCabinet(0)->irFileName(), "/home/root/brevik-stomp-irs/FlipTop_md421_cap_on_axis_0inch.wav");
+}
+
+// A microphone setting comes from a preset: one that would lead the file name out of the folder
+// is refused, though the file it reaches exists.
+TEST_F(ReadySimulator, RefusesAMicrophoneThatLeadsOutOfTheFolder) {
+    writeWav(irs.file("GKCX410_md421_cap_on_axis_0inch.wav"), {0.5f});
+    std::filesystem::create_directories(irs.file("sub/FlipTop_x"));
+    CabSimBVS sim(kBlock, kRate, irs.file("sub/"));
+    sim.setCabSimID("FlipTop");
+    sim.setMic("x/../../GKCX410_md421");
+    EXPECT_EQ(sim.getMic(0), "sm57");
+    EXPECT_FALSE(cabinet::staysInFolder(std::string("a\0b", 3)));
 }
 
 TEST_F(ReadySimulator, AnImpulseResponseFromTheFolderIsPlayedThroughTheImpedanceModel) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "cabsim/CabSimBVS/CabinetCatalogue.h"
 #include "cabsim/SmoothedSetting.h"
 #include "dsp4-utility/VelmarLogger.h"
 
@@ -65,6 +66,10 @@ bool IRBase::loadIR() {
     }
     if (irName_.empty()) {
         vlx::VelmarLogger::log(tag_, "Loading empty Ir file. \n");
+        return false;
+    }
+    if (!cabinet::staysInFolder(irName_)) {
+        VLX_LOG_WARN_AT(kSource, "IRBase: IR name refused, it leaves the folder: %s\n", path.c_str());
         return false;
     }
     // Without a folder the path is relative: nothing on this machine is opened for it.

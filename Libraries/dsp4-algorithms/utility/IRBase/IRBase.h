@@ -16,8 +16,9 @@
 // speaker-impedance model set (SICBVS) over the result. HPF 20..500 Hz (20 at first), LPF
 // 1000..20000 Hz (20000), level -36..0 dB (-12); values are clamped, NaN changes nothing.
 //
-// A user IR file is folder + name + ".wav". The folder is empty unless the owner sets one (the
-// device's own folder does not exist on this machine): with no folder no file is opened.
+// A user IR file is folder + name + ".wav", the folder the device's "/data/userIRs/" unless the
+// owner sets another; an empty folder opens nothing, and a name holding a "/" (it comes from a
+// preset and would leave the folder) is refused.
 //
 // Exists only at 44,100 Hz: the model set throws vlx::Exception at any other rate. One thread,
 // the owning unit's; the chain allocates, locks, logs and throws nothing, and files are loaded
@@ -79,7 +80,7 @@ protected:
     float sampleRate_;
     std::vector<float> mono_;
     std::shared_ptr<IRProcessor> irProcessor_;
-    std::string irFolder_;
+    std::string irFolder_ = "/data/userIRs/";
     std::string irName_;
     SmoothedValue hpfHz_;
     SmoothedValue lpfHz_;

@@ -142,7 +142,9 @@ TEST(UserIRBVS, ConvolvesALoadedFileAndGivesItsProcessorBack) {
         UserIRBVS stage(kBlock, kRate);
         ASSERT_TRUE(stage.hasIRProcessor());
         EXPECT_EQ(ObjPoolManager::instance().size(), 0u);
-        EXPECT_FALSE(stage.setFile("MyCab")); // no folder set: no file is opened
+        EXPECT_EQ(stage.getIRFolder(), "/data/userIRs/");
+        stage.setIRFolder(irs.file("sub/"));
+        EXPECT_FALSE(stage.setFile("../MyCab")); // a preset's name never leaves the folder
         stage.setIRFolder(irs.file(""));
         EXPECT_FALSE(stage.setFile(""));
         ASSERT_TRUE(stage.setFile("MyCab"));
