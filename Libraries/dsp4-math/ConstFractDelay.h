@@ -32,6 +32,11 @@ public:
     float getFeedback() const { return feedback_; }
 
     int getTapCount() const { return static_cast<int>(taps_.size()); }
+    // What the tap gave in the last process(), its gain applied; the index is the caller's to check.
+    float getTapOutput(int tapIndex) const {
+        const Tap& tap = taps_[static_cast<std::size_t>(tapIndex)];
+        return tap.output * tap.gain;
+    }
 
     // Silences the ring and the taps' interpolation state.
     void clear();

@@ -7,6 +7,7 @@
 #include "cabsim/AmpNoiseGate.h"
 #include "cabsim/CabSimList.h"
 #include "cabsim/MonoEffectsLoop.h"
+#include "cabsim/VoicedCabSims.h"
 
 namespace {
 
@@ -67,10 +68,15 @@ TEST(CabSimList, SetFadesOutSwapsBelowOneTenthAndFadesBackIn) {
         EXPECT_LT(gains[i], gains[i - 1]) << i;
     }
     EXPECT_GT(gains.back(), gains[swapAt]); // heading back to 1
+    // From the swap on the new cabinet runs from cleared states, and the fade ends at 1.
+    CabSim57Sablin alone(6.0f, kRate);
+    std::vector<float> ones(kBlock, 1.0f), reference(kBlock);
     for (int b = 0; b < 10; ++b) {
         runOnes(list);
+        alone.process(ones.data(), reference.data(), kBlock);
     }
-    EXPECT_NEAR(runOnes(list).back(), 1.0f, 1e-5f);
+    alone.process(ones.data(), reference.data(), kBlock);
+    EXPECT_NEAR(runOnes(list).back() / reference.back(), 1.0f, 1e-5f);
 }
 
 TEST(CabSimList, InitSwitchesWithoutAFade) {
@@ -78,9 +84,10 @@ TEST(CabSimList, InitSwitchesWithoutAFade) {
     list.setCab("65sablin"); // a pending fade is ended by init
     list.initCab("57sablin");
     EXPECT_EQ(list.getCurrentCab(), "57sablin");
-    const std::vector<float> gains = runOnes(list);
-    EXPECT_EQ(gains.front(), 1.0f);
-    EXPECT_EQ(gains.back(), 1.0f);
+    CabSim57Sablin alone(6.0f, kRate);
+    std::vector<float> ones(kBlock, 1.0f), reference(kBlock);
+    alone.process(ones.data(), reference.data(), kBlock);
+    EXPECT_EQ(runOnes(list), reference); // the cabinet alone, at gain 1
 }
 
 TEST(MonoEffectsLoop, SendsTheInputAndCrossFadesToTheScaledReturn) {

@@ -158,7 +158,7 @@ class _Checker:
         algorithm = unit["algorithm"]
         if algorithm is not None and self.keys(f"{where} algorithm", algorithm,
                                                ("class", "interface", "form", "args", "status"),
-                                               ("extendedStandIn",)):
+                                               ("extendedStandIn", "initialCall")):
             if algorithm["form"] not in FORMS:
                 self.fail(where, f"algorithm form {algorithm['form']!r} is not one of {sorted(FORMS)}")
             if algorithm["status"] not in STATUSES:
@@ -175,6 +175,13 @@ class _Checker:
                                  "(extendedStandIn)")
             if not all(isinstance(a, str) for a in algorithm["args"]):
                 self.fail(where, "algorithm args must be texts (C++ literals)")
+            call = algorithm.get("initialCall")
+            if call is not None and (not isinstance(call, dict) or set(call) != {"setter", "args"}
+                                     or not isinstance(call["setter"], str)
+                                     or not all(isinstance(a, str) for a in call["args"])):
+                self.fail(where, "initialCall is {\"setter\": text, \"args\": [C++ literals]}")
+            elif call is not None and algorithm["status"] != "finished":
+                self.fail(where, "initialCall needs a finished algorithm (a stand-in has no such operation)")
         if self.keys(f"{where} descriptor", unit["descriptor"], tuple(DESCRIPTOR_KEYS), tuple(OPTIONAL_DESCRIPTOR_KEYS)):
             for key, kind in {**DESCRIPTOR_KEYS, **OPTIONAL_DESCRIPTOR_KEYS}.items():
                 if key not in unit["descriptor"]:

@@ -762,6 +762,12 @@ def reader_hookup(unit):
     return f" setReaders(kReaders_{unit['id']}); " if readers_of(unit) else ""
 
 
+def initial_call(unit):
+    """The algorithm operation a unit's constructor calls once (a recording twin makes no call)."""
+    call = unit["algorithm"].get("initialCall") if unit["algorithm"] is not None else None
+    return f" getAlgorithm().{call['setter']}({', '.join(call['args'])}); " if call else ""
+
+
 def setter_entry(unit, control):
     algorithm = unit["algorithm"]
     setter, value_type = control["setter"], control["type"]
@@ -862,7 +868,7 @@ def family_source(file, units):
             init = f"AcdAlgorithmUnit(definition(), {table}, std::move(name), blockSize, sampleRate{extras})"
         lines += [
             f"{generated_class(unit)}::{generated_class(unit)}(std::string name, int blockSize, float sampleRate)",
-            f"    : {init} {{{reader_hookup(unit)}}}",
+            f"    : {init} {{{reader_hookup(unit)}{initial_call(unit)}}}",
             "",
             *([f"void {generated_class(unit)}::setTapTimeBPMSeamless(const float& bpm) {{",
                *seamless_body(unit, "    "),

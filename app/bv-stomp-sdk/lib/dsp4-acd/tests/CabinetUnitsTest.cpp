@@ -1,6 +1,7 @@
 // The cabinet block built by the model database: the second-cabinet switch's copy rules, its
-// links to the second cabinet's parameters, and the archive order that lets a load end with the
-// stored second cabinet rather than a copy of the first; and the speaker-impedance unit.
+// links to the second cabinet's parameters, the archive order that lets a load end with the
+// stored second cabinet rather than a copy of the first, and the handlers' calls into its
+// cabinet simulator; the single-cabinet units' own cabinet; and the speaker-impedance unit.
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,12 @@
 #include <variant>
 #include <vector>
 
+#include "cabsim/CabSimBVS/CabinetCatalogue.h"
+#include "cabsim/CabSimBVS/ObjPoolManager.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
+#include "dsp4-acd/Catalogue/cabinets/singlecabinets.h"
 #include "dsp4-acd/Catalogue/cabinets/speakerimpedance.h"
+#include "dsp4-core/DspUnitBypassStereo/cabsim/ACD_CabSimBVS.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/Parameter/Parameter.h"
@@ -210,6 +215,89 @@ public:
         return {outL, outR};
     }
 };
+
+// Convolution processors in the process-wide pool for one test (the program never fills it); the
+// pool is empty again afterwards.
+class FilledPool {
+public:
+    explicit FilledPool(int count) {
+        for (int i = 0; i < count; ++i) {
+            ObjPoolManager::instance().release(std::make_shared<IRProcessor>(512, 44100.0f, 64, 0, 16, 32, i, ""));
+        }
+    }
+    ~FilledPool() {
+        while (ObjPoolManager::instance().size() > 0) {
+            ObjPoolManager::instance().acquire();
+        }
+    }
+};
+
+using SingleCabinetUnit = AcdAlgorithmUnit<DspUnitBypassStereo, CabSimBVS, acd::AlgorithmForm::stereo>;
+
+TEST(SingleCabinet, EachUnitSelectsItsOwnCabinetWhenBuilt) {
+    AcdDspUnitDatabase database;
+    for (std::string_view id : cabinet::kCabinetIds) {
+        FilledPool pool(1);
+        const std::string model = "ACD_" + std::string(id);
+        const std::unique_ptr<IDspUnit> unit(database.create(model, 512, 44100.0f));
+        auto* cabinetUnit = dynamic_cast<SingleCabinetUnit*>(unit.get());
+        ASSERT_NE(cabinetUnit, nullptr) << model;
+        const CabSimBVS& simulator = cabinetUnit->getAlgorithm();
+        ASSERT_NE(simulator.currentCabinet(0), nullptr) << model;
+        EXPECT_EQ(simulator.currentCabinet(0)->getCabinetName(), id);
+        EXPECT_EQ(simulator.getCabSimID(), id);
+    }
+    // Without a processor (as always in this program) the unit is built all the same.
+    const std::unique_ptr<IDspUnit> unit(database.create("ACD_FlipTop", 512, 44100.0f));
+    EXPECT_EQ(unit->getName(), "ACD_FlipTop");
+    EXPECT_EQ(dynamic_cast<SingleCabinetUnit&>(*unit).getAlgorithm().currentCabinet(0), nullptr);
+}
+
+// The simulator's cabinets exist at 44,100 Hz only: at another rate the database gives the fallback.
+TEST(SingleCabinet, AtAnotherRateTheDatabaseGivesTheFallbackUnit) {
+    AcdDspUnitDatabase database;
+    for (const char* model : {"ACD_Ampeg810E", "ACD_TwoRock2x12Vertical", "ACD_CabSimBVS"}) {
+        const std::unique_ptr<IDspUnit> unit(database.create(model, 512, 48000.0f));
+        ASSERT_NE(unit, nullptr) << model;
+        EXPECT_EQ(unit->getName(), "RUVO_Unknown") << model;
+    }
+}
+
+TEST(DualCabinet, TheHandlersDriveTheSimulator) {
+    FilledPool pool(2);
+    const std::unique_ptr<IDspUnit> unit = createCabinet();
+    const CabSimBVS& simulator = dynamic_cast<ACD_CabSimBVS&>(*unit).getCabSim();
+    ASSERT_TRUE(simulator.isReady());
+    EXPECT_EQ(simulator.currentCabinet(0), nullptr); // the constructor selects nothing
+
+    setAll(*unit, {{"cabsimid", std::string("FlipTop")}, {"hpf", 1000.0f}, {"lpf", 500.0f}});
+    ASSERT_NE(simulator.currentCabinet(0), nullptr);
+    EXPECT_EQ(simulator.currentCabinet(0)->getCabinetName(), "FlipTop");
+    EXPECT_EQ(simulator.getHPF(0), 500.0f); // clamped by the simulator
+    EXPECT_EQ(simulator.getLPF(0), 1000.0f);
+    expectValues(*unit, {{"hpf", 1000.0f}, {"lpf", 500.0f}}); // the unit keeps what it was given
+
+    parameter<bool>(*unit, "cabsim2enabled").set(true);
+    ASSERT_TRUE(simulator.isCab2Active());
+    ASSERT_NE(simulator.currentCabinet(1), nullptr);
+    EXPECT_EQ(simulator.currentCabinet(1)->getCabinetName(), "FlipTop");
+    setAll(*unit, {{"cab2simid", std::string("GKCX410")},
+                   {"hpfcab2", 90.0f},
+                   {"lpfcab2", 9000.0f},
+                   {"dualcabblend", 1.5f},
+                   {"pancab1", 0.25f},
+                   {"pancab2", -1.0f}});
+    EXPECT_EQ(simulator.currentCabinet(1)->getCabinetName(), "GKCX410");
+    EXPECT_EQ(simulator.getHPF(1), 90.0f);
+    EXPECT_EQ(simulator.getLPF(1), 9000.0f);
+    EXPECT_EQ(simulator.getDualCabBlend(), 1.0f);
+    EXPECT_EQ(simulator.getPan(0), 0.25f);
+    EXPECT_EQ(simulator.getPan(1), 0.0f);
+
+    parameter<bool>(*unit, "cabsim2enabled").set(false);
+    EXPECT_FALSE(simulator.isCab2Active());
+    EXPECT_EQ(ObjPoolManager::instance().size(), 1u);
+}
 
 TEST(SpeakerImpedanceUnit, TheSicidPicksTheModelItsSetRuns) {
     const auto monoMix = [] {

@@ -220,7 +220,6 @@ const HookCase kHookCases[] = {
     {"ACD_PalomarPEQ", &run<ACD_PalomarPEQ>, left, each},
     {"ACD_NebulaReverse", &run<ACD_NebulaReverse>, left, each},
     {"ACD_NebulaTamed", &run<ACD_NebulaTamed>, left, each},
-    {"ACD_ExternalCab", &run<ACD_ExternalCab>, left, each},
     // The average into the algorithm's input block, one mono-in, stereo-out call.
     {"ACD_SpaceEchoStereo", &run<ACD_SpaceEchoStereo>, own, both},
     {"ACD_DiatonicPitchShifter", &run<ACD_DiatonicPitchShifter>, sample, Output::equalPowerMix, kFrames},
@@ -284,6 +283,31 @@ template <std::size_t N> void expectEachCase(const HookCase (&cases)[N]) {
 TEST(AlgorithmForms, EachFormFeedsItsAlgorithmAndFillsBothOutputs) { expectEachCase(kFormCases); }
 
 TEST(EffectBlockHooks, EachHookFeedsItsAlgorithmAndFillsBothOutputsAsItsModelSays) { expectEachCase(kHookCases); }
+
+// The external cabinet works on the input buffers in place and leaves its one result on both
+// sides; separate output buffers get copies of the processed inputs.
+TEST(EffectBlockHooks, TheExternalCabinetProcessesItsInputsInPlace) {
+    std::vector<float> expected = kInL;
+    std::vector<float> expectedRight = kInR;
+    ExternalCab(kFrames, kSampleRate).process(expected.data(), expectedRight.data());
+    ASSERT_EQ(expectedRight, expected);
+    ASSERT_NE(expected, kAverage);
+
+    Probe<ACD_ExternalCab> unit;
+    std::vector<float> inL = kInL;
+    std::vector<float> inR = kInR;
+    std::vector<float> outL(kFrames, 99.0f);
+    std::vector<float> outR(kFrames, 99.0f);
+    unit.processModel(inL.data(), inR.data(), outL.data(), outR.data());
+    EXPECT_EQ(inL, expected);
+    EXPECT_EQ(inR, expected);
+    EXPECT_EQ(outL, expected);
+    EXPECT_EQ(outR, expected);
+
+    const auto [left, right] = runInPlace<ACD_ExternalCab>();
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(right, expected);
+}
 
 // The pitch sequencer mixes by itself: the gain smoothers step once a block (the gains hold for
 // it), the voice runs once a sample from the algorithm's copies of the inputs into its output

@@ -126,6 +126,14 @@ class Placement(unittest.TestCase):
                 with self.assertRaisesRegex(modelgen.GenerationError, "has another"):
                     modelgen.algorithms([unit(), other])
 
+    def test_an_initial_call_is_made_by_the_units_constructor_only(self):
+        selecting = unit(algorithm=algorithm("stereo", status="finished",
+                                             initialCall={"setter": "setCabSimID", "args": ['"Probe"']}))
+        self.assertEqual(modelgen.initial_call(selecting), ' getAlgorithm().setCabSimID("Probe"); ')
+        self.assertEqual(modelgen.initial_call(unit()), "")
+        self.assertEqual(modelgen.initial_call(unit(algorithm=None)), "")
+        self.assertEqual(modelgen.reader_hookup(selecting), "")  # the recording twins share this part
+
     def test_a_custom_form_needs_its_block_hook(self):
         custom = unit(algorithm=algorithm(form="custom", extendedStandIn=True))
         with tempfile.TemporaryDirectory() as acds:

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AmpUnitModels.h"
+#include "cabsim/CabSimBVS/CabSimBVS.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 
 namespace {
@@ -95,18 +96,32 @@ TEST(DspUnitACDAmp, BypassPassesTheDryInputThroughTheFrame) {
     }
 }
 
-// Every level of the hook chain runs: the model's hook, the cabinet (in place, passing through
-// so far), the gates and the output level.
+// Every level of the hook chain runs: the model's hook, the cabinet (in place), the gates and
+// the output level. The cabinet simulator has no convolution processor in this program: it gives
+// the mono sum through its filters (the base's low cut 20 Hz and high cut 20 kHz) to both sides.
 TEST(DspUnitACDAmp, EachBaseRunsTheModelsHookThroughTheChain) {
+    CopyAmp plain;
+    HookDriver plainDriver;
+    plainDriver.run(plain, 0.8f, 0.4f);
+    EXPECT_EQ(plainDriver.outL[kBlock / 2], 0.2f);
+    EXPECT_EQ(plainDriver.outR[kBlock / 2], 0.1f);
+
+    CabSimBVS cabinet(kBlock, kRate);
+    cabinet.setHPF(20.0f, true);
+    cabinet.setLPF(20000.0f, true);
+    const std::vector<float> left(kBlock, 0.8f), right(kBlock, 0.4f);
+    std::vector<float> cabinetL(kBlock), cabinetR(kBlock);
+    cabinet.process(left.data(), right.data(), cabinetL.data(), cabinetR.data());
     std::vector<std::unique_ptr<DspUnitACDAmp>> units;
-    units.push_back(std::make_unique<CopyAmp>());
     units.push_back(std::make_unique<CopyAmpCabsim>());
     units.push_back(std::make_unique<CopyAmpCabsimReverb>());
     for (auto& unit : units) {
         HookDriver driver;
         driver.run(*unit, 0.8f, 0.4f);
-        EXPECT_EQ(driver.outL[kBlock / 2], 0.2f) << unit->getName();
-        EXPECT_EQ(driver.outR[kBlock / 2], 0.1f) << unit->getName();
+        for (int i : {0, kBlock / 2, kBlock - 1}) {
+            EXPECT_NEAR(driver.outL[i], 0.25f * cabinetL[i], 1e-6f) << unit->getName() << " at " << i;
+        }
+        EXPECT_EQ(driver.outR, driver.outL) << unit->getName();
     }
 }
 

@@ -171,6 +171,11 @@ struct HookDriver {
 };
 
 // The keys the unit writes to an archive, in order.
+// The KV and RW cabinet list on "none" (unity), for the tests of the bases' own levels.
+inline void withoutCabinet(IDspUnit& unit) {
+    parameter<std::string>(unit, "cabsimType").init("none");
+}
+
 inline std::vector<std::string> archiveKeys(IDspUnit& unit) {
     DspArchive archive;
     unit.getArchive(archive);

@@ -54,6 +54,7 @@ TEST(MonoAmpBases, TheRightOutputCopiesTheLeftAfterTheVolume) {
     };
     for (const Case& c : cases) {
         std::unique_ptr<DspUnitStereo> unit = c.make();
+        withoutCabinet(*unit);
         parameter<float>(*unit, "volume").init(c.volume);
         HookDriver driver;
         driver.run(*unit, 0.5f, -0.9f);
@@ -64,6 +65,7 @@ TEST(MonoAmpBases, TheRightOutputCopiesTheLeftAfterTheVolume) {
 
 TEST(MonoAmpBases, VolumeSetGlidesOneStepPerBlock) {
     CopyAmpKV kv;
+    withoutCabinet(kv);
     parameter<float>(kv, "volume").init(-20.0f);
     parameter<float>(kv, "volume").set(0.0f);
     HookDriver driver;
@@ -129,6 +131,7 @@ TEST(MonoAmpBases, AModelsOwnVolumeOwnsTheArchiveKeyAndTheBaseLevelStaysPut) {
     KnobVolumeAmpKV loaded;
     loaded.initVolume(-20.0f);
     loaded.setArchive(archive);
+    withoutCabinet(loaded);
     EXPECT_EQ(loaded.knobValue, 0.7f);
     EXPECT_EQ(parameter<float>(loaded, "volume").get(), 0.7f);
     EXPECT_EQ(loaded.getVolume(), -20.0f);
@@ -167,6 +170,7 @@ TEST(MonoAmpBases, TheKvEffectsLoopNeedsBothStorageBuffers) {
         DspUnitAudioBufferStorage::setAddr(1, nullptr);
         DspUnitAudioBufferStorage::setAddr(2, nullptr);
 
+        withoutCabinet(kv);
         parameter<float>(kv, "volume").init(0.0f);
         parameter<bool>(kv, "fxLoopConnected").init(true);
         EXPECT_TRUE(parameter<bool>(kv, "fxLoopConnected").get());
@@ -201,9 +205,11 @@ TEST(MonoAmpBases, GatePresetsUseTheirBasesThresholds) {
             parameter<float>(*unit, "outputLevel").init(1.0f);
         } else if (std::string(c.unit) == "KV") {
             unit = std::make_unique<CopyAmpKV>();
+            withoutCabinet(*unit);
             parameter<float>(*unit, "volume").init(0.0f);
         } else {
             unit = std::make_unique<CopyAmpRW>();
+            withoutCabinet(*unit);
             parameter<float>(*unit, "volume").init(1.0f);
         }
         parameter<std::string>(*unit, "gatePreset").set(c.preset);

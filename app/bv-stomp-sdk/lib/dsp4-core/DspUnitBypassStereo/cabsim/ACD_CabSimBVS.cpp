@@ -66,7 +66,7 @@ ACD_CabSimBVS::ACD_CabSimBVS(std::string unitName, int blockSize, float sampleRa
       dualCabBlendParameter("dualcabblend",
                             slot<float>(&ACD_CabSimBVS::getDualCabBlend, &ACD_CabSimBVS::setDualCabBlend,
                                         &ACD_CabSimBVS::initDualCabBlend)),
-      blockSize(blockSize), sampleRate(sampleRate) {
+      blockSize(blockSize), sampleRate(sampleRate), cabSim(blockSize, sampleRate) {
     forEachParameter([this](IParameter& parameter) { addParameter(&parameter); });
     // One way and for the unit's life: a notification of the switch (after each of its sets and
     // inits) also reaches the second cabinet's observers, since setting it on rewrites them.
@@ -87,106 +87,127 @@ void ACD_CabSimBVS::getArchiveHook(DspArchive& archive) {
 }
 
 void ACD_CabSimBVS::processStereo(float* inLeft, float* inRight, float* outLeft, float* outRight) {
-    if (blockSize <= 0) {
-        return;
-    }
-    if (inLeft != outLeft) {
-        std::copy(inLeft, inLeft + blockSize, outLeft);
-    }
-    if (inRight != outRight) {
-        std::copy(inRight, inRight + blockSize, outRight);
-    }
+    cabSim.process(inLeft, inRight, outLeft, outRight);
 }
 
 void ACD_CabSimBVS::initCabSimID(const std::string& id) {
     store("CabSimID", "init", cabSimId, id);
+    cabSim.setCabSimID(id);
 }
 void ACD_CabSimBVS::setCabSimID(const std::string& id) {
     store("CabSimID", "set", cabSimId, id);
+    cabSim.setCabSimID(id);
 }
 void ACD_CabSimBVS::initMic(const std::string& value) {
     store("Mic", "init", mic, value);
+    cabSim.setMic(value);
 }
 void ACD_CabSimBVS::setMic(const std::string& value) {
     store("Mic", "set", mic, value);
+    cabSim.setMic(value);
 }
 void ACD_CabSimBVS::initMicPosition(const std::string& value) {
     store("MicPosition", "init", micPosition, value);
+    cabSim.setMicPosition(value);
 }
 void ACD_CabSimBVS::setMicPosition(const std::string& value) {
     store("MicPosition", "set", micPosition, value);
+    cabSim.setMicPosition(value);
 }
 void ACD_CabSimBVS::initMicDistance(const std::string& value) {
     store("MicDistance", "init", micDistance, value);
+    cabSim.setMicDistance(value);
 }
 void ACD_CabSimBVS::setMicDistance(const std::string& value) {
     store("MicDistance", "set", micDistance, value);
+    cabSim.setMicDistance(value);
 }
 void ACD_CabSimBVS::initMicAxis(const std::string& value) {
     store("MicAxis", "init", micAxis, value);
+    cabSim.setMicAxis(value);
 }
 void ACD_CabSimBVS::setMicAxis(const std::string& value) {
     store("MicAxis", "set", micAxis, value);
+    cabSim.setMicAxis(value);
 }
 void ACD_CabSimBVS::initHPF(const float& hz) {
     store("HPF", "init", hpf, hz);
+    cabSim.setHPF(hz, true);
 }
 void ACD_CabSimBVS::setHPF(const float& hz) {
     store("HPF", "set", hpf, hz);
+    cabSim.setHPF(hz, false);
 }
 void ACD_CabSimBVS::initLPF(const float& hz) {
     store("LPF", "init", lpf, hz);
+    cabSim.setLPF(hz, true);
 }
 void ACD_CabSimBVS::setLPF(const float& hz) {
     store("LPF", "set", lpf, hz);
+    cabSim.setLPF(hz, false);
 }
 
 void ACD_CabSimBVS::initCab2SimID(const std::string& id) {
     store("Cab2SimID", "init", cab2SimId, id);
+    cabSim.setCab2SimID(id, true);
 }
 void ACD_CabSimBVS::setCab2SimID(const std::string& id) {
     store("Cab2SimID", "set", cab2SimId, id);
+    cabSim.setCab2SimID(id, false);
 }
 void ACD_CabSimBVS::initMicCab2(const std::string& value) {
     store("MicCab2", "init", micCab2, value);
+    cabSim.setMicCab2(value);
 }
 void ACD_CabSimBVS::setMicCab2(const std::string& value) {
     store("MicCab2", "set", micCab2, value);
+    cabSim.setMicCab2(value);
 }
 void ACD_CabSimBVS::initMicPositionCab2(const std::string& value) {
     store("MicPositionCab2", "init", micPositionCab2, value);
+    cabSim.setMicPositionCab2(value);
 }
 void ACD_CabSimBVS::setMicPositionCab2(const std::string& value) {
     store("MicPositionCab2", "set", micPositionCab2, value);
+    cabSim.setMicPositionCab2(value);
 }
 void ACD_CabSimBVS::initMicDistanceCab2(const std::string& value) {
     store("MicDistanceCab2", "init", micDistanceCab2, value);
+    cabSim.setMicDistanceCab2(value);
 }
 void ACD_CabSimBVS::setMicDistanceCab2(const std::string& value) {
     store("MicDistanceCab2", "set", micDistanceCab2, value);
+    cabSim.setMicDistanceCab2(value);
 }
 void ACD_CabSimBVS::initMicAxisCab2(const std::string& value) {
     store("MicAxisCab2", "init", micAxisCab2, value);
+    cabSim.setMicAxisCab2(value);
 }
 void ACD_CabSimBVS::setMicAxisCab2(const std::string& value) {
     store("MicAxisCab2", "set", micAxisCab2, value);
+    cabSim.setMicAxisCab2(value);
 }
 void ACD_CabSimBVS::initHPFCab2(const float& hz) {
     store("HPFCab2", "init", hpfCab2, hz);
+    cabSim.setHPFCab2(hz, true);
 }
 void ACD_CabSimBVS::setHPFCab2(const float& hz) {
     store("HPFCab2", "set", hpfCab2, hz);
+    cabSim.setHPFCab2(hz, false);
 }
 void ACD_CabSimBVS::initLPFCab2(const float& hz) {
     store("LPFCab2", "init", lpfCab2, hz);
+    cabSim.setLPFCab2(hz, true);
 }
 void ACD_CabSimBVS::setLPFCab2(const float& hz) {
     store("LPFCab2", "set", lpfCab2, hz);
+    cabSim.setLPFCab2(hz, false);
 }
 
 void ACD_CabSimBVS::setCabSim2Enabled(const bool& enabled) {
     vlx::VelmarLogger::log(kTag, "CabSim2Enabled set, %d", enabled ? 1 : 0);
     cabSim2Enabled = enabled;
+    cabSim.setCabSim2Enabled(enabled);
     if (!enabled) {
         return;
     }
@@ -205,23 +226,30 @@ void ACD_CabSimBVS::setCabSim2Enabled(const bool& enabled) {
 void ACD_CabSimBVS::initCabSim2Enabled(const bool& enabled) {
     vlx::VelmarLogger::log(kTag, "CabSim2Enabled init, %d", enabled ? 1 : 0);
     cabSim2Enabled = enabled;
+    cabSim.setCabSim2Enabled(enabled);
 }
 
 void ACD_CabSimBVS::initPanCab1(const float& pan) {
     store("PanCab1", "init", panCab1, pan);
+    cabSim.setPanCab1(pan, true);
 }
 void ACD_CabSimBVS::setPanCab1(const float& pan) {
     store("PanCab1", "set", panCab1, pan);
+    cabSim.setPanCab1(pan, false);
 }
 void ACD_CabSimBVS::initPanCab2(const float& pan) {
     store("PanCab2", "init", panCab2, pan);
+    cabSim.setPanCab2(pan, true);
 }
 void ACD_CabSimBVS::setPanCab2(const float& pan) {
     store("PanCab2", "set", panCab2, pan);
+    cabSim.setPanCab2(pan, false);
 }
 void ACD_CabSimBVS::initDualCabBlend(const float& blend) {
     store("DualCabBlend", "init", dualCabBlend, blend);
+    cabSim.setDualCabBlend(blend, true);
 }
 void ACD_CabSimBVS::setDualCabBlend(const float& blend) {
     store("DualCabBlend", "set", dualCabBlend, blend);
+    cabSim.setDualCabBlend(blend, false);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cabsim/CabSimBVS/CabSimBVS.h"
 #include "dsp4-core/DspUnitBypassStereo/DspUnitBypassStereo.h"
 #include "dsp4-core/Parameter/Parameter.h"
 
@@ -13,9 +14,9 @@
 // the archive's order) reach the handlers. As the cabinet of the amp-with-cabinet base it is a
 // member whose parameters nothing reaches: the base calls the handlers directly.
 //
-// The unit keeps the last value given to each handler, unchecked and unclamped. The cabinet
-// simulator that the values will drive is still to come: so far the unit passes its input
-// through. Used by one thread at a time, its owner's.
+// The unit keeps the last value given to each handler, unchecked and unclamped, and hands it on
+// to its cabinet simulator, which clamps or refuses it; the constructor calls no simulator
+// operation. Used by one thread at a time, its owner's.
 class ACD_CabSimBVS : public DspUnitBypassStereo {
 public:
     ACD_CabSimBVS(std::string name, int blockSize, float sampleRate);
@@ -27,6 +28,7 @@ public:
     // second-cabinet switch and id come before the second cabinet's own values.
     void setArchiveHook(DspArchive& archive) override;
     void getArchiveHook(DspArchive& archive) override;
+    const CabSimBVS& getCabSim() const { return cabSim; }
 
     // Cabinet 1.
     std::string getCabSimID() { return cabSimId; }
@@ -158,4 +160,5 @@ private:
     float panCab1 = 0.5f;
     float panCab2 = 0.5f;
     float dualCabBlend = 0.5f;
+    CabSimBVS cabSim;
 };

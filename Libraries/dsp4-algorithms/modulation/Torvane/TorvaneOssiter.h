@@ -1,0 +1,142 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "amp/StudioTubePreamp/StudioTubePreamp.h"
+#include "cabsim/VoicedCabSims.h"
+#include "dsp4-math/AttackReleaseGain.h"
+#include "dsp4-math/LfoSine.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedPair.h"
+#include "dsp4-math/SVLpf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "modulation/Torvane/RotorSpeed.h"
+#include "modulation/Torvane/TorvaneRotor.h"
+
+// The rotating-baffle cabinets (TorvaneOssiter, BVTorvaneOssiter): the mono sum x the pre-gain
+// through a tube preamp (then x the post-gain), one rotor (both of its inputs the preamp's
+// output), Drovin 1x10 cabinets on both sides (or the rotor outputs through a 6 kHz low-pass),
+// a treble filter per side (the type's) and the rotor-rate amplitude modulation of the two sides
+// (opposite directions) times the level.
+//
+// Speed: ramps 0.9 s up and 3 s down and a 1 s brake (scaled 1/3..3 by Ramp); the switch
+// selects fast; with dynamics on, an envelope above the sensitivity threshold also does. Controls
+// are clamped (0..1, Level -60..0 dB); nothing is refused. One owner thread; process allocates,
+// locks, logs and throws nothing.
+class TorvaneBaffle {
+public:
+    TorvaneBaffle(const TorvaneBaffle&) = delete;
+    TorvaneBaffle& operator=(const TorvaneBaffle&) = delete;
+
+    // One block of the block size; the outputs may be the inputs.
+    void process(const float* inL, const float* inR, float* outL, float* outR);
+
+    void setBrake(bool brake);
+    // The input-level speed-up (the type's own setter calls it).
+    void setDynamics(bool enabled);
+
+    // ((tap-A delay - 3.2) / 0.1875 + 1) x 0.5: 0..1 over a turn.
+    float getDrumPosition() const;
+    float getSpeed() const { return speed_.current(); }
+    bool isFast() const { return fastIndicator_; }
+
+protected:
+    struct Voicing {
+        const char* tag;
+        float slowHz;
+        float fastHz;
+        float levelStart; // linear
+        float preGain;
+        float postGain;
+    };
+    TorvaneBaffle(const Voicing& voicing, int blockSize, float sampleRate);
+    ~TorvaneBaffle() = default;
+
+    // The type's treble filter over both sides' blocks, in place, before the output rotation.
+    virtual void filterSides(float* left, float* right, int count) = 0;
+
+    void setDriveGain(float x, bool immediate); // the preamp's gain, with the debug record
+    void setRampKnob(float x);
+    void setLevelDb(float db, bool immediate);
+    void setCabinetPath(bool cabinet);
+
+    const char* tag_;
+    float preGain_;
+    float postGain_;
+    int blockSize_;
+    float sampleRate_;
+    float inputGain_ = 1.0f;
+    std::vector<float> left_, right_, leftLow_, rightLow_, mono_, envelope_, speeds_;
+    RotorSpeed speed_;
+    float threshold_ = 0.3f;
+    bool fast_ = false;
+    bool brake_ = false;
+    bool dynamics_ = false;
+    bool pedal_ = false;
+    bool fastIndicator_ = false;
+    TorvaneRotor rotor_;
+    StudioTubePreamp preamp_;
+    std::array<CabSimDrovin1x10, 2> cabinets_;
+    AttackReleaseGain envelopeFollower_;
+    SmoothedValue level_;
+    std::array<SmoothedPair, 2> paths_; // left, right: (no cabinet, cabinet)
+    std::array<OnePoleLpf, 2> noCabinet_;
+    LfoSine outputRotation_;
+    TaperPiecewiseLinear rampCurve_;
+};
+
+// The Ossiter: slow 0.67 Hz, fast 5.67 Hz, x 4 in front of the preamp, a tone one-pole
+// (500..10000 Hz) per side, Voicing choosing the cabinets or the 6 kHz path, the level starting
+// at -3 dB; the switch never jumps the ramp and no control enables dynamics.
+class TorvaneOssiter final : public TorvaneBaffle {
+public:
+    TorvaneOssiter(int blockSize, float sampleRate);
+
+    void setDrive(float x, bool immediate) { setDriveGain(x, immediate); }
+    void setSlowTarget(float x);
+    void setFastTarget(float x);
+    void setTone(float x);
+    void setSensitivity(float x);
+    void setRamp(float x) { setRampKnob(x); }
+    void setSlowFast(bool fast) { fast_ = fast; }
+    void setExpressionPedalEnabled(bool enabled);
+    void setExpressionPedal(float x, bool immediate);
+    void setLevel(float db, bool immediate) { setLevelDb(db, immediate); }
+    void setVoicing(bool cabinet) { setCabinetPath(cabinet); }
+
+private:
+    void filterSides(float* left, float* right, int count) override;
+
+    SmoothedValue toneHz_;
+    std::array<OnePoleLpf, 2> tone_;
+};
+
+// The BV Ossiter: slow 1.34 Hz, fast 5.67 Hz, a settable pre-gain (4) and x 4.5704226 after the
+// preamp, a high-cut state-variable low-pass (500 + 14500 x "t30"(1 - x) Hz, from 1000 Hz) per
+// side, always the cabinets, the level starting at 0.5; the switch jumps the ramp on the unit's
+// init, the drive always glides.
+class BVTorvaneOssiter final : public TorvaneBaffle {
+public:
+    BVTorvaneOssiter(int blockSize, float sampleRate);
+
+    void setDrive(float x, bool immediate);
+    void setSlowTarget(float x, bool immediate);
+    void setFastTarget(float x, bool immediate);
+    void setHighCut(float x, bool immediate);
+    void setSensitivity(float x, bool immediate);
+    void setRamp(float x, bool immediate);
+    void setEnableDynamics(bool enabled) { setDynamics(enabled); }
+    void setSlowFast(bool fast, bool immediate);
+    void setLevel(float db, bool immediate) { setLevelDb(db, immediate); }
+    void setPreGain(float gain) { preGain_ = gain; }
+
+private:
+    void filterSides(float* left, float* right, int count) override;
+
+    SmoothedValue highCutHz_;
+    std::array<SVLpf, 2> highCut_;
+    StandardTaper highCutTaper_;
+};

@@ -1,0 +1,79 @@
+#include "modulation/Torvane/TorvaneRotor.h"
+
+#include <algorithm>
+
+#include "cabsim/SmoothedSetting.h"
+#include "modulation/Torvane/TorvaneShared.h"
+
+namespace {
+
+constexpr float kLfoOffsetMs = 3.2f;
+
+} // namespace
+
+TorvaneRotor::TorvaneRotor(float sampleRate, int blockSize)
+    : delayMod0_(0.25f, 0.0f, sampleRate, 2.5f, kLfoOffsetMs), delayMod1_(0.25f, 90.0f, sampleRate, 2.5f, kLfoOffsetMs),
+      filterMod0_(0.25f, 0.0f, sampleRate / static_cast<float>(std::max(blockSize, 1)), 3500.0f, 4200.0f),
+      filterMod1_(0.25f, 90.0f, sampleRate / static_cast<float>(std::max(blockSize, 1)), 3500.0f, 4200.0f),
+      levelMod0_(0.25f, 0.0f, sampleRate, 0.14f, 0.85397f), levelMod1_(0.25f, 90.0f, sampleRate, 0.14f, 0.85397f),
+      line_(std::vector<float>{50.0f, 50.0f}, std::vector<float>{1.0f, 1.0f}, 51.0f, 0.0f, sampleRate),
+      sampleRate_(sampleRate), tapFilter0_(4200.0f, sampleRate), tapFilter1_(4200.0f, sampleRate),
+      rate_(0.25f, 0.5f, sampleRate), depth_(3.75f, 5.0f * static_cast<float>(blockSize), sampleRate),
+      feedback_(0.49f, 5.0f * static_cast<float>(blockSize), sampleRate),
+      phase_(0.0f, 5.0f * static_cast<float>(blockSize), sampleRate),
+      mix_(1.0f, 5.0f * static_cast<float>(blockSize), sampleRate), mixTaper_("t30"),
+      blockSize_(std::max(blockSize, 0)) {
+    mix_.setImmediate(mixTaper_.calc(1.0f));
+}
+
+void TorvaneRotor::setDepth(float depth, bool immediate) {
+    cabsim::moveSmoothed(depth_, 1.5f * depth, immediate);
+}
+void TorvaneRotor::setFeedback(float feedback, bool immediate) {
+    cabsim::moveSmoothed(feedback_, -0.7f * feedback, immediate);
+}
+void TorvaneRotor::setPhase(float phase, bool immediate) {
+    cabsim::moveSmoothed(phase_, 90.0f * phase, immediate);
+}
+void TorvaneRotor::setMix(float mix, bool immediate) {
+    cabsim::moveSmoothed(mix_, mixTaper_.calc(mix), immediate);
+}
+void TorvaneRotor::setRate(float hz, bool immediate) {
+    rateHz_ = hz;
+    cabsim::moveSmoothed(rate_, hz, immediate);
+}
+
+void TorvaneRotor::processRotary(const float* inL, const float* inR, float* outL, float* outR, const float* speedHz) {
+    const float depth = depth_.process();
+    const float fb = feedback_.process();
+    const float phase = phase_.process();
+    const float mix = mix_.process();
+    delayMod0_.setAmplitude(depth);
+    delayMod1_.setAmplitude(depth);
+    delayMod1_.setPhase(phase);
+    filterMod1_.setPhase(phase);
+    tapFilter0_.setFreqFast(filterMod0_.process());
+    tapFilter1_.setFreqFast(filterMod1_.process());
+    for (int i = 0; i < blockSize_; ++i) {
+        const float s = speedHz[i];
+        if (s > torvane::kStoppedHz) {
+            for (LfoSine* lfo : {&delayMod0_, &delayMod1_, &filterMod0_, &filterMod1_, &levelMod0_, &levelMod1_}) {
+                lfo->setFreq(s);
+            }
+            delay0Ms_ = delayMod0_.process();
+            delay1Ms_ = delayMod1_.process();
+            line_.setTapDelay(delay0Ms_, 0, sampleRate_);
+            line_.setTapDelay(delay1Ms_, 1, sampleRate_);
+        }
+        const float left = inL[i];
+        const float right = inR[i];
+        const float x = (previous0_ + previous1_) * 0.5f * fb + (left + right) * 0.5f * inputGain_;
+        line_.process(x);
+        const float w0 = tapFilter0_.process(line_.getTapOutput(0));
+        const float w1 = tapFilter1_.process(line_.getTapOutput(1));
+        previous0_ = levelMod0_.process() * w0;
+        previous1_ = levelMod1_.process() * w1;
+        outL[i] = left * (1.0f - mix) + previous0_ * mix;
+        outR[i] = right * (1.0f - mix) + previous1_ * mix;
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "dsp4-math/ConstFractDelay.h"
+#include "dsp4-math/LfoSine.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+
+// One rotating loudspeaker of a rotary cabinet: the mono sum goes into a 51 ms line read by two
+// taps whose delays swing 3.2 ms +- depth with the rotation (Doppler), the second tap ahead by
+// the phase setting; each tap is low-passed with a cutoff sweeping 700..7700 Hz once a turn
+// (retuned once per block), scaled by a level modulator 0.71397..0.99397, fed back into the line
+// and mixed with the dry input (tap 0 to the left, tap 1 to the right).
+//
+// The rotation speed comes per sample from the owner; a speed not above 0.0001 Hz leaves the
+// oscillators and the taps where they were. Depth, feedback, phase and mix are smoothed once per
+// block. One owner thread; processRotary allocates, locks, logs and throws nothing.
+class TorvaneRotor {
+public:
+    TorvaneRotor(float sampleRate, int blockSize);
+
+    // One block; speedHz[i] is the rotation of sample i. Outputs may alias the inputs.
+    void processRotary(const float* inL, const float* inR, float* outL, float* outR, const float* speedHz);
+
+    // immediate jumps the smoother to the target.
+    void setDepth(float depth, bool immediate);       // swing 1.5 x depth ms
+    void setFeedback(float feedback, bool immediate); // coefficient -0.7 x feedback
+    void setPhase(float phase, bool immediate);       // 90 x phase degrees
+    void setMix(float mix, bool immediate);           // "t30" taper of the position
+    void setRate(float hz, bool immediate);
+
+    float getTapDelayA() const { return delay0Ms_; }
+    float getTapDelayB() const { return delay1Ms_; }
+
+private:
+    LfoSine delayMod0_;
+    LfoSine delayMod1_;
+    LfoSine filterMod0_;
+    LfoSine filterMod1_;
+    LfoSine levelMod0_;
+    LfoSine levelMod1_;
+    ConstFractDelay line_;
+    float sampleRate_;
+    float rateHz_ = 0.25f;
+    float delay0Ms_ = 0.0f;
+    float delay1Ms_ = 0.0f;
+    float inputGain_ = 1.2f;
+    float previous0_ = 0.0f;
+    float previous1_ = 0.0f;
+    OnePoleLpf tapFilter0_;
+    OnePoleLpf tapFilter1_;
+    SmoothedValue rate_;
+    SmoothedValue depth_;
+    SmoothedValue feedback_;
+    SmoothedValue phase_;
+    SmoothedValue mix_;
+    StandardTaper mixTaper_;
+    int blockSize_;
+};

@@ -1,0 +1,96 @@
+#include "modulation/Torvane/TorvaneStages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "tables/TorvaneDriveTables.h"
+
+namespace {
+
+constexpr int kOversampling = 3;
+
+PiecewiseCubic curveOf(const tables::TorvaneDriveCurve& table) {
+    return PiecewiseCubic(table.rows, table.breakpoints.data(), 1.0f, table.limit);
+}
+
+} // namespace
+
+TorvaneDrive::TorvaneDrive(const Curves& curves, int blockSize, float sampleRate)
+    : sumBranches_(curves.sumBranches), curve1_(curveOf(*curves.stages[0])), curve2_(curveOf(*curves.stages[1])),
+      curve3_(curveOf(*curves.stages[2])), curve4_(curveOf(*curves.stages[3])),
+      stage1_({}, curve1_, kOversampling, blockSize), stage2_({}, curve2_, kOversampling, blockSize),
+      stage3_({}, curve3_, kOversampling, blockSize), stage4_({}, curve4_, kOversampling, blockSize),
+      lagCoefficient_(1.0f - onepole::pole(curves.lagHz, sampleRate)) {}
+
+float TorvaneDrive::process(float x) {
+    float v = 0.0f;
+    for (int pass = 0; pass < kOversampling; ++pass) {
+        const float u = upsampler_.process(x);
+        const float positive = stage3_.evaluate(stage1_.evaluate(u));
+        const float negative = stage4_.evaluate(stage2_.evaluate(u));
+        v = decimator_.process(sumBranches_ ? positive + negative : positive - negative);
+    }
+    lag_ = lag_ + (v - lag_) * lagCoefficient_;
+    return v - lag_;
+}
+
+void TorvaneDrive::process(const float* first, float* out, int count) {
+    for (int i = 0; i < count; ++i) {
+        out[i] = process(first[i]);
+    }
+}
+
+TorvaneDrive122::TorvaneDrive122(int blockSize, float sampleRate)
+    : TorvaneDrive({{&tables::kTorvaneDrive122Stage1, &tables::kTorvaneDrive122Stage2, &tables::kTorvaneDrive122Stage3,
+                     &tables::kTorvaneDrive122Stage4},
+                    false,
+                    10.0f},
+                   blockSize, sampleRate) {}
+
+TorvaneDrive147::TorvaneDrive147(int blockSize, float sampleRate)
+    : TorvaneDrive({{&tables::kTorvaneDrive147Stage1, &tables::kTorvaneDrive147Stage2, &tables::kTorvaneDrive147Stage3,
+                     &tables::kTorvaneDrive147Stage4},
+                    true,
+                    180.0f},
+                   blockSize, sampleRate) {}
+
+LeslieDrumCabinet::LeslieDrumCabinet(int blockSize, float sampleRate)
+    : work_(static_cast<std::size_t>(blockSize > 0 ? blockSize : 0), 0.0f), highPass_(71.6f, 0.707f, sampleRate),
+      peak85_(4.0f, 85.0f, 2.0f, sampleRate), peak562_(-5.0f, 562.0f, 3.0f, sampleRate),
+      peak200_(-8.0f, 200.0f, 2.0f, sampleRate), peak367_(-5.0f, 367.0f, 1.0f, sampleRate),
+      shelfA_(-15.0f, 5000.0f, 4.0f, sampleRate), shelfB_(-15.0f, 5000.0f, 4.0f, sampleRate) {}
+
+void LeslieDrumCabinet::process(const float* src, const float* srcEnd, float* dst) {
+    const std::size_t n = std::min(static_cast<std::size_t>(srcEnd - src), work_.size());
+    float* w = work_.data();
+    highPass_.processHighPass(src, src + n, w);
+    const auto inPlace = [w, n](auto& section) { section.process(w, w + n, w); };
+    inPlace(peak85_);
+    inPlace(peak562_);
+    inPlace(peak200_);
+    inPlace(peak367_);
+    inPlace(shelfA_);
+    shelfB_.process(w, w + n, dst);
+}
+
+CabSimLeslieHorn::CabSimLeslieHorn(float gainOffsetDb, float sampleRate)
+    : gainOffsetDb_(gainOffsetDb), lowPass_(0.0f, 3000.0f, 0.707f, sampleRate),
+      highPass_(0.0f, 1500.0f, 0.707f, sampleRate) {}
+
+void CabSimLeslieHorn::process(const float* src, float* dst, int count) {
+    if (count <= 0) {
+        return;
+    }
+    lowPass_.process(src, src + count, dst);
+    highPass_.processInPlace(dst, count);
+    const float gain = std::pow(10.0f, (gainOffsetDb_ + 3.5f) / 20.0f);
+    for (int i = 0; i < count; ++i) {
+        dst[i] *= gain;
+    }
+}
+
+void CabSimLeslieHorn::reset() {
+    lowPass_.reset();
+    highPass_.reset();
+}

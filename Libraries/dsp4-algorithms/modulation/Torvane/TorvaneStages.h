@@ -1,0 +1,100 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/BqHighShelf.h"
+#include "dsp4-math/BqPeak.h"
+#include "dsp4-math/ChamberlinSvf.h"
+#include "dsp4-math/CurveStage.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/PiecewiseCubic.h"
+#include "dsp4-math/SVLpf.h"
+#include "dsp4-math/SVHpf.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The fixed stages around the rotors of the 122-type rotary cabinet. One owner thread; the
+// block and sample operations allocate, lock, log and throw nothing.
+
+namespace tables {
+struct TorvaneDriveCurve;
+}
+
+// The overdrive in front of the rotors: per input sample, three passes at three times the rate
+// of u = upsampling filter (x), positive = curve 3 (curve 1 (u)), negative = curve 4 (curve 2 (u))
+// and v = decimation filter (positive - negative, or their sum in the 147 type); the third
+// pass's v less its slow lag (10 Hz, 147: 180 Hz) is the output.
+class TorvaneDrive {
+public:
+    float process(float x);
+    // count samples; out may be first.
+    void process(const float* first, float* out, int count);
+
+protected:
+    struct Curves {
+        const tables::TorvaneDriveCurve* stages[4];
+        bool sumBranches;
+        float lagHz;
+    };
+    TorvaneDrive(const Curves& curves, int blockSize, float sampleRate);
+
+private:
+    bool sumBranches_;
+    PiecewiseCubic curve1_;
+    PiecewiseCubic curve2_;
+    PiecewiseCubic curve3_;
+    PiecewiseCubic curve4_;
+    CurveStage<PiecewiseCubic> stage1_;
+    CurveStage<PiecewiseCubic> stage2_;
+    CurveStage<PiecewiseCubic> stage3_;
+    CurveStage<PiecewiseCubic> stage4_;
+    UpDownSampler::UpSampleFilter36 upsampler_;
+    UpDownSampler::UpSampleFilter36 decimator_;
+    float lagCoefficient_;
+    float lag_ = 0.0f;
+};
+
+class TorvaneDrive122 final : public TorvaneDrive {
+public:
+    TorvaneDrive122(int blockSize, float sampleRate);
+};
+
+class TorvaneDrive147 final : public TorvaneDrive {
+public:
+    TorvaneDrive147(int blockSize, float sampleRate);
+};
+
+// The bass drum's cabinet: a 71.6 Hz state-variable high-pass into a work buffer, then +4 dB at
+// 85 Hz, -5 dB at 562 Hz, -8 dB at 200 Hz, -5 dB at 367 Hz and two -15 dB shelves at 5 kHz; no
+// output gain. src may be dst.
+class LeslieDrumCabinet {
+public:
+    LeslieDrumCabinet(int blockSize, float sampleRate);
+
+    // [src, srcEnd) into dst; at most the block size.
+    void process(const float* src, const float* srcEnd, float* dst);
+
+private:
+    std::vector<float> work_;
+    ChamberlinSvf highPass_;
+    BqPeak peak85_;
+    BqPeak peak562_;
+    BqPeak peak200_;
+    BqPeak peak367_;
+    BqHighShelf shelfA_;
+    BqHighShelf shelfB_;
+};
+
+// The treble horn's cabinet: a 3 kHz low-pass, then a 1.5 kHz high-pass (state-variable, Q
+// 0.707), times 10^((offset + 3.5)/20). src may be dst.
+class CabSimLeslieHorn {
+public:
+    CabSimLeslieHorn(float gainOffsetDb, float sampleRate);
+
+    void process(const float* src, float* dst, int count);
+    void reset();
+
+private:
+    float gainOffsetDb_;
+    SVLpf lowPass_;
+    SVHpf highPass_;
+};

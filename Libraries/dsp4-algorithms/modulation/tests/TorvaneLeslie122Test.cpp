@@ -1,0 +1,290 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "modulation/Torvane/TorvaneLeslie122.h"
+#include "modulation/Torvane/TorvaneLeslie147.h"
+#include "modulation/Torvane/TorvaneRotor.h"
+#include "modulation/Torvane/TorvaneStages.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 441; // 10 ms
+
+std::vector<float> noiseBlock(std::uint32_t seed, float amplitude) {
+    std::vector<float> x(kBlock);
+    for (float& v : x) {
+        seed = seed * 1664525u + 1013904223u;
+        v = amplitude * (static_cast<float>(seed >> 8) / 8388608.0f - 1.0f);
+    }
+    return x;
+}
+
+struct Rotary {
+    TorvaneLeslie122 leslie{kBlock, kRate, 1.0f};
+    std::vector<float> in = noiseBlock(1, 0.01f);
+    std::vector<float> outL = std::vector<float>(kBlock);
+    std::vector<float> outR = std::vector<float>(kBlock);
+
+    Rotary() {
+        leslie.setRamp(0.5f);
+        leslie.setTone(0.5f);
+        leslie.setLevel(0.0f, true);
+        leslie.setDrive(0.3f, true);
+        leslie.setSensitivity(1.0f);
+    }
+    void run(int blocks) {
+        for (int b = 0; b < blocks; ++b) {
+            leslie.process(in.data(), in.data(), outL.data(), outR.data());
+        }
+    }
+};
+
+// Blocks of 10 ms; the ramps step in single precision, so a long ramp ends within 1 % of its time.
+TEST(TorvaneLeslie122, WithRampHalfTheRotorsReachTheirSpeedsInTheRampTimes) {
+    Rotary r;
+    r.leslie.setSlowFast(true, false);
+    r.run(89); // 0.89 s
+    EXPECT_LT(r.leslie.getHornSpeed(), 6.62f);
+    r.run(2); // 0.91 s
+    EXPECT_NEAR(r.leslie.getHornSpeed(), 6.67f, 1e-4f);
+    float peak = 0.0f;
+    for (int i = 0; i < kBlock; ++i) {
+        peak = std::max(peak, std::fabs(r.outL[i]) + std::fabs(r.outR[i]));
+    }
+    EXPECT_GT(peak, 1e-4f); // the driven noise comes through both rotors
+    r.run(206);             // 2.97 s
+    EXPECT_LT(r.leslie.getDrumSpeed(), 5.64f);
+    r.run(6); // 3.03 s
+    EXPECT_NEAR(r.leslie.getDrumSpeed(), 5.67f, 1e-4f);
+
+    r.leslie.setSlowFast(false, false);
+    r.run(297); // 2.97 s
+    EXPECT_GT(r.leslie.getHornSpeed(), 0.78f);
+    r.run(6); // 3.03 s
+    EXPECT_NEAR(r.leslie.getHornSpeed(), 0.74627f, 1e-4f);
+    r.run(588); // 8.91 s
+    EXPECT_GT(r.leslie.getDrumSpeed(), 0.7f);
+    r.run(18); // 9.09 s
+    EXPECT_NEAR(r.leslie.getDrumSpeed(), 0.67f, 1e-4f);
+}
+
+TEST(TorvaneLeslie122, TheBrakeStopsTheHornInOneSecondAndTheDrumInEight) {
+    Rotary r;
+    r.leslie.setSlowFast(true, true);
+    r.run(1);
+    EXPECT_NEAR(r.leslie.getHornSpeed(), 6.67f, 1e-4f);
+    r.leslie.setBrake(true);
+    r.run(50);
+    EXPECT_NEAR(r.leslie.getHornSpeed(), 6.67f * 0.5f, 0.02f); // linear
+    r.run(49);                                                 // 0.99 s
+    EXPECT_GT(r.leslie.getHornSpeed(), 0.0f);
+    r.run(2); // 1.01 s
+    EXPECT_EQ(r.leslie.getHornSpeed(), 0.0f);
+    r.run(690); // 7.91 s
+    EXPECT_GT(r.leslie.getDrumSpeed(), 0.0f);
+    r.run(18); // 8.09 s
+    EXPECT_EQ(r.leslie.getDrumSpeed(), 0.0f);
+
+    // Released, the rotors start from 0 toward the selected speed along the normal ramps.
+    r.leslie.setBrake(false);
+    r.run(1);
+    EXPECT_LT(r.leslie.getHornSpeed(), 1.0f);
+    r.run(91);
+    EXPECT_NEAR(r.leslie.getHornSpeed(), 6.67f, 1e-4f);
+}
+
+TEST(TorvaneLeslie122, DynamicsSpeedTheRotorsUpWhileTheInputIsLoud) {
+    Rotary r;
+    r.leslie.setEnableDynamics(true);
+    r.leslie.setSensitivity(0.0f); // threshold 0.001
+    r.in = noiseBlock(2, 0.5f);
+    r.run(100);
+    EXPECT_TRUE(r.leslie.isFast());
+    EXPECT_NEAR(r.leslie.getHornSpeed(), 6.67f, 1e-4f);
+    r.in.assign(kBlock, 0.0f);
+    r.run(1000);
+    EXPECT_FALSE(r.leslie.isFast());
+    EXPECT_NEAR(r.leslie.getHornSpeed(), 0.74627f, 1e-4f);
+}
+
+TEST(TorvaneLeslie122, ThePedalSetsTheSlowEnd) {
+    Rotary r;
+    r.leslie.setExpressionPedalEnabled(true);
+    r.leslie.setExpressionPedal(0.0f);
+    r.run(1);
+    EXPECT_NEAR(r.leslie.getHornSpeed(), 0.67f, 1e-5f); // the drum's slow speed for both
+    EXPECT_NEAR(r.leslie.getDrumSpeed(), 0.67f, 1e-5f);
+    r.leslie.setExpressionPedal(1.0f);
+    r.run(1);
+    EXPECT_NEAR(r.leslie.getDrumSpeed(), 5.67f, 1e-4f);
+    r.leslie.setExpressionPedalEnabled(false);
+    r.run(1);
+    EXPECT_NEAR(r.leslie.getDrumSpeed(), 0.67f, 1e-5f);
+}
+
+TEST(TorvaneRotor, DopplerTapsSwingAroundThreePointTwoMillisecondsAndTheLevelAroundItsOffset) {
+    TorvaneRotor rotor(kRate, kBlock);
+    rotor.setDepth(0.25f, true); // 0.375 ms
+    rotor.setFeedback(0.0f, true);
+    rotor.setPhase(1.0f, true);
+    const std::vector<float> in(kBlock, 0.5f);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    const std::vector<float> stopped(kBlock, 0.0001f); // counts as stopped
+    rotor.processRotary(in.data(), in.data(), outL.data(), outR.data(), stopped.data());
+    EXPECT_EQ(rotor.getTapDelayA(), 0.0f);
+
+    const std::vector<float> turning(kBlock, 5.0f);
+    float lowest = 100.0f, highest = -100.0f, outLow = 100.0f, outHigh = -100.0f;
+    for (int b = 0; b < 100; ++b) { // a second: five turns
+        rotor.processRotary(in.data(), in.data(), outL.data(), outR.data(), turning.data());
+        lowest = std::min(lowest, rotor.getTapDelayA());
+        highest = std::max(highest, rotor.getTapDelayA());
+        if (b >= 10) {
+            for (float v : outL) {
+                outLow = std::min(outLow, v);
+                outHigh = std::max(outHigh, v);
+            }
+        }
+    }
+    EXPECT_NEAR(lowest, 3.2f - 0.375f, 0.01f);
+    EXPECT_NEAR(highest, 3.2f + 0.375f, 0.01f);
+    // A steady 0.5 through the line (x 1.2) and the level modulator: 0.6 x 0.71397..0.99397.
+    EXPECT_NEAR(outLow, 0.6f * 0.71397f, 0.01f);
+    EXPECT_NEAR(outHigh, 0.6f * 0.99397f, 0.01f);
+
+    rotor.setMix(0.0f, true);
+    const std::vector<float> x = noiseBlock(3, 1.0f);
+    rotor.processRotary(x.data(), in.data(), outL.data(), outR.data(), turning.data());
+    EXPECT_EQ(outL, x);
+    EXPECT_EQ(outR, in);
+}
+
+TEST(TorvaneLeslie122, BoundedUnderASetterFuzzAndAllocatesNothingPerBlock) {
+    TorvaneLeslie122 leslie(kBlock, kRate, 1.0f);
+    const float values[] = {-1e9f, -60.0f, 0.0f,          0.5f,
+                            1.0f,  1e9f,   std::nanf(""), std::numeric_limits<float>::infinity()};
+    const auto in = noiseBlock(4, 1.0f);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    int step = 0;
+    for (float v : values) {
+        const bool flag = step % 2 == 0;
+        leslie.setSlowTarget(v);
+        leslie.setFastTarget(v);
+        leslie.setRamp(v);
+        leslie.setSlowFast(flag, step % 3 == 0);
+        leslie.setBrake(step % 4 == 1);
+        leslie.setEnableDynamics(flag);
+        leslie.setSensitivity(v);
+        leslie.setExpressionPedalEnabled(step % 3 == 1);
+        leslie.setExpressionPedal(v);
+        leslie.setDrive(std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : v, flag);
+        leslie.setTone(std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.5f);
+        leslie.setLevel(v, true);
+        ++step;
+        for (int b = 0; b < 20; ++b) {
+            AllocationCounter allocations;
+            leslie.process(in.data(), in.data(), outL.data(), outR.data());
+            ASSERT_EQ(allocations.count(), 0u);
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_TRUE(std::isfinite(outL[i]) && std::isfinite(outR[i])) << v << " at " << i;
+            ASSERT_LT(std::fabs(outL[i]) + std::fabs(outR[i]), 20.0f) << v << " at " << i;
+        }
+        EXPECT_GE(leslie.getDrumPosition(), -0.01f);
+        EXPECT_LE(leslie.getDrumPosition(), 1.01f);
+    }
+}
+
+TEST(TorvaneStages, CabinetsRunInPlaceLikeOutOfPlaceAndResetToSilence) {
+    const auto x = noiseBlock(5, 1.0f);
+    LeslieDrumCabinet separate(kBlock, kRate);
+    LeslieDrumCabinet inPlace(kBlock, kRate);
+    std::vector<float> y(kBlock);
+    std::vector<float> z = x;
+    separate.process(x.data(), x.data() + kBlock, y.data());
+    inPlace.process(z.data(), z.data() + kBlock, z.data());
+    EXPECT_EQ(z, y);
+
+    // The horn: 3 kHz low-pass then 1.5 kHz high-pass, +3.5 dB.
+    CabSimLeslieHorn horn(0.0f, kRate);
+    const auto gainAt = [&](float hz) {
+        std::vector<float> sine(kBlock * 20), out(kBlock * 20);
+        for (std::size_t i = 0; i < sine.size(); ++i) {
+            sine[i] = std::sin(2.0f * 3.14159265f * hz * static_cast<float>(i) / kRate);
+        }
+        horn.reset();
+        horn.process(sine.data(), out.data(), static_cast<int>(sine.size()));
+        double in = 0.0, o = 0.0;
+        for (std::size_t i = sine.size() / 2; i < sine.size(); ++i) {
+            in += sine[i] * sine[i];
+            o += out[i] * out[i];
+        }
+        return 10.0 * std::log10(o / in);
+    };
+    EXPECT_LT(gainAt(100.0f), -30.0); // two octaves under the high-pass, twelve dB an octave
+    EXPECT_LT(gainAt(15000.0f), -20.0);
+    EXPECT_GT(gainAt(2100.0f), 0.0); // the band between the corners, lifted by 3.5 dB
+    horn.reset();
+    std::vector<float> zeros(kBlock, 0.0f);
+    horn.process(zeros.data(), y.data(), kBlock);
+    EXPECT_EQ(y, zeros);
+}
+
+TEST(TorvaneStages, TheDriveBlocksASteadyInput) {
+    TorvaneDrive122 drive(kBlock, kRate);
+    float last = 1.0f;
+    for (int i = 0; i < 44100; ++i) {
+        last = drive.process(20.0f);
+    }
+    EXPECT_NEAR(last, 0.0f, 1e-3f);
+    // In the curves' centre segments the stage is linear around its fixed offset (which the lag
+    // removes): the response to 2x, less the response to silence, is twice the response to x.
+    TorvaneDrive122 silent(kBlock, kRate), single(kBlock, kRate), twice(kBlock, kRate);
+    float y0 = 0.0f, y1 = 0.0f, y2 = 0.0f;
+    for (int i = 0; i < 20; ++i) {
+        const float x = i < 8 ? 0.01f : 0.0f;
+        y0 = silent.process(0.0f);
+        y1 = single.process(x);
+        y2 = twice.process(2.0f * x);
+    }
+    ASSERT_NE(y1, y0);
+    EXPECT_NEAR((y2 - y0) / (y1 - y0), 2.0f, 0.05f);
+}
+
+// The 147 type shares the speed control; its overdrive and drum cabinet make another sound.
+TEST(TorvaneLeslie147, SameSpeedsOtherSound) {
+    TorvaneLeslie122 a(kBlock, kRate, 1.0f);
+    TorvaneLeslie147 b(kBlock, kRate, 1.0f);
+    const auto in = noiseBlock(6, 0.05f);
+    std::vector<float> aL(kBlock), aR(kBlock), bL(kBlock), bR(kBlock);
+    for (TorvaneLeslie* leslie : {static_cast<TorvaneLeslie*>(&a), static_cast<TorvaneLeslie*>(&b)}) {
+        leslie->setRamp(0.5f);
+        leslie->setLevel(0.0f, true);
+        leslie->setDrive(0.5f, true);
+        leslie->setSlowFast(true, false);
+    }
+    a.setTone(0.5f);
+    b.setTone(0.5f, true);
+    for (int block = 0; block < 91; ++block) {
+        a.process(in.data(), in.data(), aL.data(), aR.data());
+        b.process(in.data(), in.data(), bL.data(), bR.data());
+    }
+    EXPECT_EQ(a.getHornSpeed(), b.getHornSpeed());
+    EXPECT_NEAR(b.getHornSpeed(), 6.67f, 1e-4f);
+    EXPECT_NE(aL, bL);
+    for (int i = 0; i < kBlock; ++i) {
+        ASSERT_TRUE(std::isfinite(bL[i]) && std::fabs(bL[i]) < 20.0f) << i;
+    }
+    AllocationCounter allocations;
+    b.process(in.data(), in.data(), bL.data(), bR.data());
+    EXPECT_EQ(allocations.count(), 0u);
+}
+
+} // namespace

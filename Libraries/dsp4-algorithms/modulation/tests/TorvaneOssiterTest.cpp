@@ -1,0 +1,190 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "modulation/BVTorvane/BVTorvaneOssiter.h"
+#include "modulation/Torvane/TorvaneOssiter.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 441; // 10 ms
+
+std::vector<float> noise(std::uint32_t seed, float amplitude) {
+    std::vector<float> x(kBlock);
+    for (float& v : x) {
+        seed = seed * 1664525u + 1013904223u;
+        v = amplitude * (static_cast<float>(seed >> 8) / 8388608.0f - 1.0f);
+    }
+    return x;
+}
+
+struct Ossiter {
+    TorvaneOssiter rotary{kBlock, kRate};
+    std::vector<float> in = noise(1, 0.05f);
+    std::vector<float> outL = std::vector<float>(kBlock);
+    std::vector<float> outR = std::vector<float>(kBlock);
+
+    Ossiter() {
+        rotary.setRamp(0.5f);
+        rotary.setTone(0.5f);
+    }
+    void run(int blocks) {
+        for (int b = 0; b < blocks; ++b) {
+            rotary.process(in.data(), in.data(), outL.data(), outR.data());
+        }
+    }
+};
+
+// Blocks of 10 ms; the ramps step in single precision, within 1 % of their times.
+TEST(TorvaneOssiter, RampsAndBrakeTakeTheirTimes) {
+    Ossiter o;
+    o.rotary.setSlowFast(true);
+    o.run(89);
+    EXPECT_LT(o.rotary.getSpeed(), 5.63f);
+    o.run(2);
+    EXPECT_NEAR(o.rotary.getSpeed(), 5.67f, 1e-4f);
+    o.rotary.setSlowFast(false);
+    o.run(297);
+    EXPECT_GT(o.rotary.getSpeed(), 0.7f);
+    o.run(6);
+    EXPECT_NEAR(o.rotary.getSpeed(), 0.67f, 1e-4f);
+
+    o.rotary.setSlowFast(true);
+    o.run(100);
+    o.rotary.setBrake(true);
+    o.run(99);
+    EXPECT_GT(o.rotary.getSpeed(), 0.0f);
+    o.run(2);
+    EXPECT_EQ(o.rotary.getSpeed(), 0.0f);
+}
+
+TEST(TorvaneOssiter, LevelVoicingAndNoDynamics) {
+    Ossiter loud, quiet, bare;
+    loud.rotary.setLevel(0.0f, true);
+    quiet.rotary.setLevel(-60.0f, true);
+    bare.rotary.setLevel(0.0f, true);
+    bare.rotary.setVoicing(false);
+    for (Ossiter* o : {&loud, &quiet, &bare}) {
+        o->in = noise(2, 1.0f);
+        o->rotary.setSensitivity(0.0f);
+        o->run(50);
+    }
+    for (int i = 0; i < kBlock; i += 37) {
+        EXPECT_NEAR(quiet.outL[i], 0.001f * loud.outL[i], 1e-6f + 1e-4f * std::fabs(loud.outL[i])) << i;
+    }
+    EXPECT_NE(bare.outL, loud.outL);
+    // A loud input is above the threshold, but without dynamics the rotor stays slow.
+    EXPECT_TRUE(loud.rotary.isFast());
+    EXPECT_NEAR(loud.rotary.getSpeed(), 0.67f, 1e-5f);
+    loud.rotary.setDynamics(true);
+    loud.run(100);
+    EXPECT_NEAR(loud.rotary.getSpeed(), 5.67f, 1e-4f);
+}
+
+TEST(TorvaneOssiter, BoundedUnderASetterFuzzAndAllocatesNothingPerBlock) {
+    TorvaneOssiter rotary(kBlock, kRate);
+    const float values[] = {-1e9f, -60.0f, 0.0f,          0.5f,
+                            1.0f,  1e9f,   std::nanf(""), std::numeric_limits<float>::infinity()};
+    const auto in = noise(4, 1.0f);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    int step = 0;
+    for (float v : values) {
+        const bool flag = step % 2 == 0;
+        rotary.setDrive(std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : v, flag);
+        rotary.setSlowTarget(v);
+        rotary.setFastTarget(v);
+        rotary.setTone(std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.5f);
+        rotary.setSensitivity(v);
+        rotary.setRamp(v);
+        rotary.setSlowFast(flag);
+        rotary.setBrake(step % 3 == 1);
+        rotary.setExpressionPedalEnabled(step % 4 == 2);
+        rotary.setExpressionPedal(v, flag);
+        rotary.setLevel(v, true);
+        rotary.setVoicing(step % 3 != 2);
+        ++step;
+        for (int b = 0; b < 20; ++b) {
+            AllocationCounter allocations;
+            rotary.process(in.data(), in.data(), outL.data(), outR.data());
+            ASSERT_EQ(allocations.count(), 0u);
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_TRUE(std::isfinite(outL[i]) && std::isfinite(outR[i])) << v << " at " << i;
+            ASSERT_LT(std::fabs(outL[i]) + std::fabs(outR[i]), 20.0f) << v << " at " << i;
+        }
+        EXPECT_GE(rotary.getDrumPosition(), -0.01f);
+        EXPECT_LE(rotary.getDrumPosition(), 1.01f);
+    }
+}
+
+TEST(BVTorvaneOssiter, ItsSpeedsRampsAndBrake) {
+    BVTorvaneOssiter rotary(kBlock, kRate);
+    rotary.setRamp(0.5f, true);
+    rotary.setHighCut(0.5f, true);
+    rotary.setLevel(0.0f, true);
+    const auto in = noise(5, 0.05f);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    const auto run = [&](int blocks) {
+        for (int b = 0; b < blocks; ++b) {
+            rotary.process(in.data(), in.data(), outL.data(), outR.data());
+        }
+    };
+    run(1);
+    EXPECT_NEAR(rotary.getSpeed(), 1.34f, 1e-5f);
+    rotary.setSlowTarget(1.0f, true); // 4 Hz
+    rotary.setFastTarget(0.0f, true); // 4.5 Hz
+    run(1);
+    EXPECT_NEAR(rotary.getSpeed(), 4.0f, 1e-5f);
+    rotary.setSlowFast(true, true); // the unit's init jumps the ramp
+    run(1);
+    EXPECT_NEAR(rotary.getSpeed(), 4.5f, 1e-5f);
+    rotary.setBrake(true); // from the construction fast speed, 5.67 Hz, over 1 s
+    run(1);
+    EXPECT_NEAR(rotary.getSpeed(), 5.67f * (1.0f - 0.01f), 0.01f);
+    run(100);
+    EXPECT_EQ(rotary.getSpeed(), 0.0f);
+    for (int i = 0; i < kBlock; ++i) {
+        ASSERT_TRUE(std::isfinite(outL[i]) && std::fabs(outL[i]) < 20.0f) << i;
+    }
+}
+
+TEST(BVTorvaneOssiter, BoundedUnderASetterFuzzAndAllocatesNothingPerBlock) {
+    BVTorvaneOssiter rotary(kBlock, kRate);
+    const float values[] = {-1e9f, -60.0f, 0.0f,          0.5f,
+                            1.0f,  1e9f,   std::nanf(""), std::numeric_limits<float>::infinity()};
+    const auto in = noise(6, 1.0f);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    int step = 0;
+    for (float v : values) {
+        const bool flag = step % 2 == 0;
+        rotary.setDrive(std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : v, flag);
+        rotary.setSlowTarget(v, flag);
+        rotary.setFastTarget(v, flag);
+        rotary.setHighCut(v, flag);
+        rotary.setSensitivity(v, flag);
+        rotary.setRamp(v, flag);
+        rotary.setEnableDynamics(step % 3 == 0);
+        rotary.setSlowFast(flag, step % 3 == 1);
+        rotary.setBrake(step % 4 == 1);
+        rotary.setLevel(v, flag);
+        ++step;
+        for (int b = 0; b < 20; ++b) {
+            AllocationCounter allocations;
+            rotary.process(in.data(), in.data(), outL.data(), outR.data());
+            ASSERT_EQ(allocations.count(), 0u);
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_TRUE(std::isfinite(outL[i]) && std::isfinite(outR[i])) << v << " at " << i;
+            // The preamp output x 4.57 at 0 dB can pass 20 with a full-scale input; bounded all the same.
+            ASSERT_LT(std::fabs(outL[i]) + std::fabs(outR[i]), 64.0f) << v << " at " << i;
+        }
+    }
+}
+
+} // namespace

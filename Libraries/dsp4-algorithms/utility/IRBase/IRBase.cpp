@@ -1,0 +1,109 @@
+#include "utility/IRBase/IRBase.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "cabsim/CabSimBVS/CabinetCatalogue.h"
+#include "cabsim/SmoothedSetting.h"
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+
+constexpr const char* kSource = "Libraries/dsp4-algorithms/utility/IRBase";
+constexpr TimeConstantSec kSmoothing{0.01f};
+constexpr float kQ = 0.707f;
+
+} // namespace
+
+IRBase::IRBase(const char* tag, int blockSize, float sampleRate)
+    : tag_(tag), blockSize_(std::max(blockSize, 0)), sampleRate_(sampleRate),
+      mono_(static_cast<std::size_t>(blockSize_), 0.0f), hpfHz_(20.0f, kSmoothing, sampleRate),
+      lpfHz_(20000.0f, kSmoothing, sampleRate), outputGain_(std::pow(10.0f, -12.0f / 20.0f), kSmoothing, sampleRate),
+      hpf_(0.0f, 20.0f, kQ, sampleRate), lpf_(0.0f, 20000.0f, kQ, sampleRate), sic_(blockSize_, sampleRate) {}
+
+void IRBase::setHPF(float hz, bool init) {
+    vlx::VelmarLogger::log(tag_, "%s(%f, %s)", "setHPF", static_cast<double>(hz), cabsim::flagText(init));
+    if (!std::isnan(hz)) {
+        cabsim::moveSmoothed(hpfHz_, std::clamp(hz, 20.0f, 500.0f), init);
+    }
+}
+
+void IRBase::setLPF(float hz, bool init) {
+    vlx::VelmarLogger::log(tag_, "%s(%f, %s)", "setLPF", static_cast<double>(hz), cabsim::flagText(init));
+    if (!std::isnan(hz)) {
+        cabsim::moveSmoothed(lpfHz_, std::clamp(hz, 1000.0f, 20000.0f), init);
+    }
+}
+
+void IRBase::setOutputLevel(float db, bool init) {
+    vlx::VelmarLogger::log(tag_, "%s(%f, %s)", "setOutputLevel", static_cast<double>(db), cabsim::flagText(init));
+    if (!std::isnan(db)) {
+        cabsim::moveSmoothed(outputGain_, std::pow(10.0f, std::clamp(db, -36.0f, 0.0f) / 20.0f), init);
+    }
+}
+
+void IRBase::setSICID(const std::string& id) {
+    vlx::VelmarLogger::log(tag_, "%s(%s)", "setSICID", id.c_str());
+    sic_.setSICID(id);
+}
+
+bool IRBase::setFile(const std::string& name) {
+    vlx::VelmarLogger::log(tag_, "%s(%s)", "setFile", name.c_str());
+    irName_ = name;
+    irLoaded_ = loadIR();
+    if (!irLoaded_) {
+        VLX_LOG_WARN_AT(kSource, "IRBase: Failed to load IR");
+    }
+    return irLoaded_;
+}
+
+bool IRBase::loadIR() {
+    const std::string path = irFolder_ + irName_ + ".wav";
+    if (!irProcessor_) {
+        VLX_LOG_WARN_AT(kSource, "IRBase: irProc not initialized");
+        return false;
+    }
+    if (irName_.empty()) {
+        vlx::VelmarLogger::log(tag_, "Loading empty Ir file. \n");
+        return false;
+    }
+    if (!cabinet::staysInFolder(irName_)) {
+        VLX_LOG_WARN_AT(kSource, "IRBase: IR name refused, it leaves the folder: %s\n", path.c_str());
+        return false;
+    }
+    // Without a folder the path is relative: nothing on this machine is opened for it.
+    if (irFolder_.empty() || !irProcessor_->loadFile(path)) {
+        VLX_LOG_WARN_AT(kSource, "IRBase: No IR found: %s\n", path.c_str());
+        return false;
+    }
+    vlx::VelmarLogger::log(tag_, "Successfully Loaded: %s\n", path.c_str());
+    return true;
+}
+
+void IRBase::forwardToUserModel(const char* name, void (UserImpedance::*setter)(float, bool), float value, bool init) {
+    vlx::VelmarLogger::log(tag_, "%s(%f, %s)", name, static_cast<double>(value), cabsim::flagText(init));
+    (sic_.getUserImpedance().*setter)(value, init);
+}
+
+void IRBase::setLowFreq(float hz, bool init) {
+    forwardToUserModel("setLowFreq", &UserImpedance::setLowFreq, hz, init);
+}
+void IRBase::setLowFreqResonance(float db, bool init) {
+    forwardToUserModel("setLowFreqResonance", &UserImpedance::setLowFreqResonance, db, init);
+}
+void IRBase::setLowFreqQ(float q, bool init) {
+    forwardToUserModel("setLowFreqQ", &UserImpedance::setLowFreqQ, q, init);
+}
+void IRBase::setCabinetResonance(float db, bool init) {
+    forwardToUserModel("setCabinetResonance", &UserImpedance::setCabinetResonance, db, init);
+}
+void IRBase::setHighFreq(float hz, bool init) {
+    forwardToUserModel("setHighFreq", &UserImpedance::setHighFreq, hz, init);
+}
+void IRBase::setHighFreqResonance(float db, bool init) {
+    forwardToUserModel("setHighFreqResonance", &UserImpedance::setHighFreqResonance, db, init);
+}
+void IRBase::setHighFreqQ(float q, bool init) {
+    forwardToUserModel("setHighFreqQ", &UserImpedance::setHighFreqQ, q, init);
+}

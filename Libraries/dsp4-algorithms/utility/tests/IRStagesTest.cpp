@@ -1,0 +1,215 @@
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "AudioTestFiles.h"
+#include "TempDir.h"
+#include "cabsim/CabSimBVS/ObjPoolManager.h"
+#include "utility/ExternalCab/ExternalCab.h"
+#include "utility/UserIRBVS/UserIRBVS.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+
+std::vector<float> noise(std::uint32_t seed) {
+    std::vector<float> x(kBlock);
+    for (float& v : x) {
+        seed = seed * 1664525u + 1013904223u;
+        v = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+    }
+    return x;
+}
+
+// The chain at its initial settings (20 Hz..20 kHz, -12 dB), then the named impedance model.
+std::vector<float> expectedChain(std::vector<float> x, const std::string& sicid) {
+    SVLpf lpf(0.0f, 20000.0f, 0.707f, kRate);
+    SVHpf hpf(0.0f, 20.0f, 0.707f, kRate);
+    lpf.processInPlace(x.data(), kBlock);
+    hpf.processInPlace(x.data(), kBlock);
+    for (float& v : x) {
+        v *= std::pow(10.0f, -12.0f / 20.0f);
+    }
+    SICBVS models(kBlock, kRate);
+    models.setSICID(sicid);
+    std::vector<float> right(kBlock);
+    models.process(x.data(), x.data(), x.data(), right.data());
+    return x;
+}
+
+void expectNear(const std::vector<float>& actual, const std::vector<float>& expected, const char* what) {
+    ASSERT_EQ(actual.size(), expected.size()) << what;
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        EXPECT_NEAR(actual[i], expected[i], 1e-6f) << what << " at " << i;
+    }
+}
+
+TEST(ExternalCab, FiltersLevelsAndVoicesTheMonoMixIntoBothSides) {
+    for (const char* sicid : {"None", "Marshall_JCM800_1960A", "VelDorrick410Neo", "User"}) {
+        ExternalCab cab(kBlock, kRate);
+        cab.setSICID(sicid);
+        const auto left = noise(1);
+        const auto right = noise(2);
+        std::vector<float> mono(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            mono[i] = (left[i] + right[i]) * 0.5f;
+        }
+        std::vector<float> l = left;
+        std::vector<float> r = right;
+        cab.process(l.data(), r.data());
+        expectNear(l, expectedChain(mono, sicid), sicid);
+        EXPECT_EQ(r, l) << sicid;
+    }
+
+    ExternalCab cab(kBlock, kRate);
+    std::vector<float> l(kBlock, 1.0f);
+    std::vector<float> r(kBlock, -1.0f);
+    cab.process(l.data(), r.data());
+    EXPECT_EQ(l, std::vector<float>(kBlock, 0.0f));
+    EXPECT_EQ(r, std::vector<float>(kBlock, 0.0f));
+}
+
+TEST(ExternalCab, ClampsItsFiltersAndLevel) {
+    ExternalCab cab(kBlock, kRate);
+    cab.setOutputLevel(6.0f, true);
+    EXPECT_EQ(cab.getOutputGain(), 1.0f);
+    cab.setOutputLevel(-50.0f, false);
+    EXPECT_NEAR(cab.getOutputGain(), 0.015849f, 1e-6f);
+    cab.setOutputLevel(std::nanf(""), false);
+    EXPECT_NEAR(cab.getOutputGain(), 0.015849f, 1e-6f);
+    cab.setHPF(1000.0f, true);
+    EXPECT_EQ(cab.getHPF(), 500.0f);
+    cab.setHPF(1.0f, true);
+    EXPECT_EQ(cab.getHPF(), 20.0f);
+    cab.setLPF(500.0f, false);
+    EXPECT_EQ(cab.getLPF(), 1000.0f);
+    cab.setLPF(1e6f, false);
+    EXPECT_EQ(cab.getLPF(), 20000.0f);
+}
+
+TEST(ExternalCab, LowCutAndLevelActOnTheBlock) {
+    // A 40 Hz tone through the 500 Hz high-pass at 0 dB: well below the corner.
+    ExternalCab cab(kBlock, kRate);
+    cab.setSICID("None");
+    cab.setHPF(500.0f, true);
+    cab.setOutputLevel(0.0f, true);
+    double inEnergy = 0.0;
+    double outEnergy = 0.0;
+    for (int block = 0; block < 200; ++block) {
+        std::vector<float> l(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            l[i] = std::sin(2.0f * 3.14159265f * 40.0f * static_cast<float>(block * kBlock + i) / kRate);
+        }
+        std::vector<float> r = l;
+        const std::vector<float> x = l;
+        cab.process(l.data(), r.data());
+        if (block >= 100) {
+            for (int i = 0; i < kBlock; ++i) {
+                inEnergy += x[i] * x[i];
+                outEnergy += l[i] * l[i];
+            }
+        }
+    }
+    // 40 Hz is more than three octaves below the corner: a second-order high-pass takes off 30 dB.
+    EXPECT_LT(10.0 * std::log10(outEnergy / inEnergy), -30.0);
+}
+
+TEST(UserIRBVS, WithAnEmptyPoolItPassesTheStereoInput) {
+    ASSERT_EQ(ObjPoolManager::instance().size(), 0u);
+    UserIRBVS stage(kBlock, kRate);
+    EXPECT_FALSE(stage.hasIRProcessor());
+    EXPECT_FALSE(stage.setFile("MyCab"));
+    const auto left = noise(3);
+    const auto right = noise(4);
+    std::vector<float> outL(kBlock);
+    std::vector<float> outR(kBlock);
+    stage.process(left.data(), right.data(), outL.data(), outR.data());
+    EXPECT_EQ(outL, left);
+    EXPECT_EQ(outR, right);
+}
+
+TEST(UserIRBVS, ConvolvesALoadedFileAndGivesItsProcessorBack) {
+    TempDir irs;
+    writeAudio(irs.file("MyCab.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, 44100, {{0.5}});
+    ObjPoolManager::instance().release(std::make_shared<IRProcessor>(kBlock, kRate, 64, 0, 16, 32, 1, ""));
+    {
+        UserIRBVS stage(kBlock, kRate);
+        ASSERT_TRUE(stage.hasIRProcessor());
+        EXPECT_EQ(ObjPoolManager::instance().size(), 0u);
+        EXPECT_EQ(stage.getIRFolder(), "/data/userIRs/");
+        stage.setIRFolder(irs.file("sub/"));
+        EXPECT_FALSE(stage.setFile("../MyCab")); // a preset's name never leaves the folder
+        stage.setIRFolder(irs.file(""));
+        EXPECT_FALSE(stage.setFile(""));
+        ASSERT_TRUE(stage.setFile("MyCab"));
+        stage.setSICID("None");
+
+        const auto left = noise(5);
+        const auto right = noise(6);
+        std::vector<float> mono(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            mono[i] = (left[i] + right[i]) * 0.5f * 0.5f;
+        }
+        std::vector<float> outL(kBlock);
+        std::vector<float> outR(kBlock);
+        stage.process(left.data(), right.data(), outL.data(), outR.data());
+        expectNear(outL, expectedChain(mono, "None"), "convolved");
+        EXPECT_EQ(outR, outL);
+
+        EXPECT_FALSE(stage.setFile("Missing")); // back to pass-through
+        stage.process(left.data(), right.data(), outL.data(), outR.data());
+        EXPECT_EQ(outL, left);
+        EXPECT_EQ(outR, right);
+    }
+    EXPECT_EQ(ObjPoolManager::instance().size(), 1u);
+    ObjPoolManager::instance().acquire();
+}
+
+TEST(IRStages, BoundedUnderASetterFuzzAndAllocateNothingPerBlock) {
+    ExternalCab cab(kBlock, kRate);
+    UserIRBVS stage(kBlock, kRate);
+    const float values[] = {
+        -1e9f, -50.0f, 0.0f, 0.5f, 6.0f, 1000.0f, 1e9f, std::nanf(""), std::numeric_limits<float>::infinity()};
+    const char* ids[] = {"User", "None", "bad", "Corvint_112", "Ampeg810E"};
+    const auto x = noise(7);
+    int step = 0;
+    for (float v : values) {
+        for (IRBase* base : {static_cast<IRBase*>(&cab), static_cast<IRBase*>(&stage)}) {
+            const bool init = step % 2 == 0;
+            base->setHPF(v, init);
+            base->setLPF(v * 20.0f, init);
+            base->setOutputLevel(v, init);
+            base->setLowFreq(v, init);
+            base->setLowFreqResonance(v, init);
+            base->setLowFreqQ(v, init);
+            base->setCabinetResonance(v, init);
+            base->setHighFreq(v * 20.0f, init);
+            base->setHighFreqResonance(v, init);
+            base->setHighFreqQ(v, init);
+            base->setSICID(ids[step % 5]);
+        }
+        ++step;
+        std::vector<float> l = x;
+        std::vector<float> r = x;
+        std::vector<float> outL(kBlock);
+        std::vector<float> outR(kBlock);
+        {
+            AllocationCounter allocations;
+            cab.process(l.data(), r.data());
+            stage.process(x.data(), x.data(), outL.data(), outR.data());
+            EXPECT_EQ(allocations.count(), 0u);
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_TRUE(std::isfinite(l[i]) && std::fabs(l[i]) < 8.0f) << v << " at " << i;
+            ASSERT_EQ(outL[i], x[i]) << v << " at " << i;
+        }
+    }
+}
+
+} // namespace
