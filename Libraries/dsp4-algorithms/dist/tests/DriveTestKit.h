@@ -1,0 +1,78 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+// Signals and measurements of the drive tests. Every algorithm is driven through a BlockRun: one
+// call runs one block of mono input into one block of mono output (a stereo algorithm gets the
+// same signal on both inputs and gives its left output; the right is checked equal where the
+// class writes one result to both).
+namespace drive_test {
+
+constexpr float kRate = 44100.0f;
+constexpr float kPi = 3.14159265358979f;
+
+using BlockRun = std::function<void(const float* in, float* out)>;
+
+inline std::vector<float> sine(float hz, float amplitude, int count, float rate = kRate) {
+    std::vector<float> v(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        v[static_cast<std::size_t>(i)] = amplitude * std::sin(2.0f * kPi * hz * static_cast<float>(i) / rate);
+    }
+    return v;
+}
+
+// Uniform noise in [-amplitude, amplitude) from a fixed seed.
+inline std::vector<float> noise(int count, unsigned seed, float amplitude = 0.5f) {
+    std::vector<float> v(static_cast<std::size_t>(count));
+    for (float& x : v) {
+        seed = seed * 1664525u + 1013904223u;
+        x = (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f) * 2.0f * amplitude;
+    }
+    return v;
+}
+
+// Runs `in` through `run` block by block; the tail short of a whole block is dropped.
+inline std::vector<float> runBlocks(const BlockRun& run, const std::vector<float>& in, int blockSize) {
+    std::vector<float> out(in.size(), 0.0f);
+    for (std::size_t start = 0; start + static_cast<std::size_t>(blockSize) <= in.size();
+         start += static_cast<std::size_t>(blockSize)) {
+        run(in.data() + start, out.data() + start);
+    }
+    return out;
+}
+
+inline float peak(const std::vector<float>& v, std::size_t from = 0) {
+    float p = 0.0f;
+    for (std::size_t i = from; i < v.size(); ++i) {
+        p = std::max(p, std::fabs(v[i]));
+    }
+    return p;
+}
+
+inline bool allFinite(const std::vector<float>& v) {
+    return std::all_of(v.begin(), v.end(), [](float x) { return std::isfinite(x); });
+}
+
+// Amplitude of the `hz` component of v[from..] (a single-bin correlation over whole cycles).
+inline float toneAmplitude(const std::vector<float>& v, float hz, std::size_t from, float rate = kRate) {
+    const double cycles = std::floor(static_cast<double>(v.size() - from) * hz / rate);
+    const auto count = static_cast<std::size_t>(cycles * rate / hz);
+    double re = 0.0;
+    double im = 0.0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double phase = 2.0 * 3.14159265358979 * hz * static_cast<double>(i) / rate;
+        re += v[from + i] * std::cos(phase);
+        im += v[from + i] * std::sin(phase);
+    }
+    return static_cast<float>(2.0 * std::sqrt(re * re + im * im) / static_cast<double>(count));
+}
+
+inline float toDb(float gain) {
+    return 20.0f * std::log10(std::max(gain, 1e-12f));
+}
+
+} // namespace drive_test
