@@ -4,7 +4,13 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
 
 // Signals and measurements of the drive tests. Every algorithm is driven through a BlockRun: one
 // call runs one block of mono input into one block of mono output (a stereo algorithm gets the
@@ -73,6 +79,43 @@ inline float toneAmplitude(const std::vector<float>& v, float hz, std::size_t fr
 
 inline float toDb(float gain) {
     return 20.0f * std::log10(std::max(gain, 1e-12f));
+}
+
+// A new algorithm of the given block size with its controls applied at once, run through the
+// returned BlockRun (which owns it).
+using Factory = std::function<BlockRun(int blockSize)>;
+
+// The family properties every drive keeps: a +40 dB sine (and a full-scale one) stays below
+// `bound` and finite, silence afterwards settles to silence within `settleBlocks` blocks of 64, and
+// running a block allocates nothing.
+inline void expectBoundedSettlingAndAllocationFree(const Factory& make, float bound, int settleBlocks,
+                                                   const std::string& name) {
+    constexpr int kBlock = 64;
+    for (float amplitude : {1.0f, 100.0f}) {
+        std::vector<float> in = sine(220.0f, amplitude, kBlock * 100);
+        in.resize(in.size() + static_cast<std::size_t>(kBlock * settleBlocks), 0.0f);
+        const std::vector<float> out = runBlocks(make(kBlock), in, kBlock);
+        ASSERT_TRUE(allFinite(out)) << name << " at " << amplitude;
+        EXPECT_LT(peak(out), bound) << name << " at " << amplitude;
+        EXPECT_LT(peak(out, out.size() - kBlock), 1e-4f) << name << " at " << amplitude;
+    }
+    const BlockRun run = make(kBlock);
+    const std::vector<float> in = noise(kBlock, 1);
+    std::vector<float> out(kBlock);
+    run(in.data(), out.data());
+    AllocationCounter allocations;
+    run(in.data(), out.data());
+    EXPECT_EQ(allocations.count(), 0u) << name;
+}
+
+// With its controls at rest, one 13-sample block gives what thirteen one-sample blocks give.
+inline void expectOddBlocksMatchSingleSamples(const Factory& make, float tolerance, const std::string& name) {
+    const std::vector<float> in = noise(13 * 300, 9, 0.2f);
+    const std::vector<float> thirteen = runBlocks(make(13), in, 13);
+    const std::vector<float> single = runBlocks(make(1), in, 1);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_NEAR(thirteen[i], single[i], tolerance) << name << " sample " << i;
+    }
 }
 
 } // namespace drive_test
