@@ -19,4 +19,8 @@ extern const std::array<float, 11> kGreenbox10LevelTaper;
 // Tone -> tone potentiometer position; steepest in the middle.
 extern const std::array<float, 11> kGreenbox10ToneTaper;
 
+// The tone rows of Greenbox, row k at tone k/4, in OneDli's layout: low-band gain, mid-band gain,
+// high-band gain, lower corner (Hz), upper corner (Hz).
+extern const float kGreenboxToneRows[5][5];
+
 } // namespace tables

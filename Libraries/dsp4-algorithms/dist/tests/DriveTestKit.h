@@ -86,17 +86,18 @@ inline float toDb(float gain) {
 using Factory = std::function<BlockRun(int blockSize)>;
 
 // The family properties every drive keeps: a +40 dB sine (and a full-scale one) stays below
-// `bound` and finite, silence afterwards settles to silence within `settleBlocks` blocks of 64, and
-// running a block allocates nothing.
+// `bound` (or, for a drive with a clean path, `boundPerUnitInput` times the input amplitude, where
+// that is more) and finite, silence afterwards settles to silence within `settleBlocks` blocks of 64,
+// and running a block allocates nothing.
 inline void expectBoundedSettlingAndAllocationFree(const Factory& make, float bound, int settleBlocks,
-                                                   const std::string& name) {
+                                                   const std::string& name, float boundPerUnitInput = 0.0f) {
     constexpr int kBlock = 64;
     for (float amplitude : {1.0f, 100.0f}) {
         std::vector<float> in = sine(220.0f, amplitude, kBlock * 100);
         in.resize(in.size() + static_cast<std::size_t>(kBlock * settleBlocks), 0.0f);
         const std::vector<float> out = runBlocks(make(kBlock), in, kBlock);
         ASSERT_TRUE(allFinite(out)) << name << " at " << amplitude;
-        EXPECT_LT(peak(out), bound) << name << " at " << amplitude;
+        EXPECT_LT(peak(out), std::max(bound, boundPerUnitInput * amplitude)) << name << " at " << amplitude;
         EXPECT_LT(peak(out, out.size() - kBlock), 1e-4f) << name << " at " << amplitude;
     }
     const BlockRun run = make(kBlock);
