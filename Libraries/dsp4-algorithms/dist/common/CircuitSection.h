@@ -1,21 +1,23 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
-// A linear circuit stage of order 2 or 3, given as its analog transfer function
-//     H(s) = (p0 + p1 s + p2 s^2 + p3 s^3) / (d0 + d1 s + d2 s^2 + d3 s^3)
-// (p3 = d3 = 0 for order 2), whose coefficients the owning stage works out from its component
-// values and control positions, and run as the bilinear transform without prewarping,
-// s = K (1 - z^-1) / (1 + z^-1) with K = 2 fs. The owner re-tunes it once per block from its
-// smoothed controls; the filter itself runs in double and stores float. clear() zeroes the
-// history (a control applied at once). One owner thread; nothing allocates.
+// A linear circuit stage of order m (1 to 6), given as its analog transfer function
+//     H(s) = (p0 + p1 s + ... + pm s^m) / (d0 + d1 s + ... + dm s^m),
+// whose coefficients the owning stage works out from its component values and control positions,
+// and run as the bilinear transform without prewarping, s = K (1 - z^-1) / (1 + z^-1) with K = 2 fs:
+// the z^-j coefficient is the sum over k of p_k K^k times the z^-j coefficient of
+// (1 - z^-1)^k (1 + z^-1)^(m - k). The owner re-tunes it once per block from its smoothed controls;
+// the filter runs in double (direct form I, or transposed direct form II) and stores float. clear()
+// zeroes the history (a control applied at once). One owner thread; nothing allocates.
 template <int Order> class CircuitSection {
-    static_assert(Order == 2 || Order == 3, "a circuit section is of order 2 or 3");
+    static_assert(Order >= 1 && Order <= 6, "a circuit section is of order 1 to 6");
 
 public:
     using Polynomial = std::array<double, Order + 1>; // ascending powers of s
 
-    explicit CircuitSection(double sampleRate) : k(2.0 * sampleRate), k2(k * k), k3(k2 * k) {}
+    explicit CircuitSection(double sampleRate) : k(2.0 * sampleRate) {}
 
     void setAnalog(const Polynomial& numerator, const Polynomial& denominator) {
         b = digital(numerator);
@@ -42,6 +44,20 @@ public:
         }
     }
 
+    // The same filter in transposed direct form II: y = b0 x + s1, s_i = b_i x - a_i y + s_(i+1).
+    void processTransposed(float* block, int count) {
+        const double inverse = inverseA0;
+        for (int i = 0; i < count; ++i) {
+            const double x = block[i];
+            const double y = (b[0] * x) * inverse + xHistory[0];
+            for (int j = 0; j + 1 < Order; ++j) {
+                xHistory[j] = (b[j + 1] * x - a[j + 1] * y) * inverse + xHistory[j + 1];
+            }
+            xHistory[Order - 1] = (b[Order] * x - a[Order] * y) * inverse;
+            block[i] = static_cast<float>(y);
+        }
+    }
+
     void clear() {
         xHistory.fill(0.0);
         yHistory.fill(0.0);
@@ -52,18 +68,38 @@ public:
     const Polynomial& denominator() const { return a; }
 
 private:
-    Polynomial digital(const Polynomial& p) const {
-        if constexpr (Order == 3) {
-            return {p[0] + p[1] * k + p[2] * k2 + p[3] * k3, 3.0 * p[0] + p[1] * k - p[2] * k2 - 3.0 * p[3] * k3,
-                    3.0 * p[0] - p[1] * k - p[2] * k2 + 3.0 * p[3] * k3, p[0] - p[1] * k + p[2] * k2 - p[3] * k3};
-        } else {
-            return {p[0] + p[1] * k + p[2] * k2, 2.0 * p[0] - 2.0 * p[2] * k2, p[0] - p[1] * k + p[2] * k2};
+    // (1 - z^-1)^k (1 + z^-1)^(m - k), z^0 first, for every k: the bilinear expansion.
+    static constexpr std::array<std::array<double, Order + 1>, Order + 1> expansion() {
+        std::array<std::array<double, Order + 1>, Order + 1> rows{};
+        for (int power = 0; power <= Order; ++power) {
+            std::array<double, Order + 1> row{};
+            row[0] = 1.0;
+            for (int factor = 0; factor < Order; ++factor) {
+                const double sign = factor < power ? -1.0 : 1.0;
+                for (int j = Order; j > 0; --j) {
+                    row[static_cast<std::size_t>(j)] += sign * row[static_cast<std::size_t>(j - 1)];
+                }
+            }
+            rows[static_cast<std::size_t>(power)] = row;
         }
+        return rows;
+    }
+
+    Polynomial digital(const Polynomial& p) const {
+        static constexpr auto rows = expansion();
+        Polynomial out{};
+        double kPower = 1.0;
+        for (std::size_t power = 0; power <= Order; ++power) {
+            const double scaled = p[power] * kPower;
+            for (std::size_t j = 0; j <= Order; ++j) {
+                out[j] += scaled * rows[power][j];
+            }
+            kPower *= k;
+        }
+        return out;
     }
 
     double k;
-    double k2;
-    double k3;
     Polynomial b{};
     Polynomial a{1.0};
     double inverseA0 = 1.0;

@@ -53,6 +53,39 @@ TEST(CircuitSection, SettledSineGainIsTheAnalogResponseAtTheWarpedFrequency) {
     }
 }
 
+// A sixth-order section (three second-order resonances in cascade) in both forms: the direct and the
+// transposed run give the same samples and the analog response.
+TEST(CircuitSection, SixthOrderSectionsAgreeInBothFormsWithTheAnalogResponse) {
+    // (s^2 / w^2 + s / (w q) + 1) for w = 2 pi {200, 1000, 5000} Hz, q = 2; numerator 1 + s / 3000.
+    CircuitSection<6>::Polynomial d{1.0};
+    for (double hz : {200.0, 1000.0, 5000.0}) {
+        const double w = 2.0 * 3.14159265358979 * hz;
+        const double quad[3] = {1.0, 1.0 / (w * 2.0), 1.0 / (w * w)};
+        CircuitSection<6>::Polynomial next{};
+        for (int i = 0; i <= 6; ++i) {
+            for (int j = 0; j < 3 && i + j <= 6; ++j) {
+                next[static_cast<std::size_t>(i + j)] += d[static_cast<std::size_t>(i)] * quad[j];
+            }
+        }
+        d = next;
+    }
+    const CircuitSection<6>::Polynomial n{1.0, 1.0 / 3000.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    for (float hz : {50.0f, 1000.0f, 3000.0f}) {
+        CircuitSection<6> direct(kRate);
+        CircuitSection<6> transposed(kRate);
+        direct.setAnalog(n, d);
+        transposed.setAnalog(n, d);
+        std::vector<float> a = sine(hz, 0.5f, 44100);
+        std::vector<float> b = a;
+        direct.process(a.data(), static_cast<int>(a.size()));
+        transposed.processTransposed(b.data(), static_cast<int>(b.size()));
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            ASSERT_NEAR(a[i], b[i], 1e-4f) << hz << " " << i;
+        }
+        EXPECT_NEAR(toDb(toneAmplitude(a, hz, 22050) / 0.5f), toDb(analogGain<6>(n, d, hz)), 0.05f) << hz;
+    }
+}
+
 TEST(CircuitSection, ClearForgetsTheHistory) {
     CircuitSection<3> section(kRate);
     section.setAnalog({1.0, 0.0, 0.0, 0.0}, {1.0, 1e-3, 1e-7, 1e-11});
