@@ -87,10 +87,11 @@ using Factory = std::function<BlockRun(int blockSize)>;
 
 // The family properties every drive keeps: a +40 dB sine (and a full-scale one) stays below
 // `bound` (or, for a drive with a clean path, `boundPerUnitInput` times the input amplitude, where
-// that is more) and finite, silence afterwards settles to silence within `settleBlocks` blocks of 64,
-// and running a block allocates nothing.
+// that is more) and finite, silence afterwards settles below `silenceBound` within `settleBlocks`
+// blocks of 64, and running a block allocates nothing.
 inline void expectBoundedSettlingAndAllocationFree(const Factory& make, float bound, int settleBlocks,
-                                                   const std::string& name, float boundPerUnitInput = 0.0f) {
+                                                   const std::string& name, float boundPerUnitInput = 0.0f,
+                                                   float silenceBound = 1e-4f) {
     constexpr int kBlock = 64;
     for (float amplitude : {1.0f, 100.0f}) {
         std::vector<float> in = sine(220.0f, amplitude, kBlock * 100);
@@ -98,7 +99,7 @@ inline void expectBoundedSettlingAndAllocationFree(const Factory& make, float bo
         const std::vector<float> out = runBlocks(make(kBlock), in, kBlock);
         ASSERT_TRUE(allFinite(out)) << name << " at " << amplitude;
         EXPECT_LT(peak(out), std::max(bound, boundPerUnitInput * amplitude)) << name << " at " << amplitude;
-        EXPECT_LT(peak(out, out.size() - kBlock), 1e-4f) << name << " at " << amplitude;
+        EXPECT_LT(peak(out, out.size() - kBlock), silenceBound) << name << " at " << amplitude;
     }
     const BlockRun run = make(kBlock);
     const std::vector<float> in = noise(kBlock, 1);
