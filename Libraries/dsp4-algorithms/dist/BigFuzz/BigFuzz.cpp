@@ -104,16 +104,9 @@ BigFuzz::BigFuzz(int blockSize, float sampleRate)
       blend(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
       sampler(blockSize, kOversampling, kFilterOrder), gainTaper("t30"), highPass(7.0f, sampleRate, this->blockSize),
       lowPassWithZero(1005.0f, sampleRate, this->blockSize), preFilter(0.0f, 12898.0f, 0.3487f, sampleRate),
-      interStageFilter(0.0f, 12942.8f, 0.3444f, kOversampling * sampleRate), rows{},
-      transfer(rows.data(), 1.0, tables::kBigFuzzTransferCurve.lo, tables::kBigFuzzTransferCurve.hi),
+      interStageFilter(0.0f, 12942.8f, 0.3444f, kOversampling * sampleRate), transfer(tables::kBigFuzzTransferCurve),
       toneStack(blockSize, sampleRate), oversampled(lengthOf(oversampledSize)), work(lengthOf(blockSize)),
-      dry(lengthOf(blockSize)), output(lengthOf(blockSize)) {
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        for (std::size_t c = 0; c < 4; ++c) {
-            rows[r][c] = tables::kBigFuzzTransferCurve.rows[r][c];
-        }
-    }
-}
+      dry(lengthOf(blockSize)), output(lengthOf(blockSize)) {}
 
 void BigFuzz::setOutputLevel(float knob, bool immediate) {
     if (!std::isnan(knob)) {

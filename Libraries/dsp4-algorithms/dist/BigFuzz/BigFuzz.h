@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "dist/common/WideSpline.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqPeak.h"
 #include "dsp4-math/CubicSpline.h"
@@ -81,8 +82,7 @@ private:
     OnePoleLpfWithZero lowPassWithZero;
     SVLpf preFilter;
     SVLpf interStageFilter;
-    std::array<double[4], 257> rows;
-    CubicSpline<256, double> transfer;
+    WideSpline<256> transfer;
     BigFuzzToneStack toneStack;
     std::vector<float> oversampled;
     std::vector<float> work;

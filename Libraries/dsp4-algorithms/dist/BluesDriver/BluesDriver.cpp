@@ -75,13 +75,7 @@ void BluesDriverPreEq::process(float* block) {
 
 template <int N>
 BluesDriverSpline<N>::BluesDriverSpline(const tables::FittedSpline<N>& curve, int count)
-    : rows{}, spline(rows.data(), 1.0, curve.lo, curve.hi), count(std::max(count, 0)) {
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        for (std::size_t c = 0; c < 4; ++c) {
-            rows[r][c] = curve.rows[r][c];
-        }
-    }
-}
+    : spline(curve), count(std::max(count, 0)) {}
 
 template <int N> void BluesDriverSpline<N>::process(const float* in, float* out) {
     for (int i = 0; i < count; ++i) {

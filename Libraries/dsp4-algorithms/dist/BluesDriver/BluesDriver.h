@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dist/common/CircuitSection.h"
+#include "dist/common/WideSpline.h"
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/BqLowShelfDouble.h"
 #include "dsp4-math/BqPeakDouble.h"
@@ -54,8 +55,7 @@ public:
     double calc(double x) { return spline.calc(x); }
 
 private:
-    std::array<double[4], N + 1> rows;
-    CubicSpline<N, double> spline;
+    WideSpline<N> spline;
     int count;
 };
 

@@ -17,7 +17,7 @@ constexpr float kSmootherSec = 0.01f;
 constexpr float kLowerEdge = -3.5342903f;
 constexpr float kUpperEdge = 3.6913702f;
 // The outer segments end here; a hotter input is held at the ends, where the curve keeps its last
-// values, rather than falling to the zero rows beyond.
+// values (a saturating curve must not fall back to 0 for a loud signal).
 constexpr float kLowest = -2499.9512f;
 constexpr float kHighest = 2499.9531f;
 
@@ -35,16 +35,6 @@ void apply(SmoothedValue& smoother, float value, bool immediate) {
     } else {
         smoother.setTarget(value);
     }
-}
-
-template <typename Rows> Rows widen(const tables::FittedSpline<128>& curve) {
-    Rows rows{};
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        for (std::size_t c = 0; c < 4; ++c) {
-            rows[r][c] = curve.rows[r][c];
-        }
-    }
-    return rows;
 }
 
 double term(const tables::LightspeedPrototypeTerm& t, double d, double f) {
@@ -113,12 +103,8 @@ Lightspeed::Lightspeed(int blockSize, float sampleRate)
       upC(2 * this->blockSize, 2, kFilterOrder), downD(this->blockSize, 4, kFilterOrder),
       doubleRate(lengthOf(2 * blockSize)), driven(lengthOf(4 * blockSize)), clean(lengthOf(4 * blockSize)),
       blend(0.5f, TimeConstantSec{0.0032f}, sampleRate), gainStage(2 * this->blockSize, 2.0f * sampleRate),
-      lowerRows(widen<Rows>(tables::kLightspeedLowerCurve)), middleRows(widen<Rows>(tables::kLightspeedMiddleCurve)),
-      upperRows(widen<Rows>(tables::kLightspeedUpperCurve)),
-      lower(lowerRows.data(), 1.0, tables::kLightspeedLowerCurve.lo, tables::kLightspeedLowerCurve.hi),
-      middle(middleRows.data(), 1.0, tables::kLightspeedMiddleCurve.lo, tables::kLightspeedMiddleCurve.hi),
-      upper(upperRows.data(), 1.0, tables::kLightspeedUpperCurve.lo, tables::kLightspeedUpperCurve.hi),
-      tone(4 * this->blockSize, 4.0f * sampleRate) {
+      lower(tables::kLightspeedLowerCurve), middle(tables::kLightspeedMiddleCurve),
+      upper(tables::kLightspeedUpperCurve), tone(4 * this->blockSize, 4.0f * sampleRate) {
     driveTaper.init(tables::endpoints(tables::kLightspeedDriveTaper));
     frequencyTaper.init(tables::endpoints(tables::kLightspeedFrequencyTaper));
     loudnessTaper.init(tables::endpoints(tables::kLightspeedLoudnessTaper));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dist/common/CircuitSection.h"
+#include "dist/common/WideSpline.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
@@ -68,8 +69,6 @@ public:
     double curve(float a);
 
 private:
-    using Rows = std::array<double[4], 129>;
-
     float sampleRate;
     int blockSize;
     std::vector<float> block;
@@ -86,11 +85,8 @@ private:
     TaperPiecewiseLinear blendTaper;
     SmoothedValue blend;
     LightspeedGainStageFilter gainStage;
-    Rows lowerRows;
-    Rows middleRows;
-    Rows upperRows;
-    CubicSpline<128, double> lower;
-    CubicSpline<128, double> middle;
-    CubicSpline<128, double> upper;
+    WideSpline<128> lower;
+    WideSpline<128> middle;
+    WideSpline<128> upper;
     LightspeedToneFilter tone;
 };
