@@ -32,15 +32,7 @@ void apply(BigFuzz& fuzz, const Knobs& k, bool immediate) {
 }
 
 BlockRun runOf(std::shared_ptr<BigFuzz> fuzz, int blockSize) {
-    auto left = std::make_shared<std::vector<float>>(static_cast<std::size_t>(blockSize));
-    auto right = std::make_shared<std::vector<float>>(static_cast<std::size_t>(blockSize));
-    return [fuzz, left, right, blockSize](const float* in, float* out) {
-        std::copy(in, in + blockSize, left->begin());
-        fuzz->process(left->data(), left->data(), out, right->data());
-        for (int i = 0; i < blockSize; ++i) {
-            ASSERT_EQ(out[i], (*right)[static_cast<std::size_t>(i)]);
-        }
-    };
+    return stereoRun(fuzz, blockSize);
 }
 
 Factory factoryOf(const Knobs& k) {
@@ -104,30 +96,15 @@ TEST(BigFuzz, ToneTiltsAndGlidesSettleAndSetterFuzzStaysFinite) {
     apply(*gliding, {0.0f, 0.0f, 0.0f, 0.0f, 0}, true);
     apply(*gliding, {0.8f, 0.7f, 0.6f, 0.9f, 2}, false);
     const std::vector<float> in = noise(kBlock * 600, 8, 0.2f);
-    const std::vector<float> glided = runBlocks(runOf(gliding, kBlock), in, kBlock);
-    const std::vector<float> direct = runBlocks(factoryOf({0.8f, 0.7f, 0.6f, 0.9f, 2})(kBlock), in, kBlock);
-    EXPECT_LT(peak(std::vector<float>(glided.begin(), glided.begin() + 4)), 0.5f * peak(direct, 0));
-    for (std::size_t i = in.size() - kBlock; i < in.size(); ++i) {
-        ASSERT_NEAR(glided[i], direct[i], 1e-3f) << i;
-    }
+    expectGlideSettles(runOf(gliding, kBlock), factoryOf({0.8f, 0.7f, 0.6f, 0.9f, 2})(kBlock), in, 1e-3f, 4);
 
     auto fuzz = std::make_shared<BigFuzz>(kBlock, kRate);
-    const BlockRun run = runOf(fuzz, kBlock);
-    const float values[] = {std::nanf(""), -INFINITY, INFINITY, -1.0f, 0.0f, 0.5f, 1.0f, 3.0f};
-    const std::vector<float> signal = sine(100.0f, 1.0f, kBlock);
-    std::vector<float> out(kBlock);
-    int step = 0;
-    for (float a : values) {
-        for (float b : values) {
+    expectSetterFuzzStaysFinite(
+        runOf(fuzz, kBlock),
+        [&](float a, float b, int step) {
             apply(*fuzz, {a, b, a, b, step % 5 - 1}, step % 2 == 0);
-            ++step;
-            AllocationCounter allocations;
-            run(signal.data(), out.data());
-            ASSERT_EQ(allocations.count(), 0u);
-            ASSERT_TRUE(allFinite(out)) << a << " " << b;
-            ASSERT_LT(peak(out), 8.0f) << a << " " << b;
-        }
-    }
+        },
+        1.0f, 8.0f);
 }
 
 } // namespace

@@ -30,15 +30,7 @@ void apply(BluesDriver& drive, const Knobs& k, bool immediate) {
 }
 
 BlockRun runOf(std::shared_ptr<BluesDriver> drive, int blockSize) {
-    auto left = std::make_shared<std::vector<float>>(static_cast<std::size_t>(blockSize));
-    auto right = std::make_shared<std::vector<float>>(static_cast<std::size_t>(blockSize));
-    return [drive, left, right, blockSize](const float* in, float* out) {
-        std::copy(in, in + blockSize, left->begin());
-        drive->process(left->data(), left->data(), out, right->data());
-        for (int i = 0; i < blockSize; ++i) {
-            ASSERT_EQ(out[i], (*right)[static_cast<std::size_t>(i)]);
-        }
-    };
+    return stereoRun(drive, blockSize);
 }
 
 Factory factoryOf(const Knobs& k) {
@@ -123,29 +115,15 @@ TEST(BluesDriver, GlidesSettleAndSetterFuzzStaysFinite) {
     apply(*gliding, {0.0f, 0.0f, 0.0f}, true);
     apply(*gliding, {0.8f, 0.6f, 0.9f}, false);
     const std::vector<float> in = noise(kBlock * 800, 8, 0.2f);
-    const std::vector<float> glided = runBlocks(runOf(gliding, kBlock), in, kBlock);
-    const std::vector<float> direct = runBlocks(factoryOf({0.8f, 0.6f, 0.9f})(kBlock), in, kBlock);
-    EXPECT_LT(peak(std::vector<float>(glided.begin(), glided.begin() + kBlock)), 0.5f * peak(direct, 0));
-    for (std::size_t i = in.size() - kBlock; i < in.size(); ++i) {
-        ASSERT_NEAR(glided[i], direct[i], 1e-3f) << i;
-    }
+    expectGlideSettles(runOf(gliding, kBlock), factoryOf({0.8f, 0.6f, 0.9f})(kBlock), in, 1e-3f);
 
     auto drive = std::make_shared<BluesDriver>(kBlock, kRate);
-    const BlockRun run = runOf(drive, kBlock);
-    const float values[] = {std::nanf(""), -INFINITY, INFINITY, -1.0f, 0.0f, 0.5f, 1.0f, 3.0f};
-    const std::vector<float> signal = sine(100.0f, 1.0f, kBlock);
-    std::vector<float> out(kBlock);
-    int step = 0;
-    for (float a : values) {
-        for (float b : values) {
-            apply(*drive, {a, b, a}, step++ % 2 == 0);
-            AllocationCounter allocations;
-            run(signal.data(), out.data());
-            ASSERT_EQ(allocations.count(), 0u);
-            ASSERT_TRUE(allFinite(out)) << a << " " << b;
-            ASSERT_LT(peak(out), 16.0f) << a << " " << b;
-        }
-    }
+    expectSetterFuzzStaysFinite(
+        runOf(drive, kBlock),
+        [&](float a, float b, int step) {
+            apply(*drive, {a, b, a}, step % 2 == 0);
+        },
+        1.0f, 16.0f);
 }
 
 } // namespace

@@ -28,15 +28,7 @@ void apply(DS1& drive, const Knobs& k, bool immediate) {
 }
 
 BlockRun runOf(std::shared_ptr<DS1> drive, int blockSize) {
-    auto left = std::make_shared<std::vector<float>>(static_cast<std::size_t>(blockSize));
-    auto right = std::make_shared<std::vector<float>>(static_cast<std::size_t>(blockSize));
-    return [drive, left, right, blockSize](const float* in, float* out) {
-        std::copy(in, in + blockSize, left->begin());
-        drive->process(left->data(), left->data(), out, right->data());
-        for (int i = 0; i < blockSize; ++i) {
-            ASSERT_EQ(out[i], (*right)[static_cast<std::size_t>(i)]);
-        }
-    };
+    return stereoRun(drive, blockSize);
 }
 
 // The cutoffs always glide: each run starts after a second of silence.
@@ -45,10 +37,7 @@ Factory factoryOf(const Knobs& k) {
         auto drive = std::make_shared<DS1>(blockSize, kRate, 3, 10);
         apply(*drive, k, true);
         const BlockRun run = runOf(drive, blockSize);
-        std::vector<float> silence(static_cast<std::size_t>(blockSize), 0.0f), out(silence);
-        for (int i = 0; i < 44100 / blockSize; ++i) {
-            run(silence.data(), out.data());
-        }
+        warmUp(run, blockSize);
         return run;
     };
 }
@@ -103,21 +92,12 @@ TEST(DS1, DistortionDrivesHarderAndSetterFuzzStaysFinite) {
     EXPECT_GT(level(1.0f), 2.0f * level(0.0f));
 
     auto drive = std::make_shared<DS1>(kBlock, kRate, 3, 10);
-    const BlockRun run = runOf(drive, kBlock);
-    const float values[] = {std::nanf(""), -INFINITY, INFINITY, -1.0f, 0.0f, 0.5f, 1.0f, 3.0f};
-    const std::vector<float> signal = sine(100.0f, 100.0f, kBlock);
-    std::vector<float> out(kBlock);
-    int step = 0;
-    for (float a : values) {
-        for (float b : values) {
-            apply(*drive, {a, b, a}, step++ % 2 == 0);
-            AllocationCounter allocations;
-            run(signal.data(), out.data());
-            ASSERT_EQ(allocations.count(), 0u);
-            ASSERT_TRUE(allFinite(out)) << a << " " << b;
-            ASSERT_LT(peak(out), 8.0f) << a << " " << b;
-        }
-    }
+    expectSetterFuzzStaysFinite(
+        runOf(drive, kBlock),
+        [&](float a, float b, int step) {
+            apply(*drive, {a, b, a}, step % 2 == 0);
+        },
+        100.0f, 8.0f);
 }
 
 } // namespace

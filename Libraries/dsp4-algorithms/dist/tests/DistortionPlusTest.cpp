@@ -16,10 +16,7 @@ using namespace drive_test;
 constexpr int kBlock = 64;
 
 BlockRun runOf(std::shared_ptr<DistortionPlus> drive, int blockSize) {
-    return [drive, blockSize](const float* in, float* out) {
-        std::copy(in, in + blockSize, drive->getInputBuffer());
-        drive->process(drive->getInputBuffer(), drive->getInputBuffer() + blockSize, out);
-    };
+    return monoRun(drive, blockSize);
 }
 
 Factory factoryOf(float distortion, float output) {
@@ -80,22 +77,13 @@ TEST(DistortionPlus, GlidesSettleAndSetterFuzzStaysFinite) {
     }
 
     auto drive = std::make_shared<DistortionPlus>(kBlock, kRate, 1.0f, 3, 10);
-    const BlockRun run = runOf(drive, kBlock);
-    const float values[] = {std::nanf(""), -INFINITY, INFINITY, -1.0f, 0.0f, 0.5f, 1.0f, 9.0f};
-    const std::vector<float> signal = sine(100.0f, 5.0f, kBlock);
-    std::vector<float> out(kBlock);
-    int step = 0;
-    for (float a : values) {
-        for (float b : values) {
+    expectSetterFuzzStaysFinite(
+        runOf(drive, kBlock),
+        [&](float a, float b, int step) {
             drive->setDistortion(a, step % 2 == 0);
-            drive->setOutputLevel(b, step++ % 3 == 0);
-            AllocationCounter allocations;
-            run(signal.data(), out.data());
-            ASSERT_EQ(allocations.count(), 0u);
-            ASSERT_TRUE(allFinite(out)) << a << " " << b;
-            ASSERT_LT(peak(out), 0.5f) << a << " " << b;
-        }
-    }
+            drive->setOutputLevel(b, step % 3 == 0);
+        },
+        5.0f, 0.5f);
 }
 
 } // namespace

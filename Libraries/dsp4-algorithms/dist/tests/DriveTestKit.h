@@ -120,4 +120,80 @@ inline void expectOddBlocksMatchSingleSamples(const Factory& make, float toleran
     }
 }
 
+// The block forms of the units, over an algorithm the run shares. The stereo form gets the signal on
+// both inputs and must give one result on both outputs.
+template <typename Algorithm> BlockRun stereoRun(std::shared_ptr<Algorithm> algorithm, int blockSize) {
+    auto left = std::make_shared<std::vector<float>>(static_cast<std::size_t>(blockSize));
+    auto right = std::make_shared<std::vector<float>>(static_cast<std::size_t>(blockSize));
+    return [algorithm, left, right, blockSize](const float* in, float* out) {
+        std::copy(in, in + blockSize, left->begin());
+        algorithm->process(left->data(), left->data(), out, right->data());
+        for (int i = 0; i < blockSize; ++i) {
+            ASSERT_EQ(out[i], (*right)[static_cast<std::size_t>(i)]);
+        }
+    };
+}
+
+// The mono form: the mix into getInputBuffer(), then process(first, last, out).
+template <typename Algorithm> BlockRun monoRun(std::shared_ptr<Algorithm> algorithm, int blockSize) {
+    return [algorithm, blockSize](const float* in, float* out) {
+        std::copy(in, in + blockSize, algorithm->getInputBuffer());
+        algorithm->process(algorithm->getInputBuffer(), algorithm->getInputBuffer() + blockSize, out);
+    };
+}
+
+// The in-place mono form: the mix into getMonoBuffer(), processed there.
+template <typename Algorithm> BlockRun inPlaceRun(std::shared_ptr<Algorithm> algorithm, int blockSize) {
+    return [algorithm, blockSize](const float* in, float* out) {
+        std::copy(in, in + blockSize, algorithm->getMonoBuffer());
+        algorithm->process(algorithm->getMonoBuffer());
+        std::copy(algorithm->getMonoBuffer(), algorithm->getMonoBuffer() + blockSize, out);
+    };
+}
+
+// Runs `seconds` of silence, for controls that always glide.
+inline void warmUp(const BlockRun& run, int blockSize, float seconds = 1.0f) {
+    std::vector<float> silence(static_cast<std::size_t>(blockSize), 0.0f);
+    std::vector<float> out(silence);
+    for (int i = 0; i < static_cast<int>(seconds * kRate) / blockSize; ++i) {
+        run(silence.data(), out.data());
+    }
+}
+
+// The setter fuzz: before each 64-sample block of a sine of `amplitude`, set(a, b, step) applies a
+// pair of the table's values (NaN, infinities, out of range); every block stays finite, below
+// `bound`, and allocates nothing.
+inline void expectSetterFuzzStaysFinite(const BlockRun& run, const std::function<void(float, float, int)>& set,
+                                        float amplitude, float bound) {
+    constexpr int kBlock = 64;
+    const float values[] = {std::nanf(""), -INFINITY, INFINITY, -1.0f, 0.0f, 0.5f, 1.0f, 3.0f};
+    const std::vector<float> signal = sine(100.0f, amplitude, kBlock);
+    std::vector<float> out(kBlock);
+    int step = 0;
+    for (float a : values) {
+        for (float b : values) {
+            set(a, b, step++);
+            AllocationCounter allocations;
+            run(signal.data(), out.data());
+            ASSERT_EQ(allocations.count(), 0u) << a << " " << b;
+            ASSERT_TRUE(allFinite(out)) << a << " " << b;
+            ASSERT_LT(peak(out), bound) << a << " " << b;
+        }
+    }
+}
+
+// A run whose settings glide ends where one built with them at once runs: the last block of `in`
+// agrees within `tolerance`, and the first block is well below the settled level.
+inline void expectGlideSettles(const BlockRun& gliding, const BlockRun& direct, const std::vector<float>& in,
+                               float tolerance, int firstSamples = 64) {
+    constexpr std::size_t kBlock = 64;
+    const std::vector<float> glided = runBlocks(gliding, in, static_cast<int>(kBlock));
+    const std::vector<float> settled = runBlocks(direct, in, static_cast<int>(kBlock));
+    const std::vector<float> start(glided.begin(), glided.begin() + firstSamples);
+    EXPECT_LT(peak(start), 0.5f * peak(settled, 0));
+    for (std::size_t i = in.size() - kBlock; i < in.size(); ++i) {
+        ASSERT_NEAR(glided[i], settled[i], tolerance) << i;
+    }
+}
+
 } // namespace drive_test

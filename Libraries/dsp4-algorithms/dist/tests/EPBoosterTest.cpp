@@ -28,15 +28,7 @@ void apply(EPBooster& booster, const Knobs& k, bool immediate) {
 }
 
 BlockRun runOf(std::shared_ptr<EPBooster> booster, int blockSize) {
-    auto left = std::make_shared<std::vector<float>>(static_cast<std::size_t>(blockSize));
-    auto right = std::make_shared<std::vector<float>>(static_cast<std::size_t>(blockSize));
-    return [booster, left, right, blockSize](const float* in, float* out) {
-        std::copy(in, in + blockSize, left->begin());
-        booster->process(left->data(), left->data(), out, right->data());
-        for (int i = 0; i < blockSize; ++i) {
-            ASSERT_EQ(out[i], (*right)[static_cast<std::size_t>(i)]);
-        }
-    };
+    return stereoRun(booster, blockSize);
 }
 
 Factory factoryOf(const Knobs& k) {
@@ -95,22 +87,12 @@ TEST(EPBooster, GlidesSettleAndSetterFuzzStaysFinite) {
     }
 
     auto booster = std::make_shared<EPBooster>(kBlock, kRate);
-    const BlockRun run = runOf(booster, kBlock);
-    const float values[] = {std::nanf(""), -INFINITY, INFINITY, -1.0f, 0.0f, 0.5f, 1.0f, 3.0f};
-    const std::vector<float> signal = sine(100.0f, 1.0f, kBlock);
-    std::vector<float> out(kBlock);
-    int step = 0;
-    for (float a : values) {
-        for (float b : values) {
+    expectSetterFuzzStaysFinite(
+        runOf(booster, kBlock),
+        [&](float a, float b, int step) {
             apply(*booster, {a, step % 3 - 1, static_cast<int>(b > 0.0f)}, step % 2 == 0);
-            ++step;
-            AllocationCounter allocations;
-            run(signal.data(), out.data());
-            ASSERT_EQ(allocations.count(), 0u);
-            ASSERT_TRUE(allFinite(out)) << a << " " << b;
-            ASSERT_LT(peak(out), 16.0f) << a << " " << b;
-        }
-    }
+        },
+        1.0f, 16.0f);
 }
 
 } // namespace

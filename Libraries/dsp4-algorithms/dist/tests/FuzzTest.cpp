@@ -33,15 +33,7 @@ void apply(Fuzz& fuzz, const Knobs& k, bool immediate) {
 }
 
 BlockRun runOf(std::shared_ptr<Fuzz> fuzz, int blockSize) {
-    auto right = std::make_shared<std::vector<float>>(static_cast<std::size_t>(blockSize));
-    auto left = std::make_shared<std::vector<float>>(static_cast<std::size_t>(blockSize));
-    return [fuzz, left, right, blockSize](const float* in, float* out) {
-        std::copy(in, in + blockSize, left->begin());
-        fuzz->process(left->data(), left->data(), out, right->data());
-        for (int i = 0; i < blockSize; ++i) {
-            ASSERT_EQ(out[i], (*right)[static_cast<std::size_t>(i)]);
-        }
-    };
+    return stereoRun(fuzz, blockSize);
 }
 
 Factory factoryOf(const Knobs& k) {
@@ -50,10 +42,7 @@ Factory factoryOf(const Knobs& k) {
         apply(*fuzz, k, true);
         // The tone gains glide from 0.5; let them arrive before the comparisons.
         const BlockRun run = runOf(fuzz, blockSize);
-        std::vector<float> silence(static_cast<std::size_t>(blockSize), 0.0f), out(silence);
-        for (int i = 0; i < 44100 / blockSize; ++i) {
-            run(silence.data(), out.data());
-        }
+        warmUp(run, blockSize);
         return run;
     };
 }
@@ -127,21 +116,12 @@ TEST(Fuzz, ToneBandsRunFromMinusTwelveDecibelsToUnity) {
 
 TEST(Fuzz, SetterFuzzStaysFinite) {
     auto fuzz = std::make_shared<Fuzz>(kBlock, kRate);
-    const BlockRun run = runOf(fuzz, kBlock);
-    const float values[] = {std::nanf(""), -INFINITY, INFINITY, -70.0f, 0.0f, 0.5f, 1.0f, 5.0f};
-    const std::vector<float> signal = sine(100.0f, 5.0f, kBlock);
-    std::vector<float> out(kBlock);
-    int step = 0;
-    for (float a : values) {
-        for (float b : values) {
-            apply(*fuzz, {a, b, b, a, b}, step++ % 2 == 0);
-            AllocationCounter allocations;
-            run(signal.data(), out.data());
-            ASSERT_EQ(allocations.count(), 0u);
-            ASSERT_TRUE(allFinite(out)) << a << " " << b;
-            ASSERT_LT(peak(out), 2.0f) << a << " " << b;
-        }
-    }
+    expectSetterFuzzStaysFinite(
+        runOf(fuzz, kBlock),
+        [&](float a, float b, int step) {
+            apply(*fuzz, {a, b, b, a, b}, step % 2 == 0);
+        },
+        5.0f, 2.0f);
 }
 
 } // namespace

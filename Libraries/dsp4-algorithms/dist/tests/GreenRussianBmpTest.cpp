@@ -32,10 +32,7 @@ void apply(GreenRussianBmp& fuzz, const Knobs& k, bool immediate) {
 }
 
 BlockRun runOf(std::shared_ptr<GreenRussianBmp> fuzz, int blockSize) {
-    return [fuzz, blockSize](const float* in, float* out) {
-        std::copy(in, in + blockSize, fuzz->getInputBuffer());
-        fuzz->process(fuzz->getInputBuffer(), fuzz->getInputBuffer() + blockSize, out);
-    };
+    return monoRun(fuzz, blockSize);
 }
 
 Factory factoryOf(const Knobs& k) {
@@ -97,21 +94,12 @@ TEST(GreenRussianBmp, GlidesSettleAndSetterFuzzStaysFinite) {
     }
 
     auto fuzz = std::make_shared<GreenRussianBmp>(kBlock, kRate);
-    const BlockRun run = runOf(fuzz, kBlock);
-    const float values[] = {std::nanf(""), -INFINITY, INFINITY, -1.0f, 0.0f, 0.5f, 1.0f, 2.0f};
-    const std::vector<float> signal = sine(100.0f, 5.0f, kBlock);
-    std::vector<float> out(kBlock);
-    int step = 0;
-    for (float a : values) {
-        for (float b : values) {
-            apply(*fuzz, {a, b, a, b, a}, step++ % 2 == 0);
-            AllocationCounter allocations;
-            run(signal.data(), out.data());
-            ASSERT_EQ(allocations.count(), 0u);
-            ASSERT_TRUE(allFinite(out)) << a << " " << b;
-            ASSERT_LT(peak(out), 30.0f) << a << " " << b;
-        }
-    }
+    expectSetterFuzzStaysFinite(
+        runOf(fuzz, kBlock),
+        [&](float a, float b, int step) {
+            apply(*fuzz, {a, b, a, b, a}, step % 2 == 0);
+        },
+        5.0f, 30.0f);
 }
 
 } // namespace

@@ -30,10 +30,7 @@ void apply(Greenbox& drive, const Knobs& k, bool immediate) {
 }
 
 BlockRun runOf(std::shared_ptr<Greenbox> drive, int blockSize) {
-    return [drive, blockSize](const float* in, float* out) {
-        std::copy(in, in + blockSize, drive->getInputBuffer());
-        drive->process(drive->getInputBuffer(), drive->getInputBuffer() + blockSize, out);
-    };
+    return monoRun(drive, blockSize);
 }
 
 // The drive and post gains glide toward their 6 dB and 12 dB scaled targets whatever the flag: each
@@ -43,10 +40,7 @@ Factory factoryOf(const Knobs& k) {
         auto drive = std::make_shared<Greenbox>(blockSize, kRate, 1.0f);
         apply(*drive, k, true);
         const BlockRun run = runOf(drive, blockSize);
-        std::vector<float> silence(static_cast<std::size_t>(blockSize), 0.0f), out(silence);
-        for (int i = 0; i < 44100 / blockSize; ++i) {
-            run(silence.data(), out.data());
-        }
+        warmUp(run, blockSize);
         return run;
     };
 }
@@ -95,21 +89,12 @@ TEST(Greenbox, GainDrivesTheClipper) {
 
 TEST(Greenbox, SetterFuzzStaysFinite) {
     auto drive = std::make_shared<Greenbox>(kBlock, kRate, 1.0f);
-    const BlockRun run = runOf(drive, kBlock);
-    const float values[] = {std::nanf(""), -INFINITY, INFINITY, -1.0f, 0.0f, 0.5f, 1.0f, 3.0f};
-    const std::vector<float> signal = sine(100.0f, 5.0f, kBlock);
-    std::vector<float> out(kBlock);
-    int step = 0;
-    for (float a : values) {
-        for (float b : values) {
-            apply(*drive, {a, b, a, std::isfinite(b) ? -10.0f * std::fabs(b) : b}, step++ % 2 == 0);
-            AllocationCounter allocations;
-            run(signal.data(), out.data());
-            ASSERT_EQ(allocations.count(), 0u);
-            ASSERT_TRUE(allFinite(out)) << a << " " << b;
-            ASSERT_LT(peak(out), 100.0f) << a << " " << b;
-        }
-    }
+    expectSetterFuzzStaysFinite(
+        runOf(drive, kBlock),
+        [&](float a, float b, int step) {
+            apply(*drive, {a, b, a, std::isfinite(b) ? -10.0f * std::fabs(b) : b}, step % 2 == 0);
+        },
+        5.0f, 100.0f);
 }
 
 } // namespace

@@ -28,11 +28,7 @@ void apply(KlonCentaur& drive, const Knobs& k, bool immediate) {
 }
 
 BlockRun runOf(std::shared_ptr<KlonCentaur> drive, int blockSize) {
-    return [drive, blockSize](const float* in, float* out) {
-        std::copy(in, in + blockSize, drive->getMonoBuffer());
-        drive->process(drive->getMonoBuffer());
-        std::copy(drive->getMonoBuffer(), drive->getMonoBuffer() + blockSize, out);
-    };
+    return inPlaceRun(drive, blockSize);
 }
 
 Factory factoryOf(const Knobs& k) {
@@ -89,36 +85,21 @@ TEST(KlonCentaur, GlidesSettleAndSetterFuzzStaysFinite) {
     apply(*gliding, {0.0f, 0.0f, 0.0f}, true);
     apply(*gliding, {0.8f, 0.6f, 0.9f}, false);
     const std::vector<float> in = noise(kBlock * 800, 8, 0.2f);
-    const std::vector<float> glided = runBlocks(runOf(gliding, kBlock), in, kBlock);
-    const std::vector<float> direct = runBlocks(factoryOf({0.8f, 0.6f, 0.9f})(kBlock), in, kBlock);
-    EXPECT_LT(peak(std::vector<float>(glided.begin(), glided.begin() + kBlock)), 0.5f * peak(direct, 0));
-    for (std::size_t i = in.size() - kBlock; i < in.size(); ++i) {
-        ASSERT_NEAR(glided[i], direct[i], 1e-3f) << i;
-    }
+    expectGlideSettles(runOf(gliding, kBlock), factoryOf({0.8f, 0.6f, 0.9f})(kBlock), in, 1e-3f);
 
     auto drive = std::make_shared<KlonCentaur>(kBlock, kRate);
     const BlockRun run = runOf(drive, kBlock);
-    const float values[] = {std::nanf(""), -INFINITY, INFINITY, -1.0f, 0.0f, 0.5f, 1.0f, 3.0f};
-    const std::vector<float> signal = sine(100.0f, 100.0f, kBlock);
-    std::vector<float> out(kBlock);
-    int step = 0;
-    for (float a : values) {
-        for (float b : values) {
-            apply(*drive, {a, b, a}, step++ % 2 == 0);
-            AllocationCounter allocations;
-            run(signal.data(), out.data());
-            ASSERT_EQ(allocations.count(), 0u);
-            ASSERT_TRUE(allFinite(out)) << a << " " << b;
-            ASSERT_LT(peak(out), 200.0f) << a << " " << b; // jumps of a loaded tone stage overshoot
-        }
-    }
+    expectSetterFuzzStaysFinite(
+        run,
+        [&](float a, float b, int step) {
+            apply(*drive, {a, b, a}, step % 2 == 0);
+        },
+        100.0f, 200.0f); // jumps of a loaded tone stage overshoot
     // The overshoots pass: held at one setting the output returns below the level of a clipped square
     // wave (+-11.6) through the full treble lift.
     apply(*drive, {1.0f, 1.0f, 1.0f}, true);
-    for (int i = 0; i < 200; ++i) {
-        run(signal.data(), out.data());
-    }
-    EXPECT_LT(peak(out), 64.0f);
+    const std::vector<float> held = runBlocks(run, sine(100.0f, 100.0f, kBlock * 200), kBlock);
+    EXPECT_LT(peak(held, held.size() - kBlock), 64.0f);
 }
 
 } // namespace

@@ -32,10 +32,7 @@ void apply(LargeOverdrive& drive, const Knobs& k, bool immediate) {
 }
 
 BlockRun runOf(std::shared_ptr<LargeOverdrive> drive, int blockSize) {
-    return [drive, blockSize](const float* in, float* out) {
-        std::copy(in, in + blockSize, drive->getInputBuffer());
-        drive->process(drive->getInputBuffer(), drive->getInputBuffer() + blockSize, out);
-    };
+    return monoRun(drive, blockSize);
 }
 
 Factory factoryOf(const Knobs& k) {
@@ -117,29 +114,15 @@ TEST(LargeOverdrive, GlidesSettleAndSetterFuzzStaysFinite) {
     apply(*gliding, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, true);
     apply(*gliding, {0.9f, 0.8f, 0.7f, 0.6f, 0.5f}, false);
     const std::vector<float> in = noise(kBlock * 400, 8, 0.2f);
-    const std::vector<float> glided = runBlocks(runOf(gliding, kBlock), in, kBlock);
-    const std::vector<float> direct = runBlocks(factoryOf({0.9f, 0.8f, 0.7f, 0.6f, 0.5f})(kBlock), in, kBlock);
-    EXPECT_LT(peak(std::vector<float>(glided.begin(), glided.begin() + kBlock)), 0.5f * peak(direct, 0));
-    for (std::size_t i = in.size() - kBlock; i < in.size(); ++i) {
-        ASSERT_NEAR(glided[i], direct[i], 1e-4f) << i;
-    }
+    expectGlideSettles(runOf(gliding, kBlock), factoryOf({0.9f, 0.8f, 0.7f, 0.6f, 0.5f})(kBlock), in, 1e-4f);
 
     auto drive = std::make_shared<LargeOverdrive>(kBlock, kRate);
-    const BlockRun run = runOf(drive, kBlock);
-    const float values[] = {std::nanf(""), -INFINITY, INFINITY, -1.0f, 0.0f, 0.5f, 1.0f, 3.0f};
-    const std::vector<float> signal = sine(100.0f, 100.0f, kBlock);
-    std::vector<float> out(kBlock);
-    int step = 0;
-    for (float a : values) {
-        for (float b : values) {
-            apply(*drive, {a, b, a, b, a}, step++ % 2 == 0);
-            AllocationCounter allocations;
-            run(signal.data(), out.data());
-            ASSERT_EQ(allocations.count(), 0u);
-            ASSERT_TRUE(allFinite(out)) << a << " " << b;
-            ASSERT_LT(peak(out), 2.5f) << a << " " << b;
-        }
-    }
+    expectSetterFuzzStaysFinite(
+        runOf(drive, kBlock),
+        [&](float a, float b, int step) {
+            apply(*drive, {a, b, a, b, a}, step % 2 == 0);
+        },
+        100.0f, 2.5f);
 }
 
 } // namespace

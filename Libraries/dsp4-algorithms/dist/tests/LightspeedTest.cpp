@@ -28,11 +28,7 @@ void apply(Lightspeed& drive, const Knobs& k, bool immediate) {
 }
 
 BlockRun runOf(std::shared_ptr<Lightspeed> drive, int blockSize) {
-    return [drive, blockSize](const float* in, float* out) {
-        std::copy(in, in + blockSize, drive->getMonoBuffer());
-        drive->process(drive->getMonoBuffer());
-        std::copy(drive->getMonoBuffer(), drive->getMonoBuffer() + blockSize, out);
-    };
+    return inPlaceRun(drive, blockSize);
 }
 
 Factory factoryOf(const Knobs& k) {
@@ -104,29 +100,15 @@ TEST(Lightspeed, GlidesSettleAndSetterFuzzStaysFinite) {
     apply(*gliding, {0.0f, 0.0f, 0.0f}, true);
     apply(*gliding, {0.8f, 0.6f, 0.9f}, false);
     const std::vector<float> in = noise(kBlock * 2000, 8, 0.2f);
-    const std::vector<float> glided = runBlocks(runOf(gliding, kBlock), in, kBlock);
-    const std::vector<float> direct = runBlocks(factoryOf({0.8f, 0.6f, 0.9f})(kBlock), in, kBlock);
-    EXPECT_LT(peak(std::vector<float>(glided.begin(), glided.begin() + kBlock)), 0.5f * peak(direct, 0));
-    for (std::size_t i = in.size() - kBlock; i < in.size(); ++i) {
-        ASSERT_NEAR(glided[i], direct[i], 1e-3f) << i;
-    }
+    expectGlideSettles(runOf(gliding, kBlock), factoryOf({0.8f, 0.6f, 0.9f})(kBlock), in, 1e-3f);
 
     auto drive = std::make_shared<Lightspeed>(kBlock, kRate);
-    const BlockRun run = runOf(drive, kBlock);
-    const float values[] = {std::nanf(""), -INFINITY, INFINITY, -1.0f, 0.0f, 0.5f, 1.0f, 3.0f};
-    const std::vector<float> signal = sine(100.0f, 100.0f, kBlock);
-    std::vector<float> out(kBlock);
-    int step = 0;
-    for (float a : values) {
-        for (float b : values) {
-            apply(*drive, {a, b, a}, step++ % 2 == 0);
-            AllocationCounter allocations;
-            run(signal.data(), out.data());
-            ASSERT_EQ(allocations.count(), 0u);
-            ASSERT_TRUE(allFinite(out)) << a << " " << b;
-            ASSERT_LT(peak(out), 8.0f) << a << " " << b; // retuning between blocks overshoots a little
-        }
-    }
+    expectSetterFuzzStaysFinite(
+        runOf(drive, kBlock),
+        [&](float a, float b, int step) {
+            apply(*drive, {a, b, a}, step % 2 == 0);
+        },
+        100.0f, 8.0f); // retuning between blocks overshoots a little
 }
 
 } // namespace
