@@ -4,9 +4,14 @@
 #include <cmath>
 #include <cstddef>
 
+#include "dist/common/DriveControls.h"
 #include "tables/BigFuzzTables.h"
 #include "tables/EndpointList.h"
 #include "tables/fitted/BigFuzzCurves.h"
+
+using drive_controls::apply;
+using drive_controls::blockRate;
+using drive_controls::lengthOf;
 
 namespace {
 
@@ -18,22 +23,6 @@ constexpr float kGainMin = 0.0398107f;     // 10^-1.4
 constexpr float kPreCurveTrim = 0.29853827f;
 constexpr float kInterStageTrim = 0.29557317f;
 constexpr float kDryGain = 1.414f;
-
-float blockRate(int blockSize, float sampleRate) {
-    return sampleRate / static_cast<float>(std::max(blockSize, 1));
-}
-
-std::size_t lengthOf(int count) {
-    return static_cast<std::size_t>(std::max(count, 1));
-}
-
-void apply(SmoothedValue& smoother, float value, bool immediate) {
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
-}
 
 enum Taper { kPeakGain, kPeakFreq, kPeakQ, kShelfGain, kShelfFreq, kShelfQ, kLowPassFreq, kLowPassQ, kOutput };
 

@@ -4,9 +4,13 @@
 #include <cmath>
 #include <cstddef>
 
+#include "dist/common/DriveControls.h"
 #include "dsp4-utility/Exception.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/BigFuzzKVTables.h"
+
+using drive_controls::blockRate;
+using drive_controls::lengthOf;
 
 namespace {
 
@@ -14,14 +18,6 @@ constexpr int kOversampling = 3;
 constexpr int kFilterOrder = 6;
 constexpr float kFullScaleDivisor = 4.2426f;
 constexpr float kLeastDrive = 0.0158489f; // 10^-1.8
-
-float blockRate(int blockSize, float sampleRate) {
-    return sampleRate / static_cast<float>(std::max(blockSize, 1));
-}
-
-std::size_t lengthOf(int count) {
-    return static_cast<std::size_t>(std::max(count, 1));
-}
 
 // Clamps a knob to [0, 1] with the fuzz's error record; false for a NaN.
 bool clampKnob(float& knob) {

@@ -4,7 +4,11 @@
 #include <cmath>
 #include <cstddef>
 
+#include "dist/common/DriveControls.h"
 #include "dsp4-utility/VelmarLogger.h"
+
+using drive_controls::blockRate;
+using drive_controls::lengthOf;
 
 namespace {
 
@@ -13,14 +17,6 @@ constexpr int kFilterOrder = 6;
 constexpr float kFullScaleDivisor = 4.2426f;
 constexpr float kLeastDrive = 0.0316228f; // 10^-1.5
 constexpr double kTwoPi = 6.283185307179586;
-
-float blockRate(int blockSize, float sampleRate) {
-    return sampleRate / static_cast<float>(std::max(blockSize, 1));
-}
-
-std::size_t lengthOf(int count) {
-    return static_cast<std::size_t>(std::max(count, 1));
-}
 
 bool clampKnob(float& knob) {
     if (std::isnan(knob)) {

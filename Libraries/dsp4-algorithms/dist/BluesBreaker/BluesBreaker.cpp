@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstddef>
 
+#include "dist/common/DriveControls.h"
 #include "tables/BluesBreakerTables.h"
 #include "tables/EndpointList.h"
 #include "tables/fitted/BluesBreakerCurves.h"
+
+using drive_controls::blockRate;
 
 namespace {
 
@@ -15,10 +18,6 @@ constexpr int kFilterOrder = 10;
 constexpr float kInputDcHz = 16.0f;
 constexpr float kClipperDcHz = 13.2f;
 constexpr float kClipperDcPerGainHz = 142.8f;
-
-float blockRate(int blockSize, float sampleRate) {
-    return sampleRate / static_cast<float>(std::max(blockSize, 1));
-}
 
 std::size_t oversampledLength(int blockSize) {
     return static_cast<std::size_t>(std::max(blockSize, 1) * kOversampling);

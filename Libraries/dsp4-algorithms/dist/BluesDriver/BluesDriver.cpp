@@ -4,9 +4,14 @@
 #include <cmath>
 #include <cstddef>
 
+#include "dist/common/DriveControls.h"
 #include "tables/BluesDriverTables.h"
 #include "tables/EndpointList.h"
 #include "tables/fitted/BluesDriverCurves.h"
+
+using drive_controls::apply;
+using drive_controls::blockRate;
+using drive_controls::lengthOf;
 
 namespace {
 
@@ -16,22 +21,6 @@ constexpr float kPreEqTrim = 0.0640351f;   // 10^-1.193582
 constexpr float kVoicingTrim = 0.0626205f; // 10^-1.2032838
 constexpr float kInputTrim = 0.911f;
 constexpr float kOutputTrim = 0.9808f;
-
-float blockRate(int blockSize, float sampleRate) {
-    return sampleRate / static_cast<float>(std::max(blockSize, 1));
-}
-
-std::size_t lengthOf(int count) {
-    return static_cast<std::size_t>(std::max(count, 1));
-}
-
-void apply(SmoothedValue& smoother, float value, bool immediate) {
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
-}
 
 template <std::size_t N>
 BluesDriverFilterTapers tapersOf(const std::array<float, N>& gainDb, const std::array<float, N>& frequencyHz,

@@ -4,7 +4,11 @@
 #include <cmath>
 #include <cstddef>
 
+#include "dist/common/DriveControls.h"
 #include "tables/fitted/DS1Curves.h"
+
+using drive_controls::blockRate;
+using drive_controls::lengthOf;
 
 namespace {
 
@@ -13,14 +17,6 @@ constexpr float kBoosterOutputTrim = 0.97f;
 constexpr float kRailOffset = 0.002135f;
 constexpr float kDiodeTrim = 1.029f;
 constexpr float kOutputTrim = 1.122f;
-
-float blockRate(int blockSize, float sampleRate) {
-    return sampleRate / static_cast<float>(std::max(blockSize, 1));
-}
-
-std::size_t lengthOf(int count) {
-    return static_cast<std::size_t>(std::max(count, 1));
-}
 
 PiecewiseCubic curveOf(const tables::FittedPiecewiseCubic<8>& c) {
     return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);

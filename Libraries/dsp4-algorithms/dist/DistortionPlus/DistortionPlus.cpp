@@ -4,35 +4,24 @@
 #include <cmath>
 #include <cstddef>
 
+#include "dist/common/DriveControls.h"
 #include "tables/DistortionPlusTables.h"
 #include "tables/EndpointList.h"
+
+using drive_controls::apply;
+using drive_controls::blockRate;
+using drive_controls::lengthOf;
 
 namespace {
 
 constexpr float kSlewVoltsPerMicrosecond = 0.5f;
 constexpr float kDcBlockerHz = 5.0f;
 
-float blockRate(int blockSize, float sampleRate) {
-    return sampleRate / static_cast<float>(std::max(blockSize, 1));
-}
-
-std::size_t lengthOf(int count) {
-    return static_cast<std::size_t>(std::max(count, 1));
-}
-
 std::vector<float> lowPassEndpoints(float nyquist) {
     std::vector<float> points(4, nyquist);
     points.insert(points.end(), tables::kDistortionPlusLowPassTaperTail.begin(),
                   tables::kDistortionPlusLowPassTaperTail.end());
     return points;
-}
-
-void apply(SmoothedValue& smoother, float value, bool immediate) {
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
 }
 
 } // namespace

@@ -4,9 +4,14 @@
 #include <cmath>
 #include <cstddef>
 
+#include "dist/common/DriveControls.h"
 #include "tables/EPBoosterTables.h"
 #include "tables/EndpointList.h"
 #include "tables/fitted/EPBoosterCurves.h"
+
+using drive_controls::apply;
+using drive_controls::blockRate;
+using drive_controls::lengthOf;
 
 namespace {
 
@@ -15,22 +20,6 @@ constexpr int kFilterOrder = 10;
 constexpr float kPreEqTrim = 1.3883536f;         // 10^0.1425
 constexpr float kShaperBInputTrim = 1.0964782f;  // 10^0.04
 constexpr float kShaperBOutputTrim = 1.2089296f; // 10^0.0825
-
-float blockRate(int blockSize, float sampleRate) {
-    return sampleRate / static_cast<float>(std::max(blockSize, 1));
-}
-
-std::size_t lengthOf(int count) {
-    return static_cast<std::size_t>(std::max(count, 1));
-}
-
-void apply(SmoothedValue& smoother, float value, bool immediate) {
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
-}
 
 } // namespace
 

@@ -5,9 +5,13 @@
 #include <cstddef>
 #include <iterator>
 
+#include "dist/common/DriveControls.h"
 #include "dsp4-math/OnePoleMath.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/FuzzTables.h"
+
+using drive_controls::apply;
+using drive_controls::lengthOf;
 
 namespace {
 
@@ -18,18 +22,6 @@ constexpr float kDrive = 45.0f;
 constexpr float kOctaveWeight = 16.0f;
 constexpr float kToneFloor = 0.25119f;
 constexpr float kToneSpan = 0.74881f;
-
-std::size_t lengthOf(int count) {
-    return static_cast<std::size_t>(std::max(count, 1));
-}
-
-void apply(SmoothedValue& smoother, float value, bool immediate) {
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
-}
 
 } // namespace
 

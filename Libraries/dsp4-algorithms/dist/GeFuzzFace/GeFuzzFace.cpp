@@ -4,7 +4,12 @@
 #include <cmath>
 #include <cstddef>
 
+#include "dist/common/DriveControls.h"
 #include "tables/GeFuzzFaceTables.h"
+
+using drive_controls::apply;
+using drive_controls::blockRate;
+using drive_controls::lengthOf;
 
 namespace {
 
@@ -14,22 +19,6 @@ constexpr float kGainOffset = 0.015f;
 constexpr float kLevelScale = 0.02f;
 constexpr float kBiasDepth = 0.2f;
 constexpr float kBiasOffset = 0.0f;
-
-float blockRate(int blockSize, float sampleRate) {
-    return sampleRate / static_cast<float>(std::max(blockSize, 1));
-}
-
-std::size_t lengthOf(int count) {
-    return static_cast<std::size_t>(std::max(count, 1));
-}
-
-void apply(SmoothedValue& smoother, float value, bool immediate) {
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
-}
 
 // The knob's filter settings: input Q, oversampled shelf's Nyquist gain, second shelf's DC gain.
 struct KnobFilters {

@@ -4,7 +4,12 @@
 #include <cmath>
 #include <cstddef>
 
+#include "dist/common/DriveControls.h"
 #include "dsp4-utility/VelmarLogger.h"
+
+using drive_controls::apply;
+using drive_controls::blockRate;
+using drive_controls::lengthOf;
 
 namespace {
 
@@ -15,22 +20,6 @@ constexpr float kGainMax = 4.6238103f;   // 10^0.665
 constexpr float kGainMin = 0.089125097f; // 10^-1.05
 constexpr float kLevelMax = 3.5481339f;  // 10^0.55
 constexpr float kDryGain = 1.414f;
-
-float blockRate(int blockSize, float sampleRate) {
-    return sampleRate / static_cast<float>(std::max(blockSize, 1));
-}
-
-std::size_t lengthOf(int count) {
-    return static_cast<std::size_t>(std::max(count, 1));
-}
-
-void apply(SmoothedValue& smoother, float value, bool immediate) {
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
-}
 
 } // namespace
 

@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstddef>
 
+#include "dist/common/DriveControls.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/GreenboxTables.h"
+
+using drive_controls::lengthOf;
 
 namespace {
 
@@ -17,10 +20,6 @@ constexpr float kLeastDrive = 0.063095734f; // 10^-1.2
 constexpr float kLeastWet = 0.01f;
 constexpr float kLevelTrim = 1.9953f;
 constexpr float kTwoPi = 6.2831853f;
-
-std::size_t lengthOf(int count) {
-    return static_cast<std::size_t>(std::max(count, 1));
-}
 
 // A knob outside 0..1 is logged and replaced by the fallback.
 float knobOrFallback(float knob, float fallback) {

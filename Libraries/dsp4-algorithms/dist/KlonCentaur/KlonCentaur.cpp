@@ -4,28 +4,20 @@
 #include <cmath>
 #include <cstddef>
 
+#include "dist/common/DriveControls.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/EndpointList.h"
 #include "tables/KlonCentaurTables.h"
 #include "tables/fitted/KlonCentaurCurves.h"
+
+using drive_controls::apply;
+using drive_controls::lengthOf;
 
 namespace {
 
 constexpr int kOversampling = 4;
 constexpr int kFilterOrder = 12;
 constexpr float kLeastGain = 3.3145e-6f;
-
-std::size_t lengthOf(int count) {
-    return static_cast<std::size_t>(std::max(count, 1));
-}
-
-void apply(SmoothedValue& smoother, float value, bool immediate) {
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
-}
 
 // c0 + c1 p + c2 p^2.
 double quadratic(double c0, double c1, double c2, double p) {

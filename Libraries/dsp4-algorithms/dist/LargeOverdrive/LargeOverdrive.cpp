@@ -4,7 +4,11 @@
 #include <cmath>
 #include <cstddef>
 
+#include "dist/common/DriveControls.h"
 #include "dsp4-utility/VelmarLogger.h"
+
+using drive_controls::apply;
+using drive_controls::lengthOf;
 
 namespace {
 
@@ -19,20 +23,8 @@ constexpr float kToneCeiling = 0.99999988f; // -0.000001 dB
 constexpr float kToneStart = 1e-6f;         // -120 dB
 constexpr float kTwoPi = 6.2831853f;
 
-std::size_t lengthOf(int count) {
-    return static_cast<std::size_t>(std::max(count, 1));
-}
-
 float knobOf(float knob) {
     return std::isnan(knob) ? 1.0f : std::clamp(knob, 0.0f, 1.0f);
-}
-
-void apply(SmoothedValue& smoother, float value, bool immediate) {
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
 }
 
 } // namespace

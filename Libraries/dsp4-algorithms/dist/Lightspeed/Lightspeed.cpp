@@ -4,10 +4,14 @@
 #include <cmath>
 #include <cstddef>
 
+#include "dist/common/DriveControls.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/EndpointList.h"
 #include "tables/LightspeedTables.h"
 #include "tables/fitted/LightspeedCurves.h"
+
+using drive_controls::apply;
+using drive_controls::lengthOf;
 
 namespace {
 
@@ -21,20 +25,8 @@ constexpr float kUpperEdge = 3.6913702f;
 constexpr float kLowest = -2499.9512f;
 constexpr float kHighest = 2499.9531f;
 
-std::size_t lengthOf(int count) {
-    return static_cast<std::size_t>(std::max(count, 1));
-}
-
 float knobOf(float knob) {
     return std::isnan(knob) ? 0.0f : knob;
-}
-
-void apply(SmoothedValue& smoother, float value, bool immediate) {
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
 }
 
 double term(const tables::LightspeedPrototypeTerm& t, double d, double f) {
