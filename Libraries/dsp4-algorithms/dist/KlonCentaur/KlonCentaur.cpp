@@ -157,7 +157,9 @@ void KlonCentaur::process(float* block) {
     float* s = sum.data();
     for (int i = 0; i < size; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        s[i] = transferCurve.calc(pathB[k] + pathA[k] + pathC[k]);
+        // A NaN from the paths is taken as 0 before the curve, as the curve stages do.
+        const float total = pathB[k] + pathA[k] + pathC[k];
+        s[i] = transferCurve.calc(std::isnan(total) ? 0.0f : total);
     }
     sampler.getDownFilter()->process(s, s + size, s);
     sampler.getDownsampler().downsample(s, block, n, kOversampling);

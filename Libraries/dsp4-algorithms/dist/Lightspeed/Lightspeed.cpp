@@ -153,7 +153,7 @@ void Lightspeed::process(float* samples) {
     upC.getUpFilter()->process(d, d + 4 * n, d);
     for (int i = 0; i < 4 * n; ++i) {
         const float a = 0.8912f * d[i];
-        d[i] = static_cast<float>(m * c[i] + curve(a)) * 1.122f;
+        d[i] = static_cast<float>(static_cast<double>(m) * c[i] + curve(a)) * 1.122f; // summed in double
         d[i] = std::clamp(d[i] * 1.2589f, -2.7f, 2.7f) * 0.7079f;
     }
     tone.process(d, d);
