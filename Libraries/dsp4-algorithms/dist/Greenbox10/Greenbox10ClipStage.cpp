@@ -36,7 +36,7 @@ float potPosition(float position) {
 }
 
 // Sets a pot position; immediate jumps it and clears the network's history.
-void setPosition(SmoothedValue& smoother, Greenbox10Network& network, float position, bool immediate) {
+void setPosition(SmoothedValue& smoother, CircuitSection<3>& network, float position, bool immediate) {
     if (std::isnan(position)) {
         return;
     }
@@ -51,45 +51,6 @@ template <int N> CubicSpline<N, float> splineOf(const tables::FittedSpline<N>& c
 }
 
 } // namespace
-
-Greenbox10Network::Greenbox10Network(float sampleRate)
-    : k(2.0 * static_cast<double>(sampleRate)), k2(k * k), k3(k2 * k) {}
-
-void Greenbox10Network::design(double n1, double n2, double n3, double d0, double d1, double d2, double d3) {
-    const double nk1 = n1 * k;
-    const double nk2 = n2 * k2;
-    const double nk3 = n3 * k3;
-    const double dk1 = d1 * k;
-    const double dk2 = d2 * k2;
-    const double dk3 = d3 * k3;
-    b0 = nk1 + nk2 + nk3;
-    b1 = nk1 - nk2 - 3.0 * nk3;
-    b2 = -nk1 - nk2 + 3.0 * nk3;
-    b3 = -nk1 + nk2 - nk3;
-    a0 = d0 + dk1 + dk2 + dk3;
-    a1 = 3.0 * d0 + dk1 - dk2 - 3.0 * dk3;
-    a2 = 3.0 * d0 - dk1 - dk2 + 3.0 * dk3;
-    a3 = d0 - dk1 + dk2 - dk3;
-}
-
-void Greenbox10Network::process(const float* in, float* out, int count) {
-    for (int i = 0; i < count; ++i) {
-        const double x = in[i];
-        const double y = (b0 * x + b1 * x1 + b2 * x2 + b3 * x3 - a1 * y1 - a2 * y2 - a3 * y3) / a0;
-        x3 = x2;
-        x2 = x1;
-        x1 = x;
-        y3 = y2;
-        y2 = y1;
-        y1 = y;
-        out[i] = static_cast<float>(y);
-    }
-}
-
-void Greenbox10Network::clear() {
-    x1 = x2 = x3 = 0.0;
-    y1 = y2 = y3 = 0.0;
-}
 
 Greenbox10DriveFilter::Greenbox10DriveFilter(int blockSize, float sampleRate)
     : network(sampleRate), alpha(blockRate(blockSize, sampleRate)), capacitance(blockRate(blockSize, sampleRate)) {}
@@ -113,8 +74,9 @@ void Greenbox10DriveFilter::process(const float* in, float* out, int count) {
     const double d1 = 0.010224601 + 4700.0 * cb + 2.55e-5 * a;
     const double d2 = 2.6587422e-8 + 2.60661e-7 * a + cb * (48.0556247 + 0.11985 * a);
     const double d3 = cb * (1.249608834e-4 + 1.2251067e-3 * a);
-    network.design(n1, n2, n3, 1.0, d1, d2, d3);
-    network.process(in, out, count);
+    network.setAnalog({0.0, n1, n2, n3}, {1.0, d1, d2, d3});
+    std::copy(in, in + count, out);
+    network.process(out, count);
 }
 
 Greenbox10Clipper::Greenbox10Clipper() : outputCurve(splineOf(tables::kGreenbox10OutputCurve)) {
@@ -217,6 +179,6 @@ void Greenbox10ToneStage::process(float* buffer, int count) {
     const double d1 = 22322560.0 + 1008000.0 * tt - 1056000.0 * t2;
     const double d2 = 10360.672 + 102019.2 * tt - 106867.2 * t2;
     const double d3 = 0.213312 + 21.3312 * tt - 21.3312 * t2;
-    network.design(n1, n2, 0.0, d0, d1, d2, d3);
-    network.process(buffer, buffer, count);
+    network.setAnalog({0.0, n1, n2, 0.0}, {d0, d1, d2, d3});
+    network.process(buffer, count);
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "dist/common/CircuitSection.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/SVResponses.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -11,40 +12,9 @@
 // The stages of Greenbox10's drive section and of its tone network. One owner thread; nothing here
 // allocates after construction.
 
-// A third-order analog network (n1·s + n2·s² + n3·s³) / (d0 + d1·s + d2·s² + d3·s³), taken to the
-// sample rate by the bilinear transform without prewarping and run in double. The coefficients are
-// redesigned whenever the owner's controls have moved; the history runs on until cleared.
-class Greenbox10Network {
-public:
-    explicit Greenbox10Network(float sampleRate);
-
-    void design(double n1, double n2, double n3, double d0, double d1, double d2, double d3);
-    // count samples; out may equal in.
-    void process(const float* in, float* out, int count);
-    void clear();
-
-private:
-    double k;
-    double k2;
-    double k3;
-    double b0 = 0.0;
-    double b1 = 0.0;
-    double b2 = 0.0;
-    double b3 = 0.0;
-    double a0 = 1.0;
-    double a1 = 0.0;
-    double a2 = 0.0;
-    double a3 = 0.0;
-    double x1 = 0.0;
-    double x2 = 0.0;
-    double x3 = 0.0;
-    double y1 = 0.0;
-    double y2 = 0.0;
-    double y3 = 0.0;
-};
-
 // The op-amp feedback network of the drive section: the drive pot (position α) and the switchable
-// bass capacitor Cb. Both glide at the block rate from 0; the stage runs at 5x.
+// bass capacitor Cb. Both glide at the block rate from 0; the stage runs at 5x. Blocks DC and tends
+// to about 0.98 at high frequencies.
 class Greenbox10DriveFilter {
 public:
     Greenbox10DriveFilter(int blockSize, float sampleRate);
@@ -57,7 +27,7 @@ public:
     void process(const float* in, float* out, int count);
 
 private:
-    Greenbox10Network network;
+    CircuitSection<3> network;
     SmoothedValue alpha;
     SmoothedValue capacitance;
 };
@@ -123,7 +93,7 @@ public:
     void process(float* buffer, int count);
 
 private:
-    Greenbox10Network network;
+    CircuitSection<3> network;
     SmoothedValue tone;
     SmoothedValue level;
 };
