@@ -14,12 +14,9 @@ using drive_controls::lengthOf;
 
 namespace {
 
-constexpr int kOversampling = 5;
-constexpr int kFilterOrder = 10;
 constexpr float kSlowGlide = 0.03f;
 constexpr float kFastGlide = 0.005f;
 constexpr float kLowerThreshold = -25.01f;
-constexpr float kEnvelopeShift = 0.4f;
 
 float knobOf(float knob) {
     return std::min(std::max(knob, 0.0f), 1.0f);
@@ -125,52 +122,12 @@ void JRockettDudeTrebleStage::process(float* buffer, int count) {
     scale(buffer, count, gainTaper.calc(t));
 }
 
-template <int MiddleSize>
-JRockettDudeClipCore<MiddleSize>::JRockettDudeClipCore(int blockSize, float sampleRate,
-                                                       const tables::FittedSpline<512>& upper,
-                                                       const tables::FittedSpline<MiddleSize>& middle,
-                                                       float upperThreshold)
-    : dryOversampler(blockSize, kOversampling, kFilterOrder),
-      filteredOversampler(blockSize, kOversampling, kFilterOrder),
-      oversampledDry(lengthOf(std::max(blockSize, 0) * kOversampling)),
-      oversampledFiltered(lengthOf(std::max(blockSize, 0) * kOversampling)),
-      lowerPiece(tables::kJRockettDudeLowerPiece), middlePiece(middle), upperPiece(upper),
-      upperThreshold(upperThreshold), envelope(0.05f, 0.22f, kOversampling * sampleRate),
-      outputCurve(tables::kJRockettDudeOutputCurve) {}
-
-template <int MiddleSize> void JRockettDudeClipCore<MiddleSize>::process(const float* dry, float* filtered, int count) {
-    const int size = count * kOversampling;
-    float* d = oversampledDry.data();
-    float* v = oversampledFiltered.data();
-    dryOversampler.getUpsampler().upsample(dry, d, count, kOversampling);
-    dryOversampler.getUpFilter()->process(d, d + size, d);
-    filteredOversampler.getUpsampler().upsample(filtered, v, count, kOversampling);
-    filteredOversampler.getUpFilter()->process(v, v + size, v);
-    dryExtra.process(d, d + size, d);
-    filteredExtra.process(v, v + size, v);
-    for (int i = 0; i < size; ++i) {
-        const float u = v[i];
-        const double feedback = u <= kLowerThreshold  ? lowerPiece.calc(u)
-                                : u >= upperThreshold ? upperPiece.calc(u)
-                                                      : middlePiece.calc(u);
-        v[i] = static_cast<float>(static_cast<double>(d[i]) - feedback);
-    }
-    for (int i = 0; i < size; ++i) {
-        const float e = envelope.process(v[i]);
-        v[i] = static_cast<float>(outputCurve.calc(v[i] - kEnvelopeShift * e));
-    }
-    outputExtra.process(v, v + size, v);
-    filteredOversampler.getDownFilter()->process(v, v + size, v);
-    filteredOversampler.getDownsampler().downsample(v, filtered, count, kOversampling);
-}
-
-template class JRockettDudeClipCore<256>;
-template class JRockettDudeClipCore<512>;
-
 JRockettDudeDriveStage::JRockettDudeDriveStage(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), network(static_cast<double>(static_cast<int>(sampleRate))),
       dry(lengthOf(blockSize)),
-      core(blockSize, sampleRate, tables::kJRockettDudeDriveUpperPiece, tables::kJRockettDudeDriveMiddlePiece, 9.98f),
+      core(blockSize, sampleRate,
+           {tables::kJRockettDudeLowerPiece, tables::kJRockettDudeDriveMiddlePiece,
+            tables::kJRockettDudeDriveUpperPiece, kLowerThreshold, 9.98f, tables::kJRockettDudeOutputCurve}),
       pot(0.5f, TimeConstantSec{kFastGlide}, blockRate(blockSize, sampleRate)),
       knob(0.5f, TimeConstantSec{kFastGlide}, blockRate(blockSize, sampleRate)),
       outputHighPass(5.0f, sampleRate, blockSize) {
@@ -204,7 +161,9 @@ JRockettDudeDeepStage::JRockettDudeDeepStage(int blockSize, float sampleRate)
       knobShelf(tables::kJRockettDudeDeepShelfGainDb[0], tables::kJRockettDudeDeepShelfFreq[0],
                 tables::kJRockettDudeDeepShelfQ[0], sampleRate),
       knobHighPass(1.0f, sampleRate, blockSize),
-      core(blockSize, sampleRate, tables::kJRockettDudeDeepUpperPiece, tables::kJRockettDudeDeepMiddlePiece, 24.98f),
+      core(blockSize, sampleRate,
+           {tables::kJRockettDudeLowerPiece, tables::kJRockettDudeDeepMiddlePiece, tables::kJRockettDudeDeepUpperPiece,
+            kLowerThreshold, 24.98f, tables::kJRockettDudeOutputCurve}),
       outputHighPass(5.0f, sampleRate, blockSize) {
     shelfGainTaper.init(tables::endpoints(tables::kJRockettDudeDeepShelfGainDb));
     shelfFrequencyTaper.init(tables::endpoints(tables::kJRockettDudeDeepShelfFreq));

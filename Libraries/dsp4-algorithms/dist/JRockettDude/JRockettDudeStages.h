@@ -3,8 +3,7 @@
 #include <vector>
 
 #include "dist/common/CircuitSection.h"
-#include "dist/common/WideSpline.h"
-#include "dsp4-math/AttackReleaseGain.h"
+#include "dist/common/FeedbackClipCore.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqLowShelf.h"
 #include "dsp4-math/BqPeak.h"
@@ -14,7 +13,6 @@
 #include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
-#include "dsp4-math/UpDownSampler.h"
 
 // The stages of JRockettDude's chain. Each runs one block (at most the block size it was built with)
 // in place; filters and smoothers run on from block to block and have no reset. One owner thread;
@@ -88,35 +86,6 @@ private:
     OnePoleLpfWithZero lowPass;
 };
 
-// The clipping core both oversampled stages share, at 5x: the dry copy minus a three-piece feedback
-// curve of the filtered copy, shifted down by 0.4 x its envelope (attack 0.05 s, release 0.22 s) and
-// shaped by the output curve. MiddleSize is the row count of the middle piece.
-template <int MiddleSize> class JRockettDudeClipCore {
-public:
-    JRockettDudeClipCore(int blockSize, float sampleRate, const tables::FittedSpline<512>& upper,
-                         const tables::FittedSpline<MiddleSize>& middle, float upperThreshold);
-    JRockettDudeClipCore(const JRockettDudeClipCore&) = delete;
-    JRockettDudeClipCore& operator=(const JRockettDudeClipCore&) = delete;
-
-    // filtered[i] becomes the clipped result of dry[i] and filtered[i], count samples.
-    void process(const float* dry, float* filtered, int count);
-
-private:
-    UpDownSampler dryOversampler;
-    UpDownSampler filteredOversampler;
-    UpDownSampler::UpSampleFilter510 dryExtra;
-    UpDownSampler::UpSampleFilter510 filteredExtra;
-    UpDownSampler::UpSampleFilter510 outputExtra;
-    std::vector<float> oversampledDry;
-    std::vector<float> oversampledFiltered;
-    WideSpline<512> lowerPiece;
-    WideSpline<MiddleSize> middlePiece;
-    WideSpline<512> upperPiece;
-    float upperThreshold;
-    AttackReleaseGain envelope;
-    WideSpline<100> outputCurve;
-};
-
 // The drive stage: a fourth-order gain network whose coefficients follow the drive pot (through the
 // drive pot taper), then the clipping core, the make-up gain following the drive knob and a 5 Hz
 // high-pass. Pot and knob glide over 0.005 s.
@@ -131,7 +100,7 @@ private:
     int blockSize;
     CircuitSection<4> network;
     std::vector<float> dry;
-    JRockettDudeClipCore<256> core;
+    FeedbackClipCore<256> core;
     SmoothedValue pot;
     SmoothedValue knob;
     TaperPiecewiseLinear driveTaper;
@@ -161,6 +130,6 @@ private:
     TaperPiecewiseLinear gainTaper;
     BqLowShelf knobShelf;
     OnePoleHpf knobHighPass;
-    JRockettDudeClipCore<512> core;
+    FeedbackClipCore<512> core;
     OnePoleHpf outputHighPass;
 };
