@@ -9,14 +9,7 @@
 
 using drive_controls::blockRate;
 using drive_controls::lengthOf;
-
-namespace {
-
-float knobOf(float knob) {
-    return std::min(std::max(knob, 0.0f), 1.0f);
-}
-
-} // namespace
+using drive_controls::unitKnob;
 
 Greenbox10::Greenbox10(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), input(lengthOf(blockSize)), inputHpf(18.0f, sampleRate, blockSize),
@@ -35,7 +28,7 @@ void Greenbox10::setDrive(float knob, bool immediate) {
     if (std::isnan(knob)) {
         return;
     }
-    drive = knobOf(knob);
+    drive = unitKnob(knob);
     clipStage.setDrive(driveTaper.calc(drive), drive, immediate);
 }
 
@@ -43,7 +36,7 @@ void Greenbox10::setTone(float knob, bool immediate) {
     if (std::isnan(knob)) {
         return;
     }
-    tone = knobOf(knob);
+    tone = unitKnob(knob);
     toneStage.setTone(toneTaper.calc(tone), immediate);
     drive_controls::apply(toneSmoothed, tone, immediate);
 }
@@ -52,7 +45,7 @@ void Greenbox10::setLevel(float knob, bool immediate) {
     if (std::isnan(knob)) {
         return;
     }
-    const float l = levelTaper.calc(knobOf(knob));
+    const float l = levelTaper.calc(unitKnob(knob));
     toneStage.setLevel(l, immediate);
     drive_controls::apply(level, l, immediate);
 }

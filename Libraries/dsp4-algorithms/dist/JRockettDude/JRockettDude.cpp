@@ -7,6 +7,7 @@
 #include "dsp4-utility/VelmarLogger.h"
 
 using drive_controls::lengthOf;
+using drive_controls::unitKnob;
 
 namespace {
 
@@ -16,10 +17,6 @@ constexpr const char* kTag = "JRockettDude";
 bool logged(const char* format, float knob) {
     vlx::VelmarLogger::log(kTag, format, static_cast<double>(knob));
     return !std::isnan(knob);
-}
-
-float knobOf(float knob) {
-    return std::min(std::max(knob, 0.0f), 1.0f);
 }
 
 } // namespace
@@ -32,25 +29,25 @@ JRockettDude::JRockettDude(int blockSize, float sampleRate)
 
 void JRockettDude::setDrive(float knob, bool immediate) {
     if (logged("setDrive: %f", knob)) {
-        driveStage.setDrive(knobOf(knob), immediate);
+        driveStage.setDrive(unitKnob(knob), immediate);
     }
 }
 
 void JRockettDude::setTreble(float knob, bool immediate) {
     if (logged("setTreble: %f", knob)) {
-        trebleStage.setTreble(knobOf(knob), immediate);
+        trebleStage.setTreble(unitKnob(knob), immediate);
     }
 }
 
 void JRockettDude::setDeep(float knob, bool immediate) {
     if (logged("setDeep: %f", knob)) {
-        deepStage.setDeep(knobOf(knob), immediate);
+        deepStage.setDeep(unitKnob(knob), immediate);
     }
 }
 
 void JRockettDude::setLevel(float knob, bool immediate) {
     if (logged("setLevel: %f", knob)) {
-        levelStage.setLevel(knobOf(knob), immediate);
+        levelStage.setLevel(unitKnob(knob), immediate);
     }
 }
 

@@ -11,28 +11,15 @@
 
 using drive_controls::blockRate;
 using drive_controls::lengthOf;
+using drive_controls::runEach;
+using drive_controls::scaleBlock;
+using drive_controls::unitKnob;
 
 namespace {
 
 constexpr float kSlowGlide = 0.03f;
 constexpr float kFastGlide = 0.005f;
 constexpr float kLowerThreshold = -25.01f;
-
-float knobOf(float knob) {
-    return std::min(std::max(knob, 0.0f), 1.0f);
-}
-
-template <typename Filter> void runEach(Filter& filter, float* buffer, int count) {
-    for (int i = 0; i < count; ++i) {
-        buffer[i] = filter.process(buffer[i]);
-    }
-}
-
-void scale(float* buffer, int count, float gain) {
-    for (int i = 0; i < count; ++i) {
-        buffer[i] *= gain;
-    }
-}
 
 // The drive stage's gain network: each analog coefficient is c0 + c1·p + c2·p² in the pot position p.
 struct Quadratic {
@@ -58,7 +45,7 @@ JRockettDudeInputStage::JRockettDudeInputStage(int blockSize, float sampleRate)
 void JRockettDudeInputStage::process(float* buffer, int count) {
     lowShelf.process(buffer, buffer + count, buffer);
     runEach(lowPass, buffer, count);
-    scale(buffer, count, 0.5522f);
+    scaleBlock(buffer, count, 0.5522f);
 }
 
 JRockettDudeDiodeStage::JRockettDudeDiodeStage(int blockSize, float sampleRate)
@@ -67,7 +54,7 @@ JRockettDudeDiodeStage::JRockettDudeDiodeStage(int blockSize, float sampleRate)
 void JRockettDudeDiodeStage::process(float* buffer, int count) {
     diode.processBlock(buffer, buffer, count);
     runEach(highPass, buffer, count);
-    scale(buffer, count, 0.8054341f); // 20 x 10^-1.395
+    scaleBlock(buffer, count, 0.8054341f); // 20 x 10^-1.395
 }
 
 JRockettDudeVoicingEq::JRockettDudeVoicingEq(float sampleRate)
@@ -79,7 +66,7 @@ void JRockettDudeVoicingEq::process(float* buffer, int count) {
     peak.process(buffer, buffer + count, buffer);
     highShelf.process(buffer, buffer + count, buffer);
     topShelf.process(buffer, buffer + count, buffer);
-    scale(buffer, count, 0.40738025f); // 10^-0.39
+    scaleBlock(buffer, count, 0.40738025f); // 10^-0.39
 }
 
 JRockettDudeLevelStage::JRockettDudeLevelStage(int blockSize, float sampleRate)
@@ -91,7 +78,7 @@ JRockettDudeLevelStage::JRockettDudeLevelStage(int blockSize, float sampleRate)
 }
 
 void JRockettDudeLevelStage::setLevel(float knob, bool immediate) {
-    drive_controls::apply(level, levelTaper.calc(knobOf(knob)), immediate);
+    drive_controls::apply(level, levelTaper.calc(unitKnob(knob)), immediate);
 }
 
 void JRockettDudeLevelStage::process(float* buffer, int count) {
@@ -101,7 +88,7 @@ void JRockettDudeLevelStage::process(float* buffer, int count) {
     midPeak.process(buffer, buffer + count, buffer);
     highShelf.process(buffer, buffer + count, buffer);
     topShelf.process(buffer, buffer + count, buffer);
-    scale(buffer, count, l * 5.3088446f); // 10^0.725
+    scaleBlock(buffer, count, l * 5.3088446f); // 10^0.725
 }
 
 JRockettDudeTrebleStage::JRockettDudeTrebleStage(int blockSize, float sampleRate)
@@ -112,14 +99,14 @@ JRockettDudeTrebleStage::JRockettDudeTrebleStage(int blockSize, float sampleRate
 }
 
 void JRockettDudeTrebleStage::setTreble(float knob, bool immediate) {
-    drive_controls::apply(treble, knobOf(knob), immediate);
+    drive_controls::apply(treble, unitKnob(knob), immediate);
 }
 
 void JRockettDudeTrebleStage::process(float* buffer, int count) {
     const float t = treble.process();
     lowPass.setFreq(cutoffTaper.calc(t));
     runEach(lowPass, buffer, count);
-    scale(buffer, count, gainTaper.calc(t));
+    scaleBlock(buffer, count, gainTaper.calc(t));
 }
 
 JRockettDudeDriveStage::JRockettDudeDriveStage(int blockSize, float sampleRate)
@@ -150,7 +137,7 @@ void JRockettDudeDriveStage::process(float* buffer, int count) {
     std::copy(buffer, buffer + n, dry.begin());
     network.process(buffer, n);
     core.process(dry.data(), buffer, n);
-    scale(buffer, n, 0.95f * outputGain);
+    scaleBlock(buffer, n, 0.95f * outputGain);
     runEach(outputHighPass, buffer, n);
 }
 
@@ -173,7 +160,7 @@ JRockettDudeDeepStage::JRockettDudeDeepStage(int blockSize, float sampleRate)
 }
 
 void JRockettDudeDeepStage::setDeep(float knob, bool immediate) {
-    drive_controls::apply(deep, knobOf(knob), immediate);
+    drive_controls::apply(deep, unitKnob(knob), immediate);
 }
 
 void JRockettDudeDeepStage::process(float* buffer, int count) {
@@ -185,14 +172,14 @@ void JRockettDudeDeepStage::process(float* buffer, int count) {
     knobHighPass.setFreq(highPassTaper.calc(d));
     const float knobGain = std::pow(10.0f, gainTaper.calc(d) / 20.0f);
 
-    scale(buffer, n, 0.3144f);
+    scaleBlock(buffer, n, 0.3144f);
     std::copy(buffer, buffer + n, dry.begin());
     lowShelf.process(buffer, buffer + n, buffer);
     highShelf.process(buffer, buffer + n, buffer);
     knobShelf.process(buffer, buffer + n, buffer);
     runEach(knobHighPass, buffer, n);
-    scale(buffer, n, knobGain);
+    scaleBlock(buffer, n, knobGain);
     core.process(dry.data(), buffer, n);
-    scale(buffer, n, 1.748f);
+    scaleBlock(buffer, n, 1.748f);
     runEach(outputHighPass, buffer, n);
 }

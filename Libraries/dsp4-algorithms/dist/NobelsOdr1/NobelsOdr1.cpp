@@ -9,14 +9,11 @@
 
 using drive_controls::blockRate;
 using drive_controls::lengthOf;
+using drive_controls::unitKnob;
 
 namespace {
 
 constexpr float kGlide = 0.005f;
-
-float unitOf(float value) {
-    return std::min(std::max(value, 0.0f), 1.0f);
-}
 
 } // namespace
 
@@ -31,19 +28,19 @@ NobelsOdr1::NobelsOdr1(int blockSize, float sampleRate)
 
 void NobelsOdr1::setDrive(float knob, bool immediate) {
     if (!std::isnan(knob)) {
-        clipStage.setDrive(unitOf(knob), immediate);
+        clipStage.setDrive(unitKnob(knob), immediate);
     }
 }
 
 void NobelsOdr1::setSpectrum(float knob, bool immediate) {
     if (!std::isnan(knob)) {
-        spectrumStage.setSpectrum(unitOf(knob), immediate);
+        spectrumStage.setSpectrum(unitKnob(knob), immediate);
     }
 }
 
 void NobelsOdr1::setLevel(float knob, bool immediate) {
     if (!std::isnan(knob)) {
-        drive_controls::apply(level, levelTaper.calc(unitOf(knob)), immediate);
+        drive_controls::apply(level, levelTaper.calc(unitKnob(knob)), immediate);
     }
 }
 
@@ -53,7 +50,7 @@ void NobelsOdr1::setBassCutEnable(bool on) {
 
 void NobelsOdr1::setBassCut(float value, bool immediate) {
     if (!std::isnan(value)) {
-        clipStage.setBassCut(unitOf(value), immediate);
+        clipStage.setBassCut(unitKnob(value), immediate);
     }
 }
 

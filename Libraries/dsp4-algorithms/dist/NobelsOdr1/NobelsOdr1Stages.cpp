@@ -13,27 +13,14 @@
 
 using drive_controls::blockRate;
 using drive_controls::lengthOf;
+using drive_controls::runEach;
+using drive_controls::scaleBlock;
+using drive_controls::unitKnob;
 
 namespace {
 
 constexpr float kGlide = 0.005f;
 constexpr std::size_t kStartPoint = 5; // spectrum 0.5
-
-template <typename Filter> void runEach(Filter& filter, float* buffer, int count) {
-    for (int i = 0; i < count; ++i) {
-        buffer[i] = filter.process(buffer[i]);
-    }
-}
-
-void scale(float* buffer, int count, float gain) {
-    for (int i = 0; i < count; ++i) {
-        buffer[i] *= gain;
-    }
-}
-
-float unitOf(float value) {
-    return std::min(std::max(value, 0.0f), 1.0f);
-}
 
 void initTaper(TaperPiecewiseLinear& taper, const std::array<float, 11>& points) {
     taper.init(tables::endpoints(points));
@@ -105,7 +92,7 @@ void NobelsOdr1ClipStage::process(float* buffer, int count) {
     gainFilter.process(buffer, n);
     core.process(clean.data(), buffer, n);
     shelf.process(buffer, buffer + n, buffer);
-    scale(buffer, n, 0.95f * compensation);
+    scaleBlock(buffer, n, 0.95f * compensation);
     runEach(dcBlocker, buffer, n);
 }
 
@@ -117,7 +104,7 @@ void NobelsOdr1DiodeStage::process(float* buffer, int count) {
     diode.processBlock(buffer, buffer, count);
     lowShelf.process(buffer, buffer + count, buffer);
     highShelf.process(buffer, buffer + count, buffer);
-    scale(buffer, count, outputGain);
+    scaleBlock(buffer, count, outputGain);
 }
 
 NobelsOdr1SpectrumStage::NobelsOdr1SpectrumStage(int blockSize, float sampleRate, float initial)
@@ -157,7 +144,7 @@ NobelsOdr1SpectrumStage::NobelsOdr1SpectrumStage(int blockSize, float sampleRate
 
 void NobelsOdr1SpectrumStage::setSpectrum(float value, bool immediate) {
     if (!std::isnan(value)) {
-        drive_controls::apply(spectrum, unitOf(value), immediate);
+        drive_controls::apply(spectrum, unitKnob(value), immediate);
     }
 }
 
@@ -178,7 +165,7 @@ void NobelsOdr1SpectrumStage::process(float* buffer, int count) {
     peak2.process(buffer, buffer + count, buffer);
     highShelf1.process(buffer, buffer + count, buffer);
     highShelf2.process(buffer, buffer + count, buffer);
-    scale(buffer, count, outputGainTaper.calc(s));
+    scaleBlock(buffer, count, outputGainTaper.calc(s));
 }
 
 NobelsOdr1OutputFilter::NobelsOdr1OutputFilter(float sampleRate) : section(wholeRate(sampleRate)) {
