@@ -12,4 +12,24 @@ constexpr std::array<float, 11> kGreenbox10LevelTaper{0.0f,  0.0f,  0.13f, 0.23f
 constexpr std::array<float, 11> kGreenbox10ToneTaper{0.0f,  0.03f, 0.13f, 0.21f,  0.47f, 0.74f,
                                                      0.82f, 0.92f, 0.95f, 0.995f, 1.0f};
 
+constexpr std::array<float, 11> kGreenbox10LowShelfGain{-6.0f, -6.0f, -4.0f, -4.0f, -4.0f, -3.0f,
+                                                        -1.0f, 0.0f,  0.0f,  0.0f,  0.0f};
+constexpr std::array<float, 11> kGreenbox10LowShelfFrequency{75.0f, 70.0f, 70.0f, 68.0f, 65.0f, 80.0f,
+                                                             60.0f, 0.0f,  0.0f,  0.0f,  0.0f};
+constexpr std::array<float, 11> kGreenbox10LowShelfQ{0.6f, 0.6f, 0.65f, 0.6f, 0.6f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f};
+constexpr std::array<float, 11> kGreenbox10OutputShelfGain{1.2f, 0.7f, 0.3f, 0.0f, 0.0f, 0.0f,
+                                                           0.0f, 0.0f, 0.0f, 0.0f, 1.5f};
+constexpr std::array<float, 11> kGreenbox10OutputShelfFrequency{250.0f, 250.0f, 250.0f, 250.0f, 250.0f, 250.0f,
+                                                                250.0f, 250.0f, 250.0f, 250.0f, 6000.0f};
+constexpr std::array<float, 11> kGreenbox10OutputShelfQ{0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f,
+                                                        0.5f, 0.5f, 0.5f, 0.5f, 0.7f};
+
+constexpr float kGreenboxToneRows[5][5]{
+    {0.1856023f, 0.08760229f, 0.014f, 510.0f, 1120.0f},
+    {0.1855623f, 0.1295623f, 0.1155623f, 270.0f, 3840.0f},
+    {0.1870826f, 0.1870826f, 0.1870826f, 140.0f, 3040.0f},
+    {0.1854761f, 0.2974761f, 0.3134761f, 470.0f, 2170.0f},
+    {0.1833469f, 0.0f, 1.0f, 1120.0f, 2130.0f},
+};
+
 } // namespace tables

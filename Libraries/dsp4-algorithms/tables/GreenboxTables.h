@@ -19,4 +19,18 @@ extern const std::array<float, 11> kGreenbox10LevelTaper;
 // Tone -> tone potentiometer position; steepest in the middle.
 extern const std::array<float, 11> kGreenbox10ToneTaper;
 
+// Greenbox10's two state-variable shelves, entry k at knob k/10: the low shelf after the clipping stage
+// over the drive knob (flat, 0 dB at 0 Hz, from drive 0.7) and the output high shelf over the tone knob
+// (flat from tone 0.3 to 0.9). Gain in dB, frequency in Hz, Q.
+extern const std::array<float, 11> kGreenbox10LowShelfGain;
+extern const std::array<float, 11> kGreenbox10LowShelfFrequency;
+extern const std::array<float, 11> kGreenbox10LowShelfQ;
+extern const std::array<float, 11> kGreenbox10OutputShelfGain;
+extern const std::array<float, 11> kGreenbox10OutputShelfFrequency;
+extern const std::array<float, 11> kGreenbox10OutputShelfQ;
+
+// The tone rows of Greenbox, row k at tone k/4, in OneDli's layout: low-band gain, mid-band gain,
+// high-band gain, lower corner (Hz), upper corner (Hz).
+extern const float kGreenboxToneRows[5][5];
+
 } // namespace tables

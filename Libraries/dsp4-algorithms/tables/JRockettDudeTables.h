@@ -18,4 +18,13 @@ extern const std::array<float, 5> kJRockettDudeDeepShelfGainDb;
 // Deep -> Q of the low shelf; lowest at Deep 0.25, flat from 0.75 on.
 extern const std::array<float, 5> kJRockettDudeDeepShelfQ;
 
+// Drive -> make-up gain of the drive stage (linear), entry k at Drive k/10.
+extern const std::array<float, 11> kJRockettDudeDriveOutputGain;
+// Level -> level of the level stage (linear), entry k at Level k/8; 0 mutes.
+extern const std::array<float, 9> kJRockettDudeLevelTaper;
+// Treble -> corner of the treble low-pass, Hz, and its gain (linear, the same at every Treble), entry k
+// at Treble k/4.
+extern const std::array<float, 5> kJRockettDudeTrebleCutoff;
+extern const std::array<float, 5> kJRockettDudeTrebleGain;
+
 } // namespace tables

@@ -9,4 +9,30 @@ namespace tables {
 
 extern const std::array<float, 11> kNobelsOdr1LevelTaper;
 
+// The spectrum voicing of NobelsOdr1, entry k at Spectrum k/10: gain (dB), frequency (Hz) and Q of its low
+// shelf, two peaks and two high shelves, and its output gain (linear). The first two entries of every list
+// are equal.
+extern const std::array<float, 11> kNobelsOdr1SpectrumLowShelfGain;
+extern const std::array<float, 11> kNobelsOdr1SpectrumLowShelfFrequency;
+extern const std::array<float, 11> kNobelsOdr1SpectrumLowShelfQ;
+extern const std::array<float, 11> kNobelsOdr1SpectrumPeak1Gain;
+extern const std::array<float, 11> kNobelsOdr1SpectrumPeak1Frequency;
+extern const std::array<float, 11> kNobelsOdr1SpectrumPeak1Q;
+extern const std::array<float, 11> kNobelsOdr1SpectrumPeak2Gain;
+extern const std::array<float, 11> kNobelsOdr1SpectrumPeak2Frequency;
+extern const std::array<float, 11> kNobelsOdr1SpectrumPeak2Q;
+extern const std::array<float, 11> kNobelsOdr1SpectrumHighShelf1Gain;
+extern const std::array<float, 11> kNobelsOdr1SpectrumHighShelf1Frequency;
+extern const std::array<float, 11> kNobelsOdr1SpectrumHighShelf1Q;
+extern const std::array<float, 11> kNobelsOdr1SpectrumHighShelf2Gain;
+extern const std::array<float, 11> kNobelsOdr1SpectrumHighShelf2Frequency;
+extern const std::array<float, 11> kNobelsOdr1SpectrumHighShelf2Q;
+extern const std::array<float, 11> kNobelsOdr1SpectrumOutputGain;
+
+// The low shelf after NobelsOdr1's clipping stage over the drive knob, entry k at Drive k/10: gain (dB),
+// frequency (Hz), Q. Its level compensation is JRockettDude's drive make-up gain list.
+extern const std::array<float, 11> kNobelsOdr1ClipShelfGain;
+extern const std::array<float, 11> kNobelsOdr1ClipShelfFrequency;
+extern const std::array<float, 11> kNobelsOdr1ClipShelfQ;
+
 } // namespace tables

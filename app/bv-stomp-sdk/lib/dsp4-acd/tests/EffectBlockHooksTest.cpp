@@ -206,9 +206,6 @@ const HookCase kHookCases[] = {
     {"ACD_Freeze", &run<ACD_Freeze>, sample, Output::dryWetMix, kFrames},
     // Stereo: per channel, with the algorithm's block size as the count or the left range's end,
     // through the Nebula core, and in place.
-    {"ACD_BVBassGraphicEQ7", &run<ACD_BVBassGraphicEQ7>, left, each},
-    {"ACD_BVGraphicEQ7Wide", &run<ACD_BVGraphicEQ7Wide>, left, each},
-    {"ACD_TenBandEQStereo", &run<ACD_TenBandEQStereo>, left, each},
     {"ACD_VelmarLargeHall", &run<ACD_VelmarLargeHall>, left, each},
     {"ACD_VelmarSmallRoom", &run<ACD_VelmarSmallRoom>, left, each},
     {"ACD_VelmarLargeModulatedHall", &run<ACD_VelmarLargeModulatedHall>, left, each},
@@ -232,6 +229,36 @@ const HookCase kHookCases[] = {
     // Left channel (0), then right (1), each from its own input.
     {"ACD_StereoPanner", &run<ACD_StereoPanner>, Source::rightInput, each, 2},
 };
+
+// The graphic equalisers' hooks run a channel a side: at their 0 dB defaults the left output is the
+// left input, a silent right input leaves the right output silent, and in place gives the same.
+template <typename Unit> void expectChannelsApart() {
+    Probe<Unit> unit;
+    const std::vector<float> silence(kFrames, 0.0f);
+    for (bool inPlace : {false, true}) {
+        std::vector<float> inL = kInL;
+        std::vector<float> inR = silence;
+        std::vector<float> outL(kFrames, 99.0f);
+        std::vector<float> outR(kFrames, 99.0f);
+        if (inPlace) {
+            unit.processModel(inL.data(), inR.data(), inL.data(), inR.data());
+            outL = inL;
+            outR = inR;
+        } else {
+            unit.processModel(inL.data(), inR.data(), outL.data(), outR.data());
+        }
+        for (int i = 0; i < kFrames; ++i) {
+            EXPECT_NEAR(outL[static_cast<std::size_t>(i)], kInL[static_cast<std::size_t>(i)], 1e-4f) << i;
+        }
+        EXPECT_EQ(outR, silence);
+    }
+}
+
+TEST(EffectBlockHooks, GraphicEqualisersRunEachSideFromItsOwnInput) {
+    expectChannelsApart<ACD_BVBassGraphicEQ7>();
+    expectChannelsApart<ACD_BVGraphicEQ7Wide>();
+    expectChannelsApart<ACD_TenBandEQStereo>();
+}
 
 const HookCase kFormCases[] = {
     {"inPlaceMono", &run<ACD_FixtureInPlaceMono>, own, both},
@@ -280,9 +307,13 @@ template <std::size_t N> void expectEachCase(const HookCase (&cases)[N]) {
     }
 }
 
-TEST(AlgorithmForms, EachFormFeedsItsAlgorithmAndFillsBothOutputs) { expectEachCase(kFormCases); }
+TEST(AlgorithmForms, EachFormFeedsItsAlgorithmAndFillsBothOutputs) {
+    expectEachCase(kFormCases);
+}
 
-TEST(EffectBlockHooks, EachHookFeedsItsAlgorithmAndFillsBothOutputsAsItsModelSays) { expectEachCase(kHookCases); }
+TEST(EffectBlockHooks, EachHookFeedsItsAlgorithmAndFillsBothOutputsAsItsModelSays) {
+    expectEachCase(kHookCases);
+}
 
 // The external cabinet works on the input buffers in place and leaves its one result on both
 // sides; separate output buffers get copies of the processed inputs.

@@ -132,6 +132,22 @@ TEST(ModelDatabase, UnknownIdsAndFailingFactoriesYieldTheFallbackUnit) {
     EXPECT_THROW(database.create("ACD_Strange", kBlockSize, kSampleRate), int);
 }
 
+// BigFuzzKV is built for 44,100 and 32,000 Hz only; at any other rate its unit's construction
+// throws, and the database hands out the fallback unit in its place.
+TEST(ModelDatabase, BigFuzzKVAtAnUnsupportedRateYieldsTheFallbackUnit) {
+    AcdDspUnitDatabase database;
+    struct Case {
+        float sampleRate;
+        const char* name;
+    };
+    for (const Case& c : {Case{44100.0f, "ACD_BigFuzzKV"}, Case{32000.0f, "ACD_BigFuzzKV"},
+                          Case{48000.0f, "RUVO_Unknown"}, Case{96000.0f, "RUVO_Unknown"}}) {
+        const std::unique_ptr<IDspUnit> unit(database.create("ACD_BigFuzzKV", 64, c.sampleRate));
+        ASSERT_NE(unit, nullptr) << c.sampleRate;
+        EXPECT_EQ(unit->getName(), c.name) << c.sampleRate;
+    }
+}
+
 TEST(ModelDatabase, TheFirstRecordOfAnIdKeepsIt) {
     AcdDspUnitDatabase database;
     const std::set<std::string> before = database.getModelIds();

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "dist/common/WideSpline.h"
+#include "dsp4-math/BqHighShelf.h"
+#include "dsp4-math/BqPeak.h"
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
+#include "dsp4-math/SVLpf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The big fuzz's tone stack: a peak, a high shelf and a state-variable low-pass whose every setting,
+// and the output gain, follows the smoothed tone through its own taper; the mids switch scales the
+// peak and shelf corners. Retuned once per block.
+class BigFuzzToneStack {
+public:
+    BigFuzzToneStack(int blockSize, float sampleRate);
+
+    void setTone(float tone, bool immediate);
+    // 0, 1 or 2 (outside: the nearest).
+    void setMidsSwitch(int state, bool immediate);
+    // One block; out may be in.
+    void process(const float* in, float* out);
+    // Re-tunes the filters for a tone position, stepping only the corner scales.
+    void update(float tone);
+
+private:
+    void tune(float tone, float shelfScale, float peakScale);
+
+    int blockSize;
+    float sampleRate;
+    BqPeak peak;
+    BqHighShelf shelf;
+    SVLpf lowPass;
+    float outputGain = 1.0f;
+    SmoothedValue tone;
+    SmoothedValue shelfScale;
+    SmoothedValue peakScale;
+    std::array<TaperPiecewiseLinear, 9> tapers;
+};
+
+// Big fuzz: the mono sum driven through a low-pass with a zero (1005 Hz), a 7 Hz high-pass and a
+// state-variable low-pass, then at 4x two passes of one inverting soft-clipping curve with a low-pass
+// between them, back down, the tone stack, and a blend with 1.414 x the dry sum; one result on both
+// outputs. All buffers are sized at construction; process allocates nothing. One owner thread.
+class BigFuzz {
+public:
+    BigFuzz(int blockSize, float sampleRate);
+    BigFuzz(const BigFuzz&) = delete;
+    BigFuzz& operator=(const BigFuzz&) = delete;
+
+    // Knobs 0..1, clamped; a NaN is ignored.
+    void setOutputLevel(float knob, bool immediate);
+    void setGain(float knob, bool immediate);
+    void setTone(float knob, bool immediate);
+    void setBlend(float knob, bool immediate);
+    void setMidsSwitchState(int state, bool immediate);
+
+    void process(float* inL, float* inR, float* outL, float* outR);
+    // The same chain on one channel; out may be in.
+    void processMono(const float* in, float* out);
+
+    // The transfer curve, for its tests.
+    double curve(double x) { return transfer.calc(x); }
+
+private:
+    float sampleRate;
+    int blockSize;
+    int oversampledSize;
+    SmoothedValue outputLevel;
+    SmoothedValue gain;
+    SmoothedValue blend;
+    UpDownSampler sampler;
+    StandardTaper gainTaper;
+    OnePoleHpf highPass;
+    OnePoleLpfWithZero lowPassWithZero;
+    SVLpf preFilter;
+    SVLpf interStageFilter;
+    WideSpline<256> transfer;
+    BigFuzzToneStack toneStack;
+    std::vector<float> oversampled;
+    std::vector<float> work;
+    std::vector<float> dry;
+    std::vector<float> output;
+};

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <vector>
+
+#include "dist/common/CircuitSection.h"
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/PiecewiseCubic.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The op-amp gain stage of the blues breaker: a third-order section of the stage's feedback
+// network, the gain pot at position m (1 + Rp m (...) over the same), then the op-amp's rails as a
+// spline run at 4x. Two component sets: A (rev off) and B (rev on).
+class BluesBreakerGainStage {
+public:
+    struct Components {
+        double c1, c2, c3; // F
+        double r1, r2, rp; // ohm
+    };
+    static const Components kStageA;
+    static const Components kStageB;
+
+    BluesBreakerGainStage(int blockSize, float sampleRate, const Components& components);
+
+    // Position 0..1 (the owner clamps it); immediate also clears the section's history.
+    void setGain(float position, bool immediate);
+    // The network, in place, after one step of the gain smoother.
+    void process(float* block, int count);
+    // The rails, in place, at 4x.
+    void clip(float* block, int count);
+    void clearState() { section.clear(); }
+
+private:
+    Components parts;
+    CircuitSection<3> section;
+    SmoothedValue gain;
+    UpDownSampler sampler;
+    std::vector<float> oversampled;
+    CubicSpline<33, float> rails;
+};
+
+// The diode clipping stage: a DC blocker whose corner rises with the gain, then at 4x the input's
+// magnitude through eleven curves, curve k standing for gain position k/10, mixed between the two
+// neighbours of the smoothed position and given the input's sign.
+class BluesBreakerClipper {
+public:
+    BluesBreakerClipper(int blockSize, float sampleRate);
+
+    void setGain(float position, bool immediate);
+    void process(float* block, int count);
+
+private:
+    SmoothedValue gain;
+    OnePoleLag dcBlocker;
+    UpDownSampler sampler;
+    std::vector<float> oversampled;
+    std::vector<PiecewiseCubic> curves;
+};
+
+// The passive tone and volume network as one third-order section of the two pot positions. Its
+// numerator has no constant term, so it passes no DC, and it carries the volume, so volume 0 mutes.
+class BluesBreakerToneVolume {
+public:
+    BluesBreakerToneVolume(int blockSize, float sampleRate);
+
+    // Pot positions 0..1 (the owner clamps them); immediate also clears the history.
+    void setTone(float position, bool immediate);
+    void setVolume(float position, bool immediate);
+    void process(float* block, int count);
+
+private:
+    CircuitSection<3> section;
+    SmoothedValue tone;
+    SmoothedValue volume;
+};
+
+// Blues breaker overdrive: DC blocker, op-amp gain stage with its rails, diode clipper, tone and
+// volume network, output inverted as the pedal's is. The knobs pass through measured pot tapers.
+// Mono: the unit writes (left + right) / 2 into getInputBuffer() and copies the result right. All
+// buffers are sized at construction; process allocates nothing. One owner thread.
+class BluesBreaker {
+public:
+    BluesBreaker(int blockSize, float sampleRate);
+    BluesBreaker(const BluesBreaker&) = delete;
+    BluesBreaker& operator=(const BluesBreaker&) = delete;
+
+    // Knobs 0..1, clamped; a NaN is ignored.
+    void setGain(float knob, bool immediate);
+    void setTone(float knob, bool immediate);
+    void setVolume(float knob, bool immediate);
+    // Selects component set B; the newly selected stage starts from a clear history.
+    void setRev(bool on);
+
+    float* getInputBuffer() { return input.data(); }
+    // [first, last) into out, at most one block; out may be first.
+    void process(const float* first, const float* last, float* out);
+
+private:
+    int blockSize;
+    std::vector<float> input;
+    TaperPiecewiseLinear gainTaper;
+    TaperPiecewiseLinear toneTaper;
+    TaperPiecewiseLinear volumeTaper;
+    OnePoleLag dcBlocker;
+    BluesBreakerGainStage stageA;
+    BluesBreakerGainStage stageB;
+    BluesBreakerGainStage* active;
+    BluesBreakerClipper clipper;
+    BluesBreakerToneVolume toneVolume;
+};

@@ -1,0 +1,180 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "dist/common/CircuitSection.h"
+#include "dist/common/WideSpline.h"
+#include "dsp4-math/BqHighShelfDouble.h"
+#include "dsp4-math/BqLowShelfDouble.h"
+#include "dsp4-math/BqPeakDouble.h"
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/SVHpf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
+#include "tables/fitted/FittedCurve.h"
+
+// Gain, corner and Q of one filter, each a five-point taper of one control.
+struct BluesDriverFilterTapers {
+    TaperPiecewiseLinear gainDb;
+    TaperPiecewiseLinear frequencyHz;
+    TaperPiecewiseLinear q;
+
+    template <typename Filter> void tune(Filter& filter, float position) const {
+        filter.setGain(gainDb.calc(position));
+        filter.setFreq(frequencyHz.calc(position));
+        filter.setQ(q.calc(position));
+    }
+};
+
+// The input shelving stage: two high shelves whose gain, corner and Q follow the gain knob (smoothed,
+// one step per block), then a fixed trim.
+class BluesDriverPreEq {
+public:
+    BluesDriverPreEq(int blockSize, float sampleRate);
+    void setGain(float knob, bool immediate);
+    // One block in place.
+    void process(float* block);
+
+private:
+    int blockSize;
+    BqHighShelfDouble shelf1;
+    BqHighShelfDouble shelf2;
+    BluesDriverFilterTapers shelf1Tapers;
+    BluesDriverFilterTapers shelf2Tapers;
+    SmoothedValue gain;
+};
+
+// A saturator of N points over the oversampled block, continuing on its end lines beyond its range.
+template <int N> class BluesDriverSpline {
+public:
+    BluesDriverSpline(const tables::FittedSpline<N>& curve, int count);
+    // count samples; out may be in.
+    void process(const float* in, float* out);
+    double calc(double x) { return spline.calc(x); }
+
+private:
+    WideSpline<N> spline;
+    int count;
+};
+
+using BluesDriverSpline256 = BluesDriverSpline<256>;
+using BluesDriverSpline50 = BluesDriverSpline<50>;
+using BluesDriverSpline100 = BluesDriverSpline<100>;
+
+// The fixed third-order coupling network between the first two saturators.
+class BluesDriverCouplingFilter {
+public:
+    BluesDriverCouplingFilter(int count, float rate);
+    void process(float* block);
+
+private:
+    int count;
+    CircuitSection<3> section;
+};
+
+// The inter-stage equaliser: three filters following the gain knob, two the level knob (smoothed,
+// one step per block), then a fixed trim.
+class BluesDriverVoicingEq {
+public:
+    BluesDriverVoicingEq(int count, float rate);
+    void setGain(float knob, bool immediate);
+    void setLevel(float knob, bool immediate);
+    void process(float* block);
+
+private:
+    int count;
+    BqHighShelfDouble highShelf1;
+    BqPeakDouble peak1;
+    BqHighShelfDouble highShelf2;
+    BqPeakDouble peak2;
+    BqLowShelfDouble lowShelf;
+    SmoothedValue gain;
+    SmoothedValue level;
+    BluesDriverFilterTapers highShelf1Tapers;
+    BluesDriverFilterTapers peak1Tapers;
+    BluesDriverFilterTapers highShelf2Tapers;
+    BluesDriverFilterTapers peak2Tapers;
+    BluesDriverFilterTapers lowShelfTapers;
+};
+
+// The tone and level network's analog prototype at tone t and tapered level l (no constant numerator
+// term: no gain at DC).
+struct BluesDriverToneLevelPrototype {
+    CircuitSection<3>::Polynomial numerator;
+    CircuitSection<3>::Polynomial denominator;
+};
+BluesDriverToneLevelPrototype bluesDriverToneLevelPrototype(double t, double l);
+
+// The tone and level network: a third-order circuit section of the two smoothed positions.
+class BluesDriverToneLevel {
+public:
+    BluesDriverToneLevel(int blockSize, float sampleRate);
+    // Tone 0..1 as it comes; level already tapered. Immediate also clears the history.
+    void setTone(float tone, bool immediate);
+    void setLevel(float level, bool immediate);
+    void process(float* block);
+
+private:
+    int blockSize;
+    CircuitSection<3> section;
+    SmoothedValue tone;
+    SmoothedValue level;
+};
+
+// The fixed output voicing: two peaks and a low shelf.
+class BluesDriverPostEq {
+public:
+    BluesDriverPostEq(int blockSize, float sampleRate);
+    void process(float* block);
+
+private:
+    int blockSize;
+    BqPeakDouble peak1;
+    BqPeakDouble peak2;
+    BqLowShelfDouble lowShelf;
+};
+
+// Blues driver overdrive: a 3.8 Hz high-pass, the gain-tracking input shelves, at 8x three saturators
+// with the coupling network and the voicing equaliser between them, back down, the tone and level
+// network, the output voicing and an 8 Hz high-pass. The stereo input is summed to mono and the
+// result written to both outputs. All buffers are sized at construction; process allocates nothing.
+// One owner thread.
+class BluesDriver {
+public:
+    BluesDriver(int blockSize, float sampleRate);
+    BluesDriver(const BluesDriver&) = delete;
+    BluesDriver& operator=(const BluesDriver&) = delete;
+
+    // Knobs 0..1, clamped; a NaN is ignored.
+    void setGain(float knob, bool immediate);
+    void setTone(float knob, bool immediate);
+    void setLevel(float knob, bool immediate);
+
+    void process(float* inL, float* inR, float* outL, float* outR);
+    void mixInput(const float* left, const float* right);
+    // One mono block; out may be in.
+    void processBlock(const float* in, float* out);
+
+private:
+    float sampleRate;
+    int blockSize;
+    int oversampledSize;
+    UpDownSampler sampler;
+    std::vector<float> mono;
+    std::vector<float> work;
+    std::vector<float> oversampled;
+    std::vector<float> shaped;
+    SVHpf inputHighPass;
+    BluesDriverPreEq preEq;
+    BluesDriverSpline256 spline256;
+    BluesDriverCouplingFilter coupling;
+    BluesDriverSpline50 spline50;
+    BluesDriverVoicingEq voicing;
+    BluesDriverSpline100 spline100;
+    BluesDriverToneLevel toneLevel;
+    BluesDriverPostEq postEq;
+    SVHpf outputHighPass;
+    TaperPiecewiseLinear levelTaper;
+};

@@ -1,0 +1,193 @@
+#include "dist/DS1/DS1.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "dist/common/DriveControls.h"
+#include "tables/fitted/DS1Curves.h"
+
+using drive_controls::blockRate;
+using drive_controls::lengthOf;
+
+namespace {
+
+constexpr float kBoosterInputTrim = 1.16f;
+constexpr float kBoosterOutputTrim = 0.97f;
+constexpr float kRailOffset = 0.002135f;
+constexpr float kDiodeTrim = 1.029f;
+constexpr float kOutputTrim = 1.122f;
+
+PiecewiseCubic curveOf(const tables::FittedPiecewiseCubic<8>& c) {
+    return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
+}
+
+void railsPass(const PiecewiseCubic& rails, float* block, int count) {
+    for (int i = 0; i < count; ++i) {
+        block[i] = rails.calc(block[i]) + kRailOffset;
+    }
+}
+
+} // namespace
+
+DS1ToneLevelPrototype ds1ToneLevelPrototype(double t, double l) {
+    const double lift = 10.1 + l;
+    return {{2.68e7 * l - 2e7 * t * l, 5306.4 * l - 968.0 * t * l, 2.03456 * t * l},
+            {lift * (3.8212e6 + 3.56e5 * t - 4e5 * t * t) - 3.58e6 * l * l,
+             lift * (3163.334496 + 551.9024 * t - 458.56 * t * t) - 3115.912 * l * l,
+             0.47422496 * (lift - l * l + 2.02 * t + 0.2 * t * l) - 0.0844448 * t * t * lift}};
+}
+
+DS1ToneLevel::DS1ToneLevel(int blockSize, float sampleRate)
+    : blockSize(std::max(blockSize, 0)), section(sampleRate),
+      tone(0.5f, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
+      level(0.5f, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)) {}
+
+void DS1ToneLevel::apply(SmoothedValue& smoother, float position, bool clear, bool jump) {
+    if (clear || jump) {
+        smoother.setImmediate(position);
+    } else {
+        smoother.setTarget(position);
+    }
+    if (clear) {
+        section.clear();
+    }
+}
+
+void DS1ToneLevel::setTone(float position, bool clear, bool jump) {
+    apply(tone, position, clear, jump);
+}
+
+void DS1ToneLevel::setLevel(float position, bool clear, bool jump) {
+    apply(level, position, clear, jump);
+}
+
+void DS1ToneLevel::process(float* block) {
+    const double t = tone.process();
+    const double l = level.process();
+    const DS1ToneLevelPrototype h = ds1ToneLevelPrototype(t, l);
+    section.setAnalog(h.numerator, h.denominator);
+    section.process(block, blockSize);
+}
+
+DS1::DS1(int blockSize, float sampleRate, int oversamplingFactor, int filterOrder)
+    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), factor(std::max(oversamplingFactor, 1)),
+      oversampledSize(this->blockSize * factor), sampler(blockSize, factor, filterOrder),
+      oversampled(lengthOf(oversampledSize)), mono(lengthOf(blockSize)), inputBell(1.5f, 222.0f, 1.19f, sampleRate),
+      drive(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
+      highPassHz(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
+      lowPassHz(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
+      boosterHighPass(500.0f, sampleRate, this->blockSize),
+      boosterLowPass(40000.0f, sampleRate * static_cast<float>(factor), oversampledSize),
+      curveA(curveOf(tables::kDS1BoosterCurve)), curveB(curveOf(tables::kDS1RailsCurve)),
+      coreLowPass(60000.0f, sampleRate * static_cast<float>(factor), oversampledSize),
+      coreHighPass(23.0f, sampleRate * static_cast<float>(factor), oversampledSize),
+      trackingHighPass(72.0f, sampleRate * static_cast<float>(factor), oversampledSize),
+      coreHighShelf(0.5f, 1000.0f, 0.707f, sampleRate * static_cast<float>(factor)),
+      coreLowShelf(1.25f, 500.0f, 0.707f, sampleRate * static_cast<float>(factor)),
+      curveC(curveOf(tables::kDS1DiodeCurve)), toneLevel(blockSize, sampleRate),
+      outHighShelf600(3.0f, 600.0f, 0.707f, sampleRate), outLowShelf700(0.75f, 700.0f, 0.707f, sampleRate),
+      outLowPass16k(0.0f, 16000.0f, 0.707f, sampleRate), outBell190(0.5f, 190.0f, 1.58f, sampleRate),
+      outHighShelf1410(-0.6f, 1410.0f, 0.707f, sampleRate), outLowPass18k(0.0f, 18000.0f, 0.707f, sampleRate),
+      outBell60(2.0f, 60.0f, 2.11f, sampleRate), outLowShelf45(-2.0f, 45.0f, 0.707f, sampleRate) {
+    distortionTaper.init({0.0f, 0.01f, 0.015f, 0.15f, 1.0f});
+    toneTaper.init({0.0f, 0.15f, 0.5f, 0.82f, 1.0f});
+    levelTaper.init({0.0f, 0.422f, 1.0f});
+    setDistortion(0.0f, true);
+    setLevel(1.0f, true);
+    setTone(0.0f, true);
+}
+
+void DS1::setDistortion(float knob, bool immediate) {
+    if (std::isnan(knob)) {
+        return;
+    }
+    const float c = distortionTaper.calc(std::clamp(knob, 0.0f, 1.0f));
+    const float d = 22.1f * c + 1.0f;
+    if (immediate) {
+        drive.setImmediate(d);
+    } else {
+        drive.setTarget(d);
+    }
+    highPassHz.setTarget(87.0f * c + 3.0f);
+    lowPassHz.setTarget(60000.0f - 42600.0f * c);
+}
+
+void DS1::setTone(float knob, bool immediate) {
+    if (!std::isnan(knob)) {
+        toneLevel.setTone(std::clamp(toneTaper.calc(std::clamp(knob, 0.0f, 1.0f)), 0.01f, 0.99f), false, immediate);
+    }
+}
+
+void DS1::setLevel(float knob, bool immediate) {
+    if (std::isnan(knob)) {
+        return;
+    }
+    float l = levelTaper.calc(std::clamp(knob, 0.0f, 1.0f));
+    if (l < 0.01f) {
+        l = 0.01f;
+    } else if (l >= 0.99f) {
+        l = 0.9999f;
+    }
+    toneLevel.setLevel(l, false, immediate);
+}
+
+void DS1::process(float* inL, float* inR, float* outL, float* outR) {
+    for (int i = 0; i < blockSize; ++i) {
+        mono[static_cast<std::size_t>(i)] = 0.5f * inL[i] + 0.5f * inR[i];
+    }
+    processBlock(mono.data(), outL);
+    std::copy(outL, outL + blockSize, outR);
+}
+
+void DS1::processBlock(const float* in, float* out) {
+    const int n = blockSize;
+    inputBell.process(in, in + n, out);
+    processCore(out);
+    toneLevel.process(out);
+    outHighShelf600.processInPlace(out, n);
+    outLowShelf700.processInPlace(out, n);
+    outLowPass16k.processInPlace(out, n);
+    outLowShelf45.processInPlace(out, n);
+    outBell60.processInPlace(out, n);
+    outLowPass18k.processInPlace(out, n);
+    outHighShelf1410.processInPlace(out, n);
+    outBell190.processInPlace(out, n);
+    for (int i = 0; i < n; ++i) {
+        out[i] *= kOutputTrim;
+    }
+}
+
+void DS1::processCore(float* block) {
+    const int n = blockSize;
+    const int size = oversampledSize;
+    const float a = drive.process();
+    trackingHighPass.setFreq(highPassHz.process());
+    coreLowPass.setFreq(lowPassHz.process());
+    for (int i = 0; i < n; ++i) {
+        block[i] *= kBoosterInputTrim;
+    }
+    boosterHighPass.processBlock(block, block);
+    float* os = oversampled.data();
+    sampler.getUpsampler().upsample(block, os, n, factor);
+    sampler.getUpFilter()->process(os, os + size, os);
+    boosterLowPass.processBlock(os, os);
+    for (int i = 0; i < size; ++i) {
+        os[i] = curveA.calc(os[i]) * kBoosterOutputTrim;
+    }
+    railsPass(curveB, os, size);
+    for (int i = 0; i < size; ++i) {
+        os[i] *= a;
+    }
+    coreHighPass.processBlock(os, os);
+    trackingHighPass.processBlock(os, os);
+    coreLowPass.processBlock(os, os);
+    coreHighShelf.processInPlace(os, size);
+    railsPass(curveB, os, size);
+    coreLowShelf.processInPlace(os, size);
+    for (int i = 0; i < size; ++i) {
+        os[i] = curveC.calc(os[i]) * kDiodeTrim;
+    }
+    sampler.getDownFilter()->process(os, os + size, os);
+    sampler.getDownsampler().downsample(os, block, n, factor);
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <vector>
+
+#include "dist/common/CircuitSection.h"
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
+#include "dsp4-math/PiecewiseCubic.h"
+#include "dsp4-math/SVBell.h"
+#include "dsp4-math/SVHighShelf.h"
+#include "dsp4-math/SVLowShelf.h"
+#include "dsp4-math/SVLpf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The tone and level network's analog prototype at tone t and level l (second order; the level
+// scales the numerator, so level 0 mutes).
+struct DS1ToneLevelPrototype {
+    CircuitSection<2>::Polynomial numerator;
+    CircuitSection<2>::Polynomial denominator;
+};
+DS1ToneLevelPrototype ds1ToneLevelPrototype(double t, double l);
+
+// The tone and level network: a second-order circuit section of the smoothed tone and level.
+class DS1ToneLevel {
+public:
+    DS1ToneLevel(int blockSize, float sampleRate);
+    // clear: the smoother jumps and the history is cleared; jump: the smoother jumps alone.
+    void setTone(float position, bool clear, bool jump);
+    void setLevel(float position, bool clear, bool jump);
+    // One block in place.
+    void process(float* block);
+
+private:
+    void apply(SmoothedValue& smoother, float position, bool clear, bool jump);
+
+    int blockSize;
+    CircuitSection<2> section;
+    SmoothedValue tone;
+    SmoothedValue level;
+};
+
+// DS1 distortion: an input bell, a transistor booster and an op-amp clipping core at the oversampled
+// rate (three piecewise-cubic curves with distortion-tracking one-pole filters), the tone and level
+// network, then a fixed chain of eight state-variable filters. The stereo input is summed to mono and
+// the result written to both outputs. All buffers are sized at construction; process allocates
+// nothing. One owner thread.
+class DS1 {
+public:
+    DS1(int blockSize, float sampleRate, int oversamplingFactor, int filterOrder);
+    DS1(const DS1&) = delete;
+    DS1& operator=(const DS1&) = delete;
+
+    // Knobs 0..1, clamped; a NaN is ignored.
+    void setDistortion(float knob, bool immediate);
+    void setTone(float knob, bool immediate);
+    void setLevel(float knob, bool immediate);
+
+    void process(float* inL, float* inR, float* outL, float* outR);
+    // One mono block; out may be in.
+    void processBlock(const float* in, float* out);
+    // The booster and op-amp core over one block, in place.
+    void processCore(float* block);
+
+    // The three curves, for their tests.
+    const PiecewiseCubic& boosterCurve() const { return curveA; }
+    const PiecewiseCubic& railsCurve() const { return curveB; }
+    const PiecewiseCubic& diodeCurve() const { return curveC; }
+
+private:
+    float sampleRate;
+    int blockSize;
+    int factor;
+    int oversampledSize;
+    UpDownSampler sampler;
+    std::vector<float> oversampled;
+    std::vector<float> mono;
+    SVBell inputBell;
+    SmoothedValue drive;
+    SmoothedValue highPassHz;
+    SmoothedValue lowPassHz;
+    TaperPiecewiseLinear distortionTaper;
+    TaperPiecewiseLinear toneTaper;
+    TaperPiecewiseLinear levelTaper;
+    OnePoleHpf boosterHighPass;
+    OnePoleLpfWithZero boosterLowPass;
+    PiecewiseCubic curveA;
+    PiecewiseCubic curveB;
+    OnePoleLpfWithZero coreLowPass;
+    OnePoleHpf coreHighPass;
+    OnePoleHpf trackingHighPass;
+    SVHighShelf coreHighShelf;
+    SVLowShelf coreLowShelf;
+    PiecewiseCubic curveC;
+    DS1ToneLevel toneLevel;
+    SVHighShelf outHighShelf600;
+    SVLowShelf outLowShelf700;
+    SVLpf outLowPass16k;
+    SVBell outBell190;
+    SVHighShelf outHighShelf1410;
+    SVLpf outLowPass18k;
+    SVBell outBell60;
+    SVLowShelf outLowShelf45;
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/PiecewiseCubic.h"
+#include "dsp4-math/SlewLimiter.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The diode pair to ground of the hard-clip distortion: one curve over the whole oversampled block,
+// continuing on straight lines beyond its range (the input is not clamped).
+class DiodeClipCurve {
+public:
+    explicit DiodeClipCurve(int count);
+    void process(float* buffer) const;
+
+private:
+    int count;
+    PiecewiseCubic curve;
+};
+
+// Single op-amp distortion with a diode pair to ground: a gain stage whose gain (3.6 to 350) and band
+// (20 Hz..Nyquist at 0 to 853 Hz..2.5 kHz at 1) follow the smoothed Distortion position, then
+// oversampled the op-amp's output swing, its slew rate (0.5 V/us), a 5 Hz DC blocker and the diode
+// curve, then the tapered output level and a last 5 Hz DC blocker. Mono: the unit writes its mono mix
+// into getInputBuffer() and copies the result right. All buffers are sized at construction; process
+// allocates nothing. One owner thread.
+class DistortionPlus {
+public:
+    DistortionPlus(int blockSize, float sampleRate, float inputScale, int factor, int filterOrder);
+    DistortionPlus(const DistortionPlus&) = delete;
+    DistortionPlus& operator=(const DistortionPlus&) = delete;
+
+    // Knobs stored as given (the tapers act on 0..1); a value that is not finite is ignored.
+    void setDistortion(float knob, bool immediate);
+    void setOutputLevel(float knob, bool immediate);
+
+    float* getInputBuffer() { return input.data(); }
+    // [first, last) into out, at most one block; out may be first.
+    void process(const float* first, const float* last, float* out);
+
+private:
+    float sampleRate;
+    int blockSize;
+    float inputScale;
+    int factor;
+    UpDownSampler sampler;
+    std::vector<float> oversampled;
+    std::vector<float> input;
+    SmoothedValue distortion;
+    SmoothedValue output;
+    TaperPiecewiseLinear highPassTaper;
+    OnePoleLag highPass;
+    TaperPiecewiseLinear lowPassTaper;
+    OnePoleLpf lowPass;
+    TaperPiecewiseLinear gainTaper;
+    PiecewiseCubic opAmp;
+    SlewLimiter slew;
+    OnePoleLag dcBlocker;
+    DiodeClipCurve diode;
+    TaperPiecewiseLinear outputTaper;
+    OnePoleLag outputDcBlocker;
+};

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <vector>
+
+#include "dist/common/WideSpline.h"
+#include "dsp4-math/BqHighShelfDouble.h"
+#include "dsp4-math/BqLowShelfDouble.h"
+#include "dsp4-math/BqPeakDouble.h"
+#include "dsp4-math/SVBell.h"
+#include "dsp4-math/SVHighShelf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The gain-following input equaliser: a boost shelf, a fixed shelf and a bell, then +2.85 dB.
+class EPBoosterPreEq {
+public:
+    EPBoosterPreEq(int blockSize, float sampleRate);
+    void setGain(float knob, bool immediate);
+    void process(float* block);
+
+private:
+    int blockSize;
+    TaperPiecewiseLinear shelfGainDb;
+    TaperPiecewiseLinear shelfFreq;
+    TaperPiecewiseLinear bellQ;
+    SmoothedValue gain;
+    SVHighShelf shelfA;
+    SVHighShelf shelfB;
+    SVBell bell;
+};
+
+// The switchable treble shelf between the two shapers, at the oversampled rate.
+class EPBoosterBrightStage {
+public:
+    EPBoosterBrightStage(int count, float rate);
+    void setBright(int on, bool immediate);
+    void process(float* block);
+
+private:
+    int count;
+    SmoothedValue outputGain;
+    SmoothedValue shelfGainDb;
+    SVHighShelf fixedShelf;
+    BqHighShelfDouble brightShelf;
+};
+
+// The switchable boost stage at the end: a high shelf and an output gain.
+class EPBoosterBoostStage {
+public:
+    EPBoosterBoostStage(int blockSize, float sampleRate);
+    void setBoost(int on, bool immediate);
+    // One block from in into out.
+    void process(const float* in, float* out);
+
+private:
+    int blockSize;
+    SmoothedValue outputGain;
+    SmoothedValue shelfGainDb;
+    SVHighShelf shelf;
+};
+
+// The gain-following output equaliser: a low shelf, two high shelves and two peaks, and a gain.
+class EPBoosterOutputEq {
+public:
+    EPBoosterOutputEq(int blockSize, float sampleRate);
+    void setGain(float knob, bool immediate);
+    void process(float* block);
+
+private:
+    int blockSize;
+    TaperPiecewiseLinear lowShelfGainDb;
+    TaperPiecewiseLinear lowShelfFreq;
+    TaperPiecewiseLinear outputGainDb;
+    SmoothedValue gain;
+    BqLowShelfDouble lowShelf;
+    BqHighShelfDouble highShelf1;
+    BqHighShelfDouble highShelf2;
+    BqPeakDouble peak1;
+    BqPeakDouble peak2;
+};
+
+// Single-transistor clean boost: the input equaliser, at 8x two waveshapers around the bright stage,
+// the output equaliser and the boost stage; the stereo input summed to mono, one result on both
+// outputs. All buffers are sized at construction; process allocates nothing. One owner thread.
+class EPBooster {
+public:
+    EPBooster(int blockSize, float sampleRate);
+    EPBooster(const EPBooster&) = delete;
+    EPBooster& operator=(const EPBooster&) = delete;
+
+    // Knob 0..1, clamped; a NaN is ignored.
+    void setGain(float knob, bool immediate);
+    // 0 is off, any other value on.
+    void setBoost(int on, bool immediate);
+    void setBright(int on, bool immediate);
+
+    void process(float* inL, float* inR, float* outL, float* outR);
+    // The same chain on one channel, in place on in; out receives the result.
+    void processMono(float* in, float* out);
+
+    double shaperA(double x) { return splineA.calc(x); }
+    double shaperB(double x) { return splineB.calc(x); }
+
+private:
+    float sampleRate;
+    int blockSize;
+    int oversampledSize;
+    UpDownSampler sampler;
+    std::vector<float> input;
+    std::vector<float> oversampled;
+    std::vector<float> output;
+    EPBoosterPreEq preEq;
+    WideSpline<250> splineA;
+    EPBoosterBrightStage bright;
+    WideSpline<250> splineB;
+    EPBoosterBoostStage boost;
+    EPBoosterOutputEq outputEq;
+};

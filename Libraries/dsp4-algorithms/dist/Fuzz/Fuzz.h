@@ -1,0 +1,58 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TwoBandTone.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// Transistor fuzz with a blendable upper octave: at 3x, a 20 Hz follower of the rectified signal
+// leaves |v| - envelope, which carries the doubled frequency, and the octave knob adds 16 o times
+// it before the drive (45 x gain), a clip to [-1, 1] and a fixed, strongly asymmetric 19-segment
+// transistor curve. Back at the base rate a 200 Hz high-pass, a two-band tone (1 kHz crossover,
+// each band from -12 dB to 0 dB) and the level follow; one result goes to both outputs. The
+// smoothers step once per block. All buffers are sized at construction; process allocates nothing.
+// One owner thread.
+class Fuzz {
+public:
+    Fuzz(int blockSize, float sampleRate);
+    Fuzz(int blockSize, float sampleRate, float inputScale);
+    Fuzz(const Fuzz&) = delete;
+    Fuzz& operator=(const Fuzz&) = delete;
+
+    // 0.001..1, clamped with an error record; a NaN is ignored.
+    void setGain(float knob, bool immediate);
+    // -60..0 dB, clamped with an error record; a NaN is ignored.
+    void setLevel(float db, bool immediate);
+    // 0..1, clamped with an error record; the octave weight is half the knob.
+    void setOctaveLevel(float knob, bool immediate);
+    // 0..1: the band's gain runs from 0.25119 (-12 dB) to 1; always glides (20 ms).
+    void setLowTone(float knob);
+    void setHighTone(float knob);
+
+    void process(float* inL, float* inR, float* outL, float* outR);
+    // The tone alone over [first, last) into out.
+    void applyTone(const float* first, const float* last, float* out);
+    // Filters cleared, smoothers at their targets.
+    void reset();
+
+    // The transistor curve, for the tests of its segments.
+    static float applyShaper(float y);
+
+private:
+    int blockSize;
+    float inputGain;
+    UpDownSampler::UpSampleFilter36 antiImaging;
+    UpDownSampler::UpSampleFilter36 antiAliasing;
+    SmoothedValue gain;
+    SmoothedValue octave;
+    SmoothedValue level;
+    OnePoleLag highPass;
+    TwoBandTone tone;
+    float envelopeCoefficient;
+    float envelope = 0.0f;
+    std::vector<float> work;
+    std::vector<float> oversampled;
+    std::vector<float> mono;
+};

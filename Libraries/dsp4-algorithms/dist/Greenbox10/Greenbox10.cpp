@@ -1,0 +1,95 @@
+#include "dist/Greenbox10/Greenbox10.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dist/common/DriveControls.h"
+#include "tables/EndpointList.h"
+#include "tables/GreenboxTables.h"
+
+using drive_controls::blockRate;
+using drive_controls::lengthOf;
+using drive_controls::unitKnob;
+
+Greenbox10::Greenbox10(int blockSize, float sampleRate)
+    : blockSize(std::max(blockSize, 0)), input(lengthOf(blockSize)), inputHpf(18.0f, sampleRate, blockSize),
+      clipStage(blockSize, sampleRate), toneStage(blockSize, sampleRate), outputHpf(4.0f, sampleRate, blockSize),
+      blend(blockRate(blockSize, sampleRate)), level(blockRate(blockSize, sampleRate)), dry(lengthOf(blockSize)),
+      outputShelf(1.2f, 250.0f, 0.5f, sampleRate), toneSmoothed(blockRate(blockSize, sampleRate)) {
+    driveTaper.init(tables::endpoints(tables::kGreenbox10DriveTaper));
+    toneTaper.init(tables::endpoints(tables::kGreenbox10ToneTaper));
+    levelTaper.init(tables::endpoints(tables::kGreenbox10LevelTaper));
+    shelfGain.init(tables::endpoints(tables::kGreenbox10OutputShelfGain));
+    shelfFrequency.init(tables::endpoints(tables::kGreenbox10OutputShelfFrequency));
+    shelfQ.init(tables::endpoints(tables::kGreenbox10OutputShelfQ));
+}
+
+void Greenbox10::setDrive(float knob, bool immediate) {
+    if (std::isnan(knob)) {
+        return;
+    }
+    drive = unitKnob(knob);
+    clipStage.setDrive(driveTaper.calc(drive), drive, immediate);
+}
+
+void Greenbox10::setTone(float knob, bool immediate) {
+    if (std::isnan(knob)) {
+        return;
+    }
+    tone = unitKnob(knob);
+    toneStage.setTone(toneTaper.calc(tone), immediate);
+    drive_controls::apply(toneSmoothed, tone, immediate);
+}
+
+void Greenbox10::setLevel(float knob, bool immediate) {
+    if (std::isnan(knob)) {
+        return;
+    }
+    const float l = levelTaper.calc(unitKnob(knob));
+    toneStage.setLevel(l, immediate);
+    drive_controls::apply(level, l, immediate);
+}
+
+void Greenbox10::setBlend(float value, bool immediate) {
+    if (!std::isfinite(value)) {
+        return;
+    }
+    drive_controls::apply(blend, value, immediate);
+}
+
+void Greenbox10::setBassMode(int mode) {
+    clipStage.setBassMode(mode);
+}
+
+void Greenbox10::process(float* in1, float* in2, float* out1, float* out2) {
+    for (int i = 0; i < blockSize; ++i) {
+        input[static_cast<std::size_t>(i)] = (in1[i] + in2[i]) * 0.5f;
+    }
+    std::copy(input.begin(), input.begin() + blockSize, out1);
+    run(out1);
+    std::copy(out1, out1 + blockSize, out2);
+}
+
+void Greenbox10::processMono(const float* in, float* out) {
+    std::copy(in, in + blockSize, out);
+    run(out);
+}
+
+void Greenbox10::run(float* buffer) {
+    const float lv = level.process();
+    for (int i = 0; i < blockSize; ++i) {
+        const float y = inputHpf.process(buffer[i]);
+        buffer[i] = y;
+        dry[static_cast<std::size_t>(i)] = y * lv;
+    }
+    clipStage.process(buffer, blockSize);
+    toneStage.process(buffer, blockSize);
+    const float b = blend.process();
+    for (int i = 0; i < blockSize; ++i) {
+        buffer[i] = (1.0f - b) * dry[static_cast<std::size_t>(i)] + b * buffer[i];
+    }
+    outputHpf.processBlock(buffer, buffer);
+    const float t = toneSmoothed.process();
+    outputShelf.setAllParameters(shelfGain.calc(t), shelfFrequency.calc(t), shelfQ.calc(t));
+    outputShelf.processInPlace(buffer, blockSize);
+}

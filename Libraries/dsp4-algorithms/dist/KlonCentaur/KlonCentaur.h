@@ -1,0 +1,134 @@
+#pragma once
+
+#include <vector>
+
+#include "dist/common/CircuitSection.h"
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/DiodeClipper.h"
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The analog prototype of one drive path as polynomials in its smoothed pot position p.
+template <int Order> struct KlonCentaurPrototype {
+    typename CircuitSection<Order>::Polynomial numerator;
+    typename CircuitSection<Order>::Polynomial denominator;
+};
+
+// One of the five drive-path filters: a circuit section of its pot (smoothed over 10 ms, one step per
+// call) retuned once per call. Filter B runs in transposed direct form II, the others in direct form I.
+template <int Order, KlonCentaurPrototype<Order> (*Prototype)(double), bool Transposed = false>
+class KlonCentaurPathFilter {
+public:
+    KlonCentaurPathFilter(int count, float rate)
+        : count(count), section(rate),
+          pot(0.5f, TimeConstantSec{0.01f}, rate / static_cast<float>(count > 0 ? count : 1)) {}
+
+    void setPot(float p, bool immediate) {
+        if (immediate) {
+            pot.setImmediate(p);
+        } else {
+            pot.setTarget(p);
+        }
+    }
+
+    // count samples; output may be input.
+    void process(const float* input, float* output) {
+        const KlonCentaurPrototype<Order> h = Prototype(pot.process());
+        section.setAnalog(h.numerator, h.denominator);
+        if (output != input) {
+            for (int i = 0; i < count; ++i) {
+                output[i] = input[i];
+            }
+        }
+        if constexpr (Transposed) {
+            section.processTransposed(output, count);
+        } else {
+            section.process(output, count);
+        }
+    }
+
+private:
+    int count;
+    CircuitSection<Order> section;
+    SmoothedValue pot;
+};
+
+KlonCentaurPrototype<4> klonCentaurPrototypeA(double p);
+KlonCentaurPrototype<6> klonCentaurPrototypeB(double p);
+KlonCentaurPrototype<3> klonCentaurPrototypeC1(double p);
+KlonCentaurPrototype<2> klonCentaurPrototypeC2(double p);
+KlonCentaurPrototype<4> klonCentaurPrototypeC3(double p);
+
+using KlonCentaurFilterA = KlonCentaurPathFilter<4, klonCentaurPrototypeA>;
+using KlonCentaurFilterB = KlonCentaurPathFilter<6, klonCentaurPrototypeB, true>;
+using KlonCentaurFilterC1 = KlonCentaurPathFilter<3, klonCentaurPrototypeC1>;
+using KlonCentaurFilterC2 = KlonCentaurPathFilter<2, klonCentaurPrototypeC2>;
+using KlonCentaurFilterC3 = KlonCentaurPathFilter<4, klonCentaurPrototypeC3>;
+
+// The tone and output stage: one second-order section of the treble and output pots (smoothed, one
+// step per block) that passes no DC and inverts; the output pot scales the whole numerator.
+class KlonCentaurToneOutput {
+public:
+    KlonCentaurToneOutput(int blockSize, float sampleRate);
+
+    // Knobs 0..1, clamped before the tapers; a NaN is ignored.
+    void setTreble(float knob, bool immediate);
+    void setOutput(float knob, bool immediate);
+    // One block; output may be input.
+    void process(const float* input, float* output);
+
+private:
+    int blockSize;
+    CircuitSection<2> section;
+    TaperPiecewiseLinear trebleTaper;
+    TaperPiecewiseLinear outputTaper;
+    SmoothedValue treble;
+    SmoothedValue output;
+};
+
+// Drive pedal as three parallel circuit paths following one gain pot, all at 4x: two filter paths and
+// one with a diode clipper between its filters, summed into a saturating curve, then the tone and
+// output stage at the base rate. Mono, in place: the unit writes its mono mix into getMonoBuffer()
+// (the first block of the sum buffer). All buffers are sized at construction; process allocates
+// nothing. One owner thread.
+class KlonCentaur {
+public:
+    KlonCentaur(int blockSize, float sampleRate);
+    KlonCentaur(const KlonCentaur&) = delete;
+    KlonCentaur& operator=(const KlonCentaur&) = delete;
+
+    // Knob 3.3145e-6..1, clamped; a NaN is ignored.
+    void setGain(float knob, bool immediate);
+    void setTreble(float knob, bool immediate) { toneOutput.setTreble(knob, immediate); }
+    void setOutput(float knob, bool immediate) { toneOutput.setOutput(knob, immediate); }
+
+    float* getMonoBuffer() { return sum.data(); }
+    // One block in place.
+    void process(float* block);
+
+    // The transfer curve, for its tests.
+    float curve(float x) { return transferCurve.calc(x); }
+
+private:
+    float sampleRate;
+    int blockSize;
+    int oversampledSize;
+    UpDownSampler sampler;
+    std::vector<float> upsampled;
+    std::vector<float> sum;
+    std::vector<float> pathA;
+    std::vector<float> pathB;
+    std::vector<float> pathC;
+    CubicSpline<128, float> transferCurve;
+    TaperPiecewiseLinear gainTaper;
+    OnePoleHpf inputHighPass;
+    KlonCentaurFilterA filterA;
+    KlonCentaurFilterB filterB;
+    KlonCentaurFilterC1 filterC1;
+    KlonCentaurFilterC2 filterC2;
+    KlonCentaurFilterC3 filterC3;
+    KlonCentaurToneOutput toneOutput;
+    DiodeClipper diode;
+};

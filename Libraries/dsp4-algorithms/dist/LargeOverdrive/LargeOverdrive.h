@@ -1,0 +1,102 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/ToneStackTable.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// A constant second-order section in direct form II, coefficients stored a1, a2, b2, b1, b0.
+class FixedBiquad {
+public:
+    FixedBiquad(float a1, float a2, float b2, float b1, float b0) : a1(a1), a2(a2), b2(b2), b1(b1), b0(b0) {}
+
+    void process(float* block, int count) {
+        for (int i = 0; i < count; ++i) {
+            const float w = block[i] - a1 * w1 - a2 * w2;
+            block[i] = b0 * w + b1 * w1 + b2 * w2;
+            w2 = w1;
+            w1 = w;
+        }
+    }
+    void reset() {
+        w1 = 0.0f;
+        w2 = 0.0f;
+    }
+
+private:
+    float a1;
+    float a2;
+    float b2;
+    float b1;
+    float b0;
+    float w1 = 0.0f;
+    float w2 = 0.0f;
+};
+
+// Odd second-order rational curve y = sign(x) (p0 b^2 + p1 b + p2) / (q0 b^2 + q1 b + q2), b = |x|,
+// whose denominator coefficients can be moved between a low and a high multiple of their base values.
+// With the large overdrive's table the denominator has a zero near b = 16 (15.92 at the top of the gain
+// range): the input magnitude is held at kLargestInput, well below it, where the curve is about 1.8.
+class RationalExtended {
+public:
+    static constexpr float kLargestInput = 8.0f;
+
+    RationalExtended();
+
+    // Coefficient 0..2 from a control 0..1 (clamped); a higher index is logged and ignored.
+    void setDenominatorCoefficient(int index, float control);
+    float process(float x) const;
+    void processBlock(float* block, int count) const;
+
+private:
+    std::array<float, 3> numerator;
+    std::array<float, 3> denominator;
+};
+
+// Overdrive with a three-band tone: the input scaled and high-passed (200 Hz), a symmetric rational
+// soft clipper at 3x whose knee follows the smoothed gain (set once per block), a 1 kHz low-pass,
+// a three-band splitter (300 Hz and 1080 Hz) with -30..0 dB band gains and the smoothed level. Mono:
+// the unit writes its mono mix into getInputBuffer() and copies the result right. All buffers are
+// sized at construction; process allocates nothing. One owner thread.
+class LargeOverdrive {
+public:
+    LargeOverdrive(int blockSize, float sampleRate);
+    LargeOverdrive(int blockSize, float sampleRate, float inputLevel);
+    LargeOverdrive(const LargeOverdrive&) = delete;
+    LargeOverdrive& operator=(const LargeOverdrive&) = delete;
+
+    // Knobs 0..1, clamped; a NaN knob is taken as 1.
+    void setGain(float knob, bool immediate);
+    void setLevel(float knob, bool immediate);
+    void setLowTone(float knob, bool immediate);
+    void setMidTone(float knob, bool immediate);
+    void setHighTone(float knob, bool immediate);
+
+    float* getInputBuffer() { return input.data(); }
+    // [first, last) into out, at most one block; out may be first.
+    void process(const float* first, const float* last, float* out);
+    // Filters cleared, smoothers at their targets.
+    void reset();
+
+private:
+    void setTone(int band, float knob, bool immediate);
+
+    float inputScale;
+    int blockSize;
+    SmoothedValue gain;
+    SmoothedValue level;
+    FixedBiquad inputHighPass;
+    FixedBiquad outputLowPass;
+    UpDownSampler::UpSampleFilter36 upFilter;
+    UpDownSampler::UpSampleFilter36 downFilter;
+    RationalExtended shaper;
+    ThreeBandSplitter toneSplitter;
+    std::array<float, 3> toneGains{};   // low, mid, high as applied
+    std::array<float, 3> toneTargets{}; // where the block steps move them
+    float toneStep;
+    std::vector<float> block;
+    std::vector<float> oversampled;
+    std::vector<float> input;
+};

@@ -1,0 +1,52 @@
+#include "dist/common/FeedbackClipCore.h"
+
+#include <algorithm>
+
+#include "dist/common/DriveControls.h"
+
+namespace {
+
+constexpr int kOversampling = 5;
+constexpr int kFilterOrder = 10;
+constexpr float kEnvelopeShift = 0.4f;
+
+} // namespace
+
+template <int MiddleSize>
+FeedbackClipCore<MiddleSize>::FeedbackClipCore(int blockSize, float sampleRate, const Pieces& pieces)
+    : dryOversampler(blockSize, kOversampling, kFilterOrder),
+      filteredOversampler(blockSize, kOversampling, kFilterOrder),
+      oversampledDry(drive_controls::lengthOf(std::max(blockSize, 0) * kOversampling)),
+      oversampledFiltered(drive_controls::lengthOf(std::max(blockSize, 0) * kOversampling)), lowerPiece(pieces.lower),
+      middlePiece(pieces.middle), upperPiece(pieces.upper), lowerThreshold(pieces.lowerThreshold),
+      upperThreshold(pieces.upperThreshold), envelope(0.05f, 0.22f, kOversampling * sampleRate),
+      outputCurve(pieces.output) {}
+
+template <int MiddleSize> void FeedbackClipCore<MiddleSize>::process(const float* dry, float* filtered, int count) {
+    const int size = count * kOversampling;
+    float* d = oversampledDry.data();
+    float* v = oversampledFiltered.data();
+    dryOversampler.getUpsampler().upsample(dry, d, count, kOversampling);
+    dryOversampler.getUpFilter()->process(d, d + size, d);
+    filteredOversampler.getUpsampler().upsample(filtered, v, count, kOversampling);
+    filteredOversampler.getUpFilter()->process(v, v + size, v);
+    dryExtra.process(d, d + size, d);
+    filteredExtra.process(v, v + size, v);
+    for (int i = 0; i < size; ++i) {
+        const float u = v[i];
+        const double feedback = u <= lowerThreshold   ? lowerPiece.calc(u)
+                                : u >= upperThreshold ? upperPiece.calc(u)
+                                                      : middlePiece.calc(u);
+        v[i] = static_cast<float>(static_cast<double>(d[i]) - feedback);
+    }
+    for (int i = 0; i < size; ++i) {
+        const float e = envelope.process(v[i]);
+        v[i] = static_cast<float>(outputCurve.calc(v[i] - kEnvelopeShift * e));
+    }
+    outputExtra.process(v, v + size, v);
+    filteredOversampler.getDownFilter()->process(v, v + size, v);
+    filteredOversampler.getDownsampler().downsample(v, filtered, count, kOversampling);
+}
+
+template class FeedbackClipCore<256>;
+template class FeedbackClipCore<512>;

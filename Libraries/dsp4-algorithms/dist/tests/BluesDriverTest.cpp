@@ -1,0 +1,129 @@
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DriveTestKit.h"
+
+#include "dist/BluesDriver/BluesDriver.h"
+#include "dsp4-math/BqHighShelfDouble.h"
+#include "tables/fitted/BluesDriverCurves.h"
+
+namespace {
+
+using namespace drive_test;
+
+constexpr int kBlock = 64;
+
+struct Knobs {
+    float gain;
+    float tone;
+    float level;
+};
+
+void apply(BluesDriver& drive, const Knobs& k, bool immediate) {
+    drive.setGain(k.gain, immediate);
+    drive.setTone(k.tone, immediate);
+    drive.setLevel(k.level, immediate);
+}
+
+BlockRun runOf(std::shared_ptr<BluesDriver> drive, int blockSize) {
+    return stereoRun(drive, blockSize);
+}
+
+Factory factoryOf(const Knobs& k) {
+    return [k](int blockSize) {
+        auto drive = std::make_shared<BluesDriver>(blockSize, kRate);
+        apply(*drive, k, true);
+        return runOf(drive, blockSize);
+    };
+}
+
+// Gain 0.5 picks the third endpoint of every gain taper: the input stage is then exactly the shelves
+// 33.49 dB at 104.6 Hz (Q 2) and -1.3 dB at 13 kHz (Q 2) and the trim.
+TEST(BluesDriver, GainHalfSelectsTheThirdEndpointOfTheInputShelves) {
+    BluesDriverPreEq preEq(kBlock, kRate);
+    preEq.setGain(0.5f, true);
+    BqHighShelfDouble shelf1(33.49f, 104.6f, 2.0f, kRate);
+    BqHighShelfDouble shelf2(-1.3f, 13000.0f, 2.0f, kRate);
+    const std::vector<float> in = noise(kBlock * 8, 4, 0.2f);
+    std::vector<float> stage(in);
+    std::vector<float> expected(in);
+    for (std::size_t start = 0; start < in.size(); start += kBlock) {
+        preEq.process(stage.data() + start);
+    }
+    shelf1.process(expected.data(), expected.data() + expected.size(), expected.data());
+    shelf2.process(expected.data(), expected.data() + expected.size(), expected.data());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_NEAR(stage[i], expected[i] * 0.0640351f, 1e-5f) << i;
+    }
+}
+
+// Tone 0 and tone 1 both remove the t - t^2 term of the network's cubic denominator; level 0's
+// tapered 0.00006 keeps d0 at 100006.
+TEST(BluesDriver, ToneEndsDropTheCubicToneTermAndLevelZeroKeepsTheNetworkStable) {
+    for (double l : {0.00006, 0.175, 0.988}) {
+        for (double t : {0.0, 1.0}) {
+            const BluesDriverToneLevelPrototype h = bluesDriverToneLevelPrototype(t, l);
+            EXPECT_DOUBLE_EQ(h.denominator[3], 2.249856e-6 * (1.0 + l - l * l)) << t << " " << l;
+            EXPECT_EQ(h.numerator[0], 0.0);
+        }
+        const BluesDriverToneLevelPrototype mid = bluesDriverToneLevelPrototype(0.5, l);
+        EXPECT_GT(mid.denominator[3], 2.249856e-6 * (1.0 + l - l * l));
+    }
+    EXPECT_NEAR(bluesDriverToneLevelPrototype(0.3, 0.00006).denominator[0], 100006.0, 1e-6);
+}
+
+// The saturators keep their stated values inside and their straight lines outside (no hard limit).
+TEST(BluesDriver, SaturatorsMeetTheirValuesAndContinueOnTheirLines) {
+    BluesDriverSpline256 s256(tables::kBluesDriverSpline256, 1);
+    BluesDriverSpline50 s50(tables::kBluesDriverSpline50, 1);
+    BluesDriverSpline100 s100(tables::kBluesDriverSpline100, 1);
+    EXPECT_NEAR(s256.calc(0.1), 1.2568, 0.02);
+    EXPECT_NEAR(s256.calc(-0.5), -4.3350, 0.02);
+    EXPECT_NEAR(s256.calc(0.001) / 0.001, 12.49, 0.5);
+    EXPECT_NEAR(s256.calc(3.0), 0.351552 * 3.0 + 4.08382, 1e-4);
+    EXPECT_NEAR(s50.calc(1.0), 0.8100, 0.02);
+    EXPECT_NEAR(s50.calc(-3.0), 0.132789 * -3.0 - 0.661824, 1e-4);
+    EXPECT_NEAR(s100.calc(0.5), 4.5644, 0.02);
+    EXPECT_NEAR(s100.calc(10.0), 0.369869 * 10.0 + 4.40042, 1e-4);
+}
+
+TEST(BluesDriver, FamilyProperties) {
+    for (const Knobs& k : {Knobs{1.0f, 0.5f, 1.0f}, Knobs{0.0f, 0.0f, 1.0f}, Knobs{0.5f, 1.0f, 0.5f}}) {
+        // The saturators continue on straight lines, so a +40 dB input is bounded but not limited.
+        expectBoundedSettlingAndAllocationFree(factoryOf(k), 8.0f, 1000, "BluesDriver", 0.5f);
+        expectOddBlocksMatchSingleSamples(factoryOf(k), 1e-4f, "BluesDriver");
+    }
+}
+
+// Level 0 leaves the output nearly silent; more gain lifts a quiet sine.
+TEST(BluesDriver, LevelZeroIsNearlySilentAndGainLiftsTheDrive) {
+    const std::vector<float> in = sine(500.0f, 0.01f, kBlock * 200);
+    const auto level = [&](const Knobs& k) {
+        const std::vector<float> out = runBlocks(factoryOf(k)(kBlock), in, kBlock);
+        return toneAmplitude(out, 500.0f, out.size() / 2);
+    };
+    EXPECT_LT(toDb(level({0.5f, 0.5f, 0.0f}) / level({0.5f, 0.5f, 1.0f})), -60.0f);
+    EXPECT_GT(level({1.0f, 0.5f, 1.0f}), level({0.0f, 0.5f, 1.0f}));
+}
+
+TEST(BluesDriver, GlidesSettleAndSetterFuzzStaysFinite) {
+    auto gliding = std::make_shared<BluesDriver>(kBlock, kRate);
+    apply(*gliding, {0.0f, 0.0f, 0.0f}, true);
+    apply(*gliding, {0.8f, 0.6f, 0.9f}, false);
+    const std::vector<float> in = noise(kBlock * 800, 8, 0.2f);
+    expectGlideSettles(runOf(gliding, kBlock), factoryOf({0.8f, 0.6f, 0.9f})(kBlock), in, 1e-3f);
+
+    auto drive = std::make_shared<BluesDriver>(kBlock, kRate);
+    expectSetterFuzzStaysFinite(
+        runOf(drive, kBlock),
+        [&](float a, float b, int step) {
+            apply(*drive, {a, b, a}, step % 2 == 0);
+        },
+        1.0f, 16.0f);
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+#include <cmath>
+#include <complex>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DriveTestKit.h"
+
+#include "dist/common/CircuitSection.h"
+
+namespace {
+
+using namespace drive_test;
+
+// The bilinear transform without prewarping maps the digital frequency f to the analog
+// w = 2 fs tan(pi f / fs): the settled gain of a sine must be |H(j w)| of the analog polynomials.
+template <int Order>
+float analogGain(const typename CircuitSection<Order>::Polynomial& n,
+                 const typename CircuitSection<Order>::Polynomial& d, float hz) {
+    const double w = 2.0 * kRate * std::tan(3.14159265358979 * hz / kRate);
+    std::complex<double> num = 0.0;
+    std::complex<double> den = 0.0;
+    std::complex<double> s = 1.0;
+    for (int i = 0; i <= Order; ++i) {
+        num += n[static_cast<std::size_t>(i)] * s;
+        den += d[static_cast<std::size_t>(i)] * s;
+        s *= std::complex<double>(0.0, w);
+    }
+    return static_cast<float>(std::abs(num / den));
+}
+
+template <int Order> float settledGain(CircuitSection<Order>& section, float hz) {
+    std::vector<float> x = sine(hz, 0.5f, 44100);
+    section.process(x.data(), static_cast<int>(x.size()));
+    return toneAmplitude(x, hz, 22050) / 0.5f;
+}
+
+TEST(CircuitSection, SettledSineGainIsTheAnalogResponseAtTheWarpedFrequency) {
+    // A third-order low-pass (three real poles at 500, 2000 and 8000 rad/s) and a second-order band-pass.
+    const CircuitSection<3>::Polynomial lowN{1.0, 0.0, 0.0, 0.0};
+    const CircuitSection<3>::Polynomial lowD{1.0, 1.0 / 500 + 1.0 / 2000 + 1.0 / 8000,
+                                             1.0 / (500.0 * 2000) + 1.0 / (500.0 * 8000) + 1.0 / (2000.0 * 8000),
+                                             1.0 / (500.0 * 2000 * 8000)};
+    const CircuitSection<2>::Polynomial bandN{0.0, 1e-3, 0.0};
+    const CircuitSection<2>::Polynomial bandD{1.0, 1e-3, 1.0 / (6283.0 * 6283.0)};
+    for (float hz : {20.0f, 80.0f, 300.0f, 1000.0f, 5000.0f}) {
+        CircuitSection<3> low(kRate);
+        low.setAnalog(lowN, lowD);
+        EXPECT_NEAR(toDb(settledGain(low, hz)), toDb(analogGain<3>(lowN, lowD, hz)), 0.05f) << hz;
+        CircuitSection<2> band(kRate);
+        band.setAnalog(bandN, bandD);
+        EXPECT_NEAR(toDb(settledGain(band, hz)), toDb(analogGain<2>(bandN, bandD, hz)), 0.05f) << hz;
+    }
+}
+
+// A sixth-order section (three second-order resonances in cascade) in both forms: the direct and the
+// transposed run give the same samples and the analog response.
+TEST(CircuitSection, SixthOrderSectionsAgreeInBothFormsWithTheAnalogResponse) {
+    // (s^2 / w^2 + s / (w q) + 1) for w = 2 pi {200, 1000, 5000} Hz, q = 2; numerator 1 + s / 3000.
+    CircuitSection<6>::Polynomial d{1.0};
+    for (double hz : {200.0, 1000.0, 5000.0}) {
+        const double w = 2.0 * 3.14159265358979 * hz;
+        const double quad[3] = {1.0, 1.0 / (w * 2.0), 1.0 / (w * w)};
+        CircuitSection<6>::Polynomial next{};
+        for (int i = 0; i <= 6; ++i) {
+            for (int j = 0; j < 3 && i + j <= 6; ++j) {
+                next[static_cast<std::size_t>(i + j)] += d[static_cast<std::size_t>(i)] * quad[j];
+            }
+        }
+        d = next;
+    }
+    const CircuitSection<6>::Polynomial n{1.0, 1.0 / 3000.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    for (float hz : {50.0f, 1000.0f, 3000.0f}) {
+        CircuitSection<6> direct(kRate);
+        CircuitSection<6> transposed(kRate);
+        direct.setAnalog(n, d);
+        transposed.setAnalog(n, d);
+        std::vector<float> a = sine(hz, 0.5f, 44100);
+        std::vector<float> b = a;
+        direct.process(a.data(), static_cast<int>(a.size()));
+        transposed.processTransposed(b.data(), static_cast<int>(b.size()));
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            ASSERT_NEAR(a[i], b[i], 1e-4f) << hz << " " << i;
+        }
+        EXPECT_NEAR(toDb(toneAmplitude(a, hz, 22050) / 0.5f), toDb(analogGain<6>(n, d, hz)), 0.05f) << hz;
+    }
+}
+
+TEST(CircuitSection, ClearForgetsTheHistory) {
+    CircuitSection<3> section(kRate);
+    section.setAnalog({1.0, 0.0, 0.0, 0.0}, {1.0, 1e-3, 1e-7, 1e-11});
+    std::vector<float> x(64, 1.0f);
+    section.process(x.data(), 64);
+    section.clear();
+    CircuitSection<3> fresh(kRate);
+    fresh.setAnalog({1.0, 0.0, 0.0, 0.0}, {1.0, 1e-3, 1e-7, 1e-11});
+    std::vector<float> a(64, 0.25f), b(64, 0.25f);
+    section.process(a.data(), 64);
+    fresh.process(b.data(), 64);
+    EXPECT_EQ(a, b);
+}
+
+} // namespace

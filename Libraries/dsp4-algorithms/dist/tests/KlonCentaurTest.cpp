@@ -1,0 +1,105 @@
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DriveTestKit.h"
+
+#include "dist/KlonCentaur/KlonCentaur.h"
+
+namespace {
+
+using namespace drive_test;
+
+constexpr int kBlock = 64;
+
+struct Knobs {
+    float gain;
+    float treble;
+    float output;
+};
+
+void apply(KlonCentaur& drive, const Knobs& k, bool immediate) {
+    drive.setGain(k.gain, immediate);
+    drive.setTreble(k.treble, immediate);
+    drive.setOutput(k.output, immediate);
+}
+
+BlockRun runOf(std::shared_ptr<KlonCentaur> drive, int blockSize) {
+    return inPlaceRun(drive, blockSize);
+}
+
+Factory factoryOf(const Knobs& k) {
+    return [k](int blockSize) {
+        auto drive = std::make_shared<KlonCentaur>(blockSize, kRate);
+        apply(*drive, k, true);
+        return runOf(drive, blockSize);
+    };
+}
+
+TEST(KlonCentaur, TransferCurveIsTheIdentityUpToTenAndLimitsAsymmetrically) {
+    KlonCentaur drive(kBlock, kRate);
+    struct Case {
+        float x;
+        float y;
+        float tolerance;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, 1e-3f},         {5.0f, 5.00117f, 0.01f},    {10.0f, 10.00405f, 0.01f},
+        {13.5f, 11.588378f, 1e-3f},  {50.0f, 11.588378f, 1e-3f}, {-15.318594f, -10.16512f, 1e-3f},
+        {-100.0f, -10.1706f, 1e-3f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(drive.curve(c.x), c.y, c.tolerance) << c.x;
+    }
+    EXPECT_NEAR(drive.curve(0.01f) / 0.01f, 1.0f, 0.01f);
+}
+
+TEST(KlonCentaur, FamilyProperties) {
+    for (const Knobs& k : {Knobs{1.0f, 0.5f, 1.0f}, Knobs{0.0f, 0.0f, 1.0f}, Knobs{0.5f, 1.0f, 0.5f}}) {
+        // The curve limits near +-11.6 before the tone stage, whose treble lift adds up to about 9 dB.
+        expectBoundedSettlingAndAllocationFree(factoryOf(k), 40.0f, 800, "KlonCentaur");
+        expectOddBlocksMatchSingleSamples(factoryOf(k), 1e-4f, "KlonCentaur");
+    }
+}
+
+// Output 0 leaves the numerator at 1e-5 of full (about -100 dB); the gain knob raises the drive; the
+// output knob scales a quiet signal proportionally (the stage is linear).
+TEST(KlonCentaur, OutputScalesTheNumeratorAndGainRaisesTheDrive) {
+    const std::vector<float> in = sine(800.0f, 0.001f, kBlock * 200);
+    const auto level = [&](const Knobs& k) {
+        const std::vector<float> out = runBlocks(factoryOf(k)(kBlock), in, kBlock);
+        return toneAmplitude(out, 800.0f, out.size() / 2);
+    };
+    EXPECT_NEAR(toDb(level({0.5f, 0.5f, 0.0f}) / level({0.5f, 0.5f, 1.0f})), -100.0f, 1.0f);
+    EXPECT_GT(level({1.0f, 0.5f, 1.0f}), 2.0f * level({0.3f, 0.5f, 1.0f}));
+    const std::vector<float> a = runBlocks(factoryOf({1.5f, 2.0f, -1.0f})(kBlock), in, kBlock);
+    const std::vector<float> b = runBlocks(factoryOf({1.0f, 1.0f, 0.0f})(kBlock), in, kBlock);
+    EXPECT_EQ(a, b);
+}
+
+TEST(KlonCentaur, GlidesSettleAndSetterFuzzStaysFinite) {
+    auto gliding = std::make_shared<KlonCentaur>(kBlock, kRate);
+    apply(*gliding, {0.0f, 0.0f, 0.0f}, true);
+    apply(*gliding, {0.8f, 0.6f, 0.9f}, false);
+    const std::vector<float> in = noise(kBlock * 800, 8, 0.2f);
+    expectGlideSettles(runOf(gliding, kBlock), factoryOf({0.8f, 0.6f, 0.9f})(kBlock), in, 1e-3f);
+
+    auto drive = std::make_shared<KlonCentaur>(kBlock, kRate);
+    const BlockRun run = runOf(drive, kBlock);
+    expectSetterFuzzStaysFinite(
+        run,
+        [&](float a, float b, int step) {
+            apply(*drive, {a, b, a}, step % 2 == 0);
+        },
+        100.0f, 200.0f); // jumps of a loaded tone stage overshoot
+    // The overshoots pass: held at one setting the output returns below the level of a clipped square
+    // wave (+-11.6) through the full treble lift.
+    apply(*drive, {1.0f, 1.0f, 1.0f}, true);
+    const std::vector<float> held = runBlocks(run, sine(100.0f, 100.0f, kBlock * 200), kBlock);
+    EXPECT_LT(peak(held, held.size() - kBlock), 64.0f);
+}
+
+} // namespace

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "filter/GraphicEQ7/GraphicEQ7.h"
+
+// The bass-range seven-band graphic equaliser: peaks at 62, 125, 250, 500, 1000 and 2000 Hz and a
+// 2.5 kHz high shelf, each band and the overall gain within +-15 dB; one channel a side.
+class BVBassGraphicEQ7 : public GraphicEQ7Pair {
+public:
+    BVBassGraphicEQ7(int blockSize, float sampleRate);
+};

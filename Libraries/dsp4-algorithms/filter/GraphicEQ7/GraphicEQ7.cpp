@@ -1,0 +1,91 @@
+#include "filter/GraphicEQ7/GraphicEQ7.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+constexpr float kOverallLimitDb = 15.0f;
+
+float blockRate(int blockSize, float sampleRate) {
+    return sampleRate / static_cast<float>(std::max(blockSize, 1));
+}
+
+template <std::size_t... I>
+std::array<BqPeakProportionalQDouble, sizeof...(I)> peaksOf(const GraphicEQ7::BandTable& bands, float sampleRate,
+                                                            std::index_sequence<I...>) {
+    return {BqPeakProportionalQDouble(bands[I].gainDb, bands[I].frequencyHz, bands[I].q, sampleRate)...};
+}
+
+template <std::size_t... I> std::array<SmoothedValue, sizeof...(I)> smoothersOf(float rate, std::index_sequence<I...>) {
+    return {((void)I, SmoothedValue(1.0f, SmoothedValue::kDefaultCutoffHz, rate))...};
+}
+
+void apply(SmoothedValue& smoother, float value, bool immediate) {
+    if (immediate) {
+        smoother.setImmediate(value);
+    } else {
+        smoother.setTarget(value);
+    }
+}
+
+} // namespace
+
+GraphicEQ7::GraphicEQ7(int blockSize, float sampleRate, const BandTable& bands, float overallLimitDb)
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), limitsDb{}, overallLimitDb(overallLimitDb),
+      peaks(peaksOf(bands, sampleRate, std::make_index_sequence<kBands - 1>())),
+      shelf(bands[kBands - 1].gainDb, bands[kBands - 1].frequencyHz, bands[kBands - 1].q, sampleRate),
+      bandGains(smoothersOf(blockRate(blockSize, sampleRate), std::make_index_sequence<kBands>())),
+      overallGain(1.0f, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)) {
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        limitsDb[i] = bands[i].limitDb;
+    }
+}
+
+void GraphicEQ7::setBand(int band, float gainDb, bool immediate) {
+    if (band < 1 || band > kBands || std::isnan(gainDb)) {
+        return;
+    }
+    const float limit = limitsDb[static_cast<std::size_t>(band - 1)];
+    const float g = std::clamp(gainDb, -limit, limit);
+    apply(bandGains[static_cast<std::size_t>(band - 1)], std::pow(10.0f, 0.025f * g), immediate);
+}
+
+void GraphicEQ7::setGain(float gainDb, bool immediate) {
+    if (!std::isnan(gainDb)) {
+        apply(overallGain, std::pow(10.0f, 0.05f * std::clamp(gainDb, -overallLimitDb, overallLimitDb)), immediate);
+    }
+}
+
+void GraphicEQ7::process(const float* first, const float* last, float* out) {
+    const int count = std::min(static_cast<int>(last - first), blockSize);
+    for (std::size_t i = 0; i < peaks.size(); ++i) {
+        peaks[i].setGainLinear(bandGains[i].process());
+    }
+    shelf.setGainLinear(bandGains[kBands - 1].process());
+    const float g = overallGain.process();
+    const float* source = first;
+    for (BqPeakProportionalQDouble& peak : peaks) {
+        peak.process(source, source + count, out);
+        source = out;
+    }
+    shelf.process(source, source + count, out);
+    for (int i = 0; i < count; ++i) {
+        out[i] *= g;
+    }
+}
+
+GraphicEQ7Pair::GraphicEQ7Pair(int blockSize, float sampleRate, const GraphicEQ7::BandTable& bands)
+    : blockSize(blockSize), sampleRate(sampleRate), left(blockSize, sampleRate, bands, kOverallLimitDb),
+      right(blockSize, sampleRate, bands, kOverallLimitDb) {}
+
+void GraphicEQ7Pair::setBand(int band, float gainDb, bool immediate) {
+    left.setBand(band, gainDb, immediate);
+    right.setBand(band, gainDb, immediate);
+}
+
+void GraphicEQ7Pair::setGain(float gainDb, bool immediate) {
+    left.setGain(gainDb, immediate);
+    right.setGain(gainDb, immediate);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <array>
+
+#include "dsp4-math/BqHighShelfDouble.h"
+#include "dsp4-math/BqPeakProportionalQDouble.h"
+#include "dsp4-math/SmoothedValue.h"
+
+// One channel of a seven-band graphic equaliser: six proportional-Q peaks and a high shelf in series
+// (double-precision sections), then an overall gain. Band and overall gains are smoothed once per
+// block and reach the sections at the next block. One owner thread; process allocates nothing.
+class GraphicEQ7 {
+public:
+    struct Band {
+        float gainDb;
+        float frequencyHz;
+        float q;
+        float limitDb;
+    };
+    static constexpr int kBands = 7;
+    using BandTable = std::array<Band, kBands>;
+
+    GraphicEQ7(int blockSize, float sampleRate, const BandTable& bands, float overallLimitDb);
+
+    // Band 1..7: dB limited to the band's limit; a NaN is ignored.
+    void setBand(int band, float gainDb, bool immediate);
+    void setBand1(float gainDb, bool immediate) { setBand(1, gainDb, immediate); }
+    void setBand2(float gainDb, bool immediate) { setBand(2, gainDb, immediate); }
+    void setBand3(float gainDb, bool immediate) { setBand(3, gainDb, immediate); }
+    void setBand4(float gainDb, bool immediate) { setBand(4, gainDb, immediate); }
+    void setBand5(float gainDb, bool immediate) { setBand(5, gainDb, immediate); }
+    void setBand6(float gainDb, bool immediate) { setBand(6, gainDb, immediate); }
+    void setBand7(float gainDb, bool immediate) { setBand(7, gainDb, immediate); }
+    // Overall gain, dB limited to the overall limit; a NaN is ignored.
+    void setGain(float gainDb, bool immediate);
+
+    // [first, last) into out, at most one block; out may be first.
+    void process(const float* first, const float* last, float* out);
+
+private:
+    int blockSize;
+    float sampleRate;
+    std::array<float, kBands> limitsDb;
+    float overallLimitDb;
+    std::array<BqPeakProportionalQDouble, kBands - 1> peaks;
+    BqHighShelfDouble shelf;
+    std::array<SmoothedValue, kBands> bandGains; // shelf and peak amplitude A = 10^(dB/40)
+    SmoothedValue overallGain;
+};
+
+// A stereo seven-band equaliser: one GraphicEQ7 a side, every setter setting both. The unit runs
+// the left channel from the left input and the right channel from the right input.
+class GraphicEQ7Pair {
+public:
+    GraphicEQ7Pair(int blockSize, float sampleRate, const GraphicEQ7::BandTable& bands);
+
+    void setBand1(float gainDb, bool immediate) { setBand(1, gainDb, immediate); }
+    void setBand2(float gainDb, bool immediate) { setBand(2, gainDb, immediate); }
+    void setBand3(float gainDb, bool immediate) { setBand(3, gainDb, immediate); }
+    void setBand4(float gainDb, bool immediate) { setBand(4, gainDb, immediate); }
+    void setBand5(float gainDb, bool immediate) { setBand(5, gainDb, immediate); }
+    void setBand6(float gainDb, bool immediate) { setBand(6, gainDb, immediate); }
+    void setBand7(float gainDb, bool immediate) { setBand(7, gainDb, immediate); }
+    void setGain(float gainDb, bool immediate);
+
+    GraphicEQ7& getLeftChannel() { return left; }
+    GraphicEQ7& getRightChannel() { return right; }
+
+private:
+    void setBand(int band, float gainDb, bool immediate);
+
+    int blockSize;
+    float sampleRate;
+    GraphicEQ7 left;
+    GraphicEQ7 right;
+};

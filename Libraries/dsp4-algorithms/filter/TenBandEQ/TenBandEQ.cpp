@@ -1,0 +1,87 @@
+#include "filter/TenBandEQ/TenBandEQ.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+constexpr float kLimitDb = 12.0f;
+
+float blockRate(int blockSize, float sampleRate) {
+    return sampleRate / static_cast<float>(std::max(blockSize, 1));
+}
+
+void apply(SmoothedValue& smoother, float value, bool immediate) {
+    if (immediate) {
+        smoother.setImmediate(value);
+    } else {
+        smoother.setTarget(value);
+    }
+}
+
+} // namespace
+
+const TenBandEQ::BandTable TenBandEQ::kOctaveBands{
+    0.0f, 31.25f,  2.23f, 0.0f, 62.5f,   2.43f, 0.0f, 125.0f,  2.65f, 0.0f, 250.0f,  2.07f, 0.0f, 500.0f,   2.09f,
+    0.0f, 1000.0f, 2.22f, 0.0f, 2000.0f, 2.51f, 0.0f, 4000.0f, 2.65f, 0.0f, 8000.0f, 1.98f, 0.0f, 16000.0f, 2.0f,
+};
+
+TenBandEQ::TenBandEQ(int blockSize, float sampleRate, const BandTable& table)
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate),
+      overallGain(1.0f, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)) {
+    bands.reserve(kBands);
+    bandGainsDb.reserve(kBands);
+    for (std::size_t i = 0; i < kBands; ++i) {
+        bands.emplace_back(table[3 * i], table[3 * i + 1], table[3 * i + 2], sampleRate);
+        bandGainsDb.emplace_back(0.0f, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate));
+    }
+}
+
+void TenBandEQ::setBandGain(int band, float gainDb, bool immediate) {
+    if (std::isnan(gainDb)) {
+        return;
+    }
+    const auto index = static_cast<std::size_t>(std::clamp(band, 0, kBands - 1));
+    apply(bandGainsDb[index], std::clamp(gainDb, -kLimitDb, kLimitDb), immediate);
+}
+
+void TenBandEQ::setOverallGain(float gainDb, bool immediate) {
+    if (!std::isnan(gainDb)) {
+        apply(overallGain, std::pow(10.0f, std::clamp(gainDb, -kLimitDb, kLimitDb) / 20.0f), immediate);
+    }
+}
+
+void TenBandEQ::setBandKnob(int band, float knob, bool immediate) {
+    if (!std::isnan(knob)) {
+        setBandGain(band, 2.0f * kLimitDb * std::clamp(knob, 0.0f, 1.0f) - kLimitDb, immediate);
+    }
+}
+
+void TenBandEQ::setOverallKnob(float knob, bool immediate) {
+    if (!std::isnan(knob)) {
+        setOverallGain(2.0f * kLimitDb * std::clamp(knob, 0.0f, 1.0f) - kLimitDb, immediate);
+    }
+}
+
+void TenBandEQ::process(float* buffer) {
+    process(buffer, buffer + blockSize, buffer);
+}
+
+void TenBandEQ::process(const float* first, const float* last, float* out) {
+    const int count = std::min(static_cast<int>(last - first), blockSize);
+    const float g = overallGain.process();
+    for (std::size_t i = 0; i < kBands; ++i) {
+        const float db = bandGainsDb[i].process();
+        currentGainsDb[i] = db;
+        bands[i].setGain(db);
+    }
+    const float* source = first;
+    for (BqPeakProportionalQDouble& band : bands) {
+        band.process(source, source + count, out);
+        source = out;
+    }
+    for (int i = 0; i < count; ++i) {
+        out[i] *= g;
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "dsp4-math/BqPeakProportionalQDouble.h"
+#include "dsp4-math/SmoothedValue.h"
+
+// One channel of the ten-band octave equaliser, 31.25 Hz to 16 kHz: ten proportional-Q peaks in
+// series (double-precision sections) and an overall gain. The band gains are smoothed in dB once per
+// block and reach the sections at the next block. One owner thread; process allocates nothing.
+class TenBandEQ {
+public:
+    static constexpr int kBands = 10;
+    // Gain (dB), frequency (Hz), Q per band.
+    using BandTable = std::array<float, 3 * kBands>;
+    static const BandTable kOctaveBands;
+
+    TenBandEQ(int blockSize, float sampleRate, const BandTable& bands);
+
+    // Index 0..9 (above 9 taken as 9), -12..12 dB; a NaN is ignored.
+    void setBandGain(int band, float gainDb, bool immediate);
+    void setOverallGain(float gainDb, bool immediate);
+    // Knob forms: 0..1 onto -12..12 dB.
+    void setBandKnob(int band, float knob, bool immediate);
+    void setOverallKnob(float knob, bool immediate);
+
+    // One block in place.
+    void process(float* buffer);
+    // [first, last) into out, at most one block; out may be first.
+    void process(const float* first, const float* last, float* out);
+
+    // The band gains (dB) the latest block applied.
+    const std::array<float, kBands>& currentBandGains() const { return currentGainsDb; }
+
+private:
+    int blockSize;
+    float sampleRate;
+    std::vector<BqPeakProportionalQDouble> bands;
+    SmoothedValue overallGain;
+    std::vector<SmoothedValue> bandGainsDb;
+    std::array<float, kBands> currentGainsDb{};
+};
+
+// The ten setters the units call, over any holder of cores that offers forEachCore.
+template <typename Holder> class TenBandEQSetters {
+public:
+    void setGain31Hz(float db, bool immediate) { band(0, db, immediate); }
+    void setGain62Hz(float db, bool immediate) { band(1, db, immediate); }
+    void setGain125Hz(float db, bool immediate) { band(2, db, immediate); }
+    void setGain250Hz(float db, bool immediate) { band(3, db, immediate); }
+    void setGain500Hz(float db, bool immediate) { band(4, db, immediate); }
+    void setGain1kHz(float db, bool immediate) { band(5, db, immediate); }
+    void setGain2kHz(float db, bool immediate) { band(6, db, immediate); }
+    void setGain4kHz(float db, bool immediate) { band(7, db, immediate); }
+    void setGain8kHz(float db, bool immediate) { band(8, db, immediate); }
+    void setGain16kHz(float db, bool immediate) { band(9, db, immediate); }
+    void setOverallGain(float db, bool immediate) {
+        static_cast<Holder*>(this)->forEachCore([&](TenBandEQ& core) { core.setOverallGain(db, immediate); });
+    }
+
+private:
+    void band(int index, float db, bool immediate) {
+        static_cast<Holder*>(this)->forEachCore([&](TenBandEQ& core) { core.setBandGain(index, db, immediate); });
+    }
+};

@@ -1,0 +1,8 @@
+#include "filter/TenBandEQMono/TenBandEQMono.h"
+
+#include <algorithm>
+#include <cstddef>
+
+TenBandEQMono::TenBandEQMono(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), mono(static_cast<std::size_t>(std::max(blockSize, 1))),
+      core(blockSize, sampleRate, TenBandEQ::kOctaveBands) {}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <vector>
+
+#include "filter/TenBandEQ/TenBandEQ.h"
+
+// The mono ten-band equaliser: one core over the unit's mono mix, in place in getMonoBuffer().
+class TenBandEQMono : public TenBandEQSetters<TenBandEQMono> {
+public:
+    TenBandEQMono(int blockSize, float sampleRate);
+
+    float* getMonoBuffer() { return mono.data(); }
+    // One block in place.
+    void process(float* samples) { core.process(samples); }
+
+    template <typename Visit> void forEachCore(Visit visit) { visit(core); }
+
+private:
+    int blockSize;
+    float sampleRate;
+    std::vector<float> mono;
+    TenBandEQ core;
+};

@@ -1,0 +1,5 @@
+#include "filter/TenBandEQStereo/TenBandEQStereo.h"
+
+TenBandEQStereo::TenBandEQStereo(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), left(blockSize, sampleRate, TenBandEQ::kOctaveBands),
+      right(blockSize, sampleRate, TenBandEQ::kOctaveBands) {}

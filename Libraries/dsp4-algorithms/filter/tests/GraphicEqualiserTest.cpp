@@ -1,0 +1,175 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+
+#include "filter/BVBassGraphicEQ7/BVBassGraphicEQ7.h"
+#include "filter/BVGraphicEQ7Wide/BVGraphicEQ7Wide.h"
+#include "filter/TenBandEQMono/TenBandEQMono.h"
+#include "filter/TenBandEQStereo/TenBandEQStereo.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+constexpr double kPi = 3.14159265358979;
+
+std::vector<float> sine(float hz, int count) {
+    std::vector<float> v(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        v[static_cast<std::size_t>(i)] = 0.1f * static_cast<float>(std::sin(2.0 * kPi * hz * i / kRate));
+    }
+    return v;
+}
+
+// Settled gain in dB of one channel at hz: a sine through the channel block by block, measured by a
+// single-bin correlation over the second half.
+template <typename Channel> float gainDbAt(Channel& channel, float hz) {
+    const std::vector<float> in = sine(hz, kBlock * 700);
+    std::vector<float> out(in.size());
+    for (std::size_t start = 0; start < in.size(); start += kBlock) {
+        channel.process(in.data() + start, in.data() + start + kBlock, out.data() + start);
+    }
+    double re = 0.0;
+    double im = 0.0;
+    const std::size_t from = in.size() / 2;
+    const auto cycles = static_cast<std::size_t>(std::floor((in.size() - from) * hz / kRate));
+    const auto count = static_cast<std::size_t>(cycles * kRate / hz);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double phase = 2.0 * kPi * hz * static_cast<double>(from + i) / kRate;
+        re += out[from + i] * std::cos(phase);
+        im += out[from + i] * std::sin(phase);
+    }
+    return static_cast<float>(20.0 * std::log10(2.0 * std::sqrt(re * re + im * im) / count / 0.1));
+}
+
+using Setter = std::function<void(float, bool)>;
+
+struct SevenBandCase {
+    const char* name;
+    std::function<GraphicEQ7Pair*()> make;
+    float centres[6];
+};
+
+// Each peak at its centre gives its set gain; the bands' limits hold at +-15 dB; all at 0 dB is flat.
+TEST(GraphicEQ7, EachPeakAtItsCentreGivesItsGainWithinTheLimits) {
+    const SevenBandCase cases[] = {
+        {"BVBassGraphicEQ7", [] { return new BVBassGraphicEQ7(kBlock, kRate); }, {62, 125, 250, 500, 1000, 2000}},
+        {"BVGraphicEQ7Wide", [] { return new BVGraphicEQ7Wide(kBlock, kRate); }, {50, 120, 400, 563, 800, 4950}},
+    };
+    for (const SevenBandCase& c : cases) {
+        for (int band = 0; band < 6; ++band) {
+            for (float db : {12.0f, -12.0f, 20.0f}) {
+                std::unique_ptr<GraphicEQ7Pair> eq(c.make());
+                const Setter setters[] = {
+                    [&](float v, bool i) { eq->setBand1(v, i); }, [&](float v, bool i) { eq->setBand2(v, i); },
+                    [&](float v, bool i) { eq->setBand3(v, i); }, [&](float v, bool i) { eq->setBand4(v, i); },
+                    [&](float v, bool i) { eq->setBand5(v, i); }, [&](float v, bool i) { eq->setBand6(v, i); },
+                };
+                setters[band](db, true);
+                const float expected = std::clamp(db, -15.0f, 15.0f);
+                // Neighbouring bands add a little at the centre; the tolerance covers that.
+                EXPECT_NEAR(gainDbAt(eq->getLeftChannel(), c.centres[band]), expected, 1.0f)
+                    << c.name << " band " << band + 1 << " " << db;
+                EXPECT_NEAR(gainDbAt(eq->getRightChannel(), c.centres[band]), expected, 1.0f)
+                    << c.name << " band " << band + 1 << " right";
+            }
+        }
+        std::unique_ptr<GraphicEQ7Pair> flat(c.make());
+        for (float hz : {30.0f, 300.0f, 3000.0f, 15000.0f}) {
+            EXPECT_NEAR(gainDbAt(flat->getLeftChannel(), hz), 0.0f, 1e-3f) << c.name << " " << hz;
+        }
+        std::unique_ptr<GraphicEQ7Pair> shelf(c.make());
+        shelf->setBand7(9.0f, true);
+        shelf->setGain(-30.0f, true);
+        EXPECT_NEAR(gainDbAt(shelf->getLeftChannel(), 18000.0f), 9.0f - 15.0f, 0.5f) << c.name;
+        EXPECT_NEAR(gainDbAt(shelf->getLeftChannel(), 40.0f), -15.0f, 0.5f) << c.name;
+    }
+}
+
+// Each octave band at its centre equals its set gain within 1 dB (the neighbours' skirts), limited to
+// +-12 dB; both forms, both sides.
+TEST(TenBandEQ, EachBandAtItsCentreGivesItsGainLimitedToTwelveDecibels) {
+    const float centres[10] = {31.25f, 62.5f, 125, 250, 500, 1000, 2000, 4000, 8000, 16000};
+    for (int band = 0; band < 10; ++band) {
+        for (float db : {9.0f, -9.0f, 15.0f, -30.0f}) {
+            TenBandEQ core(kBlock, kRate, TenBandEQ::kOctaveBands);
+            core.setBandGain(band, db, true);
+            EXPECT_NEAR(gainDbAt(core, centres[band]), std::clamp(db, -12.0f, 12.0f), 1.0f) << band << " " << db;
+        }
+    }
+    TenBandEQ flat(kBlock, kRate, TenBandEQ::kOctaveBands);
+    for (float hz : {20.0f, 440.0f, 10000.0f}) {
+        EXPECT_NEAR(gainDbAt(flat, hz), 0.0f, 1e-3f) << hz;
+    }
+    TenBandEQ knob(kBlock, kRate, TenBandEQ::kOctaveBands);
+    knob.setBandKnob(12, 1.0f, true); // index above 9 is band 9; knob 1 is +12 dB
+    knob.setOverallKnob(0.25f, true); // -6 dB
+    EXPECT_NEAR(gainDbAt(knob, 16000.0f), 12.0f - 6.0f, 1.0f);
+}
+
+// The stereo forms keep their sides apart; the mono form runs in place on its own buffer.
+TEST(GraphicEqualisers, SidesStayApartAndTheMonoFormRunsInPlace) {
+    TenBandEQStereo stereo(kBlock, kRate);
+    stereo.setGain1kHz(6.0f, true);
+    std::vector<float> silence(kBlock, 0.0f), out(kBlock, 1.0f);
+    const std::vector<float> in = sine(1000.0f, kBlock);
+    std::vector<float> leftOut(kBlock);
+    stereo.getLeftChannel().process(in.data(), in.data() + kBlock, leftOut.data());
+    stereo.getRightChannel().process(silence.data(), silence.data() + kBlock, out.data());
+    EXPECT_EQ(out, silence);
+
+    TenBandEQMono mono(kBlock, kRate);
+    TenBandEQ reference(kBlock, kRate, TenBandEQ::kOctaveBands);
+    mono.setGain250Hz(-7.0f, true);
+    reference.setBandGain(3, -7.0f, true);
+    std::copy(in.begin(), in.end(), mono.getMonoBuffer());
+    std::vector<float> expected(kBlock);
+    reference.process(in.data(), in.data() + kBlock, expected.data());
+    AllocationCounter allocations;
+    mono.process(mono.getMonoBuffer());
+    EXPECT_EQ(allocations.count(), 0u);
+    EXPECT_EQ(std::vector<float>(mono.getMonoBuffer(), mono.getMonoBuffer() + kBlock), expected);
+}
+
+// Without immediate a band glides: its first block is far from the target, a few hundred ms later it
+// is there; a 13-sample block equals thirteen one-sample blocks at rest.
+TEST(GraphicEqualisers, GainsGlideAndOddBlocksMatchSingleSamples) {
+    BVBassGraphicEQ7 gliding(kBlock, kRate);
+    gliding.setBand4(12.0f, false);
+    const std::vector<float> in = sine(500.0f, kBlock);
+    std::vector<float> first(kBlock);
+    gliding.getLeftChannel().process(in.data(), in.data() + kBlock, first.data());
+    float firstPeak = 0.0f;
+    for (float x : first) {
+        firstPeak = std::max(firstPeak, std::fabs(x));
+    }
+    EXPECT_LT(firstPeak, 0.2f); // 12 dB would be about 0.4
+    EXPECT_NEAR(gainDbAt(gliding.getLeftChannel(), 500.0f), 12.0f, 1.0f);
+
+    TenBandEQ thirteen(13, kRate, TenBandEQ::kOctaveBands);
+    TenBandEQ single(1, kRate, TenBandEQ::kOctaveBands);
+    for (TenBandEQ* core : {&thirteen, &single}) {
+        core->setBandGain(4, 8.0f, true);
+        core->setOverallGain(-3.0f, true);
+    }
+    const std::vector<float> signal = sine(700.0f, 13 * 40);
+    std::vector<float> a(signal.size()), b(signal.size());
+    for (std::size_t s = 0; s < signal.size(); s += 13) {
+        thirteen.process(signal.data() + s, signal.data() + s + 13, a.data() + s);
+    }
+    for (std::size_t s = 0; s < signal.size(); ++s) {
+        single.process(signal.data() + s, signal.data() + s + 1, b.data() + s);
+    }
+    for (std::size_t i = 0; i < signal.size(); ++i) {
+        ASSERT_NEAR(a[i], b[i], 1e-6f) << i;
+    }
+}
+
+} // namespace
