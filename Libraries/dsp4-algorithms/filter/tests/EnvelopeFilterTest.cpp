@@ -1,0 +1,162 @@
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+
+#include "filter/MicroTronIV/MicroTronIV.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+constexpr float kPi = 3.14159265f;
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// The unit's defaults, then the direction, range and mode under test.
+MicroTronIV makeEnvelopeFilter(bool down, bool high, int mode = 0) {
+    MicroTronIV filter(kBlock, kRate);
+    filter.setPeak(0.5f, true);
+    filter.setGain(0.5f, true);
+    filter.setLevel(1.0f, true);
+    filter.setLpHpBp(mode);
+    filter.setLoHi(high);
+    filter.setUpDown(down);
+    return filter;
+}
+
+// Runs a constant input for the given time and returns the cutoff of the last sample.
+float settledCutoff(MicroTronIV& filter, float input, float seconds) {
+    const int samples = static_cast<int>(seconds * kRate);
+    for (int i = 0; i < samples; ++i) {
+        (void)filter.process(input);
+    }
+    return filter.getCutoffHz();
+}
+
+TEST(MicroTronIV, TheCutoffSweepsBetweenItsCurvesEndsByTheEnvelope) {
+    struct Case {
+        const char* name;
+        bool down;
+        bool high;
+        float input;
+        float expectedHz;
+    };
+    const Case cases[] = {
+        {"up, silence", false, false, 0.0f, 192.0f},
+        {"up, silence, high range", false, true, 0.0f, 422.4f},
+        {"up, loud", false, false, 1.0f, 3300.0f},
+        {"up, loud, high range", false, true, 1.0f, 7260.0f},
+        {"down, silence", true, false, 0.0f, 3300.0f},
+        {"down, silence, high range", true, true, 0.0f, (7260.0f - 780.0f) * 2900.0f / 2520.0f + 400.0f},
+    };
+    for (const Case& c : cases) {
+        MicroTronIV filter = makeEnvelopeFilter(c.down, c.high);
+        EXPECT_NEAR(settledCutoff(filter, c.input, 4.0f), c.expectedHz, 0.01f * c.expectedHz) << c.name;
+    }
+}
+
+// Down, the compressed envelope first lowers the cutoff, then loud playing lifts it back.
+TEST(MicroTronIV, DownTheCutoffFallsWithALevelNearTheThresholdAndClimbsBackWhenLoud) {
+    const auto cutoffAt = [](float level) {
+        MicroTronIV filter = makeEnvelopeFilter(true, false);
+        filter.setGain(1.0f, true);
+        return settledCutoff(filter, level, 6.0f);
+    };
+    const float nearThreshold = cutoffAt(0.006f);
+    const float loud = cutoffAt(1.0f);
+    EXPECT_LT(nearThreshold, 1200.0f);
+    EXPECT_GT(nearThreshold, 400.0f);
+    EXPECT_GT(loud, 2800.0f);
+    EXPECT_LE(loud, 3300.0f);
+}
+
+TEST(MicroTronIV, PeakSetsQAndMakeUpAndUpDownSetsTheFollowerTimesAtOnce) {
+    MicroTronIV filter(kBlock, kRate);
+    EXPECT_NEAR(filter.getQ(), 7.821f, 1e-3f); // built at peak 0.5
+    EXPECT_FLOAT_EQ(filter.getPeakMakeup(), 1.17f);
+    filter.setPeak(1.0f, false);
+    EXPECT_FLOAT_EQ(filter.getQ(), 21.0f);
+    EXPECT_FLOAT_EQ(filter.getPeakMakeup(), 1.34f);
+    filter.setPeak(0.0f, false);
+    EXPECT_FLOAT_EQ(filter.getQ(), 1.9f);
+    const auto coefficient = [](float seconds) { return 1.0f - std::exp(-1.0f / (seconds / 2.2f * kRate)); };
+    EXPECT_FLOAT_EQ(filter.getAttackCoefficient(), coefficient(0.05f));
+    EXPECT_FLOAT_EQ(filter.getReleaseCoefficient(), coefficient(0.5f));
+    filter.setUpDown(true);
+    EXPECT_FLOAT_EQ(filter.getAttackCoefficient(), coefficient(0.852f));
+    EXPECT_FLOAT_EQ(filter.getReleaseCoefficient(), coefficient(0.13f));
+}
+
+// A quiet tone leaves the up sweep at 192 Hz: the low-pass peaks there by its Q (peak 0: 1.9) and
+// the high-pass cuts well below it; level 0 takes 60 dB off.
+TEST(MicroTronIV, AQuietToneMeetsTheFilterAtRestAndTheLevel) {
+    struct Case {
+        const char* name;
+        int mode;
+        float level;
+        float probeHz;
+        float expectedDb;
+        float toleranceDb;
+    };
+    const Case cases[] = {
+        {"low-pass peak at rest", 0, 1.0f, 192.0f, 20.0f * std::log10(1.9f), 0.2f},
+        {"low-pass two decades above", 0, 1.0f, 1920.0f, -40.0f, 1.5f},
+        {"high-pass a decade below", 1, 1.0f, 19.2f, -40.0f, 1.5f},
+        {"band-pass peak at rest", 2, 1.0f, 192.0f, 20.0f * std::log10(1.9f), 0.2f},
+        {"level 0", 0, 0.0f, 192.0f, 20.0f * std::log10(1.9f) - 60.0f, 0.2f},
+    };
+    for (const Case& c : cases) {
+        MicroTronIV filter = makeEnvelopeFilter(false, false, c.mode);
+        filter.setPeak(0.0f, false);
+        filter.setLevel(c.level, true);
+        (void)settledCutoff(filter, 0.0f, 2.0f);
+        constexpr float kAmplitude = 1e-4f;
+        double inPower = 0.0;
+        double outPower = 0.0;
+        const int samples = static_cast<int>(kRate);
+        for (int i = 0; i < 2 * samples; ++i) {
+            const float x = kAmplitude * std::sin(2.0f * kPi * c.probeHz * static_cast<float>(i) / kRate);
+            const float y = filter.process(x);
+            if (i >= samples) {
+                inPower += static_cast<double>(x) * x;
+                outPower += static_cast<double>(y) * y;
+            }
+        }
+        EXPECT_NEAR(10.0 * std::log10(outPower / inPower), c.expectedDb, c.toleranceDb) << c.name;
+        EXPECT_NEAR(filter.getCutoffHz(), 192.0f, 0.5f) << c.name;
+    }
+}
+
+TEST(MicroTronIV, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
+    const float values[] = {kNaN, -1.0f, 0.0f, 0.5f, 1.0f, 2.0f};
+    for (float v : values) {
+        for (int mode : {-1, 0, 1, 2, 3}) {
+            for (bool down : {false, true}) {
+                MicroTronIV filter(kBlock, kRate);
+                filter.setPeak(v, true);
+                filter.setGain(v, false);
+                filter.setLevel(std::isnan(v) ? v : std::fmin(v, 1.0f), true);
+                filter.setLpHpBp(mode);
+                filter.setLoHi(true);
+                filter.setUpDown(down);
+                float peak = 0.0f;
+                unsigned seed = 3u;
+                AllocationCounter allocations;
+                for (int i = 0; i < 20000; ++i) {
+                    seed = seed * 1664525u + 1013904223u;
+                    const float x = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+                    const float y = filter.process(x);
+                    peak = std::isfinite(y) ? std::fmax(peak, std::fabs(y)) : std::numeric_limits<float>::infinity();
+                }
+                EXPECT_EQ(allocations.count(), 0u);
+                EXPECT_LT(peak, 100.0f) << v << " mode " << mode << " down " << down;
+            }
+        }
+    }
+}
+
+} // namespace
