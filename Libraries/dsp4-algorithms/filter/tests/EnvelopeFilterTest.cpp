@@ -7,6 +7,7 @@
 
 #include "AllocationCounter.h"
 
+#include "filter/EcFilter/EcFilter.h"
 #include "filter/MicroTronIV/MicroTronIV.h"
 
 namespace {
@@ -155,6 +156,114 @@ TEST(MicroTronIV, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
                 EXPECT_EQ(allocations.count(), 0u);
                 EXPECT_LT(peak, 100.0f) << v << " mode " << mode << " down " << down;
             }
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+float sweepCoefficient(float hz) {
+    return 2.0f * std::sin(kPi * hz / kRate);
+}
+
+// Runs a sine of the given amplitude at 800 Hz (where the emphasis is at unity) for a second.
+void runTone(EcFilter& filter, float amplitude, float seconds = 1.0f) {
+    const int samples = static_cast<int>(seconds * kRate);
+    for (int i = 0; i < samples; ++i) {
+        (void)filter.processSample(amplitude * std::sin(2.0f * kPi * 800.0f * static_cast<float>(i) / kRate));
+    }
+}
+
+EcFilter makeEcFilter(int mode, float thresholdKnob) {
+    EcFilter filter(kBlock, kRate);
+    filter.setMode(mode);
+    filter.setType(0);
+    filter.setThreshold(thresholdKnob, true);
+    filter.setDampingCoef(0.5f, true);
+    filter.setLevel(1.0f, true);
+    return filter;
+}
+
+TEST(EcFilter, TheSweepRunsFromItsStartToNinetyPercentAsTheEnvelopeReachesTheThreshold) {
+    struct Case {
+        int mode;
+        float fromHz;
+        float toHz;
+    };
+    const Case cases[] = {{0, 40.0f, 800.0f},
+                          {1, 800.0f, 40.0f},
+                          {2, 200.0f, 2000.0f},
+                          {3, 1500.0f, 200.0f},
+                          {5, 40.0f, 800.0f}}; // mode 5 is reported and acts as 0
+    for (const Case& c : cases) {
+        const float from = sweepCoefficient(c.fromHz);
+        const float span = sweepCoefficient(c.toHz) - from;
+        EcFilter loud = makeEcFilter(c.mode, 0.0f); // threshold 0.08: a small envelope is enough
+        runTone(loud, 0.05f);
+        EXPECT_NEAR(loud.getFrequencyCoefficient(), from + 0.9f * span, 1e-6f) << c.mode;
+        runTone(loud, 0.0f, 3.0f); // silence: the 5 Hz follower lets the envelope fall
+        EXPECT_LT(loud.getEnvelope(), 1e-3f) << c.mode;
+        EXPECT_NEAR(loud.getFrequencyCoefficient(), from, 0.02f * std::fabs(span)) << c.mode;
+        // Between: a quieter tone against the highest threshold stays part way.
+        EcFilter partWay = makeEcFilter(c.mode, 1.0f);
+        runTone(partWay, 0.004f);
+        const float reached = (partWay.getFrequencyCoefficient() - from) / span;
+        EXPECT_GT(reached, 0.05f) << c.mode;
+        EXPECT_LT(reached, 0.85f) << c.mode;
+    }
+}
+
+TEST(EcFilter, KnobsMapToThresholdDampingAndLevel) {
+    EcFilter filter(kBlock, kRate);
+    filter.setDampingCoef(1.0f, true);
+    (void)filter.processSample(0.0f);
+    EXPECT_NEAR(filter.getDamping(), 0.05f, 1e-6f); // Q 20
+    filter.setDampingCoef(-3.0f, true);             // clamped to 0
+    (void)filter.processSample(0.0f);
+    EXPECT_NEAR(filter.getDamping(), 1.0f / 3.0f, 1e-6f);
+    filter.setType(3); // reported, low-pass
+    EXPECT_EQ(filter.getType(), 0);
+    // Level 0 (as built, and set) passes the input unchanged.
+    for (bool set : {false, true}) {
+        EcFilter dry(kBlock, kRate);
+        if (set) {
+            dry.setLevel(0.0f, true);
+        }
+        for (int i = 0; i < 1000; ++i) {
+            const float x = 0.3f * std::sin(0.01f * static_cast<float>(i));
+            ASSERT_EQ(dry.processSample(x), x) << i;
+        }
+    }
+}
+
+TEST(EcFilter, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
+    const float values[] = {kNaN, -1.0f, 0.0f, 0.5f, 1.0f, 2.0f};
+    for (float v : values) {
+        for (int mode : {-1, 0, 1, 2, 3, 4}) {
+            EcFilter filter(kBlock, kRate);
+            filter.setMode(mode);
+            filter.setType(mode);
+            filter.setThreshold(v, true);
+            filter.setDampingCoef(v, false);
+            filter.setLevel(v, false);
+            std::vector<float> block(kBlock);
+            unsigned seed = 1u;
+            float peak = 0.0f;
+            AllocationCounter allocations;
+            for (int b = 0; b < 300; ++b) {
+                for (float& x : block) {
+                    seed = seed * 1664525u + 1013904223u;
+                    x = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+                }
+                filter.process(block.data(), block.data() + kBlock, block.data());
+                for (float y : block) {
+                    peak = std::isfinite(y) ? std::fmax(peak, std::fabs(y)) : std::numeric_limits<float>::infinity();
+                }
+            }
+            EXPECT_EQ(allocations.count(), 0u);
+            EXPECT_LT(peak, 100.0f) << v << " mode " << mode;
         }
     }
 }
