@@ -17,4 +17,24 @@ extern const float kMicroTronIVDownBreakpoints[7];
 // MicroTronIV: the peak knob's share of the Q span 1.9..21.
 extern const std::array<float, 3> kMicroTronIVPeakTaper;
 
+// KorgA2AutoWah: the sweep in Hz against the scaled envelope, the rows of a PiecewiseCubic over
+// seven breakpoints, input range [0, 0.55]: 2250 Hz at rest, about 1450 Hz at 0.2 and 450 Hz at
+// 0.45, down to 140 Hz from 0.54 on.
+extern const float kKorgA2SweepRows[8][4];
+extern const float kKorgA2SweepBreakpoints[7];
+
+// KorgA2AutoWah: the knob tapers, each over equally spaced knob positions.
+extern const std::array<float, 11> kKorgA2SensitivityGainTaper;
+extern const std::array<float, 11> kKorgA2FcHzTaper;
+extern const std::array<float, 11> kKorgA2FcGainTaper;
+extern const std::array<float, 11> kKorgA2OutputLevelTaper;
+extern const std::array<float, 11> kKorgA2HighBellGainDbTaper;
+extern const std::array<float, 11> kKorgA2MainBellGainDbTaper;
+extern const std::array<float, 11> kKorgA2MainBellQTaper;
+// Driven by the attack shaping taper's output, not by the knob itself.
+extern const std::array<float, 5> kKorgA2AttackSecTaper;
+extern const std::array<float, 5> kKorgA2ReleaseExtensionSecTaper;
+extern const std::array<float, 11> kKorgA2AttackShapingTaper;
+extern const std::array<float, 5> kKorgA2ReleaseSecTaper;
+
 } // namespace tables

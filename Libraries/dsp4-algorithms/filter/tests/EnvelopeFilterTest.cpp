@@ -8,6 +8,7 @@
 #include "AllocationCounter.h"
 
 #include "filter/EcFilter/EcFilter.h"
+#include "filter/KorgA2AutoWah/KorgA2AutoWah.h"
 #include "filter/MicroTronIV/MicroTronIV.h"
 
 namespace {
@@ -265,6 +266,118 @@ TEST(EcFilter, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
             EXPECT_EQ(allocations.count(), 0u);
             EXPECT_LT(peak, 100.0f) << v << " mode " << mode;
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The unit's initialisation: every knob at 0.5.
+KorgA2AutoWah makeAutoWah() {
+    KorgA2AutoWah wah(kBlock, kRate);
+    for (auto setter : {&KorgA2AutoWah::setSensitivity, &KorgA2AutoWah::setFc, &KorgA2AutoWah::setResonance,
+                        &KorgA2AutoWah::setAttack, &KorgA2AutoWah::setRelease}) {
+        (wah.*setter)(0.5f, true);
+    }
+    return wah;
+}
+
+float followerCoefficient(float seconds) {
+    return 1.0f - std::exp(-1.0f / (seconds * kRate));
+}
+
+TEST(KorgA2AutoWah, KnobsAtHalfTravelGiveTheStatedSettings) {
+    const KorgA2AutoWah wah = makeAutoWah();
+    EXPECT_FLOAT_EQ(wah.getSensitivityGain(), 3.9f);
+    EXPECT_FLOAT_EQ(wah.getFcHz(), 1125.0f);
+    EXPECT_FLOAT_EQ(wah.getFcGain(), 1.5f);
+    EXPECT_FLOAT_EQ(wah.getOutputLevel(), 1.15f);
+    EXPECT_FLOAT_EQ(wah.getAttackCoefficient(), followerCoefficient(0.05f));
+    EXPECT_FLOAT_EQ(wah.getReleaseCoefficient(), followerCoefficient(0.155f));
+    KorgA2AutoWah fast = makeAutoWah();
+    fast.setAttack(1.0f, false); // 0.01 s, and 0.1 s more release
+    EXPECT_FLOAT_EQ(fast.getAttackCoefficient(), followerCoefficient(0.01f));
+    EXPECT_FLOAT_EQ(fast.getReleaseCoefficient(), followerCoefficient(0.2f));
+    fast.setRelease(1.0f, false);
+    EXPECT_FLOAT_EQ(fast.getReleaseCoefficient(), followerCoefficient(0.101f));
+}
+
+// The bell rests at the Fc knob's frequency and sweeps down to 140 Hz as the envelope grows.
+TEST(KorgA2AutoWah, TheBellRestsAtFcAndALoudInputSweepsItTo140Hz) {
+    struct Case {
+        const char* name;
+        float sensitivity;
+        float fc;
+        float amplitude;
+        float expectedHz;
+        float toleranceHz;
+    };
+    const Case cases[] = {
+        {"silence, Fc 0.5", 0.5f, 0.5f, 0.0f, 1125.0f, 0.5f},
+        {"silence, Fc 1", 0.5f, 1.0f, 0.0f, 5800.0f, 1.0f},
+        {"silence, Fc 0", 0.5f, 0.0f, 0.0f, 140.0f, 0.1f},
+        {"loud, sensitivity 1, Fc 0", 1.0f, 0.0f, 0.9f, 140.0f, 0.1f},
+        {"loud, Fc 1", 1.0f, 1.0f, 0.9f, 140.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        KorgA2AutoWah wah = makeAutoWah();
+        wah.setSensitivity(c.sensitivity, false);
+        wah.setFc(c.fc, false);
+        for (int i = 0; i < static_cast<int>(kRate); ++i) {
+            (void)wah.process(c.amplitude * std::sin(2.0f * kPi * 220.0f * static_cast<float>(i) / kRate));
+        }
+        EXPECT_NEAR(wah.getCentreHz(), c.expectedHz, c.toleranceHz) << c.name;
+    }
+    // In between, the centre falls steadily with the input level.
+    float previous = 1126.0f;
+    for (float amplitude : {0.001f, 0.003f, 0.01f, 0.03f}) {
+        KorgA2AutoWah wah = makeAutoWah();
+        for (int i = 0; i < static_cast<int>(kRate); ++i) {
+            (void)wah.process(amplitude * std::sin(2.0f * kPi * 220.0f * static_cast<float>(i) / kRate));
+        }
+        EXPECT_LT(wah.getCentreHz(), previous) << amplitude;
+        previous = wah.getCentreHz();
+    }
+}
+
+// A quiet tone at the resting centre meets the main bell (9 dB at resonance 0.5) and the level.
+TEST(KorgA2AutoWah, AQuietToneAtTheCentreIsLiftedByTheBellAndTheLevel) {
+    KorgA2AutoWah wah = makeAutoWah();
+    double inPower = 0.0;
+    double outPower = 0.0;
+    const int samples = static_cast<int>(kRate);
+    for (int i = 0; i < 2 * samples; ++i) {
+        const float x = 1e-4f * std::sin(2.0f * kPi * 1125.0f * static_cast<float>(i) / kRate);
+        const float y = wah.process(x);
+        if (i >= samples) {
+            inPower += static_cast<double>(x) * x;
+            outPower += static_cast<double>(y) * y;
+        }
+    }
+    EXPECT_NEAR(10.0 * std::log10(outPower / inPower), 9.0 + 20.0 * std::log10(1.15), 0.3);
+}
+
+TEST(KorgA2AutoWah, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
+    const float values[] = {kNaN, -1.0f, 0.0f, 0.5f, 1.0f, 2.0f};
+    for (float v : values) {
+        KorgA2AutoWah wah(kBlock, 32000.0f); // the high bell sits above 0.49 of this rate
+        wah.setSensitivity(v, true);
+        wah.setFc(v, true);
+        wah.setResonance(v, true);
+        wah.setAttack(v, true);
+        wah.setRelease(v, true);
+        unsigned seed = 9u;
+        float peak = 0.0f;
+        AllocationCounter allocations;
+        for (int i = 0; i < 20000; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            const float x = (i / 4000) % 2 == 0 ? 0.0f : static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+            const float y = wah.process(x);
+            peak = std::isfinite(y) ? std::fmax(peak, std::fabs(y)) : std::numeric_limits<float>::infinity();
+        }
+        EXPECT_EQ(allocations.count(), 0u);
+        EXPECT_LT(peak, 200.0f) << v;
     }
 }
 
