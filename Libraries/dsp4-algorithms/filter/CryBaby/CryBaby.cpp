@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstddef>
 
+#include "filter/common/ControlValues.h"
 #include "tables/fitted/CryBabyCurves.h"
 
 namespace {
 
+using filtercontrols::blockRateSmoother;
 constexpr float kSmoothingSec = 0.02f;
 constexpr int kOversampling = 2;
 constexpr int kOversamplingOrder = 8;
@@ -23,18 +25,12 @@ std::size_t framesOf(int count) {
 CryBaby::CryBaby(int blockSize, float sampleRate, int model)
     : blockSize(blockSize), sampleRate(sampleRate), input(framesOf(blockSize)), output(framesOf(blockSize)),
       oversampler(blockSize, kOversampling, kOversamplingOrder), oversampled(framesOf(kOversampling * blockSize)),
-      centreHz(tables::kCryBabyGCB95Voicing.freqHzHeel, TimeConstantSec{kSmoothingSec},
-               sampleRate / static_cast<float>(blockSize)),
-      peakQ(tables::kCryBabyGCB95Voicing.peakQHeel, TimeConstantSec{kSmoothingSec},
-            sampleRate / static_cast<float>(blockSize)),
-      peakAmplitude(tables::kCryBabyGCB95Voicing.peakAHeel, TimeConstantSec{kSmoothingSec},
-                    sampleRate / static_cast<float>(blockSize)),
-      gainDcDb(tables::kCryBabyGCB95Voicing.gainDcDbHeel, TimeConstantSec{kSmoothingSec},
-               sampleRate / static_cast<float>(blockSize)),
-      highPassHz(tables::kCryBabyGCB95Voicing.hpFreqHzHeel, TimeConstantSec{kSmoothingSec},
-                 sampleRate / static_cast<float>(blockSize)),
-      gainPiDb(tables::kCryBabyGCB95Voicing.gainPiDbHeel, TimeConstantSec{kSmoothingSec},
-               sampleRate / static_cast<float>(blockSize)),
+      centreHz(blockRateSmoother(tables::kCryBabyGCB95Voicing.freqHzHeel, kSmoothingSec, blockSize, sampleRate)),
+      peakQ(blockRateSmoother(tables::kCryBabyGCB95Voicing.peakQHeel, kSmoothingSec, blockSize, sampleRate)),
+      peakAmplitude(blockRateSmoother(tables::kCryBabyGCB95Voicing.peakAHeel, kSmoothingSec, blockSize, sampleRate)),
+      gainDcDb(blockRateSmoother(tables::kCryBabyGCB95Voicing.gainDcDbHeel, kSmoothingSec, blockSize, sampleRate)),
+      highPassHz(blockRateSmoother(tables::kCryBabyGCB95Voicing.hpFreqHzHeel, kSmoothingSec, blockSize, sampleRate)),
+      gainPiDb(blockRateSmoother(tables::kCryBabyGCB95Voicing.gainPiDbHeel, kSmoothingSec, blockSize, sampleRate)),
       model(model), voicing(tables::kCryBabyGCB95Voicing), positionTaper("t30"),
       peak(0.0f, tables::kCryBabyGCB95Voicing.freqHzHeel, tables::kCryBabyGCB95Voicing.peakQHeel, sampleRate),
       tilt(blockSize, sampleRate, tables::kCryBabyGCB95Voicing.gainDcDbHeel, 0.0f,

@@ -5,8 +5,11 @@
 #include <cstddef>
 
 #include "dsp4-utility/VelmarLogger.h"
+#include "filter/common/ControlValues.h"
 
 namespace {
+
+using filtercontrols::setSmoothed;
 
 constexpr float kPi = 3.1415927f;
 constexpr float kEmphasisDb = 30.0f;
@@ -23,14 +26,6 @@ float knobWithin(float knob, const char* what) {
         VLX_LOG_WARN("%s out of bounds, %f", what, static_cast<double>(knob));
     }
     return std::clamp(knob, 0.0f, 1.0f);
-}
-
-void setSmoothed(SmoothedValue& smoother, float value, bool immediate) {
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
 }
 
 } // namespace

@@ -3,29 +3,22 @@
 #include <cmath>
 #include <cstddef>
 
+#include "filter/common/ControlValues.h"
+
 namespace {
+
+using filtercontrols::finiteOrZero;
+using filtercontrols::setSmoothed;
 
 constexpr float kSmoothingSec = 0.01f;
 constexpr float kCutQ = 0.7f;
-
-float finiteOrZero(float v) {
-    return std::isnan(v) ? 0.0f : v;
-}
 
 bool isCut(int type) {
     return type == 0 || type == 4;
 }
 
-void setSmoothed(SmoothedValue& smoother, float value, bool immediate) {
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
-}
-
 SmoothedValue blockRateSmoother(float initial, int blockSize, float sampleRate) {
-    return SmoothedValue(initial, TimeConstantSec{kSmoothingSec}, sampleRate / static_cast<float>(blockSize));
+    return filtercontrols::blockRateSmoother(initial, kSmoothingSec, blockSize, sampleRate);
 }
 
 } // namespace

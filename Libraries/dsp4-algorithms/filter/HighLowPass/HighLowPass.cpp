@@ -2,28 +2,22 @@
 
 #include <cmath>
 
+#include "filter/common/ControlValues.h"
+
 namespace {
 
+using filtercontrols::blockRateSmoother;
+using filtercontrols::finiteOrZero;
+using filtercontrols::setSmoothed;
+
 constexpr float kSmoothingSec = 0.01f;
-
-float finiteOrZero(float v) {
-    return std::isnan(v) ? 0.0f : v;
-}
-
-void setSmoothed(SmoothedValue& smoother, float value, bool immediate) {
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
-}
 
 } // namespace
 
 HighLowPass::HighLowPass(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate),
-      hpfCutoffSmoother(500.0f, TimeConstantSec{kSmoothingSec}, sampleRate / static_cast<float>(blockSize)),
-      lpfCutoffSmoother(5000.0f, TimeConstantSec{kSmoothingSec}, sampleRate / static_cast<float>(blockSize)),
+      hpfCutoffSmoother(blockRateSmoother(500.0f, kSmoothingSec, blockSize, sampleRate)),
+      lpfCutoffSmoother(blockRateSmoother(5000.0f, kSmoothingSec, blockSize, sampleRate)),
       highPassLeft(blockSize, sampleRate), highPassRight(blockSize, sampleRate), lowPassLeft(blockSize, sampleRate),
       lowPassRight(blockSize, sampleRate) {}
 

@@ -4,10 +4,14 @@
 #include <cmath>
 #include <cstddef>
 
+#include "filter/common/ControlValues.h"
 #include "tables/CutFilterTables.h"
 #include "tables/EndpointList.h"
 
 namespace {
+
+using filtercontrols::blockRateSmoother;
+using filtercontrols::finiteOrZero;
 
 constexpr float kSmoothingSec = 0.01f;
 constexpr float kInitialCutoffHz = 1000.0f;
@@ -16,10 +20,6 @@ constexpr float kMinChainHz = 20.0f;
 constexpr float kMaxChainHz = 20000.0f;
 // The highest section frequency, as a fraction of the sample rate: tan(π·f/fs) turns negative at 0.5.
 constexpr float kMaxSectionFraction = 0.49f;
-
-float finiteOrZero(float v) {
-    return std::isnan(v) ? 0.0f : v;
-}
 
 // The sections replace a resonance at or below 0 by 1; doing it here keeps the log out of process.
 float usableQ(float q) {
@@ -31,8 +31,8 @@ float usableQ(float q) {
 template <typename Kind>
 CutFilter<Kind>::CutFilter(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate),
-      cutoffSmoother(kInitialCutoffHz, TimeConstantSec{kSmoothingSec}, sampleRate / static_cast<float>(blockSize)),
-      qSmoother(kInitialQ, TimeConstantSec{kSmoothingSec}, sampleRate / static_cast<float>(blockSize)),
+      cutoffSmoother(blockRateSmoother(kInitialCutoffHz, kSmoothingSec, blockSize, sampleRate)),
+      qSmoother(blockRateSmoother(kInitialQ, kSmoothingSec, blockSize, sampleRate)),
       firstOrder(kInitialCutoffHz, sampleRate, blockSize), sections{{{0.0f, kInitialCutoffHz, kInitialQ, sampleRate},
                                                                      {0.0f, kInitialCutoffHz, kInitialQ, sampleRate},
                                                                      {0.0f, kInitialCutoffHz, kInitialQ, sampleRate},

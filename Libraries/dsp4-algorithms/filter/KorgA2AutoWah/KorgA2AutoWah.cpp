@@ -3,18 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "filter/common/ControlValues.h"
 #include "tables/EndpointList.h"
 #include "tables/EnvelopeFilterTables.h"
 
 namespace {
 
+using filtercontrols::finiteOrZero;
+
 constexpr float kSweepBottomHz = 140.0f;
 constexpr float kSweepSpanHz = 2110.0f; // the sweep curve's fall, 2250 Hz to 140 Hz
 constexpr float kMaxBellFraction = 0.49f;
-
-float knob(float x) {
-    return std::isnan(x) ? 0.0f : x;
-}
 
 } // namespace
 
@@ -45,16 +44,16 @@ KorgA2AutoWah::KorgA2AutoWah(int blockSize, float sampleRate)
 }
 
 void KorgA2AutoWah::setSensitivity(float x, bool /*immediate*/) {
-    sensitivityGain = sensitivityGainTaper.calc(knob(x));
+    sensitivityGain = sensitivityGainTaper.calc(finiteOrZero(x));
 }
 
 void KorgA2AutoWah::setFc(float x, bool /*immediate*/) {
-    fcHz = fcHzTaper.calc(knob(x));
-    fcGain = fcGainTaper.calc(knob(x));
+    fcHz = fcHzTaper.calc(finiteOrZero(x));
+    fcGain = fcGainTaper.calc(finiteOrZero(x));
 }
 
 void KorgA2AutoWah::setResonance(float x, bool /*immediate*/) {
-    const float k = knob(x);
+    const float k = finiteOrZero(x);
     outputLevel = outputLevelTaper.calc(k);
     highBell.setGainDB(highBellGainTaper.calc(k));
     mainBell.setGainDB(mainBellGainTaper.calc(k));
@@ -62,14 +61,14 @@ void KorgA2AutoWah::setResonance(float x, bool /*immediate*/) {
 }
 
 void KorgA2AutoWah::setAttack(float x, bool /*immediate*/) {
-    attackKnob = knob(x);
+    attackKnob = finiteOrZero(x);
     follower.setAttack(attackSecTaper.calc(attackShapingTaper.calc(attackKnob)), sampleRate);
     releaseExtensionSec = releaseExtensionTaper.calc(attackKnob);
     applyReleaseTime();
 }
 
 void KorgA2AutoWah::setRelease(float x, bool /*immediate*/) {
-    releaseKnob = knob(x);
+    releaseKnob = finiteOrZero(x);
     applyReleaseTime();
 }
 

@@ -4,25 +4,17 @@
 #include <cmath>
 #include <cstddef>
 
+#include "filter/common/ControlValues.h"
 #include "tables/EndpointList.h"
 #include "tables/LoFiTables.h"
 
 namespace {
 
+using filtercontrols::finiteOrZero;
+using filtercontrols::setSmoothed;
+
 constexpr float kFlutterWeight = 0.07f;
 constexpr float kMaxDelayFraction = 0.49f;
-
-float knob(float x) {
-    return std::isnan(x) ? 0.0f : x;
-}
-
-void setSmoothed(SmoothedValue& smoother, float value, bool immediate) {
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
-}
 
 float msToSamples(float ms, float sampleRate) {
     return ms * sampleRate / 1000.0f;
@@ -94,51 +86,51 @@ LoFi::LoFi(int blockSize, float sampleRate)
 void LoFi::setMix(float x, bool immediate) {
     float dry = 1.0f;
     float wet = 1.0f;
-    mixTaper.calc(knob(x), dry, wet);
+    mixTaper.calc(finiteOrZero(x), dry, wet);
     setSmoothed(dryGain, dry, immediate);
     setSmoothed(wetGain, wet, immediate);
 }
 
 void LoFi::setWobbleDepth(float x, bool immediate) {
-    setSmoothed(wobbleDepth, wobbleDepthTaper.calc(knob(x)), immediate);
+    setSmoothed(wobbleDepth, wobbleDepthTaper.calc(finiteOrZero(x)), immediate);
 }
 
 void LoFi::setWobbleRate(float x) {
-    const int hundredths = static_cast<int>(100.0f * knob(x));
+    const int hundredths = static_cast<int>(100.0f * finiteOrZero(x));
     if (hundredths == lastWobbleRate) {
         return;
     }
     lastWobbleRate = hundredths;
-    wobbleRateHz = wobbleRateTaper.calc(knob(x));
+    wobbleRateHz = wobbleRateTaper.calc(finiteOrZero(x));
     wobbleIncrement = wobbleRateHz / sampleRate;
 }
 
 void LoFi::setDropoutDepth(float x, bool immediate) {
-    setSmoothed(dropoutFloor, 1.0f - dropoutDepthTaper.calc(knob(x)), immediate);
+    setSmoothed(dropoutFloor, 1.0f - dropoutDepthTaper.calc(finiteOrZero(x)), immediate);
 }
 
 void LoFi::setDropoutRate(float x) {
-    const int hundredths = static_cast<int>(100.0f * knob(x));
+    const int hundredths = static_cast<int>(100.0f * finiteOrZero(x));
     if (hundredths == lastDropoutRate) {
         return;
     }
     lastDropoutRate = hundredths;
-    dropoutRateHz = dropoutRateTaper.calc(knob(x)) * 75.6f + 4.4f;
+    dropoutRateHz = dropoutRateTaper.calc(finiteOrZero(x)) * 75.6f + 4.4f;
     dropoutIncrement = dropoutRateHz / sampleRate;
 }
 
 void LoFi::setNoiseLevel(float x, bool immediate) {
-    const float db = noiseLevelTaper.calc(noiseKnobTaper.calc(knob(x)));
+    const float db = noiseLevelTaper.calc(noiseKnobTaper.calc(finiteOrZero(x)));
     setSmoothed(noiseGain, std::pow(10.0f, db / 20.0f), immediate);
 }
 
 void LoFi::setDrive(float x, bool immediate) {
-    setSmoothed(driveGain, driveGainTaper.calc(knob(x)), immediate);
-    setSmoothed(driveOutput, std::pow(10.0f, driveOutputTaper.calc(knob(x)) / 20.0f), immediate);
+    setSmoothed(driveGain, driveGainTaper.calc(finiteOrZero(x)), immediate);
+    setSmoothed(driveOutput, std::pow(10.0f, driveOutputTaper.calc(finiteOrZero(x)) / 20.0f), immediate);
 }
 
 void LoFi::setProfile(float x, bool immediate) {
-    const float position = 6.0f * std::clamp(knob(x), 0.0f, 1.0f);
+    const float position = 6.0f * std::clamp(finiteOrZero(x), 0.0f, 1.0f);
     const std::size_t row = std::min(static_cast<std::size_t>(position), std::size_t{6});
     const float t = position - static_cast<float>(row);
     const tables::LoFiProfile& from = tables::kLoFiProfiles[row];
@@ -161,7 +153,7 @@ void LoFi::setProfile(float x, bool immediate) {
     profileEq.setFilter4Q(p[10], immediate);
     profileEq.setFilter5Frequency(p[11], immediate);
     profileEq.setFilter5Q(p[12], immediate);
-    profileEq.setLevelDB(profileLevelTaper.calc(knob(x)), immediate);
+    profileEq.setLevelDB(profileLevelTaper.calc(finiteOrZero(x)), immediate);
 }
 
 void LoFi::driveBlock() {

@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "filter/common/ControlValues.h"
 #include "tables/EndpointList.h"
 #include "tables/EnvelopeFilterTables.h"
 
 namespace {
 
+using filtercontrols::finiteOrZero;
+using filtercontrols::setSmoothed;
+
 constexpr float kRiseTimeFactor = 2.2f; // a 10-90 % rise takes 2.2 time constants
 constexpr float kHighRange = 2.2f;
 constexpr float kMaxCutoffFraction = 0.49f;
-
-float finiteOrZero(float v) {
-    return std::isnan(v) ? 0.0f : v;
-}
 
 float knob(float x) {
     return std::clamp(finiteOrZero(x), 0.0f, 1.0f);
@@ -22,14 +22,6 @@ float knob(float x) {
 
 float followerCoefficient(float seconds, float sampleRate) {
     return 1.0f - std::exp(-1.0f / (seconds / kRiseTimeFactor * sampleRate));
-}
-
-void setSmoothed(SmoothedValue& smoother, float value, bool immediate) {
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
 }
 
 } // namespace

@@ -4,30 +4,24 @@
 #include <cmath>
 #include <cstddef>
 
+#include "filter/common/ControlValues.h"
+
 namespace {
+
+using filtercontrols::blockRateSmoother;
+using filtercontrols::finiteOrZero;
+using filtercontrols::setSmoothed;
 
 constexpr float kSmoothingSec = 0.01f;
 constexpr float kMaxCentreFraction = 0.49f;
-
-float finiteOrZero(float v) {
-    return std::isnan(v) ? 0.0f : v;
-}
-
-void setSmoothed(SmoothedValue& smoother, float value, bool immediate) {
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
-}
 
 } // namespace
 
 NotchFilter::NotchFilter(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate),
-      cutSmoother(0.0f, TimeConstantSec{kSmoothingSec}, sampleRate / static_cast<float>(blockSize)),
-      fcSmoother(1000.0f, TimeConstantSec{kSmoothingSec}, sampleRate / static_cast<float>(blockSize)),
-      qSmoother(0.707f, TimeConstantSec{kSmoothingSec}, sampleRate / static_cast<float>(blockSize)),
+      cutSmoother(blockRateSmoother(0.0f, kSmoothingSec, blockSize, sampleRate)),
+      fcSmoother(blockRateSmoother(1000.0f, kSmoothingSec, blockSize, sampleRate)),
+      qSmoother(blockRateSmoother(0.707f, kSmoothingSec, blockSize, sampleRate)),
       leftBell(0.0f, 1000.0f, 0.707f, sampleRate), rightBell(0.0f, 1000.0f, 0.707f, sampleRate) {}
 
 void NotchFilter::setCutDB(float db, bool immediate) {

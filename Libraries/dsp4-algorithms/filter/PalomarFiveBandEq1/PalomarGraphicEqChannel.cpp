@@ -4,18 +4,14 @@
 #include <cmath>
 #include <utility>
 
+#include "filter/common/ControlValues.h"
+
 namespace {
+
+using filtercontrols::setSmoothed;
 
 float heldDb(float db) {
     return std::isnan(db) ? 0.0f : std::clamp(db, -12.0f, 12.0f);
-}
-
-void setSmoothed(SmoothedValue& smoother, float value, bool immediate) {
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
 }
 
 template <std::size_t N, std::size_t... I>

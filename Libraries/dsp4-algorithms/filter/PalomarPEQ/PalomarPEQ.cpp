@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "filter/common/ControlValues.h"
 #include "tables/PalomarEqTables.h"
 
 namespace {
 
-constexpr TimeConstantSec kSmoothing{0.008f};
+using filtercontrols::finiteOrZero;
 
-float finiteOrZero(float v) {
-    return std::isnan(v) ? 0.0f : v;
-}
+constexpr TimeConstantSec kSmoothing{0.008f};
 
 PalomarPEQChannel channel(int blockSize, float sampleRate) {
     const auto band = [](const tables::PalomarEqBand& b) { return PalomarPEQChannel::Band{b.gainDb, b.freqHz, b.q}; };

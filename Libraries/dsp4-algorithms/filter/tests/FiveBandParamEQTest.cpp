@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "FilterTestSignals.h"
 
 #include "filter/FiveBandParamEQ/FiveBandParamEQ.h"
 
@@ -14,17 +15,9 @@ namespace {
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
-constexpr float kPi = 3.14159265f;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-std::vector<float> noise(int count, unsigned seed) {
-    std::vector<float> v(static_cast<std::size_t>(count));
-    for (float& x : v) {
-        seed = seed * 1664525u + 1013904223u;
-        x = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
-    }
-    return v;
-}
+using filtertest::noise;
 
 struct BandSetting {
     int type;
@@ -44,28 +37,9 @@ void configureBand3(FiveBandParamEQ& eq, const BandSetting& s) {
     eq.setFilter3Bypass(false, true);
 }
 
-// Steady-state gain in dB of a unit sine at hz, measured on the left output.
 float gainDb(FiveBandParamEQ& eq, float hz) {
-    std::vector<float> left(kBlock), right(kBlock), in(kBlock);
-    double inPower = 0.0;
-    double outPower = 0.0;
-    const int blocks = static_cast<int>(kRate) / kBlock;
-    int n = 0;
-    for (int b = 0; b < blocks; ++b) {
-        for (float& x : left) {
-            x = std::sin(2.0f * kPi * hz * static_cast<float>(n++) / kRate);
-        }
-        in = left;
-        right = left;
-        eq.process(left.data(), right.data(), left.data(), right.data());
-        if (b >= blocks / 2) {
-            for (std::size_t i = 0; i < left.size(); ++i) {
-                inPower += static_cast<double>(in[i]) * in[i];
-                outPower += static_cast<double>(left[i]) * left[i];
-            }
-        }
-    }
-    return static_cast<float>(10.0 * std::log10(outPower / inPower));
+    return filtertest::sineGainDb([&eq](float* left, float* right) { eq.process(left, right, left, right); }, hz,
+                                  kBlock, kRate);
 }
 
 TEST(FiveBandParamEQ, EachBandTypeShapesTheResponseAtItsFrequency) {

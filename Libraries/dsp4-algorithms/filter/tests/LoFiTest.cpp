@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "FilterTestSignals.h"
 
 #include "filter/LoFi/LoFi.h"
 #include "tables/LoFiTables.h"
@@ -30,14 +31,7 @@ void initialise(LoFi& lofi) {
     lofi.setDriveType(false);
 }
 
-std::vector<float> noise(int count, unsigned seed) {
-    std::vector<float> v(static_cast<std::size_t>(count));
-    for (float& x : v) {
-        seed = seed * 1664525u + 1013904223u;
-        x = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
-    }
-    return v;
-}
+using filtertest::noise;
 
 TEST(LoFi, KnobsAtHalfTravelAndTheRateSettersSkipRepeatedHundredths) {
     LoFi lofi(kBlock, kRate);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "FilterTestSignals.h"
 
 #include "filter/PalomarFiveBandEq1/PalomarFiveBandEq1.h"
 #include "filter/PalomarPEQ/PalomarPEQ.h"
@@ -17,31 +18,12 @@ namespace {
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
-constexpr float kPi = 3.14159265f;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-// Steady-state gain in dB of a unit sine at hz on the left side (the right carries the same).
+// The equalisers take the left input as a range of the block.
 template <typename Eq> float gainDb(Eq& eq, float hz) {
-    std::vector<float> left(kBlock), right(kBlock), in(kBlock);
-    double inPower = 0.0;
-    double outPower = 0.0;
-    const int blocks = static_cast<int>(kRate) / kBlock;
-    int n = 0;
-    for (int b = 0; b < blocks; ++b) {
-        for (float& x : left) {
-            x = std::sin(2.0f * kPi * hz * static_cast<float>(n++) / kRate);
-        }
-        in = left;
-        right = left;
-        eq.process(left.data(), left.data() + kBlock, right.data(), left.data(), right.data());
-        if (b >= blocks / 2) {
-            for (std::size_t i = 0; i < left.size(); ++i) {
-                inPower += static_cast<double>(in[i]) * in[i];
-                outPower += static_cast<double>(left[i]) * left[i];
-            }
-        }
-    }
-    return static_cast<float>(10.0 * std::log10(outPower / inPower));
+    return filtertest::sineGainDb(
+        [&eq](float* left, float* right) { eq.process(left, left + kBlock, right, left, right); }, hz, kBlock, kRate);
 }
 
 TEST(PalomarGraphicEq, BandsLiftTheirCentresAndDecibelsAreHeldWithinTwelve) {

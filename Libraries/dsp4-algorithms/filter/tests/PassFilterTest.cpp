@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "FilterTestSignals.h"
 
 #include "filter/HighLowPass/HighLowPass.h"
 #include "filter/HighPass/HighPass.h"
@@ -18,55 +19,24 @@ namespace {
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
-constexpr float kPi = 3.14159265f;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-// Steady-state gain in dB of a unit sine at hz through a block routine that filters one block of
-// kBlock samples in place (the second half of one second is measured).
-float gainDb(const std::function<void(float*)>& processBlock, float hz) {
-    std::vector<float> block(kBlock), in(kBlock);
-    double inPower = 0.0;
-    double outPower = 0.0;
-    const int blocks = static_cast<int>(kRate) / kBlock;
-    int n = 0;
-    for (int b = 0; b < blocks; ++b) {
-        for (float& x : block) {
-            x = std::sin(2.0f * kPi * hz * static_cast<float>(n++) / kRate);
-        }
-        in = block;
-        processBlock(block.data());
-        if (b >= blocks / 2) {
-            for (std::size_t i = 0; i < block.size(); ++i) {
-                inPower += static_cast<double>(in[i]) * in[i];
-                outPower += static_cast<double>(block[i]) * block[i];
+using filtertest::noise;
+
+// The mono chain on the left channel, and the unit path on both.
+template <typename Filter> float monoGainDb(Filter& filter, float hz) {
+    return filtertest::sineGainDb(
+        [&filter](float* left, float* /*right*/) {
+            for (int i = 0; i < kBlock; ++i) {
+                left[i] = filter.processSample(left[i]);
             }
-        }
-    }
-    return static_cast<float>(10.0 * std::log10(outPower / inPower));
+        },
+        hz, kBlock, kRate);
 }
 
-template <typename Filter> std::function<void(float*)> monoChain(Filter& filter) {
-    return [&filter](float* block) {
-        for (int i = 0; i < kBlock; ++i) {
-            block[i] = filter.processSample(block[i]);
-        }
-    };
-}
-
-template <typename Filter> std::function<void(float*)> stereoLeft(Filter& filter) {
-    return [&filter](float* block) {
-        std::vector<float> right(block, block + kBlock);
-        filter.process(block, right.data(), block, right.data());
-    };
-}
-
-std::vector<float> noise(int count, unsigned seed) {
-    std::vector<float> v(static_cast<std::size_t>(count));
-    for (float& x : v) {
-        seed = seed * 1664525u + 1013904223u;
-        x = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
-    }
-    return v;
+template <typename Filter> float stereoGainDb(Filter& filter, float hz) {
+    return filtertest::sineGainDb([&filter](float* left, float* right) { filter.process(left, right, left, right); },
+                                  hz, kBlock, kRate);
 }
 
 // The resonance handed to the smoother and the mono chain's tuning, from the control values.
@@ -137,9 +107,9 @@ TEST(CutFilter, MonoChainIsThreeDecibelsDownAtTheCutoffWithSixToFortyEightDecibe
                 auto atCutoff = make();
                 auto once = make();
                 auto twice = make();
-                const float cornerDb = gainDb(monoChain(atCutoff), kCutoffHz);
-                const float oneOctaveDb = gainDb(monoChain(once), kCutoffHz * octaveOut);
-                const float twoOctavesDb = gainDb(monoChain(twice), kCutoffHz * octaveOut * octaveOut);
+                const float cornerDb = monoGainDb(atCutoff, kCutoffHz);
+                const float oneOctaveDb = monoGainDb(once, kCutoffHz * octaveOut);
+                const float twoOctavesDb = monoGainDb(twice, kCutoffHz * octaveOut * octaveOut);
                 EXPECT_NEAR(cornerDb, -3.0f, 0.35f) << name;
                 const float measuredSlope = oneOctaveDb - twoOctavesDb;
                 EXPECT_GT(measuredSlope, 0.85f * slopeDb) << name;
@@ -188,8 +158,8 @@ TEST(CutFilter, UnitPathPeaksByItsResonanceAtTheCutoff) {
         lowPass.setOrder(c.order, true);
         lowPass.setQ(c.q, true);
         lowPass.setCutoff(1500.0f, true);
-        EXPECT_NEAR(gainDb(stereoLeft(highPass), 1500.0f), c.expectedDb, 0.2f) << "HighPass " << c.name;
-        EXPECT_NEAR(gainDb(stereoLeft(lowPass), 1500.0f), c.expectedDb, 0.2f) << "LowPass " << c.name;
+        EXPECT_NEAR(stereoGainDb(highPass, 1500.0f), c.expectedDb, 0.2f) << "HighPass " << c.name;
+        EXPECT_NEAR(stereoGainDb(lowPass, 1500.0f), c.expectedDb, 0.2f) << "LowPass " << c.name;
     }
 }
 
@@ -298,7 +268,7 @@ TEST(NotchFilter, CutsItsCentreByTheCutAndPassesAtZeroDecibels) {
         notch.setCutDB(c.cutDb, true);
         notch.setFc(1000.0f, true);
         notch.setQ(2.0f, true);
-        EXPECT_NEAR(gainDb(stereoLeft(notch), c.probeHz), c.expectedDb, c.toleranceDb) << c.cutDb << " " << c.probeHz;
+        EXPECT_NEAR(stereoGainDb(notch, c.probeHz), c.expectedDb, c.toleranceDb) << c.cutDb << " " << c.probeHz;
     }
     NotchFilter flat(kBlock, kRate);
     flat.setCutDB(0.0f, true);
