@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -137,23 +138,25 @@ TEST(FiveBandParamEQ, BlocksInPlaceOrNotEqualTheBandsRunSampleBySample) {
         using Type = void (FiveBandParamEQ::*)(int);
         using Value = void (FiveBandParamEQ::*)(float, bool);
         using Flag = void (FiveBandParamEQ::*)(bool, bool);
-        const Type types[] = {&FiveBandParamEQ::setFilter1Type, &FiveBandParamEQ::setFilter2Type,
-                              &FiveBandParamEQ::setFilter3Type, &FiveBandParamEQ::setFilter4Type,
-                              &FiveBandParamEQ::setFilter5Type};
-        const Type orders[] = {&FiveBandParamEQ::setFilter1Order, &FiveBandParamEQ::setFilter2Order,
-                               &FiveBandParamEQ::setFilter3Order, &FiveBandParamEQ::setFilter4Order,
-                               &FiveBandParamEQ::setFilter5Order};
-        const Value frequencies[] = {&FiveBandParamEQ::setFilter1Frequency, &FiveBandParamEQ::setFilter2Frequency,
-                                     &FiveBandParamEQ::setFilter3Frequency, &FiveBandParamEQ::setFilter4Frequency,
-                                     &FiveBandParamEQ::setFilter5Frequency};
-        const Value qs[] = {&FiveBandParamEQ::setFilter1Q, &FiveBandParamEQ::setFilter2Q, &FiveBandParamEQ::setFilter3Q,
-                            &FiveBandParamEQ::setFilter4Q, &FiveBandParamEQ::setFilter5Q};
-        const Value gains[] = {&FiveBandParamEQ::setFilter1GainDB, &FiveBandParamEQ::setFilter2GainDB,
-                               &FiveBandParamEQ::setFilter3GainDB, &FiveBandParamEQ::setFilter4GainDB,
-                               &FiveBandParamEQ::setFilter5GainDB};
-        const Flag bypasses[] = {&FiveBandParamEQ::setFilter1Bypass, &FiveBandParamEQ::setFilter2Bypass,
-                                 &FiveBandParamEQ::setFilter3Bypass, &FiveBandParamEQ::setFilter4Bypass,
-                                 &FiveBandParamEQ::setFilter5Bypass};
+        const std::array<Type, 5> types = {&FiveBandParamEQ::setFilter1Type, &FiveBandParamEQ::setFilter2Type,
+                                           &FiveBandParamEQ::setFilter3Type, &FiveBandParamEQ::setFilter4Type,
+                                           &FiveBandParamEQ::setFilter5Type};
+        const std::array<Type, 5> orders = {&FiveBandParamEQ::setFilter1Order, &FiveBandParamEQ::setFilter2Order,
+                                            &FiveBandParamEQ::setFilter3Order, &FiveBandParamEQ::setFilter4Order,
+                                            &FiveBandParamEQ::setFilter5Order};
+        const std::array<Value, 5> frequencies = {
+            &FiveBandParamEQ::setFilter1Frequency, &FiveBandParamEQ::setFilter2Frequency,
+            &FiveBandParamEQ::setFilter3Frequency, &FiveBandParamEQ::setFilter4Frequency,
+            &FiveBandParamEQ::setFilter5Frequency};
+        const std::array<Value, 5> qs = {&FiveBandParamEQ::setFilter1Q, &FiveBandParamEQ::setFilter2Q,
+                                         &FiveBandParamEQ::setFilter3Q, &FiveBandParamEQ::setFilter4Q,
+                                         &FiveBandParamEQ::setFilter5Q};
+        const std::array<Value, 5> gains = {&FiveBandParamEQ::setFilter1GainDB, &FiveBandParamEQ::setFilter2GainDB,
+                                            &FiveBandParamEQ::setFilter3GainDB, &FiveBandParamEQ::setFilter4GainDB,
+                                            &FiveBandParamEQ::setFilter5GainDB};
+        const std::array<Flag, 5> bypasses = {&FiveBandParamEQ::setFilter1Bypass, &FiveBandParamEQ::setFilter2Bypass,
+                                              &FiveBandParamEQ::setFilter3Bypass, &FiveBandParamEQ::setFilter4Bypass,
+                                              &FiveBandParamEQ::setFilter5Bypass};
         for (int b = 0; b < 5; ++b) {
             (eq.*types[b])(settings[b].type);
             (eq.*orders[b])(settings[b].order);
