@@ -1,13 +1,16 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
 #include <vector>
 
+#include "dsp4-math/UpDownSampler.h"
+
 // Signals and measures of the drive tests: a sine, uniform noise in [-0.5, 0.5) from a fixed
-// seed, the amplitude of one frequency in a block, and the largest magnitude of a block (infinity
-// when it holds a NaN or an infinity).
+// seed, the amplitude of one frequency in a block, the largest magnitude of a block (infinity
+// when it holds a NaN or an infinity), and a mono-form pedal's block loop.
 namespace drivetest {
 
 constexpr double kTwoPi = 6.283185307179586;
@@ -52,6 +55,37 @@ inline float peakOf(const std::vector<float>& v) {
         peak = std::fabs(x) > peak ? std::fabs(x) : peak;
     }
     return peak;
+}
+
+// The gain at freqHz of an oversampling round trip (upsample, anti-imaging, anti-aliasing, decimate),
+// as a pedal runs it around its curves.
+inline double oversamplingGain(int factor, int order, int block, float freqHz, float sampleRate) {
+    UpDownSampler sampler(block, factor, order);
+    const int count = static_cast<int>(sampleRate);
+    const std::vector<float> in = sine(count, freqHz, sampleRate, 1.0f);
+    std::vector<float> out(in.size());
+    std::vector<float> work(static_cast<std::size_t>(block * factor));
+    for (int i = 0; i + block <= count; i += block) {
+        sampler.getUpsampler().upsample(in.data() + i, work.data(), block, factor);
+        sampler.getUpFilter()->process(work.data(), work.data() + work.size(), work.data());
+        sampler.getDownFilter()->process(work.data(), work.data() + work.size(), work.data());
+        sampler.getDownsampler().downsample(work.data(), out.data() + i, block, factor);
+    }
+    out.resize(static_cast<std::size_t>(count - count % block));
+    return amplitudeAt(out, out.size() / 2, freqHz, sampleRate);
+}
+
+// Runs in through a mono-form pedal as its unit does: a block at a time through the pedal's input
+// buffer, process into the output.
+template <typename Pedal> std::vector<float> runMono(Pedal& pedal, const std::vector<float>& in, std::size_t block) {
+    std::vector<float> out(in.size());
+    for (std::size_t i = 0; i < in.size(); i += block) {
+        const std::size_t n = std::min(block, in.size() - i);
+        std::copy(in.begin() + static_cast<std::ptrdiff_t>(i), in.begin() + static_cast<std::ptrdiff_t>(i + n),
+                  pedal.getInputBuffer());
+        pedal.process(pedal.getInputBuffer(), pedal.getInputBuffer() + n, out.data() + i);
+    }
+    return out;
 }
 
 } // namespace drivetest

@@ -14,7 +14,6 @@
 #include "dsp4-math/BqPeak2.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/OnePoleLpf.h"
-#include "dsp4-math/UpDownSampler.h"
 #include "tables/fitted/RatCurves.h"
 
 namespace {
@@ -27,16 +26,8 @@ constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 constexpr int kSettle = 22050; // half a second, skipped before a measure
 
-// Runs in through the pedal as its unit does: a block at a time through the input buffer.
 std::vector<float> run(Rat& rat, const std::vector<float>& in) {
-    std::vector<float> out(in.size());
-    for (std::size_t i = 0; i < in.size(); i += kBlock) {
-        const std::size_t n = std::min<std::size_t>(kBlock, in.size() - i);
-        std::copy(in.begin() + static_cast<std::ptrdiff_t>(i), in.begin() + static_cast<std::ptrdiff_t>(i + n),
-                  rat.getInputBuffer());
-        rat.process(rat.getInputBuffer(), rat.getInputBuffer() + n, out.data() + i);
-    }
-    return out;
+    return drivetest::runMono(rat, in, kBlock);
 }
 
 void setAll(Rat& rat, float distortion, float filter, float volume) {
@@ -68,21 +59,6 @@ struct ToneLowPass {
     float processSample(float x) { return lpf.process(x); }
 };
 
-// The pedal's five-times oversampling round trip at freqHz.
-double oversamplingGain(float freqHz) {
-    UpDownSampler sampler(kBlock, 5, 10);
-    const std::vector<float> in = sine(2 * kSettle, freqHz, kRate, 1.0f);
-    std::vector<float> out(in.size());
-    std::vector<float> work(static_cast<std::size_t>(kBlock) * 5);
-    for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
-        sampler.getUpsampler().upsample(in.data() + i, work.data(), kBlock, 5);
-        sampler.getUpFilter()->process(work.data(), work.data() + work.size(), work.data());
-        sampler.getDownFilter()->process(work.data(), work.data() + work.size(), work.data());
-        sampler.getDownsampler().downsample(work.data(), out.data() + i, kBlock, 5);
-    }
-    return amplitudeAt(out, kSettle, freqHz, kRate);
-}
-
 double toneGain(float cutoffHz, float freqHz) {
     OnePoleLpf lpf(1000.0f, kRate);
     lpf.setFreqFast(cutoffHz);
@@ -107,7 +83,8 @@ TEST(Rat, DistortionSetsTheDriveAndTheOpAmpResponse) {
     for (const Case& c : cases) {
         const double expected = c.drive * sectionGain(BqLowShelf(8.0f, 250.0f, 0.707f, kRate), c.peakHz) *
                                 sectionGain(BqPeak2(c.peakDb, c.peakHz, c.q, kRate), c.peakHz) *
-                                oversamplingGain(c.peakHz) * toneGain(20000.0f, c.peakHz) * 0.95;
+                                drivetest::oversamplingGain(5, 10, kBlock, c.peakHz, kRate) *
+                                toneGain(20000.0f, c.peakHz) * 0.95;
         const float amplitude = 1e-4f / c.drive;
         EXPECT_NEAR(smallSignalGain(c.knob, 0.0f, 1.0f, c.peakHz, amplitude) / expected, 1.0, 0.05) << c.knob;
     }
