@@ -75,6 +75,16 @@ inline double oversamplingGain(int factor, int order, int block, float freqHz, f
     return amplitudeAt(out, out.size() / 2, freqHz, sampleRate);
 }
 
+// |x - lag(x)| at fHz of a one-pole lag at fcHz (coefficient 1 - exp(-2π·fc/fs)), the high-pass
+// the pedals build from it.
+inline double lagHighPassGain(double fcHz, double fHz, double sampleRate) {
+    const double c = 1.0 - std::exp(-kTwoPi * fcHz / sampleRate);
+    const double w = kTwoPi * fHz / sampleRate;
+    const double num = (1.0 - c) * 2.0 * std::sin(w / 2.0);
+    const double den = std::sqrt(1.0 + (1.0 - c) * (1.0 - c) - 2.0 * (1.0 - c) * std::cos(w));
+    return num / den;
+}
+
 // Runs in through a mono-form pedal as its unit does: a block at a time through the pedal's input
 // buffer, process into the output.
 template <typename Pedal> std::vector<float> runMono(Pedal& pedal, const std::vector<float>& in, std::size_t block) {

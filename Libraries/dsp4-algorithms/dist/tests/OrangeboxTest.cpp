@@ -45,21 +45,13 @@ double smallSignalGain(float gain, float tone, float levelDb, float freqHz, floa
     return amplitudeAt(run(pedal, sine(2 * kSettle, freqHz, kRate, amplitude)), kSettle, freqHz, kRate) / amplitude;
 }
 
-// |x - lag(x)| of a one-pole lag at fcHz, heard at fHz.
-double lagHighPassGain(double fcHz, double fHz) {
-    const double c = 1.0 - std::exp(-drivetest::kTwoPi * fcHz / kRate);
-    const double w = drivetest::kTwoPi * fHz / kRate;
-    const double num = (1.0 - c) * 2.0 * std::sin(w / 2.0);
-    const double den = std::sqrt(1.0 + (1.0 - c) * (1.0 - c) - 2.0 * (1.0 - c) * std::cos(w));
-    return num / den;
-}
-
 // Gain 0 drives by "t10"(0) + 10^-1.5, gain 1 by 1 (the input high-pass moving from about 302 to
 // 650 Hz matters little at 8 kHz); -40 dB scales by 0.01. Small signals keep the clipper on its
 // slope at 0, so the rest of the chain cancels.
 TEST(Orangebox, GainAndLevelScaleTheSmallSignalPath) {
-    const double hp302 = lagHighPassGain(300.0 + 350.0 * StandardTaper("t20").calc(std::pow(10.0f, -1.5f)), 8000.0);
-    const double hp650 = lagHighPassGain(650.0, 8000.0);
+    const double hp302 =
+        drivetest::lagHighPassGain(300.0 + 350.0 * StandardTaper("t20").calc(std::pow(10.0f, -1.5f)), 8000.0, kRate);
+    const double hp650 = drivetest::lagHighPassGain(650.0, 8000.0, kRate);
     const double drive0 = StandardTaper("t10").calc(0.0f) + std::pow(10.0, -1.5);
     const double low = smallSignalGain(0.0f, 1.0f, 0.0f, 8000.0f, 1e-5f);
     const double high = smallSignalGain(1.0f, 1.0f, 0.0f, 8000.0f, 4e-7f);
