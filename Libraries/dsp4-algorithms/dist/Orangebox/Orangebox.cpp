@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "dsp4-utility/VelmarLogger.h"
+#include "dist/common/DriveControls.h"
 #include "tables/OrangeboxTables.h"
 
 namespace {
@@ -15,44 +15,14 @@ constexpr int kFilterChoice = 6;
 constexpr float kInputScaleDivisor = 4.2426f;
 constexpr float kSmoothingHz = 49.73592f;
 constexpr float kClipPreGain = 3.1623f;
-constexpr float kMinLevelDb = -120.0f;
-constexpr float kMaxLevelDb = 24.0f;
-
-float blockRate(float sampleRate, int blockSize) {
-    return blockSize > 0 ? sampleRate / static_cast<float>(blockSize) : sampleRate;
-}
-
-// Out-of-range knobs are logged and replaced by the nearest end; a NaN acts as 0.
-float checkedKnob(float knob) {
-    if (knob != knob) {
-        return 0.0f;
-    }
-    if (knob > 1.0f) {
-        VLX_LOG_ERROR_AT(kSource, "knob > 1.0f");
-        return 1.0f;
-    }
-    if (knob < 0.0f) {
-        VLX_LOG_ERROR_AT(kSource, "knob < 0.0f");
-        return 0.0f;
-    }
-    return knob;
-}
-
-void setSmoothed(SmoothedValue& smoother, float value, bool immediate) {
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
-}
 
 } // namespace
 
 Orangebox::Orangebox(int blockSize, float sampleRate, float inputLevel)
     : blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor), sampleRate(sampleRate),
       inputScale(inputLevel / kInputScaleDivisor),
-      gainSmoother(0.0f, kSmoothingHz, blockRate(sampleRate, this->blockSize)),
-      levelSmoother(0.0f, kSmoothingHz, blockRate(sampleRate, this->blockSize)),
+      gainSmoother(0.0f, kSmoothingHz, drive::blockRate(sampleRate, this->blockSize)),
+      levelSmoother(0.0f, kSmoothingHz, drive::blockRate(sampleRate, this->blockSize)),
       oversampler(this->blockSize, kFactor, kFilterChoice), inputHighPass(650.0f, sampleRate, 0.0f),
       outputLowPass(15000.0f, sampleRate), clipCurve(2, tables::kOrangeboxClipCurve),
       upBuffer(static_cast<std::size_t>(oversampledLength), 0.0f),
@@ -60,18 +30,17 @@ Orangebox::Orangebox(int blockSize, float sampleRate, float inputLevel)
       tone(tables::kOrangeboxToneRows, this->blockSize, sampleRate), gainTaper("t10"), highPassTaper("t20") {}
 
 void Orangebox::setGain(float knob, bool immediate) {
-    const float g = std::min(1.0f, gainTaper.calc(checkedKnob(knob)) + std::pow(10.0f, -1.5f));
-    setSmoothed(gainSmoother, g, immediate);
+    const float g = std::min(1.0f, gainTaper.calc(drive::checkedKnob(knob, kSource)) + std::pow(10.0f, -1.5f));
+    drive::setSmoothed(gainSmoother, g, immediate);
     inputHighPass.setFreq(300.0f + 350.0f * highPassTaper.calc(g));
 }
 
 void Orangebox::setOutputLevel(float db, bool immediate) {
-    const float clean = db == db ? std::clamp(db, kMinLevelDb, kMaxLevelDb) : 0.0f;
-    setSmoothed(levelSmoother, std::pow(10.0f, clean / 20.0f), immediate);
+    drive::setSmoothed(levelSmoother, drive::levelDbToGain(db), immediate);
 }
 
 void Orangebox::setTone(float knob, bool immediate) {
-    tone.calc(checkedKnob(knob), sampleRate);
+    tone.calc(drive::checkedKnob(knob, kSource), sampleRate);
     if (immediate) {
         tone.snapGains();
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dist/Plumes/PlumesStages.h"
+#include "dist/common/DriveControls.h"
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/UpDownSampler.h"
@@ -32,11 +33,7 @@ public:
 
     void setGain(float value, float blend, bool immediate) {
         gainFilter.setControl(value, immediate);
-        if (immediate) {
-            blendSmoother.setImmediate(blend);
-        } else {
-            blendSmoother.setTarget(blend);
-        }
+        drive::setSmoothed(blendSmoother, blend, immediate);
     }
     void setTone(float value, bool immediate) { toneFilter.setControl(value, immediate); }
     void setLevel(float value, bool immediate) { level.setLevel(value, immediate); }
@@ -84,8 +81,3 @@ private:
     ToneFilter toneFilter;
     PlumesLevel level;
 };
-
-// NaN becomes 0, then the knob is held to [0, 1].
-inline float cleanPlumesKnob(float knob) {
-    return knob == knob ? std::clamp(knob, 0.0f, 1.0f) : 0.0f;
-}

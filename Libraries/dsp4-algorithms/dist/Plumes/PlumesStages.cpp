@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dist/common/DriveControls.h"
 #include "tables/fitted/PlumesCurves.h"
 
 namespace {
@@ -64,10 +65,6 @@ constexpr Voicing kVoicings[3] = {
     {1.0, 3.6913702, -3.4410908, 0.9},
 };
 
-float blockRate(float rate, int length) {
-    return length > 0 ? rate / static_cast<float>(length) : rate;
-}
-
 CubicSpline<128, float> splineOf(const tables::FittedSpline<128>& curve) {
     return CubicSpline<128, float>(curve.rows, curve.scale, curve.lo, curve.hi);
 }
@@ -76,14 +73,10 @@ CubicSpline<128, float> splineOf(const tables::FittedSpline<128>& curve) {
 
 ThirdOrderNetworkFilter::ThirdOrderNetworkFilter(const ThirdOrderNetwork& network, int length, float rate)
     : network(&network), length(std::max(length, 0)), rate(rate), k(2.0 * static_cast<double>(rate)), k2(k * k),
-      k3(k2 * k), control(0.5f, TimeConstantSec{kControlTimeConstantSec}, blockRate(rate, this->length)) {}
+      k3(k2 * k), control(0.5f, TimeConstantSec{kControlTimeConstantSec}, drive::blockRate(rate, this->length)) {}
 
 void ThirdOrderNetworkFilter::setControl(float u, bool immediate) {
-    if (immediate) {
-        control.setImmediate(u);
-    } else {
-        control.setTarget(u);
-    }
+    drive::setSmoothed(control, u, immediate);
 }
 
 void ThirdOrderNetworkFilter::process(float* buffer, int count) {
@@ -159,11 +152,7 @@ PlumesLevel::PlumesLevel(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), level(0.5f, TimeConstantSec{kControlTimeConstantSec}, sampleRate) {}
 
 void PlumesLevel::setLevel(float value, bool immediate) {
-    if (immediate) {
-        level.setImmediate(value);
-    } else {
-        level.setTarget(value);
-    }
+    drive::setSmoothed(level, value, immediate);
 }
 
 void PlumesLevel::process(float* buffer, int count) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "dist/common/DriveControls.h"
 #include "tables/fitted/RangemasterCurves.h"
 
 namespace {
@@ -13,10 +14,6 @@ constexpr int kFilterOrder = 10;
 constexpr float kBiasSlope = 0.7847033f;
 constexpr float kBiasOffset = 0.04591033f;
 constexpr float kBiasLimit = 0.0717952f;
-
-float blockRate(float sampleRate, int blockSize) {
-    return blockSize > 0 ? sampleRate / static_cast<float>(blockSize) : sampleRate;
-}
 
 } // namespace
 
@@ -29,19 +26,15 @@ Rangemaster::Rangemaster(int blockSize, float sampleRate)
     : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor),
       oversampler(this->blockSize, kFactor, kFilterOrder), work(static_cast<std::size_t>(this->blockSize), 0.0f),
       oversampled(static_cast<std::size_t>(oversampledLength), 0.0f),
-      inputBuffer(static_cast<std::size_t>(this->blockSize), 0.0f), level(blockRate(sampleRate, this->blockSize)),
-      levelTaper("t10"), inputCoupling(1600.0f, sampleRate, 0.0f), outputCoupling(30.0f, sampleRate, 0.0f),
-      biasSmoother(10.0f, blockRate(sampleRate, this->blockSize)),
+      inputBuffer(static_cast<std::size_t>(this->blockSize), 0.0f),
+      level(drive::blockRate(sampleRate, this->blockSize)), levelTaper("t10"), inputCoupling(1600.0f, sampleRate, 0.0f),
+      outputCoupling(30.0f, sampleRate, 0.0f), biasSmoother(10.0f, drive::blockRate(sampleRate, this->blockSize)),
       transferCurve(tables::kRangemasterTransferCurve.rows, tables::kRangemasterTransferCurve.scale,
                     tables::kRangemasterTransferCurve.lo, tables::kRangemasterTransferCurve.hi) {}
 
 void Rangemaster::setOut(float value, bool immediate) {
-    const float g = levelTaper.calc(value == value ? std::clamp(value, 0.0f, 1.0f) : 0.0f);
-    if (immediate) {
-        level.setImmediate(g);
-    } else {
-        level.setTarget(g);
-    }
+    const float g = levelTaper.calc(drive::cleanKnob(value));
+    drive::setSmoothed(level, g, immediate);
 }
 
 void Rangemaster::process(const float* first, const float* last, float* out) {

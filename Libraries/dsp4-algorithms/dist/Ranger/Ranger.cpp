@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "dsp4-utility/VelmarLogger.h"
+#include "dist/common/DriveControls.h"
 #include "tables/RangerTables.h"
 
 namespace {
@@ -14,44 +14,14 @@ constexpr int kFactor = 3;
 constexpr int kFilterChoice = 6;
 constexpr float kInputScaleDivisor = 4.2426f;
 constexpr float kCurveScale = 0.9999999f;
-constexpr float kMinLevelDb = -120.0f;
-constexpr float kMaxLevelDb = 24.0f;
-
-float blockRate(float sampleRate, int blockSize) {
-    return blockSize > 0 ? sampleRate / static_cast<float>(blockSize) : sampleRate;
-}
-
-// Out-of-range knobs are logged and replaced by the nearest end; a NaN acts as 0.
-float checkedKnob(float knob) {
-    if (knob != knob) {
-        return 0.0f;
-    }
-    if (knob > 1.0f) {
-        VLX_LOG_ERROR_AT(kSource, "knob > 1.0f");
-        return 1.0f;
-    }
-    if (knob < 0.0f) {
-        VLX_LOG_ERROR_AT(kSource, "knob < 0.0f");
-        return 0.0f;
-    }
-    return knob;
-}
-
-void setSmoothed(SmoothedValue& smoother, float value, bool immediate) {
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
-}
 
 } // namespace
 
 Ranger::Ranger(int blockSize, float sampleRate, float inputScale)
     : blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor),
       sampleRate(static_cast<int>(sampleRate)), inputScale(inputScale / kInputScaleDivisor),
-      gain(blockRate(static_cast<float>(this->sampleRate), this->blockSize)),
-      level(blockRate(static_cast<float>(this->sampleRate), this->blockSize)),
+      gain(drive::blockRate(static_cast<float>(this->sampleRate), this->blockSize)),
+      level(drive::blockRate(static_cast<float>(this->sampleRate), this->blockSize)),
       oversampler(this->blockSize, kFactor, kFilterChoice),
       oversampled(static_cast<std::size_t>(oversampledLength), 0.0f),
       mono(static_cast<std::size_t>(this->blockSize), 0.0f),
@@ -66,25 +36,25 @@ Ranger::Ranger(int blockSize, float sampleRate, float inputScale)
       highTrimTaper("t10"), lowTrimTaper("t20") {}
 
 void Ranger::setGain(float knob, bool immediate) {
-    setSmoothed(gain, std::min(1.0f, gainTaper.calc(checkedKnob(knob)) + std::pow(10.0f, -1.2f)), immediate);
+    drive::setSmoothed(gain, std::min(1.0f, gainTaper.calc(drive::checkedKnob(knob, kSource)) + std::pow(10.0f, -1.2f)),
+                       immediate);
 }
 
 void Ranger::setHighTrim(float knob) {
     const float fs = static_cast<float>(sampleRate);
-    const float cutoff = highTrimTaper.calc(checkedKnob(knob)) * (fs / 2.1f - 500.0f) + 500.0f;
+    const float cutoff = highTrimTaper.calc(drive::checkedKnob(knob, kSource)) * (fs / 2.1f - 500.0f) + 500.0f;
     highTrim1.setFreqFast(cutoff);
     highTrim2.setFreqFast(cutoff);
 }
 
 void Ranger::setLowTrim(float knob) {
-    const float cutoff = lowTrimTaper.calc(checkedKnob(knob)) * 180.0f + 20.0f;
+    const float cutoff = lowTrimTaper.calc(drive::checkedKnob(knob, kSource)) * 180.0f + 20.0f;
     lowTrim1.setFreq(cutoff);
     lowTrim2.setFreq(cutoff);
 }
 
 void Ranger::setOutputLevel(float db, bool immediate) {
-    const float clean = db == db ? std::clamp(db, kMinLevelDb, kMaxLevelDb) : 0.0f;
-    setSmoothed(level, std::pow(10.0f, clean / 20.0f), immediate);
+    drive::setSmoothed(level, drive::levelDbToGain(db), immediate);
 }
 
 void Ranger::reset() {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "dist/common/DriveControls.h"
 #include "tables/EndpointList.h"
 #include "tables/RatTables.h"
 #include "tables/fitted/RatCurves.h"
@@ -25,19 +26,6 @@ constexpr float kLiftSlope = 175.0f;
 constexpr float kBiasWeight = 1.25f;
 // Far beyond the rails: only an input blown up by the exponential bias reaches it.
 constexpr float kOpAmpInputLimit = 1e7f;
-
-float cleanKnob(float value) {
-    return value == value ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
-}
-
-void setSmoothed(SmoothedValue& smoother, float value, bool immediate) {
-    const float v = cleanKnob(value);
-    if (immediate) {
-        smoother.setImmediate(v);
-    } else {
-        smoother.setTarget(v);
-    }
-}
 
 // p is the follower's level times kBiasScale.
 float levelBias(float p) {
@@ -79,15 +67,15 @@ Rat::Rat(int blockSize, float sampleRate)
       inputBuffer(static_cast<std::size_t>(this->blockSize), 0.0f) {}
 
 void Rat::setDistortion(float value, bool immediate) {
-    setSmoothed(distortion, value, immediate);
+    drive::setSmoothed(distortion, drive::cleanKnob(value), immediate);
 }
 
 void Rat::setFilter(float value, bool immediate) {
-    setSmoothed(filter, value, immediate);
+    drive::setSmoothed(filter, drive::cleanKnob(value), immediate);
 }
 
 void Rat::setVolume(float value, bool immediate) {
-    setSmoothed(volume, value, immediate);
+    drive::setSmoothed(volume, drive::cleanKnob(value), immediate);
 }
 
 void Rat::process(const float* first, const float* last, float* out) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "dist/common/DriveControls.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/OrangeboxTables.h"
 
@@ -13,29 +14,16 @@ constexpr const char* kSource = "Libraries/dsp4-algorithms/dist/Yellowbox/Yellow
 constexpr int kFactor = 3;
 constexpr int kFilterChoice = 6;
 constexpr float kDriveDivisor = 4.2426f;
-constexpr float kMinLevelDb = -120.0f;
-constexpr float kMaxLevelDb = 24.0f;
-
-float blockRate(float sampleRate, int blockSize) {
-    return blockSize > 0 ? sampleRate / static_cast<float>(blockSize) : sampleRate;
-}
-
-void setSmoothed(SmoothedValue& smoother, float value, bool init) {
-    smoother.setTarget(value);
-    if (init) {
-        smoother.setCurrent(value);
-    }
-}
 
 } // namespace
 
 Yellowbox::Yellowbox(int blockSize, float sampleRate, float drive)
     : blockSize(std::max(blockSize, 0)), processLength(this->blockSize), oversampledLength(this->blockSize * kFactor),
-      driveScale(drive / kDriveDivisor), gainSmoother(blockRate(sampleRate, this->blockSize)),
-      levelSmoother(blockRate(sampleRate, this->blockSize)), oversampler(this->blockSize, kFactor, kFilterChoice),
-      inputHighPass(20.0f, sampleRate, 0.0f), dcBlocker(20.0f, sampleRate, 0.0f), inputLowPass(15990.0f, sampleRate),
-      outputLowPass(15990.0f, sampleRate), clipCurve(2, tables::kOrangeboxClipCurve),
-      oversampledBuffer(static_cast<std::size_t>(oversampledLength), 0.0f),
+      driveScale(drive / kDriveDivisor), gainSmoother(drive::blockRate(sampleRate, this->blockSize)),
+      levelSmoother(drive::blockRate(sampleRate, this->blockSize)),
+      oversampler(this->blockSize, kFactor, kFilterChoice), inputHighPass(20.0f, sampleRate, 0.0f),
+      dcBlocker(20.0f, sampleRate, 0.0f), inputLowPass(15990.0f, sampleRate), outputLowPass(15990.0f, sampleRate),
+      clipCurve(2, tables::kOrangeboxClipCurve), oversampledBuffer(static_cast<std::size_t>(oversampledLength), 0.0f),
       monoBuffer(static_cast<std::size_t>(this->blockSize), 0.0f), gainTaper("t10") {}
 
 void Yellowbox::setGain(float knob, bool init) {
@@ -50,14 +38,13 @@ void Yellowbox::setGain(float knob, bool init) {
         k = 0.0f;
     }
     const float g = std::min(1.0f, gainTaper.calc(k) + std::pow(10.0f, -1.5f));
-    setSmoothed(gainSmoother, g, init);
+    drive::setSmoothed(gainSmoother, g, init);
     inputHighPass.setFreq(580.0f * g + 20.0f);
 }
 
 void Yellowbox::setOutputLevel(float db, bool init) {
-    const float clean = db == db ? std::clamp(db, kMinLevelDb, kMaxLevelDb) : 0.0f;
-    outputLevel = std::pow(10.0f, clean / 20.0f);
-    setSmoothed(levelSmoother, outputLevel, init);
+    outputLevel = drive::levelDbToGain(db);
+    drive::setSmoothed(levelSmoother, outputLevel, init);
 }
 
 void Yellowbox::reset() {

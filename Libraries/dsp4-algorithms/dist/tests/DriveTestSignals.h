@@ -98,4 +98,21 @@ template <typename Pedal> std::vector<float> runMono(Pedal& pedal, const std::ve
     return out;
 }
 
+// Runs in through a stereo-form pedal as its unit does: the same signal on both inputs, a block at a
+// time; returns the left output (the right one must equal it).
+template <typename Pedal>
+std::vector<float> runStereo(Pedal& pedal, const std::vector<float>& in, std::size_t block, bool& sidesAlike) {
+    std::vector<float> left(in.size()), right(in.size());
+    std::vector<float> inL(block), inR(block);
+    sidesAlike = true;
+    for (std::size_t i = 0; i + block <= in.size(); i += block) {
+        std::copy(in.begin() + static_cast<std::ptrdiff_t>(i), in.begin() + static_cast<std::ptrdiff_t>(i + block),
+                  inL.begin());
+        inR = inL;
+        pedal.process(inL.data(), inR.data(), left.data() + i, right.data() + i);
+    }
+    sidesAlike = left == right;
+    return left;
+}
+
 } // namespace drivetest

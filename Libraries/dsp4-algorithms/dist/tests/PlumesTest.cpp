@@ -130,16 +130,10 @@ TEST(PlumesNetworks, GainNetworksBlockDcAndReachTheirMidBandGains) {
 }
 
 template <typename Pedal> std::vector<float> run(Pedal& pedal, const std::vector<float>& in, int block = kBlock) {
-    std::vector<float> left(in.size()), right(in.size());
-    std::vector<float> inL(static_cast<std::size_t>(block)), inR(static_cast<std::size_t>(block));
-    for (std::size_t i = 0; i + static_cast<std::size_t>(block) <= in.size(); i += static_cast<std::size_t>(block)) {
-        std::copy(in.begin() + static_cast<std::ptrdiff_t>(i), in.begin() + static_cast<std::ptrdiff_t>(i) + block,
-                  inL.begin());
-        inR = inL;
-        pedal.process(inL.data(), inR.data(), left.data() + i, right.data() + i);
-    }
-    EXPECT_EQ(left, right);
-    return left;
+    bool sidesAlike = false;
+    std::vector<float> out = drivetest::runStereo(pedal, in, static_cast<std::size_t>(block), sidesAlike);
+    EXPECT_TRUE(sidesAlike);
+    return out;
 }
 
 template <typename Pedal> void setAll(Pedal& pedal, float gain, float tone, float level, int mode) {
