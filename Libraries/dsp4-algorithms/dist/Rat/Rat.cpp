@@ -79,15 +79,8 @@ void Rat::setVolume(float value, bool immediate) {
 }
 
 void Rat::process(const float* first, const float* last, float* out) {
-    if (blockSize == 0) {
-        return;
-    }
-    while (first < last) {
-        const int count = static_cast<int>(std::min<std::ptrdiff_t>(last - first, blockSize));
-        processBlock(first, out, count);
-        first += count;
-        out += count;
-    }
+    drive::inPieces(first, last, out, blockSize,
+                    [this](const float* in, float* o, int count) { processBlock(in, o, count); });
 }
 
 void Rat::processBlock(const float* in, float* out, int count) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-utility/VelmarLogger.h"
@@ -49,6 +50,19 @@ inline void setSmoothed(SmoothedValue& smoother, float value, bool immediate) {
         smoother.setImmediate(value);
     } else {
         smoother.setTarget(value);
+    }
+}
+
+// Runs [first, last) through block(in, out, count) in pieces of at most blockSize samples.
+template <typename Block> void inPieces(const float* first, const float* last, float* out, int blockSize, Block block) {
+    if (blockSize <= 0) {
+        return;
+    }
+    while (first < last) {
+        const int count = static_cast<int>(std::min<std::ptrdiff_t>(last - first, blockSize));
+        block(first, out, count);
+        first += count;
+        out += count;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "dsp4-math/UpDownSampler.h"
@@ -96,6 +97,24 @@ template <typename Pedal> std::vector<float> runMono(Pedal& pedal, const std::ve
         pedal.process(pedal.getInputBuffer(), pedal.getInputBuffer() + n, out.data() + i);
     }
     return out;
+}
+
+// Three pedals of one block size, set alike, take in as blocks, as single samples and as one long call;
+// with the controls settled, all three give the same output. make returns a ready pedal each call.
+template <typename Make> void expectBlockSplitsAgree(Make make, const std::vector<float>& in, std::size_t block) {
+    auto whole = make();
+    auto single = make();
+    auto longCall = make();
+    std::vector<float> a(in.size()), b(in.size()), c(in.size());
+    for (std::size_t i = 0; i + block <= in.size(); i += block) {
+        whole->process(in.data() + i, in.data() + i + block, a.data() + i);
+    }
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        single->process(in.data() + i, in.data() + i + 1, b.data() + i);
+    }
+    longCall->process(in.data(), in.data() + in.size(), c.data());
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a, c);
 }
 
 // Runs in through a stereo-form pedal as its unit does: the same signal on both inputs, a block at a

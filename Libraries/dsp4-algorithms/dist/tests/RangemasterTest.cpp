@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -120,22 +121,12 @@ TEST(Rangemaster, BlockSplitsGiveThePerSampleResult) {
     for (float& x : in) {
         x *= 0.05f;
     }
-    Rangemaster whole(13, kRate);
-    Rangemaster single(13, kRate);
-    Rangemaster longCall(13, kRate);
-    for (Rangemaster* p : {&whole, &single, &longCall}) {
-        p->setOut(0.7f, true);
-    }
-    std::vector<float> a(in.size()), b(in.size()), c(in.size());
-    for (std::size_t i = 0; i < in.size(); i += 13) {
-        whole.process(in.data() + i, in.data() + i + 13, a.data() + i);
-    }
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        single.process(in.data() + i, in.data() + i + 1, b.data() + i);
-    }
-    longCall.process(in.data(), in.data() + in.size(), c.data());
-    EXPECT_EQ(a, b);
-    EXPECT_EQ(a, c);
+    const auto make = [] {
+        auto pedal = std::make_unique<Rangemaster>(13, kRate);
+        pedal->setOut(0.7f, true);
+        return pedal;
+    };
+    drivetest::expectBlockSplitsAgree(make, in, 13);
 }
 
 TEST(Rangemaster, SetOutTakesNaNAsZeroAndHoldsItsRange) {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -182,23 +183,12 @@ TEST(Rat, ImmediateSettersJumpAndOthersGlide) {
 // With the controls settled, the smoothers hold still and one 13-sample block is the same as
 // thirteen blocks of one sample; a call longer than the block size runs in pieces of it.
 TEST(Rat, BlockSplitsGiveThePerSampleResult) {
-    const std::vector<float> in = drivetest::noise(13 * 40, 3u);
-    Rat whole(13, kRate);
-    Rat single(13, kRate);
-    Rat longCalls(13, kRate);
-    for (Rat* r : {&whole, &single, &longCalls}) {
-        setAll(*r, 0.7f, 0.3f, 0.8f);
-    }
-    std::vector<float> a(in.size()), b(in.size()), c(in.size());
-    for (std::size_t i = 0; i < in.size(); i += 13) {
-        whole.process(in.data() + i, in.data() + i + 13, a.data() + i);
-    }
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        single.process(in.data() + i, in.data() + i + 1, b.data() + i);
-    }
-    longCalls.process(in.data(), in.data() + in.size(), c.data());
-    EXPECT_EQ(a, b);
-    EXPECT_EQ(a, c);
+    const auto make = [] {
+        auto rat = std::make_unique<Rat>(13, kRate);
+        setAll(*rat, 0.7f, 0.3f, 0.8f);
+        return rat;
+    };
+    drivetest::expectBlockSplitsAgree(make, drivetest::noise(13 * 40, 3u), 13);
 }
 
 TEST(Rat, SettersTakeNaNAsZeroAndHoldValuesToTheirRange) {
