@@ -44,8 +44,8 @@ LIBRARIES = [
 ALGORITHMS_DIR = "Libraries/dsp4-algorithms"
 # cabsim's amp gates are dynamicRange's noise gate; utility's impedance set holds cabsim's models;
 # the amp stages may use the cabinets, the reverb engines and the gates; the filters read the tables
-# and the envelope filters embed dynamicRange's compressor.
-ALGORITHM_FLOORS = {"cabsim": 3, "utility": 4, "amp": 4, "filter": 3}
+# and the envelope filters embed dynamicRange's compressor; the drive pedals read the tables.
+ALGORITHM_FLOORS = {"cabsim": 3, "utility": 4, "amp": 4, "filter": 3, "dist": 3}
 DEFAULT_ALGORITHM_FLOOR = 2
 # The generated protocol headers are included by bare name; every .proto file is one header.
 SCHEMA_LIBRARIES = ("bvs_front_panel_messages", "bvs_main_messages")
