@@ -9,6 +9,8 @@ public:
     FirstOrderShelf(int blockSize, float sampleRate, float gainDcDb, float gainPiDb, float centreFreqHz);
 
     void setAllParameters(float gainDcDb, float gainPiDb, float centreFreqHz);
+    // setAllParameters without the record, for owners that retune from their block routine.
+    void retune(float gainDcDb, float gainPiDb, float centreFreqHz);
     void setGainDcDB(float gainDb);
     void setGainPiDB(float gainDb);
     void setCenterFreqHz(float centreFreqHz);

@@ -212,9 +212,6 @@ const HookCase kHookCases[] = {
     {"ACD_VelmarSmallModulatedHall", &run<ACD_VelmarSmallModulatedHall>, left, each},
     {"ACD_Spring65", &run<ACD_Spring65>, left, each},
     {"ACD_Spring65New", &run<ACD_Spring65New>, left, each},
-    {"ACD_PalomarFiveBandEq1", &run<ACD_PalomarFiveBandEq1>, left, each},
-    {"ACD_PalomarSevenBandEq", &run<ACD_PalomarSevenBandEq>, left, each},
-    {"ACD_PalomarPEQ", &run<ACD_PalomarPEQ>, left, each},
     {"ACD_NebulaReverse", &run<ACD_NebulaReverse>, left, each},
     {"ACD_NebulaTamed", &run<ACD_NebulaTamed>, left, each},
     // The average into the algorithm's input block, one mono-in, stereo-out call.
@@ -377,6 +374,62 @@ TEST(EffectBlockHooks, ThePitchSequencerStepsItsGainsOnceABlockAndMixesEachSide)
         EXPECT_EQ(std::vector<float>(algorithm.getOutputBufferL(), algorithm.getOutputBufferL() + kFrames), kAverage);
         EXPECT_EQ(std::vector<float>(writeL, writeL + kFrames), expectedL);
         EXPECT_EQ(std::vector<float>(writeR, writeR + kFrames), expectedR);
+    }
+}
+
+// The modelling-line equalisers are finished: their hooks hand the left input as a range of the
+// block and the right input beside it, so each output follows its own input alone, and the host's
+// in-place call gives the same outputs.
+template <typename Unit>
+std::pair<std::vector<float>, std::vector<float>> runFinished(const std::vector<float>& inR, bool inPlace) {
+    Probe<Unit> unit;
+    std::vector<float> left = kInL;
+    std::vector<float> right = inR;
+    std::vector<float> outL(kFrames, 99.0f);
+    std::vector<float> outR(kFrames, 99.0f);
+    for (int block = 0; block < 3; ++block) {
+        left = kInL;
+        right = inR;
+        if (inPlace) {
+            unit.processModel(left.data(), right.data(), left.data(), right.data());
+            outL = left;
+            outR = right;
+        } else {
+            unit.processModel(left.data(), right.data(), outL.data(), outR.data());
+        }
+    }
+    return {outL, outR};
+}
+
+template <typename Unit> void expectTheHookFiltersEachSideFromItsOwnInput() {
+    const auto [outL, outR] = runFinished<Unit>(kInR, false);
+    const auto [inPlaceL, inPlaceR] = runFinished<Unit>(kInR, true);
+    EXPECT_EQ(inPlaceL, outL);
+    EXPECT_EQ(inPlaceR, outR);
+    std::vector<float> otherR = kInR;
+    otherR[3] = 10.0f;
+    const auto [changedL, changedR] = runFinished<Unit>(otherR, false);
+    EXPECT_EQ(changedL, outL); // the left output reads the left input only
+    EXPECT_NE(changedR, outR);
+    for (int i = 0; i < kFrames; ++i) {
+        EXPECT_TRUE(std::isfinite(outL[i]) && std::isfinite(outR[i])) << i;
+        EXPECT_NE(outL[i], 99.0f) << i;
+        EXPECT_NE(outR[i], 99.0f) << i;
+    }
+}
+
+TEST(EffectBlockHooks, ThePalomarEqualisersFilterEachSideFromItsOwnInput) {
+    {
+        SCOPED_TRACE("ACD_PalomarFiveBandEq1");
+        expectTheHookFiltersEachSideFromItsOwnInput<ACD_PalomarFiveBandEq1>();
+    }
+    {
+        SCOPED_TRACE("ACD_PalomarSevenBandEq");
+        expectTheHookFiltersEachSideFromItsOwnInput<ACD_PalomarSevenBandEq>();
+    }
+    {
+        SCOPED_TRACE("ACD_PalomarPEQ");
+        expectTheHookFiltersEachSideFromItsOwnInput<ACD_PalomarPEQ>();
     }
 }
 

@@ -50,7 +50,9 @@ public:
     T last{};
 };
 
-std::string band(int number, const char* control) { return "filter" + std::to_string(number) + control; }
+std::string band(int number, const char* control) {
+    return "filter" + std::to_string(number) + control;
+}
 
 TEST(FiveBandParamEQ, AFreshUnitReportsTheAlgorithmsStartValuesAndPassesItsInput) {
     const auto unit = createEq();
@@ -85,17 +87,13 @@ TEST(FiveBandParamEQ, TypeGainAndQReadBackAsTheAlgorithmHoldsThem) {
         float q;
     };
     const std::vector<Step> steps{
-        {"type", 2, 2, 0.0f, 0.707f},
-        {"gaindb", 6.0f, 2, 6.0f, 0.707f},
-        {"q", 3.0f, 2, 6.0f, 3.0f},
-        {"type", 0, 0, 0.0f, 0.7f},   // a cut: gain and Q reset
-        {"gaindb", 6.0f, 0, 0.0f, 0.7f}, // dropped while a cut
-        {"q", 5.0f, 0, 0.0f, 0.7f},
-        {"type", 4, 4, 0.0f, 0.7f},   // cut to cut: Q kept
-        {"type", 2, 2, 0.0f, 0.7f},   // back to peaking: nothing restored
-        {"q", 2.0f, 2, 0.0f, 2.0f},
-        {"type", 4, 4, 0.0f, 0.7f},   // Q reset again coming from a non-cut type
-        {"type", 7, 7, 0.0f, 0.7f},   // any other value is kept (it filters as peaking)
+        {"type", 2, 2, 0.0f, 0.707f},      {"gaindb", 6.0f, 2, 6.0f, 0.707f},
+        {"q", 3.0f, 2, 6.0f, 3.0f},        {"type", 0, 0, 0.0f, 0.7f}, // a cut: gain and Q reset
+        {"gaindb", 6.0f, 0, 0.0f, 0.7f},                               // dropped while a cut
+        {"q", 5.0f, 0, 0.0f, 0.7f},        {"type", 4, 4, 0.0f, 0.7f}, // cut to cut: Q kept
+        {"type", 2, 2, 0.0f, 0.7f},                                    // back to peaking: nothing restored
+        {"q", 2.0f, 2, 0.0f, 2.0f},        {"type", 4, 4, 0.0f, 0.7f}, // Q reset again coming from a non-cut type
+        {"type", 7, 7, 0.0f, 0.7f}, // any other value is kept (it filters as peaking)
         {"gaindb", -3.0f, 7, -3.0f, 0.7f},
     };
     for (const bool init : {false, true}) {
@@ -132,8 +130,8 @@ TEST(FiveBandParamEQ, TypeGainAndQOfABandNotifyEachOther) {
     unit->getParameter("filter3type")->addObserver(&type3);
     unit->getParameter("filter3gaindb")->addObserver(&gain3);
     auto counts = [&] {
-        return std::vector<int>{type2.updates, gain2.updates, q2.updates, frequency2.updates, type3.updates,
-                                gain3.updates};
+        return std::vector<int>{type2.updates,      gain2.updates, q2.updates,
+                                frequency2.updates, type3.updates, gain3.updates};
     };
     const std::vector<int> before = counts();
 
@@ -189,10 +187,12 @@ TEST(FiveBandParamEQ, ACutBandLoadedWithAGainSavesZeroDecibels) {
     EXPECT_EQ(again.at("filter4type").get<int>(), 0);
     EXPECT_EQ(again.at("filter4gaindb").get<float>(), 0.0f);
     EXPECT_EQ(again.at("filter1gaindb").get<float>(), 5.0f);
-    // The load is an init: the algorithm received the bypass flags with the flag set.
-    const amp::SetterCall* bypass = loaded->getAlgorithm().lastCallOf("setFilter3Bypass");
-    ASSERT_NE(bypass, nullptr);
-    EXPECT_EQ(bypass->flag, amp::SetterFlag::set);
+    // The load is an init: the bands the archive enables are heard at once, without a fade in.
+    for (int band = 0; band < FiveBandParamEQ::kBands; ++band) {
+        EXPECT_EQ(loaded->getAlgorithm().getBand(band, 0).getMix(), 1.0f) << band;
+        EXPECT_EQ(loaded->getAlgorithm().getBand(band, 1).getMix(), 1.0f) << band;
+    }
+    EXPECT_EQ(createEq()->getAlgorithm().getBand(2, 0).getMix(), 0.0f); // a fresh band is bypassed
 }
 
 // The settled gain of a steady input 75 dB below full scale through a gate unit's block, and
@@ -239,12 +239,8 @@ TEST(NoiseGatePalomar, TheUnitsControlsSetTheGateItRuns) {
         int preset;
     };
     const Step steps[] = {
-        {"ngtype", 3, -72.0f, 1.0f, 3},
-        {"thresholddb", -40.0f, -40.0f, 1.0f, 5},
-        {"ngtype", 3, -72.0f, 1.0f, 3},
-        {"depthknob", 0.0f, -72.0f, 0.0f, 5},
-        {"ngtype", 5, -72.0f, 0.0f, 5},
-        {"ngtype", 0, -200.0f, 0.0f, 0},
+        {"ngtype", 3, -72.0f, 1.0f, 3},       {"thresholddb", -40.0f, -40.0f, 1.0f, 5}, {"ngtype", 3, -72.0f, 1.0f, 3},
+        {"depthknob", 0.0f, -72.0f, 0.0f, 5}, {"ngtype", 5, -72.0f, 0.0f, 5},           {"ngtype", 0, -200.0f, 0.0f, 0},
     };
     GateProbe<ACD_NoiseGatePalomar> unit;
     for (const Step& s : steps) {

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/OneDli.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/PolyShaper.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// A hard-clipping distortion: an input high-pass that rises from about 302 to 650 Hz with the
+// gain, the gain stage into a hard limit and a steep rational clipping curve at three times the
+// sample rate, a 15000 Hz treble roll-off, a one-knob three-band tone network and the output level
+// in dB. Mono: the inputs are averaged and both outputs get the result.
+//
+// Gain and level are smoothed once per block from 0, so the pedal is silent until they are set. A
+// gain or tone knob above 1 or below 0 is logged and replaced by the nearest end; a NaN knob acts
+// as 0, a NaN level as 0 dB, and the level is held to [-120, 24] dB. One owner thread; process
+// allocates nothing.
+class Orangebox {
+public:
+    Orangebox(int blockSize, float sampleRate, float inputLevel);
+
+    void setGain(float knob, bool immediate);
+    void setOutputLevel(float db, bool immediate);
+    void setTone(float knob, bool immediate);
+    // The smoothed values jump to their targets; the filters are cleared and the tone gains snap.
+    void reset();
+
+    // One block of blockSize samples.
+    void process(float* inLeft, float* inRight, float* outLeft, float* outRight);
+
+private:
+    int blockSize;
+    int oversampledLength;
+    float sampleRate;
+    float inputScale;
+    float driveScale = 32.0f;
+    SmoothedValue gainSmoother;
+    SmoothedValue levelSmoother;
+    UpDownSampler oversampler;
+    OnePoleLag inputHighPass;
+    OnePoleLpf outputLowPass;
+    PolyShaper clipCurve;
+    std::vector<float> upBuffer;
+    std::vector<float> monoBuffer;
+    OneDli tone;
+    StandardTaper gainTaper;
+    StandardTaper highPassTaper;
+};

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/CurveStage.h"
+#include "dsp4-math/SmoothedValue.h"
+
+// The stages of the Plumes and Blumes overdrives: their third-order gain and tone networks, the
+// three-voicing curve clipper and the output level. Every stage belongs to its pedal's audio
+// thread; nothing here allocates after construction.
+
+// An analog third-order network H(s) = (N3·s³ + N2·s² + N1·s + N0) / (D3·s³ + D2·s² + D1·s + D0)
+// whose coefficients are quadratics c0 + c1·u + c2·u² in a control position u.
+struct ThirdOrderNetwork {
+    struct Quadratic {
+        double c0;
+        double c1;
+        double c2;
+        double at(double u) const { return c0 + (c1 + c2 * u) * u; }
+    };
+    Quadratic n0, n1, n2, n3, d0, d1, d2, d3;
+};
+
+// A third-order network discretised by the bilinear transform (k = 2·rate, no pre-warping) and run
+// in transposed direct form II, in double. The control glides with a 3.2 ms time constant at the
+// call rate (rate / length): it moves once per call, and the coefficients follow it once per call.
+class ThirdOrderNetworkFilter {
+public:
+    ThirdOrderNetworkFilter(const ThirdOrderNetwork& network, int length, float rate);
+
+    // The mapped control position, as a jump or as a glide.
+    void setControl(float u, bool immediate);
+    // count samples in place (at most the construction length).
+    void process(float* buffer, int count);
+
+private:
+    const ThirdOrderNetwork* network;
+    int length;
+    float rate;
+    double k;
+    double k2;
+    double k3;
+    double b0 = 0.0, b1 = 0.0, b2 = 0.0, b3 = 0.0, a0 = 0.0, a1 = 0.0, a2 = 0.0, a3 = 0.0;
+    double s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    SmoothedValue control;
+};
+
+// Gain networks: no output at DC, unity at high frequencies, a mid-band gain of about 18 to 371
+// (Blumes) or 11 to 194 (Plumes) as the control goes from 0 to 1. Tone networks: pass DC at about
+// 0.909, and the control moves their treble cut.
+class BlumesGainFilter : public ThirdOrderNetworkFilter {
+public:
+    BlumesGainFilter(int length, float rate);
+};
+class PlumesGainFilter : public ThirdOrderNetworkFilter {
+public:
+    PlumesGainFilter(int length, float rate);
+};
+class BlumesToneFilter : public ThirdOrderNetworkFilter {
+public:
+    BlumesToneFilter(int length, float rate);
+};
+class PlumesToneFilter : public ThirdOrderNetworkFilter {
+public:
+    PlumesToneFilter(int length, float rate);
+};
+
+// The clipping switch: three voicings (0 LEDs, 1 op-amp, 2 silicon diodes), each a transfer curve in
+// three pieces chosen by two breaks. Per sample: x times the voicing's pre-gain, the curve at x, plus
+// blend times the dry (pre-network) sample, times the post-gain, limited to [-8.06, 8.37].
+class ModeCurveClipper {
+public:
+    static constexpr float kUpperLimit = 8.37f;
+    static constexpr float kLowerLimit = -8.06f;
+
+    explicit ModeCurveClipper(int length);
+    ModeCurveClipper(const ModeCurveClipper&) = delete;
+    ModeCurveClipper& operator=(const ModeCurveClipper&) = delete;
+
+    // Modes above 2 (a negative int taken as unsigned among them) select 2.
+    void setMode(unsigned mode);
+    unsigned getMode() const { return mode; }
+    // count samples of buffer in place; dry holds as many.
+    void process(float* buffer, const float* dry, float blend, int count);
+
+private:
+    using Curve = CubicSpline<128, float>;
+    unsigned mode = 0;
+    std::array<Curve, 9> curves; // mode 0 lower, middle, upper; mode 1 ...; mode 2 ...
+    std::vector<CurveStageRef<Curve>> stages;
+};
+
+// The output level, gliding with a 3.2 ms time constant, one step per sample.
+class PlumesLevel {
+public:
+    PlumesLevel(int blockSize, float sampleRate);
+
+    void setLevel(float level, bool immediate);
+    void process(float* buffer, int count);
+
+private:
+    int blockSize;
+    float sampleRate;
+    SmoothedValue level;
+};

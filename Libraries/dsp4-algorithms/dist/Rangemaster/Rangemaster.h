@@ -1,0 +1,55 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The bias the Rangemaster's operating point drifts towards at a block's input RMS: nothing up
+// to an RMS of about 0.0585, rising linearly to its limit of 0.0717952 at about 0.15. A NaN RMS
+// gives 0.
+float rangemasterBiasTarget(float rms);
+
+// A single-transistor germanium treble booster. A 1600 Hz input coupling high-pass feeds the
+// transistor's inverting, asymmetric transfer curve at five times the sample rate; loud playing
+// shifts the operating point towards the curve's compressed side (the block's RMS sets the
+// target, smoothed at 10 Hz from block to block); a 30 Hz output coupling high-pass and the
+// "out" level follow, with the sign turned back to the input's polarity.
+//
+// The level is smoothed once per block from 0, so the pedal is silent until setOut runs. setOut
+// takes a NaN as 0 and holds the value to 0..1.
+//
+// The owner writes the mono input of a block into getInputBuffer() and calls process on it. One
+// owner thread; process allocates nothing. A block longer than the construction block size is
+// run in pieces of that size.
+class Rangemaster {
+public:
+    Rangemaster(int blockSize, float sampleRate);
+
+    void setOut(float value, bool immediate);
+
+    float* getInputBuffer() { return inputBuffer.data(); }
+    // [first, last) into out; out may equal first.
+    void process(const float* first, const float* last, float* out);
+
+private:
+    void processBlock(const float* in, float* out, int count);
+
+    float sampleRate;
+    int blockSize;
+    int oversampledLength;
+    UpDownSampler oversampler;
+    std::vector<float> work;
+    std::vector<float> oversampled;
+    std::vector<float> inputBuffer;
+    SmoothedValue level;
+    StandardTaper levelTaper;
+    OnePoleLag inputCoupling;
+    OnePoleLag outputCoupling;
+    OnePoleLpf biasSmoother;
+    CubicSpline<127, float> transferCurve;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/PiecewiseCubic.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// A treble booster with trim controls: a fixed 8000 Hz input low-pass, two "LowTrim" high-passes
+// (20 to 200 Hz), then at three times the sample rate a 2136 Hz coupling high-pass and the gain into
+// an inverting, asymmetric transistor curve; back at the sample rate a 30 Hz output coupling
+// high-pass, two "HighTrim" low-passes (500 Hz to fs/2.1) and the output level in dB.
+//
+// Gain and level are smoothed once per block from 0, so the pedal is silent until they are set; the
+// trims keep 10 Hz and 15000 Hz until theirs run. A knob above 1 or below 0 is logged and replaced
+// by the nearest end; a NaN knob acts as 0, a NaN level as 0 dB, and the level is held to
+// [-120, 24] dB. One owner thread; process allocates nothing.
+class Ranger {
+public:
+    Ranger(int blockSize, float sampleRate, float inputScale = 1.0f);
+
+    void setGain(float knob, bool immediate);
+    void setHighTrim(float knob);
+    void setLowTrim(float knob);
+    void setOutputLevel(float db, bool immediate);
+    // The smoothed values jump to their targets; every filter state is cleared.
+    void reset();
+
+    // One block of blockSize samples: the mono mix, processed once, to both outputs.
+    void process(float* inLeft, float* inRight, float* outLeft, float* outRight);
+    // The mono chain over blockSize samples; out may equal in.
+    void process(const float* in, float* out);
+
+private:
+    int blockSize;
+    int oversampledLength;
+    int sampleRate;
+    float inputScale;
+    SmoothedValue gain;
+    SmoothedValue level;
+    UpDownSampler oversampler;
+    float driveMultiplier = 32.0f;
+    std::vector<float> oversampled;
+    std::vector<float> mono;
+    OnePoleLpf inputLowPass;
+    OnePoleLag lowTrim1;
+    OnePoleLag lowTrim2;
+    OnePoleLpf highTrim1;
+    OnePoleLpf highTrim2;
+    OnePoleLag inputCoupling;
+    OnePoleLag outputCoupling;
+    PiecewiseCubic curve;
+    StandardTaper gainTaper;
+    StandardTaper highTrimTaper;
+    StandardTaper lowTrimTaper;
+};

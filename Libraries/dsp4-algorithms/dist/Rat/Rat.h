@@ -1,0 +1,73 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/AttackReleaseFilter.h"
+#include "dsp4-math/BqLowShelf.h"
+#include "dsp4-math/BqPeak2.h"
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/DiodeClipper.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SlewLimiter.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The Rat op-amp distortion. "Distortion" sets the op-amp stage's gain and its response, a
+// peaking filter whose gain, centre and Q move with the knob; a level follower lifts the bias
+// and the gain of loud playing. The op-amp's rails and slew rate, its coupling high-pass and the
+// diode pair to ground run at five times the sample rate; the "filter" one-pole low-pass, the
+// "volume" level and a 5 Hz output high-pass follow at the sample rate.
+//
+// Every control is smoothed once per block from 0, so before any setter runs the pedal sits at
+// drive 1, filter 20000 Hz (at most half the sample rate) and volume 0: silence. A setter takes a
+// NaN as 0 and holds the value to 0..1. Loud enough input drives the bias lift beyond any useful
+// size; it is held finite, and the op-amp stage's input to within +-1e7, where the rails are long
+// saturated.
+//
+// The owner writes the mono input of a block into getInputBuffer() and calls process on it. One
+// owner thread; process allocates nothing. A block longer than the construction block size is
+// run in pieces of that size.
+class Rat {
+public:
+    Rat(int blockSize, float sampleRate);
+
+    void setDistortion(float value, bool immediate);
+    void setFilter(float value, bool immediate);
+    void setVolume(float value, bool immediate);
+
+    float* getInputBuffer() { return inputBuffer.data(); }
+    // [first, last) into out; out may equal first.
+    void process(const float* first, const float* last, float* out);
+
+private:
+    void processBlock(const float* in, float* out, int count);
+
+    float sampleRate;
+    float halfRate;
+    int blockSize;
+    int oversampledLength;
+    UpDownSampler oversampler;
+    std::vector<float> oversampled;
+    SmoothedValue distortion;
+    SmoothedValue filter;
+    SmoothedValue volume;
+    OnePoleLag opAmpHighPass;
+    TaperPiecewiseLinear peakGainTaper;
+    TaperPiecewiseLinear peakFreqTaper;
+    TaperPiecewiseLinear peakQTaper;
+    TaperPiecewiseLinear driveTaper;
+    BqPeak2 opAmpResponse;
+    CubicSpline<173, float> rails;
+    SlewLimiter slewLimiter;
+    OnePoleLag diodeCoupling;
+    BqLowShelf opAmpShelf;
+    AttackReleaseFilter levelFollower;
+    DiodeClipper diodes;
+    TaperPiecewiseLinear filterTaper;
+    OnePoleLpf toneLowPass;
+    TaperPiecewiseLinear volumeTaper;
+    OnePoleLag outputHighPass;
+    std::vector<float> inputBuffer;
+};

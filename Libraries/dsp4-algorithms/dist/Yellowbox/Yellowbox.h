@@ -1,0 +1,53 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/PolyShaper.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// A distortion: an exponential gain law that also raises an input high-pass (38 Hz at gain 0 to
+// 600 Hz at 1), a DC blocker, fixed 15990 Hz low-passes before and after a hard-limited rational
+// clipper run at three times the sample rate, and an output level in dB. Mono: the inputs are
+// averaged and both outputs get the result.
+//
+// Gain and level are smoothed once per block from 0, so the pedal is silent until they are set. A
+// gain knob above 1 or below 0 is logged and replaced by the nearest end; a NaN knob acts as 0, a
+// NaN level as 0 dB, and the level is held to [-120, 24] dB. One owner thread; process allocates
+// nothing.
+class Yellowbox {
+public:
+    Yellowbox(int blockSize, float sampleRate, float drive);
+
+    void setGain(float knob, bool init);
+    void setOutputLevel(float db, bool init);
+    // The smoothed values jump to their targets; every filter is cleared.
+    void reset();
+
+    // One block of blockSize samples.
+    void process(float* inLeft, float* inRight, float* outLeft, float* outRight);
+    // blockSize samples; out may equal in.
+    void processBlock(const float* in, float* out);
+
+private:
+    int blockSize;
+    int processLength;
+    int oversampledLength;
+    float driveScale;
+    SmoothedValue gainSmoother;
+    SmoothedValue levelSmoother;
+    float preGain = 16.0f;
+    UpDownSampler oversampler;
+    OnePoleLag inputHighPass;
+    OnePoleLag dcBlocker;
+    OnePoleLpf inputLowPass;
+    OnePoleLpf outputLowPass;
+    PolyShaper clipCurve;
+    std::vector<float> oversampledBuffer;
+    std::vector<float> monoBuffer;
+    float outputLevel = 1.0f;
+    StandardTaper gainTaper;
+};

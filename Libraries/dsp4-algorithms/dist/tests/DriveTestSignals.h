@@ -1,0 +1,137 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "dsp4-math/UpDownSampler.h"
+
+// Signals and measures of the drive tests: a sine, uniform noise in [-0.5, 0.5) from a fixed
+// seed, the amplitude of one frequency in a block, the largest magnitude of a block (infinity
+// when it holds a NaN or an infinity), and a mono-form pedal's block loop.
+namespace drivetest {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+inline std::vector<float> sine(int count, float freqHz, float sampleRate, float amplitude) {
+    std::vector<float> v(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        v[static_cast<std::size_t>(i)] =
+            amplitude * static_cast<float>(std::sin(kTwoPi * freqHz * static_cast<double>(i) / sampleRate));
+    }
+    return v;
+}
+
+inline std::vector<float> noise(int count, unsigned seed) {
+    std::vector<float> v(static_cast<std::size_t>(count));
+    for (float& x : v) {
+        seed = seed * 1664525u + 1013904223u;
+        x = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+    }
+    return v;
+}
+
+// The amplitude of freqHz in v[first, end), by projection on a sine and a cosine.
+inline double amplitudeAt(const std::vector<float>& v, std::size_t first, float freqHz, float sampleRate) {
+    double s = 0.0;
+    double c = 0.0;
+    for (std::size_t i = first; i < v.size(); ++i) {
+        const double phase = kTwoPi * freqHz * static_cast<double>(i) / sampleRate;
+        s += v[i] * std::sin(phase);
+        c += v[i] * std::cos(phase);
+    }
+    const double n = static_cast<double>(v.size() - first);
+    return 2.0 * std::sqrt(s * s + c * c) / n;
+}
+
+inline float peakOf(const std::vector<float>& v) {
+    float peak = 0.0f;
+    for (float x : v) {
+        if (!std::isfinite(x)) {
+            return std::numeric_limits<float>::infinity();
+        }
+        peak = std::fabs(x) > peak ? std::fabs(x) : peak;
+    }
+    return peak;
+}
+
+// The gain at freqHz of an oversampling round trip (upsample, anti-imaging, anti-aliasing, decimate),
+// as a pedal runs it around its curves.
+inline double oversamplingGain(int factor, int order, int block, float freqHz, float sampleRate) {
+    UpDownSampler sampler(block, factor, order);
+    const int count = static_cast<int>(sampleRate);
+    const std::vector<float> in = sine(count, freqHz, sampleRate, 1.0f);
+    std::vector<float> out(in.size());
+    std::vector<float> work(static_cast<std::size_t>(block * factor));
+    for (int i = 0; i + block <= count; i += block) {
+        sampler.getUpsampler().upsample(in.data() + i, work.data(), block, factor);
+        sampler.getUpFilter()->process(work.data(), work.data() + work.size(), work.data());
+        sampler.getDownFilter()->process(work.data(), work.data() + work.size(), work.data());
+        sampler.getDownsampler().downsample(work.data(), out.data() + i, block, factor);
+    }
+    out.resize(static_cast<std::size_t>(count - count % block));
+    return amplitudeAt(out, out.size() / 2, freqHz, sampleRate);
+}
+
+// |x - lag(x)| at fHz of a one-pole lag at fcHz (coefficient 1 - exp(-2π·fc/fs)), the high-pass
+// the pedals build from it.
+inline double lagHighPassGain(double fcHz, double fHz, double sampleRate) {
+    const double c = 1.0 - std::exp(-kTwoPi * fcHz / sampleRate);
+    const double w = kTwoPi * fHz / sampleRate;
+    const double num = (1.0 - c) * 2.0 * std::sin(w / 2.0);
+    const double den = std::sqrt(1.0 + (1.0 - c) * (1.0 - c) - 2.0 * (1.0 - c) * std::cos(w));
+    return num / den;
+}
+
+// Runs in through a mono-form pedal as its unit does: a block at a time through the pedal's input
+// buffer, process into the output.
+template <typename Pedal> std::vector<float> runMono(Pedal& pedal, const std::vector<float>& in, std::size_t block) {
+    std::vector<float> out(in.size());
+    for (std::size_t i = 0; i < in.size(); i += block) {
+        const std::size_t n = std::min(block, in.size() - i);
+        std::copy(in.begin() + static_cast<std::ptrdiff_t>(i), in.begin() + static_cast<std::ptrdiff_t>(i + n),
+                  pedal.getInputBuffer());
+        pedal.process(pedal.getInputBuffer(), pedal.getInputBuffer() + n, out.data() + i);
+    }
+    return out;
+}
+
+// Three pedals of one block size, set alike, take in as blocks, as single samples and as one long call;
+// with the controls settled, all three give the same output. make returns a ready pedal each call.
+template <typename Make> void expectBlockSplitsAgree(Make make, const std::vector<float>& in, std::size_t block) {
+    auto whole = make();
+    auto single = make();
+    auto longCall = make();
+    std::vector<float> a(in.size()), b(in.size()), c(in.size());
+    for (std::size_t i = 0; i + block <= in.size(); i += block) {
+        whole->process(in.data() + i, in.data() + i + block, a.data() + i);
+    }
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        single->process(in.data() + i, in.data() + i + 1, b.data() + i);
+    }
+    longCall->process(in.data(), in.data() + in.size(), c.data());
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a, c);
+}
+
+// Runs in through a stereo-form pedal as its unit does: the same signal on both inputs, a block at a
+// time; returns the left output (the right one must equal it).
+template <typename Pedal>
+std::vector<float> runStereo(Pedal& pedal, const std::vector<float>& in, std::size_t block, bool& sidesAlike) {
+    std::vector<float> left(in.size()), right(in.size());
+    std::vector<float> inL(block), inR(block);
+    sidesAlike = true;
+    for (std::size_t i = 0; i + block <= in.size(); i += block) {
+        std::copy(in.begin() + static_cast<std::ptrdiff_t>(i), in.begin() + static_cast<std::ptrdiff_t>(i + block),
+                  inL.begin());
+        inR = inL;
+        pedal.process(inL.data(), inR.data(), left.data() + i, right.data() + i);
+    }
+    sidesAlike = left == right;
+    return left;
+}
+
+} // namespace drivetest

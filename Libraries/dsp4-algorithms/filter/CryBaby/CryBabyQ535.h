@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "filter/CryBaby/CryBaby.h"
+
+// The wah core voiced by a range switch, an inductor switch and a Q knob: each quantity's heel and
+// toe are read for the inductor and range at the two ends of the Q knob and blended by it
+// (tables::cryBabyQ535Voicing). Each setter recomputes the voicing once and the sweep glides to it.
+class CryBabyQ535 : public CryBaby {
+public:
+    CryBabyQ535(int blockSize, float sampleRate) : CryBaby(blockSize, sampleRate, 2) {}
+
+    // A name outside the list ("Low" .. "High"; "Standard" .. "Yellow") selects the first entry.
+    void setFreqRange(const std::string& name);
+    void setInductor(const std::string& name);
+    // Held within 0.01..1; NaN acts as 0 and so as 0.01.
+    void setQ(float q);
+
+    int getRangeIndex() const { return rangeIndex; }
+    int getInductorIndex() const { return inductorIndex; }
+    float getQ() const { return q; }
+};

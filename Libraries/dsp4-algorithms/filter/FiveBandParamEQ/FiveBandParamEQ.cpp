@@ -1,0 +1,127 @@
+#include "filter/FiveBandParamEQ/FiveBandParamEQ.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "filter/common/ControlValues.h"
+
+namespace {
+
+using filtercontrols::finiteOrZero;
+using filtercontrols::setSmoothed;
+
+constexpr float kSmoothingSec = 0.01f;
+constexpr float kCutQ = 0.7f;
+
+bool isCut(int type) {
+    return type == 0 || type == 4;
+}
+
+SmoothedValue blockRateSmoother(float initial, int blockSize, float sampleRate) {
+    return filtercontrols::blockRateSmoother(initial, kSmoothingSec, blockSize, sampleRate);
+}
+
+} // namespace
+
+FiveBandParamEQ::FiveBandParamEQ(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate),
+      bands{{{blockRateSmoother(1000.0f, blockSize, sampleRate), blockRateSmoother(0.707f, blockSize, sampleRate),
+              blockRateSmoother(0.0f, blockSize, sampleRate)},
+             {blockRateSmoother(1000.0f, blockSize, sampleRate), blockRateSmoother(0.707f, blockSize, sampleRate),
+              blockRateSmoother(0.0f, blockSize, sampleRate)},
+             {blockRateSmoother(1000.0f, blockSize, sampleRate), blockRateSmoother(0.707f, blockSize, sampleRate),
+              blockRateSmoother(0.0f, blockSize, sampleRate)},
+             {blockRateSmoother(1000.0f, blockSize, sampleRate), blockRateSmoother(0.707f, blockSize, sampleRate),
+              blockRateSmoother(0.0f, blockSize, sampleRate)},
+             {blockRateSmoother(1000.0f, blockSize, sampleRate), blockRateSmoother(0.707f, blockSize, sampleRate),
+              blockRateSmoother(0.0f, blockSize, sampleRate)}}},
+      level(blockRateSmoother(1.0f, blockSize, sampleRate)), slots{{{blockSize, sampleRate},
+                                                                    {blockSize, sampleRate},
+                                                                    {blockSize, sampleRate},
+                                                                    {blockSize, sampleRate},
+                                                                    {blockSize, sampleRate},
+                                                                    {blockSize, sampleRate},
+                                                                    {blockSize, sampleRate},
+                                                                    {blockSize, sampleRate},
+                                                                    {blockSize, sampleRate},
+                                                                    {blockSize, sampleRate}}} {}
+
+void FiveBandParamEQ::setType(int band, int type) {
+    if (isCut(type)) {
+        if (!isCut(left(band).getType())) {
+            bands[static_cast<std::size_t>(band)].q.setTarget(kCutQ);
+        }
+        bands[static_cast<std::size_t>(band)].gainDb.setTarget(0.0f);
+    }
+    slots[static_cast<std::size_t>(2 * band)].setType(type);
+    slots[static_cast<std::size_t>(2 * band + 1)].setType(type);
+}
+
+void FiveBandParamEQ::setFrequency(int band, float hz, bool immediate) {
+    setSmoothed(bands[static_cast<std::size_t>(band)].frequency, finiteOrZero(hz), immediate);
+}
+
+void FiveBandParamEQ::setQ(int band, float q, bool immediate) {
+    if (!isCut(left(band).getType())) {
+        setSmoothed(bands[static_cast<std::size_t>(band)].q, finiteOrZero(q), immediate);
+    }
+}
+
+void FiveBandParamEQ::setGainDb(int band, float db, bool immediate) {
+    setSmoothed(bands[static_cast<std::size_t>(band)].gainDb, isCut(left(band).getType()) ? 0.0f : finiteOrZero(db),
+                immediate);
+}
+
+void FiveBandParamEQ::setOrder(int band, int order) {
+    slots[static_cast<std::size_t>(2 * band)].setOrder(order);
+    slots[static_cast<std::size_t>(2 * band + 1)].setOrder(order);
+}
+
+void FiveBandParamEQ::setBypass(int band, bool bypassed, bool immediate) {
+    slots[static_cast<std::size_t>(2 * band)].setBypass(bypassed, immediate);
+    slots[static_cast<std::size_t>(2 * band + 1)].setBypass(bypassed, immediate);
+}
+
+void FiveBandParamEQ::setLevelDB(float db, bool immediate) {
+    levelGain = std::pow(10.0, static_cast<double>(finiteOrZero(db)) / 20.0);
+    setSmoothed(level, static_cast<float>(levelGain), immediate);
+}
+
+float FiveBandParamEQ::getLevelDB() const {
+    return static_cast<float>(20.0 * std::log10(levelGain));
+}
+
+void FiveBandParamEQ::process(const float* inLeft, const float* inRight, float* outLeft, float* outRight) {
+    float gainDb[kBands];
+    float frequency[kBands];
+    float q[kBands];
+    for (std::size_t b = 0; b < bands.size(); ++b) {
+        frequency[b] = bands[b].frequency.process();
+        q[b] = bands[b].q.process();
+        gainDb[b] = bands[b].gainDb.process();
+    }
+    const float gain = level.process();
+    for (int channel = 0; channel < 2; ++channel) {
+        for (int b = 0; b < kBands; ++b) {
+            slots[static_cast<std::size_t>(2 * b + channel)].setAll(gainDb[b], frequency[b], q[b]);
+        }
+    }
+    if (blockSize <= 0) {
+        return;
+    }
+    const std::size_t n = static_cast<std::size_t>(blockSize);
+    // Band by band over the whole block: the bands are in series and keep their own states, so
+    // this equals running each sample through the five in turn. Each input sample is read before
+    // its output is written, so the outputs may be the inputs.
+    for (int channel = 0; channel < 2; ++channel) {
+        const float* in = channel == 0 ? inLeft : inRight;
+        float* out = channel == 0 ? outLeft : outRight;
+        slots[static_cast<std::size_t>(channel)].process(in, in + n, out);
+        for (int b = 1; b < kBands; ++b) {
+            slots[static_cast<std::size_t>(2 * b + channel)].process(out, out + n, out);
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            out[i] *= gain;
+        }
+    }
+}

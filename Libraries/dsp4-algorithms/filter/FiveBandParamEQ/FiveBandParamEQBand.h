@@ -1,0 +1,52 @@
+#pragma once
+
+#include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "filter/HighPass/HighPass.h"
+#include "filter/LowPass/LowPass.h"
+
+// One band of one channel of FiveBandParamEQ: five filters, of which the type selects the one
+// heard (0 low cut, 1 low shelf, 2 peaking bell, 3 high shelf, 4 high cut; any other number the
+// bell), behind a crossfade with the dry input that the bypass moves over about 3.2 ms. Every
+// filter is retuned by setAll, so a change of type is heard without a gap; only the selected filter
+// runs, and the others keep their states for when they are selected again.
+//
+// Built as a high cut at 1000 Hz, fully bypassed (the band passes its input until its bypass is
+// first cleared). Frequencies reach the shelves and the bell below 0.49 of the sample rate and a Q
+// at or below 0 as 1. One owner thread; process allocates, locks and logs nothing.
+class FiveBandParamEQBand {
+public:
+    FiveBandParamEQBand(int blockSize, float sampleRate);
+
+    // The cut filters take the frequency (their Q affects only their unit path), the shelves and
+    // the bell all three.
+    void setAll(float gainDb, float freqHz, float q);
+    void setOrder(int order);
+    void setType(int type) { this->type = type; }
+    void setBypass(bool bypassed, bool immediate);
+
+    float processSample(float x);
+    // processSample over [first, last) into out; out may equal first.
+    void process(const float* first, const float* last, float* out);
+
+    int getType() const { return type; }
+    int getOrder() const { return order; }
+    bool getBypass() const { return bypassed; }
+    // The weight of the filtered signal the next sample starts from: 0 bypassed, 1 heard.
+    float getMix() const { return bypassFade.getCurrent(); }
+
+private:
+    template <typename Step> void crossfade(const float* first, const float* last, float* out, Step step);
+
+    int blockSize;
+    float sampleRate;
+    SmoothedValue bypassFade;
+    HighPass lowCut;
+    SVLowShelf lowShelf;
+    SVBell bell;
+    SVHighShelf highShelf;
+    LowPass highCut;
+    bool bypassed = false;
+    int type = 4;
+    int order = 1;
+};

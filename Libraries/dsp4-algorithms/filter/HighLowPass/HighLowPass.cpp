@@ -1,0 +1,63 @@
+#include "filter/HighLowPass/HighLowPass.h"
+
+#include <cmath>
+
+#include "filter/common/ControlValues.h"
+
+namespace {
+
+using filtercontrols::blockRateSmoother;
+using filtercontrols::finiteOrZero;
+using filtercontrols::setSmoothed;
+
+constexpr float kSmoothingSec = 0.01f;
+
+} // namespace
+
+HighLowPass::HighLowPass(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate),
+      hpfCutoffSmoother(blockRateSmoother(500.0f, kSmoothingSec, blockSize, sampleRate)),
+      lpfCutoffSmoother(blockRateSmoother(5000.0f, kSmoothingSec, blockSize, sampleRate)),
+      highPassLeft(blockSize, sampleRate), highPassRight(blockSize, sampleRate), lowPassLeft(blockSize, sampleRate),
+      lowPassRight(blockSize, sampleRate) {}
+
+void HighLowPass::setHpfFc(float hz, bool immediate) {
+    setSmoothed(hpfCutoffSmoother, finiteOrZero(hz), immediate);
+}
+
+void HighLowPass::setLpfFc(float hz, bool immediate) {
+    setSmoothed(lpfCutoffSmoother, finiteOrZero(hz), immediate);
+}
+
+void HighLowPass::setHpfOrder(int order) {
+    highPassLeft.setOrder(order, false);
+    highPassRight.setOrder(order, false);
+}
+
+void HighLowPass::setLpfOrder(int order) {
+    lowPassLeft.setOrder(order, false);
+    lowPassRight.setOrder(order, false);
+}
+
+void HighLowPass::process(const float* inLeft, const float* inRight, float* outLeft, float* outRight) {
+    const float hpfHz = hpfCutoffSmoother.process();
+    const float lpfHz = lpfCutoffSmoother.process();
+    highPassLeft.applyCutoff(hpfHz);
+    highPassRight.applyCutoff(hpfHz);
+    lowPassLeft.applyCutoff(lpfHz);
+    lowPassRight.applyCutoff(lpfHz);
+    for (int i = 0; i < blockSize; ++i) {
+        float left = inLeft[i];
+        float right = inRight[i];
+        if (!hpfBypass) {
+            left = highPassLeft.processSample(left);
+            right = highPassRight.processSample(right);
+        }
+        if (!lpfBypass) {
+            left = lowPassLeft.processSample(left);
+            right = lowPassRight.processSample(right);
+        }
+        outLeft[i] = left;
+        outRight[i] = right;
+    }
+}

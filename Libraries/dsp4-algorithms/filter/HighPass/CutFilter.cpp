@@ -1,0 +1,147 @@
+#include "filter/HighPass/CutFilter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "filter/common/ControlValues.h"
+#include "tables/CutFilterTables.h"
+#include "tables/EndpointList.h"
+
+namespace {
+
+using filtercontrols::blockRateSmoother;
+using filtercontrols::finiteOrZero;
+
+constexpr float kSmoothingSec = 0.01f;
+constexpr float kInitialCutoffHz = 1000.0f;
+constexpr float kInitialQ = 0.707f;
+constexpr float kMinChainHz = 20.0f;
+constexpr float kMaxChainHz = 20000.0f;
+// The highest section frequency, as a fraction of the sample rate: tan(π·f/fs) turns negative at 0.5.
+constexpr float kMaxSectionFraction = 0.49f;
+
+// The sections replace a resonance at or below 0 by 1; doing it here keeps the log out of process.
+float usableQ(float q) {
+    return q > 0.0f ? q : 1.0f;
+}
+
+} // namespace
+
+template <typename Kind>
+CutFilter<Kind>::CutFilter(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate),
+      cutoffSmoother(blockRateSmoother(kInitialCutoffHz, kSmoothingSec, blockSize, sampleRate)),
+      qSmoother(blockRateSmoother(kInitialQ, kSmoothingSec, blockSize, sampleRate)),
+      firstOrder(kInitialCutoffHz, sampleRate, blockSize), sections{{{0.0f, kInitialCutoffHz, kInitialQ, sampleRate},
+                                                                     {0.0f, kInitialCutoffHz, kInitialQ, sampleRate},
+                                                                     {0.0f, kInitialCutoffHz, kInitialQ, sampleRate},
+                                                                     {0.0f, kInitialCutoffHz, kInitialQ, sampleRate},
+                                                                     {0.0f, kInitialCutoffHz, kInitialQ, sampleRate},
+                                                                     {0.0f, kInitialCutoffHz, kInitialQ, sampleRate},
+                                                                     {0.0f, kInitialCutoffHz, kInitialQ, sampleRate},
+                                                                     {0.0f, kInitialCutoffHz, kInitialQ, sampleRate}}},
+      scratch(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f) {
+    qTaper.init(tables::endpoints(tables::kCutFilterQTaper));
+}
+
+template <typename Kind> float CutFilter<Kind>::resonanceFor(int forOrder) const {
+    return forOrder == 1 ? qTaper.calc((q - 0.1f) / 9.9f) : q;
+}
+
+template <typename Kind> float CutFilter<Kind>::sectionHz(float hz) const {
+    return std::clamp(hz, 0.0f, kMaxSectionFraction * sampleRate);
+}
+
+template <typename Kind> void CutFilter<Kind>::setCutoff(float hz, bool immediate) {
+    cutoff = finiteOrZero(hz);
+    if (immediate) {
+        cutoffSmoother.setImmediate(cutoff);
+    } else {
+        cutoffSmoother.setTarget(cutoff);
+    }
+}
+
+template <typename Kind> void CutFilter<Kind>::setQ(float newQ, bool immediate) {
+    q = finiteOrZero(newQ);
+    const float resonance = resonanceFor(order);
+    if (immediate) {
+        qSmoother.setImmediate(resonance);
+    } else {
+        qSmoother.setTarget(resonance);
+    }
+}
+
+template <typename Kind> void CutFilter<Kind>::setOrder(int newOrder, bool immediate) {
+    order = newOrder;
+    const float resonance = resonanceFor(order);
+    if (immediate) {
+        qSmoother.setImmediate(resonance);
+        cutoffSmoother.setImmediate(cutoff);
+    } else {
+        qSmoother.setTarget(resonance);
+        cutoffSmoother.setTarget(cutoff);
+    }
+    applyCutoff(cutoff);
+}
+
+template <typename Kind> void CutFilter<Kind>::applyCutoff(float hz, float /*unused*/) {
+    cutoff = finiteOrZero(hz);
+    float tuning = cutoff;
+    switch (order) {
+    case 2:
+        tuning = Kind::correct(cutoff, tables::kCutFilterOrder2Correction);
+        break;
+    case 3:
+        tuning = Kind::correct(cutoff, tables::kCutFilterOrder3Correction);
+        break;
+    case 4:
+        tuning = Kind::correct(cutoff, tables::kCutFilterOrder4Correction);
+        break;
+    default:
+        break;
+    }
+    chainHz = sectionHz(std::clamp(tuning, kMinChainHz, kMaxChainHz));
+    firstOrder.setFreq(chainHz);
+    for (int i = 0; i < 4; ++i) {
+        sections[static_cast<std::size_t>(i)].setFreq(chainHz);
+    }
+}
+
+template <typename Kind> float CutFilter<Kind>::processSample(float x) {
+    const float f = firstOrder.process(x);
+    float s[4];
+    float in = x;
+    for (int i = 0; i < 4; ++i) {
+        sections[static_cast<std::size_t>(i)].process(&in, &in + 1, &s[i]);
+        in = s[i];
+    }
+    return order >= 1 && order <= 4 ? s[order - 1] : f;
+}
+
+template <typename Kind>
+void CutFilter<Kind>::processStereo(const float* inLeft, const float* inRight, float* outLeft, float* outRight) {
+    const float fc = sectionHz(cutoffSmoother.process());
+    const float resonance = usableQ(qSmoother.process());
+    sections[4].setFreqAndQ(fc, resonance);
+    sections[6].setFreqAndQ(fc, resonance);
+    if (order != 0) {
+        sections[5].setFreqAndQ(fc, resonance);
+        sections[7].setFreqAndQ(fc, resonance);
+    }
+    if (blockSize <= 0) {
+        return;
+    }
+    const std::size_t n = static_cast<std::size_t>(blockSize);
+    // The second section runs at every order, so that a change of order continues from its state; at
+    // order 0 its output goes to the scratch buffer.
+    float* const secondLeft = order == 0 ? scratch.data() : outLeft;
+    float* const secondRight = order == 0 ? scratch.data() : outRight;
+    sections[4].process(inLeft, inLeft + n, outLeft);
+    sections[5].process(outLeft, outLeft + n, secondLeft);
+    sections[6].process(inRight, inRight + n, outRight);
+    sections[7].process(outRight, outRight + n, secondRight);
+}
+
+template class CutFilter<cutfilter::HighPassKind>;
+template class CutFilter<cutfilter::LowPassKind>;

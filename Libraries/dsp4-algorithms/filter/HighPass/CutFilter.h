@@ -1,0 +1,95 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
+#include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+
+// The resonant cut filter with a selectable slope, in its two mirror versions (HighPass, LowPass).
+//
+// Two paths share the controls. The unit path (process, one stereo block) runs two state-variable
+// sections a channel at the smoothed cutoff and Q: order 0 is heard after the first (12 dB/octave),
+// any other order after the second (24 dB/octave), whose Q the controls reach through a taper that
+// ends at 3.1. The mono path (processSample, for algorithms that embed the filter) runs a first-order
+// section and a chain of four sections on every sample whatever the order, so a change of order
+// continues from settled states; order 0 is heard after the first-order section (6 dB/octave), order n
+// after the n-th section (12 to 48 dB/octave). The mono chain is tuned by applyCutoff and setOrder
+// only, at Q 0.707, its cutoff corrected for the order and held to 20..20000 Hz.
+//
+// Every frequency reaching a section stays below 0.49 of the sample rate (above half of it the
+// pre-warped gain would change sign and the section run away), a resonance at or below 0 is taken as 1,
+// and a NaN control as 0. One owner thread; the processes allocate, lock and log nothing.
+namespace cutfilter {
+
+struct HighPassKind {
+    using FirstOrder = OnePoleHpf;
+    using Section = SVHpf;
+    static float correct(float hz, float factor) { return hz / factor; }
+};
+
+struct LowPassKind {
+    using FirstOrder = OnePoleLpfWithZero;
+    using Section = SVLpf;
+    static float correct(float hz, float factor) { return hz * factor; }
+};
+
+} // namespace cutfilter
+
+template <typename Kind> class CutFilter {
+public:
+    CutFilter(int blockSize, float sampleRate);
+
+    // Stored and handed to the cutoff smoother (a jump when immediate); the mono chain is not retuned.
+    void setCutoff(float hz, bool immediate);
+    // Stored; at order 1 the smoother gets the taper of (q - 0.1)/9.9, at other orders q itself.
+    void setQ(float q, bool immediate);
+    // Stored; re-sends the stored Q (mapped as setQ maps it) and cutoff to the smoothers and retunes
+    // the mono chain as applyCutoff does.
+    void setOrder(int order, bool immediate);
+    // Stores the cutoff and tunes the mono chain to it, corrected for orders 2 to 4, within 20..20000 Hz.
+    void applyCutoff(float hz, float unused = 0.0f);
+
+    // The mono chain, one sample.
+    float processSample(float x);
+    // The unit path: blockSize samples a channel; an output may equal its input.
+    void processStereo(const float* inLeft, const float* inRight, float* outLeft, float* outRight);
+    void process(const float* inLeft, const float* inRight, float* outLeft, float* outRight) {
+        processStereo(inLeft, inRight, outLeft, outRight);
+    }
+
+    float getCutoff() const { return cutoff; }
+    float getQ() const { return q; }
+    int getOrder() const { return order; }
+    // The smoothers' targets: what the next blocks of the unit path glide to.
+    float getCutoffTarget() const { return cutoffSmoother.getTarget(); }
+    float getQTarget() const { return qSmoother.getTarget(); }
+    // The frequency the mono chain is tuned to.
+    float getChainHz() const { return chainHz; }
+    int getBlockSize() const { return blockSize; }
+    float getSampleRate() const { return sampleRate; }
+
+private:
+    float resonanceFor(int order) const;
+    float sectionHz(float hz) const;
+
+    int blockSize;
+    float sampleRate;
+    SmoothedValue cutoffSmoother;
+    SmoothedValue qSmoother;
+    float cutoff = 1000.0f;
+    float q = 0.707f;
+    int order = 1;
+    float chainHz = 1000.0f;
+    typename Kind::FirstOrder firstOrder;
+    // 0-3 the mono chain, 4-5 the left pair, 6-7 the right pair.
+    std::array<typename Kind::Section, 8> sections;
+    std::vector<float> scratch; // the unheard second sections' output at order 0
+    TaperPiecewiseLinear qTaper;
+};
+
+extern template class CutFilter<cutfilter::HighPassKind>;
+extern template class CutFilter<cutfilter::LowPassKind>;

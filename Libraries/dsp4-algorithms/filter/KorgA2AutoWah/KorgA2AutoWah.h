@@ -1,0 +1,77 @@
+#pragma once
+
+#include "dsp4-math/AttackReleaseFilter.h"
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
+#include "dsp4-math/PiecewiseCubic.h"
+#include "dsp4-math/SVResponses.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "filter/KorgA2AutoWah/KorgA2Compressor.h"
+
+// Envelope-controlled auto-wah: the playing level, measured after a fast compressor (threshold
+// -20 dB, ratio 10), moves the centre of a resonant state-variable bell down from the Fc knob's
+// frequency (at rest) to 140 Hz (at full envelope) along a sweep curve. A fixed bell near 17.8 kHz
+// and a 23 Hz high-pass shape the output. The knobs (0..1, clamped by their tapers) set the
+// envelope's scale, the top of the sweep, the resonance (bell gains, Q and output level) and the
+// follower's attack and release; the attack knob lengthens the release as well.
+//
+// A NaN knob acts as 0; a bell never reaches 0.49 of the sample rate. One owner thread; process
+// allocates, locks and logs nothing.
+class KorgA2AutoWah {
+public:
+    KorgA2AutoWah(int blockSize, float sampleRate);
+
+    // The flags are not used: every knob takes effect with the next sample.
+    void setSensitivity(float knob, bool immediate);
+    void setFc(float knob, bool immediate);
+    void setResonance(float knob, bool immediate);
+    void setAttack(float knob, bool immediate);
+    void setRelease(float knob, bool immediate);
+
+    // One sample of the mono input.
+    float process(float x);
+
+    int getBlockSize() const { return blockSize; }
+    float getSampleRate() const { return sampleRate; }
+    float getSensitivityGain() const { return sensitivityGain; }
+    float getFcHz() const { return fcHz; }
+    float getFcGain() const { return fcGain; }
+    float getOutputLevel() const { return outputLevel; }
+    float getAttackCoefficient() const { return follower.getAttackCoefficient(); }
+    float getReleaseCoefficient() const { return follower.getReleaseCoefficient(); }
+    float getEnvelope() const { return follower.getState(); }
+    // The main bell's centre of the last sample.
+    float getCentreHz() const { return centreHz; }
+
+private:
+    void applyReleaseTime();
+
+    int blockSize;
+    float sampleRate;
+    float sensitivityGain = 1.0f;
+    float fcGain = 1.0f;
+    float outputLevel = 1.0f;
+    OnePoleHpf outputHighPass;
+    SVBell mainBell;
+    SVBell highBell;
+    float attackKnob = 0.0f;
+    float releaseKnob = 1.0f;
+    float releaseExtensionSec = 0.0f;
+    PiecewiseCubic sweepCurve;
+    AttackReleaseFilter follower;
+    OnePoleLpfWithZero detectorSmoother;
+    KorgA2Compressor compressor;
+    TaperPiecewiseLinear sensitivityGainTaper;
+    TaperPiecewiseLinear fcHzTaper;
+    TaperPiecewiseLinear fcGainTaper;
+    TaperPiecewiseLinear outputLevelTaper;
+    TaperPiecewiseLinear highBellGainTaper;
+    TaperPiecewiseLinear mainBellGainTaper;
+    TaperPiecewiseLinear mainBellQTaper;
+    TaperPiecewiseLinear attackSecTaper;
+    TaperPiecewiseLinear releaseExtensionTaper;
+    TaperPiecewiseLinear attackShapingTaper;
+    TaperPiecewiseLinear releaseSecTaper;
+    float fcHz = 2250.0f;
+    float centreHz = 2250.0f;
+};

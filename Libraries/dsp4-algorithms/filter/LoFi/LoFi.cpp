@@ -1,0 +1,223 @@
+#include "filter/LoFi/LoFi.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "filter/common/ControlValues.h"
+#include "tables/EndpointList.h"
+#include "tables/LoFiTables.h"
+
+namespace {
+
+using filtercontrols::finiteOrZero;
+using filtercontrols::setSmoothed;
+
+constexpr float kFlutterWeight = 0.07f;
+constexpr float kMaxDelayFraction = 0.49f;
+
+float msToSamples(float ms, float sampleRate) {
+    return ms * sampleRate / 1000.0f;
+}
+
+// 32-bit xorshift (13, 17, 5); the state's low 31 bits mapped into [-1, 1).
+float drawXorshift(std::uint32_t& state) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return static_cast<float>(state & 0x7fffffffu) * 0x1.0p-30f - 1.0f;
+}
+
+float stepSection(SVCore& section, float x) {
+    float y;
+    section.process(&x, &x + 1, &y);
+    return y;
+}
+
+std::size_t framesOf(int count) {
+    return static_cast<std::size_t>(std::max(count, 0));
+}
+
+} // namespace
+
+LoFi::LoFi(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate),
+      dryGain(SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)),
+      wetGain(SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)),
+      wobbleDepth(TimeConstantSec{0.3f}, sampleRate), dropoutFloor(SmoothedValue::kDefaultCutoffHz, sampleRate),
+      noiseGain(SmoothedValue::kDefaultCutoffHz, sampleRate), driveGain(SmoothedValue::kDefaultCutoffHz, sampleRate),
+      driveOutput(SmoothedValue::kDefaultCutoffHz, sampleRate),
+      leftDelay(static_cast<std::size_t>(0.5f * sampleRate), FractionalDelay::kLinear),
+      rightDelay(static_cast<std::size_t>(0.5f * sampleRate), FractionalDelay::kLinear),
+      slowWobble(0.2765f, 0.0f, sampleRate, 1.0f, 0.0f), wobbleIncrement(1.0f / sampleRate),
+      leftFlutter(5.0f, 0.0f, sampleRate, 1.0f, 0.0f), rightFlutter(5.1f, 0.0f, sampleRate, 1.0f, 0.0f),
+      wobbleSmoother(0.0f, 4.44f, 0.707f, sampleRate), shortestDelay(msToSamples(4.73f, sampleRate)),
+      longestDelay(msToSamples(7.65f, sampleRate)), wowSpan(msToSamples(40.2f, sampleRate)),
+      maxDelay(kMaxDelayFraction * sampleRate), profileEq(blockSize, sampleRate), noiseSource(-1.0f, 1.0f),
+      leftHissLowPass(0.0f, 3471.0f, 0.7f, sampleRate), leftHissHighPass(0.0f, 813.0f, 0.7f, sampleRate),
+      rightHissLowPass(0.0f, 3471.0f, 0.7f, sampleRate), rightHissHighPass(0.0f, 813.0f, 0.7f, sampleRate),
+      noiseKnobTaper("t30r"), dropoutIncrement(1.0f / sampleRate), dropoutSmoother(0.0f, 40.0f, 0.707f, sampleRate),
+      mixTaper("t35", 0.5f), wobbleDepthTaper("t30"), dropoutDepthTaper("t50"), dropoutRateTaper("t30"),
+      leftPreEmphasis(15.0f, 5000.0f, 0.707f, sampleRate), rightPreEmphasis(15.0f, 5000.0f, 0.707f, sampleRate),
+      leftDeEmphasis(-15.0f, 5000.0f, 0.707f, sampleRate), rightDeEmphasis(-15.0f, 5000.0f, 0.707f, sampleRate),
+      inputLeft(framesOf(blockSize)), inputRight(framesOf(blockSize)), driveLeft(framesOf(blockSize)),
+      driveRight(framesOf(blockSize)), tapeLeft(framesOf(blockSize)), tapeRight(framesOf(blockSize)),
+      eqLeft(framesOf(blockSize)), eqRight(framesOf(blockSize)) {
+    profileLevelTaper.init(tables::endpoints(tables::kLoFiProfileLevelDbTaper));
+    noiseLevelTaper.init(tables::endpoints(tables::kLoFiNoiseLevelDbTaper));
+    wobbleRateTaper.init(tables::endpoints(tables::kLoFiWobbleRateHzTaper));
+    driveGainTaper.init(tables::endpoints(tables::kLoFiDriveGainTaper));
+    driveOutputTaper.init(tables::endpoints(tables::kLoFiDriveOutputDbTaper));
+    profileEq.setLevelDB(0.0f, true);
+    profileEq.setFilter1Type(0);
+    profileEq.setFilter1Order(1);
+    profileEq.setFilter2Type(2);
+    profileEq.setFilter3Type(2);
+    profileEq.setFilter4Type(3);
+    profileEq.setFilter5Type(4);
+    profileEq.setFilter5Order(1);
+    for (auto bypass :
+         {&FiveBandParamEQ::setFilter1Bypass, &FiveBandParamEQ::setFilter2Bypass, &FiveBandParamEQ::setFilter3Bypass,
+          &FiveBandParamEQ::setFilter4Bypass, &FiveBandParamEQ::setFilter5Bypass}) {
+        (profileEq.*bypass)(false, true);
+    }
+}
+
+void LoFi::setMix(float x, bool immediate) {
+    float dry = 1.0f;
+    float wet = 1.0f;
+    mixTaper.calc(finiteOrZero(x), dry, wet);
+    setSmoothed(dryGain, dry, immediate);
+    setSmoothed(wetGain, wet, immediate);
+}
+
+void LoFi::setWobbleDepth(float x, bool immediate) {
+    setSmoothed(wobbleDepth, wobbleDepthTaper.calc(finiteOrZero(x)), immediate);
+}
+
+void LoFi::setWobbleRate(float x) {
+    const int hundredths = static_cast<int>(100.0f * finiteOrZero(x));
+    if (hundredths == lastWobbleRate) {
+        return;
+    }
+    lastWobbleRate = hundredths;
+    wobbleRateHz = wobbleRateTaper.calc(finiteOrZero(x));
+    wobbleIncrement = wobbleRateHz / sampleRate;
+}
+
+void LoFi::setDropoutDepth(float x, bool immediate) {
+    setSmoothed(dropoutFloor, 1.0f - dropoutDepthTaper.calc(finiteOrZero(x)), immediate);
+}
+
+void LoFi::setDropoutRate(float x) {
+    const int hundredths = static_cast<int>(100.0f * finiteOrZero(x));
+    if (hundredths == lastDropoutRate) {
+        return;
+    }
+    lastDropoutRate = hundredths;
+    dropoutRateHz = dropoutRateTaper.calc(finiteOrZero(x)) * 75.6f + 4.4f;
+    dropoutIncrement = dropoutRateHz / sampleRate;
+}
+
+void LoFi::setNoiseLevel(float x, bool immediate) {
+    const float db = noiseLevelTaper.calc(noiseKnobTaper.calc(finiteOrZero(x)));
+    setSmoothed(noiseGain, std::pow(10.0f, db / 20.0f), immediate);
+}
+
+void LoFi::setDrive(float x, bool immediate) {
+    setSmoothed(driveGain, driveGainTaper.calc(finiteOrZero(x)), immediate);
+    setSmoothed(driveOutput, std::pow(10.0f, driveOutputTaper.calc(finiteOrZero(x)) / 20.0f), immediate);
+}
+
+void LoFi::setProfile(float x, bool immediate) {
+    const float position = 6.0f * std::clamp(finiteOrZero(x), 0.0f, 1.0f);
+    const std::size_t row = std::min(static_cast<std::size_t>(position), std::size_t{6});
+    const float t = position - static_cast<float>(row);
+    const tables::LoFiProfile& from = tables::kLoFiProfiles[row];
+    const tables::LoFiProfile& to = tables::kLoFiProfiles[std::min(row + 1, std::size_t{6})];
+    for (std::size_t i = 0; i < currentProfile.size(); ++i) {
+        currentProfile[i] = tables::kLoFiProfileIsFrequency[i] ? from[i] * std::pow(to[i] / from[i], t)
+                                                               : from[i] + (to[i] - from[i]) * t;
+    }
+    const std::array<float, 13>& p = currentProfile;
+    profileEq.setFilter1Frequency(p[0], immediate);
+    profileEq.setFilter1Q(p[1], immediate);
+    profileEq.setFilter2Frequency(p[2], immediate);
+    profileEq.setFilter2GainDB(p[3], immediate);
+    profileEq.setFilter2Q(p[4], immediate);
+    profileEq.setFilter3Frequency(p[5], immediate);
+    profileEq.setFilter3GainDB(p[6], immediate);
+    profileEq.setFilter3Q(p[7], immediate);
+    profileEq.setFilter4Frequency(p[8], immediate);
+    profileEq.setFilter4GainDB(p[9], immediate);
+    profileEq.setFilter4Q(p[10], immediate);
+    profileEq.setFilter5Frequency(p[11], immediate);
+    profileEq.setFilter5Q(p[12], immediate);
+    profileEq.setLevelDB(profileLevelTaper.calc(finiteOrZero(x)), immediate);
+}
+
+void LoFi::driveBlock() {
+    const float gain = driveGain.process();
+    const float output = driveOutput.process();
+    const auto shape = [this, gain, output](float x) {
+        return (sineDrive ? std::sin(gain * x) : std::tanh(gain * x)) * output;
+    };
+    for (std::size_t i = 0; i < inputLeft.size(); ++i) {
+        driveLeft[i] = stepSection(leftDeEmphasis, shape(stepSection(leftPreEmphasis, inputLeft[i])));
+        driveRight[i] = stepSection(rightDeEmphasis, shape(stepSection(rightPreEmphasis, inputRight[i])));
+    }
+}
+
+void LoFi::tapeSample(float left, float right, float& outLeft, float& outRight) {
+    const float depth = wobbleDepth.process();
+    const float floor = dropoutFloor.process();
+    const float noise = noiseGain.process();
+    const float slow = slowWobble.process();
+
+    wobblePhase += wobbleIncrement;
+    if (wobblePhase >= 1.0f) {
+        wobblePhase -= 1.0f;
+        wobbleValue = drawXorshift(wobbleState);
+        const float u2 = drawXorshift(wobbleState);
+        randomRateHz = wobbleRateHz * (0.5f + 0.75f * (u2 + 1.0f));
+        wobbleIncrement = (randomRateHz + wobbleRateHz) / sampleRate;
+    }
+    const float wander = stepSection(wobbleSmoother, wobbleScale * wobbleValue + wobbleOffset);
+    const float wow = (wowBase + (wowSpan - wowBase) * (wander + 1.0f) / 2.0f) * depth;
+    const float sweep = longestDelay - shortestDelay;
+    lastDelayLeft = std::clamp(
+        shortestDelay + sweep * (kFlutterWeight * leftFlutter.process() + slow + 1.0f) / 2.0f + wow, 0.0f, maxDelay);
+    lastDelayRight = std::clamp(
+        shortestDelay + sweep * (kFlutterWeight * rightFlutter.process() + slow + 1.0f) / 2.0f + wow, 0.0f, maxDelay);
+
+    const float hissLeft = stepSection(leftHissLowPass, stepSection(leftHissHighPass, noiseSource.next()));
+    const float hissRight = stepSection(rightHissLowPass, stepSection(rightHissHighPass, noiseSource.next()));
+    const float yLeft = leftDelay.process(left, lastDelayLeft) + noise * hissLeft;
+    const float yRight = rightDelay.process(right, lastDelayRight) + noise * hissRight;
+
+    dropoutPhase += dropoutIncrement;
+    if (dropoutPhase >= 1.0f) {
+        dropoutPhase -= 1.0f;
+        dropoutValue = dropoutScale * drawXorshift(dropoutState) + dropoutOffset;
+    }
+    lastDropoutGain = (stepSection(dropoutSmoother, dropoutValue) + 1.0f) * (1.0f - floor) / 2.0f + floor;
+    outLeft = lastDropoutGain * yLeft;
+    outRight = lastDropoutGain * yRight;
+}
+
+void LoFi::process(const float* inLeft, const float* inRight, float* outLeft, float* outRight) {
+    const float dry = dryGain.process();
+    const float wet = wetGain.process();
+    const std::size_t n = inputLeft.size();
+    std::copy(inLeft, inLeft + n, inputLeft.begin());
+    std::copy(inRight, inRight + n, inputRight.begin());
+    driveBlock();
+    for (std::size_t i = 0; i < n; ++i) {
+        tapeSample(driveLeft[i], driveRight[i], tapeLeft[i], tapeRight[i]);
+    }
+    profileEq.process(tapeLeft.data(), tapeRight.data(), eqLeft.data(), eqRight.data());
+    for (std::size_t i = 0; i < n; ++i) {
+        outLeft[i] = wet * eqLeft[i] + dry * inLeft[i];
+        outRight[i] = dry * inRight[i] + wet * eqRight[i];
+    }
+}

@@ -1,0 +1,116 @@
+#include "filter/MicroTronIV/MicroTronIV.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "filter/common/ControlValues.h"
+#include "tables/EndpointList.h"
+#include "tables/EnvelopeFilterTables.h"
+
+namespace {
+
+using filtercontrols::finiteOrZero;
+using filtercontrols::setSmoothed;
+
+constexpr float kRiseTimeFactor = 2.2f; // a 10-90 % rise takes 2.2 time constants
+constexpr float kHighRange = 2.2f;
+constexpr float kMaxCutoffFraction = 0.49f;
+
+float knob(float x) {
+    return std::clamp(finiteOrZero(x), 0.0f, 1.0f);
+}
+
+float followerCoefficient(float seconds, float sampleRate) {
+    return 1.0f - std::exp(-1.0f / (seconds / kRiseTimeFactor * sampleRate));
+}
+
+} // namespace
+
+MicroTronIV::MicroTronIV(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), gainSmoother(SmoothedValue::kDefaultCutoffHz, sampleRate),
+      levelSmoother(SmoothedValue::kDefaultCutoffHz, sampleRate), lowPass(0.0f, 15000.0f, 0.707f, sampleRate),
+      highPass(0.0f, 15000.0f, 0.707f, sampleRate), bandPass(0.0f, 15000.0f, 0.707f, sampleRate),
+      upCurve(tables::kMicroTronIVUpRows, tables::kMicroTronIVUpBreakpoints, 1.0f, 0.0f, 3.0f),
+      downCurve(tables::kMicroTronIVDownRows, tables::kMicroTronIVDownBreakpoints, 1.0f, 0.0f, 3.0f),
+      envelopeCompressor(blockSize, sampleRate, 0.001f, 0.001f, -40.0f, -4.0f, 0.0f), gainTaper("t30") {
+    setTimes(0.05f, 0.5f);
+    peakTaper.init(tables::endpoints(tables::kMicroTronIVPeakTaper));
+    envelopeCompressor.setAttackTime(0.0001f);
+    envelopeCompressor.setReleaseTime(0.25f);
+    envelopeCompressor.setRatioDB(-4.0f);
+    envelopeCompressor.setThreshDB(-44.0f);
+    envelopeCompressor.setKneeWidthDB(0.0f);
+    envelopeCompressor.setDryWet(1.0f, true);
+    envelopeCompressor.setMakeupGainDB(0.0f, true);
+    setPeak(0.5f, true);
+    setGain(0.5f, true);
+}
+
+void MicroTronIV::setTimes(float attackSec, float releaseSec) {
+    attackCoefficient = followerCoefficient(attackSec, sampleRate);
+    releaseCoefficient = followerCoefficient(releaseSec, sampleRate);
+}
+
+void MicroTronIV::setGain(float x, bool immediate) {
+    setSmoothed(gainSmoother, (gainTaper.calc(knob(x)) * 122.5f + 7.5f) * 0.84f, immediate);
+}
+
+void MicroTronIV::setLevel(float x, bool immediate) {
+    const float db = 60.0f * finiteOrZero(x) - 60.0f;
+    setSmoothed(levelSmoother, std::pow(10.0f, db / 20.0f), immediate);
+}
+
+void MicroTronIV::setPeak(float x, bool /*immediate*/) {
+    const float peak = finiteOrZero(x);
+    peakMakeup = 1.0f + 0.34f * peak;
+    q = peakTaper.calc(peak) * 19.1f + 1.9f;
+    lowPass.setQ(q);
+    highPass.setQ(q);
+    bandPass.setQ(q);
+}
+
+void MicroTronIV::setLpHpBp(int mode) {
+    if (mode < 0 || mode > 2) {
+        return;
+    }
+    lowPassOn = mode == 0;
+    highPassOn = mode == 1;
+    bandPassOn = mode == 2;
+}
+
+void MicroTronIV::setUpDown(bool isDown) {
+    down = isDown;
+    if (down) {
+        setTimes(0.852f, 0.13f);
+    } else {
+        setTimes(0.05f, 0.5f);
+    }
+}
+
+float MicroTronIV::process(float x) {
+    const float gain = gainSmoother.process();
+    const float level = levelSmoother.process();
+    const float magnitude = std::fabs(x);
+    envelope += (magnitude - envelope) * (magnitude > envelope ? attackCoefficient : releaseCoefficient);
+    float hz;
+    if (down) {
+        const float compressed = envelope * envelopeCompressor.process(envelope, gain);
+        const float curve = downCurve.calc(compressed) * (highRange ? kHighRange : 1.0f);
+        hz = (curve - 780.0f) * 2900.0f / 2520.0f + 400.0f;
+    } else {
+        hz = upCurve.calc(gain * envelope) * (highRange ? kHighRange : 1.0f);
+    }
+    cutoffHz = std::min(hz, kMaxCutoffFraction * sampleRate);
+    float y;
+    if (highPassOn) {
+        highPass.setFreq(cutoffHz);
+        highPass.process(&x, &x + 1, &y);
+    } else if (bandPassOn) {
+        bandPass.setFreq(cutoffHz);
+        bandPass.process(&x, &x + 1, &y);
+    } else {
+        lowPass.setFreq(cutoffHz);
+        lowPass.process(&x, &x + 1, &y);
+    }
+    return y * peakMakeup * level;
+}

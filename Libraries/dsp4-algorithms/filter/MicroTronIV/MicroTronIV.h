@@ -1,0 +1,74 @@
+#pragma once
+
+#include "dsp4-math/PiecewiseCubic.h"
+#include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dynamicRange/CompressorSoftKnee/CompressorSoftKnee.h"
+
+// Envelope filter with an up and a down sweep. A peak follower on the input (10-90 % rise times:
+// 0.05 s attack and 0.5 s release up, 0.852 s and 0.13 s down) drives the cutoff of one of three
+// state-variable filters (low-pass, high-pass or band-pass) through a curve: up, the envelope times
+// the gain lifts the cutoff from 192 Hz to 3300 Hz; down, the envelope compressed by a soft-knee
+// compressor (threshold -44 dB, 1.25 dB of reduction a dB above it) lowers it from 3300 Hz towards
+// 400 Hz, and loud playing lifts it again. The range switch multiplies the curve by 2.2. The peak
+// knob sets the filters' Q (1.9 to 21) and a make-up of 1 + 0.34·peak; the level knob -60..0 dB.
+//
+// A NaN knob acts as 0; knobs outside 0..1 are clamped by the tapers; a cutoff never reaches 0.49 of
+// the sample rate. One owner thread; process allocates, locks and logs nothing.
+class MicroTronIV {
+public:
+    MicroTronIV(int blockSize, float sampleRate);
+
+    // Envelope gain ("t30" taper of x·122.5 + 7.5)·0.84, smoothed over about 3.2 ms.
+    void setGain(float x, bool immediate);
+    // Output level 10^((60·x - 60)/20).
+    void setLevel(float x, bool immediate);
+    // Q = peak taper(x)·19.1 + 1.9 on all three filters, at once; the flag is not used.
+    void setPeak(float x, bool immediate);
+    // 0 low-pass, 1 high-pass, 2 band-pass; other values change nothing.
+    void setLpHpBp(int mode);
+    void setLoHi(bool high) { highRange = high; }
+    void setUpDown(bool down);
+
+    // One sample of the mono input.
+    float process(float x);
+
+    int getBlockSize() const { return blockSize; }
+    float getSampleRate() const { return sampleRate; }
+    float getQ() const { return q; }
+    float getPeakMakeup() const { return peakMakeup; }
+    float getEnvelope() const { return envelope; }
+    // The cutoff the last sample ran at.
+    float getCutoffHz() const { return cutoffHz; }
+    float getAttackCoefficient() const { return attackCoefficient; }
+    float getReleaseCoefficient() const { return releaseCoefficient; }
+
+private:
+    void setTimes(float attackSec, float releaseSec);
+
+    int blockSize;
+    float sampleRate;
+    SmoothedValue gainSmoother;
+    SmoothedValue levelSmoother;
+    float peakMakeup = 1.17f;
+    float q = 0.707f;
+    SVLpf lowPass;
+    SVHpf highPass;
+    SVBandPass bandPass;
+    bool lowPassOn = true;
+    bool highPassOn = false;
+    bool bandPassOn = false;
+    bool highRange = false;
+    bool down = false;
+    float envelope = 0.5f;
+    float attackCoefficient = 0.0f;
+    float releaseCoefficient = 0.0f;
+    float cutoffHz = 15000.0f;
+    PiecewiseCubic upCurve;
+    PiecewiseCubic downCurve;
+    TaperPiecewiseLinear peakTaper;
+    CompressorSoftKnee envelopeCompressor;
+    StandardTaper gainTaper;
+};

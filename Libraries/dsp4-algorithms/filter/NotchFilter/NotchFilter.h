@@ -1,0 +1,39 @@
+#pragma once
+
+#include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SmoothedValue.h"
+
+// The stereo parametric cut: one state-variable bell a channel, whose cut (dB), centre frequency and
+// Q follow smoothed controls (10 ms time constants, one step a block; the bells are redesigned once
+// a block and keep their states). A NaN control acts as 0; a Q at or below 0 runs as 1 and a centre
+// at or above 0.49 of the sample rate as 0.49 of it, where the bell is still stable. One owner
+// thread; process allocates, locks and logs nothing.
+class NotchFilter {
+public:
+    NotchFilter(int blockSize, float sampleRate);
+
+    // The smoother's new target; immediate jumps to it. No range check.
+    void setCutDB(float db, bool immediate);
+    void setFc(float hz, bool immediate);
+    void setQ(float q, bool immediate);
+
+    // blockSize samples a channel; an output may equal its input.
+    void process(const float* inLeft, const float* inRight, float* outLeft, float* outRight);
+
+    // The values the bells were last designed with.
+    float getCurrentCutDb() const { return currentCutDb; }
+    float getCurrentFc() const { return currentFc; }
+    float getCurrentQ() const { return currentQ; }
+
+private:
+    int blockSize;
+    float sampleRate;
+    SmoothedValue cutSmoother;
+    SmoothedValue fcSmoother;
+    SmoothedValue qSmoother;
+    SVBell leftBell;
+    SVBell rightBell;
+    float currentCutDb = 0.0f;
+    float currentFc = 1000.0f;
+    float currentQ = 0.707f;
+};

@@ -1,0 +1,47 @@
+#include "filter/PalomarFiveBandEq1/PalomarFiveBandEq1.h"
+
+PalomarFiveBandEq1::PalomarFiveBandEq1(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate),
+      left(blockSize, sampleRate, tables::kPalomarFiveBandEqBands, PalomarFiveBandEq::Start::fromSilence),
+      right(blockSize, sampleRate, tables::kPalomarFiveBandEqBands, PalomarFiveBandEq::Start::fromSilence) {}
+
+void PalomarFiveBandEq1::setBand(std::size_t band, float db) {
+    left.setBand(band, db, false);
+    right.setBand(band, db, false);
+}
+
+void PalomarFiveBandEq1::setLow(float db, bool /*immediate*/) {
+    setBand(0, db);
+}
+
+void PalomarFiveBandEq1::setLowMid(float db, bool /*immediate*/) {
+    setBand(1, db);
+}
+
+void PalomarFiveBandEq1::setMid(float db, bool /*immediate*/) {
+    setBand(2, db);
+}
+
+void PalomarFiveBandEq1::setHighMid(float db, bool /*immediate*/) {
+    setBand(3, db);
+}
+
+void PalomarFiveBandEq1::setHigh(float db, bool /*immediate*/) {
+    setBand(4, db);
+}
+
+void PalomarFiveBandEq1::setGain(float db, bool /*immediate*/) {
+    left.setGain(db, false);
+    right.setGain(db, false);
+}
+
+void PalomarFiveBandEq1::process(const float* firstLeft, const float* lastLeft, const float* inRight, float* outLeft,
+                                 float* outRight) {
+    left.process(firstLeft, lastLeft, outLeft);
+    right.process(inRight, inRight + (lastLeft - firstLeft), outRight);
+}
+
+void PalomarFiveBandEq1::reset() {
+    left.reset();
+    right.reset();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "filter/PalomarFiveBandEq1/PalomarGraphicEqChannel.h"
+
+// The modelling line's five-band graphic equaliser (80, 240, 750, 2200 and 6600 Hz), a channel a
+// side. Every control glides (the flags are not used), and a fresh equaliser glides in from
+// silence over a few blocks unless it is reset. Decibels are held within ±12 dB. One owner thread;
+// process allocates, locks and logs nothing.
+class PalomarFiveBandEq1 {
+public:
+    PalomarFiveBandEq1(int blockSize, float sampleRate);
+
+    void setLow(float db, bool immediate);
+    void setLowMid(float db, bool immediate);
+    void setMid(float db, bool immediate);
+    void setHighMid(float db, bool immediate);
+    void setHigh(float db, bool immediate);
+    void setGain(float db, bool immediate);
+
+    // The left input as a range of the block; an output may be its input.
+    void process(const float* firstLeft, const float* lastLeft, const float* inRight, float* outLeft, float* outRight);
+    void reset();
+
+    int getBlockSize() const { return blockSize; }
+    float getSampleRate() const { return sampleRate; }
+    const PalomarFiveBandEq& getChannel(int channel) const { return channel == 0 ? left : right; }
+
+private:
+    void setBand(std::size_t band, float db);
+
+    int blockSize;
+    float sampleRate;
+    PalomarFiveBandEq left;
+    PalomarFiveBandEq right;
+};

@@ -1,0 +1,75 @@
+#include "filter/PalomarPEQ/PalomarPEQ.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "filter/common/ControlValues.h"
+#include "tables/PalomarEqTables.h"
+
+namespace {
+
+using filtercontrols::finiteOrZero;
+
+constexpr TimeConstantSec kSmoothing{0.008f};
+
+PalomarPEQChannel channel(int blockSize, float sampleRate) {
+    const auto band = [](const tables::PalomarEqBand& b) { return PalomarPEQChannel::Band{b.gainDb, b.freqHz, b.q}; };
+    return PalomarPEQChannel(blockSize, sampleRate, band(tables::kPalomarPEQBands[0]),
+                             band(tables::kPalomarPEQBands[1]), band(tables::kPalomarPEQBands[2]),
+                             tables::kPalomarPEQMidFreqMinHz, tables::kPalomarPEQMidFreqMaxHz);
+}
+
+} // namespace
+
+PalomarPEQ::PalomarPEQ(int blockSize, float sampleRate)
+    : blockSize(blockSize), left(channel(blockSize, sampleRate)), right(channel(blockSize, sampleRate)),
+      outputGain(kSmoothing, sampleRate) {
+    outputGain.setTarget(1.0f);
+}
+
+void PalomarPEQ::setBass(float db, bool /*immediate*/) {
+    left.setBass(finiteOrZero(db), false);
+    right.setBass(finiteOrZero(db), false);
+}
+
+void PalomarPEQ::setMid(float db, bool /*immediate*/) {
+    left.setMid(finiteOrZero(db), false);
+    right.setMid(finiteOrZero(db), false);
+}
+
+void PalomarPEQ::setTreb(float db, bool /*immediate*/) {
+    left.setTreble(finiteOrZero(db), false);
+    right.setTreble(finiteOrZero(db), false);
+}
+
+void PalomarPEQ::setMidFreq(float hz, bool immediate) {
+    left.setMidFreq(finiteOrZero(hz), immediate);
+    right.setMidFreq(finiteOrZero(hz), immediate);
+}
+
+void PalomarPEQ::setMidQ(float x, bool immediate) {
+    left.setMidQ(finiteOrZero(x), immediate);
+    right.setMidQ(finiteOrZero(x), immediate);
+}
+
+void PalomarPEQ::setGain(float db, bool /*immediate*/) {
+    outputGain.setTarget(std::pow(10.0f, std::clamp(finiteOrZero(db), -12.0f, 12.0f) / 20.0f));
+}
+
+void PalomarPEQ::process(const float* firstLeft, const float* lastLeft, const float* inRight, float* outLeft,
+                         float* outRight) {
+    const std::ptrdiff_t count = lastLeft - firstLeft;
+    left.process(firstLeft, lastLeft, outLeft);
+    right.process(inRight, inRight + count, outRight);
+    for (std::ptrdiff_t i = 0; i < count; ++i) {
+        const float g = outputGain.process();
+        outLeft[i] *= g;
+        outRight[i] *= g;
+    }
+}
+
+void PalomarPEQ::reset() {
+    left.reset();
+    right.reset();
+    outputGain.setImmediate(outputGain.getTarget());
+}

@@ -1,0 +1,27 @@
+#include "filter/PalomarSevenBandEq/PalomarSevenBandEq.h"
+
+PalomarSevenBandEq::PalomarSevenBandEq(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate),
+      left(blockSize, sampleRate, tables::kPalomarSevenBandEqBands, PalomarSevenBandEqChannel::Start::atUnity),
+      right(blockSize, sampleRate, tables::kPalomarSevenBandEqBands, PalomarSevenBandEqChannel::Start::atUnity) {}
+
+void PalomarSevenBandEq::setBand(std::size_t band, float db, bool immediate) {
+    left.setBand(band, db, immediate);
+    right.setBand(band, db, immediate);
+}
+
+void PalomarSevenBandEq::setGain(float db, bool /*immediate*/) {
+    left.setGain(db, false);
+    right.setGain(db, false);
+}
+
+void PalomarSevenBandEq::process(const float* firstLeft, const float* lastLeft, const float* inRight, float* outLeft,
+                                 float* outRight) {
+    left.process(firstLeft, lastLeft, outLeft);
+    right.process(inRight, inRight + (lastLeft - firstLeft), outRight);
+}
+
+void PalomarSevenBandEq::reset() {
+    left.reset();
+    right.reset();
+}

@@ -1,0 +1,178 @@
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+
+#include "filter/CryBaby/CryBabyGCB95.h"
+#include "filter/CryBaby/CryBabyQ535.h"
+#include "filter/CryBaby/CryBabyV847.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+constexpr float kPi = 3.14159265f;
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+void runBlocks(CryBaby& wah, int blocks, float value = 0.0f) {
+    std::vector<float> in(kBlock, value), out(kBlock);
+    for (int b = 0; b < blocks; ++b) {
+        wah.process(in.data(), out.data());
+    }
+}
+
+// The quantities the filters settle at, by model, voicing controls and pedal position.
+TEST(CryBaby, SettlesAtItsVoicingPlacedByTheTaperedPosition) {
+    struct Case {
+        const char* name;
+        int model;
+        const char* range;
+        const char* inductor;
+        float q;
+        float position;
+        float centreHz;
+        float peakQ;
+        float peakAmplitude;
+    };
+    const float mid = (495.4844f + 507.02573f) / 2.0f;
+    const float nan = kNaN;
+    const Case cases[] = {
+        {"GCB95 heel", 0, "", "", 0.0f, 0.0f, 520.685f, 0.74f, 9.0f},
+        {"GCB95 toe", 0, "", "", 0.0f, 1.0f, 2348.44f, 0.73f, 4.0f},
+        {"GCB95 half travel is 0.3 of the sweep", 0, "", "", 0.0f, 0.5f, 1069.0115f, 0.737f, 7.5f},
+        {"GCB95 position 2 is the toe", 0, "", "", 0.0f, 2.0f, 2348.44f, 0.73f, 4.0f},
+        {"GCB95 NaN position is the heel", 0, "", "", 0.0f, nan, 520.685f, 0.74f, 9.0f},
+        {"V847 toe", 1, "", "", 0.0f, 1.0f, 1595.9894f, 0.82f, 3.9882379f},
+        {"Q535 Mid Standard q 1 heel", 2, "Mid", "Standard", 1.0f, 0.0f, 507.02573f, 0.6589f, 12.5f},
+        {"Q535 Mid Standard q 1 toe", 2, "Mid", "Standard", 1.0f, 1.0f, 1981.664f, 0.69f, 4.26f},
+        {"Q535 Mid Standard q 0.5 heel", 2, "Mid", "Standard", 0.5f, 0.0f, mid, (0.15f + 0.6589f) / 2.0f,
+         (8.2f + 12.5f) / 2.0f},
+        {"Q535 Low Halo q 0.01 toe", 2, "Low", "Halo", 0.01f, 1.0f, 1089.0052f + (1079.0212f - 1089.0052f) * 0.01f,
+         0.7f + (0.71f - 0.7f) * 0.01f, 4.3f + (5.3724f - 4.3f) * 0.01f},
+        {"Q535 unknown range acts as Low", 2, "Bass", "Standard", 1.0f, 0.0f, 201.85057f, 1.29626f, 15.5645f},
+    };
+    for (const Case& c : cases) {
+        CryBabyQ535 q535(kBlock, kRate);
+        CryBabyGCB95 gcb95(kBlock, kRate);
+        CryBabyV847 v847(kBlock, kRate);
+        CryBaby& wah = c.model == 0 ? static_cast<CryBaby&>(gcb95) : c.model == 1 ? static_cast<CryBaby&>(v847) : q535;
+        if (c.model == 2) {
+            q535.setFreqRange(c.range);
+            q535.setInductor(c.inductor);
+            q535.setQ(c.q);
+        }
+        wah.setPosition(c.position, false);
+        runBlocks(wah, 200); // 290 ms: many 20 ms time constants
+        EXPECT_NEAR(wah.getCentreHz(), c.centreHz, 1e-4f * c.centreHz) << c.name;
+        EXPECT_NEAR(wah.getPeakQ(), c.peakQ, 1e-4f) << c.name;
+        EXPECT_NEAR(wah.getPeakAmplitude(), c.peakAmplitude, 1e-4f * c.peakAmplitude) << c.name;
+    }
+}
+
+TEST(CryBaby, ImmediatePositionsJumpAndOthersGlide) {
+    CryBabyGCB95 wah(kBlock, kRate);
+    wah.setPosition(0.0f, true);
+    runBlocks(wah, 1);
+    EXPECT_FLOAT_EQ(wah.getCentreHz(), 520.685f);
+    wah.setPosition(1.0f, false);
+    runBlocks(wah, 1);
+    const float afterOne = wah.getCentreHz();
+    EXPECT_GT(afterOne, 520.685f);
+    EXPECT_LT(afterOne, 520.685f + 0.2f * (2348.44f - 520.685f)); // one step of 1.45 ms in 20 ms
+    runBlocks(wah, 5);
+    EXPECT_GT(wah.getCentreHz(), afterOne);
+    EXPECT_LT(wah.getCentreHz(), 2348.44f);
+    wah.setPosition(0.5f, true);
+    runBlocks(wah, 1);
+    EXPECT_FLOAT_EQ(wah.getCentreHz(), 1069.0115f);
+}
+
+// A quiet sine meets the wah's small-signal response: its loudest tone follows the pedal, and
+// sweeping from heel to toe moves it by the voicing's ratio.
+TEST(CryBaby, TheLoudestToneFollowsThePedal) {
+    const auto loudestHz = [](float position) {
+        float bestHz = 0.0f;
+        double bestPower = -1.0;
+        for (float hz = 200.0f; hz < 5000.0f; hz *= 1.03f) {
+            CryBabyGCB95 wah(kBlock, kRate);
+            wah.setPosition(position, true);
+            std::vector<float> in(kBlock), out(kBlock);
+            double power = 0.0;
+            int n = 0;
+            for (int b = 0; b < 200; ++b) {
+                for (float& x : in) {
+                    x = 1e-3f * std::sin(2.0f * kPi * hz * static_cast<float>(n++) / kRate);
+                }
+                wah.process(in.data(), out.data());
+                if (b >= 100) {
+                    for (float y : out) {
+                        power += static_cast<double>(y) * y;
+                    }
+                }
+            }
+            if (power > bestPower) {
+                bestPower = power;
+                bestHz = hz;
+            }
+        }
+        return bestHz;
+    };
+    struct Case {
+        float position;
+        float centreHz;
+    };
+    for (const Case c : {Case{0.0f, 520.685f}, Case{0.5f, 1069.0115f}, Case{1.0f, 2348.44f}}) {
+        const float hz = loudestHz(c.position);
+        EXPECT_GT(hz, c.centreHz / 1.15f) << c.position;
+        EXPECT_LT(hz, c.centreHz * 1.15f) << c.position;
+    }
+}
+
+TEST(CryBaby, SilenceSettlesAtTheCurvesRestingValue) {
+    CryBabyV847 wah(kBlock, kRate);
+    wah.setPosition(0.5f, true);
+    runBlocks(wah, 400);
+    std::vector<float> in(kBlock, 0.0f), out(kBlock);
+    wah.process(in.data(), out.data());
+    for (float y : out) {
+        EXPECT_NEAR(y, out[0], 1e-9f);
+        EXPECT_LT(std::fabs(y), 1e-4f);
+    }
+}
+
+TEST(CryBaby, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
+    const float values[] = {kNaN, -1.0f, 0.0f, 0.01f, 0.5f, 1.0f, 2.0f};
+    const std::string names[] = {"Low", "High", "Yellow", "", "Jorvo Stack"};
+    for (float v : values) {
+        for (const std::string& name : names) {
+            CryBabyQ535 wah(kBlock, kRate);
+            wah.setFreqRange(name);
+            wah.setInductor(name);
+            wah.setQ(v);
+            wah.setPosition(v, true);
+            std::vector<float> in(kBlock), out(kBlock);
+            unsigned seed = 5u;
+            float peak = 0.0f;
+            AllocationCounter allocations;
+            for (int b = 0; b < 100; ++b) {
+                for (float& x : in) {
+                    seed = seed * 1664525u + 1013904223u;
+                    x = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+                }
+                wah.process(in.data(), out.data());
+                for (float y : out) {
+                    peak = std::isfinite(y) ? std::fmax(peak, std::fabs(y)) : std::numeric_limits<float>::infinity();
+                }
+            }
+            EXPECT_EQ(allocations.count(), 0u);
+            EXPECT_LT(peak, 3.0f) << v << " " << name; // the curve ends near +4.23 and -3.28, halved
+        }
+    }
+}
+
+} // namespace

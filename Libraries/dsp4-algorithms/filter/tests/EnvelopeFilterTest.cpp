@@ -1,0 +1,384 @@
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+
+#include "filter/EcFilter/EcFilter.h"
+#include "filter/KorgA2AutoWah/KorgA2AutoWah.h"
+#include "filter/MicroTronIV/MicroTronIV.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+constexpr float kPi = 3.14159265f;
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// The unit's defaults, then the direction, range and mode under test.
+MicroTronIV makeEnvelopeFilter(bool down, bool high, int mode = 0) {
+    MicroTronIV filter(kBlock, kRate);
+    filter.setPeak(0.5f, true);
+    filter.setGain(0.5f, true);
+    filter.setLevel(1.0f, true);
+    filter.setLpHpBp(mode);
+    filter.setLoHi(high);
+    filter.setUpDown(down);
+    return filter;
+}
+
+// Runs a constant input for the given time and returns the cutoff of the last sample.
+float settledCutoff(MicroTronIV& filter, float input, float seconds) {
+    const int samples = static_cast<int>(seconds * kRate);
+    for (int i = 0; i < samples; ++i) {
+        (void)filter.process(input);
+    }
+    return filter.getCutoffHz();
+}
+
+TEST(MicroTronIV, TheCutoffSweepsBetweenItsCurvesEndsByTheEnvelope) {
+    struct Case {
+        const char* name;
+        bool down;
+        bool high;
+        float input;
+        float expectedHz;
+    };
+    const Case cases[] = {
+        {"up, silence", false, false, 0.0f, 192.0f},
+        {"up, silence, high range", false, true, 0.0f, 422.4f},
+        {"up, loud", false, false, 1.0f, 3300.0f},
+        {"up, loud, high range", false, true, 1.0f, 7260.0f},
+        {"down, silence", true, false, 0.0f, 3300.0f},
+        {"down, silence, high range", true, true, 0.0f, (7260.0f - 780.0f) * 2900.0f / 2520.0f + 400.0f},
+    };
+    for (const Case& c : cases) {
+        MicroTronIV filter = makeEnvelopeFilter(c.down, c.high);
+        EXPECT_NEAR(settledCutoff(filter, c.input, 4.0f), c.expectedHz, 0.01f * c.expectedHz) << c.name;
+    }
+}
+
+// Down, the compressed envelope first lowers the cutoff, then loud playing lifts it back.
+TEST(MicroTronIV, DownTheCutoffFallsWithALevelNearTheThresholdAndClimbsBackWhenLoud) {
+    const auto cutoffAt = [](float level) {
+        MicroTronIV filter = makeEnvelopeFilter(true, false);
+        filter.setGain(1.0f, true);
+        return settledCutoff(filter, level, 6.0f);
+    };
+    const float nearThreshold = cutoffAt(0.006f);
+    const float loud = cutoffAt(1.0f);
+    EXPECT_LT(nearThreshold, 1200.0f);
+    EXPECT_GT(nearThreshold, 400.0f);
+    EXPECT_GT(loud, 2800.0f);
+    EXPECT_LE(loud, 3300.0f);
+}
+
+TEST(MicroTronIV, PeakSetsQAndMakeUpAndUpDownSetsTheFollowerTimesAtOnce) {
+    MicroTronIV filter(kBlock, kRate);
+    EXPECT_NEAR(filter.getQ(), 7.821f, 1e-3f); // built at peak 0.5
+    EXPECT_FLOAT_EQ(filter.getPeakMakeup(), 1.17f);
+    filter.setPeak(1.0f, false);
+    EXPECT_FLOAT_EQ(filter.getQ(), 21.0f);
+    EXPECT_FLOAT_EQ(filter.getPeakMakeup(), 1.34f);
+    filter.setPeak(0.0f, false);
+    EXPECT_FLOAT_EQ(filter.getQ(), 1.9f);
+    const auto coefficient = [](float seconds) { return 1.0f - std::exp(-1.0f / (seconds / 2.2f * kRate)); };
+    EXPECT_FLOAT_EQ(filter.getAttackCoefficient(), coefficient(0.05f));
+    EXPECT_FLOAT_EQ(filter.getReleaseCoefficient(), coefficient(0.5f));
+    filter.setUpDown(true);
+    EXPECT_FLOAT_EQ(filter.getAttackCoefficient(), coefficient(0.852f));
+    EXPECT_FLOAT_EQ(filter.getReleaseCoefficient(), coefficient(0.13f));
+}
+
+// A quiet tone leaves the up sweep at 192 Hz: the low-pass peaks there by its Q (peak 0: 1.9) and
+// the high-pass cuts well below it; level 0 takes 60 dB off.
+TEST(MicroTronIV, AQuietToneMeetsTheFilterAtRestAndTheLevel) {
+    struct Case {
+        const char* name;
+        int mode;
+        float level;
+        float probeHz;
+        float expectedDb;
+        float toleranceDb;
+    };
+    const Case cases[] = {
+        {"low-pass peak at rest", 0, 1.0f, 192.0f, 20.0f * std::log10(1.9f), 0.2f},
+        {"low-pass two decades above", 0, 1.0f, 1920.0f, -40.0f, 1.5f},
+        {"high-pass a decade below", 1, 1.0f, 19.2f, -40.0f, 1.5f},
+        {"band-pass peak at rest", 2, 1.0f, 192.0f, 20.0f * std::log10(1.9f), 0.2f},
+        {"level 0", 0, 0.0f, 192.0f, 20.0f * std::log10(1.9f) - 60.0f, 0.2f},
+    };
+    for (const Case& c : cases) {
+        MicroTronIV filter = makeEnvelopeFilter(false, false, c.mode);
+        filter.setPeak(0.0f, false);
+        filter.setLevel(c.level, true);
+        (void)settledCutoff(filter, 0.0f, 2.0f);
+        constexpr float kAmplitude = 1e-4f;
+        double inPower = 0.0;
+        double outPower = 0.0;
+        const int samples = static_cast<int>(kRate);
+        for (int i = 0; i < 2 * samples; ++i) {
+            const float x = kAmplitude * std::sin(2.0f * kPi * c.probeHz * static_cast<float>(i) / kRate);
+            const float y = filter.process(x);
+            if (i >= samples) {
+                inPower += static_cast<double>(x) * x;
+                outPower += static_cast<double>(y) * y;
+            }
+        }
+        EXPECT_NEAR(10.0 * std::log10(outPower / inPower), c.expectedDb, c.toleranceDb) << c.name;
+        EXPECT_NEAR(filter.getCutoffHz(), 192.0f, 0.5f) << c.name;
+    }
+}
+
+TEST(MicroTronIV, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
+    const float values[] = {kNaN, -1.0f, 0.0f, 0.5f, 1.0f, 2.0f};
+    for (float v : values) {
+        for (int mode : {-1, 0, 1, 2, 3}) {
+            for (bool down : {false, true}) {
+                MicroTronIV filter(kBlock, kRate);
+                filter.setPeak(v, true);
+                filter.setGain(v, false);
+                filter.setLevel(std::isnan(v) ? v : std::fmin(v, 1.0f), true);
+                filter.setLpHpBp(mode);
+                filter.setLoHi(true);
+                filter.setUpDown(down);
+                float peak = 0.0f;
+                unsigned seed = 3u;
+                AllocationCounter allocations;
+                for (int i = 0; i < 20000; ++i) {
+                    seed = seed * 1664525u + 1013904223u;
+                    const float x = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+                    const float y = filter.process(x);
+                    peak = std::isfinite(y) ? std::fmax(peak, std::fabs(y)) : std::numeric_limits<float>::infinity();
+                }
+                EXPECT_EQ(allocations.count(), 0u);
+                EXPECT_LT(peak, 100.0f) << v << " mode " << mode << " down " << down;
+            }
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+float sweepCoefficient(float hz) {
+    return 2.0f * std::sin(kPi * hz / kRate);
+}
+
+// Runs a sine of the given amplitude at 800 Hz (where the emphasis is at unity) for a second.
+void runTone(EcFilter& filter, float amplitude, float seconds = 1.0f) {
+    const int samples = static_cast<int>(seconds * kRate);
+    for (int i = 0; i < samples; ++i) {
+        (void)filter.processSample(amplitude * std::sin(2.0f * kPi * 800.0f * static_cast<float>(i) / kRate));
+    }
+}
+
+EcFilter makeEcFilter(int mode, float thresholdKnob) {
+    EcFilter filter(kBlock, kRate);
+    filter.setMode(mode);
+    filter.setType(0);
+    filter.setThreshold(thresholdKnob, true);
+    filter.setDampingCoef(0.5f, true);
+    filter.setLevel(1.0f, true);
+    return filter;
+}
+
+TEST(EcFilter, TheSweepRunsFromItsStartToNinetyPercentAsTheEnvelopeReachesTheThreshold) {
+    struct Case {
+        int mode;
+        float fromHz;
+        float toHz;
+    };
+    const Case cases[] = {{0, 40.0f, 800.0f},
+                          {1, 800.0f, 40.0f},
+                          {2, 200.0f, 2000.0f},
+                          {3, 1500.0f, 200.0f},
+                          {5, 40.0f, 800.0f}}; // mode 5 is reported and acts as 0
+    for (const Case& c : cases) {
+        const float from = sweepCoefficient(c.fromHz);
+        const float span = sweepCoefficient(c.toHz) - from;
+        EcFilter loud = makeEcFilter(c.mode, 0.0f); // threshold 0.08: a small envelope is enough
+        runTone(loud, 0.05f);
+        EXPECT_NEAR(loud.getFrequencyCoefficient(), from + 0.9f * span, 1e-6f) << c.mode;
+        runTone(loud, 0.0f, 3.0f); // silence: the 5 Hz follower lets the envelope fall
+        EXPECT_LT(loud.getEnvelope(), 1e-3f) << c.mode;
+        EXPECT_NEAR(loud.getFrequencyCoefficient(), from, 0.02f * std::fabs(span)) << c.mode;
+        // Between: a quieter tone against the highest threshold stays part way.
+        EcFilter partWay = makeEcFilter(c.mode, 1.0f);
+        runTone(partWay, 0.004f);
+        const float reached = (partWay.getFrequencyCoefficient() - from) / span;
+        EXPECT_GT(reached, 0.05f) << c.mode;
+        EXPECT_LT(reached, 0.85f) << c.mode;
+    }
+}
+
+TEST(EcFilter, KnobsMapToThresholdDampingAndLevel) {
+    EcFilter filter(kBlock, kRate);
+    filter.setDampingCoef(1.0f, true);
+    (void)filter.processSample(0.0f);
+    EXPECT_NEAR(filter.getDamping(), 0.05f, 1e-6f); // Q 20
+    filter.setDampingCoef(-3.0f, true);             // clamped to 0
+    (void)filter.processSample(0.0f);
+    EXPECT_NEAR(filter.getDamping(), 1.0f / 3.0f, 1e-6f);
+    filter.setType(3); // reported, low-pass
+    EXPECT_EQ(filter.getType(), 0);
+    // Level 0 (as built, and set) passes the input unchanged.
+    for (bool set : {false, true}) {
+        EcFilter dry(kBlock, kRate);
+        if (set) {
+            dry.setLevel(0.0f, true);
+        }
+        for (int i = 0; i < 1000; ++i) {
+            const float x = 0.3f * std::sin(0.01f * static_cast<float>(i));
+            ASSERT_EQ(dry.processSample(x), x) << i;
+        }
+    }
+}
+
+TEST(EcFilter, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
+    const float values[] = {kNaN, -1.0f, 0.0f, 0.5f, 1.0f, 2.0f};
+    for (float v : values) {
+        for (int mode : {-1, 0, 1, 2, 3, 4}) {
+            EcFilter filter(kBlock, kRate);
+            filter.setMode(mode);
+            filter.setType(mode);
+            filter.setThreshold(v, true);
+            filter.setDampingCoef(v, false);
+            filter.setLevel(v, false);
+            std::vector<float> block(kBlock);
+            unsigned seed = 1u;
+            float peak = 0.0f;
+            AllocationCounter allocations;
+            for (int b = 0; b < 300; ++b) {
+                for (float& x : block) {
+                    seed = seed * 1664525u + 1013904223u;
+                    x = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+                }
+                filter.process(block.data(), block.data() + kBlock, block.data());
+                for (float y : block) {
+                    peak = std::isfinite(y) ? std::fmax(peak, std::fabs(y)) : std::numeric_limits<float>::infinity();
+                }
+            }
+            EXPECT_EQ(allocations.count(), 0u);
+            EXPECT_LT(peak, 100.0f) << v << " mode " << mode;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The unit's initialisation: every knob at 0.5.
+KorgA2AutoWah makeAutoWah() {
+    KorgA2AutoWah wah(kBlock, kRate);
+    for (auto setter : {&KorgA2AutoWah::setSensitivity, &KorgA2AutoWah::setFc, &KorgA2AutoWah::setResonance,
+                        &KorgA2AutoWah::setAttack, &KorgA2AutoWah::setRelease}) {
+        (wah.*setter)(0.5f, true);
+    }
+    return wah;
+}
+
+float followerCoefficient(float seconds) {
+    return 1.0f - std::exp(-1.0f / (seconds * kRate));
+}
+
+TEST(KorgA2AutoWah, KnobsAtHalfTravelGiveTheStatedSettings) {
+    const KorgA2AutoWah wah = makeAutoWah();
+    EXPECT_FLOAT_EQ(wah.getSensitivityGain(), 3.9f);
+    EXPECT_FLOAT_EQ(wah.getFcHz(), 1125.0f);
+    EXPECT_FLOAT_EQ(wah.getFcGain(), 1.5f);
+    EXPECT_FLOAT_EQ(wah.getOutputLevel(), 1.15f);
+    EXPECT_FLOAT_EQ(wah.getAttackCoefficient(), followerCoefficient(0.05f));
+    EXPECT_FLOAT_EQ(wah.getReleaseCoefficient(), followerCoefficient(0.155f));
+    KorgA2AutoWah fast = makeAutoWah();
+    fast.setAttack(1.0f, false); // 0.01 s, and 0.1 s more release
+    EXPECT_FLOAT_EQ(fast.getAttackCoefficient(), followerCoefficient(0.01f));
+    EXPECT_FLOAT_EQ(fast.getReleaseCoefficient(), followerCoefficient(0.2f));
+    fast.setRelease(1.0f, false);
+    EXPECT_FLOAT_EQ(fast.getReleaseCoefficient(), followerCoefficient(0.101f));
+}
+
+// The bell rests at the Fc knob's frequency and sweeps down to 140 Hz as the envelope grows.
+TEST(KorgA2AutoWah, TheBellRestsAtFcAndALoudInputSweepsItTo140Hz) {
+    struct Case {
+        const char* name;
+        float sensitivity;
+        float fc;
+        float amplitude;
+        float expectedHz;
+        float toleranceHz;
+    };
+    const Case cases[] = {
+        {"silence, Fc 0.5", 0.5f, 0.5f, 0.0f, 1125.0f, 0.5f},
+        {"silence, Fc 1", 0.5f, 1.0f, 0.0f, 5800.0f, 1.0f},
+        {"silence, Fc 0", 0.5f, 0.0f, 0.0f, 140.0f, 0.1f},
+        {"loud, sensitivity 1, Fc 0", 1.0f, 0.0f, 0.9f, 140.0f, 0.1f},
+        {"loud, Fc 1", 1.0f, 1.0f, 0.9f, 140.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        KorgA2AutoWah wah = makeAutoWah();
+        wah.setSensitivity(c.sensitivity, false);
+        wah.setFc(c.fc, false);
+        for (int i = 0; i < static_cast<int>(kRate); ++i) {
+            (void)wah.process(c.amplitude * std::sin(2.0f * kPi * 220.0f * static_cast<float>(i) / kRate));
+        }
+        EXPECT_NEAR(wah.getCentreHz(), c.expectedHz, c.toleranceHz) << c.name;
+    }
+    // In between, the centre falls steadily with the input level.
+    float previous = 1126.0f;
+    for (float amplitude : {0.001f, 0.003f, 0.01f, 0.03f}) {
+        KorgA2AutoWah wah = makeAutoWah();
+        for (int i = 0; i < static_cast<int>(kRate); ++i) {
+            (void)wah.process(amplitude * std::sin(2.0f * kPi * 220.0f * static_cast<float>(i) / kRate));
+        }
+        EXPECT_LT(wah.getCentreHz(), previous) << amplitude;
+        previous = wah.getCentreHz();
+    }
+}
+
+// A quiet tone at the resting centre meets the main bell (9 dB at resonance 0.5) and the level.
+TEST(KorgA2AutoWah, AQuietToneAtTheCentreIsLiftedByTheBellAndTheLevel) {
+    KorgA2AutoWah wah = makeAutoWah();
+    double inPower = 0.0;
+    double outPower = 0.0;
+    const int samples = static_cast<int>(kRate);
+    for (int i = 0; i < 2 * samples; ++i) {
+        const float x = 1e-4f * std::sin(2.0f * kPi * 1125.0f * static_cast<float>(i) / kRate);
+        const float y = wah.process(x);
+        if (i >= samples) {
+            inPower += static_cast<double>(x) * x;
+            outPower += static_cast<double>(y) * y;
+        }
+    }
+    EXPECT_NEAR(10.0 * std::log10(outPower / inPower), 9.0 + 20.0 * std::log10(1.15), 0.3);
+}
+
+TEST(KorgA2AutoWah, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
+    const float values[] = {kNaN, -1.0f, 0.0f, 0.5f, 1.0f, 2.0f};
+    for (float v : values) {
+        KorgA2AutoWah wah(kBlock, 32000.0f); // the high bell sits above 0.49 of this rate
+        wah.setSensitivity(v, true);
+        wah.setFc(v, true);
+        wah.setResonance(v, true);
+        wah.setAttack(v, true);
+        wah.setRelease(v, true);
+        unsigned seed = 9u;
+        float peak = 0.0f;
+        AllocationCounter allocations;
+        for (int i = 0; i < 20000; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            const float x = (i / 4000) % 2 == 0 ? 0.0f : static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+            const float y = wah.process(x);
+            peak = std::isfinite(y) ? std::fmax(peak, std::fabs(y)) : std::numeric_limits<float>::infinity();
+        }
+        EXPECT_EQ(allocations.count(), 0u);
+        EXPECT_LT(peak, 200.0f) << v;
+    }
+}
+
+} // namespace

@@ -1,0 +1,233 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "FilterTestSignals.h"
+
+#include "filter/FiveBandParamEQ/FiveBandParamEQ.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+using filtertest::noise;
+
+struct BandSetting {
+    int type;
+    float hz;
+    float q;
+    float gainDb;
+    int order;
+};
+
+// Band 3 as given, the others bypassed, every value at once.
+void configureBand3(FiveBandParamEQ& eq, const BandSetting& s) {
+    eq.setFilter3Type(s.type);
+    eq.setFilter3Order(s.order);
+    eq.setFilter3Frequency(s.hz, true);
+    eq.setFilter3Q(s.q, true);
+    eq.setFilter3GainDB(s.gainDb, true);
+    eq.setFilter3Bypass(false, true);
+}
+
+float gainDb(FiveBandParamEQ& eq, float hz) {
+    return filtertest::sineGainDb([&eq](float* left, float* right) { eq.process(left, right, left, right); }, hz,
+                                  kBlock, kRate);
+}
+
+TEST(FiveBandParamEQ, EachBandTypeShapesTheResponseAtItsFrequency) {
+    struct Case {
+        const char* name;
+        BandSetting band;
+        float probeHz;
+        float expectedDb;
+        float toleranceDb;
+    };
+    const Case cases[] = {
+        {"peaking +12 dB at its centre", {2, 1000.0f, 1.0f, 12.0f, 1}, 1000.0f, 12.0f, 0.1f},
+        {"peaking far below", {2, 1000.0f, 1.0f, 12.0f, 1}, 30.0f, 0.0f, 0.2f},
+        {"type 7 filters as peaking", {7, 1000.0f, 1.0f, -9.0f, 1}, 1000.0f, -9.0f, 0.1f},
+        {"low shelf +6 dB below", {1, 200.0f, 0.707f, 6.0f, 1}, 20.0f, 6.0f, 0.2f},
+        {"low shelf half the gain at its corner", {1, 200.0f, 0.707f, 6.0f, 1}, 200.0f, 3.0f, 0.2f},
+        {"high shelf -6 dB above", {3, 2000.0f, 0.707f, -6.0f, 1}, 15000.0f, -6.0f, 0.3f},
+        {"low cut 12 dB/oct -3 dB at the cutoff", {0, 500.0f, 0.707f, 0.0f, 1}, 500.0f, -3.0f, 0.3f},
+        {"low cut 48 dB/oct two octaves below", {0, 1000.0f, 0.707f, 0.0f, 4}, 250.0f, -67.7f, 1.0f},
+        {"high cut 6 dB/oct a decade above", {4, 1000.0f, 0.707f, 0.0f, 0}, 10000.0f, -20.0f, 1.5f},
+        {"high cut 24 dB/oct -3 dB at the cutoff", {4, 2000.0f, 0.707f, 0.0f, 2}, 2000.0f, -3.0f, 0.3f},
+    };
+    for (const Case& c : cases) {
+        FiveBandParamEQ eq(kBlock, kRate);
+        configureBand3(eq, c.band);
+        EXPECT_NEAR(gainDb(eq, c.probeHz), c.expectedDb, c.toleranceDb) << c.name;
+    }
+}
+
+TEST(FiveBandParamEQ, ACutBandDropsItsGainAndQ) {
+    FiveBandParamEQ eq(kBlock, kRate);
+    eq.setFilter2Type(2);
+    eq.setFilter2Q(2.0f, false);
+    eq.setFilter2GainDB(6.0f, false);
+    eq.setFilter2Type(0);
+    EXPECT_EQ(eq.getFilter2Q(), 0.7f);
+    EXPECT_EQ(eq.getFilter2GainDB(), 0.0f);
+    eq.setFilter2Q(5.0f, false);
+    eq.setFilter2GainDB(6.0f, true);
+    EXPECT_EQ(eq.getFilter2Q(), 0.7f);
+    EXPECT_EQ(eq.getFilter2GainDB(), 0.0f);
+    eq.setFilter2Type(4); // cut to cut keeps the Q
+    EXPECT_EQ(eq.getFilter2Q(), 0.7f);
+    FiveBandParamEQ fresh(kBlock, kRate);
+    fresh.setFilter1Type(0); // from the built high cut: Q stays 0.707
+    EXPECT_EQ(fresh.getFilter1Q(), 0.707f);
+    EXPECT_EQ(fresh.getFilter1Type(), 0);
+    EXPECT_EQ(fresh.getBand(0, 1).getType(), 0);
+}
+
+TEST(FiveBandParamEQ, LevelScalesBothOutputsAndBypassedBandsPassTheInput) {
+    FiveBandParamEQ eq(kBlock, kRate);
+    eq.setLevelDB(-6.0f, true);
+    EXPECT_NEAR(eq.getLevelDB(), -6.0f, 1e-6f);
+    const std::vector<float> in = noise(kBlock, 4u);
+    std::vector<float> left(in), right(in);
+    eq.process(left.data(), right.data(), left.data(), right.data());
+    const float level = std::pow(10.0f, -6.0f / 20.0f);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        EXPECT_NEAR(left[i], in[i] * level, 1e-6f) << i;
+        EXPECT_NEAR(right[i], in[i] * level, 1e-6f) << i;
+    }
+}
+
+TEST(FiveBandParamEQ, BypassFadesTheBandOutOverAboutThreeMilliseconds) {
+    FiveBandParamEQ eq(kBlock, kRate);
+    configureBand3(eq, {2, 1000.0f, 1.0f, 12.0f, 1});
+    EXPECT_EQ(eq.getBand(2, 0).getMix(), 1.0f);
+    eq.setFilter3Bypass(true, false);
+    EXPECT_TRUE(eq.getFilter3Bypass());
+    std::vector<float> left(kBlock, 0.0f), right(kBlock, 0.0f);
+    const int samples3ms = static_cast<int>(0.0032f * kRate);
+    for (int done = 0; done < samples3ms; done += kBlock) {
+        eq.process(left.data(), right.data(), left.data(), right.data());
+    }
+    const float mix = eq.getBand(2, 0).getMix();
+    EXPECT_GT(mix, 0.2f); // about 1/e after one time constant
+    EXPECT_LT(mix, 0.45f);
+    for (int b = 0; b < 40; ++b) {
+        eq.process(left.data(), right.data(), left.data(), right.data());
+    }
+    EXPECT_NEAR(gainDb(eq, 1000.0f), 0.0f, 1e-3f);
+}
+
+// A block of any length, in place or into separate buffers, equals the bands run one sample at a
+// time in series.
+TEST(FiveBandParamEQ, BlocksInPlaceOrNotEqualTheBandsRunSampleBySample) {
+    constexpr int kOdd = 13;
+    const BandSetting settings[5] = {{0, 80.0f, 0.7f, 0.0f, 2},
+                                     {1, 200.0f, 0.8f, 4.0f, 1},
+                                     {2, 900.0f, 2.0f, -6.0f, 1},
+                                     {3, 4000.0f, 0.7f, 3.0f, 1},
+                                     {4, 9000.0f, 0.7f, 0.0f, 3}};
+    const auto configure = [&settings](FiveBandParamEQ& eq) {
+        using Type = void (FiveBandParamEQ::*)(int);
+        using Value = void (FiveBandParamEQ::*)(float, bool);
+        using Flag = void (FiveBandParamEQ::*)(bool, bool);
+        const std::array<Type, 5> types = {&FiveBandParamEQ::setFilter1Type, &FiveBandParamEQ::setFilter2Type,
+                                           &FiveBandParamEQ::setFilter3Type, &FiveBandParamEQ::setFilter4Type,
+                                           &FiveBandParamEQ::setFilter5Type};
+        const std::array<Type, 5> orders = {&FiveBandParamEQ::setFilter1Order, &FiveBandParamEQ::setFilter2Order,
+                                            &FiveBandParamEQ::setFilter3Order, &FiveBandParamEQ::setFilter4Order,
+                                            &FiveBandParamEQ::setFilter5Order};
+        const std::array<Value, 5> frequencies = {
+            &FiveBandParamEQ::setFilter1Frequency, &FiveBandParamEQ::setFilter2Frequency,
+            &FiveBandParamEQ::setFilter3Frequency, &FiveBandParamEQ::setFilter4Frequency,
+            &FiveBandParamEQ::setFilter5Frequency};
+        const std::array<Value, 5> qs = {&FiveBandParamEQ::setFilter1Q, &FiveBandParamEQ::setFilter2Q,
+                                         &FiveBandParamEQ::setFilter3Q, &FiveBandParamEQ::setFilter4Q,
+                                         &FiveBandParamEQ::setFilter5Q};
+        const std::array<Value, 5> gains = {&FiveBandParamEQ::setFilter1GainDB, &FiveBandParamEQ::setFilter2GainDB,
+                                            &FiveBandParamEQ::setFilter3GainDB, &FiveBandParamEQ::setFilter4GainDB,
+                                            &FiveBandParamEQ::setFilter5GainDB};
+        const std::array<Flag, 5> bypasses = {&FiveBandParamEQ::setFilter1Bypass, &FiveBandParamEQ::setFilter2Bypass,
+                                              &FiveBandParamEQ::setFilter3Bypass, &FiveBandParamEQ::setFilter4Bypass,
+                                              &FiveBandParamEQ::setFilter5Bypass};
+        for (int b = 0; b < 5; ++b) {
+            (eq.*types[b])(settings[b].type);
+            (eq.*orders[b])(settings[b].order);
+            (eq.*frequencies[b])(settings[b].hz, true);
+            (eq.*qs[b])(settings[b].q, true);
+            (eq.*gains[b])(settings[b].gainDb, true);
+            (eq.*bypasses[b])(false, b == 2); // band 3 at once, the others fading in
+        }
+        eq.setLevelDB(2.0f, true);
+    };
+    FiveBandParamEQ inPlace(kOdd, kRate);
+    FiveBandParamEQ separate(kOdd, kRate);
+    configure(inPlace);
+    configure(separate);
+    std::vector<FiveBandParamEQBand> reference(5, FiveBandParamEQBand(kOdd, kRate));
+    for (int b = 0; b < 5; ++b) {
+        reference[static_cast<std::size_t>(b)].setType(settings[b].type);
+        reference[static_cast<std::size_t>(b)].setOrder(settings[b].order);
+        reference[static_cast<std::size_t>(b)].setBypass(false, b == 2);
+    }
+    const float level = std::pow(10.0f, 2.0f / 20.0f);
+    const std::vector<float> in = noise(kOdd * 20, 8u);
+    for (int block = 0; block < 20; ++block) {
+        const float* first = in.data() + block * kOdd;
+        std::vector<float> left(first, first + kOdd), right(left), outLeft(kOdd), outRight(kOdd);
+        inPlace.process(left.data(), right.data(), left.data(), right.data());
+        separate.process(first, first, outLeft.data(), outRight.data());
+        for (int b = 0; b < 5; ++b) {
+            reference[static_cast<std::size_t>(b)].setAll(settings[b].gainDb, settings[b].hz, settings[b].q);
+        }
+        for (int i = 0; i < kOdd; ++i) {
+            float y = first[i];
+            for (auto& band : reference) {
+                y = band.processSample(y);
+            }
+            y *= level;
+            ASSERT_EQ(left[static_cast<std::size_t>(i)], y) << block << " " << i;
+            ASSERT_EQ(outLeft[static_cast<std::size_t>(i)], y) << block << " " << i;
+            ASSERT_EQ(right[static_cast<std::size_t>(i)], y) << block << " " << i;
+        }
+    }
+}
+
+TEST(FiveBandParamEQ, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
+    const float values[] = {kNaN, -12.0f, 0.0f, 0.1f, 10.0f, 12.0f, 20000.0f, 30000.0f};
+    for (float v : values) {
+        for (int type : {-1, 0, 1, 2, 3, 4, 9}) {
+            FiveBandParamEQ eq(kBlock, kRate);
+            eq.setFilter1Type(type);
+            eq.setFilter1Order(type);
+            eq.setFilter1Frequency(v, true);
+            eq.setFilter1Q(std::isnan(v) ? v : std::fmin(std::fabs(v), 10.0f), false);
+            eq.setFilter1GainDB(std::isnan(v) ? v : std::fmax(std::fmin(v, 12.0f), -12.0f), false);
+            eq.setFilter1Bypass(false, false);
+            eq.setLevelDB(std::isnan(v) ? v : std::fmin(v, 6.0f), false);
+            const std::vector<float> in = noise(kBlock, 2u);
+            std::vector<float> left(in), right(in);
+            float peak = 0.0f;
+            AllocationCounter allocations;
+            for (int b = 0; b < 50; ++b) {
+                std::copy(in.begin(), in.end(), left.begin());
+                std::copy(in.begin(), in.end(), right.begin());
+                eq.process(left.data(), right.data(), left.data(), right.data());
+                for (float y : left) {
+                    peak = std::isfinite(y) ? std::fmax(peak, std::fabs(y)) : std::numeric_limits<float>::infinity();
+                }
+            }
+            EXPECT_EQ(allocations.count(), 0u);
+            EXPECT_LT(peak, 100.0f) << v << " type " << type;
+        }
+    }
+}
+
+} // namespace

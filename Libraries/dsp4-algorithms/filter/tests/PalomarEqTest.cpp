@@ -1,0 +1,149 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "FilterTestSignals.h"
+
+#include "filter/PalomarFiveBandEq1/PalomarFiveBandEq1.h"
+#include "filter/PalomarPEQ/PalomarPEQ.h"
+#include "filter/PalomarSevenBandEq/PalomarSevenBandEq.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// The equalisers take the left input as a range of the block.
+template <typename Eq> float gainDb(Eq& eq, float hz) {
+    return filtertest::sineGainDb(
+        [&eq](float* left, float* right) { eq.process(left, left + kBlock, right, left, right); }, hz, kBlock, kRate);
+}
+
+TEST(PalomarGraphicEq, BandsLiftTheirCentresAndDecibelsAreHeldWithinTwelve) {
+    struct Case {
+        const char* name;
+        std::function<void(PalomarFiveBandEq1&)> set;
+        float probeHz;
+        float expectedDb;
+        float toleranceDb;
+    };
+    const Case fiveBand[] = {
+        {"mid +12 dB at 750 Hz", [](PalomarFiveBandEq1& eq) { eq.setMid(12.0f, false); }, 750.0f, 12.0f, 0.1f},
+        {"mid +12 dB leaves 20 Hz", [](PalomarFiveBandEq1& eq) { eq.setMid(12.0f, false); }, 20.0f, 0.0f, 0.2f},
+        {"low -30 dB is held at -12", [](PalomarFiveBandEq1& eq) { eq.setLow(-30.0f, false); }, 80.0f, -12.0f, 0.3f},
+        {"high NaN is 0 dB", [](PalomarFiveBandEq1& eq) { eq.setHigh(kNaN, false); }, 6600.0f, 0.0f, 0.05f},
+        {"gain -6 dB", [](PalomarFiveBandEq1& eq) { eq.setGain(-6.0f, false); }, 1000.0f, -6.0f, 0.05f},
+    };
+    for (const Case& c : fiveBand) {
+        PalomarFiveBandEq1 eq(kBlock, kRate);
+        c.set(eq);
+        EXPECT_NEAR(gainDb(eq, c.probeHz), c.expectedDb, c.toleranceDb) << c.name;
+    }
+    PalomarFiveBandEq1 amplitude(kBlock, kRate);
+    amplitude.setMid(12.0f, false);
+    amplitude.reset();
+    std::vector<float> block(kBlock, 0.0f);
+    amplitude.process(block.data(), block.data() + kBlock, block.data(), block.data(), block.data());
+    EXPECT_NEAR(amplitude.getChannel(0).getBandAmplitude(2), 1.9953f, 1e-4f);
+
+    PalomarSevenBandEq seven(kBlock, kRate);
+    seven.setGain(20.0f, false); // held at +12 dB
+    seven.setBand4(-9.0f, true);
+    EXPECT_NEAR(gainDb(seven, 100.0f), 12.0f, 0.2f);
+    EXPECT_NEAR(gainDb(seven, 790.37f), 3.0f, 0.1f);
+}
+
+TEST(PalomarGraphicEq, AFreshFiveBandGlidesInFromSilenceAndTheSevenBandStartsAtUnity) {
+    PalomarFiveBandEq1 five(kBlock, kRate);
+    PalomarSevenBandEq seven(kBlock, kRate);
+    std::vector<float> in(kBlock, 1.0f), fiveOut(kBlock), sevenOut(kBlock), right(kBlock);
+    five.process(in.data(), in.data() + kBlock, in.data(), fiveOut.data(), right.data());
+    seven.process(in.data(), in.data() + kBlock, in.data(), sevenOut.data(), right.data());
+    EXPECT_LT(std::fabs(fiveOut.back()), 0.2f);
+    EXPECT_NEAR(sevenOut.back(), 1.0f, 1e-3f);
+    for (int b = 0; b < 100; ++b) {
+        five.process(in.data(), in.data() + kBlock, in.data(), fiveOut.data(), right.data());
+    }
+    EXPECT_NEAR(fiveOut.back(), 1.0f, 1e-3f);
+}
+
+TEST(PalomarPEQ, TheMiddleBandSweepsWithinItsLimitsAndItsQWidensOrNarrowsIt) {
+    struct Case {
+        const char* name;
+        float midFreqHz;
+        float midQ;
+        float probeHz;
+        float expectedDb;
+        float toleranceDb;
+    };
+    const Case cases[] = {
+        {"50 Hz is held at 200 Hz", 50.0f, 0.5f, 200.0f, 12.0f, 0.3f},
+        {"5000 Hz is held at 2000 Hz", 5000.0f, 0.5f, 2000.0f, 12.0f, 0.3f},
+        {"Q 6 is narrow", 700.0f, 1.0f, 1400.0f, 0.6f, 0.5f},
+        {"Q 0.2 is wide", 700.0f, 0.0f, 1400.0f, 10.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        PalomarPEQ eq(kBlock, kRate);
+        eq.setMid(12.0f, false);
+        eq.setMidFreq(c.midFreqHz, true);
+        eq.setMidQ(c.midQ, true);
+        eq.setGain(0.0f, false);
+        eq.reset();
+        EXPECT_NEAR(gainDb(eq, c.probeHz), c.expectedDb, c.toleranceDb) << c.name;
+    }
+}
+
+TEST(PalomarEqualisers, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
+    const float values[] = {kNaN, -100.0f, -12.0f, 0.0f, 0.5f, 12.0f, 100.0f, 5000.0f};
+    for (float v : values) {
+        PalomarFiveBandEq1 five(kBlock, kRate);
+        PalomarSevenBandEq seven(kBlock, kRate);
+        PalomarPEQ peq(kBlock, kRate);
+        for (auto set : {&PalomarFiveBandEq1::setLow, &PalomarFiveBandEq1::setLowMid, &PalomarFiveBandEq1::setMid,
+                         &PalomarFiveBandEq1::setHighMid, &PalomarFiveBandEq1::setHigh, &PalomarFiveBandEq1::setGain}) {
+            (five.*set)(v, true);
+        }
+        for (auto set : {&PalomarSevenBandEq::setBand1, &PalomarSevenBandEq::setBand2, &PalomarSevenBandEq::setBand3,
+                         &PalomarSevenBandEq::setBand4, &PalomarSevenBandEq::setBand5, &PalomarSevenBandEq::setBand6,
+                         &PalomarSevenBandEq::setBand7, &PalomarSevenBandEq::setGain}) {
+            (seven.*set)(v, true);
+        }
+        for (auto set : {&PalomarPEQ::setBass, &PalomarPEQ::setMid, &PalomarPEQ::setTreb, &PalomarPEQ::setMidFreq,
+                         &PalomarPEQ::setMidQ, &PalomarPEQ::setGain}) {
+            (peq.*set)(v, true);
+        }
+        std::vector<float> left(kBlock), right(kBlock);
+        unsigned seed = 6u;
+        float peak = 0.0f;
+        AllocationCounter allocations;
+        for (int b = 0; b < 60; ++b) {
+            for (int which = 0; which < 3; ++which) {
+                for (std::size_t i = 0; i < left.size(); ++i) {
+                    seed = seed * 1664525u + 1013904223u;
+                    left[i] = right[i] = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+                }
+                if (which == 0) {
+                    five.process(left.data(), left.data() + kBlock, right.data(), left.data(), right.data());
+                } else if (which == 1) {
+                    seven.process(left.data(), left.data() + kBlock, right.data(), left.data(), right.data());
+                } else {
+                    peq.process(left.data(), left.data() + kBlock, right.data(), left.data(), right.data());
+                }
+                for (float y : left) {
+                    peak = std::isfinite(y) ? std::fmax(peak, std::fabs(y)) : std::numeric_limits<float>::infinity();
+                }
+            }
+        }
+        EXPECT_EQ(allocations.count(), 0u);
+        EXPECT_LT(peak, 100.0f) << v;
+    }
+}
+
+} // namespace

@@ -1,0 +1,357 @@
+#include <cmath>
+#include <cstddef>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "FilterTestSignals.h"
+
+#include "filter/HighLowPass/HighLowPass.h"
+#include "filter/HighPass/HighPass.h"
+#include "filter/LowPass/LowPass.h"
+#include "filter/NotchFilter/NotchFilter.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+using filtertest::noise;
+
+// The mono chain on the left channel, and the unit path on both.
+template <typename Filter> float monoGainDb(Filter& filter, float hz) {
+    return filtertest::sineGainDb(
+        [&filter](float* left, float* /*right*/) {
+            for (int i = 0; i < kBlock; ++i) {
+                left[i] = filter.processSample(left[i]);
+            }
+        },
+        hz, kBlock, kRate);
+}
+
+template <typename Filter> float stereoGainDb(Filter& filter, float hz) {
+    return filtertest::sineGainDb([&filter](float* left, float* right) { filter.process(left, right, left, right); },
+                                  hz, kBlock, kRate);
+}
+
+// The resonance handed to the smoother and the mono chain's tuning, from the control values.
+TEST(CutFilter, ResonanceAndChainTuningFollowTheOrder) {
+    struct Case {
+        const char* name;
+        bool lowPass;
+        int order;
+        float q;
+        float cutoffHz;
+        float expectedQ;
+        float expectedChainHz;
+    };
+    const Case cases[] = {
+        {"q 10 at order 1 runs the taper's end", false, 1, 10.0f, 1000.0f, 3.1f, 1000.0f},
+        {"q 10 at order 0 passes", false, 0, 10.0f, 1000.0f, 10.0f, 1000.0f},
+        {"q 10 at order 2 passes", false, 2, 10.0f, 10000.0f, 10.0f, 8014.105f},
+        {"q 5 at order 1 between 1.9 and 2.15", true, 1, 5.0f, 1000.0f, 2.137374f, 1000.0f},
+        {"high-pass order 4 divides by 1.51", false, 4, 0.707f, 1000.0f, 0.707f, 662.25165f},
+        {"low-pass order 4 multiplies by 1.51", true, 4, 0.707f, 1000.0f, 0.707f, 1510.0f},
+        {"low-pass order 2 at 15 kHz", true, 2, 0.707f, 15000.0f, 0.707f, 18717.0f},
+        {"low-pass order 4 at 15 kHz is held at 20 kHz", true, 4, 0.707f, 15000.0f, 0.707f, 20000.0f},
+        {"high-pass order 1 at 30 kHz is held at 20 kHz", false, 1, 0.707f, 30000.0f, 0.590505f, 20000.0f},
+        {"10 Hz is held at 20 Hz", true, 3, 0.707f, 10.0f, 0.707f, 20.0f},
+    };
+    for (const Case& c : cases) {
+        const auto check = [&c](auto& filter) {
+            filter.setOrder(c.order, true);
+            filter.setQ(c.q, true);
+            filter.applyCutoff(c.cutoffHz, 0.0f);
+            EXPECT_NEAR(filter.getQTarget(), c.expectedQ, 1e-4f) << c.name;
+            EXPECT_NEAR(filter.getChainHz(), c.expectedChainHz, 0.01f) << c.name;
+            EXPECT_EQ(filter.getCutoff(), c.cutoffHz) << c.name;
+        };
+        if (c.lowPass) {
+            LowPass filter(kBlock, kRate);
+            check(filter);
+        } else {
+            HighPass filter(kBlock, kRate);
+            check(filter);
+        }
+    }
+}
+
+TEST(CutFilter, ChangingTheOrderRemapsTheStoredQWithoutANewSetQ) {
+    HighPass filter(kBlock, kRate);
+    filter.setOrder(0, true);
+    filter.setQ(5.0f, true);
+    EXPECT_FLOAT_EQ(filter.getQTarget(), 5.0f);
+    filter.setOrder(1, false);
+    EXPECT_NEAR(filter.getQTarget(), 2.137374f, 1e-4f);
+    filter.setCutoff(3000.0f, false);
+    EXPECT_EQ(filter.getChainHz(), 1000.0f); // setCutoff leaves the mono chain alone
+    filter.setOrder(2, false);
+    EXPECT_NEAR(filter.getChainHz(), 3000.0f / 1.2478f, 0.01f);
+}
+
+// The order corrections put the mono chain's -3 dB point at the cutoff for every order, and each
+// order steepens the slope two octaves out by 6 dB (order 0) or 12 dB a section.
+TEST(CutFilter, MonoChainIsThreeDecibelsDownAtTheCutoffWithSixToFortyEightDecibelsAnOctave) {
+    constexpr float kCutoffHz = 1000.0f;
+    for (int order = 0; order <= 4; ++order) {
+        const float slopeDb = order == 0 ? 6.0f : 12.0f * static_cast<float>(order);
+        for (bool lowPass : {false, true}) {
+            const std::string name = std::string(lowPass ? "LowPass" : "HighPass") + " order " + std::to_string(order);
+            const float octaveOut = lowPass ? 2.0f : 0.5f;
+            const auto measure = [&](auto make) {
+                auto atCutoff = make();
+                auto once = make();
+                auto twice = make();
+                const float cornerDb = monoGainDb(atCutoff, kCutoffHz);
+                const float oneOctaveDb = monoGainDb(once, kCutoffHz * octaveOut);
+                const float twoOctavesDb = monoGainDb(twice, kCutoffHz * octaveOut * octaveOut);
+                EXPECT_NEAR(cornerDb, -3.0f, 0.35f) << name;
+                const float measuredSlope = oneOctaveDb - twoOctavesDb;
+                EXPECT_GT(measuredSlope, 0.85f * slopeDb) << name;
+                EXPECT_LT(measuredSlope, 1.05f * slopeDb) << name;
+            };
+            if (lowPass) {
+                measure([order] {
+                    LowPass f(kBlock, kRate);
+                    f.setOrder(order, true);
+                    f.applyCutoff(kCutoffHz);
+                    return f;
+                });
+            } else {
+                measure([order] {
+                    HighPass f(kBlock, kRate);
+                    f.setOrder(order, true);
+                    f.applyCutoff(kCutoffHz);
+                    return f;
+                });
+            }
+        }
+    }
+}
+
+// The unit path: 12 dB/octave runs the control's Q (a peak of Q at the cutoff), 24 dB/octave two
+// sections at the tapered Q.
+TEST(CutFilter, UnitPathPeaksByItsResonanceAtTheCutoff) {
+    struct Case {
+        const char* name;
+        int order;
+        float q;
+        float expectedDb;
+    };
+    const Case cases[] = {
+        {"12 dB/oct, q 0.707", 0, 0.707f, -3.01f},
+        {"12 dB/oct, q 5", 0, 5.0f, 13.98f},
+        {"24 dB/oct, q 10 runs two sections at 3.1", 1, 10.0f, 19.63f},
+        {"24 dB/oct, q 0.1 runs two sections at 0.1", 1, 0.1f, -40.0f},
+    };
+    for (const Case& c : cases) {
+        HighPass highPass(kBlock, kRate);
+        LowPass lowPass(kBlock, kRate);
+        highPass.setOrder(c.order, true);
+        highPass.setQ(c.q, true);
+        highPass.setCutoff(1500.0f, true);
+        lowPass.setOrder(c.order, true);
+        lowPass.setQ(c.q, true);
+        lowPass.setCutoff(1500.0f, true);
+        EXPECT_NEAR(stereoGainDb(highPass, 1500.0f), c.expectedDb, 0.2f) << "HighPass " << c.name;
+        EXPECT_NEAR(stereoGainDb(lowPass, 1500.0f), c.expectedDb, 0.2f) << "LowPass " << c.name;
+    }
+}
+
+// Every filter of the mono chain runs whatever the order, so switching from 12 to 24 dB/octave
+// continues exactly as a filter that ran at 24 dB/octave all along.
+TEST(CutFilter, SwitchingTheMonoOrderContinuesFromSettledStates) {
+    const std::vector<float> in = noise(4000, 7u);
+    LowPass switched(kBlock, kRate);
+    LowPass reference(kBlock, kRate);
+    switched.setOrder(0, true);
+    reference.setOrder(1, true);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        if (i == 2000) {
+            switched.setOrder(1, false);
+        }
+        const float a = switched.processSample(in[i]);
+        const float b = reference.processSample(in[i]);
+        if (i >= 2000) {
+            ASSERT_EQ(a, b) << i;
+        }
+    }
+}
+
+TEST(CutFilter, CutoffsAtAndAboveHalfTheSampleRateStayStable) {
+    const std::vector<float> in = noise(kBlock, 3u);
+    for (float hz : {22050.0f, 30000.0f, 1.0e6f}) {
+        for (int order : {0, 1}) {
+            HighPass highPass(kBlock, 32000.0f);
+            LowPass lowPass(kBlock, 32000.0f);
+            for (auto run : {0, 1}) {
+                std::vector<float> l(in), r(in);
+                if (run == 0) {
+                    highPass.setOrder(order, true);
+                    highPass.setCutoff(hz, true);
+                    highPass.applyCutoff(hz);
+                } else {
+                    lowPass.setOrder(order, true);
+                    lowPass.setCutoff(hz, true);
+                    lowPass.applyCutoff(hz);
+                }
+                float peak = 0.0f;
+                for (int b = 0; b < 200; ++b) {
+                    if (run == 0) {
+                        highPass.process(l.data(), r.data(), l.data(), r.data());
+                    } else {
+                        lowPass.process(l.data(), r.data(), l.data(), r.data());
+                    }
+                    float mono = run == 0 ? highPass.processSample(l[0]) : lowPass.processSample(l[0]);
+                    peak = std::max({peak, std::fabs(mono), std::fabs(l[kBlock - 1]), std::fabs(r[0])});
+                    l = in;
+                    r = in;
+                }
+                EXPECT_TRUE(std::isfinite(peak)) << hz << " order " << order << " run " << run;
+                EXPECT_LT(peak, 10.0f) << hz << " order " << order << " run " << run;
+            }
+        }
+    }
+}
+
+TEST(HighLowPass, BypassesSelectWhichFiltersTheSignalPasses) {
+    const std::vector<float> in = noise(kBlock * 8, 11u);
+    for (int mode = 0; mode < 4; ++mode) {
+        const bool hpfBypass = (mode & 1) != 0;
+        const bool lpfBypass = (mode & 2) != 0;
+        HighLowPass pair(kBlock, kRate);
+        pair.setHpfFc(300.0f, true);
+        pair.setLpfFc(3000.0f, true);
+        pair.setHpfOrder(2);
+        pair.setLpfOrder(3);
+        pair.setHpfBypass(hpfBypass);
+        pair.setLpfBypass(lpfBypass);
+        HighPass highPass(kBlock, kRate);
+        LowPass lowPass(kBlock, kRate);
+        highPass.setOrder(2, false);
+        lowPass.setOrder(3, false);
+        for (int b = 0; b < 8; ++b) {
+            const float* block = in.data() + b * kBlock;
+            std::vector<float> left(block, block + kBlock), right(left);
+            pair.process(left.data(), right.data(), left.data(), right.data());
+            highPass.applyCutoff(300.0f);
+            lowPass.applyCutoff(3000.0f);
+            for (int i = 0; i < kBlock; ++i) {
+                float expected = block[i];
+                expected = hpfBypass ? expected : highPass.processSample(expected);
+                expected = lpfBypass ? expected : lowPass.processSample(expected);
+                ASSERT_EQ(left[static_cast<std::size_t>(i)], expected) << "mode " << mode << " sample " << i;
+                ASSERT_EQ(right[static_cast<std::size_t>(i)], expected) << "mode " << mode << " sample " << i;
+            }
+        }
+    }
+}
+
+TEST(NotchFilter, CutsItsCentreByTheCutAndPassesAtZeroDecibels) {
+    struct Case {
+        float cutDb;
+        float probeHz;
+        float expectedDb;
+        float toleranceDb;
+    };
+    const Case cases[] = {
+        {-12.0f, 1000.0f, -12.0f, 0.1f}, {-24.0f, 1000.0f, -24.0f, 0.2f}, {-24.0f, 100.0f, 0.0f, 0.3f},
+        {-24.0f, 10000.0f, 0.0f, 0.3f},  {0.0f, 1000.0f, 0.0f, 1e-4f},
+    };
+    for (const Case& c : cases) {
+        NotchFilter notch(kBlock, kRate);
+        notch.setCutDB(c.cutDb, true);
+        notch.setFc(1000.0f, true);
+        notch.setQ(2.0f, true);
+        EXPECT_NEAR(stereoGainDb(notch, c.probeHz), c.expectedDb, c.toleranceDb) << c.cutDb << " " << c.probeHz;
+    }
+    NotchFilter flat(kBlock, kRate);
+    flat.setCutDB(0.0f, true);
+    std::vector<float> in = noise(kBlock, 5u), left(in), right(in);
+    flat.process(left.data(), right.data(), left.data(), right.data());
+    EXPECT_EQ(left, in);
+}
+
+TEST(NotchFilter, ImmediateJumpsAndOtherSetsGlideInBlockSteps) {
+    NotchFilter notch(kBlock, kRate);
+    std::vector<float> left(kBlock, 0.0f), right(kBlock, 0.0f);
+    notch.setFc(5000.0f, false);
+    notch.process(left.data(), right.data(), left.data(), right.data());
+    const float first = notch.getCurrentFc();
+    EXPECT_GT(first, 1000.0f);
+    EXPECT_LT(first, 2000.0f);      // one step of a 10 ms smoother at the block rate: 13.5 %
+    for (int b = 0; b < 100; ++b) { // 145 ms: many 10 ms time constants
+        notch.process(left.data(), right.data(), left.data(), right.data());
+    }
+    EXPECT_NEAR(notch.getCurrentFc(), 5000.0f, 1.0f);
+    notch.setFc(300.0f, true);
+    notch.setQ(0.0f, true);
+    notch.process(left.data(), right.data(), left.data(), right.data());
+    EXPECT_EQ(notch.getCurrentFc(), 300.0f);
+    EXPECT_EQ(notch.getCurrentQ(), 1.0f); // a Q of 0 runs as 1
+}
+
+// Every setter with NaN, the ends of its control and beyond: the output stays finite and bounded.
+TEST(PassFilters, SetterFuzzKeepsTheOutputFiniteAndBounded) {
+    const float values[] = {kNaN, -1.0f, 0.0f, 0.1f, 10.0f, 20.0f, 1000.0f, 20000.0f, 30000.0f};
+    const std::vector<float> in = noise(kBlock, 9u);
+    const auto run = [&in](auto& filter, const char* name, float value) {
+        float peak = 0.0f;
+        for (int b = 0; b < 50; ++b) {
+            std::vector<float> left(in), right(in);
+            filter.process(left.data(), right.data(), left.data(), right.data());
+            for (float y : left) {
+                peak = std::isfinite(y) ? std::max(peak, std::fabs(y)) : std::numeric_limits<float>::infinity();
+            }
+        }
+        EXPECT_LT(peak, 200.0f) << name << " " << value;
+    };
+    for (float v : values) {
+        for (bool immediate : {true, false}) {
+            HighPass highPass(kBlock, kRate);
+            highPass.setCutoff(v, immediate);
+            highPass.setQ(std::isnan(v) ? v : std::fmin(v, 10.0f), immediate);
+            highPass.setOrder(static_cast<int>(std::isnan(v) ? 0.0f : std::fmin(v, 7.0f)), immediate);
+            run(highPass, "HighPass", v);
+            LowPass lowPass(kBlock, kRate);
+            lowPass.setQ(std::isnan(v) ? v : std::fmin(v, 10.0f), immediate);
+            lowPass.setCutoff(v, immediate);
+            lowPass.applyCutoff(v);
+            run(lowPass, "LowPass", v);
+            HighLowPass pair(kBlock, kRate);
+            pair.setHpfFc(v, immediate);
+            pair.setLpfFc(v, immediate);
+            pair.setHpfOrder(static_cast<int>(std::isnan(v) ? -1.0f : std::fmin(v, 9.0f)));
+            pair.setLpfOrder(static_cast<int>(std::isnan(v) ? -1.0f : std::fmin(v, 9.0f)));
+            run(pair, "HighLowPass", v);
+            NotchFilter notch(kBlock, kRate);
+            notch.setCutDB(std::isnan(v) ? v : -std::fmin(std::fabs(v), 24.0f), immediate);
+            notch.setFc(v, immediate);
+            notch.setQ(std::isnan(v) ? v : std::fmin(v, 10.0f), immediate);
+            run(notch, "NotchFilter", v);
+        }
+    }
+}
+
+TEST(PassFilters, ProcessAllocatesNothing) {
+    HighPass highPass(kBlock, kRate);
+    LowPass lowPass(kBlock, kRate);
+    HighLowPass pair(kBlock, kRate);
+    NotchFilter notch(kBlock, kRate);
+    highPass.setOrder(0, false);
+    std::vector<float> left = noise(kBlock, 1u), right(left);
+    AllocationCounter allocations;
+    highPass.process(left.data(), right.data(), left.data(), right.data());
+    lowPass.process(left.data(), right.data(), left.data(), right.data());
+    (void)highPass.processSample(left[0]);
+    pair.process(left.data(), right.data(), left.data(), right.data());
+    notch.process(left.data(), right.data(), left.data(), right.data());
+    EXPECT_EQ(allocations.count(), 0u);
+}
+
+} // namespace
