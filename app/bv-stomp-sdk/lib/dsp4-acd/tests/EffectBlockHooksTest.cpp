@@ -229,7 +229,6 @@ const HookCase kHookCases[] = {
     {"ACD_StepTremolo", &run<ACD_StepTremolo>, sample, each, kFrames},
     {"ACD_ModDelayJUX", &run<ACD_ModDelayJUX>, left, each},
     {"ACD_ModDelay", &run<ACD_ModDelay>, left, each},
-    {"ACD_BoilerPlatePingPong", &run<ACD_BoilerPlatePingPong>, left, each},
     // Left channel (0), then right (1), each from its own input.
     {"ACD_StereoPanner", &run<ACD_StereoPanner>, Source::rightInput, each, 2},
 };
@@ -281,9 +280,36 @@ template <std::size_t N> void expectEachCase(const HookCase (&cases)[N]) {
     }
 }
 
-TEST(AlgorithmForms, EachFormFeedsItsAlgorithmAndFillsBothOutputs) { expectEachCase(kFormCases); }
+TEST(AlgorithmForms, EachFormFeedsItsAlgorithmAndFillsBothOutputs) {
+    expectEachCase(kFormCases);
+}
 
-TEST(EffectBlockHooks, EachHookFeedsItsAlgorithmAndFillsBothOutputsAsItsModelSays) { expectEachCase(kHookCases); }
+TEST(EffectBlockHooks, EachHookFeedsItsAlgorithmAndFillsBothOutputsAsItsModelSays) {
+    expectEachCase(kHookCases);
+}
+
+// The ping-pong hook runs its algorithm over the left input as a range of one block, apart and
+// in place: what the algorithm gives for the same block called directly.
+TEST(EffectBlockHooks, ThePingPongHookRunsItsAlgorithmOverOneBlockOfTheLeftInput) {
+    Probe<ACD_BoilerPlatePingPong> reference;
+    std::vector<float> expectedL(kFrames);
+    std::vector<float> expectedR(kFrames);
+    reference.getAlgorithm().process(kInL.data(), kInL.data() + kFrames, kInR.data(), expectedL.data(),
+                                     expectedR.data());
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "apart");
+        Probe<ACD_BoilerPlatePingPong> unit;
+        std::vector<float> inL = kInL;
+        std::vector<float> inR = kInR;
+        std::vector<float> outL(kFrames, 99.0f);
+        std::vector<float> outR(kFrames, 99.0f);
+        float* const left = inPlace ? inL.data() : outL.data();
+        float* const right = inPlace ? inR.data() : outR.data();
+        unit.processModel(inL.data(), inR.data(), left, right);
+        EXPECT_EQ(std::vector<float>(left, left + kFrames), expectedL);
+        EXPECT_EQ(std::vector<float>(right, right + kFrames), expectedR);
+    }
+}
 
 // The pitch sequencer mixes by itself: the gain smoothers step once a block (the gains hold for
 // it), the voice runs once a sample from the algorithm's copies of the inputs into its output

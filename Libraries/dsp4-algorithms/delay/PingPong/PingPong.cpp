@@ -1,0 +1,175 @@
+#include "delay/PingPong/PingPong.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "delay/common/DelayTime.h"
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+
+constexpr char kSource[] = "Libraries/dsp4-algorithms/delay/PingPong/PingPong";
+constexpr TimeConstantSec kSmoothing{0.02f};
+constexpr float kPi = 3.14159265358979f;
+
+float dbToGain(float dB) {
+    return std::pow(10.0f, dB / 20.0f);
+}
+
+} // namespace
+
+PingPong::PingPong(const std::vector<float>& tapDelaysSec, const std::vector<float>& tapGains, float maxDelaySec,
+                   int blockSize, float sampleRate)
+    : feedbackLpf(5000.0f, sampleRate), wetGain(0.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
+      dryGain(0.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
+      feedback(0.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
+      inputGain(1.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
+      stereoDepth(1.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)), sampleRate(sampleRate),
+      numTaps(static_cast<int>(tapDelaysSec.size())), fraction(tapDelaysSec.size(), 0.0f),
+      allpass(tapDelaysSec.size(), 0.0f), readPosition(tapDelaysSec.size(), 0), leftGain(tapDelaysSec.size(), 0.0f),
+      rightGain(tapDelaysSec.size(), 0.0f), targetDelay(tapDelaysSec.size(), 0.0f),
+      currentDelay(tapDelaysSec.size(), 0.0f),
+      line(static_cast<std::size_t>(static_cast<int>(maxDelaySec * sampleRate) + 3), 0.0f),
+      length(static_cast<int>(line.size())), writePosition(length - 1), maxDelaySamples(maxDelaySec * sampleRate),
+      panLfo(tapDelaysSec.empty() || !(tapDelaysSec[0] > 0.0f) ? 1e-6f : 1.0f / tapDelaysSec[0], 0.0f, sampleRate, 0.5f,
+             0.5f),
+      delayGlide(1.0f - std::exp(-4.0f * kPi / sampleRate)) {
+    for (std::size_t i = 0; i < tapDelaysSec.size(); ++i) {
+        float g = sampleRate * tapDelaysSec[i];
+        if (!(g >= delaytime::kMinSamples)) {
+            g = delaytime::kMinSamples;
+        }
+        if (static_cast<int>(std::min(g, 1e9f)) >= length - 3) {
+            VLX_LOG_ERROR_AT(kSource, "delay time exceeds max");
+            g = static_cast<float>(length - 4);
+        }
+        targetDelay[i] = currentDelay[i] = g;
+        const float c = std::ceil(g);
+        readPosition[i] = writePosition - static_cast<int>(c);
+        fraction[i] = c - g;
+        leftGain[i] = i < tapGains.size() ? tapGains[i] : 0.0f;
+        rightGain[i] = i + 1 < tapGains.size() ? tapGains[i + 1] : 0.0f;
+    }
+}
+
+int PingPong::tapIndex(int tap) const {
+    if (tap >= numTaps) {
+        VLX_LOG_ERROR_AT(kSource, "k<numTaps");
+        return numTaps - 1;
+    }
+    return tap < 0 ? 0 : tap;
+}
+
+void PingPong::updateTaps() {
+    for (int k = 0; k < numTaps; ++k) {
+        float& current = currentDelay[static_cast<std::size_t>(k)];
+        current += (targetDelay[static_cast<std::size_t>(k)] - current) * delayGlide;
+        const float c = std::ceil(current);
+        int r = current > static_cast<float>(writePosition)
+                    ? writePosition + static_cast<int>(static_cast<float>(length) - c)
+                    : writePosition - static_cast<int>(c);
+        if (r >= length) {
+            r -= length;
+        }
+        readPosition[static_cast<std::size_t>(k)] = r;
+        fraction[static_cast<std::size_t>(k)] = c - current;
+    }
+}
+
+void PingPong::process(const float* inLeft, const float* inLeftEnd, const float* inRight, float* outLeft,
+                       float* outRight) {
+    const float dry = dryGain.process();
+    const float wet = wetGain.process();
+    const float fb = feedback.process();
+    const float in = inputGain.process();
+    panLfo.setAmplitude(stereoDepth.process());
+    const auto count = static_cast<int>(inLeftEnd - inLeft);
+    for (int i = 0; i < count; ++i) {
+        const float left = inLeft[i];
+        const float right = inRight[i];
+        const float m = (left + right) * 0.5f;
+        updateTaps();
+        float sumL = 0.0f;
+        float sumR = 0.0f;
+        for (std::size_t k = 0; k < static_cast<std::size_t>(numTaps); ++k) {
+            const int r = readPosition[k];
+            const int next = r + 1 == length ? 0 : r + 1;
+            const float f = fraction[k];
+            const float y =
+                f * line[static_cast<std::size_t>(next)] + line[static_cast<std::size_t>(r)] - f * allpass[k];
+            allpass[k] = y;
+            sumL += y * leftGain[k];
+            sumR += y * rightGain[k];
+        }
+        const float h = panLfo.process();
+        outLeft[i] = dry * left + h * wet * sumL;
+        outRight[i] = dry * right + (1.0f - h) * wet * sumR;
+        const float s = feedbackLpf.process(sumL + sumR);
+        line[static_cast<std::size_t>(writePosition)] = s * fb + m * in;
+        writePosition = writePosition + 1 == length ? 0 : writePosition + 1;
+    }
+}
+
+void PingPong::setDelayTime(int tap, float seconds) {
+    if (numTaps == 0) {
+        return;
+    }
+    bool exceeded = false; // clamped to the line without a message
+    targetDelay[static_cast<std::size_t>(tapIndex(tap))] =
+        delaytime::toSamples(seconds, sampleRate, maxDelaySamples, &exceeded);
+    panLfo.setFreq(seconds > 0.0f ? 0.5f / seconds : 1e-6f);
+}
+
+float PingPong::setDryLevel(float dB, bool immediate) {
+    const float gain = dbToGain(dB);
+    immediate ? dryGain.setImmediate(gain) : dryGain.setTarget(gain);
+    return gain;
+}
+
+float PingPong::setWetLevel(float dB, bool immediate) {
+    const float gain = dbToGain(dB);
+    immediate ? wetGain.setImmediate(gain) : wetGain.setTarget(gain);
+    return gain;
+}
+
+void PingPong::setFeedback(float x, bool immediate) {
+    const float perTap = numTaps > 0 ? x / static_cast<float>(numTaps) : 0.0f;
+    immediate ? feedback.setImmediate(perTap) : feedback.setTarget(perTap);
+}
+
+void PingPong::setInputGain(float x, bool immediate) {
+    immediate ? inputGain.setImmediate(x) : inputGain.setTarget(x);
+}
+
+void PingPong::setStereoDepth(float x) {
+    stereoDepth.setTarget(x);
+}
+
+void PingPong::setFeedbackCutoff(float hz) {
+    feedbackLpf.setFreqFast(hz);
+}
+
+void PingPong::reset() {
+    feedbackLpf.reset();
+    for (SmoothedValue* s : {&wetGain, &dryGain, &feedback, &inputGain, &stereoDepth}) {
+        s->setImmediate(s->getTarget());
+    }
+    currentDelay = targetDelay;
+    std::fill(allpass.begin(), allpass.end(), 0.0f);
+    std::fill(line.begin(), line.end(), 0.0f);
+    panLfo.reset();
+}
+
+float PingPong::getDelayTime(int tap) const {
+    return numTaps == 0
+               ? 0.0f
+               : targetDelay[static_cast<std::size_t>(tap >= numTaps ? numTaps - 1 : std::max(tap, 0))] / sampleRate;
+}
+
+float PingPong::getDryLevel() const {
+    return 20.0f * std::log10(dryGain.getCurrent());
+}
+
+float PingPong::getWetLevel() const {
+    return 20.0f * std::log10(wetGain.getCurrent());
+}
