@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "delay/common/AllpassRead.h"
 #include "delay/common/DelayTime.h"
 #include "dsp4-utility/VelmarLogger.h"
 
@@ -38,21 +39,6 @@ Stereo::Stereo(float initialDelayLeftSec, float initialDelayRightSec, float maxD
     }
 }
 
-float Stereo::read(const std::vector<float>& line, int writePosition, float delaySamples, float& allpass) const {
-    const float c = std::ceil(delaySamples);
-    int r = delaySamples > static_cast<float>(writePosition)
-                ? writePosition + static_cast<int>(static_cast<float>(length) - c)
-                : writePosition - static_cast<int>(c);
-    if (r >= length) {
-        r -= length;
-    }
-    const int next = r + 1 == length ? 0 : r + 1;
-    const float f = c - delaySamples;
-    const float y = line[static_cast<std::size_t>(r)] + f * line[static_cast<std::size_t>(next)] - f * allpass;
-    allpass = y;
-    return y;
-}
-
 void Stereo::process(const float* inLeft, const float* inRight, float* outLeft, float* outRight) {
     processSamples(inLeft, inRight, outLeft, outRight, blockSize);
 }
@@ -70,8 +56,9 @@ void Stereo::processSamples(const float* inLeft, const float* inRight, float* ou
     for (int i = 0; i < count; ++i) {
         const float left = inLeft[i];
         const float right = inRight[i];
-        const float gLeft = read(lineLeft, writeLeft, delayLeft.process(), allpassLeft) * readGain;
-        const float gRight = read(lineRight, writeRight, delayRight.process(), allpassRight) * readGain;
+        const float gLeft = delayline::allpassRead(lineLeft, writeLeft, delayLeft.process(), allpassLeft) * readGain;
+        const float gRight =
+            delayline::allpassRead(lineRight, writeRight, delayRight.process(), allpassRight) * readGain;
 
         float gain = 1.0f; // of the echoes and of what is written
         switch (transition.getPhase()) {

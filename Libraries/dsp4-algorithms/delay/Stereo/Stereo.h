@@ -53,7 +53,6 @@ public:
 private:
     void processSamples(const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count);
     float setDelay(SmoothedValue& smoother, float seconds, bool immediate);
-    float read(const std::vector<float>& line, int writePosition, float delaySamples, float& allpass) const;
 
     OnePoleLpf lpfLeft;
     OnePoleLpf lpfRight;
