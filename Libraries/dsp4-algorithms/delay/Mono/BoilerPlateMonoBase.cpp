@@ -23,7 +23,7 @@ void BoilerPlateMonoBase::setMix(float mix, bool) {
 }
 
 void BoilerPlateMonoBase::setDelayTime(float seconds, bool immediate) {
-    core.setDelayTime(delaytime::clampSeconds(seconds, minDelaySec, maxDelaySec), immediate);
+    core.setDelayTime(delaytime::clampTo(seconds, minDelaySec, maxDelaySec), immediate);
 }
 
 void BoilerPlateMonoBase::setFeedback(float feedback, bool immediate) {

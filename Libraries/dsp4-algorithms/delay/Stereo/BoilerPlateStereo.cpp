@@ -22,11 +22,11 @@ void BoilerPlateStereo::setMix(float mix, bool) {
 }
 
 void BoilerPlateStereo::setDelayTimeLeft(float seconds, bool immediate) {
-    core.setDelayTimeLeft(delaytime::clampSeconds(seconds, kMinDelaySec, maxDelaySec), immediate);
+    core.setDelayTimeLeft(delaytime::clampTo(seconds, kMinDelaySec, maxDelaySec), immediate);
 }
 
 void BoilerPlateStereo::setDelayTimeRight(float seconds, bool immediate) {
-    core.setDelayTimeRight(delaytime::clampSeconds(seconds, kMinDelaySec, maxDelaySec), immediate);
+    core.setDelayTimeRight(delaytime::clampTo(seconds, kMinDelaySec, maxDelaySec), immediate);
 }
 
 void BoilerPlateStereo::setFeedback(float feedback, bool immediate) {

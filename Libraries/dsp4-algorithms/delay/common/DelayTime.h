@@ -19,8 +19,8 @@ inline float toSamples(float seconds, float sampleRate, float maxSamples, bool* 
     return samples >= kMinSamples ? samples : kMinSamples;
 }
 
-// A wrapper's [low, high] clamp of seconds, where NaN gives low.
-inline float clampSeconds(float seconds, float low, float high) {
+// A wrapper's [low, high] clamp (of seconds, or a level), where NaN gives low.
+inline float clampTo(float seconds, float low, float high) {
     if (!(seconds >= low)) {
         return low;
     }
