@@ -10,7 +10,6 @@ namespace {
 
 constexpr char kSource[] = "Libraries/dsp4-algorithms/delay/PingPong/PingPong";
 constexpr TimeConstantSec kSmoothing{0.02f};
-constexpr float kPi = 3.14159265358979f;
 
 float dbToGain(float dB) {
     return std::pow(10.0f, dB / 20.0f);
@@ -25,15 +24,12 @@ PingPong::PingPong(const std::vector<float>& tapDelaysSec, const std::vector<flo
       feedback(0.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
       inputGain(1.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
       stereoDepth(1.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)), sampleRate(sampleRate),
-      numTaps(static_cast<int>(tapDelaysSec.size())), fraction(tapDelaysSec.size(), 0.0f),
-      allpass(tapDelaysSec.size(), 0.0f), readPosition(tapDelaysSec.size(), 0), leftGain(tapDelaysSec.size(), 0.0f),
-      rightGain(tapDelaysSec.size(), 0.0f), targetDelay(tapDelaysSec.size(), 0.0f),
-      currentDelay(tapDelaysSec.size(), 0.0f),
+      numTaps(static_cast<int>(tapDelaysSec.size())), taps(tapDelaysSec.size(), sampleRate),
+      leftGain(tapDelaysSec.size(), 0.0f), rightGain(tapDelaysSec.size(), 0.0f),
       line(static_cast<std::size_t>(static_cast<int>(maxDelaySec * sampleRate) + 3), 0.0f),
       length(static_cast<int>(line.size())), writePosition(length - 1), maxDelaySamples(maxDelaySec * sampleRate),
       panLfo(tapDelaysSec.empty() || !(tapDelaysSec[0] > 0.0f) ? 1e-6f : 1.0f / tapDelaysSec[0], 0.0f, sampleRate, 0.5f,
-             0.5f),
-      delayGlide(1.0f - std::exp(-4.0f * kPi / sampleRate)) {
+             0.5f) {
     for (std::size_t i = 0; i < tapDelaysSec.size(); ++i) {
         float g = sampleRate * tapDelaysSec[i];
         if (!(g >= delaytime::kMinSamples)) {
@@ -43,10 +39,7 @@ PingPong::PingPong(const std::vector<float>& tapDelaysSec, const std::vector<flo
             VLX_LOG_ERROR_AT(kSource, "delay time exceeds max");
             g = static_cast<float>(length - 4);
         }
-        targetDelay[i] = currentDelay[i] = g;
-        const float c = std::ceil(g);
-        readPosition[i] = writePosition - static_cast<int>(c);
-        fraction[i] = c - g;
+        taps.place(i, g, writePosition);
         leftGain[i] = i < tapGains.size() ? tapGains[i] : 0.0f;
         rightGain[i] = i + 1 < tapGains.size() ? tapGains[i + 1] : 0.0f;
     }
@@ -58,22 +51,6 @@ int PingPong::tapIndex(int tap) const {
         return numTaps - 1;
     }
     return tap < 0 ? 0 : tap;
-}
-
-void PingPong::updateTaps() {
-    for (int k = 0; k < numTaps; ++k) {
-        float& current = currentDelay[static_cast<std::size_t>(k)];
-        current += (targetDelay[static_cast<std::size_t>(k)] - current) * delayGlide;
-        const float c = std::ceil(current);
-        int r = current > static_cast<float>(writePosition)
-                    ? writePosition + static_cast<int>(static_cast<float>(length) - c)
-                    : writePosition - static_cast<int>(c);
-        if (r >= length) {
-            r -= length;
-        }
-        readPosition[static_cast<std::size_t>(k)] = r;
-        fraction[static_cast<std::size_t>(k)] = c - current;
-    }
 }
 
 void PingPong::process(const float* inLeft, const float* inLeftEnd, const float* inRight, float* outLeft,
@@ -88,16 +65,11 @@ void PingPong::process(const float* inLeft, const float* inLeftEnd, const float*
         const float left = inLeft[i];
         const float right = inRight[i];
         const float m = (left + right) * 0.5f;
-        updateTaps();
+        taps.update(writePosition, length);
         float sumL = 0.0f;
         float sumR = 0.0f;
-        for (std::size_t k = 0; k < static_cast<std::size_t>(numTaps); ++k) {
-            const int r = readPosition[k];
-            const int next = r + 1 == length ? 0 : r + 1;
-            const float f = fraction[k];
-            const float y =
-                f * line[static_cast<std::size_t>(next)] + line[static_cast<std::size_t>(r)] - f * allpass[k];
-            allpass[k] = y;
+        for (std::size_t k = 0; k < taps.size(); ++k) {
+            const float y = taps.read(k, line);
             sumL += y * leftGain[k];
             sumR += y * rightGain[k];
         }
@@ -115,8 +87,8 @@ void PingPong::setDelayTime(int tap, float seconds) {
         return;
     }
     bool exceeded = false; // clamped to the line without a message
-    targetDelay[static_cast<std::size_t>(tapIndex(tap))] =
-        delaytime::toSamples(seconds, sampleRate, maxDelaySamples, &exceeded);
+    taps.setTarget(static_cast<std::size_t>(tapIndex(tap)),
+                   delaytime::toSamples(seconds, sampleRate, maxDelaySamples, &exceeded));
     panLfo.setFreq(seconds > 0.0f ? 0.5f / seconds : 1e-6f);
 }
 
@@ -154,8 +126,7 @@ void PingPong::reset() {
     for (SmoothedValue* s : {&wetGain, &dryGain, &feedback, &inputGain, &stereoDepth}) {
         s->setImmediate(s->getTarget());
     }
-    currentDelay = targetDelay;
-    std::fill(allpass.begin(), allpass.end(), 0.0f);
+    taps.reset();
     std::fill(line.begin(), line.end(), 0.0f);
     panLfo.reset();
 }
@@ -163,7 +134,7 @@ void PingPong::reset() {
 float PingPong::getDelayTime(int tap) const {
     return numTaps == 0
                ? 0.0f
-               : targetDelay[static_cast<std::size_t>(tap >= numTaps ? numTaps - 1 : std::max(tap, 0))] / sampleRate;
+               : taps.getTarget(static_cast<std::size_t>(tap >= numTaps ? numTaps - 1 : std::max(tap, 0))) / sampleRate;
 }
 
 float PingPong::getDryLevel() const {

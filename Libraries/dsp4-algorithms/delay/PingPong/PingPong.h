@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "delay/common/GlidingTaps.h"
 #include "dsp4-math/LfoSine.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -44,7 +45,6 @@ public:
 
 private:
     int tapIndex(int tap) const;
-    void updateTaps();
 
     OnePoleLpf feedbackLpf;
     SmoothedValue wetGain;
@@ -54,17 +54,12 @@ private:
     SmoothedValue stereoDepth;
     float sampleRate;
     int numTaps;
-    std::vector<float> fraction;
-    std::vector<float> allpass;
-    std::vector<int> readPosition;
+    GlidingTaps taps;
     std::vector<float> leftGain;
     std::vector<float> rightGain;
-    std::vector<float> targetDelay;
-    std::vector<float> currentDelay;
     std::vector<float> line;
     int length;
     int writePosition;
     float maxDelaySamples;
     LfoSine panLfo;
-    float delayGlide;
 };

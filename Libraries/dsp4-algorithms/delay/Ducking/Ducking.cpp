@@ -1,0 +1,178 @@
+#include "delay/Ducking/Ducking.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "delay/common/DelayTime.h"
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+
+constexpr char kSource[] = "Libraries/dsp4-algorithms/delay/Ducking/Ducking";
+constexpr TimeConstantSec kSmoothing{0.02f};
+
+float dbToGain(float dB) {
+    return std::pow(10.0f, dB / 20.0f);
+}
+
+float coefficientFor(float seconds, float sampleRate) {
+    return 1.0f - std::exp(-1.0f / (seconds * sampleRate));
+}
+
+} // namespace
+
+Ducking::Ducking(const std::vector<float>& tapDelaysSec, const std::vector<float>& tapGains, float maxDelaySec,
+                 float detectorGainDb, float sampleRate, int blockSize)
+    : feedbackLpf(2000.0f, sampleRate), detectorLpf(1000.0f, sampleRate),
+      wetGain(0.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
+      dryGain(0.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
+      feedback(0.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
+      inputGain(1.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)), sampleRate(sampleRate),
+      attackCoef(coefficientFor(0.01f, sampleRate)), releaseCoef(coefficientFor(0.1f, sampleRate)),
+      sensitivity(dbToGain(-0.1f)), detectorGain(dbToGain(detectorGainDb)),
+      numTaps(static_cast<int>(tapDelaysSec.size())), taps(tapDelaysSec.size(), sampleRate),
+      leftGain(tapDelaysSec.size(), 0.0f), rightGain(tapDelaysSec.size(), 0.0f),
+      line(static_cast<std::size_t>(static_cast<int>(maxDelaySec * sampleRate) + 3), 0.0f),
+      length(static_cast<int>(line.size())), writePosition(length - 1), maxDelaySamples(maxDelaySec * sampleRate) {
+    for (std::size_t i = 0; i < tapDelaysSec.size(); ++i) {
+        float g = tapDelaysSec[i] * sampleRate;
+        if (!(g >= delaytime::kMinSamples)) {
+            g = delaytime::kMinSamples;
+        }
+        if (static_cast<int>(std::min(g, 1e9f)) >= length - 3) {
+            VLX_LOG_ERROR_AT(kSource, "delay time exceeds max");
+            g = static_cast<float>(length - 4);
+        }
+        taps.place(i, g, writePosition);
+        leftGain[i] = i < tapGains.size() ? tapGains[i] : 0.0f;
+        rightGain[i] = i + 1 < tapGains.size() ? tapGains[i + 1] : 0.0f;
+    }
+}
+
+int Ducking::tapIndex(int tap, const char* message) const {
+    if (tap >= numTaps) {
+        VLX_LOG_ERROR_AT(kSource, "%s", message);
+        return numTaps - 1;
+    }
+    return tap < 0 ? 0 : tap;
+}
+
+void Ducking::process(const float* inLeft, const float* inLeftEnd, const float* inRight, const float* sideChain,
+                      float* outLeft, float* outRight) {
+    const float wet = wetGain.process();
+    const float dry = dryGain.process();
+    const float fb = feedback.process();
+    const float in = inputGain.process();
+    const auto count = static_cast<int>(inLeftEnd - inLeft);
+    for (int i = 0; i < count; ++i) {
+        const float left = inLeft[i];
+        const float right = inRight[i];
+        const float m = (left + right) * 0.5f;
+        taps.update(writePosition, length);
+        float sumL = 0.0f;
+        float sumR = 0.0f;
+        for (std::size_t k = 0; k < taps.size(); ++k) {
+            const float y = taps.read(k, line);
+            sumL += y * leftGain[k];
+            sumR += y * rightGain[k];
+        }
+        const float x = std::fabs(detectorLpf.process(sideChain[i] * sensitivity) * detectorGain * detectorScale);
+        envelope -= envelope * releaseCoef;
+        if (x > envelope) {
+            envelope += std::min(0.2f, (x - envelope) * attackCoef);
+        }
+        const float e = std::min(1.0f, envelope);
+        const float duck = e < duckFloor ? 1.0f : 1.0f + (e - duckFloor) * (duckDepth - 1.0f);
+        const float k = duck * wet;
+        outLeft[i] = k * sumL + dry * left;
+        outRight[i] = k * sumR + dry * right;
+        line[static_cast<std::size_t>(writePosition)] = feedbackLpf.process(sumL + sumR) * fb + m * in;
+        writePosition = writePosition + 1 == length ? 0 : writePosition + 1;
+    }
+}
+
+void Ducking::setDelayTime(int tap, float seconds, bool immediate) {
+    if (numTaps == 0) {
+        return;
+    }
+    const auto k = static_cast<std::size_t>(tapIndex(tap, "k<numTaps"));
+    bool exceeded = false; // clamped to the line without a message
+    const float samples = delaytime::toSamples(seconds, sampleRate, maxDelaySamples, &exceeded);
+    taps.setTarget(k, samples);
+    if (immediate) {
+        taps.setCurrent(k, samples);
+    }
+}
+
+float Ducking::setWetLevel(float dB, bool immediate) {
+    const float gain = dbToGain(dB);
+    immediate ? wetGain.setImmediate(gain) : wetGain.setTarget(gain);
+    return gain;
+}
+
+float Ducking::setDryLevel(float dB, bool immediate) {
+    const float gain = dbToGain(dB);
+    immediate ? dryGain.setImmediate(gain) : dryGain.setTarget(gain);
+    return gain;
+}
+
+void Ducking::setFeedback(float x, bool immediate) {
+    const float perTap = numTaps > 0 ? x / (2.0f * static_cast<float>(numTaps)) : 0.0f;
+    immediate ? feedback.setImmediate(perTap) : feedback.setTarget(perTap);
+}
+
+void Ducking::setInputGain(float x, bool immediate) {
+    immediate ? inputGain.setImmediate(x) : inputGain.setTarget(x);
+}
+
+void Ducking::setRelease(float seconds) {
+    releaseCoef = coefficientFor(seconds, sampleRate);
+}
+
+void Ducking::setSensitivity(float dB) {
+    sensitivity = std::clamp(dbToGain(dB), 0.0f, 1.0f);
+}
+
+void Ducking::setDetectorGain(float dB) {
+    detectorGain = dbToGain(dB);
+}
+
+void Ducking::setTapGain(int channel, int tap, float value) {
+    if (numTaps == 0) {
+        return;
+    }
+    if (channel > 1) {
+        VLX_LOG_ERROR_AT(kSource, "channel<numChan");
+        channel = 1;
+    }
+    const auto k = static_cast<std::size_t>(tapIndex(tap, "k>=numTaps"));
+    (channel <= 0 ? leftGain : rightGain)[k] = value;
+}
+
+void Ducking::reset() {
+    feedbackLpf.reset();
+    detectorLpf.reset();
+    for (SmoothedValue* s : {&wetGain, &dryGain, &feedback, &inputGain}) {
+        s->setImmediate(s->getTarget());
+    }
+    envelope = 0.0f;
+    taps.clearInterpolators();
+    std::fill(line.begin(), line.end(), 0.0f);
+}
+
+float Ducking::getDelayTime(int tap) const {
+    return numTaps == 0 ? 0.0f
+                        : taps.getCurrent(static_cast<std::size_t>(std::clamp(tap, 0, numTaps - 1))) / sampleRate;
+}
+
+float Ducking::getWetLevel() const {
+    return 20.0f * std::log10(wetGain.getCurrent());
+}
+
+float Ducking::getDryLevel() const {
+    return 20.0f * std::log10(dryGain.getCurrent());
+}
+
+float Ducking::getRelease() const {
+    return -1.0f / (std::log(1.0f - releaseCoef) * sampleRate);
+}
