@@ -5,14 +5,14 @@
 #include <cstddef>
 #include <vector>
 
-// Read taps on one delay line, each gliding toward its target delay (in samples) through a 2 Hz
-// one-pole once a sample, and read through its own first-order allpass interpolator. The
+// Read taps on one delay line, each gliding toward its target delay (in samples) through a
+// one-pole (2 Hz unless given) once a sample, and read through its own first-order allpass interpolator. The
 // vectors are sized once, at construction.
 class GlidingTaps {
 public:
-    GlidingTaps(std::size_t count, float sampleRate)
-        : glide(1.0f - std::exp(-4.0f * 3.14159265358979f / sampleRate)), fraction(count, 0.0f), allpass(count, 0.0f),
-          readPosition(count, 0), target(count, 0.0f), current(count, 0.0f) {}
+    GlidingTaps(std::size_t count, float sampleRate, float glideHz = 2.0f)
+        : glide(1.0f - std::exp(-2.0f * 3.14159265358979f * glideHz / sampleRate)), fraction(count, 0.0f),
+          allpass(count, 0.0f), readPosition(count, 0), target(count, 0.0f), current(count, 0.0f) {}
 
     std::size_t size() const { return target.size(); }
 
