@@ -227,8 +227,6 @@ const HookCase kHookCases[] = {
     {"ACD_StepFilter", &run<ACD_StepFilter>, sample, each, kFrames},
     // Scales what the output locations hold: the hook has copied the inputs there.
     {"ACD_StepTremolo", &run<ACD_StepTremolo>, sample, each, kFrames},
-    {"ACD_ModDelayJUX", &run<ACD_ModDelayJUX>, left, each},
-    {"ACD_ModDelay", &run<ACD_ModDelay>, left, each},
     // Left channel (0), then right (1), each from its own input.
     {"ACD_StereoPanner", &run<ACD_StereoPanner>, Source::rightInput, each, 2},
 };
@@ -288,17 +286,18 @@ TEST(EffectBlockHooks, EachHookFeedsItsAlgorithmAndFillsBothOutputsAsItsModelSay
     expectEachCase(kHookCases);
 }
 
-// The ping-pong hook runs its algorithm over the left input as a range of one block, apart and
-// in place: what the algorithm gives for the same block called directly.
-TEST(EffectBlockHooks, ThePingPongHookRunsItsAlgorithmOverOneBlockOfTheLeftInput) {
-    Probe<ACD_BoilerPlatePingPong> reference;
+// The hooks of the delays whose algorithms take the left input as a range run them over one
+// block, apart and in place: what the algorithm gives for the same block called directly.
+template <typename Unit> void expectTheHookRunsOneBlockOfTheLeftInput(const char* name) {
+    SCOPED_TRACE(name);
+    Probe<Unit> reference;
     std::vector<float> expectedL(kFrames);
     std::vector<float> expectedR(kFrames);
     reference.getAlgorithm().process(kInL.data(), kInL.data() + kFrames, kInR.data(), expectedL.data(),
                                      expectedR.data());
     for (const bool inPlace : {false, true}) {
         SCOPED_TRACE(inPlace ? "in place" : "apart");
-        Probe<ACD_BoilerPlatePingPong> unit;
+        Probe<Unit> unit;
         std::vector<float> inL = kInL;
         std::vector<float> inR = kInR;
         std::vector<float> outL(kFrames, 99.0f);
@@ -309,6 +308,12 @@ TEST(EffectBlockHooks, ThePingPongHookRunsItsAlgorithmOverOneBlockOfTheLeftInput
         EXPECT_EQ(std::vector<float>(left, left + kFrames), expectedL);
         EXPECT_EQ(std::vector<float>(right, right + kFrames), expectedR);
     }
+}
+
+TEST(EffectBlockHooks, TheLeftRangeDelayHooksRunTheirAlgorithmsOverOneBlock) {
+    expectTheHookRunsOneBlockOfTheLeftInput<ACD_BoilerPlatePingPong>("ACD_BoilerPlatePingPong");
+    expectTheHookRunsOneBlockOfTheLeftInput<ACD_ModDelay>("ACD_ModDelay");
+    expectTheHookRunsOneBlockOfTheLeftInput<ACD_ModDelayJUX>("ACD_ModDelayJUX");
 }
 
 // The pitch sequencer mixes by itself: the gain smoothers step once a block (the gains hold for
