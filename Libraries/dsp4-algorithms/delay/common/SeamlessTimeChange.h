@@ -57,11 +57,17 @@ public:
     // Zeroes the next chunk of every line (all of the same length). Returns true when the last
     // chunk is done and the fade-in begins.
     template <typename... Lines> bool stepClear(Lines&... lines) {
-        const std::size_t length = first(lines...).size();
+        return stepClearWith(first(lines...).size(), [&](std::size_t from, std::size_t to) {
+            (std::fill(lines.begin() + static_cast<std::ptrdiff_t>(from),
+                       lines.begin() + static_cast<std::ptrdiff_t>(to), 0.0f),
+             ...);
+        });
+    }
+
+    // The same for lines of `length` cells that `clear(from, to)` zeroes.
+    template <typename Clear> bool stepClearWith(std::size_t length, Clear clear) {
         const std::size_t end = std::min(length, clearPosition + clearChunk);
-        (std::fill(lines.begin() + static_cast<std::ptrdiff_t>(clearPosition),
-                   lines.begin() + static_cast<std::ptrdiff_t>(end), 0.0f),
-         ...);
+        clear(clearPosition, end);
         clearPosition = end;
         if (clearPosition < length) {
             return false;
