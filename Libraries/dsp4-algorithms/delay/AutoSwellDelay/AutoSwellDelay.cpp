@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "delay/common/Levels.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -21,10 +22,6 @@ float clamped(float x, float low, float high, const char* belowMessage, const ch
         return high;
     }
     return std::isnan(x) ? low : x;
-}
-
-void setSmoother(SmoothedValue& smoother, float value, bool immediate) {
-    immediate ? smoother.setImmediate(value) : smoother.setTarget(value);
 }
 
 } // namespace
@@ -126,7 +123,7 @@ void AutoSwellDelay::process(float* inL, float* inR, float* outL, float* outR) {
 void AutoSwellDelay::setDelayTime(float seconds, bool immediate) {
     const float t = clamped(seconds, 0.03f, 1.5f, "Knob value received for delay time is below MINDELAY",
                             "Knob value received for delay time is above MAXDELAY");
-    immediate ? delayTime.setImmediate(t) : delayTime.setTarget(t);
+    delaylevel::set(delayTime, t, immediate);
 }
 
 void AutoSwellDelay::setDelayTimeSeamless(float seconds) {
@@ -137,10 +134,10 @@ void AutoSwellDelay::setDelayTimeSeamless(float seconds) {
 }
 
 void AutoSwellDelay::setFeedback(float x, bool immediate) {
-    setSmoother(feedback,
-                clamped(x, 0.0f, 1.0f, "Knob value received for feedback is below 0",
-                        "Knob value received for feedback is above 1"),
-                immediate);
+    delaylevel::set(feedback,
+                    clamped(x, 0.0f, 1.0f, "Knob value received for feedback is below 0",
+                            "Knob value received for feedback is above 1"),
+                    immediate);
 }
 
 void AutoSwellDelay::setMix(float x, bool immediate) {
@@ -149,8 +146,8 @@ void AutoSwellDelay::setMix(float x, bool immediate) {
     float dry = 0.0f;
     float wet = 0.0f;
     mixTaper.calc(mix, dry, wet);
-    setSmoother(dryGain, dry, immediate);
-    setSmoother(wetGain, wet, immediate);
+    delaylevel::set(dryGain, dry, immediate);
+    delaylevel::set(wetGain, wet, immediate);
 }
 
 void AutoSwellDelay::setSensitivity(float x, bool) {
@@ -190,10 +187,10 @@ void AutoSwellDelay::setTone(float x, bool) {
 }
 
 void AutoSwellDelay::setWowFlutter(float x, bool immediate) {
-    setSmoother(wowFlutter,
-                0.5f * clamped(x, 0.0f, 1.0f, "Knob value received for wow/flutter is below 0",
-                               "Knob value received for wow/flutter is above 1"),
-                immediate);
+    delaylevel::set(wowFlutter,
+                    0.5f * clamped(x, 0.0f, 1.0f, "Knob value received for wow/flutter is below 0",
+                                   "Knob value received for wow/flutter is above 1"),
+                    immediate);
 }
 
 void AutoSwellDelay::setLowShelfFreq(float hz) {

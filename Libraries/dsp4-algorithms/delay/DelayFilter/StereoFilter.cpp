@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "delay/common/Levels.h"
 #include "delay/common/AllpassRead.h"
 #include "delay/common/DelayTime.h"
 #include "dsp4-utility/VelmarLogger.h"
@@ -12,10 +13,6 @@ namespace {
 constexpr char kSource[] = "Libraries/dsp4-algorithms/delay/DelayFilter/StereoFilter";
 constexpr TimeConstantSec kSmoothing{0.02f};
 constexpr float kLfoHz = 0.08f;
-
-float dbToGain(float dB) {
-    return std::pow(10.0f, dB / 20.0f);
-}
 
 } // namespace
 
@@ -78,7 +75,7 @@ void StereoFilter::setDelay(SmoothedValue& smoother, float seconds, bool immedia
     if (exceeded) {
         VLX_LOG_ERROR_AT(kSource, "newDelayTime<=maxDlyTime");
     }
-    immediate ? smoother.setImmediate(samples) : smoother.setTarget(samples);
+    delaylevel::set(smoother, samples, immediate);
     delaySeconds = samples / sampleRate;
 }
 
@@ -91,23 +88,19 @@ void StereoFilter::setDelayTimeRight(float seconds, bool immediate) {
 }
 
 float StereoFilter::setDryLevel(float dB, bool immediate) {
-    const float gain = dbToGain(dB);
-    immediate ? dryGain.setImmediate(gain) : dryGain.setTarget(gain);
-    return gain;
+    return delaylevel::setDb(dryGain, dB, immediate);
 }
 
 float StereoFilter::setWetLevel(float dB, bool immediate) {
-    const float gain = dbToGain(dB);
-    immediate ? wetGain.setImmediate(gain) : wetGain.setTarget(gain);
-    return gain;
+    return delaylevel::setDb(wetGain, dB, immediate);
 }
 
 void StereoFilter::setFeedback(float factor, bool immediate) {
-    immediate ? feedback.setImmediate(factor) : feedback.setTarget(factor);
+    delaylevel::set(feedback, factor, immediate);
 }
 
 void StereoFilter::setInputGain(float factor, bool immediate) {
-    immediate ? inputGain.setImmediate(factor) : inputGain.setTarget(factor);
+    delaylevel::set(inputGain, factor, immediate);
 }
 
 void StereoFilter::reset() {
@@ -125,9 +118,9 @@ void StereoFilter::reset() {
 }
 
 float StereoFilter::getDryLevel() const {
-    return 20.0f * std::log10(dryGain.getCurrent());
+    return delaylevel::db(dryGain);
 }
 
 float StereoFilter::getWetLevel() const {
-    return 20.0f * std::log10(wetGain.getCurrent());
+    return delaylevel::db(wetGain);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "delay/common/Levels.h"
 #include "delay/common/DelayTime.h"
 #include "dsp4-utility/VelmarLogger.h"
 
@@ -105,24 +106,20 @@ void Ducking::setDelayTime(int tap, float seconds, bool immediate) {
 }
 
 float Ducking::setWetLevel(float dB, bool immediate) {
-    const float gain = dbToGain(dB);
-    immediate ? wetGain.setImmediate(gain) : wetGain.setTarget(gain);
-    return gain;
+    return delaylevel::setDb(wetGain, dB, immediate);
 }
 
 float Ducking::setDryLevel(float dB, bool immediate) {
-    const float gain = dbToGain(dB);
-    immediate ? dryGain.setImmediate(gain) : dryGain.setTarget(gain);
-    return gain;
+    return delaylevel::setDb(dryGain, dB, immediate);
 }
 
 void Ducking::setFeedback(float x, bool immediate) {
     const float perTap = numTaps > 0 ? x / (2.0f * static_cast<float>(numTaps)) : 0.0f;
-    immediate ? feedback.setImmediate(perTap) : feedback.setTarget(perTap);
+    delaylevel::set(feedback, perTap, immediate);
 }
 
 void Ducking::setInputGain(float x, bool immediate) {
-    immediate ? inputGain.setImmediate(x) : inputGain.setTarget(x);
+    delaylevel::set(inputGain, x, immediate);
 }
 
 void Ducking::setRelease(float seconds) {
@@ -166,11 +163,11 @@ float Ducking::getDelayTime(int tap) const {
 }
 
 float Ducking::getWetLevel() const {
-    return 20.0f * std::log10(wetGain.getCurrent());
+    return delaylevel::db(wetGain);
 }
 
 float Ducking::getDryLevel() const {
-    return 20.0f * std::log10(dryGain.getCurrent());
+    return delaylevel::db(dryGain);
 }
 
 float Ducking::getRelease() const {

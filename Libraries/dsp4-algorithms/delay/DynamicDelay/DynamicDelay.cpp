@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "delay/common/Levels.h"
 #include "delay/common/DelayTime.h"
 
 DynamicDelay::DynamicDelay(int blockSize, float sampleRate)
@@ -46,7 +47,7 @@ void DynamicDelay::process(float* inL, float* inR, float* outL, float* outR) {
 
 void DynamicDelay::setMix(float value, bool immediate) {
     const float x = delaytime::clampUnit(value);
-    immediate ? mix.setImmediate(x) : mix.setTarget(x);
+    delaylevel::set(mix, x, immediate);
 }
 
 void DynamicDelay::setThreshold(float x) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "delay/common/Levels.h"
 #include "delay/common/DelayTime.h"
 
 namespace {
@@ -14,16 +15,12 @@ float blockRate(float sampleRate, int blockSize) {
     return sampleRate / static_cast<float>(blockSize);
 }
 
-void setSmoother(SmoothedValue& smoother, float value, bool immediate) {
-    immediate ? smoother.setImmediate(value) : smoother.setTarget(value);
-}
-
 void setMixGains(MNTaper& taper, SmoothedValue& dry, SmoothedValue& wet, float mix, bool immediate) {
     float dryGain = 0.0f;
     float wetGain = 0.0f;
     taper.calc(delaytime::clampUnit(mix), dryGain, wetGain);
-    setSmoother(dry, dryGain, immediate);
-    setSmoother(wet, wetGain, immediate);
+    delaylevel::set(dry, dryGain, immediate);
+    delaylevel::set(wet, wetGain, immediate);
 }
 
 // A NaN time gives the shortest one: 0 samples, which the line takes as one.
@@ -65,7 +62,7 @@ void HoldDelay::setDelayTime(float seconds, bool immediate) {
 }
 
 void HoldDelay::setFeedback(float value, bool immediate) {
-    setSmoother(feedback, delaytime::clampUnit(value), immediate);
+    delaylevel::set(feedback, delaytime::clampUnit(value), immediate);
 }
 
 void HoldDelay::setMix(float mix, bool immediate) {
@@ -111,7 +108,7 @@ void HoldDelayStereo::setDelayTimeRight(float seconds, bool immediate) {
 }
 
 void HoldDelayStereo::setFeedback(float value, bool immediate) {
-    setSmoother(feedback, delaytime::clampUnit(value), immediate);
+    delaylevel::set(feedback, delaytime::clampUnit(value), immediate);
 }
 
 void HoldDelayStereo::setMix(float mix, bool immediate) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "delay/common/Levels.h"
 #include "delay/common/AllpassRead.h"
 #include "delay/common/DelayTime.h"
 
@@ -10,10 +11,6 @@ namespace {
 
 constexpr TimeConstantSec kControlSmoothing{0.1f};
 constexpr float kMinDelaySec = 0.03f;
-
-void setSmoother(SmoothedValue& smoother, float value, bool immediate) {
-    immediate ? smoother.setImmediate(value) : smoother.setTarget(value);
-}
 
 } // namespace
 
@@ -155,40 +152,40 @@ void ModDelayCore::startSeamless(float seconds) {
 }
 
 void ModDelayCore::setDelayTime(float seconds, bool immediate) {
-    setSmoother(delaySmoother, delaytime::clampTo(seconds, kMinDelaySec, maxDelaySec), immediate);
+    delaylevel::set(delaySmoother, delaytime::clampTo(seconds, kMinDelaySec, maxDelaySec), immediate);
 }
 
 void ModDelayCore::setMix(float mix, bool immediate) {
-    setSmoother(mixSmoother, delaytime::clampUnit(mix), immediate);
+    delaylevel::set(mixSmoother, delaytime::clampUnit(mix), immediate);
 }
 
 void ModDelayCore::setFeedback(float feedback, bool immediate) {
-    setSmoother(feedbackSmoother, delaytime::clampUnit(feedback), immediate);
+    delaylevel::set(feedbackSmoother, delaytime::clampUnit(feedback), immediate);
 }
 
 void ModDelayCore::setFBLowCut(float x, bool immediate) {
-    setSmoother(lowCutSmoother, 15.0f + 385.0f * delaytime::clampUnit(x), immediate);
+    delaylevel::set(lowCutSmoother, 15.0f + 385.0f * delaytime::clampUnit(x), immediate);
 }
 
 void ModDelayCore::setFBHighCut(float x, bool immediate) {
     const float open = sampleRate / 2.0f - 10.0f;
-    setSmoother(highCutSmoother, (1.0f - delaytime::clampUnit(x)) * (open - 2000.0f) + 2000.0f, immediate);
+    delaylevel::set(highCutSmoother, (1.0f - delaytime::clampUnit(x)) * (open - 2000.0f) + 2000.0f, immediate);
 }
 
 void ModDelayCore::setModRateHz(float hz, bool immediate) {
-    setSmoother(modRate, delaytime::clampTo(hz, 0.1f, 10.0f), immediate);
+    delaylevel::set(modRate, delaytime::clampTo(hz, 0.1f, 10.0f), immediate);
 }
 
 void ModDelayCore::setModDepth(float depth, bool immediate) {
-    setSmoother(modDepthSmoother, delaytime::clampUnit(depth), immediate);
+    delaylevel::set(modDepthSmoother, delaytime::clampUnit(depth), immediate);
 }
 
 void ModDelayCore::setPanRateHz(float hz, bool immediate) {
-    setSmoother(panRate, delaytime::clampTo(hz, 0.1f, 10.0f), immediate);
+    delaylevel::set(panRate, delaytime::clampTo(hz, 0.1f, 10.0f), immediate);
 }
 
 void ModDelayCore::setPanDepth(float depth, bool immediate) {
-    setSmoother(panDepthSmoother, delaytime::clampUnit(depth), immediate);
+    delaylevel::set(panDepthSmoother, delaytime::clampUnit(depth), immediate);
 }
 
 void ModDelayCore::setDlyModType(int type) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "delay/common/Levels.h"
 #include "delay/common/DelayTime.h"
 #include "dsp4-utility/VelmarLogger.h"
 
@@ -10,10 +11,6 @@ namespace {
 
 constexpr char kSource[] = "Libraries/dsp4-algorithms/delay/Mono/Mono";
 constexpr std::size_t kClearChunk = 1024;
-
-float dbToGain(float dB) {
-    return std::pow(10.0f, dB / 20.0f);
-}
 
 } // namespace
 
@@ -148,23 +145,19 @@ void Mono::setDelayTime(float seconds, bool immediate) {
 }
 
 float Mono::setDryLevel(float dB, bool immediate) {
-    const float gain = dbToGain(dB);
-    immediate ? dryGain.setImmediate(gain) : dryGain.setTarget(gain);
-    return gain;
+    return delaylevel::setDb(dryGain, dB, immediate);
 }
 
 float Mono::setWetLevel(float dB, bool immediate) {
-    const float gain = dbToGain(dB);
-    immediate ? wetGain.setImmediate(gain) : wetGain.setTarget(gain);
-    return gain;
+    return delaylevel::setDb(wetGain, dB, immediate);
 }
 
 void Mono::setFeedback(float factor, bool immediate) {
-    immediate ? feedback.setImmediate(factor) : feedback.setTarget(factor);
+    delaylevel::set(feedback, factor, immediate);
 }
 
 void Mono::setInputGain(float factor, bool immediate) {
-    immediate ? inputGain.setImmediate(factor) : inputGain.setTarget(factor);
+    delaylevel::set(inputGain, factor, immediate);
 }
 
 void Mono::setCutoff(float hz) {
@@ -197,11 +190,11 @@ float Mono::getDelayTime() const {
 }
 
 float Mono::getDryLevel() const {
-    return 20.0f * std::log10(dryGain.getCurrent());
+    return delaylevel::db(dryGain);
 }
 
 float Mono::getWetLevel() const {
-    return 20.0f * std::log10(wetGain.getCurrent());
+    return delaylevel::db(wetGain);
 }
 
 bool Mono::isLineSilent() const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "delay/common/Levels.h"
 #include "delay/common/DelayTime.h"
 #include "dsp4-utility/VelmarLogger.h"
 
@@ -10,10 +11,6 @@ namespace {
 
 constexpr char kSource[] = "Libraries/dsp4-algorithms/delay/MultiTap/MultiTap";
 constexpr float kLineLimit = 10.0f;
-
-float dbToGain(float dB) {
-    return std::pow(10.0f, dB / 20.0f);
-}
 
 } // namespace
 
@@ -93,24 +90,20 @@ void MultiTap::setDelayTime(int tap, float seconds, bool immediate) {
 }
 
 float MultiTap::setWetLevel(float dB, bool immediate) {
-    const float gain = dbToGain(dB);
-    immediate ? wetGain.setImmediate(gain) : wetGain.setTarget(gain);
-    return gain;
+    return delaylevel::setDb(wetGain, dB, immediate);
 }
 
 float MultiTap::setDryLevel(float dB, bool immediate) {
-    const float gain = dbToGain(dB);
-    immediate ? dryGain.setImmediate(gain) : dryGain.setTarget(gain);
-    return gain;
+    return delaylevel::setDb(dryGain, dB, immediate);
 }
 
 void MultiTap::setFeedback(float x, bool immediate) {
     const float perTap = numTaps > 0 ? x / (2.0f * static_cast<float>(numTaps)) : 0.0f;
-    immediate ? feedback.setImmediate(perTap) : feedback.setTarget(perTap);
+    delaylevel::set(feedback, perTap, immediate);
 }
 
 void MultiTap::setInputGain(float x, bool immediate) {
-    immediate ? inputGain.setImmediate(x) : inputGain.setTarget(x);
+    delaylevel::set(inputGain, x, immediate);
 }
 
 void MultiTap::setTapGain(int channel, int tap, float value) {
@@ -140,9 +133,9 @@ float MultiTap::getDelayTime(int tap) const {
 }
 
 float MultiTap::getWetLevel() const {
-    return 20.0f * std::log10(wetGain.getCurrent());
+    return delaylevel::db(wetGain);
 }
 
 float MultiTap::getDryLevel() const {
-    return 20.0f * std::log10(dryGain.getCurrent());
+    return delaylevel::db(dryGain);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "delay/common/Levels.h"
 #include "delay/common/DelayTime.h"
 #include "dsp4-utility/VelmarLogger.h"
 
@@ -10,10 +11,6 @@ namespace {
 
 constexpr char kSource[] = "Libraries/dsp4-algorithms/delay/PingPong/PingPong";
 constexpr TimeConstantSec kSmoothing{0.02f};
-
-float dbToGain(float dB) {
-    return std::pow(10.0f, dB / 20.0f);
-}
 
 } // namespace
 
@@ -93,24 +90,20 @@ void PingPong::setDelayTime(int tap, float seconds) {
 }
 
 float PingPong::setDryLevel(float dB, bool immediate) {
-    const float gain = dbToGain(dB);
-    immediate ? dryGain.setImmediate(gain) : dryGain.setTarget(gain);
-    return gain;
+    return delaylevel::setDb(dryGain, dB, immediate);
 }
 
 float PingPong::setWetLevel(float dB, bool immediate) {
-    const float gain = dbToGain(dB);
-    immediate ? wetGain.setImmediate(gain) : wetGain.setTarget(gain);
-    return gain;
+    return delaylevel::setDb(wetGain, dB, immediate);
 }
 
 void PingPong::setFeedback(float x, bool immediate) {
     const float perTap = numTaps > 0 ? x / static_cast<float>(numTaps) : 0.0f;
-    immediate ? feedback.setImmediate(perTap) : feedback.setTarget(perTap);
+    delaylevel::set(feedback, perTap, immediate);
 }
 
 void PingPong::setInputGain(float x, bool immediate) {
-    immediate ? inputGain.setImmediate(x) : inputGain.setTarget(x);
+    delaylevel::set(inputGain, x, immediate);
 }
 
 void PingPong::setStereoDepth(float x) {
@@ -138,9 +131,9 @@ float PingPong::getDelayTime(int tap) const {
 }
 
 float PingPong::getDryLevel() const {
-    return 20.0f * std::log10(dryGain.getCurrent());
+    return delaylevel::db(dryGain);
 }
 
 float PingPong::getWetLevel() const {
-    return 20.0f * std::log10(wetGain.getCurrent());
+    return delaylevel::db(wetGain);
 }

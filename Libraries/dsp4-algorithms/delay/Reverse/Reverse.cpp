@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "delay/common/Levels.h"
 #include "delay/common/DelayTime.h"
 #include "dsp4-utility/VelmarLogger.h"
 
@@ -10,10 +11,6 @@ namespace {
 
 constexpr char kSource[] = "Libraries/dsp4-algorithms/delay/Reverse/Reverse";
 constexpr TimeConstantSec kSmoothing{0.02f};
-
-float dbToGain(float dB) {
-    return std::pow(10.0f, dB / 20.0f);
-}
 
 } // namespace
 
@@ -95,19 +92,15 @@ void Reverse::setDelayTime(float seconds, bool immediate) {
     if (exceeded) {
         VLX_LOG_ERROR_AT(kSource, "newDelayTime greater than max");
     }
-    immediate ? delay.setImmediate(samples) : delay.setTarget(samples);
+    delaylevel::set(delay, samples, immediate);
 }
 
 float Reverse::setDryLevel(float dB, bool immediate) {
-    const float gain = dbToGain(dB);
-    immediate ? dryGain.setImmediate(gain) : dryGain.setTarget(gain);
-    return gain;
+    return delaylevel::setDb(dryGain, dB, immediate);
 }
 
 float Reverse::setWetLevel(float dB, bool immediate) {
-    const float gain = dbToGain(dB);
-    immediate ? wetGain.setImmediate(gain) : wetGain.setTarget(gain);
-    return gain;
+    return delaylevel::setDb(wetGain, dB, immediate);
 }
 
 void Reverse::setFeedback(float factor) {
@@ -115,7 +108,7 @@ void Reverse::setFeedback(float factor) {
 }
 
 void Reverse::setInputGain(float factor, bool immediate) {
-    immediate ? inputGain.setImmediate(factor) : inputGain.setTarget(factor);
+    delaylevel::set(inputGain, factor, immediate);
 }
 
 void Reverse::setChase(float x) {
@@ -131,9 +124,9 @@ void Reverse::reset() {
 }
 
 float Reverse::getDryLevel() const {
-    return 20.0f * std::log10(dryGain.getCurrent());
+    return delaylevel::db(dryGain);
 }
 
 float Reverse::getWetLevel() const {
-    return 20.0f * std::log10(wetGain.getCurrent());
+    return delaylevel::db(wetGain);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "delay/common/Levels.h"
 #include "delay/common/AllpassRead.h"
 #include "delay/common/DelayTime.h"
 #include "dsp4-utility/VelmarLogger.h"
@@ -12,10 +13,6 @@ namespace {
 constexpr char kSource[] = "Libraries/dsp4-algorithms/delay/Stereo/Stereo";
 constexpr std::size_t kClearChunk = 512;
 constexpr TimeConstantSec kSmoothing{0.02f};
-
-float dbToGain(float dB) {
-    return std::pow(10.0f, dB / 20.0f);
-}
 
 } // namespace
 
@@ -104,7 +101,7 @@ float Stereo::setDelay(SmoothedValue& smoother, float seconds, bool immediate) {
     if (exceeded) {
         VLX_LOG_ERROR_AT(kSource, "newDelayTime<=maxDlyTime");
     }
-    immediate ? smoother.setImmediate(samples) : smoother.setTarget(samples);
+    delaylevel::set(smoother, samples, immediate);
     return samples;
 }
 
@@ -117,23 +114,19 @@ void Stereo::setDelayTimeRight(float seconds, bool immediate) {
 }
 
 float Stereo::setDryLevel(float dB, bool immediate) {
-    const float gain = dbToGain(dB);
-    immediate ? dryGain.setImmediate(gain) : dryGain.setTarget(gain);
-    return gain;
+    return delaylevel::setDb(dryGain, dB, immediate);
 }
 
 float Stereo::setWetLevel(float dB, bool immediate) {
-    const float gain = dbToGain(dB);
-    immediate ? wetGain.setImmediate(gain) : wetGain.setTarget(gain);
-    return gain;
+    return delaylevel::setDb(wetGain, dB, immediate);
 }
 
 void Stereo::setFeedback(float factor, bool immediate) {
-    immediate ? feedback.setImmediate(factor) : feedback.setTarget(factor);
+    delaylevel::set(feedback, factor, immediate);
 }
 
 void Stereo::setInputGain(float factor, bool immediate) {
-    immediate ? inputGain.setImmediate(factor) : inputGain.setTarget(factor);
+    delaylevel::set(inputGain, factor, immediate);
 }
 
 void Stereo::setCutoffLeft(float hz) {
@@ -159,11 +152,11 @@ void Stereo::setDelayTimeSeamless(float leftSec, float rightSec) {
 }
 
 float Stereo::getDryLevel() const {
-    return 20.0f * std::log10(dryGain.getCurrent());
+    return delaylevel::db(dryGain);
 }
 
 float Stereo::getWetLevel() const {
-    return 20.0f * std::log10(wetGain.getCurrent());
+    return delaylevel::db(wetGain);
 }
 
 bool Stereo::areLinesSilent() const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "delay/common/Levels.h"
 #include "delay/common/AllpassRead.h"
 #include "dsp4-utility/VelmarLogger.h"
 
@@ -15,10 +16,6 @@ constexpr float kWowDelaySlow = 0.0630957f;  // -24 dB, seconds
 constexpr float kWowDelayFast = 0.0158489f;  // -36 dB
 constexpr float kWowCutoffSlow = 7.943282f;  // +18 dB, Hz
 constexpr float kWowCutoffFast = 1.9952623f; // +6 dB
-
-float dbToGain(float dB) {
-    return std::pow(10.0f, dB / 20.0f);
-}
 
 // A 0..1 setting, logged and clamped at either end; NaN gives 0.
 float unitSetting(float x, const char* belowMessage, const char* aboveMessage) {
@@ -128,37 +125,33 @@ void TapeLite::setDelayTime(float seconds, bool immediate) {
         s = 1.0f / sampleRate; // a NaN, zero or negative time: the shortest tap
     }
     requestedDelay = s;
-    immediate ? delay.setImmediate(s) : delay.setTarget(s);
+    delaylevel::set(delay, s, immediate);
 }
 
 float TapeLite::setDryLevel(float dB, bool immediate) {
-    const float gain = dbToGain(dB);
-    immediate ? dryGain.setImmediate(gain) : dryGain.setTarget(gain);
-    return gain;
+    return delaylevel::setDb(dryGain, dB, immediate);
 }
 
 float TapeLite::setWetLevel(float dB, bool immediate) {
-    const float gain = dbToGain(dB);
-    immediate ? wetGain.setImmediate(gain) : wetGain.setTarget(gain);
-    return gain;
+    return delaylevel::setDb(wetGain, dB, immediate);
 }
 
 void TapeLite::setInputGain(float factor, bool immediate) {
-    immediate ? inputGain.setImmediate(factor) : inputGain.setTarget(factor);
+    delaylevel::set(inputGain, factor, immediate);
 }
 
 void TapeLite::setFeedback(float x, bool immediate) {
-    immediate ? feedback.setImmediate(0.5f * x) : feedback.setTarget(0.5f * x);
+    delaylevel::set(feedback, 0.5f * x, immediate);
 }
 
 void TapeLite::setStereoSpread(float x, bool immediate) {
     const float v = 0.5f * unitSetting(x, "spread>=0.0f", "spread<=1.0f");
-    immediate ? spread.setImmediate(v) : spread.setTarget(v);
+    delaylevel::set(spread, v, immediate);
 }
 
 void TapeLite::setWowLevel(float x, bool immediate) {
     const float v = unitSetting(x, "lvl>=0.0f", "lvl<=1.0f");
-    immediate ? wowDepth.setImmediate(v) : wowDepth.setTarget(v);
+    delaylevel::set(wowDepth, v, immediate);
 }
 
 void TapeLite::reset() {
@@ -177,9 +170,9 @@ void TapeLite::reset() {
 }
 
 float TapeLite::getDryLevel() const {
-    return 20.0f * std::log10(dryGain.getCurrent());
+    return delaylevel::db(dryGain);
 }
 
 float TapeLite::getWetLevel() const {
-    return 20.0f * std::log10(wetGain.getCurrent());
+    return delaylevel::db(wetGain);
 }

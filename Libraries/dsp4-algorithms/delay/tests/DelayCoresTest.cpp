@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "DelayTestSupport.h"
 
 #include "delay/Mono/BoilerPlateMono.h"
 #include "delay/Mono/BoilerPlateMonoJUX.h"
@@ -18,6 +19,9 @@
 
 namespace {
 
+using delaytest::noise;
+using delaytest::sum;
+
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 constexpr float kNoDry = -std::numeric_limits<float>::infinity();
@@ -25,16 +29,6 @@ constexpr float kSmoothing = 1.0f / (20.0f * 3.14159265358979f);
 const float kNan = std::numeric_limits<float>::quiet_NaN();
 
 using Phase = SeamlessTimeChange::Phase;
-
-// Uniform noise in [-0.5, 0.5) from a fixed seed.
-std::vector<float> noise(std::size_t count, unsigned seed) {
-    std::vector<float> v(count);
-    for (float& x : v) {
-        seed = seed * 1664525u + 1013904223u;
-        x = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
-    }
-    return v;
-}
 
 // The two cores behind one face: built at the given delay with every control applied at once.
 struct Core {
@@ -128,14 +122,6 @@ std::size_t peakIndex(const std::vector<float>& v, std::size_t from, std::size_t
         }
     }
     return best;
-}
-
-float sum(const std::vector<float>& v, std::size_t from, std::size_t to) {
-    float s = 0.0f;
-    for (std::size_t i = from; i < to; ++i) {
-        s += v[i];
-    }
-    return s;
 }
 
 // With the delay applied at once the first echo of d ms peaks at round(d·44.1) samples, and each
@@ -283,17 +269,7 @@ template <typename Delay> void expectBoundedUnderFuzz(const char* name) {
         } else {
             delay.setDelayTime(s.time, true);
         }
-        std::vector<float> left(kBlock), right(kBlock);
-        float peak = 0.0f;
-        for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
-            std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kBlock, left.begin());
-            std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kBlock, right.begin());
-            delay.process(left.data(), right.data(), left.data(), right.data());
-            for (int k = 0; k < kBlock; ++k) {
-                ASSERT_TRUE(std::isfinite(left[k]) && std::isfinite(right[k])) << name << " mix " << s.mix;
-                peak = std::max({peak, std::fabs(left[k]), std::fabs(right[k])});
-            }
-        }
+        const float peak = delaytest::fuzzPeak(in, [&](float* l, float* r) { delay.process(l, r, l, r); });
         EXPECT_LT(peak, 50.0f) << name << " feedback " << s.feedback << " time " << s.time;
     }
 }

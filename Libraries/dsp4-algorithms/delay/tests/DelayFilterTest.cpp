@@ -7,24 +7,18 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "DelayTestSupport.h"
 
 #include "delay/DelayFilter/BoilerPlateDelayFilter.h"
 #include "delay/DelayFilter/BoilerPlateStereoFilter.h"
 
 namespace {
 
+using delaytest::noise;
+
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 const float kNan = std::numeric_limits<float>::quiet_NaN();
-
-std::vector<float> noise(std::size_t count, unsigned seed) {
-    std::vector<float> v(count);
-    for (float& x : v) {
-        seed = seed * 1664525u + 1013904223u;
-        x = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
-    }
-    return v;
-}
 
 // The core with its echoes only, every control applied at once.
 StereoFilter echoesOnly(float delaySec, float feedback, int block = kBlock, float rightPhase = 0.0f) {
@@ -159,19 +153,7 @@ TEST(BoilerPlateDelayFilter, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAnd
         delay.setFeedback(s.feedback, true);
         delay.setFrequency(s.frequency, true);
         delay.setResonance(s.resonance, true);
-        std::vector<float> left(kBlock), right(kBlock);
-        float loudest = 0.0f;
-        AllocationCounter allocations;
-        for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
-            std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kBlock, left.begin());
-            std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kBlock, right.begin());
-            delay.process(left.data(), right.data(), left.data(), right.data());
-            for (int k = 0; k < kBlock; ++k) {
-                ASSERT_TRUE(std::isfinite(left[k]) && std::isfinite(right[k])) << s.time << " " << s.feedback;
-                loudest = std::max({loudest, std::fabs(left[k]), std::fabs(right[k])});
-            }
-        }
-        EXPECT_EQ(allocations.count(), 0u);
+        const float loudest = delaytest::fuzzPeak(in, [&](float* l, float* r) { delay.process(l, r, l, r); });
         EXPECT_LT(loudest, 50.0f) << s.time << " " << s.feedback;
     }
 }

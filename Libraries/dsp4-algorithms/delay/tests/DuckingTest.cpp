@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "DelayTestSupport.h"
 
 #include "delay/Ducking/BoilerPlateDucking.h"
 
 namespace {
+
+using delaytest::sum;
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
@@ -34,14 +37,6 @@ std::vector<float> run(Ducking& core, const std::vector<float>& in, const std::v
                      outR.data() + i);
     }
     return outL;
-}
-
-float sum(const std::vector<float>& v, std::size_t from, std::size_t to) {
-    float s = 0.0f;
-    for (std::size_t i = from; i < to; ++i) {
-        s += v[i];
-    }
-    return s;
 }
 
 // With a silent side-chain the first echo of d ms peaks at round(d·44.1), and the halved
@@ -100,12 +95,7 @@ TEST(BoilerPlateDucking, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProc
                              {0.0f, 2.0f, 1.0f, 0.001f, 0.0f},  {0.0f, 0.001f, 5.0f, 0.0f, 30.0f},
                              {kNan, kNan, kNan, kNan, kNan},    {0.0f, inf, -1.0f, -1.0f, -inf},
                              {0.0f, -1.0f, 0.9f, 1.0f, -60.0f}};
-    std::vector<float> in(static_cast<std::size_t>(2.0f * kRate));
-    unsigned seed = 31;
-    for (float& x : in) {
-        seed = seed * 1664525u + 1013904223u;
-        x = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
-    }
+    const std::vector<float> in = delaytest::noise(static_cast<std::size_t>(2.0f * kRate), 31u);
     for (const Setting& s : table) {
         BoilerPlateDucking delay(kBlock, kRate, 2.0f);
         delay.setLevel(s.level, true);
@@ -113,19 +103,7 @@ TEST(BoilerPlateDucking, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProc
         delay.setFeedback(s.feedback, true);
         delay.setRelease(s.release);
         delay.setSensitivity(s.sensitivity);
-        std::vector<float> left(kBlock), right(kBlock);
-        float loudest = 0.0f;
-        AllocationCounter allocations;
-        for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
-            std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kBlock, left.begin());
-            std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kBlock, right.begin());
-            delay.process(left.data(), right.data(), left.data(), right.data());
-            for (int k = 0; k < kBlock; ++k) {
-                ASSERT_TRUE(std::isfinite(left[k]) && std::isfinite(right[k])) << s.time << " " << s.feedback;
-                loudest = std::max({loudest, std::fabs(left[k]), std::fabs(right[k])});
-            }
-        }
-        EXPECT_EQ(allocations.count(), 0u);
+        const float loudest = delaytest::fuzzPeak(in, [&](float* l, float* r) { delay.process(l, r, l, r); });
         EXPECT_LT(loudest, 16.0f) << s.time << " " << s.feedback;
     }
 }

@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "DelayTestSupport.h"
 
 #include "delay/HoldDelay/HoldDelay.h"
 #include "delay/HoldDelay/HoldDelayStereo.h"
 
 namespace {
+
+using delaytest::sum;
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
@@ -26,14 +29,6 @@ template <typename Delay> std::vector<float> runLeft(Delay& delay, const std::ve
         std::copy(l.begin(), l.end(), out.begin() + static_cast<std::ptrdiff_t>(i));
     }
     return out;
-}
-
-float sum(const std::vector<float>& v, std::size_t from, std::size_t to) {
-    float s = 0.0f;
-    for (std::size_t i = from; i < to; ++i) {
-        s += v[i];
-    }
-    return s;
 }
 
 // Mix 1 leaves the echoes only; the first of d ms sits at round(d·44.1) and each repeat carries
@@ -112,12 +107,7 @@ TEST(HoldDelay, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAlloca
     const Setting table[] = {{0.5f, 0.5f, 0.5f, 0, 0, 0},   {0.005f, 1.0f, 1.0f, 1, 0, 1}, {2.0f, 1.0f, 1.0f, 0, 1, 0},
                              {0.001f, 5.0f, 3.0f, 1, 1, 1}, {kNan, kNan, kNan, 0, 0, 0},   {inf, -1.0f, -1.0f, 1, 7, 1},
                              {-1.0f, 0.9f, 1.0f, 0, 0, 0}};
-    std::vector<float> in(static_cast<std::size_t>(2.0f * kRate));
-    unsigned seed = 51;
-    for (float& x : in) {
-        seed = seed * 1664525u + 1013904223u;
-        x = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
-    }
+    const std::vector<float> in = delaytest::noise(static_cast<std::size_t>(2.0f * kRate), 51u);
     for (const Setting& s : table) {
         HoldDelay mono(kBlock, kRate);
         HoldDelayStereo stereo(kBlock, kRate);

@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "DelayTestSupport.h"
 
 #include "delay/MultiTap/BoilerPlateMultiTap.h"
 
 namespace {
+
+using delaytest::sum;
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
@@ -36,14 +39,6 @@ BoilerPlateMultiTap echoesOnly(float timeSec, int mode, float feedback) {
     delay.setBrite(15000.0f, true);
     delay.setMode(mode, true);
     return delay;
-}
-
-float sum(const std::vector<float>& v, std::size_t from, std::size_t to) {
-    float s = 0.0f;
-    for (std::size_t i = from; i < to; ++i) {
-        s += v[i];
-    }
-    return s;
 }
 
 // The three taps sit at t, 2t and 3t, each 0.99 of the input, and the mode picks which sound;
@@ -103,12 +98,7 @@ TEST(BoilerPlateMultiTap, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndPro
                              {0.0f, 0.5f, 1.0f, 2000.0f, 3},  {0.0f, 0.001f, 5.0f, 1e9f, 9},
                              {kNan, kNan, kNan, kNan, -1},    {0.0f, inf, -1.0f, -1.0f, 2},
                              {0.0f, -1.0f, 0.9f, 15000.0f, 3}};
-    std::vector<float> in(static_cast<std::size_t>(2.0f * kRate));
-    unsigned seed = 41;
-    for (float& x : in) {
-        seed = seed * 1664525u + 1013904223u;
-        x = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
-    }
+    const std::vector<float> in = delaytest::noise(static_cast<std::size_t>(2.0f * kRate), 41u);
     for (const Setting& s : table) {
         BoilerPlateMultiTap delay(kBlock, kRate);
         delay.setLevel(s.level, true);
@@ -116,19 +106,7 @@ TEST(BoilerPlateMultiTap, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndPro
         delay.setFeedback(s.feedback, true);
         delay.setBrite(s.brite, true);
         delay.setMode(s.mode, true);
-        std::vector<float> left(kBlock), right(kBlock);
-        float loudest = 0.0f;
-        AllocationCounter allocations;
-        for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
-            std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kBlock, left.begin());
-            std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kBlock, right.begin());
-            delay.process(left.data(), right.data(), left.data(), right.data());
-            for (int k = 0; k < kBlock; ++k) {
-                ASSERT_TRUE(std::isfinite(left[k]) && std::isfinite(right[k])) << s.time << " " << s.feedback;
-                loudest = std::max({loudest, std::fabs(left[k]), std::fabs(right[k])});
-            }
-        }
-        EXPECT_EQ(allocations.count(), 0u);
+        const float loudest = delaytest::fuzzPeak(in, [&](float* l, float* r) { delay.process(l, r, l, r); });
         EXPECT_LT(loudest, 16.0f) << s.time << " " << s.feedback;
     }
 }

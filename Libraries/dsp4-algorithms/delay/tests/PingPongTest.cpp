@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "DelayTestSupport.h"
 
 #include "delay/PingPong/BoilerPlatePingPong.h"
 
 namespace {
+
+using delaytest::sum;
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
@@ -35,14 +38,6 @@ BoilerPlatePingPong echoesOnly(float delaySec, float feedback, float depth) {
     delay.setStereoDepth(depth);
     delay.reset(); // the tap and the depth jump to their targets
     return delay;
-}
-
-float sum(const std::vector<float>& v, std::size_t from, std::size_t to) {
-    float s = 0.0f;
-    for (std::size_t i = from; i < to; ++i) {
-        s += v[i];
-    }
-    return s;
 }
 
 // At depth 0 each side gets half of the tap, which weights the line by 0.5 a side: the first echo
@@ -104,12 +99,7 @@ TEST(PingPong, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocat
                              {0.001f, 1.0f, 4.0f, 1e9f, 3.0f},   {kNan, kNan, kNan, kNan, kNan},
                              {-1.0f, -inf, -1.0f, -5.0f, -1.0f}, {inf, 1.0f, 1.0f, 15000.0f, 1.0f},
                              {5.0f, 0.0f, 1.5f, 0.0f, 0.0f}};
-    std::vector<float> in(static_cast<std::size_t>(2.0f * kRate));
-    unsigned seed = 3;
-    for (float& x : in) {
-        seed = seed * 1664525u + 1013904223u;
-        x = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
-    }
+    const std::vector<float> in = delaytest::noise(static_cast<std::size_t>(2.0f * kRate), 3u);
     for (const Setting& s : table) {
         BoilerPlatePingPong delay(kBlock, kRate, 1.5f);
         delay.setDelayTime(s.time, true, 0);
@@ -117,19 +107,7 @@ TEST(PingPong, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocat
         delay.setFeedback(s.feedback, true);
         delay.setFdbkFc(s.cutoff);
         delay.setStereoDepth(s.depth);
-        std::vector<float> left(kBlock), right(kBlock);
-        float peak = 0.0f;
-        AllocationCounter allocations;
-        for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
-            std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kBlock, left.begin());
-            std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kBlock, right.begin());
-            delay.process(left.data(), left.data() + kBlock, right.data(), left.data(), right.data());
-            for (int k = 0; k < kBlock; ++k) {
-                ASSERT_TRUE(std::isfinite(left[k]) && std::isfinite(right[k])) << s.time << " " << s.feedback;
-                peak = std::max({peak, std::fabs(left[k]), std::fabs(right[k])});
-            }
-        }
-        EXPECT_EQ(allocations.count(), 0u);
+        const float peak = delaytest::fuzzPeak(in, [&](float* l, float* r) { delay.process(l, l + kBlock, r, l, r); });
         EXPECT_LT(peak, 50.0f) << s.time << " " << s.feedback;
     }
 }

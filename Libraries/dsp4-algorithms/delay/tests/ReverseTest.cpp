@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "DelayTestSupport.h"
 
 #include "delay/Reverse/AcdBoilerPlateReverse.h"
 
@@ -104,12 +105,7 @@ TEST(AcdBoilerPlateReverse, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndP
                              {1.0f, 0.8f, 1.0f, 1.0f, 0.5f},  {1.0f, 0.03f, 4.0f, 3.0f, 3.0f},
                              {kNan, kNan, kNan, kNan, kNan},  {-1.0f, inf, 1.5f, -1.0f, -1.0f},
                              {1.0f, -1.0f, 1.0f, 1.0f, 1.0f}};
-    std::vector<float> in(static_cast<std::size_t>(2.0f * kRate));
-    unsigned seed = 12;
-    for (float& x : in) {
-        seed = seed * 1664525u + 1013904223u;
-        x = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
-    }
+    const std::vector<float> in = delaytest::noise(static_cast<std::size_t>(2.0f * kRate), 12u);
     for (const Setting& s : table) {
         AcdBoilerPlateReverse delay(kBlock, kRate);
         delay.setLevel(s.level, true);
@@ -117,19 +113,7 @@ TEST(AcdBoilerPlateReverse, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndP
         delay.setFeedback(s.feedback, true);
         delay.setAttenuate(s.attenuate, true);
         delay.setChase(s.chase);
-        std::vector<float> left(kBlock), right(kBlock);
-        float loudest = 0.0f;
-        AllocationCounter allocations;
-        for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
-            std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kBlock, left.begin());
-            std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kBlock, right.begin());
-            delay.process(left.data(), right.data(), left.data(), right.data());
-            for (int k = 0; k < kBlock; ++k) {
-                ASSERT_TRUE(std::isfinite(left[k]) && std::isfinite(right[k])) << s.time << " " << s.feedback;
-                loudest = std::max({loudest, std::fabs(left[k]), std::fabs(right[k])});
-            }
-        }
-        EXPECT_EQ(allocations.count(), 0u);
+        const float loudest = delaytest::fuzzPeak(in, [&](float* l, float* r) { delay.process(l, r, l, r); });
         EXPECT_LT(loudest, 50.0f) << s.time << " " << s.feedback;
     }
 }

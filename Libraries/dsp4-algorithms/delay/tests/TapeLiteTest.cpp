@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "DelayTestSupport.h"
 
 #include "delay/TapeLite/BoilerPlateTapeLite.h"
 
@@ -107,12 +108,7 @@ TEST(BoilerPlateTapeLite, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndPro
                              {1.5f, 0.0f, 1.0f, 0.0f, 1.0f},  {0.001f, 0.0f, 5.0f, 3.0f, 3.0f},
                              {kNan, kNan, kNan, kNan, kNan},  {inf, 0.0f, -1.0f, -1.0f, -1.0f},
                              {-1.0f, 0.0f, 1.0f, 1.0f, 1.0f}};
-    std::vector<float> in(static_cast<std::size_t>(2.0f * kRate));
-    unsigned seed = 21;
-    for (float& x : in) {
-        seed = seed * 1664525u + 1013904223u;
-        x = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
-    }
+    const std::vector<float> in = delaytest::noise(static_cast<std::size_t>(2.0f * kRate), 21u);
     for (const Setting& s : table) {
         BoilerPlateTapeLite delay(kBlock, kRate, 1.5f);
         delay.setDelayTime(s.time, true);
@@ -120,19 +116,7 @@ TEST(BoilerPlateTapeLite, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndPro
         delay.setFeedback(s.feedback, true);
         delay.setStereoSpread(s.spread, true);
         delay.setWowLevel(s.wow, true);
-        std::vector<float> left(kBlock), right(kBlock);
-        float loudest = 0.0f;
-        AllocationCounter allocations;
-        for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
-            std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kBlock, left.begin());
-            std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kBlock, right.begin());
-            delay.process(left.data(), right.data(), left.data(), right.data());
-            for (int k = 0; k < kBlock; ++k) {
-                ASSERT_TRUE(std::isfinite(left[k]) && std::isfinite(right[k])) << s.time << " " << s.feedback;
-                loudest = std::max({loudest, std::fabs(left[k]), std::fabs(right[k])});
-            }
-        }
-        EXPECT_EQ(allocations.count(), 0u);
+        const float loudest = delaytest::fuzzPeak(in, [&](float* l, float* r) { delay.process(l, r, l, r); });
         EXPECT_LT(loudest, 16.0f) << s.time << " " << s.feedback;
     }
 }
