@@ -31,32 +31,9 @@ Ducking::Ducking(const std::vector<float>& tapDelaysSec, const std::vector<float
       inputGain(1.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)), sampleRate(sampleRate),
       attackCoef(coefficientFor(0.01f, sampleRate)), releaseCoef(coefficientFor(0.1f, sampleRate)),
       sensitivity(dbToGain(-0.1f)), detectorGain(dbToGain(detectorGainDb)),
-      numTaps(static_cast<int>(tapDelaysSec.size())), taps(tapDelaysSec.size(), sampleRate),
-      leftGain(tapDelaysSec.size(), 0.0f), rightGain(tapDelaysSec.size(), 0.0f),
-      line(static_cast<std::size_t>(static_cast<int>(maxDelaySec * sampleRate) + 3), 0.0f),
-      length(static_cast<int>(line.size())), writePosition(length - 1), maxDelaySamples(maxDelaySec * sampleRate) {
-    for (std::size_t i = 0; i < tapDelaysSec.size(); ++i) {
-        float g = tapDelaysSec[i] * sampleRate;
-        if (!(g >= delaytime::kMinSamples)) {
-            g = delaytime::kMinSamples;
-        }
-        if (static_cast<int>(std::min(g, 1e9f)) >= length - 3) {
-            VLX_LOG_ERROR_AT(kSource, "delay time exceeds max");
-            g = static_cast<float>(length - 4);
-        }
-        taps.place(i, g, writePosition);
-        leftGain[i] = i < tapGains.size() ? tapGains[i] : 0.0f;
-        rightGain[i] = i + 1 < tapGains.size() ? tapGains[i + 1] : 0.0f;
-    }
-}
-
-int Ducking::tapIndex(int tap, const char* message) const {
-    if (tap >= numTaps) {
-        VLX_LOG_ERROR_AT(kSource, "%s", message);
-        return numTaps - 1;
-    }
-    return tap < 0 ? 0 : tap;
-}
+      numTaps(static_cast<int>(tapDelaysSec.size())),
+      taps(tapDelaysSec, tapGains, 1, static_cast<int>(maxDelaySec * sampleRate) + 3, maxDelaySec * sampleRate,
+           sampleRate, 2.0f, kSource) {}
 
 void Ducking::process(const float* inLeft, const float* inLeftEnd, const float* inRight, const float* sideChain,
                       float* outLeft, float* outRight) {
@@ -69,14 +46,9 @@ void Ducking::process(const float* inLeft, const float* inLeftEnd, const float* 
         const float left = inLeft[i];
         const float right = inRight[i];
         const float m = (left + right) * 0.5f;
-        taps.update(writePosition, length);
         float sumL = 0.0f;
         float sumR = 0.0f;
-        for (std::size_t k = 0; k < taps.size(); ++k) {
-            const float y = taps.read(k, line);
-            sumL += y * leftGain[k];
-            sumR += y * rightGain[k];
-        }
+        taps.readTaps(sumL, sumR);
         const float x = std::fabs(detectorLpf.process(sideChain[i] * sensitivity) * detectorGain * detectorScale);
         envelope -= envelope * releaseCoef;
         if (x > envelope) {
@@ -87,22 +59,12 @@ void Ducking::process(const float* inLeft, const float* inLeftEnd, const float* 
         const float k = duck * wet;
         outLeft[i] = k * sumL + dry * left;
         outRight[i] = k * sumR + dry * right;
-        line[static_cast<std::size_t>(writePosition)] = feedbackLpf.process(sumL + sumR) * fb + m * in;
-        writePosition = writePosition + 1 == length ? 0 : writePosition + 1;
+        taps.write(feedbackLpf.process(sumL + sumR) * fb + m * in);
     }
 }
 
 void Ducking::setDelayTime(int tap, float seconds, bool immediate) {
-    if (numTaps == 0) {
-        return;
-    }
-    const auto k = static_cast<std::size_t>(tapIndex(tap, "k<numTaps"));
-    bool exceeded = false; // clamped to the line without a message
-    const float samples = delaytime::toSamples(seconds, sampleRate, maxDelaySamples, &exceeded);
-    taps.setTarget(k, samples);
-    if (immediate) {
-        taps.setCurrent(k, samples);
-    }
+    taps.setDelay(tap, seconds, immediate, "k<numTaps");
 }
 
 float Ducking::setWetLevel(float dB, bool immediate) {
@@ -135,15 +97,7 @@ void Ducking::setDetectorGain(float dB) {
 }
 
 void Ducking::setTapGain(int channel, int tap, float value) {
-    if (numTaps == 0) {
-        return;
-    }
-    if (channel > 1) {
-        VLX_LOG_ERROR_AT(kSource, "channel<numChan");
-        channel = 1;
-    }
-    const auto k = static_cast<std::size_t>(tapIndex(tap, "k>=numTaps"));
-    (channel <= 0 ? leftGain : rightGain)[k] = value;
+    taps.setTapGain(channel, tap, value, "k>=numTaps");
 }
 
 void Ducking::reset() {
@@ -153,13 +107,11 @@ void Ducking::reset() {
         s->setImmediate(s->getTarget());
     }
     envelope = 0.0f;
-    taps.clearInterpolators();
-    std::fill(line.begin(), line.end(), 0.0f);
+    taps.clearLineAndInterpolators();
 }
 
 float Ducking::getDelayTime(int tap) const {
-    return numTaps == 0 ? 0.0f
-                        : taps.getCurrent(static_cast<std::size_t>(std::clamp(tap, 0, numTaps - 1))) / sampleRate;
+    return taps.getCurrentSec(tap);
 }
 
 float Ducking::getWetLevel() const {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "delay/common/GlidingTaps.h"
+#include "delay/common/TapLine.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SmoothedValue.h"
 
@@ -48,8 +48,6 @@ public:
     float getEnvelope() const { return envelope; }
 
 private:
-    int tapIndex(int tap, const char* message) const;
-
     OnePoleLpf feedbackLpf;
     OnePoleLpf detectorLpf;
     SmoothedValue wetGain;
@@ -66,11 +64,5 @@ private:
     float sensitivity;
     float detectorGain;
     int numTaps;
-    GlidingTaps taps;
-    std::vector<float> leftGain;
-    std::vector<float> rightGain;
-    std::vector<float> line;
-    int length;
-    int writePosition;
-    float maxDelaySamples;
+    TapLine taps;
 };

@@ -21,34 +21,9 @@ MultiTap::MultiTap(const std::vector<float>& tapDelaysSec, const std::vector<flo
       dryGain(1.0f, TimeConstantSec{smoothingTimeSec}, sampleRate / static_cast<float>(blockSize)),
       feedback(0.3f, TimeConstantSec{smoothingTimeSec}, sampleRate / static_cast<float>(blockSize)),
       inputGain(1.0f, TimeConstantSec{smoothingTimeSec}, sampleRate / static_cast<float>(blockSize)),
-      numTaps(static_cast<int>(tapDelaysSec.size())), taps(tapDelaysSec.size(), sampleRate, 0.5f),
-      leftGain(tapDelaysSec.size(), 0.0f), rightGain(tapDelaysSec.size(), 0.0f),
-      line(static_cast<std::size_t>(static_cast<int>(std::ceil(maxDelaySec * sampleRate)) + 3), 0.0f),
-      length(static_cast<int>(line.size())), writePosition(length - 1),
-      maxDelaySamples(std::ceil(maxDelaySec * sampleRate)) {
-    const std::size_t n = tapDelaysSec.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        float g = tapDelaysSec[i] * sampleRate;
-        if (!(g >= delaytime::kMinSamples)) {
-            g = delaytime::kMinSamples;
-        }
-        if (static_cast<int>(std::min(g, 1e9f)) >= length - 3) {
-            VLX_LOG_ERROR_AT(kSource, "delay time exceeds max");
-            g = static_cast<float>(length - 4);
-        }
-        taps.place(i, g, writePosition);
-        leftGain[i] = i < tapGains.size() ? tapGains[i] : 0.0f;
-        rightGain[i] = i + n < tapGains.size() ? tapGains[i + n] : 0.0f;
-    }
-}
-
-int MultiTap::tapIndex(int tap, const char* message) const {
-    if (tap >= numTaps) {
-        VLX_LOG_ERROR_AT(kSource, "%s", message);
-        return numTaps - 1;
-    }
-    return tap < 0 ? 0 : tap;
-}
+      numTaps(static_cast<int>(tapDelaysSec.size())),
+      taps(tapDelaysSec, tapGains, tapDelaysSec.size(), static_cast<int>(std::ceil(maxDelaySec * sampleRate)) + 3,
+           std::ceil(maxDelaySec * sampleRate), sampleRate, 0.5f, kSource) {}
 
 void MultiTap::process(const float* inLeft, const float* inLeftEnd, const float* inRight, float* outLeft,
                        float* outRight) {
@@ -60,33 +35,18 @@ void MultiTap::process(const float* inLeft, const float* inLeftEnd, const float*
     for (int i = 0; i < count; ++i) {
         const float left = inLeft[i];
         const float right = inRight[i];
-        taps.update(writePosition, length);
         float sumL = 0.0f;
         float sumR = 0.0f;
-        for (std::size_t k = 0; k < taps.size(); ++k) {
-            const float y = taps.read(k, line);
-            sumL += y * leftGain[k];
-            sumR += y * rightGain[k];
-        }
+        taps.readTaps(sumL, sumR);
         outLeft[i] = dry * left + wet * sumL;
         outRight[i] = dry * right + wet * sumR;
         const float h = feedbackLpf.process(sumL + sumR) * fb + (left + right) * 0.5f * in;
-        line[static_cast<std::size_t>(writePosition)] = std::clamp(h, -kLineLimit, kLineLimit);
-        writePosition = writePosition + 1 == length ? 0 : writePosition + 1;
+        taps.write(std::clamp(h, -kLineLimit, kLineLimit));
     }
 }
 
 void MultiTap::setDelayTime(int tap, float seconds, bool immediate) {
-    if (numTaps == 0) {
-        return;
-    }
-    const auto k = static_cast<std::size_t>(tapIndex(tap, "k<numTaps"));
-    bool exceeded = false; // clamped to the line without a message
-    const float samples = delaytime::toSamples(seconds, sampleRate, maxDelaySamples, &exceeded);
-    taps.setTarget(k, samples);
-    if (immediate) {
-        taps.setCurrent(k, samples);
-    }
+    taps.setDelay(tap, seconds, immediate, "k<numTaps");
 }
 
 float MultiTap::setWetLevel(float dB, bool immediate) {
@@ -107,15 +67,7 @@ void MultiTap::setInputGain(float x, bool immediate) {
 }
 
 void MultiTap::setTapGain(int channel, int tap, float value) {
-    if (numTaps == 0) {
-        return;
-    }
-    if (channel > 1) {
-        VLX_LOG_ERROR_AT(kSource, "channel<numChan");
-        channel = 1;
-    }
-    const auto k = static_cast<std::size_t>(tapIndex(tap, "k>=numTaps"));
-    (channel <= 0 ? leftGain : rightGain)[k] = value;
+    taps.setTapGain(channel, tap, value, "k>=numTaps");
 }
 
 void MultiTap::reset() {
@@ -123,13 +75,11 @@ void MultiTap::reset() {
     for (SmoothedValue* s : {&wetGain, &dryGain, &feedback, &inputGain}) {
         s->setImmediate(s->getTarget());
     }
-    taps.clearInterpolators();
-    std::fill(line.begin(), line.end(), 0.0f);
+    taps.clearLineAndInterpolators();
 }
 
 float MultiTap::getDelayTime(int tap) const {
-    return numTaps == 0 ? 0.0f
-                        : taps.getCurrent(static_cast<std::size_t>(std::clamp(tap, 0, numTaps - 1))) / sampleRate;
+    return taps.getCurrentSec(tap);
 }
 
 float MultiTap::getWetLevel() const {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "delay/common/GlidingTaps.h"
+#include "delay/common/TapLine.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SmoothedValue.h"
 
@@ -38,8 +38,6 @@ public:
     float getInputGain() const { return inputGain.getCurrent(); }
 
 private:
-    int tapIndex(int tap, const char* message) const;
-
     float sampleRate;
     int blockSize;
     OnePoleLpf feedbackLpf;
@@ -48,11 +46,5 @@ private:
     SmoothedValue feedback;
     SmoothedValue inputGain;
     int numTaps;
-    GlidingTaps taps;
-    std::vector<float> leftGain;
-    std::vector<float> rightGain;
-    std::vector<float> line;
-    int length;
-    int writePosition;
-    float maxDelaySamples;
+    TapLine taps;
 };

@@ -21,34 +21,11 @@ PingPong::PingPong(const std::vector<float>& tapDelaysSec, const std::vector<flo
       feedback(0.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
       inputGain(1.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
       stereoDepth(1.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)), sampleRate(sampleRate),
-      numTaps(static_cast<int>(tapDelaysSec.size())), taps(tapDelaysSec.size(), sampleRate),
-      leftGain(tapDelaysSec.size(), 0.0f), rightGain(tapDelaysSec.size(), 0.0f),
-      line(static_cast<std::size_t>(static_cast<int>(maxDelaySec * sampleRate) + 3), 0.0f),
-      length(static_cast<int>(line.size())), writePosition(length - 1), maxDelaySamples(maxDelaySec * sampleRate),
+      numTaps(static_cast<int>(tapDelaysSec.size())),
+      taps(tapDelaysSec, tapGains, 1, static_cast<int>(maxDelaySec * sampleRate) + 3, maxDelaySec * sampleRate,
+           sampleRate, 2.0f, kSource),
       panLfo(tapDelaysSec.empty() || !(tapDelaysSec[0] > 0.0f) ? 1e-6f : 1.0f / tapDelaysSec[0], 0.0f, sampleRate, 0.5f,
-             0.5f) {
-    for (std::size_t i = 0; i < tapDelaysSec.size(); ++i) {
-        float g = sampleRate * tapDelaysSec[i];
-        if (!(g >= delaytime::kMinSamples)) {
-            g = delaytime::kMinSamples;
-        }
-        if (static_cast<int>(std::min(g, 1e9f)) >= length - 3) {
-            VLX_LOG_ERROR_AT(kSource, "delay time exceeds max");
-            g = static_cast<float>(length - 4);
-        }
-        taps.place(i, g, writePosition);
-        leftGain[i] = i < tapGains.size() ? tapGains[i] : 0.0f;
-        rightGain[i] = i + 1 < tapGains.size() ? tapGains[i + 1] : 0.0f;
-    }
-}
-
-int PingPong::tapIndex(int tap) const {
-    if (tap >= numTaps) {
-        VLX_LOG_ERROR_AT(kSource, "k<numTaps");
-        return numTaps - 1;
-    }
-    return tap < 0 ? 0 : tap;
-}
+             0.5f) {}
 
 void PingPong::process(const float* inLeft, const float* inLeftEnd, const float* inRight, float* outLeft,
                        float* outRight) {
@@ -62,30 +39,19 @@ void PingPong::process(const float* inLeft, const float* inLeftEnd, const float*
         const float left = inLeft[i];
         const float right = inRight[i];
         const float m = (left + right) * 0.5f;
-        taps.update(writePosition, length);
         float sumL = 0.0f;
         float sumR = 0.0f;
-        for (std::size_t k = 0; k < taps.size(); ++k) {
-            const float y = taps.read(k, line);
-            sumL += y * leftGain[k];
-            sumR += y * rightGain[k];
-        }
+        taps.readTaps(sumL, sumR);
         const float h = panLfo.process();
         outLeft[i] = dry * left + h * wet * sumL;
         outRight[i] = dry * right + (1.0f - h) * wet * sumR;
         const float s = feedbackLpf.process(sumL + sumR);
-        line[static_cast<std::size_t>(writePosition)] = s * fb + m * in;
-        writePosition = writePosition + 1 == length ? 0 : writePosition + 1;
+        taps.write(s * fb + m * in);
     }
 }
 
 void PingPong::setDelayTime(int tap, float seconds) {
-    if (numTaps == 0) {
-        return;
-    }
-    bool exceeded = false; // clamped to the line without a message
-    taps.setTarget(static_cast<std::size_t>(tapIndex(tap)),
-                   delaytime::toSamples(seconds, sampleRate, maxDelaySamples, &exceeded));
+    taps.setDelay(tap, seconds, false, "k<numTaps");
     panLfo.setFreq(seconds > 0.0f ? 0.5f / seconds : 1e-6f);
 }
 
@@ -119,15 +85,12 @@ void PingPong::reset() {
     for (SmoothedValue* s : {&wetGain, &dryGain, &feedback, &inputGain, &stereoDepth}) {
         s->setImmediate(s->getTarget());
     }
-    taps.reset();
-    std::fill(line.begin(), line.end(), 0.0f);
+    taps.reset(true);
     panLfo.reset();
 }
 
 float PingPong::getDelayTime(int tap) const {
-    return numTaps == 0
-               ? 0.0f
-               : taps.getTarget(static_cast<std::size_t>(tap >= numTaps ? numTaps - 1 : std::max(tap, 0))) / sampleRate;
+    return taps.getTargetSec(tap);
 }
 
 float PingPong::getDryLevel() const {

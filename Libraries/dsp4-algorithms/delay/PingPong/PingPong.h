@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "delay/common/GlidingTaps.h"
+#include "delay/common/TapLine.h"
 #include "dsp4-math/LfoSine.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -44,8 +44,6 @@ public:
     float getPanFrequency() const { return panLfo.getFreq(); }
 
 private:
-    int tapIndex(int tap) const;
-
     OnePoleLpf feedbackLpf;
     SmoothedValue wetGain;
     SmoothedValue dryGain;
@@ -54,12 +52,6 @@ private:
     SmoothedValue stereoDepth;
     float sampleRate;
     int numTaps;
-    GlidingTaps taps;
-    std::vector<float> leftGain;
-    std::vector<float> rightGain;
-    std::vector<float> line;
-    int length;
-    int writePosition;
-    float maxDelaySamples;
+    TapLine taps;
     LfoSine panLfo;
 };
