@@ -17,17 +17,6 @@ constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 const float kNan = std::numeric_limits<float>::quiet_NaN();
 
-std::vector<float> runLeft(AutoSwellDelay& delay, const std::vector<float>& in) {
-    std::vector<float> l(kBlock), r(kBlock), out(in.size());
-    for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
-        std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kBlock, l.begin());
-        std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kBlock, r.begin());
-        delay.process(l.data(), r.data(), l.data(), r.data());
-        std::copy(l.begin(), l.end(), out.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-    return out;
-}
-
 TEST(AutoSwellDelay, TimesAreHeldBetween30MsAnd1Point5S) {
     struct Case {
         float request, expected;
@@ -55,7 +44,7 @@ TEST(AutoSwellDelay, AnImpulseEchoesAtTheDelayAfterTheLookAheadAndDecaysByTheFee
             const auto look = static_cast<std::size_t>(delay.getLookAhead());
             std::vector<float> in(look + 2 * d + d / 2 + 2 * kBlock, 0.0f);
             in[0] = 0.05f;
-            const std::vector<float> out = runLeft(delay, in);
+            const std::vector<float> out = delaytest::runStereoLeft(delay, in);
             const auto first =
                 std::max_element(out.begin() + 10, out.begin() + static_cast<std::ptrdiff_t>(look + d + d / 2));
             EXPECT_EQ(static_cast<std::size_t>(first - out.begin()), look + d) << ms;

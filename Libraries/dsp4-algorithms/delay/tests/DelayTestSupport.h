@@ -56,4 +56,17 @@ template <typename Process> float fuzzPeak(const std::vector<float>& in, Process
     return loudest;
 }
 
+// Runs `in` on both inputs of a stereo-form delay in place, kFuzzBlock samples a call (a last
+// partial block is not run); returns the left output.
+template <typename Delay> std::vector<float> runStereoLeft(Delay& delay, const std::vector<float>& in) {
+    std::vector<float> l(kFuzzBlock), r(kFuzzBlock), out(in.size());
+    for (std::size_t i = 0; i + kFuzzBlock <= in.size(); i += kFuzzBlock) {
+        std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kFuzzBlock, l.begin());
+        std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kFuzzBlock, r.begin());
+        delay.process(l.data(), r.data(), l.data(), r.data());
+        std::copy(l.begin(), l.end(), out.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    return out;
+}
+
 } // namespace delaytest

@@ -18,18 +18,6 @@ constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 const float kNan = std::numeric_limits<float>::quiet_NaN();
 
-// Runs `in` on both inputs in place, as the unit's host may; returns the left output.
-std::vector<float> runLeft(DynamicDelay& delay, const std::vector<float>& in) {
-    std::vector<float> l(kBlock), r(kBlock), out(in.size());
-    for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
-        std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kBlock, l.begin());
-        std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kBlock, r.begin());
-        delay.process(l.data(), r.data(), l.data(), r.data());
-        std::copy(l.begin(), l.end(), out.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-    return out;
-}
-
 // Wet only and undisturbed by a single click, the first echo of d ms peaks at round(d·44.1) with
 // the core's centred half of the summed input.
 TEST(DynamicDelay, AnImpulseEchoesAtTheDelay) {
@@ -41,7 +29,7 @@ TEST(DynamicDelay, AnImpulseEchoesAtTheDelay) {
         const auto d = static_cast<std::size_t>(std::lround(ms * 44.1f));
         std::vector<float> in(d + 4 * kBlock, 0.0f);
         in[0] = 1.0f;
-        const std::vector<float> out = runLeft(delay, in);
+        const std::vector<float> out = delaytest::runStereoLeft(delay, in);
         const auto peak = std::max_element(out.begin(), out.end());
         EXPECT_EQ(static_cast<std::size_t>(peak - out.begin()), d) << ms;
         EXPECT_NEAR(*peak, 1.0f, 1e-3f) << ms;
@@ -61,9 +49,9 @@ TEST(DynamicDelay, PlayingDucksTheEchoesAndOnlyAReleaseTimeLetsThemBack) {
         for (std::size_t i = 0; i < tone.size(); ++i) {
             tone[i] = 0.5f * std::sin(0.05f * static_cast<float>(i));
         }
-        runLeft(delay, tone);
+        delaytest::runStereoLeft(delay, tone);
         EXPECT_NEAR(delay.getLeftDucker().getGainDb(), -60.0f, 0.5f);
-        runLeft(delay, std::vector<float>(kBlock * 2000, 0.0f));
+        delaytest::runStereoLeft(delay, std::vector<float>(kBlock * 2000, 0.0f));
         EXPECT_NEAR(delay.getLeftDucker().getGainDb(), release > 0.0f ? 0.0f : -60.0f, 0.5f) << release;
     }
 }
@@ -79,7 +67,7 @@ TEST(DynamicDelay, TheMixFollowsTheFlatMiddleTaper) {
         delay.setMix(c.mix, true);
         delay.setDelayTime(1.0f, true);
         const std::vector<float> dc(kBlock * 4, 0.25f);
-        EXPECT_NEAR(runLeft(delay, dc).back(), 0.25f * c.dry, 1e-6f) << c.mix; // no echo yet
+        EXPECT_NEAR(delaytest::runStereoLeft(delay, dc).back(), 0.25f * c.dry, 1e-6f) << c.mix; // no echo yet
     }
 }
 

@@ -20,17 +20,6 @@ constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 const float kNan = std::numeric_limits<float>::quiet_NaN();
 
-template <typename Delay> std::vector<float> runLeft(Delay& delay, const std::vector<float>& in) {
-    std::vector<float> l(kBlock), r(kBlock), out(in.size());
-    for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
-        std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kBlock, l.begin());
-        std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kBlock, r.begin());
-        delay.process(l.data(), r.data(), l.data(), r.data());
-        std::copy(l.begin(), l.end(), out.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-    return out;
-}
-
 // Mix 1 leaves the echoes only; the first of d ms sits at round(d·44.1) and each repeat carries
 // g times the one before (the 20 kHz low-pass passes DC whole).
 TEST(HoldDelay, AnImpulseEchoesAtTheDelayAndDecaysByTheFeedbackInBothForms) {
@@ -47,7 +36,8 @@ TEST(HoldDelay, AnImpulseEchoesAtTheDelayAndDecaysByTheFeedbackInBothForms) {
             const auto d = static_cast<std::size_t>(std::lround(ms * 44.1f));
             std::vector<float> in(3 * d + 2 * kBlock, 0.0f);
             in[0] = 1.0f;
-            for (const std::vector<float>& out : {runLeft(mono, in), runLeft(stereo, in)}) {
+            for (const std::vector<float>& out :
+                 {delaytest::runStereoLeft(mono, in), delaytest::runStereoLeft(stereo, in)}) {
                 const auto peak = static_cast<std::size_t>(
                     std::max_element(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(d + d / 2)) - out.begin());
                 EXPECT_EQ(peak, d) << ms;
@@ -67,7 +57,7 @@ TEST(HoldDelay, QualityQuantisesWhatEntersTheLineAndMixHalfKeepsBothAtUnity) {
     delay.setDelayTime(0.01f, true);
     delay.setQuality(1);
     const std::vector<float> steady(kBlock * 400, 0.3001f);
-    const std::vector<float> out = runLeft(delay, steady);
+    const std::vector<float> out = delaytest::runStereoLeft(delay, steady);
     const float steps = out.back() * HoldDelayChannel::kQuantScale;
     EXPECT_NEAR(steps, std::round(steps), 1e-2f);
     EXPECT_LT(out.back(), 0.3001f);
@@ -75,7 +65,7 @@ TEST(HoldDelay, QualityQuantisesWhatEntersTheLineAndMixHalfKeepsBothAtUnity) {
     HoldDelay half(kBlock, kRate);
     half.setMix(0.5f, true);
     half.setDelayTime(0.01f, true);
-    const std::vector<float> both = runLeft(half, steady);
+    const std::vector<float> both = delaytest::runStereoLeft(half, steady);
     EXPECT_NEAR(both.back(), 2.0f * 0.3001f, 1e-3f);
 }
 
@@ -88,9 +78,9 @@ TEST(HoldDelay, AHeldLineKeepsPlayingAfterTheInputStops) {
     for (std::size_t i = 0; i < tone.size(); ++i) {
         tone[i] = 0.5f * std::sin(0.05f * static_cast<float>(i));
     }
-    runLeft(delay, tone);
+    delaytest::runStereoLeft(delay, tone);
     delay.setHold(1);
-    const std::vector<float> later = runLeft(delay, std::vector<float>(kBlock * 400, 0.0f));
+    const std::vector<float> later = delaytest::runStereoLeft(delay, std::vector<float>(kBlock * 400, 0.0f));
     float energy = 0.0f;
     for (std::size_t i = later.size() - 4410; i < later.size(); ++i) {
         energy += later[i] * later[i];

@@ -19,17 +19,6 @@ constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 const float kNan = std::numeric_limits<float>::quiet_NaN();
 
-std::vector<float> runLeft(BoilerPlateMultiTap& delay, const std::vector<float>& in) {
-    std::vector<float> l(kBlock), r(kBlock), out(in.size());
-    for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
-        std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kBlock, l.begin());
-        std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kBlock, r.begin());
-        delay.process(l.data(), r.data(), l.data(), r.data());
-        std::copy(l.begin(), l.end(), out.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-    return out;
-}
-
 BoilerPlateMultiTap echoesOnly(float timeSec, int mode, float feedback) {
     BoilerPlateMultiTap delay(kBlock, kRate);
     delay.setDelayTime(timeSec, true);
@@ -54,7 +43,7 @@ TEST(BoilerPlateMultiTap, TheTapsSitAtOneTwoAndThreeTimesTheDelayAsTheModePicks)
         delay.setMode(c.mode, true);
         std::vector<float> in(4 * 4410, 0.0f);
         in[0] = 1.0f;
-        const std::vector<float> out = runLeft(delay, in);
+        const std::vector<float> out = delaytest::runStereoLeft(delay, in);
         const float expected[3] = {c.tap1, c.tap2, c.tap3};
         for (std::size_t k = 1; k <= 3; ++k) {
             const std::size_t at = 4410 * k;
@@ -84,7 +73,7 @@ TEST(BoilerPlateMultiTap, TimesAboveHalfASecondAreTruncated) {
 TEST(BoilerPlateMultiTap, TheLineIsHeldToTenEitherWay) {
     BoilerPlateMultiTap delay = echoesOnly(0.03f, 3, 1.0f);
     const std::vector<float> hot(kBlock * 300, 1000.0f);
-    const std::vector<float> out = runLeft(delay, hot);
+    const std::vector<float> out = delaytest::runStereoLeft(delay, hot);
     EXPECT_NEAR(*std::max_element(out.begin(), out.end()), 29.7f, 0.01f); // the interpolators may overshoot a little
 }
 
