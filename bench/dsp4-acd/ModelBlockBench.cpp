@@ -67,7 +67,7 @@ void BM_ModelConstruction(benchmark::State& state, const std::string& id) {
 }
 
 const bool kRegistered = [] {
-    for (const char* id : {"ACD_ModDelay", "ACD_BoilerPlateStereo"}) {
+    for (const char* id : {"ACD_ModDelay", "ACD_BoilerPlateStereo", "ACD_MultiplyDelay"}) {
         benchmark::RegisterBenchmark((std::string("BM_ModelConstruction/") + id).c_str(), BM_ModelConstruction, id)
             ->Unit(benchmark::kMicrosecond);
     }
