@@ -20,10 +20,6 @@ int lineLength(float sampleRate) {
     return static_cast<int>(kLineSeconds * sampleRate + kMaxDepthSec * sampleRate * kMaxFactor + 1.0f);
 }
 
-float blockRate(float sampleRate, int blockSize) {
-    return sampleRate / static_cast<float>(blockSize > 0 ? blockSize : 1);
-}
-
 std::size_t size(int blockSize, int factor) {
     return static_cast<std::size_t>(blockSize > 0 ? blockSize * factor : 0);
 }

@@ -32,6 +32,11 @@ inline int factorOf(int path) {
     return kMaxFactor >> path;
 }
 
+// The update rate of a value advanced once a block.
+inline float blockRate(float sampleRate, int blockSize) {
+    return sampleRate / static_cast<float>(blockSize > 0 ? blockSize : 1);
+}
+
 // One line with its converters for the factors 2, 4 and 8 and its base-rate buffers.
 class Channel {
 public:

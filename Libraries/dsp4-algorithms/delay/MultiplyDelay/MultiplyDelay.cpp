@@ -9,10 +9,6 @@
 
 namespace {
 
-float blockRate(float sampleRate, int blockSize) {
-    return sampleRate / static_cast<float>(blockSize > 0 ? blockSize : 1);
-}
-
 // Seconds to samples of the 8·fs line.
 float lineSamples(float seconds, float sampleRate) {
     return delaytime::clampTo(seconds, 0.005f, 2.0f) * sampleRate * static_cast<float>(multiply::kMaxFactor);
@@ -30,9 +26,9 @@ float meanPlusFeedback(float xL, float xR, float g, float f) {
 MultiplyDelay::MultiplyDelay(int blockSize, float sampleRate)
     : blockSize(blockSize > 0 ? blockSize : 0), sampleRate(sampleRate), controls(blockSize, sampleRate),
       a(blockSize, sampleRate), b(blockSize, sampleRate),
-      aLeft(1.0f, SmoothedValue::kDefaultCutoffHz, blockRate(sampleRate, blockSize)),
-      aRight(blockRate(sampleRate, blockSize)), bLeft(blockRate(sampleRate, blockSize)),
-      bRight(1.0f, SmoothedValue::kDefaultCutoffHz, blockRate(sampleRate, blockSize)) {
+      aLeft(1.0f, SmoothedValue::kDefaultCutoffHz, multiply::blockRate(sampleRate, blockSize)),
+      aRight(multiply::blockRate(sampleRate, blockSize)), bLeft(multiply::blockRate(sampleRate, blockSize)),
+      bRight(1.0f, SmoothedValue::kDefaultCutoffHz, multiply::blockRate(sampleRate, blockSize)) {
     aLeft.setTarget(1.0f);
     bRight.setTarget(1.0f);
 }
