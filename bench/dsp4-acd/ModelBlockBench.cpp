@@ -57,7 +57,20 @@ void BM_ModelBlock(benchmark::State& state, const std::string& id) {
     audio_block_bench::runAgainstDeadline(state, processBlock);
 }
 
+// Building a unit of the longest delays (their lines are allocated once, at construction, on the
+// device link's worker thread): "deadline_share" is the share of one block deadline it takes.
+void BM_ModelConstruction(benchmark::State& state, const std::string& id) {
+    audio_block_bench::runAgainstDeadline(state, [&] {
+        const std::unique_ptr<IDspUnit> unit(database().create(id, kBlockSize, kSampleRate));
+        benchmark::DoNotOptimize(unit.get());
+    });
+}
+
 const bool kRegistered = [] {
+    for (const char* id : {"ACD_ModDelay", "ACD_BoilerPlateStereo", "ACD_MultiplyDelay"}) {
+        benchmark::RegisterBenchmark((std::string("BM_ModelConstruction/") + id).c_str(), BM_ModelConstruction, id)
+            ->Unit(benchmark::kMicrosecond);
+    }
     for (const std::string& id : database().getModelIds()) {
         benchmark::RegisterBenchmark(("BM_ModelBlock/" + id).c_str(), BM_ModelBlock, id)->Unit(benchmark::kMicrosecond);
     }

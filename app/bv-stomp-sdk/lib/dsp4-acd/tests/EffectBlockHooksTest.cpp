@@ -220,9 +220,6 @@ const HookCase kHookCases[] = {
     {"ACD_StepFilter", &run<ACD_StepFilter>, sample, each, kFrames},
     // Scales what the output locations hold: the hook has copied the inputs there.
     {"ACD_StepTremolo", &run<ACD_StepTremolo>, sample, each, kFrames},
-    {"ACD_ModDelayJUX", &run<ACD_ModDelayJUX>, left, each},
-    {"ACD_ModDelay", &run<ACD_ModDelay>, left, each},
-    {"ACD_BoilerPlatePingPong", &run<ACD_BoilerPlatePingPong>, left, each},
     // Left channel (0), then right (1), each from its own input.
     {"ACD_StereoPanner", &run<ACD_StereoPanner>, Source::rightInput, each, 2},
 };

@@ -1,0 +1,215 @@
+#include "delay/AutoSwellDelay/AutoSwellDelay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "delay/common/Levels.h"
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+
+constexpr char kSource[] = "Libraries/dsp4-algorithms/delay/AutoSwellDelay/AutoSwellDelay";
+constexpr TimeConstantSec kSmoothing{0.02f};
+
+// Clamps x to [low, high], logging the message of the side it left by; NaN gives low.
+float clamped(float x, float low, float high, const char* belowMessage, const char* aboveMessage) {
+    if (x < low) {
+        VLX_LOG_ERROR_AT(kSource, "%s", belowMessage);
+        return low;
+    }
+    if (x > high) {
+        VLX_LOG_ERROR_AT(kSource, "%s", aboveMessage);
+        return high;
+    }
+    return std::isnan(x) ? low : x;
+}
+
+} // namespace
+
+AutoSwellDelay::AutoSwellDelay(int blockSize, float sampleRate)
+    : sampleRate(sampleRate), blockSize(blockSize), delayTime(0.0f, 25.0f, sampleRate),
+      feedback(0.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
+      wowFlutter(0.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
+      dryGain(0.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
+      wetGain(0.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
+      maxDelay(static_cast<int>(1.6f * sampleRate)), left(static_cast<std::size_t>(maxDelay), 1),
+      right(static_cast<std::size_t>(maxDelay), 1), flutterNoise(-0.01f, 0.01f), flutterLag(0.5f, sampleRate, 0.0f),
+      flutterLpf(1.0f, sampleRate), wow(2.3f, 0.0f, sampleRate, 0.014f, 0.0f),
+      wowRate(0.1f, 90.0f, sampleRate, 0.4f, 0.0f), lowShelfLeft(0.0f, 2000.0f, 3.0f, sampleRate),
+      lowShelfRight(0.0f, 2000.0f, 3.0f, sampleRate), highShelfLeft(0.0f, 2000.0f, 3.0f, sampleRate),
+      highShelfRight(0.0f, 2000.0f, 3.0f, sampleRate), detectorLeft(sampleRate, blockSize, 0.04f, -55.0f),
+      detectorRight(sampleRate, blockSize, 0.04f, -55.0f), taperT20("t20"), taperT25r("t25r"), mixTaper("t35", 0.5f),
+      transition(sampleRate, 512) {}
+
+float AutoSwellDelay::shape(float gain) const {
+    switch (swellTaper) {
+    case 0:
+        return taperT20.calc(gain);
+    case 1: {
+        const float c = std::clamp(gain, 0.0f, 1.0f);
+        return 0.5f * (3.0f - 2.0f * c) * c * c + 0.5f * c;
+    }
+    default: {
+        const float c = std::clamp(taperT25r.calc(gain), 0.0f, 1.0f);
+        return ((6.0f * c - 15.0f) * c + 10.0f) * c * c * c;
+    }
+    }
+}
+
+void AutoSwellDelay::process(float* inL, float* inR, float* outL, float* outR) {
+    const float fb = feedback.process();
+    const float w = wowFlutter.process();
+    const float gd = dryGain.process();
+    const float gw = wetGain.process();
+    for (int i = 0; i < blockSize; ++i) {
+        const float xL = inL[i];
+        const float xR = inR[i];
+        const float dL = detectorLeft.process(xL, swellLeft);
+        const float dR = detectorRight.process(xR, swellRight);
+        const float yL = shape(swellLeft) * dL;
+        const float yR = shape(swellRight) * dR;
+        const float dryL = drySwell ? yL : xL;
+        const float dryR = drySwell ? yR : xR;
+
+        const float t = delayTime.process();
+        const float p = flutterLpf.process(flutterNoise.next());
+        float q = 0.0f;
+        flutterLag.processHighPass(&p, &p + 1, &q);
+        q = p - q; // the lag's own state
+        wow.setFreq(wowRate.process() + 2.3f);
+        const float s = wow.process();
+        // The line is read before this sample is written: one sample less gives an echo d·fs late.
+        const float d = ((s * 0.15f * t + (p - q)) * w + t) * sampleRate - 1.0f;
+
+        float g = 1.0f;
+        switch (transition.getPhase()) {
+        case SeamlessTimeChange::Phase::running:
+            break;
+        case SeamlessTimeChange::Phase::fadingOut:
+            g = transition.fadeOutGain();
+            break;
+        case SeamlessTimeChange::Phase::clearing:
+            outL[i] = dryL * gd;
+            outR[i] = dryR * gd;
+            transition.stepClearWith(left.getBufferSize(), [this](std::size_t from, std::size_t to) {
+                left.fillRange(from, to, 0.0f);
+                right.fillRange(from, to, 0.0f);
+            });
+            continue;
+        case SeamlessTimeChange::Phase::fadingIn:
+            g = transition.fadeInGain();
+            break;
+        }
+        const float eL = left.read(d) * g;
+        const float eR = right.read(d) * g;
+        lastLeft = eL;
+        lastRight = eR;
+        outL[i] = lowShelfLeft.processSample(highShelfLeft.processSample(eL)) * gw + dryL * gd;
+        outR[i] = lowShelfRight.processSample(highShelfRight.processSample(eR)) * gw + dryR * gd;
+        left.write((fb * eL + yL) * g);
+        right.write((fb * eR + yR) * g);
+
+        if (transition.getPhase() == SeamlessTimeChange::Phase::fadingOut) {
+            if (transition.stepFadeOut()) {
+                resetState();
+                delayTime.setImmediate(pendingDelay);
+            }
+        } else if (transition.getPhase() == SeamlessTimeChange::Phase::fadingIn) {
+            transition.stepFadeIn();
+        }
+    }
+}
+
+void AutoSwellDelay::setDelayTime(float seconds, bool immediate) {
+    const float t = clamped(seconds, 0.03f, 1.5f, "Knob value received for delay time is below MINDELAY",
+                            "Knob value received for delay time is above MAXDELAY");
+    delaylevel::set(delayTime, t, immediate);
+}
+
+void AutoSwellDelay::setDelayTimeSeamless(float seconds) {
+    // Clamped (and logged) here, so that applying it in process logs nothing.
+    pendingDelay = clamped(seconds, 0.03f, 1.5f, "Knob value received for delay time is below MINDELAY",
+                           "Knob value received for delay time is above MAXDELAY");
+    transition.start();
+}
+
+void AutoSwellDelay::setFeedback(float x, bool immediate) {
+    delaylevel::set(feedback,
+                    clamped(x, 0.0f, 1.0f, "Knob value received for feedback is below 0",
+                            "Knob value received for feedback is above 1"),
+                    immediate);
+}
+
+void AutoSwellDelay::setMix(float x, bool immediate) {
+    const float mix =
+        clamped(x, 0.0f, 1.0f, "Knob value received for mix is below 0", "Knob value received for mix is above 1");
+    float dry = 0.0f;
+    float wet = 0.0f;
+    mixTaper.calc(mix, dry, wet);
+    delaylevel::set(dryGain, dry, immediate);
+    delaylevel::set(wetGain, wet, immediate);
+}
+
+void AutoSwellDelay::setSensitivity(float x, bool) {
+    const float v = clamped(x, 0.0f, 1.0f, "Knob value received for sensitivity is below setSensitivityMin",
+                            "Knob value received for sensitivity is above setSensitivityMax");
+    detectorLeft.setThreshold((1.0f - v) * 36.0f - 60.0f);
+    detectorRight.setThreshold((1.0f - v) * 36.0f - 60.0f);
+}
+
+void AutoSwellDelay::setSwell(float seconds, bool) {
+    const float t = clamped(seconds, 0.1f, 4.0f, "Knob value received for swell time is below setSwellMin",
+                            "Knob value received for swell time is above setSwellMax");
+    detectorLeft.setRiseTime(t);
+    detectorRight.setRiseTime(t);
+}
+
+void AutoSwellDelay::setSwellTaper(int choice) {
+    if (choice < 0) {
+        VLX_LOG_ERROR_AT(kSource, "%s", "Knob value received for taper choice is below setSwellTaperMin");
+        choice = 0;
+    } else if (choice > 2) {
+        VLX_LOG_ERROR_AT(kSource, "%s", "Knob value received for taper choice is above setSwellTaperMax");
+        choice = 2;
+    }
+    swellTaper = choice;
+}
+
+void AutoSwellDelay::setTone(float x, bool) {
+    const float v =
+        clamped(x, 0.0f, 1.0f, "Knob value received for tone is below 0", "Knob value received for tone is above 1");
+    const float high = v < 0.5f ? v + 0.5f : 1.0f;
+    const float low = v > 0.5f ? 1.5f - v : 1.0f;
+    highShelfLeft.setGainLinear(high);
+    highShelfRight.setGainLinear(high);
+    lowShelfLeft.setGainLinear(low);
+    lowShelfRight.setGainLinear(low);
+}
+
+void AutoSwellDelay::setWowFlutter(float x, bool immediate) {
+    delaylevel::set(wowFlutter,
+                    0.5f * clamped(x, 0.0f, 1.0f, "Knob value received for wow/flutter is below 0",
+                                   "Knob value received for wow/flutter is above 1"),
+                    immediate);
+}
+
+void AutoSwellDelay::setLowShelfFreq(float hz) {
+    lowShelfLeft.setFreq(hz);
+    lowShelfRight.setFreq(hz);
+}
+
+void AutoSwellDelay::setHighShelfFreq(float hz) {
+    highShelfLeft.setFreq(hz);
+    highShelfRight.setFreq(hz);
+}
+
+void AutoSwellDelay::resetState() {
+    flutterLag.reset();
+    flutterLpf.reset();
+    wow.reset();
+    wowRate.reset();
+    lowShelfLeft.reset();
+    lowShelfRight.reset();
+    highShelfLeft.reset();
+    highShelfRight.reset();
+}

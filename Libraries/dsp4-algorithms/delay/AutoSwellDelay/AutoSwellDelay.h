@@ -1,0 +1,88 @@
+#pragma once
+
+#include "delay/common/SeamlessTimeChange.h"
+#include "dsp4-math/BqHighShelf.h"
+#include "dsp4-math/BqLowShelf.h"
+#include "dsp4-math/FractionalDelay.h"
+#include "dsp4-math/LfoSine.h"
+#include "dsp4-math/LfoTriangle.h"
+#include "dsp4-math/MNTaper.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/RandomUniform.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/SwellDetector.h"
+
+// Auto-swell delay: each detected note onset pulls the input to silence and lets it swell back
+// over the swell time (a volume pedal rolled up after every pick attack); the swelled signal
+// feeds a stereo delay with tape-like wow and flutter and a one-knob tone tilt on the echoes.
+// The first echo of a d s delay sits d·fs samples after the swelled, look-ahead-delayed input.
+//
+// Controls are clamped to their ranges and logged; NaN gives the lower end. Feedback, wow and
+// levels glide once per block (0.02 s), the time per sample (four 25 Hz stages). A seamless change
+// fades the echoes out over 10 ms, clears the lines 512 cells a sample with the echoes silent and
+// fades back in along the fourth power. The lines hold 1.6 s from construction and are never
+// resized. One owner thread; process allocates, locks and logs nothing.
+class AutoSwellDelay {
+public:
+    AutoSwellDelay(int blockSize, float sampleRate);
+
+    // One block; the outputs may be the inputs.
+    void process(float* inL, float* inR, float* outL, float* outR);
+
+    void setDelayTime(float seconds, bool immediate);
+    void setDelayTimeSeamless(float seconds);
+    void setFeedback(float x, bool immediate);
+    void setMix(float x, bool immediate);
+    void setSensitivity(float x, bool immediate = false); // -24 dB at 0 to -60 dB at 1
+    void setSwell(float seconds, bool immediate = false);
+    void setSwellTaper(int choice);
+    void setTone(float x, bool immediate = false);
+    void setWowFlutter(float x, bool immediate);
+    void setDrySwell(bool on) { drySwell = on; }
+    void setLowShelfFreq(float hz);
+    void setHighShelfFreq(float hz);
+    void resetState();
+
+    float getDelayTime() const { return delayTime.getTarget(); }
+    SeamlessTimeChange::Phase getTransitionPhase() const { return transition.getPhase(); }
+    std::size_t getBufferSize() const { return left.getBufferSize(); }
+    int getLookAhead() const { return detectorLeft.getLookAhead(); }
+
+private:
+    float shape(float gain) const;
+
+    float sampleRate;
+    int blockSize;
+    SmoothedValue4 delayTime;
+    SmoothedValue feedback;
+    SmoothedValue wowFlutter;
+    SmoothedValue dryGain;
+    SmoothedValue wetGain;
+    bool drySwell = true;
+    int maxDelay;
+    FractionalDelay left;
+    FractionalDelay right;
+    float lastLeft = 0.0f;
+    float lastRight = 0.0f;
+    RandomUniform flutterNoise;
+    OnePoleLag flutterLag;
+    OnePoleLpf flutterLpf;
+    LfoSine wow;
+    LfoTriangle wowRate;
+    BqLowShelf lowShelfLeft;
+    BqLowShelf lowShelfRight;
+    BqHighShelf highShelfLeft;
+    BqHighShelf highShelfRight;
+    SwellDetector detectorLeft;
+    SwellDetector detectorRight;
+    float swellLeft = 1.0f;
+    float swellRight = 1.0f;
+    int swellTaper = 1;
+    StandardTaper taperT20;
+    StandardTaper taperT25r;
+    MNTaper mixTaper;
+    SeamlessTimeChange transition;
+    float pendingDelay = 0.0f;
+};

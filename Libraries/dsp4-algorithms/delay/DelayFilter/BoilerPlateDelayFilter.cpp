@@ -1,0 +1,42 @@
+#include "delay/DelayFilter/BoilerPlateDelayFilter.h"
+
+#include <cmath>
+
+#include "delay/common/DelayTime.h"
+
+BoilerPlateDelayFilter::BoilerPlateDelayFilter(int blockSize, float sampleRate, float maxDelaySec,
+                                               float rightLfoPhaseDeg)
+    : maxDelaySec(maxDelaySec), blockSize(blockSize),
+      core(kInitialDelaySec, kInitialDelaySec, maxDelaySec, blockSize, sampleRate, rightLfoPhaseDeg) {
+    core.setDryLevel(0.0f, true);
+    core.setSweepMin(100.0f);
+    core.setSweepMax(2000.0f);
+    core.setInputGain(1.0f, true);
+}
+
+void BoilerPlateDelayFilter::setLevel(float dB, bool immediate) {
+    if (!std::isnan(dB)) {
+        core.setWetLevel(dB, immediate);
+    }
+}
+
+void BoilerPlateDelayFilter::setDelayTime(float seconds, bool immediate) {
+    core.setDelayTimeLeft(seconds, immediate);
+    core.setDelayTimeRight(seconds, immediate);
+}
+
+void BoilerPlateDelayFilter::setFeedback(float feedback, bool immediate) {
+    core.setFeedback(delaytime::clampUnit(feedback), immediate);
+}
+
+void BoilerPlateDelayFilter::setFrequency(float x, bool) {
+    const float v = delaytime::clampUnit(x);
+    core.setSweepMin(400.0f * v + 100.0f);
+    core.setSweepMax(4500.0f * v + 500.0f);
+}
+
+float BoilerPlateDelayFilter::setResonance(float x, bool) {
+    const float damping = (1.0f - delaytime::clampUnit(x)) * 0.875f + 0.125f;
+    core.setResonanceDamping(damping);
+    return damping;
+}

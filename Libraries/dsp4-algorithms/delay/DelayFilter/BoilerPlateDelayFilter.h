@@ -1,0 +1,39 @@
+#pragma once
+
+#include "delay/DelayFilter/StereoFilter.h"
+
+// The filtered digital delay: a StereoFilter core on a line of the given maximum, both echoes at
+// 0.575 s to start with and the two sweep LFOs in phase; dry signal and input at full level from
+// the start. "Frequency" moves the sweep from 100..500 Hz (0) to 500..5000 Hz (1), "Resonance"
+// the band-pass damping from 1 down to 0.125 (used above 0.333 s). Feedback, frequency and
+// resonance are held to [0, 1] (NaN gives 0) and a NaN level is ignored. The seamless tempo hook
+// makes both delays jump. One owner thread; process allocates, locks and logs nothing.
+class BoilerPlateDelayFilter {
+public:
+    static constexpr float kInitialDelaySec = 0.575f;
+
+    BoilerPlateDelayFilter(int blockSize, float sampleRate, float maxDelaySec)
+        : BoilerPlateDelayFilter(blockSize, sampleRate, maxDelaySec, 0.0f) {}
+
+    void process(float* inL, float* inR, float* outL, float* outR) {
+        core.process(inL, inL + blockSize, inR, outL, outR);
+    }
+    void reset() { core.reset(); }
+
+    void setLevel(float dB, bool immediate);
+    void setDelayTime(float seconds, bool immediate);
+    void setFeedback(float feedback, bool immediate);
+    void setFrequency(float x, bool immediate);  // the flag is not used
+    float setResonance(float x, bool immediate); // returns the damping; the flag is not used
+    void setDelayTimeSeamless(float seconds) { setDelayTime(seconds, true); }
+
+    const StereoFilter& getCore() const { return core; }
+
+protected:
+    BoilerPlateDelayFilter(int blockSize, float sampleRate, float maxDelaySec, float rightLfoPhaseDeg);
+
+private:
+    float maxDelaySec;
+    int blockSize;
+    StereoFilter core;
+};

@@ -1,0 +1,126 @@
+#include "delay/DelayFilter/StereoFilter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "delay/common/Levels.h"
+#include "delay/common/AllpassRead.h"
+#include "delay/common/DelayTime.h"
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+
+constexpr char kSource[] = "Libraries/dsp4-algorithms/delay/DelayFilter/StereoFilter";
+constexpr TimeConstantSec kSmoothing{0.02f};
+constexpr float kLfoHz = 0.08f;
+
+} // namespace
+
+StereoFilter::StereoFilter(float initialDelayLeftSec, float initialDelayRightSec, float maxDelaySec, int blockSize,
+                           float sampleRate, float rightLfoPhaseDeg)
+    : delayLeft(0.0f, kSmoothing, sampleRate), delayRight(0.0f, kSmoothing, sampleRate),
+      wetGain(0.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
+      dryGain(0.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
+      feedback(0.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
+      inputGain(1.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
+      lfoLeft(kLfoHz, 0.0f, sampleRate, 1.0f, 0.0f), lfoRight(kLfoHz, rightLfoPhaseDeg, sampleRate, 1.0f, 0.0f),
+      svfLeft(0.5f, 0.5f), svfRight(0.5f, 0.5f), sampleRate(sampleRate),
+      lineLeft(static_cast<std::size_t>(static_cast<int>(maxDelaySec * sampleRate) + 3), 0.0f),
+      lineRight(lineLeft.size(), 0.0f), length(static_cast<int>(lineLeft.size())), writeLeft(length - 1),
+      writeRight(length - 1), maxDelaySamples(maxDelaySec * sampleRate), delaySeconds(maxDelaySec) {
+    for (auto* channel : {&delayLeft, &delayRight}) {
+        const float seconds = channel == &delayLeft ? initialDelayLeftSec : initialDelayRightSec;
+        bool exceeded = false;
+        channel->setTarget(delaytime::toSamples(seconds, sampleRate, maxDelaySamples, &exceeded));
+        if (exceeded) {
+            VLX_LOG_ERROR_AT(kSource, "dlyTime<=maxDlyTime");
+        }
+    }
+}
+
+void StereoFilter::process(const float* inLeft, const float* inLeftEnd, const float* inRight, float* outLeft,
+                           float* outRight) {
+    const float dry = dryGain.process();
+    const float wet = wetGain.process();
+    const float fb = feedback.process();
+    const float in = inputGain.process();
+    const float q = kResonanceThresholdSec < delaySeconds ? resonanceDamping : kFixedDamping;
+    svfLeft.setDamping(q);
+    svfRight.setDamping(q);
+    const float span = sweepMax - sweepMin;
+    const auto count = static_cast<int>(inLeftEnd - inLeft);
+    for (int i = 0; i < count; ++i) {
+        const float left = inLeft[i];
+        const float right = inRight[i];
+        const float yL = delayline::allpassRead(lineLeft, writeLeft, delayLeft.process(), allpassLeft) * readGain;
+        const float yR = delayline::allpassRead(lineRight, writeRight, delayRight.process(), allpassRight) * readGain;
+        const float lL = lfoLeft.process();
+        const float lR = lfoRight.process();
+        svfLeft.setFreqFast(span * (0.5f * lL + 0.5f) + sweepMin, sampleRate);
+        svfRight.setFreqFast(span * (0.5f * lR + 0.5f) + sweepMin, sampleRate);
+        svfLeft.process(yL);
+        svfRight.process(yR);
+        outLeft[i] = dry * left + wet * svfLeft.getBandPass();
+        outRight[i] = dry * right + wet * svfRight.getBandPass();
+        lineLeft[static_cast<std::size_t>(writeLeft)] = left * in + yL * fb;
+        lineRight[static_cast<std::size_t>(writeRight)] = right * in + yR * fb;
+        writeLeft = writeLeft + 1 == length ? 0 : writeLeft + 1;
+        writeRight = writeRight + 1 == length ? 0 : writeRight + 1;
+    }
+}
+
+void StereoFilter::setDelay(SmoothedValue& smoother, float seconds, bool immediate) {
+    bool exceeded = false;
+    const float samples = delaytime::toSamples(seconds, sampleRate, maxDelaySamples, &exceeded);
+    if (exceeded) {
+        VLX_LOG_ERROR_AT(kSource, "newDelayTime<=maxDlyTime");
+    }
+    delaylevel::set(smoother, samples, immediate);
+    delaySeconds = samples / sampleRate;
+}
+
+void StereoFilter::setDelayTimeLeft(float seconds, bool immediate) {
+    setDelay(delayLeft, seconds, immediate);
+}
+
+void StereoFilter::setDelayTimeRight(float seconds, bool immediate) {
+    setDelay(delayRight, seconds, immediate);
+}
+
+float StereoFilter::setDryLevel(float dB, bool immediate) {
+    return delaylevel::setDb(dryGain, dB, immediate);
+}
+
+float StereoFilter::setWetLevel(float dB, bool immediate) {
+    return delaylevel::setDb(wetGain, dB, immediate);
+}
+
+void StereoFilter::setFeedback(float factor, bool immediate) {
+    delaylevel::set(feedback, factor, immediate);
+}
+
+void StereoFilter::setInputGain(float factor, bool immediate) {
+    delaylevel::set(inputGain, factor, immediate);
+}
+
+void StereoFilter::reset() {
+    for (SmoothedValue* s : {&delayLeft, &delayRight, &wetGain, &dryGain, &feedback, &inputGain}) {
+        s->setImmediate(s->getTarget());
+    }
+    lfoLeft.reset();
+    lfoRight.reset();
+    svfLeft.reset();
+    svfRight.reset();
+    allpassLeft = 0.0f;
+    allpassRight = 0.0f;
+    std::fill(lineLeft.begin(), lineLeft.end(), 0.0f);
+    std::fill(lineRight.begin(), lineRight.end(), 0.0f);
+}
+
+float StereoFilter::getDryLevel() const {
+    return delaylevel::db(dryGain);
+}
+
+float StereoFilter::getWetLevel() const {
+    return delaylevel::db(wetGain);
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/ChamberlinSvf.h"
+#include "dsp4-math/LfoTriangle.h"
+#include "dsp4-math/SmoothedValue.h"
+
+// Filtered stereo delay core: two lines, left into left and right into right, read through
+// allpass interpolators. Each wet output passes a state-variable band-pass whose centre a 0.08 Hz
+// triangle LFO sweeps between the sweep bounds (one LFO a side, the right one from its own start
+// phase); the feedback is taken ahead of the filter, so the repeats in the lines stay unfiltered.
+// The band-pass damping is 0.5 (Q 2) while the delay set last is 0.333 s or shorter, the
+// resonance damping above; it is chosen once a block.
+//
+// Levels, feedback and input gain glide once per block, the delays per sample (0.02 s each); the
+// delays start at 0 and glide up after construction. The lines hold the longest delay given at
+// construction and are never resized; a longer time is logged and clamped, a NaN, zero or
+// negative one gives one sample. One owner thread; process allocates, locks and logs nothing.
+class StereoFilter {
+public:
+    static constexpr float kFixedDamping = 0.5f;
+    static constexpr float kResonanceThresholdSec = 0.333f;
+
+    StereoFilter(float initialDelayLeftSec, float initialDelayRightSec, float maxDelaySec, int blockSize,
+                 float sampleRate, float rightLfoPhaseDeg);
+
+    // [inLeft, inLeftEnd) with the other buffers as start pointers; outputs may be the inputs.
+    void process(const float* inLeft, const float* inLeftEnd, const float* inRight, float* outLeft, float* outRight);
+
+    void setDelayTimeLeft(float seconds, bool immediate);
+    void setDelayTimeRight(float seconds, bool immediate);
+    float setDryLevel(float dB, bool immediate); // returns the linear gain
+    float setWetLevel(float dB, bool immediate);
+    void setFeedback(float factor, bool immediate);
+    void setInputGain(float factor, bool immediate);
+    void setSweepMin(float hz) { sweepMin = hz; }
+    void setSweepMax(float hz) { sweepMax = hz; }
+    void setResonanceDamping(float damping) { resonanceDamping = damping; }
+    void reset();
+
+    float getDelayTimeLeft() const { return delayLeft.getCurrent() / sampleRate; }
+    float getDelayTimeRight() const { return delayRight.getCurrent() / sampleRate; }
+    float getDryLevel() const;
+    float getWetLevel() const;
+    float getFeedback() const { return feedback.getCurrent(); }
+    float getInputGain() const { return inputGain.getCurrent(); }
+    float getSweepMin() const { return sweepMin; }
+    float getSweepMax() const { return sweepMax; }
+    // The damping the last block ran with.
+    float getBlockDamping() const { return svfLeft.getDamping(); }
+
+private:
+    void setDelay(SmoothedValue& smoother, float seconds, bool immediate);
+
+    SmoothedValue delayLeft;
+    SmoothedValue delayRight;
+    SmoothedValue wetGain;
+    SmoothedValue dryGain;
+    SmoothedValue feedback;
+    SmoothedValue inputGain;
+    LfoTriangle lfoLeft;
+    LfoTriangle lfoRight;
+    ChamberlinSvf svfLeft;
+    ChamberlinSvf svfRight;
+    float allpassLeft = 0.0f;
+    float allpassRight = 0.0f;
+    float readGain = 1.0f;
+    float sweepMin = 100.0f;
+    float sweepMax = 2000.0f;
+    float sampleRate;
+    std::vector<float> lineLeft;
+    std::vector<float> lineRight;
+    int length;
+    int writeLeft;
+    int writeRight;
+    float maxDelaySamples;
+    float resonanceDamping = kFixedDamping;
+    float delaySeconds;
+};

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <vector>
+
+#include "delay/common/TapLine.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedValue.h"
+
+// Ducking delay core: taps on one line fed with the mono sum of the inputs, each with a left and
+// a right gain, the summed taps fed back through a 2000 Hz low-pass. A side-chain envelope
+// (1000 Hz low-pass, 10 ms attack of at most 0.2 a step, adjustable release) lowers what reaches
+// the outputs, down to 0.005995 (−44.4 dB) at full level; the repeats in the line stay at full
+// level. The gain list holds the left gain of tap i at i and its right gain at i + 1.
+//
+// Levels, feedback and input gain glide once per block (0.02 s); the taps glide per sample (a
+// 2 Hz one-pole). The line holds the longest delay given at construction and is never resized:
+// a longer setter time is clamped to it, a NaN, zero or negative one gives one sample. One
+// owner thread; process allocates, locks and logs nothing.
+class Ducking {
+public:
+    Ducking(const std::vector<float>& tapDelaysSec, const std::vector<float>& tapGains, float maxDelaySec,
+            float detectorGainDb, float sampleRate, int blockSize);
+
+    // [inLeft, inLeftEnd) with the other buffers as start pointers; outputs may be the inputs.
+    void process(const float* inLeft, const float* inLeftEnd, const float* inRight, const float* sideChain,
+                 float* outLeft, float* outRight);
+
+    void setDelayTime(int tap, float seconds, bool immediate);
+    float setWetLevel(float dB, bool immediate); // returns the linear gain
+    float setDryLevel(float dB, bool immediate);
+    void setFeedback(float x, bool immediate); // x / (2 · number of taps) a tap
+    void setInputGain(float x, bool immediate);
+    void setFeedbackCutoff(float hz) { feedbackLpf.setFreqFast(hz); }
+    void setRelease(float seconds);
+    void setSensitivity(float dB); // limited to 0 dB
+    void setDetectorGain(float dB);
+    void setTapGain(int channel, int tap, float value);
+    void reset();
+
+    float getDelayTime(int tap) const;
+    float getWetLevel() const;
+    float getDryLevel() const;
+    float getSensitivity() const { return 20.0f * std::log10(sensitivity); }
+    float getDetectorGain() const { return 20.0f * std::log10(detectorGain); }
+    float getFeedback() const { return feedback.getCurrent() * 2.0f * static_cast<float>(numTaps); }
+    float getInputGain() const { return inputGain.getCurrent(); }
+    float getRelease() const;
+    float getEnvelope() const { return envelope; }
+
+private:
+    OnePoleLpf feedbackLpf;
+    OnePoleLpf detectorLpf;
+    SmoothedValue wetGain;
+    SmoothedValue dryGain;
+    SmoothedValue feedback;
+    SmoothedValue inputGain;
+    float detectorScale = 128.0f;
+    float envelope = 0.0f;
+    float sampleRate;
+    float attackCoef;
+    float releaseCoef;
+    float duckFloor = 0.001f;
+    float duckDepth = 0.005f;
+    float sensitivity;
+    float detectorGain;
+    int numTaps;
+    TapLine taps;
+};

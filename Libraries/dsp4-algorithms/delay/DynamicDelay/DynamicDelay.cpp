@@ -1,0 +1,74 @@
+#include "delay/DynamicDelay/DynamicDelay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "delay/common/Levels.h"
+#include "delay/common/DelayTime.h"
+
+DynamicDelay::DynamicDelay(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), dryLeft(static_cast<std::size_t>(blockSize), 0.0f),
+      dryRight(static_cast<std::size_t>(blockSize), 0.0f), core(blockSize, sampleRate),
+      duckerLeft(blockSize, sampleRate), duckerRight(blockSize, sampleRate), mixTaper("t35", 0.5f),
+      mix(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate) {
+    core.setMix(1.0f, true);
+    core.setPanDepth(0.0f, false);
+    core.setPanRateHz(0.1f, false);
+    core.setPanModType(0);
+    for (EnvelopeDucker* ducker : {&duckerLeft, &duckerRight}) {
+        ducker->setMode(true);
+        ducker->setAttackTime(0.005f);
+        ducker->setAttenuation(-60.0f);
+        ducker->setThreshold(-9.0f);
+    }
+    core.setDlyModType(0);
+    core.setModDepth(0.0f, true);
+    core.setModRateHz(0.1f, true);
+    core.setDelayTime(0.5f, true);
+    core.setFeedback(0.5f, true);
+    mix.setImmediate(0.5f);
+}
+
+void DynamicDelay::process(float* inL, float* inR, float* outL, float* outR) {
+    const float w = mix.process();
+    std::copy(inL, inL + blockSize, dryLeft.begin());
+    std::copy(inR, inR + blockSize, dryRight.begin());
+    core.process(inL, inL + blockSize, inR, outL, outR);
+    duckerLeft.processBlock(outL, dryLeft.data(), outL);
+    duckerRight.processBlock(outR, dryRight.data(), outR);
+    float dry = 0.0f;
+    float wet = 0.0f;
+    mixTaper.calc(w, dry, wet);
+    for (int i = 0; i < blockSize; ++i) {
+        outL[i] = dry * dryLeft[static_cast<std::size_t>(i)] + wet * outL[i];
+        outR[i] = dry * dryRight[static_cast<std::size_t>(i)] + wet * outR[i];
+    }
+}
+
+void DynamicDelay::setMix(float value, bool immediate) {
+    const float x = delaytime::clampUnit(value);
+    delaylevel::set(mix, x, immediate);
+}
+
+void DynamicDelay::setThreshold(float x) {
+    const float dB = -9.0f - 51.0f * (std::isnan(x) ? 0.0f : x);
+    duckerLeft.setThreshold(dB);
+    duckerRight.setThreshold(dB);
+}
+
+void DynamicDelay::setAttenuationDB(float dB) {
+    if (std::isnan(dB)) {
+        return;
+    }
+    duckerLeft.setAttenuation(dB);
+    duckerRight.setAttenuation(dB);
+}
+
+void DynamicDelay::setReleaseSeconds(float seconds) {
+    if (std::isnan(seconds)) {
+        return;
+    }
+    const float t = std::max(seconds, 0.0f);
+    duckerLeft.setReleaseTime(t);
+    duckerRight.setReleaseTime(t);
+}

@@ -1,0 +1,35 @@
+#include "delay/DynamicDelay/EnvelopeDucker.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+float coefficientFor(float seconds, float sampleRate) {
+    return 1.0f - std::exp(-1.0f / (seconds * sampleRate));
+}
+
+} // namespace
+
+EnvelopeDucker::EnvelopeDucker(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), follower(0.003f, 0.1f, sampleRate) {}
+
+void EnvelopeDucker::setAttackTime(float seconds) {
+    attackCoef = coefficientFor(seconds, sampleRate);
+}
+
+void EnvelopeDucker::setReleaseTime(float seconds) {
+    releaseCoef = coefficientFor(seconds, sampleRate);
+}
+
+void EnvelopeDucker::processBlock(const float* signal, const float* sidechain, float* out) {
+    for (int i = 0; i < blockSize; ++i) {
+        const float envelope = follower.process(sidechain[i]);
+        const bool loud = 20.0f * std::log10(std::max(0.001f, envelope)) >= thresholdDb;
+        const float target = duckingMode == loud ? attenuationDb : 0.0f;
+        const bool towardsAttenuation =
+            duckingMode ? std::fabs(target) > std::fabs(gainDb) : std::fabs(gainDb) > std::fabs(target);
+        gainDb += (target - gainDb) * (towardsAttenuation ? attackCoef : releaseCoef);
+        out[i] = std::pow(10.0f, gainDb / 20.0f) * signal[i];
+    }
+}

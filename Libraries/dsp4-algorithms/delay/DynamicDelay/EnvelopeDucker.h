@@ -1,0 +1,35 @@
+#pragma once
+
+#include "dsp4-math/AttackReleaseGain.h"
+
+// A gain in dB that moves towards the attenuation while the key's envelope (3 ms attack, 100 ms
+// release) is at or above the threshold, and back to 0 dB below it (ducking mode; the reverse
+// otherwise). The attack time governs the change that playing causes, the release time the
+// change that silence causes; the release coefficient is 0 until a release time is set, so a
+// ducked signal stays ducked. One owner thread; nothing here allocates, locks or logs.
+class EnvelopeDucker {
+public:
+    EnvelopeDucker(int blockSize, float sampleRate);
+
+    void setAttackTime(float seconds);
+    void setReleaseTime(float seconds);
+    void setThreshold(float dB) { thresholdDb = dB; }
+    void setAttenuation(float dB) { attenuationDb = dB; }
+    void setMode(bool ducking) { duckingMode = ducking; }
+
+    // blockSize samples; out may be signal.
+    void processBlock(const float* signal, const float* sidechain, float* out);
+
+    float getGainDb() const { return gainDb; }
+
+private:
+    int blockSize;
+    float sampleRate;
+    float gainDb = 0.0f;
+    float attackCoef = 0.0f;
+    float releaseCoef = 0.0f;
+    float thresholdDb = 1.0f;
+    float attenuationDb = 0.001f;
+    bool duckingMode = false;
+    AttackReleaseGain follower;
+};

@@ -1,0 +1,132 @@
+#include "delay/HoldDelay/HoldDelay.h"
+#include "delay/HoldDelay/HoldDelayStereo.h"
+
+#include <algorithm>
+
+#include "delay/common/Levels.h"
+#include "delay/common/DelayTime.h"
+
+namespace {
+
+constexpr float kLowCutoff = 8000.0f;
+constexpr float kOpenCutoff = 20000.0f;
+
+float blockRate(float sampleRate, int blockSize) {
+    return sampleRate / static_cast<float>(blockSize);
+}
+
+void setMixGains(MNTaper& taper, SmoothedValue& dry, SmoothedValue& wet, float mix, bool immediate) {
+    float dryGain = 0.0f;
+    float wetGain = 0.0f;
+    taper.calc(delaytime::clampUnit(mix), dryGain, wetGain);
+    delaylevel::set(dry, dryGain, immediate);
+    delaylevel::set(wet, wetGain, immediate);
+}
+
+// A NaN time gives the shortest one: 0 samples, which the line takes as one.
+float samplesOf(float seconds, float sampleRate) {
+    return seconds > 0.0f ? seconds * sampleRate : 0.0f;
+}
+
+} // namespace
+
+// The cutoff smoother starts where the low-pass was built (20 kHz): started at 0, it would shut
+// the line until the quality setting first arrives.
+HoldDelay::HoldDelay(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), scratch(static_cast<std::size_t>(blockSize), 0.0f),
+      feedback(blockRate(sampleRate, blockSize)), dryGain(blockRate(sampleRate, blockSize)),
+      wetGain(blockRate(sampleRate, blockSize)), mixTaper("t35", 0.5f), channel(blockSize, sampleRate),
+      cutoff(kOpenCutoff, SmoothedValue::kDefaultCutoffHz, blockRate(sampleRate, blockSize)) {}
+
+void HoldDelay::process(float* inL, float* inR, float* outL, float* outR) {
+    for (int i = 0; i < blockSize; ++i) {
+        scratch[static_cast<std::size_t>(i)] = 0.5f * (inL[i] + inR[i]);
+    }
+    processMono(scratch.data(), outL);
+    std::copy(outL, outL + blockSize, outR);
+}
+
+void HoldDelay::processMono(const float* in, float* out) {
+    const float fb = feedback.process();
+    const float dry = dryGain.process();
+    const float wet = wetGain.process();
+    channel.setCutoff(cutoff.process());
+    for (int i = 0; i < blockSize; ++i) {
+        const float x = in[i];
+        out[i] = channel.process(x, fb, quality) * wet + dry * x;
+    }
+}
+
+void HoldDelay::setDelayTime(float seconds, bool immediate) {
+    channel.setDelay(samplesOf(seconds, sampleRate), immediate);
+}
+
+void HoldDelay::setFeedback(float value, bool immediate) {
+    delaylevel::set(feedback, delaytime::clampUnit(value), immediate);
+}
+
+void HoldDelay::setMix(float mix, bool immediate) {
+    setMixGains(mixTaper, dryGain, wetGain, mix, immediate);
+}
+
+void HoldDelay::setHold(int value) {
+    hold = value;
+    channel.setHold(value);
+}
+
+void HoldDelay::setQuality(int value) {
+    quality = value != 0;
+    cutoff.setTarget(quality ? kLowCutoff : kOpenCutoff);
+}
+
+HoldDelayStereo::HoldDelayStereo(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), feedback(blockRate(sampleRate, blockSize)),
+      dryGain(blockRate(sampleRate, blockSize)), wetGain(blockRate(sampleRate, blockSize)), mixTaper("t35", 0.5f),
+      left(blockSize, sampleRate), right(blockSize, sampleRate),
+      cutoff(kOpenCutoff, SmoothedValue::kDefaultCutoffHz, blockRate(sampleRate, blockSize)) {}
+
+void HoldDelayStereo::process(float* inL, float* inR, float* outL, float* outR) {
+    const float fb = feedback.process();
+    const float dry = dryGain.process();
+    const float wet = wetGain.process();
+    left.setCutoff(cutoff.process());
+    right.setCutoff(cutoff.process());
+    for (int i = 0; i < blockSize; ++i) {
+        const float xL = inL[i];
+        const float xR = inR[i];
+        outL[i] = left.process(xL, fb, quality) * wet + dry * xL;
+        outR[i] = right.process(xR, fb, quality) * wet + dry * xR;
+    }
+}
+
+void HoldDelayStereo::setDelayTimeLeft(float seconds, bool immediate) {
+    left.setDelay(delaytime::clampTo(seconds, 0.005f, 2.0f) * sampleRate, immediate);
+}
+
+void HoldDelayStereo::setDelayTimeRight(float seconds, bool immediate) {
+    right.setDelay(delaytime::clampTo(seconds, 0.005f, 2.0f) * sampleRate, immediate);
+}
+
+void HoldDelayStereo::setFeedback(float value, bool immediate) {
+    delaylevel::set(feedback, delaytime::clampUnit(value), immediate);
+}
+
+void HoldDelayStereo::setMix(float mix, bool immediate) {
+    setMixGains(mixTaper, dryGain, wetGain, mix, immediate);
+}
+
+void HoldDelayStereo::setGlide(int glide) {
+    left.setGlide(glide != 0);
+    right.setGlide(glide != 0);
+}
+
+void HoldDelayStereo::setHold(int value) {
+    hold = value;
+    left.setHold(value);
+    right.setHold(value);
+}
+
+void HoldDelayStereo::setQuality(int value) {
+    quality = value != 0;
+    cutoff.setTarget(quality ? kLowCutoff : kOpenCutoff);
+}

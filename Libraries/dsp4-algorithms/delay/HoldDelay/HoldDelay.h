@@ -1,0 +1,44 @@
+#pragma once
+
+#include <vector>
+
+#include "delay/HoldDelay/HoldDelayChannel.h"
+#include "dsp4-math/MNTaper.h"
+#include "dsp4-math/SmoothedValue.h"
+
+// Mono hold delay: both inputs summed into one line that can hold (loop) what it has, glide its
+// time instead of cross-fading, and in quality mode darken (8 kHz) and quantise (12 bits) what
+// enters it, so repeats get darker and grainier each pass. Both outputs carry the same signal.
+// Mix follows the "t35" taper with a flat middle (dry and wet both full at 0.5). Feedback and
+// mix glide once per block and are held to [0, 1] (NaN gives 0); a NaN, zero or negative delay
+// gives one sample, a longer one than 2 s the line's end. One owner thread; process allocates,
+// locks and logs nothing.
+class HoldDelay {
+public:
+    HoldDelay(int blockSize, float sampleRate);
+
+    void process(float* inL, float* inR, float* outL, float* outR);
+    void processMono(const float* in, float* out);
+
+    void setDelayTime(float seconds, bool immediate);
+    void setFeedback(float feedback, bool immediate);
+    void setMix(float mix, bool immediate);
+    void setGlide(int glide) { channel.setGlide(glide != 0); }
+    void setHold(int hold);
+    void setQuality(int quality);
+
+    const HoldDelayChannel& getChannel() const { return channel; }
+
+private:
+    int blockSize;
+    float sampleRate;
+    std::vector<float> scratch;
+    int hold = 0;
+    SmoothedValue feedback;
+    SmoothedValue dryGain;
+    SmoothedValue wetGain;
+    MNTaper mixTaper;
+    HoldDelayChannel channel;
+    bool quality = false;
+    SmoothedValue cutoff;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "delay/HoldDelay/HoldDelayChannel.h"
+#include "dsp4-math/MNTaper.h"
+#include "dsp4-math/SmoothedValue.h"
+
+// Stereo hold delay: the hold delay (HoldDelay.h) with one line a side and its own time (5 ms to
+// 2 s, NaN gives 5 ms), the other controls shared. One owner thread; process allocates, locks
+// and logs nothing.
+class HoldDelayStereo {
+public:
+    HoldDelayStereo(int blockSize, float sampleRate);
+
+    void process(float* inL, float* inR, float* outL, float* outR);
+
+    void setDelayTimeLeft(float seconds, bool immediate);
+    void setDelayTimeRight(float seconds, bool immediate);
+    void setFeedback(float feedback, bool immediate);
+    void setMix(float mix, bool immediate);
+    void setGlide(int glide);
+    void setHold(int hold);
+    void setQuality(int quality);
+
+    const HoldDelayChannel& getLeft() const { return left; }
+
+private:
+    int blockSize;
+    float sampleRate;
+    int hold = 0;
+    SmoothedValue feedback;
+    SmoothedValue dryGain;
+    SmoothedValue wetGain;
+    MNTaper mixTaper;
+    HoldDelayChannel left;
+    HoldDelayChannel right;
+    bool quality = false;
+    SmoothedValue cutoff;
+};

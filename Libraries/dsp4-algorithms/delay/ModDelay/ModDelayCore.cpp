@@ -1,0 +1,214 @@
+#include "delay/ModDelay/ModDelayCore.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "delay/common/Levels.h"
+#include "delay/common/AllpassRead.h"
+#include "delay/common/DelayTime.h"
+
+namespace {
+
+constexpr TimeConstantSec kControlSmoothing{0.1f};
+constexpr float kMinDelaySec = 0.03f;
+
+} // namespace
+
+ModDelayCore::ModDelayCore(int blockSize, float sampleRate, float lineSec, float maxDelaySec)
+    : sampleRate(sampleRate), blockSize(blockSize), maxDelaySec(maxDelaySec),
+      mixSmoother(0.0f, kControlSmoothing, sampleRate / static_cast<float>(blockSize)),
+      feedbackSmoother(0.0f, kControlSmoothing, sampleRate / static_cast<float>(blockSize)),
+      lowCutSmoother(0.0f, kControlSmoothing, sampleRate / static_cast<float>(blockSize)),
+      highCutSmoother(0.0f, kControlSmoothing, sampleRate / static_cast<float>(blockSize)),
+      delaySmoother(0.0f, TimeConstantSec{0.02f}, sampleRate),
+      modRate(0.0f, kControlSmoothing, sampleRate / static_cast<float>(blockSize)),
+      modDepthSmoother(0.0f, kControlSmoothing, sampleRate / static_cast<float>(blockSize)),
+      panRate(0.0f, kControlSmoothing, sampleRate / static_cast<float>(blockSize)),
+      panDepthSmoother(0.0f, kControlSmoothing, sampleRate / static_cast<float>(blockSize)),
+      highCut(sampleRate / 2.0f - 10.0f, sampleRate), lowCut(15.0f, sampleRate, 0.0f),
+      line(static_cast<std::size_t>(static_cast<int>(lineSec * sampleRate)), 0.0f),
+      writePosition(static_cast<int>(line.size()) - 1), modSine(0.6f, 0.0f, sampleRate, 0.005f, 0.0f),
+      panSine(0.5f, 0.0f, sampleRate, 0.5f, 0.0f), modTriangle(0.6f, 0.0f, sampleRate, 0.005f, 0.0f),
+      panTriangle(0.5f, 0.0f, sampleRate, 0.5f, 0.0f), dynamicDrift(0.0f, 0.1f, sampleRate), random(-0.01f, 0.01f),
+      envelope(OnePoleLpf::initFromTimeConstant(0.01f, sampleRate)), gate(-55.0f, -45.0f),
+      randomFilter(0.5f, sampleRate / static_cast<float>(blockSize)), modFilter(10.0f, sampleRate),
+      panFilter(5.0f, sampleRate), transition(sampleRate, 512) {}
+
+void ModDelayCore::process(const float* inLeft, const float* inLeftEnd, const float* inRight, float* outLeft,
+                           float* outRight) {
+    const float m = mixSmoother.process();
+    const float fb = feedbackSmoother.process();
+    const float lowCutHz = lowCutSmoother.process();
+    const float highCutHz = highCutSmoother.process();
+    const float modHz = modRate.process();
+    modDepth = modDepthSmoother.process();
+    const float panHz = panRate.process();
+    panDepth = panDepthSmoother.process();
+    modSine.setFreq(modHz);
+    modTriangle.setFreq(modHz);
+    panSine.setFreq(panHz);
+    panTriangle.setFreq(panHz);
+    randomDrift = randomFilter.process(random.next() > 0.0f ? 0.01f : -0.01f);
+    highCut.setFreqFast(highCutHz);
+    lowCut.setFreq(lowCutHz);
+    dryGain = (2.0f * m + 1.0f) * (1.0f - m);
+    const float gd = dryGain;
+    const float maxRead = static_cast<float>(line.size()) - 2.0f;
+
+    const auto count = static_cast<int>(inLeftEnd - inLeft);
+    for (int i = 0; i < count; ++i) {
+        const float xL = inLeft[i];
+        const float xR = inRight[i];
+        const float s = xL + xR;
+        gateOpen = gate.process(envelope.processRectified(s)) != 0;
+
+        const float t = delaySmoother.process();
+        currentDelay = t;
+        dynamicDrift.setCutoffHz(0.1f / std::min(t, 1.5f));
+        float modulation = 0.0f;
+        switch (modSource) {
+        case ModSource::sine:
+            modulation = modSine.process();
+            break;
+        case ModSource::triangle:
+            modulation = modTriangle.process();
+            break;
+        case ModSource::randomDrift:
+            modulation = randomDrift;
+            break;
+        case ModSource::dynamicDrift:
+            dynamicDrift.setTarget(gateOpen ? 0.0f : -0.08f * t);
+            modulation = dynamicDrift.process();
+            break;
+        }
+        const float d = std::clamp((t + modFilter.process(modulation * modDepth)) * sampleRate, 1.0f, maxRead);
+
+        float pan = 0.0f;
+        switch (panSource) {
+        case PanSource::sine:
+            pan = panSine.process();
+            break;
+        case PanSource::triangle:
+            pan = panTriangle.process();
+            break;
+        case PanSource::gatedSine:
+            pan = gateOpen ? 0.0f : panSine.process();
+            break;
+        }
+        const float p = panFilter.process(pan * panDepth) + 0.5f;
+
+        float g = 1.0f;
+        switch (transition.getPhase()) {
+        case SeamlessTimeChange::Phase::running:
+            break;
+        case SeamlessTimeChange::Phase::fadingOut:
+            g = transition.fadeOutGain();
+            break;
+        case SeamlessTimeChange::Phase::clearing:
+            outLeft[i] = xL * gd;
+            outRight[i] = xR * gd;
+            transition.stepClear(line);
+            continue;
+        case SeamlessTimeChange::Phase::fadingIn:
+            g = transition.fadeInGain();
+            break;
+        }
+        const float y = delayline::allpassRead(line, writePosition, d, lastWet) * g;
+        lastWet = y;
+        outLeft[i] = y * m * (1.0f - p) + xL * gd;
+        outRight[i] = y * m * p + xR * gd;
+        float h = 0.0f;
+        lowCut.processHighPass(&y, &y + 1, &h);
+        line[static_cast<std::size_t>(writePosition)] = (highCut.process(h) * fb + s) * g;
+        writePosition = writePosition + 1 == static_cast<int>(line.size()) ? 0 : writePosition + 1;
+
+        if (transition.getPhase() == SeamlessTimeChange::Phase::fadingOut) {
+            if (transition.stepFadeOut()) {
+                resetState();
+                setDelayTime(pendingDelay, true);
+            }
+        } else if (transition.getPhase() == SeamlessTimeChange::Phase::fadingIn) {
+            transition.stepFadeIn();
+        }
+    }
+}
+
+void ModDelayCore::resetState() {
+    highCut.reset();
+    lowCut.reset();
+    lastWet = 0.0f;
+    modSine.reset();
+    panSine.reset();
+    dynamicDrift.setImmediate(dynamicDrift.getTarget());
+    envelope.reset();
+    randomFilter.reset();
+    modFilter.reset();
+    panFilter.reset();
+}
+
+void ModDelayCore::startSeamless(float seconds) {
+    pendingDelay = seconds;
+    transition.start();
+}
+
+void ModDelayCore::setDelayTime(float seconds, bool immediate) {
+    delaylevel::set(delaySmoother, delaytime::clampTo(seconds, kMinDelaySec, maxDelaySec), immediate);
+}
+
+void ModDelayCore::setMix(float mix, bool immediate) {
+    delaylevel::set(mixSmoother, delaytime::clampUnit(mix), immediate);
+}
+
+void ModDelayCore::setFeedback(float feedback, bool immediate) {
+    delaylevel::set(feedbackSmoother, delaytime::clampUnit(feedback), immediate);
+}
+
+void ModDelayCore::setFBLowCut(float x, bool immediate) {
+    delaylevel::set(lowCutSmoother, 15.0f + 385.0f * delaytime::clampUnit(x), immediate);
+}
+
+void ModDelayCore::setFBHighCut(float x, bool immediate) {
+    const float open = sampleRate / 2.0f - 10.0f;
+    delaylevel::set(highCutSmoother, (1.0f - delaytime::clampUnit(x)) * (open - 2000.0f) + 2000.0f, immediate);
+}
+
+void ModDelayCore::setModRateHz(float hz, bool immediate) {
+    delaylevel::set(modRate, delaytime::clampTo(hz, 0.1f, 10.0f), immediate);
+}
+
+void ModDelayCore::setModDepth(float depth, bool immediate) {
+    delaylevel::set(modDepthSmoother, delaytime::clampUnit(depth), immediate);
+}
+
+void ModDelayCore::setPanRateHz(float hz, bool immediate) {
+    delaylevel::set(panRate, delaytime::clampTo(hz, 0.1f, 10.0f), immediate);
+}
+
+void ModDelayCore::setPanDepth(float depth, bool immediate) {
+    delaylevel::set(panDepthSmoother, delaytime::clampUnit(depth), immediate);
+}
+
+void ModDelayCore::setDlyModType(int type) {
+    if (type >= 0 && type <= 3) {
+        modSource = static_cast<ModSource>(type);
+    }
+}
+
+void ModDelayCore::setPanModType(int type) {
+    if (type == 0) {
+        panSource = PanSource::sine;
+    } else if (type == 1) {
+        panSource = PanSource::triangle;
+    } else if (type == 4) {
+        panSource = PanSource::gatedSine;
+    }
+}
+
+void ModDelayCore::reset() {
+    for (SmoothedValue* s : {&mixSmoother, &feedbackSmoother, &lowCutSmoother, &highCutSmoother, &delaySmoother,
+                             &modRate, &modDepthSmoother, &panRate, &panDepthSmoother}) {
+        s->setImmediate(s->getTarget());
+    }
+    std::fill(line.begin(), line.end(), 0.0f);
+    resetState();
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <vector>
+
+#include "delay/common/SeamlessTimeChange.h"
+#include "dsp4-math/HysteresisGate.h"
+#include "dsp4-math/LfoSine.h"
+#include "dsp4-math/LfoTriangle.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/RandomUniform.h"
+#include "dsp4-math/SmoothedValue.h"
+
+// What the two modulated delays share: both inputs summed into one line read through an allpass
+// interpolator at a time modulated by a sine, a triangle, a random drift, or a "dynamic" drift
+// towards 92 % of the time that acts only while the player is silent (a gate closing at -55 dB
+// and opening at -45 dB of the input envelope). The echo is panned by a sine, a triangle or a
+// sine gated the same way, and fed back through an adjustable low-cut and high-cut. Mix m gives
+// the dry gain (2m + 1)(1 − m) and the wet gain m.
+//
+// The controls glide once per block (0.1 s), the time per sample (0.02 s, from 0 after
+// construction); every value is limited silently to its range, NaN to its lower end. The line
+// holds its longest delay from construction and is never resized. One owner thread; process
+// allocates, locks and logs nothing.
+class ModDelayCore {
+public:
+    // [inLeft, inLeftEnd) with the other buffers as start pointers; the inputs of a sample are read
+    // before its outputs are written, so the outputs may be the inputs.
+    void process(const float* inLeft, const float* inLeftEnd, const float* inRight, float* outLeft, float* outRight);
+
+    void setDelayTime(float seconds, bool immediate);
+    void setMix(float mix, bool immediate);
+    void setFeedback(float feedback, bool immediate);
+    void setFBLowCut(float x, bool immediate);  // 15 + 385·x Hz
+    void setFBHighCut(float x, bool immediate); // fs/2 − 10 Hz at 0 down to 2000 Hz at 1
+    void setModRateHz(float hz, bool immediate);
+    void setModDepth(float depth, bool immediate);
+    void setPanRateHz(float hz, bool immediate);
+    void setPanDepth(float depth, bool immediate);
+    void setDlyModType(int type); // 0 sine, 1 triangle, 2 random drift, 3 dynamic drift
+    void setPanModType(int type); // 0 sine, 1 triangle, 4 gated sine
+    void reset();
+
+    int getBlockSize() const { return blockSize; }
+    float getDelayTime() const { return currentDelay; }
+    float getDryGain() const { return dryGain; }
+    int getLineLength() const { return static_cast<int>(line.size()); }
+    SeamlessTimeChange::Phase getTransitionPhase() const { return transition.getPhase(); }
+
+protected:
+    ModDelayCore(int blockSize, float sampleRate, float lineSec, float maxDelaySec);
+
+    // Fades the echoes out, clears the line, applies the time and fades back in.
+    void startSeamless(float seconds);
+
+private:
+    enum class ModSource { sine, triangle, randomDrift, dynamicDrift };
+    enum class PanSource { sine, triangle, gatedSine };
+
+    void resetState();
+
+    float sampleRate;
+    int blockSize;
+    float maxDelaySec;
+    SmoothedValue mixSmoother;
+    SmoothedValue feedbackSmoother;
+    SmoothedValue lowCutSmoother;
+    SmoothedValue highCutSmoother;
+    SmoothedValue delaySmoother;
+    SmoothedValue modRate;
+    SmoothedValue modDepthSmoother;
+    SmoothedValue panRate;
+    SmoothedValue panDepthSmoother;
+    OnePoleLpf highCut;
+    OnePoleLag lowCut;
+    std::vector<float> line;
+    int writePosition;
+    float lastWet = 0.0f;
+    LfoSine modSine;
+    LfoSine panSine;
+    LfoTriangle modTriangle;
+    LfoTriangle panTriangle;
+    SmoothedValue dynamicDrift;
+    RandomUniform random;
+    float randomDrift = 0.0f;
+    OnePoleLpf envelope;
+    HysteresisGate gate;
+    OnePoleLpf randomFilter;
+    OnePoleLpf modFilter;
+    OnePoleLpf panFilter;
+    float modDepth = 0.0f;
+    float panDepth = 0.0f;
+    float dryGain = 1.0f;
+    bool gateOpen = false;
+    float currentDelay = 1.0f;
+    ModSource modSource = ModSource::sine;
+    PanSource panSource = PanSource::sine;
+    SeamlessTimeChange transition;
+    float pendingDelay = 0.0f;
+};

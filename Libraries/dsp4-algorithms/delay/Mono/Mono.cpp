@@ -1,0 +1,202 @@
+#include "delay/Mono/Mono.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "delay/common/Levels.h"
+#include "delay/common/DelayTime.h"
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+
+constexpr char kSource[] = "Libraries/dsp4-algorithms/delay/Mono/Mono";
+constexpr std::size_t kClearChunk = 1024;
+
+} // namespace
+
+Mono::Mono(float initialDelaySec, float readGain, float maxDelaySec, float cutoffHz, float smoothingTimeSec,
+           int blockSize, float sampleRate)
+    : lpfA(cutoffHz, sampleRate), lpfB(cutoffHz, sampleRate),
+      delay(0.0f, 1.0f / (50.0f * smoothingTimeSec), sampleRate),
+      wetGain(0.0f, 1.0f / smoothingTimeSec, sampleRate / static_cast<float>(blockSize)),
+      dryGain(0.0f, 1.0f / smoothingTimeSec, sampleRate / static_cast<float>(blockSize)),
+      feedback(0.0f, 1.0f / (5.0f * smoothingTimeSec), sampleRate / static_cast<float>(blockSize)),
+      inputGain(1.0f, 1.0f / (5.0f * smoothingTimeSec), sampleRate / static_cast<float>(blockSize)), readGain(readGain),
+      sampleRate(sampleRate), blockSize(blockSize),
+      line(static_cast<std::size_t>(static_cast<int>(maxDelaySec * sampleRate) + 3), 0.0f),
+      writePosition(static_cast<int>(line.size()) - 1), maxDelaySamples(maxDelaySec * sampleRate),
+      transition(sampleRate, kClearChunk) {
+    bool exceeded = false;
+    const float initial = delaytime::toSamples(initialDelaySec, sampleRate, maxDelaySamples, &exceeded);
+    if (exceeded) {
+        VLX_LOG_ERROR_AT(kSource, "dlyTime<=maxDlyTime");
+    }
+    delay.setTarget(initial);
+    updateReadPosition(initial);
+}
+
+void Mono::updateReadPosition(float delaySamples) {
+    const float c = std::ceil(delaySamples);
+    const int integer = static_cast<int>(c);
+    if (delaySamples > static_cast<float>(writePosition)) {
+        readPosition = writePosition + static_cast<int>(static_cast<float>(line.size()) - c);
+    } else {
+        readPosition = writePosition - integer;
+    }
+    if (readPosition >= static_cast<int>(line.size())) {
+        readPosition -= static_cast<int>(line.size());
+    }
+    fraction = c - delaySamples;
+}
+
+void Mono::process(const float* inLeft, const float* inRight, float* outLeft, float* outRight) {
+    processSamples(inLeft, inRight, outLeft, outRight, blockSize);
+}
+
+void Mono::process(const float* inLeftFirst, const float* inLeftLast, const float* inRight, float* outLeft,
+                   float* outRight) {
+    processSamples(inLeftFirst, inRight, outLeft, outRight, static_cast<int>(inLeftLast - inLeftFirst));
+}
+
+void Mono::processSamples(const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count) {
+    const float dry = dryGain.process();
+    const float wet = wetGain.process();
+    const float fb = feedback.process();
+    const float in = inputGain.process();
+    const int length = static_cast<int>(line.size());
+    for (int i = 0; i < count; ++i) {
+        const float left = inLeft[i];
+        const float right = inRight[i];
+        const float m = (left + right) * 0.5f;
+
+        const float d = delay.process();
+        const int integer = static_cast<int>(d);
+        if (integer != lastIntegerDelay) {
+            updateReadPosition(d);
+        }
+        lastIntegerDelay = integer;
+
+        const int next = readPosition + 1 == length ? 0 : readPosition + 1;
+        const float y = (1.0f - fraction) * line[static_cast<std::size_t>(readPosition)] +
+                        fraction * line[static_cast<std::size_t>(next)];
+        readPosition = next;
+        lastRead = y;
+        const float g = y * readGain;
+        const float v = lpfA.process(lpfB.process(g));
+
+        float written = 0.0f;
+        bool writes = true;
+        switch (transition.getPhase()) {
+        case SeamlessTimeChange::Phase::running:
+            outLeft[i] = dry * left + wet * v;
+            outRight[i] = dry * right + wet * v;
+            written = m * in + g * fb;
+            break;
+        case SeamlessTimeChange::Phase::fadingOut: {
+            const float k = transition.fadeOutGain();
+            outLeft[i] = dry * left + k * wet * v;
+            outRight[i] = dry * right + k * wet * v;
+            written = m * in * k + g * fb;
+            if (transition.stepFadeOut()) {
+                lpfA.reset();
+                lpfB.reset();
+                lastRead = 0.0f;
+                delay.setImmediate(pendingDelay);
+            }
+            break;
+        }
+        case SeamlessTimeChange::Phase::clearing:
+            outLeft[i] = dry * left;
+            outRight[i] = dry * right;
+            writes = false;
+            if (transition.stepClear(line)) {
+                // The write position stood still while the read position ran on: place it again
+                // so that the echoes come back at the new time, not earlier by the clearing time.
+                updateReadPosition(delay.getCurrent());
+            }
+            break;
+        case SeamlessTimeChange::Phase::fadingIn: {
+            const float h = transition.fadeInGain();
+            outLeft[i] = dry * left + h * wet * v;
+            outRight[i] = dry * right + h * wet * v;
+            written = m * in * h + g * fb;
+            transition.stepFadeIn();
+            break;
+        }
+        }
+        if (writes) {
+            line[static_cast<std::size_t>(writePosition)] = written;
+            writePosition = writePosition + 1 == length ? 0 : writePosition + 1;
+        }
+    }
+}
+
+void Mono::setDelayTime(float seconds, bool immediate) {
+    bool exceeded = false;
+    const float samples = delaytime::toSamples(seconds, sampleRate, maxDelaySamples, &exceeded);
+    if (exceeded) {
+        VLX_LOG_ERROR_AT(kSource, "newDelayTime<=maxDlyTime");
+    }
+    if (immediate) {
+        delay.setImmediate(samples);
+    } else {
+        delay.setTarget(samples);
+    }
+}
+
+float Mono::setDryLevel(float dB, bool immediate) {
+    return delaylevel::setDb(dryGain, dB, immediate);
+}
+
+float Mono::setWetLevel(float dB, bool immediate) {
+    return delaylevel::setDb(wetGain, dB, immediate);
+}
+
+void Mono::setFeedback(float factor, bool immediate) {
+    delaylevel::set(feedback, factor, immediate);
+}
+
+void Mono::setInputGain(float factor, bool immediate) {
+    delaylevel::set(inputGain, factor, immediate);
+}
+
+void Mono::setCutoff(float hz) {
+    lpfA.setFreqFast(hz);
+    lpfB.setFreqFast(hz);
+}
+
+void Mono::setDelayTimeSeamless(float seconds) {
+    // Clamped (and logged) here, so that applying it in process logs nothing.
+    bool exceeded = false;
+    pendingDelay = delaytime::toSamples(seconds, sampleRate, maxDelaySamples, &exceeded);
+    if (exceeded) {
+        VLX_LOG_ERROR_AT(kSource, "newDelayTime<=maxDlyTime");
+    }
+    transition.start();
+}
+
+void Mono::reset() {
+    lpfA.reset();
+    lpfB.reset();
+    for (SmoothedValue* s : {&delay, &wetGain, &dryGain, &feedback, &inputGain}) {
+        s->setImmediate(s->getTarget());
+    }
+    std::fill(line.begin(), line.end(), 0.0f);
+    lastRead = 0.0f;
+}
+
+float Mono::getDelayTime() const {
+    return delay.getCurrent() / sampleRate;
+}
+
+float Mono::getDryLevel() const {
+    return delaylevel::db(dryGain);
+}
+
+float Mono::getWetLevel() const {
+    return delaylevel::db(wetGain);
+}
+
+bool Mono::isLineSilent() const {
+    return std::all_of(line.begin(), line.end(), [](float x) { return x == 0.0f; });
+}

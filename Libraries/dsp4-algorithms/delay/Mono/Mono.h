@@ -1,0 +1,73 @@
+#pragma once
+
+#include <vector>
+
+#include "delay/common/SeamlessTimeChange.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedValue.h"
+
+// Mono delay core: one line fed with the mono sum of both inputs, its echo added to both
+// outputs. The line is read with linear interpolation, whose position is placed again only when
+// the integer part of the delay changes; the echo is darkened by two one-pole low-passes in
+// cascade on the wet output, while the feedback stays unfiltered.
+//
+// Levels, feedback and input gain glide once per block; the delay glides per sample and starts
+// at 0, so after construction it rises to its initial value and the first echoes come early.
+// The line holds the longest delay given at construction and is never resized; a longer time
+// is logged and clamped, a NaN, zero or negative one gives one sample. setDelayTimeSeamless
+// fades the input into the line out, clears the line 1024 samples per sample period, and fades
+// back in. One owner thread; process allocates, locks and logs nothing.
+class Mono {
+public:
+    Mono(float initialDelaySec, float readGain, float maxDelaySec, float cutoffHz, float smoothingTimeSec,
+         int blockSize, float sampleRate);
+
+    // blockSize samples; the overload processes [inLeftFirst, inLeftLast). Outputs may be the inputs.
+    void process(const float* inLeft, const float* inRight, float* outLeft, float* outRight);
+    void process(const float* inLeftFirst, const float* inLeftLast, const float* inRight, float* outLeft,
+                 float* outRight);
+
+    // With immediate set, the value applies from the next sample (delay) or block (the rest).
+    void setDelayTime(float seconds, bool immediate);
+    float setDryLevel(float dB, bool immediate); // returns the linear gain
+    float setWetLevel(float dB, bool immediate);
+    void setFeedback(float factor, bool immediate);
+    void setInputGain(float factor, bool immediate);
+    void setCutoff(float hz);
+    void setDelayTimeSeamless(float seconds);
+    void reset();
+
+    float getDelayTime() const;
+    float getDryLevel() const;
+    float getWetLevel() const;
+    float getFeedback() const { return feedback.getCurrent(); }
+    float getInputGain() const { return inputGain.getCurrent(); }
+    int getLineLength() const { return static_cast<int>(line.size()); }
+    SeamlessTimeChange::Phase getTransitionPhase() const { return transition.getPhase(); }
+    // Whether every element of the line is zero (after a seamless change has cleared it).
+    bool isLineSilent() const;
+
+private:
+    void updateReadPosition(float delaySamples);
+    void processSamples(const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count);
+
+    OnePoleLpf lpfA;
+    OnePoleLpf lpfB;
+    SmoothedValue delay;
+    SmoothedValue wetGain;
+    SmoothedValue dryGain;
+    SmoothedValue feedback;
+    SmoothedValue inputGain;
+    float readGain;
+    float sampleRate;
+    int blockSize;
+    int lastIntegerDelay = 0;
+    std::vector<float> line;
+    int writePosition;
+    int readPosition = 0;
+    float fraction = 0.0f;
+    float maxDelaySamples;
+    float lastRead = 0.0f;
+    SeamlessTimeChange transition;
+    float pendingDelay = 0.0f; // samples
+};

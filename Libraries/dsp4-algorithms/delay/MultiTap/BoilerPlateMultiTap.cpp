@@ -1,0 +1,55 @@
+#include "delay/MultiTap/BoilerPlateMultiTap.h"
+
+#include <cmath>
+
+#include "delay/common/DelayTime.h"
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+constexpr char kSource[] = "Libraries/dsp4-algorithms/delay/MultiTap/BoilerPlateMultiTap";
+constexpr float g = BoilerPlateMultiTap::kTapGain;
+} // namespace
+
+BoilerPlateMultiTap::BoilerPlateMultiTap(int blockSize, float sampleRate, int)
+    : sampleRate(sampleRate), core({0.2f, 0.4f, 0.6f}, {g, g, g, g, g, g}, 2.0f, blockSize, 0.02f, sampleRate),
+      blockSize(blockSize) {
+    core.setDryLevel(0.0f, true);
+}
+
+void BoilerPlateMultiTap::setLevel(float dB, bool immediate) {
+    if (!std::isnan(dB)) {
+        core.setWetLevel(dB, immediate);
+    }
+}
+
+void BoilerPlateMultiTap::setDelayTime(float seconds, bool immediate) {
+    float t = seconds;
+    if (t > kMaxTimeSec) {
+        VLX_LOG_WARN_AT(kSource, "requested delay time = %f will be truncated", static_cast<double>(t));
+        t = kMaxTimeSec;
+    }
+    for (int k = 0; k < 3; ++k) {
+        core.setDelayTime(k, t * static_cast<float>(k + 1), immediate);
+    }
+}
+
+void BoilerPlateMultiTap::setFeedback(float feedback, bool immediate) {
+    core.setFeedback(delaytime::clampUnit(feedback), immediate);
+}
+
+void BoilerPlateMultiTap::setBrite(float hz, bool) {
+    core.setFeedbackCutoff(delaytime::clampCutoff(hz, sampleRate));
+}
+
+void BoilerPlateMultiTap::setMode(int mode, bool) {
+    static constexpr float kGains[4][3] = {{g, g, 0.0f}, {0.0f, g, g}, {g, 0.0f, g}, {g, g, g}};
+    if (mode < 0 || mode > 3) {
+        VLX_LOG_ERROR_AT(kSource, "%s", "");
+        return;
+    }
+    for (int channel = 0; channel < 2; ++channel) {
+        for (int k = 0; k < 3; ++k) {
+            core.setTapGain(channel, k, kGains[mode][k]);
+        }
+    }
+}

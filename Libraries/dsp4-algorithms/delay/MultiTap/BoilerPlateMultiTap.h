@@ -1,0 +1,40 @@
+#pragma once
+
+#include "delay/MultiTap/MultiTap.h"
+
+// The multi-tap digital delay: a MultiTap core with three taps at t, 2t and 3t (0.2, 0.4 and 0.6 s
+// to start with), all at gain 0.99 on both sides, on a 2 s line with 0.02 s smoothing; the dry
+// signal at full level from the start. The mode picks which taps sound; t is at most 0.5 s.
+// Feedback is held to [0, 1] (NaN gives 0), a NaN level is ignored and the feedback corner is
+// kept between 20 Hz and 0.45 of the sample rate. One owner thread; process allocates, locks
+// and logs nothing.
+class BoilerPlateMultiTap {
+public:
+    static constexpr float kMaxTimeSec = 0.5f;
+    static constexpr float kTapGain = 0.99f;
+
+    // The unit's further argument is not used.
+    BoilerPlateMultiTap(int blockSize, float sampleRate, int unused = 0);
+
+    void process(float* inL, float* inR, float* outL, float* outR) {
+        core.process(inL, inL + blockSize, inR, outL, outR);
+    }
+    void reset() { core.reset(); }
+
+    void setLevel(float dB, bool immediate);
+    void setDelayTime(float seconds, bool immediate);
+    void setTapDelayTime(int tap, float seconds) { core.setDelayTime(tap, seconds, false); }
+    void setFeedback(float feedback, bool immediate);
+    void setBrite(float hz, bool immediate); // the flag is not used
+    // 0: taps 1 and 2; 1: taps 2 and 3; 2: taps 1 and 3; 3: all three. Any other mode changes nothing.
+    void setMode(int mode, bool immediate);
+    float setDryLevel(float dB, bool immediate) { return core.setDryLevel(dB, immediate); }
+    void setInputGain(float gain, bool immediate) { core.setInputGain(gain, immediate); }
+
+    const MultiTap& getCore() const { return core; }
+
+private:
+    float sampleRate;
+    MultiTap core;
+    int blockSize;
+};

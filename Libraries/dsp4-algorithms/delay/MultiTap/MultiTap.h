@@ -1,0 +1,50 @@
+#pragma once
+
+#include <vector>
+
+#include "delay/common/TapLine.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedValue.h"
+
+// Multi-tap delay core: taps on one line fed with the mono sum of the inputs, each with a left
+// and a right gain (the gain list holds the left gains of all taps, then their right gains), the
+// summed taps fed back through a 5000 Hz low-pass; what the line stores is held to ±10.
+//
+// Levels, feedback and input gain glide once per block with the given smoothing time; the taps
+// glide per sample (a 0.5 Hz one-pole). The line holds the longest delay given at construction
+// and is never resized: a longer setter time is clamped to it, a NaN, zero or negative one gives
+// one sample. One owner thread; process allocates, locks and logs nothing.
+class MultiTap {
+public:
+    MultiTap(const std::vector<float>& tapDelaysSec, const std::vector<float>& tapGains, float maxDelaySec,
+             int blockSize, float smoothingTimeSec, float sampleRate);
+
+    // [inLeft, inLeftEnd) with the other buffers as start pointers; outputs may be the inputs.
+    void process(const float* inLeft, const float* inLeftEnd, const float* inRight, float* outLeft, float* outRight);
+
+    void setDelayTime(int tap, float seconds, bool immediate);
+    float setWetLevel(float dB, bool immediate); // returns the linear gain
+    float setDryLevel(float dB, bool immediate);
+    void setFeedback(float x, bool immediate); // x / (2 · number of taps) a tap
+    void setInputGain(float x, bool immediate);
+    void setFeedbackCutoff(float hz) { feedbackLpf.setFreqFast(hz); }
+    void setTapGain(int channel, int tap, float value);
+    void reset();
+
+    float getDelayTime(int tap) const;
+    float getWetLevel() const;
+    float getDryLevel() const;
+    float getFeedback() const { return feedback.getCurrent() * 2.0f * static_cast<float>(numTaps); }
+    float getInputGain() const { return inputGain.getCurrent(); }
+
+private:
+    float sampleRate;
+    int blockSize;
+    OnePoleLpf feedbackLpf;
+    SmoothedValue wetGain;
+    SmoothedValue dryGain;
+    SmoothedValue feedback;
+    SmoothedValue inputGain;
+    int numTaps;
+    TapLine taps;
+};

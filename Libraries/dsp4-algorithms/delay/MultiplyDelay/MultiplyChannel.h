@@ -1,0 +1,133 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "dsp4-math/MNTaper.h"
+#include "dsp4-math/SVLpf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/UpDownSampler.h"
+#include "dsp4-math/XFadeDelay.h"
+
+// The parts both multiply delays share.
+//
+// A line runs at a working rate of F = 8, 4, 2 or 1 times the sample rate while its delay is
+// counted in samples of 8·fs, so one setting lasts 8/F times the set time. The "path" p = 0..3
+// selects F = 8 >> p. A channel converts its input and its feedback up to the working rate, steps
+// its line F·N times, and converts the line output and the new feedback back down. The feedback
+// is closed through the block buffer: every repeat after the first comes one block later than the
+// delay. Every converter of every factor runs on every block, so a change of path never meets a
+// stale filter state.
+//
+// Construction allocates; setters run on the control thread; a block allocates, locks and logs
+// nothing.
+namespace multiply {
+
+constexpr int kPaths = 4;
+constexpr int kMaxFactor = 8;
+constexpr float kMaxDepthSec = 0.015f;
+
+inline int factorOf(int path) {
+    return kMaxFactor >> path;
+}
+
+// The update rate of a value advanced once a block.
+inline float blockRate(float sampleRate, int blockSize) {
+    return sampleRate / static_cast<float>(blockSize > 0 ? blockSize : 1);
+}
+
+// One line with its converters for the factors 2, 4 and 8 and its base-rate buffers.
+class Channel {
+public:
+    Channel(int blockSize, float sampleRate);
+
+    // Up-converts the input and the previous block's feedback at every factor and points the
+    // working-rate views at the path's buffers (the base-rate ones at F = 1).
+    void begin(const float* in, int path);
+    float inputAt(int i) const { return x_[i]; }
+    float feedbackAt(int i) const { return f_[i]; }
+    // Steps the line once; its output goes to the line output and over the feedback at i.
+    float step(float lineInput, int i) {
+        const float y = line.process(lineInput);
+        y_[i] = y;
+        f_[i] = y;
+        return y;
+    }
+    // Down-converts the active factor into the base-rate wet and feedback and keeps the other
+    // factors' down filters running on the same signals.
+    void end();
+    // The base-rate line output, run through the output filter in place.
+    float* filteredWet();
+
+    XFadeDelay line;
+    SVLpf outputFilter;
+
+private:
+    struct Factor {
+        Factor(int blockSize, int factor, int order);
+        int factor;
+        std::unique_ptr<UpDownSampler> inputPath;
+        std::unique_ptr<UpDownSampler> feedbackPath;
+        std::unique_ptr<UpDownSampler> wetPrimer;
+        std::unique_ptr<UpDownSampler> feedbackPrimer;
+        std::vector<float> input;
+        std::vector<float> feedback;
+        std::vector<float> lineOut;
+        std::vector<float> primed;
+    };
+
+    int blockSize;
+    int path = 0;
+    std::vector<float> wet;
+    std::vector<float> feedback;
+    std::vector<float> scratch;
+    std::array<Factor, 3> factors; // 2, 4, 8
+    const float* x_ = nullptr;
+    float* f_ = nullptr;
+    float* y_ = nullptr;
+};
+
+// The controls both classes share: feedback, mix, modulation, multiply and quality.
+class Controls {
+public:
+    Controls(int blockSize, float sampleRate);
+
+    void setFeedback(float value, bool immediate);
+    void setMix(float mix, bool immediate);
+    void setRate(float knob, bool immediate);
+    void setDepth(float knob, bool immediate);
+    // 0..3 ("X8" .. "X1"); other values change nothing.
+    void setMultiply(int value);
+    void setQuality(int value);
+
+    // Advances the block-rate values and hands the cutoff and the modulation to the channel.
+    void advance();
+    void apply(Channel& channel) const;
+
+    int getPath() const { return path; }
+    float getCutoffTarget() const { return cutoff.getTarget(); }
+    float getRateTarget() const { return modRate.getTarget(); }
+    float getDepthTarget() const { return modDepth.getTarget(); }
+
+    float feedbackGain = 0.0f;
+    float dry = 0.0f;
+    float wet = 0.0f;
+
+private:
+    void retarget();
+
+    SmoothedValue feedback;
+    SmoothedValue dryGain;
+    SmoothedValue wetGain;
+    MNTaper mixTaper;
+    SmoothedValue modRate;
+    SmoothedValue modDepth;
+    SmoothedValue cutoff;
+    float rateHz = 0.1f;
+    float depth = 0.0f;
+    int path = 0;
+    bool quality = false;
+};
+
+} // namespace multiply

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "delay/MultiplyDelay/MultiplyChannel.h"
+#include "dsp4-math/SmoothedValue.h"
+
+// Stereo modulated digital delay with a "Multiply" switch: two lines (A on the left input, B on
+// the right) whose delay lasts 1, 2, 4 or 8 times the set time (up to 2 s, so up to 16 s), with a
+// lo-fi output low-pass that falls with the working rate (12000 Hz at "X1" down to 1500 Hz at
+// "X8"; 16 kHz when off), hold, sine or triangle time modulation whose heard rate and depth do
+// not depend on the working rate, five routings of inputs and feedback ("Parallel", "Prime",
+// "CrissCross", "Series", "PingPong"), a linear pan for each line and a dry/wet mix.
+//
+// The pans start with line A fully left and line B fully right.
+//
+// Construction allocates; setters run on the control thread; process allocates, locks and logs
+// nothing.
+class MultiplyDelay {
+public:
+    MultiplyDelay(int blockSize, float sampleRate);
+
+    void process(float* inL, float* inR, float* outL, float* outR);
+
+    // 0.005 to 2 s.
+    void setDelayTimeLeft(float seconds, bool immediate);
+    void setDelayTimeRight(float seconds, bool immediate);
+    void setFeedback(float value, bool immediate) { controls.setFeedback(value, immediate); }
+    void setMix(float mix, bool immediate) { controls.setMix(mix, immediate); }
+    void setRate(float knob, bool immediate) { controls.setRate(knob, immediate); }
+    void setDepth(float knob, bool immediate) { controls.setDepth(knob, immediate); }
+    // 0 sine, 1 triangle.
+    void setModType(int shape);
+    void setHold(int value);
+    void setMultiply(int value) { controls.setMultiply(value); }
+    void setQuality(int value) { controls.setQuality(value); }
+    void setPanA(float pan, bool immediate);
+    void setPanB(float pan, bool immediate);
+    // 0 "Parallel", 1 "Prime", 2 "CrissCross", 3 "Series", 4 "PingPong"; other values give 0.
+    void setStereoMode(int value) { stereoMode = value >= 1 && value <= 4 ? value : 0; }
+
+    const multiply::Controls& getControls() const { return controls; }
+    int getStereoMode() const { return stereoMode; }
+    int getHold() const { return hold; }
+
+private:
+    int blockSize;
+    float sampleRate;
+    multiply::Controls controls;
+    multiply::Channel a;
+    multiply::Channel b;
+    SmoothedValue aLeft;
+    SmoothedValue aRight;
+    SmoothedValue bLeft;
+    SmoothedValue bRight;
+    int stereoMode = 0;
+    int hold = 0;
+};

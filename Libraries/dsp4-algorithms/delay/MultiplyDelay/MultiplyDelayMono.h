@@ -1,0 +1,45 @@
+#pragma once
+
+#include <vector>
+
+#include "delay/MultiplyDelay/MultiplyChannel.h"
+
+// The one-line form of MultiplyDelay: a modulated digital delay whose time lasts 1, 2, 4 or 8
+// times the set time (up to 2 s), with the lo-fi output low-pass that follows the working rate,
+// hold, sine or triangle time modulation and a dry/wet mix. Its unit feeds it the mean of both
+// inputs and copies its output to both sides.
+//
+// Construction allocates; setters run on the control thread; process allocates, locks and logs
+// nothing.
+class MultiplyDelayMono {
+public:
+    MultiplyDelayMono(int blockSize, float sampleRate);
+
+    // One block: at most blockSize samples are read; a shorter range is padded with silence.
+    // The range may be the input buffer.
+    void process(const float* first, const float* last, float* out);
+    // blockSize samples, where the unit writes the mean of its inputs.
+    float* getInputBuffer() { return input.data(); }
+
+    // 0.005 to 2 s.
+    void setDelayTime(float seconds, bool immediate);
+    void setFeedback(float value, bool immediate) { controls.setFeedback(value, immediate); }
+    void setMix(float mix, bool immediate) { controls.setMix(mix, immediate); }
+    void setRate(float knob, bool immediate) { controls.setRate(knob, immediate); }
+    void setDepth(float knob, bool immediate) { controls.setDepth(knob, immediate); }
+    void setModType(int shape) { line.line.setModShape(shape); }
+    void setHold(int value);
+    void setMultiply(int value) { controls.setMultiply(value); }
+    void setQuality(int value) { controls.setQuality(value); }
+
+    const multiply::Controls& getControls() const { return controls; }
+    int getHold() const { return hold; }
+
+private:
+    int blockSize;
+    float sampleRate;
+    std::vector<float> input;
+    multiply::Controls controls;
+    multiply::Channel line;
+    int hold = 0;
+};

@@ -1,0 +1,36 @@
+#include "delay/PingPong/BoilerPlatePingPong.h"
+
+#include <cmath>
+
+#include "delay/common/DelayTime.h"
+
+BoilerPlatePingPong::BoilerPlatePingPong(int blockSize, float sampleRate, float maxDelaySec)
+    : blockSize(blockSize), maxDelaySec(maxDelaySec), sampleRate(sampleRate),
+      core({0.5f}, {0.5f, 0.5f}, maxDelaySec, blockSize, sampleRate) {
+    core.setDryLevel(0.0f, true);
+    core.setInputGain(1.0f, true);
+}
+
+void BoilerPlatePingPong::setDelayTime(float seconds, bool, int tap) {
+    core.setDelayTime(tap, seconds);
+}
+
+void BoilerPlatePingPong::setWetLvl(float dB, bool immediate) {
+    if (!std::isnan(dB)) {
+        core.setWetLevel(dB, immediate);
+    }
+}
+
+void BoilerPlatePingPong::setFeedback(float feedback, bool immediate) {
+    core.setFeedback(delaytime::clampUnit(feedback), immediate);
+}
+
+void BoilerPlatePingPong::setFdbkFc(float hz) {
+    if (hz > 0.0f) {
+        core.setFeedbackCutoff(std::fmin(hz, 0.45f * sampleRate));
+    }
+}
+
+void BoilerPlatePingPong::setStereoDepth(float depth) {
+    core.setStereoDepth(delaytime::clampUnit(depth));
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <vector>
+
+#include "delay/common/TapLine.h"
+#include "dsp4-math/LfoSine.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedValue.h"
+
+// Ping-pong delay core: taps on one line fed with the mono sum of the inputs, each tap read
+// through a first-order allpass interpolator and weighted by its own left and right gain. A sine
+// LFO at half the inverse of the delay pans the summed taps, so successive repeats land on
+// alternate sides; with stereo depth 1 it swings over 0.5 ± 1, one side inverted at the ends.
+// The summed taps feed back through a one-pole low-pass (5000 Hz to start with).
+//
+// Levels, feedback, input gain and stereo depth glide once per block (0.02 s); each tap's delay
+// glides per sample (a 2 Hz one-pole). The line holds the longest delay given at construction and
+// is never resized: a longer setter time is clamped to it, a NaN, zero or negative one gives one
+// sample. The gain list holds the left gain of tap i at i and its right gain at i + 1 (right for
+// the single tap in use). One owner thread; process allocates, locks and logs nothing.
+class PingPong {
+public:
+    PingPong(const std::vector<float>& tapDelaysSec, const std::vector<float>& tapGains, float maxDelaySec,
+             int blockSize, float sampleRate);
+
+    // [inLeft, inLeftEnd) with the other buffers as start pointers; outputs may be the inputs.
+    void process(const float* inLeft, const float* inLeftEnd, const float* inRight, float* outLeft, float* outRight);
+
+    void setDelayTime(int tap, float seconds);
+    float setDryLevel(float dB, bool immediate); // returns the linear gain
+    float setWetLevel(float dB, bool immediate);
+    void setFeedback(float x, bool immediate); // shared by the taps: x / number of taps each
+    void setInputGain(float x, bool immediate);
+    void setStereoDepth(float x);
+    void setFeedbackCutoff(float hz);
+    void reset();
+
+    float getDelayTime(int tap) const;
+    float getDryLevel() const;
+    float getWetLevel() const;
+    float getFeedback() const { return feedback.getCurrent() * static_cast<float>(numTaps); }
+    float getInputGain() const { return inputGain.getCurrent(); }
+    float getStereoDepth() const { return stereoDepth.getCurrent(); }
+    float getPanFrequency() const { return panLfo.getFreq(); }
+
+private:
+    OnePoleLpf feedbackLpf;
+    SmoothedValue wetGain;
+    SmoothedValue dryGain;
+    SmoothedValue feedback;
+    SmoothedValue inputGain;
+    SmoothedValue stereoDepth;
+    float sampleRate;
+    int numTaps;
+    TapLine taps;
+    LfoSine panLfo;
+};

@@ -1,0 +1,37 @@
+#include "delay/Reverse/AcdBoilerPlateReverse.h"
+
+#include <cmath>
+
+#include "delay/common/DelayTime.h"
+
+namespace {
+constexpr float kLeast = 0.001f;
+}
+
+AcdBoilerPlateReverse::AcdBoilerPlateReverse(int blockSize, float sampleRate)
+    : BoilerPlateReverse(blockSize, sampleRate, kMaxDelaySec), blockSize(blockSize) {
+    core.setWetLevel(20.0f * std::log10(0.3f), false);
+    core.setDryLevel(20.0f * std::log10(0.7f), false);
+    core.setDelayTime(0.15f, false);
+    core.setFeedback(0.3f);
+    core.setInputGain(0.0f, false);
+    core.setChase(0.0f);
+}
+
+void AcdBoilerPlateReverse::setLevel(float x, bool immediate) {
+    const float wet = delaytime::clampTo(x, kLeast, 1.0f);
+    core.setWetLevel(20.0f * std::log10(wet), immediate);
+    core.setDryLevel(20.0f * std::log10(std::fmax(kLeast, 1.0f - wet)), immediate);
+}
+
+void AcdBoilerPlateReverse::setFeedback(float feedback, bool) {
+    core.setFeedback(delaytime::clampUnit(feedback));
+}
+
+void AcdBoilerPlateReverse::setAttenuate(float inputGain, bool immediate) {
+    core.setInputGain(delaytime::clampUnit(inputGain), immediate);
+}
+
+void AcdBoilerPlateReverse::setChase(float chase) {
+    core.setChase(delaytime::clampUnit(chase));
+}

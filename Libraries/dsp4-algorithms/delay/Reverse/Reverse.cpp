@@ -1,0 +1,132 @@
+#include "delay/Reverse/Reverse.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "delay/common/Levels.h"
+#include "delay/common/DelayTime.h"
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+
+constexpr char kSource[] = "Libraries/dsp4-algorithms/delay/Reverse/Reverse";
+constexpr TimeConstantSec kSmoothing{0.02f};
+
+} // namespace
+
+Reverse::Reverse(float initialDelaySec, float maxDelaySec, int blockSize, float sampleRate)
+    : delay(0.0f, TimeConstantSec{0.08f}, sampleRate),
+      wetGain(0.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
+      dryGain(0.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)), envelope(0.0f, 200.0f, sampleRate),
+      feedback(0.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
+      inputGain(1.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)), sampleRate(sampleRate),
+      line(static_cast<std::size_t>(2 * static_cast<int>(maxDelaySec * sampleRate) +
+                                    static_cast<int>(kFadeSec * sampleRate)),
+           0.0f),
+      length(static_cast<int>(line.size())), writePosition(length - 1), reversePosition(length - 1),
+      forwardPosition(length - 1), segmentStart(length - 1), previousSegmentStart(length - 1), fadeStart(length - 1),
+      maxDelaySamples(maxDelaySec * sampleRate), fadeLength(static_cast<int>(kFadeSec * sampleRate)) {
+    bool exceeded = false;
+    const float initial = delaytime::toSamples(initialDelaySec, sampleRate, maxDelaySamples, &exceeded);
+    if (exceeded) {
+        VLX_LOG_ERROR_AT(kSource, "sampleTime<=maxDlyTime");
+    }
+    delay.setTarget(initial);
+    segmentLength = static_cast<int>(initial);
+    segmentStart = wrap(writePosition - segmentLength);
+    fadeStart = wrap(segmentStart + fadeLength);
+    forwardPosition = segmentStart;
+    previousSegmentStart = segmentStart;
+    envelope.setTarget(1.0f);
+}
+
+int Reverse::wrap(int position) const {
+    if (position < 0) {
+        return position + length;
+    }
+    return position >= length ? position - length : position;
+}
+
+void Reverse::process(const float* inLeft, const float* inLeftEnd, const float* inRight, float* outLeft,
+                      float* outRight) {
+    const float dry = dryGain.process();
+    const float wet = wetGain.process();
+    const float fb = feedback.process();
+    const float in = inputGain.process();
+    const auto count = static_cast<int>(inLeftEnd - inLeft);
+    for (int i = 0; i < count; ++i) {
+        const float a = kInputScale * inLeft[i];
+        const float b = kInputScale * inRight[i];
+        segmentLength = static_cast<int>(delay.process());
+
+        const float r = line[static_cast<std::size_t>(reversePosition)];
+        const float f = line[static_cast<std::size_t>(forwardPosition)];
+        reversePosition = reversePosition == 0 ? length - 1 : reversePosition - 1;
+        forwardPosition = forwardPosition + 1 == length ? 0 : forwardPosition + 1;
+
+        if (reversePosition == segmentStart) {
+            previousSegmentStart = segmentStart;
+            segmentStart = wrap(writePosition - segmentLength);
+            fadeStart = wrap(segmentStart + fadeLength);
+            forwardPosition = segmentStart;
+            reversePosition = writePosition;
+            envelope.setCurrent(0.0f);
+            envelope.setTarget(1.0f);
+        }
+        if (reversePosition == fadeStart) {
+            envelope.setCurrent(1.0f);
+            envelope.setTarget(0.0f);
+        }
+        const float v = envelope.process() * r * wet;
+        outLeft[i] = a * dry * (1.0f - chaseLeft) + v * chaseLeft;
+        outRight[i] = b * dry * (1.0f - chaseRight) + v * chaseRight;
+
+        line[static_cast<std::size_t>(writePosition)] = (a + b) * in + f * fb;
+        writePosition = writePosition + 1 == length ? 0 : writePosition + 1;
+    }
+}
+
+void Reverse::setDelayTime(float seconds, bool immediate) {
+    bool exceeded = false;
+    const float samples = delaytime::toSamples(seconds, sampleRate, maxDelaySamples, &exceeded);
+    if (exceeded) {
+        VLX_LOG_ERROR_AT(kSource, "newDelayTime greater than max");
+    }
+    delaylevel::set(delay, samples, immediate);
+}
+
+float Reverse::setDryLevel(float dB, bool immediate) {
+    return delaylevel::setDb(dryGain, dB, immediate);
+}
+
+float Reverse::setWetLevel(float dB, bool immediate) {
+    return delaylevel::setDb(wetGain, dB, immediate);
+}
+
+void Reverse::setFeedback(float factor) {
+    feedback.setTarget(factor);
+}
+
+void Reverse::setInputGain(float factor, bool immediate) {
+    delaylevel::set(inputGain, factor, immediate);
+}
+
+void Reverse::setChase(float x) {
+    chaseRight = x;
+    chaseLeft = 1.0f - x;
+}
+
+void Reverse::reset() {
+    for (SmoothedValue* s : {&delay, &wetGain, &dryGain, &envelope, &feedback, &inputGain}) {
+        s->setImmediate(s->getTarget());
+    }
+    std::fill(line.begin(), line.end(), 0.0f);
+}
+
+float Reverse::getDryLevel() const {
+    return delaylevel::db(dryGain);
+}
+
+float Reverse::getWetLevel() const {
+    return delaylevel::db(wetGain);
+}

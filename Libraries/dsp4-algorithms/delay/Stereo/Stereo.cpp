@@ -1,0 +1,167 @@
+#include "delay/Stereo/Stereo.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "delay/common/Levels.h"
+#include "delay/common/AllpassRead.h"
+#include "delay/common/DelayTime.h"
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+
+constexpr char kSource[] = "Libraries/dsp4-algorithms/delay/Stereo/Stereo";
+constexpr std::size_t kClearChunk = 512;
+constexpr TimeConstantSec kSmoothing{0.02f};
+
+} // namespace
+
+Stereo::Stereo(float initialDelayLeftSec, float initialDelayRightSec, float maxDelaySec, float cutoffHz, int blockSize,
+               float sampleRate)
+    : lpfLeft(cutoffHz, sampleRate), lpfRight(cutoffHz, sampleRate), delayLeft(0.0f, kSmoothing, sampleRate),
+      delayRight(0.0f, kSmoothing, sampleRate), wetGain(0.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
+      dryGain(0.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
+      feedback(0.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
+      inputGain(1.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)), sampleRate(sampleRate),
+      blockSize(blockSize), lineLeft(static_cast<std::size_t>(static_cast<int>(maxDelaySec * sampleRate) + 3), 0.0f),
+      lineRight(lineLeft.size(), 0.0f), length(static_cast<int>(lineLeft.size())), writeLeft(length - 1),
+      writeRight(length - 1), maxDelaySamples(maxDelaySec * sampleRate), transition(sampleRate, kClearChunk) {
+    for (auto* channel : {&delayLeft, &delayRight}) {
+        const float seconds = channel == &delayLeft ? initialDelayLeftSec : initialDelayRightSec;
+        bool exceeded = false;
+        channel->setTarget(delaytime::toSamples(seconds, sampleRate, maxDelaySamples, &exceeded));
+        if (exceeded) {
+            VLX_LOG_ERROR_AT(kSource, "dlyTime<=maxDlyTime");
+        }
+    }
+}
+
+void Stereo::process(const float* inLeft, const float* inRight, float* outLeft, float* outRight) {
+    processSamples(inLeft, inRight, outLeft, outRight, blockSize);
+}
+
+void Stereo::process(const float* inLeftFirst, const float* inLeftLast, const float* inRight, float* outLeft,
+                     float* outRight) {
+    processSamples(inLeftFirst, inRight, outLeft, outRight, static_cast<int>(inLeftLast - inLeftFirst));
+}
+
+void Stereo::processSamples(const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count) {
+    const float dry = dryGain.process();
+    const float wet = wetGain.process();
+    const float fb = feedback.process();
+    const float in = inputGain.process();
+    for (int i = 0; i < count; ++i) {
+        const float left = inLeft[i];
+        const float right = inRight[i];
+        const float gLeft = delayline::allpassRead(lineLeft, writeLeft, delayLeft.process(), allpassLeft) * readGain;
+        const float gRight =
+            delayline::allpassRead(lineRight, writeRight, delayRight.process(), allpassRight) * readGain;
+
+        float gain = 1.0f; // of the echoes and of what is written
+        switch (transition.getPhase()) {
+        case SeamlessTimeChange::Phase::running:
+            break;
+        case SeamlessTimeChange::Phase::fadingOut:
+            gain = transition.fadeOutGain();
+            break;
+        case SeamlessTimeChange::Phase::clearing:
+            outLeft[i] = dry * left;
+            outRight[i] = dry * right;
+            transition.stepClear(lineLeft, lineRight);
+            continue;
+        case SeamlessTimeChange::Phase::fadingIn:
+            gain = transition.fadeInGain();
+            break;
+        }
+        outLeft[i] = dry * left + gain * wet * gLeft;
+        outRight[i] = dry * right + gain * wet * gRight;
+        lineLeft[static_cast<std::size_t>(writeLeft)] = (lpfLeft.process(gLeft) * fb + left * in) * gain;
+        lineRight[static_cast<std::size_t>(writeRight)] = (lpfRight.process(gRight) * fb + right * in) * gain;
+        writeLeft = writeLeft + 1 == length ? 0 : writeLeft + 1;
+        writeRight = writeRight + 1 == length ? 0 : writeRight + 1;
+
+        if (transition.getPhase() == SeamlessTimeChange::Phase::fadingOut) {
+            if (transition.stepFadeOut()) {
+                lpfLeft.reset();
+                lpfRight.reset();
+                allpassLeft = 0.0f;
+                allpassRight = 0.0f;
+                delayLeft.setImmediate(pendingDelayLeft);
+                delayRight.setImmediate(pendingDelayRight);
+            }
+        } else if (transition.getPhase() == SeamlessTimeChange::Phase::fadingIn) {
+            transition.stepFadeIn();
+        }
+    }
+}
+
+float Stereo::setDelay(SmoothedValue& smoother, float seconds, bool immediate) {
+    bool exceeded = false;
+    const float samples = delaytime::toSamples(seconds, sampleRate, maxDelaySamples, &exceeded);
+    if (exceeded) {
+        VLX_LOG_ERROR_AT(kSource, "newDelayTime<=maxDlyTime");
+    }
+    delaylevel::set(smoother, samples, immediate);
+    return samples;
+}
+
+void Stereo::setDelayTimeLeft(float seconds, bool immediate) {
+    setDelay(delayLeft, seconds, immediate);
+}
+
+void Stereo::setDelayTimeRight(float seconds, bool immediate) {
+    setDelay(delayRight, seconds, immediate);
+}
+
+float Stereo::setDryLevel(float dB, bool immediate) {
+    return delaylevel::setDb(dryGain, dB, immediate);
+}
+
+float Stereo::setWetLevel(float dB, bool immediate) {
+    return delaylevel::setDb(wetGain, dB, immediate);
+}
+
+void Stereo::setFeedback(float factor, bool immediate) {
+    delaylevel::set(feedback, factor, immediate);
+}
+
+void Stereo::setInputGain(float factor, bool immediate) {
+    delaylevel::set(inputGain, factor, immediate);
+}
+
+void Stereo::setCutoffLeft(float hz) {
+    lpfLeft.setFreqFast(hz);
+}
+
+void Stereo::setCutoffRight(float hz) {
+    lpfRight.setFreqFast(hz);
+}
+
+void Stereo::setDelayTimeSeamless(float leftSec, float rightSec) {
+    // Clamped (and logged) here, so that applying them in process logs nothing.
+    bool exceeded = false;
+    pendingDelayLeft = delaytime::toSamples(leftSec, sampleRate, maxDelaySamples, &exceeded);
+    if (exceeded) {
+        VLX_LOG_ERROR_AT(kSource, "newDelayTime<=maxDlyTime");
+    }
+    pendingDelayRight = delaytime::toSamples(rightSec, sampleRate, maxDelaySamples, &exceeded);
+    if (exceeded) {
+        VLX_LOG_ERROR_AT(kSource, "newDelayTime<=maxDlyTime");
+    }
+    transition.start();
+}
+
+float Stereo::getDryLevel() const {
+    return delaylevel::db(dryGain);
+}
+
+float Stereo::getWetLevel() const {
+    return delaylevel::db(wetGain);
+}
+
+bool Stereo::areLinesSilent() const {
+    auto silent = [](const std::vector<float>& line) {
+        return std::all_of(line.begin(), line.end(), [](float x) { return x == 0.0f; });
+    };
+    return silent(lineLeft) && silent(lineRight);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <vector>
+
+#include "delay/common/SeamlessTimeChange.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedValue.h"
+
+// Stereo delay core: two independent lines, left into left and right into right. Each line is
+// read through a first-order allpass interpolator whose position follows the gliding delay on
+// every sample, and each feedback path runs through its own one-pole low-pass; the wet output
+// itself is unfiltered.
+//
+// Levels, feedback and input gain glide once per block with a 0.02 s time constant; each delay
+// glides per sample with the same time constant and starts at 0, so the first echoes after
+// construction come early. The lines hold the longest delay given at construction and are never
+// resized; a longer time is logged and clamped, a NaN, zero or negative one gives one sample.
+// setDelayTimeSeamless fades everything written into the lines out, clears both lines 512
+// samples per sample period, and fades back in. One owner thread; process allocates, locks and
+// logs nothing.
+class Stereo {
+public:
+    Stereo(float initialDelayLeftSec, float initialDelayRightSec, float maxDelaySec, float cutoffHz, int blockSize,
+           float sampleRate);
+
+    // blockSize samples; the overload processes [inLeftFirst, inLeftLast). Outputs may be the inputs.
+    void process(const float* inLeft, const float* inRight, float* outLeft, float* outRight);
+    void process(const float* inLeftFirst, const float* inLeftLast, const float* inRight, float* outLeft,
+                 float* outRight);
+
+    // With immediate set, the value applies from the next sample (delays) or block (the rest).
+    void setDelayTimeLeft(float seconds, bool immediate);
+    void setDelayTimeRight(float seconds, bool immediate);
+    float setDryLevel(float dB, bool immediate); // returns the linear gain
+    float setWetLevel(float dB, bool immediate);
+    void setFeedback(float factor, bool immediate);
+    void setInputGain(float factor, bool immediate);
+    void setCutoffLeft(float hz);
+    void setCutoffRight(float hz);
+    void setDelayTimeSeamless(float leftSec, float rightSec);
+
+    float getDelayTimeLeft() const { return delayLeft.getCurrent() / sampleRate; }
+    float getDelayTimeRight() const { return delayRight.getCurrent() / sampleRate; }
+    float getDryLevel() const;
+    float getWetLevel() const;
+    float getFeedback() const { return feedback.getCurrent(); }
+    float getInputGain() const { return inputGain.getCurrent(); }
+    int getLineLength() const { return length; }
+    SeamlessTimeChange::Phase getTransitionPhase() const { return transition.getPhase(); }
+    // Whether every element of both lines is zero (after a seamless change has cleared them).
+    bool areLinesSilent() const;
+
+private:
+    void processSamples(const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count);
+    float setDelay(SmoothedValue& smoother, float seconds, bool immediate);
+
+    OnePoleLpf lpfLeft;
+    OnePoleLpf lpfRight;
+    SmoothedValue delayLeft;
+    SmoothedValue delayRight;
+    SmoothedValue wetGain;
+    SmoothedValue dryGain;
+    SmoothedValue feedback;
+    SmoothedValue inputGain;
+    float readGain = 1.0f;
+    float sampleRate;
+    int blockSize;
+    std::vector<float> lineLeft;
+    std::vector<float> lineRight;
+    int length;
+    int writeLeft;
+    int writeRight;
+    float maxDelaySamples;
+    float allpassLeft = 0.0f;
+    float allpassRight = 0.0f;
+    SeamlessTimeChange transition;
+    float pendingDelayLeft = 0.0f;
+    float pendingDelayRight = 0.0f; // samples, as the left one
+};

@@ -1,0 +1,26 @@
+#include "delay/TapeLite/BoilerPlateTapeLite.h"
+
+#include <cmath>
+
+#include "delay/common/DelayTime.h"
+
+BoilerPlateTapeLite::BoilerPlateTapeLite(int blockSize, float sampleRate, float maxDelaySec)
+    : maxDelaySec(maxDelaySec), blockSize(blockSize), sampleRate(sampleRate), core(blockSize, sampleRate, maxDelaySec) {
+    core.setDryLevel(0.0f, true);
+    core.setHeadCutoff(4600.0f);
+    core.setInputGain(1.0f, true);
+}
+
+void BoilerPlateTapeLite::setWetLvl(float dB, bool immediate) {
+    if (!std::isnan(dB)) {
+        core.setWetLevel(dB, immediate);
+    }
+}
+
+void BoilerPlateTapeLite::setFeedback(float feedback, bool immediate) {
+    core.setFeedback(delaytime::clampUnit(feedback), immediate);
+}
+
+void BoilerPlateTapeLite::setHeadCutoff(float hz) {
+    core.setHeadCutoff(delaytime::clampCutoff(hz, sampleRate));
+}

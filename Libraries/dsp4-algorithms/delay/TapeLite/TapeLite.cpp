@@ -1,0 +1,178 @@
+#include "delay/TapeLite/TapeLite.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "delay/common/Levels.h"
+#include "delay/common/AllpassRead.h"
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+
+constexpr char kSource[] = "Libraries/dsp4-algorithms/delay/TapeLite/TapeLite";
+constexpr std::uint32_t kMask23 = 0x7FFFFF;
+constexpr float kHeadGain = 1.1885f;
+constexpr float kWowDelaySlow = 0.0630957f;  // -24 dB, seconds
+constexpr float kWowDelayFast = 0.0158489f;  // -36 dB
+constexpr float kWowCutoffSlow = 7.943282f;  // +18 dB, Hz
+constexpr float kWowCutoffFast = 1.9952623f; // +6 dB
+
+// A 0..1 setting, logged and clamped at either end; NaN gives 0.
+float unitSetting(float x, const char* belowMessage, const char* aboveMessage) {
+    if (x < 0.0f) {
+        VLX_LOG_ERROR_AT(kSource, "%s", belowMessage);
+        return 0.0f;
+    }
+    if (x > 1.0f) {
+        VLX_LOG_ERROR_AT(kSource, "%s", aboveMessage);
+        return 1.0f;
+    }
+    return std::isnan(x) ? 0.0f : x;
+}
+
+} // namespace
+
+TapeLiteNoise::TapeLiteNoise(std::uint32_t seed, std::uint32_t period, float f1, float f2, float f3, float sampleRate)
+    : seed(seed & kMask23), period(period & kMask23), state(seed & kMask23), lpf1(f1, sampleRate), lpf2(f2, sampleRate),
+      lpf3(f3, sampleRate) {}
+
+float TapeLiteNoise::next() {
+    std::uint32_t s = (state >> 1) | ((state & 1u) << 23);
+    if ((s & (1u << 23)) != 0u) {
+        s ^= 0x68000u;
+    }
+    if (++counter >= period) {
+        s = seed;
+        counter = 0;
+    }
+    state = s;
+    const float bit = (state & 1u) != 0u ? 0.5f : -0.5f;
+    return lpf3.process(lpf2.process(lpf1.process(bit)));
+}
+
+void TapeLiteNoise::reset() {
+    state = seed;
+    counter = 0;
+    lpf1.reset();
+    lpf2.reset();
+    lpf3.reset();
+}
+
+TapeLite::TapeLite(int blockSize, float sampleRate, float maxDelaySec)
+    : maxDelaySec(maxDelaySec), dryGain(0.0f, TimeConstantSec{0.05f}, sampleRate / static_cast<float>(blockSize)),
+      wetGain(0.0f, TimeConstantSec{0.05f}, sampleRate / static_cast<float>(blockSize)),
+      inputGain(1.0f, TimeConstantSec{0.05f}, sampleRate / static_cast<float>(blockSize)),
+      feedback(0.1f, TimeConstantSec{0.05f}, sampleRate / static_cast<float>(blockSize)),
+      wowDepth(0.0f, TimeConstantSec{0.25f}, sampleRate / static_cast<float>(blockSize)),
+      spread(0.2f, TimeConstantSec{0.25f}, sampleRate / static_cast<float>(blockSize)),
+      delay(0.207f, TimeConstantSec{0.25f}, sampleRate), headLeft(4600.0f, sampleRate), headRight(4600.0f, sampleRate),
+      lowCutLeft(60.0f, sampleRate, 0.0f), lowCutRight(60.0f, sampleRate, 0.0f),
+      wowSlow(0x80808u, 0x7FFFFFu, 1.0f, 4.0f, 10.0f, sampleRate),
+      wowFast(0x10101u, 4410u, 3.0f, 6.0f, 8.0f, sampleRate), sampleRate(sampleRate),
+      line(static_cast<std::size_t>(static_cast<int>(maxDelaySec * sampleRate) + 3), 0.0f),
+      length(static_cast<int>(line.size())), writePosition(length - 1), maxTapSamples(maxDelaySec * sampleRate) {}
+
+void TapeLite::process(const float* inLeft, const float* inLeftEnd, const float* inRight, float* outLeft,
+                       float* outRight) {
+    const float in = inputGain.process();
+    const float wet = wetGain.process();
+    const float dry = dryGain.process();
+    const float fb = feedback.process();
+    const float wow = wowDepth.process();
+    const float sp = spread.process();
+    const auto count = static_cast<int>(inLeftEnd - inLeft);
+    for (int i = 0; i < count; ++i) {
+        const float left = inLeft[i];
+        const float right = inRight[i];
+        const float m = (left + right) * 0.5f;
+        const float nS = wowSlow.next();
+        const float nF = wowFast.next();
+        const float wd = wow * (kWowDelaySlow * nS + kWowDelayFast * nF);
+        const float wc = wow * (kWowCutoffSlow * nS + kWowCutoffFast * nF);
+        const float d = delay.process();
+        currentDelay = d;
+        // The wow may carry a tap past either end of the line: keep it inside.
+        const float d1 = std::clamp((d + wd) * sampleRate, 1.0f, maxTapSamples);
+        const float d2 = std::max(d1 - d1 * sp, 1.0f);
+        const float yL = delayline::allpassRead(line, writePosition, d1, allpassLeft);
+        const float yR = delayline::allpassRead(line, writePosition, d2, allpassRight);
+
+        const float fc = std::max(10.0f, headCutoff + wc);
+        headLeft.setFreqFast(fc);
+        headRight.setFreqFast(fc);
+        const float hL = headLeft.process(yL) * kHeadGain;
+        const float hR = headRight.process(yR) * kHeadGain;
+        float tL = 0.0f;
+        float tR = 0.0f;
+        lowCutLeft.processHighPass(&hL, &hL + 1, &tL);
+        lowCutRight.processHighPass(&hR, &hR + 1, &tR);
+
+        outLeft[i] = wet * tL + dry * left;
+        outRight[i] = wet * tR + dry * right;
+        const float x = tL * fb + m * in;
+        line[static_cast<std::size_t>(writePosition)] = x / (2.0f * x * x + 1.0f);
+        writePosition = writePosition + 1 == length ? 0 : writePosition + 1;
+    }
+}
+
+void TapeLite::setDelayTime(float seconds, bool immediate) {
+    float s = seconds;
+    if (s > maxDelaySec) {
+        VLX_LOG_ERROR_AT(kSource, "req delay time larger than max");
+        s = maxDelaySec;
+    }
+    if (!(s > 0.0f)) {
+        s = 1.0f / sampleRate; // a NaN, zero or negative time: the shortest tap
+    }
+    requestedDelay = s;
+    delaylevel::set(delay, s, immediate);
+}
+
+float TapeLite::setDryLevel(float dB, bool immediate) {
+    return delaylevel::setDb(dryGain, dB, immediate);
+}
+
+float TapeLite::setWetLevel(float dB, bool immediate) {
+    return delaylevel::setDb(wetGain, dB, immediate);
+}
+
+void TapeLite::setInputGain(float factor, bool immediate) {
+    delaylevel::set(inputGain, factor, immediate);
+}
+
+void TapeLite::setFeedback(float x, bool immediate) {
+    delaylevel::set(feedback, 0.5f * x, immediate);
+}
+
+void TapeLite::setStereoSpread(float x, bool immediate) {
+    const float v = 0.5f * unitSetting(x, "spread>=0.0f", "spread<=1.0f");
+    delaylevel::set(spread, v, immediate);
+}
+
+void TapeLite::setWowLevel(float x, bool immediate) {
+    const float v = unitSetting(x, "lvl>=0.0f", "lvl<=1.0f");
+    delaylevel::set(wowDepth, v, immediate);
+}
+
+void TapeLite::reset() {
+    for (SmoothedValue* s : {&dryGain, &wetGain, &inputGain, &feedback, &wowDepth, &spread, &delay}) {
+        s->setImmediate(s->getTarget());
+    }
+    headLeft.reset();
+    headRight.reset();
+    lowCutLeft.reset();
+    lowCutRight.reset();
+    wowSlow.reset();
+    wowFast.reset();
+    allpassLeft = 0.0f;
+    allpassRight = 0.0f;
+    std::fill(line.begin(), line.end(), 0.0f);
+}
+
+float TapeLite::getDryLevel() const {
+    return delaylevel::db(dryGain);
+}
+
+float TapeLite::getWetLevel() const {
+    return delaylevel::db(wetGain);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cmath>
+#include <vector>
+
+namespace delayline {
+
+// Reads `line` delaySamples behind writePosition through a first-order allpass interpolator
+// whose coefficient is the fraction ceil(d) − d; `allpass` is the interpolator's memory. The
+// sample written ceil(d) periods ago is read because the current input is written after the read.
+inline float allpassRead(const std::vector<float>& line, int writePosition, float delaySamples, float& allpass) {
+    const int length = static_cast<int>(line.size());
+    const float c = std::ceil(delaySamples);
+    int r = delaySamples > static_cast<float>(writePosition)
+                ? writePosition + static_cast<int>(static_cast<float>(length) - c)
+                : writePosition - static_cast<int>(c);
+    if (r >= length) {
+        r -= length;
+    }
+    const int next = r + 1 == length ? 0 : r + 1;
+    const float f = c - delaySamples;
+    const float y = line[static_cast<std::size_t>(r)] + f * line[static_cast<std::size_t>(next)] - f * allpass;
+    allpass = y;
+    return y;
+}
+
+} // namespace delayline

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cmath>
+
+namespace delaytime {
+
+// The shortest delay a core reads: a zero delay would read the oldest slot of its line.
+constexpr float kMinSamples = 1.0f;
+
+// Seconds to samples for a line of at most maxSamples. A NaN, zero or negative time gives the
+// shortest delay, so it never becomes a sample count; *exceeded says that the time was above the
+// maximum (infinity included) and was clamped, for the caller to log.
+inline float toSamples(float seconds, float sampleRate, float maxSamples, bool* exceeded) {
+    const float samples = seconds * sampleRate;
+    *exceeded = samples > maxSamples;
+    if (*exceeded) {
+        return maxSamples;
+    }
+    return samples >= kMinSamples ? samples : kMinSamples;
+}
+
+// A wrapper's [low, high] clamp (of seconds, or a level), where NaN gives low.
+inline float clampTo(float seconds, float low, float high) {
+    if (!(seconds >= low)) {
+        return low;
+    }
+    return seconds > high ? high : seconds;
+}
+
+// A 0..1 control (mix, feedback, input gain); NaN gives 0. Feedback above 1 would make the
+// echoes grow without end.
+inline float clampUnit(float x) {
+    if (!(x >= 0.0f)) {
+        return 0.0f;
+    }
+    return x > 1.0f ? 1.0f : x;
+}
+
+// A tone-filter corner kept between 20 Hz and 0.45 of the sample rate; NaN gives 20 Hz.
+inline float clampCutoff(float hz, float sampleRate) {
+    const float high = 0.45f * sampleRate;
+    if (!(hz >= 20.0f)) {
+        return 20.0f;
+    }
+    return hz > high ? high : hz;
+}
+
+} // namespace delaytime

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+// A delay-time change without the pitch sweep of a gliding line: the echoes fade out over 10 ms,
+// the line is cleared a fixed chunk per step while the echoes stay silent, the new time is
+// applied, and the echoes fade back in along the fourth power of a 10 ms ramp. The owning delay
+// decides what each phase does to its own signals; this keeps the phase, the fade position and
+// the clearing cursor. A start during a change begins again at the fade-out.
+//
+// One owner thread; nothing here allocates.
+class SeamlessTimeChange {
+public:
+    enum class Phase { running, fadingOut, clearing, fadingIn };
+
+    static constexpr float kFadeSec = 0.01f;
+
+    SeamlessTimeChange(float sampleRate, std::size_t clearChunk)
+        : fadeIncrement(1.0f / static_cast<float>(static_cast<int>(sampleRate * kFadeSec))), clearChunk(clearChunk) {}
+
+    void start() {
+        phase = Phase::fadingOut;
+        fadePosition = 0.0f;
+        clearPosition = 0;
+    }
+
+    Phase getPhase() const { return phase; }
+    float getFadePosition() const { return fadePosition; }
+    float fadeOutGain() const { return 1.0f - fadePosition; }
+    float fadeInGain() const {
+        const float squared = fadePosition * fadePosition;
+        return squared * squared;
+    }
+
+    // One fade step. Returns true when the fade-out has ended: the owner applies the new time
+    // and clears its filters, and the clearing phase begins.
+    bool stepFadeOut() {
+        fadePosition += fadeIncrement;
+        if (fadePosition < 1.0f) {
+            return false;
+        }
+        fadePosition = 0.0f;
+        phase = Phase::clearing;
+        return true;
+    }
+
+    void stepFadeIn() {
+        fadePosition += fadeIncrement;
+        if (fadePosition >= 1.0f) {
+            fadePosition = 0.0f;
+            phase = Phase::running;
+        }
+    }
+
+    // Zeroes the next chunk of every line (all of the same length). Returns true when the last
+    // chunk is done and the fade-in begins.
+    template <typename... Lines> bool stepClear(Lines&... lines) {
+        return stepClearWith(first(lines...).size(), [&](std::size_t from, std::size_t to) {
+            (std::fill(lines.begin() + static_cast<std::ptrdiff_t>(from),
+                       lines.begin() + static_cast<std::ptrdiff_t>(to), 0.0f),
+             ...);
+        });
+    }
+
+    // The same for lines of `length` cells that `clear(from, to)` zeroes.
+    template <typename Clear> bool stepClearWith(std::size_t length, Clear clear) {
+        const std::size_t end = std::min(length, clearPosition + clearChunk);
+        clear(clearPosition, end);
+        clearPosition = end;
+        if (clearPosition < length) {
+            return false;
+        }
+        clearPosition = 0;
+        phase = Phase::fadingIn;
+        return true;
+    }
+
+private:
+    template <typename Line, typename... Rest> static const Line& first(const Line& line, const Rest&...) {
+        return line;
+    }
+
+    Phase phase = Phase::running;
+    float fadePosition = 0.0f;
+    float fadeIncrement;
+    std::size_t clearPosition = 0;
+    std::size_t clearChunk;
+};

@@ -1,0 +1,130 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DelayTestSupport.h"
+
+#include "delay/AutoSwellDelay/AutoSwellDelay.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+const float kNan = std::numeric_limits<float>::quiet_NaN();
+
+TEST(AutoSwellDelay, TimesAreHeldBetween30MsAnd1Point5S) {
+    struct Case {
+        float request, expected;
+    };
+    for (const Case& c : {Case{0.01f, 0.03f}, Case{2.0f, 1.5f}, Case{kNan, 0.03f}, Case{0.7f, 0.7f}}) {
+        AutoSwellDelay delay(kBlock, kRate);
+        delay.setDelayTime(c.request, true);
+        EXPECT_FLOAT_EQ(delay.getDelayTime(), c.expected) << c.request;
+    }
+}
+
+// Without wow the echo of the swelled input (delayed by the detector's look-ahead) comes d·44.1
+// samples after it, and each repeat is g times the one before. A lone soft click stays under the
+// detector's threshold, so nothing swells it away.
+TEST(AutoSwellDelay, AnImpulseEchoesAtTheDelayAfterTheLookAheadAndDecaysByTheFeedback) {
+    for (const float ms : {30.0f, 250.0f, 1000.0f}) {
+        for (const float g : {0.0f, 0.5f, 1.0f}) {
+            AutoSwellDelay delay(kBlock, kRate);
+            delay.setMix(1.0f, true);
+            delay.setDrySwell(false);
+            delay.setWowFlutter(0.0f, true);
+            delay.setFeedback(g, true);
+            delay.setDelayTime(ms / 1000.0f, true);
+            const auto d = static_cast<std::size_t>(std::lround(ms * 44.1f));
+            const auto look = static_cast<std::size_t>(delay.getLookAhead());
+            std::vector<float> in(look + 2 * d + d / 2 + 2 * kBlock, 0.0f);
+            in[0] = 0.05f;
+            const std::vector<float> out = delaytest::runStereoLeft(delay, in);
+            const auto first =
+                std::max_element(out.begin() + 10, out.begin() + static_cast<std::ptrdiff_t>(look + d + d / 2));
+            EXPECT_EQ(static_cast<std::size_t>(first - out.begin()), look + d) << ms;
+            EXPECT_NEAR(*first, 0.05f, 1e-4f) << ms;
+            const float second = *std::max_element(out.begin() + static_cast<std::ptrdiff_t>(look + d + d / 2),
+                                                   out.begin() + static_cast<std::ptrdiff_t>(look + 2 * d + d / 2));
+            EXPECT_NEAR(second, g * 0.05f, 1e-4f) << ms << " g " << g;
+        }
+    }
+}
+
+// A seamless change keeps the echoes silent for one sample per 512 cells of the line while it is
+// cleared (ceil(70561 / 512) = 138 samples at 44,100 Hz), between two 10 ms fades.
+TEST(AutoSwellDelay, ASeamlessChangeClearsSilentlyBetweenTheFades) {
+    AutoSwellDelay delay(1, kRate); // one sample a call, to watch the phases
+    delay.setMix(1.0f, true);
+    delay.setDrySwell(false);
+    delay.setFeedback(0.8f, true);
+    delay.setDelayTime(0.1f, true);
+    float x = 0.0f;
+    float outL = 0.0f;
+    float outR = 0.0f;
+    for (int i = 0; i < 20000; ++i) {
+        x = 0.02f * std::sin(0.03f * static_cast<float>(i));
+        float y = x;
+        delay.process(&x, &y, &outL, &outR);
+    }
+    delay.setDelayTimeSeamless(1.0f);
+    int fadingOut = 0;
+    int clearing = 0;
+    int fadingIn = 0;
+    for (int i = 0; i < 5000 && (i == 0 || delay.getTransitionPhase() != SeamlessTimeChange::Phase::running); ++i) {
+        const SeamlessTimeChange::Phase phase = delay.getTransitionPhase();
+        x = 0.02f * std::sin(0.03f * static_cast<float>(20000 + i));
+        float y = x;
+        delay.process(&x, &y, &outL, &outR);
+        fadingOut += phase == SeamlessTimeChange::Phase::fadingOut ? 1 : 0;
+        fadingIn += phase == SeamlessTimeChange::Phase::fadingIn ? 1 : 0;
+        if (phase == SeamlessTimeChange::Phase::clearing) {
+            ++clearing;
+            EXPECT_NEAR(outL, 0.0f, 1e-6f) << "the dry path alone (at t35(0))";
+        }
+    }
+    EXPECT_EQ(delay.getBufferSize(), static_cast<std::size_t>(1.6f * kRate) + 1);
+    EXPECT_NEAR(fadingOut, 441, 1);
+    EXPECT_EQ(clearing, 138);
+    EXPECT_NEAR(fadingIn, 441, 1);
+    EXPECT_FLOAT_EQ(delay.getDelayTime(), 1.0f);
+}
+
+TEST(AutoSwellDelay, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocatesNothing) {
+    struct Setting {
+        float time, feedback, mix, swell, wow, tone, sensitivity;
+        int taper;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Setting table[] = {
+        {0.5f, 0.5f, 0.5f, 1.0f, 0.5f, 0.5f, 0.5f, 1},  {0.03f, 1.0f, 1.0f, 0.1f, 1.0f, 0.0f, 1.0f, 0},
+        {1.5f, 1.0f, 1.0f, 4.0f, 1.0f, 1.0f, 0.0f, 2},  {0.001f, 5.0f, 3.0f, 9.0f, 9.0f, 9.0f, 9.0f, 7},
+        {kNan, kNan, kNan, kNan, kNan, kNan, kNan, -3}, {inf, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, 1}};
+    std::vector<float> in(static_cast<std::size_t>(2.0f * kRate));
+    unsigned seed = 81;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        in[i] = (i / 4410) % 2 == 0 ? static_cast<float>(seed >> 8) / 16777216.0f - 0.5f : 0.0f; // notes and rests
+    }
+    for (const Setting& s : table) {
+        AutoSwellDelay delay(kBlock, kRate);
+        delay.setDelayTime(s.time, true);
+        delay.setFeedback(s.feedback, true);
+        delay.setMix(s.mix, true);
+        delay.setSwell(s.swell);
+        delay.setWowFlutter(s.wow, true);
+        delay.setTone(s.tone);
+        delay.setSensitivity(s.sensitivity);
+        delay.setSwellTaper(s.taper);
+        delay.setDelayTimeSeamless(0.3f);
+        const float loudest = delaytest::fuzzPeak(in, [&](float* l, float* r) { delay.process(l, r, l, r); });
+        EXPECT_LT(loudest, 16.0f) << s.time << " " << s.feedback;
+    }
+}
+
+} // namespace

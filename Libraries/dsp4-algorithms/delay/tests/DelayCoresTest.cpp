@@ -1,0 +1,347 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DelayTestSupport.h"
+
+#include "delay/Mono/BoilerPlateMono.h"
+#include "delay/Mono/BoilerPlateMonoJUX.h"
+#include "delay/Mono/Mono.h"
+#include "delay/Stereo/BoilerPlateStereo.h"
+#include "delay/Stereo/Stereo.h"
+#include "dsp4-math/StandardTaper.h"
+
+namespace {
+
+using delaytest::noise;
+using delaytest::sum;
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+constexpr float kNoDry = -std::numeric_limits<float>::infinity();
+constexpr float kSmoothing = 1.0f / (20.0f * 3.14159265358979f);
+const float kNan = std::numeric_limits<float>::quiet_NaN();
+
+using Phase = SeamlessTimeChange::Phase;
+
+// The two cores behind one face: built at the given delay with every control applied at once.
+struct Core {
+    virtual ~Core() = default;
+    virtual void run(const float* inL, const float* inR, float* outL, float* outR, int count) = 0;
+    virtual void setDelay(float seconds, bool immediate) = 0;
+    virtual float delay() const = 0;
+    virtual void seamless(float seconds) = 0;
+    virtual Phase phase() const = 0;
+    virtual bool silent() const = 0;
+    virtual int lineLength() const = 0;
+    virtual int clearChunk() const = 0;
+    virtual const char* name() const = 0;
+
+    // Runs a stereo signal (both sides equal) in blocks of `block`; returns the left output.
+    std::vector<float> runAll(const std::vector<float>& in, int block) {
+        std::vector<float> right(in), outL(in.size()), outR(in.size());
+        for (std::size_t i = 0; i < in.size(); i += static_cast<std::size_t>(block)) {
+            const int n = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(block), in.size() - i));
+            run(in.data() + i, right.data() + i, outL.data() + i, outR.data() + i, n);
+        }
+        return outL;
+    }
+};
+
+struct MonoCore : Core {
+    Mono core;
+    MonoCore(float delaySec, float feedback, float maxSec, int block)
+        : core(delaySec, 1.0f, maxSec, 3000.0f, kSmoothing, block, kRate) {
+        core.setDelayTime(delaySec, true);
+        core.setDryLevel(kNoDry, true);
+        core.setWetLevel(0.0f, true);
+        core.setFeedback(feedback, true);
+        core.setInputGain(1.0f, true);
+        core.setCutoff(20000.0f);
+    }
+    void run(const float* inL, const float* inR, float* outL, float* outR, int count) override {
+        core.process(inL, inL + count, inR, outL, outR);
+    }
+    void setDelay(float seconds, bool immediate) override { core.setDelayTime(seconds, immediate); }
+    float delay() const override { return core.getDelayTime(); }
+    void seamless(float seconds) override { core.setDelayTimeSeamless(seconds); }
+    Phase phase() const override { return core.getTransitionPhase(); }
+    bool silent() const override { return core.isLineSilent(); }
+    int lineLength() const override { return core.getLineLength(); }
+    int clearChunk() const override { return 1024; }
+    const char* name() const override { return "Mono"; }
+};
+
+struct StereoCore : Core {
+    Stereo core;
+    StereoCore(float delaySec, float feedback, float maxSec, int block)
+        : core(delaySec, delaySec, maxSec, 3000.0f, block, kRate) {
+        core.setDelayTimeLeft(delaySec, true);
+        core.setDelayTimeRight(delaySec, true);
+        core.setDryLevel(kNoDry, true);
+        core.setWetLevel(0.0f, true);
+        core.setFeedback(feedback, true);
+        core.setInputGain(1.0f, true);
+        core.setCutoffLeft(20000.0f);
+        core.setCutoffRight(20000.0f);
+    }
+    void run(const float* inL, const float* inR, float* outL, float* outR, int count) override {
+        core.process(inL, inL + count, inR, outL, outR);
+    }
+    void setDelay(float seconds, bool immediate) override {
+        core.setDelayTimeLeft(seconds, immediate);
+        core.setDelayTimeRight(seconds, immediate);
+    }
+    float delay() const override { return core.getDelayTimeLeft(); }
+    void seamless(float seconds) override { core.setDelayTimeSeamless(seconds, seconds); }
+    Phase phase() const override { return core.getTransitionPhase(); }
+    bool silent() const override { return core.areLinesSilent(); }
+    int lineLength() const override { return core.getLineLength(); }
+    int clearChunk() const override { return 512; }
+    const char* name() const override { return "Stereo"; }
+};
+
+std::vector<std::unique_ptr<Core>> bothCores(float delaySec, float feedback, float maxSec = 2.0f, int block = kBlock) {
+    std::vector<std::unique_ptr<Core>> cores;
+    cores.push_back(std::make_unique<MonoCore>(delaySec, feedback, maxSec, block));
+    cores.push_back(std::make_unique<StereoCore>(delaySec, feedback, maxSec, block));
+    return cores;
+}
+
+std::size_t peakIndex(const std::vector<float>& v, std::size_t from, std::size_t to) {
+    std::size_t best = from;
+    for (std::size_t i = from; i < to; ++i) {
+        if (std::fabs(v[i]) > std::fabs(v[best])) {
+            best = i;
+        }
+    }
+    return best;
+}
+
+// With the delay applied at once the first echo of d ms peaks at round(d·44.1) samples, and each
+// further echo carries g times the area of the one before (the interpolators and the tone
+// filters pass DC unchanged).
+TEST(DelayCores, AnImpulseEchoesAtTheDelayAndDecaysByTheFeedback) {
+    for (const float ms : {1.0f, 10.0f, 22.7f, 250.0f, 1000.0f}) {
+        for (const float g : {0.0f, 0.5f, 0.9f}) {
+            for (auto& core : bothCores(ms / 1000.0f, g)) {
+                const auto delay = static_cast<std::size_t>(std::lround(ms * 44.1f));
+                std::vector<float> in(delay * 3 + 200, 0.0f);
+                in[0] = 1.0f;
+                const std::vector<float> out = core->runAll(in, kBlock);
+                const std::size_t first = peakIndex(out, 0, delay + delay / 2 + 1);
+                EXPECT_EQ(first, delay) << core->name() << " " << ms << " ms";
+                if (std::fabs(ms * 44.1f - static_cast<float>(delay)) > 1e-3f) {
+                    continue; // an allpass read between samples rings on past the window
+                }
+                const std::size_t half = delay / 2;
+                const float echo1 = sum(out, delay - half, delay + half);
+                const float echo2 = sum(out, 2 * delay - half, 2 * delay + half);
+                EXPECT_NEAR(echo1, 1.0f, 2e-3f) << core->name() << " " << ms << " ms";
+                EXPECT_NEAR(echo2, g * echo1, 2e-3f) << core->name() << " " << ms << " ms, g " << g;
+            }
+        }
+    }
+}
+
+// A gliding time follows the delay smoother: a one-pole at 1/(50·(1/(20π))) Hz in Mono and of
+// 0.02 s in Stereo, so after one time constant it has covered 1 − 1/e of the step.
+TEST(DelayCores, AGlidingTimeCoversOneMinusOneOverEOfTheStepInOneTimeConstant) {
+    struct Case {
+        float timeConstantSec;
+        std::unique_ptr<Core> core;
+    };
+    Case cases[] = {{50.0f * kSmoothing / (2.0f * 3.14159265f), std::make_unique<MonoCore>(0.1f, 0.0f, 2.0f, kBlock)},
+                    {0.02f, std::make_unique<StereoCore>(0.1f, 0.0f, 2.0f, kBlock)}};
+    for (Case& c : cases) {
+        c.core->setDelay(0.3f, false);
+        EXPECT_FLOAT_EQ(c.core->delay(), 0.1f) << c.core->name();
+        std::vector<float> in(static_cast<std::size_t>(std::lround(c.timeConstantSec * kRate)), 0.0f);
+        c.core->runAll(in, kBlock);
+        EXPECT_NEAR(c.core->delay(), 0.3f - 0.2f * std::exp(-1.0f), 2e-4f) << c.core->name();
+    }
+}
+
+// A time of exactly the line's maximum is taken as it is; a longer or infinite one is clamped to
+// it, and a NaN, zero or negative one reads one sample back.
+TEST(DelayCores, TimesAreHeldBetweenOneSampleAndTheMaximum) {
+    struct Case {
+        float seconds;
+        float expected;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const float oneSample = 1.0f / kRate;
+    for (const Case& c : {Case{0.5f, 0.5f}, Case{0.6f, 0.5f}, Case{inf, 0.5f}, Case{kNan, oneSample},
+                          Case{0.0f, oneSample}, Case{-1.0f, oneSample}, Case{-inf, oneSample}}) {
+        for (auto& core : bothCores(0.1f, 0.0f, 0.5f)) {
+            core->setDelay(c.seconds, true);
+            EXPECT_FLOAT_EQ(core->delay(), c.expected) << core->name() << " " << c.seconds;
+        }
+    }
+    Stereo longer(3.0f, 3.0f, 0.5f, 3000.0f, kBlock, kRate); // built too long: clamped as well
+    std::vector<float> silence(kBlock, 0.0f), out(kBlock);
+    for (int b = 0; b < 2000; ++b) {
+        longer.process(silence.data(), silence.data(), out.data(), out.data());
+    }
+    EXPECT_NEAR(longer.getDelayTimeLeft(), 0.5f, 1e-4f);
+}
+
+// A seamless change fades the echoes out over 441 samples, keeps them silent while the line is
+// cleared a chunk per sample, and fades them back in along the fourth power over 441 samples;
+// the line is empty when the fade-in starts, and the new time then holds exactly.
+TEST(DelayCores, ASeamlessChangeFadesOutClearsSilentlyAndFadesBackInAtTheNewTime) {
+    for (auto& core : bothCores(0.05f, 0.7f)) {
+        const std::vector<float> music = noise(static_cast<std::size_t>(kRate), 5);
+        core->runAll(music, kBlock);
+        core->seamless(0.2f);
+
+        std::vector<float> zero(1, 0.0f), out(1);
+        std::vector<Phase> phases;
+        std::vector<float> outputs;
+        float l = 0.0f;
+        while (phases.empty() || phases.back() != Phase::running) {
+            const Phase before = core->phase();
+            if (before == Phase::fadingIn && phases.back() == Phase::clearing) {
+                EXPECT_TRUE(core->silent()) << core->name();
+            }
+            core->run(zero.data(), zero.data(), out.data(), &l, 1);
+            phases.push_back(before);
+            outputs.push_back(out[0]);
+            ASSERT_LT(phases.size(), 20000u) << core->name();
+        }
+        const auto count = [&](Phase p) { return std::count(phases.begin(), phases.end(), p); };
+        EXPECT_NEAR(static_cast<double>(count(Phase::fadingOut)), 441.0, 1.0) << core->name();
+        EXPECT_EQ(count(Phase::clearing), (core->lineLength() + core->clearChunk() - 1) / core->clearChunk())
+            << core->name();
+        EXPECT_NEAR(static_cast<double>(count(Phase::fadingIn)), 441.0, 1.0) << core->name();
+        for (std::size_t i = 0; i < phases.size(); ++i) {
+            if (phases[i] != Phase::fadingOut) {
+                EXPECT_EQ(outputs[i], 0.0f) << core->name() << " sample " << i; // cleared: nothing comes back
+            }
+        }
+        EXPECT_FLOAT_EQ(core->delay(), 0.2f) << core->name();
+
+        std::vector<float> impulse(9000, 0.0f);
+        impulse[0] = 1.0f;
+        const std::vector<float> echo = core->runAll(impulse, kBlock);
+        EXPECT_EQ(peakIndex(echo, 0, echo.size()), 8820u) << core->name();
+    }
+}
+
+// With every control applied at once, a 13-sample block gives what 13 one-sample calls give.
+TEST(DelayCores, ABlockOfThirteenEqualsThirteenSingleSamples) {
+    const std::vector<float> in = noise(13 * 400, 9);
+    auto blocks = bothCores(0.0031f, 0.8f, 0.2f, 13);
+    auto singles = bothCores(0.0031f, 0.8f, 0.2f, 13);
+    for (std::size_t k = 0; k < blocks.size(); ++k) {
+        blocks[k]->setDelay(0.0047f, false); // glides per sample in both
+        singles[k]->setDelay(0.0047f, false);
+        EXPECT_EQ(blocks[k]->runAll(in, 13), singles[k]->runAll(in, 1)) << blocks[k]->name();
+    }
+}
+
+template <typename Delay> void expectBoundedUnderFuzz(const char* name) {
+    struct Setting {
+        float mix, time, feedback, bright, attenuate;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Setting table[] = {
+        {0.5f, 1.0f, 0.5f, 8500.0f, 0.5f},  {1.0f, 0.001f, 1.0f, 15000.0f, 1.0f}, {1.0f, 0.001f, 5.0f, 15000.0f, 3.0f},
+        {2.0f, kNan, kNan, kNan, kNan},     {-1.0f, inf, 1.0f, 0.0f, -1.0f},      {kNan, -1.0f, 1.5f, 1e9f, 1.0f},
+        {0.0f, 0.03f, 1.0f, 2000.0f, 1.0f},
+    };
+    const std::vector<float> in = noise(static_cast<std::size_t>(2.0f * kRate), 11);
+    for (const Setting& s : table) {
+        Delay delay(kBlock, kRate);
+        delay.setMix(s.mix, true);
+        delay.setFeedback(s.feedback, true);
+        delay.setBright(s.bright, true);
+        delay.setAttenuate(s.attenuate, true);
+        if constexpr (std::is_same_v<Delay, BoilerPlateStereo>) {
+            delay.setDelayTimeLeft(s.time, true);
+            delay.setDelayTimeRight(s.time, true);
+        } else {
+            delay.setDelayTime(s.time, true);
+        }
+        const float peak = delaytest::fuzzPeak(in, [&](float* l, float* r) { delay.process(l, r, l, r); });
+        EXPECT_LT(peak, 50.0f) << name << " feedback " << s.feedback << " time " << s.time;
+    }
+}
+
+TEST(BoilerPlateDelays, OutputStaysFiniteAndBoundedUnderASetterFuzzTable) {
+    expectBoundedUnderFuzz<BoilerPlateMono>("BoilerPlateMono");
+    expectBoundedUnderFuzz<BoilerPlateMonoJUX>("BoilerPlateMonoJUX");
+    expectBoundedUnderFuzz<BoilerPlateStereo>("BoilerPlateStereo");
+}
+
+// Delay times are held to each delay's own range; NaN gives its minimum.
+TEST(BoilerPlateDelays, DelayTimesAreHeldToEachDelaysRange) {
+    struct Case {
+        float request;
+        float mono, jux;
+    };
+    for (const Case& c : {Case{0.0f, 0.001f, 0.03f}, Case{kNan, 0.001f, 0.03f}, Case{0.5f, 0.5f, 0.5f},
+                          Case{1.8f, 1.8f, 1.5f}, Case{5.0f, 2.0f, 1.5f}}) {
+        BoilerPlateMono mono(kBlock, kRate);
+        BoilerPlateMonoJUX jux(kBlock, kRate);
+        BoilerPlateStereo stereo(kBlock, kRate);
+        mono.setDelayTime(c.request, true);
+        jux.setDelayTime(c.request, true);
+        stereo.setDelayTimeLeft(c.request, true);
+        stereo.setDelayTimeRight(c.request, true);
+        EXPECT_FLOAT_EQ(mono.getCore().getDelayTime(), c.mono) << c.request;
+        EXPECT_FLOAT_EQ(jux.getCore().getDelayTime(), c.jux) << c.request;
+        EXPECT_FLOAT_EQ(stereo.getCore().getDelayTimeLeft(), c.mono) << c.request;
+        EXPECT_FLOAT_EQ(stereo.getCore().getDelayTimeRight(), c.mono) << c.request;
+    }
+}
+
+// Mix keeps both signals at full level at 0.5 and takes the far one down the "t35" taper
+// towards its value at 0; the levels glide there.
+TEST(BoilerPlateDelays, MixGlidesToTheFlatMiddleTaperLaw) {
+    StandardTaper t35("t35");
+    struct Case {
+        float mix, dry, wet;
+    };
+    for (const Case& c : {Case{0.5f, 1.0f, 1.0f}, Case{0.25f, 1.0f, t35.calc(0.5f)}, Case{0.0f, 1.0f, t35.calc(0.0f)},
+                          Case{0.75f, t35.calc(0.5f), 1.0f}, Case{1.0f, t35.calc(0.0f), 1.0f}}) {
+        BoilerPlateMono mono(kBlock, kRate);
+        BoilerPlateStereo stereo(kBlock, kRate);
+        mono.setMix(c.mix, true);
+        stereo.setMix(c.mix, true);
+        std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f);
+        mono.process(l.data(), r.data(), l.data(), r.data());
+        EXPECT_LT(std::pow(10.0f, mono.getCore().getWetLevel() / 20.0f), std::max(c.wet, 1e-3f)) << "glides";
+        for (int b = 0; b < 3000; ++b) {
+            mono.process(l.data(), r.data(), l.data(), r.data());
+            stereo.process(l.data(), r.data(), l.data(), r.data());
+        }
+        EXPECT_NEAR(std::pow(10.0f, mono.getCore().getDryLevel() / 20.0f), c.dry, 1e-4f) << c.mix;
+        EXPECT_NEAR(std::pow(10.0f, mono.getCore().getWetLevel() / 20.0f), c.wet, 1e-4f) << c.mix;
+        EXPECT_NEAR(std::pow(10.0f, stereo.getCore().getDryLevel() / 20.0f), c.dry, 1e-4f) << c.mix;
+        EXPECT_NEAR(std::pow(10.0f, stereo.getCore().getWetLevel() / 20.0f), c.wet, 1e-4f) << c.mix;
+    }
+}
+
+TEST(BoilerPlateDelays, ProcessAndTheSeamlessPathAllocateNothing) {
+    BoilerPlateMono mono(kBlock, kRate);
+    BoilerPlateStereo stereo(kBlock, kRate);
+    std::vector<float> l = noise(kBlock, 1), r = noise(kBlock, 2);
+    AllocationCounter allocations;
+    mono.setDelayTimeSeamless(0.3f);
+    stereo.setDelayTimeSeamless(0.3f, 0.4f);
+    for (int b = 0; b < 2000; ++b) {
+        mono.process(l.data(), r.data(), l.data(), r.data());
+        stereo.process(l.data(), r.data(), l.data(), r.data());
+    }
+    EXPECT_EQ(allocations.count(), 0u);
+    EXPECT_EQ(mono.getCore().getTransitionPhase(), Phase::running);
+}
+
+} // namespace

@@ -1,0 +1,161 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DelayTestSupport.h"
+
+#include "delay/DelayFilter/BoilerPlateDelayFilter.h"
+#include "delay/DelayFilter/BoilerPlateStereoFilter.h"
+
+namespace {
+
+using delaytest::noise;
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+const float kNan = std::numeric_limits<float>::quiet_NaN();
+
+// The core with its echoes only, every control applied at once.
+StereoFilter echoesOnly(float delaySec, float feedback, int block = kBlock, float rightPhase = 0.0f) {
+    StereoFilter core(delaySec, delaySec, 1.11f, block, kRate, rightPhase);
+    core.setDelayTimeLeft(delaySec, true);
+    core.setDelayTimeRight(delaySec, true);
+    core.setDryLevel(-std::numeric_limits<float>::infinity(), true);
+    core.setWetLevel(0.0f, true);
+    core.setFeedback(feedback, true);
+    core.setInputGain(1.0f, true);
+    return core;
+}
+
+std::vector<float> runLeft(StereoFilter& core, const std::vector<float>& in, int block) {
+    std::vector<float> outL(in.size()), outR(in.size());
+    for (std::size_t i = 0; i < in.size(); i += static_cast<std::size_t>(block)) {
+        const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(block), in.size() - i);
+        core.process(in.data() + i, in.data() + i + n, in.data() + i, outL.data() + i, outR.data() + i);
+    }
+    return outL;
+}
+
+float peak(const std::vector<float>& v, std::size_t from, std::size_t to) {
+    float p = 0.0f;
+    for (std::size_t i = from; i < to; ++i) {
+        p = std::max(p, std::fabs(v[i]));
+    }
+    return p;
+}
+
+// The band-pass answers the first echo on the very sample it arrives, round(d·44.1); the
+// repeats stay unfiltered in the line, so a repeat is g times a first echo filtered alike.
+TEST(StereoFilter, AnImpulseEchoesAtTheDelayAndDecaysByTheFeedback) {
+    for (const float ms : {30.0f, 100.0f, 500.0f}) {
+        for (const float g : {0.0f, 0.5f, 1.0f}) {
+            StereoFilter core = echoesOnly(ms / 1000.0f, g);
+            const auto d = static_cast<std::size_t>(std::lround(ms * 44.1f));
+            std::vector<float> in(3 * d, 0.0f);
+            in[0] = 1.0f;
+            const std::vector<float> out = runLeft(core, in, kBlock);
+            const auto first = static_cast<std::size_t>(
+                std::find_if(out.begin(), out.end(), [](float x) { return std::fabs(x) > 1e-6f; }) - out.begin());
+            EXPECT_EQ(first, d) << ms;
+            // The sweep moves between the echoes: the second one is weighed against a first echo
+            // that reaches the filter at the same moment.
+            StereoFilter reference = echoesOnly(ms / 1000.0f, 0.0f);
+            std::vector<float> late(3 * d, 0.0f);
+            late[d] = 1.0f;
+            const float echo = peak(runLeft(reference, late, kBlock), 2 * d, 3 * d);
+            EXPECT_NEAR(peak(out, 2 * d, 3 * d), g * echo, 0.01f * echo) << ms << " g " << g;
+        }
+    }
+}
+
+// Resonance sets the damping from 1 (0) to 0.125 (1), used only while the delay set last is
+// longer than 0.333 s; Frequency moves both sweep bounds linearly.
+TEST(BoilerPlateDelayFilter, ResonanceAppliesAboveAThirdOfASecondAndFrequencyMovesTheSweep) {
+    struct Case {
+        float delaySec, resonance, damping;
+    };
+    for (const Case& c : {Case{0.3f, 1.0f, 0.5f}, Case{0.333f, 1.0f, 0.5f}, Case{0.34f, 1.0f, 0.125f},
+                          Case{0.5f, 0.0f, 1.0f}, Case{0.5f, 0.5f, 0.5625f}, Case{0.5f, kNan, 1.0f}}) {
+        BoilerPlateDelayFilter delay(kBlock, kRate, 1.11f);
+        delay.setDelayTime(c.delaySec, false);
+        delay.setResonance(c.resonance, false);
+        std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f);
+        delay.process(l.data(), r.data(), l.data(), r.data());
+        EXPECT_FLOAT_EQ(delay.getCore().getBlockDamping(), c.damping) << c.delaySec << " " << c.resonance;
+    }
+    struct Sweep {
+        float x, low, high;
+    };
+    for (const Sweep& s : {Sweep{0.0f, 100.0f, 500.0f}, Sweep{1.0f, 500.0f, 5000.0f}, Sweep{0.5f, 300.0f, 2750.0f},
+                           Sweep{7.0f, 500.0f, 5000.0f}}) {
+        BoilerPlateStereoFilter delay(kBlock, kRate, 1.11f);
+        delay.setFrequency(s.x, false);
+        EXPECT_FLOAT_EQ(delay.getCore().getSweepMin(), s.low) << s.x;
+        EXPECT_FLOAT_EQ(delay.getCore().getSweepMax(), s.high) << s.x;
+    }
+}
+
+// In phase, the same input gives the same two sides; with the right LFO 90° ahead they differ.
+// The seamless hook makes the delays jump.
+TEST(BoilerPlateDelayFilter, TheStereoFormSweepsItsSidesApartAndTheSeamlessHookJumps) {
+    BoilerPlateDelayFilter inPhase(kBlock, kRate, 1.11f);
+    BoilerPlateStereoFilter apart(kBlock, kRate, 1.11f);
+    inPhase.setDelayTimeSeamless(0.05f);
+    apart.setDelayTimeSeamless(0.05f);
+    inPhase.setLevel(0.0f, true);
+    apart.setLevel(0.0f, true);
+    EXPECT_FLOAT_EQ(inPhase.getCore().getDelayTimeLeft(), 0.05f);
+    EXPECT_FLOAT_EQ(apart.getCore().getDelayTimeRight(), 0.05f);
+    const std::vector<float> in = noise(kBlock * 200, 4);
+    float differenceInPhase = 0.0f;
+    float differenceApart = 0.0f;
+    for (std::size_t i = 0; i < in.size(); i += kBlock) {
+        std::vector<float> l(in.begin() + static_cast<std::ptrdiff_t>(i),
+                             in.begin() + static_cast<std::ptrdiff_t>(i) + kBlock);
+        std::vector<float> r = l, l2 = l, r2 = l;
+        inPhase.process(l.data(), r.data(), l.data(), r.data());
+        apart.process(l2.data(), r2.data(), l2.data(), r2.data());
+        for (int k = 0; k < kBlock; ++k) {
+            differenceInPhase = std::max(differenceInPhase, std::fabs(l[k] - r[k]));
+            differenceApart = std::max(differenceApart, std::fabs(l2[k] - r2[k]));
+        }
+    }
+    EXPECT_EQ(differenceInPhase, 0.0f);
+    EXPECT_GT(differenceApart, 1e-3f);
+}
+
+TEST(BoilerPlateDelayFilter, ABlockOfThirteenEqualsThirteenSingleSamples) {
+    StereoFilter blocks = echoesOnly(0.0031f, 0.8f, 13, 90.0f);
+    StereoFilter singles = echoesOnly(0.0031f, 0.8f, 13, 90.0f);
+    const std::vector<float> in = noise(13 * 400, 6);
+    EXPECT_EQ(runLeft(blocks, in, 13), runLeft(singles, in, 1));
+}
+
+TEST(BoilerPlateDelayFilter, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocatesNothing) {
+    struct Setting {
+        float level, time, feedback, frequency, resonance;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Setting table[] = {{0.0f, 0.575f, 0.5f, 0.5f, 0.5f}, {0.0f, 0.03f, 1.0f, 1.0f, 1.0f},
+                             {0.0f, 0.5f, 1.0f, 0.0f, 1.0f},   {0.0f, 0.03f, 5.0f, 9.0f, 9.0f},
+                             {kNan, kNan, kNan, kNan, kNan},   {-60.0f, inf, 1.0f, -1.0f, -1.0f},
+                             {0.0f, -1.0f, 1.5f, 1.0f, 1.0f}};
+    const std::vector<float> in = noise(static_cast<std::size_t>(2.0f * kRate), 8);
+    for (const Setting& s : table) {
+        BoilerPlateStereoFilter delay(kBlock, kRate, 1.11f);
+        delay.setLevel(s.level, true);
+        delay.setDelayTime(s.time, true);
+        delay.setFeedback(s.feedback, true);
+        delay.setFrequency(s.frequency, true);
+        delay.setResonance(s.resonance, true);
+        const float loudest = delaytest::fuzzPeak(in, [&](float* l, float* r) { delay.process(l, r, l, r); });
+        EXPECT_LT(loudest, 50.0f) << s.time << " " << s.feedback;
+    }
+}
+
+} // namespace

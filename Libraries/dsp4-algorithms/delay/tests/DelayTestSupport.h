@@ -1,0 +1,72 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+
+// What the delay tests share: a seeded noise source, window sums, and a fuzz run.
+namespace delaytest {
+
+constexpr float kFuzzRate = 44100.0f;
+constexpr int kFuzzBlock = 64;
+
+// Uniform noise in [-0.5, 0.5) from a fixed seed.
+inline std::vector<float> noise(std::size_t count, unsigned seed) {
+    std::vector<float> v(count);
+    for (float& x : v) {
+        seed = seed * 1664525u + 1013904223u;
+        x = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+    }
+    return v;
+}
+
+inline float sum(const std::vector<float>& v, std::size_t from, std::size_t to) {
+    float s = 0.0f;
+    for (std::size_t i = from; i < to; ++i) {
+        s += v[i];
+    }
+    return s;
+}
+
+// Runs `in` (the same on both sides) through process(left, right), which processes one block of
+// kFuzzBlock in place, as the sweep's 2 s runs do. Records a failure for a non-finite sample or
+// for an allocation inside process; returns the loudest sample of either side.
+template <typename Process> float fuzzPeak(const std::vector<float>& in, Process process) {
+    std::vector<float> left(kFuzzBlock), right(kFuzzBlock);
+    float loudest = 0.0f;
+    AllocationCounter allocations;
+    for (std::size_t i = 0; i + kFuzzBlock <= in.size(); i += kFuzzBlock) {
+        std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kFuzzBlock, left.begin());
+        std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kFuzzBlock, right.begin());
+        process(left.data(), right.data());
+        for (int k = 0; k < kFuzzBlock; ++k) {
+            if (!std::isfinite(left[k]) || !std::isfinite(right[k])) {
+                ADD_FAILURE() << "a non-finite sample at " << i + static_cast<std::size_t>(k);
+                return loudest;
+            }
+            loudest = std::max({loudest, std::fabs(left[k]), std::fabs(right[k])});
+        }
+    }
+    EXPECT_EQ(allocations.count(), 0u);
+    return loudest;
+}
+
+// Runs `in` on both inputs of a stereo-form delay in place, kFuzzBlock samples a call (a last
+// partial block is not run); returns the left output.
+template <typename Delay> std::vector<float> runStereoLeft(Delay& delay, const std::vector<float>& in) {
+    std::vector<float> l(kFuzzBlock), r(kFuzzBlock), out(in.size());
+    for (std::size_t i = 0; i + kFuzzBlock <= in.size(); i += kFuzzBlock) {
+        std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kFuzzBlock, l.begin());
+        std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kFuzzBlock, r.begin());
+        delay.process(l.data(), r.data(), l.data(), r.data());
+        std::copy(l.begin(), l.end(), out.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    return out;
+}
+
+} // namespace delaytest

@@ -1,0 +1,111 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DelayTestSupport.h"
+
+#include "delay/Ducking/BoilerPlateDucking.h"
+
+namespace {
+
+using delaytest::sum;
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+const float kNan = std::numeric_limits<float>::quiet_NaN();
+
+Ducking echoesOnly(float delaySec, float feedback) {
+    Ducking core({0.5f}, {1.0f, 1.0f}, 2.0f, 0.0f, kRate, kBlock);
+    core.setDelayTime(0, delaySec, true);
+    core.setWetLevel(0.0f, true);
+    core.setDryLevel(-std::numeric_limits<float>::infinity(), true);
+    core.setFeedback(feedback, true);
+    core.setFeedbackCutoff(20000.0f);
+    return core;
+}
+
+// Runs `in` into the line and `key` into the side-chain; returns the left output.
+std::vector<float> run(Ducking& core, const std::vector<float>& in, const std::vector<float>& key) {
+    std::vector<float> outL(in.size()), outR(in.size());
+    for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
+        core.process(in.data() + i, in.data() + i + kBlock, in.data() + i, key.data() + i, outL.data() + i,
+                     outR.data() + i);
+    }
+    return outL;
+}
+
+// With a silent side-chain the first echo of d ms peaks at round(d·44.1), and the halved
+// feedback of both tap gains makes the loop gain the control value.
+TEST(Ducking, AnImpulseEchoesAtTheDelayAndDecaysByTheFeedback) {
+    for (const float ms : {30.0f, 100.0f, 500.0f}) {
+        for (const float g : {0.0f, 0.5f, 1.0f}) {
+            Ducking core = echoesOnly(ms / 1000.0f, g);
+            const auto d = static_cast<std::size_t>(std::lround(ms * 44.1f));
+            std::vector<float> in(3 * d + 2 * kBlock, 0.0f), key(in.size(), 0.0f);
+            in[0] = 1.0f;
+            const std::vector<float> out = run(core, in, key);
+            const auto peak = static_cast<std::size_t>(
+                std::max_element(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(d + d / 2)) - out.begin());
+            EXPECT_EQ(peak, d) << ms;
+            const float echo1 = sum(out, d - d / 2, d + d / 2);
+            EXPECT_NEAR(echo1, 1.0f, 2e-3f) << ms;
+            EXPECT_NEAR(sum(out, 2 * d - d / 2, 2 * d + d / 2), g * echo1, 2e-3f) << ms << " g " << g;
+        }
+    }
+}
+
+// A steady 0.01 key at 0 dB sensitivity ducks the repeats to 0.005995 (−44.4 dB); at −60 dB
+// the same key leaves them almost whole; a silent key then lets them rise back within about a
+// second at the 100 ms release.
+TEST(Ducking, ASteadyKeyDucksTheRepeatsByItsSensitivityAndSilenceReleasesThem) {
+    struct Case {
+        float sensitivityDb, low, high;
+    };
+    for (const Case& c : {Case{0.0f, 0.005995f - 1e-4f, 0.005995f + 1e-4f}, Case{-60.0f, 0.999f, 1.0f}}) {
+        Ducking core = echoesOnly(0.01f, 0.0f);
+        core.setSensitivity(c.sensitivityDb);
+        const std::vector<float> dc(kBlock * 700, 1.0f);
+        const std::vector<float> key(dc.size(), 0.01f);
+        const std::vector<float> ducked = run(core, dc, key);
+        EXPECT_GE(ducked.back(), c.low) << c.sensitivityDb;
+        EXPECT_LE(ducked.back(), c.high) << c.sensitivityDb;
+        const std::vector<float> released = run(core, dc, std::vector<float>(dc.size(), 0.0f));
+        EXPECT_NEAR(released.back(), 1.0f, 1e-3f) << c.sensitivityDb;
+    }
+    Ducking core = echoesOnly(0.01f, 0.0f);
+    core.setSensitivity(12.0f); // at most 0 dB
+    EXPECT_FLOAT_EQ(core.getSensitivity(), 0.0f);
+    core.setRelease(0.25f);
+    EXPECT_NEAR(core.getRelease(), 0.25f, 1e-4f);
+    core.setFeedback(0.6f, true);
+    EXPECT_FLOAT_EQ(core.getFeedback(), 0.6f);
+}
+
+TEST(BoilerPlateDucking, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocatesNothing) {
+    struct Setting {
+        float level, time, feedback, release, sensitivity;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Setting table[] = {{-6.0f, 0.5f, 0.5f, 0.1f, -20.0f}, {0.0f, 0.03f, 1.0f, 1.0f, -60.0f},
+                             {0.0f, 2.0f, 1.0f, 0.001f, 0.0f},  {0.0f, 0.001f, 5.0f, 0.0f, 30.0f},
+                             {kNan, kNan, kNan, kNan, kNan},    {0.0f, inf, -1.0f, -1.0f, -inf},
+                             {0.0f, -1.0f, 0.9f, 1.0f, -60.0f}};
+    const std::vector<float> in = delaytest::noise(static_cast<std::size_t>(2.0f * kRate), 31u);
+    for (const Setting& s : table) {
+        BoilerPlateDucking delay(kBlock, kRate, 2.0f);
+        delay.setLevel(s.level, true);
+        delay.setDelayTime(s.time, true);
+        delay.setFeedback(s.feedback, true);
+        delay.setRelease(s.release);
+        delay.setSensitivity(s.sensitivity);
+        const float loudest = delaytest::fuzzPeak(in, [&](float* l, float* r) { delay.process(l, r, l, r); });
+        EXPECT_LT(loudest, 16.0f) << s.time << " " << s.feedback;
+    }
+}
+
+} // namespace

@@ -1,0 +1,109 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DelayTestSupport.h"
+
+#include "delay/DynamicDelay/DynamicDelay.h"
+#include "dsp4-math/StandardTaper.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+const float kNan = std::numeric_limits<float>::quiet_NaN();
+
+// Wet only and undisturbed by a single click, the first echo of d ms peaks at round(d·44.1) with
+// the core's centred half of the summed input.
+TEST(DynamicDelay, AnImpulseEchoesAtTheDelay) {
+    for (const float ms : {30.0f, 250.0f, 1000.0f}) {
+        DynamicDelay delay(kBlock, kRate);
+        delay.setMix(1.0f, true);
+        delay.setFeedback(0.0f, true);
+        delay.setDelayTime(ms / 1000.0f, true);
+        const auto d = static_cast<std::size_t>(std::lround(ms * 44.1f));
+        std::vector<float> in(d + 4 * kBlock, 0.0f);
+        in[0] = 1.0f;
+        const std::vector<float> out = delaytest::runStereoLeft(delay, in);
+        const auto peak = std::max_element(out.begin(), out.end());
+        EXPECT_EQ(static_cast<std::size_t>(peak - out.begin()), d) << ms;
+        EXPECT_NEAR(*peak, 1.0f, 1e-3f) << ms;
+    }
+}
+
+// A sustained loud input ducks the echoes to -60 dB within about five 5 ms attack constants; with
+// no release time set they stay ducked in silence, with 0.1 s they come back.
+TEST(DynamicDelay, PlayingDucksTheEchoesAndOnlyAReleaseTimeLetsThemBack) {
+    for (const float release : {-1.0f, 0.1f}) {
+        DynamicDelay delay(kBlock, kRate);
+        delay.setThreshold(0.9f); // -54.9 dB
+        if (release > 0.0f) {
+            delay.setReleaseSeconds(release);
+        }
+        std::vector<float> tone(kBlock * 100);
+        for (std::size_t i = 0; i < tone.size(); ++i) {
+            tone[i] = 0.5f * std::sin(0.05f * static_cast<float>(i));
+        }
+        delaytest::runStereoLeft(delay, tone);
+        EXPECT_NEAR(delay.getLeftDucker().getGainDb(), -60.0f, 0.5f);
+        delaytest::runStereoLeft(delay, std::vector<float>(kBlock * 2000, 0.0f));
+        EXPECT_NEAR(delay.getLeftDucker().getGainDb(), release > 0.0f ? 0.0f : -60.0f, 0.5f) << release;
+    }
+}
+
+// Mix 0.5 keeps dry and wet at unity, mix 1 the wet alone (dry at "t35"(0)), mix 0 the dry alone.
+TEST(DynamicDelay, TheMixFollowsTheFlatMiddleTaper) {
+    StandardTaper t35("t35");
+    struct Case {
+        float mix, dry;
+    };
+    for (const Case& c : {Case{0.5f, 1.0f}, Case{1.0f, t35.calc(0.0f)}, Case{0.0f, 1.0f}}) {
+        DynamicDelay delay(kBlock, kRate);
+        delay.setMix(c.mix, true);
+        delay.setDelayTime(1.0f, true);
+        const std::vector<float> dc(kBlock * 4, 0.25f);
+        EXPECT_NEAR(delaytest::runStereoLeft(delay, dc).back(), 0.25f * c.dry, 1e-6f) << c.mix; // no echo yet
+    }
+}
+
+TEST(DynamicDelay, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocatesNothing) {
+    struct Setting {
+        float time, feedback, mix, cut, threshold, attenuation, release;
+        int mode;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Setting table[] = {
+        {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, -20.0f, 0.5f, 0}, {0.03f, 1.0f, 1.0f, 0.0f, 1.0f, -60.0f, 0.001f, 3},
+        {2.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 2.0f, 2},   {0.001f, 5.0f, 3.0f, 9.0f, 9.0f, -90.0f, 0.0f, 1},
+        {kNan, kNan, kNan, kNan, kNan, kNan, kNan, 9},   {inf, -1.0f, -1.0f, -1.0f, -1.0f, -60.0f, -1.0f, 3}};
+    std::vector<float> in(static_cast<std::size_t>(2.0f * kRate));
+    unsigned seed = 71;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        in[i] = i < in.size() / 2 ? static_cast<float>(seed >> 8) / 16777216.0f - 0.5f : 0.0f;
+    }
+    for (const Setting& s : table) {
+        DynamicDelay delay(kBlock, kRate);
+        delay.setDelayTime(s.time, true);
+        delay.setFeedback(s.feedback, true);
+        delay.setMix(s.mix, true);
+        delay.setFbkHiCut(s.cut, true);
+        delay.setFbkLowCut(s.cut, true);
+        delay.setModDepth(s.cut, true);
+        delay.setModSpeedHz(10.0f * s.cut, true);
+        delay.setModMode(s.mode);
+        delay.setThreshold(s.threshold);
+        delay.setAttenuationDB(s.attenuation);
+        delay.setReleaseSeconds(s.release);
+        delay.setDelayTimeSeamless(0.3f);
+        const float loudest = delaytest::fuzzPeak(in, [&](float* l, float* r) { delay.process(l, r, l, r); });
+        EXPECT_LT(loudest, 16.0f) << s.time << " " << s.feedback;
+    }
+}
+
+} // namespace

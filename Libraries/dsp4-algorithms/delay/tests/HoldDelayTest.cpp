@@ -1,0 +1,140 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DelayTestSupport.h"
+
+#include "delay/HoldDelay/HoldDelay.h"
+#include "delay/HoldDelay/HoldDelayStereo.h"
+
+namespace {
+
+using delaytest::sum;
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+const float kNan = std::numeric_limits<float>::quiet_NaN();
+
+// Mix 1 leaves the echoes only; the first of d ms sits at round(d·44.1) and each repeat carries
+// g times the one before (the 20 kHz low-pass passes DC whole).
+TEST(HoldDelay, AnImpulseEchoesAtTheDelayAndDecaysByTheFeedbackInBothForms) {
+    for (const float ms : {10.0f, 100.0f, 500.0f}) {
+        for (const float g : {0.0f, 0.5f, 1.0f}) {
+            HoldDelay mono(kBlock, kRate);
+            HoldDelayStereo stereo(kBlock, kRate);
+            mono.setMix(1.0f, true);
+            stereo.setMix(1.0f, true);
+            mono.setFeedback(g, true);
+            stereo.setFeedback(g, true);
+            mono.setDelayTime(ms / 1000.0f, true);
+            stereo.setDelayTimeLeft(ms / 1000.0f, true);
+            const auto d = static_cast<std::size_t>(std::lround(ms * 44.1f));
+            std::vector<float> in(3 * d + 2 * kBlock, 0.0f);
+            in[0] = 1.0f;
+            for (const std::vector<float>& out :
+                 {delaytest::runStereoLeft(mono, in), delaytest::runStereoLeft(stereo, in)}) {
+                const auto peak = static_cast<std::size_t>(
+                    std::max_element(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(d + d / 2)) - out.begin());
+                EXPECT_EQ(peak, d) << ms;
+                const float echo1 = sum(out, d - d / 2, d + d / 2);
+                EXPECT_NEAR(echo1, 1.0f, 2e-3f) << ms;
+                EXPECT_NEAR(sum(out, 2 * d - d / 2, 2 * d + d / 2), g * echo1, 3e-3f) << ms << " g " << g;
+            }
+        }
+    }
+}
+
+// Quality mode feeds the line a quantised signal: a settled echo of a steady input is a whole
+// number of 1/4095.96875 steps. Mix 0.5 passes dry and wet at unity.
+TEST(HoldDelay, QualityQuantisesWhatEntersTheLineAndMixHalfKeepsBothAtUnity) {
+    HoldDelay delay(kBlock, kRate);
+    delay.setMix(1.0f, true);
+    delay.setDelayTime(0.01f, true);
+    delay.setQuality(1);
+    const std::vector<float> steady(kBlock * 400, 0.3001f);
+    const std::vector<float> out = delaytest::runStereoLeft(delay, steady);
+    const float steps = out.back() * HoldDelayChannel::kQuantScale;
+    EXPECT_NEAR(steps, std::round(steps), 1e-2f);
+    EXPECT_LT(out.back(), 0.3001f);
+
+    HoldDelay half(kBlock, kRate);
+    half.setMix(0.5f, true);
+    half.setDelayTime(0.01f, true);
+    const std::vector<float> both = delaytest::runStereoLeft(half, steady);
+    EXPECT_NEAR(both.back(), 2.0f * 0.3001f, 1e-3f);
+}
+
+// Held, the line keeps looping what it had after the input falls silent.
+TEST(HoldDelay, AHeldLineKeepsPlayingAfterTheInputStops) {
+    HoldDelay delay(kBlock, kRate);
+    delay.setMix(1.0f, true);
+    delay.setDelayTime(0.05f, true);
+    std::vector<float> tone(kBlock * 200);
+    for (std::size_t i = 0; i < tone.size(); ++i) {
+        tone[i] = 0.5f * std::sin(0.05f * static_cast<float>(i));
+    }
+    delaytest::runStereoLeft(delay, tone);
+    delay.setHold(1);
+    const std::vector<float> later = delaytest::runStereoLeft(delay, std::vector<float>(kBlock * 400, 0.0f));
+    float energy = 0.0f;
+    for (std::size_t i = later.size() - 4410; i < later.size(); ++i) {
+        energy += later[i] * later[i];
+    }
+    EXPECT_GT(energy, 10.0f);
+}
+
+TEST(HoldDelay, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocatesNothing) {
+    struct Setting {
+        float time, feedback, mix;
+        int glide, hold, quality;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Setting table[] = {{0.5f, 0.5f, 0.5f, 0, 0, 0},   {0.005f, 1.0f, 1.0f, 1, 0, 1}, {2.0f, 1.0f, 1.0f, 0, 1, 0},
+                             {0.001f, 5.0f, 3.0f, 1, 1, 1}, {kNan, kNan, kNan, 0, 0, 0},   {inf, -1.0f, -1.0f, 1, 7, 1},
+                             {-1.0f, 0.9f, 1.0f, 0, 0, 0}};
+    const std::vector<float> in = delaytest::noise(static_cast<std::size_t>(2.0f * kRate), 51u);
+    for (const Setting& s : table) {
+        HoldDelay mono(kBlock, kRate);
+        HoldDelayStereo stereo(kBlock, kRate);
+        mono.setDelayTime(s.time, true);
+        stereo.setDelayTimeLeft(s.time, true);
+        stereo.setDelayTimeRight(s.time, true);
+        mono.setFeedback(s.feedback, true);
+        stereo.setFeedback(s.feedback, true);
+        mono.setMix(s.mix, true);
+        stereo.setMix(s.mix, true);
+        mono.setGlide(s.glide);
+        stereo.setGlide(s.glide);
+        mono.setQuality(s.quality);
+        stereo.setQuality(s.quality);
+        std::vector<float> left(kBlock), right(kBlock), left2(kBlock), right2(kBlock);
+        float loudest = 0.0f;
+        AllocationCounter allocations;
+        for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
+            if (i == in.size() / 2) {
+                mono.setHold(s.hold);
+                stereo.setHold(s.hold);
+            }
+            std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kBlock, left.begin());
+            std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kBlock, right.begin());
+            left2 = left;
+            right2 = right;
+            mono.process(left.data(), right.data(), left.data(), right.data());
+            stereo.process(left2.data(), right2.data(), left2.data(), right2.data());
+            for (int k = 0; k < kBlock; ++k) {
+                ASSERT_TRUE(std::isfinite(left[k]) && std::isfinite(left2[k]) && std::isfinite(right2[k]))
+                    << s.time << " " << s.feedback;
+                loudest = std::max({loudest, std::fabs(left[k]), std::fabs(left2[k]), std::fabs(right2[k])});
+            }
+        }
+        EXPECT_EQ(allocations.count(), 0u);
+        EXPECT_LT(loudest, 16.0f) << s.time << " " << s.feedback;
+    }
+}
+
+} // namespace

@@ -1,0 +1,192 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+
+#include "delay/ModDelay/ModDelay.h"
+#include "delay/ModDelay/ModDelayJUX.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+const float kNan = std::numeric_limits<float>::quiet_NaN();
+
+// Runs `in` on both inputs; returns the left output.
+std::vector<float> runLeft(ModDelayCore& delay, const std::vector<float>& in, int block = kBlock) {
+    std::vector<float> outL(in.size()), outR(in.size());
+    for (std::size_t i = 0; i + static_cast<std::size_t>(block) <= in.size(); i += static_cast<std::size_t>(block)) {
+        delay.process(in.data() + i, in.data() + i + block, in.data() + i, outL.data() + i, outR.data() + i);
+    }
+    return outL;
+}
+
+void echoesOnly(ModDelayCore& delay, float seconds, float feedback) {
+    delay.setMix(1.0f, true);
+    delay.setDelayTime(seconds, true);
+    delay.setFeedback(feedback, true);
+    delay.setModDepth(0.0f, true);
+    delay.setPanDepth(0.0f, true);
+    delay.setFBLowCut(0.0f, true);
+    delay.setFBHighCut(0.0f, true);
+}
+
+// Mix m gives the dry gain (2m + 1)(1 − m): 1 at 0 and 0.5, 1.125 at 0.25, 0 at 1.
+TEST(ModDelay, TheDryGainFollowsTheMixLaw) {
+    struct Case {
+        float mix, dry;
+    };
+    for (const Case& c :
+         {Case{0.0f, 1.0f}, Case{0.25f, 1.125f}, Case{0.5f, 1.0f}, Case{1.0f, 0.0f}, Case{kNan, 1.0f}}) {
+        ModDelayJUX delay(kBlock, kRate);
+        delay.setMix(c.mix, true);
+        runLeft(delay, std::vector<float>(kBlock, 0.0f));
+        EXPECT_FLOAT_EQ(delay.getDryGain(), c.dry) << c.mix;
+    }
+}
+
+// Times are held to 0.03 s and the class's maximum (2 s, compact 1.5 s); NaN gives 0.03 s.
+TEST(ModDelay, TimesAreHeldToEachClasssRange) {
+    struct Case {
+        float request, full, compact;
+    };
+    for (const Case& c :
+         {Case{2.5f, 2.0f, 1.5f}, Case{0.01f, 0.03f, 0.03f}, Case{kNan, 0.03f, 0.03f}, Case{1.0f, 1.0f, 1.0f}}) {
+        ModDelay full(kBlock, kRate);
+        ModDelayJUX compact(kBlock, kRate);
+        full.setDelayTime(c.request, true);
+        compact.setDelayTime(c.request, true);
+        runLeft(full, std::vector<float>(kBlock, 0.0f));
+        runLeft(compact, std::vector<float>(kBlock, 0.0f));
+        EXPECT_FLOAT_EQ(full.getDelayTime(), c.full) << c.request;
+        EXPECT_FLOAT_EQ(compact.getDelayTime(), c.compact) << c.request;
+    }
+}
+
+// Unmodulated and centred, the first echo of d ms peaks at round(d·44.1) with half the summed
+// input on each side, and each repeat is g times the one before, through the open cuts.
+TEST(ModDelay, AnImpulseEchoesAtTheDelayAndDecaysByTheFeedback) {
+    for (const float ms : {30.0f, 100.0f, 500.0f}) {
+        for (const float g : {0.0f, 0.5f, 1.0f}) {
+            ModDelay delay(kBlock, kRate);
+            echoesOnly(delay, ms / 1000.0f, g);
+            const auto d = static_cast<std::size_t>(std::lround(ms * 44.1f));
+            std::vector<float> in(3 * d + 2 * kBlock, 0.0f);
+            in[0] = 1.0f;
+            const std::vector<float> out = runLeft(delay, in);
+            const auto first = std::max_element(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(d + d / 2));
+            EXPECT_EQ(static_cast<std::size_t>(first - out.begin()), d) << ms;
+            EXPECT_NEAR(*first, 1.0f, 1e-3f) << ms;
+            const float second = *std::max_element(out.begin() + static_cast<std::ptrdiff_t>(d + d / 2),
+                                                   out.begin() + static_cast<std::ptrdiff_t>(2 * d + d / 2));
+            // The open high-cut, a one-pole at fs/2 − 10 Hz, weighs a click by 1 − exp(−π·22040/22050).
+            const float openHighCut = 1.0f - std::exp(-3.14159265f * 22040.0f / 22050.0f);
+            EXPECT_NEAR(second, g * openHighCut * *first, 0.005f) << ms << " g " << g;
+        }
+    }
+}
+
+// The seamless change keeps the echoes silent while the line is cleared (512 cells a sample),
+// the dry signal running, then the new time holds exactly.
+TEST(ModDelay, ASeamlessChangeClearsSilentlyAndComesBackAtTheNewTime) {
+    ModDelay delay(kBlock, kRate);
+    echoesOnly(delay, 0.05f, 0.7f);
+    std::vector<float> music(static_cast<std::size_t>(kRate));
+    for (std::size_t i = 0; i < music.size(); ++i) {
+        music[i] = 0.4f * std::sin(0.03f * static_cast<float>(i));
+    }
+    runLeft(delay, music);
+    delay.setDelayTimeSeamless(0.2f);
+    int clearing = 0;
+    float zero = 0.0f;
+    float outL = 0.0f;
+    float outR = 0.0f;
+    for (int i = 0; i < 20000 && (i == 0 || delay.getTransitionPhase() != SeamlessTimeChange::Phase::running); ++i) {
+        const bool clears = delay.getTransitionPhase() == SeamlessTimeChange::Phase::clearing;
+        delay.process(&zero, &zero + 1, &zero, &outL, &outR);
+        if (clears) {
+            ++clearing;
+            EXPECT_EQ(outL, 0.0f);
+        }
+    }
+    EXPECT_EQ(clearing, (delay.getLineLength() + 511) / 512);
+    std::vector<float> impulse(9000, 0.0f);
+    impulse[0] = 1.0f;
+    const std::vector<float> echo = runLeft(delay, impulse);
+    EXPECT_EQ(std::max_element(echo.begin(), echo.end()) - echo.begin(), 8820);
+}
+
+// A block of 13 equals 13 single samples once every control is applied at once.
+TEST(ModDelay, ABlockOfThirteenEqualsThirteenSingleSamples) {
+    ModDelay blocks(13, kRate);
+    ModDelay singles(13, kRate);
+    for (ModDelay* d : {&blocks, &singles}) {
+        echoesOnly(*d, 0.0317f, 0.6f);
+        d->setModDepth(1.0f, true);
+        d->setModRateHz(3.0f, true);
+        d->setDlyModType(1);
+    }
+    std::vector<float> in(13 * 300);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        in[i] = std::sin(0.01f * static_cast<float>(i));
+    }
+    // The random drift steps once a call; the triangle source does not read it.
+    EXPECT_EQ(runLeft(blocks, in, 13), runLeft(singles, in, 1));
+}
+
+TEST(ModDelay, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocatesNothing) {
+    struct Setting {
+        float time, feedback, mix, cut, rate, depth;
+        int modType, panType;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Setting table[] = {
+        {0.5f, 0.5f, 0.5f, 0.5f, 1.0f, 0.5f, 0, 0}, {0.03f, 1.0f, 1.0f, 0.0f, 10.0f, 1.0f, 1, 1},
+        {2.0f, 1.0f, 1.0f, 1.0f, 0.1f, 1.0f, 2, 4}, {0.001f, 5.0f, 3.0f, 9.0f, 99.0f, 9.0f, 3, 4},
+        {kNan, kNan, kNan, kNan, kNan, kNan, 7, 2}, {inf, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, 3, 0}};
+    std::vector<float> in(static_cast<std::size_t>(2.0f * kRate));
+    unsigned seed = 61;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        // Noise that stops halfway, so the gated sources switch.
+        in[i] = i < in.size() / 2 ? static_cast<float>(seed >> 8) / 16777216.0f - 0.5f : 0.0f;
+    }
+    for (const Setting& s : table) {
+        ModDelay full(kBlock, kRate);
+        ModDelayJUX compact(kBlock, kRate);
+        for (ModDelayCore* d : {static_cast<ModDelayCore*>(&full), static_cast<ModDelayCore*>(&compact)}) {
+            d->setDelayTime(s.time, true);
+            d->setFeedback(s.feedback, true);
+            d->setMix(s.mix, true);
+            d->setFBLowCut(s.cut, true);
+            d->setFBHighCut(s.cut, true);
+            d->setModRateHz(s.rate, true);
+            d->setPanRateHz(s.rate, true);
+            d->setModDepth(s.depth, true);
+            d->setPanDepth(s.depth, true);
+            d->setDlyModType(s.modType);
+            d->setPanModType(s.panType);
+        }
+        std::vector<float> outL(in.size()), outR(in.size());
+        ModDelayCore* const delays[] = {&full, &compact};
+        for (ModDelayCore* d : delays) {
+            AllocationCounter allocations;
+            full.setDelayTimeSeamless(s.time);
+            for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
+                d->process(in.data() + i, in.data() + i + kBlock, in.data() + i, outL.data() + i, outR.data() + i);
+            }
+            EXPECT_EQ(allocations.count(), 0u);
+            for (std::size_t i = 0; i < in.size() - kBlock; ++i) {
+                ASSERT_TRUE(std::isfinite(outL[i]) && std::isfinite(outR[i])) << s.time << " " << s.feedback;
+                ASSERT_LT(std::max(std::fabs(outL[i]), std::fabs(outR[i])), 16.0f) << s.time << " " << s.feedback;
+            }
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DelayTestSupport.h"
+
+#include "delay/MultiTap/BoilerPlateMultiTap.h"
+
+namespace {
+
+using delaytest::sum;
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+const float kNan = std::numeric_limits<float>::quiet_NaN();
+
+BoilerPlateMultiTap echoesOnly(float timeSec, int mode, float feedback) {
+    BoilerPlateMultiTap delay(kBlock, kRate);
+    delay.setDelayTime(timeSec, true);
+    delay.setLevel(0.0f, true);
+    delay.setDryLevel(-std::numeric_limits<float>::infinity(), true);
+    delay.setFeedback(feedback, true);
+    delay.setBrite(15000.0f, true);
+    delay.setMode(mode, true);
+    return delay;
+}
+
+// The three taps sit at t, 2t and 3t, each 0.99 of the input, and the mode picks which sound;
+// a mode outside 0..3 keeps the taps as they were.
+TEST(BoilerPlateMultiTap, TheTapsSitAtOneTwoAndThreeTimesTheDelayAsTheModePicks) {
+    struct Case {
+        int mode;
+        float tap1, tap2, tap3;
+    };
+    for (const Case& c : {Case{0, 0.99f, 0.99f, 0.0f}, Case{1, 0.0f, 0.99f, 0.99f}, Case{2, 0.99f, 0.0f, 0.99f},
+                          Case{3, 0.99f, 0.99f, 0.99f}, Case{7, 0.99f, 0.99f, 0.99f}}) {
+        BoilerPlateMultiTap delay = echoesOnly(0.1f, 3, 0.0f);
+        delay.setMode(c.mode, true);
+        std::vector<float> in(4 * 4410, 0.0f);
+        in[0] = 1.0f;
+        const std::vector<float> out = delaytest::runStereoLeft(delay, in);
+        const float expected[3] = {c.tap1, c.tap2, c.tap3};
+        for (std::size_t k = 1; k <= 3; ++k) {
+            const std::size_t at = 4410 * k;
+            EXPECT_NEAR(sum(out, at - 100, at + 100), expected[k - 1], 1e-3f) << c.mode << " tap " << k;
+            if (expected[k - 1] > 0.0f) {
+                EXPECT_NEAR(out[at], expected[k - 1], 2e-3f) << c.mode << " tap " << k;
+            }
+        }
+    }
+}
+
+// A time above 0.5 s is taken as 0.5 s: taps at 0.5, 1.0 and 1.5 s. Feedback reads back as set.
+TEST(BoilerPlateMultiTap, TimesAboveHalfASecondAreTruncated) {
+    for (const float request : {0.5f, 0.6f, 3.0f}) {
+        BoilerPlateMultiTap delay(kBlock, kRate);
+        delay.setDelayTime(request, true);
+        EXPECT_FLOAT_EQ(delay.getCore().getDelayTime(0), 0.5f) << request;
+        EXPECT_FLOAT_EQ(delay.getCore().getDelayTime(1), 1.0f) << request;
+        EXPECT_FLOAT_EQ(delay.getCore().getDelayTime(2), 1.5f) << request;
+    }
+    BoilerPlateMultiTap delay(kBlock, kRate);
+    delay.setFeedback(0.9f, true);
+    EXPECT_FLOAT_EQ(delay.getCore().getFeedback(), 0.9f);
+}
+
+// The line stores at most ±10, so three taps at 0.99 give at most 29.7, however hot the input.
+TEST(BoilerPlateMultiTap, TheLineIsHeldToTenEitherWay) {
+    BoilerPlateMultiTap delay = echoesOnly(0.03f, 3, 1.0f);
+    const std::vector<float> hot(kBlock * 300, 1000.0f);
+    const std::vector<float> out = delaytest::runStereoLeft(delay, hot);
+    EXPECT_NEAR(*std::max_element(out.begin(), out.end()), 29.7f, 0.01f); // the interpolators may overshoot a little
+}
+
+TEST(BoilerPlateMultiTap, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocatesNothing) {
+    struct Setting {
+        float level, time, feedback, brite;
+        int mode;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Setting table[] = {{-6.0f, 0.3f, 0.5f, 8000.0f, 0}, {0.0f, 0.03f, 1.0f, 15000.0f, 3},
+                             {0.0f, 0.5f, 1.0f, 2000.0f, 3},  {0.0f, 0.001f, 5.0f, 1e9f, 9},
+                             {kNan, kNan, kNan, kNan, -1},    {0.0f, inf, -1.0f, -1.0f, 2},
+                             {0.0f, -1.0f, 0.9f, 15000.0f, 3}};
+    const std::vector<float> in = delaytest::noise(static_cast<std::size_t>(2.0f * kRate), 41u);
+    for (const Setting& s : table) {
+        BoilerPlateMultiTap delay(kBlock, kRate);
+        delay.setLevel(s.level, true);
+        delay.setDelayTime(s.time, true);
+        delay.setFeedback(s.feedback, true);
+        delay.setBrite(s.brite, true);
+        delay.setMode(s.mode, true);
+        const float loudest = delaytest::fuzzPeak(in, [&](float* l, float* r) { delay.process(l, r, l, r); });
+        EXPECT_LT(loudest, 16.0f) << s.time << " " << s.feedback;
+    }
+}
+
+} // namespace

@@ -1,0 +1,259 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DelayTestSupport.h"
+
+#include "delay/MultiplyDelay/MultiplyDelay.h"
+#include "delay/MultiplyDelay/MultiplyDelayMono.h"
+
+namespace {
+
+using delaytest::sum;
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+const float kNan = std::numeric_limits<float>::quiet_NaN();
+
+struct Stereo {
+    std::vector<float> left;
+    std::vector<float> right;
+};
+
+// Runs a left and a right input through the delay a block at a time.
+Stereo run(MultiplyDelay& delay, const std::vector<float>& inL, const std::vector<float>& inR) {
+    Stereo out{std::vector<float>(inL.size()), std::vector<float>(inL.size())};
+    for (std::size_t i = 0; i + kBlock <= inL.size(); i += kBlock) {
+        delay.process(const_cast<float*>(inL.data() + i), const_cast<float*>(inR.data() + i), out.left.data() + i,
+                      out.right.data() + i);
+    }
+    return out;
+}
+
+std::vector<float> run(MultiplyDelayMono& delay, const std::vector<float>& in) {
+    std::vector<float> out(in.size());
+    for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
+        delay.process(in.data() + i, in.data() + i + kBlock, out.data() + i);
+    }
+    return out;
+}
+
+std::vector<float> impulse(std::size_t size) {
+    std::vector<float> v(size, 0.0f);
+    v[0] = 1.0f;
+    return v;
+}
+
+std::size_t peakIn(const std::vector<float>& v, std::size_t from, std::size_t to) {
+    return static_cast<std::size_t>(
+        std::max_element(v.begin() + static_cast<std::ptrdiff_t>(from), v.begin() + static_cast<std::ptrdiff_t>(to)) -
+        v.begin());
+}
+
+template <typename Delay> void wetOnly(Delay& delay, int multiply, float feedback) {
+    delay.setMix(1.0f, true);
+    delay.setFeedback(feedback, true);
+    delay.setMultiply(multiply);
+}
+
+// A set time T lasts 8/F·T: "X8" runs the line at fs and repeats at 8T, 2·8T + N, ...; "X1" runs
+// it at 8·fs and repeats at T plus the converters' group delay, the second one block later than
+// 2T. The 16 kHz output low-pass passes DC whole, so each echo sums to its gain.
+TEST(MultiplyDelay, AnImpulseRepeatsAtTheMultipliedTimeAndEachRepeatComesOneBlockLate) {
+    struct Case {
+        int multiply;
+        std::size_t first;  // samples of fs
+        std::size_t spread; // converters' group delay allowed
+    };
+    const float t = 0.01f; // 441 samples
+    for (const Case c : {Case{0, 3528, 2}, Case{1, 1764, 24}, Case{2, 882, 24}, Case{3, 441, 24}}) {
+        MultiplyDelayMono mono(kBlock, kRate);
+        MultiplyDelay stereo(kBlock, kRate);
+        wetOnly(mono, c.multiply, 0.5f);
+        wetOnly(stereo, c.multiply, 0.5f);
+        mono.setDelayTime(t, true);
+        stereo.setDelayTimeLeft(t, true);
+        stereo.setPanA(0.0f, true);
+        const std::vector<float> in = impulse(3 * c.first + 8 * kBlock);
+        const std::vector<float> silent(in.size(), 0.0f);
+        for (const std::vector<float>& out : {run(mono, in), run(stereo, in, silent).left}) {
+            const std::size_t first = peakIn(out, 0, c.first + c.first / 2);
+            EXPECT_GE(first, c.first) << c.multiply;
+            EXPECT_LE(first, c.first + c.spread) << c.multiply;
+            const std::size_t second = peakIn(out, first + c.first / 2, out.size());
+            EXPECT_GE(second - first, c.first + kBlock) << c.multiply;
+            EXPECT_LE(second - first, c.first + kBlock + 2 * c.spread) << c.multiply;
+            const std::size_t w = c.first / 2;
+            EXPECT_NEAR(sum(out, first - w, first + w), 1.0f, 0.03f) << c.multiply;
+            EXPECT_NEAR(sum(out, second - w, second + w), 0.5f, 0.03f) << c.multiply;
+        }
+    }
+}
+
+// The routings with an impulse on the left input only, line A fully left and line B fully right,
+// at "X8" (no converters: exact sample positions), with TA = 2400 and TB = 4800 samples.
+TEST(MultiplyDelay, TheStereoModesRouteInputsAndFeedbackBetweenTheLines) {
+    struct Case {
+        int mode;
+        float feedback;
+        float leftFirst;        // line A's echo at TA
+        float rightAtB;         // line B at TB
+        float rightAtAPlusB;    // line B at TA + TB
+        float rightAtAFeedback; // line B at TA + N + TB (fed A's echo a block late)
+    };
+    constexpr std::size_t ta = 2400;
+    constexpr std::size_t tb = 4800;
+    for (const Case c : {Case{0, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f}, Case{1, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f},
+                         Case{2, 0.5f, 1.0f, 0.0f, 0.0f, 0.5f}, Case{3, 0.0f, 0.5f, 0.0f, 0.5f, 0.0f},
+                         Case{4, 0.0f, 0.5f, 0.0f, 0.0f, 0.0f}, Case{4, 0.5f, 0.5f, 0.0f, 0.0f, 0.25f},
+                         Case{7, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f}}) {
+        MultiplyDelay delay(kBlock, kRate);
+        wetOnly(delay, 0, c.feedback);
+        delay.setStereoMode(c.mode);
+        delay.setPanA(0.0f, true);
+        delay.setPanB(1.0f, true);
+        delay.setDelayTimeLeft(static_cast<float>(ta) / 8.0f / kRate, true);
+        delay.setDelayTimeRight(static_cast<float>(tb) / 8.0f / kRate, true);
+        const std::vector<float> in = impulse(8 * kBlock * 20);
+        const std::vector<float> silent(in.size(), 0.0f);
+        const Stereo out = run(delay, in, silent);
+        const auto near = [](const std::vector<float>& v, std::size_t at) { return sum(v, at - 20, at + 20); };
+        EXPECT_NEAR(near(out.left, ta), c.leftFirst, 0.03f) << c.mode;
+        EXPECT_NEAR(near(out.right, tb), c.rightAtB, 0.03f) << c.mode;
+        EXPECT_NEAR(near(out.right, ta + tb), c.rightAtAPlusB, 0.03f) << c.mode;
+        EXPECT_NEAR(near(out.right, ta + kBlock + tb), c.rightAtAFeedback, 0.03f) << c.mode;
+        EXPECT_EQ(delay.getStereoMode(), c.mode == 7 ? 0 : c.mode);
+    }
+}
+
+// Pan 0.5 puts half of a line on each side; mix 0.5 keeps dry and wet both at unity.
+TEST(MultiplyDelay, HalfPanSplitsALineAndHalfMixKeepsDryAndWetWhole) {
+    MultiplyDelay delay(kBlock, kRate);
+    delay.setMix(0.5f, true);
+    delay.setMultiply(0);
+    delay.setPanA(0.5f, true);
+    delay.setPanB(1.0f, true);
+    delay.setDelayTimeLeft(0.005f, true); // 40 ms at "X8"
+    const std::vector<float> in = impulse(kBlock * 40);
+    const std::vector<float> silent(in.size(), 0.0f);
+    const Stereo out = run(delay, in, silent);
+    EXPECT_FLOAT_EQ(out.left[0], 1.0f);
+    EXPECT_FLOAT_EQ(out.right[0], 0.0f);
+    EXPECT_NEAR(sum(out.left, 1700, 1850), 0.5f, 0.02f);
+    EXPECT_NEAR(sum(out.right, 1700, 1850), 0.5f, 0.02f);
+}
+
+// The output cutoff falls with the working rate when lo-fi is on and stays at 16 kHz when off;
+// the modulation targets keep the heard rate and the real depth whatever the factor.
+TEST(MultiplyDelay, MultiplySetsTheCutoffAndScalesTheModulation) {
+    struct Case {
+        int multiply;
+        float loFi;
+        float rateScale;
+        float depthScale;
+    };
+    for (const Case c : {Case{0, 1500.0f, 1.0f, 0.125f}, Case{1, 3000.0f, 0.5f, 0.25f}, Case{2, 6000.0f, 0.25f, 0.5f},
+                         Case{3, 12000.0f, 0.125f, 1.0f}}) {
+        MultiplyDelay delay(kBlock, kRate);
+        delay.setRate(1.0f, true);
+        delay.setDepth(1.0f, true);
+        delay.setMultiply(c.multiply);
+        EXPECT_FLOAT_EQ(delay.getControls().getCutoffTarget(), 16000.0f);
+        delay.setQuality(1);
+        EXPECT_FLOAT_EQ(delay.getControls().getCutoffTarget(), c.loFi);
+        EXPECT_FLOAT_EQ(delay.getControls().getRateTarget(), 10.0f * c.rateScale);
+        EXPECT_FLOAT_EQ(delay.getControls().getDepthTarget(), c.depthScale);
+        delay.setMultiply(4);
+        delay.setMultiply(-1);
+        EXPECT_FLOAT_EQ(delay.getControls().getCutoffTarget(), c.loFi);
+        delay.setQuality(0);
+        EXPECT_FLOAT_EQ(delay.getControls().getCutoffTarget(), 16000.0f);
+    }
+}
+
+// Lo-fi at "X8" darkens the echo of a 5 kHz tone that "X1" lets through.
+TEST(MultiplyDelay, LoFiAtX8DarkensTheEchoes) {
+    std::vector<float> tone(kBlock * 400);
+    for (std::size_t i = 0; i < tone.size(); ++i) {
+        tone[i] = std::sin(2.0f * 3.14159265f * 5000.0f * static_cast<float>(i) / kRate);
+    }
+    const auto echoRms = [&](int multiply) {
+        MultiplyDelayMono delay(kBlock, kRate);
+        wetOnly(delay, multiply, 0.0f);
+        delay.setQuality(1);
+        delay.setDelayTime(0.005f, true);
+        const std::vector<float> out = run(delay, tone);
+        float e = 0.0f;
+        for (std::size_t i = tone.size() / 2; i < tone.size(); ++i) {
+            e += out[i] * out[i];
+        }
+        return std::sqrt(e / static_cast<float>(tone.size() / 2));
+    };
+    EXPECT_GT(echoRms(3), 0.6f);
+    EXPECT_LT(echoRms(0), 0.1f);
+}
+
+// Held, the lines keep sounding after the input stops; every control at its ends and NaN leaves
+// the output finite and bounded, and no block allocates.
+TEST(MultiplyDelay, HoldLoopsAndNoSettingMakesTheOutputRunAway) {
+    MultiplyDelayMono held(kBlock, kRate);
+    wetOnly(held, 0, 0.0f);
+    held.setDelayTime(0.002f, true);
+    std::vector<float> tone(kBlock * 400, 0.0f);
+    for (std::size_t i = 0; i < tone.size() / 2; ++i) {
+        tone[i] = 0.5f * std::sin(0.05f * static_cast<float>(i));
+    }
+    std::vector<float> first(tone.begin(), tone.begin() + static_cast<std::ptrdiff_t>(tone.size() / 2));
+    run(held, first);
+    held.setHold(1);
+    const std::vector<float> after = run(held, std::vector<float>(tone.size() / 2, 0.0f));
+    EXPECT_GT(*std::max_element(after.end() - kBlock * 10, after.end()), 0.2f);
+
+    const std::vector<float> noise = delaytest::noise(kBlock * 300, 7);
+    for (const float x : {0.0f, 1.0f, kNan}) {
+        for (int mode = 0; mode <= 4; ++mode) {
+            MultiplyDelay stereo(kBlock, kRate);
+            MultiplyDelayMono mono(kBlock, kRate);
+            stereo.setStereoMode(mode);
+            for (int multiply : {0, 3}) {
+                stereo.setMultiply(multiply);
+                mono.setMultiply(multiply);
+            }
+            stereo.setDelayTimeLeft(x, false);
+            stereo.setDelayTimeRight(x * 2.0f, false);
+            mono.setDelayTime(x, false);
+            stereo.setFeedback(x, false);
+            stereo.setMix(x, false);
+            stereo.setRate(x, false);
+            stereo.setDepth(x, false);
+            stereo.setPanA(x, false);
+            stereo.setPanB(x, false);
+            mono.setFeedback(x, false);
+            mono.setMix(x, false);
+            mono.setRate(x, false);
+            mono.setDepth(x, false);
+            std::vector<float> l(kBlock), r(kBlock), m(kBlock);
+            float loudest = 0.0f;
+            AllocationCounter allocations;
+            for (std::size_t i = 0; i + kBlock <= noise.size(); i += kBlock) {
+                std::copy_n(noise.begin() + static_cast<std::ptrdiff_t>(i), kBlock, l.begin());
+                r = l;
+                stereo.process(l.data(), r.data(), l.data(), r.data());
+                mono.process(noise.data() + i, noise.data() + i + kBlock, m.data());
+                for (int k = 0; k < kBlock; ++k) {
+                    ASSERT_TRUE(std::isfinite(l[k]) && std::isfinite(r[k]) && std::isfinite(m[k])) << x << " " << mode;
+                    loudest = std::max({loudest, std::fabs(l[k]), std::fabs(r[k]), std::fabs(m[k])});
+                }
+            }
+            EXPECT_EQ(allocations.count(), 0u);
+            EXPECT_LT(loudest, 16.0f) << x << " " << mode;
+        }
+    }
+}
+
+} // namespace

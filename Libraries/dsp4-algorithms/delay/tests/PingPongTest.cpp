@@ -1,0 +1,115 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DelayTestSupport.h"
+
+#include "delay/PingPong/BoilerPlatePingPong.h"
+
+namespace {
+
+using delaytest::sum;
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+const float kNan = std::numeric_limits<float>::quiet_NaN();
+
+// Runs `in` on both inputs through the delay in blocks; returns the left and right outputs.
+std::pair<std::vector<float>, std::vector<float>> runAll(BoilerPlatePingPong& delay, const std::vector<float>& in) {
+    std::vector<float> outL(in.size()), outR(in.size());
+    for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
+        delay.process(in.data() + i, in.data() + i + kBlock, in.data() + i, outL.data() + i, outR.data() + i);
+    }
+    return {outL, outR};
+}
+
+BoilerPlatePingPong echoesOnly(float delaySec, float feedback, float depth) {
+    BoilerPlatePingPong delay(kBlock, kRate, 1.5f);
+    delay.setDelayTime(delaySec, true, 0);
+    delay.setWetLvl(0.0f, true);
+    delay.setDryLevel(-std::numeric_limits<float>::infinity(), true);
+    delay.setFeedback(feedback, true);
+    delay.setFdbkFc(20000.0f);
+    delay.setStereoDepth(depth);
+    delay.reset(); // the tap and the depth jump to their targets
+    return delay;
+}
+
+// At depth 0 each side gets half of the tap, which weights the line by 0.5 a side: the first echo
+// of d ms peaks at round(d·44.1) with a quarter of the impulse a side, and the loop gain (both
+// tap gains summed, low-passed) is the feedback.
+TEST(PingPong, AnImpulseEchoesAtTheDelayOnBothSidesAndDecaysByTheFeedback) {
+    for (const float ms : {30.0f, 100.0f, 500.0f}) {
+        for (const float g : {0.0f, 0.5f, 1.0f}) {
+            BoilerPlatePingPong delay = echoesOnly(ms / 1000.0f, g, 0.0f);
+            const auto d = static_cast<std::size_t>(std::lround(ms * 44.1f));
+            std::vector<float> in(3 * d + 4 * kBlock, 0.0f);
+            in[0] = 1.0f;
+            const auto [left, right] = runAll(delay, in);
+            const auto peak = static_cast<std::size_t>(
+                std::max_element(left.begin(), left.begin() + static_cast<std::ptrdiff_t>(d + d / 2),
+                                 [](float a, float b) { return std::fabs(a) < std::fabs(b); }) -
+                left.begin());
+            EXPECT_EQ(peak, d) << ms;
+            EXPECT_EQ(left, right) << ms;
+            const float echo1 = sum(left, d - d / 2, d + d / 2);
+            EXPECT_NEAR(echo1, 0.25f, 1e-3f) << ms;
+            EXPECT_NEAR(sum(left, 2 * d - d / 2, 2 * d + d / 2), g * echo1, 2e-3f) << ms << " g " << g;
+        }
+    }
+}
+
+// The pan LFO runs at half the inverse of the delay (2 Hz for the 0.5 s it is built with); with
+// depth 1 it swings over 0.5 ± 1, so a steady echo reaches 1.5 times its centre level on one
+// side and is inverted on the other.
+TEST(PingPong, ThePanFollowsTwiceTheDelayAndDepthOneSwingsPastBothSides) {
+    BoilerPlatePingPong fresh(kBlock, kRate, 1.5f);
+    EXPECT_FLOAT_EQ(fresh.getCore().getPanFrequency(), 2.0f);
+    fresh.setDelayTime(0.25f, false, 0);
+    EXPECT_FLOAT_EQ(fresh.getCore().getPanFrequency(), 2.0f);
+    fresh.setDelayTime(0.1f, false, 7); // beyond the last tap: the last one
+    EXPECT_FLOAT_EQ(fresh.getCore().getPanFrequency(), 5.0f);
+    EXPECT_FLOAT_EQ(fresh.getCore().getDelayTime(0), 0.1f);
+    fresh.setFeedback(0.8f, true);
+    EXPECT_FLOAT_EQ(fresh.getCore().getFeedback(), 0.8f);
+
+    BoilerPlatePingPong delay = echoesOnly(0.03f, 0.0f, 1.0f);
+    const std::vector<float> dc(kBlock * 700, 1.0f);
+    const auto [left, right] = runAll(delay, dc);
+    // The echo of the DC input is 0.5 a side before the pan: outputs 0.5·h and 0.5·(1 − h).
+    const auto [lo, hi] = std::minmax_element(left.begin() + 4000, left.end());
+    EXPECT_NEAR(*hi, 0.75f, 2e-3f);
+    EXPECT_NEAR(*lo, -0.25f, 2e-3f);
+    for (std::size_t i = 4000; i < left.size(); ++i) {
+        ASSERT_NEAR(left[i] + right[i], 0.5f, 1e-4f) << i;
+    }
+}
+
+TEST(PingPong, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocatesNothing) {
+    struct Setting {
+        float time, wet, feedback, cutoff, depth;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Setting table[] = {{1.0f, 0.5005f, 0.5f, 0.5f, 0.5f},  {0.03f, 0.0f, 1.0f, 20000.0f, 1.0f},
+                             {0.001f, 1.0f, 4.0f, 1e9f, 3.0f},   {kNan, kNan, kNan, kNan, kNan},
+                             {-1.0f, -inf, -1.0f, -5.0f, -1.0f}, {inf, 1.0f, 1.0f, 15000.0f, 1.0f},
+                             {5.0f, 0.0f, 1.5f, 0.0f, 0.0f}};
+    const std::vector<float> in = delaytest::noise(static_cast<std::size_t>(2.0f * kRate), 3u);
+    for (const Setting& s : table) {
+        BoilerPlatePingPong delay(kBlock, kRate, 1.5f);
+        delay.setDelayTime(s.time, true, 0);
+        delay.setWetLvl(s.wet, true);
+        delay.setFeedback(s.feedback, true);
+        delay.setFdbkFc(s.cutoff);
+        delay.setStereoDepth(s.depth);
+        const float peak = delaytest::fuzzPeak(in, [&](float* l, float* r) { delay.process(l, l + kBlock, r, l, r); });
+        EXPECT_LT(peak, 50.0f) << s.time << " " << s.feedback;
+    }
+}
+
+} // namespace

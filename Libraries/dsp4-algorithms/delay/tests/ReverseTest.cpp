@@ -1,0 +1,121 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DelayTestSupport.h"
+
+#include "delay/Reverse/AcdBoilerPlateReverse.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+const float kNan = std::numeric_limits<float>::quiet_NaN();
+const float kOff = -std::numeric_limits<float>::infinity();
+
+// Runs `in` on both inputs through the core in blocks; returns the left and right outputs.
+std::pair<std::vector<float>, std::vector<float>> runAll(Reverse& core, const std::vector<float>& in) {
+    std::vector<float> outL(in.size()), outR(in.size());
+    for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
+        core.process(in.data() + i, in.data() + i + kBlock, in.data() + i, outL.data() + i, outR.data() + i);
+    }
+    return {outL, outR};
+}
+
+Reverse configured(float delaySec, float wetDb, float dryDb, float chase) {
+    Reverse core(delaySec, 0.8f, kBlock, kRate);
+    core.setDelayTime(delaySec, true);
+    core.setWetLevel(wetDb, true);
+    core.setDryLevel(dryDb, true);
+    core.setInputGain(1.0f, true);
+    core.setChase(chase);
+    return core;
+}
+
+TEST(Reverse, TheLineHoldsTwiceTheLongestDelayPlusTheFade) {
+    EXPECT_EQ(Reverse(0.1f, 0.8f, kBlock, kRate).getLineLength(), 70816);
+}
+
+// Two clicks recorded 10 samples apart come back in the opposite order, 10 samples apart, on the
+// left only (chase 0), each the 1.5464-scaled mono sum of both inputs.
+TEST(Reverse, ASegmentPlaysWhatWasRecordedBackwards) {
+    Reverse core = configured(0.1f, 0.0f, kOff, 0.0f);
+    std::vector<float> in(kBlock * 400, 0.0f);
+    in[1000] = 1.0f; // the first click
+    in[1010] = 0.5f; // the second, smaller
+    const auto [left, right] = runAll(core, in);
+    std::vector<std::size_t> spikes;
+    for (std::size_t i = 1011; i < left.size(); ++i) {
+        if (std::fabs(left[i]) > 1e-3f) {
+            spikes.push_back(i);
+        }
+    }
+    ASSERT_GE(spikes.size(), 2u);
+    EXPECT_EQ(spikes[1] - spikes[0], 10u);
+    // The later, smaller click first; the envelope weighs the two nearly alike mid-segment.
+    EXPECT_NEAR(left[spikes[0]] / left[spikes[1]], 0.5f, 0.05f);
+    EXPECT_LE(std::fabs(left[spikes[1]]), 2.0f * Reverse::kInputScale + 1e-4f);
+    EXPECT_TRUE(std::all_of(right.begin(), right.end(), [](float x) { return x == 0.0f; }));
+}
+
+// Chase x sends x of the (scaled) dry signal to the left output and 1 − x to the right.
+TEST(Reverse, ChaseSplitsTheDrySignalBetweenTheOutputs) {
+    for (const float chase : {0.0f, 0.5f, 1.0f}) {
+        Reverse core = configured(0.1f, kOff, 0.0f, chase);
+        const std::vector<float> dc(kBlock, 1.0f);
+        const auto [left, right] = runAll(core, dc);
+        EXPECT_FLOAT_EQ(left[10], Reverse::kInputScale * chase) << chase;
+        EXPECT_FLOAT_EQ(right[10], Reverse::kInputScale * (1.0f - chase)) << chase;
+    }
+}
+
+// Level x: wet x and dry 1 − x, each at 0.001 or more; the unit's delay starts with the input
+// gain gliding from 1 to 0.
+TEST(AcdBoilerPlateReverse, LevelSplitsWetAndDryAndTheInputGainGlidesToZeroUntilSet) {
+    struct Case {
+        float level, wet, dry;
+    };
+    for (const Case& c : {Case{1.0f, 1.0f, 0.001f}, Case{0.0f, 0.001f, 0.999f}, Case{0.3f, 0.3f, 0.7f},
+                          Case{kNan, 0.001f, 0.999f}, Case{5.0f, 1.0f, 0.001f}}) {
+        AcdBoilerPlateReverse delay(kBlock, kRate);
+        delay.setLevel(c.level, true);
+        EXPECT_NEAR(std::pow(10.0f, delay.getCore().getWetLevel() / 20.0f), c.wet, 1e-6f) << c.level;
+        EXPECT_NEAR(std::pow(10.0f, delay.getCore().getDryLevel() / 20.0f), c.dry, 1e-6f) << c.level;
+    }
+    AcdBoilerPlateReverse delay(kBlock, kRate);
+    EXPECT_FLOAT_EQ(delay.getCore().getInputGain(), 1.0f);
+    std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f);
+    for (int b = 0; b < 300; ++b) {
+        delay.process(l.data(), r.data(), l.data(), r.data());
+    }
+    EXPECT_LT(delay.getCore().getInputGain(), 1e-3f);
+}
+
+TEST(AcdBoilerPlateReverse, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocatesNothing) {
+    struct Setting {
+        float level, time, feedback, attenuate, chase;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Setting table[] = {{0.5f, 0.15f, 0.3f, 0.5f, 0.0f}, {1.0f, 0.03f, 1.0f, 1.0f, 1.0f},
+                             {1.0f, 0.8f, 1.0f, 1.0f, 0.5f},  {1.0f, 0.03f, 4.0f, 3.0f, 3.0f},
+                             {kNan, kNan, kNan, kNan, kNan},  {-1.0f, inf, 1.5f, -1.0f, -1.0f},
+                             {1.0f, -1.0f, 1.0f, 1.0f, 1.0f}};
+    const std::vector<float> in = delaytest::noise(static_cast<std::size_t>(2.0f * kRate), 12u);
+    for (const Setting& s : table) {
+        AcdBoilerPlateReverse delay(kBlock, kRate);
+        delay.setLevel(s.level, true);
+        delay.setDelayTime(s.time, true);
+        delay.setFeedback(s.feedback, true);
+        delay.setAttenuate(s.attenuate, true);
+        delay.setChase(s.chase);
+        const float loudest = delaytest::fuzzPeak(in, [&](float* l, float* r) { delay.process(l, r, l, r); });
+        EXPECT_LT(loudest, 50.0f) << s.time << " " << s.feedback;
+    }
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DelayTestSupport.h"
+
+#include "delay/TapeLite/BoilerPlateTapeLite.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+const float kNan = std::numeric_limits<float>::quiet_NaN();
+
+std::pair<std::vector<float>, std::vector<float>> runAll(BoilerPlateTapeLite& delay, const std::vector<float>& in) {
+    std::vector<float> outL(in.size()), outR(in.size());
+    for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
+        delay.process(in.data() + i, in.data() + i + kBlock, in.data() + i, outL.data() + i, outR.data() + i);
+    }
+    return {outL, outR};
+}
+
+BoilerPlateTapeLite echoesOnly(float delaySec, float feedback, float spread) {
+    BoilerPlateTapeLite delay(kBlock, kRate, 1.5f);
+    delay.setDelayTime(delaySec, true);
+    delay.setDryLevel(-std::numeric_limits<float>::infinity(), true);
+    delay.setWetLvl(0.0f, true);
+    delay.setFeedback(feedback, true);
+    delay.setStereoSpread(spread, true);
+    delay.setWowLevel(0.0f, true);
+    return delay;
+}
+
+std::size_t firstSound(const std::vector<float>& v) {
+    return static_cast<std::size_t>(std::find_if(v.begin(), v.end(), [](float x) { return std::fabs(x) > 1e-7f; }) -
+                                    v.begin());
+}
+
+// Without wow the left tap sits at round(d·44.1) and the right one shorter by the spread: spread
+// 1 halves it, spread 0 puts it on the left one. A tap between samples is first heard at the
+// sample below it.
+TEST(TapeLite, WithoutWowTheTapsSitAtTheDelayAndTheSpreadShortensTheRightOne) {
+    struct Case {
+        float ms, spread;
+        std::size_t left, right;
+    };
+    for (const Case& c : {Case{100.0f, 0.0f, 4410, 4410}, Case{100.0f, 1.0f, 4410, 2205},
+                          Case{500.0f, 0.5f, 22050, 16537}, Case{30.0f, 1.0f, 1323, 661}}) {
+        BoilerPlateTapeLite delay = echoesOnly(c.ms / 1000.0f, 0.0f, c.spread);
+        std::vector<float> in(c.left + 3 * kBlock, 0.0f);
+        in[0] = 0.5f;
+        const auto [left, right] = runAll(delay, in);
+        EXPECT_EQ(firstSound(left), c.left) << c.ms << " " << c.spread;
+        EXPECT_EQ(firstSound(right), c.right) << c.ms << " " << c.spread;
+        EXPECT_FLOAT_EQ(delay.getCore().getDelayTime(), c.ms / 1000.0f);
+    }
+}
+
+// The saturator x/(2x² + 1) holds what the line takes to 0.3536 (at x = 0.7071, falling beyond),
+// so an input near that level at full feedback gives taps of at most 0.3536·1.1885, and twice
+// that after the low cut at worst; a far louder input is squashed to almost nothing.
+TEST(TapeLite, TheSaturatorBoundsTheLoopEvenAtFullFeedback) {
+    BoilerPlateTapeLite delay = echoesOnly(0.03f, 1.0f, 0.3f);
+    std::vector<float> loud(kBlock * 2000);
+    for (std::size_t i = 0; i < loud.size(); ++i) {
+        loud[i] = (i / 300) % 2 == 0 ? 0.7071f : -0.7071f;
+    }
+    const auto [left, right] = runAll(delay, loud);
+    float peak = 0.0f;
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        peak = std::max({peak, std::fabs(left[i]), std::fabs(right[i])});
+    }
+    EXPECT_GT(peak, 0.3f);
+    EXPECT_LE(peak, 2.0f * 0.35356f * 1.1885f);
+}
+
+// The spread and wow settings are held to [0, 1] (NaN gives 0); feedback reads back as set
+// although the core halves it.
+TEST(TapeLite, SettingsAreHeldToTheirRanges) {
+    struct Case {
+        float x, spread, wow;
+    };
+    for (const Case& c : {Case{-1.0f, 0.0f, 0.0f}, Case{0.4f, 0.2f, 0.4f}, Case{1.0f, 0.5f, 1.0f},
+                          Case{3.0f, 0.5f, 1.0f}, Case{kNan, 0.0f, 0.0f}}) {
+        BoilerPlateTapeLite delay(kBlock, kRate, 1.5f);
+        delay.setStereoSpread(c.x, true);
+        delay.setWowLevel(c.x, true);
+        delay.setFeedback(c.x, true);
+        std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f);
+        delay.process(l.data(), r.data(), l.data(), r.data());
+        EXPECT_FLOAT_EQ(delay.getCore().getStereoSpread(), c.spread) << c.x;
+        EXPECT_FLOAT_EQ(delay.getCore().getWowLevel(), c.wow) << c.x;
+        EXPECT_FLOAT_EQ(delay.getCore().getFeedback(), std::isnan(c.x) ? 0.0f : std::clamp(c.x, 0.0f, 1.0f)) << c.x;
+    }
+}
+
+TEST(BoilerPlateTapeLite, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocatesNothing) {
+    struct Setting {
+        float time, wet, feedback, spread, wow;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Setting table[] = {{1.0f, -6.0f, 0.5f, 0.5f, 0.5f}, {0.03f, 0.0f, 1.0f, 1.0f, 1.0f},
+                             {1.5f, 0.0f, 1.0f, 0.0f, 1.0f},  {0.001f, 0.0f, 5.0f, 3.0f, 3.0f},
+                             {kNan, kNan, kNan, kNan, kNan},  {inf, 0.0f, -1.0f, -1.0f, -1.0f},
+                             {-1.0f, 0.0f, 1.0f, 1.0f, 1.0f}};
+    const std::vector<float> in = delaytest::noise(static_cast<std::size_t>(2.0f * kRate), 21u);
+    for (const Setting& s : table) {
+        BoilerPlateTapeLite delay(kBlock, kRate, 1.5f);
+        delay.setDelayTime(s.time, true);
+        delay.setWetLvl(s.wet, true);
+        delay.setFeedback(s.feedback, true);
+        delay.setStereoSpread(s.spread, true);
+        delay.setWowLevel(s.wow, true);
+        const float loudest = delaytest::fuzzPeak(in, [&](float* l, float* r) { delay.process(l, r, l, r); });
+        EXPECT_LT(loudest, 16.0f) << s.time << " " << s.feedback;
+    }
+}
+
+} // namespace
