@@ -1,39 +1,20 @@
 #include "modulation/Chorus/ChorusBase.h"
 
 #include <algorithm>
-#include <cmath>
 
-namespace {
+#include "modulation/common/ControlSmoothing.h"
 
-constexpr float kInitialDelayMs[2] = {50.0f, 50.0f};
-constexpr float kTapGains[2] = {1.0f, 1.0f};
-
-// NaN becomes 0, then the value is limited to [low, high].
-float sanitised(float value, float low, float high) {
-    if (std::isnan(value)) {
-        value = 0.0f;
-    }
-    return std::min(std::max(value, low), high);
-}
-
-void setSmoother(SmoothedValue& smoother, float value, bool immediate) {
-    smoother.setTarget(value);
-    if (immediate) {
-        smoother.setCurrent(value);
-    }
-}
-
-} // namespace
+using modulation::guardedControl;
+using modulation::setControl;
 
 ChorusBase::ChorusBase(int blockSize, float sampleRate)
-    : line(kInitialDelayMs, kTapGains, 2, kMaxDelayMs, 0.0f, sampleRate), sampleRate(sampleRate),
+    : taps(kMaxDelayMs, 50.0f, 0.0f, sampleRate),
       rateSmoother(0.25f, 20.0f, sampleRate / static_cast<float>(blockSize)),
       depthSmoother(5.0f, 5.0f, sampleRate / static_cast<float>(blockSize)),
       delaySmoother(29.25f, 5.0f, sampleRate / static_cast<float>(blockSize)),
       phaseSmoother(0.0f, 5.0f, sampleRate / static_cast<float>(blockSize)),
-      wetSmoother(1.0f, 5.0f, sampleRate / static_cast<float>(blockSize)), leftDelaySmoother(100.0f, sampleRate),
-      rightDelaySmoother(100.0f, sampleRate), wetTaper("t30"), blockSize(blockSize),
-      blockMarginMs(3000.0f * static_cast<float>(blockSize) / sampleRate) {
+      wetSmoother(1.0f, 5.0f, sampleRate / static_cast<float>(blockSize)), wetTaper("t30"), sampleRate(sampleRate),
+      blockSize(blockSize), blockMarginMs(3000.0f * static_cast<float>(blockSize) / sampleRate) {
     wetSmoother.setImmediate(wetTaper.calc(1.0f));
 }
 
@@ -54,54 +35,40 @@ void ChorusBase::process(const float* inL, const float* inR, float* outL, float*
     leftLfo->setOffset(centreMs);
     rightLfo->setOffset(centreMs);
     rightLfo->setPhase(phaseDeg);
-
-    for (int n = 0; n < blockSize; ++n) {
-        leftDelaySmoother.setTarget(leftLfo->process());
-        rightDelaySmoother.setTarget(rightLfo->process());
-        // A centre below the block margin can sweep below zero: the taps hold at the input.
-        currentDelayL = std::min(std::max(leftDelaySmoother.process(), 0.0f), kMaxDelayMs);
-        currentDelayR = std::min(std::max(rightDelaySmoother.process(), 0.0f), kMaxDelayMs);
-        line.setTapDelay(currentDelayL, 0, sampleRate);
-        line.setTapDelay(currentDelayR, 1, sampleRate);
-        const float mono = (inL[n] + inR[n]) * 0.5f * inputGain;
-        float taps[2];
-        line.process(mono, taps);
-        outL[n] = inL[n] + wet * taps[0];
-        outR[n] = inR[n] + wet * taps[1];
-    }
+    taps.process(*leftLfo, *rightLfo, inL, inR, outL, outR, blockSize, wet, inputGain);
 }
 
 void ChorusBase::reset() {
-    line.clear();
+    taps.clear();
     if (leftLfo != nullptr) {
         leftLfo->reset();
     }
     if (rightLfo != nullptr) {
         rightLfo->reset();
     }
-    for (SmoothedValue* smoother : {&rateSmoother, &depthSmoother, &delaySmoother, &phaseSmoother, &wetSmoother,
-                                    &leftDelaySmoother, &rightDelaySmoother}) {
+    for (SmoothedValue* smoother : {&rateSmoother, &depthSmoother, &delaySmoother, &phaseSmoother, &wetSmoother}) {
         smoother->setCurrent(smoother->getTarget());
     }
+    taps.snapDelays();
 }
 
 void ChorusBase::setRate(float hz, bool immediate) {
-    rate = sanitised(hz, kMinRateHz, kMaxRateHz);
-    setSmoother(rateSmoother, rate, immediate);
+    rate = guardedControl(hz, kMinRateHz, kMaxRateHz);
+    setControl(rateSmoother, rate, immediate);
 }
 
 void ChorusBase::setDepth(float knob, bool immediate) {
-    setSmoother(depthSmoother, sanitised(knob, 0.0f, 1.0f) * 10.0f, immediate);
+    setControl(depthSmoother, guardedControl(knob, 0.0f, 1.0f) * 10.0f, immediate);
 }
 
 void ChorusBase::setDelay(float knob, bool immediate) {
-    setSmoother(delaySmoother, 8.5f + 41.5f * sanitised(knob, 0.0f, 1.0f), immediate);
+    setControl(delaySmoother, 8.5f + 41.5f * guardedControl(knob, 0.0f, 1.0f), immediate);
 }
 
 void ChorusBase::setLRPhase(float knob, bool immediate) {
-    setSmoother(phaseSmoother, sanitised(knob, 0.0f, 1.0f) * 360.0f, immediate);
+    setControl(phaseSmoother, guardedControl(knob, 0.0f, 1.0f) * 360.0f, immediate);
 }
 
 void ChorusBase::setWetLvl(float knob, bool immediate) {
-    setSmoother(wetSmoother, wetTaper.calc(sanitised(knob, 0.0f, 1.0f)), immediate);
+    setControl(wetSmoother, wetTaper.calc(guardedControl(knob, 0.0f, 1.0f)), immediate);
 }

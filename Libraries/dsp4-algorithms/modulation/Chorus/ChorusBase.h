@@ -1,9 +1,9 @@
 #pragma once
 
-#include "dsp4-math/ConstFractDelay.h"
 #include "dsp4-math/Lfo.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
+#include "modulation/common/SweptTapPair.h"
 
 // Stereo chorus: the two inputs are summed to mono into one two-tap fractional delay line of
 // 100 ms, and each tap is swept by its own oscillator around a centre delay; the left tap is
@@ -47,8 +47,8 @@ public:
 
     float getRate() const { return rate; }
     // The tap delays of the last sample, in ms.
-    float getDelayL() const { return currentDelayL; }
-    float getDelayR() const { return currentDelayR; }
+    float getDelayL() const { return taps.getDelayL(); }
+    float getDelayR() const { return taps.getDelayR(); }
     int getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }
 
@@ -61,20 +61,16 @@ protected:
 private:
     Lfo* leftLfo = nullptr;
     Lfo* rightLfo = nullptr;
-    ConstFractDelay line;
-    float sampleRate;
+    SweptTapPair taps;
     float rate = 0.25f;
-    float currentDelayL = 0.0f;
-    float currentDelayR = 0.0f;
     float inputGain = 1.0f;
     SmoothedValue rateSmoother;
     SmoothedValue depthSmoother;
     SmoothedValue delaySmoother;
     SmoothedValue phaseSmoother;
     SmoothedValue wetSmoother;
-    SmoothedValue leftDelaySmoother;
-    SmoothedValue rightDelaySmoother;
     StandardTaper wetTaper;
+    float sampleRate;
     int blockSize;
     float blockMarginMs;
 };
