@@ -230,8 +230,6 @@ const HookCase kHookCases[] = {
     {"ACD_ModDelayJUX", &run<ACD_ModDelayJUX>, left, each},
     {"ACD_ModDelay", &run<ACD_ModDelay>, left, each},
     {"ACD_BoilerPlatePingPong", &run<ACD_BoilerPlatePingPong>, left, each},
-    // Left channel (0), then right (1), each from its own input.
-    {"ACD_StereoPanner", &run<ACD_StereoPanner>, Source::rightInput, each, 2},
 };
 
 const HookCase kFormCases[] = {
@@ -322,6 +320,28 @@ TEST(EffectBlockHooks, ThePitchSequencerStepsItsGainsOnceABlockAndMixesEachSide)
         EXPECT_EQ(std::vector<float>(algorithm.getOutputBufferL(), algorithm.getOutputBufferL() + kFrames), kAverage);
         EXPECT_EQ(std::vector<float>(writeL, writeL + kFrames), expectedL);
         EXPECT_EQ(std::vector<float>(writeR, writeR + kFrames), expectedR);
+    }
+}
+
+// The auto-panner's hook runs the left channel from the left input and the right from the
+// right: at depth 0 (no sweep) each output is its own input times sqrt(0.5) x 1.413 = 0.9991,
+// apart and in place.
+TEST(EffectBlockHooks, TheStereoPannerScalesEachInputOnItsOwnSide) {
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "apart");
+        Probe<ACD_StereoPanner> unit;
+        unit.getAlgorithm().setDepth(0.0f, true);
+        std::vector<float> inL = kInL;
+        std::vector<float> inR = kInR;
+        std::vector<float> outL(kFrames, 99.0f);
+        std::vector<float> outR(kFrames, 99.0f);
+        float* writeL = inPlace ? inL.data() : outL.data();
+        float* writeR = inPlace ? inR.data() : outR.data();
+        unit.processModel(inL.data(), inR.data(), writeL, writeR);
+        for (int i = 0; i < kFrames; ++i) {
+            EXPECT_NEAR(writeL[i], 0.9991f * kInL[i], 1e-4f * std::fabs(kInL[i])) << i;
+            EXPECT_NEAR(writeR[i], 0.9991f * kInR[i], 1e-4f * std::fabs(kInR[i])) << i;
+        }
     }
 }
 
