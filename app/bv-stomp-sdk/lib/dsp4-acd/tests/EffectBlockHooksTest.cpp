@@ -225,8 +225,6 @@ const HookCase kHookCases[] = {
     {"ACD_SpaceEchoStereo", &run<ACD_SpaceEchoStereo>, own, both},
     {"ACD_DiatonicPitchShifter", &run<ACD_DiatonicPitchShifter>, sample, Output::equalPowerMix, kFrames},
     {"ACD_StepFilter", &run<ACD_StepFilter>, sample, each, kFrames},
-    // Scales what the output locations hold: the hook has copied the inputs there.
-    {"ACD_StepTremolo", &run<ACD_StepTremolo>, sample, each, kFrames},
     {"ACD_ModDelayJUX", &run<ACD_ModDelayJUX>, left, each},
     {"ACD_ModDelay", &run<ACD_ModDelay>, left, each},
     {"ACD_BoilerPlatePingPong", &run<ACD_BoilerPlatePingPong>, left, each},
@@ -341,6 +339,35 @@ TEST(EffectBlockHooks, TheStereoPannerScalesEachInputOnItsOwnSide) {
         for (int i = 0; i < kFrames; ++i) {
             EXPECT_NEAR(writeL[i], 0.9991f * kInL[i], 1e-4f * std::fabs(kInL[i])) << i;
             EXPECT_NEAR(writeR[i], 0.9991f * kInR[i], 1e-4f * std::fabs(kInR[i])) << i;
+        }
+    }
+}
+
+// The step tremolo scales what the output locations hold, so its hook copies the inputs there
+// first: at depth 0 every step has gain 1 at the centre pan (cosine and sine near 0.7071), and
+// with mix 0.5 the dry input is added at 1, so each output settles at about 1.7071 x its input,
+// apart and in place.
+TEST(EffectBlockHooks, TheStepTremoloPansWhatItsHookCopiedToTheOutputs) {
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "apart");
+        Probe<ACD_StepTremolo> unit;
+        unit.getAlgorithm().setDepth(0.0f);
+        unit.getAlgorithm().setMix(0.5f);
+        std::vector<float> inL, inR, outL(kFrames), outR(kFrames);
+        for (int block = 0; block < 400; ++block) { // the mix glides in over about 3 ms
+            inL = kInL;
+            inR = kInR;
+            float* writeL = inPlace ? inL.data() : outL.data();
+            float* writeR = inPlace ? inR.data() : outR.data();
+            unit.processModel(inL.data(), inR.data(), writeL, writeR);
+            if (inPlace) {
+                outL = inL;
+                outR = inR;
+            }
+        }
+        for (int i = 0; i < kFrames; ++i) {
+            EXPECT_NEAR(outL[i], 1.7049f * kInL[i], 2e-3f * std::fabs(kInL[i])) << i;
+            EXPECT_NEAR(outR[i], 1.7077f * kInR[i], 2e-3f * std::fabs(kInR[i])) << i;
         }
     }
 }
