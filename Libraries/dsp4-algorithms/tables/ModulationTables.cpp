@@ -37,4 +37,21 @@ constexpr PhaserPH3SectionTable kPhaserPH3SectionSweepEndQ = {
     {{0.5f, 0.5f}, {0.5f, 0.5f, 1, 1}, {0.85f, 1, 2.5f, 4, 5}, {0.28f, 2, 3.25f}},
     {{1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}}};
 
+// Every row runs the same rates but for one point of row 0.
+constexpr float kUniVibeRateGrid[kUniVibeRateRows][kUniVibeRateColumns] = {
+    {0.8f, 0.88f, 1.12f, 1.45f, 2.18f, 3.125f, 4.3f, 6.1f, 8.3f},
+    {0.8f, 0.88f, 1.12f, 1.45f, 2.2f, 3.125f, 4.3f, 6.1f, 8.3f},
+    {0.8f, 0.88f, 1.12f, 1.45f, 2.2f, 3.125f, 4.3f, 6.1f, 8.3f},
+    {0.8f, 0.88f, 1.12f, 1.45f, 2.2f, 3.125f, 4.3f, 6.1f, 8.3f},
+    {0.8f, 0.88f, 1.12f, 1.45f, 2.2f, 3.125f, 4.3f, 6.1f, 8.3f},
+    {0.8f, 0.88f, 1.12f, 1.45f, 2.2f, 3.125f, 4.3f, 6.1f, 8.3f}};
+constexpr std::array<float, 11> kUniVibeVoicingTaper{0, 0.2f, 0.4f, 0.44f, 0.48f, 0.5f, 0.58f, 0.65f, 0.7f, 0.9f, 1};
+constexpr std::array<float, 11> kUniVibeSpeedTaperA{0,     0.06f, 0.125f, 0.237f, 0.35f, 0.5f,
+                                                    0.55f, 0.67f, 0.79f,  0.89f,  1};
+constexpr std::array<float, 11> kUniVibeSpeedTaperB{0, 0.1f, 0.2f, 0.3f, 0.4f, 0.45f, 0.55f, 0.65f, 0.76f, 0.88f, 1};
+constexpr std::array<float, 11> kUniVibeIntensityTaperA{0,     0.15f, 0.3f,  0.4f, 0.51f, 0.62f,
+                                                        0.69f, 0.74f, 0.82f, 0.9f, 1};
+constexpr std::array<float, 11> kUniVibeIntensityTaperB{0, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.55f, 0.6f, 0.65f, 0.7f, 1};
+constexpr std::array<float, 3> kUniVibeVolumeTaperDb{-60.0f, -5.0f, 0.0f};
+
 } // namespace tables

@@ -44,4 +44,15 @@ extern const PhaserPH3SectionTable kPhaserPH3SectionSweepEndHz;   // at modulati
 extern const PhaserPH3SectionTable kPhaserPH3SectionSweepStartQ;  // Q at modulation 0 (and at depth 0)
 extern const PhaserPH3SectionTable kPhaserPH3SectionSweepEndQ;    // Q at modulation 1, full depth
 
+// UniVibe. The LFO rate (Hz) over the grid of 6 intensity rows by 9 speed columns that the stage curves
+// of UniVibeCurves.h share; the voicing, speed, intensity and volume (dB) control curves.
+inline constexpr int kUniVibeRateRows = 6;
+inline constexpr int kUniVibeRateColumns = 9;
+extern const float kUniVibeRateGrid[kUniVibeRateRows][kUniVibeRateColumns];
+extern const std::array<float, 11> kUniVibeVoicingTaper;
+extern const std::array<float, 11> kUniVibeSpeedTaperA;
+extern const std::array<float, 11> kUniVibeSpeedTaperB;
+extern const std::array<float, 11> kUniVibeIntensityTaperA;
+extern const std::array<float, 11> kUniVibeIntensityTaperB;
+extern const std::array<float, 3> kUniVibeVolumeTaperDb;
 } // namespace tables
