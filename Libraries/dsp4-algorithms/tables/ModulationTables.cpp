@@ -54,4 +54,16 @@ constexpr std::array<float, 11> kUniVibeIntensityTaperA{0,     0.15f, 0.3f,  0.4
 constexpr std::array<float, 11> kUniVibeIntensityTaperB{0, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.55f, 0.6f, 0.65f, 0.7f, 1};
 constexpr std::array<float, 3> kUniVibeVolumeTaperDb{-60.0f, -5.0f, 0.0f};
 
+constexpr std::array<float, 11> kSmallStoneStage12PlainHz{
+    70.3125f, 87.8906f, 111.3281f, 146.4844f, 181.6406f, 234.375f, 304.6875f, 375.0f, 474.6094f, 638.6719f, 773.4375f};
+constexpr std::array<float, 10> kSmallStoneStage34PlainHz{445.3125f,  544.9219f,  691.4062f,  867.1875f,  1177.7344f,
+                                                          1517.5781f, 1863.2812f, 2414.0625f, 3058.5938f, 4810.5469f};
+constexpr std::array<float, 11> kSmallStoneStage12ColourHz{52.7344f,  70.011f,   97.1323f,  131.1991f,
+                                                           182.9321f, 240.2344f, 329.7496f, 441.5192f,
+                                                           590.8832f, 774.1611f, 1037.1094f};
+constexpr std::array<float, 11> kSmallStoneStage34ColourHz{298.8281f,  517.1868f,  614.3688f,  897.5589f,
+                                                           1138.2406f, 1494.1406f, 2046.8401f, 2361.6104f,
+                                                           3629.3962f, 4912.1113f, 6041.0156f};
+constexpr std::array<float, 7> kSmallStoneRateKnobHz{0.165f, 0.215f, 0.342f, 0.393f, 0.58f, 1.81f, 16.78f};
+
 } // namespace tables

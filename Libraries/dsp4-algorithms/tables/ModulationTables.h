@@ -55,4 +55,11 @@ extern const std::array<float, 11> kUniVibeSpeedTaperB;
 extern const std::array<float, 11> kUniVibeIntensityTaperA;
 extern const std::array<float, 11> kUniVibeIntensityTaperB;
 extern const std::array<float, 3> kUniVibeVolumeTaperDb;
+// SmallStone: the stage corner frequencies (Hz) over the LFO's 0..1, stages 1-2 and 3-4, colour off
+// ("Plain") and on; the rate knob's map (Hz).
+extern const std::array<float, 11> kSmallStoneStage12PlainHz;
+extern const std::array<float, 10> kSmallStoneStage34PlainHz;
+extern const std::array<float, 11> kSmallStoneStage12ColourHz;
+extern const std::array<float, 11> kSmallStoneStage34ColourHz;
+extern const std::array<float, 7> kSmallStoneRateKnobHz;
 } // namespace tables
