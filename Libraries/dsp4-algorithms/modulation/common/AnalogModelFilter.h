@@ -16,8 +16,12 @@ public:
     using Polynomial = std::array<double, M + 1>;
 
     AnalogModelFilter(int blockSize, float sampleRate, const Polynomial& numerator, const Polynomial& denominator)
-        : blockSize(blockSize) {
-        const double k = 2.0 * static_cast<double>(sampleRate);
+        : blockSize(blockSize), k(2.0 * static_cast<double>(sampleRate)) {
+        design(numerator, denominator);
+    }
+
+    // New prototype coefficients; the history stays (a control-rate redesign between blocks).
+    void design(const Polynomial& numerator, const Polynomial& denominator) {
         double kPower = 1.0;
         b.fill(0.0);
         a.fill(0.0);
@@ -76,6 +80,7 @@ public:
 
 private:
     int blockSize;
+    double k; // 2 x sampleRate
     Polynomial b;
     Polynomial a;
     double inverseA0 = 1.0;
