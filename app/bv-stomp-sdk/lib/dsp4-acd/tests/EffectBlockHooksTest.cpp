@@ -199,8 +199,6 @@ constexpr Output each = Output::eachInput;
 
 const HookCase kHookCases[] = {
     // Per-sample loops over the average into a left and a right sample.
-    {"ACD_TriStereoChorus", &run<ACD_TriStereoChorus>, sample, both, kFrames},
-    {"ACD_TriStereoChorusLite", &run<ACD_TriStereoChorusLite>, sample, both, kFrames},
     {"ACD_DimensionChorus", &run<ACD_DimensionChorus>, sample, each, kFrames},
     {"ACD_DeepFreeze", &run<ACD_DeepFreeze>, sample, Output::dryWetMix, kFrames},
     {"ACD_Freeze", &run<ACD_Freeze>, sample, Output::dryWetMix, kFrames},
@@ -368,6 +366,40 @@ TEST(EffectBlockHooks, TheStepTremoloPansWhatItsHookCopiedToTheOutputs) {
         for (int i = 0; i < kFrames; ++i) {
             EXPECT_NEAR(outL[i], 1.7049f * kInL[i], 2e-3f * std::fabs(kInL[i])) << i;
             EXPECT_NEAR(outR[i], 1.7077f * kInR[i], 2e-3f * std::fabs(kInR[i])) << i;
+        }
+    }
+}
+
+// The three-voice choruses' hooks run the algorithm one sample at a time on the average of the
+// inputs: two input pairs with the same average give the same outputs, apart and in place.
+template <typename Unit> std::vector<float> runAveraged(const std::vector<float>& inL, const std::vector<float>& inR,
+                                                        bool inPlace) {
+    Probe<Unit> unit;
+    std::vector<float> left = inL;
+    std::vector<float> right = inR;
+    std::vector<float> outL(kFrames, 99.0f);
+    std::vector<float> outR(kFrames, 99.0f);
+    for (int block = 0; block < 50; ++block) {
+        left = inL;
+        right = inR;
+        unit.processModel(left.data(), right.data(), inPlace ? left.data() : outL.data(),
+                          inPlace ? right.data() : outR.data());
+    }
+    std::vector<float> both = inPlace ? left : outL;
+    both.insert(both.end(), (inPlace ? right : outR).begin(), (inPlace ? right : outR).end());
+    return both;
+}
+
+TEST(EffectBlockHooks, TheThreeVoiceChorusesRunOnTheAverageOfTheInputs) {
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "apart");
+        EXPECT_EQ(runAveraged<ACD_TriStereoChorus>(kInL, kInR, inPlace),
+                  runAveraged<ACD_TriStereoChorus>(kAverage, kAverage, inPlace));
+        EXPECT_EQ(runAveraged<ACD_TriStereoChorusLite>(kInL, kInR, inPlace),
+                  runAveraged<ACD_TriStereoChorusLite>(kAverage, kAverage, inPlace));
+        const std::vector<float> out = runAveraged<ACD_TriStereoChorusLite>(kInL, kInR, inPlace);
+        for (float y : out) {
+            EXPECT_TRUE(std::isfinite(y));
         }
     }
 }
