@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <type_traits>
@@ -199,7 +200,6 @@ constexpr Output each = Output::eachInput;
 
 const HookCase kHookCases[] = {
     // Per-sample loops over the average into a left and a right sample.
-    {"ACD_DimensionChorus", &run<ACD_DimensionChorus>, sample, each, kFrames},
     {"ACD_DeepFreeze", &run<ACD_DeepFreeze>, sample, Output::dryWetMix, kFrames},
     {"ACD_Freeze", &run<ACD_Freeze>, sample, Output::dryWetMix, kFrames},
     // Stereo: per channel, with the algorithm's block size as the count or the left range's end,
@@ -401,6 +401,31 @@ TEST(EffectBlockHooks, TheThreeVoiceChorusesRunOnTheAverageOfTheInputs) {
         for (float y : out) {
             EXPECT_TRUE(std::isfinite(y));
         }
+    }
+}
+
+// The dimension chorus's hook runs one stereo sample at a time through the algorithm's output
+// pair: at mix 0 (dry only) each output is its own input through the dry shelves and the
+// emphasis, so a silent right input leaves the right output silent, apart and in place.
+TEST(EffectBlockHooks, TheDimensionChorusKeepsEachSideOnItsOwnAtMixZero) {
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "apart");
+        Probe<ACD_DimensionChorus> unit;
+        unit.getAlgorithm().setMix(0.0f, true);
+        std::vector<float> inL, inR, outL(kFrames, 99.0f), outR(kFrames, 99.0f);
+        for (int block = 0; block < 20; ++block) {
+            inL = kInL;
+            inR.assign(kFrames, 0.0f);
+            float* writeL = inPlace ? inL.data() : outL.data();
+            float* writeR = inPlace ? inR.data() : outR.data();
+            unit.processModel(inL.data(), inR.data(), writeL, writeR);
+            if (inPlace) {
+                outL = inL;
+                outR = inR;
+            }
+        }
+        EXPECT_EQ(outR, std::vector<float>(kFrames, 0.0f));
+        EXPECT_NE(outL, std::vector<float>(kFrames, 0.0f));
     }
 }
 
