@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "tables/fitted/FittedCurve.h"
+
 // The control curves of the chorus, rotary-speaker, auto-panner and PH3 phaser algorithms. Every
 // std::array here is an endpoint list: entry k stands at control position k/(N - 1), and the reader copies
 // it into a TaperPiecewiseLinear in its constructor (tables::endpoints), which clamps the position and
@@ -62,4 +64,9 @@ extern const std::array<float, 10> kSmallStoneStage34PlainHz;
 extern const std::array<float, 11> kSmallStoneStage12ColourHz;
 extern const std::array<float, 11> kSmallStoneStage34ColourHz;
 extern const std::array<float, 7> kSmallStoneRateKnobHz;
+// KdzFlanger: the transfer curves before the bucket-brigade line, in its regeneration path and at the
+// output (each with its rows below and above its range; scale 1).
+extern const FittedPiecewiseCubic<10> kKdzFlangerInputCurve;
+extern const FittedPiecewiseCubic<10> kKdzFlangerFeedbackCurve;
+extern const FittedPiecewiseCubic<10> kKdzFlangerOutputCurve;
 } // namespace tables
