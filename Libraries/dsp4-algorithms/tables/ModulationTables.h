@@ -69,4 +69,11 @@ extern const std::array<float, 7> kSmallStoneRateKnobHz;
 extern const FittedPiecewiseCubic<10> kKdzFlangerInputCurve;
 extern const FittedPiecewiseCubic<10> kKdzFlangerFeedbackCurve;
 extern const FittedPiecewiseCubic<10> kKdzFlangerOutputCurve;
+// VibratoVB2: the rates (Hz) at the rate knob's positions 0, 0.1, ..., 1; the clock deviation (Hz) of
+// the positive and the negative half of the sweep, by rate knob x 10 (row) and depth x 10 (column); the
+// output filter's five sections at 88,200 Hz (a1, a2, b2, b1, b0).
+extern const std::array<float, 11> kVibratoVB2RateToKnob;
+extern const float kVibratoVB2DeviationUp[11][11];
+extern const float kVibratoVB2DeviationDown[11][11];
+extern const float kVibratoVB2OutputSections88200[5][5];
 } // namespace tables
