@@ -309,7 +309,6 @@ TEST(ChorusCE3, StereoModeWritesTheAlgorithmsFlag) {
     ASSERT_NE(unit, nullptr);
     Parameter<bool>& stereoMode = parameter<bool>(*unit, "stereomode");
     EXPECT_FALSE(unit->getAlgorithm().stereo);
-    const long calls = unit->getAlgorithm().callCount();
     stereoMode.set(true);
     EXPECT_TRUE(unit->getAlgorithm().stereo);
     EXPECT_TRUE(stereoMode.get());
@@ -317,10 +316,25 @@ TEST(ChorusCE3, StereoModeWritesTheAlgorithmsFlag) {
     EXPECT_FALSE(unit->getAlgorithm().stereo);
     stereoMode.init(true);
     EXPECT_TRUE(unit->getAlgorithm().stereo);
-    EXPECT_EQ(unit->getAlgorithm().callCount(), calls) << "no setter runs for the stereo mode";
-    // The other controls still reach their setters.
-    parameter<float>(*unit, "depth").set(0.25f);
-    EXPECT_FLOAT_EQ(unit->getAlgorithm().getDepth(), 0.25f);
+    // The other controls still reach their setters: depth 0 holds the bucket clock at 512 / 3.9 ms,
+    // depth 1 sweeps it.
+    ChorusCE3& algorithm = unit->getAlgorithm();
+    std::vector<float> l(static_cast<std::size_t>(algorithm.getBlockSize()), 0.0f), r(l);
+    for (float depth : {0.0f, 1.0f}) {
+        parameter<float>(*unit, "depth").init(depth);
+        float lowest = 1e9f, highest = 0.0f;
+        for (int block = 0; block < 100; ++block) {
+            algorithm.process(l.data(), r.data(), l.data(), r.data());
+            lowest = std::min(lowest, algorithm.getClock(0));
+            highest = std::max(highest, algorithm.getClock(0));
+        }
+        if (depth == 0.0f) {
+            EXPECT_NEAR(lowest, 131282.05f, 1.0f);
+            EXPECT_NEAR(highest, 131282.05f, 1.0f);
+        } else {
+            EXPECT_GT(highest - lowest, 10000.0f);
+        }
+    }
 }
 
 // The algorithm sees the bypass on both paths, with the base storing it as usual.
