@@ -143,4 +143,15 @@ constexpr float kVibratoVB2OutputSections88200[5][5] = {
     {-1.9688637f, 0.96893269f, 0.84613121f, -1.8461372f, 1.0f},
     {-1.9990749f, 0.99907494f, 0.99995208f, -1.9999521f, 1.0f}};
 
+constexpr std::array<float, 5> kElectricMistressMaxDelaySec{0.0031f, 0.0039f, 0.0057f, 0.0076f, 0.0085f};
+constexpr std::array<float, 5> kElectricMistressMinDepthSec{0.0006f, 0.0007f, 0.0013f, 0.0018f, 0.0021f};
+constexpr std::array<float, 5> kElectricMistressMaxDepthSec{0.0006f, 0.0008f, 0.0014f, 0.0022f, 0.0025f};
+constexpr std::array<float, 3> kElectricMistressFeedbackGain{0.0f, 0.2975f, 0.6953f};
+constexpr std::array<float, 3> kElectricMistressRateKnee{1.0f, 0.88f, 0.69f};
+constexpr std::array<float, 3> kElectricMistressRateDrive{1.0f, 1.1f, 1.5f};
+constexpr std::array<float, 2> kElectricMistressOffset{0.0f, 0.05f};
+constexpr std::array<float, 2> kElectricMistressSlowKnee{1.0f, 0.95f};
+constexpr std::array<float, 2> kElectricMistressSlowDrive{1.0f, 1.01f};
+constexpr std::array<float, 5> kElectricMistressMatrixDelaySec{0.00087f, 0.00176f, 0.00433f, 0.00656f, 0.00786f};
+
 } // namespace tables

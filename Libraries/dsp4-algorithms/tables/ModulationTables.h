@@ -76,4 +76,17 @@ extern const std::array<float, 11> kVibratoVB2RateToKnob;
 extern const float kVibratoVB2DeviationUp[11][11];
 extern const float kVibratoVB2DeviationDown[11][11];
 extern const float kVibratoVB2OutputSections88200[5][5];
+// ElectricMistress: the sweep ends and fixed delays (s) by depth, the feedback gain by its knob, the
+// sweep clipper's knee and drive by the normalised rate, and the slow-rate offset, knee and drive by
+// the upper half of the feedback knob.
+extern const std::array<float, 5> kElectricMistressMaxDelaySec;
+extern const std::array<float, 5> kElectricMistressMinDepthSec;
+extern const std::array<float, 5> kElectricMistressMaxDepthSec;
+extern const std::array<float, 3> kElectricMistressFeedbackGain;
+extern const std::array<float, 3> kElectricMistressRateKnee;
+extern const std::array<float, 3> kElectricMistressRateDrive;
+extern const std::array<float, 2> kElectricMistressOffset;
+extern const std::array<float, 2> kElectricMistressSlowKnee;
+extern const std::array<float, 2> kElectricMistressSlowDrive;
+extern const std::array<float, 5> kElectricMistressMatrixDelaySec;
 } // namespace tables
