@@ -1,9 +1,6 @@
 #pragma once
 
-#include "dsp4-math/Lfo.h"
-#include "dsp4-math/SmoothedValue.h"
-#include "dsp4-math/StandardTaper.h"
-#include "modulation/common/SweptTapPair.h"
+#include "modulation/common/SweptStereoEffect.h"
 
 // Stereo chorus: the two inputs are summed to mono into one two-tap fractional delay line of
 // 100 ms, and each tap is swept by its own oscillator around a centre delay; the left tap is
@@ -12,65 +9,35 @@
 // waveform.
 //
 // Controls (knobs 0..1): depth x 10 ms of sweep, centre delay 8.5 + 41.5 x knob ms, right
-// oscillator phase x 360 degrees, wet level through the "t30" taper; the rate is in Hz (0.05..10).
-// A NaN control is taken as 0, then each is limited to its range. The controls glide once per
-// block (the rate with a 20 Hz cutoff, the others 5 Hz) unless set immediately; the two tap
-// delays follow their oscillators through 100 Hz smoothers once per sample. The sweep amplitude
-// is the depth, but never more than the centre delay less three blocks, so the shortest delay
-// keeps that margin (a centre below the margin turns the sweep round with the width of the
-// shortfall; a tap that would go below 0 ms reads the input).
+// oscillator phase x 360 degrees, wet level through the "t30" taper; the rate is in Hz (0.05..10,
+// the range of the chorus units and of the reverbs that embed one). A NaN control is taken as 0,
+// then each is limited to its range. The controls glide once per block (the rate with a 20 Hz
+// cutoff, the others 5 Hz) unless set immediately; the two tap delays follow their oscillators
+// through 100 Hz smoothers once per sample. The sweep amplitude is the depth, but never more
+// than the centre delay less three blocks, so the shortest delay keeps that margin (a centre
+// below the margin turns the sweep round with the width of the shortfall; a tap that would go
+// below 0 ms reads the input).
 //
 // Built for one block size and sample rate; one owner thread; process allocates, locks and
 // logs nothing.
-class ChorusBase {
+class ChorusBase : public SweptStereoEffect {
 public:
     static constexpr float kMaxDelayMs = 100.0f;
-    // The rate range of the chorus units (0.08..10 Hz) and of the reverbs that embed one (0.05..8 Hz).
-    static constexpr float kMinRateHz = 0.05f;
-    static constexpr float kMaxRateHz = 10.0f;
 
     ChorusBase(int blockSize, float sampleRate);
-    virtual ~ChorusBase() = default;
-    ChorusBase(const ChorusBase&) = delete;
-    ChorusBase& operator=(const ChorusBase&) = delete;
 
     // blockSize samples per buffer; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
     // Silences the line, restarts the oscillators and ends every glide at its target.
     virtual void reset();
 
-    void setRate(float hz, bool immediate);
     void setDepth(float knob, bool immediate);
     void setDelay(float knob, bool immediate);
-    void setLRPhase(float knob, bool immediate);
-    void setWetLvl(float knob, bool immediate);
 
-    float getRate() const { return rate; }
-    // The tap delays of the last sample, in ms.
-    float getDelayL() const { return taps.getDelayL(); }
-    float getDelayR() const { return taps.getDelayR(); }
-    int getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }
 
-protected:
-    void setOscillators(Lfo* left, Lfo* right) {
-        leftLfo = left;
-        rightLfo = right;
-    }
-
 private:
-    Lfo* leftLfo = nullptr;
-    Lfo* rightLfo = nullptr;
-    SweptTapPair taps;
-    float rate = 0.25f;
-    float inputGain = 1.0f;
-    SmoothedValue rateSmoother;
-    SmoothedValue depthSmoother;
     SmoothedValue delaySmoother;
-    SmoothedValue phaseSmoother;
-    SmoothedValue wetSmoother;
-    StandardTaper wetTaper;
     float sampleRate;
-    int blockSize;
     float blockMarginMs;
 };

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "dsp4-math/Lfo.h"
-#include "dsp4-math/SmoothedValue.h"
-#include "dsp4-math/StandardTaper.h"
-#include "modulation/common/SweptTapPair.h"
+#include "modulation/common/SweptStereoEffect.h"
 
 // Stereo flanger: the inputs are summed to mono into a two-tap fractional delay line of 20 ms,
 // each tap is swept by its own oscillator around a fixed centre of 4.4 ms, half the feedback
@@ -19,52 +16,21 @@
 //
 // Built for one block size and sample rate; one owner thread; process allocates, locks and
 // logs nothing.
-class FlangerBase {
+class FlangerBase : public SweptStereoEffect {
 public:
     static constexpr float kMaxDelayMs = 20.0f;
     static constexpr float kCentreDelayMs = 4.4f;
-    static constexpr float kMinRateHz = 0.05f;
-    static constexpr float kMaxRateHz = 10.0f;
 
     FlangerBase(int blockSize, float sampleRate);
-    virtual ~FlangerBase() = default;
-    FlangerBase(const FlangerBase&) = delete;
-    FlangerBase& operator=(const FlangerBase&) = delete;
 
     // blockSize samples per buffer; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
     // Silences the line and ends every glide at its target; the oscillators run on.
     virtual void reset();
 
-    void setRate(float hz, bool immediate);
     void setDepth(float knob, bool immediate);
     void setFdbkLvl(float knob, bool immediate);
-    void setLRPhase(float knob, bool immediate);
-    void setWetLvl(float knob, bool immediate);
-
-    float getRate() const { return rate; }
-    // The tap delays of the last sample, in ms.
-    float getDelayL() const { return taps.getDelayL(); }
-    float getDelayR() const { return taps.getDelayR(); }
-    int getBlockSize() const { return blockSize; }
-
-protected:
-    void setOscillators(Lfo* left, Lfo* right) {
-        leftLfo = left;
-        rightLfo = right;
-    }
 
 private:
-    Lfo* leftLfo = nullptr;
-    Lfo* rightLfo = nullptr;
-    int blockSize;
-    SweptTapPair taps;
-    float rate = 0.25f;
-    float inputGain = 1.0f;
-    SmoothedValue rateSmoother;
-    SmoothedValue depthSmoother;
     SmoothedValue feedbackSmoother;
-    SmoothedValue phaseSmoother;
-    SmoothedValue wetSmoother;
-    StandardTaper wetTaper;
 };

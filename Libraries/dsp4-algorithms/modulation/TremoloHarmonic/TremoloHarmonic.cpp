@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "dsp4-utility/VelmarLogger.h"
 #include "modulation/common/ControlSmoothing.h"
 
 using modulation::guardedControl;
@@ -104,11 +103,7 @@ void TremoloHarmonic::setIntensity(float knob, bool immediate) {
 }
 
 void TremoloHarmonic::setLfoShape(float knob, bool immediate) {
-    if (!(knob >= 0.0f && knob <= 1.0f)) {
-        VLX_LOG_ERROR_AT(kLogSource, "Knob value out of range");
-        knob = 0.0f;
-    }
-    shapeValue = 0.3f * knob + 0.5f;
+    shapeValue = 0.3f * modulation::checkedKnob(knob, kLogSource, "Knob value out of range") + 0.5f;
     setControl(shape, shapeValue, immediate);
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "dsp4-utility/VelmarLogger.h"
 #include "modulation/common/ControlSmoothing.h"
 
 using modulation::guardedControl;
@@ -11,15 +10,6 @@ using modulation::setControl;
 namespace {
 
 constexpr const char* kLogSource = "Libraries/dsp4-algorithms/modulation/TremoloSine/TremoloSine";
-
-// A knob outside 0..1 (or NaN) is logged and taken as 0.
-float checkedKnob(float knob) {
-    if (!(knob >= 0.0f && knob <= 1.0f)) {
-        VLX_LOG_ERROR_AT(kLogSource, "doh");
-        return 0.0f;
-    }
-    return knob;
-}
 
 } // namespace
 
@@ -42,10 +32,14 @@ float TremoloSine::nextGain(float& wetGain) {
     return std::min(lastLfo * clipFactor, 1.0f);
 }
 
-void TremoloSine::process(const float* inL, const float* inR, float* outL, float* outR) {
+void TremoloSine::startBlock() {
     lfo.setBalance(duty.process());
     lfo.setPhaseSpread(shapeSmooth.process());
     clipFactor = 1.0f + clip.process();
+}
+
+void TremoloSine::process(const float* inL, const float* inR, float* outL, float* outR) {
+    startBlock();
     for (int i = 0; i < blockSize; ++i) {
         float w;
         const float g = nextGain(w);
@@ -55,9 +49,7 @@ void TremoloSine::process(const float* inL, const float* inR, float* outL, float
 }
 
 void TremoloSine::processMono(const float* in, float* out) {
-    lfo.setBalance(duty.process());
-    lfo.setPhaseSpread(shapeSmooth.process());
-    clipFactor = 1.0f + clip.process();
+    startBlock();
     for (int i = 0; i < blockSize; ++i) {
         float w;
         const float g = nextGain(w);
@@ -82,17 +74,17 @@ void TremoloSine::setPeriodMs(float ms) {
 }
 
 void TremoloSine::setDutyCycle(float knob, bool immediate) {
-    dutyCycle = checkedKnob(knob);
+    dutyCycle = modulation::checkedKnob(knob, kLogSource, "doh");
     setControl(duty, dutyCycle, immediate);
 }
 
 void TremoloSine::setLfoClip(float knob, bool immediate) {
-    lfoClip = checkedKnob(knob);
+    lfoClip = modulation::checkedKnob(knob, kLogSource, "doh");
     setControl(clip, lfoClip, immediate);
 }
 
 void TremoloSine::setShape(float knob, bool immediate) {
-    shape = checkedKnob(knob);
+    shape = modulation::checkedKnob(knob, kLogSource, "doh");
     setControl(shapeSmooth, shape, immediate);
 }
 

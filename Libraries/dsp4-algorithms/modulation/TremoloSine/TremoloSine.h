@@ -38,6 +38,8 @@ public:
     float getLfoValue() const { return lastLfo; }
 
 private:
+    // The block's duty, shape and clip steps.
+    void startBlock();
     float nextGain(float& wet);
 
     LfoQuad lfo;

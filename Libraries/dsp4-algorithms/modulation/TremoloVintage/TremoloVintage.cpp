@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "dsp4-utility/VelmarLogger.h"
 #include "modulation/common/ControlSmoothing.h"
 
 using modulation::guardedControl;
@@ -11,14 +10,6 @@ using modulation::setControl;
 namespace {
 
 constexpr const char* kLogSource = "Libraries/dsp4-algorithms/modulation/TremoloVintage/TremoloVintage";
-
-float checkedKnob(float knob) {
-    if (!(knob >= 0.0f && knob <= 1.0f)) {
-        VLX_LOG_ERROR_AT(kLogSource, "doh");
-        return 0.0f;
-    }
-    return knob;
-}
 
 } // namespace
 
@@ -93,18 +84,18 @@ void TremoloVintage::setPeriodMs(float ms) {
 }
 
 void TremoloVintage::setDutyCycle(float knob, bool immediate) {
-    dutyCycle = checkedKnob(knob);
+    dutyCycle = modulation::checkedKnob(knob, kLogSource, "doh");
     setControl(duty, dutyCycle, immediate);
     updateCutoffs();
 }
 
 void TremoloVintage::setAttackRatio(float knob, bool) {
-    attackRatio = checkedKnob(knob);
+    attackRatio = modulation::checkedKnob(knob, kLogSource, "doh");
     updateCutoffs();
 }
 
 void TremoloVintage::setReleaseRatio(float knob, bool) {
-    releaseRatio = checkedKnob(knob);
+    releaseRatio = modulation::checkedKnob(knob, kLogSource, "doh");
     updateCutoffs();
 }
 

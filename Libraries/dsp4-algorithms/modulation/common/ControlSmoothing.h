@@ -25,4 +25,8 @@ inline void setControl(SmoothedValue& smoother, float value, bool immediate) {
     }
 }
 
+// A knob that must lie in 0..1: outside it (or NaN) it is logged at level "Error" under the source
+// with the message, and taken as 0. Control rate only.
+float checkedKnob(float knob, const char* source, const char* message);
+
 } // namespace modulation
