@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "SetterFuzz.h"
 
 #include "modulation/Chorus_CE5/Chorus_CE5Mono.h"
 #include "modulation/Chorus_CE5/Chorus_CE5Stereo.h"
@@ -139,51 +140,40 @@ TEST(ChorusCE5, MixZeroIsDryAndMixOneIsTheFilteredLiftedWetPath) {
 }
 
 TEST(ChorusCE5, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float inf = std::numeric_limits<float>::infinity();
-    const float values[] = {nan, -inf, -1e9f, -1.0f, 0.0f, 0.5f, 1.0f, 2.0f, 1e9f, inf};
     Chorus_CE5Stereo stereo(kBlock, kRate);
     Chorus_CE5Mono mono(kBlock, kRate);
-    std::vector<float> in(kBlock), l(kBlock), r(kBlock);
+    std::vector<float> in(kBlock), out(2 * kBlock);
     for (int i = 0; i < kBlock; ++i) {
         in[static_cast<std::size_t>(i)] = std::sin(0.3f * static_cast<float>(i));
     }
-    AllocationCounter allocations;
-    for (float v : values) {
-        for (int setter = 0; setter < 6; ++setter) {
-            for (bool immediate : {true, false}) {
-                switch (setter) {
-                case 0:
-                    stereo.setRate(v, immediate), mono.setRate(v, immediate);
-                    break;
-                case 1:
-                    stereo.setDepth(v, immediate), mono.setDepth(v, immediate);
-                    break;
-                case 2:
-                    stereo.setMix(v, immediate), mono.setMix(v, immediate);
-                    break;
-                case 3:
-                    stereo.setHighpassFilter(v, immediate), mono.setHighpassFilter(v, immediate);
-                    break;
-                case 4:
-                    stereo.setLowpassFilter(v, immediate), mono.setLowpassFilter(v, immediate);
-                    break;
-                default:
-                    stereo.setWidth(v, immediate);
-                    break;
-                }
-                for (int b = 0; b < 4; ++b) {
-                    stereo.process(in.data(), in.data(), l.data(), r.data());
-                    mono.process(in.data(), in.data() + kBlock, r.data());
-                    for (int i = 0; i < kBlock; ++i) {
-                        ASSERT_TRUE(std::isfinite(l[static_cast<std::size_t>(i)])) << setter << " " << v;
-                        ASSERT_LE(std::fabs(r[static_cast<std::size_t>(i)]), 4.0f) << setter << " " << v;
-                    }
-                }
-            }
+    const auto set = [&](int setter, float v, bool immediate) {
+        switch (setter) {
+        case 0:
+            stereo.setRate(v, immediate), mono.setRate(v, immediate);
+            break;
+        case 1:
+            stereo.setDepth(v, immediate), mono.setDepth(v, immediate);
+            break;
+        case 2:
+            stereo.setMix(v, immediate), mono.setMix(v, immediate);
+            break;
+        case 3:
+            stereo.setHighpassFilter(v, immediate), mono.setHighpassFilter(v, immediate);
+            break;
+        case 4:
+            stereo.setLowpassFilter(v, immediate), mono.setLowpassFilter(v, immediate);
+            break;
+        default:
+            stereo.setWidth(v, immediate);
+            break;
         }
-    }
-    EXPECT_EQ(allocations.count(), 0u);
+    };
+    const auto run = [&] {
+        stereo.process(in.data(), in.data(), out.data(), out.data() + kBlock);
+        mono.process(in.data(), in.data() + kBlock, out.data() + kBlock);
+        return std::pair<const float*, int>(out.data(), 2 * kBlock);
+    };
+    modulationtest::expectBoundedUnderSetterFuzz(6, set, run, 4.0f);
 }
 
 } // namespace

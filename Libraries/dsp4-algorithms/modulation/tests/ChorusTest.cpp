@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "SetterFuzz.h"
 
 #include "modulation/Chorus/ChorusSine.h"
 #include "modulation/Chorus/ChorusTriangle.h"
@@ -257,52 +258,41 @@ TEST(Chorus, SineAndTriangleDifferOnlyInTheSweepShapeAndResetRestartsBoth) {
 }
 
 TEST(Chorus, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float inf = std::numeric_limits<float>::infinity();
-    const float values[] = {nan, -inf, -1e9f, -1.0f, 0.0f, 0.5f, 1.0f, 2.0f, 1e9f, inf};
     std::vector<float> in(512);
     for (std::size_t i = 0; i < in.size(); ++i) {
         in[i] = std::sin(0.3f * static_cast<float>(i));
     }
-    std::vector<float> outL(in.size()), outR(in.size());
-    // A delay jump glides through the tap smoothers at several samples per sample, which the
-    // taps' all-pass interpolation follows with a short overshoot; it stays bounded.
-    constexpr float kBound = 16.0f;
+    std::vector<float> out(2 * in.size());
     for (Wave wave : {Wave::sine, Wave::triangle}) {
         auto chorus = makeChorus(wave, 512);
-        AllocationCounter allocations;
-        for (float v : values) {
-            for (int setter = 0; setter < 5; ++setter) {
-                for (bool immediate : {true, false}) {
-                    switch (setter) {
-                    case 0:
-                        chorus->setRate(v, immediate);
-                        break;
-                    case 1:
-                        chorus->setDepth(v, immediate);
-                        break;
-                    case 2:
-                        chorus->setDelay(v, immediate);
-                        break;
-                    case 3:
-                        chorus->setLRPhase(v, immediate);
-                        break;
-                    default:
-                        chorus->setWetLvl(v, immediate);
-                        break;
-                    }
-                    chorus->process(in.data(), in.data(), outL.data(), outR.data());
-                    for (std::size_t i = 0; i < in.size(); ++i) {
-                        ASSERT_TRUE(std::isfinite(outL[i]) && std::isfinite(outR[i])) << setter << " " << v;
-                        ASSERT_LE(std::fabs(outL[i]), kBound) << setter << " " << v;
-                        ASSERT_LE(std::fabs(outR[i]), kBound) << setter << " " << v;
-                    }
-                    ASSERT_GE(chorus->getDelayL(), 0.0f);
-                    ASSERT_LT(chorus->getDelayL(), ChorusBase::kMaxDelayMs);
-                }
+        const auto set = [&](int setter, float v, bool immediate) {
+            switch (setter) {
+            case 0:
+                chorus->setRate(v, immediate);
+                break;
+            case 1:
+                chorus->setDepth(v, immediate);
+                break;
+            case 2:
+                chorus->setDelay(v, immediate);
+                break;
+            case 3:
+                chorus->setLRPhase(v, immediate);
+                break;
+            default:
+                chorus->setWetLvl(v, immediate);
+                break;
             }
-        }
-        EXPECT_EQ(allocations.count(), 0u);
+        };
+        const auto run = [&] {
+            chorus->process(in.data(), in.data(), out.data(), out.data() + 512);
+            EXPECT_GE(chorus->getDelayL(), 0.0f);
+            EXPECT_LT(chorus->getDelayL(), ChorusBase::kMaxDelayMs);
+            return std::pair<const float*, int>(out.data(), 1024);
+        };
+        // A delay jump glides through the tap smoothers at several samples per sample, which the
+        // taps' all-pass interpolation follows with a short overshoot; it stays bounded.
+        modulationtest::expectBoundedUnderSetterFuzz(5, set, run, 16.0f, 1);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "SetterFuzz.h"
 
 #include "modulation/Flanger2p0/Flanger2p0Mono.h"
 #include "modulation/Flanger2p0/Flanger2p0Stereo.h"
@@ -140,51 +141,40 @@ TEST(Flanger2p0, FeedbackRecirculatesTheShelvedEcho) {
 }
 
 TEST(Flanger2p0, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float inf = std::numeric_limits<float>::infinity();
-    const float values[] = {nan, -inf, -1e9f, -1.0f, 0.0f, 0.5f, 1.0f, 2.0f, 180.0f, 1e9f, inf};
     Flanger2p0Stereo stereo(kBlock, kRate);
     Flanger2p0Mono mono(kBlock, kRate);
-    std::vector<float> in(kBlock), l(kBlock), r(kBlock);
+    std::vector<float> in(kBlock), out(3 * kBlock);
     for (int i = 0; i < kBlock; ++i) {
         in[static_cast<std::size_t>(i)] = std::sin(0.3f * static_cast<float>(i));
     }
-    AllocationCounter allocations;
-    for (float v : values) {
-        for (int setter = 0; setter < 6; ++setter) {
-            for (bool immediate : {true, false}) {
-                switch (setter) {
-                case 0:
-                    stereo.setRate(v, immediate), mono.setRate(v, immediate);
-                    break;
-                case 1:
-                    stereo.setDepth(v, immediate), mono.setDepth(v, immediate);
-                    break;
-                case 2:
-                    stereo.setFeedback(v, immediate), mono.setFeedback(v, immediate);
-                    break;
-                case 3:
-                    stereo.setManual(v, immediate), mono.setManual(v, immediate);
-                    break;
-                case 4:
-                    stereo.setMix(v, immediate), mono.setMix(v, immediate);
-                    break;
-                default:
-                    stereo.setLRPhase(v, immediate);
-                    break;
-                }
-                for (int b = 0; b < 8; ++b) {
-                    stereo.process(in.data(), in.data(), l.data(), r.data());
-                    mono.process(in.data(), in.data() + kBlock, r.data());
-                    for (int i = 0; i < kBlock; ++i) {
-                        ASSERT_TRUE(std::isfinite(l[static_cast<std::size_t>(i)])) << setter << " " << v;
-                        ASSERT_LE(std::fabs(r[static_cast<std::size_t>(i)]), 8.0f) << setter << " " << v;
-                    }
-                }
-            }
+    const auto set = [&](int setter, float v, bool immediate) {
+        switch (setter) {
+        case 0:
+            stereo.setRate(v, immediate), mono.setRate(v, immediate);
+            break;
+        case 1:
+            stereo.setDepth(v, immediate), mono.setDepth(v, immediate);
+            break;
+        case 2:
+            stereo.setFeedback(v, immediate), mono.setFeedback(v, immediate);
+            break;
+        case 3:
+            stereo.setManual(v, immediate), mono.setManual(v, immediate);
+            break;
+        case 4:
+            stereo.setMix(v, immediate), mono.setMix(v, immediate);
+            break;
+        default:
+            stereo.setLRPhase(v * 180.0f, immediate);
+            break;
         }
-    }
-    EXPECT_EQ(allocations.count(), 0u);
+    };
+    const auto run = [&] {
+        stereo.process(in.data(), in.data(), out.data(), out.data() + kBlock);
+        mono.process(in.data(), in.data() + kBlock, out.data() + 2 * kBlock);
+        return std::pair<const float*, int>(out.data(), 3 * kBlock);
+    };
+    modulationtest::expectBoundedUnderSetterFuzz(6, set, run, 8.0f, 8);
 }
 
 } // namespace

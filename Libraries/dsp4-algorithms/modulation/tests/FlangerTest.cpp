@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "SetterFuzz.h"
 
 #include "modulation/Flanger/FlangerSine.h"
 #include "modulation/Flanger/FlangerTriangle.h"
@@ -157,49 +158,39 @@ TEST(Flanger, ImmediateSettingsJumpAndOthersGlide) {
 }
 
 TEST(Flanger, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float inf = std::numeric_limits<float>::infinity();
-    const float values[] = {nan, -inf, -1e9f, -1.0f, 0.0f, 0.5f, 1.0f, 2.0f, 1e9f, inf};
-    std::vector<float> in(kBlock);
-    std::vector<float> outL(kBlock), outR(kBlock);
     for (Wave wave : {Wave::sine, Wave::triangle}) {
         auto flanger = makeFlanger(wave);
-        AllocationCounter allocations;
-        for (float v : values) {
-            for (int setter = 0; setter < 5; ++setter) {
-                for (bool immediate : {true, false}) {
-                    switch (setter) {
-                    case 0:
-                        flanger->setRate(v, immediate);
-                        break;
-                    case 1:
-                        flanger->setDepth(v, immediate);
-                        break;
-                    case 2:
-                        flanger->setFdbkLvl(v, immediate);
-                        break;
-                    case 3:
-                        flanger->setLRPhase(v, immediate);
-                        break;
-                    default:
-                        flanger->setWetLvl(v, immediate);
-                        break;
-                    }
-                    for (int b = 0; b < 8; ++b) {
-                        for (int i = 0; i < kBlock; ++i) {
-                            in[static_cast<std::size_t>(i)] = std::sin(0.3f * static_cast<float>(b * kBlock + i));
-                        }
-                        flanger->process(in.data(), in.data(), outL.data(), outR.data());
-                        for (int i = 0; i < kBlock; ++i) {
-                            ASSERT_TRUE(std::isfinite(outL[static_cast<std::size_t>(i)])) << setter << " " << v;
-                            ASSERT_LE(std::fabs(outR[static_cast<std::size_t>(i)]), 16.0f) << setter << " " << v;
-                        }
-                        ASSERT_LE(flanger->getDelayL(), FlangerBase::kMaxDelayMs);
-                    }
-                }
+        std::vector<float> in(kBlock), out(2 * kBlock);
+        int block = 0;
+        const auto set = [&](int setter, float v, bool immediate) {
+            switch (setter) {
+            case 0:
+                flanger->setRate(v, immediate);
+                break;
+            case 1:
+                flanger->setDepth(v, immediate);
+                break;
+            case 2:
+                flanger->setFdbkLvl(v, immediate);
+                break;
+            case 3:
+                flanger->setLRPhase(v, immediate);
+                break;
+            default:
+                flanger->setWetLvl(v, immediate);
+                break;
             }
-        }
-        EXPECT_EQ(allocations.count(), 0u);
+        };
+        const auto run = [&] {
+            for (int i = 0; i < kBlock; ++i) {
+                in[static_cast<std::size_t>(i)] = std::sin(0.3f * static_cast<float>(block * kBlock + i));
+            }
+            ++block;
+            flanger->process(in.data(), in.data(), out.data(), out.data() + kBlock);
+            EXPECT_LE(flanger->getDelayL(), FlangerBase::kMaxDelayMs);
+            return std::pair<const float*, int>(out.data(), 2 * kBlock);
+        };
+        modulationtest::expectBoundedUnderSetterFuzz(5, set, run, 16.0f, 8);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "SetterFuzz.h"
 
 #include "modulation/Ossiter/Ossiter.h"
 
@@ -104,46 +105,35 @@ TEST(Ossiter, WetZeroIsDryAndAGlidingRateTakesAboutAThirdOfASecond) {
 }
 
 TEST(Ossiter, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float inf = std::numeric_limits<float>::infinity();
-    const float values[] = {nan, -inf, -1e9f, -1.0f, 0.0f, 0.5f, 1.0f, 2.0f, 1e9f, inf};
     Ossiter o(kBlock, kRate);
-    std::vector<float> in(kBlock), l(kBlock), r(kBlock);
+    std::vector<float> in(kBlock), out(2 * kBlock);
     for (int i = 0; i < kBlock; ++i) {
         in[static_cast<std::size_t>(i)] = std::sin(0.3f * static_cast<float>(i));
     }
-    AllocationCounter allocations;
-    for (float v : values) {
-        for (int setter = 0; setter < 5; ++setter) {
-            for (bool immediate : {true, false}) {
-                switch (setter) {
-                case 0:
-                    o.setRate(v, immediate);
-                    break;
-                case 1:
-                    o.setDepth(v, immediate);
-                    break;
-                case 2:
-                    o.setFdbkLvl(v, immediate);
-                    break;
-                case 3:
-                    o.setLRPhase(v, immediate);
-                    break;
-                default:
-                    o.setWetLvl(v, immediate);
-                    break;
-                }
-                for (int b = 0; b < 8; ++b) {
-                    o.process(in.data(), in.data(), l.data(), r.data());
-                    for (int i = 0; i < kBlock; ++i) {
-                        ASSERT_TRUE(std::isfinite(l[static_cast<std::size_t>(i)])) << setter << " " << v;
-                        ASSERT_LE(std::fabs(r[static_cast<std::size_t>(i)]), 4.0f) << setter << " " << v;
-                    }
-                }
-            }
+    const auto set = [&](int setter, float v, bool immediate) {
+        switch (setter) {
+        case 0:
+            o.setRate(v, immediate);
+            break;
+        case 1:
+            o.setDepth(v, immediate);
+            break;
+        case 2:
+            o.setFdbkLvl(v, immediate);
+            break;
+        case 3:
+            o.setLRPhase(v, immediate);
+            break;
+        default:
+            o.setWetLvl(v, immediate);
+            break;
         }
-    }
-    EXPECT_EQ(allocations.count(), 0u);
+    };
+    const auto run = [&] {
+        o.process(in.data(), in.data(), out.data(), out.data() + kBlock);
+        return std::pair<const float*, int>(out.data(), 2 * kBlock);
+    };
+    modulationtest::expectBoundedUnderSetterFuzz(5, set, run, 4.0f, 8);
 }
 
 } // namespace
