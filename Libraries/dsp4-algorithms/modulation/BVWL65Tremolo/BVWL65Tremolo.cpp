@@ -1,8 +1,5 @@
 #include "modulation/BVWL65Tremolo/BVWL65Tremolo.h"
 
-#include <cstdint>
-#include <cstring>
-
 #include "dsp4-math/OnePoleMath.h"
 #include "modulation/common/ControlSmoothing.h"
 
@@ -12,16 +9,6 @@ using modulation::setControl;
 namespace {
 
 constexpr float kInitialKnob = 0.3f;
-
-// log2(v) for v > 0 from the float's bits: the exponent and a rational fit of the mantissa.
-float fastLog2(float v) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    const std::uint32_t mantissaBits = (bits & 0x007FFFFFu) | 0x3F000000u;
-    float m;
-    std::memcpy(&m, &mantissaBits, sizeof m);
-    return static_cast<float>(bits) * 1.1920929e-7f - 124.22552f - 1.4980303f * m - 1.72588f / (0.35208872f + m);
-}
 
 // The S-shaped response of the ramp r, k < 0 its steepness: rising from about 0 at r = 0 to about
 // 1 at r = 1, curved one way while the ramp falls and the mirrored way while it rises.

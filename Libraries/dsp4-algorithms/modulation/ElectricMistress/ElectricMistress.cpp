@@ -11,14 +11,6 @@ namespace {
 constexpr float kSlowRateHz = 0.2857f;   // below it the feedback knob shapes the sweep
 constexpr float kNarrowRateHz = 1.6744f; // above it the sweep narrows
 
-void setSmoothed(SmoothedValue& smoother, float value, bool immediate) {
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
-}
-
 } // namespace
 
 ElectricMistress::ElectricMistress(int blockSize, float sampleRate)
@@ -86,7 +78,7 @@ float ElectricMistress::process(float x) {
 
 void ElectricMistress::setRate(float hz, bool immediate) {
     rate = guardedControl(hz, kMinRateHz, kMaxRateHz);
-    setSmoothed(rateSmoother, rate, immediate);
+    modulation::setControl(rateSmoother, rate, immediate);
     const float narrowing = rate >= kNarrowRateHz ? (rate - kNarrowRateHz) / 9.8256f : 0.0f;
     minRate.setTarget(narrowing);
     maxRate.setTarget(narrowing);
@@ -105,17 +97,17 @@ void ElectricMistress::setRate(float hz, bool immediate) {
 void ElectricMistress::setDepth(float knob, bool immediate) {
     const float x = guardedControl(knob, 0.0f, 1.0f);
     if (filterMatrixMode) {
-        setSmoothed(matrixDelay, matrixDelayCurve.calc(x) * sampleRate, immediate);
+        modulation::setControl(matrixDelay, matrixDelayCurve.calc(x) * sampleRate, immediate);
         return;
     }
-    setSmoothed(minDepth, minDepthCurve.calc(x), immediate);
-    setSmoothed(maxDepth, maxDepthCurve.calc(x), immediate);
-    setSmoothed(maxDelay, maxDelayCurve.calc(x), immediate);
+    modulation::setControl(minDepth, minDepthCurve.calc(x), immediate);
+    modulation::setControl(maxDepth, maxDepthCurve.calc(x), immediate);
+    modulation::setControl(maxDelay, maxDelayCurve.calc(x), immediate);
 }
 
 void ElectricMistress::setFeedback(float knob, bool immediate) {
     feedbackKnob = guardedControl(knob, 0.0f, 1.0f);
-    setSmoothed(feedbackGain, feedbackCurve.calc(feedbackKnob), immediate);
+    modulation::setControl(feedbackGain, feedbackCurve.calc(feedbackKnob), immediate);
     if (feedbackKnob >= 0.5f && rate < kSlowRateHz) {
         const float k = (feedbackKnob - 0.5f) * 2.0f;
         lfo.setOffset(-offsetCurve.calc(k));

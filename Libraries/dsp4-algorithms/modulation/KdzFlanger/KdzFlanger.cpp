@@ -16,14 +16,6 @@ PiecewiseCubic curveOf(const tables::FittedPiecewiseCubic<10>& c) {
     return PiecewiseCubic(PiecewiseCubic::kWithEndRows, c.rows, c.breakpoints, c.scale, c.lo, c.hi);
 }
 
-void setSmoothed(SmoothedValue& smoother, float value, bool immediate) {
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
-}
-
 // The cubic clock law (Hz) of the sweep position k (0..10): products in double, each partial sum
 // rounded to single precision.
 float clockFor(float k) {
@@ -102,19 +94,19 @@ void KdzFlanger::reset() {
 }
 
 void KdzFlanger::setManual(float knob, bool immediate) {
-    setSmoothed(manual, 10.0f * guardedControl(knob, 0.0f, 1.0f), immediate);
+    modulation::setControl(manual, 10.0f * guardedControl(knob, 0.0f, 1.0f), immediate);
 }
 
 void KdzFlanger::setWidth(float knob, bool immediate) {
-    setSmoothed(width, guardedControl(knob, 0.0f, 1.0f), immediate);
+    modulation::setControl(width, guardedControl(knob, 0.0f, 1.0f), immediate);
 }
 
 void KdzFlanger::setRate(float hz, bool immediate) {
-    setSmoothed(speed, guardedControl(hz, kMinRateHz, kMaxRateHz), immediate);
+    modulation::setControl(speed, guardedControl(hz, kMinRateHz, kMaxRateHz), immediate);
 }
 
 void KdzFlanger::setRegen(float knob, bool immediate) {
     const float value = 0.01f + 0.99f * guardedControl(knob, 0.0f, 1.0f);
     vlx::VelmarLogger::log(kLogTag, "Regen internal, %f", static_cast<double>(value));
-    setSmoothed(regen, value, immediate);
+    modulation::setControl(regen, value, immediate);
 }
