@@ -89,4 +89,13 @@ extern const std::array<float, 2> kElectricMistressOffset;
 extern const std::array<float, 2> kElectricMistressSlowKnee;
 extern const std::array<float, 2> kElectricMistressSlowDrive;
 extern const std::array<float, 5> kElectricMistressMatrixDelaySec;
+// TriStereoChorus and TriStereoChorusLite: the manual sweep's rate (Hz) by its knob.
+extern const std::array<float, 5> kTriStereoChorusRateHz;
+// DimensionChorus: the wet and dry gain curves (dB) of the mix, and per mode (each button alone, then
+// the pairs 1+2, 1+3, 1+4, 2+3, 2+4, 3+4) the longest and shortest delay (ms) and the sweep rate (Hz).
+extern const std::array<float, 2> kDimensionChorusWetCurveDb;
+extern const std::array<float, 2> kDimensionChorusDryCurveDb;
+extern const std::array<float, 10> kDimensionChorusMaxDelayMs;
+extern const std::array<float, 10> kDimensionChorusMinDelayMs;
+extern const std::array<float, 10> kDimensionChorusRateHz;
 } // namespace tables

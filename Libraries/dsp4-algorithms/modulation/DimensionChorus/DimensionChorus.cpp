@@ -1,6 +1,8 @@
 #include "modulation/DimensionChorus/DimensionChorus.h"
 
 #include "modulation/common/ControlSmoothing.h"
+#include "tables/EndpointList.h"
+#include "tables/ModulationTables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,20 +12,11 @@ namespace {
 
 constexpr float kWetLift = 2.3068f;
 
-struct Mode {
-    bool buttons[4];
-    float maxDelayMs;
-    float minDelayMs;
-    float rateHz;
-};
-
-// The ten button combinations: each button alone, then each pair.
-constexpr Mode kModes[10] = {
-    {{true, false, false, false}, 7.65f, 4.73f, 0.2765f}, {{false, true, false, false}, 9.22f, 4.17f, 0.2622f},
-    {{false, false, true, false}, 8.14f, 4.71f, 0.5547f}, {{false, false, false, true}, 8.71f, 4.69f, 0.7715f},
-    {{true, true, false, false}, 8.47f, 4.33f, 0.2627f},  {{true, false, true, false}, 8.01f, 4.53f, 0.3691f},
-    {{true, false, false, true}, 8.71f, 4.87f, 0.3991f},  {{false, true, true, false}, 8.72f, 4.47f, 0.3566f},
-    {{false, true, false, true}, 8.77f, 4.40f, 0.3838f},  {{false, false, true, true}, 8.42f, 5.03f, 0.6234f},
+// The buttons of each mode: each alone, then each pair.
+constexpr bool kModeButtons[10][4] = {
+    {true, false, false, false}, {false, true, false, false}, {false, false, true, false}, {false, false, false, true},
+    {true, true, false, false},  {true, false, true, false},  {true, false, false, true},  {false, true, true, false},
+    {false, true, false, true},  {false, false, true, true},
 };
 
 float dbToGain(float db) {
@@ -47,8 +40,8 @@ DimensionChorus::DimensionChorus(int blockSize, float sampleRate)
       wetHighPassL(260.0f, sampleRate, blockSize), wetHighPassR(260.0f, sampleRate, blockSize),
       deEmphasisL(-14.8f, 1550.0f, 0.46f, sampleRate), deEmphasisR(-14.8f, 1550.0f, 0.46f, sampleRate),
       delayL(2048, FractionalDelay::kAllpass), delayR(2048, FractionalDelay::kAllpass) {
-    wetCurve.init({0.0f, -4.4f});
-    dryCurve.init({0.0f, -0.7f});
+    wetCurve.init(tables::endpoints(tables::kDimensionChorusWetCurveDb));
+    dryCurve.init(tables::endpoints(tables::kDimensionChorusDryCurveDb));
     updateMode();
 }
 
@@ -96,24 +89,24 @@ void DimensionChorus::setMix(float value, bool immediate) {
 }
 
 void DimensionChorus::setMode(int index) {
-    const Mode& mode = kModes[index >= 0 && index < 10 ? index : 0];
+    const int mode = index >= 0 && index < 10 ? index : 0;
     for (int b = 0; b < 4; ++b) {
-        buttons[b] = mode.buttons[b];
+        buttons[b] = kModeButtons[mode][b];
     }
     updateMode();
 }
 
 void DimensionChorus::updateMode() {
-    const Mode* chosen = &kModes[0];
-    for (const Mode& mode : kModes) {
-        if (std::equal(std::begin(mode.buttons), std::end(mode.buttons), std::begin(buttons))) {
-            chosen = &mode;
+    std::size_t chosen = 0;
+    for (std::size_t m = 0; m < 10; ++m) {
+        if (std::equal(std::begin(kModeButtons[m]), std::end(kModeButtons[m]), std::begin(buttons))) {
+            chosen = m;
             break;
         }
     }
-    maxDelay = sampleRate * chosen->maxDelayMs * 0.001f;
-    minDelay = sampleRate * chosen->minDelayMs * 0.001f;
-    lfo.setFreq(chosen->rateHz);
+    maxDelay = sampleRate * tables::kDimensionChorusMaxDelayMs[chosen] * 0.001f;
+    minDelay = sampleRate * tables::kDimensionChorusMinDelayMs[chosen] * 0.001f;
+    lfo.setFreq(tables::kDimensionChorusRateHz[chosen]);
 }
 
 void DimensionChorus::setDryGainDb(float db) {

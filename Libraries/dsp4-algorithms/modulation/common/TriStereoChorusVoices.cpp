@@ -3,12 +3,8 @@
 #include <cmath>
 
 #include "modulation/common/ControlSmoothing.h"
-
-namespace {
-
-constexpr float kRateEndpointsHz[5] = {0.01f, 0.044f, 0.4f, 1.6f, 6.66f};
-
-} // namespace
+#include "tables/EndpointList.h"
+#include "tables/ModulationTables.h"
 
 TriStereoChorusVoices::TriStereoChorusVoices(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), feedback(sampleRate),
@@ -22,7 +18,7 @@ TriStereoChorusVoices::TriStereoChorusVoices(int blockSize, float sampleRate)
       manualSmoothers{{1.0f, sampleRate, blockSize}, {1.0f, sampleRate, blockSize}, {1.0f, sampleRate, blockSize}},
       sparkleLeft(-9.6f, 7200.0f, 0.707f, sampleRate), sparkleRight(-9.6f, 7200.0f, 0.707f, sampleRate),
       sparkleTaper(30.0f) {
-    rateTaper.init(std::vector<float>(std::begin(kRateEndpointsHz), std::end(kRateEndpointsHz)));
+    rateTaper.init(tables::endpoints(tables::kTriStereoChorusRateHz));
     feedback.setImmediate(0.0f);
 }
 
