@@ -28,9 +28,20 @@ public:
     float process(float x);
     // process() followed by a one-pole low-pass at a quarter of the clock.
     float processFiltered(float x) { return outputFilter_.process(process(x)); }
+    // process() through the saturation z + p3 - p1 z^2 - p2 z^3, limited to [-1, 1], then the same
+    // low-pass (with p1 = p2 = p3 = 0 only the limit shapes the signal).
+    float processSaturated(float x) {
+        const float z = process(x);
+        float s = z + p3_ - p1_ * z * z - p2_ * z * z * z;
+        s = s < 1.0f ? s : 1.0f;
+        s = s > -1.0f ? s : -1.0f;
+        return outputFilter_.process(s);
+    }
 
     // Limited to [5000, 475000] Hz; the hiss falls to 0 at the highest clock.
     void setClockRate(float hz);
+    // The same with a lower upper limit (a line whose clock driver tops out below 475 kHz).
+    void setClockRate(float hz, float maxHz) { setClockRate(hz < maxHz ? hz : maxHz); }
     // Hiss level = depth limited to [0, 1] times the constructor's level.
     void setDepth(float x);
     // Silences the line: buckets, clock phase, filter and noise states.

@@ -31,10 +31,43 @@ BbdLine::BbdLine(int stages, float clockHz, int blockSize, float sampleRate)
     : ring_(static_cast<std::size_t>(validRingSize(stages)), 0.0f), blockSize_(blockSize < 0 ? 0 : blockSize),
       oversampledBlockSize_(kOversampling * blockSize_), sampleRate_(sampleRate),
       oversampledRate_(kOversampling * sampleRate), oversampledPeriod_(1.0f / oversampledRate_), clockHz_(clockHz),
-      clockPeriod_(1.0f / clockHz) {
+      clockPeriod_(1.0f / clockHz), writeIndex_(ring_.size() - 1) {
     for (auto& w : work_) {
         w.assign(static_cast<std::size_t>(oversampledBlockSize_), 0.0f);
     }
+}
+
+void BbdLine::process(const float* in, float* out, const float* clockRates) {
+    if (blockSize_ <= 0) {
+        return;
+    }
+    float* u = work_[0].data();
+    float* w = work_[1].data();
+    upsampler_.upsample(in, u, blockSize_, kOversampling);
+    antiAliasing_[0].process(u, u + oversampledBlockSize_, w);
+    const std::size_t buckets = ring_.size();
+    int k = 0;
+    for (int i = 0; i < oversampledBlockSize_; ++i) {
+        if (i % kOversampling == 0) {
+            setClockRate(clockRates[k]);
+            k = k + 1 < blockSize_ ? k + 1 : blockSize_ - 1;
+        }
+        const float x = w[i];
+        const float d = timeSinceTick_ - clockPeriod_;
+        if (d > 0.0f) {
+            // A tick fell d seconds before this sample: the input interpolated back to it goes in.
+            ring_[writeIndex_] = x + d * oversampledRate_ * (previousInput_ - x);
+            writeIndex_ = writeIndex_ + 1 == buckets ? 0 : writeIndex_ + 1;
+            heldOutput_ = ring_[readIndex_];
+            readIndex_ = readIndex_ + 1 == buckets ? 0 : readIndex_ + 1;
+            timeSinceTick_ = d;
+        }
+        timeSinceTick_ += oversampledPeriod_;
+        previousInput_ = x;
+        w[i] = heldOutput_;
+    }
+    reconstruction_[0].process(w, w + oversampledBlockSize_, w);
+    downsampler_.downsample(w, out, blockSize_, kOversampling);
 }
 
 void BbdLine::setClockRate(float hz) {

@@ -26,8 +26,13 @@ public:
     // stages: a power of two (a count below 2 is taken as 2, with a warning).
     BbdLine(int stages, float clockHz, int blockSize, float sampleRate);
 
-    // Limited to [5000, 700000] Hz.
+    // Limited to [5000, 700000] Hz (NaN is 5000 Hz).
     void setClockRate(float hz);
+    // One block of blockSize host samples from in to out (may be the same), the bucket clock taking
+    // clockRates[k] (Hz) at host sample k: repeated 16 times, anti-imaging filtered, clocked through
+    // the buckets (a value written at one tick is read buckets - 1 ticks later), held between ticks,
+    // reconstruction filtered and decimated. Allocates, locks and logs nothing.
+    void process(const float* in, float* out, const float* clockRates);
     float getClockRate() const { return clockHz_; }
     float getClockPeriod() const { return clockPeriod_; }
     float getSubStep() const { return subStep_; }
@@ -59,6 +64,11 @@ private:
     float clockHz_;
     float clockPeriod_;
     float state_[3] = {};
+    std::size_t readIndex_ = 0;
+    std::size_t writeIndex_ = 0;
+    float timeSinceTick_ = 0.0f;
+    float previousInput_ = 0.0f;
+    float heldOutput_ = 0.0f;
     float subStep_ = 1.0f / kOversampling;
     Filter antiAliasing_[2];
     Filter reconstruction_[2];

@@ -46,7 +46,7 @@ void ConstFractDelay::init(const float* tapDelaysMs, const float* tapGains, int 
     setFeedback(feedback);
 }
 
-float ConstFractDelay::process(float x) {
+float ConstFractDelay::process(float x, float* tapOutputs) {
     float sum = 0.0f;
     for (Tap& tap : taps_) {
         int j = tap.readIndex + 1;
@@ -60,7 +60,11 @@ float ConstFractDelay::process(float x) {
         const float y = m * newer + older - m * tap.output;
         tap.output = y;
         tap.readIndex = j;
-        sum += y * tap.gain;
+        const float weighted = y * tap.gain;
+        if (tapOutputs != nullptr) {
+            *tapOutputs++ = weighted;
+        }
+        sum += weighted;
     }
     buffer_[static_cast<std::size_t>(writeIndex_)] = sum * feedback_ + x;
     if (++writeIndex_ == size_) {

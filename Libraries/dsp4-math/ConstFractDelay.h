@@ -21,7 +21,9 @@ public:
                     float sampleRate);
 
     // One sample through every tap; returns the weighted sum of the taps.
-    float process(float x);
+    float process(float x) { return process(x, nullptr); }
+    // The same step, also writing each tap's weighted output to tapOutputs[tap] (when not null).
+    float process(float x, float* tapOutputs);
 
     void setTapDelay(float ms, int tapIndex, float sampleRate);
     // The tap's whole-sample delay in ms (0 for an index out of range).

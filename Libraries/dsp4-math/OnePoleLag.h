@@ -22,6 +22,11 @@ public:
 
     void reset() { state_ = 0.0f; }
     void setState(float v) { state_ = v; }
+    // One step; returns the lag (the input's content below the cutoff).
+    float process(float x) {
+        state_ += (x - state_) * c_;
+        return state_;
+    }
 
     // out = x - lag(x) over [first, last); out may equal first; the state carries over.
     void processHighPass(const float* first, const float* last, float* out) {

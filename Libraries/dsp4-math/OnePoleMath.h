@@ -25,6 +25,17 @@ inline float fastPow2(float p) {
     return result;
 }
 
+// log2(v) for v > 0 without a library call: the exponent bits plus a rational fit of the mantissa
+// taken as a float in [0.5, 1).
+inline float fastLog2(float v) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const std::uint32_t mantissaBits = (bits & 0x007FFFFFu) | 0x3F000000u;
+    float m;
+    std::memcpy(&m, &mantissaBits, sizeof m);
+    return static_cast<float>(bits) * 1.1920929e-7f - 124.22552f - 1.4980303f * m - 1.72588f / (0.35208872f + m);
+}
+
 namespace onepole {
 
 inline constexpr float kTwoPi = 6.2831855f;

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "tables/fitted/FittedCurve.h"
+
 // The control curves of the chorus, rotary-speaker, auto-panner and PH3 phaser algorithms. Every
 // std::array here is an endpoint list: entry k stands at control position k/(N - 1), and the reader copies
 // it into a TaperPiecewiseLinear in its constructor (tables::endpoints), which clamps the position and
@@ -44,4 +46,56 @@ extern const PhaserPH3SectionTable kPhaserPH3SectionSweepEndHz;   // at modulati
 extern const PhaserPH3SectionTable kPhaserPH3SectionSweepStartQ;  // Q at modulation 0 (and at depth 0)
 extern const PhaserPH3SectionTable kPhaserPH3SectionSweepEndQ;    // Q at modulation 1, full depth
 
+// UniVibe. The LFO rate (Hz) over the grid of 6 intensity rows by 9 speed columns that the stage curves
+// of UniVibeCurves.h share; the voicing, speed, intensity and volume (dB) control curves.
+inline constexpr int kUniVibeRateRows = 6;
+inline constexpr int kUniVibeRateColumns = 9;
+extern const float kUniVibeRateGrid[kUniVibeRateRows][kUniVibeRateColumns];
+extern const std::array<float, 11> kUniVibeVoicingTaper;
+extern const std::array<float, 11> kUniVibeSpeedTaperA;
+extern const std::array<float, 11> kUniVibeSpeedTaperB;
+extern const std::array<float, 11> kUniVibeIntensityTaperA;
+extern const std::array<float, 11> kUniVibeIntensityTaperB;
+extern const std::array<float, 3> kUniVibeVolumeTaperDb;
+// SmallStone: the stage corner frequencies (Hz) over the LFO's 0..1, stages 1-2 and 3-4, colour off
+// ("Plain") and on; the rate knob's map (Hz).
+extern const std::array<float, 11> kSmallStoneStage12PlainHz;
+extern const std::array<float, 10> kSmallStoneStage34PlainHz;
+extern const std::array<float, 11> kSmallStoneStage12ColourHz;
+extern const std::array<float, 11> kSmallStoneStage34ColourHz;
+extern const std::array<float, 7> kSmallStoneRateKnobHz;
+// KdzFlanger: the transfer curves before the bucket-brigade line, in its regeneration path and at the
+// output (each with its rows below and above its range; scale 1).
+extern const FittedPiecewiseCubic<10> kKdzFlangerInputCurve;
+extern const FittedPiecewiseCubic<10> kKdzFlangerFeedbackCurve;
+extern const FittedPiecewiseCubic<10> kKdzFlangerOutputCurve;
+// VibratoVB2: the rates (Hz) at the rate knob's positions 0, 0.1, ..., 1; the clock deviation (Hz) of
+// the positive and the negative half of the sweep, by rate knob x 10 (row) and depth x 10 (column); the
+// output filter's five sections at 88,200 Hz (a1, a2, b2, b1, b0).
+extern const std::array<float, 11> kVibratoVB2RateToKnob;
+extern const float kVibratoVB2DeviationUp[11][11];
+extern const float kVibratoVB2DeviationDown[11][11];
+extern const float kVibratoVB2OutputSections88200[5][5];
+// ElectricMistress: the sweep ends and fixed delays (s) by depth, the feedback gain by its knob, the
+// sweep clipper's knee and drive by the normalised rate, and the slow-rate offset, knee and drive by
+// the upper half of the feedback knob.
+extern const std::array<float, 5> kElectricMistressMaxDelaySec;
+extern const std::array<float, 5> kElectricMistressMinDepthSec;
+extern const std::array<float, 5> kElectricMistressMaxDepthSec;
+extern const std::array<float, 3> kElectricMistressFeedbackGain;
+extern const std::array<float, 3> kElectricMistressRateKnee;
+extern const std::array<float, 3> kElectricMistressRateDrive;
+extern const std::array<float, 2> kElectricMistressOffset;
+extern const std::array<float, 2> kElectricMistressSlowKnee;
+extern const std::array<float, 2> kElectricMistressSlowDrive;
+extern const std::array<float, 5> kElectricMistressMatrixDelaySec;
+// TriStereoChorus and TriStereoChorusLite: the manual sweep's rate (Hz) by its knob.
+extern const std::array<float, 5> kTriStereoChorusRateHz;
+// DimensionChorus: the wet and dry gain curves (dB) of the mix, and per mode (each button alone, then
+// the pairs 1+2, 1+3, 1+4, 2+3, 2+4, 3+4) the longest and shortest delay (ms) and the sweep rate (Hz).
+extern const std::array<float, 2> kDimensionChorusWetCurveDb;
+extern const std::array<float, 2> kDimensionChorusDryCurveDb;
+extern const std::array<float, 10> kDimensionChorusMaxDelayMs;
+extern const std::array<float, 10> kDimensionChorusMinDelayMs;
+extern const std::array<float, 10> kDimensionChorusRateHz;
 } // namespace tables

@@ -16,16 +16,6 @@ constexpr float kLampRiseSec = 0.0238f;
 constexpr float kLampFallSec = 0.0832f;
 constexpr float kLog2E = 1.442695f;
 
-// log2 of a positive float from its exponent bits and a rational fit of its mantissa.
-float fastLog2(float v) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    const std::uint32_t mantissaBits = (bits & 0x7FFFFFu) | 0x3F000000u;
-    float m;
-    std::memcpy(&m, &mantissaBits, sizeof m);
-    return static_cast<float>(bits) * 1.1920929e-7f - 124.22552f - 1.4980303f * m - 1.72588f / (0.35208872f + m);
-}
-
 float clampUnit(float x) {
     return x > 0.0f ? (x < 1.0f ? x : 1.0f) : 0.0f;
 } // NaN to 0

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <type_traits>
@@ -199,9 +200,6 @@ constexpr Output each = Output::eachInput;
 
 const HookCase kHookCases[] = {
     // Per-sample loops over the average into a left and a right sample.
-    {"ACD_TriStereoChorus", &run<ACD_TriStereoChorus>, sample, both, kFrames},
-    {"ACD_TriStereoChorusLite", &run<ACD_TriStereoChorusLite>, sample, both, kFrames},
-    {"ACD_DimensionChorus", &run<ACD_DimensionChorus>, sample, each, kFrames},
     {"ACD_DeepFreeze", &run<ACD_DeepFreeze>, sample, Output::dryWetMix, kFrames},
     {"ACD_Freeze", &run<ACD_Freeze>, sample, Output::dryWetMix, kFrames},
     // Stereo: per channel, with the algorithm's block size as the count or the left range's end,
@@ -427,6 +425,116 @@ TEST(EffectBlockHooks, ThePalomarEqualisersFilterEachSideFromItsOwnInput) {
     {
         SCOPED_TRACE("ACD_PalomarPEQ");
         expectTheHookFiltersEachSideFromItsOwnInput<ACD_PalomarPEQ>();
+    }
+}
+
+// The auto-panner's hook runs the left channel from the left input and the right from the
+// right: at depth 0 (no sweep) each output is its own input times sqrt(0.5) x 1.413 = 0.9991,
+// apart and in place.
+TEST(EffectBlockHooks, TheStereoPannerScalesEachInputOnItsOwnSide) {
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "apart");
+        Probe<ACD_StereoPanner> unit;
+        unit.getAlgorithm().setDepth(0.0f, true);
+        std::vector<float> inL = kInL;
+        std::vector<float> inR = kInR;
+        std::vector<float> outL(kFrames, 99.0f);
+        std::vector<float> outR(kFrames, 99.0f);
+        float* writeL = inPlace ? inL.data() : outL.data();
+        float* writeR = inPlace ? inR.data() : outR.data();
+        unit.processModel(inL.data(), inR.data(), writeL, writeR);
+        for (int i = 0; i < kFrames; ++i) {
+            EXPECT_NEAR(writeL[i], 0.9991f * kInL[i], 1e-4f * std::fabs(kInL[i])) << i;
+            EXPECT_NEAR(writeR[i], 0.9991f * kInR[i], 1e-4f * std::fabs(kInR[i])) << i;
+        }
+    }
+}
+
+// The step tremolo scales what the output locations hold, so its hook copies the inputs there
+// first: at depth 0 every step has gain 1 at the centre pan (cosine and sine near 0.7071), and
+// with mix 0.5 the dry input is added at 1, so each output settles at about 1.7071 x its input,
+// apart and in place.
+TEST(EffectBlockHooks, TheStepTremoloPansWhatItsHookCopiedToTheOutputs) {
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "apart");
+        Probe<ACD_StepTremolo> unit;
+        unit.getAlgorithm().setDepth(0.0f);
+        unit.getAlgorithm().setMix(0.5f);
+        std::vector<float> inL, inR, outL(kFrames), outR(kFrames);
+        for (int block = 0; block < 400; ++block) { // the mix glides in over about 3 ms
+            inL = kInL;
+            inR = kInR;
+            float* writeL = inPlace ? inL.data() : outL.data();
+            float* writeR = inPlace ? inR.data() : outR.data();
+            unit.processModel(inL.data(), inR.data(), writeL, writeR);
+            if (inPlace) {
+                outL = inL;
+                outR = inR;
+            }
+        }
+        for (int i = 0; i < kFrames; ++i) {
+            EXPECT_NEAR(outL[i], 1.7049f * kInL[i], 2e-3f * std::fabs(kInL[i])) << i;
+            EXPECT_NEAR(outR[i], 1.7077f * kInR[i], 2e-3f * std::fabs(kInR[i])) << i;
+        }
+    }
+}
+
+// The three-voice choruses' hooks run the algorithm one sample at a time on the average of the
+// inputs: two input pairs with the same average give the same outputs, apart and in place.
+template <typename Unit> std::vector<float> runAveraged(const std::vector<float>& inL, const std::vector<float>& inR,
+                                                        bool inPlace) {
+    Probe<Unit> unit;
+    std::vector<float> left = inL;
+    std::vector<float> right = inR;
+    std::vector<float> outL(kFrames, 99.0f);
+    std::vector<float> outR(kFrames, 99.0f);
+    for (int block = 0; block < 50; ++block) {
+        left = inL;
+        right = inR;
+        unit.processModel(left.data(), right.data(), inPlace ? left.data() : outL.data(),
+                          inPlace ? right.data() : outR.data());
+    }
+    std::vector<float> both = inPlace ? left : outL;
+    both.insert(both.end(), (inPlace ? right : outR).begin(), (inPlace ? right : outR).end());
+    return both;
+}
+
+TEST(EffectBlockHooks, TheThreeVoiceChorusesRunOnTheAverageOfTheInputs) {
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "apart");
+        EXPECT_EQ(runAveraged<ACD_TriStereoChorus>(kInL, kInR, inPlace),
+                  runAveraged<ACD_TriStereoChorus>(kAverage, kAverage, inPlace));
+        EXPECT_EQ(runAveraged<ACD_TriStereoChorusLite>(kInL, kInR, inPlace),
+                  runAveraged<ACD_TriStereoChorusLite>(kAverage, kAverage, inPlace));
+        const std::vector<float> out = runAveraged<ACD_TriStereoChorusLite>(kInL, kInR, inPlace);
+        for (float y : out) {
+            EXPECT_TRUE(std::isfinite(y));
+        }
+    }
+}
+
+// The dimension chorus's hook runs one stereo sample at a time through the algorithm's output
+// pair: at mix 0 (dry only) each output is its own input through the dry shelves and the
+// emphasis, so a silent right input leaves the right output silent, apart and in place.
+TEST(EffectBlockHooks, TheDimensionChorusKeepsEachSideOnItsOwnAtMixZero) {
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "apart");
+        Probe<ACD_DimensionChorus> unit;
+        unit.getAlgorithm().setMix(0.0f, true);
+        std::vector<float> inL, inR, outL(kFrames, 99.0f), outR(kFrames, 99.0f);
+        for (int block = 0; block < 20; ++block) {
+            inL = kInL;
+            inR.assign(kFrames, 0.0f);
+            float* writeL = inPlace ? inL.data() : outL.data();
+            float* writeR = inPlace ? inR.data() : outR.data();
+            unit.processModel(inL.data(), inR.data(), writeL, writeR);
+            if (inPlace) {
+                outL = inL;
+                outR = inR;
+            }
+        }
+        EXPECT_EQ(outR, std::vector<float>(kFrames, 0.0f));
+        EXPECT_NE(outL, std::vector<float>(kFrames, 0.0f));
     }
 }
 

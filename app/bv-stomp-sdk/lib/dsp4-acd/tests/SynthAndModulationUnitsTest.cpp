@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "dsp4-acd/Acds/pitch/ACD_WaveMorphSynth.h"
 #include "dsp4-acd/Catalogue/twins/TwinUnits.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
+#include "dsp4-core/DspUnit/IDspUnit.h"
 #include "dsp4-core/Parameter/Parameter.h"
 #include "modulation/ChorusCE2/ChorusCE3.h"
 #include "modulation/VibratoVB2/VibratoVB2.h"
@@ -307,7 +309,6 @@ TEST(ChorusCE3, StereoModeWritesTheAlgorithmsFlag) {
     ASSERT_NE(unit, nullptr);
     Parameter<bool>& stereoMode = parameter<bool>(*unit, "stereomode");
     EXPECT_FALSE(unit->getAlgorithm().stereo);
-    const long calls = unit->getAlgorithm().callCount();
     stereoMode.set(true);
     EXPECT_TRUE(unit->getAlgorithm().stereo);
     EXPECT_TRUE(stereoMode.get());
@@ -315,10 +316,25 @@ TEST(ChorusCE3, StereoModeWritesTheAlgorithmsFlag) {
     EXPECT_FALSE(unit->getAlgorithm().stereo);
     stereoMode.init(true);
     EXPECT_TRUE(unit->getAlgorithm().stereo);
-    EXPECT_EQ(unit->getAlgorithm().callCount(), calls) << "no setter runs for the stereo mode";
-    // The other controls still reach their setters.
-    parameter<float>(*unit, "depth").set(0.25f);
-    EXPECT_FLOAT_EQ(unit->getAlgorithm().getDepth(), 0.25f);
+    // The other controls still reach their setters: depth 0 holds the bucket clock at 512 / 3.9 ms,
+    // depth 1 sweeps it.
+    ChorusCE3& algorithm = unit->getAlgorithm();
+    std::vector<float> l(static_cast<std::size_t>(algorithm.getBlockSize()), 0.0f), r(l);
+    for (float depth : {0.0f, 1.0f}) {
+        parameter<float>(*unit, "depth").init(depth);
+        float lowest = 1e9f, highest = 0.0f;
+        for (int block = 0; block < 100; ++block) {
+            algorithm.process(l.data(), r.data(), l.data(), r.data());
+            lowest = std::min(lowest, algorithm.getClock(0));
+            highest = std::max(highest, algorithm.getClock(0));
+        }
+        if (depth == 0.0f) {
+            EXPECT_NEAR(lowest, 131282.05f, 1.0f);
+            EXPECT_NEAR(highest, 131282.05f, 1.0f);
+        } else {
+            EXPECT_GT(highest - lowest, 10000.0f);
+        }
+    }
 }
 
 // The algorithm sees the bypass on both paths, with the base storing it as usual.
@@ -332,13 +348,57 @@ TEST(VibratoVB2, BypassReachesTheAlgorithmAndTheBase) {
     };
     for (const Case c : {Case{false, true}, Case{false, false}, Case{true, true}, Case{true, false}}) {
         c.init ? bypass.init(c.value) : bypass.set(c.value);
-        const amp::SetterCall* call = unit->getAlgorithm().lastCall();
-        ASSERT_NE(call, nullptr);
-        EXPECT_EQ(call->setter, "setBypass") << c.init;
-        EXPECT_EQ(std::get<bool>(call->value), c.value) << c.init;
         EXPECT_EQ(unit->getAlgorithm().getBypass(), c.value) << c.init;
         EXPECT_EQ(unit->getBypass(), c.value) << c.init;
     }
+}
+
+// The algorithm fades its wet signal by the bypass it was handed: out to the dry mono sum in
+// 18 ms, back in over 70 ms.
+TEST(VibratoVB2, TheBypassFadesToTheDryMonoSumAndBack) {
+    VibratoVB2 algorithm(64, 44100.0f);
+    algorithm.setRate(5.0f, true);
+    algorithm.setDepth(1.0f, true);
+    std::vector<float> inL(64), inR(64), outL(64), outR(64);
+    const auto run = [&](int blocks) {
+        for (int b = 0; b < blocks; ++b) {
+            for (int i = 0; i < 64; ++i) {
+                inL[static_cast<std::size_t>(i)] = 0.3f * std::sin(0.05f * static_cast<float>(b * 64 + i));
+                inR[static_cast<std::size_t>(i)] = 0.1f;
+            }
+            algorithm.process(inL.data(), inR.data(), outL.data(), outR.data());
+        }
+    };
+    run(20);
+    EXPECT_EQ(algorithm.getEngage(), 1.0f);
+    algorithm.setBypass(true);
+    run(12); // 17.4 ms
+    EXPECT_GT(algorithm.getEngage(), 0.0f);
+    run(1); // 18.9 ms
+    EXPECT_EQ(algorithm.getEngage(), 0.0f);
+    run(1); // a whole block after the fade: the dry mono sum alone
+    for (int i = 0; i < 64; ++i) {
+        EXPECT_EQ(outL[static_cast<std::size_t>(i)], (inL[static_cast<std::size_t>(i)] + 0.1f) * 0.5f) << i;
+    }
+    EXPECT_EQ(outL, outR);
+    algorithm.setBypass(false);
+    run(48); // 69.7 ms
+    EXPECT_LT(algorithm.getEngage(), 1.0f);
+    run(1);
+    EXPECT_EQ(algorithm.getEngage(), 1.0f);
+}
+
+// The output filter exists for 88,200 Hz only: at another host rate the algorithm refuses to be
+// built and the database gives the fallback unit instead.
+TEST(VibratoVB2, AtAnotherRateTheDatabaseGivesTheFallbackUnit) {
+    EXPECT_THROW(VibratoVB2(64, 48000.0f), std::exception);
+    AcdDspUnitDatabase database;
+    const std::unique_ptr<IDspUnit> unit(database.create("ACD_VibratoVB2", 512, 48000.0f));
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->getName(), "RUVO_Unknown");
+    const std::unique_ptr<IDspUnit> native(database.create("ACD_VibratoVB2", 512, 44100.0f));
+    ASSERT_NE(native, nullptr);
+    EXPECT_EQ(native->getName(), "ACD_VibratoVB2");
 }
 
 } // namespace

@@ -11,7 +11,7 @@ void ACD_TriStereoChorusLite::processModel(float* inLeft, float* inRight, float*
     const int frames = std::max(algorithm.getBlockSize(), 0);
     for (int i = 0; i < frames; ++i) {
         const float x = inLeft[i] * 0.5f + inRight[i] * 0.5f;
-        const amp::StereoSample y = algorithm.process(x);
+        const auto y = algorithm.process(x);
         outLeft[i] = y.left;
         outRight[i] = y.right;
     }

@@ -1,0 +1,25 @@
+#include "modulation/ChorusCE2/ChorusCE2B.h"
+
+#include <algorithm>
+
+#include "modulation/common/ControlSmoothing.h"
+
+ChorusCE2B::ChorusCE2B(int blockSize, float sampleRate)
+    : ChorusCECore(blockSize, sampleRate), monoBuffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
+      levelTaper("t15r"), levelFilter(oversampledSize, 2.0f * sampleRate),
+      deEmphasis(oversampledSize, 2.0f * sampleRate) {}
+
+void ChorusCE2B::process(float* samples) {
+    runLine(samples);
+    levelFilter.processInPlaceWithLevel(wet.data());
+    for (int i = 0; i < oversampledSize; ++i) {
+        wet[static_cast<std::size_t>(i)] += dry[static_cast<std::size_t>(i)];
+    }
+    deEmphasis.processInPlace(wet.data());
+    resampler.getDownFilter()->process(wet.data(), wet.data() + oversampledSize, wet.data());
+    resampler.getDownsampler().downsample(wet.data(), samples, blockSize, 2);
+}
+
+void ChorusCE2B::setEffectLevel(float knob, bool immediate) {
+    levelFilter.setLevel(levelTaper.calc(modulation::guardedControl(knob, 0.0f, 1.0f)), immediate);
+}

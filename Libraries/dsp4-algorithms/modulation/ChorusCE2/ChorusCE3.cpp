@@ -1,0 +1,45 @@
+#include "modulation/ChorusCE2/ChorusCE3.h"
+
+#include <algorithm>
+
+#include "dsp4-math/VectorOps.h"
+
+namespace {
+
+constexpr float kStereoWetLift = 1.9952f;
+
+} // namespace
+
+ChorusCE3::ChorusCE3(int blockSize, float sampleRate)
+    : ChorusCECore(blockSize, sampleRate), monoBuffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
+      auxiliary(static_cast<std::size_t>(oversampledSize), 0.0f), secondResampler(blockSize, 2, 12),
+      postDelayFilter(oversampledSize, 2.0f * sampleRate), firstDeEmphasis(oversampledSize, 2.0f * sampleRate),
+      secondDeEmphasis(oversampledSize, 2.0f * sampleRate) {}
+
+void ChorusCE3::process(const float* inL, const float* inR, float* outL, float* outR) {
+    for (int i = 0; i < blockSize; ++i) {
+        monoBuffer[static_cast<std::size_t>(i)] = (inL[i] + inR[i]) * 0.5f;
+    }
+    runLine(monoBuffer.data());
+    postDelayFilter.processInPlace(wet.data());
+    float* second;
+    if (stereo) {
+        scaleBlock(auxiliary.data(), wet.data(), kStereoWetLift, oversampledSize);
+        firstDeEmphasis.process(auxiliary.data(), auxiliary.data() + oversampledSize, wet.data());
+        secondDeEmphasis.processInPlace(dry.data());
+        second = dry.data();
+    } else {
+        for (int i = 0; i < oversampledSize; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            auxiliary[k] = dry[k] - wet[k];
+            wet[k] = wet[k] + dry[k];
+        }
+        firstDeEmphasis.processInPlace(wet.data());
+        secondDeEmphasis.processInPlace(auxiliary.data());
+        second = auxiliary.data();
+    }
+    resampler.getDownFilter()->process(wet.data(), wet.data() + oversampledSize, wet.data());
+    resampler.getDownsampler().downsample(wet.data(), outL, blockSize, 2);
+    secondResampler.getDownFilter()->process(second, second + oversampledSize, second);
+    secondResampler.getDownsampler().downsample(second, outR, blockSize, 2);
+}

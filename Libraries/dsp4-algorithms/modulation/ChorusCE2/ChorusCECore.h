@@ -1,0 +1,93 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/BbdLine.h"
+#include "dsp4-math/LfoTriangle.h"
+#include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/UpDownSampler.h"
+#include "modulation/common/AnalogModelFilter.h"
+
+// The analog-modelled filters around the bucket-brigade chorus line, at the oversampled rate:
+// an inverting treble lift of about +14 dB above 5 kHz, two band limits (about -1.3 dB mid band,
+// -6.5 dB at 8 kHz, -28 dB at 20 kHz) before and after the line, and the mirror treble cut.
+class ChorusCEPreEmphasis : public AnalogModelFilter<4> {
+public:
+    ChorusCEPreEmphasis(int length, float rate);
+};
+
+class ChorusCEPreDelayFilter : public AnalogModelFilter<4> {
+public:
+    ChorusCEPreDelayFilter(int length, float rate);
+};
+
+class ChorusCEPostDelayFilter : public AnalogModelFilter<5> {
+public:
+    ChorusCEPostDelayFilter(int length, float rate);
+};
+
+class ChorusCEDeEmphasis : public AnalogModelFilter<3> {
+public:
+    ChorusCEDeEmphasis(int length, float rate);
+};
+
+// The post-delay band limit whose denominator follows an effect level v (0..1): close to the
+// fixed filter at 1, about 16 dB lower in mid band at 0. The level glides towards its target
+// once per block step (a 0.01 s time constant built for the oversampled rate).
+class ChorusCE2BLevelFilter : public AnalogModelFilter<5> {
+public:
+    ChorusCE2BLevelFilter(int length, float rate);
+
+    // Steps the level, redesigns for it and filters length samples in place.
+    void processInPlaceWithLevel(float* buffer);
+    void setLevel(float level, bool immediate);
+    void updateCoefficients(float level);
+
+private:
+    SmoothedValue level;
+};
+
+// The circuit the three bucket-brigade choruses share, at twice the sample rate: a triangle LFO
+// clocks a 1024-stage line (a delay of 3.9 ms +- 1.31 ms x depth), between the pre-emphasis and
+// the band limits; a -6 dB shelf at 2.7 kHz follows the line. Rate 0.3..4 Hz and depth 0..1
+// (NaN taken as 0, then limited) glide once per block with 3.2 ms unless set immediately.
+//
+// Built for one block size and sample rate; one owner thread; nothing per block allocates,
+// locks or logs.
+class ChorusCECore {
+public:
+    static constexpr float kMinRateHz = 0.3f;
+    static constexpr float kMaxRateHz = 4.0f;
+
+    ChorusCECore(int blockSize, float sampleRate);
+
+    void setRate(float hz, bool immediate);
+    void setDepth(float knob, bool immediate);
+
+    int getBlockSize() const { return blockSize; }
+    float getClock(int i) const { return clockBuffer[static_cast<std::size_t>(i)]; }
+
+protected:
+    // Steps 1..8 of the block: the clock buffer, the upsampled and pre-emphasised dry buffer, and
+    // the delayed, shelved wet buffer (before its post-delay filter).
+    void runLine(const float* input);
+
+    int blockSize;
+    float sampleRate;
+    int oversampledSize;
+    UpDownSampler resampler;
+    std::vector<float> wet;
+    std::vector<float> dry;
+
+private:
+    LfoTriangle lfo;
+    std::vector<float> clockBuffer;
+    SmoothedValue rate;
+    SmoothedValue depth;
+    BbdLine line;
+    SVHighShelf shelf;
+    ChorusCEPreEmphasis preEmphasis;
+    ChorusCEPreDelayFilter preDelayFilter;
+};

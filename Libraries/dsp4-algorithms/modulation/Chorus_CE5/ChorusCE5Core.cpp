@@ -1,0 +1,97 @@
+#include "modulation/Chorus_CE5/ChorusCE5Core.h"
+
+#include <cmath>
+
+#include "modulation/common/ControlSmoothing.h"
+#include "tables/EndpointList.h"
+#include "tables/ModulationTables.h"
+
+using modulation::guardedControl;
+using modulation::setControl;
+
+namespace {
+
+constexpr float kLowestRateHz = 0.257f;
+constexpr float kRateSpanHz = 8.49f;
+constexpr float kLowestRatePosition = 0.001f;
+constexpr float kWetLift = 1.6f;
+
+} // namespace
+
+ChorusCE5Core::Channel::Channel(float sampleRate, int maxDelay)
+    : oscillator(tables::kChorusCE5RateTaper.front(), 0.0f, sampleRate, 0.5f, 0.5f),
+      delay(static_cast<std::size_t>(maxDelay), FractionalDelay::kAllpass),
+      highPass(tables::kChorusCE5HighpassCutoffTaper.front(), sampleRate, 0.0f),
+      lowPass(tables::kChorusCE5LowpassCutoffTaper.front(), sampleRate) {}
+
+ChorusCE5Core::ChorusCE5Core(int blockSize, float sampleRate, int channelCount)
+    : sampleRate(sampleRate), blockSize(blockSize), maxDelay(static_cast<int>(std::ceil(sampleRate * 0.011f))),
+      minDelay(static_cast<int>(std::lround(sampleRate * 0.0046f))), channelCount(channelCount == 2 ? 2 : 1),
+      mix(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)),
+      rate(0.0f, TimeConstantSec{1.0f}, sampleRate / static_cast<float>(blockSize)),
+      depth(0.0f, TimeConstantSec{1.0f}, sampleRate / static_cast<float>(blockSize)),
+      highPassHz(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)),
+      lowPassHz(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)),
+      width(0.0f, TimeConstantSec{1.0f}, sampleRate / static_cast<float>(blockSize)), channels{{sampleRate, maxDelay},
+                                                                                               {sampleRate, maxDelay}} {
+    rateCurve.init(tables::endpoints(tables::kChorusCE5RateTaper));
+    delayCurve.init({static_cast<float>(minDelay), static_cast<float>(maxDelay)});
+    highPassCurve.init(tables::endpoints(tables::kChorusCE5HighpassCutoffTaper));
+    lowPassCurve.init(tables::endpoints(tables::kChorusCE5LowpassCutoffTaper));
+    depthScaleCurve.init(tables::endpoints(tables::kChorusCE5DepthScaleTaper));
+}
+
+void ChorusCE5Core::processChannel(const float* in, float* out, int k) {
+    Channel& channel = channels[k == 1 && channelCount == 2 ? 1 : 0];
+    const float m = mix.process();
+    const float dryGain = std::sqrt(1.0f - m);
+    const float wetGain = std::sqrt(m);
+    const float r = rate.process();
+    channel.highPass.setFreqFast(highPassHz.process());
+    channel.lowPass.setFreqFast(lowPassHz.process());
+    channel.oscillator.setFreq(rateCurve.calc(r));
+    if (channelCount == 2) {
+        channels[1].oscillator.setPhase(width.process());
+    }
+    const float d = depth.process();
+    const float depthScale = depthScaleCurve.calc(r);
+    for (int n = 0; n < blockSize; ++n) {
+        const float x = in[n];
+        const float v = channel.oscillator.process();
+        channel.lastDelay = depthScale * (delayCurve.calc(v) * d);
+        float y = channel.delay.process(x, channel.lastDelay);
+        y = channel.lowPass.process(y);
+        const float highPassed = y - channel.highPass.process(y);
+        out[n] = static_cast<float>(static_cast<double>(highPassed) * kWetLift) * wetGain + x * dryGain;
+    }
+}
+
+void ChorusCE5Core::setMix(float knob, bool immediate) {
+    setControl(mix, guardedControl(knob, 0.0f, 1.0f), immediate);
+}
+
+void ChorusCE5Core::setRate(float hz, bool) {
+    // The rate always glides.
+    const float position = (guardedControl(hz, 0.0f, kLowestRateHz + kRateSpanHz) - kLowestRateHz) / kRateSpanHz;
+    rate.setTarget(position > kLowestRatePosition ? position : kLowestRatePosition);
+}
+
+void ChorusCE5Core::setRateNormalized(float position, bool immediate) {
+    setControl(rate, guardedControl(position, kLowestRatePosition, 1.0f), immediate);
+}
+
+void ChorusCE5Core::setDepth(float knob, bool immediate) {
+    setControl(depth, guardedControl(knob, 0.0f, 1.0f), immediate);
+}
+
+void ChorusCE5Core::setHighpassFilter(float knob, bool immediate) {
+    setControl(highPassHz, highPassCurve.calc(guardedControl(knob, 0.0f, 1.0f)), immediate);
+}
+
+void ChorusCE5Core::setLowpassFilter(float knob, bool immediate) {
+    setControl(lowPassHz, lowPassCurve.calc(guardedControl(knob, 0.0f, 1.0f)), immediate);
+}
+
+void ChorusCE5Core::setWidth(float knob, bool immediate) {
+    setControl(width, guardedControl(knob, 0.0f, 1.0f) * 180.0f, immediate);
+}

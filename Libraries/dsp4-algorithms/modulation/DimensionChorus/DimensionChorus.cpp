@@ -1,0 +1,118 @@
+#include "modulation/DimensionChorus/DimensionChorus.h"
+
+#include "modulation/common/ControlSmoothing.h"
+#include "tables/EndpointList.h"
+#include "tables/ModulationTables.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace {
+
+constexpr float kWetLift = 2.3068f;
+
+// The buttons of each mode: each alone, then each pair.
+constexpr bool kModeButtons[10][4] = {
+    {true, false, false, false}, {false, true, false, false}, {false, false, true, false}, {false, false, false, true},
+    {true, true, false, false},  {true, false, true, false},  {true, false, false, true},  {false, true, true, false},
+    {false, true, false, true},  {false, false, true, true},
+};
+
+float dbToGain(float db) {
+    return std::pow(10.0f, db / 20.0f);
+}
+
+} // namespace
+
+DimensionChorus::DimensionChorus(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), lfo(1.0f, 0.0f, sampleRate, 1.0f, 0.0f),
+      crossFeedHighPassL(13450.0f, sampleRate, blockSize), crossFeedHighPassR(13450.0f, sampleRate, blockSize),
+      preDelayLowPassL(0.0f, 16000.0f, 0.85f, sampleRate), preDelayLowPassR(0.0f, 16000.0f, 0.85f, sampleRate),
+      postDelayLowPassL(0.0f, 16000.0f, 0.85f, sampleRate), postDelayLowPassR(0.0f, 16000.0f, 0.85f, sampleRate),
+      mix(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
+      wetGain(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
+      dryGain(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate), preEmphasisL(14.4f, 1550.0f, 0.46f, sampleRate),
+      preEmphasisR(14.4f, 1550.0f, 0.46f, sampleRate), dryShelfL(-10.0f, 440.0f, 0.43f, sampleRate),
+      dryShelfR(-10.0f, 440.0f, 0.43f, sampleRate), wetShelfL1(-3.0f, 15000.0f, 0.707f, sampleRate),
+      wetShelfL2(7.0f, 18000.0f, 0.707f, sampleRate), wetShelfR1(-3.0f, 15000.0f, 0.707f, sampleRate),
+      wetShelfR2(7.0f, 18000.0f, 0.707f, sampleRate), presenceShelfR(0.66f, 2500.0f, 0.707f, sampleRate),
+      wetHighPassL(260.0f, sampleRate, blockSize), wetHighPassR(260.0f, sampleRate, blockSize),
+      deEmphasisL(-14.8f, 1550.0f, 0.46f, sampleRate), deEmphasisR(-14.8f, 1550.0f, 0.46f, sampleRate),
+      delayL(2048, FractionalDelay::kAllpass), delayR(2048, FractionalDelay::kAllpass) {
+    wetCurve.init(tables::endpoints(tables::kDimensionChorusWetCurveDb));
+    dryCurve.init(tables::endpoints(tables::kDimensionChorusDryCurveDb));
+    updateMode();
+}
+
+void DimensionChorus::process(float inL, float inR, float* out) {
+    const float m = mix.process();
+    const float gw = wetGain.process();
+    const float gd = dryGain.process();
+    const float t = lfo.process();
+    const float pL = step(preEmphasisL, inL);
+    const float pR = step(preEmphasisR, inR);
+    const float sL = step(dryShelfL, inL);
+    const float sR = step(dryShelfR, inR);
+    const float delayInL = step(preDelayLowPassL, pL);
+    const float delayInR = step(preDelayLowPassR, pR);
+    lastDelayL = minDelay + (t + 1.0f) * (maxDelay - minDelay) * 0.5f;
+    lastDelayR = minDelay + (1.0f - t) * (maxDelay - minDelay) * 0.5f;
+    float wL = step(postDelayLowPassL, delayL.process(delayInL, lastDelayL));
+    wL = wetHighPassL.process(step(wetShelfL2, step(wetShelfL1, wL)));
+    float wR = step(postDelayLowPassR, delayR.process(delayInR, lastDelayR));
+    wR = step(presenceShelfR, wetHighPassR.process(step(wetShelfR2, step(wetShelfR1, wR))));
+    const float sumL = (sL + pL) * gd * (1.0f - m) + (wL * kWetLift * gw + crossFeedR) * m;
+    const float sumR = (wR * kWetLift * gw + crossFeedL) * m + (pR + sR) * gd * (1.0f - m);
+    const float outL = step(deEmphasisL, sumL);
+    const float outR = step(deEmphasisR, sumR);
+    crossFeedL = crossFeedHighPassL.process(outL);
+    crossFeedR = crossFeedHighPassR.process(outR);
+    out[0] = outL;
+    out[1] = outR;
+}
+
+void DimensionChorus::setMix(float value, bool immediate) {
+    // A NaN mix would reach the output: it is taken as 0, and the mix limited to 0..1.
+    value = modulation::guardedControl(value, 0.0f, 1.0f);
+    modulation::setControl(mix, value, immediate);
+    if (value > 0.5f) {
+        wetGain.setTarget(dbToGain(wetCurve.calc(2.0f * (value - 0.5f))));
+        dryGain.setTarget(1.0f);
+    } else if (value < 0.5f) {
+        dryGain.setTarget(dbToGain(dryCurve.calc(1.0f - 2.0f * value)));
+        wetGain.setTarget(1.0f);
+    } else {
+        wetGain.setTarget(1.0f);
+        dryGain.setTarget(1.0f);
+    }
+}
+
+void DimensionChorus::setMode(int index) {
+    const int mode = index >= 0 && index < 10 ? index : 0;
+    for (int b = 0; b < 4; ++b) {
+        buttons[b] = kModeButtons[mode][b];
+    }
+    updateMode();
+}
+
+void DimensionChorus::updateMode() {
+    std::size_t chosen = 0;
+    for (std::size_t m = 0; m < 10; ++m) {
+        if (std::equal(std::begin(kModeButtons[m]), std::end(kModeButtons[m]), std::begin(buttons))) {
+            chosen = m;
+            break;
+        }
+    }
+    maxDelay = sampleRate * tables::kDimensionChorusMaxDelayMs[chosen] * 0.001f;
+    minDelay = sampleRate * tables::kDimensionChorusMinDelayMs[chosen] * 0.001f;
+    lfo.setFreq(tables::kDimensionChorusRateHz[chosen]);
+}
+
+void DimensionChorus::setDryGainDb(float db) {
+    dryGain.setTarget(dbToGain(db));
+}
+
+void DimensionChorus::setWetGainDb(float db) {
+    wetGain.setTarget(dbToGain(db));
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "dsp4-math/FractionalDelay.h"
+#include "dsp4-math/LfoTriangle.h"
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+
+// Two-channel chorus of a four-button dimension unit: each input is pre-emphasised (+14.4 dB
+// above 1550 Hz), band-limited, delayed by its own short line, filtered again and high-passed at
+// 260 Hz; one triangle sweeps the two lines in opposite directions over the mode's range. The
+// delayed signal is mixed with a shelved dry signal, each output also takes the other side's
+// previous output through a 13,450 Hz high-pass, and both are de-emphasised. Ten modes (each
+// button and each pair) set the range and the rate.
+//
+// Controls: mix 0..1 (limited, NaN taken as 0; the mix, wet and dry gains glide per sample with
+// 3.2 ms), mode 0..9 (any other value is mode 0). After construction the mix and the
+// gains are 0: silence until the mix is set. One stereo sample per process call; built for one
+// sample rate; one owner thread; process allocates, locks and logs nothing.
+class DimensionChorus {
+public:
+    DimensionChorus(int blockSize, float sampleRate);
+
+    // One stereo sample into out[0] (left) and out[1] (right).
+    void process(float inL, float inR, float* out);
+    float* getOutputPair() { return outputPair; }
+
+    void setMix(float value, bool immediate);
+    void setMode(int index);
+    void updateMode();
+    void setDryGainDb(float db);
+    void setWetGainDb(float db);
+
+    int getBlockSize() const { return blockSize; }
+    float getMinDelay() const { return minDelay; }
+    float getMaxDelay() const { return maxDelay; }
+    float getDelayL() const { return lastDelayL; }
+    float getDelayR() const { return lastDelayR; }
+
+private:
+    static float step(SVCore& filter, float x) {
+        filter.processInPlace(&x, 1);
+        return x;
+    }
+
+    int blockSize;
+    float sampleRate;
+    LfoTriangle lfo;
+    OnePoleHpf crossFeedHighPassL;
+    OnePoleHpf crossFeedHighPassR;
+    SVLpf preDelayLowPassL;
+    SVLpf preDelayLowPassR;
+    SVLpf postDelayLowPassL;
+    SVLpf postDelayLowPassR;
+    SmoothedValue mix;
+    SmoothedValue wetGain;
+    SmoothedValue dryGain;
+    float crossFeedL = 0.0f;
+    float crossFeedR = 0.0f;
+    SVHighShelf preEmphasisL;
+    SVHighShelf preEmphasisR;
+    SVHighShelf dryShelfL;
+    SVHighShelf dryShelfR;
+    SVHighShelf wetShelfL1;
+    SVHighShelf wetShelfL2;
+    SVHighShelf wetShelfR1;
+    SVHighShelf wetShelfR2;
+    SVHighShelf presenceShelfR;
+    OnePoleHpf wetHighPassL;
+    OnePoleHpf wetHighPassR;
+    SVHighShelf deEmphasisL;
+    SVHighShelf deEmphasisR;
+    FractionalDelay delayL;
+    FractionalDelay delayR;
+    float minDelay = 0.0f;
+    float maxDelay = 0.0f;
+    TaperPiecewiseLinear wetCurve;
+    TaperPiecewiseLinear dryCurve;
+    bool buttons[4] = {true, false, false, false};
+    float outputPair[2] = {};
+    float lastDelayL = 0.0f;
+    float lastDelayR = 0.0f;
+};

@@ -1,0 +1,37 @@
+#include "modulation/Flanger/FlangerBase.h"
+
+#include "modulation/common/ControlSmoothing.h"
+
+using modulation::guardedControl;
+using modulation::setControl;
+
+FlangerBase::FlangerBase(int blockSize, float sampleRate)
+    : SweptStereoEffect(blockSize, sampleRate, kMaxDelayMs, kCentreDelayMs, 0.85f, 4.2f, "t30r"),
+      feedbackSmoother(0.7255f, 5.0f, sampleRate / static_cast<float>(blockSize)) {}
+
+void FlangerBase::process(const float* inL, const float* inR, float* outL, float* outR) {
+    const float rateHz = stepRate();
+    const float depthMs = stepDepth();
+    const float feedback = feedbackSmoother.process();
+    if (!hasOscillators()) {
+        return;
+    }
+    leftLfo->setAmplitude(depthMs);
+    rightLfo->setAmplitude(depthMs);
+    taps.setFeedback(static_cast<float>(static_cast<double>(feedback) * 0.5));
+    runLine(rateHz, inL, inR, outL, outR);
+}
+
+void FlangerBase::reset() {
+    taps.clear();
+    feedbackSmoother.setCurrent(feedbackSmoother.getTarget());
+    snapControls();
+}
+
+void FlangerBase::setDepth(float knob, bool immediate) {
+    setDepthMs(guardedControl(knob, 0.0f, 1.0f) * 4.2f, immediate);
+}
+
+void FlangerBase::setFdbkLvl(float knob, bool immediate) {
+    setControl(feedbackSmoother, 0.02f + 0.83f * guardedControl(knob, 0.0f, 1.0f), immediate);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "modulation/common/SweptStereoEffect.h"
+
+// Stereo flanger: the inputs are summed to mono into a two-tap fractional delay line of 20 ms,
+// each tap is swept by its own oscillator around a fixed centre of 4.4 ms, half the feedback
+// gain times the sum of both taps goes back into the line, and the left tap is added to the left
+// input, the right tap to the right input, scaled by the wet gain. The derived classes own the
+// two oscillators and choose their waveform.
+//
+// Controls (knobs 0..1): depth x 4.2 ms of sweep (0.2..8.6 ms at full depth), feedback
+// 0.02 + 0.83 x knob, right oscillator phase x 360 degrees, wet level through the "t30r"
+// taper; the rate in Hz (0.05..10). A NaN control is taken as 0, then each is limited to its
+// range. The controls glide once per block (the rate with a 20 Hz cutoff, the others 5 Hz)
+// unless set immediately; the tap delays follow the oscillators through 100 Hz smoothers.
+//
+// Built for one block size and sample rate; one owner thread; process allocates, locks and
+// logs nothing.
+class FlangerBase : public SweptStereoEffect {
+public:
+    static constexpr float kMaxDelayMs = 20.0f;
+    static constexpr float kCentreDelayMs = 4.4f;
+
+    FlangerBase(int blockSize, float sampleRate);
+
+    // blockSize samples per buffer; the outputs may be the inputs.
+    void process(const float* inL, const float* inR, float* outL, float* outR);
+    // Silences the line and ends every glide at its target; the oscillators run on.
+    virtual void reset();
+
+    void setDepth(float knob, bool immediate);
+    void setFdbkLvl(float knob, bool immediate);
+
+private:
+    SmoothedValue feedbackSmoother;
+};

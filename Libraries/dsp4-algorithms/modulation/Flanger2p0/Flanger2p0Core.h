@@ -1,0 +1,78 @@
+#pragma once
+
+#include "dsp4-math/BqLowShelf.h"
+#include "dsp4-math/FractionalDelay.h"
+#include "dsp4-math/LfoAbsSine.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+
+// The manual-sweep flanger shared by the mono and the stereo form: a rectified-sine oscillator
+// sweeps a read position (in samples) inside a 15 ms line; the manual control slides the sweep
+// window from the shortest delay (23 samples) to the longest; the width is depth x min(L/2 - 23,
+// 86 / rate) samples, so fast rates sweep narrower; the delayed signal goes through a -10 dB
+// low shelf at 200 Hz, is fed back (0..0.7) and added to the dry input. The stereo form runs two
+// lines whose oscillators the phase control (0..180 degrees) sets apart.
+//
+// Controls: rate 0.1..12 Hz, depth and manual ("t40") and feedback knobs 0..1, limited (NaN taken
+// as 0); rate, depth, manual and phase glide per sample (0.35 s, 0.15 s), feedback and the mix
+// gains once per block; the manual setter always glides. Built for one block size and sample
+// rate; one owner thread; processing allocates, locks and logs nothing.
+class Flanger2p0Core {
+public:
+    static constexpr float kMinRateHz = 0.1f;
+    static constexpr float kMaxRateHz = 12.0f;
+    static constexpr int kShortestDelay = 23;
+
+    Flanger2p0Core(int blockSize, float sampleRate, int channelCount);
+
+    // blockSize samples; the left pointers drive channel 0, the right ones (stereo) channel 1.
+    void process(const float* inL, const float* inR, float* outL, float* outR);
+
+    void setRate(float hz, bool immediate);
+    void setDepth(float knob, bool immediate);
+    void setFeedback(float knob, bool immediate);
+    void setManual(float knob, bool immediate);
+    void setLRPhase(float degrees, bool immediate);
+    void setMix(float knob, bool immediate);
+    void updateSweep();
+    void updateBaseDelay();
+
+    int getLineLength() const { return lineLength; }
+    float getLastDelay(int k) const { return channels[k == 0 ? 0 : 1].lastDelay; }
+    float getSweepRange() const { return sweepRange; }
+
+private:
+    struct Channel {
+        Channel(float sampleRate, int lineLength, float phaseDeg);
+        BqLowShelf shelf;
+        FractionalDelay line;
+        LfoAbsSine oscillator;
+        float lastDelay = 0.0f;
+    };
+    float delayFor(Channel& channel) const;
+    float processChannel(Channel& channel, float x, float feedback, float wet, float dry);
+
+    int blockSize;
+    float sampleRate;
+    int channelCount;
+    SmoothedValue rate;
+    SmoothedValue depth;
+    SmoothedValue manual;
+    SmoothedValue phase;
+    SmoothedValue feedback;
+    SmoothedValue wetGain;
+    SmoothedValue dryGain;
+    float currentRate = 0.3f;
+    float sweepAmplitude = 0.6f;
+    int lineLength;
+    int sweepLimit;
+    float baseDelay;
+    float depthValue = 1.0f;
+    float sweepRange;
+    float manualValue = 0.0f;
+    StandardTaper depthTaper;
+    StandardTaper manualTaper;
+    StandardTaper wetTaper;
+    StandardTaper dryTaper;
+    Channel channels[2];
+};

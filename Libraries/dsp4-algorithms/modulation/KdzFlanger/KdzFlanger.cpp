@@ -1,0 +1,112 @@
+#include "modulation/KdzFlanger/KdzFlanger.h"
+
+#include <algorithm>
+
+#include "dsp4-utility/VelmarLogger.h"
+#include "modulation/common/ControlSmoothing.h"
+#include "tables/ModulationTables.h"
+
+using modulation::guardedControl;
+
+namespace {
+
+constexpr const char* kLogTag = "RUVO_KdzFlanger";
+
+PiecewiseCubic curveOf(const tables::FittedPiecewiseCubic<10>& c) {
+    return PiecewiseCubic(PiecewiseCubic::kWithEndRows, c.rows, c.breakpoints, c.scale, c.lo, c.hi);
+}
+
+// The cubic clock law (Hz) of the sweep position k (0..10): products in double, each partial sum
+// rounded to single precision.
+float clockFor(float k) {
+    const double kd = static_cast<double>(k);
+    float sum = static_cast<float>(0.36728823 + 0.04339809 * kd);
+    sum = static_cast<float>(static_cast<double>(sum) + 0.25647203 * kd * kd);
+    sum = static_cast<float>(static_cast<double>(sum) - 0.01710378 * kd * kd * kd);
+    return static_cast<float>(static_cast<double>(sum) * 39500.0 + 5000.0);
+}
+
+} // namespace
+
+KdzFlanger::KdzFlanger(int blockSize, float sampleRate, float inputScale)
+    : blockSize(blockSize), sampleRate(sampleRate), inputScale(inputScale),
+      manual(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)),
+      width(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)),
+      speed(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)),
+      regen(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)),
+      preEmphasis(20.0f, 4000.0f, 0.45f, sampleRate), inputLowPass1(11000.0f, sampleRate),
+      inputLowPass2(11000.0f, sampleRate), postBell(7.0f, 11750.0f, 0.5f, sampleRate),
+      postHighPass(40.0f, sampleRate, 0.0f), postLowPass(0.0f, 12000.0f, 0.3f, sampleRate),
+      outputHighPass(82.0f, sampleRate, 0.0f), feedbackHighPass(0.0f, 60.0f, 0.45f, sampleRate),
+      lfo(0.45f, 0.0f, sampleRate, 4.5f, 6.0f), inputCurve(curveOf(tables::kKdzFlangerInputCurve)),
+      feedbackCurve(curveOf(tables::kKdzFlangerFeedbackCurve)), outputCurve(curveOf(tables::kKdzFlangerOutputCurve)),
+      inputShaper(inputCurve, blockSize), feedbackShaper(feedbackCurve, blockSize),
+      outputShaper(outputCurve, blockSize), bbd(512, 189463.0f, blockSize, sampleRate, 0.0f, 0.0f, 0.0f, -60.0f),
+      work(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f) {
+    vlx::VelmarLogger::log(kLogTag, "I BOOTED with inputScale = %f", static_cast<double>(inputScale));
+    bbd.setDepth(0.01f);
+}
+
+void KdzFlanger::process(const float* first, const float* last, float* out) {
+    const float m = manual.process();
+    const float w = width.process();
+    const float r = speed.process();
+    const float g = regen.process();
+    lfo.setFreq(r);
+    lfo.setAmplitude(static_cast<float>(4.5 - 0.219995 * static_cast<double>(r)));
+    for (; first != last; ++first, ++out) {
+        const float l = lfo.process();
+        float e = *first * inputScale * 0.96371025f;
+        preEmphasis.processInPlace(&e, 1);
+        float f = feedbackValue;
+        feedbackHighPass.processInPlace(&f, 1);
+        f *= 2.5f;
+        float v = inputLowPass2.process(inputLowPass1.process(f * g + e));
+        v = static_cast<float>(inputShaper.evaluate(v));
+        const float k = l * w + (1.0f - w) * m;
+        bbd.setClockRate(clockFor(k));
+        v = bbd.processSaturated(v);
+        postBell.processInPlace(&v, 1);
+        v = (v - postHighPass.process(v)) * -0.79357282f;
+        postLowPass.processInPlace(&v, 1);
+        feedbackValue = static_cast<float>(feedbackShaper.evaluate(v));
+        const float s = e * 0.55f + feedbackValue;
+        const float highPassed = s - outputHighPass.process(s);
+        *out = -static_cast<float>(outputShaper.evaluate(highPassed)) * 0.22544348f;
+    }
+}
+
+void KdzFlanger::reset() {
+    for (SmoothedValue* smoother : {&manual, &width, &speed, &regen}) {
+        smoother->setImmediate(smoother->getTarget());
+    }
+    preEmphasis.reset();
+    inputLowPass1.reset();
+    inputLowPass2.reset();
+    postBell.reset();
+    postHighPass.reset();
+    postLowPass.reset();
+    outputHighPass.reset();
+    feedbackHighPass.reset();
+    lfo.reset();
+    bbd.reset();
+    feedbackValue = 0.0f;
+}
+
+void KdzFlanger::setManual(float knob, bool immediate) {
+    modulation::setControl(manual, 10.0f * guardedControl(knob, 0.0f, 1.0f), immediate);
+}
+
+void KdzFlanger::setWidth(float knob, bool immediate) {
+    modulation::setControl(width, guardedControl(knob, 0.0f, 1.0f), immediate);
+}
+
+void KdzFlanger::setRate(float hz, bool immediate) {
+    modulation::setControl(speed, guardedControl(hz, kMinRateHz, kMaxRateHz), immediate);
+}
+
+void KdzFlanger::setRegen(float knob, bool immediate) {
+    const float value = 0.01f + 0.99f * guardedControl(knob, 0.0f, 1.0f);
+    vlx::VelmarLogger::log(kLogTag, "Regen internal, %f", static_cast<double>(value));
+    modulation::setControl(regen, value, immediate);
+}

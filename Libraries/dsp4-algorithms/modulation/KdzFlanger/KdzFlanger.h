@@ -1,0 +1,69 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/BbdDelay.h"
+#include "dsp4-math/CurveStage.h"
+#include "dsp4-math/LfoTriangle.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/PiecewiseCubic.h"
+#include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SmoothedValue.h"
+
+// Bucket-brigade flanger modelled sample by sample: the input is pre-emphasised, mixed with the
+// regenerated delay output, low-passed twice, shaped by a transfer curve and delayed by a
+// 512-stage bucket-brigade line whose clock (19.5..374 kHz) follows a triangle oscillator or the
+// manual position through a cubic law; the delayed signal is post-filtered, shaped again and fed
+// back, and mixed with the pre-emphasised dry signal, high-passed and shaped a third time.
+//
+// Controls: manual 0..1 (x 10), width 0..1 (0: manual alone, 1: the oscillator alone), speed
+// 0.078..8.26 Hz (a faster sweep is narrower) and regeneration 0.01..1 (0.01 + 0.99 x knob),
+// limited (NaN taken as the lowest), gliding once per block. Mono; built for one block size and
+// sample rate; one owner thread; process allocates, locks and logs nothing.
+class KdzFlanger {
+public:
+    static constexpr float kMinRateHz = 0.078f;
+    static constexpr float kMaxRateHz = 8.26f;
+
+    KdzFlanger(int blockSize, float sampleRate, float inputScale);
+
+    // [first, last) into out.
+    void process(const float* first, const float* last, float* out);
+    void reset();
+
+    void setManual(float knob, bool immediate);
+    void setWidth(float knob, bool immediate);
+    void setRate(float hz, bool immediate);
+    void setRegen(float knob, bool immediate);
+
+    float* getInputBuffer() { return work.data(); }
+    float getClock() const { return bbd.getClockRate(); }
+
+private:
+    int blockSize;
+    float sampleRate;
+    float inputScale;
+    SmoothedValue manual;
+    SmoothedValue width;
+    SmoothedValue speed;
+    SmoothedValue regen;
+    SVHighShelf preEmphasis;
+    OnePoleLpf inputLowPass1;
+    OnePoleLpf inputLowPass2;
+    SVBell postBell;
+    OnePoleLag postHighPass;
+    SVLpf postLowPass;
+    OnePoleLag outputHighPass;
+    SVHpf feedbackHighPass;
+    LfoTriangle lfo;
+    PiecewiseCubic inputCurve;
+    PiecewiseCubic feedbackCurve;
+    PiecewiseCubic outputCurve;
+    CurveStageRef<PiecewiseCubic> inputShaper;
+    CurveStageRef<PiecewiseCubic> feedbackShaper;
+    CurveStageRef<PiecewiseCubic> outputShaper;
+    BbdDelay bbd;
+    float feedbackValue = 0.0f;
+    std::vector<float> work;
+};

@@ -1,0 +1,94 @@
+#include "modulation/Ossiter/Ossiter.h"
+
+#include "modulation/common/ControlSmoothing.h"
+
+using modulation::guardedControl;
+using modulation::setControl;
+
+namespace {
+
+constexpr float kTapDelaysMs[2] = {50.0f, 50.0f};
+constexpr float kTapGains[2] = {1.0f, 1.0f};
+constexpr float kMaxDelayMs = 51.0f;
+
+} // namespace
+
+Ossiter::Ossiter(int blockSize, float sampleRate)
+    : lfoDelayL(0.25f, 0.0f, sampleRate, 2.5f, 3.2f), lfoDelayR(0.25f, 90.0f, sampleRate, 2.5f, 3.2f),
+      lfoToneL(0.25f, 0.0f, sampleRate / static_cast<float>(blockSize), 3500.0f, 4200.0f),
+      lfoToneR(0.25f, 90.0f, sampleRate / static_cast<float>(blockSize), 3500.0f, 4200.0f),
+      delay(kTapDelaysMs, kTapGains, 2, kMaxDelayMs, 0.0f, sampleRate), sampleRate(sampleRate),
+      toneL(4200.0f, sampleRate), toneR(4200.0f, sampleRate), rate(0.25f, 0.5f, sampleRate),
+      depth(3.75f, 5.0f * static_cast<float>(blockSize), sampleRate),
+      feedback(0.49f, 5.0f * static_cast<float>(blockSize), sampleRate),
+      lrPhase(0.0f, 5.0f * static_cast<float>(blockSize), sampleRate),
+      wet(1.0f, 5.0f * static_cast<float>(blockSize), sampleRate), wetTaper("t30"), blockSize(blockSize) {
+    wet.setImmediate(wetTaper.calc(1.0f));
+    lfoDelayL.setOffset(lfoOffsetMs);
+    lfoDelayR.setOffset(lfoOffsetMs);
+}
+
+void Ossiter::process(const float* inL, const float* inR, float* outL, float* outR) {
+    const float amplitude = depth.process();
+    const float fb = feedback.process();
+    const float phase = lrPhase.process();
+    const float w = wet.process();
+    lfoDelayL.setAmplitude(amplitude);
+    lfoDelayR.setAmplitude(amplitude);
+    lfoDelayR.setPhase(phase);
+    lfoToneR.setPhase(phase);
+    toneL.setFreqFast(lfoToneL.process());
+    toneR.setFreqFast(lfoToneR.process());
+    for (int n = 0; n < blockSize; ++n) {
+        const float r = rate.process();
+        for (LfoSine* lfo : {&lfoDelayL, &lfoDelayR, &lfoToneL, &lfoToneR}) {
+            lfo->setFreq(r);
+        }
+        lfoOutL = lfoDelayL.process();
+        lfoOutR = lfoDelayR.process();
+        delay.setTapDelay(lfoOutL, 0, sampleRate);
+        delay.setTapDelay(lfoOutR, 1, sampleRate);
+        const float x = 0.5f * fb * (feedbackL + feedbackR) + 0.5f * (inL[n] + inR[n]) * inputGain;
+        float taps[2];
+        delay.process(x, taps);
+        feedbackL = toneL.process(taps[0]);
+        feedbackR = toneR.process(taps[1]);
+        outL[n] = (1.0f - w) * inL[n] + w * feedbackL;
+        outR[n] = (1.0f - w) * inR[n] + w * feedbackR;
+    }
+}
+
+void Ossiter::reset() {
+    for (LfoSine* lfo : {&lfoDelayL, &lfoDelayR, &lfoToneL, &lfoToneR}) {
+        lfo->reset();
+    }
+    delay.clear();
+    toneL.reset();
+    toneR.reset();
+    for (SmoothedValue* smoother : {&rate, &depth, &feedback, &lrPhase, &wet}) {
+        smoother->setCurrent(smoother->getTarget());
+    }
+    feedbackL = 0.0f;
+    feedbackR = 0.0f;
+}
+
+void Ossiter::setRate(float hz, bool immediate) {
+    rateHz = guardedControl(hz, kMinRateHz, kMaxRateHz);
+    setControl(rate, rateHz, immediate);
+}
+
+void Ossiter::setDepth(float knob, bool immediate) {
+    setControl(depth, 1.5f * guardedControl(knob, 0.0f, 1.0f), immediate);
+}
+
+void Ossiter::setFdbkLvl(float knob, bool immediate) {
+    setControl(feedback, -0.7f * guardedControl(knob, 0.0f, 1.0f), immediate);
+}
+
+void Ossiter::setLRPhase(float knob, bool immediate) {
+    setControl(lrPhase, 90.0f * guardedControl(knob, 0.0f, 1.0f), immediate);
+}
+
+void Ossiter::setWetLvl(float knob, bool immediate) {
+    setControl(wet, wetTaper.calc(guardedControl(knob, 0.0f, 1.0f)), immediate);
+}

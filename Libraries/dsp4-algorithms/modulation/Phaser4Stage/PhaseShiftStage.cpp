@@ -1,0 +1,76 @@
+#include "modulation/Phaser4Stage/PhaseShiftStage.h"
+
+#include <cmath>
+
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+
+constexpr float kPi = 3.1415927f;
+constexpr const char* kLogSource = "Libraries/dsp4-algorithms/modulation/Phaser4Stage/PhaseShiftStage";
+
+float timeConstant(float hz) {
+    return 1.0f / (2.0f * kPi * hz);
+}
+
+} // namespace
+
+PhaseShiftStage::PhaseShiftStage(float sampleRate, const float* modulation, float minFreqHz, float inputGain,
+                                 float centerFreqHz, float depth, const float* feedbackAmount,
+                                 const float* feedbackInput, float* feedbackOutput)
+    : sampleRate(sampleRate), modulation(modulation), minFreqHz(minFreqHz), halfRate(sampleRate * 0.5f),
+      halfRateTimeConstant(timeConstant(halfRate)), minFreqTimeConstant(timeConstant(minFreqHz)),
+      halfSpan((minFreqTimeConstant - halfRateTimeConstant) * 0.5f), minFreqAngle(minFreqHz * kPi / sampleRate),
+      halfRateAngle(halfRate * kPi / sampleRate), inputGain(inputGain), centerTimeConstant(timeConstant(centerFreqHz)),
+      feedbackAmount(feedbackAmount), feedbackInput(feedbackInput), feedbackOutput(feedbackOutput),
+      depthTimeConstant(halfSpan * depth), allpass(sampleRate, 4000.0f) {
+    if (modulation == nullptr) {
+        VLX_LOG_ERROR_AT(kLogSource, "doh");
+    }
+    feedbackEnabled = feedbackInput != nullptr && feedbackAmount != nullptr;
+    writesFeedback = feedbackOutput != nullptr;
+}
+
+float PhaseShiftStage::process(float x) {
+    const float m = *modulation;
+    lastModulation = m;
+    feedbackTerm = feedbackEnabled ? *feedbackInput * *feedbackAmount : 0.0f;
+    const float tau = centerTimeConstant - m * depthTimeConstant;
+    float angle;
+    if (tau > minFreqTimeConstant) {
+        angle = minFreqAngle;
+    } else if (tau < halfRateTimeConstant) {
+        angle = halfRateAngle;
+    } else {
+        angle = 1.0f / (2.0f * sampleRate * tau);
+    }
+    const float t = fastTan(angle);
+    // At half the sample rate the tangent is unbounded (its approximation divides by zero or by
+    // about 1e-7): the coefficient takes its limit.
+    const float coefficient = angle >= halfRateAngle || !std::isfinite(t) ? 1.0f : -(1.0f - t) / (1.0f + t);
+    allpass.setCoefficient(coefficient);
+    const float y = allpass.process((x + feedbackTerm) * inputGain);
+    if (writesFeedback) {
+        *feedbackOutput = y;
+    }
+    return y;
+}
+
+void PhaseShiftStage::setFeedbackInput(const float* source) {
+    feedbackInput = source;
+    feedbackEnabled = feedbackInput != nullptr && feedbackAmount != nullptr;
+}
+
+void PhaseShiftStage::setFeedbackAmount(const float* gain) {
+    feedbackAmount = gain;
+    feedbackEnabled = feedbackInput != nullptr && feedbackAmount != nullptr;
+}
+
+void PhaseShiftStage::setFeedbackOutput(float* sink) {
+    feedbackOutput = sink;
+    writesFeedback = feedbackOutput != nullptr;
+}
+
+void PhaseShiftStage::setCenterFreqHz(float hz) {
+    centerTimeConstant = timeConstant(hz);
+}

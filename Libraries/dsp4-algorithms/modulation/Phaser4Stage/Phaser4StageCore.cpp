@@ -1,0 +1,91 @@
+#include "modulation/Phaser4Stage/Phaser4StageCore.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+
+constexpr const char* kLogSource = "Libraries/dsp4-algorithms/modulation/Phaser4Stage/Phaser4StageCore";
+constexpr float kMaxDepth = 0.2f;
+
+} // namespace
+
+Phaser4StageCore::Phaser4StageCore(float sampleRate, const Phaser4StageConfig& config)
+    : sampleRate(sampleRate), lfo(sampleRate),
+      config(&config), stages{makeStage(*config.stages[0]), makeStage(*config.stages[1]), makeStage(*config.stages[2]),
+                              makeStage(*config.stages[3])} {
+    const Phaser4StageSettings& s = *config.settings;
+    depth = s.depth;
+    inputGain = s.inputGain;
+    feedbackGain = s.feedbackGain;
+    dryGain = s.dryGain;
+    amplitudeModulationDepth = s.amplitudeModulationDepth;
+    rate = s.rateHz;
+    lfo.setFreq(rate);
+    lfo.setAmplitude(1.0f);
+    lfo.setBalance(s.lfoBalance);
+    lfo.setPhaseSpread(s.lfoPhaseSpread);
+    lfo.setMode(s.lfoMode);
+    lfo.setShape(s.lfoShape);
+}
+
+const float* Phaser4StageCore::modulationSignal(std::int32_t selector) const {
+    if (selector != 1) {
+        VLX_LOG_ERROR_AT(kLogSource, "doh");
+    }
+    return &modulation; // every stage is swept, whatever its record says
+}
+
+PhaseShiftStage Phaser4StageCore::makeStage(const PhaseShiftStageSettings& stage) {
+    float* capture = stage.feedbackCaptureSelector == 1 ? &feedbackSample : nullptr;
+    const float* input = stage.feedbackInputSelector == 1 ? &feedbackSample : nullptr;
+    const float* gain = stage.feedbackGainSelector == 1 ? &feedbackGain : nullptr;
+    return PhaseShiftStage(sampleRate, modulationSignal(stage.modulationSelector), config->settings->lowestFreqHz,
+                           stage.gain, stage.cornerHz, stage.modulationScale, gain, input, capture);
+}
+
+float Phaser4StageCore::processSample(float x) {
+    modulation = lfo.process() * depth;
+    float y = x * inputGain;
+    for (PhaseShiftStage& stage : stages) {
+        y = stage.process(y);
+    }
+    return (1.0f - (modulation + 1.0f) * 0.5f * amplitudeModulationDepth) * (x * dryGain + y);
+}
+
+void Phaser4StageCore::process(const float* in, float* out, int count) {
+    for (int i = 0; i < count; ++i) {
+        out[i] = processSample(in[i]);
+    }
+}
+
+void Phaser4StageCore::processWithRate(const float* in, float* out, const float* rateHz, int count) {
+    for (int i = 0; i < count; ++i) {
+        setRate(rateHz[i]);
+        out[i] = processSample(in[i]);
+    }
+}
+
+void Phaser4StageCore::setDepth(float value) {
+    if (std::isinf(value)) {
+        vlx::VelmarLogger::log("RUVO_PhaserP90", "Depth Value set to INF");
+        vlx::VelmarLogger::log("RUVO_UniVibe", "Depth Value set to INF");
+    }
+    // NaN is no depth.
+    depth = value >= 0.0f ? std::min(value, kMaxDepth) : 0.0f;
+}
+
+void Phaser4StageCore::setRate(float hz) {
+    lfo.setFreq(hz);
+    rate = hz;
+}
+
+void Phaser4StageCore::reset() {
+    lfo.reset();
+    feedbackSample = 0.0f;
+    for (PhaseShiftStage& stage : stages) {
+        stage.reset();
+    }
+}

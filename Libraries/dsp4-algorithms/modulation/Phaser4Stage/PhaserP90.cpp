@@ -1,0 +1,65 @@
+#include "modulation/Phaser4Stage/PhaserP90.h"
+
+#include <algorithm>
+
+#include "dsp4-utility/VelmarLogger.h"
+#include "modulation/common/ControlSmoothing.h"
+
+namespace {
+
+constexpr const char* kLogSource = "Libraries/dsp4-algorithms/modulation/Phaser4Stage/PhaserP90";
+
+// The P90 model: its settings and its four stages (gain, selectors, rest frequency, depth share).
+constexpr Phaser4StageSettings kSettings{50.0f, 1.2f,  0.35f, 1.0f,  0.0f, 0.28f, 0.876f, 0.671f,
+                                         0,     0.25f, 0.1f,  10.0f, 0.1f, 0.28f, 0.33f};
+constexpr PhaseShiftStageSettings kStage1{0.707f, 1, 1, 0, 0, 375.0f, 0.98f};
+constexpr PhaseShiftStageSettings kStage2{1.0f, 1, 1, 1, 0, 350.0f, 0.95f};
+constexpr PhaseShiftStageSettings kStage3{1.0f, 1, 1, 0, 0, 342.0f, 0.89f};
+constexpr PhaseShiftStageSettings kStage4{1.0f, 1, 1, 0, 1, 335.0f, 0.99f};
+constexpr Phaser4StageConfig kConfig{&kSettings, {&kStage1, &kStage2, &kStage3, &kStage4}};
+
+// A value outside 0..1 (or NaN) is logged and taken as 0.
+float checkedKnob(float value) {
+    if (!(value >= 0.0f && value <= 1.0f)) {
+        VLX_LOG_WARN_AT(kLogSource, "invalid knob value, %f", static_cast<double>(value));
+        return 0.0f;
+    }
+    return value;
+}
+
+} // namespace
+
+PhaserP90::PhaserP90(int blockSize, float sampleRate)
+    : Phaser4StageCore(sampleRate, kConfig), blockSize(blockSize),
+      input(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
+      rateSmoother(0.1f, 5.0f, sampleRate / static_cast<float>(blockSize)), taper("t30") {}
+
+void PhaserP90::updateModulation() {
+    const float r = rateSmoother.process();
+    Phaser4StageCore::setRate(r);
+    const float t = checkedKnob(taper.calc(1.0f - (r - minRate) / rateRange));
+    setDepth(depthRange * t + minDepth);
+}
+
+void PhaserP90::process(const float* first, const float* last, float* out) {
+    updateModulation();
+    Phaser4StageCore::process(first, out, static_cast<int>(last - first));
+}
+
+void PhaserP90::setRate(float hz, bool immediate) {
+    rate = modulation::guardedControl(hz, minRate, minRate + rateRange);
+    modulation::setControl(rateSmoother, rate, immediate);
+}
+
+void PhaserP90::setRateFromPeriod(float periodMs) {
+    setRate(1000.0f / periodMs, false);
+}
+
+void PhaserP90::setDepthKnob(float value) {
+    setDepth(depthRange * checkedKnob(value) + minDepth);
+}
+
+void PhaserP90::reset() {
+    Phaser4StageCore::reset();
+    rateSmoother.setCurrent(rateSmoother.getTarget());
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+#include "modulation/Phaser4Stage/Phaser4StageCore.h"
+
+// Four-stage phaser with one control, the rate (0.1..10 Hz): the sweep depth follows it, from
+// 0.2 at the slow end to 0.1 at the fastest rate, through the "t30" taper of the rate's
+// position. Four modelled phase-shift stages resting at 375, 350, 342 and 335 Hz, the fourth
+// stage's output fed back into the second with 0.35, the chain added to the dry input.
+//
+// The rate glides once per block (5 Hz) unless set immediately; a NaN rate is taken as 0, then
+// limited to its range. Mono; built for one block size and sample rate; one owner thread;
+// process allocates, locks and logs nothing.
+class PhaserP90 : public Phaser4StageCore {
+public:
+    PhaserP90(int blockSize, float sampleRate);
+
+    // [first, last) of one block into out (in place allowed).
+    void process(const float* first, const float* last, float* out);
+    void setRate(float hz, bool immediate);
+    void setRateFromPeriod(float periodMs);
+    // 0..1 (a value outside is logged and taken as 0): depth 0.18 x value + 0.1.
+    void setDepthKnob(float value);
+    // The per-block head of process: the rate step and the depth it gives.
+    void updateModulation();
+    void reset();
+
+    float* getInputBuffer() { return input.data(); }
+    float getRate() const { return rate; }
+    float getMinRate() const { return minRate; }
+    float getRateRange() const { return rateRange; }
+    float getMinDepth() const { return minDepth; }
+    float getDepthRange() const { return depthRange; }
+
+private:
+    int blockSize;
+    std::vector<float> input;
+    float rateRange = 9.9f;
+    float minRate = 0.1f;
+    float depthRange = 0.18f;
+    float minDepth = 0.1f;
+    float rate = 0.33f;
+    SmoothedValue rateSmoother;
+    StandardTaper taper;
+};

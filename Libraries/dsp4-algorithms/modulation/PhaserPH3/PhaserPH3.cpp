@@ -1,0 +1,217 @@
+#include "modulation/PhaserPH3/PhaserPH3.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "modulation/common/ControlSmoothing.h"
+#include "tables/EndpointList.h"
+#include "tables/ModulationTables.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr float kOutputLift = 1.2f;
+constexpr float kFeedbackScale = 0.85f;
+
+} // namespace
+
+PhaserPH3::PhaserPH3(int blockSize, float sampleRate)
+    : blockSize(blockSize), buffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f), sampleRate(sampleRate),
+      nyquist(sampleRate * 0.5f),
+      rate(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)),
+      depth(0.0f, 35.0f, sampleRate / static_cast<float>(blockSize)), activeRateMap(&sineRateMap),
+      lfoTaper("t30"), voices{{12, 80.0f, 0.707f, 0.5f, 0.0f, blockSize, sampleRate},
+                              {12, 80.0f, 0.707f, 0.5f, 0.0f, blockSize, sampleRate}},
+      singleLfo(&sine), sine(0.0001f, 0.0f, sampleRate, 0.5f, 0.5f),
+      sawtooth(0.0001f, 0.0f, sampleRate, 0.5f, 0.5f, 1.0f), stepped(0.0001f, 0.0f, sampleRate, 0.5f, 0.5f, 13),
+      crossfadeStep(1.0f / (0.25f * sampleRate) / 1.1f) {
+    sineRateMap.init(tables::endpoints(tables::kPhaserPH3StandardRateTaper));
+    steppedRateMap.init(tables::endpoints(tables::kPhaserPH3StepRateTaper));
+    sweepRateMap.init(tables::endpoints(tables::kPhaserPH3FallRiseRateTaper));
+    stepCountMap.init(tables::endpoints(tables::kPhaserPH3StepCountTaper));
+    rateFactorMap.init(tables::endpoints(tables::kPhaserPH3RateScaleTaper));
+    sweepCurve.init(tables::endpoints(tables::kPhaserPH3FallRiseControlTaper));
+    applyConfig();
+}
+
+void PhaserPH3::process(float* samples) {
+    currentRatePosition = rate.process();
+    currentRateHz = activeRateMap->calc(currentRatePosition);
+    singleLfo->setFreq(currentRateHz);
+    sawtooth.setFreq(currentRateHz);
+    currentDepth = depth.process();
+    if (!sweepMode(mode)) {
+        currentDepth *= rateFactorMap.calc(currentRatePosition);
+    }
+    for (int i = 0; i < blockSize; ++i) {
+        const float y = sweepMode(mode) ? processBarberPole(samples[i]) : processSingle(samples[i]);
+        samples[i] = y * kOutputLift;
+    }
+}
+
+float PhaserPH3::processSingle(float x) {
+    const float v = lfoTaper.calc(singleLfo->process());
+    updateStages(v, voices[0], single);
+    if (config == 3) {
+        updateStages(v, voices[1], single);
+    }
+    float y = voices[0].process(x);
+    if (config == 3) {
+        y = voices[1].process(y);
+    }
+    return crossfadePosition != crossfadeTarget ? crossfade(x, y) : y;
+}
+
+float PhaserPH3::processBarberPole(float x) {
+    const float d0 = sawtooth.process();
+    float y = 0.0f;
+    for (int i = 0; i < 2; ++i) {
+        float d = d0;
+        if (mode == 1) {
+            d -= 0.5f * static_cast<float>(i);
+            d = d < 0.0f ? d + 1.0f : d;
+        } else {
+            d += 0.5f * static_cast<float>(i);
+            d = d > 1.0f ? d - 1.0f : d;
+        }
+        updateStages(lfoTaper.calc(d), voices[i], barberPole);
+        const float window = std::sin(kPi * d);
+        y += window * window * voices[i].process(x);
+    }
+    return crossfadePosition != crossfadeTarget ? crossfade(x, y) : y;
+}
+
+void PhaserPH3::updateStages(float v, AllpassChain& voice, int row) {
+    const int count = tables::kPhaserPH3SectionCounts[row][config];
+    const int stages = std::min(count, stageCount);
+    for (int i = 0; i < stages; ++i) {
+        const float rest = tables::kPhaserPH3SectionRestHz[row][config][i];
+        const float low = tables::kPhaserPH3SectionSweepStartHz[row][config][i];
+        const float high = tables::kPhaserPH3SectionSweepEndHz[row][config][i];
+        const float restQ = tables::kPhaserPH3SectionSweepStartQ[row][config][i];
+        const float peakQ = tables::kPhaserPH3SectionSweepEndQ[row][config][i];
+        voice.setStageQ(i, restQ + (peakQ - restQ) * v * currentDepth);
+        const float lo = rest + (low - rest) * currentDepth;
+        const float hi = rest + (high - rest) * currentDepth;
+        voice.setStageFreq(i, std::min(nyquist, lo + (hi - lo) * v));
+    }
+}
+
+float PhaserPH3::crossfade(float dry, float wet) {
+    const float p = crossfadePosition;
+    if (crossfadeTarget < crossfadePosition) {
+        crossfadePosition -= crossfadeStep;
+        if (crossfadePosition < 0.0f) {
+            crossfadePosition = 0.0f;
+            applyConfig();
+            crossfadeTarget = 1.0f;
+        }
+    } else {
+        crossfadePosition += crossfadeStep;
+        if (crossfadePosition > 1.0f) {
+            crossfadePosition = 1.0f;
+        }
+    }
+    const float angle = (1.0f - p) * kPi * 0.5f;
+    return std::sin(angle) * dry + std::cos(angle) * wet;
+}
+
+void PhaserPH3::applyConfig() {
+    stageCount = requestedStageCount;
+    config = requestedConfig;
+    for (AllpassChain& voice : voices) {
+        voice.setActiveStages(stageCount);
+    }
+    mode = requestedMode;
+    switch (mode) {
+    case 0:
+        singleLfo = &sine;
+        activeRateMap = &sineRateMap;
+        break;
+    case 1:
+        sawtooth.setSkew(0.0f);
+        activeRateMap = &sweepRateMap;
+        break;
+    case 2:
+        sawtooth.setSkew(1.0f);
+        activeRateMap = &sweepRateMap;
+        break;
+    default:
+        singleLfo = &stepped;
+        activeRateMap = &steppedRateMap;
+        break;
+    }
+    // Recomputed from the last settings, so repeated switches do not compound the curves.
+    refreshFeedback(false);
+    depth.setTarget(sweepMode(mode) ? sweepCurve.calc(depthKnob) : depthKnob);
+}
+
+void PhaserPH3::refreshFeedback(bool immediate) {
+    const float resonance = sweepMode(mode) ? sweepCurve.calc(resonanceKnob) : resonanceKnob;
+    feedback = kFeedbackScale * rateFactorMap.calc(currentRatePosition) * resonance;
+    for (AllpassChain& voice : voices) {
+        voice.setFeedback(feedback, immediate);
+    }
+}
+
+void PhaserPH3::setRate(float hz, bool immediate) {
+    const float r = (modulation::guardedControl(hz, kMinRateHz, kMaxRateHz) - kMinRateHz) / (kMaxRateHz - kMinRateHz);
+    stepCount = static_cast<int>(stepCountMap.calc(r));
+    if (stepCount % 2 == 0) {
+        ++stepCount;
+    }
+    stepped.setSteps(stepCount);
+    modulation::setControl(rate, r, immediate);
+    if (immediate) {
+        currentRatePosition = r;
+    }
+}
+
+void PhaserPH3::setDepth(float knob, bool immediate) {
+    depthKnob = modulation::guardedControl(knob, 0.0f, 1.0f);
+    const float value = sweepMode(mode) ? sweepCurve.calc(depthKnob) : depthKnob;
+    depth.setTarget(value);
+    if (immediate) {
+        depth.setImmediate(value);
+    }
+}
+
+void PhaserPH3::setResonance(float knob, bool immediate) {
+    resonanceKnob = modulation::guardedControl(knob, 0.0f, 1.0f);
+    refreshFeedback(immediate);
+}
+
+void PhaserPH3::setNumStages(int setting) {
+    if (setting == requestedConfig) {
+        return;
+    }
+    requestedConfig = setting >= 0 && setting <= 3 ? setting : requestedConfig;
+    updateStageCount();
+    crossfadeTarget = 0.0f;
+}
+
+void PhaserPH3::setMode(int value) {
+    if (value == requestedMode || value < 0 || value > 3) {
+        return;
+    }
+    requestedMode = value;
+    updateStageCount();
+    crossfadeTarget = 0.0f;
+}
+
+void PhaserPH3::updateStageCount() {
+    switch (requestedConfig) {
+    case 1:
+        requestedStageCount = 4;
+        break;
+    case 2:
+        requestedStageCount = 5;
+        break;
+    case 3:
+        requestedStageCount = sweepMode(requestedMode) ? 6 : 3;
+        break;
+    default:
+        requestedStageCount = 2;
+        break;
+    }
+}

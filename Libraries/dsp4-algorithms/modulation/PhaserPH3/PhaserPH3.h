@@ -1,0 +1,95 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/AllpassChain.h"
+#include "dsp4-math/LfoSawtooth.h"
+#include "dsp4-math/LfoSine.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/SteppedLFO.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+
+// Multi-mode phaser of biquad all-pass chains (each stage with its own frequency and Q range from
+// the section tables) in four stage settings (2, 4, 5 or 3/6 stages) and four modes: a sine sweep,
+// an endless falling or rising sweep of two cross-faded voices, and a stepped sweep. A change of
+// stage setting or mode fades the effect out over 0.275 s, switches while the output is dry and
+// fades back in (equal power). Mono, in place; the output is lifted by 1.2.
+//
+// Controls: rate 0.1..22 Hz (also the stepped sweep's step count, made odd), depth and
+// resonance 0..1 (limited, NaN taken as 0), both scaled by the rate at the fast end and curved in
+// the sweep modes; stage setting and mode 0..3 (other values hold the current one). After a
+// switch the feedback and the depth are recomputed from the last depth and resonance settings.
+// Built for one block size and sample rate; one owner thread; process allocates, locks and logs
+// nothing.
+class PhaserPH3 {
+public:
+    static constexpr float kMinRateHz = 0.1f;
+    static constexpr float kMaxRateHz = 22.0f;
+
+    PhaserPH3(int blockSize, float sampleRate);
+
+    // blockSize samples in place.
+    void process(float* samples);
+    float* getMonoBuffer() { return buffer.data(); }
+
+    void setRate(float hz, bool immediate);
+    void setDepth(float knob, bool immediate);
+    void setResonance(float knob, bool immediate);
+    void setNumStages(int setting);
+    void setMode(int mode);
+
+    int getStageCount() const { return stageCount; }
+    int getMode() const { return mode; }
+    int getStepCount() const { return stepCount; }
+    float getFeedback() const { return feedback; }
+    float getCrossfade() const { return crossfadePosition; }
+    int getBlockSize() const { return blockSize; }
+
+private:
+    enum Row { single = 0, barberPole = 1 };
+    float processSingle(float x);
+    float processBarberPole(float x);
+    void updateStages(float v, AllpassChain& voice, int row);
+    float crossfade(float dry, float wet);
+    void applyConfig();
+    void updateStageCount();
+    bool sweepMode(int m) const { return m == 1 || m == 2; }
+    void refreshFeedback(bool immediate);
+
+    int blockSize;
+    std::vector<float> buffer;
+    float sampleRate;
+    float nyquist;
+    SmoothedValue rate;
+    float currentRatePosition = 0.0f;
+    float currentRateHz = 0.0f;
+    SmoothedValue4 depth;
+    float currentDepth = 0.0f;
+    float feedback = 0.0f;
+    TaperPiecewiseLinear sineRateMap;
+    TaperPiecewiseLinear steppedRateMap;
+    TaperPiecewiseLinear sweepRateMap;
+    TaperPiecewiseLinear stepCountMap;
+    TaperPiecewiseLinear rateFactorMap;
+    TaperPiecewiseLinear sweepCurve;
+    const TaperPiecewiseLinear* activeRateMap;
+    StandardTaper lfoTaper;
+    int config = 0;
+    int stageCount = 2;
+    int mode = 0;
+    int requestedConfig = 0;
+    int requestedStageCount = 2;
+    int requestedMode = 0;
+    AllpassChain voices[2];
+    Lfo* singleLfo;
+    LfoSine sine;
+    LfoSawtooth sawtooth;
+    SteppedLFO stepped;
+    float crossfadePosition = 1.0f;
+    float crossfadeTarget = 1.0f;
+    float crossfadeStep;
+    int stepCount = 13;
+    float depthKnob = 0.0f;
+    float resonanceKnob = 0.0f;
+};

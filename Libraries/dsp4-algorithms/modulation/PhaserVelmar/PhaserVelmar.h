@@ -1,0 +1,57 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/FirstOrderAllpass.h"
+#include "dsp4-math/LfoQuad.h"
+#include "dsp4-math/SmoothedValue.h"
+
+// Phaser of four first-order all-passes sharing one coefficient, which an LfoQuad sweeps about
+// -0.6 by 0.1 + 0.25 x depth (-0.95..-0.25 at full depth): y = AP4(AP3(AP2(AP1(0.8 x +
+// feedback x y[-1])))), mixed with the dry input by the wet level (wet 1 is the flat all-pass
+// chain alone; the notches appear below it). The duty cycle skews the sine, the shape (0 or 1)
+// selects the triangle.
+//
+// Controls: rate 0.08..10 Hz, depth, feedback (0.25 + 0.6 x knob), duty cycle and wet 0..1, each
+// limited to its range (NaN taken as 0) and gliding once per block (5 Hz) unless set immediately.
+// Mono; built for one block size and sample rate; one owner thread; process allocates, locks
+// and logs nothing.
+class PhaserVelmar {
+public:
+    static constexpr float kMinRateHz = 0.08f;
+    static constexpr float kMaxRateHz = 10.0f;
+
+    PhaserVelmar(int blockSize, float sampleRate);
+
+    // [first, last) of one block into out (in place allowed).
+    void process(const float* first, const float* last, float* out);
+    void reset();
+
+    void setRate(float hz, bool immediate);
+    void setDepth(float knob, bool immediate);
+    void setFeedbackLvl(float knob, bool immediate);
+    void setDutyCycle(float knob, bool immediate);
+    void setModShape(int shape, bool immediate);
+    void setWetLvl(float knob, bool immediate);
+
+    float* getInputBuffer() { return input.data(); }
+    float getLfoValue() const { return modulationValue; }
+    float getRate() const { return rate; }
+
+private:
+    int blockSize;
+    std::vector<float> input;
+    LfoQuad lfo;
+    float rate = 0.2f;
+    float modulationValue = -0.6f;
+    float inputGain = 0.8f;
+    float feedbackState = 0.0f;
+    float feedbackGain = 0.55f;
+    FirstOrderAllpass sections[4];
+    SmoothedValue rateSmoother;
+    SmoothedValue amplitudeSmoother;
+    SmoothedValue feedbackSmoother;
+    SmoothedValue dutySmoother;
+    SmoothedValue shapeSmoother;
+    SmoothedValue wetSmoother;
+};

@@ -1,0 +1,107 @@
+#include "modulation/SmallStone/SmallStone.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dsp4-utility/VelmarLogger.h"
+#include "modulation/common/ControlSmoothing.h"
+#include "tables/EndpointList.h"
+#include "tables/ModulationTables.h"
+
+namespace {
+
+constexpr const char* kLogSource = "Libraries/dsp4-algorithms/modulation/SmallStone/SmallStone";
+
+} // namespace
+
+SmallStone::SmallStone(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), oversampledSize(2 * std::max(blockSize, 0)),
+      resampler(blockSize, 2, 8), upsampled(static_cast<std::size_t>(oversampledSize), 0.0f),
+      oversampledOutput(static_cast<std::size_t>(oversampledSize), 0.0f),
+      monoInput(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
+      inputHighPass(0.0f, 20.0f, 0.707f, 2.0f * sampleRate), dcTracker(1.5f, 2.0f * sampleRate, 0.0f),
+      colourShelf(-0.8f, 86.0f, 0.1f, 2.0f * sampleRate), stages{{blockSize, 2.0f * sampleRate},
+                                                                 {blockSize, 2.0f * sampleRate},
+                                                                 {blockSize, 2.0f * sampleRate},
+                                                                 {blockSize, 2.0f * sampleRate}},
+      lfo(0.15f, 0.0f, 2.0f * sampleRate, 0.5f, 0.5f), rate(0.15f, TimeConstantSec{0.2f}, 2.0f * sampleRate),
+      colourVoicing(-7.3f, 400.0f, 0.77f, sampleRate), plainVoicing(2.0f, 3740.0f, 0.71f, sampleRate) {
+    stage12Map[0].init(tables::endpoints(tables::kSmallStoneStage12PlainHz));
+    stage34Map[0].init(tables::endpoints(tables::kSmallStoneStage34PlainHz));
+    stage12Map[1].init(tables::endpoints(tables::kSmallStoneStage12ColourHz));
+    stage34Map[1].init(tables::endpoints(tables::kSmallStoneStage34ColourHz));
+    rateKnobMap.init(tables::endpoints(tables::kSmallStoneRateKnobHz));
+}
+
+void SmallStone::process(const float* inL, const float* inR, float* outL, float* outR) {
+    for (int i = 0; i < blockSize; ++i) {
+        monoInput[static_cast<std::size_t>(i)] = (inL[i] + inR[i]) * 0.5f;
+    }
+    processMono(monoInput.data(), outL);
+    std::copy(outL, outL + blockSize, outR);
+}
+
+void SmallStone::processMono(const float* input, float* output) {
+    float* work = upsampled.data();
+    resampler.getUpsampler().upsample(input, work, blockSize, 2);
+    resampler.getUpFilter()->process(work, work + oversampledSize, work);
+    const int c = colour ? 1 : 0;
+    for (int n = 0; n < oversampledSize; ++n) {
+        lfo.setFreq(rate.process());
+        float x = work[n];
+        if (colour) {
+            x = colourInputGain * x + feedbackState;
+        }
+        float hp = x;
+        inputHighPass.processInPlace(&hp, 1);
+        const float o = lfo.process();
+        frequency12 = stage12Map[c].calc(o);
+        frequency34 = stage34Map[c].calc(o);
+        stages[0].setFrequency(frequency12);
+        stages[1].setFrequency(frequency12);
+        stages[2].setFrequency(frequency34);
+        stages[3].setFrequency(frequency34);
+        float a = std::tanh(1.5f * hp);
+        for (SmallStoneAllpassStage& stage : stages) {
+            a = stage.process(a);
+        }
+        float wet = a;
+        dcTracker.processHighPass(&wet, &wet + 1, &wet);
+        wet *= outputTrim;
+        if (colour) {
+            colourShelf.processInPlace(&wet, 1);
+        }
+        oversampledOutput[static_cast<std::size_t>(n)] = (wet + hp) * 0.5f;
+        feedbackState = wet * 0.5f;
+    }
+    float* out = oversampledOutput.data();
+    resampler.getDownFilter()->process(out, out + oversampledSize, out);
+    resampler.getDownsampler().downsample(out, output, blockSize, 2);
+    if (colour) {
+        colourVoicing.processInPlace(output, blockSize);
+    } else {
+        plainVoicing.processInPlace(output, blockSize);
+    }
+}
+
+void SmallStone::setRate(float hz, bool immediate) {
+    if (std::isnan(hz) || hz < kMinRateHz) {
+        VLX_LOG_ERROR_AT(kLogSource, "Knob value received for rate is below MIN_HZ");
+        hz = kMinRateHz;
+    } else if (hz > kMaxRateHz) {
+        VLX_LOG_ERROR_AT(kLogSource, "Knob value received for rate is above MAX_HZ");
+        hz = kMaxRateHz;
+    }
+    modulation::setControl(rate, hz, immediate);
+}
+
+void SmallStone::setRateKnob(float position, bool immediate) {
+    if (std::isnan(position) || position < 0.0f) {
+        VLX_LOG_ERROR_AT(kLogSource, "Knob value received for rate is below 0.0");
+        position = 0.0f;
+    } else if (position > 1.0f) {
+        VLX_LOG_ERROR_AT(kLogSource, "Knob value received for rate is above 1.0");
+        position = 1.0f;
+    }
+    modulation::setControl(rate, rateKnobMap.calc(position), immediate);
+}

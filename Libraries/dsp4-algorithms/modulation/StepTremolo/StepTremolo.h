@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+
+#include "dsp4-math/MNTaper.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+#include "modulation/StepTremolo/StepPanGain.h"
+
+// Step sequencer of gains: up to eight steps, each with its level in dB (scaled by the depth),
+// play in turn for the synced step time, each at a random stereo position within the stereo
+// and depth range; a random order and random single-step length changes (an eighth, a quarter,
+// a half or twice the step) are optional. Gain and pan glide over the smoothness time (1..150
+// ms). The mix law keeps both dry and wet at 1 around the middle.
+//
+// One stereo frame per process call: the output slots hold the input frame on entry and are
+// scaled in place, then mixed with the input. The random draws come from a fixed-seed xorshift,
+// so a run is reproducible. Controls are limited to their ranges (NaN taken as 0). Built for one
+// sample rate; one owner thread; process allocates, locks and logs nothing.
+class StepTremolo {
+public:
+    static constexpr int kMaxSteps = 8;
+
+    StepTremolo(int blockSize, float sampleRate);
+
+    void process(float inL, float inR, float* outL, float* outR);
+
+    void setSyncTime(float seconds, bool immediate);
+    void setDepth(float knob);
+    void setMix(float knob);
+    void setNumSteps(int count);
+    void setRandomizeOrder(float knob);
+    void setRestartSequence(bool restart);
+    void setSpeedGlitch(float knob);
+    void setStep1GainDB(float db) { setStepGainDB(0, db); }
+    void setStep2GainDB(float db) { setStepGainDB(1, db); }
+    void setStep3GainDB(float db) { setStepGainDB(2, db); }
+    void setStep4GainDB(float db) { setStepGainDB(3, db); }
+    void setStep5GainDB(float db) { setStepGainDB(4, db); }
+    void setStep6GainDB(float db) { setStepGainDB(5, db); }
+    void setStep7GainDB(float db) { setStepGainDB(6, db); }
+    void setStep8GainDB(float db) { setStepGainDB(7, db); }
+    void setStepSmoothness(float knob);
+    void setStereo(float knob);
+
+    int getBlockSize() const { return blockSize; }
+    int getNumSteps() const { return numSteps; }
+    int getCurrentStep() const { return currentStep; }
+    float getStepGain(int step) const { return stepGains[step < 0 ? 0 : (step >= kMaxSteps ? kMaxSteps - 1 : step)]; }
+
+private:
+    void setStepGainDB(int step, float db);
+    void updatePanRange();
+    std::uint32_t nextRandom();
+    float nextUniform() { return static_cast<float>(nextRandom()) * 2.3283064e-10f; }
+
+    int blockSize;
+    float sampleRate;
+    float stepGains[kMaxSteps] = {};
+    int sampleCounter = 0;
+    int numSteps = 4;
+    int currentStep = 0;
+    int previousStep = 0;
+    SmoothedValue stepLength;
+    StepPanGain panGain;
+    float panMin = 0.25f;
+    float panMax = 0.75f;
+    float stereo = 0.5f;
+    float randomizeChance = 0.0f;
+    float depthTapered = 1.0f;
+    float depthShaped = 1.0f;
+    float glitchChance = 0.0f;
+    float speedFactor = 1.0f;
+    float stepDb[kMaxSteps] = {0.0f, -100.0f, 0.0f, -100.0f, 0.0f, -100.0f, 0.0f, -100.0f};
+    StandardTaper smoothTaper;
+    StandardTaper depthTaperInner;
+    StandardTaper depthTaperOuter;
+    StandardTaper glitchTaper;
+    MNTaper mixTaper;
+    SmoothedValue dry;
+    SmoothedValue wet;
+    bool restartFlag = false;
+    std::uint32_t rngState = 0x12345678u;
+};

@@ -1,0 +1,84 @@
+#include "modulation/StereoPanner/StereoPanner.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "modulation/common/ControlSmoothing.h"
+#include "tables/EndpointList.h"
+#include "tables/ModulationTables.h"
+
+using modulation::guardedControl;
+using modulation::setControl;
+
+namespace {
+
+// A rate not above the lowest (NaN included) is the lowest.
+float guardedRate(float hz) {
+    return hz > StereoPanner::kMinRateHz ? std::min(hz, StereoPanner::kMaxRateHz) : StereoPanner::kMinRateHz;
+}
+
+} // namespace
+
+StereoPanner::StereoPanner(int blockSize, float sampleRate)
+    : blockSize(blockSize), followers{{0.01f, 0.5f, sampleRate}, {0.01f, 0.5f, sampleRate}},
+      lfos{{0.25f, 0.0f, sampleRate, 0.0f, 1.0f, 0.5f}, {0.25f, 0.0f, sampleRate, 0.0f, 1.0f, 0.5f}},
+      ramps{{0.9f, 3.0f, sampleRate, 0.0f, 1.0f, 0.0f}, {0.9f, 3.0f, sampleRate, 0.0f, 1.0f, 0.0f}},
+      depth(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)) {
+    rampTaper.init(tables::endpoints(tables::kStereoPannerRampScaleTaper));
+}
+
+void StereoPanner::processChannel(const float* in, float* out, int channel) {
+    const int c = channel == 0 ? 0 : 1;
+    LfoTransform& lfo = lfos[c];
+    lfo.setAmplitude(depth.process());
+    for (int i = 0; i < blockSize; ++i) {
+        const float x = in[i] * inputGain;
+        aboveThreshold = followers[c].process(x) > threshold;
+        const bool up = (aboveThreshold && enableDynamics) || rtOneOrTwo;
+        lfo.setFreq(rateBase + ramps[c].step(up) * rateSpan);
+        double w = lfo.process();
+        if (c == 1) {
+            w = 1.0 - w;
+        }
+        // The oscillator stays within 0..1 at any depth; held there, no square root is of a negative.
+        w = std::min(std::max(w, 0.0), 1.0);
+        out[i] = static_cast<float>(std::sqrt(w) * static_cast<double>(kMakeUp) * static_cast<double>(x));
+    }
+}
+
+void StereoPanner::setRate(float hz, bool) {
+    rate1 = guardedRate(hz);
+    rateBase = rate1;
+    rateSpan = rate2 - rate1;
+}
+
+void StereoPanner::setSecondaryRt(float hz, bool) {
+    rate2 = guardedRate(hz);
+    rateBase = rate1;
+    rateSpan = rate2 - rate1;
+}
+
+void StereoPanner::setDepth(float knob, bool immediate) {
+    setControl(depth, guardedControl(knob, 0.0f, 1.0f) * 0.5f, immediate);
+}
+
+void StereoPanner::setMode(int mode) {
+    const float shape = static_cast<float>(std::min(std::max(mode, 0), 2)) * 0.5f;
+    for (LfoTransform& lfo : lfos) {
+        lfo.setShape(shape);
+    }
+}
+
+void StereoPanner::setRamp(float knob, bool) {
+    const float t = rampTaper.calc(guardedControl(knob, 0.0f, 1.0f));
+    for (LinearRamp& ramp : ramps) {
+        ramp.setRiseTime(0.9f * t);
+        ramp.setFallTime(3.0f * t);
+    }
+}
+
+void StereoPanner::setSensitivity(float knob, bool) {
+    const float s = guardedControl(knob, 0.0f, 1.0f);
+    enableDynamics = s > 0.001f;
+    threshold = inputGain * 0.015f + (inputGain * 0.21f - inputGain * 0.015f) * (1.0f - s);
+}

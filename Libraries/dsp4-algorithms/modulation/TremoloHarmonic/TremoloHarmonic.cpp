@@ -1,0 +1,125 @@
+#include "modulation/TremoloHarmonic/TremoloHarmonic.h"
+
+#include <algorithm>
+
+#include "modulation/common/ControlSmoothing.h"
+
+using modulation::guardedControl;
+using modulation::setControl;
+
+namespace {
+
+constexpr const char* kLogSource = "Libraries/dsp4-algorithms/modulation/TremoloHarmonic/TremoloHarmonic";
+constexpr float kLfoDelayMs = 5.0f;
+constexpr float kLfoDelayMaxMs = 50.0f;
+constexpr float kMakeUp0 = 2.018f;
+constexpr float kMakeUp1 = 2.7662f;
+
+} // namespace
+
+TremoloHarmonic::TremoloHarmonic(int blockSize, float sampleRate)
+    : sampleRate(sampleRate), blockSize(blockSize), lfo(sampleRate), lowPass170(170.0f, sampleRate),
+      lowPass80(80.0f, sampleRate), lag760(760.0f, sampleRate, 0.0f), lowPass189(189.0f, sampleRate),
+      lag916(916.0f, sampleRate, 0.0f), dcTracker(11.0f, sampleRate, 0.0f),
+      lfoDelay({kLfoDelayMs}, {1.0f}, kLfoDelayMaxMs, 0.0f, sampleRate),
+      rate(0.0f, 2.0f * static_cast<float>(blockSize), sampleRate),
+      shape(0.0f, 2.0f * static_cast<float>(blockSize), sampleRate),
+      intensity(0.0f, 2.0f * static_cast<float>(blockSize), sampleRate),
+      ratePosition(0.0f, 2.0f * static_cast<float>(blockSize), sampleRate),
+      buffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f) {
+    lfo.setPhaseSpread(0.0f);
+}
+
+void TremoloHarmonic::process(const float* inL, const float* inR, float* outL, float* outR) {
+    for (int i = 0; i < blockSize; ++i) {
+        buffer[static_cast<std::size_t>(i)] = (inL[i] + inR[i]) * 0.5f;
+    }
+    processMono(buffer.data());
+    std::copy(buffer.begin(), buffer.end(), outL);
+    std::copy(buffer.begin(), buffer.end(), outR);
+}
+
+void TremoloHarmonic::processMono(float* x) {
+    currentRate = rate.process();
+    lfo.setFreq(currentRate);
+    const float r = ratePosition.process();
+    const float b = shape.process();
+    lfo.setBalance(b);
+    lfo.setShape(1.0f - b);
+    lfo.setAmplitude(intensity.process());
+    if (mode == 0) {
+        lowGain = 1.0f - 0.511f * r;
+        highGain = 0.55f - 0.11f * r;
+        lfoDelay.setTapDelay(kLfoDelayMs + kLfoDelayMs * r, 0, sampleRate);
+    } else {
+        lowGain = 1.0f - 0.6f * r;
+        highGain = 0.99f - 0.59f * r;
+    }
+    for (int i = 0; i < blockSize; ++i) {
+        const float h = x[i] - dcTracker.process(x[i]);
+        const float o = lfo.process();
+        const float w = lfoDelay.process(o); // stepped in both voicings
+        if (mode == 0) {
+            const float low = lowPass170.process(h);
+            const float high = h - lag760.process(h) + lowPass80.process(h);
+            x[i] = ((0.5f - highGain * w) * high + (0.5f + lowGain * o) * low) * kMakeUp0;
+        } else {
+            const float low = lowPass189.process(h);
+            const float high = h - lag916.process(h);
+            x[i] = ((0.5f - highGain * o) * high + (0.5f + lowGain * o) * low) * kMakeUp1;
+        }
+    }
+}
+
+void TremoloHarmonic::reset() {
+    lfo.reset();
+    lowPass170.reset();
+    lowPass80.reset();
+    lag760.reset();
+    lowPass189.reset();
+    lag916.reset();
+    dcTracker.reset();
+    lfoDelay.clear();
+    for (SmoothedValue* smoother : {&rate, &shape, &ratePosition}) {
+        smoother->setCurrent(smoother->getTarget());
+    }
+}
+
+void TremoloHarmonic::setRate(float hz, bool immediate) {
+    rateHz = guardedControl(hz, kMinRateHz, kMaxRateHz);
+    setControl(rate, rateHz, immediate);
+    ratePosition.setTarget((rateHz - kMinRateHz) / (kMaxRateHz - kMinRateHz));
+}
+
+void TremoloHarmonic::setRateNormalized(float position, bool immediate) {
+    const float x = guardedControl(position, 0.0f, 1.0f);
+    rateHz = kMinRateHz + (kMaxRateHz - kMinRateHz) * x;
+    setControl(rate, rateHz, immediate);
+    ratePosition.setTarget(x);
+}
+
+void TremoloHarmonic::setIntensity(float knob, bool immediate) {
+    setControl(intensity, guardedControl(knob, 0.0f, 1.0f) * 0.5f, immediate);
+}
+
+void TremoloHarmonic::setLfoShape(float knob, bool immediate) {
+    shapeValue = 0.3f * modulation::checkedKnob(knob, kLogSource, "Knob value out of range") + 0.5f;
+    setControl(shape, shapeValue, immediate);
+}
+
+void TremoloHarmonic::setMode(float value, bool) {
+    const int next = value > 0.5f ? 1 : 0;
+    if (next == mode) {
+        return;
+    }
+    if (next == 1) {
+        lag760.reset();
+        lowPass170.reset();
+        lowPass80.reset();
+    } else {
+        lag916.reset();
+        lowPass189.reset();
+    }
+    dcTracker.reset();
+    mode = next;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/LfoPWM.h"
+#include "dsp4-math/LfoSawtooth.h"
+#include "dsp4-math/LfoTriangle.h"
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
+#include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "modulation/TremoloHarmonic/TrisoletNetworks.h"
+
+// Stereo harmonic tremolo: each channel is split into a low and a high band, and the four band
+// signals are scaled by four differently filtered copies of one LFO (triangle, square or
+// sawtooth), each squashed into 0..1 by a rational tanh, so the bands pulse against each other and
+// the channels differ in phase. The LFO first passes the intensity's gain and low-pass (0: no
+// tremolo, every band at 0.5, a static two-band EQ), then the phase and band-pass networks.
+//
+// Controls: rate 0.975..10.8 Hz (limited; NaN is the lowest), gliding with 3.2 ms once per block
+// unless set immediately; intensity 0..1; LFO shape 1 square, 2 sawtooth, anything else triangle,
+// from the next block. Built for one block size and sample rate; one owner thread; process
+// allocates, locks and logs nothing.
+class TrisoletTremolo {
+public:
+    static constexpr float kMinRateHz = 0.975f;
+    static constexpr float kMaxRateHz = 10.8f;
+
+    TrisoletTremolo(int blockSize, float sampleRate);
+
+    // blockSize samples per buffer; the outputs may be the inputs.
+    void process(const float* inL, const float* inR, float* outL, float* outR);
+
+    void setRate(float hz, bool immediate);
+    void setIntensity(float knob, bool immediate) { intensityFilter.setIntensity(knob, immediate); }
+    void setLfoShape(int type);
+
+    // The four band gains of the last sample (low left, high left, low right, high right).
+    float getBandGain(int k) const { return lastGains[k < 0 ? 0 : (k > 3 ? 3 : k)]; }
+
+private:
+    struct HighBand {
+        HighBand(int blockSize, float sampleRate);
+        OnePoleHpf highPass;
+        SVHighShelf shelf;
+    };
+    struct LowBand {
+        LowBand(int blockSize, float sampleRate);
+        OnePoleLpfWithZero lowPass;
+        OnePoleHpf highPass;
+        SVHighShelf shelf;
+    };
+
+    float sampleRate;
+    int blockSize;
+    std::vector<float> gains[4];
+    std::vector<float> highL;
+    std::vector<float> highR;
+    std::vector<float> lowL;
+    std::vector<float> lowR;
+    LfoTriangle triangle;
+    LfoSawtooth sawtooth;
+    LfoPWM square;
+    Lfo* activeLfo;
+    TrisoletIntensityFilter intensityFilter;
+    TrisoletAllpassA allpassA;
+    TrisoletAllpassB allpassB;
+    TrisoletBandPass3 bandPass3A;
+    TrisoletBandPass3 bandPass3B;
+    TrisoletBandPass2 bandPass2A;
+    TrisoletBandPass2 bandPass2B;
+    HighBand highBands[2];
+    LowBand lowBands[2];
+    SmoothedValue rate;
+    float lastGains[4] = {};
+};

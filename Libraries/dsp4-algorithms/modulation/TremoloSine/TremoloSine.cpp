@@ -1,0 +1,93 @@
+#include "modulation/TremoloSine/TremoloSine.h"
+
+#include <algorithm>
+
+#include "modulation/common/ControlSmoothing.h"
+
+using modulation::guardedControl;
+using modulation::setControl;
+
+namespace {
+
+constexpr const char* kLogSource = "Libraries/dsp4-algorithms/modulation/TremoloSine/TremoloSine";
+
+} // namespace
+
+TremoloSine::TremoloSine(int blockSize, float sampleRate)
+    : lfo(sampleRate), blockSize(blockSize), rate(5.4f, 5.0f, sampleRate),
+      duty(0.5f, 5.0f * static_cast<float>(blockSize), sampleRate),
+      clip(0.0f, 5.0f * static_cast<float>(blockSize), sampleRate),
+      shapeSmooth(0.5f, 5.0f * static_cast<float>(blockSize), sampleRate), wet(1.0f, 5.0f, sampleRate),
+      wetTaper("t30") {
+    rate.setImmediate(5.4f);
+    lfo.setAmplitude(0.5f);
+    lfo.setOffset(0.5f);
+    wet.setImmediate(wetTaper.calc(1.0f));
+}
+
+float TremoloSine::nextGain(float& wetGain) {
+    lfo.setFreq(rate.process());
+    lastLfo = lfo.process();
+    wetGain = wet.process();
+    return std::min(lastLfo * clipFactor, 1.0f);
+}
+
+void TremoloSine::startBlock() {
+    lfo.setBalance(duty.process());
+    lfo.setPhaseSpread(shapeSmooth.process());
+    clipFactor = 1.0f + clip.process();
+}
+
+void TremoloSine::process(const float* inL, const float* inR, float* outL, float* outR) {
+    startBlock();
+    for (int i = 0; i < blockSize; ++i) {
+        float w;
+        const float g = nextGain(w);
+        outL[i] = inL[i] * g * w + inL[i] * (1.0f - w);
+        outR[i] = inR[i] * g * w + inR[i] * (1.0f - w);
+    }
+}
+
+void TremoloSine::processMono(const float* in, float* out) {
+    startBlock();
+    for (int i = 0; i < blockSize; ++i) {
+        float w;
+        const float g = nextGain(w);
+        out[i] = in[i] * g * w + in[i] * (1.0f - w);
+    }
+}
+
+void TremoloSine::reset() {
+    lfo.reset();
+    for (SmoothedValue* smoother : {&rate, &duty, &clip, &shapeSmooth, &wet}) {
+        smoother->setCurrent(smoother->getTarget());
+    }
+}
+
+void TremoloSine::setRate(float hz, bool immediate) {
+    rateHz = guardedControl(hz, kMinRateHz, kMaxRateHz);
+    setControl(rate, rateHz, immediate);
+}
+
+void TremoloSine::setPeriodMs(float ms) {
+    setRate(1000.0f / ms, false);
+}
+
+void TremoloSine::setDutyCycle(float knob, bool immediate) {
+    dutyCycle = modulation::checkedKnob(knob, kLogSource, "doh");
+    setControl(duty, dutyCycle, immediate);
+}
+
+void TremoloSine::setLfoClip(float knob, bool immediate) {
+    lfoClip = modulation::checkedKnob(knob, kLogSource, "doh");
+    setControl(clip, lfoClip, immediate);
+}
+
+void TremoloSine::setShape(float knob, bool immediate) {
+    shape = modulation::checkedKnob(knob, kLogSource, "doh");
+    setControl(shapeSmooth, shape, immediate);
+}
+
+void TremoloSine::setWetLvl(float knob, bool immediate) {
+    setControl(wet, wetTaper.calc(guardedControl(knob, 0.0f, 1.0f)), immediate);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "dsp4-math/LfoQuad.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+
+// Shaped sine tremolo: the gain is a 0..1 wave from an LfoQuad (offset and amplitude 0.5) whose
+// duty cycle skews the sine by phase modulation (0.5 is a pure raised cosine starting at 0),
+// whose shape moves the phase of that skew, and whose clip amount multiplies the wave by up to
+// two and clips it at 1; the wet level mixes the tremolo with the dry signal. Both channels get
+// the same gain.
+//
+// Controls: rate 1.3..10 Hz and wet ("t30" taper) glide per sample with 5 Hz; duty cycle, clip
+// and shape (0..1; a value outside is logged and taken as 0) glide once per block.
+//
+// Built for one block size and sample rate; one owner thread; process allocates, locks and
+// logs nothing.
+class TremoloSine {
+public:
+    static constexpr float kMinRateHz = 1.3f;
+    static constexpr float kMaxRateHz = 10.0f;
+
+    TremoloSine(int blockSize, float sampleRate);
+
+    // blockSize samples per buffer; the outputs may be the inputs.
+    void process(const float* inL, const float* inR, float* outL, float* outR);
+    void processMono(const float* in, float* out);
+    void reset();
+
+    void setRate(float hz, bool immediate);
+    void setPeriodMs(float ms);
+    void setDutyCycle(float knob, bool immediate);
+    void setLfoClip(float knob, bool immediate);
+    void setShape(float knob, bool immediate);
+    void setWetLvl(float knob, bool immediate);
+
+    float getRate() const { return rateHz; }
+    float getLfoValue() const { return lastLfo; }
+
+private:
+    // The block's duty, shape and clip steps.
+    void startBlock();
+    float nextGain(float& wet);
+
+    LfoQuad lfo;
+    float rateHz = 5.4f;
+    float dutyCycle = 0.5f;
+    float lfoClip = 0.0f;
+    float shape = 0.5f;
+    float lastLfo = 0.0f;
+    int blockSize;
+    SmoothedValue rate;
+    SmoothedValue duty;
+    SmoothedValue clip;
+    SmoothedValue shapeSmooth;
+    SmoothedValue wet;
+    StandardTaper wetTaper;
+    float clipFactor = 1.0f;
+};

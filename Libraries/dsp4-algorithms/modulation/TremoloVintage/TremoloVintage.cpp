@@ -1,0 +1,104 @@
+#include "modulation/TremoloVintage/TremoloVintage.h"
+
+#include <algorithm>
+
+#include "modulation/common/ControlSmoothing.h"
+
+using modulation::guardedControl;
+using modulation::setControl;
+
+namespace {
+
+constexpr const char* kLogSource = "Libraries/dsp4-algorithms/modulation/TremoloVintage/TremoloVintage";
+
+} // namespace
+
+TremoloVintage::TremoloVintage(int blockSize, float sampleRate)
+    : lfo(sampleRate), rate(5.4f, 5.0f * static_cast<float>(blockSize), sampleRate),
+      duty(0.5f, 5.0f * static_cast<float>(blockSize), sampleRate), fallFilter(60.0f, sampleRate),
+      riseFilter(60.0f, sampleRate), blockSize(blockSize), wet(1.0f, 5.0f, sampleRate), wetTaper("t30"),
+      buffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f) {
+    lfo.setAmplitude(1.0f);
+    lfo.setOffset(0.0f);
+    rate.setImmediate(5.4f);
+    setAttackRatio(0.5f, true);
+    setReleaseRatio(0.5f, true);
+    fallFilter.setState(1.0f);
+    riseFilter.setState(0.0f);
+    wet.setImmediate(wetTaper.calc(1.0f));
+}
+
+void TremoloVintage::updateCutoffs() {
+    const float p = 0.5f * dutyCycle + 0.25f;
+    fallCutoff = rateHz / ((1.0f - p) * (0.9f * attackRatio + 0.1f) * 1.414f);
+    riseCutoff = rateHz / (p * (0.9f * releaseRatio + 0.1f) * 1.414f);
+    fallFilter.setFreqFast(fallCutoff);
+    riseFilter.setFreqFast(riseCutoff);
+}
+
+void TremoloVintage::process(const float* inL, const float* inR, float* outL, float* outR) {
+    for (int i = 0; i < blockSize; ++i) {
+        buffer[static_cast<std::size_t>(i)] = 0.5f * inL[i] + 0.5f * inR[i];
+    }
+    processMono(buffer.data(), buffer.data());
+    std::copy(buffer.begin(), buffer.end(), outL);
+    std::copy(buffer.begin(), buffer.end(), outR);
+}
+
+void TremoloVintage::processMono(const float* in, float* out) {
+    lfo.setFreq(rate.process());
+    lfo.setBalance(duty.process());
+    for (int i = 0; i < blockSize; ++i) {
+        const float x = in[i];
+        lastLfo = lfo.process();
+        float g;
+        if (lastLfo > 0.0f) {
+            g = riseFilter.process(1.0f);
+            fallFilter.setState(g);
+        } else {
+            g = fallFilter.process(0.0f);
+            riseFilter.setState(g);
+        }
+        const float w = wet.process();
+        out[i] = g * x * w + (1.0f - w) * x;
+    }
+}
+
+void TremoloVintage::reset() {
+    lfo.reset();
+    for (SmoothedValue* smoother : {&rate, &duty, &wet}) {
+        smoother->setCurrent(smoother->getTarget());
+    }
+    fallFilter.reset();
+    riseFilter.reset();
+}
+
+void TremoloVintage::setRate(float hz, bool immediate) {
+    rateHz = guardedControl(hz, kMinRateHz, kMaxRateHz);
+    setControl(rate, rateHz, immediate);
+    updateCutoffs();
+}
+
+void TremoloVintage::setPeriodMs(float ms) {
+    setRate(1000.0f / ms, false);
+}
+
+void TremoloVintage::setDutyCycle(float knob, bool immediate) {
+    dutyCycle = modulation::checkedKnob(knob, kLogSource, "doh");
+    setControl(duty, dutyCycle, immediate);
+    updateCutoffs();
+}
+
+void TremoloVintage::setAttackRatio(float knob, bool) {
+    attackRatio = modulation::checkedKnob(knob, kLogSource, "doh");
+    updateCutoffs();
+}
+
+void TremoloVintage::setReleaseRatio(float knob, bool) {
+    releaseRatio = modulation::checkedKnob(knob, kLogSource, "doh");
+    updateCutoffs();
+}
+
+void TremoloVintage::setWetLvl(float knob, bool immediate) {
+    setControl(wet, wetTaper.calc(guardedControl(knob, 0.0f, 1.0f)), immediate);
+}

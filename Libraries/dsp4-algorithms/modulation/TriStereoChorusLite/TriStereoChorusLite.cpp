@@ -1,0 +1,61 @@
+#include "modulation/TriStereoChorusLite/TriStereoChorusLite.h"
+
+namespace {
+
+// The delay of a 1024-stage bucket-brigade line at the given clock, in samples.
+float bucketDelay(float sampleRate, float clockHz) {
+    return sampleRate * 1024.0f / (2.0f * clockHz);
+}
+
+} // namespace
+
+TriStereoChorusLite::TriStereoChorusLite(int blockSize, float sampleRate)
+    : TriStereoChorusVoices(blockSize, sampleRate), lowShelves{{-2.0f, 3000.0f, 0.6f, sampleRate},
+                                                               {-2.0f, 3000.0f, 0.6f, sampleRate},
+                                                               {-2.0f, 3000.0f, 0.6f, sampleRate}},
+      lowPasses{{0.0f, 13000.0f, 0.707f, sampleRate},
+                {0.0f, 13000.0f, 0.707f, sampleRate},
+                {0.0f, 13000.0f, 0.707f, sampleRate}},
+      clockFilters{{12500.0f, sampleRate}, {12500.0f, sampleRate}, {12500.0f, sampleRate}},
+      lines{{kMaxDelaySamples, FractionalDelay::kAllpass},
+            {kMaxDelaySamples, FractionalDelay::kAllpass},
+            {kMaxDelaySamples, FractionalDelay::kAllpass}},
+      presetMin(bucketDelay(sampleRate, 75000.0f)), presetMax(bucketDelay(sampleRate, 32000.0f)),
+      manualMin(bucketDelay(sampleRate, 105000.0f)), manualMax(bucketDelay(sampleRate, 35000.0f)),
+      bothMin(bucketDelay(sampleRate, 118000.0f)), bothMax(bucketDelay(sampleRate, 20000.0f)),
+      cutoffScale(sampleRate * 128.0f) {}
+
+StereoFrame TriStereoChorusLite::process(float x) {
+    float preset[3];
+    float manualSweep[3];
+    const float f = step(preset, manualSweep);
+    const Sweep mode = sweep();
+    float y[3];
+    for (int v = 0; v < 3; ++v) {
+        float delay = 0.0f;
+        switch (mode) {
+        case Sweep::preset:
+            delay = (preset[v] + 1.18f) * (presetMax - presetMin) / 2.36f + presetMin;
+            break;
+        case Sweep::manual:
+            delay = (manualSweep[v] + 1.0f) * (manualMax - manualMin) * 0.5f + manualMin;
+            break;
+        case Sweep::both:
+            delay = (manualSweep[v] + preset[v] + 2.18f) * (bothMax - bothMin) / 4.36f + bothMin;
+            break;
+        case Sweep::none:
+            break;
+        }
+        if (mode != Sweep::none && delay > 0.0f) {
+            clockFilters[v].setFreqFast(cutoffScale / delay);
+        }
+        lastDelay[v] = delay;
+        float s = lines[v].process(x + f * feedbackState[v], delay);
+        lowShelves[v].processInPlace(&s, 1);
+        lowPasses[v].processInPlace(&s, 1);
+        s = clockFilters[v].process(s);
+        y[v] = s;
+        feedbackState[v] = s;
+    }
+    return mix(y);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "dsp4-math/FractionalDelay.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SVResponses.h"
+#include "modulation/common/TriStereoChorusVoices.h"
+
+// The three-voice chorus on interpolated delay lines: each voice's sweep sets the delay a
+// 1024-stage bucket-brigade line would have at the same clock (preset 75..32 kHz, manual
+// 105..35 kHz, both 118..20 kHz; with neither sweep 0 samples), and each voice goes through a
+// -2 dB low shelf at 3 kHz, a 13 kHz low-pass and a clock filter at a quarter of that clock
+// (TriStereoChorusVoices tells the controls and the output). One sample per process call; built
+// for one sample rate; one owner thread; process allocates, locks and logs nothing.
+class TriStereoChorusLite : public TriStereoChorusVoices {
+public:
+    static constexpr int kMaxDelaySamples = 1200;
+
+    TriStereoChorusLite(int blockSize, float sampleRate);
+
+    StereoFrame process(float x);
+
+    float getDelay(int voice) const { return lastDelay[voice < 0 ? 0 : (voice > 2 ? 2 : voice)]; }
+
+private:
+    float feedbackState[3] = {};
+    SVLowShelf lowShelves[3];
+    SVLpf lowPasses[3];
+    OnePoleLpf clockFilters[3];
+    FractionalDelay lines[3];
+    float presetMin;
+    float presetMax;
+    float manualMin;
+    float manualMax;
+    float bothMin;
+    float bothMax;
+    float cutoffScale;
+    float lastDelay[3] = {};
+};

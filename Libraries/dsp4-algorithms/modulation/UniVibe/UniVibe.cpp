@@ -1,0 +1,148 @@
+#include "modulation/UniVibe/UniVibe.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "modulation/common/ControlSmoothing.h"
+#include "tables/EndpointList.h"
+#include "tables/ModulationTables.h"
+#include "tables/UniVibeCurves.h"
+
+using modulation::guardedControl;
+using modulation::setControl;
+
+namespace {
+
+constexpr float kStageWeight = 4.7e-10f;
+constexpr float kChorusModeGain = 1.995f;
+constexpr float kVibratoModeGain = 1.139f;
+
+float dbToGain(float db) {
+    return std::pow(10.0f, db / 20.0f);
+}
+
+} // namespace
+
+UniVibe::UniVibe(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), buffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
+      stages{{blockSize, sampleRate, kStageWeight, 1.02f, -1.21f},
+             {blockSize, sampleRate, kStageWeight, 1.02f, -1.15f},
+             {blockSize, sampleRate, kStageWeight, 1.08f, -1.29f},
+             {blockSize, sampleRate, kStageWeight, 0.99f, -1.05f}},
+      intensity(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)),
+      speed(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)),
+      volume(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)),
+      highCut(6000.0f, sampleRate, blockSize), dcBlocker(10.0f, sampleRate, 0.0f),
+      shelf170(2.0f, 170.0f, 0.707f, sampleRate), shelf150(2.0f, 150.0f, 0.707f, sampleRate),
+      bell2350(1.6f, 2350.0f, 0.7f, sampleRate), bell3440(0.6f, 3440.0f, 1.4f, sampleRate),
+      bell250(0.5f, 250.0f, 0.707f, sampleRate), bell860(2.0f, 860.0f, 0.89f, sampleRate),
+      bell6250(1.0f, 6250.0f, 0.89f, sampleRate) {
+    voicingTaper.init(tables::endpoints(tables::kUniVibeVoicingTaper));
+    speedTaperA.init(tables::endpoints(tables::kUniVibeSpeedTaperA));
+    speedTaperB.init(tables::endpoints(tables::kUniVibeSpeedTaperB));
+    intensityTaperA.init(tables::endpoints(tables::kUniVibeIntensityTaperA));
+    intensityTaperB.init(tables::endpoints(tables::kUniVibeIntensityTaperB));
+    volumeTaper.init(tables::endpoints(tables::kUniVibeVolumeTaperDb));
+    setIntensity(0.5f, true);
+    setSpeed(0.5f, true);
+    setVolume(0.5f, true);
+}
+
+void UniVibe::process(const float* inL, const float* inR, float* outL, float* outR) {
+    for (int i = 0; i < blockSize; ++i) {
+        buffer[static_cast<std::size_t>(i)] = 0.5f * inL[i] + 0.5f * inR[i];
+    }
+    processMono(buffer.data());
+    std::copy(buffer.begin(), buffer.end(), outL);
+    std::copy(buffer.begin(), buffer.end(), outR);
+}
+
+void UniVibe::processMono(float* x) {
+    const float a = intensity.process();
+    const float b = speed.process();
+    const float v = volume.process();
+    const int i = std::min(std::max(static_cast<int>(a), 0), tables::kUniVibeRateRows - 1);
+    const int i1 = std::min(i + 1, tables::kUniVibeRateRows - 1);
+    const float fa = a - static_cast<float>(i);
+    const int j = std::min(std::max(static_cast<int>(b), 0), tables::kUniVibeRateColumns - 1);
+    const int j1 = std::min(j + 1, tables::kUniVibeRateColumns - 1);
+    const float fb = b - static_cast<float>(j);
+    const auto& grid = tables::kUniVibeRateGrid;
+    const float rate = (1.0f - fa) * ((1.0f - fb) * grid[i][j] + fb * grid[i][j1]) +
+                       fa * ((1.0f - fb) * grid[i1][j] + fb * grid[i1][j1]);
+    phaseIncrement = rate * 64.0f / sampleRate;
+    for (int n = 0; n < blockSize; ++n) {
+        tables::uniVibeStageFrequencies(a, b, phase, stageFreqs);
+        phase += phaseIncrement;
+        if (phase >= 64.0f) {
+            phase -= 64.0f;
+        }
+        float y = x[n];
+        for (int k = 0; k < 4; ++k) {
+            stages[k].setFrequency(stageFreqs[k]);
+            y = stages[k].processSample(y);
+        }
+        x[n] = mode == 0 ? y : 0.58f * x[n] + 0.42f * y;
+    }
+    SVCore* const toneChain[] = {&shelf150, &bell2350, &bell3440, &bell250, &bell860, &bell6250, &shelf170};
+    for (SVCore* filter : toneChain) {
+        filter->processInPlace(x, blockSize);
+    }
+    dcBlocker.processHighPass(x, x + blockSize, x);
+    if (inputBufferMode == 1) {
+        highCut.processBlock(x, x);
+    }
+    const float gain = v * modeGain * eqGain;
+    for (int n = 0; n < blockSize; ++n) {
+        x[n] *= gain;
+    }
+}
+
+void UniVibe::updateVoicing() {
+    float c = voicingTaper.calc(intensityKnob);
+    if (speedKnob < 0.5f) {
+        c = c * 2.0f * speedKnob * intensityKnob;
+    }
+    shelf150.setGainDB(2.0f * c);
+    bell2350.setGainDB(1.6f * c);
+    bell3440.setGainDB(0.6f * c);
+    bell250.setGainDB(0.5f * c);
+    bell860.setGainDB(2.0f * c);
+    bell6250.setGainDB(c);
+    eqGain = dbToGain(-c);
+}
+
+void UniVibe::setRate(float hz, bool) {
+    setSpeed(guardedControl(hz, 0.0f, kMaxRateHz) / kMaxRateHz, false);
+}
+
+void UniVibe::setSpeed(float knob, bool immediate) {
+    speedKnob = guardedControl(knob, 0.0f, 1.0f);
+    setControl(speed, speedTaperB.calc(speedTaperA.calc(speedKnob)) * 8.0f, immediate);
+    updateVoicing();
+}
+
+void UniVibe::setIntensity(float knob, bool immediate) {
+    intensityKnob = guardedControl(knob, 0.0f, 1.0f);
+    setControl(intensity, intensityTaperB.calc(intensityTaperA.calc(intensityKnob)) * 5.0f, immediate);
+    updateVoicing();
+}
+
+void UniVibe::setVolume(float knob, bool immediate) {
+    setControl(volume, dbToGain(volumeTaper.calc(guardedControl(knob, 0.0f, 1.0f))), immediate);
+}
+
+void UniVibe::setMode(int value) {
+    if (value < 0 || value > 1) {
+        return;
+    }
+    mode = value;
+    modeGain = value == 1 ? kChorusModeGain : kVibratoModeGain;
+}
+
+void UniVibe::setInputBufferMode(int value) {
+    if (value < 0 || value > 1) {
+        return;
+    }
+    inputBufferMode = value;
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
+#include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "modulation/UniVibe/UniVibePhaseStage.h"
+
+// Four-stage phase vibrato and chorus: four phase-shift stages in series, each corner following
+// its stage's tabulated one-cycle curve at the LFO phase; the curves (and the rate, from a grid)
+// are chosen by the intensity and speed positions. Vibrato is the shifted signal alone, chorus
+// 0.58 dry + 0.42 shifted; a voicing chain of shelves and bells that the intensity and speed set,
+// a 10 Hz DC blocker, an optional 6 kHz high-cut and the volume (-60 dB at 0, never silence)
+// follow. Mono: the inputs are summed and both outputs carry the result.
+//
+// Controls: speed, intensity and volume knobs 0..1 (limited; NaN taken as 0), the rate 0..8.3 Hz
+// as a speed of rate / 8.3 (always gliding); intensity, speed and volume glide once per block
+// unless set immediately. Mode and input buffer mode are 0 or 1 (other values are ignored).
+// Built for one block size and sample rate; one owner thread; process allocates, locks and logs
+// nothing.
+class UniVibe {
+public:
+    static constexpr float kMaxRateHz = 8.3f;
+
+    UniVibe(int blockSize, float sampleRate);
+
+    // blockSize samples per buffer; the outputs may be the inputs.
+    void process(const float* inL, const float* inR, float* outL, float* outR);
+
+    void setRate(float hz, bool immediate);
+    void setSpeed(float knob, bool immediate);
+    void setIntensity(float knob, bool immediate);
+    void setVolume(float knob, bool immediate);
+    void setMode(int mode);
+    void setInputBufferMode(int mode);
+
+    float getStageFrequency(int stage) const { return stageFreqs[stage < 0 ? 0 : (stage > 3 ? 3 : stage)]; }
+    float getPhase() const { return phase; }
+    float getEqGain() const { return eqGain; }
+    float getModeGain() const { return modeGain; }
+    int getMode() const { return mode; }
+
+private:
+    void updateVoicing();
+    void processMono(float* x);
+
+    int blockSize;
+    float sampleRate;
+    std::vector<float> buffer;
+    float phase = 0.0f;
+    float phaseIncrement = 0.0f;
+    float stageFreqs[4] = {};
+    UniVibePhaseStage stages[4];
+    SmoothedValue intensity;
+    SmoothedValue speed;
+    SmoothedValue volume;
+    int mode = 1;
+    int inputBufferMode = 1;
+    float modeGain = 1.995f;
+    OnePoleLpfWithZero highCut;
+    OnePoleLag dcBlocker;
+    SVLowShelf shelf170;
+    SVLowShelf shelf150;
+    SVBell bell2350;
+    SVBell bell3440;
+    SVBell bell250;
+    SVBell bell860;
+    SVBell bell6250;
+    float eqGain = 1.0f;
+    TaperPiecewiseLinear voicingTaper;
+    TaperPiecewiseLinear speedTaperA;
+    TaperPiecewiseLinear speedTaperB;
+    float speedKnob = 0.5f;
+    TaperPiecewiseLinear intensityTaperA;
+    TaperPiecewiseLinear intensityTaperB;
+    float intensityKnob = 0.5f;
+    TaperPiecewiseLinear volumeTaper;
+};

@@ -1,0 +1,144 @@
+#include "modulation/VibratoVB2/VibratoVB2.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dsp4-math/VectorOps.h"
+#include "dsp4-utility/Exception.h"
+#include "modulation/common/ControlSmoothing.h"
+#include "tables/ModulationTables.h"
+
+using modulation::guardedControl;
+using modulation::setControl;
+
+namespace {
+
+constexpr float kSupportedInternalRate = 88200.0f;
+constexpr float kWetGain = 1.3620725f;
+constexpr const char* kOutputFilterSource = "Libraries/dsp4-algorithms/modulation/VibratoVB2/VibratoVB2OutputFilter";
+
+constexpr AnalogModelFilter<6>::Polynomial kPreEmphasisNumerator{
+    0.0, 0.0, -6.7602027e13, -25126937176.2, -27288.9303189, -0.00116584715514, 0.0};
+constexpr AnalogModelFilter<6>::Polynomial kPreEmphasisDenominator{
+    6.313970564187e16, 4800409830053390.0, 71477990253746.7,   3983040673.67456,
+    20473.5122061833,  0.191057367014329,  2.61526352629523e-7};
+
+// The knob position 0..1 of a rate, by linear interpolation in the rate table.
+float knobForRate(float hz) {
+    const auto& rates = tables::kVibratoVB2RateToKnob;
+    if (hz <= rates.front()) {
+        return 0.0f;
+    }
+    for (std::size_t i = 1; i < rates.size(); ++i) {
+        if (hz <= rates[i]) {
+            const float t = (hz - rates[i - 1]) / (rates[i] - rates[i - 1]);
+            return (static_cast<float>(i - 1) + t) * 0.1f;
+        }
+    }
+    return 1.0f;
+}
+
+// Bilinear interpolation in an 11 x 11 table at row and column positions 0..10.
+float interpolate(const float (&table)[11][11], float row, float column) {
+    row = std::min(std::max(row, 0.0f), 10.0f);
+    column = std::min(std::max(column, 0.0f), 10.0f);
+    const int r = std::min(static_cast<int>(row), 9);
+    const int c = std::min(static_cast<int>(column), 9);
+    const float fr = row - static_cast<float>(r);
+    const float fc = column - static_cast<float>(c);
+    const float top = table[r][c] + (table[r][c + 1] - table[r][c]) * fc;
+    const float bottom = table[r + 1][c] + (table[r + 1][c + 1] - table[r + 1][c]) * fc;
+    return top + (bottom - top) * fr;
+}
+
+} // namespace
+
+VibratoVB2PreEmphasis::VibratoVB2PreEmphasis(int length, float internalRate)
+    : AnalogModelFilter<6>(length, internalRate, kPreEmphasisNumerator, kPreEmphasisDenominator) {}
+
+VibratoVB2::VibratoVB2(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), monoBuffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
+      wetBuffer(monoBuffer), internalBlock(2 * std::max(blockSize, 0)), resampler(blockSize, 2, 12),
+      workBuffer(static_cast<std::size_t>(internalBlock), 0.0f), lfo(2.4f, 0.0f, 2.0f * sampleRate, 1.0f, 0.0f),
+      clockBuffer(static_cast<std::size_t>(internalBlock), kRestClockHz),
+      rateHz(0.25f, TimeConstantSec{0.0032f}, sampleRate / static_cast<float>(blockSize)),
+      rateKnob(0.0f, TimeConstantSec{0.0032f}, sampleRate / static_cast<float>(blockSize)),
+      depth(0.0f, TimeConstantSec{0.0032f}, sampleRate / static_cast<float>(blockSize)),
+      riseTime(0.001f, TimeConstantSec{0.0032f}, sampleRate / static_cast<float>(blockSize)),
+      rise(0.001f, 0.001f, sampleRate / static_cast<float>(blockSize), 0.0f, 1.0f, 1.0f), riseTaper("t30r"),
+      engage(0.07f, 0.018f, sampleRate, 0.0f, 1.0f, 1.0f), bbd(1024, 119846.0f, internalBlock, 2.0f * sampleRate),
+      tone(-3.0f, 6000.0f, 0.5f, 2.0f * sampleRate), preEmphasis(internalBlock, 2.0f * sampleRate) {
+    for (int s = 0; s < 5; ++s) {
+        for (int c = 0; c < 5; ++c) {
+            sosCoefs[s][c] = tables::kVibratoVB2OutputSections88200[s][c];
+        }
+    }
+    if (2.0f * sampleRate != kSupportedInternalRate) {
+        throw vlx::Exception(kOutputFilterSource, __LINE__,
+                             "Unsupported sample rate, please implement BiquadSosFilterCoefs for your sample rate ");
+    }
+}
+
+void VibratoVB2::processWet() {
+    const float r = rateHz.process();
+    const float k = rateKnob.process();
+    const float d = depth.process();
+    rise.setRiseTime(riseTime.process());
+    const float env = riseTaper.calc(rise.step(!bypassed));
+    lfo.setFreq(r);
+    const float up = interpolate(tables::kVibratoVB2DeviationUp, k * 10.0f, d * 10.0f);
+    const float down = interpolate(tables::kVibratoVB2DeviationDown, k * 10.0f, d * 10.0f);
+    lfo.processBlock(clockBuffer.data(), internalBlock);
+    for (float& v : clockBuffer) {
+        v = (v >= 0.0f ? v * up : v * down) * env + kRestClockHz;
+    }
+    float* work = workBuffer.data();
+    resampler.getUpsampler().upsample(monoBuffer.data(), work, blockSize, 2);
+    resampler.getUpFilter()->process(work, work + internalBlock, work);
+    preEmphasis.processInPlace(work);
+    bbd.process(work, work, clockBuffer.data());
+    tone.processInPlace(work, internalBlock);
+    scaleBlock(work, work, kWetGain, internalBlock);
+    for (int i = 0; i < internalBlock; ++i) {
+        float x = work[i];
+        for (int s = 0; s < 5; ++s) {
+            const float* c = sosCoefs[s];
+            float* st = sosState[s];
+            const float w = x - c[0] * st[0] - c[1] * st[1];
+            x = c[4] * w + c[3] * st[0] + c[2] * st[1];
+            st[1] = st[0];
+            st[0] = w;
+        }
+        work[i] = x;
+    }
+    resampler.getDownFilter()->process(work, work + internalBlock, work);
+    resampler.getDownsampler().downsample(work, wetBuffer.data(), blockSize, 2);
+}
+
+void VibratoVB2::process(const float* inL, const float* inR, float* outL, float* outR) {
+    for (int i = 0; i < blockSize; ++i) {
+        monoBuffer[static_cast<std::size_t>(i)] = (inL[i] + inR[i]) * 0.5f;
+    }
+    processWet();
+    for (int i = 0; i < blockSize; ++i) {
+        const float e = engage.step(!bypassed);
+        const float y = std::sqrt(1.0f - e) * monoBuffer[static_cast<std::size_t>(i)] +
+                        std::sqrt(e) * wetBuffer[static_cast<std::size_t>(i)];
+        outL[i] = y;
+        outR[i] = y;
+    }
+}
+
+void VibratoVB2::setRate(float hz, bool immediate) {
+    const float rate = guardedControl(hz, kMinRateHz, kMaxRateHz);
+    setControl(rateHz, rate, immediate);
+    setControl(rateKnob, knobForRate(rate), immediate);
+}
+
+void VibratoVB2::setDepth(float knob, bool immediate) {
+    setControl(depth, guardedControl(knob, 0.0f, 1.0f), immediate);
+}
+
+void VibratoVB2::setRiseTime(float seconds, bool immediate) {
+    setControl(riseTime, guardedControl(seconds, 0.001f, 10.0f), immediate);
+}

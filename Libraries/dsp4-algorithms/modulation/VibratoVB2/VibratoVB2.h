@@ -1,0 +1,85 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/BbdLine.h"
+#include "dsp4-math/LfoSine.h"
+#include "dsp4-math/LinearRamp.h"
+#include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/UpDownSampler.h"
+#include "modulation/common/AnalogModelFilter.h"
+
+// The vibrato's pre-emphasis before the line: a sixth-order analog prototype through the
+// bilinear transform at the internal rate (about -1 dB at 20 Hz, +7 dB at 1 kHz, +23 dB at
+// 20 kHz, inverted).
+class VibratoVB2PreEmphasis : public AnalogModelFilter<6> {
+public:
+    VibratoVB2PreEmphasis(int length, float internalRate);
+};
+
+// Pitch vibrato on a 1024-stage bucket-brigade line at twice the host rate: a sine sweeps the
+// bucket clock around 119,846 Hz by a deviation per half-wave from two tables of rate and depth;
+// pre-emphasis, line, a -3 dB shelf at 6 kHz, a gain and the de-emphasis output filter. The
+// algorithm owns the engage fade the unit's bypass drives: the wet signal fades in over 70 ms
+// and out over 18 ms (equal power against the dry mono sum), while the sweep rises over the rise
+// time. Both outputs carry the same signal.
+//
+// Controls: rate 2.4..15 Hz, depth 0..1, rise time 0.001..10 s (NaN taken as 0, then limited),
+// gliding once per block with 3.2 ms unless set immediately; bypass.
+//
+// The output filter exists for an internal rate of 88,200 Hz only: construction at a host rate
+// other than 44,100 Hz throws vlx::Exception (the model database then builds its fallback unit).
+// One owner thread; process allocates, locks, logs and throws nothing.
+class VibratoVB2 {
+public:
+    static constexpr float kMinRateHz = 2.4f;
+    static constexpr float kMaxRateHz = 15.0f;
+    static constexpr float kRestClockHz = 119846.04f;
+
+    VibratoVB2(int blockSize, float sampleRate);
+
+    // blockSize samples per buffer; the outputs may be the inputs.
+    void process(const float* inL, const float* inR, float* outL, float* outR);
+
+    void setRate(float hz, bool immediate);
+    void setDepth(float knob, bool immediate);
+    void setRiseTime(float seconds, bool immediate);
+    // Called by the unit before its own bypass operation, so the fade starts on the same block.
+    void setBypass(bool value) { bypassed = value; }
+    bool getBypass() const { return bypassed; }
+
+    float getEngage() const { return engage.getValue(); }
+    float getRateKnob() const { return rateKnob.getTarget(); }
+    float getRateHz() const { return rateHz.getTarget(); }
+    int getBlockSize() const { return blockSize; }
+
+private:
+    void processWet();
+
+    int blockSize;
+    float sampleRate;
+    std::vector<float> monoBuffer;
+    std::vector<float> wetBuffer;
+    int oversampling = 2;
+    int resamplerFilter = 12;
+    int internalBlock;
+    UpDownSampler resampler;
+    std::vector<float> workBuffer;
+    LfoSine lfo;
+    std::vector<float> clockBuffer;
+    SmoothedValue rateHz;
+    SmoothedValue rateKnob;
+    SmoothedValue depth;
+    SmoothedValue riseTime;
+    LinearRamp rise;
+    StandardTaper riseTaper;
+    bool bypassed = false;
+    LinearRamp engage;
+    BbdLine bbd;
+    SVHighShelf tone;
+    VibratoVB2PreEmphasis preEmphasis;
+    float sosState[5][2] = {};
+    float sosCoefs[5][5] = {};
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+#include "dsp4-math/SmoothedValue.h"
+
+namespace modulation {
+
+// A control value as the modulation setters take it: NaN becomes 0, then it is limited to
+// [low, high], so no knob can push a smoother or a delay tap outside its range.
+inline float guardedControl(float value, float low, float high) {
+    if (std::isnan(value)) {
+        value = 0.0f;
+    }
+    return std::min(std::max(value, low), high);
+}
+
+// The target of a control smoother; with immediate the current value jumps there as well, so the
+// next step uses it without a glide.
+inline void setControl(SmoothedValue& smoother, float value, bool immediate) {
+    smoother.setTarget(value);
+    if (immediate) {
+        smoother.setCurrent(value);
+    }
+}
+
+// A knob that must lie in 0..1: outside it (or NaN) it is logged at level "Error" under the source
+// with the message, and taken as 0. Control rate only.
+float checkedKnob(float knob, const char* source, const char* message);
+
+} // namespace modulation

@@ -1,0 +1,111 @@
+#include "modulation/common/JC120ChorusVibrato.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr AnalogModelFilter<5>::Polynomial kPreNumerator{
+    0.0, 0.011609, 3.334338296e-6, -3.2960704448e-12, -1.266387347456e-16, 0.0};
+constexpr AnalogModelFilter<5>::Polynomial kPreDenominator{
+    0.0, 0.012232612, 3.8931633496e-6, 1.1149869273984e-10, 1.01101339184384e-15, 2.83674760742912e-21};
+constexpr AnalogModelFilter<7>::Polynomial kPostNumerator{
+    -8.827967808e19,   -1.68392201886103e18, 9.65699331097364e15, -1.81406724896726e15,
+    -827962162089.134, 262348.00013999,      7.40784318337402,    2.53210336411748e-5};
+constexpr AnalogModelFilter<7>::Polynomial kPostDenominator{
+    -1.178811172e19,   -6.1421286114716e18, -1.27786718935475e17, -7.12587123083755e14,
+    -410137289045.376, -14811626.3192102,   -271.245133087596,    -0.00247044683909736};
+
+constexpr float kVibratoClockHz = 123222.38f; // the polynomial at the chorus LFO's centre
+constexpr float kChorusClockHz = 99295.055f;  // the polynomial at the vibrato LFO's centre, rate 0
+
+// The bucket-brigade clock (Hz) for an LFO value v: the powers in single precision, the sum in double.
+float clockFor(float v) {
+    const float v2 = v * v;
+    const float v3 = v2 * v;
+    const float v4 = v3 * v;
+    return static_cast<float>(32680.0 + 0.703 * static_cast<double>(v) - 6.615e-6 * static_cast<double>(v2) +
+                              4.385e-11 * static_cast<double>(v3) - 6.414e-17 * static_cast<double>(v4));
+}
+
+} // namespace
+
+JC120PreFilter::JC120PreFilter(int blockSize, float sampleRate)
+    : AnalogModelFilter<5>(blockSize, sampleRate, kPreNumerator, kPreDenominator) {}
+
+JC120PostFilter::JC120PostFilter(int blockSize, float sampleRate)
+    : AnalogModelFilter<7>(blockSize, sampleRate, kPostNumerator, kPostDenominator) {}
+
+JC120ChorusVibrato::JC120ChorusVibrato(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), chorusLfo(0.62695f, 0.0f, sampleRate, 109926.6f, 170342.3f),
+      vibratoLfo(1.91557f, 0.0f, sampleRate, 64370.0f, 141100.0f), clockSmoother(10.0f, sampleRate),
+      preFilter(blockSize, sampleRate), inputDcBlocker(8.0f, sampleRate, 0.0f),
+      highShelf(0.7f, 15000.0f, 0.5f, sampleRate), bbd(512, 200000.0f, blockSize, sampleRate, 0.0f, 0.0f, 0.0f, -70.0f),
+      outputDcBlocker(20.0f, sampleRate, 0.0f), postFilter(blockSize, sampleRate),
+      rate(0.0f, TimeConstantSec{0.1f}, sampleRate / static_cast<float>(blockSize)),
+      depth(0.0f, TimeConstantSec{0.1f}, sampleRate / static_cast<float>(blockSize)),
+      work(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f) {
+    bbd.setDepth(3.16227e-4f);
+}
+
+void JC120ChorusVibrato::setVibratoMode(bool vibrato, bool apply) {
+    vibratoMode = vibrato;
+    if (apply) {
+        clockSmoother.setFreqFast(vibrato ? 10.0f : 2.5f);
+        clockSmoother.setState(vibrato ? kVibratoClockHz : kChorusClockHz);
+    }
+}
+
+void JC120ChorusVibrato::setRate(float hz, bool immediate) {
+    hz = hz < kMaxRateHz ? hz : kMaxRateHz;
+    hz = hz > kMinRateHz ? hz : kMinRateHz;
+    rate.setTarget(hz);
+    if (immediate) {
+        rate.setImmediate(hz);
+    }
+}
+
+void JC120ChorusVibrato::setDepth(float value, bool immediate) {
+    value = value > 0.0f ? value : 0.0f;
+    value = value < 1.0f ? value : 1.0f;
+    depth.setTarget(value);
+    if (immediate) {
+        depth.setImmediate(value);
+    }
+}
+
+void JC120ChorusVibrato::process(const float* first, const float* last, float* out) {
+    const float r = rate.process();
+    const float d = depth.process();
+    clockSmoother.setFreqFast(vibratoMode ? 10.0f : 2.5f);
+    vibratoLfo.setFreq(r);
+    const auto c = static_cast<float>((static_cast<double>(r) - 0.9538) / static_cast<double>(7.3062f));
+    vibratoLfo.setOffset(141100.0f - c * 14050.0f);
+    vibratoLfo.setAmplitude((64370.0f - c * 32500.0f) * d);
+    preFilter.process(first, last, work.data());
+    inputDcBlocker.processHighPass(work.data(), work.data() + blockSize, work.data());
+    highShelf.processInPlace(work.data(), blockSize);
+    for (int i = 0; i < blockSize; ++i) {
+        const float v = vibratoMode ? vibratoLfo.process() : chorusLfo.process();
+        bbd.setClockRate(clockSmoother.process(clockFor(v)), kMaxClockHz);
+        const float y = bbd.processSaturated(work[static_cast<std::size_t>(i)]);
+        float e = y;
+        outputDcBlocker.processHighPass(&e, &e + 1, &e);
+        work[static_cast<std::size_t>(i)] = e;
+    }
+    postFilter.process(work.data(), work.data() + blockSize, out);
+}
+
+void JC120ChorusVibrato::reset() {
+    chorusLfo.reset();
+    vibratoLfo.reset();
+    clockSmoother.reset();
+    preFilter.reset();
+    postFilter.reset();
+    inputDcBlocker.reset();
+    outputDcBlocker.reset();
+    highShelf.reset();
+    bbd.reset();
+    rate.setImmediate(rate.getTarget());
+    depth.setImmediate(depth.getTarget());
+    std::fill(work.begin(), work.end(), 0.0f);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <vector>
+
+#include "modulation/common/JC120ChorusVibrato.h"
+
+// The stereo output stage of the JC120 chorus and vibrato effects: the mono sum through the core,
+// then either the dry left input on the left and the modulated signal on the right (output mode
+// on) or each input mixed half and half with the modulated signal (off). The mode acts from the
+// next block, without a cross-fade. One owner thread; process allocates, locks and logs nothing.
+class JC120ModulationEffect {
+public:
+    // blockSize samples per buffer; the outputs may be the inputs.
+    void process(const float* inL, const float* inR, float* outL, float* outR);
+    void setOutputMode(bool split) { outputMode = split ? 1 : 0; }
+    void reset() { core.reset(); }
+
+    const JC120ChorusVibrato& getCore() const { return core; }
+
+protected:
+    JC120ModulationEffect(int blockSize, float sampleRate, bool vibrato);
+
+    JC120ChorusVibrato core;
+
+private:
+    int blockSize;
+    int outputMode = 0;
+    std::vector<float> mono;
+    std::vector<float> wet;
+};

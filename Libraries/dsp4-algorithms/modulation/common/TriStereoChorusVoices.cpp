@@ -1,0 +1,84 @@
+#include "modulation/common/TriStereoChorusVoices.h"
+
+#include <cmath>
+
+#include "modulation/common/ControlSmoothing.h"
+#include "tables/EndpointList.h"
+#include "tables/ModulationTables.h"
+
+TriStereoChorusVoices::TriStereoChorusVoices(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), feedback(sampleRate),
+      presetLfos{{0.23f, 0.0f, sampleRate, 1.0f, 0.0f},   {5.1f, 0.0f, sampleRate, 0.18f, 0.0f},
+                 {0.23f, 120.0f, sampleRate, 1.0f, 0.0f}, {5.1f, 120.0f, sampleRate, 0.18f, 0.0f},
+                 {0.23f, 240.0f, sampleRate, 1.0f, 0.0f}, {5.1f, 240.0f, sampleRate, 0.18f, 0.0f}},
+      manual{{0.4f, 0.0f, sampleRate, 0.5f, 0.0f},
+             {0.4f, 120.0f, sampleRate, 0.5f, 0.0f},
+             {0.4f, 240.0f, sampleRate, 0.5f, 0.0f}},
+      presetSmoothers{{0.5f, sampleRate, blockSize}, {0.5f, sampleRate, blockSize}, {0.5f, sampleRate, blockSize}},
+      manualSmoothers{{1.0f, sampleRate, blockSize}, {1.0f, sampleRate, blockSize}, {1.0f, sampleRate, blockSize}},
+      sparkleLeft(-9.6f, 7200.0f, 0.707f, sampleRate), sparkleRight(-9.6f, 7200.0f, 0.707f, sampleRate),
+      sparkleTaper(30.0f) {
+    rateTaper.init(tables::endpoints(tables::kTriStereoChorusRateHz));
+    feedback.setImmediate(0.0f);
+}
+
+float TriStereoChorusVoices::depthOf(float knob) {
+    return modulation::guardedControl(knob, 0.001f, 1.0f);
+}
+
+void TriStereoChorusVoices::setFeedback(float knob, bool immediate) {
+    modulation::setControl(feedback, modulation::guardedControl(knob, 0.0f, 1.0f), immediate);
+}
+
+void TriStereoChorusVoices::setRate(float knob) {
+    const float hz = rateTaper.calc(modulation::guardedControl(knob, 0.0f, 1.0f));
+    for (LfoSine& lfo : manual) {
+        lfo.setFreq(hz);
+    }
+}
+
+void TriStereoChorusVoices::setSparkle(float knob) {
+    const float db = 37.6f * sparkleTaper.calc(modulation::guardedControl(knob, 0.0f, 1.0f)) - 9.6f;
+    sparkleLeft.setGainDB(db);
+    sparkleRight.setGainDB(db);
+}
+
+void TriStereoChorusVoices::setPresetMode(bool on) {
+    presetMode = on;
+    slowWeight = presetMode && manualMode ? 0.88f : 1.0f;
+}
+
+void TriStereoChorusVoices::setManualMode(bool on) {
+    manualMode = on;
+    slowWeight = presetMode && manualMode ? 0.88f : 1.0f;
+}
+
+TriStereoChorusVoices::Sweep TriStereoChorusVoices::sweep() const {
+    if (presetMode && manualMode) {
+        return Sweep::both;
+    }
+    return presetMode ? Sweep::preset : (manualMode ? Sweep::manual : Sweep::none);
+}
+
+float TriStereoChorusVoices::step(float (&preset)[3], float (&manualSweep)[3]) {
+    const float f = feedback.process();
+    for (int v = 0; v < 3; ++v) {
+        const float slow = presetLfos[2 * v].process();
+        const float fast = presetLfos[2 * v + 1].process();
+        preset[v] = presetSmoothers[v].process(fast + slowWeight * slow);
+        manualSweep[v] = manualSmoothers[v].process(manual[v].process());
+    }
+    return f;
+}
+
+StereoFrame TriStereoChorusVoices::mix(const float (&y)[3]) {
+    float left = y[1] + y[2];
+    float right = y[0] + y[1];
+    sparkleLeft.processInPlace(&left, 1);
+    sparkleRight.processInPlace(&right, 1);
+    if (stereo) {
+        return {left, right};
+    }
+    const float mono = 0.5f * left + 0.5f * right;
+    return {mono, mono};
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "dsp4-math/LfoSine.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
+#include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperCurves.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+
+// One stereo output frame of a per-sample algorithm.
+struct StereoFrame {
+    float left;
+    float right;
+};
+
+// The controls and modulation shared by the two three-voice choruses: per voice (modulation
+// phases 0, 120, 240 degrees) a preset sweep (a 0.23 Hz and a 5.1 Hz sine mixed, smoothed at
+// 0.5 Hz) and a manual sweep (one sine of its own depth at the common rate, smoothed at 1 Hz);
+// the voices' outputs leave through the sparkle shelves, voices 2 and 3 on the left and 1 and 2
+// on the right, averaged in mono mode. The derived class turns each voice's modulation into a
+// delay.
+//
+// Controls: feedback 0..1 (gliding per sample unless set immediately), the three voice depths
+// 0.001..1, the manual rate knob 0..1 (0.01..6.66 Hz), sparkle 0..1 (-9.6..+28 dB), the preset
+// and manual switches and stereo; limited to their ranges, NaN taken as the lowest. One owner
+// thread; nothing per sample allocates, locks or logs.
+class TriStereoChorusVoices {
+public:
+    enum class Sweep { none, preset, manual, both };
+
+    void setFeedback(float knob, bool immediate);
+    void setIntensityLeft(float knob) { manual[0].setAmplitude(depthOf(knob)); }
+    void setIntensityCenter(float knob) { manual[1].setAmplitude(depthOf(knob)); }
+    void setIntensityRight(float knob) { manual[2].setAmplitude(depthOf(knob)); }
+    void setRate(float knob);
+    void setSparkle(float knob);
+    void setPresetMode(bool on);
+    void setManualMode(bool on);
+    void setStereo(bool on) { stereo = on; }
+
+    int getBlockSize() const { return blockSize; }
+
+protected:
+    TriStereoChorusVoices(int blockSize, float sampleRate);
+
+    // Steps the feedback and the nine sines; fills the smoothed preset and manual sweeps.
+    float step(float (&preset)[3], float (&manualSweep)[3]);
+    Sweep sweep() const;
+    // The voices' outputs through the sparkle shelves and the stereo switch.
+    StereoFrame mix(const float (&y)[3]);
+
+private:
+    static float depthOf(float knob);
+
+    int blockSize;
+    float sampleRate;
+    SmoothedValue feedback;
+    bool presetMode = true;
+    bool manualMode = true;
+    bool stereo = true;
+    LfoSine presetLfos[6];
+    float slowWeight = 0.88f;
+    LfoSine manual[3];
+    OnePoleLpfWithZero presetSmoothers[3];
+    OnePoleLpfWithZero manualSmoothers[3];
+    SVHighShelf sparkleLeft;
+    SVHighShelf sparkleRight;
+    TaperPiecewiseLinear rateTaper;
+    TaperLogarithmic sparkleTaper;
+};

@@ -1,0 +1,187 @@
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+
+#include "modulation/ChorusCE2/ChorusCE2.h"
+#include "modulation/ChorusCE2/ChorusCE2B.h"
+#include "modulation/ChorusCE2/ChorusCE3.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+
+template <int M> double gainDb(const AnalogModelFilter<M>& filter, double hz) {
+    const std::complex<double> z1 = std::polar(1.0, -2.0 * 3.141592653589793 * hz / (2.0 * kRate));
+    std::complex<double> num = 0.0, den = 0.0, zk = 1.0;
+    for (int k = 0; k <= M; ++k) {
+        num += filter.numerator()[static_cast<std::size_t>(k)] * zk;
+        den += filter.denominator()[static_cast<std::size_t>(k)] * zk;
+        zk *= z1;
+    }
+    return 20.0 * std::log10(std::abs(num / den));
+}
+
+// The analog-modelled filters at the oversampled rate: the treble lift and cut, and the band
+// limits around the line (the level filter at level 1 close to the fixed one, 16 dB lower at 0).
+TEST(ChorusCE2, TheCircuitFiltersHaveTheirStatedResponses) {
+    const float rate = 2.0f * kRate;
+    const ChorusCEPreEmphasis pre(kBlock, rate);
+    const ChorusCEDeEmphasis de(kBlock, rate);
+    const ChorusCEPreDelayFilter before(kBlock, rate);
+    const ChorusCEPostDelayFilter after(kBlock, rate);
+    EXPECT_NEAR(gainDb(pre, 15000.0) - gainDb(pre, 100.0), 14.0, 1.5);
+    EXPECT_NEAR(gainDb(de, 15000.0) - gainDb(de, 100.0), -15.0, 1.5);
+    EXPECT_NEAR(gainDb(pre, 1000.0) + gainDb(de, 1000.0), 0.0, 0.5);
+    for (double db : {gainDb(before, 1000.0), gainDb(after, 1000.0)}) {
+        EXPECT_NEAR(db, -1.3, 0.5);
+    }
+    EXPECT_NEAR(gainDb(before, 8000.0), -6.5, 1.5);
+    EXPECT_NEAR(gainDb(before, 20000.0), -33.0, 1.5);
+    ChorusCE2BLevelFilter level(kBlock, rate);
+    level.updateCoefficients(1.0f);
+    EXPECT_NEAR(gainDb(level, 1000.0), gainDb(after, 1000.0), 1.0);
+    const double full = gainDb(level, 1000.0);
+    level.updateCoefficients(0.0f);
+    EXPECT_NEAR(gainDb(level, 1000.0) - full, -16.0, 2.0);
+}
+
+float tone(int n) {
+    return 0.3f * std::sin(0.07f * static_cast<float>(n));
+}
+
+// The bucket clock is 512 / (3.9 ms +- 1.3117 ms x depth): constant at depth 0, sweeping at the
+// rate (limited to 0.3..4 Hz) otherwise.
+TEST(ChorusCE2, TheClockSweepsTheDelayAroundThreePointNineMsAtTheLimitedRate) {
+    struct Case {
+        float rateHz;
+        float depth;
+        float expectedHz;
+    };
+    const Case cases[] = {{1.0f, 0.0f, 0.0f},
+                          {2.0f, 1.0f, 2.0f},
+                          {10.0f, 1.0f, 4.0f},
+                          {0.1f, 0.5f, 0.3f},
+                          {std::numeric_limits<float>::quiet_NaN(), 1.0f, 0.3f}};
+    for (const Case& c : cases) {
+        ChorusCE2 chorus(kBlock, kRate);
+        chorus.setRate(c.rateHz, true);
+        chorus.setDepth(c.depth, true);
+        std::vector<float> block(kBlock, 0.0f);
+        float lowest = 1e9f, highest = 0.0f;
+        int rising = 0;
+        float last = 0.0f;
+        const float mid = 512.0f / 0.0039f;
+        const int blocks = static_cast<int>((c.expectedHz > 0.0f ? 4.0f / c.expectedHz : 1.0f) * kRate / kBlock);
+        for (int b = 0; b < blocks; ++b) {
+            chorus.process(block.data());
+            const float clock = chorus.getClock(0);
+            lowest = std::min(lowest, clock);
+            highest = std::max(highest, clock);
+            rising += b > 0 && last < mid && clock >= mid ? 1 : 0;
+            last = clock;
+        }
+        if (c.depth == 0.0f) {
+            EXPECT_NEAR(lowest, 131282.05f, 1.0f);
+            EXPECT_NEAR(highest, 131282.05f, 1.0f);
+        } else {
+            EXPECT_NEAR(highest, 512.0f / (0.0039f - 0.0013117414f * c.depth), 0.01f * highest) << c.rateHz;
+            EXPECT_NEAR(lowest, 512.0f / (0.0039f + 0.0013117414f * c.depth), 0.01f * lowest) << c.rateHz;
+            EXPECT_NEAR(rising, 4, 1) << c.rateHz;
+        }
+    }
+}
+
+// Stereo routing: the first output is the effect alone lifted by 1.9952 and the second the dry
+// path alone; the mono routing gives dry + wet and dry - wet, so from the same start the stereo
+// outputs are 1.9952 x (L - R) / 2 and (L + R) / 2 of the mono ones.
+TEST(ChorusCE3, TheStereoRoutingSplitsTheEffectFromTheDryPath) {
+    ChorusCE3 mono(kBlock, kRate), stereo(kBlock, kRate);
+    stereo.stereo = true;
+    for (ChorusCE3* c : {&mono, &stereo}) {
+        c->setRate(1.0f, true);
+        c->setDepth(0.7f, true);
+    }
+    std::vector<float> l(kBlock), r(kBlock), ml(kBlock), mr(kBlock), sl(kBlock), sr(kBlock);
+    double worstEffect = 0.0, worstDry = 0.0, effectEnergy = 0.0;
+    for (int b = 0; b < 200; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            l[static_cast<std::size_t>(i)] = tone(b * kBlock + i);
+            r[static_cast<std::size_t>(i)] = 0.5f * tone(b * kBlock + i + 17);
+        }
+        mono.process(l.data(), r.data(), ml.data(), mr.data());
+        stereo.process(l.data(), r.data(), sl.data(), sr.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            worstEffect = std::max(worstEffect, std::fabs(sl[k] - 1.9952 * (ml[k] - mr[k]) * 0.5));
+            worstDry = std::max(worstDry, std::fabs(sr[k] - (ml[k] + mr[k]) * 0.5));
+            effectEnergy += static_cast<double>(sl[k]) * sl[k];
+        }
+    }
+    EXPECT_LT(worstEffect, 1e-4);
+    EXPECT_LT(worstDry, 1e-4);
+    EXPECT_GT(effectEnergy, 1.0);
+}
+
+TEST(ChorusCE2, TheEffectLevelChangesTheWetPathAndEverythingStaysBoundedWithoutAllocating) {
+    std::vector<float> outputs[2];
+    for (int k = 0; k < 2; ++k) {
+        ChorusCE2B chorus(kBlock, kRate);
+        chorus.setRate(1.0f, true);
+        chorus.setDepth(0.5f, true);
+        chorus.setEffectLevel(static_cast<float>(k), true);
+        std::vector<float> block(kBlock);
+        for (int b = 0; b < 100; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                block[static_cast<std::size_t>(i)] = tone(b * kBlock + i);
+            }
+            chorus.process(block.data());
+            outputs[k].insert(outputs[k].end(), block.begin(), block.end());
+        }
+    }
+    EXPECT_NE(outputs[0], outputs[1]);
+    ChorusCE2 ce2(kBlock, kRate);
+    ChorusCE2B ce2b(kBlock, kRate);
+    ChorusCE3 ce3(kBlock, kRate);
+    std::vector<float> block(kBlock), l(kBlock), r(kBlock);
+    const float values[] = {std::numeric_limits<float>::quiet_NaN(), -1.0f, 0.0f, 0.5f, 1.0f, 9.0f,
+                            std::numeric_limits<float>::infinity()};
+    AllocationCounter allocations;
+    for (float v : values) {
+        ce2.setRate(v, false);
+        ce2.setDepth(v, true);
+        ce2b.setRate(v, true);
+        ce2b.setDepth(v, false);
+        ce2b.setEffectLevel(v, false);
+        ce3.setRate(v, true);
+        ce3.setDepth(v, true);
+        ce3.stereo = !ce3.stereo;
+        for (int b = 0; b < 20; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                l[static_cast<std::size_t>(i)] = tone(b * kBlock + i);
+            }
+            block = l;
+            ce2.process(block.data());
+            for (float y : block) {
+                ASSERT_TRUE(std::isfinite(y) && std::fabs(y) < 4.0f) << v;
+            }
+            block = l;
+            ce2b.process(block.data());
+            for (float y : block) {
+                ASSERT_TRUE(std::isfinite(y) && std::fabs(y) < 4.0f) << v;
+            }
+            ce3.process(l.data(), l.data(), block.data(), r.data());
+            for (float y : r) {
+                ASSERT_TRUE(std::isfinite(y) && std::fabs(y) < 4.0f) << v;
+            }
+        }
+    }
+    EXPECT_EQ(allocations.count(), 0u);
+}
+
+} // namespace

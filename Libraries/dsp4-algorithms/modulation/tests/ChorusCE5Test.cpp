@@ -1,0 +1,179 @@
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "SetterFuzz.h"
+
+#include "modulation/Chorus_CE5/Chorus_CE5Mono.h"
+#include "modulation/Chorus_CE5/Chorus_CE5Stereo.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+constexpr float kPi = 3.14159265f;
+
+void setAll(Chorus_CE5Stereo& chorus, float rateHz, float depth, float mix, float width) {
+    chorus.setRate(rateHz, true);
+    chorus.setDepth(depth, true);
+    chorus.setMix(mix, true);
+    chorus.setHighpassFilter(0.0f, true);
+    chorus.setLowpassFilter(0.0f, true);
+    chorus.setWidth(width, true);
+}
+
+// The delay sweeps the measured curve: 203..486 samples at full depth, scaled towards 0 by the
+// depth and by 0.8 at the fastest rate; the oscillator runs at the rate curve's value (the rate
+// always glides, with a 1 s time constant, so it is read after ten seconds).
+TEST(ChorusCE5, TheDelaySweepsTheCurveAtTheCurvesRate) {
+    struct Case {
+        float rateHz;
+        float depth;
+        float oscillatorHz;
+        float depthScale;
+    };
+    const Case cases[] = {{0.257f, 1.0f, 0.257f, 1.0f},
+                          {4.502f, 1.0f, 1.354f, 0.9f},
+                          {8.747f, 0.5f, 5.747f, 0.8f},
+                          {0.1f, 1.0f, 0.257f + 0.001f * (0.777f - 0.257f) * 4.0f, 1.0f}};
+    for (const Case& c : cases) {
+        Chorus_CE5Stereo chorus(kBlock, kRate);
+        setAll(chorus, c.rateHz, c.depth, 0.5f, 0.0f);
+        std::vector<float> zero(kBlock, 0.0f), l(kBlock), r(kBlock);
+        const int settle = static_cast<int>(10.0f * kRate / kBlock);
+        const int measure = static_cast<int>(4.5f / c.oscillatorHz * kRate / kBlock);
+        float lowest = 1e9f, highest = -1e9f;
+        std::vector<int> rising;
+        float last = 0.0f;
+        const float mid = c.depthScale * c.depth * (203.0f + 486.0f) * 0.5f;
+        for (int b = 0; b < settle + measure; ++b) {
+            chorus.process(zero.data(), zero.data(), l.data(), r.data());
+            const float d = chorus.getCore().getDelaySamples(0);
+            // Width 0 keeps the channels together (the right pass sees the smoothers a step later).
+            ASSERT_NEAR(d, chorus.getCore().getDelaySamples(1), 3.0f);
+            if (b >= settle) {
+                lowest = std::min(lowest, d);
+                highest = std::max(highest, d);
+                if (last < mid && d >= mid) {
+                    rising.push_back(b);
+                }
+            }
+            last = d;
+        }
+        EXPECT_EQ(chorus.getCore().getMinDelay(), 203);
+        EXPECT_EQ(chorus.getCore().getMaxDelay(), 486);
+        EXPECT_NEAR(lowest, c.depthScale * c.depth * 203.0f, 1.5f) << c.rateHz;
+        EXPECT_NEAR(highest, c.depthScale * c.depth * 486.0f, 1.5f) << c.rateHz;
+        ASSERT_GE(rising.size(), 3u) << c.rateHz;
+        const double period = (rising.back() - rising.front()) * double(kBlock) / kRate / double(rising.size() - 1);
+        EXPECT_NEAR(1.0 / period, c.oscillatorHz, 0.02 * c.oscillatorHz + 0.01) << c.rateHz;
+    }
+}
+
+TEST(ChorusCE5, WidthOneSetsTheChannelsHalfACycleApart) {
+    Chorus_CE5Stereo chorus(kBlock, kRate);
+    setAll(chorus, 2.0f, 1.0f, 0.5f, 1.0f);
+    std::vector<float> zero(kBlock, 0.0f), l(kBlock), r(kBlock);
+    for (int b = 0; b < static_cast<int>(12.0f * kRate / kBlock); ++b) {
+        chorus.process(zero.data(), zero.data(), l.data(), r.data());
+        if (b > static_cast<int>(10.0f * kRate / kBlock)) {
+            // Opposite points of a straight delay curve add up to its two ends.
+            ASSERT_NEAR(chorus.getCore().getDelaySamples(0) + chorus.getCore().getDelaySamples(1),
+                        (203.0f + 486.0f) * (1.0f - 0.2f * (2.0f - 0.257f) / 8.49f), 8.0f)
+                << b;
+        }
+    }
+}
+
+// Mix 0 is the dry input; mix 1 at depth 0 the undelayed input through the two filters, lifted
+// by 1.6: no DC, and a 1 kHz tone between the corners at about 1.6.
+TEST(ChorusCE5, MixZeroIsDryAndMixOneIsTheFilteredLiftedWetPath) {
+    Chorus_CE5Mono dry(kBlock, kRate);
+    dry.setMix(0.0f, true);
+    dry.setDepth(1.0f, true);
+    dry.setRate(3.0f, true);
+    std::vector<float> in(kBlock), out(kBlock);
+    for (int b = 0; b < 100; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = std::sin(0.02f * static_cast<float>(b * kBlock + i));
+        }
+        dry.process(in.data(), in.data() + kBlock, out.data());
+        ASSERT_EQ(out, in) << b;
+    }
+    struct Case {
+        float toneHz;
+        float lowest;
+        float highest;
+    };
+    const Case cases[] = {{0.0f, -0.01f, 0.01f}, {1000.0f, 1.5f, 1.6f}};
+    for (const Case& c : cases) {
+        Chorus_CE5Mono wet(kBlock, kRate);
+        wet.setMix(1.0f, true);
+        wet.setDepth(0.0f, true);
+        wet.setHighpassFilter(0.0f, true);
+        wet.setLowpassFilter(0.0f, true);
+        float peak = 0.0f, last = 0.0f;
+        for (int b = 0; b < 1400; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                in[static_cast<std::size_t>(i)] =
+                    c.toneHz == 0.0f ? 1.0f
+                                     : std::sin(2.0f * kPi * c.toneHz * static_cast<float>(b * kBlock + i) / kRate);
+            }
+            wet.process(in.data(), in.data() + kBlock, out.data());
+            if (b > 700) {
+                for (float y : out) {
+                    peak = std::max(peak, std::fabs(y));
+                }
+                last = out.back();
+            }
+        }
+        if (c.toneHz == 0.0f) {
+            EXPECT_NEAR(last, 0.0f, 0.01f);
+        } else {
+            EXPECT_GT(peak, c.lowest);
+            EXPECT_LT(peak, c.highest);
+        }
+    }
+}
+
+TEST(ChorusCE5, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
+    Chorus_CE5Stereo stereo(kBlock, kRate);
+    Chorus_CE5Mono mono(kBlock, kRate);
+    std::vector<float> in(kBlock), out(2 * kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+        in[static_cast<std::size_t>(i)] = std::sin(0.3f * static_cast<float>(i));
+    }
+    const auto set = [&](int setter, float v, bool immediate) {
+        switch (setter) {
+        case 0:
+            stereo.setRate(v, immediate), mono.setRate(v, immediate);
+            break;
+        case 1:
+            stereo.setDepth(v, immediate), mono.setDepth(v, immediate);
+            break;
+        case 2:
+            stereo.setMix(v, immediate), mono.setMix(v, immediate);
+            break;
+        case 3:
+            stereo.setHighpassFilter(v, immediate), mono.setHighpassFilter(v, immediate);
+            break;
+        case 4:
+            stereo.setLowpassFilter(v, immediate), mono.setLowpassFilter(v, immediate);
+            break;
+        default:
+            stereo.setWidth(v, immediate);
+            break;
+        }
+    };
+    const auto run = [&] {
+        stereo.process(in.data(), in.data(), out.data(), out.data() + kBlock);
+        mono.process(in.data(), in.data() + kBlock, out.data() + kBlock);
+        return std::pair<const float*, int>(out.data(), 2 * kBlock);
+    };
+    modulationtest::expectBoundedUnderSetterFuzz(6, set, run, 4.0f);
+}
+
+} // namespace

@@ -1,0 +1,299 @@
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "SetterFuzz.h"
+
+#include "modulation/Chorus/ChorusSine.h"
+#include "modulation/Chorus/ChorusTriangle.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kSmallBlock = 64; // a block margin of 4.35 ms
+
+enum class Wave { sine, triangle };
+
+std::unique_ptr<ChorusBase> makeChorus(Wave wave, int blockSize) {
+    if (wave == Wave::sine) {
+        return std::make_unique<ChorusSine>(blockSize, kRate);
+    }
+    return std::make_unique<ChorusTriangle>(blockSize, kRate);
+}
+
+// Every control at once, as the model units' "init" handlers set them.
+void setAll(ChorusBase& chorus, float rateHz, float depth, float delay, float phase, float wet) {
+    chorus.setRate(rateHz, true);
+    chorus.setDepth(depth, true);
+    chorus.setDelay(delay, true);
+    chorus.setLRPhase(phase, true);
+    chorus.setWetLvl(wet, true);
+}
+
+struct Stereo {
+    std::vector<float> left;
+    std::vector<float> right;
+};
+
+// Runs blocks of the given inputs (zero after their end) and returns the whole outputs.
+Stereo run(ChorusBase& chorus, const std::vector<float>& inL, const std::vector<float>& inR, int blocks) {
+    const int n = chorus.getBlockSize();
+    Stereo out{std::vector<float>(static_cast<std::size_t>(n * blocks)),
+               std::vector<float>(static_cast<std::size_t>(n * blocks))};
+    std::vector<float> l(static_cast<std::size_t>(n)), r(static_cast<std::size_t>(n));
+    for (int b = 0; b < blocks; ++b) {
+        for (int i = 0; i < n; ++i) {
+            const auto k = static_cast<std::size_t>(b * n + i);
+            l[static_cast<std::size_t>(i)] = k < inL.size() ? inL[k] : 0.0f;
+            r[static_cast<std::size_t>(i)] = k < inR.size() ? inR[k] : 0.0f;
+        }
+        chorus.process(l.data(), r.data(), out.left.data() + b * n, out.right.data() + b * n);
+    }
+    return out;
+}
+
+std::vector<float> impulse() {
+    return std::vector<float>{1.0f};
+}
+
+// The index of the largest magnitude at or after from.
+std::size_t peakAfter(const std::vector<float>& v, std::size_t from) {
+    std::size_t best = from;
+    for (std::size_t i = from; i < v.size(); ++i) {
+        if (std::fabs(v[i]) > std::fabs(v[best])) {
+            best = i;
+        }
+    }
+    return best;
+}
+
+TEST(Chorus, DepthZeroDelaysTheMonoSumByTheCentreOnBothSides) {
+    struct Case {
+        float delayKnob;
+        float centreMs;
+    };
+    const Case cases[] = {{0.0f, 8.5f}, {0.5f, 29.25f}, {1.0f, 50.0f}};
+    for (Wave wave : {Wave::sine, Wave::triangle}) {
+        for (const Case& c : cases) {
+            auto chorus = makeChorus(wave, kSmallBlock);
+            setAll(*chorus, 1.0f, 0.0f, c.delayKnob, 0.25f, 1.0f);
+            run(*chorus, {}, {}, 20); // the tap delays glide up from 0 ms at construction
+            const Stereo out = run(*chorus, impulse(), impulse(), 60);
+            const auto expected = static_cast<std::size_t>(std::lround(c.centreMs * 0.001f * kRate));
+            EXPECT_EQ(out.left[0], 1.0f) << c.centreMs; // the dry path at unity
+            for (const auto* side : {&out.left, &out.right}) {
+                const std::size_t peak = peakAfter(*side, 1);
+                EXPECT_LE(std::abs(static_cast<long>(peak) - static_cast<long>(expected)), 1L) << c.centreMs;
+                // The mono sum of two unit impulses is one unit of energy; the all-pass only spreads it.
+                double energy = 0.0;
+                for (std::size_t i = 1; i < side->size(); ++i) {
+                    energy += static_cast<double>((*side)[i]) * (*side)[i];
+                }
+                EXPECT_NEAR(energy, 1.0, 1e-3) << c.centreMs;
+            }
+            EXPECT_NEAR(chorus->getDelayL(), c.centreMs, 1e-3f);
+            EXPECT_NEAR(chorus->getDelayR(), c.centreMs, 1e-3f);
+        }
+    }
+}
+
+TEST(Chorus, WetZeroPassesTheInputsAndNaNOrNegativeKnobsAreTakenAsZero) {
+    std::vector<float> inL(4096), inR(4096);
+    for (std::size_t i = 0; i < inL.size(); ++i) {
+        inL[i] = std::sin(0.01f * static_cast<float>(i));
+        inR[i] = std::cos(0.017f * static_cast<float>(i));
+    }
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (float wet : {0.0f, -0.5f, nan}) {
+        auto chorus = makeChorus(Wave::sine, kSmallBlock);
+        setAll(*chorus, 1.0f, 0.5f, 0.5f, 0.5f, wet);
+        const Stereo out = run(*chorus, inL, inR, 64);
+        EXPECT_EQ(out.left, inL) << wet;
+        EXPECT_EQ(out.right, inR) << wet;
+    }
+    // A NaN depth is no sweep; a NaN rate is no motion.
+    auto chorus = makeChorus(Wave::triangle, kSmallBlock);
+    setAll(*chorus, nan, nan, 0.5f, nan, 1.0f);
+    run(*chorus, inL, inR, 64);
+    EXPECT_NEAR(chorus->getDelayL(), 29.25f, 1e-3f);
+    EXPECT_EQ(chorus->getRate(), ChorusBase::kMinRateHz);
+}
+
+// The tap delay swings around the centre at the rate: its period, measured between rising
+// crossings of the centre, is 1/rate. The right sine leads by the phase control (a triangle's
+// counter keeps its lead in samples across a rate change, so only the sine is checked for it).
+TEST(Chorus, TheDelaySweepsAtTheRateAroundTheCentreWithTheRightTapLeadingByThePhase) {
+    struct Case {
+        Wave wave;
+        float rateHz;
+        float phaseKnob;
+    };
+    const Case cases[] = {{Wave::sine, 0.5f, 0.25f},
+                          {Wave::sine, 4.0f, 0.5f},
+                          {Wave::triangle, 2.0f, 0.25f},
+                          {Wave::triangle, 10.0f, 0.0f}};
+    for (const Case& c : cases) {
+        auto chorus = makeChorus(c.wave, kSmallBlock);
+        setAll(*chorus, c.rateHz, 1.0f, 0.5f, c.phaseKnob, 1.0f);
+        std::vector<float> zero(static_cast<std::size_t>(kSmallBlock), 0.0f), out(zero);
+        std::vector<double> risingL, risingR;
+        float lastL = chorus->getDelayL(), lastR = chorus->getDelayR();
+        float lowest = 1e9f, highest = -1e9f;
+        const int blocks = static_cast<int>(7.0f * kRate / kSmallBlock);
+        for (int b = 0; b < blocks; ++b) {
+            // One block at a time: the accessors read the delays of the block's last sample.
+            chorus->process(zero.data(), zero.data(), out.data(), out.data());
+            const double t = (b + 1) * kSmallBlock / static_cast<double>(kRate);
+            const float l = chorus->getDelayL(), r = chorus->getDelayR();
+            if (b > 20) {
+                if (lastL < 29.25f && l >= 29.25f) {
+                    risingL.push_back(t);
+                }
+                if (lastR < 29.25f && r >= 29.25f) {
+                    risingR.push_back(t);
+                }
+                lowest = std::min(lowest, l);
+                highest = std::max(highest, l);
+            }
+            lastL = l;
+            lastR = r;
+        }
+        ASSERT_GE(risingL.size(), 2u) << c.rateHz;
+        const double period = (risingL.back() - risingL.front()) / static_cast<double>(risingL.size() - 1);
+        EXPECT_NEAR(period, 1.0 / c.rateHz, 0.02 / c.rateHz + 2.0 * kSmallBlock / kRate) << c.rateHz;
+        // Depth 1 sweeps +-10 ms (a little less at the fastest rate, through the 100 Hz smoother).
+        EXPECT_GT(highest, 29.25f + 9.0f) << c.rateHz;
+        EXPECT_LT(highest, 29.25f + 10.01f) << c.rateHz;
+        EXPECT_LT(lowest, 29.25f - 9.0f) << c.rateHz;
+        // Lead of the right tap, as a fraction of the period.
+        double lead = std::fmod(risingL.back() - risingR.back() + 10.0 * period, period) / period;
+        if (lead > 0.999 - 2.0 * kSmallBlock / kRate * c.rateHz) {
+            lead -= 1.0;
+        }
+        if (c.wave == Wave::sine) {
+            EXPECT_NEAR(lead, c.phaseKnob, 0.02 + 2.0 * kSmallBlock / kRate * c.rateHz) << c.rateHz;
+        }
+    }
+}
+
+// The amplitude keeps the shortest delay three blocks above zero; a centre below that margin
+// inverts the sweep with the width of the shortfall, and nothing leaves the 100 ms line.
+TEST(Chorus, TheDelaysStayInsideTheLineWhateverTheBlockMargin) {
+    struct Case {
+        int blockSize;
+        float delayKnob;
+        float lowestMs;
+        float highestMs;
+    };
+    const float margin512 = 3000.0f * 512.0f / kRate; // 34.83 ms
+    const Case cases[] = {
+        {64, 0.0f, 4.35f, 12.65f},                                                 // 8.5 - (8.5 - 4.35) .. 8.5 + 4.15
+        {64, 1.0f, 40.0f, 60.0f},                                                  // the full +-10 ms
+        {512, 0.5f, 29.25f - (margin512 - 29.25f), 29.25f + (margin512 - 29.25f)}, // inverted, width 5.58 ms
+        {512, 0.0f, 0.0f, 8.5f + (margin512 - 8.5f)},                              // 2C - margin < 0: held at 0 ms
+    };
+    for (const Case& c : cases) {
+        auto chorus = makeChorus(Wave::sine, c.blockSize);
+        setAll(*chorus, 3.0f, 1.0f, c.delayKnob, 0.5f, 1.0f);
+        std::vector<float> zero(static_cast<std::size_t>(c.blockSize), 0.0f), out(zero);
+        float lowest = 1e9f, highest = -1e9f;
+        for (int b = 0; b < static_cast<int>(kRate / c.blockSize); ++b) {
+            chorus->process(zero.data(), zero.data(), out.data(), out.data());
+            if (b > 4) {
+                for (float d : {chorus->getDelayL(), chorus->getDelayR()}) {
+                    lowest = std::min(lowest, d);
+                    highest = std::max(highest, d);
+                }
+            }
+        }
+        EXPECT_GT(lowest, std::max(c.lowestMs, 0.0f) - 0.5f) << c.blockSize << " " << c.delayKnob;
+        EXPECT_LT(lowest, std::max(c.lowestMs, 0.0f) + 1.0f) << c.blockSize << " " << c.delayKnob;
+        EXPECT_GT(highest, c.highestMs - 1.0f) << c.blockSize << " " << c.delayKnob;
+        EXPECT_LT(highest, c.highestMs + 0.5f) << c.blockSize << " " << c.delayKnob;
+        EXPECT_LT(highest, ChorusBase::kMaxDelayMs);
+    }
+}
+
+TEST(Chorus, ImmediateSettingsJumpAndOthersGlide) {
+    std::vector<float> in(static_cast<std::size_t>(kSmallBlock), 0.25f);
+    for (bool immediate : {true, false}) {
+        auto chorus = makeChorus(Wave::sine, kSmallBlock);
+        setAll(*chorus, 1.0f, 0.0f, 0.5f, 0.0f, 1.0f);
+        run(*chorus, in, in, 40);
+        chorus->setDelay(1.0f, immediate);
+        run(*chorus, in, in, 3);
+        if (immediate) {
+            // Only the 100 Hz tap smoother is left: 93 % of the way after three blocks.
+            EXPECT_GT(chorus->getDelayL(), 48.0f);
+        } else {
+            // A 5 Hz glide at the block rate moves 4.4 % of the way in one block.
+            EXPECT_LT(chorus->getDelayL(), 33.0f);
+            EXPECT_GT(chorus->getDelayL(), 29.25f);
+        }
+    }
+}
+
+TEST(Chorus, SineAndTriangleDifferOnlyInTheSweepShapeAndResetRestartsBoth) {
+    std::vector<float> in(8192);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        in[i] = std::sin(0.05f * static_cast<float>(i));
+    }
+    ChorusSine sine(kSmallBlock, kRate);
+    ChorusTriangle triangle(kSmallBlock, kRate);
+    setAll(sine, 2.0f, 1.0f, 0.5f, 0.25f, 0.5f);
+    setAll(triangle, 2.0f, 1.0f, 0.5f, 0.25f, 0.5f);
+    const Stereo a = run(sine, in, in, 128);
+    const Stereo b = run(triangle, in, in, 128);
+    EXPECT_NE(a.left, b.left);
+
+    // Reset silences the line and restarts the oscillators: the same input gives the same output.
+    sine.reset();
+    const Stereo again = run(sine, in, in, 128);
+    EXPECT_EQ(again.left, a.left);
+    EXPECT_EQ(again.right, a.right);
+}
+
+TEST(Chorus, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
+    std::vector<float> in(512);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        in[i] = std::sin(0.3f * static_cast<float>(i));
+    }
+    std::vector<float> out(2 * in.size());
+    for (Wave wave : {Wave::sine, Wave::triangle}) {
+        auto chorus = makeChorus(wave, 512);
+        const auto set = [&](int setter, float v, bool immediate) {
+            switch (setter) {
+            case 0:
+                chorus->setRate(v, immediate);
+                break;
+            case 1:
+                chorus->setDepth(v, immediate);
+                break;
+            case 2:
+                chorus->setDelay(v, immediate);
+                break;
+            case 3:
+                chorus->setLRPhase(v, immediate);
+                break;
+            default:
+                chorus->setWetLvl(v, immediate);
+                break;
+            }
+        };
+        const auto run = [&] {
+            chorus->process(in.data(), in.data(), out.data(), out.data() + 512);
+            EXPECT_GE(chorus->getDelayL(), 0.0f);
+            EXPECT_LT(chorus->getDelayL(), ChorusBase::kMaxDelayMs);
+            return std::pair<const float*, int>(out.data(), 1024);
+        };
+        // A delay jump glides through the tap smoothers at several samples per sample, which the
+        // taps' all-pass interpolation follows with a short overshoot; it stays bounded.
+        modulationtest::expectBoundedUnderSetterFuzz(5, set, run, 16.0f, 1);
+    }
+}
+
+} // namespace

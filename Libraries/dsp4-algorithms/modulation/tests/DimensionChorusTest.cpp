@@ -1,0 +1,91 @@
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+
+#include "modulation/DimensionChorus/DimensionChorus.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+
+// Each mode sweeps its delay range at its rate, the two sides in opposite directions; an unknown
+// mode is mode 0.
+TEST(DimensionChorus, EachModeSweepsItsRangeAtItsRateOppositeOnTheTwoSides) {
+    struct Case {
+        int mode;
+        float maxMs;
+        float minMs;
+        float rateHz;
+    };
+    const Case cases[] = {{0, 7.65f, 4.73f, 0.2765f}, {1, 9.22f, 4.17f, 0.2622f},  {3, 8.71f, 4.69f, 0.7715f},
+                          {9, 8.42f, 5.03f, 0.6234f}, {12, 7.65f, 4.73f, 0.2765f}, {-1, 7.65f, 4.73f, 0.2765f}};
+    for (const Case& c : cases) {
+        DimensionChorus chorus(64, kRate);
+        chorus.setMix(0.5f, true);
+        chorus.setMode(c.mode);
+        EXPECT_FLOAT_EQ(chorus.getMaxDelay(), kRate * c.maxMs * 0.001f) << c.mode;
+        EXPECT_FLOAT_EQ(chorus.getMinDelay(), kRate * c.minMs * 0.001f) << c.mode;
+        float out[2];
+        int rising = 0;
+        float last = chorus.getDelayL();
+        const float mid = 0.5f * (chorus.getMaxDelay() + chorus.getMinDelay());
+        const int samples = static_cast<int>(4.0f / c.rateHz * kRate);
+        for (int n = 0; n < samples; ++n) {
+            chorus.process(0.0f, 0.0f, out);
+            ASSERT_NEAR(chorus.getDelayL() + chorus.getDelayR(), chorus.getMaxDelay() + chorus.getMinDelay(), 1e-2f);
+            rising += last < mid && chorus.getDelayL() >= mid ? 1 : 0;
+            last = chorus.getDelayL();
+        }
+        EXPECT_NEAR(rising, 4, 1) << c.mode;
+    }
+}
+
+// The mix and the gains start at 0, so the first output is silent whatever comes in; from a
+// silent state silence stays silence at any mix; mix 0 keeps each side to its own input.
+TEST(DimensionChorus, SilenceAndTheDryOnlyMix) {
+    float out[2];
+    DimensionChorus fresh(64, kRate);
+    fresh.process(0.3f, 0.3f, out);
+    EXPECT_EQ(out[0], 0.0f);
+    EXPECT_EQ(out[1], 0.0f);
+    DimensionChorus chorus(64, kRate);
+    chorus.setMix(0.2f, true);
+    chorus.setMix(0.8f, false);
+    for (int n = 0; n < 20000; ++n) {
+        chorus.process(0.0f, 0.0f, out);
+        ASSERT_EQ(out[0], 0.0f);
+        ASSERT_EQ(out[1], 0.0f);
+    }
+    DimensionChorus dry(64, kRate);
+    dry.setMix(0.0f, true);
+    for (int n = 0; n < 20000; ++n) {
+        dry.process(std::sin(0.05f * static_cast<float>(n)), 0.0f, out);
+        ASSERT_EQ(out[1], 0.0f);
+    }
+}
+
+TEST(DimensionChorus, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
+    const float values[] = {
+        std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity(), -1.0f, 0.0f, 0.5f, 1.0f, 2.0f,
+        std::numeric_limits<float>::infinity()};
+    DimensionChorus chorus(64, kRate);
+    float out[2];
+    AllocationCounter allocations;
+    for (float v : values) {
+        chorus.setMix(v, true);
+        chorus.setMode(std::isfinite(v) ? static_cast<int>(std::fmax(std::fmin(v, 20.0f), -20.0f)) : 0);
+        for (int n = 0; n < 4000; ++n) {
+            chorus.process(std::sin(0.3f * static_cast<float>(n)), std::cos(0.2f * static_cast<float>(n)), out);
+            ASSERT_TRUE(std::isfinite(out[0]) && std::isfinite(out[1]) && std::fabs(out[0]) < 16.0f &&
+                        std::fabs(out[1]) < 16.0f)
+                << v;
+        }
+    }
+    EXPECT_EQ(allocations.count(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "SetterFuzz.h"
+
+#include "modulation/Flanger2p0/Flanger2p0Mono.h"
+#include "modulation/Flanger2p0/Flanger2p0Stereo.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+
+struct Sweep {
+    float lowest = 1e9f;
+    float highest = -1e9f;
+    double hz = 0.0;
+};
+
+// The read delay of channel k over some seconds after the glides settle: its ends and its rate.
+Sweep sweepOf(Flanger2p0Stereo& flanger, int k, float seconds) {
+    std::vector<float> zero(kBlock, 0.0f), l(kBlock), r(kBlock);
+    for (int b = 0; b < static_cast<int>(3.0f * kRate / kBlock); ++b) {
+        flanger.process(zero.data(), zero.data(), l.data(), r.data());
+    }
+    Sweep s;
+    std::vector<int> troughs;
+    float previous = 0.0f, last = flanger.getCore().getLastDelay(k);
+    const int blocks = static_cast<int>(seconds * kRate / kBlock);
+    for (int b = 0; b < blocks; ++b) {
+        flanger.process(zero.data(), zero.data(), l.data(), r.data());
+        const float d = flanger.getCore().getLastDelay(k);
+        s.lowest = std::min(s.lowest, d);
+        s.highest = std::max(s.highest, d);
+        if (b > 1 && last < previous && last <= d) {
+            troughs.push_back(b);
+        }
+        previous = last;
+        last = d;
+    }
+    if (troughs.size() >= 2) {
+        s.hz = double(troughs.size() - 1) / ((troughs.back() - troughs.front()) * double(kBlock) / kRate);
+    }
+    return s;
+}
+
+// The delay sweeps depth x min(L/2 - 23, 86 / rate) samples, from 23 samples up with manual 1 and
+// down from the line's end with manual 0; the rectified sine gives one trough per period.
+TEST(Flanger2p0, TheSweepWindowFollowsRateDepthAndManual) {
+    const float L = 662.0f, limit = 308.0f;
+    struct Case {
+        float rateHz;
+        float depthKnob;
+        float manualKnob;
+        float lowest;
+        float highest;
+    };
+    const float fullDepth = 1.0f; // "t40"(1)
+    const Case cases[] = {
+        {0.25f, 1.0f, 1.0f, 23.0f, 23.0f + 2.0f * limit * fullDepth},
+        {8.6f, 1.0f, 1.0f, 23.0f, 23.0f + 2.0f * 10.0f},       // 86 / 8.6 = 10 samples
+        {2.0f, 1.0f, 0.0f, L - 1.0f - 2.0f * 43.0f, L - 1.0f}, // 86 / 2 = 43 samples
+        {1.0f, 0.0f, 0.0f, L - 1.0f, L - 1.0f},                // depth 0: 23 + (L - 24) x 1
+        {1.0f, 0.0f, 1.0f, 23.0f, 23.0f},
+    };
+    for (const Case& c : cases) {
+        Flanger2p0Stereo flanger(kBlock, kRate);
+        flanger.setRate(c.rateHz, true);
+        flanger.setDepth(c.depthKnob, true);
+        flanger.setManual(c.manualKnob, true);
+        flanger.setLRPhase(0.0f, true);
+        const Sweep s = sweepOf(flanger, 0, std::max(4.0f, 3.0f / c.rateHz));
+        EXPECT_NEAR(s.lowest, c.lowest, 1.0f) << c.rateHz << " " << c.manualKnob;
+        EXPECT_NEAR(s.highest, c.highest, 1.0f) << c.rateHz << " " << c.manualKnob;
+        if (c.depthKnob > 0.0f) {
+            EXPECT_NEAR(s.hz, c.rateHz, 0.03 * c.rateHz) << c.rateHz;
+        }
+    }
+}
+
+TEST(Flanger2p0, ThePhaseSetsTheRightSweepApart) {
+    for (float degrees : {0.0f, 180.0f}) {
+        Flanger2p0Stereo flanger(kBlock, kRate);
+        flanger.setRate(1.0f, true);
+        flanger.setDepth(1.0f, true);
+        flanger.setManual(1.0f, true);
+        flanger.setLRPhase(degrees, true);
+        std::vector<float> zero(kBlock, 0.0f), l(kBlock), r(kBlock);
+        float largestGap = 0.0f;
+        for (int b = 0; b < static_cast<int>(3.0f * kRate / kBlock); ++b) {
+            flanger.process(zero.data(), zero.data(), l.data(), r.data());
+            if (b > static_cast<int>(kRate / kBlock)) {
+                largestGap = std::max(largestGap,
+                                      std::fabs(flanger.getCore().getLastDelay(0) - flanger.getCore().getLastDelay(1)));
+            }
+        }
+        if (degrees == 0.0f) {
+            EXPECT_LT(largestGap, 0.01f);
+        } else {
+            // Half a period apart: one side at one end of its 2 x 43-sample sweep while the other is at
+            // the other end.
+            EXPECT_GT(largestGap, 160.0f);
+        }
+    }
+}
+
+// Feedback knob 1 recirculates the shelved echo at 0.7: against knob 0 nothing changes before
+// the second pass through the 23-sample line, and the second echo appears there.
+TEST(Flanger2p0, FeedbackRecirculatesTheShelvedEcho) {
+    std::vector<float> responses[2];
+    for (int k = 0; k < 2; ++k) {
+        Flanger2p0Mono flanger(kBlock, kRate);
+        flanger.setRate(1.0f, true);
+        flanger.setDepth(0.0f, true);
+        flanger.setManual(1.0f, true); // a fixed 23-sample delay
+        flanger.setFeedback(static_cast<float>(k), true);
+        std::vector<float> in(kBlock, 0.0f), out(kBlock);
+        for (int b = 0; b < static_cast<int>(2.0f * kRate / kBlock); ++b) { // the manual always glides
+            flanger.process(in.data(), in.data() + kBlock, out.data());
+        }
+        for (int b = 0; b < 2; ++b) {
+            std::fill(in.begin(), in.end(), 0.0f);
+            in[0] = b == 0 ? 1.0f : 0.0f;
+            flanger.process(in.data(), in.data() + kBlock, out.data());
+            responses[k].insert(responses[k].end(), out.begin(), out.end());
+        }
+        EXPECT_EQ(responses[k][0], 1.0f); // the dry path at 1
+    }
+    float before = 0.0f, second = 0.0f;
+    for (std::size_t i = 0; i < 100; ++i) {
+        const float difference = std::fabs(responses[1][i] - responses[0][i]);
+        (i < 46 ? before : second) = std::max(i < 46 ? before : second, difference);
+    }
+    EXPECT_LT(before, 1e-6f);
+    EXPECT_GT(second, 0.3f);
+}
+
+TEST(Flanger2p0, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
+    Flanger2p0Stereo stereo(kBlock, kRate);
+    Flanger2p0Mono mono(kBlock, kRate);
+    std::vector<float> in(kBlock), out(3 * kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+        in[static_cast<std::size_t>(i)] = std::sin(0.3f * static_cast<float>(i));
+    }
+    const auto set = [&](int setter, float v, bool immediate) {
+        switch (setter) {
+        case 0:
+            stereo.setRate(v, immediate), mono.setRate(v, immediate);
+            break;
+        case 1:
+            stereo.setDepth(v, immediate), mono.setDepth(v, immediate);
+            break;
+        case 2:
+            stereo.setFeedback(v, immediate), mono.setFeedback(v, immediate);
+            break;
+        case 3:
+            stereo.setManual(v, immediate), mono.setManual(v, immediate);
+            break;
+        case 4:
+            stereo.setMix(v, immediate), mono.setMix(v, immediate);
+            break;
+        default:
+            stereo.setLRPhase(v * 180.0f, immediate);
+            break;
+        }
+    };
+    const auto run = [&] {
+        stereo.process(in.data(), in.data(), out.data(), out.data() + kBlock);
+        mono.process(in.data(), in.data() + kBlock, out.data() + 2 * kBlock);
+        return std::pair<const float*, int>(out.data(), 3 * kBlock);
+    };
+    modulationtest::expectBoundedUnderSetterFuzz(6, set, run, 8.0f, 8);
+}
+
+} // namespace

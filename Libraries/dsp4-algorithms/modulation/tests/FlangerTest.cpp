@@ -1,0 +1,197 @@
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "SetterFuzz.h"
+
+#include "modulation/Flanger/FlangerSine.h"
+#include "modulation/Flanger/FlangerTriangle.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+
+enum class Wave { sine, triangle };
+
+std::unique_ptr<FlangerBase> makeFlanger(Wave wave) {
+    if (wave == Wave::sine) {
+        return std::make_unique<FlangerSine>(kBlock, kRate);
+    }
+    return std::make_unique<FlangerTriangle>(kBlock, kRate);
+}
+
+void setAll(FlangerBase& flanger, float rateHz, float depth, float feedback, float phase, float wet) {
+    flanger.setRate(rateHz, true);
+    flanger.setDepth(depth, true);
+    flanger.setFdbkLvl(feedback, true);
+    flanger.setLRPhase(phase, true);
+    flanger.setWetLvl(wet, true);
+}
+
+// The left output of blocks of a mono input given on both sides (zero after its end).
+std::vector<float> runLeft(FlangerBase& flanger, const std::vector<float>& in, int blocks) {
+    std::vector<float> out(static_cast<std::size_t>(kBlock * blocks));
+    std::vector<float> x(kBlock), right(kBlock);
+    for (int b = 0; b < blocks; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(b * kBlock + i);
+            x[static_cast<std::size_t>(i)] = k < in.size() ? in[k] : 0.0f;
+        }
+        flanger.process(x.data(), x.data(), out.data() + b * kBlock, right.data());
+    }
+    return out;
+}
+
+// Depth 0 holds both taps at 4.4 ms (194.04 samples); each pass through the line returns
+// feedback x 0.5 x (left + right) = feedback of the previous echo, so the echoes of an impulse
+// decay by the feedback gain every 194 samples.
+TEST(Flanger, DepthZeroEchoesTheImpulseEvery4Point4MsDecayingByTheFeedback) {
+    struct Case {
+        float knob;
+        float feedback;
+    };
+    const Case cases[] = {{0.0f, 0.02f}, {0.5f, 0.435f}, {1.0f, 0.85f}};
+    for (Wave wave : {Wave::sine, Wave::triangle}) {
+        for (const Case& c : cases) {
+            auto flanger = makeFlanger(wave);
+            setAll(*flanger, 1.0f, 0.0f, c.knob, 0.25f, 1.0f);
+            runLeft(*flanger, {}, 20); // the taps glide up from 0 ms at construction
+            const std::vector<float> out = runLeft(*flanger, {1.0f}, 20);
+            // The sum of each echo window around k x 194.04 samples (the all-pass keeps it).
+            double previous = 0.0;
+            for (int k = 1; k <= 3; ++k) {
+                const int centre = static_cast<int>(std::lround(k * 194.04));
+                double sum = 0.0;
+                for (int i = centre - 96; i <= centre + 96; ++i) {
+                    sum += out[static_cast<std::size_t>(i)];
+                }
+                if (k == 1) {
+                    EXPECT_NEAR(sum, 1.0, 0.01) << c.knob; // the first echo is the mono input itself
+                } else {
+                    EXPECT_NEAR(sum / previous, c.feedback, 0.02) << c.knob << " echo " << k;
+                }
+                previous = sum;
+            }
+            EXPECT_NEAR(flanger->getDelayL(), FlangerBase::kCentreDelayMs, 1e-3f);
+        }
+    }
+}
+
+TEST(Flanger, TheSweepCoversTheDepthAroundTheCentreAtTheRate) {
+    struct Case {
+        Wave wave;
+        float rateHz;
+        float depthKnob;
+    };
+    const Case cases[] = {{Wave::sine, 1.0f, 1.0f}, {Wave::triangle, 3.0f, 0.5f}, {Wave::sine, 0.25f, 0.25f}};
+    for (const Case& c : cases) {
+        auto flanger = makeFlanger(c.wave);
+        setAll(*flanger, c.rateHz, c.depthKnob, 0.5f, 0.0f, 1.0f);
+        std::vector<float> zero(kBlock, 0.0f), out(zero);
+        std::vector<double> rising;
+        float last = flanger->getDelayL(), lowest = 1e9f, highest = -1e9f;
+        const int blocks = static_cast<int>((2.5f / c.rateHz) * kRate / kBlock);
+        for (int b = 0; b < blocks; ++b) {
+            flanger->process(zero.data(), zero.data(), out.data(), out.data());
+            const float d = flanger->getDelayL();
+            if (b > 10) {
+                if (last < FlangerBase::kCentreDelayMs && d >= FlangerBase::kCentreDelayMs) {
+                    rising.push_back((b + 1) * kBlock / static_cast<double>(kRate));
+                }
+                lowest = std::min(lowest, d);
+                highest = std::max(highest, d);
+            }
+            last = d;
+        }
+        ASSERT_GE(rising.size(), 2u) << c.rateHz;
+        EXPECT_NEAR((rising.back() - rising.front()) / static_cast<double>(rising.size() - 1), 1.0 / c.rateHz,
+                    0.02 / c.rateHz + 2.0 * kBlock / kRate)
+            << c.rateHz;
+        const float swing = 4.2f * c.depthKnob;
+        EXPECT_NEAR(highest, FlangerBase::kCentreDelayMs + swing, 0.05f + 0.02f * c.rateHz) << c.rateHz;
+        EXPECT_NEAR(lowest, FlangerBase::kCentreDelayMs - swing, 0.05f + 0.02f * c.rateHz) << c.rateHz;
+    }
+}
+
+TEST(Flanger, WetZeroPassesTheInputsAndResetSilencesTheLine) {
+    std::vector<float> in(2048);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        in[i] = std::sin(0.02f * static_cast<float>(i));
+    }
+    for (float wet : {0.0f, -2.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        auto flanger = makeFlanger(Wave::triangle);
+        setAll(*flanger, 2.0f, 1.0f, 1.0f, 0.5f, wet);
+        EXPECT_EQ(runLeft(*flanger, in, 32), in) << wet;
+    }
+    auto flanger = makeFlanger(Wave::sine);
+    setAll(*flanger, 2.0f, 0.0f, 1.0f, 0.5f, 1.0f);
+    runLeft(*flanger, in, 32);
+    flanger->reset();
+    const std::vector<float> after = runLeft(*flanger, {}, 4);
+    EXPECT_EQ(after, std::vector<float>(after.size(), 0.0f));
+}
+
+TEST(Flanger, ImmediateSettingsJumpAndOthersGlide) {
+    for (bool immediate : {true, false}) {
+        auto flanger = makeFlanger(Wave::sine);
+        setAll(*flanger, 10.0f, 0.0f, 0.5f, 0.0f, 1.0f);
+        runLeft(*flanger, {}, 20);
+        flanger->setDepth(1.0f, immediate);
+        // Ten blocks (14.5 ms) pass a peak of the 10 Hz sweep; a 5 Hz glide has covered half the way.
+        std::vector<float> zero(kBlock, 0.0f), out(zero);
+        float swing = 0.0f;
+        for (int b = 0; b < 10; ++b) {
+            flanger->process(zero.data(), zero.data(), out.data(), out.data());
+            swing = std::max(swing, std::fabs(flanger->getDelayL() - FlangerBase::kCentreDelayMs));
+        }
+        if (immediate) {
+            EXPECT_GT(swing, 3.5f);
+        } else {
+            EXPECT_LT(swing, 2.5f);
+        }
+    }
+}
+
+TEST(Flanger, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
+    for (Wave wave : {Wave::sine, Wave::triangle}) {
+        auto flanger = makeFlanger(wave);
+        std::vector<float> in(kBlock), out(2 * kBlock);
+        int block = 0;
+        const auto set = [&](int setter, float v, bool immediate) {
+            switch (setter) {
+            case 0:
+                flanger->setRate(v, immediate);
+                break;
+            case 1:
+                flanger->setDepth(v, immediate);
+                break;
+            case 2:
+                flanger->setFdbkLvl(v, immediate);
+                break;
+            case 3:
+                flanger->setLRPhase(v, immediate);
+                break;
+            default:
+                flanger->setWetLvl(v, immediate);
+                break;
+            }
+        };
+        const auto run = [&] {
+            for (int i = 0; i < kBlock; ++i) {
+                in[static_cast<std::size_t>(i)] = std::sin(0.3f * static_cast<float>(block * kBlock + i));
+            }
+            ++block;
+            flanger->process(in.data(), in.data(), out.data(), out.data() + kBlock);
+            EXPECT_LE(flanger->getDelayL(), FlangerBase::kMaxDelayMs);
+            return std::pair<const float*, int>(out.data(), 2 * kBlock);
+        };
+        modulationtest::expectBoundedUnderSetterFuzz(5, set, run, 16.0f, 8);
+    }
+}
+
+} // namespace

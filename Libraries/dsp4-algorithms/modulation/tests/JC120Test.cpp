@@ -1,0 +1,150 @@
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+
+#include "modulation/JC120ChorusEffect/JC120ChorusEffect.h"
+#include "modulation/JC120VibratoEffect/JC120VibratoEffect.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 128;
+constexpr double kPi = 3.141592653589793;
+
+template <int M> double gainDb(const AnalogModelFilter<M>& filter, double hz) {
+    const std::complex<double> z1 = std::polar(1.0, -2.0 * kPi * hz / kRate);
+    std::complex<double> num = 0.0, den = 0.0, zk = 1.0;
+    for (int k = 0; k <= M; ++k) {
+        num += filter.numerator()[static_cast<std::size_t>(k)] * zk;
+        den += filter.denominator()[static_cast<std::size_t>(k)] * zk;
+        zk *= z1;
+    }
+    return 20.0 * std::log10(std::abs(num / den));
+}
+
+TEST(JC120ChorusVibrato, TheInputAndOutputFiltersHaveTheirStatedGains) {
+    const JC120PreFilter pre(kBlock, kRate);
+    const JC120PostFilter post(kBlock, kRate);
+    struct Case {
+        bool isPre;
+        double hz;
+        double db;
+    };
+    const Case cases[] = {{true, 100.0, -0.45}, {true, 8000.0, -3.5}, {true, 15000.0, -10.8}, {false, 10.0, -3.1},
+                          {false, 100.0, 8.7},  {false, 1000.0, 6.9}, {false, 8000.0, 3.2},   {false, 15000.0, -20.0}};
+    for (const Case& c : cases) {
+        EXPECT_NEAR(c.isPre ? gainDb(pre, c.hz) : gainDb(post, c.hz), c.db, 0.1)
+            << (c.isPre ? "pre " : "post ") << c.hz;
+    }
+}
+
+// The mono block, settled, through the effect; returns both outputs of the last block.
+void settle(JC120ModulationEffect& effect, const std::vector<float>& inL, const std::vector<float>& inR,
+            std::vector<float>& outL, std::vector<float>& outR, int blocks) {
+    for (int b = 0; b < blocks; ++b) {
+        effect.process(inL.data(), inR.data(), outL.data(), outR.data());
+    }
+}
+
+// At depth 0 the vibrato's clock rests at the polynomial's value of the sine's offset: 141100 at
+// 0.9538 Hz gives about 97933 Hz; rates beyond the range act as its ends (8.26 Hz: offset 127050).
+TEST(JC120ChorusVibrato, AtDepthZeroTheClockRestsWhereTheRateSetsTheOffset) {
+    const auto clockFor = [](double v) {
+        return 32680.0 + 0.703 * v - 6.615e-6 * v * v + 4.385e-11 * v * v * v - 6.414e-17 * v * v * v * v;
+    };
+    struct Case {
+        float rateHz;
+        double clockHz;
+    };
+    const Case cases[] = {{0.9538f, 97933.0},
+                          {20.0f, clockFor(127050.0)},
+                          {8.26f, clockFor(127050.0)},
+                          {0.1f, clockFor(141100.0 - (0.62695 - 0.9538) / 7.3062 * 14050.0)}};
+    std::vector<float> zero(kBlock, 0.0f), l(kBlock), r(kBlock);
+    for (const Case& c : cases) {
+        JC120VibratoEffect vibrato(kBlock, kRate);
+        vibrato.setRate(c.rateHz, true);
+        vibrato.setDepth(0.0f, true);
+        settle(vibrato, zero, zero, l, r, 1000);
+        EXPECT_NEAR(vibrato.getCore().getClock(), c.clockHz, 0.002 * c.clockHz) << c.rateHz;
+    }
+    // Depth 1 at 0.9538 Hz swings the clock around it.
+    JC120VibratoEffect vibrato(kBlock, kRate);
+    vibrato.setRate(0.9538f, true);
+    vibrato.setDepth(1.0f, true);
+    double lowest = 1e9, highest = 0.0;
+    for (int b = 0; b < static_cast<int>(3.0f * kRate / kBlock); ++b) {
+        vibrato.process(zero.data(), zero.data(), l.data(), r.data());
+        lowest = std::min(lowest, static_cast<double>(vibrato.getCore().getClock()));
+        highest = std::max(highest, static_cast<double>(vibrato.getCore().getClock()));
+    }
+    EXPECT_LT(lowest, 80000.0);
+    EXPECT_GT(highest, 110000.0);
+    EXPECT_GE(lowest, 5000.0);
+    EXPECT_LE(highest, JC120ChorusVibrato::kMaxClockHz);
+}
+
+TEST(JC120Effects, TheSplitOutputPassesTheLeftInputAndTheMixedOneHalvesEachSide) {
+    std::vector<float> inL(kBlock), inR(kBlock), l(kBlock), r(kBlock), l2(kBlock), r2(kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+        inL[static_cast<std::size_t>(i)] = 0.3f * std::sin(0.05f * static_cast<float>(i));
+        inR[static_cast<std::size_t>(i)] = 0.2f * std::cos(0.07f * static_cast<float>(i));
+    }
+    for (bool vibratoForm : {false, true}) {
+        JC120ChorusEffect chorus(kBlock, kRate);
+        JC120VibratoEffect vibrato(kBlock, kRate);
+        vibrato.setRate(3.0f, true);
+        vibrato.setDepth(0.5f, true);
+        JC120ModulationEffect& effect = vibratoForm ? static_cast<JC120ModulationEffect&>(vibrato) : chorus;
+        effect.setOutputMode(true);
+        settle(effect, inL, inR, l, r, 200);
+        EXPECT_EQ(l, inL);
+        float wetPeak = 0.0f;
+        for (float y : r) {
+            wetPeak = std::max(wetPeak, std::fabs(y));
+        }
+        EXPECT_GT(wetPeak, 0.01f); // the modulated mono sum
+        // Mixed: (own input + wet) / 2 on each side, so equal inputs give equal outputs.
+        effect.setOutputMode(false);
+        settle(effect, inL, inL, l2, r2, 2);
+        EXPECT_EQ(l2, r2);
+    }
+}
+
+TEST(JC120Effects, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
+    const float values[] = {std::numeric_limits<float>::quiet_NaN(),
+                            -std::numeric_limits<float>::infinity(),
+                            -1.0f,
+                            0.0f,
+                            0.5f,
+                            1.0f,
+                            5.0f,
+                            20.0f,
+                            std::numeric_limits<float>::infinity()};
+    JC120VibratoEffect vibrato(kBlock, kRate);
+    std::vector<float> in(kBlock), l(kBlock), r(kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+        in[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.3f * static_cast<float>(i));
+    }
+    AllocationCounter allocations;
+    for (float v : values) {
+        for (bool immediate : {true, false}) {
+            vibrato.setRate(v, immediate);
+            vibrato.setDepth(v, immediate);
+            for (int b = 0; b < 20; ++b) {
+                vibrato.process(in.data(), in.data(), l.data(), r.data());
+                for (float y : l) {
+                    ASSERT_TRUE(std::isfinite(y) && std::fabs(y) < 8.0f) << v;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(allocations.count(), 0u);
+}
+
+} // namespace

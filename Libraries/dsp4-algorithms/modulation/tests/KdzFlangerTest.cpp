@@ -1,0 +1,110 @@
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+
+#include "modulation/KdzFlanger/KdzFlanger.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+
+double clockLaw(double k) {
+    return (0.36728823 + 0.04339809 * k + 0.25647203 * k * k - 0.01710378 * k * k * k) * 39500.0 + 5000.0;
+}
+
+// Width 0 holds the clock at the manual position: 19.5 kHz at 0, about 374 kHz at full; width 1
+// lets the oscillator sweep 6 +- (4.5 - 0.22 x speed) alone.
+TEST(KdzFlanger, TheClockFollowsTheManualPositionOrTheSweep) {
+    struct Case {
+        float manual;
+        float width;
+        float speedHz;
+        double lowest;
+        double highest;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, 1.0f, clockLaw(0.0), clockLaw(0.0)},
+        {1.0f, 0.0f, 1.0f, clockLaw(10.0), clockLaw(10.0)},
+        {0.5f, 0.0f, 1.0f, clockLaw(5.0), clockLaw(5.0)},
+        {0.5f, 1.0f, 8.26f, clockLaw(6.0 - 2.683), clockLaw(6.0 + 2.683)},
+        {0.5f, 1.0f, 20.0f, clockLaw(6.0 - 2.683), clockLaw(6.0 + 2.683)}, // speed limited to 8.26 Hz
+    };
+    for (const Case& c : cases) {
+        KdzFlanger flanger(kBlock, kRate, 1.0f);
+        flanger.setManual(c.manual, true);
+        flanger.setWidth(c.width, true);
+        flanger.setRate(c.speedHz, true);
+        flanger.setRegen(0.5f, true);
+        std::vector<float> in(kBlock, 0.0f), out(kBlock);
+        double lowest = 1e9, highest = 0.0;
+        for (int b = 0; b < static_cast<int>(kRate / kBlock); ++b) {
+            flanger.process(in.data(), in.data() + kBlock, out.data());
+            lowest = std::min(lowest, static_cast<double>(flanger.getClock()));
+            highest = std::max(highest, static_cast<double>(flanger.getClock()));
+            for (float y : out) {
+                ASSERT_LT(std::fabs(y), 1e-3f) << "silence in: only the line's faint hiss comes out";
+            }
+        }
+        EXPECT_NEAR(lowest, c.lowest, 0.01 * c.lowest) << c.manual << " " << c.width << " " << c.speedHz;
+        EXPECT_NEAR(highest, c.highest, 0.01 * c.highest) << c.manual << " " << c.width << " " << c.speedHz;
+    }
+}
+
+TEST(KdzFlanger, AToneComesThroughAndFuzzedSettersStayBoundedWithoutAllocating) {
+    KdzFlanger flanger(kBlock, kRate, 1.0f);
+    flanger.setManual(0.5f, true);
+    flanger.setWidth(0.5f, true);
+    flanger.setRate(1.0f, true);
+    flanger.setRegen(0.5f, true);
+    std::vector<float> in(kBlock), out(kBlock);
+    float peak = 0.0f;
+    for (int b = 0; b < 400; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = 0.3f * std::sin(0.06f * static_cast<float>(b * kBlock + i));
+        }
+        flanger.process(in.data(), in.data() + kBlock, out.data());
+        for (float y : out) {
+            peak = std::max(peak, std::fabs(y));
+        }
+    }
+    EXPECT_GT(peak, 0.05f);
+    const float values[] = {
+        std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity(), -1.0f, 0.0f, 0.5f, 1.0f, 9.0f,
+        std::numeric_limits<float>::infinity()};
+    AllocationCounter allocations;
+    for (float v : values) {
+        for (int setter = 0; setter < 4; ++setter) {
+            switch (setter) {
+            case 0:
+                flanger.setManual(v, false);
+                break;
+            case 1:
+                flanger.setWidth(v, true);
+                break;
+            case 2:
+                flanger.setRate(v, false);
+                break;
+            default:
+                flanger.setRegen(v, true);
+                break;
+            }
+            for (int b = 0; b < 20; ++b) {
+                for (int i = 0; i < kBlock; ++i) {
+                    in[static_cast<std::size_t>(i)] = 2.0f * std::sin(0.2f * static_cast<float>(b * kBlock + i));
+                }
+                flanger.process(in.data(), in.data() + kBlock, out.data());
+                for (float y : out) {
+                    ASSERT_TRUE(std::isfinite(y) && std::fabs(y) < 4.0f) << setter << " " << v;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(allocations.count(), 0u);
+}
+
+} // namespace

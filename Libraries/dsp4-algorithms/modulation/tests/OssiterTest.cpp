@@ -1,0 +1,139 @@
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "SetterFuzz.h"
+
+#include "modulation/Ossiter/Ossiter.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+
+void setAll(Ossiter& o, float rateHz, float depth, float feedback, float phase, float wet) {
+    o.setRate(rateHz, true);
+    o.setDepth(depth, true);
+    o.setFdbkLvl(feedback, true);
+    o.setLRPhase(phase, true);
+    o.setWetLvl(wet, true);
+}
+
+// The tap delays swing 3.2 +- 1.5 x depth ms at the rate; LRPhase 1 puts the right tap a quarter
+// cycle ahead, 0 keeps both sides identical.
+TEST(Ossiter, TheTapsSweepAroundThreePointTwoMsAtTheRate) {
+    struct Case {
+        float rateHz;
+        float depth;
+        float phase;
+    };
+    const Case cases[] = {{1.0f, 1.0f, 0.0f}, {5.67f, 0.5f, 1.0f}, {0.67f, 0.0f, 1.0f}, {9.0f, 1.0f, 1.0f}};
+    for (const Case& c : cases) {
+        Ossiter o(kBlock, kRate);
+        setAll(o, c.rateHz, c.depth, 0.5f, c.phase, 1.0f);
+        const float hz = std::min(c.rateHz, Ossiter::kMaxRateHz);
+        std::vector<float> in(kBlock), l(kBlock), r(kBlock);
+        float lowest = 1e9f, highest = -1e9f, last = 3.2f;
+        std::vector<int> rising;
+        bool same = true;
+        for (int b = 0; b < static_cast<int>(4.0f / hz * kRate / kBlock); ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                in[static_cast<std::size_t>(i)] = std::sin(0.05f * static_cast<float>(b * kBlock + i));
+            }
+            o.process(in.data(), in.data(), l.data(), r.data());
+            same = same && l == r;
+            const float d = o.getLfoOutL();
+            lowest = std::min(lowest, d);
+            highest = std::max(highest, d);
+            if (last < 3.2f && d >= 3.2f) {
+                rising.push_back(b);
+            }
+            last = d;
+        }
+        EXPECT_NEAR(highest, 3.2f + 1.5f * c.depth, 0.02f) << c.rateHz;
+        EXPECT_NEAR(lowest, 3.2f - 1.5f * c.depth, 0.02f) << c.rateHz;
+        if (c.phase == 0.0f) {
+            EXPECT_TRUE(same) << "LRPhase 0: both sides carry the same wet signal";
+        } else if (c.depth > 0.0f) {
+            EXPECT_FALSE(same) << c.rateHz;
+        }
+        if (c.depth > 0.0f) {
+            ASSERT_GE(rising.size(), 2u) << c.rateHz;
+            const double period = (rising.back() - rising.front()) * double(kBlock) / kRate / double(rising.size() - 1);
+            EXPECT_NEAR(1.0 / period, hz, 0.02 * hz + 0.05) << c.rateHz;
+        }
+    }
+}
+
+TEST(Ossiter, WetZeroIsDryAndAGlidingRateTakesAboutAThirdOfASecond) {
+    Ossiter dry(kBlock, kRate);
+    setAll(dry, 3.0f, 1.0f, 1.0f, 1.0f, 0.0f);
+    std::vector<float> inL(kBlock), inR(kBlock), l(kBlock), r(kBlock);
+    for (int b = 0; b < 50; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            inL[static_cast<std::size_t>(i)] = std::sin(0.05f * static_cast<float>(b * kBlock + i));
+            inR[static_cast<std::size_t>(i)] = 0.25f;
+        }
+        dry.process(inL.data(), inR.data(), l.data(), r.data());
+        ASSERT_EQ(l, inL);
+        ASSERT_EQ(r, inR);
+    }
+    for (bool immediate : {true, false}) {
+        Ossiter o(kBlock, kRate);
+        setAll(o, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f);
+        o.setRate(5.0f, immediate);
+        // Count the sweep's cycles in the next 0.32 s: 1.6 at 5 Hz; a glide from 1 Hz covers
+        // 1 + 4 x (1 - 1/e) of that time's worth, about 1.13 cycles.
+        int crossings = 0;
+        float last = o.getLfoOutL();
+        std::vector<float> zero(kBlock, 0.0f);
+        for (int b = 0; b < static_cast<int>(0.32f * kRate / kBlock); ++b) {
+            o.process(zero.data(), zero.data(), l.data(), r.data());
+            crossings += last < 3.2f && o.getLfoOutL() >= 3.2f ? 1 : 0;
+            crossings += last > 3.2f && o.getLfoOutL() <= 3.2f ? 1 : 0;
+            last = o.getLfoOutL();
+        }
+        if (immediate) {
+            EXPECT_GE(crossings, 3);
+        } else {
+            EXPECT_LE(crossings, 2);
+        }
+    }
+}
+
+TEST(Ossiter, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
+    Ossiter o(kBlock, kRate);
+    std::vector<float> in(kBlock), out(2 * kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+        in[static_cast<std::size_t>(i)] = std::sin(0.3f * static_cast<float>(i));
+    }
+    const auto set = [&](int setter, float v, bool immediate) {
+        switch (setter) {
+        case 0:
+            o.setRate(v, immediate);
+            break;
+        case 1:
+            o.setDepth(v, immediate);
+            break;
+        case 2:
+            o.setFdbkLvl(v, immediate);
+            break;
+        case 3:
+            o.setLRPhase(v, immediate);
+            break;
+        default:
+            o.setWetLvl(v, immediate);
+            break;
+        }
+    };
+    const auto run = [&] {
+        o.process(in.data(), in.data(), out.data(), out.data() + kBlock);
+        return std::pair<const float*, int>(out.data(), 2 * kBlock);
+    };
+    modulationtest::expectBoundedUnderSetterFuzz(5, set, run, 4.0f, 8);
+}
+
+} // namespace

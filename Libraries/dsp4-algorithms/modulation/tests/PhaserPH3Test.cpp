@@ -1,0 +1,130 @@
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+
+#include "modulation/PhaserPH3/PhaserPH3.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+
+// The stepped mode's step count: 13 at 0.1 Hz, 3 at the top, an even count from the map raised by
+// one.
+TEST(PhaserPH3, TheStepCountFollowsTheRateAndIsOdd) {
+    struct Case {
+        float rateHz;
+        int steps;
+    };
+    // Position p = (rate - 0.1) / 21.9 on 13, 13, 11, 3, 3: 0.625 is halfway from 11 to 3, i.e. 7;
+    // 0.6 gives 7.8 -> 7; 0.55 gives 9.4 -> 9; 0.5375 gives 9.8 -> 9; 0.5125 gives 10.6 -> 10 -> 11.
+    const Case cases[] = {{0.1f, 13},
+                          {22.0f, 3},
+                          {0.1f + 21.9f * 0.625f, 7},
+                          {0.1f + 21.9f * 0.5125f, 11},
+                          {0.1f + 21.9f * 0.55f, 9},
+                          {50.0f, 3},
+                          {std::numeric_limits<float>::quiet_NaN(), 13}};
+    for (const Case& c : cases) {
+        PhaserPH3 phaser(kBlock, kRate);
+        phaser.setMode(3);
+        phaser.setRate(c.rateHz, true);
+        EXPECT_EQ(phaser.getStepCount(), c.steps) << c.rateHz;
+        EXPECT_EQ(phaser.getStepCount() % 2, 1) << c.rateHz;
+    }
+}
+
+// A stage setting or mode change fades the effect out, switches while dry and fades back in over
+// about 0.275 s each; setting the current value does nothing.
+TEST(PhaserPH3, SwitchesFadeOutSwitchAndFadeBackInButTheCurrentValueDoesNothing) {
+    PhaserPH3 phaser(kBlock, kRate);
+    std::vector<float> block(kBlock, 0.0f);
+    phaser.setNumStages(0); // the current setting
+    phaser.process(block.data());
+    EXPECT_EQ(phaser.getCrossfade(), 1.0f);
+    phaser.setNumStages(2);
+    int blocks = 0;
+    while (phaser.getStageCount() != 5 && blocks < 10000) {
+        phaser.process(block.data());
+        ++blocks;
+    }
+    EXPECT_NEAR(blocks * kBlock / kRate, 0.275f, 0.01f);
+    EXPECT_LT(phaser.getCrossfade(), 0.01f);
+    blocks = 0;
+    while (phaser.getCrossfade() < 1.0f && blocks < 10000) {
+        phaser.process(block.data());
+        ++blocks;
+    }
+    EXPECT_NEAR(blocks * kBlock / kRate, 0.275f, 0.01f);
+    // Setting 3 runs 3 stages in the single-voice modes and 6 in the sweep modes.
+    phaser.setNumStages(3);
+    phaser.setMode(1);
+    for (int b = 0; b < 1000; ++b) {
+        phaser.process(block.data());
+    }
+    EXPECT_EQ(phaser.getStageCount(), 6);
+    EXPECT_EQ(phaser.getMode(), 1);
+    phaser.setMode(0);
+    for (int b = 0; b < 1000; ++b) {
+        phaser.process(block.data());
+    }
+    EXPECT_EQ(phaser.getStageCount(), 3);
+}
+
+// Resonance feeds back 0.85 x the rate factor (1 up to the middle of the rate range, 0.5 at the
+// top) x the resonance, curved in the sweep modes; recomputed from the settings after a switch.
+TEST(PhaserPH3, TheFeedbackFollowsResonanceRateAndMode) {
+    struct Case {
+        int mode;
+        float rateHz;
+        float resonance;
+        float feedback;
+    };
+    const Case cases[] = {{0, 0.1f, 1.0f, 0.85f},
+                          {0, 22.0f, 1.0f, 0.425f},
+                          {0, 0.1f, 0.5f, 0.425f},
+                          {1, 0.1f, 0.5f, 0.85f * 0.75f},
+                          {2, 0.1f, 0.25f, 0.85f * 0.375f}};
+    for (const Case& c : cases) {
+        PhaserPH3 phaser(kBlock, kRate);
+        phaser.setMode(c.mode);
+        std::vector<float> block(kBlock, 0.0f);
+        for (int b = 0; b < 1000; ++b) {
+            phaser.process(block.data());
+        }
+        phaser.setRate(c.rateHz, true);
+        phaser.setResonance(c.resonance, true);
+        EXPECT_NEAR(phaser.getFeedback(), c.feedback, 1e-4f) << c.mode << " " << c.rateHz;
+    }
+}
+
+TEST(PhaserPH3, EveryModeGivesBoundedFiniteOutputWithoutAllocating) {
+    PhaserPH3 phaser(kBlock, kRate);
+    std::vector<float> block(kBlock);
+    AllocationCounter allocations;
+    for (int mode : {0, 1, 2, 3}) {
+        for (int stages : {0, 1, 2, 3}) {
+            phaser.setMode(mode);
+            phaser.setNumStages(stages);
+            phaser.setRate(5.0f, false);
+            phaser.setDepth(1.0f, false);
+            phaser.setResonance(1.0f, false);
+            for (int b = 0; b < 200; ++b) {
+                for (int i = 0; i < kBlock; ++i) {
+                    block[static_cast<std::size_t>(i)] = std::sin(0.05f * static_cast<float>(b * kBlock + i));
+                }
+                phaser.process(block.data());
+                for (float y : block) {
+                    ASSERT_TRUE(std::isfinite(y) && std::fabs(y) < 32.0f) << mode << " " << stages;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(allocations.count(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,300 @@
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+
+#include "modulation/Phaser4Stage/PhaseShiftStage.h"
+#include "modulation/Phaser4Stage/PhaserP90.h"
+#include "modulation/PhaserVelmar/PhaserVelmar.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr double kPi = 3.141592653589793;
+
+// The stage's break frequency follows tau = 1/(2 pi f_centre) - m x depth x span/2, held between
+// 50 Hz and half the sample rate, where the coefficient is the limit +1.
+TEST(PhaseShiftStage, TheBreakFrequencyFollowsTheModulationBetweenItsLimits) {
+    const double tauMin = 1.0 / (2.0 * kPi * 50.0), tauHalf = 1.0 / (2.0 * kPi * 22050.0);
+    const double halfSpan = (tauMin - tauHalf) * 0.5;
+    struct Case {
+        float centreHz;
+        float depth;
+        float m;
+        double expectedHz; // 0: the upper limit
+    };
+    const Case cases[] = {
+        {375.0f, 0.98f, 0.0f, 375.0},
+        {11025.0f, 1.0f, 0.0f, 11025.0}, // pi/4: c near 0.002, nearly a one-sample delay
+        {350.0f, 0.95f, 0.2f, 1.0 / (2.0 * kPi * (1.0 / (2.0 * kPi * 350.0) - 0.2 * 0.95 * halfSpan))},
+        {350.0f, 0.95f, -0.2f, 1.0 / (2.0 * kPi * (1.0 / (2.0 * kPi * 350.0) + 0.2 * 0.95 * halfSpan))},
+        {30.0f, 1.0f, 0.0f, 50.0},   // below the minimum: held at 50 Hz
+        {375.0f, 1.0f, -2.0f, 50.0}, // swept below it
+        {375.0f, 1.0f, 1.0f, 0.0},   // swept past half the sample rate
+        {22050.0f, 1.0f, 0.0f, 0.0}, // exactly at it
+    };
+    for (const Case& c : cases) {
+        float m = c.m;
+        PhaseShiftStage stage(kRate, &m, 50.0f, 1.0f, c.centreHz, c.depth, nullptr, nullptr, nullptr);
+        stage.process(0.0f);
+        if (c.expectedHz == 0.0) {
+            EXPECT_EQ(stage.getCoefficient(), 1.0f) << c.centreHz << " " << c.m;
+        } else {
+            // The rational tangent is within 1.6 % of tan, 0.001 <= theta <= 1.55.
+            const double t = std::tan(kPi * c.expectedHz / kRate);
+            const double tFromStage = (1.0 + stage.getCoefficient()) / (1.0 - stage.getCoefficient());
+            EXPECT_NEAR(tFromStage / t, 1.0, 0.016) << c.centreHz << " " << c.m;
+        }
+        EXPECT_EQ(stage.getLastModulation(), m);
+    }
+}
+
+TEST(PhaseShiftStage, EverySweepPositionGivesAFiniteUnitMagnitudeSection) {
+    // Sample rates whose half-rate angle rounds either side of pi/2.
+    for (float fs : {44100.0f, 48000.0f, 96000.0f, 32000.0f, 22050.0f, 88200.0f}) {
+        float m = 0.0f;
+        float sink = 0.0f;
+        const float gain = 0.5f;
+        PhaseShiftStage stage(fs, &m, 50.0f, 1.0f, 500.0f, 1.0f, &gain, &sink, &sink);
+        for (int k = -2000; k <= 2000; ++k) {
+            m = static_cast<float>(k) * 0.001f;
+            const float y = stage.process(k % 7 == 0 ? 1.0f : 0.0f);
+            ASSERT_TRUE(std::isfinite(y)) << fs << " " << m;
+            ASSERT_GE(stage.getCoefficient(), -1.0f) << fs << " " << m;
+            ASSERT_LE(stage.getCoefficient(), 1.0f) << fs << " " << m;
+        }
+    }
+    // Feedback is added only with both its gain and its source; the output is written whenever
+    // there is a sink.
+    float m = 0.0f, source = 2.0f, sink = 0.0f;
+    const float gain = 0.25f;
+    PhaseShiftStage noGain(kRate, &m, 50.0f, 1.0f, 500.0f, 1.0f, nullptr, &source, &sink);
+    EXPECT_EQ(noGain.process(1.0f), sink);
+    EXPECT_EQ(noGain.getFeedbackTerm(), 0.0f);
+    PhaseShiftStage both(kRate, &m, 50.0f, 1.0f, 500.0f, 1.0f, &gain, &source, nullptr);
+    both.process(1.0f);
+    EXPECT_EQ(both.getFeedbackTerm(), 0.5f);
+}
+
+// With its depth at 0 the P90 core is time-invariant: stages at rest, the fourth fed back into
+// the second. The measured dip of x + chain(x) lies where the transfer function computed here
+// from the four all-passes and the loop has its minimum.
+TEST(PhaserP90, AtDepthZeroTheNotchLiesWhereTheStagesAtRestPutIt) {
+    const float restHz[4] = {375.0f, 350.0f, 342.0f, 335.0f};
+    const double gains[4] = {0.707, 1.0, 1.0, 1.0};
+    const auto response = [&](double hz) {
+        const std::complex<double> z1 = std::polar(1.0, -2.0 * kPi * hz / kRate);
+        std::complex<double> h[4];
+        for (int i = 0; i < 4; ++i) {
+            const double t = std::tan(kPi * restHz[i] / kRate);
+            const double c = -(1.0 - t) / (1.0 + t);
+            h[i] = (c + z1) / (1.0 + c * z1) * gains[i];
+        }
+        const std::complex<double> a1 = 1.2 * h[0];
+        const std::complex<double> h432 = h[3] * h[2] * h[1];
+        return std::abs(1.0 + h432 * a1 / (1.0 - 0.35 * z1 * h432));
+    };
+    double notchHz = 20.0;
+    for (double hz = 20.0; hz < 20000.0; hz *= 1.002) {
+        if (response(hz) < response(notchHz)) {
+            notchHz = hz;
+        }
+    }
+    const auto measured = [&](double hz) {
+        PhaserP90 p(64, kRate);
+        std::vector<float> block(64);
+        double sum = 0.0;
+        for (int b = 0; b < 1400; ++b) {
+            p.setDepth(0.0f);
+            for (int i = 0; i < 64; ++i) {
+                block[static_cast<std::size_t>(i)] =
+                    static_cast<float>(std::sin(2.0 * kPi * hz * (b * 64 + i) / kRate));
+            }
+            p.Phaser4StageCore::process(block.data(), block.data(), 64);
+            if (b >= 700) {
+                for (float v : block) {
+                    sum += static_cast<double>(v) * v;
+                }
+            }
+        }
+        return std::sqrt(2.0 * sum / (700.0 * 64.0));
+    };
+    EXPECT_NEAR(measured(notchHz), response(notchHz), 0.01 + 0.02 * response(notchHz));
+    EXPECT_LT(measured(notchHz), 0.5 * measured(notchHz * 3.0));
+    EXPECT_LT(measured(notchHz), 0.5 * measured(notchHz / 3.0));
+}
+
+// The depth follows the rate: 0.2 (0.28 clamped) at the slow end, 0.1 at 10 Hz; the rate is
+// limited to 0.1..10 Hz; the modulation value stays within the depth.
+TEST(PhaserP90, TheDepthFollowsTheRateAndTheSweepStaysWithinIt) {
+    struct Case {
+        float rateHz;
+        float expectedRate;
+        float expectedDepth;
+    };
+    const Case cases[] = {{0.1f, 0.1f, 0.2f},
+                          {10.0f, 10.0f, 0.1f},
+                          {0.01f, 0.1f, 0.2f},
+                          {50.0f, 10.0f, 0.1f},
+                          {std::numeric_limits<float>::quiet_NaN(), 0.1f, 0.2f}};
+    for (const Case& c : cases) {
+        PhaserP90 phaser(64, kRate);
+        phaser.setRate(c.rateHz, true);
+        EXPECT_EQ(phaser.getRate(), c.expectedRate);
+        std::vector<float> in(64, 0.1f), out(64);
+        float highest = 0.0f;
+        for (int b = 0; b < 2000; ++b) {
+            phaser.process(in.data(), in.data() + 64, out.data());
+            highest = std::max(highest, std::fabs(phaser.getModulation()));
+        }
+        EXPECT_NEAR(phaser.getDepth(), c.expectedDepth, 1e-5f) << c.rateHz;
+        EXPECT_LE(highest, c.expectedDepth + 1e-6f) << c.rateHz;
+    }
+    PhaserP90 phaser(64, kRate);
+    phaser.setDepth(std::numeric_limits<float>::infinity());
+    EXPECT_EQ(phaser.getDepth(), 0.2f);
+    phaser.setDepth(-1.0f);
+    EXPECT_EQ(phaser.getDepth(), 0.0f);
+    phaser.setDepthKnob(2.0f); // logged, taken as 0
+    EXPECT_FLOAT_EQ(phaser.getDepth(), 0.1f);
+}
+
+// The shared coefficient swings about -0.6 by 0.1 + 0.25 x depth at the rate; wet 0 is the dry
+// input.
+TEST(PhaserVelmar, TheCoefficientSweepsBetweenItsEndsAtTheRate) {
+    struct Case {
+        float depth;
+        int shape;
+        float rateHz;
+        float lowest;
+        float highest;
+    };
+    const Case cases[] = {{1.0f, 0, 2.0f, -0.95f, -0.25f},
+                          {0.0f, 0, 1.0f, -0.7f, -0.5f},
+                          {1.0f, 1, 5.0f, -0.95f, -0.25f},
+                          {0.5f, 1, 0.5f, -0.825f, -0.375f}};
+    for (const Case& c : cases) {
+        PhaserVelmar phaser(64, kRate);
+        phaser.setRate(c.rateHz, true);
+        phaser.setDepth(c.depth, true);
+        phaser.setDutyCycle(0.5f, true);
+        phaser.setModShape(c.shape, true);
+        phaser.setWetLvl(0.5f, true);
+        std::vector<float> in(64, 0.0f), out(64);
+        float lowest = 1.0f, highest = -1.0f, last = -0.6f;
+        std::vector<int> rising;
+        const int blocks = static_cast<int>(3.0f / c.rateHz * kRate / 64.0f);
+        for (int b = 0; b < blocks; ++b) {
+            for (int i = 0; i < 64; ++i) {
+                in[static_cast<std::size_t>(i)] = std::sin(0.05f * static_cast<float>(b * 64 + i));
+            }
+            phaser.process(in.data(), in.data() + 64, out.data());
+            const float v = phaser.getLfoValue();
+            lowest = std::min(lowest, v);
+            highest = std::max(highest, v);
+            if (last < -0.6f && v >= -0.6f) {
+                rising.push_back(b);
+            }
+            last = v;
+        }
+        EXPECT_NEAR(lowest, c.lowest, 0.01f) << c.depth << " " << c.shape;
+        EXPECT_NEAR(highest, c.highest, 0.01f) << c.depth << " " << c.shape;
+        ASSERT_GE(rising.size(), 2u);
+        const double period = (rising.back() - rising.front()) * 64.0 / kRate / double(rising.size() - 1);
+        EXPECT_NEAR(period, 1.0 / c.rateHz, 0.02 / c.rateHz + 2.0 * 64.0 / kRate) << c.rateHz;
+    }
+    PhaserVelmar dry(64, kRate);
+    dry.setWetLvl(0.0f, true);
+    std::vector<float> in(64), out(64);
+    for (int i = 0; i < 64; ++i) {
+        in[static_cast<std::size_t>(i)] = std::cos(0.3f * static_cast<float>(i));
+    }
+    dry.process(in.data(), in.data() + 64, out.data());
+    EXPECT_EQ(out, in);
+}
+
+TEST(Phasers, ThirteenSampleBlocksEqualSingleSampleBlocksAndFuzzedSettersStayBounded) {
+    const auto tone = [](int n) { return std::sin(0.07f * static_cast<float>(n)); };
+    {
+        PhaserVelmar a(13, kRate), b(1, kRate);
+        PhaserP90 c(13, kRate), d(1, kRate);
+        for (PhaserVelmar* p : {&a, &b}) {
+            p->setRate(3.0f, true);
+            p->setDepth(0.8f, true);
+            p->setWetLvl(0.5f, true);
+        }
+        c.setRate(3.0f, true);
+        d.setRate(3.0f, true);
+        std::vector<float> x(13), ya(13), yb(13), yc(13), yd(13);
+        for (int block = 0; block < 400; ++block) {
+            for (int i = 0; i < 13; ++i) {
+                x[static_cast<std::size_t>(i)] = tone(block * 13 + i);
+            }
+            a.process(x.data(), x.data() + 13, ya.data());
+            c.process(x.data(), x.data() + 13, yc.data());
+            for (int i = 0; i < 13; ++i) {
+                b.process(x.data() + i, x.data() + i + 1, yb.data() + i);
+                d.process(x.data() + i, x.data() + i + 1, yd.data() + i);
+            }
+            for (int i = 0; i < 13; ++i) {
+                ASSERT_NEAR(ya[static_cast<std::size_t>(i)], yb[static_cast<std::size_t>(i)], 1e-4f) << block;
+                ASSERT_NEAR(yc[static_cast<std::size_t>(i)], yd[static_cast<std::size_t>(i)], 1e-4f) << block;
+            }
+        }
+    }
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float values[] = {nan, -inf, -1e9f, -1.0f, 0.0f, 0.5f, 1.0f, 2.0f, 1e9f, inf};
+    PhaserVelmar velmar(256, kRate);
+    PhaserP90 p90(256, kRate);
+    std::vector<float> in(256), out(256);
+    for (int i = 0; i < 256; ++i) {
+        in[static_cast<std::size_t>(i)] = tone(i);
+    }
+    AllocationCounter allocations;
+    for (float v : values) {
+        for (int setter = 0; setter < 7; ++setter) {
+            for (bool immediate : {true, false}) {
+                switch (setter) {
+                case 0:
+                    velmar.setRate(v, immediate);
+                    break;
+                case 1:
+                    velmar.setDepth(v, immediate);
+                    break;
+                case 2:
+                    velmar.setFeedbackLvl(v, immediate);
+                    break;
+                case 3:
+                    velmar.setDutyCycle(v, immediate);
+                    break;
+                case 4:
+                    velmar.setModShape(static_cast<int>(std::isfinite(v) ? v : 1.0f), immediate);
+                    break;
+                case 5:
+                    velmar.setWetLvl(v, immediate);
+                    break;
+                default:
+                    p90.setRate(v, immediate);
+                    break;
+                }
+                velmar.process(in.data(), in.data() + 256, out.data());
+                for (float y : out) {
+                    // 0.8 / (1 - 0.85) is the loop's largest gain.
+                    ASSERT_TRUE(std::isfinite(y) && std::fabs(y) < 6.0f) << setter << " " << v;
+                }
+                p90.process(in.data(), in.data() + 256, out.data());
+                for (float y : out) {
+                    ASSERT_TRUE(std::isfinite(y) && std::fabs(y) < 6.0f) << setter << " " << v;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(allocations.count(), 0u);
+}
+
+} // namespace

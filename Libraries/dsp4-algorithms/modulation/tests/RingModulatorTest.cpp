@@ -1,0 +1,176 @@
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+
+#include "modulation/RingModulator/RingModulator.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 128;
+
+struct Settings {
+    float rateHz = 100.0f;
+    float depth = 0.0f;
+    float balance = 0.0f;
+    float duty = 0.5f;
+    float shape = 0.0f;
+    float wet = 1.0f;
+};
+
+void apply(RingModulator& ring, const Settings& s) {
+    ring.setRate(s.rateHz, true);
+    ring.setDepth(s.depth, true);
+    ring.setBalance(s.balance, true);
+    ring.setDutyCycle(s.duty, true);
+    ring.setModShape(s.shape, true);
+    ring.setWetLvl(s.wet, true);
+}
+
+// Both outputs of a DC input of 1 (so the output is the carrier times the level), checked equal.
+std::vector<float> carrierOf(RingModulator& ring, int blocks) {
+    std::vector<float> out;
+    std::vector<float> one(kBlock, 1.0f), zero(kBlock, 0.0f), left(kBlock), right(kBlock);
+    for (int b = 0; b < blocks; ++b) {
+        // (1 + 0) / 2 on the left and (0 + 1) / 2 on the right: the mono sum is 0.5; twice it is the carrier.
+        ring.process(one.data(), one.data(), left.data(), right.data());
+        EXPECT_EQ(left, right);
+        out.insert(out.end(), left.begin(), left.end());
+    }
+    return out;
+}
+
+// The carrier with its worked settings: its extremes, its mean magnitude and its rate.
+TEST(RingModulator, TheCarrierFollowsDepthBalanceShapeAndRate) {
+    struct Case {
+        const char* name;
+        Settings settings;
+        float lowest;
+        float highest;
+        float meanMagnitude; // over whole periods
+    };
+    const float pi = 3.14159265f;
+    const Case cases[] = {
+        {"plain sine, depth 0 is amplitude 0.5", {100.0f, 0.0f, 0.0f, 0.5f, 0.0f, 1.0f}, -0.5f, 0.5f, 1.0f / pi},
+        {"depth 1 is amplitude 2", {100.0f, 1.0f, 0.0f, 0.5f, 0.0f, 1.0f}, -2.0f, 2.0f, 4.0f / pi},
+        {"triangle", {100.0f, 1.0f, 0.0f, 0.5f, 1.0f, 1.0f}, -2.0f, 2.0f, 1.0f},
+        // Offset 2, level 1 - 2/4: the carrier 0.5 x (2 + 0.5 sin) never changes sign.
+        {"balance 1 is amplitude modulation", {100.0f, 0.0f, 1.0f, 0.5f, 0.0f, 1.0f}, 0.75f, 1.25f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        RingModulator ring(kBlock, kRate);
+        apply(ring, c.settings);
+        carrierOf(ring, 40);
+        const std::vector<float> out = carrierOf(ring, 345); // 1 s: 100 whole periods (to a block)
+        const std::size_t whole = static_cast<std::size_t>(kRate);
+        float lowest = 1e9f, highest = -1e9f;
+        double magnitude = 0.0;
+        int rising = 0;
+        for (std::size_t i = 0; i < whole; ++i) {
+            lowest = std::min(lowest, out[i]);
+            highest = std::max(highest, out[i]);
+            magnitude += std::fabs(out[i]);
+            const float mean = 0.5f * (c.lowest + c.highest);
+            if (i > 0 && out[i - 1] < mean && out[i] >= mean) {
+                ++rising;
+            }
+        }
+        EXPECT_NEAR(lowest, c.lowest, 0.01f) << c.name;
+        EXPECT_NEAR(highest, c.highest, 0.01f) << c.name;
+        EXPECT_NEAR(magnitude / static_cast<double>(whole), c.meanMagnitude, 0.01) << c.name;
+        EXPECT_NEAR(rising, 100, 1) << c.name;
+    }
+}
+
+TEST(RingModulator, DutyCycleBendsTheSineAndWetZeroPassesTheMonoSum) {
+    // Away from 0.5 the modulator bends the carrier's phase: its upper half lasts longer or shorter.
+    for (float duty : {0.0f, 1.0f}) {
+        RingModulator ring(kBlock, kRate);
+        apply(ring, {100.0f, 0.0f, 0.0f, duty, 0.0f, 1.0f});
+        const std::vector<float> out = carrierOf(ring, 345);
+        int positive = 0;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kRate); ++i) {
+            positive += out[i] > 0.0f ? 1 : 0;
+        }
+        EXPECT_GT(std::abs(positive - static_cast<int>(kRate) / 2), static_cast<int>(kRate) / 20) << duty;
+    }
+    RingModulator dry(kBlock, kRate);
+    apply(dry, {300.0f, 1.0f, 0.3f, 0.1f, 0.4f, 0.0f});
+    std::vector<float> l(kBlock), r(kBlock), outL(kBlock), outR(kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+        l[static_cast<std::size_t>(i)] = std::sin(0.1f * static_cast<float>(i));
+        r[static_cast<std::size_t>(i)] = 0.25f;
+    }
+    dry.process(l.data(), r.data(), outL.data(), outR.data());
+    for (int i = 0; i < kBlock; ++i) {
+        EXPECT_FLOAT_EQ(outL[static_cast<std::size_t>(i)], 0.5f * l[static_cast<std::size_t>(i)] + 0.125f);
+    }
+    EXPECT_EQ(outL, outR);
+}
+
+TEST(RingModulator, AnImmediateRateJumpsAndAGlidingOneMovesThroughThe5HzSmoother) {
+    for (bool immediate : {true, false}) {
+        RingModulator ring(kBlock, kRate);
+        apply(ring, {100.0f, 0.0f, 0.0f, 0.5f, 0.0f, 1.0f});
+        carrierOf(ring, 10);
+        ring.setRate(1000.0f, immediate);
+        const std::vector<float> out = carrierOf(ring, 35); // ~0.1 s
+        int rising = 0;
+        for (std::size_t i = 1; i < 4410; ++i) {
+            rising += out[i - 1] < 0.0f && out[i] >= 0.0f ? 1 : 0;
+        }
+        if (immediate) {
+            EXPECT_NEAR(rising, 100, 2);
+        } else {
+            // rate(t) = 1000 - 900 exp(-t / tau), tau = 1 / (2 pi 5 Hz): 72.6 cycles in the first 0.1 s.
+            EXPECT_NEAR(rising, 73, 2);
+        }
+    }
+}
+
+TEST(RingModulator, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float values[] = {nan, -inf, -1e9f, -1.0f, 0.0f, 0.5f, 1.0f, 2.0f, 1e9f, inf};
+    RingModulator ring(kBlock, kRate);
+    std::vector<float> in(kBlock, 1.0f), outL(kBlock), outR(kBlock);
+    AllocationCounter allocations;
+    for (float v : values) {
+        for (int setter = 0; setter < 6; ++setter) {
+            for (bool immediate : {true, false}) {
+                switch (setter) {
+                case 0:
+                    ring.setRate(v, immediate);
+                    break;
+                case 1:
+                    ring.setDepth(v, immediate);
+                    break;
+                case 2:
+                    ring.setBalance(v, immediate);
+                    break;
+                case 3:
+                    ring.setDutyCycle(v, immediate);
+                    break;
+                case 4:
+                    ring.setModShape(v, immediate);
+                    break;
+                default:
+                    ring.setWetLvl(v, immediate);
+                    break;
+                }
+                ring.process(in.data(), in.data(), outL.data(), outR.data());
+                for (float y : outL) {
+                    // |carrier| <= 2 + 2 and the level correction at most 1.
+                    ASSERT_TRUE(std::isfinite(y) && std::fabs(y) <= 4.0f) << setter << " " << v;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(allocations.count(), 0u);
+}
+
+} // namespace

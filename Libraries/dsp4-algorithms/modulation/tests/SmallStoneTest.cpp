@@ -1,0 +1,121 @@
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+
+#include "modulation/SmallStone/SmallStone.h"
+#include "modulation/SmallStone/SmallStoneAllpassStage.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+
+TEST(SmallStoneAllpassStage, IsMinusOneAtDcAndPlusOneAtNyquistAndSaturatesLargeSignals) {
+    struct Case {
+        float amplitude;
+        bool alternating;
+        float expectedGain;
+    };
+    const Case cases[] = {{0.01f, false, -1.0f}, {0.01f, true, 1.0f}, {1.0f, false, -1.0f}};
+    for (const Case& c : cases) {
+        SmallStoneAllpassStage stage(kBlock, 2.0f * kRate);
+        stage.setFrequency(1000.0f);
+        float y = 0.0f;
+        for (int n = 0; n < 20000; ++n) {
+            const float x = c.alternating && n % 2 == 1 ? -c.amplitude : c.amplitude;
+            y = stage.process(x);
+            if (n == 19999) {
+                EXPECT_NEAR(y / x, c.expectedGain, 1e-3f) << c.amplitude << " " << c.alternating;
+            }
+        }
+    }
+    // A step far beyond the tanh knee moves the integrator by at most g x 1404 / 1800 per sample.
+    SmallStoneAllpassStage stage(kBlock, 2.0f * kRate);
+    const float g = 1.0f - std::exp(-2.0f * 3.14159265f * 1000.0f / (2.0f * kRate));
+    float previous = stage.process(0.0f);
+    const float first = stage.process(1000.0f) - 1000.0f;
+    EXPECT_LE(std::fabs(first - previous), g * 1404.0f / 1800.0f * 1.001f);
+}
+
+TEST(SmallStone, TheStageCornersFollowTheLfoAlongTheirCurves) {
+    for (bool colour : {false, true}) {
+        SmallStone phaser(kBlock, kRate);
+        phaser.setColorMode(colour);
+        phaser.setRate(1.0f, true);
+        std::vector<float> zero(kBlock, 0.0f), l(kBlock), r(kBlock);
+        float low12 = 1e9f, high12 = 0.0f, low34 = 1e9f, high34 = 0.0f;
+        for (int b = 0; b < static_cast<int>(2.0f * kRate / kBlock); ++b) {
+            phaser.process(zero.data(), zero.data(), l.data(), r.data());
+            low12 = std::min(low12, phaser.getStageFrequency12());
+            high12 = std::max(high12, phaser.getStageFrequency12());
+            low34 = std::min(low34, phaser.getStageFrequency34());
+            high34 = std::max(high34, phaser.getStageFrequency34());
+            for (float y : l) {
+                ASSERT_EQ(y, 0.0f) << "silence in, silence out";
+            }
+        }
+        EXPECT_NEAR(low12, colour ? 52.7344f : 70.3125f, 1.0f);
+        EXPECT_NEAR(high12, colour ? 1037.1094f : 773.4375f, 5.0f);
+        EXPECT_NEAR(low34, colour ? 298.8281f : 445.3125f, 3.0f);
+        EXPECT_NEAR(high34, colour ? 6041.0156f : 4810.5469f, 30.0f);
+    }
+}
+
+// The sweep's period follows the rate, limited to 0.15..16 Hz.
+TEST(SmallStone, TheSweepRunsAtTheLimitedRate) {
+    struct Case {
+        float rateHz;
+        float expectedHz;
+    };
+    const Case cases[] = {
+        {2.0f, 2.0f}, {20.0f, 16.0f}, {0.1f, 0.15f}, {std::numeric_limits<float>::quiet_NaN(), 0.15f}};
+    for (const Case& c : cases) {
+        SmallStone phaser(kBlock, kRate);
+        phaser.setRate(c.rateHz, true);
+        std::vector<float> zero(kBlock, 0.0f), l(kBlock), r(kBlock);
+        std::vector<int> troughs;
+        float previous = 0.0f, last = 0.0f;
+        const int blocks = static_cast<int>(2.5f / c.expectedHz * kRate / kBlock) + 4;
+        for (int b = 0; b < blocks; ++b) {
+            phaser.process(zero.data(), zero.data(), l.data(), r.data());
+            const float f = phaser.getStageFrequency12();
+            if (b > 1 && last < previous && last <= f) {
+                troughs.push_back(b);
+            }
+            previous = last;
+            last = f;
+        }
+        ASSERT_GE(troughs.size(), 2u) << c.rateHz;
+        const double hz = double(troughs.size() - 1) / ((troughs.back() - troughs.front()) * double(kBlock) / kRate);
+        EXPECT_NEAR(hz, c.expectedHz, 0.05 * c.expectedHz + 64.0 / kRate * c.expectedHz * c.expectedHz) << c.rateHz;
+    }
+}
+
+TEST(SmallStone, BoundedFiniteOutputWithoutAllocatingInBothColours) {
+    SmallStone phaser(kBlock, kRate);
+    std::vector<float> in(kBlock), l(kBlock), r(kBlock);
+    AllocationCounter allocations;
+    for (bool colour : {false, true, false}) {
+        phaser.setColorMode(colour);
+        for (float rateHz : {0.0f, 0.15f, 8.0f, 16.0f, 1e9f}) {
+            phaser.setRate(rateHz, false);
+            for (int b = 0; b < 50; ++b) {
+                for (int i = 0; i < kBlock; ++i) {
+                    in[static_cast<std::size_t>(i)] = 2.0f * std::sin(0.05f * static_cast<float>(b * kBlock + i));
+                }
+                phaser.process(in.data(), in.data(), l.data(), r.data());
+                ASSERT_EQ(l, r);
+                for (float y : l) {
+                    ASSERT_TRUE(std::isfinite(y) && std::fabs(y) < 8.0f) << colour << " " << rateHz;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(allocations.count(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+
+#include "modulation/StepTremolo/StepTremolo.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+
+// Runs samples of a constant input (the output slots hold the input on entry, as the unit's
+// hook leaves them); returns the left output and the step played at each sample.
+struct Played {
+    std::vector<float> left;
+    std::vector<int> nextStep;
+};
+
+Played run(StepTremolo& tremolo, int samples, float input = 1.0f) {
+    Played r;
+    for (int n = 0; n < samples; ++n) {
+        float l = input, rr = input;
+        tremolo.process(input, input, &l, &rr);
+        r.left.push_back(l);
+        r.nextStep.push_back(tremolo.getCurrentStep());
+    }
+    return r;
+}
+
+// The boundaries where a new step started (the next step changed).
+std::vector<int> boundaries(const Played& r) {
+    std::vector<int> at;
+    for (std::size_t n = 1; n < r.nextStep.size(); ++n) {
+        if (r.nextStep[n] != r.nextStep[n - 1]) {
+            at.push_back(static_cast<int>(n));
+        }
+    }
+    return at;
+}
+
+// Steps of 0 and -100 dB alternate every synced step time at full depth: the level in the middle
+// of each step is the centre pan gain (about 0.705) or silence.
+TEST(StepTremolo, StepsPlayTheirLevelsInTurnForTheSyncedTime) {
+    StepTremolo tremolo(64, kRate);
+    tremolo.setStereo(0.0f);
+    tremolo.setStepSmoothness(0.0f);
+    tremolo.setSyncTime(0.01f, true); // 441 samples
+    run(tremolo, 44100);
+    tremolo.setRestartSequence(true);
+    const Played r = run(tremolo, 441 * 8);
+    for (int step = 0; step < 8; ++step) {
+        const float mid = r.left[static_cast<std::size_t>(step * 441 + 300)];
+        if (step % 2 == 0) {
+            EXPECT_NEAR(mid, 0.705f, 0.005f) << step;
+        } else {
+            EXPECT_LT(std::fabs(mid), 0.01f) << step;
+        }
+    }
+    const std::vector<int> at = boundaries(r);
+    ASSERT_GE(at.size(), 6u);
+    for (std::size_t k = 1; k < at.size(); ++k) {
+        // No glitch: every step has the synced length (a step starts on the sample after its last
+        // counted one, so it spans length + 1 samples).
+        EXPECT_EQ(at[k] - at[k - 1], 442) << k;
+    }
+}
+
+TEST(StepTremolo, TheStepCountIsLimitedAndARandomOrderNeverRepeatsTheStepJustPlayed) {
+    StepTremolo tremolo(64, kRate);
+    struct Case {
+        int requested;
+        int expected;
+    };
+    for (const Case& c : {Case{0, 1}, Case{12, 8}, Case{-3, 1}, Case{5, 5}}) {
+        tremolo.setNumSteps(c.requested);
+        EXPECT_EQ(tremolo.getNumSteps(), c.expected) << c.requested;
+    }
+    StepTremolo shuffled(64, kRate);
+    shuffled.setNumSteps(4);
+    shuffled.setRandomizeOrder(1.0f);
+    shuffled.setSyncTime(0.005f, true);
+    const Played r = run(shuffled, 44100);
+    const std::vector<int> at = boundaries(r);
+    ASSERT_GT(at.size(), 100u);
+    int orderChanges = 0;
+    for (std::size_t k = 1; k < at.size(); ++k) {
+        const int played = r.nextStep[static_cast<std::size_t>(at[k - 1])];
+        const int next = r.nextStep[static_cast<std::size_t>(at[k])];
+        EXPECT_NE(played, next) << k;
+        orderChanges += next != (played + 1) % 4 ? 1 : 0;
+    }
+    EXPECT_GT(orderChanges, 20);
+}
+
+TEST(StepTremolo, AnImmediateSyncTimeMovesTheNextBoundaryAndTheGlitchCutsSingleSteps) {
+    StepTremolo tremolo(64, kRate);
+    tremolo.setSyncTime(0.1f, true);
+    run(tremolo, 20000);
+    tremolo.setRestartSequence(true);
+    run(tremolo, 1);
+    tremolo.setSyncTime(0.002f, true); // 88 samples
+    const std::vector<int> at = boundaries(run(tremolo, 400));
+    ASSERT_GE(at.size(), 2u);
+    EXPECT_EQ(at[1] - at[0], 89);
+
+    StepTremolo glitchy(64, kRate);
+    glitchy.setSyncTime(0.004f, true); // 176 samples
+    glitchy.setSpeedGlitch(1.0f);
+    const std::vector<int> g = boundaries(run(glitchy, 44100));
+    std::vector<int> lengths;
+    for (std::size_t k = 2; k < g.size(); ++k) {
+        const int length = g[k] - g[k - 1];
+        EXPECT_TRUE(length == 23 || length == 45 || length == 89 || length == 177 || length == 353) << length;
+        lengths.push_back(length);
+    }
+    EXPECT_NE(std::count(lengths.begin(), lengths.end(), 177), static_cast<long>(lengths.size()));
+}
+
+TEST(StepTremolo, DepthZeroMakesEveryStepUnityAndFuzzedSettersStayBounded) {
+    StepTremolo tremolo(64, kRate);
+    tremolo.setDepth(0.0f);
+    for (int i = 0; i < StepTremolo::kMaxSteps; ++i) {
+        EXPECT_EQ(tremolo.getStepGain(i), 1.0f) << i;
+    }
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float values[] = {nan, -inf, -1e9f, -100.0f, -1.0f, 0.0f, 0.5f, 1.0f, 2.0f, 1e9f, inf};
+    AllocationCounter allocations;
+    for (float v : values) {
+        for (int setter = 0; setter < 9; ++setter) {
+            switch (setter) {
+            case 0:
+                tremolo.setSyncTime(v, true);
+                break;
+            case 1:
+                tremolo.setDepth(v);
+                break;
+            case 2:
+                tremolo.setMix(v);
+                break;
+            case 3:
+                tremolo.setRandomizeOrder(v);
+                break;
+            case 4:
+                tremolo.setSpeedGlitch(v);
+                break;
+            case 5:
+                tremolo.setStep3GainDB(v);
+                break;
+            case 6:
+                tremolo.setStepSmoothness(v);
+                break;
+            case 7:
+                tremolo.setStereo(v);
+                break;
+            default:
+                tremolo.setNumSteps(std::isfinite(v) ? static_cast<int>(std::fmax(std::fmin(v, 99.0f), -99.0f)) : 0);
+            }
+            for (int n = 0; n < 256; ++n) {
+                float l = 0.5f, r = 0.5f;
+                tremolo.process(0.5f, 0.5f, &l, &r);
+                ASSERT_TRUE(std::isfinite(l) && std::isfinite(r) && std::fabs(l) <= 1.0f && std::fabs(r) <= 1.0f)
+                    << setter << " " << v;
+            }
+        }
+    }
+    EXPECT_EQ(allocations.count(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,182 @@
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+
+#include "modulation/StereoPanner/StereoPanner.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+
+struct Gains {
+    std::vector<float> left;
+    std::vector<float> right;
+};
+
+// Both channels' gains on a constant input, block by block (left first, as the unit runs them).
+Gains run(StereoPanner& panner, float input, float seconds) {
+    Gains g;
+    std::vector<float> in(kBlock, input), l(kBlock), r(kBlock);
+    for (int b = 0; b < static_cast<int>(seconds * kRate / kBlock); ++b) {
+        panner.processChannel(in.data(), l.data(), 0);
+        panner.processChannel(in.data(), r.data(), 1);
+        for (int i = 0; i < kBlock; ++i) {
+            g.left.push_back(l[static_cast<std::size_t>(i)] / input);
+            g.right.push_back(r[static_cast<std::size_t>(i)] / input);
+        }
+    }
+    return g;
+}
+
+TEST(StereoPanner, DepthZeroPassesBothChannelsAt0Point9991AndFullDepthPansAtEqualPower) {
+    StereoPanner still(kBlock, kRate);
+    still.setDepth(0.0f, true);
+    const Gains g0 = run(still, 0.5f, 0.5f);
+    for (std::size_t i = 0; i < g0.left.size(); ++i) {
+        ASSERT_NEAR(g0.left[i], 0.9991f, 1e-4f) << i;
+        ASSERT_NEAR(g0.right[i], 0.9991f, 1e-4f) << i;
+    }
+    for (int mode : {0, 1, 2}) {
+        StereoPanner panner(kBlock, kRate);
+        panner.setDepth(1.0f, true);
+        panner.setMode(mode);
+        panner.setRate(2.0f, true);
+        const Gains g = run(panner, 1.0f, 2.0f);
+        float lowest = 2.0f, highest = 0.0f;
+        for (std::size_t i = g.left.size() / 4; i < g.left.size(); ++i) {
+            // In phase, so left^2 + right^2 stays 1.413^2.
+            ASSERT_NEAR(g.left[i] * g.left[i] + g.right[i] * g.right[i], 1.413f * 1.413f, 2e-3f) << mode << " " << i;
+            lowest = std::min(lowest, g.left[i]);
+            highest = std::max(highest, g.left[i]);
+        }
+        EXPECT_LT(lowest, 0.1f) << mode;
+        EXPECT_GT(highest, 1.40f) << mode;
+    }
+}
+
+// The pan period is 1/rate; rates are held within 0.5..10.5 Hz; with the rate switch on the
+// rate ramps to the secondary rate, regardless of the level.
+TEST(StereoPanner, ThePanSwingsAtTheRateAndTheSwitchRampsToTheSecondaryRate) {
+    struct Case {
+        float rateHz;
+        float secondaryHz;
+        bool rateSwitch;
+        float expectedHz;
+    };
+    const Case cases[] = {{2.0f, 5.25f, false, 2.0f}, {0.2f, 5.25f, false, 0.5f}, {12.0f, 20.0f, false, 10.5f},
+                          {1.0f, 6.0f, true, 6.0f},   {4.0f, 1.0f, true, 1.0f},   {4.0f, 0.1f, true, 0.5f}};
+    for (const Case& c : cases) {
+        StereoPanner panner(kBlock, kRate);
+        panner.setDepth(1.0f, true);
+        panner.setMode(1);
+        panner.setRamp(0.0f, true); // 0.3 s rise, 1 s fall
+        panner.setRate(c.rateHz, true);
+        panner.setSecondaryRt(c.secondaryHz, true);
+        panner.setRtOneOrTwo(c.rateSwitch);
+        const Gains g = run(panner, 1.0f, 1.5f + 6.0f / c.expectedHz);
+        std::vector<std::size_t> rising;
+        const std::size_t from = static_cast<std::size_t>(1.5f * kRate);
+        for (std::size_t i = from; i < g.left.size(); ++i) {
+            if (g.left[i - 1] < 1.0f && g.left[i] >= 1.0f) {
+                rising.push_back(i);
+            }
+        }
+        ASSERT_GE(rising.size(), 3u) << c.rateHz;
+        const double period = double(rising.back() - rising.front()) / double(rising.size() - 1);
+        EXPECT_NEAR(kRate / period, c.expectedHz, 0.02 * c.expectedHz) << c.rateHz << " " << c.secondaryHz;
+    }
+}
+
+TEST(StereoPanner, TheRampTimesAndTheDynamicsSwitchFollowTheirControls) {
+    struct Case {
+        float rampKnob;
+        float riseSec;
+    };
+    // The ramp taper 1/3 .. 1 .. 3 times 0.9 s (its first entry is 0.333333).
+    const Case cases[] = {{0.0f, 0.9f * 0.333333f}, {0.5f, 0.9f}, {1.0f, 2.7f}};
+    for (const Case& c : cases) {
+        StereoPanner panner(kBlock, kRate);
+        panner.setRamp(c.rampKnob, true);
+        panner.setRtOneOrTwo(true);
+        std::vector<float> in(kBlock, 0.0f), out(kBlock);
+        int blocks = 0;
+        while (panner.getRampValue(0) < 1.0f && blocks < 100000) {
+            panner.processChannel(in.data(), out.data(), 0);
+            ++blocks;
+        }
+        EXPECT_NEAR(blocks * kBlock / kRate, c.riseSec, kBlock / kRate + 1e-3f) << c.rampKnob;
+    }
+    StereoPanner panner(kBlock, kRate);
+    struct Sensitivity {
+        float knob;
+        bool dynamics;
+        float threshold;
+    };
+    const Sensitivity sensitivities[] = {{0.0f, false, 0.21f},
+                                         {0.0005f, false, 0.2099f},
+                                         {0.5f, true, 0.1125f},
+                                         {1.0f, true, 0.015f},
+                                         {-1.0f, false, 0.21f},
+                                         {2.0f, true, 0.015f},
+                                         {std::numeric_limits<float>::quiet_NaN(), false, 0.21f}};
+    for (const Sensitivity& s : sensitivities) {
+        panner.setEnableDynamics(true);
+        panner.setSensitivity(s.knob, true);
+        EXPECT_EQ(panner.getEnableDynamics(), s.dynamics) << s.knob;
+        EXPECT_NEAR(panner.getThreshold(), s.threshold, 1e-4f) << s.knob;
+    }
+    // Loud playing above the threshold ramps the rate up with dynamics on.
+    StereoPanner dynamic(kBlock, kRate);
+    dynamic.setRamp(0.0f, true);
+    dynamic.setSensitivity(1.0f, true);
+    run(dynamic, 0.5f, 0.5f);
+    EXPECT_EQ(dynamic.getRampValue(0), 1.0f);
+    EXPECT_EQ(dynamic.getRampValue(1), 1.0f);
+}
+
+TEST(StereoPanner, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float values[] = {nan, -inf, -1e9f, -1.0f, 0.0f, 0.5f, 1.0f, 2.0f, 1e9f, inf};
+    StereoPanner panner(kBlock, kRate);
+    std::vector<float> in(kBlock, 1.0f), out(kBlock);
+    AllocationCounter allocations;
+    for (float v : values) {
+        for (int setter = 0; setter < 6; ++setter) {
+            switch (setter) {
+            case 0:
+                panner.setRate(v, true);
+                break;
+            case 1:
+                panner.setSecondaryRt(v, false);
+                break;
+            case 2:
+                panner.setDepth(v, true);
+                break;
+            case 3:
+                panner.setMode(std::isfinite(v) ? static_cast<int>(std::fmax(std::fmin(v, 9.0f), -9.0f)) : 0);
+                break;
+            case 4:
+                panner.setRamp(v, true);
+                break;
+            default:
+                panner.setSensitivity(v, true);
+                break;
+            }
+            for (int channel : {0, 1}) {
+                panner.processChannel(in.data(), out.data(), channel);
+                for (float y : out) {
+                    ASSERT_TRUE(std::isfinite(y) && y >= 0.0f && y <= 1.4131f) << setter << " " << v;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(allocations.count(), 0u);
+}
+
+} // namespace

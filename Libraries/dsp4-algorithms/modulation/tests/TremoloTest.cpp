@@ -1,0 +1,357 @@
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+
+#include "modulation/TremoloBias/TremoloBias.h"
+#include "modulation/TremoloHarmonic/TremoloHarmonic.h"
+#include "modulation/TremoloSine/TremoloSine.h"
+#include "modulation/TremoloVintage/TremoloVintage.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr float kPi = 3.14159265f;
+
+// Any of the four behind one block call, built for a block size and set by a table of knobs.
+struct Tremolo {
+    std::function<void(const float*, const float*, float*, float*)> process;
+    std::function<void(int, float, bool)> set; // setter number, value, immediate
+    int setterCount;
+};
+
+Tremolo makeSine(int blockSize) {
+    auto t = std::make_shared<TremoloSine>(blockSize, kRate);
+    return {[t](const float* a, const float* b, float* c, float* d) { t->process(a, b, c, d); },
+            [t](int s, float v, bool i) {
+                switch (s) {
+                case 0:
+                    t->setRate(v, i);
+                    break;
+                case 1:
+                    t->setDutyCycle(v, i);
+                    break;
+                case 2:
+                    t->setLfoClip(v, i);
+                    break;
+                case 3:
+                    t->setShape(v, i);
+                    break;
+                default:
+                    t->setWetLvl(v, i);
+                    break;
+                }
+            },
+            5};
+}
+
+Tremolo makeVintage(int blockSize) {
+    auto t = std::make_shared<TremoloVintage>(blockSize, kRate);
+    return {[t](const float* a, const float* b, float* c, float* d) { t->process(a, b, c, d); },
+            [t](int s, float v, bool i) {
+                switch (s) {
+                case 0:
+                    t->setRate(v, i);
+                    break;
+                case 1:
+                    t->setDutyCycle(v, i);
+                    break;
+                case 2:
+                    t->setAttackRatio(v, i);
+                    break;
+                case 3:
+                    t->setReleaseRatio(v, i);
+                    break;
+                default:
+                    t->setWetLvl(v, i);
+                    break;
+                }
+            },
+            5};
+}
+
+Tremolo makeBias(int blockSize) {
+    auto t = std::make_shared<TremoloBias>(blockSize, kRate);
+    return {[t](const float* a, const float* b, float* c, float* d) { t->process(a, b, c, d); },
+            [t](int s, float v, bool i) {
+                switch (s) {
+                case 0:
+                    t->setRate(v, i);
+                    break;
+                case 1:
+                    t->setIntensity(v, i);
+                    break;
+                default:
+                    t->setLevel(v, i);
+                    break;
+                }
+            },
+            3};
+}
+
+Tremolo makeHarmonic(int blockSize) {
+    auto t = std::make_shared<TremoloHarmonic>(blockSize, kRate);
+    return {[t](const float* a, const float* b, float* c, float* d) { t->process(a, b, c, d); },
+            [t](int s, float v, bool i) {
+                switch (s) {
+                case 0:
+                    t->setRate(v, i);
+                    break;
+                case 1:
+                    t->setIntensity(v, i);
+                    break;
+                case 2:
+                    t->setLfoShape(v, i);
+                    break;
+                default:
+                    t->setMode(v, i);
+                    break;
+                }
+            },
+            4};
+}
+
+using Factory = Tremolo (*)(int);
+
+// The left output for an input given on both sides, in blocks (zero after its end).
+std::vector<float> run(Tremolo& t, int blockSize, const std::function<float(int)>& input, int samples) {
+    std::vector<float> out(static_cast<std::size_t>(samples));
+    std::vector<float> in(static_cast<std::size_t>(blockSize)), l(in), r(in);
+    for (int start = 0; start + blockSize <= samples; start += blockSize) {
+        for (int i = 0; i < blockSize; ++i) {
+            in[static_cast<std::size_t>(i)] = input(start + i);
+        }
+        t.process(in.data(), in.data(), l.data(), r.data());
+        EXPECT_EQ(l, r);
+        std::copy(l.begin(), l.end(), out.begin() + start);
+    }
+    return out;
+}
+
+float dc(int) {
+    return 0.5f;
+}
+
+// The worked gains of the sine tremolo on a DC input: a raised cosine 0.5 - 0.5 cos starting at
+// 0, and with clip 1 the same wave doubled and clipped at 1 (full gain for half of each cycle).
+TEST(Tremolo, TheSineTremolosGainIsARaisedCosineAndClipFlattensItsTop) {
+    for (float clip : {0.0f, 1.0f}) {
+        Tremolo t = makeSine(64);
+        t.set(0, 5.0f, true);
+        t.set(1, 0.5f, true);
+        t.set(2, clip, true);
+        t.set(3, 0.5f, true);
+        t.set(4, 1.0f, true);
+        const std::vector<float> out = run(t, 64, dc, 8832);
+        for (int n = 0; n < 8832; n += 97) {
+            // The oscillator steps before its first output sample.
+            const float cosine = 0.5f - 0.5f * std::cos(2.0f * kPi * 5.0f * static_cast<float>(n + 1) / kRate);
+            const float expected = std::min(cosine * (1.0f + clip), 1.0f);
+            ASSERT_NEAR(out[static_cast<std::size_t>(n)], 0.5f * expected, 2e-3f) << clip << " at " << n;
+        }
+        EXPECT_LT(out[0], 1e-3f); // the parabolic sine is within 0.1 % of the cosine
+    }
+}
+
+// The gain's period, measured between rising crossings of its mid level on a DC input, is the
+// rate's; rates outside each control's range run at its end. (The harmonic tremolo passes no DC:
+// its rate is seen on its bands below.)
+TEST(Tremolo, TheGainSwingsAtTheRateClampedToEachRange) {
+    struct Case {
+        const char* name;
+        Factory make;
+        float rateHz;
+        float expectedHz;
+    };
+    const Case cases[] = {
+        {"sine", makeSine, 4.0f, 4.0f},        {"sine above", makeSine, 30.0f, 10.0f},
+        {"vintage", makeVintage, 6.0f, 6.0f},  {"vintage below", makeVintage, 0.2f, 1.3f},
+        {"bias", makeBias, 3.0f, 3.0f},        {"bias above", makeBias, 20.0f, 12.0f},
+        {"bias below", makeBias, 0.1f, 0.75f},
+    };
+    for (const Case& c : cases) {
+        Tremolo t = c.make(128);
+        for (int s = 1; s < t.setterCount; ++s) {
+            t.set(s, 1.0f, true);
+        }
+        t.set(0, c.rateHz, true);
+        const int samples = static_cast<int>(kRate * 4.0f / c.expectedHz) / 128 * 128 + 128;
+        const std::vector<float> out = run(t, 128, dc, samples);
+        const float lowest = *std::min_element(out.begin() + samples / 2, out.end());
+        const float highest = *std::max_element(out.begin() + samples / 2, out.end());
+        const float mid = 0.5f * (lowest + highest);
+        std::vector<int> rising;
+        for (int n = 1; n < samples; ++n) {
+            if (out[static_cast<std::size_t>(n - 1)] < mid && out[static_cast<std::size_t>(n)] >= mid) {
+                rising.push_back(n);
+            }
+        }
+        ASSERT_GE(rising.size(), 3u) << c.name;
+        const double period = double(rising.back() - rising[1]) / double(rising.size() - 2);
+        EXPECT_NEAR(kRate / period, c.expectedHz, 0.01 * c.expectedHz) << c.name;
+    }
+}
+
+TEST(Tremolo, NoDepthPassesTheInputUnchanged) {
+    const auto tone = [](int n) { return std::sin(0.01f * static_cast<float>(n)); };
+    std::vector<float> expected(2048);
+    for (int n = 0; n < 2048; ++n) {
+        expected[static_cast<std::size_t>(n)] = tone(n);
+    }
+    Tremolo sine = makeSine(64);
+    sine.set(4, 0.0f, true);
+    EXPECT_EQ(run(sine, 64, tone, 2048), expected);
+    Tremolo vintage = makeVintage(64);
+    vintage.set(4, 0.0f, true);
+    EXPECT_EQ(run(vintage, 64, tone, 2048), expected);
+    // Intensity 0 and level 0 is a gain of exactly 1; built, the level is 0 and the output silent.
+    Tremolo bias = makeBias(64);
+    EXPECT_EQ(run(bias, 64, tone, 64), std::vector<float>(64, 0.0f));
+    bias.set(0, 5.0f, true);
+    bias.set(1, 0.0f, true);
+    bias.set(2, 0.0f, true);
+    EXPECT_EQ(run(bias, 64, tone, 2048), expected);
+    // Full level is +6 dB at the top of the swing.
+    bias.set(1, 1.0f, true);
+    bias.set(2, 1.0f, true);
+    const std::vector<float> loud = run(bias, 64, dc, 44100 / 64 * 64);
+    EXPECT_NEAR(*std::max_element(loud.begin(), loud.end()), 0.5f * 1.9952623f, 1e-3f);
+    EXPECT_NEAR(*std::min_element(loud.begin(), loud.end()), 0.0f, 1e-3f);
+}
+
+// In voicing 1 both bands follow the same LFO in opposite phase; in voicing 0 the high band
+// follows a delayed copy. Measured on the envelopes of a low and a high tone.
+TEST(Tremolo, TheHarmonicTremolosBandsSwingInOppositePhase) {
+    struct Case {
+        float mode;
+        double maxCorrelation;
+    };
+    const Case cases[] = {{1.0f, -0.95}, {0.0f, -0.9}};
+    for (const Case& c : cases) {
+        std::vector<double> envelopes[2];
+        int band = 0;
+        for (float toneHz : {60.0f, 6000.0f}) {
+            Tremolo t = makeHarmonic(128);
+            t.set(3, c.mode, true);
+            t.set(0, 4.0f, true);
+            t.set(1, 1.0f, true);
+            t.set(2, 0.5f, true);
+            const auto tone = [toneHz](int n) { return std::sin(2.0f * kPi * toneHz * static_cast<float>(n) / kRate); };
+            const std::vector<float> out = run(t, 128, tone, 88192);
+            // The peak of each 1/60 s window (a whole cycle of the low tone).
+            for (int w = 0; w + 735 <= 88192; w += 735) {
+                float peak = 0.0f;
+                for (int i = w; i < w + 735; ++i) {
+                    peak = std::max(peak, std::fabs(out[static_cast<std::size_t>(i)]));
+                }
+                if (w >= 22050) {
+                    envelopes[band].push_back(peak);
+                }
+            }
+            ++band;
+        }
+        double ma = 0, mb = 0;
+        const std::size_t n = envelopes[0].size();
+        for (std::size_t i = 0; i < n; ++i) {
+            ma += envelopes[0][i] / n;
+            mb += envelopes[1][i] / n;
+        }
+        double sab = 0, saa = 0, sbb = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            sab += (envelopes[0][i] - ma) * (envelopes[1][i] - mb);
+            saa += (envelopes[0][i] - ma) * (envelopes[0][i] - ma);
+            sbb += (envelopes[1][i] - mb) * (envelopes[1][i] - mb);
+        }
+        EXPECT_LT(sab / std::sqrt(saa * sbb), c.maxCorrelation) << "voicing " << c.mode;
+    }
+}
+
+TEST(Tremolo, KnobsOutsideTheirRangeAreTakenAsZero) {
+    TremoloHarmonic harmonic(64, kRate);
+    struct Case {
+        float knob;
+        float shapeValue;
+    };
+    const Case cases[] = {
+        {1.5f, 0.5f}, {-0.1f, 0.5f}, {std::numeric_limits<float>::quiet_NaN(), 0.5f}, {1.0f, 0.8f}, {0.5f, 0.65f}};
+    for (const Case& c : cases) {
+        harmonic.setLfoShape(c.knob, true);
+        EXPECT_FLOAT_EQ(harmonic.getShapeValue(), c.shapeValue) << c.knob;
+    }
+    // The voicing switches on a change of side only; 0.5 is voicing 0.
+    harmonic.setMode(0.5f, false);
+    EXPECT_EQ(harmonic.getMode(), 0);
+    harmonic.setMode(0.51f, false);
+    EXPECT_EQ(harmonic.getMode(), 1);
+    harmonic.setMode(1.0f, false);
+    EXPECT_EQ(harmonic.getMode(), 1);
+
+    // Vintage: duty 0.5 is p = 0.5, so equal ratios give equal cutoffs; a bad ratio is 0.
+    TremoloVintage vintage(64, kRate);
+    vintage.setRate(5.0f, true);
+    vintage.setDutyCycle(0.5f, true);
+    vintage.setAttackRatio(0.3f, true);
+    vintage.setReleaseRatio(0.3f, true);
+    EXPECT_FLOAT_EQ(vintage.getFallCutoff(), vintage.getRiseCutoff());
+    EXPECT_FLOAT_EQ(vintage.getFallCutoff(), 5.0f / (0.5f * (0.9f * 0.3f + 0.1f) * 1.414f));
+    vintage.setAttackRatio(2.0f, true);
+    EXPECT_FLOAT_EQ(vintage.getFallCutoff(), 5.0f / (0.5f * 0.1f * 1.414f));
+    vintage.setDutyCycle(-1.0f, true); // p = 0.25
+    EXPECT_FLOAT_EQ(vintage.getRiseCutoff(), 5.0f / (0.25f * (0.9f * 0.3f + 0.1f) * 1.414f));
+}
+
+// With every control settled, a block of 13 samples gives what blocks of one sample give (to
+// the rounding of the block-rate smoothers, which step 13 times less often).
+TEST(Tremolo, ThirteenSampleBlocksEqualSingleSampleBlocks) {
+    const Factory factories[] = {makeSine, makeVintage, makeBias, makeHarmonic};
+    const auto tone = [](int n) { return std::sin(0.03f * static_cast<float>(n)) + 0.1f; };
+    for (Factory make : factories) {
+        Tremolo a = make(13), b = make(1);
+        for (Tremolo* t : {&a, &b}) {
+            for (int s = 0; s < t->setterCount; ++s) {
+                t->set(s, s == 0 ? 4.0f : 0.7f, true);
+            }
+        }
+        // One second lets the harmonic tremolo's rate position (which always glides) settle.
+        const std::vector<float> x = run(a, 13, tone, 13 * 3700);
+        const std::vector<float> y = run(b, 1, tone, 13 * 3700);
+        for (std::size_t n = 13 * 3400; n < x.size(); ++n) {
+            ASSERT_NEAR(x[n], y[n], 2e-5f) << "sample " << n;
+        }
+    }
+}
+
+TEST(Tremolo, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float values[] = {nan, -inf, -1e9f, -1.0f, 0.0f, 0.5f, 1.0f, 2.0f, 1e9f, inf};
+    const Factory factories[] = {makeSine, makeVintage, makeBias, makeHarmonic};
+    std::vector<float> in(256), l(256), r(256);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        in[i] = std::sin(0.2f * static_cast<float>(i));
+    }
+    for (Factory make : factories) {
+        Tremolo t = make(256);
+        AllocationCounter allocations;
+        for (float v : values) {
+            for (int s = 0; s < t.setterCount; ++s) {
+                for (bool immediate : {true, false}) {
+                    t.set(s, v, immediate);
+                    t.process(in.data(), in.data(), l.data(), r.data());
+                    for (float y : l) {
+                        // At most +6 dB of gain, or the harmonic tremolo's make-up of the two bands.
+                        ASSERT_TRUE(std::isfinite(y) && std::fabs(y) < 4.0f) << s << " " << v;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(allocations.count(), 0u);
+    }
+}
+
+} // namespace

@@ -1,0 +1,143 @@
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+
+#include "modulation/TriStereoChorus/TriStereoChorus.h"
+#include "modulation/TriStereoChorusLite/TriStereoChorusLite.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+
+// The delay of a 1024-stage line at a clock, in samples.
+float bucketDelay(float clockHz) {
+    return kRate * 1024.0f / (2.0f * clockHz);
+}
+
+// Each mode sweeps the Lite delays and the bucket-brigade clocks within their ranges; with neither
+// the Lite delays are 0.
+TEST(TriStereoChorus, EachModeSweepsWithinItsRange) {
+    struct Case {
+        bool preset;
+        bool manual;
+        float lowClock;
+        float highClock;
+    };
+    const Case cases[] = {
+        {true, false, 32000.0f, 75000.0f}, {false, true, 35000.0f, 105000.0f}, {true, true, 20000.0f, 118000.0f}};
+    for (const Case& c : cases) {
+        TriStereoChorus bbd(64, kRate);
+        TriStereoChorusLite lite(64, kRate);
+        for (TriStereoChorusVoices* v :
+             {static_cast<TriStereoChorusVoices*>(&bbd), static_cast<TriStereoChorusVoices*>(&lite)}) {
+            v->setPresetMode(c.preset);
+            v->setManualMode(c.manual);
+            v->setRate(0.5f); // 0.4 Hz, which the 1 Hz smoother passes
+            v->setIntensityLeft(1.0f);
+            v->setIntensityCenter(1.0f);
+            v->setIntensityRight(1.0f);
+        }
+        float lowClock = 1e9f, highClock = 0.0f, lowDelay = 1e9f, highDelay = 0.0f;
+        for (int n = 0; n < static_cast<int>(12.0f * kRate); ++n) {
+            bbd.process(0.0f);
+            lite.process(0.0f);
+            for (int v = 0; v < 3; ++v) {
+                lowClock = std::min(lowClock, bbd.getClock(v));
+                highClock = std::max(highClock, bbd.getClock(v));
+                lowDelay = std::min(lowDelay, lite.getDelay(v));
+                highDelay = std::max(highDelay, lite.getDelay(v));
+            }
+        }
+        EXPECT_GE(lowClock, c.lowClock - 500.0f);
+        EXPECT_LE(highClock, c.highClock + 500.0f);
+        EXPECT_LT(highClock - lowClock, c.highClock - c.lowClock + 1000.0f);
+        EXPECT_GT(highClock - lowClock, 0.3f * (c.highClock - c.lowClock));
+        EXPECT_GE(lowDelay, bucketDelay(c.highClock) - 1.0f);
+        EXPECT_LE(highDelay, bucketDelay(c.lowClock) + 1.0f);
+    }
+    TriStereoChorusLite still(64, kRate);
+    still.setPresetMode(false);
+    still.setManualMode(false);
+    still.process(1.0f);
+    EXPECT_EQ(still.getDelay(0), 0.0f);
+}
+
+// A voice's depth reaches only the side that hears it: voice 1 the right, voice 3 the left.
+TEST(TriStereoChorus, AVoicesDepthChangesOnlyTheSideThatHearsIt) {
+    std::vector<float> base[2], left[2];
+    for (int run = 0; run < 2; ++run) {
+        TriStereoChorusLite lite(64, kRate);
+        lite.setPresetMode(false);
+        lite.setRate(0.8f);
+        if (run == 1) {
+            lite.setIntensityLeft(0.0f); // voice 1, heard on the right
+        }
+        for (int n = 0; n < 20000; ++n) {
+            const StereoFrame y = lite.process(std::sin(0.05f * static_cast<float>(n)));
+            base[run].push_back(y.left);
+            left[run].push_back(y.right);
+        }
+    }
+    EXPECT_EQ(base[0], base[1]); // the left output does not hear voice 1
+    EXPECT_NE(left[0], left[1]); // the right one does
+    // Mono mode: both outputs carry the average.
+    TriStereoChorus bbd(64, kRate);
+    bbd.setStereo(false);
+    for (int n = 0; n < 2000; ++n) {
+        const StereoFrame y = bbd.process(std::sin(0.05f * static_cast<float>(n)));
+        ASSERT_EQ(y.left, y.right);
+    }
+}
+
+TEST(TriStereoChorus, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
+    const float values[] = {
+        std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity(), -1.0f, 0.0f, 0.5f, 1.0f, 2.0f,
+        std::numeric_limits<float>::infinity()};
+    TriStereoChorus bbd(64, kRate);
+    TriStereoChorusLite lite(64, kRate);
+    AllocationCounter allocations;
+    for (float v : values) {
+        for (int setter = 0; setter < 6; ++setter) {
+            for (TriStereoChorusVoices* c :
+                 {static_cast<TriStereoChorusVoices*>(&bbd), static_cast<TriStereoChorusVoices*>(&lite)}) {
+                switch (setter) {
+                case 0:
+                    c->setFeedback(v, true);
+                    break;
+                case 1:
+                    c->setIntensityLeft(v);
+                    break;
+                case 2:
+                    c->setIntensityCenter(v);
+                    break;
+                case 3:
+                    c->setIntensityRight(v);
+                    break;
+                case 4:
+                    c->setRate(v);
+                    break;
+                default:
+                    c->setSparkle(v);
+                    break;
+                }
+            }
+            for (int n = 0; n < 2000; ++n) {
+                const float x = 0.5f * std::sin(0.3f * static_cast<float>(n));
+                const StereoFrame a = bbd.process(x);
+                const StereoFrame b = lite.process(x);
+                ASSERT_TRUE(std::isfinite(a.left) && std::isfinite(a.right) && std::isfinite(b.left) &&
+                            std::isfinite(b.right))
+                    << setter << " " << v;
+                // Two voices and +28 dB of sparkle at most, with feedback.
+                ASSERT_LT(std::fabs(b.left) + std::fabs(a.right), 400.0f) << setter << " " << v;
+            }
+        }
+    }
+    EXPECT_EQ(allocations.count(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,168 @@
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+
+#include "modulation/UniVibe/UniVibe.h"
+#include "modulation/UniVibe/UniVibePhaseStage.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+constexpr float kPi = 3.14159265f;
+
+TEST(UniVibePhaseStage, PassesItsLowGainAtDcAndItsHighGainAtNyquist) {
+    struct Case {
+        float weight;
+        float lowGain;
+        float highGain;
+        float dcGain;
+    };
+    const Case cases[] = {
+        {4.7e-10f, 1.02f, -1.21f, 1.0096f}, {4.7e-10f, 1.08f, -1.29f, 1.0689f}, {0.0f, 1.2f, -1.2f, 1.2f}};
+    for (const Case& c : cases) {
+        UniVibePhaseStage dc(8, kRate, c.weight, c.lowGain, c.highGain);
+        UniVibePhaseStage nyquist(8, kRate, c.weight, c.lowGain, c.highGain);
+        dc.setFrequency(500.0f);
+        nyquist.setFrequency(500.0f);
+        float y = 0.0f, z = 0.0f;
+        for (int n = 0; n < 20000; ++n) {
+            y = dc.processSample(1.0f);
+            z = nyquist.processSample(n % 2 == 0 ? 1.0f : -1.0f);
+        }
+        EXPECT_NEAR(y, c.dcGain, 1e-3f) << c.lowGain;
+        EXPECT_NEAR(std::fabs(z), std::fabs(c.highGain), 2e-3f) << c.highGain;
+    }
+}
+
+// One block of a 1 kHz tone; returns the output peak after the glides settle, both outputs equal.
+float peakOf(UniVibe& vibe, float amplitude) {
+    std::vector<float> in(kBlock), l(kBlock), r(kBlock);
+    float peak = 0.0f;
+    for (int b = 0; b < 2000; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] =
+                amplitude * std::sin(2.0f * kPi * 1000.0f * static_cast<float>(b * kBlock + i) / kRate);
+        }
+        vibe.process(in.data(), in.data(), l.data(), r.data());
+        EXPECT_EQ(l, r);
+        if (b >= 1000) {
+            for (float y : l) {
+                peak = std::max(peak, std::fabs(y));
+            }
+        }
+    }
+    return peak;
+}
+
+// Volume 0 is -60 dB, not silence; each volume step of the taper is its stated level.
+TEST(UniVibe, TheVolumeRunsFromMinus60DbToUnity) {
+    struct Case {
+        float knob;
+        float db;
+    };
+    const Case cases[] = {{0.0f, -60.0f}, {0.5f, -5.0f}, {0.25f, -32.5f}, {1.0f, 0.0f}};
+    UniVibe full(kBlock, kRate);
+    full.setVolume(1.0f, true);
+    const float reference = peakOf(full, 0.5f);
+    for (const Case& c : cases) {
+        UniVibe vibe(kBlock, kRate);
+        vibe.setVolume(c.knob, true);
+        EXPECT_NEAR(20.0f * std::log10(peakOf(vibe, 0.5f) / reference), c.db, 0.3f) << c.knob;
+    }
+}
+
+// The LFO sweeps each stage along its curve: the corners move at the grid's rate; a rate of 8.3 Hz
+// or more is the top speed.
+TEST(UniVibe, TheStageCornersSweepAtTheGridsRate) {
+    struct Case {
+        float rateHz;
+        float expectedHz;
+    };
+    const Case cases[] = {{8.3f, 8.3f}, {20.0f, 8.3f}, {0.0f, 0.8f}};
+    for (const Case& c : cases) {
+        UniVibe vibe(kBlock, kRate);
+        vibe.setIntensity(1.0f, true);
+        vibe.setRate(c.rateHz, true); // always glides
+        std::vector<float> zero(kBlock, 0.0f), l(kBlock), r(kBlock);
+        for (int b = 0; b < static_cast<int>(kRate / kBlock); ++b) {
+            vibe.process(zero.data(), zero.data(), l.data(), r.data());
+        }
+        int wraps = 0;
+        float last = vibe.getPhase();
+        float lowest = 1e9f, highest = 0.0f;
+        const int blocks = static_cast<int>(5.0f * kRate / kBlock);
+        for (int b = 0; b < blocks; ++b) {
+            vibe.process(zero.data(), zero.data(), l.data(), r.data());
+            wraps += vibe.getPhase() < last ? 1 : 0;
+            last = vibe.getPhase();
+            lowest = std::min(lowest, vibe.getStageFrequency(0));
+            highest = std::max(highest, vibe.getStageFrequency(0));
+        }
+        EXPECT_NEAR(wraps / 5.0f, c.expectedHz, 0.25f) << c.rateHz;
+        EXPECT_GT(highest, 2.0f * lowest) << c.rateHz;
+    }
+}
+
+TEST(UniVibe, ModeAndVoicingFollowTheirControls) {
+    UniVibe vibe(kBlock, kRate);
+    EXPECT_EQ(vibe.getMode(), 1);
+    EXPECT_FLOAT_EQ(vibe.getModeGain(), 1.995f);
+    vibe.setMode(0);
+    EXPECT_FLOAT_EQ(vibe.getModeGain(), 1.139f);
+    vibe.setMode(2); // ignored
+    EXPECT_EQ(vibe.getMode(), 0);
+    // Intensity 0 (with speed above 0.5) and speed 0 (whatever the intensity) leave the voicing flat.
+    vibe.setSpeed(0.8f, true);
+    vibe.setIntensity(0.0f, true);
+    EXPECT_FLOAT_EQ(vibe.getEqGain(), 1.0f);
+    vibe.setIntensity(1.0f, true);
+    EXPECT_FLOAT_EQ(vibe.getEqGain(), std::pow(10.0f, -1.0f / 20.0f));
+    vibe.setSpeed(0.0f, true);
+    EXPECT_FLOAT_EQ(vibe.getEqGain(), 1.0f);
+}
+
+TEST(UniVibe, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float values[] = {nan, -inf, -1e9f, -1.0f, 0.0f, 0.5f, 1.0f, 2.0f, 8.3f, 1e9f, inf};
+    UniVibe vibe(kBlock, kRate);
+    std::vector<float> in(kBlock), l(kBlock), r(kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+        in[static_cast<std::size_t>(i)] = std::sin(0.3f * static_cast<float>(i));
+    }
+    AllocationCounter allocations;
+    for (float v : values) {
+        for (int setter = 0; setter < 4; ++setter) {
+            for (bool immediate : {true, false}) {
+                switch (setter) {
+                case 0:
+                    vibe.setRate(v, immediate);
+                    break;
+                case 1:
+                    vibe.setSpeed(v, immediate);
+                    break;
+                case 2:
+                    vibe.setIntensity(v, immediate);
+                    break;
+                default:
+                    vibe.setVolume(v, immediate);
+                    break;
+                }
+                for (int b = 0; b < 8; ++b) {
+                    vibe.process(in.data(), in.data(), l.data(), r.data());
+                    for (float y : l) {
+                        ASSERT_TRUE(std::isfinite(y) && std::fabs(y) < 8.0f) << setter << " " << v;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(allocations.count(), 0u);
+}
+
+} // namespace

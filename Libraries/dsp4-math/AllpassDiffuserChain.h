@@ -1,0 +1,36 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/DiffusionDelay.h"
+
+// The diffusion elements of a reverb in one list, each a DiffusionDelay (y = g_in·x + d,
+// line <- d·g_fb + x) whose line is ms·fs/1000 samples long (truncated). The owner runs them
+// one element at a time, in whatever order its network needs.
+//
+// Lines are allocated by the constructor; processElement allocates, locks and logs nothing.
+// An element number outside the chain does nothing (the output is left as it was).
+class AllpassDiffuserChain {
+public:
+    struct Element {
+        float delayMs;
+        float inputGain;
+        float feedbackGain;
+    };
+
+    AllpassDiffuserChain(const Element* elements, int count, float sampleRate);
+
+    // count samples of element n from in to out; in and out may be the same buffer.
+    void processElement(int n, const float* in, float* out, int count);
+    void setInputGain(int n, float gain);
+    void setFeedbackGain(int n, float gain);
+    void clear();
+
+    int size() const { return static_cast<int>(elements.size()); }
+    int getLength(int n) const { return valid(n) ? elements[static_cast<std::size_t>(n)].getLength() : 0; }
+
+private:
+    bool valid(int n) const { return n >= 0 && n < size(); }
+
+    std::vector<DiffusionDelay> elements;
+};

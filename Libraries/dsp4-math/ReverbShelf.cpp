@@ -1,0 +1,34 @@
+#include "dsp4-math/ReverbShelf.h"
+
+#include <cmath>
+
+ReverbShelf::ReverbShelf(float gainDcDb, float gainNyquistDb, float freqHz, float sampleRate) {
+    const float e = std::pow(10.0f, gainDcDb * 0.05f);
+    const float f = std::pow(10.0f, gainNyquistDb * 0.05f);
+    const float g = std::sqrt(e * f);
+    const float denominator = f * f + e * e - 2.0f * g * g;
+    if (!(denominator > 0.0f) || !std::isfinite(denominator)) {
+        // Equal gains leave the pole formula without a value: a flat gain is the shelf they ask for.
+        b0 = f;
+        b1 = 0.0f;
+        a1 = 0.0f;
+        return;
+    }
+    float h = (f * f - e * e) / denominator;
+    h = h - std::copysign(1.0f, h) * std::sqrt(h * h - 1.0f);
+    constexpr float kPi = 3.14159265f;
+    const float w = freqHz / sampleRate * kPi * 0.5f;
+    const float k = std::sin(w - kPi * 0.25f) / std::sin(w + kPi * 0.25f);
+    const float t = ((e - f) * h + (f + e)) * 0.5f;
+    const float s = ((f + e) * h + (e - f)) * 0.5f;
+    const float u = k * h + 1.0f;
+    b0 = (k * s + t) / u;
+    b1 = (k * t + s) / u;
+    a1 = (k + h) / u;
+}
+
+void ReverbShelf::process(const float* in, float* out, float outputGain, int count) {
+    for (int i = 0; i < count; ++i) {
+        out[i] = processSample(in[i]) * outputGain;
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+// First-order shelf of the reverbs, set by its gain at 0 Hz and at the Nyquist frequency (dB)
+// and a transition frequency: y = b0·x + b1·x[-1] - a1·y[-1]. The coefficients come from the
+// geometric mean of the two gains and a bilinear warp of the transition frequency; a transition
+// of 0 Hz gives a flat gain of the Nyquist gain.
+//
+// Equal gains have no shelf: the section is then a flat gain of that value. Built once with
+// the owner's sample rate; process allocates, locks and logs nothing; one owner thread.
+class ReverbShelf {
+public:
+    ReverbShelf(float gainDcDb, float gainNyquistDb, float freqHz, float sampleRate);
+
+    // count samples from in to out, each scaled by outputGain; in and out may be the same buffer.
+    void process(const float* in, float* out, float outputGain, int count);
+    float processSample(float x) {
+        const float y = b0 * x + b1 * x1 - a1 * y1;
+        x1 = x;
+        y1 = y;
+        return y;
+    }
+    void reset() {
+        x1 = 0.0f;
+        y1 = 0.0f;
+    }
+
+    float getB0() const { return b0; }
+    float getB1() const { return b1; }
+    float getA1() const { return a1; }
+
+private:
+    float b0 = 1.0f;
+    float b1 = 0.0f;
+    float a1 = 0.0f;
+    float x1 = 0.0f;
+    float y1 = 0.0f;
+};

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <vector>
+
+#include "AllocationCounter.h"
+
+#include "dsp4-math/AllpassDiffuserChain.h"
+#include "dsp4-math/ReverbShelf.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+double shelfGainDb(const ReverbShelf& shelf, double freqHz, double sampleRate) {
+    const std::complex<double> z1 = std::polar(1.0, -2.0 * kPi * freqHz / sampleRate);
+    const std::complex<double> h =
+        (double(shelf.getB0()) + double(shelf.getB1()) * z1) / (1.0 + double(shelf.getA1()) * z1);
+    return 20.0 * std::log10(std::abs(h));
+}
+
+TEST(ReverbShelf, ReachesItsDcAndNyquistGainsWithTheTransitionNearItsFrequency) {
+    struct Case {
+        float dcDb, nyquistDb, freqHz;
+        double atHz, expectedDb, toleranceDb;
+    };
+    const Case cases[] = {
+        {-0.1f, -12.5f, 1000.0f, 100.0, -0.73, 0.02},   {-0.1f, -12.5f, 1000.0f, 1000.0, -9.66, 0.02},
+        {-0.1f, -12.5f, 1000.0f, 5000.0, -12.35, 0.02}, {0.0f, -6.0f, 1000.0f, 0.0, 0.0, 1e-4},
+        {0.0f, -6.0f, 1000.0f, 22050.0, -6.0, 1e-3},    {3.0f, -9.0f, 0.0f, 300.0, -9.0, 1e-3},
+        {3.0f, -9.0f, 0.0f, 10000.0, -9.0, 1e-3},       {-4.0f, -4.0f, 1000.0f, 1000.0, -4.0, 1e-4},
+    };
+    for (const Case& c : cases) {
+        const ReverbShelf shelf(c.dcDb, c.nyquistDb, c.freqHz, 44100.0f);
+        EXPECT_NEAR(shelfGainDb(shelf, c.atHz, 44100.0), c.expectedDb, c.toleranceDb)
+            << c.dcDb << "/" << c.nyquistDb << " dB at " << c.freqHz << " Hz, measured at " << c.atHz << " Hz";
+    }
+}
+
+TEST(ReverbShelf, RunsInPlaceWithItsOutputGainAndAllocatesNothing) {
+    ReverbShelf shelf(0.0f, -6.0f, 1000.0f, 44100.0f);
+    std::vector<float> block(64, 1.0f);
+    {
+        AllocationCounter counter;
+        for (int i = 0; i < 200; ++i) {
+            std::fill(block.begin(), block.end(), 1.0f);
+            shelf.process(block.data(), block.data(), 0.5f, 64);
+        }
+        EXPECT_EQ(counter.count(), 0u);
+    }
+    EXPECT_NEAR(block.back(), 0.5f, 1e-4f); // DC at 0 dB, then the output gain
+}
+
+TEST(AllpassDiffuserChain, AnElementEchoesItsInputOneLineLengthApart) {
+    // 3 samples at 1 kHz; input gain -1, feedback 0.5.
+    const AllpassDiffuserChain::Element table[] = {{3.0f, -1.0f, 0.5f}, {2.0f, 1.0f, 0.0f}};
+    AllpassDiffuserChain chain(table, 2, 1000.0f);
+    EXPECT_EQ(chain.getLength(0), 3);
+    EXPECT_EQ(chain.getLength(1), 2);
+    std::vector<float> x(12, 0.0f);
+    x[0] = 1.0f;
+    chain.processElement(0, x.data(), x.data(), 12);
+    const std::vector<float> expected{-1, 0, 0, 1, 0, 0, 0.5f, 0, 0, 0.25f, 0, 0};
+    EXPECT_EQ(x, expected);
+
+    // Element numbers outside the chain leave the output alone.
+    std::vector<float> out(12, 7.0f);
+    chain.processElement(2, x.data(), out.data(), 12);
+    chain.processElement(-1, x.data(), out.data(), 12);
+    EXPECT_EQ(out, std::vector<float>(12, 7.0f));
+
+    chain.setInputGain(1, 0.0f);
+    chain.setFeedbackGain(1, 0.0f);
+    std::vector<float> impulse(6, 0.0f);
+    impulse[0] = 1.0f;
+    out.resize(6);
+    chain.processElement(1, impulse.data(), out.data(), 6);
+    EXPECT_EQ(out, (std::vector<float>{0, 0, 1, 0, 0, 0}));
+}
+
+} // namespace
