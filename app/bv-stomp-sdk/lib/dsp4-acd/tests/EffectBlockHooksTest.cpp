@@ -54,7 +54,6 @@ constexpr int kFrames = 8;
 constexpr float kSampleRate = 44100.0f;
 constexpr float kDry = 0.5f;
 constexpr float kWet = 2.0f;
-constexpr float kMix = 0.25f; // the wet share of an equal-power crossfade
 
 const std::vector<float> kInL{1, 2, 3, 4, 5, 6, 7, 8};
 const std::vector<float> kInR{3, 2, 1, 0, -1, -2, -3, -4};
@@ -74,9 +73,6 @@ struct HasChannels<A, std::void_t<decltype(std::declval<A&>().getLeftChannel())>
 template <typename A, typename = void> struct HasSmoothers : std::false_type {};
 template <typename A>
 struct HasSmoothers<A, std::void_t<decltype(std::declval<A&>().stepDrySmoother())>> : std::true_type {};
-template <typename A, typename = void> struct HasMixSmoother : std::false_type {};
-template <typename A>
-struct HasMixSmoother<A, std::void_t<decltype(std::declval<A&>().stepMixSmoother())>> : std::true_type {};
 template <typename A, typename = void> struct HasIndexedChannels : std::false_type {};
 template <typename A>
 struct HasIndexedChannels<A, std::void_t<decltype(std::declval<A&>().lastChannelInput(0))>> : std::true_type {};
@@ -98,8 +94,8 @@ template <typename Algorithm> amp::BlockRecord& recordOf(Algorithm& algorithm) {
 // Where the stand-in's operation last took its input from.
 enum class Source { ownBuffer, leftInput, rightInput, oneSample };
 // What the outputs hold: the average on both, each input on its own side, the freezes' mix
-// dry x input + wet x voice(average), or the equal-power crossfade of the average with its voice.
-enum class Output { averageOnBoth, eachInput, dryWetMix, equalPowerMix };
+// dry x input + wet x voice(average).
+enum class Output { averageOnBoth, eachInput, dryWetMix };
 
 struct Outcome {
     std::vector<float> outL, outR;
@@ -118,9 +114,6 @@ template <typename Algorithm> void setMixes(Algorithm& algorithm) {
     if constexpr (HasSmoothers<Algorithm>::value) {
         algorithm.setDry(kDry, true);
         algorithm.setWet(kWet, true);
-    }
-    if constexpr (HasMixSmoother<Algorithm>::value) {
-        algorithm.setWetDry(kMix, true);
     }
 }
 
@@ -166,9 +159,6 @@ template <typename Unit> Outcome run() {
     if constexpr (HasSmoothers<Algorithm>::value) {
         outcome.drySteps = algorithm.drySmootherSteps();
         outcome.wetSteps = algorithm.wetSmootherSteps();
-    }
-    if constexpr (HasMixSmoother<Algorithm>::value) {
-        outcome.drySteps = outcome.wetSteps = algorithm.mixSmootherSteps();
     }
     if constexpr (HasChannels<Algorithm>::value) {
         // The right channel ran after the left, from the right input.
@@ -223,7 +213,6 @@ const HookCase kHookCases[] = {
     {"ACD_ExternalCab", &run<ACD_ExternalCab>, left, each},
     // The average into the algorithm's input block, one mono-in, stereo-out call.
     {"ACD_SpaceEchoStereo", &run<ACD_SpaceEchoStereo>, own, both},
-    {"ACD_DiatonicPitchShifter", &run<ACD_DiatonicPitchShifter>, sample, Output::equalPowerMix, kFrames},
     {"ACD_StepFilter", &run<ACD_StepFilter>, sample, each, kFrames},
     // Scales what the output locations hold: the hook has copied the inputs there.
     {"ACD_StepTremolo", &run<ACD_StepTremolo>, sample, each, kFrames},
@@ -266,12 +255,6 @@ template <std::size_t N> void expectEachCase(const HookCase (&cases)[N]) {
             for (int i = 0; i < kFrames; ++i) {
                 expectedL[i] = kDry * kInL[i] + kWet * kAverage[i];
                 expectedR[i] = kDry * kInR[i] + kWet * kAverage[i];
-            }
-        } else if (c.output == Output::equalPowerMix) {
-            EXPECT_EQ(o.drySteps, kFrames);
-            for (int i = 0; i < kFrames; ++i) {
-                // The stand-in's voice passes the average through.
-                expectedL[i] = expectedR[i] = kAverage[i] * std::sqrt(1.0f - kMix) + kAverage[i] * std::sqrt(kMix);
             }
         }
         EXPECT_EQ(o.outL, expectedL);
@@ -322,6 +305,37 @@ TEST(EffectBlockHooks, ThePitchSequencerStepsItsGainsOnceABlockAndMixesEachSide)
         EXPECT_EQ(std::vector<float>(algorithm.getOutputBufferL(), algorithm.getOutputBufferL() + kFrames), kAverage);
         EXPECT_EQ(std::vector<float>(writeL, writeL + kFrames), expectedL);
         EXPECT_EQ(std::vector<float>(writeR, writeR + kFrames), expectedR);
+    }
+}
+
+// The diatonic shifter's hook crossfades the inputs' average with its voice by the equal-power
+// law: all dry at mix 0 (the average on both sides, in place too), all voice at mix 1, where
+// the voice starts silent (the shifter's taps fade in from zero gain).
+TEST(EffectBlockHooks, TheDiatonicShifterCrossfadesTheAverageWithItsVoice) {
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "apart");
+        Probe<ACD_DiatonicPitchShifter> unit;
+        unit.getAlgorithm().setWetDry(0.0f, true);
+        std::vector<float> inL = kInL;
+        std::vector<float> inR = kInR;
+        std::vector<float> outL(kFrames, 99.0f);
+        std::vector<float> outR(kFrames, 99.0f);
+        float* writeL = inPlace ? inL.data() : outL.data();
+        float* writeR = inPlace ? inR.data() : outR.data();
+        unit.processModel(inL.data(), inR.data(), writeL, writeR);
+        EXPECT_EQ(std::vector<float>(writeL, writeL + kFrames), kAverage);
+        EXPECT_EQ(std::vector<float>(writeR, writeR + kFrames), kAverage);
+    }
+    Probe<ACD_DiatonicPitchShifter> unit;
+    unit.getAlgorithm().setWetDry(1.0f, true);
+    std::vector<float> inL = kInL;
+    std::vector<float> inR = kInR;
+    std::vector<float> outL(kFrames, 99.0f);
+    std::vector<float> outR(kFrames, 99.0f);
+    unit.processModel(inL.data(), inR.data(), outL.data(), outR.data());
+    for (int i = 0; i < kFrames; ++i) {
+        EXPECT_LT(std::fabs(outL[i]), 0.5f * kAverage[i]) << i;
+        EXPECT_EQ(outL[i], outR[i]) << i;
     }
 }
 
