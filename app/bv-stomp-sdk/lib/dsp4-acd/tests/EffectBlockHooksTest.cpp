@@ -193,7 +193,6 @@ const HookCase kHookCases[] = {
     {"ACD_TriStereoChorusLite", &run<ACD_TriStereoChorusLite>, sample, both, kFrames},
     {"ACD_DimensionChorus", &run<ACD_DimensionChorus>, sample, each, kFrames},
     {"ACD_DeepFreeze", &run<ACD_DeepFreeze>, sample, Output::dryWetMix, kFrames},
-    {"ACD_Freeze", &run<ACD_Freeze>, sample, Output::dryWetMix, kFrames},
     // Stereo: per channel, with the algorithm's block size as the count or the left range's end,
     // through the Nebula core, and in place.
     {"ACD_BVBassGraphicEQ7", &run<ACD_BVBassGraphicEQ7>, left, each},
@@ -336,6 +335,28 @@ TEST(EffectBlockHooks, TheDiatonicShifterCrossfadesTheAverageWithItsVoice) {
     for (int i = 0; i < kFrames; ++i) {
         EXPECT_LT(std::fabs(outL[i]), 0.5f * kAverage[i]) << i;
         EXPECT_EQ(outL[i], outR[i]) << i;
+    }
+}
+
+// The freeze's hook adds the wet held sum to each dry input: before any capture the sum is
+// silent, so each output is its input times the dry level, in place too.
+TEST(EffectBlockHooks, TheFreezeAddsItsHeldSumToEachDryInput) {
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "apart");
+        Probe<ACD_Freeze> unit;
+        unit.getAlgorithm().setDry(kDry, true);
+        unit.getAlgorithm().setWet(kWet, true);
+        std::vector<float> inL = kInL;
+        std::vector<float> inR = kInR;
+        std::vector<float> outL(kFrames, 99.0f);
+        std::vector<float> outR(kFrames, 99.0f);
+        float* writeL = inPlace ? inL.data() : outL.data();
+        float* writeR = inPlace ? inR.data() : outR.data();
+        unit.processModel(inL.data(), inR.data(), writeL, writeR);
+        for (int i = 0; i < kFrames; ++i) {
+            EXPECT_EQ(writeL[i], kDry * kInL[i]) << i;
+            EXPECT_EQ(writeR[i], kDry * kInR[i]) << i;
+        }
     }
 }
 
