@@ -11,4 +11,13 @@ constexpr int kNumScales = 9;
 constexpr int kScaleDegrees = 7;
 extern const std::array<std::array<int, kScaleDegrees>, kNumScales> kDiatonicScaleSteps;
 
+// Freqout's harmonic multipliers (index 0 to 4) and its two 20-step note sequences of multiplier
+// indexes, each with a strong row (loud notes) and a weak row (quiet ones).
+extern const std::array<float, 5> kFreqoutMultipliers;
+constexpr int kFreqoutSequenceSteps = 20;
+extern const std::array<int, kFreqoutSequenceSteps> kFreqoutLowStrong;
+extern const std::array<int, kFreqoutSequenceSteps> kFreqoutLowWeak;
+extern const std::array<int, kFreqoutSequenceSteps> kFreqoutHighStrong;
+extern const std::array<int, kFreqoutSequenceSteps> kFreqoutHighWeak;
+
 } // namespace tables
