@@ -18,16 +18,13 @@ int checkedStride(int stride) {
     return stride;
 }
 
-std::int32_t wrapIndex(std::int32_t index, std::int32_t length) {
-    index %= length;
-    return index < 0 ? index + length : index;
-}
-
 } // namespace
 
+// The ring is stored twice over (sample i also at i + length), so that a window read back from
+// any position runs over contiguous memory without wrapping.
 CorrelationRing::CorrelationRing(int windowLength, int stride)
     : windowLength(windowLength > 1 ? windowLength : 1), length(2 * this->windowLength),
-      buffer(static_cast<std::size_t>(length), 0.0f), stride(stride) {}
+      buffer(static_cast<std::size_t>(2 * length), 0.0f), stride(stride) {}
 
 float CorrelationRing::push(float value, int& lag) {
     lag = writeIndex - readIndex;
@@ -35,13 +32,25 @@ float CorrelationRing::push(float value, int& lag) {
         lag += length;
     }
     buffer[static_cast<std::size_t>(writeIndex)] = value;
-    float sum = 0.0f;
-    std::int32_t newer = writeIndex;
-    std::int32_t older = readIndex;
-    for (std::int32_t k = 0; k < windowLength; k += stride) {
-        sum += buffer[static_cast<std::size_t>(newer)] * buffer[static_cast<std::size_t>(older)];
-        newer = wrapIndex(newer - stride, length);
-        older = wrapIndex(older - stride, length);
+    buffer[static_cast<std::size_t>(writeIndex + length)] = value;
+    const float* newer = buffer.data() + writeIndex + length;
+    const float* older = buffer.data() + readIndex + length;
+    // Four partial sums break the chain of dependent additions.
+    const int products = (windowLength + stride - 1) / stride;
+    float sum0 = 0.0f;
+    float sum1 = 0.0f;
+    float sum2 = 0.0f;
+    float sum3 = 0.0f;
+    int k = 0;
+    for (; k + 4 <= products; k += 4) {
+        const int o = k * stride;
+        sum0 += newer[-o] * older[-o];
+        sum1 += newer[-o - stride] * older[-o - stride];
+        sum2 += newer[-o - 2 * stride] * older[-o - 2 * stride];
+        sum3 += newer[-o - 3 * stride] * older[-o - 3 * stride];
+    }
+    for (; k < products; ++k) {
+        sum0 += newer[-k * stride] * older[-k * stride];
     }
     if (++writeIndex > length - 1) {
         writeIndex = 0;
@@ -49,7 +58,7 @@ float CorrelationRing::push(float value, int& lag) {
     if (lag >= windowLength - 1) {
         readIndex = writeIndex;
     }
-    return sum;
+    return (sum0 + sum1) + (sum2 + sum3);
 }
 
 PeakPicker::PeakPicker(int initialLag, float ratio) : candidateLag(initialLag), peakLag(initialLag), ratio(ratio) {}

@@ -5,8 +5,8 @@
 
 #include "dsp4-math/BqLpf.h"
 
-// The autocorrelation ring of the pitch detector: the last 2N samples, and one autocorrelation
-// value per pushed sample at a lag that grows by one from 0 to N - 1 (products over one window,
+// The autocorrelation ring of the pitch detector: the last 2N samples (stored twice over), and
+// one autocorrelation value per pushed sample at a lag that grows by one from 0 to N - 1 (products over one window,
 // every stride-th pair).
 class CorrelationRing {
 public:
