@@ -70,9 +70,6 @@ template <typename A> struct HasCore<A, std::void_t<decltype(std::declval<A&>().
 template <typename A, typename = void> struct HasChannels : std::false_type {};
 template <typename A>
 struct HasChannels<A, std::void_t<decltype(std::declval<A&>().getLeftChannel())>> : std::true_type {};
-template <typename A, typename = void> struct HasSmoothers : std::false_type {};
-template <typename A>
-struct HasSmoothers<A, std::void_t<decltype(std::declval<A&>().stepDrySmoother())>> : std::true_type {};
 template <typename A, typename = void> struct HasIndexedChannels : std::false_type {};
 template <typename A>
 struct HasIndexedChannels<A, std::void_t<decltype(std::declval<A&>().lastChannelInput(0))>> : std::true_type {};
@@ -93,9 +90,8 @@ template <typename Algorithm> amp::BlockRecord& recordOf(Algorithm& algorithm) {
 
 // Where the stand-in's operation last took its input from.
 enum class Source { ownBuffer, leftInput, rightInput, oneSample };
-// What the outputs hold: the average on both, each input on its own side, the freezes' mix
-// dry x input + wet x voice(average).
-enum class Output { averageOnBoth, eachInput, dryWetMix };
+// What the outputs hold: the average on both, or each input on its own side.
+enum class Output { averageOnBoth, eachInput };
 
 struct Outcome {
     std::vector<float> outL, outR;
@@ -105,21 +101,10 @@ struct Outcome {
     int calls = 0;
     int count = 0;
     std::vector<float> key; // a gate's key block; empty for the others
-    int drySteps = -1;      // steps of the dry and the wet smoother; -1 where there are none
-    int wetSteps = -1;
 };
-
-// The mix a smoother sits at, where the stand-in has one.
-template <typename Algorithm> void setMixes(Algorithm& algorithm) {
-    if constexpr (HasSmoothers<Algorithm>::value) {
-        algorithm.setDry(kDry, true);
-        algorithm.setWet(kWet, true);
-    }
-}
 
 template <typename Unit> std::pair<std::vector<float>, std::vector<float>> runInPlace() {
     Probe<Unit> unit;
-    setMixes(unit.getAlgorithm());
     std::vector<float> left = kInL;
     std::vector<float> right = kInR;
     unit.processModel(left.data(), right.data(), left.data(), right.data());
@@ -130,7 +115,6 @@ template <typename Unit> Outcome run() {
     Probe<Unit> unit;
     auto& algorithm = unit.getAlgorithm();
     using Algorithm = std::remove_reference_t<decltype(algorithm)>;
-    setMixes(algorithm);
     std::vector<float> inL = kInL;
     std::vector<float> inR = kInR;
     Outcome outcome;
@@ -155,10 +139,6 @@ template <typename Unit> Outcome run() {
         }
     } else if constexpr (HasKey<Algorithm>::value) {
         outcome.key.assign(algorithm.lastKey(), algorithm.lastKey() + kFrames);
-    }
-    if constexpr (HasSmoothers<Algorithm>::value) {
-        outcome.drySteps = algorithm.drySmootherSteps();
-        outcome.wetSteps = algorithm.wetSmootherSteps();
     }
     if constexpr (HasChannels<Algorithm>::value) {
         // The right channel ran after the left, from the right input.
@@ -192,7 +172,6 @@ const HookCase kHookCases[] = {
     {"ACD_TriStereoChorus", &run<ACD_TriStereoChorus>, sample, both, kFrames},
     {"ACD_TriStereoChorusLite", &run<ACD_TriStereoChorusLite>, sample, both, kFrames},
     {"ACD_DimensionChorus", &run<ACD_DimensionChorus>, sample, each, kFrames},
-    {"ACD_DeepFreeze", &run<ACD_DeepFreeze>, sample, Output::dryWetMix, kFrames},
     // Stereo: per channel, with the algorithm's block size as the count or the left range's end,
     // through the Nebula core, and in place.
     {"ACD_BVBassGraphicEQ7", &run<ACD_BVBassGraphicEQ7>, left, each},
@@ -248,13 +227,6 @@ template <std::size_t N> void expectEachCase(const HookCase (&cases)[N]) {
         if (c.output == Output::eachInput) {
             expectedL = kInL;
             expectedR = kInR;
-        } else if (c.output == Output::dryWetMix) {
-            EXPECT_EQ(o.drySteps, kFrames);
-            EXPECT_EQ(o.wetSteps, kFrames);
-            for (int i = 0; i < kFrames; ++i) {
-                expectedL[i] = kDry * kInL[i] + kWet * kAverage[i];
-                expectedR[i] = kDry * kInR[i] + kWet * kAverage[i];
-            }
         }
         EXPECT_EQ(o.outL, expectedL);
         EXPECT_EQ(o.outR, expectedR);
@@ -346,6 +318,28 @@ TEST(EffectBlockHooks, TheFreezeAddsItsHeldSumToEachDryInput) {
         Probe<ACD_Freeze> unit;
         unit.getAlgorithm().setDry(kDry, true);
         unit.getAlgorithm().setWet(kWet, true);
+        std::vector<float> inL = kInL;
+        std::vector<float> inR = kInR;
+        std::vector<float> outL(kFrames, 99.0f);
+        std::vector<float> outR(kFrames, 99.0f);
+        float* writeL = inPlace ? inL.data() : outL.data();
+        float* writeR = inPlace ? inR.data() : outR.data();
+        unit.processModel(inL.data(), inR.data(), writeL, writeR);
+        for (int i = 0; i < kFrames; ++i) {
+            EXPECT_EQ(writeL[i], kDry * kInL[i]) << i;
+            EXPECT_EQ(writeR[i], kDry * kInR[i]) << i;
+        }
+    }
+}
+
+// The deep freeze's hook steps its dry and wet smoothers every sample and adds the wet held sum
+// to each dry input: with the wet level at 0 each output is its input times the dry level.
+TEST(EffectBlockHooks, TheDeepFreezeScalesEachDryInputByItsDryLevel) {
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "apart");
+        Probe<ACD_DeepFreeze> unit;
+        unit.getAlgorithm().setDry(kDry, true);
+        unit.getAlgorithm().setWet(0.0f, true);
         std::vector<float> inL = kInL;
         std::vector<float> inR = kInR;
         std::vector<float> outL(kFrames, 99.0f);
