@@ -43,8 +43,9 @@ LIBRARIES = [
 # stands on floor 2 unless it builds on another category.
 ALGORITHMS_DIR = "Libraries/dsp4-algorithms"
 # cabsim's amp gates are dynamicRange's noise gate; utility's impedance set holds cabsim's models;
-# the amp stages may use the cabinets, the reverb engines and the gates.
-ALGORITHM_FLOORS = {"cabsim": 3, "utility": 4, "amp": 4}
+# the amp stages may use the cabinets, the reverb engines and the gates; the delay and pitch
+# classes read the constant tables.
+ALGORITHM_FLOORS = {"cabsim": 3, "utility": 4, "amp": 4, "delay": 3, "pitch": 3}
 DEFAULT_ALGORITHM_FLOOR = 2
 # The generated protocol headers are included by bare name; every .proto file is one header.
 SCHEMA_LIBRARIES = ("bvs_front_panel_messages", "bvs_main_messages")
