@@ -1,5 +1,6 @@
 #include "delay/Doubler/Doubler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -9,18 +10,6 @@ constexpr float kLevelTimeSec = 0.0032f;
 constexpr float kLineSeconds = 120.0f;
 constexpr float kBaseDelaySec = 0.01f;
 constexpr float kJitterMaxSec = 0.0075f;
-
-float limitUnit(float v) {
-    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
-}
-
-void setSmoothed(SmoothedValue& smoother, float value, bool immediate) {
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
-}
 
 std::size_t lineLength(float sampleRate) {
     return static_cast<std::size_t>(kLineSeconds * sampleRate);
@@ -59,40 +48,40 @@ void Doubler::setDry(float level, bool immediate) {
     if (!std::isfinite(level)) {
         return;
     }
-    setSmoothed(dryBlock, limitUnit(level), immediate);
-    setSmoothed(drySample, limitUnit(level), immediate);
+    dryBlock.setTarget(std::clamp(level, 0.0f, 1.0f), immediate);
+    drySample.setTarget(std::clamp(level, 0.0f, 1.0f), immediate);
 }
 
 void Doubler::setWet(float level, bool immediate) {
     if (!std::isfinite(level)) {
         return;
     }
-    setSmoothed(wetBlock, limitUnit(level), immediate);
-    setSmoothed(wetSample, limitUnit(level), immediate);
+    wetBlock.setTarget(std::clamp(level, 0.0f, 1.0f), immediate);
+    wetSample.setTarget(std::clamp(level, 0.0f, 1.0f), immediate);
 }
 
 void Doubler::setSpread(float spread, bool immediate) {
     if (!std::isfinite(spread)) {
         return;
     }
-    setSmoothed(spreadBlock, spread, immediate);
-    setSmoothed(spreadSample, spread, immediate);
+    spreadBlock.setTarget(spread, immediate);
+    spreadSample.setTarget(spread, immediate);
 }
 
 void Doubler::setVariation(float v, bool immediate) {
     if (!std::isfinite(v)) {
         return;
     }
-    variation = limitUnit(v);
-    setSmoothed(depthA, kBaseDelaySec + 0.01f * variation, immediate);
-    setSmoothed(depthB, kBaseDelaySec + 0.00950000063f * variation, immediate);
+    variation = std::clamp(v, 0.0f, 1.0f);
+    depthA.setTarget(kBaseDelaySec + 0.01f * variation, immediate);
+    depthB.setTarget(kBaseDelaySec + 0.00950000063f * variation, immediate);
 }
 
 void Doubler::setLayers(int n, bool immediate) {
     layers = n;
     const bool twoLayers = n == 1;
-    setSmoothed(layerGain1, twoLayers ? 0.0f : 1.0f, immediate);
-    setSmoothed(layerGain2, twoLayers ? 1.0f : 0.0f, immediate);
+    layerGain1.setTarget(twoLayers ? 0.0f : 1.0f, immediate);
+    layerGain2.setTarget(twoLayers ? 1.0f : 0.0f, immediate);
 }
 
 void Doubler::step(float inL, float inR, float dry, float wet, float spread, float& outL, float& outR) {

@@ -18,14 +18,6 @@ float limit(float v, float lo, float hi) {
     return v < lo ? lo : (v > hi ? hi : v);
 }
 
-void setSmoothed(SmoothedValue& smoother, float value, bool immediate) {
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
-}
-
 } // namespace
 
 SpectralDelay::SpectralDelay(int blockSize, float sampleRate)
@@ -128,8 +120,8 @@ void SpectralDelay::setMix(float mix, bool immediate) {
     float dryGain = 0.0f;
     float wetGain = 0.0f;
     mixTaper.calc(limit(mix, 0.0f, 1.0f), dryGain, wetGain);
-    setSmoothed(dry, dryGain, immediate);
-    setSmoothed(wet, wetGain, immediate);
+    dry.setTarget(dryGain, immediate);
+    wet.setTarget(wetGain, immediate);
 }
 
 void SpectralDelay::setPattern(int value) {

@@ -9,21 +9,6 @@ constexpr float kStep = 4.0f;
 constexpr float kTopHz = 5000.0f;
 constexpr float kSilent = 0.001f;
 
-void setSmoothed(SmoothedValue& smoother, float value, bool immediate) {
-    if (!std::isfinite(value)) {
-        return;
-    }
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
-}
-
-float limitUnit(float v) {
-    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
-}
-
 } // namespace
 
 DeepFreeze::DeepFreeze(int blockSize, float sampleRate, float bandsPerStep)
@@ -39,12 +24,17 @@ DeepFreeze::DeepFreeze(int blockSize, float sampleRate, float bandsPerStep)
     bank.setDecayMode(false);
 }
 
+// Not limited; non-finite levels are ignored.
 void DeepFreeze::setDry(float level, bool immediate) {
-    setSmoothed(dry, level, immediate);
+    if (std::isfinite(level)) {
+        dry.setTarget(level, immediate);
+    }
 }
 
 void DeepFreeze::setWet(float level, bool immediate) {
-    setSmoothed(wet, level, immediate);
+    if (std::isfinite(level)) {
+        wet.setTarget(level, immediate);
+    }
 }
 
 void DeepFreeze::applyGlide() {
@@ -57,7 +47,7 @@ void DeepFreeze::setAttackTime(float value, bool /*immediate*/) {
     if (!std::isfinite(value)) {
         return;
     }
-    attack = limitUnit(value);
+    attack = std::clamp(value, 0.0f, 1.0f);
     const float t = 0.005f + 4.995f * attackTaper.calc(attack);
     envelopeA.setRiseTime(t);
     envelopeC.setRiseTime(t);
@@ -70,7 +60,7 @@ void DeepFreeze::setDecayTime(float value, bool /*immediate*/) {
     if (!std::isfinite(value)) {
         return;
     }
-    decay = limitUnit(value);
+    decay = std::clamp(value, 0.0f, 1.0f);
     envelopeA.setFallTime(0.005f + 4.995f * decay);
     fadeD.setFallTime(0.1f + 9.9f * decay);
     bank.setDecayFactor(decay);
@@ -80,7 +70,7 @@ void DeepFreeze::setGlissTime(float value, bool /*immediate*/) {
     if (!std::isfinite(value)) {
         return;
     }
-    glide = limitUnit(value);
+    glide = std::clamp(value, 0.0f, 1.0f);
     applyGlide();
 }
 

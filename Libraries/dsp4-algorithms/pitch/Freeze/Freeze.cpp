@@ -7,17 +7,6 @@ namespace {
 constexpr float kStep = 4.0f;
 constexpr float kTopHz = 5000.0f;
 
-void setSmoothed(SmoothedValue& smoother, float value, bool immediate) {
-    if (!std::isfinite(value)) {
-        return;
-    }
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
-}
-
 } // namespace
 
 Freeze::Freeze(int blockSize, float sampleRate, int bandsPerStep)
@@ -34,10 +23,15 @@ void Freeze::setFreeze(int value) {
     }
 }
 
+// Not limited; non-finite levels are ignored.
 void Freeze::setDry(float level, bool immediate) {
-    setSmoothed(dry, level, immediate);
+    if (std::isfinite(level)) {
+        dry.setTarget(level, immediate);
+    }
 }
 
 void Freeze::setWet(float level, bool immediate) {
-    setSmoothed(wet, level, immediate);
+    if (std::isfinite(level)) {
+        wet.setTarget(level, immediate);
+    }
 }

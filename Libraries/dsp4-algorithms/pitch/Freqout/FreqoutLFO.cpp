@@ -20,14 +20,6 @@ float checkedPosition(float value) {
     return value;
 }
 
-void setSmoothed(SmoothedValue& smoother, float value, bool immediate) {
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
-}
-
 } // namespace
 
 FreqoutLFO::FreqoutLFO(int blockSize, int hopSize, float sampleRate)
@@ -44,15 +36,15 @@ void FreqoutLFO::setOnset(float onset, bool immediate) {
         return;
     }
     const float position = checkedPosition(onset);
-    setSmoothed(riseTime, 0.09f + 4.21f * position, immediate);
-    setSmoothed(fallTime, 0.09f + 0.41f * position, immediate);
+    riseTime.setTarget(0.09f + 4.21f * position, immediate);
+    fallTime.setTarget(0.09f + 0.41f * position, immediate);
 }
 
 void FreqoutLFO::setLevel(float value, bool immediate) {
     if (std::isnan(value)) {
         return;
     }
-    setSmoothed(level, levelTaper.calc(checkedPosition(value)) * 0.5f, immediate);
+    level.setTarget(levelTaper.calc(checkedPosition(value)) * 0.5f, immediate);
 }
 
 float FreqoutLFO::shape(float x) {

@@ -9,14 +9,6 @@ constexpr float kLineSeconds = 120.0f;
 constexpr float kDelayTimeSec = 0.032f;
 constexpr float kMaxFeedback = 0.95f;
 
-void setSmoothed(SmoothedValue& smoother, float value, bool immediate) {
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
-}
-
 // Stores and applies a pitch when its whole-cent value changed.
 void applyPitch(DiatonicPitchShifter& core, int& last, float cents) {
     if (!std::isfinite(cents) || std::fabs(cents) > 1e6f) {
@@ -55,20 +47,20 @@ void MicroPitch::setPitchR(float cents, bool /*immediate*/) {
 
 void MicroPitch::setDlyLeft(float seconds, bool immediate) {
     if (std::isfinite(seconds)) {
-        setSmoothed(delayL, seconds * sampleRate, immediate);
+        delayL.setTarget(seconds * sampleRate, immediate);
     }
 }
 
 void MicroPitch::setDlyRight(float seconds, bool immediate) {
     if (std::isfinite(seconds)) {
-        setSmoothed(delayR, seconds * sampleRate, immediate);
+        delayR.setTarget(seconds * sampleRate, immediate);
     }
 }
 
 void MicroPitch::setFeedback(float amount, bool immediate) {
     // Limited below as well: a negative loop gain beyond -1 would grow without bound.
     if (std::isfinite(amount)) {
-        setSmoothed(feedback, amount < 0.0f ? 0.0f : (amount > kMaxFeedback ? kMaxFeedback : amount), immediate);
+        feedback.setTarget(amount < 0.0f ? 0.0f : (amount > kMaxFeedback ? kMaxFeedback : amount), immediate);
     }
 }
 
@@ -79,13 +71,13 @@ void MicroPitch::setMix(float mix, bool immediate) {
     float dryGain = 0.0f;
     float wetGain = 0.0f;
     mixTaper.calc(mix < 0.0f ? 0.0f : (mix > 1.0f ? 1.0f : mix), dryGain, wetGain);
-    setSmoothed(dry, dryGain, immediate);
-    setSmoothed(wet, wetGain, immediate);
+    dry.setTarget(dryGain, immediate);
+    wet.setTarget(wetGain, immediate);
 }
 
 void MicroPitch::setSpread(float value, bool immediate) {
     if (std::isfinite(value)) {
-        setSmoothed(spread, value, immediate);
+        spread.setTarget(value, immediate);
     }
 }
 

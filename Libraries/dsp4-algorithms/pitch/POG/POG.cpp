@@ -1,23 +1,12 @@
 #include "pitch/POG/POG.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr float kTopHz = 5500.0f;
 constexpr float kOpenCutoffHz = 20000.0f;
-
-float limitUnit(float v) {
-    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
-}
-
-void setSmoothed(SmoothedValue& smoother, float value, bool immediate) {
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
-}
 
 } // namespace
 
@@ -48,7 +37,7 @@ float POG::process(float x) {
 // ignored.
 void POG::setLevel(int voice, float value, bool immediate) {
     if (std::isfinite(value)) {
-        setSmoothed(levels[static_cast<std::size_t>(voice)], levelTaper.calc(limitUnit(value)), immediate);
+        levels[static_cast<std::size_t>(voice)].setTarget(levelTaper.calc(std::clamp(value, 0.0f, 1.0f)), immediate);
     }
 }
 
@@ -78,12 +67,12 @@ void POG::setUp2Level(float value, bool immediate) {
 
 void POG::setHiCut(float value, bool immediate) {
     if (std::isfinite(value)) {
-        setSmoothed(cutoff, 1000.0f + 19000.0f * (1.0f - hiCutTaper.calc(limitUnit(value))), immediate);
+        cutoff.setTarget(1000.0f + 19000.0f * (1.0f - hiCutTaper.calc(std::clamp(value, 0.0f, 1.0f))), immediate);
     }
 }
 
 void POG::setAttack(float value, bool /*immediate*/) {
     if (std::isfinite(value)) {
-        bank.setAll(attackTaper.calc(limitUnit(value)));
+        bank.setAll(attackTaper.calc(std::clamp(value, 0.0f, 1.0f)));
     }
 }

@@ -4,15 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include "ToneAnalysis.h"
+
 #include "AllocationCounter.h"
 
 #include "pitch/Bramlet/Bramlet.h"
 
 namespace {
 
-constexpr float kRate = 44100.0f;
+using tone_analysis::kPi;
+using tone_analysis::kRate;
+using tone_analysis::powerAt;
+using tone_analysis::sine;
+using tone_analysis::strongestCentsFrom;
+
 constexpr int kBlock = 64;
-constexpr double kPi = 3.141592653589793;
 
 // Runs a sine of `hz` through the octaver for two seconds; returns the last second.
 std::vector<float> runSine(Bramlet& octaver, double hz) {
@@ -28,16 +34,6 @@ std::vector<float> runSine(Bramlet& octaver, double hz) {
         }
     }
     return kept;
-}
-
-double powerAt(const std::vector<float>& x, double hz) {
-    double re = 0.0;
-    double im = 0.0;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        re += x[i] * std::cos(2.0 * kPi * hz * static_cast<double>(i) / kRate);
-        im += x[i] * std::sin(2.0 * kPi * hz * static_cast<double>(i) / kRate);
-    }
-    return re * re + im * im;
 }
 
 TEST(Bramlet, TheDryLevelAloneGivesTheInputAtPlus6Db) {

@@ -4,29 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include "ToneAnalysis.h"
+
 #include "AllocationCounter.h"
 
 #include "pitch/Freeze/Freeze.h"
 
 namespace {
 
-constexpr float kRate = 44100.0f;
+using tone_analysis::kPi;
+using tone_analysis::kRate;
+using tone_analysis::powerAt;
+using tone_analysis::sine;
+using tone_analysis::strongestCentsFrom;
+
 constexpr int kBlock = 64;
-constexpr double kPi = 3.141592653589793;
-
-float sine(int n, double hz) {
-    return static_cast<float>(0.5 * std::sin(2.0 * kPi * hz * n / kRate));
-}
-
-double powerAt(const std::vector<float>& x, double hz) {
-    double re = 0.0;
-    double im = 0.0;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        re += x[i] * std::cos(2.0 * kPi * hz * static_cast<double>(i) / kRate);
-        im += x[i] * std::sin(2.0 * kPi * hz * static_cast<double>(i) / kRate);
-    }
-    return (re * re + im * im) / static_cast<double>(x.size() * x.size());
-}
 
 // A note is played, frozen and released: over the silence that follows the held sum still
 // sounds at the note's frequency (and not at a neighbouring semitone); freeze 2 silences it.

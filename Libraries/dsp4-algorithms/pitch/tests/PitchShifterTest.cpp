@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ToneAnalysis.h"
+
 #include "AllocationCounter.h"
 
 #include "pitch/ChromaticPitch/ChromaticPitchShifter.h"
@@ -15,38 +17,16 @@
 
 namespace {
 
-constexpr float kRate = 44100.0f;
-constexpr int kBlock = 64;
-constexpr double kPi = 3.141592653589793;
+using tone_analysis::kPi;
+using tone_analysis::kRate;
+using tone_analysis::powerAt;
+using tone_analysis::sine;
+using tone_analysis::strongestCentsFrom;
 
-float sine(int i, float hz, float amplitude = 0.5f) {
-    return amplitude * static_cast<float>(std::sin(2.0 * kPi * hz * i / kRate));
-}
+constexpr int kBlock = 64;
 
 float noteHz(float midiNote) {
     return 440.0f * std::exp2((midiNote - 69.0f) / 12.0f);
-}
-
-// The strongest component of `samples` near `expectedHz`, in cents from it (a scan of ±100
-// cents in 2-cent steps).
-float strongestCentsFrom(const std::vector<float>& samples, float expectedHz) {
-    float bestCents = 0.0f;
-    double bestPower = -1.0;
-    for (int cents = -100; cents <= 100; cents += 2) {
-        const double hz = expectedHz * std::exp2(cents / 1200.0);
-        double re = 0.0;
-        double im = 0.0;
-        for (std::size_t i = 0; i < samples.size(); ++i) {
-            const double phase = 2.0 * kPi * hz * static_cast<double>(i) / kRate;
-            re += samples[i] * std::cos(phase);
-            im += samples[i] * std::sin(phase);
-        }
-        if (re * re + im * im > bestPower) {
-            bestPower = re * re + im * im;
-            bestCents = static_cast<float>(cents);
-        }
-    }
-    return bestCents;
 }
 
 TEST(DiatonicPitchComputer, ShiftsByScaleStepsInTheKey) {

@@ -310,14 +310,16 @@ TEST(EffectBlockHooks, TheDiatonicShifterCrossfadesTheAverageWithItsVoice) {
     }
 }
 
-// The freeze's hook adds the wet held sum to each dry input: before any capture the sum is
-// silent, so each output is its input times the dry level, in place too.
-TEST(EffectBlockHooks, TheFreezeAddsItsHeldSumToEachDryInput) {
+// The freezes' hooks step their dry and wet smoothers every sample and add the wet held sum to
+// each dry input. Freeze's held sum is silent before any capture; the deep freeze's bands may
+// follow the live input, so its wet level is 0: either way each output is its input times the
+// dry level, in place too.
+template <typename Unit> void expectTheDryInputsScaledByTheDryLevel(float wet) {
     for (const bool inPlace : {false, true}) {
         SCOPED_TRACE(inPlace ? "in place" : "apart");
-        Probe<ACD_Freeze> unit;
+        Probe<Unit> unit;
         unit.getAlgorithm().setDry(kDry, true);
-        unit.getAlgorithm().setWet(kWet, true);
+        unit.getAlgorithm().setWet(wet, true);
         std::vector<float> inL = kInL;
         std::vector<float> inR = kInR;
         std::vector<float> outL(kFrames, 99.0f);
@@ -332,25 +334,14 @@ TEST(EffectBlockHooks, TheFreezeAddsItsHeldSumToEachDryInput) {
     }
 }
 
-// The deep freeze's hook steps its dry and wet smoothers every sample and adds the wet held sum
-// to each dry input: with the wet level at 0 each output is its input times the dry level.
-TEST(EffectBlockHooks, TheDeepFreezeScalesEachDryInputByItsDryLevel) {
-    for (const bool inPlace : {false, true}) {
-        SCOPED_TRACE(inPlace ? "in place" : "apart");
-        Probe<ACD_DeepFreeze> unit;
-        unit.getAlgorithm().setDry(kDry, true);
-        unit.getAlgorithm().setWet(0.0f, true);
-        std::vector<float> inL = kInL;
-        std::vector<float> inR = kInR;
-        std::vector<float> outL(kFrames, 99.0f);
-        std::vector<float> outR(kFrames, 99.0f);
-        float* writeL = inPlace ? inL.data() : outL.data();
-        float* writeR = inPlace ? inR.data() : outR.data();
-        unit.processModel(inL.data(), inR.data(), writeL, writeR);
-        for (int i = 0; i < kFrames; ++i) {
-            EXPECT_EQ(writeL[i], kDry * kInL[i]) << i;
-            EXPECT_EQ(writeR[i], kDry * kInR[i]) << i;
-        }
+TEST(EffectBlockHooks, TheFreezesAddTheirWetHeldSumToEachDryInput) {
+    {
+        SCOPED_TRACE("ACD_Freeze");
+        expectTheDryInputsScaledByTheDryLevel<ACD_Freeze>(kWet);
+    }
+    {
+        SCOPED_TRACE("ACD_DeepFreeze");
+        expectTheDryInputsScaledByTheDryLevel<ACD_DeepFreeze>(0.0f);
     }
 }
 
