@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ToneAnalysis.h"
+
 #include "AllocationCounter.h"
 
 #include "pitch/MicroPitch/MicroPitch.h"
@@ -69,26 +71,8 @@ TEST(MicroPitch, MixZeroPassesTheInputsAndMixOneTheDetunedPaths) {
             keptR.insert(keptR.end(), outR.begin(), outR.end());
         }
     }
-    auto strongestCents = [](const std::vector<float>& x) {
-        int best = 0;
-        double bestPower = -1.0;
-        for (int cents = -100; cents <= 100; cents += 2) {
-            const double hz = 220.0 * std::exp2(cents / 1200.0);
-            double re = 0.0;
-            double im = 0.0;
-            for (std::size_t i = 0; i < x.size(); ++i) {
-                re += x[i] * std::cos(2.0 * kPi * hz * static_cast<double>(i) / kRate);
-                im += x[i] * std::sin(2.0 * kPi * hz * static_cast<double>(i) / kRate);
-            }
-            if (re * re + im * im > bestPower) {
-                bestPower = re * re + im * im;
-                best = cents;
-            }
-        }
-        return best;
-    };
-    EXPECT_NEAR(strongestCents(keptL), 50, 10);
-    EXPECT_NEAR(strongestCents(keptR), -50, 10);
+    EXPECT_NEAR(tone_analysis::strongestCentsFrom(keptL, 220.0), 50.0f, 10.0f);
+    EXPECT_NEAR(tone_analysis::strongestCentsFrom(keptR, 220.0), -50.0f, 10.0f);
 }
 
 TEST(MicroPitch, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ToneAnalysis.h"
+
 #include "AllocationCounter.h"
 
 #include "pitch/WhammyV5/WhammyV5Classic.h"
@@ -73,16 +75,7 @@ TEST(WhammyV5Classic, AToePedalRaisesASineAnOctaveOnBothOutputs) {
         }
     }
     // Power at the octave against a quarter tone on either side of it and at the input.
-    auto power = [&kept](double f) {
-        double re = 0.0;
-        double im = 0.0;
-        for (std::size_t i = 0; i < kept.size(); ++i) {
-            const double phase = 2.0 * 3.141592653589793 * f * static_cast<double>(i) / kRate;
-            re += kept[i] * std::cos(phase);
-            im += kept[i] * std::sin(phase);
-        }
-        return re * re + im * im;
-    };
+    const auto power = [&kept](double f) { return tone_analysis::powerAt(kept, f); };
     const double octave = power(2.0 * hz);
     EXPECT_GT(octave, 10.0 * power(2.0 * hz * std::exp2(0.5 / 12.0)));
     EXPECT_GT(octave, 10.0 * power(2.0 * hz * std::exp2(-0.5 / 12.0)));
