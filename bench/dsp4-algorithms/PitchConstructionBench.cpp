@@ -10,6 +10,8 @@
 #include "delay/Doubler/Doubler.h"
 #include "delay/SpectralDelay/SpectralDelay.h"
 #include "pitch/ChromaticPitch/ChromaticPitchShifter.h"
+#include "pitch/DeepFreeze/DeepFreeze.h"
+#include "pitch/Freqout/Freqout.h"
 #include "pitch/Freeze/Freeze.h"
 #include "pitch/MicroPitch/MicroPitch.h"
 #include "pitch/POG/POG.h"
@@ -33,6 +35,8 @@ template <typename Engine, typename... Args> void registerConstruction(const cha
 
 const bool kRegistered = [] {
     registerConstruction<Freeze>("BM_Construct/Freeze", 8);
+    registerConstruction<DeepFreeze>("BM_Construct/DeepFreeze", 8.0f);
+    registerConstruction<Freqout>("BM_Construct/Freqout");
     registerConstruction<POG>("BM_Construct/POG");
     registerConstruction<PolyChord>("BM_Construct/PolyChord");
     registerConstruction<Doubler>("BM_Construct/Doubler", 0.01f);
