@@ -16,6 +16,7 @@
 #include "pitch/MicroPitch/MicroPitch.h"
 #include "pitch/POG/POG.h"
 #include "pitch/PolyChord/PolyChord.h"
+#include "pitch/PolyPitchShifter/PolyPitchShifter.h"
 
 #include "../dsp4-math/AudioBlockBench.h"
 
@@ -39,6 +40,7 @@ const bool kRegistered = [] {
     registerConstruction<Freqout>("BM_Construct/Freqout");
     registerConstruction<POG>("BM_Construct/POG");
     registerConstruction<PolyChord>("BM_Construct/PolyChord");
+    registerConstruction<PolyPitchShifter>("BM_Construct/PolyPitchShifter", 8000.0f);
     registerConstruction<Doubler>("BM_Construct/Doubler", 0.01f);
     registerConstruction<ChromaticPitchShifter>("BM_Construct/ChromaticPitchShifter", 0.5f);
     registerConstruction<MicroPitch>("BM_Construct/MicroPitch");

@@ -10,6 +10,7 @@
 
 #include "pitch/POG/POG.h"
 #include "pitch/PolyChord/PolyChord.h"
+#include "pitch/PolyPitchShifter/PolyPitchShifter.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ using tone_analysis::sine;
 using tone_analysis::strongestCentsFrom;
 
 constexpr int kBlock = 64;
+constexpr float kUpperBandHz = 8000.0f;
 
 // One second of a sine through `process`, the last half kept.
 template <typename Effect> std::vector<float> runSine(Effect& effect, double hz) {
@@ -106,11 +108,139 @@ TEST(PolyChord, AVoiceAtZeroIsOffAndTheOthersSoundTheirIntervals) {
     }
 }
 
+// A sine shifted by n semitones lands at 2^(n/12) times its frequency, well above what is left
+// at the input frequency; no shift resynthesises the input frequency itself.
+TEST(PolyPitchShifter, ASineShiftedByNSemitonesLandsAtTwoToTheNTwelfths) {
+    for (int layout : {0, 1, 2}) {
+        for (int semitones : {-12, -5, -1, 0, 3, 7, 12}) {
+            PolyPitchShifter shifter(kBlock, kRate, kUpperBandHz);
+            shifter.setResolution(layout);
+            shifter.setPitchShiftCoarse(semitones);
+            const std::vector<float> out = runSine(shifter, 330.0);
+            const double wantedHz = 330.0 * std::exp2(semitones / 12.0);
+            const double wanted = powerAt(out, wantedHz);
+            EXPECT_GT(wanted, 1e-3) << layout << " " << semitones;
+            EXPECT_NEAR(strongestCentsFrom(out, wantedHz), 0.0f, 10.0f) << layout << " " << semitones;
+            if (semitones != 0) {
+                EXPECT_GT(wanted, 10.0 * powerAt(out, 330.0)) << layout << " " << semitones;
+            }
+        }
+    }
+}
+
+// mix x shifted + (1 - mix) x dry, against a twin at full mix; the mix is clamped to 0..1, a
+// not-a-number is ignored, and a gliding change has moved by 1 - 1/e after 0.1 s.
+TEST(PolyPitchShifter, MixesShiftedAndDryAndClampsAndGlidesTheMix) {
+    struct Case {
+        float mix;
+        float applied;
+    };
+    const Case cases[] = {{0.0f, 0.0f}, {0.25f, 0.25f}, {1.0f, 1.0f}, {1.5f, 1.0f}, {-0.5f, 0.0f}};
+    for (const Case& c : cases) {
+        PolyPitchShifter full(kBlock, kRate, kUpperBandHz);
+        PolyPitchShifter mixed(kBlock, kRate, kUpperBandHz);
+        full.setPitchShiftCoarse(7);
+        mixed.setPitchShiftCoarse(7);
+        mixed.setMix(c.mix, true);
+        mixed.setMix(std::numeric_limits<float>::quiet_NaN(), true);
+        EXPECT_EQ(mixed.getMixTarget(), c.applied) << c.mix;
+        for (int n = 0; n < 4000; ++n) {
+            const float x = sine(n, 440.0);
+            const float shifted = full.process(x);
+            ASSERT_NEAR(mixed.process(x), c.applied * shifted + (1.0f - c.applied) * x, 1e-5f) << c.mix << " " << n;
+        }
+    }
+
+    PolyPitchShifter full(kBlock, kRate, kUpperBandHz);
+    PolyPitchShifter gliding(kBlock, kRate, kUpperBandHz);
+    full.setPitchShiftCoarse(12);
+    gliding.setPitchShiftCoarse(12);
+    gliding.setMix(0.0f, false);
+    // The mix recovered from the two outputs where shifted and dry differ most near one time
+    // constant: k steps of the glide leave exp(-k / (0.1 s x rate)) of the way to go.
+    const int tau = static_cast<int>(0.1f * kRate);
+    float widest = 0.0f;
+    float recovered = 0.0f;
+    float expected = 0.0f;
+    for (int n = 0; n < tau; ++n) {
+        const float x = sine(n, 440.0);
+        const float shifted = full.process(x);
+        const float y = gliding.process(x);
+        if (n >= tau - 100 && std::fabs(shifted - x) > widest) {
+            widest = std::fabs(shifted - x);
+            recovered = (y - x) / (shifted - x);
+            expected = std::exp(-static_cast<float>(n + 1) / (0.1f * kRate));
+        }
+    }
+    ASSERT_GT(widest, 0.1f);
+    EXPECT_NEAR(recovered, expected, 0.01f);
+}
+
+// Layouts 0, 1 and 2 are selected and sound differently; other values keep the layout.
+TEST(PolyPitchShifter, ResolutionSelectsOneOfThreeLayoutsAndIgnoresOtherValues) {
+    PolyPitchShifter shifter(kBlock, kRate, kUpperBandHz);
+    EXPECT_EQ(shifter.getResolution(), 2);
+    for (int layout : {0, 1, 2, 1}) {
+        shifter.setResolution(layout);
+        EXPECT_EQ(shifter.getResolution(), layout);
+        for (int other : {-1, 3, 100}) {
+            shifter.setResolution(other);
+            EXPECT_EQ(shifter.getResolution(), layout) << other;
+        }
+    }
+    std::vector<std::vector<float>> outs;
+    for (int layout : {0, 1, 2}) {
+        PolyPitchShifter one(kBlock, kRate, kUpperBandHz);
+        one.setResolution(layout);
+        outs.push_back(runSine(one, 523.0));
+    }
+    EXPECT_NE(outs[0], outs[1]);
+    EXPECT_NE(outs[1], outs[2]);
+}
+
+// Fast tracking drops the upper bands' compensation delays: a 2 kHz burst comes out several
+// milliseconds sooner. Every value but 1 is normal tracking.
+TEST(PolyPitchShifter, FastTrackingAnswersABurstSoonerAndOnlyOneSwitchesItOn) {
+    const auto onsetMs = [](int tracking) {
+        PolyPitchShifter shifter(kBlock, kRate, kUpperBandHz);
+        shifter.setTracking(tracking);
+        const int start = 4410;
+        float peak = 0.0f;
+        std::vector<float> out;
+        for (int n = 0; n < start + 4410; ++n) {
+            const float y = shifter.process(n >= start ? sine(n, 2000.0) : 0.0f);
+            out.push_back(y);
+            peak = std::max(peak, std::fabs(y));
+        }
+        for (int n = start; n < static_cast<int>(out.size()); ++n) {
+            if (std::fabs(out[static_cast<std::size_t>(n)]) > 0.5f * peak) {
+                return 1000.0f * static_cast<float>(n - start) / kRate;
+            }
+        }
+        return 1000.0f;
+    };
+    const float normal = onsetMs(0);
+    const float fast = onsetMs(1);
+    EXPECT_GT(normal - fast, 8.0f) << normal << " " << fast;
+    EXPECT_EQ(onsetMs(2), normal);
+    EXPECT_EQ(onsetMs(-1), normal);
+
+    // Switching back to normal restores the delayed bands.
+    PolyPitchShifter toggled(kBlock, kRate, kUpperBandHz);
+    PolyPitchShifter plain(kBlock, kRate, kUpperBandHz);
+    toggled.setTracking(1);
+    toggled.setTracking(0);
+    for (int n = 0; n < 2000; ++n) {
+        ASSERT_EQ(toggled.process(sine(n, 2000.0)), plain.process(sine(n, 2000.0))) << n;
+    }
+}
+
 TEST(PolyPitch, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
     const float values[] = {
         0.0f, 1.0f, 0.5f, -3.0f, 4.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()};
     POG pog(kBlock, kRate);
     PolyChord chord(kBlock, kRate);
+    PolyPitchShifter shifter(kBlock, kRate, kUpperBandHz);
     int n = 0;
     for (float v : values) {
         pog.setOriginalLevel(v, true);
@@ -126,13 +256,19 @@ TEST(PolyPitch, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
         chord.setLoFi(v);
         chord.setVoice1(std::isfinite(v) ? static_cast<int>(v * 12.0f) : -24);
         chord.setVoice2(std::isfinite(v) ? static_cast<int>(-v * 5.0f) : 12);
+        const int whole = std::isfinite(v) ? static_cast<int>(v * 3.0f) : 12;
+        shifter.setMix(v, whole % 2 == 0);
+        shifter.setPitchShiftCoarse(whole);
+        shifter.setResolution(whole);
+        shifter.setTracking(whole);
         AllocationCounter allocations;
         for (int i = 0; i < 8820; ++i, ++n) {
             const float x = (n / 4410) % 2 == 1 ? sine(n, 196.0 + 0.01 * (n % 4410)) : 0.0f;
             const float a = pog.process(x);
             const float b = chord.process(x);
-            ASSERT_TRUE(std::isfinite(a) && std::isfinite(b)) << v;
-            ASSERT_LT(std::fabs(a) + std::fabs(b), 50.0f) << v;
+            const float c = shifter.process(x);
+            ASSERT_TRUE(std::isfinite(a) && std::isfinite(b) && std::isfinite(c)) << v;
+            ASSERT_LT(std::fabs(a) + std::fabs(b) + std::fabs(c), 50.0f) << v;
         }
         EXPECT_EQ(allocations.count(), 0u) << v;
     }
