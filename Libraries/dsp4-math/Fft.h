@@ -22,6 +22,24 @@ public:
 
     int size() const { return size_; }
 
+    // A positive multiple of 32 whose only prime factors are 2, 3 and 5: the lengths the pitch
+    // analysis accepts (its frames keep to the sizes every real FFT library handles fast).
+    static bool isSmallPrimeLength(int n) {
+        if (n < 32 || n % 32 != 0) {
+            return false;
+        }
+        while (n % 2 == 0) {
+            n /= 2;
+        }
+        while (n % 3 == 0) {
+            n /= 3;
+        }
+        while (n % 5 == 0) {
+            n /= 5;
+        }
+        return n == 1;
+    }
+
     // input and output may be the same buffer.
     void forward(const float* input, float* spectrum);
     void inverse(const float* spectrum, float* output);

@@ -34,6 +34,14 @@ public:
     }
 
     void setTarget(float v) { target_ = v; }
+    // A control change: immediate (a preset load) snaps, otherwise the value glides.
+    void setTarget(float v, bool immediate) {
+        if (immediate) {
+            setImmediate(v);
+        } else {
+            setTarget(v);
+        }
+    }
     float getTarget() const { return target_; }
 
     // The next process() returns v exactly.

@@ -55,7 +55,6 @@ constexpr int kFrames = 8;
 constexpr float kSampleRate = 44100.0f;
 constexpr float kDry = 0.5f;
 constexpr float kWet = 2.0f;
-constexpr float kMix = 0.25f; // the wet share of an equal-power crossfade
 
 const std::vector<float> kInL{1, 2, 3, 4, 5, 6, 7, 8};
 const std::vector<float> kInR{3, 2, 1, 0, -1, -2, -3, -4};
@@ -72,12 +71,6 @@ template <typename A> struct HasCore<A, std::void_t<decltype(std::declval<A&>().
 template <typename A, typename = void> struct HasChannels : std::false_type {};
 template <typename A>
 struct HasChannels<A, std::void_t<decltype(std::declval<A&>().getLeftChannel())>> : std::true_type {};
-template <typename A, typename = void> struct HasSmoothers : std::false_type {};
-template <typename A>
-struct HasSmoothers<A, std::void_t<decltype(std::declval<A&>().stepDrySmoother())>> : std::true_type {};
-template <typename A, typename = void> struct HasMixSmoother : std::false_type {};
-template <typename A>
-struct HasMixSmoother<A, std::void_t<decltype(std::declval<A&>().stepMixSmoother())>> : std::true_type {};
 template <typename A, typename = void> struct HasIndexedChannels : std::false_type {};
 template <typename A>
 struct HasIndexedChannels<A, std::void_t<decltype(std::declval<A&>().lastChannelInput(0))>> : std::true_type {};
@@ -98,9 +91,8 @@ template <typename Algorithm> amp::BlockRecord& recordOf(Algorithm& algorithm) {
 
 // Where the stand-in's operation last took its input from.
 enum class Source { ownBuffer, leftInput, rightInput, oneSample };
-// What the outputs hold: the average on both, each input on its own side, the freezes' mix
-// dry x input + wet x voice(average), or the equal-power crossfade of the average with its voice.
-enum class Output { averageOnBoth, eachInput, dryWetMix, equalPowerMix };
+// What the outputs hold: the average on both, or each input on its own side.
+enum class Output { averageOnBoth, eachInput };
 
 struct Outcome {
     std::vector<float> outL, outR;
@@ -110,24 +102,10 @@ struct Outcome {
     int calls = 0;
     int count = 0;
     std::vector<float> key; // a gate's key block; empty for the others
-    int drySteps = -1;      // steps of the dry and the wet smoother; -1 where there are none
-    int wetSteps = -1;
 };
-
-// The mix a smoother sits at, where the stand-in has one.
-template <typename Algorithm> void setMixes(Algorithm& algorithm) {
-    if constexpr (HasSmoothers<Algorithm>::value) {
-        algorithm.setDry(kDry, true);
-        algorithm.setWet(kWet, true);
-    }
-    if constexpr (HasMixSmoother<Algorithm>::value) {
-        algorithm.setWetDry(kMix, true);
-    }
-}
 
 template <typename Unit> std::pair<std::vector<float>, std::vector<float>> runInPlace() {
     Probe<Unit> unit;
-    setMixes(unit.getAlgorithm());
     std::vector<float> left = kInL;
     std::vector<float> right = kInR;
     unit.processModel(left.data(), right.data(), left.data(), right.data());
@@ -138,7 +116,6 @@ template <typename Unit> Outcome run() {
     Probe<Unit> unit;
     auto& algorithm = unit.getAlgorithm();
     using Algorithm = std::remove_reference_t<decltype(algorithm)>;
-    setMixes(algorithm);
     std::vector<float> inL = kInL;
     std::vector<float> inR = kInR;
     Outcome outcome;
@@ -163,13 +140,6 @@ template <typename Unit> Outcome run() {
         }
     } else if constexpr (HasKey<Algorithm>::value) {
         outcome.key.assign(algorithm.lastKey(), algorithm.lastKey() + kFrames);
-    }
-    if constexpr (HasSmoothers<Algorithm>::value) {
-        outcome.drySteps = algorithm.drySmootherSteps();
-        outcome.wetSteps = algorithm.wetSmootherSteps();
-    }
-    if constexpr (HasMixSmoother<Algorithm>::value) {
-        outcome.drySteps = outcome.wetSteps = algorithm.mixSmootherSteps();
     }
     if constexpr (HasChannels<Algorithm>::value) {
         // The right channel ran after the left, from the right input.
@@ -200,8 +170,6 @@ constexpr Output each = Output::eachInput;
 
 const HookCase kHookCases[] = {
     // Per-sample loops over the average into a left and a right sample.
-    {"ACD_DeepFreeze", &run<ACD_DeepFreeze>, sample, Output::dryWetMix, kFrames},
-    {"ACD_Freeze", &run<ACD_Freeze>, sample, Output::dryWetMix, kFrames},
     // Stereo: per channel, with the algorithm's block size as the count or the left range's end,
     // through the Nebula core, and in place.
     {"ACD_VelmarLargeHall", &run<ACD_VelmarLargeHall>, left, each},
@@ -214,7 +182,6 @@ const HookCase kHookCases[] = {
     {"ACD_NebulaTamed", &run<ACD_NebulaTamed>, left, each},
     // The average into the algorithm's input block, one mono-in, stereo-out call.
     {"ACD_SpaceEchoStereo", &run<ACD_SpaceEchoStereo>, own, both},
-    {"ACD_DiatonicPitchShifter", &run<ACD_DiatonicPitchShifter>, sample, Output::equalPowerMix, kFrames},
     {"ACD_StepFilter", &run<ACD_StepFilter>, sample, each, kFrames},
     // Scales what the output locations hold: the hook has copied the inputs there.
     {"ACD_StepTremolo", &run<ACD_StepTremolo>, sample, each, kFrames},
@@ -278,19 +245,6 @@ template <std::size_t N> void expectEachCase(const HookCase (&cases)[N]) {
         if (c.output == Output::eachInput) {
             expectedL = kInL;
             expectedR = kInR;
-        } else if (c.output == Output::dryWetMix) {
-            EXPECT_EQ(o.drySteps, kFrames);
-            EXPECT_EQ(o.wetSteps, kFrames);
-            for (int i = 0; i < kFrames; ++i) {
-                expectedL[i] = kDry * kInL[i] + kWet * kAverage[i];
-                expectedR[i] = kDry * kInR[i] + kWet * kAverage[i];
-            }
-        } else if (c.output == Output::equalPowerMix) {
-            EXPECT_EQ(o.drySteps, kFrames);
-            for (int i = 0; i < kFrames; ++i) {
-                // The stand-in's voice passes the average through.
-                expectedL[i] = expectedR[i] = kAverage[i] * std::sqrt(1.0f - kMix) + kAverage[i] * std::sqrt(kMix);
-            }
         }
         EXPECT_EQ(o.outL, expectedL);
         EXPECT_EQ(o.outR, expectedR);
@@ -535,6 +489,72 @@ TEST(EffectBlockHooks, TheDimensionChorusKeepsEachSideOnItsOwnAtMixZero) {
         }
         EXPECT_EQ(outR, std::vector<float>(kFrames, 0.0f));
         EXPECT_NE(outL, std::vector<float>(kFrames, 0.0f));
+    }
+}
+
+// The diatonic shifter's hook crossfades the inputs' average with its voice by the equal-power
+// law: all dry at mix 0 (the average on both sides, in place too), all voice at mix 1, where
+// the voice starts silent (the shifter's taps fade in from zero gain).
+TEST(EffectBlockHooks, TheDiatonicShifterCrossfadesTheAverageWithItsVoice) {
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "apart");
+        Probe<ACD_DiatonicPitchShifter> unit;
+        unit.getAlgorithm().setWetDry(0.0f, true);
+        std::vector<float> inL = kInL;
+        std::vector<float> inR = kInR;
+        std::vector<float> outL(kFrames, 99.0f);
+        std::vector<float> outR(kFrames, 99.0f);
+        float* writeL = inPlace ? inL.data() : outL.data();
+        float* writeR = inPlace ? inR.data() : outR.data();
+        unit.processModel(inL.data(), inR.data(), writeL, writeR);
+        EXPECT_EQ(std::vector<float>(writeL, writeL + kFrames), kAverage);
+        EXPECT_EQ(std::vector<float>(writeR, writeR + kFrames), kAverage);
+    }
+    Probe<ACD_DiatonicPitchShifter> unit;
+    unit.getAlgorithm().setWetDry(1.0f, true);
+    std::vector<float> inL = kInL;
+    std::vector<float> inR = kInR;
+    std::vector<float> outL(kFrames, 99.0f);
+    std::vector<float> outR(kFrames, 99.0f);
+    unit.processModel(inL.data(), inR.data(), outL.data(), outR.data());
+    for (int i = 0; i < kFrames; ++i) {
+        EXPECT_LT(std::fabs(outL[i]), 0.5f * kAverage[i]) << i;
+        EXPECT_EQ(outL[i], outR[i]) << i;
+    }
+}
+
+// The freezes' hooks step their dry and wet smoothers every sample and add the wet held sum to
+// each dry input. Freeze's held sum is silent before any capture; the deep freeze's bands may
+// follow the live input, so its wet level is 0: either way each output is its input times the
+// dry level, in place too.
+template <typename Unit> void expectTheDryInputsScaledByTheDryLevel(float wet) {
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "apart");
+        Probe<Unit> unit;
+        unit.getAlgorithm().setDry(kDry, true);
+        unit.getAlgorithm().setWet(wet, true);
+        std::vector<float> inL = kInL;
+        std::vector<float> inR = kInR;
+        std::vector<float> outL(kFrames, 99.0f);
+        std::vector<float> outR(kFrames, 99.0f);
+        float* writeL = inPlace ? inL.data() : outL.data();
+        float* writeR = inPlace ? inR.data() : outR.data();
+        unit.processModel(inL.data(), inR.data(), writeL, writeR);
+        for (int i = 0; i < kFrames; ++i) {
+            EXPECT_EQ(writeL[i], kDry * kInL[i]) << i;
+            EXPECT_EQ(writeR[i], kDry * kInR[i]) << i;
+        }
+    }
+}
+
+TEST(EffectBlockHooks, TheFreezesAddTheirWetHeldSumToEachDryInput) {
+    {
+        SCOPED_TRACE("ACD_Freeze");
+        expectTheDryInputsScaledByTheDryLevel<ACD_Freeze>(kWet);
+    }
+    {
+        SCOPED_TRACE("ACD_DeepFreeze");
+        expectTheDryInputsScaledByTheDryLevel<ACD_DeepFreeze>(0.0f);
     }
 }
 

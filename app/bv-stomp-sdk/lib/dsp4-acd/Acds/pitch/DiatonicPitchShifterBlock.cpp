@@ -2,8 +2,6 @@
 // itself, sample by sample: x = (left + right) x 0.5, w = the algorithm's output for x, one
 // step of its mix smoother gives m, and both outputs get x x sqrt(1 - m) + w x sqrt(m) (an
 // equal-power crossfade).
-#include <cmath>
-
 #include "dsp4-acd/Catalogue/effects/pitchshifters.h"
 
 void ACD_DiatonicPitchShifter::processModel(float* inLeft, float* inRight, float* outLeft, float* outRight) {
@@ -12,8 +10,10 @@ void ACD_DiatonicPitchShifter::processModel(float* inLeft, float* inRight, float
     for (int i = 0; i < frames; ++i) {
         const float x = (inLeft[i] + inRight[i]) * 0.5f;
         const float w = algorithm.process(x);
-        const float m = algorithm.stepMixSmoother();
-        const float y = x * std::sqrt(1.0f - m) + w * std::sqrt(m);
+        float dry = 0.0f;
+        float wet = 0.0f;
+        DiatonicPitchShifter::mixGains(algorithm.stepMixSmoother(), dry, wet);
+        const float y = x * dry + w * wet;
         outLeft[i] = y;
         outRight[i] = y;
     }

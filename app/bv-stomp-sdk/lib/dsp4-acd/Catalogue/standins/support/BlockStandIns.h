@@ -147,33 +147,6 @@ private:
     float pair[2] = {0.0f, 0.0f};
 };
 
-// A mono voice whose dry and wet gains the unit reads from the algorithm's smoothers, one step per
-// sample; the stand-in's smoothers sit at the last dry and wet values set.
-template <typename Setters> class DryWetStandIn : public Setters, public BlockRecord {
-public:
-    template <typename... Extras>
-    DryWetStandIn(int blockSize, float sampleRate, Extras... extras) : Setters(blockSize, sampleRate, extras...) {}
-
-    float stepDrySmoother() {
-        ++drySteps;
-        return this->getDry();
-    }
-    float stepWetSmoother() {
-        ++wetSteps;
-        return this->getWet();
-    }
-    float process(float x) {
-        received(nullptr, 1);
-        return x;
-    }
-    int drySmootherSteps() const { return drySteps; }
-    int wetSmootherSteps() const { return wetSteps; }
-
-private:
-    int drySteps = 0;
-    int wetSteps = 0;
-};
-
 // One channel of a two-channel algorithm: a block given as [first, last) into out.
 class ChannelStandIn : public BlockRecord {
 public:
@@ -252,27 +225,6 @@ public:
 
 private:
     std::vector<float> input;
-};
-
-// A voice whose unit reads the wet/dry mix from the algorithm's smoother, one step per sample;
-// the stand-in's smoother sits at the last wet/dry value set.
-template <typename Setters> class MixSmoothedStandIn : public Setters, public BlockRecord {
-public:
-    template <typename... Extras>
-    MixSmoothedStandIn(int blockSize, float sampleRate, Extras... extras) : Setters(blockSize, sampleRate, extras...) {}
-
-    float stepMixSmoother() {
-        ++mixSteps;
-        return this->getWetDry();
-    }
-    float process(float x) {
-        received(nullptr, 1);
-        return x;
-    }
-    int mixSmootherSteps() const { return mixSteps; }
-
-private:
-    int mixSteps = 0;
 };
 
 // A stereo algorithm run one channel at a time, told which channel (0 left, 1 right).

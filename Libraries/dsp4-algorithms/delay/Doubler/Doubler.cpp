@@ -1,0 +1,162 @@
+#include "delay/Doubler/Doubler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+constexpr float kLevelTimeSec = 0.0032f;
+constexpr float kLineSeconds = 120.0f;
+constexpr float kBaseDelaySec = 0.01f;
+constexpr float kJitterMaxSec = 0.0075f;
+
+std::size_t lineLength(float sampleRate) {
+    return static_cast<std::size_t>(kLineSeconds * sampleRate);
+}
+
+} // namespace
+
+Doubler::Doubler(int blockSize, float sampleRate, float crossfadeTimeSec)
+    : blockSize(blockSize), sampleRate(sampleRate),
+      dryBlock(TimeConstantSec{kLevelTimeSec}, sampleRate / static_cast<float>(blockSize)),
+      wetBlock(TimeConstantSec{kLevelTimeSec}, sampleRate / static_cast<float>(blockSize)),
+      drySample(TimeConstantSec{kLevelTimeSec}, sampleRate), wetSample(TimeConstantSec{kLevelTimeSec}, sampleRate),
+      depthA(TimeConstantSec{kLevelTimeSec}, sampleRate), depthB(TimeConstantSec{kLevelTimeSec}, sampleRate),
+      spreadBlock(sampleRate / static_cast<float>(blockSize)), spreadSample(sampleRate),
+      rightLine(lineLength(sampleRate), FractionalDelay::kLinear),
+      leftLine(lineLength(sampleRate), FractionalDelay::kLinear),
+      drift(sampleRate, static_cast<int>(std::lround(1.8f * sampleRate)), 0.29f, 0.25f, 0.0f, 0.00015f),
+      jitter(0.0f, kJitterMaxSec), crossfadeA(TimeConstantSec{crossfadeTimeSec}, sampleRate),
+      crossfadeB(TimeConstantSec{crossfadeTimeSec}, sampleRate), layerGain1(TimeConstantSec{0.01f}, sampleRate),
+      layerGain2(TimeConstantSec{0.01f}, sampleRate),
+      detector(blockSize, sampleRate, 0.012f, 0.03f, 0.15f, 0.19f, 6.0f, -55.0f, 3.0f, 0.0f) {
+    // Targets only: every level rises from 0 over its first few steps.
+    layerGain1.setTarget(1.0f);
+    layerGain2.setTarget(0.0f);
+    depthA.setTarget(kBaseDelaySec);
+    depthB.setTarget(kBaseDelaySec);
+    wetBlock.setTarget(1.0f);
+    wetSample.setTarget(1.0f);
+    dryBlock.setTarget(1.0f);
+    drySample.setTarget(1.0f);
+    spreadBlock.setTarget(1.0f);
+    spreadSample.setTarget(1.0f);
+}
+
+void Doubler::setDry(float level, bool immediate) {
+    if (!std::isfinite(level)) {
+        return;
+    }
+    dryBlock.setTarget(std::clamp(level, 0.0f, 1.0f), immediate);
+    drySample.setTarget(std::clamp(level, 0.0f, 1.0f), immediate);
+}
+
+void Doubler::setWet(float level, bool immediate) {
+    if (!std::isfinite(level)) {
+        return;
+    }
+    wetBlock.setTarget(std::clamp(level, 0.0f, 1.0f), immediate);
+    wetSample.setTarget(std::clamp(level, 0.0f, 1.0f), immediate);
+}
+
+void Doubler::setSpread(float spread, bool immediate) {
+    if (!std::isfinite(spread)) {
+        return;
+    }
+    spreadBlock.setTarget(spread, immediate);
+    spreadSample.setTarget(spread, immediate);
+}
+
+void Doubler::setVariation(float v, bool immediate) {
+    if (!std::isfinite(v)) {
+        return;
+    }
+    variation = std::clamp(v, 0.0f, 1.0f);
+    depthA.setTarget(kBaseDelaySec + 0.01f * variation, immediate);
+    depthB.setTarget(kBaseDelaySec + 0.00950000063f * variation, immediate);
+}
+
+void Doubler::setLayers(int n, bool immediate) {
+    layers = n;
+    const bool twoLayers = n == 1;
+    layerGain1.setTarget(twoLayers ? 0.0f : 1.0f, immediate);
+    layerGain2.setTarget(twoLayers ? 1.0f : 0.0f, immediate);
+}
+
+void Doubler::step(float inL, float inR, float dry, float wet, float spread, float& outL, float& outR) {
+    const float baseA = depthA.process();
+    const float baseB = depthB.process();
+    const float wobble = drift.process();
+
+    onset = detector.process(inL + inR);
+    if (onset) {
+        lastOffsetA = (variation + 1.0f) * jitter.next();
+        lastOffsetB = (variation + 1.0f) * 0.75f * jitter.next();
+        const float right = baseA + lastOffsetA;
+        const float left = baseB + lastOffsetB;
+        if (nextPairIsSecond) {
+            taps[1] = right;
+            taps[3] = left;
+            crossfadeA.setTarget(0.0f);
+            crossfadeB.setTarget(1.0f);
+            nextPairIsSecond = false;
+        } else {
+            taps[0] = right;
+            taps[2] = left;
+            crossfadeA.setTarget(1.0f);
+            crossfadeB.setTarget(0.0f);
+            nextPairIsSecond = true;
+        }
+    }
+
+    const float y1 = rightLine.process(inR, (wobble + taps[0]) * sampleRate);
+    const float y2 = rightLine.read((wobble + taps[1]) * sampleRate);
+    const float z1 = leftLine.process(inL, (wobble + taps[2]) * sampleRate);
+    const float z2 = leftLine.read((wobble + taps[3]) * sampleRate);
+
+    // Each crossfade steps once for the right voice and once more for the left one.
+    const float a1 = crossfadeA.process();
+    const float b1 = crossfadeB.process();
+    const float voiceR = b1 * y2 + a1 * y1;
+    const float a2 = crossfadeA.process();
+    const float b2 = crossfadeB.process();
+    const float voiceL = b2 * z2 + a2 * z1;
+
+    const float g = wet * wetTrim;
+    const float d = dry * dryTrim;
+    if (layers == 1) {
+        pairLeft = pairOutputTrim * (pairWetTrim * g * voiceL + pairDryTrim * d * inL);
+        pairRight = pairOutputTrim * (pairWetTrim * g * voiceR + pairDryTrim * d * inR);
+    } else {
+        singleLeft = d * inL;
+        singleRight = g * voiceR;
+    }
+
+    const float single1 = layerGain1.process();
+    const float pair1 = layerGain2.process();
+    const float left = pair1 * pairLeft + single1 * singleLeft;
+    const float single2 = layerGain1.process();
+    const float pair2 = layerGain2.process();
+    const float right = single2 * singleRight + pair2 * pairRight;
+
+    const float n = spread * 0.5f + 0.5f;
+    outL = right * (1.0f - n) + left * n;
+    outR = right * n + left * (1.0f - n);
+}
+
+void Doubler::processSample(float inL, float inR, float& outL, float& outR) {
+    const float dry = drySample.process();
+    const float wet = wetSample.process();
+    const float spread = spreadSample.process();
+    step(inL, inR, dry, wet, spread, outL, outR);
+}
+
+void Doubler::process(const float* inL, const float* inR, float* outL, float* outR) {
+    const float dry = dryBlock.process();
+    const float wet = wetBlock.process();
+    const float spread = spreadBlock.process();
+    for (int i = 0; i < blockSize; ++i) {
+        step(inL[i], inR[i], dry, wet, spread, outL[i], outR[i]);
+    }
+}

@@ -1,0 +1,172 @@
+#include "delay/SpectralDelay/SpectralDelay.h"
+
+#include <cmath>
+
+#include "tables/SpectralDelayTables.h"
+
+namespace {
+
+constexpr float kMaxDelaySec = 1.5f;
+constexpr float kTopCentreHz = 5000.0f;
+constexpr float kErbStep = 4.0f / 5.0f;
+
+// 1000·ln(10)/107.939: ERB numbers per decade of the ERB-rate formula.
+const float kErbScale = 1000.0f * std::log(10.0f) / 107.939f;
+const float kFrequencyDivisor = std::exp2(2.0f / 3.0f);
+
+float limit(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
+} // namespace
+
+SpectralDelay::SpectralDelay(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), mixTaper("t35", 0.5f),
+      dry(sampleRate / static_cast<float>(blockSize)), wet(sampleRate / static_cast<float>(blockSize)),
+      makeUp(sampleRate / static_cast<float>(blockSize)), compensation(sampleRate / static_cast<float>(blockSize)),
+      doubler(blockSize, sampleRate, 0.1f) {
+    // Bands 4/5 ERB apart from E0 up to a centre of 5 kHz; each Q is 2.5 x F over its ERB width.
+    const float e0 = std::log10(1.184414f) * kErbScale;
+    bands.reserve(kBandCapacity);
+    for (int i = 0; i < kBandCapacity; ++i) {
+        const float e = e0 + kErbStep * static_cast<float>(i);
+        const float f = (std::pow(10.0f, e / 21.3f) - 1.0f) * 228.7f;
+        const float centre = f / kFrequencyDivisor;
+        if (centre > kTopCentreHz || centre >= 0.45f * sampleRate) {
+            break;
+        }
+        const float q = 2.5f * f / (0.108f * f + 24.7f);
+        bands.emplace_back(sampleRate, kMaxDelaySec);
+        bands.back().setFreq(centre);
+        bands.back().setQ(q);
+        bands.back().setDelaySamples(sampleRate);
+        bands.back().setFeedback(0.5f);
+        centresHz.push_back(centre);
+        qs.push_back(q);
+    }
+    bandCount = static_cast<int>(bands.size());
+    divisors.assign(bands.size(), 1.0f);
+
+    doubler.setLayers(1, false);
+    doubler.setDry(1.0f, false);
+    doubler.setWet(1.0f, false);
+    doubler.setVariation(0.5f, false);
+    setDelayDensity(4);
+    setPattern(1);
+    setAttack(0.5f);
+    setSpread(0.5f, false);
+    compensation.setTarget(1.0f);
+    setMix(1.0f, false);
+}
+
+void SpectralDelay::applyDensity() {
+    if (density < 1 || density > tables::kSpectralDelayDensities || (orientation != 0 && orientation != 1)) {
+        return;
+    }
+    const auto& table =
+        orientation == 0 ? tables::kSpectralDelayForwardDivisors : tables::kSpectralDelayReverseDivisors;
+    for (int j = 0; j < bandCount; ++j) {
+        const float divisor = table[static_cast<std::size_t>(density - 1)][static_cast<std::size_t>(j)];
+        divisors[static_cast<std::size_t>(j)] = divisor;
+        bands[static_cast<std::size_t>(j)].setRate(divisor);
+    }
+}
+
+void SpectralDelay::setAttack(float seconds) {
+    if (!std::isfinite(seconds)) {
+        return;
+    }
+    const float attack = seconds > 0.001f ? seconds : 0.001f;
+    makeUp.setTarget(1.0f + 2.7f * attack);
+    for (SimpleDelayLine& band : bands) {
+        band.setAttack(attack);
+    }
+}
+
+void SpectralDelay::setDelayDensity(int value) {
+    density = value;
+    applyDensity();
+}
+
+void SpectralDelay::setDelayTime(float seconds, bool /*immediate*/) {
+    if (!std::isfinite(seconds)) {
+        return;
+    }
+    for (SimpleDelayLine& band : bands) {
+        band.setDelaySamples(seconds * sampleRate);
+    }
+}
+
+// Limited to the control's 0..1: beyond 1 the bands' loops would grow without bound.
+void SpectralDelay::setFeedback(float amount, bool /*immediate*/) {
+    if (!std::isfinite(amount)) {
+        return;
+    }
+    for (SimpleDelayLine& band : bands) {
+        band.setFeedback(limit(amount, 0.0f, 1.0f));
+    }
+}
+
+void SpectralDelay::setLofi(float amount) {
+    if (std::isfinite(amount)) {
+        lofiCount = static_cast<int>(16.0f * limit(amount, 0.0f, 1.0f));
+    }
+}
+
+void SpectralDelay::setMix(float mix, bool immediate) {
+    if (!std::isfinite(mix)) {
+        return;
+    }
+    float dryGain = 0.0f;
+    float wetGain = 0.0f;
+    mixTaper.calc(limit(mix, 0.0f, 1.0f), dryGain, wetGain);
+    dry.setTarget(dryGain, immediate);
+    wet.setTarget(wetGain, immediate);
+}
+
+void SpectralDelay::setPattern(int value) {
+    orientation = value;
+    applyDensity();
+}
+
+void SpectralDelay::setPitch(int semitones) {
+    const float ratio = std::exp2(static_cast<float>(semitones) / 12.0f);
+    for (SimpleDelayLine& band : bands) {
+        band.setRatio(ratio);
+    }
+}
+
+void SpectralDelay::setSpread(float spread, bool immediate) {
+    if (!std::isfinite(spread)) {
+        return;
+    }
+    doubler.setSpread(spread, immediate);
+    const bool narrow = spread <= 0.15f;
+    doubler.setWet(narrow ? spread / 0.15f : 1.0f, immediate);
+    compensation.setTarget(narrow ? 1.41f - 0.41f * spread / 0.15f : 1.0f);
+    if (immediate) {
+        compensation.setImmediate(compensation.getTarget());
+    }
+}
+
+void SpectralDelay::process(const float* inL, const float* inR, float* outL, float* outR) {
+    const float d = dry.process();
+    const float w = wet.process();
+    const float gain = makeUp.process();
+    const float c = compensation.process();
+    const int end = bandCount - lofiCount;
+    for (int i = 0; i < blockSize; ++i) {
+        const float l = inL[i];
+        const float r = inR[i];
+        const float m = (l + r) * 0.5f;
+        float sum = 0.0f;
+        for (int j = 1; j < end; ++j) {
+            sum += bands[static_cast<std::size_t>(j)].process(m);
+        }
+        float wideL = 0.0f;
+        float wideR = 0.0f;
+        doubler.processSample(gain * w * sum, gain * w * sum, wideL, wideR);
+        outL[i] = d * l + c * wideL;
+        outR[i] = d * r + c * wideR;
+    }
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <vector>
+
+#include "delay/Doubler/Doubler.h"
+#include "dsp4-math/MNTaper.h"
+#include "dsp4-math/SimpleDelayLine.h"
+#include "dsp4-math/SmoothedValue.h"
+
+// Band-wise resynthesising delay: the mono sum is split into 40 bands on the ERB scale (centres
+// from 26.6 Hz to 4.83 kHz); each band has its own delay line with feedback, whose length is
+// the delay time over a per-band divisor from a density pattern (1 to 5, forward or reversed),
+// and is resynthesised as a sine at the band's frequency (times 2^(pitch/12)) with the band's
+// envelope. Band 0 and the top trunc(16 x lofi) bands are left out of the sum. The sum passes
+// a doubler for width ("Spread"; below 0.15 the doubler fades out and a make-up gain rises to
+// 1.41) and is mixed with the dry input by a law that keeps both at 1 at mid-travel.
+//
+// Feedback is limited to 0..1 and non-finite values are ignored. The bands' lines (1.5 s each)
+// and the doubler are allocated by the constructor (a control thread); one owner thread
+// afterwards, and process allocates, locks and logs nothing.
+class SpectralDelay {
+public:
+    static constexpr int kBandCapacity = 40;
+
+    SpectralDelay(int blockSize, float sampleRate);
+
+    void setAttack(float seconds);
+    void setDelayDensity(int density);
+    void setDelayTime(float seconds, bool immediate);
+    void setFeedback(float amount, bool immediate);
+    void setLofi(float amount);
+    void setMix(float mix, bool immediate);
+    void setPattern(int orientation);
+    void setPitch(int semitones);
+    void setSpread(float spread, bool immediate);
+
+    // One block of blockSize samples; outputs may be the inputs.
+    void process(const float* inL, const float* inR, float* outL, float* outR);
+
+    int getBandCount() const { return bandCount; }
+    float getBandCentreHz(int band) const { return centresHz[static_cast<std::size_t>(band)]; }
+    float getBandQ(int band) const { return qs[static_cast<std::size_t>(band)]; }
+    float getBandDivisor(int band) const { return divisors[static_cast<std::size_t>(band)]; }
+    int getLofiCount() const { return lofiCount; }
+    float getMakeUpTarget() const { return makeUp.getTarget(); }
+    float getCompensationTarget() const { return compensation.getTarget(); }
+    const SimpleDelayLine& getBand(int band) const { return bands[static_cast<std::size_t>(band)]; }
+
+private:
+    void applyDensity();
+
+    int blockSize;
+    float sampleRate;
+    std::vector<SimpleDelayLine> bands;
+    std::vector<float> centresHz;
+    std::vector<float> qs;
+    std::vector<float> divisors;
+    int lofiCount = 0;
+    int orientation = 0;
+    int density = 1;
+    int bandCount = 0;
+    MNTaper mixTaper;
+    SmoothedValue dry;
+    SmoothedValue wet;
+    SmoothedValue makeUp;
+    SmoothedValue compensation;
+    Doubler doubler;
+};

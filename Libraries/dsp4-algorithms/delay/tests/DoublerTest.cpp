@@ -1,0 +1,209 @@
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+
+#include "delay/Doubler/Doubler.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+constexpr float kPi = 3.14159265f;
+constexpr float kDriftMaxSec = 0.00015f;
+
+float sine(int i, float hz, float amplitude) {
+    return amplitude * std::sin(2.0f * kPi * hz * static_cast<float>(i) / kRate);
+}
+
+// Levels under the detector's -55 dB floor never trigger an onset, so the wet voices stay
+// silent and the outputs show the dry mix law alone: one layer puts 1.0199·dry·L on W and the
+// (silent) wet right voice on Z; two layers give K = 0.944·0.7079·1.0199·dry·L and the same for
+// R; spread s gives n = s/2 + 1/2, outL = Z(1 - n) + W·n and outR = Z·n + W(1 - n).
+TEST(Doubler, BeforeAnyOnsetTheOutputsFollowTheDryMixLaw) {
+    struct Case {
+        int layers;
+        float spread;
+        float dry;
+        float expectedLeftOfL, expectedLeftOfR; // outL = a·L + b·R
+        float expectedRightOfL, expectedRightOfR;
+    };
+    const float single = 1.0199f;
+    const float pair = 0.944f * 0.7079f * 1.0199f;
+    const Case cases[] = {
+        {0, 1.0f, 1.0f, single, 0.0f, 0.0f, 0.0f},                               // hard left and right
+        {0, 0.0f, 1.0f, 0.5f * single, 0.0f, 0.5f * single, 0.0f},               // both in the middle
+        {2, 1.0f, 1.0f, single, 0.0f, 0.0f, 0.0f},                               // 2 is one layer
+        {1, 1.0f, 1.0f, pair, 0.0f, 0.0f, pair},                                 // each side doubled
+        {1, 0.5f, 1.0f, 0.75f * pair, 0.25f * pair, 0.25f * pair, 0.75f * pair}, // 0.75 K + 0.25 O
+        {1, 2.0f, 1.0f, 1.5f * pair, -0.5f * pair, -0.5f * pair, 1.5f * pair},   // spread not limited
+        {1, 1.0f, 1.5f, pair, 0.0f, 0.0f, pair},                                 // dry limited to 1
+        {1, 1.0f, -1.0f, 0.0f, 0.0f, 0.0f, 0.0f},                                // and to 0
+    };
+    const float inL = 3e-4f;
+    const float inR = -1e-4f;
+    for (const Case& c : cases) {
+        Doubler doubler(kBlock, kRate, 0.01f);
+        doubler.setLayers(c.layers, true);
+        doubler.setSpread(c.spread, true);
+        doubler.setDry(c.dry, true);
+        doubler.setWet(1.0f, true);
+        float outL = 0.0f;
+        float outR = 0.0f;
+        for (int i = 0; i < 2000; ++i) {
+            doubler.processSample(inL, inR, outL, outR);
+        }
+        const float wantL = c.expectedLeftOfL * inL + c.expectedLeftOfR * inR;
+        const float wantR = c.expectedRightOfL * inL + c.expectedRightOfR * inR;
+        EXPECT_NEAR(outL, wantL, 1e-4f * 3e-4f) << "layers " << c.layers << " spread " << c.spread << " dry " << c.dry;
+        EXPECT_NEAR(outR, wantR, 1e-4f * 3e-4f) << "layers " << c.layers << " spread " << c.spread << " dry " << c.dry;
+        EXPECT_EQ(doubler.getTapDelaySec(0), 0.0f) << "no onset, no jump";
+    }
+}
+
+// A picked note on the left input loads tap pair 1 at the attack; an impulse on the right input
+// then comes out of the wet right voice after that tap's delay (plus at most the drift), and
+// every tap stays within its range: 10 ms + 10·v ms plus up to (1 + v)·7.5 ms on the right line,
+// 10 ms + 9.5·v ms plus up to (1 + v)·5.625 ms on the left line.
+TEST(Doubler, APickedNoteMovesTheWetVoiceToAFreshDelayInItsRange) {
+    for (float variation : {0.0f, 0.5f, 1.0f, 2.0f}) {
+        Doubler doubler(kBlock, kRate, 0.01f);
+        doubler.setLayers(0, true);
+        doubler.setSpread(1.0f, true);
+        doubler.setDry(0.0f, true);
+        doubler.setWet(1.0f, true);
+        doubler.setVariation(variation, true);
+        const float v = variation > 1.0f ? 1.0f : variation;
+        const int impulseAt = 8000;
+        std::vector<float> right;
+        float tapRight = 0.0f;
+        for (int note = 0; note < 6; ++note) {
+            // A note of 0.3 s after 0.3 s of silence: one attack each.
+            const float before = doubler.getTapDelaySec(note % 2 == 0 ? 0 : 1);
+            right.clear();
+            for (int i = 0; i < 26460; ++i) {
+                const float l = i >= 13230 ? sine(i, 220.0f, 0.5f) : 0.0f;
+                const float r = i == 13230 + impulseAt ? 1.0f : 0.0f;
+                float outL = 0.0f;
+                float outR = 0.0f;
+                doubler.processSample(l, r, outL, outR);
+                right.push_back(outR);
+            }
+            const int tap = note % 2 == 0 ? 0 : 1;
+            tapRight = doubler.getTapDelaySec(tap);
+            const float tapLeft = doubler.getTapDelaySec(tap + 2);
+            EXPECT_NE(tapRight, before) << "variation " << variation << " note " << note;
+            EXPECT_GE(tapRight, 0.01f + 0.01f * v - 1e-6f) << variation;
+            EXPECT_LE(tapRight, 0.01f + 0.01f * v + (1.0f + v) * 0.0075f) << variation;
+            EXPECT_GE(tapLeft, 0.01f + 0.0095f * v - 1e-6f) << variation;
+            EXPECT_LE(tapLeft, 0.01f + 0.0095f * v + (1.0f + v) * 0.75f * 0.0075f) << variation;
+
+            int peak = 0;
+            for (int i = 1; i < static_cast<int>(right.size()); ++i) {
+                if (std::fabs(right[i]) > std::fabs(right[peak])) {
+                    peak = i;
+                }
+            }
+            const float delaySamples = static_cast<float>(peak - (13230 + impulseAt));
+            EXPECT_GE(delaySamples, tapRight * kRate - 1.0f) << variation << " note " << note;
+            EXPECT_LE(delaySamples, (tapRight + kDriftMaxSec) * kRate + 1.0f) << variation << " note " << note;
+            EXPECT_GT(std::fabs(right[peak]), 0.5f) << "the crossfade reached the new tap";
+        }
+    }
+}
+
+TEST(Doubler, ASustainedNoteJumpsOnceAndSilenceNever) {
+    Doubler doubler(kBlock, kRate, 0.01f);
+    doubler.setVariation(0.5f, true);
+    float outL = 0.0f;
+    float outR = 0.0f;
+    for (int i = 0; i < 44100; ++i) {
+        doubler.processSample(0.0f, 0.0f, outL, outR);
+    }
+    EXPECT_EQ(doubler.getTapDelaySec(0), 0.0f);
+    EXPECT_EQ(outL, 0.0f);
+    EXPECT_EQ(outR, 0.0f);
+    float previous[2] = {0.0f, 0.0f};
+    int jumps = 0;
+    for (int i = 0; i < 88200; ++i) {
+        doubler.processSample(sine(i, 330.0f, 0.4f), sine(i, 330.0f, 0.4f), outL, outR);
+        const float now[2] = {doubler.getTapDelaySec(0), doubler.getTapDelaySec(1)};
+        if (now[0] != previous[0] || now[1] != previous[1]) {
+            ++jumps;
+            previous[0] = now[0];
+            previous[1] = now[1];
+        }
+    }
+    EXPECT_EQ(jumps, 1);
+}
+
+// The block form runs the same voices: with the levels fixed, a block through process equals
+// the same samples through processSample of a twin.
+TEST(Doubler, TheBlockFormMatchesThePerSampleFormAtSettledLevels) {
+    Doubler block(kBlock, kRate, 0.01f);
+    Doubler sample(kBlock, kRate, 0.01f);
+    for (Doubler* d : {&block, &sample}) {
+        d->setLayers(1, true);
+        d->setDry(0.7f, true);
+        d->setWet(0.6f, true);
+        d->setSpread(0.3f, true);
+        d->setVariation(0.4f, true);
+    }
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 200; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const int n = b * kBlock + i;
+            inL[i] = (b / 50) % 2 == 1 ? sine(n, 196.0f, 0.5f) : 0.0f;
+            inR[i] = 0.5f * inL[i];
+        }
+        block.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            float l = 0.0f;
+            float r = 0.0f;
+            sample.processSample(inL[i], inR[i], l, r);
+            ASSERT_NEAR(outL[i], l, 1e-6f) << "block " << b << " sample " << i;
+            ASSERT_NEAR(outR[i], r, 1e-6f) << "block " << b << " sample " << i;
+        }
+    }
+}
+
+TEST(Doubler, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float values[] = {0.0f, 1.0f, 0.5f, -3.0f, 4.0f, nan, inf, -inf, 1e30f};
+    Doubler doubler(kBlock, kRate, 0.01f);
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    int n = 0;
+    for (float value : values) {
+        for (int layers : {0, 1, -7}) {
+            doubler.setDry(value, false);
+            doubler.setWet(value, true);
+            doubler.setVariation(value, false);
+            doubler.setSpread(std::isfinite(value) && std::fabs(value) < 10.0f ? value : 1.0f, false);
+            doubler.setLayers(layers, false);
+            AllocationCounter allocations;
+            for (int b = 0; b < 40; ++b) {
+                for (int i = 0; i < kBlock; ++i, ++n) {
+                    inL[i] = (n / 4410) % 2 == 1 ? sine(n, 150.0f, 1.0f) : 0.0f;
+                    inR[i] = -inL[i];
+                }
+                doubler.process(inL.data(), inR.data(), outL.data(), outR.data());
+                for (int i = 0; i < kBlock; ++i) {
+                    ASSERT_TRUE(std::isfinite(outL[i]) && std::isfinite(outR[i])) << value << " layers " << layers;
+                    ASSERT_LT(std::fabs(outL[i]) + std::fabs(outR[i]), 40.0f) << value << " layers " << layers;
+                }
+            }
+            EXPECT_EQ(allocations.count(), 0u);
+        }
+    }
+    // A non-finite spread is ignored as well.
+    doubler.setSpread(nan, true);
+    doubler.process(inL.data(), inR.data(), outL.data(), outR.data());
+    EXPECT_TRUE(std::isfinite(outL[0]));
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+
+#include "delay/SpectralDelay/SpectralDelay.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+constexpr double kPi = 3.141592653589793;
+
+TEST(SpectralDelay, FortyBandsOnTheErbScale) {
+    SpectralDelay delay(kBlock, kRate);
+    ASSERT_EQ(delay.getBandCount(), 40);
+    struct Case {
+        int band;
+        float centreHz;
+    };
+    for (const Case& c : {Case{0, 26.6f}, Case{1, 42.0f}, Case{2, 58.8f}, Case{19, 738.6f}, Case{39, 4833.0f}}) {
+        EXPECT_NEAR(delay.getBandCentreHz(c.band), c.centreHz, 0.005f * c.centreHz) << c.band;
+    }
+    EXPECT_NEAR(delay.getBandQ(0), 3.6f, 0.1f);
+    EXPECT_NEAR(delay.getBandQ(39), 22.5f, 0.1f);
+}
+
+TEST(SpectralDelay, ControlsMapToTheirTargets) {
+    struct SpreadCase {
+        float spread, expectedCompensation;
+    };
+    for (const SpreadCase& c :
+         {SpreadCase{0.0f, 1.41f}, SpreadCase{0.075f, 1.205f}, SpreadCase{0.15f, 1.0f}, SpreadCase{0.8f, 1.0f}}) {
+        SpectralDelay delay(kBlock, kRate);
+        delay.setSpread(c.spread, true);
+        EXPECT_NEAR(delay.getCompensationTarget(), c.expectedCompensation, 1e-5f) << c.spread;
+    }
+    struct AttackCase {
+        float attack, expectedMakeUp;
+    };
+    for (const AttackCase& c :
+         {AttackCase{0.0f, 1.0027f}, AttackCase{-1.0f, 1.0027f}, AttackCase{1.0f, 3.7f}, AttackCase{0.5f, 2.35f}}) {
+        SpectralDelay delay(kBlock, kRate);
+        delay.setAttack(c.attack);
+        EXPECT_NEAR(delay.getMakeUpTarget(), c.expectedMakeUp, 1e-5f) << c.attack;
+    }
+    SpectralDelay delay(kBlock, kRate);
+    delay.setLofi(1.0f);
+    EXPECT_EQ(delay.getLofiCount(), 16); // bands 1 to 23 sound
+    delay.setLofi(0.5f);
+    EXPECT_EQ(delay.getLofiCount(), 8);
+}
+
+TEST(SpectralDelay, DensityPatternsSetEachBandsDivisor) {
+    SpectralDelay delay(kBlock, kRate);
+    // Built with density 4 reversed.
+    EXPECT_EQ(delay.getBandDivisor(0), 8.0f);
+    EXPECT_EQ(delay.getBandDivisor(39), 1.0f);
+    struct Case {
+        int orientation, density, band;
+        float expected;
+    };
+    const Case cases[] = {
+        {0, 1, 0, 1.0f},  {0, 1, 39, 1.0f}, {1, 1, 20, 1.0f}, {0, 2, 19, 1.0f}, {0, 2, 20, 2.0f},
+        {1, 2, 19, 2.0f}, {0, 3, 10, 8.0f}, {1, 3, 10, 1.0f}, {0, 4, 5, 1.0f},  {0, 4, 34, 8.0f},
+        {0, 4, 39, 8.0f}, {0, 4, 7, 1.5f},  {1, 4, 33, 1.5f}, {0, 5, 0, 0.0f},  {1, 5, 11, 8.0f},
+    };
+    for (const Case& c : cases) {
+        delay.setPattern(c.orientation);
+        delay.setDelayDensity(c.density);
+        EXPECT_EQ(delay.getBandDivisor(c.band), c.expected)
+            << "orientation " << c.orientation << " density " << c.density << " band " << c.band;
+    }
+    // Orientation 2 and density 6 keep the divisors in place.
+    delay.setPattern(0);
+    delay.setDelayDensity(4);
+    delay.setPattern(2);
+    EXPECT_EQ(delay.getBandDivisor(34), 8.0f);
+    delay.setDelayDensity(6);
+    EXPECT_EQ(delay.getBandDivisor(34), 8.0f);
+}
+
+// A sine through the bands: the delayed resynthesis sits at the input frequency times
+// 2^(pitch/12).
+TEST(SpectralDelay, PitchMovesTheResynthesisFrequency) {
+    for (int semitones : {0, 12, -12}) {
+        SpectralDelay delay(kBlock, kRate);
+        delay.setMix(1.0f, true);
+        delay.setSpread(1.0f, true);
+        delay.setFeedback(0.0f, true);
+        delay.setDelayDensity(1);
+        delay.setDelayTime(0.1f, true);
+        delay.setPitch(semitones);
+        std::vector<float> inL(kBlock), outL(kBlock), outR(kBlock), kept;
+        for (int b = 0; b < 44100 / kBlock; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                inL[i] = static_cast<float>(0.5 * std::sin(2.0 * kPi * 440.0 * (b * kBlock + i) / kRate));
+            }
+            delay.process(inL.data(), inL.data(), outL.data(), outR.data());
+            if (b * kBlock >= 22050) {
+                kept.insert(kept.end(), outL.begin(), outL.end());
+            }
+        }
+        auto power = [&kept](double hz) {
+            double re = 0.0;
+            double im = 0.0;
+            for (std::size_t i = 0; i < kept.size(); ++i) {
+                re += kept[i] * std::cos(2.0 * kPi * hz * static_cast<double>(i) / kRate);
+                im += kept[i] * std::sin(2.0 * kPi * hz * static_cast<double>(i) / kRate);
+            }
+            return re * re + im * im;
+        };
+        const double shifted = 440.0 * std::exp2(semitones / 12.0);
+        for (double other : {220.0, 440.0, 880.0}) {
+            if (other != shifted) {
+                EXPECT_GT(power(shifted), 10.0 * power(other)) << semitones << " against " << other;
+            }
+        }
+    }
+}
+
+TEST(SpectralDelay, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
+    const float values[] = {
+        0.0f, 1.0f, 0.5f, -3.0f, 4.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()};
+    SpectralDelay delay(kBlock, kRate);
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    int n = 0;
+    for (float v : values) {
+        delay.setAttack(v);
+        delay.setDelayDensity(std::isfinite(v) ? static_cast<int>(v * 4.0f) : 9);
+        delay.setDelayTime(v, false);
+        delay.setFeedback(v, true);
+        delay.setLofi(v);
+        delay.setMix(v, false);
+        delay.setPattern(std::isfinite(v) ? static_cast<int>(v) : -1);
+        delay.setPitch(std::isfinite(v) ? static_cast<int>(v * 12.0f) : 0);
+        delay.setSpread(std::isfinite(v) && std::fabs(v) < 10.0f ? v : 0.5f, false);
+        AllocationCounter allocations;
+        for (int b = 0; b < 100; ++b) {
+            for (int i = 0; i < kBlock; ++i, ++n) {
+                inL[i] = (n / 3000) % 2 == 1 ? std::sin(0.05f * static_cast<float>(n)) : 0.0f;
+                inR[i] = 0.5f * inL[i];
+            }
+            delay.process(inL.data(), inR.data(), outL.data(), outR.data());
+            for (int i = 0; i < kBlock; ++i) {
+                ASSERT_TRUE(std::isfinite(outL[i]) && std::isfinite(outR[i])) << v;
+                ASSERT_LT(std::fabs(outL[i]) + std::fabs(outR[i]), 100.0f) << v;
+            }
+        }
+        EXPECT_EQ(allocations.count(), 0u) << v;
+    }
+}
+
+} // namespace

@@ -1,0 +1,162 @@
+#include "pitch/Bramlet/Bramlet.h"
+
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kReferenceDrive = 6.7741f;
+constexpr float kButterworthQ = 0.707f;
+const float kOutputGain = std::pow(10.0f, 0.3f);
+
+float timeForCutoff(float hz) {
+    return 1.0f / (2.0f * kPi * hz);
+}
+
+std::vector<float> buffer(int count) {
+    return std::vector<float>(static_cast<std::size_t>(count > 0 ? count : 0), 0.0f);
+}
+
+} // namespace
+
+Bramlet::Bramlet(int blockSize, float sampleRate) : Bramlet(blockSize, sampleRate, kReferenceDrive) {}
+
+Bramlet::Bramlet(int blockSize, float sampleRate, float drive)
+    : blockSize(blockSize), upsampledSize(3 * blockSize), inputGain(drive / kReferenceDrive),
+      dryLevel(sampleRate / static_cast<float>(blockSize)), subLevel(sampleRate / static_cast<float>(blockSize)),
+      upperLevel(sampleRate / static_cast<float>(blockSize)), oversampler(blockSize, 3, 6),
+      inputLowPass(0.0f, 700.0f, kButterworthQ, sampleRate),
+      positiveFollower(timeForCutoff(159.0f), timeForCutoff(14.5f), sampleRate),
+      negativeFollower(timeForCutoff(159.0f), timeForCutoff(14.5f), sampleRate),
+      levelFollower(timeForCutoff(200.0f), timeForCutoff(3.4f), sampleRate), squareLowPass(100.0f, sampleRate),
+      subLowPass1(0.0f, 328.0f, kButterworthQ, sampleRate), subLowPass2(0.0f, 328.0f, kButterworthQ, sampleRate),
+      subHighPass1(55.0f, kButterworthQ, sampleRate), subHighPass2(55.0f, kButterworthQ, sampleRate),
+      dryLowPass1(0.0f, 110.0f, kButterworthQ, sampleRate), dryLowPass2(0.0f, 110.0f, kButterworthQ, sampleRate),
+      upperLowPass1(0.0f, 900.0f, kButterworthQ, 3.0f * sampleRate),
+      upperLowPass2(0.0f, 900.0f, kButterworthQ, 3.0f * sampleRate),
+      upperHighPass60(60.0f, kButterworthQ, 3.0f * sampleRate),
+      upperHighPass333(333.0f, kButterworthQ, 3.0f * sampleRate), levelTaper("t30"), mono(buffer(blockSize)),
+      drive(buffer(blockSize)), sub(buffer(blockSize)), positive(buffer(blockSize)), negative(buffer(blockSize)),
+      level(buffer(blockSize)), dryLow(buffer(blockSize)), oversampled(buffer(3 * blockSize)),
+      upper(buffer(blockSize)) {}
+
+float Bramlet::setTapered(SmoothedValue& smoother, float value, bool immediate) {
+    if (!std::isfinite(value)) {
+        return smoother.getTarget();
+    }
+    const float tapered = levelTaper.calc(value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value));
+    if (immediate) {
+        smoother.setImmediate(tapered);
+    } else {
+        smoother.setTarget(tapered);
+    }
+    return tapered;
+}
+
+float Bramlet::setLevel(float value, bool immediate) {
+    return setTapered(dryLevel, value, immediate);
+}
+
+float Bramlet::setOctdown(float value, bool immediate) {
+    return setTapered(subLevel, value, immediate);
+}
+
+float Bramlet::setOctup(float value, bool immediate) {
+    return setTapered(upperLevel, value, immediate);
+}
+
+void Bramlet::process(float* x) {
+    const int n = blockSize;
+    float* d = drive.data();
+    float* s = sub.data();
+    float* p = positive.data();
+    float* q = negative.data();
+    float* r = level.data();
+    for (int i = 0; i < n; ++i) {
+        d[i] = inputGain * x[i];
+        s[i] = inputLowPass.processSample(inputGain * x[i]);
+    }
+
+    // The comparator between the input and the followers of its two halves clocks a flip-flop
+    // that toggles on every fall of the comparator from +1 to -1: half the input frequency.
+    for (int i = 0; i < n; ++i) {
+        const float a = 1.208f * s[i];
+        p[i] = positiveFollower.process(a >= 0.0f ? (a < 1.0f ? a : 1.0f) : 0.0f);
+        q[i] = -negativeFollower.process(a < 0.0f ? (a > -1.0f ? -a : 1.0f) : 0.0f);
+        float next = comparator;
+        if (p[i] < d[i]) {
+            next = 1.0f;
+        } else if (d[i] < q[i]) {
+            next = -1.0f;
+        }
+        if (comparator == 1.0f && next == -1.0f) {
+            flipFlop = -flipFlop;
+        }
+        comparator = next;
+        s[i] = squareLowPass.process(flipFlop);
+    }
+
+    // The square takes the input's level, then the sub band and the dry low band.
+    for (int i = 0; i < n; ++i) {
+        const float follower = levelFollower.process(std::fabs(d[i]));
+        r[i] = (d[i] + follower) * 0.5f * s[i];
+    }
+    subLowPass1.process(r, r + n, r);
+    subLowPass2.process(r, r + n, r);
+    subHighPass1.processHighPass(r, r + n, r);
+    subHighPass2.processHighPass(r, r + n, r);
+    float* low = dryLow.data();
+    dryLowPass1.process(d, d + n, low);
+    dryLowPass2.process(low, low + n, low);
+    for (int i = 0; i < n; ++i) {
+        r[i] += low[i];
+    }
+
+    // The upper octave: full-wave rectification at three times the rate.
+    float* o = oversampled.data();
+    float* const oEnd = o + upsampledSize;
+    oversampler.getUpsampler().upsample(d, o, n, 3);
+    oversampler.getUpFilter()->process(o, oEnd, o);
+    for (float* v = o; v != oEnd; ++v) {
+        *v = std::fabs(*v);
+    }
+    upperHighPass60.processHighPass(o, oEnd, o);
+    upperLowPass1.process(o, oEnd, o);
+    for (float* v = o; v != oEnd; ++v) {
+        *v = 4.0f * std::fabs(*v);
+    }
+    upperHighPass333.processHighPass(o, oEnd, o);
+    upperLowPass2.process(o, oEnd, o);
+    oversampler.getDownFilter()->process(o, oEnd, o);
+    float* u = upper.data();
+    oversampler.getDownsampler().downsample(o, u, n, 3);
+
+    const float dry = dryLevel.process();
+    const float down = subLevel.process();
+    const float up = upperLevel.process();
+    for (int i = 0; i < n; ++i) {
+        x[i] = (dry * d[i] + down * r[i] + up * u[i]) * kOutputGain;
+    }
+}
+
+void Bramlet::reset() {
+    dryLevel.setImmediate(dryLevel.getTarget());
+    subLevel.setImmediate(subLevel.getTarget());
+    upperLevel.setImmediate(upperLevel.getTarget());
+    oversampler.getUpFilter()->reset();
+    oversampler.getDownFilter()->reset();
+    for (BqLpf* f :
+         {&inputLowPass, &subLowPass1, &subLowPass2, &dryLowPass1, &dryLowPass2, &upperLowPass1, &upperLowPass2}) {
+        f->reset();
+    }
+    for (ChamberlinSvf* f : {&subHighPass1, &subHighPass2, &upperHighPass60, &upperHighPass333}) {
+        f->reset();
+    }
+    positiveFollower.reset();
+    negativeFollower.reset();
+    levelFollower.reset();
+    squareLowPass.reset();
+    comparator = 0.0f;
+    flipFlop = 1.0f;
+}

@@ -1,0 +1,232 @@
+#include "pitch/DeepFreeze/DeepFreeze.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kStep = 4.0f;
+constexpr float kTopHz = 5000.0f;
+constexpr float kSilent = 0.001f;
+
+} // namespace
+
+DeepFreeze::DeepFreeze(int blockSize, float sampleRate, float bandsPerStep)
+    : blockSize(blockSize), sampleRate(sampleRate), dry(sampleRate), wet(sampleRate), bandsPerStep(bandsPerStep),
+      bank(blockSize, sampleRate, bandsPerStep, kStep, kTopHz), envelopeA(0.0f, 0.0f, sampleRate, 0.0f, 1.0f, 1.0f),
+      fadeB(0.01f, 0.01f, sampleRate, 0.0f, 1.0f, 1.0f),
+      delayedOnsets(blockSize, sampleRate, 0.012f, 0.03f, 0.15f, 0.19f, 4.0f, -55.0f, 3.0f, 0.0f),
+      liveOnsets(blockSize, sampleRate, 0.012f, 0.03f, 0.15f, 0.19f, 4.0f, -55.0f, 3.0f, 0.0f),
+      ring(static_cast<int>(0.25f * sampleRate), 1), envelopeC(0.0f, 0.0f, sampleRate, 0.0f, 1.0f, 0.0f),
+      fadeD(0.005f, 0.0f, sampleRate, 0.0f, 1.0f, 0.0f), attackTaper("t30"), glideTaper("t20"), envelopeTaper("t20") {
+    // The stored mode's capture flags (mode 2, automatic).
+    bank.setHoldEnabled(true);
+    bank.setDecayMode(false);
+}
+
+// Not limited; non-finite levels are ignored.
+void DeepFreeze::setDry(float level, bool immediate) {
+    if (std::isfinite(level)) {
+        dry.setTarget(level, immediate);
+    }
+}
+
+void DeepFreeze::setWet(float level, bool immediate) {
+    if (std::isfinite(level)) {
+        wet.setTarget(level, immediate);
+    }
+}
+
+void DeepFreeze::applyGlide() {
+    bank.setOutputBank(glideFloor + (1.1f - glideFloor) * glideTaper.calc(glide));
+}
+
+// The controls are positions 0..1; they are limited to that range and non-finite values are
+// ignored.
+void DeepFreeze::setAttackTime(float value, bool /*immediate*/) {
+    if (!std::isfinite(value)) {
+        return;
+    }
+    attack = std::clamp(value, 0.0f, 1.0f);
+    const float t = 0.005f + 4.995f * attackTaper.calc(attack);
+    envelopeA.setRiseTime(t);
+    envelopeC.setRiseTime(t);
+    envelopeC.setFallTime(std::min(t, 0.015f));
+    glideFloor = 0.01f + 0.4f * std::min(attack, 0.1f);
+    applyGlide();
+}
+
+void DeepFreeze::setDecayTime(float value, bool /*immediate*/) {
+    if (!std::isfinite(value)) {
+        return;
+    }
+    decay = std::clamp(value, 0.0f, 1.0f);
+    envelopeA.setFallTime(0.005f + 4.995f * decay);
+    fadeD.setFallTime(0.1f + 9.9f * decay);
+    bank.setDecayFactor(decay);
+}
+
+void DeepFreeze::setGlissTime(float value, bool /*immediate*/) {
+    if (!std::isfinite(value)) {
+        return;
+    }
+    glide = std::clamp(value, 0.0f, 1.0f);
+    applyGlide();
+}
+
+void DeepFreeze::setFreezePitch(int semitones) {
+    bank.setTranspose(semitones);
+}
+
+void DeepFreeze::setFreezeMode(int mode) {
+    bank.setHoldEnabled(mode == 2);
+    bank.setDecayMode(mode == 1);
+    freezeMode = std::clamp(mode, 0, 2);
+}
+
+// In the automatic mode the bands hold on a capture and follow the live partials once released;
+// in modes 0 and 1 a capture takes the live partials into the held ones (decaying in mode 1).
+void DeepFreeze::capture() {
+    if (freezeMode == 2) {
+        bank.capture(true);
+    } else {
+        bank.update(true);
+    }
+}
+
+void DeepFreeze::setFreeze(int v) {
+    if (v != freezeValue) {
+        previousFreeze = freezeValue;
+        freezeValue = v;
+        changed = true;
+    }
+    if (!changed && !firstCall) {
+        return;
+    }
+    bool handled = true;
+    const int p = previousFreeze;
+    if (freezeMode == 0) {
+        if (v <= 1 && p == 2) {
+            hold = true;
+            if (!frozen) {
+                capturePending = true;
+            } else {
+                release = true;
+                bank.clearHeld();
+                capturePending = false;
+            }
+            path = Path::enveloped;
+        } else if (v == 2 && p <= 1) {
+            hold = false;
+            frozen = true;
+            path = Path::enveloped;
+        } else if (v <= 1 && p <= 1) {
+            path = Path::direct;
+            capturePending = true;
+        } else {
+            handled = false;
+        }
+    } else if (freezeMode == 1) {
+        if (v == 2) {
+            bank.clearHeld();
+        } else if (v <= 1) {
+            path = Path::direct;
+            capturePending = true;
+        }
+    } else if (freezeMode == 2) {
+        armed = v == 0;
+        if (v == 2) {
+            bank.clearHeld();
+        }
+        path = Path::automatic;
+    } else {
+        handled = false;
+    }
+    if (handled) {
+        changed = false;
+    }
+    firstCall = false;
+}
+
+bool DeepFreeze::settle() {
+    if (++settleCount >= settleLimit) {
+        settleCount = 0;
+        return true;
+    }
+    return false;
+}
+
+float DeepFreeze::processEnveloped(float x) {
+    const float a = envelopeTaper.calc(envelopeA.step(hold));
+    const float b = fadeB.step(!release);
+    if (capturePending) {
+        capture();
+        capturePending = false;
+    }
+    if (freezeValue == 2 && a <= kSilent && settle()) {
+        bank.clearHeld();
+        frozen = false;
+    }
+    if (release && b <= kSilent && settle()) {
+        release = false;
+        frozen = false;
+        envelopeA.setValue(0.0f);
+        capture();
+    }
+    return bank.processDeepFreeze(x) * a * b;
+}
+
+float DeepFreeze::processAutomatic(float x) {
+    const float a = envelopeTaper.calc(envelopeC.step(cRising));
+    const float c = envelopeTaper.calc(fadeD.step(decay >= endlessDecay ? true : dRising));
+    const float delayed = ring.step(x);
+    const bool liveOnset = liveOnsets.process(x);
+    const bool delayedOnset = delayedOnsets.process(delayed);
+    if (liveOnset && !recapturing && armed && glide <= instantGlide) {
+        bank.setHoldFixed(false, false); // the held bands follow the live note again
+        waiting = false;
+        recapturing = true;
+        cRising = false;
+    }
+    if (delayedOnset && armed) {
+        if (glide <= instantGlide) {
+            bank.setHoldFixed(true, true);
+        } else {
+            capture(); // the held bands glide to the new partials over the glide time
+            waiting = false;
+            recapturing = true;
+            cRising = false;
+        }
+    }
+    if (a <= kSilent) {
+        recapturing = false;
+        cRising = true;
+        dRising = true;
+        waiting = false;
+    }
+    if (a >= 0.99f && !waiting) {
+        dRising = false;
+        waiting = true;
+    }
+    if (c <= kSilent && !recapturing && decay < endlessDecay && settle()) {
+        waiting = false;
+        bank.clearHeld();
+    }
+    return bank.processDeepFreeze(x) * c * (attack <= bypassAttack ? 1.0f : a);
+}
+
+float DeepFreeze::process(float x) {
+    switch (path) {
+    case Path::direct:
+        if (capturePending) {
+            capture();
+            capturePending = false;
+        }
+        return bank.processDeepFreeze(x);
+    case Path::automatic:
+        return processAutomatic(x);
+    case Path::enveloped:
+        break;
+    }
+    return processEnveloped(x);
+}

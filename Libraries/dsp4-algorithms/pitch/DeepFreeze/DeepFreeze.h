@@ -1,0 +1,97 @@
+#pragma once
+
+#include "dsp4-math/ComplexFilterBank.h"
+#include "dsp4-math/DelayRing.h"
+#include "dsp4-math/LinearRamp.h"
+#include "dsp4-math/OnsetDetector.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+
+// Sound freeze with envelopes: the filter-bank engine's bands (ERB scale up to 5 kHz) hold the
+// level and frequency they have when the sound is captured, and the held sum sustains. Three
+// freeze modes:
+//   0: "Freeze" 0 or 1 after 2 captures and fades the held sound in over the attack time; 2
+//      fades it out over the decay time and clears it; a change between 0 and 1 captures at
+//      once without an envelope;
+//   1: 0 or 1 captures at once, the held levels decaying by the decay setting; 2 clears;
+//   2 (automatic): armed by 0, every new note dips the held sound (at most 15 ms), re-captures a
+//      quarter second after the attack (at once, or gliding over the glide time), swells back
+//      over the attack time and fades over 0.1 to 10 s unless the decay is at its top; 1 and 2
+//      disarm (2 also clears).
+// "FreezePitch" transposes the held sound by -24 to 24 semitones. A mode change takes effect at
+// the next freeze change.
+//
+// The unit mixes itself per sample (dry and wet smoothers, 3.2 ms, not limited). The engine and
+// the quarter-second ring are allocated by the constructor (a control thread); one owner thread
+// afterwards, and process and the smoother steps allocate, lock and log nothing.
+class DeepFreeze {
+public:
+    DeepFreeze(int blockSize, float sampleRate, float bandsPerStep);
+
+    float process(float x);
+    float stepDrySmoother() { return dry.process(); }
+    float stepWetSmoother() { return wet.process(); }
+
+    void setDry(float level, bool immediate);
+    void setWet(float level, bool immediate);
+    void setAttackTime(float value, bool immediate);
+    void setDecayTime(float value, bool immediate);
+    void setGlissTime(float value, bool immediate);
+    void setFreezePitch(int semitones);
+    void setFreezeMode(int mode);
+    void setFreeze(int value);
+
+    int getFreezeMode() const { return freezeMode; }
+    bool isFrozen() const { return frozen; }
+
+private:
+    enum class Path { enveloped, direct, automatic };
+
+    // Every band holds its present partial, frequencies within 3 % locked to a stronger band's.
+    void capture();
+    void applyGlide();
+    float processEnveloped(float x);
+    float processAutomatic(float x);
+    bool settle();
+
+    int blockSize;
+    float sampleRate;
+    SmoothedValue dry;
+    SmoothedValue wet;
+    float bandsPerStep;
+    ComplexFilterBank bank;
+    LinearRamp envelopeA;
+    LinearRamp fadeB;
+    bool hold = true;
+    bool release = false;
+    float glideFloor = 0.1f;
+    bool capturePending = false;
+    bool frozen = false;
+    int freezeMode = 2;
+    int settleCount = 0;
+    int settleLimit = 32;
+    OnsetDetector delayedOnsets;
+    OnsetDetector liveOnsets;
+    DelayRing ring;
+    LinearRamp envelopeC;
+    LinearRamp fadeD;
+    bool cRising = false;
+    bool dRising = true;
+    bool waiting = false;
+    bool recapturing = false;
+    float attack = 0.0f;
+    float decay = 0.0f;
+    float glide = 0.0f;
+    float bypassAttack = 0.01f;
+    float endlessDecay = 0.99f;
+    float instantGlide = 0.001f;
+    StandardTaper attackTaper;
+    StandardTaper glideTaper;
+    StandardTaper envelopeTaper;
+    int freezeValue = 0;
+    int previousFreeze = 0;
+    Path path = Path::enveloped;
+    bool armed = false;
+    bool changed = false;
+    bool firstCall = true;
+};

@@ -1,0 +1,207 @@
+#include "pitch/DiatonicPitch/AutoCorrelator.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+
+constexpr const char* kLogSource = "Libraries/dsp4-algorithms/pitch/DiatonicPitch/AutoCorrelator";
+constexpr float kNoteZeroHz = 8.175799f; // MIDI note 0
+
+int checkedStride(int stride) {
+    if (stride < 1) {
+        VLX_LOG_ERROR_AT(kLogSource, "calculationStride < 1");
+        return 1;
+    }
+    return stride;
+}
+
+} // namespace
+
+// The ring is stored twice over (sample i also at i + length), so that a window read back from
+// any position runs over contiguous memory without wrapping.
+CorrelationRing::CorrelationRing(int windowLength, int stride)
+    : windowLength(windowLength > 1 ? windowLength : 1), length(2 * this->windowLength),
+      buffer(static_cast<std::size_t>(2 * length), 0.0f), stride(stride) {}
+
+float CorrelationRing::push(float value, int& lag) {
+    lag = writeIndex - readIndex;
+    if (lag < 0) {
+        lag += length;
+    }
+    buffer[static_cast<std::size_t>(writeIndex)] = value;
+    buffer[static_cast<std::size_t>(writeIndex + length)] = value;
+    const float* newer = buffer.data() + writeIndex + length;
+    const float* older = buffer.data() + readIndex + length;
+    // Four partial sums break the chain of dependent additions.
+    const int products = (windowLength + stride - 1) / stride;
+    float sum0 = 0.0f;
+    float sum1 = 0.0f;
+    float sum2 = 0.0f;
+    float sum3 = 0.0f;
+    int k = 0;
+    for (; k + 4 <= products; k += 4) {
+        const int o = k * stride;
+        sum0 += newer[-o] * older[-o];
+        sum1 += newer[-o - stride] * older[-o - stride];
+        sum2 += newer[-o - 2 * stride] * older[-o - 2 * stride];
+        sum3 += newer[-o - 3 * stride] * older[-o - 3 * stride];
+    }
+    for (; k < products; ++k) {
+        sum0 += newer[-k * stride] * older[-k * stride];
+    }
+    if (++writeIndex > length - 1) {
+        writeIndex = 0;
+    }
+    if (lag >= windowLength - 1) {
+        readIndex = writeIndex;
+    }
+    return (sum0 + sum1) + (sum2 + sum3);
+}
+
+PeakPicker::PeakPicker(int initialLag, float ratio) : candidateLag(initialLag), peakLag(initialLag), ratio(ratio) {}
+
+void PeakPicker::update(float value, int lag) {
+    if (lag == 0) {
+        lagZeroValue = value;
+        threshold = value * ratio;
+        waiting = true;
+        candidatePrevious = candidatePeak = candidateNext = 0.0f;
+        candidateJustSet = false;
+        peakCount = 0;
+    }
+    if (waiting) {
+        if (value < threshold) {
+            waiting = false;
+        }
+        return;
+    }
+    if (value > threshold && value > candidatePeak) {
+        candidatePrevious = candidatePeak;
+        candidatePeak = value;
+        candidateLag = lag;
+        candidateJustSet = true;
+    } else if (candidateJustSet) {
+        candidateNext = value;
+        candidateJustSet = false;
+    }
+    if (value <= threshold && candidatePeak != 0.0f) {
+        peakLag = candidateLag;
+        peakPrevious = candidatePrevious;
+        peakValue = candidatePeak;
+        peakNext = candidateNext;
+        ++peakCount;
+        candidatePrevious = candidatePeak = candidateNext = 0.0f;
+    }
+}
+
+float PeakPicker::getInterpolatedLag() const {
+    return static_cast<float>(peakLag) +
+           (peakNext - peakPrevious) / (2.0f * (2.0f * peakValue - peakNext - peakPrevious));
+}
+
+void PeakPicker::reset() {
+    waiting = true;
+    candidatePrevious = candidatePeak = candidateNext = 0.0f;
+    threshold = 0.0f;
+    lagZeroValue = 0.0f;
+    candidateJustSet = false;
+    peakCount = 0;
+}
+
+AutoCorrelator::AutoCorrelator(float sampleRate, int windowLength, int power, int calculationStride, float thresholdDb)
+    : sampleRate(sampleRate), windowLength(windowLength),
+      decimation(power > 0 ? static_cast<std::int32_t>(std::exp2(power)) : 1),
+      maxFrequency(sampleRate / static_cast<float>(decimation) / 2.1f),
+      minFrequency(sampleRate / static_cast<float>(decimation) / static_cast<float>(windowLength)),
+      antiAlias(0.0f, maxFrequency, 0.707f, sampleRate), ring(windowLength, checkedStride(calculationStride)),
+      peaks(windowLength - 1, 0.9f),
+      productCount(static_cast<float>(windowLength / (calculationStride < 1 ? 1 : calculationStride))),
+      energyThreshold(std::pow(10.0f, thresholdDb / 10.0f) * productCount) {}
+
+void AutoCorrelator::process(float x) {
+    const float y = antiAlias.processSample(x);
+    if (decimation != 1) {
+        const bool keep = decimationPhase == 0;
+        if (++decimationPhase == decimation) {
+            decimationPhase = 0;
+        }
+        if (!keep) {
+            return;
+        }
+    }
+    int lag = 0;
+    const float sum = ring.push(y, lag);
+    if (lag == 0) {
+        level = sum;
+        if (sum < energyThreshold) {
+            ring.restartSweep();
+            return;
+        }
+    }
+    peaks.update(sum, lag);
+    if (peaks.getPeakCount() > 0) {
+        ring.restartSweep();
+        period = peaks.getInterpolatedLag();
+    }
+}
+
+void AutoCorrelator::processBlock(const float* samples, int count) {
+    for (int i = 0; i < count; ++i) {
+        process(samples[i]);
+    }
+}
+
+float AutoCorrelator::getFrequency() const {
+    return sampleRate / static_cast<float>(decimation) / period;
+}
+
+float AutoCorrelator::getNote() const {
+    const float f = getFrequency();
+    if (!validFrequency(f)) {
+        return -1.0f;
+    }
+    return 12.0f * std::log2(f / kNoteZeroHz);
+}
+
+float AutoCorrelator::getPitchClass() {
+    const float f = getFrequency();
+    if (!validFrequency(f)) {
+        pitchClass = -1.0f;
+        return -1.0f;
+    }
+    float b = 12.0f * std::log2(f / kNoteZeroHz);
+    while (b >= 12.0f) {
+        b -= 12.0f;
+    }
+    pitchClass = b;
+    return b >= 11.5f ? b - 12.0f : b;
+}
+
+int AutoCorrelator::getNoteIndex() {
+    const float p = getPitchClass();
+    if (p == -1.0f) {
+        return -1;
+    }
+    return static_cast<int>(std::round(p + 1.0f)) - 1;
+}
+
+float AutoCorrelator::getCents() {
+    const float p = getPitchClass();
+    if (p == -1.0f) {
+        return 0.0f;
+    }
+    return (p - static_cast<float>(static_cast<int>(std::round(p + 1.0f)) - 1)) * 100.0f;
+}
+
+float AutoCorrelator::getLevelDb() const {
+    return 10.0f * std::log10(level / productCount);
+}
+
+void AutoCorrelator::reset() {
+    antiAlias.reset();
+    ring.restartSweep();
+    peaks.reset();
+}

@@ -1,0 +1,180 @@
+#include "pitch/DiatonicPitch/DiatonicPitchShifter.h"
+
+#include <cmath>
+
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+
+constexpr const char* kLogSource = "Libraries/dsp4-algorithms/pitch/DiatonicPitch/DiatonicPitchShifter";
+
+// The detection range: a quarter tone below C1 (32.703 Hz) up to a quarter tone above B5.
+const float kMinFrequencyHz = std::exp2(-1.0f / 24.0f) * 32.703f;
+const float kMaxFrequencyHz = std::exp2(1.0f / 24.0f) * 987.77f;
+
+int maxPeriodFor(float sampleRate) {
+    return static_cast<int>(std::ceil(sampleRate / kMinFrequencyHz));
+}
+
+} // namespace
+
+DiatonicPitchShifter::DiatonicPitchShifter(int blockSize, float sampleRate, float maxDelaySeconds)
+    : DiatonicPitchShifter(blockSize, sampleRate, maxDelaySeconds, nullptr) {}
+
+DiatonicPitchShifter::DiatonicPitchShifter(int blockSize, float sampleRate, float maxDelaySeconds,
+                                           const float* detectionBuffer)
+    : sampleRate(sampleRate), blockSize(blockSize), maxPeriod(maxPeriodFor(sampleRate)), maxLag(maxPeriod - 1),
+      detectedPeriod(static_cast<float>(maxPeriod - 1)), grainLength(static_cast<float>(maxPeriod - 1)),
+      detectionFilter(0.0f, 5000.0f, 0.707f, sampleRate), delayLine(maxDelaySeconds, sampleRate),
+      detector(sampleRate, maxPeriod, 0, 4, -66.32f), shifter(sampleRate, maxPeriod, 10000.0f),
+      highTrimCeiling(sampleRate / 2.1f), trim1(highTrimCeiling, sampleRate), trim2(highTrimCeiling, sampleRate),
+      highTrimTaper("t10"), wetDry(50.0f, sampleRate), feedbackGate(50.0f, sampleRate),
+      detectionBuffer(detectionBuffer) {}
+
+void DiatonicPitchShifter::updateGrain() {
+    const float gMax = sampleRate / kMinFrequencyHz;
+    const float gMin = sampleRate / (std::exp2(23.0f / 24.0f) * kMinFrequencyHz);
+    const float p = detectedPeriod;
+    const float q = previousPeriod;
+    const float w = static_cast<float>(grainMultiple);
+    const bool keep = p <= 2.0f * q && p >= 0.5f * q && w * p < gMax && w * p > gMin;
+    if (!keep) {
+        grainMultiple = 1;
+        while (static_cast<float>(grainMultiple) * p < gMin) {
+            if (static_cast<float>(grainMultiple + 1) * p < gMax) {
+                ++grainMultiple;
+            } else {
+                break;
+            }
+        }
+    }
+    previousPeriod = p;
+    grainLength = static_cast<float>(grainMultiple) * p;
+    shifter.setWindowLength(grainLength);
+}
+
+float DiatonicPitchShifter::process(float x, float detection) {
+    const float delayed = delayLine.process(x + feedbackState);
+    detector.process(detectionFilter.processSample(detection));
+
+    // A NaN period fails every test and leaves the last one in force.
+    const float p = detector.getPeriod();
+    if (p > 0.0f && p >= sampleRate / kMaxFrequencyHz && p <= static_cast<float>(maxLag)) {
+        detectedPeriod = p;
+    }
+    updateGrain();
+
+    if (diatonic) {
+        const float pitchClass = detector.getPitchClass();
+        if (pitchClass != -1.0f) {
+            shifter.setPitch(computer.getPitchShift(pitchClass));
+        }
+    }
+    const float y = shifter.process(delayed);
+
+    feedbackGate.setTarget(delayLine.getDelaySeconds() != 0.0f ? feedbackGain : 0.0f);
+    feedbackState = feedbackGate.process() * y;
+
+    return trim2.process(trim1.process(y));
+}
+
+void DiatonicPitchShifter::processBlock(const float* in, float* out, int count) {
+    for (int i = 0; i < count; ++i) {
+        const float detection = detectionBuffer != nullptr ? detectionBuffer[i] : in[i];
+        const float x = in[i];
+        const float shifted = process(x, detection);
+        float dry = 0.0f;
+        float wet = 0.0f;
+        mixGains(stepMixSmoother(), dry, wet);
+        out[i] = wet * shifted + dry * x;
+    }
+}
+
+void DiatonicPitchShifter::processBlockStereo(const float* inL, const float* inR, float* outL, float* outR, int count) {
+    for (int i = 0; i < count; ++i) {
+        const float l = inL[i];
+        const float r = inR[i];
+        const float a = (l + r) * 0.5f;
+        const float shifted = process(a, detectionBuffer != nullptr ? detectionBuffer[i] : a);
+        float dry = 0.0f;
+        float wet = 0.0f;
+        mixGains(stepMixSmoother(), dry, wet);
+        outL[i] = wet * shifted + dry * l;
+        outR[i] = wet * shifted + dry * r;
+    }
+}
+
+void DiatonicPitchShifter::setMode(int type) {
+    if (type == 0) {
+        shifter.setPitchSmoothing(10000.0f);
+        diatonic = true;
+    } else if (type == 1) {
+        shifter.setPitchSmoothing(5.0f);
+        diatonic = false;
+    } else {
+        VLX_LOG_ERROR_AT(kLogSource, "type %d not recognized", type);
+    }
+}
+
+float DiatonicPitchShifter::setChromaticPitchInterval(float semitones) {
+    const float ratio = shifter.setPitch(semitones);
+    if (diatonic) {
+        VLX_LOG_WARN_AT(kLogSource, "setChromaticPitchInterval called in Diatonic mode");
+    }
+    return ratio;
+}
+
+void DiatonicPitchShifter::setDiatonicPitchIntervalChecked(int steps) {
+    computer.setInterval(steps);
+    if (!diatonic) {
+        VLX_LOG_WARN_AT(kLogSource, "setDiatonicPitchInterval called in Chromatic mode");
+    }
+}
+
+void DiatonicPitchShifter::setWetDry(float mix, bool immediate) {
+    if (!std::isfinite(mix)) {
+        return;
+    }
+    if (immediate) {
+        wetDry.setImmediate(mix);
+    } else {
+        wetDry.setTarget(mix);
+    }
+}
+
+void DiatonicPitchShifter::setFeedback(float amount) {
+    // Limited to the control's 0..1: beyond it the loop through the delay would grow.
+    if (std::isfinite(amount)) {
+        feedbackGain = 0.5f * (amount < 0.0f ? 0.0f : (amount > 1.0f ? 1.0f : amount));
+    }
+}
+
+void DiatonicPitchShifter::setHighTrim(float position) {
+    if (!std::isfinite(position)) {
+        return;
+    }
+    const float limited = position < 0.0f ? 0.0f : (position > 1.0f ? 1.0f : position);
+    const float cutoff = 500.0f + (highTrimCeiling - 500.0f) * highTrimTaper.calc(limited);
+    trim1.setFreqFast(cutoff);
+    trim2.setFreqFast(cutoff);
+}
+
+void DiatonicPitchShifter::setSyncTime(float seconds, bool immediate) {
+    if (immediate) {
+        delayLine.setDelay(seconds, true);
+    } else {
+        delayLine.changeDelay(seconds);
+    }
+}
+
+void DiatonicPitchShifter::reset() {
+    detectionFilter.reset();
+    delayLine.reset();
+    detector.reset();
+    shifter.reset();
+    trim1.reset();
+    trim2.reset();
+    wetDry.setCurrent(wetDry.getTarget());
+    feedbackGate.setCurrent(feedbackGate.getTarget());
+    feedbackState = 0.0f;
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cmath>
+
+#include "dsp4-math/BqLpf.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/ShimmerPitchShifter.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+#include "pitch/DiatonicPitch/AutoCorrelator.h"
+#include "pitch/DiatonicPitch/DiatonicPitchComputer.h"
+#include "pitch/DiatonicPitch/FadeDelayLine.h"
+
+// Pitch-shifter core of the harmony, chromatic, micro-pitch and pedal shifters: a two-tap
+// delay-line shifter whose grain is a whole number of detected periods (16 to 31 ms). In
+// diatonic mode (the default) it detects the pitch class of the note played and shifts by the
+// semitones that reach the requested scale step in the key and scale; in chromatic mode the
+// shift is set directly and glides at 5 Hz. Ahead of the shifter sits a delay line of up to the
+// maximum delay with feedback from the shifter's output (gated off while the delay is 0);
+// behind it a two-pole high-trim low-pass from 500 Hz up to fs/2.1.
+//
+// Detection covers about 31.8 Hz to 1,016.7 Hz (a quarter tone beyond C1 and B5); outside it
+// the last period and the last diatonic shift stay in force. Bad values are corrected and
+// logged, never thrown. Built on a control thread (it allocates its lines); one owner thread
+// afterwards, and process and the block functions allocate, lock and log nothing.
+class DiatonicPitchShifter {
+public:
+    DiatonicPitchShifter(int blockSize, float sampleRate, float maxDelaySeconds);
+    // detectionBuffer: blockSize floats of the caller's, the detection input of processBlock.
+    DiatonicPitchShifter(int blockSize, float sampleRate, float maxDelaySeconds, const float* detectionBuffer);
+
+    // One sample of the shifted signal, without the dry/wet mix.
+    float process(float x, float detection);
+    float process(float x) { return process(x, x); }
+    // out = wet·shifted + dry·in, the detection input from the caller's buffer.
+    void processBlock(const float* in, float* out, int count);
+    void processBlockStereo(const float* inL, const float* inR, float* outL, float* outR, int count);
+    // One step of the wet/dry smoother (for owners that mix themselves); returns the mix.
+    float stepMixSmoother() { return wetDry.process(); }
+    // The equal-power law: dry sqrt(1 - m), wet sqrt(m), the mix limited to 0..1.
+    static void mixGains(float mix, float& dry, float& wet) {
+        const float m = mix < 0.0f ? 0.0f : (mix > 1.0f ? 1.0f : mix);
+        dry = std::sqrt(1.0f - m);
+        wet = std::sqrt(m);
+    }
+
+    // 0 diatonic, 1 chromatic; anything else is logged and ignored.
+    void setMode(int type);
+    // Returns the ratio.
+    float setChromaticPitchInterval(float semitones);
+    void setDiatonicPitchInterval(int steps) { setDiatonicPitchIntervalChecked(steps); }
+    void setKey(int key) { computer.setKey(key); }
+    void setScale(int scale) { computer.setScale(scale); }
+    void setWetDry(float mix, bool immediate);
+    void setFeedback(float amount);
+    void setHighTrim(float position);
+    // immediate (the init handler): the delay jumps; otherwise the line fades, clears and
+    // fades in at the new delay.
+    void setSyncTime(float seconds, bool immediate);
+    void setSyncTimeSeamless(float seconds) { delayLine.changeDelay(seconds); }
+    void changeDelay(float seconds) { delayLine.changeDelay(seconds); }
+
+    void reset();
+
+    float getLevelDb() const { return detector.getLevelDb(); }
+    float getMidiNote() const { return detector.getNote(); }
+    float getPitchClass() { return detector.getPitchClass(); }
+    float getFrequency() const { return detector.getFrequency(); }
+    float getPeriod() const { return detectedPeriod; }
+    float getGrainLength() const { return grainLength; }
+    // The pitch ratio the shifter glides to.
+    float getTargetRatio() const { return shifter.getTargetRatio(); }
+    int getGrainMultiple() const { return grainMultiple; }
+    bool isDiatonic() const { return diatonic; }
+    const DiatonicPitchComputer& getComputer() const { return computer; }
+    const FadeDelayLine& getDelayLine() const { return delayLine; }
+
+private:
+    void setDiatonicPitchIntervalChecked(int steps);
+    void updateGrain();
+
+    float sampleRate;
+    int blockSize;
+    int maxPeriod;
+    int maxLag;
+    float detectedPeriod;
+    float grainLength;
+    float previousPeriod = 0.0f;
+    int grainMultiple = 1;
+    BqLpf detectionFilter;
+    FadeDelayLine delayLine;
+    AutoCorrelator detector;
+    ShimmerPitchShifter shifter;
+    float highTrimCeiling;
+    OnePoleLpf trim1;
+    OnePoleLpf trim2;
+    StandardTaper highTrimTaper;
+    SmoothedValue wetDry;
+    SmoothedValue feedbackGate;
+    float feedbackState = 0.0f;
+    float feedbackGain = 0.0f;
+    DiatonicPitchComputer computer;
+    bool diatonic = true;
+    const float* detectionBuffer = nullptr;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "dsp4-math/SmoothedValue.h"
+
+// The delay ahead of the pitch shifter core: a line of whole-sample reads whose delay follows a
+// 10 Hz smoother. A delay change from the user fades the delayed signal out over 10 ms, clears
+// the whole line in chunks of 1,024 samples (one chunk a call, the input dropped), jumps to the
+// new delay and fades back in over 10 ms along a fourth-power curve.
+//
+// The line holds one sample more than the longest delay, so the maximum delay is a real delay.
+// Built on a control thread (it allocates); process allocates, locks and logs nothing.
+class FadeDelayLine {
+public:
+    enum State { running = 0, fadingOut = 1, clearing = 2, fadingIn = 3 };
+
+    FadeDelayLine(float maxDelaySeconds, float sampleRate);
+
+    float process(float x);
+    // Limited to 0..maxDelaySeconds with an error record; immediate jumps the smoother.
+    void setDelay(float seconds, bool immediate);
+    // Fade out, clear, jump to the delay, fade in; a change in flight restarts at the fade-out.
+    void changeDelay(float seconds);
+    // Clears the samples and snaps the delay smoother to its target.
+    void reset();
+
+    float getDelaySeconds() const { return delaySeconds; }
+    State getState() const { return state; }
+
+private:
+    float readWrite(float x, float gain);
+
+    float sampleRate;
+    std::int32_t writeIndex = 0;
+    std::vector<float> samples;
+    std::int32_t length;
+    float maxDelaySeconds;
+    SmoothedValue delaySamples;
+    float delaySeconds = 0.0f;
+    State state = running;
+    float fadePosition = 0.0f;
+    float fadeStep;
+    float pendingSeconds = 0.0f;
+    std::int32_t clearingPosition = 0;
+    std::int32_t clearingChunk = 1024;
+};

@@ -1,0 +1,97 @@
+#include "pitch/Freqout/Freqout.h"
+
+#include <cmath>
+
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+
+constexpr const char* kLogSource = "Libraries/dsp4-algorithms/pitch/Freqout/Freqout";
+constexpr int kRingSize = Freqout::kFftSize + Freqout::kHop;
+
+} // namespace
+
+Freqout::Freqout(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), dryGain(sampleRate / static_cast<float>(blockSize)),
+      synth(static_cast<std::size_t>(blockSize > 0 ? blockSize : 0), 0.0f), frame(kFftSize, 0.0f),
+      ring(kRingSize, 0.0f), tracker(kHop, kFftSize, sampleRate), detector(0.5f, sampleRate),
+      voice(blockSize, kHop, sampleRate), selector(sampleRate) {
+    setFeedbackType(2);
+    voice.setOnset(0.6f, false);
+    voice.setLevel(0.3f, false);
+    detector.setOnset(0.6f);
+    dryGain.setTarget(1.0f);
+}
+
+void Freqout::setFeedbackType(int type) {
+    feedbackType = type >= 0 && type <= 6 ? type : 1;
+}
+
+void Freqout::setOnset(float value, bool immediate) {
+    if (std::isnan(value)) {
+        return;
+    }
+    if (value < 0.0f) {
+        VLX_LOG_ERROR_AT(kLogSource, "Knob value received for onset is below 0");
+        value = 0.0f;
+    } else if (value > 1.0f) {
+        VLX_LOG_ERROR_AT(kLogSource, "Knob value received for onset is above 1");
+        value = 1.0f;
+    }
+    voice.setOnset(value, immediate);
+    detector.setOnset(value);
+}
+
+void Freqout::setLevel(float value, bool immediate) {
+    if (std::isnan(value)) {
+        return;
+    }
+    if (value < 0.0f) {
+        VLX_LOG_ERROR_AT(kLogSource, "Knob value received for level is below 0");
+        value = 0.0f;
+    } else if (value > 1.0f) {
+        VLX_LOG_ERROR_AT(kLogSource, "Knob value received for level is above 1");
+        value = 1.0f;
+    }
+    voice.setLevel(value, immediate);
+}
+
+void Freqout::process(const float* inL, const float* inR, float* outL, float* outR) {
+    for (int i = 0; i < blockSize; ++i) {
+        if (++writeIndex == kRingSize) {
+            writeIndex = 0;
+        }
+        ring[static_cast<std::size_t>(writeIndex)] = (inL[i] + inR[i]) * 0.5f;
+    }
+    samplesSinceAnalysis += blockSize;
+    if (samplesSinceAnalysis >= kHop) {
+        samplesSinceAnalysis %= kHop;
+        // The latest kFftSize samples, oldest first.
+        int read = writeIndex - (kFftSize - 1);
+        if (read < 0) {
+            read += kRingSize;
+        }
+        for (int j = 0; j < kFftSize; ++j) {
+            frame[static_cast<std::size_t>(j)] = ring[static_cast<std::size_t>(read)];
+            if (++read == kRingSize) {
+                read = 0;
+            }
+        }
+        detectedFrequency = tracker.analyze(frame.data(), detectedLevel);
+        float held = detectedFrequency;
+        bool replace = false;
+        detector.process(detectedFrequency, detectedLevel, noteOn, noteSign, held, replace);
+        if (replace) {
+            detectedFrequency = held;
+        }
+        ++analyses;
+    }
+    outputFrequency = selector.select(feedbackType, detectedFrequency, detectedLevel, noteOn, noteSign);
+    voice.process(outputFrequency, noteSign, synth.data());
+    const float dry = dryGain.process();
+    for (int i = 0; i < blockSize; ++i) {
+        const float s = synth[static_cast<std::size_t>(i)];
+        outL[i] = dry * inL[i] + s;
+        outR[i] = dry * inR[i] + s;
+    }
+}

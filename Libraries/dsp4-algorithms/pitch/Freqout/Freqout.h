@@ -1,0 +1,61 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/SmoothedValue.h"
+#include "pitch/Freqout/FreqoutHarmonicSelector.h"
+#include "pitch/Freqout/FreqoutLFO.h"
+#include "pitch/Freqout/FreqoutNoteDetector.h"
+#include "pitch/Freqout/FreqoutPitchTracker.h"
+
+// Amplifier-feedback simulation: every 512 samples the pitch of the note played is found in a
+// 2,048-point spectrum of the inputs' mono sum; a related pitch ("FeedbackType": an octave
+// below, the note, an octave up, a twelfth, two octaves and a third, or a sequence of these)
+// swells in as a sine after the onset time while the note sustains, over the untouched dry
+// signal. A block size that does not divide 512 analyses once per block in which 512 or more
+// new samples have gathered.
+//
+// Onset and level outside 0..1 are logged and limited; a feedback type outside 0..6 is 1.
+// Everything, the FFT included, is built by the constructor on a control thread (the FFT's
+// planner runs under a process-wide lock); process allocates, locks and logs nothing.
+class Freqout {
+public:
+    static constexpr int kFftSize = 2048;
+    static constexpr int kHop = 512;
+
+    Freqout(int blockSize, float sampleRate);
+
+    void setFeedbackType(int type);
+    void setOnset(float value, bool immediate);
+    void setLevel(float value, bool immediate);
+
+    // One block of blockSize samples; outputs may be the inputs.
+    void process(const float* inL, const float* inR, float* outL, float* outR);
+
+    int getFeedbackType() const { return feedbackType; }
+    float getDetectedFrequency() const { return detectedFrequency; }
+    float getOutputFrequency() const { return outputFrequency; }
+    bool isNoteOn() const { return noteOn; }
+    int getAnalysisCount() const { return analyses; }
+
+private:
+    int blockSize;
+    float sampleRate;
+    int samplesSinceAnalysis = 0;
+    float detectedFrequency = 100.0f;
+    float outputFrequency = 100.0f;
+    float detectedLevel = 0.0f;
+    bool noteOn = false;
+    float noteSign = -1.0f;
+    int feedbackType = 2;
+    SmoothedValue dryGain;
+    std::vector<float> synth;
+    std::vector<float> frame;
+    std::vector<float> ring; // the latest kFftSize + kHop samples
+    int writeIndex = kFftSize - 1;
+    FreqoutPitchTracker tracker;
+    FreqoutNoteDetector detector;
+    FreqoutLFO voice;
+    FreqoutHarmonicSelector selector;
+    int analyses = 0;
+};

@@ -1,0 +1,149 @@
+#include "pitch/Freqout/FreqoutPitchTracker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr float kTwoPi = 6.28318531f;
+constexpr float kNoteOnLevel = 0.0013968f;
+constexpr float kNoteOffLevel = 0.0002f;
+constexpr int kFramesPerVote = 20;
+constexpr float kSilentFrequencyHz = 82.0f;
+
+} // namespace
+
+FreqoutPitchTracker::FreqoutPitchTracker(int hopSize, int fftSize, float sampleRate)
+    : hopSize(hopSize), fftSize(fftSize), sampleRate(sampleRate), frame(fftSize, sampleRate),
+      hopPeriod(static_cast<float>(hopSize) / sampleRate),
+      lowerBin(static_cast<int>(std::ceil(70.0f * static_cast<float>(fftSize) / sampleRate))),
+      upperBin(static_cast<int>(std::floor(1500.0f * static_cast<float>(fftSize) / sampleRate))) {
+    // The bins searched index the vote arrays and the magnitudes.
+    upperBin = std::min({upperBin, kVoteBins - 1, fftSize / 2 - 2});
+    lowerBin = std::max(lowerBin, 2);
+}
+
+void FreqoutPitchTracker::clearVotes() {
+    binHits.fill(0);
+    binMagnitudeSums.fill(0.0f);
+}
+
+float FreqoutPitchTracker::refine(int bin) const {
+    const float* now = frame.spectrum.get();
+    const float* before = frame.previousSpectrum.get();
+    const float phase = std::atan2(now[2 * bin + 1], now[2 * bin]);
+    const float previousPhase = std::atan2(before[2 * bin + 1], before[2 * bin]);
+    const float binHz = static_cast<float>(bin) * sampleRate / static_cast<float>(fftSize);
+    float best = 0.0f;
+    float bestDistance = -1.0f;
+    for (int j = 0; j < 16; ++j) {
+        const float candidate = (kTwoPi * static_cast<float>(j) + phase - previousPhase) / (kTwoPi * hopPeriod);
+        const float distance = std::fabs(candidate - binHz);
+        if (bestDistance < 0.0f || distance < bestDistance) {
+            bestDistance = distance;
+            best = candidate;
+        }
+    }
+    return best;
+}
+
+float FreqoutPitchTracker::analyze(const float* samples, float& level) {
+    const int n = frame.preparedLength;
+    if (n == 0) {
+        level = 0.0f;
+        return kSilentFrequencyHz;
+    }
+    frame.computing = true;
+    float* windowed = frame.timeFrame.get();
+    for (int j = 0; j < n; ++j) {
+        windowed[j] = frame.windowCoefficients[static_cast<std::size_t>(j)] * samples[j];
+    }
+    std::memcpy(frame.previousSpectrum.get(), frame.spectrum.get(), static_cast<std::size_t>(n) * sizeof(float));
+    frame.fft->forward(windowed, frame.spectrum.get());
+    const float* x = frame.spectrum.get();
+    frame.magnitudes[0] = std::sqrt(x[0] * x[0] + x[1] * x[1]);
+    const float scale = std::sqrt(2.0f) * frame.inverseSize;
+    for (int k = 1; k < n / 2; ++k) {
+        frame.magnitudes[static_cast<std::size_t>(k)] =
+            std::sqrt(x[2 * k] * x[2 * k] + x[2 * k + 1] * x[2 * k + 1]) * scale;
+    }
+    frame.computing = false;
+    frame.spectrumReady = true;
+
+    const int count = frame.peakFinder.findpeaks(frame.magnitudes.data(), lowerBin, upperBin, frame.peakBins.data(),
+                                                 frame.peakMagnitudes.data());
+    if (count == 0) {
+        tracking = false;
+        framesSinceReset = 0;
+        clearVotes();
+        level = 0.0f;
+        return kSilentFrequencyHz;
+    }
+
+    int largest = 0;
+    for (int p = 1; p < count; ++p) {
+        if (frame.peakMagnitudes[static_cast<std::size_t>(p)] >
+            frame.peakMagnitudes[static_cast<std::size_t>(largest)]) {
+            largest = p;
+        }
+    }
+    const float d = frame.peakMagnitudes[static_cast<std::size_t>(largest)];
+    const int largestBin = frame.peakBins[static_cast<std::size_t>(largest)];
+    if (d >= kNoteOnLevel && !tracking) {
+        tracking = true;
+        framesSinceReset = 0;
+    }
+    if (d <= kNoteOffLevel && tracking) {
+        tracking = false;
+        framesSinceReset = 0;
+        clearVotes();
+    }
+
+    if (tracking) {
+        if (framesSinceReset >= kFramesPerVote) {
+            clearVotes();
+            framesSinceReset = 0;
+        }
+        for (int p = 0; p < count; ++p) {
+            const auto bin = static_cast<std::size_t>(frame.peakBins[static_cast<std::size_t>(p)]);
+            binHits[bin] += 1;
+            binMagnitudeSums[bin] += frame.peakMagnitudes[static_cast<std::size_t>(p)];
+        }
+        int strongest = 0;
+        for (int b = 1; b < kVoteBins; ++b) {
+            if (binHits[static_cast<std::size_t>(b)] > binHits[static_cast<std::size_t>(strongest)]) {
+                strongest = b;
+            }
+        }
+        const float strongestSum = binMagnitudeSums[static_cast<std::size_t>(strongest)];
+        const float quarterHits = 0.25f * static_cast<float>(binHits[static_cast<std::size_t>(strongest)]);
+        int candidates = 0;
+        for (int b = 0; b < kVoteBins; ++b) {
+            if (static_cast<float>(binHits[static_cast<std::size_t>(b)]) > quarterHits) {
+                candidateBins[static_cast<std::size_t>(candidates++)] = b;
+            }
+        }
+        const float floor = 0.25f * std::max(strongestSum, 2e-5f);
+        previousBin = currentBin;
+        for (int c = 0; c < candidates; ++c) {
+            const int b = candidateBins[static_cast<std::size_t>(c)];
+            if (binMagnitudeSums[static_cast<std::size_t>(b)] > floor) {
+                currentBin = b;
+                break;
+            }
+        }
+        ++framesSinceReset;
+    } else {
+        previousBin = currentBin;
+        currentBin = largestBin;
+        for (int p = 0; p < count; ++p) {
+            if (frame.peakMagnitudes[static_cast<std::size_t>(p)] > kNoteOffLevel) {
+                currentBin = frame.peakBins[static_cast<std::size_t>(p)];
+                break;
+            }
+        }
+    }
+    level = d;
+    return refine(currentBin);
+}

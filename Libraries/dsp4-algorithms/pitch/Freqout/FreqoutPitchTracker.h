@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "pitch/Freqout/FrequencyDomainDataClass.h"
+
+// The pitch analysis of the feedback-tone generator, one frame per hop: the frame is windowed
+// and transformed, the peaks between 70 Hz and 1.5 kHz are listed, and while a note sounds they
+// vote across frames (per-bin hit counts and summed magnitudes, cleared every 20 frames) so
+// that a fundamental counted often enough wins over a stronger harmonic. The chosen bin's
+// frequency is refined from its phase advance over one hop.
+//
+// Built on a control thread with its frame; analyze allocates, locks and logs nothing (the peak
+// search's bounds are fixed at construction, within the vote arrays).
+class FreqoutPitchTracker {
+public:
+    static constexpr int kVoteBins = 1024;
+
+    FreqoutPitchTracker(int hopSize, int fftSize, float sampleRate);
+
+    // frame: fftSize samples, oldest first. Returns the frequency in Hz; level is the largest
+    // peak's magnitude (0 without peaks, the frequency then 82 Hz).
+    float analyze(const float* frame, float& level);
+
+    bool isTracking() const { return tracking; }
+    int getCurrentBin() const { return currentBin; }
+
+private:
+    void clearVotes();
+    float refine(int bin) const;
+
+    std::int32_t hopSize;
+    std::int32_t fftSize;
+    float sampleRate;
+    bool tracking = false;
+    std::int32_t framesSinceReset = 0;
+    FrequencyDomainDataClass frame;
+    float hopPeriod;
+    int lowerBin;
+    int upperBin;
+    alignas(32) std::array<std::int32_t, kVoteBins> binHits{};
+    alignas(32) std::array<float, kVoteBins> binMagnitudeSums{};
+    alignas(32) std::array<std::int32_t, kVoteBins> candidateBins{};
+    std::int32_t currentBin = 0;
+    std::int32_t previousBin = 0;
+};

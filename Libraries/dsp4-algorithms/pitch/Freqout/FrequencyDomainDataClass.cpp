@@ -1,0 +1,94 @@
+#include "pitch/Freqout/FrequencyDomainDataClass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+
+constexpr const char* kFrameSource = "Libraries/dsp4-algorithms/pitch/Freqout/FrequencyDomainDataClass";
+constexpr const char* kPeaksSource = "Libraries/dsp4-algorithms/pitch/Freqout/FindPeaks";
+constexpr int kMinimumLength = 32;
+constexpr double kTwoPiSingle = 6.2831854820251465; // 2π as a float, widened
+
+AlignedFloats alignedZeros(int count) {
+    if (count <= 0) {
+        return AlignedFloats(nullptr);
+    }
+    // aligned_alloc wants a size that is a multiple of the alignment.
+    const std::size_t bytes = (static_cast<std::size_t>(count) * sizeof(float) + 63u) / 64u * 64u;
+    auto* p = static_cast<float*>(std::aligned_alloc(64, bytes));
+    if (p != nullptr) {
+        std::memset(p, 0, bytes);
+    }
+    return AlignedFloats(p);
+}
+
+} // namespace
+
+FftWindow::FftWindow(const std::string& name, int length, float gain)
+    : length(length), coefficients(static_cast<std::size_t>(length > 0 ? length : 0), 0.0f), gain(gain) {
+    // A window of one coefficient is that coefficient's gain (the formulas divide by N - 1).
+    const double span = length > 1 ? static_cast<double>(length - 1) : 1.0;
+    for (int i = 0; i < length; ++i) {
+        const double c = std::cos(kTwoPiSingle * (static_cast<double>(i) / span));
+        if (name == "hanning") {
+            coefficients[static_cast<std::size_t>(i)] =
+                length > 1 ? static_cast<float>((1.0 - c) * (static_cast<double>(gain) * 0.5)) : gain;
+        } else if (name == "hamming") {
+            coefficients[static_cast<std::size_t>(i)] =
+                length > 1 ? static_cast<float>((0.54 - 0.46 * c) * static_cast<double>(gain)) : gain;
+        } else {
+            coefficients[static_cast<std::size_t>(i)] = gain;
+        }
+    }
+}
+
+FindPeaks::FindPeaks(int binLimit, int found, float threshold)
+    : binLimit(binLimit), found(found), threshold(threshold) {}
+
+int FindPeaks::findpeaks(const float* magnitudes, int lower, int upper, std::int32_t* bins, float* values) {
+    found = 0;
+    if (lower < 2) {
+        VLX_LOG_ERROR_AT(kPeaksSource, "Lower Bin Bound violates basic function of findpeaks.");
+        lower = 2;
+    }
+    if (upper > binLimit - 2) {
+        VLX_LOG_ERROR_AT(kPeaksSource, "Upper Bin Bound violates basic function of findpeaks.");
+        upper = binLimit - 2;
+    }
+    for (int c = lower; c < upper; ++c) {
+        const float m = magnitudes[c];
+        if (m >= magnitudes[c + 1] && m > magnitudes[c - 1] && m > threshold) {
+            bins[found] = c;
+            values[found] = m;
+            ++found;
+        }
+    }
+    return found;
+}
+
+FrequencyDomainDataClass::FrequencyDomainDataClass(int fftSize, float sampleRate)
+    : fftSize(fftSize), sampleRate(sampleRate), inverseSize(static_cast<float>(1.0 / static_cast<double>(fftSize))),
+      window("hanning", fftSize, 1.0f), windowCoefficients(static_cast<std::size_t>(fftSize > 0 ? fftSize : 0), 0.0f),
+      peakFinder(fftSize / 2, 0, 7.007849e-5f), peakBins(static_cast<std::size_t>(fftSize > 1 ? fftSize / 2 : 0), 0),
+      peakMagnitudes(static_cast<std::size_t>(fftSize > 1 ? fftSize / 2 : 0), 0.0f),
+      magnitudes(static_cast<std::size_t>(fftSize > 1 ? fftSize / 2 : 0), 0.0f) {
+    if (Fft::isSmallPrimeLength(fftSize)) {
+        fft = std::make_unique<Fft>(fftSize);
+        preparedLength = fft->size() == fftSize ? fftSize : 0;
+    }
+    timeFrame = alignedZeros(preparedLength);
+    spectrum = alignedZeros(preparedLength);
+    previousSpectrum = alignedZeros(preparedLength);
+    if (fftSize < kMinimumLength) {
+        VLX_LOG_ERROR_AT(kFrameSource, "Error: minimum FFT transformation length is %f",
+                         static_cast<double>(kMinimumLength));
+    }
+    if (preparedLength == 0) {
+        VLX_LOG_ERROR_AT(kFrameSource, "Error: fft length is not decomposable into small prime factors.");
+    }
+    std::copy(window.getCoefficients().begin(), window.getCoefficients().end(), windowCoefficients.begin());
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dsp4-math/Fft.h"
+
+// The spectral frame of the feedback-tone analysis: a window, the real FFT of N points in its
+// ordered layout (element 0 holds DC and Nyquist, element k bin k), the windowed frame, the
+// current and previous spectrum, the magnitudes and the peak lists. The FFT accepts positive
+// multiples of 32 with no prime factors but 2, 3 and 5; any other N is logged and leaves the
+// transform (and the frame and spectrum buffers) empty. Every buffer is allocated by the
+// constructor, 64-byte aligned where the transform reads or writes it; the FFT is planned under
+// its process-wide lock, so build and destroy on a control thread. Nothing is allocated per hop.
+
+// Window coefficients by name: "hanning", "hamming", anything else rectangular.
+class FftWindow {
+public:
+    FftWindow(const std::string& name, int length, float gain);
+
+    int getLength() const { return length; }
+    const std::vector<float>& getCoefficients() const { return coefficients; }
+
+private:
+    int length;
+    std::vector<float> coefficients;
+    float gain;
+};
+
+// The local maxima of a magnitude spectrum between two bins, above a fixed threshold.
+class FindPeaks {
+public:
+    FindPeaks(int binLimit, int found, float threshold);
+
+    // Bins c in [lower, upper) with mag[c] >= mag[c + 1], mag[c] > mag[c - 1] and mag[c] above
+    // the threshold, into bins and values in ascending order; returns their count. The lower
+    // bound is raised to at least 2 and the upper one lowered to at most binLimit - 2 (logged).
+    int findpeaks(const float* magnitudes, int lower, int upper, std::int32_t* bins, float* values);
+    int getFound() const { return found; }
+
+private:
+    std::int32_t binLimit;
+    std::int32_t found;
+    float threshold;
+};
+
+struct AlignedFree {
+    void operator()(void* p) const { std::free(p); }
+};
+using AlignedFloats = std::unique_ptr<float[], AlignedFree>;
+
+class FrequencyDomainDataClass {
+public:
+    FrequencyDomainDataClass(int fftSize, float sampleRate);
+
+    int getFftSize() const { return fftSize; }
+    // The transform's length: N when it was set up, else 0.
+    int getPreparedLength() const { return preparedLength; }
+
+    int fftSize;
+    float sampleRate;
+    float inverseSize;
+    bool computing = false;
+    bool spectrumReady = false;
+    FftWindow window;
+    std::vector<float> windowCoefficients;
+    FindPeaks peakFinder;
+    std::vector<std::int32_t> peakBins;
+    std::vector<float> peakMagnitudes;
+    std::unique_ptr<Fft> fft;
+    int preparedLength = 0;
+    AlignedFloats timeFrame;        // preparedLength floats
+    AlignedFloats spectrum;         // preparedLength floats: preparedLength / 2 complex values
+    AlignedFloats previousSpectrum; // the same for the preceding frame
+    std::vector<float> magnitudes;  // N / 2
+};

@@ -1,0 +1,99 @@
+#include "pitch/MicroPitch/MicroPitch.h"
+
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+constexpr float kLineSeconds = 120.0f;
+constexpr float kDelayTimeSec = 0.032f;
+constexpr float kMaxFeedback = 0.95f;
+
+// Stores and applies a pitch when its whole-cent value changed.
+void applyPitch(DiatonicPitchShifter& core, int& last, float cents) {
+    if (!std::isfinite(cents) || std::fabs(cents) > 1e6f) {
+        return;
+    }
+    const int whole = static_cast<int>(cents);
+    if (whole != last) {
+        last = whole;
+        core.setChromaticPitchInterval(cents / 100.0f);
+    }
+}
+
+} // namespace
+
+MicroPitch::MicroPitch(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), leftCore(blockSize, sampleRate, 0.5f),
+      rightCore(blockSize, sampleRate, 0.5f),
+      leftDelay(static_cast<std::size_t>(kLineSeconds * sampleRate), FractionalDelay::kLinear),
+      rightDelay(static_cast<std::size_t>(kLineSeconds * sampleRate), FractionalDelay::kLinear), mixTaper("t35", 0.5f),
+      dry(sampleRate / static_cast<float>(blockSize)), wet(sampleRate / static_cast<float>(blockSize)),
+      delayL(TimeConstantSec{kDelayTimeSec}, sampleRate), delayR(TimeConstantSec{kDelayTimeSec}, sampleRate),
+      feedback(sampleRate / static_cast<float>(blockSize)), spread(sampleRate / static_cast<float>(blockSize)) {
+    for (DiatonicPitchShifter* core : {&leftCore, &rightCore}) {
+        core->setMode(1);
+        core->setWetDry(1.0f, false);
+    }
+}
+
+void MicroPitch::setPitchL(float cents, bool /*immediate*/) {
+    applyPitch(leftCore, lastPitchL, cents);
+}
+
+void MicroPitch::setPitchR(float cents, bool /*immediate*/) {
+    applyPitch(rightCore, lastPitchR, cents);
+}
+
+void MicroPitch::setDlyLeft(float seconds, bool immediate) {
+    if (std::isfinite(seconds)) {
+        delayL.setTarget(seconds * sampleRate, immediate);
+    }
+}
+
+void MicroPitch::setDlyRight(float seconds, bool immediate) {
+    if (std::isfinite(seconds)) {
+        delayR.setTarget(seconds * sampleRate, immediate);
+    }
+}
+
+void MicroPitch::setFeedback(float amount, bool immediate) {
+    // Limited below as well: a negative loop gain beyond -1 would grow without bound.
+    if (std::isfinite(amount)) {
+        feedback.setTarget(amount < 0.0f ? 0.0f : (amount > kMaxFeedback ? kMaxFeedback : amount), immediate);
+    }
+}
+
+void MicroPitch::setMix(float mix, bool immediate) {
+    if (!std::isfinite(mix)) {
+        return;
+    }
+    float dryGain = 0.0f;
+    float wetGain = 0.0f;
+    mixTaper.calc(mix < 0.0f ? 0.0f : (mix > 1.0f ? 1.0f : mix), dryGain, wetGain);
+    dry.setTarget(dryGain, immediate);
+    wet.setTarget(wetGain, immediate);
+}
+
+void MicroPitch::setSpread(float value, bool immediate) {
+    if (std::isfinite(value)) {
+        spread.setTarget(value, immediate);
+    }
+}
+
+void MicroPitch::process(const float* inL, const float* inR, float* outL, float* outR) {
+    const float d = dry.process();
+    const float w = wet.process();
+    const float g = feedback.process();
+    const float u = 0.5f * spread.process() + 0.5f;
+    for (int i = 0; i < blockSize; ++i) {
+        const float l = inL[i];
+        const float r = inR[i];
+        const float delayedL = leftDelay.process(l + g * lastL, delayL.process());
+        const float delayedR = rightDelay.process(r + g * lastR, delayR.process());
+        lastL = leftCore.process(delayedL);
+        lastR = rightCore.process(delayedR);
+        outL[i] = w * (u * lastL + (1.0f - u) * lastR) + d * l;
+        outR[i] = w * (u * lastR + (1.0f - u) * lastL) + d * r;
+    }
+}

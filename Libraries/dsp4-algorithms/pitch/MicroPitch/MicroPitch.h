@@ -1,0 +1,55 @@
+#pragma once
+
+#include "dsp4-math/FractionalDelay.h"
+#include "dsp4-math/MNTaper.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "pitch/DiatonicPitch/DiatonicPitchShifter.h"
+
+// Stereo detuner: the left input is delayed and shifted up by up to 50 cents, the right one
+// delayed and shifted down by up to 50 cents, each path with its own delay (gliding with a
+// 32 ms time constant) and a shared feedback (at most 0.95). Spread 1 keeps the raised path on
+// the left and the lowered one on the right, 0 sends their average to both; the mix keeps both
+// dry and wet at 1 at mid-travel. Each path is a pitch-shifter core in chromatic mode whose own
+// delay, feedback and trim stay idle.
+//
+// Non-finite setter values are ignored. The two delay lines hold 120 s each and, like the
+// cores, are allocated by the constructor (a control thread); the setters and process run on one
+// owner thread and allocate, lock and log nothing.
+class MicroPitch {
+public:
+    MicroPitch(int blockSize, float sampleRate);
+
+    // Cents; only a change of the whole-cent value reaches the core (gliding at 5 Hz).
+    void setPitchL(float cents, bool immediate);
+    void setPitchR(float cents, bool immediate);
+    void setDlyLeft(float seconds, bool immediate);
+    void setDlyRight(float seconds, bool immediate);
+    void setFeedback(float amount, bool immediate);
+    void setMix(float mix, bool immediate);
+    void setSpread(float spread, bool immediate);
+
+    // One block of blockSize samples; outputs may be the inputs.
+    void process(const float* inL, const float* inR, float* outL, float* outR);
+
+    const DiatonicPitchShifter& getLeftCore() const { return leftCore; }
+    const DiatonicPitchShifter& getRightCore() const { return rightCore; }
+
+private:
+    int blockSize;
+    float sampleRate;
+    DiatonicPitchShifter leftCore;
+    DiatonicPitchShifter rightCore;
+    int lastPitchL = 0;
+    int lastPitchR = 0;
+    FractionalDelay leftDelay;
+    FractionalDelay rightDelay;
+    float lastL = 0.0f;
+    float lastR = 0.0f;
+    MNTaper mixTaper;
+    SmoothedValue dry;
+    SmoothedValue wet;
+    SmoothedValue delayL;
+    SmoothedValue delayR;
+    SmoothedValue feedback;
+    SmoothedValue spread;
+};

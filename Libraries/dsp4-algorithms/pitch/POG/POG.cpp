@@ -1,0 +1,78 @@
+#include "pitch/POG/POG.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kTopHz = 5500.0f;
+constexpr float kOpenCutoffHz = 20000.0f;
+
+} // namespace
+
+POG::POG(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), bank(blockSize, sampleRate, 5.0f, 4.0f, kTopHz),
+      cutoff(sampleRate), levels{SmoothedValue(sampleRate), SmoothedValue(sampleRate), SmoothedValue(sampleRate),
+                                 SmoothedValue(sampleRate), SmoothedValue(sampleRate), SmoothedValue(sampleRate)},
+      outputFilter(0.0f, kOpenCutoffHz, 0.707f, sampleRate), attackTaper("t20"), hiCutTaper("t20r"),
+      levelTaper("t35r") {
+    bank.setType(2);
+}
+
+float POG::process(float x) {
+    // The cutoff stays below Nyquist whatever the sample rate.
+    const float hz = cutoff.process();
+    outputFilter.setFreq(hz < 0.45f * sampleRate ? hz : 0.45f * sampleRate);
+    voices = bank.processOctaves(x);
+    float u = 0.0f;
+    for (std::size_t k = 0; k < voices.size(); ++k) {
+        u += voices[k] * levels[k].process();
+    }
+    float y = 0.0f;
+    outputFilter.process(&u, &u + 1, &y);
+    return y;
+}
+
+// Levels and the cutoff take their 0..1 controls limited to that range; non-finite values are
+// ignored.
+void POG::setLevel(int voice, float value, bool immediate) {
+    if (std::isfinite(value)) {
+        levels[static_cast<std::size_t>(voice)].setTarget(levelTaper.calc(std::clamp(value, 0.0f, 1.0f)), immediate);
+    }
+}
+
+void POG::setOriginalLevel(float value, bool immediate) {
+    setLevel(0, value, immediate);
+}
+
+void POG::setDown2Level(float value, bool immediate) {
+    setLevel(1, value, immediate);
+}
+
+void POG::setDown1Level(float value, bool immediate) {
+    setLevel(2, value, immediate);
+}
+
+void POG::setFifthLevel(float value, bool immediate) {
+    setLevel(3, value, immediate);
+}
+
+void POG::setUp1Level(float value, bool immediate) {
+    setLevel(4, value, immediate);
+}
+
+void POG::setUp2Level(float value, bool immediate) {
+    setLevel(5, value, immediate);
+}
+
+void POG::setHiCut(float value, bool immediate) {
+    if (std::isfinite(value)) {
+        cutoff.setTarget(1000.0f + 19000.0f * (1.0f - hiCutTaper.calc(std::clamp(value, 0.0f, 1.0f))), immediate);
+    }
+}
+
+void POG::setAttack(float value, bool /*immediate*/) {
+    if (std::isfinite(value)) {
+        bank.setAll(attackTaper.calc(std::clamp(value, 0.0f, 1.0f)));
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+
+#include "dsp4-math/ComplexFilterBank.h"
+#include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+
+// Polyphonic octave generator: the filter-bank engine (bands 0.8 ERB apart up to 5.5 kHz)
+// resynthesises every band at six ratios (unshifted, two octaves down, one octave down, a fifth
+// up, one and two octaves up), each voice with its own level ("t35r" of its 0..1 control), and
+// the sum passes a state-variable low-pass from 20 kHz ("HiCut" 0) down to 1 kHz ("HiCut" 1).
+// The unshifted voice is an engine voice, not the dry input: every level at 0 is silence.
+// Levels and the cutoff glide (3.2 ms, per sample); "Attack" sets the bands' envelope time.
+//
+// One mono sample per call. The engine is allocated by the constructor (a control thread); one
+// owner thread afterwards, and process allocates, locks and logs nothing.
+class POG {
+public:
+    POG(int blockSize, float sampleRate);
+
+    float process(float x);
+
+    void setOriginalLevel(float value, bool immediate);
+    void setDown2Level(float value, bool immediate);
+    void setDown1Level(float value, bool immediate);
+    void setFifthLevel(float value, bool immediate);
+    void setUp1Level(float value, bool immediate);
+    void setUp2Level(float value, bool immediate);
+    void setHiCut(float value, bool immediate);
+    void setAttack(float value, bool immediate);
+
+    float getCutoffTargetHz() const { return cutoff.getTarget(); }
+
+private:
+    void setLevel(int voice, float value, bool immediate);
+
+    int blockSize;
+    float sampleRate;
+    ComplexFilterBank bank;
+    SmoothedValue cutoff;
+    std::array<SmoothedValue, 6> levels; // unshifted, -2 oct, -1 oct, fifth, +1 oct, +2 oct
+    SVLpf outputFilter;
+    std::array<float, 6> voices{};
+    StandardTaper attackTaper;
+    StandardTaper hiCutTaper;
+    StandardTaper levelTaper;
+};

@@ -1,0 +1,72 @@
+#include "pitch/PolyChord/PolyChord.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float kTopHz = 5500.0f;
+
+float limitUnit(float v) {
+    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
+
+} // namespace
+
+PolyChord::PolyChord(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), bank(blockSize, sampleRate, 5.0f, 4.0f, kTopHz), blend(sampleRate),
+      attackGain(sampleRate), loFiGain(sampleRate), attackTaper("t20") {
+    bank.setType(2);
+}
+
+float PolyChord::process(float x) {
+    const float b = blend.process();
+    const float g = attackGain.process();
+    const float l = loFiGain.process();
+    voices = bank.processChord(x);
+    float chord = 0.0f;
+    for (std::size_t k = 0; k < voices.size(); ++k) {
+        chord += voiceOn[k] ? voices[k] : 0.0f;
+    }
+    return chord * (b * g * l) + (1.0f - b) * x;
+}
+
+void PolyChord::setVoice(int voice, int semitones) {
+    voiceOn[static_cast<std::size_t>(voice)] = semitones != 0;
+    if (voice == 0) {
+        bank.setChordA(semitones);
+    } else if (voice == 1) {
+        bank.setChordB(semitones);
+    } else {
+        bank.setChordC(semitones);
+    }
+}
+
+// Blend is not limited (the control gives 0..1); non-finite values are ignored.
+void PolyChord::setBlend(float value, bool immediate) {
+    if (!std::isfinite(value)) {
+        return;
+    }
+    if (immediate) {
+        blend.setImmediate(value);
+    } else {
+        blend.setTarget(value);
+    }
+}
+
+void PolyChord::setAttack(float value, bool /*immediate*/) {
+    if (!std::isfinite(value)) {
+        return;
+    }
+    const float attack = limitUnit(value);
+    bank.setAll(attackTaper.calc(attack));
+    attackGain.setTarget(1.0f + 1.2f * attack);
+}
+
+void PolyChord::setLoFi(float value) {
+    if (!std::isfinite(value)) {
+        return;
+    }
+    const float loFi = limitUnit(value);
+    bank.setChordReduction(loFi);
+    loFiGain.setTarget(1.0f + 0.67f * loFi);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+
+#include "dsp4-math/ComplexFilterBank.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+
+// Polyphonic chord: the filter-bank engine (bands 0.8 ERB apart up to 5.5 kHz) resynthesises
+// every band at up to three fixed intervals (-24 to +12 semitones each; 0 switches a voice
+// off), and the chord is blended with the dry signal. "Attack" sets the bands' envelope time and
+// lifts the chord by up to 1 + 1.2; "LoFi" drops up to 15 of the top bands and lifts it by up to
+// 1 + 0.67. Blend, attack gain and lo-fi gain glide (3.2 ms, per sample).
+//
+// One mono sample per call. The engine is allocated by the constructor (a control thread); one
+// owner thread afterwards, and process allocates, locks and logs nothing.
+class PolyChord {
+public:
+    PolyChord(int blockSize, float sampleRate);
+
+    float process(float x);
+
+    void setVoice1(int semitones) { setVoice(0, semitones); }
+    void setVoice2(int semitones) { setVoice(1, semitones); }
+    void setVoice3(int semitones) { setVoice(2, semitones); }
+    void setBlend(float value, bool immediate);
+    void setAttack(float value, bool immediate);
+    void setLoFi(float value);
+
+    bool isVoiceOn(int voice) const { return voiceOn[static_cast<std::size_t>(voice)]; }
+
+private:
+    void setVoice(int voice, int semitones);
+
+    int blockSize;
+    float sampleRate;
+    ComplexFilterBank bank;
+    SmoothedValue blend;
+    SmoothedValue attackGain;
+    SmoothedValue loFiGain;
+    std::array<float, 3> voices{};
+    std::array<bool, 3> voiceOn{{true, true, true}};
+    StandardTaper attackTaper;
+};

@@ -1,0 +1,91 @@
+#include "pitch/WhammyV5/WhammyV5Detune.h"
+
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+
+constexpr const char* kLogSource = "Libraries/dsp4-algorithms/pitch/WhammyV5/WhammyV5Detune";
+constexpr float kOutputGain = 1.413f;
+constexpr float kShallowCents = -10.0f;
+constexpr float kDeepCents = -24.0f;
+
+} // namespace
+
+WhammyV5Detune::WhammyV5Detune(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), scratch(static_cast<std::size_t>(blockSize), 0.0f),
+      shifter(blockSize, sampleRate, 0.5f, scratch.data()), gain(1.0f, sampleRate / static_cast<float>(blockSize)),
+      mixSmoother(sampleRate / static_cast<float>(blockSize)) {
+    shifter.setMode(1);
+}
+
+WhammyV5Detune::WhammyV5Detune(int blockSize, float sampleRate, float* detectionBuffer)
+    : blockSize(blockSize), sampleRate(sampleRate), shifter(blockSize, sampleRate, 0.5f, detectionBuffer),
+      gain(1.0f, sampleRate / static_cast<float>(blockSize)), mixSmoother(sampleRate / static_cast<float>(blockSize)) {
+    shifter.setMode(1);
+}
+
+void WhammyV5Detune::setPitch(const std::string& name) {
+    float cents = 0.0f;
+    if (name == "Shallow") {
+        cents = kShallowCents;
+    } else if (name == "Deep") {
+        cents = kDeepCents;
+    } else {
+        VLX_LOG_WARN_AT(kLogSource, "Ignoring Pitch Interval = %s, out of range", name.c_str());
+        setPitch("Shallow");
+        return;
+    }
+    shifter.setChromaticPitchInterval(cents / 100.0f);
+    pitchInterval = name;
+    vlx::VelmarLogger::log("Detune", "Pitch Interval = %s", pitchInterval.c_str());
+}
+
+void WhammyV5Detune::setPedal(float value, bool immediate) {
+    if (!(value >= 0.0f && value <= 1.0f)) {
+        setPedal(0.0f, immediate);
+        return;
+    }
+    pedal = value;
+    const float m = value < 0.5f ? value : 0.5f;
+    gainTarget = 2.0f * m + 1.0f;
+    gain.setTarget(gainTarget);
+    setMix(m, false);
+    vlx::VelmarLogger::log("Detune", "Pedal = %f", static_cast<double>(pedal));
+    if (immediate) {
+        gain.setImmediate(gainTarget);
+        setMix(m, true);
+    }
+}
+
+void WhammyV5Detune::setMix(float value, bool immediate) {
+    if (!(value >= 0.0f && value <= 1.0f)) {
+        VLX_LOG_WARN_AT(kLogSource, "Detune: Ignoring Mix = %f, out of range", static_cast<double>(value));
+        setMix(0.0f, immediate);
+        return;
+    }
+    mix = value;
+    mixSmoother.setTarget(value);
+    vlx::VelmarLogger::log("Detune", "Mix = %f", static_cast<double>(mix));
+    if (immediate) {
+        mixSmoother.setImmediate(value);
+    }
+}
+
+void WhammyV5Detune::process(const float* inL, const float* inR, float* outL, float* outR) {
+    const float g = gain.process();
+    const float w = mixSmoother.process();
+    for (int i = 0; i < blockSize; ++i) {
+        const float l = inL[i];
+        const float r = inR[i];
+        const float x = (l + r) * (0.5f * g);
+        const float d = shifter.process(x, x) * w;
+        outL[i] = ((1.0f - w) * l + d) * kOutputGain;
+        outR[i] = ((1.0f - w) * r + d) * kOutputGain;
+    }
+}
+
+void WhammyV5Detune::reset() {
+    shifter.reset();
+    gain.setImmediate(gain.getTarget());
+    mixSmoother.setImmediate(mixSmoother.getTarget());
+}

@@ -1,0 +1,88 @@
+#include "pitch/WhammyV5/WhammyV5Harmony.h"
+
+#include <array>
+
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+
+constexpr const char* kLogSource = "Libraries/dsp4-algorithms/pitch/WhammyV5/WhammyV5Harmony";
+
+// (low, high) cents of the "pitch" control's nine pairs.
+constexpr std::array<std::pair<float, float>, 9> kIntervals{{{200.0f, 400.0f},
+                                                             {300.0f, 400.0f},
+                                                             {400.0f, 500.0f},
+                                                             {500.0f, 700.0f},
+                                                             {700.0f, 900.0f},
+                                                             {700.0f, 1000.0f},
+                                                             {-500.0f, -300.0f},
+                                                             {-700.0f, -500.0f},
+                                                             {-1200.0f, 1200.0f}}};
+
+} // namespace
+
+WhammyV5Harmony::WhammyV5Harmony(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), scratch(static_cast<std::size_t>(blockSize), 0.0f),
+      shifter(blockSize, sampleRate, 0.5f, scratch.data()), mixSmoother(sampleRate / static_cast<float>(blockSize)) {
+    shifter.setMode(1);
+    setMix(0.5f, true);
+    setPitch(0, true);
+    setPedal(0.0f, true);
+}
+
+std::pair<float, float> WhammyV5Harmony::getInterval(int index) const {
+    return kIntervals[index >= 0 && index < static_cast<int>(kIntervals.size()) ? static_cast<std::size_t>(index) : 0];
+}
+
+void WhammyV5Harmony::setMix(float value, bool immediate) {
+    if (!(value >= 0.0f && value <= 1.0f)) {
+        VLX_LOG_WARN_AT(kLogSource, "Harmony Ignoring Mix = %f, out of range", static_cast<double>(value));
+        value = 0.5f;
+    }
+    mix = value;
+    if (immediate) {
+        mixSmoother.setImmediate(value);
+    } else {
+        mixSmoother.setTarget(value);
+    }
+    vlx::VelmarLogger::log("Harmony", "Mix = %f", static_cast<double>(mix));
+}
+
+void WhammyV5Harmony::setPitch(int index, bool immediate) {
+    if (index < 0 || index > 8) {
+        VLX_LOG_WARN_AT(kLogSource, "Harmony: Ignoring Pitch Index = %d, out of range", index);
+        index = 0;
+    }
+    pitchIndex = index;
+    lowCents = kIntervals[static_cast<std::size_t>(index)].first;
+    highCents = kIntervals[static_cast<std::size_t>(index)].second;
+    setPedal(pedal, immediate);
+    vlx::VelmarLogger::log("Harmony", "Pitch Index = %d", pitchIndex);
+}
+
+void WhammyV5Harmony::setPedal(float value, bool /*immediate*/) {
+    // The core glides to every new shift at 5 Hz, immediate or not.
+    if (!(value >= 0.0f && value <= 1.0f)) {
+        value = 0.0f;
+    }
+    pedal = value;
+    const float cents = (highCents - lowCents) * pedalTaper.calc(value) + lowCents;
+    shifter.setChromaticPitchInterval(cents / 100.0f);
+    vlx::VelmarLogger::log("Harmony", "Pedal = %f", static_cast<double>(pedal));
+}
+
+void WhammyV5Harmony::process(const float* inL, const float* inR, float* outL, float* outR) {
+    const float m = mixSmoother.process();
+    for (int i = 0; i < blockSize; ++i) {
+        const float s = inL[i] + inR[i];
+        scratch[static_cast<std::size_t>(i)] = s;
+        const float y = shifter.process(s, s) * m + s * (1.0f - m);
+        outL[i] = y;
+        outR[i] = y;
+    }
+}
+
+void WhammyV5Harmony::reset() {
+    shifter.reset();
+    mixSmoother.setImmediate(mixSmoother.getTarget());
+}

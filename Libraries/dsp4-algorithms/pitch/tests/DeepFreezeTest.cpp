@@ -1,0 +1,112 @@
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ToneAnalysis.h"
+
+#include "AllocationCounter.h"
+
+#include "pitch/DeepFreeze/DeepFreeze.h"
+
+namespace {
+
+using tone_analysis::kPi;
+using tone_analysis::kRate;
+using tone_analysis::powerAt;
+using tone_analysis::sine;
+using tone_analysis::strongestCentsFrom;
+
+constexpr int kBlock = 64;
+
+std::vector<float> run(DeepFreeze& freeze, int samples, double hz) {
+    std::vector<float> out;
+    for (int n = 0; n < samples; ++n) {
+        out.push_back(freeze.process(hz > 0.0 ? sine(n, hz) : 0.0f));
+    }
+    return out;
+}
+
+DeepFreeze makeFreeze(int mode) {
+    DeepFreeze freeze(kBlock, kRate, 8.0f);
+    freeze.setFreezeMode(mode);
+    freeze.setAttackTime(0.0f, true);
+    freeze.setDecayTime(0.0f, true);
+    freeze.setGlissTime(0.0f, true);
+    freeze.setFreezePitch(0);
+    freeze.setFreeze(0); // the unit's first call
+    return freeze;
+}
+
+// Mode 0: 0 -> 1 captures at once and the note holds over silence; 1 -> 2 fades it out over the
+// decay time and clears it; 2 -> 0 captures the new note and fades it in over the attack time.
+TEST(DeepFreeze, ModeZeroCapturesFadesOutAndFadesBackIn) {
+    DeepFreeze freeze = makeFreeze(0);
+    run(freeze, 22050, 220.0);
+    freeze.setFreeze(1);
+    const std::vector<float> held = run(freeze, 22050, 0.0);
+    const std::vector<float> late(held.begin() + 11025, held.end());
+    EXPECT_GT(powerAt(late, 220.0), 1e-4);
+    EXPECT_GT(powerAt(late, 220.0), 20.0 * powerAt(late, 220.0 * std::exp2(1.0 / 12.0)));
+
+    freeze.setFreeze(2);
+    const std::vector<float> fading = run(freeze, 4410, 0.0);
+    EXPECT_LT(std::fabs(fading.back()), 1e-4f);
+    EXPECT_FALSE(freeze.isFrozen()) << "cleared 32 samples after the envelope fell";
+
+    freeze.setAttackTime(0.5f, true); // a swell of about 1.5 s
+    run(freeze, 22050, 330.0);
+    freeze.setFreeze(0);
+    std::vector<float> swell = run(freeze, 3 * 44100, 0.0);
+    const std::vector<float> start(swell.begin(), swell.begin() + 2205);
+    const std::vector<float> end(swell.end() - 22050, swell.end());
+    EXPECT_GT(powerAt(end, 330.0), 1e-4);
+    EXPECT_GT(powerAt(end, 330.0), 20.0 * powerAt(start, 330.0)) << "fades in over the attack time";
+}
+
+// Mode 2, armed, with an endless decay: each new note is captured a quarter second after its
+// attack and held over the silence that follows.
+TEST(DeepFreeze, TheAutomaticModeRecapturesEveryNewNote) {
+    DeepFreeze freeze = makeFreeze(2);
+    freeze.setDecayTime(1.0f, true);
+    for (double hz : {220.0, 330.0}) {
+        run(freeze, 11025, 0.0);
+        run(freeze, 22050, hz);
+        const std::vector<float> held = run(freeze, 44100, 0.0);
+        const std::vector<float> late(held.begin() + 22050, held.end());
+        EXPECT_GT(powerAt(late, hz), 1e-4) << hz;
+        const double other = hz == 220.0 ? 330.0 : 220.0;
+        EXPECT_GT(powerAt(late, hz), 20.0 * powerAt(late, other)) << hz;
+    }
+}
+
+TEST(DeepFreeze, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
+    const float values[] = {
+        0.0f, 1.0f, 0.5f, -3.0f, 4.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()};
+    DeepFreeze freeze(kBlock, kRate, 8.0f);
+    int n = 0;
+    for (float v : values) {
+        for (int mode : {0, 1, 2, 5}) {
+            freeze.setFreezeMode(mode);
+            freeze.setAttackTime(v, false);
+            freeze.setDecayTime(v, true);
+            freeze.setGlissTime(v, false);
+            freeze.setFreezePitch(std::isfinite(v) ? static_cast<int>(v * 12.0f) : 24);
+            freeze.setDry(v, true);
+            freeze.setWet(v, false);
+            AllocationCounter allocations;
+            for (int freezeValue : {1, 2, 0, 1, 7}) {
+                freeze.setFreeze(freezeValue);
+                for (int i = 0; i < 2205; ++i, ++n) {
+                    const float y = freeze.process((n / 6000) % 2 == 1 ? sine(n, 196.0) : 0.0f);
+                    ASSERT_TRUE(std::isfinite(y)) << v << " mode " << mode;
+                    ASSERT_LT(std::fabs(y), 20.0f) << v << " mode " << mode;
+                }
+            }
+            EXPECT_EQ(allocations.count(), 0u) << v << " mode " << mode;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ToneAnalysis.h"
+
+#include "AllocationCounter.h"
+
+#include "pitch/Freeze/Freeze.h"
+
+namespace {
+
+using tone_analysis::kPi;
+using tone_analysis::kRate;
+using tone_analysis::powerAt;
+using tone_analysis::sine;
+using tone_analysis::strongestCentsFrom;
+
+constexpr int kBlock = 64;
+
+// A note is played, frozen and released: over the silence that follows the held sum still
+// sounds at the note's frequency (and not at a neighbouring semitone); freeze 2 silences it.
+TEST(Freeze, AFrozenNoteHoldsItsSpectrumUntilCleared) {
+    for (double hz : {220.0, 440.0}) {
+        Freeze freeze(kBlock, kRate, 8);
+        for (int n = 0; n < 22050; ++n) {
+            freeze.process(sine(n, hz));
+        }
+        freeze.setFreeze(1);
+        std::vector<float> held;
+        for (int n = 0; n < 44100; ++n) {
+            const float y = freeze.process(0.0f);
+            if (n >= 22050) {
+                held.push_back(y);
+            }
+        }
+        EXPECT_GT(powerAt(held, hz), 1e-4) << hz;
+        EXPECT_GT(powerAt(held, hz), 20.0 * powerAt(held, hz * std::exp2(1.0 / 12.0))) << hz;
+        EXPECT_GT(powerAt(held, hz), 20.0 * powerAt(held, hz * std::exp2(-1.0 / 12.0))) << hz;
+
+        freeze.setFreeze(2);
+        float last = 1.0f;
+        for (int n = 0; n < 22050; ++n) {
+            last = freeze.process(0.0f);
+        }
+        EXPECT_LT(std::fabs(last), 1e-4f) << hz;
+    }
+}
+
+// Freeze 1 twice captures once: the second call keeps the first capture even though the input
+// changed in between; 0 after 1 captures the new input.
+TEST(Freeze, OnlyAChangeOfTheFreezeValueCaptures) {
+    Freeze freeze(kBlock, kRate, 8);
+    for (int n = 0; n < 22050; ++n) {
+        freeze.process(sine(n, 220.0));
+    }
+    freeze.setFreeze(1);
+    for (int n = 0; n < 22050; ++n) {
+        freeze.process(sine(n, 660.0));
+    }
+    freeze.setFreeze(1);
+    std::vector<float> held;
+    for (int n = 0; n < 22050; ++n) {
+        held.push_back(freeze.process(0.0f));
+    }
+    EXPECT_GT(powerAt(held, 220.0), 20.0 * powerAt(held, 660.0));
+    for (int n = 0; n < 22050; ++n) {
+        freeze.process(sine(n, 660.0));
+    }
+    freeze.setFreeze(0);
+    held.clear();
+    for (int n = 0; n < 22050; ++n) {
+        held.push_back(freeze.process(0.0f));
+    }
+    EXPECT_GT(powerAt(held, 660.0), 20.0 * powerAt(held, 220.0));
+}
+
+TEST(Freeze, SilentBeforeTheFirstCaptureAndNoAllocationWhileRunning) {
+    Freeze freeze(kBlock, kRate, 8);
+    freeze.setDry(std::numeric_limits<float>::quiet_NaN(), true);
+    freeze.setWet(1.0f, true);
+    EXPECT_EQ(freeze.stepWetSmoother(), 1.0f);
+    EXPECT_EQ(freeze.stepDrySmoother(), 0.0f) << "a NaN level is ignored";
+    AllocationCounter allocations;
+    float peak = 0.0f;
+    for (int n = 0; n < 22050; ++n) {
+        peak = std::max(peak, std::fabs(freeze.process(sine(n, 330.0))));
+    }
+    EXPECT_EQ(peak, 0.0f);
+    for (int v : {1, 0, 2, 2, 7, -1}) {
+        freeze.setFreeze(v);
+        for (int n = 0; n < 4410; ++n) {
+            const float y = freeze.process(sine(n, 330.0));
+            ASSERT_TRUE(std::isfinite(y));
+            ASSERT_LT(std::fabs(y), 10.0f);
+        }
+    }
+    EXPECT_EQ(allocations.count(), 0u);
+}
+
+} // namespace

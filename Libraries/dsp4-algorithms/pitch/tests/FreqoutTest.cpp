@@ -1,0 +1,282 @@
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+
+#include "pitch/Freqout/Freqout.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr double kPi = 3.141592653589793;
+
+TEST(FftWindow, NamedCosineWindowsAndTheRectangle) {
+    struct Case {
+        const char* name;
+        float gain;
+        std::vector<float> expected;
+    };
+    const Case cases[] = {
+        {"hanning", 1.0f, {0.0f, 0.5f, 1.0f, 0.5f, 0.0f}},
+        {"hamming", 1.0f, {0.08f, 0.54f, 1.0f, 0.54f, 0.08f}},
+        {"", 2.0f, {2.0f, 2.0f, 2.0f, 2.0f, 2.0f}},
+        {"Hanning", 1.0f, {1.0f, 1.0f, 1.0f, 1.0f, 1.0f}}, // the names are exact
+    };
+    for (const Case& c : cases) {
+        const FftWindow window(c.name, 5, c.gain);
+        for (std::size_t i = 0; i < 5; ++i) {
+            EXPECT_NEAR(window.getCoefficients()[i], c.expected[i], 1e-6f) << c.name << " " << i;
+        }
+    }
+    EXPECT_GT(FftWindow("hanning", 5, 1.0f).getCoefficients()[4], 0.0f) << "2π is taken in single precision";
+}
+
+TEST(FrequencyDomainDataClass, TheTransformTakesMultiplesOf32WithFactors2To5) {
+    struct Case {
+        int length;
+        bool accepted;
+    };
+    const Case cases[] = {{16, false},  {2048, true}, {8192, true}, {96, true},   {160, true},
+                          {224, false}, {48, false},  {0, false},   {-64, false}, {1920, true}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Fft::isSmallPrimeLength(c.length), c.accepted) << c.length;
+        if (c.length > 0) {
+            const FrequencyDomainDataClass frame(c.length, kRate);
+            EXPECT_EQ(frame.getPreparedLength(), c.accepted ? c.length : 0) << c.length;
+            EXPECT_EQ(frame.timeFrame == nullptr, !c.accepted) << c.length;
+            if (c.accepted) {
+                EXPECT_EQ(reinterpret_cast<std::uintptr_t>(frame.spectrum.get()) % 64u, 0u) << c.length;
+            }
+        }
+    }
+}
+
+TEST(FreqoutNoteDetector, AStablePitchStartsANoteOnItsSeventeenthFrame) {
+    FreqoutNoteDetector detector(0.5f, kRate);
+    bool active = false;
+    float direction = 0.0f;
+    float frequency = 0.0f;
+    bool use = false;
+    for (int frame = 1; frame <= 17; ++frame) {
+        detector.process(220.0f, 0.002f, active, direction, frequency, use);
+        EXPECT_EQ(active, frame == 17) << frame; // the first frame is judged against 100 Hz
+        EXPECT_FALSE(use) << frame;
+    }
+    EXPECT_EQ(detector.getStateCode(), 1.0f);
+    EXPECT_EQ(direction, 1.0f);
+
+    // Inside the window the note follows the pitch (state 2); one frame out of the window keeps
+    // the note and its frequency (state 4); back inside resets the count.
+    detector.process(220.0f, 0.002f, active, direction, frequency, use);
+    EXPECT_EQ(detector.getStateCode(), 2.0f);
+    EXPECT_TRUE(use);
+    EXPECT_EQ(frequency, 220.0f);
+    detector.process(300.0f, 0.002f, active, direction, frequency, use);
+    EXPECT_TRUE(active);
+    EXPECT_EQ(detector.getStateCode(), 4.0f);
+    EXPECT_EQ(frequency, 220.0f);
+    detector.process(220.0f, 0.002f, active, direction, frequency, use);
+    EXPECT_EQ(detector.getStateCode(), 2.0f);
+    detector.process(60.0f, 0.002f, active, direction, frequency, use); // below 79 Hz, out of the window
+    detector.process(220.0f, 0.002f, active, direction, frequency, use);
+    EXPECT_TRUE(active);
+    detector.process(300.0f, 0.002f, active, direction, frequency, use);
+    detector.process(300.0f, 0.002f, active, direction, frequency, use);
+    EXPECT_FALSE(active);
+    EXPECT_EQ(detector.getStateCode(), 5.0f);
+    EXPECT_EQ(direction, -1.0f);
+    EXPECT_TRUE(use);
+    EXPECT_EQ(frequency, 220.0f);
+}
+
+TEST(FreqoutNoteDetector, AFadedNoteHoldsItsFrequencyForTheHoldFrames) {
+    struct OnsetCase {
+        float onset;
+        int expectedHoldFrames;
+    };
+    for (const OnsetCase& c : {OnsetCase{0.0f, 12}, OnsetCase{0.6f, 33}, OnsetCase{1.0f, 48}}) {
+        FreqoutNoteDetector detector(0.5f, kRate);
+        detector.setOnset(c.onset);
+        EXPECT_EQ(detector.getHoldFrames(), c.expectedHoldFrames) << c.onset;
+    }
+    FreqoutNoteDetector detector(0.5f, kRate);
+    detector.setOnset(0.0f);
+    bool active = false;
+    float direction = 0.0f;
+    float frequency = 0.0f;
+    bool use = false;
+    for (int frame = 0; frame < 17; ++frame) {
+        detector.process(220.0f, 0.002f, active, direction, frequency, use);
+    }
+    ASSERT_TRUE(active);
+    detector.process(220.0f, 0.0001f, active, direction, frequency, use);
+    EXPECT_FALSE(active);
+    EXPECT_EQ(direction, -1.0f);
+    EXPECT_EQ(detector.getStateCode(), 2.0f);
+    for (int frame = 0; frame < 12; ++frame) {
+        frequency = 0.0f;
+        detector.process(500.0f, 0.0f, active, direction, frequency, use);
+        EXPECT_TRUE(use) << frame;
+        EXPECT_EQ(frequency, 220.0f) << frame;
+    }
+    detector.process(500.0f, 0.0f, active, direction, frequency, use);
+    EXPECT_FALSE(use);
+}
+
+TEST(FreqoutHarmonicSelector, FixedMultiplesAndTheNoteSequences) {
+    float direction = 1.0f;
+    for (const auto& [type, expected] : {std::pair<int, float>{0, 220.0f},
+                                         {1, 440.0f},
+                                         {2, 880.0f},
+                                         {3, 1320.0f},
+                                         {4, 2200.0f},
+                                         {9, 440.0f},
+                                         {-1, 440.0f}}) {
+        FreqoutHarmonicSelector selector(kRate);
+        EXPECT_EQ(selector.select(type, 440.0f, 0.01f, false, direction), expected) << type;
+    }
+
+    // "high": before any note the multiple is 1; a loud first note picks strong 5 and weak 1.
+    FreqoutHarmonicSelector high(kRate);
+    EXPECT_EQ(high.select(6, 200.0f, 0.03f, false, direction), 200.0f);
+    EXPECT_EQ(high.select(6, 200.0f, 0.03f, true, direction), 1000.0f);
+    EXPECT_EQ(high.select(6, 200.0f, 0.01f, true, direction), 1000.0f);
+    EXPECT_EQ(high.select(6, 200.0f, 0.003f, true, direction), 200.0f);
+    // A quiet first note gets no weaker alternative.
+    FreqoutHarmonicSelector quiet(kRate);
+    EXPECT_EQ(quiet.select(6, 200.0f, 0.01f, true, direction), 1000.0f);
+    EXPECT_EQ(quiet.select(6, 200.0f, 0.003f, true, direction), 1000.0f);
+
+    // "low", first note loud: strong 2 (x2), weak 1 (x1); in the hand-over band the envelope is
+    // sent down.
+    FreqoutHarmonicSelector low(kRate);
+    low.select(5, 200.0f, 0.03f, true, direction);
+    direction = 1.0f;
+    EXPECT_EQ(low.select(5, 200.0f, 0.0045f, true, direction), 400.0f);
+    EXPECT_EQ(direction, -1.0f);
+
+    // The 21st note starts the sequence again.
+    FreqoutHarmonicSelector cycle(kRate);
+    std::vector<float> first;
+    for (int note = 0; note < 21; ++note) {
+        cycle.select(6, 100.0f, 0.03f, false, direction);
+        first.push_back(cycle.select(6, 100.0f, 0.03f, true, direction));
+    }
+    EXPECT_EQ(first[20], first[0]);
+}
+
+TEST(FreqoutLFO, TheSwellCurveAndASilentToneWithoutANote) {
+    struct Case {
+        float x, expected;
+    };
+    for (const Case& c : {Case{-1.0f, 0.0f}, Case{0.0f, 0.5f}, Case{1.0f, 1.0f}, Case{1.5f, 1.0f}, Case{-1.5f, 0.0f}}) {
+        EXPECT_FLOAT_EQ(FreqoutLFO::shape(c.x), c.expected) << c.x;
+    }
+    FreqoutLFO voice(64, 512, kRate);
+    voice.setLevel(1.0f, true);
+    voice.setOnset(0.0f, true);
+    std::vector<float> out(64);
+    for (int b = 0; b < 100; ++b) {
+        voice.process(440.0f, -1.0f, out.data());
+        for (float v : out) {
+            ASSERT_EQ(v, 0.0f);
+        }
+    }
+    // Direction up at the fastest onset: after 0.09 s the tone sounds at full level (0.5).
+    float peak = 0.0f;
+    for (int b = 0; b < 200; ++b) {
+        voice.process(440.0f, 1.0f, out.data());
+        for (float v : out) {
+            peak = b > 100 ? std::max(peak, std::fabs(v)) : peak;
+        }
+    }
+    EXPECT_NEAR(peak, 0.5f, 0.01f);
+}
+
+// A sustained 220 Hz note: the analysis finds it, a note starts, and the default type (the
+// octave up) swells in at 440 Hz over the dry signal; with 64-sample blocks the analysis runs
+// every eighth block, with 512-sample blocks every block.
+TEST(Freqout, ASustainedNoteGrowsAnOctaveUpFeedbackTone) {
+    for (int block : {64, 512}) {
+        Freqout freqout(block, kRate);
+        freqout.setLevel(1.0f, true);
+        freqout.setOnset(0.0f, true);
+        std::vector<float> in(static_cast<std::size_t>(block)), outL(in.size()), outR(in.size()), synth;
+        int n = 0;
+        for (int b = 0; b < 3 * 44100 / block; ++b) {
+            for (int i = 0; i < block; ++i, ++n) {
+                in[static_cast<std::size_t>(i)] = static_cast<float>(0.3 * std::sin(2.0 * kPi * 220.0 * n / kRate));
+            }
+            freqout.process(in.data(), in.data(), outL.data(), outR.data());
+            if (n >= 2 * 44100) {
+                for (int i = 0; i < block; ++i) {
+                    synth.push_back(outL[static_cast<std::size_t>(i)] - in[static_cast<std::size_t>(i)]);
+                }
+            }
+        }
+        EXPECT_EQ(freqout.getAnalysisCount(), n / 512) << block;
+        EXPECT_TRUE(freqout.isNoteOn()) << block;
+        EXPECT_NEAR(freqout.getDetectedFrequency(), 220.0f, 2.0f) << block;
+        EXPECT_NEAR(freqout.getOutputFrequency(), 440.0f, 4.0f) << block;
+        double re = 0.0;
+        double im = 0.0;
+        double energy = 0.0;
+        for (std::size_t i = 0; i < synth.size(); ++i) {
+            re += synth[i] * std::cos(2.0 * kPi * 440.0 * static_cast<double>(i) / kRate);
+            im += synth[i] * std::sin(2.0 * kPi * 440.0 * static_cast<double>(i) / kRate);
+            energy += synth[i] * synth[i];
+        }
+        const double amplitude = 2.0 * std::sqrt(re * re + im * im) / static_cast<double>(synth.size());
+        EXPECT_GT(amplitude, 0.4) << block; // level 1: 0.5 at full swell
+        EXPECT_NEAR(energy / static_cast<double>(synth.size()), amplitude * amplitude / 2.0, 0.02) << block;
+    }
+}
+
+TEST(Freqout, SilenceFallsBackTo82HzAndTheControlsAreLimited) {
+    Freqout freqout(64, kRate);
+    std::vector<float> zeros(64, 0.0f), outL(64), outR(64);
+    for (int b = 0; b < 200; ++b) {
+        freqout.process(zeros.data(), zeros.data(), outL.data(), outR.data());
+    }
+    EXPECT_EQ(freqout.getDetectedFrequency(), 82.0f);
+    EXPECT_FALSE(freqout.isNoteOn());
+    EXPECT_EQ(outL, zeros);
+    freqout.setFeedbackType(9);
+    EXPECT_EQ(freqout.getFeedbackType(), 1);
+    freqout.setFeedbackType(6);
+    EXPECT_EQ(freqout.getFeedbackType(), 6);
+}
+
+TEST(Freqout, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
+    const float values[] = {
+        0.0f, 1.0f, 0.5f, -3.0f, 4.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()};
+    Freqout freqout(64, kRate);
+    std::vector<float> inL(64), inR(64), outL(64), outR(64);
+    int n = 0;
+    for (float v : values) {
+        freqout.setFeedbackType(std::isfinite(v) ? static_cast<int>(v * 3.0f) : 12);
+        freqout.setOnset(v, true);
+        freqout.setLevel(v, false);
+        AllocationCounter allocations;
+        for (int b = 0; b < 400; ++b) {
+            for (int i = 0; i < 64; ++i, ++n) {
+                inL[static_cast<std::size_t>(i)] =
+                    (n / 20000) % 2 == 1 ? static_cast<float>(0.4 * std::sin(2.0 * kPi * 330.0 * n / kRate)) : 0.0f;
+                inR[static_cast<std::size_t>(i)] = inL[static_cast<std::size_t>(i)];
+            }
+            freqout.process(inL.data(), inR.data(), outL.data(), outR.data());
+            for (int i = 0; i < 64; ++i) {
+                ASSERT_TRUE(std::isfinite(outL[static_cast<std::size_t>(i)])) << v;
+                ASSERT_LT(std::fabs(outL[static_cast<std::size_t>(i)]) + std::fabs(outR[static_cast<std::size_t>(i)]),
+                          4.0f)
+                    << v;
+            }
+        }
+        EXPECT_EQ(allocations.count(), 0u) << v;
+    }
+}
+
+} // namespace

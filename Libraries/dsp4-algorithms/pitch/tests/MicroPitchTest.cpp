@@ -1,0 +1,108 @@
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ToneAnalysis.h"
+
+#include "AllocationCounter.h"
+
+#include "pitch/MicroPitch/MicroPitch.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+constexpr double kPi = 3.141592653589793;
+
+float centsOf(const DiatonicPitchShifter& core) {
+    return 1200.0f * std::log2(core.getTargetRatio());
+}
+
+TEST(MicroPitch, OnlyAWholeCentChangeReachesTheCore) {
+    MicroPitch micro(kBlock, kRate);
+    micro.setPitchL(12.3f, true);
+    EXPECT_NEAR(centsOf(micro.getLeftCore()), 12.3f, 1e-3f);
+    micro.setPitchL(12.9f, false); // truncates to 12 as well
+    EXPECT_NEAR(centsOf(micro.getLeftCore()), 12.3f, 1e-3f);
+    micro.setPitchL(13.0f, false);
+    EXPECT_NEAR(centsOf(micro.getLeftCore()), 13.0f, 1e-3f);
+    micro.setPitchR(-37.6f, true);
+    EXPECT_NEAR(centsOf(micro.getRightCore()), -37.6f, 1e-3f);
+    micro.setPitchR(std::numeric_limits<float>::quiet_NaN(), true);
+    EXPECT_NEAR(centsOf(micro.getRightCore()), -37.6f, 1e-3f) << "a NaN pitch is ignored";
+}
+
+TEST(MicroPitch, MixZeroPassesTheInputsAndMixOneTheDetunedPaths) {
+    MicroPitch dryOnly(kBlock, kRate);
+    dryOnly.setMix(0.0f, true);
+    dryOnly.setDlyLeft(0.0f, true);
+    dryOnly.setDlyRight(0.0f, true);
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 20; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            inL[i] = std::sin(0.02f * static_cast<float>(b * kBlock + i));
+            inR[i] = 0.3f * std::cos(0.05f * static_cast<float>(b * kBlock + i));
+        }
+        dryOnly.process(inL.data(), inR.data(), outL.data(), outR.data());
+        ASSERT_EQ(outL, inL) << b;
+        ASSERT_EQ(outR, inR) << b;
+    }
+
+    // Mix 1, spread 1, the left path 50 cents up and the right 50 down: a 220 Hz sine comes
+    // out a quarter tone higher on the left and lower on the right (within 10 cents).
+    MicroPitch micro(kBlock, kRate);
+    micro.setMix(1.0f, true);
+    micro.setSpread(1.0f, true);
+    micro.setPitchL(50.0f, true);
+    micro.setPitchR(-50.0f, true);
+    micro.setDlyLeft(0.01f, true);
+    micro.setDlyRight(0.02f, true);
+    micro.setFeedback(0.0f, true);
+    std::vector<float> keptL, keptR;
+    for (int b = 0; b < 3 * 44100 / kBlock; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            inL[i] = inR[i] = static_cast<float>(0.5 * std::sin(2.0 * kPi * 220.0 * (b * kBlock + i) / kRate));
+        }
+        micro.process(inL.data(), inR.data(), outL.data(), outR.data());
+        if (b * kBlock >= 2 * 44100) {
+            keptL.insert(keptL.end(), outL.begin(), outL.end());
+            keptR.insert(keptR.end(), outR.begin(), outR.end());
+        }
+    }
+    EXPECT_NEAR(tone_analysis::strongestCentsFrom(keptL, 220.0), 50.0f, 10.0f);
+    EXPECT_NEAR(tone_analysis::strongestCentsFrom(keptR, 220.0), -50.0f, 10.0f);
+}
+
+TEST(MicroPitch, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float values[] = {0.0f, 1.0f, 0.5f, -3.0f, 4.0f, nan, std::numeric_limits<float>::infinity(), 1e30f};
+    MicroPitch micro(kBlock, kRate);
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    int n = 0;
+    for (float v : values) {
+        micro.setPitchL(50.0f * v, false);
+        micro.setPitchR(-50.0f * v, true);
+        micro.setDlyLeft(0.5f * v, false);
+        micro.setDlyRight(0.25f * v, true);
+        micro.setFeedback(v, false);
+        micro.setMix(v, true);
+        micro.setSpread(std::isfinite(v) && std::fabs(v) < 10.0f ? v : 0.5f, false);
+        AllocationCounter allocations;
+        for (int b = 0; b < 200; ++b) {
+            for (int i = 0; i < kBlock; ++i, ++n) {
+                inL[i] = (n / 4000) % 2 == 1 ? std::sin(0.04f * static_cast<float>(n)) : 0.0f;
+                inR[i] = -inL[i];
+            }
+            micro.process(inL.data(), inR.data(), outL.data(), outR.data());
+            for (int i = 0; i < kBlock; ++i) {
+                ASSERT_TRUE(std::isfinite(outL[i]) && std::isfinite(outR[i])) << v;
+                ASSERT_LT(std::fabs(outL[i]) + std::fabs(outR[i]), 100.0f) << v;
+            }
+        }
+        EXPECT_EQ(allocations.count(), 0u) << v;
+    }
+}
+
+} // namespace

@@ -1,0 +1,313 @@
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ToneAnalysis.h"
+
+#include "AllocationCounter.h"
+
+#include "pitch/ChromaticPitch/ChromaticPitchShifter.h"
+#include "pitch/DiatonicPitch/AutoCorrelator.h"
+#include "pitch/DiatonicPitch/DiatonicPitchComputer.h"
+#include "pitch/DiatonicPitch/DiatonicPitchShifter.h"
+#include "pitch/DiatonicPitch/FadeDelayLine.h"
+
+namespace {
+
+using tone_analysis::kPi;
+using tone_analysis::kRate;
+using tone_analysis::powerAt;
+using tone_analysis::sine;
+using tone_analysis::strongestCentsFrom;
+
+constexpr int kBlock = 64;
+
+float noteHz(float midiNote) {
+    return 440.0f * std::exp2((midiNote - 69.0f) / 12.0f);
+}
+
+TEST(DiatonicPitchComputer, ShiftsByScaleStepsInTheKey) {
+    struct Case {
+        int key, scale, interval;
+        float pitchClass;
+        float expectedSemitones;
+    };
+    const Case cases[] = {
+        // C major, a third up: C +4, D +3, E +3, F +4, F sharp (counted as F) +4, G +4, B +3.
+        {0, 0, 2, 0.0f, 4.0f},
+        {0, 0, 2, 2.0f, 3.0f},
+        {0, 0, 2, 4.0f, 3.0f},
+        {0, 0, 2, 5.0f, 4.0f},
+        {0, 0, 2, 6.0f, 4.0f},
+        {0, 0, 2, 7.0f, 4.0f},
+        {0, 0, 2, 11.0f, 3.0f},
+        // Unison, octaves and two octaves, whatever the note.
+        {0, 0, 0, 9.0f, 0.0f},
+        {3, 6, -7, 4.2f, -12.0f},
+        {5, 8, 7, 1.0f, 12.0f},
+        {0, 1, 14, 10.0f, 24.0f},
+        // A minor, a third up: A +3, C +4, E +3.
+        {9, 5, 2, 9.0f, 3.0f},
+        {9, 5, 2, 0.0f, 4.0f},
+        {9, 5, 2, 4.0f, 3.0f},
+        // Rounding halves away from zero (Phrygian: C +1 to Db, C sharp +2 to Eb): -0.4 and
+        // 0.4 are C, 0.5 is C sharp, -0.5 is B flat's row (+2 to C).
+        {0, 2, 1, -0.4f, 1.0f},
+        {0, 2, 1, 0.4f, 1.0f},
+        {0, 2, 1, 0.5f, 2.0f},
+        {0, 2, 1, -0.5f, 2.0f},
+        // -0.5 with key 11 rounds to -12: the key note itself (B major, a third up: +4).
+        {11, 0, 2, -0.5f, 4.0f},
+        // No valid index from values the detector never gives: NaN shifts nothing, 13 is 1.
+        {0, 0, 2, std::numeric_limits<float>::quiet_NaN(), 0.0f},
+        {0, 2, 1, 13.0f, 2.0f},
+    };
+    for (const Case& c : cases) {
+        DiatonicPitchComputer computer;
+        computer.setKey(c.key);
+        computer.setScale(c.scale);
+        computer.setInterval(c.interval);
+        EXPECT_EQ(computer.getPitchShift(c.pitchClass), c.expectedSemitones)
+            << "key " << c.key << " scale " << c.scale << " interval " << c.interval << " pitch " << c.pitchClass;
+    }
+}
+
+TEST(DiatonicPitchComputer, OutOfRangeSettersFallBackToZero) {
+    DiatonicPitchComputer computer;
+    for (int key : {12, -1}) {
+        computer.setKey(5);
+        computer.setKey(key);
+        EXPECT_EQ(computer.getKey(), 0) << key;
+    }
+    computer.setInterval(15);
+    EXPECT_EQ(computer.getInterval(), 0);
+    computer.setInterval(-8);
+    EXPECT_EQ(computer.getInterval(), 0);
+    computer.setInterval(14);
+    EXPECT_EQ(computer.getInterval(), 14);
+    computer.setScale(9);
+    EXPECT_EQ(computer.getScale(), 0);
+}
+
+// A sustained tone of a known note: the detected note number, pitch class, nearest semitone and
+// cents. A tone 0.4 semitone below C reads as pitch class -0.4 (11.6 brought below 0) and
+// rounds to C.
+TEST(AutoCorrelator, ATonesPeriodGivesItsNoteAndPitchClass) {
+    struct Case {
+        float midiNote;
+        float expectedPitchClass;
+        int expectedIndex;
+    };
+    const Case cases[] = {{69.0f, 9.0f, 9}, {59.6f, -0.4f, 0}, {40.0f, 4.0f, 4}, {62.3f, 2.3f, 2}};
+    for (const Case& c : cases) {
+        AutoCorrelator detector(kRate, 1389, 0, 4, -66.32f);
+        EXPECT_EQ(detector.getPeriod(), 0.0f);
+        EXPECT_EQ(detector.getPitchClass(), -1.0f) << "no pitch before the first detection";
+        const float hz = noteHz(c.midiNote);
+        for (int i = 0; i < 22050; ++i) {
+            detector.process(sine(i, hz));
+        }
+        EXPECT_NEAR(detector.getPeriod(), kRate / hz, 0.01f * kRate / hz) << c.midiNote;
+        EXPECT_NEAR(detector.getNote(), c.midiNote, 0.1f) << c.midiNote;
+        EXPECT_NEAR(detector.getPitchClass(), c.expectedPitchClass, 0.1f) << c.midiNote;
+        EXPECT_EQ(detector.getNoteIndex(), c.expectedIndex) << c.midiNote;
+        const float cents = detector.getCents();
+        EXPECT_NEAR(cents, (c.expectedPitchClass - static_cast<float>(c.expectedIndex)) * 100.0f, 10.0f);
+    }
+    // Silence: the sweep restarts every sample and the period never moves.
+    AutoCorrelator quiet(kRate, 1389, 0, 4, -66.32f);
+    for (int i = 0; i < 10000; ++i) {
+        quiet.process(0.0f);
+    }
+    EXPECT_EQ(quiet.getPeriod(), 0.0f);
+    EXPECT_EQ(quiet.getNote(), -1.0f);
+}
+
+TEST(FadeDelayLine, LimitsTheDelayAndChangesItByFadingAndClearing) {
+    FadeDelayLine line(0.5f, kRate);
+    line.setDelay(0.7f, true);
+    EXPECT_EQ(line.getDelaySeconds(), 0.5f);
+    line.setDelay(-1.0f, true);
+    EXPECT_EQ(line.getDelaySeconds(), 0.0f);
+    line.setDelay(std::numeric_limits<float>::quiet_NaN(), true);
+    EXPECT_EQ(line.getDelaySeconds(), 0.0f);
+
+    // The longest delay is a real delay: an impulse comes out 22,050 samples later.
+    line.setDelay(0.5f, true);
+    for (int i = 0; i < 30000; ++i) {
+        const float y = line.process(i == 100 ? 1.0f : 0.0f);
+        ASSERT_EQ(y, i == 100 + 22050 ? 1.0f : 0.0f) << i;
+    }
+
+    // A change while a tone runs: 441 samples fade out, 22 calls clear the line (silent), 441
+    // fade back in, and the line runs at the new delay.
+    FadeDelayLine changing(0.5f, kRate);
+    changing.setDelay(0.0f, true);
+    int n = 0;
+    for (; n < 1000; ++n) {
+        changing.process(1.0f);
+    }
+    changing.changeDelay(0.01f);
+    EXPECT_EQ(changing.getState(), FadeDelayLine::fadingOut);
+    float previous = 2.0f;
+    for (int i = 0; i < 441; ++i, ++n) {
+        const float y = changing.process(1.0f);
+        ASSERT_LE(y, previous) << "fading out, " << i;
+        previous = y;
+    }
+    EXPECT_EQ(changing.getState(), FadeDelayLine::clearing);
+    EXPECT_EQ(changing.getDelaySeconds(), 0.01f);
+    changing.changeDelay(0.02f); // restarts at the fade-out, from the silent output
+    for (int i = 0; i < 441; ++i) {
+        changing.process(1.0f);
+    }
+    for (int i = 0; i < 22; ++i) {
+        EXPECT_EQ(changing.getState(), FadeDelayLine::clearing) << i;
+        EXPECT_EQ(changing.process(1.0f), 0.0f);
+    }
+    EXPECT_EQ(changing.getState(), FadeDelayLine::fadingIn);
+    for (int i = 0; i < 441; ++i) {
+        // Until the new delay has passed, the cleared line gives silence.
+        EXPECT_EQ(changing.process(1.0f), 0.0f);
+    }
+    EXPECT_EQ(changing.getState(), FadeDelayLine::running);
+    for (int i = 0; i < 2000; ++i) {
+        changing.process(1.0f);
+    }
+    EXPECT_NEAR(changing.process(1.0f), 1.0f, 1e-6f);
+}
+
+// The chromatic shifter on a sine: the output's strongest component lies at 2^(n/12) times
+// the input frequency, within 15 cents.
+TEST(ChromaticPitchShifter, ASineShiftedByNSemitonesComesOutAt2PowNOver12) {
+    for (float semitones : {12.0f, 7.0f, 2.0f, -5.0f, -12.0f}) {
+        ChromaticPitchShifter shifter(kBlock, kRate, 0.5f);
+        shifter.setWetDry(1.0f, true);
+        shifter.setHighTrim(1.0f);
+        shifter.setSyncTime(0.0f, true);
+        shifter.setPitch(semitones * 100.0f, true);
+        const float inputHz = 261.63f;
+        std::vector<float> in(kBlock), outL(kBlock), outR(kBlock), kept;
+        for (int b = 0; b < 3 * 44100 / kBlock; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                in[i] = sine(b * kBlock + i, inputHz);
+            }
+            shifter.process(in.data(), in.data(), outL.data(), outR.data());
+            ASSERT_EQ(outL, outR);
+            if (b * kBlock >= 44100 + 22050) {
+                kept.insert(kept.end(), outL.begin(), outL.end());
+            }
+        }
+        EXPECT_LE(std::fabs(strongestCentsFrom(kept, inputHz * std::exp2(semitones / 12.0f))), 15.0f)
+            << semitones << " semitones";
+    }
+}
+
+// Diatonic mode in C major, a third up: a detected E is raised 3 semitones (to G), a D
+// 3 (to F), a C 4 (to E); the grain stays a whole number of periods of 16 to 31 ms.
+TEST(DiatonicPitchShifter, ADetectedNoteIsRaisedByTheScaleStep) {
+    struct Case {
+        float midiNote;
+        float expectedShift;
+    };
+    for (const Case& c : {Case{64.0f, 3.0f}, Case{62.0f, 3.0f}, Case{60.0f, 4.0f}, Case{52.0f, 3.0f}}) {
+        DiatonicPitchShifter shifter(kBlock, kRate, 0.5f);
+        shifter.setKey(0);
+        shifter.setScale(0);
+        shifter.setDiatonicPitchInterval(2);
+        shifter.setHighTrim(1.0f);
+        const float hz = noteHz(c.midiNote);
+        std::vector<float> kept;
+        for (int i = 0; i < 2 * 44100; ++i) {
+            const float y = shifter.process(sine(i, hz));
+            if (i >= 44100) {
+                kept.push_back(y);
+            }
+        }
+        EXPECT_LE(std::fabs(strongestCentsFrom(kept, hz * std::exp2(c.expectedShift / 12.0f))), 15.0f)
+            << "note " << c.midiNote;
+        const float grain = shifter.getGrainLength();
+        EXPECT_GE(grain, 0.0162f * kRate) << c.midiNote;
+        EXPECT_LE(grain, 0.0315f * kRate) << c.midiNote;
+        EXPECT_NEAR(grain / shifter.getPeriod(), std::round(grain / shifter.getPeriod()), 1e-3f) << c.midiNote;
+    }
+}
+
+TEST(DiatonicPitchShifter, AnOctaveJumpRecomputesTheGrainMultiple) {
+    DiatonicPitchShifter shifter(kBlock, kRate, 0.5f);
+    for (int i = 0; i < 22050; ++i) {
+        shifter.process(sine(i, 110.0f));
+    }
+    const int low = shifter.getGrainMultiple();
+    for (int i = 0; i < 22050; ++i) {
+        shifter.process(sine(i, 220.0f));
+    }
+    const int high = shifter.getGrainMultiple();
+    EXPECT_EQ(low, 2); // 400.9 samples: two periods, 802 samples (18 ms)
+    EXPECT_EQ(high, 4);
+}
+
+TEST(DiatonicPitchShifter, FeedbackNeedsADelay) {
+    // With delay 0 the feedback gate stays shut: feedback 1 sounds as feedback 0.
+    DiatonicPitchShifter without(kBlock, kRate, 0.5f);
+    DiatonicPitchShifter with(kBlock, kRate, 0.5f);
+    with.setFeedback(1.0f);
+    for (int i = 0; i < 20000; ++i) {
+        const float x = sine(i, 196.0f);
+        ASSERT_EQ(without.process(x), with.process(x)) << i;
+    }
+    // With a delay it feeds back.
+    DiatonicPitchShifter delayed(kBlock, kRate, 0.5f);
+    DiatonicPitchShifter delayedWith(kBlock, kRate, 0.5f);
+    delayed.setSyncTime(0.05f, true);
+    delayedWith.setSyncTime(0.05f, true);
+    delayedWith.setFeedback(1.0f);
+    float difference = 0.0f;
+    for (int i = 0; i < 20000; ++i) {
+        const float x = sine(i, 196.0f);
+        difference += std::fabs(delayed.process(x) - delayedWith.process(x));
+    }
+    EXPECT_GT(difference, 1.0f);
+}
+
+TEST(PitchShifters, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float values[] = {0.0f, 1.0f, 0.5f, -3.0f, 4.0f, nan, inf, -inf, 1e30f};
+    ChromaticPitchShifter chromatic(kBlock, kRate, 0.5f);
+    DiatonicPitchShifter diatonic(kBlock, kRate, 0.5f);
+    std::vector<float> in(kBlock), outL(kBlock), outR(kBlock);
+    int n = 0;
+    for (float v : values) {
+        chromatic.setPitch(v * 2400.0f, false);
+        chromatic.setWetDry(v, true);
+        chromatic.setFeedback(v);
+        chromatic.setHighTrim(v);
+        chromatic.setSyncTime(v * 0.5f, v > 0.5f);
+        diatonic.setDiatonicPitchInterval(static_cast<int>(std::isfinite(v) ? v * 5.0f : 20.0f));
+        diatonic.setKey(static_cast<int>(std::isfinite(v) ? v * 4.0f : 13.0f));
+        diatonic.setScale(static_cast<int>(std::isfinite(v) ? v * 3.0f : -2.0f));
+        diatonic.setWetDry(v, false);
+        diatonic.setFeedback(v);
+        diatonic.setHighTrim(v);
+        diatonic.setSyncTimeSeamless(v * 0.5f);
+        AllocationCounter allocations;
+        for (int b = 0; b < 200; ++b) {
+            for (int i = 0; i < kBlock; ++i, ++n) {
+                in[i] = (n / 5000) % 2 == 1 ? sine(n, 150.0f + 0.01f * static_cast<float>(n % 5000), 1.0f) : 0.0f;
+            }
+            chromatic.process(in.data(), in.data(), outL.data(), outR.data());
+            diatonic.processBlockStereo(in.data(), in.data(), outR.data(), outR.data(), kBlock);
+            for (int i = 0; i < kBlock; ++i) {
+                ASSERT_TRUE(std::isfinite(outL[i]) && std::isfinite(outR[i])) << v;
+                ASSERT_LT(std::fabs(outL[i]) + std::fabs(outR[i]), 8.0f) << v;
+            }
+        }
+        EXPECT_EQ(allocations.count(), 0u) << v;
+    }
+}
+
+} // namespace

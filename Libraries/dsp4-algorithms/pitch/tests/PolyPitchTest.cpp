@@ -1,0 +1,277 @@
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ToneAnalysis.h"
+
+#include "AllocationCounter.h"
+
+#include "pitch/POG/POG.h"
+#include "pitch/PolyChord/PolyChord.h"
+#include "pitch/PolyPitchShifter/PolyPitchShifter.h"
+
+namespace {
+
+using tone_analysis::kPi;
+using tone_analysis::kRate;
+using tone_analysis::powerAt;
+using tone_analysis::sine;
+using tone_analysis::strongestCentsFrom;
+
+constexpr int kBlock = 64;
+constexpr float kUpperBandHz = 8000.0f;
+
+// One second of a sine through `process`, the last half kept.
+template <typename Effect> std::vector<float> runSine(Effect& effect, double hz) {
+    std::vector<float> kept;
+    for (int n = 0; n < 44100; ++n) {
+        const float y = effect.process(sine(n, hz));
+        if (n >= 22050) {
+            kept.push_back(y);
+        }
+    }
+    return kept;
+}
+
+// Each of POG's voices alone: a 440 Hz sine comes out at 440 Hz times the voice's ratio, well
+// above the input frequency and the neighbouring octave voices.
+TEST(POG, EachVoiceShiftsASineByItsRatio) {
+    struct Case {
+        void (POG::*setter)(float, bool);
+        double ratio;
+    };
+    const Case cases[] = {{&POG::setOriginalLevel, 1.0}, {&POG::setDown2Level, 0.25}, {&POG::setDown1Level, 0.5},
+                          {&POG::setFifthLevel, 1.5},    {&POG::setUp1Level, 2.0},    {&POG::setUp2Level, 4.0}};
+    for (const Case& c : cases) {
+        POG pog(kBlock, kRate);
+        pog.setHiCut(0.0f, true);
+        pog.setAttack(0.0f, true);
+        (pog.*c.setter)(1.0f, true);
+        const std::vector<float> out = runSine(pog, 440.0);
+        const double wanted = powerAt(out, 440.0 * c.ratio);
+        EXPECT_GT(wanted, 1e-4) << c.ratio;
+        for (double other : {0.25, 0.5, 1.0, 2.0, 4.0}) {
+            if (other != c.ratio) {
+                EXPECT_GT(wanted, 10.0 * powerAt(out, 440.0 * other)) << c.ratio << " against " << other;
+            }
+        }
+    }
+}
+
+TEST(POG, AllLevelsAtZeroAreSilenceAndTheHighCutSpansOneTo20Khz) {
+    POG pog(kBlock, kRate);
+    for (float level : {0.0f}) {
+        pog.setOriginalLevel(level, true);
+        pog.setDown2Level(level, true);
+        pog.setDown1Level(level, true);
+        pog.setFifthLevel(level, true);
+        pog.setUp1Level(level, true);
+        pog.setUp2Level(level, true);
+    }
+    float peak = 0.0f;
+    for (int n = 0; n < 22050; ++n) {
+        peak = std::max(peak, std::fabs(pog.process(sine(n, 330.0))));
+    }
+    EXPECT_EQ(peak, 0.0f);
+    pog.setHiCut(0.0f, true);
+    EXPECT_FLOAT_EQ(pog.getCutoffTargetHz(), 20000.0f);
+    pog.setHiCut(1.0f, true);
+    EXPECT_FLOAT_EQ(pog.getCutoffTargetHz(), 1000.0f);
+}
+
+TEST(PolyChord, AVoiceAtZeroIsOffAndTheOthersSoundTheirIntervals) {
+    PolyChord chord(kBlock, kRate);
+    chord.setBlend(1.0f, true);
+    chord.setAttack(0.0f, true);
+    chord.setLoFi(0.0f);
+    chord.setVoice1(7);
+    chord.setVoice2(0);
+    chord.setVoice3(-12);
+    EXPECT_TRUE(chord.isVoiceOn(0));
+    EXPECT_FALSE(chord.isVoiceOn(1));
+    EXPECT_TRUE(chord.isVoiceOn(2));
+    const std::vector<float> out = runSine(chord, 440.0);
+    const double fifth = powerAt(out, 440.0 * std::exp2(7.0 / 12.0));
+    const double octaveDown = powerAt(out, 220.0);
+    EXPECT_GT(fifth, 1e-4);
+    EXPECT_GT(octaveDown, 1e-4);
+    EXPECT_GT(fifth, 10.0 * powerAt(out, 440.0)) << "voice 2 is off: no unshifted voice";
+    EXPECT_GT(octaveDown, 10.0 * powerAt(out, 440.0));
+
+    // Blend 0 is the dry input.
+    PolyChord dry(kBlock, kRate);
+    dry.setBlend(0.0f, true);
+    for (int n = 0; n < 1000; ++n) {
+        ASSERT_EQ(dry.process(sine(n, 440.0)), sine(n, 440.0)) << n;
+    }
+}
+
+// A sine shifted by n semitones lands at 2^(n/12) times its frequency, well above what is left
+// at the input frequency; no shift resynthesises the input frequency itself.
+TEST(PolyPitchShifter, ASineShiftedByNSemitonesLandsAtTwoToTheNTwelfths) {
+    for (int layout : {0, 1, 2}) {
+        for (int semitones : {-12, -5, -1, 0, 3, 7, 12}) {
+            PolyPitchShifter shifter(kBlock, kRate, kUpperBandHz);
+            shifter.setResolution(layout);
+            shifter.setPitchShiftCoarse(semitones);
+            const std::vector<float> out = runSine(shifter, 330.0);
+            const double wantedHz = 330.0 * std::exp2(semitones / 12.0);
+            const double wanted = powerAt(out, wantedHz);
+            EXPECT_GT(wanted, 1e-3) << layout << " " << semitones;
+            EXPECT_NEAR(strongestCentsFrom(out, wantedHz), 0.0f, 10.0f) << layout << " " << semitones;
+            if (semitones != 0) {
+                EXPECT_GT(wanted, 10.0 * powerAt(out, 330.0)) << layout << " " << semitones;
+            }
+        }
+    }
+}
+
+// mix x shifted + (1 - mix) x dry, against a twin at full mix; the mix is clamped to 0..1, a
+// not-a-number is ignored, and a gliding change has moved by 1 - 1/e after 0.1 s.
+TEST(PolyPitchShifter, MixesShiftedAndDryAndClampsAndGlidesTheMix) {
+    struct Case {
+        float mix;
+        float applied;
+    };
+    const Case cases[] = {{0.0f, 0.0f}, {0.25f, 0.25f}, {1.0f, 1.0f}, {1.5f, 1.0f}, {-0.5f, 0.0f}};
+    for (const Case& c : cases) {
+        PolyPitchShifter full(kBlock, kRate, kUpperBandHz);
+        PolyPitchShifter mixed(kBlock, kRate, kUpperBandHz);
+        full.setPitchShiftCoarse(7);
+        mixed.setPitchShiftCoarse(7);
+        mixed.setMix(c.mix, true);
+        mixed.setMix(std::numeric_limits<float>::quiet_NaN(), true);
+        EXPECT_EQ(mixed.getMixTarget(), c.applied) << c.mix;
+        for (int n = 0; n < 4000; ++n) {
+            const float x = sine(n, 440.0);
+            const float shifted = full.process(x);
+            ASSERT_NEAR(mixed.process(x), c.applied * shifted + (1.0f - c.applied) * x, 1e-5f) << c.mix << " " << n;
+        }
+    }
+
+    PolyPitchShifter full(kBlock, kRate, kUpperBandHz);
+    PolyPitchShifter gliding(kBlock, kRate, kUpperBandHz);
+    full.setPitchShiftCoarse(12);
+    gliding.setPitchShiftCoarse(12);
+    gliding.setMix(0.0f, false);
+    // The mix recovered from the two outputs where shifted and dry differ most near one time
+    // constant: k steps of the glide leave exp(-k / (0.1 s x rate)) of the way to go.
+    const int tau = static_cast<int>(0.1f * kRate);
+    float widest = 0.0f;
+    float recovered = 0.0f;
+    float expected = 0.0f;
+    for (int n = 0; n < tau; ++n) {
+        const float x = sine(n, 440.0);
+        const float shifted = full.process(x);
+        const float y = gliding.process(x);
+        if (n >= tau - 100 && std::fabs(shifted - x) > widest) {
+            widest = std::fabs(shifted - x);
+            recovered = (y - x) / (shifted - x);
+            expected = std::exp(-static_cast<float>(n + 1) / (0.1f * kRate));
+        }
+    }
+    ASSERT_GT(widest, 0.1f);
+    EXPECT_NEAR(recovered, expected, 0.01f);
+}
+
+// Layouts 0, 1 and 2 are selected and sound differently; other values keep the layout.
+TEST(PolyPitchShifter, ResolutionSelectsOneOfThreeLayoutsAndIgnoresOtherValues) {
+    PolyPitchShifter shifter(kBlock, kRate, kUpperBandHz);
+    EXPECT_EQ(shifter.getResolution(), 2);
+    for (int layout : {0, 1, 2, 1}) {
+        shifter.setResolution(layout);
+        EXPECT_EQ(shifter.getResolution(), layout);
+        for (int other : {-1, 3, 100}) {
+            shifter.setResolution(other);
+            EXPECT_EQ(shifter.getResolution(), layout) << other;
+        }
+    }
+    std::vector<std::vector<float>> outs;
+    for (int layout : {0, 1, 2}) {
+        PolyPitchShifter one(kBlock, kRate, kUpperBandHz);
+        one.setResolution(layout);
+        outs.push_back(runSine(one, 523.0));
+    }
+    EXPECT_NE(outs[0], outs[1]);
+    EXPECT_NE(outs[1], outs[2]);
+}
+
+// Fast tracking drops the upper bands' compensation delays: a 2 kHz burst comes out several
+// milliseconds sooner. Every value but 1 is normal tracking.
+TEST(PolyPitchShifter, FastTrackingAnswersABurstSoonerAndOnlyOneSwitchesItOn) {
+    const auto onsetMs = [](int tracking) {
+        PolyPitchShifter shifter(kBlock, kRate, kUpperBandHz);
+        shifter.setTracking(tracking);
+        const int start = 4410;
+        float peak = 0.0f;
+        std::vector<float> out;
+        for (int n = 0; n < start + 4410; ++n) {
+            const float y = shifter.process(n >= start ? sine(n, 2000.0) : 0.0f);
+            out.push_back(y);
+            peak = std::max(peak, std::fabs(y));
+        }
+        for (int n = start; n < static_cast<int>(out.size()); ++n) {
+            if (std::fabs(out[static_cast<std::size_t>(n)]) > 0.5f * peak) {
+                return 1000.0f * static_cast<float>(n - start) / kRate;
+            }
+        }
+        return 1000.0f;
+    };
+    const float normal = onsetMs(0);
+    const float fast = onsetMs(1);
+    EXPECT_GT(normal - fast, 8.0f) << normal << " " << fast;
+    EXPECT_EQ(onsetMs(2), normal);
+    EXPECT_EQ(onsetMs(-1), normal);
+
+    // Switching back to normal restores the delayed bands.
+    PolyPitchShifter toggled(kBlock, kRate, kUpperBandHz);
+    PolyPitchShifter plain(kBlock, kRate, kUpperBandHz);
+    toggled.setTracking(1);
+    toggled.setTracking(0);
+    for (int n = 0; n < 2000; ++n) {
+        ASSERT_EQ(toggled.process(sine(n, 2000.0)), plain.process(sine(n, 2000.0))) << n;
+    }
+}
+
+TEST(PolyPitch, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
+    const float values[] = {
+        0.0f, 1.0f, 0.5f, -3.0f, 4.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()};
+    POG pog(kBlock, kRate);
+    PolyChord chord(kBlock, kRate);
+    PolyPitchShifter shifter(kBlock, kRate, kUpperBandHz);
+    int n = 0;
+    for (float v : values) {
+        pog.setOriginalLevel(v, true);
+        pog.setDown2Level(v, false);
+        pog.setDown1Level(1.0f - v, false);
+        pog.setFifthLevel(v, true);
+        pog.setUp1Level(v, false);
+        pog.setUp2Level(v, false);
+        pog.setHiCut(v, false);
+        pog.setAttack(v, false);
+        chord.setBlend(std::isfinite(v) && std::fabs(v) < 10.0f ? v : 1.0f, false);
+        chord.setAttack(v, false);
+        chord.setLoFi(v);
+        chord.setVoice1(std::isfinite(v) ? static_cast<int>(v * 12.0f) : -24);
+        chord.setVoice2(std::isfinite(v) ? static_cast<int>(-v * 5.0f) : 12);
+        const int whole = std::isfinite(v) ? static_cast<int>(v * 3.0f) : 12;
+        shifter.setMix(v, whole % 2 == 0);
+        shifter.setPitchShiftCoarse(whole);
+        shifter.setResolution(whole);
+        shifter.setTracking(whole);
+        AllocationCounter allocations;
+        for (int i = 0; i < 8820; ++i, ++n) {
+            const float x = (n / 4410) % 2 == 1 ? sine(n, 196.0 + 0.01 * (n % 4410)) : 0.0f;
+            const float a = pog.process(x);
+            const float b = chord.process(x);
+            const float c = shifter.process(x);
+            ASSERT_TRUE(std::isfinite(a) && std::isfinite(b) && std::isfinite(c)) << v;
+            ASSERT_LT(std::fabs(a) + std::fabs(b) + std::fabs(c), 50.0f) << v;
+        }
+        EXPECT_EQ(allocations.count(), 0u) << v;
+    }
+}
+
+} // namespace

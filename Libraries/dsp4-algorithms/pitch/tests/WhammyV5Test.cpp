@@ -1,0 +1,232 @@
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ToneAnalysis.h"
+
+#include "AllocationCounter.h"
+
+#include "pitch/WhammyV5/WhammyV5Classic.h"
+#include "pitch/WhammyV5/WhammyV5Detune.h"
+#include "pitch/WhammyV5/WhammyV5Harmony.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+
+float semitonesOf(const DiatonicPitchShifter& core) {
+    return 12.0f * std::log2(core.getTargetRatio());
+}
+
+// The pedal taper (5^p - 1)/4 gives 0.309017 of the interval at mid-travel.
+TEST(WhammyV5Classic, ThePedalSweepsTheShiftFromNoneToTheInterval) {
+    struct Case {
+        int pitch;
+        float pedal;
+        const char* expectedInterval;
+        float expectedPedal;
+        float expectedSemitones;
+    };
+    const Case cases[] = {
+        {0, 1.0f, "Dive Bomb", 1.0f, -36.0f},
+        {0, 0.0f, "Dive Bomb", 0.0f, 0.0f},
+        {8, 0.5f, "+Oct", 0.5f, 3.708204f},
+        {2, 0.5f, "-Oct", 0.5f, -3.708204f},
+        {9, 1.0f, "+Oct2", 1.0f, 24.0f},
+        {3, 1.0f, "-5th", 1.0f, -7.0f},
+        {42, 1.0f, "+Oct", 1.0f, 12.0f}, // an unknown index is "+Oct"
+        {-1, 1.0f, "+Oct", 1.0f, 12.0f},
+        {0, 1.5f, "Dive Bomb", 0.0f, 0.0f}, // out of range: pedal 0, no shift
+        {0, std::numeric_limits<float>::quiet_NaN(), "Dive Bomb", 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        WhammyV5Classic whammy(kBlock, kRate);
+        whammy.setPedal(c.pedal);
+        whammy.setPitch(c.pitch); // re-applies the stored pedal through the new interval
+        EXPECT_EQ(whammy.getPitchInterval(), c.expectedInterval) << c.pitch;
+        EXPECT_EQ(whammy.getPedal(), c.expectedPedal) << c.pitch << " " << c.pedal;
+        EXPECT_NEAR(semitonesOf(whammy.getShifter()), c.expectedSemitones, 1e-3f) << c.pitch << " " << c.pedal;
+    }
+    WhammyV5Classic fresh(kBlock, kRate);
+    EXPECT_EQ(fresh.getPitchInterval(), "+Oct");
+    EXPECT_EQ(fresh.getPedal(), 0.0f);
+    EXPECT_EQ(fresh.getShifter().getTargetRatio(), 1.0f);
+}
+
+TEST(WhammyV5Classic, AToePedalRaisesASineAnOctaveOnBothOutputs) {
+    WhammyV5Classic whammy(kBlock, kRate);
+    whammy.setPedal(1.0f);
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock), kept;
+    const float hz = 220.0f;
+    for (int b = 0; b < 2 * 44100 / kBlock; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const double t = static_cast<double>(b * kBlock + i) / kRate;
+            inL[i] = static_cast<float>(0.6 * std::sin(2.0 * 3.141592653589793 * hz * t));
+            inR[i] = 0.5f * inL[i];
+        }
+        whammy.process(inL.data(), inR.data(), outL.data(), outR.data());
+        ASSERT_EQ(outL, outR);
+        if (b * kBlock >= 44100) {
+            kept.insert(kept.end(), outL.begin(), outL.end());
+        }
+    }
+    // Power at the octave against a quarter tone on either side of it and at the input.
+    const auto power = [&kept](double f) { return tone_analysis::powerAt(kept, f); };
+    const double octave = power(2.0 * hz);
+    EXPECT_GT(octave, 10.0 * power(2.0 * hz * std::exp2(0.5 / 12.0)));
+    EXPECT_GT(octave, 10.0 * power(2.0 * hz * std::exp2(-0.5 / 12.0)));
+    EXPECT_GT(octave, 10.0 * power(hz));
+}
+
+TEST(WhammyV5Detune, ThePedalsFirstHalfSetsTheMixAndTheShiftersLevel) {
+    struct Case {
+        float pedal;
+        float expectedPedal, expectedMix, expectedGain;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, 0.0f, 1.0f},
+        {0.25f, 0.25f, 0.25f, 1.5f},
+        {0.5f, 0.5f, 0.5f, 2.0f},
+        {0.8f, 0.8f, 0.5f, 2.0f},
+        {1.0f, 1.0f, 0.5f, 2.0f},
+        {-0.1f, 0.0f, 0.0f, 1.0f},
+        {std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        WhammyV5Detune detune(kBlock, kRate);
+        detune.setPedal(c.pedal, true);
+        EXPECT_EQ(detune.getPedal(), c.expectedPedal) << c.pedal;
+        EXPECT_EQ(detune.getMix(), c.expectedMix) << c.pedal;
+        EXPECT_EQ(detune.getGainTarget(), c.expectedGain) << c.pedal;
+    }
+    struct Range {
+        std::string name;
+        const char* expectedName;
+        float expectedSemitones;
+    };
+    for (const Range& r : {Range{"Shallow", "Shallow", -0.10f}, Range{"Deep", "Deep", -0.24f},
+                           Range{"", "Shallow", -0.10f}, Range{"Medium", "Shallow", -0.10f}}) {
+        WhammyV5Detune detune(kBlock, kRate);
+        detune.setPitch(r.name);
+        EXPECT_EQ(detune.getPitchInterval(), r.expectedName) << r.name;
+        EXPECT_NEAR(semitonesOf(detune.getShifter()), r.expectedSemitones, 1e-4f) << r.name;
+    }
+    WhammyV5Detune detune(kBlock, kRate);
+    detune.setMix(1.2f, true);
+    EXPECT_EQ(detune.getMix(), 0.0f);
+}
+
+TEST(WhammyV5Detune, AFreshObjectPassesItsInputAt1Point413AndAToePedalMixesTheCopy) {
+    WhammyV5Detune fresh(kBlock, kRate);
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+        inL[i] = 0.01f * static_cast<float>(i);
+        inR[i] = -0.02f * static_cast<float>(i);
+    }
+    fresh.process(inL.data(), inR.data(), outL.data(), outR.data());
+    for (int i = 0; i < kBlock; ++i) {
+        EXPECT_EQ(outL[i], 1.413f * inL[i]) << i;
+        EXPECT_EQ(outR[i], 1.413f * inR[i]) << i;
+    }
+    // Immediate: the first block already mixes half dry; a settled copy sits 10 cents below a
+    // sine and beats against the dry half, the copy being mono on both sides.
+    WhammyV5Detune detune(kBlock, kRate);
+    detune.setPitch("Shallow");
+    detune.setPedal(1.0f, true);
+    for (int i = 0; i < kBlock; ++i) {
+        inL[i] = inR[i] = 0.0f;
+    }
+    inL[0] = 1.0f;
+    detune.process(inL.data(), inR.data(), outL.data(), outR.data());
+    EXPECT_NEAR(outL[0], 0.5f * 1.413f, 1e-3f) << "dry half of the left impulse";
+    EXPECT_NEAR(outR[0], 0.0f, 1e-3f) << "the right dry path stays apart";
+}
+
+TEST(WhammyV5Harmony, ThePedalSweepsTheVoiceAcrossThePair) {
+    struct Case {
+        int pitch;
+        float pedal;
+        int expectedIndex;
+        float expectedPedal, expectedSemitones;
+    };
+    const Case cases[] = {
+        {0, 0.0f, 0, 0.0f, 2.0f},  {0, 1.0f, 0, 1.0f, 4.0f},   {6, 1.0f, 6, 1.0f, -3.0f},
+        {6, 0.0f, 6, 0.0f, -5.0f}, {8, 0.0f, 8, 0.0f, -12.0f}, {8, 0.5f, 8, 0.5f, -4.583509f},
+        {8, 1.0f, 8, 1.0f, 12.0f}, {3, 1.0f, 3, 1.0f, 7.0f},   {9, 1.0f, 0, 1.0f, 4.0f},
+        {-2, 0.0f, 0, 0.0f, 2.0f}, {5, 2.0f, 5, 0.0f, 7.0f}, // a pedal beyond 1 is 0
+    };
+    for (const Case& c : cases) {
+        WhammyV5Harmony harmony(kBlock, kRate);
+        harmony.setPedal(c.pedal, false);
+        harmony.setPitch(c.pitch, false);
+        EXPECT_EQ(harmony.getPitchIndex(), c.expectedIndex) << c.pitch;
+        EXPECT_EQ(harmony.getPedal(), c.expectedPedal) << c.pitch << " " << c.pedal;
+        EXPECT_NEAR(semitonesOf(harmony.getShifter()), c.expectedSemitones, 1e-3f) << c.pitch << " " << c.pedal;
+    }
+    WhammyV5Harmony harmony(kBlock, kRate);
+    EXPECT_EQ(harmony.getMix(), 0.5f);
+    EXPECT_NEAR(semitonesOf(harmony.getShifter()), 2.0f, 1e-4f);
+    harmony.setMix(-0.2f, true);
+    EXPECT_EQ(harmony.getMix(), 0.5f);
+    EXPECT_EQ(harmony.getInterval(12), std::make_pair(200.0f, 400.0f));
+    EXPECT_EQ(harmony.getInterval(8), std::make_pair(-1200.0f, 1200.0f));
+
+    // At mix 0 both outputs are the plain sum of the inputs.
+    harmony.setMix(0.0f, true);
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+        inL[i] = 0.01f * static_cast<float>(i);
+        inR[i] = 0.5f - 0.003f * static_cast<float>(i);
+    }
+    harmony.process(inL.data(), inR.data(), outL.data(), outR.data());
+    for (int i = 0; i < kBlock; ++i) {
+        EXPECT_EQ(outL[i], inL[i] + inR[i]) << i;
+        EXPECT_EQ(outR[i], outL[i]) << i;
+    }
+}
+
+TEST(WhammyV5, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float values[] = {0.0f, 1.0f, 0.5f, -3.0f, 4.0f, nan, std::numeric_limits<float>::infinity()};
+    WhammyV5Classic classic(kBlock, kRate);
+    WhammyV5Detune detune(kBlock, kRate);
+    WhammyV5Harmony harmony(kBlock, kRate);
+    std::vector<float> in(kBlock), outL(kBlock), outR(kBlock);
+    int n = 0;
+    for (float v : values) {
+        const int index = std::isfinite(v) ? static_cast<int>(v * 3.0f) : 99;
+        classic.setPedal(v);
+        classic.setPitch(index);
+        detune.setPedal(v, false);
+        detune.setPitch(v > 0.5f ? "Deep" : "Shallow");
+        harmony.setMix(v, false);
+        harmony.setPitch(index, true);
+        harmony.setPedal(v, false);
+        AllocationCounter allocations;
+        for (int b = 0; b < 100; ++b) {
+            for (int i = 0; i < kBlock; ++i, ++n) {
+                in[i] = (n / 3000) % 2 == 1 ? std::sin(0.03f * static_cast<float>(n)) : 0.0f;
+            }
+            for (int which = 0; which < 3; ++which) {
+                if (which == 0) {
+                    classic.process(in.data(), in.data(), outL.data(), outR.data());
+                } else if (which == 1) {
+                    detune.process(in.data(), in.data(), outL.data(), outR.data());
+                } else {
+                    harmony.process(in.data(), in.data(), outL.data(), outR.data());
+                }
+                for (int i = 0; i < kBlock; ++i) {
+                    ASSERT_TRUE(std::isfinite(outL[i]) && std::isfinite(outR[i])) << v << " " << which;
+                    ASSERT_LT(std::fabs(outL[i]) + std::fabs(outR[i]), 12.0f) << v << " " << which;
+                }
+            }
+        }
+        EXPECT_EQ(allocations.count(), 0u) << v;
+    }
+}
+
+} // namespace

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+// Fixed-length ring of samples: each step returns the oldest sample and stores the new one in
+// its place, so the output is the input delayed by the ring's sample count (length + 1).
+// Built at control rate (it allocates); step allocates nothing.
+class DelayRing {
+public:
+    // -1 skips either argument: reserve sets aside reserve + 1 samples first, length sizes the
+    // ring to length + 1 zeros.
+    DelayRing(int length, int reserve) {
+        if (reserve != -1) {
+            samples_.reserve(static_cast<std::size_t>(reserve) + 1);
+        }
+        if (length != -1) {
+            samples_.assign(static_cast<std::size_t>(length) + 1, 0.0f);
+        }
+    }
+
+    float step(float x) {
+        if (samples_.empty()) {
+            return x;
+        }
+        const float out = samples_[index_];
+        samples_[index_] = x;
+        if (++index_ == samples_.size()) {
+            index_ = 0;
+        }
+        return out;
+    }
+
+    std::size_t size() const { return samples_.size(); }
+
+private:
+    std::vector<float> samples_;
+    std::size_t index_ = 0;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "dsp4-math/SmoothedValue.h"
+
+// Two-tap delay-line pitch shifter. Both taps change their delay by (1 - ratio) samples per
+// sample, so they read faster (ratio above 1, pitch up) or slower than the line is written;
+// a tap that leaves its range jumps by one window, and the taps are crossfaded so that the one
+// nearer the middle of the window is heard. The window length is the user's: a whole number of
+// detected periods (pitch-synchronous splicing) or a fixed grain.
+//
+// The line holds 2·halfLength samples; the window is held within 1..halfLength samples (a
+// window of 0 would divide by zero, a longer one would leave the line). Non-finite pitches and
+// windows are ignored. Built on a control thread (it allocates); one owner thread afterwards,
+// and process, reset and the setters allocate, lock and log nothing.
+class ShimmerPitchShifter {
+public:
+    ShimmerPitchShifter(float sampleRate, int halfLength, float pitchCutoffHz);
+
+    // Ratio 2^(semitones/12); the delay change per sample (1 - ratio) glides through the
+    // pitch smoother. Returns the ratio.
+    float setPitch(float semitones);
+    void setPitchSmoothing(float cutoffHz) { rate.setCutoffHz(cutoffHz); }
+    // Reached through a 30 Hz smoother.
+    void setWindowLength(float samples);
+
+    float process(float x);
+
+    // Silences the line and lets every smoother jump to its target; the tap geometry stays.
+    void reset();
+
+    float getDelayA() const { return delayA; }
+    float getDelayB() const { return delayB; }
+    float getWindow() const { return window.getCurrent(); }
+    // The ratio the pitch smoother is heading for.
+    float getTargetRatio() const { return 1.0f - rate.getTarget(); }
+
+private:
+    float readTap(float delay) const;
+
+    float sampleRate;
+    std::int32_t length;
+    std::vector<float> buffer;
+    std::int32_t writeIndex = 0;
+    float delayA = 0.0f;
+    float delayB;
+    float lastWindow;
+    SmoothedValue gainA;
+    SmoothedValue gainB;
+    SmoothedValue window;
+    SmoothedValue rate; // the smoothed 1 - ratio
+    float jumpTolerance = 0.1f;
+};

@@ -1,0 +1,149 @@
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "dsp4-math/DelayRing.h"
+#include "dsp4-math/OnsetDetector.h"
+#include "dsp4-math/ShimmerPitchShifter.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr float kPi = 3.14159265f;
+
+OnsetDetector freezeDetector() {
+    return OnsetDetector(64, kRate, 0.012f, 0.03f, 0.15f, 0.19f, 4.0f, -55.0f, 3.0f, 0.0f);
+}
+
+// Samples of `detector` at which an onset is reported, for a tone of the given amplitude
+// switched on at `on` and off at `off` (samples).
+std::vector<int> onsets(OnsetDetector& detector, int count, const std::vector<std::pair<int, float>>& levels) {
+    std::vector<int> at;
+    float amplitude = 0.0f;
+    std::size_t next = 0;
+    for (int i = 0; i < count; ++i) {
+        if (next < levels.size() && levels[next].first == i) {
+            amplitude = levels[next++].second;
+        }
+        if (detector.process(amplitude * std::sin(2.0f * kPi * 220.0f * static_cast<float>(i) / kRate))) {
+            at.push_back(i);
+        }
+    }
+    return at;
+}
+
+TEST(OnsetDetector, ReportsEachAttackOnceAndNothingUnderTheFloor) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, float>> levels; // (sample, amplitude from there on)
+        std::size_t expectedOnsets;
+    };
+    const Case cases[] = {
+        {"silence", {}, 0},
+        {"one sustained tone", {{100, 0.5f}}, 1},
+        // 0.5 s of silence lets the fast level fall back under the re-arm line.
+        {"two notes apart", {{100, 0.5f}, {22050, 0.0f}, {44100, 0.5f}}, 2},
+        // A rise of 2 dB on a held note does not clear the 4 dB threshold again.
+        {"a small swell", {{100, 0.5f}, {22050, 0.63f}}, 1},
+        // -70 dB: the slow level never reaches the -55 dB floor, however sharp the rise.
+        {"under the floor", {{100, 0.0003f}}, 0},
+    };
+    for (const Case& c : cases) {
+        OnsetDetector detector = freezeDetector();
+        const std::vector<int> at = onsets(detector, 88200, c.levels);
+        EXPECT_EQ(at.size(), c.expectedOnsets) << c.name;
+        if (!at.empty()) {
+            EXPECT_GE(at.front(), 100) << c.name;
+            EXPECT_LT(at.front(), 100 + 2205) << c.name << ": within 50 ms of the attack";
+        }
+    }
+}
+
+TEST(OnsetDetector, ASecondAttackBeforeTheFastLevelFallsIsNotReported) {
+    // A tone, a 5 ms gap (the fast level barely moves), the tone again: one onset. With a
+    // 0.2 s gap the fast level has fallen far enough and the second attack counts.
+    for (const auto& [gapSamples, expected] : {std::pair<int, std::size_t>{220, 1}, {8820, 2}}) {
+        OnsetDetector detector = freezeDetector();
+        const std::vector<int> at = onsets(detector, 44100, {{100, 0.5f}, {11025, 0.0f}, {11025 + gapSamples, 0.5f}});
+        EXPECT_EQ(at.size(), expected) << "gap " << gapSamples;
+    }
+}
+
+TEST(DelayRing, DelaysByItsSampleCount) {
+    DelayRing ring(11025, 1);
+    ASSERT_EQ(ring.size(), 11026u);
+    for (int n = 0; n < 30000; ++n) {
+        const float out = ring.step(static_cast<float>(n + 1));
+        const float expected = n < 11026 ? 0.0f : static_cast<float>(n - 11026 + 1);
+        ASSERT_EQ(out, expected) << n;
+    }
+    DelayRing unsized(-1, 10);
+    EXPECT_EQ(unsized.step(0.25f), 0.25f) << "a ring never sized passes its input";
+}
+
+TEST(ShimmerPitchShifter, PitchSetsTheRatioAndARestingVoiceIsADelayedCopy) {
+    ShimmerPitchShifter voice(kRate, 100, 1000.0f);
+    EXPECT_FLOAT_EQ(voice.setPitch(12.0f), 2.0f);
+    EXPECT_FLOAT_EQ(voice.setPitch(-12.0f), 0.5f);
+    EXPECT_FLOAT_EQ(voice.setPitch(7.0f), std::exp2(7.0f / 12.0f));
+    EXPECT_FLOAT_EQ(voice.setPitch(std::nanf("")), std::exp2(7.0f / 12.0f)) << "a NaN pitch is ignored";
+    EXPECT_FLOAT_EQ(voice.setPitch(0.0f), 1.0f);
+
+    // Rate 0 and a window of the half length: the taps rest at 0 and 100, tap A (a full window
+    // from the centre) is silent and tap B reads the input of 99 samples before.
+    voice.setWindowLength(100.0f);
+    voice.reset();
+    std::vector<float> in(2000);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        in[i] = std::sin(0.01f * static_cast<float>(i)) + 0.3f * std::sin(0.37f * static_cast<float>(i));
+    }
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const float y = voice.process(in[i]);
+        if (i >= 400) {
+            ASSERT_NEAR(y, in[i - 99], 1e-4f) << i;
+        }
+    }
+    EXPECT_EQ(voice.getDelayA(), 0.0f);
+    EXPECT_EQ(voice.getDelayB(), 100.0f);
+}
+
+// A sine through the voice at +12, +7, -5 and -12 semitones, spliced pitch-synchronously (a
+// window of 14 periods of 150 samples): the output's strongest component sits at 2^(n/12)
+// times the input frequency, within 15 cents (a scan in 2-cent steps).
+TEST(ShimmerPitchShifter, ASineComesOutAtTheShiftedFrequency) {
+    for (float semitones : {12.0f, 7.0f, -5.0f, -12.0f}) {
+        ShimmerPitchShifter voice(kRate, 2205, 1000.0f);
+        voice.setPitch(semitones);
+        voice.setWindowLength(2100.0f);
+        const float inputHz = kRate / 150.0f;
+        std::vector<float> out;
+        for (int i = 0; i < 3 * 44100; ++i) {
+            const float y = voice.process(std::sin(2.0f * kPi * inputHz * static_cast<float>(i) / kRate));
+            ASSERT_TRUE(std::isfinite(y));
+            if (i >= 44100) {
+                out.push_back(y);
+            }
+        }
+        const float expectedHz = inputHz * std::exp2(semitones / 12.0f);
+        float bestCents = 0.0f;
+        double bestPower = -1.0;
+        for (int cents = -100; cents <= 100; cents += 2) {
+            const double hz = expectedHz * std::exp2(cents / 1200.0);
+            double re = 0.0;
+            double im = 0.0;
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                const double phase = 2.0 * 3.141592653589793 * hz * static_cast<double>(i) / kRate;
+                re += out[i] * std::cos(phase);
+                im += out[i] * std::sin(phase);
+            }
+            if (re * re + im * im > bestPower) {
+                bestPower = re * re + im * im;
+                bestCents = static_cast<float>(cents);
+            }
+        }
+        EXPECT_LE(std::fabs(bestCents), 15.0f) << semitones << " semitones";
+    }
+}
+
+} // namespace
