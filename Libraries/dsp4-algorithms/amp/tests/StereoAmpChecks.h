@@ -20,14 +20,6 @@ namespace stereoamp {
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 
-inline float peakOf(const std::vector<float>& v) {
-    float peak = 0.0f;
-    for (float x : v) {
-        peak = std::max(peak, std::fabs(x));
-    }
-    return peak;
-}
-
 // Noise of about +-1 for block b.
 inline std::vector<float> noiseBlock(int b, int blockSize = kBlock) {
     std::vector<float> v = noise(blockSize, 100u + static_cast<unsigned>(b));

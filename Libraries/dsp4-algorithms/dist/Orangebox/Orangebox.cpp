@@ -21,8 +21,8 @@ constexpr float kClipPreGain = 3.1623f;
 Orangebox::Orangebox(int blockSize, float sampleRate, float inputLevel)
     : blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor), sampleRate(sampleRate),
       inputScale(inputLevel / kInputScaleDivisor),
-      gainSmoother(0.0f, kSmoothingHz, drive::blockRate(sampleRate, this->blockSize)),
-      levelSmoother(0.0f, kSmoothingHz, drive::blockRate(sampleRate, this->blockSize)),
+      gainSmoother(0.0f, kSmoothingHz, drive_controls::blockRate(this->blockSize, sampleRate)),
+      levelSmoother(0.0f, kSmoothingHz, drive_controls::blockRate(this->blockSize, sampleRate)),
       oversampler(this->blockSize, kFactor, kFilterChoice), inputHighPass(650.0f, sampleRate, 0.0f),
       outputLowPass(15000.0f, sampleRate), clipCurve(2, tables::kOrangeboxClipCurve),
       upBuffer(static_cast<std::size_t>(oversampledLength), 0.0f),
@@ -30,17 +30,17 @@ Orangebox::Orangebox(int blockSize, float sampleRate, float inputLevel)
       tone(tables::kOrangeboxToneRows, this->blockSize, sampleRate), gainTaper("t10"), highPassTaper("t20") {}
 
 void Orangebox::setGain(float knob, bool immediate) {
-    const float g = std::min(1.0f, gainTaper.calc(drive::checkedKnob(knob, kSource)) + std::pow(10.0f, -1.5f));
-    drive::setSmoothed(gainSmoother, g, immediate);
+    const float g = std::min(1.0f, gainTaper.calc(drive_controls::checkedKnob(knob, kSource)) + std::pow(10.0f, -1.5f));
+    drive_controls::apply(gainSmoother, g, immediate);
     inputHighPass.setFreq(300.0f + 350.0f * highPassTaper.calc(g));
 }
 
 void Orangebox::setOutputLevel(float db, bool immediate) {
-    drive::setSmoothed(levelSmoother, drive::levelDbToGain(db), immediate);
+    drive_controls::apply(levelSmoother, drive_controls::levelDbToGain(db), immediate);
 }
 
 void Orangebox::setTone(float knob, bool immediate) {
-    tone.calc(drive::checkedKnob(knob, kSource), sampleRate);
+    tone.calc(drive_controls::checkedKnob(knob, kSource), sampleRate);
     if (immediate) {
         tone.snapGains();
     }

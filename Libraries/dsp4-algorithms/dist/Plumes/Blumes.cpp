@@ -18,16 +18,16 @@ Blumes::Blumes(int blockSize, float sampleRate)
       blendMap(taper(tables::endpoints(tables::kBlumesBlendTaper))) {}
 
 void Blumes::setGain(float knob, bool immediate) {
-    const float value = gainMap.calc(drive::cleanKnob(knob));
+    const float value = gainMap.calc(drive_controls::cleanKnob(knob));
     core.setGain(value, blendMap.calc(value), immediate);
 }
 
 void Blumes::setTone(float knob, bool immediate) {
-    core.setTone(toneMap.calc(drive::cleanKnob(knob)), immediate);
+    core.setTone(toneMap.calc(drive_controls::cleanKnob(knob)), immediate);
 }
 
 void Blumes::setLevel(float knob, bool immediate) {
-    core.setLevel(levelMap.calc(drive::cleanKnob(knob)), immediate);
+    core.setLevel(levelMap.calc(drive_controls::cleanKnob(knob)), immediate);
 }
 
 void Blumes::setMode(int mode) {

@@ -28,7 +28,7 @@ Plumes::Plumes(int blockSize, float sampleRate)
       blendMap(taper(tables::endpoints(tables::kPlumesBlendTaper))) {}
 
 void Plumes::setGain(float knob, bool immediate) {
-    const float clean = drive::cleanKnob(knob);
+    const float clean = drive_controls::cleanKnob(knob);
     const float value = gainMap.calc(clean);
     core.setGain(value, blendMap.calc(value), immediate);
     vlx::VelmarLogger::log(kTag, "setGain: knob=%0.3f, value=%0.3f, panel=%0.2f", static_cast<double>(knob),
@@ -36,7 +36,7 @@ void Plumes::setGain(float knob, bool immediate) {
 }
 
 void Plumes::setTone(float knob, bool immediate) {
-    const float clean = drive::cleanKnob(knob);
+    const float clean = drive_controls::cleanKnob(knob);
     const float value = toneMap.calc(clean);
     core.setTone(value, immediate);
     vlx::VelmarLogger::log(kTag, "setTone: knob=%0.3f, value=%0.3f, panel=%0.2f", static_cast<double>(knob),
@@ -44,7 +44,7 @@ void Plumes::setTone(float knob, bool immediate) {
 }
 
 void Plumes::setLevel(float knob, bool immediate) {
-    const float clean = drive::cleanKnob(knob);
+    const float clean = drive_controls::cleanKnob(knob);
     const float value = levelMap.calc(clean);
     core.setLevel(value, immediate);
     vlx::VelmarLogger::log(kTag, "setLevel: knob=%0.3f, value=%0.3f, panel=%0.2f", static_cast<double>(clean),

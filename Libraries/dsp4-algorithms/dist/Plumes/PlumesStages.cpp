@@ -73,10 +73,11 @@ CubicSpline<128, float> splineOf(const tables::FittedSpline<128>& curve) {
 
 ThirdOrderNetworkFilter::ThirdOrderNetworkFilter(const ThirdOrderNetwork& network, int length, float rate)
     : network(&network), length(std::max(length, 0)), rate(rate), k(2.0 * static_cast<double>(rate)), k2(k * k),
-      k3(k2 * k), control(0.5f, TimeConstantSec{kControlTimeConstantSec}, drive::blockRate(rate, this->length)) {}
+      k3(k2 * k),
+      control(0.5f, TimeConstantSec{kControlTimeConstantSec}, drive_controls::blockRate(this->length, rate)) {}
 
 void ThirdOrderNetworkFilter::setControl(float u, bool immediate) {
-    drive::setSmoothed(control, u, immediate);
+    drive_controls::apply(control, u, immediate);
 }
 
 void ThirdOrderNetworkFilter::process(float* buffer, int count) {
@@ -152,7 +153,7 @@ PlumesLevel::PlumesLevel(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), level(0.5f, TimeConstantSec{kControlTimeConstantSec}, sampleRate) {}
 
 void PlumesLevel::setLevel(float value, bool immediate) {
-    drive::setSmoothed(level, value, immediate);
+    drive_controls::apply(level, value, immediate);
 }
 
 void PlumesLevel::process(float* buffer, int count) {

@@ -27,19 +27,20 @@ Rangemaster::Rangemaster(int blockSize, float sampleRate)
       oversampler(this->blockSize, kFactor, kFilterOrder), work(static_cast<std::size_t>(this->blockSize), 0.0f),
       oversampled(static_cast<std::size_t>(oversampledLength), 0.0f),
       inputBuffer(static_cast<std::size_t>(this->blockSize), 0.0f),
-      level(drive::blockRate(sampleRate, this->blockSize)), levelTaper("t10"), inputCoupling(1600.0f, sampleRate, 0.0f),
-      outputCoupling(30.0f, sampleRate, 0.0f), biasSmoother(10.0f, drive::blockRate(sampleRate, this->blockSize)),
+      level(drive_controls::blockRate(this->blockSize, sampleRate)), levelTaper("t10"),
+      inputCoupling(1600.0f, sampleRate, 0.0f), outputCoupling(30.0f, sampleRate, 0.0f),
+      biasSmoother(10.0f, drive_controls::blockRate(this->blockSize, sampleRate)),
       transferCurve(tables::kRangemasterTransferCurve.rows, tables::kRangemasterTransferCurve.scale,
                     tables::kRangemasterTransferCurve.lo, tables::kRangemasterTransferCurve.hi) {}
 
 void Rangemaster::setOut(float value, bool immediate) {
-    const float g = levelTaper.calc(drive::cleanKnob(value));
-    drive::setSmoothed(level, g, immediate);
+    const float g = levelTaper.calc(drive_controls::cleanKnob(value));
+    drive_controls::apply(level, g, immediate);
 }
 
 void Rangemaster::process(const float* first, const float* last, float* out) {
-    drive::inPieces(first, last, out, blockSize,
-                    [this](const float* in, float* o, int count) { processBlock(in, o, count); });
+    drive_controls::inPieces(first, last, out, blockSize,
+                             [this](const float* in, float* o, int count) { processBlock(in, o, count); });
 }
 
 void Rangemaster::processBlock(const float* in, float* out, int count) {

@@ -20,8 +20,8 @@ constexpr float kCurveScale = 0.9999999f;
 Ranger::Ranger(int blockSize, float sampleRate, float inputScale)
     : blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor),
       sampleRate(static_cast<int>(sampleRate)), inputScale(inputScale / kInputScaleDivisor),
-      gain(drive::blockRate(static_cast<float>(this->sampleRate), this->blockSize)),
-      level(drive::blockRate(static_cast<float>(this->sampleRate), this->blockSize)),
+      gain(drive_controls::blockRate(this->blockSize, static_cast<float>(this->sampleRate))),
+      level(drive_controls::blockRate(this->blockSize, static_cast<float>(this->sampleRate))),
       oversampler(this->blockSize, kFactor, kFilterChoice),
       oversampled(static_cast<std::size_t>(oversampledLength), 0.0f),
       mono(static_cast<std::size_t>(this->blockSize), 0.0f),
@@ -36,25 +36,26 @@ Ranger::Ranger(int blockSize, float sampleRate, float inputScale)
       highTrimTaper("t10"), lowTrimTaper("t20") {}
 
 void Ranger::setGain(float knob, bool immediate) {
-    drive::setSmoothed(gain, std::min(1.0f, gainTaper.calc(drive::checkedKnob(knob, kSource)) + std::pow(10.0f, -1.2f)),
-                       immediate);
+    drive_controls::apply(
+        gain, std::min(1.0f, gainTaper.calc(drive_controls::checkedKnob(knob, kSource)) + std::pow(10.0f, -1.2f)),
+        immediate);
 }
 
 void Ranger::setHighTrim(float knob) {
     const float fs = static_cast<float>(sampleRate);
-    const float cutoff = highTrimTaper.calc(drive::checkedKnob(knob, kSource)) * (fs / 2.1f - 500.0f) + 500.0f;
+    const float cutoff = highTrimTaper.calc(drive_controls::checkedKnob(knob, kSource)) * (fs / 2.1f - 500.0f) + 500.0f;
     highTrim1.setFreqFast(cutoff);
     highTrim2.setFreqFast(cutoff);
 }
 
 void Ranger::setLowTrim(float knob) {
-    const float cutoff = lowTrimTaper.calc(drive::checkedKnob(knob, kSource)) * 180.0f + 20.0f;
+    const float cutoff = lowTrimTaper.calc(drive_controls::checkedKnob(knob, kSource)) * 180.0f + 20.0f;
     lowTrim1.setFreq(cutoff);
     lowTrim2.setFreq(cutoff);
 }
 
 void Ranger::setOutputLevel(float db, bool immediate) {
-    drive::setSmoothed(level, drive::levelDbToGain(db), immediate);
+    drive_controls::apply(level, drive_controls::levelDbToGain(db), immediate);
 }
 
 void Ranger::reset() {

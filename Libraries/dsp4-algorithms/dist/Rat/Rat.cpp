@@ -67,20 +67,20 @@ Rat::Rat(int blockSize, float sampleRate)
       inputBuffer(static_cast<std::size_t>(this->blockSize), 0.0f) {}
 
 void Rat::setDistortion(float value, bool immediate) {
-    drive::setSmoothed(distortion, drive::cleanKnob(value), immediate);
+    drive_controls::apply(distortion, drive_controls::cleanKnob(value), immediate);
 }
 
 void Rat::setFilter(float value, bool immediate) {
-    drive::setSmoothed(filter, drive::cleanKnob(value), immediate);
+    drive_controls::apply(filter, drive_controls::cleanKnob(value), immediate);
 }
 
 void Rat::setVolume(float value, bool immediate) {
-    drive::setSmoothed(volume, drive::cleanKnob(value), immediate);
+    drive_controls::apply(volume, drive_controls::cleanKnob(value), immediate);
 }
 
 void Rat::process(const float* first, const float* last, float* out) {
-    drive::inPieces(first, last, out, blockSize,
-                    [this](const float* in, float* o, int count) { processBlock(in, o, count); });
+    drive_controls::inPieces(first, last, out, blockSize,
+                             [this](const float* in, float* o, int count) { processBlock(in, o, count); });
 }
 
 void Rat::processBlock(const float* in, float* out, int count) {

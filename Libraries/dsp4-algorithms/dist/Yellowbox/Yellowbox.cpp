@@ -19,8 +19,8 @@ constexpr float kDriveDivisor = 4.2426f;
 
 Yellowbox::Yellowbox(int blockSize, float sampleRate, float drive)
     : blockSize(std::max(blockSize, 0)), processLength(this->blockSize), oversampledLength(this->blockSize * kFactor),
-      driveScale(drive / kDriveDivisor), gainSmoother(drive::blockRate(sampleRate, this->blockSize)),
-      levelSmoother(drive::blockRate(sampleRate, this->blockSize)),
+      driveScale(drive / kDriveDivisor), gainSmoother(drive_controls::blockRate(this->blockSize, sampleRate)),
+      levelSmoother(drive_controls::blockRate(this->blockSize, sampleRate)),
       oversampler(this->blockSize, kFactor, kFilterChoice), inputHighPass(20.0f, sampleRate, 0.0f),
       dcBlocker(20.0f, sampleRate, 0.0f), inputLowPass(15990.0f, sampleRate), outputLowPass(15990.0f, sampleRate),
       clipCurve(2, tables::kOrangeboxClipCurve), oversampledBuffer(static_cast<std::size_t>(oversampledLength), 0.0f),
@@ -38,13 +38,13 @@ void Yellowbox::setGain(float knob, bool init) {
         k = 0.0f;
     }
     const float g = std::min(1.0f, gainTaper.calc(k) + std::pow(10.0f, -1.5f));
-    drive::setSmoothed(gainSmoother, g, init);
+    drive_controls::apply(gainSmoother, g, init);
     inputHighPass.setFreq(580.0f * g + 20.0f);
 }
 
 void Yellowbox::setOutputLevel(float db, bool init) {
-    outputLevel = drive::levelDbToGain(db);
-    drive::setSmoothed(levelSmoother, outputLevel, init);
+    outputLevel = drive_controls::levelDbToGain(db);
+    drive_controls::apply(levelSmoother, outputLevel, init);
 }
 
 void Yellowbox::reset() {

@@ -1,13 +1,18 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-utility/VelmarLogger.h"
 
 // The small control helpers every drive uses: the rate of a smoother stepped once per block, the
 // length of a buffer that holds at least one sample, a setting applied at once or as a target, a knob
-// held within 0..1, and the per-sample run and the gain of a block.
+// held within 0..1, and the per-sample run and the gain of a block. The pedals take their control
+// values through the rest: a NaN knob acts as 0; the pedals that report an out-of-range knob log it
+// at the error level under their source path and use the nearest end; an output level in dB is held
+// to [-120, 24] dB (a NaN as 0 dB), so that no setter can make the level infinite.
 namespace drive_controls {
 
 inline float blockRate(int blockSize, float sampleRate) {
@@ -41,6 +46,46 @@ template <typename Filter> void runEach(Filter& filter, float* buffer, int count
 inline void scaleBlock(float* buffer, int count, float gain) {
     for (int i = 0; i < count; ++i) {
         buffer[i] *= gain;
+    }
+}
+
+constexpr float kMinLevelDb = -120.0f;
+constexpr float kMaxLevelDb = 24.0f;
+
+inline float cleanKnob(float knob) {
+    return knob == knob ? std::clamp(knob, 0.0f, 1.0f) : 0.0f;
+}
+
+inline float checkedKnob(float knob, const char* source) {
+    if (knob != knob) {
+        return 0.0f;
+    }
+    if (knob > 1.0f) {
+        VLX_LOG_ERROR_AT(source, "knob > 1.0f");
+        return 1.0f;
+    }
+    if (knob < 0.0f) {
+        VLX_LOG_ERROR_AT(source, "knob < 0.0f");
+        return 0.0f;
+    }
+    return knob;
+}
+
+inline float levelDbToGain(float db) {
+    const float clean = db == db ? std::clamp(db, kMinLevelDb, kMaxLevelDb) : 0.0f;
+    return std::pow(10.0f, clean / 20.0f);
+}
+
+// Runs [first, last) through block(in, out, count) in pieces of at most blockSize samples.
+template <typename Block> void inPieces(const float* first, const float* last, float* out, int blockSize, Block block) {
+    if (blockSize <= 0) {
+        return;
+    }
+    while (first < last) {
+        const int count = static_cast<int>(std::min<std::ptrdiff_t>(last - first, blockSize));
+        block(first, out, count);
+        first += count;
+        out += count;
     }
 }
 

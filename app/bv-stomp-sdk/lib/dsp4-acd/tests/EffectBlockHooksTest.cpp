@@ -183,10 +183,6 @@ const HookCase kHookCases[] = {
     // The average into the algorithm's input block, one mono-in, stereo-out call.
     {"ACD_SpaceEchoStereo", &run<ACD_SpaceEchoStereo>, own, both},
     {"ACD_StepFilter", &run<ACD_StepFilter>, sample, each, kFrames},
-    // Scales what the output locations hold: the hook has copied the inputs there.
-    {"ACD_StepTremolo", &run<ACD_StepTremolo>, sample, each, kFrames},
-    // Left channel (0), then right (1), each from its own input.
-    {"ACD_StereoPanner", &run<ACD_StereoPanner>, Source::rightInput, each, 2},
 };
 
 // The graphic equalisers' hooks run a channel a side: at their 0 dB defaults the left output is the
@@ -259,6 +255,36 @@ TEST(AlgorithmForms, EachFormFeedsItsAlgorithmAndFillsBothOutputs) {
 
 TEST(EffectBlockHooks, EachHookFeedsItsAlgorithmAndFillsBothOutputsAsItsModelSays) {
     expectEachCase(kHookCases);
+}
+
+// The hooks of the delays whose algorithms take the left input as a range run them over one
+// block, apart and in place: what the algorithm gives for the same block called directly.
+template <typename Unit> void expectTheHookRunsOneBlockOfTheLeftInput(const char* name) {
+    SCOPED_TRACE(name);
+    Probe<Unit> reference;
+    std::vector<float> expectedL(kFrames);
+    std::vector<float> expectedR(kFrames);
+    reference.getAlgorithm().process(kInL.data(), kInL.data() + kFrames, kInR.data(), expectedL.data(),
+                                     expectedR.data());
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "apart");
+        Probe<Unit> unit;
+        std::vector<float> inL = kInL;
+        std::vector<float> inR = kInR;
+        std::vector<float> outL(kFrames, 99.0f);
+        std::vector<float> outR(kFrames, 99.0f);
+        float* const left = inPlace ? inL.data() : outL.data();
+        float* const right = inPlace ? inR.data() : outR.data();
+        unit.processModel(inL.data(), inR.data(), left, right);
+        EXPECT_EQ(std::vector<float>(left, left + kFrames), expectedL);
+        EXPECT_EQ(std::vector<float>(right, right + kFrames), expectedR);
+    }
+}
+
+TEST(EffectBlockHooks, TheLeftRangeDelayHooksRunTheirAlgorithmsOverOneBlock) {
+    expectTheHookRunsOneBlockOfTheLeftInput<ACD_BoilerPlatePingPong>("ACD_BoilerPlatePingPong");
+    expectTheHookRunsOneBlockOfTheLeftInput<ACD_ModDelay>("ACD_ModDelay");
+    expectTheHookRunsOneBlockOfTheLeftInput<ACD_ModDelayJUX>("ACD_ModDelayJUX");
 }
 
 // The external cabinet works on the input buffers in place and leaves its one result on both
@@ -435,8 +461,8 @@ TEST(EffectBlockHooks, TheStepTremoloPansWhatItsHookCopiedToTheOutputs) {
 
 // The three-voice choruses' hooks run the algorithm one sample at a time on the average of the
 // inputs: two input pairs with the same average give the same outputs, apart and in place.
-template <typename Unit> std::vector<float> runAveraged(const std::vector<float>& inL, const std::vector<float>& inR,
-                                                        bool inPlace) {
+template <typename Unit>
+std::vector<float> runAveraged(const std::vector<float>& inL, const std::vector<float>& inR, bool inPlace) {
     Probe<Unit> unit;
     std::vector<float> left = inL;
     std::vector<float> right = inR;
