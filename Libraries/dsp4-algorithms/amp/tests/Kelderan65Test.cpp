@@ -46,7 +46,7 @@ TEST(Kelderan65, OppositeInputsGiveTheIdleResponse) {
         amp.process(left.data(), right.data(), outL.data(), outR.data());
         ASSERT_EQ(outL, outR);
     }
-    EXPECT_LT(stereoamp::peakOf(outL), 1e-4f) << "the stages' resting levels are blocked";
+    EXPECT_LT(peakOf(outL), 1e-4f) << "the stages' resting levels are blocked";
 }
 
 TEST(Kelderan65, BassKnobMovesTheLowBand) {

@@ -27,7 +27,7 @@ float steadyPeak(LinearGain& amp, float hz, float a) {
         }
         amp.process(in.data(), in.data(), outL.data(), outR.data());
         if (b >= 180) {
-            peak = std::max(peak, stereoamp::peakOf(outL));
+            peak = std::max(peak, peakOf(outL));
         }
     }
     return peak;
@@ -88,7 +88,7 @@ TEST(LinearGain, ConstantInputDecaysThroughTheDcBlocker) {
     for (int b = 0; b < 300; ++b) {
         amp.process(dc.data(), dc.data(), outL.data(), outR.data());
     }
-    EXPECT_LT(stereoamp::peakOf(outL), 1e-3f);
+    EXPECT_LT(peakOf(outL), 1e-3f);
 }
 
 TEST(LinearGain, FamilyProperties) {
