@@ -1,5 +1,7 @@
 #include "dsp4-math/BbdLine.h"
 
+#include <algorithm>
+
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -41,33 +43,51 @@ void BbdLine::process(const float* in, float* out, const float* clockRates) {
     if (blockSize_ <= 0) {
         return;
     }
+    // u holds the repeated input, filtered in place; w the held bucket output, filtered in place.
+    // The block goes through in chunks, each chunk's anti-aliasing running beside the previous
+    // chunk's reconstruction, which is what lets the two cascades share vector lanes.
     float* u = work_[0].data();
     float* w = work_[1].data();
     upsampler_.upsample(in, u, blockSize_, kOversampling);
-    antiAliasing_[0].process(u, u + oversampledBlockSize_, w);
+    const int n = oversampledBlockSize_;
+    int begin = 0;
+    int end = std::min(kChunk, n);
+    antiAliasing_[0].process(u, u + end, u);
+    clock(u, w, begin, end, clockRates);
+    while (end < n) {
+        const int next = std::min(end + kChunk, n);
+        const int paired = std::min(next - end, end - begin);
+        Filter::processPair(antiAliasing_[0], u + end, u + end, reconstruction_[0], w + begin, w + begin, paired);
+        antiAliasing_[0].process(u + end + paired, u + next, u + end + paired);
+        reconstruction_[0].process(w + begin + paired, w + end, w + begin + paired);
+        clock(u, w, end, next, clockRates);
+        begin = end;
+        end = next;
+    }
+    reconstruction_[0].process(w + begin, w + end, w + begin);
+    downsampler_.downsample(w, out, blockSize_, kOversampling);
+}
+
+void BbdLine::clock(const float* x, float* y, int begin, int end, const float* clockRates) {
     const std::size_t buckets = ring_.size();
-    int k = 0;
-    for (int i = 0; i < oversampledBlockSize_; ++i) {
+    for (int i = begin; i < end; ++i) {
         if (i % kOversampling == 0) {
-            setClockRate(clockRates[k]);
-            k = k + 1 < blockSize_ ? k + 1 : blockSize_ - 1;
+            setClockRate(clockRates[i / kOversampling]);
         }
-        const float x = w[i];
+        const float v = x[i];
         const float d = timeSinceTick_ - clockPeriod_;
         if (d > 0.0f) {
             // A tick fell d seconds before this sample: the input interpolated back to it goes in.
-            ring_[writeIndex_] = x + d * oversampledRate_ * (previousInput_ - x);
+            ring_[writeIndex_] = v + d * oversampledRate_ * (previousInput_ - v);
             writeIndex_ = writeIndex_ + 1 == buckets ? 0 : writeIndex_ + 1;
             heldOutput_ = ring_[readIndex_];
             readIndex_ = readIndex_ + 1 == buckets ? 0 : readIndex_ + 1;
             timeSinceTick_ = d;
         }
         timeSinceTick_ += oversampledPeriod_;
-        previousInput_ = x;
-        w[i] = heldOutput_;
+        previousInput_ = v;
+        y[i] = heldOutput_;
     }
-    reconstruction_[0].process(w, w + oversampledBlockSize_, w);
-    downsampler_.downsample(w, out, blockSize_, kOversampling);
 }
 
 void BbdLine::setClockRate(float hz) {

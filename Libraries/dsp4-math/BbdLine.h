@@ -55,6 +55,12 @@ public:
     float* state() { return state_; }
 
 private:
+    // Oversampled samples per chunk of process(): a whole number of host samples.
+    static constexpr int kChunk = 16 * kOversampling;
+
+    // The bucket clock over samples [begin, end) of the anti-aliased x into the held y.
+    void clock(const float* x, float* y, int begin, int end, const float* clockRates);
+
     std::vector<float> ring_;
     int blockSize_;
     int oversampledBlockSize_;

@@ -15,6 +15,10 @@
 // constructor picks one pair by factor and order. Everything is allocated at construction;
 // process, reset and the resamplers allocate nothing, lock nothing, log nothing.
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 #include "dsp4-math/UpSampleFilterTables.h"
 #include "dsp4-utility/VelmarLogger.h"
 
@@ -88,9 +92,32 @@ public:
     template <int NumSections>
     class SectionCascade : public UpSampleFilter {
     public:
+        // The block runs on local copies of the coefficients and states, so the states stay in
+        // registers from sample to sample (out may alias the members' storage as far as the
+        // compiler knows); the arithmetic is runSections' own, in the same order.
         void process(const float* begin, const float* end, float* out) override {
+            upsamplefilters::Section c[NumSections];
+            float s1[NumSections];
+            float s2[NumSections];
+            for (int i = 0; i < NumSections; ++i) {
+                c[i] = sections_[i];
+                s1[i] = state_[i][0];
+                s2[i] = state_[i][1];
+            }
             for (; begin != end; ++begin, ++out) {
-                *out = runSections(*begin);
+                float x = *begin;
+#pragma GCC unroll 8
+                for (int i = 0; i < NumSections; ++i) {
+                    const float w = x - c[i].a1 * s1[i] - c[i].a2 * s2[i];
+                    x = c[i].b0 * w + c[i].b1 * s1[i] + c[i].b2 * s2[i];
+                    s2[i] = s1[i];
+                    s1[i] = w;
+                }
+                *out = x;
+            }
+            for (int i = 0; i < NumSections; ++i) {
+                state_[i][0] = s1[i];
+                state_[i][1] = s2[i];
             }
         }
 
@@ -102,6 +129,58 @@ public:
         }
 
         float process(float x) { return runSections(x); }
+
+        // Runs cascade a over count samples from aIn into aOut and cascade b over count samples
+        // from bIn into bOut, side by side in two vector lanes where the target has them. Each
+        // lane does the per-sample form's arithmetic in the same order, so the results equal two
+        // separate process() calls bit for bit. Each output may equal its own input; the two
+        // streams must not otherwise overlap.
+        static void processPair(SectionCascade& a, const float* aIn, float* aOut, SectionCascade& b,
+                                const float* bIn, float* bOut, int count) {
+#if defined(__SSE2__)
+            __m128 a1[NumSections], a2[NumSections], b0[NumSections], b1[NumSections], b2[NumSections];
+            __m128 s1[NumSections], s2[NumSections];
+            for (int i = 0; i < NumSections; ++i) {
+                const upsamplefilters::Section& ca = a.sections_[i];
+                const upsamplefilters::Section& cb = b.sections_[i];
+                a1[i] = _mm_setr_ps(ca.a1, cb.a1, 0.0f, 0.0f);
+                a2[i] = _mm_setr_ps(ca.a2, cb.a2, 0.0f, 0.0f);
+                b0[i] = _mm_setr_ps(ca.b0, cb.b0, 0.0f, 0.0f);
+                b1[i] = _mm_setr_ps(ca.b1, cb.b1, 0.0f, 0.0f);
+                b2[i] = _mm_setr_ps(ca.b2, cb.b2, 0.0f, 0.0f);
+                s1[i] = _mm_setr_ps(a.state_[i][0], b.state_[i][0], 0.0f, 0.0f);
+                s2[i] = _mm_setr_ps(a.state_[i][1], b.state_[i][1], 0.0f, 0.0f);
+            }
+            for (int n = 0; n < count; ++n) {
+                __m128 x = _mm_setr_ps(aIn[n], bIn[n], 0.0f, 0.0f);
+#pragma GCC unroll 8
+                for (int i = 0; i < NumSections; ++i) {
+                    const __m128 w = _mm_sub_ps(_mm_sub_ps(x, _mm_mul_ps(a1[i], s1[i])), _mm_mul_ps(a2[i], s2[i]));
+                    x = _mm_add_ps(_mm_add_ps(_mm_mul_ps(b0[i], w), _mm_mul_ps(b1[i], s1[i])),
+                                   _mm_mul_ps(b2[i], s2[i]));
+                    s2[i] = s1[i];
+                    s1[i] = w;
+                }
+                alignas(16) float y[4];
+                _mm_store_ps(y, x);
+                aOut[n] = y[0];
+                bOut[n] = y[1];
+            }
+            for (int i = 0; i < NumSections; ++i) {
+                alignas(16) float v1[4];
+                alignas(16) float v2[4];
+                _mm_store_ps(v1, s1[i]);
+                _mm_store_ps(v2, s2[i]);
+                a.state_[i][0] = v1[0];
+                b.state_[i][0] = v1[1];
+                a.state_[i][1] = v2[0];
+                b.state_[i][1] = v2[1];
+            }
+#else
+            a.process(aIn, aIn + count, aOut);
+            b.process(bIn, bIn + count, bOut);
+#endif
+        }
 
     protected:
         explicit SectionCascade(const upsamplefilters::Section (&table)[NumSections]) {

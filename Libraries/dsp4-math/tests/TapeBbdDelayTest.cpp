@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -154,6 +155,37 @@ TEST(BbdLine, FiltersAreTwelfthOrderLowPassesAtSixteenTimesTheRate) {
     EXPECT_NEAR(gainAt(1000.0), -0.35, 0.1);
     EXPECT_NEAR(gainAt(15000.0), 0.0, 0.45);
     EXPECT_LT(gainAt(30000.0), -90.0);
+}
+
+TEST(BbdLine, OutputDoesNotDependOnTheBlockSize) {
+    // One host sample a block runs every filter sample by sample; longer blocks run the chunked
+    // form with the two cascades side by side, whose seams must not show: the outputs agree bit
+    // for bit under a clock swept per host sample.
+    constexpr int kTotal = 512 * 37;
+    std::vector<float> input(kTotal);
+    std::vector<float> clock(kTotal);
+    for (int n = 0; n < kTotal; ++n) {
+        input[n] = static_cast<float>(0.5 * std::sin(0.031 * n) + 0.3 * std::sin(0.0021 * n * n / kTotal));
+        clock[n] = static_cast<float>(60000.0 + 50000.0 * std::sin(0.0007 * n));
+    }
+    const auto run = [&](int blockSize) {
+        BbdLine line(1024, 60000.0f, blockSize, kFs);
+        std::vector<float> out(kTotal);
+        for (int n = 0; n < kTotal; n += blockSize) {
+            line.process(input.data() + n, out.data() + n, clock.data() + n);
+        }
+        return out;
+    };
+    const std::vector<float> reference = run(1);
+    for (int blockSize : {37, 512}) {
+        const std::vector<float> out = run(blockSize);
+        int differing = 0;
+        for (int n = 0; n < kTotal; ++n) {
+            differing += out[n] != reference[n];
+        }
+        EXPECT_EQ(differing, 0) << blockSize;
+    }
+    EXPECT_GT(*std::max_element(reference.begin(), reference.end()), 0.1f);
 }
 
 } // namespace
