@@ -384,18 +384,6 @@ CategoryId ConnectionManager::getNodeCategory(const std::string& modelId) const 
     throw std::runtime_error("Could not find category for node: " + modelId);
 }
 
-void ConnectionManager::startChannelMetering() {
-    if (isDeviceConnected()) {
-        meterTimer_.start();
-    }
-}
-
-void ConnectionManager::stopChannelMetering() {
-    if (isDeviceConnected()) {
-        meterTimer_.stop();
-    }
-}
-
 void ConnectionManager::onMeterTimer() {
     if (isDeviceConnected()) {
         stomp_->mixerInterface.requestAllChannelsDisplayData();

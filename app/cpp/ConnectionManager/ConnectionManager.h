@@ -14,6 +14,12 @@
 #include <QString>
 #include <QTimer>
 
+#include "ConnectionManager/ConnectionManagerDevice.h"
+#include "ConnectionManager/ConnectionManagerLooper.h"
+#include "ConnectionManager/ConnectionManagerPresets.h"
+#include "ConnectionManager/ConnectionManagerScenes.h"
+#include "ConnectionManager/ConnectionManagerSettings.h"
+#include "ConnectionManager/ConnectionManagerSongs.h"
 #include "ConnectionManager/ExpFtswAssignmentOperationsAdapter.h"
 #include "ConnectionManager/ManagerInterfaces.h"
 #include "ConnectionManager/SceneList.h"
@@ -53,26 +59,37 @@ struct ConnectionNotices {
 // belongs to is no longer the current one. Every Qt signal of this class is therefore emitted on
 // the GUI thread, and none is emitted for a connection after its disconnect. No exception leaves
 // a slot or a posted functor; such an exception is logged on the Backend logger.
+//
+// The interface areas whose operations are plain requests and subscriptions are implemented by
+// the area bases (ConnectionManagerSettings, ConnectionManagerSongs, ...), one per source file.
+// They derive virtually from their interfaces, as this class does, so that each interface stays
+// one direct base of the manager (its cast by name answers) with the area's overrides.
 class ConnectionManager : public QObject,
                           public ISignalChainManager,
                           public INodeInfoProvider,
-                          public SettingsManager,
+                          public virtual SettingsManager,
                           public PresetAssignmentsManager,
                           public IFrontPanelConnector,
-                          public IPresetSettingsManager,
-                          public IPresetMidiSettingsManager,
-                          public ITapTempoManager,
-                          public IUserIRsManager,
-                          public ISongsManager,
-                          public ISetlistsManager,
+                          public virtual IPresetSettingsManager,
+                          public virtual IPresetMidiSettingsManager,
+                          public virtual ITapTempoManager,
+                          public virtual IUserIRsManager,
+                          public virtual ISongsManager,
+                          public virtual ISetlistsManager,
                           public IOutputAssignManager,
-                          public ILooperManager,
-                          public IPresetsManager,
-                          public IBlockPresetManager,
-                          public ILocalBackupsManager,
-                          public IScenesManager,
-                          public IDawModeManager,
-                          public IUpdateManager {
+                          public virtual ILooperManager,
+                          public virtual IPresetsManager,
+                          public virtual IBlockPresetManager,
+                          public virtual ILocalBackupsManager,
+                          public virtual IScenesManager,
+                          public virtual IDawModeManager,
+                          public virtual IUpdateManager,
+                          public ConnectionManagerSettings,
+                          public ConnectionManagerSongs,
+                          public ConnectionManagerPresets,
+                          public ConnectionManagerDevice,
+                          public ConnectionManagerLooper,
+                          public ConnectionManagerScenes {
     Q_OBJECT
     Q_INTERFACES(IUserPreferencesManager IFootswitchSettingsManager IGlobalEqSettingsManager ITapTempoManager
                      IFrontPanelConnector IPresetFootswitchAssignmentsManager IExpPedalAssignmentsManager
@@ -174,374 +191,6 @@ public:
     CategoryId getNodeCategory(const std::string& modelId) const override;
     NodeDisplayNames getNodeInfo(const std::string& modelId) const override;
 
-    // IPresetsManager
-    void importPreset(const std::string& presetJson) override;
-    void exportPreset(vlx::PresetListType list, unsigned int presetSlot) override;
-    void loadPreset(int list, int presetSlot, bool partially) override;
-    void getNextEmptyPresetSlot(unsigned int afterSlot) override;
-    void requestPresetLists() override;
-    QMetaObject::Connection subscribeImportPresetResponseReceived(
-        QObject* receiver, std::function<void(std::string, vlx::PresetListType, unsigned int)> callback) override;
-    QMetaObject::Connection subscribeExportPresetResponseReceived(
-        QObject* receiver, std::function<void(std::string, vlx::PresetListType, unsigned int)> callback) override;
-    QMetaObject::Connection subscribeImportPresetFailed(QObject* receiver, std::function<void()> callback) override;
-    QMetaObject::Connection subscribeNextEmptyPresetSlotReceived(QObject* receiver,
-                                                                 std::function<void(int)> callback) override;
-    QMetaObject::Connection subscribeUserPresetLimitReached(QObject* receiver, std::function<void()> callback) override;
-
-    // IScenesManager
-    void createScene(const QString& sceneName, vlx::SceneSlot source) override;
-    void deleteScene(vlx::SceneSlot sceneSlot) override;
-    void loadScene(vlx::SceneSlot sceneSlot) override;
-    void moveScene(vlx::SceneSlot oldSlot, vlx::SceneSlot newSlot) override;
-    void setSceneName(vlx::SceneSlot sceneSlot, const QString& name) override;
-    void setSceneEdit(const NodeId& node, bool enabled) override;
-    bool isSceneEditEnabled(const NodeId& node) const override;
-    QString getSceneName(unsigned int index) const override;
-    std::vector<QString> getSceneNames() const override;
-    QMetaObject::Connection subscribeSceneCreated(QObject* receiver,
-                                                  std::function<void(vlx::SceneSlot, QString)> callback) override;
-    QMetaObject::Connection subscribeSceneDeleted(QObject* receiver,
-                                                  std::function<void(vlx::SceneSlot)> callback) override;
-    QMetaObject::Connection subscribeSceneLoaded(QObject* receiver,
-                                                 std::function<void(vlx::SceneSlot, QString)> callback) override;
-    QMetaObject::Connection subscribeSceneNameChanged(QObject* receiver,
-                                                      std::function<void(vlx::SceneSlot, QString)> callback) override;
-    QMetaObject::Connection subscribeNodeSceneEditChanged(QObject* receiver,
-                                                          std::function<void(NodeId, bool)> callback) override;
-    QMetaObject::Connection subscribeSceneListResponse(QObject* receiver,
-                                                       std::function<void(std::vector<std::string>)> callback) override;
-    QMetaObject::Connection subscribeSceneMoved(QObject* receiver,
-                                                std::function<void(vlx::SceneSlot, vlx::SceneSlot)> callback) override;
-
-    // IBlockPresetManager
-    void requestAllBlockPresets() override;
-    void getNodeDefaultDisplayNames(const QString& modelId) override;
-    void saveBlockPreset(const NodeId& node, const QString& blockDisplayName) override;
-    void updateBlockPreset(const NodeId& node, unsigned int index) override;
-    void removeBlockPreset(const QString& modelId, unsigned int index) override;
-    void renameBlockPreset(const QString& modelId, unsigned int index, const QString& newName) override;
-    void moveBlockPreset(const QString& modelId, unsigned int oldIndex, unsigned int newIndex) override;
-    void setBlockPresetFavorite(const QString& modelId, unsigned int index, bool favorite) override;
-    void setShowFavoriteBlockPresets(bool value) override;
-    QMetaObject::Connection
-    subscribeAllBlockPresetsReceived(QObject* receiver, std::function<void(BlockPresetsByModel)> callback) override;
-    QMetaObject::Connection
-    subscribeBlockPresetUpdated(QObject* receiver,
-                                std::function<void(QString, std::vector<vlx::BlockPresetData>)> callback) override;
-    QMetaObject::Connection subscribeShowOnlyFavoriteBlocksChanged(QObject* receiver,
-                                                                   std::function<void(bool)> callback) override;
-
-    // ISongsManager
-    void addSong(const QString& songName) override;
-    void removeSong(unsigned int songSlot) override;
-    void renameSong(unsigned int songSlot, const QString& songName) override;
-    void setSongNotes(unsigned int songSlot, const QString& songNotes) override;
-    void setSongBpmActive(unsigned int songSlot, bool active) override;
-    void getSongPresetList(unsigned int songSlot) override;
-    void getSongBpm(unsigned int songSlot) override;
-    void assignSongPreset(unsigned int songSlot, unsigned int songPresetSlot, unsigned int userPresetSlot,
-                          vlx::SceneSlot presetSceneSlot, const QString& footswitchLabel, vlx::RgbColor footswitchColor,
-                          vlx::RgbColor footswitchColorInactive) override;
-    void clearSongPreset(unsigned int songSlot, unsigned int songPresetSlot) override;
-    void swapSongPreset(unsigned int songSlot, unsigned int songPresetSlotA, unsigned int songPresetSlotB) override;
-    void loadSongPreset(vlx::SongSlotIndex songSlot, vlx::SongPresetSlotIndex songPresetSlot,
-                        vlx::UserPresetSlotIndex userPresetSlot) override;
-    void loadSetlistSongPreset(vlx::SetlistSlotIndex setlistSlot, vlx::SetlistSongSlotIndex setlistSongSlot,
-                               vlx::SongSlotIndex songSlot, vlx::SongPresetSlotIndex songPresetSlot,
-                               vlx::UserPresetSlotIndex userPresetSlot) override;
-    QMetaObject::Connection subscribeSongsListReceived(QObject* receiver,
-                                                       std::function<void(vlx::SongList)> callback) override;
-    QMetaObject::Connection subscribeSongAdded(QObject* receiver, std::function<void(QString)> callback) override;
-    QMetaObject::Connection subscribeSongRemoved(QObject* receiver,
-                                                 std::function<void(unsigned int)> callback) override;
-    QMetaObject::Connection subscribeSongsChanged(QObject* receiver,
-                                                  std::function<void(vlx::SongChangedList)> callback) override;
-    QMetaObject::Connection
-    subscribeSongPresetListReceived(QObject* receiver,
-                                    std::function<void(unsigned int, vlx::SongPresetList)> callback) override;
-    QMetaObject::Connection subscribeSongBpmReceived(QObject* receiver,
-                                                     std::function<void(unsigned int, float)> callback) override;
-    QMetaObject::Connection
-    subscribeSongPresetAssigned(QObject* receiver,
-                                std::function<void(unsigned int, unsigned int, unsigned int, vlx::SceneSlot, QString,
-                                                   QString, vlx::RgbColor, vlx::RgbColor)>
-                                    callback) override;
-    QMetaObject::Connection
-    subscribeSongPresetsChanged(QObject* receiver, std::function<void(vlx::SongPresetChangedList)> callback) override;
-    QMetaObject::Connection
-    subscribeSongPresetSwapped(QObject* receiver,
-                               std::function<void(unsigned int, unsigned int, unsigned int)> callback) override;
-
-    // ISetlistsManager
-    void getSetlistList() override;
-    void addSetlist(const QString& setlistName) override;
-    void moveSetlist(unsigned int oldSetlistSlot, unsigned int newSetlistSlot) override;
-    void removeSetlist(unsigned int setlistSlot) override;
-    void renameSetlist(unsigned int setlistSlot, const QString& setlistName) override;
-    void getSetlistSongList(unsigned int setlistSlot) override;
-    void addSetlistSong(unsigned int setlistSlot, unsigned int songSlot) override;
-    void moveSetlistSong(unsigned int setlistSlot, unsigned int oldSetlistSongSlot,
-                         unsigned int newSetlistSongSlot) override;
-    void removeSetlistSong(unsigned int setlistSlot, unsigned int setlistSongSlot) override;
-    QMetaObject::Connection subscribeSetlistsReceived(QObject* receiver,
-                                                      std::function<void(vlx::SetlistList)> callback) override;
-    QMetaObject::Connection subscribeSetlistAdded(QObject* receiver, std::function<void(QString)> callback) override;
-    QMetaObject::Connection subscribeSetlistMoved(QObject* receiver,
-                                                  std::function<void(SlotNumber, SlotNumber)> callback) override;
-    QMetaObject::Connection subscribeSetlistRemoved(QObject* receiver,
-                                                    std::function<void(SlotNumber)> callback) override;
-    QMetaObject::Connection subscribeSetlistChanged(QObject* receiver,
-                                                    std::function<void(vlx::SetlistChangedList)> callback) override;
-    QMetaObject::Connection
-    subscribeSetlistSongsReceived(QObject* receiver,
-                                  std::function<void(SlotNumber, vlx::SetlistSongList)> callback) override;
-    QMetaObject::Connection subscribeSetlistSongAdded(QObject* receiver,
-                                                      std::function<void(SlotNumber, SlotNumber)> callback) override;
-    QMetaObject::Connection
-    subscribeSetlistSongMoved(QObject* receiver,
-                              std::function<void(SlotNumber, SlotNumber, SlotNumber)> callback) override;
-    QMetaObject::Connection
-    subscribeSetlistSongChanged(QObject* receiver, std::function<void(vlx::SetlistSongChangedList)> callback) override;
-    QMetaObject::Connection
-    subscribeSetlistSongRemoved(QObject* receiver, std::function<void(vlx::SetlistSongRemovedList)> callback) override;
-
-    // IUserPreferencesManager
-    void setSwipeToLoadPreset(bool value) override;
-    void setWrapAroundSignalChain(bool value) override;
-    void setRetainGlobalEq(bool value) override;
-    void setDisplayBrightnessAuto(bool value) override;
-    void setDisplayBrightnessLevel(float value) override;
-    void setLooperPosition(vlx::GlobalSettings::LooperPosition looperPosition) override;
-    void setSeamlessDelay(bool value) override;
-    void setTunerDisplay(vlx::GlobalSettings::TunerDisplay tunerDisplay) override;
-    QMetaObject::Connection subscribeSwipeToLoadPresetChanged(QObject* receiver,
-                                                              std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeWrapAroundSignalPathChanged(QObject* receiver,
-                                                                 std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeRetainGlobalEQChanged(QObject* receiver,
-                                                           std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeDisplayBrightnessAutoChanged(QObject* receiver,
-                                                                  std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeDisplayBrightnessLevelChanged(QObject* receiver,
-                                                                   std::function<void(float)> callback) override;
-    QMetaObject::Connection
-    subscribeLooperPositionChanged(QObject* receiver,
-                                   std::function<void(vlx::GlobalSettings::LooperPosition)> callback) override;
-    QMetaObject::Connection subscribeSeamlessDelayChanged(QObject* receiver,
-                                                          std::function<void(bool)> callback) override;
-    QMetaObject::Connection
-    subscribeTunerDisplayChanged(QObject* receiver,
-                                 std::function<void(vlx::GlobalSettings::TunerDisplay)> callback) override;
-
-    // IFootswitchSettingsManager
-    void
-    setPresetFootswitchModeLayout(vlx::GlobalSettings::PresetFootswitchModeLayout presetFootswitchModeLayout) override;
-    void setSongsFootswitchModeLayoutAuto(
-        vlx::GlobalSettings::SongsFootswitchModeLayoutAuto songsFootswitchModeLayoutAuto) override;
-    void setSongsLabelDisplay(vlx::GlobalSettings::SongsLabelDisplay songsLabelDisplay) override;
-    void setEffectsFootswitchModeLayout(
-        vlx::GlobalSettings::EffectsFootswitchModeLayout effectsFootswitchModeLayout) override;
-    void setTapLed(vlx::GlobalSettings::TapLed tapLed) override;
-    void setTapTempoMode(vlx::GlobalSettings::TapTempoMode tapTempoMode) override;
-    void setDefaultFootswitchColorActive(
-        vlx::GlobalSettings::DefaultFootswitchColorActive defaultFootswitchColorActive) override;
-    void setDefaultFootswitchColorInactive(
-        vlx::GlobalSettings::DefaultFootswitchColorActive defaultFootswitchColorActive) override;
-    void setDefaultPresetFootswitchColor(
-        vlx::GlobalSettings::DefaultFootswitchColorActive defaultFootswitchColorActive) override;
-    void setDefaultPresetFootswitchColorInactive(
-        vlx::GlobalSettings::DefaultFootswitchColorActive defaultFootswitchColorActive) override;
-    void setSceneChangeBehavior(vlx::GlobalSettings::SceneChangeBehavior sceneChangeBehavior) override;
-    void setCloseTunerOnPresetLoad(bool value) override;
-    QMetaObject::Connection subscribePresetModeLayoutChanged(
-        QObject* receiver, std::function<void(vlx::GlobalSettings::PresetFootswitchModeLayout)> callback) override;
-    QMetaObject::Connection subscribeSongsModeLayoutChanged(
-        QObject* receiver, std::function<void(vlx::GlobalSettings::SongsFootswitchModeLayoutAuto)> callback) override;
-    QMetaObject::Connection
-    subscribeSongsLabelDisplayChanged(QObject* receiver,
-                                      std::function<void(vlx::GlobalSettings::SongsLabelDisplay)> callback) override;
-    QMetaObject::Connection subscribeEffectsModeLayoutChanged(
-        QObject* receiver, std::function<void(vlx::GlobalSettings::EffectsFootswitchModeLayout)> callback) override;
-    QMetaObject::Connection
-    subscribeModeLayoutChanged(QObject* receiver,
-                               std::function<void(vlx::GlobalSettings::ModeLayout)> callback) override;
-    QMetaObject::Connection subscribeTapLedChanged(QObject* receiver,
-                                                   std::function<void(vlx::GlobalSettings::TapLed)> callback) override;
-    QMetaObject::Connection
-    subscribeTapTempoModeChanged(QObject* receiver,
-                                 std::function<void(vlx::GlobalSettings::TapTempoMode)> callback) override;
-    QMetaObject::Connection subscribeDefaultFootswitchColorActiveChanged(
-        QObject* receiver, std::function<void(vlx::GlobalSettings::DefaultFootswitchColorActive)> callback) override;
-    QMetaObject::Connection subscribeDefaultFootswitchColorInactiveChanged(
-        QObject* receiver, std::function<void(vlx::GlobalSettings::DefaultFootswitchColorActive)> callback) override;
-    QMetaObject::Connection subscribeDefaultPresetFootswitchColorChanged(
-        QObject* receiver, std::function<void(vlx::GlobalSettings::DefaultFootswitchColorActive)> callback) override;
-    QMetaObject::Connection subscribeDefaultPresetFootswitchColorInactiveChanged(
-        QObject* receiver, std::function<void(vlx::GlobalSettings::DefaultFootswitchColorActive)> callback) override;
-    QMetaObject::Connection subscribeSceneChangeBehaviorChanged(
-        QObject* receiver, std::function<void(vlx::GlobalSettings::SceneChangeBehavior)> callback) override;
-    QMetaObject::Connection subscribeCloseTunerOnPresetLoadChanged(QObject* receiver,
-                                                                   std::function<void(bool)> callback) override;
-
-    // IOSettingsManager
-    void setInstrumentInputPadActive(bool value) override;
-    void setLineInputGain(int value) override;
-    void setMicInputGain(int value) override;
-    void setPlus45PhantomPower(bool value) override;
-    void setLoop3Level(vlx::GlobalSettings::Loop3Level loop3Level) override;
-    void setLoop4Level(vlx::GlobalSettings::Loop4Level loop4Level) override;
-    void setOutputs1(vlx::GlobalSettings::Outputs1 outputs1) override;
-    void setOutputs2(vlx::GlobalSettings::Outputs2 outputs2) override;
-    void setOutputs1Level(vlx::GlobalSettings::Outputs1Level outputs1Level) override;
-    void setOutputs2Level(vlx::GlobalSettings::Outputs2Level outputs2Level) override;
-    void setExpressionGlobalVolume(vlx::GlobalSettings::ExpressionGlobalVolume expressionGlobalVolume) override;
-    void setExpression1Polarity(vlx::GlobalSettings::Expression1Polarity expression1Polarity) override;
-    void setExpression2Polarity(vlx::GlobalSettings::Expression2Polarity expression2Polarity) override;
-    void setExpressionToeSwitch(vlx::GlobalSettings::ExpressionToeSwitch expressionToeSwitch) override;
-    void setAmpControl1Polarity(vlx::GlobalSettings::AmpControl1Polarity ampControl1Polarity) override;
-    void setAmpControl2Polarity(vlx::GlobalSettings::AmpControl2Polarity ampControl2Polarity) override;
-    void setReampModeActive(bool value) override;
-    void setSampleRate(vlx::GlobalSettings::SampleRate sampleRate) override;
-    void setMidiOutThruMerge(vlx::GlobalSettings::MidiOutThruMerge midiOutThruMerge) override;
-    void setMidiReceiveChannel(vlx::GlobalSettings::MidiReceiveChannel midiReceiveChannel) override;
-    void setMidiSendClock(vlx::GlobalSettings::MidiOptions midiOptions) override;
-    void setMidiReceiveClock(vlx::GlobalSettings::MidiReceiveClock midiReceiveClock) override;
-    void setMidiSendPresetControlChange(vlx::GlobalSettings::MidiOptions midiOptions) override;
-    void setMidiReceivePresetChange(vlx::GlobalSettings::MidiOptions midiOptions) override;
-    void setMidiReceiveControlChange(vlx::GlobalSettings::MidiOptions midiOptions) override;
-    void setMidiChannelName(vlx::GlobalSettings::MidiReceiveChannel midiReceiveChannel,
-                            const std::string& value2) override;
-    QMetaObject::Connection subscribeInstrumentInputPadChanged(QObject* receiver,
-                                                               std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeLineInputGainChanged(QObject* receiver,
-                                                          std::function<void(int)> callback) override;
-    QMetaObject::Connection subscribeMicInputGainChanged(QObject* receiver, std::function<void(int)> callback) override;
-    QMetaObject::Connection subscribePlus45PhantomPowerChanged(QObject* receiver,
-                                                               std::function<void(bool)> callback) override;
-    QMetaObject::Connection
-    subscribeLoop3LevelChanged(QObject* receiver,
-                               std::function<void(vlx::GlobalSettings::Loop3Level)> callback) override;
-    QMetaObject::Connection
-    subscribeLoop4LevelChanged(QObject* receiver,
-                               std::function<void(vlx::GlobalSettings::Loop4Level)> callback) override;
-    QMetaObject::Connection
-    subscribeOutput1Changed(QObject* receiver, std::function<void(vlx::GlobalSettings::Outputs1)> callback) override;
-    QMetaObject::Connection
-    subscribeOutput2Changed(QObject* receiver, std::function<void(vlx::GlobalSettings::Outputs2)> callback) override;
-    QMetaObject::Connection
-    subscribeOutput1LevelChanged(QObject* receiver,
-                                 std::function<void(vlx::GlobalSettings::Outputs1Level)> callback) override;
-    QMetaObject::Connection
-    subscribeOutput2LevelChanged(QObject* receiver,
-                                 std::function<void(vlx::GlobalSettings::Outputs2Level)> callback) override;
-    QMetaObject::Connection
-    subscribeExpGlobalVolumeChanged(QObject* receiver,
-                                    std::function<void(vlx::GlobalSettings::ExpressionGlobalVolume)> callback) override;
-    QMetaObject::Connection
-    subscribeExp1PolarityChanged(QObject* receiver,
-                                 std::function<void(vlx::GlobalSettings::Expression1Polarity)> callback) override;
-    QMetaObject::Connection
-    subscribeExp2PolarityChanged(QObject* receiver,
-                                 std::function<void(vlx::GlobalSettings::Expression2Polarity)> callback) override;
-    QMetaObject::Connection
-    subscribeExpToeSwitchChanged(QObject* receiver,
-                                 std::function<void(vlx::GlobalSettings::ExpressionToeSwitch)> callback) override;
-    QMetaObject::Connection
-    subscribeAmpCtrl1PolarityChanged(QObject* receiver,
-                                     std::function<void(vlx::GlobalSettings::AmpControl1Polarity)> callback) override;
-    QMetaObject::Connection
-    subscribeAmpCtrl2PolarityChanged(QObject* receiver,
-                                     std::function<void(vlx::GlobalSettings::AmpControl2Polarity)> callback) override;
-    QMetaObject::Connection subscribeReampModeActiveChanged(QObject* receiver,
-                                                            std::function<void(bool)> callback) override;
-    QMetaObject::Connection
-    subscribeSampleRateChanged(QObject* receiver,
-                               std::function<void(vlx::GlobalSettings::SampleRate)> callback) override;
-    QMetaObject::Connection
-    subscribeMidiOutThruMergeChanged(QObject* receiver,
-                                     std::function<void(vlx::GlobalSettings::MidiOutThruMerge)> callback) override;
-    QMetaObject::Connection
-    subscribeMidiReceiveChannelChanged(QObject* receiver,
-                                       std::function<void(vlx::GlobalSettings::MidiReceiveChannel)> callback) override;
-    QMetaObject::Connection
-    subscribeMidiTransmitClockChanged(QObject* receiver,
-                                      std::function<void(vlx::GlobalSettings::MidiOptions)> callback) override;
-    QMetaObject::Connection
-    subscribeMidiReceiveClockChanged(QObject* receiver,
-                                     std::function<void(vlx::GlobalSettings::MidiReceiveClock)> callback) override;
-    QMetaObject::Connection
-    subscribeMidiTransmitPCsChanged(QObject* receiver,
-                                    std::function<void(vlx::GlobalSettings::MidiOptions)> callback) override;
-    QMetaObject::Connection
-    subscribeMidiReceivePCsChanged(QObject* receiver,
-                                   std::function<void(vlx::GlobalSettings::MidiOptions)> callback) override;
-    QMetaObject::Connection
-    subscribeMidiReceiveCCsChanged(QObject* receiver,
-                                   std::function<void(vlx::GlobalSettings::MidiOptions)> callback) override;
-    QMetaObject::Connection
-    subscribeMidiChannelNameChanged(QObject* receiver,
-                                    std::function<void(unsigned int, std::string)> callback) override;
-    QMetaObject::Connection
-    subscribeAllMidiChannelNamesChanged(QObject* receiver,
-                                        std::function<void(vlx::GlobalSettings::MidiChannelNames)> callback) override;
-
-    // IGlobalEqSettingsManager
-    void setChannelGlobalEqState(vlx::MixerOutputID mixerOutputID, bool value2) override;
-    void setGlobalEqBandLevel(vlx::BVSGlobalEQBands bVSGlobalEQBands, float value2) override;
-    void setGlobalEqOverallGain(float value) override;
-    void setGlobalUserEq(vlx::UserEq userEq) override;
-    void saveGlobalUserEq(vlx::UserEq userEq) override;
-    void setUserEqName(vlx::UserEq userEq, const std::string& value2) override;
-    QMetaObject::Connection
-    subscribeGlobalEqDisplayInfoChanged(QObject* receiver,
-                                        std::function<void(GlobalEqBandLevels, float)> callback) override;
-    QMetaObject::Connection
-    subscribeEqChannelStateChanged(QObject* receiver, std::function<void(vlx::MixerOutputID, bool)> callback) override;
-    QMetaObject::Connection subscribeUserEqStateChanged(QObject* receiver,
-                                                        std::function<void(vlx::UserEq)> callback) override;
-    QMetaObject::Connection subscribeUserEqNamesChagned(
-        QObject* receiver, std::function<void(std::string, std::string, std::string, std::string)> callback) override;
-
-    // IOutputMixerManager
-    void setMasterVolume(float value) override;
-    void startChannelMetering() override;
-    void stopChannelMetering() override;
-    void requestAllChannelsDisplayData() override;
-    QMetaObject::Connection subscribeMasterVolumeLevelChanged(QObject* receiver,
-                                                              std::function<void(float)> callback) override;
-
-    // ITunerSettingsManager
-    void setTunerIsActive(bool value) override;
-    void setTunerIsMuted(bool value) override;
-    void setTunerMicInputEnabled(bool value) override;
-    void setTunerLineInputEnabled(bool value) override;
-    void setTunerReferenceFrequency(int value) override;
-    QMetaObject::Connection subscribeTunerActiveChanged(QObject* receiver, std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeTunerMutedChanged(QObject* receiver, std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeTunerInputsChanged(QObject* receiver,
-                                                        std::function<void(bool, bool)> callback) override;
-    QMetaObject::Connection subscribeTunerNoteStatusUpdated(QObject* receiver,
-                                                            std::function<void(int, float)> callback) override;
-    QMetaObject::Connection subscribeUpdateTunerDisplay(QObject* receiver, std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeTunerReferenceFrequencySet(QObject* receiver,
-                                                                std::function<void(int)> callback) override;
-
-    // IBluetoothSettingsManager
-    void requestBluetoothUnpairAllDevices() override;
-    void setBluetoothDeviceName(const QString& qString) override;
-    void setBluetoothEnabled(bool value) override;
-    void acceptBluetoothPairRequest() override;
-    void rejectBluetoothPairRequest() override;
-    QMetaObject::Connection subscribeAllBluetoothDevicesUnpaired(QObject* receiver,
-                                                                 std::function<void()> callback) override;
-    QMetaObject::Connection subscribeBluetoothDeviceNameChanged(QObject* receiver,
-                                                                std::function<void(QString)> callback) override;
-    QMetaObject::Connection subscribeBluetoothEnabledChanged(QObject* receiver,
-                                                             std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeBluetoothPairRequested(QObject* receiver,
-                                                            std::function<void(unsigned int)> callback) override;
-
     // IBaseAssignmentsManager, IExpPedalAssignmentsManager, IPresetFootswitchAssignmentsManager:
     // the assignment adapter's requests and signals.
     QMetaObject::Connection subscribeAssignmentsModifiedFromAnotherDevice(QObject* receiver,
@@ -571,123 +220,6 @@ public:
                                                std::function<void(AssignmentSlot)> callback) override;
     void sendMidiCCMessage(unsigned int channel, unsigned int cc, unsigned int value) override;
     void sendMidiPCMessage(unsigned int channel, unsigned int value) override;
-
-    // IPresetSettingsManager
-    void setPresetLevel(float value) override;
-    void setPresetSpillover(bool value) override;
-    void setAmpControl1(bool value) override;
-    void setAmpControl2(bool value) override;
-    void setSceneAmpControl1(bool value) override;
-    void setSceneAmpControl2(bool value) override;
-    void setPresetImpedanceMode(const std::string& value) override;
-    void setPresetFootswitchColorActive(vlx::RgbColor rgbColor) override;
-    void setPresetFootswitchColorInactive(vlx::RgbColor rgbColor) override;
-    QMetaObject::Connection subscribePresetLevelChanged(QObject* receiver,
-                                                        std::function<void(float)> callback) override;
-    QMetaObject::Connection subscribePresetSpilloverChanged(QObject* receiver,
-                                                            std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeAmpControl1Changed(QObject* receiver, std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeAmpControl2Changed(QObject* receiver, std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeInputImpedanceChanged(QObject* receiver,
-                                                           std::function<void(std::string)> callback) override;
-    QMetaObject::Connection
-    subscribePresetFootswitchColorActiveChanged(QObject* receiver,
-                                                std::function<void(vlx::RgbColor)> callback) override;
-    QMetaObject::Connection
-    subscribePresetFootswitchColorInactiveChanged(QObject* receiver,
-                                                  std::function<void(vlx::RgbColor)> callback) override;
-
-    // IPresetMidiSettingsManager
-    void addOnLoadMidiMsgAssignment(const vlx::OnLoadMidiMessageFunction& onLoadMidiMessageFunction) override;
-    void removeOnLoadMidiMsgAssignment(unsigned int messageIndex) override;
-    void changeOnLoadMidiMsgAssignment(unsigned int messageIndex,
-                                       const vlx::OnLoadMidiMessageFunction& onLoadMidiMessageFunction) override;
-    QMetaObject::Connection
-    subscribeMidiMsgAssignmentsUpdated(QObject* receiver,
-                                       std::function<void(vlx::OnLoadMidiMsgAssignments)> callback) override;
-    QMetaObject::Connection
-    subscribeMidiMsgAssignmentAdded(QObject* receiver,
-                                    std::function<void(vlx::OnLoadMidiMessageFunction)> callback) override;
-    QMetaObject::Connection subscribeMidiMsgAssignmentRemoved(QObject* receiver,
-                                                              std::function<void(unsigned int)> callback) override;
-    QMetaObject::Connection subscribeMidiMsgAssignmentChanged(
-        QObject* receiver, std::function<void(unsigned int, vlx::OnLoadMidiMessageFunction)> callback) override;
-
-    // IUserIRsManager
-    void getUserIRList() override;
-    void addUserIR(const QString& name, const QByteArray& irData) override;
-    void moveUserIR(unsigned int oldSlot, unsigned int newSlot) override;
-    void removeUserIR(unsigned int slot) override;
-    QMetaObject::Connection subscribeUserIRListReceived(QObject* receiver,
-                                                        std::function<void(vlx::UserIRList)> callback) override;
-    QMetaObject::Connection subscribeUserIRAdded(QObject* receiver, std::function<void(std::string)> callback) override;
-    QMetaObject::Connection subscribeUserIRMoved(QObject* receiver,
-                                                 std::function<void(unsigned int, unsigned int)> callback) override;
-    QMetaObject::Connection subscribeUserIRRemoved(QObject* receiver,
-                                                   std::function<void(unsigned int)> callback) override;
-    QMetaObject::Connection subscribeAddUserIRFailed(QObject* receiver,
-                                                     std::function<void(std::string)> callback) override;
-    QMetaObject::Connection subscribeUserIRLimitReached(QObject* receiver, std::function<void()> callback) override;
-    QMetaObject::Connection subscribeMoveUserIRFailed(QObject* receiver, std::function<void()> callback) override;
-    QMetaObject::Connection subscribeRemoveUserIRFailed(QObject* receiver, std::function<void()> callback) override;
-
-    // ILocalBackupsManager
-    void requestIsSdCardMounted() override;
-    void requestBackupToSdCard(const QString& filename) override;
-    void requestRestoreFromSdCard(const QString& filename) override;
-    void requestListOfRestoreFilesOnSdCard() override;
-    QMetaObject::Connection subscribeIsSdCardMountedReceived(QObject* receiver,
-                                                             std::function<void(bool, std::string)> callback) override;
-    QMetaObject::Connection subscribeRestoreFilesOnSdCardReceived(QObject* receiver,
-                                                                  std::function<void(BackupList)> callback) override;
-    QMetaObject::Connection subscribeLocalBackupStarted(QObject* receiver, std::function<void()> callback) override;
-    QMetaObject::Connection subscribeLocalBackupTransmitProgress(QObject* receiver,
-                                                                 std::function<void(int, int)> callback) override;
-    QMetaObject::Connection subscribeLocalBackupTransmitComplete(QObject* receiver,
-                                                                 std::function<void()> callback) override;
-    QMetaObject::Connection subscribeLocalBackupTransmitSuccess(QObject* receiver,
-                                                                std::function<void(std::string)> callback) override;
-    QMetaObject::Connection subscribeLocalBackupFailed(QObject* receiver, std::function<void()> callback) override;
-    QMetaObject::Connection subscribeLocalBackupSuccess(QObject* receiver, std::function<void()> callback) override;
-    QMetaObject::Connection subscribeLocalRestoreStarted(QObject* receiver, std::function<void()> callback) override;
-    QMetaObject::Connection
-    subscribeLocalRestoreTransmitProgress(QObject* receiver,
-                                          std::function<void(unsigned int, unsigned int)> callback) override;
-    QMetaObject::Connection subscribeLocalRestoreTransmitComplete(QObject* receiver,
-                                                                  std::function<void()> callback) override;
-    QMetaObject::Connection subscribeLocalRestoreFailed(QObject* receiver, std::function<void()> callback) override;
-    QMetaObject::Connection subscribeLocalRestoreSuccess(QObject* receiver, std::function<void()> callback) override;
-    QMetaObject::Connection subscribeRestartNeeded(QObject* receiver, std::function<void()> callback) override;
-
-    // ITapTempoManager
-    void requestCurrentTapTempoBPM() override;
-    void setTapTempoBpm(float value) override;
-    void tempoButtonTap() override;
-    QMetaObject::Connection subscribeTapTempoBpmChanged(QObject* receiver,
-                                                        std::function<void(float)> callback) override;
-
-    // IDawModeManager
-    void sendDawClick() override;
-    void sendDawPreRoll() override;
-    void sendDawPunchIn() override;
-    void sendDawLoop() override;
-    void sendDawReturnToZero(bool pressed) override;
-    void sendDawStop() override;
-    void sendDawPlay() override;
-    void sendDawRecord() override;
-    QMetaObject::Connection subscribeDawModeClickChanged(QObject* receiver,
-                                                         std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeDawModePreRollChanged(QObject* receiver,
-                                                           std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeDawModePunchInChanged(QObject* receiver,
-                                                           std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeDawModeLoopChanged(QObject* receiver, std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeDawModeReturnToZeroChanged(QObject* receiver,
-                                                                std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeDawModeStopChanged(QObject* receiver, std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeDawModePlayChanged(QObject* receiver, std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeDawModeRecordChanged(QObject* receiver,
-                                                          std::function<void(bool)> callback) override;
 
     // IFrontPanelConnector
     void setScreen(std::uint32_t controlAddress, std::uint32_t screenFormat, const std::string& topLine,
@@ -723,32 +255,6 @@ public:
                                                          std::function<void(bool, vlx::OutputType)> callback) override;
     QMetaObject::Connection subscribeOutput2StateChanged(QObject* receiver,
                                                          std::function<void(bool, vlx::OutputType)> callback) override;
-
-    // ILooperManager
-    void requestData() override;
-    void setPosition(vlx::BVSLooperPosition bVSLooperPosition) override;
-    void setVolume(float value) override;
-    void incrementVolume() override;
-    void decrementVolume() override;
-    void setHighPassFc(float value) override;
-    void setLowPassFc(float value) override;
-    void recDub() override;
-    void playStop() override;
-    void oneShot() override;
-    void undo() override;
-    void halfSpeedToggle() override;
-    void fwdRwdToggle() override;
-    QMetaObject::Connection
-    subscribeLooperDataChanged(QObject* receiver,
-                               std::function<void(vlx::LooperInterface::LooperData)> callback) override;
-    QMetaObject::Connection
-    subscribeBvsLooperPositionChanged(QObject* receiver, std::function<void(vlx::BVSLooperPosition)> callback) override;
-
-    // IUpdateManager
-    void requestFirmwareUpdate() override;
-    void notifyReadyForFirmwareUpdate() override;
-    QMetaObject::Connection subscribeFirmwareUpdateRequested(QObject* receiver,
-                                                             std::function<void()> callback) override;
 
 Q_SIGNALS:
     void availableDevicesChanged(std::vector<vlx::DeviceInfo> devices);
@@ -989,6 +495,12 @@ public Q_SLOTS:
     void onRequestRestore(std::string data);
 
 private:
+    friend class ConnectionManagerDevice;
+    friend class ConnectionManagerLooper;
+    friend class ConnectionManagerPresets;
+    friend class ConnectionManagerScenes;
+    friend class ConnectionManagerSettings;
+    friend class ConnectionManagerSongs;
     struct SdkLink;
 
     // One bridge row: a subscription to `sdkSignal` whose callback posts the emission of

@@ -1,4 +1,4 @@
-// ConnectionManager: the scenes interface. Requests follow the common contract of
+// ConnectionManagerScenes: the scenes interface. Requests follow the common contract of
 // ManagerInterfaces.h: while no device is connected they do nothing; subscriptions are queued
 // connections to the signal of the same name.
 
@@ -23,103 +23,115 @@ const NodeId& fxLoop2Place() {
 
 } // namespace
 
-void ConnectionManager::deleteScene(vlx::SceneSlot sceneSlot) {
-    request(&vlx::BrevikStomp::presetInterface, &vlx::PresetInterface::deleteScene, sceneSlot);
+void ConnectionManagerScenes::deleteScene(vlx::SceneSlot sceneSlot) {
+    manager().request(&vlx::BrevikStomp::presetInterface, &vlx::PresetInterface::deleteScene, sceneSlot);
 }
 
-void ConnectionManager::loadScene(vlx::SceneSlot sceneSlot) {
-    request(&vlx::BrevikStomp::presetInterface, &vlx::PresetInterface::loadScene, sceneSlot);
+void ConnectionManagerScenes::loadScene(vlx::SceneSlot sceneSlot) {
+    manager().request(&vlx::BrevikStomp::presetInterface, &vlx::PresetInterface::loadScene, sceneSlot);
 }
 
-void ConnectionManager::moveScene(vlx::SceneSlot oldSlot, vlx::SceneSlot newSlot) {
-    request(&vlx::BrevikStomp::presetInterface, &vlx::PresetInterface::moveScene, oldSlot, newSlot);
+void ConnectionManagerScenes::moveScene(vlx::SceneSlot oldSlot, vlx::SceneSlot newSlot) {
+    manager().request(&vlx::BrevikStomp::presetInterface, &vlx::PresetInterface::moveScene, oldSlot, newSlot);
 }
 
-void ConnectionManager::setSceneName(vlx::SceneSlot sceneSlot, const QString& name) {
-    request(&vlx::BrevikStomp::presetInterface, &vlx::PresetInterface::setSceneName, sceneSlot, name.toStdString());
-}
-
-QMetaObject::Connection
-ConnectionManager::subscribeSceneCreated(QObject* receiver, std::function<void(vlx::SceneSlot, QString)> callback) {
-    return subscribe(&ConnectionManager::sceneCreated, receiver, std::move(callback));
-}
-
-QMetaObject::Connection ConnectionManager::subscribeSceneDeleted(QObject* receiver,
-                                                                 std::function<void(vlx::SceneSlot)> callback) {
-    return subscribe(&ConnectionManager::sceneDeleted, receiver, std::move(callback));
-}
-
-QMetaObject::Connection ConnectionManager::subscribeSceneLoaded(QObject* receiver,
-                                                                std::function<void(vlx::SceneSlot, QString)> callback) {
-    return subscribe(&ConnectionManager::sceneLoaded, receiver, std::move(callback));
+void ConnectionManagerScenes::setSceneName(vlx::SceneSlot sceneSlot, const QString& name) {
+    manager().request(&vlx::BrevikStomp::presetInterface, &vlx::PresetInterface::setSceneName, sceneSlot,
+                      name.toStdString());
 }
 
 QMetaObject::Connection
-ConnectionManager::subscribeSceneNameChanged(QObject* receiver, std::function<void(vlx::SceneSlot, QString)> callback) {
-    return subscribe(&ConnectionManager::sceneNameChanged, receiver, std::move(callback));
+ConnectionManagerScenes::subscribeSceneCreated(QObject* receiver,
+                                               std::function<void(vlx::SceneSlot, QString)> callback) {
+    return manager().subscribe(&ConnectionManager::sceneCreated, receiver, std::move(callback));
 }
 
-QMetaObject::Connection ConnectionManager::subscribeNodeSceneEditChanged(QObject* receiver,
-                                                                         std::function<void(NodeId, bool)> callback) {
-    return subscribe(&ConnectionManager::nodeSceneEditChanged, receiver, std::move(callback));
-}
-
-QMetaObject::Connection
-ConnectionManager::subscribeSceneListResponse(QObject* receiver,
-                                              std::function<void(std::vector<std::string>)> callback) {
-    return subscribe(&ConnectionManager::sceneListResponse, receiver, std::move(callback));
+QMetaObject::Connection ConnectionManagerScenes::subscribeSceneDeleted(QObject* receiver,
+                                                                       std::function<void(vlx::SceneSlot)> callback) {
+    return manager().subscribe(&ConnectionManager::sceneDeleted, receiver, std::move(callback));
 }
 
 QMetaObject::Connection
-ConnectionManager::subscribeSceneMoved(QObject* receiver,
-                                       std::function<void(vlx::SceneSlot, vlx::SceneSlot)> callback) {
-    return subscribe(&ConnectionManager::sceneMoved, receiver, std::move(callback));
+ConnectionManagerScenes::subscribeSceneLoaded(QObject* receiver,
+                                              std::function<void(vlx::SceneSlot, QString)> callback) {
+    return manager().subscribe(&ConnectionManager::sceneLoaded, receiver, std::move(callback));
 }
 
-void ConnectionManager::createScene(const QString& sceneName, vlx::SceneSlot source) {
-    if (stomp_ == nullptr) {
+QMetaObject::Connection
+ConnectionManagerScenes::subscribeSceneNameChanged(QObject* receiver,
+                                                   std::function<void(vlx::SceneSlot, QString)> callback) {
+    return manager().subscribe(&ConnectionManager::sceneNameChanged, receiver, std::move(callback));
+}
+
+QMetaObject::Connection
+ConnectionManagerScenes::subscribeNodeSceneEditChanged(QObject* receiver, std::function<void(NodeId, bool)> callback) {
+    return manager().subscribe(&ConnectionManager::nodeSceneEditChanged, receiver, std::move(callback));
+}
+
+QMetaObject::Connection
+ConnectionManagerScenes::subscribeSceneListResponse(QObject* receiver,
+                                                    std::function<void(std::vector<std::string>)> callback) {
+    return manager().subscribe(&ConnectionManager::sceneListResponse, receiver, std::move(callback));
+}
+
+QMetaObject::Connection
+ConnectionManagerScenes::subscribeSceneMoved(QObject* receiver,
+                                             std::function<void(vlx::SceneSlot, vlx::SceneSlot)> callback) {
+    return manager().subscribe(&ConnectionManager::sceneMoved, receiver, std::move(callback));
+}
+
+void ConnectionManagerScenes::createScene(const QString& sceneName, vlx::SceneSlot source) {
+    if (manager().stomp_ == nullptr) {
         return;
     }
     if (source == kBaseScene) {
-        stomp_->presetInterface.createScene(sceneName.toStdString());
+        manager().stomp_->presetInterface.createScene(sceneName.toStdString());
     } else {
-        stomp_->presetInterface.createSceneFrom(sceneName.toStdString(), source);
+        manager().stomp_->presetInterface.createSceneFrom(sceneName.toStdString(), source);
     }
 }
 
-void ConnectionManager::setSceneEdit(const NodeId& node, bool enabled) {
-    if (stomp_ == nullptr) {
+void ConnectionManagerScenes::setSceneEdit(const NodeId& node, bool enabled) {
+    if (manager().stomp_ == nullptr) {
         return;
     }
     if (node == fxLoop1Place()) {
-        stomp_->presetInterface.setFxLoop1SceneEdit(enabled);
+        manager().stomp_->presetInterface.setFxLoop1SceneEdit(enabled);
     } else if (node == fxLoop2Place()) {
-        stomp_->presetInterface.setFxLoop2SceneEdit(enabled);
+        manager().stomp_->presetInterface.setFxLoop2SceneEdit(enabled);
     } else {
-        stomp_->presetInterface.setNodeSceneEdit(toSdkGroupId(node.group), node.name, enabled);
+        manager().stomp_->presetInterface.setNodeSceneEdit(toSdkGroupId(node.group), node.name, enabled);
     }
 }
 
-bool ConnectionManager::isSceneEditEnabled(const NodeId& node) const {
-    if (stomp_ == nullptr) {
+bool ConnectionManagerScenes::isSceneEditEnabled(const NodeId& node) const {
+    if (manager().stomp_ == nullptr) {
         return false;
     }
     if (node == fxLoop1Place()) {
-        return stomp_->presetInterface.getFxLoop1SceneEdit();
+        return manager().stomp_->presetInterface.getFxLoop1SceneEdit();
     }
     if (node == fxLoop2Place()) {
-        return stomp_->presetInterface.getFxLoop2SceneEdit();
+        return manager().stomp_->presetInterface.getFxLoop2SceneEdit();
     }
-    return stomp_->presetInterface.getNodeSceneEdit(nodeGroupName(node.group), node.name);
+    return manager().stomp_->presetInterface.getNodeSceneEdit(nodeGroupName(node.group), node.name);
 }
 
-QString ConnectionManager::getSceneName(unsigned int index) const {
-    if (stomp_ == nullptr) {
+QString ConnectionManagerScenes::getSceneName(unsigned int index) const {
+    if (manager().stomp_ == nullptr) {
         return {};
     }
-    return sceneNames_.nameAt(index);
+    return manager().sceneNames_.nameAt(index);
 }
 
-std::vector<QString> ConnectionManager::getSceneNames() const {
-    return sceneNames_.names();
+std::vector<QString> ConnectionManagerScenes::getSceneNames() const {
+    return manager().sceneNames_.names();
+}
+
+ConnectionManager& ConnectionManagerScenes::manager() {
+    return static_cast<ConnectionManager&>(*this);
+}
+
+const ConnectionManager& ConnectionManagerScenes::manager() const {
+    return static_cast<const ConnectionManager&>(*this);
 }
