@@ -1,6 +1,7 @@
 #include "amp/common/CorvintPowerAmp.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "amp/common/CurveBlocks.h"
 #include "amp/common/StageHelpers.h"
@@ -23,6 +24,7 @@ CorvintKnobBand<Filter>::CorvintKnobBand(const tables::CorvintTaper* tapers, flo
     gain_.setImmediate(gainDb);
     freq_.setImmediate(freqHz);
     q_.setImmediate(q);
+    applied_ = {gainDb, freqHz, q};
 }
 
 template <typename Filter> void CorvintKnobBand<Filter>::set(float knob, bool immediate) {
@@ -96,7 +98,10 @@ CorvintPowerAmp::CorvintPowerAmp(int blockSize, float sampleRate)
     : blockSize_(ampstage::validBlock(blockSize)), stage_(blockSize_, sampleRate), filterSet_(blockSize_, sampleRate),
       supply_(tables::kCorvintSag.attackSec, tables::kCorvintSag.releaseSec, tables::kCorvintSag.threshold,
               tables::kCorvintSag.ratio, sampleRate, tables::kCorvintPowerSupplyGain),
-      work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+      work_(static_cast<std::size_t>(blockSize_), 0.0f) {
+    // Not a setting: the first sample designs the three filters from the smoothed values.
+    applied_.fill(std::numeric_limits<float>::quiet_NaN());
+}
 
 void CorvintPowerAmp::setPresence(float value, bool immediate) {
     const float knob = corvintKnob(value);
@@ -119,9 +124,12 @@ void CorvintPowerAmp::process(const float* in, float* out) {
         for (int c = 0; c < Corvint112SpeakerModel::kControlCount; ++c) {
             v[static_cast<std::size_t>(c)] = set.smoothed(static_cast<Control>(c)).process();
         }
-        set.s8().setAllParameters(v[Control::S8Gain], v[Control::S8Freq], v[Control::S8Q]);
-        set.s9().setAllParameters(v[Control::S9Gain], v[Control::S9Freq], v[Control::S9Q]);
-        set.s10().setAllParameters(v[Control::S10Gain], v[Control::S10Freq], v[Control::S10Q]);
+        if (v != applied_) {
+            applied_ = v;
+            set.s8().setAllParameters(v[Control::S8Gain], v[Control::S8Freq], v[Control::S8Q]);
+            set.s9().setAllParameters(v[Control::S9Gain], v[Control::S9Freq], v[Control::S9Q]);
+            set.s10().setAllParameters(v[Control::S10Gain], v[Control::S10Freq], v[Control::S10Q]);
+        }
         float x = in[i];
         set.s8().process(&x, &x + 1, &x);
         set.s9().process(&x, &x + 1, &x);

@@ -19,7 +19,8 @@
 float corvintKnob(float value);
 
 // One filter whose gain (dB), frequency (Hz) and Q follow a knob through three tapers, each value
-// gliding through its own 3.2 ms smoother at the host rate; the filter is redesigned every sample.
+// gliding through its own 3.2 ms smoother at the host rate; the filter is redesigned on every sample
+// at which a smoothed value has moved.
 template <typename Filter> class CorvintKnobBand {
 public:
     CorvintKnobBand(const tables::CorvintTaper* tapers, float gainDb, float freqHz, float q, float sampleRate);
@@ -27,7 +28,11 @@ public:
     // `knob` already held to 0..1.
     void set(float knob, bool immediate);
     float process(float x) {
-        filter_.setAllParameters(gain_.process(), freq_.process(), q_.process());
+        const std::array<float, 3> now = {gain_.process(), freq_.process(), q_.process()};
+        if (now != applied_) {
+            applied_ = now;
+            filter_.setAllParameters(now[0], now[1], now[2]);
+        }
         filter_.process(&x, &x + 1, &x);
         return x;
     }
@@ -43,6 +48,7 @@ private:
     SmoothedValue gain_;
     SmoothedValue freq_;
     SmoothedValue q_;
+    std::array<float, 3> applied_;
 };
 
 // The power stage's presence equaliser: a 250 Hz high shelf, a bell near 50 Hz and a bell near
@@ -137,6 +143,7 @@ private:
     int speakerImpedanceEnabled_ = 0;
     CorvintPowerAmpStage stage_;
     Corvint112SpeakerModel filterSet_;
+    std::array<float, Corvint112SpeakerModel::kControlCount> applied_; // the filter set's settings in use
     PowerSupply2 supply_;
     std::vector<float> work_;
 };

@@ -15,6 +15,7 @@ template <int Order> void CorvintGainNetwork<Order>::useShelf(float gainDb, floa
     shelfFollowsGain_ = followsGain;
     shelf_.setAllParameters(gainDb, freqHz, q);
     shelfGain_.setImmediate(gainDb);
+    appliedShelfDb_ = gainDb;
 }
 
 template <int Order>
@@ -40,12 +41,20 @@ template <int Order> void CorvintGainNetwork<Order>::process(float* block, int c
     for (int i = 0; i < count; ++i) {
         const double p = gainPot_.process();
         const double q = secondPot_.process();
-        analogue(p, q, n, d);
-        section_.setAnalog(n, d);
+        if (p != appliedP_ || q != appliedQ_) {
+            appliedP_ = p;
+            appliedQ_ = q;
+            analogue(p, q, n, d);
+            section_.setAnalog(n, d);
+        }
         float x = block[i];
         if (hasShelf_) {
             if (shelfFollowsGain_) {
-                shelf_.setGainDB(shelfGain_.process());
+                const float db = shelfGain_.process();
+                if (db != appliedShelfDb_) {
+                    appliedShelfDb_ = db;
+                    shelf_.setGainDB(db);
+                }
             }
             shelf_.process(&x, &x + 1, &x);
         }
@@ -100,7 +109,9 @@ std::array<TaperPiecewiseLinear, 4> tapersOf(const std::array<tables::CorvintTap
 CorvintTonestack::CorvintTonestack(int blockSize, float sampleRate, const std::array<tables::CorvintTaper, 4>& tapers,
                                    double outputScale)
     : blockSize_(ampstage::validBlock(blockSize)), k_(2.0 * static_cast<double>(sampleRate)), scale_(outputScale),
-      pots_(potsAt(sampleRate)), tapers_(tapersOf(tapers)) {}
+      pots_(potsAt(sampleRate)), tapers_(tapersOf(tapers)) {
+    applied_.fill(-1.0); // no position: the first sample computes the coefficients
+}
 
 void CorvintTonestack::process(const float* in, float* out) {
     for (int i = 0; i < blockSize_; ++i) {
@@ -108,7 +119,12 @@ void CorvintTonestack::process(const float* in, float* out) {
         const double mid = pots_[1].process();
         const double high = pots_[2].process();
         const double volume = pots_[3].process();
-        const TonestackCoefficients c = tonestackCoreCoefficients(low, mid, high, volume, k_);
+        const std::array<double, 4> now = {low, mid, high, volume};
+        if (now != applied_) {
+            applied_ = now;
+            c_ = tonestackCoreCoefficients(low, mid, high, volume, k_);
+        }
+        const TonestackCoefficients& c = c_;
         const double x = in[i];
         const double y = (c.b[0] * x + c.b[1] * x_[0] + c.b[2] * x_[1] + c.b[3] * x_[2] + c.b[4] * x_[3] -
                           c.a[1] * y_[0] - c.a[2] * y_[1] - c.a[3] * y_[2] - c.a[4] * y_[3]) /
@@ -136,6 +152,7 @@ CorvintRedTonestack::CorvintRedTonestack(int blockSize, float sampleRate)
     for (std::size_t i = 0; i < pots_.size(); ++i) {
         pots_[i].setImmediate(tapers_[i].calc(0.0f));
     }
+    applied_.fill(-1.0);
 }
 
 void CorvintRedTonestack::process(const float* in, float* out) {
@@ -144,7 +161,12 @@ void CorvintRedTonestack::process(const float* in, float* out) {
         const double mid = pots_[1].process();
         const double high = pots_[2].process();
         const double volume = pots_[3].process();
-        const ThreeKnobCoefficients c = threeKnobToneCoefficients(low, mid, high, volume, k_);
+        const std::array<double, 4> now = {low, mid, high, volume};
+        if (now != applied_) {
+            applied_ = now;
+            c_ = threeKnobToneCoefficients(low, mid, high, volume, k_);
+        }
+        const ThreeKnobCoefficients& c = c_;
         float shelved = in[i];
         preShelf_.process(&shelved, &shelved + 1, &shelved);
         const double s = shelved;

@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "amp/common/ThreeKnobTonestack.h"
+#include "amp/common/TonestackCore.h"
 #include "dist/common/CircuitSection.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/SVHighShelf.h"
@@ -36,7 +38,8 @@ extern const CorvintNetworkTerm kCorvintRedGainTerms[];
 extern const int kCorvintRedGainTermsCount;
 
 // A gain network at the oversampled rate: its pot positions glide through 3.2 ms smoothers, and
-// every sample its transfer function is formed from the terms at the current positions and run by
+// on every sample at which a position has moved its transfer function is formed from the terms at the
+// current positions and run by
 // the bilinear transform (K = 2 fs) in double, direct form I, times the output scale (the history
 // keeps the unscaled value). No response at DC. An optional high shelf runs ahead of it, fixed or
 // with its gain following a third smoother.
@@ -72,6 +75,9 @@ private:
     bool shelfFollowsGain_ = false;
     CircuitSection<Order> section_;
     double scale_;
+    double appliedP_ = -1.0; // no position: the first sample forms the transfer function
+    double appliedQ_ = -1.0;
+    float appliedShelfDb_ = 0.0f;
 };
 
 // The five-times frame around a tube chain: each input sample held five times into the work buffer and
@@ -102,9 +108,9 @@ template <int N> void corvintShape(CubicSpline<N, float>& curve, float* block, i
 }
 
 // The four-pot tone stack of the Blue and Green channels: the passive treble/bass/middle network
-// loaded by its volume pot, fourth order, its coefficients recomputed every sample from the Low, Mid,
-// High and Volume pots (each gliding through a 3.2 ms smoother), direct form I in double, times the
-// channel's output scale. No response at DC; at Volume 0 next to silence. The pots start at 0.
+// loaded by its volume pot, fourth order, its coefficients recomputed on every sample at which one of
+// the Low, Mid, High and Volume pots has moved (each gliding through a 3.2 ms smoother), direct form I in double, times
+// the channel's output scale. No response at DC; at Volume 0 next to silence. The pots start at 0.
 class CorvintTonestack {
 public:
     CorvintTonestack(int blockSize, float sampleRate, const std::array<tables::CorvintTaper, 4>& tapers,
@@ -127,13 +133,15 @@ private:
     double scale_;
     std::array<SmoothedValue, 4> pots_;
     std::array<TaperPiecewiseLinear, 4> tapers_;
+    std::array<double, 4> applied_;
+    TonestackCoefficients c_{};
     std::array<double, 4> x_{};
     std::array<double, 4> y_{};
 };
 
 // The Red tone stack: a +5.5 dB low shelf at 50 Hz, the fixed network (18.15 s + 55000) /
 // (56.54 s + 98625), then the third-order treble/bass/middle network with its volume pot (recomputed
-// every sample from the four smoothed pots), direct form I in double, times 0.8559. The pots start
+// whenever one of the four smoothed pots has moved), direct form I in double, times 0.8559. The pots start
 // at their knob-0 positions.
 class CorvintRedTonestack {
 public:
@@ -156,6 +164,8 @@ private:
     SVLowShelf preShelf_;
     std::array<SmoothedValue, 4> pots_;
     std::array<TaperPiecewiseLinear, 4> tapers_;
+    std::array<double, 4> applied_;
+    ThreeKnobCoefficients c_{};
     double fb0_, fb1_, fa1_;
     double fx1_ = 0.0, fy1_ = 0.0;
     std::array<double, 3> x_{};
