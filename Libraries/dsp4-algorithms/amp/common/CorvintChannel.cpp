@@ -37,22 +37,22 @@ template <typename Preamp> void CorvintChannel<Preamp>::setGain(float value, boo
 
 template <typename Preamp> void CorvintChannel<Preamp>::setLow(float value, bool immediate) {
     vlx::VelmarLogger::log(tag_, "setLow(%2.2f, %d)", static_cast<double>(value), immediate ? 1 : 0);
-    preamp_.setLow(value, immediate);
+    preamp_.tonePots().setLow(value, immediate);
 }
 
 template <typename Preamp> void CorvintChannel<Preamp>::setMid(float value, bool immediate) {
     vlx::VelmarLogger::log(tag_, "setMid(%2.2f, %d)", static_cast<double>(value), immediate ? 1 : 0);
-    preamp_.setMid(value, immediate);
+    preamp_.tonePots().setMid(value, immediate);
 }
 
 template <typename Preamp> void CorvintChannel<Preamp>::setHigh(float value, bool immediate) {
     vlx::VelmarLogger::log(tag_, "setHigh(%2.2f, %d)", static_cast<double>(value), immediate ? 1 : 0);
-    preamp_.setHigh(value, immediate);
+    preamp_.tonePots().setHigh(value, immediate);
 }
 
 template <typename Preamp> void CorvintChannel<Preamp>::setVolume(float value, bool immediate) {
     vlx::VelmarLogger::log(tag_, "setVolume(%2.2f, %d)", static_cast<double>(value), immediate ? 1 : 0);
-    preamp_.setVolume(value, immediate);
+    preamp_.tonePots().setVolume(value, immediate);
 }
 
 template <typename Preamp> void CorvintChannel<Preamp>::setPresence(float value, bool immediate) {

@@ -106,23 +106,38 @@ std::array<TaperPiecewiseLinear, 4> tapersOf(const std::array<tables::CorvintTap
 
 } // namespace
 
+CorvintTonePots::CorvintTonePots(float sampleRate, const std::array<tables::CorvintTaper, 4>& tapers)
+    : pots_(potsAt(sampleRate)), tapers_(tapersOf(tapers)) {
+    applied_.fill(-1.0); // no position: the first step reports a move
+}
+
+void CorvintTonePots::startAtZero() {
+    for (std::size_t i = 0; i < pots_.size(); ++i) {
+        pots_[i].setImmediate(tapers_[i].calc(0.0f));
+    }
+}
+
+bool CorvintTonePots::step(std::array<double, 4>& positions) {
+    for (std::size_t i = 0; i < pots_.size(); ++i) {
+        positions[i] = pots_[i].process();
+    }
+    if (positions == applied_) {
+        return false;
+    }
+    applied_ = positions;
+    return true;
+}
+
 CorvintTonestack::CorvintTonestack(int blockSize, float sampleRate, const std::array<tables::CorvintTaper, 4>& tapers,
                                    double outputScale)
     : blockSize_(ampstage::validBlock(blockSize)), k_(2.0 * static_cast<double>(sampleRate)), scale_(outputScale),
-      pots_(potsAt(sampleRate)), tapers_(tapersOf(tapers)) {
-    applied_.fill(-1.0); // no position: the first sample computes the coefficients
-}
+      pots_(sampleRate, tapers) {}
 
 void CorvintTonestack::process(const float* in, float* out) {
+    std::array<double, 4> p;
     for (int i = 0; i < blockSize_; ++i) {
-        const double low = pots_[0].process();
-        const double mid = pots_[1].process();
-        const double high = pots_[2].process();
-        const double volume = pots_[3].process();
-        const std::array<double, 4> now = {low, mid, high, volume};
-        if (now != applied_) {
-            applied_ = now;
-            c_ = tonestackCoreCoefficients(low, mid, high, volume, k_);
+        if (pots_.step(p)) {
+            c_ = tonestackCoreCoefficients(p[0], p[1], p[2], p[3], k_);
         }
         const TonestackCoefficients& c = c_;
         const double x = in[i];
@@ -138,33 +153,24 @@ void CorvintTonestack::process(const float* in, float* out) {
 void CorvintTonestack::reset() {
     x_.fill(0.0);
     y_.fill(0.0);
-    pots_[3].setCurrent(0.0f);
+    pots_.zeroVolume();
 }
 
 CorvintRedTonestack::CorvintRedTonestack(int blockSize, float sampleRate)
     : blockSize_(ampstage::validBlock(blockSize)), k_(2.0 * static_cast<double>(sampleRate)),
-      preShelf_(5.5f, 50.0f, 0.45f, sampleRate), pots_(potsAt(sampleRate)),
-      tapers_(tapersOf(tables::kCorvintRedTonestackTapers)) {
+      preShelf_(5.5f, 50.0f, 0.45f, sampleRate), pots_(sampleRate, tables::kCorvintRedTonestackTapers) {
     const double a0 = 98625.0 + 56.54 * k_;
     fb0_ = (55000.0 + 18.15 * k_) / a0;
     fb1_ = (55000.0 - 18.15 * k_) / a0;
     fa1_ = (98625.0 - 56.54 * k_) / a0;
-    for (std::size_t i = 0; i < pots_.size(); ++i) {
-        pots_[i].setImmediate(tapers_[i].calc(0.0f));
-    }
-    applied_.fill(-1.0);
+    pots_.startAtZero();
 }
 
 void CorvintRedTonestack::process(const float* in, float* out) {
+    std::array<double, 4> p;
     for (int i = 0; i < blockSize_; ++i) {
-        const double low = pots_[0].process();
-        const double mid = pots_[1].process();
-        const double high = pots_[2].process();
-        const double volume = pots_[3].process();
-        const std::array<double, 4> now = {low, mid, high, volume};
-        if (now != applied_) {
-            applied_ = now;
-            c_ = threeKnobToneCoefficients(low, mid, high, volume, k_);
+        if (pots_.step(p)) {
+            c_ = threeKnobToneCoefficients(p[0], p[1], p[2], p[3], k_);
         }
         const ThreeKnobCoefficients& c = c_;
         float shelved = in[i];
@@ -187,5 +193,5 @@ void CorvintRedTonestack::reset() {
     y_.fill(0.0);
     fx1_ = fy1_ = 0.0;
     preShelf_.reset();
-    pots_[3].setCurrent(0.0f);
+    pots_.zeroVolume();
 }

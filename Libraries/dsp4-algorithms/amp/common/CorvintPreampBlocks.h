@@ -107,6 +107,33 @@ template <int N> void corvintShape(CubicSpline<N, float>& curve, float* block, i
     }
 }
 
+// The four pots of a Corvint tone stack, Low, Mid, High and Volume, each through its taper and a
+// 3.2 ms smoother at the host rate.
+class CorvintTonePots {
+public:
+    CorvintTonePots(float sampleRate, const std::array<tables::CorvintTaper, 4>& tapers);
+
+    void setLow(float knob, bool immediate) { setCorvintPot(pots_[0], tapers_[0], knob, immediate); }
+    void setMid(float knob, bool immediate) { setCorvintPot(pots_[1], tapers_[1], knob, immediate); }
+    void setHigh(float knob, bool immediate) { setCorvintPot(pots_[2], tapers_[2], knob, immediate); }
+    void setVolume(float knob, bool immediate) { setCorvintPot(pots_[3], tapers_[3], knob, immediate); }
+    // Each pot at its taper's knob-0 position, at once.
+    void startAtZero();
+    // The Volume pot starts again from 0; its target stays.
+    void zeroVolume() { pots_[3].setCurrent(0.0f); }
+
+    // One step of the four smoothers; true when a position has moved since the last step that
+    // reported a move (the first step always reports one).
+    bool step(std::array<double, 4>& positions);
+
+    const SmoothedValue& pot(int index) const { return pots_[static_cast<std::size_t>(index)]; }
+
+private:
+    std::array<SmoothedValue, 4> pots_;
+    std::array<TaperPiecewiseLinear, 4> tapers_;
+    std::array<double, 4> applied_;
+};
+
 // The four-pot tone stack of the Blue and Green channels: the passive treble/bass/middle network
 // loaded by its volume pot, fourth order, its coefficients recomputed on every sample at which one of
 // the Low, Mid, High and Volume pots has moved (each gliding through a 3.2 ms smoother), direct form I in double, times
@@ -118,22 +145,17 @@ public:
 
     // blockSize samples; out may be in.
     void process(const float* in, float* out);
-    void setLow(float knob, bool immediate) { setCorvintPot(pots_[0], tapers_[0], knob, immediate); }
-    void setMid(float knob, bool immediate) { setCorvintPot(pots_[1], tapers_[1], knob, immediate); }
-    void setHigh(float knob, bool immediate) { setCorvintPot(pots_[2], tapers_[2], knob, immediate); }
-    void setVolume(float knob, bool immediate) { setCorvintPot(pots_[3], tapers_[3], knob, immediate); }
+    CorvintTonePots& pots() { return pots_; }
     // Clears the history and starts the Volume pot from 0 (its target stays).
     void reset();
 
-    const SmoothedValue& pot(int index) const { return pots_[static_cast<std::size_t>(index)]; }
+    const SmoothedValue& pot(int index) const { return pots_.pot(index); }
 
 private:
     int blockSize_;
     double k_;
     double scale_;
-    std::array<SmoothedValue, 4> pots_;
-    std::array<TaperPiecewiseLinear, 4> tapers_;
-    std::array<double, 4> applied_;
+    CorvintTonePots pots_;
     TonestackCoefficients c_{};
     std::array<double, 4> x_{};
     std::array<double, 4> y_{};
@@ -148,23 +170,18 @@ public:
     CorvintRedTonestack(int blockSize, float sampleRate);
 
     void process(const float* in, float* out);
-    void setLow(float knob, bool immediate) { setCorvintPot(pots_[0], tapers_[0], knob, immediate); }
-    void setMid(float knob, bool immediate) { setCorvintPot(pots_[1], tapers_[1], knob, immediate); }
-    void setHigh(float knob, bool immediate) { setCorvintPot(pots_[2], tapers_[2], knob, immediate); }
-    void setVolume(float knob, bool immediate) { setCorvintPot(pots_[3], tapers_[3], knob, immediate); }
+    CorvintTonePots& pots() { return pots_; }
     // Clears both histories and the shelf, and starts the Volume pot from 0 (its target stays).
     void reset();
 
-    const SmoothedValue& pot(int index) const { return pots_[static_cast<std::size_t>(index)]; }
+    const SmoothedValue& pot(int index) const { return pots_.pot(index); }
     static constexpr double kOutputScale = 0.8559;
 
 private:
     int blockSize_;
     double k_;
     SVLowShelf preShelf_;
-    std::array<SmoothedValue, 4> pots_;
-    std::array<TaperPiecewiseLinear, 4> tapers_;
-    std::array<double, 4> applied_;
+    CorvintTonePots pots_;
     ThreeKnobCoefficients c_{};
     double fb0_, fb1_, fa1_;
     double fx1_ = 0.0, fy1_ = 0.0;

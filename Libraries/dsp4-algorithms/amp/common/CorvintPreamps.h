@@ -25,10 +25,8 @@ public:
     CorvintBluePreamp(int blockSize, float sampleRate);
     void process(const float* in, float* out);
     void setGain(float value, bool immediate);
-    void setLow(float value, bool immediate) { tonestack_.setLow(value, immediate); }
-    void setMid(float value, bool immediate) { tonestack_.setMid(value, immediate); }
-    void setHigh(float value, bool immediate) { tonestack_.setHigh(value, immediate); }
-    void setVolume(float value, bool immediate) { tonestack_.setVolume(value, immediate); }
+    // The Low, Mid, High and Volume knobs.
+    CorvintTonePots& tonePots() { return tonestack_.pots(); }
     void reset();
 
     CorvintGainNetwork<4>& gainNetwork() { return gainNetwork_; }
@@ -68,10 +66,8 @@ public:
     CorvintGreenPreamp(int blockSize, float sampleRate);
     void process(const float* in, float* out);
     void setGain(float value, bool immediate);
-    void setLow(float value, bool immediate) { tonestack_.setLow(value, immediate); }
-    void setMid(float value, bool immediate) { tonestack_.setMid(value, immediate); }
-    void setHigh(float value, bool immediate) { tonestack_.setHigh(value, immediate); }
-    void setVolume(float value, bool immediate) { tonestack_.setVolume(value, immediate); }
+    // The Low, Mid, High and Volume knobs.
+    CorvintTonePots& tonePots() { return tonestack_.pots(); }
     void reset();
 
     CorvintGainNetwork<3>& gainNetwork() { return gainNetwork_; }
@@ -108,10 +104,8 @@ public:
     CorvintRedPreamp(int blockSize, float sampleRate);
     void process(const float* in, float* out);
     void setGain(float value, bool immediate);
-    void setLow(float value, bool immediate) { tonestack_.setLow(value, immediate); }
-    void setMid(float value, bool immediate) { tonestack_.setMid(value, immediate); }
-    void setHigh(float value, bool immediate) { tonestack_.setHigh(value, immediate); }
-    void setVolume(float value, bool immediate) { tonestack_.setVolume(value, immediate); }
+    // The Low, Mid, High and Volume knobs.
+    CorvintTonePots& tonePots() { return tonestack_.pots(); }
     // The chain and the tone stack; the two post filters keep their states.
     void reset();
 

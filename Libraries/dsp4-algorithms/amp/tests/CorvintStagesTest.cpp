@@ -322,17 +322,11 @@ TEST(CorvintTonestack, BlocksDCIsNearSilentAtVolumeZeroAndFadesInAfterReset) {
         CorvintTonestack blue(kBlock, kRate, tables::kCorvintBlueTonestackTapers, 0.7922);
         CorvintRedTonestack redStack(kBlock, kRate);
         const auto set = [&](float low, float mid, float high, float volume) {
-            if (red) {
-                redStack.setLow(low, true);
-                redStack.setMid(mid, true);
-                redStack.setHigh(high, true);
-                redStack.setVolume(volume, true);
-            } else {
-                blue.setLow(low, true);
-                blue.setMid(mid, true);
-                blue.setHigh(high, true);
-                blue.setVolume(volume, true);
-            }
+            CorvintTonePots& pots = red ? redStack.pots() : blue.pots();
+            pots.setLow(low, true);
+            pots.setMid(mid, true);
+            pots.setHigh(high, true);
+            pots.setVolume(volume, true);
         };
         const auto run = [&](float* b) {
             if (red) {
