@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "SineGain.h"
 #include "TestSignals.h"
 
 #include "amp/common/CorvintPowerAmp.h"
@@ -23,35 +24,12 @@ constexpr double kPi = 3.14159265358979323846;
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
 
-// The gain in dB of run(block) for a sine of `hz` at `level`, measured over the second half of a
-// third of a second.
-double gainDb(const std::function<void(float*)>& run, int blockSize, float rate, double hz, float level) {
-    const int blocks = static_cast<int>(rate / 3.0f) / blockSize;
-    double in = 0.0, out = 0.0;
-    std::vector<float> block(static_cast<std::size_t>(blockSize));
-    for (int b = 0; b < blocks; ++b) {
-        for (int i = 0; i < blockSize; ++i) {
-            const int n = b * blockSize + i;
-            block[static_cast<std::size_t>(i)] = level * static_cast<float>(std::sin(2.0 * kPi * hz * n / rate));
-        }
-        std::vector<float> x = block;
-        run(block.data());
-        if (b >= blocks / 2) {
-            for (int i = 0; i < blockSize; ++i) {
-                in += static_cast<double>(x[static_cast<std::size_t>(i)]) * x[static_cast<std::size_t>(i)];
-                out += static_cast<double>(block[static_cast<std::size_t>(i)]) * block[static_cast<std::size_t>(i)];
-            }
-        }
-    }
-    return 10.0 * std::log10(out / in);
-}
-
 double powerAmpGainDb(float presence, float resonance, double hz) {
     CorvintPowerAmp amp(kBlock, kRate);
     amp.setPresence(presence, true);
     amp.setResonance(resonance, true);
     // 0.01 keeps the tubes in their small-signal region.
-    return gainDb([&](float* b) { amp.process(b, b); }, kBlock, kRate, hz, 0.01f);
+    return sineGainDb([&](float* b) { amp.process(b, b); }, kBlock, kRate, hz, 0.01f);
 }
 
 template <int N> double slopeAtZero(const tables::FittedSpline<N>& table) {
@@ -256,7 +234,7 @@ TEST(CorvintGainNetwork, ThePotDividesTheMidbandAndDCIsBlocked) {
     for (const Case c : {Case{0.1f, -22.0, -17.0}, Case{0.5f, -7.5, -5.0}, Case{0.999999f, -1.0, 0.3}}) {
         CorvintGainNetwork<3> green(kCorvintGreenGainTerms, kCorvintGreenGainTermsCount, 5.0f * kRate, 1.0);
         green.gainPot().setImmediate(c.position);
-        const double g = gainDb([&](float* b) { green.process(b, 320); }, 320, 5.0f * kRate, 1000.0, 0.5f);
+        const double g = sineGainDb([&](float* b) { green.process(b, 320); }, 320, 5.0f * kRate, 1000.0, 0.5f);
         EXPECT_GT(g, c.lo) << c.position;
         EXPECT_LT(g, c.hi) << c.position;
     }
@@ -308,7 +286,7 @@ TEST(CorvintOversampler, ZerosGiveZerosAndATonePassesAtUnity) {
     for (float y : block) {
         ASSERT_EQ(y, 0.0f);
     }
-    const double g = gainDb(
+    const double g = sineGainDb(
         [&](float* b) {
             frame.up(b);
             frame.down(b);
@@ -342,10 +320,10 @@ TEST(CorvintTonestack, BlocksDCIsNearSilentAtVolumeZeroAndFadesInAfterReset) {
             run(block.data());
         }
         EXPECT_LT(peakOf(block), 1e-4f) << red;
-        const double open = gainDb(run, kBlock, kRate, 500.0, 0.5f);
+        const double open = sineGainDb(run, kBlock, kRate, 500.0, 0.5f);
         EXPECT_GT(open, -30.0) << red;
         set(0.5f, 0.5f, 0.5f, 0.0f);
-        EXPECT_LT(gainDb(run, kBlock, kRate, 500.0, 0.5f), open - 60.0) << red;
+        EXPECT_LT(sineGainDb(run, kBlock, kRate, 500.0, 0.5f), open - 60.0) << red;
         set(0.5f, 0.5f, 0.5f, 1.0f);
         if (red) {
             redStack.reset();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "SineGain.h"
 #include "TestSignals.h"
 
 #include "amp/common/JTM45PowerAmp.h"
@@ -127,22 +128,7 @@ double measuredDb(float treble, float middle, float bass, double hz) {
     stack.setTreble(treble, true);
     stack.setMiddle(middle, true);
     stack.setBass(bass, true);
-    double in = 0.0, out = 0.0;
-    std::vector<float> x(kBlock), y(kBlock);
-    const int blocks = 44100 / kBlock;
-    for (int b = 0; b < blocks; ++b) {
-        for (int i = 0; i < kBlock; ++i) {
-            x[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(2.0 * kPi * hz * (b * kBlock + i) / kRate));
-        }
-        stack.process(x.data(), y.data());
-        if (b >= blocks / 2) {
-            for (int i = 0; i < kBlock; ++i) {
-                in += static_cast<double>(x[static_cast<std::size_t>(i)]) * x[static_cast<std::size_t>(i)];
-                out += static_cast<double>(y[static_cast<std::size_t>(i)]) * y[static_cast<std::size_t>(i)];
-            }
-        }
-    }
-    return 10.0 * std::log10(out / in);
+    return sineGainDb([&](float* b) { stack.process(b, b); }, kBlock, kRate, hz, 1.0f);
 }
 
 TEST(JTM45Tonestack, GivesTheAmpsMagnitudeResponse) {
