@@ -41,8 +41,8 @@ CorvintBluePreamp::CorvintBluePreamp(int blockSize, float sampleRate)
       highShelf10k_(-1.5f, 10000.0f, 0.55f, kFactor * sampleRate), hp275_(275.0f, kFactor * sampleRate, 0.0f),
       lp3100_(3100.0f, kFactor * sampleRate), highShelf5950_(-4.1f, 5950.0f, 0.6f, kFactor * sampleRate),
       hp70_(70.0f, kFactor * sampleRate, 0.0f), stage1_(splineOf(tables::kCorvintInputTriodeCurve)),
-      stage2_(splineOf(tables::kCorvintBlueStage2Curve)), stage3_(splineOf(tables::kCorvintBlueStage3Curve)),
-      stage4_(splineOf(tables::kCorvintLastTriodeCurve)),
+      stage2_(splineOf(tables::kCorvintBlueStage2Curve)), stage2Rest_(stage2_.calc(0.0f)),
+      stage3_(splineOf(tables::kCorvintBlueStage3Curve)), stage4_(splineOf(tables::kCorvintLastTriodeCurve)),
       gainTaper_(ampstage::taperOf(tables::kCorvintBlueGainPotTaper)),
       shelfTaper_(ampstage::taperOf(tables::kCorvintBlueGainShelfTaper)),
       gainNetwork_(kCorvintBlueGainTerms, kCorvintBlueGainTermsCount, kFactor * sampleRate, 0.9546),
@@ -71,6 +71,9 @@ void CorvintBluePreamp::process(const float* in, float* out) {
     filter(highShelf290_, w, n);
     filter(highShelf10k_, w, n);
     corvintShape(stage2_, w, n);
+    for (int i = 0; i < n; ++i) {
+        w[i] -= stage2Rest_;
+    }
     gainDb(w, n, 2.55f);
     highPass(hp7_, w, n);
     highPass(hp275_, w, n);

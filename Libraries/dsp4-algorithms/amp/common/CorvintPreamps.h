@@ -19,7 +19,9 @@
 // Setters and process on the owning channel's thread; everything is allocated at construction.
 
 // Blue: four triodes with the gain pot between the first two (its +6 dB treble shelf fading as the
-// Gain knob rises), the four-pot tone stack times 0.7922 and four fixed post filters.
+// Gain knob rises), the four-pot tone stack times 0.7922 and four fixed post filters. The second
+// triode's range is not centred on 0, so its curve's value at rest is taken off after it: silence
+// stays silence.
 class CorvintBluePreamp {
 public:
     CorvintBluePreamp(int blockSize, float sampleRate);
@@ -47,6 +49,7 @@ private:
     OnePoleLag hp70_;
     CubicSpline<35, float> stage1_;
     CubicSpline<21, float> stage2_;
+    float stage2Rest_;
     CubicSpline<37, float> stage3_;
     CubicSpline<27, float> stage4_;
     TaperPiecewiseLinear gainTaper_;

@@ -58,7 +58,9 @@ TYPED_TEST(CorvintChannelTest, OppositeInputsPlayAsSilence) {
         silent.process(zeros.data(), zeros.data(), silentL.data(), silentR.data());
         ASSERT_EQ(outL, silentL);
         ASSERT_EQ(outR, silentL);
-        ASSERT_LT(peakOf(outL), 1e-5f);
+        for (float y : outL) {
+            ASSERT_EQ(y, 0.0f) << "silence stays silence";
+        }
     }
 }
 
