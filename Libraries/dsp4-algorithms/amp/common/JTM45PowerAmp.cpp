@@ -1,6 +1,7 @@
 #include "amp/common/JTM45PowerAmp.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "amp/common/StageHelpers.h"
 #include "tables/JTM45Tables.h"
@@ -36,7 +37,10 @@ JTM45PowerAmp::JTM45PowerAmp(int blockSize, float sampleRate, Form form)
 }
 
 void JTM45PowerAmp::storePresence(float value, bool immediate) {
-    ampstage::setSmoothed(presence_, value, immediate);
+    // A finite value is stored as given (the tapers hold it to 0..1); a NaN or infinite one would stay
+    // in the smoother for good, so NaN and -infinity are stored as 0 and +infinity as 1.
+    const float stored = std::isfinite(value) ? value : (value > 0.0f ? 1.0f : 0.0f);
+    ampstage::setSmoothed(presence_, stored, immediate);
 }
 
 void JTM45PowerAmp::process(const float* in, float* out) {

@@ -14,7 +14,7 @@
 // once a block), then at five times the rate a phase inverter whose two halves drive two output
 // tubes, their outputs subtracted, the down filter keeping the first of every five, and a 10 Hz
 // high-pass. Presence glides once a block with the 3.2 ms coefficient of the host rate (so slowly,
-// some 141 blocks to 63 %) and is held to 0..1 by the tapers (NaN as 0).
+// some 141 blocks to 63 %) and is held to 0..1 by the tapers.
 //
 // The head form removes every curve's value at rest (silence stays silence) and scales its output by
 // the presence gain; the combo form lets half B rest slightly above zero (an offset its output
@@ -27,7 +27,8 @@ public:
     JTM45PowerAmp(int blockSize, float sampleRate, Form form);
 
     void process(const float* in, float* out);
-    // Stored as given (a jump when immediate, else a target).
+    // Stored as given (a jump when immediate, else a target), apart from NaN (as 0) and infinities
+    // (as 0 or 1).
     void setPresence(float value, bool immediate) { storePresence(value, immediate); }
 
     // The settings the last block used: the shelves' gain, frequency and Q and the presence gain.

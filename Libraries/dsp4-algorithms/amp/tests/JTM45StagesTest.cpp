@@ -210,6 +210,18 @@ TEST(JTM45PowerAmp, PresenceSetsTheShelvesFromTheNextBlockAndGlidesSlowly) {
         EXPECT_NEAR(s.shelf2Q, c.s.shelf2Q, 1e-5f) << c.presence;
         EXPECT_NEAR(s.presenceGain, c.s.presenceGain, 1e-6f) << c.presence;
     }
+    // A NaN or infinite presence never sticks in the smoother: a later glide still arrives.
+    for (float bad : {kNaN, kInf, -kInf}) {
+        JTM45PowerAmp amp(kBlock, kRate, JTM45PowerAmp::Form::head);
+        std::vector<float> block(kBlock, 0.0f);
+        amp.setPresence(bad, false);
+        amp.process(block.data(), block.data());
+        amp.setPresence(1.0f, false);
+        for (int b = 0; b < 3000; ++b) {
+            amp.process(block.data(), block.data());
+        }
+        EXPECT_NEAR(amp.settings().shelf1Db, 29.47f, 0.01f) << bad;
+    }
     JTM45PowerAmp combo(kBlock, kRate, JTM45PowerAmp::Form::combo);
     std::vector<float> block(kBlock, 0.0f);
     combo.setPresence(1.0f, false);
