@@ -135,4 +135,21 @@ constexpr std::array<float, 6> kJTM45TremoloIntensityTaper = {0.0f,       0.2725
 constexpr std::array<float, 6> kJTM45TremoloSpeedTaper = {2.9239957f, 3.3222857f, 5.5554581f,
                                                           6.0606399f, 6.8031597f, 7.6337533f};
 
+// clang-format off
+constexpr std::array<float, 11> kJTM45TrebleTaper = {2.153316e-5f, 0.0255814f, 0.1537468f, 0.2747631f, 0.3850129f,
+                                                      0.5129199f, 0.5480455f, 0.5831710f, 0.6182965f, 0.6573299f, 0.7f};
+constexpr std::array<float, 11> kJTM45MiddleTaper = {2.180550e-4f, 0.0745748f, 0.1831662f, 0.3087658f, 0.3890100f,
+                                                      0.5085042f, 0.6236371f, 0.7557784f, 0.8717837f, 0.9764501f, 1.0f};
+
+constexpr std::array<std::array<float, 6>, 7> kJTM45PresenceTapers = {{
+    {0.0f, 1.5f, 3.7f, 6.69f, 13.6f, 29.47f},
+    {2060.0f, 2060.0f, 1200.0f, 1000.0f, 1150.0f, 2450.0f},
+    {2.3f, 2.3f, 1.8f, 1.8f, 1.7f, 1.9f},
+    {0.0f, 0.0f, 0.0f, 0.7f, 1.2f, -10.0f},
+    {15000.0f, 15000.0f, 15000.0f, 10000.0f, 9000.0f, 14800.0f},
+    {1.0f, 1.0f, 1.0f, 1.0f, 1.3f, 3.1f},
+    {1.0f, 1.0f, 1.0f, 1.0f, 0.994f, 0.991f},
+}};
+// clang-format on
+
 } // namespace tables

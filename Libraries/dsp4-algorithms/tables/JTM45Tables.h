@@ -45,4 +45,12 @@ extern const VolumeNetworkGrid kVolNetPeakQ;
 extern const std::array<float, 6> kJTM45TremoloIntensityTaper;
 extern const std::array<float, 6> kJTM45TremoloSpeedTaper;
 
+// The tone stack's treble and middle tapers over the knob at 0, 0.1, ..., 1: the pots' positions.
+extern const std::array<float, 11> kJTM45TrebleTaper;
+extern const std::array<float, 11> kJTM45MiddleTaper;
+
+// The power amp's presence over the knob at 0, 0.2, ..., 1: the first high shelf's gain (dB), frequency
+// (Hz) and Q, the second's, and the head's presence gain, in that order.
+extern const std::array<std::array<float, 6>, 7> kJTM45PresenceTapers;
+
 } // namespace tables

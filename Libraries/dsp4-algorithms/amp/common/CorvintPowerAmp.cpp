@@ -1,0 +1,152 @@
+#include "amp/common/CorvintPowerAmp.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "amp/common/CurveBlocks.h"
+#include "amp/common/StageHelpers.h"
+#include "dsp4-math/CurveStage.h"
+#include "tables/EndpointList.h"
+#include "tables/PowerSupplyConstants.h"
+#include "tables/fitted/CorvintCurves.h"
+
+float corvintKnob(float value) {
+    return ampstage::clampTo(value, 0.0f, 1.0f);
+}
+
+template <typename Filter>
+CorvintKnobBand<Filter>::CorvintKnobBand(const tables::CorvintTaper* tapers, float gainDb, float freqHz, float q,
+                                         float sampleRate)
+    : filter_(gainDb, freqHz, q, sampleRate), gain_(sampleRate), freq_(sampleRate), q_(sampleRate) {
+    for (int i = 0; i < 3; ++i) {
+        tapers_[static_cast<std::size_t>(i)] = ampstage::taperOf(tapers[i]);
+    }
+    gain_.setImmediate(gainDb);
+    freq_.setImmediate(freqHz);
+    q_.setImmediate(q);
+    applied_ = {gainDb, freqHz, q};
+}
+
+template <typename Filter> void CorvintKnobBand<Filter>::set(float knob, bool immediate) {
+    ampstage::setSmoothed(gain_, tapers_[0].calc(knob), immediate);
+    ampstage::setSmoothed(freq_, tapers_[1].calc(knob), immediate);
+    ampstage::setSmoothed(q_, tapers_[2].calc(knob), immediate);
+}
+
+template class CorvintKnobBand<SVHighShelf>;
+template class CorvintKnobBand<SVLowShelf>;
+template class CorvintKnobBand<SVBell>;
+
+CorvintPresenceEQ::CorvintPresenceEQ(float sampleRate)
+    : shelf_(&tables::kCorvintPresenceTapers[0], 0.0f, 250.0f, 0.707f, sampleRate),
+      bell50_(&tables::kCorvintPresenceTapers[3], 0.0f, 50.0f, 0.3f, sampleRate),
+      bell3990_(&tables::kCorvintPresenceTapers[6], 0.0f, 3990.0f, 0.5f, sampleRate) {}
+
+void CorvintPresenceEQ::setPresence(float value, bool immediate) {
+    const float knob = corvintKnob(value);
+    shelf_.set(knob, immediate);
+    bell50_.set(knob, immediate);
+    bell3990_.set(knob, immediate);
+}
+
+void CorvintPresenceEQ::reset() {
+    shelf_.reset();
+    bell50_.reset();
+    bell3990_.reset();
+}
+
+CorvintResonanceEQ::CorvintResonanceEQ(float sampleRate)
+    : shelf_(&tables::kCorvintResonanceTapers[0], 0.0f, 1400.0f, 0.707f, sampleRate),
+      bell_(&tables::kCorvintResonanceTapers[3], 0.0f, 60.0f, 0.3f, sampleRate) {}
+
+void CorvintResonanceEQ::setResonance(float value, bool immediate) {
+    const float knob = corvintKnob(value);
+    shelf_.set(knob, immediate);
+    bell_.set(knob, immediate);
+}
+
+void CorvintResonanceEQ::reset() {
+    shelf_.reset();
+    bell_.reset();
+}
+
+CorvintPowerAmpStage::CorvintPowerAmpStage(int blockSize, float sampleRate)
+    : blockSize_(ampstage::validBlock(blockSize)), presence_(sampleRate), resonance_(sampleRate),
+      curve_(splineOf(tables::kCorvintPowerTubeCurve)), dcBlocker_(10.0f, sampleRate, 0.0f) {
+    presence_.setPresence(0.5f, true);
+    resonance_.setResonance(0.5f, true);
+}
+
+void CorvintPowerAmpStage::process(const float* in, float* out) {
+    for (int i = 0; i < blockSize_; ++i) {
+        const float x = resonance_.process(presence_.process(in[i]));
+        float w = 0.0f;
+        for (int k = 0; k < kFactor; ++k) {
+            w = down_.process(curve_.calc(flushNaN(up_.process(x))));
+        }
+        const float y = static_cast<float>(static_cast<double>(w) * kOutputScale);
+        out[i] = y - dcBlocker_.process(y);
+    }
+}
+
+void CorvintPowerAmpStage::reset() {
+    presence_.reset();
+    resonance_.reset();
+}
+
+CorvintPowerAmp::CorvintPowerAmp(int blockSize, float sampleRate)
+    : blockSize_(ampstage::validBlock(blockSize)), stage_(blockSize_, sampleRate), filterSet_(blockSize_, sampleRate),
+      supply_(tables::kCorvintSag.attackSec, tables::kCorvintSag.releaseSec, tables::kCorvintSag.threshold,
+              tables::kCorvintSag.ratio, sampleRate, tables::kCorvintPowerSupplyGain),
+      work_(static_cast<std::size_t>(blockSize_), 0.0f) {
+    // Not a setting: the first sample designs the three filters from the smoothed values.
+    applied_.fill(std::numeric_limits<float>::quiet_NaN());
+}
+
+void CorvintPowerAmp::setPresence(float value, bool immediate) {
+    const float knob = corvintKnob(value);
+    stage_.setPresence(knob, immediate);
+    filterSet_.setPresence(knob, immediate);
+}
+
+void CorvintPowerAmp::setResonance(float value, bool immediate) {
+    const float knob = corvintKnob(value);
+    stage_.setResonance(knob, immediate);
+    filterSet_.setResonance(knob, immediate);
+}
+
+void CorvintPowerAmp::process(const float* in, float* out) {
+    using Control = Corvint112SpeakerModel::Control;
+    float* w = work_.data();
+    Corvint112SpeakerModel& set = filterSet_;
+    for (int i = 0; i < blockSize_; ++i) {
+        std::array<float, Corvint112SpeakerModel::kControlCount> v;
+        for (int c = 0; c < Corvint112SpeakerModel::kControlCount; ++c) {
+            v[static_cast<std::size_t>(c)] = set.smoothed(static_cast<Control>(c)).process();
+        }
+        if (v != applied_) {
+            applied_ = v;
+            set.s8().setAllParameters(v[Control::S8Gain], v[Control::S8Freq], v[Control::S8Q]);
+            set.s9().setAllParameters(v[Control::S9Gain], v[Control::S9Freq], v[Control::S9Q]);
+            set.s10().setAllParameters(v[Control::S10Gain], v[Control::S10Freq], v[Control::S10Q]);
+        }
+        float x = in[i];
+        set.s8().process(&x, &x + 1, &x);
+        set.s9().process(&x, &x + 1, &x);
+        set.s10().process(&x, &x + 1, &x);
+        w[i] = x;
+    }
+    if (speakerImpedanceEnabled_ != 0) {
+        set.process(w, w);
+    }
+    stage_.process(w, w);
+    supply_.processBlock(w, w + blockSize_, out);
+}
+
+void CorvintPowerAmp::reset() {
+    stage_.reset();
+    filterSet_.s8().reset();
+    filterSet_.s9().reset();
+    filterSet_.s10().reset();
+    std::fill(work_.begin(), work_.end(), 0.0f);
+}

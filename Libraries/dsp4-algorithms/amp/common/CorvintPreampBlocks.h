@@ -1,0 +1,190 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "amp/common/ThreeKnobTonestack.h"
+#include "amp/common/TonestackCore.h"
+#include "dist/common/CircuitSection.h"
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/SVHighShelf.h"
+#include "dsp4-math/SVLowShelf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
+#include "tables/CorvintTables.h"
+
+// The pieces the three Corvint preamps are built from: the pot setter, the gain networks between the
+// triodes, the five-times oversampling frame of each tube chain and the tone stacks.
+
+// A pot driven by a knob: the knob held to 0..1 (NaN as 0), through the pot's taper, then set at once
+// or as the smoother's target.
+void setCorvintPot(SmoothedValue& pot, const TaperPiecewiseLinear& taper, float knob, bool immediate);
+
+// One term of a gain network's transfer function: value x p^pPower x q^qPower added to coefficient
+// `index` (numerator s^k at k, denominator s^k at order + 1 + k), p the gain pot's and q the second
+// pot's position. Written by tools/corvintnetworks.py from the networks' nodal analysis.
+struct CorvintNetworkTerm {
+    int index;
+    int pPower;
+    int qPower;
+    double value;
+};
+extern const CorvintNetworkTerm kCorvintBlueGainTerms[];
+extern const int kCorvintBlueGainTermsCount;
+extern const CorvintNetworkTerm kCorvintGreenGainTerms[];
+extern const int kCorvintGreenGainTermsCount;
+extern const CorvintNetworkTerm kCorvintRedGainTerms[];
+extern const int kCorvintRedGainTermsCount;
+
+// A gain network at the oversampled rate: its pot positions glide through 3.2 ms smoothers, and
+// on every sample at which a position has moved its transfer function is formed from the terms at the
+// current positions and run by
+// the bilinear transform (K = 2 fs) in double, direct form I, times the output scale (the history
+// keeps the unscaled value). No response at DC. An optional high shelf runs ahead of it, fixed or
+// with its gain following a third smoother.
+template <int Order> class CorvintGainNetwork {
+public:
+    CorvintGainNetwork(const CorvintNetworkTerm* terms, int termCount, float sampleRate, double outputScale)
+        : terms_(terms), termCount_(termCount), gainPot_(sampleRate), secondPot_(sampleRate), shelfGain_(sampleRate),
+          shelf_(0.0f, 1000.0f, 0.707f, sampleRate), section_(sampleRate), scale_(outputScale) {}
+
+    // A shelf ahead of the network: fixed, or with its gain in dB following shelfGain().
+    void useShelf(float gainDb, float freqHz, float q, bool followsGain);
+
+    void process(float* block, int count);
+    void reset() {
+        section_.clear();
+        shelf_.reset();
+    }
+
+    SmoothedValue& gainPot() { return gainPot_; }
+    SmoothedValue& shelfGain() { return shelfGain_; }
+    const CircuitSection<Order>& section() const { return section_; }
+    // The analogue polynomials at positions p and q, ascending powers of s.
+    void analogue(double p, double q, std::array<double, Order + 1>& n, std::array<double, Order + 1>& d) const;
+
+private:
+    const CorvintNetworkTerm* terms_;
+    int termCount_;
+    SmoothedValue gainPot_;
+    SmoothedValue secondPot_; // set by no Corvint channel: stays at 0
+    SmoothedValue shelfGain_;
+    SVHighShelf shelf_;
+    bool hasShelf_ = false;
+    bool shelfFollowsGain_ = false;
+    CircuitSection<Order> section_;
+    double scale_;
+    double appliedP_ = -1.0; // no position: the first sample forms the transfer function
+    double appliedQ_ = -1.0;
+    float appliedShelfDb_ = 0.0f;
+};
+
+// The five-times frame around a tube chain: each input sample held five times into the work buffer and
+// through the up filter; after the chain, the down filter, keeping the first of every five.
+class CorvintOversampler {
+public:
+    explicit CorvintOversampler(int blockSize);
+    // The work buffer of kFactor x blockSize samples, filled from `in`.
+    float* up(const float* in);
+    void down(float* out);
+    void reset();
+
+    int size() const { return static_cast<int>(work_.size()); }
+    static constexpr int kFactor = 5;
+
+private:
+    int blockSize_;
+    UpDownSampler::UpSampleFilter510 up_;
+    UpDownSampler::UpSampleFilter510 down_;
+    std::vector<float> work_;
+};
+
+// A curve over the chain's work buffer, a NaN sample read at 0.
+template <int N> void corvintShape(CubicSpline<N, float>& curve, float* block, int count) {
+    for (int i = 0; i < count; ++i) {
+        block[i] = curve.calc(block[i] == block[i] ? block[i] : 0.0f);
+    }
+}
+
+// The four pots of a Corvint tone stack, Low, Mid, High and Volume, each through its taper and a
+// 3.2 ms smoother at the host rate.
+class CorvintTonePots {
+public:
+    CorvintTonePots(float sampleRate, const std::array<tables::CorvintTaper, 4>& tapers);
+
+    void setLow(float knob, bool immediate) { setCorvintPot(pots_[0], tapers_[0], knob, immediate); }
+    void setMid(float knob, bool immediate) { setCorvintPot(pots_[1], tapers_[1], knob, immediate); }
+    void setHigh(float knob, bool immediate) { setCorvintPot(pots_[2], tapers_[2], knob, immediate); }
+    void setVolume(float knob, bool immediate) { setCorvintPot(pots_[3], tapers_[3], knob, immediate); }
+    // Each pot at its taper's knob-0 position, at once.
+    void startAtZero();
+    // The Volume pot starts again from 0; its target stays.
+    void zeroVolume() { pots_[3].setCurrent(0.0f); }
+
+    // One step of the four smoothers; true when a position has moved since the last step that
+    // reported a move (the first step always reports one).
+    bool step(std::array<double, 4>& positions);
+
+    const SmoothedValue& pot(int index) const { return pots_[static_cast<std::size_t>(index)]; }
+
+private:
+    std::array<SmoothedValue, 4> pots_;
+    std::array<TaperPiecewiseLinear, 4> tapers_;
+    std::array<double, 4> applied_;
+};
+
+// The four-pot tone stack of the Blue and Green channels: the passive treble/bass/middle network
+// loaded by its volume pot, fourth order, its coefficients recomputed on every sample at which one of
+// the Low, Mid, High and Volume pots has moved (each gliding through a 3.2 ms smoother), direct form I in double, times
+// the channel's output scale. No response at DC; at Volume 0 next to silence. The pots start at 0.
+class CorvintTonestack {
+public:
+    CorvintTonestack(int blockSize, float sampleRate, const std::array<tables::CorvintTaper, 4>& tapers,
+                     double outputScale);
+
+    // blockSize samples; out may be in.
+    void process(const float* in, float* out);
+    CorvintTonePots& pots() { return pots_; }
+    // Clears the history and starts the Volume pot from 0 (its target stays).
+    void reset();
+
+    const SmoothedValue& pot(int index) const { return pots_.pot(index); }
+
+private:
+    int blockSize_;
+    double k_;
+    double scale_;
+    CorvintTonePots pots_;
+    TonestackCoefficients c_{};
+    std::array<double, 4> x_{};
+    std::array<double, 4> y_{};
+};
+
+// The Red tone stack: a +5.5 dB low shelf at 50 Hz, the fixed network (18.15 s + 55000) /
+// (56.54 s + 98625), then the third-order treble/bass/middle network with its volume pot (recomputed
+// whenever one of the four smoothed pots has moved), direct form I in double, times 0.8559. The pots start
+// at their knob-0 positions.
+class CorvintRedTonestack {
+public:
+    CorvintRedTonestack(int blockSize, float sampleRate);
+
+    void process(const float* in, float* out);
+    CorvintTonePots& pots() { return pots_; }
+    // Clears both histories and the shelf, and starts the Volume pot from 0 (its target stays).
+    void reset();
+
+    const SmoothedValue& pot(int index) const { return pots_.pot(index); }
+    static constexpr double kOutputScale = 0.8559;
+
+private:
+    int blockSize_;
+    double k_;
+    SVLowShelf preShelf_;
+    CorvintTonePots pots_;
+    ThreeKnobCoefficients c_{};
+    double fb0_, fb1_, fa1_;
+    double fx1_ = 0.0, fy1_ = 0.0;
+    std::array<double, 3> x_{};
+    std::array<double, 3> y_{};
+};

@@ -1,0 +1,258 @@
+#include "amp/common/CorvintPreamps.h"
+
+#include <cmath>
+
+#include "amp/common/CurveBlocks.h"
+#include "amp/common/StageHelpers.h"
+#include "tables/CorvintTables.h"
+#include "tables/fitted/CorvintCurves.h"
+
+namespace {
+
+constexpr int kFactor = CorvintOversampler::kFactor;
+
+// A stage gain of `db` decibels over the chain's block.
+void gainDb(float* block, int count, float db) {
+    ampstage::scale(block, count, std::pow(10.0f, db / 20.0f));
+}
+
+template <typename Filter> void filter(Filter& f, float* block, int count) {
+    f.process(block, block + count, block);
+}
+
+void highPass(OnePoleLag& f, float* block, int count) {
+    f.processHighPass(block, block + count, block);
+}
+
+void lowPass(OnePoleLpf& f, float* block, int count) {
+    f.processBlock(block, block + count, block);
+}
+
+} // namespace
+
+// ---- Blue ----
+
+CorvintBluePreamp::CorvintBluePreamp(int blockSize, float sampleRate)
+    : blockSize_(ampstage::validBlock(blockSize)), frame_(blockSize_),
+      lowShelf105_(-2.7f, 105.0f, 0.56f, kFactor * sampleRate),
+      highShelf3200_(-16.0f, 3200.0f, 0.35f, kFactor * sampleRate),
+      bell7300_(0.65f, 7300.0f, 0.5f, kFactor * sampleRate), hp7_(7.0f, kFactor * sampleRate, 0.0f),
+      highShelf290_(-2.24f, 290.0f, 0.55f, kFactor * sampleRate),
+      highShelf10k_(-1.5f, 10000.0f, 0.55f, kFactor * sampleRate), hp275_(275.0f, kFactor * sampleRate, 0.0f),
+      lp3100_(3100.0f, kFactor * sampleRate), highShelf5950_(-4.1f, 5950.0f, 0.6f, kFactor * sampleRate),
+      hp70_(70.0f, kFactor * sampleRate, 0.0f), stage1_(splineOf(tables::kCorvintInputTriodeCurve)),
+      stage2_(splineOf(tables::kCorvintBlueStage2Curve)), stage2Rest_(stage2_.calc(0.0f)),
+      stage3_(splineOf(tables::kCorvintBlueStage3Curve)), stage4_(splineOf(tables::kCorvintLastTriodeCurve)),
+      gainTaper_(ampstage::taperOf(tables::kCorvintBlueGainPotTaper)),
+      shelfTaper_(ampstage::taperOf(tables::kCorvintBlueGainShelfTaper)),
+      gainNetwork_(kCorvintBlueGainTerms, kCorvintBlueGainTermsCount, kFactor * sampleRate, 0.9546),
+      tonestack_(blockSize_, sampleRate, tables::kCorvintBlueTonestackTapers, 0.7922),
+      post1_(1.7f, 2500.0f, 0.35f, sampleRate), post2_(-4.05f, 16716.0f, 0.3f, sampleRate),
+      post3_(-0.26f, 228.7f, 1.25f, sampleRate), post4_(-1.1f, 300.0f, 0.7f, sampleRate) {
+    gainNetwork_.useShelf(0.0f, 5000.0f, 0.37f, true);
+    setGain(0.0f, true);
+    reset();
+}
+
+void CorvintBluePreamp::setGain(float value, bool immediate) {
+    setCorvintPot(gainNetwork_.gainPot(), gainTaper_, value, immediate);
+    setCorvintPot(gainNetwork_.shelfGain(), shelfTaper_, value, immediate);
+}
+
+void CorvintBluePreamp::process(const float* in, float* out) {
+    float* w = frame_.up(in);
+    const int n = frame_.size();
+    filter(lowShelf105_, w, n);
+    corvintShape(stage1_, w, n);
+    filter(highShelf3200_, w, n);
+    filter(bell7300_, w, n);
+    gainDb(w, n, 3.75f);
+    gainNetwork_.process(w, n);
+    filter(highShelf290_, w, n);
+    filter(highShelf10k_, w, n);
+    corvintShape(stage2_, w, n);
+    for (int i = 0; i < n; ++i) {
+        w[i] -= stage2Rest_;
+    }
+    gainDb(w, n, 2.55f);
+    highPass(hp7_, w, n);
+    highPass(hp275_, w, n);
+    corvintShape(stage3_, w, n);
+    lowPass(lp3100_, w, n);
+    filter(highShelf5950_, w, n);
+    gainDb(w, n, 1.5f);
+    highPass(hp70_, w, n);
+    corvintShape(stage4_, w, n);
+    gainDb(w, n, -0.6f);
+    frame_.down(out);
+    tonestack_.process(out, out);
+    filter(post1_, out, blockSize_);
+    filter(post2_, out, blockSize_);
+    filter(post3_, out, blockSize_);
+    filter(post4_, out, blockSize_);
+}
+
+void CorvintBluePreamp::reset() {
+    frame_.reset();
+    gainNetwork_.reset();
+    for (SVCore* f : {static_cast<SVCore*>(&lowShelf105_), static_cast<SVCore*>(&highShelf3200_),
+                      static_cast<SVCore*>(&bell7300_), static_cast<SVCore*>(&highShelf290_),
+                      static_cast<SVCore*>(&highShelf10k_), static_cast<SVCore*>(&highShelf5950_)}) {
+        f->reset();
+    }
+    hp7_.reset();
+    hp275_.reset();
+    lp3100_.reset();
+    hp70_.reset();
+    tonestack_.reset();
+    post1_.reset();
+    post2_.reset();
+    post3_.reset();
+    post4_.reset();
+}
+
+// ---- Green ----
+
+CorvintGreenPreamp::CorvintGreenPreamp(int blockSize, float sampleRate)
+    : blockSize_(ampstage::validBlock(blockSize)), frame_(blockSize_),
+      lowShelf144_(-4.0f, 144.0f, 0.52f, kFactor * sampleRate), bell1100_(0.3f, 1100.0f, 0.707f, kFactor * sampleRate),
+      highShelf4000_(-1.33f, 4000.0f, 0.3f, kFactor * sampleRate), bell41_(0.42f, 41.0f, 0.5f, kFactor * sampleRate),
+      lp15000_(15000.0f, kFactor * sampleRate), highShelf20kA_(-3.0f, 20000.0f, 0.5f, kFactor * sampleRate),
+      hp100_(100.0f, kFactor * sampleRate, 0.0f), lp10000_(10000.0f, kFactor * sampleRate),
+      lowShelf30_(-10.9f, 30.0f, 0.6f, kFactor * sampleRate),
+      highShelf20kB_(-3.0f, 20000.0f, 0.5f, kFactor * sampleRate), hp70_(70.0f, kFactor * sampleRate, 0.0f),
+      hp10_(10.0f, kFactor * sampleRate, 0.0f), stage1_(splineOf(tables::kCorvintGreenStage1Curve)),
+      stage2_(splineOf(tables::kCorvintGreenStage2Curve)), stage3_(splineOf(tables::kCorvintGreenStage3Curve)),
+      stage4_(splineOf(tables::kCorvintLastTriodeCurve)),
+      gainTaper_(ampstage::taperOf(tables::kCorvintGreenGainPotTaper)),
+      gainNetwork_(kCorvintGreenGainTerms, kCorvintGreenGainTermsCount, kFactor * sampleRate, 1.0),
+      tonestack_(blockSize_, sampleRate, tables::kCorvintGreenTonestackTapers, 0.9505) {
+    setGain(0.0f, true);
+    reset();
+}
+
+void CorvintGreenPreamp::setGain(float value, bool immediate) {
+    setCorvintPot(gainNetwork_.gainPot(), gainTaper_, value, immediate);
+}
+
+void CorvintGreenPreamp::process(const float* in, float* out) {
+    float* w = frame_.up(in);
+    const int n = frame_.size();
+    filter(lowShelf144_, w, n);
+    filter(bell1100_, w, n);
+    filter(highShelf4000_, w, n);
+    corvintShape(stage1_, w, n);
+    gainDb(w, n, 1.0188f);
+    gainNetwork_.process(w, n);
+    filter(bell41_, w, n);
+    lowPass(lp15000_, w, n);
+    filter(highShelf20kA_, w, n);
+    corvintShape(stage2_, w, n);
+    gainDb(w, n, 0.95f);
+    highPass(hp100_, w, n);
+    lowPass(lp10000_, w, n);
+    filter(lowShelf30_, w, n);
+    filter(highShelf20kB_, w, n);
+    corvintShape(stage3_, w, n);
+    gainDb(w, n, 1.1894f);
+    corvintShape(stage4_, w, n);
+    highPass(hp70_, w, n);
+    highPass(hp10_, w, n);
+    frame_.down(out);
+    tonestack_.process(out, out);
+}
+
+void CorvintGreenPreamp::reset() {
+    frame_.reset();
+    gainNetwork_.reset();
+    for (SVCore* f :
+         {static_cast<SVCore*>(&lowShelf144_), static_cast<SVCore*>(&bell1100_), static_cast<SVCore*>(&highShelf4000_),
+          static_cast<SVCore*>(&bell41_), static_cast<SVCore*>(&highShelf20kA_), static_cast<SVCore*>(&lowShelf30_),
+          static_cast<SVCore*>(&highShelf20kB_)}) {
+        f->reset();
+    }
+    lp15000_.reset();
+    hp100_.reset();
+    lp10000_.reset();
+    hp70_.reset();
+    hp10_.reset();
+    tonestack_.reset();
+}
+
+// ---- Red ----
+
+CorvintRedPreamp::CorvintRedPreamp(int blockSize, float sampleRate)
+    : blockSize_(ampstage::validBlock(blockSize)), frame_(blockSize_),
+      lowShelf90_(-2.8f, 90.0f, 0.55f, kFactor * sampleRate), bell458_(0.3f, 458.0f, 0.707f, kFactor * sampleRate),
+      highShelf20k_(-4.3f, 20000.0f, 0.2f, kFactor * sampleRate),
+      highShelf1500_(-6.0f, 1500.0f, 0.5f, kFactor * sampleRate),
+      highShelf17k_(-6.3f, 17000.0f, 0.62f, kFactor * sampleRate), lp2600_(2600.0f, kFactor * sampleRate),
+      lowShelf140_(-6.45f, 140.0f, 0.5f, kFactor * sampleRate), bell3169_(1.5f, 3169.0f, 0.6f, kFactor * sampleRate),
+      hp85_(85.0f, kFactor * sampleRate, 0.0f), lp17000a_(17000.0f, kFactor * sampleRate),
+      lp17000b_(17000.0f, kFactor * sampleRate), lowShelf50_(-7.2f, 50.0f, 0.3f, kFactor * sampleRate),
+      hp65_(65.0f, kFactor * sampleRate, 0.0f), lp18600_(18600.0f, kFactor * sampleRate),
+      stage1_(splineOf(tables::kCorvintInputTriodeCurve)), stage2_(splineOf(tables::kCorvintRedStage2Curve)),
+      stage3_(splineOf(tables::kCorvintRedStage3Curve)), stage4_(splineOf(tables::kCorvintRedStage4Curve)),
+      stage5_(splineOf(tables::kCorvintRedStage5Curve)), stage6_(splineOf(tables::kCorvintRedStage6Curve)),
+      gainTaper_(ampstage::taperOf(tables::kCorvintRedGainPotTaper)),
+      gainNetwork_(kCorvintRedGainTerms, kCorvintRedGainTermsCount, kFactor * sampleRate, 1.0),
+      tonestack_(blockSize_, sampleRate), post1_(-3.4f, 8000.0f, 0.6f, sampleRate),
+      post2_(-0.31f, 8919.1f, 0.442f, sampleRate) {
+    gainNetwork_.useShelf(3.0f, 15000.0f, 0.5f, false);
+    setGain(0.0f, true);
+    reset();
+}
+
+void CorvintRedPreamp::setGain(float value, bool immediate) {
+    setCorvintPot(gainNetwork_.gainPot(), gainTaper_, value, immediate);
+}
+
+void CorvintRedPreamp::process(const float* in, float* out) {
+    float* w = frame_.up(in);
+    const int n = frame_.size();
+    filter(lowShelf90_, w, n);
+    filter(bell458_, w, n);
+    corvintShape(stage1_, w, n);
+    filter(highShelf20k_, w, n);
+    filter(highShelf1500_, w, n);
+    filter(highShelf17k_, w, n);
+    gainNetwork_.process(w, n);
+    lowPass(lp2600_, w, n);
+    filter(lowShelf140_, w, n);
+    gainDb(w, n, 1.37f);
+    corvintShape(stage2_, w, n);
+    filter(bell3169_, w, n);
+    highPass(hp85_, w, n);
+    lowPass(lp17000a_, w, n);
+    corvintShape(stage3_, w, n);
+    lowPass(lp17000b_, w, n);
+    filter(lowShelf50_, w, n);
+    highPass(hp65_, w, n);
+    gainDb(w, n, 0.4f);
+    corvintShape(stage4_, w, n);
+    corvintShape(stage5_, w, n);
+    lowPass(lp18600_, w, n);
+    corvintShape(stage6_, w, n);
+    gainDb(w, n, -11.23f);
+    frame_.down(out);
+    tonestack_.process(out, out);
+    filter(post1_, out, blockSize_);
+    filter(post2_, out, blockSize_);
+}
+
+void CorvintRedPreamp::reset() {
+    frame_.reset();
+    gainNetwork_.reset();
+    for (SVCore* f :
+         {static_cast<SVCore*>(&lowShelf90_), static_cast<SVCore*>(&bell458_), static_cast<SVCore*>(&highShelf20k_),
+          static_cast<SVCore*>(&highShelf1500_), static_cast<SVCore*>(&highShelf17k_),
+          static_cast<SVCore*>(&lowShelf140_), static_cast<SVCore*>(&bell3169_), static_cast<SVCore*>(&lowShelf50_)}) {
+        f->reset();
+    }
+    for (OnePoleLpf* f : {&lp2600_, &lp17000a_, &lp17000b_, &lp18600_}) {
+        f->reset();
+    }
+    hp85_.reset();
+    hp65_.reset();
+    tonestack_.reset();
+}

@@ -1,0 +1,89 @@
+#include "amp/common/JTM45PowerAmp.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "amp/common/StageHelpers.h"
+#include "tables/JTM45Tables.h"
+#include "tables/fitted/JTM45Curves.h"
+
+namespace {
+
+// The combo's half B rests this far above zero when it enters its output tube.
+constexpr float kComboRestB = 4.9479224e-4f;
+
+std::array<TaperPiecewiseLinear, 7> presenceTapers() {
+    std::array<TaperPiecewiseLinear, 7> tapers;
+    for (std::size_t i = 0; i < tapers.size(); ++i) {
+        tapers[i] = ampstage::taperOf(tables::kJTM45PresenceTapers[i]);
+    }
+    return tapers;
+}
+
+} // namespace
+
+JTM45PowerAmp::JTM45PowerAmp(int blockSize, float sampleRate, Form form)
+    : blockSize_(ampstage::validBlock(blockSize)), form_(form), inverterA_(tables::kJTM45InverterCurveA),
+      inverterB_(tables::kJTM45InverterCurveB), tubeA_(tables::kJTM45OutputTubeCurveA),
+      tubeB_(tables::kJTM45OutputTubeCurveB), offsetA_(-inverterA_(0.0f)),
+      offsetB_(-inverterB_(0.0f) + (form == Form::combo ? kComboRestB : 0.0f)), restA_(-tubeA_(0.0f)),
+      restB_(-tubeB_(0.0f)), tapers_(presenceTapers()), shelf1_(3.7f, 1200.0f, 1.8f, sampleRate),
+      shelf2_(0.0f, 15000.0f, 1.0f, sampleRate), presence_(sampleRate), inputHighPass_(10.0f, sampleRate, blockSize_),
+      outputHighPass_(10.0f, sampleRate, blockSize_), base_(static_cast<std::size_t>(blockSize_), 0.0f),
+      signal_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f),
+      halfA_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f),
+      halfB_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f) {
+    presence_.setImmediate(0.0f);
+}
+
+void JTM45PowerAmp::storePresence(float value, bool immediate) {
+    // A finite value is stored as given (the tapers hold it to 0..1); a NaN or infinite one would stay
+    // in the smoother for good, so NaN and -infinity are stored as 0 and +infinity as 1.
+    const float stored = std::isfinite(value) ? value : (value > 0.0f ? 1.0f : 0.0f);
+    ampstage::setSmoothed(presence_, stored, immediate);
+}
+
+void JTM45PowerAmp::process(const float* in, float* out) {
+    const float p = ampstage::clampTo(presence_.process(), 0.0f, 1.0f);
+    Settings s;
+    s.shelf1Db = tapers_[0].calc(p);
+    s.shelf1Hz = tapers_[1].calc(p);
+    s.shelf1Q = tapers_[2].calc(p);
+    s.shelf2Db = tapers_[3].calc(p);
+    s.shelf2Hz = tapers_[4].calc(p);
+    s.shelf2Q = tapers_[5].calc(p);
+    s.presenceGain = form_ == Form::head ? tapers_[6].calc(p) : 1.0f;
+    shelf1_.setGain(s.shelf1Db);
+    shelf1_.setFreq(s.shelf1Hz);
+    shelf1_.setQ(s.shelf1Q);
+    shelf2_.setGain(s.shelf2Db);
+    shelf2_.setFreq(s.shelf2Hz);
+    shelf2_.setQ(s.shelf2Q);
+    settings_ = s;
+
+    float* b = base_.data();
+    float* w = signal_.data();
+    float* a = halfA_.data();
+    float* h = halfB_.data();
+    const int n = kFactor * blockSize_;
+    inputHighPass_.processBlock(in, b);
+    shelf1_.process(b, b + blockSize_, b);
+    shelf2_.process(b, b + blockSize_, b);
+    for (int i = 0; i < blockSize_; ++i) {
+        std::fill(w + kFactor * i, w + kFactor * (i + 1), b[i]);
+    }
+    up_.process(w, w + n, w);
+    for (int i = 0; i < n; ++i) {
+        a[i] = tubeA_(inverterA_(w[i]) + offsetA_);
+        h[i] = tubeB_(inverterB_(w[i]) + offsetB_);
+        w[i] = (h[i] + restB_) - (a[i] + restA_);
+    }
+    down_.process(w, w + n, w);
+    for (int i = 0; i < blockSize_; ++i) {
+        b[i] = w[kFactor * i];
+    }
+    outputHighPass_.processBlock(b, out);
+    if (form_ == Form::head) {
+        ampstage::scale(out, blockSize_, s.presenceGain);
+    }
+}

@@ -1,0 +1,152 @@
+#include "amp/common/JTM45Stages.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "amp/common/StageHelpers.h"
+#include "tables/JTM45Tables.h"
+#include "tables/fitted/JTM45Curves.h"
+
+namespace {
+
+// Each sample of in[0..count) written `factor` times into out.
+void hold(const float* in, int count, int factor, float* out) {
+    for (int i = 0; i < count; ++i) {
+        std::fill(out + factor * i, out + factor * (i + 1), in[i]);
+    }
+}
+
+void pick(const float* in, int count, int factor, float* out) {
+    for (int i = 0; i < count; ++i) {
+        out[i] = in[factor * i];
+    }
+}
+
+// The tone network's parts: the classic stack (treble cap and pot, bass and middle caps and pots,
+// slope resistor) and the coupling time constant ahead of it, chosen for the amp's response.
+const ClassicTonestackParts kParts = {418.168e-12, 40.1303e-9, 30.0714e-9, 102402.0, 136407.0, 15438.3, 44763.3};
+constexpr double kCouplingSeconds = 8.28062e-3;
+
+} // namespace
+
+JTM45InputStage::JTM45InputStage(int blockSize, float sampleRate)
+    : blockSize_(ampstage::validBlock(blockSize)), curve_(tables::kJTM45InputCurve),
+      rest_(static_cast<double>(curve_(0.0f))), base_(static_cast<std::size_t>(blockSize_), 0.0f),
+      over_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f), shelf_(2.9f, 15500.0f, 1.5f, sampleRate),
+      highPass_(2.0f, sampleRate, blockSize_) {}
+
+void JTM45InputStage::process(const float* in, float* out) {
+    float* b = base_.data();
+    float* w = over_.data();
+    const int n = kFactor * blockSize_;
+    for (int i = 0; i < blockSize_; ++i) {
+        b[i] = in[i] * 0.9225f;
+    }
+    hold(b, blockSize_, kFactor, w);
+    up_.process(w, w + n, w);
+    for (int i = 0; i < n; ++i) {
+        w[i] = static_cast<float>(static_cast<double>(curve_(w[i])) - rest_) * 0.85747826f;
+    }
+    down_.process(w, w + n, w);
+    pick(w, blockSize_, kFactor, b);
+    shelf_.process(b, b + blockSize_, b);
+    highPass_.processBlock(b, out);
+}
+
+JTM45DriverStage::JTM45DriverStage(int blockSize, float sampleRate)
+    : blockSize_(ampstage::validBlock(blockSize)), curve1_(tables::kJTM45DriverCurve1),
+      curve2_(tables::kJTM45DriverCurve2), rest_(curve2_(curve1_(0.0f))),
+      base_(static_cast<std::size_t>(blockSize_), 0.0f), over_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f),
+      highPass_(10.0f, sampleRate, blockSize_) {}
+
+void JTM45DriverStage::process(const float* in, float* out) {
+    float* b = base_.data();
+    float* w = over_.data();
+    const int n = kFactor * blockSize_;
+    hold(in, blockSize_, kFactor, w);
+    up_.process(w, w + n, w);
+    for (int i = 0; i < n; ++i) {
+        w[i] = curve2_(curve1_(w[i])) - rest_;
+    }
+    down_.process(w, w + n, w);
+    pick(w, blockSize_, kFactor, b);
+    highPass_.processBlock(b, out);
+}
+
+JTM45Tonestack::JTM45Tonestack(int blockSize, float sampleRate)
+    : blockSize_(ampstage::validBlock(blockSize)), k_(2.0 * static_cast<double>(sampleRate)),
+      treble_(0.5f, TimeConstantSec{0.05f}, sampleRate), middle_(0.5f, TimeConstantSec{0.05f}, sampleRate),
+      bass_(0.5f, TimeConstantSec{0.05f}, sampleRate), trebleTaper_(ampstage::taperOf(tables::kJTM45TrebleTaper)),
+      middleTaper_(ampstage::taperOf(tables::kJTM45MiddleTaper)) {
+    setTreble(0.5f, true);
+    setMiddle(0.5f, true);
+    setBass(0.5f, true);
+    applied_.fill(-1.0);
+    updateCoefficients();
+}
+
+void JTM45Tonestack::set(SmoothedValue& pot, float position, bool immediate) {
+    ampstage::setSmoothed(pot, position, immediate);
+    if (immediate) {
+        reset();
+    }
+}
+
+void JTM45Tonestack::setTreble(float value, bool immediate) {
+    set(treble_, trebleTaper_.calc(ampstage::clampTo(value, 0.0f, 1.0f)), immediate);
+}
+
+void JTM45Tonestack::setMiddle(float value, bool immediate) {
+    set(middle_, middleTaper_.calc(ampstage::clampTo(value, 0.0f, 1.0f)), immediate);
+}
+
+void JTM45Tonestack::setBass(float value, bool immediate) {
+    // Above 1 as given; NaN and anything not above 0 as 0, infinity as 1.
+    const float bass = value > 0.0f ? (std::isinf(value) ? 1.0f : value) : 0.0f;
+    set(bass_, bass, immediate);
+}
+
+void JTM45Tonestack::reset() {
+    x_.fill(0.0);
+    y_.fill(0.0);
+}
+
+void JTM45Tonestack::analogue(double t, double m, double b, std::array<double, 3>& q, std::array<double, 5>& d) {
+    std::array<double, 3> n;
+    std::array<double, 4> e;
+    classicTonestackAnalogue(kParts, b, m, t, n, e);
+    // Times the coupling high-pass tau s / (1 + tau s).
+    const double tau = kCouplingSeconds;
+    q = {tau * n[0], tau * n[1], tau * n[2]};
+    d = {e[0], e[1] + tau * e[0], e[2] + tau * e[1], e[3] + tau * e[2], tau * e[3]};
+}
+
+void JTM45Tonestack::updateCoefficients() {
+    const std::array<double, 3> now = {treble_.process(), middle_.process(), bass_.process()};
+    if (now == applied_) {
+        return;
+    }
+    applied_ = now;
+    std::array<double, 3> q;
+    std::array<double, 5> d;
+    analogue(now[0], now[1], now[2], q, d);
+    const double k = k_, k2 = k * k, k3 = k2 * k, k4 = k3 * k;
+    const double d1 = d[1] * k, d2 = d[2] * k2, d3 = d[3] * k3, d4 = d[4] * k4;
+    const double q2 = q[0] * k2, q3 = q[1] * k3, q4 = q[2] * k4;
+    a_ = {d[0] + d1 + d2 + d3 + d4, 4.0 * d[0] + 2.0 * d1 - 2.0 * d3 - 4.0 * d4, 6.0 * d[0] - 2.0 * d2 + 6.0 * d4,
+          4.0 * d[0] - 2.0 * d1 + 2.0 * d3 - 4.0 * d4, d[0] - d1 + d2 - d3 + d4};
+    b_ = {q2 + q3 + q4, -2.0 * q3 - 4.0 * q4, -2.0 * q2 + 6.0 * q4, 2.0 * q3 - 4.0 * q4, q2 - q3 + q4};
+}
+
+void JTM45Tonestack::process(const float* in, float* out) {
+    for (int i = 0; i < blockSize_; ++i) {
+        updateCoefficients();
+        const double x = in[i];
+        const double y = (b_[0] * x + b_[1] * x_[0] + b_[2] * x_[1] + b_[3] * x_[2] + b_[4] * x_[3] -
+                          (a_[1] * y_[0] + a_[2] * y_[1] + a_[3] * y_[2] + a_[4] * y_[3])) /
+                         a_[0];
+        x_ = {x, x_[0], x_[1], x_[2]};
+        y_ = {y, y_[0], y_[1], y_[2]};
+        out[i] = static_cast<float>(y);
+    }
+}

@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""Derives the Corvint gain networks and writes amp/common/CorvintGainNetworkTerms.cpp.
+
+Each network sits between two triodes: the driving plate's resistance Rs and the coupling cap Cc feed the
+top A of the gain pot R, whose upper part (1 - p) R is bridged by the bright cap Cb; the wiper W is loaded
+by the lower part p R and by the next grid.
+  Green: W loaded by the grid's input capacitance Cl; the output is W (third order).
+  Blue:  W loaded by Cl, then the grid stopper Rst + q Rq (the second pot) into the grid capacitance Co;
+         the output is the grid O (fourth order).
+  Red:   W through a second coupling cap C2 into the grid O, which a leak Rg + q Rq and a treble bleed
+         Rsh in series with Csh take to ground (fourth order, flat at high frequencies).
+Nodal analysis gives H(s) = (n1 s + ... + nm s^m) / (d0 + d1 s + ... + dm s^m) with every coefficient a
+polynomial in the pot positions p and q. The tool writes each as terms (coefficient index, the powers of p
+and q, value), coefficient index k < m + 1 for n_k and m + 1 + k for d_k, so that a network forms its
+polynomials with one sum and hands them to the bilinear transform.
+
+Needs sympy. Usage: corvintnetworks.py   (writes the source beside this folder)
+"""
+
+import os
+
+import sympy as sp
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUTPUT = os.path.normpath(os.path.join(HERE, "..", "CorvintGainNetworkTerms.cpp"))
+
+s, p, q = sp.symbols("s p q")
+N1, A, W, O = sp.symbols("N1 A W O")
+
+
+def network(kind, v):
+    Rs, Cc, R, Cb = v["Rs"], v["Cc"], v["R"], v["Cb"]
+    upper = (A - W) * (1 / ((1 - p) * R) + s * Cb)
+    eqs = [(N1 - 1) / Rs + (N1 - A) * s * Cc, (A - N1) * s * Cc + upper]
+    if kind == "green":
+        eqs.append(-upper + W / (p * R) + W * s * v["Cl"])
+        unknowns, out = [N1, A, W], W
+    elif kind == "blue":
+        rst = v["Rst"] + q * v["Rq"]
+        eqs.append(-upper + W / (p * R) + W * s * v["Cl"] + (W - O) / rst)
+        eqs.append((O - W) / rst + O * s * v["Co"])
+        unknowns, out = [N1, A, W, O], O
+    else:
+        rg = v["Rg"] + q * v["Rq"]
+        bleed = 1 / (v["Rsh"] + 1 / (s * v["Csh"]))
+        eqs.append(-upper + W / (p * R) + (W - O) * s * v["C2"])
+        eqs.append((O - W) * s * v["C2"] + O / rg + O * bleed)
+        unknowns, out = [N1, A, W, O], O
+    solution = sp.solve(eqs, unknowns, dict=True)[0]
+    num, den = sp.fraction(sp.together(sp.simplify(solution[out])))
+    num, den = sp.expand(num), sp.expand(den)
+    nc = sp.Poly(num, s).all_coeffs()[::-1]
+    dc = sp.Poly(den, s).all_coeffs()[::-1]
+    order = len(dc) - 1
+    nc += [0] * (order + 1 - len(nc))
+    assert sp.simplify(nc[0]) == 0, kind
+    # Scale so that the largest denominator term of d0 is 1 (p and q at their middle).
+    norm = sp.N(dc[0].subs({p: sp.Rational(1, 2), q: 0}))
+    terms = []
+    for index, c in enumerate(nc + dc):
+        c = sp.expand(c / norm)
+        if c == 0:
+            continue
+        for (pp, qp), value in sp.Poly(c, p, q).terms():
+            terms.append((index, pp, qp, float(value)))
+    return order, terms
+
+
+VALUES = {
+    "green": {"Rs": 40e3, "Cc": 22e-9, "R": 1e6, "Cb": 120e-12, "Cl": 100e-12},
+    "blue": {"Rs": 38e3, "Cc": 22e-9, "R": 1e6, "Cb": 470e-12, "Cl": 47e-12, "Rst": 33e3, "Rq": 220e3, "Co": 220e-12},
+    "red": {"Rs": 40e3, "Cc": 22e-9, "R": 1e6, "Cb": 250e-12, "C2": 4.7e-9, "Rg": 470e3, "Rq": 1e6, "Rsh": 100e3,
+            "Csh": 1e-9},
+}
+NAMES = {"green": "kCorvintGreenGainTerms", "blue": "kCorvintBlueGainTerms", "red": "kCorvintRedGainTerms"}
+
+
+def main():
+    lines = [
+        "// Written by amp/common/tools/corvintnetworks.py from the nodal analysis of the Corvint gain networks;",
+        "// do not edit.",
+        '#include "amp/common/CorvintPreampBlocks.h"',
+        "",
+        "// clang-format off",
+    ]
+    for kind in ("blue", "green", "red"):
+        order, terms = network(kind, VALUES[kind])
+        lines.append(f"const CorvintNetworkTerm {NAMES[kind]}[{len(terms)}] = {{ // order {order}")
+        for index, pp, qp, value in terms:
+            lines.append(f"    {{{index}, {pp}, {qp}, {value!r}}},")
+        lines.append("};")
+        lines.append(f"const int {NAMES[kind]}Count = {len(terms)};")
+    lines.append("// clang-format on")
+    with open(OUTPUT, "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,340 @@
+#include <array>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "SineGain.h"
+#include "TestSignals.h"
+
+#include "amp/common/CorvintPowerAmp.h"
+#include "amp/common/CorvintPreampBlocks.h"
+#include "amp/common/CorvintPreamps.h"
+#include "amp/common/CurveBlocks.h"
+#include "tables/fitted/CorvintCurves.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+constexpr double kPi = 3.14159265358979323846;
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kInf = std::numeric_limits<float>::infinity();
+
+double powerAmpGainDb(float presence, float resonance, double hz) {
+    CorvintPowerAmp amp(kBlock, kRate);
+    amp.setPresence(presence, true);
+    amp.setResonance(resonance, true);
+    // 0.01 keeps the tubes in their small-signal region.
+    return sineGainDb([&](float* b) { amp.process(b, b); }, kBlock, kRate, hz, 0.01f);
+}
+
+template <int N> double slopeAtZero(const tables::FittedSpline<N>& table) {
+    CubicSpline<N, float> curve = splineOf(table);
+    return (curve.calc(1e-3f) - curve.calc(-1e-3f)) / 2e-3;
+}
+
+template <int N>
+void expectCurve(const char* name, const tables::FittedSpline<N>& table, double slope, float below, float above) {
+    CubicSpline<N, float> curve = splineOf(table);
+    EXPECT_NEAR(curve.calc(0.0f), 0.0f, 1e-3f) << name;
+    EXPECT_NEAR(slopeAtZero(table), slope, 0.03 * std::fabs(slope)) << name;
+    EXPECT_FLOAT_EQ(curve.calc(table.lo * 1.5f), below) << name;
+    EXPECT_FLOAT_EQ(curve.calc(table.hi * 1.5f), above) << name;
+}
+
+TEST(CorvintCurves, PassZeroWithTheirSlopesAndHoldTheirLevelsBeyondTheRange) {
+    expectCurve("power", tables::kCorvintPowerTubeCurve, 10.08, -47.414112f, 47.245888f);
+    expectCurve("input", tables::kCorvintInputTriodeCurve, -50.05, 63.974289f, -69.425713f);
+    expectCurve("blue 2", tables::kCorvintBlueStage2Curve, -41.93, 53.8016f, -62.0f);
+    expectCurve("blue 3", tables::kCorvintBlueStage3Curve, -23.17, 73.690002f, -70.309998f);
+    expectCurve("last", tables::kCorvintLastTriodeCurve, -3.81, 18.223717f, -20.376284f);
+    expectCurve("green 2", tables::kCorvintGreenStage2Curve, -48.93, -0.005459f * -9.0f + 76.875206f, -77.0f);
+    expectCurve("red 2", tables::kCorvintRedStage2Curve, -55.24, 70.433441f, -79.324409f);
+    expectCurve("red 3", tables::kCorvintRedStage3Curve, -5.58, 54.376678f, -87.023323f);
+    expectCurve("red 4", tables::kCorvintRedStage4Curve, -61.15, 106.729233f, -139.770767f);
+    expectCurve("red 5", tables::kCorvintRedStage5Curve, -4.84, 112.064743f, -112.484482f);
+    expectCurve("red 6", tables::kCorvintRedStage6Curve, -0.84, 72.917358f, -88.169754f);
+    EXPECT_NEAR(slopeAtZero(tables::kCorvintGreenStage1Curve), -45.5, 1.4);
+    EXPECT_NEAR(slopeAtZero(tables::kCorvintGreenStage3Curve), -0.62, 0.02);
+
+    CubicSpline<43, float> power = splineOf(tables::kCorvintPowerTubeCurve);
+    EXPECT_NEAR(power.calc(0.5f), 5.01f, 0.05f);
+    EXPECT_NEAR(power.calc(2.5f), 26.5f, 0.1f);
+    // Green's first triode goes on falling on a line below its range: 46.24 at -9 against 51.26 at -6.
+    CubicSpline<37, float> green1 = splineOf(tables::kCorvintGreenStage1Curve);
+    EXPECT_NEAR(green1.calc(-9.0f), 46.24f, 0.01f);
+    EXPECT_NEAR(green1.calc(-6.0f), 51.26f, 0.01f);
+    // Red's fourth triode peaks near 110.4 at -3 before settling at 106.73.
+    CubicSpline<77, float> red4 = splineOf(tables::kCorvintRedStage4Curve);
+    EXPECT_NEAR(red4.calc(-3.0f), 110.4f, 0.3f);
+    EXPECT_GT(red4.calc(-3.0f), red4.calc(-20.0f));
+}
+
+TEST(CorvintPowerAmp, TheKnobsFollowTheirTapersAndHoldToTheirEnds) {
+    struct Case {
+        float knob;
+        float presenceShelfDb;
+        float presenceShelfHz;
+        float resonanceShelfDb;
+        float resonanceShelfHz;
+    };
+    for (const Case c : {Case{0.0f, 0.0f, 250.0f, 0.0f, 1400.0f}, Case{0.5f, 3.16f, 440.0f, 4.81f, 480.0f},
+                         Case{1.0f, 4.76f, 597.0f, 5.22f, 420.0f}, Case{0.35f, 2.28f, 340.0f, 3.97f, 605.0f},
+                         Case{-3.0f, 0.0f, 250.0f, 0.0f, 1400.0f}, Case{7.0f, 4.76f, 597.0f, 5.22f, 420.0f},
+                         Case{kNaN, 0.0f, 250.0f, 0.0f, 1400.0f}, Case{kInf, 4.76f, 597.0f, 5.22f, 420.0f},
+                         Case{-kInf, 0.0f, 250.0f, 0.0f, 1400.0f}}) {
+        CorvintPowerAmp amp(kBlock, kRate);
+        amp.setPresence(c.knob, true);
+        amp.setResonance(c.knob, true);
+        EXPECT_NEAR(amp.stage().presenceEQ().shelf().gainTarget(), c.presenceShelfDb, 1e-4f) << c.knob;
+        EXPECT_NEAR(amp.stage().presenceEQ().shelf().freqTarget(), c.presenceShelfHz, 1e-2f) << c.knob;
+        EXPECT_NEAR(amp.stage().resonanceEQ().shelf().gainTarget(), c.resonanceShelfDb, 1e-4f) << c.knob;
+        EXPECT_NEAR(amp.stage().resonanceEQ().shelf().freqTarget(), c.resonanceShelfHz, 1e-2f) << c.knob;
+        const float clamped = c.knob > 0.0f ? (c.knob < 1.0f ? c.knob : 1.0f) : 0.0f;
+        const auto& model = amp.speakerModel();
+        EXPECT_FLOAT_EQ(model.smoothed(Corvint112SpeakerModel::S8Gain).getTarget(),
+                        model.taper(Corvint112SpeakerModel::S8Gain).calc(clamped))
+            << c.knob;
+    }
+}
+
+TEST(CorvintPowerAmp, SmallSignalsSeeTheTubesSlopeAndTheKnobsVoicing) {
+    // In the small-signal region the gain is the tube curve's slope times 0.8504 (about 18.7 dB)
+    // shaped by the equalisers.
+    struct Case {
+        float presence;
+        float resonance;
+        double hz;
+        double lo;
+        double hi;
+    };
+    for (const Case c : {Case{0.0f, 0.0f, 1000.0, 17.0, 20.5}, Case{0.5f, 0.5f, 1000.0, 17.5, 25.0}}) {
+        const double g = powerAmpGainDb(c.presence, c.resonance, c.hz);
+        EXPECT_GT(g, c.lo) << c.presence << " " << c.hz;
+        EXPECT_LT(g, c.hi) << c.presence << " " << c.hz;
+    }
+    // Presence lifts the treble, not the bass; resonance the bass, not the treble.
+    EXPECT_GT(powerAmpGainDb(1.0f, 0.0f, 5000.0) - powerAmpGainDb(0.0f, 0.0f, 5000.0), 4.0);
+    EXPECT_LT(std::fabs(powerAmpGainDb(1.0f, 0.0f, 60.0) - powerAmpGainDb(0.0f, 0.0f, 60.0)), 1.5);
+    EXPECT_GT(powerAmpGainDb(0.0f, 1.0f, 100.0) - powerAmpGainDb(0.0f, 0.0f, 100.0), 8.0);
+    EXPECT_LT(std::fabs(powerAmpGainDb(0.0f, 1.0f, 8000.0) - powerAmpGainDb(0.0f, 0.0f, 8000.0)), 1.0);
+}
+
+TEST(CorvintPowerAmp, SilenceStaysSilentAndALoudToneSaturatesAndSags) {
+    CorvintPowerAmp silent(kBlock, kRate);
+    std::vector<float> block(kBlock);
+    for (int b = 0; b < 50; ++b) {
+        std::fill(block.begin(), block.end(), 0.0f);
+        silent.process(block.data(), block.data());
+        for (float y : block) {
+            ASSERT_EQ(y, 0.0f);
+        }
+    }
+    // A 200 Hz tone far past the curve's range: the output stays within the saturated 40.3 x 0.8504
+    // levels, and the envelope passing 38 pulls it down.
+    CorvintPowerAmp loud(kBlock, kRate);
+    float firstPeak = 0.0f, latePeak = 0.0f;
+    for (int b = 0; b < 400; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            block[static_cast<std::size_t>(i)] =
+                20.0f * static_cast<float>(std::sin(2.0 * kPi * 200.0 * (b * kBlock + i) / kRate));
+        }
+        loud.process(block.data(), block.data());
+        const float peak = peakOf(block);
+        if (b < 4) {
+            firstPeak = std::max(firstPeak, peak);
+        }
+        if (b >= 300) {
+            latePeak = std::max(latePeak, peak);
+        }
+    }
+    EXPECT_LT(firstPeak, 47.5f * 0.8504f * 1.2f);
+    EXPECT_GT(loud.sagEnvelope(), 38.0f);
+    EXPECT_LT(latePeak, firstPeak * 0.99f);
+}
+
+TEST(CorvintPowerAmp, ImmediateJumpsAndFalseGlides) {
+    CorvintPowerAmp jump(kBlock, kRate), glide(kBlock, kRate), reference(kBlock, kRate);
+    std::vector<float> a, b, c;
+    for (int n = 0; n < 40; ++n) {
+        const std::vector<float> x = noise(kBlock, 3u + static_cast<unsigned>(n));
+        a = b = c = x;
+        if (n == 20) {
+            jump.setPresence(1.0f, true);
+            glide.setPresence(1.0f, false);
+            jump.setResonance(1.0f, true);
+            glide.setResonance(1.0f, false);
+        }
+        jump.process(a.data(), a.data());
+        glide.process(b.data(), b.data());
+        reference.process(c.data(), c.data());
+        if (n == 20) {
+            EXPECT_NE(a, b);
+            EXPECT_NE(b, c);
+        }
+    }
+    // 40 ms later the glide has arrived.
+    EXPECT_LT(maxDifference(a, b), 1e-3 * std::max(1.0f, peakOf(a)));
+}
+
+TEST(CorvintPowerAmp, AnOddBlockEqualsSampleBySample) {
+    CorvintPowerAmp block(13, kRate), single(1, kRate);
+    for (CorvintPowerAmp* amp : {&block, &single}) {
+        amp->setPresence(0.7f, true);
+        amp->setResonance(0.3f, true);
+    }
+    for (int b = 0; b < 30; ++b) {
+        std::vector<float> x = noise(13, 40u + static_cast<unsigned>(b));
+        for (float& v : x) {
+            v *= 3.0f;
+        }
+        std::vector<float> y = x;
+        block.process(y.data(), y.data());
+        for (int i = 0; i < 13; ++i) {
+            float one = x[static_cast<std::size_t>(i)];
+            single.process(&one, &one);
+            ASSERT_FLOAT_EQ(y[static_cast<std::size_t>(i)], one) << b << " " << i;
+        }
+    }
+}
+
+TEST(CorvintPowerAmp, HostileKnobsGiveBoundedOutputWithoutAllocating) {
+    CorvintPowerAmp amp(kBlock, kRate);
+    const std::vector<float> loud = noise(kBlock, 9u);
+    std::vector<float> block(kBlock);
+    for (float bad : {kNaN, kInf, -kInf, -1e9f, 1e9f, 0.0f, 1.0f}) {
+        amp.setPresence(bad, bad > 0.5f);
+        amp.setResonance(bad, bad < 0.5f);
+        for (int b = 0; b < 20; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                block[static_cast<std::size_t>(i)] = b < 10 ? 30.0f * loud[static_cast<std::size_t>(i)] : 0.0f;
+            }
+            AllocationCounter allocations;
+            amp.process(block.data(), block.data());
+            ASSERT_EQ(allocations.count(), 0u);
+            for (float y : block) {
+                ASSERT_TRUE(std::isfinite(y)) << bad;
+                ASSERT_LT(std::fabs(y), 90.0f) << bad;
+            }
+        }
+    }
+}
+
+TEST(CorvintGainNetwork, ThePotDividesTheMidbandAndDCIsBlocked) {
+    // At 1 kHz the bright cap and the grid load barely act: the wiper passes about the pot's share.
+    struct Case {
+        float position;
+        double lo;
+        double hi;
+    };
+    for (const Case c : {Case{0.1f, -22.0, -17.0}, Case{0.5f, -7.5, -5.0}, Case{0.999999f, -1.0, 0.3}}) {
+        CorvintGainNetwork<3> green(kCorvintGreenGainTerms, kCorvintGreenGainTermsCount, 5.0f * kRate, 1.0);
+        green.gainPot().setImmediate(c.position);
+        const double g = sineGainDb([&](float* b) { green.process(b, 320); }, 320, 5.0f * kRate, 1000.0, 0.5f);
+        EXPECT_GT(g, c.lo) << c.position;
+        EXPECT_LT(g, c.hi) << c.position;
+    }
+    for (int order : {3, 4}) {
+        std::array<double, 5> n{}, d{};
+        if (order == 3) {
+            CorvintGainNetwork<3> net(kCorvintGreenGainTerms, kCorvintGreenGainTermsCount, 5.0f * kRate, 1.0);
+            std::array<double, 4> n3, d3;
+            net.analogue(0.5, 0.0, n3, d3);
+            std::copy(n3.begin(), n3.end(), n.begin());
+            std::copy(d3.begin(), d3.end(), d.begin());
+        } else {
+            CorvintGainNetwork<4> net(kCorvintBlueGainTerms, kCorvintBlueGainTermsCount, 5.0f * kRate, 1.0);
+            net.analogue(0.5, 0.0, n, d);
+        }
+        EXPECT_EQ(n[0], 0.0) << order;
+        EXPECT_GT(d[0], 0.0) << order;
+    }
+    // Red passes high frequencies (its numerator reaches s^4); Green and Blue load the grid.
+    CorvintGainNetwork<4> red(kCorvintRedGainTerms, kCorvintRedGainTermsCount, 5.0f * kRate, 1.0);
+    std::array<double, 5> n{}, d{};
+    red.analogue(0.5, 0.0, n, d);
+    EXPECT_GT(n[4], 0.0);
+}
+
+TEST(CorvintBluePreamp, TheTrebleShelfFollowsTheGainKnob) {
+    struct Case {
+        float knob;
+        float shelfDb;
+        float pot;
+    };
+    for (const Case c : {Case{0.0f, 6.0f, 0.000002f}, Case{0.1f, 6.0f, 0.018f}, Case{0.95f, 0.0f, 0.948972f},
+                         Case{1.0f, 0.0f, 0.999999f}, Case{kNaN, 6.0f, 0.000002f}, Case{5.0f, 0.0f, 0.999999f}}) {
+        CorvintBluePreamp preamp(kBlock, kRate);
+        preamp.setGain(c.knob, true);
+        EXPECT_FLOAT_EQ(preamp.gainNetwork().shelfGain().getTarget(), c.shelfDb) << c.knob;
+        EXPECT_NEAR(preamp.gainNetwork().gainPot().getTarget(), c.pot, 1e-6f) << c.knob;
+    }
+}
+
+TEST(CorvintOversampler, ZerosGiveZerosAndATonePassesAtUnity) {
+    CorvintOversampler frame(kBlock);
+    std::vector<float> block(kBlock, 0.0f);
+    float* w = frame.up(block.data());
+    for (int i = 0; i < frame.size(); ++i) {
+        ASSERT_EQ(w[i], 0.0f);
+    }
+    frame.down(block.data());
+    for (float y : block) {
+        ASSERT_EQ(y, 0.0f);
+    }
+    const double g = sineGainDb(
+        [&](float* b) {
+            frame.up(b);
+            frame.down(b);
+        },
+        kBlock, kRate, 1000.0, 0.5f);
+    EXPECT_NEAR(g, 0.0, 0.3); // the resamplers' passband ripple
+}
+
+TEST(CorvintTonestack, BlocksDCIsNearSilentAtVolumeZeroAndFadesInAfterReset) {
+    for (int red = 0; red < 2; ++red) {
+        CorvintTonestack blue(kBlock, kRate, tables::kCorvintBlueTonestackTapers, 0.7922);
+        CorvintRedTonestack redStack(kBlock, kRate);
+        const auto set = [&](float low, float mid, float high, float volume) {
+            CorvintTonePots& pots = red ? redStack.pots() : blue.pots();
+            pots.setLow(low, true);
+            pots.setMid(mid, true);
+            pots.setHigh(high, true);
+            pots.setVolume(volume, true);
+        };
+        const auto run = [&](float* b) {
+            if (red) {
+                redStack.process(b, b);
+            } else {
+                blue.process(b, b);
+            }
+        };
+        set(0.5f, 0.5f, 0.5f, 1.0f);
+        std::vector<float> block(kBlock);
+        for (int b = 0; b < 200; ++b) {
+            std::fill(block.begin(), block.end(), 1.0f);
+            run(block.data());
+        }
+        EXPECT_LT(peakOf(block), 1e-4f) << red;
+        const double open = sineGainDb(run, kBlock, kRate, 500.0, 0.5f);
+        EXPECT_GT(open, -30.0) << red;
+        set(0.5f, 0.5f, 0.5f, 0.0f);
+        EXPECT_LT(sineGainDb(run, kBlock, kRate, 500.0, 0.5f), open - 60.0) << red;
+        set(0.5f, 0.5f, 0.5f, 1.0f);
+        if (red) {
+            redStack.reset();
+            EXPECT_EQ(redStack.pot(3).getCurrent(), 0.0f);
+            EXPECT_FLOAT_EQ(redStack.pot(3).getTarget(), 0.999999f);
+        } else {
+            blue.reset();
+            EXPECT_EQ(blue.pot(3).getCurrent(), 0.0f);
+            EXPECT_FLOAT_EQ(blue.pot(3).getTarget(), 0.999999f);
+        }
+    }
+}
+
+} // namespace

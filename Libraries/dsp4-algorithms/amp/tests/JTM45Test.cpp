@@ -1,0 +1,125 @@
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <type_traits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "KnobbedAmpChecks.h"
+
+#include "amp/JTM45Head/JTM45Head.h"
+#include "amp/JTM45TremCombo/JTM45TremCombo.h"
+
+namespace {
+
+using namespace knobbedamp;
+
+template <typename Amp> Setters<Amp> controls();
+template <> Setters<JTM45Head> controls<JTM45Head>() {
+    return {&JTM45Head::setBrightVolume, &JTM45Head::setNormalVolume, &JTM45Head::setTreble,
+            &JTM45Head::setMiddle,       &JTM45Head::setBass,         &JTM45Head::setPresence};
+}
+template <> Setters<JTM45TremCombo> controls<JTM45TremCombo>() {
+    return {&JTM45TremCombo::setBrightVolume,  &JTM45TremCombo::setNormalVolume, &JTM45TremCombo::setTreble,
+            &JTM45TremCombo::setMiddle,        &JTM45TremCombo::setBass,         &JTM45TremCombo::setPresence,
+            &JTM45TremCombo::setTremIntensity, &JTM45TremCombo::setTremSpeed};
+}
+
+template <typename Amp> void initialise(Amp& amp, float value = 0.5f) {
+    knobbedamp::initialise(amp, controls<Amp>(), value);
+}
+
+template <typename Amp> class JTM45AmpTest : public ::testing::Test {};
+using Amps = ::testing::Types<JTM45Head, JTM45TremCombo>;
+TYPED_TEST_SUITE(JTM45AmpTest, Amps);
+
+TYPED_TEST(JTM45AmpTest, PlaysAndSilenceSettlesToSilence) {
+    TypeParam amp(kBlock, kRate);
+    initialise(amp);
+    const std::vector<float> loud = play(amp, 100);
+    EXPECT_GT(peakOf(loud), 0.01f);
+    EXPECT_LT(peakOf(loud), 1.0f);
+    const std::vector<float> quiet = play(amp, 1500, 0.0f);
+    EXPECT_LT(peakOf(quiet, quiet.size() - kBlock), 1e-5f);
+}
+
+TYPED_TEST(JTM45AmpTest, BothOutputsAreTheInvertedMonoResultAndOppositeInputsAreSilence) {
+    TypeParam stereo(kBlock, kRate), mono(kBlock, kRate), opposite(kBlock, kRate), silent(kBlock, kRate);
+    for (TypeParam* amp : {&stereo, &mono, &opposite, &silent}) {
+        initialise(*amp);
+    }
+    std::vector<float> outL(kBlock), outR(kBlock), monoOut(kBlock), oppL(kBlock), oppR(kBlock), silL(kBlock),
+        silR(kBlock);
+    const std::vector<float> zeros(kBlock, 0.0f);
+    for (int b = 0; b < 40; ++b) {
+        const std::vector<float> left = noiseBlock(b), right = noiseBlock(b + 500);
+        std::vector<float> fold(kBlock), negated = left;
+        for (int i = 0; i < kBlock; ++i) {
+            fold[static_cast<std::size_t>(i)] =
+                0.5f * left[static_cast<std::size_t>(i)] + 0.5f * right[static_cast<std::size_t>(i)];
+            negated[static_cast<std::size_t>(i)] = -left[static_cast<std::size_t>(i)];
+        }
+        stereo.process(left.data(), right.data(), outL.data(), outR.data());
+        mono.processMono(fold.data(), monoOut.data());
+        opposite.process(left.data(), negated.data(), oppL.data(), oppR.data());
+        silent.process(zeros.data(), zeros.data(), silL.data(), silR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(outL[static_cast<std::size_t>(i)], outR[static_cast<std::size_t>(i)]);
+            ASSERT_EQ(outL[static_cast<std::size_t>(i)], -monoOut[static_cast<std::size_t>(i)]);
+        }
+        ASSERT_EQ(oppL, silL);
+        ASSERT_EQ(oppR, silL);
+    }
+}
+
+TYPED_TEST(JTM45AmpTest, EveryKnobMovesTheSound) {
+    TypeParam reference(kBlock, kRate);
+    initialise(reference);
+    const std::vector<float> base = play(reference, 60);
+    for (auto setter : controls<TypeParam>()) {
+        TypeParam moved(kBlock, kRate);
+        initialise(moved);
+        (moved.*setter)(0.95f, true);
+        EXPECT_GT(maxDifference(play(moved, 60), base), 1e-5);
+    }
+}
+
+TYPED_TEST(JTM45AmpTest, ImmediateJumpsAndFalseGlides) {
+    // The first two blocks after the change (the tremolo and presence move once a block). Presence
+    // glides at a sample-rate coefficient once a block, some 141 blocks to 63 %: 3 s bring every
+    // control home. The combo's tremolo speed (its last control) keeps the phase its glide reached.
+    const std::size_t meeting = std::is_same<TypeParam, JTM45TremCombo>::value ? 7 : 6;
+    expectJumpsAndGlides(controls<TypeParam>(), 0.1f, 2, 2100, meeting);
+}
+
+TYPED_TEST(JTM45AmpTest, AThirteenSampleBlockEqualsSampleBySample) {
+    // The volume network, the tremolo and presence move once a block: with the knobs settled the
+    // block length does not matter.
+    expectOddBlockEqualsSampleBySample(controls<TypeParam>(), 1e-5f);
+}
+
+TYPED_TEST(JTM45AmpTest, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
+    expectHostileSettersBounded(controls<TypeParam>(), 5.0f);
+}
+
+TEST(JTM45TremCombo, IntensityZeroPlaysTheChainWithoutTremolo) {
+    // With the tremolo at rest the combo differs from the head only in its power amp's half-B rest,
+    // its missing presence gain and its output scale: at presence 0 the scaled outputs agree closely.
+    JTM45Head head(kBlock, kRate);
+    JTM45TremCombo combo(kBlock, kRate);
+    initialise(head);
+    initialise(combo);
+    head.setPresence(0.0f, true);
+    combo.setPresence(0.0f, true);
+    combo.setTremIntensity(0.0f, true);
+    const std::vector<float> h = play(head, 200), c = play(combo, 200);
+    const float ratio = JTM45TremCombo::kOutputScale / JTM45Head::kOutputScale;
+    double worst = 0.0;
+    for (std::size_t i = h.size() / 2; i < h.size(); ++i) {
+        worst = std::max(worst, static_cast<double>(std::fabs(c[i] - h[i] * ratio)));
+    }
+    EXPECT_LT(worst, 0.02 * peakOf(c));
+}
+
+} // namespace
