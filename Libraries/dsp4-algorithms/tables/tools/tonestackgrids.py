@@ -86,8 +86,45 @@ GRIDS = {
         (0.2361836, 0.2361836, 0.2361836, 200.0, 2004.0),
         True,
     ),
+    "kMarkIICTrebleShiftOnTable": (
+        "tables/MarkIICTables.h",
+        {
+            (0, 0, 0): (0.0, 0.0011233, 0.0, 128.0, 2080.0),
+            (1, 0, 0): (0.3574516, 0.008, 0.0, 68.0, 524.0),
+            (0, 1, 0): (0.0582337, 0.0662337, 0.0742337, 236.0, 1644.0),
+            (0, 0, 1): (0.004, 0.5418107, 0.5458107, 656.0, 912.0),
+            (1, 1, 1): (0.4245126, 0.046, 0.5765126, 40.0, 672.0),
+            (1, 1, 0): (0.40, 0.07, 0.02, 60.0, 1200.0),
+            (1, 0, 1): (0.38, 0.03, 0.55, 48.0, 700.0),
+            (0, 1, 1): (0.03, 0.30, 0.58, 400.0, 900.0),
+        },
+        (0.0921387, 0.0681387, 0.0681387, 192.0, 2024.0),
+        False,
+    ),
+    "kMarkIICTrebleShiftOffTable": (
+        "tables/MarkIICTables.h",
+        {
+            (0, 0, 0): (0.0, 0.0011273, 0.0, 128.0, 2080.0),
+            (1, 0, 0): (0.3734234, 0.0, 0.0, 64.0, 2096.0),
+            (0, 1, 0): (0.0583793, 0.0583793, 0.0743793, 204.0, 2080.0),
+            (0, 0, 1): (0.014, 0.0, 0.6276826, 1368.0, 2636.0),
+            (1, 1, 1): (0.3872352, 0.056, 0.6512352, 48.0, 2644.0),
+            (1, 1, 0): (0.40, 0.06, 0.03, 56.0, 2090.0),
+            (1, 0, 1): (0.38, 0.0, 0.64, 56.0, 2640.0),
+            (0, 1, 1): (0.05, 0.05, 0.64, 700.0, 2640.0),
+        },
+        (0.0893448, 0.0373448, 0.0693448, 296.0, 2192.0),
+        False,
+    ),
 }
 MAX_GAIN = 0.99999
+
+# Rows measured at the centre of a face of a corner-and-centre grid: a lift that is 1 there and 0 at
+# every corner, at the centre and at the other face centres meets each of them.
+FACE_LIFTS = {
+    "kMarkIICTrebleShiftOnTable": {(0.5, 0.5, 1): (0.076, 0.9453399, 0.5613399, 792.0, 904.0)},
+    "kMarkIICTrebleShiftOffTable": {(0.5, 0.5, 1): (0.083609, 0.011609, 0.631609, 464.0, 2528.0)},
+}
 
 # Grids known at their centre, the six face centres and two opposite corners (bass, mid, treble) ->
 # low, mid, high gain, lower and upper crossover in Hz. Each column is interpolated in its logarithm:
@@ -150,22 +187,33 @@ def trilinear(corners, column, b, m, t, logarithmic):
     return total
 
 
-def value(corners, centre, logarithmic, column, b, m, t):
+def face_lift(point, x):
+    """1 at the face centre `point`, 0 at the corners, at the cube's centre and at the other face centres."""
+    lift = 1.0
+    for p, v in zip(point, x):
+        lift *= 4.0 * v * (1 - v) if p == 0.5 else (v * (2 * v - 1) if p == 1 else (1 - v) * (1 - 2 * v))
+    return lift
+
+
+def value(corners, centre, logarithmic, column, b, m, t, faces=None):
     lifted = trilinear(corners, column, b, m, t, logarithmic)
     if centre is not None:
         bump = 64.0 * b * (1 - b) * m * (1 - m) * t * (1 - t)
         target = math.log(centre[column]) if logarithmic else centre[column]
         lifted += bump * (target - trilinear(corners, column, 0.5, 0.5, 0.5, logarithmic))
+    for point, row in (faces or {}).items():
+        target = math.log(row[column]) if logarithmic else row[column]
+        lifted += face_lift(point, (b, m, t)) * (target - trilinear(corners, column, *point, logarithmic))
     v = math.exp(lifted) if logarithmic else max(lifted, 0.0)
     return min(v, MAX_GAIN) if column < 3 else v
 
 
-def grid(corners, centre, logarithmic):
+def grid(corners, centre, logarithmic, faces=None):
     rows = []
     for i in range(5):
         for j in range(5):
             for k in range(5):
-                rows.append([f32(value(corners, centre, logarithmic, c, i / 4, j / 4, k / 4)) for c in range(5)])
+                rows.append([f32(value(corners, centre, logarithmic, c, i / 4, j / 4, k / 4, faces)) for c in range(5)])
     return rows
 
 
@@ -218,8 +266,10 @@ def source(grids):
 def main():
     grids = {}
     for name, (_, corners, centre, logarithmic) in GRIDS.items():
-        rows = grid(corners, centre, logarithmic)
+        faces = FACE_LIFTS.get(name, {})
+        rows = grid(corners, centre, logarithmic, faces)
         measured = list(corners.items()) + ([((0.5, 0.5, 0.5), centre)] if centre is not None else [])
+        measured += list(faces.items())
         for (b, m, t), row in measured:
             got = rows[int((b * 4 * 5 + m * 4) * 5 + t * 4)]
             for c in range(5):
