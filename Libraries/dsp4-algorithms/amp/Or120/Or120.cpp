@@ -3,7 +3,6 @@
 #include <cstddef>
 
 #include "amp/common/StageHelpers.h"
-#include "amp/common/ToneControls.h"
 #include "amp/common/TubeStageRows.h"
 #include "tables/Jcm800Tables.h"
 #include "tables/Kdz3Tables.h"
@@ -96,22 +95,6 @@ Or120::Or120(int blockSize, float sampleRate, float level)
       midCut_(-4.18f, 2150.0f, 0.19f, sampleRate), highShelf_(3.2f, 2700.0f, 0.71f, sampleRate),
       scratch_(buffer(blockSize_)), powerOut_(buffer(blockSize_)), sagGains_(buffer(blockSize_)),
       work_(buffer(blockSize_)) {}
-
-void Or120::setBass(float value, bool immediate) {
-    setToneControl(toneStack_, &ThreeDli::setControl1, value, immediate);
-}
-
-void Or120::setMid(float value, bool immediate) {
-    setToneControl(toneStack_, &ThreeDli::setControl2, value, immediate);
-}
-
-void Or120::setTreb(float value, bool immediate) {
-    setToneControl(toneStack_, &ThreeDli::setControl3, value, immediate);
-}
-
-void Or120::setBias(float value, bool /*immediate*/) {
-    powerAmp_.setBias(value == value ? value : 0.0f);
-}
 
 void Or120::process(const float* inL, const float* inR, float* outL, float* outR) {
     const int n = blockSize_;

@@ -5,6 +5,7 @@
 #include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpPowerSupplies.h"
 #include "amp/common/PushPullPowerAmp4x.h"
+#include "amp/common/ToneControls.h"
 #include "amp/common/TubeStage.h"
 #include "dsp4-math/AmpShelf.h"
 #include "dsp4-math/BqHighShelf.h"
@@ -68,11 +69,17 @@ public:
     Or120(int blockSize, float sampleRate, float level);
 
     void setGain(float value, bool immediate) override { preamp_.setGain(value, immediate); }
-    void setBass(float value, bool immediate) override;
-    void setMid(float value, bool immediate) override;
-    void setTreb(float value, bool immediate) override;
+    void setBass(float value, bool immediate) override {
+        setToneControl(toneStack_, &ThreeDli::setControl1, value, immediate);
+    }
+    void setMid(float value, bool immediate) override {
+        setToneControl(toneStack_, &ThreeDli::setControl2, value, immediate);
+    }
+    void setTreb(float value, bool immediate) override {
+        setToneControl(toneStack_, &ThreeDli::setControl3, value, immediate);
+    }
     // Knob 0..1, extrapolating outside; NaN reads as 0, infinities keep the last bias.
-    void setBias(float value, bool immediate) override;
+    void setBias(float value, bool /*immediate*/) override { powerAmp_.setBias(value == value ? value : 0.0f); }
     // 0, 1 or 2 (clamped); the envelope carries on.
     void setSag(int value, bool /*immediate*/) override { powerSupply_.setSag(value); }
     // Held within 0..1 (NaN as 0) before the taper.

@@ -4,7 +4,6 @@
 #include <cstddef>
 
 #include "amp/common/StageHelpers.h"
-#include "amp/common/ToneControls.h"
 #include "amp/common/TubeStageRows.h"
 #include "tables/Jcm800Tables.h"
 #include "tables/Plexi87Tables.h"
@@ -117,22 +116,6 @@ Plexi87::Plexi87(int blockSize, float sampleRate, float level)
     // No master control: the power amp runs at full drive.
     powerAmp_.setMasterVolume(1.0f, true);
     setPresence(0.5f, true);
-}
-
-void Plexi87::setBass(float value, bool immediate) {
-    setToneControl(toneStack_, &ThreeDli::setControl1, value, immediate);
-}
-
-void Plexi87::setMid(float value, bool immediate) {
-    setToneControl(toneStack_, &ThreeDli::setControl2, value, immediate);
-}
-
-void Plexi87::setTreb(float value, bool immediate) {
-    setToneControl(toneStack_, &ThreeDli::setControl3, value, immediate);
-}
-
-void Plexi87::setBias(float value, bool /*immediate*/) {
-    powerAmp_.setBias(value == value ? value : 0.0f);
 }
 
 void Plexi87::setPresence(float value, bool immediate) {

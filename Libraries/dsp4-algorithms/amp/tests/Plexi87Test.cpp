@@ -78,20 +78,8 @@ TEST(Plexi87, FamilyProperties) {
     };
     stereoamp::expectSilenceSettles<Plexi87>(settings);
     // The grid-bias shift steps once per block, so a 13-sample block and 13 blocks of one differ by
-    // that step alone.
-    Plexi87 block(13, kRate, 1.0f), single(1, kRate, 1.0f);
-    settings(block);
-    settings(single);
-    std::vector<float> outL(13), outR(13);
-    float one = 0.0f, oneR = 0.0f;
-    for (int b = 0; b < 50; ++b) {
-        const std::vector<float> in = stereoamp::noiseBlock(b, 13);
-        block.process(in.data(), in.data(), outL.data(), outR.data());
-        for (std::size_t i = 0; i < in.size(); ++i) {
-            single.process(&in[i], &in[i], &one, &oneR);
-            ASSERT_NEAR(outL[i], one, 5e-3f * std::max(1.0f, std::fabs(one))) << "block " << b << " sample " << i;
-        }
-    }
+    // that step alone (under 0.5 %).
+    stereoamp::expectOddBlockEqualsSampleBySample<Plexi87>(settings, 5e-3f);
     stereoamp::expectImmediateJumpsAndGlideArrives<Plexi87>("blend", [](Plexi87& a, bool i) { a.setBlend(1.0f, i); });
     stereoamp::expectImmediateJumpsAndGlideArrives<Plexi87>("bass", [](Plexi87& a, bool i) { a.setBass(1.0f, i); });
     stereoamp::expectImmediateJumpsAndGlideArrives<Plexi87>("presence",
