@@ -65,8 +65,11 @@ template <typename Amp> void expectSilenceSettles(const std::function<void(Amp&)
     EXPECT_LT(peakOf(runSilence(amp, 2000)), floor);
 }
 
-// A block of 13 samples gives what 13 blocks of one sample give.
-template <typename Amp> void expectOddBlockEqualsSampleBySample(const std::function<void(Amp&)>& settings) {
+// A block of 13 samples gives what 13 blocks of one sample give, to within `relative` of each
+// sample's magnitude (at least 1): 0 for amps whose every step is per sample, more for amps whose
+// grid-bias shift steps once per block.
+template <typename Amp>
+void expectOddBlockEqualsSampleBySample(const std::function<void(Amp&)>& settings, float relative) {
     constexpr int kOdd = 13;
     Amp block(kOdd, kRate, 1.0f), single(1, kRate, 1.0f);
     settings(block);
@@ -78,9 +81,14 @@ template <typename Amp> void expectOddBlockEqualsSampleBySample(const std::funct
         block.process(in.data(), in.data(), outL.data(), outR.data());
         for (std::size_t i = 0; i < in.size(); ++i) {
             single.process(&in[i], &in[i], &one, &oneR);
-            ASSERT_NEAR(outL[i], one, 1e-5f) << "block " << b << " sample " << i;
+            ASSERT_NEAR(outL[i], one, std::max(1e-5f, relative * std::max(1.0f, std::fabs(one))))
+                << "block " << b << " sample " << i;
         }
     }
+}
+
+template <typename Amp> void expectOddBlockEqualsSampleBySample(const std::function<void(Amp&)>& settings) {
+    expectOddBlockEqualsSampleBySample<Amp>(settings, 0.0f);
 }
 
 // With and without `immediate`, a setter's first block differs, and the glide arrives within
