@@ -5,54 +5,10 @@
 #include "tables/EndpointList.h"
 #include "tables/Kelderan7W3Tables.h"
 
-namespace kelderan7w3 {
 namespace {
 
-// M[j][k]: the coefficient of z^-k in (1 - z^-1)^j (1 + z^-1)^(order - j), what s^j becomes
-// (divided by K^j) once the transfer function is multiplied through by (1 + z^-1)^order.
-template <std::size_t Order> struct BilinearMatrix {
-    double m[Order + 1][Order + 1] = {};
-    constexpr BilinearMatrix() {
-        for (std::size_t j = 0; j <= Order; ++j) {
-            double poly[Order + 1] = {1.0};
-            for (std::size_t f = 0; f < Order; ++f) {
-                const double sign = f < j ? -1.0 : 1.0;
-                for (std::size_t k = Order; k > 0; --k) {
-                    poly[k] += sign * poly[k - 1];
-                }
-            }
-            for (std::size_t k = 0; k <= Order; ++k) {
-                m[j][k] = poly[k];
-            }
-        }
-    }
-};
-
-template <std::size_t Order>
-void bilinear(const std::array<double, Order + 1>& analog, double k, std::array<double, Order + 1>& digital) {
-    static constexpr BilinearMatrix<Order> matrix{};
-    digital.fill(0.0);
-    double kj = 1.0;
-    for (std::size_t j = 0; j <= Order; ++j) {
-        const double c = analog[j] * kj;
-        for (std::size_t i = 0; i <= Order; ++i) {
-            digital[i] += c * matrix.m[j][i];
-        }
-        kj *= k;
-    }
-}
-
-// c = a x b, polynomials in s by ascending power; terms past the fifth power are dropped.
-template <std::size_t A, std::size_t B>
-std::array<double, 6> times(const std::array<double, A>& a, const std::array<double, B>& b) {
-    std::array<double, 6> c{};
-    for (std::size_t i = 0; i < A; ++i) {
-        for (std::size_t j = 0; j < B && i + j < 6; ++j) {
-            c[i + j] += a[i] * b[j];
-        }
-    }
-    return c;
-}
+using analognetwork::times;
+using Analog5 = analognetwork::Analog<5>;
 
 float knobOrZero(float knob) {
     return std::isnan(knob) ? 0.0f : knob;
@@ -61,44 +17,6 @@ float knobOrZero(float knob) {
 float limitKnob(float knob) {
     return knob > 1.0f ? 1.0f : (knob > 0.0f ? knob : 0.0f);
 }
-
-} // namespace
-
-Digital5 bilinear5(const Analog5& h, double k) {
-    Digital5 out;
-    bilinear<5>(h.n, k, out.b);
-    bilinear<5>(h.d, k, out.a);
-    return out;
-}
-
-double DirectForm5::process(double u, const Digital5& c) {
-    double acc = c.b[0] * u;
-    for (std::size_t i = 0; i < 5; ++i) {
-        acc += c.b[i + 1] * x_[i] - c.a[i + 1] * y_[i];
-    }
-    const double y = acc / c.a[0];
-    for (std::size_t i = 4; i > 0; --i) {
-        x_[i] = x_[i - 1];
-        y_[i] = y_[i - 1];
-    }
-    x_[0] = u;
-    y_[0] = y;
-    return y;
-}
-
-void DirectForm5::reset() {
-    x_.fill(0.0);
-    y_.fill(0.0);
-}
-
-} // namespace kelderan7w3
-
-namespace {
-
-using kelderan7w3::Analog5;
-using kelderan7w3::knobOrZero;
-using kelderan7w3::limitKnob;
-using kelderan7w3::times;
 
 // The tone network's components: the coupling capacitor into the 1 M volume pot (22 nF), its
 // bright capacitor (100 pF), the treble pot's corner (1 kHz) and the next grid's loading (a pole
@@ -158,8 +76,8 @@ Analog5 Kelderan7W3Tonestack::analog(double v, double t) {
     const std::array<double, 2> load{1.0, kLoadZeroTime};
     const std::array<double, 2> loadPole{1.0, kLoadPoleTime};
     Analog5 h;
-    h.n = times(times(times(coupling, pot), treble), load);
-    h.d = times(times(times(couplingPole, potPole), treblePole), loadPole);
+    h.n = times<6>(times<6>(times<6>(coupling, pot), treble), load);
+    h.d = times<6>(times<6>(times<6>(couplingPole, potPole), treblePole), loadPole);
     return h;
 }
 
@@ -167,7 +85,7 @@ void Kelderan7W3Tonestack::process(float* buffer) {
     for (int i = 0; i < count_; ++i) {
         const double v = volume_.process();
         const double t = tone_.process();
-        const kelderan7w3::Digital5 c = kelderan7w3::bilinear5(analog(v, t), k_);
+        const analognetwork::Digital<5> c = analognetwork::bilinear(analog(v, t), k_);
         buffer[i] = static_cast<float>(filter_.process(static_cast<double>(buffer[i]), c));
     }
     highPass_.processInPlace(buffer, count_);
@@ -184,7 +102,7 @@ Kelderan7W3Network::Kelderan7W3Network(int count, float rate)
 void Kelderan7W3Network::setParameters(double p1, double p2, double p3, double p4, double p5, double p6, double p7,
                                        double p8) {
     p_ = {p1, p2, p3, p4, p5, p6, p7, p8};
-    coefficients_ = kelderan7w3::bilinear5(analog(), k_);
+    coefficients_ = analognetwork::bilinear(analog(), k_);
     reset();
 }
 
@@ -198,8 +116,8 @@ Analog5 Kelderan7W3Network::analog() const {
     const std::array<double, 2> stray2{1.0, p_[2]};
     const std::array<double, 2> lag{1.0, p_[7]};
     Analog5 h;
-    h.n = times(shelfZero, lead);
-    h.d = times(times(times(shelfPole, stray1), stray2), lag);
+    h.n = times<6>(shelfZero, lead);
+    h.d = times<6>(times<6>(times<6>(shelfPole, stray1), stray2), lag);
     return h;
 }
 
@@ -240,23 +158,13 @@ void Kelderan7W3Tremolo::setMute(bool muted, bool immediate) {
 void Kelderan7W3Tremolo::process(float* out) {
     oscillator_.setFreq(speed_.process());
     const double g = intensity_.process();
-    const std::array<double, 4> n{0.0, 0.024860904 * g, 0.0001457122444344 * g, 0.0};
-    const std::array<double, 4> d{1.0, 0.04558 * g + 0.179392,
-                                  0.00691649152 * g - 0.0010387682 * g * g + 0.004725376772,
-                                  2.41555157228e-5 * (g - g * g) + 1.465229703168e-5};
-    std::array<double, 4> b{}, a{};
-    kelderan7w3::bilinear<3>(n, k_, b);
-    kelderan7w3::bilinear<3>(d, k_, a);
+    analognetwork::Analog<3> h;
+    h.n = {0.0, 0.024860904 * g, 0.0001457122444344 * g, 0.0};
+    h.d = {1.0, 0.04558 * g + 0.179392, 0.00691649152 * g - 0.0010387682 * g * g + 0.004725376772,
+           2.41555157228e-5 * (g - g * g) + 1.465229703168e-5};
+    const analognetwork::Digital<3> c = analognetwork::bilinear(h, k_);
     for (int i = 0; i < count_; ++i) {
-        const double u = oscillator_.process();
-        const double y =
-            (b[0] * u + b[1] * x_[0] + b[2] * x_[1] + b[3] * x_[2] - a[1] * y_[0] - a[2] * y_[1] - a[3] * y_[2]) / a[0];
-        x_[2] = x_[1];
-        x_[1] = x_[0];
-        x_[0] = u;
-        y_[2] = y_[1];
-        y_[1] = y_[0];
-        y_[0] = y;
+        const double y = network_.process(static_cast<double>(oscillator_.process()), c);
         out[i] = static_cast<float>(y) * mute_.process();
     }
 }

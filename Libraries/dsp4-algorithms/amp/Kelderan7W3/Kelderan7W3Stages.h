@@ -2,45 +2,17 @@
 
 #include <array>
 
+#include "amp/common/AnalogNetwork.h"
 #include "dsp4-math/LfoSineSync.h"
 #include "dsp4-math/SVHpf.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 
-// The linear stages of the Kelderan7W3 amp, all run at its doubled rate: analog networks whose
-// coefficients come from the bilinear transform s = K (1 - z^-1) / (1 + z^-1), K = 2 x rate, and
-// which run as direct form I filters in double precision, one sample at a time.
+// The linear stages of the Kelderan7W3 amp, all run at its doubled rate: analog networks made
+// digital by the bilinear transform (AnalogNetwork.h), run in double one sample at a time.
 //
 // Every stage belongs to the audio thread of the amp that owns it; the setters are called on the
 // same thread between blocks. Nothing allocates after construction.
-
-namespace kelderan7w3 {
-
-// Coefficients of an analog transfer function N(s) / D(s) of order 5 (index = power of s, unused
-// high powers 0), and the digital filter the bilinear transform makes of it: b[k], a[k] multiply
-// z^-k, with a[0] not normalised away.
-struct Analog5 {
-    std::array<double, 6> n{};
-    std::array<double, 6> d{};
-};
-struct Digital5 {
-    std::array<double, 6> b{};
-    std::array<double, 6> a{};
-};
-Digital5 bilinear5(const Analog5& h, double k);
-
-// y = (b0 u + b1 x[n-1] + ... - a1 y[n-1] - ...) / a0, histories of five samples.
-class DirectForm5 {
-public:
-    double process(double u, const Digital5& c);
-    void reset();
-
-private:
-    std::array<double, 5> x_{};
-    std::array<double, 5> y_{};
-};
-
-} // namespace kelderan7w3
 
 // The volume and tone network between the two preamp triodes. Its analog model, with the smoothed
 // volume v and tone t (both 0..1 after their tapers):
@@ -67,14 +39,14 @@ public:
     void reset() { filter_.reset(); }
 
     // The analog model at the given (tapered) positions, for the tests.
-    static kelderan7w3::Analog5 analog(double volume, double tone);
+    static analognetwork::Analog<5> analog(double volume, double tone);
 
     static constexpr float kOutputGain = 0.018450154f;
 
 private:
     int count_;
     double k_;
-    kelderan7w3::DirectForm5 filter_;
+    analognetwork::DirectFormI<5> filter_;
     SVHpf highPass_;
     SmoothedValue volume_;
     SmoothedValue tone_;
@@ -103,14 +75,14 @@ public:
     void process(float* buffer);
     void reset() { filter_.reset(); }
 
-    kelderan7w3::Analog5 analog() const;
+    analognetwork::Analog<5> analog() const;
 
 private:
     int count_;
     double k_;
     std::array<double, 8> p_{};
-    kelderan7w3::Digital5 coefficients_;
-    kelderan7w3::DirectForm5 filter_;
+    analognetwork::Digital<5> coefficients_;
+    analognetwork::DirectFormI<5> filter_;
 };
 
 // The power amp's bias tremolo: a sine of amplitude 160 through a third-order band-pass network
@@ -140,8 +112,7 @@ public:
 private:
     int count_;
     double k_;
-    std::array<double, 3> x_{};
-    std::array<double, 3> y_{};
+    analognetwork::DirectFormI<3> network_;
     TaperPiecewiseLinear speedTaper_;
     TaperPiecewiseLinear intensityTaper_;
     SmoothedValue speed_;

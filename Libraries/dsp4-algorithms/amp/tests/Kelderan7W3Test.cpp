@@ -67,7 +67,7 @@ template <typename Stage> double sineGain(Stage& stage, int count, double hz, do
     return peak;
 }
 
-double magnitude(const kelderan7w3::Analog5& h, double hz) {
+double magnitude(const analognetwork::Analog<5>& h, double hz) {
     const std::complex<double> s(0.0, 2.0 * kPi * hz);
     std::complex<double> n = 0.0, d = 0.0, p = 1.0;
     for (std::size_t i = 0; i < 6; ++i) {
