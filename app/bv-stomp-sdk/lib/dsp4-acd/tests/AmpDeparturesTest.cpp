@@ -327,16 +327,18 @@ TEST(AmpReverbConvolver, TheAlgorithmSharesTheBasesPooledConvolver) {
     ReverbConvolverPool& pool = reverbConvolverPool();
     ASSERT_EQ(pool.size(), 0u);
     {
+        // With the pool empty the algorithm gets none and its dry path runs.
         Probe<ACD_KelderanReverb65CabIRConvRvb> unit;
-        EXPECT_EQ(unit.getAlgorithm().getArgument1(), nullptr);
+        Block b;
+        unit.block(b.inL, b.inR, b.outL, b.outR);
+        EXPECT_EQ(b.outL, b.outR);
     }
     const auto convolver = std::make_shared<BVReverbConvolver>(kFrames, kSampleRate, 0, "test");
     pool.giveBack(convolver);
     {
         Probe<ACD_KelderanReverb68CabIRConvRvb> unit;
-        EXPECT_EQ(unit.getAlgorithm().getArgument1(), convolver);
         EXPECT_EQ(pool.size(), 0u);
-        EXPECT_EQ(convolver.use_count(), 3); // this test, the base, the algorithm
+        EXPECT_EQ(convolver.use_count(), 3); // this test, the base, the algorithm's spring reverb
     }
     EXPECT_EQ(pool.size(), 1u);
     EXPECT_EQ(convolver.use_count(), 2); // this test and the pool
