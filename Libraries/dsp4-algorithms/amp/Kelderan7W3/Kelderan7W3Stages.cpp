@@ -19,12 +19,12 @@ float limitKnob(float knob) {
 }
 
 // The tone network's components: the coupling capacitor into the 1 M volume pot (22 nF), its
-// bright capacitor (100 pF), the treble pot's corner (1 kHz) and the next grid's loading (a pole
+// bright capacitor (100 pF), the treble pot's corner (3 kHz) and the next grid's loading (a pole
 // at 9 kHz, a zero at 40 kHz).
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kCouplingTime = 1.0e6 * 22.0e-9;
 constexpr double kBrightTime = 1.0e6 * 100.0e-12;
-constexpr double kTrebleTime = 1.0 / (2.0 * kPi * 1000.0);
+constexpr double kTrebleTime = 1.0 / (2.0 * kPi * 3000.0);
 constexpr double kLoadPoleTime = 1.0 / (2.0 * kPi * 9000.0);
 constexpr double kLoadZeroTime = 1.0 / (2.0 * kPi * 40000.0);
 

@@ -19,7 +19,7 @@
 //
 //   H(s) = s Tc / (1 + s Tc)                          the coupling capacitor into the volume pot
 //        x v (1 + s Tb (1 - v)) / (1 + s Tb v (1 - v)) the volume pot with its bright capacitor
-//        x (1 + s t Tt)^2 / (1 + s Tt)^2               the treble pot: flat at 1, two poles at 0
+//        x (1 + s t Tt)^2 / (1 + s Tt)^2               the treble pot: flat at 1, two poles at 3 kHz at 0
 //        x (1 + s Tz) / (1 + s Tp)                     the next grid's loading
 //
 // a fifth-order numerator without constant term (no response at DC) over a fifth-order

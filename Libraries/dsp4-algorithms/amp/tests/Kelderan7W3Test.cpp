@@ -112,10 +112,10 @@ TEST(Kelderan7W3Stages, ToneStackResponseFollowsItsPots) {
             << c.volumeKnob << " " << c.trebleKnob << " " << c.hz;
     }
     // What the model says: the mid band at full volume is the output gain alone; treble 0 cuts the
-    // top by two poles at 1 kHz (and the grid's pole at 9 kHz); at volume 0 almost nothing passes;
+    // top by two poles at 3 kHz; at volume 0 almost nothing passes;
     // a low volume keeps more top than bottom (the bright capacitor).
     EXPECT_NEAR(modelDb(1.0, 1.0, 500.0), -34.68, 0.1);
-    EXPECT_NEAR(modelDb(1.0, 5.213506e-05, 8000.0) - modelDb(1.0, 1.0, 8000.0), -36.0, 1.0);
+    EXPECT_NEAR(modelDb(1.0, 5.213506e-05, 8000.0) - modelDb(1.0, 1.0, 8000.0), -18.3, 0.5);
     EXPECT_LT(modelDb(3.735051e-05, 1.0, 200.0), -34.68 - 85.0);
     EXPECT_GT(modelDb(0.05, 1.0, 10000.0) - modelDb(0.05, 1.0, 300.0), 10.0);
 }
