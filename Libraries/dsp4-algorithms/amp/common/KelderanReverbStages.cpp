@@ -105,10 +105,6 @@ TaperPiecewiseLinear taper(const std::vector<float>& endpoints) {
     return t;
 }
 
-float dbToGain(float db) {
-    return std::pow(10.0f, db / 20.0f);
-}
-
 void scale(float* x, int n, float gain) {
     for (int i = 0; i < n; ++i) {
         x[i] *= gain;
