@@ -19,6 +19,12 @@ TaperPiecewiseLinear taper(const std::array<float, 5>& endpoints) {
 
 constexpr int kPowerOversampling = 5;
 
+void scale(float* x, int n, float gain) {
+    for (int i = 0; i < n; ++i) {
+        x[i] *= gain;
+    }
+}
+
 } // namespace
 
 HiwattDR103CanModPreamp::HiwattDR103CanModPreamp(int blockSize, float sampleRate)
@@ -47,7 +53,8 @@ HiwattDR103CanModPowerAmp::HiwattDR103CanModPowerAmp(int blockSize, float sample
                                                           taper(tables::kHiwattDR103CanModPresenceTapers.shelf2Freq),
                                                           taper(tables::kHiwattDR103CanModPresenceTapers.shelf2Q)},
       presence_(TimeConstantSec{0.0032f}, sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)),
-      dcBlocker_(10.0f, sampleRate, 0.0f), work_(static_cast<std::size_t>(blockSize_)) {
+      dcBlocker_(10.0f, sampleRate, 0.0f), work_(static_cast<std::size_t>(blockSize_)),
+      oversampled_(static_cast<std::size_t>(kPowerOversampling * blockSize_)) {
     presence_.setImmediate(0.5f);
 }
 
@@ -72,18 +79,19 @@ void HiwattDR103CanModPowerAmp::process(float* buffer) {
     const int n = blockSize_;
     shelf1_.process(buffer, buffer + n, w);
     shelf2_.process(w, w + n, w);
-    const float attenuation = std::pow(10.0f, -1.0565f);
+    scale(w, n, std::pow(10.0f, -1.0565f));
+    // Five passes a sample: the same input into the anti-imaging filter each time, the curves, the
+    // anti-aliasing filter; the fifth pass's result goes on.
+    float* o = oversampled_.data();
+    const int up = kPowerOversampling * n;
+    Upsampler().upsample(w, o, n, kPowerOversampling);
+    up_.process(o, o + up, o);
+    for (int i = 0; i < up; ++i) {
+        o[i] = 2.0f * curveD_(curveB_(curveA_(o[i]))); // both halves read curve B
+    }
+    down_.process(o, o + up, o);
     for (int i = 0; i < n; ++i) {
-        const float x = w[i] * attenuation;
-        float z = 0.0f;
-        for (int pass = 0; pass < kPowerOversampling; ++pass) {
-            float u = 0.0f;
-            up_.process(&x, &x + 1, &u);
-            const float a = curveA_(u);
-            float s = 2.0f * curveD_(curveB_(a));
-            down_.process(&s, &s + 1, &z);
-        }
-        w[i] = z;
+        w[i] = o[kPowerOversampling * i + kPowerOversampling - 1];
     }
     dcBlocker_.processHighPass(w, w + n, buffer);
 }

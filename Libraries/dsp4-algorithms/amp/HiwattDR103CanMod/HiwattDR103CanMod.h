@@ -56,6 +56,7 @@ private:
     SmoothedValue presence_;
     OnePoleLag dcBlocker_;
     std::vector<float> work_;
+    std::vector<float> oversampled_;
 };
 
 // The Hiwatt DR103 with the can mod ("Hiway 105"): mono, the bright and normal channels' volume

@@ -85,8 +85,12 @@ void Kelderan7W3Tonestack::process(float* buffer) {
     for (int i = 0; i < count_; ++i) {
         const double v = volume_.process();
         const double t = tone_.process();
-        const analognetwork::Digital<5> c = analognetwork::bilinear(analog(v, t), k_);
-        buffer[i] = static_cast<float>(filter_.process(static_cast<double>(buffer[i]), c));
+        // The coefficients follow the pots sample by sample; pots at rest give the same ones again.
+        if (v != positions_[0] || t != positions_[1]) {
+            positions_ = {v, t};
+            coefficients_ = analognetwork::bilinear(analog(v, t), k_);
+        }
+        buffer[i] = static_cast<float>(filter_.process(static_cast<double>(buffer[i]), coefficients_));
     }
     highPass_.processInPlace(buffer, count_);
     for (int i = 0; i < count_; ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 
 #include "amp/common/AnalogNetwork.h"
 #include "dsp4-math/LfoSineSync.h"
@@ -46,6 +47,9 @@ public:
 private:
     int count_;
     double k_;
+    // NaN: the first sample computes the coefficients.
+    std::array<double, 2> positions_{std::numeric_limits<double>::quiet_NaN(), 0.0};
+    analognetwork::Digital<5> coefficients_;
     analognetwork::DirectFormI<5> filter_;
     SVHpf highPass_;
     SmoothedValue volume_;

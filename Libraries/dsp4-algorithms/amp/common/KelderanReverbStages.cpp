@@ -68,18 +68,23 @@ void ToneStackFilter::process(float* buffer) {
         const double vol = volume_.process();
         const double tre = treble_.process();
         const double bas = bass_.process();
-        double m[kMonomialCount];
-        monomials(vol, tre, bas, m);
-        double c[kCoefficientCount];
-        for (int row = 0; row < kCoefficientCount; ++row) {
-            double sum = 0.0;
-            for (int col = 0; col < kMonomialCount; ++col) {
-                sum += weights_[row][col] * m[col];
+        // The coefficients follow the positions sample by sample; positions at rest give the same
+        // coefficients again, so they are kept.
+        if (vol != positions_[0] || tre != positions_[1] || bas != positions_[2]) {
+            positions_ = {vol, tre, bas};
+            double m[kMonomialCount];
+            monomials(vol, tre, bas, m);
+            double c[kCoefficientCount];
+            for (int row = 0; row < kCoefficientCount; ++row) {
+                double sum = 0.0;
+                for (int col = 0; col < kMonomialCount; ++col) {
+                    sum += weights_[row][col] * m[col];
+                }
+                c[row] = sum;
             }
-            c[row] = sum;
+            coefficients_ = analognetwork::bilinear(fromCoefficients(c), k_);
         }
-        const analognetwork::Digital<5> d = analognetwork::bilinear(fromCoefficients(c), k_);
-        buffer[i] = static_cast<float>(filter_.process(static_cast<double>(buffer[i]), d));
+        buffer[i] = static_cast<float>(filter_.process(static_cast<double>(buffer[i]), coefficients_));
     }
 }
 
@@ -205,8 +210,12 @@ analognetwork::Analog<3> KelderanReverb65Stage23::network(double r) {
 
 void KelderanReverb65Stage23::process(float* buffer) {
     for (int i = 0; i < count_; ++i) {
-        const analognetwork::Digital<3> c = analognetwork::bilinear(network(reverb_.process()), k_);
-        buffer[i] = static_cast<float>(filter_.process(static_cast<double>(buffer[i]), c));
+        const double r = reverb_.process();
+        if (r != position_) { // a position at rest gives the same coefficients again
+            position_ = r;
+            coefficients_ = analognetwork::bilinear(network(r), k_);
+        }
+        buffer[i] = static_cast<float>(filter_.process(static_cast<double>(buffer[i]), coefficients_));
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -83,6 +85,9 @@ private:
     double k_;
     const ToneTerms& terms_;
     double weights_[kCoefficientCount][kMonomialCount] = {};
+    // NaN: the first sample computes the coefficients.
+    std::array<double, 3> positions_{std::numeric_limits<double>::quiet_NaN(), 0.0, 0.0};
+    analognetwork::Digital<5> coefficients_;
     analognetwork::DirectFormI<5> filter_;
     SmoothedValue volume_;
     SmoothedValue treble_;
@@ -154,6 +159,8 @@ public:
 private:
     int count_;
     double k_;
+    double position_ = std::numeric_limits<double>::quiet_NaN(); // the first sample computes them
+    analognetwork::Digital<3> coefficients_;
     analognetwork::DirectFormI<3> filter_;
     SmoothedValue reverb_;
 };
