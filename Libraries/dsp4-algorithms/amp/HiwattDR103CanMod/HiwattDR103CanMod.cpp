@@ -2,34 +2,23 @@
 
 #include <cmath>
 
+#include "amp/common/StageHelpers.h"
 #include "tables/EndpointList.h"
 #include "tables/fitted/HiwattDR103CanModStagesCurves.h"
 
 namespace {
 
-int blockOf(int blockSize) {
-    return blockSize > 0 ? blockSize : 0;
-}
-
-TaperPiecewiseLinear taper(const std::array<float, 5>& endpoints) {
-    TaperPiecewiseLinear t;
-    t.init(tables::endpoints(endpoints));
-    return t;
-}
+using ampstage::scale;
+using ampstage::taperOf;
+using ampstage::validBlock;
 
 constexpr int kPowerOversampling = 5;
-
-void scale(float* x, int n, float gain) {
-    for (int i = 0; i < n; ++i) {
-        x[i] *= gain;
-    }
-}
 
 } // namespace
 
 HiwattDR103CanModPreamp::HiwattDR103CanModPreamp(int blockSize, float sampleRate)
     : bright_(blockSize, sampleRate), normal_(blockSize, sampleRate), third_(blockSize, sampleRate),
-      tonestack_(blockSize, sampleRate), work_(static_cast<std::size_t>(blockOf(blockSize))) {
+      tonestack_(blockSize, sampleRate), work_(static_cast<std::size_t>(validBlock(blockSize))) {
     bright_.setVolume(0.5f, true);
     normal_.setVolume(0.5f, true);
 }
@@ -43,15 +32,15 @@ void HiwattDR103CanModPreamp::process(const float* in, float* out) {
 }
 
 HiwattDR103CanModPowerAmp::HiwattDR103CanModPowerAmp(int blockSize, float sampleRate)
-    : blockSize_(blockOf(blockSize)), curveA_(tables::kHiwattDR103CanModPowerACurve),
+    : blockSize_(validBlock(blockSize)), curveA_(tables::kHiwattDR103CanModPowerACurve),
       curveB_(tables::kHiwattDR103CanModPowerBCurve), curveD_(tables::kHiwattDR103CanModPowerDCurve),
-      shelf1_(-1.8f, 950.0f, 3.1f, sampleRate),
-      shelf2_(13.1f, 8100.0f, 1.55f, sampleRate), tapers_{taper(tables::kHiwattDR103CanModPresenceTapers.shelf1GainDb),
-                                                          taper(tables::kHiwattDR103CanModPresenceTapers.shelf1Freq),
-                                                          taper(tables::kHiwattDR103CanModPresenceTapers.shelf1Q),
-                                                          taper(tables::kHiwattDR103CanModPresenceTapers.shelf2GainDb),
-                                                          taper(tables::kHiwattDR103CanModPresenceTapers.shelf2Freq),
-                                                          taper(tables::kHiwattDR103CanModPresenceTapers.shelf2Q)},
+      shelf1_(-1.8f, 950.0f, 3.1f, sampleRate), shelf2_(13.1f, 8100.0f, 1.55f, sampleRate),
+      tapers_{taperOf(tables::kHiwattDR103CanModPresenceTapers.shelf1GainDb),
+              taperOf(tables::kHiwattDR103CanModPresenceTapers.shelf1Freq),
+              taperOf(tables::kHiwattDR103CanModPresenceTapers.shelf1Q),
+              taperOf(tables::kHiwattDR103CanModPresenceTapers.shelf2GainDb),
+              taperOf(tables::kHiwattDR103CanModPresenceTapers.shelf2Freq),
+              taperOf(tables::kHiwattDR103CanModPresenceTapers.shelf2Q)},
       presence_(TimeConstantSec{0.0032f}, sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)),
       dcBlocker_(10.0f, sampleRate, 0.0f), work_(static_cast<std::size_t>(blockSize_)),
       oversampled_(static_cast<std::size_t>(kPowerOversampling * blockSize_)) {
@@ -59,7 +48,7 @@ HiwattDR103CanModPowerAmp::HiwattDR103CanModPowerAmp(int blockSize, float sample
 }
 
 void HiwattDR103CanModPowerAmp::setPresence(float value, bool immediate) {
-    presence_.setTarget(value > 1.0f ? 1.0f : (value > 0.0f ? value : 0.0f), immediate);
+    presence_.setTarget(ampstage::clampTo(value, 0.0f, 1.0f), immediate);
 }
 
 std::array<HiwattDR103CanModPowerAmp::ShelfSettings, 2> HiwattDR103CanModPowerAmp::presenceShelves(float p) const {
@@ -97,7 +86,7 @@ void HiwattDR103CanModPowerAmp::process(float* buffer) {
 }
 
 HiwattDR103CanMod::HiwattDR103CanMod(int blockSize, float sampleRate)
-    : blockSize_(blockOf(blockSize)), preamp_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate),
+    : blockSize_(validBlock(blockSize)), preamp_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate),
       block_(static_cast<std::size_t>(blockSize_)), mono_(static_cast<std::size_t>(blockSize_)) {}
 
 void HiwattDR103CanMod::process(const float* inL, const float* inR, float* outL, float* outR) {

@@ -3,48 +3,35 @@
 #include <algorithm>
 #include <cmath>
 
+#include "amp/common/ClassicTonestack.h"
+#include "amp/common/StageHelpers.h"
 #include "tables/EndpointList.h"
 #include "tables/fitted/HiwattDR103CanModStagesCurves.h"
 
 namespace {
 
+using ampstage::blockRate;
+using ampstage::scale;
+using ampstage::taperOf;
+using ampstage::validBlock;
+
 float limitKnob(float knob) {
-    return knob > 1.0f ? 1.0f : (knob > 0.0f ? knob : 0.0f); // NaN is not above 0
+    return ampstage::clampTo(knob, 0.0f, 1.0f);
 }
 
 float dbToGain(float db) {
     return std::pow(10.0f, db / 20.0f);
 }
 
-float blockRate(float sampleRate, int blockSize) {
-    return sampleRate / static_cast<float>(blockSize > 0 ? blockSize : 1);
-}
-
-int blockOf(int blockSize) {
-    return blockSize > 0 ? blockSize : 0;
-}
-
-TaperPiecewiseLinear taper(const std::array<float, 5>& endpoints) {
-    TaperPiecewiseLinear t;
-    t.init(tables::endpoints(endpoints));
-    return t;
-}
-
-void scale(float* x, int n, float gain) {
-    for (int i = 0; i < n; ++i) {
-        x[i] *= gain;
-    }
-}
-
 } // namespace
 
 HiwattCurvePass::HiwattCurvePass(int blockSize)
-    : blockSize_(blockOf(blockSize)), work_(static_cast<std::size_t>(3 * blockSize_)) {}
+    : blockSize_(validBlock(blockSize)), work_(static_cast<std::size_t>(3 * blockSize_)) {}
 
 HiwattVolumeControl::HiwattVolumeControl(const tables::HiwattVolumeStageTapers& t, float initial, float timeConstantSec,
                                          float blockRate)
-    : tapers_{taper(t.outputGainDb),    taper(t.lowShelfGainDb), taper(t.lowShelfFreq), taper(t.lowShelfQ),
-              taper(t.highShelfGainDb), taper(t.highShelfFreq),  taper(t.highShelfQ)},
+    : tapers_{taperOf(t.outputGainDb),    taperOf(t.lowShelfGainDb), taperOf(t.lowShelfFreq), taperOf(t.lowShelfQ),
+              taperOf(t.highShelfGainDb), taperOf(t.highShelfFreq),  taperOf(t.highShelfQ)},
       volume_(initial, TimeConstantSec{timeConstantSec}, blockRate) {}
 
 void HiwattVolumeControl::setVolume(float knob, bool immediate) {
@@ -69,7 +56,7 @@ constexpr float kDefaultSmoothingSec = 0.0032f;
 } // namespace
 
 HiwattDR103CanModBrightStage::HiwattDR103CanModBrightStage(int blockSize, float sampleRate)
-    : blockSize_(blockOf(blockSize)), pass_(blockSize_), inputHighPass_(5.0f, sampleRate, blockSize_),
+    : blockSize_(validBlock(blockSize)), pass_(blockSize_), inputHighPass_(5.0f, sampleRate, blockSize_),
       outputHighPass_(5.0f, sampleRate, blockSize_), curve_(tables::kHiwattDR103CanModBrightCurve),
       lowShelf_(-30.0f, 35.8f, 2.0f, sampleRate), highShelf_(-0.5f, 15000.0f, 1.3f, sampleRate),
       volume_(tables::kHiwattDR103CanModBrightTapers, 0.5f, 0.01f, blockRate(sampleRate, blockSize_)) {}
@@ -85,7 +72,7 @@ void HiwattDR103CanModBrightStage::process(const float* in, float* out) {
 }
 
 HiwattDR103CanModNormalStage::HiwattDR103CanModNormalStage(int blockSize, float sampleRate)
-    : blockSize_(blockOf(blockSize)), pass_(blockSize_), outputHighPass_(5.0f, sampleRate, blockSize_),
+    : blockSize_(validBlock(blockSize)), pass_(blockSize_), outputHighPass_(5.0f, sampleRate, blockSize_),
       curve_(tables::kHiwattDR103CanModNormalCurve), lowShelf_(-3.3f, 16.0f, 2.0f, sampleRate),
       highShelf_(4.4f, 5730.0f, 2.0f, sampleRate),
       volume_(tables::kHiwattDR103CanModNormalTapers, 0.5f, kDefaultSmoothingSec, blockRate(sampleRate, blockSize_)),
@@ -112,7 +99,7 @@ void HiwattDR103CanModNormalStage::process(const float* in, float* out) {
 }
 
 HiwattDR103CanModThirdStage::HiwattDR103CanModThirdStage(int blockSize, float sampleRate)
-    : blockSize_(blockOf(blockSize)), pass_(blockSize_), outputHighPass_(5.0f, sampleRate, blockSize_),
+    : blockSize_(validBlock(blockSize)), pass_(blockSize_), outputHighPass_(5.0f, sampleRate, blockSize_),
       curve_(tables::kHiwattDR103CanModThirdCurve), lowShelf_(3.4f, 50.0f, 2.0f, sampleRate),
       highShelf_(1.7f, 4000.0f, 1.93f, sampleRate), work_(static_cast<std::size_t>(blockSize_)) {}
 
@@ -127,15 +114,9 @@ void HiwattDR103CanModThirdStage::process(const float* in, float* out) {
 
 namespace {
 
-// The tone network's parts: treble pot R1 with C1, bass pot R2, middle pot R3 with C2 and C3, the
-// slope resistor R4; the master's coupling and the next grid's loading.
-constexpr double kR1 = 250e3;
-constexpr double kR2 = 1e6;
-constexpr double kR3 = 25e3;
-constexpr double kR4 = 56e3;
-constexpr double kC1 = 250e-12;
-constexpr double kC2 = 20e-9;
-constexpr double kC3 = 20e-9;
+// The tone network's parts (treble, bass and middle caps; treble, bass and middle pots; slope
+// resistor), the master's coupling and the next grid's loading.
+constexpr ClassicTonestackParts kToneParts{250e-12, 20e-9, 20e-9, 250e3, 1e6, 25e3, 56e3};
 constexpr double kCouplingTime = 1e6 * 22e-9;
 constexpr double kLoadingTime = 1.0 / (2.0 * 3.14159265358979323846 * 16000.0);
 constexpr float kToneSmoothingSec = 0.02f;
@@ -147,7 +128,7 @@ float knobOrZero(float knob) {
 } // namespace
 
 HiwattDR103CanModTonestack::HiwattDR103CanModTonestack(int blockSize, float sampleRate)
-    : blockSize_(blockOf(blockSize)), k_(2.0 * static_cast<double>(sampleRate)),
+    : blockSize_(validBlock(blockSize)), k_(2.0 * static_cast<double>(sampleRate)),
       outputHighPass_(5.0f, sampleRate, blockSize_), bassTaper_("t10"),
       bass_(0.5f, TimeConstantSec{kToneSmoothingSec}, blockRate(sampleRate, blockSize_)),
       middle_(0.5f, TimeConstantSec{kToneSmoothingSec}, blockRate(sampleRate, blockSize_)),
@@ -171,31 +152,11 @@ void HiwattDR103CanModTonestack::setMasterVolume(float knob, bool immediate) {
 }
 
 analognetwork::Analog<5> HiwattDR103CanModTonestack::network(double l, double m, double t, double v) {
-    const double R1 = kR1, R2 = kR2, R3 = kR3, R4 = kR4, C1 = kC1, C2 = kC2, C3 = kC3;
-    const double b1 = t * C1 * R1 + m * C3 * R3 + l * (C1 * R2 + C2 * R2) + (C1 * R3 + C2 * R3);
-    const double b2 = t * (C1 * C2 * R1 * R4 + C1 * C3 * R1 * R4) - m * m * (C1 * C3 * R3 * R3 + C2 * C3 * R3 * R3) +
-                      m * (C1 * C3 * R1 * R3 + C1 * C3 * R3 * R3 + C2 * C3 * R3 * R3) +
-                      l * (C1 * C2 * R1 * R2 + C1 * C2 * R2 * R4 + C1 * C3 * R2 * R4) +
-                      l * m * (C1 * C3 * R2 * R3 + C2 * C3 * R2 * R3) +
-                      (C1 * C2 * R1 * R3 + C1 * C2 * R3 * R4 + C1 * C3 * R3 * R4);
-    const double c123 = C1 * C2 * C3;
-    const double b3 = l * m * (c123 * R1 * R2 * R3 + c123 * R2 * R3 * R4) -
-                      m * m * (c123 * R1 * R3 * R3 + c123 * R3 * R3 * R4) +
-                      m * (c123 * R1 * R3 * R3 + c123 * R3 * R3 * R4) + t * c123 * R1 * R3 * R4 -
-                      t * m * c123 * R1 * R3 * R4 + t * l * c123 * R1 * R2 * R4;
-    const double a1 = (C1 * R1 + C1 * R3 + C2 * R3 + C2 * R4 + C3 * R4) + m * C3 * R3 + l * (C1 * R2 + C2 * R2);
-    const double a2 = m * (C1 * C3 * R1 * R3 - C2 * C3 * R3 * R4 + C1 * C3 * R3 * R3 + C2 * C3 * R3 * R3) +
-                      l * m * (C1 * C3 * R2 * R3 + C2 * C3 * R2 * R3) -
-                      m * m * (C1 * C3 * R3 * R3 + C2 * C3 * R3 * R3) +
-                      l * (C1 * C2 * R2 * R4 + C1 * C2 * R1 * R2 + C1 * C3 * R2 * R4 + C2 * C3 * R2 * R4) +
-                      (C1 * C2 * R1 * R4 + C1 * C3 * R1 * R4 + C1 * C2 * R3 * R4 + C1 * C2 * R1 * R3 +
-                       C1 * C3 * R3 * R4 + C2 * C3 * R3 * R4);
-    const double a3 = l * m * (c123 * R1 * R2 * R3 + c123 * R2 * R3 * R4) -
-                      m * m * (c123 * R1 * R3 * R3 + c123 * R3 * R3 * R4) +
-                      m * (c123 * R3 * R3 * R4 + c123 * R1 * R3 * R3 - c123 * R1 * R3 * R4) + l * c123 * R1 * R2 * R4 +
-                      c123 * R1 * R3 * R4;
-    const std::array<double, 4> tone{0.0, b1, b2, b3};
-    const std::array<double, 4> toneDen{1.0, a1, a2, a3};
+    std::array<double, 3> n{};
+    std::array<double, 4> d{};
+    classicTonestackAnalogue(kToneParts, l, m, t, n, d);
+    const std::array<double, 4> tone{0.0, n[0], n[1], n[2]};
+    const std::array<double, 4> toneDen = d;
     const std::array<double, 2> master{0.0, v * kCouplingTime};
     const std::array<double, 3> masterDen{1.0, kCouplingTime + kLoadingTime, kCouplingTime * kLoadingTime};
     analognetwork::Analog<5> h;

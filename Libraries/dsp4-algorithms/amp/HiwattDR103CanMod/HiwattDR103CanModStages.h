@@ -126,12 +126,12 @@ private:
 //
 //   H(s) = T(s) x v s Tc / (1 + s Tc) x 1 / (1 + s Tl)
 //
-// T(s) the three-pot tone network (treble pot 250k with 250 pF, bass pot 1M and middle pot 25k with
-// 20 nF each, 56k slope resistor), third order with no DC path; v the master position after a 22 nF
-// coupling capacitor into the 1M master pot (Tc), and the next grid's loading (Tl, 16 kHz). Fifth
-// order, recomputed once per block from the four smoothed positions (20 ms), run in transposed
-// direct form II in double, then a 5 Hz high-pass. Bass reads the "t10" taper (0.1 at 0.5); middle,
-// treble and master are the knob itself, limited to 0..1 (NaN gives 0).
+// T(s) the classic three-pot tone stack (ClassicTonestack.h: treble pot 250k with 250 pF, bass pot 1M and middle pot
+// 25k with 20 nF each, 56k slope resistor), third order with no DC path; v the master position after a 22 nF coupling
+// capacitor into the 1M master pot (Tc), and the next grid's loading (Tl, 16 kHz). Fifth order, recomputed once per
+// block from the four smoothed positions (20 ms), run in transposed direct form II in double, then a 5 Hz high-pass.
+// Bass reads the "t10" taper (0.1 at 0.5); middle, treble and master are the knob itself, limited to 0..1 (NaN gives
+// 0).
 class HiwattDR103CanModTonestack {
 public:
     HiwattDR103CanModTonestack(int blockSize, float sampleRate);

@@ -3,9 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "amp/common/StageHelpers.h"
 #include "tables/fitted/Kelderan7W3StagesCurves.h"
 
 namespace {
+
+using ampstage::validBlock;
+
+float limitKnob(float knob) {
+    return ampstage::clampTo(knob, 0.0f, 1.0f);
+}
 
 constexpr int kOversampling = 2;
 constexpr int kFilterOrder = 12;
@@ -43,18 +50,10 @@ CurveStageSettings powerSettings(float rate) {
     return CurveStageSettings(9.66f, 0.00662f, 0.02647f, 1.0f, rate, 9.66f, 9.66f);
 }
 
-float limitKnob(float value) {
-    return value > 1.0f ? 1.0f : (value > 0.0f ? value : 0.0f); // NaN is not above 0
-}
-
-int blockOf(int blockSize) {
-    return blockSize > 0 ? blockSize : 0;
-}
-
 } // namespace
 
 Kelderan7W3Preamp::Kelderan7W3Preamp(int blockSize, float sampleRate)
-    : blockSize_(blockOf(blockSize)), sampler_(blockSize_, kOversampling, kFilterOrder),
+    : blockSize_(validBlock(blockSize)), sampler_(blockSize_, kOversampling, kFilterOrder),
       work_(static_cast<std::size_t>(blockSize_ * kOversampling)),
       triodeARows_(widened(tables::kKelderan7W3TriodeACurve)), triodeBRows_(widened(tables::kKelderan7W3TriodeBCurve)),
       stage1_(curveStage(triodeSettings(kOversampling * sampleRate), triodeARows_, tables::kKelderan7W3TriodeACurve,
@@ -82,7 +81,7 @@ void Kelderan7W3Preamp::process(float* buffer) {
 }
 
 Kelderan7W3PowerAmp::Kelderan7W3PowerAmp(int blockSize, float sampleRate)
-    : blockSize_(blockOf(blockSize)), sampler_(blockSize_, kOversampling, kFilterOrder),
+    : blockSize_(validBlock(blockSize)), sampler_(blockSize_, kOversampling, kFilterOrder),
       tremoloBuffer_(static_cast<std::size_t>(blockSize_ * kOversampling)),
       a_(static_cast<std::size_t>(blockSize_ * kOversampling)),
       b_(static_cast<std::size_t>(blockSize_ * kOversampling)), phaseARows_(widened(tables::kKelderan7W3PhaseACurve)),
@@ -139,7 +138,7 @@ void Kelderan7W3PowerAmp::process(float* buffer) {
 }
 
 Kelderan7W3::Kelderan7W3(int blockSize, float sampleRate)
-    : blockSize_(blockOf(blockSize)), sampleRate_(sampleRate), work_(static_cast<std::size_t>(blockSize_)),
+    : blockSize_(validBlock(blockSize)), sampleRate_(sampleRate), work_(static_cast<std::size_t>(blockSize_)),
       preamp_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate), bell_(kBellDb, kBellHz, kBellQ, sampleRate),
       lowShelf_(-0.75f, 90.0f, 0.707f, sampleRate) {}
 

@@ -2,20 +2,21 @@
 
 #include <cmath>
 
+#include "amp/common/StageHelpers.h"
 #include "tables/EndpointList.h"
 #include "tables/Kelderan7W3Tables.h"
 
 namespace {
+
+float limitKnob(float knob) {
+    return ampstage::clampTo(knob, 0.0f, 1.0f);
+}
 
 using analognetwork::times;
 using Analog5 = analognetwork::Analog<5>;
 
 float knobOrZero(float knob) {
     return std::isnan(knob) ? 0.0f : knob;
-}
-
-float limitKnob(float knob) {
-    return knob > 1.0f ? 1.0f : (knob > 0.0f ? knob : 0.0f);
 }
 
 // The tone network's components: the coupling capacitor into the 1 M volume pot (22 nF), its
@@ -47,18 +48,9 @@ Kelderan7W3Tonestack::Kelderan7W3Tonestack(int count, float rate)
     setTreble(0.5f, true);
 }
 
-float Kelderan7W3Tonestack::setVolume(float knob, bool immediate) {
+float Kelderan7W3Tonestack::set(SmoothedValue& pot, const TaperPiecewiseLinear& taper, float knob, bool immediate) {
     knob = knobOrZero(knob);
-    volume_.setTarget(volumeTaper_.calc(knob), immediate);
-    if (immediate) {
-        reset();
-    }
-    return 9.0f * knob + 1.0f;
-}
-
-float Kelderan7W3Tonestack::setTreble(float knob, bool immediate) {
-    knob = knobOrZero(knob);
-    tone_.setTarget(toneTaper_.calc(knob), immediate);
+    pot.setTarget(taper.calc(knob), immediate);
     if (immediate) {
         reset();
     }

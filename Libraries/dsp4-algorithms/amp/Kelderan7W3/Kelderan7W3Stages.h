@@ -32,8 +32,8 @@ public:
     Kelderan7W3Tonestack(int count, float rate);
 
     // Return the panel value 9 x knob + 1.
-    float setVolume(float knob, bool immediate);
-    float setTreble(float knob, bool immediate);
+    float setVolume(float knob, bool immediate) { return set(volume_, volumeTaper_, knob, immediate); }
+    float setTreble(float knob, bool immediate) { return set(tone_, toneTaper_, knob, immediate); }
 
     // count samples in place.
     void process(float* buffer);
@@ -45,6 +45,8 @@ public:
     static constexpr float kOutputGain = 0.018450154f;
 
 private:
+    float set(SmoothedValue& pot, const TaperPiecewiseLinear& taper, float knob, bool immediate);
+
     int count_;
     double k_;
     // NaN: the first sample computes the coefficients.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "amp/common/StageHelpers.h"
 #include "tables/EndpointList.h"
 #include "tables/KelderanReverb65Tables.h"
 #include "tables/KelderanReverb68Tables.h"
@@ -92,6 +93,15 @@ void ToneStackFilter::process(float* buffer) {
 
 namespace {
 
+using ampstage::blockRate;
+using ampstage::scale;
+using ampstage::taperOf;
+using ampstage::validBlock;
+
+float limitKnob(float knob) {
+    return ampstage::clampTo(knob, 0.0f, 1.0f);
+}
+
 constexpr int kOversampling = 4;
 constexpr int kFilterOrder = 10;
 
@@ -99,33 +109,14 @@ float nanAsZero(float knob) {
     return std::isnan(knob) ? 0.0f : knob;
 }
 
-// Above 1 gives 1; below 0 and NaN give 0.
-float limitKnob(float knob) {
-    return knob > 1.0f ? 1.0f : (knob > 0.0f ? knob : 0.0f);
-}
-
-TaperPiecewiseLinear taper(const std::vector<float>& endpoints) {
-    TaperPiecewiseLinear t;
-    t.init(endpoints);
-    return t;
-}
-
-void scale(float* x, int n, float gain) {
-    for (int i = 0; i < n; ++i) {
-        x[i] *= gain;
-    }
-}
-
 } // namespace
 
 KelderanReverb65TonestackBright::KelderanReverb65TonestackBright(int count, float rate)
-    : filter_(count, rate, kelderanreverb::k65ToneTerms),
-      volume_(taper(tables::endpoints(tables::kKelderanReverb65VolumeTaper))),
-      volumeShaping_(taper(tables::endpoints(tables::kKelderanReverb65VolumeShaping))),
-      bass_(taper(tables::endpoints(tables::kKelderanReverb65BassTaper))),
-      bassShaping_(taper(tables::endpoints(tables::kKelderanReverb65BassShaping))),
-      treble_(taper(tables::endpoints(tables::kKelderanReverb65TrebleTaper))),
-      trebleShaping_(taper(tables::endpoints(tables::kKelderanReverb65TrebleShaping))) {
+    : filter_(count, rate, kelderanreverb::k65ToneTerms), volume_(taperOf(tables::kKelderanReverb65VolumeTaper)),
+      volumeShaping_(taperOf(tables::kKelderanReverb65VolumeShaping)),
+      bass_(taperOf(tables::kKelderanReverb65BassTaper)), bassShaping_(taperOf(tables::kKelderanReverb65BassShaping)),
+      treble_(taperOf(tables::kKelderanReverb65TrebleTaper)),
+      trebleShaping_(taperOf(tables::kKelderanReverb65TrebleShaping)) {
     setTreble(0.5f, true);
     setBass(0.5f, true);
     setVolume(0.0f, true);
@@ -159,10 +150,8 @@ float KelderanReverb65TonestackBright::setVolume(float knob, bool immediate) {
 }
 
 KelderanReverb68Tonestack::KelderanReverb68Tonestack(int count, float rate)
-    : filter_(count, rate, kelderanreverb::k68ToneTerms),
-      volume_(taper(tables::endpoints(tables::kKelderanReverb68VolumeTaper))),
-      bass_(taper(tables::endpoints(tables::kKelderanReverb68BassTaper))),
-      treble_(taper(tables::endpoints(tables::kKelderanReverb68TrebleTaper))) {
+    : filter_(count, rate, kelderanreverb::k68ToneTerms), volume_(taperOf(tables::kKelderanReverb68VolumeTaper)),
+      bass_(taperOf(tables::kKelderanReverb68BassTaper)), treble_(taperOf(tables::kKelderanReverb68TrebleTaper)) {
     setTreble(0.5f, true);
     setBass(0.5f, true);
     setVolume(0.0f, true);
@@ -225,10 +214,6 @@ constexpr float kTremoloLowestRate = 3.702f;
 constexpr float kTremoloSmoothingSec = 0.0032f;
 constexpr float kTremoloAmplitude = 120.0f;
 
-float blockRate(float rate, int count) {
-    return rate / static_cast<float>(count > 0 ? count : 1);
-}
-
 } // namespace
 
 KelderanReverb65Tremolo::KelderanReverb65Tremolo(int count, float rate)
@@ -237,8 +222,8 @@ KelderanReverb65Tremolo::KelderanReverb65Tremolo(int count, float rate)
       intensity_(0.0f, TimeConstantSec{kTremoloSmoothingSec}, blockRate(rate, count)), bias_(rate),
       mute_(1.0f, TimeConstantSec{kTremoloSmoothingSec}, rate),
       oscillator_(kTremoloLowestRate, 0.0f, rate, kTremoloAmplitude, 0.0f),
-      speedTaper_(taper(tables::endpoints(tables::kKelderanReverbTremoloSpeedTaper))),
-      intensityTaper_(taper(tables::endpoints(tables::kKelderanReverbTremoloIntensityTaper))) {}
+      speedTaper_(taperOf(tables::kKelderanReverbTremoloSpeedTaper)),
+      intensityTaper_(taperOf(tables::kKelderanReverbTremoloIntensityTaper)) {}
 
 float KelderanReverb65Tremolo::setSpeed(float knob, bool immediate) {
     rate_.setTarget(speedTaper_.calc(limitKnob(knob)), immediate);
@@ -306,16 +291,12 @@ CurveStageSettings powerSettings(float rate) {
     return CurveStageSettings(9.66f, 0.00662f, 0.02647f, 1.0f, rate, 9.66f, 9.66f);
 }
 
-int blockOf(int blockSize) {
-    return blockSize > 0 ? blockSize : 0;
-}
-
 } // namespace
 
 template <typename Tonestack>
 KelderanReverbPreamp<Tonestack>::KelderanReverbPreamp(int blockSize, float sampleRate, bool withReverb,
                                                       std::shared_ptr<BVReverbConvolver> convolver)
-    : blockSize_(blockOf(blockSize)), sampler12_(blockSize_, kOversampling, kFilterOrder),
+    : blockSize_(validBlock(blockSize)), sampler12_(blockSize_, kOversampling, kFilterOrder),
       sampler3_(blockSize_, kOversampling, kFilterOrder), a_(static_cast<std::size_t>(blockSize_)),
       b_(static_cast<std::size_t>(blockSize_)), c_(static_cast<std::size_t>(kOversampling * blockSize_)),
       inputShelf1_(-0.5f, 2300.0f, 0.6f, sampleRate), inputShelf2_(-1.17f, 9900.0f, 0.35f, sampleRate),
@@ -334,10 +315,10 @@ KelderanReverbPreamp<Tonestack>::KelderanReverbPreamp(int blockSize, float sampl
       stage3_(plainSettings(kOversampling * sampleRate), spline(tables::kKelderanReverbPreamp3Curve), kOversampling,
               blockSize_),
       outputDcBlocker_(5.0f, sampleRate, 0.0f),
-      volumeShelfTaper_(taper(tables::endpoints(tables::kKelderanReverb68VolumeShelfGainDbTaper))),
-      trebleGainTaper_(taper(tables::endpoints(tables::kKelderanReverb68TrebShelfGainDbTaper))),
-      trebleFreqTaper_(taper(tables::endpoints(tables::kKelderanReverb68TrebShelfFreqTaper))),
-      trebleQTaper_(taper(tables::endpoints(tables::kKelderanReverb68TrebShelfQTaper))),
+      volumeShelfTaper_(taperOf(tables::kKelderanReverb68VolumeShelfGainDbTaper)),
+      trebleGainTaper_(taperOf(tables::kKelderanReverb68TrebShelfGainDbTaper)),
+      trebleFreqTaper_(taperOf(tables::kKelderanReverb68TrebShelfFreqTaper)),
+      trebleQTaper_(taperOf(tables::kKelderanReverb68TrebShelfQTaper)),
       volumeShelfDb_(blockRate(sampleRate, blockSize_)), trebleAmplitude_(blockRate(sampleRate, blockSize_)),
       trebleFreq_(blockRate(sampleRate, blockSize_)), trebleQ_(blockRate(sampleRate, blockSize_)) {
     if constexpr (k68) {
@@ -449,7 +430,7 @@ template class KelderanReverbPreamp<KelderanReverb65TonestackBright>;
 template class KelderanReverbPreamp<KelderanReverb68Tonestack>;
 
 KelderanReverbPowerAmp::KelderanReverbPowerAmp(int blockSize, float sampleRate, bool withTremolo, bool voicing68)
-    : blockSize_(blockOf(blockSize)), voicing68_(voicing68), sampler_(blockSize_, kOversampling, kFilterOrder),
+    : blockSize_(validBlock(blockSize)), voicing68_(voicing68), sampler_(blockSize_, kOversampling, kFilterOrder),
       t_(static_cast<std::size_t>(kOversampling * blockSize_)),
       p_(static_cast<std::size_t>(kOversampling * blockSize_)),
       n_(static_cast<std::size_t>(kOversampling * blockSize_)),
@@ -513,7 +494,7 @@ void KelderanReverbPowerAmp::process(float* x) {
 template <typename Tonestack>
 KelderanReverbAmp<Tonestack>::KelderanReverbAmp(int blockSize, float sampleRate, bool withEffects,
                                                 std::shared_ptr<BVReverbConvolver> convolver)
-    : blockSize_(blockOf(blockSize)), mono_(static_cast<std::size_t>(blockSize_)),
+    : blockSize_(validBlock(blockSize)), mono_(static_cast<std::size_t>(blockSize_)),
       preamp_(blockSize_, sampleRate, withEffects, std::move(convolver)), outputDcBlocker_(31.0f, sampleRate, 0.0f),
       powerAmp_(blockSize_, sampleRate, withEffects, k68), compressor_(blockSize_, sampleRate) {}
 

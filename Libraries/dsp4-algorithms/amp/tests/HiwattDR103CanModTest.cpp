@@ -8,16 +8,17 @@
 #include <gtest/gtest.h>
 
 #include "AmpTestHarness.h"
+#include "AnalogResponse.h"
 #include "StereoAmpChecks.h"
 
 #include "amp/HiwattDR103CanMod/HiwattDR103CanMod.h"
 
 namespace {
 
+using analogresponse::dB;
+using analogresponse::magnitude;
 using stereoamp::kBlock;
 using stereoamp::kRate;
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The amp as its units load it: every control at its default 0.5.
 struct Amp : HiwattDR103CanMod {
@@ -29,21 +30,6 @@ struct Amp : HiwattDR103CanMod {
         }
     }
 };
-
-double magnitude(const analognetwork::Analog<5>& h, double hz) {
-    const std::complex<double> s(0.0, 2.0 * kPi * hz);
-    std::complex<double> n = 0.0, d = 0.0, p = 1.0;
-    for (std::size_t i = 0; i < 6; ++i) {
-        n += h.n[i] * p;
-        d += h.d[i] * p;
-        p *= s;
-    }
-    return std::abs(n / d);
-}
-
-double dB(double gain) {
-    return 20.0 * std::log10(gain);
-}
 
 TEST(HiwattDR103CanModStages, PresenceSetsBothShelvesFromItsTapers) {
     struct Case {
@@ -79,19 +65,9 @@ TEST(HiwattDR103CanModStages, ToneStackFollowsItsNetwork) {
             stack.setMiddle(c.middle, true);
             stack.setTreble(c.treble, true);
             stack.setMasterVolume(c.master, true);
-            std::vector<float> in(kBlock), out(kBlock);
-            double peak = 0.0;
-            long n = 0;
-            for (int b = 0; b < 800; ++b) {
-                for (float& x : in) {
-                    x = static_cast<float>(std::sin(2.0 * kPi * hz * static_cast<double>(n++) / kRate));
-                }
-                stack.process(in.data(), out.data());
-                if (b >= 600) {
-                    peak = std::max(peak, static_cast<double>(peakOf(out)));
-                }
-            }
-            const double w = kRate / kPi * std::tan(kPi * hz / kRate);
+            const double peak =
+                analogresponse::sineGain([&](float* b) { stack.process(b, b); }, kBlock, hz, kRate, 800);
+            const double w = analogresponse::warped(hz, kRate);
             const auto h = HiwattDR103CanModTonestack::network(c.bassPosition, c.middle, c.treble, c.master);
             EXPECT_NEAR(dB(peak), dB(magnitude(h, w)), 0.05) << c.bass << " " << hz;
         }

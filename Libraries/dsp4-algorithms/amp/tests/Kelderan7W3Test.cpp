@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "AmpTestHarness.h"
+#include "AnalogResponse.h"
 #include "StereoAmpChecks.h"
 
 #include "amp/Kelderan7W3/Kelderan7W3.h"
@@ -16,10 +17,13 @@
 
 namespace {
 
+using analogresponse::dB;
+using analogresponse::kPi;
+using analogresponse::magnitude;
+using analogresponse::sineGain;
 using stereoamp::kBlock;
 using stereoamp::kRate;
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr float kOversampledRate = 2.0f * kRate;
 
 // The amp as its units run it: the stages over the work buffer, scaled, inverted to both sides.
@@ -48,50 +52,16 @@ struct Unit {
     int size;
 };
 
-// Peak of a sine of `hz` through a stage that processes `count` samples in place, after it settled.
-template <typename Stage> double sineGain(Stage& stage, int count, double hz, double rate) {
-    std::vector<float> block(static_cast<std::size_t>(count));
-    double peak = 0.0;
-    long n = 0;
-    for (int b = 0; b < 400; ++b) {
-        for (float& x : block) {
-            x = static_cast<float>(std::sin(2.0 * kPi * hz * static_cast<double>(n++) / rate));
-        }
-        stage.process(block.data());
-        if (b >= 300) {
-            for (float y : block) {
-                peak = std::max(peak, static_cast<double>(std::fabs(y)));
-            }
-        }
-    }
-    return peak;
-}
-
-double magnitude(const analognetwork::Analog<5>& h, double hz) {
-    const std::complex<double> s(0.0, 2.0 * kPi * hz);
-    std::complex<double> n = 0.0, d = 0.0, p = 1.0;
-    for (std::size_t i = 0; i < 6; ++i) {
-        n += h.n[i] * p;
-        d += h.d[i] * p;
-        p *= s;
-    }
-    return std::abs(n / d);
-}
-
 template <std::size_t N> TaperPiecewiseLinear taper(const std::array<float, N>& endpoints) {
     TaperPiecewiseLinear t;
     t.init(tables::endpoints(endpoints));
     return t;
 }
 
-double dB(double gain) {
-    return 20.0 * std::log10(gain);
-}
-
 // The analog model's magnitude at the frequency the bilinear transform maps onto hz.
 double modelDb(double volume, double tone, double hz) {
-    const double warped = kOversampledRate / kPi * std::tan(kPi * hz / kOversampledRate);
-    return dB(magnitude(Kelderan7W3Tonestack::analog(volume, tone), warped) * Kelderan7W3Tonestack::kOutputGain);
+    return dB(magnitude(Kelderan7W3Tonestack::analog(volume, tone), analogresponse::warped(hz, kOversampledRate)) *
+              Kelderan7W3Tonestack::kOutputGain);
 }
 
 TEST(Kelderan7W3Stages, ToneStackResponseFollowsItsPots) {
@@ -107,7 +77,7 @@ TEST(Kelderan7W3Stages, ToneStackResponseFollowsItsPots) {
         stack.setTreble(c.trebleKnob, true);
         const TaperPiecewiseLinear volume = taper(tables::kKelderan7W3VolumeTaper);
         const TaperPiecewiseLinear tone = taper(tables::kKelderan7W3ToneTaper);
-        EXPECT_NEAR(dB(sineGain(stack, 2 * kBlock, c.hz, kOversampledRate)),
+        EXPECT_NEAR(dB(sineGain([&](float* b) { stack.process(b); }, 2 * kBlock, c.hz, kOversampledRate)),
                     modelDb(volume.calc(c.volumeKnob), tone.calc(c.trebleKnob), c.hz), 0.1)
             << c.volumeKnob << " " << c.trebleKnob << " " << c.hz;
     }
@@ -139,7 +109,9 @@ TEST(Kelderan7W3Stages, InterstageNetworkIsAGentleShelf) {
     };
     for (const Case& c : {Case{30.0, 0.10}, Case{60.0, 0.10}, Case{4000.0, -0.13}, Case{8000.0, -0.13}}) {
         Kelderan7W3Network network(2 * kBlock, kOversampledRate);
-        EXPECT_NEAR(dB(sineGain(network, 2 * kBlock, c.hz, kOversampledRate)), c.expectedDb, 0.03) << c.hz;
+        EXPECT_NEAR(dB(sineGain([&](float* b) { network.process(b); }, 2 * kBlock, c.hz, kOversampledRate)),
+                    c.expectedDb, 0.03)
+            << c.hz;
     }
 }
 
@@ -231,42 +203,16 @@ TEST(Kelderan7W3, SettersLimitTheKnobAndNaNCountsAsZero) {
 }
 
 TEST(Kelderan7W3, TremoloModulatesTheLevelAtItsRate) {
-    // A steady tone of two cycles a block: the block RMS of the output over two seconds, its swing (max / min) and how
-    // often it crosses its mean (twice per tremolo cycle).
-    struct Envelope {
-        double swing;
-        double hz;
-    };
+    // A steady tone: the block RMS of the output rises and falls at the tremolo's rate.
     const auto envelope = [](float speed, float intensity) {
         Unit unit(kBlock, kRate, 1.0f);
         unit.setVolume(0.3f, true);
         unit.setSpeed(speed, true);
         unit.setIntensity(intensity, true);
-        std::vector<float> in(kBlock), outL(kBlock), outR(kBlock);
-        std::vector<double> levels;
-        long n = 0;
-        for (int b = 0; b < 2400; ++b) {
-            for (float& x : in) {
-                x = 0.3f * static_cast<float>(std::sin(4.0 * kPi * static_cast<double>(n++) / kBlock));
-            }
-            unit.process(in.data(), in.data(), outL.data(), outR.data());
-            if (b >= 1022) {
-                levels.push_back(amptest::rms(outL, 0, outL.size()));
-            }
-        }
-        const auto [lo, hi] = std::minmax_element(levels.begin(), levels.end());
-        double mean = 0.0;
-        for (double l : levels) {
-            mean += l / static_cast<double>(levels.size());
-        }
-        int crossings = 0;
-        for (std::size_t i = 1; i < levels.size(); ++i) {
-            crossings += (levels[i] >= mean) != (levels[i - 1] >= mean) ? 1 : 0;
-        }
-        const double seconds = static_cast<double>(levels.size() * kBlock) / kRate;
-        return Envelope{*hi / *lo, crossings / 2.0 / seconds};
+        return analogresponse::toneEnvelope(unit, kBlock, kRate, 1022, 1378);
     };
-    const Envelope still = envelope(1.0f, 0.0f), slow = envelope(0.0f, 1.0f), fast = envelope(1.0f, 1.0f);
+    const analogresponse::Envelope still = envelope(1.0f, 0.0f), slow = envelope(0.0f, 1.0f),
+                                   fast = envelope(1.0f, 1.0f);
     EXPECT_LT(still.swing, 1.02) << "no tremolo at intensity 0";
     EXPECT_GT(fast.swing, 1.5);
     EXPECT_NEAR(slow.hz, 3.02, 0.3);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "AmpTestHarness.h"
+#include "AnalogResponse.h"
 #include "StereoAmpChecks.h"
 
 #include "amp/KelderanReverb65BVS/KelderanReverb65BVS.h"
@@ -18,50 +19,15 @@
 
 namespace {
 
+using analogresponse::dB;
+using analogresponse::kPi;
+using analogresponse::magnitude;
+using analogresponse::sineGain;
+using analogresponse::warped;
 using stereoamp::kBlock;
 using stereoamp::kRate;
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr float kPreampRate = 4.0f * kRate;
-
-template <std::size_t M> double magnitude(const analognetwork::Analog<M>& h, double hz) {
-    const std::complex<double> s(0.0, 2.0 * kPi * hz);
-    std::complex<double> n = 0.0, d = 0.0, p = 1.0;
-    for (std::size_t i = 0; i <= M; ++i) {
-        n += h.n[i] * p;
-        d += h.d[i] * p;
-        p *= s;
-    }
-    return std::abs(n / d);
-}
-
-double dB(double gain) {
-    return 20.0 * std::log10(gain);
-}
-
-// The frequency the bilinear transform at `rate` maps onto hz.
-double warped(double hz, double rate) {
-    return rate / kPi * std::tan(kPi * hz / rate);
-}
-
-// Peak of a settled sine of `hz` through a stage that filters `count` samples in place.
-template <typename Stage> double sineGain(Stage& stage, int count, double hz, double rate, int blocks = 600) {
-    std::vector<float> block(static_cast<std::size_t>(count));
-    double peak = 0.0;
-    long n = 0;
-    for (int b = 0; b < blocks; ++b) {
-        for (float& x : block) {
-            x = static_cast<float>(std::sin(2.0 * kPi * hz * static_cast<double>(n++) / rate));
-        }
-        stage.process(block.data());
-        if (b >= blocks * 3 / 4) {
-            for (float y : block) {
-                peak = std::max(peak, static_cast<double>(std::fabs(y)));
-            }
-        }
-    }
-    return peak;
-}
 
 TEST(KelderanReverbStages, ToneStacksFollowTheirNetworksAtTheTaperedPositions) {
     // Knob 0.5 on every control: the 65 stack's shaped positions (volume 0.21831, treble 0.26975,
@@ -77,11 +43,11 @@ TEST(KelderanReverbStages, ToneStacksFollowTheirNetworksAtTheTaperedPositions) {
         stack68.setBass(0.5f, true);
         const double w = warped(hz, kPreampRate);
         EXPECT_NEAR(
-            dB(sineGain(stack65, 4 * kBlock, hz, kPreampRate)),
+            dB(sineGain([&](float* b) { stack65.process(b); }, 4 * kBlock, hz, kPreampRate)),
             dB(magnitude(kelderanreverb::toneNetwork(kelderanreverb::k65ToneTerms, 0.21831, 0.26975, 0.11677), w)),
             0.05)
             << "65 at " << hz;
-        EXPECT_NEAR(dB(sineGain(stack68, 4 * kBlock, hz, kPreampRate)),
+        EXPECT_NEAR(dB(sineGain([&](float* b) { stack68.process(b); }, 4 * kBlock, hz, kPreampRate)),
                     dB(magnitude(kelderanreverb::toneNetwork(kelderanreverb::k68ToneTerms, 0.212, 0.2, 0.131), w)),
                     0.05)
             << "68 at " << hz;
@@ -172,7 +138,7 @@ TEST(KelderanReverbStages, ReverbPotNetworkTakesTheKnobItself) {
     KelderanReverb65Stage23 high(kBlock, kRate);
     high.setReverb(1.0f, true);
     for (double hz : {100.0, 1000.0, 8000.0}) {
-        EXPECT_NEAR(dB(sineGain(high, kBlock, hz, kRate)),
+        EXPECT_NEAR(dB(sineGain([&](float* b) { high.process(b); }, kBlock, hz, kRate)),
                     dB(magnitude(KelderanReverb65Stage23::network(1.0), warped(hz, kRate))), 0.05)
             << hz;
     }
@@ -362,37 +328,16 @@ TEST(KelderanReverb, WithoutAConvolverTheDryPathRunsAndTheReturnIsSilent) {
 }
 
 TEST(KelderanReverb, TremoloModulatesTheLevelAtItsRate) {
-    // A tone of two cycles a block: the block RMS rises and falls at the tremolo's rate.
-    const auto swingAndRate = [](float intensity) {
+    // A steady tone: the block RMS of the output rises and falls at the tremolo's rate.
+    const auto envelope = [](float intensity) {
         Reverb<KelderanReverb65BVS> amp(kBlock, kRate, 1.0f);
         setTone(amp, 0.5f, 0.5f, 0.5f, true);
         setEffects(amp, 0.5f, 0.5f, 1.0f, intensity);
-        std::vector<float> in(kBlock), outL(kBlock), outR(kBlock);
-        std::vector<double> levels;
-        long n = 0;
-        for (int b = 0; b < 2400; ++b) {
-            for (float& x : in) {
-                x = 0.3f * static_cast<float>(std::sin(4.0 * kPi * static_cast<double>(n++) / kBlock));
-            }
-            amp.process(in.data(), in.data(), outL.data(), outR.data());
-            if (b >= 1000) {
-                levels.push_back(amptest::rms(outL, 0, outL.size()));
-            }
-        }
-        const auto [lo, hi] = std::minmax_element(levels.begin(), levels.end());
-        double mean = 0.0;
-        for (double l : levels) {
-            mean += l / static_cast<double>(levels.size());
-        }
-        int crossings = 0;
-        for (std::size_t i = 1; i < levels.size(); ++i) {
-            crossings += (levels[i] >= mean) != (levels[i - 1] >= mean) ? 1 : 0;
-        }
-        return std::make_pair(*hi / *lo, crossings / 2.0 / (static_cast<double>(levels.size() * kBlock) / kRate));
+        return analogresponse::toneEnvelope(amp, kBlock, kRate, 1000, 1400);
     };
-    const auto still = swingAndRate(0.0f), full = swingAndRate(1.0f);
-    EXPECT_GT(full.first, still.first + 0.05);
-    EXPECT_NEAR(full.second, 10.52, 0.5);
+    const analogresponse::Envelope still = envelope(0.0f), full = envelope(1.0f);
+    EXPECT_GT(full.swing, still.swing + 0.05);
+    EXPECT_NEAR(full.hz, 10.52, 0.5);
 }
 
 } // namespace
