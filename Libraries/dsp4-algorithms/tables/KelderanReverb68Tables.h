@@ -14,4 +14,11 @@ extern const std::array<float, 10> kKelderanReverb68TrebShelfFreqTaper;
 // The value handed to the shelf's Q (its slope is a quarter of it).
 extern const std::array<float, 10> kKelderanReverb68TrebShelfQTaper;
 
+// The 68 tone stack's pot positions (volume and treble stop at 0.76 and 0.77 at full knob).
+extern const std::array<float, 10> kKelderanReverb68VolumeTaper;
+extern const std::array<float, 10> kKelderanReverb68BassTaper;
+extern const std::array<float, 10> kKelderanReverb68TrebleTaper;
+// The volume shelf's gain in dB (a BqHighShelfDouble at 4700 Hz, Q 3, after the reverb-pot network).
+extern const std::array<float, 10> kKelderanReverb68VolumeShelfGainDbTaper;
+
 } // namespace tables

@@ -212,34 +212,41 @@ TEST(AmpBlockHooks, Be100AppliesTheOutputPolarity) {
     expectBe100Polarity<ACD_BE100RW>("ACD_BE100RW");
 }
 
-// Kelderan7W3: the stages run over the mix, then the 0.029281769 output gain and the inversion.
-// A steady input settles to the low shelf's -0.75 dB at DC (the bell is unity there); opposite
-// inputs give silence; both outputs are always equal.
+// Kelderan7W3: the stages run over the mix, then the 0.029281769 output gain and the inversion:
+// the unit's block is what the amp's own stages make of the inputs' mean, run by hand in the
+// amp's order, and both outputs are always equal.
 template <typename Unit> void expectKelderan7W3Stages(const char* name) {
     SCOPED_TRACE(name);
     constexpr int frames = 512;
     Probe<Unit> unit(frames);
-    std::vector<float> inL(frames, 0.5f);
-    std::vector<float> inR(frames, 1.5f);
-    std::vector<float> outL(frames);
-    std::vector<float> outR(frames);
-    for (int i = 0; i < 40; ++i) {
+    Kelderan7W3 reference(frames, kSampleRate);
+    for (const char* id : {"volume", "tone", "speed", "intensity"}) {
+        unit.template init<float>(id, 0.8f);
+    }
+    reference.setVolume(0.8f, true);
+    reference.setTone(0.8f, true);
+    reference.setSpeed(0.8f, true);
+    reference.setIntensity(0.8f, true);
+    std::vector<float> inL(frames), inR(frames), outL(frames), outR(frames);
+    for (int b = 0; b < 4; ++b) {
+        for (int i = 0; i < frames; ++i) {
+            inL[i] = 0.4f * std::sin(0.05f * static_cast<float>(b * frames + i));
+            inR[i] = 0.2f - inL[i] * 0.5f;
+        }
         unit.block(inL, inR, outL, outR);
+        float* work = reference.getWorkBuffer();
+        for (int i = 0; i < frames; ++i) {
+            work[i] = (inL[i] + inR[i]) * 0.5f;
+        }
+        reference.getPreamp().process(work);
+        reference.getPowerAmp().process(work);
+        reference.getBell().processInPlace(work, frames);
+        reference.getLowShelf().processInPlace(work, frames);
+        for (int i = 0; i < frames; ++i) {
+            ASSERT_EQ(outL[i], -(work[i] * 0.029281769f)) << "block " << b << " sample " << i;
+        }
+        EXPECT_EQ(outL, outR);
     }
-    const float expected = -0.029281769f * std::pow(10.0f, -0.75f / 20.0f);
-    EXPECT_NEAR(outL.back(), expected, 1e-4f);
-    EXPECT_EQ(outL, outR);
-
-    Probe<Unit> quiet(frames);
-    std::vector<float> sine(frames);
-    std::vector<float> negated(frames);
-    for (int i = 0; i < frames; ++i) {
-        sine[i] = std::sin(2.0f * 3.14159265f * 1000.0f * static_cast<float>(i) / kSampleRate);
-        negated[i] = -sine[i];
-    }
-    quiet.block(sine, negated, outL, outR);
-    EXPECT_EQ(outL, std::vector<float>(frames, 0.0f));
-    EXPECT_EQ(outR, std::vector<float>(frames, 0.0f));
 }
 
 TEST(AmpBlockHooks, Kelderan7W3RunsItsStagesThenScalesAndInverts) {
@@ -320,16 +327,18 @@ TEST(AmpReverbConvolver, TheAlgorithmSharesTheBasesPooledConvolver) {
     ReverbConvolverPool& pool = reverbConvolverPool();
     ASSERT_EQ(pool.size(), 0u);
     {
+        // With the pool empty the algorithm gets none and its dry path runs.
         Probe<ACD_KelderanReverb65CabIRConvRvb> unit;
-        EXPECT_EQ(unit.getAlgorithm().getArgument1(), nullptr);
+        Block b;
+        unit.block(b.inL, b.inR, b.outL, b.outR);
+        EXPECT_EQ(b.outL, b.outR);
     }
     const auto convolver = std::make_shared<BVReverbConvolver>(kFrames, kSampleRate, 0, "test");
     pool.giveBack(convolver);
     {
         Probe<ACD_KelderanReverb68CabIRConvRvb> unit;
-        EXPECT_EQ(unit.getAlgorithm().getArgument1(), convolver);
         EXPECT_EQ(pool.size(), 0u);
-        EXPECT_EQ(convolver.use_count(), 3); // this test, the base, the algorithm
+        EXPECT_EQ(convolver.use_count(), 3); // this test, the base, the algorithm's spring reverb
     }
     EXPECT_EQ(pool.size(), 1u);
     EXPECT_EQ(convolver.use_count(), 2); // this test and the pool

@@ -6,18 +6,15 @@
 
 namespace {
 
-// The amp's output gain after the low shelf.
-constexpr float kOutputScale = 0.029281769f;
-
 void runKelderan7W3(Kelderan7W3& amp, int frames, float* inLeft, float* inRight, float* outLeft, float* outRight) {
     float* work = amp.getWorkBuffer();
     acd::mixToMono(inLeft, inRight, work, frames);
-    amp.getPreamp().process(work, frames);
-    amp.getPowerAmp().process(work, frames); // the tremolo acts inside the power amp
+    amp.getPreamp().process(work);
+    amp.getPowerAmp().process(work); // the tremolo acts inside the power amp
     amp.getBell().processInPlace(work, frames);
     amp.getLowShelf().processInPlace(work, frames);
     for (int i = 0; i < frames; ++i) {
-        const float v = -(work[i] * kOutputScale);
+        const float v = -(work[i] * Kelderan7W3::kOutputScale);
         outLeft[i] = v;
         outRight[i] = v;
     }

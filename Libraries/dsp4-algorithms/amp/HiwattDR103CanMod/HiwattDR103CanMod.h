@@ -1,0 +1,92 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "amp/HiwattDR103CanMod/HiwattDR103CanModStages.h"
+#include "dsp4-math/OnePoleLag.h"
+
+// The preamp: the bright stage, the normal stage and the third stage in series, then the tone stack.
+class HiwattDR103CanModPreamp {
+public:
+    HiwattDR103CanModPreamp(int blockSize, float sampleRate);
+    // N samples from in to out.
+    void process(const float* in, float* out);
+
+    HiwattDR103CanModBrightStage& bright() { return bright_; }
+    HiwattDR103CanModNormalStage& normal() { return normal_; }
+    HiwattDR103CanModTonestack& tonestack() { return tonestack_; }
+
+private:
+    HiwattDR103CanModBrightStage bright_;
+    HiwattDR103CanModNormalStage normal_;
+    HiwattDR103CanModThirdStage third_;
+    HiwattDR103CanModTonestack tonestack_;
+    std::vector<float> work_;
+};
+
+// The power amp: two presence shelves (set once per block from the smoothed presence), -21.13 dB,
+// then five times oversampled the phase inverter's curve A, both halves through curve B and the
+// power tubes' curve D (the halves share one curve, so their sum is twice one of them), and a 10 Hz
+// DC blocker. No sag, no bias control.
+class HiwattDR103CanModPowerAmp {
+public:
+    HiwattDR103CanModPowerAmp(int blockSize, float sampleRate);
+    // N samples in place.
+    void process(float* buffer);
+    // Limited to 0..1 (NaN gives 0), smoothed per block (3.2 ms).
+    void setPresence(float value, bool immediate);
+
+    struct ShelfSettings {
+        float gainDb, freq, q;
+    };
+    // The two shelves' settings at a presence position.
+    std::array<ShelfSettings, 2> presenceShelves(float presence) const;
+
+private:
+    int blockSize_;
+    WidenedSpline<91> curveA_;
+    WidenedSpline<61> curveB_;
+    WidenedSpline<91> curveD_;
+    UpDownSampler::UpSampleFilter56 up_;
+    UpDownSampler::UpSampleFilter56 down_;
+    BqHighShelfDouble shelf1_;
+    BqHighShelfDouble shelf2_;
+    std::array<TaperPiecewiseLinear, 6> tapers_;
+    SmoothedValue presence_;
+    OnePoleLag dcBlocker_;
+    std::vector<float> work_;
+    std::vector<float> oversampled_;
+};
+
+// The Hiwatt DR103 with the can mod ("Hiway 105"): mono, the bright and normal channels' volume
+// stages in series, a third stage, the bass, middle and treble network with the master volume, the
+// presence-shelved push-pull power amp, -66.70 dB, and the inverted block to both outputs. Silence
+// settles to silence.
+//
+// The knobs take 0..1 (out of range is limited, NaN gives 0). The setters and process run on the
+// thread that owns the unit; process allocates nothing.
+class HiwattDR103CanMod {
+public:
+    HiwattDR103CanMod(int blockSize, float sampleRate);
+
+    // blockSize samples per buffer; the outputs may be the inputs.
+    void process(const float* inL, const float* inR, float* outL, float* outR);
+
+    void setNormalVolume(float value, bool immediate) { preamp_.normal().setVolume(value, immediate); }
+    void setBrightVolume(float value, bool immediate) { preamp_.bright().setVolume(value, immediate); }
+    void setBass(float value, bool immediate) { preamp_.tonestack().setBass(value, immediate); }
+    void setMiddle(float value, bool immediate) { preamp_.tonestack().setMiddle(value, immediate); }
+    void setTreble(float value, bool immediate) { preamp_.tonestack().setTreble(value, immediate); }
+    void setMasterVolume(float value, bool immediate) { preamp_.tonestack().setMasterVolume(value, immediate); }
+    void setPresence(float value, bool immediate) { powerAmp_.setPresence(value, immediate); }
+
+    static constexpr float kOutputGain = 4.62535e-4f;
+
+private:
+    int blockSize_;
+    HiwattDR103CanModPreamp preamp_;
+    HiwattDR103CanModPowerAmp powerAmp_;
+    std::vector<float> block_;
+    std::vector<float> mono_;
+};

@@ -1,0 +1,165 @@
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AmpTestHarness.h"
+#include "AnalogResponse.h"
+#include "StereoAmpChecks.h"
+
+#include "amp/HiwattDR103CanMod/HiwattDR103CanMod.h"
+
+namespace {
+
+using analogresponse::dB;
+using analogresponse::magnitude;
+using stereoamp::kBlock;
+using stereoamp::kRate;
+
+// The amp as its units load it: every control at its default 0.5.
+struct Amp : HiwattDR103CanMod {
+    Amp(int blockSize, float sampleRate, float) : HiwattDR103CanMod(blockSize, sampleRate) {
+        for (auto set : {&HiwattDR103CanMod::setNormalVolume, &HiwattDR103CanMod::setBrightVolume,
+                         &HiwattDR103CanMod::setBass, &HiwattDR103CanMod::setMiddle, &HiwattDR103CanMod::setTreble,
+                         &HiwattDR103CanMod::setMasterVolume, &HiwattDR103CanMod::setPresence}) {
+            (this->*set)(0.5f, true);
+        }
+    }
+};
+
+TEST(HiwattDR103CanModStages, PresenceSetsBothShelvesFromItsTapers) {
+    struct Case {
+        float presence;
+        float gain1, freq1, q1, gain2, freq2, q2;
+    };
+    HiwattDR103CanModPowerAmp amp(kBlock, kRate);
+    for (const Case& c :
+         {Case{0.5f, -1.8f, 950.0f, 3.1f, 13.1f, 8100.0f, 1.55f}, Case{1.0f, 0.0f, 890.0f, 1.8f, 17.3f, 2550.0f, 2.0f},
+          Case{0.125f, -0.65f, 1390.0f, 3.1f, 4.8f, 10900.0f, 1.85f},
+          Case{0.0f, 0.0f, 1390.0f, 3.1f, 1.1f, 10900.0f, 1.85f}}) {
+        const auto s = amp.presenceShelves(c.presence);
+        EXPECT_NEAR(s[0].gainDb, c.gain1, 1e-4f) << c.presence;
+        EXPECT_NEAR(s[0].freq, c.freq1, 1e-2f) << c.presence;
+        EXPECT_NEAR(s[0].q, c.q1, 1e-5f) << c.presence;
+        EXPECT_NEAR(s[1].gainDb, c.gain2, 1e-4f) << c.presence;
+        EXPECT_NEAR(s[1].freq, c.freq2, 1e-2f) << c.presence;
+        EXPECT_NEAR(s[1].q, c.q2, 1e-5f) << c.presence;
+    }
+}
+
+// The tone network's digital form against its analog model (bilinear, so at the warped frequency).
+TEST(HiwattDR103CanModStages, ToneStackFollowsItsNetwork) {
+    struct Case {
+        float bass, middle, treble, master;
+        double bassPosition;
+    };
+    for (const Case& c :
+         {Case{0.5f, 0.5f, 0.5f, 1.0f, 0.1}, Case{1.0f, 0.2f, 0.9f, 0.6f, 1.0}, Case{0.0f, 1.0f, 0.0f, 0.3f, 0.0}}) {
+        for (double hz : {60.0, 500.0, 3000.0}) {
+            HiwattDR103CanModTonestack stack(kBlock, kRate);
+            stack.setBass(c.bass, true);
+            stack.setMiddle(c.middle, true);
+            stack.setTreble(c.treble, true);
+            stack.setMasterVolume(c.master, true);
+            const double peak =
+                analogresponse::sineGain([&](float* b) { stack.process(b, b); }, kBlock, hz, kRate, 800);
+            const double w = analogresponse::warped(hz, kRate);
+            const auto h = HiwattDR103CanModTonestack::network(c.bassPosition, c.middle, c.treble, c.master);
+            EXPECT_NEAR(dB(peak), dB(magnitude(h, w)), 0.05) << c.bass << " " << hz;
+        }
+    }
+    // The pots do what their names say; master 0 passes nothing.
+    const auto at = [](double l, double m, double t, double hz) {
+        return dB(magnitude(HiwattDR103CanModTonestack::network(l, m, t, 1.0), hz));
+    };
+    EXPECT_GT(at(1.0, 0.5, 0.5, 80.0) - at(0.0, 0.5, 0.5, 80.0), 6.0);
+    EXPECT_GT(at(0.1, 0.5, 1.0, 5000.0) - at(0.1, 0.5, 0.0, 5000.0), 6.0);
+    EXPECT_GT(at(0.1, 1.0, 0.5, 600.0) - at(0.1, 0.0, 0.5, 600.0), 3.0);
+    for (double n : HiwattDR103CanModTonestack::network(0.4, 0.5, 0.5, 0.0).n) {
+        EXPECT_EQ(n, 0.0);
+    }
+}
+
+std::vector<float> stageOutput(const std::function<void(HiwattDR103CanModBrightStage&)>& set) {
+    HiwattDR103CanModBrightStage stage(kBlock, kRate);
+    set(stage);
+    std::vector<float> all, out(kBlock);
+    for (int b = 0; b < 100; ++b) {
+        const std::vector<float> in = stereoamp::noiseBlock(b);
+        stage.process(in.data(), out.data());
+        all.insert(all.end(), out.begin(), out.end());
+    }
+    return all;
+}
+
+TEST(HiwattDR103CanModStages, VolumeStagesLimitTheirKnobAndTrackGridCurrent) {
+    using Set = std::function<void(HiwattDR103CanModBrightStage&)>;
+    const Set one = [](HiwattDR103CanModBrightStage& s) { s.setVolume(1.0f, true); };
+    const Set zero = [](HiwattDR103CanModBrightStage& s) { s.setVolume(0.0f, true); };
+    EXPECT_EQ(stageOutput([](HiwattDR103CanModBrightStage& s) { s.setVolume(1.4f, true); }), stageOutput(one));
+    EXPECT_EQ(stageOutput([](HiwattDR103CanModBrightStage& s) { s.setVolume(-1.0f, true); }), stageOutput(zero));
+    EXPECT_EQ(stageOutput([](HiwattDR103CanModBrightStage& s) { s.setVolume(std::nanf(""), true); }),
+              stageOutput(zero));
+    // Volume 0 is -90 dB (+7.2 dB) on the stage's output.
+    const double loud = amptest::rms(stageOutput(one), 3200, 6400);
+    const double quiet = amptest::rms(stageOutput(zero), 3200, 6400);
+    EXPECT_LT(dB(quiet / loud), -60.0);
+
+    // With silence the normal stage's bias shift stays 0; a loud drive moves it.
+    HiwattDR103CanModNormalStage normal(kBlock, kRate);
+    normal.setVolume(1.0f, true);
+    std::vector<float> in(kBlock, 0.0f), out(kBlock);
+    for (int b = 0; b < 50; ++b) {
+        normal.process(in.data(), out.data());
+    }
+    EXPECT_EQ(normal.getBiasShift(), 0.0f);
+    for (int b = 0; b < 200; ++b) {
+        std::vector<float> loudIn = stereoamp::noiseBlock(b);
+        for (float& x : loudIn) {
+            x *= 20.0f;
+        }
+        normal.process(loudIn.data(), out.data());
+    }
+    EXPECT_GT(normal.getBiasShift(), 0.0f);
+}
+
+TEST(HiwattDR103CanMod, FamilyProperties) {
+    const auto settings = [](Amp& a) {
+        a.setNormalVolume(0.8f, true);
+        a.setBrightVolume(0.6f, true);
+        a.setBass(0.7f, true);
+        a.setMiddle(0.4f, true);
+        a.setTreble(0.6f, true);
+        a.setMasterVolume(0.7f, true);
+        a.setPresence(0.8f, true);
+    };
+    stereoamp::expectSilenceSettles<Amp>(settings);
+    stereoamp::expectOddBlockEqualsSampleBySample<Amp>(settings);
+    stereoamp::expectImmediateJumpsAndGlideArrives<Amp>("master", [](Amp& a, bool i) { a.setMasterVolume(1.0f, i); });
+    stereoamp::expectImmediateJumpsAndGlideArrives<Amp>("presence", [](Amp& a, bool i) { a.setPresence(0.0f, i); });
+    stereoamp::expectImmediateJumpsAndGlideArrives<Amp>("normal", [](Amp& a, bool i) { a.setNormalVolume(0.1f, i); });
+    stereoamp::expectHostileSettersBounded<Amp>([](Amp& a, float v) {
+        a.setNormalVolume(v, true);
+        a.setBrightVolume(v, false);
+        a.setBass(v, true);
+        a.setMiddle(v, true);
+        a.setTreble(v, false);
+        a.setMasterVolume(v, true);
+        a.setPresence(v, false);
+    });
+}
+
+TEST(HiwattDR103CanMod, MasterZeroIsSilence) {
+    Amp amp(kBlock, kRate, 1.0f);
+    amp.setMasterVolume(0.0f, true);
+    stereoamp::runNoise(amp, 200); // the power amp's resting offset dies away in its DC blocker
+    EXPECT_LT(peakOf(stereoamp::runNoise(amp, 100)), 1e-5f);
+    amp.setMasterVolume(1.0f, true);
+    EXPECT_GT(peakOf(stereoamp::runNoise(amp, 50)), 1e-3f);
+}
+
+} // namespace
