@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "dsp4-math/MNTaper.h"
 #include "dsp4-math/SmoothedValue.h"
 
 // The level and control setters every delay core shares: with `immediate` the smoother jumps,
@@ -21,6 +22,15 @@ inline float setDb(SmoothedValue& smoother, float dB, bool immediate) {
 
 inline float db(const SmoothedValue& smoother) {
     return 20.0f * std::log10(smoother.getCurrent());
+}
+
+// The mix through an MN taper into a dry and a wet smoother.
+inline void setMix(MNTaper& taper, SmoothedValue& dry, SmoothedValue& wet, float mix, bool immediate) {
+    float dryGain = 0.0f;
+    float wetGain = 0.0f;
+    taper.calc(mix, dryGain, wetGain);
+    set(dry, dryGain, immediate);
+    set(wet, wetGain, immediate);
 }
 
 } // namespace delaylevel

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/BbdDelay.h"
+#include "dsp4-math/LfoTriangle.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+
+#include "delay/MemoryMan/MemoryManBandPass.h"
+#include "delay/common/SeamlessTimeChange.h"
+
+// Memory Man style bucket-brigade delay with chorus and vibrato: a level control (input gain 0.32
+// to 10) into a compressor, a 16384-stage line (8192 buckets, delay 8192/clock, 30 ms to 1 s)
+// whose clock a triangle LFO sweeps (0.75 Hz, 4.4 Hz with ChrVib), soft saturation of the line,
+// a band-pass on each side of it, an expander after it and a darkened feedback loop (2820 Hz).
+// Blend 0 is the conditioned dry signal alone, 1 twice the wet signal.
+//
+// The controls glide over 0.1 s, advanced once per block. A seamless time change fades the wet
+// path out over 10 ms, silences the line and fades the new time in over as many samples (there
+// is no clear phase: the line is reset at once). A NaN delay time is the shortest.
+//
+// Built by the owning unit on its worker thread; setters and process run on the audio thread
+// and allocate, lock and log nothing.
+class MemoryMan {
+public:
+    static constexpr float kMinDelaySec = 0.03f;
+    static constexpr float kMaxDelaySec = 1.0f;
+    static constexpr int kStages = 16384;
+
+    MemoryMan(int blockSize, float sampleRate);
+
+    void setBlend(float x, bool immediate);
+    void setChrVib(bool on, bool immediate);
+    void setDelayTime(float seconds, bool immediate);
+    void setDelayTimeSeamless(float seconds);
+    void setDepth(float x, bool immediate);
+    void setFeedback(float x, bool immediate);
+    void setLevel(float x, bool immediate);
+    void setNoiseLvl(float x, bool immediate);
+
+    float* getInputBuffer() { return input.data(); }
+    // One block: [first, last) into out (out may equal first).
+    void process(const float* first, const float* last, float* out);
+
+    float getClockTarget() const { return clock.getTarget(); }
+    float getLfoRateTarget() const { return lfoRate.getTarget(); }
+    float getLevelTarget() const { return level.getTarget(); }
+    float getLineClockRate() const { return line.getClockRate(); }
+    // 0 running, 1 fading out, 3 fading in.
+    int getSeamlessState() const { return static_cast<int>(seamless.getPhase()); }
+
+private:
+    float sampleRate;
+    int blockSize;
+    std::vector<float> input;
+    float lastFeedback = 0.0f;
+    float lastCompressed = 0.0f;
+    SmoothedValue blend;
+    SmoothedValue level;
+    SmoothedValue feedback;
+    SmoothedValue lfoRate;
+    SmoothedValue depth;
+    SmoothedValue clock;
+    SmoothedValue noise;
+    StandardTaper levelTaper;
+    StandardTaper feedbackTaper;
+    StandardTaper depthTaper;
+    OnePoleLpf inputLowPass;
+    OnePoleLag inputLag;
+    OnePoleLpf compressorEnvelope;
+    MemoryManBandPass inputBandPass;
+    LfoTriangle lfo;
+    BbdDelay line;
+    MemoryManBandPass outputBandPass;
+    OnePoleLag outputLag;
+    OnePoleLpf expanderEnvelope;
+    OnePoleLpf feedbackLowPass;
+    SeamlessTimeChange seamless;
+    float pendingSec = 0.0f;
+};
