@@ -69,4 +69,30 @@ template <typename Delay> std::vector<float> runStereoLeft(Delay& delay, const s
     return out;
 }
 
+// Runs a click on the left input, the right one, or both, through a stereo-form delay, kFuzzBlock
+// samples a call; fills both outputs.
+template <typename Delay>
+void clickResponse(Delay& delay, bool clickLeft, bool clickRight, std::size_t length, std::vector<float>& outL,
+                   std::vector<float>& outR) {
+    outL.assign(length, 0.0f);
+    outR.assign(length, 0.0f);
+    std::vector<float> l(kFuzzBlock), r(kFuzzBlock);
+    for (std::size_t i = 0; i + kFuzzBlock <= length; i += kFuzzBlock) {
+        std::fill(l.begin(), l.end(), 0.0f);
+        std::fill(r.begin(), r.end(), 0.0f);
+        if (i == 0) {
+            l[0] = clickLeft ? 1.0f : 0.0f;
+            r[0] = clickRight ? 1.0f : 0.0f;
+        }
+        delay.process(l.data(), r.data(), outL.data() + i, outR.data() + i);
+    }
+}
+
+// The sum of a click response over a few samples around an echo's position: with filters of unit
+// gain at DC, the echo's gain.
+inline float echoGain(const std::vector<float>& response, float position) {
+    const auto from = static_cast<std::size_t>(position) - 2;
+    return sum(response, from, from + 24);
+}
+
 } // namespace delaytest
