@@ -2,14 +2,7 @@
 
 #include <vector>
 
-#include "dsp4-math/BbdDelay.h"
-#include "dsp4-math/LfoTriangle.h"
-#include "dsp4-math/OnePoleLag.h"
-#include "dsp4-math/OnePoleLpf.h"
-#include "dsp4-math/SmoothedValue.h"
-#include "dsp4-math/StandardTaper.h"
-
-#include "delay/MemoryMan/MemoryManBandPass.h"
+#include "delay/MemoryMan/MemoryManChannel.h"
 #include "delay/common/SeamlessTimeChange.h"
 
 // Memory Man style bucket-brigade delay with chorus and vibrato: a level control (input gain 0.32
@@ -26,58 +19,36 @@
 // and allocate, lock and log nothing.
 class MemoryMan {
 public:
-    static constexpr float kMinDelaySec = 0.03f;
-    static constexpr float kMaxDelaySec = 1.0f;
-    static constexpr int kStages = 16384;
+    static constexpr float kMinDelaySec = MemoryManChannel::kMinDelaySec;
+    static constexpr float kMaxDelaySec = MemoryManChannel::kMaxDelaySec;
+    static constexpr int kStages = MemoryManChannel::kStages;
 
     MemoryMan(int blockSize, float sampleRate);
 
-    void setBlend(float x, bool immediate);
-    void setChrVib(bool on, bool immediate);
-    void setDelayTime(float seconds, bool immediate);
+    void setBlend(float x, bool immediate) { controls.setBlend(x, immediate); }
+    void setChrVib(bool on, bool immediate) { controls.setChrVib(on, immediate); }
+    void setDelayTime(float seconds, bool immediate) { channel.setDelayTime(seconds, immediate); }
     void setDelayTimeSeamless(float seconds);
-    void setDepth(float x, bool immediate);
-    void setFeedback(float x, bool immediate);
-    void setLevel(float x, bool immediate);
-    void setNoiseLvl(float x, bool immediate);
+    void setDepth(float x, bool immediate) { controls.setDepth(x, immediate); }
+    void setFeedback(float x, bool immediate) { controls.setFeedback(x, immediate); }
+    void setLevel(float x, bool immediate) { controls.setLevel(x, immediate); }
+    void setNoiseLvl(float x, bool immediate) { controls.setNoiseLvl(x, immediate); }
 
     float* getInputBuffer() { return input.data(); }
     // One block: [first, last) into out (out may equal first).
     void process(const float* first, const float* last, float* out);
 
-    float getClockTarget() const { return clock.getTarget(); }
-    float getLfoRateTarget() const { return lfoRate.getTarget(); }
-    float getLevelTarget() const { return level.getTarget(); }
-    float getLineClockRate() const { return line.getClockRate(); }
+    float getClockTarget() const { return channel.getClockTarget(); }
+    float getLfoRateTarget() const { return controls.getLfoRateTarget(); }
+    float getLevelTarget() const { return controls.getLevelTarget(); }
+    float getLineClockRate() const { return channel.getLineClockRate(); }
     // 0 running, 1 fading out, 3 fading in.
     int getSeamlessState() const { return static_cast<int>(seamless.getPhase()); }
 
 private:
-    float sampleRate;
-    int blockSize;
     std::vector<float> input;
-    float lastFeedback = 0.0f;
-    float lastCompressed = 0.0f;
-    SmoothedValue blend;
-    SmoothedValue level;
-    SmoothedValue feedback;
-    SmoothedValue lfoRate;
-    SmoothedValue depth;
-    SmoothedValue clock;
-    SmoothedValue noise;
-    StandardTaper levelTaper;
-    StandardTaper feedbackTaper;
-    StandardTaper depthTaper;
-    OnePoleLpf inputLowPass;
-    OnePoleLag inputLag;
-    OnePoleLpf compressorEnvelope;
-    MemoryManBandPass inputBandPass;
-    LfoTriangle lfo;
-    BbdDelay line;
-    MemoryManBandPass outputBandPass;
-    OnePoleLag outputLag;
-    OnePoleLpf expanderEnvelope;
-    OnePoleLpf feedbackLowPass;
+    MemoryManControls controls;
+    MemoryManChannel channel;
     SeamlessTimeChange seamless;
     float pendingSec = 0.0f;
 };

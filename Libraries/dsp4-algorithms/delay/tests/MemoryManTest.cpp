@@ -8,6 +8,7 @@
 #include "AllocationCounter.h"
 
 #include "delay/MemoryMan/MemoryMan.h"
+#include "delay/MemoryMan/MemoryManStereo.h"
 
 namespace {
 
@@ -171,6 +172,111 @@ TEST(MemoryMan, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
         // Dry: at most 10 times a peak input of 2 and the high-pass overshoot; wet: twice the
         // limited line through the band-pass and expander.
         EXPECT_LT(peak, 30.0f) << c.seconds << " " << c.feedback;
+    }
+}
+
+// Each side runs its own line at its own time: a burst on the left comes back on the left at the
+// left time and leaves the right output silent, and the other way round.
+TEST(MemoryManStereo, EachSideEchoesAtItsOwnTime) {
+    struct Case {
+        bool burstLeft;
+        float expectedSec;
+    };
+    const Case cases[] = {{true, 0.1f}, {false, 0.3f}};
+    for (const Case& c : cases) {
+        MemoryManStereo mm(kBlock, kRate);
+        mm.setDelayTimeLeft(0.1f, true);
+        mm.setDelayTimeRight(0.3f, true);
+        mm.setBlend(1.0f, true);
+        mm.setLevel(0.5f, true);
+        EXPECT_NEAR(mm.getLeftClockTarget(), 81920.0f, 0.5f);
+        EXPECT_NEAR(mm.getRightClockTarget(), 8192.0f / 0.3f, 0.5f);
+        std::vector<float> l(kBlock), r(kBlock), heard, other;
+        for (int b = 0; b < 200; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                const float burst = b == 0 && i < 64 ? 0.3f : 0.0f;
+                l[static_cast<std::size_t>(i)] = c.burstLeft ? burst : 0.0f;
+                r[static_cast<std::size_t>(i)] = c.burstLeft ? 0.0f : burst;
+            }
+            mm.process(l.data(), r.data(), l.data(), r.data());
+            heard.insert(heard.end(), (c.burstLeft ? l : r).begin(), (c.burstLeft ? l : r).end());
+            other.insert(other.end(), (c.burstLeft ? r : l).begin(), (c.burstLeft ? r : l).end());
+        }
+        std::size_t peak = 1000;
+        float otherPeak = 0.0f;
+        for (std::size_t k = 1000; k < heard.size(); ++k) {
+            peak = std::fabs(heard[k]) > std::fabs(heard[peak]) ? k : peak;
+            otherPeak = std::max(otherPeak, std::fabs(other[k]));
+        }
+        EXPECT_NEAR(static_cast<double>(peak), c.expectedSec * kRate, 0.004 * kRate) << c.burstLeft;
+        EXPECT_LT(otherPeak, 1e-3f * std::fabs(heard[peak])) << c.burstLeft;
+    }
+}
+
+TEST(MemoryManStereo, SeamlessChangeMovesBothTimesWithoutAClearPhase) {
+    int counts[4] = {0, 0, 0, 0};
+    std::vector<float> l(1, 0.1f), r(1, 0.1f);
+    MemoryManStereo single(1, kRate);
+    single.setDelayTimeLeft(0.5f, true);
+    single.setDelayTimeRight(0.5f, true);
+    single.setDelayTimesSeamless(0.1f, 0.2f);
+    while (single.getSeamlessPhase() != SeamlessTimeChange::Phase::running) {
+        ++counts[static_cast<int>(single.getSeamlessPhase())];
+        single.process(l.data(), r.data(), l.data(), r.data());
+        ASSERT_LT(counts[1], 100000);
+    }
+    EXPECT_EQ(counts[1], 441);
+    EXPECT_EQ(counts[2], 0);
+    EXPECT_EQ(counts[3], 441);
+    EXPECT_NEAR(single.getLeftClockTarget(), 81920.0f, 0.5f);
+    EXPECT_NEAR(single.getRightClockTarget(), 40960.0f, 0.5f);
+}
+
+TEST(MemoryManStereo, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
+    struct Case {
+        float left, right, feedback, level, depth, noise;
+        bool chrVib;
+    };
+    const Case cases[] = {
+        {0.03f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, true},
+        {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, false},
+        {-1.0f, 50.0f, 9.0f, 9.0f, 9.0f, 9.0f, true},
+        {1.0f, 0.03f, 1.0f, 0.0f, 0.0f, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        MemoryManStereo mm(kBlock, kRate);
+        mm.setDelayTimeLeft(c.left, true);
+        mm.setDelayTimeRight(c.right, true);
+        mm.setFeedback(c.feedback, true);
+        mm.setLevel(c.level, true);
+        mm.setDepth(c.depth, true);
+        mm.setNoiseLvl(c.noise, true);
+        mm.setChrVib(c.chrVib, true);
+        mm.setBlend(0.5f, true);
+        std::vector<float> l(kBlock), r(kBlock);
+        bool finite = true;
+        float peak = 0.0f;
+        AllocationCounter allocations;
+        for (int b = 0; b < 690; ++b) {
+            if (b == 300) {
+                mm.setDelayTimesSeamless(c.right, c.left);
+            }
+            for (int i = 0; i < kBlock; ++i) {
+                const int n = b * kBlock + i;
+                l[static_cast<std::size_t>(i)] = std::sin(0.031f * static_cast<float>(n));
+                r[static_cast<std::size_t>(i)] = n % 997 == 0 ? 1.0f : 0.0f;
+            }
+            mm.process(l.data(), r.data(), l.data(), r.data());
+            for (int i = 0; i < kBlock; ++i) {
+                finite = finite && std::isfinite(l[static_cast<std::size_t>(i)]) &&
+                         std::isfinite(r[static_cast<std::size_t>(i)]);
+                peak = std::max(
+                    {peak, std::fabs(l[static_cast<std::size_t>(i)]), std::fabs(r[static_cast<std::size_t>(i)])});
+            }
+        }
+        EXPECT_EQ(allocations.count(), 0u) << c.left;
+        EXPECT_TRUE(finite) << c.left;
+        EXPECT_LT(peak, 30.0f) << c.left;
     }
 }
 
