@@ -44,6 +44,13 @@ constexpr float kEchoMachineSoftClipRows[8][4]{{2.586661e-4f, 6.661328e-3f, 0.04
                                                {-0.06086246f, -0.1554915f, 0.3989311f, 0.2095313f},
                                                {4.43229e-4f, -8.392603e-3f, 0.04586583f, 0.3664517f}};
 
+constexpr std::array<float, 7> kEchoplexPreampBreakpoints{-2.43f, -2.15f, -1.45f, 0.0f, 1.45f, 1.86f, 2.15f};
+constexpr float kEchoplexPreampRows[8][4]{
+    {-0.01333877f, -0.1674999f, -0.6822993f, 7.332361f}, {7.087061f, 46.16431f, 98.70882f, 77.15108f},
+    {2.861454f, 14.05612f, 19.24224f, 12.72234f},        {0.1848018f, 0.2428013f, -3.933408f, 5.049819e-5f},
+    {0.146063f, -0.2374281f, -3.933408f, 5.049819e-5f},  {8.298279f, -39.09775f, 57.34142f, -31.99767f},
+    {5.596628f, -30.92827f, 54.99084f, -38.504f},        {-0.01245134f, 0.2497725f, -1.290818f, -5.873789f}};
+
 constexpr float kCloudReverbTankInputGainLeft = 0.15848932f;  // 10^(-16/20)
 constexpr float kCloudReverbTankInputGainRight = 0.15848932f; // 10^(-16/20)
 constexpr float kCloudReverbWetGain = 1.0f;                   // 10^(0/20)

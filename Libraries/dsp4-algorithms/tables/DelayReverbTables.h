@@ -39,6 +39,10 @@ extern const std::array<float, 3> kEchoMachineFeedbackTaper;
 extern const std::array<float, 7> kEchoMachineSoftClipBreakpoints;
 extern const float kEchoMachineSoftClipRows[8][4];
 
+// EchoplexPreamp: the inverting saturation curve's eight cubic rows over its seven breakpoints.
+extern const std::array<float, 7> kEchoplexPreampBreakpoints;
+extern const float kEchoplexPreampRows[8][4];
+
 // CloudReverb: the tanks' input gains (-16 dB; each tank is fed 0.3 times its gain of the mono sum) and
 // the gain of both wet channels (0 dB).
 extern const float kCloudReverbTankInputGainLeft;
