@@ -70,7 +70,7 @@ float TapeDelay::getHeadSecondValue(int head) const {
     return validHead(head) ? headSecondValues_[static_cast<std::size_t>(head)] : 0.0f;
 }
 
-float TapeDelay::tick(float input) {
+float TapeDelay::tick(float input, float* contributions) {
     constexpr std::uint32_t kLoop = static_cast<std::uint32_t>(kOneLoop);
     const auto w = static_cast<std::uint32_t>(counter_) & mask_;
     const std::uint32_t current =
@@ -99,9 +99,13 @@ float TapeDelay::tick(float input) {
         const float f = static_cast<float>(fraction) * 0x1.0p-30f;
         const float a = tape_[i];
         const float value = a + (tape_[(i + 1u) & mask_] - a) * f;
-        const float o = shapePlayback(value);
+        const float o = shapeHeadPlayback(static_cast<int>(j), value);
+        const float heard = o * headSecondValues_[j];
         feedbackSum += o * headValues_[j];
-        playbackSum += o * headSecondValues_[j];
+        playbackSum += heard;
+        if (contributions != nullptr) {
+            contributions[j] = heard;
+        }
     }
     tape_[w] = shapeRecord(feedbackSum + input);
     ++counter_;

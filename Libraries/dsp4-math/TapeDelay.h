@@ -27,6 +27,8 @@ public:
     // Shaping of the signal recorded onto and played back from the tape; the base passes it on.
     virtual float shapeRecord(float x) { return x; }
     virtual float shapePlayback(float x) { return x; }
+    // The same for one head, for tapes whose heads differ; the base shapes every head alike.
+    virtual float shapeHeadPlayback(int, float x) { return shapePlayback(x); }
 
     // A head's playback gain; ignored for an index outside the heads.
     void setHeadSecondValue(int head, float value);
@@ -41,7 +43,9 @@ public:
     // slots that bracket it), and the shaped sum of the feedbacks and the input is recorded.
     // Slots keep the spacing they were written with, so a speed change bends the pitch of what
     // is already on the tape. Returns the sum of the heads' shaped outputs times their gains.
-    float tick(float input);
+    float tick(float input) { return tick(input, nullptr); }
+    // The same, writing each head's output times its gain to contributions (one per head).
+    float tick(float input, float* contributions);
     // Sets the tape samples [from, to) (held to the tape) to value; the positions stay.
     void fillRange(std::size_t from, std::size_t to, float value);
     int getHeadCount() const { return headCount_; }
