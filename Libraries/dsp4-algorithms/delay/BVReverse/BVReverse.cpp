@@ -9,29 +9,27 @@ namespace {
 constexpr float kSmoothingSec = 0.02f;
 constexpr float kLengthSmoothingSec = 0.08f;
 
-SmoothedValue blockSmoother(float initial, int blockSize, float sampleRate) {
-    return SmoothedValue(initial, TimeConstantSec{kSmoothingSec},
-                         sampleRate / static_cast<float>(std::max(blockSize, 1)));
-}
-
 // A cut gain held to -40..0 dB (a NaN is -40) as a 0..1 taper position.
 float cutPosition(float dB) {
     const float held = dB > -40.0f ? std::min(dB, 0.0f) : -40.0f;
     return (held + 40.0f) * 0.025f;
 }
+
 } // namespace
 
 BVReverse::BVReverse(int blockSize, float sampleRate)
     : sampleRate(sampleRate), blockSize(blockSize),
       line(static_cast<std::size_t>(kMaxDelaySec * sampleRate), FractionalDelay::kLinear),
       length(0.0f, TimeConstantSec{kLengthSmoothingSec}, sampleRate),
-      feedback(blockSmoother(0.0f, blockSize, sampleRate)), mix(blockSmoother(0.5f, blockSize, sampleRate)),
-      mixTaper("t20", 0.48f), forwardLevel(blockSmoother(0.0f, blockSize, sampleRate)), forwardTaper("t20"),
-      reverseTaper("t10r"), reverseLevel(blockSmoother(1.0f, blockSize, sampleRate)),
+      feedback(delaylevel::blockSmoother(0.0f, kSmoothingSec, blockSize, sampleRate)),
+      mix(delaylevel::blockSmoother(0.5f, kSmoothingSec, blockSize, sampleRate)), mixTaper("t20", 0.48f),
+      forwardLevel(delaylevel::blockSmoother(0.0f, kSmoothingSec, blockSize, sampleRate)), forwardTaper("t20"),
+      reverseTaper("t10r"), reverseLevel(delaylevel::blockSmoother(1.0f, kSmoothingSec, blockSize, sampleRate)),
       segmentEnd(static_cast<int>(std::floor(0.99f * sampleRate))),
-      segmentRamp(0.005f, 0.005f, sampleRate, 0.0f, 1.0f, 1.0f), lowCutHz(blockSmoother(520.0f, blockSize, sampleRate)),
-      highCutHz(blockSmoother(1800.0f, blockSize, sampleRate)), lowCutTaper("t20"), highCutTaper("t20r"),
-      lowCut(520.0f, sampleRate, blockSize), highCut(1800.0f, sampleRate, blockSize),
+      segmentRamp(0.005f, 0.005f, sampleRate, 0.0f, 1.0f, 1.0f),
+      lowCutHz(delaylevel::blockSmoother(520.0f, kSmoothingSec, blockSize, sampleRate)),
+      highCutHz(delaylevel::blockSmoother(1800.0f, kSmoothingSec, blockSize, sampleRate)), lowCutTaper("t20"),
+      highCutTaper("t20r"), lowCut(520.0f, sampleRate, blockSize), highCut(1800.0f, sampleRate, blockSize),
       seamless(sampleRate, kClearChunk) {}
 
 void BVReverse::applyLength(float seconds, bool immediate) {

@@ -10,33 +10,21 @@ namespace {
 constexpr char kTag[] = "Echoplex";
 constexpr float kSmoothingSec = 0.1f;
 constexpr float kGateSec = 0.01f;
-
-float unit(float x) {
-    return x > 0.0f ? std::min(x, 1.0f) : 0.0f; // NaN gives 0
-}
-
-SmoothedValue blockSmoother(float initial, float timeSec, int blockSize, float sampleRate) {
-    return SmoothedValue(initial, TimeConstantSec{timeSec}, sampleRate / static_cast<float>(std::max(blockSize, 1)));
-}
-
-// One pulse a 0-to-1 ramp, peaking at 1 halfway.
-float bump(float a) {
-    return 16.0f * a * a * (1.0f - a) * (1.0f - a);
-}
 } // namespace
 
 EchoplexControls::EchoplexControls(int blockSize, float sampleRate)
-    : sustain(blockSmoother(0.0f, kSmoothingSec, blockSize, sampleRate)),
-      recordLevel(blockSmoother(0.0f, kSmoothingSec, blockSize, sampleRate)),
-      dry(blockSmoother(0.0f, kSmoothingSec, blockSize, sampleRate)),
-      wet(blockSmoother(0.0f, kSmoothingSec, blockSize, sampleRate)),
-      noiseLevel(blockSmoother(0.0f, kSmoothingSec, blockSize, sampleRate)),
-      bias(blockSmoother(0.8f, kSmoothingSec, blockSize, sampleRate)),
-      wowFlutter(blockSmoother(0.8f, kSmoothingSec, blockSize, sampleRate)),
-      hissGate(blockSmoother(1.0f, kGateSec, blockSize, sampleRate)), noiseTaper("t20"), mixTaper("t35", 0.5f) {}
+    : sustain(delaylevel::blockSmoother(0.0f, kSmoothingSec, blockSize, sampleRate)),
+      recordLevel(delaylevel::blockSmoother(0.0f, kSmoothingSec, blockSize, sampleRate)),
+      dry(delaylevel::blockSmoother(0.0f, kSmoothingSec, blockSize, sampleRate)),
+      wet(delaylevel::blockSmoother(0.0f, kSmoothingSec, blockSize, sampleRate)),
+      noiseLevel(delaylevel::blockSmoother(0.0f, kSmoothingSec, blockSize, sampleRate)),
+      bias(delaylevel::blockSmoother(0.8f, kSmoothingSec, blockSize, sampleRate)),
+      wowFlutter(delaylevel::blockSmoother(0.8f, kSmoothingSec, blockSize, sampleRate)),
+      hissGate(delaylevel::blockSmoother(1.0f, kGateSec, blockSize, sampleRate)), noiseTaper("t20"),
+      mixTaper("t35", 0.5f) {}
 
 void EchoplexControls::setBias(float x, bool immediate) {
-    const float b = unit(x);
+    const float b = delaylevel::knob(x);
     delaylevel::set(bias, b, immediate);
     feedbackLimit = 0.9f - 0.6f * b;
     vlx::VelmarLogger::log(kTag, "bias set, %f", static_cast<double>(b));
@@ -52,19 +40,19 @@ void EchoplexControls::setBypassed(bool bypassed) {
 }
 
 void EchoplexControls::setMix(float x, bool immediate) {
-    delaylevel::setMix(mixTaper, dry, wet, unit(x), immediate);
+    delaylevel::setMix(mixTaper, dry, wet, delaylevel::knob(x), immediate);
 }
 
 void EchoplexControls::setNoiseLevel(float x, bool immediate) {
-    delaylevel::set(noiseLevel, noiseTaper.calc(unit(x)), immediate);
+    delaylevel::set(noiseLevel, noiseTaper.calc(delaylevel::knob(x)), immediate);
 }
 
 void EchoplexControls::setRecordLevel(float x, bool immediate) {
-    delaylevel::set(recordLevel, unit(x), immediate);
+    delaylevel::set(recordLevel, delaylevel::knob(x), immediate);
 }
 
 void EchoplexControls::setSustain(float x, bool immediate) {
-    const float s = unit(x);
+    const float s = delaylevel::knob(x);
     delaylevel::set(sustain, s, immediate);
     vlx::VelmarLogger::log(kTag, "sustain set, %f", static_cast<double>(s));
     if (immediate) {
@@ -73,7 +61,7 @@ void EchoplexControls::setSustain(float x, bool immediate) {
 }
 
 void EchoplexControls::setWowFlutter(float x, bool immediate) {
-    delaylevel::set(wowFlutter, unit(x), immediate);
+    delaylevel::set(wowFlutter, delaylevel::knob(x), immediate);
 }
 
 EchoplexControls::Block EchoplexControls::step() {
@@ -108,7 +96,7 @@ EchoplexModulation::Step EchoplexModulation::step() {
     if (r > 0.0099999f) {
         glitchUp = !glitchUp;
     }
-    const float o = bump(glitch.step(glitchUp));
+    const float o = delaylevel::pulse(glitch.step(glitchUp));
     const float d1 = drift.process(r);
     const float d2 = slowDrift.process(d1);
     flutter.setFreq(2.3f + flutterSwing.process());
@@ -117,7 +105,7 @@ EchoplexModulation::Step EchoplexModulation::step() {
         counter = 0;
         slowEventUp = !slowEventUp;
     }
-    const float s = bump(slowEvent.step(slowEventUp));
+    const float s = delaylevel::pulse(slowEvent.step(slowEventUp));
     ++counter;
     return {(d1 - d2) - 0.05f * s + 0.002f * o, q};
 }

@@ -4,14 +4,11 @@
 #include <cmath>
 
 #include "dsp4-math/OnePoleMath.h"
+#include "delay/common/Levels.h"
 
 namespace {
 const float kHissLevel = std::pow(10.0f, -50.0f / 20.0f);
 constexpr float kLog2E = 1.442695f;
-
-float unit(float x) {
-    return x > 0.0f ? std::min(x, 1.0f) : 0.0f; // NaN gives 0
-}
 } // namespace
 
 const float EchoplexTapeDelay::kTapeGain = std::pow(10.0f, 0.15f);
@@ -21,15 +18,15 @@ EchoplexTapeDelay::EchoplexTapeDelay(float maxDelaySec, float minDelaySec, float
       hiss(-1.0f, 1.0f), hissLowPass(8000.0f, sampleRate), hissHighPass(100.0f, sampleRate, 0.0f) {}
 
 void EchoplexTapeDelay::setBias(float x) {
-    biasExponent = 1.75f + 0.5f * unit(x);
+    biasExponent = 1.75f + 0.5f * delaylevel::knob(x);
 }
 
 void EchoplexTapeDelay::setNoiseLevel(float x) {
-    hissGain = unit(x);
+    hissGain = delaylevel::knob(x);
 }
 
 void EchoplexTapeDelay::setNoiseEnable(float x) {
-    hissGate = unit(x);
+    hissGate = delaylevel::knob(x);
 }
 
 void EchoplexTapeDelay::resetFilters() {

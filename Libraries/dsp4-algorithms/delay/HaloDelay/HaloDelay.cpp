@@ -24,20 +24,10 @@ constexpr HaloDelay::Mode kModeTable[HaloDelay::kModes] = {
     {0.2f, 0.5f, 0.3f, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f},
 };
 
-// A knob held to 0..1; a NaN is 0.
-float knob(float x) {
-    return x > 0.0f ? std::min(x, 1.0f) : 0.0f;
-}
-
-// A control smoother stepped once per block.
-SmoothedValue blockSmoother(int blockSize, float sampleRate) {
-    return SmoothedValue(0.0f, SmoothedValue::kDefaultCutoffHz,
-                         sampleRate / static_cast<float>(std::max(blockSize, 1)));
-}
-
 float readDelay(float samples) {
     return samples > 0.0f ? samples : 1.0f;
 }
+
 } // namespace
 
 HaloDelay::HaloDelay(int blockSize, float sampleRate, float phase1Deg, float phase2Deg, float phaseRangeStartDeg,
@@ -54,23 +44,27 @@ HaloDelay::HaloDelay(int blockSize, float sampleRate, float phase1Deg, float pha
             FractionalDelay(static_cast<std::size_t>((kMaxDelaySec + kDepthRange2Sec) * sampleRate + 1.0f),
                             FractionalDelay::kLinear)},
       delayTime(0.0f, TimeConstantSec{kDelayTimeConstantSec}, sampleRate),
-      feedback(blockSmoother(blockSize, sampleRate)), depth1(blockSmoother(blockSize, sampleRate)),
-      depth2(blockSmoother(blockSize, sampleRate)), rate(blockSmoother(blockSize, sampleRate)),
-      drive(blockSmoother(blockSize, sampleRate)), dry(blockSmoother(blockSize, sampleRate)),
-      wet(blockSmoother(blockSize, sampleRate)), mixTaper("t35", 0.5f), makeup(blockSmoother(blockSize, sampleRate)),
-      colour(blockSize, sampleRate), blend(blockSmoother(blockSize, sampleRate)),
+      feedback(delaylevel::blockSmoother(blockSize, sampleRate)),
+      depth1(delaylevel::blockSmoother(blockSize, sampleRate)),
+      depth2(delaylevel::blockSmoother(blockSize, sampleRate)), rate(delaylevel::blockSmoother(blockSize, sampleRate)),
+      drive(delaylevel::blockSmoother(blockSize, sampleRate)), dry(delaylevel::blockSmoother(blockSize, sampleRate)),
+      wet(delaylevel::blockSmoother(blockSize, sampleRate)), mixTaper("t35", 0.5f),
+      makeup(delaylevel::blockSmoother(blockSize, sampleRate)), colour(blockSize, sampleRate),
+      blend(delaylevel::blockSmoother(blockSize, sampleRate)),
       oscillator1(kLowestRateHz, phase1Deg, sampleRate, 1.0f, 0.0f),
-      oscillator2(kLowestRateHz, phase2Deg, sampleRate, 1.0f, 0.0f), phaseOffset(blockSmoother(blockSize, sampleRate)),
+      oscillator2(kLowestRateHz, phase2Deg, sampleRate, 1.0f, 0.0f),
+      phaseOffset(delaylevel::blockSmoother(blockSize, sampleRate)),
       shaper(10.0f), scales{1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f},
-      modeLevel(blockSmoother(blockSize, sampleRate)), tone{OnePoleLpfWithZero(kRestingCutoffHz, sampleRate, blockSize),
-                                                            OnePoleLpfWithZero(kRestingCutoffHz, sampleRate, blockSize),
-                                                            OnePoleLpfWithZero(kRestingCutoffHz, sampleRate, blockSize),
-                                                            OnePoleLpfWithZero(kRestingCutoffHz, sampleRate,
-                                                                               blockSize)},
+      modeLevel(delaylevel::blockSmoother(blockSize, sampleRate)),
+      tone{OnePoleLpfWithZero(kRestingCutoffHz, sampleRate, blockSize),
+           OnePoleLpfWithZero(kRestingCutoffHz, sampleRate, blockSize),
+           OnePoleLpfWithZero(kRestingCutoffHz, sampleRate, blockSize),
+           OnePoleLpfWithZero(kRestingCutoffHz, sampleRate, blockSize)},
       highpass{OnePoleHpf(0.0f, sampleRate, blockSize), OnePoleHpf(0.0f, sampleRate, blockSize),
                OnePoleHpf(0.0f, sampleRate, blockSize), OnePoleHpf(0.0f, sampleRate, blockSize)},
-      damping(kRestingCutoffHz, sampleRate, blockSize), toneCutoff(blockSmoother(blockSize, sampleRate)),
-      highpassCutoff(blockSmoother(blockSize, sampleRate)), dampingCutoff(blockSmoother(blockSize, sampleRate)),
+      damping(kRestingCutoffHz, sampleRate, blockSize), toneCutoff(delaylevel::blockSmoother(blockSize, sampleRate)),
+      highpassCutoff(delaylevel::blockSmoother(blockSize, sampleRate)),
+      dampingCutoff(delaylevel::blockSmoother(blockSize, sampleRate)),
       seamless(sampleRate, static_cast<std::size_t>(std::max(clearChunk, 1))) {
     colour.setLowCut(0.0f);
     colour.setHighCut(0.0f);
@@ -97,23 +91,23 @@ void HaloDelay::setDelayTimeSeamless(float seconds) {
 }
 
 void HaloDelay::setFeedback(float value, bool immediate) {
-    delaylevel::set(feedback, knob(value), immediate);
+    delaylevel::set(feedback, delaylevel::knob(value), immediate);
 }
 
 void HaloDelay::setDepth(float value, bool immediate) {
-    const float c = shaper.calc(depthTaper.calc(knob(value)));
+    const float c = shaper.calc(depthTaper.calc(delaylevel::knob(value)));
     delaylevel::set(depth1, depthRange1 * c, immediate);
     delaylevel::set(depth2, depthRange2 * c, immediate);
 }
 
 void HaloDelay::setRate(float value, bool immediate) {
-    const float c = shaper.calc(rateTaper.calc(knob(value)));
+    const float c = shaper.calc(rateTaper.calc(delaylevel::knob(value)));
     delaylevel::set(rate, kLowestRateHz + 9.9f * c, immediate);
     delaylevel::set(phaseOffset, phaseRangeStart + (phaseRangeEnd - phaseRangeStart) * c, immediate);
 }
 
 void HaloDelay::setSaturation(float value, bool immediate) {
-    const float x = knob(value);
+    const float x = delaylevel::knob(value);
     delaylevel::set(drive, driveTaper.calc(x), immediate);
     delaylevel::set(blend, blendTaper.calc(x), immediate);
     delaylevel::set(makeup, makeupTaper.calc(x), immediate);
@@ -121,15 +115,15 @@ void HaloDelay::setSaturation(float value, bool immediate) {
 }
 
 void HaloDelay::setTone(float value, bool immediate) {
-    delaylevel::set(toneCutoff, 1000.0f + 7750.0f * toneTaper.calc(knob(value)), immediate);
+    delaylevel::set(toneCutoff, 1000.0f + 7750.0f * toneTaper.calc(delaylevel::knob(value)), immediate);
 }
 
 void HaloDelay::setHighpass(float value, bool immediate) {
-    delaylevel::set(highpassCutoff, 300.0f * knob(value), immediate);
+    delaylevel::set(highpassCutoff, 300.0f * delaylevel::knob(value), immediate);
 }
 
 void HaloDelay::setMix(float mix, bool immediate) {
-    delaylevel::setMix(mixTaper, dry, wet, knob(mix), immediate);
+    delaylevel::setMix(mixTaper, dry, wet, delaylevel::knob(mix), immediate);
 }
 
 void HaloDelay::setMode(int value) {

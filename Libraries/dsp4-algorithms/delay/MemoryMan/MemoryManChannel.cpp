@@ -9,39 +9,34 @@ constexpr float kSmoothingSec = 0.1f;
 constexpr float kEnvelopeSec = 0.01f;
 constexpr float kLfoSlowHz = 0.75f;
 constexpr float kLfoFastHz = 4.4f;
-
-float unit(float x) {
-    return x > 0.0f ? std::min(x, 1.0f) : 0.0f; // NaN gives 0
-}
-
-SmoothedValue blockSmoother(int blockSize, float sampleRate) {
-    return SmoothedValue(TimeConstantSec{kSmoothingSec}, sampleRate / static_cast<float>(std::max(blockSize, 1)));
-}
 } // namespace
 
 MemoryManControls::MemoryManControls(int blockSize, float sampleRate)
-    : blend(blockSmoother(blockSize, sampleRate)), level(blockSmoother(blockSize, sampleRate)),
-      feedback(blockSmoother(blockSize, sampleRate)), lfoRate(blockSmoother(blockSize, sampleRate)),
-      depth(blockSmoother(blockSize, sampleRate)), noise(blockSmoother(blockSize, sampleRate)), levelTaper("t20"),
+    : blend(delaylevel::blockSmoother(0.0f, kSmoothingSec, blockSize, sampleRate)),
+      level(delaylevel::blockSmoother(0.0f, kSmoothingSec, blockSize, sampleRate)),
+      feedback(delaylevel::blockSmoother(0.0f, kSmoothingSec, blockSize, sampleRate)),
+      lfoRate(delaylevel::blockSmoother(0.0f, kSmoothingSec, blockSize, sampleRate)),
+      depth(delaylevel::blockSmoother(0.0f, kSmoothingSec, blockSize, sampleRate)),
+      noise(delaylevel::blockSmoother(0.0f, kSmoothingSec, blockSize, sampleRate)), levelTaper("t20"),
       feedbackTaper("t20"), depthTaper("t30") {}
 
 void MemoryManControls::setBlend(float x, bool immediate) {
-    delaylevel::set(blend, unit(x), immediate);
+    delaylevel::set(blend, delaylevel::knob(x), immediate);
 }
 void MemoryManControls::setChrVib(bool on, bool immediate) {
     delaylevel::set(lfoRate, on ? kLfoFastHz : kLfoSlowHz, immediate);
 }
 void MemoryManControls::setDepth(float x, bool immediate) {
-    delaylevel::set(depth, depthTaper.calc(unit(x)), immediate);
+    delaylevel::set(depth, depthTaper.calc(delaylevel::knob(x)), immediate);
 }
 void MemoryManControls::setFeedback(float x, bool immediate) {
-    delaylevel::set(feedback, feedbackTaper.calc(unit(x)), immediate);
+    delaylevel::set(feedback, feedbackTaper.calc(delaylevel::knob(x)), immediate);
 }
 void MemoryManControls::setLevel(float x, bool immediate) {
-    delaylevel::set(level, levelTaper.calc(unit(x)), immediate);
+    delaylevel::set(level, levelTaper.calc(delaylevel::knob(x)), immediate);
 }
 void MemoryManControls::setNoiseLvl(float x, bool immediate) {
-    delaylevel::set(noise, unit(x), immediate);
+    delaylevel::set(noise, delaylevel::knob(x), immediate);
 }
 
 MemoryManControls::Block MemoryManControls::step() {
@@ -56,9 +51,9 @@ MemoryManControls::Block MemoryManControls::step() {
 }
 
 MemoryManChannel::MemoryManChannel(int blockSize, float sampleRate)
-    : clock(blockSmoother(blockSize, sampleRate)), inputLowPass(4000.0f, sampleRate), inputLag(5.0f, sampleRate, 0.0f),
-      compressorEnvelope(OnePoleLpf::initFromTimeConstant(kEnvelopeSec, sampleRate)), inputBandPass(sampleRate),
-      lfo(kLfoSlowHz, 0.0f, sampleRate, 1.0f, 0.0f),
+    : clock(delaylevel::blockSmoother(0.0f, kSmoothingSec, blockSize, sampleRate)), inputLowPass(4000.0f, sampleRate),
+      inputLag(5.0f, sampleRate, 0.0f), compressorEnvelope(OnePoleLpf::initFromTimeConstant(kEnvelopeSec, sampleRate)),
+      inputBandPass(sampleRate), lfo(kLfoSlowHz, 0.0f, sampleRate, 1.0f, 0.0f),
       line(kStages, 16640.0f, blockSize, sampleRate, 6.024096e-3f, 0.03125f, 0.0625f, -50.0f),
       outputBandPass(sampleRate), outputLag(20.0f, sampleRate, 0.0f),
       expanderEnvelope(OnePoleLpf::initFromTimeConstant(kEnvelopeSec, sampleRate)),

@@ -7,27 +7,20 @@
 namespace {
 constexpr float kDelaySmoothingSec = 0.02f;
 constexpr float kMaxDelaySec = 2.0f;
-
-SmoothedValue blockSmoother(int blockSize, float sampleRate) {
-    return SmoothedValue(0.0f, SmoothedValue::kDefaultCutoffHz,
-                         sampleRate / static_cast<float>(std::max(blockSize, 1)));
-}
-
-// A knob held to 0..1; a NaN is 0.
-float knob(float x) {
-    return x > 0.0f ? std::min(x, 1.0f) : 0.0f;
-}
 } // namespace
 
 Polyhedron::Polyhedron(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), shifter(blockSize, sampleRate, 5.0f, 4.0f, 5500.0f),
-      dry(blockSmoother(blockSize, sampleRate)), wet(blockSmoother(blockSize, sampleRate)),
+      dry(delaylevel::blockSmoother(blockSize, sampleRate)), wet(delaylevel::blockSmoother(blockSize, sampleRate)),
       leftDelay(0.0f, TimeConstantSec{kDelaySmoothingSec}, sampleRate),
       rightDelay(0.0f, TimeConstantSec{kDelaySmoothingSec}, sampleRate),
-      leftToLeft(blockSmoother(blockSize, sampleRate)), leftToRight(blockSmoother(blockSize, sampleRate)),
-      rightToLeft(blockSmoother(blockSize, sampleRate)), rightToRight(blockSmoother(blockSize, sampleRate)),
-      feedback(blockSmoother(blockSize, sampleRate)), attackMakeup(blockSmoother(blockSize, sampleRate)),
-      loFiMakeup(blockSmoother(blockSize, sampleRate)),
+      leftToLeft(delaylevel::blockSmoother(blockSize, sampleRate)),
+      leftToRight(delaylevel::blockSmoother(blockSize, sampleRate)),
+      rightToLeft(delaylevel::blockSmoother(blockSize, sampleRate)),
+      rightToRight(delaylevel::blockSmoother(blockSize, sampleRate)),
+      feedback(delaylevel::blockSmoother(blockSize, sampleRate)),
+      attackMakeup(delaylevel::blockSmoother(blockSize, sampleRate)),
+      loFiMakeup(delaylevel::blockSmoother(blockSize, sampleRate)),
       left(static_cast<std::size_t>(kMaxDelaySec * sampleRate + 1.0f), FractionalDelay::kLinear),
       right(static_cast<std::size_t>(kMaxDelaySec * sampleRate + 1.0f), FractionalDelay::kLinear), attackTaper("t20"),
       blendTaper("t35", 0.5f), seamless(sampleRate, kClearChunk) {
@@ -55,7 +48,7 @@ void Polyhedron::setDelayTimeSeamless(float leftSeconds, float rightSeconds) {
 }
 
 void Polyhedron::setBlend(float value, bool immediate) {
-    delaylevel::setMix(blendTaper, dry, wet, knob(value), immediate);
+    delaylevel::setMix(blendTaper, dry, wet, delaylevel::knob(value), immediate);
 }
 
 void Polyhedron::updateFeedbackTarget() {
@@ -93,19 +86,19 @@ void Polyhedron::setVoice2(int semitones) {
 }
 
 void Polyhedron::setAttack(float value, bool immediate) {
-    const float x = knob(value);
+    const float x = delaylevel::knob(value);
     shifter.setAll(attackTaper.calc(x));
     delaylevel::set(attackMakeup, 1.2f * x + 1.0f, immediate);
 }
 
 void Polyhedron::setLoFi(float value) {
-    const float x = knob(value);
+    const float x = delaylevel::knob(value);
     shifter.setDualReduction(x);
     loFiMakeup.setTarget(0.67f * x + 1.0f);
 }
 
 void Polyhedron::setStereo(float value, bool immediate) {
-    const float x = knob(value);
+    const float x = delaylevel::knob(value);
     const float a = 0.5f - 0.5f * x;
     const float b = 0.5f + 0.5f * x;
     delaylevel::set(leftToLeft, 1.0f - a, immediate);
@@ -115,13 +108,13 @@ void Polyhedron::setStereo(float value, bool immediate) {
 }
 
 void Polyhedron::setPanLeft(float value, bool immediate) {
-    const float c = knob(value);
+    const float c = delaylevel::knob(value);
     delaylevel::set(leftToLeft, 1.0f - c, immediate);
     delaylevel::set(leftToRight, c, immediate);
 }
 
 void Polyhedron::setPanRight(float value, bool immediate) {
-    const float c = knob(value);
+    const float c = delaylevel::knob(value);
     delaylevel::set(rightToLeft, 1.0f - c, immediate);
     delaylevel::set(rightToRight, c, immediate);
 }

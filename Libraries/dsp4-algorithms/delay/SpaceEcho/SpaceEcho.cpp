@@ -1,12 +1,7 @@
 #include "delay/SpaceEcho/SpaceEcho.h"
 
 #include <algorithm>
-
-namespace {
-float unit(float x) {
-    return x > 0.0f ? std::min(x, 1.0f) : 0.0f; // NaN gives 0
-}
-} // namespace
+#include "delay/common/Levels.h"
 
 SpaceEcho::SpaceEcho(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 1)), work(static_cast<std::size_t>(std::max(blockSize, 1)), 0.0f),
@@ -16,11 +11,11 @@ SpaceEcho::SpaceEcho(int blockSize, float sampleRate)
       dropOutBell(-5.0f, 400.0f, 0.9f, sampleRate) {}
 
 void SpaceEcho::setBass(float x, bool immediate) {
-    toneStack.setBass(unit(x), immediate);
+    toneStack.setBass(delaylevel::knob(x), immediate);
 }
 
 void SpaceEcho::setTreble(float x, bool immediate) {
-    toneStack.setTreble(unit(x), immediate);
+    toneStack.setTreble(delaylevel::knob(x), immediate);
 }
 
 void SpaceEcho::process(const float* first, const float* last, float* out) {

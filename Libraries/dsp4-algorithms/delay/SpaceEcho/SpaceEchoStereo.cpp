@@ -6,20 +6,12 @@
 #include "delay/common/Levels.h"
 
 namespace {
-float unit(float x) {
-    return x > 0.0f ? std::min(x, 1.0f) : 0.0f; // NaN gives 0
-}
-
-SmoothedValue panSmoother(int blockSize, float sampleRate) {
-    return SmoothedValue(0.0f, SmoothedValue::kDefaultCutoffHz,
-                         sampleRate / static_cast<float>(std::max(blockSize, 1)));
-}
-
 float coloured(SVBell& bell, float y, float share) {
     float c = y;
     bell.process(&c, &c + 1, &c);
     return share * c + (1.0f - share) * y;
 }
+
 } // namespace
 
 SpaceEchoStereo::SpaceEchoStereo(int blockSize, float sampleRate)
@@ -27,20 +19,20 @@ SpaceEchoStereo::SpaceEchoStereo(int blockSize, float sampleRate)
       work(static_cast<std::size_t>(std::max(blockSize, 1)), 0.0f),
       wetLeft(static_cast<std::size_t>(std::max(blockSize, 1)), 0.0f),
       wetRight(static_cast<std::size_t>(std::max(blockSize, 1)), 0.0f),
-      transport(blockSize, sampleRate, "SpaceEchoStereo", kClearChunk), pans{panSmoother(blockSize, sampleRate),
-                                                                             panSmoother(blockSize, sampleRate),
-                                                                             panSmoother(blockSize, sampleRate)},
+      transport(blockSize, sampleRate, "SpaceEchoStereo", kClearChunk),
+      pans{delaylevel::blockSmoother(blockSize, sampleRate), delaylevel::blockSmoother(blockSize, sampleRate),
+           delaylevel::blockSmoother(blockSize, sampleRate)},
       toneLeft(blockSize, sampleRate), toneRight(blockSize, sampleRate), dropOutLeft(-5.0f, 400.0f, 0.9f, sampleRate),
       dropOutRight(-5.0f, 400.0f, 0.9f, sampleRate) {}
 
 void SpaceEchoStereo::setBass(float x, bool immediate) {
-    toneLeft.setBass(unit(x), immediate);
-    toneRight.setBass(unit(x), immediate);
+    toneLeft.setBass(delaylevel::knob(x), immediate);
+    toneRight.setBass(delaylevel::knob(x), immediate);
 }
 
 void SpaceEchoStereo::setTreble(float x, bool immediate) {
-    toneLeft.setTreble(unit(x), immediate);
-    toneRight.setTreble(unit(x), immediate);
+    toneLeft.setTreble(delaylevel::knob(x), immediate);
+    toneRight.setTreble(delaylevel::knob(x), immediate);
 }
 
 void SpaceEchoStereo::setPanHead1(float x, bool immediate) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "dsp4-math/OnePoleMath.h"
+#include "delay/common/Levels.h"
 
 namespace {
 const float kRecordGain = std::pow(10.0f, 0.2425f);
@@ -16,10 +17,6 @@ constexpr float kModeGains[7][SpaceEchoTapeDelay::kHeads] = {
     {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 1.0f},
     {1.0f, 0.0f, 1.0f}, {1.0f, 1.0f, 0.0f}, {1.0f, 1.0f, 1.0f},
 };
-
-float unit(float x) {
-    return x > 0.0f ? std::min(x, 1.0f) : 0.0f; // NaN gives 0
-}
 } // namespace
 
 SpaceEchoTapeDelay::SpaceEchoTapeDelay(float sampleRate)
@@ -61,11 +58,11 @@ void SpaceEchoTapeDelay::setMode(int mode) {
 }
 
 void SpaceEchoTapeDelay::setNoiseLevel(float x) {
-    hissGain = unit(x);
+    hissGain = delaylevel::knob(x);
 }
 
 void SpaceEchoTapeDelay::setNoiseEnable(float x) {
-    hissGate = unit(x);
+    hissGate = delaylevel::knob(x);
 }
 
 void SpaceEchoTapeDelay::resetFilters() {

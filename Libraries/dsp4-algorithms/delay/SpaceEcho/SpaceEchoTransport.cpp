@@ -9,31 +9,18 @@ namespace {
 constexpr float kSmoothingSec = 0.1f;
 constexpr float kGateSec = 0.01f;
 constexpr float kDelaySmoothingSec = 0.8f;
-
-float unit(float x) {
-    return x > 0.0f ? std::min(x, 1.0f) : 0.0f; // NaN gives 0
-}
-
-SmoothedValue blockSmoother(float initial, float timeSec, int blockSize, float sampleRate) {
-    return SmoothedValue(initial, TimeConstantSec{timeSec}, sampleRate / static_cast<float>(std::max(blockSize, 1)));
-}
-
-// One pulse a 0-to-1 ramp, peaking at 1 halfway.
-float bump(float a) {
-    return 16.0f * a * a * (1.0f - a) * (1.0f - a);
-}
 } // namespace
 
 SpaceEchoTransport::SpaceEchoTransport(int blockSize, float sampleRate, const char* tag, std::size_t clearChunk)
     : tag(tag), delayTime(0.0f, TimeConstantSec{kDelaySmoothingSec}, sampleRate),
-      recordLevel(blockSmoother(0.0f, kSmoothingSec, blockSize, sampleRate)),
-      dry(blockSmoother(0.0f, kSmoothingSec, blockSize, sampleRate)),
-      wet(blockSmoother(0.0f, kSmoothingSec, blockSize, sampleRate)),
-      noiseLevel(blockSmoother(0.0f, kSmoothingSec, blockSize, sampleRate)),
-      wowFlutter(blockSmoother(0.8f, kSmoothingSec, blockSize, sampleRate)),
-      hissGate(blockSmoother(1.0f, kGateSec, blockSize, sampleRate)), noiseTaper("t30"), mixTaper("t35", 0.5f),
-      tape(sampleRate), flutter(10.0f, 0.0f, sampleRate, 0.001f, 0.0f), random(-4.0f, 4.0f), wander(1.0f, sampleRate),
-      dropOutRamp(0.35f, 0.35f, sampleRate, 0.0f, 1.0f, 0.0f), pulse(0.0f, 18.0f, sampleRate),
+      recordLevel(delaylevel::blockSmoother(0.0f, kSmoothingSec, blockSize, sampleRate)),
+      dry(delaylevel::blockSmoother(0.0f, kSmoothingSec, blockSize, sampleRate)),
+      wet(delaylevel::blockSmoother(0.0f, kSmoothingSec, blockSize, sampleRate)),
+      noiseLevel(delaylevel::blockSmoother(0.0f, kSmoothingSec, blockSize, sampleRate)),
+      wowFlutter(delaylevel::blockSmoother(0.8f, kSmoothingSec, blockSize, sampleRate)),
+      hissGate(delaylevel::blockSmoother(1.0f, kGateSec, blockSize, sampleRate)), noiseTaper("t30"),
+      mixTaper("t35", 0.5f), tape(sampleRate), flutter(10.0f, 0.0f, sampleRate, 0.001f, 0.0f), random(-4.0f, 4.0f),
+      wander(1.0f, sampleRate), dropOutRamp(0.35f, 0.35f, sampleRate, 0.0f, 1.0f, 0.0f), pulse(0.0f, 18.0f, sampleRate),
       seamless(sampleRate, clearChunk) {}
 
 void SpaceEchoTransport::setBypassed(bool bypassed) {
@@ -51,7 +38,7 @@ void SpaceEchoTransport::setDelayTimeSeamless(float seconds) {
 }
 
 void SpaceEchoTransport::setMix(float x, bool immediate) {
-    delaylevel::setMix(mixTaper, dry, wet, unit(x), immediate);
+    delaylevel::setMix(mixTaper, dry, wet, delaylevel::knob(x), immediate);
 }
 
 void SpaceEchoTransport::setMode(int mode) {
@@ -61,15 +48,15 @@ void SpaceEchoTransport::setMode(int mode) {
 }
 
 void SpaceEchoTransport::setNoiseLevel(float x, bool immediate) {
-    delaylevel::set(noiseLevel, noiseTaper.calc(unit(x)), immediate);
+    delaylevel::set(noiseLevel, noiseTaper.calc(delaylevel::knob(x)), immediate);
 }
 
 void SpaceEchoTransport::setRecordLevel(float x, bool immediate) {
-    delaylevel::set(recordLevel, unit(x), immediate);
+    delaylevel::set(recordLevel, delaylevel::knob(x), immediate);
 }
 
 void SpaceEchoTransport::setSustain(float x, bool immediate) {
-    sustain = unit(x);
+    sustain = delaylevel::knob(x);
     vlx::VelmarLogger::log(tag, "sustain set, %f", static_cast<double>(sustain));
     if (immediate) {
         vlx::VelmarLogger::log(tag, "sustain init, %f", static_cast<double>(sustain));
@@ -80,7 +67,7 @@ void SpaceEchoTransport::setSustain(float x, bool immediate) {
 }
 
 void SpaceEchoTransport::setWowFlutter(float x, bool immediate) {
-    delaylevel::set(wowFlutter, unit(x), immediate);
+    delaylevel::set(wowFlutter, delaylevel::knob(x), immediate);
 }
 
 SpaceEchoTransport::Block SpaceEchoTransport::startBlock() {
@@ -104,7 +91,7 @@ bool SpaceEchoTransport::step(float x, const Block& block, float* heads, float& 
         dropOutUp = !dropOutUp;
         pulse.setTarget(1.0f);
     }
-    const float k = bump(dropOutRamp.step(dropOutUp));
+    const float k = delaylevel::pulse(dropOutRamp.step(dropOutUp));
     flutter.setFreq(4.335989f / t + 2.131043f + wander.process(r));
     const float q = flutter.process();
     tape.setDelayTime((0.01f * k + q) * block.wowFlutter + t);
