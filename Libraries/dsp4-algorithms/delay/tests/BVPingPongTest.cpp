@@ -92,21 +92,16 @@ TEST(BVPingPong, SeamlessChangeFadesClearsAndFadesIn) {
     openRepeats(delay, 0.2f, 0.5f, 0.5f);
     delay.setMixLevel(0.5f, true);
     delay.setDelayTimeSeamless(0.1f);
-    int counts[4] = {0, 0, 0, 0};
     float inL = 0.25f, inR = -0.25f, outL = 0.0f, outR = 0.0f;
-    while (delay.getSeamlessPhase() != SeamlessTimeChange::Phase::running) {
-        const auto phase = static_cast<int>(delay.getSeamlessPhase());
-        ++counts[phase];
-        delay.process(&inL, &inR, &outL, &outR);
-        if (phase == static_cast<int>(SeamlessTimeChange::Phase::clearing)) {
-            ASSERT_FLOAT_EQ(outL, 0.25f) << "the dry signal alone";
-            ASSERT_FLOAT_EQ(outR, -0.25f);
-        }
-        ASSERT_LT(counts[phase], 100000);
-    }
-    EXPECT_EQ(counts[1], 441);
-    EXPECT_EQ(counts[2], static_cast<int>((delay.getLineBufferSize() + 255) / 256));
-    EXPECT_EQ(counts[3], 441);
+    delaytest::expectSeamlessChange([&] { return delay.getSeamlessPhase(); },
+                                    [&](SeamlessTimeChange::Phase at) {
+                                        delay.process(&inL, &inR, &outL, &outR);
+                                        if (at == SeamlessTimeChange::Phase::clearing) {
+                                            ASSERT_FLOAT_EQ(outL, 0.25f) << "the dry signal alone";
+                                            ASSERT_FLOAT_EQ(outR, -0.25f);
+                                        }
+                                    },
+                                    delay.getLineBufferSize(), 256);
     EXPECT_FLOAT_EQ(delay.getDelayTargetSec(), 0.1f);
 }
 

@@ -130,19 +130,14 @@ TEST(BVReverse, SeamlessChangeFadesClearsAndFadesIn) {
         delay.process(&in, &in, &out, &out);
     }
     delay.setDelayTimeSeamless(0.2f);
-    int counts[4] = {0, 0, 0, 0};
-    while (delay.getSeamlessPhase() != SeamlessTimeChange::Phase::running) {
-        const auto phase = static_cast<int>(delay.getSeamlessPhase());
-        ++counts[phase];
-        delay.process(&in, &in, &out, &out);
-        if (phase == static_cast<int>(SeamlessTimeChange::Phase::clearing)) {
-            ASSERT_FLOAT_EQ(out, 0.25f) << "the dry signal alone";
-        }
-        ASSERT_LT(counts[phase], 100000);
-    }
-    EXPECT_EQ(counts[1], 441);
-    EXPECT_EQ(counts[2], static_cast<int>((delay.getLineBufferSize() + 1023) / 1024));
-    EXPECT_EQ(counts[3], 441);
+    delaytest::expectSeamlessChange([&] { return delay.getSeamlessPhase(); },
+                                    [&](SeamlessTimeChange::Phase at) {
+                                        delay.process(&in, &in, &out, &out);
+                                        if (at == SeamlessTimeChange::Phase::clearing) {
+                                            ASSERT_FLOAT_EQ(out, 0.25f) << "the dry signal alone";
+                                        }
+                                    },
+                                    delay.getLineBufferSize(), 1024);
     EXPECT_FLOAT_EQ(delay.getTargetLengthSamples(), 0.2f * kRate);
 }
 

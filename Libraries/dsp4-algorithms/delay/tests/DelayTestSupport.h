@@ -9,6 +9,8 @@
 
 #include "AllocationCounter.h"
 
+#include "delay/common/SeamlessTimeChange.h"
+
 // What the delay tests share: a seeded noise source, window sums, and a fuzz run.
 namespace delaytest {
 
@@ -93,6 +95,25 @@ void clickResponse(Delay& delay, bool clickLeft, bool clickRight, std::size_t le
 inline float echoGain(const std::vector<float>& response, float position) {
     const auto from = static_cast<std::size_t>(position) - 2;
     return sum(response, from, from + 24);
+}
+
+// Runs a seamless time change to its end a sample at a time (step(phase) runs one sample and is
+// given the phase it starts in) and expects fades of floor(0.01·44100) = 441 samples each way and a
+// clear of ceil(cells/chunk) samples between them.
+template <typename Phase, typename Step>
+void expectSeamlessChange(Phase phase, Step step, std::size_t cells, std::size_t chunk) {
+    int counts[4] = {0, 0, 0, 0};
+    while (phase() != SeamlessTimeChange::Phase::running) {
+        const SeamlessTimeChange::Phase at = phase();
+        step(at);
+        if (++counts[static_cast<int>(at)] > 1000000) {
+            ADD_FAILURE() << "the change never ends";
+            return;
+        }
+    }
+    EXPECT_EQ(counts[1], 441);
+    EXPECT_EQ(counts[2], static_cast<int>((cells + chunk - 1) / chunk));
+    EXPECT_EQ(counts[3], 441);
 }
 
 } // namespace delaytest

@@ -162,29 +162,19 @@ TEST(EchoplexEP3, SeamlessChangeFadesClearsTheTapeAndFadesIn) {
     echo.setMix(0.5f, true);
     echo.setRecordLevel(1.0f, true);
     echo.setDelayTimeSeamless(0.2f);
-    int counts[4] = {0, 0, 0, 0};
     float x = 0.1f;
     float y = 0.0f;
-    while (echo.getSeamlessPhase() != SeamlessTimeChange::Phase::running) {
-        ++counts[static_cast<int>(echo.getSeamlessPhase())];
-        echo.process(&x, &x + 1, &y);
-        ASSERT_LT(counts[static_cast<int>(echo.getSeamlessPhase())], 100000);
-    }
-    EXPECT_EQ(counts[1], 441);
-    EXPECT_EQ(counts[2], (echo.getTapeLength() + 1023) / 1024);
-    EXPECT_EQ(counts[3], 441);
+    delaytest::expectSeamlessChange([&] { return echo.getSeamlessPhase(); },
+                                    [&](SeamlessTimeChange::Phase) { echo.process(&x, &x + 1, &y); },
+                                    static_cast<std::size_t>(echo.getTapeLength()), 1024);
 
     EchoplexEP3Stereo stereo(1, kRate);
     stereo.setDelayTimeSeamless(0.2f, 0.3f);
-    int stereoCounts[4] = {0, 0, 0, 0};
     float l = 0.1f;
     float r = 0.1f;
-    while (stereo.getSeamlessPhase() != SeamlessTimeChange::Phase::running) {
-        ++stereoCounts[static_cast<int>(stereo.getSeamlessPhase())];
-        stereo.process(&l, &r, &l, &r);
-        ASSERT_LT(stereoCounts[static_cast<int>(stereo.getSeamlessPhase())], 100000);
-    }
-    EXPECT_EQ(stereoCounts[2], (stereo.getTapeLength() + 511) / 512);
+    delaytest::expectSeamlessChange([&] { return stereo.getSeamlessPhase(); },
+                                    [&](SeamlessTimeChange::Phase) { stereo.process(&l, &r, &l, &r); },
+                                    static_cast<std::size_t>(stereo.getTapeLength()), 512);
 }
 
 TEST(EchoplexEP3, OutputStaysBoundedAndFiniteUnderSetterFuzz) {

@@ -175,22 +175,16 @@ TEST(HaloDelay, SeamlessChangeFadesClearsAndFadesInAtTheNewTime) {
     HaloDelay halo = makeCore(1);
     cleanVoice(halo, 0, 0.1f, 0.5f);
     halo.setDelayTimeSeamless(0.05f);
-    int counts[4] = {0, 0, 0, 0};
     float in = 0.25f;
     float out = 0.0f;
-    while (halo.getSeamlessPhase() != SeamlessTimeChange::Phase::running) {
-        const auto phase = static_cast<int>(halo.getSeamlessPhase());
-        ++counts[phase];
-        halo.processMono(&in, &out);
-        if (phase == static_cast<int>(SeamlessTimeChange::Phase::clearing)) {
-            EXPECT_EQ(out, 0.0f) << "only the dry signal passes, and mix 1 has none";
-        }
-        ASSERT_LT(counts[phase], 100000);
-    }
-    const std::size_t size = halo.getLineBufferSize();
-    EXPECT_EQ(counts[1], 441);
-    EXPECT_EQ(counts[2], static_cast<int>((size + 255) / 256));
-    EXPECT_EQ(counts[3], 441);
+    delaytest::expectSeamlessChange([&] { return halo.getSeamlessPhase(); },
+                                    [&](SeamlessTimeChange::Phase at) {
+                                        halo.processMono(&in, &out);
+                                        if (at == SeamlessTimeChange::Phase::clearing) {
+                                            EXPECT_EQ(out, 0.0f) << "only the dry signal passes, and mix 1 has none";
+                                        }
+                                    },
+                                    halo.getLineBufferSize(), 256);
     EXPECT_FLOAT_EQ(halo.getCurrentDelaySamples(), 0.05f * kRate);
 
     HaloDelay fresh = makeCore(1);

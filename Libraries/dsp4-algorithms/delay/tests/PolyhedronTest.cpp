@@ -105,16 +105,10 @@ TEST(Polyhedron, SeamlessChangeFadesClearsMovesBothDelaysAndFadesIn) {
     poly.setDelayTimeLeft(0.3f, true);
     poly.setDelayTimeRight(0.4f, true);
     poly.setDelayTimeSeamless(0.1f, 0.2f);
-    int counts[4] = {0, 0, 0, 0};
     float inL = 0.25f, inR = -0.25f, outL = 0.0f, outR = 0.0f;
-    while (poly.getSeamlessPhase() != SeamlessTimeChange::Phase::running) {
-        ++counts[static_cast<int>(poly.getSeamlessPhase())];
-        poly.process(&inL, &inR, &outL, &outR);
-        ASSERT_LT(counts[static_cast<int>(poly.getSeamlessPhase())], 100000);
-    }
-    EXPECT_EQ(counts[1], 441);
-    EXPECT_EQ(counts[2], static_cast<int>((poly.getLineBufferSize() + 511) / 512));
-    EXPECT_EQ(counts[3], 441);
+    delaytest::expectSeamlessChange([&] { return poly.getSeamlessPhase(); },
+                                    [&](SeamlessTimeChange::Phase) { poly.process(&inL, &inR, &outL, &outR); },
+                                    poly.getLineBufferSize(), 512);
 }
 
 TEST(Polyhedron, OutputStaysBoundedAndFiniteUnderSetterFuzz) {

@@ -126,17 +126,11 @@ TEST(SpaceEcho, SeamlessChangeFadesClearsTheTapeAndFadesIn) {
     echo.setDelayTime(0.5f, true);
     echo.setMix(0.5f, true);
     echo.setDelayTimeSeamless(0.2f);
-    int counts[4] = {0, 0, 0, 0};
     float x = 0.1f;
     float y = 0.0f;
-    while (echo.getTransport().getSeamlessPhase() != SeamlessTimeChange::Phase::running) {
-        ++counts[static_cast<int>(echo.getTransport().getSeamlessPhase())];
-        echo.process(&x, &x + 1, &y);
-        ASSERT_LT(counts[static_cast<int>(echo.getTransport().getSeamlessPhase())], 100000);
-    }
-    EXPECT_EQ(counts[1], 441);
-    EXPECT_EQ(counts[2], (echo.getTransport().getTapeLength() + 1023) / 1024);
-    EXPECT_EQ(counts[3], 441);
+    delaytest::expectSeamlessChange([&] { return echo.getTransport().getSeamlessPhase(); },
+                                    [&](SeamlessTimeChange::Phase) { echo.process(&x, &x + 1, &y); },
+                                    static_cast<std::size_t>(echo.getTransport().getTapeLength()), 1024);
 }
 
 TEST(SpaceEcho, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
