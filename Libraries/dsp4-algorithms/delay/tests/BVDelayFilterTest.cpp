@@ -177,33 +177,19 @@ TEST(BVDelayFilter, SeamlessChangeFadesClearsAndFadesIn) {
 }
 
 // The controls glide per sample, so a 13-sample block gives what 13 single samples give.
-template <typename Delay> void expectBlockEqualsSamples() {
-    Delay blocks(13, kRate);
-    Delay samples(1, kRate);
-    for (Delay* d : {&blocks, &samples}) {
-        d->setDelayTime(0.01f, false);
-        d->setFeedback(0.7f, false);
-        d->setMixLevel(0.6f, false);
-        d->setSweepDepth(1.0f, false);
-        d->setSweepSpeed(1.0f, false);
-        d->setResonance(0.8f, false);
-        d->setFilterMix(0.3f, false);
-    }
-    const std::vector<float> in = delaytest::noise(13 * 400, 3u);
-    std::vector<float> aL(in.size()), aR(in.size()), bL(in.size()), bR(in.size());
-    for (std::size_t i = 0; i < in.size(); i += 13) {
-        blocks.process(&in[i], &in[i], &aL[i], &aR[i]);
-    }
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        samples.process(&in[i], &in[i], &bL[i], &bR[i]);
-    }
-    EXPECT_EQ(aL, bL);
-    EXPECT_EQ(aR, bR);
+template <typename Delay> void sweptSettings(Delay& d) {
+    d.setDelayTime(0.01f, false);
+    d.setFeedback(0.7f, false);
+    d.setMixLevel(0.6f, false);
+    d.setSweepDepth(1.0f, false);
+    d.setSweepSpeed(1.0f, false);
+    d.setResonance(0.8f, false);
+    d.setFilterMix(0.3f, false);
 }
 
 TEST(BVDelayFilter, BlockOfThirteenEqualsSingleSamples) {
-    expectBlockEqualsSamples<BVDelayFilter>();
-    expectBlockEqualsSamples<BVDelayFilterStereo>();
+    delaytest::expectBlockOfThirteenEqualsSingleSamples<BVDelayFilter>(sweptSettings<BVDelayFilter>);
+    delaytest::expectBlockOfThirteenEqualsSingleSamples<BVDelayFilterStereo>(sweptSettings<BVDelayFilterStereo>);
 }
 
 TEST(BVDelayFilter, OutputStaysBoundedAndFiniteUnderSetterFuzz) {

@@ -105,27 +105,16 @@ TEST(BVPingPong, SeamlessChangeFadesClearsAndFadesIn) {
     EXPECT_FLOAT_EQ(delay.getDelayTargetSec(), 0.1f);
 }
 
+// The controls glide per sample, so a 13-sample block gives what 13 single samples give.
 TEST(BVPingPong, BlockOfThirteenEqualsSingleSamples) {
-    BVPingPong blocks(13, kRate);
-    BVPingPong samples(1, kRate);
-    for (BVPingPong* d : {&blocks, &samples}) {
-        d->setDelayTime(0.01f, false);
-        d->setFeedback(0.7f, false);
-        d->setMixLevel(0.6f, false);
-        d->setOffset(0.3f, false);
-        d->setStereoSpread(0.4f, false);
-        d->setFdbkFc(0.5f, false);
-    }
-    const std::vector<float> in = delaytest::noise(13 * 400, 5u);
-    std::vector<float> aL(in.size()), aR(in.size()), bL(in.size()), bR(in.size());
-    for (std::size_t i = 0; i < in.size(); i += 13) {
-        blocks.process(&in[i], &in[i], &aL[i], &aR[i]);
-    }
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        samples.process(&in[i], &in[i], &bL[i], &bR[i]);
-    }
-    EXPECT_EQ(aL, bL);
-    EXPECT_EQ(aR, bR);
+    delaytest::expectBlockOfThirteenEqualsSingleSamples<BVPingPong>([](BVPingPong& d) {
+        d.setDelayTime(0.01f, false);
+        d.setFeedback(0.7f, false);
+        d.setMixLevel(0.6f, false);
+        d.setOffset(0.3f, false);
+        d.setStereoSpread(0.4f, false);
+        d.setFdbkFc(0.5f, false);
+    });
 }
 
 TEST(BVPingPong, OutputStaysBoundedAndFiniteUnderSetterFuzz) {

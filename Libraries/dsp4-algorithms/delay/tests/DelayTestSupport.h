@@ -97,6 +97,26 @@ inline float echoGain(const std::vector<float>& response, float position) {
     return sum(response, from, from + 24);
 }
 
+// For a stereo-form delay whose controls glide per sample: the same settings (configure(delay))
+// give the same outputs in blocks of 13 samples as one sample at a time.
+template <typename Delay, typename Configure> void expectBlockOfThirteenEqualsSingleSamples(Configure configure) {
+    constexpr float kRate = 44100.0f;
+    Delay blocks(13, kRate);
+    Delay samples(1, kRate);
+    configure(blocks);
+    configure(samples);
+    const std::vector<float> in = noise(13 * 400, 3u);
+    std::vector<float> aL(in.size()), aR(in.size()), bL(in.size()), bR(in.size());
+    for (std::size_t i = 0; i < in.size(); i += 13) {
+        blocks.process(&in[i], &in[i], &aL[i], &aR[i]);
+    }
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        samples.process(&in[i], &in[i], &bL[i], &bR[i]);
+    }
+    EXPECT_EQ(aL, bL);
+    EXPECT_EQ(aR, bR);
+}
+
 // Runs a seamless time change to its end a sample at a time (step(phase) runs one sample and is
 // given the phase it starts in) and expects fades of floor(0.01·44100) = 441 samples each way and a
 // clear of ceil(cells/chunk) samples between them.
