@@ -27,7 +27,8 @@ TapeDelay::TapeDelay(float maxDelaySec, float initialDelaySec, const std::vector
       headValues_(headPositions.size(), 0.0f), headSecondValues_(headPositions.size(), 0.0f),
       headWorkA_(headPositions.size(), 0), headWorkB_(headPositions.size(), 0),
       headWorkFloat_(headPositions.size(), 0.0f), headPositions_(headPositions.size(), 0), fixedPoint_(tape_.size(), 0),
-      speedIncrement_(speedFor(initialDelaySec, sampleRate)), sampleRate_(sampleRate) {
+      speedIncrement_(speedFor(initialDelaySec, sampleRate)), sampleRate_(sampleRate),
+      searchIndex_(headPositions.size(), 0u) {
     for (std::size_t i = 0; i < headPositions.size(); ++i) {
         headPositions_[i] =
             static_cast<std::int64_t>(static_cast<double>(headPositions[i]) * static_cast<double>(kOneLoop));
@@ -67,4 +68,54 @@ float TapeDelay::getHeadValue(int head) const {
 
 float TapeDelay::getHeadSecondValue(int head) const {
     return validHead(head) ? headSecondValues_[static_cast<std::size_t>(head)] : 0.0f;
+}
+
+float TapeDelay::tick(float input, float* contributions) {
+    constexpr std::uint32_t kLoop = static_cast<std::uint32_t>(kOneLoop);
+    const auto w = static_cast<std::uint32_t>(counter_) & mask_;
+    const std::uint32_t current =
+        static_cast<std::uint32_t>(fixedPoint_[(w - 1u) & mask_]) + static_cast<std::uint32_t>(speedIncrement_);
+    fixedPoint_[w] = static_cast<std::int32_t>(current);
+    float feedbackSum = 0.0f;
+    float playbackSum = 0.0f;
+    for (std::size_t j = 0; j < static_cast<std::size_t>(headCount_); ++j) {
+        const std::uint32_t r = current - static_cast<std::uint32_t>(headPositions_[j]);
+        std::uint32_t i = searchIndex_[j];
+        // The search only moves forward; a tape that holds no bracket (never written this far)
+        // stops it after one turn instead of looping.
+        for (std::uint32_t steps = 0; steps <= mask_; ++steps) {
+            const auto at = static_cast<std::uint32_t>(fixedPoint_[i]);
+            const auto next = static_cast<std::uint32_t>(fixedPoint_[(i + 1u) & mask_]);
+            if (r - at < kLoop && next - r < kLoop) {
+                break;
+            }
+            i = (i + 1u) & mask_;
+        }
+        searchIndex_[j] = i;
+        const auto at = static_cast<std::uint32_t>(fixedPoint_[i]);
+        const std::uint32_t span = static_cast<std::uint32_t>(fixedPoint_[(i + 1u) & mask_]) - at;
+        const std::uint32_t fraction =
+            span == 0u ? 0u : static_cast<std::uint32_t>((std::uint64_t{r - at} << 30) / span);
+        const float f = static_cast<float>(fraction) * 0x1.0p-30f;
+        const float a = tape_[i];
+        const float value = a + (tape_[(i + 1u) & mask_] - a) * f;
+        const float o = shapeHeadPlayback(static_cast<int>(j), value);
+        const float heard = o * headSecondValues_[j];
+        feedbackSum += o * headValues_[j];
+        playbackSum += heard;
+        if (contributions != nullptr) {
+            contributions[j] = heard;
+        }
+    }
+    tape_[w] = shapeRecord(feedbackSum + input);
+    ++counter_;
+    return playbackSum;
+}
+
+void TapeDelay::fillRange(std::size_t from, std::size_t to, float value) {
+    to = std::min(to, tape_.size());
+    if (from < to) {
+        std::fill(tape_.begin() + static_cast<std::ptrdiff_t>(from), tape_.begin() + static_cast<std::ptrdiff_t>(to),
+                  value);
+    }
 }

@@ -20,21 +20,34 @@ public:
     TapeDelay(const TapeDelay&) = default;
     TapeDelay& operator=(const TapeDelay&) = default;
 
-    // Ignored for an index outside the heads.
+    // A head's feedback gain; ignored for an index outside the heads.
     virtual void setHeadValue(int head, float value);
     // Silences the tape.
     virtual void reset();
     // Shaping of the signal recorded onto and played back from the tape; the base passes it on.
     virtual float shapeRecord(float x) { return x; }
     virtual float shapePlayback(float x) { return x; }
+    // The same for one head, for tapes whose heads differ; the base shapes every head alike.
+    virtual float shapeHeadPlayback(int, float x) { return shapePlayback(x); }
 
-    // Ignored for an index outside the heads.
+    // A head's playback gain; ignored for an index outside the heads.
     void setHeadSecondValue(int head, float value);
 
     // Limited to [minDelaySec, maxDelaySec]; speed = trunc(2^30/(sec·fs)) loop units per sample.
     void setDelay(float sec);
 
     int getTapeLength() const { return static_cast<int>(tape_.size()); }
+
+    // One transport step: the next slot takes the tape position one speed increment on, every
+    // head reads the tape where it lies behind that position (interpolating between the two
+    // slots that bracket it), and the shaped sum of the feedbacks and the input is recorded.
+    // Slots keep the spacing they were written with, so a speed change bends the pitch of what
+    // is already on the tape. Returns the sum of the heads' shaped outputs times their gains.
+    float tick(float input) { return tick(input, nullptr); }
+    // The same, writing each head's output times its gain to contributions (one per head).
+    float tick(float input, float* contributions);
+    // Sets the tape samples [from, to) (held to the tape) to value; the positions stay.
+    void fillRange(std::size_t from, std::size_t to, float value);
     int getHeadCount() const { return headCount_; }
     std::int64_t getSpeedIncrement() const { return speedIncrement_; }
     std::int64_t getHeadPosition(int head) const;
@@ -61,4 +74,5 @@ protected:
     std::int64_t speedIncrement_ = 0;
     std::int64_t counter_ = 2;
     float sampleRate_;
+    std::vector<std::uint32_t> searchIndex_; // per head: the slot that last bracketed it
 };

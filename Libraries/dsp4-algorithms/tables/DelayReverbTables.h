@@ -26,6 +26,23 @@ extern const std::array<float, 11> kHaloToneTaper;             // share of the 1
 extern const std::array<float, 11> kRackDelayFeedbackTaper;
 extern const std::array<float, 23> kRackDelayDiffusionTaper;
 
+// DM2: the shelf gain (dB) and output low-pass cutoff (Hz) over the delay-time position, and the
+// soft clipper's eight cubic rows ((a·x + b)·x + c)·x + d over seven breakpoints.
+extern const std::array<float, 3> kDM2ShelfGainTaper;
+extern const std::array<float, 3> kDM2OutputCutoffTaper;
+extern const std::array<float, 7> kDM2SoftClipBreakpoints;
+extern const float kDM2SoftClipRows[8][4];
+
+// EchoMachine: the feedback gain over the Feedback control, and the soft clipper's rows over its
+// seven breakpoints.
+extern const std::array<float, 3> kEchoMachineFeedbackTaper;
+extern const std::array<float, 7> kEchoMachineSoftClipBreakpoints;
+extern const float kEchoMachineSoftClipRows[8][4];
+
+// EchoplexPreamp: the inverting saturation curve's eight cubic rows over its seven breakpoints.
+extern const std::array<float, 7> kEchoplexPreampBreakpoints;
+extern const float kEchoplexPreampRows[8][4];
+
 // CloudReverb: the tanks' input gains (-16 dB; each tank is fed 0.3 times its gain of the mono sum) and
 // the gain of both wet channels (0 dB).
 extern const float kCloudReverbTankInputGainLeft;

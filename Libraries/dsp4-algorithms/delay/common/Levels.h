@@ -1,12 +1,34 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
+#include "dsp4-math/MNTaper.h"
 #include "dsp4-math/SmoothedValue.h"
 
 // The level and control setters every delay core shares: with `immediate` the smoother jumps,
 // otherwise only its target moves.
 namespace delaylevel {
+
+// A knob value held to 0..1; a NaN is 0.
+inline float knob(float x) {
+    return x > 0.0f ? std::min(x, 1.0f) : 0.0f;
+}
+
+// A smoother stepped once per block (at sampleRate/blockSize), with a time constant or the default
+// 3.2 ms.
+inline SmoothedValue blockSmoother(float initial, float timeSec, int blockSize, float sampleRate) {
+    return SmoothedValue(initial, TimeConstantSec{timeSec}, sampleRate / static_cast<float>(std::max(blockSize, 1)));
+}
+inline SmoothedValue blockSmoother(int blockSize, float sampleRate) {
+    return SmoothedValue(0.0f, SmoothedValue::kDefaultCutoffHz,
+                         sampleRate / static_cast<float>(std::max(blockSize, 1)));
+}
+
+// One pulse for a ramp from 0 to 1, 16·a²·(1 - a)², peaking at 1 halfway.
+inline float pulse(float a) {
+    return 16.0f * a * a * (1.0f - a) * (1.0f - a);
+}
 
 template <typename Smoother> void set(Smoother& smoother, float value, bool immediate) {
     immediate ? smoother.setImmediate(value) : smoother.setTarget(value);
@@ -21,6 +43,15 @@ inline float setDb(SmoothedValue& smoother, float dB, bool immediate) {
 
 inline float db(const SmoothedValue& smoother) {
     return 20.0f * std::log10(smoother.getCurrent());
+}
+
+// The mix through an MN taper into a dry and a wet smoother.
+inline void setMix(MNTaper& taper, SmoothedValue& dry, SmoothedValue& wet, float mix, bool immediate) {
+    float dryGain = 0.0f;
+    float wetGain = 0.0f;
+    taper.calc(mix, dryGain, wetGain);
+    set(dry, dryGain, immediate);
+    set(wet, wetGain, immediate);
 }
 
 } // namespace delaylevel

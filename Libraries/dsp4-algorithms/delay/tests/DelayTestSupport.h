@@ -9,6 +9,8 @@
 
 #include "AllocationCounter.h"
 
+#include "delay/common/SeamlessTimeChange.h"
+
 // What the delay tests share: a seeded noise source, window sums, and a fuzz run.
 namespace delaytest {
 
@@ -67,6 +69,71 @@ template <typename Delay> std::vector<float> runStereoLeft(Delay& delay, const s
         std::copy(l.begin(), l.end(), out.begin() + static_cast<std::ptrdiff_t>(i));
     }
     return out;
+}
+
+// Runs a click on the left input, the right one, or both, through a stereo-form delay, kFuzzBlock
+// samples a call; fills both outputs.
+template <typename Delay>
+void clickResponse(Delay& delay, bool clickLeft, bool clickRight, std::size_t length, std::vector<float>& outL,
+                   std::vector<float>& outR) {
+    outL.assign(length, 0.0f);
+    outR.assign(length, 0.0f);
+    std::vector<float> l(kFuzzBlock), r(kFuzzBlock);
+    for (std::size_t i = 0; i + kFuzzBlock <= length; i += kFuzzBlock) {
+        std::fill(l.begin(), l.end(), 0.0f);
+        std::fill(r.begin(), r.end(), 0.0f);
+        if (i == 0) {
+            l[0] = clickLeft ? 1.0f : 0.0f;
+            r[0] = clickRight ? 1.0f : 0.0f;
+        }
+        delay.process(l.data(), r.data(), outL.data() + i, outR.data() + i);
+    }
+}
+
+// The sum of a click response over a few samples around an echo's position: with filters of unit
+// gain at DC, the echo's gain.
+inline float echoGain(const std::vector<float>& response, float position) {
+    const auto from = static_cast<std::size_t>(position) - 2;
+    return sum(response, from, from + 24);
+}
+
+// For a stereo-form delay whose controls glide per sample: the same settings (configure(delay))
+// give the same outputs in blocks of 13 samples as one sample at a time.
+template <typename Delay, typename Configure> void expectBlockOfThirteenEqualsSingleSamples(Configure configure) {
+    constexpr float kRate = 44100.0f;
+    Delay blocks(13, kRate);
+    Delay samples(1, kRate);
+    configure(blocks);
+    configure(samples);
+    const std::vector<float> in = noise(13 * 400, 3u);
+    std::vector<float> aL(in.size()), aR(in.size()), bL(in.size()), bR(in.size());
+    for (std::size_t i = 0; i < in.size(); i += 13) {
+        blocks.process(&in[i], &in[i], &aL[i], &aR[i]);
+    }
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        samples.process(&in[i], &in[i], &bL[i], &bR[i]);
+    }
+    EXPECT_EQ(aL, bL);
+    EXPECT_EQ(aR, bR);
+}
+
+// Runs a seamless time change to its end a sample at a time (step(phase) runs one sample and is
+// given the phase it starts in) and expects fades of floor(0.01·44100) = 441 samples each way and a
+// clear of ceil(cells/chunk) samples between them.
+template <typename Phase, typename Step>
+void expectSeamlessChange(Phase phase, Step step, std::size_t cells, std::size_t chunk) {
+    int counts[4] = {0, 0, 0, 0};
+    while (phase() != SeamlessTimeChange::Phase::running) {
+        const SeamlessTimeChange::Phase at = phase();
+        step(at);
+        if (++counts[static_cast<int>(at)] > 1000000) {
+            ADD_FAILURE() << "the change never ends";
+            return;
+        }
+    }
+    EXPECT_EQ(counts[1], 441);
+    EXPECT_EQ(counts[2], static_cast<int>((cells + chunk - 1) / chunk));
+    EXPECT_EQ(counts[3], 441);
 }
 
 } // namespace delaytest

@@ -180,8 +180,6 @@ const HookCase kHookCases[] = {
     {"ACD_Spring65New", &run<ACD_Spring65New>, left, each},
     {"ACD_NebulaReverse", &run<ACD_NebulaReverse>, left, each},
     {"ACD_NebulaTamed", &run<ACD_NebulaTamed>, left, each},
-    // The average into the algorithm's input block, one mono-in, stereo-out call.
-    {"ACD_SpaceEchoStereo", &run<ACD_SpaceEchoStereo>, own, both},
     {"ACD_StepFilter", &run<ACD_StepFilter>, sample, each, kFrames},
 };
 
@@ -487,6 +485,19 @@ TEST(EffectBlockHooks, TheThreeVoiceChorusesRunOnTheAverageOfTheInputs) {
         EXPECT_EQ(runAveraged<ACD_TriStereoChorusLite>(kInL, kInR, inPlace),
                   runAveraged<ACD_TriStereoChorusLite>(kAverage, kAverage, inPlace));
         const std::vector<float> out = runAveraged<ACD_TriStereoChorusLite>(kInL, kInR, inPlace);
+        for (float y : out) {
+            EXPECT_TRUE(std::isfinite(y));
+        }
+    }
+}
+
+// The stereo tape echo's hook folds the block to mono before the algorithm turns it into two
+// sides: any two inputs give what their average on both gives, apart and in place.
+TEST(EffectBlockHooks, TheStereoSpaceEchoRunsOnTheAverageOfTheInputs) {
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "apart");
+        const std::vector<float> out = runAveraged<ACD_SpaceEchoStereo>(kInL, kInR, inPlace);
+        EXPECT_EQ(out, runAveraged<ACD_SpaceEchoStereo>(kAverage, kAverage, inPlace));
         for (float y : out) {
             EXPECT_TRUE(std::isfinite(y));
         }

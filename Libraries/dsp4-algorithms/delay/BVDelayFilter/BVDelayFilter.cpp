@@ -1,0 +1,89 @@
+#include "delay/BVDelayFilter/BVDelayFilter.h"
+
+namespace {
+const FilterDelayControls::Messages kMessages{
+    "Libraries/dsp4-algorithms/delay/BVDelayFilter/BVDelayFilter",
+    "Request for delay under minimum of %f",
+    "Request for delay under maximum of %f",
+    "Knob value received for feedback level is below 0",
+    "Knob value received for feedback level is above 1",
+    "Knob value received for mix level is below 0",
+    "Knob value received for max level is above 1",
+    "Knob value received for sweep speed is below %f",
+    "Knob value received for feedback level is above %f",
+    "Knob value received for depth is below 0",
+    "Knob value received for depth is above 1",
+    "Knob value received for depth is below %f",
+    "Knob value received for depth is above %f",
+    "Knob value received for filter mix level is below 0",
+    "Knob value received for filter max level is above 1",
+    "Knob value received for dry level is below %f",
+    "Knob value received for dry level is above %f",
+    "Knob value received for wet level is below %f",
+    "Knob value received for wet level is above %f",
+};
+} // namespace
+
+BVDelayFilter::BVDelayFilter(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), controls(sampleRate, kMessages), filterLeft(90.0f, sampleRate),
+      filterRight(0.0f, sampleRate),
+      left(static_cast<std::size_t>(2.0f * sampleRate + 3.0f), FractionalDelay::kAllpass),
+      right(static_cast<std::size_t>(2.0f * sampleRate + 3.0f), FractionalDelay::kAllpass),
+      seamless(sampleRate, kClearChunk) {
+    controls.setDelayTime(0.47f, true);
+    controls.setMixLevel(0.5f, true);
+    controls.setFeedback(0.3f, true);
+    controls.setSweepDepth(0.5f, true);
+    controls.setSweepSpeed(0.07f, true);
+    controls.setResonance(1.0f, true);
+    controls.setFilterMix(1.0f, true);
+}
+
+void BVDelayFilter::setDelayTimeSeamless(float seconds) {
+    pendingSec = seconds;
+    seamless.start();
+}
+
+void BVDelayFilter::process(const float* inL, const float* inR, float* outL, float* outR) {
+    for (int i = 0; i < blockSize; ++i) {
+        const FilterDelayControls::Step s = controls.step();
+        const float xL = inL[i];
+        const float xR = inR[i];
+        const float eL = left.read(s.delaySamples);
+        const float eR = right.read(s.delaySamples);
+        const float bL = filterLeft.process(eL, s.speedHz, s.depth, s.damping);
+        const float bR = filterRight.process(eR, s.speedHz, s.depth, s.damping);
+        const float wetL = (bL * s.filtered + eL * s.plain) * s.wet;
+        const float wetR = (bR * s.filtered + eR * s.plain) * s.wet;
+
+        float g = 1.0f;
+        switch (seamless.getPhase()) {
+        case SeamlessTimeChange::Phase::running:
+            break;
+        case SeamlessTimeChange::Phase::fadingOut:
+            g = seamless.fadeOutGain();
+            if (seamless.stepFadeOut()) {
+                filterLeft.reset();
+                filterRight.reset();
+                controls.setDelayTime(pendingSec, true);
+            }
+            break;
+        case SeamlessTimeChange::Phase::clearing:
+            outL[i] = xL * s.dry;
+            outR[i] = xR * s.dry;
+            seamless.stepClearWith(left.getBufferSize(), [this](std::size_t from, std::size_t to) {
+                left.fillRange(from, to, 0.0f);
+                right.fillRange(from, to, 0.0f);
+            });
+            continue;
+        case SeamlessTimeChange::Phase::fadingIn:
+            g = seamless.fadeInGain();
+            seamless.stepFadeIn();
+            break;
+        }
+        outL[i] = wetL * g + xL * s.dry;
+        outR[i] = wetR * g + xR * s.dry;
+        left.write((s.feedback * eL + xL) * g);
+        right.write((s.feedback * eR + xR) * g);
+    }
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "dsp4-math/FractionalDelay.h"
+
+#include "delay/BVDelayFilter/FilterDelayControls.h"
+#include "delay/BVDelayFilter/SweptBandPass.h"
+#include "delay/common/SeamlessTimeChange.h"
+
+// A stereo delay whose echoes pass a resonant band-pass swept by a triangle: a line and a filter
+// a channel, the two sweeps a quarter period apart, the filtered and the plain echo blended by an
+// equal-power filter mix, the input added by the dry/wet mix. The feedback takes the plain echo,
+// so the filter colours what is heard without darkening the repeats.
+//
+// Starts at 0.47 s, mix 0.5, feedback 0.3, depth 0.5, Q 3, filter mix 1. The setters hold their
+// values to their ranges (the delay to 1 ms..2 s) and log an error at either end. A seamless time
+// change fades the echoes out over 10 ms, empties the lines 512 cells a sample while only the dry
+// signal passes, and fades them in at the new time along the fourth power of a 10 ms ramp.
+//
+// The lines (2 s each) are allocated by the constructor, on the owning unit's worker thread;
+// process runs on one owner thread and allocates, locks and logs nothing.
+class BVDelayFilter {
+public:
+    static constexpr std::size_t kClearChunk = 512;
+
+    BVDelayFilter(int blockSize, float sampleRate);
+
+    void setDelayTime(float seconds, bool immediate) { controls.setDelayTime(seconds, immediate); }
+    void setDelayTimeSeamless(float seconds);
+    void setFeedback(float value, bool immediate) { controls.setFeedback(value, immediate); }
+    void setMixLevel(float mix, bool immediate) { controls.setMixLevel(mix, immediate); }
+    void setSweepSpeed(float value, bool immediate) { controls.setSweepSpeed(value, immediate); }
+    void setSweepDepth(float value, bool immediate) { controls.setSweepDepth(value, immediate); }
+    void setResonance(float value, bool immediate) { controls.setResonance(value, immediate); }
+    void setFilterMix(float value, bool immediate) { controls.setFilterMix(value, immediate); }
+
+    // One block of blockSize samples; the outputs may be the inputs.
+    void process(const float* inL, const float* inR, float* outL, float* outR);
+
+    const FilterDelayControls& getControls() const { return controls; }
+    SeamlessTimeChange::Phase getSeamlessPhase() const { return seamless.getPhase(); }
+    std::size_t getLineBufferSize() const { return left.getBufferSize(); }
+
+private:
+    int blockSize;
+    float sampleRate;
+    FilterDelayControls controls;
+    SweptBandPass filterLeft;
+    SweptBandPass filterRight;
+    FractionalDelay left;
+    FractionalDelay right;
+    SeamlessTimeChange seamless;
+    float pendingSec = 0.0f;
+};

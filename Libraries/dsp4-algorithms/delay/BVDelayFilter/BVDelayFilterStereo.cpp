@@ -1,0 +1,119 @@
+#include "delay/BVDelayFilter/BVDelayFilterStereo.h"
+
+#include "delay/common/Levels.h"
+#include "delay/common/LoggedLimit.h"
+
+namespace {
+constexpr char kSource[] = "Libraries/dsp4-algorithms/delay/BVDelayFilter/BVDelayFilterStereo";
+const FilterDelayControls::Messages kMessages{
+    kSource,
+    "Knob value received for delay time is below %f",
+    "Knob value received for delay time is above %f",
+    "Knob value received for feedback is below %f",
+    "Knob value received for feedback is above %f",
+    "Knob value received for mic level is below %f",
+    "Knob value received for mix level is above %f",
+    "Knob value received for sweep speed is below %f",
+    "Knob value received for sweep speed is above %f",
+    "Knob value received for depth is below 0",
+    "Knob value received for depth is above 1",
+    "Knob value received for resonance is below %f",
+    "Knob value received for resonance is above %f",
+    "Knob value received for filter mix is below %f",
+    "Knob value received for filter mix is above %f",
+    "Knob value received for filter dry is below %f",
+    "Knob value received for filter dry is above %f",
+    "Knob value received for filter wet is below %f",
+    "Knob value received for filter wet is above %f",
+};
+constexpr float kSmoothingSec = 0.02f;
+} // namespace
+
+BVDelayFilterStereo::BVDelayFilterStereo(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), controls(sampleRate, kMessages),
+      offset(0.5f, TimeConstantSec{kSmoothingSec}, sampleRate),
+      spread(1.0f, TimeConstantSec{kSmoothingSec}, sampleRate), filterLeft(90.0f, sampleRate),
+      filterRight(0.0f, sampleRate), left(static_cast<std::size_t>(2.0f * sampleRate), FractionalDelay::kAllpass),
+      right(static_cast<std::size_t>(2.0f * sampleRate), FractionalDelay::kAllpass),
+      leftRepeats(static_cast<std::size_t>(2.0f * sampleRate), FractionalDelay::kAllpass),
+      seamless(sampleRate, kClearChunk) {
+    controls.setDelayTime(0.02f, true);
+    controls.setMixLevel(0.0f, true);
+    controls.setFeedback(0.0f, true);
+    controls.setSweepDepth(0.5f, true);
+    controls.setSweepSpeed(0.07f, true);
+    controls.setResonance(0.0f, true);
+}
+
+void BVDelayFilterStereo::setDelayTimeSeamless(float seconds) {
+    pendingSec = seconds;
+    seamless.start();
+}
+
+void BVDelayFilterStereo::setOffset(float value, bool immediate) {
+    delaylevel::set(offset,
+                    delaylevel::loggedLimit(value, 0.0f, 1.0f, kSource, "Knob value received for offset is below %f",
+                                            "Knob value received for offset is above %f"),
+                    immediate);
+}
+
+void BVDelayFilterStereo::setStereoSpread(float value, bool immediate) {
+    delaylevel::set(spread,
+                    delaylevel::loggedLimit(value, 0.0f, 1.0f, kSource, "Knob value received for spread is below %f",
+                                            "Knob value received for spread is above %f"),
+                    immediate);
+}
+
+void BVDelayFilterStereo::process(const float* inL, const float* inR, float* outL, float* outR) {
+    for (int i = 0; i < blockSize; ++i) {
+        const FilterDelayControls::Step s = controls.step();
+        const float o = offset.process();
+        const float width = spread.process();
+        const float xL = inL[i];
+        const float xR = inR[i];
+        const float d = s.delaySamples;
+        const float dLeft = o * d;
+        const float eR = right.read(d);
+        const float eL = left.read(dLeft);
+        const float bL = filterLeft.process(eL, s.speedHz, s.depth, s.damping);
+        const float bR = filterRight.process(eR, s.speedHz, s.depth, s.damping);
+        const float wL = bL * s.filtered + eL * s.plain;
+        const float wR = bR * s.filtered + eR * s.plain;
+
+        float g = 1.0f;
+        switch (seamless.getPhase()) {
+        case SeamlessTimeChange::Phase::running:
+            break;
+        case SeamlessTimeChange::Phase::fadingOut:
+            g = seamless.fadeOutGain();
+            if (seamless.stepFadeOut()) {
+                filterLeft.reset();
+                filterRight.reset();
+                controls.setDelayTime(pendingSec, true);
+            }
+            break;
+        case SeamlessTimeChange::Phase::clearing: {
+            const float mono = (xL + xR) * s.dry * (1.0f - width);
+            outL[i] = xL * s.dry * width + mono;
+            outR[i] = xR * s.dry * width + mono;
+            seamless.stepClearWith(left.getBufferSize(), [this](std::size_t from, std::size_t to) {
+                left.fillRange(from, to, 0.0f);
+                right.fillRange(from, to, 0.0f);
+                leftRepeats.fillRange(from, to, 0.0f);
+            });
+            continue;
+        }
+        case SeamlessTimeChange::Phase::fadingIn:
+            g = seamless.fadeInGain();
+            seamless.stepFadeIn();
+            break;
+        }
+        const float wetGain = s.wet * g;
+        const float mono = ((xL + xR) * s.dry + (wL + wR) * wetGain) * (1.0f - width);
+        outL[i] = (wL * wetGain + xL * s.dry) * width + mono;
+        outR[i] = (wR * wetGain + xR * s.dry) * width + mono;
+        left.write((s.feedback * leftRepeats.read(d - dLeft) + xL) * g);
+        right.write((s.feedback * eR + xR) * g);
+        leftRepeats.write(eL * g);
+    }
+}

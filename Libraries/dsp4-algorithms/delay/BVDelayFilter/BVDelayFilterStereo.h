@@ -1,0 +1,59 @@
+#pragma once
+
+#include "dsp4-math/FractionalDelay.h"
+#include "dsp4-math/SmoothedValue.h"
+
+#include "delay/BVDelayFilter/FilterDelayControls.h"
+#include "delay/BVDelayFilter/SweptBandPass.h"
+#include "delay/common/SeamlessTimeChange.h"
+
+// The swept-filter delay with an offset left echo: the right echo comes every delay time D, the
+// left one first at offset·D and then every D (a third line carries the left repeats), and the
+// spread narrows the output toward mono (0: both outputs carry the sum of the inputs and of the
+// echo paths). The filters, the filter mix and the feedback of the plain echo are those of
+// BVDelayFilter.
+//
+// Starts at 20 ms, mix 0 (dry only), feedback 0, depth 0.5, Q 0.5, offset 0.5, spread 1, and both
+// echo levels 0 until the first filter-mix setting. The setters hold their values to their ranges
+// and log an error at either end. A seamless time change empties the three lines 256 cells a
+// sample between its fades.
+//
+// The lines (2 s each) are allocated by the constructor, on the owning unit's worker thread;
+// process runs on one owner thread and allocates, locks and logs nothing.
+class BVDelayFilterStereo {
+public:
+    static constexpr std::size_t kClearChunk = 256;
+
+    BVDelayFilterStereo(int blockSize, float sampleRate);
+
+    void setDelayTime(float seconds, bool immediate) { controls.setDelayTime(seconds, immediate); }
+    void setDelayTimeSeamless(float seconds);
+    void setFeedback(float value, bool immediate) { controls.setFeedback(value, immediate); }
+    void setMixLevel(float mix, bool immediate) { controls.setMixLevel(mix, immediate); }
+    void setSweepSpeed(float value, bool immediate) { controls.setSweepSpeed(value, immediate); }
+    void setSweepDepth(float value, bool immediate) { controls.setSweepDepth(value, immediate); }
+    void setResonance(float value, bool immediate) { controls.setResonance(value, immediate); }
+    void setFilterMix(float value, bool immediate) { controls.setFilterMix(value, immediate); }
+    void setOffset(float value, bool immediate);
+    void setStereoSpread(float value, bool immediate);
+
+    // One block of blockSize samples; the outputs may be the inputs.
+    void process(const float* inL, const float* inR, float* outL, float* outR);
+
+    const FilterDelayControls& getControls() const { return controls; }
+    SeamlessTimeChange::Phase getSeamlessPhase() const { return seamless.getPhase(); }
+
+private:
+    int blockSize;
+    float sampleRate;
+    FilterDelayControls controls;
+    SmoothedValue offset;
+    SmoothedValue spread;
+    SweptBandPass filterLeft;
+    SweptBandPass filterRight;
+    FractionalDelay left;
+    FractionalDelay right;
+    FractionalDelay leftRepeats;
+    SeamlessTimeChange seamless;
+    float pendingSec = 0.0f;
+};

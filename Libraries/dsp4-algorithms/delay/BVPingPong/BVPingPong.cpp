@@ -1,0 +1,132 @@
+#include "delay/BVPingPong/BVPingPong.h"
+
+#include "delay/common/Levels.h"
+#include "delay/common/LoggedLimit.h"
+
+namespace {
+constexpr char kSource[] = "Libraries/dsp4-algorithms/delay/BVPingPong/BVPingPong";
+constexpr float kSmoothingSec = 0.02f;
+constexpr float kMinDelaySec = 0.001f;
+constexpr float kMaxDelaySec = 2.0f;
+} // namespace
+
+BVPingPong::BVPingPong(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), highCutLeft(5000.0f, sampleRate), highCutRight(5000.0f, sampleRate),
+      delay(0.0f, TimeConstantSec{kSmoothingSec}, sampleRate), offset(0.5f, TimeConstantSec{kSmoothingSec}, sampleRate),
+      wet(0.0f, TimeConstantSec{kSmoothingSec}, sampleRate), dry(0.0f, TimeConstantSec{kSmoothingSec}, sampleRate),
+      spread(0.0f, TimeConstantSec{kSmoothingSec}, sampleRate),
+      feedback(0.0f, TimeConstantSec{kSmoothingSec}, sampleRate), highCutTaper("t30"),
+      left(static_cast<std::size_t>(2.0f * sampleRate), FractionalDelay::kAllpass),
+      right(static_cast<std::size_t>(2.0f * sampleRate), FractionalDelay::kAllpass),
+      leftRepeats(static_cast<std::size_t>(2.0f * sampleRate), FractionalDelay::kAllpass), mixTaper("t35", 0.5f),
+      seamless(sampleRate, kClearChunk) {}
+
+float BVPingPong::limitedDelay(float seconds) const {
+    return delaylevel::loggedLimit(seconds, kMinDelaySec, kMaxDelaySec, kSource,
+                                   "Request for delay under minimum of %f", "Request for delay under maximum of %f");
+}
+
+void BVPingPong::setDelayTime(float seconds, bool immediate) {
+    delaylevel::set(delay, limitedDelay(seconds), immediate);
+}
+
+void BVPingPong::setDelayTimeSeamless(float seconds) {
+    pendingSec = seconds;
+    seamless.start();
+}
+
+void BVPingPong::setOffset(float value, bool immediate) {
+    delaylevel::set(offset,
+                    delaylevel::loggedLimit(value, 0.0f, 1.0f, kSource, "Knob value received for offset is below 0",
+                                            "Knob value received for offset is above 1"),
+                    immediate);
+}
+
+void BVPingPong::setFeedback(float value, bool immediate) {
+    delaylevel::set(feedback,
+                    delaylevel::loggedLimit(value, 0.0f, 1.0f, kSource,
+                                            "Knob value received for feedback level is below 0",
+                                            "Knob value received for feedback level is above 1"),
+                    immediate);
+}
+
+void BVPingPong::setMixLevel(float mix, bool immediate) {
+    delaylevel::setMix(mixTaper, dry, wet,
+                       delaylevel::loggedLimit(mix, 0.0f, 1.0f, kSource, "Knob value received for mix level is below 0",
+                                               "Knob value received for max level is above 1"),
+                       immediate);
+}
+
+void BVPingPong::setStereoSpread(float value, bool immediate) {
+    delaylevel::set(spread,
+                    delaylevel::loggedLimit(value, 0.0f, 1.0f, kSource,
+                                            "Knob value received for spread level is below 0",
+                                            "Knob value received for spread level is above 1"),
+                    immediate);
+}
+
+void BVPingPong::setFdbkFc(float value, bool) {
+    const float x =
+        delaylevel::loggedLimit(value, 0.0f, 1.0f, kSource, "knob value received for feedback fc is below %f",
+                                "knob value received for feedback fc is above %f");
+    highCutHz = highCutTaper.calc(x) * 14800.0f + 200.0f;
+    highCutLeft.setFreqFast(highCutHz);
+    highCutRight.setFreqFast(highCutHz);
+}
+
+void BVPingPong::process(const float* inL, const float* inR, float* outL, float* outR) {
+    for (int i = 0; i < blockSize; ++i) {
+        const float gd = dry.process();
+        const float gw = wet.process();
+        const float s = spread.process();
+        const float d = delay.process() * sampleRate;
+        const float dLeft = offset.process() * d;
+        const float fb = feedback.process();
+        const float xL = inL[i];
+        const float xR = inR[i];
+
+        float g = 1.0f;
+        switch (seamless.getPhase()) {
+        case SeamlessTimeChange::Phase::running:
+            break;
+        case SeamlessTimeChange::Phase::fadingOut:
+            g = seamless.fadeOutGain();
+            break;
+        case SeamlessTimeChange::Phase::clearing: {
+            const float mono = 0.5f * (xL + xR) * gd * (1.0f - s);
+            outL[i] = xL * gd * s + mono;
+            outR[i] = xR * gd * s + mono;
+            seamless.stepClearWith(left.getBufferSize(), [this](std::size_t from, std::size_t to) {
+                left.fillRange(from, to, 0.0f);
+                right.fillRange(from, to, 0.0f);
+                leftRepeats.fillRange(from, to, 0.0f);
+            });
+            continue;
+        }
+        case SeamlessTimeChange::Phase::fadingIn:
+            g = seamless.fadeInGain();
+            break;
+        }
+
+        const float eR = right.read(d) * g;
+        const float eL = left.read(dLeft) * g;
+        const float mono = ((xL + xR) * gd + (eL + eR) * gw) * 0.5f * (1.0f - s);
+        outL[i] = (xL * gd + eL * gw) * s + mono;
+        outR[i] = (xR * gd + eR * gw) * s + mono;
+        const float fL = highCutLeft.process(leftRepeats.read(d - dLeft));
+        const float fR = highCutRight.process(eR);
+        left.write((fL * fb + xL) * g);
+        right.write((fR * fb + xR) * g);
+        leftRepeats.write(eL * g);
+
+        if (seamless.getPhase() == SeamlessTimeChange::Phase::fadingOut) {
+            if (seamless.stepFadeOut()) {
+                highCutLeft.reset();
+                highCutRight.reset();
+                delay.setImmediate(limitedDelay(pendingSec));
+            }
+        } else if (seamless.getPhase() == SeamlessTimeChange::Phase::fadingIn) {
+            seamless.stepFadeIn();
+        }
+    }
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "dsp4-math/FractionalDelay.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/MNTaper.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+
+#include "delay/common/SeamlessTimeChange.h"
+
+// A stereo delay whose left echo sits at an adjustable share of the delay time D: the right echo
+// comes every D, the left one first at offset·D and then every D, so that an offset of one half
+// alternates the echoes between the sides. Spread narrows the output toward mono (0: both outputs
+// carry the average of the inputs and of the echoes), and a one-pole high cut (200 Hz..15 kHz)
+// darkens every repeat once more.
+//
+// The constructor sets no control: until the owner's first settings the delay is 0 and both gains
+// are 0, so the output is silent. The setters hold their values to their ranges (the delay to
+// 1 ms..2 s) and log an error at either end. A seamless time change fades the echoes out over
+// 10 ms, empties the three lines 256 cells a sample while only the dry signal passes, and fades
+// them in at the new time.
+//
+// The lines (2 s each) are allocated by the constructor, on the owning unit's worker thread;
+// process runs on one owner thread and allocates, locks and logs nothing.
+class BVPingPong {
+public:
+    static constexpr std::size_t kClearChunk = 256;
+
+    BVPingPong(int blockSize, float sampleRate);
+
+    void setDelayTime(float seconds, bool immediate);
+    void setDelayTimeSeamless(float seconds);
+    void setOffset(float value, bool immediate);
+    void setFeedback(float value, bool immediate);
+    // Dry gain 1 up to mix 0.5, the wet gain 1 from 0.5 on, each falling along "t35" beyond.
+    void setMixLevel(float mix, bool immediate);
+    void setStereoSpread(float value, bool immediate);
+    // The high cut of the repeats, "t30"(x)·14800 + 200 Hz, at once.
+    void setFdbkFc(float value, bool immediate);
+
+    // One block of blockSize samples; the outputs may be the inputs.
+    void process(const float* inL, const float* inR, float* outL, float* outR);
+
+    float getHighCutHz() const { return highCutHz; }
+    float getDelayTargetSec() const { return delay.getTarget(); }
+    SeamlessTimeChange::Phase getSeamlessPhase() const { return seamless.getPhase(); }
+    std::size_t getLineBufferSize() const { return left.getBufferSize(); }
+
+private:
+    float limitedDelay(float seconds) const;
+
+    int blockSize;
+    float sampleRate;
+    OnePoleLpf highCutLeft;
+    OnePoleLpf highCutRight;
+    float highCutHz = 5000.0f;
+    SmoothedValue delay;
+    SmoothedValue offset;
+    SmoothedValue wet;
+    SmoothedValue dry;
+    SmoothedValue spread;
+    SmoothedValue feedback;
+    StandardTaper highCutTaper;
+    FractionalDelay left;
+    FractionalDelay right;
+    FractionalDelay leftRepeats;
+    MNTaper mixTaper;
+    SeamlessTimeChange seamless;
+    float pendingSec = 0.0f;
+};

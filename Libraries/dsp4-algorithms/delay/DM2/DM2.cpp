@@ -1,0 +1,144 @@
+#include "delay/DM2/DM2.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "delay/common/Levels.h"
+#include "tables/DelayReverbTables.h"
+#include "tables/EndpointList.h"
+
+namespace {
+constexpr float kEnvelopeTimeSec = 0.01f;
+constexpr float kExtraDelayTimeSec = 0.32f;
+constexpr float kSoftClipLimit = 4.0f;
+constexpr float kVoicingLimit = 9.0f;
+} // namespace
+
+DM2::DM2(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate),
+      line(kStages, 102400.0f, blockSize, sampleRate, 0.125f, 0.0555556f, 0.125f, -60.0f),
+      feedbackBlocker(10.0f, sampleRate, blockSize), inputHighPass(0.0f, 15.0f, 0.707f, sampleRate),
+      bell(7.0f, 1500.0f, 0.6f, sampleRate), lowPass(0.0f, 2000.0f, 0.707f, sampleRate),
+      shelf(-15.0f, 1600.0f, 0.45f, sampleRate), outputLowPass(0.0f, 20000.0f, 0.707f, sampleRate),
+      compressorEnvelope(OnePoleLpf::initFromTimeConstant(kEnvelopeTimeSec, sampleRate)),
+      expanderEnvelope(OnePoleLpf::initFromTimeConstant(kEnvelopeTimeSec, sampleRate)),
+      softClip(tables::kDM2SoftClipRows, tables::kDM2SoftClipBreakpoints.data(), 1.0f, kSoftClipLimit),
+      mixTaper("t35", 0.5f), dry(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
+      wet(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
+      feedback(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
+      clock(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
+      extraDelay(0.0f, TimeConstantSec{kExtraDelayTimeSec}, sampleRate),
+      extension(static_cast<std::size_t>(2.0f * sampleRate), FractionalDelay::kLinear),
+      input(static_cast<std::size_t>(std::max(blockSize, 1)), 0.0f), seamless(sampleRate, kClearChunk) {
+    line.setDepth(0.0f);
+    shelfTaper.init(tables::endpoints(tables::kDM2ShelfGainTaper));
+    cutoffTaper.init(tables::endpoints(tables::kDM2OutputCutoffTaper));
+}
+
+void DM2::setDelayTime(float seconds, bool immediate) {
+    applyDelayTime(seconds, immediate);
+}
+
+void DM2::applyDelayTime(float seconds, bool immediate) {
+    // NaN and non-positive times ask for the fastest clock; the clock request never exceeds what
+    // the line accepts, and the extra delay never exceeds the fractional line.
+    const float t = seconds > 0.0f ? seconds : 0.0f;
+    const float ms = 1000.0f * t;
+    float position = 1.0f;
+    float clockHz = kLineLimitClockHz;
+    float extra = 0.0f;
+    if (ms <= 1000.0f * kLineLimitSec) {
+        position = (ms - 30.0f) / 280.0f;
+        clockHz = t > 0.0f ? static_cast<float>(kStages) / (2.0f * t) : BbdDelay::kMaxClockHz;
+        clockHz = std::min(clockHz, BbdDelay::kMaxClockHz);
+    } else {
+        extra = std::min((ms - 1000.0f * kLineLimitSec) / 1000.0f * sampleRate,
+                         static_cast<float>(extension.getMaxDelay()));
+    }
+    shelfGainDb = shelfTaper.calc(position);
+    outputCutoffHz = cutoffTaper.calc(position);
+    shelf.setGainDB(shelfGainDb);
+    outputLowPass.setFreq(outputCutoffHz);
+    delaylevel::set(clock, clockHz, immediate);
+    delaylevel::set(extraDelay, extra, immediate);
+}
+
+void DM2::setDelayTimeSeamless(float seconds) {
+    pendingSec = seconds;
+    seamless.start();
+}
+
+void DM2::setFeedback(float value, bool immediate) {
+    delaylevel::set(feedback, value, immediate);
+}
+
+void DM2::setMix(float mix, bool immediate) {
+    delaylevel::setMix(mixTaper, dry, wet, mix, immediate);
+}
+
+void DM2::resetVoice() {
+    line.reset();
+    feedbackBlocker.reset();
+    inputHighPass.reset();
+    bell.reset();
+    lowPass.reset();
+    shelf.reset();
+    outputLowPass.reset();
+    compressorEnvelope.reset();
+    expanderEnvelope.reset();
+}
+
+float DM2::runLine(float u, float g) {
+    return extension.process(line.process(g * u) * g, extraDelay.getCurrent()) * g;
+}
+
+float DM2::process(float x) {
+    const float dryGain = dry.process();
+    const float wetGain = wet.process();
+    const float feedbackGain = feedback.process();
+    line.setClockRate(clock.process());
+    extraDelay.process();
+
+    float h = static_cast<float>(static_cast<double>(x) * 1.32);
+    inputHighPass.process(&h, &h + 1, &h);
+    const float u = h + lastFeedback;
+
+    float y = 0.0f;
+    switch (seamless.getPhase()) {
+    case SeamlessTimeChange::Phase::running:
+        y = runLine(u, 1.0f);
+        break;
+    case SeamlessTimeChange::Phase::fadingOut:
+        y = runLine(u, seamless.fadeOutGain());
+        if (seamless.stepFadeOut()) {
+            resetVoice();
+            applyDelayTime(pendingSec, true);
+        }
+        break;
+    case SeamlessTimeChange::Phase::clearing:
+        seamless.stepClearWith(extension.getBufferSize(),
+                               [this](std::size_t from, std::size_t to) { extension.fillRange(from, to, 0.0f); });
+        break;
+    case SeamlessTimeChange::Phase::fadingIn:
+        y = runLine(u, seamless.fadeInGain());
+        seamless.stepFadeIn();
+        break;
+    }
+
+    const float e1 = compressorEnvelope.processRectified(lastCompressed);
+    const float y2 = std::min(11.0f, 1.0f / (e1 + 0.001f)) * y;
+    lastCompressed = y2;
+    const float e2 = expanderEnvelope.processRectified(y2);
+    float w = std::max(0.1f, e2) * y2;
+
+    bell.process(&w, &w + 1, &w);
+    lowPass.process(&w, &w + 1, &w);
+    shelf.process(&w, &w + 1, &w);
+    w = std::min(kVoicingLimit, std::max(-kVoicingLimit, w));
+
+    lastFeedback = feedbackBlocker.process(w * feedbackGain);
+
+    float z = softClip.calc(w);
+    outputLowPass.process(&z, &z + 1, &z);
+    return (z * wetGain + h * dryGain) * 0.7f;
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/BbdDelay.h"
+#include "dsp4-math/FractionalDelay.h"
+#include "dsp4-math/MNTaper.h"
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/PiecewiseCubic.h"
+#include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+
+#include "delay/common/SeamlessTimeChange.h"
+
+// Bucket-brigade analog delay of the DM-2 kind: a 4096-stage line (2048 buckets) whose clock falls
+// as the delay grows, between a compressor and an expander, a fixed voicing (15 Hz high-pass,
+// +7 dB bell at 1500 Hz, 2 kHz low-pass, a high shelf), a soft clipper and a feedback loop with a
+// 10 Hz DC blocker. The line covers up to 310 ms (clock 6606.45 Hz); a linear fractional delay of
+// 2·fs samples adds the rest, so times up to 2.31 s are heard. Shorter times brighten the echo:
+// the shelf goes from -15 dB at 310 ms to -2 dB at 30 ms and the output low-pass from 20 kHz to
+// 4 kHz.
+//
+// A seamless time change fades the wet path out over 10 ms, clears the fractional delay 1024
+// samples per processed sample while only the dry signal passes, then fades back in at the new
+// time. A NaN or non-positive time is the shortest delay (clock 475 kHz), an infinite one the
+// longest.
+//
+// Built by the owning unit on its worker thread (the lines are allocated there); setters and
+// process run on the audio thread and allocate, lock and log nothing.
+class DM2 {
+public:
+    static constexpr int kStages = 4096;
+    static constexpr float kLineLimitSec = 0.31f;
+    static constexpr float kLineLimitClockHz = 6606.4517f;
+    static constexpr int kClearChunk = 1024;
+
+    DM2(int blockSize, float sampleRate);
+
+    void setDelayTime(float seconds, bool immediate);
+    void setDelayTimeSeamless(float seconds);
+    void setFeedback(float value, bool immediate);
+    void setMix(float mix, bool immediate);
+
+    float process(float x);
+
+    float* getInputBuffer() { return input.data(); }
+
+    // The targets of the last time mapping: the clock asked of the line (Hz), the extra delay of the
+    // fractional line (samples), the shelf gain (dB) and the output cutoff (Hz).
+    float getClockTarget() const { return clock.getTarget(); }
+    float getExtraDelayTarget() const { return extraDelay.getTarget(); }
+    float getShelfGainDb() const { return shelfGainDb; }
+    float getOutputCutoffHz() const { return outputCutoffHz; }
+    float getClockRate() const { return line.getClockRate(); }
+    // 0 running, 1 fading out, 2 clearing, 3 fading in.
+    int getSeamlessState() const { return static_cast<int>(seamless.getPhase()); }
+
+private:
+    void applyDelayTime(float seconds, bool immediate);
+    void resetVoice();
+    float runLine(float u, float g);
+
+    int blockSize;
+    float sampleRate;
+    BbdDelay line;
+    OnePoleHpf feedbackBlocker;
+    SVHpf inputHighPass;
+    SVBell bell;
+    SVLpf lowPass;
+    SVHighShelf shelf;
+    SVLpf outputLowPass;
+    OnePoleLpf compressorEnvelope;
+    OnePoleLpf expanderEnvelope;
+    float lastCompressed = 0.0f;
+    float lastFeedback = 0.0f;
+    PiecewiseCubic softClip;
+    TaperPiecewiseLinear shelfTaper;
+    TaperPiecewiseLinear cutoffTaper;
+    MNTaper mixTaper;
+    SmoothedValue dry;
+    SmoothedValue wet;
+    SmoothedValue feedback;
+    SmoothedValue clock;
+    SmoothedValue extraDelay;
+    FractionalDelay extension;
+    std::vector<float> input;
+    float shelfGainDb = -15.0f;
+    float outputCutoffHz = 20000.0f;
+
+    SeamlessTimeChange seamless;
+    float pendingSec = 0.0f;
+};

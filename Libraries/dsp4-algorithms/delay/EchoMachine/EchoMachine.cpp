@@ -1,0 +1,122 @@
+#include "delay/EchoMachine/EchoMachine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "delay/common/Levels.h"
+#include "tables/DelayReverbTables.h"
+#include "tables/EndpointList.h"
+
+namespace {
+constexpr float kDelayTimeConstantSec = 0.32f;
+constexpr float kSoftClipLimit = 4.0f;
+
+void run(SVCore& filter, float& x) {
+    filter.process(&x, &x + 1, &x);
+}
+} // namespace
+
+EchoMachine::EchoMachine(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), delay(0.0f, TimeConstantSec{kDelayTimeConstantSec}, sampleRate),
+      feedback(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
+      dry(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate), wet(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
+      preEmphasis(15.0f, 1300.0f, 0.44f, sampleRate), brightShelf1(20.0f, 18750.0f, 0.44f, sampleRate),
+      brightShelf2(22.0f, 20000.0f, 0.44f, sampleRate), clipShelf(28.0f, 17000.0f, 0.44f, sampleRate),
+      deEmphasis(-15.0f, 1300.0f, 0.44f, sampleRate), lowPass6000(0.0f, 6000.0f, 0.707f, sampleRate),
+      lowPass2500(0.0f, 2500.0f, 0.707f, sampleRate), lowPass1900(0.0f, 1900.0f, 0.707f, sampleRate),
+      feedbackHighPass(0.0f, 10.0f, 0.707f, sampleRate), lowShelf(1.5f, 60.0f, 0.707f, sampleRate),
+      line(static_cast<std::size_t>(std::floor(kLineSec * sampleRate)), FractionalDelay::kLinear),
+      softClip(tables::kEchoMachineSoftClipRows, tables::kEchoMachineSoftClipBreakpoints.data(), 1.0f, kSoftClipLimit),
+      mixTaper("t35", 0.5f), input(static_cast<std::size_t>(std::max(blockSize, 1)), 0.0f),
+      seamless(sampleRate, kClearChunk) {
+    feedbackTaper.init(tables::endpoints(tables::kEchoMachineFeedbackTaper));
+}
+
+float EchoMachine::delaySamples(float seconds) const {
+    // NaN and negative times are no delay; the smoother never holds more than the line.
+    const float samples = seconds > 0.0f ? seconds * sampleRate : 0.0f;
+    return std::min(samples, static_cast<float>(line.getMaxDelay()));
+}
+
+void EchoMachine::setDelayTime(float seconds, bool immediate) {
+    delaylevel::set(delay, delaySamples(seconds), immediate);
+}
+
+void EchoMachine::setDelayTimeSeamless(float seconds) {
+    pendingSec = seconds;
+    seamless.start();
+}
+
+void EchoMachine::setFeedback(float value, bool immediate) {
+    delaylevel::set(feedback, feedbackTaper.calc(value), immediate);
+}
+
+void EchoMachine::setMix(float mix, bool immediate) {
+    delaylevel::setMix(mixTaper, dry, wet, mix, immediate);
+}
+
+float EchoMachine::clip(float y) {
+    upsampler.upsample(&y, work, 1, kOversampling);
+    antiImaging.process(work, work + kOversampling, work);
+    for (float& v : work) {
+        v = softClip.calc(v);
+    }
+    antiAliasing.process(work, work + kOversampling, work);
+    float out = 0.0f;
+    downsampler.downsample(work, &out, 1, kOversampling);
+    return out;
+}
+
+float EchoMachine::process(float x) {
+    const float d = delay.process();
+    const float f = feedback.process();
+    const float dryGain = dry.process();
+    const float wetGain = wet.process();
+
+    float u = x;
+    run(preEmphasis, u);
+    u = u * 0.75f + lastFeedback;
+    run(lowPass6000, u);
+    run(brightShelf1, u);
+    run(brightShelf2, u);
+
+    float y = 0.0f;
+    switch (seamless.getPhase()) {
+    case SeamlessTimeChange::Phase::running:
+        y = line.process(u, d);
+        break;
+    case SeamlessTimeChange::Phase::fadingOut: {
+        const float g = seamless.fadeOutGain();
+        y = line.process(g * u, d) * g;
+        if (seamless.stepFadeOut()) {
+            delay.setImmediate(delaySamples(pendingSec));
+        }
+        break;
+    }
+    case SeamlessTimeChange::Phase::clearing:
+        seamless.stepClearWith(line.getBufferSize(),
+                               [this](std::size_t from, std::size_t to) { line.fillRange(from, to, 0.0f); });
+        break;
+    case SeamlessTimeChange::Phase::fadingIn: {
+        const float g = seamless.fadeInGain();
+        y = line.process(g * u, d) * g;
+        seamless.stepFadeIn();
+        break;
+    }
+    }
+
+    float k = clip(y);
+    run(lowPass2500, k);
+    run(clipShelf, k);
+
+    float fb = k * f;
+    run(lowPass1900, fb);
+    run(feedbackHighPass, fb);
+    lastFeedback = fb;
+
+    float w = k;
+    run(lowShelf, w);
+    w *= wetGain;
+    run(deEmphasis, w);
+    return w + dryGain * x;
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/FractionalDelay.h"
+#include "dsp4-math/MNTaper.h"
+#include "dsp4-math/PiecewiseCubic.h"
+#include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
+
+#include "delay/common/SeamlessTimeChange.h"
+
+// Coloured single-head echo: a +15 dB pre-emphasis above 1300 Hz and a brightening shelf pair in
+// front of a plain linear delay line of up to 1.6 s, a soft clipper (slope 1.66 at zero, limited
+// to ±0.444) run at five times the sample rate after the line, a darker feedback path (1900 Hz
+// low-pass, 10 Hz DC blocker) and the matching -15 dB de-emphasis on the wet output. The dry path
+// is the raw input. Feedback maps onto a loop factor from 0.01 to 0.54.
+//
+// A seamless time change fades the wet path out over 10 ms, clears the line 1024 samples per
+// processed sample, then fades back in at the new time. A NaN or negative time is no delay, one
+// beyond the line the longest delay.
+//
+// Built by the owning unit on its worker thread (the line is allocated there); setters and
+// process run on the audio thread and allocate, lock and log nothing.
+class EchoMachine {
+public:
+    static constexpr float kLineSec = 1.6f;
+    static constexpr int kOversampling = 5;
+    static constexpr int kClearChunk = 1024;
+
+    EchoMachine(int blockSize, float sampleRate);
+
+    void setDelayTime(float seconds, bool immediate);
+    void setDelayTimeSeamless(float seconds);
+    void setFeedback(float value, bool immediate);
+    void setMix(float mix, bool immediate);
+
+    float process(float x);
+
+    float* getInputBuffer() { return input.data(); }
+
+    // The delay target (samples) and the loop factor target of the last setters.
+    float getDelayTarget() const { return delay.getTarget(); }
+    float getFeedbackTarget() const { return feedback.getTarget(); }
+    // 0 running, 1 fading out, 2 clearing, 3 fading in.
+    int getSeamlessState() const { return static_cast<int>(seamless.getPhase()); }
+
+private:
+    float delaySamples(float seconds) const;
+    float clip(float y);
+
+    int blockSize;
+    float sampleRate;
+    SmoothedValue delay;
+    SmoothedValue feedback;
+    SmoothedValue dry;
+    SmoothedValue wet;
+    SVHighShelf preEmphasis;
+    SVHighShelf brightShelf1;
+    SVHighShelf brightShelf2;
+    SVHighShelf clipShelf;
+    SVHighShelf deEmphasis;
+    SVLpf lowPass6000;
+    SVLpf lowPass2500;
+    SVLpf lowPass1900;
+    SVHpf feedbackHighPass;
+    SVLowShelf lowShelf;
+    float lastFeedback = 0.0f;
+    FractionalDelay line;
+    Upsampler upsampler;
+    Downsampler downsampler;
+    float work[kOversampling] = {};
+    UpDownSampler::UpSampleFilter510 antiImaging;
+    UpDownSampler::UpSampleFilter510 antiAliasing;
+    PiecewiseCubic softClip;
+    MNTaper mixTaper;
+    TaperPiecewiseLinear feedbackTaper;
+    std::vector<float> input;
+    SeamlessTimeChange seamless;
+    float pendingSec = 0.0f;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/PiecewiseCubic.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The input stage of the Echoplex tape echo, a block at a time: a 9 Hz DC blocker, a 14 kHz
+// roll-off, and an inverting saturation curve run three times oversampled, after which a fixed
+// inverting gain of 10^-0.5335 leaves a small-signal gain of about +1.15 and an output between
+// about -2.30 and +2.41. One owner thread; nothing here allocates after construction.
+class EchoplexPreamp {
+public:
+    static constexpr int kOversampling = 3;
+
+    EchoplexPreamp(int blockSize, float sampleRate);
+
+    // One block of blockSize samples; out may be first.
+    void process(const float* first, const float* last, float* out);
+
+private:
+    int blockSize;
+    std::vector<float> work;
+    std::vector<float> oversampled;
+    Upsampler upsampler;
+    Downsampler downsampler;
+    UpDownSampler::UpSampleFilter310 antiImaging;
+    UpDownSampler::UpSampleFilter310 antiAliasing;
+    PiecewiseCubic curve;
+    OnePoleLag dcBlocker;
+    OnePoleLpf rollOff;
+};

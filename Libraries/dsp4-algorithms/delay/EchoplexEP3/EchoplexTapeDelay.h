@@ -1,0 +1,41 @@
+#pragma once
+
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/RandomUniform.h"
+#include "dsp4-math/TapeDelay.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The Echoplex tape loop: one playback head a full delay length behind the record head. The
+// record path saturates along sign(u)·tanh(1.1·|u|^(3 - k)), the bias exponent k running from
+// 1.75 (harder) to 2.25 (softer), between two oversampling filters, then a 250 Hz high-pass; the
+// tape adds hiss at -50 dB (gated and scaled by the owner); record and playback each add +3 dB.
+// One owner thread; nothing here allocates after construction.
+class EchoplexTapeDelay : public TapeDelay {
+public:
+    EchoplexTapeDelay(float maxDelaySec, float minDelaySec, float sampleRate);
+
+    float shapeRecord(float x) override;
+    float shapePlayback(float x) override { return x * kTapeGain; }
+
+    // 0..1: k = 1.75 + 0.5·x.
+    void setBias(float x);
+    // 0..1, the hiss level and the hiss gate.
+    void setNoiseLevel(float x);
+    void setNoiseEnable(float x);
+    // Clears the record path's filters and the hiss filters; the tape stays.
+    void resetFilters();
+
+    static const float kTapeGain; // 10^0.15
+
+private:
+    OnePoleLag recordHighPass;
+    float biasExponent = 2.0f;
+    UpDownSampler::UpSampleFilter310 beforeCurve;
+    UpDownSampler::UpSampleFilter310 afterCurve;
+    float hissGain = 1.0f;
+    float hissGate = 1.0f;
+    RandomUniform hiss;
+    OnePoleLpf hissLowPass;
+    OnePoleLag hissHighPass;
+};

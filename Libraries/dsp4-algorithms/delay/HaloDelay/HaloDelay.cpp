@@ -1,0 +1,235 @@
+#include "delay/HaloDelay/HaloDelay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "delay/common/Levels.h"
+#include "tables/DelayReverbTables.h"
+#include "tables/EndpointList.h"
+
+namespace {
+constexpr float kDepthRange1Sec = 0.009f;
+constexpr float kDepthRange2Sec = 0.015f;
+constexpr float kMaxDelaySec = 2.0f;
+constexpr float kDelayTimeConstantSec = 0.5f;
+constexpr float kRestingCutoffHz = 8750.0f;
+constexpr float kLowestRateHz = 0.1f;
+
+constexpr HaloDelay::Mode kModeTable[HaloDelay::kModes] = {
+    {1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f},
+    {0.75f, 0.75f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f},
+    {0.75f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.75f},
+    {0.618f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.75f},
+    {0.6f, 0.4f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f},
+    {0.2f, 0.5f, 0.3f, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f},
+};
+
+float readDelay(float samples) {
+    return samples > 0.0f ? samples : 1.0f;
+}
+
+} // namespace
+
+HaloDelay::HaloDelay(int blockSize, float sampleRate, float phase1Deg, float phase2Deg, float phaseRangeStartDeg,
+                     float phaseRangeEndDeg, int clearChunk)
+    : blockSize(blockSize), sampleRate(sampleRate), scratch(static_cast<std::size_t>(std::max(blockSize, 1)), 0.0f),
+      depthRange1(kDepthRange1Sec * sampleRate), depthRange2(kDepthRange2Sec * sampleRate),
+      phaseRangeStart(phaseRangeStartDeg), phaseRangeEnd(phaseRangeEndDeg),
+      lines{FractionalDelay(static_cast<std::size_t>((kMaxDelaySec + kDepthRange2Sec) * sampleRate + 1.0f),
+                            FractionalDelay::kLinear),
+            FractionalDelay(static_cast<std::size_t>((kMaxDelaySec + kDepthRange2Sec) * sampleRate + 1.0f),
+                            FractionalDelay::kLinear),
+            FractionalDelay(static_cast<std::size_t>((kMaxDelaySec + kDepthRange2Sec) * sampleRate + 1.0f),
+                            FractionalDelay::kLinear),
+            FractionalDelay(static_cast<std::size_t>((kMaxDelaySec + kDepthRange2Sec) * sampleRate + 1.0f),
+                            FractionalDelay::kLinear)},
+      delayTime(0.0f, TimeConstantSec{kDelayTimeConstantSec}, sampleRate),
+      feedback(delaylevel::blockSmoother(blockSize, sampleRate)),
+      depth1(delaylevel::blockSmoother(blockSize, sampleRate)),
+      depth2(delaylevel::blockSmoother(blockSize, sampleRate)), rate(delaylevel::blockSmoother(blockSize, sampleRate)),
+      drive(delaylevel::blockSmoother(blockSize, sampleRate)), dry(delaylevel::blockSmoother(blockSize, sampleRate)),
+      wet(delaylevel::blockSmoother(blockSize, sampleRate)), mixTaper("t35", 0.5f),
+      makeup(delaylevel::blockSmoother(blockSize, sampleRate)), colour(blockSize, sampleRate),
+      blend(delaylevel::blockSmoother(blockSize, sampleRate)),
+      oscillator1(kLowestRateHz, phase1Deg, sampleRate, 1.0f, 0.0f),
+      oscillator2(kLowestRateHz, phase2Deg, sampleRate, 1.0f, 0.0f),
+      phaseOffset(delaylevel::blockSmoother(blockSize, sampleRate)),
+      shaper(10.0f), scales{1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f},
+      modeLevel(delaylevel::blockSmoother(blockSize, sampleRate)),
+      tone{OnePoleLpfWithZero(kRestingCutoffHz, sampleRate, blockSize),
+           OnePoleLpfWithZero(kRestingCutoffHz, sampleRate, blockSize),
+           OnePoleLpfWithZero(kRestingCutoffHz, sampleRate, blockSize),
+           OnePoleLpfWithZero(kRestingCutoffHz, sampleRate, blockSize)},
+      highpass{OnePoleHpf(0.0f, sampleRate, blockSize), OnePoleHpf(0.0f, sampleRate, blockSize),
+               OnePoleHpf(0.0f, sampleRate, blockSize), OnePoleHpf(0.0f, sampleRate, blockSize)},
+      damping(kRestingCutoffHz, sampleRate, blockSize), toneCutoff(delaylevel::blockSmoother(blockSize, sampleRate)),
+      highpassCutoff(delaylevel::blockSmoother(blockSize, sampleRate)),
+      dampingCutoff(delaylevel::blockSmoother(blockSize, sampleRate)),
+      seamless(sampleRate, static_cast<std::size_t>(std::max(clearChunk, 1))) {
+    colour.setLowCut(0.0f);
+    colour.setHighCut(0.0f);
+    colour.setAliasAmount(0.0f);
+    colour.setBitAmount(0.0f);
+    makeupTaper.init(tables::endpoints(tables::kHaloSaturationMakeupTaper));
+    blendTaper.init(tables::endpoints(tables::kHaloSaturationBlendTaper));
+    driveTaper.init(tables::endpoints(tables::kHaloSaturationDriveTaper));
+    rateTaper.init(tables::endpoints(tables::kHaloRateTaper));
+    depthTaper.init(tables::endpoints(tables::kHaloDepthTaper));
+    toneTaper.init(tables::endpoints(tables::kHaloToneTaper));
+}
+
+void HaloDelay::setDelayTime(float seconds, bool immediate) {
+    // A NaN is the shortest time; the smoother never holds more than the lines.
+    const float samples = seconds > 0.0f ? std::min(seconds, kMaxDelaySec) * sampleRate : 0.0f;
+    currentDelay = std::max(samples, 1.0f);
+    delaylevel::set(delayTime, currentDelay, immediate);
+}
+
+void HaloDelay::setDelayTimeSeamless(float seconds) {
+    pendingSec = seconds;
+    seamless.start();
+}
+
+void HaloDelay::setFeedback(float value, bool immediate) {
+    delaylevel::set(feedback, delaylevel::knob(value), immediate);
+}
+
+void HaloDelay::setDepth(float value, bool immediate) {
+    const float c = shaper.calc(depthTaper.calc(delaylevel::knob(value)));
+    delaylevel::set(depth1, depthRange1 * c, immediate);
+    delaylevel::set(depth2, depthRange2 * c, immediate);
+}
+
+void HaloDelay::setRate(float value, bool immediate) {
+    const float c = shaper.calc(rateTaper.calc(delaylevel::knob(value)));
+    delaylevel::set(rate, kLowestRateHz + 9.9f * c, immediate);
+    delaylevel::set(phaseOffset, phaseRangeStart + (phaseRangeEnd - phaseRangeStart) * c, immediate);
+}
+
+void HaloDelay::setSaturation(float value, bool immediate) {
+    const float x = delaylevel::knob(value);
+    delaylevel::set(drive, driveTaper.calc(x), immediate);
+    delaylevel::set(blend, blendTaper.calc(x), immediate);
+    delaylevel::set(makeup, makeupTaper.calc(x), immediate);
+    delaylevel::set(dampingCutoff, kRestingCutoffHz - 6025.0f * x, immediate);
+}
+
+void HaloDelay::setTone(float value, bool immediate) {
+    delaylevel::set(toneCutoff, 1000.0f + 7750.0f * toneTaper.calc(delaylevel::knob(value)), immediate);
+}
+
+void HaloDelay::setHighpass(float value, bool immediate) {
+    delaylevel::set(highpassCutoff, 300.0f * delaylevel::knob(value), immediate);
+}
+
+void HaloDelay::setMix(float mix, bool immediate) {
+    delaylevel::setMix(mixTaper, dry, wet, delaylevel::knob(mix), immediate);
+}
+
+void HaloDelay::setMode(int value) {
+    mode = value >= 0 && value < kModes ? value : 0;
+    scales = kModeTable[mode];
+    modeLevel.setTarget(scales.level);
+}
+
+void HaloDelay::clearLoop() {
+    oscillator1.reset();
+    oscillator2.reset();
+    for (int k = 0; k < 4; ++k) {
+        tone[k].reset();
+        highpass[k].reset();
+        y[k] = 0.0f;
+    }
+    damping.reset();
+}
+
+void HaloDelay::reset() {
+    clearLoop();
+}
+
+void HaloDelay::process(const float* inL, const float* inR, float* outL, float* outR) {
+    for (int i = 0; i < blockSize; ++i) {
+        scratch[static_cast<std::size_t>(i)] = 0.5f * (inL[i] + inR[i]);
+    }
+    processMono(scratch.data(), outL);
+    std::copy(outL, outL + blockSize, outR);
+}
+
+void HaloDelay::processMono(const float* in, float* out) {
+    const float fb = feedback.process();
+    const float gd = dry.process();
+    const float gw = wet.process();
+    const float level = modeLevel.process();
+    const float r1 = rate.process();
+    const float r2 = rate.process();
+    const float d1 = depth1.process();
+    const float d2 = depth2.process();
+    oscillator1.setFreq(r1);
+    oscillator2.setFreq(r2);
+    oscillator2.setPhase(phaseOffset.process());
+    const float toneHz = toneCutoff.process();
+    const float highpassHz = highpassCutoff.process();
+    for (int k = 0; k < 4; ++k) {
+        tone[k].setFreq(toneHz);
+        highpass[k].setFreq(highpassHz);
+    }
+    const float driveGain = drive.process();
+    const float makeupGain = makeup.process();
+    const float blendShare = blend.process();
+    damping.setFreq(dampingCutoff.process());
+
+    const Mode& m = scales;
+    for (int i = 0; i < blockSize; ++i) {
+        const float x = in[i];
+        const float s =
+            damping.process((1.0f - blendShare) * x + blendShare * makeupGain * colour.process(driveGain * x));
+        const float t = delayTime.process();
+        currentDelay = t;
+        const float m1 = oscillator1.process() * d1 + t;
+        const float m2 = oscillator2.process() * d2 + t;
+        const float delays[4] = {readDelay(m.a * m1), readDelay(m.b * m2), readDelay(m.c * m1), readDelay(m.d * m1)};
+        const float inputs[4] = {s + m.f3 * fb * (y[0] + y[3]),
+                                 m.f1 * (m.f3 * (s + fb * y[3] + m.f3 * fb * y[1]) + m.f2 * y[0]),
+                                 m.f4 * m.f1 * m.f2 * y[1], m.f5 * fb * (y[0] + y[1] + y[2] + fb * y[3])};
+
+        float z[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        switch (seamless.getPhase()) {
+        case SeamlessTimeChange::Phase::running:
+            for (int k = 0; k < 4; ++k) {
+                z[k] = lines[k].process(inputs[k], delays[k]) * level;
+            }
+            break;
+        case SeamlessTimeChange::Phase::fadingOut: {
+            const float g = seamless.fadeOutGain();
+            for (int k = 0; k < 4; ++k) {
+                z[k] = lines[k].process(inputs[k] * g, delays[k]) * level * g;
+            }
+            if (seamless.stepFadeOut()) {
+                clearLoop();
+                setDelayTime(pendingSec, true);
+            }
+            break;
+        }
+        case SeamlessTimeChange::Phase::clearing:
+            seamless.stepClearWith(lines[0].getBufferSize(), [this](std::size_t from, std::size_t to) {
+                for (FractionalDelay& line : lines) {
+                    line.fillRange(from, to, 0.0f);
+                }
+            });
+            break;
+        case SeamlessTimeChange::Phase::fadingIn: {
+            const float g = seamless.fadeInGain();
+            for (int k = 0; k < 4; ++k) {
+                z[k] = lines[k].process(inputs[k] * g, delays[k]) * level * g;
+            }
+            seamless.stepFadeIn();
+            break;
+        }
+        }
+
+        for (int k = 0; k < 4; ++k) {
+            y[k] = tone[k].process(highpass[k].process(z[k]));
+        }
+        out[i] = gd * x + gw * (y[0] + y[1] + y[2] + y[3]);
+    }
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/DigitalColor.h"
+#include "dsp4-math/FractionalDelay.h"
+#include "dsp4-math/LfoSine.h"
+#include "dsp4-math/MNTaper.h"
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperCurves.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+
+#include "delay/common/SeamlessTimeChange.h"
+
+// A modulated multi-line delay that smears its repeats into a halo. The input passes a
+// saturation stage (the digital colour stage blended in, then an 8750..2725 Hz damping low-pass)
+// and feeds up to four delay lines whose read positions two slow sines sweep (±9 ms on lines 1, 3
+// and 4, ±15 ms on line 2 at full depth, 0.1 to 10 Hz). The mode scales the lines' times and picks
+// how they feed each other:
+//
+//   mode  scales A B C D          lines
+//   0     1    1   1   1          line 1 alone, fed back from itself
+//   1     0.75 0.75 1  1          the same
+//   2     0.75 1   1   1          lines 1 and 2, both fed by the input (level 0.75)
+//   3     0.618 1  1   1          the same (level 0.75)
+//   4     0.6  0.4 1   1          line 1 into line 2, line 4 collecting all under feedback
+//   5     0.2  0.5 0.3 1          line 1 into 2 into 3, line 4 collecting all
+//
+// Any other mode acts as mode 0. Every line has a high-pass (0..300 Hz) and a tone low-pass
+// (1000..8750 Hz) in its loop. The controls glide once per block, the delay time per sample over
+// 0.5 s. A seamless time change fades the echoes out over 10 ms, clears the lines a fixed chunk per
+// sample while only the dry signal passes, and fades them in at the new time.
+//
+// The knob setters hold their value to 0..1 (a NaN is 0), the feedback to 0..1, and the delay
+// time to one sample..2 s (a NaN is the shortest time).
+//
+// process sums both inputs and gives the same signal to both outputs; processMono runs one
+// buffer. The four lines (2.015 s each) are allocated by the constructor, on the owning unit's
+// worker thread; the setters and process run on one owner thread and allocate, lock and log
+// nothing.
+class HaloDelay {
+public:
+    static constexpr int kModes = 6;
+
+    HaloDelay(int blockSize, float sampleRate, float phase1Deg, float phase2Deg, float phaseRangeStartDeg,
+              float phaseRangeEndDeg, int clearChunk);
+
+    void setDelayTime(float seconds, bool immediate);
+    void setDelayTimeSeamless(float seconds);
+    void setFeedback(float value, bool immediate);
+    void setDepth(float value, bool immediate);
+    void setRate(float value, bool immediate);
+    void setSaturation(float value, bool immediate);
+    void setTone(float value, bool immediate);
+    void setHighpass(float value, bool immediate);
+    void setMix(float mix, bool immediate);
+    void setMode(int mode);
+
+    // One block of blockSize samples; the outputs may be the inputs.
+    void process(const float* inL, const float* inR, float* outL, float* outR);
+    void processMono(const float* in, float* out);
+
+    // Clears the oscillators, the filters and the last line outputs.
+    void reset();
+
+    int getMode() const { return mode; }
+    float getCurrentDelaySamples() const { return currentDelay; }
+    float getRateTargetHz() const { return rate.getTarget(); }
+    float getPhaseOffsetTargetDeg() const { return phaseOffset.getTarget(); }
+    float getDepth1TargetSamples() const { return depth1.getTarget(); }
+    float getDepth2TargetSamples() const { return depth2.getTarget(); }
+    float getToneCutoffTargetHz() const { return toneCutoff.getTarget(); }
+    float getHighpassCutoffTargetHz() const { return highpassCutoff.getTarget(); }
+    float getDampingCutoffTargetHz() const { return dampingCutoff.getTarget(); }
+    float getDriveTarget() const { return drive.getTarget(); }
+    float getBlendTarget() const { return blend.getTarget(); }
+    float getMakeupTarget() const { return makeup.getTarget(); }
+    std::size_t getLineBufferSize() const { return lines[0].getBufferSize(); }
+    SeamlessTimeChange::Phase getSeamlessPhase() const { return seamless.getPhase(); }
+
+    // A mode's time scales of lines 1 to 4, its line switches and its level.
+    struct Mode {
+        float a, b, c, d;
+        float f1, f2, f3, f4, f5;
+        float level;
+    };
+
+private:
+    void clearLoop();
+
+    int blockSize;
+    float sampleRate;
+    std::vector<float> scratch;
+    float depthRange1;
+    float depthRange2;
+    float phaseRangeStart;
+    float phaseRangeEnd;
+    float currentDelay = 1.0f;
+    float y[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    FractionalDelay lines[4];
+    SmoothedValue delayTime;
+    SmoothedValue feedback;
+    SmoothedValue depth1;
+    SmoothedValue depth2;
+    SmoothedValue rate;
+    SmoothedValue drive;
+    SmoothedValue dry;
+    SmoothedValue wet;
+    MNTaper mixTaper;
+    SmoothedValue makeup;
+    DigitalColor colour;
+    TaperPiecewiseLinear makeupTaper;
+    TaperPiecewiseLinear blendTaper;
+    TaperPiecewiseLinear driveTaper;
+    SmoothedValue blend;
+    LfoSine oscillator1;
+    LfoSine oscillator2;
+    SmoothedValue phaseOffset;
+    TaperExponential shaper;
+    TaperPiecewiseLinear rateTaper;
+    TaperPiecewiseLinear depthTaper;
+    Mode scales;
+    SmoothedValue modeLevel;
+    OnePoleLpfWithZero tone[4];
+    OnePoleHpf highpass[4];
+    OnePoleLpfWithZero damping;
+    SmoothedValue toneCutoff;
+    SmoothedValue highpassCutoff;
+    SmoothedValue dampingCutoff;
+    TaperPiecewiseLinear toneTaper;
+    int mode = 0;
+    SeamlessTimeChange seamless;
+    float pendingSec = 0.0f;
+};

@@ -1,0 +1,188 @@
+#include "delay/Polyhedron/Polyhedron.h"
+
+#include <algorithm>
+
+#include "delay/common/Levels.h"
+
+namespace {
+constexpr float kDelaySmoothingSec = 0.02f;
+constexpr float kMaxDelaySec = 2.0f;
+} // namespace
+
+Polyhedron::Polyhedron(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), shifter(blockSize, sampleRate, 5.0f, 4.0f, 5500.0f),
+      dry(delaylevel::blockSmoother(blockSize, sampleRate)), wet(delaylevel::blockSmoother(blockSize, sampleRate)),
+      leftDelay(0.0f, TimeConstantSec{kDelaySmoothingSec}, sampleRate),
+      rightDelay(0.0f, TimeConstantSec{kDelaySmoothingSec}, sampleRate),
+      leftToLeft(delaylevel::blockSmoother(blockSize, sampleRate)),
+      leftToRight(delaylevel::blockSmoother(blockSize, sampleRate)),
+      rightToLeft(delaylevel::blockSmoother(blockSize, sampleRate)),
+      rightToRight(delaylevel::blockSmoother(blockSize, sampleRate)),
+      feedback(delaylevel::blockSmoother(blockSize, sampleRate)),
+      attackMakeup(delaylevel::blockSmoother(blockSize, sampleRate)),
+      loFiMakeup(delaylevel::blockSmoother(blockSize, sampleRate)),
+      left(static_cast<std::size_t>(kMaxDelaySec * sampleRate + 1.0f), FractionalDelay::kLinear),
+      right(static_cast<std::size_t>(kMaxDelaySec * sampleRate + 1.0f), FractionalDelay::kLinear), attackTaper("t20"),
+      blendTaper("t35", 0.5f), seamless(sampleRate, kClearChunk) {
+    shifter.setType(2);
+    shifter.setChordA(voice1);
+    shifter.setChordB(voice2);
+}
+
+float Polyhedron::delaySamples(float seconds) const {
+    return seconds > 0.0f ? std::min(seconds, kMaxDelaySec) * sampleRate : 0.0f;
+}
+
+void Polyhedron::setDelayTimeLeft(float seconds, bool immediate) {
+    delaylevel::set(leftDelay, delaySamples(seconds), immediate);
+}
+
+void Polyhedron::setDelayTimeRight(float seconds, bool immediate) {
+    delaylevel::set(rightDelay, delaySamples(seconds), immediate);
+}
+
+void Polyhedron::setDelayTimeSeamless(float leftSeconds, float rightSeconds) {
+    pendingLeftSec = leftSeconds;
+    pendingRightSec = rightSeconds;
+    seamless.start();
+}
+
+void Polyhedron::setBlend(float value, bool immediate) {
+    delaylevel::setMix(blendTaper, dry, wet, delaylevel::knob(value), immediate);
+}
+
+void Polyhedron::updateFeedbackTarget() {
+    float target = storedFeedback;
+    if (crystallize) {
+        target =
+            std::min(target, voice1 == 0 && voice2 == 0 ? kMaxUnshiftedCrystallizeFeedback : kMaxCrystallizeFeedback);
+    }
+    feedback.setTarget(target);
+}
+
+void Polyhedron::setFeedback(float value, bool immediate) {
+    storedFeedback = value > 0.0f ? std::min(value, kMaxFeedback) : 0.0f;
+    updateFeedbackTarget();
+    if (immediate) {
+        feedback.setImmediate(feedback.getTarget());
+    }
+}
+
+void Polyhedron::setCrystallize(bool on) {
+    crystallize = on;
+    updateFeedbackTarget();
+}
+
+void Polyhedron::setVoice1(int semitones) {
+    voice1 = semitones;
+    shifter.setChordA(semitones);
+    updateFeedbackTarget();
+}
+
+void Polyhedron::setVoice2(int semitones) {
+    voice2 = semitones;
+    shifter.setChordB(semitones);
+    updateFeedbackTarget();
+}
+
+void Polyhedron::setAttack(float value, bool immediate) {
+    const float x = delaylevel::knob(value);
+    shifter.setAll(attackTaper.calc(x));
+    delaylevel::set(attackMakeup, 1.2f * x + 1.0f, immediate);
+}
+
+void Polyhedron::setLoFi(float value) {
+    const float x = delaylevel::knob(value);
+    shifter.setDualReduction(x);
+    loFiMakeup.setTarget(0.67f * x + 1.0f);
+}
+
+void Polyhedron::setStereo(float value, bool immediate) {
+    const float x = delaylevel::knob(value);
+    const float a = 0.5f - 0.5f * x;
+    const float b = 0.5f + 0.5f * x;
+    delaylevel::set(leftToLeft, 1.0f - a, immediate);
+    delaylevel::set(leftToRight, a, immediate);
+    delaylevel::set(rightToLeft, 1.0f - b, immediate);
+    delaylevel::set(rightToRight, b, immediate);
+}
+
+void Polyhedron::setPanLeft(float value, bool immediate) {
+    const float c = delaylevel::knob(value);
+    delaylevel::set(leftToLeft, 1.0f - c, immediate);
+    delaylevel::set(leftToRight, c, immediate);
+}
+
+void Polyhedron::setPanRight(float value, bool immediate) {
+    const float c = delaylevel::knob(value);
+    delaylevel::set(rightToLeft, 1.0f - c, immediate);
+    delaylevel::set(rightToRight, c, immediate);
+}
+
+void Polyhedron::process(const float* inL, const float* inR, float* outL, float* outR) {
+    const float gd = dry.process();
+    const float gw = wet.process();
+    const float ll = leftToLeft.process();
+    const float lr = leftToRight.process();
+    const float rl = rightToLeft.process();
+    const float rr = rightToRight.process();
+    const float fb = feedback.process();
+    const float ga = attackMakeup.process();
+    const float gl = loFiMakeup.process();
+    const float o = gl * ga * gw;
+
+    for (int i = 0; i < blockSize; ++i) {
+        const float xL = inL[i];
+        const float xR = inR[i];
+        const float dL = leftDelay.process();
+        const float dR = rightDelay.process();
+        const float m = 0.5f * (xL + xR);
+        float iL = 0.0f;
+        float iR = 0.0f;
+        if (crystallize) {
+            const std::array<float, 2> voices = shifter.processDual(m + fb * (lastLeft + lastRight));
+            iL = voices[0];
+            iR = voices[1];
+        } else {
+            const std::array<float, 2> voices = shifter.processDual(m);
+            iL = fb * lastLeft + voices[0];
+            iR = fb * lastRight + voices[1];
+        }
+
+        float l = 0.0f;
+        float r = 0.0f;
+        switch (seamless.getPhase()) {
+        case SeamlessTimeChange::Phase::running:
+            l = left.process(iL, dL);
+            r = right.process(iR, dR);
+            break;
+        case SeamlessTimeChange::Phase::fadingOut: {
+            const float g = seamless.fadeOutGain();
+            l = left.process(g * iL, dL) * g;
+            r = right.process(g * iR, dR) * g;
+            if (seamless.stepFadeOut()) {
+                leftDelay.setImmediate(delaySamples(pendingLeftSec));
+                rightDelay.setImmediate(delaySamples(pendingRightSec));
+            }
+            break;
+        }
+        case SeamlessTimeChange::Phase::clearing:
+            seamless.stepClearWith(left.getBufferSize(), [this](std::size_t from, std::size_t to) {
+                left.fillRange(from, to, 0.0f);
+                right.fillRange(from, to, 0.0f);
+            });
+            break;
+        case SeamlessTimeChange::Phase::fadingIn: {
+            const float g = seamless.fadeInGain();
+            l = left.process(g * iL, dL) * g;
+            r = right.process(g * iR, dR) * g;
+            seamless.stepFadeIn();
+            break;
+        }
+        }
+        lastLeft = l;
+        lastRight = r;
+        outL[i] = (l * ll + r * rl) * o + gd * xL;
+        outR[i] = (r * rr + l * lr) * o + gd * xR;
+    }
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "dsp4-math/ComplexFilterBank.h"
+#include "dsp4-math/FractionalDelay.h"
+#include "dsp4-math/MNTaper.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+
+#include "delay/common/SeamlessTimeChange.h"
+
+// A stereo delay fed with two pitch-shifted copies of the input: the complex band-filter bank
+// turns the mono sum into two voices (a fifth up and a fifth down until set otherwise), the first
+// feeding the left line and the second the right one, and the stereo control spreads the two
+// repeats from the centre (0, each at half level on both sides) to hard left and right (1). With
+// crystallize on, the repeats go back through the pitch shifter, so every repeat is shifted again.
+//
+// The feedback is held to 0..0.99, and to 0.69 with crystallize on (0.4 when both intervals are
+// 0, where the repeats would not move away from the input). Attack (0..1) slows the bands'
+// followers along "t20" and raises the wet level up to 2.2 times; lo-fi (0..1) leaves out up to
+// the top 15 bands and raises the wet level up to 1.67 times. The knob settings are held to 0..1
+// (a NaN is 0) and the delay times to 0..2 s.
+//
+// The controls glide once per block, the delay times per sample over 20 ms. A seamless time change
+// fades the repeats out over 10 ms, empties both lines 512 cells a sample, moves both delays at
+// once and fades the repeats in. The lines and the bank are allocated by the constructor, on the
+// owning unit's worker thread; the setters and process run on one owner thread and allocate,
+// lock and log nothing.
+class Polyhedron {
+public:
+    static constexpr std::size_t kClearChunk = 512;
+    static constexpr float kMaxFeedback = 0.99f;
+    static constexpr float kMaxCrystallizeFeedback = 0.69f;
+    static constexpr float kMaxUnshiftedCrystallizeFeedback = 0.4f;
+
+    Polyhedron(int blockSize, float sampleRate);
+
+    void setDelayTimeLeft(float seconds, bool immediate);
+    void setDelayTimeRight(float seconds, bool immediate);
+    void setDelayTimeSeamless(float leftSeconds, float rightSeconds);
+    void setBlend(float value, bool immediate);
+    void setFeedback(float value, bool immediate);
+    void setCrystallize(bool on);
+    void setVoice1(int semitones);
+    void setVoice2(int semitones);
+    void setAttack(float value, bool immediate);
+    void setLoFi(float value);
+    void setStereo(float value, bool immediate);
+    // One voice's place, 0 left to 1 right.
+    void setPanLeft(float value, bool immediate);
+    void setPanRight(float value, bool immediate);
+
+    // One block of blockSize samples; the outputs may be the inputs.
+    void process(const float* inL, const float* inR, float* outL, float* outR);
+
+    float getFeedbackTarget() const { return feedback.getTarget(); }
+    float getStoredFeedback() const { return storedFeedback; }
+    float getWetMakeupTarget() const { return attackMakeup.getTarget() * loFiMakeup.getTarget(); }
+    float getLeftVoiceToLeftTarget() const { return leftToLeft.getTarget(); }
+    float getLeftVoiceToRightTarget() const { return leftToRight.getTarget(); }
+    float getRightVoiceToLeftTarget() const { return rightToLeft.getTarget(); }
+    float getRightVoiceToRightTarget() const { return rightToRight.getTarget(); }
+    SeamlessTimeChange::Phase getSeamlessPhase() const { return seamless.getPhase(); }
+    std::size_t getLineBufferSize() const { return left.getBufferSize(); }
+
+private:
+    void updateFeedbackTarget();
+    float delaySamples(float seconds) const;
+
+    int blockSize;
+    float sampleRate;
+    ComplexFilterBank shifter;
+    SmoothedValue dry;
+    SmoothedValue wet;
+    SmoothedValue leftDelay;
+    SmoothedValue rightDelay;
+    SmoothedValue leftToLeft;
+    SmoothedValue leftToRight;
+    SmoothedValue rightToLeft;
+    SmoothedValue rightToRight;
+    SmoothedValue feedback;
+    SmoothedValue attackMakeup;
+    SmoothedValue loFiMakeup;
+    FractionalDelay left;
+    FractionalDelay right;
+    float lastLeft = 0.0f;
+    float lastRight = 0.0f;
+    bool crystallize = false;
+    float storedFeedback = 0.0f;
+    int voice1 = 7;
+    int voice2 = -7;
+    StandardTaper attackTaper;
+    MNTaper blendTaper;
+    SeamlessTimeChange seamless;
+    float pendingLeftSec = 0.0f;
+    float pendingRightSec = 0.0f;
+};

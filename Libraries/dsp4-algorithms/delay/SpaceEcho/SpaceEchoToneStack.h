@@ -1,0 +1,33 @@
+#pragma once
+
+#include "dsp4-math/SmoothedValue.h"
+
+// The bass and treble control of the Space Echo: an inverting third-order shelving network with
+// ±15 dB of bass and of treble, its analog transfer function taken through the bilinear transform
+// once per block (the two positions glide over 0.1 s) and run per sample in double precision.
+// Both at 0.5 it is flat with inverted polarity. One owner thread; nothing here allocates.
+class SpaceEchoToneStack {
+public:
+    SpaceEchoToneStack(int blockSize, float sampleRate);
+
+    // Held to 0.001..0.999 (a NaN is 0.001).
+    void setBass(float x, bool immediate);
+    void setTreble(float x, bool immediate);
+
+    // One block of blockSize samples; out may be in.
+    void process(const float* in, float* out);
+    void reset();
+
+private:
+    void design(double a, double b);
+
+    int blockSize;
+    double c;
+    double c2;
+    double c3;
+    double b0 = 0.0, b1 = 0.0, b2 = 0.0, b3 = 0.0;
+    double a1 = 0.0, a2 = 0.0, a3 = 0.0;
+    double s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    SmoothedValue bass;
+    SmoothedValue treble;
+};

@@ -1,0 +1,247 @@
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DelayTestSupport.h"
+
+#include "delay/BVDelayFilter/BVDelayFilter.h"
+#include "delay/BVDelayFilter/BVDelayFilterStereo.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+
+// Plain echoes only, wet only, so that each echo's gain is the loop's.
+template <typename Delay> void plainEchoes(Delay& delay, float seconds, float feedback) {
+    delay.setDelayTime(seconds, true);
+    delay.setFeedback(feedback, true);
+    delay.setMixLevel(1.0f, true);
+    delay.setFilterMix(0.0f, true);
+}
+
+TEST(BVDelayFilter, ControlsMapOntoTheirRanges) {
+    struct Case {
+        const char* what;
+        void (*set)(BVDelayFilter&, float);
+        float value;
+        float (*read)(const FilterDelayControls&);
+        float expected;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"resonance 0 is Q 0.5", [](BVDelayFilter& d, float v) { d.setResonance(v, true); }, 0.0f,
+         [](const FilterDelayControls& c) { return c.getDampingTarget(); }, 2.0f},
+        {"resonance 1 is Q 3", [](BVDelayFilter& d, float v) { d.setResonance(v, true); }, 1.0f,
+         [](const FilterDelayControls& c) { return c.getDampingTarget(); }, 1.0f / 3.0f},
+        {"filter mix 0.5 filtered", [](BVDelayFilter& d, float v) { d.setFilterMix(v, true); }, 0.5f,
+         [](const FilterDelayControls& c) { return c.getFilteredTarget(); }, std::sqrt(0.5f)},
+        {"filter mix 0.5 plain", [](BVDelayFilter& d, float v) { d.setFilterMix(v, true); }, 0.5f,
+         [](const FilterDelayControls& c) { return c.getPlainTarget(); }, std::sqrt(0.5f)},
+        {"filter mix 0 is plain only", [](BVDelayFilter& d, float v) { d.setFilterMix(v, true); }, 0.0f,
+         [](const FilterDelayControls& c) { return c.getFilteredTarget(); }, 0.0f},
+        {"filter mix 1 is filtered only", [](BVDelayFilter& d, float v) { d.setFilterMix(v, true); }, 1.0f,
+         [](const FilterDelayControls& c) { return c.getPlainTarget(); }, 0.0f},
+        {"sweep speed 0", [](BVDelayFilter& d, float v) { d.setSweepSpeed(v, true); }, 0.0f,
+         [](const FilterDelayControls& c) { return c.getSweepSpeedTargetHz(); }, 0.1693f},
+        {"sweep speed 1", [](BVDelayFilter& d, float v) { d.setSweepSpeed(v, true); }, 1.0f,
+         [](const FilterDelayControls& c) { return c.getSweepSpeedTargetHz(); }, 10.0f},
+        {"mix 0.5 dry", [](BVDelayFilter& d, float v) { d.setMixLevel(v, true); }, 0.5f,
+         [](const FilterDelayControls& c) { return c.getDryTarget(); }, 1.0f},
+        {"mix 0.5 wet", [](BVDelayFilter& d, float v) { d.setMixLevel(v, true); }, 0.5f,
+         [](const FilterDelayControls& c) { return c.getWetTarget(); }, 1.0f},
+        {"mix 0 has no wet", [](BVDelayFilter& d, float v) { d.setMixLevel(v, true); }, 0.0f,
+         [](const FilterDelayControls& c) { return c.getWetTarget(); }, 0.0f},
+        {"0.5 ms is raised to 1 ms", [](BVDelayFilter& d, float v) { d.setDelayTime(v, true); }, 0.0005f,
+         [](const FilterDelayControls& c) { return c.getDelayTargetSec(); }, 0.001f},
+        {"5 s is held to 2 s", [](BVDelayFilter& d, float v) { d.setDelayTime(v, true); }, 5.0f,
+         [](const FilterDelayControls& c) { return c.getDelayTargetSec(); }, 2.0f},
+        {"a NaN time is 1 ms", [](BVDelayFilter& d, float v) { d.setDelayTime(v, true); }, nan,
+         [](const FilterDelayControls& c) { return c.getDelayTargetSec(); }, 0.001f},
+        {"a NaN resonance is Q 0.5", [](BVDelayFilter& d, float v) { d.setResonance(v, true); }, nan,
+         [](const FilterDelayControls& c) { return c.getDampingTarget(); }, 2.0f},
+    };
+    for (const Case& c : cases) {
+        BVDelayFilter delay(delaytest::kFuzzBlock, kRate);
+        c.set(delay, c.value);
+        EXPECT_NEAR(c.read(delay.getControls()), c.expected, 1e-4f * std::max(1.0f, c.expected)) << c.what;
+    }
+}
+
+TEST(BVDelayFilter, SweepMovesTheBandPassBetweenItsDepthsEnds) {
+    struct Case {
+        float depth, lowestHz, centreHz, highestHz;
+    };
+    const Case cases[] = {
+        {0.0f, 500.0f, 500.0f, 500.0f}, {0.5f, 300.0f, 700.0f, 1100.0f}, {1.0f, 100.0f, 1600.0f, 3100.0f}};
+    for (const Case& c : cases) {
+        EXPECT_NEAR(SweptBandPass::cutoffHz(c.depth, 0.0f), c.lowestHz, 0.5f) << c.depth;
+        EXPECT_NEAR(SweptBandPass::cutoffHz(c.depth, std::sqrt(0.5f)), c.centreHz, 0.5f) << c.depth;
+        EXPECT_NEAR(SweptBandPass::cutoffHz(c.depth, -1.0f), c.highestHz, 0.5f) << c.depth;
+        EXPECT_NEAR(SweptBandPass::cutoffHz(c.depth, 1.0f), c.highestHz, 0.5f) << c.depth;
+    }
+}
+
+// The band-pass keeps its peak near unity at every Q and passes little far from its centre.
+TEST(BVDelayFilter, BandPassPeaksNearUnityAtItsCentre) {
+    for (float damping : {2.0f, 1.0f, 1.0f / 3.0f}) {
+        for (float hz : {500.0f, 5000.0f}) {
+            SweptBandPass filter(0.0f, kRate);
+            float peak = 0.0f;
+            for (int i = 0; i < 20000; ++i) {
+                const float x = std::sin(2.0f * 3.14159265f * hz * static_cast<float>(i) / kRate);
+                const float y = filter.process(x, 0.5f, 0.0f, damping);
+                if (i > 10000) {
+                    peak = std::max(peak, std::fabs(y));
+                }
+            }
+            if (hz == 500.0f) {
+                EXPECT_NEAR(peak, 1.0f, 0.05f) << damping;
+            } else {
+                EXPECT_LT(peak, 0.6f * damping) << damping;
+            }
+        }
+    }
+}
+
+TEST(BVDelayFilter, PlainEchoesRepeatAtTheTimeAndDecayByTheFeedback) {
+    BVDelayFilter delay(delaytest::kFuzzBlock, kRate);
+    plainEchoes(delay, 0.05f, 0.5f);
+    std::vector<float> outL, outR;
+    delaytest::clickResponse(delay, true, true, 12800, outL, outR);
+    const float d = 0.05f * kRate + 1.0f;
+    for (const std::vector<float>* out : {&outL, &outR}) {
+        EXPECT_NEAR(delaytest::echoGain(*out, d), 1.0f, 0.01f);
+        EXPECT_NEAR(delaytest::echoGain(*out, 2.0f * d), 0.5f, 0.01f);
+        EXPECT_NEAR(delaytest::echoGain(*out, 3.0f * d), 0.25f, 0.01f);
+    }
+}
+
+// Offset 0.5: the left click comes back at D/2, 3D/2, ...; the right one at D, 2D, ...; spread 0
+// gives both outputs the same sum.
+TEST(BVDelayFilterStereo, TheLeftEchoSitsAtTheOffsetAndSpreadZeroIsMono) {
+    BVDelayFilterStereo delay(delaytest::kFuzzBlock, kRate);
+    plainEchoes(delay, 0.1f, 0.5f);
+    delay.setOffset(0.5f, true);
+    delay.setStereoSpread(1.0f, true);
+    std::vector<float> outL, outR;
+    delaytest::clickResponse(delay, true, false, 16000, outL, outR);
+    const float d = 0.1f * kRate;
+    EXPECT_NEAR(delaytest::echoGain(outL, 0.5f * d), 1.0f, 0.02f);
+    EXPECT_NEAR(delaytest::echoGain(outL, 1.5f * d), 0.5f, 0.02f);
+    EXPECT_NEAR(delaytest::echoGain(outL, 2.5f * d), 0.25f, 0.02f);
+    EXPECT_NEAR(delaytest::sum(outR, 0, outR.size()), 0.0f, 1e-6f);
+
+    BVDelayFilterStereo other(delaytest::kFuzzBlock, kRate);
+    plainEchoes(other, 0.1f, 0.5f);
+    other.setOffset(0.5f, true);
+    other.setStereoSpread(1.0f, true);
+    delaytest::clickResponse(other, false, true, 16000, outL, outR);
+    EXPECT_NEAR(delaytest::echoGain(outR, d), 1.0f, 0.02f);
+    EXPECT_NEAR(delaytest::echoGain(outR, 2.0f * d), 0.5f, 0.02f);
+    EXPECT_NEAR(delaytest::sum(outL, 0, outL.size()), 0.0f, 1e-6f);
+
+    BVDelayFilterStereo mono(delaytest::kFuzzBlock, kRate);
+    plainEchoes(mono, 0.1f, 0.5f);
+    mono.setStereoSpread(0.0f, true);
+    mono.setMixLevel(0.5f, true);
+    delaytest::clickResponse(mono, true, false, 16000, outL, outR);
+    EXPECT_EQ(outL, outR);
+    EXPECT_NEAR(outL[0], 1.0f, 1e-6f) << "the dry sum";
+}
+
+template <typename Delay> void expectSeamlessCounts(std::size_t chunk, std::size_t lineSize) {
+    Delay delay(1, kRate);
+    plainEchoes(delay, 0.2f, 0.5f);
+    delay.setMixLevel(0.5f, true);
+    delay.setDelayTimeSeamless(0.1f);
+    float inL = 0.25f, inR = -0.25f, outL = 0.0f, outR = 0.0f;
+    delaytest::expectSeamlessChange([&] { return delay.getSeamlessPhase(); },
+                                    [&](SeamlessTimeChange::Phase at) {
+                                        delay.process(&inL, &inR, &outL, &outR);
+                                        if (at == SeamlessTimeChange::Phase::clearing) {
+                                            ASSERT_FLOAT_EQ(outL, 0.25f) << "the dry signal alone";
+                                            ASSERT_FLOAT_EQ(outR, -0.25f);
+                                        }
+                                    },
+                                    lineSize, chunk);
+    EXPECT_FLOAT_EQ(delay.getControls().getDelayTargetSec(), 0.1f);
+}
+
+TEST(BVDelayFilter, SeamlessChangeFadesClearsAndFadesIn) {
+    expectSeamlessCounts<BVDelayFilter>(512, BVDelayFilter(1, kRate).getLineBufferSize());
+    expectSeamlessCounts<BVDelayFilterStereo>(
+        256, FractionalDelay(static_cast<std::size_t>(2.0f * kRate), 1).getBufferSize());
+}
+
+// The controls glide per sample, so a 13-sample block gives what 13 single samples give.
+template <typename Delay> void sweptSettings(Delay& d) {
+    d.setDelayTime(0.01f, false);
+    d.setFeedback(0.7f, false);
+    d.setMixLevel(0.6f, false);
+    d.setSweepDepth(1.0f, false);
+    d.setSweepSpeed(1.0f, false);
+    d.setResonance(0.8f, false);
+    d.setFilterMix(0.3f, false);
+}
+
+TEST(BVDelayFilter, BlockOfThirteenEqualsSingleSamples) {
+    delaytest::expectBlockOfThirteenEqualsSingleSamples<BVDelayFilter>(sweptSettings<BVDelayFilter>);
+    delaytest::expectBlockOfThirteenEqualsSingleSamples<BVDelayFilterStereo>(sweptSettings<BVDelayFilterStereo>);
+}
+
+TEST(BVDelayFilter, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
+    struct Case {
+        float seconds, feedback, mix, speed, depth, resonance, filterMix, offset, spread;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {0.3f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f},
+        {0.001f, 0.9f, 0.5f, 0.0f, 1.0f, 1.0f, 0.5f, 1.0f, 0.0f},
+        {2.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.5f},
+        {-1.0f, 5.0f, 3.0f, 9.0f, 4.0f, 7.0f, 2.0f, 3.0f, -2.0f},
+        {nan, nan, nan, nan, nan, nan, nan, nan, nan},
+        {inf, 1e9f, -inf, inf, -inf, inf, -inf, inf, inf},
+    };
+    const std::vector<float> in = delaytest::noise(static_cast<std::size_t>(2.0f * kRate), 11u);
+    for (const Case& c : cases) {
+        BVDelayFilter mono(delaytest::kFuzzBlock, kRate);
+        BVDelayFilterStereo stereo(delaytest::kFuzzBlock, kRate);
+        auto apply = [&](auto& d) {
+            d.setDelayTime(c.seconds, true);
+            d.setFeedback(c.feedback, true);
+            d.setMixLevel(c.mix, true);
+            d.setSweepSpeed(c.speed, true);
+            d.setSweepDepth(c.depth, true);
+            d.setResonance(c.resonance, true);
+            d.setFilterMix(c.filterMix, true);
+        };
+        apply(mono);
+        apply(stereo);
+        stereo.setOffset(c.offset, true);
+        stereo.setStereoSpread(c.spread, true);
+        int block = 0;
+        EXPECT_LT(delaytest::fuzzPeak(in,
+                                      [&](float* l, float* r) {
+                                          if (++block == 400) {
+                                              mono.setDelayTimeSeamless(c.seconds);
+                                          }
+                                          mono.process(l, r, l, r);
+                                      }),
+                  20.0f);
+        block = 0;
+        EXPECT_LT(delaytest::fuzzPeak(in,
+                                      [&](float* l, float* r) {
+                                          if (++block == 400) {
+                                              stereo.setDelayTimeSeamless(c.seconds);
+                                          }
+                                          stereo.process(l, r, l, r);
+                                      }),
+                  20.0f);
+    }
+}
+
+} // namespace

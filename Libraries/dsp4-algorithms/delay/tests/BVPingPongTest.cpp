@@ -1,0 +1,152 @@
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DelayTestSupport.h"
+
+#include "delay/BVPingPong/BVPingPong.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = delaytest::kFuzzBlock;
+
+// Wet only, the high cut open, spread 1.
+void openRepeats(BVPingPong& delay, float seconds, float feedback, float offset) {
+    delay.setDelayTime(seconds, true);
+    delay.setFeedback(feedback, true);
+    delay.setOffset(offset, true);
+    delay.setMixLevel(1.0f, true);
+    delay.setStereoSpread(1.0f, true);
+    delay.setFdbkFc(1.0f, true);
+}
+
+TEST(BVPingPong, HighCutSpansTwoHundredHertzToFifteenKilohertz) {
+    struct Case {
+        float knob, hz;
+    };
+    const Case cases[] = {{0.0f, 200.0f}, {1.0f, 15000.0f}, {-1.0f, 200.0f}, {2.0f, 15000.0f}};
+    for (const Case& c : cases) {
+        BVPingPong delay(kBlock, kRate);
+        delay.setFdbkFc(c.knob, true);
+        EXPECT_NEAR(delay.getHighCutHz(), c.hz, 0.01f) << c.knob;
+    }
+    BVPingPong delay(kBlock, kRate);
+    delay.setDelayTime(0.0005f, true);
+    EXPECT_FLOAT_EQ(delay.getDelayTargetSec(), 0.001f);
+    delay.setDelayTime(std::numeric_limits<float>::quiet_NaN(), true);
+    EXPECT_FLOAT_EQ(delay.getDelayTargetSec(), 0.001f);
+    delay.setDelayTime(3.0f, true);
+    EXPECT_FLOAT_EQ(delay.getDelayTargetSec(), 2.0f);
+}
+
+// Offset 0.5: a left click comes back on the left at D/2, 3D/2, 5D/2; a right one on the right at
+// D, 2D, 3D; each repeat a feedback's worth quieter.
+TEST(BVPingPong, LeftEchoesSitAtTheOffsetAndRightOnesEveryDelay) {
+    const float d = 0.1f * kRate;
+    std::vector<float> outL, outR;
+    BVPingPong fromLeft(kBlock, kRate);
+    openRepeats(fromLeft, 0.1f, 0.5f, 0.5f);
+    delaytest::clickResponse(fromLeft, true, false, 16000, outL, outR);
+    EXPECT_NEAR(delaytest::echoGain(outL, 0.5f * d), 1.0f, 0.02f);
+    EXPECT_NEAR(delaytest::echoGain(outL, 1.5f * d), 0.5f, 0.02f);
+    EXPECT_NEAR(delaytest::echoGain(outL, 2.5f * d), 0.25f, 0.02f);
+    EXPECT_NEAR(delaytest::echoGain(outL, d), 0.0f, 1e-6f);
+    EXPECT_NEAR(delaytest::sum(outR, 0, outR.size()), 0.0f, 1e-6f);
+
+    BVPingPong fromRight(kBlock, kRate);
+    openRepeats(fromRight, 0.1f, 0.5f, 0.5f);
+    delaytest::clickResponse(fromRight, false, true, 16000, outL, outR);
+    EXPECT_NEAR(delaytest::echoGain(outR, d), 1.0f, 0.02f);
+    EXPECT_NEAR(delaytest::echoGain(outR, 2.0f * d), 0.5f, 0.02f);
+    EXPECT_NEAR(delaytest::echoGain(outR, 3.0f * d), 0.25f, 0.02f);
+    EXPECT_NEAR(delaytest::sum(outL, 0, outL.size()), 0.0f, 1e-6f);
+}
+
+TEST(BVPingPong, SpreadZeroGivesBothSidesTheAverage) {
+    BVPingPong delay(kBlock, kRate);
+    openRepeats(delay, 0.05f, 0.5f, 0.5f);
+    delay.setMixLevel(0.5f, true);
+    delay.setStereoSpread(0.0f, true);
+    std::vector<float> outL, outR;
+    delaytest::clickResponse(delay, true, false, 8000, outL, outR);
+    EXPECT_EQ(outL, outR);
+    EXPECT_FLOAT_EQ(outL[0], 0.5f);
+}
+
+TEST(BVPingPong, SilentBeforeTheFirstSettings) {
+    BVPingPong delay(kBlock, kRate);
+    std::vector<float> outL, outR;
+    delaytest::clickResponse(delay, true, true, 4096, outL, outR);
+    for (std::size_t i = 0; i < outL.size(); ++i) {
+        ASSERT_EQ(outL[i], 0.0f) << i;
+        ASSERT_EQ(outR[i], 0.0f) << i;
+    }
+}
+
+TEST(BVPingPong, SeamlessChangeFadesClearsAndFadesIn) {
+    BVPingPong delay(1, kRate);
+    openRepeats(delay, 0.2f, 0.5f, 0.5f);
+    delay.setMixLevel(0.5f, true);
+    delay.setDelayTimeSeamless(0.1f);
+    float inL = 0.25f, inR = -0.25f, outL = 0.0f, outR = 0.0f;
+    delaytest::expectSeamlessChange([&] { return delay.getSeamlessPhase(); },
+                                    [&](SeamlessTimeChange::Phase at) {
+                                        delay.process(&inL, &inR, &outL, &outR);
+                                        if (at == SeamlessTimeChange::Phase::clearing) {
+                                            ASSERT_FLOAT_EQ(outL, 0.25f) << "the dry signal alone";
+                                            ASSERT_FLOAT_EQ(outR, -0.25f);
+                                        }
+                                    },
+                                    delay.getLineBufferSize(), 256);
+    EXPECT_FLOAT_EQ(delay.getDelayTargetSec(), 0.1f);
+}
+
+// The controls glide per sample, so a 13-sample block gives what 13 single samples give.
+TEST(BVPingPong, BlockOfThirteenEqualsSingleSamples) {
+    delaytest::expectBlockOfThirteenEqualsSingleSamples<BVPingPong>([](BVPingPong& d) {
+        d.setDelayTime(0.01f, false);
+        d.setFeedback(0.7f, false);
+        d.setMixLevel(0.6f, false);
+        d.setOffset(0.3f, false);
+        d.setStereoSpread(0.4f, false);
+        d.setFdbkFc(0.5f, false);
+    });
+}
+
+TEST(BVPingPong, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
+    struct Case {
+        float seconds, feedback, mix, offset, spread, highCut;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {0.3f, 1.0f, 1.0f, 0.5f, 1.0f, 1.0f}, {0.001f, 1.0f, 0.5f, 0.0f, 0.0f, 1.0f},
+        {2.0f, 1.0f, 1.0f, 1.0f, 0.5f, 0.0f}, {-1.0f, 5.0f, 3.0f, 3.0f, -2.0f, 9.0f},
+        {nan, nan, nan, nan, nan, nan},       {inf, 1e9f, -inf, inf, inf, -inf},
+    };
+    const std::vector<float> in = delaytest::noise(static_cast<std::size_t>(2.0f * kRate), 13u);
+    for (const Case& c : cases) {
+        BVPingPong delay(kBlock, kRate);
+        delay.setDelayTime(c.seconds, true);
+        delay.setFeedback(c.feedback, true);
+        delay.setMixLevel(c.mix, true);
+        delay.setOffset(c.offset, true);
+        delay.setStereoSpread(c.spread, true);
+        delay.setFdbkFc(c.highCut, true);
+        int block = 0;
+        EXPECT_LT(delaytest::fuzzPeak(in,
+                                      [&](float* l, float* r) {
+                                          if (++block == 400) {
+                                              delay.setDelayTimeSeamless(c.seconds);
+                                          }
+                                          delay.process(l, r, l, r);
+                                      }),
+                  20.0f);
+    }
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DelayTestSupport.h"
+
+#include "delay/BVReverse/BVReverse.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = delaytest::kFuzzBlock;
+
+// Wet only, no feedback, the given forward level, the cuts open; the block smoothers settle.
+void wetOnly(BVReverse& delay, float seconds, float forward) {
+    delay.setDelayTime(seconds, true);
+    delay.setWetDryMix(1.0f, true);
+    delay.setFeedback(0.0f, true);
+    delay.setFwdLevel(forward, true);
+    delay.setLowShelfGain(0.0f);
+    delay.setHighShelfGain(0.0f);
+    std::vector<float> silence(kBlock, 0.0f), out(kBlock);
+    for (int b = 0; b < 200; ++b) {
+        delay.process(silence.data(), silence.data(), out.data(), out.data());
+    }
+}
+
+std::vector<float> run(BVReverse& delay, const std::vector<float>& in) {
+    std::vector<float> outL(in.size()), outR(in.size());
+    for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
+        delay.process(&in[i], &in[i], &outL[i], &outR[i]);
+    }
+    return outL;
+}
+
+TEST(BVReverse, SettingsMapOntoLengthsLevelsAndCuts) {
+    struct Case {
+        const char* what;
+        void (*set)(BVReverse&, float);
+        float value;
+        float (*read)(const BVReverse&);
+        float expected;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"1 s", [](BVReverse& d, float v) { d.setDelayTime(v, true); }, 1.0f,
+         [](const BVReverse& d) { return d.getTargetLengthSamples(); }, kRate},
+        {"1 s segment end", [](BVReverse& d, float v) { d.setDelayTime(v, true); }, 1.0f,
+         [](const BVReverse& d) { return static_cast<float>(d.getSegmentEnd()); }, kRate - 441.0f - 1.0f},
+        {"10 ms is raised to 30 ms", [](BVReverse& d, float v) { d.setDelayTime(v, true); }, 0.01f,
+         [](const BVReverse& d) { return d.getTargetLengthSamples(); }, 0.03f * kRate},
+        {"3 s is held to 1.5 s", [](BVReverse& d, float v) { d.setDelayTime(v, true); }, 3.0f,
+         [](const BVReverse& d) { return d.getTargetLengthSamples(); }, 1.5f * kRate},
+        {"a NaN time is 30 ms", [](BVReverse& d, float v) { d.setDelayTime(v, true); }, nan,
+         [](const BVReverse& d) { return d.getTargetLengthSamples(); }, 0.03f * kRate},
+        {"forward 0 keeps the reversed level", [](BVReverse& d, float v) { d.setFwdLevel(v, true); }, 0.0f,
+         [](const BVReverse& d) { return d.getReverseLevelTarget(); }, 1.0f},
+        {"forward 1 lowers it to 0.831", [](BVReverse& d, float v) { d.setFwdLevel(v, true); }, 1.0f,
+         [](const BVReverse& d) { return d.getReverseLevelTarget(); }, 0.831f},
+        {"forward 1 at full level", [](BVReverse& d, float v) { d.setFwdLevel(v, true); }, 1.0f,
+         [](const BVReverse& d) { return d.getForwardLevelTarget(); }, 1.0f},
+        {"low cut at 0 dB", [](BVReverse& d, float v) { d.setLowShelfGain(v); }, 0.0f,
+         [](const BVReverse& d) { return d.getLowCutTargetHz(); }, 10.0f},
+        {"low cut at -40 dB", [](BVReverse& d, float v) { d.setLowShelfGain(v); }, -40.0f,
+         [](const BVReverse& d) { return d.getLowCutTargetHz(); }, 520.0f},
+        {"low cut beyond 0 dB is held", [](BVReverse& d, float v) { d.setLowShelfGain(v); }, 30.0f,
+         [](const BVReverse& d) { return d.getLowCutTargetHz(); }, 10.0f},
+        {"high cut at 0 dB", [](BVReverse& d, float v) { d.setHighShelfGain(v); }, 0.0f,
+         [](const BVReverse& d) { return d.getHighCutTargetHz(); }, 20000.0f},
+        {"high cut at -40 dB", [](BVReverse& d, float v) { d.setHighShelfGain(v); }, -40.0f,
+         [](const BVReverse& d) { return d.getHighCutTargetHz(); }, 1800.0f},
+        {"high cut below -40 dB is held", [](BVReverse& d, float v) { d.setHighShelfGain(v); }, -90.0f,
+         [](const BVReverse& d) { return d.getHighCutTargetHz(); }, 1800.0f},
+    };
+    for (const Case& c : cases) {
+        BVReverse delay(kBlock, kRate);
+        c.set(delay, c.value);
+        EXPECT_NEAR(c.read(delay), c.expected, 1e-3f * std::max(1.0f, c.expected)) << c.what;
+    }
+}
+
+// A rising input comes back falling: inside a segment each output sample is the input sample
+// before the last one, one input step lower.
+TEST(BVReverse, SegmentsPlayTheInputBackwards) {
+    BVReverse delay(kBlock, kRate);
+    wetOnly(delay, 0.2f, 0.0f);
+    const float step = 1e-5f;
+    std::vector<float> in(20000);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        in[i] = step * static_cast<float>(i);
+    }
+    const std::vector<float> out = run(delay, in);
+    const std::size_t segment = static_cast<std::size_t>(0.1f * kRate);
+    int falling = 0;
+    int rising = 0;
+    for (std::size_t i = 3 * segment; i < 4 * segment; ++i) {
+        const float slope = out[i + 1] - out[i];
+        if (std::fabs(slope + step) < 0.1f * step) {
+            ++falling;
+        } else if (slope > 0.0f) {
+            ++rising;
+        }
+    }
+    // The ramps at a segment's two ends (5 ms each) are the only samples off the falling line.
+    EXPECT_GT(falling, static_cast<int>(segment) - 2 * 221 - 4);
+    EXPECT_LT(rising, 2 * 221 + 4);
+}
+
+// Forward level 1 adds the forward tap, at the delay time, at 0.831 of the wet gain.
+TEST(BVReverse, ForwardTapEchoesAtTheDelayTime) {
+    BVReverse delay(kBlock, kRate);
+    wetOnly(delay, 0.1f, 1.0f);
+    std::vector<float> in(12800, 0.0f);
+    in[0] = 1.0f;
+    const std::vector<float> out = run(delay, in);
+    const float d = 0.1f * kRate + 1.0f;
+    EXPECT_NEAR(delaytest::echoGain(out, d), 0.831f, 0.01f);
+}
+
+TEST(BVReverse, SeamlessChangeFadesClearsAndFadesIn) {
+    BVReverse delay(1, kRate);
+    wetOnly(delay, 0.5f, 0.5f);
+    delay.setWetDryMix(0.0f, true);
+    float in = 0.25f;
+    float out = 0.0f;
+    for (int i = 0; i < 2000; ++i) {
+        delay.process(&in, &in, &out, &out);
+    }
+    delay.setDelayTimeSeamless(0.2f);
+    delaytest::expectSeamlessChange([&] { return delay.getSeamlessPhase(); },
+                                    [&](SeamlessTimeChange::Phase at) {
+                                        delay.process(&in, &in, &out, &out);
+                                        if (at == SeamlessTimeChange::Phase::clearing) {
+                                            ASSERT_FLOAT_EQ(out, 0.25f) << "the dry signal alone";
+                                        }
+                                    },
+                                    delay.getLineBufferSize(), 1024);
+    EXPECT_FLOAT_EQ(delay.getTargetLengthSamples(), 0.2f * kRate);
+}
+
+TEST(BVReverse, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
+    struct Case {
+        float seconds, feedback, mix, forward, lowCut, highCut;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {0.03f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f},    {1.5f, 1.0f, 0.5f, 1.0f, 0.0f, 0.0f},
+        {0.3f, 1.0f, 1.0f, 0.0f, -40.0f, -40.0f}, {-1.0f, 5.0f, 3.0f, 4.0f, 50.0f, 80.0f},
+        {nan, nan, nan, nan, nan, nan},           {inf, 1e9f, -inf, inf, -inf, inf},
+    };
+    const std::vector<float> in = delaytest::noise(static_cast<std::size_t>(2.0f * kRate), 17u);
+    for (const Case& c : cases) {
+        BVReverse delay(kBlock, kRate);
+        delay.setDelayTime(c.seconds, true);
+        delay.setFeedback(c.feedback, true);
+        delay.setWetDryMix(c.mix, true);
+        delay.setFwdLevel(c.forward, true);
+        delay.setLowShelfGain(c.lowCut);
+        delay.setHighShelfGain(c.highCut);
+        delay.setInputLevel(1.0f, true);
+        int block = 0;
+        EXPECT_LT(delaytest::fuzzPeak(in,
+                                      [&](float* l, float* r) {
+                                          if (++block == 400) {
+                                              delay.setDelayTimeSeamless(c.seconds);
+                                          }
+                                          delay.process(l, r, l, r);
+                                      }),
+                  20.0f);
+    }
+}
+
+} // namespace

@@ -1,0 +1,175 @@
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+
+#include "delay/DM2/DM2.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 128;
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// Index of the largest |output| in [from, to) after a unit impulse at sample 0.
+std::size_t echoPeak(DM2& dm2, std::size_t from, std::size_t to) {
+    std::size_t best = from;
+    float bestLevel = -1.0f;
+    for (std::size_t i = 0; i < to; ++i) {
+        const float y = std::fabs(dm2.process(i == 0 ? 1.0f : 0.0f));
+        if (i >= from && y > bestLevel) {
+            bestLevel = y;
+            best = i;
+        }
+    }
+    return best;
+}
+
+TEST(DM2, DelayTimeMapsOntoClockExtraDelayShelfAndCutoff) {
+    struct Case {
+        float seconds;
+        float clockHz;
+        float extraSamples;
+        float shelfDb;
+        float cutoffHz;
+    };
+    const Case cases[] = {
+        {0.03f, 68266.67f, 0.0f, -2.0f, 4000.0f},
+        {0.17f, 4096.0f / 0.34f, 0.0f, -10.0f, 4000.0f},
+        {0.31f, 6606.4517f, 0.0f, -15.0f, 20000.0f},
+        {1.0f, 6606.4517f, 0.69f * kRate, -15.0f, 20000.0f},
+        {0.002f, 475000.0f, 0.0f, -2.0f, 4000.0f}, // the request 1024000 Hz is held at the line's limit
+        {kNaN, 475000.0f, 0.0f, -2.0f, 4000.0f},   // no time is the shortest delay
+        {-0.5f, 475000.0f, 0.0f, -2.0f, 4000.0f},
+        {kInf, 6606.4517f, 2.0f * kRate, -15.0f, 20000.0f}, // the fractional line's longest delay
+    };
+    for (const Case& c : cases) {
+        DM2 dm2(kBlock, kRate);
+        dm2.setDelayTime(c.seconds, true);
+        EXPECT_NEAR(dm2.getClockTarget(), c.clockHz, c.clockHz * 1e-5f) << c.seconds;
+        EXPECT_NEAR(dm2.getExtraDelayTarget(), c.extraSamples, 0.05f) << c.seconds;
+        EXPECT_NEAR(dm2.getShelfGainDb(), c.shelfDb, 1e-4f) << c.seconds;
+        EXPECT_NEAR(dm2.getOutputCutoffHz(), c.cutoffHz, 1e-2f) << c.seconds;
+        dm2.process(0.0f);
+        EXPECT_NEAR(dm2.getClockRate(), c.clockHz, c.clockHz * 1e-5f) << c.seconds;
+    }
+}
+
+TEST(DM2, FirstEchoArrivesAtTheDelayTime) {
+    for (const float seconds : {0.1f, 0.3f, 1.0f}) {
+        DM2 dm2(kBlock, kRate);
+        dm2.setDelayTime(seconds, true);
+        dm2.setFeedback(0.0f, true);
+        dm2.setMix(1.0f, true);
+        const auto expected = static_cast<std::size_t>(seconds * kRate);
+        const std::size_t peak = echoPeak(dm2, expected / 2, expected * 3 / 2);
+        // The line's filters and the voicing add a short group delay.
+        EXPECT_NEAR(static_cast<double>(peak), static_cast<double>(expected), 0.003 * kRate) << seconds;
+    }
+}
+
+TEST(DM2, DryPathAtHalfMixPassesTheInputAtUnityGain) {
+    DM2 dm2(kBlock, kRate);
+    dm2.setDelayTime(0.3f, true);
+    dm2.setMix(0.5f, true);
+    // Before any echo the output is 0.7 of the 1.32-scaled input (the 15 Hz high-pass is flat at
+    // the first sample).
+    EXPECT_NEAR(dm2.process(0.5f), 0.5f * 1.32f * 0.7f, 2e-3f);
+}
+
+TEST(DM2, EchoesDecayWithFeedbackBelowOne) {
+    DM2 dm2(kBlock, kRate);
+    const float seconds = 0.2f;
+    dm2.setDelayTime(seconds, true);
+    dm2.setFeedback(0.5f, true);
+    dm2.setMix(1.0f, true);
+    const auto period = static_cast<std::size_t>(seconds * kRate);
+    std::vector<float> peaks(4, 0.0f);
+    for (std::size_t i = 0; i < period * 4 + period / 2; ++i) {
+        const float y = std::fabs(dm2.process(i < 32 ? 0.5f : 0.0f));
+        const std::size_t echo = (i + period / 2) / period; // echo k lies around k·period
+        if (echo >= 1 && echo <= 4) {
+            peaks[echo - 1] = std::max(peaks[echo - 1], y);
+        }
+    }
+    for (std::size_t k = 1; k < peaks.size(); ++k) {
+        EXPECT_LT(peaks[k], peaks[k - 1]) << "echo " << k + 1;
+        EXPECT_GT(peaks[k], 0.0f) << "echo " << k + 1;
+    }
+}
+
+TEST(DM2, SeamlessChangeFadesClearsAndFadesIn) {
+    DM2 dm2(kBlock, kRate);
+    dm2.setDelayTime(0.5f, true);
+    dm2.setMix(0.5f, true);
+    for (int i = 0; i < 4410; ++i) {
+        dm2.process(std::sin(0.05f * static_cast<float>(i)));
+    }
+    dm2.setDelayTimeSeamless(0.1f);
+    int counts[4] = {0, 0, 0, 0};
+    AllocationCounter allocations;
+    while (dm2.getSeamlessState() != 0) {
+        const int state = dm2.getSeamlessState();
+        dm2.process(0.1f);
+        ++counts[state];
+        ASSERT_LT(counts[state], 10000);
+    }
+    EXPECT_EQ(allocations.count(), 0u);
+    EXPECT_EQ(counts[1], 441);
+    EXPECT_EQ(counts[2], 87); // ceil(88201 / 1024)
+    EXPECT_EQ(counts[3], 441);
+    EXPECT_NEAR(dm2.getClockTarget(), 4096.0f / 0.2f, 1.0f);
+}
+
+TEST(DM2, SeamlessRequestRestartsTheFade) {
+    DM2 dm2(kBlock, kRate);
+    dm2.setDelayTimeSeamless(0.2f);
+    for (int i = 0; i < 600; ++i) {
+        dm2.process(0.0f);
+    }
+    ASSERT_EQ(dm2.getSeamlessState(), 3);
+    dm2.setDelayTimeSeamless(0.3f);
+    EXPECT_EQ(dm2.getSeamlessState(), 1);
+}
+
+TEST(DM2, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
+    struct Case {
+        float seconds;
+        float feedback;
+        float mix;
+        bool seamless;
+    };
+    const Case cases[] = {
+        {0.03f, 1.0f, 1.0f, false}, {0.3f, 1.5f, 0.5f, false}, {1.5f, 5.0f, 1.0f, false}, {kNaN, 1.0f, 0.0f, false},
+        {kInf, 1.2f, 1.0f, true},   {-1.0f, 1.0f, 0.7f, true}, {2.5f, 1.0f, 1.0f, true},  {0.0f, 3.0f, 0.3f, false},
+    };
+    for (const Case& c : cases) {
+        DM2 dm2(kBlock, kRate);
+        dm2.setDelayTime(0.4f, true);
+        dm2.setFeedback(c.feedback, false);
+        dm2.setMix(c.mix, false);
+        float peak = 0.0f;
+        bool finite = true;
+        AllocationCounter allocations;
+        for (int i = 0; i < static_cast<int>(2.0f * kRate); ++i) {
+            if (i == 2000) {
+                c.seamless ? dm2.setDelayTimeSeamless(c.seconds) : dm2.setDelayTime(c.seconds, false);
+            }
+            const float x = std::sin(0.031f * static_cast<float>(i)) + (i % 997 == 0 ? 1.0f : 0.0f);
+            const float y = dm2.process(x);
+            finite = finite && std::isfinite(y);
+            peak = std::max(peak, std::fabs(y));
+        }
+        EXPECT_EQ(allocations.count(), 0u) << c.seconds;
+        EXPECT_TRUE(finite) << c.seconds << " " << c.feedback;
+        // Wet: 0.7 · soft clip (at most 1.1); dry: 0.7 · 1.32 · |x| (at most 2) plus the high-pass overshoot.
+        EXPECT_LT(peak, 3.0f) << c.seconds << " " << c.feedback;
+    }
+}
+
+} // namespace

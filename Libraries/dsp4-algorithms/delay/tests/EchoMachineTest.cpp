@@ -1,0 +1,143 @@
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+
+#include "delay/EchoMachine/EchoMachine.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 128;
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+TEST(EchoMachine, FeedbackControlMapsOntoTheLoopFactor) {
+    struct Case {
+        float control;
+        float factor;
+    };
+    const Case cases[] = {{0.0f, 0.01f}, {0.25f, 0.085f}, {0.5f, 0.16f}, {1.0f, 0.54f}, {-1.0f, 0.01f}, {3.0f, 0.54f}};
+    EchoMachine echo(kBlock, kRate);
+    for (const Case& c : cases) {
+        echo.setFeedback(c.control, true);
+        EXPECT_NEAR(echo.getFeedbackTarget(), c.factor, 1e-6f) << c.control;
+    }
+}
+
+TEST(EchoMachine, DelayTimeBecomesSamplesWithinTheLine) {
+    struct Case {
+        float rate;
+        float seconds;
+        float samples;
+    };
+    const Case cases[] = {
+        {48000.0f, 1.0f, 48000.0f}, {kRate, 0.25f, 11025.0f}, {kRate, kNaN, 0.0f},
+        {kRate, -1.0f, 0.0f},       {kRate, kInf, 70560.0f}, // floor(1.6 fs)
+        {kRate, 3.0f, 70560.0f},
+    };
+    for (const Case& c : cases) {
+        EchoMachine echo(kBlock, c.rate);
+        echo.setDelayTime(c.seconds, false);
+        EXPECT_FLOAT_EQ(echo.getDelayTarget(), c.samples) << c.seconds;
+    }
+}
+
+TEST(EchoMachine, ImpulseEchoesAtTheDelayAndDecays) {
+    EchoMachine echo(kBlock, kRate);
+    const float seconds = 0.25f;
+    echo.setDelayTime(seconds, true);
+    echo.setFeedback(1.0f, true);
+    echo.setMix(1.0f, true);
+    const auto period = static_cast<std::size_t>(seconds * kRate);
+    std::vector<float> peaks(4, 0.0f);
+    std::vector<std::size_t> where(4, 0);
+    for (std::size_t i = 0; i < period * 4 + period / 2; ++i) {
+        const float y = std::fabs(echo.process(i == 0 ? 0.5f : 0.0f));
+        const std::size_t k = (i + period / 2) / period;
+        if (k >= 1 && k <= 4 && y > peaks[k - 1]) {
+            peaks[k - 1] = y;
+            where[k - 1] = i;
+        }
+    }
+    // The filters add a short group delay to each pass.
+    EXPECT_NEAR(static_cast<double>(where[0]), static_cast<double>(period), 0.002 * kRate);
+    for (std::size_t k = 1; k < peaks.size(); ++k) {
+        EXPECT_LT(peaks[k], peaks[k - 1]) << "echo " << k + 1;
+        EXPECT_GT(peaks[k], 0.0f) << "echo " << k + 1;
+    }
+}
+
+TEST(EchoMachine, HalfMixPassesTheDryInputAtUnityGain) {
+    EchoMachine echo(kBlock, kRate);
+    echo.setDelayTime(0.3f, true);
+    echo.setMix(0.5f, true);
+    for (int i = 0; i < 100; ++i) {
+        const float x = std::sin(0.1f * static_cast<float>(i));
+        EXPECT_FLOAT_EQ(echo.process(x), x) << i; // no echo has arrived yet
+    }
+}
+
+TEST(EchoMachine, SeamlessChangeFadesClearsAndFadesIn) {
+    EchoMachine echo(kBlock, kRate);
+    echo.setDelayTime(0.5f, true);
+    echo.setMix(1.0f, true);
+    for (int i = 0; i < 4410; ++i) {
+        echo.process(std::sin(0.05f * static_cast<float>(i)));
+    }
+    echo.setDelayTimeSeamless(0.1f);
+    int counts[4] = {0, 0, 0, 0};
+    AllocationCounter allocations;
+    while (echo.getSeamlessState() != 0) {
+        const int state = echo.getSeamlessState();
+        echo.process(0.1f);
+        ++counts[state];
+        ASSERT_LT(counts[state], 10000);
+    }
+    EXPECT_EQ(allocations.count(), 0u);
+    EXPECT_EQ(counts[1], 441);
+    EXPECT_EQ(counts[2], 69); // ceil(70561 / 1024)
+    EXPECT_EQ(counts[3], 441);
+    EXPECT_FLOAT_EQ(echo.getDelayTarget(), 0.1f * kRate);
+}
+
+TEST(EchoMachine, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
+    struct Case {
+        float seconds;
+        float feedback;
+        float mix;
+        bool seamless;
+    };
+    const Case cases[] = {
+        {0.03f, 1.0f, 1.0f, false}, {0.3f, 1.5f, 0.5f, false}, {1.5f, 5.0f, 1.0f, false}, {kNaN, 1.0f, 0.0f, false},
+        {kInf, 1.2f, 1.0f, true},   {-1.0f, 1.0f, 0.7f, true}, {0.0f, 3.0f, 0.3f, false},
+    };
+    for (const Case& c : cases) {
+        EchoMachine echo(kBlock, kRate);
+        echo.setDelayTime(0.4f, true);
+        echo.setFeedback(c.feedback, false);
+        echo.setMix(c.mix, false);
+        float peak = 0.0f;
+        bool finite = true;
+        AllocationCounter allocations;
+        for (int i = 0; i < static_cast<int>(2.0f * kRate); ++i) {
+            if (i == 2000) {
+                c.seamless ? echo.setDelayTimeSeamless(c.seconds) : echo.setDelayTime(c.seconds, false);
+            }
+            const float x = std::sin(0.031f * static_cast<float>(i)) + (i % 997 == 0 ? 1.0f : 0.0f);
+            const float y = echo.process(x);
+            finite = finite && std::isfinite(y);
+            peak = std::max(peak, std::fabs(y));
+        }
+        EXPECT_EQ(allocations.count(), 0u) << c.seconds;
+        EXPECT_TRUE(finite) << c.seconds << " " << c.feedback;
+        // Dry at most 2; the clipped wet path (±0.444 through +28 dB of shelving) stays well inside.
+        EXPECT_LT(peak, 12.0f) << c.seconds << " " << c.feedback;
+    }
+}
+
+} // namespace

@@ -1,0 +1,230 @@
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DelayTestSupport.h"
+
+#include "delay/EchoplexEP3/EchoplexEP3.h"
+#include "delay/EchoplexEP3/EchoplexEP3Stereo.h"
+#include "delay/EchoplexEP3/EchoplexPreamp.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = delaytest::kFuzzBlock;
+constexpr float kPi = 3.14159265f;
+
+std::vector<float> runPreamp(const std::vector<float>& in) {
+    EchoplexPreamp preamp(kBlock, kRate);
+    std::vector<float> out(in.size());
+    for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
+        preamp.process(&in[i], &in[i] + kBlock, &out[i]);
+    }
+    return out;
+}
+
+std::vector<float> sine(std::size_t count, float hz, float amplitude, float rate = kRate) {
+    std::vector<float> v(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        v[i] = amplitude * std::sin(2.0f * kPi * hz * static_cast<float>(i) / rate);
+    }
+    return v;
+}
+
+int zeroCrossings(const std::vector<float>& v, std::size_t from, std::size_t to) {
+    int count = 0;
+    for (std::size_t i = from + 1; i < to; ++i) {
+        count += (v[i - 1] < 0.0f) != (v[i] < 0.0f) ? 1 : 0;
+    }
+    return count;
+}
+
+TEST(EchoplexPreamp, PassesSmallSignalsAtAboutUnityAndClipsLargeOnesUnequally) {
+    // A small 1 kHz sine: gain about 1.15, in phase.
+    const std::vector<float> small = sine(22016, 1000.0f, 0.01f);
+    const std::vector<float> out = runPreamp(small);
+    float peak = 0.0f;
+    float correlation = 0.0f;
+    for (std::size_t i = 11000; i < out.size(); ++i) {
+        peak = std::max(peak, std::fabs(out[i]));
+        correlation += out[i] * small[i];
+    }
+    EXPECT_NEAR(peak / 0.01f, 1.151f, 0.05f);
+    EXPECT_GT(correlation, 0.0f);
+
+    // A large one: clipped where the curve flattens, 8.24 at -3.5 and -7.87 at +3.5 times the
+    // inverting gain, so about -2.41..+2.30.
+    const std::vector<float> loud = runPreamp(sine(22016, 200.0f, 3.0f));
+    float lo = 0.0f;
+    float hi = 0.0f;
+    for (std::size_t i = 11000; i < loud.size(); ++i) {
+        lo = std::min(lo, loud[i]);
+        hi = std::max(hi, loud[i]);
+    }
+    EXPECT_NEAR(lo, -2.41f, 0.1f);
+    EXPECT_NEAR(hi, 2.30f, 0.1f);
+    EXPECT_LT(hi + lo, 0.0f) << "the negative side reaches further";
+
+    // A constant input decays to nothing through the 9 Hz blocker.
+    const std::vector<float> dc = runPreamp(std::vector<float>(44032, 0.2f));
+    EXPECT_LT(std::fabs(dc.back()), 1e-4f);
+}
+
+// The tape's transport: at a steady speed the head hears the sample recorded t·fs earlier; after
+// a jump from 0.2 s to 0.4 s the slots already on the tape pass the head at half speed, an octave
+// lower.
+TEST(EchoplexEP3, TapeHeadHearsTheDelayAndBendsAfterASpeedChange) {
+    TapeDelay tape(1.5f, 0.03f, {1.0f}, kRate);
+    tape.setHeadSecondValue(0, 1.0f);
+    tape.setDelay(0.2f);
+    std::vector<float> out(20000);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i] = tape.tick(i == 0 ? 1.0f : 0.0f);
+    }
+    float peak = 0.0f;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (std::fabs(out[i]) > peak) {
+            peak = std::fabs(out[i]);
+            at = i;
+        }
+    }
+    EXPECT_NEAR(static_cast<float>(at), 0.2f * kRate, 2.0f);
+    EXPECT_NEAR(out[at - 1] + out[at] + out[at + 1], 1.0f, 0.01f) << "shared between two slots";
+
+    TapeDelay bend(1.5f, 0.03f, {1.0f}, kRate);
+    bend.setHeadSecondValue(0, 1.0f);
+    bend.setDelay(0.2f);
+    const std::vector<float> tone = sine(30000, 1000.0f, 0.5f);
+    std::vector<float> heard(tone.size());
+    for (std::size_t i = 0; i < tone.size(); ++i) {
+        if (i == 17640) {
+            bend.setDelay(0.4f);
+        }
+        heard[i] = bend.tick(i < 17640 ? tone[i] : 0.0f);
+    }
+    const float before = static_cast<float>(zeroCrossings(heard, 10000, 17640)) / (2.0f * 7640.0f / kRate);
+    const float after = static_cast<float>(zeroCrossings(heard, 18000, 26000)) / (2.0f * 8000.0f / kRate);
+    EXPECT_NEAR(before, 1000.0f, 10.0f);
+    EXPECT_NEAR(after, 500.0f, 10.0f);
+}
+
+// Wow and flutter 0: the echo of a click at 0.5 s and 48 kHz arrives 24000 samples later.
+TEST(EchoplexEP3, EchoArrivesAtTheDelayTimeWithoutWowAndFlutter) {
+    const float rate = 48000.0f;
+    EchoplexEP3 echo(kBlock, rate);
+    echo.setWowFlutter(0.0f, true);
+    echo.setDelayTime(0.5f, true);
+    echo.setRecordLevel(1.0f, true);
+    echo.setMix(1.0f, true);
+    echo.setSustain(0.0f, true);
+    echo.setNoiseLevel(0.0f, true);
+    std::vector<float> in(28032, 0.0f), out(in.size());
+    in[0] = 1.0f;
+    for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
+        echo.process(&in[i], &in[i] + kBlock, &out[i]);
+    }
+    std::size_t at = 0;
+    for (std::size_t i = 1000; i < out.size(); ++i) {
+        at = std::fabs(out[i]) > std::fabs(out[at]) ? i : at;
+    }
+    EXPECT_NEAR(static_cast<float>(at), 24000.0f, 30.0f);
+    float before = 0.0f;
+    for (std::size_t i = 1000; i < 23000; ++i) {
+        before = std::max(before, std::fabs(out[i]));
+    }
+    EXPECT_LT(before, 0.01f * std::fabs(out[at]));
+}
+
+TEST(EchoplexEP3, BiasSetsTheFeedbackLimit) {
+    struct Case {
+        float bias, sustain, limit, headFeedback;
+    };
+    const Case cases[] = {
+        {0.0f, 1.0f, 0.9f, 0.9f}, {1.0f, 1.0f, 0.3f, 0.3f}, {0.5f, 0.5f, 0.6f, 0.3f}, {3.0f, 1.0f, 0.3f, 0.3f}};
+    for (const Case& c : cases) {
+        EchoplexEP3 echo(kBlock, kRate);
+        echo.setBias(c.bias, true);
+        echo.setSustain(c.sustain, true);
+        std::vector<float> x(kBlock, 0.0f);
+        echo.process(x.data(), x.data() + kBlock, x.data());
+        EXPECT_FLOAT_EQ(echo.getControls().getFeedbackLimit(), c.limit) << c.bias;
+        EXPECT_NEAR(echo.getHeadFeedback(), c.headFeedback, 1e-5f) << c.bias;
+    }
+}
+
+TEST(EchoplexEP3, SeamlessChangeFadesClearsTheTapeAndFadesIn) {
+    EchoplexEP3 echo(1, kRate);
+    echo.setDelayTime(0.5f, true);
+    echo.setMix(0.5f, true);
+    echo.setRecordLevel(1.0f, true);
+    echo.setDelayTimeSeamless(0.2f);
+    float x = 0.1f;
+    float y = 0.0f;
+    delaytest::expectSeamlessChange([&] { return echo.getSeamlessPhase(); },
+                                    [&](SeamlessTimeChange::Phase) { echo.process(&x, &x + 1, &y); },
+                                    static_cast<std::size_t>(echo.getTapeLength()), 1024);
+
+    EchoplexEP3Stereo stereo(1, kRate);
+    stereo.setDelayTimeSeamless(0.2f, 0.3f);
+    float l = 0.1f;
+    float r = 0.1f;
+    delaytest::expectSeamlessChange([&] { return stereo.getSeamlessPhase(); },
+                                    [&](SeamlessTimeChange::Phase) { stereo.process(&l, &r, &l, &r); },
+                                    static_cast<std::size_t>(stereo.getTapeLength()), 512);
+}
+
+TEST(EchoplexEP3, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
+    struct Case {
+        float seconds, other, sustain, bias, record, mix, noise, wowFlutter;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {0.03f, 1.5f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f},  {1.5f, 0.03f, 1.0f, 1.0f, 1.0f, 0.5f, 0.0f, 1.0f},
+        {-1.0f, 9.0f, 5.0f, -2.0f, 7.0f, 3.0f, 4.0f, 9.0f}, {nan, nan, nan, nan, nan, nan, nan, nan},
+        {inf, -inf, 1e9f, inf, inf, -inf, inf, inf},
+    };
+    const std::vector<float> in = delaytest::noise(static_cast<std::size_t>(2.0f * kRate), 23u);
+    for (const Case& c : cases) {
+        EchoplexEP3 mono(kBlock, kRate);
+        EchoplexEP3Stereo stereo(kBlock, kRate);
+        auto apply = [&](auto& e) {
+            e.setSustain(c.sustain, true);
+            e.setBias(c.bias, true);
+            e.setRecordLevel(c.record, true);
+            e.setMix(c.mix, true);
+            e.setNoiseLevel(c.noise, true);
+            e.setWowFlutter(c.wowFlutter, true);
+            e.setBypassed(false);
+        };
+        apply(mono);
+        apply(stereo);
+        mono.setDelayTime(c.seconds, true);
+        stereo.setDelayTimeLeft(c.seconds, true);
+        stereo.setDelayTimeRight(c.other, true);
+        int block = 0;
+        EXPECT_LT(delaytest::fuzzPeak(in,
+                                      [&](float* l, float*) {
+                                          if (++block == 400) {
+                                              mono.setDelayTimeSeamless(c.other);
+                                          }
+                                          mono.process(l, l + kBlock, l);
+                                      }),
+                  20.0f);
+        block = 0;
+        EXPECT_LT(delaytest::fuzzPeak(in,
+                                      [&](float* l, float* r) {
+                                          if (++block == 400) {
+                                              stereo.setDelayTimeSeamless(c.other, c.seconds);
+                                          }
+                                          stereo.process(l, r, l, r);
+                                      }),
+                  20.0f);
+    }
+}
+
+} // namespace

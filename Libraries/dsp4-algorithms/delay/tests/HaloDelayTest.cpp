@@ -1,0 +1,285 @@
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DelayTestSupport.h"
+
+#include "delay/HaloDelay/HaloDelay.h"
+#include "delay/HaloDelay/HaloDelayStereo.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+
+// (10^m - 1)/9, the shaper behind Depth and Rate.
+float shaped(float m) {
+    return (std::pow(10.0f, m) - 1.0f) / 9.0f;
+}
+
+HaloDelay makeCore(int blockSize = kBlock) {
+    return HaloDelay(blockSize, kRate, 90.0f, 0.0f, 0.0f, 90.0f, 256);
+}
+
+// A clean voice: no modulation, no colour, open filters, wet only.
+void cleanVoice(HaloDelay& halo, int mode, float seconds, float feedback) {
+    halo.setMode(mode);
+    halo.setDelayTime(seconds, true);
+    halo.setFeedback(feedback, true);
+    halo.setDepth(0.0f, true);
+    halo.setRate(0.0f, true);
+    halo.setSaturation(0.0f, true);
+    halo.setTone(1.0f, true);
+    halo.setHighpass(0.0f, true);
+    halo.setMix(1.0f, true);
+}
+
+std::vector<float> impulseResponse(HaloDelay& halo, std::size_t length) {
+    std::vector<float> in(length, 0.0f), out(length, 0.0f);
+    in[0] = 1.0f;
+    for (std::size_t i = 0; i + kBlock <= length; i += kBlock) {
+        halo.processMono(in.data() + i, out.data() + i);
+    }
+    return out;
+}
+
+// The sum of a response over a few samples from an echo's position: the loop's filters have unit
+// gain at DC, so it is the echo's gain.
+float echoAt(const std::vector<float>& response, float position) {
+    const auto from = static_cast<std::size_t>(position) - 2;
+    return delaytest::sum(response, from, from + 40);
+}
+
+TEST(HaloDelay, ControlsMapOntoTheirRanges) {
+    struct Case {
+        const char* what;
+        void (*set)(HaloDelay&, float);
+        float value;
+        float (*read)(const HaloDelay&);
+        float expected;
+    };
+    const float fs = kRate;
+    const Case cases[] = {
+        {"rate 0 is 0.1 Hz", [](HaloDelay& h, float v) { h.setRate(v, true); }, 0.0f,
+         [](const HaloDelay& h) { return h.getRateTargetHz(); }, 0.1f},
+        {"rate 1 is 10 Hz", [](HaloDelay& h, float v) { h.setRate(v, true); }, 1.0f,
+         [](const HaloDelay& h) { return h.getRateTargetHz(); }, 10.0f},
+        {"rate 0 keeps the sines 90 degrees apart", [](HaloDelay& h, float v) { h.setRate(v, true); }, 0.0f,
+         [](const HaloDelay& h) { return h.getPhaseOffsetTargetDeg(); }, 0.0f},
+        {"rate 1 puts them in phase", [](HaloDelay& h, float v) { h.setRate(v, true); }, 1.0f,
+         [](const HaloDelay& h) { return h.getPhaseOffsetTargetDeg(); }, 90.0f},
+        {"depth 1 on line 1", [](HaloDelay& h, float v) { h.setDepth(v, true); }, 1.0f,
+         [](const HaloDelay& h) { return h.getDepth1TargetSamples(); }, 0.009f * fs * shaped(0.5f)},
+        {"depth 1 on line 2", [](HaloDelay& h, float v) { h.setDepth(v, true); }, 1.0f,
+         [](const HaloDelay& h) { return h.getDepth2TargetSamples(); }, 0.015f * fs * shaped(0.5f)},
+        {"depth 0 is no sweep", [](HaloDelay& h, float v) { h.setDepth(v, true); }, 0.0f,
+         [](const HaloDelay& h) { return h.getDepth1TargetSamples(); }, 0.0f},
+        {"tone 0", [](HaloDelay& h, float v) { h.setTone(v, true); }, 0.0f,
+         [](const HaloDelay& h) { return h.getToneCutoffTargetHz(); }, 1000.0f},
+        {"tone 1", [](HaloDelay& h, float v) { h.setTone(v, true); }, 1.0f,
+         [](const HaloDelay& h) { return h.getToneCutoffTargetHz(); }, 8750.0f},
+        {"tone above 1 is held", [](HaloDelay& h, float v) { h.setTone(v, true); }, 3.0f,
+         [](const HaloDelay& h) { return h.getToneCutoffTargetHz(); }, 8750.0f},
+        {"high-pass 0 is 0 Hz", [](HaloDelay& h, float v) { h.setHighpass(v, true); }, 0.0f,
+         [](const HaloDelay& h) { return h.getHighpassCutoffTargetHz(); }, 0.0f},
+        {"high-pass 1", [](HaloDelay& h, float v) { h.setHighpass(v, true); }, 1.0f,
+         [](const HaloDelay& h) { return h.getHighpassCutoffTargetHz(); }, 300.0f},
+        {"a negative high-pass is 0 Hz", [](HaloDelay& h, float v) { h.setHighpass(v, true); }, -1.0f,
+         [](const HaloDelay& h) { return h.getHighpassCutoffTargetHz(); }, 0.0f},
+        {"saturation 0 blends nothing in", [](HaloDelay& h, float v) { h.setSaturation(v, true); }, 0.0f,
+         [](const HaloDelay& h) { return h.getBlendTarget(); }, 0.0f},
+        {"saturation 0 damps at 8750 Hz", [](HaloDelay& h, float v) { h.setSaturation(v, true); }, 0.0f,
+         [](const HaloDelay& h) { return h.getDampingCutoffTargetHz(); }, 8750.0f},
+        {"saturation 0.1 is fully coloured", [](HaloDelay& h, float v) { h.setSaturation(v, true); }, 0.1f,
+         [](const HaloDelay& h) { return h.getBlendTarget(); }, 1.0f},
+        {"saturation 0.1 makeup", [](HaloDelay& h, float v) { h.setSaturation(v, true); }, 0.1f,
+         [](const HaloDelay& h) { return h.getMakeupTarget(); }, 3.5f},
+        {"saturation 1 drive", [](HaloDelay& h, float v) { h.setSaturation(v, true); }, 1.0f,
+         [](const HaloDelay& h) { return h.getDriveTarget(); }, 3.0f},
+        {"saturation 1 damps at 2725 Hz", [](HaloDelay& h, float v) { h.setSaturation(v, true); }, 1.0f,
+         [](const HaloDelay& h) { return h.getDampingCutoffTargetHz(); }, 2725.0f},
+        {"a NaN saturation is 0", [](HaloDelay& h, float v) { h.setSaturation(v, true); },
+         std::numeric_limits<float>::quiet_NaN(), [](const HaloDelay& h) { return h.getDampingCutoffTargetHz(); },
+         8750.0f},
+        {"delay 1 s", [](HaloDelay& h, float v) { h.setDelayTime(v, true); }, 1.0f,
+         [](const HaloDelay& h) { return h.getCurrentDelaySamples(); }, kRate},
+        {"a NaN delay is one sample", [](HaloDelay& h, float v) { h.setDelayTime(v, true); },
+         std::numeric_limits<float>::quiet_NaN(), [](const HaloDelay& h) { return h.getCurrentDelaySamples(); }, 1.0f},
+        {"an infinite delay is the lines' 2 s", [](HaloDelay& h, float v) { h.setDelayTime(v, true); },
+         std::numeric_limits<float>::infinity(), [](const HaloDelay& h) { return h.getCurrentDelaySamples(); },
+         2.0f * kRate},
+    };
+    for (const Case& c : cases) {
+        HaloDelay halo = makeCore();
+        c.set(halo, c.value);
+        EXPECT_NEAR(c.read(halo), c.expected, 1e-3f * std::max(1.0f, std::fabs(c.expected))) << c.what;
+    }
+}
+
+// With no feedback the modes' line chains put their echoes at fixed shares of the delay time:
+// mode 0 at T, mode 1 at 0.75 T, modes 2 and 3 line 1 at A·T and line 2 (fed by the input and by
+// line 1) at T and (1 + A)·T, mode 4 line 1 at 0.6 T into line 2 at 1.0 T, mode 5 on through line
+// 3 at 0.2, 0.7 and 1.0 T. A mode outside the table is mode 0.
+TEST(HaloDelay, ModesPlaceTheirEchoesAtTheirShareOfTheTime) {
+    struct Case {
+        int mode;
+        std::vector<float> shares;
+    };
+    const Case cases[] = {
+        {0, {1.0f}},
+        {1, {0.75f}},
+        {2, {0.75f, 1.0f, 1.75f}},
+        {3, {0.618f, 1.0f, 1.618f}},
+        {4, {0.6f, 1.0f}},
+        {5, {0.2f, 0.7f, 1.0f}},
+        {7, {1.0f}},
+    };
+    const float period = 0.1f * kRate;
+    for (const Case& c : cases) {
+        HaloDelay halo = makeCore();
+        cleanVoice(halo, c.mode, 0.1f, 0.0f);
+        const std::vector<float> out = impulseResponse(halo, 12800);
+        float heard = 0.0f;
+        for (float share : c.shares) {
+            const float echo = echoAt(out, share * period);
+            EXPECT_GT(echo, 0.3f) << "mode " << c.mode << " at " << share;
+            heard += echo;
+        }
+        float total = 0.0f;
+        for (float v : out) {
+            total += std::fabs(v);
+        }
+        EXPECT_NEAR(total, heard, 0.05f * total) << "mode " << c.mode << ": an echo where none belongs";
+    }
+}
+
+TEST(HaloDelay, EchoesDecayByTheFeedback) {
+    for (float feedback : {0.25f, 0.5f, 0.9f}) {
+        HaloDelay halo = makeCore();
+        cleanVoice(halo, 0, 0.05f, feedback);
+        const std::vector<float> out = impulseResponse(halo, 12800);
+        const float period = 0.05f * kRate;
+        const float first = echoAt(out, period);
+        EXPECT_NEAR(first, 1.0f, 0.02f);
+        EXPECT_NEAR(echoAt(out, 2.0f * period) / first, feedback, 0.02f);
+        EXPECT_NEAR(echoAt(out, 3.0f * period) / echoAt(out, 2.0f * period), feedback, 0.02f);
+    }
+}
+
+// Fade-out and fade-in over floor(0.01·fs) samples, the clear over ceil(size/chunk) samples, and
+// the echoes back at the new time.
+TEST(HaloDelay, SeamlessChangeFadesClearsAndFadesInAtTheNewTime) {
+    HaloDelay halo = makeCore(1);
+    cleanVoice(halo, 0, 0.1f, 0.5f);
+    halo.setDelayTimeSeamless(0.05f);
+    float in = 0.25f;
+    float out = 0.0f;
+    delaytest::expectSeamlessChange([&] { return halo.getSeamlessPhase(); },
+                                    [&](SeamlessTimeChange::Phase at) {
+                                        halo.processMono(&in, &out);
+                                        if (at == SeamlessTimeChange::Phase::clearing) {
+                                            EXPECT_EQ(out, 0.0f) << "only the dry signal passes, and mix 1 has none";
+                                        }
+                                    },
+                                    halo.getLineBufferSize(), 256);
+    EXPECT_FLOAT_EQ(halo.getCurrentDelaySamples(), 0.05f * kRate);
+
+    HaloDelay fresh = makeCore(1);
+    cleanVoice(fresh, 0, 0.05f, 0.0f);
+    cleanVoice(halo, 0, 0.05f, 0.0f);
+    // What the fades left behind rings out; then an impulse echoes at the new time.
+    in = 0.0f;
+    for (int i = 0; i < 20000; ++i) {
+        halo.processMono(&in, &out);
+        fresh.processMono(&in, &out);
+    }
+    for (int i = 0; i < 4000; ++i) {
+        float a = i == 0 ? 1.0f : 0.0f;
+        float heard = 0.0f;
+        float expected = 0.0f;
+        halo.processMono(&a, &heard);
+        fresh.processMono(&a, &expected);
+        ASSERT_NEAR(heard, expected, 1e-4f) << i;
+    }
+}
+
+// The stereo form runs a core a side: what enters on the left stays on the left, and the right
+// core's phase range runs the other way.
+TEST(HaloDelayStereo, EachSideRunsItsOwnCore) {
+    HaloDelayStereo halo(kBlock, kRate);
+    halo.setMode(0);
+    halo.setDelayTime(0.02f, true);
+    halo.setFeedback(0.5f, true);
+    halo.setMix(0.5f, true);
+    halo.setSaturation(0.0f, true);
+    halo.setTone(1.0f, true);
+    halo.setRate(0.0f, true);
+    EXPECT_FLOAT_EQ(halo.getLeft().getPhaseOffsetTargetDeg(), 0.0f);
+    EXPECT_FLOAT_EQ(halo.getRight().getPhaseOffsetTargetDeg(), 90.0f);
+    halo.setRate(1.0f, true);
+    EXPECT_FLOAT_EQ(halo.getLeft().getPhaseOffsetTargetDeg(), 90.0f);
+    EXPECT_FLOAT_EQ(halo.getRight().getPhaseOffsetTargetDeg(), 0.0f);
+
+    std::vector<float> left(kBlock, 0.0f), right(kBlock, 0.0f);
+    float leftEnergy = 0.0f;
+    for (int b = 0; b < 100; ++b) {
+        std::fill(left.begin(), left.end(), 0.0f);
+        std::fill(right.begin(), right.end(), 0.0f);
+        if (b == 0) {
+            left[0] = 1.0f;
+        }
+        halo.process(left.data(), right.data(), left.data(), right.data());
+        for (int i = 0; i < kBlock; ++i) {
+            leftEnergy += left[static_cast<std::size_t>(i)] * left[static_cast<std::size_t>(i)];
+            ASSERT_EQ(right[static_cast<std::size_t>(i)], 0.0f);
+        }
+    }
+    EXPECT_GT(leftEnergy, 1.0f);
+}
+
+TEST(HaloDelay, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
+    struct Case {
+        int mode;
+        float feedback, depth, rate, saturation, tone, highpass, seconds;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {0, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.001f},  {1, 1.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 2.0f},
+        {2, 1.0f, 1.0f, 0.0f, 0.1f, 1.0f, 0.0f, 0.3f},    {3, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.01f},
+        {4, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.05f},   {5, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.02f},
+        {4, 5.0f, 2.0f, -1.0f, 9.0f, -3.0f, 4.0f, 50.0f}, {5, nan, nan, nan, nan, nan, nan, nan},
+        {-3, 1e9f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, -1.0f},
+    };
+    const std::vector<float> in = delaytest::noise(static_cast<std::size_t>(2.0f * kRate), 7u);
+    for (const Case& c : cases) {
+        for (bool stereo : {false, true}) {
+            HaloDelay mono(delaytest::kFuzzBlock, kRate, 90.0f, 0.0f, 0.0f, 90.0f, 256);
+            HaloDelayStereo pair(delaytest::kFuzzBlock, kRate);
+            auto apply = [&](auto& halo) {
+                halo.setMode(c.mode);
+                halo.setFeedback(c.feedback, true);
+                halo.setDepth(c.depth, true);
+                halo.setRate(c.rate, true);
+                halo.setSaturation(c.saturation, true);
+                halo.setTone(c.tone, true);
+                halo.setHighpass(c.highpass, true);
+                halo.setDelayTime(c.seconds, true);
+                halo.setMix(0.5f, true);
+            };
+            stereo ? apply(pair) : apply(mono);
+            int block = 0;
+            const float peak = delaytest::fuzzPeak(in, [&](float* left, float* right) {
+                if (++block == 300) {
+                    stereo ? pair.setDelayTimeSeamless(c.seconds) : mono.setDelayTimeSeamless(c.seconds);
+                }
+                stereo ? pair.process(left, right, left, right) : mono.process(left, right, left, right);
+            });
+            EXPECT_LT(peak, 20.0f) << "mode " << c.mode << (stereo ? " stereo" : " mono");
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,283 @@
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+
+#include "delay/MemoryMan/MemoryMan.h"
+#include "delay/MemoryMan/MemoryManStereo.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 128;
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// Runs blocks of the given input (a function of the sample index) and returns all outputs.
+template <typename Input> std::vector<float> run(MemoryMan& mm, int blocks, Input in) {
+    std::vector<float> x(kBlock), y(kBlock), all;
+    int n = 0;
+    for (int b = 0; b < blocks; ++b) {
+        for (float& v : x) {
+            v = in(n++);
+        }
+        mm.process(x.data(), x.data() + kBlock, y.data());
+        all.insert(all.end(), y.begin(), y.end());
+    }
+    return all;
+}
+
+TEST(MemoryMan, DelayTimeIsHeldToThirtyMillisecondsToOneSecond) {
+    struct Case {
+        float seconds;
+        float clockHz;
+    };
+    const Case cases[] = {{0.5f, 16384.0f},    {1.0f, 8192.0f},     {2.0f, 8192.0f},
+                          {0.01f, 273066.67f}, {0.03f, 273066.67f}, {kNaN, 273066.67f}};
+    for (const Case& c : cases) {
+        MemoryMan mm(kBlock, kRate);
+        mm.setDelayTime(c.seconds, true);
+        EXPECT_NEAR(mm.getClockTarget(), c.clockHz, c.clockHz * 1e-5f) << c.seconds;
+    }
+}
+
+TEST(MemoryMan, DepthZeroHoldsTheClockAndDepthOneSweepsIt) {
+    for (const float depthControl : {0.0f, 1.0f}) {
+        MemoryMan mm(kBlock, kRate);
+        mm.setDelayTime(0.5f, true);
+        mm.setDepth(depthControl, true);
+        float lo = 1e9f;
+        float hi = 0.0f;
+        std::vector<float> x(kBlock, 0.0f), y(kBlock);
+        for (int b = 0; b < 400; ++b) { // about 1.2 periods of the 0.75 Hz sweep
+            mm.process(x.data(), x.data() + kBlock, y.data());
+            lo = std::min(lo, mm.getLineClockRate());
+            hi = std::max(hi, mm.getLineClockRate());
+        }
+        if (depthControl == 0.0f) {
+            EXPECT_FLOAT_EQ(lo, 16384.0f);
+            EXPECT_FLOAT_EQ(hi, 16384.0f);
+        } else {
+            const float swing = 7.794663e-8f * 16384.0f * 16384.0f + 0.01803421f * 16384.0f + 445.1842f;
+            EXPECT_NEAR(hi - 16384.0f, swing, 0.02f * swing);
+            EXPECT_NEAR(16384.0f - lo, swing, 0.02f * swing);
+        }
+    }
+}
+
+TEST(MemoryMan, ChrVibSwitchesTheSweepRate) {
+    MemoryMan mm(kBlock, kRate);
+    mm.setChrVib(true, false);
+    EXPECT_FLOAT_EQ(mm.getLfoRateTarget(), 4.4f);
+    mm.setChrVib(false, false);
+    EXPECT_FLOAT_EQ(mm.getLfoRateTarget(), 0.75f);
+}
+
+TEST(MemoryMan, LevelSpansInputGainPointThreeTwoToTen) {
+    // Blend 0 passes the conditioned dry signal alone, linear in the input gain.
+    float peaks[2] = {0.0f, 0.0f};
+    for (int i = 0; i < 2; ++i) {
+        MemoryMan mm(kBlock, kRate);
+        mm.setDelayTime(0.5f, true);
+        mm.setBlend(0.0f, true);
+        mm.setLevel(static_cast<float>(i), true);
+        const std::vector<float> y =
+            run(mm, 100, [](int n) { return 0.01f * std::sin(0.07f * static_cast<float>(n)); });
+        for (std::size_t k = y.size() / 2; k < y.size(); ++k) {
+            peaks[i] = std::max(peaks[i], std::fabs(y[k]));
+        }
+    }
+    EXPECT_NEAR(peaks[1] / peaks[0], 10.0f / 0.32f, 0.01f * 10.0f / 0.32f);
+}
+
+TEST(MemoryMan, FirstEchoArrivesAtTheDelayTime) {
+    MemoryMan mm(kBlock, kRate);
+    const float seconds = 0.3f;
+    mm.setDelayTime(seconds, true);
+    mm.setBlend(1.0f, true);
+    mm.setLevel(0.5f, true);
+    const std::vector<float> y = run(mm, 200, [](int n) { return n < 64 ? 0.3f : 0.0f; });
+    std::size_t peak = 1000;
+    for (std::size_t k = 1000; k < y.size(); ++k) {
+        peak = std::fabs(y[k]) > std::fabs(y[peak]) ? k : peak;
+    }
+    EXPECT_NEAR(static_cast<double>(peak), seconds * kRate, 0.004 * kRate);
+}
+
+TEST(MemoryMan, SeamlessChangeFadesOutAndInWithoutAClearPhase) {
+    MemoryMan mm(kBlock, kRate);
+    mm.setDelayTime(0.5f, true);
+    run(mm, 20, [](int n) { return 0.2f * std::sin(0.05f * static_cast<float>(n)); });
+    mm.setDelayTimeSeamless(0.1f);
+    int counts[4] = {0, 0, 0, 0};
+    float x = 0.1f;
+    float y = 0.0f;
+    AllocationCounter allocations;
+    while (mm.getSeamlessState() != 0) {
+        ++counts[mm.getSeamlessState()];
+        mm.process(&x, &x + 1, &y);
+        ASSERT_LT(counts[1] + counts[3], 10000);
+    }
+    EXPECT_EQ(allocations.count(), 0u);
+    EXPECT_EQ(counts[1], 441);
+    EXPECT_EQ(counts[2], 0);
+    EXPECT_EQ(counts[3], 441);
+    EXPECT_NEAR(mm.getClockTarget(), 81920.0f, 0.5f);
+}
+
+TEST(MemoryMan, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
+    struct Case {
+        float seconds;
+        float feedback;
+        float level;
+        float depth;
+        bool seamless;
+    };
+    const Case cases[] = {
+        {0.03f, 1.0f, 1.0f, 1.0f, false}, {1.0f, 1.5f, 1.0f, 0.0f, false},  {kNaN, 1.0f, 0.5f, 1.0f, true},
+        {5.0f, kNaN, 2.0f, -1.0f, true},  {-1.0f, 1.0f, 1.0f, 1.0f, false},
+    };
+    for (const Case& c : cases) {
+        MemoryMan mm(kBlock, kRate);
+        mm.setDelayTime(0.4f, true);
+        mm.setFeedback(c.feedback, false);
+        mm.setLevel(c.level, false);
+        mm.setDepth(c.depth, false);
+        mm.setBlend(0.5f, false);
+        mm.setNoiseLvl(1.0f, false);
+        mm.setChrVib(true, false);
+        std::vector<float> x(kBlock), y(kBlock);
+        float peak = 0.0f;
+        bool finite = true;
+        AllocationCounter allocations;
+        for (int b = 0; b < static_cast<int>(2.0f * kRate) / kBlock; ++b) {
+            if (b == 20) {
+                c.seamless ? mm.setDelayTimeSeamless(c.seconds) : mm.setDelayTime(c.seconds, false);
+            }
+            for (int i = 0; i < kBlock; ++i) {
+                const int n = b * kBlock + i;
+                x[i] = std::sin(0.031f * static_cast<float>(n)) + (n % 997 == 0 ? 1.0f : 0.0f);
+            }
+            mm.process(x.data(), x.data() + kBlock, y.data());
+            for (const float v : y) {
+                finite = finite && std::isfinite(v);
+                peak = std::max(peak, std::fabs(v));
+            }
+        }
+        EXPECT_EQ(allocations.count(), 0u) << c.seconds;
+        EXPECT_TRUE(finite) << c.seconds << " " << c.feedback;
+        // Dry: at most 10 times a peak input of 2 and the high-pass overshoot; wet: twice the
+        // limited line through the band-pass and expander.
+        EXPECT_LT(peak, 30.0f) << c.seconds << " " << c.feedback;
+    }
+}
+
+// Each side runs its own line at its own time: a burst on the left comes back on the left at the
+// left time and leaves the right output silent, and the other way round.
+TEST(MemoryManStereo, EachSideEchoesAtItsOwnTime) {
+    struct Case {
+        bool burstLeft;
+        float expectedSec;
+    };
+    const Case cases[] = {{true, 0.1f}, {false, 0.3f}};
+    for (const Case& c : cases) {
+        MemoryManStereo mm(kBlock, kRate);
+        mm.setDelayTimeLeft(0.1f, true);
+        mm.setDelayTimeRight(0.3f, true);
+        mm.setBlend(1.0f, true);
+        mm.setLevel(0.5f, true);
+        EXPECT_NEAR(mm.getLeftClockTarget(), 81920.0f, 0.5f);
+        EXPECT_NEAR(mm.getRightClockTarget(), 8192.0f / 0.3f, 0.5f);
+        std::vector<float> l(kBlock), r(kBlock), heard, other;
+        for (int b = 0; b < 200; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                const float burst = b == 0 && i < 64 ? 0.3f : 0.0f;
+                l[static_cast<std::size_t>(i)] = c.burstLeft ? burst : 0.0f;
+                r[static_cast<std::size_t>(i)] = c.burstLeft ? 0.0f : burst;
+            }
+            mm.process(l.data(), r.data(), l.data(), r.data());
+            heard.insert(heard.end(), (c.burstLeft ? l : r).begin(), (c.burstLeft ? l : r).end());
+            other.insert(other.end(), (c.burstLeft ? r : l).begin(), (c.burstLeft ? r : l).end());
+        }
+        std::size_t peak = 1000;
+        float otherPeak = 0.0f;
+        for (std::size_t k = 1000; k < heard.size(); ++k) {
+            peak = std::fabs(heard[k]) > std::fabs(heard[peak]) ? k : peak;
+            otherPeak = std::max(otherPeak, std::fabs(other[k]));
+        }
+        EXPECT_NEAR(static_cast<double>(peak), c.expectedSec * kRate, 0.004 * kRate) << c.burstLeft;
+        EXPECT_LT(otherPeak, 1e-3f * std::fabs(heard[peak])) << c.burstLeft;
+    }
+}
+
+TEST(MemoryManStereo, SeamlessChangeMovesBothTimesWithoutAClearPhase) {
+    int counts[4] = {0, 0, 0, 0};
+    std::vector<float> l(1, 0.1f), r(1, 0.1f);
+    MemoryManStereo single(1, kRate);
+    single.setDelayTimeLeft(0.5f, true);
+    single.setDelayTimeRight(0.5f, true);
+    single.setDelayTimesSeamless(0.1f, 0.2f);
+    while (single.getSeamlessPhase() != SeamlessTimeChange::Phase::running) {
+        ++counts[static_cast<int>(single.getSeamlessPhase())];
+        single.process(l.data(), r.data(), l.data(), r.data());
+        ASSERT_LT(counts[1], 100000);
+    }
+    EXPECT_EQ(counts[1], 441);
+    EXPECT_EQ(counts[2], 0);
+    EXPECT_EQ(counts[3], 441);
+    EXPECT_NEAR(single.getLeftClockTarget(), 81920.0f, 0.5f);
+    EXPECT_NEAR(single.getRightClockTarget(), 40960.0f, 0.5f);
+}
+
+TEST(MemoryManStereo, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
+    struct Case {
+        float left, right, feedback, level, depth, noise;
+        bool chrVib;
+    };
+    const Case cases[] = {
+        {0.03f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, true},
+        {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, false},
+        {-1.0f, 50.0f, 9.0f, 9.0f, 9.0f, 9.0f, true},
+        {1.0f, 0.03f, 1.0f, 0.0f, 0.0f, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        MemoryManStereo mm(kBlock, kRate);
+        mm.setDelayTimeLeft(c.left, true);
+        mm.setDelayTimeRight(c.right, true);
+        mm.setFeedback(c.feedback, true);
+        mm.setLevel(c.level, true);
+        mm.setDepth(c.depth, true);
+        mm.setNoiseLvl(c.noise, true);
+        mm.setChrVib(c.chrVib, true);
+        mm.setBlend(0.5f, true);
+        std::vector<float> l(kBlock), r(kBlock);
+        bool finite = true;
+        float peak = 0.0f;
+        AllocationCounter allocations;
+        for (int b = 0; b < 690; ++b) {
+            if (b == 300) {
+                mm.setDelayTimesSeamless(c.right, c.left);
+            }
+            for (int i = 0; i < kBlock; ++i) {
+                const int n = b * kBlock + i;
+                l[static_cast<std::size_t>(i)] = std::sin(0.031f * static_cast<float>(n));
+                r[static_cast<std::size_t>(i)] = n % 997 == 0 ? 1.0f : 0.0f;
+            }
+            mm.process(l.data(), r.data(), l.data(), r.data());
+            for (int i = 0; i < kBlock; ++i) {
+                finite = finite && std::isfinite(l[static_cast<std::size_t>(i)]) &&
+                         std::isfinite(r[static_cast<std::size_t>(i)]);
+                peak = std::max(
+                    {peak, std::fabs(l[static_cast<std::size_t>(i)]), std::fabs(r[static_cast<std::size_t>(i)])});
+            }
+        }
+        EXPECT_EQ(allocations.count(), 0u) << c.left;
+        EXPECT_TRUE(finite) << c.left;
+        EXPECT_LT(peak, 30.0f) << c.left;
+    }
+}
+
+} // namespace

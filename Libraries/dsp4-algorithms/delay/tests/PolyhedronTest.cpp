@@ -1,0 +1,156 @@
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DelayTestSupport.h"
+
+#include "delay/Polyhedron/Polyhedron.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = delaytest::kFuzzBlock;
+constexpr float kPi = 3.14159265f;
+
+TEST(Polyhedron, FeedbackIsHeldByTheCrystallizeRule) {
+    Polyhedron poly(kBlock, kRate);
+    poly.setFeedback(1.2f, true);
+    EXPECT_FLOAT_EQ(poly.getStoredFeedback(), 0.99f);
+    EXPECT_FLOAT_EQ(poly.getFeedbackTarget(), 0.99f);
+    poly.setCrystallize(true);
+    EXPECT_FLOAT_EQ(poly.getFeedbackTarget(), 0.69f);
+    poly.setVoice1(0);
+    EXPECT_FLOAT_EQ(poly.getFeedbackTarget(), 0.69f) << "one voice still shifts";
+    poly.setVoice2(0);
+    EXPECT_FLOAT_EQ(poly.getFeedbackTarget(), 0.4f);
+    poly.setFeedback(0.3f, true);
+    EXPECT_FLOAT_EQ(poly.getFeedbackTarget(), 0.3f) << "under every limit";
+    poly.setFeedback(0.9f, true);
+    poly.setCrystallize(false);
+    EXPECT_FLOAT_EQ(poly.getFeedbackTarget(), 0.9f) << "crystallize off restores the stored value";
+    poly.setFeedback(std::numeric_limits<float>::quiet_NaN(), true);
+    EXPECT_FLOAT_EQ(poly.getFeedbackTarget(), 0.0f);
+    poly.setFeedback(-3.0f, true);
+    EXPECT_FLOAT_EQ(poly.getFeedbackTarget(), 0.0f);
+}
+
+TEST(Polyhedron, StereoSpreadsTheVoicesAndMakeupsRaiseTheWet) {
+    struct Case {
+        float stereo, ll, lr, rl, rr;
+    };
+    const Case cases[] = {
+        {0.0f, 0.5f, 0.5f, 0.5f, 0.5f}, {1.0f, 1.0f, 0.0f, 0.0f, 1.0f}, {0.5f, 0.75f, 0.25f, 0.25f, 0.75f}};
+    for (const Case& c : cases) {
+        Polyhedron poly(kBlock, kRate);
+        poly.setStereo(c.stereo, true);
+        EXPECT_FLOAT_EQ(poly.getLeftVoiceToLeftTarget(), c.ll) << c.stereo;
+        EXPECT_FLOAT_EQ(poly.getLeftVoiceToRightTarget(), c.lr) << c.stereo;
+        EXPECT_FLOAT_EQ(poly.getRightVoiceToLeftTarget(), c.rl) << c.stereo;
+        EXPECT_FLOAT_EQ(poly.getRightVoiceToRightTarget(), c.rr) << c.stereo;
+    }
+    Polyhedron poly(kBlock, kRate);
+    poly.setAttack(0.0f, true);
+    poly.setLoFi(1.0f);
+    EXPECT_FLOAT_EQ(poly.getWetMakeupTarget(), 1.67f);
+    poly.setAttack(1.0f, true);
+    EXPECT_FLOAT_EQ(poly.getWetMakeupTarget(), 1.67f * 2.2f);
+}
+
+int zeroCrossings(const std::vector<float>& v, std::size_t from, std::size_t to) {
+    int count = 0;
+    for (std::size_t i = from + 1; i < to; ++i) {
+        count += (v[i - 1] < 0.0f) != (v[i] < 0.0f) ? 1 : 0;
+    }
+    return count;
+}
+
+// Voice 1 an octave up on the left, voice 2 an octave down on the right: a 330 Hz tone comes back
+// after the delay at 660 Hz on the left and 165 Hz on the right, and nothing is heard before it.
+TEST(Polyhedron, VoicesRepeatTheInputShiftedOnTheirSides) {
+    Polyhedron poly(kBlock, kRate);
+    poly.setVoice1(12);
+    poly.setVoice2(-12);
+    poly.setStereo(1.0f, true);
+    poly.setBlend(1.0f, true);
+    poly.setFeedback(0.0f, true);
+    poly.setAttack(0.0f, true);
+    poly.setLoFi(0.0f);
+    poly.setDelayTimeLeft(0.1f, true);
+    poly.setDelayTimeRight(0.1f, true);
+    const std::size_t length = 44032;
+    std::vector<float> in(length), outL(length), outR(length);
+    for (std::size_t i = 0; i < length; ++i) {
+        in[i] = 0.3f * std::sin(2.0f * kPi * 330.0f * static_cast<float>(i) / kRate);
+    }
+    for (std::size_t i = 0; i + kBlock <= length; i += kBlock) {
+        poly.process(&in[i], &in[i], &outL[i], &outR[i]);
+    }
+    float before = 0.0f;
+    for (std::size_t i = 0; i < 4400; ++i) {
+        before = std::max({before, std::fabs(outL[i]), std::fabs(outR[i])});
+    }
+    EXPECT_LT(before, 1e-3f);
+    const std::size_t from = 22050;
+    const float seconds = static_cast<float>(length - from) / kRate;
+    EXPECT_NEAR(static_cast<float>(zeroCrossings(outL, from, length)) / (2.0f * seconds), 660.0f, 20.0f);
+    EXPECT_NEAR(static_cast<float>(zeroCrossings(outR, from, length)) / (2.0f * seconds), 165.0f, 10.0f);
+}
+
+TEST(Polyhedron, SeamlessChangeFadesClearsMovesBothDelaysAndFadesIn) {
+    Polyhedron poly(1, kRate);
+    poly.setBlend(0.5f, true);
+    poly.setDelayTimeLeft(0.3f, true);
+    poly.setDelayTimeRight(0.4f, true);
+    poly.setDelayTimeSeamless(0.1f, 0.2f);
+    float inL = 0.25f, inR = -0.25f, outL = 0.0f, outR = 0.0f;
+    delaytest::expectSeamlessChange([&] { return poly.getSeamlessPhase(); },
+                                    [&](SeamlessTimeChange::Phase) { poly.process(&inL, &inR, &outL, &outR); },
+                                    poly.getLineBufferSize(), 512);
+}
+
+TEST(Polyhedron, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
+    struct Case {
+        float left, right, blend, feedback;
+        bool crystallize;
+        int voice1, voice2;
+        float attack, loFi, stereo;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {0.01f, 0.02f, 1.0f, 1.2f, true, 0, 0, 1.0f, 1.0f, 1.0f},
+        {0.3f, 2.0f, 0.5f, 1.0f, true, 12, -12, 0.0f, 0.0f, 0.0f},
+        {0.001f, 0.001f, 1.0f, 1.0f, false, 7, -7, 0.5f, 0.5f, 0.5f},
+        {-1.0f, 5.0f, 3.0f, 1e9f, false, 24, -24, 9.0f, 9.0f, -2.0f},
+        {nan, nan, nan, nan, true, 0, 0, nan, nan, nan},
+        {inf, -inf, inf, inf, true, 5, 0, -inf, inf, inf},
+    };
+    const std::vector<float> in = delaytest::noise(static_cast<std::size_t>(2.0f * kRate), 19u);
+    for (const Case& c : cases) {
+        Polyhedron poly(kBlock, kRate);
+        poly.setDelayTimeLeft(c.left, true);
+        poly.setDelayTimeRight(c.right, true);
+        poly.setBlend(c.blend, true);
+        poly.setFeedback(c.feedback, true);
+        poly.setCrystallize(c.crystallize);
+        poly.setVoice1(c.voice1);
+        poly.setVoice2(c.voice2);
+        poly.setAttack(c.attack, true);
+        poly.setLoFi(c.loFi);
+        poly.setStereo(c.stereo, true);
+        int block = 0;
+        EXPECT_LT(delaytest::fuzzPeak(in,
+                                      [&](float* l, float* r) {
+                                          if (++block == 400) {
+                                              poly.setDelayTimeSeamless(c.left, c.right);
+                                          }
+                                          poly.process(l, r, l, r);
+                                      }),
+                  20.0f);
+    }
+}
+
+} // namespace

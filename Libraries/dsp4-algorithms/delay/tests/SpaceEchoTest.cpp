@@ -1,0 +1,245 @@
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DelayTestSupport.h"
+
+#include "delay/SpaceEcho/SpaceEcho.h"
+#include "delay/SpaceEcho/SpaceEchoStereo.h"
+#include "delay/SpaceEcho/SpaceEchoToneStack.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = delaytest::kFuzzBlock;
+constexpr float kPi = 3.14159265f;
+
+// The tone stack's gain (dB) and sign at one frequency, from a settled sine.
+float toneGainDb(float bass, float treble, float hz, float* sign = nullptr) {
+    SpaceEchoToneStack stack(kBlock, kRate);
+    stack.setBass(bass, true);
+    stack.setTreble(treble, true);
+    const std::size_t length = 44032;
+    std::vector<float> in(length), out(length);
+    for (std::size_t i = 0; i < length; ++i) {
+        in[i] = hz == 0.0f ? 0.5f : 0.5f * std::sin(2.0f * kPi * hz * static_cast<float>(i) / kRate);
+    }
+    for (std::size_t i = 0; i + kBlock <= length; i += kBlock) {
+        stack.process(&in[i], &out[i]);
+    }
+    float peak = 0.0f;
+    float correlation = 0.0f;
+    for (std::size_t i = length / 2; i < length; ++i) {
+        peak = std::max(peak, std::fabs(out[i]));
+        correlation += in[i] * out[i];
+    }
+    if (sign != nullptr) {
+        *sign = correlation < 0.0f ? -1.0f : 1.0f;
+    }
+    return 20.0f * std::log10(peak / 0.5f);
+}
+
+// The analog network's figures; at 10 kHz the transform (without pre-warping) lifts the treble
+// shelf about 0.6 dB further.
+TEST(SpaceEchoToneStack, ShelvesBassAndTrebleByFifteenDecibels) {
+    struct Case {
+        float bass, treble, hz, dB;
+    };
+    const Case cases[] = {
+        {0.5f, 0.5f, 100.0f, 0.0f},      {0.5f, 0.5f, 5000.0f, 0.0f},      {0.999f, 0.5f, 30.0f, 14.9f},
+        {0.999f, 0.5f, 100.0f, 11.1f},   {0.999f, 0.5f, 300.0f, 4.4f},     {0.999f, 0.5f, 3000.0f, 0.0f},
+        {0.001f, 0.5f, 30.0f, -14.9f},   {0.5f, 0.999f, 1000.0f, 2.9f},    {0.5f, 0.999f, 3000.0f, 8.4f},
+        {0.5f, 0.999f, 10000.0f, 14.9f}, {0.5f, 0.001f, 10000.0f, -14.9f}, {5.0f, 0.5f, 30.0f, 14.9f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(toneGainDb(c.bass, c.treble, c.hz), c.dB, c.hz >= 10000.0f ? 0.8f : 0.5f)
+            << c.bass << " " << c.treble << " " << c.hz;
+    }
+    float sign = 0.0f;
+    toneGainDb(0.5f, 0.5f, 200.0f, &sign);
+    EXPECT_EQ(sign, -1.0f) << "the network inverts";
+}
+
+TEST(SpaceEcho, ModesShareTheSustainAmongTheSoundingHeads) {
+    struct Case {
+        int mode;
+        float gains[3];
+        float feedback[3];
+    };
+    const Case cases[] = {
+        {6, {1.0f, 1.0f, 1.0f}, {0.3f, 0.3f, 0.3f}},   {0, {1.0f, 0.0f, 0.0f}, {0.9f, 0.0f, 0.0f}},
+        {3, {0.0f, 1.0f, 1.0f}, {0.0f, 0.45f, 0.45f}}, {9, {1.0f, 1.0f, 1.0f}, {0.3f, 0.3f, 0.3f}},
+        {-1, {1.0f, 0.0f, 0.0f}, {0.9f, 0.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        SpaceEcho echo(kBlock, kRate);
+        echo.setMode(c.mode);
+        echo.setSustain(0.9f, true);
+        for (int j = 0; j < 3; ++j) {
+            EXPECT_FLOAT_EQ(echo.getTransport().getHeadGain(j), c.gains[j]) << c.mode << " head " << j;
+            EXPECT_NEAR(echo.getTransport().getHeadFeedback(j), c.feedback[j], 1e-6f) << c.mode << " head " << j;
+        }
+    }
+}
+
+// Delay 0.6 s in mode 3: the middle head echoes at 0.4 s and the long one at 0.6 s.
+TEST(SpaceEcho, HeadsEchoAtTheirShareOfTheDelay) {
+    SpaceEcho echo(kBlock, kRate);
+    echo.setMode(3);
+    echo.setSustain(0.0f, true);
+    echo.setWowFlutter(0.0f, true);
+    echo.setDelayTime(0.6f, true);
+    echo.setRecordLevel(1.0f, true);
+    echo.setMix(1.0f, true);
+    echo.setNoiseLevel(0.0f, true);
+    echo.setBass(0.5f, true);
+    echo.setTreble(0.5f, true);
+    std::vector<float> in(30016, 0.0f), out(in.size());
+    for (std::size_t i = 0; i < 64; ++i) {
+        in[i] = 0.3f;
+    }
+    for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
+        echo.process(&in[i], &in[i] + kBlock, &out[i]);
+    }
+    auto energy = [&](float seconds) {
+        const auto at = static_cast<std::size_t>(seconds * kRate);
+        float e = 0.0f;
+        for (std::size_t i = at - 200; i < at + 400; ++i) {
+            e += out[i] * out[i];
+        }
+        return e;
+    };
+    const float middle = energy(0.4f);
+    const float longHead = energy(0.6f);
+    EXPECT_GT(middle, 1e-3f);
+    EXPECT_GT(longHead, 1e-3f);
+    EXPECT_LT(energy(0.2f), 1e-3f * middle) << "the short head is off";
+    EXPECT_NEAR(longHead / middle, 1.0f, 0.3f);
+}
+
+TEST(SpaceEcho, SeamlessChangeFadesClearsTheTapeAndFadesIn) {
+    SpaceEcho echo(1, kRate);
+    echo.setMode(6);
+    echo.setDelayTime(0.5f, true);
+    echo.setMix(0.5f, true);
+    echo.setDelayTimeSeamless(0.2f);
+    float x = 0.1f;
+    float y = 0.0f;
+    delaytest::expectSeamlessChange([&] { return echo.getTransport().getSeamlessPhase(); },
+                                    [&](SeamlessTimeChange::Phase) { echo.process(&x, &x + 1, &y); },
+                                    static_cast<std::size_t>(echo.getTransport().getTapeLength()), 1024);
+}
+
+TEST(SpaceEcho, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
+    struct Case {
+        int mode;
+        float seconds, other, sustain, record, mix, noise, wowFlutter, bass, treble;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {6, 0.03f, 1.5f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f},
+        {0, 1.5f, 0.03f, 1.0f, 1.0f, 0.5f, 0.0f, 1.0f, 0.0f, 0.0f},
+        {3, -1.0f, 9.0f, 5.0f, 7.0f, 3.0f, 4.0f, 9.0f, 9.0f, -9.0f},
+        {9, nan, nan, nan, nan, nan, nan, nan, nan, nan},
+        {-4, inf, -inf, 1e9f, inf, -inf, inf, inf, inf, -inf},
+    };
+    const std::vector<float> in = delaytest::noise(static_cast<std::size_t>(2.0f * kRate), 29u);
+    for (const Case& c : cases) {
+        SpaceEcho echo(kBlock, kRate);
+        echo.setMode(c.mode);
+        echo.setDelayTime(c.seconds, true);
+        echo.setSustain(c.sustain, true);
+        echo.setRecordLevel(c.record, true);
+        echo.setMix(c.mix, true);
+        echo.setNoiseLevel(c.noise, true);
+        echo.setWowFlutter(c.wowFlutter, true);
+        echo.setBass(c.bass, true);
+        echo.setTreble(c.treble, true);
+        echo.setBypassed(false);
+        int block = 0;
+        EXPECT_LT(delaytest::fuzzPeak(in,
+                                      [&](float* l, float*) {
+                                          if (++block == 400) {
+                                              echo.setDelayTimeSeamless(c.other);
+                                          }
+                                          echo.process(l, l + kBlock, l);
+                                      }),
+                  20.0f);
+    }
+}
+
+// Mode 6 with the short head panned left, the middle one centred and the long one right: a burst
+// comes back on the left alone at 1/3 of the time, on both sides equally at 2/3, on the right
+// alone at the full time.
+TEST(SpaceEchoStereo, EachHeadSitsAtItsPan) {
+    SpaceEchoStereo echo(kBlock, kRate);
+    echo.setMode(6);
+    echo.setSustain(0.0f, true);
+    echo.setWowFlutter(0.0f, true);
+    echo.setDelayTime(0.6f, true);
+    echo.setRecordLevel(1.0f, true);
+    echo.setMix(1.0f, true);
+    echo.setNoiseLevel(0.0f, true);
+    echo.setBass(0.5f, true);
+    echo.setTreble(0.5f, true);
+    echo.setPanHead1(0.0f, true);
+    echo.setPanHead2(0.5f, true);
+    echo.setPanHead3(1.0f, true);
+    std::vector<float> in(30016, 0.0f), outL(in.size()), outR(in.size());
+    for (std::size_t i = 0; i < 64; ++i) {
+        in[i] = 0.3f;
+    }
+    for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
+        std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kBlock, echo.getInputBuffer());
+        echo.process(echo.getInputBuffer(), &outL[i], &outR[i]);
+    }
+    auto energy = [&](const std::vector<float>& out, float seconds) {
+        const auto at = static_cast<std::size_t>(seconds * kRate);
+        float e = 0.0f;
+        for (std::size_t i = at - 200; i < at + 400; ++i) {
+            e += out[i] * out[i];
+        }
+        return e;
+    };
+    EXPECT_GT(energy(outL, 0.198f), 1e-3f);
+    EXPECT_LT(energy(outR, 0.198f), 1e-6f);
+    EXPECT_NEAR(energy(outL, 0.4f) / energy(outR, 0.4f), 1.0f, 1e-3f);
+    EXPECT_GT(energy(outR, 0.6f), 1e-3f);
+    EXPECT_LT(energy(outL, 0.6f), 1e-6f);
+}
+
+TEST(SpaceEchoStereo, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<float> in = delaytest::noise(static_cast<std::size_t>(2.0f * kRate), 31u);
+    for (float value : {0.0f, 1.0f, 7.0f, -3.0f, nan}) {
+        SpaceEchoStereo echo(kBlock, kRate);
+        echo.setMode(6);
+        echo.setDelayTime(value, true);
+        echo.setSustain(value == 0.0f ? 1.0f : value, true);
+        echo.setRecordLevel(1.0f, true);
+        echo.setMix(value, true);
+        echo.setWowFlutter(1.0f, true);
+        echo.setBass(value, true);
+        echo.setTreble(value, true);
+        echo.setPanHead1(value, true);
+        echo.setPanHead2(0.5f, true);
+        echo.setPanHead3(1.0f, true);
+        int block = 0;
+        const float peak = delaytest::fuzzPeak(in, [&](float* l, float* r) {
+            if (++block == 400) {
+                echo.setDelayTimeSeamless(0.2f);
+            }
+            std::copy_n(l, kBlock, echo.getInputBuffer());
+            echo.process(echo.getInputBuffer(), l, r);
+        });
+        if (std::isfinite(value)) {
+            EXPECT_LT(peak, 20.0f) << value;
+        }
+    }
+}
+
+} // namespace
