@@ -41,24 +41,13 @@ std::size_t frames(int blockSize) {
 
 WaveMorphSynthEngine::WaveMorphSynthEngine(int blockSize, float sampleRate)
     : blockSize_(blockSize), sampleRate_(sampleRate),
-      bands_(static_cast<std::size_t>(kBands), WaveMorphVoice(sampleRate)), mixTaper_("t35", 0.5f),
-      dryGain_(controlRate(blockSize, sampleRate)), wetGain_(controlRate(blockSize, sampleRate)),
-      attackGain_(controlRate(blockSize, sampleRate)), spreadGain_(controlRate(blockSize, sampleRate)),
-      masterGain_(controlRate(blockSize, sampleRate)), morph_(TimeConstantSec{0.032f}, sampleRate), glissTaper_("t20"),
-      pitchLfoTaper_("t10"), volumeTaper_("t30"),
-      onset_(blockSize, sampleRate, 0.012f, 0.03f, 0.15f, 0.19f, 4.0f, -55.0f, 3.0f, 0.0f),
-      onsetDelay_(static_cast<std::size_t>(0.25f * sampleRate) + 1, 0.0f), doubler_(blockSize, sampleRate, 0.1f),
-      pitchWheel_(TimeConstantSec{0.032f}, controlRate(blockSize, sampleRate)),
-      filterA_(0.0f, 440.0f, 0.707f, sampleRate), filterB_(0.0f, 440.0f, 0.707f, sampleRate),
-      lfo_(1.0f, 0.0f, controlRate(blockSize, sampleRate), 0.5f, 0.5f),
+      bands_(static_cast<std::size_t>(kBands), WaveMorphVoice(sampleRate)), output_(blockSize, sampleRate),
+      morph_(TimeConstantSec{0.032f}, sampleRate), glissTaper_("t20"), pitchLfoTaper_("t10"),
+      onset_(blockSize, sampleRate), filterA_(0.0f, 440.0f, 0.707f, sampleRate),
+      filterB_(0.0f, 440.0f, 0.707f, sampleRate), lfo_(1.0f, 0.0f, controlRate(blockSize, sampleRate), 0.5f, 0.5f),
       lfoSmoother_(20.0f, controlRate(blockSize, sampleRate), blockSize),
       pitchLfo_(1.0f, 0.0f, controlRate(blockSize, sampleRate), 1.0f, 0.0f), synthBuffer_(frames(blockSize), 0.0f) {
     tuneBands();
-    doubler_.setLayers(1, false);
-    doubler_.setDry(1.0f, false);
-    doubler_.setWet(1.0f, false);
-    doubler_.setVariation(0.5f, false);
-    pitchWheelTaper_.init({0.5f, 1.0f, 2.0f});
 
     setWaveMorph(0.0f, false);
     setAttack(0.25f);
@@ -91,12 +80,8 @@ void WaveMorphSynthEngine::tuneBands() {
 }
 
 void WaveMorphSynthEngine::process(const float* inL, const float* inR, float* outL, float* outR) {
-    const float a = dryGain_.process();
-    const float w = wetGain_.process();
-    const float c = attackGain_.process();
-    const float d = spreadGain_.process();
-    const float e = masterGain_.process();
-    pitchMultiplier_ = pitchWheel_.process();
+    const SynthOutputStage::Gains g = output_.advance();
+    pitchMultiplier_ = g.pitchWheel;
     if (lfoDestination_ == 3) {
         pitchMultiplier_ *= std::exp2(pitchLfo_.processSelected());
     }
@@ -120,24 +105,16 @@ void WaveMorphSynthEngine::process(const float* inL, const float* inR, float* ou
     float* synth = synthBuffer_.data();
     filterA_.processInPlace(synth, n);
     filterB_.processInPlace(synth, n);
-    const float gain = c * 2.0f * w;
+    const float gain = g.attack * 2.0f * g.wet;
     for (int i = 0; i < n; ++i) {
-        const float z = gain * synth[i];
-        float l = 0.0f;
-        float r = 0.0f;
-        doubler_.processSample(z, z, l, r);
-        outL[i] = (a * inL[i] + d * l) * e;
-        outR[i] = (a * inR[i] + d * r) * e;
+        output_.mix(g, gain * synth[i], inL[i], inR[i], outL[i], outR[i]);
     }
 }
 
 float WaveMorphSynthEngine::runBands(float x, float& env) {
     const float m = morph_.process();
     if (freezeMode_ == 1 && freeze_ != 0) {
-        const float r = onsetDelay_[onsetIndex_];
-        onsetDelay_[onsetIndex_] = x;
-        onsetIndex_ = onsetIndex_ + 1 == onsetDelay_.size() ? 0 : onsetIndex_ + 1;
-        if (onset_.process(std::fabs(r)) && retrigger_) {
+        if (onset_.step(x) && retrigger_) {
             forBands([](WaveMorphVoice& band) { band.clearFrozen(); });
         }
     }
@@ -160,7 +137,7 @@ void WaveMorphSynthEngine::setWaveMorph(float value, bool immediate) {
 
 void WaveMorphSynthEngine::setAttack(float value) {
     const float attack = std::isnan(value) ? 0.001f : std::clamp(value, 0.001f, 5.0f);
-    attackGain_.setTarget(1.0f + (attack - 0.001f) * 0.66999996f / 4.999f);
+    output_.setAttackMakeUp(attack);
     forBands([attack](WaveMorphVoice& band) { band.setAttack(attack); });
 }
 
@@ -220,8 +197,7 @@ void WaveMorphSynthEngine::setOsc1Pitch(float semitones) {
 }
 
 void WaveMorphSynthEngine::setPitchWheel(float value, bool immediate) {
-    const float x = std::isnan(value) ? 0.5f : std::clamp(value, 0.0f, 1.0f);
-    pitchWheel_.setTarget(pitchWheelTaper_.calc(x), immediate);
+    output_.setPitchWheel(value, immediate);
 }
 
 void WaveMorphSynthEngine::setLfoShape(int value) {
@@ -289,28 +265,15 @@ void WaveMorphSynthEngine::setSynthFreezeMode(int value) {
 }
 
 void WaveMorphSynthEngine::setMasterVolume(float value, bool immediate) {
-    masterGain_.setTarget(volumeTaper_.calc(unitKnob(value)), immediate);
+    output_.setMasterVolume(value, immediate);
 }
 
 void WaveMorphSynthEngine::setMix(float value, bool immediate) {
-    float dry = 1.0f;
-    float wet = 1.0f;
-    mixTaper_.calc(unitKnob(value), dry, wet);
-    dryGain_.setTarget(dry, immediate);
-    wetGain_.setTarget(wet, immediate);
+    output_.setMix(value, immediate);
 }
 
 void WaveMorphSynthEngine::setSpread(float value, bool immediate) {
-    const float x = unitKnob(value);
-    doubler_.setSpread(x, immediate);
-    if (x <= 0.15f) {
-        doublerWet_ = x / 0.15f;
-        spreadGain_.setTarget(1.41f - 0.40999997f * x / 0.15f);
-    } else {
-        doublerWet_ = 1.0f;
-        spreadGain_.setTarget(1.0f);
-    }
-    doubler_.setWet(doublerWet_, false);
+    output_.setSpread(value, immediate);
 }
 
 WaveMorphSynth::WaveMorphSynth(int blockSize, float sampleRate)

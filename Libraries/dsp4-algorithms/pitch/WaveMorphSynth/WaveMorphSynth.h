@@ -2,16 +2,13 @@
 
 #include <vector>
 
-#include "delay/Doubler/Doubler.h"
-#include "dsp4-math/MNTaper.h"
 #include "dsp4-math/ModLfoSet.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
-#include "dsp4-math/OnsetDetector.h"
 #include "dsp4-math/SVResponses.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
-#include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/WaveMorphVoice.h"
+#include "pitch/common/SynthOutputStage.h"
 
 // The core of the wave-morphing guitar synthesiser. The mono sum of the input feeds 34 band
 // voices (56.66 Hz to 1472.97 Hz, Q rising to 28.9 at band 22 and 18.3 at band 23), each
@@ -61,11 +58,7 @@ public:
     float getCutoffHz() const { return appliedCutoffHz_; }
     bool getRetrigger() const { return retrigger_; }
     const WaveMorphVoice& getBand(int i) const { return bands_[static_cast<std::size_t>(i)]; }
-    float getDoublerWet() const { return doublerWet_; }
-    float getSpreadGainTarget() const { return spreadGain_.getTarget(); }
-    float getAttackGainTarget() const { return attackGain_.getTarget(); }
-    float getDryGainTarget() const { return dryGain_.getTarget(); }
-    float getWetGainTarget() const { return wetGain_.getTarget(); }
+    const SynthOutputStage& getOutput() const { return output_; }
     float getMorphTarget() const { return morph_.getTarget(); }
 
 private:
@@ -80,27 +73,15 @@ private:
     int blockSize_;
     float sampleRate_;
     std::vector<WaveMorphVoice> bands_;
-    MNTaper mixTaper_;
-    SmoothedValue dryGain_;
-    SmoothedValue wetGain_;
-    SmoothedValue attackGain_;
-    SmoothedValue spreadGain_;
-    SmoothedValue masterGain_;
+    SynthOutputStage output_;
     SmoothedValue morph_;
     float pitchMultiplier_ = 1.0f;
     StandardTaper glissTaper_;
     StandardTaper pitchLfoTaper_;
-    StandardTaper volumeTaper_;
-    OnsetDetector onset_;
-    std::vector<float> onsetDelay_;
-    std::size_t onsetIndex_ = 0;
+    SynthOnsetRetrigger onset_;
     bool retrigger_ = false;
     int freezeMode_ = 0;
     int freeze_ = 0;
-    Doubler doubler_;
-    float doublerWet_ = 1.0f;
-    TaperPiecewiseLinear pitchWheelTaper_;
-    SmoothedValue pitchWheel_;
     SVLpf filterA_;
     SVLpf filterB_;
     float cutoffHz_ = 20000.0f;

@@ -57,8 +57,8 @@ TEST(WaveMorphSynth, ControlLawsGiveTheirWorkedValues) {
     };
     for (const Mix& m : {Mix{0.5f, 1.0f, 1.0f}, Mix{0.0f, 1.0f, 0.0f}, Mix{1.0f, 0.0f, 1.0f}}) {
         synth.setMix(m.mix, true);
-        EXPECT_NEAR(engine.getDryGainTarget(), m.dry, 1e-6f) << m.mix;
-        EXPECT_NEAR(engine.getWetGainTarget(), m.wet, 1e-6f) << m.mix;
+        EXPECT_NEAR(engine.getOutput().getDryTarget(), m.dry, 1e-6f) << m.mix;
+        EXPECT_NEAR(engine.getOutput().getWetTarget(), m.wet, 1e-6f) << m.mix;
     }
     struct Spread {
         float spread;
@@ -68,13 +68,13 @@ TEST(WaveMorphSynth, ControlLawsGiveTheirWorkedValues) {
     for (const Spread& s : {Spread{0.0f, 0.0f, 1.41f}, Spread{0.075f, 0.5f, 1.205f}, Spread{0.15f, 1.0f, 1.0f},
                             Spread{0.7f, 1.0f, 1.0f}}) {
         synth.setSpread(s.spread, false);
-        EXPECT_NEAR(engine.getDoublerWet(), s.wet, 1e-6f) << s.spread;
-        EXPECT_NEAR(engine.getSpreadGainTarget(), s.gain, 1e-6f) << s.spread;
+        EXPECT_NEAR(engine.getOutput().getDoublerWet(), s.wet, 1e-6f) << s.spread;
+        EXPECT_NEAR(engine.getOutput().getSpreadTarget(), s.gain, 1e-6f) << s.spread;
     }
     synth.setAttack(0.0f, false);
-    EXPECT_EQ(engine.getAttackGainTarget(), 1.0f);
+    EXPECT_EQ(engine.getOutput().getAttackTarget(), 1.0f);
     synth.setAttack(5.0f, false);
-    EXPECT_NEAR(engine.getAttackGainTarget(), 1.67f, 1e-5f);
+    EXPECT_NEAR(engine.getOutput().getAttackTarget(), 1.67f, 1e-5f);
 }
 
 // The cutoff: exactly LpfFc with no destination, and with the envelope at the cutoff but no
