@@ -45,11 +45,12 @@ ALGORITHMS_DIR = "Libraries/dsp4-algorithms"
 # cabsim's amp gates are dynamicRange's noise gate; utility's impedance set holds cabsim's models;
 # the amp stages may use the cabinets, the reverb engines and the gates; the drives, the filters
 # (whose envelope filters embed dynamicRange's compressor), the delays and the pitch classes read
-# the constant tables; the rotary cabinets of modulation read their curves from the tables, play
-# through the cabinets and drive the amps' tube preamp, so modulation stands between the amps and
-# the model units above them.
+# the constant tables, and the synthesisers widen their sound through the delays' doubler, so
+# pitch stands above delay; the rotary cabinets of modulation read their curves from the tables,
+# play through the cabinets and drive the amps' tube preamp, so modulation stands between the
+# amps and the model units above them.
 ALGORITHM_FLOORS = {"cabsim": 3, "utility": 4, "amp": 4, "modulation": 4.5, "dist": 3, "filter": 3, "delay": 3,
-                    "pitch": 3}
+                    "pitch": 3.5}
 DEFAULT_ALGORITHM_FLOOR = 2
 # The generated protocol headers are included by bare name; every .proto file is one header.
 SCHEMA_LIBRARIES = ("bvs_front_panel_messages", "bvs_main_messages")

@@ -48,6 +48,7 @@
 #include "dsp4-acd/Catalogue/effects/stereopanner.h"
 #include "dsp4-acd/Catalogue/effects/tristereochorus.h"
 #include "dsp4-acd/Catalogue/effects/wahs.h"
+#include "dsp4-math/MNTaper.h"
 
 namespace {
 
@@ -312,41 +313,49 @@ TEST(EffectBlockHooks, TheExternalCabinetProcessesItsInputsInPlace) {
 
 // The pitch sequencer mixes by itself: the gain smoothers step once a block (the gains hold for
 // it), the voice runs once a sample from the algorithm's copies of the inputs into its output
-// buffers, and each output is dry x input + wet x that side's wet sample; in place too.
+// buffers, and each output is dry x input + wet x that side's wet sample; in place too. At mix
+// 0.25 set at once the dry gain is 1 and the wet gain the flat-middle law's t35(0.5).
 TEST(EffectBlockHooks, ThePitchSequencerStepsItsGainsOnceABlockAndMixesEachSide) {
-    const float mix = 0.25f; // the stand-in's gains: dry 1 - mix, wet mix
-    std::vector<float> expectedL(kFrames);
-    std::vector<float> expectedR(kFrames);
-    for (int i = 0; i < kFrames; ++i) {
-        expectedL[i] = (1.0f - mix) * kInL[i] + mix * kAverage[i];
-        expectedR[i] = (1.0f - mix) * kInR[i] + mix * kAverage[i];
-    }
+    float dry = 0.0f;
+    float wet = 0.0f;
+    MNTaper("t35", 0.5f).calc(0.25f, dry, wet);
+    ASSERT_EQ(dry, 1.0f);
+    ASSERT_LT(wet, 1.0f);
+    std::vector<float> apartL;
     for (const bool inPlace : {false, true}) {
         SCOPED_TRACE(inPlace ? "in place" : "apart");
         Probe<ACD_PitchSequencer> unit;
         PitchSequencer& algorithm = unit.getAlgorithm();
-        algorithm.setMix(mix, true);
-        std::vector<float> inL = kInL;
-        std::vector<float> inR = kInR;
+        algorithm.setMix(0.25f, true);
+        algorithm.setSyncTime(0.001f, true);
+        std::vector<float> inL;
+        std::vector<float> inR;
         std::vector<float> outL(kFrames, 99.0f);
         std::vector<float> outR(kFrames, 99.0f);
-        float* writeL = inPlace ? inL.data() : outL.data();
-        float* writeR = inPlace ? inR.data() : outR.data();
-        for (int block = 1; block <= 2; ++block) {
-            if (inPlace) {
-                inL = kInL;
-                inR = kInR;
-            }
+        std::vector<float> allL;
+        bool wetDiffers = false;
+        for (int block = 0; block < 400; ++block) {
+            inL = kInL;
+            inR = kInR;
+            float* writeL = inPlace ? inL.data() : outL.data();
+            float* writeR = inPlace ? inR.data() : outR.data();
             unit.processModel(inL.data(), inR.data(), writeL, writeR);
-            EXPECT_EQ(algorithm.dryGainSteps(), block);
-            EXPECT_EQ(algorithm.wetGainSteps(), block);
-            EXPECT_EQ(algorithm.processCalls(), block * kFrames);
+            const float* wetL = algorithm.getOutputBufferL();
+            const float* wetR = algorithm.getOutputBufferR();
+            for (int i = 0; i < kFrames; ++i) {
+                ASSERT_EQ(writeL[i], dry * kInL[i] + wet * wetL[i]) << block << " " << i;
+                ASSERT_EQ(writeR[i], dry * kInR[i] + wet * wetR[i]) << block << " " << i;
+                wetDiffers = wetDiffers || wetL[i] != wetR[i];
+                allL.push_back(writeL[i]);
+            }
         }
-        EXPECT_EQ(std::vector<float>(algorithm.getInputBufferL(), algorithm.getInputBufferL() + kFrames), kInL);
-        EXPECT_EQ(std::vector<float>(algorithm.getInputBufferR(), algorithm.getInputBufferR() + kFrames), kInR);
-        EXPECT_EQ(std::vector<float>(algorithm.getOutputBufferL(), algorithm.getOutputBufferL() + kFrames), kAverage);
-        EXPECT_EQ(std::vector<float>(writeL, writeL + kFrames), expectedL);
-        EXPECT_EQ(std::vector<float>(writeR, writeR + kFrames), expectedR);
+        // The voice pans each step somewhere else, so the two sides' wet samples part.
+        EXPECT_TRUE(wetDiffers);
+        if (inPlace) {
+            EXPECT_EQ(allL, apartL);
+        } else {
+            apartL = allL;
+        }
     }
 }
 

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "pitch/GuitarSynth/GuitarSynthEngine.h"
+
+// Guitar synthesiser: three oscillators a voice (waveforms 0 to 11, -24 to +12 semitones, a
+// level each, detune up to +10, +40 and -40 cents), each voice's swept low-pass with its filter
+// LFO and its volume LFO, and a pitch LFO for all voices (RateHz1 to RateHz3: filter, pitch,
+// volume). See GuitarSynthEngine.
+class GuitarSynth {
+public:
+    GuitarSynth(int blockSize, float sampleRate);
+
+    void process(float* inL, float* inR, float* outL, float* outR) { engine_.processFull(inL, inR, outL, outR); }
+
+    void setMasterVolume(float value, bool immediate) { engine_.setMasterVolume(value, immediate); }
+    void setMix(float value, bool immediate) { engine_.setMix(value, immediate); }
+    void setSpread(float value, bool immediate) { engine_.setSpread(value, immediate); }
+    void setAttack(float value, bool /*immediate*/) { engine_.setAttack(value); }
+    void setLpfFc(float value) { engine_.setLpfFc(value); }
+    void setLpfQ(float value) { engine_.setLpfQ(value); }
+    void setLpfEnvAmount(float value) { engine_.setLpfEnvAmount(value); }
+    void setLpfEnvSensitivity(float value) { engine_.setLpfEnvSensitivity(value); }
+    void setOsc1Level(float value) { engine_.setOscLevel(0, value); }
+    void setOsc2Level(float value) { engine_.setOscLevel(1, value); }
+    void setOsc3Level(float value) { engine_.setOscLevel(2, value); }
+    void setOsc1Pitch(float value) { engine_.setOscPitch(0, value); }
+    void setOsc2Pitch(float value) { engine_.setOscPitch(1, value); }
+    void setOsc3Pitch(float value) { engine_.setOscPitch(2, value); }
+    void setOsc1Waveform(int value) { engine_.setOscWaveform(0, value, kMaxWaveform); }
+    void setOsc2Waveform(int value) { engine_.setOscWaveform(1, value, kMaxWaveform); }
+    void setOsc3Waveform(int value) { engine_.setOscWaveform(2, value, kMaxWaveform); }
+    void setDetune(float value) { engine_.setDetune(value); }
+    void setPitchWheel(float value, bool immediate) { engine_.setPitchWheel(value, immediate); }
+    void setFilterLfoShape(int value) { engine_.setFilterLfoShape(value); }
+    void setFilterLfoDepth(float value) { engine_.setFilterLfoDepth(value); }
+    void setRateHz1(float value, bool /*immediate*/) { engine_.setFilterLfoRate(value); }
+    void setPitchLfoShape(int value) { engine_.setPitchLfoShape(value); }
+    void setPitchLfoDepth(float value) { engine_.setPitchLfoDepth(value); }
+    void setRateHz2(float value, bool /*immediate*/) { engine_.setPitchLfoRate(value); }
+    void setVolumeLfoShape(int value) { engine_.setVolumeLfoShape(value); }
+    void setVolumeLfoDepth(float value) { engine_.setVolumeLfoDepth(value); }
+    void setRateHz3(float value, bool /*immediate*/) { engine_.setVolumeLfoRate(value); }
+    void setSynthFreeze(int value) { engine_.setSynthFreeze(value); }
+    void setSynthFreezeMode(int value) { engine_.setSynthFreezeMode(value); }
+    void setSynthFreezeGlissando(float value) { engine_.setSynthFreezeGlissando(value); }
+    void setPreset(int value) { preset_ = value; }
+
+    int getPreset() const { return preset_; }
+    const GuitarSynthEngine& getEngine() const { return engine_; }
+
+private:
+    static constexpr int kMaxWaveform = 11;
+
+    int blockSize_;
+    float sampleRate_;
+    GuitarSynthEngine engine_;
+    int preset_ = 0;
+};

@@ -1,0 +1,418 @@
+#include "pitch/GuitarSynth/GuitarSynthEngine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "pitch/GuitarSynth/GuitarSynth.h"
+#include "pitch/GuitarSynth/GuitarSynthLite.h"
+
+namespace {
+
+struct BandTuning {
+    float centreHz;
+    float q;
+};
+
+// Centre and width of voices 0 to 37; 3 to 36 sound.
+constexpr BandTuning kBandTable[GuitarSynthEngine::kVoices] = {
+    {26.6f, 5.775f},    {36.1f, 7.42f},      {46.1f, 8.98f},      {56.66f, 10.454f},   {67.81f, 11.853f},
+    {79.58f, 13.178f},  {92.0f, 14.433f},    {105.101f, 15.623f}, {120.0f, 16.749f},   {133.56f, 17.817f},
+    {148.97f, 18.828f}, {165.25f, 19.786f},  {182.43f, 20.694f},  {200.56f, 21.554f},  {225.703f, 22.368f},
+    {239.91f, 23.14f},  {261.23f, 23.871f},  {283.74f, 24.564f},  {307.5f, 25.22f},    {332.58f, 25.842f},
+    {359.05f, 26.431f}, {387.05f, 26.989f},  {416.5f, 27.518f},   {447.6f, 28.019f},   {480.5f, 28.493f},
+    {515.2f, 28.943f},  {536.91f, 18.251f},  {598.42f, 18.656f},  {665.49f, 19.028f},  {738.62f, 19.37f},
+    {818.36f, 19.683f}, {905.293f, 19.97f},  {1000.08f, 20.233f}, {1103.44f, 20.475f}, {1216.13f, 20.696f},
+    {1339.0f, 20.899f}, {1472.97f, 21.086f}, {1619.04f, 21.257f},
+};
+
+constexpr float kMaxCutoffHz = 20000.0f;
+constexpr float kMinCutoffHz = 100.0f;
+constexpr int kSounding = GuitarSynthEngine::kLastSounding - GuitarSynthEngine::kFirstSounding + 1;
+
+// A knob in [0, 1]; NaN as 0.
+float unitKnob(float value) {
+    return value >= 0.0f ? std::min(value, 1.0f) : 0.0f;
+}
+
+float blockRate(int blockSize, float sampleRate) {
+    return sampleRate / static_cast<float>(std::max(blockSize, 1));
+}
+
+std::size_t frames(int blockSize) {
+    return static_cast<std::size_t>(std::max(blockSize, 0));
+}
+
+// An LFO rate in Hz held to 0..20; NaN as 0.
+float lfoRate(float hz) {
+    return hz >= 0.0f ? std::min(hz, 20.0f) : 0.0f;
+}
+
+bool isShape(int value) {
+    return value >= 0 && value <= 5;
+}
+
+} // namespace
+
+GuitarSynthEngine::GuitarSynthEngine(int blockSize, float sampleRate)
+    : blockSize_(blockSize), sampleRate_(sampleRate),
+      voices_(static_cast<std::size_t>(kVoices), SynthVoice(sampleRate)), output_(blockSize, sampleRate),
+      glissTaper_("t20"), pitchLfoTaper_("t10"), lowPassA_(0.0f, 440.0f, 0.707f, sampleRate),
+      lowPassB_(0.0f, 440.0f, 0.707f, sampleRate), mono_(frames(blockSize), 0.0f), sum_(frames(blockSize), 0.0f),
+      liteLfo_(1.0f, 0.0f, blockRate(blockSize, sampleRate), 0.5f, 0.5f),
+      volumeSmoother_(10.0f, blockRate(blockSize, sampleRate), blockSize),
+      filterSmoother_(20.0f, blockRate(blockSize, sampleRate), blockSize),
+      pitchLfo_(1.0f, 0.0f, blockRate(blockSize, sampleRate), 1.0f, 0.0f), onset_(blockSize, sampleRate) {
+    tuneBands();
+}
+
+void GuitarSynthEngine::tuneBands() {
+    for (int i = 0; i < kVoices; ++i) {
+        SynthVoice& voice = voices_[static_cast<std::size_t>(i)];
+        voice.setCentre(kBandTable[i].centreHz);
+        voice.setQ(kBandTable[i].q);
+    }
+    activeVoices_ = 37;
+}
+
+void GuitarSynthEngine::retriggerVoices() {
+    forActive([](SynthVoice& voice) { voice.clearFrozen(); });
+}
+
+bool GuitarSynthEngine::onsetRestarts(float m) {
+    return freezeMode_ == 1 && freeze_ != 0 && onset_.step(m) && retrigger_;
+}
+
+void GuitarSynthEngine::processFull(const float* inL, const float* inR, float* outL, float* outR) {
+    const SynthOutputStage::Gains g = output_.advance();
+    const float pitchFactor = g.pitchWheel * std::exp2(pitchLfo_.processSelected());
+    const int n = std::max(blockSize_, 0);
+    float* mono = mono_.data();
+    float* sum = sum_.data();
+    for (int i = 0; i < n; ++i) {
+        mono[i] = (inL[i] + inR[i]) * 0.5f;
+    }
+    std::fill(sum, sum + n, 0.0f);
+    // The voices run in pieces between the samples at which an onset restarts them.
+    SynthVoice* sounding = voices_.data() + kFirstSounding;
+    int start = 0;
+    for (int i = 0; i < n; ++i) {
+        if (onsetRestarts(mono[i])) {
+            SynthVoice::processVoicesBlockAdd(sounding, kSounding, mono + start, sum + start, i - start, pitchFactor);
+            retriggerVoices();
+            start = i;
+        }
+    }
+    SynthVoice::processVoicesBlockAdd(sounding, kSounding, mono + start, sum + start, n - start, pitchFactor);
+    const float gain = g.attack * 2.0f * g.wet;
+    for (int i = 0; i < n; ++i) {
+        output_.mix(g, gain * sum[i], inL[i], inR[i], outL[i], outR[i]);
+    }
+}
+
+void GuitarSynthEngine::processLite(const float* inL, const float* inR, float* outL, float* outR) {
+    const SynthOutputStage::Gains g = output_.advance();
+    const float pitchFactor = g.pitchWheel * pitchModulation_;
+    const int n = std::max(blockSize_, 0);
+    float* sum = sum_.data();
+    float e = 0.0f;
+    for (int i = 0; i < n; ++i) {
+        const float m = (inL[i] + inR[i]) * 0.5f;
+        if (onsetRestarts(m)) {
+            retriggerVoices();
+        }
+        float s = 0.0f;
+        e = 0.0f;
+        for (int v = kFirstSounding; v <= kLastSounding; ++v) {
+            float env = 0.0f;
+            s += voices_[static_cast<std::size_t>(v)].processSingle(m, pitchFactor, env);
+            e = std::max(e, env);
+        }
+        sum[i] = s;
+    }
+    float c =
+        (std::min(envThreshold_, e) - envFloor_) * (envTop_ - envBottom_) / (envThreshold_ - envFloor_) + envBottom_;
+    const float value = liteLfo_.processSelected();
+    float volume = 1.0f;
+    if (lfoDestination_ == 1) {
+        pitchModulation_ = std::exp2(value);
+    } else if (lfoDestination_ == 2) {
+        volume = volumeLfoDepth_ > 0.001f ? volumeSmoother_.process(1.0f - value * volumeLfoDepth_) : 1.0f;
+        pitchModulation_ = 1.0f;
+    } else {
+        c = std::max(std::min((1.0f - filterSmoother_.process(value * filterLfoDepth_)) * c, kMaxCutoffHz),
+                     kMinCutoffHz);
+        pitchModulation_ = 1.0f;
+    }
+    volumeModulation_ = volume;
+    liteCutoffHz_ = c;
+    lowPassA_.setFreq(c);
+    lowPassB_.setFreq(c);
+    lowPassA_.processInPlace(sum, n);
+    lowPassB_.processInPlace(sum, n);
+    for (int i = 0; i < n; ++i) {
+        const float z = sum[i] * g.attack * 2.0f * volume * g.wet;
+        output_.mix(g, z, inL[i], inR[i], outL[i], outR[i]);
+    }
+}
+
+void GuitarSynthEngine::setAttack(float value) {
+    const float a = std::isnan(value) ? 0.001f : std::clamp(value, 0.001f, 5.0f);
+    output_.setAttackMakeUp(a);
+    forActive([a](SynthVoice& voice) { voice.setAttack(a); });
+}
+
+void GuitarSynthEngine::setLpfFc(float hz) {
+    if (std::isnan(hz)) {
+        return;
+    }
+    cutoffHz_ = std::clamp(hz, kMinCutoffHz, kMaxCutoffHz);
+    forActive([this](SynthVoice& voice) {
+        voice.setBaseCutoff(cutoffHz_);
+        voice.setEnvAmount(envAmount_);
+    });
+    envBottom_ = cutoffHz_;
+    envTop_ = cutoffHz_ + (kMaxCutoffHz - cutoffHz_) * envAmount_;
+}
+
+void GuitarSynthEngine::setLpfQ(float q) {
+    if (std::isnan(q)) {
+        return;
+    }
+    const float held = std::clamp(q, 0.1f, 10.0f);
+    forActive([held](SynthVoice& voice) { voice.setFilterQ(held); });
+    lowPassA_.setQ(held);
+    lowPassB_.setQ(held);
+}
+
+void GuitarSynthEngine::setLpfEnvAmount(float value) {
+    envAmount_ = unitKnob(value);
+    forActive([this](SynthVoice& voice) { voice.setEnvAmount(envAmount_); });
+    envBottom_ = cutoffHz_;
+    envTop_ = cutoffHz_ + (kMaxCutoffHz - cutoffHz_) * envAmount_;
+}
+
+void GuitarSynthEngine::setLpfEnvSensitivity(float value) {
+    const float s = unitKnob(value);
+    forActive([s](SynthVoice& voice) { voice.setEnvSensitivity(s); });
+    envThreshold_ = 0.5f - std::min(s, 0.999f) * 0.4999999f;
+}
+
+void GuitarSynthEngine::setOscLevel(int k, float value) {
+    const float a = unitKnob(value);
+    forActive([k, a](SynthVoice& voice) {
+        if (k == 0) {
+            voice.setOscAmplitude1(a);
+        } else if (k == 1) {
+            voice.setOscAmplitude2(a);
+        } else {
+            voice.setOscAmplitude3(a);
+        }
+    });
+}
+
+void GuitarSynthEngine::setOscPitch(int k, float semitones) {
+    if (std::isnan(semitones)) {
+        return;
+    }
+    const float r = std::exp2(std::clamp(semitones, -24.0f, 12.0f) / 12.0f);
+    forActive([k, r](SynthVoice& voice) {
+        if (k == 0) {
+            voice.setPitchRatio1(r);
+        } else if (k == 1) {
+            voice.setPitchRatio2(r);
+        } else {
+            voice.setPitchRatio3(r);
+        }
+    });
+}
+
+void GuitarSynthEngine::setOscWaveform(int k, int value, int maxWaveform) {
+    if (value < 0 || value > maxWaveform) {
+        return;
+    }
+    forActive([k, value](SynthVoice& voice) {
+        if (k == 0) {
+            voice.setOscWaveform1(value);
+        } else if (k == 1) {
+            voice.setOscWaveform2(value);
+        } else {
+            voice.setOscWaveform3(value);
+        }
+    });
+}
+
+void GuitarSynthEngine::setDetune(float value) {
+    const float x = unitKnob(value);
+    const float f1 = 1.0f + (std::exp2(1.0f / 120.0f) - 1.0f) * x;
+    const float f2 = 1.0f + (std::exp2(1.0f / 30.0f) - 1.0f) * x;
+    const float f3 = 1.0f + (std::exp2(-1.0f / 30.0f) - 1.0f) * x;
+    forActive([f1, f2, f3](SynthVoice& voice) {
+        voice.setFineTune1(f1);
+        voice.setFineTune2(f2);
+        voice.setFineTune3(f3);
+    });
+}
+
+void GuitarSynthEngine::setFilterLfoShape(int value) {
+    if (isShape(value)) {
+        forActive([value](SynthVoice& voice) { voice.setLfoShape(value); });
+    }
+}
+
+void GuitarSynthEngine::setFilterLfoDepth(float value) {
+    const float d = unitKnob(value);
+    forActive([d](SynthVoice& voice) { voice.setLfoDepth(d); });
+}
+
+void GuitarSynthEngine::setFilterLfoRate(float hz) {
+    const float rate = lfoRate(hz);
+    forActive([rate](SynthVoice& voice) { voice.setLfoRate(rate); });
+}
+
+void GuitarSynthEngine::setPitchLfoShape(int value) {
+    if (isShape(value)) {
+        pitchLfo_.setWaveform(value);
+    }
+}
+
+void GuitarSynthEngine::setPitchLfoDepth(float value) {
+    pitchLfo_.setAmplitude(pitchLfoTaper_.calc(unitKnob(value)));
+}
+
+void GuitarSynthEngine::setPitchLfoRate(float hz) {
+    pitchLfo_.setFreq(lfoRate(hz));
+}
+
+void GuitarSynthEngine::setVolumeLfoShape(int value) {
+    if (isShape(value)) {
+        forActive([value](SynthVoice& voice) { voice.setTremoloShape(value); });
+    }
+}
+
+void GuitarSynthEngine::setVolumeLfoDepth(float value) {
+    const float d = unitKnob(value);
+    forActive([d](SynthVoice& voice) { voice.setTremoloDepth(d); });
+}
+
+void GuitarSynthEngine::setVolumeLfoRate(float hz) {
+    const float rate = lfoRate(hz);
+    forActive([rate](SynthVoice& voice) { voice.setTremoloRate(rate); });
+}
+
+void GuitarSynthEngine::applyLiteLfo() {
+    filterLfoDepth_ = storedLfoDepth_;
+    volumeLfoDepth_ = storedLfoDepth_;
+    if (lfoDestination_ == 1) {
+        liteLfo_.setAmplitude(pitchLfoTaper_.calc(storedLfoDepth_));
+        liteLfo_.setOffset(0.0f);
+    } else {
+        liteLfo_.setAmplitude(0.5f);
+        liteLfo_.setOffset(0.5f);
+    }
+}
+
+void GuitarSynthEngine::setLfoDestination(int value) {
+    if (value < 0 || value > 2) {
+        return;
+    }
+    lfoDestination_ = value;
+    applyLiteLfo();
+}
+
+void GuitarSynthEngine::setLfoDepth(float value) {
+    storedLfoDepth_ = unitKnob(value);
+    applyLiteLfo();
+}
+
+void GuitarSynthEngine::setLfoShape(int value) {
+    if (isShape(value)) {
+        liteLfo_.setWaveform(value);
+    }
+}
+
+void GuitarSynthEngine::setLfoRate(float hz) {
+    liteLfo_.setFreq(lfoRate(hz));
+}
+
+void GuitarSynthEngine::setSynthFreeze(int value) {
+    if (freezeMode_ == 1) {
+        if (value == 0 || value == 1 || value == 2) {
+            forActive([value](SynthVoice& voice) { voice.setFreezeSwitch(value); });
+            if (value == 1) {
+                retrigger_ = true;
+            } else if (value == 2) {
+                retrigger_ = false;
+            }
+        }
+    } else {
+        forActive([value](SynthVoice& voice) { voice.setFreezeSwitch(value); });
+    }
+    freeze_ = value;
+}
+
+void GuitarSynthEngine::setSynthFreezeMode(int value) {
+    if (value < 0 || value > 2) {
+        return;
+    }
+    freezeMode_ = value;
+    forActive([value](SynthVoice& voice) { voice.setFreezeMode(value); });
+    setSynthFreeze(freeze_);
+}
+
+void GuitarSynthEngine::setSynthFreezeGlissando(float value) {
+    const float t = 0.985f * glissTaper_.calc(unitKnob(value)) + 0.015f;
+    forActive([t](SynthVoice& voice) { voice.setGlideTime(t); });
+}
+
+GuitarSynth::GuitarSynth(int blockSize, float sampleRate)
+    : blockSize_(blockSize), sampleRate_(sampleRate), engine_(blockSize, sampleRate) {
+    engine_.setMasterVolume(1.0f, false);
+    engine_.setMix(1.0f, false);
+    engine_.setSpread(0.7f, false);
+    engine_.setAttack(0.0f);
+    engine_.setLpfFc(10000.0f);
+    engine_.setLpfQ(1.2f);
+    engine_.setLpfEnvAmount(0.0f);
+    engine_.setLpfEnvSensitivity(0.8f);
+    const int waveforms[3] = {4, 5, 6};
+    const float levels[3] = {1.0f, 0.07f, 0.0f};
+    for (int k = 0; k < 3; ++k) {
+        engine_.setOscWaveform(k, waveforms[k], kMaxWaveform);
+        engine_.setOscLevel(k, levels[k]);
+        engine_.setOscPitch(k, 0.0f);
+    }
+    engine_.setDetune(0.5f);
+    engine_.setPitchWheel(0.5f, false);
+    engine_.setFilterLfoShape(1);
+    engine_.setFilterLfoDepth(0.0f);
+    engine_.setFilterLfoRate(8.0f);
+    engine_.setPitchLfoShape(0);
+    engine_.setPitchLfoDepth(0.05f);
+    engine_.setPitchLfoRate(4.0f);
+    engine_.setVolumeLfoShape(3);
+    engine_.setVolumeLfoDepth(0.0f);
+    engine_.setVolumeLfoRate(16.0f);
+    engine_.setSynthFreezeMode(1);
+    engine_.setSynthFreezeGlissando(0.5f);
+    engine_.setSynthFreeze(0);
+}
+
+GuitarSynthLite::GuitarSynthLite(int blockSize, float sampleRate)
+    : blockSize_(blockSize), sampleRate_(sampleRate), engine_(blockSize, sampleRate) {
+    engine_.setMasterVolume(1.0f, false);
+    engine_.setMix(1.0f, false);
+    engine_.setSpread(0.5f, false);
+    engine_.setAttack(0.25f);
+    engine_.setLpfFc(10000.0f);
+    engine_.setLpfQ(1.5f);
+    engine_.setLpfEnvAmount(1.0f);
+    engine_.setLpfEnvSensitivity(0.8f);
+    engine_.setOscWaveform(0, 7, kMaxWaveform);
+    engine_.setOscPitch(0, 0.0f);
+    engine_.setPitchWheel(0.5f, false);
+    engine_.setLfoDestination(2);
+    engine_.setLfoShape(0);
+    engine_.setLfoDepth(0.0f);
+    engine_.setLfoRate(8.0f);
+    engine_.setSynthFreeze(0);
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/ModLfoSet.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
+#include "dsp4-math/SVResponses.h"
+#include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/SynthVoice.h"
+#include "pitch/common/SynthOutputStage.h"
+
+// The core of the guitar synthesisers. The mono input feeds a bank of band-tracking voices
+// (26.6 Hz to 1619 Hz, the sounding ones 56.66 Hz to 1472.97 Hz), each following the level and
+// frequency of its band's partial and playing its oscillators at that frequency times their
+// ratios, detune and the pitch wheel; no note is detected. The full form runs three oscillators,
+// a swept filter and filter and volume LFOs in every voice and a pitch LFO for all; the lite form
+// one oscillator a voice, one shared envelope-swept low-pass pair and one LFO with a selectable
+// destination. The sum is widened by the doubler and mixed with the dry input. A freeze holds
+// the voices' frequencies and levels; in Auto mode with Trigger A an onset in the input delayed
+// by 0.25 s releases them to catch the new note.
+//
+// Setters reach voices 0 to 36 and clamp to the controls' ranges (a NaN as the lower end, or
+// ignored where it would be a frequency or an interval); out-of-range selector values are
+// ignored. Everything is allocated by the constructor (a control thread); one owner thread
+// afterwards, and the block forms allocate, lock and log nothing.
+class GuitarSynthEngine {
+public:
+    static constexpr int kVoices = 38;
+    static constexpr int kFirstSounding = 3;
+    static constexpr int kLastSounding = 36;
+
+    GuitarSynthEngine(int blockSize, float sampleRate);
+
+    void processFull(const float* inL, const float* inR, float* outL, float* outR);
+    void processLite(const float* inL, const float* inR, float* outL, float* outR);
+
+    void setMasterVolume(float value, bool immediate) { output_.setMasterVolume(value, immediate); }
+    void setMix(float value, bool immediate) { output_.setMix(value, immediate); }
+    void setSpread(float value, bool immediate) { output_.setSpread(value, immediate); }
+    void setPitchWheel(float value, bool immediate) { output_.setPitchWheel(value, immediate); }
+    void setAttack(float value);
+    void setLpfFc(float hz);
+    void setLpfQ(float q);
+    void setLpfEnvAmount(float value);
+    void setLpfEnvSensitivity(float value);
+    // Oscillator k (0 to 2) of every voice.
+    void setOscLevel(int k, float value);
+    void setOscPitch(int k, float semitones);
+    void setOscWaveform(int k, int value, int maxWaveform);
+    void setDetune(float value);
+    // The voices' filter and volume LFOs, and the engine's pitch LFO (full form).
+    void setFilterLfoShape(int value);
+    void setFilterLfoDepth(float value);
+    void setFilterLfoRate(float hz);
+    void setPitchLfoShape(int value);
+    void setPitchLfoDepth(float value);
+    void setPitchLfoRate(float hz);
+    void setVolumeLfoShape(int value);
+    void setVolumeLfoDepth(float value);
+    void setVolumeLfoRate(float hz);
+    // The lite form's one LFO: 0 filter, 1 pitch, 2 volume.
+    void setLfoDestination(int value);
+    void setLfoDepth(float value);
+    void setLfoShape(int value);
+    void setLfoRate(float hz);
+    void setSynthFreeze(int value);
+    void setSynthFreezeMode(int value);
+    void setSynthFreezeGlissando(float value);
+
+    const SynthOutputStage& getOutput() const { return output_; }
+    const SynthVoice& getVoice(int i) const { return voices_[static_cast<std::size_t>(i)]; }
+    float getLiteCutoffHz() const { return liteCutoffHz_; }
+    bool getRetrigger() const { return retrigger_; }
+
+private:
+    void tuneBands();
+    void retriggerVoices();
+    // True when this sample of the mono input, seen 0.25 s late, restarts the voices.
+    bool onsetRestarts(float m);
+    void applyLiteLfo();
+    template <typename Op> void forActive(Op op) {
+        for (int i = 0; i < activeVoices_; ++i) {
+            op(voices_[static_cast<std::size_t>(i)]);
+        }
+    }
+
+    int blockSize_;
+    float sampleRate_;
+    std::vector<SynthVoice> voices_;
+    int activeVoices_ = 37;
+    SynthOutputStage output_;
+    StandardTaper glissTaper_;
+    StandardTaper pitchLfoTaper_;
+    SVLpf lowPassA_;
+    SVLpf lowPassB_;
+    float cutoffHz_ = 20000.0f;
+    float envTop_ = 20000.0f;
+    float envBottom_ = 100.0f;
+    float envThreshold_ = 1.0f;
+    float envFloor_ = 0.0f;
+    float envAmount_ = 0.0f;
+    std::vector<float> mono_;
+    std::vector<float> sum_;
+    int lfoDestination_ = 0;
+    ModLfoSet liteLfo_;
+    OnePoleLpfWithZero volumeSmoother_;
+    OnePoleLpfWithZero filterSmoother_;
+    float filterLfoDepth_ = 0.0f;
+    float pitchModulation_ = 1.0f;
+    float volumeLfoDepth_ = 0.0f;
+    float volumeModulation_ = 1.0f;
+    float storedLfoDepth_ = 0.0f;
+    ModLfoSet pitchLfo_;
+    SynthOnsetRetrigger onset_;
+    bool retrigger_ = false;
+    int freezeMode_ = 0;
+    int freeze_ = 0;
+    float liteCutoffHz_ = 20000.0f;
+};

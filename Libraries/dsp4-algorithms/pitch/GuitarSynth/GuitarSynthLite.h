@@ -1,0 +1,44 @@
+#pragma once
+
+#include "pitch/GuitarSynth/GuitarSynthEngine.h"
+
+// The lite guitar synthesiser: one oscillator a voice (waveforms 0 to 10, -24 to +12
+// semitones), one shared low-pass pair whose cutoff the voices' envelope sweeps, and one LFO on
+// the filter, the pitch or the volume. See GuitarSynthEngine.
+class GuitarSynthLite {
+public:
+    GuitarSynthLite(int blockSize, float sampleRate);
+
+    void process(float* inL, float* inR, float* outL, float* outR) { engine_.processLite(inL, inR, outL, outR); }
+
+    void setMasterVolume(float value, bool immediate) { engine_.setMasterVolume(value, immediate); }
+    void setMix(float value, bool immediate) { engine_.setMix(value, immediate); }
+    void setSpread(float value, bool immediate) { engine_.setSpread(value, immediate); }
+    void setAttack(float value, bool /*immediate*/) { engine_.setAttack(value); }
+    void setLpfFc(float value) { engine_.setLpfFc(value); }
+    void setLpfQ(float value) { engine_.setLpfQ(value); }
+    void setLpfEnvAmount(float value) { engine_.setLpfEnvAmount(value); }
+    void setLpfEnvSensitivity(float value) { engine_.setLpfEnvSensitivity(value); }
+    void setOscPitch(float value) { engine_.setOscPitch(0, value); }
+    void setOscWaveform(int value) { engine_.setOscWaveform(0, value, kMaxWaveform); }
+    void setPitchWheel(float value, bool immediate) { engine_.setPitchWheel(value, immediate); }
+    void setLfoDestination(int value) { engine_.setLfoDestination(value); }
+    void setLfoDepth(float value) { engine_.setLfoDepth(value); }
+    void setLfoShape(int value) { engine_.setLfoShape(value); }
+    void setRateHz(float value, bool /*immediate*/) { engine_.setLfoRate(value); }
+    void setSynthFreeze(int value) { engine_.setSynthFreeze(value); }
+    void setSynthFreezeMode(int value) { engine_.setSynthFreezeMode(value); }
+    void setSynthFreezeGlissando(float value) { engine_.setSynthFreezeGlissando(value); }
+    void setPreset(int value) { preset_ = value; }
+
+    int getPreset() const { return preset_; }
+    const GuitarSynthEngine& getEngine() const { return engine_; }
+
+private:
+    static constexpr int kMaxWaveform = 10;
+
+    int blockSize_;
+    float sampleRate_;
+    GuitarSynthEngine engine_;
+    int preset_ = 0;
+};

@@ -1,0 +1,176 @@
+#include "pitch/PitchSequencer/PitchSequencer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kMinStepSec = 0.001f;
+constexpr float kMaxStepSec = 3.0f;
+
+// A knob in [0, 1]; NaN as 0.
+float unitKnob(float value) {
+    return value >= 0.0f ? std::min(value, 1.0f) : 0.0f;
+}
+
+std::size_t frames(int blockSize) {
+    return static_cast<std::size_t>(std::max(blockSize, 0));
+}
+
+} // namespace
+
+PitchSequencer::PitchSequencer(int blockSize, float sampleRate)
+    : blockSize_(blockSize), sampleRate_(sampleRate), stepLength_(1.0f, TimeConstantSec{0.01f}, sampleRate),
+      voice_(blockSize, sampleRate), inputL_(frames(blockSize)), inputR_(frames(blockSize)),
+      outputL_(frames(blockSize)), outputR_(frames(blockSize)), glideTaper_("t10"), glitchTaper_("t40r"),
+      mixLaw_("t35", 0.5f),
+      dry_(SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),
+      wet_(SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))) {
+    voice_.setBankAll(0.05f);
+    stepLength_.setTarget(std::trunc(delayTime_ * sampleRate_));
+    applyGlide();
+    const float speed = glitchTaper_.calc(0.75f);
+    const float pitch = glitchTaper_.calc(0.5f);
+    speedGlitch_ = speed * speed;
+    pitchGlitch_ = pitch * pitch;
+    setMix(0.5f, false);
+    voice_.setFreezeMode(2);
+    voice_.setFreeze(0);
+    const float semitones[kMaxSteps] = {5.0f, -7.0f, 4.0f, 7.0f, 5.0f, 12.0f, -5.0f, 7.0f};
+    for (int i = 0; i < kMaxSteps; ++i) {
+        stepRatio_[static_cast<std::size_t>(i)] = std::exp2(semitones[i] / 12.0f);
+    }
+}
+
+void PitchSequencer::process(float left, float right, float& wetL, float& wetR) {
+    const int limit = static_cast<int>(stepLength_.process() * lengthFactor_);
+    const int c = sampleCounter_;
+    ++sampleCounter_;
+    if (c >= limit || restart_) {
+        stepBoundary(limit);
+    }
+    voice_.process((left + right) * 0.5f, wetL, wetR);
+}
+
+void PitchSequencer::stepBoundary(int limit) {
+    voice_.setRatio(stepRatio_[static_cast<std::size_t>(currentStep_)] * octaveFactor_);
+    voice_.setPan(panMin_ + (panMax_ - panMin_) * uniform());
+    if (speedGlitch_ > uniform() && !restart_) {
+        lengthFactor_ = uniform() < 0.5f ? 0.25f : 0.5f;
+        if (static_cast<float>(limit) * lengthFactor_ < 0.001f) {
+            lengthFactor_ = 1.0f;
+        }
+    } else {
+        lengthFactor_ = 1.0f;
+    }
+    if (pitchGlitch_ > uniform() && !restart_) {
+        octaveFactor_ = uniform() < 0.5f ? 0.5f : 2.0f;
+    } else {
+        octaveFactor_ = 1.0f;
+    }
+    previousStep_ = currentStep_;
+    currentStep_ = currentStep_ + 1 >= numSteps_ ? 0 : currentStep_ + 1;
+    sampleCounter_ = 0;
+    if (randomize_ > uniform() && !restart_) {
+        const int r = static_cast<int>(nextRandom() % static_cast<std::uint32_t>(numSteps_));
+        if (r == previousStep_) {
+            currentStep_ = currentStep_ + 1 >= numSteps_ ? 0 : currentStep_ + 1;
+        } else {
+            currentStep_ = r;
+        }
+    }
+    restart_ = false;
+}
+
+std::uint32_t PitchSequencer::nextRandom() {
+    random_ ^= random_ << 13;
+    random_ ^= random_ >> 17;
+    random_ ^= random_ << 5;
+    return random_;
+}
+
+float PitchSequencer::uniform() {
+    return static_cast<float>(nextRandom()) * 2.3283064e-10f;
+}
+
+void PitchSequencer::applyGlide() {
+    const float a = glideTaper_.calc(glide_);
+    voice_.setGlide(std::max(delayTime_ / 10.0f * a, 0.001f));
+    voice_.setPanTime(0.01f + 0.005f * a);
+}
+
+void PitchSequencer::setSyncTime(float seconds, bool immediate) {
+    if (std::isnan(seconds)) {
+        return;
+    }
+    delayTime_ = std::clamp(seconds, kMinStepSec, kMaxStepSec);
+    stepLength_.setTarget(std::trunc(delayTime_ * sampleRate_), immediate);
+    applyGlide();
+}
+
+void PitchSequencer::setGlide(float value) {
+    glide_ = unitKnob(value);
+    applyGlide();
+}
+
+void PitchSequencer::setNumSteps(int value) {
+    numSteps_ = value < 2 ? 1 : std::min(value, kMaxSteps);
+    if (currentStep_ >= numSteps_) {
+        currentStep_ = 0;
+    }
+}
+
+void PitchSequencer::setStepPitch(int step, float semitones) {
+    if (std::isnan(semitones)) {
+        return;
+    }
+    stepRatio_[static_cast<std::size_t>(step)] = std::exp2(std::clamp(semitones, -12.0f, 12.0f) / 12.0f);
+}
+
+void PitchSequencer::setSpeedGlitch(float value) {
+    const float p = glitchTaper_.calc(unitKnob(value));
+    speedGlitch_ = p * p;
+}
+
+void PitchSequencer::setPitchGlitch(float value) {
+    const float p = glitchTaper_.calc(unitKnob(value));
+    pitchGlitch_ = p * p;
+}
+
+void PitchSequencer::setRandomizeOrder(float value) {
+    const float v = unitKnob(value);
+    randomize_ = v * v;
+}
+
+void PitchSequencer::setStereo(float value) {
+    stereo_ = unitKnob(value);
+    panMax_ = 0.5f + 0.5f * stereo_;
+    panMin_ = 0.5f * (1.0f - stereo_);
+}
+
+void PitchSequencer::setRestartSequence(bool value) {
+    if (value) {
+        currentStep_ = 0;
+        restart_ = true;
+    }
+}
+
+void PitchSequencer::setMix(float value, bool immediate) {
+    float dry = 1.0f;
+    float wet = 1.0f;
+    mixLaw_.calc(unitKnob(value), dry, wet);
+    dry_.setTarget(dry, immediate);
+    wet_.setTarget(wet, immediate);
+}
+
+void PitchSequencer::setFreeze(int value) {
+    if (value >= 0 && value <= 2) {
+        voice_.setFreeze(value);
+    }
+}
+
+void PitchSequencer::setFreezeMode(int value) {
+    if (value >= 0 && value <= 2) {
+        voice_.setFreezeMode(value);
+    }
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "dsp4-math/MNTaper.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+#include "pitch/PitchSequencer/PitchSequencerVoice.h"
+
+// Pitch sequencer: a polyphonic pitch shift steps through up to eight intervals (-12 to +12
+// semitones) at a tempo-synced step time, each step placed at a random position in the stereo
+// field. Random glitches cut a step to a half or a quarter of its length, move the next step an
+// octave up or down, or jump to a random step. The step length glides (10 ms); the interval
+// glides over a tenth of the step time times t10(Glide), at least 1 ms.
+//
+// The unit runs the block: it copies the inputs into the input buffers, steps the dry and wet
+// gains once (3.2 ms at the block rate, the flat-middle "t35" mix law), calls process for every
+// sample into the output buffers and mixes dry x input + wet x that side's wet sample.
+//
+// Random draws are a 32-bit xorshift from a fixed seed, so the same settings give the same
+// sequence. Setters clamp to the controls' ranges; a NaN is ignored where it would reach a
+// step time or an interval, and taken as 0 for the other knobs. Buffers and the engine are
+// allocated by the constructor (a control thread); one owner thread afterwards, and process
+// allocates, locks and logs nothing.
+class PitchSequencer {
+public:
+    static constexpr int kMaxSteps = 8;
+
+    PitchSequencer(int blockSize, float sampleRate);
+
+    // One sample pair in, the wet pair out.
+    void process(float left, float right, float& wetL, float& wetR);
+
+    // The dry and wet gains, one smoother step each per block.
+    float stepDryGain() { return dry_.process(); }
+    float stepWetGain() { return wet_.process(); }
+
+    float* getInputBufferL() { return inputL_.data(); }
+    float* getInputBufferR() { return inputR_.data(); }
+    float* getOutputBufferL() { return outputL_.data(); }
+    float* getOutputBufferR() { return outputR_.data(); }
+    int getBlockSize() const { return blockSize_; }
+
+    // The step time in seconds, 0.001 to 3 (after tempo sync).
+    void setSyncTime(float seconds, bool immediate);
+    void setGlide(float value);
+    // 1 to 8 steps; anything below 2 is one step.
+    void setNumSteps(int value);
+    void setStep1Pitch(float semitones) { setStepPitch(0, semitones); }
+    void setStep2Pitch(float semitones) { setStepPitch(1, semitones); }
+    void setStep3Pitch(float semitones) { setStepPitch(2, semitones); }
+    void setStep4Pitch(float semitones) { setStepPitch(3, semitones); }
+    void setStep5Pitch(float semitones) { setStepPitch(4, semitones); }
+    void setStep6Pitch(float semitones) { setStepPitch(5, semitones); }
+    void setStep7Pitch(float semitones) { setStepPitch(6, semitones); }
+    void setStep8Pitch(float semitones) { setStepPitch(7, semitones); }
+    // Glitch probabilities t40r(value)², the order's value².
+    void setSpeedGlitch(float value);
+    void setPitchGlitch(float value);
+    void setRandomizeOrder(float value);
+    // 0 keeps every step centred; 1 spreads the steps over the whole field.
+    void setStereo(float value);
+    // When true the next sample starts the sequence again on its first step, unglitched.
+    void setRestartSequence(bool value);
+    void setMix(float value, bool immediate);
+    // 0 to 2: the voice's freeze switch and freeze mode; other values are ignored.
+    void setFreeze(int value);
+    void setFreezeMode(int value);
+
+    // What the step logic has reached: the step the next boundary plays, and the length factor
+    // (1, 0.5 or 0.25) of the step under way.
+    int getCurrentStep() const { return currentStep_; }
+    float getLengthFactor() const { return lengthFactor_; }
+
+private:
+    void setStepPitch(int step, float semitones);
+    void applyGlide();
+    void stepBoundary(int limit);
+    float uniform();
+    std::uint32_t nextRandom();
+
+    int blockSize_;
+    float sampleRate_;
+    std::array<float, kMaxSteps> stepRatio_{};
+    int sampleCounter_ = 0;
+    int numSteps_ = kMaxSteps;
+    int currentStep_ = 0;
+    int previousStep_ = 0;
+    SmoothedValue stepLength_;
+    PitchSequencerVoice voice_;
+    std::vector<float> inputL_;
+    std::vector<float> inputR_;
+    std::vector<float> outputL_;
+    std::vector<float> outputR_;
+    float panMin_ = 0.0f;
+    float panMax_ = 1.0f;
+    float stereo_ = 1.0f;
+    float speedGlitch_ = 0.0f;
+    float pitchGlitch_ = 0.0f;
+    float lengthFactor_ = 1.0f;
+    float randomize_ = 1.0f;
+    float octaveFactor_ = 1.0f;
+    float delayTime_ = 1.5f;
+    float glide_ = 0.8f;
+    StandardTaper glideTaper_;
+    StandardTaper glitchTaper_;
+    MNTaper mixLaw_;
+    SmoothedValue dry_;
+    SmoothedValue wet_;
+    bool restart_ = false;
+    std::uint32_t random_ = 0x12345678u;
+};

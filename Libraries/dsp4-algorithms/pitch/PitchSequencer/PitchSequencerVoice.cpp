@@ -1,0 +1,41 @@
+#include "pitch/PitchSequencer/PitchSequencerVoice.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kHalfPi = 1.5707963f;
+constexpr float kTwoOverPi = 0.63661977f;
+
+} // namespace
+
+PitchSequencerVoice::PitchSequencerVoice(int blockSize, float sampleRate)
+    : blockSize_(blockSize), sampleRate_(sampleRate), bank_(blockSize, sampleRate, 5.0f, 4.0f, 8000.0f),
+      ratio_(1.0f, TimeConstantSec{0.01f}, sampleRate), pan_(0.5f, TimeConstantSec{0.01f}, sampleRate) {
+    bank_.setBankParameter(4);
+}
+
+void PitchSequencerVoice::setGlide(float seconds) {
+    ratio_.setTimeConstant(seconds);
+    bank_.setOutputBank(std::max(seconds, 0.01f));
+}
+
+std::pair<float, float> PitchSequencerVoice::panGains(float p) {
+    const float c = p * kHalfPi;
+    const float d = 1.0f - std::fabs(c) * kTwoOverPi;
+    const float gc = d + 0.54641336f * d * (1.0f - d * d);
+    const float s = 1.2732395f * c - 0.40528473f * c * std::fabs(c);
+    const float gs = s * (0.77633023f + 0.2230851f * std::fabs(s));
+    return {gc, gs};
+}
+
+void PitchSequencerVoice::process(float x, float& outA, float& outB) {
+    const float r = ratio_.process();
+    const float p = pan_.process();
+    bank_.setRatioD(r);
+    const float y = bank_.processGatedFreeze(x);
+    const auto [gc, gs] = panGains(p);
+    outA = y * gc;
+    outB = y * gs;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <utility>
+
+#include "dsp4-math/ComplexFilterBank.h"
+#include "dsp4-math/SmoothedValue.h"
+
+// The sounding voice of the pitch sequencer: the filter-bank engine (bank D, five bands per step
+// of 4 ERB numbers up to 8 kHz, updated every fourth sample) resynthesises a mono signal at a
+// gliding ratio through its gated-freeze sum, whose freeze switch and mode the sequencer's
+// Freeze controls set, and an equal-power pan splits the result into two outputs. Ratio and pan
+// glide through one-pole smoothers (10 ms until changed).
+//
+// The engine is allocated by the constructor (a control thread); one owner thread afterwards,
+// and process allocates, locks and logs nothing.
+class PitchSequencerVoice {
+public:
+    PitchSequencerVoice(int blockSize, float sampleRate);
+
+    // One mono sample in; the left and right samples out.
+    void process(float x, float& outA, float& outB);
+
+    // Smoother targets: the pitch ratio, and the pan position 0 (all A) to 1 (all B).
+    void setRatio(float ratio) { ratio_.setTarget(ratio); }
+    void setPan(float pan) { pan_.setTarget(pan); }
+    // The ratio's glide time in seconds; held bands glide over at least 10 ms.
+    void setGlide(float seconds);
+    void setPanTime(float seconds) { pan_.setTimeConstant(seconds); }
+    // The bands' envelope attack in seconds.
+    void setBankAll(float attackSec) { bank_.setAll(attackSec); }
+    // The gated-freeze switch (0 live, 1 and 2 as the engine takes them) and mode (0 to 2).
+    void setFreeze(int value) { bank_.setFreezeSwitch(value); }
+    void setFreezeMode(int mode) { bank_.setFreezeMode(mode); }
+    // int(15·x) bands removed from the top of the sum.
+    void setBankLevel(float x) { bank_.setGatedReduction(x); }
+
+    // The pan law at position p: the gains of outputs A and B (polynomial cosine and sine of
+    // p·π/2; 0.705 and 0.708 at the centre, A exactly 1 and B exactly 0 at p = 0).
+    static std::pair<float, float> panGains(float p);
+
+private:
+    int blockSize_;
+    float sampleRate_;
+    ComplexFilterBank bank_;
+    SmoothedValue ratio_;
+    SmoothedValue pan_;
+};

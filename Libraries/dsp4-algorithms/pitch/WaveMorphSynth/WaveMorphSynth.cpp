@@ -1,0 +1,280 @@
+#include "pitch/WaveMorphSynth/WaveMorphSynth.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+struct BandTuning {
+    float centreHz;
+    float q;
+};
+
+// Centre and Q of each band voice; the Q rises with frequency to band 22 and drops at band 23.
+constexpr BandTuning kBandTable[WaveMorphSynthEngine::kBands] = {
+    {56.66f, 10.454f},   {67.81f, 11.853f},   {79.58f, 13.178f},  {92.0f, 14.433f},    {105.101f, 15.623f},
+    {120.0f, 16.749f},   {133.56f, 17.817f},  {148.97f, 18.828f}, {165.25f, 19.786f},  {182.43f, 20.694f},
+    {200.56f, 21.554f},  {225.703f, 22.368f}, {239.91f, 23.14f},  {261.23f, 23.871f},  {283.74f, 24.564f},
+    {307.5f, 25.22f},    {332.58f, 25.842f},  {359.05f, 26.431f}, {387.05f, 26.989f},  {416.5f, 27.518f},
+    {447.6f, 28.019f},   {480.5f, 28.493f},   {515.2f, 28.943f},  {536.91f, 18.251f},  {598.42f, 18.656f},
+    {665.49f, 19.028f},  {738.62f, 19.37f},   {818.36f, 19.683f}, {905.293f, 19.97f},  {1000.08f, 20.233f},
+    {1103.44f, 20.475f}, {1216.13f, 20.696f}, {1339.0f, 20.899f}, {1472.97f, 21.086f},
+};
+
+constexpr float kMaxCutoffHz = 20000.0f;
+constexpr float kMinCutoffHz = 100.0f;
+
+// A knob in [0, 1]; NaN as 0.
+float unitKnob(float value) {
+    return value >= 0.0f ? std::min(value, 1.0f) : 0.0f;
+}
+
+float controlRate(int blockSize, float sampleRate) {
+    return sampleRate / static_cast<float>(std::max(blockSize, 1));
+}
+
+std::size_t frames(int blockSize) {
+    return static_cast<std::size_t>(std::max(blockSize, 0));
+}
+
+} // namespace
+
+WaveMorphSynthEngine::WaveMorphSynthEngine(int blockSize, float sampleRate)
+    : blockSize_(blockSize), sampleRate_(sampleRate),
+      bands_(static_cast<std::size_t>(kBands), WaveMorphVoice(sampleRate)), output_(blockSize, sampleRate),
+      morph_(TimeConstantSec{0.032f}, sampleRate), glissTaper_("t20"), pitchLfoTaper_("t10"),
+      onset_(blockSize, sampleRate), filterA_(0.0f, 440.0f, 0.707f, sampleRate),
+      filterB_(0.0f, 440.0f, 0.707f, sampleRate), lfo_(1.0f, 0.0f, controlRate(blockSize, sampleRate), 0.5f, 0.5f),
+      lfoSmoother_(20.0f, controlRate(blockSize, sampleRate), blockSize),
+      pitchLfo_(1.0f, 0.0f, controlRate(blockSize, sampleRate), 1.0f, 0.0f), synthBuffer_(frames(blockSize), 0.0f) {
+    tuneBands();
+
+    setWaveMorph(0.0f, false);
+    setAttack(0.25f);
+    setLpfFc(20000.0f);
+    setLpfQ(1.1f);
+    setEnvAmount(0.0f);
+    setEnvSensitivity(0.8f);
+    setEnvDestination(0);
+    setOsc1Waveform(0);
+    setOsc1Pitch(0.0f);
+    setPitchWheel(0.5f, false);
+    setLfoDestination(0);
+    setLfoShape(1);
+    setLfoDepth(0.0f);
+    setRateHz(8.0f);
+    setSynthFreezeMode(1);
+    setSynthFreezeGlissando(0.5f);
+    setSynthFreeze(0);
+    setMasterVolume(1.0f, false);
+    setMix(1.0f, false);
+    setSpread(0.7f, false);
+}
+
+void WaveMorphSynthEngine::tuneBands() {
+    for (int i = 0; i < kBands; ++i) {
+        WaveMorphVoice& band = bands_[static_cast<std::size_t>(i)];
+        band.setCentre(kBandTable[i].centreHz);
+        band.setQ(kBandTable[i].q);
+    }
+}
+
+void WaveMorphSynthEngine::process(const float* inL, const float* inR, float* outL, float* outR) {
+    const SynthOutputStage::Gains g = output_.advance();
+    pitchMultiplier_ = g.pitchWheel;
+    if (lfoDestination_ == 3) {
+        pitchMultiplier_ *= std::exp2(pitchLfo_.processSelected());
+    }
+    const int n = std::max(blockSize_, 0);
+    float h = 0.0f;
+    for (int i = 0; i < n; ++i) {
+        synthBuffer_[static_cast<std::size_t>(i)] = runBands((inL[i] + inR[i]) * 0.5f, h);
+    }
+    float f = cutoffHz_;
+    if (envDestination_ == 1 || envDestination_ == 2) {
+        f = envCutoffMin_ +
+            (std::min(envThreshold_, h) - envFloor_) * (envCutoffMax_ - envCutoffMin_) / (envThreshold_ - envFloor_);
+    }
+    const float v = lfoSmoother_.process(lfo_.processSelected() * lfoDepth_);
+    if (lfoDestination_ == 1 || lfoDestination_ == 2) {
+        f = std::max(std::min((1.0f - v) * f, kMaxCutoffHz), kMinCutoffHz);
+    }
+    filterA_.setFreq(f);
+    filterB_.setFreq(f);
+    appliedCutoffHz_ = f;
+    float* synth = synthBuffer_.data();
+    filterA_.processInPlace(synth, n);
+    filterB_.processInPlace(synth, n);
+    const float gain = g.attack * 2.0f * g.wet;
+    for (int i = 0; i < n; ++i) {
+        output_.mix(g, gain * synth[i], inL[i], inR[i], outL[i], outR[i]);
+    }
+}
+
+float WaveMorphSynthEngine::runBands(float x, float& env) {
+    const float m = morph_.process();
+    if (freezeMode_ == 1 && freeze_ != 0) {
+        if (onset_.step(x) && retrigger_) {
+            forBands([](WaveMorphVoice& band) { band.clearFrozen(); });
+        }
+    }
+    float s = 0.0f;
+    float h = 0.0f;
+    for (WaveMorphVoice& band : bands_) {
+        band.setMorphBase(m);
+        float bandEnv = 0.0f;
+        s += band.process(x, bandEnv, pitchMultiplier_);
+        h = std::max(h, bandEnv);
+    }
+    env = h;
+    return s;
+}
+
+void WaveMorphSynthEngine::setWaveMorph(float value, bool immediate) {
+    const float m = std::isnan(value) ? 0.0f : std::max(std::min(value * 31.0f / 255.0f, 31.0f), 0.0f);
+    morph_.setTarget(m, immediate);
+}
+
+void WaveMorphSynthEngine::setAttack(float value) {
+    const float attack = std::isnan(value) ? 0.001f : std::clamp(value, 0.001f, 5.0f);
+    output_.setAttackMakeUp(attack);
+    forBands([attack](WaveMorphVoice& band) { band.setAttack(attack); });
+}
+
+void WaveMorphSynthEngine::setLpfFc(float hz) {
+    if (std::isnan(hz)) {
+        return;
+    }
+    cutoffHz_ = std::clamp(hz, kMinCutoffHz, kMaxCutoffHz);
+    forBands([this](WaveMorphVoice& band) { band.setEnvAmount(envAmount_); });
+    envCutoffMin_ = cutoffHz_;
+    envCutoffMax_ = cutoffHz_ + (kMaxCutoffHz - cutoffHz_) * envAmount_;
+}
+
+void WaveMorphSynthEngine::setLpfQ(float q) {
+    if (std::isnan(q)) {
+        return;
+    }
+    const float held = std::clamp(q, 0.1f, 10.0f);
+    filterA_.setQ(held);
+    filterB_.setQ(held);
+}
+
+void WaveMorphSynthEngine::setEnvAmount(float value) {
+    envAmount_ = unitKnob(value);
+    forBands([this](WaveMorphVoice& band) { band.setEnvAmount(envAmount_); });
+    envCutoffMin_ = cutoffHz_;
+    envCutoffMax_ = cutoffHz_ + (kMaxCutoffHz - cutoffHz_) * envAmount_;
+}
+
+void WaveMorphSynthEngine::setEnvSensitivity(float value) {
+    const float s = unitKnob(value);
+    forBands([s](WaveMorphVoice& band) { band.setEnvSensitivity(s); });
+    envThreshold_ = 0.5f - 0.4999999f * std::min(s, 0.999f);
+}
+
+void WaveMorphSynthEngine::setEnvDestination(int value) {
+    if (value < 0 || value > 2) {
+        return;
+    }
+    forBands([value](WaveMorphVoice& band) { band.setEnvDestination(value); });
+    envDestination_ = value;
+}
+
+void WaveMorphSynthEngine::setOsc1Waveform(int value) {
+    if (value < 0 || value > 6) {
+        return;
+    }
+    forBands([value](WaveMorphVoice& band) { band.setWaveSet(value); });
+}
+
+void WaveMorphSynthEngine::setOsc1Pitch(float semitones) {
+    if (std::isnan(semitones)) {
+        return;
+    }
+    const float r = std::exp2(std::clamp(semitones, -24.0f, 24.0f) / 12.0f);
+    forBands([r](WaveMorphVoice& band) { band.setPitchRatio(r); });
+}
+
+void WaveMorphSynthEngine::setPitchWheel(float value, bool immediate) {
+    output_.setPitchWheel(value, immediate);
+}
+
+void WaveMorphSynthEngine::setLfoShape(int value) {
+    if (value < 0 || value > 5) {
+        return;
+    }
+    forBands([value](WaveMorphVoice& band) { band.setLfoShape(value); });
+    lfo_.setWaveform(value);
+    pitchLfo_.setWaveform(value);
+}
+
+void WaveMorphSynthEngine::setLfoDepth(float value) {
+    lfoDepth_ = unitKnob(value);
+    forBands([this](WaveMorphVoice& band) { band.setLfoDepth(lfoDepth_); });
+    pitchLfo_.setAmplitude(pitchLfoTaper_.calc(lfoDepth_));
+}
+
+void WaveMorphSynthEngine::setRateHz(float hz) {
+    if (std::isnan(hz)) {
+        return;
+    }
+    const float rate = std::clamp(hz, 0.01f, 20.0f);
+    forBands([rate](WaveMorphVoice& band) { band.setLfoRate(rate); });
+    lfo_.setFreq(rate);
+    pitchLfo_.setFreq(rate);
+}
+
+void WaveMorphSynthEngine::setLfoDestination(int value) {
+    if (value < 0 || value > 4) {
+        return;
+    }
+    forBands([value](WaveMorphVoice& band) { band.setLfoDestination(value); });
+    lfoDestination_ = value;
+    setLfoDepth(lfoDepth_);
+}
+
+void WaveMorphSynthEngine::setSynthFreeze(int value) {
+    if (freezeMode_ == 1) {
+        if (value == 1 || value == 2 || value == 0) {
+            forBands([value](WaveMorphVoice& band) { band.setFreezeSwitch(value); });
+            if (value == 1) {
+                retrigger_ = true;
+            } else if (value == 2) {
+                retrigger_ = false;
+            }
+        }
+    } else {
+        forBands([value](WaveMorphVoice& band) { band.setFreezeSwitch(value); });
+    }
+    freeze_ = value;
+}
+
+void WaveMorphSynthEngine::setSynthFreezeGlissando(float value) {
+    const float t = 0.015f + 0.985f * glissTaper_.calc(unitKnob(value));
+    forBands([t](WaveMorphVoice& band) { band.setGlideTime(t); });
+}
+
+void WaveMorphSynthEngine::setSynthFreezeMode(int value) {
+    if (value < 0 || value > 2) {
+        return;
+    }
+    freezeMode_ = value;
+    forBands([value](WaveMorphVoice& band) { band.setFreezeMode(value); });
+    setSynthFreeze(freeze_);
+}
+
+void WaveMorphSynthEngine::setMasterVolume(float value, bool immediate) {
+    output_.setMasterVolume(value, immediate);
+}
+
+void WaveMorphSynthEngine::setMix(float value, bool immediate) {
+    output_.setMix(value, immediate);
+}
+
+void WaveMorphSynthEngine::setSpread(float value, bool immediate) {
+    output_.setSpread(value, immediate);
+}
+
+WaveMorphSynth::WaveMorphSynth(int blockSize, float sampleRate)
+    : blockSize_(blockSize), sampleRate_(sampleRate), engine_(blockSize, sampleRate) {}

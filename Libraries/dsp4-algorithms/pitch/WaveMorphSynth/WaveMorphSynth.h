@@ -1,0 +1,141 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/ModLfoSet.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
+#include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/WaveMorphVoice.h"
+#include "pitch/common/SynthOutputStage.h"
+
+// The core of the wave-morphing guitar synthesiser. The mono sum of the input feeds 34 band
+// voices (56.66 Hz to 1472.97 Hz, Q rising to 28.9 at band 22 and 18.3 at band 23), each
+// replaying its band's level and pitch on a seven-waveform wavetable oscillator at a morph
+// position 0..31, transposed by a common ratio. The band sum passes two state-variable
+// low-passes whose cutoff can follow the bands' envelope and an LFO, is widened by a doubler
+// and mixed with the dry input. Three freeze modes hold the tracked pitches and levels; in Auto
+// mode with Trigger A an onset in the input delayed by 0.25 s releases every band, which
+// captures the new note at its next frequency tick.
+//
+// Gains, the pitch multiplier, the LFOs and the filter coefficients move once per block; morph
+// glides per sample (32 ms). Setters clamp to the controls' ranges (a NaN as the range's lower
+// end, or ignored where it would be a frequency or an interval); out-of-range selector values
+// are ignored. Everything is allocated by the constructor (a control thread); one owner thread
+// afterwards, and process allocates, locks and logs nothing.
+class WaveMorphSynthEngine {
+public:
+    static constexpr int kBands = 34;
+
+    WaveMorphSynthEngine(int blockSize, float sampleRate);
+
+    void process(const float* inL, const float* inR, float* outL, float* outR);
+
+    void setWaveMorph(float value, bool immediate);
+    void setSpread(float value, bool immediate);
+    void setAttack(float value);
+    void setLpfFc(float hz);
+    void setLpfQ(float q);
+    void setEnvAmount(float value);
+    void setEnvSensitivity(float value);
+    void setEnvDestination(int value);
+    void setOsc1Waveform(int value);
+    void setOsc1Pitch(float semitones);
+    void setPitchWheel(float value, bool immediate);
+    void setLfoShape(int value);
+    void setLfoDepth(float value);
+    void setRateHz(float hz);
+    void setLfoDestination(int value);
+    void setSynthFreeze(int value);
+    void setSynthFreezeGlissando(float value);
+    void setSynthFreezeMode(int value);
+    void setMasterVolume(float value, bool immediate);
+    void setMix(float value, bool immediate);
+
+    // The cutoff the last block set on both low-passes, and whether an Auto-mode onset releases
+    // the bands.
+    float getCutoffHz() const { return appliedCutoffHz_; }
+    bool getRetrigger() const { return retrigger_; }
+    const WaveMorphVoice& getBand(int i) const { return bands_[static_cast<std::size_t>(i)]; }
+    const SynthOutputStage& getOutput() const { return output_; }
+    float getMorphTarget() const { return morph_.getTarget(); }
+
+private:
+    void tuneBands();
+    float runBands(float x, float& env);
+    template <typename Op> void forBands(Op op) {
+        for (WaveMorphVoice& band : bands_) {
+            op(band);
+        }
+    }
+
+    int blockSize_;
+    float sampleRate_;
+    std::vector<WaveMorphVoice> bands_;
+    SynthOutputStage output_;
+    SmoothedValue morph_;
+    float pitchMultiplier_ = 1.0f;
+    StandardTaper glissTaper_;
+    StandardTaper pitchLfoTaper_;
+    SynthOnsetRetrigger onset_;
+    bool retrigger_ = false;
+    int freezeMode_ = 0;
+    int freeze_ = 0;
+    SVLpf filterA_;
+    SVLpf filterB_;
+    float cutoffHz_ = 20000.0f;
+    float envCutoffMax_ = 20000.0f;
+    float envCutoffMin_ = 100.0f;
+    float envThreshold_ = 1.0f;
+    float envFloor_ = 0.0f;
+    float envAmount_ = 0.0f;
+    int envDestination_ = 0;
+    int lfoDestination_ = 0;
+    ModLfoSet lfo_;
+    OnePoleLpfWithZero lfoSmoother_;
+    float lfoDepth_ = 0.0f;
+    ModLfoSet pitchLfo_;
+    std::vector<float> synthBuffer_;
+    float appliedCutoffHz_ = 20000.0f;
+};
+
+// The wave-morphing synthesiser's algorithm object: the engine, and the preset index the unit
+// stores (nothing reads it). Every setter passes its arguments to the engine.
+class WaveMorphSynth {
+public:
+    WaveMorphSynth(int blockSize, float sampleRate);
+
+    void process(float* inL, float* inR, float* outL, float* outR) { engine_.process(inL, inR, outL, outR); }
+
+    void setAttack(float value, bool /*immediate*/) { engine_.setAttack(value); }
+    void setEnvAmount(float value) { engine_.setEnvAmount(value); }
+    void setEnvDestination(int value) { engine_.setEnvDestination(value); }
+    void setEnvSensitivity(float value) { engine_.setEnvSensitivity(value); }
+    void setLfoDepth(float value) { engine_.setLfoDepth(value); }
+    void setLfoDestination(int value) { engine_.setLfoDestination(value); }
+    void setLfoShape(int value) { engine_.setLfoShape(value); }
+    void setLpfFc(float value) { engine_.setLpfFc(value); }
+    void setLpfQ(float value) { engine_.setLpfQ(value); }
+    void setMasterVolume(float value, bool immediate) { engine_.setMasterVolume(value, immediate); }
+    void setMix(float value, bool immediate) { engine_.setMix(value, immediate); }
+    void setOsc1Pitch(float value) { engine_.setOsc1Pitch(value); }
+    void setOsc1Waveform(int value) { engine_.setOsc1Waveform(value); }
+    void setPitchWheel(float value, bool immediate) { engine_.setPitchWheel(value, immediate); }
+    void setPreset(int value) { presetIndex_ = value; }
+    void setRateHz(float value, bool /*immediate*/) { engine_.setRateHz(value); }
+    void setSpread(float value, bool immediate) { engine_.setSpread(value, immediate); }
+    void setSynthFreeze(int value) { engine_.setSynthFreeze(value); }
+    void setSynthFreezeGlissando(float value) { engine_.setSynthFreezeGlissando(value); }
+    void setSynthFreezeMode(int value) { engine_.setSynthFreezeMode(value); }
+    void setWaveMorph(float value, bool immediate) { engine_.setWaveMorph(value, immediate); }
+
+    int getPreset() const { return presetIndex_; }
+    const WaveMorphSynthEngine& getEngine() const { return engine_; }
+
+private:
+    int blockSize_;
+    float sampleRate_;
+    int presetIndex_ = 0;
+    WaveMorphSynthEngine engine_;
+};

@@ -1,0 +1,78 @@
+#include "pitch/common/SynthOutputStage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+float blockRate(int blockSize, float sampleRate) {
+    return sampleRate / static_cast<float>(std::max(blockSize, 1));
+}
+
+// A knob in [0, 1]; NaN as 0.
+float unitKnob(float value) {
+    return value >= 0.0f ? std::min(value, 1.0f) : 0.0f;
+}
+
+} // namespace
+
+SynthOutputStage::SynthOutputStage(int blockSize, float sampleRate)
+    : mixTaper_("t35", 0.5f), volumeTaper_("t30"), dry_(blockRate(blockSize, sampleRate)),
+      wet_(blockRate(blockSize, sampleRate)), attack_(blockRate(blockSize, sampleRate)),
+      spread_(blockRate(blockSize, sampleRate)), master_(blockRate(blockSize, sampleRate)),
+      doubler_(blockSize, sampleRate, 0.1f), pitchWheel_(TimeConstantSec{0.032f}, blockRate(blockSize, sampleRate)) {
+    doubler_.setLayers(1, false);
+    doubler_.setDry(1.0f, false);
+    doubler_.setWet(1.0f, false);
+    doubler_.setVariation(0.5f, false);
+    pitchWheelTaper_.init({0.5f, 1.0f, 2.0f});
+}
+
+SynthOutputStage::Gains SynthOutputStage::advance() {
+    Gains g{};
+    g.dry = dry_.process();
+    g.wet = wet_.process();
+    g.attack = attack_.process();
+    g.spread = spread_.process();
+    g.master = master_.process();
+    g.pitchWheel = pitchWheel_.process();
+    return g;
+}
+
+void SynthOutputStage::setMix(float value, bool immediate) {
+    float dry = 1.0f;
+    float wet = 1.0f;
+    mixTaper_.calc(unitKnob(value), dry, wet);
+    dry_.setTarget(dry, immediate);
+    wet_.setTarget(wet, immediate);
+}
+
+void SynthOutputStage::setSpread(float value, bool immediate) {
+    const float x = unitKnob(value);
+    doubler_.setSpread(x, immediate);
+    if (x <= 0.15f) {
+        doublerWet_ = x / 0.15f;
+        spread_.setTarget(1.41f - 0.40999997f * x / 0.15f);
+    } else {
+        doublerWet_ = 1.0f;
+        spread_.setTarget(1.0f);
+    }
+    doubler_.setWet(doublerWet_, false);
+}
+
+void SynthOutputStage::setMasterVolume(float value, bool immediate) {
+    master_.setTarget(volumeTaper_.calc(unitKnob(value)), immediate);
+}
+
+void SynthOutputStage::setPitchWheel(float value, bool immediate) {
+    const float x = std::isnan(value) ? 0.5f : std::clamp(value, 0.0f, 1.0f);
+    pitchWheel_.setTarget(pitchWheelTaper_.calc(x), immediate);
+}
+
+void SynthOutputStage::setAttackMakeUp(float attackSec) {
+    attack_.setTarget(1.0f + (attackSec - 0.001f) * 0.66999996f / 4.999f);
+}
+
+SynthOnsetRetrigger::SynthOnsetRetrigger(int blockSize, float sampleRate)
+    : detector_(blockSize, sampleRate, 0.012f, 0.03f, 0.15f, 0.19f, 4.0f, -55.0f, 3.0f, 0.0f),
+      delay_(static_cast<int>(sampleRate * 0.25f), 1) {}

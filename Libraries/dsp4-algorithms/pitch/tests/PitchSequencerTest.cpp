@@ -1,0 +1,271 @@
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ToneAnalysis.h"
+
+#include "AllocationCounter.h"
+
+#include "pitch/PitchSequencer/PitchSequencer.h"
+
+namespace {
+
+using tone_analysis::kRate;
+using tone_analysis::sine;
+using tone_analysis::strongestCentsFrom;
+
+constexpr int kBlock = 64;
+
+// A sequencer with every random choice switched off, its step time set at once.
+PitchSequencer plainSequencer(float stepSec, int steps) {
+    PitchSequencer seq(kBlock, kRate);
+    seq.setSyncTime(stepSec, true);
+    seq.setNumSteps(steps);
+    seq.setSpeedGlitch(0.0f);
+    seq.setPitchGlitch(0.0f);
+    seq.setRandomizeOrder(0.0f);
+    return seq;
+}
+
+// The samples between successive step boundaries over `samples` of silence.
+std::vector<int> stepLengths(PitchSequencer& seq, int samples) {
+    std::vector<int> lengths;
+    float l = 0.0f;
+    float r = 0.0f;
+    int step = seq.getCurrentStep();
+    int since = 0;
+    for (int n = 0; n < samples; ++n) {
+        seq.process(0.0f, 0.0f, l, r);
+        ++since;
+        if (seq.getCurrentStep() != step) {
+            lengths.push_back(since);
+            since = 0;
+            step = seq.getCurrentStep();
+        }
+    }
+    return lengths;
+}
+
+// A step time of d seconds is a limit of trunc(d·fs) samples, and a boundary falls on the
+// sample the counter reaches it, so a step spans the limit plus one sample: 44 (45 samples)
+// for 1 ms. A speed glitch cuts the step after the boundary to a quarter or half of the limit.
+TEST(PitchSequencer, StepsAtTheSetStepTimeAndGlitchesShortenThem) {
+    struct Case {
+        float stepSec;
+        int samples;
+    };
+    for (const Case& c : {Case{0.001f, 45}, Case{0.01f, 442}, Case{0.1f, 4411}}) {
+        PitchSequencer seq = plainSequencer(c.stepSec, 8);
+        const std::vector<int> lengths = stepLengths(seq, 20 * c.samples);
+        ASSERT_GT(lengths.size(), 10u) << c.stepSec;
+        for (std::size_t i = 1; i < lengths.size(); ++i) {
+            EXPECT_EQ(lengths[i], c.samples) << c.stepSec << " step " << i;
+        }
+    }
+
+    PitchSequencer seq = plainSequencer(0.001f, 8);
+    seq.setSpeedGlitch(1.0f);
+    const std::vector<int> lengths = stepLengths(seq, 5000);
+    int quarter = 0;
+    int half = 0;
+    for (std::size_t i = 1; i < lengths.size(); ++i) {
+        quarter += lengths[i] == 12; // trunc(44 · 0.25) + 1
+        half += lengths[i] == 23;    // trunc(44 · 0.5) + 1
+    }
+    EXPECT_EQ(quarter + half, static_cast<int>(lengths.size()) - 1);
+    EXPECT_GT(quarter, 20);
+    EXPECT_GT(half, 20);
+}
+
+// The order: straight through NumSteps and around; one step stays on the first even when
+// every boundary randomises; a restart lands on the first step at the next sample, unglitched.
+TEST(PitchSequencer, OrderNumStepsAndRestart) {
+    PitchSequencer seq = plainSequencer(0.001f, 3);
+    std::vector<int> order;
+    float l = 0.0f;
+    float r = 0.0f;
+    for (int n = 0; n < 45 * 7; ++n) {
+        const int before = seq.getCurrentStep();
+        seq.process(0.0f, 0.0f, l, r);
+        if (seq.getCurrentStep() != before) {
+            order.push_back(seq.getCurrentStep());
+        }
+    }
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 0, 1, 2, 0, 1}));
+
+    PitchSequencer one = plainSequencer(0.001f, 1);
+    one.setRandomizeOrder(1.0f);
+    for (int n = 0; n < 2000; ++n) {
+        one.process(0.0f, 0.0f, l, r);
+        ASSERT_EQ(one.getCurrentStep(), 0) << n;
+    }
+    for (int value : {-3, 0}) {
+        PitchSequencer low = plainSequencer(0.001f, value);
+        low.process(0.0f, 0.0f, l, r);
+        EXPECT_EQ(low.getCurrentStep(), 0) << value;
+    }
+
+    PitchSequencer glitchy = plainSequencer(1.0f, 8);
+    glitchy.setSpeedGlitch(1.0f);
+    glitchy.setRandomizeOrder(1.0f);
+    for (int n = 0; n < 1000; ++n) {
+        glitchy.process(0.0f, 0.0f, l, r);
+    }
+    glitchy.setRestartSequence(true);
+    glitchy.process(0.0f, 0.0f, l, r);
+    EXPECT_EQ(glitchy.getCurrentStep(), 1);
+    EXPECT_EQ(glitchy.getLengthFactor(), 1.0f);
+}
+
+// Each step's interval shifts the input: a 440 Hz sine with step 1 at +7 and one step comes
+// out at 659 Hz, and at -12 at 220 Hz.
+TEST(PitchSequencer, TheStepIntervalShiftsTheInput) {
+    for (float semitones : {7.0f, -12.0f, 12.0f}) {
+        PitchSequencer seq = plainSequencer(0.5f, 1);
+        seq.setStep1Pitch(semitones);
+        seq.setStereo(0.0f);
+        std::vector<float> kept;
+        float l = 0.0f;
+        float r = 0.0f;
+        for (int n = 0; n < 44100; ++n) {
+            const float x = sine(n, 440.0);
+            seq.process(x, x, l, r);
+            if (n >= 22050) {
+                kept.push_back(l + r);
+            }
+        }
+        EXPECT_NEAR(strongestCentsFrom(kept, 440.0 * std::exp2(semitones / 12.0)), 0.0f, 12.0f) << semitones;
+    }
+}
+
+// The pan law's ends and centre, and Stereo 0 holding every step at the centre.
+TEST(PitchSequencer, EqualPowerPanAndStereoWidth) {
+    const auto [a0, b0] = PitchSequencerVoice::panGains(0.0f);
+    EXPECT_EQ(a0, 1.0f);
+    EXPECT_EQ(b0, 0.0f);
+    const auto [a1, b1] = PitchSequencerVoice::panGains(1.0f);
+    EXPECT_NEAR(a1, 0.0f, 1e-6f);
+    EXPECT_NEAR(b1, 0.99941533f, 1e-6f);
+    const auto [ac, bc] = PitchSequencerVoice::panGains(0.5f);
+    EXPECT_NEAR(ac, 0.705f, 0.002f);
+    EXPECT_NEAR(bc, 0.708f, 0.002f);
+
+    for (float stereo : {0.0f, 1.0f}) {
+        PitchSequencer seq = plainSequencer(0.02f, 8);
+        seq.setStereo(stereo);
+        double worst = 0.0;
+        float l = 0.0f;
+        float r = 0.0f;
+        double energyL = 0.0;
+        double energyR = 0.0;
+        for (int n = 0; n < 44100; ++n) {
+            const float x = sine(n, 330.0);
+            seq.process(x, x, l, r);
+            if (n >= 4410 && std::fabs(l) > 1e-3f) {
+                worst = std::max(worst, std::fabs(double(r) / l - bc / ac));
+            }
+            energyL += double(l) * l;
+            energyR += double(r) * r;
+        }
+        if (stereo == 0.0f) {
+            EXPECT_LT(worst, 1e-3);
+        } else {
+            EXPECT_GT(worst, 0.5);
+        }
+        EXPECT_GT(energyL, 1.0) << stereo;
+        EXPECT_GT(energyR, 1.0) << stereo;
+    }
+}
+
+// The flat-middle mix law: both gains whole at 0.5, the far gain at t35(0) at the ends.
+TEST(PitchSequencer, MixLawGivesDryAndWet) {
+    struct Case {
+        float mix;
+        float dry;
+        float wet;
+    };
+    for (const Case& c : {Case{0.5f, 1.0f, 1.0f}, Case{0.25f, 1.0f, -1.0f}, Case{0.75f, -1.0f, 1.0f},
+                          Case{std::numeric_limits<float>::quiet_NaN(), 1.0f, -1.0f}}) {
+        PitchSequencer seq(kBlock, kRate);
+        seq.setMix(c.mix, true);
+        const float dry = seq.stepDryGain();
+        const float wet = seq.stepWetGain();
+        if (c.dry > 0.0f) {
+            EXPECT_EQ(dry, c.dry) << c.mix;
+        } else {
+            EXPECT_LT(dry, 1.0f) << c.mix;
+        }
+        if (c.wet > 0.0f) {
+            EXPECT_EQ(wet, c.wet) << c.mix;
+        } else {
+            EXPECT_LT(wet, 1.0f) << c.mix;
+        }
+    }
+}
+
+// The same settings give the same sequence, sample for sample.
+TEST(PitchSequencer, TheSameSettingsGiveTheSameSequence) {
+    PitchSequencer a(kBlock, kRate);
+    PitchSequencer b(kBlock, kRate);
+    for (PitchSequencer* seq : {&a, &b}) {
+        seq->setSyncTime(0.05f, true);
+        seq->setSpeedGlitch(1.0f);
+        seq->setPitchGlitch(1.0f);
+    }
+    float al = 0.0f;
+    float ar = 0.0f;
+    float bl = 0.0f;
+    float br = 0.0f;
+    for (int n = 0; n < 22050; ++n) {
+        const float x = sine(n, 220.0);
+        a.process(x, x, al, ar);
+        b.process(x, x, bl, br);
+        ASSERT_EQ(al, bl) << n;
+        ASSERT_EQ(ar, br) << n;
+        ASSERT_EQ(a.getCurrentStep(), b.getCurrentStep()) << n;
+    }
+}
+
+// Hostile settings on a loud input: the output stays finite and bounded, and process allocates
+// nothing.
+TEST(PitchSequencer, HostileSettingsStayBoundedAndProcessDoesNotAllocate) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    PitchSequencer seq(kBlock, kRate);
+    float l = 0.0f;
+    float r = 0.0f;
+    float peak = 0.0f;
+    bool finite = true;
+    const float values[] = {nan, inf, -inf, -5.0f, 0.0f, 1e9f, 0.5f};
+    for (float v : values) {
+        seq.setSyncTime(v, false);
+        seq.setGlide(v);
+        seq.setStep1Pitch(v);
+        seq.setStep2Pitch(-v);
+        seq.setSpeedGlitch(v);
+        seq.setPitchGlitch(v);
+        seq.setRandomizeOrder(v);
+        seq.setStereo(v);
+        seq.setMix(v, false);
+        seq.setNumSteps(static_cast<int>(std::isfinite(v) ? std::fmin(v, 100.0f) : 9.0f));
+        seq.setFreeze(static_cast<int>(std::isfinite(v) ? std::fmin(v, 5.0f) : 3.0f));
+        seq.setFreezeMode(-1);
+        seq.setRestartSequence(true);
+        AllocationCounter allocations;
+        for (int n = 0; n < 4410; ++n) {
+            const float x = sine(n, 150.0, 2.0);
+            seq.process(x, -x, l, r);
+            finite = finite && std::isfinite(l) && std::isfinite(r);
+            peak = std::max({peak, std::fabs(l), std::fabs(r)});
+        }
+        seq.stepDryGain();
+        seq.stepWetGain();
+        EXPECT_EQ(allocations.count(), 0u) << v;
+    }
+    EXPECT_TRUE(finite);
+    EXPECT_LT(peak, 50.0f);
+}
+
+} // namespace
