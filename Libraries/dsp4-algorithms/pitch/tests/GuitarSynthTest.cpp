@@ -4,9 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "SynthChecks.h"
 #include "ToneAnalysis.h"
-
-#include "AllocationCounter.h"
 
 #include "pitch/GuitarSynth/GuitarSynth.h"
 #include "pitch/GuitarSynth/GuitarSynthLite.h"
@@ -17,34 +16,9 @@ using tone_analysis::kRate;
 using tone_analysis::sine;
 using tone_analysis::strongestCentsFrom;
 
-constexpr int kBlock = 64;
-
-// Runs `blocks` blocks of a sine of hz (silence for 0); returns the left output of the last half.
-template <typename Synth> std::vector<float> runSine(Synth& synth, double hz, int blocks) {
-    std::vector<float> inL(kBlock);
-    std::vector<float> outL(kBlock);
-    std::vector<float> outR(kBlock);
-    std::vector<float> kept;
-    for (int b = 0; b < blocks; ++b) {
-        for (int i = 0; i < kBlock; ++i) {
-            inL[i] = hz > 0.0 ? sine(b * kBlock + i, hz) : 0.0f;
-        }
-        std::vector<float> inR = inL;
-        synth.process(inL.data(), inR.data(), outL.data(), outR.data());
-        if (b >= blocks / 2) {
-            kept.insert(kept.end(), outL.begin(), outL.end());
-        }
-    }
-    return kept;
-}
-
-double meanSquare(const std::vector<float>& x) {
-    double sum = 0.0;
-    for (float v : x) {
-        sum += double(v) * v;
-    }
-    return x.empty() ? 0.0 : sum / static_cast<double>(x.size());
-}
+using synth_checks::kBlock;
+using synth_checks::meanSquare;
+using synth_checks::runSine;
 
 // The shared laws: the flat-middle mix, the spread make-up, the attack make-up, the pitch wheel.
 TEST(GuitarSynth, ControlLawsGiveTheirWorkedValues) {
@@ -152,50 +126,11 @@ TEST(GuitarSynth, FreezeHoldsTheVoices) {
 
 // A fresh synthesiser fades in; hostile settings keep both forms finite and bounded, and their
 // blocks allocate nothing.
-template <typename Synth> void expectBoundedUnderHostileSettings(Synth& synth, void (*hostile)(Synth&, float, int)) {
-    std::vector<float> inL(kBlock);
-    std::vector<float> inR(kBlock);
-    std::vector<float> outL(kBlock);
-    std::vector<float> outR(kBlock);
-    bool finite = true;
-    float peak = 0.0f;
-    int n = 0;
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float inf = std::numeric_limits<float>::infinity();
-    for (float v : {nan, inf, -inf, -3.0f, 0.0f, 1e6f, 0.5f}) {
-        const int k = std::isfinite(v) ? static_cast<int>(std::fmin(std::fmax(v, -9.0f), 99.0f)) : 12;
-        hostile(synth, v, k);
-        AllocationCounter allocations;
-        for (int b = 0; b < 100; ++b, n += kBlock) {
-            for (int i = 0; i < kBlock; ++i) {
-                inL[i] = sine(n + i, 146.8, 1.0);
-                inR[i] = -0.5f * inL[i];
-            }
-            synth.process(inL.data(), inR.data(), outL.data(), outR.data());
-            for (int i = 0; i < kBlock; ++i) {
-                finite = finite && std::isfinite(outL[i]) && std::isfinite(outR[i]);
-                peak = std::max({peak, std::fabs(outL[i]), std::fabs(outR[i])});
-            }
-        }
-        EXPECT_EQ(allocations.count(), 0u) << v;
-    }
-    EXPECT_TRUE(finite);
-    EXPECT_LT(peak, 100.0f);
-}
-
 TEST(GuitarSynth, StartsQuietAndStaysBoundedUnderHostileSettings) {
-    {
-        GuitarSynth synth(kBlock, kRate);
-        std::vector<float> in(kBlock, 0.5f);
-        std::vector<float> outL(kBlock);
-        std::vector<float> outR(kBlock);
-        synth.process(in.data(), in.data(), outL.data(), outR.data());
-        for (float y : outL) {
-            EXPECT_LT(std::fabs(y), 0.25f);
-        }
-    }
+    GuitarSynth fresh(kBlock, kRate);
+    synth_checks::expectFadesIn(fresh);
     GuitarSynth full(kBlock, kRate);
-    expectBoundedUnderHostileSettings<GuitarSynth>(full, [](GuitarSynth& s, float v, int k) {
+    synth_checks::expectBoundedUnderHostileSettings(full, [](GuitarSynth& s, float v, int k) {
         s.setMasterVolume(v, false);
         s.setMix(v, false);
         s.setSpread(v, false);
@@ -223,7 +158,7 @@ TEST(GuitarSynth, StartsQuietAndStaysBoundedUnderHostileSettings) {
         s.setSynthFreezeGlissando(v);
     });
     GuitarSynthLite lite(kBlock, kRate);
-    expectBoundedUnderHostileSettings<GuitarSynthLite>(lite, [](GuitarSynthLite& s, float v, int k) {
+    synth_checks::expectBoundedUnderHostileSettings(lite, [](GuitarSynthLite& s, float v, int k) {
         s.setMasterVolume(v, false);
         s.setMix(v, false);
         s.setSpread(v, false);

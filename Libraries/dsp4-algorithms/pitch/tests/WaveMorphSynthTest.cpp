@@ -4,9 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "SynthChecks.h"
 #include "ToneAnalysis.h"
-
-#include "AllocationCounter.h"
 
 #include "pitch/WaveMorphSynth/WaveMorphSynth.h"
 
@@ -16,30 +15,9 @@ using tone_analysis::kRate;
 using tone_analysis::sine;
 using tone_analysis::strongestCentsFrom;
 
-constexpr int kBlock = 64;
-
-// Runs `blocks` blocks of a sine of hz (or silence for 0) through the synthesiser; returns the
-// left output of the last half.
-std::vector<float> runSine(WaveMorphSynth& synth, double hz, int blocks, std::vector<float>* right = nullptr) {
-    std::vector<float> inL(kBlock);
-    std::vector<float> inR(kBlock);
-    std::vector<float> outL(kBlock);
-    std::vector<float> outR(kBlock);
-    std::vector<float> kept;
-    for (int b = 0; b < blocks; ++b) {
-        for (int i = 0; i < kBlock; ++i) {
-            inL[i] = inR[i] = hz > 0.0 ? sine(b * kBlock + i, hz) : 0.0f;
-        }
-        synth.process(inL.data(), inR.data(), outL.data(), outR.data());
-        if (b >= blocks / 2) {
-            kept.insert(kept.end(), outL.begin(), outL.end());
-            if (right != nullptr) {
-                right->insert(right->end(), outR.begin(), outR.end());
-            }
-        }
-    }
-    return kept;
-}
+using synth_checks::kBlock;
+using synth_checks::meanSquare;
+using synth_checks::runSine;
 
 // The controls' worked values: morph frames, the flat-middle mix law, the spread law, the
 // attack floor.
@@ -117,11 +95,7 @@ TEST(WaveMorphSynth, TheSynthFollowsASinesPitch) {
         synth.setMasterVolume(1.0f, true);
         synth.setOsc1Pitch(semitones);
         const std::vector<float> out = runSine(synth, 220.0, 1400);
-        double energy = 0.0;
-        for (float y : out) {
-            energy += double(y) * y;
-        }
-        EXPECT_GT(energy / out.size(), 1e-6) << semitones;
+        EXPECT_GT(meanSquare(out), 1e-6) << semitones;
         EXPECT_NEAR(strongestCentsFrom(out, 220.0 * std::exp2(semitones / 12.0)), 0.0f, 20.0f) << semitones;
     }
 }
@@ -150,75 +124,37 @@ TEST(WaveMorphSynth, AutoFreezeTriggersSetTheRetrigger) {
     runSine(held, 220.0, 300);
     held.setSynthFreeze(1);
     runSine(held, 220.0, 20);
-    const std::vector<float> after = runSine(held, 0.0, 400);
-    double energy = 0.0;
-    for (float y : after) {
-        energy += double(y) * y;
-    }
-    EXPECT_GT(energy / after.size(), 1e-7);
+    EXPECT_GT(meanSquare(runSine(held, 0.0, 400)), 1e-7);
 }
 
-// Right after construction every gain rises from 0: the first block of a loud input is quiet.
-// Hostile settings keep the output finite and bounded, and process allocates nothing.
+// Right after construction every gain rises from 0; hostile settings keep the output finite and
+// bounded, and process allocates nothing.
 TEST(WaveMorphSynth, StartsSilentAndStaysBoundedUnderHostileSettings) {
-    {
-        WaveMorphSynth synth(kBlock, kRate);
-        std::vector<float> in(kBlock, 0.5f);
-        std::vector<float> outL(kBlock);
-        std::vector<float> outR(kBlock);
-        synth.process(in.data(), in.data(), outL.data(), outR.data());
-        for (float y : outL) {
-            EXPECT_LT(std::fabs(y), 0.25f);
-        }
-    }
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float inf = std::numeric_limits<float>::infinity();
+    WaveMorphSynth fresh(kBlock, kRate);
+    synth_checks::expectFadesIn(fresh);
     WaveMorphSynth synth(kBlock, kRate);
-    std::vector<float> inL(kBlock);
-    std::vector<float> inR(kBlock);
-    std::vector<float> outL(kBlock);
-    std::vector<float> outR(kBlock);
-    bool finite = true;
-    float peak = 0.0f;
-    int n = 0;
-    for (float v : {nan, inf, -inf, -3.0f, 0.0f, 1e6f, 0.5f}) {
-        const int k = std::isfinite(v) ? static_cast<int>(std::fmin(std::fmax(v, -9.0f), 9.0f)) : 7;
-        synth.setWaveMorph(v, false);
-        synth.setSpread(v, false);
-        synth.setAttack(v, false);
-        synth.setLpfFc(v);
-        synth.setLpfQ(v);
-        synth.setEnvAmount(v);
-        synth.setEnvSensitivity(v);
-        synth.setEnvDestination(k);
-        synth.setOsc1Waveform(k);
-        synth.setOsc1Pitch(v);
-        synth.setPitchWheel(v, false);
-        synth.setLfoShape(k);
-        synth.setLfoDepth(v);
-        synth.setRateHz(v, false);
-        synth.setLfoDestination(k);
-        synth.setSynthFreezeMode(k);
-        synth.setSynthFreeze(k);
-        synth.setSynthFreezeGlissando(v);
-        synth.setMasterVolume(v, false);
-        synth.setMix(v, false);
-        AllocationCounter allocations;
-        for (int b = 0; b < 100; ++b, n += kBlock) {
-            for (int i = 0; i < kBlock; ++i) {
-                inL[i] = sine(n + i, 196.0, 1.0);
-                inR[i] = -inL[i];
-            }
-            synth.process(inL.data(), inR.data(), outL.data(), outR.data());
-            for (int i = 0; i < kBlock; ++i) {
-                finite = finite && std::isfinite(outL[i]) && std::isfinite(outR[i]);
-                peak = std::max({peak, std::fabs(outL[i]), std::fabs(outR[i])});
-            }
-        }
-        EXPECT_EQ(allocations.count(), 0u) << v;
-    }
-    EXPECT_TRUE(finite);
-    EXPECT_LT(peak, 100.0f);
+    synth_checks::expectBoundedUnderHostileSettings(synth, [](WaveMorphSynth& s, float v, int k) {
+        s.setWaveMorph(v, false);
+        s.setSpread(v, false);
+        s.setAttack(v, false);
+        s.setLpfFc(v);
+        s.setLpfQ(v);
+        s.setEnvAmount(v);
+        s.setEnvSensitivity(v);
+        s.setEnvDestination(k);
+        s.setOsc1Waveform(k);
+        s.setOsc1Pitch(v);
+        s.setPitchWheel(v, false);
+        s.setLfoShape(k);
+        s.setLfoDepth(v);
+        s.setRateHz(v, false);
+        s.setLfoDestination(k);
+        s.setSynthFreezeMode(k);
+        s.setSynthFreeze(k);
+        s.setSynthFreezeGlissando(v);
+        s.setMasterVolume(v, false);
+        s.setMix(v, false);
+    });
 }
 
 } // namespace

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "ToneAnalysis.h"
+
+// Block runs and family checks of the band-voice synthesisers' tests, in blocks of 64.
+namespace synth_checks {
+
+constexpr int kBlock = 64;
+
+// `blocks` blocks of a sine of hz (silence for 0) on both inputs; the left output of the last
+// half.
+template <typename Synth> std::vector<float> runSine(Synth& synth, double hz, int blocks) {
+    std::vector<float> inL(kBlock);
+    std::vector<float> outL(kBlock);
+    std::vector<float> outR(kBlock);
+    std::vector<float> kept;
+    for (int b = 0; b < blocks; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            inL[i] = hz > 0.0 ? tone_analysis::sine(b * kBlock + i, hz) : 0.0f;
+        }
+        std::vector<float> inR = inL;
+        synth.process(inL.data(), inR.data(), outL.data(), outR.data());
+        if (b >= blocks / 2) {
+            kept.insert(kept.end(), outL.begin(), outL.end());
+        }
+    }
+    return kept;
+}
+
+inline double meanSquare(const std::vector<float>& x) {
+    double sum = 0.0;
+    for (float v : x) {
+        sum += double(v) * v;
+    }
+    return x.empty() ? 0.0 : sum / static_cast<double>(x.size());
+}
+
+// Every gain of a fresh synthesiser rises from 0: the first block of a loud input is quiet.
+template <typename Synth> void expectFadesIn(Synth& synth) {
+    std::vector<float> in(kBlock, 0.5f);
+    std::vector<float> outL(kBlock);
+    std::vector<float> outR(kBlock);
+    synth.process(in.data(), in.data(), outL.data(), outR.data());
+    for (float y : outL) {
+        EXPECT_LT(std::fabs(y), 0.25f);
+    }
+}
+
+// hostile(synth, v, k) sends each hostile value v (NaN, infinities, out of range) and a selector
+// k beside it to every setter; 100 blocks of a loud sine follow each. The output stays finite and
+// under 100, and the blocks allocate nothing.
+template <typename Synth, typename Hostile> void expectBoundedUnderHostileSettings(Synth& synth, Hostile hostile) {
+    std::vector<float> inL(kBlock);
+    std::vector<float> inR(kBlock);
+    std::vector<float> outL(kBlock);
+    std::vector<float> outR(kBlock);
+    bool finite = true;
+    float peak = 0.0f;
+    int n = 0;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float v : {nan, inf, -inf, -3.0f, 0.0f, 1e6f, 0.5f}) {
+        const int k = std::isfinite(v) ? static_cast<int>(std::fmin(std::fmax(v, -9.0f), 99.0f)) : 12;
+        hostile(synth, v, k);
+        AllocationCounter allocations;
+        for (int b = 0; b < 100; ++b, n += kBlock) {
+            for (int i = 0; i < kBlock; ++i) {
+                inL[i] = tone_analysis::sine(n + i, 146.8, 1.0);
+                inR[i] = -0.5f * inL[i];
+            }
+            synth.process(inL.data(), inR.data(), outL.data(), outR.data());
+            for (int i = 0; i < kBlock; ++i) {
+                finite = finite && std::isfinite(outL[i]) && std::isfinite(outR[i]);
+                peak = std::max({peak, std::fabs(outL[i]), std::fabs(outR[i])});
+            }
+        }
+        EXPECT_EQ(allocations.count(), 0u) << v;
+    }
+    EXPECT_TRUE(finite);
+    EXPECT_LT(peak, 100.0f);
+}
+
+} // namespace synth_checks
