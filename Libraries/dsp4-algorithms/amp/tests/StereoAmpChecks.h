@@ -65,8 +65,10 @@ template <typename Amp> void expectSilenceSettles(const std::function<void(Amp&)
     EXPECT_LT(peakOf(runSilence(amp, 2000)), floor);
 }
 
-// A block of 13 samples gives what 13 blocks of one sample give.
-template <typename Amp> void expectOddBlockEqualsSampleBySample(const std::function<void(Amp&)>& settings) {
+// A block of 13 samples gives what 13 blocks of one sample give, within `tolerance` (relative above 1); an
+// amp whose grid-bias shift steps once per block differs by that step alone.
+template <typename Amp>
+void expectOddBlockEqualsSampleBySample(const std::function<void(Amp&)>& settings, float tolerance = 1e-5f) {
     constexpr int kOdd = 13;
     Amp block(kOdd, kRate, 1.0f), single(1, kRate, 1.0f);
     settings(block);
@@ -78,7 +80,7 @@ template <typename Amp> void expectOddBlockEqualsSampleBySample(const std::funct
         block.process(in.data(), in.data(), outL.data(), outR.data());
         for (std::size_t i = 0; i < in.size(); ++i) {
             single.process(&in[i], &in[i], &one, &oneR);
-            ASSERT_NEAR(outL[i], one, 1e-5f) << "block " << b << " sample " << i;
+            ASSERT_NEAR(outL[i], one, tolerance * std::max(1.0f, std::fabs(one))) << "block " << b << " sample " << i;
         }
     }
 }
