@@ -96,21 +96,22 @@ Rect2::Rect2(int blockSize, float sampleRate, float level)
     : blockSize_(ampstage::validBlock(blockSize)), sampleRate_(sampleRate), inputScale_(level / kLevelForUnitScale),
       preamp_(blockSize_, sampleRate), supply_(sampleRate),
       tone_(tables::kRect2TonestackTable.data(), blockSize_, sampleRate),
-      powerAmp_(blockSize_, sampleRate, kPowerVoicing), voicingPeakA_(-2.93f, 2150.0f, 0.21f, sampleRate),
-      voicingHighPass_(-0.01f, 10.0f, 1.4f, sampleRate), voicingShelf_(2.46f, 2700.0f, 0.74f, sampleRate),
-      voicingPeakB_(3.22f, 105.0f, 1.2f, sampleRate), dcBlocker_(kDcBlockerHz, sampleRate, 0.0f),
-      presence_(tables::kRect2PresenceTable, blockSize_, sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f),
-      powerOut_(static_cast<std::size_t>(blockSize_), 0.0f) {
+      powerAmp_(blockSize_, sampleRate, kPowerVoicing),
+      voicing_(blockSize_, sampleRate, {-2.93f, 2150.0f, 0.21f}, {-0.01f, 10.0f, 1.4f}, {2.46f, 2700.0f, 0.74f},
+               {3.22f, 105.0f, 1.2f}),
+      dcBlocker_(kDcBlockerHz, sampleRate, 0.0f), presence_(tables::kRect2PresenceTable, blockSize_, sampleRate),
+      work_(static_cast<std::size_t>(blockSize_), 0.0f), powerOut_(static_cast<std::size_t>(blockSize_), 0.0f),
+      mono_(static_cast<std::size_t>(blockSize_), 0.0f) {
     presence_.calc(kStartPosition, sampleRate);
     powerAmp_.setMasterVolume(kStartPosition, false);
 }
 
-void Rect2::process(const float* inL, const float* inR, float* outL, float* outR) {
+void Rect2::processMono(const float* in, float* out) {
     const int n = blockSize_;
     float* x = work_.data();
     float* p = powerOut_.data();
     for (int i = 0; i < n; ++i) {
-        x[i] = (0.5f * inL[i] + 0.5f * inR[i]) * inputScale_;
+        x[i] = in[i] * inputScale_;
     }
     preamp_.process(x);
     dcBlocker_.processHighPass(x, x + n, x);
@@ -121,12 +122,19 @@ void Rect2::process(const float* inL, const float* inR, float* outL, float* outR
     for (int i = 0; i < n; ++i) {
         x[i] = supply_.apply(p[i], supply_.process(p[i]));
     }
-    for (BiQuad* section : {static_cast<BiQuad*>(&voicingPeakA_), static_cast<BiQuad*>(&voicingHighPass_),
-                            static_cast<BiQuad*>(&voicingShelf_), static_cast<BiQuad*>(&voicingPeakB_)}) {
-        section->process(x, x + n, x);
+    voicing_.process(x, x + n, x);
+    vectorScale(x, out, kOutputLevel, n);
+}
+
+void Rect2::process(const float* inL, const float* inR, float* outL, float* outR) {
+    const int n = blockSize_;
+    float* m = mono_.data();
+    for (int i = 0; i < n; ++i) {
+        m[i] = 0.5f * inL[i] + 0.5f * inR[i];
     }
-    vectorScale(x, outL, kOutputLevel, n);
-    std::copy(outL, outL + n, outR);
+    processMono(m, m);
+    std::copy(m, m + n, outL);
+    std::copy(m, m + n, outR);
 }
 
 void Rect2::reset() {
@@ -135,10 +143,7 @@ void Rect2::reset() {
     tone_.reset();
     tone_.snapGains();
     powerAmp_.reset();
-    for (BiQuad* section : {static_cast<BiQuad*>(&voicingPeakA_), static_cast<BiQuad*>(&voicingHighPass_),
-                            static_cast<BiQuad*>(&voicingShelf_), static_cast<BiQuad*>(&voicingPeakB_)}) {
-        section->reset();
-    }
+    voicing_.reset();
     dcBlocker_.reset();
     presence_.reset();
     presence_.snapGains();

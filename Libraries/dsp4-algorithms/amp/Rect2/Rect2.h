@@ -4,12 +4,10 @@
 
 #include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpPowerSupplies.h"
+#include "amp/common/FourBiquadCascade.h"
 #include "amp/common/PushPullPowerAmp4x.h"
 #include "amp/common/ToneControls.h"
 #include "amp/common/TubeStage.h"
-#include "dsp4-math/BqHighShelf.h"
-#include "dsp4-math/BqHpf.h"
-#include "dsp4-math/BqPeak.h"
 #include "dsp4-math/OneDli.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
@@ -90,6 +88,8 @@ public:
 
     // The outputs are written last: they may be the input arrays.
     void process(const float* inL, const float* inR, float* outL, float* outR);
+    // The same chain from one mono block; out may be in.
+    void processMono(const float* in, float* out);
     void reset();
 
     const PushPullPowerAmp4x& powerAmp() const { return powerAmp_; }
@@ -107,12 +107,10 @@ private:
     Rect2PowerSupply supply_;
     ThreeDli tone_;
     PushPullPowerAmp4x powerAmp_;
-    BqPeak voicingPeakA_;
-    BqHpf voicingHighPass_;
-    BqHighShelf voicingShelf_;
-    BqPeak voicingPeakB_;
+    FourBiquadCascade voicing_;
     OnePoleLag dcBlocker_;
     OneDli presence_;
     std::vector<float> work_;
     std::vector<float> powerOut_;
+    std::vector<float> mono_;
 };

@@ -7,7 +7,9 @@
 
 #include "StereoAmpChecks.h"
 
+#include "amp/Kelderan65/Kelderan65.h"
 #include "amp/Rect2/Rect2.h"
+#include "amp/common/FourBiquadCascade.h"
 #include "tables/Rect2Tables.h"
 
 namespace {
@@ -127,6 +129,41 @@ TEST(Rect2, FamilyProperties) {
             a.setSag(v > 0.5f ? 9 : -9, false);
         },
         40.0f);
+}
+
+} // namespace
+
+namespace {
+
+// The mono block form runs the stereo chain on one input: the same input mean in gives the same block
+// out, for both heads that hold the four-section output equaliser.
+template <typename Amp> void expectMonoFormMatchesStereo() {
+    Amp stereo(kBlock, kRate, 1.0f), mono(kBlock, kRate, 1.0f);
+    for (Amp* a : {&stereo, &mono}) {
+        a->setGain(0.7f, true);
+        a->setMasterVolume(0.6f, true);
+    }
+    std::vector<float> outL(kBlock), outR(kBlock), out(kBlock);
+    for (int b = 0; b < 20; ++b) {
+        const std::vector<float> in = stereoamp::noiseBlock(b);
+        stereo.process(in.data(), in.data(), outL.data(), outR.data());
+        mono.processMono(in.data(), out.data());
+        ASSERT_EQ(out, outL) << b;
+    }
+}
+
+TEST(FourBiquadCascade, LeavesTheHighPassOutputInTheInputRangeAndMatchesTheMonoForms) {
+    FourBiquadCascade eq(kBlock, kRate, {-2.93f, 2150.0f, 0.21f}, {-0.01f, 10.0f, 1.4f}, {2.46f, 2700.0f, 0.74f},
+                         {3.22f, 105.0f, 1.2f});
+    BqPeak peak(-2.93f, 2150.0f, 0.21f, kRate);
+    BqHpf highPass(-0.01f, 10.0f, 1.4f, kRate);
+    std::vector<float> x = stereoamp::noiseBlock(3), expected(x), out(kBlock);
+    peak.process(expected.data(), expected.data() + kBlock, expected.data());
+    highPass.process(expected.data(), expected.data() + kBlock, expected.data());
+    eq.process(x.data(), x.data() + kBlock, out.data());
+    EXPECT_EQ(x, expected);
+    expectMonoFormMatchesStereo<Rect2>();
+    expectMonoFormMatchesStereo<Kelderan65>();
 }
 
 } // namespace
