@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/StageHelpers.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/AlcornTables.h"
@@ -38,10 +39,8 @@ CurveStageSettings shiftSettings(float sampleRate) {
     return s;
 }
 
-struct SagRow {
-    float attackSec, releaseSec, threshold, ratio;
-};
-constexpr SagRow kSagRows[3] = {
+// Attack s, release s, threshold, ratio by setting.
+constexpr float kSagRows[3][4] = {
     {0.01f, 0.092f, 15.0f, 7.0f}, {0.01f, 0.092f, 14.5f, 7.0f}, {0.01f, 0.092f, 9.5f, 7.0f}};
 
 int flagOf(bool b) {
@@ -183,15 +182,10 @@ void AlcornVibratoPreamp::reset() {
 }
 
 AlcornPowerSupply::AlcornPowerSupply(float sampleRate)
-    : PowerSupply2(kSagRows[1].attackSec, kSagRows[1].releaseSec, kSagRows[1].threshold, kSagRows[1].ratio, sampleRate,
-                   1.0f) {}
+    : PowerSupply2(kSagRows[1][0], kSagRows[1][1], kSagRows[1][2], kSagRows[1][3], sampleRate, 1.0f) {}
 
 void AlcornPowerSupply::selectSetting(int setting) {
-    const SagRow& row = kSagRows[setting < 0 ? 0 : (setting > 2 ? 2 : setting)];
-    setAttackTime(row.attackSec);
-    setReleaseTime(row.releaseSec);
-    setThreshold(row.threshold);
-    setRatio(row.ratio);
+    ampblocks::setSagPreset(*this, kSagRows, setting);
 }
 
 Alcorn::Alcorn(int blockSize, float sampleRate, float inputScale)

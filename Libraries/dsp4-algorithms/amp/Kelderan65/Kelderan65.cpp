@@ -149,8 +149,8 @@ Kelderan65::Kelderan65(int blockSize, float sampleRate, float level)
     : blockSize_(validBlock(blockSize)), inputLevel_(level / kLevelForUnitScale), preamp_(blockSize_, sampleRate),
       dcBlocker_(kDcBlockerHz, sampleRate, 0.0f), toneStack_(blockSize_, sampleRate), powerSupply_(sampleRate),
       powerAmp_(blockSize_, sampleRate),
-      outputEq_(blockSize_, sampleRate, {-0.01f, 2150.0f, 0.19f}, {-0.01f, 30.0f, 0.7f}, {-0.01f, 3690.0f, 0.71f},
-                {2.18f, 92.0f, 0.72f}),
+      outputEq_(BqPeak(-0.01f, 2150.0f, 0.19f, sampleRate), BqHpf(-0.01f, 30.0f, 0.7f, sampleRate),
+                BqHighShelf(-0.01f, 3690.0f, 0.71f, sampleRate), BqPeak(2.18f, 92.0f, 0.72f, sampleRate), blockSize_),
       powerOut_(static_cast<std::size_t>(blockSize_), 0.0f), sagGains_(static_cast<std::size_t>(blockSize_), 0.0f),
       main_(static_cast<std::size_t>(blockSize_), 0.0f), mono_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
@@ -190,7 +190,7 @@ void Kelderan65::processMono(const float* in, float* out) {
     powerAmp_.process(w, w + n, p);
     powerSupply_.processBlock(p, p + n, sagGains_.data());
     powerSupply_.applyBlock(sagGains_.data(), p, p + n, w);
-    outputEq_.process(w, w + n, w);
+    outputEq_.process(w);
     for (int i = 0; i < n; ++i) {
         out[i] = w[i] * kOutputGain;
     }

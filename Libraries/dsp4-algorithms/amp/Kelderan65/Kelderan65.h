@@ -5,7 +5,7 @@
 
 #include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpPowerSupplies.h"
-#include "amp/common/FourBiquadCascade.h"
+#include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/Morvel65Tonestack.h"
 #include "amp/common/TubeStage.h"
 #include "dsp4-math/BqHighShelf.h"
@@ -116,7 +116,7 @@ private:
     Morvel65Tonestack toneStack_;
     Kelderan65PowerSupply powerSupply_;
     Kelderan65PowerAmp powerAmp_;
-    FourBiquadCascade outputEq_;
+    ampblocks::FourBiquads outputEq_;
     std::vector<float> powerOut_;
     std::vector<float> sagGains_;
     std::vector<float> main_;

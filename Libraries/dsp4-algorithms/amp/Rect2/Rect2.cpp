@@ -4,6 +4,9 @@
 #include <cstddef>
 
 #include "amp/common/StageHelpers.h"
+#include "dsp4-math/BqHighShelf.h"
+#include "dsp4-math/BqHpf.h"
+#include "dsp4-math/BqPeak.h"
 #include "amp/common/TubeStageRows.h"
 #include "dsp4-math/VectorOps.h"
 #include "tables/Jcm800Tables.h"
@@ -97,8 +100,8 @@ Rect2::Rect2(int blockSize, float sampleRate, float level)
       preamp_(blockSize_, sampleRate), supply_(sampleRate),
       tone_(tables::kRect2TonestackTable.data(), blockSize_, sampleRate),
       powerAmp_(blockSize_, sampleRate, kPowerVoicing),
-      voicing_(blockSize_, sampleRate, {-2.93f, 2150.0f, 0.21f}, {-0.01f, 10.0f, 1.4f}, {2.46f, 2700.0f, 0.74f},
-               {3.22f, 105.0f, 1.2f}),
+      voicing_(BqPeak(-2.93f, 2150.0f, 0.21f, sampleRate), BqHpf(-0.01f, 10.0f, 1.4f, sampleRate),
+               BqHighShelf(2.46f, 2700.0f, 0.74f, sampleRate), BqPeak(3.22f, 105.0f, 1.2f, sampleRate), blockSize_),
       dcBlocker_(kDcBlockerHz, sampleRate, 0.0f), presence_(tables::kRect2PresenceTable, blockSize_, sampleRate),
       work_(static_cast<std::size_t>(blockSize_), 0.0f), powerOut_(static_cast<std::size_t>(blockSize_), 0.0f),
       mono_(static_cast<std::size_t>(blockSize_), 0.0f) {
@@ -122,7 +125,7 @@ void Rect2::processMono(const float* in, float* out) {
     for (int i = 0; i < n; ++i) {
         x[i] = supply_.apply(p[i], supply_.process(p[i]));
     }
-    voicing_.process(x, x + n, x);
+    voicing_.process(x);
     vectorScale(x, out, kOutputLevel, n);
 }
 

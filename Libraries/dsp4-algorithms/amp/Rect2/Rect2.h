@@ -4,7 +4,7 @@
 
 #include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpPowerSupplies.h"
-#include "amp/common/FourBiquadCascade.h"
+#include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/PushPullPowerAmp4x.h"
 #include "amp/common/ToneControls.h"
 #include "amp/common/TubeStage.h"
@@ -107,7 +107,7 @@ private:
     Rect2PowerSupply supply_;
     ThreeDli tone_;
     PushPullPowerAmp4x powerAmp_;
-    FourBiquadCascade voicing_;
+    ampblocks::FourBiquads voicing_;
     OnePoleLag dcBlocker_;
     OneDli presence_;
     std::vector<float> work_;

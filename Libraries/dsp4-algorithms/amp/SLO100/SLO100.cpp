@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/StageHelpers.h"
 
 SLO100VoicingEQ::SLO100VoicingEQ(int blockSize, float sampleRate)
@@ -18,14 +19,19 @@ void SLO100VoicingEQ::process(float* block) {
     }
 }
 
-SLO100PowerSupply::SLO100PowerSupply(float sampleRate)
-    : PowerSupply2(0.0325f, 0.0684f, 46.0f, 20.0f, sampleRate, 1.0f) {}
+namespace {
 
-void SLO100PowerSupply::selectSetting(int /*setting*/) {
-    setAttackTime(0.0325f);
-    setReleaseTime(0.0684f);
-    setThreshold(46.0f);
-    setRatio(20.0f);
+// Attack s, release s, threshold, ratio by setting: the three are the same.
+constexpr float kSagRows[3][4] = {
+    {0.0325f, 0.0684f, 46.0f, 20.0f}, {0.0325f, 0.0684f, 46.0f, 20.0f}, {0.0325f, 0.0684f, 46.0f, 20.0f}};
+
+} // namespace
+
+SLO100PowerSupply::SLO100PowerSupply(float sampleRate)
+    : PowerSupply2(kSagRows[1][0], kSagRows[1][1], kSagRows[1][2], kSagRows[1][3], sampleRate, 1.0f) {}
+
+void SLO100PowerSupply::selectSetting(int setting) {
+    ampblocks::setSagPreset(*this, kSagRows, setting);
 }
 
 SLO100::SLO100(int blockSize, float sampleRate)

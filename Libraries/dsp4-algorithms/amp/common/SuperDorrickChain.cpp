@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/StageHelpers.h"
 #include "dsp4-math/CurveStage.h"
 #include "tables/SuperDorrickTables.h"
@@ -16,10 +17,8 @@ constexpr float kGainA = -24.803894f;
 constexpr float kGainB = 23.996433f;
 constexpr float kChainTrim = 0.0200009f; // -33.979 dB
 
-struct SagRow {
-    float attackSec, releaseSec, threshold, ratio;
-};
-constexpr SagRow kSagRows[3] = {
+// Attack s, release s, threshold, ratio by setting.
+constexpr float kSagRows[3][4] = {
     {0.048f, 0.119f, 80.0f, 2.0f}, {0.048f, 0.119f, 68.0f, 2.0f}, {0.048f, 0.18f, 40.0f, 3.0f}};
 constexpr float kDetectorGain = 0.66834f; // -3.5 dB
 
@@ -60,15 +59,10 @@ void SuperDorrickPowerAmp::reset() {
 }
 
 SuperDorrickPowerSupply::SuperDorrickPowerSupply(float sampleRate)
-    : PowerSupply2(kSagRows[1].attackSec, kSagRows[1].releaseSec, kSagRows[1].threshold, kSagRows[1].ratio, sampleRate,
-                   kDetectorGain) {}
+    : PowerSupply2(kSagRows[1][0], kSagRows[1][1], kSagRows[1][2], kSagRows[1][3], sampleRate, kDetectorGain) {}
 
 void SuperDorrickPowerSupply::selectSetting(int setting) {
-    const SagRow& row = kSagRows[setting < 0 ? 0 : (setting > 2 ? 2 : setting)];
-    setAttackTime(row.attackSec);
-    setReleaseTime(row.releaseSec);
-    setThreshold(row.threshold);
-    setRatio(row.ratio);
+    ampblocks::setSagPreset(*this, kSagRows, setting);
 }
 
 SuperDorrickOutputChain::SuperDorrickOutputChain(int blockSize, float sampleRate, float finalGain)

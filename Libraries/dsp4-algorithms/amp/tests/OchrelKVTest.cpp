@@ -76,28 +76,9 @@ TEST(OchrelKV, TheControlsMoveTheSoundAndTheOutputKeepsItsPolarity) {
 
 TEST(OchrelKV, FamilyProperties) {
     stereoamp::expectSilenceSettles<OchrelKV>(initialise);
-    // The tone stack's bands glide per block from silence when built: once settled, a 13-sample block
-    // gives what 13 single samples give.
-    OchrelKV block(13, kRate, 1.0f), single(1, kRate, 1.0f);
-    initialise(block);
-    initialise(single);
-    const std::vector<float> zeros(13, 0.0f);
-    std::vector<float> outL(13), outR(13);
-    for (int b = 0; b < 400; ++b) {
-        block.process(zeros.data(), zeros.data(), outL.data(), outR.data());
-        for (int i = 0; i < 13; ++i) {
-            single.process(zeros.data(), zeros.data(), outL.data(), outR.data());
-        }
-    }
-    for (int b = 0; b < 50; ++b) {
-        const std::vector<float> in = stereoamp::noiseBlock(b, 13);
-        block.process(in.data(), in.data(), outL.data(), outR.data());
-        for (std::size_t i = 0; i < in.size(); ++i) {
-            float one = 0.0f, oneR = 0.0f;
-            single.process(&in[i], &in[i], &one, &oneR);
-            ASSERT_NEAR(outL[i], one, 1e-4f * std::max(1.0f, std::fabs(one))) << "block " << b << " sample " << i;
-        }
-    }
+    // The bands glide per block from their construction values: once settled, a 13-sample block gives
+    // what 13 single samples give.
+    stereoamp::expectSettledOddBlockEqualsSampleBySample<OchrelKV>(initialise);
     stereoamp::expectImmediateJumpsAndGlideArrives<OchrelKV>("turbo", [](OchrelKV& a, bool immediate) {
         initialise(a);
         a.setTurbo(true, immediate);

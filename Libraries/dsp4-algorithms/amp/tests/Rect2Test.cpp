@@ -9,7 +9,7 @@
 
 #include "amp/Kelderan65/Kelderan65.h"
 #include "amp/Rect2/Rect2.h"
-#include "amp/common/FourBiquadCascade.h"
+#include "amp/common/AmpBlockHelpers.h"
 #include "tables/Rect2Tables.h"
 
 namespace {
@@ -152,16 +152,7 @@ template <typename Amp> void expectMonoFormMatchesStereo() {
     }
 }
 
-TEST(FourBiquadCascade, LeavesTheHighPassOutputInTheInputRangeAndMatchesTheMonoForms) {
-    FourBiquadCascade eq(kBlock, kRate, {-2.93f, 2150.0f, 0.21f}, {-0.01f, 10.0f, 1.4f}, {2.46f, 2700.0f, 0.74f},
-                         {3.22f, 105.0f, 1.2f});
-    BqPeak peak(-2.93f, 2150.0f, 0.21f, kRate);
-    BqHpf highPass(-0.01f, 10.0f, 1.4f, kRate);
-    std::vector<float> x = stereoamp::noiseBlock(3), expected(x), out(kBlock);
-    peak.process(expected.data(), expected.data() + kBlock, expected.data());
-    highPass.process(expected.data(), expected.data() + kBlock, expected.data());
-    eq.process(x.data(), x.data() + kBlock, out.data());
-    EXPECT_EQ(x, expected);
+TEST(Rect2, TheMonoFormsMatchTheStereoOnes) {
     expectMonoFormMatchesStereo<Rect2>();
     expectMonoFormMatchesStereo<Kelderan65>();
 }

@@ -107,30 +107,12 @@ TEST(SVTBlueLine, VolumeAtZeroIsSixtyDecibelsDownNotSilent) {
 
 TEST(SVTBlueLine, FamilyProperties) {
     stereoamp::expectSilenceSettles<SVTBlueLine>([](SVTBlueLine& a) { a.setVolume(1.0f, true); });
-    // The tone stack's band gains rise from 0 at the block rate when built: once they have settled, a
-    // 13-sample block gives what 13 single samples give.
-    SVTBlueLineKV block(13, kRate, 1.0f), single(1, kRate, 1.0f);
-    for (SVTBlueLineKV* a : {&block, &single}) {
-        a->setVol(0.7f, true);
-        a->setUltraLo("bass-cut", true);
-    }
-    const std::vector<float> zeros(13, 0.0f);
-    std::vector<float> outL(13), outR(13);
-    for (int b = 0; b < 400; ++b) {
-        block.process(zeros.data(), zeros.data(), outL.data(), outR.data());
-        for (int i = 0; i < 13; ++i) {
-            single.process(zeros.data(), zeros.data(), outL.data(), outR.data());
-        }
-    }
-    for (int b = 0; b < 50; ++b) {
-        const std::vector<float> in = stereoamp::noiseBlock(b, 13);
-        block.process(in.data(), in.data(), outL.data(), outR.data());
-        for (std::size_t i = 0; i < in.size(); ++i) {
-            float one = 0.0f, oneR = 0.0f;
-            single.process(&in[i], &in[i], &one, &oneR);
-            ASSERT_NEAR(outL[i], one, 1e-4f * std::max(1.0f, std::fabs(one))) << "block " << b << " sample " << i;
-        }
-    }
+    // The bands glide per block from their construction values: once settled, a 13-sample block gives
+    // what 13 single samples give.
+    stereoamp::expectSettledOddBlockEqualsSampleBySample<SVTBlueLineKV>([](SVTBlueLineKV& a) {
+        a.setVol(0.7f, true);
+        a.setUltraLo("bass-cut", true);
+    });
     // The switches cross-fade unless immediate; the Volume glides unless immediate.
     stereoamp::expectImmediateJumpsAndGlideArrives<SVTBlueLine>(
         "ultra-hi", [](SVTBlueLine& a, bool immediate) { a.setUltraHi(true, immediate); });
