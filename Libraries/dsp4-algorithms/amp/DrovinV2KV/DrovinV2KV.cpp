@@ -50,22 +50,12 @@ void DrovinV2KVPunchPushbuttonFilter::Filter::process(float* block) {
 DrovinV2KVPunchPushbuttonFilter::DrovinV2KVPunchPushbuttonFilter(int blockSize, float sampleRate)
     : PushbuttonFilter(&filter_, blockSize, sampleRate), filter_(blockSize, sampleRate) {}
 
-DrovinV2KVScoopPushbuttonFilter::Filter::Filter(int blockSize, float sampleRate)
-    : blockSize_(blockSize), peak_(-17.0f, 700.0f, 0.95f, sampleRate) {}
-
-void DrovinV2KVScoopPushbuttonFilter::Filter::process(float* block) {
-    peak_.process(block, block + blockSize_, block);
-}
-
-DrovinV2KVScoopPushbuttonFilter::DrovinV2KVScoopPushbuttonFilter(int blockSize, float sampleRate)
-    : PushbuttonFilter(&filter_, blockSize, sampleRate), filter_(blockSize, sampleRate) {}
-
 DrovinV2KVPreamp::DrovinV2KVPreamp(int blockSize, float sampleRate)
-    : blockSize_(validBlock(blockSize)), punch_(blockSize_, sampleRate), scoop_(blockSize_, sampleRate),
-      gainTaper_("t30"), gain_(ampstage::blockRate(sampleRate, blockSize_)),
-      blend_(ampstage::blockRate(sampleRate, blockSize_)), inputHighPass_(30.0f, sampleRate, 0.0f),
-      postHighPass_(5.0f, sampleRate, 0.0f), outputHighPass_(45.0f, 0.707f, sampleRate),
-      lowPass_(0.0f, 2500.0f, 0.707f, sampleRate),
+    : blockSize_(validBlock(blockSize)), punch_(blockSize_, sampleRate),
+      scoop_(blockSize_, sampleRate, -17.0f, 700.0f, 0.95f), gainTaper_("t30"),
+      gain_(ampstage::blockRate(sampleRate, blockSize_)), blend_(ampstage::blockRate(sampleRate, blockSize_)),
+      inputHighPass_(30.0f, sampleRate, 0.0f), postHighPass_(5.0f, sampleRate, 0.0f),
+      outputHighPass_(45.0f, 0.707f, sampleRate), lowPass_(0.0f, 2500.0f, 0.707f, sampleRate),
       voicing_(-4.229885f, -15.066466f, 0.8999231f, 168.0f, 1816.0f, sampleRate), sampler_(blockSize_, kFactor, 6),
       shaper_(2, kShaperTable), clean_(static_cast<std::size_t>(blockSize_), 0.0f),
       upsampled_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f),

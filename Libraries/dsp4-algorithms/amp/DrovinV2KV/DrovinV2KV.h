@@ -5,6 +5,7 @@
 
 #include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/DrovinV2PowerAmp.h"
+#include "amp/common/PushbuttonBiquad.h"
 #include "amp/common/PushbuttonFilter.h"
 #include "dsp4-math/BqLpf.h"
 #include "dsp4-math/BqPeak.h"
@@ -37,22 +38,7 @@ private:
 };
 
 // The scoop switch: -17 dB at 700 Hz, Q 0.95.
-class DrovinV2KVScoopPushbuttonFilter : public PushbuttonFilter {
-public:
-    DrovinV2KVScoopPushbuttonFilter(int blockSize, float sampleRate);
-
-private:
-    class Filter : public IFilter {
-    public:
-        Filter(int blockSize, float sampleRate);
-        void process(float* block) override;
-
-    private:
-        int blockSize_;
-        BqPeak peak_;
-    };
-    Filter filter_;
-};
+using DrovinV2KVScoopPushbuttonFilter = PushbuttonBiquad<BqPeak>;
 
 // The Drovin V2 KV preamp: a 30 Hz high-pass and the gain (-30 dB .. 0 dB on the "t30" taper), a 3x
 // oversampled rational waveshaper averaged with its unshaped input, a 5 Hz high-pass and a 2500 Hz

@@ -33,31 +33,11 @@ void setSwitch(PushbuttonFilter& button, bool on, bool jump) {
 
 } // namespace
 
-OchrelKVTransparencyPushbuttonFilter::Filter::Filter(int blockSize, float sampleRate)
-    : blockSize_(blockSize), shelf_(6.0f, 1200.0f, 2.0f, sampleRate) {}
-
-void OchrelKVTransparencyPushbuttonFilter::Filter::process(float* block) {
-    shelf_.process(block, block + blockSize_, block);
-}
-
-OchrelKVTransparencyPushbuttonFilter::OchrelKVTransparencyPushbuttonFilter(int blockSize, float sampleRate)
-    : PushbuttonFilter(&filter_, blockSize, sampleRate), filter_(blockSize, sampleRate) {}
-
-OchrelKVTurboPushbuttonFilter::Filter::Filter(int blockSize, float sampleRate)
-    : blockSize_(blockSize), shelf_(6.0f, 200.0f, 2.0f, sampleRate) {}
-
-void OchrelKVTurboPushbuttonFilter::Filter::process(float* block) {
-    shelf_.process(block, block + blockSize_, block);
-}
-
-OchrelKVTurboPushbuttonFilter::OchrelKVTurboPushbuttonFilter(int blockSize, float sampleRate)
-    : PushbuttonFilter(&filter_, blockSize, sampleRate), filter_(blockSize, sampleRate) {}
-
 OchrelKVPreamp::OchrelKVPreamp(int blockSize, float sampleRate)
-    : blockSize_(validBlock(blockSize)), oversampledRate_(kFactor * sampleRate), transparency_(blockSize_, sampleRate),
-      turbo_(blockSize_, sampleRate), sampler_(blockSize_, kFactor, 6),
-      oversampledDcBlocker_(5.0f, oversampledRate_, 0.0f), dcBlocker_(5.0f, sampleRate, 0.0f),
-      gain_(tables::kOchrelKVGainTable, kFactor * blockSize_, oversampledRate_),
+    : blockSize_(validBlock(blockSize)), oversampledRate_(kFactor * sampleRate),
+      transparency_(blockSize_, sampleRate, 6.0f, 1200.0f, 2.0f), turbo_(blockSize_, sampleRate, 6.0f, 200.0f, 2.0f),
+      sampler_(blockSize_, kFactor, 6), oversampledDcBlocker_(5.0f, oversampledRate_, 0.0f),
+      dcBlocker_(5.0f, sampleRate, 0.0f), gain_(tables::kOchrelKVGainTable, kFactor * blockSize_, oversampledRate_),
       auralEnhancer_(tables::kOchrelKVAuralEnhancerTable, kFactor * blockSize_, oversampledRate_),
       triode1_(ochrel::triode1(blockSize_, sampleRate)), triode2_(ochrel::triode2(blockSize_, sampleRate)),
       oversampled_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f) {

@@ -5,7 +5,7 @@
 #include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/DrovinV2PowerAmp.h"
 #include "amp/common/OchrelStages.h"
-#include "amp/common/PushbuttonFilter.h"
+#include "amp/common/PushbuttonBiquad.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqLowShelf.h"
 #include "dsp4-math/OneDli.h"
@@ -13,41 +13,9 @@
 #include "dsp4-math/UpDownSampler.h"
 #include "filter/KestrilPEQ/KestrilPEQ.h"
 
-// The transparency switch: +6 dB above 1200 Hz (Q 2).
-class OchrelKVTransparencyPushbuttonFilter : public PushbuttonFilter {
-public:
-    OchrelKVTransparencyPushbuttonFilter(int blockSize, float sampleRate);
-
-private:
-    class Filter : public IFilter {
-    public:
-        Filter(int blockSize, float sampleRate);
-        void process(float* block) override;
-
-    private:
-        int blockSize_;
-        BqHighShelf shelf_;
-    };
-    Filter filter_;
-};
-
-// The turbo switch: +6 dB below 200 Hz (Q 2).
-class OchrelKVTurboPushbuttonFilter : public PushbuttonFilter {
-public:
-    OchrelKVTurboPushbuttonFilter(int blockSize, float sampleRate);
-
-private:
-    class Filter : public IFilter {
-    public:
-        Filter(int blockSize, float sampleRate);
-        void process(float* block) override;
-
-    private:
-        int blockSize_;
-        BqLowShelf shelf_;
-    };
-    Filter filter_;
-};
+// The transparency switch (+6 dB above 1200 Hz, Q 2) and the turbo switch (+6 dB below 200 Hz, Q 2).
+using OchrelKVTransparencyPushbuttonFilter = PushbuttonBiquad<BqHighShelf>;
+using OchrelKVTurboPushbuttonFilter = PushbuttonBiquad<BqLowShelf>;
 
 // The KV Ochrel preamp at three times the rate: the two Ochrel triodes with the inter-stage low-pass
 // and a 5 Hz DC blocker after the first, then the aural-enhancer and gain weightings (three-band

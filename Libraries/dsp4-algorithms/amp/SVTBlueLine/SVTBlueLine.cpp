@@ -62,21 +62,12 @@ void SVTUltraLoMinusPushbuttonFilter::Filter::process(float* block) {
 SVTUltraLoMinusPushbuttonFilter::SVTUltraLoMinusPushbuttonFilter(int blockSize, float sampleRate)
     : PushbuttonFilter(&filter_, blockSize, sampleRate), filter_(blockSize, sampleRate) {}
 
-SVTUltraHiPushbuttonFilter::Filter::Filter(int blockSize, float sampleRate)
-    : blockSize_(blockSize), shelf_(12.0f, 1000.0f, 2.0f, sampleRate) {}
-
-void SVTUltraHiPushbuttonFilter::Filter::process(float* block) {
-    shelf_.process(block, block + blockSize_, block);
-}
-
-SVTUltraHiPushbuttonFilter::SVTUltraHiPushbuttonFilter(int blockSize, float sampleRate)
-    : PushbuttonFilter(&filter_, blockSize, sampleRate), filter_(blockSize, sampleRate) {}
-
 SVTPreamp::SVTPreamp(int blockSize, float sampleRate)
     : blockSize_(validBlock(blockSize)), oversampledRate_(kFactor * sampleRate),
       ultraLoPlus_(kFactor * blockSize_, oversampledRate_), ultraLoMinus_(kFactor * blockSize_, oversampledRate_),
-      ultraHi_(kFactor * blockSize_, oversampledRate_), volumeTaper_("t30"), volume_(oversampledRate_),
-      sampler_(blockSize_, kFactor, 6), tube1_(tables::kSVTPreampTube1Curve, kFactor * blockSize_),
+      ultraHi_(kFactor * blockSize_, oversampledRate_, 12.0f, 1000.0f, 2.0f), volumeTaper_("t30"),
+      volume_(oversampledRate_), sampler_(blockSize_, kFactor, 6),
+      tube1_(tables::kSVTPreampTube1Curve, kFactor * blockSize_),
       tube2_(tables::kSVTPreampTube2Curve, kFactor * blockSize_), coupling_(15.0f, oversampledRate_, 0.0f),
       dcBlocker_(5.0f, sampleRate, 0.0f), oversampled_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f) {}
 

@@ -6,6 +6,7 @@
 #include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpPowerSupplies.h"
 #include "amp/common/DrovinV2PowerAmp.h"
+#include "amp/common/PushbuttonBiquad.h"
 #include "amp/common/PushbuttonFilter.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqPeak.h"
@@ -69,22 +70,7 @@ private:
 };
 
 // The ultra-high switch: +12 dB above 1 kHz (Q 2).
-class SVTUltraHiPushbuttonFilter : public PushbuttonFilter {
-public:
-    SVTUltraHiPushbuttonFilter(int blockSize, float sampleRate);
-
-private:
-    class Filter : public IFilter {
-    public:
-        Filter(int blockSize, float sampleRate);
-        void process(float* block) override;
-
-    private:
-        int blockSize_;
-        BqHighShelf shelf_;
-    };
-    Filter filter_;
-};
+using SVTUltraHiPushbuttonFilter = PushbuttonBiquad<BqHighShelf>;
 
 // The SVT preamp at three times the rate: -0.5 dB, the order-6 3x up-sampler, the first triode, a
 // 15 Hz coupling, the ultra-low minus, ultra-low plus and ultra-high switches (each cross-faded),

@@ -29,16 +29,6 @@ const char* textOf(bool on) {
 
 } // namespace
 
-PushbuttonBqHighShelf::Filter::Filter(int blockSize, float sampleRate, float gainDb, float freqHz, float q)
-    : blockSize_(blockSize), shelf_(gainDb, freqHz, q, sampleRate) {}
-
-void PushbuttonBqHighShelf::Filter::process(float* block) {
-    shelf_.process(block, block + blockSize_, block);
-}
-
-PushbuttonBqHighShelf::PushbuttonBqHighShelf(int blockSize, float sampleRate, float gainDb, float freqHz, float q)
-    : PushbuttonFilter(&filter_, blockSize, sampleRate), filter_(blockSize, sampleRate, gainDb, freqHz, q) {}
-
 SuperDorrickPreamp::SuperDorrickPreamp(int blockSize, float sampleRate)
     : blockSize_(validBlock(blockSize)), oversampledRate_(kFactor * sampleRate),
       drivenShelf_(18.0f, 100.0f, 2.3f, sampleRate), drivenLowPass_(0.0f, 3000.0f, 0.9f, sampleRate),

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "amp/IStandardAmpAlgorithmInterface.h"
-#include "amp/common/PushbuttonFilter.h"
+#include "amp/common/PushbuttonBiquad.h"
 #include "amp/common/SuperDorrickChain.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqLowShelf.h"
@@ -17,23 +17,8 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/UpDownSampler.h"
 
-// A front-panel switch over a high shelf (the bright switches of the SuperDorrick amps).
-class PushbuttonBqHighShelf : public PushbuttonFilter {
-public:
-    PushbuttonBqHighShelf(int blockSize, float sampleRate, float gainDb, float freqHz, float q);
-
-private:
-    class Filter : public IFilter {
-    public:
-        Filter(int blockSize, float sampleRate, float gainDb, float freqHz, float q);
-        void process(float* block) override;
-
-    private:
-        int blockSize_;
-        BqHighShelf shelf_;
-    };
-    Filter filter_;
-};
+// The bright switches of the SuperDorrick amps.
+using PushbuttonBqHighShelf = PushbuttonBiquad<BqHighShelf>;
 
 // The overdrive channel's preamp at three times the rate: triode A, a 23 Hz coupling and a 10 kHz
 // low-pass, the clean tap, the gain network (a three-band interpolator), triode B, a 10 Hz
