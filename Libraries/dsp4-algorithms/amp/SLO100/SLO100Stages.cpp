@@ -190,17 +190,23 @@ void SLO100GainNetwork::process(const float* first, const float* /*last*/, float
     lowShelf_.setGainDB(v[0]);
     highShelf_.setAllParameters(v[1], 15000.0f, v[2]);
     bell_.setAllParameters(v[3], v[4], v[5]);
-    for (int i = 0; i < blockSize_; ++i) {
+    // The voicing filters keep their settings for the block, so they run over it ahead of the network.
+    const int n = blockSize_;
+    lowShelf_.process(first, first + n, out);
+    for (SVCore* f :
+         {static_cast<SVCore*>(&highShelf_), static_cast<SVCore*>(&bell_), static_cast<SVCore*>(&fixedBell_)}) {
+        f->process(out, out + n, out);
+    }
+    for (int i = 0; i < n; ++i) {
         const float p = perSample_[0].process();
         const float level = perSample_[1].process();
         const float c = perSample_[2].process();
-        const std::array<double, 8> k = coefficients(p, c);
-        float x = first[i];
-        sample(lowShelf_, x);
-        sample(highShelf_, x);
-        sample(bell_, x);
-        sample(fixedBell_, x);
-        out[i] = static_cast<float>(thirdOrder(k, x, x_, y_)) * level;
+        if (p != lastPosition_ || c != lastCapacitance_) {
+            current_ = coefficients(p, c);
+            lastPosition_ = p;
+            lastCapacitance_ = c;
+        }
+        out[i] = static_cast<float>(thirdOrder(current_, out[i], x_, y_)) * level;
     }
 }
 
@@ -357,7 +363,11 @@ void SLO100Tonestack::process(const float* in, float* out) {
         const double m = smoothers_[1].process();
         const double t = smoothers_[2].process();
         const float v = smoothers_[3].process();
-        dip_.setGainDB(smoothers_[4].process());
+        const float dipDb = smoothers_[4].process();
+        if (dipDb != lastDipDb_) {
+            dip_.setGainDB(dipDb);
+            lastDipDb_ = dipDb;
+        }
         if (l != last_[0] || m != last_[1] || t != last_[2]) {
             current_ = coefficients(l, m, t);
             last_[0] = l;

@@ -40,6 +40,9 @@ private:
     SVHighShelf highShelf_;
     SVBell bell_;
     SVBell fixedBell_;
+    std::array<double, 8> current_{};
+    float lastPosition_ = -1.0f;
+    float lastCapacitance_ = -1.0f;
     double x_[3] = {0.0, 0.0, 0.0};
     double y_[3] = {0.0, 0.0, 0.0};
 };
@@ -110,6 +113,7 @@ private:
     std::array<TaperPiecewiseLinear, 5> tapers_;
     std::array<double, 8> current_{};
     double last_[3] = {-1.0, -1.0, -1.0};
+    float lastDipDb_ = 1.0f;
     double x_[3] = {0.0, 0.0, 0.0};
     double y_[3] = {0.0, 0.0, 0.0};
 };

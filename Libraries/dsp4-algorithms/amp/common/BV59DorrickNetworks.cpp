@@ -121,12 +121,16 @@ void BV59DorrickVolumeNetwork::process(const float* bright, const float* normal,
             brightShelf_.setGain(shelfDb);
             lastShelfDb_ = shelfDb;
         }
-        const std::array<double, 11> c = analogCoefficients(a, b);
-        const double n1[5] = {0.0, c[0], c[1], c[2], 0.0};
-        const double n2[5] = {0.0, c[3], c[4], c[5], 0.0};
-        bilinear4(n1, k_, brightPath_.b);
-        bilinear4(n2, k_, normalPath_.b);
-        bilinear4(&c[6], k_, denominator_);
+        if (a != lastBright_ || b != lastNormal_) {
+            const std::array<double, 11> c = analogCoefficients(a, b);
+            const double n1[5] = {0.0, c[0], c[1], c[2], 0.0};
+            const double n2[5] = {0.0, c[3], c[4], c[5], 0.0};
+            bilinear4(n1, k_, brightPath_.b);
+            bilinear4(n2, k_, normalPath_.b);
+            bilinear4(&c[6], k_, denominator_);
+            lastBright_ = a;
+            lastNormal_ = b;
+        }
         const float u = static_cast<float>(brightPath_.step(bright[i], denominator_));
         const float v = static_cast<float>(normalPath_.step(normal[i], denominator_));
         float w = u;

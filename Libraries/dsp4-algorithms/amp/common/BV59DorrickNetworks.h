@@ -65,6 +65,8 @@ private:
     FourthOrder brightPath_;
     FourthOrder normalPath_;
     float lastShelfDb_ = 0.5f;
+    float lastBright_ = -1.0f;
+    float lastNormal_ = -1.0f;
 };
 
 // The treble, middle and bass network after the driver, loaded through a coupling cap by the next
