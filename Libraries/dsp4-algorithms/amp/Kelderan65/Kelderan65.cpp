@@ -148,9 +148,9 @@ void Kelderan65PowerAmp::reset() {
 Kelderan65::Kelderan65(int blockSize, float sampleRate, float level)
     : blockSize_(validBlock(blockSize)), inputLevel_(level / kLevelForUnitScale), preamp_(blockSize_, sampleRate),
       dcBlocker_(kDcBlockerHz, sampleRate, 0.0f), toneStack_(blockSize_, sampleRate), powerSupply_(sampleRate),
-      powerAmp_(blockSize_, sampleRate), presenceCut_(-0.01f, 2150.0f, 0.19f, sampleRate),
-      lowCut_(-0.01f, 30.0f, 0.7f, sampleRate), shelf_(-0.01f, 3690.0f, 0.71f, sampleRate),
-      lowPeak_(2.18f, 92.0f, 0.72f, sampleRate), scratch_(static_cast<std::size_t>(blockSize_), 0.0f),
+      powerAmp_(blockSize_, sampleRate),
+      outputEq_(BqPeak(-0.01f, 2150.0f, 0.19f, sampleRate), BqHpf(-0.01f, 30.0f, 0.7f, sampleRate),
+                BqHighShelf(-0.01f, 3690.0f, 0.71f, sampleRate), BqPeak(2.18f, 92.0f, 0.72f, sampleRate), blockSize_),
       powerOut_(static_cast<std::size_t>(blockSize_), 0.0f), sagGains_(static_cast<std::size_t>(blockSize_), 0.0f),
       main_(static_cast<std::size_t>(blockSize_), 0.0f), mono_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
@@ -175,15 +175,12 @@ void Kelderan65::setTreb(float value, bool immediate) {
     snapIf(immediate);
 }
 
-void Kelderan65::process(const float* inL, const float* inR, float* outL, float* outR) {
+void Kelderan65::processMono(const float* in, float* out) {
     const int n = blockSize_;
-    float* m = mono_.data();
     float* w = main_.data();
-    float* e = scratch_.data();
     float* p = powerOut_.data();
     for (int i = 0; i < n; ++i) {
-        m[i] = 0.5f * inL[i] + 0.5f * inR[i];
-        w[i] = m[i] * inputLevel_;
+        w[i] = in[i] * inputLevel_;
     }
     preamp_.process(w, w + n, w);
     dcBlocker_.processHighPass(w, w + n, w);
@@ -193,12 +190,20 @@ void Kelderan65::process(const float* inL, const float* inR, float* outL, float*
     powerAmp_.process(w, w + n, p);
     powerSupply_.processBlock(p, p + n, sagGains_.data());
     powerSupply_.applyBlock(sagGains_.data(), p, p + n, w);
-    presenceCut_.process(w, w + n, e);
-    lowCut_.process(e, e + n, w);
-    shelf_.process(w, w + n, e);
-    lowPeak_.process(e, e + n, w);
+    outputEq_.process(w);
     for (int i = 0; i < n; ++i) {
-        m[i] = w[i] * kOutputGain;
+        out[i] = w[i] * kOutputGain;
+    }
+}
+
+void Kelderan65::process(const float* inL, const float* inR, float* outL, float* outR) {
+    const int n = blockSize_;
+    float* m = mono_.data();
+    for (int i = 0; i < n; ++i) {
+        m[i] = 0.5f * inL[i] + 0.5f * inR[i];
+    }
+    processMono(m, m);
+    for (int i = 0; i < n; ++i) {
         outL[i] = m[i];
         outR[i] = m[i];
     }
@@ -211,8 +216,5 @@ void Kelderan65::reset() {
     toneStack_.snapGains();
     powerSupply_.reset();
     powerAmp_.reset();
-    presenceCut_.reset();
-    lowCut_.reset();
-    shelf_.reset();
-    lowPeak_.reset();
+    outputEq_.reset();
 }

@@ -5,6 +5,7 @@
 
 #include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpPowerSupplies.h"
+#include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/Morvel65Tonestack.h"
 #include "amp/common/TubeStage.h"
 #include "dsp4-math/BqHighShelf.h"
@@ -98,6 +99,8 @@ public:
 
     // The outputs are written last: they may be the input arrays.
     void process(const float* inL, const float* inR, float* outL, float* outR);
+    // The same chain from one mono block; out may be in.
+    void processMono(const float* in, float* out);
     void reset();
 
     static constexpr float kLevelForUnitScale = 4.2426f;
@@ -113,11 +116,7 @@ private:
     Morvel65Tonestack toneStack_;
     Kelderan65PowerSupply powerSupply_;
     Kelderan65PowerAmp powerAmp_;
-    BqPeak presenceCut_;
-    BqHpf lowCut_;
-    BqHighShelf shelf_;
-    BqPeak lowPeak_;
-    std::vector<float> scratch_;
+    ampblocks::FourBiquads outputEq_;
     std::vector<float> powerOut_;
     std::vector<float> sagGains_;
     std::vector<float> main_;

@@ -23,24 +23,8 @@ constexpr float kInitialGain = 0.1f;
 constexpr float kMidFreqLowHz = 150.0f; // the knob's range
 constexpr float kMidFreqHighHz = 3000.0f;
 
-struct TriodeSettings {
-    float vSpan;
-    float restVolts;
-    float shiftDepth;
-    float gain;
-    float curveScale;
-    float outputOffset;
-};
-
-constexpr TriodeSettings kTriodes[4] = {
-    {16.0f, -1.07191f, 0.001f, 0.697746f, 0.7943282f, -0.6507553f},
-    {14.0f, -2.66438f, 0.7f, 12.474071f, 0.94406086f, 0.07482467f},
-    {15.0f, -1.27739f, 2.0f, 4.825772f, 0.94406086f, -0.4446658f},
-    {25.0f, -1.27739f, 0.7f, 3.215002f, 0.5011872f, -0.3754714f},
-};
-
 TubeStage triode(int index, float sampleRate, int blockSize) {
-    const TriodeSettings& t = kTriodes[index];
+    const tables::MonsterLiteTriode& t = tables::kMonsterLiteTriodes[index];
     const tables::FittedPiecewiseCubic<8>& curve = tables::kMonsterLiteTriodeCurve;
     return TubeStage(PowerAmpStage(couplingPoleFor(kCouplingHz, kFactor * sampleRate), t.vSpan, t.restVolts,
                                    t.shiftDepth, 253.22f, 38.75f, t.gain, false, sampleRate,

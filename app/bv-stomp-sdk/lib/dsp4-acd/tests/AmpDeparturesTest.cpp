@@ -80,9 +80,42 @@ template <typename Unit> void expectMonoHook(const char* name) {
     EXPECT_EQ(b.outR, std::vector<float>(kFrames, 0.0f));
 }
 
+// The studio preamp units run the inputs' average through processMono into both outputs: silent
+// until the gain first reaches the algorithm (the stored default does not), then the same mix in
+// gives the same shaped block out whichever way it was made, and a right input that is the negated
+// left one feeds the algorithm silence.
+template <typename Unit> void expectProcessMonoHook(const char* name) {
+    SCOPED_TRACE(name);
+    Probe<Unit> fresh, unit, sameMix, cancelled;
+    Block b;
+    fresh.block(b.inL, b.inR, b.outL, b.outR);
+    EXPECT_EQ(b.outL, std::vector<float>(kFrames, 0.0f)) << "the gain glides up from 0 once set";
+    EXPECT_EQ(b.outR, b.outL);
+    for (Probe<Unit>* u : {&unit, &sameMix, &cancelled}) {
+        u->template init<float>("gain", 1.0f);
+    }
+    unit.block(b.inL, b.inR, b.outL, b.outR);
+    EXPECT_EQ(b.outR, b.outL);
+    EXPECT_NE(b.outL, kAverage) << "the finished algorithm shapes the mix";
+    EXPECT_GT(b.outL.back(), 0.0f) << "a positive mix leaves positive";
+    std::vector<float> mixL(kAverage), mixR(kAverage), outL(kFrames), outR(kFrames);
+    sameMix.block(mixL, mixR, outL, outR);
+    EXPECT_EQ(outL, b.outL) << "the hook feeds the algorithm the inputs' average";
+    std::vector<float> negated(kFrames);
+    for (int i = 0; i < kFrames; ++i) {
+        negated[i] = -b.inL[i];
+    }
+    cancelled.block(b.inL, negated, b.outL, b.outR);
+    EXPECT_EQ(b.outL, std::vector<float>(kFrames, 0.0f));
+    EXPECT_EQ(b.outR, b.outL);
+}
+
+TEST(AmpBlockHooks, ProcessMonoHooksRunTheMixThroughTheStudioPreamp) {
+    expectProcessMonoHook<ACD_StudioPreamp>("ACD_StudioPreamp");
+    expectProcessMonoHook<ACD_StudioPreampKV>("ACD_StudioPreampKV");
+}
+
 TEST(AmpBlockHooks, InPlaceAndProcessMonoHooksSendTheMixToBothOutputs) {
-    expectMonoHook<ACD_StudioPreamp>("ACD_StudioPreamp");
-    expectMonoHook<ACD_StudioPreampKV>("ACD_StudioPreampKV");
     expectMonoHook<ACD_HarwickDrive>("ACD_HarwickDrive");
     expectMonoHook<ACD_HarwickDriveCabIR>("ACD_HarwickDriveCabIR");
 }

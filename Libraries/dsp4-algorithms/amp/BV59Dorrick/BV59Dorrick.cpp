@@ -1,0 +1,120 @@
+#include "amp/BV59Dorrick/BV59Dorrick.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "amp/common/StageHelpers.h"
+#include "amp/common/ToneControls.h"
+#include "tables/fitted/BV59DorrickCurves.h"
+
+namespace {
+
+using ampstage::taperOf;
+using ampstage::validBlock;
+
+constexpr int kFactor = 5;
+
+constexpr std::array<float, 6> kShelfGainDbTaper{0.88f, 1.11f, 1.1f, 1.9f, 3.4f, 12.8f};
+constexpr std::array<float, 6> kShelfFreqTaper{63.0f, 80.0f, 120.0f, 120.0f, 280.0f, 1020.0f};
+constexpr std::array<float, 6> kShelfQTaper{2.13f, 2.12f, 2.12f, 1.9f, 1.9f, 1.2f};
+constexpr std::array<float, 6> kMakeupTaper{1.0f, 1.0f, 1.0f, 1.09f, 1.09f, 1.01f};
+
+} // namespace
+
+BV59DorrickPowerAmp::BV59DorrickPowerAmp(int blockSize, float sampleRate)
+    : blockSize_(validBlock(blockSize)), phaseCurveA_(tables::kBV59DorrickPhaseCurveA),
+      phaseCurveB_(tables::kBV59DorrickPhaseCurveB), outputCurveA_(tables::kBV59DorrickOutputCurveA),
+      outputCurveB_(tables::kBV59DorrickOutputCurveB), phaseRestA_(phaseCurveA_(0.0f)), phaseRestB_(phaseCurveB_(0.0f)),
+      outputRestA_(outputCurveA_(0.0f)), outputRestB_(outputCurveB_(0.0f)), shelfGainTaper_(taperOf(kShelfGainDbTaper)),
+      shelfFreqTaper_(taperOf(kShelfFreqTaper)), shelfQTaper_(taperOf(kShelfQTaper)),
+      makeupTaper_(taperOf(kMakeupTaper)), presenceShelf_(1.1f, 120.0f, 2.12f, sampleRate),
+      presence_(0.0f, TimeConstantSec{0.0032f}, sampleRate), inputHpf_(10.0f, sampleRate, blockSize_),
+      outputHpf_(10.0f, sampleRate, blockSize_) {
+    presence_.setImmediate(0.0f);
+}
+
+void BV59DorrickPowerAmp::setPresence(float knob, bool immediate) {
+    ampstage::setSmoothed(presence_, unitPosition(knob), immediate);
+}
+
+void BV59DorrickPowerAmp::process(const float* source, float* destination) {
+    for (int i = 0; i < blockSize_; ++i) {
+        const float p = presence_.process();
+        if (p != lastPresence_) {
+            // The shelf takes its gain as A = 10^(dB / 40).
+            presenceShelf_.setAllParameters(std::pow(10.0f, shelfGainTaper_.calc(p) / 40.0f), shelfFreqTaper_.calc(p),
+                                            shelfQTaper_.calc(p));
+            makeup_ = makeupTaper_.calc(p);
+            lastPresence_ = p;
+        }
+        float g = inputHpf_.process(source[i]);
+        presenceShelf_.process(&g, &g + 1, &g);
+        float d = 0.0f;
+        for (int k = 0; k < kFactor; ++k) {
+            const float drive = upFilter_.process(g);
+            const float halfA = outputCurveA_(phaseCurveA_(drive) - phaseRestA_) - outputRestA_;
+            const float halfB = outputCurveB_(phaseCurveB_(drive) - phaseRestB_) - outputRestB_;
+            d = downFilter_.process(halfA - halfB);
+        }
+        destination[i] = outputHpf_.process(d) * makeup_;
+    }
+}
+
+BV59DorrickOutputEq::BV59DorrickOutputEq(int blockSize, float sampleRate)
+    : blockSize_(validBlock(blockSize)), gain_(std::pow(10.0f, -0.096f)), peak61_(1.6, 61.0, 2.8, sampleRate),
+      peak73_(1.8, 73.0, 3.0, sampleRate), peak290_(0.3, 290.0, 1.8, sampleRate),
+      peak1800_(0.2, 1800.0, 3.0, sampleRate), shelf2400_(2.85f, 2400.0f, 1.0f, sampleRate),
+      shelf4000_(1.45f, 4000.0f, 2.0f, sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+
+void BV59DorrickOutputEq::process(const float* source, float* destination) {
+    const int n = blockSize_;
+    float* w = work_.data();
+    peak61_.process(source, source + n, w);
+    peak73_.process(w, w + n, w);
+    peak290_.process(w, w + n, w);
+    peak1800_.process(w, w + n, w);
+    shelf2400_.process(w, w + n, w);
+    shelf4000_.process(w, w + n, w);
+    for (int i = 0; i < n; ++i) {
+        destination[i] = w[i] * gain_;
+    }
+}
+
+BV59Dorrick::BV59Dorrick(int blockSize, float sampleRate)
+    : sampleRate_(sampleRate), blockSize_(validBlock(blockSize)), preamp_(blockSize_, sampleRate),
+      powerAmp_(blockSize_, sampleRate), outputEq_(blockSize_, sampleRate),
+      powerSupply_(0.03f, 0.04f, 11.8f, 2.3f, sampleRate, 1.0f), work_(static_cast<std::size_t>(blockSize_), 0.0f),
+      input_(static_cast<std::size_t>(blockSize_), 0.0f), preampTrim_(std::pow(10.0f, -0.59f)) {}
+
+void BV59Dorrick::setPreampTrim(float dB) {
+    if (std::isfinite(dB)) {
+        preampTrim_ = std::exp2(std::fmax(dB * 0.05f * 3.3218646f, -126.0f));
+    }
+}
+
+void BV59Dorrick::processMono(const float* source, float* destination) {
+    const int n = blockSize_;
+    float* w = work_.data();
+    preamp_.process(source, w);
+    ampstage::scale(w, n, preampTrim_);
+    powerAmp_.process(w, w);
+    for (int i = 0; i < n; ++i) {
+        w[i] = powerSupply_.process(w[i]);
+    }
+    outputEq_.process(w, w);
+    for (int i = 0; i < n; ++i) {
+        destination[i] = w[i] * kOutputGain;
+    }
+}
+
+void BV59Dorrick::process(const float* inL, const float* inR, float* outL, float* outR) {
+    const int n = blockSize_;
+    float* x = input_.data();
+    for (int i = 0; i < n; ++i) {
+        x[i] = 0.5f * inL[i] + 0.5f * inR[i];
+    }
+    processMono(x, x);
+    std::copy(x, x + n, outL);
+    std::copy(x, x + n, outR);
+}

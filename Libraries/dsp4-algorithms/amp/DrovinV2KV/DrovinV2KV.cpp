@@ -1,0 +1,166 @@
+#include "amp/DrovinV2KV/DrovinV2KV.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "amp/common/StageHelpers.h"
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+
+using ampstage::validBlock;
+
+constexpr int kFactor = DrovinV2KVPreamp::kFactor;
+constexpr const char* kTag = "DrovinV2KVPreamp";
+constexpr float kGainFloor = 0.0316228f; // -30 dB
+constexpr float kBlendFloor = 0.001f;
+constexpr float kShaperDrive = 3.9810717f;
+constexpr float kShaperOutput = 0.0316228f;
+
+// Highest power first: the numerator, then the denominator, of the shaper's rational function in |x|.
+constexpr float kShaperTable[6] = {-1.716268f, 11.407509f, 0.0f, -2.3409138f, 11.953259f, 0.0443075f};
+
+const KestrilPEQ::Band kLowBand{0.0f, 82.0f, 0.6f};
+const KestrilPEQ::Band kMidBand{0.0f, 700.0f, 0.7f};
+const KestrilPEQ::Band kHighBand{0.0f, 4000.0f, 0.5f};
+
+int flagOf(bool b) {
+    return b ? 1 : 0;
+}
+
+void setSwitch(PushbuttonFilter& button, bool on, bool immediate) {
+    if (immediate) {
+        button.setEnabledImmediate(on);
+    } else {
+        button.setEnabled(on);
+    }
+}
+
+} // namespace
+
+DrovinV2KVPunchPushbuttonFilter::Filter::Filter(int blockSize, float sampleRate)
+    : blockSize_(blockSize), peak_(12.0f, 178.0f, 1.56f, sampleRate), highPass_(234.0f, sampleRate, 0.0f) {}
+
+void DrovinV2KVPunchPushbuttonFilter::Filter::process(float* block) {
+    peak_.process(block, block + blockSize_, block);
+    highPass_.processHighPass(block, block + blockSize_, block);
+}
+
+DrovinV2KVPunchPushbuttonFilter::DrovinV2KVPunchPushbuttonFilter(int blockSize, float sampleRate)
+    : PushbuttonFilter(&filter_, blockSize, sampleRate), filter_(blockSize, sampleRate) {}
+
+DrovinV2KVPreamp::DrovinV2KVPreamp(int blockSize, float sampleRate)
+    : blockSize_(validBlock(blockSize)), punch_(blockSize_, sampleRate),
+      scoop_(blockSize_, sampleRate, -17.0f, 700.0f, 0.95f), gainTaper_("t30"),
+      gain_(ampstage::blockRate(sampleRate, blockSize_)), blend_(ampstage::blockRate(sampleRate, blockSize_)),
+      inputHighPass_(30.0f, sampleRate, 0.0f), postHighPass_(5.0f, sampleRate, 0.0f),
+      outputHighPass_(45.0f, 0.707f, sampleRate), lowPass_(0.0f, 2500.0f, 0.707f, sampleRate),
+      voicing_(-4.229885f, -15.066466f, 0.8999231f, 168.0f, 1816.0f, sampleRate), sampler_(blockSize_, kFactor, 6),
+      shaper_(2, kShaperTable), clean_(static_cast<std::size_t>(blockSize_), 0.0f),
+      upsampled_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f),
+      shaped_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f) {}
+
+void DrovinV2KVPreamp::setGain(float knob, bool immediate) {
+    vlx::VelmarLogger::log(kTag, "setGain(%2.2f, %d)", static_cast<double>(knob), flagOf(immediate));
+    const float gain = kGainFloor + (1.0f - kGainFloor) * gainTaper_.calc(knob);
+    if (std::isfinite(gain)) {
+        ampstage::setSmoothed(gain_, gain, immediate);
+    }
+}
+
+void DrovinV2KVPreamp::setBlend(float knob, bool immediate) {
+    vlx::VelmarLogger::log(kTag, "setBlend(%2.2f, %d)", static_cast<double>(knob), flagOf(immediate));
+    if (std::isfinite(knob)) {
+        ampstage::setSmoothed(blend_, kBlendFloor + (1.0f - kBlendFloor) * knob, immediate);
+    }
+}
+
+void DrovinV2KVPreamp::setPunch(bool on, bool immediate) {
+    vlx::VelmarLogger::log(kTag, "setPunch(%d, %d)", flagOf(on), flagOf(immediate));
+    setSwitch(punch_, on, immediate);
+}
+
+void DrovinV2KVPreamp::setScoop(bool on, bool immediate) {
+    vlx::VelmarLogger::log(kTag, "setScoop(%d, %d)", flagOf(on), flagOf(immediate));
+    setSwitch(scoop_, on, immediate);
+}
+
+void DrovinV2KVPreamp::process(float* x) {
+    const int n = blockSize_;
+    const int m = kFactor * n;
+    float* u = upsampled_.data();
+    float* s = shaped_.data();
+    std::copy(x, x + n, clean_.begin());
+    const float g = gain_.process();
+    const float b = blend_.process();
+    inputHighPass_.processHighPass(x, x + n, x);
+    ampstage::scale(x, n, g);
+    sampler_.getUpsampler().upsample(x, u, n, kFactor);
+    sampler_.getUpFilter()->process(u, u + m, u);
+    for (int i = 0; i < m; ++i) {
+        const float v = ampstage::clampTo(u[i] * kShaperDrive, -1.0f, 1.0f);
+        s[i] = (u[i] + shaper_.process(v) * kShaperOutput) * 0.5f;
+    }
+    sampler_.getDownFilter()->process(s, s + m, s);
+    sampler_.getDownsampler().downsample(s, x, n, kFactor);
+    postHighPass_.processHighPass(x, x + n, x);
+    lowPass_.process(x, x + n, x);
+    for (int j = 0; j < n; ++j) {
+        const float delayed = ring_[static_cast<std::size_t>(ringIndex_)];
+        ring_[static_cast<std::size_t>(ringIndex_)] = clean_[static_cast<std::size_t>(j)];
+        ringIndex_ = ringIndex_ + 1 < kCleanDelay ? ringIndex_ + 1 : 0;
+        x[j] = delayed * (1.0f - b) + b * x[j];
+    }
+    voicing_.processBlock(x, n);
+    punch_.process(x);
+    scoop_.process(x);
+    outputHighPass_.processHighPass(x, x + n, x);
+}
+
+void DrovinV2KVPreamp::reset() {
+    punch_.reset();
+    scoop_.reset();
+    gain_.setImmediate(gain_.getTarget());
+    blend_.setImmediate(blend_.getTarget());
+    inputHighPass_.reset();
+    postHighPass_.reset();
+    outputHighPass_.reset();
+    lowPass_.reset();
+    voicing_.reset();
+    sampler_.getUpFilter()->reset();
+    sampler_.getDownFilter()->reset();
+    ring_.fill(0.0f);
+    ringIndex_ = 0;
+}
+
+DrovinV2KV::DrovinV2KV(int blockSize, float sampleRate, float level)
+    : blockSize_(validBlock(blockSize)), inputGain_(level / kLevelForUnitScale), preamp_(blockSize_, sampleRate),
+      tonestack_(blockSize_, sampleRate, kLowBand, kMidBand, kHighBand), powerAmp_(blockSize_, sampleRate),
+      work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+
+void DrovinV2KV::processInPlace(float* block) {
+    const int n = blockSize_;
+    ampstage::scale(block, n, inputGain_);
+    preamp_.process(block);
+    tonestack_.process(block);
+    powerAmp_.process(block);
+    ampstage::scale(block, n, kOutputGain);
+}
+
+void DrovinV2KV::process(const float* inL, const float* inR, float* outL, float* outR) {
+    const int n = blockSize_;
+    float* w = work_.data();
+    for (int i = 0; i < n; ++i) {
+        w[i] = 0.5f * (inL[i] + inR[i]);
+    }
+    processInPlace(w);
+    std::copy(w, w + n, outL);
+    std::copy(w, w + n, outR);
+}
+
+void DrovinV2KV::reset() {
+    preamp_.reset();
+    tonestack_.reset();
+    powerAmp_.reset();
+}

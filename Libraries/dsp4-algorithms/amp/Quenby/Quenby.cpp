@@ -1,0 +1,174 @@
+#include "amp/Quenby/Quenby.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "amp/common/StageHelpers.h"
+#include "amp/common/TubeStageRows.h"
+#include "dsp4-math/VectorOps.h"
+#include "tables/Jcm800Tables.h"
+#include "tables/PowerAmpCouplingConstants.h"
+#include "tables/QuenbyTables.h"
+
+namespace {
+
+using ampstage::validBlock;
+
+constexpr int kFactor = QuenbyPreamp::kFactor;
+constexpr float kCouplingHz = 50.0f;
+
+struct Triode {
+    float restVolts;
+    float gain;
+    const float (*rows)[4];
+    float curveScale;
+};
+
+// A 12 V grid span and a 0.7 V shift depth each (the shift is off); the resting output is removed.
+TubeStage triode(const Triode& t, float sampleRate, int blockSize) {
+    const PowerAmpStage record = tubestagerows::record(kCouplingHz, kFactor, 12.0f, t.restVolts, 0.7f, t.gain, false,
+                                                       sampleRate, blockSize, t.restVolts, t.restVolts);
+    const PiecewiseCubic curve(t.rows, tables::kQuenbyPreampBreakpoints, t.curveScale, 1.0f);
+    return tubestagerows::resting<TubeStage>(record, curve, kFactor * blockSize);
+}
+
+const Triode kStage1{-1.07191f, 8.948005f, tables::kQuenbyPreampStage1Rows, 0.699842f};
+const Triode kStage2{-1.68835f, 9.384166f, tables::kQuenbyPreampStage2Rows, 0.988553f};
+const Triode kStage3{-1.27739f, 4.023779f, tables::kQuenbyPreampStage3Rows, 0.595662f};
+
+// Jcm800's power tubes, coupled at 50 Hz into the grids and at 50 Hz out of the pair.
+const PushPullPowerAmp4x::Voicing kPowerVoicing{tables::quenby::kStage1CouplingHz,
+                                                9.172235f,
+                                                tables::kJcm800PowerCurveA,
+                                                tables::kJcm800PowerCurveB,
+                                                tables::kJcm800CurveBreakpoints,
+                                                0.841395f,
+                                                50.0f};
+
+} // namespace
+
+QuenbyPreamp::QuenbyPreamp(int blockSize, float sampleRate)
+    : blockSize_(validBlock(blockSize)), inputHighPass_(234.0f, sampleRate, 0.0f),
+      coupling1_(kCouplingHz, kFactor * sampleRate, 0.0f), coupling2_(kCouplingHz, kFactor * sampleRate, 0.0f),
+      outputHighPass_(kCouplingHz, sampleRate, 0.0f),
+      tone1_(tables::kQuenbyGainTable, blockSize_, kFactor * sampleRate),
+      tone2_(tables::kQuenbyGain2Table, blockSize_, kFactor * sampleRate),
+      coupling3_(124.0f, kFactor * sampleRate, 0.0f), stage1_(triode(kStage1, sampleRate, blockSize_)),
+      stage2_(triode(kStage2, sampleRate, blockSize_)), stage3_(triode(kStage3, sampleRate, blockSize_)),
+      oversampled_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f),
+      base_(static_cast<std::size_t>(blockSize_), 0.0f), oversampledRate_(kFactor * sampleRate) {
+    for (OneDli* tone : {&tone1_, &tone2_}) {
+        tone->calc(0.0f, oversampledRate_);
+        tone->snapGains();
+    }
+}
+
+void QuenbyPreamp::setGain(float knob, bool init) {
+    gain_ = knob;
+    setOneDliControl(tone1_, knob, oversampledRate_, init);
+}
+
+void QuenbyPreamp::setGain2(float knob, bool init) {
+    gain2_ = knob;
+    setOneDliControl(tone2_, knob, oversampledRate_, init);
+}
+
+void QuenbyPreamp::process(const float* first, const float* /*last*/, float* out) {
+    const int n = blockSize_;
+    const int m = kFactor * n;
+    float* d = base_.data();
+    float* a = oversampled_.data();
+    inputHighPass_.processHighPass(first, first + n, d);
+    for (int i = 0; i < n; ++i) {
+        a[kFactor * i] = a[kFactor * i + 1] = a[kFactor * i + 2] = a[kFactor * i + 3] = d[i];
+    }
+    antiImaging_.process(a, a + m, a);
+    coupling1_.processHighPass(a, a + m, a);
+    tone1_.processBlock(a, a + m, a);
+    stage1_.process(a, a + m, a);
+    coupling2_.processHighPass(a, a + m, a);
+    tone2_.processBlock(a, a + m, a);
+    stage2_.process(a, a + m, a);
+    interStage_.process(a, a + m, a);
+    coupling3_.processHighPass(a, a + m, a);
+    stage3_.process(a, a + m, a);
+    antiAliasing_.process(a, a + m, a);
+    for (int i = 0; i < n; ++i) {
+        d[i] = a[kFactor * i];
+    }
+    outputHighPass_.processHighPass(d, d + n, out);
+}
+
+void QuenbyPreamp::reset() {
+    for (OnePoleLag* f : {&inputHighPass_, &coupling1_, &coupling2_, &outputHighPass_, &coupling3_}) {
+        f->reset();
+    }
+    antiImaging_.reset();
+    interStage_.reset();
+    antiAliasing_.reset();
+    for (OneDli* tone : {&tone1_, &tone2_}) {
+        tone->reset();
+        tone->snapGains();
+    }
+}
+
+Quenby::Quenby(int blockSize, float sampleRate, float level)
+    : inputLevel_(level / kLevelForUnitScale), preamp_(blockSize, sampleRate), dcBlocker_(10.0f, sampleRate, 0.0f),
+      tone_(tables::kQuenbyTonestackTable.data(), validBlock(blockSize), sampleRate), supply_(sampleRate),
+      powerAmp_(validBlock(blockSize), sampleRate, kPowerVoicing), voicingHighPass_(-0.01f, 60.0f, 0.74f, sampleRate),
+      voicingShelf_(3.2f, 2700.0f, 0.71f, sampleRate), voicingLowPeak_(4.92f, 128.0f, 2.11f, sampleRate),
+      voicingMidPeak_(5.2f, 1000.0f, 0.37f, sampleRate), work_(static_cast<std::size_t>(validBlock(blockSize)), 0.0f),
+      powerOut_(static_cast<std::size_t>(validBlock(blockSize)), 0.0f),
+      mono_(static_cast<std::size_t>(validBlock(blockSize)), 0.0f), blockSize_(validBlock(blockSize)) {
+    tone_.setControl1(0.5f);
+    tone_.setControl2(0.5f);
+    tone_.setControl3(0.5f);
+    tone_.snapGains();
+}
+
+void Quenby::processMono(const float* in, float* out) {
+    const int n = blockSize_;
+    float* w = work_.data();
+    float* p = powerOut_.data();
+    for (int i = 0; i < n; ++i) {
+        w[i] = in[i] * inputLevel_;
+    }
+    preamp_.process(w, w + n, w);
+    dcBlocker_.processHighPass(w, w + n, w);
+    for (int i = 0; i < n; ++i) {
+        w[i] = tone_.processSmoothed(w[i]);
+    }
+    powerAmp_.process(w, p);
+    for (int i = 0; i < n; ++i) {
+        w[i] = supply_.apply(p[i], supply_.process(p[i]));
+    }
+    for (BiQuad* section : {static_cast<BiQuad*>(&voicingHighPass_), static_cast<BiQuad*>(&voicingShelf_),
+                            static_cast<BiQuad*>(&voicingLowPeak_), static_cast<BiQuad*>(&voicingMidPeak_)}) {
+        section->process(w, w + n, w);
+    }
+    vectorScale(w, out, kOutputGain, n);
+}
+
+void Quenby::process(const float* inL, const float* inR, float* outL, float* outR) {
+    const int n = blockSize_;
+    float* x = mono_.data();
+    for (int i = 0; i < n; ++i) {
+        x[i] = inL[i] * 0.5f + inR[i] * 0.5f;
+    }
+    processMono(x, x);
+    std::copy(x, x + n, outL);
+    std::copy(x, x + n, outR);
+}
+
+void Quenby::reset() {
+    preamp_.reset();
+    dcBlocker_.reset();
+    tone_.reset();
+    tone_.snapGains();
+    supply_.reset();
+    powerAmp_.reset();
+    for (BiQuad* section : {static_cast<BiQuad*>(&voicingHighPass_), static_cast<BiQuad*>(&voicingShelf_),
+                            static_cast<BiQuad*>(&voicingLowPeak_), static_cast<BiQuad*>(&voicingMidPeak_)}) {
+        section->reset();
+    }
+}

@@ -1,0 +1,479 @@
+#include "amp/SLO100/SLO100Stages.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <utility>
+
+#include "amp/common/StageHelpers.h"
+#include "amp/common/ToneControls.h"
+#include "dsp4-utility/VelmarLogger.h"
+#include "tables/fitted/SLO100Curves.h"
+
+namespace {
+
+using ampstage::clampTo;
+using ampstage::taperOf;
+using ampstage::validBlock;
+
+using Taper12 = std::array<float, 12>;
+
+template <std::size_t... I>
+std::array<SmoothedValue, sizeof...(I)> smoothersAt(float rate, std::index_sequence<I...> /*unused*/) {
+    return {{(static_cast<void>(I), SmoothedValue(rate))...}};
+}
+
+template <std::size_t N> std::array<SmoothedValue, N> smoothersAt(float rate) {
+    return smoothersAt(rate, std::make_index_sequence<N>{});
+}
+
+template <std::size_t N> std::array<TaperPiecewiseLinear, N> tapersOf(const std::array<Taper12, N>& lists) {
+    std::array<TaperPiecewiseLinear, N> tapers;
+    for (std::size_t i = 0; i < N; ++i) {
+        tapers[i] = taperOf(lists[i]);
+    }
+    return tapers;
+}
+
+// Every smoother its taper's value at the knob.
+template <std::size_t N>
+void setAll(std::array<SmoothedValue, N>& smoothers, const std::array<TaperPiecewiseLinear, N>& tapers,
+            std::size_t first, std::size_t count, float knob, bool init) {
+    for (std::size_t i = first; i < first + count; ++i) {
+        ampstage::setSmoothed(smoothers[i], tapers[i].calc(knob), init);
+    }
+}
+
+// The order-3 bilinear transform of B1 s + B2 s^2 + B3 s^3 over A0 + A1 s + A2 s^2 + A3 s^3, normalised
+// by a0 (kept at index 4).
+std::array<double, 8> bilinear3(double b1, double b2, double b3, double a0, double a1, double a2, double a3, double k) {
+    const double k2 = k * k, k3 = k2 * k;
+    const double d0 = a0 + a1 * k + a2 * k2 + a3 * k3;
+    return {(b1 * k + b2 * k2 + b3 * k3) / d0,
+            (b1 * k - b2 * k2 - 3.0 * b3 * k3) / d0,
+            (-b1 * k - b2 * k2 + 3.0 * b3 * k3) / d0,
+            (-b1 * k + b2 * k2 - b3 * k3) / d0,
+            d0,
+            (3.0 * a0 + a1 * k - a2 * k2 - 3.0 * a3 * k3) / d0,
+            (3.0 * a0 - a1 * k - a2 * k2 + 3.0 * a3 * k3) / d0,
+            (a0 - a1 * k + a2 * k2 - a3 * k3) / d0};
+}
+
+double thirdOrder(const std::array<double, 8>& c, double x, double* xs, double* ys) {
+    const double y = c[0] * x + c[1] * xs[0] + c[2] * xs[1] + c[3] * xs[2] - c[5] * ys[0] - c[6] * ys[1] - c[7] * ys[2];
+    xs[2] = xs[1];
+    xs[1] = xs[0];
+    xs[0] = x;
+    ys[2] = ys[1];
+    ys[1] = ys[0];
+    ys[0] = y;
+    return y;
+}
+
+void sample(SVCore& filter, float& x) {
+    filter.process(&x, &x + 1, &x);
+}
+
+const std::array<Taper12, 9> kGainNetworkTapers{{
+    {0.000075f, 0.002f, 0.0089f, 0.0162f, 0.041f, 0.065f, 0.101f, 0.1565f, 0.272f, 0.512f, 0.87f, 0.98f},
+    {1.0f, 0.5641f, 0.6097f, 0.6938f, 0.6381f, 0.6496f, 0.5934f, 0.6111f, 0.6146f, 0.6548f, 0.7693f, 0.8562f},
+    {2.15e-9f, 2.15e-9f, 2.15e-9f, 2.15e-9f, 2.15e-9f, 2.15e-9f, 2.15e-9f, 2.65e-9f, 3.5e-9f, 3.85e-9f, 2.6e-9f,
+     2.6e-9f},
+    {-4.0f, -4.0f, -4.0f, -4.0f, -6.0f, -4.3f, -4.3f, -5.0f, -6.0f, -4.7f, -1.5f, -1.5f},
+    {20.5f, 20.5f, 20.5f, 20.5f, 19.2f, 17.2f, 15.2f, 12.4f, 10.65f, 8.0f, 5.0f, 5.0f},
+    {0.38f, 0.38f, 0.38f, 0.38f, 0.38f, 0.35f, 0.31f, 0.31f, 0.31f, 0.31f, 0.31f, 0.31f},
+    {0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 1.2f, 1.2f, 1.8f, 0.7f, 0.0f},
+    {600.0f, 600.0f, 600.0f, 600.0f, 600.0f, 600.0f, 600.0f, 600.0f, 600.0f, 600.0f, 700.0f, 700.0f},
+    {0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.5f, 0.5f},
+}};
+
+const std::array<Taper12, 3> kBrightTapers{{
+    {-14.7f, -14.7f, -14.7f, -14.7f, -14.7f, -13.3f, -12.3f, -11.0f, -9.5f, -8.6f, -8.2f, -8.0f},
+    {12200.0f, 12200.0f, 12150.0f, 11850.0f, 11650.0f, 11200.0f, 11000.0f, 11000.0f, 11000.0f, 11000.0f, 11000.0f,
+     11000.0f},
+    {0.39f, 0.39f, 0.39f, 0.39f, 0.39f, 0.37f, 0.35f, 0.34f, 0.33f, 0.35f, 0.37f, 0.37f},
+}};
+
+const std::array<Taper12, 5> kTonestackTapers{{
+    {0.0001f, 0.0027f, 0.0112f, 0.0244f, 0.0403f, 0.0741f, 0.1209f, 0.2417f, 0.4375f, 0.705f, 0.9137f, 0.9999f},
+    {0.0001f, 0.0214f, 0.1125f, 0.2145f, 0.3116f, 0.3893f, 0.4759f, 0.6079f, 0.7297f, 0.8466f, 0.9494f, 0.9996f},
+    {0.0001f, 0.04f, 0.14f, 0.277f, 0.375f, 0.5099f, 0.6053f, 0.7118f, 0.806f, 0.9018f, 0.9692f, 0.9999f},
+    {0.0001f, 0.001f, 0.0082f, 0.0183f, 0.0296f, 0.0612f, 0.1101f, 0.2161f, 0.369f, 0.6182f, 0.865f, 0.9999f},
+    {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, -0.6f, -0.6f, -0.6f, -0.6f, -0.7f, -0.7f, -0.7f},
+}};
+
+// Presence (seven), then depth (five).
+const std::array<Taper12, 12> kFeedForwardTapers{{
+    {2.0f, 2.1f, 2.15f, 2.25f, 2.45f, 2.6f, 2.75f, 3.1f, 3.77f, 4.95f, 7.0f, 9.8f},
+    {2100.0f, 2100.0f, 2100.0f, 2100.0f, 2100.0f, 2100.0f, 2100.0f, 2100.0f, 2100.0f, 2100.0f, 2100.0f, 2500.0f},
+    {0.35f, 0.35f, 0.35f, 0.35f, 0.35f, 0.35f, 0.35f, 0.35f, 0.35f, 0.2f, 0.2f, 0.35f},
+    {0.0f, 0.07f, 0.17f, 0.27f, 0.37f, 0.485f, 0.63f, 0.75f, 1.0f, 2.5f, 4.5f, 8.0f},
+    {0.65f, 0.65f, 0.65f, 0.85f, 0.85f, 0.95f, 0.95f, 0.95f, 0.5f, 0.5f, -0.5f, -0.5f},
+    {0.0f, 0.0f, 0.0f, 0.0f, 0.4f, 0.45f, 0.6f, 0.75f, 1.0f, 0.0f, -1.0f, 1.0f},
+    {370.0f, 370.0f, 370.0f, 370.0f, 370.0f, 370.0f, 370.0f, 385.0f, 390.0f, 390.0f, 600.0f, 700.0f},
+    {0.0f, 0.5f, 1.3f, 2.12f, 2.9f, 4.05f, 5.3f, 6.35f, 6.87f, 7.15f, 7.55f, 7.5f},
+    {6500.0f, 6500.0f, 2700.0f, 1500.0f, 1100.0f, 900.0f, 665.0f, 590.0f, 540.0f, 520.0f, 500.0f, 500.0f},
+    {0.3f, 0.3f, 0.6f, 0.6f, 0.5f, 0.5f, 0.5f, 0.52f, 0.52f, 0.52f, 0.52f, 0.52f},
+    {-3.3f, -3.3f, -3.7f, -3.7f, -5.0f, -5.5f, -5.5f, -5.5f, -5.5f, -5.5f, -5.5f, -5.5f},
+    {0.7f, 0.7f, 0.7f, 0.7f, 0.7f, 0.7f, 0.7f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f},
+}};
+
+// Presence (eight), then depth (four).
+const std::array<Taper12, 12> kOutputTapers{{
+    {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.2f, 0.29f, 0.41f, 0.41f, 1.5f, 1.0f, 8.5f},
+    {3200.0f, 3200.0f, 3200.0f, 3200.0f, 3200.0f, 3200.0f, 3200.0f, 3500.0f, 3500.0f, 3500.0f, 3500.0f, 13000.0f},
+    {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.9f, 0.9f, 0.23f},
+    {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f},
+    {167.0f, 167.0f, 167.0f, 167.0f, 167.0f, 167.0f, 167.0f, 167.0f, 167.0f, 167.0f, 167.0f, 167.0f},
+    {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, -0.45f, 1.8f, -1.0f},
+    {9800.0f, 9800.0f, 9800.0f, 9800.0f, 9800.0f, 9800.0f, 9800.0f, 9800.0f, 9800.0f, 600.0f, 2000.0f, 600.0f},
+    {0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.45f, 0.6f, 0.45f},
+    {0.0f, 0.3f, 0.7f, 1.3f, 1.95f, 3.35f, 4.3f, 6.8f, 7.55f, 8.55f, 8.55f, 8.7f},
+    {131.0f, 131.0f, 131.0f, 131.0f, 131.0f, 131.0f, 131.0f, 131.0f, 131.0f, 129.0f, 129.0f, 129.0f},
+    {2.5f, 2.5f, 2.5f, 2.5f, 2.5f, 2.5f, 2.5f, 2.5f, 2.5f, 2.8f, 2.8f, 2.8f},
+    {0.0f, 0.0f, 0.0f, 0.0f, -0.2f, -0.6f, -0.6f, -0.7f, -0.8f, -0.9f, -0.9f, -0.95f},
+}};
+
+const CurveStageSettings kStageSettings(1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f);
+
+float knobOrLimit(const char* name, float knob) {
+    if (knob < 0.0f) {
+        vlx::VelmarLogger::logAt("Error", "SLO100", 0, "Knob value received for %s is below 0", name);
+        return 0.0f;
+    }
+    if (knob > 1.0f) {
+        vlx::VelmarLogger::logAt("Error", "SLO100", 0, "Knob value received for %s is above 1", name);
+        return 1.0f;
+    }
+    return knob == knob ? knob : 0.0f;
+}
+
+} // namespace
+
+SLO100GainNetwork::SLO100GainNetwork(int blockSize, float rate)
+    : blockSize_(validBlock(blockSize)), k_(2.0 * static_cast<double>(rate)), perSample_(smoothersAt<3>(rate)),
+      perBlock_(smoothersAt<6>(ampstage::blockRate(rate, blockSize_))), tapers_(tapersOf(kGainNetworkTapers)),
+      lowShelf_(0.0f, 55.0f, 0.5f, rate), highShelf_(20.5f, 15000.0f, 0.38f, rate), bell_(1.0f, 600.0f, 1.0f, rate),
+      fixedBell_(-1.25f, 15000.0f, 1.3f, rate) {}
+
+void SLO100GainNetwork::setGain(float knob, bool init) {
+    const float k = unitPosition(knob);
+    for (std::size_t i = 0; i < 3; ++i) {
+        ampstage::setSmoothed(perSample_[i], tapers_[i].calc(k), init);
+    }
+    for (std::size_t i = 0; i < 6; ++i) {
+        ampstage::setSmoothed(perBlock_[i], tapers_[i + 3].calc(k), init);
+    }
+}
+
+std::array<double, 8> SLO100GainNetwork::coefficients(float pf, float cf) const {
+    const double p = pf;
+    const double p2 = static_cast<double>(pf * pf);
+    const double c = cf;
+    const double a0 = 504100.0 * p + 474600.0;
+    const double a1 =
+        c * (5.17745987e11 * p - 2.5411681e11 * p2 + 4.87447422e11) - 254.11681 * p2 + 684.335914 * p + 869.533644;
+    const double a2 = c * (498441046.89778 * p - 590976594.5041 * p2 + 473522585.76588) - 0.3374772883524 * p2 +
+                      0.019749216438 * p + 0.3177280719144;
+    const double a3 = c * (161127.915416086 * p - 176591.74067616 * p2 + 15463.8252600738);
+    const double b1 = 2.3924586e11 * c * p;
+    const double b2 = c * (438331909.9404 * p - 120603838.026 * p2);
+    const double b3 = 160166.721052049 * c * (p - p2);
+    return bilinear3(b1, b2, b3, a0, a1, a2, a3, k_);
+}
+
+void SLO100GainNetwork::process(const float* first, const float* /*last*/, float* out) {
+    float v[6];
+    for (std::size_t i = 0; i < 6; ++i) {
+        v[i] = perBlock_[i].process();
+    }
+    lowShelf_.setGainDB(v[0]);
+    highShelf_.setAllParameters(v[1], 15000.0f, v[2]);
+    bell_.setAllParameters(v[3], v[4], v[5]);
+    // The voicing filters keep their settings for the block, so they run over it ahead of the network.
+    const int n = blockSize_;
+    lowShelf_.process(first, first + n, out);
+    for (SVCore* f :
+         {static_cast<SVCore*>(&highShelf_), static_cast<SVCore*>(&bell_), static_cast<SVCore*>(&fixedBell_)}) {
+        f->process(out, out + n, out);
+    }
+    for (int i = 0; i < n; ++i) {
+        const float p = perSample_[0].process();
+        const float level = perSample_[1].process();
+        const float c = perSample_[2].process();
+        if (p != lastPosition_ || c != lastCapacitance_) {
+            current_ = coefficients(p, c);
+            lastPosition_ = p;
+            lastCapacitance_ = c;
+        }
+        out[i] = static_cast<float>(thirdOrder(current_, out[i], x_, y_)) * level;
+    }
+}
+
+SLO100Preamp::SLO100Preamp(int blockSize, float sampleRate)
+    : blockSize_(validBlock(blockSize)), dcBlocker1_(10.0f, 5.0f * sampleRate, 0.0f),
+      inputShelf_(-5.3f, 95.0f, 0.45f, 5.0f * sampleRate), brightShelf_(0.0f, 20000.0f, 0.707f, 5.0f * sampleRate),
+      dcBlocker2_(10.0f, 5.0f * sampleRate, 0.0f), lowPass2_(1800.0f, 5.0f * sampleRate),
+      shelf90_(-5.7f, 90.0f, 0.45f, 5.0f * sampleRate), bell205_(0.5f, 205.0f, 0.5f, 5.0f * sampleRate),
+      shelf12k_(-8.5f, 12000.0f, 0.48f, 5.0f * sampleRate), dcBlocker3_(10.0f, 5.0f * sampleRate, 0.0f),
+      lowPass3_(1950.0f, 5.0f * sampleRate), shelf9k_(8.0f, 9000.0f, 0.45f, 5.0f * sampleRate),
+      lowPass4_(4250.0f, sampleRate), outputDcBlocker_(10.0f, sampleRate, 0.0f),
+      gainNetwork_(5 * blockSize_, 5.0f * sampleRate), bright_(ampstage::blockRate(5.0f * sampleRate, blockSize_)),
+      brightTapers_(tapersOf(kBrightTapers)), stage1_(tables::kSLO100Stage1Curve), stage2_(tables::kSLO100Stage2Curve),
+      stage3_(tables::kSLO100Stage3Curve),
+      stage4_(
+          kStageSettings,
+          [this]() {
+              for (int r = 0; r < 256; ++r) {
+                  for (int c = 0; c < 4; ++c) {
+                      stage4Rows_[r][c] = static_cast<double>(tables::kSLO100Stage4Curve.rows[r][c]);
+                  }
+              }
+              return stage4Rows_;
+          }(),
+          static_cast<double>(tables::kSLO100Stage4Curve.lo), static_cast<double>(tables::kSLO100Stage4Curve.hi), 2,
+          blockSize_),
+      fiveTimes_(static_cast<std::size_t>(5 * blockSize_), 0.0f),
+      twoTimes_(static_cast<std::size_t>(2 * blockSize_), 0.0f), base_(static_cast<std::size_t>(blockSize_), 0.0f) {
+    gainNetwork_.setGain(0.0f, true);
+    bright_.setImmediate(0.0f);
+}
+
+void SLO100Preamp::setGain(float knob, bool init) {
+    gainNetwork_.setGain(knob, init);
+    if (std::isfinite(knob)) {
+        ampstage::setSmoothed(bright_, knob, init);
+    }
+}
+
+void SLO100Preamp::process(const float* first, const float* /*last*/, float* out) {
+    const int n = blockSize_;
+    const int m5 = 5 * n;
+    const int m2 = 2 * n;
+    float* a = fiveTimes_.data();
+    float* b = twoTimes_.data();
+    float* d = base_.data();
+    for (int i = 0; i < n; ++i) {
+        for (int k = 0; k < 5; ++k) {
+            a[5 * i + k] = first[i];
+        }
+    }
+    up5_.process(a, a + m5, a);
+    inputShelf_.process(a, a + m5, a);
+    for (int i = 0; i < m5; ++i) {
+        a[i] = stage1_(a[i]);
+    }
+    dcBlocker1_.processHighPass(a, a + m5, a);
+    const float k = bright_.process();
+    brightShelf_.setAllParameters(brightTapers_[0].calc(k), brightTapers_[1].calc(k), brightTapers_[2].calc(k));
+    brightShelf_.process(a, a + m5, a);
+    ampstage::scale(a, m5, 1.0839269f); // +0.7 dB
+    gainNetwork_.process(a, a + m5, a);
+    shelf90_.process(a, a + m5, a);
+    bell205_.process(a, a + m5, a);
+    lowPass2_.processBlock(a, a + m5, a);
+    shelf12k_.process(a, a + m5, a);
+    for (int i = 0; i < m5; ++i) {
+        a[i] = stage2_(a[i]);
+    }
+    dcBlocker2_.processHighPass(a, a + m5, a);
+    ampstage::scale(a, m5, 0.8128305f); // -1.8 dB
+    shelf9k_.process(a, a + m5, a);
+    for (int i = 0; i < m5; ++i) {
+        a[i] = stage3_(a[i]);
+    }
+    lowPass3_.processBlock(a, a + m5, a);
+    dcBlocker3_.processHighPass(a, a + m5, a);
+    down5_.process(a, a + m5, a);
+    for (int i = 0; i < n; ++i) {
+        d[i] = a[5 * i] * 1.2302688f; // +1.8 dB
+    }
+    lowPass4_.processBlock(d, d + n, d);
+    for (int i = 0; i < n; ++i) {
+        b[2 * i] = b[2 * i + 1] = d[i];
+    }
+    up2_.process(b, b + m2, b);
+    stage4_.process(b, b + m2, b);
+    down2_.process(b, b + m2, b);
+    for (int i = 0; i < n; ++i) {
+        d[i] = b[2 * i];
+    }
+    outputDcBlocker_.processHighPass(d, d + n, d);
+    for (int i = 0; i < n; ++i) {
+        out[i] = d[i] * 0.7691304f; // 10^-0.1141
+    }
+}
+
+SLO100Tonestack::SLO100Tonestack(int blockSize, float sampleRate)
+    : blockSize_(validBlock(blockSize)), k_(2.0 * static_cast<double>(sampleRate)),
+      dip_(-0.7f, 2050.0f, 0.5f, sampleRate), smoothers_(smoothersAt<5>(sampleRate)),
+      tapers_(tapersOf(kTonestackTapers)) {
+    for (std::size_t i : {0u, 1u, 2u, 4u}) {
+        smoothers_[i].setImmediate(tapers_[i].calc(0.5f));
+    }
+    smoothers_[3].setImmediate(tapers_[3].calc(0.0001f));
+    current_ = coefficients(smoothers_[0].getCurrent(), smoothers_[1].getCurrent(), smoothers_[2].getCurrent());
+}
+
+namespace {
+float toneKnob(float knob) {
+    return knob == knob ? clampTo(knob, 0.0001f, 0.9999f) : 0.0001f;
+}
+} // namespace
+
+void SLO100Tonestack::setBass(float knob, bool init) {
+    ampstage::setSmoothed(smoothers_[0], tapers_[0].calc(toneKnob(knob)), init);
+}
+
+void SLO100Tonestack::setMid(float knob, bool init) {
+    ampstage::setSmoothed(smoothers_[1], tapers_[1].calc(toneKnob(knob)), init);
+}
+
+void SLO100Tonestack::setTreb(float knob, bool init) {
+    ampstage::setSmoothed(smoothers_[2], tapers_[2].calc(toneKnob(knob)), init);
+    ampstage::setSmoothed(smoothers_[4], tapers_[4].calc(toneKnob(knob)), init);
+}
+
+void SLO100Tonestack::setVolume(float knob, bool init) {
+    ampstage::setSmoothed(smoothers_[3], tapers_[3].calc(toneKnob(knob)), init);
+}
+
+std::array<double, 8> SLO100Tonestack::coefficients(double l, double m, double t) const {
+    const double m2 = m * m, t2 = t * t;
+    const double a0 = 2e12 * l + 5e11 * t + 1.05e12;
+    const double a1 = 1.075e10 * l * t + 9.9e8 * l * m + 2.6769695e10 * l - 2.475e7 * m2 + 2.475e8 * m * t +
+                      5.1975e8 * m - 6.25e7 * t2 + 1336173750.0 * t + 2804089875.0;
+    const double a2 = 5321250.0 * l * m * t + 12308632.875 * l * m - 1375000.0 * l * t2 + 11346788.75 * l * t +
+                      25192985.88125 * l - 133031.25 * m2 * t - 307715.821875 * m2 - 30937.5 * m * t2 -
+                      97722.28125 * m * t - 154100.615625 * m - 159970.9375 * t2 + 409575.5640625 * t + 881636.33765625;
+    const double a3 = 551.442375 * l * m * t - 680.625 * l * m * t2 + 1750.8223940625 * l * m - 1308.841875 * l * t2 +
+                      1312.071440625 * l * t + 2624.14288125 * l + 17.015625 * m2 * t2 - 13.786059375 * m2 * t -
+                      43.7705598515625 * m2 + 15.705421875 * m * t2 - 19.015726640625 * m * t - 21.8330121796875 * m -
+                      32.721046875 * t2 + 32.801786015625 * t + 65.60357203125;
+    const double b1 = 2.25e10 * l + 4.95e8 * m + 1.25e8 * t + 5.625e8;
+    const double b2 = 11137500.0 * l * m + 3741705.0 * l - 278437.5 * m2 + 340312.5 * m + 247926.25 * t + 93542.625;
+    const double b3 = 1619.61525 * l * m + 2583.6525 * l * t - 40.49038125 * m2 - 64.5913125 * m * t + 40.49038125 * m +
+                      64.5913125 * t;
+    return bilinear3(b1, b2, b3, a0, a1, a2, a3, k_);
+}
+
+void SLO100Tonestack::process(const float* in, float* out) {
+    for (int i = 0; i < blockSize_; ++i) {
+        const double l = smoothers_[0].process();
+        const double m = smoothers_[1].process();
+        const double t = smoothers_[2].process();
+        const float v = smoothers_[3].process();
+        const float dipDb = smoothers_[4].process();
+        if (dipDb != lastDipDb_) {
+            dip_.setGainDB(dipDb);
+            lastDipDb_ = dipDb;
+        }
+        if (l != last_[0] || m != last_[1] || t != last_[2]) {
+            current_ = coefficients(l, m, t);
+            last_[0] = l;
+            last_[1] = m;
+            last_[2] = t;
+        }
+        float u = static_cast<float>(thirdOrder(current_, in[i], x_, y_));
+        sample(dip_, u);
+        out[i] = u * 1.2f * v;
+    }
+}
+
+void SLO100Tonestack::reset() {
+    for (int j = 0; j < 3; ++j) {
+        x_[j] = 0.0;
+        y_[j] = 0.0;
+    }
+}
+
+SLO100DepthPresenceFF::SLO100DepthPresenceFF(int blockSize, float sampleRate)
+    : blockSize_(validBlock(blockSize)), smoothers_(smoothersAt<12>(ampstage::blockRate(sampleRate, blockSize_))),
+      tapers_(tapersOf(kFeedForwardTapers)), lowPass_(8700.0f, sampleRate),
+      shelf15k_(3.0f, 15000.0f, 0.35f, sampleRate), bell2900_(-1.6f, 2900.0f, 0.5f, sampleRate),
+      presenceBell_(0.0f, 1900.0f, 0.15f, sampleRate), presenceShelf_(0.0f, 7000.0f, 0.6f, sampleRate),
+      presenceLowShelf_(-0.5f, 300.0f, 0.5f, sampleRate), presenceMidBell_(1.0f, 700.0f, 0.7f, sampleRate),
+      depthShelf_(0.0f, 6500.0f, 0.3f, sampleRate), depthBassShelf_(-4.3f, 60.0f, 0.5f, sampleRate) {}
+
+void SLO100DepthPresenceFF::setPresence(float knob, bool init) {
+    setAll(smoothers_, tapers_, 0, 7, knobOrLimit("presence", knob), init);
+}
+
+void SLO100DepthPresenceFF::setDepth(float knob, bool init) {
+    setAll(smoothers_, tapers_, 7, 5, knobOrLimit("depth", knob), init);
+}
+
+void SLO100DepthPresenceFF::process(const float* first, const float* /*last*/, float* out) {
+    float v[12];
+    for (std::size_t i = 0; i < 12; ++i) {
+        v[i] = smoothers_[i].process();
+    }
+    presenceBell_.setAllParameters(v[0], v[1], v[2]);
+    presenceShelf_.setGainDB(v[3]);
+    presenceLowShelf_.setGainDB(v[4]);
+    presenceMidBell_.setAllParameters(v[5], v[6], 0.7f);
+    depthShelf_.setAllParameters(v[7], v[8], v[9]);
+    depthBassShelf_.setAllParameters(v[10], 60.0f, v[11]);
+    const int n = blockSize_;
+    lowPass_.processBlock(first, first + n, out);
+    for (SVCore* f : {static_cast<SVCore*>(&shelf15k_), static_cast<SVCore*>(&bell2900_),
+                      static_cast<SVCore*>(&presenceBell_), static_cast<SVCore*>(&presenceShelf_),
+                      static_cast<SVCore*>(&presenceLowShelf_), static_cast<SVCore*>(&presenceMidBell_),
+                      static_cast<SVCore*>(&depthBassShelf_), static_cast<SVCore*>(&depthShelf_)}) {
+        f->process(out, out + n, out);
+    }
+}
+
+SLO100DepthPresenceEQ::SLO100DepthPresenceEQ(int blockSize, float sampleRate)
+    : blockSize_(validBlock(blockSize)), smoothers_(smoothersAt<12>(ampstage::blockRate(sampleRate, blockSize_))),
+      tapers_(tapersOf(kOutputTapers)), bell_(0.0f, 4500.0f, 0.3f, sampleRate),
+      lowShelf_(0.0f, 167.0f, 0.5f, sampleRate), highShelf_(0.0f, 9800.0f, 0.3f, sampleRate),
+      depthBell_(0.0f, 131.0f, 2.5f, sampleRate), bassBell_(0.0f, 48.0f, 0.5f, sampleRate) {
+    setDepth(0.0f, true);
+    setPresence(0.0f, true);
+}
+
+void SLO100DepthPresenceEQ::setPresence(float knob, bool init) {
+    setAll(smoothers_, tapers_, 0, 8, unitPosition(knob), init);
+}
+
+void SLO100DepthPresenceEQ::setDepth(float knob, bool init) {
+    setAll(smoothers_, tapers_, 8, 4, unitPosition(knob), init);
+}
+
+void SLO100DepthPresenceEQ::process(float* block) {
+    float v[12];
+    for (std::size_t i = 0; i < 12; ++i) {
+        v[i] = smoothers_[i].process();
+    }
+    bell_.setAllParameters(v[0], v[1], v[2]);
+    lowShelf_.setAllParameters(v[3], v[4], 0.5f);
+    highShelf_.setAllParameters(v[5], v[6], v[7]);
+    depthBell_.setAllParameters(v[8], v[9], v[10]);
+    bassBell_.setGainDB(v[11]);
+    const int n = blockSize_;
+    for (SVCore* f : {static_cast<SVCore*>(&bell_), static_cast<SVCore*>(&lowShelf_), static_cast<SVCore*>(&highShelf_),
+                      static_cast<SVCore*>(&depthBell_), static_cast<SVCore*>(&bassBell_)}) {
+        f->process(block, block + n, block);
+    }
+}
+
+SLO100PowerAmp::SLO100PowerAmp(int blockSize, float sampleRate)
+    : blockSize_(validBlock(blockSize)), dcBlocker_(10.0f, sampleRate, 0.0f), feedForward_(blockSize_, sampleRate),
+      curve_(tables::kSLO100PowerCurve), work_(static_cast<std::size_t>(blockSize_), 0.0f) {
+    feedForward_.setDepth(0.5f, true);
+    feedForward_.setPresence(0.5f, true);
+}
+
+void SLO100PowerAmp::process(const float* first, const float* last, float* out) {
+    float* w = work_.data();
+    feedForward_.process(first, last, w);
+    for (int i = 0; i < blockSize_; ++i) {
+        float kept = 0.0f;
+        for (int k = 0; k < 5; ++k) {
+            kept = down_.process(curve_(up_.process(w[i])));
+        }
+        w[i] = kept;
+    }
+    dcBlocker_.processHighPass(w, w + blockSize_, out);
+}

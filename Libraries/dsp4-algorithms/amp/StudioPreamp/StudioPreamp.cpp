@@ -1,0 +1,55 @@
+#include "amp/StudioPreamp/StudioPreamp.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dsp4-math/VectorOps.h"
+#include "tables/StandardTonestackTable.h"
+
+namespace {
+
+constexpr float kDcBlockerHz = 10.0f;
+constexpr float kGainTimeConstantSec = 0.0032f;
+
+} // namespace
+
+StudioPreamp::StudioPreamp(int blockSize, float sampleRate) : StudioPreamp(blockSize, sampleRate, kLevelForUnitScale) {}
+
+StudioPreamp::StudioPreamp(int blockSize, float sampleRate, float level)
+    : inputLevel_(level / kLevelForUnitScale), dcBlocker_(kDcBlockerHz, sampleRate, 0.0f),
+      toneStack_(tables::kStandardTonestackTable.data(), blockSize, sampleRate),
+      gainSmoother_(0.0f, TimeConstantSec{kGainTimeConstantSec}, sampleRate),
+      work_(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
+      mix_(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f), blockSize_(std::max(blockSize, 0)) {}
+
+void StudioPreamp::setGain(float value, bool /*immediate*/) {
+    gain_ = std::isnan(value) ? 0.0f : std::fmax(-1.0f, std::fmin(value, 1.0f));
+    gainSmoother_.setTarget(gain_);
+}
+
+void StudioPreamp::setBass(float value, bool /*immediate*/) {
+    toneStack_.setControl1(value);
+}
+
+void StudioPreamp::setMid(float value, bool /*immediate*/) {
+    toneStack_.setControl2(value);
+}
+
+void StudioPreamp::setTreb(float value, bool /*immediate*/) {
+    toneStack_.setControl3(value);
+}
+
+void StudioPreamp::processMono(const float* first, const float* last, float* out) {
+    const int n = std::min(blockSize_, static_cast<int>(last - first));
+    std::copy(first, first + n, work_.begin());
+    const float boost = std::pow(10.0f, kBoostDb / 20.0f);
+    for (int i = 0; i < n; ++i) {
+        work_[i] = gainSmoother_.process() * inputLevel_ * work_[i] * boost;
+    }
+    dcBlocker_.processHighPass(work_.data(), work_.data() + n, work_.data());
+    for (int i = 0; i < n; ++i) {
+        work_[i] = toneStack_.processSmoothed(work_[i]);
+    }
+    vectorScale(work_.data(), work_.data(), kOutputGain, n);
+    std::copy(work_.begin(), work_.begin() + n, out);
+}

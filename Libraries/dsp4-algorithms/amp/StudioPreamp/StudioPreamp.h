@@ -1,0 +1,56 @@
+#pragma once
+
+#include <vector>
+
+#include "amp/IStandardAmpAlgorithmInterface.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/ThreeDli.h"
+
+// The clean studio preamp: a linear gain glided per sample (3.2 ms time constant, starting at 0),
+// +24 dB, a 10 Hz DC blocker, the library's standard three-knob tone stack and an output trim of
+// 2.12 (+6.53 dB). No tube curves, oversampling, power amp or sag: the chain is linear for fixed
+// settings and keeps the input's polarity. With the tone controls centred the stack is flat and a
+// sine of amplitude a at gain 1 leaves at about 7.94 a. Until the first setGain the output is
+// silent. Gain, bass, mid and treble come through the amp interface; the rest of it logs
+// "<setter> not implemented".
+//
+// Its units mix the stereo input to mono into getMixBuffer() and run processMono on it. Setters on
+// the unit's control path; processMono() on its audio thread, on exactly blockSize samples. Nothing
+// is allocated after construction.
+class StudioPreamp : public IStandardAmpAlgorithmInterface {
+public:
+    // The units' form: the input level is 1.
+    StudioPreamp(int blockSize, float sampleRate);
+    // The input scaled by level / 4.2426, as the linear reference amp takes it.
+    StudioPreamp(int blockSize, float sampleRate, float level);
+
+    // At most 1; below 0 it inverts, down to -1. NaN counts as 0. immediate is ignored: the gain
+    // always glides.
+    void setGain(float value, bool immediate) override;
+    // Tone controls 0..1, clamped there (NaN to 0); the band gains glide.
+    void setBass(float value, bool immediate) override;
+    void setMid(float value, bool immediate) override;
+    void setTreb(float value, bool immediate) override;
+
+    float getGain() const { return gain_; }
+
+    // blockSize samples the unit writes before processMono.
+    float* getMixBuffer() { return mix_.data(); }
+    // One block [first, last) into out; out may be the input.
+    void processMono(const float* first, const float* last, float* out);
+
+    static constexpr float kLevelForUnitScale = 4.2426f;
+    static constexpr float kBoostDb = 24.0f;
+    static constexpr float kOutputGain = 2.12f;
+
+private:
+    float inputLevel_;
+    OnePoleLag dcBlocker_;
+    ThreeDli toneStack_;
+    SmoothedValue gainSmoother_;
+    float gain_ = 1.0f;
+    std::vector<float> work_;
+    std::vector<float> mix_;
+    int blockSize_;
+};

@@ -1,0 +1,225 @@
+#include "amp/common/BV59DorrickNetworks.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "amp/common/StageHelpers.h"
+
+namespace {
+
+using ampstage::taperOf;
+using ampstage::validBlock;
+
+constexpr float kKnobLow = 0.13636364f; // 3/22
+constexpr float kKnobHigh = 0.8636364f; // 19/22
+constexpr float kVolumeTimeSec = 0.0032f;
+constexpr float kToneTimeSec = 0.05f;
+constexpr double kPotEnd = 1e-4;
+
+constexpr std::array<float, 5> kBrightPositionTaper{0.0f, 0.25f, 0.6f, 0.85f, 1.0f};
+constexpr std::array<float, 5> kBrightGainTaper{0.881f, 0.881f, 2.03f, 2.65f, 2.5f};
+constexpr std::array<float, 5> kNormalGainTaper{0.901f, 0.901f, 2.22f, 3.26f, 2.43f};
+constexpr std::array<float, 5> kShelfGainDbTaper{0.0f, 0.0f, -1.3f, -3.0f, -2.3f};
+
+constexpr std::array<float, 11> kTrebleTaper{0.0f,      0.067819f, 0.067819f, 0.102272f, 0.234714f, 0.313042f,
+                                             0.411016f, 0.517171f, 0.644671f, 0.674434f, 0.699109f};
+constexpr std::array<float, 11> kMiddleTaper{0.0f,      0.073551f, 0.073551f, 0.173357f, 0.350153f, 0.400721f,
+                                             0.482517f, 0.623324f, 0.734841f, 0.81172f,  0.82064f};
+constexpr std::array<float, 11> kBassTaper{0.0f,       0.005742972f, 0.03018072f, 0.05552209f, 0.07550201f, 0.09748996f,
+                                           0.1190763f, 0.4086345f,   0.687751f,   0.9819277f,  1.0f};
+
+// The order-4 bilinear transform of c0 + c1 s + ... + c4 s^4 with K = 2 fs.
+void bilinear4(const double* c, double k, double* out) {
+    const double k2 = k * k, k3 = k2 * k, k4 = k3 * k;
+    out[0] = c[0] + c[1] * k + c[2] * k2 + c[3] * k3 + c[4] * k4;
+    out[1] = 4.0 * c[0] + 2.0 * c[1] * k - 2.0 * c[3] * k3 - 4.0 * c[4] * k4;
+    out[2] = 6.0 * c[0] - 2.0 * c[2] * k2 + 6.0 * c[4] * k4;
+    out[3] = 4.0 * c[0] - 2.0 * c[1] * k + 2.0 * c[3] * k3 - 4.0 * c[4] * k4;
+    out[4] = c[0] - c[1] * k + c[2] * k2 - c[3] * k3 + c[4] * k4;
+}
+
+void setSmoothed(SmoothedValue& value, float target, bool immediate) {
+    ampstage::setSmoothed(value, target, immediate);
+}
+
+} // namespace
+
+KnobRange::KnobRange(float lo_, float hi_)
+    : lo(lo_), scale(static_cast<float>(1.0 / (1.0 - (1.0 - static_cast<double>(hi_) + static_cast<double>(lo_))))) {}
+
+float KnobRange::map(float knob) const {
+    const float v = knob - lo;
+    const float p = (v > 0.0f ? v : 0.0f) * scale; // a NaN knob lands at 0
+    return p < 1.0f ? p : 1.0f;
+}
+
+double BV59DorrickVolumeNetwork::FourthOrder::step(double in, const double* a) {
+    const double out = (b[0] * in + b[1] * x[0] + b[2] * x[1] + b[3] * x[2] + b[4] * x[3] - a[1] * y[0] - a[2] * y[1] -
+                        a[3] * y[2] - a[4] * y[3]) /
+                       a[0];
+    for (int j = 3; j > 0; --j) {
+        x[j] = x[j - 1];
+        y[j] = y[j - 1];
+    }
+    x[0] = in;
+    y[0] = out;
+    return out;
+}
+
+BV59DorrickVolumeNetwork::BV59DorrickVolumeNetwork(int blockSize, float sampleRate)
+    : blockSize_(validBlock(blockSize)), bright_(0.0f, TimeConstantSec{kVolumeTimeSec}, sampleRate),
+      normal_(0.0f, TimeConstantSec{kVolumeTimeSec}, sampleRate), highPass_(10.0f, sampleRate, blockSize_),
+      brightRange_(kKnobLow, kKnobHigh), normalRange_(kKnobLow, kKnobHigh),
+      brightPositionTaper_(taperOf(kBrightPositionTaper)), brightGainTaper_(taperOf(kBrightGainTaper)),
+      brightGain_(1.0f, TimeConstantSec{kVolumeTimeSec}, sampleRate), normalGainTaper_(taperOf(kNormalGainTaper)),
+      normalGain_(1.0f, TimeConstantSec{kVolumeTimeSec}, sampleRate), brightShelf_(0.5f, 2000.0f, 0.7f, sampleRate),
+      shelfGainTaper_(taperOf(kShelfGainDbTaper)), shelfGain_(0.5f, TimeConstantSec{kVolumeTimeSec}, sampleRate),
+      k_(2.0 * static_cast<double>(sampleRate)) {}
+
+void BV59DorrickVolumeNetwork::setBrightVolume(float knob, bool immediate) {
+    const float p = brightRange_.map(knob);
+    setSmoothed(bright_, brightPositionTaper_.calc(p), immediate);
+    setSmoothed(brightGain_, brightGainTaper_.calc(p), immediate);
+    setSmoothed(shelfGain_, shelfGainTaper_.calc(p), immediate);
+}
+
+void BV59DorrickVolumeNetwork::setNormalVolume(float knob, bool immediate) {
+    const float p = normalRange_.map(knob);
+    setSmoothed(normal_, p, immediate);
+    setSmoothed(normalGain_, normalGainTaper_.calc(p), immediate);
+}
+
+std::array<double, 11> BV59DorrickVolumeNetwork::analogCoefficients(double a, double b) {
+    const double a2 = a * a, b2 = b * b, ab = a * b;
+    return {11340.0 * a + 42000.0 * ab,
+            -3.57 * a2 * b - 1764.0 * a * b2 - 0.9639 * a2 + 1768.452 * ab + 477.48204 * a,
+            0.14994 * a2 * b2 - 0.15001497 * a2 * b - 0.14994 * a * b2 - 0.0405040419 * a2 + 0.15001497 * ab +
+                0.0405040419 * a,
+            11340.0 * b + 42000.0 * ab,
+            1767.4881 * ab - 1767.57 * a2 * b + 477.48204 * b,
+            0.0405385281 * ab - 0.04055877 * a2 * b + 2.02419e-5 * b,
+            1000000.0 * a + 1000000.0 * b + 540000.0,
+            -42085.0 * a2 - 10.0 * ab - 42000.0 * b2 + 84101.35 * a + 84147.25 * b + 45434.0475,
+            0.42 * a * b2 - 6.726375 * a2 * b - 1771.23559125 * a2 + 6.30423375 * ab - 1769.3025 * b2 +
+                1771.0391902125 * a + 1771.04158275 * b + 955.9024903125,
+            0.28250775 * a2 * b2 - 0.28272143025 * a2 * b - 0.2824266375 * a * b2 - 0.1169138355525 * a2 +
+                0.2826402410475 * ab - 0.035886123 * b2 + 0.116871662446875 * a + 0.03590410220775 * b +
+                0.0097143596170425,
+            3.04190775e-6 * a2 * b2 - 3.043428703875e-6 * a2 * b - 3.0403896075e-6 * a * b2 - 8.2172575004625e-7 * a2 +
+                3.04190980230375e-6 * ab - 1.5181425e-9 * b2 + 8.21315646622012e-7 * a + 1.51890157125e-9 * b +
+                4.101034242375e-10};
+}
+
+void BV59DorrickVolumeNetwork::process(const float* bright, const float* normal, float* out) {
+    for (int i = 0; i < blockSize_; ++i) {
+        const float a = bright_.process();
+        const float b = normal_.process();
+        const float g1 = brightGain_.process();
+        const float g2 = normalGain_.process();
+        const float shelfDb = shelfGain_.process();
+        if (shelfDb != lastShelfDb_) {
+            brightShelf_.setGain(shelfDb);
+            lastShelfDb_ = shelfDb;
+        }
+        if (a != lastBright_ || b != lastNormal_) {
+            const std::array<double, 11> c = analogCoefficients(a, b);
+            const double n1[5] = {0.0, c[0], c[1], c[2], 0.0};
+            const double n2[5] = {0.0, c[3], c[4], c[5], 0.0};
+            bilinear4(n1, k_, brightPath_.b);
+            bilinear4(n2, k_, normalPath_.b);
+            bilinear4(&c[6], k_, denominator_);
+            lastBright_ = a;
+            lastNormal_ = b;
+        }
+        const float u = static_cast<float>(brightPath_.step(bright[i], denominator_));
+        const float v = static_cast<float>(normalPath_.step(normal[i], denominator_));
+        float w = u;
+        brightShelf_.process(&w, &w + 1, &w);
+        out[i] = g2 * v + g1 * w;
+    }
+    highPass_.processBlock(out, out);
+}
+
+BV59DorrickTonestack::BV59DorrickTonestack(int blockSize, float sampleRate)
+    : blockSize_(validBlock(blockSize)), k_(2.0 * static_cast<double>(sampleRate)),
+      treble_(0.5f, TimeConstantSec{kToneTimeSec}, sampleRate),
+      middle_(0.5f, TimeConstantSec{kToneTimeSec}, sampleRate), bass_(0.5f, TimeConstantSec{kToneTimeSec}, sampleRate),
+      range_(kKnobLow, kKnobHigh), trebleTaper_(taperOf(kTrebleTaper)), middleTaper_(taperOf(kMiddleTaper)),
+      bassTaper_(taperOf(kBassTaper)) {
+    treble_.setImmediate(trebleTaper_.calc(0.5f));
+    middle_.setImmediate(middleTaper_.calc(0.5f));
+    bass_.setImmediate(bassTaper_.calc(0.5f));
+    current_ = coefficients(treble_.getCurrent(), middle_.getCurrent(), bass_.getCurrent());
+}
+
+float BV59DorrickTonestack::set(SmoothedValue& position, const TaperPiecewiseLinear& taper, float knob,
+                                bool immediate) {
+    const float value = taper.calc(range_.map(knob));
+    if (immediate) {
+        position.setImmediate(value);
+        reset();
+    } else {
+        position.setTarget(value);
+    }
+    return value;
+}
+
+float BV59DorrickTonestack::setTreble(float knob, bool immediate) {
+    return set(treble_, trebleTaper_, knob, immediate);
+}
+
+float BV59DorrickTonestack::setMiddle(float knob, bool immediate) {
+    return set(middle_, middleTaper_, knob, immediate);
+}
+
+float BV59DorrickTonestack::setBass(float knob, bool immediate) {
+    return set(bass_, bassTaper_, knob, immediate);
+}
+
+std::array<double, 10> BV59DorrickTonestack::coefficients(double treble, double middle, double bass) const {
+    // A pot at either end of its travel would short a branch the network's polynomials divide by.
+    const auto inTravel = [](double p) { return p > kPotEnd ? (p < 1.0 - kPotEnd ? p : 1.0 - kPotEnd) : kPotEnd; };
+    treble = inTravel(treble);
+    middle = inTravel(middle);
+    bass = inTravel(bass);
+    double analogue[10] = {};
+    for (const Term& term : kTerms) {
+        analogue[term.coefficient] +=
+            term.constant * std::pow(treble, term.treble) * std::pow(middle, term.middle) * std::pow(bass, term.bass);
+    }
+    std::array<double, 10> digital{};
+    bilinear4(analogue, k_, digital.data());
+    bilinear4(analogue + 5, k_, digital.data() + 5);
+    return digital;
+}
+
+void BV59DorrickTonestack::process(const float* in, float* out) {
+    for (int i = 0; i < blockSize_; ++i) {
+        const float p[3] = {treble_.process(), middle_.process(), bass_.process()};
+        if (p[0] != last_[0] || p[1] != last_[1] || p[2] != last_[2]) {
+            current_ = coefficients(p[0], p[1], p[2]);
+            for (int j = 0; j < 3; ++j) {
+                last_[j] = p[j];
+            }
+        }
+        const std::array<double, 10>& k = current_;
+        const double x = in[i];
+        const double y = (k[0] * x + k[1] * x_[0] + k[2] * x_[1] + k[3] * x_[2] + k[4] * x_[3] - k[6] * y_[0] -
+                          k[7] * y_[1] - k[8] * y_[2] - k[9] * y_[3]) /
+                         k[5];
+        for (int j = 3; j > 0; --j) {
+            x_[j] = x_[j - 1];
+            y_[j] = y_[j - 1];
+        }
+        x_[0] = x;
+        y_[0] = y;
+        out[i] = static_cast<float>(y);
+    }
+}
+
+void BV59DorrickTonestack::reset() {
+    for (int j = 0; j < 4; ++j) {
+        x_[j] = 0.0;
+        y_[j] = 0.0;
+    }
+}

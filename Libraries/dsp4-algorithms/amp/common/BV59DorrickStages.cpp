@@ -1,0 +1,111 @@
+#include "amp/common/BV59DorrickStages.h"
+
+#include <cstddef>
+
+#include "amp/common/StageHelpers.h"
+#include "tables/fitted/BV59DorrickCurves.h"
+
+namespace {
+
+using ampstage::validBlock;
+
+void upsample(const float* in, float* out, int n, int factor) {
+    for (int i = 0; i < n; ++i) {
+        for (int k = 0; k < factor; ++k) {
+            out[factor * i + k] = in[i];
+        }
+    }
+}
+
+void downsample(const float* in, float* out, int n, int factor) {
+    for (int i = 0; i < n; ++i) {
+        out[i] = in[factor * i];
+    }
+}
+
+std::size_t sizeOf(int n) {
+    return static_cast<std::size_t>(n);
+}
+
+} // namespace
+
+BV59DorrickBrightStage::BV59DorrickBrightStage(int blockSize, float sampleRate)
+    : blockSize_(validBlock(blockSize)), lowShelf_(-1.0f, 130.0f, 1.1f, sampleRate),
+      highShelf_(-0.5f, 4000.0f, 1.1f, sampleRate), curve_(tables::kBV59DorrickBrightTriodeCurve),
+      restingOutput_(static_cast<double>(curve_(0.0f))), base_(sizeOf(blockSize_), 0.0f),
+      oversampled_(sizeOf(3 * blockSize_), 0.0f), highPass_(5.0f, sampleRate, blockSize_) {}
+
+void BV59DorrickBrightStage::process(const float* in, float* out) {
+    const int n = blockSize_;
+    const int m = 3 * n;
+    float* b = base_.data();
+    float* o = oversampled_.data();
+    std::copy(in, in + n, b);
+    lowShelf_.process(b, b + n, b);
+    highShelf_.process(b, b + n, b);
+    upsample(b, o, n, 3);
+    antiImaging_.process(o, o + m, o);
+    for (int i = 0; i < m; ++i) {
+        o[i] = static_cast<float>(static_cast<double>(curve_(o[i])) - restingOutput_) * 0.8574783f;
+    }
+    antiAliasing_.process(o, o + m, o);
+    downsample(o, b, n, 3);
+    highPass_.processBlock(b, out);
+}
+
+BV59DorrickNormalStage::BV59DorrickNormalStage(int blockSize, float sampleRate)
+    : blockSize_(validBlock(blockSize)), lowShelf_(-1.85f, 500.0f, 1.4f, sampleRate),
+      shelf1200_(-2.2f, 1200.0f, 0.7f, sampleRate), shelf6000_(-2.85f, 6000.0f, 0.7f, sampleRate),
+      bell_(-1.0f, 4800.0f, 0.75f, sampleRate), curve_(tables::kBV59DorrickNormalTriodeCurve),
+      restingOutput_(static_cast<double>(curve_(0.0f))), base_(sizeOf(blockSize_), 0.0f),
+      oversampled_(sizeOf(3 * blockSize_), 0.0f), highPass_(5.0f, sampleRate, blockSize_) {}
+
+void BV59DorrickNormalStage::process(const float* in, float* out) {
+    const int n = blockSize_;
+    const int m = 3 * n;
+    float* b = base_.data();
+    float* o = oversampled_.data();
+    for (int i = 0; i < n; ++i) {
+        b[i] = in[i] * 1.021f;
+    }
+    lowShelf_.process(b, b + n, b);
+    shelf1200_.process(b, b + n, b);
+    shelf6000_.process(b, b + n, b);
+    bell_.process(b, b + n, b);
+    upsample(b, o, n, 3);
+    antiImaging_.process(o, o + m, o);
+    for (int i = 0; i < m; ++i) {
+        o[i] = static_cast<float>((static_cast<double>(curve_(o[i])) - restingOutput_) * 1.0800000429153442);
+    }
+    antiAliasing_.process(o, o + m, o);
+    downsample(o, b, n, 3);
+    highPass_.processBlock(b, out);
+}
+
+BV59DorrickDriverStage::BV59DorrickDriverStage(int blockSize, float sampleRate)
+    : blockSize_(validBlock(blockSize)), shelf_(2.2f, 3000.0f, 0.4f, 4.0f * sampleRate),
+      curve1_(tables::kBV59DorrickDriverCurve1), curve2_(tables::kBV59DorrickDriverCurve2),
+      restingOutput_(curve2_(curve1_(0.0f))), base_(sizeOf(blockSize_), 0.0f),
+      oversampled_(sizeOf(4 * blockSize_), 0.0f), highPass_(10.0f, sampleRate, blockSize_) {}
+
+void BV59DorrickDriverStage::process(const float* in, float* out) {
+    const int n = blockSize_;
+    const int m = 4 * n;
+    float* b = base_.data();
+    float* o = oversampled_.data();
+    for (int i = 0; i < n; ++i) {
+        b[i] = 0.566f * in[i];
+    }
+    upsample(b, o, n, 4);
+    antiImaging_.process(o, o + m, o);
+    for (int i = 0; i < m; ++i) {
+        o[i] = curve1_(o[i]);
+    }
+    shelf_.process(o, o + m, o);
+    for (int i = 0; i < m; ++i) {
+        o[i] = curve2_(o[i]) - restingOutput_;
+    }
+    antiAliasing_.process(o, o + m, o);
+    downsample(o, b, n, 4);
+    highPass_.processBlock(b, out);
+}

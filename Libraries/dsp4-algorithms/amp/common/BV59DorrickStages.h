@@ -1,0 +1,81 @@
+#pragma once
+
+#include <vector>
+
+#include "amp/common/WidenedSpline.h"
+#include "dsp4-math/BqHighShelf.h"
+#include "dsp4-math/BqLowShelf.h"
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/SVResponses.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The tube stages of the BV59Dorrick preamp (the BVCust59Dorrick preamp runs the same three): the
+// two channels' input triodes at three times the rate and the driver at four times, each a fixed
+// voicing, repetition upsampling through the anti-imaging cascade, its transfer curves (cubic
+// splines evaluated in double, extended linearly beyond their ranges), its resting output removed,
+// the anti-aliasing cascade, decimation and a one-pole high-pass. None has a control.
+//
+// Audio thread of the owning amp; every buffer is sized at construction and process() allocates
+// nothing. Each call takes exactly blockSize samples; the input is only read (out may be in).
+
+// The bright channel: -1 dB below 130 Hz and -0.5 dB above 4 kHz, then the triode (x0.8574783), a
+// 5 Hz high-pass.
+class BV59DorrickBrightStage {
+public:
+    BV59DorrickBrightStage(int blockSize, float sampleRate);
+    void process(const float* in, float* out);
+
+private:
+    int blockSize_;
+    BqLowShelf lowShelf_;
+    BqHighShelf highShelf_;
+    UpDownSampler::UpSampleFilter310 antiImaging_;
+    UpDownSampler::UpSampleFilter310 antiAliasing_;
+    WidenedSpline<64> curve_;
+    double restingOutput_;
+    std::vector<float> base_;
+    std::vector<float> oversampled_;
+    OnePoleHpf highPass_;
+};
+
+// The normal channel: x1.021, -1.85 dB below 500 Hz, -2.2 dB above 1200 Hz and -2.85 dB above
+// 6 kHz, -1 dB at 4800 Hz, then the triode (x1.08), a 5 Hz high-pass.
+class BV59DorrickNormalStage {
+public:
+    BV59DorrickNormalStage(int blockSize, float sampleRate);
+    void process(const float* in, float* out);
+
+private:
+    int blockSize_;
+    BqLowShelf lowShelf_;
+    SVHighShelf shelf1200_;
+    SVHighShelf shelf6000_;
+    SVBell bell_;
+    UpDownSampler::UpSampleFilter310 antiImaging_;
+    UpDownSampler::UpSampleFilter310 antiAliasing_;
+    WidenedSpline<59> curve_;
+    double restingOutput_;
+    std::vector<float> base_;
+    std::vector<float> oversampled_;
+    OnePoleHpf highPass_;
+};
+
+// The driver: x0.566, at four times the rate the first curve (negative grids pass, positive ones
+// compress), +2.2 dB above 3 kHz, the second curve (an inverting triode), a 10 Hz high-pass.
+class BV59DorrickDriverStage {
+public:
+    BV59DorrickDriverStage(int blockSize, float sampleRate);
+    void process(const float* in, float* out);
+
+private:
+    int blockSize_;
+    UpDownSampler::UpSampleFilter410 antiImaging_;
+    UpDownSampler::UpSampleFilter410 antiAliasing_;
+    SVHighShelf shelf_;
+    WidenedSpline<79> curve1_;
+    WidenedSpline<50> curve2_;
+    float restingOutput_;
+    std::vector<float> base_;
+    std::vector<float> oversampled_;
+    OnePoleHpf highPass_;
+};

@@ -1,0 +1,138 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "StereoAmpChecks.h"
+
+#include "amp/BV59Dorrick/BV59Dorrick.h"
+
+namespace {
+
+using stereoamp::kBlock;
+using stereoamp::kRate;
+
+// The amp's two-argument form, for the shared checks (their level argument is not used).
+struct BV59DorrickAmp : BV59Dorrick {
+    BV59DorrickAmp(int blockSize, float sampleRate, float /*level*/) : BV59Dorrick(blockSize, sampleRate) {}
+};
+
+void initialise(BV59Dorrick& amp) {
+    for (auto setter : {&BV59Dorrick::setBrightVolume, &BV59Dorrick::setNormalVolume, &BV59Dorrick::setTreble,
+                        &BV59Dorrick::setBass, &BV59Dorrick::setMiddle, &BV59Dorrick::setPresence}) {
+        (amp.*setter)(0.5f, true);
+    }
+}
+
+TEST(BV59DorrickNetworks, KnobRangeAndTapers) {
+    const KnobRange range(0.13636364f, 0.8636364f);
+    struct Case {
+        float knob, mapped;
+    };
+    for (const Case c : {Case{0.0f, 0.0f}, Case{0.13636364f, 0.0f}, Case{0.5f, 0.5f}, Case{0.8636364f, 1.0f},
+                         Case{1.0f, 1.0f}, Case{-3.0f, 0.0f}}) {
+        EXPECT_NEAR(range.map(c.knob), c.mapped, 1e-5f) << c.knob;
+    }
+    EXPECT_NEAR(range.scale, 1.375f, 1e-5f);
+    BV59DorrickTonestack tone(kBlock, kRate);
+    EXPECT_FLOAT_EQ(tone.setBass(1.0f, false), 1.0f);
+    EXPECT_FLOAT_EQ(tone.setTreble(0.5f, false), 0.313042f);
+}
+
+TEST(BV59DorrickNetworks, NeitherNetworkPassesDc) {
+    // The volume network's numerators and the tone stack's have no constant term.
+    for (double a : {0.0, 0.3, 1.0}) {
+        for (double b : {0.0, 0.6, 1.0}) {
+            const std::array<double, 11> c = BV59DorrickVolumeNetwork::analogCoefficients(a, b);
+            EXPECT_GT(c[6], 0.0);
+        }
+    }
+    BV59DorrickTonestack tone(kBlock, kRate);
+    for (double t : {0.0, 0.5, 1.0}) {
+        for (double m : {0.0, 0.5, 1.0}) {
+            for (double l : {0.0, 0.5, 1.0}) {
+                const std::array<double, 10> k = tone.coefficients(t, m, l);
+                EXPECT_NEAR(k[0] + k[1] + k[2] + k[3] + k[4], 0.0, 1e-9 * std::fabs(k[5])) << t << m << l;
+                EXPECT_GT(std::fabs(k[5] + k[6] + k[7] + k[8] + k[9]), 0.0) << t << m << l;
+            }
+        }
+    }
+    BV59DorrickVolumeNetwork volume(kBlock, kRate);
+    volume.setBrightVolume(0.7f, true);
+    volume.setNormalVolume(0.7f, true);
+    const std::vector<float> dc(kBlock, 1.0f);
+    std::vector<float> out(kBlock);
+    for (int b = 0; b < 400; ++b) {
+        volume.process(dc.data(), dc.data(), out.data());
+    }
+    EXPECT_LT(peakOf(out), 1e-3f);
+}
+
+TEST(BV59Dorrick, SilentUntilTheVolumesRiseAndPresenceTapers) {
+    BV59DorrickAmp amp(kBlock, kRate, 1.0f);
+    EXPECT_LT(peakOf(stereoamp::runNoise(amp, 20)), 1e-6f) << "both channel volumes start at 0";
+    initialise(amp);
+    stereoamp::runNoise(amp, 50);
+    EXPECT_GT(peakOf(stereoamp::runNoise(amp, 10)), 1e-3f);
+    struct Case {
+        float presence, makeup;
+    };
+    for (const Case c : {Case{0.0f, 1.0f}, Case{0.6f, 1.09f}, Case{1.0f, 1.01f}}) {
+        BV59DorrickPowerAmp power(kBlock, kRate);
+        power.setPresence(c.presence, true);
+        std::vector<float> x(kBlock, 0.0f);
+        power.process(x.data(), x.data());
+        EXPECT_NEAR(power.makeup(), c.makeup, 1e-5f) << c.presence;
+        EXPECT_EQ(peakOf(x), 0.0f) << "the halves cancel exactly at rest";
+    }
+}
+
+TEST(BV59Dorrick, TheControlsMoveTheSound) {
+    BV59DorrickAmp reference(kBlock, kRate, 1.0f);
+    initialise(reference);
+    const std::vector<float> base = stereoamp::runNoise(reference, 60);
+    struct Case {
+        const char* name;
+        void (BV59Dorrick::*setter)(float, bool);
+        float value;
+    };
+    const Case cases[] = {
+        {"bright", &BV59Dorrick::setBrightVolume, 1.0f}, {"normal", &BV59Dorrick::setNormalVolume, 0.0f},
+        {"treble", &BV59Dorrick::setTreble, 1.0f},       {"bass", &BV59Dorrick::setBass, 1.0f},
+        {"middle", &BV59Dorrick::setMiddle, 0.0f},       {"presence", &BV59Dorrick::setPresence, 1.0f}};
+    for (const Case& c : cases) {
+        BV59DorrickAmp a(kBlock, kRate, 1.0f);
+        initialise(a);
+        (a.*c.setter)(c.value, true);
+        EXPECT_GT(maxDifference(stereoamp::runNoise(a, 60), base), 1e-4) << c.name;
+    }
+}
+
+TEST(BV59Dorrick, FamilyProperties) {
+    stereoamp::expectSilenceSettles<BV59DorrickAmp>(initialise);
+    stereoamp::expectOddBlockEqualsSampleBySample<BV59DorrickAmp>(
+        [](BV59DorrickAmp& a) {
+            initialise(a);
+            a.setTreble(0.9f, false);
+        },
+        1e-4f);
+    // Every setter glides, immediate or not: both give the same blocks.
+    BV59DorrickAmp jump(kBlock, kRate, 1.0f), glide(kBlock, kRate, 1.0f);
+    initialise(jump);
+    initialise(glide);
+    jump.setBass(0.9f, true);
+    glide.setBass(0.9f, false);
+    EXPECT_EQ(stereoamp::runNoise(jump, 5), stereoamp::runNoise(glide, 5));
+    stereoamp::expectHostileSettersBounded<BV59DorrickAmp>(
+        [](BV59DorrickAmp& a, float v) {
+            for (auto setter : {&BV59Dorrick::setBrightVolume, &BV59Dorrick::setNormalVolume, &BV59Dorrick::setTreble,
+                                &BV59Dorrick::setBass, &BV59Dorrick::setMiddle, &BV59Dorrick::setPresence}) {
+                (a.*setter)(v, v > 0.5f);
+            }
+        },
+        40.0f);
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "StereoAmpChecks.h"
+
+#include "amp/DrovinV2KV/DrovinV2KV.h"
+
+namespace {
+
+using stereoamp::kBlock;
+using stereoamp::kRate;
+
+void initialise(DrovinV2KV& amp) {
+    for (auto setter : {&DrovinV2KV::setGain, &DrovinV2KV::setBass, &DrovinV2KV::setMid, &DrovinV2KV::setTreb,
+                        &DrovinV2KV::setBias, &DrovinV2KV::setBlend}) {
+        (amp.*setter)(0.5f, true);
+    }
+    amp.setMidfreq(700.0f, true);
+}
+
+TEST(DrovinV2KV, WorkedValuesOfGainAndBlend) {
+    struct Case {
+        float knob, gain, blend;
+    };
+    for (const Case& c : {Case{0.0f, 0.0316228f, 0.001f}, Case{0.5f, 0.0316228f + 0.9683772f * 0.3f, 0.5005f},
+                          Case{1.0f, 1.0f, 1.0f}}) {
+        DrovinV2KV amp(kBlock, kRate, 1.0f);
+        amp.setGain(c.knob, true);
+        amp.setBlend(c.knob, false);
+        EXPECT_NEAR(amp.preamp().gainTarget(), c.gain, 1e-5f) << c.knob;
+        EXPECT_NEAR(amp.preamp().blendTarget(), c.blend, 1e-6f) << c.knob;
+    }
+}
+
+TEST(DrovinV2KV, UntilSetOnlyTheCleanPathPassesFourSamplesLate) {
+    // Gain and blend at 0 (never set): the preamp passes the clean input four samples late; an impulse
+    // at sample 0 reaches the output no earlier than sample 4.
+    DrovinV2KVPreamp preamp(kBlock, kRate);
+    std::vector<float> x(kBlock, 0.0f);
+    x[0] = 1.0f;
+    preamp.process(x.data());
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(x[static_cast<std::size_t>(i)], 0.0f) << i;
+    }
+    EXPECT_GT(std::fabs(x[4]), 0.1f);
+}
+
+TEST(DrovinV2KV, TheOutputKeepsTheInputsPolarityAndTheControlsMoveIt) {
+    DrovinV2KV reference(kBlock, kRate, 1.0f);
+    initialise(reference);
+    const std::vector<float> base = stereoamp::runNoise(reference, 40);
+    EXPECT_GT(peakOf(base), 0.05f);
+    struct Case {
+        const char* name;
+        void (*set)(DrovinV2KV&);
+    };
+    const Case cases[] = {{"gain", [](DrovinV2KV& a) { a.setGain(1.0f, true); }},
+                          {"blend", [](DrovinV2KV& a) { a.setBlend(0.0f, true); }},
+                          {"bass", [](DrovinV2KV& a) { a.setBass(1.0f, true); }},
+                          {"mid freq", [](DrovinV2KV& a) { a.setMidfreq(2000.0f, true); }},
+                          {"bias", [](DrovinV2KV& a) { a.setBias(1.0f, true); }},
+                          {"punch", [](DrovinV2KV& a) { a.setPunch(true, true); }},
+                          {"scoop", [](DrovinV2KV& a) { a.setScoop(true, true); }}};
+    for (const Case& c : cases) {
+        DrovinV2KV a(kBlock, kRate, 1.0f);
+        initialise(a);
+        c.set(a);
+        EXPECT_GT(maxDifference(stereoamp::runNoise(a, 40), base), 1e-3) << c.name;
+    }
+}
+
+TEST(DrovinV2KV, FamilyProperties) {
+    stereoamp::expectSilenceSettles<DrovinV2KV>(initialise);
+    // The bands glide per block from their construction values: once settled, a 13-sample block gives
+    // what 13 single samples give.
+    stereoamp::expectSettledOddBlockEqualsSampleBySample<DrovinV2KV>(initialise);
+    stereoamp::expectImmediateJumpsAndGlideArrives<DrovinV2KV>(
+        "punch", [](DrovinV2KV& a, bool immediate) { a.setPunch(true, immediate); });
+    stereoamp::expectImmediateJumpsAndGlideArrives<DrovinV2KV>(
+        "blend", [](DrovinV2KV& a, bool immediate) { a.setBlend(1.0f, immediate); });
+    stereoamp::expectHostileSettersBounded<DrovinV2KV>(
+        [](DrovinV2KV& a, float v) {
+            for (auto setter : {&DrovinV2KV::setGain, &DrovinV2KV::setBass, &DrovinV2KV::setMid, &DrovinV2KV::setTreb,
+                                &DrovinV2KV::setBias, &DrovinV2KV::setBlend, &DrovinV2KV::setMidfreq}) {
+                (a.*setter)(v, v > 0.5f);
+            }
+            a.setPunch(v > 0.5f, false);
+            a.setScoop(v < 0.5f, true);
+        },
+        40.0f);
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "StereoAmpChecks.h"
+
+#include "amp/OchrelKV/OchrelKV.h"
+
+namespace {
+
+using stereoamp::kBlock;
+using stereoamp::kRate;
+
+void initialise(OchrelKV& amp) {
+    for (auto setter :
+         {&OchrelKV::setGain, &OchrelKV::setBass, &OchrelKV::setMid, &OchrelKV::setTreb, &OchrelKV::setBias}) {
+        (amp.*setter)(0.5f, true);
+    }
+    amp.setMidfreq(700.0f, true);
+    amp.setAuralEnhancer(0.5f, true);
+}
+
+TEST(OchrelKV, TheTriodesRestAtZero) {
+    for (SymmetricTubeStage stage : {ochrel::triode1(kBlock, kRate), ochrel::triode2(kBlock, kRate)}) {
+        std::vector<float> x(3 * kBlock, 0.0f);
+        stage.process(x.data(), x.data() + x.size(), x.data());
+        EXPECT_LT(peakOf(x), 1e-4f);
+    }
+}
+
+TEST(OchrelKV, TheControlsMoveTheSoundAndTheOutputKeepsItsPolarity) {
+    OchrelKV reference(kBlock, kRate, 1.0f);
+    initialise(reference);
+    const std::vector<float> base = stereoamp::runNoise(reference, 40);
+    EXPECT_GT(peakOf(base), 1e-3f);
+    struct Case {
+        const char* name;
+        void (*set)(OchrelKV&);
+    };
+    const Case cases[] = {{"gain", [](OchrelKV& a) { a.setGain(1.0f, true); }},
+                          {"aural enhancer", [](OchrelKV& a) { a.setAuralEnhancer(1.0f, true); }},
+                          {"bass", [](OchrelKV& a) { a.setBass(1.0f, true); }},
+                          {"treble", [](OchrelKV& a) { a.setTreb(0.0f, true); }},
+                          {"bias", [](OchrelKV& a) { a.setBias(1.0f, true); }},
+                          {"transparency", [](OchrelKV& a) { a.setTransparency(true, true); }},
+                          {"turbo", [](OchrelKV& a) { a.setTurbo(true, true); }}};
+    for (const Case& c : cases) {
+        OchrelKV a(kBlock, kRate, 1.0f);
+        initialise(a);
+        c.set(a);
+        EXPECT_GT(maxDifference(stereoamp::runNoise(a, 40), base), 1e-4) << c.name;
+    }
+    // Gain 0 is about 19 dB below gain 1 in the clean range.
+    OchrelKV quiet(kBlock, kRate, 1.0f), loud(kBlock, kRate, 1.0f);
+    for (OchrelKV* a : {&quiet, &loud}) {
+        initialise(*a);
+    }
+    quiet.setGain(0.0f, true);
+    loud.setGain(1.0f, true);
+    std::vector<float> in(kBlock), outL(kBlock), outR(kBlock);
+    float q = 0.0f, l = 0.0f;
+    for (int b = 0; b < 100; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = 0.01f * std::sin(6.2831853f * 500.0f * (b * kBlock + i) / kRate);
+        }
+        quiet.process(in.data(), in.data(), outL.data(), outR.data());
+        q = b > 80 ? std::max(q, peakOf(outL)) : q;
+        loud.process(in.data(), in.data(), outL.data(), outR.data());
+        l = b > 80 ? std::max(l, peakOf(outL)) : l;
+    }
+    EXPECT_LT(q, l);
+}
+
+TEST(OchrelKV, FamilyProperties) {
+    stereoamp::expectSilenceSettles<OchrelKV>(initialise);
+    // The bands glide per block from their construction values: once settled, a 13-sample block gives
+    // what 13 single samples give.
+    stereoamp::expectSettledOddBlockEqualsSampleBySample<OchrelKV>(initialise);
+    stereoamp::expectImmediateJumpsAndGlideArrives<OchrelKV>("turbo", [](OchrelKV& a, bool immediate) {
+        initialise(a);
+        a.setTurbo(true, immediate);
+    });
+    stereoamp::expectImmediateJumpsAndGlideArrives<OchrelKV>("gain", [](OchrelKV& a, bool immediate) {
+        initialise(a);
+        a.setGain(1.0f, immediate);
+    });
+    stereoamp::expectHostileSettersBounded<OchrelKV>(
+        [](OchrelKV& a, float v) {
+            for (auto setter : {&OchrelKV::setGain, &OchrelKV::setBass, &OchrelKV::setMid, &OchrelKV::setTreb,
+                                &OchrelKV::setBias, &OchrelKV::setMidfreq}) {
+                (a.*setter)(v, v > 0.5f);
+            }
+            a.setAuralEnhancer(v, false);
+            a.setTransparency(v > 0.5f, false);
+            a.setTurbo(v < 0.5f, true);
+        },
+        40.0f);
+}
+
+} // namespace

@@ -1,0 +1,154 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "StereoAmpChecks.h"
+
+#include "amp/Quenby/Quenby.h"
+#include "tables/QuenbyTables.h"
+
+namespace {
+
+using stereoamp::kBlock;
+using stereoamp::kRate;
+
+void initialise(Quenby& amp) {
+    for (auto setter : {&Quenby::setGain, &Quenby::setGain2, &Quenby::setBass, &Quenby::setMid, &Quenby::setTreb,
+                        &Quenby::setBias, &Quenby::setMasterVolume}) {
+        (amp.*setter)(0.5f, true);
+    }
+    amp.setSag(1, true);
+}
+
+TEST(QuenbyToneStack, TheGridMeetsTheAmpsRecords) {
+    struct Node {
+        int bass, mid, treble;
+        float values[5];
+    };
+    const Node nodes[] = {
+        {0, 0, 0, {0.13505f, 0.00705f, 0.002f, 324.0f, 1776.0f}},
+        {2, 2, 2, {0.22611f, 0.06611f, 0.31811f, 272.0f, 3320.0f}},
+        {4, 4, 4, {0.51416f, 0.11816f, 0.78616f, 96.0f, 2800.0f}},
+        {4, 0, 0, {0.53873f, 0.004f, 0.002f, 92.0f, 2004.0f}},
+        {0, 4, 0, {0.1473f, 0.1433f, 0.1753f, 616.0f, 2128.0f}},
+        {0, 0, 4, {0.13486f, 0.004f, 0.91886f, 320.0f, 3956.0f}},
+        {2, 0, 2, {0.22177f, 0.004f, 0.24577f, 200.0f, 3440.0f}},
+        {2, 4, 2, {0.23137f, 0.12737f, 0.37937f, 400.0f, 3252.0f}},
+    };
+    for (const Node& n : nodes) {
+        const std::size_t start = static_cast<std::size_t>((25 * n.bass + 5 * n.mid + n.treble) * 5);
+        for (std::size_t c = 0; c < 5; ++c) {
+            EXPECT_NEAR(tables::kQuenbyTonestackTable[start + c], n.values[c], 1e-5f * std::max(1.0f, n.values[c]))
+                << n.bass << n.mid << n.treble << " column " << c;
+        }
+    }
+}
+
+TEST(Quenby, WorkedValuesOfItsControls) {
+    Quenby amp(kBlock, kRate, 1.0f);
+    EXPECT_EQ(peakOf(stereoamp::runNoise(amp, 20)), 0.0f) << "silent until the master volume is set";
+    amp.setMasterVolume(1.0f, true);
+    EXPECT_GT(peakOf(stereoamp::runNoise(amp, 2)), 1e-3f);
+    struct BiasCase {
+        float knob, offset;
+    };
+    for (const BiasCase c : {BiasCase{0.0f, 0.26667f}, BiasCase{0.5f, 0.0f}, BiasCase{1.0f, -0.26667f}}) {
+        amp.setBias(c.knob, false);
+        EXPECT_NEAR(amp.powerAmp().biasOffset(), c.offset, 1e-5f) << c.knob;
+    }
+    struct SagCase {
+        int index, actsAs;
+    };
+    for (const SagCase c : {SagCase{-1, 0}, SagCase{7, 2}, SagCase{1, 1}}) {
+        Quenby a(kBlock, kRate, 1.0f), b(kBlock, kRate, 1.0f);
+        a.setSag(c.index, false);
+        b.setSag(c.actsAs, false);
+        EXPECT_EQ(a.supply().threshold(), b.supply().threshold()) << c.index;
+        EXPECT_EQ(a.supply().knee(), b.supply().knee()) << c.index;
+    }
+    // The bias has no smoothing: init true and false give the same sound.
+    Quenby jump(kBlock, kRate, 1.0f), glide(kBlock, kRate, 1.0f);
+    initialise(jump);
+    initialise(glide);
+    jump.setBias(0.9f, true);
+    glide.setBias(0.9f, false);
+    EXPECT_EQ(stereoamp::runNoise(jump, 10), stereoamp::runNoise(glide, 10));
+}
+
+TEST(Quenby, ASignalOnOneInputOnlyIsHalved) {
+    Quenby oneSide(kBlock, kRate, 1.0f), bothHalf(kBlock, kRate, 1.0f);
+    initialise(oneSide);
+    initialise(bothHalf);
+    std::vector<float> outL(kBlock), outR(kBlock), halfL(kBlock), halfR(kBlock);
+    const std::vector<float> zeros(kBlock, 0.0f);
+    for (int b = 0; b < 20; ++b) {
+        const std::vector<float> in = stereoamp::noiseBlock(b);
+        std::vector<float> half(in);
+        for (float& x : half) {
+            x *= 0.5f;
+        }
+        oneSide.process(in.data(), zeros.data(), outL.data(), outR.data());
+        bothHalf.process(half.data(), half.data(), halfL.data(), halfR.data());
+        ASSERT_EQ(outL, halfL) << b;
+        ASSERT_EQ(outL, outR) << b;
+    }
+}
+
+TEST(Quenby, TheControlsMoveTheSound) {
+    Quenby reference(kBlock, kRate, 1.0f);
+    initialise(reference);
+    const std::vector<float> base = stereoamp::runNoise(reference, 40);
+    EXPECT_GT(peakOf(base), 0.05f);
+    struct Case {
+        const char* name;
+        void (Quenby::*setter)(float, bool);
+        float value;
+    };
+    const Case cases[] = {{"gain", &Quenby::setGain, 1.0f},   {"gain2", &Quenby::setGain2, 0.0f},
+                          {"bass", &Quenby::setBass, 1.0f},   {"mid", &Quenby::setMid, 0.0f},
+                          {"treble", &Quenby::setTreb, 1.0f}, {"master", &Quenby::setMasterVolume, 1.0f},
+                          {"bias", &Quenby::setBias, 1.0f}};
+    for (const Case& c : cases) {
+        Quenby a(kBlock, kRate, 1.0f);
+        initialise(a);
+        (a.*c.setter)(c.value, true);
+        EXPECT_GT(maxDifference(stereoamp::runNoise(a, 40), base), 1e-3) << c.name;
+    }
+}
+
+TEST(Quenby, FamilyProperties) {
+    stereoamp::expectSilenceSettles<Quenby>(initialise);
+    // The power tubes' grid-bias shift steps once per block.
+    stereoamp::expectOddBlockEqualsSampleBySample<Quenby>(
+        [](Quenby& a) {
+            initialise(a);
+            a.setTreb(0.9f, false);
+        },
+        5e-3f);
+    struct Glide {
+        const char* name;
+        void (Quenby::*setter)(float, bool);
+        float value;
+    };
+    for (const Glide& g : {Glide{"master", &Quenby::setMasterVolume, 1.0f}, Glide{"gain", &Quenby::setGain, 1.0f},
+                           Glide{"gain2", &Quenby::setGain2, 1.0f}, Glide{"bass", &Quenby::setBass, 1.0f}}) {
+        stereoamp::expectImmediateJumpsAndGlideArrives<Quenby>(g.name, [&](Quenby& a, bool immediate) {
+            initialise(a);
+            (a.*g.setter)(g.value, immediate);
+        });
+    }
+    stereoamp::expectHostileSettersBounded<Quenby>(
+        [](Quenby& a, float v) {
+            for (auto setter : {&Quenby::setGain, &Quenby::setGain2, &Quenby::setBass, &Quenby::setMid,
+                                &Quenby::setTreb, &Quenby::setBias, &Quenby::setMasterVolume}) {
+                (a.*setter)(v, v > 0.5f);
+            }
+            a.setSag(v > 0.5f ? 7 : -1, false);
+        },
+        40.0f);
+}
+
+} // namespace

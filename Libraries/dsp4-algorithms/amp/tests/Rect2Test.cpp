@@ -1,0 +1,160 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "StereoAmpChecks.h"
+
+#include "amp/Kelderan65/Kelderan65.h"
+#include "amp/Rect2/Rect2.h"
+#include "amp/common/AmpBlockHelpers.h"
+#include "tables/Rect2Tables.h"
+
+namespace {
+
+using stereoamp::kBlock;
+using stereoamp::kRate;
+
+void initialise(Rect2& amp) {
+    for (auto setter : {&Rect2::setGain, &Rect2::setBass, &Rect2::setMid, &Rect2::setTreb, &Rect2::setBias,
+                        &Rect2::setMasterVolume, &Rect2::setPresence}) {
+        (amp.*setter)(0.5f, true);
+    }
+    amp.setSag(1, true);
+}
+
+TEST(Rect2ToneStack, TheGridMeetsTheAmpsNodes) {
+    struct Node {
+        int bass, mid, treble;
+        float values[5];
+    };
+    const Node nodes[] = {
+        {0, 0, 0, {0.137196f, 0.517196f, 0.005f, 732.0f, 776.0f}},
+        {2, 2, 2, {0.497661f, 0.137661f, 0.383661f, 208.0f, 1384.0f}},
+        {4, 4, 4, {0.668839f, 0.176839f, 0.656839f, 144.0f, 1096.0f}},
+        {4, 0, 0, {0.890118f, 0.005f, 0.005f, 120.0f, 380.0f}},
+        {0, 4, 0, {0.215054f, 0.245054f, 0.251054f, 248.0f, 1856.0f}},
+        {0, 0, 4, {0.160683f, 0.358683f, 0.574683f, 1752.0f, 1528.0f}},
+    };
+    for (const Node& n : nodes) {
+        const std::size_t start = static_cast<std::size_t>((25 * n.bass + 5 * n.mid + n.treble) * 5);
+        for (std::size_t c = 0; c < 5; ++c) {
+            EXPECT_NEAR(tables::kRect2TonestackTable[start + c], n.values[c], 1e-4f * std::max(1.0f, n.values[c]))
+                << n.bass << n.mid << n.treble << " column " << c;
+        }
+    }
+}
+
+TEST(Rect2, WorkedValuesOfItsControls) {
+    Rect2 amp(kBlock, kRate, 1.0f);
+    EXPECT_NEAR(amp.powerAmp().masterTarget(), 0.3f, 1e-6f) << "the master starts at t30 of 0.5";
+    EXPECT_EQ(amp.preamp().getGain(), 0.5f);
+    amp.setBias(0.5f, true);
+    EXPECT_EQ(amp.powerAmp().biasOffset(), 0.0f) << "bias 0.5 rests both halves at offset 0";
+    struct BiasCase {
+        float knob, volts;
+    };
+    for (const BiasCase c : {BiasCase{0.0f, -11.0f}, BiasCase{1.0f, -19.0f}}) {
+        amp.setBias(c.knob, false);
+        EXPECT_NEAR(amp.powerAmp().biasOffset(), 2.0f * c.volts / 30.0f + 1.0f, 1e-6f) << c.knob;
+    }
+    struct SagCase {
+        int index;
+        int actsAs;
+    };
+    for (const SagCase c : {SagCase{3, 2}, SagCase{-2, 0}, SagCase{1, 1}}) {
+        Rect2 a(kBlock, kRate, 1.0f), b(kBlock, kRate, 1.0f);
+        a.setSag(c.index, false);
+        b.setSag(c.actsAs, false);
+        EXPECT_EQ(a.supply().threshold(), b.supply().threshold()) << c.index;
+        EXPECT_EQ(a.supply().knee(), b.supply().knee()) << c.index;
+    }
+}
+
+TEST(Rect2, TheControlsMoveTheSound) {
+    Rect2 reference(kBlock, kRate, 1.0f);
+    initialise(reference);
+    const std::vector<float> base = stereoamp::runNoise(reference, 40);
+    EXPECT_GT(peakOf(base), 0.05f);
+    struct Case {
+        const char* name;
+        void (Rect2::*setter)(float, bool);
+        float value;
+    };
+    const Case cases[] = {{"gain", &Rect2::setGain, 0.0f},         {"bass", &Rect2::setBass, 1.0f},
+                          {"mid", &Rect2::setMid, 0.0f},           {"treble", &Rect2::setTreb, 1.0f},
+                          {"presence", &Rect2::setPresence, 1.0f}, {"master", &Rect2::setMasterVolume, 1.0f},
+                          {"bias", &Rect2::setBias, 1.0f}};
+    for (const Case& c : cases) {
+        Rect2 a(kBlock, kRate, 1.0f);
+        initialise(a);
+        (a.*c.setter)(c.value, true);
+        EXPECT_GT(maxDifference(stereoamp::runNoise(a, 40), base), 1e-3) << c.name;
+    }
+}
+
+TEST(Rect2, MasterAtZeroDecaysToSilence) {
+    Rect2 amp(kBlock, kRate, 1.0f);
+    initialise(amp);
+    stereoamp::runNoise(amp, 50);
+    amp.setMasterVolume(0.0f, false);
+    const std::vector<float> out = stereoamp::runNoise(amp, 1500);
+    EXPECT_LT(peakOf(out, out.size() - kBlock), 1e-4f);
+}
+
+TEST(Rect2, FamilyProperties) {
+    stereoamp::expectSilenceSettles<Rect2>(initialise);
+    stereoamp::expectOddBlockEqualsSampleBySample<Rect2>([](Rect2& a) {
+        initialise(a);
+        a.setTreb(0.9f, false);
+    });
+    struct Glide {
+        const char* name;
+        void (Rect2::*setter)(float, bool);
+        float value;
+    };
+    for (const Glide& g : {Glide{"master", &Rect2::setMasterVolume, 1.0f}, Glide{"bass", &Rect2::setBass, 1.0f},
+                           Glide{"gain", &Rect2::setGain, 1.0f}, Glide{"presence", &Rect2::setPresence, 0.0f}}) {
+        stereoamp::expectImmediateJumpsAndGlideArrives<Rect2>(
+            g.name, [&](Rect2& a, bool immediate) { (a.*g.setter)(g.value, immediate); });
+    }
+    stereoamp::expectHostileSettersBounded<Rect2>(
+        [](Rect2& a, float v) {
+            for (auto setter : {&Rect2::setGain, &Rect2::setBass, &Rect2::setMid, &Rect2::setTreb, &Rect2::setBias,
+                                &Rect2::setMasterVolume, &Rect2::setPresence}) {
+                (a.*setter)(v, v > 0.5f);
+            }
+            a.setSag(v > 0.5f ? 9 : -9, false);
+        },
+        40.0f);
+}
+
+} // namespace
+
+namespace {
+
+// The mono block form runs the stereo chain on one input: the same input mean in gives the same block
+// out, for both heads that hold the four-section output equaliser.
+template <typename Amp> void expectMonoFormMatchesStereo() {
+    Amp stereo(kBlock, kRate, 1.0f), mono(kBlock, kRate, 1.0f);
+    for (Amp* a : {&stereo, &mono}) {
+        a->setGain(0.7f, true);
+        a->setMasterVolume(0.6f, true);
+    }
+    std::vector<float> outL(kBlock), outR(kBlock), out(kBlock);
+    for (int b = 0; b < 20; ++b) {
+        const std::vector<float> in = stereoamp::noiseBlock(b);
+        stereo.process(in.data(), in.data(), outL.data(), outR.data());
+        mono.processMono(in.data(), out.data());
+        ASSERT_EQ(out, outL) << b;
+    }
+}
+
+TEST(Rect2, TheMonoFormsMatchTheStereoOnes) {
+    expectMonoFormMatchesStereo<Rect2>();
+    expectMonoFormMatchesStereo<Kelderan65>();
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "StereoAmpChecks.h"
+
+#include "amp/SLO100/SLO100.h"
+
+namespace {
+
+using stereoamp::kBlock;
+using stereoamp::kRate;
+
+// The amp's two-argument form, for the shared checks (their level argument is not used).
+struct SLO100Amp : SLO100 {
+    SLO100Amp(int blockSize, float sampleRate, float /*level*/) : SLO100(blockSize, sampleRate) {}
+};
+
+void initialise(SLO100& amp) {
+    for (auto setter : {&SLO100::setGain, &SLO100::setBass, &SLO100::setMid, &SLO100::setTreb, &SLO100::setVolume,
+                        &SLO100::setPresence, &SLO100::setDepth}) {
+        (amp.*setter)(0.5f, true);
+    }
+}
+
+TEST(SLO100Stages, NetworksPassNoDc) {
+    SLO100Tonestack tone(kBlock, kRate);
+    SLO100GainNetwork gain(kBlock, kRate);
+    for (double l : {0.0001, 0.5, 0.9999}) {
+        for (double m : {0.0001, 0.5, 0.9999}) {
+            const std::array<double, 8> k = tone.coefficients(l, m, 0.5);
+            EXPECT_NEAR(k[0] + k[1] + k[2] + k[3], 0.0, 1e-9) << l << " " << m;
+        }
+        const std::array<double, 8> g = gain.coefficients(static_cast<float>(l), 2.5e-9f);
+        EXPECT_NEAR(g[0] + g[1] + g[2] + g[3], 0.0, 1e-9) << l;
+    }
+    tone.setVolume(0.9f, true);
+    const std::vector<float> dc(kBlock, 0.5f);
+    std::vector<float> out(kBlock);
+    for (int b = 0; b < 300; ++b) {
+        tone.process(dc.data(), out.data());
+    }
+    EXPECT_LT(peakOf(out), 1e-3f);
+}
+
+TEST(SLO100, OneSideIsHalvedAndTheVoicingSwitches) {
+    SLO100Amp oneSide(kBlock, kRate, 1.0f), bothHalf(kBlock, kRate, 1.0f);
+    initialise(oneSide);
+    initialise(bothHalf);
+    std::vector<float> outL(kBlock), outR(kBlock), halfL(kBlock), halfR(kBlock);
+    const std::vector<float> zeros(kBlock, 0.0f);
+    for (int b = 0; b < 20; ++b) {
+        const std::vector<float> in = stereoamp::noiseBlock(b);
+        std::vector<float> half(in);
+        for (float& x : half) {
+            x *= 0.5f;
+        }
+        oneSide.process(in.data(), zeros.data(), outL.data(), outR.data());
+        bothHalf.process(half.data(), half.data(), halfL.data(), halfR.data());
+        ASSERT_EQ(outL, halfL) << b;
+        ASSERT_EQ(outL, outR) << b;
+    }
+    EXPECT_GT(peakOf(outL), 1e-3f);
+    SLO100Amp plain(kBlock, kRate, 1.0f), voiced(kBlock, kRate, 1.0f);
+    initialise(plain);
+    initialise(voiced);
+    voiced.setVoicingEnabled(true);
+    EXPECT_GT(maxDifference(stereoamp::runNoise(plain, 10), stereoamp::runNoise(voiced, 10)), 1e-4);
+}
+
+TEST(SLO100, TheControlsMoveTheSound) {
+    SLO100Amp reference(kBlock, kRate, 1.0f);
+    initialise(reference);
+    const std::vector<float> base = stereoamp::runNoise(reference, 40);
+    struct Case {
+        const char* name;
+        void (SLO100::*setter)(float, bool);
+        float value;
+    };
+    const Case cases[] = {{"gain", &SLO100::setGain, 1.0f},     {"bass", &SLO100::setBass, 1.0f},
+                          {"mid", &SLO100::setMid, 0.0f},       {"treble", &SLO100::setTreb, 1.0f},
+                          {"volume", &SLO100::setVolume, 1.0f}, {"presence", &SLO100::setPresence, 1.0f},
+                          {"depth", &SLO100::setDepth, 1.0f}};
+    for (const Case& c : cases) {
+        SLO100Amp a(kBlock, kRate, 1.0f);
+        initialise(a);
+        (a.*c.setter)(c.value, true);
+        EXPECT_GT(maxDifference(stereoamp::runNoise(a, 40), base), 1e-4) << c.name;
+    }
+}
+
+TEST(SLO100, FamilyProperties) {
+    stereoamp::expectSilenceSettles<SLO100Amp>(initialise);
+    // The equalisers step their settings once per block; set at once they do not move, and a
+    // 13-sample block gives what 13 single samples give.
+    stereoamp::expectOddBlockEqualsSampleBySample<SLO100Amp>(initialise, 1e-4f);
+    stereoamp::expectImmediateJumpsAndGlideArrives<SLO100Amp>("volume", [](SLO100Amp& a, bool init) {
+        initialise(a);
+        a.setVolume(0.9f, init);
+    });
+    stereoamp::expectImmediateJumpsAndGlideArrives<SLO100Amp>("gain", [](SLO100Amp& a, bool init) {
+        initialise(a);
+        a.setGain(0.9f, init);
+    });
+    stereoamp::expectHostileSettersBounded<SLO100Amp>(
+        [](SLO100Amp& a, float v) {
+            for (auto setter : {&SLO100::setGain, &SLO100::setBass, &SLO100::setMid, &SLO100::setTreb,
+                                &SLO100::setVolume, &SLO100::setPresence, &SLO100::setDepth}) {
+                (a.*setter)(v, v > 0.5f);
+            }
+        },
+        40.0f);
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "StereoAmpChecks.h"
+
+#include "amp/SVTBlueLine/SVTBlueLine.h"
+#include "amp/SVTBlueLine/SVTBlueLineKV.h"
+
+namespace {
+
+using stereoamp::kBlock;
+using stereoamp::kRate;
+
+TEST(SVTPreampTubeCurve, BothStagesRestAtZeroAndInvert) {
+    for (const tables::SVTTubeCurve* curve : {&tables::kSVTPreampTube1Curve, &tables::kSVTPreampTube2Curve}) {
+        SVTPreampTubeCurve stage(*curve, 3);
+        float x[3] = {0.0f, -0.1f, 0.1f};
+        stage.process(x);
+        EXPECT_NEAR(x[0], 0.0f, 1e-6f);
+        EXPECT_GT(x[1], 0.0f);
+        EXPECT_LT(x[2], 0.0f);
+    }
+}
+
+TEST(SVTBlueLine, SettingsSelectTheirFrequenciesAndSwitches) {
+    const auto run = [](const std::function<void(SVTBlueLine&)>& settings) {
+        return stereoamp::afterSettings<SVTBlueLine>(settings);
+    };
+    const std::vector<float> fresh = run([](SVTBlueLine&) {});
+    // The later mid setting "1" wins over the constructor's 800 Hz; strings other than "1", "2" and "3"
+    // select 220 Hz, and only one-character strings match.
+    struct Mid {
+        const char* setting;
+        bool likeFresh;
+    };
+    for (const Mid& m :
+         {Mid{"1", true}, Mid{"4", true}, Mid{"12", true}, Mid{"", true}, Mid{"2", false}, Mid{"3", false}}) {
+        const std::vector<float> got = run([&](SVTBlueLine& a) { a.setMidFreqLowMidHi(m.setting, false); });
+        EXPECT_EQ(got == fresh, m.likeFresh) << "mid \"" << m.setting << "\"";
+    }
+    struct UltraLo {
+        const char* setting;
+        bool plus, minus;
+    };
+    for (const UltraLo& u : {UltraLo{"ultra-lo", true, false}, UltraLo{"bass-cut", false, true},
+                             UltraLo{"off", false, false}, UltraLo{"Off", false, false}}) {
+        SVTBlueLine amp(kBlock, kRate, 1.0f);
+        amp.setUltraLo("ultra-lo", true);
+        amp.setUltraLo(u.setting, true);
+        EXPECT_EQ(amp.preamp().ultraLoPlusOn(), u.plus) << u.setting;
+        EXPECT_EQ(amp.preamp().ultraLoMinusOn(), u.minus) << u.setting;
+        const std::vector<float> got = run([&](SVTBlueLine& a) { a.setUltraLo(u.setting, true); });
+        EXPECT_EQ(got == fresh, !u.plus && !u.minus) << u.setting;
+    }
+    struct Sag {
+        int index, actsAs;
+    };
+    for (const Sag s : {Sag{5, 2}, Sag{-1, 0}}) {
+        SVTBlueLine a(kBlock, kRate, 1.0f), b(kBlock, kRate, 1.0f);
+        a.devSetSag(s.index);
+        b.devSetSag(s.actsAs);
+        EXPECT_EQ(a.supply().threshold(), b.supply().threshold()) << s.index;
+        EXPECT_EQ(a.supply().knee(), b.supply().knee()) << s.index;
+    }
+}
+
+TEST(SVTBlueLine, TheKVFormIsTheSameAmpWithTheOtherPolarity) {
+    SVTBlueLine amp(kBlock, kRate, 1.0f);
+    SVTBlueLineKV kv(kBlock, kRate, 1.0f);
+    amp.setVolume(0.8f, true);
+    kv.setVol(0.8f, true);
+    amp.setUltraHi(true, true);
+    kv.setUltraHi(true, true);
+    const std::vector<float> a = stereoamp::runNoise(amp, 30), b = stereoamp::runNoise(kv, 30);
+    EXPECT_GT(peakOf(a), 0.05f);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        ASSERT_EQ(a[i], -b[i]) << i;
+    }
+}
+
+TEST(SVTBlueLine, VolumeAtZeroIsSixtyDecibelsDownNotSilent) {
+    const auto levelAt = [](float volume) {
+        SVTBlueLine amp(kBlock, kRate, 1.0f);
+        amp.setVolume(volume, true);
+        std::vector<float> in(kBlock), outL(kBlock), outR(kBlock);
+        float peak = 0.0f;
+        for (int b = 0; b < 200; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                in[static_cast<std::size_t>(i)] = 0.05f * std::sin(6.2831853f * 400.0f * (b * kBlock + i) / kRate);
+            }
+            amp.process(in.data(), in.data(), outL.data(), outR.data());
+            if (b > 150) {
+                peak = std::max(peak, peakOf(outL));
+            }
+        }
+        return peak;
+    };
+    const float quiet = levelAt(0.0f), low = levelAt(0.05f);
+    EXPECT_GT(quiet, 0.0f);
+    EXPECT_LT(quiet, low);
+}
+
+TEST(SVTBlueLine, FamilyProperties) {
+    stereoamp::expectSilenceSettles<SVTBlueLine>([](SVTBlueLine& a) { a.setVolume(1.0f, true); });
+    // The bands glide per block from their construction values: once settled, a 13-sample block gives
+    // what 13 single samples give.
+    stereoamp::expectSettledOddBlockEqualsSampleBySample<SVTBlueLineKV>([](SVTBlueLineKV& a) {
+        a.setVol(0.7f, true);
+        a.setUltraLo("bass-cut", true);
+    });
+    // The switches cross-fade unless immediate; the Volume glides unless immediate.
+    stereoamp::expectImmediateJumpsAndGlideArrives<SVTBlueLine>(
+        "ultra-hi", [](SVTBlueLine& a, bool immediate) { a.setUltraHi(true, immediate); });
+    stereoamp::expectImmediateJumpsAndGlideArrives<SVTBlueLine>(
+        "ultra-lo", [](SVTBlueLine& a, bool immediate) { a.setUltraLo("ultra-lo", immediate); });
+    stereoamp::expectImmediateJumpsAndGlideArrives<SVTBlueLine>(
+        "volume", [](SVTBlueLine& a, bool immediate) { a.setVolume(0.9f, immediate); });
+    stereoamp::expectHostileSettersBounded<SVTBlueLine>(
+        [](SVTBlueLine& a, float v) {
+            a.setVolume(v, true);
+            a.setBass(v, true);
+            a.setMid(v, false);
+            a.setTreb(v, true);
+            a.devSetBias(v);
+            a.devSetMidfreq(v);
+            a.setUltraHi(v > 0.5f, v > 1.0f);
+            a.setUltraLo(v > 0.5f ? "ultra-lo" : "bass-cut", false);
+            a.devSetSag(v > 0.5f ? 5 : -1);
+        },
+        40.0f);
+}
+
+} // namespace

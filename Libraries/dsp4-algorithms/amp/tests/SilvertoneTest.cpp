@@ -1,0 +1,152 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "StereoAmpChecks.h"
+
+#include "amp/Silvertone/Silvertone.h"
+#include "tables/SilvertoneTables.h"
+
+namespace {
+
+using stereoamp::kBlock;
+using stereoamp::kRate;
+
+void initialise(Silvertone& amp) {
+    for (auto setter : {&Silvertone::setGain, &Silvertone::setBass, &Silvertone::setMid, &Silvertone::setTreb,
+                        &Silvertone::setBias}) {
+        (amp.*setter)(0.5f, true);
+    }
+    amp.setSag(1, true);
+}
+
+TEST(SilvertoneToneStack, TheGridMeetsTheAmpsRows) {
+    struct Node {
+        int bass, mid, treble;
+        float values[5];
+    };
+    // The amp's high gain of 1 is held at 0.99999 in the grid (the stack is passive).
+    const Node nodes[] = {
+        {0, 0, 0, {0.0875651f, 0.891573f, 0.0400004f, 434.0f, 454.0f}},
+        {2, 2, 2, {0.0859809f, 0.161982f, 0.215982f, 492.0f, 1320.0f}},
+        {4, 4, 4, {0.546717f, 0.284714f, 1.0f, 92.0f, 1560.0f}},
+        {4, 0, 0, {0.461586f, 0.0250002f, 0.00300003f, 108.0f, 1536.0f}},
+        {0, 4, 0, {0.0856116f, 0.239613f, 0.0400004f, 404.0f, 568.0f}},
+        {0, 0, 4, {0.0493398f, 0.169341f, 1.0f, 420.0f, 1300.0f}},
+        {2, 2, 0, {0.10355f, 0.0335492f, 0.00300003f, 368.0f, 1192.0f}},
+        {2, 2, 4, {0.0830931f, 0.143094f, 1.0f, 180.0f, 1300.0f}},
+    };
+    for (const Node& n : nodes) {
+        const std::size_t start = static_cast<std::size_t>((25 * n.bass + 5 * n.mid + n.treble) * 5);
+        for (std::size_t c = 0; c < 5; ++c) {
+            EXPECT_NEAR(tables::kSilvertoneTonestackTable[start + c], n.values[c], 2e-5f * std::max(1.0f, n.values[c]))
+                << n.bass << n.mid << n.treble << " column " << c;
+        }
+    }
+}
+
+TEST(Silvertone, WorkedValuesOfItsControls) {
+    Silvertone amp(kBlock, kRate, 1.0f);
+    EXPECT_NEAR(amp.powerAmp().biasOffset(), 0.17946f, 1e-5f) << "built as at bias 0.5";
+    struct BiasCase {
+        float knob, offset;
+    };
+    for (const BiasCase c : {BiasCase{0.0f, 0.0f}, BiasCase{0.5f, 0.17946f}, BiasCase{1.0f, 0.6f}}) {
+        amp.setBias(c.knob, false);
+        EXPECT_NEAR(amp.powerAmp().biasOffset(), c.offset, 1e-5f) << c.knob;
+    }
+    struct SagCase {
+        int index;
+        int actsAs;
+    };
+    for (const SagCase c : {SagCase{-1, 0}, SagCase{7, 2}, SagCase{1, 1}}) {
+        Silvertone a(kBlock, kRate, 1.0f), b(kBlock, kRate, 1.0f);
+        a.setSag(c.index, false);
+        b.setSag(c.actsAs, false);
+        EXPECT_EQ(a.supply().threshold(), b.supply().threshold()) << c.index;
+        EXPECT_EQ(a.supply().knee(), b.supply().knee()) << c.index;
+    }
+    // Knobs outside 0..1 act as the nearest end.
+    struct EndCase {
+        const char* name;
+        void (Silvertone::*setter)(float, bool);
+        float beyond, end;
+    };
+    for (const EndCase& c :
+         {EndCase{"gain", &Silvertone::setGain, 1.2f, 1.0f}, EndCase{"bass", &Silvertone::setBass, -0.4f, 0.0f},
+          EndCase{"mid", &Silvertone::setMid, 3.0f, 1.0f}, EndCase{"treble", &Silvertone::setTreb, -2.0f, 0.0f}}) {
+        Silvertone beyond(kBlock, kRate, 1.0f), end(kBlock, kRate, 1.0f);
+        initialise(beyond);
+        initialise(end);
+        (beyond.*c.setter)(c.beyond, true);
+        (end.*c.setter)(c.end, true);
+        EXPECT_EQ(stereoamp::runNoise(beyond, 20), stereoamp::runNoise(end, 20)) << c.name;
+    }
+}
+
+TEST(Silvertone, FadesInAsTheMidBandRisesFromZero) {
+    Silvertone amp(kBlock, kRate, 1.0f);
+    std::vector<float> out = stereoamp::runNoise(amp, 60);
+    const float early = peakOf(std::vector<float>(out.begin(), out.begin() + 32));
+    const float late = peakOf(out, out.size() - 10 * kBlock);
+    EXPECT_GT(late, 0.05f);
+    EXPECT_LT(early, 0.1f * late);
+}
+
+TEST(Silvertone, TheControlsMoveTheSound) {
+    Silvertone reference(kBlock, kRate, 1.0f);
+    initialise(reference);
+    const std::vector<float> base = stereoamp::runNoise(reference, 40);
+    struct Case {
+        const char* name;
+        void (Silvertone::*setter)(float, bool);
+        float value;
+    };
+    const Case cases[] = {{"gain", &Silvertone::setGain, 0.0f},
+                          {"bass", &Silvertone::setBass, 1.0f},
+                          {"mid", &Silvertone::setMid, 0.0f},
+                          {"treble", &Silvertone::setTreb, 1.0f},
+                          {"bias", &Silvertone::setBias, 1.0f}};
+    for (const Case& c : cases) {
+        Silvertone a(kBlock, kRate, 1.0f);
+        initialise(a);
+        (a.*c.setter)(c.value, true);
+        EXPECT_GT(maxDifference(stereoamp::runNoise(a, 40), base), 1e-3) << c.name;
+    }
+}
+
+TEST(Silvertone, FamilyProperties) {
+    stereoamp::expectSilenceSettles<Silvertone>(initialise);
+    // The drivers' grid-bias shift steps once per block: a 13-sample block differs from 13 single samples by
+    // that step alone.
+    stereoamp::expectOddBlockEqualsSampleBySample<Silvertone>(
+        [](Silvertone& a) {
+            initialise(a);
+            a.setMid(0.9f, false);
+        },
+        5e-3f);
+    struct Glide {
+        const char* name;
+        void (Silvertone::*setter)(float, bool);
+        float value;
+    };
+    for (const Glide& g : {Glide{"mid", &Silvertone::setMid, 0.0f}, Glide{"bass", &Silvertone::setBass, 1.0f},
+                           Glide{"gain", &Silvertone::setGain, 1.0f}}) {
+        stereoamp::expectImmediateJumpsAndGlideArrives<Silvertone>(
+            g.name, [&](Silvertone& a, bool immediate) { (a.*g.setter)(g.value, immediate); });
+    }
+    stereoamp::expectHostileSettersBounded<Silvertone>(
+        [](Silvertone& a, float v) {
+            for (auto setter : {&Silvertone::setGain, &Silvertone::setBass, &Silvertone::setMid, &Silvertone::setTreb,
+                                &Silvertone::setBias}) {
+                (a.*setter)(v, v > 0.5f);
+            }
+            a.setSag(v > 0.5f ? 7 : -1, false);
+        },
+        40.0f);
+}
+
+} // namespace

@@ -1,0 +1,175 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "StereoAmpChecks.h"
+
+#include "amp/StudioPreamp/StudioPreamp.h"
+
+namespace {
+
+using stereoamp::kBlock;
+using stereoamp::kRate;
+
+constexpr float kTwoPi = 6.2831853f;
+// +24 dB x the centred stack's band weight x the output trim.
+constexpr float kFlatGain = 15.848932f * 0.2361836f * 2.12f;
+
+// The preamp as its units drive it: the inputs' mean into its mix buffer, processMono into the
+// left output, copied right. The level argument of the shared checks is not used: the units build
+// the two-argument form.
+struct StudioPreampUnit {
+    StudioPreampUnit(int blockSize, float sampleRate, float /*level*/) : amp(blockSize, sampleRate), size(blockSize) {}
+
+    void process(const float* inL, const float* inR, float* outL, float* outR) {
+        float* mix = amp.getMixBuffer();
+        for (int i = 0; i < size; ++i) {
+            mix[i] = (inL[i] + inR[i]) * 0.5f;
+        }
+        amp.processMono(mix, mix + size, outL);
+        std::copy(outL, outL + size, outR);
+    }
+    void setGain(float v, bool immediate) { amp.setGain(v, immediate); }
+    void setBass(float v, bool immediate) { amp.setBass(v, immediate); }
+    void setMid(float v, bool immediate) { amp.setMid(v, immediate); }
+    void setTreb(float v, bool immediate) { amp.setTreb(v, immediate); }
+
+    StudioPreamp amp;
+    int size;
+};
+
+// The left output of 200 blocks of a sine at `hz`, amplitude `a`: its peak and its value where the
+// input's last block peaks (the sign tells the polarity) over the last 20 blocks.
+struct Steady {
+    float peak = 0.0f;
+    float atInputPeak = 0.0f;
+};
+Steady steady(StudioPreampUnit& unit, float hz, float a) {
+    std::vector<float> in(kBlock), outL(kBlock), outR(kBlock);
+    Steady s;
+    float inputPeak = 0.0f;
+    for (int b = 0; b < 200; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = a * std::sin(kTwoPi * hz * static_cast<float>(b * kBlock + i) / kRate);
+        }
+        unit.process(in.data(), in.data(), outL.data(), outR.data());
+        if (b >= 180) {
+            s.peak = std::max(s.peak, peakOf(outL));
+            for (int i = 0; i < kBlock; ++i) {
+                if (in[static_cast<std::size_t>(i)] > inputPeak) {
+                    inputPeak = in[static_cast<std::size_t>(i)];
+                    s.atInputPeak = outL[static_cast<std::size_t>(i)];
+                }
+            }
+        }
+    }
+    return s;
+}
+
+TEST(StudioPreamp, StoresItsGainAtMostOne) {
+    struct Case {
+        float value;
+        float stored;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (const Case& c : {Case{0.3f, 0.3f}, Case{1.7f, 1.0f}, Case{-0.5f, -0.5f}, Case{inf, 1.0f}, Case{-inf, -1.0f},
+                          Case{nan, 0.0f}}) {
+        StudioPreamp amp(kBlock, kRate);
+        amp.setGain(c.value, false);
+        EXPECT_EQ(amp.getGain(), c.stored) << c.value;
+    }
+}
+
+TEST(StudioPreamp, GainIsALinearFactorAheadOfTheFixedBoost) {
+    struct Case {
+        float gain, hz;
+        float factor; // of the flat chain
+    };
+    for (const Case& c : {Case{1.0f, 1000.0f, 1.0f}, Case{0.5f, 1000.0f, 0.5f}, Case{1.0f, 200.0f, 1.0f},
+                          Case{1.0f, 5000.0f, 1.0f}, Case{-0.5f, 1000.0f, -0.5f}}) {
+        StudioPreampUnit unit(kBlock, kRate, 1.0f);
+        unit.setGain(c.gain, true);
+        const Steady s = steady(unit, c.hz, 0.1f);
+        const float expected = 0.1f * kFlatGain * std::fabs(c.factor);
+        EXPECT_NEAR(s.peak, expected, 0.02f * expected) << c.gain << " at " << c.hz;
+        // Not inverted at a positive gain: the output follows the input's sign.
+        EXPECT_EQ(s.atInputPeak > 0.0f, c.factor > 0.0f) << c.gain << " at " << c.hz;
+    }
+    // Gain 0.5 is -6 dB against gain 1.
+    StudioPreampUnit half(kBlock, kRate, 1.0f), full(kBlock, kRate, 1.0f);
+    half.setGain(0.5f, false);
+    full.setGain(1.0f, false);
+    EXPECT_NEAR(20.0f * std::log10(steady(half, 1000.0f, 0.1f).peak / steady(full, 1000.0f, 0.1f).peak), -6.02f, 0.1f);
+}
+
+TEST(StudioPreamp, SilentUntilTheGainIsSetThenGlidesUp) {
+    StudioPreampUnit unit(kBlock, kRate, 1.0f);
+    EXPECT_EQ(peakOf(stereoamp::runNoise(unit, 5)), 0.0f);
+    // An init glides too: 3.2 ms is about 141 samples, so the first block rises from near 0.
+    unit.setGain(0.5f, true);
+    const std::vector<float> first = stereoamp::runNoise(unit, 1);
+    const std::vector<float> later = stereoamp::runNoise(unit, 10);
+    EXPECT_LT(peakOf(std::vector<float>(first.begin(), first.begin() + 8)), 0.05f * peakOf(later));
+    EXPECT_GT(peakOf(first), 0.0f);
+}
+
+TEST(StudioPreamp, ConstantInputDecaysThroughTheDcBlocker) {
+    StudioPreampUnit unit(kBlock, kRate, 1.0f);
+    unit.setGain(1.0f, true);
+    const std::vector<float> dc(kBlock, 0.5f);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 400; ++b) {
+        unit.process(dc.data(), dc.data(), outL.data(), outR.data());
+    }
+    EXPECT_LT(peakOf(outL), 1e-3f);
+}
+
+TEST(StudioPreamp, ToneControlsLiftTheirBands) {
+    struct Case {
+        const char* name;
+        float bass, mid, treb, hz;
+        float gain; // the standard table's band gain at that corner
+    };
+    const float chain = 15.848932f * 2.12f;
+    for (const Case& c : {Case{"bass up, low band", 1.0f, 0.0f, 0.0f, 40.0f, 0.6762922f},
+                          Case{"treble up, high band", 0.0f, 0.0f, 1.0f, 15000.0f, 0.570164f},
+                          Case{"all down, low band", 0.0f, 0.0f, 0.0f, 40.0f, 0.07412157f}}) {
+        StudioPreampUnit unit(kBlock, kRate, 1.0f);
+        unit.setGain(1.0f, true);
+        unit.setBass(c.bass, true);
+        unit.setMid(c.mid, true);
+        unit.setTreb(c.treb, true);
+        const float measured = steady(unit, c.hz, 0.1f).peak / (0.1f * chain);
+        EXPECT_GT(measured, 0.6f * c.gain) << c.name;
+        EXPECT_LT(measured, 1.1f * c.gain) << c.name;
+    }
+}
+
+TEST(StudioPreamp, FamilyProperties) {
+    stereoamp::expectSilenceSettles<StudioPreampUnit>([](StudioPreampUnit& u) { u.setGain(1.0f, true); });
+    stereoamp::expectOddBlockEqualsSampleBySample<StudioPreampUnit>([](StudioPreampUnit& u) {
+        u.setGain(0.7f, false);
+        u.setTreb(0.9f, false);
+    });
+    // immediate is ignored: gain and tone glide either way.
+    StudioPreampUnit jump(kBlock, kRate, 1.0f), glide(kBlock, kRate, 1.0f);
+    jump.setGain(0.8f, true);
+    jump.setBass(0.9f, true);
+    glide.setGain(0.8f, false);
+    glide.setBass(0.9f, false);
+    EXPECT_EQ(stereoamp::runNoise(jump, 3), stereoamp::runNoise(glide, 3));
+    stereoamp::expectHostileSettersBounded<StudioPreampUnit>(
+        [](StudioPreampUnit& u, float v) {
+            u.setGain(v, true);
+            u.setBass(v, true);
+            u.setMid(v, false);
+            u.setTreb(v, true);
+        },
+        60.0f);
+}
+
+} // namespace

@@ -1,0 +1,182 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "StereoAmpChecks.h"
+
+#include "amp/SuperDorrick/SuperDorrick.h"
+#include "amp/SuperDorrick/SuperDorrickVintage.h"
+#include "amp/SuperDorrickKV/SuperDorrickKVVintageACD.h"
+#include "tables/SuperDorrickTables.h"
+
+namespace {
+
+using stereoamp::kBlock;
+using stereoamp::kRate;
+
+template <typename Amp> void initialise(Amp& amp) {
+    for (auto setter : {&Amp::setGain, &Amp::setBass, &Amp::setMid, &Amp::setTreb, &Amp::setMasterVolume}) {
+        (amp.*setter)(0.5f, true);
+    }
+}
+
+void initialiseOverdrive(SuperDorrick& amp) {
+    initialise(amp);
+    amp.setBlend(0.5f, true);
+    amp.setMidFreq(1000.0f, true);
+}
+
+TEST(SuperDorrickChain, PowerAmpRestsAtZeroAndSaturatesUnevenly) {
+    SuperDorrickPowerAmp power(kBlock, kRate);
+    struct Case {
+        float input, lo, hi;
+    };
+    // Silence gives 0; a large positive input settles near +50.4, a large negative one near -45.8.
+    for (const Case c : {Case{0.0f, -1e-5f, 1e-5f}, Case{10.0f, 46.0f, 54.0f}, Case{-10.0f, -50.0f, -42.0f}}) {
+        std::vector<float> x(kBlock, c.input);
+        for (int b = 0; b < 10; ++b) {
+            std::fill(x.begin(), x.end(), c.input);
+            power.process(x.data(), x.data() + kBlock, x.data());
+        }
+        EXPECT_GT(x.back(), c.lo) << c.input;
+        EXPECT_LT(x.back(), c.hi) << c.input;
+    }
+    // The curves meet the amp's values at the bias point.
+    const PiecewiseCubic curve1(tables::kSuperDorrickPowerCurve1Rows, tables::kSuperDorrickPowerCurve1Breakpoints, 1.0f,
+                                -143.3f, 42.6f);
+    const PiecewiseCubic curve2(tables::kSuperDorrickPowerCurve2Rows, tables::kSuperDorrickPowerCurve2Breakpoints, 1.0f,
+                                -146.75f, 46.49f);
+    EXPECT_NEAR(curve1.calc(-53.974f), 5.5709f, 1e-3f);
+    EXPECT_NEAR(curve2.calc(-53.974f), -8.2962f, 1e-3f);
+    for (int row : {7, -1}) {
+        SuperDorrickPowerSupply a(kRate), b(kRate);
+        a.selectSetting(row);
+        b.selectSetting(row < 0 ? 0 : 2);
+        EXPECT_EQ(a.threshold(), b.threshold()) << row;
+    }
+}
+
+TEST(SuperDorrick, WorkedValuesOfItsControls) {
+    struct Master {
+        float knob, gain;
+    };
+    for (const Master m : {Master{1.0f, 22.387211f}, Master{0.0f, 0.0891251f}, Master{1.2f, 22.387211f}}) {
+        SuperDorrick amp(kBlock, kRate, 1.0f);
+        amp.setMasterVolume(m.knob, false);
+        EXPECT_NEAR(amp.chain().masterTarget(), m.gain, 1e-4f * m.gain) << m.knob;
+    }
+    struct Blend {
+        float knob, target;
+    };
+    for (const Blend b : {Blend{2.0f, 1.0f}, Blend{-1.0f, 0.0f}, Blend{0.3f, 0.3f}}) {
+        SuperDorrick amp(kBlock, kRate, 1.0f);
+        amp.setBlend(b.knob, false);
+        EXPECT_EQ(amp.preamp().blendTarget(), b.target) << b.knob;
+    }
+    struct MidFreq {
+        float hz, used;
+    };
+    for (const MidFreq f : {MidFreq{100.0f, 220.0f}, MidFreq{5000.0f, 3330.0f}, MidFreq{800.0f, 800.0f}}) {
+        SuperDorrick amp(kBlock, kRate, 1.0f);
+        amp.setMidFreq(f.hz, false);
+        EXPECT_EQ(amp.tonestack().midFreqTarget(), f.used) << f.hz;
+    }
+}
+
+TEST(SuperDorrick, OutputsAreTheNegatedChainAndTheVintageFormsDifferByTheirFinalGains) {
+    SuperDorrick amp(kBlock, kRate, 1.0f);
+    initialiseOverdrive(amp);
+    EXPECT_GT(peakOf(stereoamp::runNoise(amp, 40)), 1e-3f);
+    SuperDorrickVintage vintage(kBlock, kRate, 1.0f);
+    SuperDorrickKVVintageACD kv(kBlock, kRate, 1.0f);
+    initialise(vintage);
+    initialise(kv);
+    const std::vector<float> a = stereoamp::runNoise(vintage, 20), b = stereoamp::runNoise(kv, 20);
+    EXPECT_GT(peakOf(a), 1e-3f);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        ASSERT_NEAR(b[i], a[i] * (SuperDorrickKVVintageACD::kFinalGain / SuperDorrickVintage::kFinalGain),
+                    1e-5f * std::max(1.0f, std::fabs(b[i])))
+            << i;
+    }
+    struct Gain {
+        float knob, gain;
+    };
+    for (const Gain g : {Gain{0.0f, 0.01f}, Gain{1.0f, 1.0f}}) {
+        SuperDorrickVintage v(kBlock, kRate, 1.0f);
+        v.setGain(g.knob, true);
+        EXPECT_NEAR(v.preamp().gainTarget(), g.gain, 1e-6f) << g.knob;
+        v.setMasterVolume(g.knob, true);
+        EXPECT_NEAR(v.chain().masterTarget(), g.knob == 0.0f ? 0.0316228f : 3.39625f, 1e-4f) << g.knob;
+    }
+}
+
+TEST(SuperDorrick, ControlsMoveTheSound) {
+    SuperDorrick reference(kBlock, kRate, 1.0f);
+    initialiseOverdrive(reference);
+    const std::vector<float> base = stereoamp::runNoise(reference, 40);
+    struct Case {
+        const char* name;
+        void (*set)(SuperDorrick&);
+    };
+    const Case cases[] = {{"gain", [](SuperDorrick& a) { a.setGain(1.0f, true); }},
+                          {"blend", [](SuperDorrick& a) { a.setBlend(1.0f, true); }},
+                          {"bass", [](SuperDorrick& a) { a.setBass(1.0f, true); }},
+                          {"mid", [](SuperDorrick& a) { a.setMid(1.0f, true); }},
+                          {"treble", [](SuperDorrick& a) { a.setTreb(0.0f, true); }},
+                          {"bright", [](SuperDorrick& a) { a.setBrightSw(true, true); }},
+                          {"deep", [](SuperDorrick& a) { a.setDeep(true, true); }}};
+    for (const Case& c : cases) {
+        SuperDorrick a(kBlock, kRate, 1.0f);
+        initialiseOverdrive(a);
+        c.set(a);
+        EXPECT_GT(maxDifference(stereoamp::runNoise(a, 40), base), 1e-4) << c.name;
+    }
+    // The middle's frequency moves a boosted middle.
+    SuperDorrick low(kBlock, kRate, 1.0f), high(kBlock, kRate, 1.0f);
+    for (SuperDorrick* a : {&low, &high}) {
+        initialiseOverdrive(*a);
+        a->setMid(1.0f, true);
+    }
+    high.setMidFreq(3000.0f, true);
+    EXPECT_GT(maxDifference(stereoamp::runNoise(low, 40), stereoamp::runNoise(high, 40)), 1e-4);
+}
+
+template <typename Amp> void expectFamilyProperties(const std::function<void(Amp&)>& settings) {
+    stereoamp::expectSilenceSettles<Amp>(settings);
+    stereoamp::expectOddBlockEqualsSampleBySample<Amp>(settings, 1e-4f);
+    stereoamp::expectImmediateJumpsAndGlideArrives<Amp>("master", [&](Amp& a, bool immediate) {
+        settings(a);
+        a.setMasterVolume(0.8f, immediate);
+    });
+    stereoamp::expectImmediateJumpsAndGlideArrives<Amp>("bright", [&](Amp& a, bool immediate) {
+        settings(a);
+        a.setBrightSw(true, immediate);
+    });
+    stereoamp::expectHostileSettersBounded<Amp>(
+        [](Amp& a, float v) {
+            for (auto setter : {&Amp::setGain, &Amp::setBass, &Amp::setMid, &Amp::setTreb, &Amp::setMasterVolume}) {
+                (a.*setter)(v, v > 0.5f);
+            }
+            a.setBrightSw(v > 0.5f, false);
+            a.setDeep(v<0.5f, v> 1.0f);
+        },
+        40.0f);
+}
+
+TEST(SuperDorrick, FamilyProperties) {
+    expectFamilyProperties<SuperDorrick>(initialiseOverdrive);
+    expectFamilyProperties<SuperDorrickVintage>(initialise<SuperDorrickVintage>);
+    // The KV form is the same amp; its own fuzz covers its wiring.
+    stereoamp::expectHostileSettersBounded<SuperDorrickKVVintageACD>(
+        [](SuperDorrickKVVintageACD& a, float v) {
+            a.setGain(v, true);
+            a.setMasterVolume(v, true);
+            a.setDeep(v > 0.5f, true);
+        },
+        40.0f);
+}
+
+} // namespace
