@@ -22,6 +22,8 @@ public:
 
     // The curve at x, rounded to float; a NaN input reads the curve at 0.
     float operator()(float x) { return static_cast<float>(spline_.calc(x == x ? static_cast<double>(x) : 0.0)); }
+    // The same in double throughout, for stages that chain curves without rounding between them.
+    double inDouble(double x) { return spline_.calc(x == x ? x : 0.0); }
 
 private:
     double rows_[N + 1][4];

@@ -65,10 +65,11 @@ template <typename Amp> void expectSilenceSettles(const std::function<void(Amp&)
     EXPECT_LT(peakOf(runSilence(amp, 2000)), floor);
 }
 
-// A block of 13 samples gives what 13 blocks of one sample give, within `tolerance` (relative above 1); an
-// amp whose grid-bias shift steps once per block differs by that step alone.
+// A block of 13 samples gives what 13 blocks of one sample give, to within `relative` of each
+// sample's magnitude (at least 1) and never closer than 1e-5: the default for amps whose every
+// step is per sample, more for amps whose grid-bias shift steps once per block.
 template <typename Amp>
-void expectOddBlockEqualsSampleBySample(const std::function<void(Amp&)>& settings, float tolerance = 1e-5f) {
+void expectOddBlockEqualsSampleBySample(const std::function<void(Amp&)>& settings, float relative = 1e-5f) {
     constexpr int kOdd = 13;
     Amp block(kOdd, kRate, 1.0f), single(1, kRate, 1.0f);
     settings(block);
@@ -80,9 +81,14 @@ void expectOddBlockEqualsSampleBySample(const std::function<void(Amp&)>& setting
         block.process(in.data(), in.data(), outL.data(), outR.data());
         for (std::size_t i = 0; i < in.size(); ++i) {
             single.process(&in[i], &in[i], &one, &oneR);
-            ASSERT_NEAR(outL[i], one, tolerance * std::max(1.0f, std::fabs(one))) << "block " << b << " sample " << i;
+            ASSERT_NEAR(outL[i], one, std::max(1e-5f, relative * std::max(1.0f, std::fabs(one))))
+                << "block " << b << " sample " << i;
         }
     }
+}
+
+template <typename Amp> void expectOddBlockEqualsSampleBySample(const std::function<void(Amp&)>& settings) {
+    expectOddBlockEqualsSampleBySample<Amp>(settings, 0.0f);
 }
 
 // With and without `immediate`, a setter's first block differs, and the glide arrives within

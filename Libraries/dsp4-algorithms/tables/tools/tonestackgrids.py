@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the three-knob tone-stack grids (tables/TonestackGrids.cpp) from their corner and centre rows.
+"""Writes the three-knob tone-stack grids (tables/TonestackGrids.cpp) from their corner and centre rows
+(or, for the FACE_GRIDS, from their centre, face-centre and two corner rows).
 
 A grid holds, at every bass, mid and treble position 0, 0.25, 0.5, 0.75 and 1, the three band gains
 (linear) and the two crossovers (Hz) of a three-band tone stack; row (b * 5 + m) * 5 + t. Only the
@@ -160,8 +161,82 @@ GRIDS = {
         (0.2361836, 0.2361836, 0.2361836, 200.0, 2004.0),
         True,
     ),
+    "kMarkIICTrebleShiftOnTable": (
+        "tables/MarkIICTables.h",
+        {
+            (0, 0, 0): (0.0, 0.0011233, 0.0, 128.0, 2080.0),
+            (1, 0, 0): (0.3574516, 0.008, 0.0, 68.0, 524.0),
+            (0, 1, 0): (0.0582337, 0.0662337, 0.0742337, 236.0, 1644.0),
+            (0, 0, 1): (0.004, 0.5418107, 0.5458107, 656.0, 912.0),
+            (1, 1, 1): (0.4245126, 0.046, 0.5765126, 40.0, 672.0),
+            (1, 1, 0): (0.40, 0.07, 0.02, 60.0, 1200.0),
+            (1, 0, 1): (0.38, 0.03, 0.55, 48.0, 700.0),
+            (0, 1, 1): (0.03, 0.30, 0.58, 400.0, 900.0),
+        },
+        (0.0921387, 0.0681387, 0.0681387, 192.0, 2024.0),
+        False,
+    ),
+    "kMarkIICTrebleShiftOffTable": (
+        "tables/MarkIICTables.h",
+        {
+            (0, 0, 0): (0.0, 0.0011273, 0.0, 128.0, 2080.0),
+            (1, 0, 0): (0.3734234, 0.0, 0.0, 64.0, 2096.0),
+            (0, 1, 0): (0.0583793, 0.0583793, 0.0743793, 204.0, 2080.0),
+            (0, 0, 1): (0.014, 0.0, 0.6276826, 1368.0, 2636.0),
+            (1, 1, 1): (0.3872352, 0.056, 0.6512352, 48.0, 2644.0),
+            (1, 1, 0): (0.40, 0.06, 0.03, 56.0, 2090.0),
+            (1, 0, 1): (0.38, 0.0, 0.64, 56.0, 2640.0),
+            (0, 1, 1): (0.05, 0.05, 0.64, 700.0, 2640.0),
+        },
+        (0.0893448, 0.0373448, 0.0693448, 296.0, 2192.0),
+        False,
+    ),
 }
 MAX_GAIN = 0.99999
+
+# Rows measured at the centre of a face of a corner-and-centre grid: a lift that is 1 there and 0 at
+# every corner, at the centre and at the other face centres meets each of them.
+FACE_LIFTS = {
+    "kMarkIICTrebleShiftOnTable": {(0.5, 0.5, 1): (0.076, 0.9453399, 0.5613399, 792.0, 904.0)},
+    "kMarkIICTrebleShiftOffTable": {(0.5, 0.5, 1): (0.083609, 0.011609, 0.631609, 464.0, 2528.0)},
+}
+
+# Grids known at their centre, the six face centres and two opposite corners (bass, mid, treble) ->
+# low, mid, high gain, lower and upper crossover in Hz. Each column is interpolated in its logarithm:
+# along each control a parabola through the centre and the two face centres, and at each stated corner
+# a cubic lift that vanishes at the centre and on the face centres, so every stated row is met exactly.
+# No gain rises above 1.
+FACE_GRIDS = {
+    "kThreeKnobToneTable": (
+        "tables/ThreeKnobToneTable.h",
+        {
+            (0, 0, 0): (0.12305, 0.01105, 0.007, 360.0, 2060.0),
+            (0.5, 0.5, 0.5): (0.34124, 0.089241, 0.20924, 206.0, 1484.0),
+            (1, 1, 1): (0.75387, 0.12987, 0.34587, 86.0, 1160.0),
+            (0, 0.5, 0.5): (0.18129, 0.13329, 0.20529, 230.0, 1604.0),
+            (1, 0.5, 0.5): (0.81706, 0.066, 0.20506, 80.0, 1184.0),
+            (0.5, 0, 0.5): (0.31445, 0.014447, 0.15845, 182.0, 1406.0),
+            (0.5, 1, 0.5): (0.3681, 0.1461, 0.2421, 230.0, 1604.0),
+            (0.5, 0.5, 0): (0.3291, 0.065102, 0.071102, 224.0, 1886.0),
+            (0.5, 0.5, 1): (0.35084, 0.092837, 0.33884, 206.0, 1328.0),
+        },
+    ),
+    "kOr120ToneTable": (
+        "tables/Or120Tables.h",
+        {
+            (0, 0, 0): (0.292, 1.0, 0.044, 392.0, 464.0),
+            (0.5, 0.5, 0.5): (0.56801, 0.142, 0.58201, 268.0, 1168.0),
+            (1, 1, 1): (0.57601, 0.204, 1.0, 172.0, 1316.0),
+            (0, 0.5, 0.5): (0.312, 0.324, 0.59201, 284.0, 1640.0),
+            (1, 0.5, 0.5): (0.67601, 0.174, 0.58801, 184.0, 1268.0),
+            (0.5, 0, 0.5): (0.56201, 0.002, 0.478, 268.0, 1404.0),
+            (0.5, 1, 0.5): (0.57601, 0.264, 0.64801, 264.0, 1136.0),
+            (0.5, 0.5, 0): (0.67801, 0.262, 0.296, 240.0, 1912.0),
+            (0.5, 0.5, 1): (0.488, 0.048, 1.0, 284.0, 1300.0),
+        },
+    ),
+}
+FACE_MAX_GAIN = 1.0
 
 
 def f32(value):
@@ -187,27 +262,70 @@ def trilinear(corners, column, b, m, t, logarithmic):
     return total
 
 
-def value(corners, centre, logarithmic, column, b, m, t):
+def face_lift(point, x):
+    """1 at the face centre `point`, 0 at the corners, at the cube's centre and at the other face centres."""
+    lift = 1.0
+    for p, v in zip(point, x):
+        lift *= 4.0 * v * (1 - v) if p == 0.5 else (v * (2 * v - 1) if p == 1 else (1 - v) * (1 - 2 * v))
+    return lift
+
+
+def value(corners, centre, logarithmic, column, b, m, t, faces=None):
     lifted = trilinear(corners, column, b, m, t, logarithmic)
     if centre is not None:
         bump = 64.0 * b * (1 - b) * m * (1 - m) * t * (1 - t)
         target = math.log(centre[column]) if logarithmic else centre[column]
         lifted += bump * (target - trilinear(corners, column, 0.5, 0.5, 0.5, logarithmic))
+    for point, row in (faces or {}).items():
+        target = math.log(row[column]) if logarithmic else row[column]
+        lifted += face_lift(point, (b, m, t)) * (target - trilinear(corners, column, *point, logarithmic))
     v = math.exp(lifted) if logarithmic else max(lifted, 0.0)
     return min(v, MAX_GAIN) if column < 3 else v
 
 
-def grid(corners, centre, logarithmic):
+def grid(corners, centre, logarithmic, faces=None):
     rows = []
     for i in range(5):
         for j in range(5):
             for k in range(5):
-                rows.append([f32(value(corners, centre, logarithmic, c, i / 4, j / 4, k / 4)) for c in range(5)])
+                rows.append([f32(value(corners, centre, logarithmic, c, i / 4, j / 4, k / 4, faces)) for c in range(5)])
+    return rows
+
+
+def face_grid(rows_by_point):
+    def low(x):  # 1 at 0, 0 at 0.5 and 1
+        return (1 - x) * (1 - 2 * x)
+
+    def high(x):  # 1 at 1, 0 at 0 and 0.5
+        return x * (2 * x - 1)
+
+    rows = []
+    for i in range(5):
+        for j in range(5):
+            for k in range(5):
+                point = (i / 4, j / 4, k / 4)
+                row = []
+                for c in range(5):
+                    log = {p: math.log(r[c]) for p, r in rows_by_point.items()}
+                    centre = log[(0.5, 0.5, 0.5)]
+                    faces = [
+                        (log[(0, 0.5, 0.5)] - centre, log[(1, 0.5, 0.5)] - centre),
+                        (log[(0.5, 0, 0.5)] - centre, log[(0.5, 1, 0.5)] - centre),
+                        (log[(0.5, 0.5, 0)] - centre, log[(0.5, 0.5, 1)] - centre),
+                    ]
+                    lift0 = log[(0, 0, 0)] - (centre + sum(f[0] for f in faces))
+                    lift1 = log[(1, 1, 1)] - (centre + sum(f[1] for f in faces))
+                    v = centre + sum(f[0] * low(x) + f[1] * high(x) for f, x in zip(faces, point))
+                    v += lift0 * low(point[0]) * low(point[1]) * low(point[2])
+                    v += lift1 * high(point[0]) * high(point[1]) * high(point[2])
+                    v = math.exp(v)
+                    row.append(f32(min(v, FACE_MAX_GAIN) if c < 3 else v))
+                rows.append(row)
     return rows
 
 
 def source(grids):
-    headers = sorted({grid[0] for grid in GRIDS.values()})
+    headers = sorted({grid[0] for grid in list(GRIDS.values()) + list(FACE_GRIDS.values())})
     lines = ["// Written by tables/tools/tonestackgrids.py from the corner and centre rows it holds; do not edit."]
     lines += [f'#include "{h}"' for h in headers] + ["", "// clang-format off", "namespace tables {", ""]
     for name, rows in grids.items():
@@ -223,9 +341,20 @@ def source(grids):
 def main():
     grids = {}
     for name, (_, corners, centre, logarithmic) in GRIDS.items():
-        rows = grid(corners, centre, logarithmic)
+        faces = FACE_LIFTS.get(name, {})
+        rows = grid(corners, centre, logarithmic, faces)
         measured = list(corners.items()) + ([((0.5, 0.5, 0.5), centre)] if centre is not None else [])
+        measured += list(faces.items())
         for (b, m, t), row in measured:
+            got = rows[int((b * 4 * 5 + m * 4) * 5 + t * 4)]
+            for c in range(5):
+                if abs(got[c] - row[c]) > 1e-6 * max(1.0, abs(row[c])):
+                    print(f"{name} row {b, m, t} column {c}: {got[c]} instead of {row[c]}", file=sys.stderr)
+                    return 1
+        grids[name] = rows
+    for name, (_, measured) in FACE_GRIDS.items():
+        rows = face_grid(measured)
+        for (b, m, t), row in measured.items():
             got = rows[int((b * 4 * 5 + m * 4) * 5 + t * 4)]
             for c in range(5):
                 if abs(got[c] - row[c]) > 1e-6 * max(1.0, abs(row[c])):

@@ -1,0 +1,31 @@
+#include "amp/MarkIIC/MarkIICAmp.h"
+
+#include <cstddef>
+
+#include "amp/common/StageHelpers.h"
+
+template <typename PowerAmp>
+MarkIICAmp<PowerAmp>::MarkIICAmp(int blockSize, float sampleRate, float level, float outputGain)
+    : preamp_(blockSize, sampleRate), powerSupply_(sampleRate), graphicEq_(blockSize, sampleRate),
+      powerAmp_(blockSize, sampleRate), work_(static_cast<std::size_t>(ampstage::validBlock(blockSize)), 0.0f),
+      input_(static_cast<std::size_t>(ampstage::validBlock(blockSize)), 0.0f),
+      blockSize_(ampstage::validBlock(blockSize)), inputLevel_(level), outputGain_(outputGain) {}
+
+template <typename PowerAmp> void MarkIICAmp<PowerAmp>::process(const float* first, const float* /*last*/, float* out) {
+    const int n = blockSize_;
+    float* w = work_.data();
+    for (int i = 0; i < n; ++i) {
+        w[i] = inputLevel_ * first[i];
+    }
+    preamp_.process(w, w + n, w);
+    graphicEq_.process(w);
+    ampstage::scale(w, n, 0.15848932f); // -16 dB
+    powerAmp_.process(w, w + n, w);
+    powerSupply_.processBlock(w, w + n, w);
+    for (int i = 0; i < n; ++i) {
+        out[i] = w[i] * outputGain_;
+    }
+}
+
+template class MarkIICAmp<MarkIICClassAPowerAmp>;
+template class MarkIICAmp<MarkIICClassABPowerAmp>;

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <vector>
+
+#include "amp/IStandardAmpAlgorithmInterface.h"
+#include "amp/MarkIIC/MarkIICStages.h"
+
+// What the two MarkIIC amp algorithms share: the input level, the preamp, the switchable graphic
+// equaliser, -16 dB, the power amp of the class, the sag supply on the power amp's output and a
+// fixed output gain. Mono: the unit writes its mix into getInputBuffer() and calls process().
+//
+// Setters on the unit's control path (knobs 0..1, NaN read as 0; the equaliser's bands in dB, held
+// within +-12 dB); process() on its audio thread, on exactly blockSize samples. Nothing is allocated
+// after construction.
+template <typename PowerAmp> class MarkIICAmp : public IStandardAmpAlgorithmInterface {
+public:
+    MarkIICAmp(int blockSize, float sampleRate, float level, float outputGain);
+    MarkIICAmp(const MarkIICAmp&) = delete;
+    MarkIICAmp& operator=(const MarkIICAmp&) = delete;
+
+    void setBass(float value, bool immediate) override { preamp_.setBass(value, immediate); }
+    void setMid(float value, bool immediate) override { preamp_.setMid(value, immediate); }
+    void setTreb(float value, bool immediate) override { preamp_.setTreb(value, immediate); }
+    // 0, 1 or 2 (clamped): sag thresholds 35, 28.8 and 13.4.
+    void setSag(int value, bool /*immediate*/) override { powerSupply_.setSag(value); }
+    void setMasterVolume(float value, bool immediate) override { preamp_.setMasterVolume(value, immediate); }
+    void setPresence(float value, bool immediate) override { powerAmp_.setPresence(value, immediate); }
+
+    void setBright(bool on) { preamp_.setBright(on); }
+    void setBassShift(bool on) { preamp_.setBassShift(on); }
+    void setDeep(bool on) { preamp_.setDeep(on); }
+    void setTrebShift(bool on) { preamp_.setTrebShift(on); }
+    // Fades the equaliser in or out; it keeps running either way.
+    void setEnableGEQ(bool on) { graphicEq_.setEnabled(on); }
+    void setLowGEQ(float db, bool /*immediate*/) { graphicEq_.setBand(0, db); }
+    void setLowMidGEQ(float db, bool /*immediate*/) { graphicEq_.setBand(1, db); }
+    void setMidGEQ(float db, bool /*immediate*/) { graphicEq_.setBand(2, db); }
+    void setHighMidGEQ(float db, bool /*immediate*/) { graphicEq_.setBand(3, db); }
+    void setHighGEQ(float db, bool /*immediate*/) { graphicEq_.setBand(4, db); }
+    void setBiasShiftThreshold(float x) { powerAmp_.setBiasShiftThreshold(x); }
+
+    // The unit writes the mono input of one block here before process.
+    float* getInputBuffer() { return input_.data(); }
+    // One block: [first, last) into out (out may be the input buffer).
+    void process(const float* first, const float* last, float* out);
+
+    const PowerAmp& powerAmp() const { return powerAmp_; }
+    const MarkIICPowerSupply& supply() const { return powerSupply_; }
+
+protected:
+    MarkIICPreamp& preamp() { return preamp_; }
+
+private:
+    MarkIICPreamp preamp_;
+    MarkIICPowerSupply powerSupply_;
+    MarkIICGraphicEQPushbuttonFilter graphicEq_;
+    PowerAmp powerAmp_;
+    std::vector<float> work_;
+    std::vector<float> input_;
+    int blockSize_;
+    float inputLevel_;
+    float outputGain_;
+};
+
+extern template class MarkIICAmp<MarkIICClassAPowerAmp>;
+extern template class MarkIICAmp<MarkIICClassABPowerAmp>;

@@ -1,0 +1,290 @@
+#include "amp/MarkIIC/MarkIICStages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "amp/common/AmpBlockHelpers.h"
+#include "amp/common/StageHelpers.h"
+#include "amp/common/ToneControls.h"
+#include "tables/MarkIICTables.h"
+#include "tables/fitted/MarkIICCurves.h"
+
+namespace {
+
+using ampstage::validBlock;
+
+constexpr int kFactor3 = 3;
+constexpr int kFactor4 = 4;
+
+std::vector<float> buffer(int size) {
+    return std::vector<float>(static_cast<std::size_t>(size > 0 ? size : 0), 0.0f);
+}
+
+PiecewiseCubic curveOf(const tables::FittedPiecewiseCubic<8>& c) {
+    return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
+}
+
+void runCurve(const PiecewiseCubic& curve, float* block, int count) {
+    for (int i = 0; i < count; ++i) {
+        block[i] = curve.calc(flushNaN(block[i]));
+    }
+}
+
+// A gain knob as the smoothed gains take it: NaN as 0, held within 10^-5 .. 1.
+float gainOf(float value) {
+    return ampstage::clampTo(value, MarkIICPreamp::kMinimumGain, 1.0f);
+}
+
+void scaleBySmoothed(SmoothedValue& gain, const float* in, float* out, int count) {
+    for (int i = 0; i < count; ++i) {
+        out[i] = gain.process() * in[i];
+    }
+}
+
+} // namespace
+
+// The tone stack.
+
+void MarkIICTonestack::ToneFilter::process(float* block) {
+    for (int i = 0; i < size; ++i) {
+        block[i] = tone.processSmoothed(block[i]);
+    }
+}
+
+MarkIICTonestack::MarkIICTonestack(int blockSize, float sampleRate)
+    : blockSize_(validBlock(blockSize)), shiftOn_(tables::kMarkIICTrebleShiftOnTable.data(), blockSize_, sampleRate),
+      shiftOff_(tables::kMarkIICTrebleShiftOffTable.data(), blockSize_, sampleRate),
+      switch_(&shiftOn_, &shiftOff_, blockSize_, sampleRate), work_(buffer(blockSize_)) {}
+
+void MarkIICTonestack::set(void (ThreeDli::*control)(float), float value, bool immediate) {
+    setToneControl(shiftOn_.tone, control, value, immediate);
+    setToneControl(shiftOff_.tone, control, value, immediate);
+}
+
+void MarkIICTonestack::setBass(float value, bool immediate) {
+    set(&ThreeDli::setControl1, value, immediate);
+}
+
+void MarkIICTonestack::setMid(float value, bool immediate) {
+    set(&ThreeDli::setControl2, value, immediate);
+}
+
+void MarkIICTonestack::setTreb(float value, bool immediate) {
+    set(&ThreeDli::setControl3, value, immediate);
+}
+
+void MarkIICTonestack::setTrebShift(bool on) {
+    switch_.setEnabled(on);
+    trebleShift_ = on;
+}
+
+void MarkIICTonestack::process(const float* in, float* out) {
+    float* w = work_.data();
+    std::copy(in, in + blockSize_, w);
+    switch_.process(w);
+    const float gain = trebleShift_ ? 1.0f : 1.5f;
+    for (int i = 0; i < blockSize_; ++i) {
+        out[i] = w[i] * gain;
+    }
+}
+
+// The preamp.
+
+MarkIICPreamp::BrightOn::BrightOn(int blockSize, float sampleRate)
+    : size(blockSize), voicing(tables::kMarkIICBrightTable, blockSize, sampleRate) {}
+
+void MarkIICPreamp::BrightOn::process(float* block) {
+    voicing.processBlock(block, block + size, block);
+}
+
+void MarkIICPreamp::BrightOff::process(float* block) {
+    constexpr float kPad = 0.35481339f; // -9 dB
+    for (int i = 0; i < size; ++i) {
+        block[i] *= volume.process() * kPad;
+    }
+}
+
+MarkIICPreamp::MarkIICPreamp(int blockSize, float sampleRate)
+    : blockSize_(validBlock(blockSize)), sampleRate_(sampleRate), hp1_(15.0f, sampleRate, 0.0f),
+      hp2_(20.0f, kFactor4 * sampleRate, 0.0f), hp3_(15.0f, kFactor4 * sampleRate, 0.0f),
+      lp1_(4668.0f, kFactor4 * sampleRate), hp4_(15.0f, kFactor4 * sampleRate, 0.0f),
+      lp2_(2700.0f, kFactor4 * sampleRate), hp5_(15.0f, kFactor4 * sampleRate, 0.0f),
+      hp6_(20.0f, kFactor4 * sampleRate, 0.0f), bassShift_(blockSize_, sampleRate, -6.0f, 800.0f, 0.45f),
+      tonestack_(blockSize_, sampleRate), brightOn_(blockSize_, sampleRate), brightOff_(blockSize_, sampleRate),
+      bright_(&brightOn_, &brightOff_, blockSize_, sampleRate),
+      leadBrightOn_(kFactor4 * blockSize_, kFactor4 * sampleRate),
+      leadBright_(&leadBrightOn_, &leadBrightOff_, kFactor4 * blockSize_, kFactor4 * sampleRate),
+      channel1Shelf_(8.0f, 2000.0f, 0.5f, sampleRate),
+      deep_(kFactor4 * blockSize_, kFactor4 * sampleRate, -5.0f, 150.0f, 0.2f), leadDrive_(kFactor4 * sampleRate),
+      leadMaster_(kFactor4 * sampleRate), masterVolume_(sampleRate), leadEnable_(kFactor4 * sampleRate),
+      v1_(curveOf(tables::kMarkIICV1Curve)), v2_(curveOf(tables::kMarkIICV2Curve)),
+      v3_(curveOf(tables::kMarkIICV3Curve)), v4_(curveOf(tables::kMarkIICV4Curve)),
+      v5_(curveOf(tables::kMarkIICV5Curve)), v6_(curveOf(tables::kMarkIICV6Curve)), a_(buffer(blockSize_)),
+      c_(buffer(kFactor3 * blockSize_)), d_(buffer(kFactor4 * blockSize_)), e_(buffer(kFactor4 * blockSize_)) {
+    setLeadMaster(0.3f, false);
+}
+
+void MarkIICPreamp::setVolume1(float value) {
+    brightOn_.voicing.calc(value == value ? value : 0.0f, sampleRate_);
+    brightOff_.volume.setTarget(gainOf(value));
+}
+
+void MarkIICPreamp::setLeadDrive(float value, bool immediate) {
+    ampstage::setSmoothed(leadDrive_, gainOf(value), immediate);
+}
+
+void MarkIICPreamp::setLeadMaster(float value, bool immediate) {
+    ampstage::setSmoothed(leadMaster_, gainOf(value), immediate);
+}
+
+void MarkIICPreamp::setMasterVolume(float value, bool immediate) {
+    ampstage::setSmoothed(masterVolume_, gainOf(value), immediate);
+}
+
+void MarkIICPreamp::setLeadEnable(bool on) {
+    leadEnable_.setTarget(on ? 1.0f : 0.0f);
+}
+
+void MarkIICPreamp::setBassShift(bool on) {
+    bassShift_.setEnabled(!on);
+}
+
+void MarkIICPreamp::setDeep(bool on) {
+    deep_.setEnabled(!on);
+}
+
+void MarkIICPreamp::process(const float* first, const float* /*last*/, float* out) {
+    const int n = blockSize_;
+    const int n3 = kFactor3 * n;
+    const int n4 = kFactor4 * n;
+    float* a = a_.data();
+    float* c = c_.data();
+    float* d = d_.data();
+    float* e = e_.data();
+    std::copy(first, first + n, a);
+    bassShift_.process(a);
+    Upsampler().upsample(a, c, n, kFactor3);
+    runCurve(v1_, c, n3);
+    antiAlias3_.process(c, c + n3, c);
+    Downsampler().downsample(c, a, n, kFactor3);
+    hp1_.processHighPass(a, a + n, a);
+    tonestack_.process(a, a);
+    bright_.process(a);
+
+    Upsampler().upsample(a, d, n, kFactor4);
+    runCurve(v2_, d, n4);
+    hp2_.processHighPass(d, d + n4, d);
+
+    scaleBySmoothed(leadDrive_, d, e, n4);
+    lp1_.processBlock(e, e + n4, e);
+    runCurve(v3_, e, n4);
+    hp3_.processHighPass(e, e + n4, e);
+    leadBright_.process(e);
+    lp2_.processBlock(e, e + n4, e);
+    runCurve(v4_, e, n4);
+    hp4_.processHighPass(e, e + n4, e);
+
+    ampstage::scale(d, n4, 0.10441190f); // -19.625 dB
+    channel1Shelf_.processInPlace(d, n4);
+    for (int i = 0; i < n4; ++i) {
+        d[i] += leadEnable_.process() * e[i];
+    }
+    runCurve(v5_, d, n4);
+    hp5_.processHighPass(d, d + n4, d);
+    scaleBySmoothed(leadMaster_, d, d, n4);
+    deep_.process(d);
+    runCurve(v6_, d, n4);
+    hp6_.processHighPass(d, d + n4, d);
+    antiAlias4_.process(d, d + n4, d);
+    Downsampler().downsample(d, a, n, kFactor4);
+    scaleBySmoothed(masterVolume_, a, out, n);
+}
+
+// The graphic equaliser.
+
+MarkIICGraphicEQPushbuttonFilter::Filter::Filter(int blockSize, float sampleRate)
+    : size(blockSize),
+      eq(blockSize, sampleRate, tables::kMarkIICGraphicEqBands, PalomarFiveBandEq::Start::fromSilence) {
+    eq.setGain(0.0f, false);
+}
+
+MarkIICGraphicEQPushbuttonFilter::MarkIICGraphicEQPushbuttonFilter(int blockSize, float sampleRate)
+    : PushbuttonFilter(&filter_, validBlock(blockSize), sampleRate), filter_(validBlock(blockSize), sampleRate) {}
+
+void MarkIICGraphicEQPushbuttonFilter::setBand(int band, float gainDb) {
+    if (band >= 0 && band < 5) {
+        filter_.eq.setBand(static_cast<std::size_t>(band), gainDb, false);
+    }
+}
+
+// The power amp.
+
+namespace {
+
+constexpr float kShiftThreshold = 54.64362f;
+
+CurveStageSettings outputShift(float sampleRate) {
+    CurveStageSettings s;
+    s.attackCoef = 1.0f - std::exp(-1.0f / (0.0032f * sampleRate));
+    s.releaseCoef = 1.0f - std::exp(-1.0f / (0.0126f * sampleRate));
+    s.threshold = kShiftThreshold;
+    s.recoveryLevel = kShiftThreshold;
+    s.levelA = 52.0f;
+    s.levelB = 56.0f;
+    return s;
+}
+
+} // namespace
+
+MarkIICPowerAmp::MarkIICPowerAmp(int blockSize, float sampleRate, const Voicing& voicing)
+    : blockSize_(validBlock(blockSize)), sampleRate_(sampleRate), dcBlocker_(15.0f, sampleRate, 0.0f),
+      phaseA_(curveOf(tables::kMarkIICPhaseCurveA)), phaseB_(curveOf(tables::kMarkIICPhaseCurveB)),
+      tubeC_(curveOf(*voicing.outputCurveC)), tubeD_(curveOf(*voicing.outputCurveD)), shiftC_(outputShift(sampleRate)),
+      shiftD_(outputShift(sampleRate)),
+      presence_(tables::kMarkIICPresenceTable, blockSize_, kOversampling * sampleRate), drive_(voicing.drive),
+      offset_(voicing.offset), precise_(voicing.precise) {}
+
+void MarkIICPowerAmp::setPresence(float value, bool immediate) {
+    const float knob = value == value ? value : 0.0f;
+    setOneDliControl(presence_, 0.7f * knob + 0.3f, kOversampling * sampleRate_, immediate);
+}
+
+void MarkIICPowerAmp::setBiasShiftThreshold(float x) {
+    const float t = shiftC_.levelA + (shiftC_.levelB - shiftC_.levelA) * ampstage::clampTo(x, 0.0f, 1.0f);
+    shiftC_.threshold = shiftC_.recoveryLevel = t;
+    shiftD_.threshold = shiftD_.recoveryLevel = t;
+}
+
+void MarkIICPowerAmp::process(const float* first, const float* /*last*/, float* out) {
+    for (int i = 0; i < blockSize_; ++i) {
+        const float x = first[i];
+        float v = 0.0f;
+        for (int k = 0; k < kOversampling; ++k) {
+            const float u = upFilter_.process(x) - presence_.process(loop_);
+            const float a = outputCurve(tubeC_, biasShiftStep(shiftC_, phaseA_.calc(u) * drive_));
+            const float b = outputCurve(tubeD_, biasShiftStep(shiftD_, phaseB_.calc(u) * drive_));
+            loop_ = flushNaN(a + b + offset_);
+            v = downFilter_.process(loop_);
+        }
+        out[i] = v - dcBlocker_.process(v);
+    }
+}
+
+MarkIICClassAPowerAmp::MarkIICClassAPowerAmp(int blockSize, float sampleRate)
+    : MarkIICPowerAmp(
+          blockSize, sampleRate,
+          {&tables::kMarkIICClassAOutputCurveC, &tables::kMarkIICClassAOutputCurveD, 1.0f, 0.21962811f, false}) {}
+
+MarkIICClassABPowerAmp::MarkIICClassABPowerAmp(int blockSize, float sampleRate)
+    : MarkIICPowerAmp(blockSize, sampleRate,
+                      {&tables::kMarkIICClassABOutputCurveC, &tables::kMarkIICClassABOutputCurveD, 0.76f, 0.0f, true}) {
+}
+
+MarkIICPowerSupply::MarkIICPowerSupply(float sampleRate)
+    : PowerSupply2(tables::kMarkIICSagRows[1][0], tables::kMarkIICSagRows[1][1], tables::kMarkIICSagRows[1][2],
+                   tables::kMarkIICSagRows[1][3], sampleRate, 1.0f) {}
+
+void MarkIICPowerSupply::setSag(int setting) {
+    ampblocks::setSagPreset(*this, tables::kMarkIICSagRows, setting);
+}

@@ -1,0 +1,272 @@
+#pragma once
+
+#include <vector>
+
+#include "amp/common/PowerSupply2.h"
+#include "amp/common/PushbuttonFilter.h"
+#include "amp/common/PushbuttonFilters.h"
+#include "dsp4-math/CurveStage.h"
+#include "dsp4-math/OneDli.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/PiecewiseCubic.h"
+#include "dsp4-math/SVBell.h"
+#include "dsp4-math/SVHighShelf.h"
+#include "dsp4-math/SVLowShelf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/ThreeDli.h"
+#include "dsp4-math/UpDownSampler.h"
+#include "filter/PalomarFiveBandEq1/PalomarGraphicEqChannel.h"
+#include "tables/fitted/FittedCurve.h"
+
+// The stages of the two MarkIIC amp algorithms. Each is built with (block size, sample rate), runs
+// exactly one block of that size per call and allocates nothing after construction; all of them
+// belong to the owning amp's audio thread. Knob values are 0..1 (NaN reads as 0).
+
+// A switch that fades one fixed filter in and out of a block (the dry block when off).
+template <typename Shape> class MarkIICSwitchedFilter : public PushbuttonFilter {
+public:
+    MarkIICSwitchedFilter(int blockSize, float sampleRate, float gainDb, float freqHz, float q)
+        : PushbuttonFilter(&filter_, blockSize, sampleRate), filter_(blockSize, sampleRate, gainDb, freqHz, q) {}
+    MarkIICSwitchedFilter(const MarkIICSwitchedFilter&) = delete;
+    MarkIICSwitchedFilter& operator=(const MarkIICSwitchedFilter&) = delete;
+
+private:
+    struct Filter : IFilter {
+        Filter(int blockSize, float sampleRate, float gainDb, float freqHz, float q)
+            : size(blockSize), shape(gainDb, freqHz, q, sampleRate) {}
+        void process(float* block) override { shape.processInPlace(block, size); }
+        int size;
+        Shape shape;
+    };
+    Filter filter_;
+};
+
+// The bass-shift switch: a -6 dB shelf below 800 Hz (faded in while the control is off).
+using MarkIICBassShiftPushbuttonFilter = MarkIICSwitchedFilter<SVLowShelf>;
+// The deep switch: a -5 dB bell at 150 Hz (faded in while the control is off), at four times the rate.
+using MarkIICDeepPushButtonFilter = MarkIICSwitchedFilter<SVBell>;
+
+// The tone stack: two table-driven three-band tone filters, treble shift on and off, cross-faded by
+// the treble-shift switch (0.01 s); with the shift off the output is 1.5 times louder, from the next
+// block on. Controls are clamped to 0..1; immediate makes the band gains jump.
+class MarkIICTonestack {
+public:
+    MarkIICTonestack(int blockSize, float sampleRate);
+    MarkIICTonestack(const MarkIICTonestack&) = delete;
+    MarkIICTonestack& operator=(const MarkIICTonestack&) = delete;
+
+    // in and out of blockSize samples; out may be in.
+    void process(const float* in, float* out);
+    void setBass(float value, bool immediate);
+    void setMid(float value, bool immediate);
+    void setTreb(float value, bool immediate);
+    void setTrebShift(bool on);
+
+private:
+    struct ToneFilter : PushbuttonFilters::IFilter {
+        ToneFilter(const float* table, int blockSize, float sampleRate)
+            : size(blockSize), tone(table, blockSize, sampleRate) {}
+        void process(float* block) override;
+        int size;
+        ThreeDli tone;
+    };
+    void set(void (ThreeDli::*control)(float), float value, bool immediate);
+
+    int blockSize_;
+    ToneFilter shiftOn_;
+    ToneFilter shiftOff_;
+    PushbuttonFilters switch_;
+    bool trebleShift_ = false;
+    std::vector<float> work_;
+};
+
+// The preamp. Channel 1: the bass-shift switch, triode V1 at three times the rate, a 15 Hz high-pass,
+// the tone stack, the bright switch (on: a voicing that follows volume 1; off: volume 1 times -9 dB),
+// then at four times the rate triode V2 and a 20 Hz high-pass. The lead path branches off there: the
+// lead drive, a 4668 Hz low-pass, triode V3, the lead-bright switch (+12 dB above 1000 Hz), a 2700 Hz
+// low-pass, triode V4, each triode behind a 15 Hz high-pass; it is added to channel 1 (-19.625 dB
+// and a +8 dB shelf above 8 kHz) by the lead-enable fade. Then triode V5, the lead master, the deep
+// switch, triode V6, the anti-aliasing cascade, decimation and the master volume. Smoothed gains
+// glide at 3.2 ms per sample of their section and never go below 10^-5.
+class MarkIICPreamp {
+public:
+    MarkIICPreamp(int blockSize, float sampleRate);
+    MarkIICPreamp(const MarkIICPreamp&) = delete;
+    MarkIICPreamp& operator=(const MarkIICPreamp&) = delete;
+
+    // blockSize samples from first into out (out may equal first).
+    void process(const float* first, const float* last, float* out);
+
+    // Gains 0..1 (NaN as 0, held within 10^-5 .. 1).
+    void setVolume1(float value);
+    void setLeadDrive(float value, bool immediate);
+    void setLeadMaster(float value, bool immediate);
+    void setMasterVolume(float value, bool immediate);
+    void setLeadEnable(bool on);
+    void setBass(float value, bool immediate) { tonestack_.setBass(value, immediate); }
+    void setMid(float value, bool immediate) { tonestack_.setMid(value, immediate); }
+    void setTreb(float value, bool immediate) { tonestack_.setTreb(value, immediate); }
+    void setTrebShift(bool on) { tonestack_.setTrebShift(on); }
+    void setBright(bool on) { bright_.setEnabled(on); }
+    void setLeadBright(bool on) { leadBright_.setEnabled(on); }
+    // On removes the filter (more bass, less cut), off fades it in.
+    void setBassShift(bool on);
+    void setDeep(bool on);
+
+    static constexpr float kMinimumGain = 1e-5f;
+
+private:
+    struct BrightOn : PushbuttonFilters::IFilter {
+        BrightOn(int blockSize, float sampleRate);
+        void process(float* block) override;
+        int size;
+        OneDli voicing;
+    };
+    struct BrightOff : PushbuttonFilters::IFilter {
+        BrightOff(int blockSize, float sampleRate) : size(blockSize), volume(sampleRate) {}
+        void process(float* block) override;
+        int size;
+        SmoothedValue volume;
+    };
+    struct LeadBrightOn : PushbuttonFilters::IFilter {
+        LeadBrightOn(int blockSize, float sampleRate) : size(blockSize), shelf(12.0f, 1000.0f, 0.3f, sampleRate) {}
+        void process(float* block) override { shelf.processInPlace(block, size); }
+        int size;
+        SVHighShelf shelf;
+    };
+    struct Unchanged : PushbuttonFilters::IFilter {
+        void process(float* /*block*/) override {}
+    };
+
+    int blockSize_;
+    float sampleRate_;
+    OnePoleLag hp1_;
+    OnePoleLag hp2_;
+    OnePoleLag hp3_;
+    OnePoleLpf lp1_;
+    OnePoleLag hp4_;
+    OnePoleLpf lp2_;
+    OnePoleLag hp5_;
+    OnePoleLag hp6_;
+    MarkIICBassShiftPushbuttonFilter bassShift_;
+    MarkIICTonestack tonestack_;
+    BrightOn brightOn_;
+    BrightOff brightOff_;
+    PushbuttonFilters bright_;
+    LeadBrightOn leadBrightOn_;
+    Unchanged leadBrightOff_;
+    PushbuttonFilters leadBright_;
+    SVHighShelf channel1Shelf_;
+    MarkIICDeepPushButtonFilter deep_;
+    SmoothedValue leadDrive_;
+    SmoothedValue leadMaster_;
+    SmoothedValue masterVolume_;
+    SmoothedValue leadEnable_;
+    PiecewiseCubic v1_;
+    PiecewiseCubic v2_;
+    PiecewiseCubic v3_;
+    PiecewiseCubic v4_;
+    PiecewiseCubic v5_;
+    PiecewiseCubic v6_;
+    UpDownSampler::UpSampleFilter36 antiAlias3_;
+    UpDownSampler::UpSampleFilter46 antiAlias4_;
+    std::vector<float> a_;
+    std::vector<float> c_;
+    std::vector<float> d_;
+    std::vector<float> e_;
+};
+
+// The five-band graphic equaliser (80, 371.74, 723.43, 1575.87 and 4822.88 Hz, each held within
+// +-12 dB) behind its switch; the equaliser runs whether or not it is heard, so band settings made
+// while it is off apply at once. It glides in from silence over its first blocks.
+class MarkIICGraphicEQPushbuttonFilter : public PushbuttonFilter {
+public:
+    MarkIICGraphicEQPushbuttonFilter(int blockSize, float sampleRate);
+    MarkIICGraphicEQPushbuttonFilter(const MarkIICGraphicEQPushbuttonFilter&) = delete;
+    MarkIICGraphicEQPushbuttonFilter& operator=(const MarkIICGraphicEQPushbuttonFilter&) = delete;
+
+    // Band 0..4 in dB.
+    void setBand(int band, float gainDb);
+
+private:
+    struct Filter : IFilter {
+        Filter(int blockSize, float sampleRate);
+        void process(float* block) override { eq.process(block, block + size, block); }
+        int size;
+        PalomarFiveBandEq eq;
+    };
+    Filter filter_;
+};
+
+// The push-pull power amp with its global feedback loop, at three times the rate, sample by sample:
+// each held input through the anti-imaging cascade, less the presence network's view of the loop's
+// last output; the phase splitter's two halves (curves A and B); the output tubes C and D with their
+// grid-bias shift (threshold 54.64362 until set between 52 and 56, attack 3.2 ms, release 12.6 ms,
+// relaxing towards 0); their sum plus an offset is the loop output, which goes through the
+// anti-aliasing cascade; every third sample is kept and a 15 Hz DC blocker follows. Class A and
+// class AB differ in the output tubes (class AB's evaluated in double), the drive into them and the
+// offset.
+class MarkIICPowerAmp {
+public:
+    struct Voicing {
+        const tables::FittedPiecewiseCubic<8>* outputCurveC;
+        const tables::FittedPiecewiseCubic<8>* outputCurveD;
+        float drive;
+        float offset;
+        bool precise;
+    };
+
+    MarkIICPowerAmp(int blockSize, float sampleRate, const Voicing& voicing);
+
+    // blockSize samples; out may equal first.
+    void process(const float* first, const float* last, float* out);
+    // Knob 0..1 onto the presence control 0.3 .. 1 (NaN as 0); immediate makes the gains jump.
+    void setPresence(float value, bool immediate);
+    // 0..1 onto a threshold of 52 .. 56 (NaN as 0, held within 0..1).
+    void setBiasShiftThreshold(float x);
+    float biasShiftThreshold() const { return shiftC_.threshold; }
+
+    static constexpr int kOversampling = 3;
+
+private:
+    float outputCurve(const PiecewiseCubic& curve, float x) const {
+        return precise_ ? curve.calcPrecise(x) : curve.calc(x);
+    }
+
+    int blockSize_;
+    float sampleRate_;
+    OnePoleLag dcBlocker_;
+    PiecewiseCubic phaseA_;
+    PiecewiseCubic phaseB_;
+    PiecewiseCubic tubeC_;
+    PiecewiseCubic tubeD_;
+    CurveStageSettings shiftC_;
+    CurveStageSettings shiftD_;
+    UpDownSampler::UpSampleFilter36 upFilter_;
+    UpDownSampler::UpSampleFilter36 downFilter_;
+    OneDli presence_;
+    float drive_;
+    float offset_;
+    bool precise_;
+    float loop_ = 0.0f;
+};
+
+class MarkIICClassAPowerAmp : public MarkIICPowerAmp {
+public:
+    MarkIICClassAPowerAmp(int blockSize, float sampleRate);
+};
+
+class MarkIICClassABPowerAmp : public MarkIICPowerAmp {
+public:
+    MarkIICClassABPowerAmp(int blockSize, float sampleRate);
+};
+
+// The second-generation sag supply: attack 4.64 ms, release 73 ms, ratio 2, threshold 35, 28.8 or
+// 13.4 (settings 0, 1, 2; built at 1).
+class MarkIICPowerSupply : public PowerSupply2 {
+public:
+    explicit MarkIICPowerSupply(float sampleRate);
+    // Clamped to 0..2.
+    void setSag(int setting);
+};

@@ -1,0 +1,69 @@
+#include "amp/common/MarshallPlexiPowerAmp.h"
+
+#include <cmath>
+
+#include "amp/common/StageHelpers.h"
+#include "tables/MarshallPlexiTables.h"
+#include "tables/fitted/MarshallPlexiCurves.h"
+
+namespace {
+
+constexpr float kPhaseThreshold = 43.9f;
+constexpr float kPhaseRange = 80.0f;
+constexpr float kDcBlockerHz = 10.0f;
+constexpr float kSmoothingSec = 0.0032f;
+
+CurveStageSettings phaseSettings(float sampleRate) {
+    const float rate = static_cast<float>(MarshallPlexiPowerAmp::kOversampling) * sampleRate;
+    CurveStageSettings s;
+    s.attackCoef = 1.0f - std::exp(-1.0f / (rate * 0.00162f));
+    s.releaseCoef = 1.0f - std::exp(-1.0f / (rate * 0.00634f));
+    s.threshold = kPhaseThreshold;
+    s.recoveryLevel = kPhaseThreshold;
+    return s;
+}
+
+} // namespace
+
+MarshallPlexiPowerAmp::MarshallPlexiPowerAmp(int blockSize, float sampleRate)
+    : tubeA_(tables::kMarshallPlexiPowerTubeCurveA), tubeB_(tables::kMarshallPlexiPowerTubeCurveB),
+      phaseCurveA_(PiecewiseCubic::kWithEndRows, tables::kMarshallPlexiPhaseCurveARows,
+                   tables::kMarshallPlexiPhaseCurveABreakpoints, 1.0f, -kPhaseRange, kPhaseRange),
+      phaseCurveB_(PiecewiseCubic::kWithEndRows, tables::kMarshallPlexiPhaseCurveBRows,
+                   tables::kMarshallPlexiPhaseCurveBBreakpoints, 1.0f, -kPhaseRange, kPhaseRange),
+      phaseA_(phaseSettings(sampleRate)), phaseB_(phaseSettings(sampleRate)),
+      shelfGain_(ampstage::taperOf(tables::kMarshallPlexiPresenceShelfGainDb)),
+      shelfFreq_(ampstage::taperOf(tables::kMarshallPlexiPresenceShelfFreq)),
+      shelfQ_(ampstage::taperOf(tables::kMarshallPlexiPresenceShelfQ)),
+      extraLevel_(ampstage::taperOf(tables::kMarshallPlexiPresenceLevelDb)),
+      presenceShelf_(4.0f, 820.0f, 0.5f, sampleRate),
+      presence_(0.0f, TimeConstantSec{kSmoothingSec}, ampstage::blockRate(sampleRate, blockSize)),
+      inputDcBlocker_(kDcBlockerHz, sampleRate, 0.0f), outputDcBlocker_(kDcBlockerHz, sampleRate, 0.0f) {
+    presence_.setTarget(0.5f);
+}
+
+void MarshallPlexiPowerAmp::setPresence(float value, bool jump) {
+    ampstage::setSmoothed(presence_, ampstage::clampTo(value, 0.0f, 1.0f), jump);
+}
+
+void MarshallPlexiPowerAmp::process(const float* input, float* output, int count) {
+    const float p = presence_.process();
+    presenceShelf_.setAllParameters(shelfGain_.calc(p), shelfFreq_.calc(p), shelfQ_.calc(p));
+    const float drive = std::pow(10.0f, extraLevel_.calc(p) / 20.0f) * kDrive;
+    for (int i = 0; i < count; ++i) {
+        float h = input[i] - inputDcBlocker_.process(input[i]);
+        presenceShelf_.process(&h, &h + 1, &h);
+        const float v = h * drive;
+        float d = 0.0f;
+        for (int k = 0; k < kOversampling; ++k) {
+            const float u = upFilter_.process(v);
+            const float a = tubeA_(u);
+            const float y1 = phaseCurveA_.calcWithEnds(biasShiftStep(phaseA_, a));
+            const float b = tubeB_(u);
+            const float y2 = phaseCurveB_.calcWithEnds(biasShiftStep(phaseB_, b));
+            d = downFilter_.process(y1 + y2 - kRestLevel);
+        }
+        const float lag = outputDcBlocker_.process(d);
+        output[i] = (d - lag) * kOutputGain;
+    }
+}

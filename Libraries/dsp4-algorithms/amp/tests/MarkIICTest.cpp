@@ -1,0 +1,196 @@
+#include <cmath>
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "StereoAmpChecks.h"
+#include "TestSignals.h"
+
+#include "amp/MarkIIC/MarkIICClassA.h"
+#include "amp/MarkIIC/MarkIICClassAB.h"
+
+namespace {
+
+using stereoamp::kBlock;
+using stereoamp::kRate;
+using ClassA = stereoamp::MonoUnit<MarkIICClassA>;
+using ClassAB = stereoamp::MonoUnit<MarkIICClassAB>;
+constexpr double kPi = 3.141592653589793;
+
+template <typename Unit> std::vector<float> noiseAfter(const std::function<void(Unit&)>& settings) {
+    return stereoamp::afterSettings<Unit>(settings);
+}
+
+// The settings a preset load gives both classes (the switches off: the bass-shift shelf and the deep
+// bell in).
+template <typename Unit> void preset(Unit& u) {
+    u.amp.setBassShift(false);
+    u.amp.setDeep(false);
+    u.amp.setGain(0.6f, true);
+    u.amp.setMasterVolume(0.7f, true);
+    u.amp.setBass(0.5f, true);
+    u.amp.setMid(0.5f, true);
+    u.amp.setTreb(0.5f, true);
+    u.amp.setPresence(0.5f, true);
+}
+
+TEST(MarkIIC, SwitchesAndClampsTakeTheirRows) {
+    struct Case {
+        const char* name;
+        std::function<void(ClassA&)> set, same;
+    };
+    const std::vector<Case> cases = {
+        {"sag -1 is setting 0", [](ClassA& u) { u.amp.setSag(-1, false); }, [](ClassA& u) { u.amp.setSag(0, false); }},
+        {"sag 7 is setting 2", [](ClassA& u) { u.amp.setSag(7, false); }, [](ClassA& u) { u.amp.setSag(2, false); }},
+        {"treble 1.5 is 1", [](ClassA& u) { u.amp.setTreb(1.5f, true); }, [](ClassA& u) { u.amp.setTreb(1.0f, true); }},
+        {"gain immediate is gain gliding", [](ClassA& u) { u.amp.setGain(0.9f, true); },
+         [](ClassA& u) { u.amp.setGain(0.9f, false); }},
+        {"a band set while the equaliser is out is not heard", [](ClassA& u) { u.amp.setLowGEQ(12.0f, false); },
+         [](ClassA&) {}},
+    };
+    for (const Case& c : cases) {
+        const auto with = [&](const std::function<void(ClassA&)>& f) {
+            return noiseAfter<ClassA>([&](ClassA& u) {
+                preset(u);
+                f(u);
+            });
+        };
+        EXPECT_EQ(with(c.set), with(c.same)) << c.name;
+    }
+    const std::vector<std::pair<const char*, std::function<void(ClassA&)>>> changes = {
+        {"sag, driven hard",
+         [](ClassA& u) {
+             u.amp.setGain(1.0f, true);
+             u.amp.setMasterVolume(1.0f, true);
+             u.amp.setSag(2, false);
+         }},
+        {"bright", [](ClassA& u) { u.amp.setBright(true); }},
+        {"bass shift", [](ClassA& u) { u.amp.setBassShift(true); }},
+        {"deep", [](ClassA& u) { u.amp.setDeep(true); }},
+        {"treble shift", [](ClassA& u) { u.amp.setTrebShift(true); }},
+        {"equaliser",
+         [](ClassA& u) {
+             u.amp.setEnableGEQ(true);
+             u.amp.setLowGEQ(12.0f, false);
+         }},
+    };
+    const auto loud = [](ClassA& u) {
+        u.amp.setGain(1.0f, true);
+        u.amp.setMasterVolume(1.0f, true);
+    };
+    for (const auto& change : changes) {
+        EXPECT_GT(maxDifference(noiseAfter<ClassA>([&](ClassA& u) {
+                                    preset(u);
+                                    change.second(u);
+                                }),
+                                noiseAfter<ClassA>([&](ClassA& u) {
+                                    preset(u);
+                                    if (change.first[0] == 's') {
+                                        loud(u);
+                                    }
+                                })),
+                  1e-4)
+            << change.first;
+    }
+
+    MarkIICClassA amp(kBlock, kRate, 1.0f);
+    EXPECT_FLOAT_EQ(amp.powerAmp().biasShiftThreshold(), 54.64362f);
+    for (float x : {0.0f, 0.5f, 1.0f}) {
+        amp.setBiasShiftThreshold(x);
+        EXPECT_FLOAT_EQ(amp.powerAmp().biasShiftThreshold(), 52.0f + 4.0f * x);
+    }
+}
+
+TEST(MarkIIC, LeadChannelAtGainZeroStillPassesChannelOne) {
+    const auto peak = [](float gain) {
+        return peakOf(noiseAfter<ClassAB>([=](ClassAB& u) {
+                          preset(u);
+                          u.amp.setGain(gain, true);
+                      }),
+                      50 * kBlock);
+    };
+    const float off = peak(0.0f), full = peak(1.0f);
+    EXPECT_GT(off, 1e-3f) << "volume 1 at 1.0 carries channel 1";
+    EXPECT_GT(full, 1.5f * off) << "the lead path adds to it";
+}
+
+// The equaliser's gain at 80 Hz right after its switch is turned on, with the low band set long
+// before while it was out.
+TEST(MarkIICGraphicEQ, BandsSetWhileOutApplyAtOnceWhenFadedIn) {
+    MarkIICGraphicEQPushbuttonFilter eq(kBlock, kRate);
+    eq.setBand(0, 20.0f); // held at 12 dB
+    std::vector<float> block(kBlock);
+    const auto sineBlock = [&](int b) {
+        for (int i = 0; i < kBlock; ++i) {
+            block[static_cast<std::size_t>(i)] =
+                0.1f * static_cast<float>(std::sin(2.0 * kPi * 80.0 * (b * kBlock + i) / kRate));
+        }
+    };
+    for (int b = 0; b < 400; ++b) {
+        sineBlock(b);
+        const std::vector<float> dry = block;
+        eq.process(block.data());
+        ASSERT_EQ(block, dry) << "out: the block passes bit-exact";
+    }
+    eq.setEnabled(true);
+    double peak = 0.0;
+    for (int b = 400; b < 400 + static_cast<int>(0.05 * kRate) / kBlock; ++b) {
+        sineBlock(b);
+        eq.process(block.data());
+        if (b > 402) {
+            peak = std::fmax(peak, peakOf(block));
+        }
+    }
+    EXPECT_NEAR(20.0 * std::log10(peak / 0.1), 12.0, 0.5) << "the band is at 12 dB from the first blocks";
+}
+
+template <typename Unit> void familyProperties() {
+    // The switches stay out, so no cross-fade (whose speed follows the block size) is running.
+    const auto settings = [](Unit& u) {
+        preset(u);
+        u.amp.setBassShift(true);
+        u.amp.setDeep(true);
+        u.amp.setGain(0.9f, true);
+        u.amp.setSag(2, false);
+        u.amp.setTreb(0.8f, false);
+    };
+    stereoamp::expectSilenceSettles<Unit>(settings);
+    stereoamp::expectOddBlockEqualsSampleBySample<Unit>(settings);
+    stereoamp::expectImmediateJumpsAndGlideArrives<Unit>("master", [](Unit& u, bool i) {
+        preset(u);
+        u.amp.setMasterVolume(1.0f, i);
+    });
+    stereoamp::expectImmediateJumpsAndGlideArrives<Unit>("bass", [](Unit& u, bool i) {
+        preset(u);
+        u.amp.setBass(1.0f, i);
+    });
+    // The class-A output tubes swing to about +-21; the anti-aliasing cascade's overshoot and +1.83 dB
+    // at the output take that to about 32.
+    stereoamp::expectHostileSettersBounded<Unit>(
+        [](Unit& u, float v) {
+            u.amp.setGain(v, true);
+            u.amp.setMasterVolume(v, false);
+            u.amp.setBass(v, true);
+            u.amp.setMid(v, false);
+            u.amp.setTreb(v, true);
+            u.amp.setPresence(v, true);
+            u.amp.setLowGEQ(v, false);
+            u.amp.setHighGEQ(v, false);
+            u.amp.setBiasShiftThreshold(v);
+            u.amp.setEnableGEQ(v > 0.5f);
+            u.amp.setSag(std::isfinite(v) ? static_cast<int>(std::fmax(-5.0f, std::fmin(v, 5.0f))) : 1, true);
+        },
+        40.0f);
+}
+
+TEST(MarkIIC, FamilyPropertiesClassA) {
+    familyProperties<ClassA>();
+}
+
+TEST(MarkIIC, FamilyPropertiesClassAB) {
+    familyProperties<ClassAB>();
+}
+
+} // namespace

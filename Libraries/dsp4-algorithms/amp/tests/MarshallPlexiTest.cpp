@@ -1,0 +1,204 @@
+#include <cmath>
+#include <complex>
+#include <cstddef>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "StereoAmpChecks.h"
+#include "TestSignals.h"
+
+#include "amp/MarshallPlexi/MarshallPlexi.h"
+#include "amp/common/MarshallPlexiPowerAmp.h"
+
+namespace {
+
+using stereoamp::kBlock;
+using stereoamp::kRate;
+constexpr double kPi = 3.141592653589793;
+
+// The amp as the stereo checks build it (they pass a level the amp does not take).
+struct PlexiAmp : MarshallPlexi {
+    PlexiAmp(int blockSize, float sampleRate, float /*level*/) : MarshallPlexi(blockSize, sampleRate) {}
+};
+
+// The steady amplitude of a sine of `hz` and amplitude `in` through a block processor, measured over
+// the last second of two.
+template <typename Run> double sineGain(double hz, double in, Run run) {
+    const int blocks = static_cast<int>(2.0 * kRate) / kBlock;
+    std::vector<float> x(kBlock), y(kBlock);
+    double re = 0.0, im = 0.0;
+    int measured = 0;
+    for (int b = 0; b < blocks; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const double t = (b * kBlock + i) / static_cast<double>(kRate);
+            x[static_cast<std::size_t>(i)] = static_cast<float>(in * std::sin(2.0 * kPi * hz * t));
+        }
+        run(x.data(), y.data());
+        if (b >= blocks / 2) {
+            for (int i = 0; i < kBlock; ++i) {
+                const double t = (b * kBlock + i) / static_cast<double>(kRate);
+                re += y[static_cast<std::size_t>(i)] * std::cos(2.0 * kPi * hz * t);
+                im += y[static_cast<std::size_t>(i)] * std::sin(2.0 * kPi * hz * t);
+                ++measured;
+            }
+        }
+    }
+    return 2.0 * std::hypot(re, im) / measured / in;
+}
+
+double db(double ratio) {
+    return 20.0 * std::log10(ratio);
+}
+
+double powerAmpGain(float presence, double hz) {
+    MarshallPlexiPowerAmp amp(kBlock, kRate);
+    amp.setPresence(presence, true);
+    return sineGain(hz, 0.2, [&](const float* x, float* y) { amp.process(x, y, kBlock); });
+}
+
+TEST(MarshallPlexiPowerAmp, PresenceSetsItsShelfAndExtraLevel) {
+    // Small signals stay on the curves' steady middle, so the ratios are the presence network's.
+    // At 60 Hz only the extra level differs; at 12 kHz the shelf's plateau adds to it.
+    struct Case {
+        float presence;
+        double lowDb;
+        double highDb;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0, 0.0},
+        {0.5f, 0.0, 4.0},
+        {1.0f, 6.2, 12.4},
+    };
+    const double low0 = powerAmpGain(0.0f, 60.0), high0 = powerAmpGain(0.0f, 12000.0);
+    for (const Case& c : cases) {
+        EXPECT_NEAR(db(powerAmpGain(c.presence, 60.0) / low0), c.lowDb, 0.35) << "presence " << c.presence;
+        EXPECT_NEAR(db(powerAmpGain(c.presence, 12000.0) / high0), c.highDb, 0.6) << "presence " << c.presence;
+    }
+}
+
+TEST(MarshallPlexiPowerAmp, LoudDriveBuildsTheBiasShiftWhichThenDecays) {
+    MarshallPlexiPowerAmp amp(kBlock, kRate);
+    amp.setPresence(0.5f, true);
+    std::vector<float> x(kBlock), y(kBlock);
+    for (int b = 0; b < 100; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            x[static_cast<std::size_t>(i)] = 120.0f * std::sin(2.0f * 3.14159265f * 110.0f * (b * kBlock + i) / kRate);
+        }
+        amp.process(x.data(), y.data(), kBlock);
+    }
+    const float biasA = amp.phaseBiasA(), biasB = amp.phaseBiasB();
+    EXPECT_GT(std::fmax(biasA, biasB), 1.0f) << "the tubes' drive passes the 43.9 threshold";
+    std::fill(x.begin(), x.end(), 0.0f);
+    for (int b = 0; b < 200; ++b) {
+        amp.process(x.data(), y.data(), kBlock);
+    }
+    EXPECT_LT(std::fabs(amp.phaseBiasA()), 1e-3f);
+    EXPECT_LT(std::fabs(amp.phaseBiasB()), 1e-3f);
+    for (int b = 0; b < 2000; ++b) {
+        amp.process(x.data(), y.data(), kBlock);
+    }
+    EXPECT_LT(peakOf(y), 1e-5f) << "the rest value of the two phase curves is removed";
+}
+
+// The tone stack's digital response is the one its coefficients give, with the analog network's
+// low-frequency asymptote and no DC.
+TEST(MarshallPlexiTonestack, FollowsItsAnalogNetworkAndPassesNoDc) {
+    struct Case {
+        float treble, middle, bass;
+        double t, m, l; // the pot rotations the knobs give
+    };
+    const Case cases[] = {
+        {0.5f, 0.5f, 0.5f, 0.415607, 0.09631356, 0.09748996},
+        {0.0f, 0.0f, 0.0f, 0.0, 5.9322e-5, 1.3052e-6},
+        {1.0f, 1.0f, 1.0f, 0.92, 1.0, 1.0},
+    };
+    for (const Case& c : cases) {
+        const MarshallPlexiTonestack::Coefficients k = MarshallPlexiTonestack::coefficientsAt(c.t, c.m, c.l, kRate);
+        EXPECT_NEAR((k.b[0] + k.b[1] + k.b[2] + k.b[3]) / k.a[0], 0.0, 1e-9) << "no DC";
+        const auto digital = [&k](double hz) {
+            const std::complex<double> zi = std::exp(std::complex<double>(0.0, -2.0 * kPi * hz / kRate));
+            std::complex<double> num = k.b[0], den = k.a[0], zk = zi;
+            for (int i = 1; i < 4; ++i, zk *= zi) {
+                num += k.b[i] * zk;
+                den += k.a[i] * zk;
+            }
+            return std::abs(num / den);
+        };
+        // Far below its corners the network is B1 s / A0, at the frequency the transform maps there.
+        const double w = 2.0 * kRate * std::tan(kPi * 1.0 / kRate);
+        const double B1 = 14592.0 * c.t + 52392.0 * c.m + 2238012.0 * c.l + 53029.2;
+        const double A0 = 1.000236e8 + 256000.0 * c.t + 996000.0 * c.l;
+        EXPECT_NEAR(db(digital(1.0)), db(B1 * w / A0), 0.2) << "1 Hz";
+        for (double hz : {100.0, 1000.0, 5000.0}) {
+            MarshallPlexiTonestack stack(kBlock, kRate);
+            stack.setTreble(c.treble, true);
+            stack.setMiddle(c.middle, true);
+            stack.setBass(c.bass, true);
+            const double got = sineGain(hz, 0.1, [&](const float* x, float* y) { stack.process(x, y, kBlock); });
+            EXPECT_NEAR(db(got), db(digital(hz)), 0.05) << hz << " Hz";
+        }
+    }
+}
+
+TEST(MarshallPlexiChannel1Stage, VolumeTwoRaisesTheBassOnlyPastHalfVolumeOne) {
+    const auto run = [](float v1, float v2) {
+        MarshallPlexiChannel1Stage stage(kBlock, kRate);
+        stage.setVolume1(v1, true);
+        stage.setVolume2(v2, true);
+        std::vector<float> all, y(kBlock);
+        for (int b = 0; b < 40; ++b) {
+            const std::vector<float> x = noise(kBlock, 7u + static_cast<unsigned>(b));
+            stage.process(x.data(), y.data(), kBlock);
+            all.insert(all.end(), y.begin(), y.end());
+        }
+        return all;
+    };
+    EXPECT_EQ(run(0.4f, 0.0f), run(0.4f, 1.0f)) << "bass shelf flat below volume 1 = 0.5";
+    EXPECT_GT(maxDifference(run(0.9f, 0.0f), run(0.9f, 1.0f)), 1e-2) << "bass shelf up to +20.1 dB";
+}
+
+TEST(MarshallPlexi, VolumesMuteTheirChannelsAndShapeTheTone) {
+    const auto rms = [](float v1, float v2) {
+        return peakOf(stereoamp::afterSettings<PlexiAmp>([=](PlexiAmp& a) {
+                          a.setVolume1(v1, true);
+                          a.setVolume2(v2, true);
+                      }),
+                      50 * kBlock);
+    };
+    const float both = rms(0.5f, 0.5f);
+    EXPECT_GT(both, 1e-3f);
+    EXPECT_LT(rms(0.0f, 0.0f), both * 1e-2f) << "each channel at -96 dB ahead of the gain stage";
+    EXPECT_GT(rms(1.0f, 0.0f), both * 0.1f) << "channel 1 alone";
+    EXPECT_GT(rms(0.0f, 1.0f), both * 0.1f) << "channel 2 alone";
+}
+
+TEST(MarshallPlexi, FamilyProperties) {
+    const auto settings = [](PlexiAmp& a) {
+        a.setVolume1(0.9f, true);
+        a.setVolume2(0.7f, true);
+        a.setTreble(0.8f, true);
+        a.setMiddle(0.3f, true);
+        a.setBass(0.6f, true);
+        a.setPresence(0.9f, true);
+    };
+    stereoamp::expectSilenceSettles<PlexiAmp>(settings);
+    stereoamp::expectOddBlockEqualsSampleBySample<PlexiAmp>(settings);
+    stereoamp::expectImmediateJumpsAndGlideArrives<PlexiAmp>("volume1",
+                                                             [](PlexiAmp& a, bool i) { a.setVolume1(0.9f, i); });
+    stereoamp::expectImmediateJumpsAndGlideArrives<PlexiAmp>("treble",
+                                                             [](PlexiAmp& a, bool i) { a.setTreble(1.0f, i); });
+    stereoamp::expectImmediateJumpsAndGlideArrives<PlexiAmp>("presence",
+                                                             [](PlexiAmp& a, bool i) { a.setPresence(1.0f, i); });
+    stereoamp::expectHostileSettersBounded<PlexiAmp>([](PlexiAmp& a, float v) {
+        a.setVolume1(v, true);
+        a.setVolume2(v, false);
+        a.setTreble(v, true);
+        a.setMiddle(v, false);
+        a.setBass(v, true);
+        a.setPresence(v, true);
+    });
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "StereoAmpChecks.h"
+
+#include "amp/Or120/Or120.h"
+
+namespace {
+
+using stereoamp::kBlock;
+using stereoamp::kRate;
+
+// The units load the master volume with every preset; without it the amp is silent.
+std::vector<float> noiseAfter(const std::function<void(Or120&)>& settings) {
+    return stereoamp::afterSettings<Or120>([&](Or120& a) {
+        a.setMasterVolume(0.7f, true);
+        settings(a);
+    });
+}
+
+TEST(Or120, SettersTakeTheirRowsAndBiasPoints) {
+    struct Case {
+        const char* name;
+        std::function<void(Or120&)> set, same;
+    };
+    const std::vector<Case> cases = {
+        {"sag -1 is row 0", [](Or120& a) { a.setSag(-1, true); }, [](Or120& a) { a.setSag(0, true); }},
+        {"sag 5 is row 2", [](Or120& a) { a.setSag(5, true); }, [](Or120& a) { a.setSag(2, true); }},
+        {"bass -3 is 0", [](Or120& a) { a.setBass(-3.0f, true); }, [](Or120& a) { a.setBass(0.0f, true); }},
+        {"gain NaN is 0", [](Or120& a) { a.setGain(NAN, true); }, [](Or120& a) { a.setGain(0.0f, true); }},
+        {"bias 0.5 is the built bias", [](Or120& a) { a.setBias(0.5f, true); }, [](Or120&) {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(noiseAfter(c.set), noiseAfter(c.same)) << c.name;
+    }
+    EXPECT_NE(noiseAfter([](Or120& a) { a.setSag(0, true); }), noiseAfter([](Or120&) {}));
+
+    struct BiasCase {
+        float knob;
+        float offset;
+    };
+    for (const BiasCase& c : {BiasCase{0.0f, 0.2666667f}, BiasCase{0.5f, 0.0f}, BiasCase{1.0f, -0.2666667f}}) {
+        Or120 amp(kBlock, kRate, 1.0f);
+        amp.setBias(c.knob, true);
+        EXPECT_NEAR(amp.powerAmp().biasOffset(), c.offset, 1e-6f) << "bias " << c.knob;
+    }
+}
+
+TEST(Or120, MasterVolumeMutesAndGainDrives) {
+    Or120 silent(kBlock, kRate, 1.0f);
+    EXPECT_EQ(peakOf(stereoamp::runNoise(silent, 50)), 0.0f) << "silent until the master volume is set";
+    // A quiet 200 Hz tone, where gain 0 leaves the voicing's lows and mids at -60 dB.
+    const auto level = [](float gain) {
+        Or120 amp(kBlock, kRate, 1.0f);
+        amp.setMasterVolume(0.7f, true);
+        amp.setGain(gain, true);
+        std::vector<float> in(kBlock), outL(kBlock), outR(kBlock);
+        float peak = 0.0f;
+        for (int b = 0; b < 300; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                in[static_cast<std::size_t>(i)] =
+                    0.002f * std::sin(2.0f * 3.14159265f * 200.0f * (b * kBlock + i) / kRate);
+            }
+            amp.process(in.data(), in.data(), outL.data(), outR.data());
+            if (b >= 250) {
+                peak = std::max(peak, peakOf(outL));
+            }
+        }
+        return peak;
+    };
+    EXPECT_GT(level(1.0f), 3.0f * level(0.0f)) << "gain 0 holds the voicing at -60 dB lows and mids";
+    EXPECT_GT(level(0.0f), 0.0f);
+}
+
+TEST(Or120, FamilyProperties) {
+    const auto settings = [](Or120& a) {
+        a.setMasterVolume(0.8f, true);
+        a.setGain(0.9f, true);
+        a.setSag(2, true);
+        a.setTreb(0.8f, false);
+    };
+    stereoamp::expectSilenceSettles<Or120>(settings);
+    // The grid-bias shift steps once per block, so a 13-sample block and 13 blocks of one differ by
+    // that step alone (under 0.5 %).
+    stereoamp::expectOddBlockEqualsSampleBySample<Or120>(settings, 5e-3f);
+    stereoamp::expectImmediateJumpsAndGlideArrives<Or120>("master",
+                                                          [](Or120& a, bool i) { a.setMasterVolume(1.0f, i); });
+    stereoamp::expectImmediateJumpsAndGlideArrives<Or120>("gain", [](Or120& a, bool i) {
+        a.setMasterVolume(0.7f, true);
+        a.setGain(1.0f, i);
+    });
+    stereoamp::expectHostileSettersBounded<Or120>([](Or120& a, float v) {
+        a.setGain(v, true);
+        a.setBass(v, true);
+        a.setMid(v, false);
+        a.setTreb(v, true);
+        a.setBias(v, true);
+        a.setMasterVolume(v, false);
+        a.setSag(std::isfinite(v) ? static_cast<int>(std::fmax(-5.0f, std::fmin(v, 5.0f))) : 1, true);
+    });
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "StereoAmpChecks.h"
+
+#include "amp/Plexi87/Plexi87.h"
+
+namespace {
+
+using stereoamp::kBlock;
+using stereoamp::kRate;
+
+std::vector<float> noiseAfter(const std::function<void(Plexi87&)>& settings) {
+    return stereoamp::afterSettings<Plexi87>(settings);
+}
+
+TEST(Plexi87, SettersTakeTheirRowsAndBiasPoints) {
+    struct Case {
+        const char* name;
+        std::function<void(Plexi87&)> set, same;
+    };
+    const std::vector<Case> cases = {
+        {"sag -1 is row 0", [](Plexi87& a) { a.setSag(-1, true); }, [](Plexi87& a) { a.setSag(0, true); }},
+        {"sag 5 is row 2", [](Plexi87& a) { a.setSag(5, true); }, [](Plexi87& a) { a.setSag(2, true); }},
+        {"treble 1.5 is 1", [](Plexi87& a) { a.setTreb(1.5f, true); }, [](Plexi87& a) { a.setTreb(1.0f, true); }},
+        {"blend 3 is 1", [](Plexi87& a) { a.setBlend(3.0f, true); }, [](Plexi87& a) { a.setBlend(1.0f, true); }},
+        {"presence NaN is 0", [](Plexi87& a) { a.setPresence(NAN, true); },
+         [](Plexi87& a) { a.setPresence(0.0f, true); }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(noiseAfter(c.set), noiseAfter(c.same)) << c.name;
+    }
+    EXPECT_NE(noiseAfter([](Plexi87& a) { a.setSag(0, true); }), noiseAfter([](Plexi87&) {}));
+
+    struct BiasCase {
+        float knob;
+        float offset;
+    };
+    for (const BiasCase& c : {BiasCase{0.0f, 0.2666667f}, BiasCase{0.5f, 0.0f}, BiasCase{1.0f, -0.2666667f}}) {
+        Plexi87 amp(kBlock, kRate, 1.0f);
+        amp.setBias(c.knob, true);
+        EXPECT_NEAR(amp.powerAmp().biasOffset(), c.offset, 1e-6f) << "bias " << c.knob;
+    }
+}
+
+TEST(Plexi87, BlendCrossFadesTheBrightAndDarkBranches) {
+    // The bright branch keeps its highs at every gain, the dark one loses them: the output's
+    // sample-to-sample differences (a crude high-pass) carry the difference.
+    const auto highEnergy = [](float blend) {
+        const std::vector<float> v = noiseAfter([=](Plexi87& a) {
+            a.setGain(0.3f, true);
+            a.setBlend(blend, true);
+        });
+        double e = 0.0;
+        for (std::size_t i = 50 * kBlock; i + 1 < v.size(); ++i) {
+            e += (v[i + 1] - v[i]) * (v[i + 1] - v[i]);
+        }
+        return e;
+    };
+    const double bright = highEnergy(1.0f), half = highEnergy(0.5f), dark = highEnergy(0.0f);
+    EXPECT_GT(bright, 2.0 * dark);
+    EXPECT_GT(half, dark);
+    EXPECT_LT(half, bright);
+}
+
+TEST(Plexi87, FamilyProperties) {
+    const auto settings = [](Plexi87& a) {
+        a.setGain(0.9f, true);
+        a.setBlend(0.7f, true);
+        a.setSag(2, true);
+        a.setPresence(0.8f, true);
+        a.setTreb(0.8f, false);
+    };
+    stereoamp::expectSilenceSettles<Plexi87>(settings);
+    // The grid-bias shift steps once per block, so a 13-sample block and 13 blocks of one differ by
+    // that step alone (under 0.5 %).
+    stereoamp::expectOddBlockEqualsSampleBySample<Plexi87>(settings, 5e-3f);
+    stereoamp::expectImmediateJumpsAndGlideArrives<Plexi87>("blend", [](Plexi87& a, bool i) { a.setBlend(1.0f, i); });
+    stereoamp::expectImmediateJumpsAndGlideArrives<Plexi87>("bass", [](Plexi87& a, bool i) { a.setBass(1.0f, i); });
+    stereoamp::expectImmediateJumpsAndGlideArrives<Plexi87>("presence",
+                                                            [](Plexi87& a, bool i) { a.setPresence(1.0f, i); });
+    stereoamp::expectHostileSettersBounded<Plexi87>([](Plexi87& a, float v) {
+        a.setGain(v, true);
+        a.setBass(v, true);
+        a.setMid(v, false);
+        a.setTreb(v, true);
+        a.setBias(v, true);
+        a.setPresence(v, false);
+        a.setBlend(v, true);
+        a.setSag(std::isfinite(v) ? static_cast<int>(std::fmax(-5.0f, std::fmin(v, 5.0f))) : 1, true);
+    });
+}
+
+} // namespace
