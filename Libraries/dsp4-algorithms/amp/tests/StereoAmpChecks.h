@@ -69,7 +69,7 @@ template <typename Amp> void expectSilenceSettles(const std::function<void(Amp&)
 // sample's magnitude (at least 1) and never closer than 1e-5: the default for amps whose every
 // step is per sample, more for amps whose grid-bias shift steps once per block.
 template <typename Amp>
-void expectOddBlockEqualsSampleBySample(const std::function<void(Amp&)>& settings, float relative = 1e-5f) {
+void expectOddBlockEqualsSampleBySample(const std::function<void(Amp&)>& settings, float relative) {
     constexpr int kOdd = 13;
     Amp block(kOdd, kRate, 1.0f), single(1, kRate, 1.0f);
     settings(block);
