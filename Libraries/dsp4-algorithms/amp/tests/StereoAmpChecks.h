@@ -66,8 +66,8 @@ template <typename Amp> void expectSilenceSettles(const std::function<void(Amp&)
 }
 
 // A block of 13 samples gives what 13 blocks of one sample give, to within `relative` of each
-// sample's magnitude (at least 1): 0 for amps whose every step is per sample, more for amps whose
-// grid-bias shift steps once per block.
+// sample's magnitude (at least 1) and never closer than 1e-5: the default for amps whose every
+// step is per sample, more for amps whose grid-bias shift steps once per block.
 template <typename Amp>
 void expectOddBlockEqualsSampleBySample(const std::function<void(Amp&)>& settings, float relative) {
     constexpr int kOdd = 13;

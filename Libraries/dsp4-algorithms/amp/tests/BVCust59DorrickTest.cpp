@@ -1,0 +1,222 @@
+#include <cmath>
+#include <complex>
+#include <cstddef>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "StereoAmpChecks.h"
+#include "TestSignals.h"
+
+#include "amp/BVCust59Dorrick/BVCust59Dorrick.h"
+
+namespace {
+
+using stereoamp::kBlock;
+using stereoamp::kRate;
+constexpr double kPi = 3.141592653589793;
+
+// The amp as the stereo checks build it (they pass a level the amp does not take); it keeps its
+// block size so that a settling run can feed the same number of samples at any size.
+struct CustAmp : BVCust59Dorrick {
+    CustAmp(int blockSize, float sampleRate, float /*level*/)
+        : BVCust59Dorrick(blockSize, sampleRate), size(blockSize) {}
+    int size;
+};
+
+using Setter = void (BVCust59Dorrick::*)(float, bool);
+const Setter kSetters[] = {&BVCust59Dorrick::setBrightVolume, &BVCust59Dorrick::setNormalVolume,
+                           &BVCust59Dorrick::setTreble,       &BVCust59Dorrick::setBass,
+                           &BVCust59Dorrick::setMiddle,       &BVCust59Dorrick::setPresence};
+
+void initialise(BVCust59Dorrick& amp) {
+    for (Setter setter : kSetters) {
+        (amp.*setter)(0.5f, true);
+    }
+}
+
+double db(double ratio) {
+    return 20.0 * std::log10(ratio);
+}
+
+// The steady gain of the output voicing at `hz`, measured over the second of two seconds of a sine.
+double eqGainDb(double hz) {
+    BVCust59DorrickOutputEq eq(kBlock, kRate);
+    const int blocks = static_cast<int>(2.0 * kRate) / kBlock;
+    std::vector<float> x(kBlock), y(kBlock);
+    std::complex<double> sum = 0.0;
+    int measured = 0;
+    for (int b = 0; b < blocks; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const double t = (b * kBlock + i) / static_cast<double>(kRate);
+            x[static_cast<std::size_t>(i)] = static_cast<float>(0.5 * std::cos(2.0 * kPi * hz * t));
+        }
+        eq.process(x.data(), y.data(), kBlock);
+        if (b >= blocks / 2) {
+            for (int i = 0; i < kBlock; ++i) {
+                const double t = (b * kBlock + i) / static_cast<double>(kRate);
+                sum += static_cast<double>(y[static_cast<std::size_t>(i)]) * std::polar(1.0, -2.0 * kPi * hz * t);
+                ++measured;
+            }
+        }
+    }
+    return db(2.0 * std::abs(sum) / measured / 0.5);
+}
+
+TEST(BVCust59DorrickOutputEq, ShelfPeaksAndTrimAtTheirFrequencies) {
+    // Every peak is a boost with unit gain at DC and at Nyquist, where only the shelf's -1.5 dB and
+    // the -0.2 dB trim are left. At a peak's centre its own gain is reached, less at most the trim
+    // and the whole shelf (which, at Q 1, still cuts a little a couple of octaves up); the wide
+    // neighbours add less than a few dB.
+    struct Case {
+        double hz, lowDb, highDb;
+    };
+    const Case cases[] = {
+        {1.0, -1.75, -1.65}, {122.0, 4.3, 7.0},  {164.0, -0.7, 4.5},   {190.0, -0.7, 3.5},
+        {630.0, -0.8, 3.0},  {2500.0, 0.7, 6.5}, {16500.0, 9.8, 12.5},
+    };
+    for (const Case& c : cases) {
+        const double g = eqGainDb(c.hz);
+        EXPECT_GT(g, c.lowDb) << c.hz << " Hz";
+        EXPECT_LT(g, c.highDb) << c.hz << " Hz";
+    }
+    // Nyquist itself: an alternating sequence comes out at the trim alone.
+    BVCust59DorrickOutputEq eq(kBlock, kRate);
+    std::vector<float> x(kBlock), y(kBlock);
+    for (int b = 0; b < 2000; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            x[static_cast<std::size_t>(i)] = i % 2 == 0 ? 1.0f : -1.0f;
+        }
+        eq.process(x.data(), y.data(), kBlock);
+    }
+    EXPECT_NEAR(std::fabs(y[0]), 0.97723722f, 1e-3f);
+}
+
+TEST(BVCust59Dorrick, OnlyTheSumOfTheInputsMattersAndBothOutputsAgree) {
+    CustAmp both(kBlock, kRate, 1.0f), left(kBlock, kRate, 1.0f), right(kBlock, kRate, 1.0f);
+    for (CustAmp* a : {&both, &left, &right}) {
+        initialise(*a);
+    }
+    const std::vector<float> zeros(kBlock, 0.0f);
+    std::vector<float> l(kBlock), r(kBlock), bl(kBlock), br(kBlock);
+    for (int b = 0; b < 80; ++b) {
+        const std::vector<float> x = stereoamp::noiseBlock(b);
+        std::vector<float> doubled(x);
+        for (float& v : doubled) {
+            v *= 2.0f;
+        }
+        both.process(x.data(), x.data(), bl.data(), br.data());
+        left.process(doubled.data(), zeros.data(), l.data(), r.data());
+        ASSERT_EQ(l, bl) << "block " << b;
+        ASSERT_EQ(r, br) << "block " << b;
+        right.process(zeros.data(), doubled.data(), l.data(), r.data());
+        ASSERT_EQ(l, bl) << "block " << b;
+        ASSERT_EQ(bl, br) << "block " << b;
+    }
+}
+
+TEST(BVCust59Dorrick, IsThePreampDrivenIntoThePlexiPowerAmpAndTheVoicingWithoutInversion) {
+    CustAmp amp(kBlock, kRate, 1.0f);
+    BV59DorrickPreamp preamp(kBlock, kRate);
+    MarshallPlexiPowerAmp power(kBlock, kRate);
+    BVCust59DorrickOutputEq eq(kBlock, kRate);
+    initialise(amp);
+    for (auto setter : {&BV59DorrickPreamp::setBrightVolume, &BV59DorrickPreamp::setNormalVolume,
+                        &BV59DorrickPreamp::setTreble, &BV59DorrickPreamp::setBass, &BV59DorrickPreamp::setMiddle}) {
+        (preamp.*setter)(0.5f, false);
+    }
+    power.setPresence(0.5f, false);
+    std::vector<float> outL(kBlock), outR(kBlock), y(kBlock);
+    double energy = 0.0;
+    for (int b = 0; b < 200; ++b) {
+        const std::vector<float> x = stereoamp::noiseBlock(b);
+        amp.process(x.data(), x.data(), outL.data(), outR.data());
+        preamp.process(x.data(), y.data());
+        for (float& v : y) {
+            v *= std::pow(10.0f, 0.71f);
+        }
+        power.process(y.data(), y.data(), kBlock);
+        eq.process(y.data(), y.data(), kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            const float expected = y[static_cast<std::size_t>(i)] * std::pow(10.0f, 0.25f) * 0.01740558f;
+            ASSERT_NEAR(outL[static_cast<std::size_t>(i)], expected, 1e-5f * std::max(1.0f, std::fabs(expected)))
+                << "block " << b << " sample " << i;
+            energy += static_cast<double>(expected) * expected;
+        }
+    }
+    EXPECT_GT(energy, 1e-3) << "the comparison ran on sound, not on silence";
+}
+
+TEST(BVCust59Dorrick, SilentUntilTheVolumesRiseAndEveryControlMovesTheSound) {
+    CustAmp fresh(kBlock, kRate, 1.0f);
+    // Both channel volumes start at 0: only the pots' end leakage, over 100 dB down, passes.
+    const float silent = peakOf(stereoamp::runNoise(fresh, 20));
+    initialise(fresh);
+    stereoamp::runNoise(fresh, 50);
+    const float playing = peakOf(stereoamp::runNoise(fresh, 10));
+    EXPECT_GT(playing, 0.1f);
+    EXPECT_LT(silent, 1e-4f * playing);
+
+    CustAmp reference(kBlock, kRate, 1.0f);
+    initialise(reference);
+    const std::vector<float> base = stereoamp::runNoise(reference, 60);
+    struct Case {
+        const char* name;
+        Setter setter;
+        float value;
+    };
+    const Case cases[] = {
+        {"bright", &BVCust59Dorrick::setBrightVolume, 1.0f}, {"normal", &BVCust59Dorrick::setNormalVolume, 0.0f},
+        {"treble", &BVCust59Dorrick::setTreble, 1.0f},       {"bass", &BVCust59Dorrick::setBass, 1.0f},
+        {"middle", &BVCust59Dorrick::setMiddle, 0.0f},       {"presence", &BVCust59Dorrick::setPresence, 1.0f}};
+    for (const Case& c : cases) {
+        CustAmp a(kBlock, kRate, 1.0f);
+        initialise(a);
+        (a.*c.setter)(c.value, true);
+        EXPECT_GT(maxDifference(stereoamp::runNoise(a, 60), base), 1e-4) << c.name;
+    }
+}
+
+TEST(BVCust59Dorrick, EverySetterGlidesWhateverItsImmediateFlag) {
+    for (Setter setter : kSetters) {
+        CustAmp jump(kBlock, kRate, 1.0f), glide(kBlock, kRate, 1.0f), still(kBlock, kRate, 1.0f);
+        for (CustAmp* a : {&jump, &glide, &still}) {
+            initialise(*a);
+            stereoamp::runNoise(*a, 400);
+        }
+        (jump.*setter)(0.95f, true);
+        (glide.*setter)(0.95f, false);
+        const std::vector<float> j = stereoamp::runNoise(jump, 1), g = stereoamp::runNoise(glide, 1);
+        const std::vector<float> s = stereoamp::runNoise(still, 1);
+        EXPECT_EQ(j, g) << "the flag is not passed on";
+        EXPECT_GT(maxDifference(g, s), 0.0) << "the glide has begun";
+        // The first block has moved less than a later one: the change ramps in.
+        const std::vector<float> gLate = stereoamp::runNoise(glide, 200), sLate = stereoamp::runNoise(still, 200);
+        EXPECT_LT(maxDifference(g, s), maxDifference(gLate, sLate));
+    }
+}
+
+TEST(BVCust59Dorrick, FamilyProperties) {
+    stereoamp::expectSilenceSettles<CustAmp>(initialise);
+    // Once the controls have arrived, a block of 13 gives what 13 single samples give (the power
+    // amp's presence smoother and bias shift step once per block, hence the tolerance).
+    const auto settled = [](CustAmp& a) {
+        initialise(a);
+        a.setTreble(0.9f, false);
+        const std::vector<float> zeros(static_cast<std::size_t>(a.size), 0.0f);
+        std::vector<float> outL(zeros), outR(zeros);
+        for (int done = 0; done < static_cast<int>(kRate); done += a.size) {
+            a.process(zeros.data(), zeros.data(), outL.data(), outR.data());
+        }
+    };
+    stereoamp::expectOddBlockEqualsSampleBySample<CustAmp>(settled, 1e-4f);
+    stereoamp::expectHostileSettersBounded<CustAmp>(
+        [](CustAmp& a, float v) {
+            for (Setter setter : kSetters) {
+                (a.*setter)(v, v > 0.5f);
+            }
+        },
+        40.0f);
+}
+
+} // namespace
