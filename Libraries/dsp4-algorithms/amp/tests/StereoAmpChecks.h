@@ -91,6 +91,33 @@ template <typename Amp> void expectOddBlockEqualsSampleBySample(const std::funct
     expectOddBlockEqualsSampleBySample<Amp>(settings, 0.0f);
 }
 
+// As above for an amp whose settings glide per block from their construction values: both amps first
+// run `settleBlocks` x 13 samples of silence, then the blocks must agree within 1e-4 (relative above 1).
+template <typename Amp>
+void expectSettledOddBlockEqualsSampleBySample(const std::function<void(Amp&)>& settings, int settleBlocks = 400) {
+    constexpr int kOdd = 13;
+    Amp block(kOdd, kRate, 1.0f), single(1, kRate, 1.0f);
+    settings(block);
+    settings(single);
+    const std::vector<float> zeros(kOdd, 0.0f);
+    std::vector<float> outL(kOdd), outR(kOdd);
+    for (int b = 0; b < settleBlocks; ++b) {
+        block.process(zeros.data(), zeros.data(), outL.data(), outR.data());
+        for (int i = 0; i < kOdd; ++i) {
+            single.process(zeros.data(), zeros.data(), outL.data(), outR.data());
+        }
+    }
+    for (int b = 0; b < 50; ++b) {
+        const std::vector<float> in = noiseBlock(b, kOdd);
+        block.process(in.data(), in.data(), outL.data(), outR.data());
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            float one = 0.0f, oneR = 0.0f;
+            single.process(&in[i], &in[i], &one, &oneR);
+            ASSERT_NEAR(outL[i], one, 1e-4f * std::max(1.0f, std::fabs(one))) << "block " << b << " sample " << i;
+        }
+    }
+}
+
 // With and without `immediate`, a setter's first block differs, and the glide arrives within
 // `settleBlocks`.
 template <typename Amp>
