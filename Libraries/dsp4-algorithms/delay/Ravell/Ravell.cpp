@@ -6,9 +6,7 @@
 Ravell::Ravell(int blockSize, float sampleRate, float bufferSeconds)
     : blockSize_(blockSize), sampleRate_(sampleRate), bufferSeconds_(bufferSeconds),
       main_(blockSize, sampleRate, bufferSeconds, kLayers), overdub_(blockSize, sampleRate, bufferSeconds, kLayers),
-      dry_(SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(1, blockSize))),
-      wet_(SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(1, blockSize))),
-      mixLaw_("t35", 0.5f) {
+      mix_(blockSize, sampleRate) {
     for (GranularLayers* bank : {&main_, &overdub_}) {
         bank->setLoopTime(1.0f, true);
         bank->setNumLayers(kLayers, true);
@@ -24,8 +22,9 @@ Ravell::Ravell(int blockSize, float sampleRate, float bufferSeconds)
 }
 
 void Ravell::process(float* inL, float* inR, float* outL, float* outR) {
-    const float dry = dry_.process();
-    const float wet = wet_.process();
+    float dry = 0.0f;
+    float wet = 0.0f;
+    mix_.step(dry, wet);
     for (int i = 0; i < blockSize_; ++i) {
         const float l = inL[i];
         const float r = inR[i];
@@ -111,14 +110,7 @@ void Ravell::setStereoWidth(float value, bool immediate) {
 }
 
 void Ravell::setMix(float value, bool immediate) {
-    if (std::isnan(value)) {
-        return;
-    }
-    float dry = 1.0f;
-    float wet = 1.0f;
-    mixLaw_.calc(std::clamp(value, 0.0f, 1.0f), dry, wet);
-    dry_.setTarget(dry, immediate);
-    wet_.setTarget(wet, immediate);
+    mix_.setMix(value, immediate);
 }
 
 void Ravell::setFreeze(bool value) {

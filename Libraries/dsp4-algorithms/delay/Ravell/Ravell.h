@@ -3,8 +3,7 @@
 #include <array>
 
 #include "delay/common/GranularLayers.h"
-#include "dsp4-math/MNTaper.h"
-#include "dsp4-math/SmoothedValue.h"
+#include "delay/common/GranularMixGains.h"
 
 // Granular looper delay: two banks of four granular layers keep capturing slices of the input
 // and replaying them several times, at a chosen speed (per-layer speed modes), pitch and
@@ -43,8 +42,8 @@ public:
     const GranularLayers& mainBank() const { return main_; }
     const GranularLayers& overdubBank() const { return overdub_; }
     bool isCommitPending() const { return commitPending_; }
-    float getDryTarget() const { return dry_.getTarget(); }
-    float getWetTarget() const { return wet_.getTarget(); }
+    float getDryTarget() const { return mix_.getDryTarget(); }
+    float getWetTarget() const { return mix_.getWetTarget(); }
 
 private:
     void commitOverdub();
@@ -60,7 +59,5 @@ private:
     std::array<int, kLayers> savedOverdubLengths_{{1, 1, 1, 1}};
     GranularLayers main_;
     GranularLayers overdub_;
-    SmoothedValue dry_;
-    SmoothedValue wet_;
-    MNTaper mixLaw_;
+    GranularMixGains mix_;
 };

@@ -211,26 +211,7 @@ void GranularLayers::setArpScale(int scale) {
 }
 
 void GranularLayers::setSpeed(int code) {
-    float factor = 1.0f;
-    switch (code) {
-    case -2:
-        factor = 0.125f;
-        break;
-    case -1:
-        factor = 0.25f;
-        break;
-    case 0:
-        factor = 0.5f;
-        break;
-    case 2:
-        factor = 2.0f;
-        break;
-    case 3:
-        factor = 4.0f;
-        break;
-    default:
-        break;
-    }
+    const float factor = GranularVoice::speedFactorOf(code);
     for (auto& v : voices_) {
         v.setSpeed(factor);
     }

@@ -54,23 +54,6 @@ void chromaticBounds(int range, int& lo, int& hi) {
     hi = (span.highOctaves - 2) * 12;
 }
 
-float speedFactorOfIndex(int index) {
-    switch (index) {
-    case -2:
-        return 0.125f;
-    case -1:
-        return 0.25f;
-    case 0:
-        return 0.5f;
-    case 2:
-        return 2.0f;
-    case 3:
-        return 4.0f;
-    default:
-        return 1.0f;
-    }
-}
-
 } // namespace
 
 GranularVoice::GranularVoice(int blockSize, float sampleRate, float bufferSeconds, std::uint32_t seed)
@@ -98,8 +81,10 @@ int GranularVoice::nextRandom() {
     return static_cast<int>((random_ >> 16) & 0x7fffu);
 }
 
-float GranularVoice::speedFactorOfCode(int code) {
+float GranularVoice::speedFactorOf(int code) {
     switch (code) {
+    case -2:
+        return 0.125f;
     case -1:
         return 0.25f;
     case 0:
@@ -168,19 +153,55 @@ float GranularVoice::setPitchShift(int semitones) {
 void GranularVoice::setFreeze(bool on) {
     frozen_ = on;
     if (on) {
-        if (!freezeSaved_) {
-            savedNumLoops_ = numLoops_;
-            numLoops_ = kUnlimited;
-            freezeSaved_ = true;
-            freezeRestorable_ = true;
-            frozenLength_ = static_cast<int>(currentLength_);
-        }
-    } else if (freezeRestorable_) {
+        holdLoops(currentLength_);
+    } else {
+        releaseLoops();
+    }
+}
+
+// Saves the loop limit and makes it unlimited, once per hold.
+void GranularVoice::holdLoops(float length) {
+    if (!freezeSaved_) {
+        savedNumLoops_ = numLoops_;
+        numLoops_ = kUnlimited;
+        freezeSaved_ = true;
+        freezeRestorable_ = true;
+        frozenLength_ = static_cast<int>(length);
+    }
+}
+
+// Restores the saved limit one loop short of it, so the cycle ends at the next grain end.
+void GranularVoice::releaseLoops() {
+    if (freezeRestorable_) {
         numLoops_ = savedNumLoops_;
         loopCount_ = savedNumLoops_ - 1;
         freezeSaved_ = false;
         freezeRestorable_ = false;
         recordingDone_ = false;
+    }
+}
+
+// The smoothers' step and the clearing of a shortened recording; returns the length.
+float GranularVoice::beginSample(float& dry, float& wet) {
+    dry = dryGain_.process();
+    wet = wetGain_.process();
+    const float len = grainLength_.process();
+    currentLength_ = len;
+    if (len < previousLength_ && !frozen_) {
+        clearTail(len);
+    }
+    previousLength_ = len;
+    return len;
+}
+
+void GranularVoice::record(float x, float length) {
+    const auto w = static_cast<std::size_t>(writeIndex_);
+    recordBuffer_[w] = x;
+    windowedBuffer_[w] = windowGain(x, writeIndex_, length);
+    ++recordedCount_;
+    ++writeIndex_;
+    if (static_cast<float>(writeIndex_) >= length || writeIndex_ >= bufferLength_) {
+        writeIndex_ = 0;
     }
 }
 
@@ -391,7 +412,7 @@ void GranularVoice::endLooperGrain(float length) {
         speedModeChanged_ = true;
     }
     if (speedModeChanged_) {
-        speedFactor_ = speedFactorOfCode(speedMode_);
+        speedFactor_ = speedFactorOf(speedMode_);
         targetRate_ = std::pow(2.0f, static_cast<float>(step_) / 12.0f) * speedFactor_;
         speedModeChanged_ = false;
     }
@@ -412,27 +433,15 @@ void GranularVoice::endLooperGrain(float length) {
 }
 
 float GranularVoice::processLooper(float x) {
-    const float dry = dryGain_.process();
-    const float wet = wetGain_.process();
-    const float len = grainLength_.process();
-    currentLength_ = len;
-    if (len < previousLength_ && !frozen_) {
-        clearTail(len);
-    }
-    previousLength_ = len;
+    float dry = 0.0f;
+    float wet = 0.0f;
+    const float len = beginSample(dry, wet);
     if (len < static_cast<float>(minLength_)) {
         return dry * x;
     }
     const float h = inputDelayLine_.process(x, inputDelay_.process());
     if (static_cast<float>(recordedCount_) < len) {
-        const auto w = static_cast<std::size_t>(writeIndex_);
-        recordBuffer_[w] = h;
-        windowedBuffer_[w] = windowGain(h, writeIndex_, len);
-        ++recordedCount_;
-        ++writeIndex_;
-        if (static_cast<float>(writeIndex_) >= len || writeIndex_ >= bufferLength_) {
-            writeIndex_ = 0;
-        }
+        record(h, len);
     }
     stepOverdub();
     stepUndo();
@@ -478,13 +487,7 @@ void GranularVoice::restartArpCycle(float length) {
         triggered_ = true;
         retriggerPending_ = false;
         frozen_ = true;
-        if (!freezeSaved_) {
-            savedNumLoops_ = numLoops_;
-            numLoops_ = kUnlimited;
-            freezeSaved_ = true;
-            freezeRestorable_ = true;
-            frozenLength_ = static_cast<int>(length);
-        }
+        holdLoops(length);
     }
     if (step_ != 0 && !frozen_) {
         step_ = 0;
@@ -495,14 +498,9 @@ void GranularVoice::restartArpCycle(float length) {
 }
 
 float GranularVoice::processArp(float x) {
-    const float dry = dryGain_.process();
-    const float wet = wetGain_.process();
-    const float len = grainLength_.process();
-    currentLength_ = len;
-    if (len < previousLength_ && !frozen_) {
-        clearTail(len);
-    }
-    previousLength_ = len;
+    float dry = 0.0f;
+    float wet = 0.0f;
+    const float len = beginSample(dry, wet);
     if (len < static_cast<float>(minLength_)) {
         return dry * x;
     }
@@ -512,24 +510,11 @@ float GranularVoice::processArp(float x) {
     retriggerOnset_ = retriggerDetector_.process(x);
     if (retriggerOnset_ && frozen_) {
         frozen_ = false;
-        if (freezeRestorable_) {
-            numLoops_ = savedNumLoops_;
-            loopCount_ = savedNumLoops_ - 1;
-            freezeSaved_ = false;
-            freezeRestorable_ = false;
-            recordingDone_ = false;
-        }
+        releaseLoops();
         frozenLength_ = static_cast<int>(lengthAtSet_);
     }
     if (len > static_cast<float>(recordedCount_) && triggered_) {
-        const auto w = static_cast<std::size_t>(writeIndex_);
-        recordBuffer_[w] = x;
-        windowedBuffer_[w] = windowGain(x, writeIndex_, len);
-        ++recordedCount_;
-        ++writeIndex_;
-        if (static_cast<float>(writeIndex_) >= len || writeIndex_ >= bufferLength_) {
-            writeIndex_ = 0;
-        }
+        record(x, len);
     }
     if (static_cast<float>(recordedCount_) >= len && frozen_) {
         recordedCount_ = kUnlimited;
@@ -629,7 +614,7 @@ void GranularVoice::nextArpStep() {
     const int candidate = minSpeedIndex_ + nextRandom() % (maxSpeedIndex_ - minSpeedIndex_ + 1);
     const float u = static_cast<float>(nextRandom()) / 32767.0f;
     const int speedIndex = (1.0f - speedRandomization_) > u ? defaultSpeedIndex_ : candidate;
-    randomSpeedFactor_ = speedFactorOfIndex(speedIndex);
+    randomSpeedFactor_ = speedFactorOf(speedIndex);
     targetRate_ =
         std::pow(2.0f, static_cast<float>(arpPitchShift_ + step_) / 12.0f) * speedFactor_ * randomSpeedFactor_;
 }

@@ -37,6 +37,9 @@ public:
     static constexpr int kUnlimited = 2147483647;
     static constexpr std::uint32_t kDefaultSeed = 1u;
 
+    // Speed codes -2 to 3: 0.125x, 0.25x, 0.5x, 1x, 2x, 4x; any other code 1x.
+    static float speedFactorOf(int code);
+
     GranularVoice(int blockSize, float sampleRate, float bufferSeconds, std::uint32_t seed = kDefaultSeed);
 
     // One sample of the looper (pre-delayed capture, numLoops repeats, overdub and undo passes).
@@ -111,10 +114,13 @@ public:
 
 private:
     static float windowOfType(int type, float x, int index, float length);
-    static float speedFactorOfCode(int code);
 
     // Values 0 to 32767.
     int nextRandom();
+    void holdLoops(float length);
+    void releaseLoops();
+    float beginSample(float& dry, float& wet);
+    void record(float x, float length);
     void clearTail(float length);
     void readForward();
     void readBackward();

@@ -332,3 +332,27 @@ TEST(GranularVoice, AnOverdubOfTheFrozenLengthAddsAndUndoTakesItOut) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(GranularVoice, ShorteningTheLengthClearsTheRecordingTailUnlessFrozen) {
+    for (bool frozen : {false, true}) {
+        GranularVoice v(kBlock, kRate, 0.1f);
+        v.setLength(2000, true);
+        const std::vector<float> in = noise(2000, 4u);
+        for (float x : in) {
+            v.processLooper(x);
+        }
+        v.setFreeze(frozen);
+        v.setLength(1000, true);
+        v.processLooper(0.0f);
+        int nonZeroTail = 0;
+        for (int i = 1000; i < 2000; ++i) {
+            nonZeroTail += v.getRawBuffer()[static_cast<std::size_t>(i)] != 0.0f ? 1 : 0;
+        }
+        EXPECT_EQ(nonZeroTail == 0, !frozen) << "frozen " << frozen;
+        EXPECT_EQ(v.getRawBuffer()[999], in[999]) << "frozen " << frozen;
+    }
+}
+
+} // namespace

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "delay/common/GranularLayers.h"
-#include "dsp4-math/MNTaper.h"
-#include "dsp4-math/SmoothedValue.h"
+#include "delay/common/GranularMixGains.h"
 
 // Granular arpeggiator: the layered granular engine records every note (from its onset) into up
 // to four layers that replay it as grains, each grain pitched by the next step of an arpeggio
@@ -50,15 +49,13 @@ public:
 
     const GranularLayers& engine() const { return engine_; }
     bool isArmed() const { return armed_; }
-    float getDryTarget() const { return dry_.getTarget(); }
-    float getWetTarget() const { return wet_.getTarget(); }
+    float getDryTarget() const { return mix_.getDryTarget(); }
+    float getWetTarget() const { return mix_.getWetTarget(); }
 
 private:
     int blockSize_;
     float sampleRate_;
     GranularLayers engine_;
-    SmoothedValue dry_;
-    SmoothedValue wet_;
-    MNTaper mixLaw_;
+    GranularMixGains mix_;
     bool armed_ = true;
 };
