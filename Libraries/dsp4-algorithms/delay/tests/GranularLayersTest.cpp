@@ -356,3 +356,30 @@ TEST(GranularVoice, ShorteningTheLengthClearsTheRecordingTailUnlessFrozen) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(GranularLayers, AReversedGrainPlaysTheRecordingBackwardsFromTheNextGrainOn) {
+    constexpr int kLength = 2205;
+    GranularLayers layers(kBlock, kRate, 3.0f, 4);
+    layers.setNumLayers(1, true);
+    layers.setLoopTime(kLength / kRate, true);
+    layers.setReverse(true);
+    const std::vector<float> in = noise(kLength, 13u);
+    std::vector<float> out;
+    for (int n = 0; n < 3 * kLength; ++n) {
+        const float x = n < kLength ? in[static_cast<std::size_t>(n)] : 0.0f;
+        float l = 0.0f;
+        float r = 0.0f;
+        layers.processLooperSample(x, x, l, r);
+        out.push_back(l + r);
+    }
+    const GranularVoice& v = layers.voice(0);
+    for (int n = 0; n < kLength; n += 5) {
+        const int k = kLength - 1 - n;
+        const float expected = v.windowGain(in[static_cast<std::size_t>(k)], k, kLength);
+        EXPECT_NEAR(out[static_cast<std::size_t>(2 * kLength - 1 + n)], expected, 1e-5f) << n;
+    }
+}
+
+} // namespace
