@@ -57,8 +57,9 @@ void BM_ModelBlock(benchmark::State& state, const std::string& id) {
     audio_block_bench::runAgainstDeadline(state, processBlock);
 }
 
-// Building a unit of the longest delays (their lines are allocated once, at construction, on the
-// device link's worker thread): "deadline_share" is the share of one block deadline it takes.
+// Building a unit of the longest delays and of the granular engine (their lines and grain buffers
+// are allocated once, at construction, on the device link's worker thread): "deadline_share" is
+// the share of one block deadline it takes.
 void BM_ModelConstruction(benchmark::State& state, const std::string& id) {
     audio_block_bench::runAgainstDeadline(state, [&] {
         const std::unique_ptr<IDspUnit> unit(database().create(id, kBlockSize, kSampleRate));
@@ -68,7 +69,8 @@ void BM_ModelConstruction(benchmark::State& state, const std::string& id) {
 
 const bool kRegistered = [] {
     for (const char* id : {"ACD_ModDelay", "ACD_BoilerPlateStereo", "ACD_MultiplyDelay", "ACD_HaloDelayStereo",
-                           "ACD_EchoplexEP3Stereo"}) {
+                           "ACD_EchoplexEP3Stereo", "ACD_GranularArp", "ACD_Ravell", "ACD_GuitarSynth",
+                           "ACD_GuitarSynthLite", "ACD_WaveMorphSynth"}) {
         benchmark::RegisterBenchmark((std::string("BM_ModelConstruction/") + id).c_str(), BM_ModelConstruction, id)
             ->Unit(benchmark::kMicrosecond);
     }

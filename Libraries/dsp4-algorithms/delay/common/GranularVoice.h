@@ -1,0 +1,203 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "dsp4-math/FractionalDelay.h"
+#include "dsp4-math/OnsetDetector.h"
+#include "dsp4-math/SmoothedValue.h"
+
+// One layer of the layered granular engine (GranularLayers). A voice records the mono input into
+// a buffer of a few seconds, keeps a second copy multiplied by the grain window, and replays the
+// recording as a train of grains whose length, direction and playback rate are set per voice.
+//
+// Two sample processes share the recording and the grain reads:
+// - processLooper, the looper delay's: the input passes a pre-delay line, the voice records a
+//   segment of the loop length, replays it numLoops times at the speed of its speed code (-1 to 3:
+//   0.25x to 4x, times the pitch shift), then records a fresh segment; the freeze holds the
+//   segment, and an overdub add pass mixes a second recording into it (undo takes it out again).
+// - processArp, the arpeggiator's: a start onset arms the recording, a retrigger onset during the
+//   playback lets the grain finish and records the new note; every grain end picks the pitch of
+//   the next grain from the arpeggio step generator (a scale or chord walked up, down or at random
+//   over an octave range, plus a transposition and an optional random speed), and after numSteps
+//   grains the voice falls silent until the next note.
+//
+// The grain window is a three-term Blackman-Harris (or Hann) window from a polynomial cosine. A
+// grain lasts about length / speedFactor output samples whatever its pitch; a grain read faster
+// than the base speed stops at the end of the recording and holds its last windowed sample, one
+// read slower is windowed over its own duration.
+//
+// Random draws (the arpeggio's random steps and speed factors) come from the voice's own
+// generator of values 0 to 32767, seeded at construction, so the same seeds and settings give the
+// same sequence. Lengths are taken within the buffer and a zero-length window is silent.
+// Construction allocates the four buffers and the delay line (a control thread); afterwards one
+// owner thread, and the setters and processes allocate, lock and log nothing.
+class GranularVoice {
+public:
+    static constexpr int kUnlimited = 2147483647;
+    static constexpr std::uint32_t kDefaultSeed = 1u;
+
+    // Speed codes -2 to 3: 0.125x, 0.25x, 0.5x, 1x, 2x, 4x; any other code 1x.
+    static float speedFactorOf(int code);
+
+    GranularVoice(int blockSize, float sampleRate, float bufferSeconds, std::uint32_t seed = kDefaultSeed);
+
+    // One sample of the looper (pre-delayed capture, numLoops repeats, overdub and undo passes).
+    float processLooper(float x);
+    // One sample of the arpeggiator (onset-gated capture, stepped grains, numSteps per note).
+    float processArp(float x);
+
+    // dry 1 - x, wet x.
+    void setBlend(float x, bool immediate);
+    // Grain (and recording) length in samples, taken within [0, buffer length].
+    void setLength(int samples, bool immediate);
+    void setInputDelay(float samples, bool immediate);
+    // The base playback speed; the next step or pitch shift computes the rate from it.
+    void setSpeed(float factor);
+    // The rate of the next grain becomes 2^(semitones/12) x the base speed; returns it.
+    float setPitchShift(int semitones);
+    void setFreeze(bool on);
+    // Ignored while frozen.
+    void setNumLoops(int n);
+    // A new count also sets the step counter to it: the voice is silent until its cycle restarts.
+    void setSteps(int n);
+    // Looper speed code -1 to 3; ignored while the speed is locked.
+    void setSpeedMode(int mode);
+    // While locked the speed code advances by two at every grain end (0.5x, 2x, 0.5x, ...).
+    void setSpeedLock(bool locked);
+    void setWindowType(int type) { windowType_ = type; }
+    // Takes effect at the next grain end.
+    void setReverse(bool on) { reverseRequested_ = on; }
+
+    // The step generator's settings; each applies from the next step.
+    void setArpScale(int scale) { arpScale_ = scale; }
+    void setArpRange(int range) { arpRange_ = range; }
+    void setArpDirection(int direction) { arpDirection_ = direction; }
+    void setArpPitchShift(int semitones) { arpPitchShift_ = semitones; }
+    void setSpeedRandomization(float weight) { speedRandomization_ = weight; }
+
+    // The looper's overdub: copies the windowed and raw recordings (buffer length samples each)
+    // and mixes them in over the next buffer length samples; undo subtracts the last one as well.
+    void startOverdub(const float* windowed, const float* raw, int length);
+    void startUndo();
+
+    // x times the grain window of the given length at index (an index past the length counts
+    // as 0; a length of 0 or less gives 0).
+    float windowGain(float x, int index, float length) const { return windowOfType(windowType_, x, index, length); }
+
+    // The step generator: the next grain's step, random speed factor and rate.
+    void nextArpStep();
+    // The walk's low bound of the current scale and range: the next step is the range's lowest note.
+    void resetArpIndex();
+
+    bool isComplete() const { return recordingDone_; }
+    bool isFrozen() const { return frozen_; }
+    int getLoopLength() const { return static_cast<int>(currentLength_); }
+    const float* getWindowedBuffer() const { return windowedBuffer_.data(); }
+    const float* getRawBuffer() const { return recordBuffer_.data(); }
+    int getBufferLength() const { return bufferLength_; }
+    int getNumLoops() const { return numLoops_; }
+    int getNumSteps() const { return numSteps_; }
+    int getStepCount() const { return stepCount_; }
+    int getStep() const { return step_; }
+    int getArpIndex() const { return arpIndex_; }
+    int getSpeedMode() const { return speedMode_; }
+    int getFrozenLength() const { return frozenLength_; }
+    float getSpeedFactor() const { return speedFactor_; }
+    float getTargetRate() const { return targetRate_; }
+    float getCurrentRate() const { return currentRate_; }
+    float getRandomSpeedFactor() const { return randomSpeedFactor_; }
+    float getLengthTarget() const { return grainLength_.getTarget(); }
+    float getDryTarget() const { return dryGain_.getTarget(); }
+    float getWetTarget() const { return wetGain_.getTarget(); }
+    float getInputDelayTarget() const { return inputDelay_.getTarget(); }
+
+private:
+    static float windowOfType(int type, float x, int index, float length);
+
+    // Values 0 to 32767.
+    int nextRandom();
+    void holdLoops(float length);
+    void releaseLoops();
+    float beginSample(float& dry, float& wet);
+    void record(float x, float length);
+    void clearTail(float length);
+    void readForward();
+    void readBackward();
+    float forwardSample() const;
+    float backwardSample() const;
+    float playGrain();
+    void endLooperGrain(float length);
+    void restartArpCycle(float length);
+    void stepOverdub();
+    void stepUndo();
+    int clampIndex(int index) const;
+
+    int blockSize_;
+    float sampleRate_;
+    int bufferLength_;
+    int minLength_;
+    SmoothedValue dryGain_;
+    SmoothedValue wetGain_;
+    SmoothedValue grainLength_;
+    SmoothedValue inputDelay_;
+    std::vector<float> recordBuffer_;
+    std::vector<float> windowedBuffer_;
+    std::vector<float> overdubRaw_;
+    std::vector<float> overdubWindowed_;
+    int grainPos_ = 0;
+    int grainSample_ = 0;
+    int writeIndex_ = 0;
+    int recordedCount_ = 0;
+    int numLoops_ = 1;
+    int savedNumLoops_ = 1;
+    int loopCount_ = 0;
+    float currentLength_ = 0.0f;
+    float previousLength_ = 0.0f;
+    int frozenLength_ = 0;
+    int speedMode_ = 1;
+    int pendingSpeedMode_ = 1;
+    float speedFactor_ = 1.0f;
+    float currentRate_ = 1.0f;
+    float targetRate_ = 1.0f;
+    int step_ = 0;
+    bool speedModeChanged_ = false;
+    bool speedModeLocked_ = false;
+    bool frozen_ = false;
+    bool freezeSaved_ = false;
+    bool freezeRestorable_ = false;
+    bool recordingDone_ = false;
+    bool reverseRequested_ = false;
+    bool reverse_ = false;
+    float lengthAtSet_ = 0.0f;
+    FractionalDelay inputDelayLine_;
+    int windowType_ = 1;
+    bool overdubMismatch_ = false;
+    float windowedSample_ = 0.0f;
+    float rawSample_ = 0.0f;
+    int readCounter_ = 0;
+    float readPos_ = 0.0f;
+    bool overdubPending_ = false;
+    bool undoPending_ = false;
+    int overdubLength_ = 1;
+    int overdubIndex_ = 0;
+    int undoIndex_ = 0;
+    OnsetDetector startDetector_;
+    OnsetDetector retriggerDetector_;
+    bool triggered_ = true;
+    bool retriggerOnset_ = false;
+    bool retriggerPending_ = false;
+    int arpScale_ = 0;
+    int arpRange_ = 0;
+    int arpDirection_ = 2;
+    int arpIndex_ = 0;
+    int stepCount_ = 0;
+    int numSteps_ = 1;
+    int arpPitchShift_ = 0;
+    int defaultSpeedIndex_ = 1;
+    int minSpeedIndex_ = 0;
+    int maxSpeedIndex_ = 2;
+    float speedRandomization_ = 0.0f;
+    float randomSpeedFactor_ = 1.0f;
+    std::uint32_t random_;
+};

@@ -1,0 +1,385 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <set>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+
+#include "delay/common/GranularLayers.h"
+#include "delay/common/GranularVoice.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+
+// The steps a voice walks from a reset, one nextArpStep each.
+std::vector<int> walk(int scale, int range, int direction, int count) {
+    GranularVoice v(kBlock, kRate, 0.1f);
+    v.setArpScale(scale);
+    v.setArpRange(range);
+    v.setArpDirection(direction);
+    v.resetArpIndex();
+    std::vector<int> steps;
+    for (int i = 0; i < count; ++i) {
+        v.nextArpStep();
+        steps.push_back(v.getStep());
+    }
+    return steps;
+}
+
+// Uniform noise in [-0.5, 0.5) from a fixed seed.
+std::vector<float> noise(int count, unsigned seed) {
+    std::vector<float> v(static_cast<std::size_t>(count));
+    for (float& x : v) {
+        seed = seed * 1664525u + 1013904223u;
+        x = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+    }
+    return v;
+}
+
+TEST(GranularVoice, WindowGainAtItsQuarterHalfAndStartAndWithoutALength) {
+    struct Case {
+        int type;
+        int index;
+        float length;
+        float expected;
+    };
+    const Case cases[] = {
+        {0, 250, 1000.0f, 0.5f}, {1, 250, 1000.0f, 0.34401f}, {1, 500, 1000.0f, 1.0f},     {1, 0, 1000.0f, 0.0049f},
+        {0, 0, 1000.0f, 0.0f},   {2, 250, 1000.0f, 1.0f},     {1, 1500, 1000.0f, 0.0049f}, // past the length: index 0
+        {1, 3, 0.0f, 0.0f},      {0, 0, 0.0f, 0.0f}, // an empty grain is silent, never a NaN
+    };
+    for (const Case& c : cases) {
+        GranularVoice v(kBlock, kRate, 0.1f);
+        v.setWindowType(c.type);
+        EXPECT_NEAR(v.windowGain(1.0f, c.index, c.length), c.expected, 1e-4f)
+            << "type " << c.type << " index " << c.index << " length " << c.length;
+    }
+}
+
+TEST(GranularVoice, ArpeggioWalksOverTheScaleAndRange) {
+    struct Case {
+        const char* name;
+        int scale;
+        int range;
+        int direction;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"major +oct up", 2, 0, 0, {0, 2, 4, 5, 7, 9, 11, 12, 0}},
+        {"major +oct down", 2, 0, 1, {0, 12, 11, 9, 7, 5, 4, 2, 0, 12}},
+        {"major pentatonic +oct up", 4, 0, 0, {0, 2, 4, 7, 9, 12, 0}},
+        {"octaves +2oct/-2oct up", 6, 7, 0, {-24, -12, 0, 12, 24, -24}},
+        {"major chord +oct up never reaches 12", 14, 0, 0, {0, 4, 7, 0, 4, 7}},
+        {"major +oct/-oct starts an octave down", 2, 4, 0, {-12, -10, -8}},
+        {"none", 0, 0, 0, {0, 0, 0}},
+        {"chromatic +oct up", 1, 0, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 1}},
+        {"chromatic +oct down", 1, 0, 1, {12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 12}},
+        {"direction 3 holds the index", 2, 0, 3, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(walk(c.scale, c.range, c.direction, static_cast<int>(c.expected.size())), c.expected) << c.name;
+    }
+}
+
+TEST(GranularVoice, RandomStepsStayInsideTheRangeOfEveryScale) {
+    for (int scale = 1; scale <= 35; ++scale) {
+        for (int range = 0; range < 8; ++range) {
+            const int loOct[8] = {0, 0, -12, -24, -12, -12, -24, -24};
+            const int hiOct[8] = {12, 24, 0, 0, 12, 24, 12, 24};
+            for (int step : walk(scale, range, 2, 64)) {
+                // The circle of fifths reaches a major third past the octaves.
+                const int slack = (scale == 9) ? 4 : 0;
+                EXPECT_GE(step, loOct[range] - slack) << "scale " << scale << " range " << range;
+                EXPECT_LE(step, hiOct[range] + slack) << "scale " << scale << " range " << range;
+            }
+        }
+    }
+}
+
+TEST(GranularVoice, StepRateCombinesTranspositionStepAndSpeed) {
+    GranularVoice v(kBlock, kRate, 0.1f);
+    v.setArpScale(7); // fifths: 0 then 7 in the +OCT range
+    v.setArpDirection(0);
+    v.setArpPitchShift(12);
+    v.setSpeedRandomization(0.0f);
+    v.resetArpIndex();
+    v.nextArpStep();
+    v.nextArpStep();
+    EXPECT_EQ(v.getStep(), 7);
+    EXPECT_NEAR(v.getTargetRate(), 2.9966f, 1e-3f);
+
+    v.setSpeed(0.5f);
+    EXPECT_NEAR(v.getTargetRate(), 2.9966f, 1e-3f); // the speed alone changes no rate
+    EXPECT_FLOAT_EQ(v.setPitchShift(12), 1.0f);
+
+    std::multiset<float> factors;
+    v.setSpeedRandomization(1.0f);
+    for (int i = 0; i < 300; ++i) {
+        v.nextArpStep();
+        factors.insert(v.getRandomSpeedFactor());
+    }
+    for (float f : {0.5f, 1.0f, 2.0f}) {
+        EXPECT_GT(factors.count(f), 60u) << f;
+    }
+    EXPECT_EQ(factors.count(0.5f) + factors.count(1.0f) + factors.count(2.0f), 300u);
+}
+
+TEST(GranularVoice, ConstructionAndTheFreezeAndStepSetters) {
+    GranularVoice v(kBlock, kRate, 3.0f);
+    EXPECT_EQ(v.getBufferLength(), 132300);
+    EXPECT_EQ(v.getDryTarget(), 0.0f);
+    EXPECT_EQ(v.getWetTarget(), 1.0f);
+    EXPECT_EQ(v.getLengthTarget(), 44100.0f);
+    EXPECT_EQ(v.getNumLoops(), 4);
+    EXPECT_EQ(v.getNumSteps(), 1);
+
+    v.setFreeze(true);
+    EXPECT_EQ(v.getNumLoops(), GranularVoice::kUnlimited);
+    v.setNumLoops(7); // ignored while frozen
+    v.setFreeze(false);
+    EXPECT_EQ(v.getNumLoops(), 4);
+
+    v.setSteps(5);
+    EXPECT_EQ(v.getStepCount(), 5);
+    v.setSteps(5);
+    EXPECT_EQ(v.getStepCount(), 5);
+
+    v.setSpeedLock(true);
+    v.setSpeedMode(3);
+    EXPECT_EQ(v.getSpeedMode(), 1);
+}
+
+TEST(GranularLayers, LayersLoopSuccessiveFractionsOfTheLoopTime) {
+    GranularLayers layers(kBlock, kRate, 1.0f, 4);
+    layers.setLoopTime(1.0f, true);
+    const float lengths[] = {44100.0f, 22050.0f, 11025.0f, 5512.0f};
+    const float delays[] = {44100.0f, 22050.0f, 11025.0f, 0.0f};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(layers.voice(i).getLengthTarget(), lengths[i]) << i;
+        EXPECT_EQ(layers.voice(i).getInputDelayTarget(), delays[i]) << i;
+    }
+    struct Division {
+        int code;
+        float divisor;
+    };
+    for (const Division d : {Division{1, 1.0f}, Division{4, 1.75f}, Division{5, 2.0f}, Division{6, 2.25f},
+                             Division{13, 4.0f}, Division{0, 2.0f}, Division{14, 2.0f}}) {
+        layers.setDivision(d.code, true);
+        EXPECT_EQ(layers.getDivisor(), d.divisor) << d.code;
+        EXPECT_EQ(layers.voice(1).getLengthTarget(), std::floor(44100.0f / d.divisor)) << d.code;
+    }
+    layers.setLoopTime(std::nanf(""), true); // never a length
+    EXPECT_EQ(layers.getLoopTimeSamples(), 44100);
+    layers.setLoopTime(9.0f, true); // within the buffer
+    EXPECT_EQ(layers.getLoopTimeSamples(), 44100);
+    layers.setNumLayers(9, true);
+    EXPECT_EQ(layers.getNumLayers(), 4);
+}
+
+TEST(GranularLayers, TheLooperPlaysBackWhatItRecordedFourTimes) {
+    constexpr int kLength = 4410;
+    GranularLayers layers(kBlock, kRate, 3.0f, 4);
+    layers.setNumLayers(1, true);
+    layers.setLoopTime(kLength / kRate, true);
+    layers.setStereoWidth(0.0f, true);
+    const std::vector<float> in = noise(kLength, 7u);
+    std::vector<float> out;
+    for (int n = 0; n < 7 * kLength; ++n) {
+        const float x = n < kLength ? in[static_cast<std::size_t>(n)] : 0.0f;
+        float l = 0.0f;
+        float r = 0.0f;
+        layers.processLooperSample(x, x, l, r);
+        EXPECT_EQ(l, r);
+        out.push_back(l + r);
+    }
+    const GranularVoice& v = layers.voice(0);
+    for (int n = 0; n < kLength - 1; ++n) {
+        EXPECT_EQ(out[static_cast<std::size_t>(n)], 0.0f) << "recording, sample " << n;
+    }
+    for (int repeat = 0; repeat < 4; ++repeat) {
+        for (int n = 0; n < kLength; n += 7) {
+            const float expected = v.windowGain(in[static_cast<std::size_t>(n)], n, kLength);
+            EXPECT_NEAR(out[static_cast<std::size_t>(kLength - 1 + repeat * kLength + n)], expected, 1e-5f)
+                << "repeat " << repeat << " sample " << n;
+        }
+    }
+    // After four repeats it records a fresh (silent) segment.
+    for (int n = 5 * kLength + 5; n < 6 * kLength - 5; ++n) {
+        EXPECT_EQ(out[static_cast<std::size_t>(n)], 0.0f) << n;
+    }
+}
+
+TEST(GranularLayers, WidthOneSendsEvenLayersLeftAndOddLayersRight) {
+    for (int layer = 0; layer < 2; ++layer) {
+        GranularLayers layers(kBlock, kRate, 3.0f, 4);
+        layers.setStereoWidth(1.0f, true);
+        layers.setNumLayers(2, true);
+        layers.setLoopTime(0.05f, true);
+        const std::vector<float> in = noise(20000, 3u);
+        double left = 0.0;
+        double right = 0.0;
+        for (float x : in) {
+            float l = 0.0f;
+            float r = 0.0f;
+            layers.processLooperSample(x, x, l, r);
+            left += std::fabs(l);
+            right += std::fabs(r);
+        }
+        EXPECT_GT(left, 1.0);
+        EXPECT_GT(right, 1.0);
+        (void)layer;
+    }
+    GranularLayers single(kBlock, kRate, 3.0f, 4);
+    single.setStereoWidth(1.0f, true);
+    single.setNumLayers(1, true);
+    single.setLoopTime(0.05f, true);
+    double right = 0.0;
+    double left = 0.0;
+    for (float x : noise(20000, 5u)) {
+        float l = 0.0f;
+        float r = 0.0f;
+        single.processLooperSample(x, x, l, r);
+        left += std::fabs(l);
+        right += std::fabs(r);
+    }
+    EXPECT_GT(left, 1.0);
+    EXPECT_EQ(right, 0.0);
+}
+
+TEST(GranularLayers, TheSameSettingsGiveTheSameArpeggioAndNothingIsAllocated) {
+    auto build = [] {
+        GranularLayers layers(kBlock, kRate, 1.0f, 4);
+        layers.setFreeze(true);
+        layers.setLoopTime(0.05f, true);
+        layers.setArpScale(2);
+        layers.setArpDirection(2);
+        layers.setArpRange(7);
+        layers.setSpeedRandomization(1.0f);
+        layers.setSteps(2147483647);
+        return layers;
+    };
+    GranularLayers a = build();
+    GranularLayers b = build();
+    std::vector<float> in = noise(40000, 11u);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        if (i % 8000 >= 2000) {
+            in[i] = 0.0f; // notes of 2000 samples, each a fresh onset
+        }
+    }
+    double energy = 0.0;
+    AllocationCounter allocations;
+    for (float x : in) {
+        float al = 0.0f;
+        float ar = 0.0f;
+        float bl = 0.0f;
+        float br = 0.0f;
+        a.processArpSample(x, x, al, ar);
+        b.processArpSample(x, x, bl, br);
+        ASSERT_EQ(al, bl);
+        ASSERT_EQ(ar, br);
+        ASSERT_TRUE(std::isfinite(al) && std::isfinite(ar));
+        energy += static_cast<double>(al) * al;
+    }
+    float l = 0.0f;
+    float r = 0.0f;
+    for (int i = 0; i < 1000; ++i) {
+        a.processLooperSample(0.1f, 0.1f, l, r);
+    }
+    EXPECT_EQ(allocations.count(), 0u);
+    EXPECT_GT(energy, 1.0);
+}
+
+TEST(GranularVoice, AnOverdubOfTheFrozenLengthAddsAndUndoTakesItOut) {
+    constexpr int kLength = 2000;
+    GranularVoice v(kBlock, kRate, 0.1f);
+    v.setLength(kLength, true);
+    const std::vector<float> in = noise(kLength, 9u);
+    for (int n = 0; n < kLength; ++n) {
+        v.processLooper(in[static_cast<std::size_t>(n)]);
+    }
+    v.setFreeze(true);
+    v.processLooper(0.0f);
+    ASSERT_TRUE(v.isComplete());
+    const int size = v.getBufferLength();
+    const std::vector<float> raw(v.getRawBuffer(), v.getRawBuffer() + size);
+    const std::vector<float> windowed(v.getWindowedBuffer(), v.getWindowedBuffer() + size);
+    const std::vector<float> overdubRaw = noise(size, 21u);
+    const std::vector<float> overdubWindowed = noise(size, 22u);
+
+    v.startOverdub(overdubWindowed.data(), overdubRaw.data(), kLength);
+    for (int n = 0; n < size; ++n) {
+        v.processLooper(0.0f);
+    }
+    for (int i = 0; i < size; i += 13) {
+        const auto k = static_cast<std::size_t>(i);
+        ASSERT_NEAR(v.getRawBuffer()[k], raw[k] + overdubRaw[k], 1e-6f) << i;
+        ASSERT_NEAR(v.getWindowedBuffer()[k], windowed[k] + overdubWindowed[k], 1e-6f) << i;
+    }
+    v.startUndo();
+    for (int n = 0; n < size; ++n) {
+        v.processLooper(0.0f);
+    }
+    for (int i = 0; i < size; i += 13) {
+        const auto k = static_cast<std::size_t>(i);
+        ASSERT_NEAR(v.getRawBuffer()[k], raw[k], 1e-6f) << i;
+        ASSERT_NEAR(v.getWindowedBuffer()[k], windowed[k], 1e-6f) << i;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(GranularVoice, ShorteningTheLengthClearsTheRecordingTailUnlessFrozen) {
+    for (bool frozen : {false, true}) {
+        GranularVoice v(kBlock, kRate, 0.1f);
+        v.setLength(2000, true);
+        const std::vector<float> in = noise(2000, 4u);
+        for (float x : in) {
+            v.processLooper(x);
+        }
+        v.setFreeze(frozen);
+        v.setLength(1000, true);
+        v.processLooper(0.0f);
+        int nonZeroTail = 0;
+        for (int i = 1000; i < 2000; ++i) {
+            nonZeroTail += v.getRawBuffer()[static_cast<std::size_t>(i)] != 0.0f ? 1 : 0;
+        }
+        EXPECT_EQ(nonZeroTail == 0, !frozen) << "frozen " << frozen;
+        EXPECT_EQ(v.getRawBuffer()[999], in[999]) << "frozen " << frozen;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(GranularLayers, AReversedGrainPlaysTheRecordingBackwardsFromTheNextGrainOn) {
+    constexpr int kLength = 2205;
+    GranularLayers layers(kBlock, kRate, 3.0f, 4);
+    layers.setNumLayers(1, true);
+    layers.setLoopTime(kLength / kRate, true);
+    layers.setReverse(true);
+    const std::vector<float> in = noise(kLength, 13u);
+    std::vector<float> out;
+    for (int n = 0; n < 3 * kLength; ++n) {
+        const float x = n < kLength ? in[static_cast<std::size_t>(n)] : 0.0f;
+        float l = 0.0f;
+        float r = 0.0f;
+        layers.processLooperSample(x, x, l, r);
+        out.push_back(l + r);
+    }
+    const GranularVoice& v = layers.voice(0);
+    for (int n = 0; n < kLength; n += 5) {
+        const int k = kLength - 1 - n;
+        const float expected = v.windowGain(in[static_cast<std::size_t>(k)], k, kLength);
+        EXPECT_NEAR(out[static_cast<std::size_t>(2 * kLength - 1 + n)], expected, 1e-5f) << n;
+    }
+}
+
+} // namespace

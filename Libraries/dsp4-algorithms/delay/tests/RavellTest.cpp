@@ -1,0 +1,190 @@
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+
+#include "delay/Ravell/Ravell.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+
+// Uniform noise in [-0.5, 0.5) from a fixed seed.
+float noiseSample(unsigned& seed) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+}
+
+// Runs `blocks` blocks of noise (or silence) through the looper; returns the summed |left|.
+double run(Ravell& looper, int blocks, bool silent, unsigned& seed) {
+    std::vector<float> l(kBlock), r(kBlock);
+    double level = 0.0;
+    for (int b = 0; b < blocks; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            l[i] = r[i] = silent ? 0.0f : noiseSample(seed);
+        }
+        looper.process(l.data(), r.data(), l.data(), r.data());
+        for (float x : l) {
+            level += std::fabs(x);
+        }
+    }
+    return level;
+}
+
+TEST(Ravell, ConstructionAndTheClampedControls) {
+    Ravell looper(kBlock, kRate, 3.0f);
+    const GranularLayers& main = looper.mainBank();
+    EXPECT_EQ(main.getNumLayers(), 4);
+    EXPECT_EQ(main.getLoopTimeSamples(), 44100);
+    EXPECT_EQ(main.voice(0).getStep(), -12); // an octave down until the unit sets its control
+    EXPECT_FLOAT_EQ(main.voice(0).getTargetRate(), 0.5f);
+    EXPECT_EQ(main.voice(2).getNumLoops(), 4);
+    EXPECT_EQ(looper.getDryTarget(), 1.0f);
+    EXPECT_EQ(looper.getWetTarget(), 1.0f);
+
+    struct Time {
+        float seconds;
+        int samples;
+    };
+    for (const Time t : {Time{0.0f, 0}, Time{4.0f, 132300}, Time{-1.0f, 0}, Time{0.5f, 22050},
+                         Time{std::numeric_limits<float>::quiet_NaN(), 22050}}) {
+        looper.setDelayTime(t.seconds, true);
+        EXPECT_EQ(looper.mainBank().getLoopTimeSamples(), t.samples) << t.seconds;
+        EXPECT_EQ(looper.overdubBank().getLoopTimeSamples(), t.samples) << t.seconds;
+    }
+    looper.setDelayTime(0.0f, true);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(looper.mainBank().voice(i).getLengthTarget(), 0.0f) << i;
+    }
+    struct Layers {
+        int value;
+        int expected;
+    };
+    for (const Layers c : {Layers{0, 1}, Layers{9, 4}, Layers{3, 3}}) {
+        looper.setNumLayers(c.value, true);
+        EXPECT_EQ(looper.mainBank().getNumLayers(), c.expected) << c.value;
+    }
+    looper.setNumLoops(20);
+    EXPECT_EQ(looper.mainBank().voice(0).getNumLoops(), 8);
+    looper.setPitchShift(30);
+    EXPECT_EQ(looper.mainBank().voice(0).getStep(), 12);
+    looper.setMix(1.0f, true);
+    EXPECT_NEAR(looper.getDryTarget(), 0.0f, 1e-6f);
+    EXPECT_EQ(looper.getWetTarget(), 1.0f);
+}
+
+TEST(Ravell, ItRepeatsWhatItCapturedAndFreezingHoldsIt) {
+    Ravell looper(kBlock, kRate, 3.0f);
+    looper.setMix(1.0f, true); // wet only
+    looper.setPitchShift(0);
+    looper.setNumLayers(1, true);
+    looper.setDelayTime(0.1f, true);
+    looper.setNumLoops(2);
+    unsigned seed = 5u;
+    run(looper, 69, false, seed); // 0.1 s of noise is captured
+    EXPECT_GT(run(looper, 69, true, seed), 50.0) << "the first repeat of the slice";
+    run(looper, 69 * 4, true, seed);
+    EXPECT_LT(run(looper, 69, true, seed), 1e-3) << "two repeats, then silent slices";
+
+    // Frozen right after its first capture, a slice repeats without end.
+    Ravell frozen(kBlock, kRate, 3.0f);
+    frozen.setMix(1.0f, true);
+    frozen.setPitchShift(0);
+    frozen.setNumLayers(1, true);
+    frozen.setDelayTime(0.1f, true);
+    frozen.setNumLoops(2);
+    run(frozen, 69, false, seed);
+    frozen.setFreeze(true);
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_GT(run(frozen, 69, true, seed), 50.0) << "pass " << k;
+    }
+}
+
+TEST(Ravell, OverdubMergesIntoTheFrozenSlicesAndUndoTakesItOut) {
+    Ravell looper(kBlock, kRate, 3.0f);
+    looper.setDelayTime(0.2f, true);
+    looper.setNumLoops(1);
+    unsigned seed = 3u;
+    // Overdub and undo while not frozen are ignored and not remembered.
+    looper.setOverdub(true);
+    looper.setOverdub(false);
+    EXPECT_FALSE(looper.isCommitPending());
+
+    run(looper, 300, false, seed);
+    looper.setFreeze(true);
+    run(looper, 300, false, seed);
+    const GranularLayers& main = looper.mainBank();
+    const int size = main.voice(0).getBufferLength();
+    const std::vector<float> before(main.voiceRawBuffer(0), main.voiceRawBuffer(0) + size);
+
+    looper.setOverdub(true);
+    run(looper, 300, false, seed);
+    looper.setOverdub(false);
+    ASSERT_TRUE(looper.isCommitPending());
+    std::vector<float> l(kBlock), r(kBlock);
+    int blocks = 0;
+    while (looper.isCommitPending() && blocks < 5000) {
+        for (int i = 0; i < kBlock; ++i) {
+            l[i] = r[i] = noiseSample(seed);
+        }
+        looper.process(l.data(), r.data(), l.data(), r.data());
+        ++blocks;
+    }
+    ASSERT_FALSE(looper.isCommitPending());
+    const std::vector<float> added(looper.overdubBank().voiceRawBuffer(0),
+                                   looper.overdubBank().voiceRawBuffer(0) + size);
+    run(looper, size / kBlock + 2, true, seed);
+    for (int i = 0; i < size; i += 17) {
+        const auto k = static_cast<std::size_t>(i);
+        ASSERT_NEAR(main.voiceRawBuffer(0)[k], before[k] + added[k], 1e-5f) << i;
+    }
+    looper.setUndoOverdub(true);
+    run(looper, size / kBlock + 2, true, seed);
+    for (int i = 0; i < size; i += 17) {
+        const auto k = static_cast<std::size_t>(i);
+        ASSERT_NEAR(main.voiceRawBuffer(0)[k], before[k], 1e-5f) << i;
+    }
+}
+
+TEST(Ravell, SettersFuzzedToTheirEndsAndNaNGiveBoundedOutputWithoutAllocating) {
+    const float floats[] = {0.0f, 3.0f, -5.0f, 7.0f, std::numeric_limits<float>::quiet_NaN(), 0.37f};
+    const int ints[] = {-100, -1, 0, 1, 4, 11, 40};
+    Ravell looper(kBlock, kRate, 3.0f);
+    unsigned seed = 1u;
+    std::vector<float> l(kBlock), r(kBlock);
+    for (int round = 0; round < 42; ++round) {
+        const float f = floats[round % 6];
+        const int k = ints[round % 7];
+        looper.setDelayTime(f * 0.1f, round % 2 == 0);
+        looper.setMix(f, true);
+        looper.setStereoWidth(f, true);
+        looper.setNumLayers(k, true);
+        looper.setNumLoops(k);
+        looper.setPitchShift(k);
+        looper.setSpeedMode(k);
+        looper.setReverse(round % 3 == 0);
+        looper.setFreeze(round % 4 < 2);
+        looper.setOverdub(round % 8 < 3);
+        looper.setUndoOverdub(round % 5 == 0);
+        AllocationCounter allocations;
+        for (int b = 0; b < 40; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                l[i] = noiseSample(seed);
+                r[i] = noiseSample(seed);
+            }
+            looper.process(l.data(), r.data(), l.data(), r.data());
+            for (int i = 0; i < kBlock; ++i) {
+                ASSERT_TRUE(std::isfinite(l[i]) && std::isfinite(r[i])) << round;
+                ASSERT_LT(std::fabs(l[i]), 16.0f) << round;
+            }
+        }
+        EXPECT_EQ(allocations.count(), 0u) << round;
+    }
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+#include "pitch/GranularArp/GranularArp.h"
+
+#include <algorithm>
+#include <cmath>
+
+GranularArp::GranularArp(int blockSize, float sampleRate, float maxLoopSeconds)
+    : blockSize_(blockSize), sampleRate_(sampleRate), engine_(blockSize, sampleRate, maxLoopSeconds, kLayers),
+      mix_(blockSize, sampleRate) {
+    engine_.setLayerMode(true);
+    // The voices hold every note; only onsets release and re-freeze them.
+    engine_.setFreeze(true);
+}
+
+void GranularArp::process(float* inL, float* inR, float* outL, float* outR) {
+    float dry = 0.0f;
+    float wet = 0.0f;
+    mix_.step(dry, wet);
+    for (int i = 0; i < blockSize_; ++i) {
+        const float l = inL[i];
+        const float r = inR[i];
+        float wetL = 0.0f;
+        float wetR = 0.0f;
+        if (armed_) {
+            engine_.processArpSample(l, r, wetL, wetR);
+        } else {
+            engine_.processArpSample(0.0f, 0.0f, wetL, wetR);
+        }
+        outL[i] = dry * l + wet * wetL;
+        outR[i] = dry * r + wet * wetR;
+    }
+}
+
+void GranularArp::setNumLayers(int value, bool immediate) {
+    engine_.setNumLayers(value > 0 ? std::min(value, kLayers) : 1, immediate);
+}
+
+void GranularArp::setDivision(int value, bool immediate) {
+    engine_.setDivision(value, immediate);
+}
+
+void GranularArp::setSteps(int value) {
+    engine_.setSteps(value < 1 ? 1 : (value >= 17 ? kUnlimitedSteps : value));
+}
+
+void GranularArp::setArpScale(int value) {
+    engine_.setArpScale(std::clamp(value, 0, 35));
+}
+
+void GranularArp::setArpDirection(int value) {
+    engine_.setArpDirection(std::clamp(value, 0, 2));
+}
+
+void GranularArp::setArpRange(int value) {
+    engine_.setArpRange(std::clamp(value, 0, 7));
+}
+
+void GranularArp::setPitchShift(int value) {
+    engine_.setArpPitch(std::clamp(value, -24, 24));
+}
+
+void GranularArp::setSpeed(int value) {
+    engine_.setSpeed(std::clamp(value, -2, 3));
+}
+
+void GranularArp::setSpeedRandomization(float value, bool /*immediate*/) {
+    if (!std::isnan(value)) {
+        engine_.setSpeedRandomization(std::clamp(value, 0.0f, 1.0f));
+    }
+}
+
+void GranularArp::setReverse(bool value) {
+    engine_.setReverse(value);
+}
+
+void GranularArp::setStereoWidth(float value, bool immediate) {
+    if (!std::isnan(value)) {
+        engine_.setStereoWidth(std::clamp(value, 0.0f, 1.0f), immediate);
+    }
+}
+
+void GranularArp::setSyncTime(float seconds, bool immediate) {
+    if (!std::isnan(seconds)) {
+        engine_.setLoopTime(std::clamp(seconds, 0.0f, 1.0f), immediate);
+    }
+}
+
+void GranularArp::setMix(float value, bool immediate) {
+    mix_.setMix(value, immediate);
+}

@@ -1,0 +1,190 @@
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ToneAnalysis.h"
+
+#include "AllocationCounter.h"
+
+#include "pitch/GranularArp/GranularArp.h"
+
+namespace {
+
+using tone_analysis::kRate;
+using tone_analysis::sine;
+using tone_analysis::strongestCentsFrom;
+
+constexpr int kBlock = 64;
+
+// Runs blocks of a mono signal through the arpeggiator; returns the left output.
+std::vector<float> run(GranularArp& arp, const std::vector<float>& in) {
+    std::vector<float> out;
+    std::vector<float> l(kBlock), r(kBlock), ol(kBlock), or_(kBlock);
+    for (std::size_t start = 0; start + kBlock <= in.size(); start += kBlock) {
+        for (int i = 0; i < kBlock; ++i) {
+            l[i] = r[i] = in[start + static_cast<std::size_t>(i)];
+        }
+        arp.process(l.data(), r.data(), ol.data(), or_.data());
+        out.insert(out.end(), ol.begin(), ol.end());
+    }
+    return out;
+}
+
+// A 440 Hz note after 0.2 s of silence, `seconds` long.
+std::vector<float> note(double seconds) {
+    std::vector<float> in(static_cast<std::size_t>((0.2 + seconds) * kRate), 0.0f);
+    for (std::size_t n = static_cast<std::size_t>(0.2 * kRate); n < in.size(); ++n) {
+        in[n] = sine(static_cast<int>(n), 440.0);
+    }
+    return in;
+}
+
+TEST(GranularArp, ControlsAreClampedOnTheirWayToTheEngine) {
+    GranularArp arp(kBlock, kRate, 1.0f);
+    struct Layers {
+        int value;
+        int expected;
+    };
+    for (const Layers c : {Layers{0, 1}, Layers{-3, 1}, Layers{9, 4}, Layers{2, 2}}) {
+        arp.setNumLayers(c.value, true);
+        EXPECT_EQ(arp.engine().getNumLayers(), c.expected) << c.value;
+    }
+    struct Steps {
+        int value;
+        int expected;
+    };
+    for (const Steps c :
+         {Steps{0, 1}, Steps{17, GranularArp::kUnlimitedSteps}, Steps{40, GranularArp::kUnlimitedSteps}, Steps{5, 5}}) {
+        arp.setSteps(c.value);
+        EXPECT_EQ(arp.engine().voice(0).getNumSteps(), c.expected) << c.value;
+    }
+    struct Mix {
+        float mix;
+        float dry;
+        float wet;
+    };
+    for (const Mix c : {Mix{0.5f, 1.0f, 1.0f}, Mix{0.0f, 1.0f, 0.0f}, Mix{1.0f, 0.0f, 1.0f}, Mix{-2.0f, 1.0f, 0.0f}}) {
+        arp.setMix(c.mix, true);
+        EXPECT_NEAR(arp.getDryTarget(), c.dry, 1e-6f) << c.mix;
+        EXPECT_NEAR(arp.getWetTarget(), c.wet, 1e-6f) << c.mix;
+    }
+    arp.setSyncTime(0.5f, true);
+    arp.setSyncTime(std::numeric_limits<float>::quiet_NaN(), true); // never a length
+    arp.setSyncTime(4.0f, true);
+    EXPECT_EQ(arp.engine().getLoopTimeSamples(), 44100);
+    arp.setSyncTime(std::numeric_limits<float>::quiet_NaN(), true);
+    EXPECT_EQ(arp.engine().getLoopTimeSamples(), 44100);
+    arp.setSpeed(9);
+    EXPECT_EQ(arp.engine().voice(0).getSpeedFactor(), 4.0f);
+    arp.setSpeed(-9);
+    EXPECT_EQ(arp.engine().voice(0).getSpeedFactor(), 0.125f);
+}
+
+TEST(GranularArp, ANoteIsReplayedAtTheArpeggioRate) {
+    struct Case {
+        int speed;
+        int pitch;
+        double expectedHz;
+    };
+    for (const Case c : {Case{2, 0, 880.0}, Case{0, 0, 220.0}, Case{1, -12, 220.0}, Case{1, 0, 440.0}}) {
+        GranularArp arp(kBlock, kRate, 1.0f);
+        arp.setMix(1.0f, true); // wet only
+        arp.setSyncTime(0.1f, true);
+        arp.setNumLayers(1, true);
+        arp.setArpScale(0);
+        arp.setSpeed(c.speed);
+        arp.setPitchShift(c.pitch);
+        arp.setSpeedRandomization(0.0f, true);
+        arp.setSteps(17);
+        const std::vector<float> out = run(arp, note(1.2));
+        const std::vector<float> tail(out.begin() + static_cast<long>(0.6 * kRate), out.end());
+        EXPECT_GT(tone_analysis::powerAt(tail, c.expectedHz), 0.001) << "speed " << c.speed << " pitch " << c.pitch;
+        EXPECT_NEAR(strongestCentsFrom(tail, c.expectedHz), 0.0f, 10.0f) << "speed " << c.speed << " pitch " << c.pitch;
+    }
+}
+
+TEST(GranularArp, DisarmedItPassesTheDryPathAndFeedsTheEngineSilence) {
+    GranularArp arp(kBlock, kRate, 1.0f);
+    arp.setMix(0.5f, true);
+    arp.setSyncTime(0.1f, true);
+    arp.setArm(false);
+    const std::vector<float> in = note(0.8);
+    const std::vector<float> out = run(arp, in);
+    for (std::size_t n = 0; n < out.size(); ++n) {
+        ASSERT_EQ(out[n], in[n]) << n;
+    }
+    GranularArp armed(kBlock, kRate, 1.0f);
+    armed.setMix(0.5f, true);
+    armed.setSyncTime(0.1f, true);
+    const std::vector<float> wet = run(armed, in);
+    double difference = 0.0;
+    for (std::size_t n = 0; n < wet.size(); ++n) {
+        difference += std::fabs(wet[n] - in[n]);
+    }
+    EXPECT_GT(difference, 10.0);
+}
+
+TEST(GranularArp, OneStepSoundsOnlyTheFirstGrainOfANote) {
+    GranularArp arp(kBlock, kRate, 1.0f);
+    arp.setMix(1.0f, true);
+    arp.setSyncTime(0.05f, true);
+    arp.setNumLayers(1, true);
+    arp.setSpeedRandomization(0.0f, true);
+    arp.setSteps(1);
+    const std::vector<float> out = run(arp, note(1.0));
+    // Past the recording and the first grain of the note, the voice is exactly silent.
+    for (std::size_t n = static_cast<std::size_t>(0.45 * kRate); n < out.size(); ++n) {
+        ASSERT_EQ(out[n], 0.0f) << n;
+    }
+}
+
+TEST(GranularArp, SettersFuzzedToTheirEndsAndNaNGiveBoundedOutputWithoutAllocating) {
+    const float floats[] = {0.0f, 1.0f, -5.0f, 7.0f, std::numeric_limits<float>::quiet_NaN(), 0.37f};
+    const int ints[] = {-100, -1, 0, 1, 3, 17, 40};
+    GranularArp arp(kBlock, kRate, 1.0f);
+    GranularArp twin(kBlock, kRate, 1.0f);
+    std::vector<float> in(kBlock), l(kBlock), r(kBlock), tl(kBlock), tr(kBlock);
+    int n = 0;
+    for (int round = 0; round < 6 * 7; ++round) {
+        for (GranularArp* a : {&arp, &twin}) {
+            const float f = floats[round % 6];
+            const int k = ints[round % 7];
+            a->setMix(f, true);
+            a->setSyncTime(f, round % 2 == 0);
+            a->setStereoWidth(f, true);
+            a->setSpeedRandomization(f, true);
+            a->setNumLayers(k, true);
+            a->setDivision(k, true);
+            a->setSteps(k);
+            a->setArpScale(k);
+            a->setArpDirection(k);
+            a->setArpRange(k);
+            a->setPitchShift(k * 3);
+            a->setSpeed(k);
+            a->setReverse(round % 3 == 0);
+            a->setArm(round % 5 != 0);
+        }
+        for (int b = 0; b < 60; ++b) {
+            for (float& x : in) {
+                x = (n / 3000) % 2 == 0 ? sine(n, 330.0) : 0.0f;
+                ++n;
+            }
+            std::vector<float> inR = in;
+            arp.process(in.data(), in.data(), l.data(), r.data());
+            twin.process(inR.data(), inR.data(), tl.data(), tr.data());
+            for (int i = 0; i < kBlock; ++i) {
+                ASSERT_TRUE(std::isfinite(l[i]) && std::isfinite(r[i])) << round;
+                ASSERT_LT(std::fabs(l[i]), 8.0f) << round;
+                ASSERT_EQ(l[i], tl[i]) << "the same settings give the same sequence, round " << round;
+                ASSERT_EQ(r[i], tr[i]) << round;
+            }
+        }
+    }
+    AllocationCounter allocations;
+    arp.process(in.data(), in.data(), l.data(), r.data());
+    EXPECT_EQ(allocations.count(), 0u);
+}
+
+} // namespace
