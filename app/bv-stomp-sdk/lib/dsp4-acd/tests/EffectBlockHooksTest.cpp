@@ -172,8 +172,6 @@ const HookCase kHookCases[] = {
     // Per-sample loops over the average into a left and a right sample.
     // Stereo: per channel, with the algorithm's block size as the count or the left range's end,
     // through the Nebula core, and in place.
-    {"ACD_VelmarLargeHall", &run<ACD_VelmarLargeHall>, left, each},
-    {"ACD_VelmarSmallRoom", &run<ACD_VelmarSmallRoom>, left, each},
     {"ACD_VelmarLargeModulatedHall", &run<ACD_VelmarLargeModulatedHall>, left, each},
     {"ACD_VelmarSmallModulatedHall", &run<ACD_VelmarSmallModulatedHall>, left, each},
     {"ACD_Spring65", &run<ACD_Spring65>, left, each},
@@ -279,6 +277,34 @@ template <typename Unit> void expectTheHookRunsOneBlockOfTheLeftInput(const char
         EXPECT_EQ(std::vector<float>(left, left + kFrames), expectedL);
         EXPECT_EQ(std::vector<float>(right, right + kFrames), expectedR);
     }
+}
+
+// The finished reverbs' hooks hand both inputs, both outputs and the algorithm's own block size:
+// what the algorithm gives for the same block called directly, apart and in place.
+template <typename Unit> void expectTheHookRunsOneStereoBlock(const char* name) {
+    SCOPED_TRACE(name);
+    Probe<Unit> reference;
+    std::vector<float> expectedL(kFrames);
+    std::vector<float> expectedR(kFrames);
+    reference.getAlgorithm().process(kInL.data(), kInR.data(), expectedL.data(), expectedR.data(), kFrames);
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "apart");
+        Probe<Unit> unit;
+        std::vector<float> inL = kInL;
+        std::vector<float> inR = kInR;
+        std::vector<float> outL(kFrames, 99.0f);
+        std::vector<float> outR(kFrames, 99.0f);
+        float* const left = inPlace ? inL.data() : outL.data();
+        float* const right = inPlace ? inR.data() : outR.data();
+        unit.processModel(inL.data(), inR.data(), left, right);
+        EXPECT_EQ(std::vector<float>(left, left + kFrames), expectedL);
+        EXPECT_EQ(std::vector<float>(right, right + kFrames), expectedR);
+    }
+}
+
+TEST(EffectBlockHooks, TheFinishedReverbHooksRunTheirAlgorithmsOverOneStereoBlock) {
+    expectTheHookRunsOneStereoBlock<ACD_VelmarLargeHall>("ACD_VelmarLargeHall");
+    expectTheHookRunsOneStereoBlock<ACD_VelmarSmallRoom>("ACD_VelmarSmallRoom");
 }
 
 TEST(EffectBlockHooks, TheLeftRangeDelayHooksRunTheirAlgorithmsOverOneBlock) {

@@ -1,0 +1,240 @@
+#include "reverb/common/VelmarHallNetwork.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr float kLeastLinearWet = 0.00001f;
+
+float orZero(float value) {
+    return std::isnan(value) ? 0.0f : value;
+}
+
+std::size_t length(int blockSize) {
+    return static_cast<std::size_t>(std::max(blockSize, 0));
+}
+
+// The cutoff whose one-pole coefficient lies the knob's share of the way from lowHz's to highHz's.
+float cutoffAlong(float knob, float lowHz, float highHz, float sampleRate) {
+    const double fs = sampleRate;
+    const double cLow = 1.0 - std::exp(-kTwoPi * lowHz / fs);
+    const double cHigh = 1.0 - std::exp(-kTwoPi * highHz / fs);
+    const double c = cLow + (cHigh - cLow) * static_cast<double>(knob);
+    if (c >= 1.0) {
+        return highHz; // clamped by the caller
+    }
+    return static_cast<float>(-std::log(1.0 - c) * fs / kTwoPi);
+}
+
+std::vector<CombFilterBank::Comb> combList(const std::array<tables::ReverbDelayTriple, 8>& triples) {
+    std::vector<CombFilterBank::Comb> combs;
+    for (const auto& t : triples) {
+        combs.push_back({t.delayMs, t.first, t.second});
+    }
+    return combs;
+}
+
+std::vector<AllpassDiffuserChain::Element> allpassList(const std::array<tables::ReverbDelayTriple, 4>& triples) {
+    std::vector<AllpassDiffuserChain::Element> elements;
+    for (const auto& t : triples) {
+        elements.push_back({t.delayMs, t.first, t.second});
+    }
+    return elements;
+}
+
+CombFilterBank makeCombs(const std::array<tables::ReverbDelayTriple, 8>& triples, float sampleRate) {
+    const auto combs = combList(triples);
+    return CombFilterBank(combs.data(), static_cast<int>(combs.size()), sampleRate);
+}
+
+AllpassDiffuserChain makeAllpasses(const std::array<tables::ReverbDelayTriple, 4>& triples, float sampleRate) {
+    const auto elements = allpassList(triples);
+    return AllpassDiffuserChain(elements.data(), static_cast<int>(elements.size()), sampleRate);
+}
+
+ReverbShelf makeShelf(const tables::ReverbShelfSpec& s, float sampleRate) {
+    return ReverbShelf(s.gainDcDb, s.gainNyquistDb, s.freqHz, sampleRate);
+}
+
+} // namespace
+
+VelmarHallNetwork::VelmarHallNetwork(const tables::VelmarReverbConfig& config, int blockSize, float sampleRate,
+                                     const char* logSource)
+    : blockSize_(blockSize), sampleRate_(sampleRate), config_(config), logSource_(logSource),
+      erLine_(config.erTapsMs.data(), config.erTapGains.data(), static_cast<int>(config.erTapsMs.size()),
+              config.erMaxMs, config.erFeedback, sampleRate),
+      combsL_(makeCombs(config.combsL, sampleRate)), combsR_(makeCombs(config.combsR, sampleRate)),
+      erShelf_(makeShelf(config.erShelf, sampleRate)), lateShelfL_(makeShelf(config.lateShelfL, sampleRate)),
+      lateShelfR_(makeShelf(config.lateShelfR, sampleRate)), allpassL_(makeAllpasses(config.allpassL, sampleRate)),
+      allpassR_(makeAllpasses(config.allpassR, sampleRate)), bufMain_(length(blockSize)), bufAux_(length(blockSize)),
+      dryL_(length(blockSize)), dryR_(length(blockSize)), erOut_(length(blockSize)), combInL_(length(blockSize)),
+      combInR_(length(blockSize)), toneHz_(config.toneMaxHz), combGainL_(0.5f * config.tank->leftFeed),
+      combGainR_(0.5f * config.tank->rightFeed), toneL_(config.toneMaxHz, sampleRate),
+      toneR_(config.toneMaxHz, sampleRate) {
+    erMixL_.setImmediate(config.erGainL, config.lateGainL);
+    erMixR_.setImmediate(config.erGainR, config.lateGainR);
+    outMixL_.setImmediate(config.dryInitL, config.wetInitL);
+    outMixR_.setImmediate(config.dryInitR, config.wetInitR);
+    for (SmoothedPair* pair :
+         {static_cast<SmoothedPair*>(&erMixL_), static_cast<SmoothedPair*>(&erMixR_), &outMixL_, &outMixR_}) {
+        pair->setTime(config.smoothingSec, sampleRate);
+    }
+    toneL_.setFreqFast(toneHz_);
+    toneR_.setFreqFast(toneHz_);
+    erLine_.clear();
+    setLevelDb(0.0f, true);
+}
+
+void VelmarHallNetwork::setDecay(float knob) {
+    const float hz = cutoffAlong(orZero(knob), config_.decayMinHz, config_.decayMaxHz, sampleRate_);
+    const float highest = std::min(config_.decayMaxHz, sampleRate_ / 2.001f);
+    const float limited = std::clamp(hz, std::min(config_.decayMinHz, highest), highest);
+    for (int j = 0; j < combsL_.size(); ++j) {
+        combsL_.setDampingHz(j, limited);
+    }
+    for (int j = 0; j < combsR_.size(); ++j) {
+        combsR_.setDampingHz(j, limited);
+    }
+}
+
+void VelmarHallNetwork::setDiffuse(float knob) {
+    if (!(knob >= 0.0f && knob <= 1.0f)) {
+        VLX_LOG_ERROR_AT(logSource_, "Invalid knob value for Diffuse");
+        knob = 0.0f;
+    }
+    const float feedback = config_.diffuseMin + (config_.diffuseMax - config_.diffuseMin) * knob;
+    for (int j = 0; j < combsL_.size(); ++j) {
+        combsL_.setFeedback(j, feedback);
+    }
+    for (int j = 0; j < combsR_.size(); ++j) {
+        combsR_.setFeedback(j, feedback);
+    }
+}
+
+void VelmarHallNetwork::setDwell(float knob) {
+    if (!(knob >= 0.0f && knob <= 1.0f)) {
+        VLX_LOG_ERROR_AT(logSource_, "Invalid knob value for Dwell");
+        knob = 0.0f;
+    }
+    dwell_ = config_.dwellMin + (config_.dwellMax - config_.dwellMin) * knob;
+    combGainL_ = dwell_ * config_.tank->leftFeed;
+    combGainR_ = dwell_ * config_.tank->rightFeed;
+}
+
+void VelmarHallNetwork::setTone(float knob) {
+    const float hz = cutoffAlong(orZero(knob), config_.toneMinHz, config_.toneMaxHz, sampleRate_);
+    toneHz_ = std::clamp(hz, config_.toneMinHz, config_.toneMaxHz);
+    toneL_.setFreqFast(toneHz_);
+    toneR_.setFreqFast(toneHz_);
+}
+
+void VelmarHallNetwork::setWetLevelLinear(float gain, bool immediate) {
+    const float db = 20.0f * std::log10(std::max(orZero(gain), kLeastLinearWet));
+    wetGain_ = std::pow(10.0f, std::clamp(db, config_.levelMinDb, config_.levelMaxDb) / 20.0f);
+    applyOutputGains(dryGain_, wetGain_, immediate);
+}
+
+void VelmarHallNetwork::setWetLevelDb(float db, bool immediate) {
+    wetGain_ = std::pow(10.0f, std::clamp(orZero(db), config_.levelMinDb, config_.levelMaxDb) / 20.0f);
+    applyOutputGains(dryGain_, wetGain_, immediate);
+}
+
+void VelmarHallNetwork::setLevelDb(float db, bool immediate) {
+    db = orZero(db);
+    if (db < config_.levelMinDb) {
+        VLX_LOG_ERROR_AT(logSource_, "doh");
+        db = config_.levelMinDb;
+    } else if (db > config_.levelMaxDb) {
+        VLX_LOG_ERROR_AT(logSource_, "doh");
+        db = config_.levelMaxDb;
+    }
+    dryGain_ = std::pow(10.0f, db / 20.0f);
+    applyOutputGains(dryGain_, wetGain_, immediate);
+}
+
+void VelmarHallNetwork::applyOutputGains(float dry, float wet, bool immediate) {
+    if (immediate) {
+        outMixL_.setImmediate(dry, wet);
+        outMixR_.setImmediate(dry, wet);
+    } else {
+        outMixL_.setTargets(dry, wet);
+        outMixR_.setTargets(dry, wet);
+    }
+}
+
+float VelmarHallNetwork::getLevelDb() const {
+    return 20.0f * std::log10(dryGain_);
+}
+
+float VelmarHallNetwork::getWetLevelDb() const {
+    return 20.0f * std::log10(wetGain_);
+}
+
+void VelmarHallNetwork::reset() {
+    erLine_.clear();
+    combsL_.reset();
+    combsR_.reset();
+    erShelf_.reset();
+    lateShelfL_.reset();
+    lateShelfR_.reset();
+    allpassL_.clear();
+    allpassR_.clear();
+    toneL_.reset();
+    toneR_.reset();
+}
+
+void VelmarHallNetwork::process(const float* inL, const float* inR, float* outL, float* outR, int count) {
+    beginBlock(inL, inR, count);
+    plainCombInputs(count);
+    finishBlock(outL, outR, count);
+}
+
+void VelmarHallNetwork::beginBlock(const float* inL, const float* inR, int count) {
+    for (int i = 0; i < count; ++i) {
+        dryL_[i] = inL[i];
+        dryR_[i] = inR[i];
+        bufMain_[i] = (inL[i] + inR[i]) * 0.5f;
+    }
+    for (int i = 0; i < count; ++i) {
+        bufAux_[i] = erLine_.process(bufMain_[i]);
+    }
+    erShelf_.process(bufAux_.data(), erOut_.data(), 1.0f, count);
+}
+
+void VelmarHallNetwork::plainCombInputs(int count) {
+    for (int i = 0; i < count; ++i) {
+        combInL_[i] = combGainL_ * bufMain_[i];
+        combInR_[i] = combGainR_ * bufMain_[i];
+    }
+}
+
+void VelmarHallNetwork::finishBlock(float* outL, float* outR, int count) {
+    float* main = bufMain_.data();
+    float* aux = bufAux_.data();
+    combsL_.process(combInL_.data(), main, count);
+    combsR_.process(combInR_.data(), aux, count);
+    for (int stage = 0; stage < allpassL_.size(); ++stage) {
+        allpassL_.processElement(stage, main, main, count);
+        allpassR_.processElement(stage, aux, aux, count);
+    }
+    lateShelfL_.process(main, main, 1.0f, count);
+    lateShelfR_.process(aux, aux, 1.0f, count);
+    erMixL_.process(erOut_.data(), erOut_.data() + count, main, main);
+    erMixR_.process(erOut_.data(), erOut_.data() + count, aux, aux);
+    const float outGain = config_.tank->output;
+    for (int i = 0; i < count; ++i) {
+        main[i] = toneL_.process(main[i] * outGain);
+        aux[i] = toneR_.process(aux[i] * outGain);
+    }
+    for (int i = 0; i < count; ++i) {
+        outMixL_.advance();
+        outMixR_.advance();
+        outL[i] = outMixL_.getA() * dryL_[i] + outMixL_.getB() * main[i];
+        outR[i] = outMixR_.getA() * dryR_[i] + outMixR_.getB() * aux[i];
+    }
+}
