@@ -3,26 +3,12 @@
 #include <array>
 
 #include "tables/DelayReverbTables.h"
+#include "tables/ReverbRecords.h"
 
 // The constant records of the hall and room reverbs (AcdVelmarLargeHall, AcdVelmarSmallRoom,
 // VelmarLargeModulatedHall, VelmarSmallModulatedHall): one network, four sets of numbers. Every
 // record is constant-initialised and never written.
 namespace tables {
-
-// A comb (delay ms, damping cutoff Hz, feedback) or an allpass stage (delay ms, input gain,
-// feedback gain).
-struct ReverbDelayTriple {
-    float delayMs;
-    float first;
-    float second;
-};
-
-// A first-order shelf: gain at 0 Hz and at Nyquist (dB), transition frequency (Hz).
-struct ReverbShelfSpec {
-    float gainDcDb;
-    float gainNyquistDb;
-    float freqHz;
-};
 
 struct VelmarReverbConfig {
     float levelMinDb; // bounds of the dry and wet levels

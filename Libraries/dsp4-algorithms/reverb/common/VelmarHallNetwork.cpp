@@ -5,60 +5,20 @@
 #include <cstddef>
 
 #include "dsp4-utility/VelmarLogger.h"
+#include "reverb/common/ReverbParts.h"
+
+using reverb_parts::cutoffAlong;
+using reverb_parts::makeAllpasses;
+using reverb_parts::makeCombs;
+using reverb_parts::makeShelf;
+using reverb_parts::orZero;
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 constexpr float kLeastLinearWet = 0.00001f;
-
-float orZero(float value) {
-    return std::isnan(value) ? 0.0f : value;
-}
 
 std::size_t length(int blockSize) {
     return static_cast<std::size_t>(std::max(blockSize, 0));
-}
-
-// The cutoff whose one-pole coefficient lies the knob's share of the way from lowHz's to highHz's.
-float cutoffAlong(float knob, float lowHz, float highHz, float sampleRate) {
-    const double fs = sampleRate;
-    const double cLow = 1.0 - std::exp(-kTwoPi * lowHz / fs);
-    const double cHigh = 1.0 - std::exp(-kTwoPi * highHz / fs);
-    const double c = cLow + (cHigh - cLow) * static_cast<double>(knob);
-    if (c >= 1.0) {
-        return highHz; // clamped by the caller
-    }
-    return static_cast<float>(-std::log(1.0 - c) * fs / kTwoPi);
-}
-
-std::vector<CombFilterBank::Comb> combList(const std::array<tables::ReverbDelayTriple, 8>& triples) {
-    std::vector<CombFilterBank::Comb> combs;
-    for (const auto& t : triples) {
-        combs.push_back({t.delayMs, t.first, t.second});
-    }
-    return combs;
-}
-
-std::vector<AllpassDiffuserChain::Element> allpassList(const std::array<tables::ReverbDelayTriple, 4>& triples) {
-    std::vector<AllpassDiffuserChain::Element> elements;
-    for (const auto& t : triples) {
-        elements.push_back({t.delayMs, t.first, t.second});
-    }
-    return elements;
-}
-
-CombFilterBank makeCombs(const std::array<tables::ReverbDelayTriple, 8>& triples, float sampleRate) {
-    const auto combs = combList(triples);
-    return CombFilterBank(combs.data(), static_cast<int>(combs.size()), sampleRate);
-}
-
-AllpassDiffuserChain makeAllpasses(const std::array<tables::ReverbDelayTriple, 4>& triples, float sampleRate) {
-    const auto elements = allpassList(triples);
-    return AllpassDiffuserChain(elements.data(), static_cast<int>(elements.size()), sampleRate);
-}
-
-ReverbShelf makeShelf(const tables::ReverbShelfSpec& s, float sampleRate) {
-    return ReverbShelf(s.gainDcDb, s.gainNyquistDb, s.freqHz, sampleRate);
 }
 
 } // namespace
@@ -94,12 +54,8 @@ void VelmarHallNetwork::setDecay(float knob) {
     const float hz = cutoffAlong(orZero(knob), config_.decayMinHz, config_.decayMaxHz, sampleRate_);
     const float highest = std::min(config_.decayMaxHz, sampleRate_ / 2.001f);
     const float limited = std::clamp(hz, std::min(config_.decayMinHz, highest), highest);
-    for (int j = 0; j < combsL_.size(); ++j) {
-        combsL_.setDampingHz(j, limited);
-    }
-    for (int j = 0; j < combsR_.size(); ++j) {
-        combsR_.setDampingHz(j, limited);
-    }
+    reverb_parts::setAllDamping(combsL_, limited);
+    reverb_parts::setAllDamping(combsR_, limited);
 }
 
 void VelmarHallNetwork::setDiffuse(float knob) {
@@ -108,12 +64,8 @@ void VelmarHallNetwork::setDiffuse(float knob) {
         knob = 0.0f;
     }
     const float feedback = config_.diffuseMin + (config_.diffuseMax - config_.diffuseMin) * knob;
-    for (int j = 0; j < combsL_.size(); ++j) {
-        combsL_.setFeedback(j, feedback);
-    }
-    for (int j = 0; j < combsR_.size(); ++j) {
-        combsR_.setFeedback(j, feedback);
-    }
+    reverb_parts::setAllFeedback(combsL_, feedback);
+    reverb_parts::setAllFeedback(combsR_, feedback);
 }
 
 void VelmarHallNetwork::setDwell(float knob) {
