@@ -174,7 +174,6 @@ const HookCase kHookCases[] = {
     // through the Nebula core, and in place.
     {"ACD_VelmarLargeModulatedHall", &run<ACD_VelmarLargeModulatedHall>, left, each},
     {"ACD_VelmarSmallModulatedHall", &run<ACD_VelmarSmallModulatedHall>, left, each},
-    {"ACD_Spring65New", &run<ACD_Spring65New>, left, each},
     {"ACD_NebulaReverse", &run<ACD_NebulaReverse>, left, each},
     {"ACD_NebulaTamed", &run<ACD_NebulaTamed>, left, each},
     // The average into the algorithm's input block, one mono-in, stereo-out call.
@@ -305,6 +304,7 @@ TEST(EffectBlockHooks, TheFinishedReverbHooksRunTheirAlgorithmsOverOneStereoBloc
     expectTheHookRunsOneStereoBlock<ACD_VelmarLargeHall>("ACD_VelmarLargeHall");
     expectTheHookRunsOneStereoBlock<ACD_VelmarSmallRoom>("ACD_VelmarSmallRoom");
     expectTheHookRunsOneStereoBlock<ACD_Spring65>("ACD_Spring65");
+    expectTheHookRunsOneStereoBlock<ACD_Spring65New>("ACD_Spring65New");
 }
 
 TEST(EffectBlockHooks, TheLeftRangeDelayHooksRunTheirAlgorithmsOverOneBlock) {
