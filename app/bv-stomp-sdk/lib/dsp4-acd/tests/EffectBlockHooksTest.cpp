@@ -169,7 +169,6 @@ constexpr Output both = Output::averageOnBoth;
 constexpr Output each = Output::eachInput;
 
 const HookCase kHookCases[] = {
-    // Per-sample loops over the average into a left and a right sample.
     // Stereo: per channel, with the algorithm's block size as the count or the left range's end,
     // through the Nebula core, and in place.
     {"ACD_VelmarLargeModulatedHall", &run<ACD_VelmarLargeModulatedHall>, left, each},
@@ -178,7 +177,6 @@ const HookCase kHookCases[] = {
     {"ACD_NebulaTamed", &run<ACD_NebulaTamed>, left, each},
     // The average into the algorithm's input block, one mono-in, stereo-out call.
     {"ACD_SpaceEchoStereo", &run<ACD_SpaceEchoStereo>, own, both},
-    {"ACD_StepFilter", &run<ACD_StepFilter>, sample, each, kFrames},
 };
 
 // The graphic equalisers' hooks run a channel a side: at their 0 dB defaults the left output is the
@@ -305,6 +303,30 @@ TEST(EffectBlockHooks, TheFinishedReverbHooksRunTheirAlgorithmsOverOneStereoBloc
     expectTheHookRunsOneStereoBlock<ACD_VelmarSmallRoom>("ACD_VelmarSmallRoom");
     expectTheHookRunsOneStereoBlock<ACD_Spring65>("ACD_Spring65");
     expectTheHookRunsOneStereoBlock<ACD_Spring65New>("ACD_Spring65New");
+}
+
+// The step filter's hook runs its engine one stereo frame at a time over the block: what the
+// engine gives for the same frames called directly, apart and in place.
+TEST(EffectBlockHooks, TheStepFilterHookRunsItsEngineOneFrameASample) {
+    Probe<ACD_StepFilter> reference;
+    std::vector<float> expectedL(kFrames);
+    std::vector<float> expectedR(kFrames);
+    for (int i = 0; i < kFrames; ++i) {
+        reference.getAlgorithm().processSample(kInL[i], kInR[i], &expectedL[i], &expectedR[i]);
+    }
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "apart");
+        Probe<ACD_StepFilter> unit;
+        std::vector<float> inL = kInL;
+        std::vector<float> inR = kInR;
+        std::vector<float> outL(kFrames, 99.0f);
+        std::vector<float> outR(kFrames, 99.0f);
+        float* const left = inPlace ? inL.data() : outL.data();
+        float* const right = inPlace ? inR.data() : outR.data();
+        unit.processModel(inL.data(), inR.data(), left, right);
+        EXPECT_EQ(std::vector<float>(left, left + kFrames), expectedL);
+        EXPECT_EQ(std::vector<float>(right, right + kFrames), expectedR);
+    }
 }
 
 TEST(EffectBlockHooks, TheLeftRangeDelayHooksRunTheirAlgorithmsOverOneBlock) {
