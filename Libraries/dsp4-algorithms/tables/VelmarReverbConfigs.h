@@ -5,9 +5,8 @@
 #include "tables/DelayReverbTables.h"
 #include "tables/ReverbRecords.h"
 
-// The constant records of the hall and room reverbs (AcdVelmarLargeHall, AcdVelmarSmallRoom,
-// VelmarLargeModulatedHall, VelmarSmallModulatedHall): one network, four sets of numbers. Every
-// record is constant-initialised and never written.
+// The constant records of the hall and room reverbs (AcdVelmarLargeHall, AcdVelmarSmallRoom): one
+// network, a set of numbers each. Every record is constant-initialised and never written.
 namespace tables {
 
 struct VelmarReverbConfig {
@@ -46,7 +45,5 @@ struct VelmarReverbConfig {
 
 extern const VelmarReverbConfig kAcdVelmarLargeHallConfig;
 extern const VelmarReverbConfig kAcdVelmarSmallRoomConfig;
-extern const VelmarReverbConfig kVelmarLargeModulatedHallConfig;
-extern const VelmarReverbConfig kVelmarSmallModulatedHallConfig;
 
 } // namespace tables

@@ -39,37 +39,25 @@ AcdSpring65New::AcdSpring65New(int blockSize, float sampleRate)
       shelf2_(reverb_parts::makeShelf(config_.shelf2, sampleRate)), tone_(config_.toneMinHz, sampleRate),
       eqBuf_(length(blockSize)), tankIn_(length(blockSize)), tank1Out_(length(blockSize)), tank2Out_(length(blockSize)),
       tankWork_(length(blockSize)), late_(length(blockSize)), combIn_(length(blockSize)), dryL_(length(blockSize)),
-      dryR_(length(blockSize)), dryGain_(std::pow(10.0f, kInitialDryDb / 20.0f)),
-      wetGain_(std::pow(10.0f, config_.levelMinDb / 20.0f)), crossFeed_(config_.tank2.crossGain) {
+      dryR_(length(blockSize)),
+      outMix_(config_.dryInit, config_.wetInit, config_.dryInit, config_.wetInit, config_.smoothingSec, sampleRate),
+      dryGain_(std::pow(10.0f, kInitialDryDb / 20.0f)), wetGain_(std::pow(10.0f, config_.levelMinDb / 20.0f)),
+      crossFeed_(config_.tank2.crossGain) {
     pairA_.setImmediate(config_.tank1Gain, config_.tank2Gain);
     pairB_.setImmediate(config_.tankMixGain, config_.lateGain);
-    outMixL_.setImmediate(config_.dryInit, config_.wetInit);
-    outMixR_.setImmediate(config_.dryInit, config_.wetInit);
-    for (SmoothedPair* pair :
-         {static_cast<SmoothedPair*>(&pairA_), static_cast<SmoothedPair*>(&pairB_), &outMixL_, &outMixR_}) {
-        pair->setTime(config_.smoothingSec, sampleRate);
-    }
+    pairA_.setTime(config_.smoothingSec, sampleRate);
+    pairB_.setTime(config_.smoothingSec, sampleRate);
 }
 
 void AcdSpring65New::setWetLvl(float knob, bool immediate) {
     const float db = config_.levelMinDb + (config_.levelMaxDb - config_.levelMinDb) * orZero(knob);
     wetGain_ = std::pow(10.0f, std::clamp(db, config_.levelMinDb, config_.levelMaxDb) / 20.0f);
-    applyOutputGains(immediate);
+    outMix_.set(dryGain_, wetGain_, immediate);
 }
 
 void AcdSpring65New::setLevelDb(float db, bool immediate) {
     dryGain_ = std::pow(10.0f, std::clamp(orZero(db), config_.levelMinDb, config_.levelMaxDb) / 20.0f);
-    applyOutputGains(immediate);
-}
-
-void AcdSpring65New::applyOutputGains(bool immediate) {
-    if (immediate) {
-        outMixL_.setImmediate(dryGain_, wetGain_);
-        outMixR_.setImmediate(dryGain_, wetGain_);
-    } else {
-        outMixL_.setTargets(dryGain_, wetGain_);
-        outMixR_.setTargets(dryGain_, wetGain_);
-    }
+    outMix_.set(dryGain_, wetGain_, immediate);
 }
 
 float AcdSpring65New::getWetLevelDb() const {
@@ -149,10 +137,5 @@ void AcdSpring65New::process(const float* inL, const float* inR, float* outL, fl
     for (int i = 0; i < count; ++i) {
         late[i] = tone_.process(late[i]);
     }
-    for (int i = 0; i < count; ++i) {
-        outMixL_.advance();
-        outMixR_.advance();
-        outL[i] = outMixL_.getA() * dryL_[i] + outMixL_.getB() * late[i];
-        outR[i] = outMixR_.getA() * dryR_[i] + outMixR_.getB() * late[i];
-    }
+    outMix_.mix(dryL_.data(), dryR_.data(), late, late, outL, outR, count);
 }

@@ -9,6 +9,7 @@
 #include "dsp4-math/ReverbShelf.h"
 #include "dsp4-math/SmoothedPair.h"
 #include "reverb/common/FixedSampleDelay.h"
+#include "reverb/common/ReverbOutputMix.h"
 #include "reverb/common/SectionCascade.h"
 #include "tables/TwoTankSpringConfigs.h"
 
@@ -68,7 +69,6 @@ private:
     };
 
     void runTank(Tank& tank, float* work, float* out, int count);
-    void applyOutputGains(bool immediate);
 
     int blockSize_;
     float sampleRate_;
@@ -86,8 +86,6 @@ private:
     OnePoleLpf tone_;
     SmoothedGainPair pairA_;
     SmoothedGainPair pairB_;
-    SmoothedPair outMixL_;
-    SmoothedPair outMixR_;
     std::vector<float> eqBuf_;
     std::vector<float> tankIn_;
     std::vector<float> tank1Out_;
@@ -97,6 +95,7 @@ private:
     std::vector<float> combIn_;
     std::vector<float> dryL_;
     std::vector<float> dryR_;
+    ReverbOutputMix outMix_;
     float dwellKnob_ = 0.5f;
     float toneHz_ = 0.0f;
     float dryGain_;

@@ -56,17 +56,15 @@ SpringNetwork::SpringNetwork(const tables::SpringReverbConfig& config, int block
       shelf1_(reverb_parts::makeShelf(config.shelf1, sampleRate)),
       shelf2_(reverb_parts::makeShelf(config.shelf2, sampleRate)), tone_(config.toneMinHz, sampleRate),
       eqBuf_(length(blockSize)), input_(length(blockSize)), late_(length(blockSize)), combIn_(length(blockSize)),
-      dryL_(length(blockSize)), dryR_(length(blockSize)), erOut_(length(blockSize)), dwellScale_(config.dwellMin),
+      dryL_(length(blockSize)), dryR_(length(blockSize)), erOut_(length(blockSize)),
+      outMix_(config.dryInit, config.wetInit, config.dryInit, config.wetInit, config.smoothingSec, sampleRate),
+      dwellScale_(config.dwellMin),
       dryGain_(std::pow(10.0f, std::clamp(initialDryDb, config.levelMinDb, config.levelMaxDb) / 20.0f)),
       wetGain_(initialWetGain) {
     pairA_.setImmediate(config.erGain, config.lateGain);
     pairB_.setImmediate(config.chirpGain, config.lateGain2);
-    outMixL_.setImmediate(config.dryInit, config.wetInit);
-    outMixR_.setImmediate(config.dryInit, config.wetInit);
-    for (SmoothedPair* pair :
-         {static_cast<SmoothedPair*>(&pairA_), static_cast<SmoothedPair*>(&pairB_), &outMixL_, &outMixR_}) {
-        pair->setTime(config.smoothingSec, sampleRate);
-    }
+    pairA_.setTime(config.smoothingSec, sampleRate);
+    pairB_.setTime(config.smoothingSec, sampleRate);
     erLine_.clear();
 }
 
@@ -80,28 +78,18 @@ float SpringNetwork::checkedKnob(float knob, float fallback) const {
 
 void SpringNetwork::setDryLevelDb(float db, bool immediate) {
     dryGain_ = std::pow(10.0f, std::clamp(orZero(db), config_.levelMinDb, config_.levelMaxDb) / 20.0f);
-    applyOutputGains(immediate);
+    outMix_.set(dryGain_, wetGain_, immediate);
 }
 
 void SpringNetwork::setWetLevelDb(float db, bool immediate) {
     wetGain_ = std::pow(10.0f, std::clamp(orZero(db), config_.levelMinDb, config_.levelMaxDb) / 20.0f);
-    applyOutputGains(immediate);
+    outMix_.set(dryGain_, wetGain_, immediate);
 }
 
 void SpringNetwork::setWetLevelLinear(float gain, bool immediate) {
     const float g = orZero(gain);
     const float db = 20.0f * std::log10(g > 0.0f ? g : kLeastLinearWet);
     setWetLevelDb(db, immediate);
-}
-
-void SpringNetwork::applyOutputGains(bool immediate) {
-    if (immediate) {
-        outMixL_.setImmediate(dryGain_, wetGain_);
-        outMixR_.setImmediate(dryGain_, wetGain_);
-    } else {
-        outMixL_.setTargets(dryGain_, wetGain_);
-        outMixR_.setTargets(dryGain_, wetGain_);
-    }
 }
 
 void SpringNetwork::setDecayHz(float hz) {
@@ -171,10 +159,5 @@ void SpringNetwork::process(const float* inL, const float* inR, float* outL, flo
     for (int i = 0; i < count; ++i) {
         late[i] = tone_.process(late[i]);
     }
-    for (int i = 0; i < count; ++i) {
-        outMixL_.advance();
-        outMixR_.advance();
-        outL[i] = outMixL_.getA() * dryL_[i] + outMixL_.getB() * late[i];
-        outR[i] = outMixR_.getA() * dryR_[i] + outMixR_.getB() * late[i];
-    }
+    outMix_.mix(dryL_.data(), dryR_.data(), late, late, outL, outR, count);
 }

@@ -9,6 +9,7 @@
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/ReverbShelf.h"
 #include "dsp4-math/SmoothedPair.h"
+#include "reverb/common/ReverbOutputMix.h"
 #include "reverb/common/SectionCascade.h"
 #include "tables/SpringReverbConfigs.h"
 
@@ -90,7 +91,6 @@ public:
     float getWetLevelDb() const;
 
 private:
-    void applyOutputGains(bool immediate);
     // A knob outside 0..1 is reported and becomes the record value given.
     float checkedKnob(float knob, float fallback) const;
 
@@ -108,8 +108,6 @@ private:
     OnePoleLpf tone_;
     SmoothedGainPair pairA_;
     SmoothedGainPair pairB_;
-    SmoothedPair outMixL_;
-    SmoothedPair outMixR_;
     std::vector<float> eqBuf_;
     std::vector<float> input_;
     std::vector<float> late_;
@@ -117,6 +115,7 @@ private:
     std::vector<float> dryL_;
     std::vector<float> dryR_;
     std::vector<float> erOut_;
+    ReverbOutputMix outMix_;
     float dwellScale_;
     float toneHz_ = 0.0f;
     float dryGain_;

@@ -33,17 +33,14 @@ VelmarHallNetwork::VelmarHallNetwork(const tables::VelmarReverbConfig& config, i
       lateShelfR_(makeShelf(config.lateShelfR, sampleRate)), allpassL_(makeAllpasses(config.allpassL, sampleRate)),
       allpassR_(makeAllpasses(config.allpassR, sampleRate)), bufMain_(length(blockSize)), bufAux_(length(blockSize)),
       dryL_(length(blockSize)), dryR_(length(blockSize)), erOut_(length(blockSize)), combInL_(length(blockSize)),
-      combInR_(length(blockSize)), toneHz_(config.toneMaxHz), combGainL_(0.5f * config.tank->leftFeed),
-      combGainR_(0.5f * config.tank->rightFeed), toneL_(config.toneMaxHz, sampleRate),
-      toneR_(config.toneMaxHz, sampleRate) {
+      combInR_(length(blockSize)),
+      outMix_(config.dryInitL, config.wetInitL, config.dryInitR, config.wetInitR, config.smoothingSec, sampleRate),
+      toneHz_(config.toneMaxHz), combGainL_(0.5f * config.tank->leftFeed), combGainR_(0.5f * config.tank->rightFeed),
+      toneL_(config.toneMaxHz, sampleRate), toneR_(config.toneMaxHz, sampleRate) {
     erMixL_.setImmediate(config.erGainL, config.lateGainL);
     erMixR_.setImmediate(config.erGainR, config.lateGainR);
-    outMixL_.setImmediate(config.dryInitL, config.wetInitL);
-    outMixR_.setImmediate(config.dryInitR, config.wetInitR);
-    for (SmoothedPair* pair :
-         {static_cast<SmoothedPair*>(&erMixL_), static_cast<SmoothedPair*>(&erMixR_), &outMixL_, &outMixR_}) {
-        pair->setTime(config.smoothingSec, sampleRate);
-    }
+    erMixL_.setTime(config.smoothingSec, sampleRate);
+    erMixR_.setTime(config.smoothingSec, sampleRate);
     toneL_.setFreqFast(toneHz_);
     toneR_.setFreqFast(toneHz_);
     erLine_.clear();
@@ -88,12 +85,12 @@ void VelmarHallNetwork::setTone(float knob) {
 void VelmarHallNetwork::setWetLevelLinear(float gain, bool immediate) {
     const float db = 20.0f * std::log10(std::max(orZero(gain), kLeastLinearWet));
     wetGain_ = std::pow(10.0f, std::clamp(db, config_.levelMinDb, config_.levelMaxDb) / 20.0f);
-    applyOutputGains(dryGain_, wetGain_, immediate);
+    outMix_.set(dryGain_, wetGain_, immediate);
 }
 
 void VelmarHallNetwork::setWetLevelDb(float db, bool immediate) {
     wetGain_ = std::pow(10.0f, std::clamp(orZero(db), config_.levelMinDb, config_.levelMaxDb) / 20.0f);
-    applyOutputGains(dryGain_, wetGain_, immediate);
+    outMix_.set(dryGain_, wetGain_, immediate);
 }
 
 void VelmarHallNetwork::setLevelDb(float db, bool immediate) {
@@ -106,17 +103,7 @@ void VelmarHallNetwork::setLevelDb(float db, bool immediate) {
         db = config_.levelMaxDb;
     }
     dryGain_ = std::pow(10.0f, db / 20.0f);
-    applyOutputGains(dryGain_, wetGain_, immediate);
-}
-
-void VelmarHallNetwork::applyOutputGains(float dry, float wet, bool immediate) {
-    if (immediate) {
-        outMixL_.setImmediate(dry, wet);
-        outMixR_.setImmediate(dry, wet);
-    } else {
-        outMixL_.setTargets(dry, wet);
-        outMixR_.setTargets(dry, wet);
-    }
+    outMix_.set(dryGain_, wetGain_, immediate);
 }
 
 float VelmarHallNetwork::getLevelDb() const {
@@ -183,10 +170,5 @@ void VelmarHallNetwork::finishBlock(float* outL, float* outR, int count) {
         main[i] = toneL_.process(main[i] * outGain);
         aux[i] = toneR_.process(aux[i] * outGain);
     }
-    for (int i = 0; i < count; ++i) {
-        outMixL_.advance();
-        outMixR_.advance();
-        outL[i] = outMixL_.getA() * dryL_[i] + outMixL_.getB() * main[i];
-        outR[i] = outMixR_.getA() * dryR_[i] + outMixR_.getB() * aux[i];
-    }
+    outMix_.mix(dryL_.data(), dryR_.data(), main, aux, outL, outR, count);
 }

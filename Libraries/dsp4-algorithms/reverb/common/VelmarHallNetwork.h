@@ -8,6 +8,7 @@
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/ReverbShelf.h"
 #include "dsp4-math/SmoothedPair.h"
+#include "reverb/common/ReverbOutputMix.h"
 #include "tables/VelmarReverbConfigs.h"
 
 // The hall and room reverb network that the Velmar halls and room share, every number from a
@@ -68,8 +69,6 @@ protected:
     void plainCombInputs(int count);
     // Combs, allpasses, shelves, early/late mix, tone and dry/wet out.
     void finishBlock(float* outL, float* outR, int count);
-    // The output mixers take (dry, wet).
-    void applyOutputGains(float dry, float wet, bool immediate);
 
     float* monoBuffer() { return bufMain_.data(); }
     float* combInputLeft() { return combInL_.data(); }
@@ -95,8 +94,6 @@ private:
     AllpassDiffuserChain allpassR_;
     SmoothedGainPair erMixL_;
     SmoothedGainPair erMixR_;
-    SmoothedPair outMixL_;
-    SmoothedPair outMixR_;
     std::vector<float> bufMain_;
     std::vector<float> bufAux_;
     std::vector<float> dryL_;
@@ -104,6 +101,7 @@ private:
     std::vector<float> erOut_;
     std::vector<float> combInL_;
     std::vector<float> combInR_;
+    ReverbOutputMix outMix_;
     float dryGain_ = 1.0f;
     float wetGain_ = 0.0f;
     float dwell_ = 0.5f;

@@ -7,23 +7,15 @@
 #include <limits>
 #include <vector>
 
-#include "AllocationCounter.h"
 #include "reverb/AcdSpring65/AcdSpring65.h"
 #include "reverb/Ga15Reverb/Ga15Reverb.h"
 #include "reverb/common/SectionCascade.h"
+#include "ReverbTestSupport.h"
 
 namespace {
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
-
-double energy(const std::vector<float>& v, std::size_t from, std::size_t to) {
-    double e = 0.0;
-    for (std::size_t i = from; i < to && i < v.size(); ++i) {
-        e += static_cast<double>(v[i]) * v[i];
-    }
-    return e;
-}
 
 // The network's worked control values, through the Ga15Reverb setters (Hz and knobs) and the
 // AcdSpring65 knobs.
@@ -106,10 +98,10 @@ TEST(SpringReverb, TheChirpLoopRecirculatesAt0873PerPassEveryLinePlusOneBlock) {
             const double d = static_cast<double>(out[i]) - predicted[i];
             error += d * d;
         }
-        const double passEnergy = energy(out, from, to);
+        const double passEnergy = reverb_test::energy(out, from, to);
         EXPECT_GT(passEnergy, 1e-12) << pass;
         EXPECT_LT(error, 1e-2 * passEnergy) << pass; // the line reads 1913.98 samples back
-        EXPECT_LT(passEnergy, energy(out, from - period, from)) << pass; // each pass weaker
+        EXPECT_LT(passEnergy, reverb_test::energy(out, from - period, from)) << pass; // each pass weaker
     }
 }
 
@@ -128,7 +120,7 @@ TEST(SpringReverb, OneWetSignalReachesBothSidesAndTheDryStaysOnItsOwn) {
     for (std::size_t i = 0; i < length; ++i) {
         ASSERT_NEAR(outR[i] - outL[i], right[i], 1e-6f) << i;
     }
-    EXPECT_GT(energy(outL, 100, length), 1e-4);
+    EXPECT_GT(reverb_test::energy(outL, 100, length), 1e-4);
 }
 
 // An impulse rings out and the tail's energy decays (legacy and newer line); the wet path starts
@@ -144,9 +136,9 @@ TEST(SpringReverb, AnImpulseGivesATailWhoseEnergyDecays) {
     for (std::size_t at = 0; at < in.size(); at += kBlock) {
         spring.process(in.data() + at, in.data() + at, outL.data() + at, outR.data() + at, kBlock);
     }
-    const double e1 = energy(outL, 1, half);
-    const double e2 = energy(outL, half, 2 * half);
-    const double e3 = energy(outL, 2 * half, 3 * half);
+    const double e1 = reverb_test::energy(outL, 1, half);
+    const double e2 = reverb_test::energy(outL, half, 2 * half);
+    const double e3 = reverb_test::energy(outL, 2 * half, 3 * half);
     EXPECT_GT(e1, 1e-6);
     EXPECT_LT(e2, 0.5 * e1);
     EXPECT_LT(e3, 0.5 * e2);
@@ -159,10 +151,8 @@ TEST(SpringReverb, EverySettingKeepsTheNetworkStableAndProcessAllocatesNothing) 
     const float values[] = {0.0f, 1.0f, -1.0f, 2.0f, 0.5f, nan, 100.0f, 20000.0f, 1e9f, -1e9f};
     Ga15Reverb ga15(kBlock, kRate);
     AcdSpring65 spring(kBlock, kRate);
-    std::vector<float> in(kBlock), outL(kBlock), outR(kBlock);
     unsigned seed = 7;
-    float peak = 0.0f;
-    std::size_t allocations = 0;
+    reverb_test::NoiseRun run;
     for (float v : values) {
         ga15.setDryLevel(v, false);
         ga15.setLevel(v, true);
@@ -175,23 +165,15 @@ TEST(SpringReverb, EverySettingKeepsTheNetworkStableAndProcessAllocatesNothing) 
         spring.setDwell(v);
         spring.setDiffuse(v);
         spring.setTone(v);
-        for (int block = 0; block < 2 * 44100 / kBlock / 10; ++block) {
-            for (float& x : in) {
-                seed = seed * 1664525u + 1013904223u;
-                x = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
-            }
-            AllocationCounter counter;
-            ga15.process(in.data(), in.data(), outL.data(), outR.data());
-            spring.process(in.data(), in.data(), outL.data(), outR.data(), kBlock);
-            allocations += counter.count();
-            for (int i = 0; i < kBlock; ++i) {
-                ASSERT_TRUE(std::isfinite(outL[i]) && std::isfinite(outR[i])) << v;
-                peak = std::max({peak, std::fabs(outL[i]), std::fabs(outR[i])});
-            }
-        }
+        reverb_test::runNoiseBlocks(2 * 44100 / kBlock / 10, kBlock, seed, run,
+                                    [&](const float* in, float* l, float* r) {
+                                        ga15.process(in, in, l, r);
+                                        spring.process(in, in, l, r, kBlock);
+                                    });
     }
-    EXPECT_LT(peak, 16.0f);
-    EXPECT_EQ(allocations, 0u);
+    EXPECT_TRUE(run.finite);
+    EXPECT_LT(run.peak, 16.0f);
+    EXPECT_EQ(run.allocations, 0u);
 }
 
 } // namespace

@@ -6,23 +6,15 @@
 #include <limits>
 #include <vector>
 
-#include "AllocationCounter.h"
 #include "reverb/AcdSpring65New/AcdSpring65New.h"
 #include "reverb/common/FixedSampleDelay.h"
 #include "reverb/common/SectionCascade.h"
+#include "ReverbTestSupport.h"
 
 namespace {
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
-
-double energy(const std::vector<float>& v, std::size_t from, std::size_t to) {
-    double e = 0.0;
-    for (std::size_t i = from; i < to && i < v.size(); ++i) {
-        e += static_cast<double>(v[i]) * v[i];
-    }
-    return e;
-}
 
 std::vector<float> runImpulse(AcdSpring65New& spring, std::size_t length) {
     std::vector<float> in(length, 0.0f), outL(length), outR(length);
@@ -106,9 +98,9 @@ TEST(TwoTankSpring, TheFirstWetSoundIsTankOneAfter932SamplesAndTheTailDecays) {
             ASSERT_EQ(out[i], 0.0f) << rate << " at " << i;
         }
         EXPECT_NE(out[932], 0.0f) << rate;
-        const double e1 = energy(out, 1, half);
-        const double e2 = energy(out, half, 2 * half);
-        const double e3 = energy(out, 2 * half, 3 * half);
+        const double e1 = reverb_test::energy(out, 1, half);
+        const double e2 = reverb_test::energy(out, half, 2 * half);
+        const double e3 = reverb_test::energy(out, 2 * half, 3 * half);
         EXPECT_GT(e1, 1e-6) << rate;
         EXPECT_LT(e2, e1) << rate;
         EXPECT_LT(e3, e2) << rate;
@@ -119,32 +111,20 @@ TEST(TwoTankSpring, EverySettingKeepsTheTanksStableAndProcessAllocatesNothing) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float values[] = {0.0f, 1.0f, -1.0f, 2.0f, 0.5f, nan, 1e9f, -1e9f};
     AcdSpring65New spring(kBlock, kRate);
-    std::vector<float> in(kBlock), outL(kBlock), outR(kBlock);
     unsigned seed = 11;
-    float peak = 0.0f;
-    std::size_t allocations = 0;
+    reverb_test::NoiseRun run;
     for (float v : values) {
         spring.setWetLvl(v, false);
         spring.setDecay(v);
         spring.setDiffuse(v);
         spring.setDwell(v);
         spring.setTone(v);
-        for (int block = 0; block < 2 * 44100 / kBlock / 8; ++block) {
-            for (float& x : in) {
-                seed = seed * 1664525u + 1013904223u;
-                x = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
-            }
-            AllocationCounter counter;
-            spring.process(in.data(), in.data(), outL.data(), outR.data(), kBlock);
-            allocations += counter.count();
-            for (int i = 0; i < kBlock; ++i) {
-                ASSERT_TRUE(std::isfinite(outL[i]) && std::isfinite(outR[i])) << v;
-                peak = std::max({peak, std::fabs(outL[i]), std::fabs(outR[i])});
-            }
-        }
+        reverb_test::runNoiseBlocks(2 * 44100 / kBlock / 8, kBlock, seed, run,
+                                    [&](const float* in, float* l, float* r) { spring.process(in, in, l, r, kBlock); });
     }
-    EXPECT_LT(peak, 16.0f);
-    EXPECT_EQ(allocations, 0u);
+    EXPECT_TRUE(run.finite);
+    EXPECT_LT(run.peak, 16.0f);
+    EXPECT_EQ(run.allocations, 0u);
 }
 
 } // namespace

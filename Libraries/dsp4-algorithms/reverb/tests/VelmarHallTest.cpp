@@ -5,9 +5,9 @@
 #include <limits>
 #include <vector>
 
-#include "AllocationCounter.h"
 #include "reverb/AcdVelmarLargeHall/AcdVelmarLargeHall.h"
 #include "reverb/AcdVelmarSmallRoom/AcdVelmarSmallRoom.h"
+#include "ReverbTestSupport.h"
 
 namespace {
 
@@ -26,14 +26,6 @@ template <typename Reverb> Stereo run(Reverb& reverb, const std::vector<float>& 
         reverb.process(in.data() + at, in.data() + at, out.left.data() + at, out.right.data() + at, kBlock);
     }
     return out;
-}
-
-double energy(const std::vector<float>& v, std::size_t from, std::size_t to) {
-    double e = 0.0;
-    for (std::size_t i = from; i < to; ++i) {
-        e += static_cast<double>(v[i]) * v[i];
-    }
-    return e;
 }
 
 // The hall's worked settings: each control's value, read back.
@@ -126,9 +118,9 @@ TEST(VelmarHall, AnImpulseGivesTwoDifferentTailsWhoseEnergyDecays) {
         in[0] = 1.0f;
         const Stereo out = smallRoom ? run(room, in) : run(hall, in);
         const std::size_t half = 22050 / kBlock * kBlock;
-        const double first = energy(out.left, 0, half);
-        const double second = energy(out.left, half, 2 * half);
-        const double third = energy(out.left, 2 * half, 3 * half);
+        const double first = reverb_test::energy(out.left, 0, half);
+        const double second = reverb_test::energy(out.left, half, 2 * half);
+        const double third = reverb_test::energy(out.left, 2 * half, 3 * half);
         EXPECT_GT(first, 1e-6);
         EXPECT_LT(second, first);
         EXPECT_LT(third, second);
@@ -160,32 +152,20 @@ TEST(VelmarHall, EverySettingKeepsTheNetworkStableAndProcessAllocatesNothing) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float values[] = {0.0f, 1.0f, -1.0f, 2.0f, 0.5f, nan, 1e6f, -1e6f};
     AcdVelmarLargeHall hall(kBlock, kRate);
-    std::vector<float> in(kBlock), outL(kBlock), outR(kBlock);
     unsigned seed = 1;
-    float peak = 0.0f;
-    std::size_t allocations = 0;
+    reverb_test::NoiseRun run;
     for (float v : values) {
         hall.setDecay(v);
         hall.setDiffuse(v);
         hall.setDwell(v);
         hall.setTone(v);
         hall.setWetLvl(v, false);
-        for (int block = 0; block < 2 * 44100 / kBlock / 8; ++block) {
-            for (float& x : in) {
-                seed = seed * 1664525u + 1013904223u;
-                x = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
-            }
-            AllocationCounter counter;
-            hall.process(in.data(), in.data(), outL.data(), outR.data(), kBlock);
-            allocations += counter.count();
-            for (int i = 0; i < kBlock; ++i) {
-                ASSERT_TRUE(std::isfinite(outL[i]) && std::isfinite(outR[i])) << v;
-                peak = std::max({peak, std::fabs(outL[i]), std::fabs(outR[i])});
-            }
-        }
+        reverb_test::runNoiseBlocks(2 * 44100 / kBlock / 8, kBlock, seed, run,
+                                    [&](const float* in, float* l, float* r) { hall.process(in, in, l, r, kBlock); });
     }
-    EXPECT_LT(peak, 16.0f);
-    EXPECT_EQ(allocations, 0u);
+    EXPECT_TRUE(run.finite);
+    EXPECT_LT(run.peak, 16.0f);
+    EXPECT_EQ(run.allocations, 0u);
 }
 
 } // namespace

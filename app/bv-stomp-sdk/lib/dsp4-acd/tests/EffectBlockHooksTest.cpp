@@ -251,15 +251,14 @@ TEST(EffectBlockHooks, EachHookFeedsItsAlgorithmAndFillsBothOutputsAsItsModelSay
     expectEachCase(kHookCases);
 }
 
-// The hooks of the delays whose algorithms take the left input as a range run them over one
-// block, apart and in place: what the algorithm gives for the same block called directly.
-template <typename Unit> void expectTheHookRunsOneBlockOfTheLeftInput(const char* name) {
+// A finished algorithm's hook against the same block called on the algorithm directly (direct
+// fills the expected outputs from kInL and kInR), apart and in place.
+template <typename Unit, typename Direct> void expectTheHookRunsAsCalledDirectly(const char* name, Direct direct) {
     SCOPED_TRACE(name);
     Probe<Unit> reference;
     std::vector<float> expectedL(kFrames);
     std::vector<float> expectedR(kFrames);
-    reference.getAlgorithm().process(kInL.data(), kInL.data() + kFrames, kInR.data(), expectedL.data(),
-                                     expectedR.data());
+    direct(reference.getAlgorithm(), expectedL.data(), expectedR.data());
     for (const bool inPlace : {false, true}) {
         SCOPED_TRACE(inPlace ? "in place" : "apart");
         Probe<Unit> unit;
@@ -275,27 +274,19 @@ template <typename Unit> void expectTheHookRunsOneBlockOfTheLeftInput(const char
     }
 }
 
-// The finished reverbs' hooks hand both inputs, both outputs and the algorithm's own block size:
-// what the algorithm gives for the same block called directly, apart and in place.
+// The hooks of the delays whose algorithms take the left input as a range run them over one
+// block.
+template <typename Unit> void expectTheHookRunsOneBlockOfTheLeftInput(const char* name) {
+    expectTheHookRunsAsCalledDirectly<Unit>(name, [](auto& algorithm, float* outL, float* outR) {
+        algorithm.process(kInL.data(), kInL.data() + kFrames, kInR.data(), outL, outR);
+    });
+}
+
+// The finished reverbs' hooks hand both inputs, both outputs and the algorithm's own block size.
 template <typename Unit> void expectTheHookRunsOneStereoBlock(const char* name) {
-    SCOPED_TRACE(name);
-    Probe<Unit> reference;
-    std::vector<float> expectedL(kFrames);
-    std::vector<float> expectedR(kFrames);
-    reference.getAlgorithm().process(kInL.data(), kInR.data(), expectedL.data(), expectedR.data(), kFrames);
-    for (const bool inPlace : {false, true}) {
-        SCOPED_TRACE(inPlace ? "in place" : "apart");
-        Probe<Unit> unit;
-        std::vector<float> inL = kInL;
-        std::vector<float> inR = kInR;
-        std::vector<float> outL(kFrames, 99.0f);
-        std::vector<float> outR(kFrames, 99.0f);
-        float* const left = inPlace ? inL.data() : outL.data();
-        float* const right = inPlace ? inR.data() : outR.data();
-        unit.processModel(inL.data(), inR.data(), left, right);
-        EXPECT_EQ(std::vector<float>(left, left + kFrames), expectedL);
-        EXPECT_EQ(std::vector<float>(right, right + kFrames), expectedR);
-    }
+    expectTheHookRunsAsCalledDirectly<Unit>(name, [](auto& algorithm, float* outL, float* outR) {
+        algorithm.process(kInL.data(), kInR.data(), outL, outR, kFrames);
+    });
 }
 
 TEST(EffectBlockHooks, TheFinishedReverbHooksRunTheirAlgorithmsOverOneStereoBlock) {
@@ -305,28 +296,13 @@ TEST(EffectBlockHooks, TheFinishedReverbHooksRunTheirAlgorithmsOverOneStereoBloc
     expectTheHookRunsOneStereoBlock<ACD_Spring65New>("ACD_Spring65New");
 }
 
-// The step filter's hook runs its engine one stereo frame at a time over the block: what the
-// engine gives for the same frames called directly, apart and in place.
+// The step filter's hook runs its engine one stereo frame at a time over the block.
 TEST(EffectBlockHooks, TheStepFilterHookRunsItsEngineOneFrameASample) {
-    Probe<ACD_StepFilter> reference;
-    std::vector<float> expectedL(kFrames);
-    std::vector<float> expectedR(kFrames);
-    for (int i = 0; i < kFrames; ++i) {
-        reference.getAlgorithm().processSample(kInL[i], kInR[i], &expectedL[i], &expectedR[i]);
-    }
-    for (const bool inPlace : {false, true}) {
-        SCOPED_TRACE(inPlace ? "in place" : "apart");
-        Probe<ACD_StepFilter> unit;
-        std::vector<float> inL = kInL;
-        std::vector<float> inR = kInR;
-        std::vector<float> outL(kFrames, 99.0f);
-        std::vector<float> outR(kFrames, 99.0f);
-        float* const left = inPlace ? inL.data() : outL.data();
-        float* const right = inPlace ? inR.data() : outR.data();
-        unit.processModel(inL.data(), inR.data(), left, right);
-        EXPECT_EQ(std::vector<float>(left, left + kFrames), expectedL);
-        EXPECT_EQ(std::vector<float>(right, right + kFrames), expectedR);
-    }
+    expectTheHookRunsAsCalledDirectly<ACD_StepFilter>("ACD_StepFilter", [](auto& algorithm, float* outL, float* outR) {
+        for (int i = 0; i < kFrames; ++i) {
+            algorithm.processSample(kInL[i], kInR[i], &outL[i], &outR[i]);
+        }
+    });
 }
 
 TEST(EffectBlockHooks, TheLeftRangeDelayHooksRunTheirAlgorithmsOverOneBlock) {

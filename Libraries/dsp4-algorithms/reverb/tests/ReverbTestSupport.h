@@ -1,0 +1,50 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "AllocationCounter.h"
+
+// What the reverb tests share: tail energies and blocks of loud noise through a process call,
+// counting allocations and watching the output's peak and finiteness.
+namespace reverb_test {
+
+inline double energy(const std::vector<float>& v, std::size_t from, std::size_t to) {
+    double e = 0.0;
+    for (std::size_t i = from; i < to && i < v.size(); ++i) {
+        e += static_cast<double>(v[i]) * v[i];
+    }
+    return e;
+}
+
+struct NoiseRun {
+    float peak = 0.0f;
+    std::size_t allocations = 0;
+    bool finite = true;
+};
+
+// blocks blocks of uniform noise in [-1, 1) (a linear congruential sequence from seed) through
+// process(input, outL, outR), one block of blockSize samples per call.
+template <typename Process>
+void runNoiseBlocks(int blocks, int blockSize, unsigned& seed, NoiseRun& run, Process process) {
+    std::vector<float> in(static_cast<std::size_t>(blockSize));
+    std::vector<float> outL(in.size());
+    std::vector<float> outR(in.size());
+    for (int block = 0; block < blocks; ++block) {
+        for (float& x : in) {
+            seed = seed * 1664525u + 1013904223u;
+            x = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+        }
+        AllocationCounter counter;
+        process(in.data(), outL.data(), outR.data());
+        run.allocations += counter.count();
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            run.finite = run.finite && std::isfinite(outL[i]) && std::isfinite(outR[i]);
+            run.peak = std::max({run.peak, std::fabs(outL[i]), std::fabs(outR[i])});
+        }
+    }
+}
+
+} // namespace reverb_test
