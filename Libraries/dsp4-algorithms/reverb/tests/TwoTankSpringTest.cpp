@@ -83,6 +83,28 @@ TEST(TwoTankSpring, EachTankCascadePassesEverySineAtItsAmplitude) {
     }
 }
 
+// The block form of a cascade gives the bits of the per-sample form, for blocks of any length (13
+// samples, one, and longer than the cascade), in place too.
+TEST(TwoTankSpring, ACascadeBlockEqualsItsPerSampleResult) {
+    SectionCascade blocks(tables::kTwoTankSpringTank1Sections);
+    SectionCascade samples(tables::kTwoTankSpringTank1Sections);
+    unsigned seed = 17;
+    for (const int count : {13, 1, 200, 13, 90, 7}) {
+        std::vector<float> in(static_cast<std::size_t>(count));
+        for (float& x : in) {
+            seed = seed * 1664525u + 1013904223u;
+            x = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+        }
+        std::vector<float> expected(in.size());
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            expected[i] = samples.process(in[i]);
+        }
+        std::vector<float> inPlace = in;
+        blocks.process(inPlace.data(), inPlace.data(), count);
+        EXPECT_EQ(inPlace, expected) << count;
+    }
+}
+
 // Nothing reaches the wet side before tank 1's 932 samples (the combs start at 1115), whatever
 // the sample rate; from there the tail rings out and decays.
 TEST(TwoTankSpring, TheFirstWetSoundIsTankOneAfter932SamplesAndTheTailDecays) {
