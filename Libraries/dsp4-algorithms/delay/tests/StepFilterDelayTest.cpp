@@ -62,7 +62,7 @@ TEST(StepFilterDelay, TheLeftTimeSetsBothEchoesAndMixHalfKeepsTheDryAtFullLevel)
     delay.setDelayTimeLeft(0.1f, true);   // 4410 samples on both sides
     delay.setDelayTimeRight(0.02f, true); // the step time: no echo moves
     delay.setFeedback(0.0f);
-    delay.setDepth(0.0f); // low-pass fully open
+    delay.setDepth(0.0f);                  // low-pass fully open
     const std::size_t start = 64 * kBlock; // the block-rate gains settle first
     std::vector<float> in(start + 100 * kBlock, 0.0f);
     in[start] = 1.0f;
