@@ -15,17 +15,12 @@ namespace {
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 
-struct Stereo {
-    std::vector<float> left;
-    std::vector<float> right;
-};
+using reverb_test::Stereo;
 
 Stereo run(BVSpring63Conv& reverb, const std::vector<float>& left, const std::vector<float>& right) {
-    Stereo out{std::vector<float>(left.size()), std::vector<float>(left.size())};
-    for (std::size_t at = 0; at + kBlock <= left.size(); at += kBlock) {
-        reverb.process(left.data() + at, right.data() + at, out.left.data() + at, out.right.data() + at);
-    }
-    return out;
+    return reverb_test::runBlocks(left, right, kBlock, [&](const float* l, const float* r, float* ol, float* orr) {
+        reverb.process(l, r, ol, orr);
+    });
 }
 
 TEST(BVSpring63Conv, TheKnobTapersGiveTheirWorkedValues) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "ReverbTestSupport.h"
 #include "reverb/BVAmbienceConv/BVAmbienceConv.h"
 #include "reverb/BVCathedralConv/BVCathedralConv.h"
 #include "reverb/BVChamberConv/BVChamberConv.h"
@@ -35,6 +36,14 @@ struct Member {
     Factory build;
 };
 
+using reverb_test::Stereo;
+
+Stereo run(ConvolutionReverb& reverb, const std::vector<float>& left, const std::vector<float>& right) {
+    return reverb_test::runBlocks(left, right, kBlock, [&](const float* l, const float* r, float* ol, float* orr) {
+        reverb.process(l, r, ol, orr);
+    });
+}
+
 const Member kFamily[] = {
     {"HarwickDriveConv", make<HarwickDriveConv>()},     {"BVAmbienceConv", make<BVAmbienceConv>()},
     {"BVCathedralConv", make<BVCathedralConv>()},       {"BVChamberConv", make<BVChamberConv>()},
@@ -42,20 +51,6 @@ const Member kFamily[] = {
     {"BVNewAgeHallConv", make<BVNewAgeHallConv>()},     {"BVRichPlateConv", make<BVRichPlateConv>()},
     {"BVWarmPlateConv", make<BVWarmPlateConv>()},
 };
-
-struct Stereo {
-    std::vector<float> left;
-    std::vector<float> right;
-};
-
-// Runs whole blocks of the two inputs (their length a multiple of the block).
-Stereo run(ConvolutionReverb& reverb, const std::vector<float>& left, const std::vector<float>& right) {
-    Stereo out{std::vector<float>(left.size()), std::vector<float>(right.size())};
-    for (std::size_t at = 0; at < left.size(); at += kBlock) {
-        reverb.process(left.data() + at, right.data() + at, out.left.data() + at, out.right.data() + at);
-    }
-    return out;
-}
 
 std::vector<float> impulse(std::size_t length, float height) {
     std::vector<float> v(length, 0.0f);

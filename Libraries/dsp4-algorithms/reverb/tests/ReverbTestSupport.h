@@ -7,8 +7,8 @@
 
 #include "AllocationCounter.h"
 
-// What the reverb tests share: tail energies and blocks of loud noise through a process call,
-// counting allocations and watching the output's peak and finiteness.
+// What the reverb tests share: stereo runs of whole blocks, tail energies, and blocks of loud noise
+// through a process call, counting allocations and watching the output's peak and finiteness.
 namespace reverb_test {
 
 inline double energy(const std::vector<float>& v, std::size_t from, std::size_t to) {
@@ -17,6 +17,22 @@ inline double energy(const std::vector<float>& v, std::size_t from, std::size_t 
         e += static_cast<double>(v[i]) * v[i];
     }
     return e;
+}
+
+struct Stereo {
+    std::vector<float> left;
+    std::vector<float> right;
+};
+
+// Whole blocks of the two inputs through process(inL, inR, outL, outR), one block per call.
+template <typename Process>
+Stereo runBlocks(const std::vector<float>& left, const std::vector<float>& right, int blockSize, Process process) {
+    Stereo out{std::vector<float>(left.size()), std::vector<float>(left.size())};
+    const auto block = static_cast<std::size_t>(blockSize);
+    for (std::size_t at = 0; at + block <= left.size(); at += block) {
+        process(left.data() + at, right.data() + at, out.left.data() + at, out.right.data() + at);
+    }
+    return out;
 }
 
 struct NoiseRun {

@@ -14,18 +14,13 @@ namespace {
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 
-struct Stereo {
-    std::vector<float> left;
-    std::vector<float> right;
-};
+using reverb_test::Stereo;
 
 // Whole blocks of a mono signal on both inputs.
 template <typename Reverb> Stereo run(Reverb& reverb, const std::vector<float>& in) {
-    Stereo out{std::vector<float>(in.size()), std::vector<float>(in.size())};
-    for (std::size_t at = 0; at + kBlock <= in.size(); at += kBlock) {
-        reverb.process(in.data() + at, in.data() + at, out.left.data() + at, out.right.data() + at, kBlock);
-    }
-    return out;
+    return reverb_test::runBlocks(in, in, kBlock, [&](const float* l, const float* r, float* ol, float* orr) {
+        reverb.process(l, r, ol, orr, kBlock);
+    });
 }
 
 // The hall's worked settings: each control's value, read back.
