@@ -28,6 +28,9 @@ LIBRARIES = [
     ("dsp4-utility", 0, "Libraries/dsp4-utility", ["dsp4-utility/"]),
     ("dsp4-math", 1, "Libraries/dsp4-math", ["dsp4-math/"]),
     # dsp4-algorithms-<category>: added from the folder, see ALGORITHM_FLOORS.
+    # The convolution engine in the reverb folder is a library of its own, below the amps that lend it.
+    ("dsp4-algorithms-reverb-engine", 2.5, "Libraries/dsp4-algorithms/reverb/BVReverbConvolver",
+     ["reverb/BVReverbConvolver/"]),
     ("bvs_front_panel_messages", 2, "app/bv-stomp-sdk/lib/bvs_front_panel_messages", []),
     ("bvs_main_messages", 3, "app/bv-stomp-sdk/lib/bvs_main_messages", []),  # imports the front panel's
     ("dsp4-link", 4, "app/bv-stomp-sdk/lib/dsp4-core/Messaging", ["dsp4-core/Messaging/"]),
@@ -47,9 +50,10 @@ ALGORITHMS_DIR = "Libraries/dsp4-algorithms"
 # (whose envelope filters embed dynamicRange's compressor), the delays and the pitch classes read
 # the constant tables; the rotary cabinets of modulation read their curves from the tables, play
 # through the cabinets and drive the amps' tube preamp, so modulation stands between the amps and
-# the model units above them. The reverbs read the tables, and the step-filter delay runs the
-# filters' step filter on its repeats.
-ALGORITHM_FLOORS = {"cabsim": 3, "utility": 4, "amp": 4, "modulation": 4.5, "dist": 3, "filter": 3, "delay": 3.5, "reverb": 3,
+# the model units above them. The reverbs read the tables and run the modulation family's chorus
+# (so they stand above it; their convolution engine, which the amps lend, is a library of its own
+# below the amps), and the step-filter delay runs the filters' step filter on its repeats.
+ALGORITHM_FLOORS = {"cabsim": 3, "utility": 4, "amp": 4, "modulation": 4.5, "dist": 3, "filter": 3, "delay": 3.5, "reverb": 4.75,
                     "pitch": 3}
 DEFAULT_ALGORITHM_FLOOR = 2
 # The generated protocol headers are included by bare name; every .proto file is one header.
