@@ -5,8 +5,9 @@
 #include "tables/DelayReverbTables.h"
 #include "tables/ReverbRecords.h"
 
-// The constant records of the hall and room reverbs (AcdVelmarLargeHall, AcdVelmarSmallRoom): one
-// network, a set of numbers each. Every record is constant-initialised and never written.
+// The constant records of the hall and room reverbs (AcdVelmarLargeHall, AcdVelmarSmallRoom) and of
+// the modulated halls (VelmarLargeModulatedHall, VelmarSmallModulatedHall): one network, a set of
+// numbers each. Every record is constant-initialised and never written.
 namespace tables {
 
 struct VelmarReverbConfig {
@@ -45,5 +46,7 @@ struct VelmarReverbConfig {
 
 extern const VelmarReverbConfig kAcdVelmarLargeHallConfig;
 extern const VelmarReverbConfig kAcdVelmarSmallRoomConfig;
+extern const VelmarReverbConfig kVelmarLargeModulatedHallConfig;
+extern const VelmarReverbConfig kVelmarSmallModulatedHallConfig;
 
 } // namespace tables

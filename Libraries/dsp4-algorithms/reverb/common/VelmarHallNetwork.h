@@ -76,6 +76,8 @@ protected:
     float combGainLeft() const { return combGainL_; }
     float combGainRight() const { return combGainR_; }
     float dryGain() const { return dryGain_; }
+    // Gives both output mixers (dry, wet) without storing them as the levels.
+    void setOutputGains(float dry, float wet, bool immediate) { outMix_.set(dry, wet, immediate); }
     float sampleRate() const { return sampleRate_; }
     const tables::VelmarReverbConfig& config() const { return config_; }
 

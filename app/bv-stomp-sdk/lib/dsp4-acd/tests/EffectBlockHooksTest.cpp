@@ -171,8 +171,6 @@ constexpr Output each = Output::eachInput;
 const HookCase kHookCases[] = {
     // Stereo: per channel, with the algorithm's block size as the count or the left range's end,
     // through the Nebula core, and in place.
-    {"ACD_VelmarLargeModulatedHall", &run<ACD_VelmarLargeModulatedHall>, left, each},
-    {"ACD_VelmarSmallModulatedHall", &run<ACD_VelmarSmallModulatedHall>, left, each},
     {"ACD_NebulaReverse", &run<ACD_NebulaReverse>, left, each},
     {"ACD_NebulaTamed", &run<ACD_NebulaTamed>, left, each},
     // The average into the algorithm's input block, one mono-in, stereo-out call.
@@ -292,6 +290,8 @@ template <typename Unit> void expectTheHookRunsOneStereoBlock(const char* name) 
 TEST(EffectBlockHooks, TheFinishedReverbHooksRunTheirAlgorithmsOverOneStereoBlock) {
     expectTheHookRunsOneStereoBlock<ACD_VelmarLargeHall>("ACD_VelmarLargeHall");
     expectTheHookRunsOneStereoBlock<ACD_VelmarSmallRoom>("ACD_VelmarSmallRoom");
+    expectTheHookRunsOneStereoBlock<ACD_VelmarLargeModulatedHall>("ACD_VelmarLargeModulatedHall");
+    expectTheHookRunsOneStereoBlock<ACD_VelmarSmallModulatedHall>("ACD_VelmarSmallModulatedHall");
     expectTheHookRunsOneStereoBlock<ACD_Spring65>("ACD_Spring65");
     expectTheHookRunsOneStereoBlock<ACD_Spring65New>("ACD_Spring65New");
 }
