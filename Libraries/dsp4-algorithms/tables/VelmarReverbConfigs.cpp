@@ -27,6 +27,11 @@ constexpr std::array<ReverbDelayTriple, 4> kAllpassRight{{{13.13f, kAllpassInput
 constexpr std::array<float, 6> kErTapsMs{1.9501f, 4.7166f, 6.4399f, 6.7574f, 21.361f, 23.197f};
 constexpr std::array<float, 6> kErTapGains{0.1439657f, 0.1424322f, 0.1263416f, 0.1190154f, 0.107646f, 0.098868f};
 
+constexpr VelmarReverbConfig withTank(VelmarReverbConfig config, const ReverbTankGains* tank) {
+    config.tank = tank;
+    return config;
+}
+
 } // namespace
 
 constexpr VelmarReverbConfig kAcdVelmarLargeHallConfig{-60.0f,
@@ -93,37 +98,9 @@ constexpr VelmarReverbConfig kAcdVelmarSmallRoomConfig{-60.0f,
                                                        {-0.01f, -6.0f, 0.0f},
                                                        {-0.01f, -6.0f, 0.0f}};
 
-constexpr VelmarReverbConfig kVelmarLargeModulatedHallConfig{-60.0f,
-                                                             0.0f,
-                                                             3590.0f,
-                                                             19800.0f,
-                                                             0.09f,
-                                                             0.998f,
-                                                             0.92f,
-                                                             0.96f,
-                                                             500.0f,
-                                                             6000.0f,
-                                                             &kVelmarLargeModulatedHallTankGains,
-                                                             0.999f,
-                                                             0.999f,
-                                                             0.999f,
-                                                             0.999f,
-                                                             0.9999f,
-                                                             0.9999f,
-                                                             0.99f,
-                                                             0.99f,
-                                                             0.02f,
-                                                             combs(kCombsLeftMs, 5900.0f, 0.945f),
-                                                             combs(kCombsRightMs, 5900.0f, 0.945f),
-                                                             kReverbLeftAllpasses,
-                                                             kAllpassRight,
-                                                             kErTapsMs,
-                                                             23.3f,
-                                                             kErTapGains,
-                                                             0.3f,
-                                                             {-0.1f, -12.5f, 0.0f},
-                                                             {-0.01f, -15.0f, 0.0f},
-                                                             {-0.01f, -15.0f, 0.0f}};
+// The large modulated hall runs the large hall's numbers with a tank of its own.
+constexpr VelmarReverbConfig kVelmarLargeModulatedHallConfig =
+    withTank(kAcdVelmarLargeHallConfig, &kVelmarLargeModulatedHallTankGains);
 
 constexpr VelmarReverbConfig kVelmarSmallModulatedHallConfig{-60.0f,
                                                              0.0f,

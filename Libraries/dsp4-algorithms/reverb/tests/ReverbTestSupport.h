@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "AllocationCounter.h"
 
 // What the reverb tests share: stereo runs of whole blocks, tail energies, and blocks of loud noise
@@ -33,6 +35,21 @@ Stereo runBlocks(const std::vector<float>& left, const std::vector<float>& right
         process(left.data() + at, right.data() + at, out.left.data() + at, out.right.data() + at);
     }
     return out;
+}
+
+// An impulse's stereo tail: finite, its left energy falling over three spans of span samples, and
+// the two sides different.
+inline void expectFiniteDecayingTwoSidedTail(const Stereo& out, std::size_t span) {
+    const double first = energy(out.left, 0, span);
+    const double second = energy(out.left, span, 2 * span);
+    const double third = energy(out.left, 2 * span, 3 * span);
+    EXPECT_GT(first, 1e-6);
+    EXPECT_LT(second, first);
+    EXPECT_LT(third, second);
+    EXPECT_NE(out.left, out.right);
+    for (std::size_t i = 0; i < out.left.size(); ++i) {
+        ASSERT_TRUE(std::isfinite(out.left[i]) && std::isfinite(out.right[i])) << i;
+    }
 }
 
 struct NoiseRun {

@@ -112,17 +112,7 @@ TEST(VelmarHall, AnImpulseGivesTwoDifferentTailsWhoseEnergyDecays) {
         std::vector<float> in(4 * 22050 / kBlock * kBlock, 0.0f);
         in[0] = 1.0f;
         const Stereo out = smallRoom ? run(room, in) : run(hall, in);
-        const std::size_t half = 22050 / kBlock * kBlock;
-        const double first = reverb_test::energy(out.left, 0, half);
-        const double second = reverb_test::energy(out.left, half, 2 * half);
-        const double third = reverb_test::energy(out.left, 2 * half, 3 * half);
-        EXPECT_GT(first, 1e-6);
-        EXPECT_LT(second, first);
-        EXPECT_LT(third, second);
-        EXPECT_NE(out.left, out.right);
-        for (std::size_t i = 0; i < out.left.size(); ++i) {
-            ASSERT_TRUE(std::isfinite(out.left[i]) && std::isfinite(out.right[i])) << i;
-        }
+        reverb_test::expectFiniteDecayingTwoSidedTail(out, 22050 / kBlock * kBlock);
     }
 }
 

@@ -130,17 +130,7 @@ TEST(VelmarModulatedHall, AnImpulseGivesTwoDifferentTailsWhoseEnergyDecays) {
         const std::size_t half = 22050 / kBlock;
         const std::vector<float> in = impulse(4 * half);
         const Stereo out = run(*reverb, in, in);
-        const std::size_t n = half * kBlock;
-        const double first = reverb_test::energy(out.left, 0, n);
-        const double second = reverb_test::energy(out.left, n, 2 * n);
-        const double third = reverb_test::energy(out.left, 2 * n, 3 * n);
-        EXPECT_GT(first, 1e-6);
-        EXPECT_LT(second, first);
-        EXPECT_LT(third, second);
-        EXPECT_NE(out.left, out.right);
-        for (std::size_t i = 0; i < out.left.size(); ++i) {
-            ASSERT_TRUE(std::isfinite(out.left[i]) && std::isfinite(out.right[i])) << i;
-        }
+        reverb_test::expectFiniteDecayingTwoSidedTail(out, half * kBlock);
     }
 }
 
