@@ -256,15 +256,14 @@ TEST(EffectBlockHooks, EachHookFeedsItsAlgorithmAndFillsBothOutputsAsItsModelSay
     expectEachCase(kHookCases);
 }
 
-// The hooks of the delays whose algorithms take the left input as a range run them over one
-// block, apart and in place: what the algorithm gives for the same block called directly.
-template <typename Unit> void expectTheHookRunsOneBlockOfTheLeftInput(const char* name) {
+// A finished algorithm's hook against the same block called on the algorithm directly (direct
+// fills the expected outputs from kInL and kInR), apart and in place.
+template <typename Unit, typename Direct> void expectTheHookRunsAsCalledDirectly(const char* name, Direct direct) {
     SCOPED_TRACE(name);
     Probe<Unit> reference;
     std::vector<float> expectedL(kFrames);
     std::vector<float> expectedR(kFrames);
-    reference.getAlgorithm().process(kInL.data(), kInL.data() + kFrames, kInR.data(), expectedL.data(),
-                                     expectedR.data());
+    direct(reference.getAlgorithm(), expectedL.data(), expectedR.data());
     for (const bool inPlace : {false, true}) {
         SCOPED_TRACE(inPlace ? "in place" : "apart");
         Probe<Unit> unit;
@@ -278,6 +277,39 @@ template <typename Unit> void expectTheHookRunsOneBlockOfTheLeftInput(const char
         EXPECT_EQ(std::vector<float>(left, left + kFrames), expectedL);
         EXPECT_EQ(std::vector<float>(right, right + kFrames), expectedR);
     }
+}
+
+// The hooks of the delays whose algorithms take the left input as a range run them over one
+// block.
+template <typename Unit> void expectTheHookRunsOneBlockOfTheLeftInput(const char* name) {
+    expectTheHookRunsAsCalledDirectly<Unit>(name, [](auto& algorithm, float* outL, float* outR) {
+        algorithm.process(kInL.data(), kInL.data() + kFrames, kInR.data(), outL, outR);
+    });
+}
+
+// The finished reverbs' hooks hand both inputs, both outputs and the algorithm's own block size.
+template <typename Unit> void expectTheHookRunsOneStereoBlock(const char* name) {
+    expectTheHookRunsAsCalledDirectly<Unit>(name, [](auto& algorithm, float* outL, float* outR) {
+        algorithm.process(kInL.data(), kInR.data(), outL, outR, kFrames);
+    });
+}
+
+TEST(EffectBlockHooks, TheFinishedReverbHooksRunTheirAlgorithmsOverOneStereoBlock) {
+    expectTheHookRunsOneStereoBlock<ACD_VelmarLargeHall>("ACD_VelmarLargeHall");
+    expectTheHookRunsOneStereoBlock<ACD_VelmarSmallRoom>("ACD_VelmarSmallRoom");
+    expectTheHookRunsOneStereoBlock<ACD_VelmarLargeModulatedHall>("ACD_VelmarLargeModulatedHall");
+    expectTheHookRunsOneStereoBlock<ACD_VelmarSmallModulatedHall>("ACD_VelmarSmallModulatedHall");
+    expectTheHookRunsOneStereoBlock<ACD_Spring65>("ACD_Spring65");
+    expectTheHookRunsOneStereoBlock<ACD_Spring65New>("ACD_Spring65New");
+}
+
+// The step filter's hook runs its engine one stereo frame at a time over the block.
+TEST(EffectBlockHooks, TheStepFilterHookRunsItsEngineOneFrameASample) {
+    expectTheHookRunsAsCalledDirectly<ACD_StepFilter>("ACD_StepFilter", [](auto& algorithm, float* outL, float* outR) {
+        for (int i = 0; i < kFrames; ++i) {
+            algorithm.processSample(kInL[i], kInR[i], &outL[i], &outR[i]);
+        }
+    });
 }
 
 TEST(EffectBlockHooks, TheLeftRangeDelayHooksRunTheirAlgorithmsOverOneBlock) {

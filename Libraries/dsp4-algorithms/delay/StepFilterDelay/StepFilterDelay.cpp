@@ -1,0 +1,80 @@
+#include "delay/StepFilterDelay/StepFilterDelay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "tables/StepFilterTables.h"
+
+namespace {
+
+constexpr float kInitialDelaySec = 0.5f;
+constexpr float kInitialStepSec = 0.25f;
+constexpr float kUnlistedPatternHz = 1000.0f;
+constexpr float kDelayBrightHz = 15000.0f;
+
+std::size_t length(int blockSize) {
+    return static_cast<std::size_t>(std::max(blockSize, 0));
+}
+
+} // namespace
+
+StepFilterDelay::StepFilterDelay(int blockSize, float sampleRate)
+    : blockSize_(blockSize), sampleRate_(sampleRate), delay_(blockSize, sampleRate), filter_(blockSize, sampleRate),
+      mixTaper_("t35", 0.5f), dryGain_(sampleRate / static_cast<float>(std::max(blockSize, 1))),
+      wetGain_(sampleRate / static_cast<float>(std::max(blockSize, 1))), inL_(length(blockSize)),
+      inR_(length(blockSize)), delayedL_(length(blockSize)), delayedR_(length(blockSize)),
+      filteredL_(length(blockSize)), filteredR_(length(blockSize)) {
+    delay_.setDelayTimeLeft(kInitialDelaySec, false);
+    delay_.setDelayTimeRight(kInitialDelaySec, false);
+    filter_.setStepTime(kInitialStepSec, false);
+    filter_.setFilterType(0);
+    filter_.setStereo(0.5f);
+    filter_.setStepSmoothness(0.1f);
+    filter_.setNumSteps(4);
+    filter_.setDepth(1.0f);
+    setMix(0.5f);
+    setPattern(0);
+    delay_.setMix(1.0f, false);
+    delay_.setBright(kDelayBrightHz, false);
+    filter_.setMix(1.0f);
+}
+
+void StepFilterDelay::setDelayTimeLeft(float seconds, bool immediate) {
+    delay_.setDelayTimeLeft(seconds, immediate);
+    delay_.setDelayTimeRight(seconds, immediate);
+}
+
+void StepFilterDelay::setMix(float knob) {
+    float dry = 0.0f;
+    float wet = 0.0f;
+    mixTaper_.calc(std::isnan(knob) ? 0.0f : knob, dry, wet);
+    dryGain_.setTarget(dry);
+    wetGain_.setTarget(wet);
+}
+
+void StepFilterDelay::setPattern(int pattern) {
+    const bool listed = pattern >= 0 && pattern < static_cast<int>(tables::kStepFilterDelayPatterns.size());
+    for (int step = 0; step < StepFilter::kMaxSteps; ++step) {
+        const float hz =
+            listed ? tables::kStepFilterDelayPatterns[static_cast<std::size_t>(pattern)][static_cast<std::size_t>(step)]
+                   : kUnlistedPatternHz;
+        filter_.setStepFc(step, hz);
+    }
+}
+
+void StepFilterDelay::process(const float* inL, const float* inR, float* outL, float* outR) {
+    const float dry = dryGain_.process();
+    const float wet = wetGain_.process();
+    const int n = blockSize_;
+    std::copy(inL, inL + n, inL_.begin());
+    std::copy(inR, inR + n, inR_.begin());
+    delay_.process(inL_.data(), inR_.data(), delayedL_.data(), delayedR_.data());
+    for (int i = 0; i < n; ++i) {
+        filter_.processSample(delayedL_[i], delayedR_[i], &filteredL_[i], &filteredR_[i]);
+    }
+    for (int i = 0; i < n; ++i) {
+        outL[i] = wet * filteredL_[i] + dry * inL_[i];
+        outR[i] = wet * filteredR_[i] + dry * inR_[i];
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <vector>
+
+#include "delay/Stereo/BoilerPlateStereo.h"
+#include "dsp4-math/MNTaper.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "filter/StepFilter/StepFilter.h"
+
+// A stereo delay whose repeats pass through the step filter: the input feeds a fully wet
+// BoilerPlateStereo, its output runs sample by sample through a fully wet StepFilter, and the
+// result is mixed with the dry input ("t35" mix law, both full at 0.5; the gains step once a
+// block). The filter colours what is heard only: the delay's feedback is not filtered.
+//
+// The left delay time sets both delay channels; the right one is the step time. Ten patterns
+// preset the eight step cutoffs (any other value sets 1000 Hz on every step). Built with both
+// delays at 0.5 s, the step time 0.25 s, four low-pass steps at depth 1, mix 0.5 and pattern 0.
+// One owner thread; the constructor allocates, process allocates, locks and logs nothing.
+class StepFilterDelay {
+public:
+    StepFilterDelay(int blockSize, float sampleRate);
+
+    // blockSize samples per buffer; an output may be its side's input.
+    void process(const float* inL, const float* inR, float* outL, float* outR);
+
+    void setDelayTimeLeft(float seconds, bool immediate);
+    void setDelayTimeRight(float seconds, bool immediate) { filter_.setStepTime(seconds, immediate); }
+    void setDelayTimeSeamless(float seconds, float /*right*/) { delay_.setDelayTimeSeamless(seconds, seconds); }
+    void setFeedback(float feedback) { delay_.setFeedback(feedback, false); }
+    void setMix(float knob);
+    void setFilterType(int type) { filter_.setFilterType(type); }
+    void setDepth(float knob) { filter_.setDepth(knob); }
+    void setNumSteps(int count) { filter_.setNumSteps(count); }
+    void setResonance(float q) { filter_.setResonance(q); }
+    void setStepSmoothness(float knob) { filter_.setStepSmoothness(knob); }
+    void setStereo(float knob) { filter_.setStereo(knob); }
+    void setPattern(int pattern);
+
+    const StepFilter& stepFilter() const { return filter_; }
+
+private:
+    int blockSize_;
+    float sampleRate_;
+    BoilerPlateStereo delay_;
+    StepFilter filter_;
+    MNTaper mixTaper_;
+    SmoothedValue dryGain_;
+    SmoothedValue wetGain_;
+    std::vector<float> inL_;
+    std::vector<float> inR_;
+    std::vector<float> delayedL_;
+    std::vector<float> delayedR_;
+    std::vector<float> filteredL_;
+    std::vector<float> filteredR_;
+};

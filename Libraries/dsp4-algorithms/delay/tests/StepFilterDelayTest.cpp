@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "delay/StepFilterDelay/StepFilterDelay.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+
+struct Stereo {
+    std::vector<float> left;
+    std::vector<float> right;
+};
+
+Stereo run(StepFilterDelay& delay, const std::vector<float>& left, const std::vector<float>& right) {
+    Stereo out{std::vector<float>(left.size()), std::vector<float>(left.size())};
+    for (std::size_t at = 0; at + kBlock <= left.size(); at += kBlock) {
+        delay.process(left.data() + at, right.data() + at, out.left.data() + at, out.right.data() + at);
+    }
+    return out;
+}
+
+std::size_t firstAbove(const std::vector<float>& v, std::size_t from, float level) {
+    for (std::size_t i = from; i < v.size(); ++i) {
+        if (std::fabs(v[i]) > level) {
+            return i;
+        }
+    }
+    return v.size();
+}
+
+TEST(StepFilterDelay, PatternsPresetTheEightStepCutoffs) {
+    struct Case {
+        int pattern;
+        float expected[8];
+    };
+    const Case cases[] = {
+        {0, {500, 500, 5000, 500, 500, 5000, 500, 5000}},       {2, {20, 300, 200, 350, 300, 500, 40, 250}},
+        {9, {1100, 550, 4400, 1650, 330, 5500, 2200, 220}},     {10, {1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000}},
+        {-1, {1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000}},
+    };
+    for (const Case& c : cases) {
+        StepFilterDelay delay(kBlock, kRate);
+        delay.setPattern(c.pattern);
+        for (int s = 0; s < 8; ++s) {
+            EXPECT_NEAR(delay.stepFilter().getStepCutoff(s), c.expected[s], 1e-2f) << c.pattern << " step " << s;
+        }
+    }
+}
+
+// The left delay time moves both delay channels; the right one is the step time only. Mix 0.5
+// passes the dry input at full level beside the filtered repeats.
+TEST(StepFilterDelay, TheLeftTimeSetsBothEchoesAndMixHalfKeepsTheDryAtFullLevel) {
+    StepFilterDelay delay(kBlock, kRate);
+    delay.setDelayTimeLeft(0.1f, true);   // 4410 samples on both sides
+    delay.setDelayTimeRight(0.02f, true); // the step time: no echo moves
+    delay.setFeedback(0.0f);
+    delay.setDepth(0.0f);                  // low-pass fully open
+    const std::size_t start = 64 * kBlock; // the block-rate gains settle first
+    std::vector<float> in(start + 100 * kBlock, 0.0f);
+    in[start] = 1.0f;
+    const Stereo out = run(delay, in, in);
+    EXPECT_NEAR(out.left[start], 1.0f, 0.01f); // dry gain 1 at mix 0.5
+    EXPECT_NEAR(out.right[start], 1.0f, 0.01f);
+    const std::size_t echoL = firstAbove(out.left, start + 1, 0.02f);
+    const std::size_t echoR = firstAbove(out.right, start + 1, 0.02f);
+    EXPECT_NEAR(static_cast<double>(echoL - start), 4410.0, 20.0);
+    EXPECT_NEAR(static_cast<double>(echoR - start), 4410.0, 20.0);
+}
+
+// Mix 0 leaves the dry input alone once the gains have glided there; every setting stays bounded
+// and finite; process allocates nothing.
+TEST(StepFilterDelay, MixZeroPassesTheDryInputAndEverySettingStaysBounded) {
+    StepFilterDelay dry(kBlock, kRate);
+    dry.setMix(0.0f);
+    std::vector<float> in(200 * kBlock);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        in[i] = std::sin(0.01f * static_cast<float>(i));
+    }
+    const Stereo out = run(dry, in, in);
+    for (std::size_t i = 100 * kBlock; i < in.size(); ++i) {
+        ASSERT_NEAR(out.left[i], in[i], 1e-5f) << i;
+    }
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float values[] = {0.0f, 1.0f, -1.0f, 2.0f, 0.5f, nan, 1e9f};
+    StepFilterDelay delay(kBlock, kRate);
+    std::vector<float> block(kBlock), outL(kBlock), outR(kBlock);
+    unsigned seed = 5;
+    float peak = 0.0f;
+    std::size_t allocations = 0;
+    int k = 0;
+    for (float v : values) {
+        delay.setDelayTimeLeft(v, false);
+        delay.setDelayTimeRight(v, false);
+        delay.setFeedback(std::isnan(v) ? v : std::min(v, 0.9f));
+        delay.setMix(v);
+        delay.setFilterType(k % 3);
+        delay.setDepth(v);
+        delay.setNumSteps(k);
+        delay.setResonance(v);
+        delay.setStepSmoothness(v);
+        delay.setStereo(v);
+        delay.setPattern(k++);
+        for (int b = 0; b < 2 * 44100 / kBlock / 7; ++b) {
+            for (float& x : block) {
+                seed = seed * 1664525u + 1013904223u;
+                x = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+            }
+            AllocationCounter counter;
+            delay.process(block.data(), block.data(), outL.data(), outR.data());
+            allocations += counter.count();
+            for (int i = 0; i < kBlock; ++i) {
+                ASSERT_TRUE(std::isfinite(outL[i]) && std::isfinite(outR[i])) << v;
+                peak = std::max({peak, std::fabs(outL[i]), std::fabs(outR[i])});
+            }
+        }
+    }
+    EXPECT_LT(peak, 16.0f);
+    EXPECT_EQ(allocations, 0u);
+}
+
+} // namespace

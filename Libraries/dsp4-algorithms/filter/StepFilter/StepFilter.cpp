@@ -1,0 +1,219 @@
+#include "filter/StepFilter/StepFilter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+constexpr float kStepLengthGlideSec = 0.01f;
+constexpr float kDepthFadeSec = 0.1f;
+constexpr float kInitialStepSec = 0.25f;
+constexpr float kInitialSmoothness = 0.1f;
+constexpr float kInitialQ = 0.7f;
+constexpr float kLeastQ = 0.1f;
+constexpr float kMostQ = 20.0f;
+constexpr float kLongestStepSec = 100.0f; // keeps a step's sample count (and twice it) inside an int
+constexpr std::array<float, StepFilter::kMaxSteps> kInitialStepHz{1000.0f, 500.0f,  4000.0f, 1530.0f,
+                                                                  300.0f,  5000.0f, 2000.0f, 200.0f};
+
+float orZero(float value) {
+    return std::isnan(value) ? 0.0f : value;
+}
+
+// The knob controls run through tapers that are undefined outside 0..1.
+float knob01(float value) {
+    return std::clamp(orZero(value), 0.0f, 1.0f);
+}
+
+} // namespace
+
+StepFilter::StepFilter(int blockSize, float sampleRate)
+    : blockSize_(blockSize), sampleRate_(sampleRate), stepLength_(TimeConstantSec{kStepLengthGlideSec}, sampleRate),
+      voice_(sampleRate), depthFade_(TimeConstantSec{kDepthFadeSec}, sampleRate), baseHz_(kInitialStepHz),
+      smoothnessTaper_("t10"), glitchTaper_("t40r"), lowPassDepthTaper_("t10r"), bandPassDepthTaper_("t10r"),
+      highPassDepthTaper_("t20"), stereoTaper_("t30r"), mixTaper_("t35", 0.5f), dryGain_(sampleRate),
+      wetGain_(sampleRate), maxCutoffHz_(sampleRate / 2.2f) {
+    steps_.fill(Step{1000.0f, kInitialQ});
+    stepLength_.setTarget(static_cast<float>(static_cast<int>(sampleRate * kInitialStepSec)));
+    voice_.setFilterType(filterType_);
+    setDepth(1.0f);
+    setStereo(0.5f);
+    setStepSmoothness(kInitialSmoothness);
+    setNumSteps(4);
+    setRandomizeOrder(0.0f);
+    setMix(1.0f);
+    for (int i = 0; i < activeSteps_; ++i) {
+        steps_[static_cast<std::size_t>(i)].q = kInitialQ;
+    }
+}
+
+std::uint32_t StepFilter::nextWord() {
+    std::uint32_t x = randomState_;
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    randomState_ = x;
+    return x;
+}
+
+float StepFilter::draw() {
+    return static_cast<float>(static_cast<double>(nextWord()) * (1.0 / 4294967296.0));
+}
+
+void StepFilter::setStepTime(float seconds, bool immediate) {
+    const float held = std::clamp(orZero(seconds), 0.0f, kLongestStepSec);
+    stepLength_.setTarget(static_cast<float>(static_cast<int>(held * sampleRate_)), immediate);
+}
+
+void StepFilter::setDepth(float knob) {
+    depthKnob_ = knob01(knob);
+    stereoScale_ = stereoTaper_.calc(depthKnob_);
+    if (filterType_ == 0) {
+        depth_ = lowPassDepthTaper_.calc(depthKnob_);
+    } else if (filterType_ == 2) {
+        depth_ = highPassDepthTaper_.calc(depthKnob_);
+    } else {
+        depth_ = bandPassDepthTaper_.calc(depthKnob_);
+        depthFade_.setTarget(depth_);
+    }
+    updatePanRange();
+    updateCutoffs();
+}
+
+void StepFilter::updateCutoffs() {
+    for (std::size_t i = 0; i < steps_.size(); ++i) {
+        const float fc = baseHz_[i];
+        float hz = fc;
+        if (filterType_ == 0) {
+            hz = fc + (1.0f - depth_) * (maxCutoffHz_ - fc);
+        } else if (filterType_ == 2) {
+            hz = minCutoffHz_ + depth_ * (fc - minCutoffHz_);
+        }
+        steps_[i].cutoffHz = std::clamp(hz, minCutoffHz_, maxCutoffHz_);
+    }
+}
+
+void StepFilter::updatePanRange() {
+    const float spread = stereo_ * stereoScale_;
+    panMin_ = (1.0f - spread) * 0.5f;
+    panMax_ = 0.5f * spread + 0.5f;
+}
+
+void StepFilter::setFilterType(int type) {
+    filterType_ = type;
+    voice_.setFilterType(type);
+    setDepth(depthKnob_);
+}
+
+void StepFilter::setMix(float knob) {
+    float dry = 0.0f;
+    float wet = 0.0f;
+    mixTaper_.calc(knob01(knob), dry, wet);
+    dryGain_.setTarget(dry);
+    wetGain_.setTarget(wet);
+}
+
+void StepFilter::setNumSteps(int count) {
+    activeSteps_ = std::max(1, std::min(count, kMaxSteps));
+}
+
+void StepFilter::setRandomizeOrder(float knob) {
+    const float x = knob01(knob);
+    randomizeOrder_ = x * x;
+}
+
+void StepFilter::setResonance(float q) {
+    const float held = std::clamp(orZero(q), kLeastQ, kMostQ);
+    for (int i = 0; i < activeSteps_; ++i) {
+        steps_[static_cast<std::size_t>(i)].q = held;
+    }
+}
+
+void StepFilter::setRestartSequence(bool restart) {
+    if (restart) {
+        currentStep_ = 0;
+        restart_ = true;
+    }
+}
+
+void StepFilter::setSpeedGlitch(float knob) {
+    const float t = glitchTaper_.calc(knob01(knob));
+    speedGlitch_ = t * t;
+}
+
+void StepFilter::setStepSmoothness(float knob) {
+    voice_.setSmoothing(smoothnessTaper_.calc(knob01(knob)) * 0.149f + 0.001f);
+}
+
+void StepFilter::setStereo(float knob) {
+    stereo_ = knob01(knob);
+    updatePanRange();
+}
+
+void StepFilter::setStepFc(int step, float hz) {
+    if (step < 0 || step >= kMaxSteps) {
+        return;
+    }
+    baseHz_[static_cast<std::size_t>(step)] = orZero(hz);
+    updateCutoffs();
+}
+
+void StepFilter::startStep(int limit) {
+    draw(); // the level's draw: its range is 1..1
+    const float u2 = draw();
+    const Step& step = steps_[static_cast<std::size_t>(currentStep_)];
+    voice_.setCutoff(step.cutoffHz);
+    voice_.setQ(step.q);
+    voice_.setLevel(1.0f);
+    voice_.setPan(panMin_ + (panMax_ - panMin_) * u2);
+
+    const float u3 = draw();
+    lengthMultiplier_ = 1.0f;
+    if (speedGlitch_ > u3 && !restart_) {
+        const float u4 = draw();
+        lengthMultiplier_ = u4 <= 0.25f ? 0.125f : u4 < 0.5f ? 0.25f : u4 < 0.75f ? 0.5f : 2.0f;
+        if (static_cast<float>(limit) * lengthMultiplier_ < 0.02f) {
+            lengthMultiplier_ = 1.0f;
+        }
+    }
+
+    previousStep_ = currentStep_;
+    currentStep_ = currentStep_ + 1 >= activeSteps_ ? 0 : currentStep_ + 1;
+    stepCounter_ = 0;
+
+    const float u5 = draw();
+    if (randomizeOrder_ > u5 && !restart_) {
+        const int k = static_cast<int>(nextWord() % static_cast<std::uint32_t>(activeSteps_));
+        if (k == previousStep_) {
+            currentStep_ = currentStep_ + 1 >= activeSteps_ ? 0 : currentStep_ + 1;
+        } else {
+            currentStep_ = k;
+        }
+    }
+    restart_ = false;
+}
+
+float StepFilter::processSample(float inL, float inR, float* outL, float* outR) {
+    const float length = stepLength_.process();
+    const int n = stepCounter_;
+    ++stepCounter_;
+    // Rounded: the glide settles a hair below a whole target, which truncation would shorten.
+    const int limit = static_cast<int>(length * lengthMultiplier_ + 0.5f);
+    if (n >= limit || restart_) {
+        startStep(limit);
+    }
+    float yL = 0.0f;
+    float yR = 0.0f;
+    voice_.processSample(inL, inR, &yL, &yR);
+    const float g = depthFade_.process();
+    if (filterType_ == 1) {
+        yL = (yL - inL) * g + inL;
+        yR = (yR - inR) * g + inR;
+    }
+    const float d = dryGain_.process();
+    const float w = wetGain_.process();
+    *outL = w * yL + d * inL;
+    *outR = w * yR + d * inR;
+    return *outR;
+}

@@ -1,0 +1,96 @@
+#include "filter/StepFilter/StepFilterVoice.h"
+
+#include <cmath>
+#include <initializer_list>
+
+#include "dsp4-math/OnePoleMath.h"
+
+namespace {
+
+constexpr float kHalfPi = 1.5707964f;
+constexpr float kTypeFadeSec = 0.0032f;
+constexpr float kGlideSec = 0.01f;
+constexpr float kInitialCutoffSmootherHz = 0.01f;
+constexpr float kOpenQ = 0.707f;
+
+// The equal-power law by its rational approximations: cos and sin of theta = pan x pi/2.
+float panCos(float theta) {
+    const float c = 1.0f - std::fabs(theta) * 0.63661975f;
+    return c + 0.54641336f * c * (1.0f - c * c);
+}
+
+float panSin(float theta) {
+    const float s = theta * 1.2732395f - theta * std::fabs(theta) * 0.40528473f;
+    return theta >= 0.0f ? s * (0.77633023f + 0.2230851f * s) : s * (0.77633023f - 0.2230851f * s);
+}
+
+} // namespace
+
+StepFilterVoice::StepFilterVoice(float sampleRate)
+    : sampleRate_(sampleRate), lowL_(0.0f, sampleRate / 2.2f, kOpenQ, sampleRate),
+      lowR_(0.0f, sampleRate / 2.2f, kOpenQ, sampleRate), bandL_(0.0f, sampleRate / 2.2f, kOpenQ, sampleRate),
+      bandR_(0.0f, sampleRate / 2.2f, kOpenQ, sampleRate), highL_(0.0f, sampleRate / 2.2f, kOpenQ, sampleRate),
+      highR_(0.0f, sampleRate / 2.2f, kOpenQ, sampleRate), typeFade_(1.0f, TimeConstantSec{kTypeFadeSec}, sampleRate),
+      cutoff_(sampleRate / 2.2f, kInitialCutoffSmootherHz, sampleRate),
+      q_(1.0f, TimeConstantSec{kGlideSec}, sampleRate), pan_(0.5f, TimeConstantSec{kGlideSec}, sampleRate),
+      level_(1.0f, TimeConstantSec{kGlideSec}, sampleRate) {}
+
+void StepFilterVoice::setFilterType(int type) {
+    if (type != type_) {
+        type_ = type;
+        typeFade_.setTarget(1.0f);
+    }
+}
+
+void StepFilterVoice::setSmoothing(float seconds) {
+    const float hz = onepole::cutoffForTimeConstant(seconds);
+    cutoff_.setCutoffFast(hz);
+    q_.setCutoffHz(hz);
+    pan_.setCutoffHz(hz);
+    level_.setCutoffHz(hz);
+}
+
+StepFilterVoice::Pair StepFilterVoice::pairOf(int type, const Pair& low, const Pair& band, const Pair& high) const {
+    return type == 1 ? band : type == 2 ? high : low;
+}
+
+float StepFilterVoice::processSample(float inL, float inR, float* outL, float* outR) {
+    const float hz = cutoff_.process();
+    const float q = q_.process();
+    const float pan = pan_.process();
+    const float level = level_.process();
+    for (SVLpf* f : {&lowL_, &lowR_}) {
+        f->setFreqAndQ(hz, q);
+    }
+    for (SVBandPass* f : {&bandL_, &bandR_}) {
+        f->setFreqAndQ(hz, q);
+    }
+    for (SVHpf* f : {&highL_, &highR_}) {
+        f->setFreqAndQ(hz, q);
+    }
+    Pair low{inL, inR};
+    Pair band{inL, inR};
+    Pair high{inL, inR};
+    lowL_.processInPlace(&low.left, 1);
+    lowR_.processInPlace(&low.right, 1);
+    bandL_.processInPlace(&band.left, 1);
+    bandR_.processInPlace(&band.right, 1);
+    highL_.processInPlace(&high.left, 1);
+    highR_.processInPlace(&high.right, 1);
+
+    Pair out = pairOf(type_, low, band, high);
+    if (type_ != previousType_) {
+        const float r = typeFade_.process();
+        const Pair from = pairOf(previousType_, low, band, high);
+        out.left = (1.0f - r) * from.left + r * out.left;
+        out.right = (1.0f - r) * from.right + r * out.right;
+        if (r >= 0.99f) {
+            typeFade_.setImmediate(0.0f);
+            previousType_ = type_;
+        }
+    }
+    const float theta = pan * kHalfPi;
+    *outL = out.left * panCos(theta) * level;
+    *outR = out.right * panSin(theta) * level;
+    return *outR;
+}

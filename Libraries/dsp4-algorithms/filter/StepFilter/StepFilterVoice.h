@@ -1,0 +1,51 @@
+#pragma once
+
+#include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SmoothedValue.h"
+
+// The step filter's voice: a stereo state-variable filter (0 low-pass, 1 band-pass, 2 high-pass)
+// followed by an equal-power pan and a level. The owner hands it new targets at each step; the
+// cutoff glides through four one-pole stages, Q, pan and level through one, all with the
+// smoothing time. All six filters run every sample so that a type change cross-fades (3.2 ms)
+// from the old pair to the new one without a transient; the first change after construction
+// completes at once. A steady type outside 0..2 plays the low-pass pair.
+//
+// Pan 0 is left only, 1 right only, 0.5 about -3 dB on each side. Built for one sample rate; one
+// owner thread; processSample allocates, locks and logs nothing (the owner keeps Q above 0).
+class StepFilterVoice {
+public:
+    explicit StepFilterVoice(float sampleRate);
+
+    // Writes both outputs; returns the right one.
+    float processSample(float inL, float inR, float* outL, float* outR);
+
+    void setCutoff(float hz) { cutoff_.setTarget(hz); }
+    void setQ(float q) { q_.setTarget(q); }
+    void setLevel(float gain) { level_.setTarget(gain); }
+    void setPan(float position) { pan_.setTarget(position); }
+    void setFilterType(int type);
+    // The glide time in seconds of every target.
+    void setSmoothing(float seconds);
+
+private:
+    struct Pair {
+        float left;
+        float right;
+    };
+    Pair pairOf(int type, const Pair& low, const Pair& band, const Pair& high) const;
+
+    float sampleRate_;
+    int type_ = 0;
+    int previousType_ = 0;
+    SVLpf lowL_;
+    SVLpf lowR_;
+    SVBandPass bandL_;
+    SVBandPass bandR_;
+    SVHpf highL_;
+    SVHpf highR_;
+    SmoothedValue typeFade_;
+    SmoothedValue4 cutoff_;
+    SmoothedValue q_;
+    SmoothedValue pan_;
+    SmoothedValue level_;
+};

@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "filter/StepFilter/StepFilter.h"
+#include "filter/StepFilter/StepFilterVoice.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+
+// Runs silence for count samples and returns the steps applied, in order, with the sample at
+// which each started (a step start always moves the current step on when more than one is active).
+struct Applied {
+    std::vector<int> steps;
+    std::vector<long> starts;
+};
+
+Applied watchSteps(StepFilter& filter, long count) {
+    Applied applied;
+    int current = filter.getCurrentStep();
+    float l = 0.0f;
+    float r = 0.0f;
+    for (long i = 0; i < count; ++i) {
+        filter.processSample(0.0f, 0.0f, &l, &r);
+        if (filter.getCurrentStep() != current) {
+            applied.steps.push_back(current);
+            applied.starts.push_back(i);
+            current = filter.getCurrentStep();
+        }
+    }
+    return applied;
+}
+
+// The peak of the left output over the last half of a sine run through the filter.
+float sinePeak(StepFilter& filter, float hz, int count) {
+    float peak = 0.0f;
+    for (int i = 0; i < count; ++i) {
+        const float x = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * hz * i / kRate));
+        float l = 0.0f;
+        float r = 0.0f;
+        filter.processSample(x, x, &l, &r);
+        if (i > count / 2) {
+            peak = std::max(peak, std::fabs(l));
+        }
+    }
+    return peak;
+}
+
+// Once the length smoother has settled, a step lasts int(time x fs) + 1 samples.
+TEST(StepFilter, EachStepLastsTheSetLengthPlusOneSample) {
+    struct Case {
+        float stepSec;
+        bool immediate;
+        long expected;
+    };
+    const Case cases[] = {{0.25f, false, 11026}, {0.1f, true, 4411}, {0.02f, true, 883}};
+    for (const Case& c : cases) {
+        StepFilter filter(kBlock, kRate);
+        if (c.stepSec != 0.25f) {
+            filter.setStepTime(c.stepSec, c.immediate);
+        }
+        const Applied applied = watchSteps(filter, 8 * c.expected + 44100);
+        ASSERT_GE(applied.starts.size(), 6u) << c.stepSec;
+        for (std::size_t k = applied.starts.size() - 4; k < applied.starts.size(); ++k) {
+            EXPECT_EQ(applied.starts[k] - applied.starts[k - 1], c.expected) << c.stepSec << " step " << k;
+        }
+    }
+}
+
+// With four steps in order the steps cycle 0, 1, 2, 3, 0 ...; one step repeats itself; random
+// order never applies the step just applied again; a restart starts step 0 at the next sample.
+TEST(StepFilter, TheStepsFollowTheirOrderRules) {
+    {
+        StepFilter filter(kBlock, kRate);
+        filter.setStepTime(0.01f, true);
+        const Applied applied = watchSteps(filter, 20 * 442);
+        ASSERT_GE(applied.steps.size(), 8u);
+        for (std::size_t k = 1; k < applied.steps.size(); ++k) {
+            EXPECT_EQ(applied.steps[k], (applied.steps[k - 1] + 1) % 4) << k;
+        }
+    }
+    {
+        StepFilter filter(kBlock, kRate);
+        filter.setNumSteps(8);
+        filter.setRandomizeOrder(1.0f);
+        filter.setStepTime(0.001f, true);
+        const Applied applied = watchSteps(filter, 400 * 45);
+        ASSERT_GE(applied.steps.size(), 300u);
+        std::vector<int> seen(8, 0);
+        for (std::size_t k = 1; k < applied.steps.size(); ++k) {
+            EXPECT_NE(applied.steps[k], applied.steps[k - 1]) << k;
+            ++seen[static_cast<std::size_t>(applied.steps[k])];
+        }
+        for (int s = 0; s < 8; ++s) {
+            EXPECT_GT(seen[static_cast<std::size_t>(s)], 10) << s;
+        }
+    }
+    {
+        StepFilter filter(kBlock, kRate);
+        filter.setNumSteps(1);
+        filter.setRandomizeOrder(1.0f);
+        filter.setStepTime(0.001f, true);
+        watchSteps(filter, 1000);
+        EXPECT_EQ(filter.getCurrentStep(), 0);
+    }
+    {
+        StepFilter filter(kBlock, kRate);
+        filter.setStepTime(0.01f, true);
+        watchSteps(filter, 1000); // a few steps in
+        filter.setRestartSequence(true);
+        const Applied applied = watchSteps(filter, 1);
+        ASSERT_EQ(applied.steps.size(), 1u);
+        EXPECT_EQ(applied.steps[0], 0);
+        EXPECT_EQ(applied.starts[0], 0);
+    }
+}
+
+// Speed glitch 1 gives every step a length factor of 1/8, 1/4, 1/2 or 2; glitch 0 never.
+TEST(StepFilter, SpeedGlitchScalesSingleStepsByItsFactors) {
+    for (const float glitch : {0.0f, 1.0f}) {
+        StepFilter filter(kBlock, kRate);
+        filter.setStepTime(0.08f, true); // 3528 samples
+        filter.setSpeedGlitch(glitch);
+        const Applied applied = watchSteps(filter, 3 * 44100);
+        ASSERT_GE(applied.starts.size(), 10u);
+        std::vector<long> seen;
+        for (std::size_t k = 1; k < applied.starts.size(); ++k) {
+            const long length = applied.starts[k] - applied.starts[k - 1];
+            seen.push_back(length);
+            if (glitch == 0.0f) {
+                EXPECT_EQ(length, 3529) << k;
+            } else {
+                EXPECT_TRUE(length == 442 || length == 883 || length == 1765 || length == 7057) << length;
+            }
+        }
+        if (glitch == 1.0f) {
+            EXPECT_NE(std::count(seen.begin(), seen.end(), seen[0]), static_cast<long>(seen.size()));
+        }
+    }
+}
+
+// The worked depth values: the effective cutoff of each step by filter type and depth.
+TEST(StepFilter, DepthMovesEachStepCutoffAsItsFilterTypeSays) {
+    const float open = kRate / 2.2f;
+    const float highPassHalf = std::log(8.5f) / std::log(16.0f); // "t20" gives 0.5 here
+    struct Case {
+        const char* what;
+        int type;
+        float depthKnob;
+        int step;
+        float stepHz;
+        float expected;
+    };
+    const Case cases[] = {
+        {"low-pass depth 0 opens fully", 0, 0.0f, 5, 300.0f, open},
+        {"low-pass depth 1 keeps the step", 0, 1.0f, 2, 4000.0f, 4000.0f},
+        {"high-pass depth 0 drops to 10 Hz", 2, 0.0f, 0, 1000.0f, 10.0f},
+        {"high-pass depth 0.5 halves the way", 2, highPassHalf, 3, 1010.0f, 510.0f},
+        {"band-pass keeps every step's own cutoff", 1, 0.3f, 6, 2000.0f, 2000.0f},
+        {"band-pass step 8 is its own", 1, 1.0f, 7, 200.0f, 200.0f},
+        {"a cutoff is held below fs / 2.2", 0, 1.0f, 1, 1e9f, open},
+    };
+    for (const Case& c : cases) {
+        StepFilter filter(kBlock, kRate);
+        filter.setFilterType(c.type);
+        filter.setDepth(c.depthKnob);
+        filter.setStepFc(c.step, c.stepHz);
+        EXPECT_NEAR(filter.getStepCutoff(c.step), c.expected, c.expected * 1e-4f) << c.what;
+    }
+}
+
+// Resonance reaches only the steps active when it is set; later-activated steps keep theirs.
+TEST(StepFilter, ResonanceSetsTheActiveStepsOnly) {
+    StepFilter filter(kBlock, kRate);
+    filter.setResonance(5.0f);
+    filter.setNumSteps(8);
+    for (int s = 0; s < 8; ++s) {
+        EXPECT_EQ(filter.getStepQ(s), s < 4 ? 5.0f : 0.7f) << s;
+    }
+    filter.setResonance(-3.0f); // held at 0.1
+    EXPECT_EQ(filter.getStepQ(7), 0.1f);
+}
+
+// A low-pass step at 200 Hz removes a 5 kHz tone that depth 0 (fully open) passes at the centre
+// pan's -3 dB; mix 0 passes the dry signal alone.
+TEST(StepFilter, TheFilterActsAtTheStepCutoffAndMixZeroPassesTheDrySignal) {
+    StepFilter closed(kBlock, kRate);
+    closed.setNumSteps(1);
+    closed.setStepFc(0, 200.0f);
+    closed.setStereo(0.0f); // centre pan
+    EXPECT_LT(sinePeak(closed, 5000.0f, 44100), 0.01f);
+
+    StepFilter open(kBlock, kRate);
+    open.setNumSteps(1);
+    open.setDepth(0.0f);
+    open.setStereo(0.0f);
+    EXPECT_NEAR(sinePeak(open, 5000.0f, 44100), 0.5f * 0.7071f, 0.02f);
+
+    StepFilter dry(kBlock, kRate);
+    dry.setMix(0.0f);
+    float l = 0.0f;
+    float r = 0.0f;
+    for (int i = 0; i < 4410; ++i) {
+        dry.processSample(0.1f, -0.2f, &l, &r);
+    }
+    for (int i = 0; i < 100; ++i) {
+        const float x = std::sin(0.1f * static_cast<float>(i));
+        dry.processSample(x, -x, &l, &r);
+        EXPECT_NEAR(l, x, 1e-5f) << i;
+        EXPECT_NEAR(r, -x, 1e-5f) << i;
+    }
+}
+
+TEST(StepFilterVoice, PanAndLevelFollowTheEqualPowerLaw) {
+    struct Case {
+        float pan;
+        float left;
+        float right;
+    };
+    const Case cases[] = {{0.5f, 0.7071f, 0.7071f}, {0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 1.0f}};
+    for (const Case& c : cases) {
+        StepFilterVoice voice(kRate);
+        voice.setPan(c.pan);
+        voice.setCutoff(20000.0f);
+        voice.setSmoothing(0.001f);
+        float l = 0.0f;
+        float r = 0.0f;
+        for (int i = 0; i < 4410; ++i) {
+            voice.processSample(0.0f, 0.0f, &l, &r);
+        }
+        float peakL = 0.0f;
+        float peakR = 0.0f;
+        for (int i = 0; i < 2000; ++i) {
+            const float x = static_cast<float>(std::sin(2.0 * M_PI * 100.0 * i / kRate));
+            voice.processSample(x, x, &l, &r);
+            peakL = std::max(peakL, std::fabs(l));
+            peakR = std::max(peakR, std::fabs(r));
+        }
+        EXPECT_NEAR(peakL, c.left, 0.01f) << c.pan;
+        EXPECT_NEAR(peakR, c.right, 0.01f) << c.pan;
+    }
+}
+
+// The same settings give the same output (the random state starts from one seed); every control
+// at its ends, out of range and NaN keeps the output bounded and finite; no allocation.
+TEST(StepFilter, TheSequenceRepeatsAndEverySettingStaysBoundedWithoutAllocating) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float values[] = {0.0f, 1.0f, -1.0f, 2.0f, 0.5f, nan, 20.0f, 20000.0f, 1e9f, -1e9f};
+    StepFilter a(kBlock, kRate);
+    StepFilter b(kBlock, kRate);
+    unsigned seed = 3;
+    float peak = 0.0f;
+    std::size_t allocations = 0;
+    int type = 0;
+    for (float v : values) {
+        for (StepFilter* f : {&a, &b}) {
+            f->setStepTime(v, false);
+            f->setDepth(v);
+            f->setFilterType(type % 3);
+            f->setMix(v);
+            f->setNumSteps(static_cast<int>(std::isnan(v) ? 0.0f : std::clamp(v, -10.0f, 10.0f)));
+            f->setRandomizeOrder(v);
+            f->setResonance(v);
+            f->setSpeedGlitch(v);
+            f->setStepSmoothness(v);
+            f->setStereo(v);
+            f->setStepFc(type % 8, v);
+            f->setRestartSequence(type % 2 == 0);
+        }
+        ++type;
+        AllocationCounter counter;
+        for (int i = 0; i < 8820; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            const float x = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+            float al = 0.0f, ar = 0.0f, bl = 0.0f, br = 0.0f;
+            a.processSample(x, -x, &al, &ar);
+            b.processSample(x, -x, &bl, &br);
+            ASSERT_EQ(al, bl) << v;
+            ASSERT_EQ(ar, br) << v;
+            ASSERT_TRUE(std::isfinite(al) && std::isfinite(ar)) << v;
+            peak = std::max({peak, std::fabs(al), std::fabs(ar)});
+        }
+        allocations += counter.count();
+    }
+    EXPECT_LT(peak, 16.0f);
+    EXPECT_EQ(allocations, 0u);
+}
+
+} // namespace

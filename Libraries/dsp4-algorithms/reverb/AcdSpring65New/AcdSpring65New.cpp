@@ -1,0 +1,141 @@
+#include "reverb/AcdSpring65New/AcdSpring65New.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "dsp4-utility/VelmarLogger.h"
+#include "reverb/common/ReverbParts.h"
+
+using reverb_parts::orZero;
+
+namespace {
+
+constexpr const char* kLogSource = "Libraries/dsp4-algorithms/reverb/acdLegacy/common/AcdSpringBaseNew";
+constexpr float kInitialDryDb = -12.0f;
+
+std::size_t length(int blockSize) {
+    return static_cast<std::size_t>(std::max(blockSize, 0));
+}
+
+BqPeak2 makePeak(const tables::ReverbPeakSpec& peak, float sampleRate) {
+    return BqPeak2(peak.gainDb, peak.freqHz, peak.q, sampleRate);
+}
+
+} // namespace
+
+AcdSpring65New::Tank::Tank(const tables::SpringTankSpec& spec, float sampleRate)
+    : sections(*spec.sections), allpasses(reverb_parts::makeAllpasses(spec.allpasses, sampleRate)),
+      delay(spec.delaySamples), lowpass(spec.lowpassHz, sampleRate) {}
+
+AcdSpring65New::AcdSpring65New(int blockSize, float sampleRate)
+    : blockSize_(blockSize), sampleRate_(sampleRate), config_(tables::kTwoTankSpringConfig),
+      eq1_(makePeak(config_.inputEq[0], sampleRate)), eq2_(makePeak(config_.inputEq[1], sampleRate)),
+      eq3_(makePeak(config_.inputEq[2], sampleRate)), eq4_(makePeak(config_.inputEq[3], sampleRate)),
+      tank1_(config_.tank1, sampleRate), tank2_(config_.tank2, sampleRate),
+      combs_(reverb_parts::makeCombs(config_.combs, sampleRate)),
+      allpasses_(reverb_parts::makeAllpasses(config_.allpasses, sampleRate)),
+      shelf1_(reverb_parts::makeShelf(config_.shelf1, sampleRate)),
+      shelf2_(reverb_parts::makeShelf(config_.shelf2, sampleRate)), tone_(config_.toneMinHz, sampleRate),
+      eqBuf_(length(blockSize)), tankIn_(length(blockSize)), tank1Out_(length(blockSize)), tank2Out_(length(blockSize)),
+      tankWork_(length(blockSize)), late_(length(blockSize)), combIn_(length(blockSize)), dryL_(length(blockSize)),
+      dryR_(length(blockSize)),
+      outMix_(config_.dryInit, config_.wetInit, config_.dryInit, config_.wetInit, config_.smoothingSec, sampleRate),
+      dryGain_(std::pow(10.0f, kInitialDryDb / 20.0f)), wetGain_(std::pow(10.0f, config_.levelMinDb / 20.0f)),
+      crossFeed_(config_.tank2.crossGain) {
+    pairA_.setImmediate(config_.tank1Gain, config_.tank2Gain);
+    pairB_.setImmediate(config_.tankMixGain, config_.lateGain);
+    pairA_.setTime(config_.smoothingSec, sampleRate);
+    pairB_.setTime(config_.smoothingSec, sampleRate);
+}
+
+void AcdSpring65New::setWetLvl(float knob, bool immediate) {
+    const float db = config_.levelMinDb + (config_.levelMaxDb - config_.levelMinDb) * orZero(knob);
+    wetGain_ = std::pow(10.0f, std::clamp(db, config_.levelMinDb, config_.levelMaxDb) / 20.0f);
+    outMix_.set(dryGain_, wetGain_, immediate);
+}
+
+void AcdSpring65New::setLevelDb(float db, bool immediate) {
+    dryGain_ = std::pow(10.0f, std::clamp(orZero(db), config_.levelMinDb, config_.levelMaxDb) / 20.0f);
+    outMix_.set(dryGain_, wetGain_, immediate);
+}
+
+float AcdSpring65New::getWetLevelDb() const {
+    return 20.0f * std::log10(wetGain_);
+}
+
+void AcdSpring65New::setDecay(float knob) {
+    const float hz = reverb_parts::cutoffAlong(orZero(knob), config_.decayMinHz, config_.decayMaxHz, sampleRate_);
+    reverb_parts::setAllDamping(combs_, std::clamp(hz, config_.decayMinHz, config_.decayMaxHz));
+}
+
+void AcdSpring65New::setDiffuse(float knob) {
+    float x = knob;
+    if (!(x >= 0.0f && x <= 1.0f)) {
+        VLX_LOG_ERROR_AT(kLogSource, "doh");
+        x = config_.diffuseMin;
+    }
+    reverb_parts::setAllFeedback(combs_, config_.diffuseMin + (config_.diffuseMax - config_.diffuseMin) * x);
+}
+
+void AcdSpring65New::setDwell(float knob) {
+    const float x = std::clamp(orZero(knob), 0.0f, 1.0f);
+    dwellKnob_ = x;
+    reverb_parts::setAllFeedback(combs_,
+                                 config_.dwellFeedbackMin + (config_.dwellFeedbackMax - config_.dwellFeedbackMin) * x);
+    crossFeed_ = config_.crossFeedMin + (config_.crossFeedMax - config_.crossFeedMin) * x;
+}
+
+void AcdSpring65New::setTone(float knob) {
+    const float hz = reverb_parts::cutoffAlong(orZero(knob), config_.toneMinHz, config_.toneMaxHz, sampleRate_);
+    toneHz_ = std::clamp(hz, config_.toneMinHz, config_.toneMaxHz);
+    tone_.setFreqFast(toneHz_);
+}
+
+void AcdSpring65New::runTank(Tank& tank, float* work, float* out, int count) {
+    tank.sections.process(work, work, count);
+    for (int stage = 0; stage < tank.allpasses.size(); ++stage) {
+        tank.allpasses.processElement(stage, work, work, count);
+    }
+    for (int i = 0; i < count; ++i) {
+        out[i] = tank.lowpass.process(tank.delay.process(work[i]));
+    }
+}
+
+void AcdSpring65New::process(const float* inL, const float* inR, float* outL, float* outR, int count) {
+    for (int i = 0; i < count; ++i) {
+        dryL_[i] = inL[i];
+        dryR_[i] = inR[i];
+        tankIn_[i] = (inL[i] + inR[i]) * config_.inputScale;
+    }
+    float* eq = eqBuf_.data();
+    eq1_.process(tankIn_.data(), tankIn_.data() + count, eq);
+    eq2_.process(eq, eq + count, eq);
+    eq3_.process(eq, eq + count, eq);
+    eq4_.process(eq, eq + count, eq);
+
+    float* work = tankWork_.data();
+    for (int i = 0; i < count; ++i) {
+        combIn_[i] = config_.combInGain * eq[i];
+        work[i] = config_.tank1.selfGain * tank1Out_[i] + eq[i] + crossFeed_ * tank2Out_[i];
+    }
+    runTank(tank1_, work, tank1Out_.data(), count);
+    for (int i = 0; i < count; ++i) {
+        work[i] = config_.tank1.crossGain * tank1Out_[i] + config_.tank2.selfGain * tank2Out_[i];
+    }
+    runTank(tank2_, work, tank2Out_.data(), count);
+
+    float* late = late_.data();
+    combs_.process(combIn_.data(), late, count);
+    for (int stage = 0; stage < allpasses_.size(); ++stage) {
+        allpasses_.processElement(stage, late, late, count);
+    }
+    shelf1_.process(late, late, 1.0f, count);
+    pairA_.process(tank1Out_.data(), tank1Out_.data() + count, tank2Out_.data(), work);
+    pairB_.process(work, work + count, late, late);
+    shelf2_.process(late, late, 1.0f, count);
+    for (int i = 0; i < count; ++i) {
+        late[i] = tone_.process(late[i]);
+    }
+    outMix_.mix(dryL_.data(), dryR_.data(), late, late, outL, outR, count);
+}

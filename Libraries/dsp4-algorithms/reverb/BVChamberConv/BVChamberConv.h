@@ -1,0 +1,14 @@
+#pragma once
+
+#include <memory>
+#include <utility>
+
+#include "reverb/common/ConvolutionReverb.h"
+
+// The convolution reverb with the engine's "Chamber" response (a chamber); ConvolutionReverb says how it
+// runs, and that it runs its dry and filter paths alone when the engine is absent.
+class BVChamberConv : public ConvolutionReverb {
+public:
+    BVChamberConv(int blockSize, float sampleRate, std::shared_ptr<BVReverbConvolver> convolver)
+        : ConvolutionReverb(blockSize, sampleRate, std::move(convolver), "Chamber") {}
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <memory>
+#include <utility>
+
+#include "reverb/common/ConvolutionReverb.h"
+
+// The convolution reverb with the engine's "NewAgeHall" response (a bright long hall); ConvolutionReverb says how it
+// runs, and that it runs its dry and filter paths alone when the engine is absent.
+class BVNewAgeHallConv : public ConvolutionReverb {
+public:
+    BVNewAgeHallConv(int blockSize, float sampleRate, std::shared_ptr<BVReverbConvolver> convolver)
+        : ConvolutionReverb(blockSize, sampleRate, std::move(convolver), "NewAgeHall") {}
+};

@@ -1,0 +1,89 @@
+#include "reverb/common/ConvolutionReverb.h"
+
+#include <cmath>
+#include <cstddef>
+#include <utility>
+
+#include "reverb/BVReverbConvolver/BVReverbConvolver.h"
+#include "tables/DelayReverbTables.h"
+#include "tables/EndpointList.h"
+
+namespace {
+
+constexpr float kShelfHz = 3200.0f;
+constexpr float kShelfQ = 4.0f; // shelf slope 1
+constexpr float kPreDelayTimeConstantSec = 0.5f;
+constexpr float kOffsetSec = 0.02f;
+constexpr float kOffsetCapacitySec = 0.05f;
+constexpr float kLowCutSpanHz = 500.0f;
+constexpr float kShelfSpanDb = 18.0f;
+
+float orZero(float value) {
+    return std::isnan(value) ? 0.0f : value;
+}
+
+std::size_t length(int blockSize) {
+    return static_cast<std::size_t>(blockSize > 0 ? blockSize : 0);
+}
+
+} // namespace
+
+ConvolutionReverb::ConvolutionReverb(int blockSize, float sampleRate, std::shared_ptr<BVReverbConvolver> convolver,
+                                     const char* impulseResponseName)
+    : blockSize_(blockSize), sampleRate_(sampleRate), send_(length(blockSize)), wet_(length(blockSize)),
+      offset_(length(blockSize)), preDelayLine_(static_cast<std::size_t>(sampleRate), FractionalDelay::kLinear),
+      preDelaySamples_(TimeConstantSec{kPreDelayTimeConstantSec}, sampleRate), lowCut_(0.0f, sampleRate, blockSize),
+      highShelf_(0.0f, kShelfHz, kShelfQ, sampleRate), lowEqFcHz_(sampleRate / static_cast<float>(blockSize)),
+      highEqGainDb_(sampleRate / static_cast<float>(blockSize)),
+      offsetLine_(static_cast<std::size_t>(kOffsetCapacitySec * sampleRate), FractionalDelay::kLinear),
+      offsetSamples_(kOffsetSec * sampleRate), mix_(sampleRate / static_cast<float>(blockSize)),
+      convolver_(std::move(convolver)) {
+    mixTaper_.init(tables::endpoints(tables::kConvReverbMixTaper));
+    if (convolver_) {
+        convolver_->setImpulseResponse(impulseResponseName);
+    }
+}
+
+void ConvolutionReverb::setPreDelay(float seconds, bool immediate) {
+    preDelaySamples_.setTarget(orZero(seconds) * sampleRate_, immediate);
+}
+
+void ConvolutionReverb::setLowEqFc(float knob, bool immediate) {
+    lowEqFcHz_.setTarget(orZero(knob) * kLowCutSpanHz, immediate);
+}
+
+void ConvolutionReverb::setHighEqGain(float knob, bool immediate) {
+    highEqGainDb_.setTarget(orZero(knob) * kShelfSpanDb - kShelfSpanDb * 0.5f, immediate);
+}
+
+void ConvolutionReverb::setMix(float knob, bool immediate) {
+    mix_.setTarget(mixTaper_.calc(orZero(knob)), immediate);
+}
+
+void ConvolutionReverb::process(const float* inL, const float* inR, float* outL, float* outR) {
+    const int n = blockSize_;
+    lowCut_.setFreq(lowEqFcHz_.process());
+    highShelf_.setGain(highEqGainDb_.process());
+    const float m = mix_.process();
+
+    for (int i = 0; i < n; ++i) {
+        const float send = (inL[i] + inR[i]) * 0.5f;
+        const float delayed = preDelayLine_.process(send, preDelaySamples_.process());
+        send_[i] = delayed;
+        wet_[i] = delayed;
+    }
+    if (convolver_) {
+        convolver_->process(send_.data(), wet_.data(), n);
+    }
+    lowCut_.processBlock(wet_.data(), wet_.data());
+    highShelf_.process(wet_.data(), wet_.data() + n, wet_.data());
+
+    const float dry = 1.0f - m;
+    for (int i = 0; i < n; ++i) {
+        const float wet = wet_[i];
+        offset_[i] = offsetLine_.process(wet, offsetSamples_);
+        const float leftWet = stereo_ ? offset_[i] : wet;
+        outL[i] = dry * inL[i] + m * leftWet;
+        outR[i] = dry * inR[i] + m * wet;
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "dsp4-math/AllpassDiffuserChain.h"
+#include "dsp4-math/CombFilterBank.h"
+#include "dsp4-math/ReverbShelf.h"
+#include "tables/ReverbRecords.h"
+
+// Building the record-driven reverbs' parts from their constant records, and the control laws
+// they share. Control rate only.
+namespace reverb_parts {
+
+// A NaN control counts as 0.
+inline float orZero(float value) {
+    return std::isnan(value) ? 0.0f : value;
+}
+
+// The cutoff whose one-pole coefficient 1 - exp(-2π f/fs) lies the knob's share of the way from
+// lowHz's coefficient to highHz's (the coefficient moves linearly with the knob). Not clamped.
+float cutoffAlong(float knob, float lowHz, float highHz, float sampleRate);
+
+ReverbShelf makeShelf(const tables::ReverbShelfSpec& shelf, float sampleRate);
+
+template <std::size_t N>
+CombFilterBank makeCombs(const std::array<tables::ReverbDelayTriple, N>& triples, float sampleRate) {
+    std::vector<CombFilterBank::Comb> combs;
+    for (const auto& t : triples) {
+        combs.push_back({t.delayMs, t.first, t.second});
+    }
+    return CombFilterBank(combs.data(), static_cast<int>(combs.size()), sampleRate);
+}
+
+template <std::size_t N>
+AllpassDiffuserChain makeAllpasses(const std::array<tables::ReverbDelayTriple, N>& triples, float sampleRate) {
+    std::vector<AllpassDiffuserChain::Element> elements;
+    for (const auto& t : triples) {
+        elements.push_back({t.delayMs, t.first, t.second});
+    }
+    return AllpassDiffuserChain(elements.data(), static_cast<int>(elements.size()), sampleRate);
+}
+
+// Every comb of the bank gets the same damping cutoff, or the same feedback.
+void setAllDamping(CombFilterBank& combs, float hz);
+void setAllFeedback(CombFilterBank& combs, float gain);
+
+} // namespace reverb_parts

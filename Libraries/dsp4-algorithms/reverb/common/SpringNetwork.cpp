@@ -1,0 +1,163 @@
+#include "reverb/common/SpringNetwork.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "dsp4-utility/VelmarLogger.h"
+#include "reverb/common/ReverbParts.h"
+
+using reverb_parts::orZero;
+
+namespace {
+
+constexpr float kDwellScale = 0.707f;
+constexpr float kLeastLinearWet = 0.00001f;
+
+std::size_t length(int blockSize) {
+    return static_cast<std::size_t>(std::max(blockSize, 0));
+}
+
+} // namespace
+
+SpringChirpLoop::SpringChirpLoop(const tables::SpringReverbConfig& config, int blockSize, float sampleRate)
+    : feedback_(config.chirpFeedback), inputSections_(config.inputSections), dispersion_(config.dispersionSections),
+      line_(&config.chirpTapMs, &config.chirpTapGain, 1, config.chirpMaxMs, config.chirpLineFeedback, sampleRate),
+      in_(length(blockSize)), fed_(length(blockSize)), out_(length(blockSize)) {
+    line_.clear();
+}
+
+const float* SpringChirpLoop::process(const float* input, int count) {
+    for (int i = 0; i < count; ++i) {
+        fed_[i] = feedback_ * out_[i]; // the previous block's output
+    }
+    inputSections_.process(input, in_.data(), count);
+    dispersion_.process(fed_.data(), fed_.data(), count);
+    for (int i = 0; i < count; ++i) {
+        out_[i] = line_.process(in_[i] + fed_[i]);
+    }
+    return out_.data();
+}
+
+void SpringChirpLoop::reset() {
+    line_.clear();
+    inputSections_.reset();
+    dispersion_.reset();
+}
+
+SpringNetwork::SpringNetwork(const tables::SpringReverbConfig& config, int blockSize, float sampleRate,
+                             float initialDryDb, float initialWetGain, const char* logSource)
+    : blockSize_(blockSize), sampleRate_(sampleRate), config_(config), logSource_(logSource),
+      erLine_(config.erTapsMs.data(), config.erTapGains.data(), static_cast<int>(config.erTapsMs.size()),
+              config.erMaxMs, config.erFeedback, sampleRate),
+      inputEq_(config.inputEq.gainDb, config.inputEq.freqHz, config.inputEq.q, sampleRate),
+      chirp_(config, blockSize, sampleRate), combs_(reverb_parts::makeCombs(config.combs, sampleRate)),
+      allpasses_(reverb_parts::makeAllpasses(config.allpasses, sampleRate)),
+      shelf1_(reverb_parts::makeShelf(config.shelf1, sampleRate)),
+      shelf2_(reverb_parts::makeShelf(config.shelf2, sampleRate)), tone_(config.toneMinHz, sampleRate),
+      eqBuf_(length(blockSize)), input_(length(blockSize)), late_(length(blockSize)), combIn_(length(blockSize)),
+      dryL_(length(blockSize)), dryR_(length(blockSize)), erOut_(length(blockSize)),
+      outMix_(config.dryInit, config.wetInit, config.dryInit, config.wetInit, config.smoothingSec, sampleRate),
+      dwellScale_(config.dwellMin),
+      dryGain_(std::pow(10.0f, std::clamp(initialDryDb, config.levelMinDb, config.levelMaxDb) / 20.0f)),
+      wetGain_(initialWetGain) {
+    pairA_.setImmediate(config.erGain, config.lateGain);
+    pairB_.setImmediate(config.chirpGain, config.lateGain2);
+    pairA_.setTime(config.smoothingSec, sampleRate);
+    pairB_.setTime(config.smoothingSec, sampleRate);
+    erLine_.clear();
+}
+
+float SpringNetwork::checkedKnob(float knob, float fallback) const {
+    if (!(knob >= 0.0f && knob <= 1.0f)) {
+        VLX_LOG_ERROR_AT(logSource_, "doh");
+        return fallback;
+    }
+    return knob;
+}
+
+void SpringNetwork::setDryLevelDb(float db, bool immediate) {
+    dryGain_ = std::pow(10.0f, std::clamp(orZero(db), config_.levelMinDb, config_.levelMaxDb) / 20.0f);
+    outMix_.set(dryGain_, wetGain_, immediate);
+}
+
+void SpringNetwork::setWetLevelDb(float db, bool immediate) {
+    wetGain_ = std::pow(10.0f, std::clamp(orZero(db), config_.levelMinDb, config_.levelMaxDb) / 20.0f);
+    outMix_.set(dryGain_, wetGain_, immediate);
+}
+
+void SpringNetwork::setWetLevelLinear(float gain, bool immediate) {
+    const float g = orZero(gain);
+    const float db = 20.0f * std::log10(g > 0.0f ? g : kLeastLinearWet);
+    setWetLevelDb(db, immediate);
+}
+
+void SpringNetwork::setDecayHz(float hz) {
+    reverb_parts::setAllDamping(combs_, std::clamp(orZero(hz), config_.decayMinHz, config_.decayMaxHz));
+}
+
+void SpringNetwork::setDecayKnob(float knob) {
+    setDecayHz(reverb_parts::cutoffAlong(orZero(knob), config_.decayMinHz, config_.decayMaxHz, sampleRate_));
+}
+
+void SpringNetwork::setToneHz(float hz) {
+    toneHz_ = std::clamp(orZero(hz), config_.toneMinHz, config_.toneMaxHz);
+    tone_.setFreqFast(toneHz_);
+}
+
+void SpringNetwork::setToneKnob(float knob) {
+    setToneHz(reverb_parts::cutoffAlong(orZero(knob), config_.toneMinHz, config_.toneMaxHz, sampleRate_));
+}
+
+void SpringNetwork::setDiffuse(float knob) {
+    const float x = checkedKnob(knob, config_.diffuseMin);
+    reverb_parts::setAllFeedback(combs_, config_.diffuseMin + (config_.diffuseMax - config_.diffuseMin) * x);
+}
+
+void SpringNetwork::setDwell(float knob) {
+    const float x = checkedKnob(knob, config_.dwellMin);
+    dwellScale_ = (config_.dwellMin + (config_.dwellMax - config_.dwellMin) * x) * kDwellScale;
+}
+
+float SpringNetwork::getDryLevelDb() const {
+    return 20.0f * std::log10(dryGain_);
+}
+
+float SpringNetwork::getWetLevelDb() const {
+    return 20.0f * std::log10(wetGain_);
+}
+
+void SpringNetwork::reset() {
+    erLine_.clear();
+    inputEq_.reset();
+    chirp_.reset();
+    combs_.reset();
+}
+
+void SpringNetwork::process(const float* inL, const float* inR, float* outL, float* outR, int count) {
+    for (int i = 0; i < count; ++i) {
+        dryL_[i] = inL[i];
+        dryR_[i] = inR[i];
+        input_[i] = (inL[i] + inR[i]) * dwellScale_;
+    }
+    inputEq_.process(input_.data(), input_.data() + count, eqBuf_.data());
+    for (int i = 0; i < count; ++i) {
+        erOut_[i] = erLine_.process(eqBuf_[i]);
+        combIn_[i] = config_.combInGain * eqBuf_[i];
+    }
+    const float* chirpOut = chirp_.process(eqBuf_.data(), count);
+
+    float* late = late_.data();
+    combs_.process(combIn_.data(), late, count);
+    for (int stage = 0; stage < allpasses_.size(); ++stage) {
+        allpasses_.processElement(stage, late, late, count);
+    }
+    shelf1_.process(late, late, 1.0f, count);
+    pairA_.process(erOut_.data(), erOut_.data() + count, late, late);
+    pairB_.process(chirpOut, chirpOut + count, late, late);
+    shelf2_.process(late, late, 1.0f, count);
+    for (int i = 0; i < count; ++i) {
+        late[i] = tone_.process(late[i]);
+    }
+    outMix_.mix(dryL_.data(), dryR_.data(), late, late, outL, outR, count);
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/AllpassDiffuserChain.h"
+#include "dsp4-math/BqPeak2.h"
+#include "dsp4-math/CombFilterBank.h"
+#include "dsp4-math/ConstFractDelay.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/ReverbShelf.h"
+#include "dsp4-math/SmoothedPair.h"
+#include "reverb/common/ReverbOutputMix.h"
+#include "reverb/common/SectionCascade.h"
+#include "tables/SpringReverbConfigs.h"
+
+// The chirp loop of the spring network: a block of the peaked input passes four input sections
+// and is added to the feedback (0.873 x the loop's previous output block through thirty dispersion
+// sections); the sum runs through the 43.4 ms line, whose output block is the loop's output. One
+// pass therefore takes the line's delay plus one block.
+class SpringChirpLoop {
+public:
+    SpringChirpLoop(const tables::SpringReverbConfig& config, int blockSize, float sampleRate);
+    // count (the block size) samples of input; the output stays readable until the next call.
+    const float* process(const float* input, int count);
+    const float* output() const { return out_.data(); }
+    void reset();
+
+private:
+    float feedback_;
+    SectionCascade inputSections_;
+    SectionCascade dispersion_;
+    ConstFractDelay line_;
+    std::vector<float> in_;
+    std::vector<float> fed_;
+    std::vector<float> out_;
+};
+
+// The spring reverb network, every number from a constant record (tables/SpringReverbConfigs.h).
+// Mono wet from the sum of both inputs, added to each dry input:
+//
+//   in     (left + right) x dwell scale -> peaking EQ (eq)
+//   early  eq -> six-tap line with feedback                                         (erOut)
+//   chirp  eq -> four input sections, plus 0.873 x the chirp line's previous block through
+//          thirty dispersion sections -> 43.4 ms line (chirpOut): the loop closes over the
+//          line and one block
+//   late   combInGain x eq -> eight damped combs -> four allpasses -> shelf 1
+//   wet    A: erGain x erOut + lateGain x late; B: chirpGain x chirpOut + lateGain2 x that;
+//          shelf 2; one-pole tone low-pass
+//   out    dry x input + wet x wet on each side (all gain pairs glide over smoothingSec)
+//
+// Controls: Decay sets the combs' damping (3585..8450 Hz), Tone the tone cutoff (4000..9000 Hz),
+// each as a frequency or as a knob moving the one-pole coefficient linearly; Diffuse the comb
+// feedback (0.88..0.95) and Dwell the input scale ((0.707..0.95) x 0.707); a Diffuse or Dwell
+// outside 0..1 (or NaN) is reported "doh" and taken as the record's lowest value itself (0.88 or
+// 0.707) on the knob scale. Levels are held in -60..0 dB; a NaN control counts as 0. The comb
+// feedback stays below 1 for every value, and the chirp loop's gain (0.873 times the dispersion
+// cascade's, at most 0.44) stays below 1.
+//
+// Until a level setter runs the output mixers use the record's 0.9999 and 0.99 whatever levels
+// are stored. Built for one block size and sample rate; process takes that many samples. One
+// owner thread; the constructor allocates, process allocates, locks and logs nothing.
+class SpringNetwork {
+public:
+    // initialDryDb and initialWetGain are the stored levels the first level setter pairs with.
+    SpringNetwork(const tables::SpringReverbConfig& config, int blockSize, float sampleRate, float initialDryDb,
+                  float initialWetGain, const char* logSource);
+
+    // count must be the block size; an output may be its side's input.
+    void process(const float* inL, const float* inR, float* outL, float* outR, int count);
+
+    void setDryLevelDb(float db, bool immediate);
+    void setWetLevelDb(float db, bool immediate);
+    // A linear wet gain (0 or below counts as 0.00001), held in the level range.
+    void setWetLevelLinear(float gain, bool immediate);
+    void setDecayHz(float hz);
+    void setDecayKnob(float knob);
+    void setToneHz(float hz);
+    void setToneKnob(float knob);
+    void setDiffuse(float knob);
+    void setDwell(float knob);
+    // Clears the lines, the input peak, the sections and the combs; the allpasses, shelves, tone
+    // and the chirp line's last block stay.
+    void reset();
+
+    int getBlockSize() const { return blockSize_; }
+    float getDecayHz() const { return combs_.getDampingHz(0); }
+    float getDiffuse() const { return combs_.getFeedback(0); }
+    float getDwell() const { return dwellScale_; }
+    float getToneHz() const { return toneHz_; }
+    float getDryLevelDb() const;
+    float getWetLevelDb() const;
+
+private:
+    // A knob outside 0..1 is reported and becomes the record value given.
+    float checkedKnob(float knob, float fallback) const;
+
+    int blockSize_;
+    float sampleRate_;
+    const tables::SpringReverbConfig& config_;
+    const char* logSource_;
+    ConstFractDelay erLine_;
+    BqPeak2 inputEq_;
+    SpringChirpLoop chirp_;
+    CombFilterBank combs_;
+    AllpassDiffuserChain allpasses_;
+    ReverbShelf shelf1_;
+    ReverbShelf shelf2_;
+    OnePoleLpf tone_;
+    SmoothedGainPair pairA_;
+    SmoothedGainPair pairB_;
+    std::vector<float> eqBuf_;
+    std::vector<float> input_;
+    std::vector<float> late_;
+    std::vector<float> combIn_;
+    std::vector<float> dryL_;
+    std::vector<float> dryR_;
+    std::vector<float> erOut_;
+    ReverbOutputMix outMix_;
+    float dwellScale_;
+    float toneHz_ = 0.0f;
+    float dryGain_;
+    float wetGain_;
+};

@@ -1,0 +1,174 @@
+#include "reverb/common/VelmarHallNetwork.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "dsp4-utility/VelmarLogger.h"
+#include "reverb/common/ReverbParts.h"
+
+using reverb_parts::cutoffAlong;
+using reverb_parts::makeAllpasses;
+using reverb_parts::makeCombs;
+using reverb_parts::makeShelf;
+using reverb_parts::orZero;
+
+namespace {
+
+constexpr float kLeastLinearWet = 0.00001f;
+
+std::size_t length(int blockSize) {
+    return static_cast<std::size_t>(std::max(blockSize, 0));
+}
+
+} // namespace
+
+VelmarHallNetwork::VelmarHallNetwork(const tables::VelmarReverbConfig& config, int blockSize, float sampleRate,
+                                     const char* logSource)
+    : blockSize_(blockSize), sampleRate_(sampleRate), config_(config), logSource_(logSource),
+      erLine_(config.erTapsMs.data(), config.erTapGains.data(), static_cast<int>(config.erTapsMs.size()),
+              config.erMaxMs, config.erFeedback, sampleRate),
+      combsL_(makeCombs(config.combsL, sampleRate)), combsR_(makeCombs(config.combsR, sampleRate)),
+      erShelf_(makeShelf(config.erShelf, sampleRate)), lateShelfL_(makeShelf(config.lateShelfL, sampleRate)),
+      lateShelfR_(makeShelf(config.lateShelfR, sampleRate)), allpassL_(makeAllpasses(config.allpassL, sampleRate)),
+      allpassR_(makeAllpasses(config.allpassR, sampleRate)), bufMain_(length(blockSize)), bufAux_(length(blockSize)),
+      dryL_(length(blockSize)), dryR_(length(blockSize)), erOut_(length(blockSize)), combInL_(length(blockSize)),
+      combInR_(length(blockSize)),
+      outMix_(config.dryInitL, config.wetInitL, config.dryInitR, config.wetInitR, config.smoothingSec, sampleRate),
+      toneHz_(config.toneMaxHz), combGainL_(0.5f * config.tank->leftFeed), combGainR_(0.5f * config.tank->rightFeed),
+      toneL_(config.toneMaxHz, sampleRate), toneR_(config.toneMaxHz, sampleRate) {
+    erMixL_.setImmediate(config.erGainL, config.lateGainL);
+    erMixR_.setImmediate(config.erGainR, config.lateGainR);
+    erMixL_.setTime(config.smoothingSec, sampleRate);
+    erMixR_.setTime(config.smoothingSec, sampleRate);
+    toneL_.setFreqFast(toneHz_);
+    toneR_.setFreqFast(toneHz_);
+    erLine_.clear();
+    setLevelDb(0.0f, true);
+}
+
+void VelmarHallNetwork::setDecay(float knob) {
+    const float hz = cutoffAlong(orZero(knob), config_.decayMinHz, config_.decayMaxHz, sampleRate_);
+    const float highest = std::min(config_.decayMaxHz, sampleRate_ / 2.001f);
+    const float limited = std::clamp(hz, std::min(config_.decayMinHz, highest), highest);
+    reverb_parts::setAllDamping(combsL_, limited);
+    reverb_parts::setAllDamping(combsR_, limited);
+}
+
+void VelmarHallNetwork::setDiffuse(float knob) {
+    if (!(knob >= 0.0f && knob <= 1.0f)) {
+        VLX_LOG_ERROR_AT(logSource_, "Invalid knob value for Diffuse");
+        knob = 0.0f;
+    }
+    const float feedback = config_.diffuseMin + (config_.diffuseMax - config_.diffuseMin) * knob;
+    reverb_parts::setAllFeedback(combsL_, feedback);
+    reverb_parts::setAllFeedback(combsR_, feedback);
+}
+
+void VelmarHallNetwork::setDwell(float knob) {
+    if (!(knob >= 0.0f && knob <= 1.0f)) {
+        VLX_LOG_ERROR_AT(logSource_, "Invalid knob value for Dwell");
+        knob = 0.0f;
+    }
+    dwell_ = config_.dwellMin + (config_.dwellMax - config_.dwellMin) * knob;
+    combGainL_ = dwell_ * config_.tank->leftFeed;
+    combGainR_ = dwell_ * config_.tank->rightFeed;
+}
+
+void VelmarHallNetwork::setTone(float knob) {
+    const float hz = cutoffAlong(orZero(knob), config_.toneMinHz, config_.toneMaxHz, sampleRate_);
+    toneHz_ = std::clamp(hz, config_.toneMinHz, config_.toneMaxHz);
+    toneL_.setFreqFast(toneHz_);
+    toneR_.setFreqFast(toneHz_);
+}
+
+void VelmarHallNetwork::setWetLevelLinear(float gain, bool immediate) {
+    const float db = 20.0f * std::log10(std::max(orZero(gain), kLeastLinearWet));
+    wetGain_ = std::pow(10.0f, std::clamp(db, config_.levelMinDb, config_.levelMaxDb) / 20.0f);
+    outMix_.set(dryGain_, wetGain_, immediate);
+}
+
+void VelmarHallNetwork::setWetLevelDb(float db, bool immediate) {
+    wetGain_ = std::pow(10.0f, std::clamp(orZero(db), config_.levelMinDb, config_.levelMaxDb) / 20.0f);
+    outMix_.set(dryGain_, wetGain_, immediate);
+}
+
+void VelmarHallNetwork::setLevelDb(float db, bool immediate) {
+    db = orZero(db);
+    if (db < config_.levelMinDb) {
+        VLX_LOG_ERROR_AT(logSource_, "doh");
+        db = config_.levelMinDb;
+    } else if (db > config_.levelMaxDb) {
+        VLX_LOG_ERROR_AT(logSource_, "doh");
+        db = config_.levelMaxDb;
+    }
+    dryGain_ = std::pow(10.0f, db / 20.0f);
+    outMix_.set(dryGain_, wetGain_, immediate);
+}
+
+float VelmarHallNetwork::getLevelDb() const {
+    return 20.0f * std::log10(dryGain_);
+}
+
+float VelmarHallNetwork::getWetLevelDb() const {
+    return 20.0f * std::log10(wetGain_);
+}
+
+void VelmarHallNetwork::reset() {
+    erLine_.clear();
+    combsL_.reset();
+    combsR_.reset();
+    erShelf_.reset();
+    lateShelfL_.reset();
+    lateShelfR_.reset();
+    allpassL_.clear();
+    allpassR_.clear();
+    toneL_.reset();
+    toneR_.reset();
+}
+
+void VelmarHallNetwork::process(const float* inL, const float* inR, float* outL, float* outR, int count) {
+    beginBlock(inL, inR, count);
+    plainCombInputs(count);
+    finishBlock(outL, outR, count);
+}
+
+void VelmarHallNetwork::beginBlock(const float* inL, const float* inR, int count) {
+    for (int i = 0; i < count; ++i) {
+        dryL_[i] = inL[i];
+        dryR_[i] = inR[i];
+        bufMain_[i] = (inL[i] + inR[i]) * 0.5f;
+    }
+    for (int i = 0; i < count; ++i) {
+        bufAux_[i] = erLine_.process(bufMain_[i]);
+    }
+    erShelf_.process(bufAux_.data(), erOut_.data(), 1.0f, count);
+}
+
+void VelmarHallNetwork::plainCombInputs(int count) {
+    for (int i = 0; i < count; ++i) {
+        combInL_[i] = combGainL_ * bufMain_[i];
+        combInR_[i] = combGainR_ * bufMain_[i];
+    }
+}
+
+void VelmarHallNetwork::finishBlock(float* outL, float* outR, int count) {
+    float* main = bufMain_.data();
+    float* aux = bufAux_.data();
+    combsL_.process(combInL_.data(), main, count);
+    combsR_.process(combInR_.data(), aux, count);
+    for (int stage = 0; stage < allpassL_.size(); ++stage) {
+        allpassL_.processElement(stage, main, main, count);
+        allpassR_.processElement(stage, aux, aux, count);
+    }
+    lateShelfL_.process(main, main, 1.0f, count);
+    lateShelfR_.process(aux, aux, 1.0f, count);
+    erMixL_.process(erOut_.data(), erOut_.data() + count, main, main);
+    erMixR_.process(erOut_.data(), erOut_.data() + count, aux, aux);
+    const float outGain = config_.tank->output;
+    for (int i = 0; i < count; ++i) {
+        main[i] = toneL_.process(main[i] * outGain);
+        aux[i] = toneR_.process(aux[i] * outGain);
+    }
+    outMix_.mix(dryL_.data(), dryR_.data(), main, aux, outL, outR, count);
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/AllpassDiffuserChain.h"
+#include "dsp4-math/CombFilterBank.h"
+#include "dsp4-math/ConstFractDelay.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/ReverbShelf.h"
+#include "dsp4-math/SmoothedPair.h"
+#include "reverb/common/ReverbOutputMix.h"
+#include "tables/VelmarReverbConfigs.h"
+
+// The hall and room reverb network that the Velmar halls and room share, every number from a
+// constant record (tables/VelmarReverbConfigs.h). Mono in (the mean of both inputs), stereo out:
+//
+//   early:  six-tap line with feedback -> first-order shelf                       (erOut)
+//   late:   dwell x comb input gain -> 8 damped feedback combs -> 4 allpasses -> shelf, a bank
+//           per side with slightly different lengths, so a mono input leaves as two signals
+//   mix:    erGain x erOut + lateGain x late, x outGain, one-pole tone low-pass per side
+//   out:    dry x input + wet x reverb per side (all four gain pairs glide over smoothingSec)
+//
+// Controls: Decay moves the combs' damping coefficient linearly from the record's lowest to its
+// highest cutoff (limited to fs / 2.001); Diffuse sets every comb's feedback (diffuseMin..Max);
+// Dwell scales the comb input (dwellMin..Max); Tone moves the tone cutoff as Decay does the
+// damping. Diffuse and Dwell outside 0..1 (or NaN) are reported and act as 0; the levels are
+// held in levelMinDb..levelMaxDb (a dry level outside it is reported "doh"). Decay and Tone
+// change at once, the levels glide unless set immediately. A NaN Decay, Tone or level counts as
+// 0. The comb feedback stays below 1 for every value (CombFilterBank holds it there).
+//
+// Built with dry 1 and wet 0, so the output is the input until a wet level is set. The owner
+// derives from this class and may replace the comb inputs (beginBlock, then its own stage into
+// combInputLeft/Right, then finishBlock). Built for one block size and sample rate; process takes
+// that many samples. One owner thread; the constructor allocates, process allocates, locks and
+// logs nothing.
+class VelmarHallNetwork {
+public:
+    // logSource names the file the reports give.
+    VelmarHallNetwork(const tables::VelmarReverbConfig& config, int blockSize, float sampleRate, const char* logSource);
+
+    // count must be the block size; an output may be its side's input.
+    void process(const float* inL, const float* inR, float* outL, float* outR, int count);
+
+    void setDecay(float knob);
+    void setDiffuse(float knob);
+    void setDwell(float knob);
+    void setTone(float knob);
+    // A linear wet gain, held in the level range (a knob of 0 gives -60 dB, not silence).
+    void setWetLevelLinear(float gain, bool immediate);
+    void setWetLevelDb(float db, bool immediate);
+    void setLevelDb(float db, bool immediate);
+    // Clears every line and filter state; gains and settings stay.
+    void reset();
+
+    int getBlockSize() const { return blockSize_; }
+    float getLevelDb() const;
+    float getWetLevelDb() const;
+    float getWetGain() const { return wetGain_; }
+    float getDecayHz() const { return combsL_.getDampingHz(0); }
+    float getDiffuse() const { return combsL_.getFeedback(0); }
+    float getDwell() const { return dwell_; }
+    float getToneHz() const { return toneHz_; }
+    float getCombInputGainLeft() const { return combGainL_; }
+
+protected:
+    // Early reflections into the early buffer; the mono mix left in the main buffer.
+    void beginBlock(const float* inL, const float* inR, int count);
+    // The plain comb inputs: the mono mix times the dwelled comb gain.
+    void plainCombInputs(int count);
+    // Combs, allpasses, shelves, early/late mix, tone and dry/wet out.
+    void finishBlock(float* outL, float* outR, int count);
+
+    float* monoBuffer() { return bufMain_.data(); }
+    float* combInputLeft() { return combInL_.data(); }
+    float* combInputRight() { return combInR_.data(); }
+    float combGainLeft() const { return combGainL_; }
+    float combGainRight() const { return combGainR_; }
+    float dryGain() const { return dryGain_; }
+    // Gives both output mixers (dry, wet) without storing them as the levels.
+    void setOutputGains(float dry, float wet, bool immediate) { outMix_.set(dry, wet, immediate); }
+    float sampleRate() const { return sampleRate_; }
+    const tables::VelmarReverbConfig& config() const { return config_; }
+
+private:
+    int blockSize_;
+    float sampleRate_;
+    const tables::VelmarReverbConfig& config_;
+    const char* logSource_;
+    ConstFractDelay erLine_;
+    CombFilterBank combsL_;
+    CombFilterBank combsR_;
+    ReverbShelf erShelf_;
+    ReverbShelf lateShelfL_;
+    ReverbShelf lateShelfR_;
+    AllpassDiffuserChain allpassL_;
+    AllpassDiffuserChain allpassR_;
+    SmoothedGainPair erMixL_;
+    SmoothedGainPair erMixR_;
+    std::vector<float> bufMain_;
+    std::vector<float> bufAux_;
+    std::vector<float> dryL_;
+    std::vector<float> dryR_;
+    std::vector<float> erOut_;
+    std::vector<float> combInL_;
+    std::vector<float> combInR_;
+    ReverbOutputMix outMix_;
+    float dryGain_ = 1.0f;
+    float wetGain_ = 0.0f;
+    float dwell_ = 0.5f;
+    float toneHz_;
+    float combGainL_;
+    float combGainR_;
+    OnePoleLpf toneL_;
+    OnePoleLpf toneR_;
+};

@@ -1,0 +1,90 @@
+#include "reverb/common/VelmarModulatedReverb.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "reverb/common/ReverbParts.h"
+
+using reverb_parts::orZero;
+
+namespace {
+
+constexpr float kCombInputBoost = 3.0f;
+constexpr float kLowestLowCutHz = 20.0f;
+constexpr float kLowCutSpanHz = 780.0f;
+constexpr float kMutedWetDb = -60.0f;
+
+// The share of the depth the chorus gets at a rate: 1.019614 e^(-0.7018473 r) + 0.04949338, the
+// exponential taken from the bits of a float (a fast 2^x), as the rate compensation was tuned.
+float depthScale(float rateHz) {
+    const float p = std::max(rateHz * -0.7018473f * 1.442695f, -126.0f);
+    const auto bits = static_cast<std::int32_t>((p + 126.942696f) * 8388608.0f);
+    float e = 0.0f;
+    std::memcpy(&e, &bits, sizeof e);
+    return 1.019614f * e + 0.04949338f;
+}
+
+} // namespace
+
+VelmarModulatedReverb::VelmarModulatedReverb(const tables::VelmarReverbConfig& config, int blockSize, float sampleRate)
+    : VelmarHallNetwork(config, blockSize, sampleRate,
+                        "Libraries/dsp4-algorithms/reverb/common/VelmarBaseReverb/VelmarBaseReverb"),
+      chorus_(blockSize, sampleRate), chorusDepth_(0.35f), lowCutHz_(kLowestLowCutHz),
+      lowCut_(kLowestLowCutHz, sampleRate, 0.0f) {
+    chorus_.setDelay(0.25f, true);
+    chorus_.setDepth(chorusDepth_, true);
+    chorus_.setRate(0.8f, true);
+}
+
+void VelmarModulatedReverb::process(const float* inL, const float* inR, float* outL, float* outR, int count) {
+    beginBlock(inL, inR, count);
+    float* mono = monoBuffer();
+    float* combL = combInputLeft();
+    float* combR = combInputRight();
+    const float gainL = kCombInputBoost * combGainLeft();
+    const float gainR = kCombInputBoost * combGainRight();
+    for (int i = 0; i < count; ++i) {
+        const float high = mono[i] - lowCut_.process(mono[i]);
+        mono[i] = high;
+        combL[i] = gainL * high;
+        combR[i] = gainR * high;
+    }
+    chorus_.process(combL, combR, combL, combR);
+    finishBlock(outL, outR, count);
+}
+
+void VelmarModulatedReverb::setWetLvl(float db, bool immediate) {
+    db = orZero(db);
+    if (db <= kMutedWetDb) {
+        setOutputGains(dryGain(), 0.0f, immediate);
+        return;
+    }
+    setWetLevelDb(db, immediate);
+}
+
+void VelmarModulatedReverb::setDepth(float knob) {
+    depth_ = orZero(knob);
+    applyDepth();
+}
+
+void VelmarModulatedReverb::setRateHz(float hz) {
+    chorus_.setRate(orZero(hz), false);
+    applyDepth();
+}
+
+void VelmarModulatedReverb::setLowCut(float knob) {
+    lowCutHz_ = kLowestLowCutHz + kLowCutSpanHz * std::max(orZero(knob), 0.0f);
+    lowCut_.setFreq(lowCutHz_);
+}
+
+void VelmarModulatedReverb::reset() {
+    chorus_.reset();
+    lowCut_.reset();
+    VelmarHallNetwork::reset();
+}
+
+void VelmarModulatedReverb::applyDepth() {
+    chorusDepth_ = depth_ * depthScale(chorus_.getRate());
+    chorus_.setDepth(chorusDepth_, false);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "dsp4-math/OnePoleLag.h"
+#include "modulation/Chorus/ChorusSine.h"
+#include "reverb/common/VelmarHallNetwork.h"
+
+// The hall network (VelmarHallNetwork) with the late reverb chorused: in front of the comb banks the
+// mono input passes a one-pole low-cut (20..800 Hz), takes three times the dwelled comb input gain,
+// and runs through a stereo sine chorus whose left and right outputs feed the left and right
+// combs. The early reflections take the full band and no chorus.
+//
+// Controls: WetLvl in dB (-60 dB or below mutes the wet path, above it is held in the level range);
+// Depth 0..1 sets the chorus sweep, scaled down as the rate rises (about 0.99 of 10 ms at 0.1 Hz,
+// 0.63 at 0.8 Hz, 0.05 at 8 Hz); RateHz is the chorus rate; LowCut 0..1 moves the low-cut from
+// 20 Hz to 800 Hz at once. Depth and rate glide in the chorus. A NaN control counts as 0, and a
+// LowCut below 0 as 0 (a negative cutoff would make the low-cut grow without bound). The chorus
+// starts at 0.8 Hz with 3.5 ms of sweep around 18.875 ms until Depth or RateHz is set.
+//
+// Built for one block size and sample rate; process takes that many samples. One owner thread;
+// the constructor allocates, process allocates, locks and logs nothing.
+class VelmarModulatedReverb : public VelmarHallNetwork {
+public:
+    VelmarModulatedReverb(const tables::VelmarReverbConfig& config, int blockSize, float sampleRate);
+
+    // count must be the block size; an output may be its side's input.
+    void process(const float* inL, const float* inR, float* outL, float* outR, int count);
+
+    // The wet level in dB; at -60 dB or below the mixers get a wet gain of 0 and the stored wet
+    // gain stays as it was.
+    void setWetLvl(float db, bool immediate);
+    void setDepth(float knob);
+    void setRateHz(float hz);
+    void setLowCut(float knob);
+    // Clears the chorus, the low-cut and every line and filter state of the network.
+    void reset();
+
+    float getDepth() const { return depth_; }
+    float getRateHz() const { return chorus_.getRate(); }
+    float getLowCutHz() const { return lowCutHz_; }
+    // The sweep the chorus was given, as its 0..1 depth knob (x 10 ms).
+    float getChorusDepth() const { return chorusDepth_; }
+
+private:
+    void applyDepth();
+
+    ChorusSine chorus_;
+    float depth_ = 0.0f;
+    float chorusDepth_;
+    float lowCutHz_;
+    OnePoleLag lowCut_;
+};

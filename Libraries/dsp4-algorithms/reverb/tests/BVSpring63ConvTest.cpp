@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include "ReverbTestSupport.h"
+#include "dsp4-math/CubicSpline.h"
+#include "reverb/BVSpring63Conv/BVSpring63Conv.h"
+#include "tables/fitted/BVSpring63ConvCurves.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+
+using reverb_test::Stereo;
+
+Stereo run(BVSpring63Conv& reverb, const std::vector<float>& left, const std::vector<float>& right) {
+    return reverb_test::runBlocks(left, right, kBlock, [&](const float* l, const float* r, float* ol, float* orr) {
+        reverb.process(l, r, ol, orr);
+    });
+}
+
+TEST(BVSpring63Conv, TheKnobTapersGiveTheirWorkedValues) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float knob;
+        float dwell;
+        float volume;
+        float treble;
+    };
+    const Case cases[] = {
+        {0.5f, 0.512943447f, 0.50707072f, 0.503157914f},
+        {0.0f, 3.83509087e-06f, 2.02020201e-05f, 3.36842106e-07f},
+        {1.0f, 1.0f, 1.0f, 1.0f},
+        {nan, 3.83509087e-06f, 2.02020201e-05f, 3.36842106e-07f}, // a NaN knob counts as 0
+    };
+    for (const Case& c : cases) {
+        BVSpring63Conv reverb(kBlock, kRate, nullptr);
+        reverb.setDwell(c.knob, true);
+        reverb.setTone(c.knob, false);
+        reverb.setMixer(c.knob, true);
+        EXPECT_FLOAT_EQ(reverb.getDwellValue(), c.dwell) << c.knob;
+        EXPECT_FLOAT_EQ(reverb.getVolumeValue(), c.volume) << c.knob;
+        EXPECT_FLOAT_EQ(reverb.getWetTrebleValue(), c.treble) << c.knob;
+        EXPECT_FLOAT_EQ(reverb.getDryTrebleValue(), c.treble) << c.knob;
+    }
+    // Mixer moves both networks' treble together; Tone only the wet network's volume.
+    BVSpring63Conv reverb(kBlock, kRate, nullptr);
+    reverb.setTone(1.0f, true);
+    EXPECT_FLOAT_EQ(reverb.getWetTrebleValue(), 0.503157914f);
+    EXPECT_FLOAT_EQ(reverb.getDryTrebleValue(), 0.503157914f);
+    reverb.setMixer(0.0f, false);
+    EXPECT_FLOAT_EQ(reverb.getVolumeValue(), 1.0f);
+}
+
+// The tube curves keep their stated end rows and outputs at 0.
+TEST(BVSpring63Conv, TheTubeCurvesMeetTheirEndRowsAndTheirValuesAtZero) {
+    const auto& c1 = tables::kBVSpring63ConvDriverCurve1;
+    CubicSpline<128, float> first(c1.rows, c1.scale, c1.lo, c1.hi);
+    EXPECT_NEAR(first.calc(-50.0f), 8.86846924f, 1e-5f);
+    EXPECT_NEAR(first.calc(20.0f), -0.103720285f * 20.0f - 9.60887527f, 1e-4f);
+    EXPECT_NEAR(first.calc(0.0f), -0.00014f, 2e-3f);
+    const auto& r = tables::kBVSpring63ConvRecoveryCurve;
+    CubicSpline<256, float> recovery(r.rows, r.scale, r.lo, r.hi);
+    EXPECT_NEAR(recovery.calc(-60.0f), 0.202499762f * -60.0f + 3.60299039f, 1e-4f);
+    EXPECT_NEAR(recovery.calc(0.0f), 0.004f, 0.05f);
+    EXPECT_GT(recovery.calc(-1.0f), recovery.calc(1.0f)); // inverting through 0
+}
+
+// Without an engine the tank gives nothing: both outputs carry the same signal, the dry network's
+// alone, whatever the Dwell; the tone controls shape what is heard.
+TEST(BVSpring63Conv, WithoutAnEngineBothSidesCarryTheDryNetworkWhateverTheDwell) {
+    std::vector<float> left(400 * kBlock), right(left.size());
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        left[i] = 0.3f * std::sin(0.05f * static_cast<float>(i));
+        right[i] = 0.2f * std::sin(0.013f * static_cast<float>(i));
+    }
+    BVSpring63Conv low(kBlock, kRate, nullptr);
+    low.setDwell(0.0f, true);
+    BVSpring63Conv high(kBlock, kRate, nullptr);
+    high.setDwell(1.0f, true);
+    const Stereo a = run(low, left, right);
+    const Stereo b = run(high, left, right);
+    EXPECT_EQ(a.left, a.right);
+    EXPECT_EQ(a.left, b.left);
+    EXPECT_GT(reverb_test::energy(a.left, left.size() / 2, left.size()), 1e-3);
+
+    BVSpring63Conv bright(kBlock, kRate, nullptr);
+    bright.setMixer(1.0f, true);
+    const Stereo c = run(bright, left, right);
+    EXPECT_NE(c.left, a.left);
+}
+
+TEST(BVSpring63Conv, EverySettingStaysBoundedAndProcessAllocatesNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float values[] = {0.0f, 1.0f, -1.0f, 2.0f, 0.5f, nan};
+    BVSpring63Conv reverb(kBlock, kRate, nullptr);
+    unsigned seed = 13;
+    reverb_test::NoiseRun run;
+    for (float v : values) {
+        reverb.setDwell(v, false);
+        reverb.setMixer(v, true);
+        reverb.setTone(v, false);
+        reverb_test::runNoiseBlocks(2 * 44100 / kBlock / 6, kBlock, seed, run,
+                                    [&](const float* in, float* l, float* r) { reverb.process(in, in, l, r); });
+    }
+    EXPECT_TRUE(run.finite);
+    EXPECT_LT(run.peak, 16.0f);
+    EXPECT_EQ(run.allocations, 0u);
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "ReverbTestSupport.h"
+#include "amp/common/AmpReverbTank.h"
+#include "reverb/BVReverbConvolver/BVReverbConvolver.h"
+#include "reverb/BVSpring65Conv/BVSpring65Conv.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+constexpr float kPi = 3.14159265f;
+
+using reverb_test::Stereo;
+
+// An engine holding a short decaying response under the tank's name; it fits the engine's direct
+// part, so no tail worker is needed.
+std::shared_ptr<BVReverbConvolver> springEngine() {
+    auto engine = std::make_shared<BVReverbConvolver>(kBlock, kRate, 0, "amp", BVReverbConvolver::Worker::CallerDriven);
+    std::vector<float> response(256);
+    unsigned seed = 7u;
+    for (std::size_t i = 0; i < response.size(); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const float x = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+        response[i] = x * std::exp(-static_cast<float>(i) / 40.0f);
+    }
+    engine->loadImpulseResponse(BVSpring65Conv::impulseResponseName(), response.data(), response.size());
+    return engine;
+}
+
+Stereo run(BVSpring65Conv& reverb, const std::vector<float>& left, const std::vector<float>& right) {
+    return reverb_test::runBlocks(left, right, kBlock, [&](const float* l, const float* r, float* ol, float* orr) {
+        reverb.process(l, r, ol, orr);
+    });
+}
+
+std::vector<float> tone(std::size_t samples, float hz, float amplitude) {
+    std::vector<float> v(samples);
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        v[i] = amplitude * std::sin(2.0f * kPi * hz * static_cast<float>(i) / kRate);
+    }
+    return v;
+}
+
+// Without an engine the wet path is silent: both outputs are the dry mono sum at unity, whatever
+// the Reverb knob.
+TEST(BVSpring65Conv, WithoutAnEngineBothOutputsAreTheDryMonoSum) {
+    const std::vector<float> inL = tone(16 * kBlock, 220.0f, 0.8f);
+    const std::vector<float> inR = tone(16 * kBlock, 330.0f, 0.4f);
+    std::vector<float> sum(inL.size());
+    for (std::size_t i = 0; i < sum.size(); ++i) {
+        sum[i] = (inL[i] + inR[i]) * 0.5f;
+    }
+    for (const float knob : {0.0f, 0.5f, 1.0f}) {
+        BVSpring65Conv reverb(kBlock, kRate, nullptr);
+        reverb.setReverb(knob, true);
+        const Stereo out = run(reverb, inL, inR);
+        EXPECT_EQ(out.left, sum) << knob;
+        EXPECT_EQ(out.right, sum) << knob;
+    }
+}
+
+// With an engine the output is the dry sum plus the tank's return raised by 32 dB (x 39.81) and
+// low-passed at 5 kHz, the same on both sides.
+TEST(BVSpring65Conv, TheWetPathIsTheTankReturnRaised32DbAndLowPassed) {
+    BVSpring65Conv reverb(kBlock, kRate, springEngine());
+    AmpReverbTank tank(kBlock, kRate, springEngine());
+    reverb.setReverb(1.0f, true);
+    tank.setLevel(1.0f, true);
+    const std::vector<float> inL = tone(32 * kBlock, 440.0f, 0.9f);
+    const std::vector<float> inR = tone(32 * kBlock, 170.0f, 0.5f);
+    const Stereo out = run(reverb, inL, inR);
+    const float a = 1.0f - std::exp(-2.0f * kPi * 5000.0f / kRate);
+    float lowPassed = 0.0f;
+    double wetEnergy = 0.0;
+    std::vector<float> sum(kBlock);
+    std::vector<float> ret(kBlock);
+    for (std::size_t at = 0; at < inL.size(); at += kBlock) {
+        for (int i = 0; i < kBlock; ++i) {
+            sum[i] = (inL[at + i] + inR[at + i]) * 0.5f;
+        }
+        tank.process(sum.data(), ret.data());
+        for (int i = 0; i < kBlock; ++i) {
+            lowPassed += a * (39.81f * ret[i] - lowPassed);
+            const float expected = sum[i] + lowPassed;
+            ASSERT_NEAR(out.left[at + i], expected, 1e-4f + 1e-4f * std::fabs(expected)) << at + i;
+            ASSERT_EQ(out.right[at + i], out.left[at + i]) << at + i;
+            wetEnergy += static_cast<double>(lowPassed) * lowPassed;
+        }
+    }
+    EXPECT_GT(wetEnergy, 1e-3);
+}
+
+// The sweep's settings table, knob values at the ends, out of range and NaN, jumping and gliding,
+// over blocks of loud noise with an engine: bounded, finite, and process allocates nothing.
+TEST(BVSpring65Conv, EverySettingStaysBoundedAndProcessAllocatesNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    BVSpring65Conv reverb(kBlock, kRate, springEngine());
+    unsigned seed = 5u;
+    reverb_test::NoiseRun noise;
+    for (const float knob : {0.0f, 1.0f, 0.5f, -1.0f, 2.0f, nan, 1e6f, -1e6f}) {
+        for (const bool immediate : {true, false}) {
+            reverb.setReverb(knob, immediate);
+            reverb_test::runNoiseBlocks(2 * 44100 / kBlock / 16, kBlock, seed, noise,
+                                        [&](const float* in, float* l, float* r) { reverb.process(in, in, l, r); });
+        }
+    }
+    EXPECT_TRUE(noise.finite);
+    EXPECT_LT(noise.peak, 64.0f);
+    EXPECT_EQ(noise.allocations, 0u);
+}
+
+} // namespace

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "ReverbTestSupport.h"
+#include "reverb/BVAmbienceConv/BVAmbienceConv.h"
+#include "reverb/BVCathedralConv/BVCathedralConv.h"
+#include "reverb/BVChamberConv/BVChamberConv.h"
+#include "reverb/BVEtherealHallConv/BVEtherealHallConv.h"
+#include "reverb/BVHallOfDoomConv/BVHallOfDoomConv.h"
+#include "reverb/BVNewAgeHallConv/BVNewAgeHallConv.h"
+#include "reverb/BVRichPlateConv/BVRichPlateConv.h"
+#include "reverb/BVWarmPlateConv/BVWarmPlateConv.h"
+#include "reverb/HarwickDriveConv/HarwickDriveConv.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+
+using Factory = std::function<std::unique_ptr<ConvolutionReverb>()>;
+
+template <typename T> Factory make() {
+    return [] { return std::make_unique<T>(kBlock, kRate, nullptr); };
+}
+
+struct Member {
+    const char* name;
+    Factory build;
+};
+
+using reverb_test::Stereo;
+
+Stereo run(ConvolutionReverb& reverb, const std::vector<float>& left, const std::vector<float>& right) {
+    return reverb_test::runBlocks(left, right, kBlock, [&](const float* l, const float* r, float* ol, float* orr) {
+        reverb.process(l, r, ol, orr);
+    });
+}
+
+const Member kFamily[] = {
+    {"HarwickDriveConv", make<HarwickDriveConv>()},     {"BVAmbienceConv", make<BVAmbienceConv>()},
+    {"BVCathedralConv", make<BVCathedralConv>()},       {"BVChamberConv", make<BVChamberConv>()},
+    {"BVEtherealHallConv", make<BVEtherealHallConv>()}, {"BVHallOfDoomConv", make<BVHallOfDoomConv>()},
+    {"BVNewAgeHallConv", make<BVNewAgeHallConv>()},     {"BVRichPlateConv", make<BVRichPlateConv>()},
+    {"BVWarmPlateConv", make<BVWarmPlateConv>()},
+};
+
+std::vector<float> impulse(std::size_t length, float height) {
+    std::vector<float> v(length, 0.0f);
+    v[0] = height;
+    return v;
+}
+
+std::vector<float> sine(std::size_t length, float hz, float amplitude) {
+    std::vector<float> v(length);
+    for (std::size_t i = 0; i < length; ++i) {
+        v[i] = amplitude * static_cast<float>(std::sin(2.0 * M_PI * hz * static_cast<double>(i) / kRate));
+    }
+    return v;
+}
+
+std::size_t peakIndex(const std::vector<float>& v) {
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        if (std::fabs(v[i]) > std::fabs(v[best])) {
+            best = i;
+        }
+    }
+    return best;
+}
+
+float peak(const std::vector<float>& v, std::size_t from) {
+    float p = 0.0f;
+    for (std::size_t i = from; i < v.size(); ++i) {
+        p = std::max(p, std::fabs(v[i]));
+    }
+    return p;
+}
+
+// Flat filters (low cut 0 Hz, shelf 0 dB), no pre-delay unless set after.
+void setFlat(ConvolutionReverb& reverb, float mixKnob) {
+    reverb.setPreDelay(0.0f, true);
+    reverb.setLowEqFc(0.0f, true);
+    reverb.setHighEqGain(0.5f, true);
+    reverb.setMix(mixKnob, true);
+    reverb.setStereo(false);
+}
+
+TEST(ConvolutionReverb, MixZeroPassesEachSideUnchangedInEveryMember) {
+    const std::vector<float> left = sine(8 * kBlock, 440.0f, 0.5f);
+    const std::vector<float> right = sine(8 * kBlock, 1250.0f, -0.3f);
+    for (const Member& member : kFamily) {
+        auto reverb = member.build();
+        setFlat(*reverb, 0.0f);
+        reverb->setStereo(true);
+        const Stereo out = run(*reverb, left, right);
+        EXPECT_EQ(out.left, left) << member.name;
+        EXPECT_EQ(out.right, right) << member.name;
+    }
+}
+
+// Without an engine the wet signal is the pre-delayed send, so a unit impulse on both inputs comes
+// back at full height after exactly the pre-delay, on both sides, in every member.
+TEST(ConvolutionReverb, WithoutAnEngineTheWetSideIsTheSendAfterThePreDelay) {
+    struct Case {
+        float preDelaySec;
+        std::size_t expectedLag;
+    };
+    const Case cases[] = {{0.2f, 8820}, {0.05f, 2205}, {0.0f, 0}};
+    for (const Member& member : kFamily) {
+        for (const Case& c : cases) {
+            auto reverb = member.build();
+            setFlat(*reverb, 1.0f);
+            reverb->setPreDelay(c.preDelaySec, true);
+            const std::vector<float> in = impulse(160 * kBlock, 1.0f);
+            const Stereo out = run(*reverb, in, in);
+            EXPECT_EQ(peakIndex(out.left), c.expectedLag) << member.name << " " << c.preDelaySec;
+            EXPECT_EQ(peakIndex(out.right), c.expectedLag) << member.name << " " << c.preDelaySec;
+            EXPECT_NEAR(out.right[c.expectedLag], 1.0f, 1e-5f) << member.name << " " << c.preDelaySec;
+            EXPECT_LT(peak(out.right, c.expectedLag + 1), 1e-5f) << member.name << " " << c.preDelaySec;
+        }
+    }
+}
+
+// The taper's worked points: wet gain m, dry gain 1 - m. Opposite inputs cancel in the send, so the
+// outputs show the dry gain alone; equal impulses show the wet gain at the pre-delay.
+TEST(ConvolutionReverb, TheMixTaperSetsTheDryAndWetGains) {
+    struct Case {
+        float knob;
+        float wetGain;
+    };
+    const Case cases[] = {{0.0f, 0.0f}, {0.1f, 0.03f}, {0.5f, 0.15f}, {0.6f, 0.32f}, {0.9f, 0.83f}, {1.0f, 1.0f}};
+    for (const Case& c : cases) {
+        HarwickDriveConv reverb(kBlock, kRate, nullptr);
+        setFlat(reverb, c.knob);
+        reverb.setPreDelay(0.01f, true); // 441 samples
+        const std::vector<float> left = sine(4 * kBlock, 300.0f, 0.5f);
+        std::vector<float> right(left.size());
+        for (std::size_t i = 0; i < left.size(); ++i) {
+            right[i] = -left[i];
+        }
+        const Stereo cancelled = run(reverb, left, right);
+        for (std::size_t i = 0; i < left.size(); ++i) {
+            ASSERT_NEAR(cancelled.left[i], (1.0f - c.wetGain) * left[i], 1e-6f) << c.knob << " at " << i;
+        }
+
+        HarwickDriveConv pulsed(kBlock, kRate, nullptr);
+        setFlat(pulsed, c.knob);
+        pulsed.setPreDelay(0.01f, true);
+        const std::vector<float> in = impulse(16 * kBlock, 1.0f);
+        const Stereo out = run(pulsed, in, in);
+        EXPECT_NEAR(out.right[0], 1.0f - c.wetGain, 1e-6f) << c.knob;
+        EXPECT_NEAR(out.right[441], c.wetGain, 1e-5f) << c.knob;
+    }
+}
+
+TEST(ConvolutionReverb, StereoLagsTheLeftWetSignalByTwentyMilliseconds) {
+    BVChamberConv reverb(kBlock, kRate, nullptr);
+    setFlat(reverb, 1.0f);
+    reverb.setStereo(true);
+    const std::vector<float> in = impulse(32 * kBlock, 1.0f);
+    const Stereo out = run(reverb, in, in);
+    EXPECT_EQ(peakIndex(out.right), 0u);
+    EXPECT_EQ(peakIndex(out.left), 882u);
+    EXPECT_NEAR(out.left[882], 1.0f, 1e-5f);
+}
+
+// HighEqGain spans -9..+9 dB on the 3.2 kHz shelf (well above it the full shelf gain shows);
+// LowEqFc 1 puts the low cut at 500 Hz, where a one-pole high-pass is 3 dB down, and far below it
+// the low cut removes almost everything.
+TEST(ConvolutionReverb, TheWetFiltersFollowTheirKnobs) {
+    struct Case {
+        float lowEqFc;
+        float highEqGain;
+        float hz;
+        float expectedDb;
+        float toleranceDb;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, 16000.0f, -9.0f, 0.5f}, {0.0f, 1.0f, 16000.0f, 9.0f, 0.5f}, {0.0f, 0.5f, 16000.0f, 0.0f, 0.01f},
+        {0.0f, 1.0f, 100.0f, 0.0f, 0.2f},    {1.0f, 0.5f, 500.0f, -3.0f, 0.3f},  {1.0f, 0.5f, 20.0f, -28.0f, 1.5f},
+    };
+    for (const Case& c : cases) {
+        BVWarmPlateConv reverb(kBlock, kRate, nullptr);
+        setFlat(reverb, 1.0f);
+        reverb.setLowEqFc(c.lowEqFc, true);
+        reverb.setHighEqGain(c.highEqGain, true);
+        const std::vector<float> in = sine(kBlock * 1400, c.hz, 0.25f); // ~2 s
+        const Stereo out = run(reverb, in, in);
+        const float gainDb = 20.0f * std::log10(peak(out.right, in.size() / 2) / 0.25f);
+        EXPECT_NEAR(gainDb, c.expectedDb, c.toleranceDb) << c.lowEqFc << " " << c.highEqGain << " " << c.hz;
+    }
+}
+
+// A pre-delay change glides with a 0.5 s time constant: an impulse sent 0.5 s after a change from
+// 0 to 0.2 s comes back when the growing delay d(t) = 8820·(1 - exp(-t / 0.5 s)) equals its age.
+TEST(ConvolutionReverb, APreDelayChangeGlidesWithAHalfSecondTimeConstant) {
+    BVCathedralConv reverb(kBlock, kRate, nullptr);
+    setFlat(reverb, 1.0f);
+    reverb.setPreDelay(0.2f, false);
+    const std::size_t halfSecond = 22080; // 345 blocks
+    std::vector<float> in(halfSecond + 160 * kBlock, 0.0f);
+    in[halfSecond] = 1.0f;
+    const Stereo out = run(reverb, in, in);
+    double lag = 0.0;
+    for (int i = 0; i < 50; ++i) {
+        lag = 8820.0 * (1.0 - std::exp(-(static_cast<double>(halfSecond) + lag) / 22050.0));
+    }
+    const double measured = static_cast<double>(peakIndex(out.right)) - static_cast<double>(halfSecond);
+    EXPECT_NEAR(measured, lag, 30.0);
+}
+
+TEST(ConvolutionReverb, NanControlsCountAsZeroAndProcessAllocatesNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    BVHallOfDoomConv reverb(kBlock, kRate, nullptr);
+    reverb.setPreDelay(nan, true);
+    reverb.setLowEqFc(nan, false);
+    reverb.setHighEqGain(nan, true);
+    reverb.setMix(nan, false);
+    reverb.setStereo(true);
+    const std::vector<float> in = sine(32 * kBlock, 700.0f, 0.5f);
+    Stereo out{std::vector<float>(in.size()), std::vector<float>(in.size())};
+    AllocationCounter allocations;
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        reverb.process(in.data() + at, in.data() + at, out.left.data() + at, out.right.data() + at);
+    }
+    EXPECT_EQ(allocations.count(), 0u);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_EQ(out.left[i], in[i]) << i; // mix knob 0: dry only
+    }
+}
+
+} // namespace

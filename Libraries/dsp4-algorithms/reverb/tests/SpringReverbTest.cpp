@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "reverb/AcdSpring65/AcdSpring65.h"
+#include "reverb/Ga15Reverb/Ga15Reverb.h"
+#include "reverb/common/SectionCascade.h"
+#include "ReverbTestSupport.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+
+// The network's worked control values, through the Ga15Reverb setters (Hz and knobs) and the
+// AcdSpring65 knobs.
+TEST(SpringReverb, TheControlsMapAsTheRecordSays) {
+    struct Case {
+        const char* what;
+        std::function<void(Ga15Reverb&, AcdSpring65&)> set;
+        std::function<float(const Ga15Reverb&, const AcdSpring65&)> get;
+        float expected;
+        float tolerance;
+    };
+    const Case cases[] = {
+        {"decay 100 Hz", [](Ga15Reverb& g, AcdSpring65&) { g.setDecay(100.0f, true); },
+         [](const Ga15Reverb& g, const AcdSpring65&) { return g.network().getDecayHz(); }, 3585.0f, 0.5f},
+        {"decay 20000 Hz", [](Ga15Reverb& g, AcdSpring65&) { g.setDecay(20000.0f, false); },
+         [](const Ga15Reverb& g, const AcdSpring65&) { return g.network().getDecayHz(); }, 8450.0f, 1.0f},
+        {"tone 100 Hz", [](Ga15Reverb& g, AcdSpring65&) { g.setTone(100.0f, true); },
+         [](const Ga15Reverb& g, const AcdSpring65&) { return g.network().getToneHz(); }, 4000.0f, 1e-3f},
+        {"tone 20000 Hz", [](Ga15Reverb& g, AcdSpring65&) { g.setTone(20000.0f, true); },
+         [](const Ga15Reverb& g, const AcdSpring65&) { return g.network().getToneHz(); }, 9000.0f, 1e-3f},
+        {"dwell 2 reports doh and takes 0.707", [](Ga15Reverb& g, AcdSpring65&) { g.setDwell(2.0f, true); },
+         [](const Ga15Reverb& g, const AcdSpring65&) { return g.network().getDwell(); }, 0.62131f, 1e-5f},
+        {"dwell 0", [](Ga15Reverb& g, AcdSpring65&) { g.setDwell(0.0f, true); },
+         [](const Ga15Reverb& g, const AcdSpring65&) { return g.network().getDwell(); }, 0.49985f, 1e-5f},
+        {"dwell 1", [](Ga15Reverb& g, AcdSpring65&) { g.setDwell(1.0f, true); },
+         [](const Ga15Reverb& g, const AcdSpring65&) { return g.network().getDwell(); }, 0.67165f, 1e-5f},
+        {"dwell NaN reports doh", [](Ga15Reverb& g, AcdSpring65&) { g.setDwell(std::nanf(""), true); },
+         [](const Ga15Reverb& g, const AcdSpring65&) { return g.network().getDwell(); }, 0.62131f, 1e-5f},
+        {"diffuse -1 reports doh and takes 0.88", [](Ga15Reverb& g, AcdSpring65&) { g.setDiffuse(-1.0f, true); },
+         [](const Ga15Reverb& g, const AcdSpring65&) { return g.network().getDiffuse(); }, 0.9416f, 1e-5f},
+        {"diffuse 1", [](Ga15Reverb& g, AcdSpring65&) { g.setDiffuse(1.0f, true); },
+         [](const Ga15Reverb& g, const AcdSpring65&) { return g.network().getDiffuse(); }, 0.95f, 1e-6f},
+        {"knob decay 0", [](Ga15Reverb&, AcdSpring65& a) { a.setDecay(0.0f); },
+         [](const Ga15Reverb&, const AcdSpring65& a) { return a.getDecayHz(); }, 3585.0f, 0.5f},
+        {"knob decay 1", [](Ga15Reverb&, AcdSpring65& a) { a.setDecay(1.0f); },
+         [](const Ga15Reverb&, const AcdSpring65& a) { return a.getDecayHz(); }, 8450.0f, 1.0f},
+        {"knob tone 1", [](Ga15Reverb&, AcdSpring65& a) { a.setTone(1.0f); },
+         [](const Ga15Reverb&, const AcdSpring65& a) { return a.getToneHz(); }, 9000.0f, 0.5f},
+        {"knob wet 0 is -100 dB held at -60", [](Ga15Reverb&, AcdSpring65& a) { a.setWetLvl(0.0f, true); },
+         [](const Ga15Reverb&, const AcdSpring65& a) { return a.getWetLevelDb(); }, -60.0f, 1e-3f},
+        {"knob wet 0.5", [](Ga15Reverb&, AcdSpring65& a) { a.setWetLvl(0.5f, true); },
+         [](const Ga15Reverb&, const AcdSpring65& a) { return a.getWetLevelDb(); }, -6.0206f, 1e-3f},
+        {"dry level 6 dB held at 0", [](Ga15Reverb& g, AcdSpring65&) { g.setDryLevel(6.0f, true); },
+         [](const Ga15Reverb& g, const AcdSpring65&) { return g.network().getDryLevelDb(); }, 0.0f, 1e-5f},
+    };
+    for (const Case& c : cases) {
+        Ga15Reverb ga15(kBlock, kRate);
+        AcdSpring65 spring(kBlock, kRate);
+        c.set(ga15, spring);
+        EXPECT_NEAR(c.get(ga15, spring), c.expected, c.tolerance) << c.what;
+    }
+}
+
+// The chirp loop recirculates every 43.401 ms (1914 samples) plus one block, each pass 0.873 times
+// the previous one through the dispersion sections: pass k + 1 is what a second, separately built
+// dispersion cascade makes of 0.873 x pass k.
+TEST(SpringReverb, TheChirpLoopRecirculatesAt0873PerPassEveryLinePlusOneBlock) {
+    const tables::SpringReverbConfig& config = tables::kSpringReverbConfig;
+    SpringChirpLoop loop(config, kBlock, kRate);
+    const std::size_t period = 1914 + kBlock;
+    const std::size_t length = 5 * period + kBlock;
+    std::vector<float> out(length / kBlock * kBlock);
+    std::vector<float> in(kBlock, 0.0f);
+    for (std::size_t at = 0; at < out.size(); at += kBlock) {
+        in[0] = at == 0 ? 1.0f : 0.0f;
+        const float* y = loop.process(in.data(), kBlock);
+        std::copy(y, y + kBlock, out.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    // What the loop adds on each pass, predicted from the previous pass.
+    SectionCascade dispersion(config.dispersionSections);
+    std::vector<float> predicted(out.size(), 0.0f);
+    for (std::size_t i = 0; i + period < out.size(); ++i) {
+        predicted[i + period] = dispersion.process(0.873f * out[i]);
+    }
+    for (int pass = 2; pass <= 4; ++pass) {
+        const std::size_t from = static_cast<std::size_t>(pass) * period;
+        const std::size_t to = from + period;
+        double error = 0.0;
+        for (std::size_t i = from; i < to && i < out.size(); ++i) {
+            const double d = static_cast<double>(out[i]) - predicted[i];
+            error += d * d;
+        }
+        const double passEnergy = reverb_test::energy(out, from, to);
+        EXPECT_GT(passEnergy, 1e-12) << pass;
+        EXPECT_LT(error, 1e-2 * passEnergy) << pass; // the line reads 1913.98 samples back
+        EXPECT_LT(passEnergy, reverb_test::energy(out, from - period, from)) << pass; // each pass weaker
+    }
+}
+
+// A right-only input: both outputs carry the same wet signal, the dry part stays on its side.
+TEST(SpringReverb, OneWetSignalReachesBothSidesAndTheDryStaysOnItsOwn) {
+    Ga15Reverb reverb(kBlock, kRate);
+    reverb.setDryLevel(0.0f, true);
+    reverb.setLevel(0.0f, true);
+    const std::size_t length = 200 * kBlock;
+    std::vector<float> silent(length, 0.0f), right(length, 0.0f), outL(length), outR(length);
+    right[0] = 1.0f;
+    right[5000] = -0.5f;
+    for (std::size_t at = 0; at < length; at += kBlock) {
+        reverb.process(silent.data() + at, right.data() + at, outL.data() + at, outR.data() + at);
+    }
+    for (std::size_t i = 0; i < length; ++i) {
+        ASSERT_NEAR(outR[i] - outL[i], right[i], 1e-6f) << i;
+    }
+    EXPECT_GT(reverb_test::energy(outL, 100, length), 1e-4);
+}
+
+// An impulse rings out and the tail's energy decays (legacy and newer line); the wet path starts
+// from the record's mixer gains before any level is set.
+TEST(SpringReverb, AnImpulseGivesATailWhoseEnergyDecays) {
+    AcdSpring65 spring(kBlock, kRate);
+    spring.setDecay(1.0f);
+    spring.setDiffuse(1.0f);
+    spring.setDwell(1.0f);
+    const std::size_t half = 22080;
+    std::vector<float> in(4 * half, 0.0f), outL(in.size()), outR(in.size());
+    in[0] = 1.0f;
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        spring.process(in.data() + at, in.data() + at, outL.data() + at, outR.data() + at, kBlock);
+    }
+    const double e1 = reverb_test::energy(outL, 1, half);
+    const double e2 = reverb_test::energy(outL, half, 2 * half);
+    const double e3 = reverb_test::energy(outL, 2 * half, 3 * half);
+    EXPECT_GT(e1, 1e-6);
+    EXPECT_LT(e2, 0.5 * e1);
+    EXPECT_LT(e3, 0.5 * e2);
+}
+
+// Every control at its ends, out of range and NaN between blocks of loud noise: bounded, finite
+// output and no allocation in process.
+TEST(SpringReverb, EverySettingKeepsTheNetworkStableAndProcessAllocatesNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float values[] = {0.0f, 1.0f, -1.0f, 2.0f, 0.5f, nan, 100.0f, 20000.0f, 1e9f, -1e9f};
+    Ga15Reverb ga15(kBlock, kRate);
+    AcdSpring65 spring(kBlock, kRate);
+    unsigned seed = 7;
+    reverb_test::NoiseRun run;
+    for (float v : values) {
+        ga15.setDryLevel(v, false);
+        ga15.setLevel(v, true);
+        ga15.setDecay(v, false);
+        ga15.setDwell(v, false);
+        ga15.setDiffuse(v, false);
+        ga15.setTone(v, false);
+        spring.setWetLvl(v, false);
+        spring.setDecay(v);
+        spring.setDwell(v);
+        spring.setDiffuse(v);
+        spring.setTone(v);
+        reverb_test::runNoiseBlocks(2 * 44100 / kBlock / 10, kBlock, seed, run,
+                                    [&](const float* in, float* l, float* r) {
+                                        ga15.process(in, in, l, r);
+                                        spring.process(in, in, l, r, kBlock);
+                                    });
+    }
+    EXPECT_TRUE(run.finite);
+    EXPECT_LT(run.peak, 16.0f);
+    EXPECT_EQ(run.allocations, 0u);
+}
+
+} // namespace

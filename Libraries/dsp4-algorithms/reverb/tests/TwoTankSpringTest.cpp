@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include "reverb/AcdSpring65New/AcdSpring65New.h"
+#include "reverb/common/FixedSampleDelay.h"
+#include "reverb/common/SectionCascade.h"
+#include "ReverbTestSupport.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+
+std::vector<float> runImpulse(AcdSpring65New& spring, std::size_t length) {
+    std::vector<float> in(length, 0.0f), outL(length), outR(length);
+    in[0] = 1.0f;
+    for (std::size_t at = 0; at + kBlock <= length; at += kBlock) {
+        spring.process(in.data() + at, in.data() + at, outL.data() + at, outR.data() + at, kBlock);
+    }
+    return outL;
+}
+
+TEST(TwoTankSpring, TheControlsMapAsTheRecordSays) {
+    AcdSpring65New spring(kBlock, kRate);
+    spring.setWetLvl(0.0f, true);
+    EXPECT_NEAR(spring.getWetLevelDb(), -75.0f, 1e-3f);
+    spring.setWetLvl(0.5f, true);
+    EXPECT_NEAR(spring.getWetLevelDb(), -37.5f, 1e-3f);
+    spring.setWetLvl(3.0f, true);
+    EXPECT_NEAR(spring.getWetLevelDb(), 0.0f, 1e-4f);
+
+    // Dwell and Diffuse write the same comb feedback: the last call decides it.
+    spring.setDiffuse(0.0f);
+    spring.setDwell(1.0f);
+    EXPECT_NEAR(spring.getDiffuse(), 0.94f, 1e-6f);
+    EXPECT_NEAR(spring.getCrossFeed(), 0.59f, 1e-6f);
+    spring.setDiffuse(0.0f);
+    EXPECT_NEAR(spring.getDiffuse(), 0.88f, 1e-6f);
+    spring.setDiffuse(-1.0f); // reported "doh", taken as 0.88 on the knob scale
+    EXPECT_NEAR(spring.getDiffuse(), 0.88f + 0.07f * 0.88f, 1e-6f);
+    spring.setDwell(5.0f); // held at 1: the tank loop stays below unity
+    EXPECT_NEAR(spring.getCrossFeed(), 0.59f, 1e-6f);
+
+    spring.setDecay(0.0f);
+    EXPECT_NEAR(spring.getDecayHz(), 3585.0f, 0.5f);
+    spring.setDecay(1.0f);
+    EXPECT_NEAR(spring.getDecayHz(), 8450.0f, 1.0f);
+    spring.setTone(0.0f);
+    EXPECT_NEAR(spring.getToneHz(), 500.0f, 0.1f);
+    spring.setTone(1.0f);
+    EXPECT_NEAR(spring.getToneHz(), 7000.0f, 1.0f);
+}
+
+TEST(TwoTankSpring, AFixedSampleDelayReturnsTheInputOfItsLengthBefore) {
+    FixedSampleDelay delay(3);
+    const float in[] = {1, 0, 0, 0, 0, 2, 0, 0, 0};
+    const float expected[] = {0, 0, 0, 1, 0, 0, 0, 0, 2};
+    for (std::size_t i = 0; i < std::size(in); ++i) {
+        EXPECT_EQ(delay.process(in[i]), expected[i]) << i;
+    }
+}
+
+// Every tank section is a true allpass: a settled sine of any frequency leaves at its amplitude.
+TEST(TwoTankSpring, EachTankCascadePassesEverySineAtItsAmplitude) {
+    for (const auto* sections : {&tables::kTwoTankSpringTank1Sections, &tables::kTwoTankSpringTank2Sections}) {
+        for (const float hz : {100.0f, 700.0f, 3000.0f, 7600.0f, 15000.0f}) {
+            SectionCascade cascade(*sections);
+            float peak = 0.0f;
+            for (int i = 0; i < 40000; ++i) {
+                const float y = cascade.process(
+                    0.5f * static_cast<float>(std::sin(2.0 * M_PI * hz * static_cast<double>(i) / kRate)));
+                if (i > 30000) {
+                    peak = std::max(peak, std::fabs(y));
+                }
+            }
+            EXPECT_NEAR(peak, 0.5f, 2e-3f) << hz;
+        }
+    }
+}
+
+// The block form of a cascade gives the bits of the per-sample form, for blocks of any length (13
+// samples, one, and longer than the cascade), in place too.
+TEST(TwoTankSpring, ACascadeBlockEqualsItsPerSampleResult) {
+    SectionCascade blocks(tables::kTwoTankSpringTank1Sections);
+    SectionCascade samples(tables::kTwoTankSpringTank1Sections);
+    unsigned seed = 17;
+    for (const int count : {13, 1, 200, 13, 90, 7}) {
+        std::vector<float> in(static_cast<std::size_t>(count));
+        for (float& x : in) {
+            seed = seed * 1664525u + 1013904223u;
+            x = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+        }
+        std::vector<float> expected(in.size());
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            expected[i] = samples.process(in[i]);
+        }
+        std::vector<float> inPlace = in;
+        blocks.process(inPlace.data(), inPlace.data(), count);
+        EXPECT_EQ(inPlace, expected) << count;
+    }
+}
+
+// Nothing reaches the wet side before tank 1's 932 samples (the combs start at 1115), whatever
+// the sample rate; from there the tail rings out and decays.
+TEST(TwoTankSpring, TheFirstWetSoundIsTankOneAfter932SamplesAndTheTailDecays) {
+    for (const float rate : {44100.0f, 48000.0f}) {
+        AcdSpring65New spring(kBlock, rate);
+        spring.setLevelDb(-75.0f, true);
+        spring.setWetLvl(1.0f, true);
+        spring.setDwell(1.0f);
+        spring.setDecay(1.0f);
+        const std::size_t half = 22080;
+        const std::vector<float> out = runImpulse(spring, 4 * half);
+        for (std::size_t i = 1; i < 932; ++i) {
+            ASSERT_EQ(out[i], 0.0f) << rate << " at " << i;
+        }
+        EXPECT_NE(out[932], 0.0f) << rate;
+        const double e1 = reverb_test::energy(out, 1, half);
+        const double e2 = reverb_test::energy(out, half, 2 * half);
+        const double e3 = reverb_test::energy(out, 2 * half, 3 * half);
+        EXPECT_GT(e1, 1e-6) << rate;
+        EXPECT_LT(e2, e1) << rate;
+        EXPECT_LT(e3, e2) << rate;
+    }
+}
+
+TEST(TwoTankSpring, EverySettingKeepsTheTanksStableAndProcessAllocatesNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float values[] = {0.0f, 1.0f, -1.0f, 2.0f, 0.5f, nan, 1e9f, -1e9f};
+    AcdSpring65New spring(kBlock, kRate);
+    unsigned seed = 11;
+    reverb_test::NoiseRun run;
+    for (float v : values) {
+        spring.setWetLvl(v, false);
+        spring.setDecay(v);
+        spring.setDiffuse(v);
+        spring.setDwell(v);
+        spring.setTone(v);
+        reverb_test::runNoiseBlocks(2 * 44100 / kBlock / 8, kBlock, seed, run,
+                                    [&](const float* in, float* l, float* r) { spring.process(in, in, l, r, kBlock); });
+    }
+    EXPECT_TRUE(run.finite);
+    EXPECT_LT(run.peak, 16.0f);
+    EXPECT_EQ(run.allocations, 0u);
+}
+
+} // namespace

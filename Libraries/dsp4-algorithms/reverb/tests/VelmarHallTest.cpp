@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include "reverb/AcdVelmarLargeHall/AcdVelmarLargeHall.h"
+#include "reverb/AcdVelmarSmallRoom/AcdVelmarSmallRoom.h"
+#include "ReverbTestSupport.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+
+using reverb_test::Stereo;
+
+// Whole blocks of a mono signal on both inputs.
+template <typename Reverb> Stereo run(Reverb& reverb, const std::vector<float>& in) {
+    return reverb_test::runBlocks(in, in, kBlock, [&](const float* l, const float* r, float* ol, float* orr) {
+        reverb.process(l, r, ol, orr, kBlock);
+    });
+}
+
+// The hall's worked settings: each control's value, read back.
+TEST(VelmarHall, TheControlsMapAsTheirRecordsSay) {
+    struct Case {
+        const char* what;
+        bool smallRoom;
+        float sampleRate;
+        void (VelmarHallNetwork::*set)(float);
+        float knob;
+        float (VelmarHallNetwork::*get)() const;
+        float expected;
+        float tolerance;
+    };
+    using N = VelmarHallNetwork;
+    const Case cases[] = {
+        {"diffuse 1.5 is reported and acts as 0", false, kRate, &N::setDiffuse, 1.5f, &N::getDiffuse, 0.92f, 1e-6f},
+        {"diffuse -0.1 acts as 0", true, kRate, &N::setDiffuse, -0.1f, &N::getDiffuse, 0.7f, 1e-6f},
+        {"diffuse 0.5", false, kRate, &N::setDiffuse, 0.5f, &N::getDiffuse, 0.94f, 1e-6f},
+        {"diffuse 1", true, kRate, &N::setDiffuse, 1.0f, &N::getDiffuse, 0.8f, 1e-6f},
+        {"diffuse NaN acts as 0", false, kRate, &N::setDiffuse, std::nanf(""), &N::getDiffuse, 0.92f, 1e-6f},
+        {"decay 0", false, kRate, &N::setDecay, 0.0f, &N::getDecayHz, 3590.0f, 0.5f},
+        {"decay 1", false, kRate, &N::setDecay, 1.0f, &N::getDecayHz, 19800.0f, 2.0f},
+        {"decay 1 below 2.001 x 19800 Hz", false, 32000.0f, &N::setDecay, 1.0f, &N::getDecayHz, 32000.0f / 2.001f,
+         2.0f},
+        {"small room decay 1", true, kRate, &N::setDecay, 1.0f, &N::getDecayHz, 6500.0f, 1.0f},
+        {"dwell 2 is reported and acts as 0", false, kRate, &N::setDwell, 2.0f, &N::getDwell, 0.09f, 1e-6f},
+        {"dwell 1", false, kRate, &N::setDwell, 1.0f, &N::getDwell, 0.998f, 1e-6f},
+        {"small room dwell 1", true, kRate, &N::setDwell, 1.0f, &N::getDwell, 0.9409f, 1e-6f},
+        {"tone 0", false, kRate, &N::setTone, 0.0f, &N::getToneHz, 500.0f, 0.1f},
+        {"tone 1", false, kRate, &N::setTone, 1.0f, &N::getToneHz, 6000.0f, 0.5f},
+        {"tone 3 is held at the top", false, kRate, &N::setTone, 3.0f, &N::getToneHz, 6000.0f, 1e-3f},
+    };
+    for (const Case& c : cases) {
+        AcdVelmarLargeHall hall(kBlock, c.sampleRate);
+        AcdVelmarSmallRoom room(kBlock, c.sampleRate);
+        VelmarHallNetwork& reverb = c.smallRoom ? static_cast<VelmarHallNetwork&>(room) : hall;
+        (reverb.*c.set)(c.knob);
+        EXPECT_NEAR((reverb.*c.get)(), c.expected, c.tolerance) << c.what;
+    }
+}
+
+TEST(VelmarHall, TheWetLevelRunsFromMinus60DbToUnityAndTheDryLevelIsHeldInItsRange) {
+    struct Case {
+        float knob;
+        float wetGain;
+    };
+    const Case cases[] = {{0.0f, 0.001f}, {0.0005f, 0.001f}, {0.5f, 0.5f}, {1.0f, 1.0f}, {2.0f, 1.0f}};
+    for (const Case& c : cases) {
+        AcdVelmarLargeHall hall(kBlock, kRate);
+        hall.setWetLvl(c.knob, true);
+        EXPECT_NEAR(hall.getWetGain(), c.wetGain, c.wetGain * 1e-4f) << c.knob;
+    }
+    AcdVelmarLargeHall hall(kBlock, kRate);
+    hall.setLevelDb(-70.0f, true); // reported "doh"
+    EXPECT_NEAR(hall.getLevelDb(), -60.0f, 1e-3f);
+    hall.setLevelDb(3.0f, true);
+    EXPECT_NEAR(hall.getLevelDb(), 0.0f, 1e-5f);
+}
+
+// Built with dry 1 and wet 0: the output is the input until a wet level is set.
+TEST(VelmarHall, BeforeAWetLevelIsSetEachOutputIsItsInput) {
+    AcdVelmarSmallRoom room(kBlock, kRate);
+    std::vector<float> inL(4 * kBlock), inR(4 * kBlock), outL(4 * kBlock), outR(4 * kBlock);
+    for (std::size_t i = 0; i < inL.size(); ++i) {
+        inL[i] = std::sin(0.01f * static_cast<float>(i));
+        inR[i] = 0.3f * std::cos(0.03f * static_cast<float>(i));
+    }
+    for (std::size_t at = 0; at < inL.size(); at += kBlock) {
+        room.process(inL.data() + at, inR.data() + at, outL.data() + at, outR.data() + at, kBlock);
+    }
+    EXPECT_EQ(outL, inL);
+    EXPECT_EQ(outR, inR);
+}
+
+// An impulse rings out: the tail's energy falls from one half second to the next, the two sides
+// differ (different comb and allpass lengths), and the dwelled comb input scales the late level.
+TEST(VelmarHall, AnImpulseGivesTwoDifferentTailsWhoseEnergyDecays) {
+    for (const bool smallRoom : {false, true}) {
+        SCOPED_TRACE(smallRoom ? "small room" : "large hall");
+        AcdVelmarLargeHall hall(kBlock, kRate);
+        AcdVelmarSmallRoom room(kBlock, kRate);
+        VelmarHallNetwork& reverb = smallRoom ? static_cast<VelmarHallNetwork&>(room) : hall;
+        reverb.setLevelDb(-60.0f, true);
+        reverb.setWetLevelDb(0.0f, true);
+        reverb.setDecay(1.0f);
+        reverb.setDiffuse(1.0f);
+        reverb.setDwell(1.0f);
+        std::vector<float> in(4 * 22050 / kBlock * kBlock, 0.0f);
+        in[0] = 1.0f;
+        const Stereo out = smallRoom ? run(room, in) : run(hall, in);
+        reverb_test::expectFiniteDecayingTwoSidedTail(out, 22050 / kBlock * kBlock);
+    }
+}
+
+// The early reflections arrive first: nothing before the first tap (1.9501 ms), then
+// the tap (85.999 samples, read between 85 and 86) through the shelf and the early share of the mix.
+TEST(VelmarHall, TheFirstEarlyReflectionArrivesAfterItsTap) {
+    AcdVelmarLargeHall hall(kBlock, kRate);
+    hall.setLevelDb(-60.0f, true);
+    hall.setWetLevelDb(0.0f, true);
+    std::vector<float> in(4 * kBlock, 0.0f);
+    in[0] = 1.0f;
+    const Stereo out = run(hall, in);
+    for (std::size_t i = 1; i < 85; ++i) {
+        ASSERT_NEAR(out.left[i], 0.0f, 1e-7f) << i;
+    }
+    EXPECT_GT(std::fabs(out.left[86]) + std::fabs(out.left[87]), 0.01f);
+}
+
+// The sweep's settings table: every control at its ends, out of range and NaN, between blocks of
+// loud noise; the output stays bounded and finite, and process allocates nothing.
+TEST(VelmarHall, EverySettingKeepsTheNetworkStableAndProcessAllocatesNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float values[] = {0.0f, 1.0f, -1.0f, 2.0f, 0.5f, nan, 1e6f, -1e6f};
+    AcdVelmarLargeHall hall(kBlock, kRate);
+    unsigned seed = 1;
+    reverb_test::NoiseRun run;
+    for (float v : values) {
+        hall.setDecay(v);
+        hall.setDiffuse(v);
+        hall.setDwell(v);
+        hall.setTone(v);
+        hall.setWetLvl(v, false);
+        reverb_test::runNoiseBlocks(2 * 44100 / kBlock / 8, kBlock, seed, run,
+                                    [&](const float* in, float* l, float* r) { hall.process(in, in, l, r, kBlock); });
+    }
+    EXPECT_TRUE(run.finite);
+    EXPECT_LT(run.peak, 16.0f);
+    EXPECT_EQ(run.allocations, 0u);
+}
+
+} // namespace

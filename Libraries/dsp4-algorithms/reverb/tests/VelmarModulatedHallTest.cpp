@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include "reverb/VelmarLargeHall/VelmarLargeModulatedHall.h"
+#include "reverb/VelmarSmallHall/VelmarSmallModulatedHall.h"
+#include "ReverbTestSupport.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+constexpr float kPi = 3.14159265f;
+
+using reverb_test::Stereo;
+
+Stereo run(VelmarModulatedReverb& reverb, const std::vector<float>& left, const std::vector<float>& right) {
+    return reverb_test::runBlocks(left, right, kBlock, [&](const float* l, const float* r, float* ol, float* orr) {
+        reverb.process(l, r, ol, orr, kBlock);
+    });
+}
+
+// Only the wet path is heard.
+void wetOnly(VelmarModulatedReverb& reverb) {
+    reverb.setLevelDb(-60.0f, true);
+    reverb.setWetLvl(0.0f, true);
+}
+
+std::vector<float> impulse(std::size_t blocks) {
+    std::vector<float> in(blocks * kBlock, 0.0f);
+    in[0] = 1.0f;
+    return in;
+}
+
+TEST(VelmarModulatedHall, TheOwnControlsMapAsStated) {
+    struct Case {
+        const char* what;
+        float depth;
+        float rateHz;
+        float expectedChorusDepth;
+    };
+    const Case cases[] = {
+        {"depth 1 at 0.1 Hz", 1.0f, 0.1f, 0.988f},
+        {"depth 1 at 0.8 Hz", 1.0f, 0.8f, 0.627f},
+        {"depth 1 at 8 Hz", 1.0f, 8.0f, 0.053f},
+        {"depth 0.5 at 0.8 Hz", 0.5f, 0.8f, 0.3135f},
+        {"NaN depth acts as 0", std::nanf(""), 0.8f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        VelmarLargeModulatedHall hall(kBlock, kRate);
+        hall.setDepth(c.depth);
+        hall.setRateHz(c.rateHz);
+        EXPECT_NEAR(hall.getChorusDepth(), c.expectedChorusDepth, 2e-3f) << c.what;
+        EXPECT_FLOAT_EQ(hall.getRateHz(), c.rateHz) << c.what;
+    }
+    // The rate alone changes the sweep: the depth is compensated again at each new rate.
+    VelmarSmallModulatedHall small(kBlock, kRate);
+    small.setDepth(1.0f);
+    const float at08 = small.getChorusDepth();
+    small.setRateHz(8.0f);
+    EXPECT_LT(small.getChorusDepth(), 0.1f * at08);
+
+    struct LowCut {
+        float knob;
+        float hz;
+    };
+    for (const LowCut& c : {LowCut{0.0f, 20.0f}, LowCut{0.5f, 410.0f}, LowCut{1.0f, 800.0f}, LowCut{-1.0f, 20.0f},
+                            LowCut{std::nanf(""), 20.0f}}) {
+        VelmarLargeModulatedHall hall(kBlock, kRate);
+        hall.setLowCut(c.knob);
+        EXPECT_FLOAT_EQ(hall.getLowCutHz(), c.hz) << c.knob;
+    }
+}
+
+// -60 dB mutes the wet path outright and leaves the stored gain; just above it the wet gain is the
+// level's (about 0.00101 at -59.9 dB).
+TEST(VelmarModulatedHall, WetLevelMinus60DbMutesTheWetPath) {
+    VelmarLargeModulatedHall hall(kBlock, kRate);
+    hall.setWetLvl(-59.9f, true);
+    EXPECT_NEAR(hall.getWetGain(), 0.00101f, 1e-5f);
+    hall.setWetLvl(-60.0f, true);
+    EXPECT_NEAR(hall.getWetGain(), 0.00101f, 1e-5f);
+    hall.setDecay(1.0f);
+    hall.setDwell(1.0f);
+    std::vector<float> in(16 * kBlock);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        in[i] = std::sin(0.05f * static_cast<float>(i));
+    }
+    const Stereo out = run(hall, in, in);
+    EXPECT_EQ(out.left, in);
+    EXPECT_EQ(out.right, in);
+    hall.setWetLvl(-6.0f, true);
+    EXPECT_NEAR(hall.getWetGain(), 0.501187f, 1e-5f);
+}
+
+// Built muted (dry 1, wet 0): each output is its input until a wet level is set.
+TEST(VelmarModulatedHall, BeforeAWetLevelIsSetEachOutputIsItsInput) {
+    VelmarLargeModulatedHall large(kBlock, kRate);
+    VelmarSmallModulatedHall small(kBlock, kRate);
+    std::vector<float> inL(8 * kBlock), inR(8 * kBlock);
+    for (std::size_t i = 0; i < inL.size(); ++i) {
+        inL[i] = std::sin(0.01f * static_cast<float>(i));
+        inR[i] = 0.3f * std::cos(0.03f * static_cast<float>(i));
+    }
+    for (VelmarModulatedReverb* reverb :
+         {static_cast<VelmarModulatedReverb*>(&large), static_cast<VelmarModulatedReverb*>(&small)}) {
+        const Stereo out = run(*reverb, inL, inR);
+        EXPECT_EQ(out.left, inL);
+        EXPECT_EQ(out.right, inR);
+    }
+}
+
+// An impulse rings out in both halls: the energy falls from one half second to the next and the two
+// sides differ.
+TEST(VelmarModulatedHall, AnImpulseGivesTwoDifferentTailsWhoseEnergyDecays) {
+    VelmarLargeModulatedHall large(kBlock, kRate);
+    VelmarSmallModulatedHall small(kBlock, kRate);
+    for (VelmarModulatedReverb* reverb :
+         {static_cast<VelmarModulatedReverb*>(&large), static_cast<VelmarModulatedReverb*>(&small)}) {
+        SCOPED_TRACE(reverb == &large ? "large" : "small");
+        wetOnly(*reverb);
+        reverb->setDecay(1.0f);
+        reverb->setDiffuse(1.0f);
+        reverb->setDwell(1.0f);
+        reverb->setDepth(1.0f);
+        reverb->setRateHz(2.0f);
+        const std::size_t half = 22050 / kBlock;
+        const std::vector<float> in = impulse(4 * half);
+        const Stereo out = run(*reverb, in, in);
+        reverb_test::expectFiniteDecayingTwoSidedTail(out, half * kBlock);
+    }
+}
+
+// LowCut 1 takes the lows out of the late reverb only: the early reflections (all before the
+// shortest comb, 1115 samples) are the same at either setting, while a 60 Hz tone's late reverb
+// loses most of its energy.
+TEST(VelmarModulatedHall, TheLowCutActsOnTheLateReverbOnly) {
+    const std::vector<float> click = impulse(20);
+    std::vector<float> tone(4 * 44100 / kBlock * kBlock);
+    for (std::size_t i = 0; i < tone.size(); ++i) {
+        tone[i] = std::sin(2.0f * kPi * 60.0f * static_cast<float>(i) / kRate);
+    }
+    Stereo early[2];
+    double late[2];
+    for (int setting = 0; setting < 2; ++setting) {
+        VelmarLargeModulatedHall hall(kBlock, kRate);
+        wetOnly(hall);
+        hall.setLowCut(static_cast<float>(setting));
+        early[setting] = run(hall, click, click);
+        VelmarLargeModulatedHall toneHall(kBlock, kRate);
+        toneHall.setLevelDb(-60.0f, true);
+        toneHall.setWetLvl(0.0f, true);
+        toneHall.setDwell(1.0f);
+        toneHall.setLowCut(static_cast<float>(setting));
+        const Stereo out = run(toneHall, tone, tone);
+        late[setting] = reverb_test::energy(out.left, tone.size() / 2, tone.size());
+    }
+    for (std::size_t i = 0; i < 1100; ++i) {
+        ASSERT_FLOAT_EQ(early[1].left[i], early[0].left[i]) << i;
+    }
+    EXPECT_GT(reverb_test::energy(early[0].left, 80, 1100), 1e-4);
+    EXPECT_LT(late[1], 0.1 * late[0]);
+}
+
+// After reset every line, the chorus and the low-cut are silent: silence in gives silence out.
+TEST(VelmarModulatedHall, ResetSilencesTheTail) {
+    VelmarSmallModulatedHall hall(kBlock, kRate);
+    wetOnly(hall);
+    const Stereo ringing = run(hall, impulse(64), impulse(64));
+    ASSERT_GT(reverb_test::energy(ringing.left, 63 * kBlock, 64 * kBlock), 0.0);
+    hall.reset();
+    const std::vector<float> silence(8 * kBlock, 0.0f);
+    const Stereo out = run(hall, silence, silence);
+    EXPECT_EQ(out.left, silence);
+    EXPECT_EQ(out.right, silence);
+}
+
+// The sweep's settings table: every control at its ends, out of range and NaN, between blocks of
+// loud noise; the output stays bounded and finite, and process allocates nothing.
+TEST(VelmarModulatedHall, EverySettingKeepsTheNetworkStableAndProcessAllocatesNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float values[] = {0.0f, 1.0f, -1.0f, 2.0f, 0.5f, nan, 1e6f, -1e6f, -60.0f, 8.0f};
+    VelmarLargeModulatedHall large(kBlock, kRate);
+    VelmarSmallModulatedHall small(kBlock, kRate);
+    for (VelmarModulatedReverb* reverb :
+         {static_cast<VelmarModulatedReverb*>(&large), static_cast<VelmarModulatedReverb*>(&small)}) {
+        unsigned seed = 1;
+        reverb_test::NoiseRun noise;
+        for (float v : values) {
+            reverb->setDecay(v);
+            reverb->setDiffuse(v);
+            reverb->setDwell(v);
+            reverb->setTone(v);
+            reverb->setDepth(v);
+            reverb->setRateHz(v);
+            reverb->setLowCut(v);
+            reverb->setWetLvl(v, false);
+            reverb_test::runNoiseBlocks(
+                2 * 44100 / kBlock / 10, kBlock, seed, noise,
+                [&](const float* in, float* l, float* r) { reverb->process(in, in, l, r, kBlock); });
+        }
+        EXPECT_TRUE(noise.finite);
+        EXPECT_LT(noise.peak, 16.0f);
+        EXPECT_EQ(noise.allocations, 0u);
+    }
+}
+
+} // namespace

@@ -1,0 +1,45 @@
+#include "tables/TwoTankSpringConfigs.h"
+
+namespace tables {
+
+constexpr TwoTankSpringConfig kTwoTankSpringConfig{
+    -75.0f,
+    0.0f,
+    0.707f,
+    0.707f,
+    0.999f,
+    0.058f,
+    0.9999f,
+    0.99f,
+    0.02f,
+    0.707f,
+    0.707f,
+    0.89f,
+    0.94f,
+    0.55f,
+    0.59f,
+    0.88f,
+    0.95f,
+    {{{0.5f, 2500.0f, 0.5f}, {-8.0f, 3100.0f, 4.5f}, {-10.0f, 3750.0f, 4.5f}, {4.0f, 4550.0f, 2.8f}}},
+    {0.02f,
+     0.99f,
+     6200.0f,
+     932,
+     {{{0.7f, -0.15f, 0.15f}, {2.2f, -0.15f, 0.15f}, {3.1f, -0.15f, 0.15f}}},
+     &kTwoTankSpringTank1Sections},
+    {0.04f,
+     0.54f,
+     6300.0f,
+     1413,
+     {{{1.1f, -0.15f, 0.15f}, {3.2f, -0.15f, 0.15f}, {4.7f, -0.15f, 0.15f}}},
+     &kTwoTankSpringTank2Sections},
+    kSpringCombs,
+    3585.0f,
+    8450.0f,
+    kReverbLeftAllpasses,
+    500.0f,
+    7000.0f,
+    {-4.0f, 0.0f, 1500.0f},
+    {-0.01f, -2.0f, 3700.0f}};
+
+} // namespace tables

@@ -1,0 +1,87 @@
+#include "dsp4-math/CombFilterBank.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr float kLargestFeedback = 0.9999f;
+
+float dampingCoefficient(float hz, float sampleRate) {
+    if (std::isnan(hz)) {
+        hz = 0.0f;
+    }
+    return static_cast<float>(1.0 - std::exp(-kTwoPi * static_cast<double>(hz) / static_cast<double>(sampleRate)));
+}
+
+} // namespace
+
+CombFilterBank::CombFilterBank(const Comb* combs, int count, float sampleRate)
+    : count_(std::max(count, 0)), padded_((std::max(count, 0) + 3) / 4 * 4), sampleRate_(sampleRate) {
+    const auto padded = static_cast<std::size_t>(padded_);
+    lines_.resize(padded);
+    length_.assign(padded, 1);
+    position_.assign(padded, 0);
+    damping_.assign(padded, 0.0f);
+    feedback_.assign(padded, 0.0f);
+    outputGain_.assign(padded, 0.0f);
+    state_.assign(padded, 0.0f);
+    for (int j = 0; j < count_; ++j) {
+        const auto k = static_cast<std::size_t>(j);
+        const int samples = static_cast<int>(combs[j].delayMs * 0.001f * sampleRate);
+        length_[k] = std::max(samples, 1);
+        damping_[k] = dampingCoefficient(combs[j].dampingHz, sampleRate);
+        outputGain_[k] = 1.0f;
+        setFeedback(j, combs[j].feedback);
+    }
+    for (std::size_t k = 0; k < padded; ++k) {
+        lines_[k].assign(static_cast<std::size_t>(length_[k]), 0.0f);
+    }
+}
+
+void CombFilterBank::process(const float* in, float* out, int count) {
+    std::fill(out, out + count, 0.0f);
+    for (int group = 0; group < padded_; group += 4) {
+        for (int i = 0; i < count; ++i) {
+            const float x = in[i];
+            float sum = 0.0f;
+            for (int j = group; j < group + 4; ++j) {
+                const auto k = static_cast<std::size_t>(j);
+                float* line = lines_[k].data();
+                int& pos = position_[k];
+                const float d = line[pos];
+                const float g = outputGain_[k];
+                sum += g * d;
+                state_[k] = (1.0f - damping_[k]) * state_[k] + damping_[k] * g * d;
+                line[pos] = x + feedback_[k] * state_[k];
+                if (++pos >= length_[k]) {
+                    pos = 0;
+                }
+            }
+            out[i] += sum;
+        }
+    }
+}
+
+void CombFilterBank::setDampingHz(int comb, float hz) {
+    damping_[static_cast<std::size_t>(comb)] = dampingCoefficient(hz, sampleRate_);
+}
+
+float CombFilterBank::getDampingHz(int comb) const {
+    const double c = damping_[static_cast<std::size_t>(comb)];
+    return static_cast<float>(-std::log(1.0 - c) * static_cast<double>(sampleRate_) / kTwoPi);
+}
+
+void CombFilterBank::setFeedback(int comb, float gain) {
+    feedback_[static_cast<std::size_t>(comb)] =
+        std::isnan(gain) ? 0.0f : std::clamp(gain, -kLargestFeedback, kLargestFeedback);
+}
+
+void CombFilterBank::reset() {
+    for (auto& line : lines_) {
+        std::fill(line.begin(), line.end(), 0.0f);
+    }
+    std::fill(state_.begin(), state_.end(), 0.0f);
+}
