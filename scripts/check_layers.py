@@ -49,7 +49,7 @@ ALGORITHMS_DIR = "Libraries/dsp4-algorithms"
 # through the cabinets and drive the amps' tube preamp, so modulation stands between the amps and
 # the model units above them.
 ALGORITHM_FLOORS = {"cabsim": 3, "utility": 4, "amp": 4, "modulation": 4.5, "dist": 3, "filter": 3, "delay": 3,
-                    "pitch": 3}
+                    "pitch": 3, "reverb": 3}
 DEFAULT_ALGORITHM_FLOOR = 2
 # The generated protocol headers are included by bare name; every .proto file is one header.
 SCHEMA_LIBRARIES = ("bvs_front_panel_messages", "bvs_main_messages")

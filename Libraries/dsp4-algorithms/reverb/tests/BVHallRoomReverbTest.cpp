@@ -237,13 +237,7 @@ template <typename Reverb> void expectDecayingTailAndDryAtMixZero(const char* na
     reverb.setMix(1.0f);
     reverb.setDecay(0.5f);
     const Stereo response = impulseResponse(reverb, 200); // 2.3 s
-    const std::vector<double> energies = windowEnergies(response, static_cast<std::size_t>(0.25f * kRate));
-    ASSERT_GE(energies.size(), 8u);
-    EXPECT_GT(energies[0], 1e-6) << name << ": the impulse must reach the output";
-    for (std::size_t w = 2; w < energies.size(); ++w) {
-        EXPECT_LT(energies[w], energies[w - 1]) << name << " window " << w;
-    }
-    EXPECT_LT(energies.back(), energies[1] * 0.5) << name;
+    expectDecayingEnergy(response, name);
 
     Reverb dry(kBlock, kRate);
     dry.setMix(0.0f);
@@ -259,43 +253,6 @@ TEST(BVHallRoomReverbs, AnImpulseGivesADecayingTailAndMixZeroPassesTheDrySignal)
     expectDecayingTailAndDryAtMixZero<BVSmallHall>("BVSmallHall");
     expectDecayingTailAndDryAtMixZero<BVLargeRoom>("BVLargeRoom");
     expectDecayingTailAndDryAtMixZero<BVSmallRoom>("BVSmallRoom");
-}
-
-// Every unit control is sent every fuzz value in turn over 2 s of noise; the output stays finite
-// and bounded, and process allocates nothing.
-template <typename Reverb>
-void fuzzControls(const char* name, std::vector<std::function<void(Reverb&, float)>> setters) {
-    Reverb reverb(kBlock, kRate);
-    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
-    int n = 0;
-    float peak = 0.0f;
-    bool finite = true;
-    std::size_t allocations = 0;
-    const int settings = static_cast<int>(setters.size() * fuzzValues().size());
-    const int blocksPerValue = (172 + settings - 1) / settings; // at least the sweep's 2 s
-    for (auto& set : setters) {
-        for (float value : fuzzValues()) {
-            set(reverb, value);
-            for (int b = 0; b < blocksPerValue; ++b) {
-                for (int i = 0; i < kBlock; ++i, ++n) {
-                    inL[static_cast<std::size_t>(i)] = noiseAt(n);
-                    inR[static_cast<std::size_t>(i)] = noiseAt(n + 7);
-                }
-                AllocationCounter counter;
-                reverb.process(inL.data(), inR.data(), outL.data(), outR.data());
-                allocations += counter.count();
-                for (int i = 0; i < kBlock; ++i) {
-                    finite = finite && std::isfinite(outL[static_cast<std::size_t>(i)]) &&
-                             std::isfinite(outR[static_cast<std::size_t>(i)]);
-                    peak = std::max({peak, std::fabs(outL[static_cast<std::size_t>(i)]),
-                                     std::fabs(outR[static_cast<std::size_t>(i)])});
-                }
-            }
-        }
-    }
-    EXPECT_TRUE(finite) << name;
-    EXPECT_LT(peak, 16.0f) << name;
-    EXPECT_EQ(allocations, 0u) << name;
 }
 
 template <typename Hall> std::vector<std::function<void(Hall&, float)>> hallSetters() {

@@ -2,10 +2,15 @@
 
 #include <cmath>
 #include <cstddef>
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
 
 // Helpers shared by the reverb tests: block runners over any stereo algorithm with
 // process(inL, inR, outL, outR), an impulse response, energies per window and a setter fuzz.
@@ -90,6 +95,54 @@ inline float noiseAt(int n) {
     seed ^= seed >> 13;
     seed *= 1274126177u;
     return (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
+}
+
+// Every unit control is sent every fuzz value in turn over 2 s of noise; the output stays finite
+// and bounded, and process allocates nothing.
+template <typename Reverb>
+void fuzzControls(const char* name, std::vector<std::function<void(Reverb&, float)>> setters) {
+    Reverb reverb(kBlock, kRate);
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    int n = 0;
+    float peak = 0.0f;
+    bool finite = true;
+    std::size_t allocations = 0;
+    const int settings = static_cast<int>(setters.size() * fuzzValues().size());
+    const int blocksPerValue = (172 + settings - 1) / settings; // at least the sweep's 2 s
+    for (auto& set : setters) {
+        for (float value : fuzzValues()) {
+            set(reverb, value);
+            for (int b = 0; b < blocksPerValue; ++b) {
+                for (int i = 0; i < kBlock; ++i, ++n) {
+                    inL[static_cast<std::size_t>(i)] = noiseAt(n);
+                    inR[static_cast<std::size_t>(i)] = noiseAt(n + 7);
+                }
+                AllocationCounter counter;
+                reverb.process(inL.data(), inR.data(), outL.data(), outR.data());
+                allocations += counter.count();
+                for (int i = 0; i < kBlock; ++i) {
+                    finite = finite && std::isfinite(outL[static_cast<std::size_t>(i)]) &&
+                             std::isfinite(outR[static_cast<std::size_t>(i)]);
+                    peak = std::max({peak, std::fabs(outL[static_cast<std::size_t>(i)]),
+                                     std::fabs(outR[static_cast<std::size_t>(i)])});
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(finite) << name;
+    EXPECT_LT(peak, 16.0f) << name;
+    EXPECT_EQ(allocations, 0u) << name;
+}
+
+// The energy of the impulse response falls from window to window after the first.
+inline void expectDecayingEnergy(const Stereo& response, const std::string& name) {
+    const std::vector<double> energies = windowEnergies(response, static_cast<std::size_t>(0.25f * kRate));
+    ASSERT_GE(energies.size(), 8u) << name;
+    EXPECT_GT(energies[0] + energies[1], 1e-6) << name << ": the impulse must reach the output";
+    for (std::size_t w = 2; w < energies.size(); ++w) {
+        EXPECT_LT(energies[w], energies[w - 1]) << name << " window " << w;
+    }
+    EXPECT_LT(energies.back(), energies[1] * 0.5) << name;
 }
 
 } // namespace reverbtest
