@@ -171,15 +171,13 @@ constexpr Output each = Output::eachInput;
 const HookCase kHookCases[] = {
     // Per-sample loops over the average into a left and a right sample.
     // Stereo: per channel, with the algorithm's block size as the count or the left range's end,
-    // through the Nebula core, and in place.
+    // and in place.
     {"ACD_VelmarLargeHall", &run<ACD_VelmarLargeHall>, left, each},
     {"ACD_VelmarSmallRoom", &run<ACD_VelmarSmallRoom>, left, each},
     {"ACD_VelmarLargeModulatedHall", &run<ACD_VelmarLargeModulatedHall>, left, each},
     {"ACD_VelmarSmallModulatedHall", &run<ACD_VelmarSmallModulatedHall>, left, each},
     {"ACD_Spring65", &run<ACD_Spring65>, left, each},
     {"ACD_Spring65New", &run<ACD_Spring65New>, left, each},
-    {"ACD_NebulaReverse", &run<ACD_NebulaReverse>, left, each},
-    {"ACD_NebulaTamed", &run<ACD_NebulaTamed>, left, each},
     // The average into the algorithm's input block, one mono-in, stereo-out call.
     {"ACD_SpaceEchoStereo", &run<ACD_SpaceEchoStereo>, own, both},
     {"ACD_StepFilter", &run<ACD_StepFilter>, sample, each, kFrames},
@@ -285,6 +283,37 @@ TEST(EffectBlockHooks, TheLeftRangeDelayHooksRunTheirAlgorithmsOverOneBlock) {
     expectTheHookRunsOneBlockOfTheLeftInput<ACD_BoilerPlatePingPong>("ACD_BoilerPlatePingPong");
     expectTheHookRunsOneBlockOfTheLeftInput<ACD_ModDelay>("ACD_ModDelay");
     expectTheHookRunsOneBlockOfTheLeftInput<ACD_ModDelayJUX>("ACD_ModDelayJUX");
+}
+
+// The Nebula hooks hand the four buffers to the reverb core inside the algorithm: a unit's
+// block, apart and in place, is what the core of a second, identical unit gives for it.
+template <typename Unit> void expectTheHookRunsTheNebulaCore(const char* name) {
+    SCOPED_TRACE(name);
+    Probe<Unit> reference;
+    std::vector<float> inL = kInL;
+    std::vector<float> inR = kInR;
+    std::vector<float> expectedL(kFrames);
+    std::vector<float> expectedR(kFrames);
+    reference.getAlgorithm().getCore().process(inL.data(), inR.data(), expectedL.data(), expectedR.data());
+    ASSERT_NE(expectedR, kInR); // the core mixes its wet signal in
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "apart");
+        Probe<Unit> unit;
+        inL = kInL;
+        inR = kInR;
+        std::vector<float> outL(kFrames, 99.0f);
+        std::vector<float> outR(kFrames, 99.0f);
+        float* const left = inPlace ? inL.data() : outL.data();
+        float* const right = inPlace ? inR.data() : outR.data();
+        unit.processModel(inL.data(), inR.data(), left, right);
+        EXPECT_EQ(std::vector<float>(left, left + kFrames), expectedL);
+        EXPECT_EQ(std::vector<float>(right, right + kFrames), expectedR);
+    }
+}
+
+TEST(EffectBlockHooks, TheNebulaHooksRunTheirReverbCore) {
+    expectTheHookRunsTheNebulaCore<ACD_NebulaReverse>("ACD_NebulaReverse");
+    expectTheHookRunsTheNebulaCore<ACD_NebulaTamed>("ACD_NebulaTamed");
 }
 
 // The external cabinet works on the input buffers in place and leaves its one result on both
