@@ -35,12 +35,6 @@ void setGain(SmoothedValue& gain, float value, bool immediate) {
     gain.setTarget(value, immediate);
 }
 
-float highPass(SVHpf& filter, float x) {
-    float y = 0.0f;
-    filter.process(&x, &x + 1, &y);
-    return y;
-}
-
 } // namespace
 
 BVShimmer::BVShimmer(int blockSize, float sampleRate)
@@ -75,8 +69,8 @@ void BVShimmer::process(float* inL, float* inR, float* outL, float* outR) {
         hall.processSample(inL[i] + pitchFeedback * feedbackL, inR[i] + pitchFeedback * feedbackR, hallOut);
         outL[i] = dry * inL[i] + wet * hallOut[0];
         outR[i] = wet * hallOut[1] + dry * inR[i];
-        feedbackL = highPass(hpfL, voiceL * shifterL.process(hallOut[0]));
-        feedbackR = highPass(hpfR, voiceR * shifterR.process(hallOut[1]));
+        feedbackL = hpfL.processSample(voiceL * shifterL.process(hallOut[0]));
+        feedbackR = hpfR.processSample(voiceR * shifterR.process(hallOut[1]));
     }
 }
 

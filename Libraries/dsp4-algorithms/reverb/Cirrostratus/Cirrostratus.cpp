@@ -9,12 +9,6 @@ namespace {
 
 constexpr float kOscillatorLevel = 2.5f;
 
-float lowPass(SVLpf& filter, float x) {
-    float y = 0.0f;
-    filter.process(&x, &x + 1, &y);
-    return y;
-}
-
 } // namespace
 
 Cirrostratus::Cirrostratus(int blockSize, float sampleRate)
@@ -48,7 +42,7 @@ void Cirrostratus::process(float* inLeft, float* inRight, float* outLeft, float*
     const float synth = synthLevel.process();
     for (int i = 0; i < blockSize; ++i) {
         const float m = (inLeft[i] + inRight[i]) * 0.5f;
-        const float s = lowPass(synthFilter2, lowPass(synthFilter1, synthSample(m))) * synth;
+        const float s = synthFilter2.processSample(synthFilter1.processSample(synthSample(m))) * synth;
         coreLeft[static_cast<std::size_t>(i)] = inputGain * inLeft[i] + s;
         coreRight[static_cast<std::size_t>(i)] = inputGain * inRight[i] + s;
     }

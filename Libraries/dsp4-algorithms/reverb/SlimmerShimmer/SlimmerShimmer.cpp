@@ -34,12 +34,6 @@ float throughChain(AllpassDiffuserChain& chain, float x) {
     return x;
 }
 
-float highPass(SVHpf& filter, float x) {
-    float y = 0.0f;
-    filter.process(&x, &x + 1, &y);
-    return y;
-}
-
 } // namespace
 
 SlimmerShimmer::Line::Line(int length)
@@ -127,8 +121,8 @@ void SlimmerShimmer::processBlock(const float* inLeftFirst, const float* inLeftL
         rewrite(delayB, rampB.process(), 45.0f, 93, rewriteStateB);
         const float left = inLeftFirst[k];
         const float right = inRight[k];
-        outLeft[k] = dry * left + wet * highPass(highPassL, aOut[i]);
-        outRight[k] = dry * right + wet * highPass(highPassR, bOut[i]);
+        outLeft[k] = dry * left + wet * highPassL.processSample(aOut[i]);
+        outRight[k] = dry * right + wet * highPassR.processSample(bOut[i]);
     }
     shimmerShelf.process(shifted.data(), shifted.data() + n, shifted.data());
 }

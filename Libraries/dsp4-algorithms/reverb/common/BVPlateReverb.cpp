@@ -28,11 +28,15 @@ void PlateFir::process(const float* in, float* out, int count) {
         history[static_cast<std::size_t>(writePosition)] = in[n];
         history[static_cast<std::size_t>(writePosition + kTaps)] = in[n];
         const float* x = history.data() + writePosition;
-        float y = 0.0f;
-        for (int i = 0; i < kTaps; ++i) {
-            y += coefficients[static_cast<std::size_t>(i)] * x[i];
+        // Eight partial sums the compiler can keep in one vector register.
+        std::array<float, 8> partial{};
+        for (int i = 0; i < kTaps; i += 8) {
+            for (int j = 0; j < 8; ++j) {
+                partial[static_cast<std::size_t>(j)] += coefficients[static_cast<std::size_t>(i + j)] * x[i + j];
+            }
         }
-        out[n] = y;
+        out[n] = ((partial[0] + partial[4]) + (partial[1] + partial[5])) +
+                 ((partial[2] + partial[6]) + (partial[3] + partial[7]));
         writePosition = writePosition == 0 ? kTaps - 1 : writePosition - 1;
     }
 }

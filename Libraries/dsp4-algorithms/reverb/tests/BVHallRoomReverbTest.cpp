@@ -164,54 +164,51 @@ TEST(BVHallRoomReverbs, ControlsMapOntoTheEngineAsEachVariantSays) {
     BVSmallHall smallHall(kBlock, kRate);
     BVLargeRoom room(kBlock, kRate);
     BVSmallRoom smallRoom(kBlock, kRate);
-    struct Case {
-        const char* what;
-        std::function<void()> set;
-        std::function<float()> get;
-        float expected;
-    };
-    const Case cases[] = {
-        {"hall Decay 0", [&] { hall.setDecay(0.0f); }, [&] { return hall.getEngine().getDecay(); }, 0.75f},
-        {"hall Decay 1", [&] { hall.setDecay(1.0f); }, [&] { return hall.getEngine().getDecay(); }, 0.95f},
-        {"small hall Decay 1", [&] { smallHall.setDecay(1.0f); }, [&] { return smallHall.getEngine().getDecay(); },
-         0.95f},
-        {"hall Damping 1", [&] { hall.setDamping(1.0f); }, [&] { return hall.getEngine().getDampingPole(); }, 0.999f},
-        {"hall HallSize 100", [&] { hall.setHallSize(100.0f); }, [&] { return hall.getEngine().getTankSizeMs(); },
-         80.0f},
-        {"hall HallSize 0", [&] { hall.setHallSize(0.0f); }, [&] { return hall.getEngine().getTankSizeMs(); }, 50.0f},
-        {"hall HallSize 0, stage 1 outer ms", [] {}, [&] { return msOf(hall.getEngine().getOuterDelay(0)); }, 15.85f},
-        {"hall HallSize 0, stage 1 inner ms", [] {}, [&] { return msOf(hall.getEngine().getInnerDelay(0)); }, 43.65f},
-        {"hall Diffusion 1", [&] { hall.setDiffusion(1.0f); }, [&] { return hall.getEngine().getDiffusion(); }, 0.8f},
-        {"hall ModulationDepth 50", [&] { hall.setModulationDepth(50.0f); },
-         [&] { return hall.getEngine().getOuterModDepth(); }, 0.5f},
-        {"hall ModulationDepth 100, inner", [&] { hall.setModulationDepth(100.0f); },
-         [&] { return hall.getEngine().getInnerModDepth(); }, 1.0f},
-        {"large room Decay 0", [&] { room.setDecay(0.0f); }, [&] { return room.getEngine().getDecay(); }, 0.3556f},
-        {"large room Decay 1", [&] { room.setDecay(1.0f); }, [&] { return room.getEngine().getDecay(); }, 0.8f},
-        {"large room Decay 3 (clamped)", [&] { room.setDecay(3.0f); }, [&] { return room.getEngine().getDecay(); },
-         0.8f},
-        {"small room Decay 1", [&] { smallRoom.setDecay(1.0f); }, [&] { return smallRoom.getEngine().getDecay(); },
-         0.3556f},
-        {"room Damping 1", [&] { room.setDamping(1.0f); }, [&] { return room.getEngine().getDampingPole(); }, 0.8f},
-        {"room Diffusion 2 (clamped)", [&] { room.setDiffusion(2.0f); },
-         [&] { return room.getEngine().getDiffusion(); }, 0.8f},
-        {"large room RoomSize 150", [&] { room.setRoomSize(150.0f); }, [&] { return room.getEngine().getTankSizeMs(); },
-         100.0f},
-        {"small room RoomSize 50", [&] { smallRoom.setRoomSize(50.0f); },
-         [&] { return smallRoom.getEngine().getTankSizeMs(); }, 30.0f},
-        {"small room RoomSize 0 (ignored)", [&] { smallRoom.setRoomSize(0.0f); },
-         [&] { return smallRoom.getEngine().getTankSizeMs(); }, 30.0f},
-        {"room PreDelay 600 (clamped)", [&] { room.setPreDelay(600.0f); },
-         [&] { return room.getEngine().getPreDelaySamples(); }, 0.5f * kRate},
-        {"room HighShelfGaindB 20 (clamped)", [&] { room.setHighShelfGaindB(20.0f); },
-         [&] { return room.getEngine().getHighShelfGainDb(); }, 12.0f},
-        {"hall HighShelfGaindB -6 at once", [&] { hall.setHighShelfGaindB(-6.0f); },
-         [&] { return hall.getEngine().getHighShelfGainDb(); }, -6.0f},
-    };
-    for (const Case& c : cases) {
-        c.set();
-        EXPECT_NEAR(c.get(), c.expected, 2e-4f) << c.what;
-    }
+    expectSetterCases(
+        {
+            {"hall Decay 0", [&] { hall.setDecay(0.0f); }, [&] { return hall.getEngine().getDecay(); }, 0.75f},
+            {"hall Decay 1", [&] { hall.setDecay(1.0f); }, [&] { return hall.getEngine().getDecay(); }, 0.95f},
+            {"small hall Decay 1", [&] { smallHall.setDecay(1.0f); }, [&] { return smallHall.getEngine().getDecay(); },
+             0.95f},
+            {"hall Damping 1", [&] { hall.setDamping(1.0f); }, [&] { return hall.getEngine().getDampingPole(); },
+             0.999f},
+            {"hall HallSize 100", [&] { hall.setHallSize(100.0f); }, [&] { return hall.getEngine().getTankSizeMs(); },
+             80.0f},
+            {"hall HallSize 0", [&] { hall.setHallSize(0.0f); }, [&] { return hall.getEngine().getTankSizeMs(); },
+             50.0f},
+            {"hall HallSize 0, stage 1 outer ms", [] {}, [&] { return msOf(hall.getEngine().getOuterDelay(0)); },
+             15.85f},
+            {"hall HallSize 0, stage 1 inner ms", [] {}, [&] { return msOf(hall.getEngine().getInnerDelay(0)); },
+             43.65f},
+            {"hall Diffusion 1", [&] { hall.setDiffusion(1.0f); }, [&] { return hall.getEngine().getDiffusion(); },
+             0.8f},
+            {"hall ModulationDepth 50", [&] { hall.setModulationDepth(50.0f); },
+             [&] { return hall.getEngine().getOuterModDepth(); }, 0.5f},
+            {"hall ModulationDepth 100, inner", [&] { hall.setModulationDepth(100.0f); },
+             [&] { return hall.getEngine().getInnerModDepth(); }, 1.0f},
+            {"large room Decay 0", [&] { room.setDecay(0.0f); }, [&] { return room.getEngine().getDecay(); }, 0.3556f},
+            {"large room Decay 1", [&] { room.setDecay(1.0f); }, [&] { return room.getEngine().getDecay(); }, 0.8f},
+            {"large room Decay 3 (clamped)", [&] { room.setDecay(3.0f); }, [&] { return room.getEngine().getDecay(); },
+             0.8f},
+            {"small room Decay 1", [&] { smallRoom.setDecay(1.0f); }, [&] { return smallRoom.getEngine().getDecay(); },
+             0.3556f},
+            {"room Damping 1", [&] { room.setDamping(1.0f); }, [&] { return room.getEngine().getDampingPole(); }, 0.8f},
+            {"room Diffusion 2 (clamped)", [&] { room.setDiffusion(2.0f); },
+             [&] { return room.getEngine().getDiffusion(); }, 0.8f},
+            {"large room RoomSize 150", [&] { room.setRoomSize(150.0f); },
+             [&] { return room.getEngine().getTankSizeMs(); }, 100.0f},
+            {"small room RoomSize 50", [&] { smallRoom.setRoomSize(50.0f); },
+             [&] { return smallRoom.getEngine().getTankSizeMs(); }, 30.0f},
+            {"small room RoomSize 0 (ignored)", [&] { smallRoom.setRoomSize(0.0f); },
+             [&] { return smallRoom.getEngine().getTankSizeMs(); }, 30.0f},
+            {"room PreDelay 600 (clamped)", [&] { room.setPreDelay(600.0f); },
+             [&] { return room.getEngine().getPreDelaySamples(); }, 0.5f * kRate},
+            {"room HighShelfGaindB 20 (clamped)", [&] { room.setHighShelfGaindB(20.0f); },
+             [&] { return room.getEngine().getHighShelfGainDb(); }, 12.0f},
+            {"hall HighShelfGaindB -6 at once", [&] { hall.setHighShelfGaindB(-6.0f); },
+             [&] { return hall.getEngine().getHighShelfGainDb(); }, -6.0f},
+        },
+        2e-4f);
 }
 
 // The low shelf keeps its construction gain until the first block, then glides from 0 dB to the

@@ -57,16 +57,7 @@ TEST(PlateAllpassCascade, EveryTableChangesOnlyThePhase) {
         EXPECT_NEAR(energy, 1.0, 2e-3);
         for (float hz : {100.0f, 1000.0f, 8000.0f}) {
             PlateAllpassCascade sine(*table);
-            std::vector<float> s(static_cast<std::size_t>(kRate));
-            for (std::size_t n = 0; n < s.size(); ++n) {
-                s[n] = std::sin(6.2831853f * hz * static_cast<float>(n) / kRate);
-            }
-            sine.process(s.data(), s.data(), static_cast<int>(s.size()));
-            float peak = 0.0f;
-            for (std::size_t n = s.size() / 2; n < s.size(); ++n) {
-                peak = std::max(peak, std::fabs(s[n]));
-            }
-            EXPECT_NEAR(peak, 1.0f, 5e-3f) << hz << " Hz"; // float rounding near the poles
+            EXPECT_NEAR(steadySinePeak(sine, hz), 1.0f, 5e-3f) << hz << " Hz"; // float rounding near the poles
         }
     }
 }
@@ -75,47 +66,41 @@ TEST(BVPlateReverbs, ControlsMapOntoTheEngineAndTheMixers) {
     BVLargePlate large(kBlock, kRate);
     BVSmallPlate small(kBlock, kRate);
     const float law02 = large.getEngine().mixGain(0.2f);
-    struct Case {
-        const char* what;
-        std::function<void()> set;
-        std::function<float()> get;
-        float expected;
-    };
-    const Case cases[] = {
-        {"large Decay 0", [&] { large.setDecay(0.0f); }, [&] { return large.getEngine().getDecay(); }, 0.48f},
-        {"large Decay 1", [&] { large.setDecay(1.0f); }, [&] { return large.getEngine().getDecay(); }, 0.8f},
-        {"small Decay 1", [&] { small.setDecay(1.0f); }, [&] { return small.getEngine().getDecay(); }, 0.71f},
-        {"large Diffusion 1", [&] { large.setDiffusion(1.0f); }, [&] { return large.getEngine().getDiffusion(); },
-         0.82f},
-        {"small Diffusion 1", [&] { small.setDiffusion(1.0f); }, [&] { return small.getEngine().getDiffusion(); },
-         0.72f},
-        {"large HighDampGaindB 0", [&] { large.setHighDampGaindB(0.0f); },
-         [&] { return large.getEngine().getHighCutGainDb(); }, -0.05f},
-        {"large LowDampGaindB -20", [&] { large.setLowDampGaindB(-20.0f); },
-         [&] { return large.getEngine().getLowCutGainDb(); }, -5.0f},
-        {"small HighDamping 0", [&] { small.setHighDamping(0.0f); },
-         [&] { return small.getEngine().getHighCutGainDb(); }, -5.0f},
-        {"small LowDamping 1", [&] { small.setLowDamping(1.0f); }, [&] { return small.getEngine().getLowCutGainDb(); },
-         -0.05f},
-        {"HighEq 0.5", [&] { large.setHighEq(0.5f); }, [&] { return large.getEngine().getHighShelfGainDb(); }, 0.0f},
-        {"HighEq 1", [&] { small.setHighEq(1.0f); }, [&] { return small.getEngine().getHighShelfGainDb(); }, 9.0f},
-        {"WetDryMix 1, dry", [&] { large.setWetDryMix(1.0f); }, [&] { return large.getDryTarget(); }, 0.0f},
-        {"WetDryMix 1, wet", [] {}, [&] { return large.getWetTarget(); }, 0.1f},
-        {"small WetDryMix 1, wet", [&] { small.setWetDryMix(1.0f); }, [&] { return small.getWetTarget(); }, 0.125893f},
-        {"balance 0, early", [&] { large.setEarlyLateBalance(0.0f); }, [&] { return large.getEarlyTarget(); },
-         0.891251f},
-        {"balance 0, late", [] {}, [&] { return large.getLateTarget(); }, law02},
-        {"large early delay at its cap, right", [&] { large.setEarlyDelay(400.0f); },
-         [&] { return large.getEarlyDelayTargetRight(); }, std::floor(0.25f * kRate)},
-        {"large early delay at its cap, left", [] {}, [&] { return large.getEarlyDelayTargetLeft(); },
-         std::floor(0.25f * 0.98f * kRate)},
-        {"small early delay 100 ms, left", [&] { small.setEarlyDelay(100.0f); },
-         [&] { return small.getEarlyDelayTargetLeft(); }, std::floor(0.1f * 0.96f * kRate)},
-    };
-    for (const Case& c : cases) {
-        c.set();
-        EXPECT_NEAR(c.get(), c.expected, 2e-4f) << c.what;
-    }
+    expectSetterCases(
+        {
+            {"large Decay 0", [&] { large.setDecay(0.0f); }, [&] { return large.getEngine().getDecay(); }, 0.48f},
+            {"large Decay 1", [&] { large.setDecay(1.0f); }, [&] { return large.getEngine().getDecay(); }, 0.8f},
+            {"small Decay 1", [&] { small.setDecay(1.0f); }, [&] { return small.getEngine().getDecay(); }, 0.71f},
+            {"large Diffusion 1", [&] { large.setDiffusion(1.0f); }, [&] { return large.getEngine().getDiffusion(); },
+             0.82f},
+            {"small Diffusion 1", [&] { small.setDiffusion(1.0f); }, [&] { return small.getEngine().getDiffusion(); },
+             0.72f},
+            {"large HighDampGaindB 0", [&] { large.setHighDampGaindB(0.0f); },
+             [&] { return large.getEngine().getHighCutGainDb(); }, -0.05f},
+            {"large LowDampGaindB -20", [&] { large.setLowDampGaindB(-20.0f); },
+             [&] { return large.getEngine().getLowCutGainDb(); }, -5.0f},
+            {"small HighDamping 0", [&] { small.setHighDamping(0.0f); },
+             [&] { return small.getEngine().getHighCutGainDb(); }, -5.0f},
+            {"small LowDamping 1", [&] { small.setLowDamping(1.0f); },
+             [&] { return small.getEngine().getLowCutGainDb(); }, -0.05f},
+            {"HighEq 0.5", [&] { large.setHighEq(0.5f); }, [&] { return large.getEngine().getHighShelfGainDb(); },
+             0.0f},
+            {"HighEq 1", [&] { small.setHighEq(1.0f); }, [&] { return small.getEngine().getHighShelfGainDb(); }, 9.0f},
+            {"WetDryMix 1, dry", [&] { large.setWetDryMix(1.0f); }, [&] { return large.getDryTarget(); }, 0.0f},
+            {"WetDryMix 1, wet", [] {}, [&] { return large.getWetTarget(); }, 0.1f},
+            {"small WetDryMix 1, wet", [&] { small.setWetDryMix(1.0f); }, [&] { return small.getWetTarget(); },
+             0.125893f},
+            {"balance 0, early", [&] { large.setEarlyLateBalance(0.0f); }, [&] { return large.getEarlyTarget(); },
+             0.891251f},
+            {"balance 0, late", [] {}, [&] { return large.getLateTarget(); }, law02},
+            {"large early delay at its cap, right", [&] { large.setEarlyDelay(400.0f); },
+             [&] { return large.getEarlyDelayTargetRight(); }, std::floor(0.25f * kRate)},
+            {"large early delay at its cap, left", [] {}, [&] { return large.getEarlyDelayTargetLeft(); },
+             std::floor(0.25f * 0.98f * kRate)},
+            {"small early delay 100 ms, left", [&] { small.setEarlyDelay(100.0f); },
+             [&] { return small.getEarlyDelayTargetLeft(); }, std::floor(0.1f * 0.96f * kRate)},
+        },
+        2e-4f);
 }
 
 // With the balance at 0 and the mix at 1, an impulse on the left comes back after 1,081 samples

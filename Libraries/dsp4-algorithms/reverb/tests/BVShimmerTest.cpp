@@ -42,36 +42,28 @@ TEST(BVShimmer, ItVoicesItsHallAndHoldsThePitchesAwayFromUnison) {
 TEST(BVShimmer, ControlsFollowTheirLaws) {
     BVShimmer shimmer(kBlock, kRate);
     const float t35at0 = StandardTaper("t35").calc(0.0f);
-    struct Case {
-        const char* what;
-        std::function<void()> set;
-        std::function<float()> get;
-        float expected;
-    };
-    const Case cases[] = {
-        {"Mix 0.5, dry", [&] { shimmer.setMix(0.5f, true); }, [&] { return shimmer.getDryTarget(); }, 1.0f},
-        {"Mix 0.5, wet", [] {}, [&] { return shimmer.getWetTarget(); }, 1.0f},
-        {"Mix 0, wet", [&] { shimmer.setMix(0.0f, true); }, [&] { return shimmer.getWetTarget(); }, t35at0},
-        {"Mix 1, dry", [&] { shimmer.setMix(1.0f, false); }, [&] { return shimmer.getDryTarget(); }, t35at0},
-        {"PitchBlend 0, left", [&] { shimmer.setPitchBlend(0.0f, true); }, [&] { return shimmer.getVoiceTargetLeft(); },
-         1.0f},
-        {"PitchBlend 0, right", [] {}, [&] { return shimmer.getVoiceTargetRight(); }, t35at0},
-        {"PitchBlend 0.5, right", [&] { shimmer.setPitchBlend(0.5f, true); },
-         [&] { return shimmer.getVoiceTargetRight(); }, 1.0f},
-        {"PitchFbk 1", [&] { shimmer.setPitchFbk(1.0f, true); }, [&] { return shimmer.getPitchFeedback(); }, 0.64f},
-        {"PitchFbk 5 (held at 1)", [&] { shimmer.setPitchFbk(5.0f, true); }, [&] { return shimmer.getPitchFeedback(); },
-         0.64f},
-        {"HighCut 1", [&] { shimmer.setHighCut(1.0f, true); },
-         [&] { return shimmer.getHall().getEngine().getDampingPole(); }, 0.5f},
-        {"HighCut 0", [&] { shimmer.setHighCut(0.0f, true); },
-         [&] { return shimmer.getHall().getEngine().getDampingPole(); }, 0.0f},
-        {"Decay 1", [&] { shimmer.setDecay(1.0f, true); }, [&] { return shimmer.getHall().getEngine().getDecay(); },
-         0.95f},
-    };
-    for (const Case& c : cases) {
-        c.set();
-        EXPECT_NEAR(c.get(), c.expected, 1e-5f) << c.what;
-    }
+    expectSetterCases(
+        {
+            {"Mix 0.5, dry", [&] { shimmer.setMix(0.5f, true); }, [&] { return shimmer.getDryTarget(); }, 1.0f},
+            {"Mix 0.5, wet", [] {}, [&] { return shimmer.getWetTarget(); }, 1.0f},
+            {"Mix 0, wet", [&] { shimmer.setMix(0.0f, true); }, [&] { return shimmer.getWetTarget(); }, t35at0},
+            {"Mix 1, dry", [&] { shimmer.setMix(1.0f, false); }, [&] { return shimmer.getDryTarget(); }, t35at0},
+            {"PitchBlend 0, left", [&] { shimmer.setPitchBlend(0.0f, true); },
+             [&] { return shimmer.getVoiceTargetLeft(); }, 1.0f},
+            {"PitchBlend 0, right", [] {}, [&] { return shimmer.getVoiceTargetRight(); }, t35at0},
+            {"PitchBlend 0.5, right", [&] { shimmer.setPitchBlend(0.5f, true); },
+             [&] { return shimmer.getVoiceTargetRight(); }, 1.0f},
+            {"PitchFbk 1", [&] { shimmer.setPitchFbk(1.0f, true); }, [&] { return shimmer.getPitchFeedback(); }, 0.64f},
+            {"PitchFbk 5 (held at 1)", [&] { shimmer.setPitchFbk(5.0f, true); },
+             [&] { return shimmer.getPitchFeedback(); }, 0.64f},
+            {"HighCut 1", [&] { shimmer.setHighCut(1.0f, true); },
+             [&] { return shimmer.getHall().getEngine().getDampingPole(); }, 0.5f},
+            {"HighCut 0", [&] { shimmer.setHighCut(0.0f, true); },
+             [&] { return shimmer.getHall().getEngine().getDampingPole(); }, 0.0f},
+            {"Decay 1", [&] { shimmer.setDecay(1.0f, true); }, [&] { return shimmer.getHall().getEngine().getDecay(); },
+             0.95f},
+        },
+        1e-5f);
 }
 
 // Without pitch feedback the output is the dry/wet mix of the input and a plain hall voiced the

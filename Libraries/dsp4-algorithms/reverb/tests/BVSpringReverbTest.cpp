@@ -40,16 +40,7 @@ TEST(SpringTank, TheFixedDelayAndTheDispersionCascadesKeepTheirShape) {
         }
         for (float hz : {200.0f, 2000.0f, 7000.0f}) {
             SpringAllpassCascade cascade(*tank.table);
-            std::vector<float> s(static_cast<std::size_t>(kRate));
-            for (std::size_t n = 0; n < s.size(); ++n) {
-                s[n] = std::sin(6.2831853f * hz * static_cast<float>(n) / kRate);
-            }
-            cascade.process(s.data(), s.data(), static_cast<int>(s.size()));
-            float peak = 0.0f;
-            for (std::size_t n = s.size() / 2; n < s.size(); ++n) {
-                peak = std::max(peak, std::fabs(s[n]));
-            }
-            EXPECT_NEAR(peak, 1.0f, 5e-3f) << hz << " Hz";
+            EXPECT_NEAR(steadySinePeak(cascade, hz), 1.0f, 5e-3f) << hz << " Hz";
         }
     }
 }
@@ -57,42 +48,34 @@ TEST(SpringTank, TheFixedDelayAndTheDispersionCascadesKeepTheirShape) {
 TEST(BVSpringReverbs, ControlsFollowTheirLaws) {
     BVSpring63 spring63(kBlock, kRate);
     BVSpring65 spring65(kBlock, kRate);
-    struct Case {
-        const char* what;
-        std::function<void()> set;
-        std::function<float()> get;
-        float expected;
-    };
-    const Case cases[] = {
-        {"Dwell 0, drive", [&] { spring63.setDwell(0.0f); }, [&] { return spring63.getDriveGain(); }, 1.2f},
-        {"Dwell 0, make-up", [] {}, [&] { return spring63.getDriveMakeup(); }, 1.125f},
-        {"Dwell 0, comb feedback", [] {}, [&] { return spring63.getCombFeedback(7); }, 0.89f},
-        {"Dwell 0, cross-feed", [] {}, [&] { return spring63.getCrossFeed(); }, 0.48f},
-        {"Dwell 1, drive", [&] { spring63.setDwell(1.0f); }, [&] { return spring63.getDriveGain(); }, 12.0f},
-        {"Dwell 1, make-up", [] {}, [&] { return spring63.getDriveMakeup(); }, 0.1125f},
-        {"Dwell 1, comb feedback", [] {}, [&] { return spring63.getCombFeedback(0); }, 0.94f},
-        {"Dwell 1, cross-feed", [] {}, [&] { return spring63.getCrossFeed(); }, 0.71f},
-        {"Dwell 3 (clamped), comb feedback", [&] { spring63.setDwell(3.0f); },
-         [&] { return spring63.getCombFeedback(3); }, 0.94f},
-        {"Diffuse 1", [&] { spring63.setDiffuse(1.0f); }, [&] { return spring63.getCombFeedback(3); }, 0.92f},
-        {"Tone 0", [&] { spring63.setTone(0.0f); }, [&] { return spring63.getToneHz(); }, 500.0f},
-        {"Tone 1", [&] { spring63.setTone(1.0f); }, [&] { return spring63.getToneHz(); }, 6000.0f},
-        {"Mix 0, dry", [&] { spring63.setMix(0.0f, true); }, [&] { return spring63.getDryGain(); }, 1.0f},
-        {"Mix 0, wet", [] {}, [&] { return spring63.getWetGain(); }, 0.0f},
-        {"Mix 1, dry", [&] { spring65.setMix(1.0f, false); }, [&] { return spring65.getDryGain(); }, 0.0f},
-        {"Mix 1, wet", [] {}, [&] { return spring65.getWetGain(); }, 1.0f},
-        {"'65 tone before any Tone call", [] {}, [&] { return spring65.getToneTargetDb(); }, 3.0f},
-        {"'65 Tone 0", [&] { spring65.setTone(0.0f); }, [&] { return spring65.getToneTargetDb(); }, -12.0f},
-        {"'65 Tone 1", [&] { spring65.setTone(1.0f); }, [&] { return spring65.getToneTargetDb(); }, 18.0f},
-        {"drive curve at 0", [] {}, [] { return BVSpring63::driveCurve(0.0f); }, 0.0f},
-        {"drive curve at 1", [] {}, [] { return BVSpring63::driveCurve(1.0f); }, 0.7616f},
-        {"drive curve is odd", [] {}, [] { return BVSpring63::driveCurve(-0.7f) + BVSpring63::driveCurve(0.7f); },
-         0.0f},
-    };
-    for (const Case& c : cases) {
-        c.set();
-        EXPECT_NEAR(c.get(), c.expected, 1e-4f) << c.what;
-    }
+    expectSetterCases(
+        {
+            {"Dwell 0, drive", [&] { spring63.setDwell(0.0f); }, [&] { return spring63.getDriveGain(); }, 1.2f},
+            {"Dwell 0, make-up", [] {}, [&] { return spring63.getDriveMakeup(); }, 1.125f},
+            {"Dwell 0, comb feedback", [] {}, [&] { return spring63.getCombFeedback(7); }, 0.89f},
+            {"Dwell 0, cross-feed", [] {}, [&] { return spring63.getCrossFeed(); }, 0.48f},
+            {"Dwell 1, drive", [&] { spring63.setDwell(1.0f); }, [&] { return spring63.getDriveGain(); }, 12.0f},
+            {"Dwell 1, make-up", [] {}, [&] { return spring63.getDriveMakeup(); }, 0.1125f},
+            {"Dwell 1, comb feedback", [] {}, [&] { return spring63.getCombFeedback(0); }, 0.94f},
+            {"Dwell 1, cross-feed", [] {}, [&] { return spring63.getCrossFeed(); }, 0.71f},
+            {"Dwell 3 (clamped), comb feedback", [&] { spring63.setDwell(3.0f); },
+             [&] { return spring63.getCombFeedback(3); }, 0.94f},
+            {"Diffuse 1", [&] { spring63.setDiffuse(1.0f); }, [&] { return spring63.getCombFeedback(3); }, 0.92f},
+            {"Tone 0", [&] { spring63.setTone(0.0f); }, [&] { return spring63.getToneHz(); }, 500.0f},
+            {"Tone 1", [&] { spring63.setTone(1.0f); }, [&] { return spring63.getToneHz(); }, 6000.0f},
+            {"Mix 0, dry", [&] { spring63.setMix(0.0f, true); }, [&] { return spring63.getDryGain(); }, 1.0f},
+            {"Mix 0, wet", [] {}, [&] { return spring63.getWetGain(); }, 0.0f},
+            {"Mix 1, dry", [&] { spring65.setMix(1.0f, false); }, [&] { return spring65.getDryGain(); }, 0.0f},
+            {"Mix 1, wet", [] {}, [&] { return spring65.getWetGain(); }, 1.0f},
+            {"'65 tone before any Tone call", [] {}, [&] { return spring65.getToneTargetDb(); }, 3.0f},
+            {"'65 Tone 0", [&] { spring65.setTone(0.0f); }, [&] { return spring65.getToneTargetDb(); }, -12.0f},
+            {"'65 Tone 1", [&] { spring65.setTone(1.0f); }, [&] { return spring65.getToneTargetDb(); }, 18.0f},
+            {"drive curve at 0", [] {}, [] { return BVSpring63::driveCurve(0.0f); }, 0.0f},
+            {"drive curve at 1", [] {}, [] { return BVSpring63::driveCurve(1.0f); }, 0.7616f},
+            {"drive curve is odd", [] {}, [] { return BVSpring63::driveCurve(-0.7f) + BVSpring63::driveCurve(0.7f); },
+             0.0f},
+        },
+        1e-4f);
 }
 
 // Silence stays silent; an impulse reaches the output no sooner than the shorter tank delay

@@ -72,42 +72,35 @@ TEST(Cirrostratus, ControlsFollowTheirCurves) {
     EXPECT_NEAR(c.getCore().getFeedback(), 0.8925f, 1e-3f);
     EXPECT_FLOAT_EQ(c.getCore().getDepthTarget(), 26.0f);
     EXPECT_FLOAT_EQ(c.getLfoRateHz(), 0.55f);
-    struct Case {
-        const char* what;
-        std::function<void()> set;
-        std::function<float()> get;
-        float expected;
-    };
-    const Case cases[] = {
-        {"Mix 0.5, dry", [&] { c.setMix(0.5f, true); }, [&] { return c.getDryTarget(); }, 1.0f},
-        {"Mix 0.5, wet", [] {}, [&] { return c.getWetTarget(); }, 1.0f},
-        {"Mix 0, wet", [&] { c.setMix(0.0f, true); }, [&] { return c.getWetTarget(); }, t35at0},
-        {"Mix 0.25, wet", [&] { c.setMix(0.25f, false); }, [&] { return c.getWetTarget(); }, 0.35f},
-        {"Gate 0.5, open", [&] { c.setGate(0.5f); }, [&] { return c.getGate().getOpenLevel(); },
-         std::pow(10.0f, -1.5f)},
-        {"Gate 0.5, close", [] {}, [&] { return c.getGate().getCloseLevel(); }, std::pow(10.0f, -3.5f)},
-        {"Gate 1, open", [&] { c.setGate(1.0f); }, [&] { return c.getGate().getOpenLevel(); }, 10.0f},
-        {"Gate 0.005, open", [&] { c.setGate(0.005f); }, [&] { return c.getGate().getOpenLevel(); }, 0.0f},
-        {"HighCut 1", [&] { c.setHighCut(1.0f); }, [&] { return c.getHighCutHz(); }, 50.0f},
-        {"HighCut 0.5", [&] { c.setHighCut(0.5f); }, [&] { return c.getHighCutHz(); }, 1147.5f},
-        {"LowCut 1", [&] { c.setLowCut(1.0f); }, [&] { return c.getLowCutHz(); }, 10000.0f},
-        {"Damping 0.25, Hz", [&] { c.setDamping(0.25f); }, [&] { return c.getDampingHz(); }, 15000.0f},
-        {"Damping 0.25, dB", [] {}, [&] { return c.getDampingGainDb(); }, -2.0f},
-        {"Damping 1, Hz", [&] { c.setDamping(1.0f); }, [&] { return c.getDampingHz(); }, 3000.0f},
-        {"Damping 1, dB", [] {}, [&] { return c.getDampingGainDb(); }, -7.0f},
-        {"Decay 0, feedback", [&] { lite.setDecay(0.0f); }, [&] { return lite.getCore().getFeedback(); }, 0.1f},
-        {"Decay 0, size", [] {}, [&] { return lite.getCore().getSizeFactor(); }, 0.6f},
-        {"Decay 1, feedback", [&] { lite.setDecay(1.0f); }, [&] { return lite.getCore().getFeedback(); }, 0.997f},
-        {"Decay 1, size", [] {}, [&] { return lite.getCore().getSizeFactor(); }, 1.0f},
-        {"Decay 9 (clamped)", [&] { lite.setDecay(9.0f); }, [&] { return lite.getCore().getFeedback(); }, 0.997f},
-        {"Synthesis 1, input", [&] { c.setSynthesis(1.0f, true); }, [&] { return c.getReverbInputTarget(); }, t35at0},
-        {"Synthesis 1, synth", [] {}, [&] { return c.getSynthLevelTarget(); }, 1.0f},
-        {"SynthPitch -12", [&] { c.setSynthPitch(-12.0f); }, [&] { return c.getPitchRatio(); }, 0.5f},
-    };
-    for (const Case& k : cases) {
-        k.set();
-        EXPECT_NEAR(k.get(), k.expected, 1e-3f * std::max(1.0f, std::fabs(k.expected))) << k.what;
-    }
+    expectSetterCases(
+        {
+            {"Mix 0.5, dry", [&] { c.setMix(0.5f, true); }, [&] { return c.getDryTarget(); }, 1.0f},
+            {"Mix 0.5, wet", [] {}, [&] { return c.getWetTarget(); }, 1.0f},
+            {"Mix 0, wet", [&] { c.setMix(0.0f, true); }, [&] { return c.getWetTarget(); }, t35at0},
+            {"Mix 0.25, wet", [&] { c.setMix(0.25f, false); }, [&] { return c.getWetTarget(); }, 0.35f},
+            {"Gate 0.5, open", [&] { c.setGate(0.5f); }, [&] { return c.getGate().getOpenLevel(); },
+             std::pow(10.0f, -1.5f)},
+            {"Gate 0.5, close", [] {}, [&] { return c.getGate().getCloseLevel(); }, std::pow(10.0f, -3.5f)},
+            {"Gate 1, open", [&] { c.setGate(1.0f); }, [&] { return c.getGate().getOpenLevel(); }, 10.0f},
+            {"Gate 0.005, open", [&] { c.setGate(0.005f); }, [&] { return c.getGate().getOpenLevel(); }, 0.0f},
+            {"HighCut 1", [&] { c.setHighCut(1.0f); }, [&] { return c.getHighCutHz(); }, 50.0f},
+            {"HighCut 0.5", [&] { c.setHighCut(0.5f); }, [&] { return c.getHighCutHz(); }, 1147.5f},
+            {"LowCut 1", [&] { c.setLowCut(1.0f); }, [&] { return c.getLowCutHz(); }, 10000.0f},
+            {"Damping 0.25, Hz", [&] { c.setDamping(0.25f); }, [&] { return c.getDampingHz(); }, 15000.0f},
+            {"Damping 0.25, dB", [] {}, [&] { return c.getDampingGainDb(); }, -2.0f},
+            {"Damping 1, Hz", [&] { c.setDamping(1.0f); }, [&] { return c.getDampingHz(); }, 3000.0f},
+            {"Damping 1, dB", [] {}, [&] { return c.getDampingGainDb(); }, -7.0f},
+            {"Decay 0, feedback", [&] { lite.setDecay(0.0f); }, [&] { return lite.getCore().getFeedback(); }, 0.1f},
+            {"Decay 0, size", [] {}, [&] { return lite.getCore().getSizeFactor(); }, 0.6f},
+            {"Decay 1, feedback", [&] { lite.setDecay(1.0f); }, [&] { return lite.getCore().getFeedback(); }, 0.997f},
+            {"Decay 1, size", [] {}, [&] { return lite.getCore().getSizeFactor(); }, 1.0f},
+            {"Decay 9 (clamped)", [&] { lite.setDecay(9.0f); }, [&] { return lite.getCore().getFeedback(); }, 0.997f},
+            {"Synthesis 1, input", [&] { c.setSynthesis(1.0f, true); }, [&] { return c.getReverbInputTarget(); },
+             t35at0},
+            {"Synthesis 1, synth", [] {}, [&] { return c.getSynthLevelTarget(); }, 1.0f},
+            {"SynthPitch -12", [&] { c.setSynthPitch(-12.0f); }, [&] { return c.getPitchRatio(); }, 0.5f},
+        },
+        1e-3f, 1e-3f);
 }
 
 template <typename Reverb> void expectTailAndDryMix(const char* name) {

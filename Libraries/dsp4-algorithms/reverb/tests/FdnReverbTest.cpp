@@ -44,42 +44,40 @@ TEST(FdnBase, TheMatrixIsOrthonormalAndTheLinesAndAbsorptionFollowTheRecord) {
 TEST(FdnBase, ControlsAreClampedToTheRecordsRanges) {
     Ambient ambient(kBlock, kRate);
     Arena arena(kBlock, kRate);
-    struct Case {
-        const char* what;
-        std::function<void()> set;
-        std::function<float()> get;
-        float expected;
-    };
-    const Case cases[] = {
-        {"Level -60 dB", [&] { ambient.setWetLevel(-60.0f, true); }, [&] { return ambient.getWetTarget(); }, 0.001f},
-        {"Level 0 dB", [&] { ambient.setWetLevel(0.0f, false); }, [&] { return ambient.getWetTarget(); }, 1.0f},
-        {"Arena WetLvl -20 dB", [&] { arena.setWetLevel(-20.0f, false); }, [&] { return arena.getWetTarget(); }, 0.1f},
-        {"Level NaN is 0 dB", [&] { ambient.setWetLevel(NAN, false); }, [&] { return ambient.getWetTarget(); }, 1.0f},
-        {"Ambient Decay 100 Hz", [&] { ambient.setDecay(100.0f, true); }, [&] { return ambient.getDecayHz(); }, 600.0f},
-        {"Ambient Decay 20000 Hz", [&] { ambient.setDecay(20000.0f, true); }, [&] { return ambient.getDecayHz(); },
-         10000.0f},
-        {"Ambient Tone 100 Hz", [&] { ambient.setTone(100.0f, true); }, [&] { return ambient.getToneHz(); }, 600.0f},
-        {"Ambient Diffuse 0", [&] { ambient.setDiffuse(0.0f, true); }, [&] { return ambient.getLoopTarget(); },
-         0.891251f},
-        {"Ambient Diffuse 1", [&] { ambient.setDiffuse(1.0f, true); }, [&] { return ambient.getLoopTarget(); },
-         0.998849f},
-        {"Arena Diffuse 0", [&] { arena.setDiffuse(0.0f, true); }, [&] { return arena.getLoopTarget(); }, 0.944061f},
-        {"Ambient Dwell 0", [&] { ambient.setDwell(0.0f, true); }, [&] { return ambient.getInputTarget(); },
-         0.3f * 0.316228f},
-        {"Ambient Dwell 1", [&] { ambient.setDwell(1.0f, true); }, [&] { return ambient.getInputTarget(); },
-         0.9999f * 0.316228f},
-        {"Arena Dwell 0", [&] { arena.setDwell(0.0f, true); }, [&] { return arena.getInputTarget(); },
-         0.5f * 0.251189f},
-        {"Arena Decay 0", [&] { arena.setDecay(0.0f, true); }, [&] { return arena.getDecayHz(); }, 6000.0f},
-        {"Arena Decay 1", [&] { arena.setDecay(1.0f, true); }, [&] { return arena.getDecayHz(); }, 10000.0f},
-        {"Arena Tone 0", [&] { arena.setTone(0.0f, true); }, [&] { return arena.getToneHz(); }, 2000.0f},
-        {"Arena Tone 1", [&] { arena.setTone(1.0f, true); }, [&] { return arena.getToneHz(); }, 8000.0f},
-        {"Arena Tone NaN", [&] { arena.setTone(NAN, true); }, [&] { return arena.getToneHz(); }, 2000.0f},
-    };
-    for (const Case& c : cases) {
-        c.set();
-        EXPECT_NEAR(c.get(), c.expected, 2e-5f) << c.what;
-    }
+    expectSetterCases(
+        {
+            {"Level -60 dB", [&] { ambient.setWetLevel(-60.0f, true); }, [&] { return ambient.getWetTarget(); },
+             0.001f},
+            {"Level 0 dB", [&] { ambient.setWetLevel(0.0f, false); }, [&] { return ambient.getWetTarget(); }, 1.0f},
+            {"Arena WetLvl -20 dB", [&] { arena.setWetLevel(-20.0f, false); }, [&] { return arena.getWetTarget(); },
+             0.1f},
+            {"Level NaN is 0 dB", [&] { ambient.setWetLevel(NAN, false); }, [&] { return ambient.getWetTarget(); },
+             1.0f},
+            {"Ambient Decay 100 Hz", [&] { ambient.setDecay(100.0f, true); }, [&] { return ambient.getDecayHz(); },
+             600.0f},
+            {"Ambient Decay 20000 Hz", [&] { ambient.setDecay(20000.0f, true); }, [&] { return ambient.getDecayHz(); },
+             10000.0f},
+            {"Ambient Tone 100 Hz", [&] { ambient.setTone(100.0f, true); }, [&] { return ambient.getToneHz(); },
+             600.0f},
+            {"Ambient Diffuse 0", [&] { ambient.setDiffuse(0.0f, true); }, [&] { return ambient.getLoopTarget(); },
+             0.891251f},
+            {"Ambient Diffuse 1", [&] { ambient.setDiffuse(1.0f, true); }, [&] { return ambient.getLoopTarget(); },
+             0.998849f},
+            {"Arena Diffuse 0", [&] { arena.setDiffuse(0.0f, true); }, [&] { return arena.getLoopTarget(); },
+             0.944061f},
+            {"Ambient Dwell 0", [&] { ambient.setDwell(0.0f, true); }, [&] { return ambient.getInputTarget(); },
+             0.3f * 0.316228f},
+            {"Ambient Dwell 1", [&] { ambient.setDwell(1.0f, true); }, [&] { return ambient.getInputTarget(); },
+             0.9999f * 0.316228f},
+            {"Arena Dwell 0", [&] { arena.setDwell(0.0f, true); }, [&] { return arena.getInputTarget(); },
+             0.5f * 0.251189f},
+            {"Arena Decay 0", [&] { arena.setDecay(0.0f, true); }, [&] { return arena.getDecayHz(); }, 6000.0f},
+            {"Arena Decay 1", [&] { arena.setDecay(1.0f, true); }, [&] { return arena.getDecayHz(); }, 10000.0f},
+            {"Arena Tone 0", [&] { arena.setTone(0.0f, true); }, [&] { return arena.getToneHz(); }, 2000.0f},
+            {"Arena Tone 1", [&] { arena.setTone(1.0f, true); }, [&] { return arena.getToneHz(); }, 8000.0f},
+            {"Arena Tone NaN", [&] { arena.setTone(NAN, true); }, [&] { return arena.getToneHz(); }, 2000.0f},
+        },
+        2e-5f);
 }
 
 // An impulse gives a tail that decays; after reset silence stays silent. The wet signal starts

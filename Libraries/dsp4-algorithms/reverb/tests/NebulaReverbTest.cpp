@@ -32,45 +32,44 @@ TEST(NebulaReverb, VoiceDelaysFollowThePrimeTableAndControlsTheirLaws) {
     EXPECT_FLOAT_EQ(core.getVoiceDelay(49), 4000.0f * 0.641f);
     EXPECT_FLOAT_EQ(core.getLowCutHz(), 218.0f);
     EXPECT_FLOAT_EQ(core.getHighCutHz(), 2000.0f);
-    struct Case {
-        const char* what;
-        std::function<void()> set;
-        std::function<float()> get;
-        float expected;
-    };
-    const Case cases[] = {
-        {"Reverse Diffusion 1", [&] { reverse.setDiffusion(1.0f, true); }, [&] { return core.getVoiceGain(); }, -0.82f},
-        {"Tamed Diffusion 1", [&] { tamed.setDiffusion(1.0f, true); }, [&] { return tamed.getCore().getVoiceGain(); },
-         -0.98f},
-        {"core diffusion 1.5 (clamped)", [&] { core.setDiffusion(1.5f); }, [&] { return core.getVoiceGain(); }, -0.99f},
-        {"Size 0", [&] { reverse.setSize(0.0f, true); }, [&] { return float(core.getDelaySize()); }, 120.0f},
-        {"Size 1", [&] { tamed.setSize(1.0f, true); }, [&] { return float(tamed.getCore().getDelaySize()); }, 4000.0f},
-        {"FeedbackLowCut 0", [&] { reverse.setFeedbackLowCut(0.0f, true); }, [&] { return core.getLowCutHz(); }, 20.0f},
-        {"FeedbackLowCut 1", [&] { reverse.setFeedbackLowCut(1.0f, true); }, [&] { return core.getLowCutHz(); },
-         2000.0f},
-        {"FeedbackHighCut 0", [&] { reverse.setFeedbackHighCut(0.0f, true); }, [&] { return core.getHighCutHz(); },
-         20000.0f},
-        {"voice count 80 (above the capacity)", [&] { core.setVoiceCount(80, true); },
-         [&] { return float(core.getActiveVoices()); }, 50.0f},
-        {"voice count 0", [&] { core.setVoiceCount(0, true); }, [&] { return float(core.getActiveVoices()); }, 1.0f},
-        {"Response 1 (ignored above the capacity)", [&] { reverse.setResponse(1.0f, true); },
-         [&] { return float(core.getActiveVoices()); }, 1.0f},
-        {"Response 0", [&] { reverse.setResponse(0.0f, true); }, [&] { return float(core.getActiveVoices()); }, 50.0f},
-        {"Mix 1, dry", [&] { reverse.setMix(1.0f, true); }, [&] { return core.getDryTarget(); }, 0.0f},
-        {"Mix 1.1 changes nothing", [&] { reverse.setMix(1.1f, true); }, [&] { return core.getDryTarget(); }, 0.0f},
-        {"Mix -0.1 changes nothing", [&] { reverse.setMix(-0.1f, true); }, [&] { return core.getWetTarget(); }, 1.0f},
-        {"Tamed ModulationDepth 1", [&] { tamed.setModulationDepth(1.0f, true); },
-         [&] { return tamed.getCore().getModDepth(); }, 0.5f},
-        {"core depth 2 is kept", [&] { core.setModDepth(2.0f, false); }, [&] { return core.getModDepth(); }, 2.0f},
-        {"Feedback 1 (held below 1)", [&] { reverse.setFeedback(1.0f, true); },
-         [&] { return core.getFeedbackTarget(); }, 0.99f},
-        {"chain length 80 (limited to the voices)", [&] { core.setChainLength(80); },
-         [&] { return float(core.getChainLength()); }, 50.0f},
-    };
-    for (const Case& c : cases) {
-        c.set();
-        EXPECT_NEAR(c.get(), c.expected, 1e-5f) << c.what;
-    }
+    expectSetterCases(
+        {
+            {"Reverse Diffusion 1", [&] { reverse.setDiffusion(1.0f, true); }, [&] { return core.getVoiceGain(); },
+             -0.82f},
+            {"Tamed Diffusion 1", [&] { tamed.setDiffusion(1.0f, true); },
+             [&] { return tamed.getCore().getVoiceGain(); }, -0.98f},
+            {"core diffusion 1.5 (clamped)", [&] { core.setDiffusion(1.5f); }, [&] { return core.getVoiceGain(); },
+             -0.99f},
+            {"Size 0", [&] { reverse.setSize(0.0f, true); }, [&] { return float(core.getDelaySize()); }, 120.0f},
+            {"Size 1", [&] { tamed.setSize(1.0f, true); }, [&] { return float(tamed.getCore().getDelaySize()); },
+             4000.0f},
+            {"FeedbackLowCut 0", [&] { reverse.setFeedbackLowCut(0.0f, true); }, [&] { return core.getLowCutHz(); },
+             20.0f},
+            {"FeedbackLowCut 1", [&] { reverse.setFeedbackLowCut(1.0f, true); }, [&] { return core.getLowCutHz(); },
+             2000.0f},
+            {"FeedbackHighCut 0", [&] { reverse.setFeedbackHighCut(0.0f, true); }, [&] { return core.getHighCutHz(); },
+             20000.0f},
+            {"voice count 80 (above the capacity)", [&] { core.setVoiceCount(80, true); },
+             [&] { return float(core.getActiveVoices()); }, 50.0f},
+            {"voice count 0", [&] { core.setVoiceCount(0, true); }, [&] { return float(core.getActiveVoices()); },
+             1.0f},
+            {"Response 1 (ignored above the capacity)", [&] { reverse.setResponse(1.0f, true); },
+             [&] { return float(core.getActiveVoices()); }, 1.0f},
+            {"Response 0", [&] { reverse.setResponse(0.0f, true); }, [&] { return float(core.getActiveVoices()); },
+             50.0f},
+            {"Mix 1, dry", [&] { reverse.setMix(1.0f, true); }, [&] { return core.getDryTarget(); }, 0.0f},
+            {"Mix 1.1 changes nothing", [&] { reverse.setMix(1.1f, true); }, [&] { return core.getDryTarget(); }, 0.0f},
+            {"Mix -0.1 changes nothing", [&] { reverse.setMix(-0.1f, true); }, [&] { return core.getWetTarget(); },
+             1.0f},
+            {"Tamed ModulationDepth 1", [&] { tamed.setModulationDepth(1.0f, true); },
+             [&] { return tamed.getCore().getModDepth(); }, 0.5f},
+            {"core depth 2 is kept", [&] { core.setModDepth(2.0f, false); }, [&] { return core.getModDepth(); }, 2.0f},
+            {"Feedback 1 (held below 1)", [&] { reverse.setFeedback(1.0f, true); },
+             [&] { return core.getFeedbackTarget(); }, 0.99f},
+            {"chain length 80 (limited to the voices)", [&] { core.setChainLength(80); },
+             [&] { return float(core.getChainLength()); }, 50.0f},
+        },
+        1e-5f);
 }
 
 // Without feedback the wet signal is the all-pass chain of the input, high-passed: the chain

@@ -134,6 +134,37 @@ void fuzzControls(const char* name, std::vector<std::function<void(Reverb&, floa
     EXPECT_EQ(allocations, 0u) << name;
 }
 
+// The peak of the second half of a one-second unit sine run through filter.process(in, out, n).
+template <typename Filter> float steadySinePeak(Filter& filter, float hz) {
+    std::vector<float> s(static_cast<std::size_t>(kRate));
+    for (std::size_t n = 0; n < s.size(); ++n) {
+        s[n] = std::sin(6.2831853f * hz * static_cast<float>(n) / kRate);
+    }
+    filter.process(s.data(), s.data(), static_cast<int>(s.size()));
+    float peak = 0.0f;
+    for (std::size_t n = s.size() / 2; n < s.size(); ++n) {
+        peak = std::max(peak, std::fabs(s[n]));
+    }
+    return peak;
+}
+
+// A control change and what it must give: set() then get() near expected.
+struct SetterCase {
+    const char* what;
+    std::function<void()> set;
+    std::function<float()> get;
+    float expected;
+};
+
+// The cases in order (each may rely on the ones before); the tolerance is the larger of
+// absolute and relative x |expected|.
+inline void expectSetterCases(const std::vector<SetterCase>& cases, float absolute, float relative = 0.0f) {
+    for (const SetterCase& c : cases) {
+        c.set();
+        EXPECT_NEAR(c.get(), c.expected, std::max(absolute, relative * std::fabs(c.expected))) << c.what;
+    }
+}
+
 // The energy of the impulse response falls from window to window after the first.
 inline void expectDecayingEnergy(const Stereo& response, const std::string& name) {
     const std::vector<double> energies = windowEnergies(response, static_cast<std::size_t>(0.25f * kRate));

@@ -27,33 +27,25 @@ TEST(SlimmerShimmer, ControlsFollowTheirLaws) {
     EXPECT_FLOAT_EQ(dryWet(0.5f).second, 0.35f);
     EXPECT_NEAR(dryWet(1.0f).first, 0.0f, 1e-6f);
     EXPECT_FLOAT_EQ(dryWet(1.0f).second, 0.35f);
-    struct Case {
-        const char* what;
-        std::function<void()> set;
-        std::function<float()> get;
-        float expected;
-    };
-    const Case cases[] = {
-        {"Decay 0, coefficient",
-         [&] {
-             s.setFeedback(0.12f);
-             s.setDecay(0.0f);
-         },
-         [&] { return s.getDecayCoef(); }, 0.34f},
-        {"Decay 0 and Feedback 0.12", [] {}, [&] { return s.getShimmerFeedback(); }, 0.01368f},
-        {"Decay 1, coefficient", [&] { s.setDecay(1.0f); }, [&] { return s.getDecayCoef(); }, 0.62f},
-        {"Decay 4 (clamped)", [&] { s.setDecay(4.0f); }, [&] { return s.getDecayCoef(); }, 0.62f},
-        {"Feedback 0 still feeds back", [&] { s.setFeedback(0.0f); }, [&] { return s.getShimmerFeedback(); },
-         (0.62f - 0.12f * 0.62f) * 0.01f * 0.707f},
-        {"DampingFc 2000", [&] { s.setDampingFc(2000.0f); }, [&] { return s.getDampingHz(); }, 3000.0f},
-        {"HpfFc 5000", [&] { s.setHpfFc(5000.0f); }, [&] { return s.getHpfHz(); }, 1200.0f},
-        {"Diffusion 1", [&] { s.setDiffusion(1.0f); }, [&] { return s.getDiffusionTarget(); }, 0.5f},
-        {"Diffusion 0", [&] { s.setDiffusion(0.0f); }, [&] { return s.getDiffusionTarget(); }, 0.45f},
-    };
-    for (const Case& c : cases) {
-        c.set();
-        EXPECT_NEAR(c.get(), c.expected, 1e-5f) << c.what;
-    }
+    expectSetterCases(
+        {
+            {"Decay 0, coefficient",
+             [&] {
+                 s.setFeedback(0.12f);
+                 s.setDecay(0.0f);
+             },
+             [&] { return s.getDecayCoef(); }, 0.34f},
+            {"Decay 0 and Feedback 0.12", [] {}, [&] { return s.getShimmerFeedback(); }, 0.01368f},
+            {"Decay 1, coefficient", [&] { s.setDecay(1.0f); }, [&] { return s.getDecayCoef(); }, 0.62f},
+            {"Decay 4 (clamped)", [&] { s.setDecay(4.0f); }, [&] { return s.getDecayCoef(); }, 0.62f},
+            {"Feedback 0 still feeds back", [&] { s.setFeedback(0.0f); }, [&] { return s.getShimmerFeedback(); },
+             (0.62f - 0.12f * 0.62f) * 0.01f * 0.707f},
+            {"DampingFc 2000", [&] { s.setDampingFc(2000.0f); }, [&] { return s.getDampingHz(); }, 3000.0f},
+            {"HpfFc 5000", [&] { s.setHpfFc(5000.0f); }, [&] { return s.getHpfHz(); }, 1200.0f},
+            {"Diffusion 1", [&] { s.setDiffusion(1.0f); }, [&] { return s.getDiffusionTarget(); }, 0.5f},
+            {"Diffusion 0", [&] { s.setDiffusion(0.0f); }, [&] { return s.getDiffusionTarget(); }, 0.45f},
+        },
+        1e-5f);
 }
 
 TEST(SlimmerShimmer, AnImpulseDecaysAndMixZeroPassesTheScaledDrySignal) {

@@ -255,15 +255,17 @@ TEST(EffectBlockHooks, EachHookFeedsItsAlgorithmAndFillsBothOutputsAsItsModelSay
     expectEachCase(kHookCases);
 }
 
-// The hooks of the delays whose algorithms take the left input as a range run them over one
-// block, apart and in place: what the algorithm gives for the same block called directly.
-template <typename Unit> void expectTheHookRunsOneBlockOfTheLeftInput(const char* name) {
+// A hook that runs its algorithm (or the core inside it) once over the block, apart and in place:
+// what runAlgorithm gives on a second, identical unit for the same block.
+template <typename Unit, typename RunAlgorithm>
+void expectTheHookRunsOneBlock(const char* name, RunAlgorithm runAlgorithm) {
     SCOPED_TRACE(name);
     Probe<Unit> reference;
+    std::vector<float> referenceL = kInL;
+    std::vector<float> referenceR = kInR;
     std::vector<float> expectedL(kFrames);
     std::vector<float> expectedR(kFrames);
-    reference.getAlgorithm().process(kInL.data(), kInL.data() + kFrames, kInR.data(), expectedL.data(),
-                                     expectedR.data());
+    runAlgorithm(reference.getAlgorithm(), referenceL.data(), referenceR.data(), expectedL.data(), expectedR.data());
     for (const bool inPlace : {false, true}) {
         SCOPED_TRACE(inPlace ? "in place" : "apart");
         Probe<Unit> unit;
@@ -279,36 +281,27 @@ template <typename Unit> void expectTheHookRunsOneBlockOfTheLeftInput(const char
     }
 }
 
+// The hooks of the delays whose algorithms take the left input as a range run them over one
+// block.
+template <typename Unit> void expectTheHookRunsOneBlockOfTheLeftInput(const char* name) {
+    expectTheHookRunsOneBlock<Unit>(name, [](auto& algorithm, float* inL, float* inR, float* outL, float* outR) {
+        algorithm.process(inL, inL + kFrames, inR, outL, outR);
+    });
+}
+
 TEST(EffectBlockHooks, TheLeftRangeDelayHooksRunTheirAlgorithmsOverOneBlock) {
     expectTheHookRunsOneBlockOfTheLeftInput<ACD_BoilerPlatePingPong>("ACD_BoilerPlatePingPong");
     expectTheHookRunsOneBlockOfTheLeftInput<ACD_ModDelay>("ACD_ModDelay");
     expectTheHookRunsOneBlockOfTheLeftInput<ACD_ModDelayJUX>("ACD_ModDelayJUX");
 }
 
-// The Nebula hooks hand the four buffers to the reverb core inside the algorithm: a unit's
-// block, apart and in place, is what the core of a second, identical unit gives for it.
+// The Nebula hooks hand the four buffers to the reverb core inside the algorithm, which mixes its
+// wet signal in.
 template <typename Unit> void expectTheHookRunsTheNebulaCore(const char* name) {
-    SCOPED_TRACE(name);
-    Probe<Unit> reference;
-    std::vector<float> inL = kInL;
-    std::vector<float> inR = kInR;
-    std::vector<float> expectedL(kFrames);
-    std::vector<float> expectedR(kFrames);
-    reference.getAlgorithm().getCore().process(inL.data(), inR.data(), expectedL.data(), expectedR.data());
-    ASSERT_NE(expectedR, kInR); // the core mixes its wet signal in
-    for (const bool inPlace : {false, true}) {
-        SCOPED_TRACE(inPlace ? "in place" : "apart");
-        Probe<Unit> unit;
-        inL = kInL;
-        inR = kInR;
-        std::vector<float> outL(kFrames, 99.0f);
-        std::vector<float> outR(kFrames, 99.0f);
-        float* const left = inPlace ? inL.data() : outL.data();
-        float* const right = inPlace ? inR.data() : outR.data();
-        unit.processModel(inL.data(), inR.data(), left, right);
-        EXPECT_EQ(std::vector<float>(left, left + kFrames), expectedL);
-        EXPECT_EQ(std::vector<float>(right, right + kFrames), expectedR);
-    }
+    expectTheHookRunsOneBlock<Unit>(name, [](auto& algorithm, float* inL, float* inR, float* outL, float* outR) {
+        algorithm.getCore().process(inL, inR, outL, outR);
+        EXPECT_NE(std::vector<float>(outR, outR + kFrames), kInR);
+    });
 }
 
 TEST(EffectBlockHooks, TheNebulaHooksRunTheirReverbCore) {
