@@ -8,7 +8,6 @@ namespace diffusefdn {
 namespace {
 
 constexpr float kGlide = 0.001f;
-constexpr float kInvSqrt8 = 0.35355338f;
 
 // Delays in samples at every sample rate, and the polarity flips, of the four stages.
 constexpr std::array<Frame, 4> kStageDelays{{
@@ -32,45 +31,11 @@ std::uint32_t powerOfTwoAtLeast(std::uint32_t n) {
     return p;
 }
 
-void hadamard4(float* x) {
-    const float s01 = x[0] + x[1];
-    const float d01 = x[0] - x[1];
-    const float s23 = x[2] + x[3];
-    const float d23 = x[2] - x[3];
-    x[0] = s01 + s23;
-    x[1] = d01 + d23;
-    x[2] = s01 - s23;
-    x[3] = d01 - d23;
-}
-
 } // namespace
 
 PowerOfTwoDelay::PowerOfTwoDelay(std::uint32_t minimumLength)
-    : mask(powerOfTwoAtLeast(minimumLength) - 1), buffer(powerOfTwoAtLeast(minimumLength), 0.0f) {}
-
-float PowerOfTwoDelay::read(float delay) const {
-    // The delay is held inside the line: a position past its end would read the line's future.
-    const float limited = std::clamp(delay, 0.0f, static_cast<float>(mask - 1));
-    const auto n = static_cast<std::uint32_t>(limited);
-    const float f = limited - static_cast<float>(n);
-    const float a = buffer[(writeIndex - n) & mask];
-    const float b = buffer[(writeIndex - n - 1) & mask];
-    return a + (b - a) * f;
-}
-
-Frame hadamard8(const Frame& in) {
-    Frame y = in;
-    hadamard4(y.data());
-    hadamard4(y.data() + 4);
-    Frame out{};
-    for (int i = 0; i < 4; ++i) {
-        out[static_cast<std::size_t>(i)] =
-            (y[static_cast<std::size_t>(i)] + y[static_cast<std::size_t>(i + 4)]) * kInvSqrt8;
-        out[static_cast<std::size_t>(i + 4)] =
-            (y[static_cast<std::size_t>(i)] - y[static_cast<std::size_t>(i + 4)]) * kInvSqrt8;
-    }
-    return out;
-}
+    : mask(powerOfTwoAtLeast(minimumLength) - 1), maxDelay(static_cast<float>(mask - 1)),
+      buffer(powerOfTwoAtLeast(minimumLength), 0.0f) {}
 
 DiffusionStage::DiffusionStage(int row)
     : baseDelay(kStageDelays[static_cast<std::size_t>(row)]), currentDelay(baseDelay), targetDelay(baseDelay),

@@ -24,13 +24,22 @@ public:
         ++writeIndex;
         buffer[writeIndex & mask] = x;
     }
-    // Linear interpolation between the samples `delay` and `delay + 1` behind the last one written.
-    float read(float delay) const;
+    // Linear interpolation between the samples `delay` and `delay + 1` behind the last one written;
+    // the delay is held inside the line (a position past its end would read the line's future).
+    float read(float delay) const {
+        const float limited = delay < 0.0f ? 0.0f : (delay > maxDelay ? maxDelay : delay);
+        const auto n = static_cast<std::uint32_t>(limited);
+        const float f = limited - static_cast<float>(n);
+        const float a = buffer[(writeIndex - n) & mask];
+        const float b = buffer[(writeIndex - n - 1) & mask];
+        return a + (b - a) * f;
+    }
     std::size_t size() const { return buffer.size(); }
 
 private:
     std::uint32_t writeIndex = 0;
     std::uint32_t mask;
+    float maxDelay; // mask - 1
     std::vector<float> buffer;
 };
 
@@ -55,7 +64,28 @@ private:
 
 // Orthonormal Hadamard transform of eight values (two four-point transforms and a butterfly,
 // times 1/sqrt(8)).
-Frame hadamard8(const Frame& x);
+inline Frame hadamard8(const Frame& in) {
+    const auto four = [](float x0, float x1, float x2, float x3, float* out) {
+        const float s01 = x0 + x1;
+        const float d01 = x0 - x1;
+        const float s23 = x2 + x3;
+        const float d23 = x2 - x3;
+        out[0] = s01 + s23;
+        out[1] = d01 + d23;
+        out[2] = s01 - s23;
+        out[3] = d01 - d23;
+    };
+    float y[kChannels];
+    four(in[0], in[1], in[2], in[3], y);
+    four(in[4], in[5], in[6], in[7], y + 4);
+    constexpr float kInvSqrt8 = 0.35355338f;
+    Frame out{};
+    for (int i = 0; i < 4; ++i) {
+        out[static_cast<std::size_t>(i)] = (y[i] + y[i + 4]) * kInvSqrt8;
+        out[static_cast<std::size_t>(i + 4)] = (y[i] - y[i + 4]) * kInvSqrt8;
+    }
+    return out;
+}
 
 // The eight-channel reverb core of the Cirrostratus reverbs: four diffusion stages feed an
 // eight-line network with Householder feedback, sine-swept read positions and a first-order
