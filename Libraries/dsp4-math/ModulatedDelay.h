@@ -111,6 +111,7 @@ public:
     void setInnerRate(float hz) { inner_.setRate(hz); }
     void setInnerModAmount(float amount) { inner_.setModAmount(amount); }
     void setInnerDampingEnabled(bool on) { inner_.setDampingEnabled(on); }
+    void setInnerDampingPole(float p) { inner_.setDampingPole(p); }
     void setInnerModulationEnabled(bool on) { inner_.setModulationEnabled(on); }
 
 private:

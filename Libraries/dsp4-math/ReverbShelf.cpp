@@ -3,6 +3,10 @@
 #include <cmath>
 
 ReverbShelf::ReverbShelf(float gainDcDb, float gainNyquistDb, float freqHz, float sampleRate) {
+    setShape(gainDcDb, gainNyquistDb, freqHz, sampleRate);
+}
+
+void ReverbShelf::setShape(float gainDcDb, float gainNyquistDb, float freqHz, float sampleRate) {
     const float e = std::pow(10.0f, gainDcDb * 0.05f);
     const float f = std::pow(10.0f, gainNyquistDb * 0.05f);
     const float g = std::sqrt(e * f);

@@ -10,6 +10,8 @@
 class ReverbShelf {
 public:
     ReverbShelf(float gainDcDb, float gainNyquistDb, float freqHz, float sampleRate);
+    // Recomputes the coefficients from new gains and transition frequency; the state stays.
+    void setShape(float gainDcDb, float gainNyquistDb, float freqHz, float sampleRate);
 
     // count samples from in to out, each scaled by outputGain; in and out may be the same buffer.
     void process(const float* in, float* out, float outputGain, int count);

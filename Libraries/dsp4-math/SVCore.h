@@ -40,6 +40,12 @@ public:
     // Inline: voices call it one sample at a time.
     void process(const float* begin, const float* end, float* out);
     void processInPlace(float* buffer, int count);
+    // One sample, for owners that interleave filters sample by sample.
+    float processSample(float x) {
+        float y = 0.0f;
+        process(&x, &x + 1, &y);
+        return y;
+    }
 
     // Zeroes the two integrator states.
     void reset();

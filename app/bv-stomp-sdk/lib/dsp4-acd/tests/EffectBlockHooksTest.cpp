@@ -172,15 +172,13 @@ constexpr Output each = Output::eachInput;
 const HookCase kHookCases[] = {
     // Per-sample loops over the average into a left and a right sample.
     // Stereo: per channel, with the algorithm's block size as the count or the left range's end,
-    // through the Nebula core, and in place.
+    // and in place.
     {"ACD_VelmarLargeHall", &run<ACD_VelmarLargeHall>, left, each},
     {"ACD_VelmarSmallRoom", &run<ACD_VelmarSmallRoom>, left, each},
     {"ACD_VelmarLargeModulatedHall", &run<ACD_VelmarLargeModulatedHall>, left, each},
     {"ACD_VelmarSmallModulatedHall", &run<ACD_VelmarSmallModulatedHall>, left, each},
     {"ACD_Spring65", &run<ACD_Spring65>, left, each},
     {"ACD_Spring65New", &run<ACD_Spring65New>, left, each},
-    {"ACD_NebulaReverse", &run<ACD_NebulaReverse>, left, each},
-    {"ACD_NebulaTamed", &run<ACD_NebulaTamed>, left, each},
     {"ACD_StepFilter", &run<ACD_StepFilter>, sample, each, kFrames},
 };
 
@@ -312,10 +310,32 @@ TEST(EffectBlockHooks, TheStepFilterHookRunsItsEngineOneFrameASample) {
     });
 }
 
+// The hooks of the delays whose algorithms take the left input as a range run them over one
+// block.
+template <typename Unit> void expectTheHookRunsOneBlockOfTheLeftInput(const char* name) {
+    expectTheHookRunsOneBlock<Unit>(name, [](auto& algorithm, float* inL, float* inR, float* outL, float* outR) {
+        algorithm.process(inL, inL + kFrames, inR, outL, outR);
+    });
+}
+
 TEST(EffectBlockHooks, TheLeftRangeDelayHooksRunTheirAlgorithmsOverOneBlock) {
     expectTheHookRunsOneBlockOfTheLeftInput<ACD_BoilerPlatePingPong>("ACD_BoilerPlatePingPong");
     expectTheHookRunsOneBlockOfTheLeftInput<ACD_ModDelay>("ACD_ModDelay");
     expectTheHookRunsOneBlockOfTheLeftInput<ACD_ModDelayJUX>("ACD_ModDelayJUX");
+}
+
+// The Nebula hooks hand the four buffers to the reverb core inside the algorithm, which mixes its
+// wet signal in.
+template <typename Unit> void expectTheHookRunsTheNebulaCore(const char* name) {
+    expectTheHookRunsOneBlock<Unit>(name, [](auto& algorithm, float* inL, float* inR, float* outL, float* outR) {
+        algorithm.getCore().process(inL, inR, outL, outR);
+        EXPECT_NE(std::vector<float>(outR, outR + kFrames), kInR);
+    });
+}
+
+TEST(EffectBlockHooks, TheNebulaHooksRunTheirReverbCore) {
+    expectTheHookRunsTheNebulaCore<ACD_NebulaReverse>("ACD_NebulaReverse");
+    expectTheHookRunsTheNebulaCore<ACD_NebulaTamed>("ACD_NebulaTamed");
 }
 
 // The external cabinet works on the input buffers in place and leaves its one result on both

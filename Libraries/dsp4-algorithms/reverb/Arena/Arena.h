@@ -1,0 +1,19 @@
+#pragma once
+
+#include "reverb/common/FdnBase.h"
+
+// The Arena reverb: the sixteen-line network of fdn::FdnBase with a long decay (3.8 s at low
+// frequencies, 0.8 s at Nyquist). WetLvl is in dB (-60..0); Decay and Tone arrive as 0..1 and
+// span the network's ranges linearly, 6000..10000 Hz for the line low-passes and 2000..8000 Hz
+// for the tone; Dwell and Diffuse 0..1 are clamped to 0.5..0.9999 and 0.9441..0.99885. The third
+// constructor argument, which the unit passes as 1, is not used.
+class Arena : public fdn::FdnBase {
+public:
+    Arena(int blockSize, float sampleRate, float unused = 1.0f);
+
+    void setWetLevel(float db, bool immediate) { setLevel(db, immediate); }
+    void setDecay(float value, bool immediate);
+    void setDwell(float value, bool /*immediate*/) { FdnBase::setDwell(value); }
+    void setDiffuse(float value, bool /*immediate*/) { FdnBase::setDiffuse(value); }
+    void setTone(float value, bool immediate);
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "reverb/common/BVPlateReverb.h"
+#include "reverb/common/BVReverbVoicings.h"
+
+// The large BV plate: a 24.5/25 ms early predelay, the large all-pass tables, a wet level of 0.1 (-20 dB); Decay 0..1
+// gives a loop gain of 0.48..0.8, Diffusion 0.5..0.82, and the stage cuts are set in dB (HighDampGaindB,
+// LowDampGaindB). The network is BVPlateReverb's (reverb/common/BVPlateReverb.h), the voicing is in
+// reverb/common/BVReverbVoicings.cpp.
+class BVLargePlate : public BVPlateReverb {
+public:
+    BVLargePlate(int blockSize, float sampleRate) : BVPlateReverb(blockSize, sampleRate, bvvoicing::largePlate()) {}
+
+    // The stage high-cut Nyquist gain and low-cut DC gain in dB (-20..0), a quarter per stage.
+    void setHighDampGaindB(float db) { engine.setHighCutGaindB(db); }
+    void setLowDampGaindB(float db) { engine.setLowCutGaindB(db); }
+};

@@ -1,0 +1,111 @@
+#include "reverb/BVShimmer/BVShimmer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kMaxPeriodMs = 200.0f;
+constexpr float kRatioSmoothingHz = 1000.0f;
+constexpr float kFeedbackHighPassHz = 120.0f;
+constexpr float kFeedbackHighPassQ = 0.4f;
+constexpr float kMaxFeedback = 0.64f;
+constexpr float kPitchDeadZone = 0.05f;
+constexpr float kPitchNearUnison = 0.06f;
+
+float orZero(float v) {
+    return std::isfinite(v) ? v : 0.0f;
+}
+
+// Mix, blend and feedback controls are held in 0..1: a voice gain or a feedback gain beyond its
+// law's end would let the pitch loop grow.
+float unitControl(float v) {
+    return std::clamp(orZero(v), 0.0f, 1.0f);
+}
+
+// A pitch ratio of exactly 1 would leave the feedback loop a plain echo of the hall.
+float awayFromUnison(float semitones) {
+    if (std::fabs(semitones) <= kPitchDeadZone) {
+        return std::signbit(semitones) ? -kPitchNearUnison : kPitchNearUnison;
+    }
+    return semitones;
+}
+
+void setGain(SmoothedValue& gain, float value, bool immediate) {
+    gain.setTarget(value, immediate);
+}
+
+} // namespace
+
+BVShimmer::BVShimmer(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), hall(blockSize, sampleRate),
+      shifterL(sampleRate, static_cast<int>(std::ceil(sampleRate * kMaxPeriodMs / 1000.0f)), kRatioSmoothingHz),
+      shifterR(sampleRate, static_cast<int>(std::ceil(sampleRate * kMaxPeriodMs / 1000.0f)), kRatioSmoothingHz),
+      hpfL(0.0f, kFeedbackHighPassHz, kFeedbackHighPassQ, sampleRate),
+      hpfR(0.0f, kFeedbackHighPassHz, kFeedbackHighPassQ, sampleRate), mixTaper("t35", 0.5f), blendTaper("t35", 0.5f),
+      dryGain(sampleRate / static_cast<float>(blockSize)), wetGain(sampleRate / static_cast<float>(blockSize)),
+      voiceGainL(sampleRate / static_cast<float>(blockSize)), voiceGainR(sampleRate / static_cast<float>(blockSize)) {
+    hall.setPreDelay(0.0f);
+    hall.setDiffusion(0.5f);
+    hall.setHallSize(50.0f);
+    hall.setMix(1.0f);
+    hall.setHighShelfGaindB(0.0f);
+    hall.setLowShelfGaindB(0.0f);
+    hall.setModulationDepth(5.0f);
+    shifterL.setPitch(12.04f);
+    shifterR.setPitch(11.96f);
+    const float period = std::floor(sampleRate * kMaxPeriodMs / 1000.0f);
+    shifterL.setWindowLength(period);
+    shifterR.setWindowLength(period);
+}
+
+void BVShimmer::process(float* inL, float* inR, float* outL, float* outR) {
+    const float dry = dryGain.process();
+    const float wet = wetGain.process();
+    const float voiceL = voiceGainL.process();
+    const float voiceR = voiceGainR.process();
+    hall.stepLowShelf();
+    for (int i = 0; i < blockSize; ++i) {
+        hall.processSample(inL[i] + pitchFeedback * feedbackL, inR[i] + pitchFeedback * feedbackR, hallOut);
+        outL[i] = dry * inL[i] + wet * hallOut[0];
+        outR[i] = wet * hallOut[1] + dry * inR[i];
+        feedbackL = hpfL.processSample(voiceL * shifterL.process(hallOut[0]));
+        feedbackR = hpfR.processSample(voiceR * shifterR.process(hallOut[1]));
+    }
+}
+
+void BVShimmer::setDecay(float value, bool /*immediate*/) {
+    hall.setDecay(value);
+}
+
+void BVShimmer::setHighCut(float value, bool /*immediate*/) {
+    hall.setDamping(0.5f * orZero(value));
+}
+
+void BVShimmer::setMix(float value, bool immediate) {
+    float dry = 0.0f;
+    float wet = 0.0f;
+    mixTaper.calc(unitControl(value), dry, wet);
+    setGain(dryGain, dry, immediate);
+    setGain(wetGain, wet, immediate);
+}
+
+void BVShimmer::setPitch1(float semitones, bool /*immediate*/) {
+    shifterL.setPitch(awayFromUnison(orZero(semitones)));
+}
+
+void BVShimmer::setPitch2(float semitones, bool /*immediate*/) {
+    shifterR.setPitch(awayFromUnison(orZero(semitones)));
+}
+
+void BVShimmer::setPitchBlend(float value, bool immediate) {
+    float left = 0.0f;
+    float right = 0.0f;
+    blendTaper.calc(unitControl(value), left, right);
+    setGain(voiceGainL, left, immediate);
+    setGain(voiceGainR, right, immediate);
+}
+
+void BVShimmer::setPitchFbk(float value, bool /*immediate*/) {
+    pitchFeedback = kMaxFeedback * unitControl(value);
+}

@@ -1,0 +1,75 @@
+#include "reverb/BVSpring63/BVSpring63.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const BVSpringVoicing kVoicing{
+    0.35f,  // inputScale
+    0.066f, // pairB comb share
+    {{{0.5f, 2500.0f, 0.5f}, {-5.0f, 3100.0f, 4.5f}, {-3.0f, 3750.0f, 4.5f}, {4.0f, 4550.0f, 2.8f}}}, // eq
+    0.04f,                                                                                            // tank1SelfGain
+    5200.0f,                                                                                          // tank1LowpassHz
+    1061,                   // tank1DelaySamples
+    {1.4f, 2.1f, 7.1f},     // tank1AllpassMs
+    5100.0f,                // tank2LowpassHz
+    1317,                   // tank2DelaySamples
+    {0.9f, 3.7f, 6.7f},     // tank2AllpassMs
+    {-10.0f, 0.0f, 800.0f}, // combShelf
+};
+
+float unit(float v) {
+    return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+}
+
+} // namespace
+
+BVSpring63::BVSpring63(int blockSize, float sampleRate)
+    : BVSpringReverb(blockSize, sampleRate, kVoicing), lowShelf(-15.0f, 320.0f, 0.4f, sampleRate),
+      tone(500.0f, sampleRate) {
+    outMixL.setTargets(getDryGain(), getWetGain());
+    outMixR.setTargets(getDryGain(), getWetGain());
+}
+
+float BVSpring63::driveCurve(float u) {
+    const float u2 = u * u;
+    const float u4 = u2 * u2;
+    const float u6 = u4 * u2;
+    return u * (u6 + 378.0f * u4 + 17325.0f * u2 + 135135.0f) / (28.0f * u6 + 3150.0f * u4 + 62370.0f * u2 + 135135.0f);
+}
+
+void BVSpring63::shapeInput(float* buffer, int count) {
+    for (int i = 0; i < count; ++i) {
+        buffer[i] = driveMakeup * driveCurve(buffer[i] * driveGain);
+    }
+}
+
+void BVSpring63::shapeOutput(float* buffer, int count) {
+    lowShelf.process(buffer, buffer + count, buffer);
+    tone.processBlock(buffer, buffer + count, buffer);
+}
+
+void BVSpring63::setDwell(float value) {
+    const float d = unit(value);
+    driveGain = 1.2f + 10.8f * d;
+    driveMakeup = 1.35f / driveGain;
+    setCombFeedback(0.89f + 0.05f * d);
+    crossFeed = 0.48f + 0.23f * d;
+}
+
+void BVSpring63::setTone(float value) {
+    toneHz = 500.0f + 5500.0f * unit(value);
+    tone.setFreqFast(toneHz);
+}
+
+void BVSpring63::setDamping(float hz) {
+    const float limited = std::isnan(hz) ? 3585.0f : std::clamp(hz, 3585.0f, 8450.0f);
+    for (int c = 0; c < combs.delays().size(); ++c) {
+        combs.delays().setDamping(c, limited);
+    }
+}
+
+void BVSpring63::setDiffuse(float value) {
+    setCombFeedback(0.89f + 0.03f * unit(value));
+}

@@ -1,0 +1,101 @@
+#include "reverb/Cirrostratus/CirrostratusCore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "tables/CirrostratusTables.h"
+#include "tables/EndpointList.h"
+
+float cirrostratusKnob(float value) {
+    return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+}
+
+CirrostratusCore::CirrostratusCore(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), dryGain(sampleRate / static_cast<float>(blockSize)),
+      wetGain(sampleRate / static_cast<float>(blockSize)), mixTaper("t35", 0.5f),
+      lowCutLeft(550.0f, sampleRate, blockSize), lowCutRight(550.0f, sampleRate, blockSize),
+      core(sampleRate, 100.0f, 0.997f), gateLeft(sampleRate, 0.1f), gateRight(sampleRate, 0.1f),
+      highCutLeft(22000.0f, sampleRate, blockSize), highCutRight(22000.0f, sampleRate, blockSize), decayTaper("t20r"),
+      highCutTaper("t5r"), lowCutTaper("t20") {
+    depthCurve.init(tables::endpoints(tables::kCirrostratusModDepthSamples));
+    rateCurve.init(tables::endpoints(tables::kCirrostratusModRateHz));
+    dampingFreqCurve.init(tables::endpoints(tables::kCirrostratusDampingHz));
+    dampingGainCurve.init(tables::endpoints(tables::kCirrostratusDampingGainDb));
+    core.setShelf(13000.0f, -3.0f);
+    gateLeft.setHysteresisDb(20.0f);
+    gateRight.setHysteresisDb(20.0f);
+    setMix(1.0f, false);
+    setDecay(0.67f);
+    setModulation(0.25f);
+    setDamping(0.0f);
+    setGate(0.0f);
+    setHighCut(0.0f);
+    setLowCut(0.22f);
+}
+
+void CirrostratusCore::setMix(float value, bool immediate) {
+    float dry = 0.0f;
+    float wet = 0.0f;
+    mixTaper.calc(cirrostratusKnob(value), dry, wet);
+    dryGain.setTarget(dry, immediate);
+    wetGain.setTarget(wet, immediate);
+}
+
+void CirrostratusCore::setDecay(float value) {
+    const float t = decayTaper.calc(cirrostratusKnob(value));
+    core.setFeedback(0.1f + 0.897f * t);
+    core.setSizeFactor(0.6f + 0.4f * t);
+}
+
+void CirrostratusCore::setDamping(float value) {
+    const float v = cirrostratusKnob(value);
+    dampingHz = dampingFreqCurve.calc(v);
+    dampingGainDb = dampingGainCurve.calc(v);
+    core.setShelf(dampingHz, dampingGainDb);
+}
+
+void CirrostratusCore::setModulation(float value) {
+    const float v = cirrostratusKnob(value);
+    core.setDepthTarget(depthCurve.calc(v));
+    lfoRateHz = rateCurve.calc(v);
+    core.setLfoRate(lfoRateHz);
+}
+
+void CirrostratusCore::setGate(float value) {
+    const float v = cirrostratusKnob(value);
+    const float threshold = v < 0.01f ? -std::numeric_limits<float>::infinity() : 100.0f * v - 100.0f;
+    gateLeft.setThresholdDb(threshold);
+    gateRight.setThresholdDb(threshold);
+}
+
+void CirrostratusCore::setHighCut(float value) {
+    highCutHz = 22000.0f - 21950.0f * highCutTaper.calc(cirrostratusKnob(value));
+    highCutLeft.setFreq(highCutHz);
+    highCutRight.setFreq(highCutHz);
+}
+
+void CirrostratusCore::setLowCut(float value) {
+    lowCutHz = 10.0f + 9990.0f * lowCutTaper.calc(cirrostratusKnob(value));
+    lowCutLeft.setFreq(lowCutHz);
+    lowCutRight.setFreq(lowCutHz);
+}
+
+void CirrostratusCore::runReverb(const float* coreLeft, const float* coreRight, const float* inLeft,
+                                 const float* inRight, float* outLeft, float* outRight) {
+    const float dry = dryGain.process();
+    const float w = wetGain.process() * 1.2f;
+    for (int i = 0; i < blockSize; ++i) {
+        const float l = coreLeft[i];
+        const float r = coreRight[i];
+        const diffusefdn::Frame z = core.process({l, r, l, r, l, r, l, r});
+        const float reverbLeft = 0.25f * (z[0] + z[2] + z[4] + z[6]);
+        const float reverbRight = 0.25f * (z[1] + z[3] + z[5] + z[7]);
+        const float gatedLeft = gateLeft.process(inLeft[i], reverbLeft);
+        const float gatedRight = gateRight.process(inRight[i], reverbRight);
+        const float dryLeft = inLeft[i];
+        const float dryRight = inRight[i];
+        outLeft[i] = dry * dryLeft + lowCutLeft.process(highCutLeft.process(w * gatedLeft));
+        outRight[i] = dry * dryRight + lowCutRight.process(highCutRight.process(w * gatedRight));
+    }
+}

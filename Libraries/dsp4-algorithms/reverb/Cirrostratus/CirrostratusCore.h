@@ -1,0 +1,86 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/MNTaper.h"
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "reverb/common/DiffuseFdnReverb.h"
+
+// What Cirrostratus and CirrostratusLite share: the eight-channel diffuse network fed with
+// (left, right) on alternate channels, its stereo return gated by the dry input, high- and
+// low-cut filtered, and mixed with the dry signal by the "t35" law with knee 0.5 (the wet side
+// times 1.2).
+//
+// Controls 0..1 are clamped to that range (a NaN as 0), so the network's feedback stays at most
+// 0.997. Built on a control thread; one owner thread afterwards; process allocates, locks and
+// logs nothing.
+class CirrostratusCore {
+public:
+    void setMix(float value, bool immediate);
+    // Decay 0..1: feedback 0.1..0.997, size factor 0.6..1 over the "t20r" curve.
+    void setDecay(float value);
+    // Damping 0..1: the line shelves' centre 22000..3000 Hz and Nyquist gain 0..-7 dB.
+    void setDamping(float value);
+    // Modulation 0..1: sweep depth 2..50 samples, rate 0.1..3.33 Hz.
+    void setModulation(float value);
+    // Gate 0..1: threshold 100 v - 100 dB; below 0.01 the gate stays open.
+    void setGate(float value);
+    // HighCut 0..1: 22000 Hz down to 50 Hz over the "t5r" curve.
+    void setHighCut(float value);
+    // LowCut 0..1: 10 Hz up to 10000 Hz over the "t20" curve.
+    void setLowCut(float value);
+
+    const diffusefdn::DiffuseFdnReverb& getCore() const { return core; }
+    const diffusefdn::ReverbGate& getGate() const { return gateLeft; }
+    float getDryTarget() const { return dryGain.getTarget(); }
+    float getWetTarget() const { return wetGain.getTarget(); }
+    float getHighCutHz() const { return highCutHz; }
+    float getLowCutHz() const { return lowCutHz; }
+    float getDampingHz() const { return dampingHz; }
+    float getDampingGainDb() const { return dampingGainDb; }
+    float getLfoRateHz() const { return lfoRateHz; }
+    int getBlockSize() const { return blockSize; }
+    float getSampleRate() const { return sampleRate; }
+
+protected:
+    CirrostratusCore(int blockSize, float sampleRate);
+
+    // The network, gate, filters and mix over one block: coreLeft and coreRight feed the
+    // network, inLeft and inRight are the dry signal and the gates' key.
+    void runReverb(const float* coreLeft, const float* coreRight, const float* inLeft, const float* inRight,
+                   float* outLeft, float* outRight);
+
+    int blockSize;
+    float sampleRate;
+    SmoothedValue dryGain;
+    SmoothedValue wetGain;
+    MNTaper mixTaper;
+
+private:
+    OnePoleHpf lowCutLeft;
+    OnePoleHpf lowCutRight;
+    diffusefdn::DiffuseFdnReverb core;
+    diffusefdn::ReverbGate gateLeft;
+    diffusefdn::ReverbGate gateRight;
+    OnePoleLpfWithZero highCutLeft;
+    OnePoleLpfWithZero highCutRight;
+    StandardTaper decayTaper;
+    StandardTaper highCutTaper;
+    StandardTaper lowCutTaper;
+    TaperPiecewiseLinear depthCurve;
+    TaperPiecewiseLinear rateCurve;
+    TaperPiecewiseLinear dampingFreqCurve;
+    TaperPiecewiseLinear dampingGainCurve;
+    float highCutHz = 22000.0f;
+    float lowCutHz = 550.0f;
+    float dampingHz = 13000.0f;
+    float dampingGainDb = -3.0f;
+    float lfoRateHz = 1.0f;
+};
+
+// A control 0..1, a NaN as 0.
+float cirrostratusKnob(float value);

@@ -1,0 +1,204 @@
+#include "reverb/NebulaReverb/NebulaReverb.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr std::array<int, 168> kPrimes{
+    2,   3,   5,   7,   11,  13,  17,  19,  23,  29,  31,  37,  41,  43,  47,  53,  59,  61,  67,  71,  73,
+    79,  83,  89,  97,  101, 103, 107, 109, 113, 127, 131, 137, 139, 149, 151, 157, 163, 167, 173, 179, 181,
+    191, 193, 197, 199, 211, 223, 227, 229, 233, 239, 241, 251, 257, 263, 269, 271, 277, 281, 283, 293, 307,
+    311, 313, 317, 331, 337, 347, 349, 353, 359, 367, 373, 379, 383, 389, 397, 401, 409, 419, 421, 431, 433,
+    439, 443, 449, 457, 461, 463, 467, 479, 487, 491, 499, 503, 509, 521, 523, 541, 547, 557, 563, 569, 571,
+    577, 587, 593, 599, 601, 607, 613, 617, 619, 631, 641, 643, 647, 653, 659, 661, 673, 677, 683, 691, 701,
+    709, 719, 727, 733, 739, 743, 751, 757, 761, 769, 773, 787, 797, 809, 811, 821, 823, 827, 829, 839, 853,
+    857, 859, 863, 877, 881, 883, 887, 907, 911, 919, 929, 937, 941, 947, 953, 967, 971, 977, 983, 991, 997};
+
+constexpr float kBaseDelaySec = 0.090703f;
+constexpr float kSideDelaySec = 0.027f;
+constexpr float kMaxPeriodMs = 200.0f;
+constexpr float kMaxFeedback = 0.99f;
+constexpr float kMaxDiffusion = 0.99f;
+
+float orZero(float v) {
+    return std::isfinite(v) ? v : 0.0f;
+}
+
+float unitKnob(float v) {
+    return std::clamp(orZero(v), 0.0f, 1.0f);
+}
+
+} // namespace
+
+float NebulaReverb::primeShare(int i, int voices) {
+    const int a = static_cast<int>(kPrimes.size()) / std::max(voices, 1);
+    const int index = static_cast<int>(kPrimes.size()) - a - 1 - i;
+    return index < 0 ? 1000.0f : static_cast<float>(kPrimes[static_cast<std::size_t>(index)]) / 1000.0f;
+}
+
+NebulaReverb::NebulaReverb(int blockSize, float sampleRate, float gain, float sizeFactor, int activeVoices,
+                           int capacity)
+    : sampleRate(sampleRate), blockSize(blockSize), voiceGain(-gain),
+      baseDelay(static_cast<int>(sampleRate * kBaseDelaySec)),
+      delaySize(static_cast<int>(static_cast<float>(baseDelay) * sizeFactor)),
+      activeVoices(std::clamp(activeVoices, 1, std::max(capacity, 1))), voiceCapacity(std::max(capacity, 1)),
+      sideDelaySamples(sampleRate * kSideDelaySec),
+      sideDelay(static_cast<std::size_t>(sampleRate * kSideDelaySec + 1.0f), FractionalDelay::kLinear),
+      dryGain(sampleRate), wetGain(sampleRate), feedbackGain(sampleRate),
+      voiceDelays(static_cast<std::size_t>(voiceCapacity), 0.0f), highPass(217.0f, sampleRate, blockSize),
+      feedbackLowCut(20.0f, sampleRate, blockSize), feedbackHighCut(20000.0f, sampleRate, blockSize),
+      mixTaper("t35", 0.5f),
+      shifter(sampleRate, static_cast<int>(std::ceil(sampleRate * kMaxPeriodMs / 1000.0f)), 1000.0f) {
+    const auto base = static_cast<float>(baseDelay);
+    voices.reserve(static_cast<std::size_t>(voiceCapacity));
+    for (int i = 0; i < voiceCapacity; ++i) {
+        voices.emplace_back(sampleRate, blockSize, voiceGain, base, base, false, true);
+    }
+    setDiffusion(0.9f);
+    if (voiceCapacity > 49) {
+        this->activeVoices = 50;
+        updateDelays();
+        setModDepth(modDepth, true);
+        setModRate(modRate);
+    }
+    chainLength = std::min(35, voiceCapacity);
+    delaySize = baseDelay;
+    updateDelays();
+    setModDepth(modDepth, true);
+    setModRate(modRate);
+    setMix(0.5f, false);
+    updateDelays();
+    feedbackGain.setImmediate(0.5f);
+    shifter.setPitch(0.0f);
+    shifter.setWindowLength(std::floor(sampleRate * kMaxPeriodMs / 1000.0f));
+}
+
+void NebulaReverb::updateDelays() {
+    for (int i = 0; i < activeVoices; ++i) {
+        const float d = static_cast<float>(delaySize) * primeShare(i, activeVoices);
+        voices[static_cast<std::size_t>(activeVoices - 1 - i)].setDelay(d);
+        voiceDelays[static_cast<std::size_t>(i)] = d;
+    }
+}
+
+void NebulaReverb::setVoiceCount(int count, bool immediate) {
+    if (count > voiceCapacity) {
+        return;
+    }
+    activeVoices = std::max(count, 1);
+    updateDelays();
+    setModDepth(modDepth, immediate);
+    setModRate(modRate);
+}
+
+void NebulaReverb::setChainLength(int length) {
+    chainLength = std::clamp(length, 0, voiceCapacity);
+}
+
+void NebulaReverb::setModDepth(float depth, bool immediate) {
+    modDepth = orZero(depth);
+    if (modDepth < 0.0f || modDepth > 1.0f) {
+        return;
+    }
+    for (int i = 0; i < activeVoices; ++i) {
+        const float ms = voiceDelays[static_cast<std::size_t>(i)] * modDepth * 1000.0f / sampleRate;
+        voices[static_cast<std::size_t>(activeVoices - 1 - i)].setDepthMs(ms, immediate);
+    }
+}
+
+void NebulaReverb::setModRate(float rate) {
+    modRate = orZero(rate);
+    for (int i = 0; i < activeVoices; ++i) {
+        voices[static_cast<std::size_t>(i)].setRate(primeShare(i, activeVoices) * modRateScale * modRate);
+    }
+}
+
+void NebulaReverb::setDiffusion(float value) {
+    const float g = std::clamp(orZero(value), -kMaxDiffusion, kMaxDiffusion);
+    voiceGain = -g;
+    for (ModulatedDelay& voice : voices) {
+        voice.setFeedback(voiceGain);
+    }
+}
+
+void NebulaReverb::setFeedback(float gain, bool immediate) {
+    feedbackGain.setTarget(std::clamp(orZero(gain), 0.0f, kMaxFeedback), immediate);
+}
+
+void NebulaReverb::setFeedbackLowCut(float value) {
+    lowCutHz = 20.0f + 1980.0f * unitKnob(value);
+    feedbackLowCut.setFreq(lowCutHz);
+}
+
+void NebulaReverb::setFeedbackHighCut(float value) {
+    highCutHz = 20000.0f - 18000.0f * unitKnob(value);
+    feedbackHighCut.setFreq(highCutHz);
+}
+
+void NebulaReverb::setMix(float mix, bool immediate) {
+    if (!(mix >= 0.0f && mix <= 1.0f)) {
+        return;
+    }
+    float dry = 0.0f;
+    float wet = 0.0f;
+    mixTaper.calc(mix, dry, wet);
+    dryGain.setTarget(dry, immediate);
+    wetGain.setTarget(wet, immediate);
+}
+
+void NebulaReverb::setPitchShift(float semitones) {
+    shifter.setPitch(orZero(semitones));
+}
+
+void NebulaReverb::setSize(float factor, bool immediate) {
+    delaySize = static_cast<int>(static_cast<float>(baseDelay) * unitKnob(factor));
+    updateDelays();
+    setModDepth(modDepth, immediate);
+    setModRate(modRate);
+}
+
+float NebulaReverb::step(float x, float dryLeft, float dryRight, float out[2]) {
+    const float dry = dryGain.process();
+    const float wet = wetGain.process();
+    const float fb = feedbackGain.process();
+    x += fb * feedbackSample;
+    for (int v = 0; v < chainLength; ++v) {
+        x = voices[static_cast<std::size_t>(v)].processSine(x);
+    }
+    const float y = highPass.process(x);
+    feedbackSample = shifter.process(feedbackHighCut.process(feedbackLowCut.process(y)));
+    const float delayed = sideDelay.process(y, sideDelaySamples);
+    out[0] = wet * delayed + dry * dryLeft;
+    out[1] = wet * y + dry * dryRight;
+    return y;
+}
+
+void NebulaReverb::processStereoSample(float inLeft, float inRight, float out[2]) {
+    step((inLeft + inRight) * 0.5f, inLeft, inRight, out);
+}
+
+void NebulaReverb::processMonoSample(float in, float out[2]) {
+    step(in, in, in, out);
+}
+
+void NebulaReverb::process(float* inLeft, float* inRight, float* outLeft, float* outRight) {
+    float out[2];
+    for (int i = 0; i < blockSize; ++i) {
+        step((inLeft[i] + inRight[i]) * 0.5f, inLeft[i], inRight[i], out);
+        outLeft[i] = out[0];
+        outRight[i] = out[1];
+    }
+}
+
+NebulaWrapper::NebulaWrapper(int blockSize, float sampleRate, float gain, float sizeFactor, int activeVoices,
+                             int capacity)
+    : blockSize(blockSize), sampleRate(sampleRate),
+      core(blockSize, sampleRate, gain, sizeFactor, activeVoices, capacity) {
+    core.setVoiceCount(50, true);
+    core.setChainLength(35);
+    core.setModDepth(0.1f, true);
+    core.setModRate(0.14f);
+    core.setFeedbackLowCut(0.1f);
+    core.setFeedbackHighCut(1.0f);
+}

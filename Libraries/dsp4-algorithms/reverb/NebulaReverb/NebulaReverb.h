@@ -1,0 +1,117 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "dsp4-math/FractionalDelay.h"
+#include "dsp4-math/MNTaper.h"
+#include "dsp4-math/ModulatedDelay.h"
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
+#include "dsp4-math/ShimmerPitchShifter.h"
+#include "dsp4-math/SmoothedValue.h"
+
+// The shimmer-style reverb core of NebulaReverse and NebulaTamed: the mono input plus a
+// fed-back, pitch-shifted copy of the output runs through a chain of slowly swept all-pass
+// voices whose delays follow a table of primes (0.641 to 0.977 of the size for 50 voices); the
+// chain output is high-passed at 217 Hz, sent back through a low cut, a high cut and a two-tap
+// pitch shifter, and mixed with the dry signal, the left wet channel 27 ms after the right.
+//
+// The voices are all-passes with gains inside ±0.99 and the feedback gain is held at 0.99 at
+// most, so the loop dies away. A NaN control is taken as 0; the chain length stays within the
+// voices built. Built on a control thread; one owner thread afterwards; process allocates,
+// locks and logs nothing.
+class NebulaReverb {
+public:
+    // gain: the voices' starting all-pass gain is its negative (then -0.9); sizeFactor scales the
+    // longest delay of 0.0907 s; capacity voices are built, activeVoices of them voiced.
+    NebulaReverb(int blockSize, float sampleRate, float gain, float sizeFactor, int activeVoices, int capacity);
+
+    // outLeft and outRight may be the inputs.
+    void process(float* inLeft, float* inRight, float* outLeft, float* outRight);
+    void processStereoSample(float inLeft, float inRight, float out[2]);
+    void processMonoSample(float in, float out[2]);
+
+    // Above the capacity: ignored; below 1: 1.
+    void setVoiceCount(int count, bool immediate);
+    void setChainLength(int length);
+    // 0..1 of each voice's delay; outside that range stored for the next size or count change
+    // but not passed on.
+    void setModDepth(float depth, bool immediate);
+    void setModRate(float rate);
+    void setModRateScale(float scale) { modRateScale = scale; }
+    // Clamped to ±0.99: every voice's all-pass gain is its negative.
+    void setDiffusion(float value);
+    // 0..1, held at 0.99 at most.
+    void setFeedback(float gain, bool immediate);
+    // 0..1: 20..2000 Hz.
+    void setFeedbackLowCut(float value);
+    // 0..1: 20000..2000 Hz.
+    void setFeedbackHighCut(float value);
+    // Values outside 0..1 are ignored.
+    void setMix(float mix, bool immediate);
+    void setPitchShift(float semitones);
+    // 0..1 (clamped) of the longest delay.
+    void setSize(float factor, bool immediate);
+    void updateDelays();
+
+    float getVoiceGain() const { return voiceGain; }
+    int getDelaySize() const { return delaySize; }
+    int getActiveVoices() const { return activeVoices; }
+    int getChainLength() const { return chainLength; }
+    float getVoiceDelay(int i) const { return voiceDelays[static_cast<std::size_t>(i)]; }
+    float getModDepth() const { return modDepth; }
+    float getLowCutHz() const { return lowCutHz; }
+    float getHighCutHz() const { return highCutHz; }
+    float getFeedbackTarget() const { return feedbackGain.getTarget(); }
+    float getDryTarget() const { return dryGain.getTarget(); }
+    float getWetTarget() const { return wetGain.getTarget(); }
+    // The delay share of the i-th of n voices (from the longest).
+    static float primeShare(int i, int voices);
+
+private:
+    float step(float x, float dryLeft, float dryRight, float out[2]);
+
+    float sampleRate;
+    int blockSize;
+    float voiceGain;
+    int baseDelay;
+    int delaySize;
+    int activeVoices;
+    int voiceCapacity;
+    int chainLength = 35;
+    float modDepth = 0.05f;
+    float modRate = 0.14f;
+    float feedbackSample = 0.0f;
+    float modRateScale = 0.05f;
+    float sideDelaySamples;
+    FractionalDelay sideDelay;
+    SmoothedValue dryGain;
+    SmoothedValue wetGain;
+    SmoothedValue feedbackGain;
+    std::vector<ModulatedDelay> voices;
+    std::vector<float> voiceDelays;
+    OnePoleHpf highPass;
+    OnePoleHpf feedbackLowCut;
+    OnePoleLpfWithZero feedbackHighCut;
+    MNTaper mixTaper;
+    ShimmerPitchShifter shifter;
+    float lowCutHz = 20.0f;
+    float highCutHz = 20000.0f;
+};
+
+// The two Nebula algorithms hold one core each; their unit's block hook runs the core.
+class NebulaWrapper {
+public:
+    NebulaReverb& getCore() { return core; }
+    const NebulaReverb& getCore() const { return core; }
+    int getBlockSize() const { return blockSize; }
+    float getSampleRate() const { return sampleRate; }
+
+protected:
+    NebulaWrapper(int blockSize, float sampleRate, float gain, float sizeFactor, int activeVoices, int capacity);
+
+    int blockSize;
+    float sampleRate;
+    NebulaReverb core;
+};

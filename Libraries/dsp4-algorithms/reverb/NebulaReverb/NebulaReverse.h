@@ -1,0 +1,24 @@
+#pragma once
+
+#include "reverb/NebulaReverb/NebulaReverb.h"
+
+// NebulaReverse: the Nebula core with Diffusion 0..1 as an all-pass gain of 0.4..0.82, Size as
+// 0.03..1 of the longest delay, ModulationDepth and ModulationSpeed passed on. Response asks for
+// 50 + 50 v voices; the core holds 50, so only Response 0 is taken. The units' immediate flag is
+// not used: every change glides.
+class NebulaReverse : public NebulaWrapper {
+public:
+    NebulaReverse(int blockSize, float sampleRate, float gain, float sizeFactor, int activeVoices, int capacity)
+        : NebulaWrapper(blockSize, sampleRate, gain, sizeFactor, activeVoices, capacity) {}
+
+    void setDiffusion(float value, bool /*immediate*/) { core.setDiffusion(0.4f + 0.42f * value); }
+    void setSize(float value, bool /*immediate*/) { core.setSize(0.03f + 0.97f * value, false); }
+    void setResponse(float value, bool /*immediate*/);
+    void setMix(float value, bool /*immediate*/) { core.setMix(value, false); }
+    void setPitchShift(float semitones, bool /*immediate*/) { core.setPitchShift(semitones); }
+    void setFeedback(float value, bool /*immediate*/) { core.setFeedback(value, false); }
+    void setFeedbackLowCut(float value, bool /*immediate*/) { core.setFeedbackLowCut(value); }
+    void setFeedbackHighCut(float value, bool /*immediate*/) { core.setFeedbackHighCut(value); }
+    void setModulationDepth(float value, bool /*immediate*/) { core.setModDepth(value, false); }
+    void setModulationSpeed(float value, bool /*immediate*/) { core.setModRate(value); }
+};

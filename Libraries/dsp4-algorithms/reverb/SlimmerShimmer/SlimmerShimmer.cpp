@@ -1,0 +1,165 @@
+#include "reverb/SlimmerShimmer/SlimmerShimmer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kMaxPeriodMs = 200.0f;
+constexpr float kTwoPi = 6.28318531f;
+
+float unitKnob(float v) {
+    return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+}
+
+AllpassDiffuserChain diffusers(std::initializer_list<float> ms, float sampleRate) {
+    std::vector<AllpassDiffuserChain::Element> elements;
+    for (float d : ms) {
+        elements.push_back({d, -0.5f, 0.5f});
+    }
+    return AllpassDiffuserChain(elements.data(), static_cast<int>(elements.size()), sampleRate);
+}
+
+void setGains(AllpassDiffuserChain& chain, float g) {
+    for (int e = 0; e < chain.size(); ++e) {
+        chain.setInputGain(e, -g);
+        chain.setFeedbackGain(e, g);
+    }
+}
+
+float throughChain(AllpassDiffuserChain& chain, float x) {
+    for (int e = 0; e < chain.size(); ++e) {
+        chain.processElement(e, &x, &x, 1);
+    }
+    return x;
+}
+
+} // namespace
+
+SlimmerShimmer::Line::Line(int length)
+    : buffer(static_cast<std::size_t>(std::max(length, 1)), 0.0f), length(std::max(length, 1)),
+      writeIndex(std::max(length, 1) - 1) {}
+
+SlimmerShimmer::SlimmerShimmer(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate),
+      shifter(sampleRate, static_cast<int>(std::ceil(sampleRate * kMaxPeriodMs / 1000.0f)), 1000.0f),
+      shifted(static_cast<std::size_t>(blockSize), 0.0f), delayA(static_cast<int>(sampleRate * 76.0625f / 1000.0f)),
+      delayB(static_cast<int>(sampleRate * 82.65625f / 1000.0f)), tankIn(shifted), aOut(shifted), bOut(shifted),
+      inputLowpass(2700.0f, sampleRate),
+      inputDiffusers(diffusers({4.19f, 8.0f, 17.56f, 23.84f, 33.96f, 40.51f}, sampleRate)),
+      tankDiffusersA(diffusers({44.40625f, 60.78f}, sampleRate)),
+      tankDiffusersB(diffusers({59.1875f, 55.21875f}, sampleRate)),
+      rampA(sampleRate, static_cast<int>(std::lround(1.02f * sampleRate)), 0.29f, 0.25f, -1.0f, 1.0f),
+      rampB(sampleRate, static_cast<int>(std::lround(0.81f * sampleRate)), 0.34f, 0.29f, -1.0f, 1.0f),
+      shimmerShelf(-10.0f, 1850.0f, 2.83f, sampleRate), peakA1(-5.0f, 720.0f, 0.5f, sampleRate),
+      peakA2(-6.0f, 2200.0f, 0.8f, sampleRate), dampA(5000.0f, sampleRate), dampB(5000.0f, sampleRate),
+      dcCoefficient(1.0f - std::exp(-kTwoPi * 120.0f / sampleRate)), highPassL(0.0f, 60.0f, 0.707f, sampleRate),
+      highPassR(0.0f, 60.0f, 0.707f, sampleRate), mix(0.5f, TimeConstantSec{0.008f}, sampleRate), mixTaper("t30"),
+      inputDiffusion(0.5f, SmoothedValue::kDefaultCutoffHz, 0.5f),
+      tankDiffusion(0.5f, SmoothedValue::kDefaultCutoffHz, 0.5f) {
+    mix.setImmediate(0.5f);
+    shifter.setPitch(12.0f);
+    shifter.setWindowLength(std::floor(sampleRate * kMaxPeriodMs / 1000.0f));
+}
+
+void SlimmerShimmer::mixGains(float m, float& dry, float& wet) const {
+    if (m < 0.5f) {
+        wet = 0.35f * mixTaper.calc(2.0f * m);
+        dry = 0.9f;
+    } else {
+        wet = 0.35f;
+        dry = 0.9f * mixTaper.calc(2.0f * (1.0f - m));
+    }
+}
+
+void SlimmerShimmer::rewrite(Line& line, float ramp, float span, int target, float& state) {
+    const float t = (ramp + 1.0f) * span + 1.0f;
+    const float c = std::ceil(t);
+    const float f = c - t;
+    float& older = line.behindWrite(static_cast<int>(c));
+    float& newer = line.behindWrite(static_cast<int>(c) - 1);
+    const float r = f * newer + older - f * state;
+    state = r;
+    line.behindWrite(target) = r;
+}
+
+void SlimmerShimmer::processBlock(const float* inLeftFirst, const float* inLeftLast, const float* inRight,
+                                  float* outLeft, float* outRight) {
+    const int n = std::min(static_cast<int>(inLeftLast - inLeftFirst), blockSize);
+    float dry = 0.0f;
+    float wet = 0.0f;
+    mixGains(mix.process(), dry, wet);
+    for (int k = 0; k < n; ++k) {
+        tankIn[static_cast<std::size_t>(k)] =
+            (inLeftFirst[k] + inRight[k]) * 0.5f + shimmerFeedback * shifted[static_cast<std::size_t>(k)];
+    }
+    setGains(inputDiffusers, inputDiffusion.process());
+    const float gt = tankDiffusion.process();
+    setGains(tankDiffusersA, gt);
+    setGains(tankDiffusersB, gt);
+    for (int e = 0; e < inputDiffusers.size(); ++e) {
+        inputDiffusers.processElement(e, tankIn.data(), tankIn.data(), n);
+    }
+    inputLowpass.processBlock(tankIn.data(), tankIn.data() + n, tankIn.data());
+    for (int k = 0; k < n; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        bOut[i] = delayB.read();
+        float xa = decayCoef * bOut[i] + tankIn[i];
+        xa = dampA.process(throughChain(tankDiffusersA, xa));
+        dcA += (xa - dcA) * dcCoefficient;
+        xa -= dcA;
+        aOut[i] = delayA.read();
+        delayA.write(xa);
+        aOut[i] = peakA2.processSample(peakA1.processSample(aOut[i]));
+        float xb = decayCoef * aOut[i] + tankIn[i];
+        xb = dampB.process(throughChain(tankDiffusersB, xb));
+        dcB += (xb - dcB) * dcCoefficient;
+        xb -= dcB;
+        delayB.write(xb);
+        shifted[i] = shifter.process((xa + xb) * 0.707f);
+        rewrite(delayA, rampA.process(), 38.0f, 79, rewriteStateA);
+        rewrite(delayB, rampB.process(), 45.0f, 93, rewriteStateB);
+        const float left = inLeftFirst[k];
+        const float right = inRight[k];
+        outLeft[k] = dry * left + wet * highPassL.processSample(aOut[i]);
+        outRight[k] = dry * right + wet * highPassR.processSample(bOut[i]);
+    }
+    shimmerShelf.process(shifted.data(), shifted.data() + n, shifted.data());
+}
+
+void SlimmerShimmer::updateShimmerFeedback() {
+    shimmerFeedback = (0.62f - 0.12f * decayCoef) * (feedbackKnob * 0.195f + 0.01f) * 0.707f;
+}
+
+void SlimmerShimmer::setMix(float value, bool immediate) {
+    mix.setTarget(unitKnob(value), immediate);
+}
+
+void SlimmerShimmer::setDecay(float value) {
+    decayKnob = unitKnob(value);
+    decayCoef = 0.34f + 0.28f * decayKnob;
+    updateShimmerFeedback();
+}
+
+void SlimmerShimmer::setFeedback(float value) {
+    feedbackKnob = unitKnob(value);
+    updateShimmerFeedback();
+}
+
+void SlimmerShimmer::setDiffusion(float value) {
+    const float g = 0.45f + 0.05f * unitKnob(value);
+    inputDiffusion.setTarget(g);
+    tankDiffusion.setTarget(g);
+}
+
+void SlimmerShimmer::setDampingFc(float hz) {
+    dampingHz = std::isnan(hz) ? 3000.0f : std::clamp(hz, 3000.0f, 15000.0f);
+    dampA.setFreqFast(dampingHz);
+    dampB.setFreqFast(dampingHz);
+}
+
+void SlimmerShimmer::setHpfFc(float hz) {
+    hpfHz = std::isnan(hz) ? 20.0f : std::clamp(hz, 20.0f, 1200.0f);
+    highPassL.setFreq(hpfHz);
+    highPassR.setFreq(hpfHz);
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/AllpassDiffuserChain.h"
+#include "dsp4-math/BqHighShelf.h"
+#include "dsp4-math/BqPeak.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/RandomRamp.h"
+#include "dsp4-math/SVHpf.h"
+#include "dsp4-math/ShimmerPitchShifter.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+
+// A plate-style stereo reverb with an octave-up shimmer. The mono input passes six diffusers and
+// a low-pass into a figure-of-eight tank of two branches (two diffusers, a damping low-pass, a DC
+// blocker and a long delay whose older part is re-written by a randomly swept read); the branch
+// outputs, high-passed, are the left and right wet signals. What the branches write is shifted
+// up an octave, shelved and fed into the next block's input, so the shimmer lags one block.
+//
+// The tank's loop gain is the decay coefficient (0.34..0.62) per branch and the shimmer feedback
+// at most 0.09; Decay, Feedback, Mix and Diffusion are clamped to 0..1 (a NaN as 0), so the tank
+// always dies away. Built on a control thread; one owner thread afterwards; process allocates,
+// locks and logs nothing.
+class SlimmerShimmer {
+public:
+    SlimmerShimmer(int blockSize, float sampleRate);
+
+    void process(float* inLeft, float* inRight, float* outLeft, float* outRight) {
+        processBlock(inLeft, inLeft + blockSize, inRight, outLeft, outRight);
+    }
+    // [inLeftFirst, inLeftLast) and as many samples of inRight; the outputs may be the inputs.
+    void processBlock(const float* inLeftFirst, const float* inLeftLast, const float* inRight, float* outLeft,
+                      float* outRight);
+
+    // 0..1; the mix glides one 8 ms step per block, or jumps when immediate.
+    void setMix(float value, bool immediate);
+    void setDecay(float value);
+    void setFeedback(float value);
+    // 0..1: diffuser gains 0.45..0.5.
+    void setDiffusion(float value);
+    // Hz, clamped to 3000..15000: the tank's damping.
+    void setDampingFc(float hz);
+    // Hz, clamped to 20..1200: the wet high-pass.
+    void setHpfFc(float hz);
+
+    float getDecayCoef() const { return decayCoef; }
+    float getShimmerFeedback() const { return shimmerFeedback; }
+    float getDiffusionTarget() const { return tankDiffusion.getTarget(); }
+    float getDampingHz() const { return dampingHz; }
+    float getHpfHz() const { return hpfHz; }
+    // The dry and wet gains of a mix value.
+    void mixGains(float m, float& dry, float& wet) const;
+    int getBlockSize() const { return blockSize; }
+
+private:
+    struct Line {
+        explicit Line(int length);
+        float read() {
+            const float x = buffer[static_cast<std::size_t>(readIndex)];
+            readIndex = readIndex + 1 == length ? 0 : readIndex + 1;
+            return x;
+        }
+        void write(float x) {
+            buffer[static_cast<std::size_t>(writeIndex)] = x;
+            writeIndex = writeIndex + 1 == length ? 0 : writeIndex + 1;
+        }
+        float& behindWrite(int n) {
+            return buffer[static_cast<std::size_t>(((writeIndex - n) % length + length) % length)];
+        }
+        std::vector<float> buffer;
+        int length;
+        int readIndex = 0;
+        int writeIndex;
+    };
+    // The swept re-write of a line's older part: an all-pass-interpolated read 1..span+1 samples
+    // behind the write position replaces the sample `target` positions behind it.
+    static void rewrite(Line& line, float ramp, float span, int target, float& state);
+    void updateShimmerFeedback();
+
+    int blockSize;
+    float sampleRate;
+    ShimmerPitchShifter shifter;
+    std::vector<float> shifted;
+    Line delayA;
+    Line delayB;
+    std::vector<float> tankIn;
+    std::vector<float> aOut;
+    std::vector<float> bOut;
+    OnePoleLpf inputLowpass;
+    AllpassDiffuserChain inputDiffusers;
+    AllpassDiffuserChain tankDiffusersA;
+    AllpassDiffuserChain tankDiffusersB;
+    RandomRamp rampA;
+    RandomRamp rampB;
+    float rewriteStateA = 0.0f;
+    float rewriteStateB = 0.0f;
+    BqHighShelf shimmerShelf;
+    BqPeak peakA1;
+    BqPeak peakA2;
+    OnePoleLpf dampA;
+    OnePoleLpf dampB;
+    float dcA = 0.0f;
+    float dcB = 0.0f;
+    float dcCoefficient;
+    SVHpf highPassL;
+    SVHpf highPassR;
+    SmoothedValue mix;
+    StandardTaper mixTaper;
+    float decayKnob = 0.6f;
+    SmoothedValue inputDiffusion;
+    SmoothedValue tankDiffusion;
+    float shimmerFeedback = 0.12f;
+    float feedbackKnob = 0.12f;
+    float decayCoef = 0.1f;
+    float dampingHz = 5000.0f;
+    float hpfHz = 60.0f;
+};

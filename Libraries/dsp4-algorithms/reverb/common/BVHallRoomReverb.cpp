@@ -1,0 +1,125 @@
+#include "reverb/common/BVHallRoomReverb.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kLowShelfSmoothingSec = 0.05f;
+
+// Clamps into [lo, hi]; a NaN control is taken as lo, the quiet end.
+float clampControl(float v, float lo, float hi) {
+    return std::isnan(v) ? lo : std::min(std::max(v, lo), hi);
+}
+
+} // namespace
+
+BVHallRoomReverbBase::BVHallRoomReverbBase(int blockSize, float sampleRate, const BVReverbVoicing& voicing)
+    : blockSize(blockSize), sampleRate(sampleRate), engine(sampleRate, static_cast<float>(blockSize), voicing),
+      lowShelfGain(0.0f, TimeConstantSec{kLowShelfSmoothingSec}, sampleRate / static_cast<float>(blockSize)) {}
+
+void BVHallRoomReverbBase::process(float* inL, float* inR, float* outL, float* outR) {
+    stepLowShelf();
+    float pair[2];
+    for (int i = 0; i < blockSize; ++i) {
+        engine.processStereo(inL[i], inR[i], pair);
+        outL[i] = pair[0];
+        outR[i] = pair[1];
+    }
+}
+
+void BVHallReverb::setLowShelfGaindB(float db) {
+    lowShelfGain.setTarget(std::isfinite(db) ? db : 0.0f);
+}
+
+void BVHallReverb::setModulationDepth(float percent) {
+    const float depth = percent / 100.0f;
+    engine.setOuterModDepth(depth);
+    engine.setInnerModDepth(depth);
+}
+
+void BVHallReverb::setRateScale(float percent) {
+    engine.setOuterRateScale(percent);
+    engine.setInnerRateScale(percent);
+}
+
+BVRoomReverb::BVRoomReverb(int blockSize, float sampleRate, const BVReverbVoicing& voicing, const BVRoomLaws& laws)
+    : BVHallRoomReverbBase(blockSize, sampleRate, voicing), laws(laws) {}
+
+void BVRoomReverb::setPreDelay(float ms) {
+    engine.setPreDelay(clampControl(ms, 0.0f, 500.0f));
+}
+
+void BVRoomReverb::setDamping(float value) {
+    engine.setDamping(clampControl(0.8f * value, 0.0f, 0.8f));
+}
+
+void BVRoomReverb::setDecay(float value) {
+    const float lo = laws.decayOffset;
+    const float hi = laws.decayOffset + laws.decayScale;
+    engine.setDecay(clampControl(laws.decayScale * value + laws.decayOffset, lo, std::min(hi, 0.8f)));
+}
+
+void BVRoomReverb::setDiffusion(float value) {
+    engine.setDiffusion(clampControl(0.6f * value + 0.2f, 0.2f, 0.8f));
+}
+
+void BVRoomReverb::setHighShelfGaindB(float db) {
+    engine.setHighShelfGaindB(clampControl(db, -12.0f, 12.0f));
+}
+
+void BVRoomReverb::setLowShelfGaindB(float db) {
+    lowShelfGain.setTarget(clampControl(db, -12.0f, 12.0f));
+}
+
+void BVRoomReverb::setMix(float mix) {
+    engine.setMix(clampControl(mix, 0.0f, 1.0f));
+}
+
+void BVRoomReverb::setRoomSize(float ms) {
+    engine.setTankSizeMs(clampControl(ms, 0.0f, laws.roomSizeMaxMs));
+}
+
+void BVRoomReverb::setHighShelfFreq(float hz) {
+    engine.setHighShelfFreq(clampControl(hz, 1000.0f, 4000.0f));
+}
+
+void BVRoomReverb::setLowShelfFreq(float hz) {
+    engine.setLowShelfFreq(clampControl(hz, 1000.0f, 4000.0f));
+}
+
+void BVRoomReverb::setLineSizeMs(float ms) {
+    engine.setLineSizeMs(clampControl(ms, 0.0f, 100.0f));
+}
+
+void BVRoomReverb::setOuterModDepth(float depth) {
+    engine.setOuterModDepth(clampControl(depth, 0.0f, 1.0f));
+}
+
+void BVRoomReverb::setInnerModDepth(float depth) {
+    engine.setInnerModDepth(clampControl(depth, 0.0f, 1.0f));
+}
+
+void BVRoomReverb::setOuterModRangeMs(float ms) {
+    engine.setOuterModRangeMs(clampControl(ms, 0.0f, 10.0f));
+}
+
+void BVRoomReverb::setInnerModRangeMs(float ms) {
+    engine.setInnerModRangeMs(clampControl(ms, 0.0f, 10.0f));
+}
+
+void BVRoomReverb::setOuterRateScale(float percent) {
+    engine.setOuterRateScale(clampControl(percent, 0.0f, 200.0f));
+}
+
+void BVRoomReverb::setInnerRateScale(float percent) {
+    engine.setInnerRateScale(clampControl(percent, 0.0f, 200.0f));
+}
+
+void BVRoomReverb::setOuterDamping(float pole) {
+    engine.setOuterDamping(clampControl(pole, 0.0f, 1.0f));
+}
+
+void BVRoomReverb::setInnerDamping(float pole) {
+    engine.setInnerDamping(clampControl(pole, 0.0f, 1.0f));
+}

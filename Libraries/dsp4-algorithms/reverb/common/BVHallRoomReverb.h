@@ -1,0 +1,116 @@
+#pragma once
+
+#include "dsp4-math/SmoothedValue.h"
+#include "reverb/common/BVReverbEngine.h"
+
+// The BV hall and room reverbs: one BVReverbEngine built with a variant's voicing, run sample by
+// sample over each block, with the unit's controls mapped onto the engine's setters. The low
+// shelf's gain glides once per block (0.05 s at the block rate, from 0 dB at the first block);
+// every other control reaches the engine at once.
+//
+// BVHallReverb maps the halls' controls, BVRoomReverb clamps the rooms' controls into their
+// ranges first. Built on a control thread; one owner thread afterwards; process allocates,
+// locks and logs nothing.
+class BVHallRoomReverbBase {
+public:
+    void process(float* inL, float* inR, float* outL, float* outR);
+    // One stereo engine step (the shimmer runs its hall this way); the low shelf is not stepped.
+    void processSample(float inL, float inR, float out[2]) { engine.processStereo(inL, inR, out); }
+    void processMonoSample(float in, float out[2]) { engine.processMono(in, out); }
+    // The per-block low-shelf glide that process runs before its samples.
+    void stepLowShelf() { engine.setLowShelfGaindB(lowShelfGain.process()); }
+
+    void setEarlyDispersion(bool enabled) { engine.setInputDiffusion(enabled); }
+    void setTapMode(int mode) { engine.setTapMode(mode); }
+    void setOuterModEnabled(bool enabled) { engine.setOuterModEnabled(enabled); }
+    void setInnerModEnabled(bool enabled) { engine.setInnerModEnabled(enabled); }
+    void setOuterDampingEnabled(bool enabled) { engine.setOuterDampingEnabled(enabled); }
+    void setInnerDampingEnabled(bool enabled) { engine.setInnerDampingEnabled(enabled); }
+
+    const BVReverbEngine& getEngine() const { return engine; }
+    int getBlockSize() const { return blockSize; }
+    float getSampleRate() const { return sampleRate; }
+
+protected:
+    BVHallRoomReverbBase(int blockSize, float sampleRate, const BVReverbVoicing& voicing);
+
+    int blockSize;
+    float sampleRate;
+    BVReverbEngine engine;
+    SmoothedValue lowShelfGain;
+};
+
+class BVHallReverb : public BVHallRoomReverbBase {
+public:
+    void setPreDelay(float ms) { engine.setPreDelay(ms); }
+    void setDamping(float pole) { engine.setDamping(pole); }
+    // Decay 0..1: loop gain 0.75..0.95.
+    void setDecay(float value) { engine.setDecay(0.75f + 0.19999999f * value); }
+    void setHighShelfGaindB(float db) { engine.setHighShelfGaindB(db); }
+    void setLowShelfGaindB(float db);
+    // HallSize 0..100: tank size 50..80 ms.
+    void setHallSize(float value) { engine.setTankSizeMs(value * 30.0f / 100.0f + 50.0f); }
+    // Diffusion 0..1: stage coefficient 0.2..0.8.
+    void setDiffusion(float value) { engine.setDiffusion(value * 0.6f + 0.2f); }
+    void setMix(float mix) { engine.setMix(mix); }
+    // ModulationDepth 0..100 %: both stage sweep depths.
+    void setModulationDepth(float percent);
+
+    void setHighShelfFreq(float hz) { engine.setHighShelfFreq(hz); }
+    void setLowShelfFreq(float hz) { engine.setLowShelfFreq(hz); }
+    void setLineSizeMs(float ms) { engine.setLineSizeMs(ms); }
+    void setTankSizePercent(float percent) { engine.setTankSizePercent(percent); }
+    void setLineSizePercent(float percent) { engine.setLineSizePercent(percent); }
+    void setOuterModDepth(float depth) { engine.setOuterModDepth(depth); }
+    void setInnerModDepth(float depth) { engine.setInnerModDepth(depth); }
+    void setOuterModRangeMs(float ms) { engine.setOuterModRangeMs(ms); }
+    void setInnerModRangeMs(float ms) { engine.setInnerModRangeMs(ms); }
+    void setOuterRateScale(float percent) { engine.setOuterRateScale(percent); }
+    void setInnerRateScale(float percent) { engine.setInnerRateScale(percent); }
+    void setRateScale(float percent);
+    void setOuterDamping(float pole) { engine.setOuterDamping(pole); }
+    void setInnerDamping(float pole) { engine.setInnerDamping(pole); }
+
+protected:
+    using BVHallRoomReverbBase::BVHallRoomReverbBase;
+};
+
+// The two rooms differ in their decay law and their largest room size.
+struct BVRoomLaws {
+    float decayScale;
+    float decayOffset;
+    float roomSizeMaxMs;
+};
+
+class BVRoomReverb : public BVHallRoomReverbBase {
+public:
+    void setPreDelay(float ms);
+    // Damping 0..1: pole 0..0.8.
+    void setDamping(float value);
+    void setDecay(float value);
+    // Diffusion 0..1: stage coefficient 0.2..0.8.
+    void setDiffusion(float value);
+    void setHighShelfGaindB(float db);
+    void setLowShelfGaindB(float db);
+    void setMix(float mix);
+    // RoomSize in ms, clamped to the room's range; 0 is ignored by the engine.
+    void setRoomSize(float ms);
+
+    void setHighShelfFreq(float hz);
+    void setLowShelfFreq(float hz);
+    void setLineSizeMs(float ms);
+    void setOuterModDepth(float depth);
+    void setInnerModDepth(float depth);
+    void setOuterModRangeMs(float ms);
+    void setInnerModRangeMs(float ms);
+    void setOuterRateScale(float percent);
+    void setInnerRateScale(float percent);
+    void setOuterDamping(float pole);
+    void setInnerDamping(float pole);
+
+protected:
+    BVRoomReverb(int blockSize, float sampleRate, const BVReverbVoicing& voicing, const BVRoomLaws& laws);
+
+private:
+    BVRoomLaws laws;
+};

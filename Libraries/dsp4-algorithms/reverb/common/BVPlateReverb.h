@@ -1,0 +1,118 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "dsp4-math/BiQuad.h"
+#include "dsp4-math/FractionalDelay.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+#include "reverb/common/BVReverbEngine.h"
+#include "tables/BVPlateTables.h"
+
+// Fixed FIR of the plates' early branch: y[n] = sum of coefficients[i] x[n - i], 128 taps.
+class PlateFir {
+public:
+    explicit PlateFir(const tables::BVPlateFir& coefficients);
+    // in and out may be the same buffer.
+    void process(const float* in, float* out, int count);
+
+private:
+    std::array<float, tables::kBVPlateFirTaps> coefficients;
+    // Each input is stored twice, kBVPlateFirTaps apart, so the taps read one contiguous run.
+    std::array<float, 2 * tables::kBVPlateFirTaps> history{};
+    int writePosition = 0;
+};
+
+// Thirty second-order all-pass sections in cascade: the early branch's phase dispersion.
+class PlateAllpassCascade {
+public:
+    explicit PlateAllpassCascade(const tables::BVPlateAllpasses& sections);
+    // in and out may be the same buffer.
+    void process(const float* in, float* out, int count);
+
+private:
+    std::array<BiQuad, tables::kBVPlateAllpassSections> sections;
+};
+
+// What tells the two plates apart besides their damping controls.
+struct BVPlateVoicing {
+    BVReverbVoicing engine;
+    float earlyLineSecondsLeft; // line lengths
+    float earlyLineSecondsRight;
+    float earlyInitSecondsLeft; // starting early delays
+    float earlyInitSecondsRight;
+    float earlyDelayCapSeconds; // setEarlyDelay's longest delay
+    float earlyLeftFactor;      // the left delay's share of the right one
+    const tables::BVPlateAllpasses* allpassLeft;
+    const tables::BVPlateAllpasses* allpassRight;
+    float wetLevel;
+    float earlyLevel;
+    float decayOffset; // engine decay = offset + scale x Decay
+    float decayScale;
+    float diffusionOffset; // engine diffusion = offset + scale x Diffusion
+    float diffusionScale;
+    bool narrowCuts; // the stage high-cut at 3000 Hz and low-cut at 300 Hz (else 8000 Hz and 80 Hz)
+};
+
+// The BV plate reverbs: per side a short predelay, a fixed 128-tap FIR and thirty all-passes
+// form the early sound; the mean of both sides feeds a BVReverbEngine (shelf-damped stages)
+// whose output is the late sound. An early/late balance and a dry/wet mix, both by the engine's
+// mix law, combine them. Mix, balance and the early delays change once per block; engine
+// controls take effect at the next sample.
+//
+// A NaN control is taken as 0. Built on a control thread; one owner thread afterwards; process
+// allocates, locks and logs nothing.
+class BVPlateReverb {
+public:
+    void process(float* inL, float* inR, float* outL, float* outR);
+
+    void setWetDryMix(float mix);
+    void setDecay(float value);
+    void setDiffusion(float value);
+    // Balance 0..1: a = 0.6 x value + 0.2; late gain law(a), early gain law(1 - a) x earlyLevel.
+    void setEarlyLateBalance(float value);
+    // HighEq 0..1: output high shelf -9..9 dB at once.
+    void setHighEq(float value);
+    // LowEq 0..1: output low shelf -9..9 dB, gliding once per block.
+    void setLowEq(float value);
+    // Early predelay (ms), capped; the left side takes the shorter delay. Nothing calls it.
+    void setEarlyDelay(float ms);
+
+    const BVReverbEngine& getEngine() const { return engine; }
+    float getDryTarget() const { return dryGain.getTarget(); }
+    float getWetTarget() const { return wetGain.getTarget(); }
+    float getEarlyTarget() const { return earlyGain.getTarget(); }
+    float getLateTarget() const { return lateGain.getTarget(); }
+    float getEarlyDelayTargetLeft() const { return earlyDelayL.getTarget(); }
+    float getEarlyDelayTargetRight() const { return earlyDelayR.getTarget(); }
+    int getBlockSize() const { return blockSize; }
+    float getSampleRate() const { return sampleRate; }
+
+protected:
+    BVPlateReverb(int blockSize, float sampleRate, const BVPlateVoicing& voicing);
+
+    float mixGain(float v) const { return engine.mixGain(v); }
+
+    int blockSize;
+    float sampleRate;
+    BVReverbEngine engine;
+
+private:
+    BVPlateVoicing voicing;
+    SmoothedValue lowShelfGain;
+    FractionalDelay earlyLineL;
+    FractionalDelay earlyLineR;
+    SmoothedValue earlyDelayL;
+    SmoothedValue earlyDelayR;
+    std::vector<float> bufferL;
+    std::vector<float> bufferR;
+    PlateFir firL;
+    PlateFir firR;
+    PlateAllpassCascade allpassL;
+    PlateAllpassCascade allpassR;
+    SmoothedValue wetGain;
+    SmoothedValue dryGain;
+    SmoothedValue earlyGain;
+    SmoothedValue lateGain;
+};

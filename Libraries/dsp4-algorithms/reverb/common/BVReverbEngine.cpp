@@ -1,0 +1,435 @@
+#include "reverb/common/BVReverbEngine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr std::array<float, 16> kTapFactors{0.23f, 0.41f, 0.59f, 0.73f, 0.29f, 0.43f, 0.61f, 0.79f,
+                                            0.31f, 0.47f, 0.67f, 0.83f, 0.37f, 0.53f, 0.71f, 0.89f};
+constexpr float kTapInputGain = 0.707f;
+// The input all-passes' delays are in samples at every sample rate.
+constexpr std::array<float, 6> kInputAllpassDelays{142.0f, 107.0f, 379.0f, 277.0f, 352.0f, 529.0f};
+constexpr float kInputAllpassGain = 0.7f;
+constexpr float kInputAllpassMax = 600.0f;
+constexpr float kShelfQ = 4.0f; // slope 1
+constexpr float kMixSmoothingSec = 0.03f;
+constexpr float kMixKnee = 0.52f;
+constexpr float kCutGainCeilingDb = -0.2f;
+constexpr float kCutSections = 4.0f;
+
+// A NaN or infinite control is taken as 0 before its range test, so it never reaches a delay,
+// the loop gain or a coefficient.
+float orZero(float v) {
+    return std::isfinite(v) ? v : 0.0f;
+}
+
+// The loop gain stays below 1 so the tank always dies away, whatever a setter is sent.
+constexpr float kMaxDecay = 0.999f;
+// No unit asks for more than ±12 dB from an output shelf; beyond ±24 dB a shelf is no voicing.
+constexpr float kMaxShelfGainDb = 24.0f;
+
+float shelfGainDb(float db) {
+    return std::clamp(orZero(db), -kMaxShelfGainDb, kMaxShelfGainDb);
+}
+
+float msToSamples(float ms, float sampleRate) {
+    return ms / 1000.0f * sampleRate;
+}
+
+std::size_t lineSize(float samples) {
+    return samples > 0.0f ? static_cast<std::size_t>(samples) : 0;
+}
+
+ModulatedDelayVoice makeStage(float sampleRate, float blockSize, float g, float maxDelaySamples) {
+    const ModulatedDelayVoice::InnerSection inner{-g, maxDelaySamples, maxDelaySamples, false, false};
+    return ModulatedDelayVoice(sampleRate, static_cast<int>(blockSize), g, inner, maxDelaySamples, maxDelaySamples,
+                               false, false);
+}
+
+} // namespace
+
+BVReverbEngine::BVReverbEngine(float sampleRate, float blockSize, const BVReverbVoicing& v)
+    : sampleRate(sampleRate), maxDelayMs(v.maxDelayMs), maxDelaySamples(msToSamples(v.maxDelayMs, sampleRate)),
+      tapMode(v.tapMode), dampingMode(v.dampingMode), dampingCoefficient(v.dampingCoefficient),
+      preDelaySamples(msToSamples(v.preDelayMs, sampleRate)), diffusion(v.diffusion),
+      outerDampingEnabled(v.outerDampingEnabled), outerDampingCoefficient(v.outerDampingCoefficient),
+      innerDampingEnabled(v.innerDampingEnabled), innerDampingCoefficient(v.innerDampingCoefficient),
+      outerModEnabled(v.outerModEnabled), outerModRangeMs(v.outerModRangeMs), outerModDepth(v.outerModDepth),
+      outerRateScale(v.outerRatePercent / 100.0f), outerRates(v.outerRatesHz), innerModEnabled(v.innerModEnabled),
+      innerModRangeMs(v.innerModRangeMs), innerModDepth(v.innerModDepth), innerRateScale(v.innerRatePercent / 100.0f),
+      innerRates(v.innerRatesHz), inputDiffusionEnabled(v.inputDiffusionEnabled), decay(v.decay),
+      tankSizeMs(v.tankSizeMs), tankSizeSamples(msToSamples(v.tankSizeMs, sampleRate)),
+      tankSizePercent(v.tankSizePercent), lineSizeMs(v.lineSizeMs),
+      lineSizeSamples(msToSamples(v.lineSizeMs, sampleRate)), lineSizePercent(v.lineSizePercent),
+      tankRatios(v.tankRatios), lineRatios(v.lineRatios),
+      preDelayLine(lineSize(maxDelaySamples), FractionalDelay::kLinear),
+      lines{FractionalDelay(lineSize(maxDelaySamples), FractionalDelay::kLinear),
+            FractionalDelay(lineSize(maxDelaySamples), FractionalDelay::kLinear),
+            FractionalDelay(lineSize(maxDelaySamples), FractionalDelay::kLinear),
+            FractionalDelay(lineSize(maxDelaySamples), FractionalDelay::kLinear)},
+      dampLowpass{OnePoleLpf(1000.0f, sampleRate), OnePoleLpf(1000.0f, sampleRate), OnePoleLpf(1000.0f, sampleRate),
+                  OnePoleLpf(1000.0f, sampleRate)},
+      highCut{ReverbShelf(0.0f, -6.0f, 8000.0f, sampleRate), ReverbShelf(0.0f, -6.0f, 8000.0f, sampleRate),
+              ReverbShelf(0.0f, -6.0f, 8000.0f, sampleRate), ReverbShelf(0.0f, -6.0f, 8000.0f, sampleRate)},
+      lowCut{ReverbShelf(-4.0f, 0.0f, 80.0f, sampleRate), ReverbShelf(-4.0f, 0.0f, 80.0f, sampleRate),
+             ReverbShelf(-4.0f, 0.0f, 80.0f, sampleRate), ReverbShelf(-4.0f, 0.0f, 80.0f, sampleRate)},
+      outHighShelf{BqHighShelf(v.highShelfGainDb, v.highShelfFreqHz, kShelfQ, sampleRate),
+                   BqHighShelf(v.highShelfGainDb, v.highShelfFreqHz, kShelfQ, sampleRate)},
+      outLowShelf{BqLowShelf(v.lowShelfGainDb, v.lowShelfFreqHz, kShelfQ, sampleRate),
+                  BqLowShelf(v.lowShelfGainDb, v.lowShelfFreqHz, kShelfQ, sampleRate)},
+      dryGain(TimeConstantSec{kMixSmoothingSec}, sampleRate), wetGain(TimeConstantSec{kMixSmoothingSec}, sampleRate),
+      wetLevel(std::pow(10.0f, v.wetLevelDb / 20.0f)), mixTaper("t20") {
+    stages.reserve(4);
+    for (int i = 0; i < 4; ++i) {
+        stages.push_back(makeStage(sampleRate, blockSize, diffusion, maxDelaySamples));
+    }
+    inputAllpass.reserve(kInputAllpassDelays.size());
+    for (float d : kInputAllpassDelays) {
+        inputAllpass.emplace_back(sampleRate, static_cast<int>(blockSize), kInputAllpassGain, d, kInputAllpassMax,
+                                  false, false);
+    }
+    applyTankSettings(true);
+    const float m = std::clamp(v.mix, 0.0f, 1.0f);
+    setMix(m);
+    dryGain.setImmediate(dryGain.getTarget());
+    wetGain.setImmediate(wetGain.getTarget());
+    for (auto& stage : stages) {
+        stage.setLfoAmplitude(v.lfoAmplitude);
+        stage.setLfoOffset(v.lfoOffset);
+    }
+}
+
+float BVReverbEngine::mixGain(float v) const {
+    return v >= kMixKnee ? 1.0f : mixTaper.calc(v / kMixKnee);
+}
+
+void BVReverbEngine::applyStageDelays() {
+    const float d = tankSizePercent / 100.0f * tankSizeSamples;
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        stageOuterDelay[i] = d * tankRatios[2 * i];
+        stageInnerDelay[i] = d * tankRatios[2 * i + 1];
+        stages[i].setDelay(stageOuterDelay[i]);
+        stages[i].setInnerDelay(stageInnerDelay[i]);
+    }
+}
+
+void BVReverbEngine::applyLineLengths() {
+    for (std::size_t i = 0; i < lineLength.size(); ++i) {
+        lineLength[i] = lineSizePercent / 100.0f * lineSizeSamples * lineRatios[i];
+    }
+    for (std::size_t k = 0; k < tapPosition.size(); ++k) {
+        tapPosition[k] = lineLength[k % 4] * kTapFactors[k];
+    }
+}
+
+void BVReverbEngine::applyTankSettings(bool snap) {
+    for (auto& lowpass : dampLowpass) {
+        lowpass.setPole(dampingCoefficient);
+    }
+    applyStageDelays();
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        ModulatedDelayVoice& stage = stages[i];
+        stage.setModulationEnabled(outerModEnabled);
+        stage.setDepthMs(outerModRangeMs);
+        stage.setModAmount(outerModDepth);
+        stage.setDampingEnabled(outerDampingEnabled);
+        stage.setDampingPole(outerDampingCoefficient);
+        stage.setInnerModulationEnabled(innerModEnabled);
+        stage.setInnerDepthMs(innerModRangeMs, snap);
+        stage.setInnerModAmount(innerModDepth);
+        stage.setInnerDampingEnabled(innerDampingEnabled);
+        stage.setInnerDampingPole(innerDampingCoefficient);
+        stage.setRate(outerRates[i] * outerRateScale);
+        stage.setInnerRate(innerRates[i] * innerRateScale);
+    }
+    applyLineLengths();
+}
+
+float BVReverbEngine::getOuterDelay(int stage) const {
+    return stageOuterDelay[static_cast<std::size_t>(stage)];
+}
+
+float BVReverbEngine::getInnerDelay(int stage) const {
+    return stageInnerDelay[static_cast<std::size_t>(stage)];
+}
+
+float BVReverbEngine::tankStep(float x) {
+    const float fb = lines[3].read(lineLength[3]);
+    x = preDelayLine.process(x, preDelaySamples);
+    if (inputDiffusionEnabled) {
+        for (auto& allpass : inputAllpass) {
+            x = allpass.process(x);
+        }
+    }
+    float s = x + decay * fb;
+    for (std::size_t i = 0; i < 4; ++i) {
+        float v = stages[i].process(s);
+        if (dampingMode == 1) {
+            v = lowCut[i].processSample(highCut[i].processSample(v));
+        } else {
+            v = dampLowpass[i].process(v);
+        }
+        if (i < 3) {
+            s = decay * lines[i].process(v, lineLength[i]) + x;
+        } else {
+            lines[3].write(v);
+        }
+    }
+    return x;
+}
+
+void BVReverbEngine::outputTaps(float& left, float& right) {
+    auto side = [this](std::size_t first) {
+        return lines[0].read(tapPosition[first]) - lines[1].read(tapPosition[first + 1]) +
+               lines[2].read(tapPosition[first + 2]) - lines[3].read(tapPosition[first + 3]);
+    };
+    left = side(0);
+    right = side(4);
+    if (tapMode == 0) {
+        left += side(8);
+        right += side(12);
+    }
+    left = outHighShelf[0].processSample(outLowShelf[0].processSample(kTapInputGain * left));
+    right = outHighShelf[1].processSample(outLowShelf[1].processSample(kTapInputGain * right));
+}
+
+void BVReverbEngine::processStereo(float inL, float inR, float out[2]) {
+    const float wet = wetGain.process();
+    const float dry = dryGain.process();
+    tankStep((inL + inR) * 0.5f);
+    float yL = 0.0f;
+    float yR = 0.0f;
+    outputTaps(yL, yR);
+    out[0] = inL * dry + yL * wet;
+    out[1] = inR * dry + yR * wet;
+}
+
+void BVReverbEngine::processMono(float in, float out[2]) {
+    const float wet = wetGain.process();
+    const float dry = dryGain.process();
+    tankStep(in);
+    float yL = 0.0f;
+    float yR = 0.0f;
+    outputTaps(yL, yR);
+    out[0] = yL * wet + in * dry;
+    out[1] = yR * wet + in * dry;
+}
+
+void BVReverbEngine::setDecay(float gain) {
+    gain = orZero(gain);
+    if (gain >= 0.0f && gain <= 1.0f) {
+        decay = std::min(gain, kMaxDecay);
+    }
+}
+
+void BVReverbEngine::setDamping(float pole) {
+    pole = orZero(pole);
+    if (pole >= 0.0f && pole <= 1.0f) {
+        dampingCoefficient = pole;
+        for (auto& lowpass : dampLowpass) {
+            lowpass.setPole(pole);
+        }
+    }
+}
+
+void BVReverbEngine::setDiffusion(float g) {
+    g = orZero(g);
+    diffusion = g;
+    for (auto& stage : stages) {
+        stage.setFeedback(g);
+        stage.setInnerFeedback(-g);
+    }
+}
+
+void BVReverbEngine::setPreDelay(float ms) {
+    ms = orZero(ms);
+    if (ms <= maxDelayMs) {
+        preDelaySamples = msToSamples(ms, sampleRate);
+    }
+}
+
+void BVReverbEngine::setMix(float mix) {
+    const float m = std::clamp(orZero(mix), 0.0f, 1.0f);
+    dryGain.setTarget(mixGain(1.0f - m));
+    wetGain.setTarget(mixGain(m) * wetLevel);
+}
+
+void BVReverbEngine::setTankSizeMs(float ms) {
+    ms = orZero(ms);
+    if (ms > 0.0f && ms <= maxDelayMs) {
+        tankSizeMs = ms;
+        tankSizeSamples = msToSamples(ms, sampleRate);
+        applyStageDelays();
+    }
+}
+
+void BVReverbEngine::setTankSizePercent(float percent) {
+    percent = orZero(percent);
+    if (percent > 0.0f && percent <= 100.0f) {
+        tankSizePercent = percent;
+        setTankSizeMs(tankSizeMs);
+    }
+}
+
+void BVReverbEngine::setLineSizeMs(float ms) {
+    ms = orZero(ms);
+    if (ms > 0.0f && ms <= maxDelayMs) {
+        lineSizeMs = ms;
+        lineSizeSamples = msToSamples(ms, sampleRate);
+        applyLineLengths();
+    }
+}
+
+void BVReverbEngine::setLineSizePercent(float percent) {
+    percent = orZero(percent);
+    if (percent > 0.0f && percent <= 100.0f) {
+        lineSizePercent = percent;
+        setLineSizeMs(lineSizeMs);
+    }
+}
+
+void BVReverbEngine::setOuterModDepth(float depth) {
+    outerModDepth = orZero(depth);
+    for (auto& stage : stages) {
+        stage.setModAmount(outerModDepth);
+    }
+}
+
+void BVReverbEngine::setInnerModDepth(float depth) {
+    innerModDepth = orZero(depth);
+    for (auto& stage : stages) {
+        stage.setInnerModAmount(innerModDepth);
+    }
+}
+
+void BVReverbEngine::setOuterModRangeMs(float ms) {
+    outerModRangeMs = orZero(ms);
+    for (auto& stage : stages) {
+        stage.setDepthMs(outerModRangeMs);
+    }
+}
+
+void BVReverbEngine::setInnerModRangeMs(float ms) {
+    innerModRangeMs = orZero(ms);
+    for (auto& stage : stages) {
+        stage.setInnerDepthMs(innerModRangeMs, false);
+    }
+}
+
+void BVReverbEngine::setOuterRateScale(float percent) {
+    percent = orZero(percent);
+    if (percent >= 0.0f && percent <= 200.0f) {
+        outerRateScale = percent / 100.0f;
+        // The stage's rate setter moves both oscillators: the inner one is set again after it.
+        for (std::size_t i = 0; i < stages.size(); ++i) {
+            stages[i].setRate(outerRates[i] * outerRateScale);
+            stages[i].setInnerRate(innerRates[i] * innerRateScale);
+        }
+    }
+}
+
+void BVReverbEngine::setInnerRateScale(float percent) {
+    percent = orZero(percent);
+    if (percent >= 0.0f && percent <= 200.0f) {
+        innerRateScale = percent / 100.0f;
+        for (std::size_t i = 0; i < stages.size(); ++i) {
+            stages[i].setInnerRate(innerRates[i] * innerRateScale);
+        }
+    }
+}
+
+void BVReverbEngine::setOuterDamping(float pole) {
+    outerDampingCoefficient = orZero(pole);
+    for (auto& stage : stages) {
+        stage.setDampingPole(outerDampingCoefficient);
+    }
+}
+
+void BVReverbEngine::setInnerDamping(float pole) {
+    innerDampingCoefficient = orZero(pole);
+    for (auto& stage : stages) {
+        stage.setInnerDampingPole(innerDampingCoefficient);
+    }
+}
+
+void BVReverbEngine::setOuterModEnabled(bool enabled) {
+    outerModEnabled = enabled;
+    for (auto& stage : stages) {
+        stage.setModulationEnabled(enabled);
+    }
+}
+
+void BVReverbEngine::setInnerModEnabled(bool enabled) {
+    innerModEnabled = enabled;
+    for (auto& stage : stages) {
+        stage.setInnerModulationEnabled(enabled);
+    }
+}
+
+void BVReverbEngine::setOuterDampingEnabled(bool enabled) {
+    outerDampingEnabled = enabled;
+    for (auto& stage : stages) {
+        stage.setDampingEnabled(enabled);
+    }
+}
+
+void BVReverbEngine::setInnerDampingEnabled(bool enabled) {
+    innerDampingEnabled = enabled;
+    for (auto& stage : stages) {
+        stage.setInnerDampingEnabled(enabled);
+    }
+}
+
+void BVReverbEngine::setHighShelfFreq(float hz) {
+    for (auto& shelf : outHighShelf) {
+        shelf.setFreq(orZero(hz));
+    }
+}
+
+void BVReverbEngine::setHighShelfGaindB(float db) {
+    for (auto& shelf : outHighShelf) {
+        shelf.setGain(shelfGainDb(db));
+    }
+}
+
+void BVReverbEngine::setLowShelfFreq(float hz) {
+    for (auto& shelf : outLowShelf) {
+        shelf.setFreq(orZero(hz));
+    }
+}
+
+void BVReverbEngine::setLowShelfGaindB(float db) {
+    for (auto& shelf : outLowShelf) {
+        shelf.setGain(shelfGainDb(db));
+    }
+}
+
+void BVReverbEngine::updateCutSections() {
+    for (auto& shelf : highCut) {
+        shelf.setShape(0.0f, highCutGainDb, highCutFreqHz, sampleRate);
+    }
+    for (auto& shelf : lowCut) {
+        shelf.setShape(lowCutGainDb, 0.0f, lowCutFreqHz, sampleRate);
+    }
+}
+
+void BVReverbEngine::setHighCutFreq(float hz) {
+    highCutFreqHz = orZero(hz);
+    updateCutSections();
+}
+
+void BVReverbEngine::setHighCutGaindB(float db) {
+    highCutGainDb = std::min(orZero(db), kCutGainCeilingDb) / kCutSections;
+    updateCutSections();
+}
+
+void BVReverbEngine::setLowCutFreq(float hz) {
+    lowCutFreqHz = orZero(hz);
+    updateCutSections();
+}
+
+void BVReverbEngine::setLowCutGaindB(float db) {
+    lowCutGainDb = std::min(orZero(db), kCutGainCeilingDb) / kCutSections;
+    updateCutSections();
+}

@@ -1,0 +1,210 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "dsp4-math/BqHighShelf.h"
+#include "dsp4-math/BqLowShelf.h"
+#include "dsp4-math/FractionalDelay.h"
+#include "dsp4-math/ModulatedDelay.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/ReverbShelf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+
+// The voicing of one BV reverb: every value the engine is built with besides its sample rate
+// and block size. Each hall, room and plate holds one constant record of these.
+struct BVReverbVoicing {
+    int tapMode;     // 0: 8 output taps a side; any other value 4
+    int dampingMode; // 1: a high-cut and a low-cut shelf per stage; any other value a one-pole low-pass
+    float preDelayMs;
+    float diffusion;          // the stage all-pass coefficient
+    float dampingCoefficient; // the pole of the stage one-pole low-passes
+    float decay;              // the loop gain at every stage junction
+    float highShelfFreqHz;
+    float highShelfGainDb;
+    float lowShelfFreqHz;
+    float lowShelfGainDb;
+    bool inputDiffusionEnabled;
+    bool outerDampingEnabled;
+    float outerDampingCoefficient;
+    bool innerDampingEnabled;
+    float innerDampingCoefficient;
+    bool outerModEnabled;
+    float outerModRangeMs;
+    float outerModDepth;
+    float outerRatePercent;
+    std::array<float, 4> outerRatesHz;
+    bool innerModEnabled;
+    float innerModRangeMs;
+    float innerModDepth;
+    float innerRatePercent;
+    std::array<float, 4> innerRatesHz;
+    float tankSizeMs;
+    float tankSizePercent;
+    float lineSizeMs;
+    float lineSizePercent;
+    std::array<float, 8> tankRatios; // per stage: outer delay ratio, then inner delay ratio
+    std::array<float, 4> lineRatios;
+    float maxDelayMs;
+    float wetLevelDb;
+    float mix; // 0..1
+    float lfoAmplitude;
+    float lfoOffset;
+};
+
+// Algorithmic reverb core of the BV halls, rooms and plates. Per sample: a predelay, an optional
+// chain of six input all-passes, then a closed loop of four stages, each a nested LFO-swept
+// all-pass, a damping filter and a delay line. Each line's output is scaled by the decay and
+// summed with the diffused input into the next stage; the fourth line closes the loop. Each
+// output side sums alternately signed taps on the four lines, passes a low and a high shelf and
+// is mixed with the dry input by a smoothed mix law (1 up to 0.52 from its own end, then the
+// "t20" taper).
+//
+// Every line is sized for maxDelayMs at construction and never resized: a size change only
+// moves read positions. Setters that accept a range ignore other values silently; a NaN or an
+// infinity is taken as 0 before that test, so it never reaches a delay, a loop gain or a
+// coefficient. The loop gain is held at 0.999 at most and the all-pass coefficients inside
+// ±0.999, so the loop always dies away. Built on a
+// control thread (it allocates); one owner thread afterwards; the sample steps allocate, lock
+// and log nothing.
+class BVReverbEngine {
+public:
+    BVReverbEngine(float sampleRate, float blockSize, const BVReverbVoicing& voicing);
+
+    // The tank is fed (inL + inR) / 2; each input is its side's dry signal.
+    void processStereo(float inL, float inR, float out[2]);
+    // The tank is fed the input; it is the dry signal of both sides.
+    void processMono(float in, float out[2]);
+
+    // Accepted in 0..1; 1 is held at 0.999.
+    void setDecay(float gain);
+    // Accepted in 0..1: the pole of the four stage low-passes (1 is held at 0.999).
+    void setDamping(float pole);
+    void setTapMode(int mode) { tapMode = mode; }
+    // The outer all-pass coefficient of every stage; the inner one is its negative.
+    void setDiffusion(float g);
+    void setInputDiffusion(bool enabled) { inputDiffusionEnabled = enabled; }
+    // Accepted up to maxDelayMs; a negative delay is read as 0 by the line.
+    void setPreDelay(float ms);
+    // Clamped to 0..1; the dry and wet gains glide to the law's values.
+    void setMix(float mix);
+    // Accepted in (0, maxDelayMs]: moves every stage's outer and inner delay.
+    void setTankSizeMs(float ms);
+    // Accepted in (0, 100].
+    void setTankSizePercent(float percent);
+    // Accepted in (0, maxDelayMs]: moves the line lengths and the output taps.
+    void setLineSizeMs(float ms);
+    // Accepted in (0, 100].
+    void setLineSizePercent(float percent);
+    void setOuterModDepth(float depth);
+    void setInnerModDepth(float depth);
+    void setOuterModRangeMs(float ms);
+    void setInnerModRangeMs(float ms);
+    // Accepted in 0..200 %: stage i sweeps at its rate times percent / 100.
+    void setOuterRateScale(float percent);
+    void setInnerRateScale(float percent);
+    void setOuterDamping(float pole);
+    void setInnerDamping(float pole);
+    void setOuterModEnabled(bool enabled);
+    void setInnerModEnabled(bool enabled);
+    void setOuterDampingEnabled(bool enabled);
+    void setInnerDampingEnabled(bool enabled);
+    // Output shelf gains are held within ±24 dB.
+    void setHighShelfFreq(float hz);
+    void setHighShelfGaindB(float db);
+    void setLowShelfFreq(float hz);
+    void setLowShelfGaindB(float db);
+    // The four stage high-cut shelves (damping mode 1): their transition frequency, and their
+    // Nyquist gain min(dB, -0.2) / 4.
+    void setHighCutFreq(float hz);
+    void setHighCutGaindB(float db);
+    // The four stage low-cut shelves: their transition frequency, and their DC gain min(dB, -0.2) / 4.
+    void setLowCutFreq(float hz);
+    void setLowCutGaindB(float db);
+
+    float getDecay() const { return decay; }
+    float getDampingPole() const { return dampLowpass[0].getFeedbackWeight(); }
+    float getDiffusion() const { return diffusion; }
+    bool getInputDiffusion() const { return inputDiffusionEnabled; }
+    float getPreDelaySamples() const { return preDelaySamples; }
+    float getTankSizeMs() const { return tankSizeMs; }
+    float getLineLength(int line) const { return lineLength[static_cast<std::size_t>(line)]; }
+    float getTapPosition(int tap) const { return tapPosition[static_cast<std::size_t>(tap)]; }
+    // The stage delays (samples) of stage 0..3: outer and inner.
+    float getOuterDelay(int stage) const;
+    float getInnerDelay(int stage) const;
+    float getOuterModDepth() const { return outerModDepth; }
+    float getInnerModDepth() const { return innerModDepth; }
+    float getHighShelfGainDb() const { return outHighShelf[0].getGain(); }
+    float getLowShelfGainDb() const { return outLowShelf[0].getGain(); }
+    float getHighCutGainDb() const { return highCutGainDb; }
+    float getLowCutGainDb() const { return lowCutGainDb; }
+    float getDryTarget() const { return dryGain.getTarget(); }
+    float getWetTarget() const { return wetGain.getTarget(); }
+
+    // The mix law of one side: 1 from 0.52 up, else t20(v / 0.52).
+    float mixGain(float v) const;
+
+private:
+    float tankStep(float x);
+    void outputTaps(float& left, float& right);
+    void applyTankSettings(bool snap);
+    void applyStageDelays();
+    void applyLineLengths();
+    void updateCutSections();
+
+    float sampleRate;
+    float maxDelayMs;
+    float maxDelaySamples;
+    int tapMode;
+    int dampingMode;
+    float dampingCoefficient;
+    float preDelaySamples;
+    float diffusion;
+    bool outerDampingEnabled;
+    float outerDampingCoefficient;
+    bool innerDampingEnabled;
+    float innerDampingCoefficient;
+    bool outerModEnabled;
+    float outerModRangeMs;
+    float outerModDepth;
+    float outerRateScale;
+    std::array<float, 4> outerRates;
+    bool innerModEnabled;
+    float innerModRangeMs;
+    float innerModDepth;
+    float innerRateScale;
+    std::array<float, 4> innerRates;
+    bool inputDiffusionEnabled;
+    float decay;
+    float tankSizeMs;
+    float tankSizeSamples;
+    float tankSizePercent;
+    float lineSizeMs;
+    float lineSizeSamples;
+    float lineSizePercent;
+    std::array<float, 8> tankRatios;
+    std::array<float, 4> lineRatios;
+    std::array<float, 4> lineLength{};
+    std::array<float, 16> tapPosition{};
+    std::array<float, 4> stageOuterDelay{};
+    std::array<float, 4> stageInnerDelay{};
+    FractionalDelay preDelayLine;
+    std::array<FractionalDelay, 4> lines;
+    std::vector<ModulatedDelayVoice> stages;
+    std::array<OnePoleLpf, 4> dampLowpass;
+    float highCutFreqHz = 8000.0f;
+    float highCutGainDb = -6.0f; // the Nyquist gain of each high-cut shelf
+    float lowCutFreqHz = 80.0f;
+    float lowCutGainDb = -4.0f; // the DC gain of each low-cut shelf
+    std::array<ReverbShelf, 4> highCut;
+    std::array<ReverbShelf, 4> lowCut;
+    std::array<BqHighShelf, 2> outHighShelf;
+    std::array<BqLowShelf, 2> outLowShelf;
+    SmoothedValue dryGain;
+    SmoothedValue wetGain;
+    float wetLevel;
+    StandardTaper mixTaper;
+    std::vector<ModulatedDelay> inputAllpass;
+};

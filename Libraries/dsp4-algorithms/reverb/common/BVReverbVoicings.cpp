@@ -1,0 +1,149 @@
+#include "reverb/common/BVReverbVoicings.h"
+
+namespace bvvoicing {
+
+namespace {
+
+// The large hall; every other variant changes some of these.
+constexpr BVReverbVoicing kLargeHall{
+    0,                                                                // tapMode: 8 taps a side
+    0,                                                                // dampingMode: one-pole low-passes
+    35.0f,                                                            // preDelayMs
+    0.5f,                                                             // diffusion
+    0.3f,                                                             // dampingCoefficient
+    0.9f,                                                             // decay
+    2000.0f,                                                          // highShelfFreqHz
+    0.0f,                                                             // highShelfGainDb
+    160.0f,                                                           // lowShelfFreqHz
+    -12.0f,                                                           // lowShelfGainDb
+    false,                                                            // inputDiffusionEnabled
+    false,                                                            // outerDampingEnabled
+    0.5f,                                                             // outerDampingCoefficient
+    false,                                                            // innerDampingEnabled
+    0.5f,                                                             // innerDampingCoefficient
+    true,                                                             // outerModEnabled
+    6.0f,                                                             // outerModRangeMs
+    1.0f,                                                             // outerModDepth
+    142.0f,                                                           // outerRatePercent
+    {0.15f, 0.33f, 0.57f, 0.73f},                                     // outerRatesHz
+    true,                                                             // innerModEnabled
+    6.0f,                                                             // innerModRangeMs
+    1.0f,                                                             // innerModDepth
+    177.0f,                                                           // innerRatePercent
+    {0.15f, 0.33f, 0.57f, 0.73f},                                     // innerRatesHz
+    80.0f,                                                            // tankSizeMs
+    100.0f,                                                           // tankSizePercent
+    81.0f,                                                            // lineSizeMs
+    100.0f,                                                           // lineSizePercent
+    {0.317f, 0.873f, 0.477f, 0.291f, 0.993f, 0.757f, 0.179f, 0.575f}, // tankRatios
+    {1.0f, 0.873f, 0.707f, 0.667f},                                   // lineRatios
+    500.0f,                                                           // maxDelayMs
+    -10.0f,                                                           // wetLevelDb
+    0.5f,                                                             // mix
+    1.0f,                                                             // lfoAmplitude
+    0.0f,                                                             // lfoOffset
+};
+
+} // namespace
+
+BVReverbVoicing largeHall() {
+    return kLargeHall;
+}
+
+BVReverbVoicing smallHall() {
+    BVReverbVoicing v = kLargeHall;
+    v.decay = 0.7f;
+    v.outerModRangeMs = 3.0f;
+    v.innerModRangeMs = 3.0f;
+    v.tankSizeMs = 100.0f;
+    return v;
+}
+
+BVReverbVoicing largeRoom() {
+    BVReverbVoicing v = kLargeHall;
+    v.preDelayMs = 25.0f;
+    v.diffusion = 0.25f;
+    v.lowShelfGainDb = 0.0f;
+    v.inputDiffusionEnabled = true;
+    v.outerDampingEnabled = true;
+    v.innerDampingEnabled = true;
+    v.outerModRangeMs = 0.3f;
+    v.innerModRangeMs = 0.3f;
+    v.outerRatePercent = 100.0f;
+    v.innerRatePercent = 100.0f;
+    v.tankSizeMs = 33.0f;
+    v.tankSizePercent = 85.0f;
+    v.wetLevelDb = -4.0f;
+    return v;
+}
+
+BVReverbVoicing smallRoom() {
+    BVReverbVoicing v = largeRoom();
+    v.decay = 0.3f;
+    return v;
+}
+
+BVRoomLaws largeRoomLaws() {
+    return {0.4444f, 0.3556f, 100.0f};
+}
+
+BVRoomLaws smallRoomLaws() {
+    return {0.3556f, 0.0f, 30.0f};
+}
+
+BVPlateVoicing largePlate() {
+    BVReverbVoicing e = kLargeHall;
+    e.dampingMode = 1; // a high-cut and a low-cut shelf per stage
+    e.dampingCoefficient = 0.8f;
+    e.decay = 0.68f;
+    e.highShelfGainDb = 2.0f;
+    e.lowShelfGainDb = -9.0f;
+    e.outerModRangeMs = 0.5f;
+    e.outerRatesHz = {0.15f, 0.33f, 0.39f, 0.53f};
+    e.innerModRangeMs = 0.44f;
+    e.innerRatesHz = {0.11f, 0.23f, 0.31f, 0.43f};
+    e.tankSizeMs = 48.0f;
+    e.lineSizeMs = 100.0f;
+    e.wetLevelDb = 0.0f; // with mix 1 the engine's own output is the tank alone
+    e.mix = 1.0f;
+    return BVPlateVoicing{e,
+                          0.25f,   // early line lengths, s
+                          0.245f,  //
+                          0.0245f, // starting early delays, s
+                          0.025f,  //
+                          0.25f,   // setEarlyDelay's cap, s
+                          0.98f,   // the left side's share
+                          &tables::kBVLargePlateAllpassLeft,
+                          &tables::kBVLargePlateAllpassRight,
+                          0.1f,        // wetLevel
+                          0.891251f,   // earlyLevel
+                          0.48f,       // decay law: offset, scale
+                          0.32000002f, //
+                          0.5f,        // diffusion law: offset, scale
+                          0.32f,       //
+                          false};
+}
+
+BVPlateVoicing smallPlate() {
+    BVPlateVoicing v = largePlate();
+    v.engine.highShelfFreqHz = 3200.0f;
+    v.engine.lowShelfFreqHz = 210.0f;
+    v.earlyLineSecondsLeft = 0.12f;
+    v.earlyLineSecondsRight = 0.1152f;
+    v.earlyInitSecondsLeft = 0.01152f;
+    v.earlyInitSecondsRight = 0.012f;
+    v.earlyDelayCapSeconds = 0.12f;
+    v.earlyLeftFactor = 0.96f;
+    v.allpassLeft = &tables::kBVSmallPlateAllpassLeft;
+    v.allpassRight = &tables::kBVSmallPlateAllpassRight;
+    v.wetLevel = 0.125893f;
+    v.earlyLevel = 1.0f;
+    v.decayOffset = 0.28f;
+    v.decayScale = 0.42999998f;
+    v.diffusionOffset = 0.3f;
+    v.diffusionScale = 0.42000002f;
+    v.narrowCuts = true;
+    return v;
+}
+
+} // namespace bvvoicing

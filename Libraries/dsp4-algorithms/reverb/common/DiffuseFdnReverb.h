@@ -1,0 +1,161 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "dsp4-math/FirstOrderShelf.h"
+#include "dsp4-math/HysteresisGate.h"
+#include "dsp4-math/LfoSine.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedValue.h"
+
+namespace diffusefdn {
+
+constexpr int kChannels = 8;
+using Frame = std::array<float, kChannels>;
+
+// A delay line whose length is a power of two, read by masking the index.
+class PowerOfTwoDelay {
+public:
+    // The length is the smallest power of two of at least `minimumLength` samples (at least 4).
+    explicit PowerOfTwoDelay(std::uint32_t minimumLength = 3);
+    void write(float x) {
+        ++writeIndex;
+        buffer[writeIndex & mask] = x;
+    }
+    // Linear interpolation between the samples `delay` and `delay + 1` behind the last one written;
+    // the delay is held inside the line (a position past its end would read the line's future).
+    float read(float delay) const {
+        const float limited = delay < 0.0f ? 0.0f : (delay > maxDelay ? maxDelay : delay);
+        const auto n = static_cast<std::uint32_t>(limited);
+        const float f = limited - static_cast<float>(n);
+        const float a = buffer[(writeIndex - n) & mask];
+        const float b = buffer[(writeIndex - n - 1) & mask];
+        return a + (b - a) * f;
+    }
+    std::size_t size() const { return buffer.size(); }
+
+private:
+    std::uint32_t writeIndex = 0;
+    std::uint32_t mask;
+    float maxDelay; // mask - 1
+    std::vector<float> buffer;
+};
+
+// Eight short delays, an orthonormal eight-point Hadamard mix and polarity flips.
+class DiffusionStage {
+public:
+    explicit DiffusionStage(int row);
+    Frame process(const Frame& in);
+    // Every delay target = its base delay x factor; the delays glide 0.1 % per sample.
+    void setSizeFactor(float factor);
+    float getTargetDelay(int channel) const { return targetDelay[static_cast<std::size_t>(channel)]; }
+    float getCurrentDelay(int channel) const { return currentDelay[static_cast<std::size_t>(channel)]; }
+
+private:
+    float sizeFactor = 1.0f;
+    Frame baseDelay{};
+    Frame currentDelay{};
+    Frame targetDelay{};
+    std::array<PowerOfTwoDelay, kChannels> lines;
+    std::array<bool, kChannels> flip{};
+};
+
+// Orthonormal Hadamard transform of eight values (two four-point transforms and a butterfly,
+// times 1/sqrt(8)).
+inline Frame hadamard8(const Frame& in) {
+    const auto four = [](float x0, float x1, float x2, float x3, float* out) {
+        const float s01 = x0 + x1;
+        const float d01 = x0 - x1;
+        const float s23 = x2 + x3;
+        const float d23 = x2 - x3;
+        out[0] = s01 + s23;
+        out[1] = d01 + d23;
+        out[2] = s01 - s23;
+        out[3] = d01 - d23;
+    };
+    float y[kChannels];
+    four(in[0], in[1], in[2], in[3], y);
+    four(in[4], in[5], in[6], in[7], y + 4);
+    constexpr float kInvSqrt8 = 0.35355338f;
+    Frame out{};
+    for (int i = 0; i < 4; ++i) {
+        out[static_cast<std::size_t>(i)] = (y[i] + y[i + 4]) * kInvSqrt8;
+        out[static_cast<std::size_t>(i + 4)] = (y[i] - y[i + 4]) * kInvSqrt8;
+    }
+    return out;
+}
+
+// The eight-channel reverb core of the Cirrostratus reverbs: four diffusion stages feed an
+// eight-line network with Householder feedback, sine-swept read positions and a first-order
+// shelf in every line; the channels handed back are the four stage outputs plus the network
+// output. The Householder step is orthogonal, so with feedback below 1 and shelves at or below
+// 0 dB the network dies away; the owner holds the feedback below 1. Built on a control thread;
+// one owner thread afterwards; the sample step allocates, locks and logs nothing.
+class DiffuseFdnReverb {
+public:
+    DiffuseFdnReverb(float sampleRate, float baseDelayMs, float feedback);
+
+    // One input frame through the stages and the network: the sum of every stage's output and
+    // the network's.
+    Frame process(const Frame& in);
+    // The network alone on the last stage's output.
+    Frame processFeedback(const Frame& in);
+
+    void setFeedback(float g) { feedback = g; }
+    float getFeedback() const { return feedback; }
+    // Scales every line and stage delay target by its base delay.
+    void setSizeFactor(float factor);
+    float getSizeFactor() const { return sizeFactor; }
+    void setDepthTarget(float samples) { depthTarget = samples; }
+    float getDepthTarget() const { return depthTarget; }
+    void setLfoRate(float hz);
+    void setShelf(float centreHz, float nyquistGainDb);
+    float getLineTargetDelay(int line) const { return targetDelay[static_cast<std::size_t>(line)]; }
+    float getLineBaseDelay(int line) const { return baseDelay[static_cast<std::size_t>(line)]; }
+    std::size_t getLineSize(int line) const { return lines[static_cast<std::size_t>(line)].size(); }
+    const DiffusionStage& getStage(int stage) const { return stages[static_cast<std::size_t>(stage)]; }
+
+private:
+    float baseDelayMs;
+    float feedback;
+    float sizeFactor = 1.0f;
+    float sampleRate;
+    Frame baseDelay{};
+    Frame currentDelay{};
+    Frame targetDelay{};
+    std::vector<PowerOfTwoDelay> lines;
+    std::vector<FirstOrderShelf> shelves;
+    std::vector<LfoSine> lfos;
+    float depth = 0.0f;
+    float depthTarget = 0.0f;
+    std::array<DiffusionStage, 4> stages;
+};
+
+// Gates a reverb return by the dry input: a 1 ms envelope of |key| opens a hysteresis detector
+// at threshold + hysteresis and closes it at threshold - hysteresis; the return's gain glides to
+// 1 or 0. A threshold of minus infinity keeps it open. Starts closed (gain 0).
+class ReverbGate {
+public:
+    ReverbGate(float sampleRate, float glideSeconds);
+    float process(float key, float x);
+    void processBlock(const float* key, const float* x, float* out, int count);
+    void setHysteresisDb(float db);
+    void setThresholdDb(float db);
+    float getOpenLevel() const { return hysteresis.getOpenLevel(); }
+    float getCloseLevel() const { return closeLevel; }
+
+private:
+    void applyLevels();
+
+    float sampleRate;
+    SmoothedValue gain;
+    OnePoleLpf detector;
+    HysteresisGate hysteresis;
+    float closeLevel;
+    float thresholdDb = 0.0f;
+    float hysteresisDb = 0.0f;
+};
+
+} // namespace diffusefdn

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "dsp4-math/ConstFractDelay.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/ReverbShelf.h"
+#include "dsp4-math/SmoothedValue.h"
+
+namespace fdn {
+
+constexpr int kLines = 16;
+constexpr int kEarlyTaps = 6;
+
+// The voicing of one feedback-delay-network reverb; one constant record per reverb.
+struct FdnConfig {
+    float wetLevelInit;  // linear, until the unit sets its level
+    float inputGainInit; // network input gain
+    float toneHzInit;
+    float lineLowpassHzInit;
+    float loopGainInit;
+    float dwellTrimDb; // scale of the Dwell value
+    float earlyGainDb;
+    float lateGainDb;
+    float t60LowSec;   // reverberation time at 0 Hz
+    float t60HighSec;  // and at the Nyquist frequency
+    float crossoverHz; // of the per-line absorption filters
+    std::array<float, kEarlyTaps> earlyTapMs;
+    float earlyMaxMs;
+    std::array<float, kEarlyTaps> earlyTapGain;
+    float earlyFeedback;
+    std::array<float, 3> earlyShelf; // DC dB, Nyquist dB, Hz
+    std::array<float, 3> lateShelf;
+    std::array<float, 2> decayRangeHz;
+    std::array<float, 2> dwellRange;
+    std::array<float, 2> diffuseRangeDb;
+    std::array<float, 2> toneRangeHz;
+    std::array<float, kLines> lineDelaySec;
+};
+
+// The first-order absorption filter of one line: a gain of gDC at 0 Hz and gNy at Nyquist, so
+// the line loses 60 dB in t60Low seconds at low frequencies and in t60High at high ones.
+struct FdnDecayFilter {
+    float b0 = 1.0f;
+    float b1 = 0.0f;
+    float a1 = 0.0f;
+    float state = 0.0f;
+
+    static FdnDecayFilter design(float t60LowSec, float t60HighSec, float crossoverHz, int lineSamples,
+                                 float sampleRate);
+    float process(float w) {
+        const float a = b0 * w + state;
+        state = b1 * w - a1 * a;
+        return a;
+    }
+};
+
+// Mono-in, mono-wet reverb: six early-reflection taps with feedback and a shelf on their sum,
+// then sixteen delay lines mixed by 0.25 times a Hadamard matrix of order 16 (orthonormal), each
+// line damped by its absorption filter and a low-pass and scaled by the loop gain, a shelf on the
+// late sum and a tone low-pass on the result. The stereo process feeds the mean of its inputs
+// and adds the one wet signal to both dry sides.
+//
+// The loop gain is at most 10^(-0.0005) and every absorption gain below 1, so the network dies
+// away. Controls are clamped to the record's ranges (a NaN to the range's lower end); a level
+// that is not finite is taken as 0 dB and no level passes +24 dB. Built on a control thread;
+// one owner thread afterwards; process allocates, locks and logs nothing.
+class FdnBase {
+public:
+    FdnBase(const FdnConfig& config, int blockSize, float sampleRate);
+    virtual ~FdnBase() = default;
+
+    // Silences every line, filter and tap; settles the smoothers on their targets.
+    virtual void reset();
+
+    void process(float* inLeft, float* inRight, float* outLeft, float* outRight);
+    // count samples of mono input to mono wet output.
+    void processMono(const float* in, float* out, int count);
+
+    // dB: wet gain 10^(dB/20), at once when immediate.
+    void setLevel(float db, bool immediate);
+    void setDryLevel(float db, bool immediate);
+    // Hz: the line low-passes, at once.
+    void setDecay(float hz);
+    void setDwell(float value);
+    void setDiffuse(float value);
+    // Hz: the tone low-pass, at once.
+    void setTone(float hz);
+
+    float getWetTarget() const { return wetGain.getTarget(); }
+    float getInputTarget() const { return inputGain.getTarget(); }
+    float getLoopTarget() const { return loopGain.getTarget(); }
+    float getDecayHz() const { return decayHz; }
+    float getToneHz() const { return toneHz; }
+    int getLineLength(int line) const { return lineLength[static_cast<std::size_t>(line)]; }
+    const FdnDecayFilter& getAbsorption(int line) const { return absorption[static_cast<std::size_t>(line)]; }
+    // The matrix as the lines are mixed: 0.25 x the Sylvester Hadamard matrix, rows reversed.
+    static float matrixEntry(int row, int column);
+
+private:
+    const FdnConfig& config;
+    ConstFractDelay early;
+    ReverbShelf earlyShelf;
+    ReverbShelf lateShelf;
+    OnePoleLpf tone;
+    SmoothedValue dryGain;
+    SmoothedValue wetGain;
+    SmoothedValue inputGain;
+    SmoothedValue loopGain;
+    float sampleRate;
+    std::array<std::vector<float>, kLines> lines;
+    std::array<int, kLines> lineLength{};
+    std::array<int, kLines> readIndex{};
+    std::array<int, kLines> writeIndex{};
+    std::array<std::array<float, kLines>, kLines> matrix{};
+    std::array<FdnDecayFilter, kLines> absorption{};
+    std::vector<OnePoleLpf> lineLowpass;
+    float earlyGain;
+    float lateGain;
+    float decayHz;
+    float toneHz;
+    int blockSize;
+    std::vector<float> monoIn;
+    std::vector<float> wetOut;
+};
+
+} // namespace fdn

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "dsp4-math/BiQuad.h"
+#include "dsp4-math/DampedDelay.h"
+#include "tables/SpringTankTables.h"
+
+// Ninety second-order all-passes in cascade: the dispersion of one spring tank.
+class SpringAllpassCascade {
+public:
+    explicit SpringAllpassCascade(const tables::SpringTankAllpasses& sections);
+    // in and out may be the same buffer.
+    void process(const float* in, float* out, int count);
+
+private:
+    std::array<BiQuad, tables::kSpringTankSections> sections;
+};
+
+// A delay of a whole number of samples: each step returns the input of `length` steps earlier.
+class FixedSampleDelay {
+public:
+    explicit FixedSampleDelay(int length);
+    float step(float x) {
+        buffer[static_cast<std::size_t>(write)] = x;
+        write = write + 1 == size ? 0 : write + 1;
+        const float y = buffer[static_cast<std::size_t>(read)];
+        read = read + 1 == size ? 0 : read + 1;
+        return y;
+    }
+    void process(float* buffer, int count);
+    void clear();
+
+private:
+    std::vector<float> buffer;
+    int size;
+    int read = 0;
+    int write;
+};
+
+// A bank of damped feedback combs over DampedDelay storage: per input x and comb, d = line[pos],
+// state = b·state + a·d, line[pos] = x + gain·state; the output is the plain sum of the d. With
+// every gain below 1 (the damping one-pole has unit DC gain) each comb dies away.
+class DampedCombBank {
+public:
+    DampedCombBank(int count, float sampleRate);
+    DampedDelayArray& delays() { return array; }
+    const DampedDelayArray& delays() const { return array; }
+    // in and out may be the same buffer.
+    void process(const float* in, float* out, int count);
+
+private:
+    DampedDelayArray array;
+    std::vector<float> states;
+};

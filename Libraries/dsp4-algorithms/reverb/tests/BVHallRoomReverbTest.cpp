@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "ReverbTestSupport.h"
+#include "dsp4-math/StandardTaper.h"
+#include "reverb/BVLargeHall/BVLargeHall.h"
+#include "reverb/BVLargeRoom/BVLargeRoom.h"
+#include "reverb/BVSmallHall/BVSmallHall.h"
+#include "reverb/BVSmallRoom/BVSmallRoom.h"
+#include "reverb/common/BVReverbEngine.h"
+
+namespace {
+
+using namespace reverbtest;
+
+float msOf(float samples) {
+    return samples / kRate * 1000.0f;
+}
+
+// A plain engine voicing: no predelay, no input diffusion, no modulation, decay 0, wet only.
+BVReverbVoicing plainVoicing() {
+    return BVReverbVoicing{0,
+                           0,
+                           0.0f,
+                           0.5f,
+                           0.3f,
+                           0.0f,
+                           2000.0f,
+                           0.0f,
+                           160.0f,
+                           0.0f,
+                           false,
+                           false,
+                           0.5f,
+                           false,
+                           0.5f,
+                           false,
+                           0.0f,
+                           0.0f,
+                           100.0f,
+                           {0.15f, 0.33f, 0.57f, 0.73f},
+                           false,
+                           0.0f,
+                           0.0f,
+                           100.0f,
+                           {0.15f, 0.33f, 0.57f, 0.73f},
+                           80.0f,
+                           100.0f,
+                           81.0f,
+                           100.0f,
+                           {0.317f, 0.873f, 0.477f, 0.291f, 0.993f, 0.757f, 0.179f, 0.575f},
+                           {1.0f, 0.873f, 0.707f, 0.667f},
+                           500.0f,
+                           0.0f,
+                           1.0f,
+                           1.0f,
+                           0.0f};
+}
+
+TEST(BVReverbEngine, TheHallsAndRoomsShareTheLineLengthsAndTheLargeHallItsStageDelays) {
+    BVLargeHall hall(kBlock, kRate);
+    const BVReverbEngine& engine = hall.getEngine();
+    const float lines[] = {81.0f, 70.713f, 57.267f, 54.027f};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(msOf(engine.getLineLength(i)), lines[i], 1e-3f) << "line " << i;
+    }
+    const float outer[] = {25.36f, 38.16f, 79.44f, 14.32f};
+    const float inner[] = {69.84f, 23.28f, 60.56f, 46.0f};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(msOf(engine.getOuterDelay(i)), outer[i], 1e-3f) << "stage " << i;
+        EXPECT_NEAR(msOf(engine.getInnerDelay(i)), inner[i], 1e-3f) << "stage " << i;
+    }
+    // Taps 0..3 read lines 1..4 at 0.23, 0.41, 0.59, 0.73 of their lengths; tap 12 line 1 at 0.37.
+    EXPECT_NEAR(engine.getTapPosition(0), 0.23f * engine.getLineLength(0), 1e-3f);
+    EXPECT_NEAR(engine.getTapPosition(3), 0.73f * engine.getLineLength(3), 1e-3f);
+    EXPECT_NEAR(engine.getTapPosition(12), 0.37f * engine.getLineLength(0), 1e-3f);
+    BVSmallRoom room(kBlock, kRate);
+    EXPECT_NEAR(msOf(room.getEngine().getLineLength(3)), 54.027f, 1e-3f);
+}
+
+TEST(BVReverbEngine, SettersOutsideTheirRangesAreIgnoredAndTheCutGainsAreQuartered) {
+    BVReverbEngine engine(kRate, kBlock, plainVoicing());
+    engine.setDecay(0.6f);
+    engine.setDecay(1.2f);
+    EXPECT_FLOAT_EQ(engine.getDecay(), 0.6f);
+    engine.setDecay(1.0f); // accepted, held below 1
+    EXPECT_FLOAT_EQ(engine.getDecay(), 0.999f);
+    engine.setDamping(1.0f);
+    EXPECT_FLOAT_EQ(engine.getDampingPole(), 0.999f);
+    for (float ignored : {0.0f, 501.0f, -3.0f}) {
+        engine.setTankSizeMs(ignored);
+        EXPECT_FLOAT_EQ(engine.getTankSizeMs(), 80.0f) << ignored;
+    }
+    const float stage0 = engine.getOuterDelay(0);
+    engine.setTankSizePercent(150.0f);
+    EXPECT_FLOAT_EQ(engine.getOuterDelay(0), stage0);
+    engine.setHighCutGaindB(0.0f);
+    EXPECT_FLOAT_EQ(engine.getHighCutGainDb(), -0.05f);
+    engine.setHighCutGaindB(-20.0f);
+    EXPECT_FLOAT_EQ(engine.getHighCutGainDb(), -5.0f);
+    engine.setLowCutGaindB(3.0f);
+    EXPECT_FLOAT_EQ(engine.getLowCutGainDb(), -0.05f);
+}
+
+TEST(BVReverbEngine, TheMixLawIsFlatFromTheKneeAndFollowsT20Below) {
+    BVReverbVoicing voicing = plainVoicing();
+    voicing.wetLevelDb = -10.0f;
+    BVReverbEngine engine(kRate, kBlock, voicing);
+    const StandardTaper t20("t20");
+    const float wetLevel = std::pow(10.0f, -0.5f);
+    struct Case {
+        float mix;
+        float dry;
+        float wet;
+    };
+    const Case cases[] = {
+        {0.0f, 1.0f, t20.calc(0.0f) * wetLevel},
+        {1.0f, t20.calc(0.0f), wetLevel},
+        {0.5f, t20.calc(0.9615385f), t20.calc(0.9615385f) * wetLevel},
+        {0.3f, 1.0f, t20.calc(0.3f / 0.52f) * wetLevel},
+        {-2.0f, 1.0f, t20.calc(0.0f) * wetLevel}, // clamped to 0
+    };
+    for (const Case& c : cases) {
+        engine.setMix(c.mix);
+        EXPECT_NEAR(engine.getDryTarget(), c.dry, 1e-6f) << c.mix;
+        EXPECT_NEAR(engine.getWetTarget(), c.wet, 1e-6f) << c.mix;
+    }
+    EXPECT_NEAR(t20.calc(0.0f), 0.0f, 1e-6f);
+}
+
+// With decay 0 nothing circulates between the stages: an impulse enters the four stages in its own sample, each
+// stage passes -g times it on, and the first output reaches each side at its earliest tap.
+TEST(BVReverbEngine, WithoutDecayAnImpulseArrivesAtTheEarliestTapOfEachSide) {
+    for (int tapMode : {0, 1}) {
+        BVReverbVoicing voicing = plainVoicing();
+        voicing.tapMode = tapMode;
+        BVReverbEngine engine(kRate, kBlock, voicing);
+        const int length = static_cast<int>(2.0f * kRate);
+        int firstLeft = -1;
+        int firstRight = -1;
+        for (int n = 0; n < length; ++n) {
+            float out[2];
+            engine.processStereo(n == 0 ? 1.0f : 0.0f, n == 0 ? 1.0f : 0.0f, out);
+            if (firstLeft < 0 && std::fabs(out[0]) > 1e-9f) {
+                firstLeft = n;
+            }
+            if (firstRight < 0 && std::fabs(out[1]) > 1e-9f) {
+                firstRight = n;
+            }
+        }
+        EXPECT_NEAR(firstLeft, engine.getTapPosition(0), 2.0f) << tapMode;
+        EXPECT_NEAR(firstRight, engine.getTapPosition(4), 2.0f) << tapMode;
+    }
+}
+
+// The control mappings of the halls and the rooms.
+TEST(BVHallRoomReverbs, ControlsMapOntoTheEngineAsEachVariantSays) {
+    BVLargeHall hall(kBlock, kRate);
+    BVSmallHall smallHall(kBlock, kRate);
+    BVLargeRoom room(kBlock, kRate);
+    BVSmallRoom smallRoom(kBlock, kRate);
+    expectSetterCases(
+        {
+            {"hall Decay 0", [&] { hall.setDecay(0.0f); }, [&] { return hall.getEngine().getDecay(); }, 0.75f},
+            {"hall Decay 1", [&] { hall.setDecay(1.0f); }, [&] { return hall.getEngine().getDecay(); }, 0.95f},
+            {"small hall Decay 1", [&] { smallHall.setDecay(1.0f); }, [&] { return smallHall.getEngine().getDecay(); },
+             0.95f},
+            {"hall Damping 1", [&] { hall.setDamping(1.0f); }, [&] { return hall.getEngine().getDampingPole(); },
+             0.999f},
+            {"hall HallSize 100", [&] { hall.setHallSize(100.0f); }, [&] { return hall.getEngine().getTankSizeMs(); },
+             80.0f},
+            {"hall HallSize 0", [&] { hall.setHallSize(0.0f); }, [&] { return hall.getEngine().getTankSizeMs(); },
+             50.0f},
+            {"hall HallSize 0, stage 1 outer ms", [] {}, [&] { return msOf(hall.getEngine().getOuterDelay(0)); },
+             15.85f},
+            {"hall HallSize 0, stage 1 inner ms", [] {}, [&] { return msOf(hall.getEngine().getInnerDelay(0)); },
+             43.65f},
+            {"hall Diffusion 1", [&] { hall.setDiffusion(1.0f); }, [&] { return hall.getEngine().getDiffusion(); },
+             0.8f},
+            {"hall ModulationDepth 50", [&] { hall.setModulationDepth(50.0f); },
+             [&] { return hall.getEngine().getOuterModDepth(); }, 0.5f},
+            {"hall ModulationDepth 100, inner", [&] { hall.setModulationDepth(100.0f); },
+             [&] { return hall.getEngine().getInnerModDepth(); }, 1.0f},
+            {"large room Decay 0", [&] { room.setDecay(0.0f); }, [&] { return room.getEngine().getDecay(); }, 0.3556f},
+            {"large room Decay 1", [&] { room.setDecay(1.0f); }, [&] { return room.getEngine().getDecay(); }, 0.8f},
+            {"large room Decay 3 (clamped)", [&] { room.setDecay(3.0f); }, [&] { return room.getEngine().getDecay(); },
+             0.8f},
+            {"small room Decay 1", [&] { smallRoom.setDecay(1.0f); }, [&] { return smallRoom.getEngine().getDecay(); },
+             0.3556f},
+            {"room Damping 1", [&] { room.setDamping(1.0f); }, [&] { return room.getEngine().getDampingPole(); }, 0.8f},
+            {"room Diffusion 2 (clamped)", [&] { room.setDiffusion(2.0f); },
+             [&] { return room.getEngine().getDiffusion(); }, 0.8f},
+            {"large room RoomSize 150", [&] { room.setRoomSize(150.0f); },
+             [&] { return room.getEngine().getTankSizeMs(); }, 100.0f},
+            {"small room RoomSize 50", [&] { smallRoom.setRoomSize(50.0f); },
+             [&] { return smallRoom.getEngine().getTankSizeMs(); }, 30.0f},
+            {"small room RoomSize 0 (ignored)", [&] { smallRoom.setRoomSize(0.0f); },
+             [&] { return smallRoom.getEngine().getTankSizeMs(); }, 30.0f},
+            {"room PreDelay 600 (clamped)", [&] { room.setPreDelay(600.0f); },
+             [&] { return room.getEngine().getPreDelaySamples(); }, 0.5f * kRate},
+            {"room HighShelfGaindB 20 (clamped)", [&] { room.setHighShelfGaindB(20.0f); },
+             [&] { return room.getEngine().getHighShelfGainDb(); }, 12.0f},
+            {"hall HighShelfGaindB -6 at once", [&] { hall.setHighShelfGaindB(-6.0f); },
+             [&] { return hall.getEngine().getHighShelfGainDb(); }, -6.0f},
+        },
+        2e-4f);
+}
+
+// The low shelf keeps its construction gain until the first block, then glides from 0 dB to the
+// control's value at the block rate (0.05 s time constant).
+TEST(BVHallRoomReverbs, TheLowShelfGainGlidesOncePerBlock) {
+    BVLargeHall hall(kBlock, kRate);
+    EXPECT_FLOAT_EQ(hall.getEngine().getLowShelfGainDb(), -12.0f);
+    hall.setLowShelfGaindB(6.0f);
+    EXPECT_FLOAT_EQ(hall.getEngine().getLowShelfGainDb(), -12.0f);
+    std::vector<float> in(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    hall.process(in.data(), in.data(), outL.data(), outR.data());
+    const float blockRate = kRate / kBlock;
+    const float coefficient = 1.0f - std::exp(-1.0f / (0.05f * blockRate));
+    EXPECT_NEAR(hall.getEngine().getLowShelfGainDb(), 6.0f * coefficient, 0.05f);
+    for (int b = 0; b < 60; ++b) {
+        hall.process(in.data(), in.data(), outL.data(), outR.data());
+    }
+    EXPECT_NEAR(hall.getEngine().getLowShelfGainDb(), 6.0f, 0.01f);
+}
+
+template <typename Reverb> void expectDecayingTailAndDryAtMixZero(const char* name) {
+    Reverb reverb(kBlock, kRate);
+    reverb.setMix(1.0f);
+    reverb.setDecay(0.5f);
+    const Stereo response = impulseResponse(reverb, 200); // 2.3 s
+    expectDecayingEnergy(response, name);
+
+    Reverb dry(kBlock, kRate);
+    dry.setMix(0.0f);
+    run(dry, 20, noiseAt); // the 0.03 s mix glide settles
+    const Stereo out = run(dry, 4, noiseAt);
+    for (std::size_t i = 0; i < out.left.size(); ++i) {
+        ASSERT_NEAR(out.left[i], noiseAt(static_cast<int>(i)), 1e-3f) << name << " sample " << i;
+    }
+}
+
+TEST(BVHallRoomReverbs, AnImpulseGivesADecayingTailAndMixZeroPassesTheDrySignal) {
+    expectDecayingTailAndDryAtMixZero<BVLargeHall>("BVLargeHall");
+    expectDecayingTailAndDryAtMixZero<BVSmallHall>("BVSmallHall");
+    expectDecayingTailAndDryAtMixZero<BVLargeRoom>("BVLargeRoom");
+    expectDecayingTailAndDryAtMixZero<BVSmallRoom>("BVSmallRoom");
+}
+
+template <typename Hall> std::vector<std::function<void(Hall&, float)>> hallSetters() {
+    return {[](Hall& r, float v) { r.setPreDelay(v); },
+            [](Hall& r, float v) { r.setDamping(v); },
+            [](Hall& r, float v) { r.setDecay(v); },
+            [](Hall& r, float v) { r.setHighShelfGaindB(v); },
+            [](Hall& r, float v) { r.setLowShelfGaindB(v); },
+            [](Hall& r, float v) { r.setHallSize(v); },
+            [](Hall& r, float v) { r.setDiffusion(v); },
+            [](Hall& r, float v) { r.setEarlyDispersion(v > 0.5f); },
+            [](Hall& r, float v) { r.setMix(v); },
+            [](Hall& r, float v) { r.setModulationDepth(v); }};
+}
+
+template <typename Room> std::vector<std::function<void(Room&, float)>> roomSetters() {
+    return {[](Room& r, float v) { r.setPreDelay(v); },
+            [](Room& r, float v) { r.setDamping(v); },
+            [](Room& r, float v) { r.setDecay(v); },
+            [](Room& r, float v) { r.setHighShelfGaindB(v); },
+            [](Room& r, float v) { r.setLowShelfGaindB(v); },
+            [](Room& r, float v) { r.setRoomSize(v); },
+            [](Room& r, float v) { r.setDiffusion(v); },
+            [](Room& r, float v) { r.setEarlyDispersion(v > 0.5f); },
+            [](Room& r, float v) { r.setMix(v); }};
+}
+
+TEST(BVHallRoomReverbs, ASetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
+    fuzzControls<BVLargeHall>("BVLargeHall", hallSetters<BVLargeHall>());
+    fuzzControls<BVSmallHall>("BVSmallHall", hallSetters<BVSmallHall>());
+    fuzzControls<BVLargeRoom>("BVLargeRoom", roomSetters<BVLargeRoom>());
+    fuzzControls<BVSmallRoom>("BVSmallRoom", roomSetters<BVSmallRoom>());
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "ReverbTestSupport.h"
+#include "reverb/BVLargePlate/BVLargePlate.h"
+#include "reverb/BVSmallPlate/BVSmallPlate.h"
+#include "tables/BVPlateTables.h"
+
+namespace {
+
+using namespace reverbtest;
+
+TEST(PlateFir, AnImpulseReturnsTheTapsInOrderAndTheTablesKeepTheirEnergy) {
+    for (const tables::BVPlateFir* table : {&tables::kBVPlateFirLeft, &tables::kBVPlateFirRight}) {
+        PlateFir fir(*table);
+        std::vector<float> x(300, 0.0f);
+        x[0] = 1.0f;
+        fir.process(x.data(), x.data(), 150); // in place, in two calls
+        fir.process(x.data() + 150, x.data() + 150, 150);
+        double energy = 0.0;
+        for (int i = 0; i < 300; ++i) {
+            const float expected = i < tables::kBVPlateFirTaps ? (*table)[static_cast<std::size_t>(i)] : 0.0f;
+            ASSERT_FLOAT_EQ(x[static_cast<std::size_t>(i)], expected) << i;
+            energy += double(expected) * expected;
+        }
+        EXPECT_NEAR(energy, 63.98, 0.01);
+        double previous = 1e9;
+        for (int block = 0; block < 8; ++block) {
+            double e = 0.0;
+            for (int i = 16 * block; i < 16 * block + 16; ++i) {
+                e += double((*table)[static_cast<std::size_t>(i)]) * (*table)[static_cast<std::size_t>(i)];
+            }
+            EXPECT_LT(e, previous) << "block " << block;
+            previous = e;
+        }
+    }
+    EXPECT_NE(tables::kBVPlateFirLeft, tables::kBVPlateFirRight);
+}
+
+// Each section is an all-pass: the cascade's impulse response carries the impulse's energy, and a
+// steady sine keeps its amplitude.
+TEST(PlateAllpassCascade, EveryTableChangesOnlyThePhase) {
+    for (const tables::BVPlateAllpasses* table :
+         {&tables::kBVLargePlateAllpassLeft, &tables::kBVLargePlateAllpassRight, &tables::kBVSmallPlateAllpassLeft,
+          &tables::kBVSmallPlateAllpassRight}) {
+        PlateAllpassCascade cascade(*table);
+        std::vector<float> x(static_cast<std::size_t>(kRate), 0.0f);
+        x[0] = 1.0f;
+        cascade.process(x.data(), x.data(), static_cast<int>(x.size()));
+        double energy = 0.0;
+        for (float v : x) {
+            energy += double(v) * v;
+        }
+        EXPECT_NEAR(energy, 1.0, 2e-3);
+        for (float hz : {100.0f, 1000.0f, 8000.0f}) {
+            PlateAllpassCascade sine(*table);
+            EXPECT_NEAR(steadySinePeak(sine, hz), 1.0f, 5e-3f) << hz << " Hz"; // float rounding near the poles
+        }
+    }
+}
+
+TEST(BVPlateReverbs, ControlsMapOntoTheEngineAndTheMixers) {
+    BVLargePlate large(kBlock, kRate);
+    BVSmallPlate small(kBlock, kRate);
+    const float law02 = large.getEngine().mixGain(0.2f);
+    expectSetterCases(
+        {
+            {"large Decay 0", [&] { large.setDecay(0.0f); }, [&] { return large.getEngine().getDecay(); }, 0.48f},
+            {"large Decay 1", [&] { large.setDecay(1.0f); }, [&] { return large.getEngine().getDecay(); }, 0.8f},
+            {"small Decay 1", [&] { small.setDecay(1.0f); }, [&] { return small.getEngine().getDecay(); }, 0.71f},
+            {"large Diffusion 1", [&] { large.setDiffusion(1.0f); }, [&] { return large.getEngine().getDiffusion(); },
+             0.82f},
+            {"small Diffusion 1", [&] { small.setDiffusion(1.0f); }, [&] { return small.getEngine().getDiffusion(); },
+             0.72f},
+            {"large HighDampGaindB 0", [&] { large.setHighDampGaindB(0.0f); },
+             [&] { return large.getEngine().getHighCutGainDb(); }, -0.05f},
+            {"large LowDampGaindB -20", [&] { large.setLowDampGaindB(-20.0f); },
+             [&] { return large.getEngine().getLowCutGainDb(); }, -5.0f},
+            {"small HighDamping 0", [&] { small.setHighDamping(0.0f); },
+             [&] { return small.getEngine().getHighCutGainDb(); }, -5.0f},
+            {"small LowDamping 1", [&] { small.setLowDamping(1.0f); },
+             [&] { return small.getEngine().getLowCutGainDb(); }, -0.05f},
+            {"HighEq 0.5", [&] { large.setHighEq(0.5f); }, [&] { return large.getEngine().getHighShelfGainDb(); },
+             0.0f},
+            {"HighEq 1", [&] { small.setHighEq(1.0f); }, [&] { return small.getEngine().getHighShelfGainDb(); }, 9.0f},
+            {"WetDryMix 1, dry", [&] { large.setWetDryMix(1.0f); }, [&] { return large.getDryTarget(); }, 0.0f},
+            {"WetDryMix 1, wet", [] {}, [&] { return large.getWetTarget(); }, 0.1f},
+            {"small WetDryMix 1, wet", [&] { small.setWetDryMix(1.0f); }, [&] { return small.getWetTarget(); },
+             0.125893f},
+            {"balance 0, early", [&] { large.setEarlyLateBalance(0.0f); }, [&] { return large.getEarlyTarget(); },
+             0.891251f},
+            {"balance 0, late", [] {}, [&] { return large.getLateTarget(); }, law02},
+            {"large early delay at its cap, right", [&] { large.setEarlyDelay(400.0f); },
+             [&] { return large.getEarlyDelayTargetRight(); }, std::floor(0.25f * kRate)},
+            {"large early delay at its cap, left", [] {}, [&] { return large.getEarlyDelayTargetLeft(); },
+             std::floor(0.25f * 0.98f * kRate)},
+            {"small early delay 100 ms, left", [&] { small.setEarlyDelay(100.0f); },
+             [&] { return small.getEarlyDelayTargetLeft(); }, std::floor(0.1f * 0.96f * kRate)},
+        },
+        2e-4f);
+}
+
+// With the balance at 0 and the mix at 1, an impulse on the left comes back after 1,081 samples
+// as the left FIR response through the left all-passes, scaled by wetLevel x earlyLevel, alone
+// until the late sound arrives through the engine's 35 ms predelay.
+TEST(BVPlateReverbs, TheEarlySoundIsTheFirThroughTheAllpassesAfterThePredelay) {
+    BVLargePlate plate(kBlock, kRate);
+    plate.setEarlyLateBalance(0.0f);
+    plate.setWetDryMix(1.0f);
+    run(plate, 60, [](int) { return 0.0f; }); // the block-rate gains settle
+    std::vector<float> inL(kBlock, 0.0f), inR(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    std::vector<float> left;
+    for (int b = 0; b < 8; ++b) {
+        inL[0] = b == 0 ? 1.0f : 0.0f;
+        plate.process(inL.data(), inR.data(), outL.data(), outR.data());
+        left.insert(left.end(), outL.begin(), outL.end());
+    }
+    std::vector<float> expected(2000, 0.0f);
+    expected[0] = 1.0f;
+    PlateFir fir(tables::kBVPlateFirLeft);
+    PlateAllpassCascade allpass(tables::kBVLargePlateAllpassLeft);
+    fir.process(expected.data(), expected.data(), 2000);
+    allpass.process(expected.data(), expected.data(), 2000);
+    for (int i = 0; i < 1081; ++i) {
+        ASSERT_NEAR(left[static_cast<std::size_t>(i)], 0.0f, 1e-9f) << i;
+    }
+    const float scale = 0.1f * 0.891251f;
+    for (int k = 0; k < 1400; ++k) {
+        ASSERT_NEAR(left[static_cast<std::size_t>(1081 + k)], scale * expected[static_cast<std::size_t>(k)], 1e-4f)
+            << k;
+    }
+}
+
+template <typename Plate> std::vector<std::function<void(Plate&, float)>> plateSetters() {
+    return {[](Plate& r, float v) { r.setWetDryMix(v); }, [](Plate& r, float v) { r.setDecay(v); },
+            [](Plate& r, float v) { r.setDiffusion(v); }, [](Plate& r, float v) { r.setEarlyLateBalance(v); },
+            [](Plate& r, float v) { r.setHighEq(v); },    [](Plate& r, float v) { r.setLowEq(v); },
+            [](Plate& r, float v) { r.setEarlyDelay(v); }};
+}
+
+TEST(BVPlateReverbs, AnImpulseDecaysMixZeroIsDryAndAFuzzStaysBoundedWithoutAllocating) {
+    BVLargePlate large(kBlock, kRate);
+    BVSmallPlate small(kBlock, kRate);
+    for (BVPlateReverb* plate : {static_cast<BVPlateReverb*>(&large), static_cast<BVPlateReverb*>(&small)}) {
+        plate->setWetDryMix(1.0f);
+        plate->setEarlyLateBalance(0.5f);
+        plate->setDecay(0.5f);
+        expectDecayingEnergy(impulseResponse(*plate, 200), plate == &large ? "BVLargePlate" : "BVSmallPlate");
+        plate->setWetDryMix(0.0f);
+        run(*plate, 60, noiseAt);
+        const Stereo out = run(*plate, 2, noiseAt);
+        for (std::size_t i = 0; i < out.left.size(); ++i) {
+            ASSERT_NEAR(out.left[i], noiseAt(static_cast<int>(i)), 1e-3f) << i;
+        }
+    }
+    fuzzControls<BVLargePlate>("BVLargePlate", plateSetters<BVLargePlate>());
+    fuzzControls<BVSmallPlate>("BVSmallPlate", plateSetters<BVSmallPlate>());
+    fuzzControls<BVLargePlate>("BVLargePlate damping", {[](BVLargePlate& r, float v) { r.setHighDampGaindB(v); },
+                                                        [](BVLargePlate& r, float v) { r.setLowDampGaindB(v); }});
+    fuzzControls<BVSmallPlate>("BVSmallPlate damping", {[](BVSmallPlate& r, float v) { r.setHighDamping(v); },
+                                                        [](BVSmallPlate& r, float v) { r.setLowDamping(v); }});
+}
+
+} // namespace

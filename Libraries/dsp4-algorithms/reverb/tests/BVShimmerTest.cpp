@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "ReverbTestSupport.h"
+#include "dsp4-math/StandardTaper.h"
+#include "reverb/BVShimmer/BVShimmer.h"
+
+namespace {
+
+using namespace reverbtest;
+
+float ratioOf(float semitones) {
+    return std::pow(2.0f, semitones / 12.0f);
+}
+
+TEST(BVShimmer, ItVoicesItsHallAndHoldsThePitchesAwayFromUnison) {
+    BVShimmer shimmer(kBlock, kRate);
+    const BVReverbEngine& engine = shimmer.getHall().getEngine();
+    EXPECT_FLOAT_EQ(engine.getTankSizeMs(), 65.0f);
+    EXPECT_FLOAT_EQ(engine.getPreDelaySamples(), 0.0f);
+    EXPECT_FLOAT_EQ(engine.getDiffusion(), 0.5f);
+    EXPECT_FLOAT_EQ(engine.getOuterModDepth(), 0.05f);
+    EXPECT_NEAR(shimmer.getRatioTargetLeft(), ratioOf(12.04f), 1e-5f);
+    EXPECT_NEAR(shimmer.getRatioTargetRight(), ratioOf(11.96f), 1e-5f);
+    struct Case {
+        float semitones;
+        float applied;
+    };
+    const Case cases[] = {{0.0f, 0.06f}, {0.05f, 0.06f}, {-0.05f, -0.06f}, {-0.0f, -0.06f},
+                          {0.2f, 0.2f},  {12.0f, 12.0f}, {-12.0f, -12.0f}};
+    for (const Case& c : cases) {
+        shimmer.setPitch1(c.semitones, true);
+        shimmer.setPitch2(c.semitones, false);
+        EXPECT_NEAR(shimmer.getRatioTargetLeft(), ratioOf(c.applied), 1e-5f) << c.semitones;
+        EXPECT_NEAR(shimmer.getRatioTargetRight(), ratioOf(c.applied), 1e-5f) << c.semitones;
+    }
+}
+
+TEST(BVShimmer, ControlsFollowTheirLaws) {
+    BVShimmer shimmer(kBlock, kRate);
+    const float t35at0 = StandardTaper("t35").calc(0.0f);
+    expectSetterCases(
+        {
+            {"Mix 0.5, dry", [&] { shimmer.setMix(0.5f, true); }, [&] { return shimmer.getDryTarget(); }, 1.0f},
+            {"Mix 0.5, wet", [] {}, [&] { return shimmer.getWetTarget(); }, 1.0f},
+            {"Mix 0, wet", [&] { shimmer.setMix(0.0f, true); }, [&] { return shimmer.getWetTarget(); }, t35at0},
+            {"Mix 1, dry", [&] { shimmer.setMix(1.0f, false); }, [&] { return shimmer.getDryTarget(); }, t35at0},
+            {"PitchBlend 0, left", [&] { shimmer.setPitchBlend(0.0f, true); },
+             [&] { return shimmer.getVoiceTargetLeft(); }, 1.0f},
+            {"PitchBlend 0, right", [] {}, [&] { return shimmer.getVoiceTargetRight(); }, t35at0},
+            {"PitchBlend 0.5, right", [&] { shimmer.setPitchBlend(0.5f, true); },
+             [&] { return shimmer.getVoiceTargetRight(); }, 1.0f},
+            {"PitchFbk 1", [&] { shimmer.setPitchFbk(1.0f, true); }, [&] { return shimmer.getPitchFeedback(); }, 0.64f},
+            {"PitchFbk 5 (held at 1)", [&] { shimmer.setPitchFbk(5.0f, true); },
+             [&] { return shimmer.getPitchFeedback(); }, 0.64f},
+            {"HighCut 1", [&] { shimmer.setHighCut(1.0f, true); },
+             [&] { return shimmer.getHall().getEngine().getDampingPole(); }, 0.5f},
+            {"HighCut 0", [&] { shimmer.setHighCut(0.0f, true); },
+             [&] { return shimmer.getHall().getEngine().getDampingPole(); }, 0.0f},
+            {"Decay 1", [&] { shimmer.setDecay(1.0f, true); }, [&] { return shimmer.getHall().getEngine().getDecay(); },
+             0.95f},
+        },
+        1e-5f);
+}
+
+// Without pitch feedback the output is the dry/wet mix of the input and a plain hall voiced the
+// same way.
+TEST(BVShimmer, WithoutPitchFeedbackTheOutputIsTheMixOfInputAndHall) {
+    BVShimmer shimmer(kBlock, kRate);
+    shimmer.setPitchFbk(0.0f, true);
+    shimmer.setMix(1.0f, true);
+    shimmer.setDecay(0.5f, true);
+    shimmer.setHighCut(0.4f, true);
+    shimmer.setPitchBlend(0.5f, true);
+    BVLargeHall hall(kBlock, kRate);
+    hall.setPreDelay(0.0f);
+    hall.setDiffusion(0.5f);
+    hall.setHallSize(50.0f);
+    hall.setMix(1.0f);
+    hall.setHighShelfGaindB(0.0f);
+    hall.setLowShelfGaindB(0.0f);
+    hall.setModulationDepth(5.0f);
+    hall.setDecay(0.5f);
+    hall.setDamping(0.2f);
+    const Stereo withShimmer = run(shimmer, 40, noiseAt);
+    const Stereo plain = run(hall, 40, noiseAt);
+    const float dry = StandardTaper("t35").calc(0.0f);
+    for (std::size_t i = 0; i < plain.left.size(); ++i) {
+        const float x = noiseAt(static_cast<int>(i) % (40 * kBlock));
+        ASSERT_NEAR(withShimmer.left[i], dry * x + plain.left[i], 1e-5f) << i;
+        ASSERT_NEAR(withShimmer.right[i], dry * x + plain.right[i], 1e-5f) << i;
+    }
+}
+
+TEST(BVShimmer, FullPitchFeedbackStaysBoundedAndAFuzzAllocatesNothing) {
+    BVShimmer shimmer(kBlock, kRate);
+    shimmer.setMix(1.0f, true);
+    shimmer.setDecay(1.0f, true);
+    shimmer.setPitchFbk(1.0f, true);
+    shimmer.setPitchBlend(0.5f, true);
+    const Stereo response = impulseResponse(shimmer, 400); // 4.6 s
+    EXPECT_LT(peakOrInfinity(response), 2.0f);
+    const std::vector<double> energies = windowEnergies(response, static_cast<std::size_t>(kRate));
+    EXPECT_LT(energies.back(), energies.front());
+    const auto flagged = [](void (BVShimmer::*setter)(float, bool)) {
+        return [setter](BVShimmer& s, float v) { (s.*setter)(v, false); };
+    };
+    fuzzControls<BVShimmer>("BVShimmer", {flagged(&BVShimmer::setDecay), flagged(&BVShimmer::setHighCut),
+                                          flagged(&BVShimmer::setMix), flagged(&BVShimmer::setPitch1),
+                                          flagged(&BVShimmer::setPitch2), flagged(&BVShimmer::setPitchBlend),
+                                          flagged(&BVShimmer::setPitchFbk)});
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "ReverbTestSupport.h"
+#include "reverb/BVSpring63/BVSpring63.h"
+#include "reverb/BVSpring65/BVSpring65.h"
+#include "reverb/common/SpringTank.h"
+#include "tables/SpringTankTables.h"
+
+namespace {
+
+using namespace reverbtest;
+
+TEST(SpringTank, TheFixedDelayAndTheDispersionCascadesKeepTheirShape) {
+    FixedSampleDelay delay(3);
+    std::vector<float> x{1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    delay.process(x.data(), 5);
+    EXPECT_EQ(x, (std::vector<float>{0.0f, 0.0f, 0.0f, 1.0f, 0.0f}));
+
+    struct Tank {
+        const tables::SpringTankAllpasses* table;
+        float firstHz;
+        float lastHz;
+    };
+    for (const Tank& tank : {Tank{&tables::kSpringTank1Allpasses, 689.0f, 7580.0f},
+                             Tank{&tables::kSpringTank2Allpasses, 551.0f, 7855.0f}}) {
+        const auto poleHz = [&](int k) {
+            const auto& s = (*tank.table)[static_cast<std::size_t>(k)];
+            const float r = std::sqrt(s[1]);
+            return std::acos(-s[0] / (2.0f * r)) * kRate / 6.2831853f;
+        };
+        EXPECT_NEAR(poleHz(0), tank.firstHz, 3.0f);
+        EXPECT_NEAR(poleHz(89), tank.lastHz, 3.0f);
+        const float step = (tank.lastHz - tank.firstHz) / 89.0f;
+        for (int k = 1; k < 90; ++k) {
+            EXPECT_NEAR(poleHz(k) - poleHz(k - 1), step, 1.0f) << k;
+        }
+        for (float hz : {200.0f, 2000.0f, 7000.0f}) {
+            SpringAllpassCascade cascade(*tank.table);
+            EXPECT_NEAR(steadySinePeak(cascade, hz), 1.0f, 5e-3f) << hz << " Hz";
+        }
+    }
+}
+
+TEST(BVSpringReverbs, ControlsFollowTheirLaws) {
+    BVSpring63 spring63(kBlock, kRate);
+    BVSpring65 spring65(kBlock, kRate);
+    expectSetterCases(
+        {
+            {"Dwell 0, drive", [&] { spring63.setDwell(0.0f); }, [&] { return spring63.getDriveGain(); }, 1.2f},
+            {"Dwell 0, make-up", [] {}, [&] { return spring63.getDriveMakeup(); }, 1.125f},
+            {"Dwell 0, comb feedback", [] {}, [&] { return spring63.getCombFeedback(7); }, 0.89f},
+            {"Dwell 0, cross-feed", [] {}, [&] { return spring63.getCrossFeed(); }, 0.48f},
+            {"Dwell 1, drive", [&] { spring63.setDwell(1.0f); }, [&] { return spring63.getDriveGain(); }, 12.0f},
+            {"Dwell 1, make-up", [] {}, [&] { return spring63.getDriveMakeup(); }, 0.1125f},
+            {"Dwell 1, comb feedback", [] {}, [&] { return spring63.getCombFeedback(0); }, 0.94f},
+            {"Dwell 1, cross-feed", [] {}, [&] { return spring63.getCrossFeed(); }, 0.71f},
+            {"Dwell 3 (clamped), comb feedback", [&] { spring63.setDwell(3.0f); },
+             [&] { return spring63.getCombFeedback(3); }, 0.94f},
+            {"Diffuse 1", [&] { spring63.setDiffuse(1.0f); }, [&] { return spring63.getCombFeedback(3); }, 0.92f},
+            {"Tone 0", [&] { spring63.setTone(0.0f); }, [&] { return spring63.getToneHz(); }, 500.0f},
+            {"Tone 1", [&] { spring63.setTone(1.0f); }, [&] { return spring63.getToneHz(); }, 6000.0f},
+            {"Mix 0, dry", [&] { spring63.setMix(0.0f, true); }, [&] { return spring63.getDryGain(); }, 1.0f},
+            {"Mix 0, wet", [] {}, [&] { return spring63.getWetGain(); }, 0.0f},
+            {"Mix 1, dry", [&] { spring65.setMix(1.0f, false); }, [&] { return spring65.getDryGain(); }, 0.0f},
+            {"Mix 1, wet", [] {}, [&] { return spring65.getWetGain(); }, 1.0f},
+            {"'65 tone before any Tone call", [] {}, [&] { return spring65.getToneTargetDb(); }, 3.0f},
+            {"'65 Tone 0", [&] { spring65.setTone(0.0f); }, [&] { return spring65.getToneTargetDb(); }, -12.0f},
+            {"'65 Tone 1", [&] { spring65.setTone(1.0f); }, [&] { return spring65.getToneTargetDb(); }, 18.0f},
+            {"drive curve at 0", [] {}, [] { return BVSpring63::driveCurve(0.0f); }, 0.0f},
+            {"drive curve at 1", [] {}, [] { return BVSpring63::driveCurve(1.0f); }, 0.7616f},
+            {"drive curve is odd", [] {}, [] { return BVSpring63::driveCurve(-0.7f) + BVSpring63::driveCurve(0.7f); },
+             0.0f},
+        },
+        1e-4f);
+}
+
+// Silence stays silent; an impulse reaches the output no sooner than the shorter tank delay
+// (the combs need 1115 samples), and its energy then decays.
+template <typename Spring> void expectImpulseBehaviour(const char* name, int firstSample) {
+    Spring silent(kBlock, kRate);
+    silent.setMix(1.0f, true);
+    EXPECT_EQ(peakOrInfinity(run(silent, 20, [](int) { return 0.0f; })), 0.0f) << name;
+
+    Spring spring(kBlock, kRate);
+    spring.setMix(1.0f, true);
+    const Stereo response = impulseResponse(spring, 200);
+    std::size_t first = 0;
+    while (first < response.left.size() && std::fabs(response.left[first]) < 1e-9f) {
+        ++first;
+    }
+    EXPECT_GE(first, static_cast<std::size_t>(firstSample)) << name;
+    EXPECT_LT(first, static_cast<std::size_t>(firstSample + 64)) << name;
+    expectDecayingEnergy(response, name);
+
+    Spring dry(kBlock, kRate);
+    dry.setMix(0.0f, false);
+    run(dry, 20, noiseAt); // the 0.02 s mixer glide settles
+    const Stereo out = run(dry, 2, noiseAt);
+    for (std::size_t i = 0; i < out.left.size(); ++i) {
+        ASSERT_NEAR(out.left[i], noiseAt(static_cast<int>(i)), 1e-3f) << name << " " << i;
+    }
+}
+
+TEST(BVSpringReverbs, AnImpulseArrivesAfterTheTankDelayAndDecaysAndMixZeroIsDry) {
+    expectImpulseBehaviour<BVSpring63>("BVSpring63", 1061);
+    expectImpulseBehaviour<BVSpring65>("BVSpring65", 932);
+}
+
+TEST(BVSpringReverbs, ASetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
+    fuzzControls<BVSpring63>("BVSpring63", {[](BVSpring63& s, float v) { s.setMix(v, false); },
+                                            [](BVSpring63& s, float v) { s.setDwell(v); },
+                                            [](BVSpring63& s, float v) { s.setTone(v); },
+                                            [](BVSpring63& s, float v) { s.setMix(v, true); }});
+    fuzzControls<BVSpring65>("BVSpring65", {[](BVSpring65& s, float v) { s.setMix(v, false); },
+                                            [](BVSpring65& s, float v) { s.setTone(v); }});
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "ReverbTestSupport.h"
+#include "dsp4-math/StandardTaper.h"
+#include "reverb/Cirrostratus/Cirrostratus.h"
+#include "reverb/Cirrostratus/CirrostratusLite.h"
+#include "reverb/common/DiffuseFdnReverb.h"
+
+namespace {
+
+using namespace reverbtest;
+using diffusefdn::Frame;
+
+TEST(DiffuseFdnReverb, TheHadamardMixIsOrthonormalAndTheLinesFollowTheBaseDelay) {
+    const Frame impulse{1.0f, 0, 0, 0, 0, 0, 0, 0};
+    for (float v : diffusefdn::hadamard8(impulse)) {
+        EXPECT_FLOAT_EQ(v, 0.35355338f);
+    }
+    const Frame x{0.3f, -1.2f, 0.7f, 2.0f, -0.4f, 0.1f, 0.9f, -0.6f};
+    const Frame y = diffusefdn::hadamard8(x);
+    double ex = 0.0;
+    double ey = 0.0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        ex += double(x[i]) * x[i];
+        ey += double(y[i]) * y[i];
+    }
+    EXPECT_NEAR(ey, ex, 1e-5);
+
+    diffusefdn::DiffuseFdnReverb core(kRate, 100.0f, 0.997f);
+    const float lines[] = {4410.0f, 4809.1f, 5244.4f, 5719.1f, 6236.7f, 6801.1f, 7416.7f, 8088.0f};
+    for (int i = 0; i < diffusefdn::kChannels; ++i) {
+        EXPECT_NEAR(core.getLineBaseDelay(i), lines[i], 0.1f) << i;
+        EXPECT_EQ(core.getLineSize(i), 16384u) << i;
+    }
+    // A stage with integer delays passes an impulse on channel 0 to every channel after the
+    // channel's own delay; row 0's channel 0 has no delay.
+    diffusefdn::DiffusionStage stage(0);
+    const Frame first = stage.process(impulse);
+    EXPECT_FLOAT_EQ(std::fabs(first[0]), 0.35355338f);
+}
+
+TEST(ReverbGate, ItOpensAndClosesAtThresholdPlusAndMinusTheHysteresis) {
+    diffusefdn::ReverbGate gate(kRate, 0.001f);
+    gate.setThresholdDb(-50.0f);
+    gate.setHysteresisDb(20.0f);
+    const auto settle = [&](float keyDb) {
+        const float key = std::pow(10.0f, keyDb / 20.0f);
+        float out = 0.0f;
+        for (int n = 0; n < 2000; ++n) {
+            out = gate.process(n % 2 == 0 ? key : -key, 1.0f);
+        }
+        return out;
+    };
+    EXPECT_NEAR(settle(-35.0f), 0.0f, 1e-3f) << "between the levels a closed gate stays closed";
+    EXPECT_NEAR(settle(-29.0f), 1.0f, 1e-3f) << "opens at -30 dB";
+    EXPECT_NEAR(settle(-65.0f), 1.0f, 1e-3f) << "between the levels an open gate stays open";
+    EXPECT_NEAR(settle(-71.0f), 0.0f, 1e-3f) << "closes at -70 dB";
+    gate.setThresholdDb(-INFINITY);
+    EXPECT_NEAR(settle(-200.0f), 1.0f, 1e-3f) << "minus infinity keeps it open";
+}
+
+TEST(Cirrostratus, ControlsFollowTheirCurves) {
+    Cirrostratus c(kBlock, kRate);
+    CirrostratusLite lite(kBlock, kRate);
+    const float t35at0 = StandardTaper("t35").calc(0.0f);
+    EXPECT_NEAR(c.getLowCutHz(), 10.0f + 9990.0f * StandardTaper("t20").calc(0.22f), 0.01f);
+    EXPECT_NEAR(c.getLowCutHz(), 569.69f, 0.5f);
+    EXPECT_NEAR(c.getCore().getFeedback(), 0.8925f, 1e-3f);
+    EXPECT_FLOAT_EQ(c.getCore().getDepthTarget(), 26.0f);
+    EXPECT_FLOAT_EQ(c.getLfoRateHz(), 0.55f);
+    expectSetterCases(
+        {
+            {"Mix 0.5, dry", [&] { c.setMix(0.5f, true); }, [&] { return c.getDryTarget(); }, 1.0f},
+            {"Mix 0.5, wet", [] {}, [&] { return c.getWetTarget(); }, 1.0f},
+            {"Mix 0, wet", [&] { c.setMix(0.0f, true); }, [&] { return c.getWetTarget(); }, t35at0},
+            {"Mix 0.25, wet", [&] { c.setMix(0.25f, false); }, [&] { return c.getWetTarget(); }, 0.35f},
+            {"Gate 0.5, open", [&] { c.setGate(0.5f); }, [&] { return c.getGate().getOpenLevel(); },
+             std::pow(10.0f, -1.5f)},
+            {"Gate 0.5, close", [] {}, [&] { return c.getGate().getCloseLevel(); }, std::pow(10.0f, -3.5f)},
+            {"Gate 1, open", [&] { c.setGate(1.0f); }, [&] { return c.getGate().getOpenLevel(); }, 10.0f},
+            {"Gate 0.005, open", [&] { c.setGate(0.005f); }, [&] { return c.getGate().getOpenLevel(); }, 0.0f},
+            {"HighCut 1", [&] { c.setHighCut(1.0f); }, [&] { return c.getHighCutHz(); }, 50.0f},
+            {"HighCut 0.5", [&] { c.setHighCut(0.5f); }, [&] { return c.getHighCutHz(); }, 1147.5f},
+            {"LowCut 1", [&] { c.setLowCut(1.0f); }, [&] { return c.getLowCutHz(); }, 10000.0f},
+            {"Damping 0.25, Hz", [&] { c.setDamping(0.25f); }, [&] { return c.getDampingHz(); }, 15000.0f},
+            {"Damping 0.25, dB", [] {}, [&] { return c.getDampingGainDb(); }, -2.0f},
+            {"Damping 1, Hz", [&] { c.setDamping(1.0f); }, [&] { return c.getDampingHz(); }, 3000.0f},
+            {"Damping 1, dB", [] {}, [&] { return c.getDampingGainDb(); }, -7.0f},
+            {"Decay 0, feedback", [&] { lite.setDecay(0.0f); }, [&] { return lite.getCore().getFeedback(); }, 0.1f},
+            {"Decay 0, size", [] {}, [&] { return lite.getCore().getSizeFactor(); }, 0.6f},
+            {"Decay 1, feedback", [&] { lite.setDecay(1.0f); }, [&] { return lite.getCore().getFeedback(); }, 0.997f},
+            {"Decay 1, size", [] {}, [&] { return lite.getCore().getSizeFactor(); }, 1.0f},
+            {"Decay 9 (clamped)", [&] { lite.setDecay(9.0f); }, [&] { return lite.getCore().getFeedback(); }, 0.997f},
+            {"Synthesis 1, input", [&] { c.setSynthesis(1.0f, true); }, [&] { return c.getReverbInputTarget(); },
+             t35at0},
+            {"Synthesis 1, synth", [] {}, [&] { return c.getSynthLevelTarget(); }, 1.0f},
+            {"SynthPitch -12", [&] { c.setSynthPitch(-12.0f); }, [&] { return c.getPitchRatio(); }, 0.5f},
+        },
+        1e-3f, 1e-3f);
+}
+
+template <typename Reverb> void expectTailAndDryMix(const char* name) {
+    Reverb reverb(kBlock, kRate);
+    reverb.setMix(1.0f, true);
+    reverb.setDecay(0.3f);
+    const Stereo response = impulseResponse(reverb, 200);
+    expectDecayingEnergy(response, name);
+    Reverb dry(kBlock, kRate);
+    dry.setMix(0.0f, true);
+    const Stereo out = run(dry, 4, noiseAt);
+    for (std::size_t i = 0; i < out.left.size(); ++i) {
+        ASSERT_NEAR(out.left[i], noiseAt(static_cast<int>(i)), 1e-4f) << name << " " << i;
+    }
+}
+
+TEST(Cirrostratus, AnImpulseDecaysAndMixZeroPassesTheDrySignal) {
+    expectTailAndDryMix<CirrostratusLite>("CirrostratusLite");
+    expectTailAndDryMix<Cirrostratus>("Cirrostratus");
+}
+
+// The synth layer alone reaches the network at Synthesis 1: a sine in the tracked range gives
+// a wet output, silence gives none.
+TEST(Cirrostratus, TheSynthLayerAloneFeedsTheNetworkAtFullSynthesis) {
+    Cirrostratus c(kBlock, kRate);
+    c.setSynthesis(1.0f, true);
+    c.setMix(1.0f, true);
+    const Stereo out = run(c, 100, [](int n) { return 0.3f * std::sin(6.2831853f * 220.0f * n / kRate); });
+    double energy = 0.0;
+    for (std::size_t i = out.left.size() / 2; i < out.left.size(); ++i) {
+        energy += double(out.left[i]) * out.left[i];
+    }
+    EXPECT_GT(energy, 1e-3);
+}
+
+TEST(Cirrostratus, ASetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
+    using C = Cirrostratus;
+    fuzzControls<C>("Cirrostratus",
+                    {[](C& r, float v) { r.setMix(v, false); }, [](C& r, float v) { r.setDecay(v); },
+                     [](C& r, float v) { r.setSynthesis(v, false); }, [](C& r, float v) { r.setSynthWave(int(v)); },
+                     [](C& r, float v) { r.setSynthFiltFc(v); }, [](C& r, float v) { r.setSynthAttack(v); },
+                     [](C& r, float v) { r.setSynthPitch(v); }, [](C& r, float v) { r.setModulation(v); },
+                     [](C& r, float v) { r.setDamping(v); }, [](C& r, float v) { r.setGate(v); },
+                     [](C& r, float v) { r.setHighCut(v); }, [](C& r, float v) { r.setLowCut(v); }});
+    using L = CirrostratusLite;
+    fuzzControls<L>("CirrostratusLite",
+                    {[](L& r, float v) { r.setMix(v, true); }, [](L& r, float v) { r.setDecay(v); },
+                     [](L& r, float v) { r.setModulation(v); }, [](L& r, float v) { r.setDamping(v); },
+                     [](L& r, float v) { r.setGate(v); }, [](L& r, float v) { r.setHighCut(v); },
+                     [](L& r, float v) { r.setLowCut(v); }});
+}
+
+} // namespace

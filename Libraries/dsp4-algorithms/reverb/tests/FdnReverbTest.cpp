@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "ReverbTestSupport.h"
+#include "reverb/Ambient/Ambient.h"
+#include "reverb/Arena/Arena.h"
+
+namespace {
+
+using namespace reverbtest;
+
+TEST(FdnBase, TheMatrixIsOrthonormalAndTheLinesAndAbsorptionFollowTheRecord) {
+    for (int r = 0; r < fdn::kLines; ++r) {
+        for (int s = 0; s < fdn::kLines; ++s) {
+            float dot = 0.0f;
+            for (int k = 0; k < fdn::kLines; ++k) {
+                dot += fdn::FdnBase::matrixEntry(r, k) * fdn::FdnBase::matrixEntry(s, k);
+            }
+            EXPECT_NEAR(dot, r == s ? 1.0f : 0.0f, 1e-6f) << r << "," << s;
+        }
+        EXPECT_FLOAT_EQ(fdn::FdnBase::matrixEntry(15, r), 0.25f);
+    }
+    const int row0[] = {1, -1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1, -1, -1, 1};
+    for (int k = 0; k < fdn::kLines; ++k) {
+        EXPECT_FLOAT_EQ(fdn::FdnBase::matrixEntry(0, k), 0.25f * static_cast<float>(row0[k])) << k;
+    }
+
+    Ambient ambient(kBlock, kRate);
+    const int lengths[] = {1108, 1170, 1306, 1481, 1531, 1579, 1583, 1620,
+                           1636, 1697, 1759, 1993, 2062, 2089, 2592, 2791};
+    for (int j = 0; j < fdn::kLines; ++j) {
+        EXPECT_EQ(ambient.getLineLength(j), lengths[j]) << j;
+        // The absorption filter loses 60 dB in t60Low at 0 Hz and in t60High at Nyquist.
+        const fdn::FdnDecayFilter& f = ambient.getAbsorption(j);
+        const float perPass = -60.0f * static_cast<float>(lengths[j]) / kRate;
+        EXPECT_NEAR((f.b0 + f.b1) / (1.0f + f.a1), std::pow(10.0f, perPass / (20.0f * 0.6f)), 1e-5f) << j;
+        EXPECT_NEAR((f.b0 - f.b1) / (1.0f - f.a1), std::pow(10.0f, perPass / (20.0f * 0.15f)), 1e-5f) << j;
+    }
+}
+
+TEST(FdnBase, ControlsAreClampedToTheRecordsRanges) {
+    Ambient ambient(kBlock, kRate);
+    Arena arena(kBlock, kRate);
+    expectSetterCases(
+        {
+            {"Level -60 dB", [&] { ambient.setWetLevel(-60.0f, true); }, [&] { return ambient.getWetTarget(); },
+             0.001f},
+            {"Level 0 dB", [&] { ambient.setWetLevel(0.0f, false); }, [&] { return ambient.getWetTarget(); }, 1.0f},
+            {"Arena WetLvl -20 dB", [&] { arena.setWetLevel(-20.0f, false); }, [&] { return arena.getWetTarget(); },
+             0.1f},
+            {"Level NaN is 0 dB", [&] { ambient.setWetLevel(NAN, false); }, [&] { return ambient.getWetTarget(); },
+             1.0f},
+            {"Ambient Decay 100 Hz", [&] { ambient.setDecay(100.0f, true); }, [&] { return ambient.getDecayHz(); },
+             600.0f},
+            {"Ambient Decay 20000 Hz", [&] { ambient.setDecay(20000.0f, true); }, [&] { return ambient.getDecayHz(); },
+             10000.0f},
+            {"Ambient Tone 100 Hz", [&] { ambient.setTone(100.0f, true); }, [&] { return ambient.getToneHz(); },
+             600.0f},
+            {"Ambient Diffuse 0", [&] { ambient.setDiffuse(0.0f, true); }, [&] { return ambient.getLoopTarget(); },
+             0.891251f},
+            {"Ambient Diffuse 1", [&] { ambient.setDiffuse(1.0f, true); }, [&] { return ambient.getLoopTarget(); },
+             0.998849f},
+            {"Arena Diffuse 0", [&] { arena.setDiffuse(0.0f, true); }, [&] { return arena.getLoopTarget(); },
+             0.944061f},
+            {"Ambient Dwell 0", [&] { ambient.setDwell(0.0f, true); }, [&] { return ambient.getInputTarget(); },
+             0.3f * 0.316228f},
+            {"Ambient Dwell 1", [&] { ambient.setDwell(1.0f, true); }, [&] { return ambient.getInputTarget(); },
+             0.9999f * 0.316228f},
+            {"Arena Dwell 0", [&] { arena.setDwell(0.0f, true); }, [&] { return arena.getInputTarget(); },
+             0.5f * 0.251189f},
+            {"Arena Decay 0", [&] { arena.setDecay(0.0f, true); }, [&] { return arena.getDecayHz(); }, 6000.0f},
+            {"Arena Decay 1", [&] { arena.setDecay(1.0f, true); }, [&] { return arena.getDecayHz(); }, 10000.0f},
+            {"Arena Tone 0", [&] { arena.setTone(0.0f, true); }, [&] { return arena.getToneHz(); }, 2000.0f},
+            {"Arena Tone 1", [&] { arena.setTone(1.0f, true); }, [&] { return arena.getToneHz(); }, 8000.0f},
+            {"Arena Tone NaN", [&] { arena.setTone(NAN, true); }, [&] { return arena.getToneHz(); }, 2000.0f},
+        },
+        2e-5f);
+}
+
+// An impulse gives a tail that decays; after reset silence stays silent. The wet signal starts
+// inverted (wet gain -1.1) until the level is set.
+template <typename Reverb> void expectTailAndReset(const char* name) {
+    Reverb reverb(kBlock, kRate);
+    reverb.setWetLevel(0.0f, true);
+    reverb.setDiffuse(1.0f, true);
+    reverb.setDwell(1.0f, true);
+    const Stereo response = impulseResponse(reverb, 400); // 4.6 s
+    expectDecayingEnergy(response, name);
+    reverb.reset();
+    EXPECT_EQ(peakOrInfinity(run(reverb, 10, [](int) { return 0.0f; })), 0.0f) << name;
+}
+
+TEST(FdnBase, AnImpulseDecaysAndResetSilencesTheNetwork) {
+    expectTailAndReset<Ambient>("Ambient");
+    expectTailAndReset<Arena>("Arena");
+    Ambient fresh(kBlock, kRate);
+    EXPECT_FLOAT_EQ(fresh.getWetTarget(), -1.1f);
+}
+
+// The low-frequency decay of the longer Arena: with the loop gain at its top (10^(-0.0005) per
+// pass) a slow sine's level through the network falls by 60 dB in about t60Low = 3.8 s.
+TEST(FdnBase, TheArenaTailFallsSixtyDecibelsInAboutItsLowFrequencyTime) {
+    Arena arena(kBlock, kRate);
+    arena.setWetLevel(0.0f, true);
+    arena.setDiffuse(1.0f, true);
+    arena.setDecay(1.0f, true);
+    arena.setTone(0.0f, true);
+    // A 2 s burst of 100 Hz, then silence: measure the envelope's slope from 0.5 s to 2.5 s after.
+    const int burst = static_cast<int>(2.0f * kRate);
+    const Stereo out = run(arena, 600, [burst](int n) {
+        return n < burst ? 0.5f * std::sin(6.2831853f * 100.0f * static_cast<float>(n) / kRate) : 0.0f;
+    });
+    const auto rmsDb = [&](float fromSec) {
+        const auto start = static_cast<std::size_t>(2.0f * kRate + fromSec * kRate);
+        double e = 0.0;
+        const std::size_t window = static_cast<std::size_t>(0.2f * kRate);
+        for (std::size_t i = start; i < start + window; ++i) {
+            e += double(out.left[i]) * out.left[i];
+        }
+        return 10.0 * std::log10(e / double(window));
+    };
+    const double slopeDbPerSec = (rmsDb(2.5f) - rmsDb(0.5f)) / 2.0;
+    const double t60 = -60.0 / slopeDbPerSec;
+    EXPECT_NEAR(t60, 3.8, 0.6) << slopeDbPerSec << " dB/s";
+}
+
+TEST(FdnBase, ASetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
+    const auto setters = [](auto* tag) {
+        using R = std::remove_pointer_t<decltype(tag)>;
+        return std::vector<std::function<void(R&, float)>>{
+            [](R& r, float v) { r.setWetLevel(v, false); }, [](R& r, float v) { r.setDecay(v, false); },
+            [](R& r, float v) { r.setDwell(v, false); },    [](R& r, float v) { r.setDiffuse(v, false); },
+            [](R& r, float v) { r.setTone(v, false); },     [](R& r, float v) { r.setWetLevel(v, true); }};
+    };
+    fuzzControls<Ambient>("Ambient", setters(static_cast<Ambient*>(nullptr)));
+    fuzzControls<Arena>("Arena", setters(static_cast<Arena*>(nullptr)));
+}
+
+} // namespace

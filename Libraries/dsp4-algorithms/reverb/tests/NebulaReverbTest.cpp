@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "ReverbTestSupport.h"
+#include "reverb/NebulaReverb/NebulaReverse.h"
+#include "reverb/NebulaReverb/NebulaTamed.h"
+
+namespace {
+
+using namespace reverbtest;
+
+// A unit's block: the core of its algorithm over the four buffers.
+template <typename Wrapper> struct NebulaUnit {
+    NebulaUnit(int blockSize = kBlock, float sampleRate = kRate) : wrapper(blockSize, sampleRate, 1.0f, 1.0f, 50, 50) {}
+    Wrapper wrapper;
+    void process(float* inL, float* inR, float* outL, float* outR) { wrapper.getCore().process(inL, inR, outL, outR); }
+};
+
+TEST(NebulaReverb, VoiceDelaysFollowThePrimeTableAndControlsTheirLaws) {
+    NebulaReverse reverse(kBlock, kRate, 1.0f, 1.0f, 50, 50);
+    NebulaTamed tamed(kBlock, kRate, 1.0f, 1.0f, 50, 50);
+    NebulaReverb& core = reverse.getCore();
+    EXPECT_EQ(core.getDelaySize(), 4000);
+    EXPECT_EQ(core.getActiveVoices(), 50);
+    EXPECT_EQ(core.getChainLength(), 35);
+    EXPECT_FLOAT_EQ(NebulaReverb::primeShare(0, 50), 0.977f);
+    EXPECT_FLOAT_EQ(NebulaReverb::primeShare(49, 50), 0.641f);
+    EXPECT_FLOAT_EQ(core.getVoiceDelay(0), 4000.0f * 0.977f);
+    EXPECT_FLOAT_EQ(core.getVoiceDelay(49), 4000.0f * 0.641f);
+    EXPECT_FLOAT_EQ(core.getLowCutHz(), 218.0f);
+    EXPECT_FLOAT_EQ(core.getHighCutHz(), 2000.0f);
+    expectSetterCases(
+        {
+            {"Reverse Diffusion 1", [&] { reverse.setDiffusion(1.0f, true); }, [&] { return core.getVoiceGain(); },
+             -0.82f},
+            {"Tamed Diffusion 1", [&] { tamed.setDiffusion(1.0f, true); },
+             [&] { return tamed.getCore().getVoiceGain(); }, -0.98f},
+            {"core diffusion 1.5 (clamped)", [&] { core.setDiffusion(1.5f); }, [&] { return core.getVoiceGain(); },
+             -0.99f},
+            {"Size 0", [&] { reverse.setSize(0.0f, true); }, [&] { return float(core.getDelaySize()); }, 120.0f},
+            {"Size 1", [&] { tamed.setSize(1.0f, true); }, [&] { return float(tamed.getCore().getDelaySize()); },
+             4000.0f},
+            {"FeedbackLowCut 0", [&] { reverse.setFeedbackLowCut(0.0f, true); }, [&] { return core.getLowCutHz(); },
+             20.0f},
+            {"FeedbackLowCut 1", [&] { reverse.setFeedbackLowCut(1.0f, true); }, [&] { return core.getLowCutHz(); },
+             2000.0f},
+            {"FeedbackHighCut 0", [&] { reverse.setFeedbackHighCut(0.0f, true); }, [&] { return core.getHighCutHz(); },
+             20000.0f},
+            {"voice count 80 (above the capacity)", [&] { core.setVoiceCount(80, true); },
+             [&] { return float(core.getActiveVoices()); }, 50.0f},
+            {"voice count 0", [&] { core.setVoiceCount(0, true); }, [&] { return float(core.getActiveVoices()); },
+             1.0f},
+            {"Response 1 (ignored above the capacity)", [&] { reverse.setResponse(1.0f, true); },
+             [&] { return float(core.getActiveVoices()); }, 1.0f},
+            {"Response 0", [&] { reverse.setResponse(0.0f, true); }, [&] { return float(core.getActiveVoices()); },
+             50.0f},
+            {"Mix 1, dry", [&] { reverse.setMix(1.0f, true); }, [&] { return core.getDryTarget(); }, 0.0f},
+            {"Mix 1.1 changes nothing", [&] { reverse.setMix(1.1f, true); }, [&] { return core.getDryTarget(); }, 0.0f},
+            {"Mix -0.1 changes nothing", [&] { reverse.setMix(-0.1f, true); }, [&] { return core.getWetTarget(); },
+             1.0f},
+            {"Tamed ModulationDepth 1", [&] { tamed.setModulationDepth(1.0f, true); },
+             [&] { return tamed.getCore().getModDepth(); }, 0.5f},
+            {"core depth 2 is kept", [&] { core.setModDepth(2.0f, false); }, [&] { return core.getModDepth(); }, 2.0f},
+            {"Feedback 1 (held below 1)", [&] { reverse.setFeedback(1.0f, true); },
+             [&] { return core.getFeedbackTarget(); }, 0.99f},
+            {"chain length 80 (limited to the voices)", [&] { core.setChainLength(80); },
+             [&] { return float(core.getChainLength()); }, 50.0f},
+        },
+        1e-5f);
+}
+
+// Without feedback the wet signal is the all-pass chain of the input, high-passed: the chain
+// keeps the impulse's energy (a 35-voice all-pass chain has a long, slowly built tail), the
+// high-pass only takes energy away, and the left channel is the right one 27 ms later.
+TEST(NebulaReverb, WithoutFeedbackTheChainKeepsAtMostTheInputsEnergyAndTheLeftSideLags) {
+    NebulaUnit<NebulaReverse> unit;
+    NebulaReverb& core = unit.wrapper.getCore();
+    core.setFeedback(0.0f, true);
+    core.setMix(1.0f, true);
+    const Stereo response = impulseResponse(unit, 400);
+    const auto lag = static_cast<std::size_t>(kRate * 0.027f);
+    double right = 0.0;
+    double rightEarlier = 0.0; // what the left side has received by the end
+    double left = 0.0;
+    for (std::size_t i = 0; i < response.right.size(); ++i) {
+        right += double(response.right[i]) * response.right[i];
+        left += double(response.left[i]) * response.left[i];
+        if (i + lag < response.right.size()) {
+            rightEarlier += double(response.right[i]) * response.right[i];
+        }
+    }
+    EXPECT_GT(right, 0.05);
+    EXPECT_LT(right, 1.0);
+    // The linear read between two samples takes a few per cent off the highs.
+    EXPECT_NEAR(left, rightEarlier, 0.08 * rightEarlier);
+    EXPECT_LT(left, rightEarlier);
+    for (std::size_t i = 0; i < lag; ++i) {
+        ASSERT_EQ(response.left[i], 0.0f) << i;
+    }
+    EXPECT_NE(response.right[0], 0.0f);
+}
+
+TEST(NebulaReverb, FullFeedbackStaysBoundedAndAFuzzAllocatesNothing) {
+    NebulaUnit<NebulaTamed> unit;
+    unit.wrapper.setFeedback(1.0f, true);
+    unit.wrapper.setPitchShift(12.0f, true);
+    unit.wrapper.setMix(1.0f, true);
+    const Stereo response = impulseResponse(unit, 600);
+    EXPECT_LT(peakOrInfinity(response), 4.0f);
+    const std::vector<double> energies = windowEnergies(response, static_cast<std::size_t>(kRate));
+    EXPECT_LT(energies.back(), energies.front());
+
+    using U = NebulaUnit<NebulaReverse>;
+    fuzzControls<U>("NebulaReverse", {[](U& u, float v) { u.wrapper.setDiffusion(v, false); },
+                                      [](U& u, float v) { u.wrapper.setSize(v, false); },
+                                      [](U& u, float v) { u.wrapper.setResponse(v, false); },
+                                      [](U& u, float v) { u.wrapper.setMix(v, false); },
+                                      [](U& u, float v) { u.wrapper.setPitchShift(v, false); },
+                                      [](U& u, float v) { u.wrapper.setFeedback(v, false); },
+                                      [](U& u, float v) { u.wrapper.setFeedbackLowCut(v, false); },
+                                      [](U& u, float v) { u.wrapper.setFeedbackHighCut(v, false); },
+                                      [](U& u, float v) { u.wrapper.setModulationDepth(v, false); },
+                                      [](U& u, float v) { u.wrapper.setModulationSpeed(v, false); }});
+}
+
+} // namespace

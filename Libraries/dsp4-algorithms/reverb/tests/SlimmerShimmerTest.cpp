@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "ReverbTestSupport.h"
+#include "dsp4-math/StandardTaper.h"
+#include "reverb/SlimmerShimmer/SlimmerShimmer.h"
+
+namespace {
+
+using namespace reverbtest;
+
+TEST(SlimmerShimmer, ControlsFollowTheirLaws) {
+    SlimmerShimmer s(kBlock, kRate);
+    const auto dryWet = [&](float m) {
+        float dry = 0.0f;
+        float wet = 0.0f;
+        s.mixGains(m, dry, wet);
+        return std::make_pair(dry, wet);
+    };
+    EXPECT_FLOAT_EQ(dryWet(0.0f).first, 0.9f);
+    EXPECT_NEAR(dryWet(0.0f).second, 0.35f * StandardTaper("t30").calc(0.0f), 1e-7f);
+    EXPECT_NEAR(dryWet(0.0f).second, 0.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(dryWet(0.5f).first, 0.9f);
+    EXPECT_FLOAT_EQ(dryWet(0.5f).second, 0.35f);
+    EXPECT_NEAR(dryWet(1.0f).first, 0.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(dryWet(1.0f).second, 0.35f);
+    expectSetterCases(
+        {
+            {"Decay 0, coefficient",
+             [&] {
+                 s.setFeedback(0.12f);
+                 s.setDecay(0.0f);
+             },
+             [&] { return s.getDecayCoef(); }, 0.34f},
+            {"Decay 0 and Feedback 0.12", [] {}, [&] { return s.getShimmerFeedback(); }, 0.01368f},
+            {"Decay 1, coefficient", [&] { s.setDecay(1.0f); }, [&] { return s.getDecayCoef(); }, 0.62f},
+            {"Decay 4 (clamped)", [&] { s.setDecay(4.0f); }, [&] { return s.getDecayCoef(); }, 0.62f},
+            {"Feedback 0 still feeds back", [&] { s.setFeedback(0.0f); }, [&] { return s.getShimmerFeedback(); },
+             (0.62f - 0.12f * 0.62f) * 0.01f * 0.707f},
+            {"DampingFc 2000", [&] { s.setDampingFc(2000.0f); }, [&] { return s.getDampingHz(); }, 3000.0f},
+            {"HpfFc 5000", [&] { s.setHpfFc(5000.0f); }, [&] { return s.getHpfHz(); }, 1200.0f},
+            {"Diffusion 1", [&] { s.setDiffusion(1.0f); }, [&] { return s.getDiffusionTarget(); }, 0.5f},
+            {"Diffusion 0", [&] { s.setDiffusion(0.0f); }, [&] { return s.getDiffusionTarget(); }, 0.45f},
+        },
+        1e-5f);
+}
+
+TEST(SlimmerShimmer, AnImpulseDecaysAndMixZeroPassesTheScaledDrySignal) {
+    SlimmerShimmer s(kBlock, kRate);
+    s.setMix(1.0f, true);
+    s.setDecay(1.0f);
+    s.setFeedback(1.0f);
+    expectDecayingEnergy(impulseResponse(s, 400), "SlimmerShimmer");
+    SlimmerShimmer dry(kBlock, kRate);
+    dry.setMix(0.0f, true);
+    const Stereo out = run(dry, 4, noiseAt);
+    for (std::size_t i = 0; i < out.left.size(); ++i) {
+        ASSERT_NEAR(out.left[i], 0.9f * noiseAt(static_cast<int>(i)), 1e-5f) << i;
+    }
+}
+
+TEST(SlimmerShimmer, ASetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
+    using S = SlimmerShimmer;
+    fuzzControls<S>("SlimmerShimmer",
+                    {[](S& r, float v) { r.setMix(v, false); }, [](S& r, float v) { r.setDecay(v); },
+                     [](S& r, float v) { r.setFeedback(v); }, [](S& r, float v) { r.setDiffusion(v); },
+                     [](S& r, float v) { r.setDampingFc(v); }, [](S& r, float v) { r.setHpfFc(v); },
+                     [](S& r, float v) { r.setMix(v, true); }});
+}
+
+} // namespace
