@@ -21,6 +21,13 @@ public:
         return y;
     }
 
+    // The block form, in place.
+    void process(float* samples, int count) {
+        for (int i = 0; i < count; ++i) {
+            samples[i] = process(samples[i]);
+        }
+    }
+
     void clear() { std::fill(buffer_.begin(), buffer_.end(), 0.0f); }
 
 private:

@@ -21,20 +21,6 @@ void SpringAllpassCascade::process(const float* in, float* out, int count) {
     }
 }
 
-FixedSampleDelay::FixedSampleDelay(int length)
-    : buffer(static_cast<std::size_t>(2 * std::max(length, 1)), 0.0f), size(2 * std::max(length, 1)),
-      write(std::max(length, 1)) {}
-
-void FixedSampleDelay::process(float* samples, int count) {
-    for (int i = 0; i < count; ++i) {
-        samples[i] = step(samples[i]);
-    }
-}
-
-void FixedSampleDelay::clear() {
-    std::fill(buffer.begin(), buffer.end(), 0.0f);
-}
-
 DampedCombBank::DampedCombBank(int count, float sampleRate)
     : array(count, sampleRate), states(static_cast<std::size_t>(count), 0.0f) {}
 

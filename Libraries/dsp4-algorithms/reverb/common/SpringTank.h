@@ -5,6 +5,7 @@
 
 #include "dsp4-math/BiQuad.h"
 #include "dsp4-math/DampedDelay.h"
+#include "reverb/common/FixedSampleDelay.h"
 #include "tables/SpringTankTables.h"
 
 // Ninety second-order all-passes in cascade: the dispersion of one spring tank.
@@ -16,27 +17,6 @@ public:
 
 private:
     std::array<BiQuad, tables::kSpringTankSections> sections;
-};
-
-// A delay of a whole number of samples: each step returns the input of `length` steps earlier.
-class FixedSampleDelay {
-public:
-    explicit FixedSampleDelay(int length);
-    float step(float x) {
-        buffer[static_cast<std::size_t>(write)] = x;
-        write = write + 1 == size ? 0 : write + 1;
-        const float y = buffer[static_cast<std::size_t>(read)];
-        read = read + 1 == size ? 0 : read + 1;
-        return y;
-    }
-    void process(float* buffer, int count);
-    void clear();
-
-private:
-    std::vector<float> buffer;
-    int size;
-    int read = 0;
-    int write;
 };
 
 // A bank of damped feedback combs over DampedDelay storage: per input x and comb, d = line[pos],

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "ReverbTestSupport.h"
+#include "ReverbChecks.h"
 #include "dsp4-math/StandardTaper.h"
 #include "reverb/BVLargeHall/BVLargeHall.h"
 #include "reverb/BVLargeRoom/BVLargeRoom.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "ReverbTestSupport.h"
+#include "ReverbChecks.h"
 #include "reverb/BVLargePlate/BVLargePlate.h"
 #include "reverb/BVSmallPlate/BVSmallPlate.h"
 #include "tables/BVPlateTables.h"

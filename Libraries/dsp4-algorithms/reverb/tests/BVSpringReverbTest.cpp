@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "ReverbTestSupport.h"
+#include "ReverbChecks.h"
 #include "reverb/BVSpring63/BVSpring63.h"
 #include "reverb/BVSpring65/BVSpring65.h"
 #include "reverb/common/SpringTank.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "ReverbTestSupport.h"
+#include "ReverbChecks.h"
 #include "dsp4-math/StandardTaper.h"
 #include "reverb/Cirrostratus/Cirrostratus.h"
 #include "reverb/Cirrostratus/CirrostratusLite.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "ReverbTestSupport.h"
+#include "ReverbChecks.h"
 #include "reverb/Ambient/Ambient.h"
 #include "reverb/Arena/Arena.h"
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "ReverbTestSupport.h"
+#include "ReverbChecks.h"
 #include "reverb/NebulaReverb/NebulaReverse.h"
 #include "reverb/NebulaReverb/NebulaTamed.h"
 

@@ -169,19 +169,6 @@ constexpr Source sample = Source::oneSample;
 constexpr Output both = Output::averageOnBoth;
 constexpr Output each = Output::eachInput;
 
-const HookCase kHookCases[] = {
-    // Per-sample loops over the average into a left and a right sample.
-    // Stereo: per channel, with the algorithm's block size as the count or the left range's end,
-    // and in place.
-    {"ACD_VelmarLargeHall", &run<ACD_VelmarLargeHall>, left, each},
-    {"ACD_VelmarSmallRoom", &run<ACD_VelmarSmallRoom>, left, each},
-    {"ACD_VelmarLargeModulatedHall", &run<ACD_VelmarLargeModulatedHall>, left, each},
-    {"ACD_VelmarSmallModulatedHall", &run<ACD_VelmarSmallModulatedHall>, left, each},
-    {"ACD_Spring65", &run<ACD_Spring65>, left, each},
-    {"ACD_Spring65New", &run<ACD_Spring65New>, left, each},
-    {"ACD_StepFilter", &run<ACD_StepFilter>, sample, each, kFrames},
-};
-
 // The graphic equalisers' hooks run a channel a side: at their 0 dB defaults the left output is the
 // left input, a silent right input leaves the right output silent, and in place gives the same.
 template <typename Unit> void expectChannelsApart() {
@@ -250,10 +237,6 @@ TEST(AlgorithmForms, EachFormFeedsItsAlgorithmAndFillsBothOutputs) {
     expectEachCase(kFormCases);
 }
 
-TEST(EffectBlockHooks, EachHookFeedsItsAlgorithmAndFillsBothOutputsAsItsModelSays) {
-    expectEachCase(kHookCases);
-}
-
 // A finished algorithm's hook against the same block called on the algorithm directly (direct
 // fills the expected outputs from kInL and kInR), apart and in place.
 template <typename Unit, typename Direct> void expectTheHookRunsAsCalledDirectly(const char* name, Direct direct) {
@@ -310,14 +293,6 @@ TEST(EffectBlockHooks, TheStepFilterHookRunsItsEngineOneFrameASample) {
     });
 }
 
-// The hooks of the delays whose algorithms take the left input as a range run them over one
-// block.
-template <typename Unit> void expectTheHookRunsOneBlockOfTheLeftInput(const char* name) {
-    expectTheHookRunsOneBlock<Unit>(name, [](auto& algorithm, float* inL, float* inR, float* outL, float* outR) {
-        algorithm.process(inL, inL + kFrames, inR, outL, outR);
-    });
-}
-
 TEST(EffectBlockHooks, TheLeftRangeDelayHooksRunTheirAlgorithmsOverOneBlock) {
     expectTheHookRunsOneBlockOfTheLeftInput<ACD_BoilerPlatePingPong>("ACD_BoilerPlatePingPong");
     expectTheHookRunsOneBlockOfTheLeftInput<ACD_ModDelay>("ACD_ModDelay");
@@ -327,8 +302,10 @@ TEST(EffectBlockHooks, TheLeftRangeDelayHooksRunTheirAlgorithmsOverOneBlock) {
 // The Nebula hooks hand the four buffers to the reverb core inside the algorithm, which mixes its
 // wet signal in.
 template <typename Unit> void expectTheHookRunsTheNebulaCore(const char* name) {
-    expectTheHookRunsOneBlock<Unit>(name, [](auto& algorithm, float* inL, float* inR, float* outL, float* outR) {
-        algorithm.getCore().process(inL, inR, outL, outR);
+    expectTheHookRunsAsCalledDirectly<Unit>(name, [](auto& algorithm, float* outL, float* outR) {
+        std::vector<float> inL = kInL;
+        std::vector<float> inR = kInR;
+        algorithm.getCore().process(inL.data(), inR.data(), outL, outR);
         EXPECT_NE(std::vector<float>(outR, outR + kFrames), kInR);
     });
 }

@@ -1,0 +1,179 @@
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+
+// Helpers shared by the reverb tests: block runners over any stereo algorithm with
+// process(inL, inR, outL, outR), an impulse response, energies per window and a setter fuzz.
+namespace reverbtest {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 512;
+
+struct Stereo {
+    std::vector<float> left;
+    std::vector<float> right;
+};
+
+// Runs `blocks` blocks of the input given per sample by input(n) (the same on both sides).
+template <typename Algorithm, typename Input>
+Stereo run(Algorithm& algorithm, int blocks, Input input, int blockSize = kBlock) {
+    Stereo out;
+    std::vector<float> inL(static_cast<std::size_t>(blockSize)), inR(inL), outL(inL), outR(inL);
+    for (int b = 0; b < blocks; ++b) {
+        for (int i = 0; i < blockSize; ++i) {
+            inL[static_cast<std::size_t>(i)] = input(b * blockSize + i);
+            inR[static_cast<std::size_t>(i)] = inL[static_cast<std::size_t>(i)];
+        }
+        algorithm.process(inL.data(), inR.data(), outL.data(), outR.data());
+        out.left.insert(out.left.end(), outL.begin(), outL.end());
+        out.right.insert(out.right.end(), outR.begin(), outR.end());
+    }
+    return out;
+}
+
+template <typename Algorithm> Stereo impulseResponse(Algorithm& algorithm, int blocks, int blockSize = kBlock) {
+    return run(
+        algorithm, blocks, [](int n) { return n == 0 ? 1.0f : 0.0f; }, blockSize);
+}
+
+// Energy of both sides in consecutive windows of `window` samples.
+inline std::vector<double> windowEnergies(const Stereo& s, std::size_t window) {
+    std::vector<double> energies;
+    for (std::size_t start = 0; start + window <= s.left.size(); start += window) {
+        double e = 0.0;
+        for (std::size_t i = start; i < start + window; ++i) {
+            e += double(s.left[i]) * s.left[i] + double(s.right[i]) * s.right[i];
+        }
+        energies.push_back(e);
+    }
+    return energies;
+}
+
+// Largest magnitude, or infinity when any sample is not finite.
+inline float peakOrInfinity(const Stereo& s) {
+    float peak = 0.0f;
+    for (const auto* side : {&s.left, &s.right}) {
+        for (float x : *side) {
+            if (!std::isfinite(x)) {
+                return std::numeric_limits<float>::infinity();
+            }
+            peak = std::max(peak, std::fabs(x));
+        }
+    }
+    return peak;
+}
+
+// The values a setter fuzz sends to every control.
+inline const std::vector<float>& fuzzValues() {
+    static const std::vector<float> values{std::numeric_limits<float>::quiet_NaN(),
+                                           std::numeric_limits<float>::infinity(),
+                                           -std::numeric_limits<float>::infinity(),
+                                           -1e6f,
+                                           -1.0f,
+                                           0.0f,
+                                           0.5f,
+                                           1.0f,
+                                           1.5f,
+                                           100.0f,
+                                           1e6f};
+    return values;
+}
+
+// Noise at -6 dBFS from a fixed seed.
+inline float noiseAt(int n) {
+    unsigned seed = static_cast<unsigned>(n) * 2654435761u + 12345u;
+    seed ^= seed >> 13;
+    seed *= 1274126177u;
+    return (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
+}
+
+// Every unit control is sent every fuzz value in turn over 2 s of noise; the output stays finite
+// and bounded, and process allocates nothing.
+template <typename Reverb>
+void fuzzControls(const char* name, std::vector<std::function<void(Reverb&, float)>> setters) {
+    Reverb reverb(kBlock, kRate);
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    int n = 0;
+    float peak = 0.0f;
+    bool finite = true;
+    std::size_t allocations = 0;
+    const int settings = static_cast<int>(setters.size() * fuzzValues().size());
+    const int blocksPerValue = (172 + settings - 1) / settings; // at least the sweep's 2 s
+    for (auto& set : setters) {
+        for (float value : fuzzValues()) {
+            set(reverb, value);
+            for (int b = 0; b < blocksPerValue; ++b) {
+                for (int i = 0; i < kBlock; ++i, ++n) {
+                    inL[static_cast<std::size_t>(i)] = noiseAt(n);
+                    inR[static_cast<std::size_t>(i)] = noiseAt(n + 7);
+                }
+                AllocationCounter counter;
+                reverb.process(inL.data(), inR.data(), outL.data(), outR.data());
+                allocations += counter.count();
+                for (int i = 0; i < kBlock; ++i) {
+                    finite = finite && std::isfinite(outL[static_cast<std::size_t>(i)]) &&
+                             std::isfinite(outR[static_cast<std::size_t>(i)]);
+                    peak = std::max({peak, std::fabs(outL[static_cast<std::size_t>(i)]),
+                                     std::fabs(outR[static_cast<std::size_t>(i)])});
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(finite) << name;
+    EXPECT_LT(peak, 16.0f) << name;
+    EXPECT_EQ(allocations, 0u) << name;
+}
+
+// The peak of the second half of a one-second unit sine run through filter.process(in, out, n).
+template <typename Filter> float steadySinePeak(Filter& filter, float hz) {
+    std::vector<float> s(static_cast<std::size_t>(kRate));
+    for (std::size_t n = 0; n < s.size(); ++n) {
+        s[n] = std::sin(6.2831853f * hz * static_cast<float>(n) / kRate);
+    }
+    filter.process(s.data(), s.data(), static_cast<int>(s.size()));
+    float peak = 0.0f;
+    for (std::size_t n = s.size() / 2; n < s.size(); ++n) {
+        peak = std::max(peak, std::fabs(s[n]));
+    }
+    return peak;
+}
+
+// A control change and what it must give: set() then get() near expected.
+struct SetterCase {
+    const char* what;
+    std::function<void()> set;
+    std::function<float()> get;
+    float expected;
+};
+
+// The cases in order (each may rely on the ones before); the tolerance is the larger of
+// absolute and relative x |expected|.
+inline void expectSetterCases(const std::vector<SetterCase>& cases, float absolute, float relative = 0.0f) {
+    for (const SetterCase& c : cases) {
+        c.set();
+        EXPECT_NEAR(c.get(), c.expected, std::max(absolute, relative * std::fabs(c.expected))) << c.what;
+    }
+}
+
+// The energy of the impulse response falls from window to window after the first.
+inline void expectDecayingEnergy(const Stereo& response, const std::string& name) {
+    const std::vector<double> energies = windowEnergies(response, static_cast<std::size_t>(0.25f * kRate));
+    ASSERT_GE(energies.size(), 8u) << name;
+    EXPECT_GT(energies[0] + energies[1], 1e-6) << name << ": the impulse must reach the output";
+    for (std::size_t w = 2; w < energies.size(); ++w) {
+        EXPECT_LT(energies[w], energies[w - 1]) << name << " window " << w;
+    }
+    EXPECT_LT(energies.back(), energies[1] * 0.5) << name;
+}
+
+} // namespace reverbtest
