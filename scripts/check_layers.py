@@ -47,8 +47,9 @@ ALGORITHMS_DIR = "Libraries/dsp4-algorithms"
 # (whose envelope filters embed dynamicRange's compressor), the delays and the pitch classes read
 # the constant tables; the rotary cabinets of modulation read their curves from the tables, play
 # through the cabinets and drive the amps' tube preamp, so modulation stands between the amps and
-# the model units above them.
-ALGORITHM_FLOORS = {"cabsim": 3, "utility": 4, "amp": 4, "modulation": 4.5, "dist": 3, "filter": 3, "delay": 3,
+# the model units above them; the drives stand above the filters, one of them embedding their
+# low-pass.
+ALGORITHM_FLOORS = {"cabsim": 3, "utility": 4, "amp": 4, "modulation": 4.5, "dist": 3.5, "filter": 3, "delay": 3,
                     "pitch": 3}
 DEFAULT_ALGORITHM_FLOOR = 2
 # The generated protocol headers are included by bare name; every .proto file is one header.
