@@ -10,8 +10,6 @@ namespace {
 
 constexpr int kFactor = 4;
 constexpr int kFilterChoice = 6;
-constexpr float kMinBlend = -1.0f;
-constexpr float kMaxBlend = 2.0f;
 
 } // namespace
 
@@ -43,7 +41,7 @@ void Marrek::setGainB(float knob, bool immediate) {
 }
 
 void Marrek::setBlendAmount(float value, bool immediate) {
-    drive_controls::apply(blend, value == value ? std::clamp(value, kMinBlend, kMaxBlend) : 0.0f, immediate);
+    drive_controls::apply(blend, drive_controls::heldBlend(value), immediate);
 }
 
 void Marrek::setLevel(float knob, bool immediate) {

@@ -11,8 +11,6 @@ namespace {
 constexpr int kFactor = 4;
 constexpr int kFilterChoice = 12;
 constexpr float kDriveScale = 1.84f;
-constexpr float kMinBlend = -1.0f;
-constexpr float kMaxBlend = 2.0f;
 
 } // namespace
 
@@ -57,7 +55,7 @@ void ObsessiveDrive::setFilter(int flag) {
 }
 
 void ObsessiveDrive::setBlend(float value, bool immediate) {
-    drive_controls::apply(blendSmoother, value == value ? std::clamp(value, kMinBlend, kMaxBlend) : 0.0f, immediate);
+    drive_controls::apply(blendSmoother, drive_controls::heldBlend(value), immediate);
 }
 
 void ObsessiveDrive::process(float* inL, float* inR, float* outL, float* outR) {

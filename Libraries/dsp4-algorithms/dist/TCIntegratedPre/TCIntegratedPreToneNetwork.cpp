@@ -20,14 +20,6 @@ constexpr double kLoading = 1.0 / (kTwoPi * 40000.0);
 
 using Polynomial = std::array<double, 7>;
 
-Polynomial times(const Polynomial& p, double c0, double c1) {
-    Polynomial out{};
-    for (std::size_t k = 0; k < out.size(); ++k) {
-        out[k] = c0 * p[k] + (k > 0 ? c1 * p[k - 1] : 0.0);
-    }
-    return out;
-}
-
 } // namespace
 
 TCIntegratedPreToneNetwork::TCIntegratedPreToneNetwork(int blockSize, float sampleRate)
@@ -61,13 +53,13 @@ void TCIntegratedPreToneNetwork::updateCoefficients(double t, double b) {
     const double bassRatio = 1.0 - 0.5 * b;
     const double trebleRatio = 0.5 + 1.5 * t;
     Polynomial numerator{kConstantTerm};
-    numerator = times(numerator, 1.0, kBassLow * bassRatio);
-    numerator = times(numerator, 1.0, kBassHigh * bassRatio);
-    numerator = times(numerator, 1.0, kTrebleLow * trebleRatio);
-    numerator = times(numerator, 1.0, kTrebleHigh * trebleRatio);
+    numerator = timesLinear(numerator, 1.0, kBassLow * bassRatio);
+    numerator = timesLinear(numerator, 1.0, kBassHigh * bassRatio);
+    numerator = timesLinear(numerator, 1.0, kTrebleLow * trebleRatio);
+    numerator = timesLinear(numerator, 1.0, kTrebleHigh * trebleRatio);
     Polynomial denominator{kConstantTerm};
     for (double tau : {kBassLow, kBassHigh, kTrebleLow, kTrebleHigh, kLoading, kLoading}) {
-        denominator = times(denominator, 1.0, tau);
+        denominator = timesLinear(denominator, 1.0, tau);
     }
     section.setAnalog(numerator, denominator);
 }

@@ -25,14 +25,6 @@ constexpr double kTreble = 1.0 / (kTwoPi * 2000.0);
 constexpr double kRollPole = 1.0 / (kTwoPi * 6000.0);
 constexpr double kRollZero = 1.0 / (kTwoPi * 12000.0);
 
-template <std::size_t N> std::array<double, N> times(const std::array<double, N>& p, double c0, double c1) {
-    std::array<double, N> out{};
-    for (std::size_t k = 0; k < N; ++k) {
-        out[k] = c0 * p[k] + (k > 0 ? c1 * p[k - 1] : 0.0);
-    }
-    return out;
-}
-
 } // namespace
 
 TubeDriverDriveStage::TubeDriverDriveStage(int blockSize, float sampleRate)
@@ -58,9 +50,9 @@ void TubeDriverDriveStage::updateCoefficients(double position) {
     const double rf = position * kDrivePot;
     const double r2 = kCouplingResistor * kBiasResistor / (kCouplingResistor + kBiasResistor);
     CircuitSection<3>::Polynomial denominator{1.0};
-    denominator = times(denominator, 1.0, kInputCap * kInputResistor);
-    denominator = times(denominator, 1.0, kCouplingCap * r2);
-    denominator = times(denominator, 1.0, kFeedbackCap * rf);
+    denominator = timesLinear(denominator, 1.0, kInputCap * kInputResistor);
+    denominator = timesLinear(denominator, 1.0, kCouplingCap * r2);
+    denominator = timesLinear(denominator, 1.0, kFeedbackCap * rf);
     section.setAnalog({0.0, 0.0, -kInputCap * kCouplingCap * r2 * rf, 0.0}, denominator);
 }
 
@@ -100,12 +92,12 @@ void TubeDriverToneStage::reset() {
 
 void TubeDriverToneStage::updateCoefficients(double l, double h) {
     CircuitSection<4>::Polynomial numerator{0.0, kCoupling};
-    numerator = times(numerator, 1.0, kBass * (1.0 - 0.75 * l));
-    numerator = times(numerator, 1.0, kTreble * (0.25 + 3.75 * h));
-    numerator = times(numerator, 1.0, kRollZero);
+    numerator = timesLinear(numerator, 1.0, kBass * (1.0 - 0.75 * l));
+    numerator = timesLinear(numerator, 1.0, kTreble * (0.25 + 3.75 * h));
+    numerator = timesLinear(numerator, 1.0, kRollZero);
     CircuitSection<4>::Polynomial denominator{1.0};
     for (double tau : {kCoupling, kBass, kTreble, kRollPole}) {
-        denominator = times(denominator, 1.0, tau);
+        denominator = timesLinear(denominator, 1.0, tau);
     }
     section.setAnalog(numerator, denominator);
 }

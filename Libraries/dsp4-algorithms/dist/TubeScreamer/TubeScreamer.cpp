@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr float kMinBlend = -1.0f;
-constexpr float kMaxBlend = 2.0f;
-
 float dbToGain(float db) {
     return std::pow(10.0f, db / 20.0f);
 }
@@ -50,7 +47,7 @@ void TubeScreamer::setLevel(float knob, bool immediate) {
 }
 
 void TubeScreamer::setBlend(float value, bool immediate) {
-    drive_controls::apply(blend, value == value ? std::clamp(value, kMinBlend, kMaxBlend) : 0.0f, immediate);
+    drive_controls::apply(blend, drive_controls::heldBlend(value), immediate);
 }
 
 void TubeScreamer::process(float* inL, float* inR, float* outL, float* outR) {
