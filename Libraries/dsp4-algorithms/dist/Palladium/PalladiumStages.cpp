@@ -64,11 +64,13 @@ void PalladiumPotStage::setKnob(float knob, bool immediate) {
 }
 
 void PalladiumPotStage::process(float* buffer, int count) {
-    CircuitSection<3>::Polynomial numerator{};
-    CircuitSection<3>::Polynomial denominator{};
     for (int i = 0; i < count; ++i) {
-        design(resistance.process(), numerator, denominator);
-        section.setAnalog(numerator, denominator);
+        const float r = resistance.process();
+        if (r != designedFor) {
+            design(r, numerator, denominator);
+            section.setAnalog(numerator, denominator);
+            designedFor = r;
+        }
         float y = buffer[i];
         section.process(&y, 1);
         buffer[i] = static_cast<float>(outputGain * y);
@@ -102,11 +104,16 @@ void PalladiumBoost::setBoost(float knob, bool immediate) {
 
 void PalladiumBoost::process(float* buffer, int count) {
     for (int i = 0; i < count; ++i) {
-        lowPass.setFreqFast(lowPassCutoff.process());
-        lowShelf.setGainDB(lowShelfGain.process());
-        highShelf.setGainDB(highShelfGain.process());
-        midShelf.setGainDB(midShelfGain.process());
-        highPass.setFreq(highPassCutoff.process());
+        const std::array<float, 5> settings{lowPassCutoff.process(), lowShelfGain.process(), highShelfGain.process(),
+                                            midShelfGain.process(), highPassCutoff.process()};
+        if (settings != applied) {
+            lowPass.setFreqFast(settings[0]);
+            lowShelf.setGainDB(settings[1]);
+            highShelf.setGainDB(settings[2]);
+            midShelf.setGainDB(settings[3]);
+            highPass.setFreq(settings[4]);
+            applied = settings;
+        }
         float y = lowPass.process(buffer[i]);
         y -= highPass.process(y);
         lowShelf.processInPlace(&y, 1);

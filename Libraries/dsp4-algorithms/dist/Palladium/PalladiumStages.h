@@ -68,6 +68,10 @@ private:
     SmoothedValue resistance;
     TaperPiecewiseLinear law;
     CircuitSection<3> section;
+    // The resistance the coefficients were last worked out for: a settled pot costs no redesign.
+    float designedFor = -1.0f;
+    CircuitSection<3>::Polynomial numerator{};
+    CircuitSection<3>::Polynomial denominator{};
 };
 
 // The resonance network with its 10 kΩ pot: mid-band level -25.5 dB at knob 0 (3000 Ω) to -0.2 dB at
@@ -114,4 +118,6 @@ private:
     SmoothedValue highShelfGain;
     SmoothedValue midShelfGain;
     SmoothedValue highPassCutoff;
+    // The settings last applied to the filters: settled ones cost no redesign.
+    std::array<float, 5> applied{-1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
 };

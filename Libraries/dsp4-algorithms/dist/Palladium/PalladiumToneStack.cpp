@@ -100,13 +100,14 @@ template <int Order> void PalladiumPotPair<Order>::setSecond(float knob, bool im
 }
 
 template <int Order> void PalladiumPotPair<Order>::process(float* buffer, int count) {
-    typename CircuitSection<Order>::Polynomial numerator{};
-    typename CircuitSection<Order>::Polynomial denominator{};
     for (int i = 0; i < count; ++i) {
-        const double a = first.process();
-        const double b = second.process();
-        design(a, b, numerator, denominator);
-        section.setAnalog(numerator, denominator);
+        const float a = first.process();
+        const float b = second.process();
+        if (a != designedFor[0] || b != designedFor[1]) {
+            design(a, b, numerator, denominator);
+            section.setAnalog(numerator, denominator);
+            designedFor = {a, b};
+        }
         section.process(buffer + i, 1);
     }
 }

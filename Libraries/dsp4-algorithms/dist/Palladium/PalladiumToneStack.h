@@ -35,6 +35,10 @@ private:
     TaperPiecewiseLinear firstLaw;
     TaperPiecewiseLinear secondLaw;
     CircuitSection<Order> section;
+    // The positions the coefficients were last worked out for: settled pots cost no redesign.
+    std::array<float, 2> designedFor{-1.0f, -1.0f};
+    typename CircuitSection<Order>::Polynomial numerator{};
+    typename CircuitSection<Order>::Polynomial denominator{};
 };
 
 class PalladiumToneStack {
