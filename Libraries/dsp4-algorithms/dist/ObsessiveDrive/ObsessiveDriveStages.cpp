@@ -132,15 +132,22 @@ void ObsessiveDriveToneStage::setFilter(int flag) {
 
 void ObsessiveDriveToneStage::process(const float* in, float* out, int count) {
     for (int i = 0; i < count; ++i) {
-        const double a = components[tonePot].process();
-        const double b = components[volumePot].process();
-        const double c = components[r1].process();
-        const double d = components[c1].process();
-        const double e = components[c2].process();
-        const double f = components[r2].process();
-        const double g = components[r3].process();
-        section.setAnalog({0.0, b * d * g, a * b * d * e * f * g},
-                          {1.0, c * d + d * g + e * g + a * e * f, c * d * e * (a * f + g) + a * d * e * f * g});
+        std::array<float, componentCount> values{};
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            values[k] = components[k].process();
+        }
+        if (values != designedFor) {
+            const double a = values[tonePot];
+            const double b = values[volumePot];
+            const double c = values[r1];
+            const double d = values[c1];
+            const double e = values[c2];
+            const double f = values[r2];
+            const double g = values[r3];
+            section.setAnalog({0.0, b * d * g, a * b * d * e * f * g},
+                              {1.0, c * d + d * g + e * g + a * e * f, c * d * e * (a * f + g) + a * d * e * f * g});
+            designedFor = values;
+        }
         float y = in[i];
         section.process(&y, 1);
         out[i] = y;

@@ -90,4 +90,6 @@ private:
     float tone = 0.5f;
     bool lowPass = false;
     CircuitSection<2> section;
+    // The component values the coefficients were last worked out for: settled ones cost no redesign.
+    std::array<float, componentCount> designedFor{-1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
 };

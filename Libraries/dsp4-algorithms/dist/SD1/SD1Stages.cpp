@@ -23,17 +23,22 @@ void SD1DriveStage::setDrive(float knob, bool immediate) {
 void SD1DriveStage::process(float* buffer, int count) {
     for (int i = 0; i < count; ++i) {
         const float u = drive.process();
-        const double p = potTaper.calc(u);
-        section.setAnalog({0.0, 3618.0, 7.44337825 + 180.24876 * p, 1.2170827e-3 + 0.03228336 * p},
-                          {2010000.0, 4448.64954, 1.57946461, 1.5173179e-4});
+        if (u != designedFor) {
+            const double p = potTaper.calc(u);
+            section.setAnalog({0.0, 3618.0, 7.44337825 + 180.24876 * p, 1.2170827e-3 + 0.03228336 * p},
+                              {2010000.0, 4448.64954, 1.57946461, 1.5173179e-4});
+            outputGain = gainTaper.calc(u) * kDriveOutputScale;
+            designedFor = u;
+        }
         float y = buffer[i];
         section.process(&y, 1);
-        buffer[i] = static_cast<float>(gainTaper.calc(u) * kDriveOutputScale * y);
+        buffer[i] = static_cast<float>(outputGain * y);
     }
 }
 
 SD1ToneStage::SD1ToneStage(float rate) : tone(rate), section(rate) {
     design(0.0);
+    designedFor = 0.0f;
 }
 
 void SD1ToneStage::setTone(float position, bool immediate) {
@@ -42,7 +47,11 @@ void SD1ToneStage::setTone(float position, bool immediate) {
 
 void SD1ToneStage::process(float* buffer, int count) {
     for (int i = 0; i < count; ++i) {
-        design(tone.process());
+        const float t = tone.process();
+        if (t != designedFor) {
+            design(t);
+            designedFor = t;
+        }
         section.process(buffer + i, 1);
     }
 }
@@ -62,9 +71,12 @@ void SD1LevelStage::setLevel(float position, bool immediate) {
 
 void SD1LevelStage::process(float* buffer, int count) {
     for (int i = 0; i < count; ++i) {
-        const double c = level.process();
-        section.setAnalog({0.0, 0.01 * c, 0.00048034 * c},
-                          {1.0, 0.060034 + 0.00047 * c, 5.76408e-4 + 5.64e-6 * c - 4.7e-6 * c * c});
+        const float c = level.process();
+        if (c != designedFor) {
+            designedFor = c;
+            section.setAnalog({0.0, 0.01 * c, 0.00048034 * c},
+                              {1.0, 0.060034 + 0.00047 * c, 5.76408e-4 + 5.64e-6 * c - 4.7e-6 * c * c});
+        }
         float y = buffer[i];
         section.process(&y, 1);
         buffer[i] = static_cast<float>(kLevelOutputScale * y);

@@ -6,7 +6,8 @@
 
 // The three circuit stages of SD1, each an analog network whose coefficients follow its smoothed
 // control (3.2 ms, stepped every sample at the rate it is built for) and are taken to that rate by
-// the bilinear transform every sample, filtering in double. Every control starts at 0 and glides to
+// the bilinear transform every sample it moves (a settled control costs no redesign), filtering in
+// double. Every control starts at 0 and glides to
 // what its setter gives. One owner thread; nothing allocates.
 
 // The op-amp gain network: gain follows the drive pot's fraction (about 4.7 at the pot's end, 119
@@ -24,6 +25,9 @@ private:
     TaperPiecewiseLinear potTaper;
     TaperPiecewiseLinear gainTaper;
     CircuitSection<3> section;
+    // The drive the coefficients and the output gain were last worked out for.
+    float designedFor = -1.0f;
+    double outputGain = 0.0;
 };
 
 // The three-pole tone network: unity at DC, the treble rising with the tone pot's position.
@@ -40,6 +44,7 @@ private:
 
     SmoothedValue tone;
     CircuitSection<3> section;
+    float designedFor = -1.0f;
 };
 
 // The level network: a band-pass of the pot position c, silent at c = 0.
@@ -54,4 +59,5 @@ public:
 private:
     SmoothedValue level;
     CircuitSection<2> section;
+    float designedFor = -1.0f;
 };

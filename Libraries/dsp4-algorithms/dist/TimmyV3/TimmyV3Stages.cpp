@@ -77,6 +77,7 @@ TimmyV3FirstStage::TimmyV3FirstStage(float sampleRate, MainLeg mainLeg)
     bass.setImmediate(0.5f);
     treble.setImmediate(0.5f);
     design(0.5, 0.5, 0.5);
+    designedFor = {0.5f, 0.5f, 0.5f};
 }
 
 void TimmyV3FirstStage::setGain(float position, bool immediate) {
@@ -102,10 +103,11 @@ void TimmyV3FirstStage::setTreble(float position, bool immediate) {
 
 void TimmyV3FirstStage::process(float* buffer, int count) {
     for (int i = 0; i < count; ++i) {
-        const float g = gain.process();
-        const float b = bass.process();
-        const float t = treble.process();
-        design(g, b, t);
+        const std::array<float, 3> positions{gain.process(), bass.process(), treble.process()};
+        if (positions != designedFor) {
+            design(positions[0], positions[1], positions[2]);
+            designedFor = positions;
+        }
         section.process(buffer + i, 1);
     }
 }

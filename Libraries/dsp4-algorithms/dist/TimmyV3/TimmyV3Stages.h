@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "dist/common/CircuitSection.h"
@@ -43,6 +44,8 @@ private:
     SmoothedValue bass;
     SmoothedValue treble;
     CircuitSection<5> section;
+    // The positions the coefficients were last worked out for: settled pots cost no redesign.
+    std::array<float, 3> designedFor{-1.0f, -1.0f, -1.0f};
 };
 
 // The diode pair at five times the sample rate: a three-piece curve (lower piece below the lower
