@@ -106,3 +106,13 @@ private:
     std::array<double, Order> xHistory{};
     std::array<double, Order> yHistory{};
 };
+
+// p (c0 + c1 s) for a polynomial p in ascending powers of s, its top power dropped: how the stages
+// build a network's polynomials from its first-order factors.
+template <std::size_t N> std::array<double, N> timesLinear(const std::array<double, N>& p, double c0, double c1) {
+    std::array<double, N> out{};
+    for (std::size_t k = 0; k < N; ++k) {
+        out[k] = c0 * p[k] + (k > 0 ? c1 * p[k - 1] : 0.0);
+    }
+    return out;
+}

@@ -71,6 +71,12 @@ inline float checkedKnob(float knob, const char* source) {
     return knob;
 }
 
+// A dry/wet blend applied as it comes between -1 and 2 (over- or under-mixing outside 0..1), a NaN
+// as 0, so that no value makes the mix infinite.
+inline float heldBlend(float value) {
+    return value == value ? std::clamp(value, -1.0f, 2.0f) : 0.0f;
+}
+
 inline float levelDbToGain(float db) {
     const float clean = db == db ? std::clamp(db, kMinLevelDb, kMaxLevelDb) : 0.0f;
     return std::pow(10.0f, clean / 20.0f);

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "dist/common/CircuitSection.h"
+#include "dsp4-math/BqHighShelf.h"
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The stages of Marrek. One owner thread; nothing allocates after construction.
+
+// The input stage: a 2.34 Hz high-pass (68 nF into 1 MΩ) into a non-inverting op-amp stage whose gain
+// is 11 in the low mids and 24.75 at high frequencies (33 kΩ over 3.3 kΩ, and 2.4 kΩ with 22 nF).
+class MarrekInputStage {
+public:
+    explicit MarrekInputStage(float sampleRate);
+    float process(float x);
+    void reset();
+
+private:
+    CircuitSection<2> section;
+};
+
+// The switchable bass boost: an inverting stage of -0.4545 above its shelf, about 0.95 below it near
+// 213 Hz with the boost off, about 2.59 below it near 50 Hz with the boost on.
+class MarrekBassBoostStage {
+public:
+    explicit MarrekBassBoostStage(float sampleRate);
+    void setBoost(bool on);
+    float process(float x);
+    void reset();
+
+private:
+    void updateCoefficients();
+
+    double variableResistor;
+    CircuitSection<1> section;
+};
+
+// One distortion channel, at four times the sample rate: a hard clipper, the pre-gain and the stage
+// gain, then an inverting op-amp gain stage whose feedback pot follows the gain knob and a family of
+// saturating curves that the gain knob morphs through; back at the sample rate a tone low-pass, a
+// presence shelf and a gain-dependent output trim. Gain and tone glide in block steps (3.2 ms). The
+// two channels differ in the values they are built with.
+class MarrekDistortionStage {
+public:
+    struct Voicing {
+        const std::array<float, 5>& driveTaper;
+        std::vector<float> preGainTaper;
+        float minimumGain;
+        std::vector<float> morphTaper;
+        float clipCeiling;
+        float clipFloor;
+        std::vector<float> outputTaper;
+        double r1;
+        double r2;
+        double rp;
+        double c1;
+        double c2;
+    };
+
+    MarrekDistortionStage(int blockSize, float sampleRate, int factor, int filterChoice, const Voicing& voicing,
+                          std::vector<std::unique_ptr<ICubicSpline<float>>> curves);
+    MarrekDistortionStage(const MarrekDistortionStage&) = delete;
+    MarrekDistortionStage& operator=(const MarrekDistortionStage&) = delete;
+
+    // Held to [minimum gain, 0.9999] (a NaN as the minimum).
+    void setGain(float value, bool immediate);
+    // 0..1 (a NaN as 0).
+    void setTone(float value, bool immediate);
+    void setStageGain(float gain) { stageGain = gain; }
+    // count samples (at most one block) in place.
+    void process(float* block, int count);
+
+private:
+    void updateFilter(double position);
+
+    int factor;
+    UpDownSampler shapingOversampler;
+    std::vector<float> shapingBuffer;
+    UpDownSampler clipOversampler;
+    std::vector<float> clipBuffer;
+    SmoothedValue gain;
+    SmoothedValue tone;
+    TaperPiecewiseLinear driveTaper;
+    TaperPiecewiseLinear preGainTaper;
+    float minimumGain;
+    BqHighShelf presenceShelf;
+    TaperPiecewiseLinear morphTaper;
+    float clipCeiling;
+    float clipFloor;
+    double r1;
+    double r2;
+    double rp;
+    double c1;
+    double c2;
+    CircuitSection<2> gainFilter;
+    float stageGain = 1.0f;
+    std::vector<std::unique_ptr<ICubicSpline<float>>> curves;
+    OnePoleLpf toneLowPass;
+    TaperPiecewiseLinear toneTaper;
+    TaperPiecewiseLinear outputTaper;
+};
+
+// Channel A: five curves (slopes about -2.55 to -34.3), a 100 kΩ gain pot.
+class MarrekStageA : public MarrekDistortionStage {
+public:
+    MarrekStageA(int blockSize, float sampleRate, int factor, int filterChoice);
+};
+
+// Channel B: nine curves (slopes about -1.03 to -280; the morph reaches the sixth), a 250 kΩ gain pot.
+class MarrekStageB : public MarrekDistortionStage {
+public:
+    MarrekStageB(int blockSize, float sampleRate, int factor, int filterChoice);
+};

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <array>
+
+#include "dist/common/CircuitSection.h"
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
+#include "dsp4-math/SVLowShelf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+
+// The four stages of ObsessiveDrive, each built with the oversampled block length and rate (four
+// times the sample rate). One owner thread; nothing allocates.
+
+// The op-amp gain network: a third-order circuit of the drive resistance (1 MΩ x the smoothed drive,
+// 9.2 kΩ to 1.5272 MΩ over the knob; mid-band gain about 8.4 to 202), its coefficients following once
+// per block; then +2 dB, a bias that follows the signal's excursions above 0.1 (1 ms either way) and
+// pulls the op-amp's input down by 0.51 of itself, and the op-amp's asymmetric saturation.
+class ObsessiveDriveGainStage {
+public:
+    ObsessiveDriveGainStage(int length, float rate);
+
+    // 1e6 x drive is the drive resistance. Applied at once, it also clears the network's history
+    // (the bias stays).
+    void setDrive(float drive, bool immediate);
+    void process(const float* in, float* out, int count);
+
+private:
+    SmoothedValue drive;
+    float bias = 0.0f;
+    float biasCoefficient;
+    CubicSpline<256, float> gainCurve;
+    CircuitSection<3> section;
+};
+
+// The soft clipper: a 12361 Hz low-pass with a zero, -0.8 dB, a three-piece curve, a 5 Hz high-pass.
+class ObsessiveDriveClipper {
+public:
+    ObsessiveDriveClipper(int length, float rate);
+
+    void process(float* buffer, int count);
+
+private:
+    OnePoleLpfWithZero preFilter;
+    OnePoleHpf postFilter;
+    CubicSpline<256, float> lowerCurve;
+    CubicSpline<256, float> middleCurve;
+    CubicSpline<256, float> upperCurve;
+};
+
+// A fixed broad boost of about +14.4 dB centred near 512 Hz.
+class ObsessiveDriveMidBoost {
+public:
+    explicit ObsessiveDriveMidBoost(float rate);
+
+    void process(float* buffer, int count);
+
+private:
+    CircuitSection<2> section;
+};
+
+// The passive tone and volume network, second order, whose seven component values (the tone and
+// volume pot positions, two resistors, two capacitors and the load) glide every sample (3.2 ms) and
+// set its coefficients every sample; then a low shelf at 30 Hz. The filter switch gives the two
+// voicings' component values (HP 0, LP 1) and lifts the shelf to +6 dB; until it is first set every
+// component is 0 and the network is silent.
+class ObsessiveDriveToneStage {
+public:
+    ObsessiveDriveToneStage(int length, float rate);
+
+    // The tone knob 0..1.
+    void setTone(float knob, bool immediate);
+    // The volume knob 0..1.
+    void setVolume(float knob, bool immediate);
+    // 0 HP, anything else LP.
+    void setFilter(int flag);
+    void process(const float* in, float* out, int count);
+
+private:
+    enum Component { tonePot, volumePot, r1, c1, c2, r2, r3, componentCount };
+
+    void jump(Component which, float value);
+
+    TaperPiecewiseLinear volumeTaper;
+    TaperPiecewiseLinear tonePotTaper;
+    TaperPiecewiseLinear toneCapTaper;
+    SVLowShelf bassShelf;
+    std::array<SmoothedValue, componentCount> components;
+    float tone = 0.5f;
+    bool lowPass = false;
+    CircuitSection<2> section;
+    // The component values the coefficients were last worked out for: settled ones cost no redesign.
+    std::array<float, componentCount> designedFor{-1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
+};

@@ -1,0 +1,132 @@
+#include "dist/Octavia/Octavia.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dist/common/DriveControls.h"
+#include "dsp4-math/OnePoleMath.h"
+#include "dsp4-utility/VelmarLogger.h"
+#include "tables/fitted/OctaviaCurves.h"
+
+namespace {
+
+constexpr const char* kTag = "RUVO_Octavia";
+constexpr int kFactor = 4;
+constexpr int kFilterOrder = 10;
+constexpr float kMaxMidGainDb = 24.0f;
+constexpr float kInputGain = 12.2f;
+constexpr float kStage1EnvelopeShift = 0.4f;
+constexpr float kStage3EnvelopeShift = 0.16f;
+constexpr float kOctaveEnvelopeShift = 0.22f;
+constexpr float kOctaveRest = 0.9556066f; // the octave curve's value with no signal
+constexpr float kLog2Of10 = 3.3218646f;
+
+} // namespace
+
+Octavia::Octavia(int blockSize, float sampleRate)
+    : blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor),
+      output(drive_controls::lengthOf(blockSize), 0.0f), envelope(drive_controls::lengthOf(oversampledLength), 0.0f),
+      decimated(drive_controls::lengthOf(blockSize), 0.0f), work(drive_controls::lengthOf(oversampledLength), 0.0f),
+      octave(drive_controls::lengthOf(oversampledLength), 0.0f), envelopeFollower(0.2f, 0.49f, kFactor * sampleRate),
+      inputDcBlocker(10.0f, sampleRate, 0.0f), outputDcBlocker(10.0f, sampleRate, 0.0f),
+      lowShelf(7.0f, 400.0f, 0.5f, kFactor * sampleRate), highShelf(-8.0f, 4200.0f, 0.5f, kFactor * sampleRate),
+      stage2HighPassA(31.0f, kFactor * sampleRate, 0.0f), stage2HighPassB(31.0f, kFactor * sampleRate, 0.0f),
+      bassCut(90.0f, 1.08f, kFactor * sampleRate), trebleCut(3800.0f, kFactor * sampleRate),
+      midEq(0.0f, 800.0f, 0.8f, kFactor * sampleRate), octaveHighPass(150.0f, kFactor * sampleRate, 0.0f),
+      octaveDcBlocker(31.0f, kFactor * sampleRate, 0.0f), outputLowPass(9500.0f, sampleRate),
+      stage1Curve(tables::kOctaviaStage1Curve), stage2Curve(tables::kOctaviaStage2Curve),
+      stage3Curve(tables::kOctaviaStage3Curve), octaveCurve(tables::kOctaviaOctaveCurve),
+      oversampler(this->blockSize, kFactor, kFilterOrder),
+      fuzzSmoother(drive_controls::blockRate(blockSize, sampleRate)),
+      volumeSmoother(drive_controls::blockRate(blockSize, sampleRate)), fuzzTaper("t30"), volumeTaper("t30"),
+      midGainSmoother(TimeConstantSec{0.003f}, drive_controls::blockRate(blockSize, sampleRate)),
+      midCompensationSmoother(TimeConstantSec{0.003f}, drive_controls::blockRate(blockSize, sampleRate)),
+      directWeight(0.0f, TimeConstantSec{0.001f}, sampleRate), octaveWeight(1.0f, TimeConstantSec{0.001f}, sampleRate) {
+    vlx::VelmarLogger::log(kTag, "made it to constructor....");
+    fuzzSmoother.setImmediate(1.0f);
+    volumeSmoother.setImmediate(0.5f);
+}
+
+void Octavia::setFuzz(float knob, bool immediate) {
+    const float value = fuzzTaper.calc(drive_controls::cleanKnob(knob));
+    vlx::VelmarLogger::log(kTag, "fuzz is = %f", static_cast<double>(value));
+    drive_controls::apply(fuzzSmoother, value, immediate);
+}
+
+void Octavia::setLevel(float knob, bool immediate) {
+    const float value = 0.1f * volumeTaper.calc(drive_controls::cleanKnob(knob));
+    vlx::VelmarLogger::log(kTag, "volume is = %f", static_cast<double>(value));
+    drive_controls::apply(volumeSmoother, value, immediate);
+}
+
+void Octavia::setMidEqGaindB(float db, bool immediate) {
+    const float clean = db == db ? std::clamp(db, -kMaxMidGainDb, kMaxMidGainDb) : 0.0f;
+    vlx::VelmarLogger::log(kTag, "mid gain is = %f dB", static_cast<double>(clean));
+    drive_controls::apply(midGainSmoother, clean, immediate);
+    drive_controls::apply(midCompensationSmoother, fastPow2(kLog2Of10 * (-clean * 0.5f / 20.0f)), immediate);
+}
+
+void Octavia::setOctaveEn(bool enabled) {
+    vlx::VelmarLogger::log(kTag, enabled ? "octave is enabled" : "octave is disabled");
+    directWeight.setTarget(enabled ? 0.0f : 1.0f);
+    octaveWeight.setTarget(enabled ? 1.0f : 0.0f);
+}
+
+void Octavia::process(float* inL, float* inR, float* outL, float* outR) {
+    const int n = blockSize;
+    const int length = oversampledLength;
+    const float fuzz = fuzzSmoother.process();
+    const float volume = volumeSmoother.process();
+    const float compensation = midCompensationSmoother.process();
+    const float direct = directWeight.process();
+    const float oct = octaveWeight.process();
+    midEq.setGain(midGainSmoother.process());
+
+    float* base = decimated.data();
+    for (int i = 0; i < n; ++i) {
+        base[i] = 0.5f * inL[i] + 0.5f * inR[i];
+    }
+    inputDcBlocker.processHighPass(base, base + n, base);
+    drive_controls::scaleBlock(base, n, kInputGain * fuzz);
+
+    float* w = work.data();
+    float* env = envelope.data();
+    float* o = octave.data();
+    oversampler.getUpsampler().upsample(base, w, n, kFactor);
+    oversampler.getUpFilter()->process(w, w + length, w);
+    for (int i = 0; i < length; ++i) {
+        env[i] = envelopeFollower.process(w[i]);
+    }
+    lowShelf.process(w, w + length, w);
+    highShelf.process(w, w + length, w);
+    for (int i = 0; i < length; ++i) {
+        w[i] = static_cast<float>(stage2Curve.calc(stage1Curve.calc(w[i] - kStage1EnvelopeShift * env[i])));
+    }
+    stage2HighPassA.processHighPass(w, w + length, w);
+    stage2HighPassB.processHighPass(w, w + length, w);
+    const float stage3Gain = 4.6f * fuzz + 0.4f;
+    for (int i = 0; i < length; ++i) {
+        w[i] = static_cast<float>(stage3Curve.calc(kStage3EnvelopeShift * env[i] + w[i] * stage3Gain));
+    }
+    bassCut.processHighPass(w, w + length, w);
+    trebleCut.processBlock(w, w + length, w);
+    midEq.process(w, w + length, w);
+
+    octaveHighPass.processHighPass(w, w + length, o);
+    for (int i = 0; i < length; ++i) {
+        o[i] = static_cast<float>(octaveCurve.calc(o[i] - kOctaveEnvelopeShift * env[i])) - kOctaveRest;
+    }
+    octaveDcBlocker.processHighPass(o, o + length, o);
+    for (int i = 0; i < length; ++i) {
+        w[i] = oct * o[i] + direct * w[i];
+    }
+    oversampler.getDownFilter()->process(w, w + length, w);
+    oversampler.getDownsampler().downsample(w, base, n, kFactor);
+
+    float* out = output.data();
+    outputDcBlocker.processHighPass(base, base + n, out);
+    outputLowPass.processBlock(out, out + n, out);
+    drive_controls::scaleBlock(out, n, compensation * volume);
+    std::copy(out, out + n, outL);
+    std::copy(out, out + n, outR);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <vector>
+
+#include "dist/common/WideSpline.h"
+#include "dsp4-math/AttackReleaseGain.h"
+#include "dsp4-math/BqHighShelf.h"
+#include "dsp4-math/BqLowShelf.h"
+#include "dsp4-math/BqPeak2.h"
+#include "dsp4-math/ChamberlinSvf.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The Octavia octave-up fuzz, at four times the sample rate: three transistor-stage curves biased by
+// a slow envelope of the signal (attack 0.2 s, release 0.49 s), shelving between them, a bass and a
+// treble cut and a mid peak at 800 Hz ("mideqgaindb", its level compensated by 10^(-dB/40)); beside
+// it the octave path, a rounded full-wave rectifier that doubles the frequency. "octaveen" cross-fades
+// the two paths (both always run). "fuzz" sets the drive into the chain and into stage 3, "level"
+// the output (0.1 at level 1).
+//
+// Built at fuzz 1.0 and level 0.5 with the octave on, and silent until the mid gain is first set
+// (its compensation starts at 0). Fuzz and level are held to 0..1 (a NaN as 0), the mid gain to
+// -24..24 dB (a NaN as 0 dB). Fuzz, level and mid glide in block steps; the cross-fade's 1 ms
+// smoothers are stepped once per block, so a switch takes about 44 blocks at 44.1 kHz to reach 63 %.
+//
+// Setters log under "RUVO_Octavia". One owner thread; process allocates nothing. A call handles
+// one block of the construction size.
+class Octavia {
+public:
+    Octavia(int blockSize, float sampleRate);
+
+    void setFuzz(float knob, bool immediate);
+    void setLevel(float knob, bool immediate);
+    void setMidEqGaindB(float db, bool immediate);
+    void setOctaveEn(bool enabled);
+
+    // One block; both outputs receive the same signal. An output may be its own input.
+    void process(float* inL, float* inR, float* outL, float* outR);
+
+private:
+    int blockSize;
+    int oversampledLength;
+    std::vector<float> output;
+    std::vector<float> envelope;
+    std::vector<float> decimated;
+    std::vector<float> work;
+    std::vector<float> octave;
+    AttackReleaseGain envelopeFollower;
+    OnePoleLag inputDcBlocker;
+    OnePoleLag outputDcBlocker;
+    BqLowShelf lowShelf;
+    BqHighShelf highShelf;
+    OnePoleLag stage2HighPassA;
+    OnePoleLag stage2HighPassB;
+    ChamberlinSvf bassCut;
+    OnePoleLpf trebleCut;
+    BqPeak2 midEq;
+    OnePoleLag octaveHighPass;
+    OnePoleLag octaveDcBlocker;
+    OnePoleLpf outputLowPass;
+    WideSpline<95> stage1Curve;
+    WideSpline<31> stage2Curve;
+    WideSpline<44> stage3Curve;
+    WideSpline<81> octaveCurve;
+    UpDownSampler oversampler;
+    SmoothedValue fuzzSmoother;
+    SmoothedValue volumeSmoother;
+    StandardTaper fuzzTaper;
+    StandardTaper volumeTaper;
+    SmoothedValue midGainSmoother;
+    SmoothedValue midCompensationSmoother;
+    SmoothedValue directWeight;
+    SmoothedValue octaveWeight;
+};

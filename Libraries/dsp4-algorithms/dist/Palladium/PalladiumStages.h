@@ -1,0 +1,123 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "dist/common/CircuitSection.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SVHighShelf.h"
+#include "dsp4-math/SVLowShelf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+
+// The circuit stages of Palladium: analog networks taken to their rate by the bilinear transform,
+// filtering in double. Each is built with the samples of one call and its rate (three times the
+// sample rate inside the oversampled section, the sample rate for the output filter). One owner
+// thread; nothing allocates.
+
+// The fixed third-order high-pass ahead of the resonance path: -3 dB near 78 Hz.
+class PalladiumInputFilter {
+public:
+    PalladiumInputFilter(int length, float rate);
+    void process(float* buffer, int count);
+
+private:
+    CircuitSection<3> section;
+};
+
+// The fixed low-pass behind the resonance path's saturation: -3 dB near 515 Hz.
+class PalladiumPostFilter {
+public:
+    PalladiumPostFilter(int length, float rate);
+    void process(float* buffer, int count);
+
+private:
+    CircuitSection<3> section;
+};
+
+// The fixed fifth-order band-pass at the output: -1.2 dB from about 40 Hz to 3 kHz.
+class PalladiumOutputFilter {
+public:
+    PalladiumOutputFilter(int length, float rate);
+    void process(float* buffer, int count);
+
+private:
+    CircuitSection<5> section;
+};
+
+// A third-order network with a control pot: the pot's resistance glides every sample (3.2 ms), the
+// coefficients follow it every sample, and the output is scaled by the stage's gain. A setting applied
+// at once also clears the network's history.
+class PalladiumPotStage {
+public:
+    // The network's numerator and denominator (ascending powers of s) at a pot resistance.
+    using Design = void (*)(double resistance, CircuitSection<3>::Polynomial& numerator,
+                            CircuitSection<3>::Polynomial& denominator);
+
+    PalladiumPotStage(float rate, float outputGainDb, const std::array<float, 9>& law, double potOhms, Design design);
+
+    // The knob 0..1 (a NaN as 0) through the pot's law.
+    void setKnob(float knob, bool immediate);
+    void process(float* buffer, int count);
+
+private:
+    double outputGain;
+    double potOhms;
+    Design design;
+    SmoothedValue resistance;
+    TaperPiecewiseLinear law;
+    CircuitSection<3> section;
+    // The resistance the coefficients were last worked out for: a settled pot costs no redesign.
+    float designedFor = -1.0f;
+    CircuitSection<3>::Polynomial numerator{};
+    CircuitSection<3>::Polynomial denominator{};
+};
+
+// The resonance network with its 10 kΩ pot: mid-band level -25.5 dB at knob 0 (3000 Ω) to -0.2 dB at
+// knob 1 (9994 Ω).
+class PalladiumResonanceStage : public PalladiumPotStage {
+public:
+    PalladiumResonanceStage(int length, float rate, float outputGainDb);
+    void setResonance(float knob, bool immediate) { setKnob(knob, immediate); }
+};
+
+// The gain network with its 1 kΩ pot: a band-pass peaking near 1.7 to 2 kHz, about -28 dB at knob 0
+// (250 Ω) to -0.5 dB at knob 1 (998 Ω).
+class PalladiumGainStage : public PalladiumPotStage {
+public:
+    PalladiumGainStage(int length, float rate, float outputGainDb);
+    void setGain(float knob, bool immediate) { setKnob(knob, immediate); }
+};
+
+// The boost section's filters, whose settings follow the boost knob through five laws (each glides
+// every sample): a low-pass, a high-pass, a low, a high and a mid shelf, then a fixed 1128 Hz
+// low-pass.
+class PalladiumBoost {
+public:
+    PalladiumBoost(int length, float rate);
+
+    // The knob 0..1.
+    void setBoost(float knob, bool immediate);
+    void process(float* buffer, int count);
+
+private:
+    TaperPiecewiseLinear lowPassLaw;
+    TaperPiecewiseLinear lowShelfLaw;
+    TaperPiecewiseLinear highShelfLaw;
+    TaperPiecewiseLinear midShelfLaw;
+    TaperPiecewiseLinear highPassLaw;
+    OnePoleLag highPass;
+    OnePoleLpf lowPass;
+    OnePoleLpf outputLowPass;
+    SVLowShelf lowShelf;
+    SVHighShelf highShelf;
+    SVLowShelf midShelf;
+    SmoothedValue lowPassCutoff;
+    SmoothedValue lowShelfGain;
+    SmoothedValue highShelfGain;
+    SmoothedValue midShelfGain;
+    SmoothedValue highPassCutoff;
+    // The settings last applied to the filters: settled ones cost no redesign.
+    std::array<float, 5> applied{-1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
+};

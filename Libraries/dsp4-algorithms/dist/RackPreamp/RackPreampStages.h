@@ -1,0 +1,69 @@
+#pragma once
+
+#include "dist/common/CircuitSection.h"
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/SVHpf.h"
+#include "dsp4-math/SVLpf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+
+// The stages of RackPreamp. Each control value glides in block steps (3.2 ms) from 0. One owner
+// thread; nothing allocates.
+
+// A 20 Hz high-pass (Q 0.45) and the "pre" gain.
+class RackPreampInputStage {
+public:
+    RackPreampInputStage(int blockSize, float sampleRate);
+    // The knob 0..1 through the pre taper, a linear gain.
+    void setPre(float knob, bool immediate);
+    void process(const float* in, float* out, int count);
+
+private:
+    SVHpf highPass;
+    TaperPiecewiseLinear preTaper;
+    SmoothedValue gain;
+};
+
+// At four times the rate: the inverting op-amp stage whose feedback pot follows "level" (mid-band
+// gain -30.3 x the pot position, low corner near 10.3 Hz), an 18 kHz low-pass and the first rail
+// curve.
+class RackPreampDriveStage {
+public:
+    // Built for blocks of blockSize samples at sampleRate, run at factor times that rate.
+    RackPreampDriveStage(int blockSize, float sampleRate, int factor);
+    // The knob 0..1 through the level taper, the pot position (0.001..0.9999).
+    void setLevel(float knob, bool immediate);
+    void process(float* buffer, int count);
+    void reset();
+
+private:
+    void updateCoefficients(double position);
+
+    SmoothedValue pot;
+    TaperPiecewiseLinear levelTaper;
+    CircuitSection<2> opAmp;
+    CubicSpline<256, float> curve;
+    SVLpf lowPass;
+};
+
+// +10.1 dB into the second rail curve.
+class RackPreampClipper {
+public:
+    RackPreampClipper();
+    void process(float* buffer, int count);
+
+private:
+    CubicSpline<256, float> curve;
+};
+
+// The "post" level, -26.5 dB at 0 to 0 dB at 1, gliding in dB.
+class RackPreampOutputStage {
+public:
+    RackPreampOutputStage(int blockSize, float sampleRate);
+    void setPost(float knob, bool immediate);
+    void process(const float* in, float* out, int count);
+
+private:
+    TaperPiecewiseLinear postTaper;
+    SmoothedValue levelDb;
+};

@@ -1,0 +1,84 @@
+#include "dist/SD1/SD1Stages.h"
+
+#include "dist/common/DriveControls.h"
+#include "tables/EndpointList.h"
+#include "tables/SD1Tables.h"
+
+namespace {
+
+constexpr double kDriveOutputScale = 4.5336163e-3;
+constexpr double kLevelOutputScale = 0.925;
+
+} // namespace
+
+SD1DriveStage::SD1DriveStage(float rate) : drive(rate), section(rate) {
+    potTaper.init(tables::endpoints(tables::kSD1DrivePotTaper));
+    gainTaper.init(tables::endpoints(tables::kSD1DriveGainTaper));
+}
+
+void SD1DriveStage::setDrive(float knob, bool immediate) {
+    drive_controls::apply(drive, knob, immediate);
+}
+
+void SD1DriveStage::process(float* buffer, int count) {
+    for (int i = 0; i < count; ++i) {
+        const float u = drive.process();
+        if (u != designedFor) {
+            const double p = potTaper.calc(u);
+            section.setAnalog({0.0, 3618.0, 7.44337825 + 180.24876 * p, 1.2170827e-3 + 0.03228336 * p},
+                              {2010000.0, 4448.64954, 1.57946461, 1.5173179e-4});
+            outputGain = gainTaper.calc(u) * kDriveOutputScale;
+            designedFor = u;
+        }
+        float y = buffer[i];
+        section.process(&y, 1);
+        buffer[i] = static_cast<float>(outputGain * y);
+    }
+}
+
+SD1ToneStage::SD1ToneStage(float rate) : tone(rate), section(rate) {
+    design(0.0);
+    designedFor = 0.0f;
+}
+
+void SD1ToneStage::setTone(float position, bool immediate) {
+    drive_controls::apply(tone, position, immediate);
+}
+
+void SD1ToneStage::process(float* buffer, int count) {
+    for (int i = 0; i < count; ++i) {
+        const float t = tone.process();
+        if (t != designedFor) {
+            design(t);
+            designedFor = t;
+        }
+        section.process(buffer + i, 1);
+    }
+}
+
+void SD1ToneStage::design(double t) {
+    const double t2 = t * t;
+    section.setAnalog({2.94e8, 33130.86 + 238140.0 * t - 158760.0 * t2, 0.373086 + 15.876 * t - 15.876 * t2, 0.0},
+                      {2.94e8, 165430.86 + 79380.0 * t - 158760.0 * t2, 14.2746408 + 36.5148 * t - 44.4528 * t2,
+                       6.715548e-5 + 0.00285768 * t - 0.00285768 * t2});
+}
+
+SD1LevelStage::SD1LevelStage(float rate) : level(rate), section(rate) {}
+
+void SD1LevelStage::setLevel(float position, bool immediate) {
+    drive_controls::apply(level, position, immediate);
+}
+
+void SD1LevelStage::process(float* buffer, int count) {
+    for (int i = 0; i < count; ++i) {
+        const float c = level.process();
+        if (c != designedFor) {
+            designedFor = c;
+            section.setAnalog({0.0, 0.01 * c, 0.00048034 * c},
+                              {1.0, 0.060034 + 0.00047 * c, 5.76408e-4 + 5.64e-6 * c - 4.7e-6 * c * c});
+        }
+        float y = buffer[i];
+        section.process(&y, 1);
+        buffer[i] = static_cast<float>(kLevelOutputScale * y);
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "dist/common/CircuitSection.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+
+// The treble and bass network of TCIntegratedPre, sixth order with unit gain at DC whatever the pots:
+// a bass shelf in two first-order steps (corners 100 and 200 Hz) that lowers everything above the bass
+// by up to 12 dB as the bass pot rises, a treble shelf in two steps (3 and 6 kHz) that runs from -12 dB
+// at treble pot 0 to +12 dB at 1, and the network's loading, two poles at 40 kHz. Each pot position
+// glides in block steps (3.2 ms) from 0; the coefficients follow once per block and the filter runs in
+// transposed direct form II, in double. One owner thread; nothing allocates.
+class TCIntegratedPreToneNetwork {
+public:
+    TCIntegratedPreToneNetwork(int blockSize, float sampleRate);
+
+    // Knob 0..1 through the treble pot taper.
+    void setTreble(float knob, bool immediate);
+    // The treble pot position itself, 0..1.
+    void setTreblePot(float position, bool immediate);
+    // Knob 0..1 through the bass pot taper.
+    void setBass(float knob, bool immediate);
+    void process(float* buffer, int count);
+
+private:
+    void updateCoefficients(double treble, double bass);
+
+    SmoothedValue treblePot;
+    SmoothedValue bassPot;
+    TaperPiecewiseLinear trebleTaper;
+    TaperPiecewiseLinear bassTaper;
+    CircuitSection<6> section;
+};

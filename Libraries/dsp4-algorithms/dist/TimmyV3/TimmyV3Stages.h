@@ -1,0 +1,106 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "dist/common/CircuitSection.h"
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/UpDownSampler.h"
+#include "tables/fitted/FittedCurve.h"
+
+// The three stages of TimmyV3. A setting applied at once jumps the stage's smoothers (3.2 ms) and
+// clears its filter history (a click is possible); one that glides clears nothing. One owner thread;
+// nothing allocates after construction.
+
+// The op-amp gain stage, a fifth-order non-inverting amplifier: in its feedback path the 1 MΩ gain
+// pot (with 1 kΩ in series) across 100 pF and a 1 nF treble leg through the treble pot (2.2 kΩ plus
+// 100 kΩ x position); to ground the main leg, the bass leg (0.1 µF through 10 kΩ plus 100 kΩ x (1 -
+// position)) and a 4.7 nF presence leg through 22 kΩ. Its gain is 1 at DC and at very high frequencies.
+// The boost switch chooses the main leg: 10 kΩ with 47 nF off, 3.3 kΩ with 100 nF on. The three
+// positions are smoothed at the sample rate and the coefficients follow them every sample.
+class TimmyV3FirstStage {
+public:
+    struct MainLeg {
+        double resistance;
+        double capacitance;
+    };
+
+    TimmyV3FirstStage(float sampleRate, MainLeg mainLeg);
+
+    // Positions held within 0.001..0.9999999 (gain) and 0.00001..0.99999 (bass, treble).
+    void setGain(float position, bool immediate);
+    void setBass(float position, bool immediate);
+    void setTreble(float position, bool immediate);
+    // count samples in place.
+    void process(float* buffer, int count);
+    void reset();
+
+private:
+    void design(double gain, double bass, double treble);
+
+    MainLeg mainLeg;
+    SmoothedValue gain;
+    SmoothedValue bass;
+    SmoothedValue treble;
+    CircuitSection<5> section;
+    // The positions the coefficients were last worked out for: settled pots cost no redesign.
+    std::array<float, 3> designedFor{-1.0f, -1.0f, -1.0f};
+};
+
+// The diode pair at five times the sample rate: a three-piece curve (lower piece below the lower
+// threshold, middle below the upper one, upper at and above it) whose value is negated. Set 1,
+// symmetric, passes small signals unchanged and rises to about 2.28 at 3000; set 2 is lower on the
+// negative side.
+class TimmyV3Clipper {
+public:
+    TimmyV3Clipper(int blockSize, float sampleRate);
+    TimmyV3Clipper(const TimmyV3Clipper&) = delete;
+    TimmyV3Clipper& operator=(const TimmyV3Clipper&) = delete;
+
+    void selectCurves(bool second);
+    // count samples (at most one block) in place.
+    void process(float* buffer, int count);
+
+private:
+    struct CurveSet {
+        explicit CurveSet(const tables::FittedSpline<254>& lower, const tables::FittedSpline<254>& middle,
+                          const tables::FittedSpline<254>& upper, float lowerThreshold, float upperThreshold);
+        float calc(float x);
+
+        CubicSpline<254, float> lower;
+        CubicSpline<254, float> middle;
+        CubicSpline<254, float> upper;
+        float lowerThreshold;
+        float upperThreshold;
+    };
+
+    UpDownSampler oversampler;
+    std::vector<float> oversampled;
+    CurveSet first;
+    CurveSet second;
+    CurveSet* active;
+};
+
+// The passive treble and volume network, third order with no response at DC: 0.82 µF into a 51 kΩ
+// bias, 18 kΩ onto an 18 nF treble leg through the treble pot (3254 Ω plus 25 kΩ x position), 1 kΩ
+// onto 3.3 nF, then 3260 Ω into the 50 kΩ volume pot, whose wiper is the output. Its two positions
+// are smoothed at the block rate and the coefficients follow them once per block.
+class TimmyV3ToneStage {
+public:
+    TimmyV3ToneStage(int blockSize, float sampleRate);
+
+    // Held within 0.00001..0.99999 (treble) and 0.0000001..0.999999 (volume).
+    void setTreble(float position, bool immediate);
+    void setVolume(float position, bool immediate);
+    // count samples (at most one block) in place.
+    void process(float* buffer, int count);
+    void reset();
+
+private:
+    void design(double treble, double volume);
+
+    SmoothedValue treble;
+    SmoothedValue volume;
+    CircuitSection<3> section;
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "dist/common/CircuitSection.h"
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The two stages of TubeScreamer. Their controls are smoothed at the block rate (3.2 ms, stepped once
+// per block), so drive, tone and volume move once per block. One owner thread; nothing allocates
+// after construction.
+
+// The diode-feedback clipping stage. Only the part of the signal above about 740 Hz is clipped: a
+// 740 Hz lag is taken off the input and a 15.6 Hz lag off what remains. That band is raised by the
+// pre-curve gain, taken to five times the sample rate and through the drive's blend of two
+// neighbouring clipping curves of three (curve 0 at drive 0, curve 1 at 0.5, 98 % of curve 2 at the
+// highest drive, 0.99), less the blend's rest offset so that silence stays near silence, then
+// lowered by the post-curve gain and brought back to the sample rate.
+class TubeScreamerClipper {
+public:
+    TubeScreamerClipper(int blockSize, float sampleRate);
+    TubeScreamerClipper(const TubeScreamerClipper&) = delete;
+    TubeScreamerClipper& operator=(const TubeScreamerClipper&) = delete;
+
+    // The drive position (held within 0..0.99) and the linear gains ahead of and after the curves.
+    void setDrive(float position, float preGain, float postGain, bool immediate);
+    // count samples (at most one block) in place.
+    void process(float* buffer, int count);
+
+private:
+    static constexpr int kCurves = 3;
+
+    SmoothedValue drive;
+    SmoothedValue preGain;
+    SmoothedValue postGain;
+    UpDownSampler oversampler;
+    std::vector<float> oversampled;
+    OnePoleLag clipBand;
+    OnePoleLag clipFloor;
+    std::array<CubicSpline<512, float>, kCurves> curves;
+};
+
+// The tone and volume network, a third-order circuit with no response at DC: a 1 kΩ / 0.22 µF
+// low-pass into the tone amplifier, whose 20 kΩ tone pot sends the treble either to ground (position
+// 0, dark) or round the amplifier's feedback (position 1, bright) through 220 Ω and 0.22 µF, and a
+// 1 µF coupling into the 100 kΩ volume pot. The tone knob goes through the tone taper; tone and
+// volume values at or above 0.99 act as 0.9999 and at or below 0.01 as 0.0001.
+class TubeScreamerToneStage {
+public:
+    TubeScreamerToneStage(int blockSize, float sampleRate);
+
+    // Knob 0..1.
+    void setTone(float knob, bool immediate);
+    // The volume pot's position, 0..1.
+    void setVolume(float position, bool immediate);
+    // count samples (at most one block) in place.
+    void process(float* buffer, int count);
+    // Clears the network's past inputs and outputs.
+    void reset();
+
+private:
+    void design(double t, double v);
+
+    TaperPiecewiseLinear toneTaper;
+    SmoothedValue tone;
+    SmoothedValue volume;
+    CircuitSection<3> section;
+};

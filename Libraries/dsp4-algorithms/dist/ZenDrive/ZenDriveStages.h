@@ -1,0 +1,57 @@
+#pragma once
+
+#include "dist/common/CircuitSection.h"
+#include "dsp4-math/SVHighShelf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+
+// The two networks of ZenDrive, run at four times the sample rate, each followed by a high shelf.
+// Their controls glide with a 0.01 s time constant counted in blocks (stepped once per call), and
+// their coefficients follow once per call. Each is built with the oversampled block length and rate.
+// One owner thread; nothing allocates.
+
+// The non-inverting gain network: a fifth-order circuit of the gain pot's resistance g and the voice
+// pot's m, with no gain at DC (its corner below 1 Hz) and unity gain at high frequencies; its peak
+// runs from +0.8..5.9 dB at gain 0 to +48.6 dB near 2.2 kHz at gain 1, voice 1. A -3.1..-0.8 dB
+// shelf at 2500 Hz follows the voice knob.
+class ZenDriveGainStage {
+public:
+    ZenDriveGainStage(int length, float rate);
+
+    // The gain pot's fraction, held to 0..1.
+    void setGainResistance(float fraction, bool immediate);
+    // The voice knob 0..1.
+    void setVoice(float knob, bool immediate);
+    void process(float* buffer, int count);
+
+private:
+    TaperPiecewiseLinear voiceShelfLaw;
+    SVHighShelf highShelf;
+    TaperPiecewiseLinear voiceLaw;
+    SmoothedValue shelfGain;
+    SmoothedValue gainResistance;
+    SmoothedValue voiceResistance;
+    CircuitSection<5> section;
+};
+
+// The tone and volume network: a band-pass from 3.8 Hz up to 894 Hz (tone 0) to 4.8 kHz (tone 1)
+// passing 0.985 x the volume position, then a 0..-2.75 dB shelf at 3000 Hz that follows the volume
+// knob.
+class ZenDriveToneStage {
+public:
+    ZenDriveToneStage(int length, float rate);
+
+    // The tone pot's position 0..1.
+    void setTone(float position, bool immediate);
+    // The volume knob 0..1 and the volume pot's position.
+    void setVolume(float knob, float position, bool immediate);
+    void process(float* buffer, int count);
+
+private:
+    TaperPiecewiseLinear volumeShelfLaw;
+    SVHighShelf highShelf;
+    SmoothedValue shelfGain;
+    SmoothedValue tone;
+    SmoothedValue volume;
+    CircuitSection<2> section;
+};
