@@ -37,7 +37,13 @@ constexpr float kFirstStage[3][BiQuad::kNumCoefficients] = {
     {-1.99581158f, 0.995817065f, 0.996797204f, -1.99679255f, 1.0f},
 };
 
-CurveStageSettings preampStageSettings(float sampleRate) {
+template <int N>
+CurveStage<CubicSpline<N, float>> stageOf(const CurveStageSettings& settings, const tables::FittedSpline<N>& curve,
+                                          int blockSize) {
+    return CurveStage<CubicSpline<N, float>>(settings, splineOf(curve), kOversampling, blockSize);
+}
+
+CurveStageSettings plainStageSettings(float sampleRate) {
     return CurveStageSettings(1.0f, 0.0f, 0.0f, 1.0f, kOversampling * sampleRate, 1.0f, 1.0f);
 }
 
@@ -57,14 +63,10 @@ OrangeRockerverb50MKIIIPreamp::OrangeRockerverb50MKIIIPreamp(int blockSize, floa
       output_(static_cast<std::size_t>(blockSize_), 0.0f),
       oversampled_(static_cast<std::size_t>(oversampledLength_), 0.0f), inputShelf_(3.0f, 60.0f, 0.707f, sampleRate),
       outputShelf_(3.0f, 40.0f, 0.25f, sampleRate),
-      stage1_(preampStageSettings(sampleRate), splineOf(tables::kOrangeRockerverbPreampCurve1), kOversampling,
-              blockSize_),
-      stage2_(preampStageSettings(sampleRate), splineOf(tables::kOrangeRockerverbPreampCurve2), kOversampling,
-              blockSize_),
-      stage3_(preampStageSettings(sampleRate), splineOf(tables::kOrangeRockerverbPreampCurve3), kOversampling,
-              blockSize_),
-      stage4_(preampStageSettings(sampleRate), splineOf(tables::kOrangeRockerverbPreampCurve4), kOversampling,
-              blockSize_),
+      stage1_(stageOf(plainStageSettings(sampleRate), tables::kOrangeRockerverbPreampCurve1, blockSize_)),
+      stage2_(stageOf(plainStageSettings(sampleRate), tables::kOrangeRockerverbPreampCurve2, blockSize_)),
+      stage3_(stageOf(plainStageSettings(sampleRate), tables::kOrangeRockerverbPreampCurve3, blockSize_)),
+      stage4_(stageOf(plainStageSettings(sampleRate), tables::kOrangeRockerverbPreampCurve4, blockSize_)),
       gainBell_(0.0f, 175.0f, 0.6f, sampleRate), brightShelf_(0.0f, 500.0f, 2.0f, sampleRate),
       gainFilter1_(oversampledLength_, kOversampling * sampleRate),
       gainFilter2_(oversampledLength_, kOversampling * sampleRate),
@@ -151,14 +153,10 @@ OrangeRockerverb50MKIIIPowerAmp::OrangeRockerverb50MKIIIPowerAmp(int blockSize, 
     : blockSize_(validBlock(blockSize)), oversampledLength_(kOversampling * blockSize_),
       half1_(static_cast<std::size_t>(oversampledLength_), 0.0f),
       half2_(static_cast<std::size_t>(oversampledLength_), 0.0f),
-      driver1_(preampStageSettings(sampleRate), splineOf(tables::kOrangeRockerverbDriverCurve1), kOversampling,
-               blockSize_),
-      driver2_(preampStageSettings(sampleRate), splineOf(tables::kOrangeRockerverbDriverCurve2), kOversampling,
-               blockSize_),
-      power1_(powerStageSettings(sampleRate), splineOf(tables::kOrangeRockerverbPowerCurve1), kOversampling,
-              blockSize_),
-      power2_(powerStageSettings(sampleRate), splineOf(tables::kOrangeRockerverbPowerCurve2), kOversampling,
-              blockSize_),
+      driver1_(stageOf(plainStageSettings(sampleRate), tables::kOrangeRockerverbDriverCurve1, blockSize_)),
+      driver2_(stageOf(plainStageSettings(sampleRate), tables::kOrangeRockerverbDriverCurve2, blockSize_)),
+      power1_(stageOf(powerStageSettings(sampleRate), tables::kOrangeRockerverbPowerCurve1, blockSize_)),
+      power2_(stageOf(powerStageSettings(sampleRate), tables::kOrangeRockerverbPowerCurve2, blockSize_)),
       dcBlocker_(2.0f, sampleRate, 0.0f) {}
 
 void OrangeRockerverb50MKIIIPowerAmp::process(float* block) {
