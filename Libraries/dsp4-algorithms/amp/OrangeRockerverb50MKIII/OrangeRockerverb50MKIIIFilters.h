@@ -89,7 +89,8 @@ private:
 };
 
 // The network around the first gang of the Gain pot: at position 0.5 a peak near 1 kHz of about
-// -15.5 dB, falling to about -65 dB near position 0 and rising to about -10 dB near 1.
+// -15.5 dB (-38 dB at 20 Hz, -32 dB at 20 kHz), about -10 dB near position 1; its level follows the
+// position, so it lies below -100 dB at the lowest.
 class OrangeRockerverb50MKIIIGainFilter1 final : public OrangeRockerverb50MKIIIGainFilterBase {
 public:
     OrangeRockerverb50MKIIIGainFilter1(int count, float rate);
@@ -97,7 +98,8 @@ public:
     void analogue(double p, double* k) const override;
 };
 
-// The network around the second gang: about -11 dB at position 0.5, -65 dB near 0, -5 dB near 1.
+// The network around the second gang: about -11 dB at position 0.5 (-27 dB at 20 Hz, -22 dB at 20 kHz),
+// about -5 dB near position 1, below -100 dB at the lowest.
 class OrangeRockerverb50MKIIIGainFilter2 final : public OrangeRockerverb50MKIIIGainFilterBase {
 public:
     OrangeRockerverb50MKIIIGainFilter2(int count, float rate);
