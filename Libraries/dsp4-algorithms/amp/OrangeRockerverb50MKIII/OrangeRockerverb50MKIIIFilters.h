@@ -121,9 +121,10 @@ private:
 };
 
 // The passive treble / mid / bass tone stack loaded by the Volume pot: the treble pot over the bass
-// pot through the treble cap, the bass and mid caps from the slope resistor, the mid pot to ground,
-// and the volume pot at the stack's output with the next grid's leak on its wiper. Every numerator
-// coefficient carries the volume position.
+// pot through the treble cap, the bass and mid caps from the slope resistor, the bass pot into the
+// top of the mid pot, whose wiper takes the mid cap, and the volume pot at the stack's output with the
+// next grid's leak on its wiper. Every numerator coefficient carries the volume position; the constant
+// term of the denominator has no mid term (the whole mid pot is in the path at DC).
 class OrangeRockerverb50MKIIITonestack {
 public:
     OrangeRockerverb50MKIIITonestack(int count, float rate);

@@ -107,9 +107,14 @@ TEST(OrangeRockerverb50MKIIIFilters, ToneStackMeetsItsCoefficientsAndScoop) {
     }
     double k[7];
     OrangeRockerverb50MKIIITonestack::analogue(0.5, 0.5, 0.5, 0.5, k);
-    EXPECT_NEAR(analogueDb(k, 400.0), -31.6, 0.5);
-    EXPECT_NEAR(analogueDb(k, 100.0), -26.2, 0.5);
-    EXPECT_NEAR(analogueDb(k, 8000.0), -26.8, 0.5);
+    // The scoop and its sides, as the fitted network has them (to 0.6 dB); the mid pot fills it.
+    EXPECT_NEAR(analogueDb(k, 400.0), -31.6, 0.6);
+    EXPECT_NEAR(analogueDb(k, 100.0), -26.2, 0.6);
+    EXPECT_NEAR(analogueDb(k, 8000.0), -26.8, 0.6);
+    EXPECT_LT(analogueDb(k, 400.0), analogueDb(k, 100.0) - 4.0);
+    double fullMid[7];
+    OrangeRockerverb50MKIIITonestack::analogue(0.5, 0.999999, 0.5, 0.5, fullMid);
+    EXPECT_GT(analogueDb(fullMid, 400.0), analogueDb(k, 400.0) + 2.0);
     // The built stack at the centre is the same network after the transform (no prewarping, so the
     // top of the band sits slightly lower).
     const OrangeRockerverb50MKIIITonestack stack(kOversampledBlock, kOversampledRate);
