@@ -148,6 +148,22 @@ TEST(ModelDatabase, BigFuzzKVAtAnUnsupportedRateYieldsTheFallbackUnit) {
     }
 }
 
+// OrangeRockerverb50MKIII is built for 44,100 Hz only; both of its units fall back at any other rate.
+TEST(ModelDatabase, OrangeRockerverb50MKIIIAtAnUnsupportedRateYieldsTheFallbackUnit) {
+    AcdDspUnitDatabase database;
+    for (const char* id : {"ACD_OrangeRockerverb50MKIII", "ACD_OrangeRockerverb50MKIIICabIR"}) {
+        struct Case {
+            float sampleRate;
+            const char* name;
+        };
+        for (const Case& c : {Case{44100.0f, id}, Case{48000.0f, "RUVO_Unknown"}, Case{96000.0f, "RUVO_Unknown"}}) {
+            const std::unique_ptr<IDspUnit> unit(database.create(id, 64, c.sampleRate));
+            ASSERT_NE(unit, nullptr) << id << " " << c.sampleRate;
+            EXPECT_EQ(unit->getName(), c.name) << id << " " << c.sampleRate;
+        }
+    }
+}
+
 TEST(ModelDatabase, TheFirstRecordOfAnIdKeepsIt) {
     AcdDspUnitDatabase database;
     const std::set<std::string> before = database.getModelIds();

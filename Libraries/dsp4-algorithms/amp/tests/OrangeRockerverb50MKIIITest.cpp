@@ -1,0 +1,380 @@
+#include <cmath>
+#include <complex>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "StereoAmpChecks.h"
+
+#include "amp/OrangeRockerverb50MKIII/OrangeRockerverb50MKIII.h"
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-utility/Exception.h"
+#include "tables/fitted/OrangeRockerverb50MKIIICurves.h"
+
+namespace {
+
+using namespace stereoamp;
+
+constexpr float kOversampledRate = 4.0f * kRate;
+constexpr int kOversampledBlock = 4 * kBlock;
+
+// The amp as the checks build it: (block size, rate, level); it takes no level.
+struct Orange : OrangeRockerverb50MKIII {
+    Orange(int blockSize, float sampleRate, float) : OrangeRockerverb50MKIII(blockSize, sampleRate) {}
+};
+using Unit = MonoUnit<Orange>;
+
+// The magnitude in dB of a designed third-order filter at f.
+double responseDb(const OrangeRockerverb50MKIIIThirdOrder& filter, double f) {
+    const std::complex<double> z1 = std::polar(1.0, -2.0 * M_PI * f / static_cast<double>(filter.rate()));
+    const double* b = filter.numerator();
+    const double* a = filter.denominator();
+    const std::complex<double> n = b[0] + z1 * (b[1] + z1 * (b[2] + z1 * b[3]));
+    const std::complex<double> d = a[0] + z1 * (a[1] + z1 * (a[2] + z1 * a[3]));
+    return 20.0 * std::log10(std::abs(n / d));
+}
+
+// The magnitude in dB of an analogue prototype {B1, B2, B3, A0, A1, A2, A3} at f.
+double analogueDb(const double* k, double f) {
+    const std::complex<double> s(0.0, 2.0 * M_PI * f);
+    const std::complex<double> n = s * (k[0] + s * (k[1] + s * k[2]));
+    const std::complex<double> d = k[3] + s * (k[4] + s * (k[5] + s * k[6]));
+    return 20.0 * std::log10(std::abs(n / d));
+}
+
+double rmsFrom(const std::vector<float>& v, std::size_t from) {
+    double sum = 0.0;
+    for (std::size_t i = from; i < v.size(); ++i) {
+        sum += static_cast<double>(v[i]) * v[i];
+    }
+    return std::sqrt(sum / static_cast<double>(v.size() - from));
+}
+
+TEST(OrangeRockerverb50MKIIIFilters, GainAndCouplingNetworksHaveTheirLevels) {
+    OrangeRockerverb50MKIIIGainFilter1 g1(kOversampledBlock, kOversampledRate), g1Low(g1), g1High(g1);
+    OrangeRockerverb50MKIIIGainFilter2 g2(kOversampledBlock, kOversampledRate), g2Low(g2), g2High(g2);
+    g1Low.setPosition(0.0f, true);
+    g1High.setPosition(1.0f, true);
+    g2Low.setPosition(0.0f, true);
+    g2High.setPosition(1.0f, true);
+    const OrangeRockerverb50MKIIICouplingFilter coupling(kOversampledBlock, kOversampledRate);
+    struct Case {
+        const char* name;
+        const OrangeRockerverb50MKIIIThirdOrder* filter;
+        double f, db, tolerance;
+    };
+    const Case cases[] = {
+        {"gain 1 at 0.5, its peak", &g1.filter(), 1000.0, -15.5, 1.0},
+        {"gain 1 at 0.5, 20 Hz", &g1.filter(), 20.0, -38.0, 1.0},
+        {"gain 1 at 0.5, 20 kHz", &g1.filter(), 20000.0, -32.0, 1.0},
+        {"gain 1 near 1", &g1High.filter(), 1000.0, -10.0, 1.0},
+        {"gain 2 at 0.5, its peak", &g2.filter(), 1000.0, -11.0, 1.0},
+        {"gain 2 at 0.5, 20 Hz", &g2.filter(), 20.0, -27.0, 1.0},
+        {"gain 2 at 0.5, 20 kHz", &g2.filter(), 20000.0, -22.0, 1.0},
+        {"gain 2 near 1", &g2High.filter(), 1000.0, -5.0, 1.0},
+        {"coupling, flat", &coupling.filter(), 1000.0, -10.0, 0.7},
+        {"coupling, 20 Hz", &coupling.filter(), 20.0, -18.4, 0.3},
+        {"coupling, 20 kHz", &coupling.filter(), 20000.0, -13.4, 0.5},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(responseDb(*c.filter, c.f), c.db, c.tolerance) << c.name;
+    }
+    // At the lowest position both networks are far below -65 dB.
+    EXPECT_LT(responseDb(g1Low.filter(), 1000.0), -65.0);
+    EXPECT_LT(responseDb(g2Low.filter(), 1000.0), -65.0);
+}
+
+TEST(OrangeRockerverb50MKIIIFilters, ToneStackMeetsItsCoefficientsAndScoop) {
+    // The fitted network meets the target coefficients to within 6 % (the largest departure is A0 at
+    // the centre, about 5 %).
+    struct Case {
+        double position;
+        double k[7];
+    };
+    const Case cases[] = {
+        {0.5, {3.51892e8, 143378, 26.7406, 1.08149e12, 7.14906e9, 6.14223e6, 577.558}},
+        {0.999999, {1.34743e9, 8.75672e5, 203.844, 1.59055e12, 1.33591e10, 1.42074e7, 947.213}},
+    };
+    for (const Case& c : cases) {
+        double k[7];
+        OrangeRockerverb50MKIIITonestack::analogue(c.position, c.position, c.position, c.position, k);
+        for (int i = 0; i < 7; ++i) {
+            EXPECT_NEAR(k[i] / c.k[i], 1.0, 0.06) << "position " << c.position << " coefficient " << i;
+        }
+    }
+    double k[7];
+    OrangeRockerverb50MKIIITonestack::analogue(0.5, 0.5, 0.5, 0.5, k);
+    // The scoop and its sides, as the fitted network has them (to 0.6 dB); the mid pot fills it.
+    EXPECT_NEAR(analogueDb(k, 400.0), -31.6, 0.6);
+    EXPECT_NEAR(analogueDb(k, 100.0), -26.2, 0.6);
+    EXPECT_NEAR(analogueDb(k, 8000.0), -26.8, 0.6);
+    EXPECT_LT(analogueDb(k, 400.0), analogueDb(k, 100.0) - 4.0);
+    double fullMid[7];
+    OrangeRockerverb50MKIIITonestack::analogue(0.5, 0.999999, 0.5, 0.5, fullMid);
+    EXPECT_GT(analogueDb(fullMid, 400.0), analogueDb(k, 400.0) + 2.0);
+    // The built stack at the centre is the same network after the transform (no prewarping, so the
+    // top of the band sits slightly lower).
+    const OrangeRockerverb50MKIIITonestack stack(kOversampledBlock, kOversampledRate);
+    EXPECT_NEAR(responseDb(stack.filter(), 400.0), analogueDb(k, 400.0), 0.01);
+    EXPECT_NEAR(responseDb(stack.filter(), 8000.0), analogueDb(k, 8000.0), 0.1);
+    // Volume scales every numerator term: the volume pot near 0 mutes the stack.
+    OrangeRockerverb50MKIIITonestack quiet(kOversampledBlock, kOversampledRate);
+    quiet.setVolume(0.0f, true);
+    EXPECT_LT(responseDb(quiet.filter(), 1000.0), -100.0);
+}
+
+TEST(OrangeRockerverb50MKIIIFilters, PositionsAreHeldAwayFromTheEnds) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float p, gain1, gain2;
+    };
+    for (const Case& c :
+         {Case{1.0f, 0.999999f, 0.99999f}, Case{0.99999f, 0.999999f, 0.99999f}, Case{0.0f, 0.00001f, 0.00001f},
+          Case{-3.0f, 0.00001f, 0.00001f}, Case{nan, 0.00001f, 0.00001f}, Case{0.25f, 0.25f, 0.25f}}) {
+        OrangeRockerverb50MKIIIGainFilter1 g1(kOversampledBlock, kOversampledRate);
+        OrangeRockerverb50MKIIIGainFilter2 g2(kOversampledBlock, kOversampledRate);
+        OrangeRockerverb50MKIIITonestack stack(kOversampledBlock, kOversampledRate);
+        g1.setPosition(c.p, true);
+        g2.setPosition(c.p, true);
+        stack.setBass(c.p, true);
+        EXPECT_FLOAT_EQ(g1.position(), c.gain1) << c.p;
+        EXPECT_FLOAT_EQ(g2.position(), c.gain2) << c.p;
+        EXPECT_FLOAT_EQ(stack.position(OrangeRockerverb50MKIIITonestack::kBass), c.gain1) << c.p;
+    }
+}
+
+TEST(OrangeRockerverb50MKIIIFilters, ImmediateClearsTheHistoryAndOtherwiseGlides) {
+    OrangeRockerverb50MKIIIGainFilter1 jump(kOversampledBlock, kOversampledRate), glide(jump);
+    std::vector<float> block = noise(kOversampledBlock, 7u);
+    jump.process(block.data());
+    block = noise(kOversampledBlock, 7u);
+    glide.process(block.data());
+
+    // The first sample after the jump is b0 / a0 times the input alone.
+    jump.setPosition(0.8f, true);
+    std::vector<float> impulse(kOversampledBlock, 0.0f);
+    impulse[0] = 1.0f;
+    jump.process(impulse.data());
+    const double* b = jump.filter().numerator();
+    const double* a = jump.filter().denominator();
+    EXPECT_NEAR(impulse[0], b[0] / a[0], 1e-7);
+
+    // The glide covers 1 - 1/e of the step in the smoother's 3.2 ms.
+    glide.setPosition(0.8f, false);
+    const int samples = static_cast<int>(std::lround(0.0032 * kOversampledRate));
+    std::vector<float> scratch(kOversampledBlock, 0.0f);
+    int done = 0;
+    while (done + kOversampledBlock <= samples) {
+        glide.process(scratch.data());
+        done += kOversampledBlock;
+    }
+    const float moved = (glide.position() - 0.5f) / 0.3f;
+    const float expected = 1.0f - std::exp(-static_cast<float>(done) / (0.0032f * kOversampledRate));
+    EXPECT_NEAR(moved, expected, 0.01f);
+    for (int i = 0; i < 40; ++i) {
+        glide.process(scratch.data());
+    }
+    EXPECT_NEAR(glide.position(), 0.8f, 1e-4f);
+}
+
+TEST(OrangeRockerverb50MKIIICurves, TablesHaveTheirTellingValues) {
+    auto spline65 = [](const tables::FittedSpline<65>& c) {
+        return CubicSpline<65, float>(c.rows, c.scale, c.lo, c.hi);
+    };
+    auto spline64 = [](const tables::FittedSpline<64>& c) {
+        return CubicSpline<64, float>(c.rows, c.scale, c.lo, c.hi);
+    };
+    struct Case {
+        const char* name;
+        std::function<float(float)> curve;
+        float zero, slope, x, atX, lo, hi, atLo, atHi, tolerance;
+    };
+    auto of65 = [&](const tables::FittedSpline<65>& c) {
+        return [s = spline65(c)](float x) mutable { return s.calc(x); };
+    };
+    auto of64 = [&](const tables::FittedSpline<64>& c) {
+        return [s = spline64(c)](float x) mutable { return s.calc(x); };
+    };
+    // value at 0, slope at 0, a telling point (the preamp triodes' highest value), the range's ends.
+    const Case cases[] = {
+        {"preamp 1", of65(tables::kOrangeRockerverbPreampCurve1), 0.0f, -61.45f, -2.25f, 86.56f, -8, 8, 70.19f, -155.0f,
+         0.05f},
+        {"preamp 2", of65(tables::kOrangeRockerverbPreampCurve2), 0.0f, -63.73f, -2.0f, 89.42f, -8, 8, 62.40f, -206.0f,
+         0.05f},
+        {"preamp 3", of65(tables::kOrangeRockerverbPreampCurve3), 0.0f, -59.97f, -2.5f, 92.28f, -8, 8, 62.73f, -212.1f,
+         0.05f},
+        {"preamp 4", of65(tables::kOrangeRockerverbPreampCurve4), 0.0f, -13.88f, -6.64f, 48.79f, -8.5f, 8.5f, 48.26f,
+         -84.06f, 0.05f},
+        {"driver 1", of64(tables::kOrangeRockerverbDriverCurve1), -0.0606f, -15.47f, -13.076f, 47.85f, -13.076f,
+         10.085f, 47.85f, -60.25f, 0.02f},
+        {"driver 2", of64(tables::kOrangeRockerverbDriverCurve2), -0.0776f, 14.63f, 10.085f, 48.79f, -13.076f, 10.085f,
+         -45.03f, 48.79f, 0.02f},
+        {"power 1", of64(tables::kOrangeRockerverbPowerCurve1), -6.214f, -0.694f, -50, -0.0043f, -50, 50, -0.0043f,
+         -63.35f, 0.01f},
+        {"power 2", of64(tables::kOrangeRockerverbPowerCurve2), 6.145f, 0.704f, 50, 63.74f, -50, 50, 0.0043f, 63.74f,
+         0.01f},
+    };
+    for (const Case& c : cases) {
+        // Values within a small fraction of the curve's span, slopes within 2 %.
+        const float span = std::fabs(c.atHi - c.atLo);
+        EXPECT_NEAR(c.curve(0.0f), c.zero, c.tolerance * span * 0.02f + 0.01f) << c.name;
+        const float slope = (c.curve(0.001f) - c.curve(-0.001f)) / 0.002f;
+        EXPECT_NEAR(slope, c.slope, 0.02f * std::fabs(c.slope)) << c.name;
+        EXPECT_NEAR(c.curve(c.x), c.atX, c.tolerance) << c.name;
+        EXPECT_NEAR(c.curve(c.lo), c.atLo, c.tolerance) << c.name;
+        EXPECT_NEAR(c.curve(c.hi), c.atHi, c.tolerance) << c.name;
+    }
+    // The preamp triodes turn over at their highest value.
+    auto first = of65(tables::kOrangeRockerverbPreampCurve1);
+    EXPECT_LT(first(-2.0f), first(-2.25f));
+    EXPECT_LT(first(-2.5f), first(-2.25f));
+}
+
+TEST(OrangeRockerverb50MKIIIPowerAmp, IdleHalvesCancelAndTheBiasFollowsABurst) {
+    auto spline = [](const tables::FittedSpline<64>& c) { return CubicSpline<64, float>(c.rows, c.scale, c.lo, c.hi); };
+    auto d1 = spline(tables::kOrangeRockerverbDriverCurve1), d2 = spline(tables::kOrangeRockerverbDriverCurve2);
+    auto p1 = spline(tables::kOrangeRockerverbPowerCurve1), p2 = spline(tables::kOrangeRockerverbPowerCurve2);
+    const float trim = 0.96605f;
+    EXPECT_NEAR(p1.calc(d1.calc(0.0f) * trim) + p2.calc(d2.calc(0.0f) * trim) + 0.08089113f, 0.0f, 2e-6f);
+
+    OrangeRockerverb50MKIIIPowerAmp amp(kBlock, kRate);
+    std::vector<float> block(kBlock, 0.0f);
+    amp.process(block.data());
+    EXPECT_LT(peakOf(block), 1e-5f) << "silence stays silent";
+    EXPECT_FLOAT_EQ(amp.bias1(), 0.0f);
+
+    // A loud burst drives the power tubes far above their threshold: the bias rises within a few
+    // milliseconds and has fallen back to a small part after a hundred.
+    float peakBias = 0.0f;
+    for (int b = 0; b < 10; ++b) { // 14.5 ms
+        block = noise(kBlock, 30u + static_cast<unsigned>(b));
+        for (float& x : block) {
+            x *= 4.0f;
+        }
+        amp.process(block.data());
+        peakBias = std::max(peakBias, std::max(std::fabs(amp.bias1()), std::fabs(amp.bias2())));
+    }
+    EXPECT_GT(peakBias, 1.0f);
+    for (int b = 0; b < 70; ++b) { // 100 ms
+        block.assign(kBlock, 0.0f);
+        amp.process(block.data());
+    }
+    EXPECT_LT(std::max(std::fabs(amp.bias1()), std::fabs(amp.bias2())), 0.05f * peakBias);
+}
+
+TEST(OrangeRockerverb50MKIII, BuildsOnlyAt44100) {
+    for (float rate : {48000.0f, 32000.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        try {
+            OrangeRockerverb50MKIII amp(kBlock, rate);
+            ADD_FAILURE() << "built at " << rate;
+        } catch (const vlx::Exception& error) {
+            EXPECT_NE(std::string(error.what())
+                          .find("Unsupported sample rate, please implement firstStageSOSFilt for your sample rate "),
+                      std::string::npos)
+                << rate;
+        }
+    }
+    EXPECT_NO_THROW(OrangeRockerverb50MKIII(kBlock, 44100.0f));
+}
+
+void initialise(Unit& u) {
+    u.amp.setGain(0.5f, true);
+    u.amp.setTreble(0.5f, true);
+    u.amp.setMid(0.5f, true);
+    u.amp.setBass(0.5f, true);
+    u.amp.setVolume(0.5f, true);
+}
+
+TEST(OrangeRockerverb50MKIII, KnobsClampAndShapeTheSound) {
+    const auto centre = afterSettings<Unit>(initialise);
+    using Setter = void (OrangeRockerverb50MKIII::*)(float, bool);
+    struct Case {
+        const char* name;
+        Setter set;
+    };
+    for (const Case& c :
+         {Case{"gain", &OrangeRockerverb50MKIII::setGain}, Case{"bass", &OrangeRockerverb50MKIII::setBass},
+          Case{"mid", &OrangeRockerverb50MKIII::setMid}, Case{"treble", &OrangeRockerverb50MKIII::setTreble},
+          Case{"volume", &OrangeRockerverb50MKIII::setVolume}}) {
+        auto with = [&](float knob) {
+            return afterSettings<Unit>([&](Unit& u) {
+                initialise(u);
+                (u.amp.*c.set)(knob, true);
+            });
+        };
+        const auto top = with(1.0f), bottom = with(0.0f);
+        EXPECT_EQ(with(1.5f), top) << c.name << ": 1.5 acts as 1";
+        EXPECT_EQ(with(-0.2f), bottom) << c.name << ": -0.2 acts as 0";
+        EXPECT_EQ(with(std::numeric_limits<float>::quiet_NaN()), bottom) << c.name << ": NaN acts as 0";
+        EXPECT_NE(top, centre) << c.name;
+        EXPECT_NE(bottom, centre) << c.name;
+    }
+    // Volume at 0 mutes the tone stack's output; at 1 it is louder than at the centre.
+    const auto quiet = afterSettings<Unit>([](Unit& u) {
+        initialise(u);
+        u.amp.setVolume(0.0f, true);
+    });
+    const auto loud = afterSettings<Unit>([](Unit& u) {
+        initialise(u);
+        u.amp.setVolume(1.0f, true);
+    });
+    const std::size_t from = centre.size() / 2;
+    EXPECT_LT(rmsFrom(quiet, from), 0.01 * rmsFrom(centre, from));
+    EXPECT_GT(rmsFrom(loud, from), rmsFrom(centre, from));
+}
+
+TEST(OrangeRockerverb50MKIII, GainMovesTheBellAndTheBrightShelf) {
+    struct Case {
+        float knob, gainValue, shelfDb;
+    };
+    for (const Case& c : {Case{0.0f, 0.0f, 0.0f}, Case{0.5f, 0.8f, -2.0f}, Case{1.0f, 1.0f, -2.5f}}) {
+        Unit u(kBlock, kRate, 1.0f);
+        initialise(u);
+        u.amp.setGain(0.0f, true);
+        u.amp.setGain(c.knob, false);
+        runNoise(u, 1400); // 2 s, ten times the gain smoother's 0.2 s
+        EXPECT_NEAR(u.amp.preamp().gainValue(), c.gainValue, 1e-3f) << c.knob;
+        EXPECT_NEAR(u.amp.preamp().brightShelf().getGain(), c.shelfDb, 1e-2f) << c.knob;
+    }
+}
+
+TEST(OrangeRockerverb50MKIII, SilenceSettlesToSilence) {
+    expectSilenceSettles<Unit>(initialise, 1e-4f);
+    expectSilenceSettles<Unit>(
+        [](Unit& u) {
+            initialise(u);
+            u.amp.setGain(1.0f, true);
+            u.amp.setVolume(1.0f, true);
+        },
+        1e-4f);
+}
+
+TEST(OrangeRockerverb50MKIII, ImmediateJumpsAndOtherwiseGlides) {
+    expectImmediateJumpsAndGlideArrives<Unit>("gain", [](Unit& u, bool now) { u.amp.setGain(0.9f, now); });
+    expectImmediateJumpsAndGlideArrives<Unit>("treble", [](Unit& u, bool now) { u.amp.setTreble(0.1f, now); });
+    // The mid level's smoother steps once a block at the oversampled rate's cutoff: a slow glide.
+    expectImmediateJumpsAndGlideArrives<Unit>(
+        "mid", [](Unit& u, bool now) { u.amp.setMid(0.9f, now); }, 6000);
+}
+
+TEST(OrangeRockerverb50MKIII, OddBlockEqualsSampleBySample) {
+    expectOddBlockEqualsSampleBySample<Unit>([](Unit& u) {
+        initialise(u);
+        u.amp.setGain(0.8f, true);
+    });
+}
+
+TEST(OrangeRockerverb50MKIII, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
+    expectHostileSettersBounded<Unit>([](Unit& u, float bad) {
+        u.amp.setGain(bad, bad > 0.5f);
+        u.amp.setTreble(bad, true);
+        u.amp.setMid(bad, false);
+        u.amp.setBass(bad, true);
+        u.amp.setVolume(bad, false);
+    });
+}
+
+} // namespace
