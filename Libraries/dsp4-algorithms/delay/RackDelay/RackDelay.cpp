@@ -113,11 +113,7 @@ void RackDelay::setChannelFeedback(float gain, bool immediate) {
 }
 
 void RackDelay::setMix(float x, bool immediate) {
-    float dry = 0.0f;
-    float wet = 0.0f;
-    mixTaper_.calc(delaytime::clampUnit(x), dry, wet);
-    delaylevel::set(dry_, dry, immediate);
-    delaylevel::set(wet_, wet, immediate);
+    delaylevel::setMix(mixTaper_, dry_, wet_, delaytime::clampUnit(x), immediate);
 }
 
 void RackDelay::setRate(float x, bool immediate) {

@@ -11,10 +11,11 @@ namespace {
 // Just under 2^12: the converter's steps per unit of amplitude.
 constexpr float kQuantiserExponent = 11.999971f;
 
+// The 3.2 ms default time constant of the block-rate smoothers.
+constexpr float kGlideSec = 0.0032f;
+
 SmoothedValue blockSmoother(float initial, int blockSize, float sampleRate) {
-    SmoothedValue s = delaylevel::blockSmoother(blockSize, sampleRate);
-    s.setImmediate(initial);
-    return s;
+    return delaylevel::blockSmoother(initial, kGlideSec, blockSize, sampleRate);
 }
 
 std::size_t bufferSize(int blockSize) {

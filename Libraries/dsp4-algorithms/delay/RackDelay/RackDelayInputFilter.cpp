@@ -44,10 +44,11 @@ constexpr ModeTargets kModes[2] = {
      0.0f},
 };
 
+// The 3.2 ms default time constant of the block-rate smoothers.
+constexpr float kGlideSec = 0.0032f;
+
 SmoothedValue blockSmoother(float initial, int blockSize, float sampleRate) {
-    SmoothedValue s = delaylevel::blockSmoother(blockSize, sampleRate);
-    s.setImmediate(initial);
-    return s;
+    return delaylevel::blockSmoother(initial, kGlideSec, blockSize, sampleRate);
 }
 
 } // namespace

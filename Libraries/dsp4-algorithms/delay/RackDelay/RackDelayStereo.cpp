@@ -84,11 +84,7 @@ void RackDelayStereo::setFeedback(float x, bool immediate) {
 }
 
 void RackDelayStereo::setMix(float x, bool immediate) {
-    float dry = 0.0f;
-    float wet = 0.0f;
-    mixTaper_.calc(delaytime::clampUnit(x), dry, wet);
-    delaylevel::set(dry_, dry, immediate);
-    delaylevel::set(wet_, wet, immediate);
+    delaylevel::setMix(mixTaper_, dry_, wet_, delaytime::clampUnit(x), immediate);
 }
 
 void RackDelayStereo::process(float* inL, float* inR, float* outL, float* outR) {

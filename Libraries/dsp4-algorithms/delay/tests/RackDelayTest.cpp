@@ -16,6 +16,7 @@
 
 namespace {
 
+using delaytest::peakIndex;
 using delaytest::sum;
 
 constexpr float kRate = 44100.0f;
@@ -74,16 +75,6 @@ void plain(RackDelay& delay, float seconds, float feedback, int multiply) {
     delay.setTimeScale(1.0f, true);
     delay.setDelayTime(seconds, true);
     delay.setFeedback(feedback, true);
-}
-
-std::size_t peakIndex(const std::vector<float>& v, std::size_t from, std::size_t to) {
-    std::size_t best = from;
-    for (std::size_t i = from; i < to; ++i) {
-        if (std::fabs(v[i]) > std::fabs(v[best])) {
-            best = i;
-        }
-    }
-    return best;
 }
 
 // The network passes DC whole in both modes (its constant terms are 4,990² times the binomial row
@@ -416,55 +407,44 @@ TEST(RackDelay, ProcessingInPlaceEqualsASeparateOutput) {
 // 1..4 are "Parallel".
 TEST(RackDelayStereo, TheRoutingModesSendTheRepeatsWhereTheySay) {
     const auto d = static_cast<std::size_t>(std::lround(0.1f * kRate));
-    {
-        RackDelayStereo delay(kBlock, kRate);
-        delay.setMultiply(1);
-        delay.setDepth(0.0f, true);
-        delay.setMix(1.0f, true);
-        delay.setDelayTimeLeft(0.1f, true);
-        delay.setDelayTimeRight(0.1f, true);
-        delay.setFeedback(0.0f, true);
-        delay.setStereoMode(4);
-        std::vector<float> outL, outR;
-        delaytest::clickResponse(delay, true, true, 3 * d + 4 * kBlock, outL, outR);
-        const std::size_t first = peakIndex(outL, 0, d + d / 2);
-        EXPECT_NEAR(echoSum(outL, first), 1.0f, 0.08f);
-        float later = 0.0f;
-        for (std::size_t i = first + 400; i < outL.size(); ++i) {
-            later = std::max(later, std::fabs(outL[i]));
-        }
-        EXPECT_LT(later, 2e-3f);
-        float loudest = 0.0f;
-        for (float x : outR) {
-            loudest = std::max(loudest, std::fabs(x));
-        }
-        EXPECT_LT(loudest, 1e-6f);
-    }
-    {
-        RackDelayStereo delay(kBlock, kRate);
-        delay.setMultiply(1);
-        delay.setDepth(0.0f, true);
-        delay.setMix(1.0f, true);
-        delay.setDelayTimeLeft(0.1f, true);
-        delay.setDelayTimeRight(0.1f, true);
-        delay.setMultiply(0);
+    const auto plainStereo = [](RackDelayStereo& delay, int multiply, float feedback, int mode) {
+        delay.setMultiply(multiply);
         delay.setHiCut(0);
-        delay.setFeedback(1.0f, true);
-        delay.setStereoMode(9);
-        EXPECT_EQ(delay.getStereoMode(), 0);
-        EXPECT_FLOAT_EQ(delay.getFeedbackGain(), 0.96f);
-        std::vector<float> outL, outR;
-        delaytest::clickResponse(delay, true, false, 6 * d, outL, outR);
-        const std::size_t first = peakIndex(outL, 0, 3 * d);
-        const std::size_t second = peakIndex(outL, first + d, first + 3 * d);
-        EXPECT_NEAR(static_cast<float>(second - first), static_cast<float>(2 * d + kBlock), 4.0f);
-        EXPECT_NEAR(echoSum(outL, second) / echoSum(outL, first), 0.96f * 0.96f, 0.005f);
-        float right = 0.0f;
-        for (float x : outR) {
-            right = std::max(right, std::fabs(x));
+        delay.setDepth(0.0f, true);
+        delay.setMix(1.0f, true);
+        delay.setDelayTimeLeft(0.1f, true);
+        delay.setDelayTimeRight(0.1f, true);
+        delay.setFeedback(feedback, true);
+        delay.setStereoMode(mode);
+    };
+    const auto loudest = [](const std::vector<float>& v, std::size_t from) {
+        float peak = 0.0f;
+        for (std::size_t i = from; i < v.size(); ++i) {
+            peak = std::max(peak, std::fabs(v[i]));
         }
-        EXPECT_LT(right, 1e-6f);
-    }
+        return peak;
+    };
+    std::vector<float> outL, outR;
+
+    RackDelayStereo pingPong(kBlock, kRate);
+    plainStereo(pingPong, 1, 0.0f, 4);
+    delaytest::clickResponse(pingPong, true, true, 3 * d + 4 * kBlock, outL, outR);
+    const std::size_t echo = peakIndex(outL, 0, d + d / 2);
+    EXPECT_NEAR(echoSum(outL, echo), 1.0f, 0.08f);
+    EXPECT_LT(loudest(outL, echo + 400), 2e-3f);
+    EXPECT_LT(loudest(outR, 0), 1e-6f);
+
+    // X2, so that the repeats pass no resampler: each echo 0.2 s and one block after the last.
+    RackDelayStereo parallel(kBlock, kRate);
+    plainStereo(parallel, 0, 1.0f, 9);
+    EXPECT_EQ(parallel.getStereoMode(), 0);
+    EXPECT_FLOAT_EQ(parallel.getFeedbackGain(), 0.96f);
+    delaytest::clickResponse(parallel, true, false, 6 * d, outL, outR);
+    const std::size_t first = peakIndex(outL, 0, 3 * d);
+    const std::size_t second = peakIndex(outL, first + d, first + 3 * d);
+    EXPECT_NEAR(static_cast<float>(second - first), static_cast<float>(2 * d + kBlock), 4.0f);
+    EXPECT_NEAR(echoSum(outL, second) / echoSum(outL, first), 0.96f * 0.96f, 0.005f);
+    EXPECT_LT(loudest(outR, 0), 1e-6f);
 }
 
 } // namespace
