@@ -19,9 +19,8 @@
 
 namespace {
 
-using delaytest::peakIndex;
-
 using delaytest::noise;
+using delaytest::peakIndex;
 using delaytest::sum;
 
 constexpr float kRate = 44100.0f;
