@@ -74,7 +74,9 @@ RackDelay::RackDelay(int blockSize, float sampleRate)
       delayB_(blockSize_, sampleRate, maxLineSamples(sampleRate), kLineCrossfadeSec, kLineGlideSec, kMaxModDepthSec,
               kMinRateHz, kMaxRateHz),
       inputSampler_(blockSize_, kOversampling, kResamplerOrder),
-      feedbackSampler_(blockSize_, kOversampling, kResamplerOrder), upInput_(samples(blockSize, kOversampling)),
+      feedbackSampler_(blockSize_, kOversampling, kResamplerOrder),
+      wetSampler_(blockSize_, kOversampling, kResamplerOrder),
+      feedbackUpSampler_(blockSize_, kOversampling, kResamplerOrder), upInput_(samples(blockSize, kOversampling)),
       upWet_(samples(blockSize, kOversampling)), upScratch_(samples(blockSize, kOversampling)),
       wetOut_(samples(blockSize, 1)), feedbackBuffer_(samples(blockSize, 1)),
       upFeedback_(samples(blockSize, kOversampling)), scratch_(samples(blockSize, 1)),
@@ -83,6 +85,8 @@ RackDelay::RackDelay(int blockSize, float sampleRate)
     delayA_.setGlide(false);
     feedbackSign_.setImmediate(1.0f);
     delaySign_.setImmediate(1.0f);
+    // Diffusion 0 until the first setDiffusion: all-pass coefficient 0, gains 1.
+    diffuser_.updateAll(0.0f, 1.0f, 1.0f);
     diffuser_.setAllDouble(kDiffuserRateHz);
     diffuser_.setAll(kDiffuserDepth);
     diffusionTaper_.init(tables::endpoints(tables::kRackDelayDiffusionTaper));
@@ -373,10 +377,12 @@ void RackDelay::runBlock(float feedbackGain) {
     }
     // The resamplers run on the base-rate signals too, so that their filters carry on smoothly
     // when the path changes; the results are not used.
-    inputSampler_.getUpsampler().upsample(wetOut_.data(), upScratch_.data(), n, kOversampling);
+    wetSampler_.getUpsampler().upsample(wetOut_.data(), upScratch_.data(), n, kOversampling);
+    wetSampler_.getUpFilter()->process(upScratch_.data(), upScratch_.data() + up, upScratch_.data());
     inputSampler_.getDownFilter()->process(upScratch_.data(), upScratch_.data() + up, upScratch_.data());
     inputSampler_.getDownsampler().downsample(upScratch_.data(), scratch_.data(), n, kOversampling);
-    feedbackSampler_.getUpsampler().upsample(feedbackBuffer_.data(), upScratch_.data(), n, kOversampling);
+    feedbackUpSampler_.getUpsampler().upsample(feedbackBuffer_.data(), upScratch_.data(), n, kOversampling);
+    feedbackUpSampler_.getUpFilter()->process(upScratch_.data(), upScratch_.data() + up, upScratch_.data());
     feedbackSampler_.getDownFilter()->process(upScratch_.data(), upScratch_.data() + up, upScratch_.data());
     feedbackSampler_.getDownsampler().downsample(upScratch_.data(), scratch_.data(), n, kOversampling);
 }

@@ -120,8 +120,12 @@ private:
     XFadeDelay delayA_;
     XFadeDelay delayB_;
     int linePath_ = 0;
+    // 1: input up and wet down; 2: feedback up and down; 3 and 4: the wet and the feedback up on
+    // the base-rate path, whose results are discarded.
     UpDownSampler inputSampler_;
     UpDownSampler feedbackSampler_;
+    UpDownSampler wetSampler_;
+    UpDownSampler feedbackUpSampler_;
     std::vector<float> upInput_;
     std::vector<float> upWet_;
     std::vector<float> upScratch_;
