@@ -48,14 +48,15 @@ ALGORITHMS_DIR = "Libraries/dsp4-algorithms"
 # cabsim's amp gates are dynamicRange's noise gate; utility's impedance set holds cabsim's models;
 # the amp stages may use the cabinets, the drives' circuit sections, the reverb engine and the
 # gates; the drives, the filters (whose envelope filters embed dynamicRange's compressor), the
-# delays and the pitch classes read the constant tables; the step-filter delay runs the filters'
-# step filter on its repeats, and the synthesisers widen their sound through the delays' doubler,
+# delays and the pitch classes read the constant tables; the drives stand above the filters, one
+# of them embedding their low-pass; the step-filter delay runs the filters' step filter on its
+# repeats, and the synthesisers widen their sound through the delays' doubler,
 # so pitch stands above delay; the rotary cabinets of modulation read their curves from the
 # tables, play through the cabinets and drive the amps' tube preamp, so modulation stands between
 # the amps and the model units above them. The reverbs run the modulation family's chorus and the
 # amps' spring tank, so they stand above both; their convolution engine, which the amps and the
 # unit bases lend, is a library of its own below the amps.
-ALGORITHM_FLOORS = {"cabsim": 3, "utility": 4, "amp": 4, "modulation": 4.5, "dist": 3, "filter": 3, "delay": 3.5,
+ALGORITHM_FLOORS = {"cabsim": 3, "utility": 4, "amp": 4, "modulation": 4.5, "dist": 3.5, "filter": 3, "delay": 3.5,
                     "pitch": 3.75, "reverb": 4.75}
 DEFAULT_ALGORITHM_FLOOR = 2
 # The generated protocol headers are included by bare name; every .proto file is one header.

@@ -70,7 +70,7 @@ void BM_ModelConstruction(benchmark::State& state, const std::string& id) {
 const bool kRegistered = [] {
     for (const char* id : {"ACD_ModDelay", "ACD_BoilerPlateStereo", "ACD_MultiplyDelay", "ACD_HaloDelayStereo",
                            "ACD_EchoplexEP3Stereo", "ACD_GranularArp", "ACD_Ravell", "ACD_GuitarSynth",
-                           "ACD_GuitarSynthLite", "ACD_WaveMorphSynth"}) {
+                           "ACD_GuitarSynthLite", "ACD_WaveMorphSynth", "ACD_RackDelayStereo"}) {
         benchmark::RegisterBenchmark((std::string("BM_ModelConstruction/") + id).c_str(), BM_ModelConstruction, id)
             ->Unit(benchmark::kMicrosecond);
     }

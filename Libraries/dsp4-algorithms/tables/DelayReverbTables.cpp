@@ -20,6 +20,9 @@ constexpr std::array<float, 11> kRackDelayFeedbackTaper{0.0f,   0.1f,   0.2f,  0
 constexpr std::array<float, 23> kRackDelayDiffusionTaper{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
                                                          0.0f, 0.0f, 0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f,
                                                          1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+constexpr std::array<float, 14> kRackDelayDiffuserTimesSec{0.001519f, 0.00238f,  0.003628f, 0.004807f, 0.007006f,
+                                                           0.010544f, 0.014489f, 0.020657f, 0.029705f, 0.042199f,
+                                                           0.061269f, 0.087233f, 0.126099f, 0.181995f};
 
 constexpr std::array<float, 3> kDM2ShelfGainTaper{-2.0f, -10.0f, -15.0f};
 constexpr std::array<float, 3> kDM2OutputCutoffTaper{4000.0f, 4000.0f, 20000.0f};

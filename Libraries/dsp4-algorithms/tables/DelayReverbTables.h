@@ -25,6 +25,8 @@ extern const std::array<float, 11> kHaloToneTaper;             // share of the 1
 // line that diffusion takes off (0 up to position 10/22, 1 from 15/22).
 extern const std::array<float, 11> kRackDelayFeedbackTaper;
 extern const std::array<float, 23> kRackDelayDiffusionTaper;
+// The base times (seconds) of the rack delay's fourteen diffuser all-pass stages, in chain order.
+extern const std::array<float, 14> kRackDelayDiffuserTimesSec;
 
 // DM2: the shelf gain (dB) and output low-pass cutoff (Hz) over the delay-time position, and the
 // soft clipper's eight cubic rows ((a·x + b)·x + c)·x + d over seven breakpoints.

@@ -20,6 +20,7 @@
 namespace {
 
 using delaytest::noise;
+using delaytest::peakIndex;
 using delaytest::sum;
 
 constexpr float kRate = 44100.0f;
@@ -112,16 +113,6 @@ std::vector<std::unique_ptr<Core>> bothCores(float delaySec, float feedback, flo
     cores.push_back(std::make_unique<MonoCore>(delaySec, feedback, maxSec, block));
     cores.push_back(std::make_unique<StereoCore>(delaySec, feedback, maxSec, block));
     return cores;
-}
-
-std::size_t peakIndex(const std::vector<float>& v, std::size_t from, std::size_t to) {
-    std::size_t best = from;
-    for (std::size_t i = from; i < to; ++i) {
-        if (std::fabs(v[i]) > std::fabs(v[best])) {
-            best = i;
-        }
-    }
-    return best;
 }
 
 // With the delay applied at once the first echo of d ms peaks at round(d·44.1) samples, and each

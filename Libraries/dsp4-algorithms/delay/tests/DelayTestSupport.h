@@ -27,6 +27,17 @@ inline std::vector<float> noise(std::size_t count, unsigned seed) {
     return v;
 }
 
+// The index of the loudest sample (by magnitude) in [from, to).
+inline std::size_t peakIndex(const std::vector<float>& v, std::size_t from, std::size_t to) {
+    std::size_t best = from;
+    for (std::size_t i = from; i < to; ++i) {
+        if (std::fabs(v[i]) > std::fabs(v[best])) {
+            best = i;
+        }
+    }
+    return best;
+}
+
 inline float sum(const std::vector<float>& v, std::size_t from, std::size_t to) {
     float s = 0.0f;
     for (std::size_t i = from; i < to; ++i) {

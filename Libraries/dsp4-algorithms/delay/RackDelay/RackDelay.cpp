@@ -1,0 +1,409 @@
+#include "delay/RackDelay/RackDelay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "delay/common/DelayTime.h"
+#include "delay/common/Levels.h"
+#include "tables/DelayReverbTables.h"
+#include "tables/EndpointList.h"
+
+namespace {
+
+constexpr int kBufferSeconds = 20;
+constexpr float kDiffuserDepthFactor = 3.0f;
+constexpr float kMaxModDepthSec = 0.015f;
+constexpr float kMinRateHz = 0.1f;
+constexpr float kMaxRateHz = 10.0f;
+constexpr float kCrossfadeSec = 0.005f;
+constexpr float kLineCrossfadeSec = 0.5f;
+constexpr float kLineGlideSec = 0.2f;
+constexpr float kControlGlideSec = 0.1f;
+constexpr float kSignGlideSec = 0.5f;
+constexpr float kDiffuserRateHz = 0.02f;
+constexpr float kDiffuserDepth = 0.05f;
+// Diffusion from here on also scales the diffuser's stages with the time scale.
+constexpr float kScaledDiffusion = 0.7f;
+constexpr int kOversampling = 2;
+constexpr int kResamplerOrder = 8;
+
+// Three distinct non-zero words below 2^29 per diffuser stage, from a fixed integer hash.
+std::vector<std::uint32_t> diffuserSeeds(std::size_t stages) {
+    std::vector<std::uint32_t> seeds;
+    seeds.reserve(3 * stages);
+    std::uint32_t state = 0x2545F491u;
+    for (std::size_t i = 0; i < 3 * stages; ++i) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        seeds.push_back((state & 0x1FFFFFFFu) | 1u);
+    }
+    return seeds;
+}
+
+std::vector<float> diffuserTimes() {
+    return std::vector<float>(tables::kRackDelayDiffuserTimesSec.begin(), tables::kRackDelayDiffuserTimesSec.end());
+}
+
+int maxLineSamples(float sampleRate) {
+    return static_cast<int>(static_cast<float>(kBufferSeconds) * sampleRate + 2.0f * kMaxModDepthSec * sampleRate +
+                            1.0f);
+}
+
+std::size_t samples(int blockSize, int factor) {
+    return static_cast<std::size_t>(std::max(blockSize, 0) * factor);
+}
+
+} // namespace
+
+RackDelay::RackDelay(int blockSize, float sampleRate)
+    : blockSize_(std::max(blockSize, 0)), sampleRate_(sampleRate), input_(samples(blockSize, 1)),
+      conditioned_(samples(blockSize, 1)), feedback_(delaylevel::blockSmoother(blockSize, sampleRate)),
+      channelFeedback_(delaylevel::blockSmoother(blockSize, sampleRate)),
+      dry_(delaylevel::blockSmoother(blockSize, sampleRate)), wet_(delaylevel::blockSmoother(blockSize, sampleRate)),
+      mixTaper_("t35", 0.5f), colour_(blockSize_, sampleRate),
+      diffuser_(blockSize_, sampleRate, diffuserTimes(), kDiffuserDepthFactor,
+                diffuserSeeds(tables::kRackDelayDiffuserTimesSec.size())),
+      stageOutputs_(tables::kRackDelayDiffuserTimesSec.size(), 0.0f),
+      crossfadeStep_(1.0f / std::max(1.0f, std::floor(kCrossfadeSec * sampleRate))),
+      rate_(delaylevel::blockSmoother(0.0f, kControlGlideSec, blockSize, sampleRate)),
+      depth_(delaylevel::blockSmoother(0.0f, kControlGlideSec, blockSize, sampleRate)),
+      delayA_(blockSize_, sampleRate, maxLineSamples(sampleRate), kLineCrossfadeSec, kLineGlideSec, kMaxModDepthSec,
+              kMinRateHz, kMaxRateHz),
+      delayB_(blockSize_, sampleRate, maxLineSamples(sampleRate), kLineCrossfadeSec, kLineGlideSec, kMaxModDepthSec,
+              kMinRateHz, kMaxRateHz),
+      inputSampler_(blockSize_, kOversampling, kResamplerOrder),
+      feedbackSampler_(blockSize_, kOversampling, kResamplerOrder),
+      wetSampler_(blockSize_, kOversampling, kResamplerOrder),
+      feedbackUpSampler_(blockSize_, kOversampling, kResamplerOrder), upInput_(samples(blockSize, kOversampling)),
+      upWet_(samples(blockSize, kOversampling)), upScratch_(samples(blockSize, kOversampling)),
+      wetOut_(samples(blockSize, 1)), feedbackBuffer_(samples(blockSize, 1)),
+      upFeedback_(samples(blockSize, kOversampling)), scratch_(samples(blockSize, 1)),
+      feedbackSign_(delaylevel::blockSmoother(1.0f, kSignGlideSec, blockSize, sampleRate)),
+      delaySign_(delaylevel::blockSmoother(1.0f, kSignGlideSec, blockSize, sampleRate)) {
+    delayA_.setGlide(false);
+    feedbackSign_.setImmediate(1.0f);
+    delaySign_.setImmediate(1.0f);
+    // Diffusion 0 until the first setDiffusion: all-pass coefficient 0, gains 1.
+    diffuser_.updateAll(0.0f, 1.0f, 1.0f);
+    diffuser_.setAllDouble(kDiffuserRateHz);
+    diffuser_.setAll(kDiffuserDepth);
+    diffusionTaper_.init(tables::endpoints(tables::kRackDelayDiffusionTaper));
+    feedbackTaper_.init(tables::endpoints(tables::kRackDelayFeedbackTaper));
+    delayB_.setGlide(false);
+}
+
+void RackDelay::setDelayTime(float seconds, bool immediate) {
+    delayA_.setGlide(false);
+    delayB_.setGlide(false);
+    doubledTime_ = 2.0f * delaytime::clampTo(seconds, kMinDelaySec, kMaxDelaySec);
+    updateLengths(immediate);
+}
+
+void RackDelay::setTimeScale(float factor, bool immediate) {
+    timeScale_ = delaytime::clampTo(factor, kMinTimeScale, kMaxTimeScale);
+    delayA_.setGlide(true);
+    delayB_.setGlide(true);
+    updateLengths(immediate);
+}
+
+void RackDelay::setFeedback(float x, bool immediate) {
+    delaylevel::set(feedback_, feedbackTaper_.calc(delaytime::clampUnit(x)), immediate);
+}
+
+void RackDelay::setChannelFeedback(float gain, bool immediate) {
+    delaylevel::set(channelFeedback_, std::isfinite(gain) ? gain : 0.0f, immediate);
+}
+
+void RackDelay::setMix(float x, bool immediate) {
+    delaylevel::setMix(mixTaper_, dry_, wet_, delaytime::clampUnit(x), immediate);
+}
+
+void RackDelay::setRate(float x, bool immediate) {
+    rateHz_ = kMinRateHz + (kMaxRateHz - kMinRateHz) * delaytime::clampUnit(x);
+    delaylevel::set(rate_, rateHz_ * rateMultiplier_, immediate);
+}
+
+void RackDelay::setDepth(float x, bool immediate) {
+    depthKnob_ = delaytime::clampUnit(x);
+    delaylevel::set(depth_, depthKnob_ * depthMultiplier_, immediate);
+}
+
+void RackDelay::setModType(int type) {
+    if (type >= XFadeDelay::kModSine && type <= XFadeDelay::kModRandom) {
+        delayA_.setModShape(type);
+        delayB_.setModShape(type);
+    }
+}
+
+void RackDelay::setMultiply(int mode) {
+    if (mode != 0 && mode != 1) {
+        return;
+    }
+    const bool x1 = mode == 1;
+    linePath_ = x1 ? 0 : 1;
+    colour_.setMultiplyMode(mode);
+    rateMultiplier_ = x1 ? 0.5f : 1.0f;
+    depthMultiplier_ = x1 ? 1.0f : 0.5f;
+    rate_.setTarget(rateHz_ * rateMultiplier_);
+    depth_.setTarget(depthKnob_ * depthMultiplier_);
+}
+
+void RackDelay::setHiCut(int on) {
+    colour_.setHiCut(on);
+}
+
+void RackDelay::setFBInv(int on) {
+    if (on == 0 || on == 1) {
+        feedbackSign_.setTarget(on == 1 ? -1.0f : 1.0f);
+    }
+}
+
+void RackDelay::setDlyInv(int on) {
+    if (on == 0 || on == 1) {
+        delaySign_.setTarget(on == 1 ? -1.0f : 1.0f);
+    }
+}
+
+void RackDelay::setDiffusion(float x, bool immediate) {
+    const float value = x > 0.0f ? std::min(x, kMaxDiffusion) : 0.0f;
+    if (value == diffusion_) {
+        return;
+    }
+    diffusion_ = value;
+    allpassGain_ = 0.9f * value;
+    allpassNorm_ = std::sqrt(1.0f - allpassGain_ * allpassGain_);
+    allpassNormInverse_ = 1.0f / allpassNorm_;
+    diffuser_.updateAll(allpassGain_, allpassNorm_, allpassNormInverse_);
+    diffusionActive_ = value > 0.0f;
+    diffusionTarget_ = diffusionActive_ ? 0 : 1;
+    if (diffusionState_ != diffusionTarget_) {
+        hold_ = 0;
+        delayA_.setHold(0);
+        delayB_.setHold(0);
+        diffusionState_ = diffusionTarget_ == 0 ? 2 : 3;
+        holdState_ = diffusionTarget_ == 0 ? 1 : 4;
+        crossfade_ = 0.0f;
+    }
+    delayA_.setGlide(false);
+    delayB_.setGlide(false);
+    updateLengths(immediate);
+}
+
+void RackDelay::setHold(int hold) {
+    const int h = hold != 0 ? 1 : 0;
+    if (h == hold_) {
+        return;
+    }
+    hold_ = h;
+    if (!diffusionActive_) {
+        delayA_.setHold(h);
+        holdState_ = 4;
+        return;
+    }
+    if (h != 0) {
+        holdTarget_ = 0;
+        delayB_.setHold(1);
+    } else {
+        holdTarget_ = 1;
+    }
+    if (holdState_ == holdTarget_) {
+        return;
+    }
+    crossfade_ = 0.0f;
+    holdFade_ = 0.0f;
+    holdState_ = holdTarget_ == 0 ? 2 : 3;
+}
+
+void RackDelay::updateLengths(bool immediate) {
+    scaledTime_ = timeScale_ * doubledTime_;
+    delaySamples_ = scaledTime_ * sampleRate_;
+    holdFadeStep_ = 1.0f / std::max(1.0f, std::floor(delaySamples_));
+    diffuserRatio_ = std::min(scaledTime_ / kDiffuserTotalSec, 1.0f);
+    diffuser_.setScaled(diffusion_ >= kScaledDiffusion ? timeScale_ * diffuserRatio_ : diffuserRatio_);
+    const float carried = diffusion_ != 0.0f ? diffuserRatio_ * kDiffuserTotalSec * sampleRate_ : 0.0f;
+    diffusionShare_ = diffusionTaper_.calc(diffusion_);
+    delayALength_ = delaySamples_ - carried - (delaySamples_ - carried) * diffusionShare_;
+    delayA_.setDelay(delayALength_, immediate);
+    delayB_.setDelay(delaySamples_, immediate);
+}
+
+float RackDelay::diffuse(float x) {
+    const int stages = diffuser_.getVoiceCount();
+    for (int i = 0; i < stages; ++i) {
+        DelayBankVoice& voice = diffuser_.getVoice(i);
+        float delay = voice.delaySmoother.process() + voice.glide.next() * voice.depthSamples;
+        if (!(delay > 0.0f)) {
+            delay = 1.0f;
+        }
+        const float previous = stageOutputs_[static_cast<std::size_t>(i)];
+        const float v = voice.paramB * x - voice.paramA * previous;
+        stageOutputs_[static_cast<std::size_t>(i)] = voice.line.process(v, delay);
+        x = (voice.paramA * v + previous) * voice.paramC;
+    }
+    return x;
+}
+
+float RackDelay::step(float x, float f, float fb, float sign) {
+    const float u = fb * f * sign + x;
+    const float c = crossfade_;
+    float w = 0.0f;
+    switch (holdState_) {
+    case 0:
+        delayA_.process(u);
+        w = delayB_.process(u);
+        break;
+    case 1:
+        w = delayA_.process(u);
+        break;
+    case 2: {
+        const float a = delayA_.process(u);
+        const float b = delayB_.process(u);
+        w = c * b + (1.0f - c) * a;
+        break;
+    }
+    case 3:
+        w = delayB_.process(0.0f);
+        break;
+    default:
+        w = delayA_.process(u);
+        delayB_.process(u);
+        break;
+    }
+
+    float d = w;
+    switch (diffusionState_) {
+    case 0: {
+        float t = w;
+        if (holdState_ == 2) {
+            t = (1.0f - c) * w;
+        } else if (holdState_ == 3) {
+            t = delayA_.process(u) * holdFade_;
+        } else if (holdState_ == 0) {
+            t = 0.0f;
+        }
+        d = diffuse(t);
+        break;
+    }
+    case 1:
+        diffuse(w);
+        break;
+    case 2:
+    case 3: {
+        const float diffused = diffuse(w);
+        d = diffusionState_ == 2 ? c * diffused + (1.0f - c) * w : (1.0f - c) * diffused + c * w;
+        crossfade_ += crossfadeStep_;
+        if (crossfade_ >= 1.0f) {
+            diffusionState_ = diffusionTarget_;
+            crossfade_ = 0.0f;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+
+    switch (holdState_) {
+    case 1:
+        w = d;
+        delayB_.process(d);
+        break;
+    case 2:
+        w = c * w + (1.0f - c) * d;
+        crossfade_ += crossfadeStep_;
+        if (crossfade_ >= 1.0f) {
+            holdState_ = holdTarget_;
+            crossfade_ = 0.0f;
+        }
+        break;
+    case 3:
+        w = (1.0f - holdFade_) * w + holdFade_ * d;
+        holdFade_ += holdFadeStep_;
+        if (holdFade_ >= 1.0f) {
+            holdState_ = holdTarget_;
+            holdFade_ = 0.0f;
+            delayB_.setHold(0);
+        }
+        break;
+    case 4:
+        w = d;
+        break;
+    default:
+        break;
+    }
+    return w;
+}
+
+void RackDelay::runBlock(float feedbackGain) {
+    const float rate = rate_.process();
+    const float depth = depth_.process();
+    const float feedbackSign = feedbackSign_.process();
+    const float delaySign = delaySign_.process();
+    delayA_.setModRateHz(rate);
+    delayB_.setModRateHz(rate);
+    delayA_.setModDepth(depth);
+    delayB_.setModDepth(depth);
+
+    colour_.process(conditioned_.data(), conditioned_.data());
+    colour_.filterFeedback(feedbackBuffer_.data());
+
+    const int n = blockSize_;
+    const int up = n * kOversampling;
+    inputSampler_.getUpsampler().upsample(conditioned_.data(), upInput_.data(), n, kOversampling);
+    inputSampler_.getUpFilter()->process(upInput_.data(), upInput_.data() + up, upInput_.data());
+    feedbackSampler_.getUpsampler().upsample(feedbackBuffer_.data(), upFeedback_.data(), n, kOversampling);
+    feedbackSampler_.getUpFilter()->process(upFeedback_.data(), upFeedback_.data() + up, upFeedback_.data());
+
+    if (linePath_ == 0) {
+        for (int i = 0; i < up; ++i) {
+            const float w = step(upInput_[static_cast<std::size_t>(i)], upFeedback_[static_cast<std::size_t>(i)],
+                                 feedbackGain, feedbackSign);
+            upFeedback_[static_cast<std::size_t>(i)] = w;
+            upWet_[static_cast<std::size_t>(i)] = w * delaySign;
+        }
+        inputSampler_.getDownFilter()->process(upWet_.data(), upWet_.data() + up, upWet_.data());
+        inputSampler_.getDownsampler().downsample(upWet_.data(), wetOut_.data(), n, kOversampling);
+        feedbackSampler_.getDownFilter()->process(upFeedback_.data(), upFeedback_.data() + up, upFeedback_.data());
+        feedbackSampler_.getDownsampler().downsample(upFeedback_.data(), feedbackBuffer_.data(), n, kOversampling);
+        return;
+    }
+
+    for (int i = 0; i < n; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        const float w = step(conditioned_[k], feedbackBuffer_[k], feedbackGain, feedbackSign);
+        feedbackBuffer_[k] = w;
+        wetOut_[k] = w * delaySign;
+    }
+    // The resamplers run on the base-rate signals too, so that their filters carry on smoothly
+    // when the path changes; the results are not used.
+    wetSampler_.getUpsampler().upsample(wetOut_.data(), upScratch_.data(), n, kOversampling);
+    wetSampler_.getUpFilter()->process(upScratch_.data(), upScratch_.data() + up, upScratch_.data());
+    inputSampler_.getDownFilter()->process(upScratch_.data(), upScratch_.data() + up, upScratch_.data());
+    inputSampler_.getDownsampler().downsample(upScratch_.data(), scratch_.data(), n, kOversampling);
+    feedbackUpSampler_.getUpsampler().upsample(feedbackBuffer_.data(), upScratch_.data(), n, kOversampling);
+    feedbackUpSampler_.getUpFilter()->process(upScratch_.data(), upScratch_.data() + up, upScratch_.data());
+    feedbackSampler_.getDownFilter()->process(upScratch_.data(), upScratch_.data() + up, upScratch_.data());
+    feedbackSampler_.getDownsampler().downsample(upScratch_.data(), scratch_.data(), n, kOversampling);
+}
+
+void RackDelay::process(const float* first, const float* last, float* out) {
+    const int n = std::min(blockSize_, static_cast<int>(last - first));
+    const float fb = feedback_.process();
+    const float dry = dry_.process();
+    const float wet = wet_.process();
+    std::copy(first, first + n, conditioned_.begin());
+    std::fill(conditioned_.begin() + n, conditioned_.end(), 0.0f);
+    runBlock(fb);
+    for (int i = 0; i < n; ++i) {
+        out[i] = dry * first[i] + wet * wetOut_[static_cast<std::size_t>(i)];
+    }
+}
+
+void RackDelay::processChannel(const float* in, const float* routed, float* wet) {
+    const float fb = channelFeedback_.process();
+    std::copy(routed, routed + blockSize_, feedbackBuffer_.begin());
+    std::copy(in, in + blockSize_, conditioned_.begin());
+    runBlock(fb);
+    std::copy(wetOut_.begin(), wetOut_.end(), wet);
+}

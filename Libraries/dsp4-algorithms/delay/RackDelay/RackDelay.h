@@ -1,0 +1,142 @@
+#pragma once
+
+#include <vector>
+
+#include "delay/RackDelay/RackDelayColour.h"
+#include "dsp4-math/DelayBank.h"
+#include "dsp4-math/MNTaper.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
+#include "dsp4-math/XFadeDelay.h"
+
+// A vintage digital rack delay, mono: the input passes the converter colour (analog input network,
+// tone filters, 12-bit quantiser), then a long modulated line (delay A) whose time changes
+// cross-fade (Time) or glide (TimeScale), a fourteen-stage randomly modulated all-pass diffuser
+// that carries up to 0.5964 s of the delay, and a second line (delay B) that records the diffused
+// signal so that Hold can loop it. The repeats are fed back through the block buffer (so every
+// repeat after the first comes one block later than the delay) and the colour's feedback filters.
+//
+// "Multiply" X1 (1) runs the line at twice the sample rate, X2 (0) at the sample rate, so the same
+// length in samples lasts twice as long in X2: the time heard is Time × TimeScale in X1 and twice
+// that in X2 (at most 5 s × 2 × 2 = 20 s, the longest line). Feedback follows a taper whose top is
+// 0.96; FBInv inverts the fed-back signal, DlyInv the delayed output (both glide over 0.5 s).
+// Time is held to 0.005..5 s (NaN the shortest), TimeScale to 0.5..2 and Diffusion to 0..0.9.
+//
+// Built by the owning unit on its worker thread (it allocates the 20 s lines there); setters and
+// process run on the audio thread and allocate, lock and log nothing.
+class RackDelay {
+public:
+    static constexpr float kMinDelaySec = 0.005f;
+    static constexpr float kMaxDelaySec = 5.0f;
+    static constexpr float kMinTimeScale = 0.5f;
+    static constexpr float kMaxTimeScale = 2.0f;
+    static constexpr float kMaxDiffusion = 0.9f;
+    // The longest time the diffuser carries, seconds.
+    static constexpr float kDiffuserTotalSec = 0.5964f;
+
+    RackDelay(int blockSize, float sampleRate);
+
+    void setDelayTime(float seconds, bool immediate);
+    void setTimeScale(float factor, bool immediate);
+    void setFeedback(float x, bool immediate);
+    void setChannelFeedback(float gain, bool immediate);
+    void setMix(float x, bool immediate);
+    void setRate(float x, bool immediate);
+    void setDepth(float x, bool immediate);
+    void setModType(int type);
+    void setMultiply(int mode);
+    void setHiCut(int on);
+    void setFBInv(int on);
+    void setDlyInv(int on);
+    void setDiffusion(float x, bool immediate);
+    void setHold(int hold);
+
+    float* getInputBuffer() { return input_.data(); }
+    // One block: [first, last) into out (out may equal first).
+    void process(const float* first, const float* last, float* out);
+    // The stereo form's step: in and routed (the fed-back signal it provides) to the wet signal.
+    void processChannel(const float* in, const float* routed, float* wet);
+
+    float getFeedbackTarget() const { return feedback_.getTarget(); }
+    float getDelayLength() const { return delaySamples_; }
+    float getDelayALength() const { return delayALength_; }
+    float getDiffusionTaper() const { return diffusionShare_; }
+    float getDiffuserScale() const { return diffuser_.getLastScale(); }
+    float getAllpassGain() const { return allpassGain_; }
+    // 1 off, 0 on, 2 fading in, 3 fading out.
+    int getDiffusionState() const { return diffusionState_; }
+    // 1 normal with diffusion, 2 fading into the held loop, 0 held, 3 fading out, 4 without diffusion.
+    int getHoldState() const { return holdState_; }
+    int getLinePath() const { return linePath_; }
+    float getRateTarget() const { return rate_.getTarget(); }
+    float getDryTarget() const { return dry_.getTarget(); }
+    float getWetTarget() const { return wet_.getTarget(); }
+    const RackDelayColour& getColour() const { return colour_; }
+
+private:
+    void updateLengths(bool immediate);
+    void runBlock(float feedbackGain);
+    float step(float x, float f, float fb, float sign);
+    float diffuse(float x);
+
+    int blockSize_;
+    float sampleRate_;
+    std::vector<float> input_;
+    std::vector<float> conditioned_;
+    float doubledTime_ = 0.001f;
+    float timeScale_ = 1.0f;
+    float scaledTime_ = 0.001f;
+    float delaySamples_ = 1.0f;
+    float delayALength_ = 1.0f;
+    int hold_ = 0;
+    SmoothedValue feedback_;
+    SmoothedValue channelFeedback_;
+    TaperPiecewiseLinear feedbackTaper_;
+    SmoothedValue dry_;
+    SmoothedValue wet_;
+    MNTaper mixTaper_;
+    RackDelayColour colour_;
+    float diffusion_ = 0.0f;
+    float allpassGain_ = 0.0f;
+    float allpassNorm_ = 1.0f;
+    float allpassNormInverse_ = 1.0f;
+    bool diffusionActive_ = false;
+    DelayBank diffuser_;
+    std::vector<float> stageOutputs_;
+    float diffuserRatio_ = 1.0f;
+    float diffusionShare_ = 0.0f;
+    TaperPiecewiseLinear diffusionTaper_;
+    float crossfade_ = 0.0f;
+    float crossfadeStep_;
+    int diffusionState_ = 1;
+    int diffusionTarget_ = 1;
+    SmoothedValue rate_;
+    SmoothedValue depth_;
+    float depthMultiplier_ = 1.0f;
+    float rateMultiplier_ = 1.0f;
+    float rateHz_ = 0.1f;
+    float depthKnob_ = 0.0f;
+    XFadeDelay delayA_;
+    XFadeDelay delayB_;
+    int linePath_ = 0;
+    // 1: input up and wet down; 2: feedback up and down; 3 and 4: the wet and the feedback up on
+    // the base-rate path, whose results are discarded.
+    UpDownSampler inputSampler_;
+    UpDownSampler feedbackSampler_;
+    UpDownSampler wetSampler_;
+    UpDownSampler feedbackUpSampler_;
+    std::vector<float> upInput_;
+    std::vector<float> upWet_;
+    std::vector<float> upScratch_;
+    std::vector<float> wetOut_;
+    std::vector<float> feedbackBuffer_;
+    std::vector<float> upFeedback_;
+    std::vector<float> scratch_;
+    SmoothedValue feedbackSign_;
+    SmoothedValue delaySign_;
+    int holdState_ = 1;
+    int holdTarget_ = 1;
+    float holdFade_ = 0.0f;
+    float holdFadeStep_ = 1.0f;
+};

@@ -1,0 +1,134 @@
+#include "delay/RackDelay/RackDelayInputFilter.h"
+
+#include <algorithm>
+
+#include "delay/common/Levels.h"
+
+namespace {
+
+// Row k: the coefficients of z^-j in (1 - z^-1)^k (1 + z^-1)^(5 - k), the bilinear transform of s^k
+// over (1 + z^-1)^5 without its factor K^k.
+constexpr double kBilinearRows[6][6] = {
+    {1, 5, 10, 10, 5, 1},  {1, 3, 2, -2, -3, -1}, {1, 1, -2, -2, 1, 1},
+    {1, -1, -2, 2, 1, -1}, {1, -3, 2, 2, -3, 1},  {1, -5, 10, -10, 5, -1},
+};
+
+// The numerator of the network in s: the constant 4,990².
+constexpr double kDcTerm = 4990.0 * 4990.0;
+
+struct ModeTargets {
+    float components[9];
+    float toneQ;
+    float toneFreqHz;
+    float bell1GainDb;
+    float bell1FreqHz;
+    float bell1Q;
+    float bell2GainDb;
+};
+
+// X2 (mode 0), X1 (mode 1). Capacitances c1..c7 in farads, resistances c8 and c9 in ohms.
+constexpr ModeTargets kModes[2] = {
+    {{1.9584e-9f, 3.1104e-9f, 1.9584e-9f, 3.1104e-9f, 3.1104e-9f, 6.95e-10f, 6.95e-10f, 15802.6f, 15019.0f},
+     1.017f,
+     20000.0f,
+     1.85f,
+     3847.0f,
+     0.7f,
+     14.8f},
+    {{0.0f, 7.09e-10f, 0.0f, 7.09e-10f, 7.09e-10f, 1.029e-9f, 1.029e-9f, 14507.9f, 13788.5f},
+     0.7f,
+     8500.0f,
+     4.36f,
+     10109.0f,
+     2.157f,
+     0.0f},
+};
+
+// The 3.2 ms default time constant of the block-rate smoothers.
+constexpr float kGlideSec = 0.0032f;
+
+SmoothedValue blockSmoother(float initial, int blockSize, float sampleRate) {
+    return delaylevel::blockSmoother(initial, kGlideSec, blockSize, sampleRate);
+}
+
+} // namespace
+
+RackDelayInputFilter::RackDelayInputFilter(int blockSize, float sampleRate)
+    : blockSize_(blockSize), sampleRate_(sampleRate),
+      components_{blockSmoother(0.0f, blockSize, sampleRate), blockSmoother(0.0f, blockSize, sampleRate),
+                  blockSmoother(0.0f, blockSize, sampleRate), blockSmoother(0.0f, blockSize, sampleRate),
+                  blockSmoother(0.0f, blockSize, sampleRate), blockSmoother(0.0f, blockSize, sampleRate),
+                  blockSmoother(0.0f, blockSize, sampleRate), blockSmoother(0.0f, blockSize, sampleRate),
+                  blockSmoother(0.0f, blockSize, sampleRate)},
+      k_(2.0 * static_cast<double>(sampleRate)), toneLowPass_(0.0f, 20000.0f, 0.7f, sampleRate),
+      bell1_(1.85f, 3847.0f, 0.7f, sampleRate), bell2_(14.8f, 8330.0f, 2.573f, sampleRate),
+      toneQ_(blockSmoother(1.017f, blockSize, sampleRate)), toneFreq_(blockSmoother(20000.0f, blockSize, sampleRate)),
+      bell1Gain_(blockSmoother(1.85f, blockSize, sampleRate)),
+      bell1Freq_(blockSmoother(3847.0f, blockSize, sampleRate)), bell1Q_(blockSmoother(0.7f, blockSize, sampleRate)),
+      bell2Gain_(blockSmoother(12.8f, blockSize, sampleRate)) {}
+
+void RackDelayInputFilter::setMode(int mode) {
+    const ModeTargets& t = kModes[mode == 1 ? 1 : 0];
+    for (int i = 0; i < 9; ++i) {
+        components_[i].setTarget(t.components[i]);
+    }
+    toneQ_.setTarget(t.toneQ);
+    toneFreq_.setTarget(t.toneFreqHz);
+    bell1Gain_.setTarget(t.bell1GainDb);
+    bell1Freq_.setTarget(t.bell1FreqHz);
+    bell1Q_.setTarget(t.bell1Q);
+    bell2Gain_.setTarget(t.bell2GainDb);
+}
+
+void RackDelayInputFilter::digitalCoefficients(const double (&c)[9], double k, double (&b)[6], double (&a)[6]) {
+    double d[6];
+    analogDenominator(c, d);
+    double power = 1.0;
+    std::fill(a, a + 6, 0.0);
+    for (int order = 0; order < 6; ++order) {
+        for (int j = 0; j < 6; ++j) {
+            a[j] += d[order] * power * kBilinearRows[order][j];
+        }
+        power *= k;
+    }
+    for (int j = 0; j < 6; ++j) {
+        b[j] = kDcTerm * kBilinearRows[0][j];
+    }
+}
+
+void RackDelayInputFilter::process(const float* in, float* out) {
+    double c[9];
+    for (int i = 0; i < 9; ++i) {
+        c[i] = static_cast<double>(components_[i].process());
+    }
+    digitalCoefficients(c, k_, b_, a_);
+    const double inverseA0 = 1.0 / a_[0];
+    for (int n = 0; n < blockSize_; ++n) {
+        const double x = static_cast<double>(in[n]);
+        double acc = b_[0] * x;
+        for (int j = 0; j < 5; ++j) {
+            acc += b_[j + 1] * x_[j] - a_[j + 1] * y_[j];
+        }
+        const double y = acc * inverseA0;
+        for (int j = 4; j > 0; --j) {
+            x_[j] = x_[j - 1];
+            y_[j] = y_[j - 1];
+        }
+        x_[0] = x;
+        y_[0] = y;
+        out[n] = static_cast<float>(y);
+    }
+
+    const float q = toneQ_.process();
+    const float freq = toneFreq_.process();
+    const float gain1 = bell1Gain_.process();
+    const float freq1 = bell1Freq_.process();
+    const float q1 = bell1Q_.process();
+    const float gain2 = bell2Gain_.process();
+    toneLowPass_.setFreqAndQ(freq, q);
+    bell1_.setAllParameters(gain1, freq1, q1);
+    bell2_.setGainDB(gain2);
+    toneLowPass_.processInPlace(out, blockSize_);
+    bell1_.processInPlace(out, blockSize_);
+    bell2_.processInPlace(out, blockSize_);
+}

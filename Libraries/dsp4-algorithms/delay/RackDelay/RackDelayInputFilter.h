@@ -1,0 +1,52 @@
+#pragma once
+
+#include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SmoothedValue.h"
+
+// The analog front end of the rack delay's converter: a fifth-order active low-pass network (an
+// inverting first-order stage, two unity-gain Sallen-Key stages and an inverting output stage,
+// derived by delay/RackDelay/tools/rackdelayinputnetwork.py) whose nine component values glide with
+// the "Multiply" mode, taken to the z-plane by the bilinear transform each block and run in double
+// precision, then three tone filters (a low-pass and two bells). Its gain at DC is 1.
+//
+// Mode 1 (X1) leaves the two switched capacitors out and opens the corners; mode 0 (X2) switches
+// them in for the darker converter. The smoothers are stepped once per block.
+//
+// Built with its owner; process runs on the audio thread and allocates, locks and logs nothing.
+class RackDelayInputFilter {
+public:
+    RackDelayInputFilter(int blockSize, float sampleRate);
+
+    // 1 (X1) or 0 (X2); sets the targets of the component and tone smoothers.
+    void setMode(int mode);
+
+    // One block of blockSize samples from in to out (out may equal in).
+    void process(const float* in, float* out);
+
+    // The analog denominator d0..d5 (in s) of the network for the component values c1..c9; the
+    // numerator is the constant d0 = 4,990², so the gain at DC is 1.
+    static void analogDenominator(const double (&c)[9], double (&d)[6]);
+    // The bilinear transform of that network with constant K = 2·fs: b0..b5 and a0..a5.
+    static void digitalCoefficients(const double (&c)[9], double k, double (&b)[6], double (&a)[6]);
+
+    double getComponentValue(int i) const { return static_cast<double>(components_[i].getCurrent()); }
+
+private:
+    int blockSize_;
+    float sampleRate_;
+    SmoothedValue components_[9];
+    double k_;
+    double b_[6] = {};
+    double a_[6] = {};
+    double x_[5] = {};
+    double y_[5] = {};
+    SVLpf toneLowPass_;
+    SVBell bell1_;
+    SVBell bell2_;
+    SmoothedValue toneQ_;
+    SmoothedValue toneFreq_;
+    SmoothedValue bell1Gain_;
+    SmoothedValue bell1Freq_;
+    SmoothedValue bell1Q_;
+    SmoothedValue bell2Gain_;
+};

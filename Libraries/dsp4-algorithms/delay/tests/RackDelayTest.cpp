@@ -1,0 +1,450 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DelayTestSupport.h"
+
+#include "delay/RackDelay/RackDelay.h"
+#include "delay/RackDelay/RackDelayColour.h"
+#include "delay/RackDelay/RackDelayInputFilter.h"
+#include "delay/RackDelay/RackDelayStereo.h"
+
+namespace {
+
+using delaytest::peakIndex;
+using delaytest::sum;
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+const float kNan = std::numeric_limits<float>::quiet_NaN();
+
+// The input network's component values in each mode (X2 first), c1..c9.
+constexpr double kComponents[2][9] = {
+    {1.9584e-9, 3.1104e-9, 1.9584e-9, 3.1104e-9, 3.1104e-9, 6.95e-10, 6.95e-10, 15802.6, 15019.0},
+    {0.0, 7.09e-10, 0.0, 7.09e-10, 7.09e-10, 1.029e-9, 1.029e-9, 14507.9, 13788.5},
+};
+
+// |H| of the digital network at f Hz.
+double networkGain(int mode, double f) {
+    double b[6];
+    double a[6];
+    RackDelayInputFilter::digitalCoefficients(kComponents[mode], 2.0 * kRate, b, a);
+    const double w = 2.0 * M_PI * f / kRate;
+    double nr = 0.0, ni = 0.0, dr = 0.0, di = 0.0;
+    for (int j = 0; j < 6; ++j) {
+        nr += b[j] * std::cos(w * j);
+        ni -= b[j] * std::sin(w * j);
+        dr += a[j] * std::cos(w * j);
+        di -= a[j] * std::sin(w * j);
+    }
+    return std::hypot(nr, ni) / std::hypot(dr, di);
+}
+
+// Runs `in` through the mono delay in blocks of kBlock, in place.
+std::vector<float> run(RackDelay& delay, std::vector<float> in) {
+    for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
+        delay.process(&in[i], &in[i] + kBlock, &in[i]);
+    }
+    return in;
+}
+
+// An echo's gain: the sum of the response around its peak less the level just before it (the
+// quantiser floors the converter's decaying tail, which leaves a small negative offset).
+float echoSum(const std::vector<float>& out, std::size_t peak) {
+    const float base = sum(out, peak - 700, peak - 200) / 500.0f;
+    return sum(out, peak - 100, peak + 400) - 500.0f * base;
+}
+
+std::vector<float> click(std::size_t length) {
+    std::vector<float> in(length, 0.0f);
+    in[0] = 1.0f;
+    return in;
+}
+
+// Wet only, no modulation or diffusion, the given time, feedback and multiply mode.
+void plain(RackDelay& delay, float seconds, float feedback, int multiply) {
+    delay.setMultiply(multiply);
+    delay.setMix(1.0f, true);
+    delay.setDepth(0.0f, true);
+    delay.setDiffusion(0.0f, true);
+    delay.setTimeScale(1.0f, true);
+    delay.setDelayTime(seconds, true);
+    delay.setFeedback(feedback, true);
+}
+
+// The network passes DC whole in both modes (its constant terms are 4,990² times the binomial row
+// above and below), X2 is the darker one, and both stay low-passes with the X1 capacitors at 0.
+TEST(RackDelayColour, TheInputNetworkHasUnitGainAtDcAndX2IsDarker) {
+    for (int mode : {0, 1}) {
+        double b[6];
+        double a[6];
+        RackDelayInputFilter::digitalCoefficients(kComponents[mode], 2.0 * kRate, b, a);
+        const double binomial[6] = {1, 5, 10, 10, 5, 1};
+        for (int j = 0; j < 6; ++j) {
+            EXPECT_DOUBLE_EQ(b[j], 24900100.0 * binomial[j]);
+        }
+        EXPECT_NEAR(networkGain(mode, 0.0), 1.0, 1e-9) << mode;
+        EXPECT_GT(networkGain(mode, 1000.0), 0.85) << mode;
+        EXPECT_LT(networkGain(mode, 20000.0), networkGain(mode, 5000.0)) << mode;
+    }
+    for (double f : {3000.0, 8000.0, 15000.0}) {
+        EXPECT_LT(networkGain(0, f), networkGain(1, f)) << f;
+    }
+    EXPECT_GT(networkGain(1, 5000.0), 0.7);
+    EXPECT_LT(networkGain(0, 10000.0), 0.2);
+}
+
+// A settled constant comes out as a whole number of 1/4095.96875 steps, rounded toward minus
+// infinity; the mode's components glide over a few blocks.
+TEST(RackDelayColour, TheQuantiserFloorsToTwelveBitStepsAndTheComponentsGlide) {
+    for (int mode : {0, 1}) {
+        for (float level : {0.3f, -0.3f}) {
+            RackDelayColour colour(kBlock, kRate);
+            EXPECT_FLOAT_EQ(colour.getQuantiserScale(), 4095.96875f);
+            colour.setMultiplyMode(mode);
+            std::vector<float> in(kBlock, level), out(kBlock);
+            for (int block = 0; block < 400; ++block) {
+                colour.process(in.data(), out.data());
+            }
+            const float steps = out[kBlock - 1] * 4095.96875f;
+            EXPECT_NEAR(steps, std::round(steps), 1e-3f);
+            EXPECT_LE(out[kBlock - 1], level + 1e-6f);
+            EXPECT_NEAR(out[kBlock - 1], level, 2.0f / 4095.96875f) << mode;
+        }
+    }
+    RackDelayColour colour(kBlock, kRate);
+    colour.setMultiplyMode(0);
+    std::vector<float> buffer(kBlock, 0.0f);
+    colour.process(buffer.data(), buffer.data());
+    const double c2 = colour.getInputFilter().getComponentValue(1);
+    EXPECT_GT(c2, 0.0);
+    EXPECT_LT(c2, 3.1104e-9 * 0.9);
+}
+
+// The hi-cut switch sets its targets for 0 and 1 only; the feedback low-pass glides from 0 Hz to
+// the mode's target.
+TEST(RackDelayColour, TheFeedbackFiltersFollowTheModeAndTheHiCutSwitch) {
+    RackDelayColour colour(kBlock, kRate);
+    EXPECT_FLOAT_EQ(colour.getFeedbackLowPassTarget(), 0.0f);
+    colour.setMultiplyMode(1);
+    EXPECT_FLOAT_EQ(colour.getFeedbackLowPassTarget(), 21500.0f);
+    colour.setMultiplyMode(0);
+    EXPECT_FLOAT_EQ(colour.getFeedbackLowPassTarget(), 17500.0f);
+    colour.setHiCut(1);
+    EXPECT_FLOAT_EQ(colour.getHiCutTarget(), 14000.0f);
+    colour.setHiCut(7);
+    EXPECT_FLOAT_EQ(colour.getHiCutTarget(), 14000.0f);
+    colour.setHiCut(0);
+    EXPECT_FLOAT_EQ(colour.getHiCutTarget(), 21500.0f);
+}
+
+// The worked control values: the feedback taper tops out at 0.96, diffusion 0.5 takes a fifth of
+// the first line's share, and from about 0.682 the diffuser alone carries the delay.
+TEST(RackDelay, TheControlsMapAsTheirTapersSay) {
+    struct Case {
+        float feedback;
+        float loopGain;
+    };
+    for (const Case c : {Case{1.0f, 0.96f}, Case{0.5f, 0.42f}, Case{0.55f, 0.4715f}, Case{2.0f, 0.96f},
+                         Case{-1.0f, 0.0f}, Case{kNan, 0.0f}}) {
+        RackDelay delay(kBlock, kRate);
+        delay.setFeedback(c.feedback, true);
+        EXPECT_NEAR(delay.getFeedbackTarget(), c.loopGain, 1e-5f) << c.feedback;
+    }
+    RackDelay delay(kBlock, kRate);
+    delay.setDelayTime(1.0f, true);
+    delay.setDiffusion(0.5f, true);
+    EXPECT_NEAR(delay.getDiffusionTaper(), 0.2f, 1e-6f);
+    EXPECT_NEAR(delay.getAllpassGain(), 0.45f, 1e-6f);
+    // 2 s of line at fs less the diffuser's 0.5964 s, of which the taper leaves 0.8.
+    EXPECT_NEAR(delay.getDelayALength(), (2.0f - 0.5964f) * kRate * 0.8f, 1.0f);
+    delay.setDiffusion(0.7f, true);
+    EXPECT_NEAR(delay.getDiffusionTaper(), 1.0f, 1e-6f);
+    EXPECT_LE(delay.getDelayALength(), 1.0f);
+    EXPECT_FLOAT_EQ(delay.getDelayLength(), 2.0f * kRate);
+    // Diffusion above 0.9 would make the all-pass gain reach 1.
+    delay.setDiffusion(5.0f, true);
+    EXPECT_NEAR(delay.getAllpassGain(), 0.81f, 1e-6f);
+
+    // X1 halves the rate target (0.1 Hz at the bottom of the knob becomes 0.05); switching the
+    // mode changes no length.
+    RackDelay modes(kBlock, kRate);
+    modes.setDelayTime(0.3f, true);
+    modes.setRate(0.0f, true);
+    modes.setMultiply(1);
+    EXPECT_NEAR(modes.getRateTarget(), 0.05f, 1e-6f);
+    const float length = modes.getDelayLength();
+    modes.setMultiply(0);
+    EXPECT_NEAR(modes.getRateTarget(), 0.1f, 1e-6f);
+    EXPECT_EQ(modes.getDelayLength(), length);
+    EXPECT_EQ(modes.getLinePath(), 1);
+
+    // A NaN or infinite time is no sample count: NaN is the shortest time, infinity the longest.
+    modes.setDelayTime(kNan, true);
+    EXPECT_FLOAT_EQ(modes.getDelayLength(), 2.0f * 0.005f * kRate);
+    modes.setDelayTime(std::numeric_limits<float>::infinity(), true);
+    modes.setTimeScale(kNan, true);
+    EXPECT_FLOAT_EQ(modes.getDelayLength(), 2.0f * 5.0f * 0.5f * kRate);
+    modes.setTimeScale(100.0f, true);
+    EXPECT_FLOAT_EQ(modes.getDelayLength(), 20.0f * kRate);
+}
+
+// Setting the diffusion it already has starts no fade and leaves the output as it was.
+TEST(RackDelay, TheSameDiffusionTwiceDoesNothing) {
+    RackDelay once(kBlock, kRate);
+    RackDelay twice(kBlock, kRate);
+    for (RackDelay* d : {&once, &twice}) {
+        plain(*d, 0.05f, 0.5f, 1);
+        d->setDiffusion(0.5f, true);
+        EXPECT_EQ(d->getDiffusionState(), 2);
+    }
+    const std::vector<float> in = delaytest::noise(kBlock * 3, 5u);
+    std::vector<float> a = run(once, in);
+    std::vector<float> b = run(twice, in);
+    twice.setDiffusion(0.5f, true);
+    EXPECT_EQ(twice.getDiffusionState(), once.getDiffusionState());
+    const std::vector<float> more = delaytest::noise(kBlock * 100, 6u);
+    EXPECT_EQ(run(once, more), run(twice, more));
+    EXPECT_EQ(once.getDiffusionState(), 0);
+}
+
+// With the immediate flag the first echo sits at the delay time (Time in X1, twice it in X2, after
+// the converter's few samples of latency); each repeat comes one block after the delay length
+// later and carries the loop gain of the one before. In X1 the repeats also pass the resamplers'
+// up and down filters, whose passband ripple costs about 2 % a pass.
+TEST(RackDelay, AnImpulseEchoesAtTheDelayAndDecaysByTheLoopGain) {
+    struct Case {
+        int multiply;
+        float seconds;
+        float feedback;
+        float loopGain;
+    };
+    for (const Case c : {Case{1, 0.1f, 1.0f, 0.96f}, Case{1, 0.25f, 0.5f, 0.42f}, Case{0, 0.1f, 1.0f, 0.96f},
+                         Case{0, 0.05f, 0.5f, 0.42f}}) {
+        RackDelay delay(kBlock, kRate);
+        plain(delay, c.seconds, c.feedback, c.multiply);
+        delay.setHiCut(0);
+        const float heard = c.multiply == 1 ? c.seconds : 2.0f * c.seconds;
+        const auto d = static_cast<std::size_t>(std::lround(heard * kRate));
+        const std::vector<float> out = run(delay, click(4 * d));
+        const std::size_t first = peakIndex(out, 0, d + d / 2);
+        EXPECT_GE(first, d) << c.multiply << " " << c.seconds;
+        EXPECT_LE(first, d + 8) << c.multiply << " " << c.seconds;
+        const std::size_t second = peakIndex(out, first + d / 2, first + d + d / 2);
+        // The feedback filters add a few samples of group delay a pass.
+        EXPECT_NEAR(static_cast<float>(second - first), static_cast<float>(d + kBlock), 4.0f);
+        const float echo1 = echoSum(out, first);
+        const float ratio = echoSum(out, second) / echo1;
+        EXPECT_NEAR(echo1, 1.0f, 0.08f) << c.multiply;
+        if (c.multiply == 0) {
+            EXPECT_NEAR(ratio, c.loopGain, 0.005f) << c.seconds;
+        } else {
+            EXPECT_GT(ratio, 0.96f * c.loopGain) << c.seconds;
+            EXPECT_LT(ratio, c.loopGain) << c.seconds;
+        }
+    }
+}
+
+// DlyInv inverts the output only, FBInv the fed-back signal only (both glide over 0.5 s, so the
+// click comes after they have settled).
+TEST(RackDelay, ThePolaritySwitchesInvertTheOutputAndTheRepeatsApart) {
+    struct Case {
+        int fbInv;
+        int dlyInv;
+        float firstSign;
+        float secondSign;
+    };
+    for (const Case c :
+         {Case{0, 0, 1.0f, 1.0f}, Case{1, 0, 1.0f, -1.0f}, Case{0, 1, -1.0f, -1.0f}, Case{1, 1, -1.0f, 1.0f}}) {
+        RackDelay delay(kBlock, kRate);
+        plain(delay, 0.5f, 1.0f, 1);
+        delay.setHiCut(0);
+        delay.setFBInv(c.fbInv);
+        delay.setDlyInv(c.dlyInv);
+        // Let the sign smoothers settle on silence before the click.
+        std::vector<float> silence(kBlock * 2000, 0.0f);
+        run(delay, silence);
+        const auto d = static_cast<std::size_t>(std::lround(0.5f * kRate));
+        const std::vector<float> out = run(delay, click(3 * d));
+        const std::size_t first = peakIndex(out, 0, d + d / 2);
+        const std::size_t second = peakIndex(out, first + d / 2, first + d + d / 2);
+        EXPECT_GT(echoSum(out, first) * c.firstSign, 0.9f) << c.fbInv << c.dlyInv;
+        EXPECT_GT(echoSum(out, second) * c.secondSign, 0.8f) << c.fbInv << c.dlyInv;
+    }
+}
+
+// Without diffusion Hold freezes the first line by itself; with diffusion it cross-fades into the
+// second line's frozen loop in 5 ms and on release fades back over one delay length.
+TEST(RackDelay, HoldLoopsTheLineWithAndWithoutDiffusion) {
+    RackDelay direct(kBlock, kRate);
+    plain(direct, 0.1f, 0.0f, 1);
+    const auto d = static_cast<std::size_t>(std::lround(0.1f * kRate));
+    std::vector<float> in = click(8 * d);
+    run(direct, std::vector<float>(in.begin(), in.begin() + kBlock * 20));
+    direct.setHold(1);
+    EXPECT_EQ(direct.getHoldState(), 4);
+    const std::vector<float> held = run(direct, std::vector<float>(6 * d, 0.0f));
+    float late = 0.0f;
+    for (std::size_t i = 4 * d; i < 6 * d - kBlock; ++i) {
+        late = std::max(late, std::fabs(held[i]));
+    }
+    EXPECT_GT(late, 0.3f);
+
+    RackDelay diffused(kBlock, kRate);
+    plain(diffused, 0.1f, 0.5f, 1);
+    diffused.setDiffusion(0.3f, true);
+    run(diffused, delaytest::noise(kBlock * 20, 8u));
+    EXPECT_EQ(diffused.getDiffusionState(), 0);
+    diffused.setHold(1);
+    EXPECT_EQ(diffused.getHoldState(), 2);
+    run(diffused, std::vector<float>(kBlock * 3, 0.0f));
+    EXPECT_EQ(diffused.getHoldState(), 0);
+    diffused.setHold(0);
+    EXPECT_EQ(diffused.getHoldState(), 3);
+    // One delay length at twice the sample rate: 0.1 s, less a block.
+    run(diffused, std::vector<float>(d - kBlock, 0.0f));
+    EXPECT_EQ(diffused.getHoldState(), 3);
+    run(diffused, std::vector<float>(2 * kBlock, 0.0f));
+    EXPECT_EQ(diffused.getHoldState(), 1);
+    // Diffusion back to 0 releases the hold and goes to the plain path.
+    diffused.setHold(1);
+    diffused.setDiffusion(0.0f, false);
+    EXPECT_EQ(diffused.getHoldState(), 4);
+    EXPECT_EQ(diffused.getDiffusionState(), 3);
+}
+
+// Every setter at its ends and beyond (feedback 1 and above, diffusion at its top, the switches
+// flipped midway) keeps both forms finite and bounded over the sweep's 2 s runs, with no
+// allocation in process.
+TEST(RackDelay, BothFormsStayBoundedUnderTheSetterFuzzTable) {
+    struct Case {
+        float time;
+        float scale;
+        float feedback;
+        float diffusion;
+        int multiply;
+        int hold;
+        int modType;
+    };
+    const std::vector<float> in = delaytest::noise(static_cast<std::size_t>(2.0f * delaytest::kFuzzRate), 11u);
+    for (const Case c : {Case{0.005f, 0.5f, 1.0f, 0.9f, 1, 1, 0}, Case{5.0f, 2.0f, 1.0f, 0.0f, 0, 0, 1},
+                         Case{0.3f, 1.25f, 2.0f, 0.45f, 0, 1, 2}, Case{kNan, kNan, kNan, kNan, 1, 0, 3},
+                         Case{0.02f, 1.0f, 1.0f, 0.682f, 1, 0, 5}}) {
+        RackDelay mono(delaytest::kFuzzBlock, delaytest::kFuzzRate);
+        RackDelayStereo stereo(delaytest::kFuzzBlock, delaytest::kFuzzRate);
+        mono.setMultiply(c.multiply);
+        stereo.setMultiply(c.multiply);
+        mono.setDelayTime(c.time, true);
+        stereo.setDelayTimeLeft(c.time, true);
+        stereo.setDelayTimeRight(c.time * 0.7f, true);
+        mono.setTimeScale(c.scale, true);
+        stereo.setTimeScale(c.scale, true);
+        mono.setFeedback(c.feedback, true);
+        stereo.setFeedback(c.feedback, true);
+        mono.setDiffusion(c.diffusion, true);
+        stereo.setDiffusion(c.diffusion, true);
+        mono.setModType(c.modType);
+        stereo.setModType(c.modType);
+        for (RackDelay* d : {&mono}) {
+            d->setDepth(1.0f, true);
+            d->setRate(1.0f, true);
+            d->setMix(0.5f, true);
+            d->setFBInv(1);
+            d->setHiCut(1);
+        }
+        stereo.setDepth(1.0f, true);
+        stereo.setRate(1.0f, true);
+        stereo.setMix(0.5f, true);
+        std::size_t blocks = 0;
+        const float peakMono = delaytest::fuzzPeak(in, [&](float* l, float*) {
+            if (++blocks == 300) {
+                mono.setHold(c.hold);
+                mono.setMultiply(1 - c.multiply);
+                mono.setDlyInv(1);
+            }
+            mono.process(l, l + delaytest::kFuzzBlock, l);
+        });
+        EXPECT_LT(peakMono, 4.0f);
+        for (int mode = 0; mode <= 4; ++mode) {
+            stereo.setStereoMode(mode);
+            blocks = 0;
+            const float peakStereo = delaytest::fuzzPeak(in, [&](float* l, float* r) {
+                if (++blocks == 300) {
+                    stereo.setHold(c.hold);
+                    stereo.setMultiply(1 - c.multiply);
+                }
+                stereo.process(l, r, l, r);
+            });
+            EXPECT_LT(peakStereo, 4.0f) << mode;
+        }
+    }
+}
+
+// In place and into a separate buffer give the same output.
+TEST(RackDelay, ProcessingInPlaceEqualsASeparateOutput) {
+    RackDelay a(kBlock, kRate);
+    RackDelay b(kBlock, kRate);
+    for (RackDelay* d : {&a, &b}) {
+        plain(*d, 0.01f, 0.7f, 1);
+        d->setDiffusion(0.45f, true);
+        d->setMix(0.5f, true);
+    }
+    std::vector<float> in = delaytest::noise(kBlock * 50, 4u);
+    std::vector<float> out(in.size());
+    for (std::size_t i = 0; i < in.size(); i += kBlock) {
+        b.process(&in[i], &in[i] + kBlock, &out[i]);
+    }
+    EXPECT_EQ(run(a, in), out);
+}
+
+// "PingPong" with feedback 0: the left side repeats the summed input once and the right stays
+// silent; "Parallel" loops each side with about the square of the tapered feedback; modes outside
+// 1..4 are "Parallel".
+TEST(RackDelayStereo, TheRoutingModesSendTheRepeatsWhereTheySay) {
+    const auto d = static_cast<std::size_t>(std::lround(0.1f * kRate));
+    const auto plainStereo = [](RackDelayStereo& delay, int multiply, float feedback, int mode) {
+        delay.setMultiply(multiply);
+        delay.setHiCut(0);
+        delay.setDepth(0.0f, true);
+        delay.setMix(1.0f, true);
+        delay.setDelayTimeLeft(0.1f, true);
+        delay.setDelayTimeRight(0.1f, true);
+        delay.setFeedback(feedback, true);
+        delay.setStereoMode(mode);
+    };
+    const auto loudest = [](const std::vector<float>& v, std::size_t from) {
+        float peak = 0.0f;
+        for (std::size_t i = from; i < v.size(); ++i) {
+            peak = std::max(peak, std::fabs(v[i]));
+        }
+        return peak;
+    };
+    std::vector<float> outL, outR;
+
+    RackDelayStereo pingPong(kBlock, kRate);
+    plainStereo(pingPong, 1, 0.0f, 4);
+    delaytest::clickResponse(pingPong, true, true, 3 * d + 4 * kBlock, outL, outR);
+    const std::size_t echo = peakIndex(outL, 0, d + d / 2);
+    EXPECT_NEAR(echoSum(outL, echo), 1.0f, 0.08f);
+    EXPECT_LT(loudest(outL, echo + 400), 2e-3f);
+    EXPECT_LT(loudest(outR, 0), 1e-6f);
+
+    // X2, so that the repeats pass no resampler: each echo 0.2 s and one block after the last.
+    RackDelayStereo parallel(kBlock, kRate);
+    plainStereo(parallel, 0, 1.0f, 9);
+    EXPECT_EQ(parallel.getStereoMode(), 0);
+    EXPECT_FLOAT_EQ(parallel.getFeedbackGain(), 0.96f);
+    delaytest::clickResponse(parallel, true, false, 6 * d, outL, outR);
+    const std::size_t first = peakIndex(outL, 0, 3 * d);
+    const std::size_t second = peakIndex(outL, first + d, first + 3 * d);
+    EXPECT_NEAR(static_cast<float>(second - first), static_cast<float>(2 * d + kBlock), 4.0f);
+    EXPECT_NEAR(echoSum(outL, second) / echoSum(outL, first), 0.96f * 0.96f, 0.005f);
+    EXPECT_LT(loudest(outR, 0), 1e-6f);
+}
+
+} // namespace
