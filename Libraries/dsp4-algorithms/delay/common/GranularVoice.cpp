@@ -9,6 +9,13 @@
 
 namespace {
 
+// A step or loop count moves on by one and stays at the "unlimited" count once it gets there.
+void countUp(int& count) {
+    if (count < GranularVoice::kUnlimited) {
+        ++count;
+    }
+}
+
 constexpr double kTwoPi = 6.2831855;
 constexpr double kPi = 3.1415927;
 constexpr int kChromatic = 1;
@@ -198,7 +205,7 @@ void GranularVoice::record(float x, float length) {
     const auto w = static_cast<std::size_t>(writeIndex_);
     recordBuffer_[w] = x;
     windowedBuffer_[w] = windowGain(x, writeIndex_, length);
-    ++recordedCount_;
+    countUp(recordedCount_);
     ++writeIndex_;
     if (static_cast<float>(writeIndex_) >= length || writeIndex_ >= bufferLength_) {
         writeIndex_ = 0;
@@ -428,7 +435,7 @@ void GranularVoice::endLooperGrain(float length) {
         readPos_ = 0.0f;
     }
     if (!frozen_) {
-        ++loopCount_;
+        countUp(loopCount_);
     }
 }
 
@@ -542,10 +549,10 @@ float GranularVoice::processArp(float x) {
                 grainSample_ = 0;
                 grainPos_ = static_cast<int>(len / targetRate_);
                 readPos_ = (frozen_ && targetRate_ / speedFactor_ < 1.0f) ? static_cast<float>(frozenLength_) : len;
-                ++stepCount_;
+                countUp(stepCount_);
                 readCounter_ = static_cast<int>(len / targetRate_);
                 if (!frozen_) {
-                    ++loopCount_;
+                    countUp(loopCount_);
                 }
                 if (retriggerPending_) {
                     loopCount_ = numLoops_;
@@ -558,11 +565,11 @@ float GranularVoice::processArp(float x) {
                 reverse_ = reverseRequested_;
                 grainPos_ = 0;
                 grainSample_ = 0;
-                ++stepCount_;
+                countUp(stepCount_);
                 readCounter_ = 0;
                 readPos_ = 0.0f;
                 if (!frozen_) {
-                    ++loopCount_;
+                    countUp(loopCount_);
                 }
                 nextArpStep();
                 currentRate_ = targetRate_;
