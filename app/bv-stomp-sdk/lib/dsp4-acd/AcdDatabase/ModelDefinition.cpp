@@ -355,18 +355,24 @@ std::vector<ControlDefinition> ampVariantControls() {
     return controls;
 }
 
+// Each tail is built once and copied into every model of its family (hundreds of tables share
+// four tails, and the cabinet tail carries both cabinet lists).
 std::vector<ControlDefinition> baseControlsOf(const std::string& acdCategory) {
     if (acdCategory.empty() || acdCategory == "na" || acdCategory == "DspUnitACDConvEffect") {
-        return bypassStereoControls();
+        static const std::vector<ControlDefinition> tail = bypassStereoControls();
+        return tail;
     }
     if (acdCategory == "DspUnitACDAmp") {
-        return ampControls();
+        static const std::vector<ControlDefinition> tail = ampControls();
+        return tail;
     }
     if (acdCategory == "DspUnitACDAmpCabsim" || acdCategory == "DspUnitACDAmpCabsimReverb") {
-        return ampCabinetControls();
+        static const std::vector<ControlDefinition> tail = ampCabinetControls();
+        return tail;
     }
     if (acdCategory == "DspUnitACDAmpKV" || acdCategory == "DspUnitACDAmpRW") {
-        return ampVariantControls();
+        static const std::vector<ControlDefinition> tail = ampVariantControls();
+        return tail;
     }
     throw std::invalid_argument("no base controls for the category \"" + acdCategory + "\"");
 }
