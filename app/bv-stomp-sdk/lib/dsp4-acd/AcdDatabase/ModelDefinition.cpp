@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "dsp4-core/CddAcdTranslator/CabinetLists.h"
 #include "dsp4-core/DspUnitBypassStereo/amp/CabinetTypeControl.h"
 #include "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDAmp.h"
 #include "dsp4-core/DspUnitBypassStereo/amp/GatePresetNames.h"
@@ -354,18 +355,24 @@ std::vector<ControlDefinition> ampVariantControls() {
     return controls;
 }
 
+// Each tail is built once and copied into every model of its family (hundreds of tables share
+// four tails, and the cabinet tail carries both cabinet lists).
 std::vector<ControlDefinition> baseControlsOf(const std::string& acdCategory) {
     if (acdCategory.empty() || acdCategory == "na" || acdCategory == "DspUnitACDConvEffect") {
-        return bypassStereoControls();
+        static const std::vector<ControlDefinition> tail = bypassStereoControls();
+        return tail;
     }
     if (acdCategory == "DspUnitACDAmp") {
-        return ampControls();
+        static const std::vector<ControlDefinition> tail = ampControls();
+        return tail;
     }
     if (acdCategory == "DspUnitACDAmpCabsim" || acdCategory == "DspUnitACDAmpCabsimReverb") {
-        return ampCabinetControls();
+        static const std::vector<ControlDefinition> tail = ampCabinetControls();
+        return tail;
     }
     if (acdCategory == "DspUnitACDAmpKV" || acdCategory == "DspUnitACDAmpRW") {
-        return ampVariantControls();
+        static const std::vector<ControlDefinition> tail = ampVariantControls();
+        return tail;
     }
     throw std::invalid_argument("no base controls for the category \"" + acdCategory + "\"");
 }
@@ -527,12 +534,82 @@ std::string controlDescriptionText(const ModelDefinition& model) {
     return controlDescriptionDocument<Json>(model).dump();
 }
 
+namespace {
+
+// A number as the records read it back from the texts: a float of the value the text gives.
+float recordNumber(double value) {
+    return static_cast<float>(value);
+}
+
+float recordNumber(float value) {
+    char text[32] = {};
+    const auto result = std::to_chars(text, text + sizeof(text) - 1, value);
+    *result.ptr = '\0';
+    return static_cast<float>(std::strtod(text, nullptr));
+}
+
+} // namespace
+
+// Built straight from the table, field by field as reading the texts fills them.
 AcdData descriptorRecord(const ModelDefinition& model) {
-    return descriptorDocument<nlohmann::json>(model).get<AcdData>();
+    AcdData record;
+    record.velmarId = model.modelId;
+    record.info.tapTempo = model.tapTempo;
+    record.info.tapTempoParam = model.tapTempoParam;
+    record.info.algoRootFolder = model.algoRootFolder;
+    record.info.comments = model.comments;
+    record.hasBypass = model.hasBypass;
+    record.inputs = model.inputs;
+    record.outputs = model.outputs;
+    record.parameters.reserve(model.controls.size());
+    for (const ControlDefinition& control : model.controls) {
+        AcdParameter parameter;
+        parameter.controlId = control.controlId;
+        parameter.controlType = control.controlType;
+        if (control.min) {
+            parameter.min = recordNumber(*control.min);
+        }
+        if (control.max) {
+            parameter.max = recordNumber(*control.max);
+        }
+        parameter.listItems = control.listItems;
+        record.parameters.push_back(std::move(parameter));
+    }
+    return record;
 }
 
 CddData controlDescriptionRecord(const ModelDefinition& model) {
-    return controlDescriptionDocument<nlohmann::json>(model).get<CddData>();
+    CddData record;
+    record.velmarId = model.modelId;
+    record.info.displayNames = model.displayNames.value();
+    record.info.comments = std::string();
+    record.ui.reserve(model.ui.size());
+    for (const UiDefinition& shownControl : model.ui) {
+        UiElement element;
+        element.controlId = shownControl.controlId;
+        element.displayNames = shownControl.displayNames;
+        element.displayType = shownControl.displayType;
+        if (shownControl.displayMap) {
+            const DisplayMap& map = *shownControl.displayMap;
+            element.displayMap.max = recordNumber(map.max);
+            element.displayMap.min = recordNumber(map.min);
+            element.displayMap.step = recordNumber(map.step);
+            element.displayMap.taper = map.taper;
+            element.displayMap.units = map.units;
+            element.displayMap.precision = map.precision;
+        }
+        element.displayListItems = shownControl.displayListItems;
+        element.acdListMap.assign(shownControl.acdListMap.begin(), shownControl.acdListMap.end());
+        if (shownControl.acdMap) {
+            element.acdMap.min = recordNumber(shownControl.acdMap->first);
+            element.acdMap.max = recordNumber(shownControl.acdMap->second);
+        }
+        // The texts give no cabinet ids: the lists come from the catalogue's own.
+        appendCabinetLists(element);
+        putInMicrophoneLists(element);
+        record.ui.push_back(std::move(element));
+    }
+    return record;
 }
 
 } // namespace acd

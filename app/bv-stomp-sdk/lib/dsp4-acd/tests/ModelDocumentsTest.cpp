@@ -99,6 +99,23 @@ TEST(ModelDocuments, NumbersAndOptionalKeys) {
     const CddData shown = json::parse(description).get<CddData>();
     EXPECT_EQ(shown.ui[0].displayMap.step, -1.0f);
     EXPECT_EQ(shown.ui[0].acdMap.max, 10.8f);
+
+    // The records made straight from the table are the ones the texts read as, also for steps
+    // that are no whole number, a list control, and the cabinet and microphone lists that the
+    // reader puts in.
+    model.controls.push_back(acd::list("voicing", "Voicing", {"warm", "bright"}, "warm"));
+    acd::UiDefinition fine = acd::knob("tapTime", "Tap");
+    fine.displayMap = DisplayMap{0.1f, 6.666667f, 0.05f, "t50", "s", 2};
+    model.ui.push_back(fine);
+    model.ui.push_back(acd::shown("cabsimid", DisplayNames{"Cabinet", "Cab"}, "cab"));
+    model.ui.push_back(acd::shown("sicid", DisplayNames{"Speaker", "Spk"}, "multi"));
+    model.ui.push_back(acd::shown("micaxis", DisplayNames{"Mic Axis", "Axis"}, "multi"));
+    const AcdData descriptorRead = json::parse(acd::descriptorText(model)).get<AcdData>();
+    const CddData descriptionRead = json::parse(acd::controlDescriptionText(model)).get<CddData>();
+    EXPECT_TRUE(acd::descriptorRecord(model) == descriptorRead);
+    EXPECT_TRUE(acd::controlDescriptionRecord(model) == descriptionRead);
+    EXPECT_FALSE(descriptionRead.ui[3].cabIds.empty());
+    EXPECT_FALSE(descriptionRead.ui[5].acdListMap.empty());
 }
 
 TEST(ModelDocuments, TheBuiltInListsReadAndAgree) {

@@ -131,3 +131,10 @@ inline const std::vector<DisplayNames>& micDistanceListItems = micDistanceDispla
 inline const std::vector<DisplayNames>& micDistanceList = micDistanceDisplayListItems;
 inline const std::vector<DisplayNames>& micAxisListItems = micAxisDisplayListItems;
 inline const std::vector<DisplayNames>& micAxisList = micAxisDisplayListItems;
+
+// What a shown control's record takes from these lists rather than from its document. Given no
+// "cabIds" of its own, a "cab" element gets the cabinet list and the "sicid" selector the cabinet
+// list, "User" and "None", after whatever entries it has.
+void appendCabinetLists(UiElement& element);
+// The microphone controls' lists by control id, which win over anything the document gives them.
+void putInMicrophoneLists(UiElement& element);

@@ -17,35 +17,6 @@ bool UiElement::operator==(const UiElement& other) const {
            acdListMap == other.acdListMap && cabIds == other.cabIds && acdMap == other.acdMap;
 }
 
-namespace {
-
-// The cabinet list, appended after whatever entries the document gave.
-void appendCabinets(UiElement& element) {
-    for (const CabinetListEntry& entry : cabinetList) {
-        element.cabIds.push_back(entry.cabId);
-        element.displayListItems.push_back(entry.displayNames);
-    }
-}
-
-// The documents give the microphone controls nothing but their type and names; these lists win
-// over anything a document gives them, so a record written back and read again is unchanged.
-void putInMicrophoneLists(UiElement& element) {
-    const std::string& id = element.controlId;
-    if (id == "mic" || id == "miccab2") {
-        element.displayListItems = micDisplayListItems;
-        element.acdListMap = micAcdListMap;
-    } else if (id == "micposition" || id == "micpositioncab2") {
-        element.displayListItems = micPositionDisplayListItems;
-    } else if (id == "micdistance" || id == "micdistancecab2") {
-        element.displayListItems = micDistanceDisplayListItems;
-    } else if (id == "micaxis" || id == "micaxiscab2") {
-        element.displayListItems = micAxisDisplayListItems;
-        element.acdListMap = micAxisAcdListMap;
-    }
-}
-
-} // namespace
-
 void from_json(const json& document, DisplayNames& names) {
     names.name32 = document.at("name32").get<std::string>();
     names.name8 = document.at("name8").get<std::string>();
@@ -84,16 +55,7 @@ void from_json(const json& document, UiElement& element) {
         read.cabIds = document.at("cabIds").get<std::vector<std::string>>();
     } else {
         // An empty "cabIds" array counts as given: a record written back keeps its own lists.
-        if (read.displayType == "cab") {
-            appendCabinets(read);
-        }
-        if (read.controlId == "sicid") {
-            appendCabinets(read);
-            read.cabIds.push_back("User");
-            read.displayListItems.push_back({"User", "User"});
-            read.cabIds.push_back("None");
-            read.displayListItems.push_back({"None", "None"});
-        }
+        appendCabinetLists(read);
     }
     putInMicrophoneLists(read);
     element = std::move(read);

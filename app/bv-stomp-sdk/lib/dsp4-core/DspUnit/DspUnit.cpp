@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 
 #include "dsp4-core/Parameter/Parameter.h"
@@ -11,7 +12,7 @@
 namespace {
 
 struct ReservedName {
-    const char* name;
+    std::string_view name; // compared by length first: most names fail there
     const std::type_info& type;
 };
 
@@ -35,9 +36,12 @@ DspUnit::DspUnit(std::string unitName, int numInputs, int numOutputs, int blockS
       outputConnections(static_cast<std::size_t>(nonNegative(numOutputs))),
       silence(static_cast<std::size_t>(nonNegative(blockSize)), 0.0f) {
     std::fill(inputs.begin(), inputs.end(), silence.data());
-    for (float*& output : outputs) {
-        outputStorage.push_back(std::make_unique<float[]>(silence.size())); // zeroed
-        output = outputStorage.back().get();
+    // One zeroed block holds every output, one after another.
+    if (!outputs.empty()) {
+        outputStorage.push_back(std::make_unique<float[]>(outputs.size() * silence.size()));
+        for (std::size_t k = 0; k < outputs.size(); ++k) {
+            outputs[k] = outputStorage.back().get() + k * silence.size();
+        }
     }
 }
 
@@ -166,7 +170,7 @@ void DspUnit::addReservedParameter(IParameter* parameter) {
 }
 
 bool DspUnit::checkReservedParameter(IParameter* parameter, bool asReserved) {
-    const std::string& parameterName = parameter->getName();
+    const std::string_view parameterName = parameter->getName();
     for (const ReservedName& reserved : kReservedNames) {
         if (parameterName != reserved.name) {
             continue;
@@ -180,7 +184,7 @@ bool DspUnit::checkReservedParameter(IParameter* parameter, bool asReserved) {
         if (parameterName == "bypass") {
             VLX_LOG_ERROR("parameter has wrong type");
         } else {
-            VLX_LOG_ERROR("parameter \"%s\" has wrong type", parameterName.c_str());
+            VLX_LOG_ERROR("parameter \"%s\" has wrong type", parameter->getName().c_str());
         }
         return false;
     }

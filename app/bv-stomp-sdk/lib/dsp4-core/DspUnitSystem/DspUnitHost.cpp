@@ -183,12 +183,12 @@ void DspUnitHost::connect(const std::string& inputNodeId, int inputIndex, const 
                       outputNodeId.c_str(), outputIndex);
         return;
     }
+    // Both ends and both channels are checked above: applied with the units already found.
     auto connection = std::make_unique<AudioConnection>(inputNodeId, inputIndex, outputNodeId, outputIndex);
-    if (isValidConnection(*connection)) {
-        applyConnection(*connection);
-        const int id = connection->getId();
-        connections[id] = std::move(connection);
-    }
+    const int id = connection->getId();
+    destination->second->connectInput(outputIndex, source->second->getOutputBuffer(inputIndex), id);
+    source->second->connectOutput(inputIndex, id);
+    connections[id] = std::move(connection);
 }
 
 void DspUnitHost::connectAll(const std::string& sourceId, const std::string& destinationId) {

@@ -45,6 +45,15 @@ TEST(DspUnitBase, ANewUnitReadsSilenceAndOwnsZeroedOutputs) {
     }
     EXPECT_THROW(unit.connectOutput(2, 1), std::out_of_range);
     EXPECT_THROW(unit.getInputConnections(-1), std::out_of_range);
+
+    // Each output is a whole block of its own: filling one leaves the others and the silence.
+    DspUnit wide("wide", 1, 3, kBlock);
+    std::fill(wide.getOutputBuffer(1), wide.getOutputBuffer(1) + kBlock, 1.0f);
+    for (int c : {0, 2}) {
+        EXPECT_TRUE(
+            std::all_of(wide.getOutputBuffer(c), wide.getOutputBuffer(c) + kBlock, [](float s) { return s == 0; }));
+    }
+    EXPECT_TRUE(std::all_of(wide.getInputBuffer(0), wide.getInputBuffer(0) + kBlock, [](float s) { return s == 0; }));
 }
 
 TEST(DspUnitBase, ReservedNamesNeedTheReservedRegistrationAndTheirType) {
@@ -62,6 +71,9 @@ TEST(DspUnitBase, ReservedNamesNeedTheReservedRegistrationAndTheirType) {
     Parameter<bool> boolMute("muteInput", boolProperty());
     Parameter<float> gain("gain", floatProperty());
     Parameter<bool> clip("clipState", boolProperty());
+    // As long as a reserved name, or its start: ordinary names.
+    Parameter<bool> likeBypass("bypasz", boolProperty());
+    Parameter<bool> bypassStart("bypas", boolProperty());
 
     unit.addParameter(&bypass);
     unit.addReservedParameter(&floatMute);
@@ -80,6 +92,11 @@ TEST(DspUnitBase, ReservedNamesNeedTheReservedRegistrationAndTheirType) {
     unit.addParameter(&gain);
     EXPECT_EQ(unit.getParameter("muteInput"), &boolMute);
     EXPECT_EQ(unit.getParameterList(), (std::vector<std::string>{"bypass", "clipState", "gain", "muteInput"}));
+    unit.addReservedParameter(&likeBypass);
+    unit.addParameter(&likeBypass);
+    unit.addParameter(&bypassStart);
+    EXPECT_EQ(unit.getParameterList(),
+              (std::vector<std::string>{"bypas", "bypass", "bypasz", "clipState", "gain", "muteInput"}));
 }
 
 TEST(DspUnitBase, AnInputReadsItsLastSourceUntilItsLastConnectionGoes) {
