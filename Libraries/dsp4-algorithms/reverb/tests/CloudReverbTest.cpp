@@ -52,14 +52,7 @@ TEST(CloudReverb, AnImpulseDecaysAndMixZeroPassesTheDrySignal) {
     reverb.setMix(1.0f, true);
     reverb.setDecay(0.3f);
     expectDecayingEnergy(impulseResponse(reverb, 200), "CloudReverb");
-
-    CloudReverb dry(kBlock, kRate);
-    dry.setMix(0.0f, true);
-    const Stereo out = run(dry, 4, noiseAt);
-    for (std::size_t i = 0; i < out.left.size(); ++i) {
-        ASSERT_NEAR(out.left[i], noiseAt(static_cast<int>(i)), 1e-6f) << i;
-        ASSERT_NEAR(out.right[i], noiseAt(static_cast<int>(i)), 1e-6f) << i;
-    }
+    expectMixZeroPassesDry<CloudReverb>("CloudReverb", 4, 1e-6f);
 }
 
 // With the chorus held still, the early reflections (both sides fed by one line) are the same
