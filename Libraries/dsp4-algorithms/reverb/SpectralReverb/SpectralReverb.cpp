@@ -132,18 +132,28 @@ void SpectralReverb::process(const float* inL, const float* inR, float* outL, fl
     const float f = chainToCloud.process();
     const float g = dryToCloud.process();
     const float h = wetScale.process();
-    const int lastBand = bandCount - bandsCut;
+    // The band voices run one after another over the whole block (each keeps its line and filter
+    // hot); spectralL collects their sum and cloudOutL holds the mono input until the cloud runs.
+    float* mono = cloudOutL.data();
+    float* bandSum = spectralL.data();
     for (int i = 0; i < n; ++i) {
-        const float m = (inL[i] + inR[i]) * 0.5f;
-        float bandSum = 0.0f;
-        for (int v = kFirstRunBand; v < lastBand; ++v) {
-            bandSum += voices[static_cast<std::size_t>(v)].process(m);
+        mono[i] = (inL[i] + inR[i]) * 0.5f;
+        bandSum[i] = 0.0f;
+    }
+    const int lastBand = bandCount - bandsCut;
+    for (int v = kFirstRunBand; v < lastBand; ++v) {
+        SimpleDelayLine& voice = voices[static_cast<std::size_t>(v)];
+        for (int i = 0; i < n; ++i) {
+            bandSum[i] += voice.process(mono[i]);
         }
+    }
+    for (int i = 0; i < n; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        const float m = mono[i];
         const float chained = chain.processAllpassSeries(m, chainStates.data());
         float l = 0.0f;
         float r = 0.0f;
-        doubler.processSample(bandSum, bandSum, l, r);
-        const std::size_t k = static_cast<std::size_t>(i);
+        doubler.processSample(bandSum[i], bandSum[i], l, r);
         spectralL[k] = kSpectralGain * l;
         spectralR[k] = kSpectralGain * r;
         const float common = f * chained + g * m;
