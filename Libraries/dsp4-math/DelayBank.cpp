@@ -72,3 +72,18 @@ void DelayBank::updateAll(float a, float b, float c) {
         voice.paramC = c;
     }
 }
+
+float DelayBank::processAllpassSeries(float x, float* states) {
+    for (std::size_t i = 0; i < voices_.size(); ++i) {
+        DelayBankVoice& voice = voices_[i];
+        float delay = voice.delaySmoother.process() + voice.glide.next() * voice.depthSamples;
+        if (!(delay > 0.0f)) {
+            delay = 1.0f;
+        }
+        const float previous = states[i];
+        const float v = voice.paramB * x - voice.paramA * previous;
+        states[i] = voice.line.process(v, delay);
+        x = (voice.paramA * v + previous) * voice.paramC;
+    }
+    return x;
+}

@@ -43,6 +43,12 @@ public:
     // Each voice's random glide gets centre rate x (Hz).
     void setAllDouble(float x);
     void updateAll(float a, float b, float c);
+    // One sample through the voices in series, each an all-pass around its modulated line: with d
+    // the voice's stored line output, v = paramB·x - paramA·d goes into the line, read at the
+    // smoothed length plus the glide times the depth (a length of 0 or less reads one sample)
+    // to give the next d, and the voice passes (paramA·v + d)·paramC on. states holds one d a
+    // voice.
+    float processAllpassSeries(float x, float* states);
 
     int getVoiceCount() const { return static_cast<int>(voices_.size()); }
     DelayBankVoice& getVoice(int i) { return voices_[static_cast<std::size_t>(i)]; }

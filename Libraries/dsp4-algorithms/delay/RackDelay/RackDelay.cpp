@@ -230,19 +230,7 @@ void RackDelay::updateLengths(bool immediate) {
 }
 
 float RackDelay::diffuse(float x) {
-    const int stages = diffuser_.getVoiceCount();
-    for (int i = 0; i < stages; ++i) {
-        DelayBankVoice& voice = diffuser_.getVoice(i);
-        float delay = voice.delaySmoother.process() + voice.glide.next() * voice.depthSamples;
-        if (!(delay > 0.0f)) {
-            delay = 1.0f;
-        }
-        const float previous = stageOutputs_[static_cast<std::size_t>(i)];
-        const float v = voice.paramB * x - voice.paramA * previous;
-        stageOutputs_[static_cast<std::size_t>(i)] = voice.line.process(v, delay);
-        x = (voice.paramA * v + previous) * voice.paramC;
-    }
-    return x;
+    return diffuser_.processAllpassSeries(x, stageOutputs_.data());
 }
 
 float RackDelay::step(float x, float f, float fb, float sign) {

@@ -1,0 +1,171 @@
+#include "reverb/Cloud/CloudReverb.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+#include "modulation/common/ControlSmoothing.h"
+#include "tables/CloudReverbTables.h"
+#include "tables/DelayReverbTables.h"
+
+namespace {
+
+constexpr float kGlideSec = 0.0032f;
+constexpr float kStartGain = 0.9999f;
+constexpr float kCombLowPassHz = 12000.0f;
+constexpr float kCombLowCutHz = 70.0f;
+constexpr float kCombStartFeedback = 0.945f;
+constexpr float kMixKnee = 0.52f;
+constexpr float kMixScale = 1.923077f; // 1 / kMixKnee
+
+template <std::size_t N> FastHPFLPF makeBank(const std::array<float, N>& delaysMs, float sampleRate) {
+    std::array<FastHPFLPF::Tap, N> taps{};
+    for (std::size_t i = 0; i < N; ++i) {
+        taps[i] = {delaysMs[i], kCombLowPassHz, kCombLowCutHz, kCombStartFeedback};
+    }
+    return FastHPFLPF(taps.data(), static_cast<int>(N), sampleRate);
+}
+
+template <std::size_t N>
+AllpassDiffuserChain makeDiffuser(const std::array<std::array<float, 3>, N>& table, float sampleRate) {
+    std::array<AllpassDiffuserChain::Element, N> elements{};
+    for (std::size_t i = 0; i < N; ++i) {
+        elements[i] = {table[i][0], table[i][1], table[i][2]};
+    }
+    return AllpassDiffuserChain(elements.data(), static_cast<int>(N), sampleRate);
+}
+
+} // namespace
+
+CloudReverb::CloudReverb(int blockSize, float sampleRate)
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate),
+      early(tables::kCloudReverbEarlyTapMs.data(), tables::kCloudReverbEarlyTapGains.data(),
+            tables::kCloudReverbEarlyTaps, tables::kCloudReverbEarlyMaxMs, tables::kCloudReverbEarlyFeedback,
+            sampleRate),
+      bankLeft(makeBank(tables::kCloudReverbCombMsLeft, sampleRate)),
+      bankRight(makeBank(tables::kCloudReverbCombMsRight, sampleRate)), earlyShelf(-0.1f, -12.5f, 0.0f, sampleRate),
+      leftShelf(-0.01f, -15.0f, 0.0f, sampleRate), rightShelf(-0.01f, -15.0f, 0.0f, sampleRate),
+      diffuserLeft(makeDiffuser(tables::kCloudReverbDiffuserLeft, sampleRate)),
+      diffuserRight(makeDiffuser(tables::kCloudReverbDiffuserRight, sampleRate)),
+      earlyToLeft(kStartGain, kStartGain, kGlideSec, sampleRate),
+      earlyToRight(kStartGain, kStartGain, kGlideSec, sampleRate),
+      mixLeft(kStartGain, kStartGain, kGlideSec, sampleRate), mixRight(kStartGain, kStartGain, kGlideSec, sampleRate),
+      wetLeft(static_cast<std::size_t>(this->blockSize)), wetRight(wetLeft.size()), dryLeft(wetLeft.size()),
+      dryRight(wetLeft.size()), earlyShelved(wetLeft.size()), bankLeftIn(wetLeft.size()), bankRightIn(wetLeft.size()),
+      combInputGain(tables::kCloudReverbTankInputGainLeft * 0.3f), wetLevel(tables::kCloudReverbWetGain),
+      toneLeft(toneHz, sampleRate), toneRight(toneHz, sampleRate), chorus(this->blockSize, sampleRate) {
+    for (SmoothedGainPair* pair : {&earlyToLeft, &earlyToRight, &mixLeft, &mixRight}) {
+        pair->snap();
+    }
+    chorus.setDelay(0.25f, true);
+    chorus.setDepth(0.35f, true);
+    chorus.setRate(0.8f, true);
+}
+
+void CloudReverb::process(const float* inL, const float* inR, float* outL, float* outR) {
+    const int n = blockSize;
+    if (n <= 0) {
+        return;
+    }
+    float* mono = wetLeft.data();
+    float* earlyOut = wetRight.data();
+    for (int i = 0; i < n; ++i) {
+        dryLeft[static_cast<std::size_t>(i)] = inL[i];
+        dryRight[static_cast<std::size_t>(i)] = inR[i];
+        mono[i] = (inL[i] + inR[i]) * 0.5f;
+    }
+    for (int i = 0; i < n; ++i) {
+        earlyOut[i] = early.process(mono[i]);
+    }
+    earlyShelf.process(earlyOut, earlyShelved.data(), 1.0f, n);
+    for (int i = 0; i < n; ++i) {
+        bankLeftIn[static_cast<std::size_t>(i)] = mono[i] * combInputGain;
+        bankRightIn[static_cast<std::size_t>(i)] = mono[i] * combInputGain;
+    }
+    bankLeft.process(bankLeftIn.data(), bankLeftIn.data() + n, wetLeft.data());
+    bankRight.process(bankRightIn.data(), bankRightIn.data() + n, wetRight.data());
+    for (int e = 0; e < diffuserLeft.size(); ++e) {
+        diffuserLeft.processElement(e, wetLeft.data(), wetLeft.data(), n);
+    }
+    for (int e = 0; e < diffuserRight.size(); ++e) {
+        diffuserRight.processElement(e, wetRight.data(), wetRight.data(), n);
+    }
+    leftShelf.process(wetLeft.data(), wetLeft.data(), 1.0f, n);
+    rightShelf.process(wetRight.data(), wetRight.data(), 1.0f, n);
+    earlyToLeft.process(earlyShelved.data(), earlyShelved.data() + n, wetLeft.data(), wetLeft.data());
+    earlyToRight.process(earlyShelved.data(), earlyShelved.data() + n, wetRight.data(), wetRight.data());
+    for (int i = 0; i < n; ++i) {
+        wetLeft[static_cast<std::size_t>(i)] *= wetLevel;
+        wetRight[static_cast<std::size_t>(i)] *= wetLevel;
+    }
+    toneLeft.processBlock(wetLeft.data(), wetLeft.data() + n, wetLeft.data());
+    toneRight.processBlock(wetRight.data(), wetRight.data() + n, wetRight.data());
+    chorus.process(wetLeft.data(), wetRight.data(), wetLeft.data(), wetRight.data());
+    mixLeft.process(dryLeft.data(), dryLeft.data() + n, wetLeft.data(), outL);
+    mixRight.process(dryRight.data(), dryRight.data() + n, wetRight.data(), outR);
+}
+
+void CloudReverb::setMix(const float& value, bool immediate) {
+    const float v = modulation::guardedControl(value, 0.0f, 1.0f);
+    wetGain = v >= kMixKnee ? 1.0f : mixTaper.calc(v * kMixScale);
+    dryGain = 1.0f - v >= kMixKnee ? 1.0f : mixTaper.calc((1.0f - v) * kMixScale);
+    for (SmoothedGainPair* pair : {&mixLeft, &mixRight}) {
+        if (immediate) {
+            pair->setImmediate(dryGain, wetGain);
+        } else {
+            pair->setTargets(dryGain, wetGain);
+        }
+    }
+}
+
+void CloudReverb::setTone(const float& value) {
+    const float v = modulation::guardedControl(value, 0.0f, 1.0f);
+    toneHz = 500.0f + (12000.0f - 500.0f) * toneTaper.calc(v);
+    toneLeft.setFreqFast(toneHz);
+    toneRight.setFreqFast(toneHz);
+}
+
+void CloudReverb::setDecay(const float& value) {
+    const float v = modulation::guardedControl(value, 0.0f, 1.0f);
+    decayGain = 0.33f + (0.997f - 0.33f) * decayTaper.calc(v);
+    for (int i = 0; i < tables::kCloudReverbCombLines; ++i) {
+        bankLeft.setGain(i, decayGain);
+        bankRight.setGain(i, decayGain);
+    }
+}
+
+void CloudReverb::setDiffuse(const float& value) {
+    const float v = modulation::guardedControl(value, 0.0f, 1.0f);
+    diffuseGain = -(0.925f + (0.995f - 0.925f) * v);
+    for (int e = 0; e < diffuserLeft.size(); ++e) {
+        diffuserLeft.setInputGain(e, diffuseGain);
+    }
+    for (int e = 0; e < diffuserRight.size(); ++e) {
+        diffuserRight.setInputGain(e, diffuseGain);
+    }
+}
+
+void CloudReverb::setHiDampFreq(const float& value) {
+    hiDampHz = modulation::guardedControl(value, 1500.0f, 15000.0f);
+    for (int i = 0; i < tables::kCloudReverbCombLines; ++i) {
+        bankLeft.setLPFFreq(i, hiDampHz);
+        bankRight.setLPFFreq(i, hiDampHz);
+    }
+}
+
+void CloudReverb::setLoDampFreq(const float& value) {
+    loDampHz = modulation::guardedControl(value, 20.0f, 800.0f);
+    for (int i = 0; i < tables::kCloudReverbCombLines; ++i) {
+        bankLeft.setHPFFreq(i, loDampHz);
+        bankRight.setHPFFreq(i, loDampHz);
+    }
+}
+
+void CloudReverb::setRateHz(const float& value, bool immediate) {
+    chorus.setRate(value, immediate);
+}
+
+void CloudReverb::setDepth(const float& value, bool immediate) {
+    chorus.setDepth(value, immediate);
+}

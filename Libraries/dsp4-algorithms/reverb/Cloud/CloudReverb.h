@@ -1,0 +1,91 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/AllpassDiffuserChain.h"
+#include "dsp4-math/ConstFractDelay.h"
+#include "dsp4-math/FastHPFLPF.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/ReverbShelf.h"
+#include "dsp4-math/SmoothedPair.h"
+#include "dsp4-math/StandardTaper.h"
+#include "modulation/Chorus/ChorusSine.h"
+
+// Stereo ambient reverb. The two inputs are summed to mono; a six-tap early-reflection line
+// (23.3 ms, feedback 0.3) and two banks of eight damped comb lines (63 to 93 ms, one bank a side)
+// build the tail, four all-pass diffusion elements a side smear it, flat shelves (-12.5 dB on the
+// early reflections, -15 dB on each tail) level it, a one-pole tone low-pass and a sine chorus
+// colour it, and a dry/wet cross-fade gives the stereo output.
+//
+// Controls: Mix 0..1 (wet rises to 1 at 0.52, dry falls from 1 at 0.48; both 0.8921 at 0.5;
+// glides 3.2 ms unless immediate), Tone 0..1 (500..12,000 Hz), Decay 0..1 (comb feedback
+// 0.33..0.997), Diffuse 0..1 (element input gain -0.925..-0.995), HiDampFreq 1500..15,000 Hz and
+// LoDampFreq 20..800 Hz (the comb lines' low-pass and low-cut), RateHz and Depth (the chorus).
+// Knobs are clamped to their ranges and a NaN counts as 0, so the comb feedback stays below 1.
+//
+// Built for one block size and sample rate; everything is allocated in the constructor. process
+// allocates, locks and logs nothing; one owner thread.
+class CloudReverb {
+public:
+    CloudReverb(int blockSize, float sampleRate);
+
+    // blockSize samples per buffer; the outputs may be the inputs.
+    void process(const float* inL, const float* inR, float* outL, float* outR);
+
+    void setMix(const float& value, bool immediate);
+    void setTone(const float& value);
+    void setDecay(const float& value);
+    void setDiffuse(const float& value);
+    void setHiDampFreq(const float& value);
+    void setLoDampFreq(const float& value);
+    void setRateHz(const float& value, bool immediate);
+    void setDepth(const float& value, bool immediate);
+
+    float getDryGain() const { return dryGain; }
+    float getWetGain() const { return wetGain; }
+    float getToneHz() const { return toneHz; }
+    float getDecayGain() const { return decayGain; }
+    float getDiffuseGain() const { return diffuseGain; }
+    float getHiDampFreq() const { return hiDampHz; }
+    float getLoDampFreq() const { return loDampHz; }
+    int getBlockSize() const { return blockSize; }
+    float getSampleRate() const { return sampleRate; }
+
+private:
+    int blockSize;
+    float sampleRate;
+    ConstFractDelay early;
+    FastHPFLPF bankLeft;
+    FastHPFLPF bankRight;
+    ReverbShelf earlyShelf;
+    ReverbShelf leftShelf;
+    ReverbShelf rightShelf;
+    AllpassDiffuserChain diffuserLeft;
+    AllpassDiffuserChain diffuserRight;
+    SmoothedGainPair earlyToLeft;
+    SmoothedGainPair earlyToRight;
+    SmoothedGainPair mixLeft;
+    SmoothedGainPair mixRight;
+    std::vector<float> wetLeft;
+    std::vector<float> wetRight;
+    std::vector<float> dryLeft;
+    std::vector<float> dryRight;
+    std::vector<float> earlyShelved;
+    std::vector<float> bankLeftIn;
+    std::vector<float> bankRightIn;
+    float decayGain = 0.945f;
+    float toneHz = 12000.0f;
+    float combInputGain;
+    float wetLevel;
+    float dryGain = 0.9999f;
+    float wetGain = 0.9999f;
+    float diffuseGain = -0.99999f;
+    float hiDampHz = 12000.0f;
+    float loDampHz = 70.0f;
+    StandardTaper mixTaper{"t20"};
+    StandardTaper decayTaper{"t20r"};
+    StandardTaper toneTaper{"t35"};
+    OnePoleLpf toneLeft;
+    OnePoleLpf toneRight;
+    ChorusSine chorus;
+};

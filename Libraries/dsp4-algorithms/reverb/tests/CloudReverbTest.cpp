@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <limits>
+
+#include "ReverbChecks.h"
+#include "reverb/Cloud/CloudReverb.h"
+
+namespace {
+
+using namespace reverbtest;
+
+TEST(CloudReverb, ControlsFollowTheirCurvesAndClamps) {
+    CloudReverb c(kBlock, kRate);
+    EXPECT_FLOAT_EQ(c.getDryGain(), 0.9999f);
+    EXPECT_FLOAT_EQ(c.getWetGain(), 0.9999f);
+    EXPECT_FLOAT_EQ(c.getDecayGain(), 0.945f);
+    EXPECT_FLOAT_EQ(c.getToneHz(), 12000.0f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    expectSetterCases(
+        {
+            {"Mix 0, dry", [&] { c.setMix(0.0f, true); }, [&] { return c.getDryGain(); }, 1.0f},
+            {"Mix 0, wet", [] {}, [&] { return c.getWetGain(); }, 0.0f},
+            {"Mix 1, dry", [&] { c.setMix(1.0f, true); }, [&] { return c.getDryGain(); }, 0.0f},
+            {"Mix 1, wet", [] {}, [&] { return c.getWetGain(); }, 1.0f},
+            {"Mix 0.5, dry", [&] { c.setMix(0.5f, false); }, [&] { return c.getDryGain(); }, 0.8921f},
+            {"Mix 0.5, wet", [] {}, [&] { return c.getWetGain(); }, 0.8921f},
+            {"Mix 0.3, dry", [&] { c.setMix(0.3f, false); }, [&] { return c.getDryGain(); }, 1.0f},
+            {"Mix 7 (clamped), wet", [&] { c.setMix(7.0f, false); }, [&] { return c.getWetGain(); }, 1.0f},
+            {"Mix NaN (as 0), wet", [&] { c.setMix(nan, false); }, [&] { return c.getWetGain(); }, 0.0f},
+            {"Decay 0", [&] { c.setDecay(0.0f); }, [&] { return c.getDecayGain(); }, 0.33f},
+            {"Decay 1", [&] { c.setDecay(1.0f); }, [&] { return c.getDecayGain(); }, 0.997f},
+            {"Decay 0.5", [&] { c.setDecay(0.5f); }, [&] { return c.getDecayGain(); }, 0.8636f},
+            {"Decay 3 (clamped)", [&] { c.setDecay(3.0f); }, [&] { return c.getDecayGain(); }, 0.997f},
+            {"Decay NaN (as 0)", [&] { c.setDecay(nan); }, [&] { return c.getDecayGain(); }, 0.33f},
+            {"Tone 0", [&] { c.setTone(0.0f); }, [&] { return c.getToneHz(); }, 500.0f},
+            {"Tone 1", [&] { c.setTone(1.0f); }, [&] { return c.getToneHz(); }, 12000.0f},
+            {"Tone 0.5", [&] { c.setTone(0.5f); }, [&] { return c.getToneHz(); }, 4525.0f},
+            {"HiDampFreq 20000", [&] { c.setHiDampFreq(20000.0f); }, [&] { return c.getHiDampFreq(); }, 15000.0f},
+            {"HiDampFreq NaN", [&] { c.setHiDampFreq(nan); }, [&] { return c.getHiDampFreq(); }, 1500.0f},
+            {"LoDampFreq 5", [&] { c.setLoDampFreq(5.0f); }, [&] { return c.getLoDampFreq(); }, 20.0f},
+            {"LoDampFreq 900", [&] { c.setLoDampFreq(900.0f); }, [&] { return c.getLoDampFreq(); }, 800.0f},
+            {"Diffuse 0", [&] { c.setDiffuse(0.0f); }, [&] { return c.getDiffuseGain(); }, -0.925f},
+            {"Diffuse 1", [&] { c.setDiffuse(1.0f); }, [&] { return c.getDiffuseGain(); }, -0.995f},
+        },
+        1e-3f, 1e-3f);
+}
+
+TEST(CloudReverb, AnImpulseDecaysAndMixZeroPassesTheDrySignal) {
+    CloudReverb reverb(kBlock, kRate);
+    reverb.setMix(1.0f, true);
+    reverb.setDecay(0.3f);
+    expectDecayingEnergy(impulseResponse(reverb, 200), "CloudReverb");
+    expectMixZeroPassesDry<CloudReverb>("CloudReverb", 4, 1e-6f);
+}
+
+// With the chorus held still, the early reflections (both sides fed by one line) are the same
+// left and right until the first comb line speaks (2789 samples on the left); the tails differ.
+TEST(CloudReverb, AMonoImpulseGivesTheSameEarlyReflectionsAndDifferentTails) {
+    CloudReverb reverb(kBlock, kRate);
+    reverb.setMix(1.0f, true);
+    reverb.setDepth(0.0f, true);
+    const Stereo response = impulseResponse(reverb, 20);
+    double earlyEnergy = 0.0;
+    for (std::size_t i = 0; i < 2789; ++i) {
+        ASSERT_NEAR(response.left[i], response.right[i], 1e-7f) << i;
+        earlyEnergy += double(response.left[i]) * response.left[i];
+    }
+    EXPECT_GT(earlyEnergy, 1e-6);
+    double difference = 0.0;
+    for (std::size_t i = 2789; i < response.left.size(); ++i) {
+        const double d = double(response.left[i]) - response.right[i];
+        difference += d * d;
+    }
+    EXPECT_GT(difference, 1e-4);
+}
+
+TEST(CloudReverb, ASetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
+    using C = CloudReverb;
+    fuzzControls<C>("CloudReverb",
+                    {[](C& r, float v) { r.setMix(v, false); }, [](C& r, float v) { r.setTone(v); },
+                     [](C& r, float v) { r.setDecay(v); }, [](C& r, float v) { r.setDiffuse(v); },
+                     [](C& r, float v) { r.setHiDampFreq(v); }, [](C& r, float v) { r.setLoDampFreq(v); },
+                     [](C& r, float v) { r.setRateHz(v, false); }, [](C& r, float v) { r.setDepth(v, true); }});
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include "ReverbChecks.h"
+#include "dsp4-math/StandardTaper.h"
+#include "reverb/SpectralReverb/SpectralReverb.h"
+
+namespace {
+
+using namespace reverbtest;
+
+TEST(SpectralReverb, TheBandGridHasFortyBandsFromTwentySixHertzToFiveKilohertz) {
+    SpectralReverb s(kBlock, kRate);
+    ASSERT_EQ(s.getBandCount(), 40);
+    EXPECT_NEAR(s.getBandHz(0), 26.613f, 0.01f);
+    EXPECT_NEAR(s.getBandQ(0), 3.609f, 0.005f);
+    EXPECT_NEAR(s.getBandHz(22), 1000.085f, 0.1f);
+    EXPECT_NEAR(s.getBandQ(22), 20.23f, 0.01f);
+    EXPECT_NEAR(s.getBandHz(39), 4833.106f, 0.5f);
+    EXPECT_NEAR(s.getBandQ(39), 22.48f, 0.01f);
+    EXPECT_LT(s.getBandHz(3), 80.0f);
+}
+
+TEST(SpectralReverb, ControlsFollowTheirCurves) {
+    SpectralReverb s(kBlock, kRate);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_NEAR(s.getPitchRatio(), 1.000578f, 1e-6f);
+    EXPECT_NEAR(s.getShelfGainDb(), 12.8f, 1e-4f);
+    expectSetterCases(
+        {
+            {"Pitch 12", [&] { s.setPitch(12); }, [&] { return s.getPitchRatio(); }, 2.001156f},
+            {"Pitch -12", [&] { s.setPitch(-12); }, [&] { return s.getPitchRatio(); }, 0.500289f},
+            {"Tone 0.25, bands cut", [&] { s.setTone(0.25f); }, [&] { return float(s.getBandsCut()); }, 8.0f},
+            {"Tone 0, bands cut", [&] { s.setTone(0.0f); }, [&] { return float(s.getBandsCut()); }, 16.0f},
+            {"Tone 0, shelf", [] {}, [&] { return s.getShelfGainDb(); }, -9.0f},
+            {"Tone 0.499, shelf", [&] { s.setTone(0.499f); }, [&] { return s.getShelfGainDb(); }, 9.962f},
+            {"Tone 0.5, bands cut", [&] { s.setTone(0.5f); }, [&] { return float(s.getBandsCut()); }, 0.0f},
+            {"Tone 0.5, shelf", [] {}, [&] { return s.getShelfGainDb(); }, 10.0f},
+            {"Tone 1, shelf", [&] { s.setTone(1.0f); }, [&] { return s.getShelfGainDb(); }, 24.0f},
+            {"Tone -3 (as 0), bands cut", [&] { s.setTone(-3.0f); }, [&] { return float(s.getBandsCut()); }, 16.0f},
+            {"Decay 0, delay scale", [&] { s.setDecay(0.0f); }, [&] { return s.getBandDelayScale(); }, 0.25f},
+            {"Decay 0, feedback", [] {}, [&] { return s.getBandFeedback(); }, 0.0f},
+            {"Decay 0, cloud", [] {}, [&] { return s.getCloud().getDecayGain(); }, 0.33f},
+            {"Decay 1, delay scale", [&] { s.setDecay(1.0f); }, [&] { return s.getBandDelayScale(); }, 1.0f},
+            {"Decay 1, feedback", [] {}, [&] { return s.getBandFeedback(); }, 0.85f},
+            {"Decay 9 (as 1), feedback", [&] { s.setDecay(9.0f); }, [&] { return s.getBandFeedback(); }, 0.85f},
+            {"Decay NaN (as 0), feedback", [&] { s.setDecay(nan); }, [&] { return s.getBandFeedback(); }, 0.0f},
+            {"Mix 0, dry", [&] { s.setMix(0.0f, true); }, [&] { return s.getDryTarget(); }, 1.0f},
+            {"Mix 0, wet", [] {}, [&] { return s.getWetTarget(); }, StandardTaper("t35").calc(0.0f)},
+            {"Mix 1, dry", [&] { s.setMix(1.0f, false); }, [&] { return s.getDryTarget(); },
+             StandardTaper("t35").calc(0.0f)},
+            {"Mix 1, wet", [] {}, [&] { return s.getWetTarget(); }, 1.0f},
+            {"Mix 0.5, dry", [&] { s.setMix(0.5f, false); }, [&] { return s.getDryTarget(); }, 1.0f},
+            {"Mix 0.5, wet", [] {}, [&] { return s.getWetTarget(); }, 1.0f},
+            {"Blend 1, to cloud", [&] { s.setSpectralBlend(1.0f, true); },
+             [&] { return s.getSpectralToCloudTarget() + s.getChainToCloudTarget() + s.getDryToCloudTarget(); }, 0.0f},
+            {"Blend 1, direct", [] {}, [&] { return s.getSpectralDirectTarget(); }, 1.25f},
+            {"Blend 1, cloud mix", [] {}, [&] { return s.getCloud().getWetGain(); }, 0.0f},
+            {"Blend 1, wet scale", [] {}, [&] { return s.getWetScaleTarget(); }, 1.5f},
+            {"Blend 0, wet scale", [&] { s.setSpectralBlend(0.0f, false); }, [&] { return s.getWetScaleTarget(); },
+             2.75f},
+        },
+        1e-3f, 1e-4f);
+}
+
+TEST(SpectralReverb, AnImpulseDecaysAndMixZeroPassesTheDrySignal) {
+    SpectralReverb reverb(kBlock, kRate);
+    reverb.setMix(1.0f, true);
+    reverb.setDecay(0.0f);
+    expectDecayingEnergy(impulseResponse(reverb, 200), "SpectralReverb");
+    expectMixZeroPassesDry<SpectralReverb>("SpectralReverb", 40, 1e-4f);
+}
+
+// The four lowest bands are never run and the rest are narrow: a 30 Hz sine leaves the band sum
+// (heard alone at SpectralBlend 1 with the cloud's own mix at 0) near silent, while 440 Hz fills it.
+TEST(SpectralReverb, ALowSineNeverReachesTheResynthesis) {
+    const auto bandEnergy = [](float hz) {
+        SpectralReverb s(kBlock, kRate);
+        s.setSpectralBlend(1.0f, true);
+        s.setMix(1.0f, true);
+        const Stereo out = run(s, 120, [hz](int n) { return 0.5f * std::sin(6.2831853f * hz * n / kRate); });
+        double e = 0.0;
+        for (std::size_t i = out.left.size() / 2; i < out.left.size(); ++i) {
+            e += double(out.left[i]) * out.left[i];
+        }
+        return e;
+    };
+    const double low = bandEnergy(30.0f);
+    const double mid = bandEnergy(440.0f);
+    EXPECT_GT(mid, 1.0);
+    EXPECT_LT(low, mid * 1e-3);
+}
+
+TEST(SpectralReverb, ASetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
+    using S = SpectralReverb;
+    fuzzControls<S>(
+        "SpectralReverb",
+        {[](S& r, float v) { r.setDecay(v); }, [](S& r, float v) { r.setSpectralBlend(v, false); },
+         [](S& r, float v) { r.setPitch(std::isfinite(v) ? int(std::fmax(-12.0f, std::fmin(12.0f, v))) : 0); },
+         [](S& r, float v) { r.setTone(v); }, [](S& r, float v) { r.setMix(v, true); }});
+}
+
+} // namespace
