@@ -16,7 +16,7 @@ namespace tables {
 extern const std::array<ReverbSection, 90> kTwoTankSpringTank1Sections;
 extern const std::array<ReverbSection, 90> kTwoTankSpringTank2Sections;
 
-struct SpringTankSpec {
+struct SpringTankLayout {
     float selfGain;  // the tank's previous output back into itself
     float crossGain; // tank 1: its output into tank 2; tank 2: its output into tank 1 until Dwell is set
     float lowpassHz;
@@ -44,8 +44,8 @@ struct TwoTankSpringConfig {
     float diffuseMin; // comb feedback set by Diffuse
     float diffuseMax;
     std::array<ReverbPeakSpec, 4> inputEq;
-    SpringTankSpec tank1;
-    SpringTankSpec tank2;
+    SpringTankLayout tank1;
+    SpringTankLayout tank2;
     std::array<ReverbDelayTriple, 8> combs;
     float decayMinHz;
     float decayMaxHz;

@@ -24,9 +24,9 @@ BqPeak2 makePeak(const tables::ReverbPeakSpec& peak, float sampleRate) {
 
 } // namespace
 
-AcdSpring65New::Tank::Tank(const tables::SpringTankSpec& spec, float sampleRate)
-    : sections(*spec.sections), allpasses(reverb_parts::makeAllpasses(spec.allpasses, sampleRate)),
-      delay(spec.delaySamples), lowpass(spec.lowpassHz, sampleRate) {}
+AcdSpring65New::Tank::Tank(const tables::SpringTankLayout& layout, float sampleRate)
+    : sections(*layout.sections), allpasses(reverb_parts::makeAllpasses(layout.allpasses, sampleRate)),
+      delay(layout.delaySamples), lowpass(layout.lowpassHz, sampleRate) {}
 
 AcdSpring65New::AcdSpring65New(int blockSize, float sampleRate)
     : blockSize_(blockSize), sampleRate_(sampleRate), config_(tables::kTwoTankSpringConfig),

@@ -61,7 +61,7 @@ public:
 
 private:
     struct Tank {
-        Tank(const tables::SpringTankSpec& spec, float sampleRate);
+        Tank(const tables::SpringTankLayout& layout, float sampleRate);
         SectionCascade sections;
         AllpassDiffuserChain allpasses;
         FixedSampleDelay delay;
