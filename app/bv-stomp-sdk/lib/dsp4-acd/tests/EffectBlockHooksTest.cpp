@@ -1,9 +1,9 @@
 // The block forms the model units run their algorithms in, one row per form on a unit of the test
-// catalogue over its generated stand-in, and the effect units' hand-written block hooks, one row
-// per unit: a block through the unit, what its stand-in algorithm received (its own buffer holding
-// the inputs' average, the left input itself, or one sample per call, and how many samples), what
-// reached the two outputs, and that the host's in-place call (outputs that are the inputs) gives
-// the same outputs.
+// catalogue over its generated stand-in: a block through the unit, what its stand-in algorithm
+// received (its own buffer holding the inputs' average, or one sample per call, and how many
+// samples), what reached the two outputs, and that the host's in-place call (outputs that are the
+// inputs) gives the same outputs. Then the effect units' hand-written block hooks, each against
+// its finished algorithm called directly, apart and in place.
 
 #include <gtest/gtest.h>
 
@@ -164,10 +164,8 @@ struct HookCase {
 };
 
 constexpr Source own = Source::ownBuffer;
-constexpr Source left = Source::leftInput;
 constexpr Source sample = Source::oneSample;
 constexpr Output both = Output::averageOnBoth;
-constexpr Output each = Output::eachInput;
 
 // The graphic equalisers' hooks run a channel a side: at their 0 dB defaults the left output is the
 // left input, a silent right input leaves the right output silent, and in place gives the same.
