@@ -8,6 +8,8 @@
 #include "ConnectionManager/ExpFtswAssignmentOperationsAdapter.h"
 
 #include <array>
+#include <memory>
+#include <mutex>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -18,8 +20,32 @@
 #include "Constants/AppConstantTables.h"
 #include "Core/Application.h"
 
+namespace {
+
+// A slot that the worker thread is already calling finishes its call after a disconnect. The
+// gate lets the adapter wait for such a call before a change of device or its own destruction:
+// each handler runs inside the gate's lock, and a closed gate lets no handler in. Recursive, so
+// that a notification raised on the GUI thread may change the device from within a handler.
+struct HandlerGate {
+    std::recursive_mutex mutex;
+    bool open = true;
+};
+
+} // namespace
+
 struct ExpFtswAssignmentOperationsAdapter::Subscriptions {
     std::vector<vlx::ScopedConnection> connections;
+    std::shared_ptr<HandlerGate> gate = std::make_shared<HandlerGate>();
+
+    // Ends every subscription and returns once none of their handlers runs any more.
+    void end() {
+        connections.clear();
+        {
+            std::lock_guard<std::recursive_mutex> lock(gate->mutex);
+            gate->open = false;
+        }
+        gate = std::make_shared<HandlerGate>();
+    }
 };
 
 namespace {
@@ -136,10 +162,14 @@ void retarget(vlx::ExpressionPedalFunction& function, const std::string& newNode
     }
 }
 
-// The handlers run on the SDK worker thread: nothing may escape into it. The adapter reports
-// nothing (the only realistic failure is memory), so a failed event is dropped.
-template <typename Handler> auto guarded(Handler handler) {
-    return [handler](auto&&... args) {
+// The handlers run on the SDK worker thread, inside `gate`: nothing may escape into it. The
+// adapter reports nothing (the only realistic failure is memory), so a failed event is dropped.
+template <typename Handler> auto guarded(const std::shared_ptr<HandlerGate>& gate, Handler handler) {
+    return [gate, handler](auto&&... args) {
+        std::lock_guard<std::recursive_mutex> lock(gate->mutex);
+        if (!gate->open) {
+            return;
+        }
         try {
             handler(std::forward<decltype(args)>(args)...);
         } catch (...) {
@@ -166,15 +196,16 @@ ExpFtswAssignmentOperationsAdapter::ExpFtswAssignmentOperationsAdapter()
 }
 
 ExpFtswAssignmentOperationsAdapter::~ExpFtswAssignmentOperationsAdapter() {
-    // The subscriptions end before the state they write goes away.
-    subscriptions_.reset();
+    // The subscriptions end, and a handler still running finishes, before the state they write
+    // goes away.
+    subscriptions_->end();
 }
 
 void ExpFtswAssignmentOperationsAdapter::setDevice(vlx::BrevikStomp* device) {
     if (device == device_) {
         return;
     }
-    subscriptions_->connections.clear();
+    subscriptions_->end();
     device_ = device;
     {
         // Answers owed by the old device never come: left pending, they would swallow the first
@@ -190,35 +221,38 @@ void ExpFtswAssignmentOperationsAdapter::setDevice(vlx::BrevikStomp* device) {
     }
     vlx::PresetInterface& preset = device->presetInterface;
     auto& connections = subscriptions_->connections;
+    const std::shared_ptr<HandlerGate>& gate = subscriptions_->gate;
     connections.emplace_back(preset.expPedalAssignmentsUpdated.connect(guarded(
-        [this](vlx::ExpPedalAssignments assignments) { onExpPedalAssignmentsUpdated(std::move(assignments)); })));
+        gate, [this](vlx::ExpPedalAssignments assignments) { onExpPedalAssignmentsUpdated(std::move(assignments)); })));
     connections.emplace_back(preset.expPedalAssignmentChanged.connect(
-        guarded([this](vlx::ExpPedalType pedal, int index, vlx::ExpressionPedalFunction function) {
+        guarded(gate, [this](vlx::ExpPedalType pedal, int index, vlx::ExpressionPedalFunction function) {
             onExpPedalAssignmentChanged(pedal, index, std::move(function));
         })));
     connections.emplace_back(preset.expPedalAssignmentAdded.connect(
-        guarded([this](vlx::ExpPedalType pedal, vlx::ExpressionPedalFunction function) {
+        guarded(gate, [this](vlx::ExpPedalType pedal, vlx::ExpressionPedalFunction function) {
             onExpPedalAssignmentAdded(pedal, std::move(function));
         })));
     connections.emplace_back(preset.expPedalAssignmentRemoved.connect(
-        guarded([this](vlx::ExpPedalType pedal, int index) { onExpPedalAssignmentRemoved(pedal, index); })));
-    connections.emplace_back(preset.footswitchAssignmentsChanged.connect(guarded(
-        [this](vlx::FootswitchAssignments assignments) { onFootswitchAssignmentsChanged(std::move(assignments)); })));
+        guarded(gate, [this](vlx::ExpPedalType pedal, int index) { onExpPedalAssignmentRemoved(pedal, index); })));
+    connections.emplace_back(
+        preset.footswitchAssignmentsChanged.connect(guarded(gate, [this](vlx::FootswitchAssignments assignments) {
+            onFootswitchAssignmentsChanged(std::move(assignments));
+        })));
     connections.emplace_back(preset.footswitchAssignmentChanged.connect(
-        guarded([this](vlx::FootswitchAddress address, unsigned int index, vlx::FootswitchFunction function) {
+        guarded(gate, [this](vlx::FootswitchAddress address, unsigned int index, vlx::FootswitchFunction function) {
             onFootswitchAssignmentChanged(address, index, std::move(function));
         })));
-    connections.emplace_back(
-        preset.footswitchAssignmentCleared.connect(guarded([this](vlx::FootswitchAddress address, unsigned int index) {
+    connections.emplace_back(preset.footswitchAssignmentCleared.connect(
+        guarded(gate, [this](vlx::FootswitchAddress address, unsigned int index) {
             onFootswitchAssignmentCleared(address, index);
         })));
-    const auto hold = guarded([this](auto&&...) { holdForeignChangeDetection(); });
+    const auto hold = guarded(gate, [this](auto&&...) { holdForeignChangeDetection(); });
     connections.emplace_back(preset.nodeReplaced.connect(hold));
     connections.emplace_back(preset.nodeMoved.connect(hold));
     connections.emplace_back(preset.nodeRemoved.connect(hold));
     connections.emplace_back(preset.fxLoop1EnableChanged.connect(hold));
     connections.emplace_back(preset.fxLoop2EnableChanged.connect(hold));
-    connections.emplace_back(preset.presetLoaded.connect(guarded([this](auto&&...) { onPresetLoaded(); })));
+    connections.emplace_back(preset.presetLoaded.connect(guarded(gate, [this](auto&&...) { onPresetLoaded(); })));
 }
 
 // ---- Requests (GUI thread)

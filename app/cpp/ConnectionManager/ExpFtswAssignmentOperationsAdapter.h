@@ -14,6 +14,8 @@
 //   queue has the GUI thread as its only producer).
 // - The SDK notifications run the handlers on the SDK worker thread; the signals are emitted
 //   there, so receivers connect with queued (or automatic) connections.
+// - setDevice and the destructor return only once no handler of the device left behind runs any
+//   more, so that none writes to the state of the next device or to a destroyed adapter.
 // - replaceNodeIdInAssignments may be called on either thread; its requests are always issued on
 //   the GUI thread, in order.
 // - The state shared by both threads (pending requests, the three flags, the snapshots and the

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QThread>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -323,6 +324,26 @@ TEST(ConnectionManagerBridge, EachNotificationFiredOnAWorkerReachesTheGuiThreadC
          [&] { core.updateInterface.firmwareUpdateRequested(); },
          {}},
     };
+    // The connection's own data synchronisation and status requests answer through some of these
+    // signals too: let them finish first, until none of the signals has fired for a while.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return core.isDataSynced(); }, kConnectWaitMs));
+    {
+        std::vector<std::unique_ptr<QSignalSpy>> answers;
+        for (const Row& row : rows) {
+            answers.push_back(std::make_unique<QSignalSpy>(&manager, row.signal));
+        }
+        const auto answered = [&answers] {
+            int count = 0;
+            for (const auto& spy : answers) {
+                count += spy->count();
+            }
+            return count;
+        };
+        for (int seen = -1, round = 0; answered() != seen && round < 20; ++round) {
+            seen = answered();
+            QTest::qWait(500);
+        }
+    }
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         QSignalSpy spy(&manager, row.signal);
