@@ -127,19 +127,35 @@ void Kdz100SPushPull::setOutputGainDb(float db) {
 
 void Kdz100SPushPull::process(float* block) {
     const int n = blockSize_;
+    // The block runs on local copies of the filters, curves and grid states: nothing written through
+    // block can alias them, so they stay in registers from sample to sample. The arithmetic is the
+    // same, in the same order.
+    UpDownSampler::UpSampleFilter510SBS up = upFilter_;
+    UpDownSampler::UpSampleFilter510SBS down = downFilter_;
+    CubicSpline<64, float> splitterA = splitterA_;
+    CubicSpline<64, float> splitterB = splitterB_;
+    CubicSpline<64, float> tubeA = tubeA_;
+    CubicSpline<64, float> tubeB = tubeB_;
+    CurveStageSettings gridA = gridA_;
+    CurveStageSettings gridB = gridB_;
+    const float outputGain = outputGain_;
     for (int i = 0; i < n; ++i) {
         const float x = flushNaN(block[i]);
         float o = 0.0f;
         for (int k = 0; k < kFactor; ++k) {
-            const float s = static_cast<float>(static_cast<double>(upFilter_.process(x)) * 0.8188153296500293);
-            const float qA = static_cast<float>(static_cast<double>(splitterA_.calc(s)) * 0.7201289211964608);
-            const float qB = static_cast<float>(static_cast<double>(splitterB_.calc(s)) * 0.7201289211964608);
-            const float yA = tubeA_.calc(biasShiftStep(gridA_, qA));
-            const float yB = tubeB_.calc(biasShiftStep(gridB_, qB));
-            o = downFilter_.process(yA + yB - kRestLevel);
+            const float s = static_cast<float>(static_cast<double>(up.process(x)) * 0.8188153296500293);
+            const float qA = static_cast<float>(static_cast<double>(splitterA.calc(s)) * 0.7201289211964608);
+            const float qB = static_cast<float>(static_cast<double>(splitterB.calc(s)) * 0.7201289211964608);
+            const float yA = tubeA.calc(biasShiftStep(gridA, qA));
+            const float yB = tubeB.calc(biasShiftStep(gridB, qB));
+            o = down.process(yA + yB - kRestLevel);
         }
-        block[i] = o * outputGain_;
+        block[i] = o * outputGain;
     }
+    upFilter_ = up;
+    downFilter_ = down;
+    gridA_ = gridA;
+    gridB_ = gridB;
     dcBlocker_.processHighPass(block, block + n, block);
 }
 
