@@ -109,7 +109,8 @@ Kdz100SRedDriver::Kdz100SRedDriver(int blockSize, float sampleRate)
 Kdz100SPushPull::Kdz100SPushPull(int blockSize, float sampleRate, float dcBlockerHz)
     : blockSize_(blockSize > 0 ? blockSize : 0), dcBlocker_(dcBlockerHz, sampleRate, 0.0f),
       splitterA_(splineOf(tables::kKdz100SSplitterCurveA)), splitterB_(splineOf(tables::kKdz100SSplitterCurveB)),
-      tubeA_(splineOf(tables::kKdz100STubeCurveA)), tubeB_(splineOf(tables::kKdz100STubeCurveB)) {
+      tubeA_(splineOf(tables::kKdz100STubeCurveA)), tubeB_(splineOf(tables::kKdz100STubeCurveB)),
+      over_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f) {
     for (CurveStageSettings* grid : {&gridA_, &gridB_}) {
         grid->threshold = kGridThreshold;
         grid->recoveryLevel = kGridThreshold;
@@ -127,35 +128,35 @@ void Kdz100SPushPull::setOutputGainDb(float db) {
 
 void Kdz100SPushPull::process(float* block) {
     const int n = blockSize_;
-    // The block runs on local copies of the filters, curves and grid states: nothing written through
-    // block can alias them, so they stay in registers from sample to sample. The arithmetic is the
-    // same, in the same order.
-    UpDownSampler::UpSampleFilter510SBS up = upFilter_;
-    UpDownSampler::UpSampleFilter510SBS down = downFilter_;
+    float* w = over_.data();
+    float* const end = w + kFactor * n;
+    for (int i = 0; i < n; ++i) {
+        std::fill(w + kFactor * i, w + kFactor * (i + 1), flushNaN(block[i]));
+    }
+    // Three passes, the cascades' block forms around the curves: one loop through the whole chain is
+    // so long per sample that successive samples no longer overlap. The curves and grid states run on
+    // local copies; the arithmetic is the per-sample form's own, in the same order.
+    upFilter_.process(w, end, w);
     CubicSpline<64, float> splitterA = splitterA_;
     CubicSpline<64, float> splitterB = splitterB_;
     CubicSpline<64, float> tubeA = tubeA_;
     CubicSpline<64, float> tubeB = tubeB_;
     CurveStageSettings gridA = gridA_;
     CurveStageSettings gridB = gridB_;
-    const float outputGain = outputGain_;
-    for (int i = 0; i < n; ++i) {
-        const float x = flushNaN(block[i]);
-        float o = 0.0f;
-        for (int k = 0; k < kFactor; ++k) {
-            const float s = static_cast<float>(static_cast<double>(up.process(x)) * 0.8188153296500293);
-            const float qA = static_cast<float>(static_cast<double>(splitterA.calc(s)) * 0.7201289211964608);
-            const float qB = static_cast<float>(static_cast<double>(splitterB.calc(s)) * 0.7201289211964608);
-            const float yA = tubeA.calc(biasShiftStep(gridA, qA));
-            const float yB = tubeB.calc(biasShiftStep(gridB, qB));
-            o = down.process(yA + yB - kRestLevel);
-        }
-        block[i] = o * outputGain;
+    for (float* x = w; x != end; ++x) {
+        const float s = static_cast<float>(static_cast<double>(*x) * 0.8188153296500293);
+        const float qA = static_cast<float>(static_cast<double>(splitterA.calc(s)) * 0.7201289211964608);
+        const float qB = static_cast<float>(static_cast<double>(splitterB.calc(s)) * 0.7201289211964608);
+        const float yA = tubeA.calc(biasShiftStep(gridA, qA));
+        const float yB = tubeB.calc(biasShiftStep(gridB, qB));
+        *x = yA + yB - kRestLevel;
     }
-    upFilter_ = up;
-    downFilter_ = down;
     gridA_ = gridA;
     gridB_ = gridB;
+    downFilter_.process(w, end, w);
+    for (int i = 0; i < n; ++i) {
+        block[i] = w[kFactor * i + kFactor - 1] * outputGain_;
+    }
     dcBlocker_.processHighPass(block, block + n, block);
 }
 
