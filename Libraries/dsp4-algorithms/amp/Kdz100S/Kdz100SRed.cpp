@@ -81,6 +81,10 @@ void Kdz100SRedOutputEq::setResonance(float value, bool immediate) {
 }
 
 void Kdz100SRedOutputEq::process(float* block) {
+    // The filters run as local steps (SampleSteps.h); a redesign hands its filter's states back first
+    // and takes the new coefficients up after.
+    SVStep cut305(cut305_), cut113(cut113_), air(air_), presenceShelf(presenceShelf_), topBell(topBell_),
+        resonanceBell(resonanceBell_);
     for (int i = 0; i < blockSize_; ++i) {
         std::array<float, 5> now;
         for (int s : {kResonanceGain, kShelfGainDb, kShelfQValue, kShelfFreqHz, kTopBellGain}) {
@@ -88,24 +92,31 @@ void Kdz100SRedOutputEq::process(float* block) {
         }
         // A redesign only where a smoothed value moved.
         if (!designed_ || now[kResonanceGain] != applied_[kResonanceGain]) {
+            resonanceBell.store(resonanceBell_);
             resonanceBell_.setGainDB(now[kResonanceGain]);
+            resonanceBell = SVStep(resonanceBell_);
         }
         if (!designed_ || now[kShelfGainDb] != applied_[kShelfGainDb] || now[kShelfFreqHz] != applied_[kShelfFreqHz] ||
             now[kShelfQValue] != applied_[kShelfQValue]) {
+            presenceShelf.store(presenceShelf_);
             presenceShelf_.setAllParameters(now[kShelfGainDb], now[kShelfFreqHz], now[kShelfQValue]);
+            presenceShelf = SVStep(presenceShelf_);
         }
         if (!designed_ || now[kTopBellGain] != applied_[kTopBellGain]) {
+            topBell.store(topBell_);
             topBell_.setGainDB(now[kTopBellGain]);
+            topBell = SVStep(topBell_);
         }
         applied_ = now;
         designed_ = true;
-        float* x = block + i;
-        for (SVCore* filter : {static_cast<SVCore*>(&cut305_), static_cast<SVCore*>(&cut113_),
-                               static_cast<SVCore*>(&air_), static_cast<SVCore*>(&presenceShelf_),
-                               static_cast<SVCore*>(&topBell_), static_cast<SVCore*>(&resonanceBell_)}) {
-            filter->process(x, x + 1, x);
-        }
+        block[i] = resonanceBell(topBell(presenceShelf(air(cut113(cut305(block[i]))))));
     }
+    cut305.store(cut305_);
+    cut113.store(cut113_);
+    air.store(air_);
+    presenceShelf.store(presenceShelf_);
+    topBell.store(topBell_);
+    resonanceBell.store(resonanceBell_);
 }
 
 Kdz100SRedPreamp::Kdz100SRedPreamp(int blockSize, float sampleRate)
