@@ -87,10 +87,15 @@ void Kdz100SBluePreamp::process(const float* in, float* out) {
     const int n = blockSize_;
     float* w = over_.data();
     float* const end = w + kFactor * n;
-    std::copy(in, in + n, out);
-    inputLowShelf_.process(out, out + n, out);
-    inputHighShelf_.process(out, out + n, out);
-    inputBell_.process(out, out + n, out);
+    {
+        SVStep inputLowShelf(inputLowShelf_), inputHighShelf(inputHighShelf_), inputBell(inputBell_);
+        for (int i = 0; i < n; ++i) {
+            out[i] = inputBell(inputHighShelf(inputLowShelf(in[i])));
+        }
+        inputLowShelf.store(inputLowShelf_);
+        inputHighShelf.store(inputHighShelf_);
+        inputBell.store(inputBell_);
+    }
     for (int i = 0; i < n; ++i) {
         w[kFactor * i] = w[kFactor * i + 1] = w[kFactor * i + 2] = out[i];
     }
@@ -157,12 +162,19 @@ void Kdz100SBlue::process(float* inL, float* inR, float* outL, float* outR) {
     }
     preamp_.process(w, w);
     tonestack_.process(w);
-    postShelf1450_.process(w, w + n, w);
-    postShelf1350_.process(w, w + n, w);
-    postLowShelf1400_.process(w, w + n, w);
-    postBell210_.process(w, w + n, w);
-    postHighPass_.processHighPass(w, w + n, w);
-    postBell1200_.process(w, w + n, w);
+    {
+        SVStep shelf1450(postShelf1450_), shelf1350(postShelf1350_), lowShelf1400(postLowShelf1400_),
+            bell210(postBell210_), bell1200(postBell1200_);
+        OnePoleLag highPass = postHighPass_;
+        eachSample(w, w + n, [&](float x) { return lowShelf1400(shelf1350(shelf1450(x))); });
+        eachSample(w, w + n, [&](float x) { return bell1200(highPassStep(highPass, bell210(x))); });
+        shelf1450.store(postShelf1450_);
+        shelf1350.store(postShelf1350_);
+        lowShelf1400.store(postLowShelf1400_);
+        bell210.store(postBell210_);
+        bell1200.store(postBell1200_);
+        postHighPass_ = highPass;
+    }
     driver_.process(w);
     powerAmp_.process(w);
     for (int i = 0; i < n; ++i) {

@@ -107,9 +107,16 @@ void Kdz100SGreenPreamp::process(const float* in, float* out) {
     const int n = blockSize_;
     float* w = over_.data();
     float* const end = w + kFactor * n;
-    inputShelf_.process(in, in + n, out);
-    inputLowShelf_.process(out, out + n, out);
-    inputLowPass_.processBlock(out, out + n, out);
+    {
+        SVStep inputShelf(inputShelf_), inputLowShelf(inputLowShelf_);
+        OnePoleLpf inputLowPass = inputLowPass_;
+        for (int i = 0; i < n; ++i) {
+            out[i] = inputLowPass.process(inputLowShelf(inputShelf(in[i])));
+        }
+        inputShelf.store(inputShelf_);
+        inputLowShelf.store(inputLowShelf_);
+        inputLowPass_ = inputLowPass;
+    }
     for (int i = 0; i < n; ++i) {
         std::fill(w + kFactor * i, w + kFactor * (i + 1), out[i]);
     }
@@ -118,7 +125,7 @@ void Kdz100SGreenPreamp::process(const float* in, float* out) {
     const float raw = gain_.process();
     stageGain_ = gainTaper_.calc(raw > 0.0f ? (raw < 1.0f ? raw : 1.0f) : 0.0f);
     const float level = stageGain_ * kTrim;
-    // The stages between the cascades, sample by sample on local copies (SampleSteps.h).
+    // The stages between the cascades, a few per pass on local copies (SampleSteps.h).
     CubicSpline<64, float> curve1 = curve1_, curve2 = curve2_, curve3 = curve3_;
     CubicSpline<72, float> curve4 = curve4_;
     OnePoleLag coupling360 = coupling360_, coupling80 = coupling80_, coupling90 = coupling90_;

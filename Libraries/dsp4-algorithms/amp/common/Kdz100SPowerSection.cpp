@@ -1,6 +1,7 @@
 #include "amp/common/Kdz100SPowerSection.h"
 
 #include "amp/common/CurveBlocks.h"
+#include "amp/common/SampleSteps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -204,9 +205,11 @@ void Kdz100SPowerAmp::process(float* block) {
     const Kdz100SBand shelf = resonanceShelf(resonance), bell = resonanceBell(resonance);
     resonanceShelf_.setAllParameters(shelf.gainDb, shelf.freqHz, shelf.q);
     resonanceBell_.setAllParameters(bell.gainDb, bell.freqHz, bell.q);
-    presence_.process(block, block + n, block);
-    resonanceShelf_.process(block, block + n, block);
-    resonanceBell_.process(block, block + n, block);
+    SVStep presence(presence_), shelfStep(resonanceShelf_), bellStep(resonanceBell_);
+    eachSample(block, block + n, [&](float x) { return bellStep(shelfStep(presence(x))); });
+    presence.store(presence_);
+    shelfStep.store(resonanceShelf_);
+    bellStep.store(resonanceBell_);
     core_.process(block);
 }
 
@@ -264,9 +267,13 @@ void Kdz100SRedPowerAmp::process(float* block) {
     const float r = unitPosition(resonanceSmoother_.process());
     bellC_.setAllParameters(tapers_[kBellCGain].calc(r), tapers_[kBellCFreq].calc(r), tapers_[kBellCQ].calc(r));
     bellD_.setAllParameters(tapers_[kBellDGain].calc(r), tapers_[kBellDFreq].calc(r), 0.6f);
-    for (SVCore* filter : {static_cast<SVCore*>(&bellA_), static_cast<SVCore*>(&bellB_), static_cast<SVCore*>(&shelf_),
-                           static_cast<SVCore*>(&bellC_), static_cast<SVCore*>(&bellD_)}) {
-        filter->process(block, block + n, block);
-    }
+    SVStep bellA(bellA_), bellB(bellB_), shelf(shelf_), bellC(bellC_), bellD(bellD_);
+    eachSample(block, block + n, [&](float x) { return shelf(bellB(bellA(x))); });
+    eachSample(block, block + n, [&](float x) { return bellD(bellC(x)); });
+    bellA.store(bellA_);
+    bellB.store(bellB_);
+    shelf.store(shelf_);
+    bellC.store(bellC_);
+    bellD.store(bellD_);
     core_.process(block);
 }
