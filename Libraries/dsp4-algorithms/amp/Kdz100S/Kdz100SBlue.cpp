@@ -1,6 +1,7 @@
 #include "amp/Kdz100S/Kdz100SBlue.h"
 
 #include "amp/common/CurveBlocks.h"
+#include "amp/common/SampleSteps.h"
 
 #include <algorithm>
 
@@ -86,16 +87,19 @@ void Kdz100SBluePreamp::process(const float* in, float* out) {
     const int n = blockSize_;
     float* w = over_.data();
     float* const end = w + kFactor * n;
-    std::copy(in, in + n, out);
-    inputLowShelf_.process(out, out + n, out);
-    inputHighShelf_.process(out, out + n, out);
-    inputBell_.process(out, out + n, out);
+    {
+        SVStep inputLowShelf(inputLowShelf_), inputHighShelf(inputHighShelf_), inputBell(inputBell_);
+        for (int i = 0; i < n; ++i) {
+            out[i] = inputBell(inputHighShelf(inputLowShelf(in[i])));
+        }
+        inputLowShelf.store(inputLowShelf_);
+        inputHighShelf.store(inputHighShelf_);
+        inputBell.store(inputBell_);
+    }
     for (int i = 0; i < n; ++i) {
         w[kFactor * i] = w[kFactor * i + 1] = w[kFactor * i + 2] = out[i];
     }
     antiImaging_.process(w, end, w);
-    shapeBlock(curve1_, w, end);
-    scaleBlock(w, end, 0.81428307f); // 10^-0.089315
 
     const float raw = gain_.process();
     const float g = raw > 0.0f ? (raw < 1.0f ? raw : 1.0f) : 0.0f;
@@ -103,25 +107,37 @@ void Kdz100SBluePreamp::process(const float* in, float* out) {
                                    voicing_[kShelfQ].calc(g));
     voicingHighPass_.setFreq(voicing_[kHighPassFreq].calc(g));
     voicingBell_.setAllParameters(voicing_[kBellGain].calc(g), voicing_[kBellFreq].calc(g), voicing_[kBellQ].calc(g));
-    voicingShelf_.process(w, end, w);
-    voicingBell_.process(w, end, w);
-    voicingHighPass_.processHighPass(w, end, w);
-    scaleBlock(w, end, voicing_[kStageGain].calc(g));
+    const float stageGain = voicing_[kStageGain].calc(g);
 
-    stage2Shelf_.process(w, end, w);
-    shapeBlock(curve2_, w, end);
-    coupling30_.processHighPass(w, end, w);
-    stage2TopShelf_.process(w, end, w);
-    lowPass_.processBlock(w, end, w);
-    scaleBlock(w, end, 1.4876999f); // 10^0.1725
+    // The stages between the cascades, a few per pass on local copies (SampleSteps.h).
+    CubicSpline<64, float> curve1 = curve1_, curve2 = curve2_, curve3 = curve3_;
+    CubicSpline<72, float> curve4 = curve4_;
+    OnePoleLag voicingHighPass = voicingHighPass_, coupling30 = coupling30_, coupling80 = coupling80_;
+    OnePoleLpf lowPass = lowPass_;
+    SVStep voicingShelf(voicingShelf_), voicingBell(voicingBell_), stage2Shelf(stage2Shelf_),
+        stage2TopShelf(stage2TopShelf_), topCut(topCut_), lowCut(lowCut_);
+    eachSample(w, end, [&](float x) {
+        return voicingBell(voicingShelf(curve1.calc(flushNaN(x)) * 0.81428307f)); // 10^-0.089315
+    });
+    eachSample(w, end, [&](float x) {
+        return curve2.calc(flushNaN(stage2Shelf(highPassStep(voicingHighPass, x) * stageGain)));
+    });
+    eachSample(w, end, [&](float x) {
+        return lowPass.process(stage2TopShelf(highPassStep(coupling30, x))) * 1.4876999f; // 10^0.1725
+    });
+    eachSample(w, end, [&](float x) { return topCut(highPassStep(coupling80, curve3.calc(flushNaN(x)))); });
+    eachSample(w, end, [&](float x) { return curve4.calc(flushNaN(lowCut(x) * 1.2f)); });
+    voicingHighPass_ = voicingHighPass;
+    coupling30_ = coupling30;
+    coupling80_ = coupling80;
+    lowPass_ = lowPass;
+    voicingShelf.store(voicingShelf_);
+    voicingBell.store(voicingBell_);
+    stage2Shelf.store(stage2Shelf_);
+    stage2TopShelf.store(stage2TopShelf_);
+    topCut.store(topCut_);
+    lowCut.store(lowCut_);
 
-    shapeBlock(curve3_, w, end);
-    coupling80_.processHighPass(w, end, w);
-    topCut_.process(w, end, w);
-    lowCut_.process(w, end, w);
-    scaleBlock(w, end, 1.2f);
-
-    shapeBlock(curve4_, w, end);
     antiAliasing_.process(w, end, w);
     for (int i = 0; i < n; ++i) {
         out[i] = w[kFactor * i];
@@ -146,12 +162,19 @@ void Kdz100SBlue::process(float* inL, float* inR, float* outL, float* outR) {
     }
     preamp_.process(w, w);
     tonestack_.process(w);
-    postShelf1450_.process(w, w + n, w);
-    postShelf1350_.process(w, w + n, w);
-    postLowShelf1400_.process(w, w + n, w);
-    postBell210_.process(w, w + n, w);
-    postHighPass_.processHighPass(w, w + n, w);
-    postBell1200_.process(w, w + n, w);
+    {
+        SVStep shelf1450(postShelf1450_), shelf1350(postShelf1350_), lowShelf1400(postLowShelf1400_),
+            bell210(postBell210_), bell1200(postBell1200_);
+        OnePoleLag highPass = postHighPass_;
+        eachSample(w, w + n, [&](float x) { return lowShelf1400(shelf1350(shelf1450(x))); });
+        eachSample(w, w + n, [&](float x) { return bell1200(highPassStep(highPass, bell210(x))); });
+        shelf1450.store(postShelf1450_);
+        shelf1350.store(postShelf1350_);
+        lowShelf1400.store(postLowShelf1400_);
+        bell210.store(postBell210_);
+        bell1200.store(postBell1200_);
+        postHighPass_ = highPass;
+    }
     driver_.process(w);
     powerAmp_.process(w);
     for (int i = 0; i < n; ++i) {

@@ -1,6 +1,7 @@
 #include "amp/Kdz100S/Kdz100SGreen.h"
 
 #include "amp/common/CurveBlocks.h"
+#include "amp/common/SampleSteps.h"
 
 #include <algorithm>
 
@@ -106,43 +107,58 @@ void Kdz100SGreenPreamp::process(const float* in, float* out) {
     const int n = blockSize_;
     float* w = over_.data();
     float* const end = w + kFactor * n;
-    inputShelf_.process(in, in + n, out);
-    inputLowShelf_.process(out, out + n, out);
-    inputLowPass_.processBlock(out, out + n, out);
+    {
+        SVStep inputShelf(inputShelf_), inputLowShelf(inputLowShelf_);
+        OnePoleLpf inputLowPass = inputLowPass_;
+        for (int i = 0; i < n; ++i) {
+            out[i] = inputLowPass.process(inputLowShelf(inputShelf(in[i])));
+        }
+        inputShelf.store(inputShelf_);
+        inputLowShelf.store(inputLowShelf_);
+        inputLowPass_ = inputLowPass;
+    }
     for (int i = 0; i < n; ++i) {
         std::fill(w + kFactor * i, w + kFactor * (i + 1), out[i]);
     }
     antiImaging_.process(w, end, w);
-    shapeBlock(curve1_, w, end);
-    coupling360_.processHighPass(w, end, w);
 
     const float raw = gain_.process();
     stageGain_ = gainTaper_.calc(raw > 0.0f ? (raw < 1.0f ? raw : 1.0f) : 0.0f);
-    voicingShelf_.process(w, end, w);
     const float level = stageGain_ * kTrim;
-    for (float* x = w; x != end; ++x) {
-        *x *= level;
-    }
-    for (SVCore* filter : {static_cast<SVCore*>(&flatTopShelf_), static_cast<SVCore*>(&lowShelf500_),
-                           static_cast<SVCore*>(&bell75_), static_cast<SVCore*>(&bell1250_)}) {
-        filter->process(w, end, w);
-    }
-    shapeBlock(curve2_, w, end);
-    coupling80_.processHighPass(w, end, w);
-    topShelf11k_.process(w, end, w);
-    lowPass5400_.processBlock(w, end, w);
-    bell720_.process(w, end, w);
+    // The stages between the cascades, a few per pass on local copies (SampleSteps.h).
+    CubicSpline<64, float> curve1 = curve1_, curve2 = curve2_, curve3 = curve3_;
+    CubicSpline<72, float> curve4 = curve4_;
+    OnePoleLag coupling360 = coupling360_, coupling80 = coupling80_, coupling90 = coupling90_;
+    OnePoleLpf lowPass5400 = lowPass5400_, lowPass7900 = lowPass7900_;
+    SVStep voicingShelf(voicingShelf_), flatTopShelf(flatTopShelf_), lowShelf500(lowShelf500_), bell75(bell75_),
+        bell1250(bell1250_), topShelf11k(topShelf11k_), bell720(bell720_), shelf3000(shelf3000_),
+        lowShelf80(lowShelf80_), bell950(bell950_);
+    // A few stages per pass: enough independent feedback paths to overlap, few enough that the
+    // processor still overlaps successive samples.
+    eachSample(w, end,
+               [&](float x) { return voicingShelf(highPassStep(coupling360, curve1.calc(flushNaN(x)))) * level; });
+    eachSample(w, end, [&](float x) { return bell75(lowShelf500(flatTopShelf(x))); });
+    eachSample(w, end, [&](float x) { return highPassStep(coupling80, curve2.calc(flushNaN(bell1250(x)))); });
+    eachSample(w, end, [&](float x) { return bell720(lowPass5400.process(topShelf11k(x))); });
+    eachSample(w, end, [&](float x) { return shelf3000(highPassStep(coupling90, curve3.calc(flushNaN(x)))); });
+    eachSample(w, end, [&](float x) { return bell950(lowShelf80(lowPass7900.process(x))); });
+    eachSample(w, end, [&](float x) { return curve4.calc(flushNaN(x * 1.2f)); });
+    coupling360_ = coupling360;
+    coupling80_ = coupling80;
+    coupling90_ = coupling90;
+    lowPass5400_ = lowPass5400;
+    lowPass7900_ = lowPass7900;
+    voicingShelf.store(voicingShelf_);
+    flatTopShelf.store(flatTopShelf_);
+    lowShelf500.store(lowShelf500_);
+    bell75.store(bell75_);
+    bell1250.store(bell1250_);
+    topShelf11k.store(topShelf11k_);
+    bell720.store(bell720_);
+    shelf3000.store(shelf3000_);
+    lowShelf80.store(lowShelf80_);
+    bell950.store(bell950_);
 
-    shapeBlock(curve3_, w, end);
-    coupling90_.processHighPass(w, end, w);
-    shelf3000_.process(w, end, w);
-    lowPass7900_.processBlock(w, end, w);
-    lowShelf80_.process(w, end, w);
-    bell950_.process(w, end, w);
-    for (float* x = w; x != end; ++x) {
-        *x *= 1.2f;
-    }
-    shapeBlock(curve4_, w, end);
     antiAliasing_.process(w, end, w);
     for (int i = 0; i < n; ++i) {
         out[i] = w[kFactor * i];

@@ -1,6 +1,7 @@
 #include "amp/Kdz100S/Kdz100SRed.h"
 
 #include "amp/common/CurveBlocks.h"
+#include "amp/common/SampleSteps.h"
 
 #include <algorithm>
 
@@ -80,6 +81,10 @@ void Kdz100SRedOutputEq::setResonance(float value, bool immediate) {
 }
 
 void Kdz100SRedOutputEq::process(float* block) {
+    // The filters run as local steps (SampleSteps.h); a redesign hands its filter's states back first
+    // and takes the new coefficients up after.
+    SVStep cut305(cut305_), cut113(cut113_), air(air_), presenceShelf(presenceShelf_), topBell(topBell_),
+        resonanceBell(resonanceBell_);
     for (int i = 0; i < blockSize_; ++i) {
         std::array<float, 5> now;
         for (int s : {kResonanceGain, kShelfGainDb, kShelfQValue, kShelfFreqHz, kTopBellGain}) {
@@ -87,24 +92,31 @@ void Kdz100SRedOutputEq::process(float* block) {
         }
         // A redesign only where a smoothed value moved.
         if (!designed_ || now[kResonanceGain] != applied_[kResonanceGain]) {
+            resonanceBell.store(resonanceBell_);
             resonanceBell_.setGainDB(now[kResonanceGain]);
+            resonanceBell = SVStep(resonanceBell_);
         }
         if (!designed_ || now[kShelfGainDb] != applied_[kShelfGainDb] || now[kShelfFreqHz] != applied_[kShelfFreqHz] ||
             now[kShelfQValue] != applied_[kShelfQValue]) {
+            presenceShelf.store(presenceShelf_);
             presenceShelf_.setAllParameters(now[kShelfGainDb], now[kShelfFreqHz], now[kShelfQValue]);
+            presenceShelf = SVStep(presenceShelf_);
         }
         if (!designed_ || now[kTopBellGain] != applied_[kTopBellGain]) {
+            topBell.store(topBell_);
             topBell_.setGainDB(now[kTopBellGain]);
+            topBell = SVStep(topBell_);
         }
         applied_ = now;
         designed_ = true;
-        float* x = block + i;
-        for (SVCore* filter : {static_cast<SVCore*>(&cut305_), static_cast<SVCore*>(&cut113_),
-                               static_cast<SVCore*>(&air_), static_cast<SVCore*>(&presenceShelf_),
-                               static_cast<SVCore*>(&topBell_), static_cast<SVCore*>(&resonanceBell_)}) {
-            filter->process(x, x + 1, x);
-        }
+        block[i] = resonanceBell(topBell(presenceShelf(air(cut113(cut305(block[i]))))));
     }
+    cut305.store(cut305_);
+    cut113.store(cut113_);
+    air.store(air_);
+    presenceShelf.store(presenceShelf_);
+    topBell.store(topBell_);
+    resonanceBell.store(resonanceBell_);
 }
 
 Kdz100SRedPreamp::Kdz100SRedPreamp(int blockSize, float sampleRate)
@@ -150,47 +162,62 @@ void Kdz100SRedPreamp::process(const float* in, float* out) {
         w[kFactor * i] = w[kFactor * i + 1] = w[kFactor * i + 2] = in[i];
     }
     antiImaging_.process(w, end, w);
-    inputShelf_.process(w, end, w);
-    shapeBlock(curve1_, w, end);
-    coupling1_.processHighPass(w, end, w);
-    scaleBlock(w, end, 0.86025063f); // 10^-0.065375
 
     const float raw = gain_.process();
     const float g = raw > 0.0f ? (raw < 1.0f ? raw : 1.0f) : 0.0f;
     voicingShelf_.setAllParameters(voicing_[kShelfGain].calc(g), voicing_[kShelfFreq].calc(g),
                                    voicing_[kShelfQ].calc(g));
     voicingHighPass_.setFreq(voicing_[kHighPassFreq].calc(g));
-    voicingShelf_.process(w, end, w);
-    voicingLowShelf_.process(w, end, w);
-    voicingHighPass_.processHighPass(w, end, w);
-    scaleBlock(w, end, voicing_[kStageGain].calc(g) * 0.74989421f); // 10^-0.125
+    const float stageGain = voicing_[kStageGain].calc(g) * 0.74989421f; // 10^-0.125
 
-    lowPass2800_.processBlock(w, end, w);
-    bell330_.process(w, end, w);
-    shapeBlock(curve2_, w, end);
-    coupling180_.processHighPass(w, end, w);
-    shelf8000_.process(w, end, w);
-    lowPass2200_.processBlock(w, end, w);
-    lowShelf800_.process(w, end, w);
+    // The stages between the cascades, a few per pass on local copies (SampleSteps.h).
+    CubicSpline<64, float> curve1 = curve1_, curve2 = curve2_;
+    CubicSpline<12, float> curve3 = curve3_;
+    CubicSpline<18, float> curve4 = curve4_, curve5 = curve5_, curve6 = curve6_;
+    OnePoleLag coupling1 = coupling1_, voicingHighPass = voicingHighPass_, coupling180 = coupling180_,
+               coupling3 = coupling3_, coupling4 = coupling4_, coupling5 = coupling5_;
+    OnePoleLpf lowPass2800 = lowPass2800_, lowPass2200 = lowPass2200_, lowPass3300 = lowPass3300_;
+    SVStep inputShelf(inputShelf_), voicingShelf(voicingShelf_), voicingLowShelf(voicingLowShelf_), bell330(bell330_),
+        shelf8000(shelf8000_), lowShelf800(lowShelf800_), shelf17000(shelf17000_), lowShelf607(lowShelf607_),
+        lowShelf107(lowShelf107_), shelf17800(shelf17800_);
+    eachSample(w, end, [&](float x) {
+        return highPassStep(coupling1, curve1.calc(flushNaN(inputShelf(x)))) * 0.86025063f; // 10^-0.065375
+    });
+    eachSample(w, end,
+               [&](float x) { return highPassStep(voicingHighPass, voicingLowShelf(voicingShelf(x))) * stageGain; });
+    eachSample(w, end, [&](float x) { return curve2.calc(flushNaN(bell330(lowPass2800.process(x)))); });
+    eachSample(w, end, [&](float x) { return lowPass2200.process(shelf8000(highPassStep(coupling180, x))); });
+    eachSample(w, end, [&](float x) {
+        return highPassStep(coupling3, curve3.calc(flushNaN(lowShelf800(x))) * 1.0179583f); // 10^0.0077299997
+    });
+    eachSample(w, end, [&](float x) { return lowShelf107(lowShelf607(shelf17000(x))); });
+    eachSample(w, end, [&](float x) {
+        return highPassStep(coupling4, curve4.calc(flushNaN(lowPass3300.process(x))) * 0.98945261f); // 10^-0.004605
+    });
+    eachSample(w, end, [&](float x) {
+        const float v = highPassStep(coupling5, curve5.calc(flushNaN(shelf17800(x))) * 1.0252151f); // 10^0.010815
+        return curve6.calc(flushNaN(v));
+    });
+    coupling1_ = coupling1;
+    voicingHighPass_ = voicingHighPass;
+    coupling180_ = coupling180;
+    coupling3_ = coupling3;
+    coupling4_ = coupling4;
+    coupling5_ = coupling5;
+    lowPass2800_ = lowPass2800;
+    lowPass2200_ = lowPass2200;
+    lowPass3300_ = lowPass3300;
+    inputShelf.store(inputShelf_);
+    voicingShelf.store(voicingShelf_);
+    voicingLowShelf.store(voicingLowShelf_);
+    bell330.store(bell330_);
+    shelf8000.store(shelf8000_);
+    lowShelf800.store(lowShelf800_);
+    shelf17000.store(shelf17000_);
+    lowShelf607.store(lowShelf607_);
+    lowShelf107.store(lowShelf107_);
+    shelf17800.store(shelf17800_);
 
-    shapeBlock(curve3_, w, end);
-    scaleBlock(w, end, 1.0179583f); // 10^0.0077299997
-    coupling3_.processHighPass(w, end, w);
-    shelf17000_.process(w, end, w);
-    lowShelf607_.process(w, end, w);
-    lowShelf107_.process(w, end, w);
-    lowPass3300_.processBlock(w, end, w);
-
-    shapeBlock(curve4_, w, end);
-    scaleBlock(w, end, 0.98945261f); // 10^-0.004605
-    coupling4_.processHighPass(w, end, w);
-    shelf17800_.process(w, end, w);
-
-    shapeBlock(curve5_, w, end);
-    scaleBlock(w, end, 1.0252151f); // 10^0.010815
-    coupling5_.processHighPass(w, end, w);
-
-    shapeBlock(curve6_, w, end);
     antiAliasing_.process(w, end, w);
     for (int i = 0; i < n; ++i) {
         out[i] = w[kFactor * i];

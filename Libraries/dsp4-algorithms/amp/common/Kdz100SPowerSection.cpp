@@ -1,6 +1,7 @@
 #include "amp/common/Kdz100SPowerSection.h"
 
 #include "amp/common/CurveBlocks.h"
+#include "amp/common/SampleSteps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,7 +110,8 @@ Kdz100SRedDriver::Kdz100SRedDriver(int blockSize, float sampleRate)
 Kdz100SPushPull::Kdz100SPushPull(int blockSize, float sampleRate, float dcBlockerHz)
     : blockSize_(blockSize > 0 ? blockSize : 0), dcBlocker_(dcBlockerHz, sampleRate, 0.0f),
       splitterA_(splineOf(tables::kKdz100SSplitterCurveA)), splitterB_(splineOf(tables::kKdz100SSplitterCurveB)),
-      tubeA_(splineOf(tables::kKdz100STubeCurveA)), tubeB_(splineOf(tables::kKdz100STubeCurveB)) {
+      tubeA_(splineOf(tables::kKdz100STubeCurveA)), tubeB_(splineOf(tables::kKdz100STubeCurveB)),
+      over_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f) {
     for (CurveStageSettings* grid : {&gridA_, &gridB_}) {
         grid->threshold = kGridThreshold;
         grid->recoveryLevel = kGridThreshold;
@@ -127,18 +129,34 @@ void Kdz100SPushPull::setOutputGainDb(float db) {
 
 void Kdz100SPushPull::process(float* block) {
     const int n = blockSize_;
+    float* w = over_.data();
+    float* const end = w + kFactor * n;
     for (int i = 0; i < n; ++i) {
-        const float x = flushNaN(block[i]);
-        float o = 0.0f;
-        for (int k = 0; k < kFactor; ++k) {
-            const float s = static_cast<float>(static_cast<double>(upFilter_.process(x)) * 0.8188153296500293);
-            const float qA = static_cast<float>(static_cast<double>(splitterA_.calc(s)) * 0.7201289211964608);
-            const float qB = static_cast<float>(static_cast<double>(splitterB_.calc(s)) * 0.7201289211964608);
-            const float yA = tubeA_.calc(biasShiftStep(gridA_, qA));
-            const float yB = tubeB_.calc(biasShiftStep(gridB_, qB));
-            o = downFilter_.process(yA + yB - kRestLevel);
-        }
-        block[i] = o * outputGain_;
+        std::fill(w + kFactor * i, w + kFactor * (i + 1), flushNaN(block[i]));
+    }
+    // Three passes, the cascades' block forms around the curves: one loop through the whole chain is
+    // so long per sample that successive samples no longer overlap. The curves and grid states run on
+    // local copies; the arithmetic is the per-sample form's own, in the same order.
+    upFilter_.process(w, end, w);
+    CubicSpline<64, float> splitterA = splitterA_;
+    CubicSpline<64, float> splitterB = splitterB_;
+    CubicSpline<64, float> tubeA = tubeA_;
+    CubicSpline<64, float> tubeB = tubeB_;
+    CurveStageSettings gridA = gridA_;
+    CurveStageSettings gridB = gridB_;
+    for (float* x = w; x != end; ++x) {
+        const float s = static_cast<float>(static_cast<double>(*x) * 0.8188153296500293);
+        const float qA = static_cast<float>(static_cast<double>(splitterA.calc(s)) * 0.7201289211964608);
+        const float qB = static_cast<float>(static_cast<double>(splitterB.calc(s)) * 0.7201289211964608);
+        const float yA = tubeA.calc(biasShiftStep(gridA, qA));
+        const float yB = tubeB.calc(biasShiftStep(gridB, qB));
+        *x = yA + yB - kRestLevel;
+    }
+    gridA_ = gridA;
+    gridB_ = gridB;
+    downFilter_.process(w, end, w);
+    for (int i = 0; i < n; ++i) {
+        block[i] = w[kFactor * i + kFactor - 1] * outputGain_;
     }
     dcBlocker_.processHighPass(block, block + n, block);
 }
@@ -187,9 +205,11 @@ void Kdz100SPowerAmp::process(float* block) {
     const Kdz100SBand shelf = resonanceShelf(resonance), bell = resonanceBell(resonance);
     resonanceShelf_.setAllParameters(shelf.gainDb, shelf.freqHz, shelf.q);
     resonanceBell_.setAllParameters(bell.gainDb, bell.freqHz, bell.q);
-    presence_.process(block, block + n, block);
-    resonanceShelf_.process(block, block + n, block);
-    resonanceBell_.process(block, block + n, block);
+    SVStep presence(presence_), shelfStep(resonanceShelf_), bellStep(resonanceBell_);
+    eachSample(block, block + n, [&](float x) { return bellStep(shelfStep(presence(x))); });
+    presence.store(presence_);
+    shelfStep.store(resonanceShelf_);
+    bellStep.store(resonanceBell_);
     core_.process(block);
 }
 
@@ -247,9 +267,13 @@ void Kdz100SRedPowerAmp::process(float* block) {
     const float r = unitPosition(resonanceSmoother_.process());
     bellC_.setAllParameters(tapers_[kBellCGain].calc(r), tapers_[kBellCFreq].calc(r), tapers_[kBellCQ].calc(r));
     bellD_.setAllParameters(tapers_[kBellDGain].calc(r), tapers_[kBellDFreq].calc(r), 0.6f);
-    for (SVCore* filter : {static_cast<SVCore*>(&bellA_), static_cast<SVCore*>(&bellB_), static_cast<SVCore*>(&shelf_),
-                           static_cast<SVCore*>(&bellC_), static_cast<SVCore*>(&bellD_)}) {
-        filter->process(block, block + n, block);
-    }
+    SVStep bellA(bellA_), bellB(bellB_), shelf(shelf_), bellC(bellC_), bellD(bellD_);
+    eachSample(block, block + n, [&](float x) { return shelf(bellB(bellA(x))); });
+    eachSample(block, block + n, [&](float x) { return bellD(bellC(x)); });
+    bellA.store(bellA_);
+    bellB.store(bellB_);
+    shelf.store(shelf_);
+    bellC.store(bellC_);
+    bellD.store(bellD_);
     core_.process(block);
 }

@@ -81,8 +81,8 @@ private:
 
 // The push-pull core of the Kdz100S power amps, at five times the rate with the input held: the
 // anti-imaging sections, each half's splitter curve and power tube with its grid-bias shift (threshold
-// 48.6, relaxing towards 0), the sum less its rest value 1.16596 and the anti-aliasing sections; every
-// fifth result, times the output gain, passes the DC blocker.
+// 48.6, relaxing towards 0), the sum less its rest value 1.16596 and the anti-aliasing sections; the
+// last of every five results, times the output gain, passes the DC blocker.
 class Kdz100SPushPull {
 public:
     Kdz100SPushPull(int blockSize, float sampleRate, float dcBlockerHz);
@@ -105,6 +105,7 @@ private:
     CurveStageSettings gridB_;
     UpDownSampler::UpSampleFilter510SBS upFilter_;
     UpDownSampler::UpSampleFilter510SBS downFilter_;
+    std::vector<float> over_;
 };
 
 // A filter setting.
