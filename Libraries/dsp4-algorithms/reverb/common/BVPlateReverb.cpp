@@ -41,25 +41,6 @@ void PlateFir::process(const float* in, float* out, int count) {
     }
 }
 
-PlateAllpassCascade::PlateAllpassCascade(const tables::BVPlateAllpasses& table) {
-    for (std::size_t s = 0; s < sections.size(); ++s) {
-        const float a1 = table[s][0];
-        const float a2 = table[s][1];
-        const float coefficients[BiQuad::kNumCoefficients] = {a1, a2, 1.0f, a1, a2};
-        sections[s].setCoefficients(coefficients);
-    }
-}
-
-void PlateAllpassCascade::process(const float* in, float* out, int count) {
-    for (int n = 0; n < count; ++n) {
-        float x = in[n];
-        for (BiQuad& section : sections) {
-            x = section.processSample(x);
-        }
-        out[n] = x;
-    }
-}
-
 BVPlateReverb::BVPlateReverb(int blockSize, float sampleRate, const BVPlateVoicing& voicing)
     : blockSize(blockSize), sampleRate(sampleRate), engine(sampleRate, static_cast<float>(blockSize), voicing.engine),
       voicing(voicing),
