@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -17,6 +18,17 @@ namespace reverb_parts {
 // A NaN control counts as 0.
 inline float orZero(float value) {
     return std::isnan(value) ? 0.0f : value;
+}
+
+// A NaN or an infinite control counts as 0, so it never reaches a delay, a loop gain or a
+// coefficient.
+inline float finiteOrZero(float value) {
+    return std::isfinite(value) ? value : 0.0f;
+}
+
+// A 0..1 control: a NaN or an infinity counts as 0, the rest is clamped.
+inline float unitOrZero(float value) {
+    return std::clamp(finiteOrZero(value), 0.0f, 1.0f);
 }
 
 // The cutoff whose one-pole coefficient 1 - exp(-2π f/fs) lies the knob's share of the way from
