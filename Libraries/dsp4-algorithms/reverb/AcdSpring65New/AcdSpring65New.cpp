@@ -79,7 +79,7 @@ void AcdSpring65New::setDiffuse(float knob) {
 }
 
 void AcdSpring65New::setDwell(float knob) {
-    const float x = std::clamp(orZero(knob), 0.0f, 1.0f);
+    const float x = reverb_parts::unitKnob(knob);
     dwellKnob_ = x;
     reverb_parts::setAllFeedback(combs_,
                                  config_.dwellFeedbackMin + (config_.dwellFeedbackMax - config_.dwellFeedbackMin) * x);

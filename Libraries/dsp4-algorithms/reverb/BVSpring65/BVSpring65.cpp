@@ -57,6 +57,6 @@ void BVSpring65::shapeOutput(float* buffer, int count) {
 }
 
 void BVSpring65::setTone(float value) {
-    const float t = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+    const float t = reverb_parts::unitKnob(value);
     toneGain.setTarget(30.0f * t - 12.0f);
 }

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "reverb/common/ReverbParts.h"
+
+using reverb_parts::unitKnob;
+
 namespace {
 
 constexpr float kMaxPeriodMs = 200.0f;
 constexpr float kTwoPi = 6.28318531f;
-
-float unitKnob(float v) {
-    return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
-}
 
 AllpassDiffuserChain diffusers(std::initializer_list<float> ms, float sampleRate) {
     std::vector<AllpassDiffuserChain::Element> elements;

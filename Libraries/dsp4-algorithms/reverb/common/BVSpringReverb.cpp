@@ -73,7 +73,7 @@ void BVSpringReverb::setCombFeedback(float gain) {
 }
 
 void BVSpringReverb::setMix(float value, bool immediate) {
-    const float m = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+    const float m = reverb_parts::unitKnob(value);
     wetGain = mixGain(m);
     dryGain = mixGain(1.0f - m);
     for (SmoothedPair* pair : {&outMixL, &outMixR}) {

@@ -20,6 +20,11 @@ inline float orZero(float value) {
     return std::isnan(value) ? 0.0f : value;
 }
 
+// A 0..1 knob: a NaN counts as 0, the rest is clamped.
+inline float unitKnob(float value) {
+    return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+}
+
 // A NaN or an infinite control counts as 0, so it never reaches a delay, a loop gain or a
 // coefficient.
 inline float finiteOrZero(float value) {
