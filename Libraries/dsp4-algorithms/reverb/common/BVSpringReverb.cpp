@@ -28,12 +28,6 @@ BqPeak2 peak(const std::array<float, 3>& section, float sampleRate) {
     return BqPeak2(section[0], section[1], section[2], sampleRate);
 }
 
-void runChain(AllpassDiffuserChain& chain, float* buffer, int count) {
-    for (int e = 0; e < chain.size(); ++e) {
-        chain.processElement(e, buffer, buffer, count);
-    }
-}
-
 } // namespace
 
 BVSpringReverb::BVSpringReverb(int blockSize, float sampleRate, const BVSpringVoicing& voicing)
@@ -104,18 +98,18 @@ void BVSpringReverb::process(float* inL, float* inR, float* outL, float* outR) {
         inBuf[k] = eqBuf[k] + voicing.tank1SelfGain * tank1Out[k] + crossFeed * tank2Out[k];
     }
     cascade1.process(inBuf.data(), tankBuf.data(), n);
-    runChain(tankAllpass1, tankBuf.data(), n);
+    reverb_parts::runChain(tankAllpass1, tankBuf.data(), n);
     tankDelay1.process(tankBuf.data(), n);
     tankLowpass1.processBlock(tankBuf.data(), tankBuf.data() + n, tank1Out.data());
     for (std::size_t k = 0; k < inBuf.size(); ++k) {
         inBuf[k] = kTank2SelfGain * tank2Out[k] + kTank1To2Gain * tank1Out[k];
     }
     cascade2.process(inBuf.data(), tankBuf.data(), n);
-    runChain(tankAllpass2, tankBuf.data(), n);
+    reverb_parts::runChain(tankAllpass2, tankBuf.data(), n);
     tankDelay2.process(tankBuf.data(), n);
     tankLowpass2.processBlock(tankBuf.data(), tankBuf.data() + n, tank2Out.data());
     combs.process(combIn.data(), lateBuf.data(), n);
-    runChain(combAllpass, lateBuf.data(), n);
+    reverb_parts::runChain(combAllpass, lateBuf.data(), n);
     combShelf.process(lateBuf.data(), lateBuf.data(), 1.0f, n);
     pairA.process(tank1Out.data(), tank1Out.data() + n, tank2Out.data(), tankBuf.data());
     pairB.process(tankBuf.data(), tankBuf.data() + n, lateBuf.data(), lateBuf.data());

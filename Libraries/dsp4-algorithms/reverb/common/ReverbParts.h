@@ -60,6 +60,13 @@ AllpassDiffuserChain makeAllpasses(const std::array<tables::ReverbDelayTriple, N
     return AllpassDiffuserChain(elements.data(), static_cast<int>(elements.size()), sampleRate);
 }
 
+// Every element of the chain in its order, in place over count samples.
+inline void runChain(AllpassDiffuserChain& chain, float* buffer, int count) {
+    for (int element = 0; element < chain.size(); ++element) {
+        chain.processElement(element, buffer, buffer, count);
+    }
+}
+
 // Every comb of the bank gets the same damping cutoff, or the same feedback.
 void setAllDamping(CombFilterBank& combs, float hz);
 void setAllFeedback(CombFilterBank& combs, float gain);
