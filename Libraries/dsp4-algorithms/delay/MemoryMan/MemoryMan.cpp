@@ -15,19 +15,7 @@ void MemoryMan::process(const float* first, const float* last, float* out) {
     const MemoryManControls::Block block = controls.step();
     channel.startBlock(block);
     for (; first != last; ++first, ++out) {
-        float g = 1.0f;
-        switch (seamless.getPhase()) {
-        case SeamlessTimeChange::Phase::running:
-        case SeamlessTimeChange::Phase::clearing:
-            break;
-        case SeamlessTimeChange::Phase::fadingOut:
-            g = seamless.fadeOutGain();
-            break;
-        case SeamlessTimeChange::Phase::fadingIn:
-            g = seamless.fadeInGain();
-            seamless.stepFadeIn();
-            break;
-        }
+        const float g = seamless.stepEchoGain();
         *out = channel.process(*first, block, g);
         if (seamless.getPhase() == SeamlessTimeChange::Phase::fadingOut && seamless.stepFadeOut()) {
             // The bucket line is emptied at once: the fade-in follows directly.

@@ -15,19 +15,7 @@ void MemoryManStereo::process(const float* inL, const float* inR, float* outL, f
     left.startBlock(block);
     right.startBlock(block);
     for (int i = 0; i < blockSize; ++i) {
-        float g = 1.0f;
-        switch (seamless.getPhase()) {
-        case SeamlessTimeChange::Phase::running:
-        case SeamlessTimeChange::Phase::clearing:
-            break;
-        case SeamlessTimeChange::Phase::fadingOut:
-            g = seamless.fadeOutGain();
-            break;
-        case SeamlessTimeChange::Phase::fadingIn:
-            g = seamless.fadeInGain();
-            seamless.stepFadeIn();
-            break;
-        }
+        const float g = seamless.stepEchoGain();
         const float xL = inL[i];
         const float xR = inR[i];
         outL[i] = left.process(xL, block, g);

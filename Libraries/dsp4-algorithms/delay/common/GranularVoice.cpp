@@ -473,22 +473,22 @@ float GranularVoice::processLooper(float x) {
             }
         }
     } else {
-        loopCount_ = 0;
-        writeIndex_ = 0;
-        recordedCount_ = 0;
-        grainSample_ = 0;
-        grainPos_ = reverse_ ? static_cast<int>(len / currentRate_) : 0;
+        startRecording(len);
     }
     return r * wet + dry * x;
 }
 
-void GranularVoice::restartArpCycle(float length) {
+void GranularVoice::startRecording(float length) {
     loopCount_ = 0;
-    stepCount_ = 0;
     writeIndex_ = 0;
     recordedCount_ = 0;
     grainSample_ = 0;
     grainPos_ = reverse_ ? static_cast<int>(length / currentRate_) : 0;
+}
+
+void GranularVoice::restartArpCycle(float length) {
+    startRecording(length);
+    stepCount_ = 0;
     triggered_ = false;
     if (retriggerPending_) {
         triggered_ = true;

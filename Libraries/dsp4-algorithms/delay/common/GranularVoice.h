@@ -128,6 +128,9 @@ private:
     float backwardSample() const;
     float playGrain();
     void endLooperGrain(float length);
+    // Both processes' new cycle: the loop count and the recording start again, and the first grain
+    // starts at its end (reversed) or its start.
+    void startRecording(float length);
     void restartArpCycle(float length);
     void stepOverdub();
     void stepUndo();

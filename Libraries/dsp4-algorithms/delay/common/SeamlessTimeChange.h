@@ -54,6 +54,25 @@ public:
         }
     }
 
+    // The echoes' gain for this sample, for an owner that empties its lines at once when the
+    // fade-out ends: 1 while running or clearing, the fade-out's gain, or the fade-in's, which
+    // takes its step here (the fade-out's step is the owner's, through stepFadeOut).
+    float stepEchoGain() {
+        switch (phase) {
+        case Phase::running:
+        case Phase::clearing:
+            break;
+        case Phase::fadingOut:
+            return fadeOutGain();
+        case Phase::fadingIn: {
+            const float g = fadeInGain();
+            stepFadeIn();
+            return g;
+        }
+        }
+        return 1.0f;
+    }
+
     // Zeroes the next chunk of every line (all of the same length). Returns true when the last
     // chunk is done and the fade-in begins.
     template <typename... Lines> bool stepClear(Lines&... lines) {

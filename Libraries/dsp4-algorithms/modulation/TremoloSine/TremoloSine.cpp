@@ -4,7 +4,6 @@
 
 #include "modulation/common/ControlSmoothing.h"
 
-using modulation::guardedControl;
 using modulation::setControl;
 
 namespace {
@@ -14,26 +13,22 @@ constexpr const char* kLogSource = "Libraries/dsp4-algorithms/modulation/Tremolo
 } // namespace
 
 TremoloSine::TremoloSine(int blockSize, float sampleRate)
-    : lfo(sampleRate), blockSize(blockSize), rate(5.4f, 5.0f, sampleRate),
-      duty(0.5f, 5.0f * static_cast<float>(blockSize), sampleRate),
+    : lfo(sampleRate), blockSize(blockSize), controls(blockSize, sampleRate, 5.0f, kLogSource),
       clip(0.0f, 5.0f * static_cast<float>(blockSize), sampleRate),
-      shapeSmooth(0.5f, 5.0f * static_cast<float>(blockSize), sampleRate), wet(1.0f, 5.0f, sampleRate),
-      wetTaper("t30") {
-    rate.setImmediate(5.4f);
+      shapeSmooth(0.5f, 5.0f * static_cast<float>(blockSize), sampleRate) {
     lfo.setAmplitude(0.5f);
     lfo.setOffset(0.5f);
-    wet.setImmediate(wetTaper.calc(1.0f));
 }
 
 float TremoloSine::nextGain(float& wetGain) {
-    lfo.setFreq(rate.process());
+    lfo.setFreq(controls.rate.process());
     lastLfo = lfo.process();
-    wetGain = wet.process();
+    wetGain = controls.wet.process();
     return std::min(lastLfo * clipFactor, 1.0f);
 }
 
 void TremoloSine::startBlock() {
-    lfo.setBalance(duty.process());
+    lfo.setBalance(controls.duty.process());
     lfo.setPhaseSpread(shapeSmooth.process());
     clipFactor = 1.0f + clip.process();
 }
@@ -59,14 +54,14 @@ void TremoloSine::processMono(const float* in, float* out) {
 
 void TremoloSine::reset() {
     lfo.reset();
-    for (SmoothedValue* smoother : {&rate, &duty, &clip, &shapeSmooth, &wet}) {
+    controls.settle();
+    for (SmoothedValue* smoother : {&clip, &shapeSmooth}) {
         smoother->setCurrent(smoother->getTarget());
     }
 }
 
 void TremoloSine::setRate(float hz, bool immediate) {
-    rateHz = guardedControl(hz, kMinRateHz, kMaxRateHz);
-    setControl(rate, rateHz, immediate);
+    controls.setRate(hz, immediate);
 }
 
 void TremoloSine::setPeriodMs(float ms) {
@@ -74,20 +69,19 @@ void TremoloSine::setPeriodMs(float ms) {
 }
 
 void TremoloSine::setDutyCycle(float knob, bool immediate) {
-    dutyCycle = modulation::checkedKnob(knob, kLogSource, "doh");
-    setControl(duty, dutyCycle, immediate);
+    controls.setDutyCycle(knob, immediate);
 }
 
 void TremoloSine::setLfoClip(float knob, bool immediate) {
-    lfoClip = modulation::checkedKnob(knob, kLogSource, "doh");
+    lfoClip = controls.checkedKnob(knob);
     setControl(clip, lfoClip, immediate);
 }
 
 void TremoloSine::setShape(float knob, bool immediate) {
-    shape = modulation::checkedKnob(knob, kLogSource, "doh");
+    shape = controls.checkedKnob(knob);
     setControl(shapeSmooth, shape, immediate);
 }
 
 void TremoloSine::setWetLvl(float knob, bool immediate) {
-    setControl(wet, wetTaper.calc(guardedControl(knob, 0.0f, 1.0f)), immediate);
+    controls.setWetLvl(knob, immediate);
 }

@@ -2,7 +2,7 @@
 
 #include "dsp4-math/LfoQuad.h"
 #include "dsp4-math/SmoothedValue.h"
-#include "dsp4-math/StandardTaper.h"
+#include "modulation/common/TremoloControls.h"
 
 // Shaped sine tremolo: the gain is a 0..1 wave from an LfoQuad (offset and amplitude 0.5) whose
 // duty cycle skews the sine by phase modulation (0.5 is a pure raised cosine starting at 0),
@@ -17,9 +17,6 @@
 // logs nothing.
 class TremoloSine {
 public:
-    static constexpr float kMinRateHz = 1.3f;
-    static constexpr float kMaxRateHz = 10.0f;
-
     TremoloSine(int blockSize, float sampleRate);
 
     // blockSize samples per buffer; the outputs may be the inputs.
@@ -34,7 +31,7 @@ public:
     void setShape(float knob, bool immediate);
     void setWetLvl(float knob, bool immediate);
 
-    float getRate() const { return rateHz; }
+    float getRate() const { return controls.rateHz; }
     float getLfoValue() const { return lastLfo; }
 
 private:
@@ -43,17 +40,12 @@ private:
     float nextGain(float& wet);
 
     LfoQuad lfo;
-    float rateHz = 5.4f;
-    float dutyCycle = 0.5f;
     float lfoClip = 0.0f;
     float shape = 0.5f;
     float lastLfo = 0.0f;
     int blockSize;
-    SmoothedValue rate;
-    SmoothedValue duty;
+    modulation::TremoloControls controls; // the rate glides per sample
     SmoothedValue clip;
     SmoothedValue shapeSmooth;
-    SmoothedValue wet;
-    StandardTaper wetTaper;
     float clipFactor = 1.0f;
 };

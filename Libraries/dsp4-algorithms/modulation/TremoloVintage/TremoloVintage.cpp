@@ -4,9 +4,6 @@
 
 #include "modulation/common/ControlSmoothing.h"
 
-using modulation::guardedControl;
-using modulation::setControl;
-
 namespace {
 
 constexpr const char* kLogSource = "Libraries/dsp4-algorithms/modulation/TremoloVintage/TremoloVintage";
@@ -14,24 +11,21 @@ constexpr const char* kLogSource = "Libraries/dsp4-algorithms/modulation/Tremolo
 } // namespace
 
 TremoloVintage::TremoloVintage(int blockSize, float sampleRate)
-    : lfo(sampleRate), rate(5.4f, 5.0f * static_cast<float>(blockSize), sampleRate),
-      duty(0.5f, 5.0f * static_cast<float>(blockSize), sampleRate), fallFilter(60.0f, sampleRate),
-      riseFilter(60.0f, sampleRate), blockSize(blockSize), wet(1.0f, 5.0f, sampleRate), wetTaper("t30"),
+    : lfo(sampleRate), controls(blockSize, sampleRate, 5.0f * static_cast<float>(blockSize), kLogSource),
+      fallFilter(60.0f, sampleRate), riseFilter(60.0f, sampleRate), blockSize(blockSize),
       buffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f) {
     lfo.setAmplitude(1.0f);
     lfo.setOffset(0.0f);
-    rate.setImmediate(5.4f);
     setAttackRatio(0.5f, true);
     setReleaseRatio(0.5f, true);
     fallFilter.setState(1.0f);
     riseFilter.setState(0.0f);
-    wet.setImmediate(wetTaper.calc(1.0f));
 }
 
 void TremoloVintage::updateCutoffs() {
-    const float p = 0.5f * dutyCycle + 0.25f;
-    fallCutoff = rateHz / ((1.0f - p) * (0.9f * attackRatio + 0.1f) * 1.414f);
-    riseCutoff = rateHz / (p * (0.9f * releaseRatio + 0.1f) * 1.414f);
+    const float p = 0.5f * controls.dutyCycle + 0.25f;
+    fallCutoff = controls.rateHz / ((1.0f - p) * (0.9f * attackRatio + 0.1f) * 1.414f);
+    riseCutoff = controls.rateHz / (p * (0.9f * releaseRatio + 0.1f) * 1.414f);
     fallFilter.setFreqFast(fallCutoff);
     riseFilter.setFreqFast(riseCutoff);
 }
@@ -46,8 +40,8 @@ void TremoloVintage::process(const float* inL, const float* inR, float* outL, fl
 }
 
 void TremoloVintage::processMono(const float* in, float* out) {
-    lfo.setFreq(rate.process());
-    lfo.setBalance(duty.process());
+    lfo.setFreq(controls.rate.process());
+    lfo.setBalance(controls.duty.process());
     for (int i = 0; i < blockSize; ++i) {
         const float x = in[i];
         lastLfo = lfo.process();
@@ -59,23 +53,20 @@ void TremoloVintage::processMono(const float* in, float* out) {
             g = fallFilter.process(0.0f);
             riseFilter.setState(g);
         }
-        const float w = wet.process();
+        const float w = controls.wet.process();
         out[i] = g * x * w + (1.0f - w) * x;
     }
 }
 
 void TremoloVintage::reset() {
     lfo.reset();
-    for (SmoothedValue* smoother : {&rate, &duty, &wet}) {
-        smoother->setCurrent(smoother->getTarget());
-    }
+    controls.settle();
     fallFilter.reset();
     riseFilter.reset();
 }
 
 void TremoloVintage::setRate(float hz, bool immediate) {
-    rateHz = guardedControl(hz, kMinRateHz, kMaxRateHz);
-    setControl(rate, rateHz, immediate);
+    controls.setRate(hz, immediate);
     updateCutoffs();
 }
 
@@ -84,21 +75,20 @@ void TremoloVintage::setPeriodMs(float ms) {
 }
 
 void TremoloVintage::setDutyCycle(float knob, bool immediate) {
-    dutyCycle = modulation::checkedKnob(knob, kLogSource, "doh");
-    setControl(duty, dutyCycle, immediate);
+    controls.setDutyCycle(knob, immediate);
     updateCutoffs();
 }
 
 void TremoloVintage::setAttackRatio(float knob, bool) {
-    attackRatio = modulation::checkedKnob(knob, kLogSource, "doh");
+    attackRatio = controls.checkedKnob(knob);
     updateCutoffs();
 }
 
 void TremoloVintage::setReleaseRatio(float knob, bool) {
-    releaseRatio = modulation::checkedKnob(knob, kLogSource, "doh");
+    releaseRatio = controls.checkedKnob(knob);
     updateCutoffs();
 }
 
 void TremoloVintage::setWetLvl(float knob, bool immediate) {
-    setControl(wet, wetTaper.calc(guardedControl(knob, 0.0f, 1.0f)), immediate);
+    controls.setWetLvl(knob, immediate);
 }

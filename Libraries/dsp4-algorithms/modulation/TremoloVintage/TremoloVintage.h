@@ -4,8 +4,7 @@
 
 #include "dsp4-math/LfoQuad.h"
 #include "dsp4-math/OnePoleLpf.h"
-#include "dsp4-math/SmoothedValue.h"
-#include "dsp4-math/StandardTaper.h"
+#include "modulation/common/TremoloControls.h"
 
 // On/off tremolo: while the LFO (an LfoQuad whose duty cycle skews its sine) is positive the
 // gain rises towards 1 through one one-pole, otherwise it falls towards 0 through another, each
@@ -22,9 +21,6 @@
 // logs nothing.
 class TremoloVintage {
 public:
-    static constexpr float kMinRateHz = 1.3f;
-    static constexpr float kMaxRateHz = 10.0f;
-
     TremoloVintage(int blockSize, float sampleRate);
 
     // blockSize samples per buffer; the outputs may be the inputs.
@@ -40,7 +36,7 @@ public:
     void setReleaseRatio(float knob, bool immediate);
     void setWetLvl(float knob, bool immediate);
 
-    float getRate() const { return rateHz; }
+    float getRate() const { return controls.rateHz; }
     float getLfoValue() const { return lastLfo; }
     float getFallCutoff() const { return fallCutoff; }
     float getRiseCutoff() const { return riseCutoff; }
@@ -49,16 +45,11 @@ private:
     void updateCutoffs();
 
     LfoQuad lfo;
-    float rateHz = 5.4f;
-    float dutyCycle = 0.5f;
     float lastLfo = 0.0f;
-    SmoothedValue rate;
-    SmoothedValue duty;
+    modulation::TremoloControls controls; // the rate glides once per block
     OnePoleLpf fallFilter;
     OnePoleLpf riseFilter;
     int blockSize;
-    SmoothedValue wet;
-    StandardTaper wetTaper;
     float fallCutoff = 60.0f;
     float riseCutoff = 60.0f;
     float attackRatio = 0.5f;

@@ -79,7 +79,7 @@ void AcdSpring65New::setDiffuse(float knob) {
 }
 
 void AcdSpring65New::setDwell(float knob) {
-    const float x = std::clamp(orZero(knob), 0.0f, 1.0f);
+    const float x = reverb_parts::unitKnob(knob);
     dwellKnob_ = x;
     reverb_parts::setAllFeedback(combs_,
                                  config_.dwellFeedbackMin + (config_.dwellFeedbackMax - config_.dwellFeedbackMin) * x);
@@ -94,9 +94,7 @@ void AcdSpring65New::setTone(float knob) {
 
 void AcdSpring65New::runTank(Tank& tank, float* work, float* out, int count) {
     tank.sections.process(work, work, count);
-    for (int stage = 0; stage < tank.allpasses.size(); ++stage) {
-        tank.allpasses.processElement(stage, work, work, count);
-    }
+    reverb_parts::runChain(tank.allpasses, work, count);
     for (int i = 0; i < count; ++i) {
         out[i] = tank.lowpass.process(tank.delay.process(work[i]));
     }
@@ -127,9 +125,7 @@ void AcdSpring65New::process(const float* inL, const float* inR, float* outL, fl
 
     float* late = late_.data();
     combs_.process(combIn_.data(), late, count);
-    for (int stage = 0; stage < allpasses_.size(); ++stage) {
-        allpasses_.processElement(stage, late, late, count);
-    }
+    reverb_parts::runChain(allpasses_, late, count);
     shelf1_.process(late, late, 1.0f, count);
     pairA_.process(tank1Out_.data(), tank1Out_.data() + count, tank2Out_.data(), work);
     pairB_.process(work, work + count, late, late);

@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "reverb/common/ReverbParts.h"
+
+using reverb_parts::finiteOrZero;
+// Mix, blend and feedback controls are held in 0..1: a voice gain or a feedback gain beyond its
+// law's end would let the pitch loop grow.
+using reverb_parts::unitOrZero;
+
 namespace {
 
 constexpr float kMaxPeriodMs = 200.0f;
@@ -12,16 +19,6 @@ constexpr float kFeedbackHighPassQ = 0.4f;
 constexpr float kMaxFeedback = 0.64f;
 constexpr float kPitchDeadZone = 0.05f;
 constexpr float kPitchNearUnison = 0.06f;
-
-float orZero(float v) {
-    return std::isfinite(v) ? v : 0.0f;
-}
-
-// Mix, blend and feedback controls are held in 0..1: a voice gain or a feedback gain beyond its
-// law's end would let the pitch loop grow.
-float unitControl(float v) {
-    return std::clamp(orZero(v), 0.0f, 1.0f);
-}
 
 // A pitch ratio of exactly 1 would leave the feedback loop a plain echo of the hall.
 float awayFromUnison(float semitones) {
@@ -79,33 +76,33 @@ void BVShimmer::setDecay(float value, bool /*immediate*/) {
 }
 
 void BVShimmer::setHighCut(float value, bool /*immediate*/) {
-    hall.setDamping(0.5f * orZero(value));
+    hall.setDamping(0.5f * finiteOrZero(value));
 }
 
 void BVShimmer::setMix(float value, bool immediate) {
     float dry = 0.0f;
     float wet = 0.0f;
-    mixTaper.calc(unitControl(value), dry, wet);
+    mixTaper.calc(unitOrZero(value), dry, wet);
     setGain(dryGain, dry, immediate);
     setGain(wetGain, wet, immediate);
 }
 
 void BVShimmer::setPitch1(float semitones, bool /*immediate*/) {
-    shifterL.setPitch(awayFromUnison(orZero(semitones)));
+    shifterL.setPitch(awayFromUnison(finiteOrZero(semitones)));
 }
 
 void BVShimmer::setPitch2(float semitones, bool /*immediate*/) {
-    shifterR.setPitch(awayFromUnison(orZero(semitones)));
+    shifterR.setPitch(awayFromUnison(finiteOrZero(semitones)));
 }
 
 void BVShimmer::setPitchBlend(float value, bool immediate) {
     float left = 0.0f;
     float right = 0.0f;
-    blendTaper.calc(unitControl(value), left, right);
+    blendTaper.calc(unitOrZero(value), left, right);
     setGain(voiceGainL, left, immediate);
     setGain(voiceGainR, right, immediate);
 }
 
 void BVShimmer::setPitchFbk(float value, bool /*immediate*/) {
-    pitchFeedback = kMaxFeedback * unitControl(value);
+    pitchFeedback = kMaxFeedback * unitOrZero(value);
 }

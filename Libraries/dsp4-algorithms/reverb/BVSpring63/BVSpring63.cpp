@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "reverb/common/ReverbParts.h"
+
 namespace {
 
 const BVSpringVoicing kVoicing{
@@ -18,10 +20,6 @@ const BVSpringVoicing kVoicing{
     {0.9f, 3.7f, 6.7f},     // tank2AllpassMs
     {-10.0f, 0.0f, 800.0f}, // combShelf
 };
-
-float unit(float v) {
-    return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
-}
 
 } // namespace
 
@@ -51,7 +49,7 @@ void BVSpring63::shapeOutput(float* buffer, int count) {
 }
 
 void BVSpring63::setDwell(float value) {
-    const float d = unit(value);
+    const float d = reverb_parts::unitKnob(value);
     driveGain = 1.2f + 10.8f * d;
     driveMakeup = 1.35f / driveGain;
     setCombFeedback(0.89f + 0.05f * d);
@@ -59,7 +57,7 @@ void BVSpring63::setDwell(float value) {
 }
 
 void BVSpring63::setTone(float value) {
-    toneHz = 500.0f + 5500.0f * unit(value);
+    toneHz = 500.0f + 5500.0f * reverb_parts::unitKnob(value);
     tone.setFreqFast(toneHz);
 }
 
@@ -71,5 +69,5 @@ void BVSpring63::setDamping(float hz) {
 }
 
 void BVSpring63::setDiffuse(float value) {
-    setCombFeedback(0.89f + 0.03f * unit(value));
+    setCombFeedback(0.89f + 0.03f * reverb_parts::unitKnob(value));
 }

@@ -2,29 +2,43 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+
+#include "reverb/common/ReverbParts.h"
+#include "tables/TwoTankSpringConfigs.h"
 
 namespace {
 
-const BVSpringVoicing kVoicing{
-    0.707f, // inputScale
-    0.058f, // pairB comb share
-    {{{0.5f, 2500.0f, 0.5f}, {-8.0f, 3100.0f, 4.5f}, {-10.0f, 3750.0f, 4.5f}, {4.0f, 4550.0f, 2.8f}}}, // eq
-    0.02f,                                                                                             // tank1SelfGain
-    6200.0f,                                                                                           // tank1LowpassHz
-    932,                    // tank1DelaySamples
-    {0.7f, 2.2f, 3.1f},     // tank1AllpassMs
-    6300.0f,                // tank2LowpassHz
-    1413,                   // tank2DelaySamples
-    {1.1f, 3.2f, 4.7f},     // tank2AllpassMs
-    {-4.0f, 0.0f, 1500.0f}, // combShelf
-};
+// The '65 voicing is the two-tank spring's record: its input scale, late comb share, input peaks,
+// tanks and comb shelf.
+BVSpringVoicing voicingOf(const tables::TwoTankSpringConfig& config) {
+    BVSpringVoicing voicing{};
+    voicing.inputScale = config.inputScale;
+    voicing.lateCombGain = config.lateGain;
+    for (std::size_t i = 0; i < voicing.eq.size(); ++i) {
+        const tables::ReverbPeakSpec& peak = config.inputEq[i];
+        voicing.eq[i] = {peak.gainDb, peak.freqHz, peak.q};
+    }
+    voicing.tank1SelfGain = config.tank1.selfGain;
+    voicing.tank1LowpassHz = config.tank1.lowpassHz;
+    voicing.tank1DelaySamples = config.tank1.delaySamples;
+    voicing.tank2LowpassHz = config.tank2.lowpassHz;
+    voicing.tank2DelaySamples = config.tank2.delaySamples;
+    for (std::size_t i = 0; i < voicing.tank1AllpassMs.size(); ++i) {
+        voicing.tank1AllpassMs[i] = config.tank1.allpasses[i].delayMs;
+        voicing.tank2AllpassMs[i] = config.tank2.allpasses[i].delayMs;
+    }
+    voicing.combShelf = {config.shelf1.gainDcDb, config.shelf1.gainNyquistDb, config.shelf1.freqHz};
+    return voicing;
+}
 
 constexpr float kToneSmoothingSec = 0.0032f;
 
 } // namespace
 
 BVSpring65::BVSpring65(int blockSize, float sampleRate)
-    : BVSpringReverb(blockSize, sampleRate, kVoicing), outShelf(-0.01f, -2.0f, 3700.0f, sampleRate),
+    : BVSpringReverb(blockSize, sampleRate, voicingOf(tables::kTwoTankSpringConfig)),
+      outShelf(reverb_parts::makeShelf(tables::kTwoTankSpringConfig.shelf2, sampleRate)),
       toneShelf(18.0f, 1800.0f, 0.5f, sampleRate),
       toneGain(0.0f, TimeConstantSec{kToneSmoothingSec}, sampleRate / static_cast<float>(blockSize)) {
     outMixL.setImmediate(getDryGain(), getWetGain());
@@ -43,6 +57,6 @@ void BVSpring65::shapeOutput(float* buffer, int count) {
 }
 
 void BVSpring65::setTone(float value) {
-    const float t = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+    const float t = reverb_parts::unitKnob(value);
     toneGain.setTarget(30.0f * t - 12.0f);
 }

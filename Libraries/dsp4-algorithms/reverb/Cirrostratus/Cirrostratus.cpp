@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "reverb/common/ReverbParts.h"
 #include "tables/CirrostratusTables.h"
 
 namespace {
@@ -65,7 +66,7 @@ void Cirrostratus::process(float* inLeft, float* inRight, float* outLeft, float*
 void Cirrostratus::setSynthesis(float value, bool immediate) {
     float input = 0.0f;
     float synth = 0.0f;
-    mixTaper.calc(cirrostratusKnob(value), input, synth);
+    mixTaper.calc(reverb_parts::unitKnob(value), input, synth);
     reverbInputGain.setTarget(input, immediate);
     synthLevel.setTarget(synth, immediate);
 }

@@ -4,12 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "reverb/common/ReverbParts.h"
 #include "tables/CirrostratusTables.h"
 #include "tables/EndpointList.h"
-
-float cirrostratusKnob(float value) {
-    return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
-}
 
 CirrostratusCore::CirrostratusCore(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), dryGain(sampleRate / static_cast<float>(blockSize)),
@@ -37,46 +34,46 @@ CirrostratusCore::CirrostratusCore(int blockSize, float sampleRate)
 void CirrostratusCore::setMix(float value, bool immediate) {
     float dry = 0.0f;
     float wet = 0.0f;
-    mixTaper.calc(cirrostratusKnob(value), dry, wet);
+    mixTaper.calc(reverb_parts::unitKnob(value), dry, wet);
     dryGain.setTarget(dry, immediate);
     wetGain.setTarget(wet, immediate);
 }
 
 void CirrostratusCore::setDecay(float value) {
-    const float t = decayTaper.calc(cirrostratusKnob(value));
+    const float t = decayTaper.calc(reverb_parts::unitKnob(value));
     core.setFeedback(0.1f + 0.897f * t);
     core.setSizeFactor(0.6f + 0.4f * t);
 }
 
 void CirrostratusCore::setDamping(float value) {
-    const float v = cirrostratusKnob(value);
+    const float v = reverb_parts::unitKnob(value);
     dampingHz = dampingFreqCurve.calc(v);
     dampingGainDb = dampingGainCurve.calc(v);
     core.setShelf(dampingHz, dampingGainDb);
 }
 
 void CirrostratusCore::setModulation(float value) {
-    const float v = cirrostratusKnob(value);
+    const float v = reverb_parts::unitKnob(value);
     core.setDepthTarget(depthCurve.calc(v));
     lfoRateHz = rateCurve.calc(v);
     core.setLfoRate(lfoRateHz);
 }
 
 void CirrostratusCore::setGate(float value) {
-    const float v = cirrostratusKnob(value);
+    const float v = reverb_parts::unitKnob(value);
     const float threshold = v < 0.01f ? -std::numeric_limits<float>::infinity() : 100.0f * v - 100.0f;
     gateLeft.setThresholdDb(threshold);
     gateRight.setThresholdDb(threshold);
 }
 
 void CirrostratusCore::setHighCut(float value) {
-    highCutHz = 22000.0f - 21950.0f * highCutTaper.calc(cirrostratusKnob(value));
+    highCutHz = 22000.0f - 21950.0f * highCutTaper.calc(reverb_parts::unitKnob(value));
     highCutLeft.setFreq(highCutHz);
     highCutRight.setFreq(highCutHz);
 }
 
 void CirrostratusCore::setLowCut(float value) {
-    lowCutHz = 10.0f + 9990.0f * lowCutTaper.calc(cirrostratusKnob(value));
+    lowCutHz = 10.0f + 9990.0f * lowCutTaper.calc(reverb_parts::unitKnob(value));
     lowCutLeft.setFreq(lowCutHz);
     lowCutRight.setFreq(lowCutHz);
 }

@@ -81,6 +81,3 @@ private:
     float dampingGainDb = -3.0f;
     float lfoRateHz = 1.0f;
 };
-
-// A control 0..1, a NaN as 0.
-float cirrostratusKnob(float value);

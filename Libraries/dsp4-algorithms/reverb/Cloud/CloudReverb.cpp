@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "modulation/common/ControlSmoothing.h"
+#include "reverb/common/ReverbParts.h"
 #include "tables/CloudReverbTables.h"
 #include "tables/DelayReverbTables.h"
 
@@ -85,12 +86,8 @@ void CloudReverb::process(const float* inL, const float* inR, float* outL, float
     }
     bankLeft.process(bankLeftIn.data(), bankLeftIn.data() + n, wetLeft.data());
     bankRight.process(bankRightIn.data(), bankRightIn.data() + n, wetRight.data());
-    for (int e = 0; e < diffuserLeft.size(); ++e) {
-        diffuserLeft.processElement(e, wetLeft.data(), wetLeft.data(), n);
-    }
-    for (int e = 0; e < diffuserRight.size(); ++e) {
-        diffuserRight.processElement(e, wetRight.data(), wetRight.data(), n);
-    }
+    reverb_parts::runChain(diffuserLeft, wetLeft.data(), n);
+    reverb_parts::runChain(diffuserRight, wetRight.data(), n);
     leftShelf.process(wetLeft.data(), wetLeft.data(), 1.0f, n);
     rightShelf.process(wetRight.data(), wetRight.data(), 1.0f, n);
     earlyToLeft.process(earlyShelved.data(), earlyShelved.data() + n, wetLeft.data(), wetLeft.data());

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "reverb/common/ReverbParts.h"
+
+using reverb_parts::finiteOrZero;
+using reverb_parts::unitOrZero;
+
 namespace {
 
 constexpr std::array<int, 168> kPrimes{
@@ -20,14 +25,6 @@ constexpr float kSideDelaySec = 0.027f;
 constexpr float kMaxPeriodMs = 200.0f;
 constexpr float kMaxFeedback = 0.99f;
 constexpr float kMaxDiffusion = 0.99f;
-
-float orZero(float v) {
-    return std::isfinite(v) ? v : 0.0f;
-}
-
-float unitKnob(float v) {
-    return std::clamp(orZero(v), 0.0f, 1.0f);
-}
 
 } // namespace
 
@@ -97,7 +94,7 @@ void NebulaReverb::setChainLength(int length) {
 }
 
 void NebulaReverb::setModDepth(float depth, bool immediate) {
-    modDepth = orZero(depth);
+    modDepth = finiteOrZero(depth);
     if (modDepth < 0.0f || modDepth > 1.0f) {
         return;
     }
@@ -108,14 +105,14 @@ void NebulaReverb::setModDepth(float depth, bool immediate) {
 }
 
 void NebulaReverb::setModRate(float rate) {
-    modRate = orZero(rate);
+    modRate = finiteOrZero(rate);
     for (int i = 0; i < activeVoices; ++i) {
         voices[static_cast<std::size_t>(i)].setRate(primeShare(i, activeVoices) * modRateScale * modRate);
     }
 }
 
 void NebulaReverb::setDiffusion(float value) {
-    const float g = std::clamp(orZero(value), -kMaxDiffusion, kMaxDiffusion);
+    const float g = std::clamp(finiteOrZero(value), -kMaxDiffusion, kMaxDiffusion);
     voiceGain = -g;
     for (ModulatedDelay& voice : voices) {
         voice.setFeedback(voiceGain);
@@ -123,16 +120,16 @@ void NebulaReverb::setDiffusion(float value) {
 }
 
 void NebulaReverb::setFeedback(float gain, bool immediate) {
-    feedbackGain.setTarget(std::clamp(orZero(gain), 0.0f, kMaxFeedback), immediate);
+    feedbackGain.setTarget(std::clamp(finiteOrZero(gain), 0.0f, kMaxFeedback), immediate);
 }
 
 void NebulaReverb::setFeedbackLowCut(float value) {
-    lowCutHz = 20.0f + 1980.0f * unitKnob(value);
+    lowCutHz = 20.0f + 1980.0f * unitOrZero(value);
     feedbackLowCut.setFreq(lowCutHz);
 }
 
 void NebulaReverb::setFeedbackHighCut(float value) {
-    highCutHz = 20000.0f - 18000.0f * unitKnob(value);
+    highCutHz = 20000.0f - 18000.0f * unitOrZero(value);
     feedbackHighCut.setFreq(highCutHz);
 }
 
@@ -148,11 +145,11 @@ void NebulaReverb::setMix(float mix, bool immediate) {
 }
 
 void NebulaReverb::setPitchShift(float semitones) {
-    shifter.setPitch(orZero(semitones));
+    shifter.setPitch(finiteOrZero(semitones));
 }
 
 void NebulaReverb::setSize(float factor, bool immediate) {
-    delaySize = static_cast<int>(static_cast<float>(baseDelay) * unitKnob(factor));
+    delaySize = static_cast<int>(static_cast<float>(baseDelay) * unitOrZero(factor));
     updateDelays();
     setModDepth(modDepth, immediate);
     setModRate(modRate);

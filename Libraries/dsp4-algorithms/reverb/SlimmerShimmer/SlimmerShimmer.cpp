@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "reverb/common/ReverbParts.h"
+
+using reverb_parts::runChain;
+using reverb_parts::unitKnob;
+
 namespace {
 
 constexpr float kMaxPeriodMs = 200.0f;
 constexpr float kTwoPi = 6.28318531f;
-
-float unitKnob(float v) {
-    return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
-}
 
 AllpassDiffuserChain diffusers(std::initializer_list<float> ms, float sampleRate) {
     std::vector<AllpassDiffuserChain::Element> elements;
@@ -28,9 +29,7 @@ void setGains(AllpassDiffuserChain& chain, float g) {
 }
 
 float throughChain(AllpassDiffuserChain& chain, float x) {
-    for (int e = 0; e < chain.size(); ++e) {
-        chain.processElement(e, &x, &x, 1);
-    }
+    runChain(chain, &x, 1);
     return x;
 }
 
@@ -97,9 +96,7 @@ void SlimmerShimmer::processBlock(const float* inLeftFirst, const float* inLeftL
     const float gt = tankDiffusion.process();
     setGains(tankDiffusersA, gt);
     setGains(tankDiffusersB, gt);
-    for (int e = 0; e < inputDiffusers.size(); ++e) {
-        inputDiffusers.processElement(e, tankIn.data(), tankIn.data(), n);
-    }
+    runChain(inputDiffusers, tankIn.data(), n);
     inputLowpass.processBlock(tankIn.data(), tankIn.data() + n, tankIn.data());
     for (int k = 0; k < n; ++k) {
         const auto i = static_cast<std::size_t>(k);

@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "reverb/common/ReverbParts.h"
+
+using reverb_parts::finiteOrZero;
+using reverb_parts::unitOrZero;
+
 namespace {
 
 constexpr float kLowShelfSmoothingSec = 0.05f;
 constexpr float kEarlyDelaySmoothingSec = 0.18f;
 constexpr float kGainSmoothingSec = 0.02f;
 constexpr float kMixMiddle = 0.9615385f; // the mix law at 0.5: 0.5 / 0.52
-
-float orZero(float v) {
-    return std::isfinite(v) ? v : 0.0f;
-}
 
 std::size_t samplesFor(float seconds, float sampleRate) {
     return static_cast<std::size_t>(std::ceil(seconds * sampleRate));
@@ -38,25 +39,6 @@ void PlateFir::process(const float* in, float* out, int count) {
         out[n] = ((partial[0] + partial[4]) + (partial[1] + partial[5])) +
                  ((partial[2] + partial[6]) + (partial[3] + partial[7]));
         writePosition = writePosition == 0 ? kTaps - 1 : writePosition - 1;
-    }
-}
-
-PlateAllpassCascade::PlateAllpassCascade(const tables::BVPlateAllpasses& table) {
-    for (std::size_t s = 0; s < sections.size(); ++s) {
-        const float a1 = table[s][0];
-        const float a2 = table[s][1];
-        const float coefficients[BiQuad::kNumCoefficients] = {a1, a2, 1.0f, a1, a2};
-        sections[s].setCoefficients(coefficients);
-    }
-}
-
-void PlateAllpassCascade::process(const float* in, float* out, int count) {
-    for (int n = 0; n < count; ++n) {
-        float x = in[n];
-        for (BiQuad& section : sections) {
-            x = section.processSample(x);
-        }
-        out[n] = x;
     }
 }
 
@@ -114,7 +96,7 @@ void BVPlateReverb::process(float* inL, float* inR, float* outL, float* outR) {
 }
 
 void BVPlateReverb::setWetDryMix(float mix) {
-    const float m = std::clamp(orZero(mix), 0.0f, 1.0f);
+    const float m = unitOrZero(mix);
     dryGain.setTarget(mixGain(1.0f - m));
     wetGain.setTarget(mixGain(m) * voicing.wetLevel);
 }
@@ -128,7 +110,7 @@ void BVPlateReverb::setDiffusion(float value) {
 }
 
 void BVPlateReverb::setEarlyLateBalance(float value) {
-    const float a = 0.6f * orZero(value) + 0.2f;
+    const float a = 0.6f * finiteOrZero(value) + 0.2f;
     lateGain.setTarget(mixGain(a));
     earlyGain.setTarget(mixGain(1.0f - a) * voicing.earlyLevel);
 }
@@ -138,11 +120,11 @@ void BVPlateReverb::setHighEq(float value) {
 }
 
 void BVPlateReverb::setLowEq(float value) {
-    lowShelfGain.setTarget(18.0f * orZero(value) - 9.0f);
+    lowShelfGain.setTarget(18.0f * finiteOrZero(value) - 9.0f);
 }
 
 void BVPlateReverb::setEarlyDelay(float ms) {
-    const float t = std::min(orZero(ms) * 0.001f, voicing.earlyDelayCapSeconds);
+    const float t = std::min(finiteOrZero(ms) * 0.001f, voicing.earlyDelayCapSeconds);
     earlyDelayL.setTarget(std::floor(t * voicing.earlyLeftFactor * sampleRate));
     earlyDelayR.setTarget(std::floor(t * sampleRate));
 }

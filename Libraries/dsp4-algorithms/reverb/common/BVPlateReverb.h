@@ -3,10 +3,10 @@
 #include <array>
 #include <vector>
 
-#include "dsp4-math/BiQuad.h"
 #include "dsp4-math/FractionalDelay.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
+#include "reverb/common/AllpassSectionCascade.h"
 #include "reverb/common/BVReverbEngine.h"
 #include "tables/BVPlateTables.h"
 
@@ -25,15 +25,7 @@ private:
 };
 
 // Thirty second-order all-pass sections in cascade: the early branch's phase dispersion.
-class PlateAllpassCascade {
-public:
-    explicit PlateAllpassCascade(const tables::BVPlateAllpasses& sections);
-    // in and out may be the same buffer.
-    void process(const float* in, float* out, int count);
-
-private:
-    std::array<BiQuad, tables::kBVPlateAllpassSections> sections;
-};
+using PlateAllpassCascade = AllpassSectionCascade<tables::kBVPlateAllpassSections>;
 
 // What tells the two plates apart besides their damping controls.
 struct BVPlateVoicing {

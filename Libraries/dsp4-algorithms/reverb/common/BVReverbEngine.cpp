@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "reverb/common/ReverbParts.h"
+
+using reverb_parts::finiteOrZero;
+using reverb_parts::unitOrZero;
+
 namespace {
 
 constexpr std::array<float, 16> kTapFactors{0.23f, 0.41f, 0.59f, 0.73f, 0.29f, 0.43f, 0.61f, 0.79f,
@@ -18,19 +23,13 @@ constexpr float kMixKnee = 0.52f;
 constexpr float kCutGainCeilingDb = -0.2f;
 constexpr float kCutSections = 4.0f;
 
-// A NaN or infinite control is taken as 0 before its range test, so it never reaches a delay,
-// the loop gain or a coefficient.
-float orZero(float v) {
-    return std::isfinite(v) ? v : 0.0f;
-}
-
 // The loop gain stays below 1 so the tank always dies away, whatever a setter is sent.
 constexpr float kMaxDecay = 0.999f;
 // No unit asks for more than ±12 dB from an output shelf; beyond ±24 dB a shelf is no voicing.
 constexpr float kMaxShelfGainDb = 24.0f;
 
 float shelfGainDb(float db) {
-    return std::clamp(orZero(db), -kMaxShelfGainDb, kMaxShelfGainDb);
+    return std::clamp(finiteOrZero(db), -kMaxShelfGainDb, kMaxShelfGainDb);
 }
 
 float msToSamples(float ms, float sampleRate) {
@@ -217,14 +216,14 @@ void BVReverbEngine::processMono(float in, float out[2]) {
 }
 
 void BVReverbEngine::setDecay(float gain) {
-    gain = orZero(gain);
+    gain = finiteOrZero(gain);
     if (gain >= 0.0f && gain <= 1.0f) {
         decay = std::min(gain, kMaxDecay);
     }
 }
 
 void BVReverbEngine::setDamping(float pole) {
-    pole = orZero(pole);
+    pole = finiteOrZero(pole);
     if (pole >= 0.0f && pole <= 1.0f) {
         dampingCoefficient = pole;
         for (auto& lowpass : dampLowpass) {
@@ -234,7 +233,7 @@ void BVReverbEngine::setDamping(float pole) {
 }
 
 void BVReverbEngine::setDiffusion(float g) {
-    g = orZero(g);
+    g = finiteOrZero(g);
     diffusion = g;
     for (auto& stage : stages) {
         stage.setFeedback(g);
@@ -243,20 +242,20 @@ void BVReverbEngine::setDiffusion(float g) {
 }
 
 void BVReverbEngine::setPreDelay(float ms) {
-    ms = orZero(ms);
+    ms = finiteOrZero(ms);
     if (ms <= maxDelayMs) {
         preDelaySamples = msToSamples(ms, sampleRate);
     }
 }
 
 void BVReverbEngine::setMix(float mix) {
-    const float m = std::clamp(orZero(mix), 0.0f, 1.0f);
+    const float m = unitOrZero(mix);
     dryGain.setTarget(mixGain(1.0f - m));
     wetGain.setTarget(mixGain(m) * wetLevel);
 }
 
 void BVReverbEngine::setTankSizeMs(float ms) {
-    ms = orZero(ms);
+    ms = finiteOrZero(ms);
     if (ms > 0.0f && ms <= maxDelayMs) {
         tankSizeMs = ms;
         tankSizeSamples = msToSamples(ms, sampleRate);
@@ -265,7 +264,7 @@ void BVReverbEngine::setTankSizeMs(float ms) {
 }
 
 void BVReverbEngine::setTankSizePercent(float percent) {
-    percent = orZero(percent);
+    percent = finiteOrZero(percent);
     if (percent > 0.0f && percent <= 100.0f) {
         tankSizePercent = percent;
         setTankSizeMs(tankSizeMs);
@@ -273,7 +272,7 @@ void BVReverbEngine::setTankSizePercent(float percent) {
 }
 
 void BVReverbEngine::setLineSizeMs(float ms) {
-    ms = orZero(ms);
+    ms = finiteOrZero(ms);
     if (ms > 0.0f && ms <= maxDelayMs) {
         lineSizeMs = ms;
         lineSizeSamples = msToSamples(ms, sampleRate);
@@ -282,7 +281,7 @@ void BVReverbEngine::setLineSizeMs(float ms) {
 }
 
 void BVReverbEngine::setLineSizePercent(float percent) {
-    percent = orZero(percent);
+    percent = finiteOrZero(percent);
     if (percent > 0.0f && percent <= 100.0f) {
         lineSizePercent = percent;
         setLineSizeMs(lineSizeMs);
@@ -290,35 +289,35 @@ void BVReverbEngine::setLineSizePercent(float percent) {
 }
 
 void BVReverbEngine::setOuterModDepth(float depth) {
-    outerModDepth = orZero(depth);
+    outerModDepth = finiteOrZero(depth);
     for (auto& stage : stages) {
         stage.setModAmount(outerModDepth);
     }
 }
 
 void BVReverbEngine::setInnerModDepth(float depth) {
-    innerModDepth = orZero(depth);
+    innerModDepth = finiteOrZero(depth);
     for (auto& stage : stages) {
         stage.setInnerModAmount(innerModDepth);
     }
 }
 
 void BVReverbEngine::setOuterModRangeMs(float ms) {
-    outerModRangeMs = orZero(ms);
+    outerModRangeMs = finiteOrZero(ms);
     for (auto& stage : stages) {
         stage.setDepthMs(outerModRangeMs);
     }
 }
 
 void BVReverbEngine::setInnerModRangeMs(float ms) {
-    innerModRangeMs = orZero(ms);
+    innerModRangeMs = finiteOrZero(ms);
     for (auto& stage : stages) {
         stage.setInnerDepthMs(innerModRangeMs, false);
     }
 }
 
 void BVReverbEngine::setOuterRateScale(float percent) {
-    percent = orZero(percent);
+    percent = finiteOrZero(percent);
     if (percent >= 0.0f && percent <= 200.0f) {
         outerRateScale = percent / 100.0f;
         // The stage's rate setter moves both oscillators: the inner one is set again after it.
@@ -330,7 +329,7 @@ void BVReverbEngine::setOuterRateScale(float percent) {
 }
 
 void BVReverbEngine::setInnerRateScale(float percent) {
-    percent = orZero(percent);
+    percent = finiteOrZero(percent);
     if (percent >= 0.0f && percent <= 200.0f) {
         innerRateScale = percent / 100.0f;
         for (std::size_t i = 0; i < stages.size(); ++i) {
@@ -340,14 +339,14 @@ void BVReverbEngine::setInnerRateScale(float percent) {
 }
 
 void BVReverbEngine::setOuterDamping(float pole) {
-    outerDampingCoefficient = orZero(pole);
+    outerDampingCoefficient = finiteOrZero(pole);
     for (auto& stage : stages) {
         stage.setDampingPole(outerDampingCoefficient);
     }
 }
 
 void BVReverbEngine::setInnerDamping(float pole) {
-    innerDampingCoefficient = orZero(pole);
+    innerDampingCoefficient = finiteOrZero(pole);
     for (auto& stage : stages) {
         stage.setInnerDampingPole(innerDampingCoefficient);
     }
@@ -383,7 +382,7 @@ void BVReverbEngine::setInnerDampingEnabled(bool enabled) {
 
 void BVReverbEngine::setHighShelfFreq(float hz) {
     for (auto& shelf : outHighShelf) {
-        shelf.setFreq(orZero(hz));
+        shelf.setFreq(finiteOrZero(hz));
     }
 }
 
@@ -395,7 +394,7 @@ void BVReverbEngine::setHighShelfGaindB(float db) {
 
 void BVReverbEngine::setLowShelfFreq(float hz) {
     for (auto& shelf : outLowShelf) {
-        shelf.setFreq(orZero(hz));
+        shelf.setFreq(finiteOrZero(hz));
     }
 }
 
@@ -415,21 +414,21 @@ void BVReverbEngine::updateCutSections() {
 }
 
 void BVReverbEngine::setHighCutFreq(float hz) {
-    highCutFreqHz = orZero(hz);
+    highCutFreqHz = finiteOrZero(hz);
     updateCutSections();
 }
 
 void BVReverbEngine::setHighCutGaindB(float db) {
-    highCutGainDb = std::min(orZero(db), kCutGainCeilingDb) / kCutSections;
+    highCutGainDb = std::min(finiteOrZero(db), kCutGainCeilingDb) / kCutSections;
     updateCutSections();
 }
 
 void BVReverbEngine::setLowCutFreq(float hz) {
-    lowCutFreqHz = orZero(hz);
+    lowCutFreqHz = finiteOrZero(hz);
     updateCutSections();
 }
 
 void BVReverbEngine::setLowCutGaindB(float db) {
-    lowCutGainDb = std::min(orZero(db), kCutGainCeilingDb) / kCutSections;
+    lowCutGainDb = std::min(finiteOrZero(db), kCutGainCeilingDb) / kCutSections;
     updateCutSections();
 }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "reverb/common/ReverbParts.h"
+#include "tables/ReverbRecords.h"
+
 namespace {
 
 constexpr float kPairTankGain = 0.707f;
@@ -13,12 +16,6 @@ constexpr float kTank1To2Gain = 0.99f;
 constexpr float kTank2SelfGain = 0.04f;
 constexpr float kTankAllpassInputGain = -0.15f;
 constexpr float kTankAllpassFeedbackGain = 0.15f;
-constexpr std::array<float, 8> kCombMs{25.306f, 26.939f, 28.957f, 30.748f, 32.245f, 33.81f, 35.306f, 36.667f};
-constexpr float kCombDampingHz = 3590.0f;
-constexpr float kCombFeedback = 0.945f;
-constexpr std::array<float, 4> kCombAllpassMs{12.608f, 10.0f, 7.7324f, 5.102f};
-constexpr float kCombAllpassInputGain = -0.99999f;
-constexpr float kCombAllpassFeedbackGain = 0.5f;
 
 AllpassDiffuserChain tankDiffusers(const std::array<float, 3>& ms, float sampleRate) {
     const AllpassDiffuserChain::Element elements[3] = {{ms[0], kTankAllpassInputGain, kTankAllpassFeedbackGain},
@@ -27,42 +24,30 @@ AllpassDiffuserChain tankDiffusers(const std::array<float, 3>& ms, float sampleR
     return AllpassDiffuserChain(elements, 3, sampleRate);
 }
 
-AllpassDiffuserChain combDiffusers(float sampleRate) {
-    AllpassDiffuserChain::Element elements[4];
-    for (std::size_t i = 0; i < kCombAllpassMs.size(); ++i) {
-        elements[i] = {kCombAllpassMs[i], kCombAllpassInputGain, kCombAllpassFeedbackGain};
-    }
-    return AllpassDiffuserChain(elements, 4, sampleRate);
-}
-
 BqPeak2 peak(const std::array<float, 3>& section, float sampleRate) {
     return BqPeak2(section[0], section[1], section[2], sampleRate);
-}
-
-void runChain(AllpassDiffuserChain& chain, float* buffer, int count) {
-    for (int e = 0; e < chain.size(); ++e) {
-        chain.processElement(e, buffer, buffer, count);
-    }
 }
 
 } // namespace
 
 BVSpringReverb::BVSpringReverb(int blockSize, float sampleRate, const BVSpringVoicing& voicing)
-    : blockSize(blockSize), sampleRate(sampleRate), combs(8, sampleRate), voicing(voicing),
-      tankDelay1(voicing.tank1DelaySamples),
+    : blockSize(blockSize), sampleRate(sampleRate), combs(static_cast<int>(tables::kSpringCombs.size()), sampleRate),
+      voicing(voicing), tankDelay1(voicing.tank1DelaySamples),
       tankDelay2(voicing.tank2DelaySamples), eq{peak(voicing.eq[0], sampleRate), peak(voicing.eq[1], sampleRate),
                                                 peak(voicing.eq[2], sampleRate), peak(voicing.eq[3], sampleRate)},
       cascade1(tables::kSpringTank1Allpasses), cascade2(tables::kSpringTank2Allpasses),
       tankLowpass1(voicing.tank1LowpassHz, sampleRate), tankLowpass2(voicing.tank2LowpassHz, sampleRate),
       tankAllpass1(tankDiffusers(voicing.tank1AllpassMs, sampleRate)),
-      tankAllpass2(tankDiffusers(voicing.tank2AllpassMs, sampleRate)), combAllpass(combDiffusers(sampleRate)),
+      tankAllpass2(tankDiffusers(voicing.tank2AllpassMs, sampleRate)),
+      combAllpass(reverb_parts::makeAllpasses(tables::kReverbLeftAllpasses, sampleRate)),
       combShelf(voicing.combShelf[0], voicing.combShelf[1], voicing.combShelf[2], sampleRate), mixTaper("t20"),
       eqBuf(static_cast<std::size_t>(blockSize), 0.0f), inBuf(eqBuf), tank1Out(eqBuf), tank2Out(eqBuf), tankBuf(eqBuf),
       lateBuf(eqBuf), combIn(eqBuf), dryL(eqBuf), dryR(eqBuf) {
-    for (int c = 0; c < 8; ++c) {
-        combs.delays().resize(c, static_cast<int>(kCombMs[static_cast<std::size_t>(c)] * 0.001f * sampleRate));
-        combs.delays().setDamping(c, kCombDampingHz);
-        combs.delays().setGain(c, kCombFeedback);
+    for (int c = 0; c < combs.delays().size(); ++c) {
+        const tables::ReverbDelayTriple& comb = tables::kSpringCombs[static_cast<std::size_t>(c)];
+        combs.delays().resize(c, static_cast<int>(comb.delayMs * 0.001f * sampleRate));
+        combs.delays().setDamping(c, comb.first);
+        combs.delays().setGain(c, comb.second);
     }
     pairA.setImmediate(kPairTankGain, kPairTankGain);
     pairB.setImmediate(kPairTanksGain, voicing.lateCombGain);
@@ -82,7 +67,7 @@ void BVSpringReverb::setCombFeedback(float gain) {
 }
 
 void BVSpringReverb::setMix(float value, bool immediate) {
-    const float m = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+    const float m = reverb_parts::unitKnob(value);
     wetGain = mixGain(m);
     dryGain = mixGain(1.0f - m);
     for (SmoothedPair* pair : {&outMixL, &outMixR}) {
@@ -113,18 +98,18 @@ void BVSpringReverb::process(float* inL, float* inR, float* outL, float* outR) {
         inBuf[k] = eqBuf[k] + voicing.tank1SelfGain * tank1Out[k] + crossFeed * tank2Out[k];
     }
     cascade1.process(inBuf.data(), tankBuf.data(), n);
-    runChain(tankAllpass1, tankBuf.data(), n);
+    reverb_parts::runChain(tankAllpass1, tankBuf.data(), n);
     tankDelay1.process(tankBuf.data(), n);
     tankLowpass1.processBlock(tankBuf.data(), tankBuf.data() + n, tank1Out.data());
     for (std::size_t k = 0; k < inBuf.size(); ++k) {
         inBuf[k] = kTank2SelfGain * tank2Out[k] + kTank1To2Gain * tank1Out[k];
     }
     cascade2.process(inBuf.data(), tankBuf.data(), n);
-    runChain(tankAllpass2, tankBuf.data(), n);
+    reverb_parts::runChain(tankAllpass2, tankBuf.data(), n);
     tankDelay2.process(tankBuf.data(), n);
     tankLowpass2.processBlock(tankBuf.data(), tankBuf.data() + n, tank2Out.data());
     combs.process(combIn.data(), lateBuf.data(), n);
-    runChain(combAllpass, lateBuf.data(), n);
+    reverb_parts::runChain(combAllpass, lateBuf.data(), n);
     combShelf.process(lateBuf.data(), lateBuf.data(), 1.0f, n);
     pairA.process(tank1Out.data(), tank1Out.data() + n, tank2Out.data(), tankBuf.data());
     pairB.process(tankBuf.data(), tankBuf.data() + n, lateBuf.data(), lateBuf.data());

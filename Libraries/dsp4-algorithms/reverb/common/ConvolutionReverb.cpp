@@ -5,8 +5,11 @@
 #include <utility>
 
 #include "reverb/BVReverbConvolver/BVReverbConvolver.h"
+#include "reverb/common/ReverbParts.h"
 #include "tables/DelayReverbTables.h"
 #include "tables/EndpointList.h"
+
+using reverb_parts::orZero;
 
 namespace {
 
@@ -17,10 +20,6 @@ constexpr float kOffsetSec = 0.02f;
 constexpr float kOffsetCapacitySec = 0.05f;
 constexpr float kLowCutSpanHz = 500.0f;
 constexpr float kShelfSpanDb = 18.0f;
-
-float orZero(float value) {
-    return std::isnan(value) ? 0.0f : value;
-}
 
 std::size_t length(int blockSize) {
     return static_cast<std::size_t>(blockSize > 0 ? blockSize : 0);

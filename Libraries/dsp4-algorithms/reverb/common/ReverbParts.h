@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -17,6 +18,22 @@ namespace reverb_parts {
 // A NaN control counts as 0.
 inline float orZero(float value) {
     return std::isnan(value) ? 0.0f : value;
+}
+
+// A 0..1 knob: a NaN counts as 0, the rest is clamped.
+inline float unitKnob(float value) {
+    return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+}
+
+// A NaN or an infinite control counts as 0, so it never reaches a delay, a loop gain or a
+// coefficient.
+inline float finiteOrZero(float value) {
+    return std::isfinite(value) ? value : 0.0f;
+}
+
+// A 0..1 control: a NaN or an infinity counts as 0, the rest is clamped.
+inline float unitOrZero(float value) {
+    return std::clamp(finiteOrZero(value), 0.0f, 1.0f);
 }
 
 // The cutoff whose one-pole coefficient 1 - exp(-2π f/fs) lies the knob's share of the way from
@@ -41,6 +58,13 @@ AllpassDiffuserChain makeAllpasses(const std::array<tables::ReverbDelayTriple, N
         elements.push_back({t.delayMs, t.first, t.second});
     }
     return AllpassDiffuserChain(elements.data(), static_cast<int>(elements.size()), sampleRate);
+}
+
+// Every element of the chain in its order, in place over count samples.
+inline void runChain(AllpassDiffuserChain& chain, float* buffer, int count) {
+    for (int element = 0; element < chain.size(); ++element) {
+        chain.processElement(element, buffer, buffer, count);
+    }
 }
 
 // Every comb of the bank gets the same damping cutoff, or the same feedback.

@@ -2,25 +2,6 @@
 
 #include <algorithm>
 
-SpringAllpassCascade::SpringAllpassCascade(const tables::SpringTankAllpasses& table) {
-    for (std::size_t s = 0; s < sections.size(); ++s) {
-        const float a1 = table[s][0];
-        const float a2 = table[s][1];
-        const float coefficients[BiQuad::kNumCoefficients] = {a1, a2, 1.0f, a1, a2};
-        sections[s].setCoefficients(coefficients);
-    }
-}
-
-void SpringAllpassCascade::process(const float* in, float* out, int count) {
-    for (int n = 0; n < count; ++n) {
-        float x = in[n];
-        for (BiQuad& section : sections) {
-            x = section.processSample(x);
-        }
-        out[n] = x;
-    }
-}
-
 DampedCombBank::DampedCombBank(int count, float sampleRate)
     : array(count, sampleRate), states(static_cast<std::size_t>(count), 0.0f) {}
 

@@ -3,21 +3,13 @@
 #include <array>
 #include <vector>
 
-#include "dsp4-math/BiQuad.h"
 #include "dsp4-math/DampedDelay.h"
+#include "reverb/common/AllpassSectionCascade.h"
 #include "reverb/common/FixedSampleDelay.h"
 #include "tables/SpringTankTables.h"
 
 // Ninety second-order all-passes in cascade: the dispersion of one spring tank.
-class SpringAllpassCascade {
-public:
-    explicit SpringAllpassCascade(const tables::SpringTankAllpasses& sections);
-    // in and out may be the same buffer.
-    void process(const float* in, float* out, int count);
-
-private:
-    std::array<BiQuad, tables::kSpringTankSections> sections;
-};
+using SpringAllpassCascade = AllpassSectionCascade<tables::kSpringTankSections>;
 
 // A bank of damped feedback combs over DampedDelay storage: per input x and comb, d = line[pos],
 // state = b·state + a·d, line[pos] = x + gain·state; the output is the plain sum of the d. With

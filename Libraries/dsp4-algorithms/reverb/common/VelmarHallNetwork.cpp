@@ -157,10 +157,8 @@ void VelmarHallNetwork::finishBlock(float* outL, float* outR, int count) {
     float* aux = bufAux_.data();
     combsL_.process(combInL_.data(), main, count);
     combsR_.process(combInR_.data(), aux, count);
-    for (int stage = 0; stage < allpassL_.size(); ++stage) {
-        allpassL_.processElement(stage, main, main, count);
-        allpassR_.processElement(stage, aux, aux, count);
-    }
+    reverb_parts::runChain(allpassL_, main, count);
+    reverb_parts::runChain(allpassR_, aux, count);
     lateShelfL_.process(main, main, 1.0f, count);
     lateShelfR_.process(aux, aux, 1.0f, count);
     erMixL_.process(erOut_.data(), erOut_.data() + count, main, main);

@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "ReverbTestSupport.h"
+#include "ReverbChecks.h"
 #include "dsp4-math/CubicSpline.h"
 #include "reverb/BVSpring63Conv/BVSpring63Conv.h"
 #include "tables/fitted/BVSpring63ConvCurves.h"
@@ -15,10 +15,10 @@ namespace {
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 
-using reverb_test::Stereo;
+using reverbtest::Stereo;
 
 Stereo run(BVSpring63Conv& reverb, const std::vector<float>& left, const std::vector<float>& right) {
-    return reverb_test::runBlocks(left, right, kBlock, [&](const float* l, const float* r, float* ol, float* orr) {
+    return reverbtest::runBlocks(left, right, kBlock, [&](const float* l, const float* r, float* ol, float* orr) {
         reverb.process(l, r, ol, orr);
     });
 }
@@ -86,7 +86,7 @@ TEST(BVSpring63Conv, WithoutAnEngineBothSidesCarryTheDryNetworkWhateverTheDwell)
     const Stereo b = run(high, left, right);
     EXPECT_EQ(a.left, a.right);
     EXPECT_EQ(a.left, b.left);
-    EXPECT_GT(reverb_test::energy(a.left, left.size() / 2, left.size()), 1e-3);
+    EXPECT_GT(reverbtest::energy(a.left, left.size() / 2, left.size()), 1e-3);
 
     BVSpring63Conv bright(kBlock, kRate, nullptr);
     bright.setMixer(1.0f, true);
@@ -99,13 +99,13 @@ TEST(BVSpring63Conv, EverySettingStaysBoundedAndProcessAllocatesNothing) {
     const float values[] = {0.0f, 1.0f, -1.0f, 2.0f, 0.5f, nan};
     BVSpring63Conv reverb(kBlock, kRate, nullptr);
     unsigned seed = 13;
-    reverb_test::NoiseRun run;
+    reverbtest::NoiseRun run;
     for (float v : values) {
         reverb.setDwell(v, false);
         reverb.setMixer(v, true);
         reverb.setTone(v, false);
-        reverb_test::runNoiseBlocks(2 * 44100 / kBlock / 6, kBlock, seed, run,
-                                    [&](const float* in, float* l, float* r) { reverb.process(in, in, l, r); });
+        reverbtest::runNoiseBlocks(2 * 44100 / kBlock / 6, kBlock, seed, run,
+                                   [&](const float* in, float* l, float* r) { reverb.process(in, in, l, r); });
     }
     EXPECT_TRUE(run.finite);
     EXPECT_LT(run.peak, 16.0f);

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "ReverbTestSupport.h"
+#include "ReverbChecks.h"
 #include "amp/common/AmpReverbTank.h"
 #include "reverb/BVReverbConvolver/BVReverbConvolver.h"
 #include "reverb/BVSpring65Conv/BVSpring65Conv.h"
@@ -17,7 +17,7 @@ constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 constexpr float kPi = 3.14159265f;
 
-using reverb_test::Stereo;
+using reverbtest::Stereo;
 
 // An engine holding a short decaying response under the tank's name; it fits the engine's direct
 // part, so no tail worker is needed.
@@ -35,7 +35,7 @@ std::shared_ptr<BVReverbConvolver> springEngine() {
 }
 
 Stereo run(BVSpring65Conv& reverb, const std::vector<float>& left, const std::vector<float>& right) {
-    return reverb_test::runBlocks(left, right, kBlock, [&](const float* l, const float* r, float* ol, float* orr) {
+    return reverbtest::runBlocks(left, right, kBlock, [&](const float* l, const float* r, float* ol, float* orr) {
         reverb.process(l, r, ol, orr);
     });
 }
@@ -103,12 +103,12 @@ TEST(BVSpring65Conv, EverySettingStaysBoundedAndProcessAllocatesNothing) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     BVSpring65Conv reverb(kBlock, kRate, springEngine());
     unsigned seed = 5u;
-    reverb_test::NoiseRun noise;
+    reverbtest::NoiseRun noise;
     for (const float knob : {0.0f, 1.0f, 0.5f, -1.0f, 2.0f, nan, 1e6f, -1e6f}) {
         for (const bool immediate : {true, false}) {
             reverb.setReverb(knob, immediate);
-            reverb_test::runNoiseBlocks(2 * 44100 / kBlock / 16, kBlock, seed, noise,
-                                        [&](const float* in, float* l, float* r) { reverb.process(in, in, l, r); });
+            reverbtest::runNoiseBlocks(2 * 44100 / kBlock / 16, kBlock, seed, noise,
+                                       [&](const float* in, float* l, float* r) { reverb.process(in, in, l, r); });
         }
     }
     EXPECT_TRUE(noise.finite);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "ReverbTestSupport.h"
+#include "ReverbChecks.h"
 #include "reverb/BVAmbienceConv/BVAmbienceConv.h"
 #include "reverb/BVCathedralConv/BVCathedralConv.h"
 #include "reverb/BVChamberConv/BVChamberConv.h"
@@ -36,10 +36,10 @@ struct Member {
     Factory build;
 };
 
-using reverb_test::Stereo;
+using reverbtest::Stereo;
 
 Stereo run(ConvolutionReverb& reverb, const std::vector<float>& left, const std::vector<float>& right) {
-    return reverb_test::runBlocks(left, right, kBlock, [&](const float* l, const float* r, float* ol, float* orr) {
+    return reverbtest::runBlocks(left, right, kBlock, [&](const float* l, const float* r, float* ol, float* orr) {
         reverb.process(l, r, ol, orr);
     });
 }

@@ -13,7 +13,9 @@
 #include "AllocationCounter.h"
 
 // Helpers shared by the reverb tests: block runners over any stereo algorithm with
-// process(inL, inR, outL, outR), an impulse response, energies per window and a setter fuzz.
+// process(inL, inR, outL, outR), an impulse response, tail energies per span or window, blocks of
+// loud noise through a process call (counting allocations, watching the peak and finiteness) and a
+// setter fuzz.
 namespace reverbtest {
 
 constexpr float kRate = 44100.0f;
@@ -23,6 +25,74 @@ struct Stereo {
     std::vector<float> left;
     std::vector<float> right;
 };
+
+inline double energy(const std::vector<float>& v, std::size_t from, std::size_t to) {
+    double e = 0.0;
+    for (std::size_t i = from; i < to && i < v.size(); ++i) {
+        e += static_cast<double>(v[i]) * v[i];
+    }
+    return e;
+}
+
+// Whole blocks of the two inputs through process(inL, inR, outL, outR), one block per call.
+template <typename Process>
+Stereo runBlocks(const std::vector<float>& left, const std::vector<float>& right, int blockSize, Process process) {
+    Stereo out{std::vector<float>(left.size()), std::vector<float>(left.size())};
+    const auto block = static_cast<std::size_t>(blockSize);
+    for (std::size_t at = 0; at + block <= left.size(); at += block) {
+        process(left.data() + at, right.data() + at, out.left.data() + at, out.right.data() + at);
+    }
+    return out;
+}
+
+// An impulse's stereo tail: finite, its left energy falling over three spans of span samples, and
+// the two sides different.
+inline void expectFiniteDecayingTwoSidedTail(const Stereo& out, std::size_t span) {
+    const double first = energy(out.left, 0, span);
+    const double second = energy(out.left, span, 2 * span);
+    const double third = energy(out.left, 2 * span, 3 * span);
+    EXPECT_GT(first, 1e-6);
+    EXPECT_LT(second, first);
+    EXPECT_LT(third, second);
+    EXPECT_NE(out.left, out.right);
+    for (std::size_t i = 0; i < out.left.size(); ++i) {
+        ASSERT_TRUE(std::isfinite(out.left[i]) && std::isfinite(out.right[i])) << i;
+    }
+}
+
+// What loud input did to a process call: its output's peak and finiteness, and what it allocated.
+struct NoiseRun {
+    float peak = 0.0f;
+    std::size_t allocations = 0;
+    bool finite = true;
+
+    // One call of process(), which writes count samples to outL and outR.
+    template <typename Process> void measure(Process process, const float* outL, const float* outR, std::size_t count) {
+        AllocationCounter counter;
+        process();
+        allocations += counter.count();
+        for (std::size_t i = 0; i < count; ++i) {
+            finite = finite && std::isfinite(outL[i]) && std::isfinite(outR[i]);
+            peak = std::max({peak, std::fabs(outL[i]), std::fabs(outR[i])});
+        }
+    }
+};
+
+// blocks blocks of uniform noise in [-1, 1) (a linear congruential sequence from seed) through
+// process(input, outL, outR), one block of blockSize samples per call.
+template <typename Process>
+void runNoiseBlocks(int blocks, int blockSize, unsigned& seed, NoiseRun& run, Process process) {
+    std::vector<float> in(static_cast<std::size_t>(blockSize));
+    std::vector<float> outL(in.size());
+    std::vector<float> outR(in.size());
+    for (int block = 0; block < blocks; ++block) {
+        for (float& x : in) {
+            seed = seed * 1664525u + 1013904223u;
+            x = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+        }
+        run.measure([&] { process(in.data(), outL.data(), outR.data()); }, outL.data(), outR.data(), in.size());
+    }
+}
 
 // Runs `blocks` blocks of the input given per sample by input(n) (the same on both sides).
 template <typename Algorithm, typename Input>
@@ -104,9 +174,7 @@ void fuzzControls(const char* name, std::vector<std::function<void(Reverb&, floa
     Reverb reverb(kBlock, kRate);
     std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
     int n = 0;
-    float peak = 0.0f;
-    bool finite = true;
-    std::size_t allocations = 0;
+    NoiseRun run;
     const int settings = static_cast<int>(setters.size() * fuzzValues().size());
     const int blocksPerValue = (172 + settings - 1) / settings; // at least the sweep's 2 s
     for (auto& set : setters) {
@@ -117,21 +185,14 @@ void fuzzControls(const char* name, std::vector<std::function<void(Reverb&, floa
                     inL[static_cast<std::size_t>(i)] = noiseAt(n);
                     inR[static_cast<std::size_t>(i)] = noiseAt(n + 7);
                 }
-                AllocationCounter counter;
-                reverb.process(inL.data(), inR.data(), outL.data(), outR.data());
-                allocations += counter.count();
-                for (int i = 0; i < kBlock; ++i) {
-                    finite = finite && std::isfinite(outL[static_cast<std::size_t>(i)]) &&
-                             std::isfinite(outR[static_cast<std::size_t>(i)]);
-                    peak = std::max({peak, std::fabs(outL[static_cast<std::size_t>(i)]),
-                                     std::fabs(outR[static_cast<std::size_t>(i)])});
-                }
+                run.measure([&] { reverb.process(inL.data(), inR.data(), outL.data(), outR.data()); }, outL.data(),
+                            outR.data(), outL.size());
             }
         }
     }
-    EXPECT_TRUE(finite) << name;
-    EXPECT_LT(peak, 16.0f) << name;
-    EXPECT_EQ(allocations, 0u) << name;
+    EXPECT_TRUE(run.finite) << name;
+    EXPECT_LT(run.peak, 16.0f) << name;
+    EXPECT_EQ(run.allocations, 0u) << name;
 }
 
 // The peak of the second half of a one-second unit sine run through filter.process(in, out, n).

@@ -10,7 +10,7 @@
 #include "reverb/AcdSpring65/AcdSpring65.h"
 #include "reverb/Ga15Reverb/Ga15Reverb.h"
 #include "reverb/common/SectionCascade.h"
-#include "ReverbTestSupport.h"
+#include "ReverbChecks.h"
 
 namespace {
 
@@ -98,10 +98,10 @@ TEST(SpringReverb, TheChirpLoopRecirculatesAt0873PerPassEveryLinePlusOneBlock) {
             const double d = static_cast<double>(out[i]) - predicted[i];
             error += d * d;
         }
-        const double passEnergy = reverb_test::energy(out, from, to);
+        const double passEnergy = reverbtest::energy(out, from, to);
         EXPECT_GT(passEnergy, 1e-12) << pass;
         EXPECT_LT(error, 1e-2 * passEnergy) << pass; // the line reads 1913.98 samples back
-        EXPECT_LT(passEnergy, reverb_test::energy(out, from - period, from)) << pass; // each pass weaker
+        EXPECT_LT(passEnergy, reverbtest::energy(out, from - period, from)) << pass; // each pass weaker
     }
 }
 
@@ -120,7 +120,7 @@ TEST(SpringReverb, OneWetSignalReachesBothSidesAndTheDryStaysOnItsOwn) {
     for (std::size_t i = 0; i < length; ++i) {
         ASSERT_NEAR(outR[i] - outL[i], right[i], 1e-6f) << i;
     }
-    EXPECT_GT(reverb_test::energy(outL, 100, length), 1e-4);
+    EXPECT_GT(reverbtest::energy(outL, 100, length), 1e-4);
 }
 
 // An impulse rings out and the tail's energy decays (legacy and newer line); the wet path starts
@@ -136,9 +136,9 @@ TEST(SpringReverb, AnImpulseGivesATailWhoseEnergyDecays) {
     for (std::size_t at = 0; at < in.size(); at += kBlock) {
         spring.process(in.data() + at, in.data() + at, outL.data() + at, outR.data() + at, kBlock);
     }
-    const double e1 = reverb_test::energy(outL, 1, half);
-    const double e2 = reverb_test::energy(outL, half, 2 * half);
-    const double e3 = reverb_test::energy(outL, 2 * half, 3 * half);
+    const double e1 = reverbtest::energy(outL, 1, half);
+    const double e2 = reverbtest::energy(outL, half, 2 * half);
+    const double e3 = reverbtest::energy(outL, 2 * half, 3 * half);
     EXPECT_GT(e1, 1e-6);
     EXPECT_LT(e2, 0.5 * e1);
     EXPECT_LT(e3, 0.5 * e2);
@@ -152,7 +152,7 @@ TEST(SpringReverb, EverySettingKeepsTheNetworkStableAndProcessAllocatesNothing) 
     Ga15Reverb ga15(kBlock, kRate);
     AcdSpring65 spring(kBlock, kRate);
     unsigned seed = 7;
-    reverb_test::NoiseRun run;
+    reverbtest::NoiseRun run;
     for (float v : values) {
         ga15.setDryLevel(v, false);
         ga15.setLevel(v, true);
@@ -165,11 +165,11 @@ TEST(SpringReverb, EverySettingKeepsTheNetworkStableAndProcessAllocatesNothing) 
         spring.setDwell(v);
         spring.setDiffuse(v);
         spring.setTone(v);
-        reverb_test::runNoiseBlocks(2 * 44100 / kBlock / 10, kBlock, seed, run,
-                                    [&](const float* in, float* l, float* r) {
-                                        ga15.process(in, in, l, r);
-                                        spring.process(in, in, l, r, kBlock);
-                                    });
+        reverbtest::runNoiseBlocks(2 * 44100 / kBlock / 10, kBlock, seed, run,
+                                   [&](const float* in, float* l, float* r) {
+                                       ga15.process(in, in, l, r);
+                                       spring.process(in, in, l, r, kBlock);
+                                   });
     }
     EXPECT_TRUE(run.finite);
     EXPECT_LT(run.peak, 16.0f);

@@ -9,7 +9,7 @@
 #include "reverb/AcdSpring65New/AcdSpring65New.h"
 #include "reverb/common/FixedSampleDelay.h"
 #include "reverb/common/SectionCascade.h"
-#include "ReverbTestSupport.h"
+#include "ReverbChecks.h"
 
 namespace {
 
@@ -120,9 +120,9 @@ TEST(TwoTankSpring, TheFirstWetSoundIsTankOneAfter932SamplesAndTheTailDecays) {
             ASSERT_EQ(out[i], 0.0f) << rate << " at " << i;
         }
         EXPECT_NE(out[932], 0.0f) << rate;
-        const double e1 = reverb_test::energy(out, 1, half);
-        const double e2 = reverb_test::energy(out, half, 2 * half);
-        const double e3 = reverb_test::energy(out, 2 * half, 3 * half);
+        const double e1 = reverbtest::energy(out, 1, half);
+        const double e2 = reverbtest::energy(out, half, 2 * half);
+        const double e3 = reverbtest::energy(out, 2 * half, 3 * half);
         EXPECT_GT(e1, 1e-6) << rate;
         EXPECT_LT(e2, e1) << rate;
         EXPECT_LT(e3, e2) << rate;
@@ -134,15 +134,15 @@ TEST(TwoTankSpring, EverySettingKeepsTheTanksStableAndProcessAllocatesNothing) {
     const float values[] = {0.0f, 1.0f, -1.0f, 2.0f, 0.5f, nan, 1e9f, -1e9f};
     AcdSpring65New spring(kBlock, kRate);
     unsigned seed = 11;
-    reverb_test::NoiseRun run;
+    reverbtest::NoiseRun run;
     for (float v : values) {
         spring.setWetLvl(v, false);
         spring.setDecay(v);
         spring.setDiffuse(v);
         spring.setDwell(v);
         spring.setTone(v);
-        reverb_test::runNoiseBlocks(2 * 44100 / kBlock / 8, kBlock, seed, run,
-                                    [&](const float* in, float* l, float* r) { spring.process(in, in, l, r, kBlock); });
+        reverbtest::runNoiseBlocks(2 * 44100 / kBlock / 8, kBlock, seed, run,
+                                   [&](const float* in, float* l, float* r) { spring.process(in, in, l, r, kBlock); });
     }
     EXPECT_TRUE(run.finite);
     EXPECT_LT(run.peak, 16.0f);

@@ -7,18 +7,18 @@
 
 #include "reverb/AcdVelmarLargeHall/AcdVelmarLargeHall.h"
 #include "reverb/AcdVelmarSmallRoom/AcdVelmarSmallRoom.h"
-#include "ReverbTestSupport.h"
+#include "ReverbChecks.h"
 
 namespace {
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 
-using reverb_test::Stereo;
+using reverbtest::Stereo;
 
 // Whole blocks of a mono signal on both inputs.
 template <typename Reverb> Stereo run(Reverb& reverb, const std::vector<float>& in) {
-    return reverb_test::runBlocks(in, in, kBlock, [&](const float* l, const float* r, float* ol, float* orr) {
+    return reverbtest::runBlocks(in, in, kBlock, [&](const float* l, const float* r, float* ol, float* orr) {
         reverb.process(l, r, ol, orr, kBlock);
     });
 }
@@ -112,7 +112,7 @@ TEST(VelmarHall, AnImpulseGivesTwoDifferentTailsWhoseEnergyDecays) {
         std::vector<float> in(4 * 22050 / kBlock * kBlock, 0.0f);
         in[0] = 1.0f;
         const Stereo out = smallRoom ? run(room, in) : run(hall, in);
-        reverb_test::expectFiniteDecayingTwoSidedTail(out, 22050 / kBlock * kBlock);
+        reverbtest::expectFiniteDecayingTwoSidedTail(out, 22050 / kBlock * kBlock);
     }
 }
 
@@ -138,15 +138,15 @@ TEST(VelmarHall, EverySettingKeepsTheNetworkStableAndProcessAllocatesNothing) {
     const float values[] = {0.0f, 1.0f, -1.0f, 2.0f, 0.5f, nan, 1e6f, -1e6f};
     AcdVelmarLargeHall hall(kBlock, kRate);
     unsigned seed = 1;
-    reverb_test::NoiseRun run;
+    reverbtest::NoiseRun run;
     for (float v : values) {
         hall.setDecay(v);
         hall.setDiffuse(v);
         hall.setDwell(v);
         hall.setTone(v);
         hall.setWetLvl(v, false);
-        reverb_test::runNoiseBlocks(2 * 44100 / kBlock / 8, kBlock, seed, run,
-                                    [&](const float* in, float* l, float* r) { hall.process(in, in, l, r, kBlock); });
+        reverbtest::runNoiseBlocks(2 * 44100 / kBlock / 8, kBlock, seed, run,
+                                   [&](const float* in, float* l, float* r) { hall.process(in, in, l, r, kBlock); });
     }
     EXPECT_TRUE(run.finite);
     EXPECT_LT(run.peak, 16.0f);

@@ -7,7 +7,7 @@
 
 #include "reverb/VelmarLargeHall/VelmarLargeModulatedHall.h"
 #include "reverb/VelmarSmallHall/VelmarSmallModulatedHall.h"
-#include "ReverbTestSupport.h"
+#include "ReverbChecks.h"
 
 namespace {
 
@@ -15,10 +15,10 @@ constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 constexpr float kPi = 3.14159265f;
 
-using reverb_test::Stereo;
+using reverbtest::Stereo;
 
 Stereo run(VelmarModulatedReverb& reverb, const std::vector<float>& left, const std::vector<float>& right) {
-    return reverb_test::runBlocks(left, right, kBlock, [&](const float* l, const float* r, float* ol, float* orr) {
+    return reverbtest::runBlocks(left, right, kBlock, [&](const float* l, const float* r, float* ol, float* orr) {
         reverb.process(l, r, ol, orr, kBlock);
     });
 }
@@ -130,7 +130,7 @@ TEST(VelmarModulatedHall, AnImpulseGivesTwoDifferentTailsWhoseEnergyDecays) {
         const std::size_t half = 22050 / kBlock;
         const std::vector<float> in = impulse(4 * half);
         const Stereo out = run(*reverb, in, in);
-        reverb_test::expectFiniteDecayingTwoSidedTail(out, half * kBlock);
+        reverbtest::expectFiniteDecayingTwoSidedTail(out, half * kBlock);
     }
 }
 
@@ -156,12 +156,12 @@ TEST(VelmarModulatedHall, TheLowCutActsOnTheLateReverbOnly) {
         toneHall.setDwell(1.0f);
         toneHall.setLowCut(static_cast<float>(setting));
         const Stereo out = run(toneHall, tone, tone);
-        late[setting] = reverb_test::energy(out.left, tone.size() / 2, tone.size());
+        late[setting] = reverbtest::energy(out.left, tone.size() / 2, tone.size());
     }
     for (std::size_t i = 0; i < 1100; ++i) {
         ASSERT_FLOAT_EQ(early[1].left[i], early[0].left[i]) << i;
     }
-    EXPECT_GT(reverb_test::energy(early[0].left, 80, 1100), 1e-4);
+    EXPECT_GT(reverbtest::energy(early[0].left, 80, 1100), 1e-4);
     EXPECT_LT(late[1], 0.1 * late[0]);
 }
 
@@ -170,7 +170,7 @@ TEST(VelmarModulatedHall, ResetSilencesTheTail) {
     VelmarSmallModulatedHall hall(kBlock, kRate);
     wetOnly(hall);
     const Stereo ringing = run(hall, impulse(64), impulse(64));
-    ASSERT_GT(reverb_test::energy(ringing.left, 63 * kBlock, 64 * kBlock), 0.0);
+    ASSERT_GT(reverbtest::energy(ringing.left, 63 * kBlock, 64 * kBlock), 0.0);
     hall.reset();
     const std::vector<float> silence(8 * kBlock, 0.0f);
     const Stereo out = run(hall, silence, silence);
@@ -188,7 +188,7 @@ TEST(VelmarModulatedHall, EverySettingKeepsTheNetworkStableAndProcessAllocatesNo
     for (VelmarModulatedReverb* reverb :
          {static_cast<VelmarModulatedReverb*>(&large), static_cast<VelmarModulatedReverb*>(&small)}) {
         unsigned seed = 1;
-        reverb_test::NoiseRun noise;
+        reverbtest::NoiseRun noise;
         for (float v : values) {
             reverb->setDecay(v);
             reverb->setDiffuse(v);
@@ -198,7 +198,7 @@ TEST(VelmarModulatedHall, EverySettingKeepsTheNetworkStableAndProcessAllocatesNo
             reverb->setRateHz(v);
             reverb->setLowCut(v);
             reverb->setWetLvl(v, false);
-            reverb_test::runNoiseBlocks(
+            reverbtest::runNoiseBlocks(
                 2 * 44100 / kBlock / 10, kBlock, seed, noise,
                 [&](const float* in, float* l, float* r) { reverb->process(in, in, l, r, kBlock); });
         }

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+#include "modulation/common/ControlSmoothing.h"
+
+namespace modulation {
+
+// The controls the shaped-sine and the on/off tremolo share: the rate, 1.3..10 Hz from 5.4 Hz (a
+// NaN as 0, then limited; a period in ms is taken as its rate), the duty cycle, a 0..1 knob from
+// 0.5 (outside it logged "doh" under the owner's source and taken as 0) gliding once per block,
+// and the wet level through the "t30" taper from full wet (a NaN as 0, then limited to 0..1)
+// gliding per sample. Each smoother glides with 5 Hz at the rate it is stepped: the rate's
+// stepping is the owner's (rateGlideHz is 5 per sample, or 5 x the block size per block).
+// Control rate for the setters; the owner steps the smoothers in its process.
+class TremoloControls {
+public:
+    static constexpr float kMinRateHz = 1.3f;
+    static constexpr float kMaxRateHz = 10.0f;
+
+    TremoloControls(int blockSize, float sampleRate, float rateGlideHz, const char* logSource)
+        : rate(kInitialRateHz, rateGlideHz, sampleRate), duty(0.5f, 5.0f * static_cast<float>(blockSize), sampleRate),
+          wet(1.0f, 5.0f, sampleRate), wetTaper("t30"), logSource(logSource) {
+        rate.setImmediate(kInitialRateHz);
+        wet.setImmediate(wetTaper.calc(1.0f));
+    }
+
+    void setRate(float hz, bool immediate) {
+        rateHz = guardedControl(hz, kMinRateHz, kMaxRateHz);
+        setControl(rate, rateHz, immediate);
+    }
+    void setDutyCycle(float knob, bool immediate) {
+        dutyCycle = checkedKnob(knob);
+        setControl(duty, dutyCycle, immediate);
+    }
+    void setWetLvl(float knob, bool immediate) {
+        setControl(wet, wetTaper.calc(guardedControl(knob, 0.0f, 1.0f)), immediate);
+    }
+    // Logged "doh" under the owner's source and taken as 0 outside 0..1.
+    float checkedKnob(float knob) const { return modulation::checkedKnob(knob, logSource, "doh"); }
+
+    // Every smoother at its target.
+    void settle() {
+        for (SmoothedValue* smoother : {&rate, &duty, &wet}) {
+            smoother->setCurrent(smoother->getTarget());
+        }
+    }
+
+    float rateHz = kInitialRateHz;
+    float dutyCycle = 0.5f;
+    SmoothedValue rate;
+    SmoothedValue duty;
+    SmoothedValue wet;
+
+private:
+    static constexpr float kInitialRateHz = 5.4f;
+
+    StandardTaper wetTaper;
+    const char* logSource;
+};
+
+} // namespace modulation
