@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <type_traits>
 
 #include "delay/common/DelayTime.h"
 #include "delay/common/Levels.h"
@@ -24,48 +25,108 @@ std::size_t size(int blockSize, int factor) {
     return static_cast<std::size_t>(blockSize > 0 ? blockSize * factor : 0);
 }
 
-// Repeats each sample F times, then runs the up filter in place.
-void up(UpDownSampler& converter, const float* src, float* dst, int blockSize) {
-    const int f = converter.getFactor();
-    converter.getUpsampler().upsample(src, dst, blockSize, f);
-    converter.getUpFilter()->process(dst, dst + blockSize * f, dst);
+// The lanes of a converter stage: a's two streams, then b's (a's again when b is null, so the
+// extra lanes repeat a's arithmetic on a's states and write nothing).
+lanes::Lanes lanesOf(lanes::CascadeState& a0, lanes::CascadeState& a1, lanes::CascadeState& b0, lanes::CascadeState& b1,
+                     const float* inA0, const float* inA1, const float* inB0, const float* inB1) {
+    return {{&a0, &a1, &b0, &b1}, {inA0, inA1, inB0, inB1}, {nullptr, nullptr, nullptr, nullptr}};
 }
 
-// Runs the down filter in place over src, then keeps every F-th sample.
-void down(UpDownSampler& converter, float* src, float* dst, int blockSize) {
-    const int f = converter.getFactor();
-    converter.getDownFilter()->process(src, src + blockSize * f, src);
-    converter.getDownsampler().downsample(src, dst, blockSize, f);
+void outputs(lanes::Lanes& l, float* a0, float* a1, float* b0, float* b1, bool pair) {
+    l.out[0] = a0;
+    l.out[1] = a1;
+    l.out[2] = pair ? b0 : nullptr;
+    l.out[3] = pair ? b1 : nullptr;
 }
 
-int orderOf(int factor) {
-    return factor == 2 ? 8 : (factor == 4 ? 6 : 10);
+template <int F>
+void upInputs(Converters& ka, const float* inA, const float* feedbackA, Converters& kb, const float* inB,
+              const float* feedbackB, bool pair, bool active, int blockSize) {
+    lanes::Lanes l = lanesOf(ka.inputUp, ka.feedbackUp, kb.inputUp, kb.feedbackUp, inA, feedbackA, inB, feedbackB);
+    if (active) {
+        outputs(l, ka.input.data(), ka.feedback.data(), kb.input.data(), kb.feedback.data(), pair);
+        lanes::up<F, true>(l, blockSize);
+    } else {
+        lanes::up<F, false>(l, blockSize);
+    }
+}
+
+template <int F>
+void downOutputs(Converters& ka, float* wetA, float* feedbackA, Converters& kb, float* wetB, float* feedbackB,
+                 bool pair, int blockSize) {
+    lanes::Lanes l = lanesOf(ka.inputDown, ka.feedbackDown, kb.inputDown, kb.feedbackDown, ka.lineOut.data(),
+                             ka.feedback.data(), kb.lineOut.data(), kb.feedback.data());
+    outputs(l, wetA, feedbackA, wetB, feedbackB, pair);
+    lanes::down<F>(l, blockSize);
+}
+
+// The priming filters follow the base-rate wet and feedback at every factor; at the factors not
+// in use the input and feedback down filters follow what they give.
+template <int F>
+void prime(Converters& ka, const float* wetA, const float* feedbackA, Converters& kb, const float* wetB,
+           const float* feedbackB, bool active, int blockSize) {
+    const lanes::Lanes l =
+        lanesOf(ka.wetPrimer, ka.feedbackPrimer, kb.wetPrimer, kb.feedbackPrimer, wetA, feedbackA, wetB, feedbackB);
+    if (active) {
+        lanes::up<F, false>(l, blockSize);
+    } else {
+        lanes::CascadeState* const downStates[lanes::kLanes] = {&ka.inputDown, &ka.feedbackDown, &kb.inputDown,
+                                                                &kb.feedbackDown};
+        lanes::prime<F>(l, downStates, blockSize);
+    }
+}
+
+// Calls run with the factor as a std::integral_constant, so that it can pick a template.
+template <typename Run> void withFactor(int factor, Run&& run) {
+    switch (factor) {
+    case 2:
+        run(std::integral_constant<int, 2>{});
+        break;
+    case 4:
+        run(std::integral_constant<int, 4>{});
+        break;
+    default:
+        run(std::integral_constant<int, 8>{});
+        break;
+    }
 }
 
 } // namespace
 
-Channel::Factor::Factor(int blockSize, int factor, int order)
-    : factor(factor), inputPath(std::make_unique<UpDownSampler>(blockSize, factor, order)),
-      feedbackPath(std::make_unique<UpDownSampler>(blockSize, factor, order)),
-      wetPrimer(std::make_unique<UpDownSampler>(blockSize, factor, order)),
-      feedbackPrimer(std::make_unique<UpDownSampler>(blockSize, factor, order)), input(size(blockSize, factor)),
-      feedback(size(blockSize, factor)), lineOut(size(blockSize, factor)), primed(size(blockSize, factor)) {}
+Converters::Converters(int blockSize, int factor)
+    : factor(factor), input(size(blockSize, factor)), feedback(size(blockSize, factor)),
+      lineOut(size(blockSize, factor)) {}
 
 Channel::Channel(int blockSize, float sampleRate)
     : line(blockSize, sampleRate, lineLength(sampleRate), 0.5f, 0.1f, kMaxDepthSec, kMinRateHz, kMaxRateHz),
       outputFilter(0.0f, 21000.0f, 0.7f, sampleRate), blockSize(blockSize > 0 ? blockSize : 0), wet(size(blockSize, 1)),
       feedback(size(blockSize, 1)),
-      scratch(size(blockSize, 1)), factors{Factor(blockSize, 2, orderOf(2)), Factor(blockSize, 4, orderOf(4)),
-                                           Factor(blockSize, 8, orderOf(8))} {
+      scratch(size(blockSize, 1)), factors{Converters(blockSize, 2), Converters(blockSize, 4),
+                                           Converters(blockSize, 8)} {
     line.setGlide(false);
 }
 
-void Channel::begin(const float* in, int activePath) {
-    path = activePath;
-    for (Factor& k : factors) {
-        up(*k.inputPath, in, k.input.data(), blockSize);
-        up(*k.feedbackPath, feedback.data(), k.feedback.data(), blockSize);
+void Channel::begin(Channel& a, const float* inA, Channel* b, const float* inB, int path) {
+    const bool pair = b != nullptr;
+    Channel& second = pair ? *b : a;
+    const float* secondIn = pair ? inB : inA;
+    const int active = factorOf(path);
+    for (std::size_t i = 0; i < a.factors.size(); ++i) {
+        Converters& ka = a.factors[i];
+        Converters& kb = second.factors[i];
+        withFactor(ka.factor, [&](auto f) {
+            upInputs<f.value>(ka, inA, a.feedback.data(), kb, secondIn, second.feedback.data(), pair,
+                              ka.factor == active, a.blockSize);
+        });
     }
+    a.point(path, inA);
+    if (pair) {
+        b->point(path, inB);
+    }
+}
+
+void Channel::point(int activePath, const float* in) {
+    path = activePath;
     const int f = factorOf(path);
     if (f == 1) {
         x_ = in;
@@ -73,29 +134,33 @@ void Channel::begin(const float* in, int activePath) {
         y_ = wet.data();
         return;
     }
-    Factor& k = factors[static_cast<std::size_t>(path == 0 ? 2 : (path == 1 ? 1 : 0))];
+    Converters& k = factors[static_cast<std::size_t>(path == 0 ? 2 : (path == 1 ? 1 : 0))];
     x_ = k.input.data();
     f_ = k.feedback.data();
     y_ = k.lineOut.data();
 }
 
-void Channel::end() {
-    const int active = factorOf(path);
-    for (Factor& k : factors) {
-        if (k.factor == active) {
-            down(*k.inputPath, k.lineOut.data(), wet.data(), blockSize);
-            down(*k.feedbackPath, k.feedback.data(), feedback.data(), blockSize);
+void Channel::end(Channel& a, Channel* b) {
+    const bool pair = b != nullptr;
+    Channel& second = pair ? *b : a;
+    const int active = factorOf(a.path);
+    for (std::size_t i = 0; i < a.factors.size(); ++i) {
+        Converters& ka = a.factors[i];
+        Converters& kb = second.factors[i];
+        if (ka.factor == active) {
+            withFactor(ka.factor, [&](auto f) {
+                downOutputs<f.value>(ka, a.wet.data(), a.feedback.data(), kb, second.wet.data(), second.feedback.data(),
+                                     pair, a.blockSize);
+            });
         }
     }
-    for (Factor& k : factors) {
-        up(*k.wetPrimer, wet.data(), k.primed.data(), blockSize);
-        if (k.factor != active) {
-            down(*k.inputPath, k.primed.data(), scratch.data(), blockSize);
-        }
-        up(*k.feedbackPrimer, feedback.data(), k.primed.data(), blockSize);
-        if (k.factor != active) {
-            down(*k.feedbackPath, k.primed.data(), scratch.data(), blockSize);
-        }
+    for (std::size_t i = 0; i < a.factors.size(); ++i) {
+        Converters& ka = a.factors[i];
+        Converters& kb = second.factors[i];
+        withFactor(ka.factor, [&](auto f) {
+            prime<f.value>(ka, a.wet.data(), a.feedback.data(), kb, second.wet.data(), second.feedback.data(),
+                           ka.factor == active, a.blockSize);
+        });
     }
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 
 #include <array>
-#include <memory>
 #include <vector>
 
+#include "delay/MultiplyDelay/ConverterLanes.h"
 #include "dsp4-math/MNTaper.h"
 #include "dsp4-math/SVLpf.h"
 #include "dsp4-math/SmoothedValue.h"
-#include "dsp4-math/UpDownSampler.h"
 #include "dsp4-math/XFadeDelay.h"
 
 // The parts both multiply delays share.
@@ -18,7 +17,9 @@
 // its line F·N times, and converts the line output and the new feedback back down. The feedback
 // is closed through the block buffer: every repeat after the first comes one block later than the
 // delay. Every converter of every factor runs on every block, so a change of path never meets a
-// stale filter state.
+// stale filter state. The converters are the oversampling filters of UpDownSampler; those of two
+// channels, or of one channel's input and feedback, run side by side in vector lanes
+// (ConverterLanes.h).
 //
 // Construction allocates; setters run on the control thread; a block allocates, locks and logs
 // nothing.
@@ -37,14 +38,31 @@ inline float blockRate(float sampleRate, int blockSize) {
     return sampleRate / static_cast<float>(blockSize > 0 ? blockSize : 1);
 }
 
+// The converters of one factor: the states of the input, feedback and priming filters and the
+// working-rate buffers of the factor's block.
+struct Converters {
+    Converters(int blockSize, int factor);
+    int factor;
+    lanes::CascadeState inputUp;
+    lanes::CascadeState feedbackUp;
+    lanes::CascadeState wetPrimer;
+    lanes::CascadeState feedbackPrimer;
+    lanes::CascadeState inputDown;
+    lanes::CascadeState feedbackDown;
+    std::vector<float> input;
+    std::vector<float> feedback;
+    std::vector<float> lineOut;
+};
+
 // One line with its converters for the factors 2, 4 and 8 and its base-rate buffers.
 class Channel {
 public:
     Channel(int blockSize, float sampleRate);
 
     // Up-converts the input and the previous block's feedback at every factor and points the
-    // working-rate views at the path's buffers (the base-rate ones at F = 1).
-    void begin(const float* in, int path);
+    // working-rate views at the path's buffers (the base-rate ones at F = 1). b, if given, is a
+    // second channel of the same block size converted alongside a.
+    static void begin(Channel& a, const float* inA, Channel* b, const float* inB, int path);
     float inputAt(int i) const { return x_[i]; }
     float feedbackAt(int i) const { return f_[i]; }
     // Steps the line once; its output goes to the line output and over the feedback at i.
@@ -55,8 +73,8 @@ public:
         return y;
     }
     // Down-converts the active factor into the base-rate wet and feedback and keeps the other
-    // factors' down filters running on the same signals.
-    void end();
+    // factors' down filters running on the same signals; a and b as begin had them.
+    static void end(Channel& a, Channel* b);
     // The base-rate line output, run through the output filter in place.
     float* filteredWet();
 
@@ -64,25 +82,15 @@ public:
     SVLpf outputFilter;
 
 private:
-    struct Factor {
-        Factor(int blockSize, int factor, int order);
-        int factor;
-        std::unique_ptr<UpDownSampler> inputPath;
-        std::unique_ptr<UpDownSampler> feedbackPath;
-        std::unique_ptr<UpDownSampler> wetPrimer;
-        std::unique_ptr<UpDownSampler> feedbackPrimer;
-        std::vector<float> input;
-        std::vector<float> feedback;
-        std::vector<float> lineOut;
-        std::vector<float> primed;
-    };
+    // Points the working-rate views at the path's buffers.
+    void point(int activePath, const float* in);
 
     int blockSize;
     int path = 0;
     std::vector<float> wet;
     std::vector<float> feedback;
     std::vector<float> scratch;
-    std::array<Factor, 3> factors; // 2, 4, 8
+    std::array<Converters, 3> factors; // 2, 4, 8
     const float* x_ = nullptr;
     float* f_ = nullptr;
     float* y_ = nullptr;
