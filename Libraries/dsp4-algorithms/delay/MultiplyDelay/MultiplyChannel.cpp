@@ -6,6 +6,7 @@
 
 #include "delay/common/DelayTime.h"
 #include "delay/common/Levels.h"
+#include "dsp4-math/TargetClones.h"
 
 namespace multiply {
 
@@ -25,54 +26,87 @@ std::size_t size(int blockSize, int factor) {
     return static_cast<std::size_t>(blockSize > 0 ? blockSize * factor : 0);
 }
 
-// The lanes of a converter stage: a's two streams, then b's (a's again when b is null, so the
-// extra lanes repeat a's arithmetic on a's states and write nothing).
-lanes::Lanes lanesOf(lanes::CascadeState& a0, lanes::CascadeState& a1, lanes::CascadeState& b0, lanes::CascadeState& b1,
-                     const float* inA0, const float* inA1, const float* inB0, const float* inB1) {
+// The four lanes of a converter stage: a's two streams, then b's (a's again for the mono form,
+// whose extra lanes repeat a's arithmetic on a's states and write nothing).
+lanes::Lanes<4> lanesOf(lanes::CascadeState& a0, lanes::CascadeState& a1, lanes::CascadeState& b0,
+                        lanes::CascadeState& b1, const float* inA0, const float* inA1, const float* inB0,
+                        const float* inB1) {
     return {{&a0, &a1, &b0, &b1}, {inA0, inA1, inB0, inB1}, {nullptr, nullptr, nullptr, nullptr}};
 }
 
-void outputs(lanes::Lanes& l, float* a0, float* a1, float* b0, float* b1, bool pair) {
-    l.out[0] = a0;
-    l.out[1] = a1;
-    l.out[2] = pair ? b0 : nullptr;
-    l.out[3] = pair ? b1 : nullptr;
-}
-
+// The active factor's input and feedback up filters, whose outputs the line reads.
 template <int F>
 void upInputs(Converters& ka, const float* inA, const float* feedbackA, Converters& kb, const float* inB,
-              const float* feedbackB, bool pair, bool active, int blockSize) {
-    lanes::Lanes l = lanesOf(ka.inputUp, ka.feedbackUp, kb.inputUp, kb.feedbackUp, inA, feedbackA, inB, feedbackB);
-    if (active) {
-        outputs(l, ka.input.data(), ka.feedback.data(), kb.input.data(), kb.feedback.data(), pair);
-        lanes::up<F, true>(l, blockSize);
-    } else {
-        lanes::up<F, false>(l, blockSize);
-    }
+              const float* feedbackB, bool pair, int blockSize) {
+    lanes::Lanes<4> l = lanesOf(ka.inputUp, ka.feedbackUp, kb.inputUp, kb.feedbackUp, inA, feedbackA, inB, feedbackB);
+    l.out[0] = ka.input.data();
+    l.out[1] = ka.feedback.data();
+    l.out[2] = pair ? kb.input.data() : nullptr;
+    l.out[3] = pair ? kb.feedback.data() : nullptr;
+    lanes::up<F, true>(l, blockSize);
 }
 
+// The active factor's down filters, into the base-rate wet and feedback, and its priming filters,
+// which then follow them.
 template <int F>
 void downOutputs(Converters& ka, float* wetA, float* feedbackA, Converters& kb, float* wetB, float* feedbackB,
                  bool pair, int blockSize) {
-    lanes::Lanes l = lanesOf(ka.inputDown, ka.feedbackDown, kb.inputDown, kb.feedbackDown, ka.lineOut.data(),
-                             ka.feedback.data(), kb.lineOut.data(), kb.feedback.data());
-    outputs(l, wetA, feedbackA, wetB, feedbackB, pair);
+    lanes::Lanes<4> l = lanesOf(ka.inputDown, ka.feedbackDown, kb.inputDown, kb.feedbackDown, ka.lineOut.data(),
+                                ka.feedback.data(), kb.lineOut.data(), kb.feedback.data());
+    l.out[0] = wetA;
+    l.out[1] = feedbackA;
+    l.out[2] = pair ? wetB : nullptr;
+    l.out[3] = pair ? feedbackB : nullptr;
     lanes::down<F>(l, blockSize);
+    lanes::up<F, false>(
+        lanesOf(ka.wetPrimer, ka.feedbackPrimer, kb.wetPrimer, kb.feedbackPrimer, wetA, feedbackA, wetB, feedbackB),
+        blockSize);
 }
 
-// The priming filters follow the base-rate wet and feedback at every factor; at the factors not
-// in use the input and feedback down filters follow what they give.
-template <int F>
-void prime(Converters& ka, const float* wetA, const float* feedbackA, Converters& kb, const float* wetB,
-           const float* feedbackB, bool active, int blockSize) {
-    const lanes::Lanes l =
-        lanesOf(ka.wetPrimer, ka.feedbackPrimer, kb.wetPrimer, kb.feedbackPrimer, wetA, feedbackA, wetB, feedbackB);
-    if (active) {
-        lanes::up<F, false>(l, blockSize);
+// The base-rate signals an unused factor's filters follow, per channel: the block's input, the
+// previous block's feedback (for the input and feedback up filters), and the block's wet and
+// feedback (for the priming filters, whose outputs go on through the input and feedback down
+// filters).
+struct Followed {
+    const float* input;
+    const float* previousFeedback;
+    const float* wet;
+    const float* feedback;
+};
+
+template <int F, typename V>
+inline __attribute__((always_inline)) void followAt(Converters& ka, const Followed& a, Converters& kb,
+                                                    const Followed& b, int blockSize) {
+    lanes::CascadeState* const downStates[4] = {&ka.inputDown, &ka.feedbackDown, &kb.inputDown, &kb.feedbackDown};
+    if constexpr (lanes::kWidth<V> == 8) {
+        const lanes::Lanes<8> l{
+            {&ka.inputUp, &ka.feedbackUp, &kb.inputUp, &kb.feedbackUp, &ka.wetPrimer, &ka.feedbackPrimer, &kb.wetPrimer,
+             &kb.feedbackPrimer},
+            {a.input, a.previousFeedback, b.input, b.previousFeedback, a.wet, a.feedback, b.wet, b.feedback},
+            {}};
+        lanes::upThenDown<F, V>(l, downStates, blockSize);
     } else {
-        lanes::CascadeState* const downStates[lanes::kLanes] = {&ka.inputDown, &ka.feedbackDown, &kb.inputDown,
-                                                                &kb.feedbackDown};
-        lanes::prime<F>(l, downStates, blockSize);
+        const lanes::Lanes<4> l{{&ka.inputUp, &ka.feedbackUp, &ka.wetPrimer, &ka.feedbackPrimer},
+                                {a.input, a.previousFeedback, a.wet, a.feedback},
+                                {}};
+        lanes::upThenDown<F, V>(l, downStates, blockSize);
+    }
+}
+
+// Runs the filters of an unused factor over the block, one channel's four in four lanes or two
+// channels' eight in eight (one AVX operation where the machine has it).
+DSP4_TARGET_CLONES void follow(Converters& ka, const Followed& a, Converters& kb, const Followed& b, bool pair,
+                               int blockSize) {
+    switch (ka.factor) {
+    case 2:
+        pair ? followAt<2, lanes::Octet>(ka, a, kb, b, blockSize) : followAt<2, lanes::Quad>(ka, a, kb, b, blockSize);
+        break;
+    case 4:
+        pair ? followAt<4, lanes::Octet>(ka, a, kb, b, blockSize) : followAt<4, lanes::Quad>(ka, a, kb, b, blockSize);
+        break;
+    default:
+        pair ? followAt<8, lanes::Octet>(ka, a, kb, b, blockSize) : followAt<8, lanes::Quad>(ka, a, kb, b, blockSize);
+        break;
     }
 }
 
@@ -100,7 +134,7 @@ Converters::Converters(int blockSize, int factor)
 Channel::Channel(int blockSize, float sampleRate)
     : line(blockSize, sampleRate, lineLength(sampleRate), 0.5f, 0.1f, kMaxDepthSec, kMinRateHz, kMaxRateHz),
       outputFilter(0.0f, 21000.0f, 0.7f, sampleRate), blockSize(blockSize > 0 ? blockSize : 0), wet(size(blockSize, 1)),
-      feedback(size(blockSize, 1)),
+      feedback(size(blockSize, 1)), previousFeedback(size(blockSize, 1)),
       scratch(size(blockSize, 1)), factors{Converters(blockSize, 2), Converters(blockSize, 4),
                                            Converters(blockSize, 8)} {
     line.setGlide(false);
@@ -109,24 +143,26 @@ Channel::Channel(int blockSize, float sampleRate)
 void Channel::begin(Channel& a, const float* inA, Channel* b, const float* inB, int path) {
     const bool pair = b != nullptr;
     Channel& second = pair ? *b : a;
-    const float* secondIn = pair ? inB : inA;
     const int active = factorOf(path);
     for (std::size_t i = 0; i < a.factors.size(); ++i) {
         Converters& ka = a.factors[i];
-        Converters& kb = second.factors[i];
-        withFactor(ka.factor, [&](auto f) {
-            upInputs<f.value>(ka, inA, a.feedback.data(), kb, secondIn, second.feedback.data(), pair,
-                              ka.factor == active, a.blockSize);
-        });
+        if (ka.factor == active) {
+            withFactor(active, [&](auto f) {
+                upInputs<f.value>(ka, inA, a.feedback.data(), second.factors[i], pair ? inB : inA,
+                                  second.feedback.data(), pair, a.blockSize);
+            });
+        }
     }
-    a.point(path, inA);
+    a.startBlock(path, inA);
     if (pair) {
-        b->point(path, inB);
+        b->startBlock(path, inB);
     }
 }
 
-void Channel::point(int activePath, const float* in) {
+void Channel::startBlock(int activePath, const float* in) {
     path = activePath;
+    input_ = in;
+    std::copy(feedback.begin(), feedback.end(), previousFeedback.begin());
     const int f = factorOf(path);
     if (f == 1) {
         x_ = in;
@@ -146,21 +182,19 @@ void Channel::end(Channel& a, Channel* b) {
     const int active = factorOf(a.path);
     for (std::size_t i = 0; i < a.factors.size(); ++i) {
         Converters& ka = a.factors[i];
-        Converters& kb = second.factors[i];
         if (ka.factor == active) {
-            withFactor(ka.factor, [&](auto f) {
-                downOutputs<f.value>(ka, a.wet.data(), a.feedback.data(), kb, second.wet.data(), second.feedback.data(),
-                                     pair, a.blockSize);
+            withFactor(active, [&](auto f) {
+                downOutputs<f.value>(ka, a.wet.data(), a.feedback.data(), second.factors[i], second.wet.data(),
+                                     second.feedback.data(), pair, a.blockSize);
             });
         }
     }
+    const Followed followedA{a.input_, a.previousFeedback.data(), a.wet.data(), a.feedback.data()};
+    const Followed followedB{second.input_, second.previousFeedback.data(), second.wet.data(), second.feedback.data()};
     for (std::size_t i = 0; i < a.factors.size(); ++i) {
-        Converters& ka = a.factors[i];
-        Converters& kb = second.factors[i];
-        withFactor(ka.factor, [&](auto f) {
-            prime<f.value>(ka, a.wet.data(), a.feedback.data(), kb, second.wet.data(), second.feedback.data(),
-                           ka.factor == active, a.blockSize);
-        });
+        if (a.factors[i].factor != active) {
+            follow(a.factors[i], followedA, second.factors[i], followedB, pair, a.blockSize);
+        }
     }
 }
 

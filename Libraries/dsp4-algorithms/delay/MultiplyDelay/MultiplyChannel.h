@@ -82,15 +82,18 @@ public:
     SVLpf outputFilter;
 
 private:
-    // Points the working-rate views at the path's buffers.
-    void point(int activePath, const float* in);
+    // Keeps the block's input and feedback for the unused factors' filters and points the
+    // working-rate views at the path's buffers.
+    void startBlock(int activePath, const float* in);
 
     int blockSize;
     int path = 0;
     std::vector<float> wet;
     std::vector<float> feedback;
+    std::vector<float> previousFeedback; // feedback as the block began
     std::vector<float> scratch;
     std::array<Converters, 3> factors; // 2, 4, 8
+    const float* input_ = nullptr;     // the block's input
     const float* x_ = nullptr;
     float* f_ = nullptr;
     float* y_ = nullptr;
