@@ -58,22 +58,36 @@ template <typename V> MULTIPLY_LANES_INLINE void scatter(const Lanes<kWidth<V>>&
     }
 }
 
-// S sections of one design for the lanes of V, held in locals for the length of a block; the
+// The sections whose b0 and b2 are both exactly 1, one bit each; their products with 1 are left
+// out. The factors are a section's w and its states, which are earlier w's: results of a
+// subtraction, so never signalling NaNs, and never denormal while denormal results are flushed.
+// So w·1 is w itself, and where denormal inputs are read as zero the add that takes w reads it
+// as zero just as the product would have: the sum is the same in every floating-point mode.
+template <int S> constexpr unsigned unitNumerators(const upsamplefilters::Section (&table)[S]) {
+    unsigned mask = 0;
+    for (int i = 0; i < S; ++i) {
+        if (table[i].b0 == 1.0f && table[i].b2 == 1.0f) {
+            mask |= 1u << i;
+        }
+    }
+    return mask;
+}
+
+// The sections of one design for the lanes of V, held in locals for the length of a block; the
 // states go back when the bank goes out of scope.
-template <int S, bool Gain, typename V> class Bank {
+template <int S, const upsamplefilters::Section (&Table)[S], bool Gain, typename V> class Bank {
 public:
     static constexpr int kLanes = kWidth<V>;
+    static constexpr unsigned kUnit = unitNumerators(Table);
 
-    MULTIPLY_LANES_INLINE Bank(const upsamplefilters::Section (&table)[S], float inputGain,
-                               CascadeState* const (&states)[kLanes])
-        : states_(states) {
+    MULTIPLY_LANES_INLINE Bank(float inputGain, CascadeState* const (&states)[kLanes]) : states_(states) {
         splat(gain_, inputGain);
         for (int i = 0; i < S; ++i) {
-            splat(a1_[i], table[i].a1);
-            splat(a2_[i], table[i].a2);
-            splat(b0_[i], table[i].b0);
-            splat(b1_[i], table[i].b1);
-            splat(b2_[i], table[i].b2);
+            splat(a1_[i], Table[i].a1);
+            splat(a2_[i], Table[i].a2);
+            splat(b0_[i], Table[i].b0);
+            splat(b1_[i], Table[i].b1);
+            splat(b2_[i], Table[i].b2);
             for (int l = 0; l < kLanes; ++l) {
                 s1_[i][l] = states[l]->s1[i];
                 s2_[i][l] = states[l]->s2[i];
@@ -102,7 +116,10 @@ public:
 #pragma GCC unroll 8
         for (int i = 0; i < S; ++i) {
             const V w = (x - a1_[i] * s1_[i]) - a2_[i] * s2_[i];
-            if (Output || i + 1 < S) {
+            if (!(Output || i + 1 < S)) {
+            } else if ((kUnit >> i) & 1u) {
+                x = (w + b1_[i] * s1_[i]) + s2_[i];
+            } else {
                 x = (b0_[i] * w + b1_[i] * s1_[i]) + b2_[i] * s2_[i];
             }
             s2_[i] = s1_[i];
@@ -121,22 +138,18 @@ private:
 // orders (2: order 8, 4: order 6, 8: order 10).
 template <int F, typename V> struct DesignOf;
 template <typename V> struct DesignOf<2, V> {
-    using Bank = lanes::Bank<4, false, V>;
-    static MULTIPLY_LANES_INLINE Bank bank(CascadeState* const (&states)[kWidth<V>]) {
-        return {upsamplefilters::kSections28, 1.0f, states};
-    }
+    using Bank = lanes::Bank<4, upsamplefilters::kSections28, false, V>;
+    static MULTIPLY_LANES_INLINE Bank bank(CascadeState* const (&states)[kWidth<V>]) { return {1.0f, states}; }
 };
 template <typename V> struct DesignOf<4, V> {
-    using Bank = lanes::Bank<3, true, V>;
+    using Bank = lanes::Bank<3, upsamplefilters::kSections46, true, V>;
     static MULTIPLY_LANES_INLINE Bank bank(CascadeState* const (&states)[kWidth<V>]) {
-        return {upsamplefilters::kSections46, upsamplefilters::kInputGain46, states};
+        return {upsamplefilters::kInputGain46, states};
     }
 };
 template <typename V> struct DesignOf<8, V> {
-    using Bank = lanes::Bank<5, false, V>;
-    static MULTIPLY_LANES_INLINE Bank bank(CascadeState* const (&states)[kWidth<V>]) {
-        return {upsamplefilters::kSections810, 1.0f, states};
-    }
+    using Bank = lanes::Bank<5, upsamplefilters::kSections810, false, V>;
+    static MULTIPLY_LANES_INLINE Bank bank(CascadeState* const (&states)[kWidth<V>]) { return {1.0f, states}; }
 };
 
 // Up-converts count input samples of each of four lanes (each repeated F times, then the up
