@@ -152,16 +152,17 @@ template <typename V> struct DesignOf<8, V> {
     static MULTIPLY_LANES_INLINE Bank bank(CascadeState* const (&states)[kWidth<V>]) { return {1.0f, states}; }
 };
 
-// Up-converts count input samples of each of four lanes (each repeated F times, then the up
-// filter) into count·F outputs; with Output false only the states move.
-template <int F, bool Output> MULTIPLY_LANES_INLINE void up(const Lanes<4>& lanes, int count) {
-    typename DesignOf<F, Quad>::Bank bank = DesignOf<F, Quad>::bank(lanes.state);
+// Up-converts count input samples of each lane (each repeated F times, then the up filter) into
+// count·F outputs; with Output false only the states move.
+template <int F, bool Output, typename V = Quad>
+MULTIPLY_LANES_INLINE void up(const Lanes<kWidth<V>>& lanes, int count) {
+    typename DesignOf<F, V>::Bank bank = DesignOf<F, V>::bank(lanes.state);
     for (int j = 0; j < count; ++j) {
-        Quad x;
+        V x;
         gather(x, lanes, j);
 #pragma GCC unroll 8
         for (int k = 0; k < F; ++k) {
-            Quad y = x;
+            V y = x;
             bank.template step<Output>(y);
             if (Output) {
                 scatter(lanes, j * F + k, y);

@@ -26,57 +26,58 @@ std::size_t size(int blockSize, int factor) {
     return static_cast<std::size_t>(blockSize > 0 ? blockSize * factor : 0);
 }
 
-// The four lanes of a converter stage: a's two streams, then b's (a's again for the mono form,
-// whose extra lanes repeat a's arithmetic on a's states and write nothing).
-lanes::Lanes<4> lanesOf(lanes::CascadeState& a0, lanes::CascadeState& a1, lanes::CascadeState& b0,
-                        lanes::CascadeState& b1, const float* inA0, const float* inA1, const float* inB0,
-                        const float* inB1) {
-    return {{&a0, &a1, &b0, &b1}, {inA0, inA1, inB0, inB1}, {nullptr, nullptr, nullptr, nullptr}};
+#define MULTIPLY_CHANNEL_INLINE inline __attribute__((always_inline))
+
+// The active factor's input and feedback up filters, whose outputs the line reads. With
+// withPrimers, the same factor's priming filters run beside them on the previous block's wet and
+// feedback (that block's factor was this one and left them to this block).
+template <int F>
+MULTIPLY_CHANNEL_INLINE void upActiveAt(Converters& ka, const Followed& a, Converters& kb, const Followed& b, bool pair,
+                                        bool withPrimers, int blockSize) {
+    if (withPrimers && pair) {
+        const lanes::Lanes<8> l{{&ka.inputUp, &ka.feedbackUp, &kb.inputUp, &kb.feedbackUp, &ka.wetPrimer,
+                                 &ka.feedbackPrimer, &kb.wetPrimer, &kb.feedbackPrimer},
+                                {a.input, a.previousFeedback, b.input, b.previousFeedback, a.wet, a.previousFeedback,
+                                 b.wet, b.previousFeedback},
+                                {ka.input.data(), ka.feedback.data(), kb.input.data(), kb.feedback.data()}};
+        lanes::up<F, true, lanes::Octet>(l, blockSize);
+    } else if (withPrimers) {
+        const lanes::Lanes<4> l{{&ka.inputUp, &ka.feedbackUp, &ka.wetPrimer, &ka.feedbackPrimer},
+                                {a.input, a.previousFeedback, a.wet, a.previousFeedback},
+                                {ka.input.data(), ka.feedback.data()}};
+        lanes::up<F, true>(l, blockSize);
+    } else {
+        const lanes::Lanes<4> l{{&ka.inputUp, &ka.feedbackUp, &kb.inputUp, &kb.feedbackUp},
+                                {a.input, a.previousFeedback, b.input, b.previousFeedback},
+                                {ka.input.data(), ka.feedback.data(), pair ? kb.input.data() : nullptr,
+                                 pair ? kb.feedback.data() : nullptr}};
+        lanes::up<F, true>(l, blockSize);
+    }
 }
 
-// The active factor's input and feedback up filters, whose outputs the line reads.
+// Priming filters left by the previous block whose factor is not the active one now.
 template <int F>
-void upInputs(Converters& ka, const float* inA, const float* feedbackA, Converters& kb, const float* inB,
-              const float* feedbackB, bool pair, int blockSize) {
-    lanes::Lanes<4> l = lanesOf(ka.inputUp, ka.feedbackUp, kb.inputUp, kb.feedbackUp, inA, feedbackA, inB, feedbackB);
-    l.out[0] = ka.input.data();
-    l.out[1] = ka.feedback.data();
-    l.out[2] = pair ? kb.input.data() : nullptr;
-    l.out[3] = pair ? kb.feedback.data() : nullptr;
-    lanes::up<F, true>(l, blockSize);
+MULTIPLY_CHANNEL_INLINE void primeAt(Converters& ka, const Followed& a, Converters& kb, const Followed& b,
+                                     int blockSize) {
+    const lanes::Lanes<4> l{{&ka.wetPrimer, &ka.feedbackPrimer, &kb.wetPrimer, &kb.feedbackPrimer},
+                            {a.wet, a.previousFeedback, b.wet, b.previousFeedback},
+                            {}};
+    lanes::up<F, false>(l, blockSize);
 }
 
-// The active factor's down filters, into the base-rate wet and feedback, and its priming filters,
-// which then follow them.
+// The active factor's down filters, into the base-rate wet and feedback.
 template <int F>
-void downOutputs(Converters& ka, float* wetA, float* feedbackA, Converters& kb, float* wetB, float* feedbackB,
-                 bool pair, int blockSize) {
-    lanes::Lanes<4> l = lanesOf(ka.inputDown, ka.feedbackDown, kb.inputDown, kb.feedbackDown, ka.lineOut.data(),
-                                ka.feedback.data(), kb.lineOut.data(), kb.feedback.data());
-    l.out[0] = wetA;
-    l.out[1] = feedbackA;
-    l.out[2] = pair ? wetB : nullptr;
-    l.out[3] = pair ? feedbackB : nullptr;
+MULTIPLY_CHANNEL_INLINE void downActiveAt(Converters& ka, float* wetA, float* feedbackA, Converters& kb, float* wetB,
+                                          float* feedbackB, bool pair, int blockSize) {
+    const lanes::Lanes<4> l{{&ka.inputDown, &ka.feedbackDown, &kb.inputDown, &kb.feedbackDown},
+                            {ka.lineOut.data(), ka.feedback.data(), kb.lineOut.data(), kb.feedback.data()},
+                            {wetA, feedbackA, pair ? wetB : nullptr, pair ? feedbackB : nullptr}};
     lanes::down<F>(l, blockSize);
-    lanes::up<F, false>(
-        lanesOf(ka.wetPrimer, ka.feedbackPrimer, kb.wetPrimer, kb.feedbackPrimer, wetA, feedbackA, wetB, feedbackB),
-        blockSize);
 }
-
-// The base-rate signals an unused factor's filters follow, per channel: the block's input, the
-// previous block's feedback (for the input and feedback up filters), and the block's wet and
-// feedback (for the priming filters, whose outputs go on through the input and feedback down
-// filters).
-struct Followed {
-    const float* input;
-    const float* previousFeedback;
-    const float* wet;
-    const float* feedback;
-};
 
 template <int F, typename V>
-inline __attribute__((always_inline)) void followAt(Converters& ka, const Followed& a, Converters& kb,
-                                                    const Followed& b, int blockSize) {
+MULTIPLY_CHANNEL_INLINE void followAt(Converters& ka, const Followed& a, Converters& kb, const Followed& b,
+                                      int blockSize) {
     lanes::CascadeState* const downStates[4] = {&ka.inputDown, &ka.feedbackDown, &kb.inputDown, &kb.feedbackDown};
     if constexpr (lanes::kWidth<V> == 8) {
         const lanes::Lanes<8> l{
@@ -93,37 +94,50 @@ inline __attribute__((always_inline)) void followAt(Converters& ka, const Follow
     }
 }
 
-// Runs the filters of an unused factor over the block, one channel's four in four lanes or two
-// channels' eight in eight (one AVX operation where the machine has it).
-DSP4_TARGET_CLONES void follow(Converters& ka, const Followed& a, Converters& kb, const Followed& b, bool pair,
-                               int blockSize) {
-    switch (ka.factor) {
-    case 2:
-        pair ? followAt<2, lanes::Octet>(ka, a, kb, b, blockSize) : followAt<2, lanes::Quad>(ka, a, kb, b, blockSize);
+// The stages of a block: at its start the active factor's up filters (stage kUpActive, with
+// the primers the previous block left when its factor was the same, kUpActiveAndPrimers) or
+// the primers the previous block left at another factor (kPrime); at its end the active
+// factor's down filters (kDownActive) and every filter of an unused factor (kFollow). Two
+// channels' filters run side by side, eight lanes where there are eight (one AVX operation
+// where the machine has it).
+enum Stage { kUpActive, kUpActiveAndPrimers, kPrime, kDownActive, kFollow };
+
+template <int F>
+MULTIPLY_CHANNEL_INLINE void runAt(Stage stage, Converters& ka, const Followed& a, Converters& kb, const Followed& b,
+                                   float* const (&outA)[2], float* const (&outB)[2], bool pair, int blockSize) {
+    switch (stage) {
+    case kUpActive:
+    case kUpActiveAndPrimers:
+        upActiveAt<F>(ka, a, kb, b, pair, stage == kUpActiveAndPrimers, blockSize);
         break;
-    case 4:
-        pair ? followAt<4, lanes::Octet>(ka, a, kb, b, blockSize) : followAt<4, lanes::Quad>(ka, a, kb, b, blockSize);
+    case kPrime:
+        primeAt<F>(ka, a, kb, b, blockSize);
+        break;
+    case kDownActive:
+        downActiveAt<F>(ka, outA[0], outA[1], kb, outB[0], outB[1], pair, blockSize);
         break;
     default:
-        pair ? followAt<8, lanes::Octet>(ka, a, kb, b, blockSize) : followAt<8, lanes::Quad>(ka, a, kb, b, blockSize);
+        pair ? followAt<F, lanes::Octet>(ka, a, kb, b, blockSize) : followAt<F, lanes::Quad>(ka, a, kb, b, blockSize);
         break;
     }
 }
 
-// Calls run with the factor as a std::integral_constant, so that it can pick a template.
-template <typename Run> void withFactor(int factor, Run&& run) {
-    switch (factor) {
+DSP4_TARGET_CLONES void run(Stage stage, Converters& ka, const Followed& a, Converters& kb, const Followed& b,
+                            float* const (&outA)[2], float* const (&outB)[2], bool pair, int blockSize) {
+    switch (ka.factor) {
     case 2:
-        run(std::integral_constant<int, 2>{});
+        runAt<2>(stage, ka, a, kb, b, outA, outB, pair, blockSize);
         break;
     case 4:
-        run(std::integral_constant<int, 4>{});
+        runAt<4>(stage, ka, a, kb, b, outA, outB, pair, blockSize);
         break;
     default:
-        run(std::integral_constant<int, 8>{});
+        runAt<8>(stage, ka, a, kb, b, outA, outB, pair, blockSize);
         break;
     }
 }
+
+#undef MULTIPLY_CHANNEL_INLINE
 
 } // namespace
 
@@ -143,20 +157,25 @@ Channel::Channel(int blockSize, float sampleRate)
 void Channel::begin(Channel& a, const float* inA, Channel* b, const float* inB, int path) {
     const bool pair = b != nullptr;
     Channel& second = pair ? *b : a;
-    const int active = factorOf(path);
-    for (std::size_t i = 0; i < a.factors.size(); ++i) {
-        Converters& ka = a.factors[i];
-        if (ka.factor == active) {
-            withFactor(active, [&](auto f) {
-                upInputs<f.value>(ka, inA, a.feedback.data(), second.factors[i], pair ? inB : inA,
-                                  second.feedback.data(), pair, a.blockSize);
-            });
-        }
-    }
     a.startBlock(path, inA);
     if (pair) {
         b->startBlock(path, inB);
     }
+    const int active = factorOf(path);
+    const Followed followedA = a.followed();
+    const Followed followedB = second.followed();
+    float* const none[2] = {nullptr, nullptr};
+    for (std::size_t i = 0; i < a.factors.size(); ++i) {
+        Converters& ka = a.factors[i];
+        const bool primersLeft = ka.factor == a.primersLeftAt;
+        if (ka.factor == active) {
+            run(primersLeft ? kUpActiveAndPrimers : kUpActive, ka, followedA, second.factors[i], followedB, none, none,
+                pair, a.blockSize);
+        } else if (primersLeft) {
+            run(kPrime, ka, followedA, second.factors[i], followedB, none, none, pair, a.blockSize);
+        }
+    }
+    a.primersLeftAt = 0;
 }
 
 void Channel::startBlock(int activePath, const float* in) {
@@ -180,22 +199,26 @@ void Channel::end(Channel& a, Channel* b) {
     const bool pair = b != nullptr;
     Channel& second = pair ? *b : a;
     const int active = factorOf(a.path);
+    const Followed followedA = a.followed();
+    const Followed followedB = second.followed();
+    float* const outA[2] = {a.wet.data(), a.feedback.data()};
+    float* const outB[2] = {second.wet.data(), second.feedback.data()};
     for (std::size_t i = 0; i < a.factors.size(); ++i) {
-        Converters& ka = a.factors[i];
-        if (ka.factor == active) {
-            withFactor(active, [&](auto f) {
-                downOutputs<f.value>(ka, a.wet.data(), a.feedback.data(), second.factors[i], second.wet.data(),
-                                     second.feedback.data(), pair, a.blockSize);
-            });
+        if (a.factors[i].factor == active) {
+            run(kDownActive, a.factors[i], followedA, second.factors[i], followedB, outA, outB, pair, a.blockSize);
         }
     }
-    const Followed followedA{a.input_, a.previousFeedback.data(), a.wet.data(), a.feedback.data()};
-    const Followed followedB{second.input_, second.previousFeedback.data(), second.wet.data(), second.feedback.data()};
     for (std::size_t i = 0; i < a.factors.size(); ++i) {
         if (a.factors[i].factor != active) {
-            follow(a.factors[i], followedA, second.factors[i], followedB, pair, a.blockSize);
+            run(kFollow, a.factors[i], followedA, second.factors[i], followedB, outA, outB, pair, a.blockSize);
         }
     }
+    // The active factor's primers follow this block's wet and feedback at the start of the next.
+    a.primersLeftAt = active > 1 ? active : 0;
+}
+
+Followed Channel::followed() const {
+    return {input_, previousFeedback.data(), wet.data(), feedback.data()};
 }
 
 float* Channel::filteredWet() {

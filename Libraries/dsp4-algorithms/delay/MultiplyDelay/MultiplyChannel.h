@@ -54,6 +54,17 @@ struct Converters {
     std::vector<float> lineOut;
 };
 
+// The base-rate signals a channel's filters follow: the block's input and the previous block's
+// feedback (for the input and feedback up filters), and the wet and feedback the priming filters
+// follow (whose outputs go on through the input and feedback down filters where a factor is
+// unused).
+struct Followed {
+    const float* input;
+    const float* previousFeedback;
+    const float* wet;
+    const float* feedback;
+};
+
 // One line with its converters for the factors 2, 4 and 8 and its base-rate buffers.
 class Channel {
 public:
@@ -85,6 +96,7 @@ private:
     // Keeps the block's input and feedback for the unused factors' filters and points the
     // working-rate views at the path's buffers.
     void startBlock(int activePath, const float* in);
+    Followed followed() const;
 
     int blockSize;
     int path = 0;
@@ -94,6 +106,7 @@ private:
     std::vector<float> scratch;
     std::array<Converters, 3> factors; // 2, 4, 8
     const float* input_ = nullptr;     // the block's input
+    int primersLeftAt = 0;             // the factor whose primers wait for the next block, or 0
     const float* x_ = nullptr;
     float* f_ = nullptr;
     float* y_ = nullptr;
