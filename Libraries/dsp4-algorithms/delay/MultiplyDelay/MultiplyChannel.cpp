@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <type_traits>
 
 #include "delay/common/DelayTime.h"
 #include "delay/common/Levels.h"
@@ -75,6 +74,9 @@ MULTIPLY_CHANNEL_INLINE void downActiveAt(Converters& ka, float* wetA, float* fe
     lanes::down<F>(l, blockSize);
 }
 
+// Every filter of a factor the line does not use: the input and feedback up filters on the
+// block's input and the feedback it began with, and the priming filters on the block's wet and
+// feedback, whose outputs go on through the input and feedback down filters.
 template <int F, typename V>
 MULTIPLY_CHANNEL_INLINE void followAt(Converters& ka, const Followed& a, Converters& kb, const Followed& b,
                                       int blockSize) {

@@ -16,10 +16,11 @@
 // selects F = 8 >> p. A channel converts its input and its feedback up to the working rate, steps
 // its line F·N times, and converts the line output and the new feedback back down. The feedback
 // is closed through the block buffer: every repeat after the first comes one block later than the
-// delay. Every converter of every factor runs on every block, so a change of path never meets a
-// stale filter state. The converters are the oversampling filters of UpDownSampler; those of two
-// channels, or of one channel's input and feedback, run side by side in vector lanes
-// (ConverterLanes.h).
+// delay. Every converter of every factor follows every block, so a change of path never meets a
+// stale filter state. The converters are the oversampling filters of UpDownSampler, run side by
+// side in vector lanes (ConverterLanes.h); those whose outputs a block does not read (the up
+// filters of the unused factors, the priming filters of the active one) run where they share the
+// lanes of others: at the block's end, or at the start of the next block.
 //
 // Construction allocates; setters run on the control thread; a block allocates, locks and logs
 // nothing.
@@ -70,9 +71,10 @@ class Channel {
 public:
     Channel(int blockSize, float sampleRate);
 
-    // Up-converts the input and the previous block's feedback at every factor and points the
-    // working-rate views at the path's buffers (the base-rate ones at F = 1). b, if given, is a
-    // second channel of the same block size converted alongside a.
+    // Up-converts the input and the previous block's feedback at the active factor (with the
+    // priming filters the previous block left) and points the working-rate views at the path's
+    // buffers (the base-rate ones at F = 1). b, if given, is a second channel of the same block
+    // size converted alongside a.
     static void begin(Channel& a, const float* inA, Channel* b, const float* inB, int path);
     float inputAt(int i) const { return x_[i]; }
     float feedbackAt(int i) const { return f_[i]; }
@@ -83,8 +85,8 @@ public:
         f_[i] = y;
         return y;
     }
-    // Down-converts the active factor into the base-rate wet and feedback and keeps the other
-    // factors' down filters running on the same signals; a and b as begin had them.
+    // Down-converts the active factor into the base-rate wet and feedback and runs every filter
+    // of the other factors over the block; a and b as begin had them.
     static void end(Channel& a, Channel* b);
     // The base-rate line output, run through the output filter in place.
     float* filteredWet();
@@ -93,8 +95,8 @@ public:
     SVLpf outputFilter;
 
 private:
-    // Keeps the block's input and feedback for the unused factors' filters and points the
-    // working-rate views at the path's buffers.
+    // Keeps the block's input and feedback for the filters that follow them later in the block
+    // and points the working-rate views at the path's buffers.
     void startBlock(int activePath, const float* in);
     Followed followed() const;
 
