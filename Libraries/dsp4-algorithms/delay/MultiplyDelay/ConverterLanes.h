@@ -189,32 +189,65 @@ template <int F> MULTIPLY_LANES_INLINE void down(const Lanes<4>& lanes, int coun
     }
 }
 
-// The upper half of the up lanes: what the down lanes take (repeated when there are four).
-MULTIPLY_LANES_INLINE void upperHalf(Quad& half, const Octet& u) {
-    half = Quad{u[4], u[5], u[6], u[7]};
-}
-MULTIPLY_LANES_INLINE void upperHalf(Quad& half, const Quad& u) {
-    half = Quad{u[2], u[3], u[2], u[3]};
-}
-
-// Up-converts count input samples of each up lane and runs the upper half of the result through
-// four down lanes; nothing is written but the states.
-template <int F, typename V>
-MULTIPLY_LANES_INLINE void upThenDown(const Lanes<kWidth<V>>& upLanes, CascadeState* const (&downStates)[4],
-                                      int count) {
-    typename DesignOf<F, V>::Bank upBank = DesignOf<F, V>::bank(upLanes.state);
+// Up-converts count input samples of each of eight up lanes and runs the upper half of the
+// result through four down lanes; nothing is written but the states.
+template <int F>
+MULTIPLY_LANES_INLINE void upThenDown(const Lanes<8>& upLanes, CascadeState* const (&downStates)[4], int count) {
+    typename DesignOf<F, Octet>::Bank upBank = DesignOf<F, Octet>::bank(upLanes.state);
     typename DesignOf<F, Quad>::Bank downBank = DesignOf<F, Quad>::bank(downStates);
     for (int j = 0; j < count; ++j) {
-        V x;
+        Octet x;
         gather(x, upLanes, j);
 #pragma GCC unroll 8
         for (int k = 0; k < F; ++k) {
-            V u = x;
+            Octet u = x;
             upBank.template step<true>(u);
-            Quad half;
-            upperHalf(half, u);
+            Quad half{u[4], u[5], u[6], u[7]};
             downBank.template step<false>(half);
         }
+    }
+}
+
+// The same for four up lanes whose lanes 2 and 3 go on through four down lanes (each twice), all
+// in one eight-lane vector. The down lanes take the up lanes' output kLag samples later, so that
+// no sample waits for the one before it to leave the last section: the first kLag samples run
+// the up lanes alone and the last kLag outputs go down on their own.
+template <int F>
+MULTIPLY_LANES_INLINE void upThenDownSkewed(const Lanes<4>& upLanes, CascadeState* const (&downStates)[4], int count) {
+    constexpr int kLag = 16;
+    const int total = count * F;
+    const int lead = total < kLag ? total : kLag;
+    Quad lagged[kLag]; // up outputs waiting for the down lanes, at sample % kLag
+    Quad x;
+    {
+        typename DesignOf<F, Quad>::Bank upBank = DesignOf<F, Quad>::bank(upLanes.state);
+        for (int t = 0; t < lead; ++t) {
+            if (t % F == 0) {
+                gather(x, upLanes, t / F);
+            }
+            lagged[t] = x;
+            upBank.template step<true>(lagged[t]);
+        }
+    }
+    if (total > lead) {
+        CascadeState* const states[8] = {upLanes.state[0], upLanes.state[1], upLanes.state[2], upLanes.state[3],
+                                         downStates[0],    downStates[1],    downStates[2],    downStates[3]};
+        typename DesignOf<F, Octet>::Bank bank = DesignOf<F, Octet>::bank(states);
+        for (int t = lead; t < total; ++t) {
+            if (t % F == 0) {
+                gather(x, upLanes, t / F);
+            }
+            Quad& slot = lagged[t % kLag];
+            Octet v{x[0], x[1], x[2], x[3], slot[2], slot[3], slot[2], slot[3]};
+            bank.template step<true>(v);
+            slot = Quad{v[0], v[1], v[2], v[3]};
+        }
+    }
+    typename DesignOf<F, Quad>::Bank downBank = DesignOf<F, Quad>::bank(downStates);
+    for (int t = total - lead; t < total; ++t) {
+        const Quad& u = lagged[t % kLag];
+        Quad half{u[2], u[3], u[2], u[3]};
+        downBank.template step<false>(half);
     }
 }
 

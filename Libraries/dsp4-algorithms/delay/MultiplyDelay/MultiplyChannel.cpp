@@ -77,22 +77,22 @@ MULTIPLY_CHANNEL_INLINE void downActiveAt(Converters& ka, float* wetA, float* fe
 // Every filter of a factor the line does not use: the input and feedback up filters on the
 // block's input and the feedback it began with, and the priming filters on the block's wet and
 // feedback, whose outputs go on through the input and feedback down filters.
-template <int F, typename V>
-MULTIPLY_CHANNEL_INLINE void followAt(Converters& ka, const Followed& a, Converters& kb, const Followed& b,
+template <int F>
+MULTIPLY_CHANNEL_INLINE void followAt(Converters& ka, const Followed& a, Converters& kb, const Followed& b, bool pair,
                                       int blockSize) {
     lanes::CascadeState* const downStates[4] = {&ka.inputDown, &ka.feedbackDown, &kb.inputDown, &kb.feedbackDown};
-    if constexpr (lanes::kWidth<V> == 8) {
+    if (pair) {
         const lanes::Lanes<8> l{
             {&ka.inputUp, &ka.feedbackUp, &kb.inputUp, &kb.feedbackUp, &ka.wetPrimer, &ka.feedbackPrimer, &kb.wetPrimer,
              &kb.feedbackPrimer},
             {a.input, a.previousFeedback, b.input, b.previousFeedback, a.wet, a.feedback, b.wet, b.feedback},
             {}};
-        lanes::upThenDown<F, V>(l, downStates, blockSize);
+        lanes::upThenDown<F>(l, downStates, blockSize);
     } else {
         const lanes::Lanes<4> l{{&ka.inputUp, &ka.feedbackUp, &ka.wetPrimer, &ka.feedbackPrimer},
                                 {a.input, a.previousFeedback, a.wet, a.feedback},
                                 {}};
-        lanes::upThenDown<F, V>(l, downStates, blockSize);
+        lanes::upThenDownSkewed<F>(l, downStates, blockSize);
     }
 }
 
@@ -119,7 +119,7 @@ MULTIPLY_CHANNEL_INLINE void runAt(Stage stage, Converters& ka, const Followed& 
         downActiveAt<F>(ka, outA[0], outA[1], kb, outB[0], outB[1], pair, blockSize);
         break;
     default:
-        pair ? followAt<F, lanes::Octet>(ka, a, kb, b, blockSize) : followAt<F, lanes::Quad>(ka, a, kb, b, blockSize);
+        followAt<F>(ka, a, kb, b, pair, blockSize);
         break;
     }
 }
