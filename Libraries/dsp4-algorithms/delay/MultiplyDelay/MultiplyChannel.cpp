@@ -5,6 +5,7 @@
 
 #include "delay/common/DelayTime.h"
 #include "delay/common/Levels.h"
+#include "dsp4-math/TargetClones.h"
 
 namespace multiply {
 
@@ -24,48 +25,165 @@ std::size_t size(int blockSize, int factor) {
     return static_cast<std::size_t>(blockSize > 0 ? blockSize * factor : 0);
 }
 
-// Repeats each sample F times, then runs the up filter in place.
-void up(UpDownSampler& converter, const float* src, float* dst, int blockSize) {
-    const int f = converter.getFactor();
-    converter.getUpsampler().upsample(src, dst, blockSize, f);
-    converter.getUpFilter()->process(dst, dst + blockSize * f, dst);
+#define MULTIPLY_CHANNEL_INLINE inline __attribute__((always_inline))
+
+// The active factor's input and feedback up filters, whose outputs the line reads. With
+// withPrimers, the same factor's priming filters run beside them on the previous block's wet and
+// feedback (that block's factor was this one and left them to this block).
+template <int F>
+MULTIPLY_CHANNEL_INLINE void upActiveAt(Converters& ka, const Followed& a, Converters& kb, const Followed& b, bool pair,
+                                        bool withPrimers, int blockSize) {
+    if (withPrimers && pair) {
+        const lanes::Lanes<8> l{{&ka.inputUp, &ka.feedbackUp, &kb.inputUp, &kb.feedbackUp, &ka.wetPrimer,
+                                 &ka.feedbackPrimer, &kb.wetPrimer, &kb.feedbackPrimer},
+                                {a.input, a.previousFeedback, b.input, b.previousFeedback, a.wet, a.previousFeedback,
+                                 b.wet, b.previousFeedback},
+                                {ka.input.data(), ka.feedback.data(), kb.input.data(), kb.feedback.data()}};
+        lanes::up<F, true, lanes::Octet>(l, blockSize);
+    } else if (withPrimers) {
+        const lanes::Lanes<4> l{{&ka.inputUp, &ka.feedbackUp, &ka.wetPrimer, &ka.feedbackPrimer},
+                                {a.input, a.previousFeedback, a.wet, a.previousFeedback},
+                                {ka.input.data(), ka.feedback.data()}};
+        lanes::up<F, true>(l, blockSize);
+    } else {
+        const lanes::Lanes<4> l{{&ka.inputUp, &ka.feedbackUp, &kb.inputUp, &kb.feedbackUp},
+                                {a.input, a.previousFeedback, b.input, b.previousFeedback},
+                                {ka.input.data(), ka.feedback.data(), pair ? kb.input.data() : nullptr,
+                                 pair ? kb.feedback.data() : nullptr}};
+        lanes::up<F, true>(l, blockSize);
+    }
 }
 
-// Runs the down filter in place over src, then keeps every F-th sample.
-void down(UpDownSampler& converter, float* src, float* dst, int blockSize) {
-    const int f = converter.getFactor();
-    converter.getDownFilter()->process(src, src + blockSize * f, src);
-    converter.getDownsampler().downsample(src, dst, blockSize, f);
+// Priming filters left by the previous block whose factor is not the active one now.
+template <int F>
+MULTIPLY_CHANNEL_INLINE void primeAt(Converters& ka, const Followed& a, Converters& kb, const Followed& b,
+                                     int blockSize) {
+    const lanes::Lanes<4> l{{&ka.wetPrimer, &ka.feedbackPrimer, &kb.wetPrimer, &kb.feedbackPrimer},
+                            {a.wet, a.previousFeedback, b.wet, b.previousFeedback},
+                            {}};
+    lanes::up<F, false>(l, blockSize);
 }
 
-int orderOf(int factor) {
-    return factor == 2 ? 8 : (factor == 4 ? 6 : 10);
+// The active factor's down filters, into the base-rate wet and feedback.
+template <int F>
+MULTIPLY_CHANNEL_INLINE void downActiveAt(Converters& ka, float* wetA, float* feedbackA, Converters& kb, float* wetB,
+                                          float* feedbackB, bool pair, int blockSize) {
+    const lanes::Lanes<4> l{{&ka.inputDown, &ka.feedbackDown, &kb.inputDown, &kb.feedbackDown},
+                            {ka.lineOut.data(), ka.feedback.data(), kb.lineOut.data(), kb.feedback.data()},
+                            {wetA, feedbackA, pair ? wetB : nullptr, pair ? feedbackB : nullptr}};
+    lanes::down<F>(l, blockSize);
 }
+
+// Every filter of a factor the line does not use: the input and feedback up filters on the
+// block's input and the feedback it began with, and the priming filters on the block's wet and
+// feedback, whose outputs go on through the input and feedback down filters.
+template <int F>
+MULTIPLY_CHANNEL_INLINE void followAt(Converters& ka, const Followed& a, Converters& kb, const Followed& b, bool pair,
+                                      int blockSize) {
+    lanes::CascadeState* const downStates[4] = {&ka.inputDown, &ka.feedbackDown, &kb.inputDown, &kb.feedbackDown};
+    if (pair) {
+        const lanes::Lanes<8> l{
+            {&ka.inputUp, &ka.feedbackUp, &kb.inputUp, &kb.feedbackUp, &ka.wetPrimer, &ka.feedbackPrimer, &kb.wetPrimer,
+             &kb.feedbackPrimer},
+            {a.input, a.previousFeedback, b.input, b.previousFeedback, a.wet, a.feedback, b.wet, b.feedback},
+            {}};
+        lanes::upThenDown<F>(l, downStates, blockSize);
+    } else {
+        const lanes::Lanes<4> l{{&ka.inputUp, &ka.feedbackUp, &ka.wetPrimer, &ka.feedbackPrimer},
+                                {a.input, a.previousFeedback, a.wet, a.feedback},
+                                {}};
+        lanes::upThenDownSkewed<F>(l, downStates, blockSize);
+    }
+}
+
+// The stages of a block: at its start the active factor's up filters (stage kUpActive, with
+// the primers the previous block left when its factor was the same, kUpActiveAndPrimers) or
+// the primers the previous block left at another factor (kPrime); at its end the active
+// factor's down filters (kDownActive) and every filter of an unused factor (kFollow). Two
+// channels' filters run side by side, eight lanes where there are eight (one AVX operation
+// where the machine has it).
+enum Stage { kUpActive, kUpActiveAndPrimers, kPrime, kDownActive, kFollow };
+
+template <int F>
+MULTIPLY_CHANNEL_INLINE void runAt(Stage stage, Converters& ka, const Followed& a, Converters& kb, const Followed& b,
+                                   float* const (&outA)[2], float* const (&outB)[2], bool pair, int blockSize) {
+    switch (stage) {
+    case kUpActive:
+    case kUpActiveAndPrimers:
+        upActiveAt<F>(ka, a, kb, b, pair, stage == kUpActiveAndPrimers, blockSize);
+        break;
+    case kPrime:
+        primeAt<F>(ka, a, kb, b, blockSize);
+        break;
+    case kDownActive:
+        downActiveAt<F>(ka, outA[0], outA[1], kb, outB[0], outB[1], pair, blockSize);
+        break;
+    default:
+        followAt<F>(ka, a, kb, b, pair, blockSize);
+        break;
+    }
+}
+
+DSP4_TARGET_CLONES void run(Stage stage, Converters& ka, const Followed& a, Converters& kb, const Followed& b,
+                            float* const (&outA)[2], float* const (&outB)[2], bool pair, int blockSize) {
+    switch (ka.factor) {
+    case 2:
+        runAt<2>(stage, ka, a, kb, b, outA, outB, pair, blockSize);
+        break;
+    case 4:
+        runAt<4>(stage, ka, a, kb, b, outA, outB, pair, blockSize);
+        break;
+    default:
+        runAt<8>(stage, ka, a, kb, b, outA, outB, pair, blockSize);
+        break;
+    }
+}
+
+#undef MULTIPLY_CHANNEL_INLINE
 
 } // namespace
 
-Channel::Factor::Factor(int blockSize, int factor, int order)
-    : factor(factor), inputPath(std::make_unique<UpDownSampler>(blockSize, factor, order)),
-      feedbackPath(std::make_unique<UpDownSampler>(blockSize, factor, order)),
-      wetPrimer(std::make_unique<UpDownSampler>(blockSize, factor, order)),
-      feedbackPrimer(std::make_unique<UpDownSampler>(blockSize, factor, order)), input(size(blockSize, factor)),
-      feedback(size(blockSize, factor)), lineOut(size(blockSize, factor)), primed(size(blockSize, factor)) {}
+Converters::Converters(int blockSize, int factor)
+    : factor(factor), input(size(blockSize, factor)), feedback(size(blockSize, factor)),
+      lineOut(size(blockSize, factor)) {}
 
 Channel::Channel(int blockSize, float sampleRate)
     : line(blockSize, sampleRate, lineLength(sampleRate), 0.5f, 0.1f, kMaxDepthSec, kMinRateHz, kMaxRateHz),
       outputFilter(0.0f, 21000.0f, 0.7f, sampleRate), blockSize(blockSize > 0 ? blockSize : 0), wet(size(blockSize, 1)),
-      feedback(size(blockSize, 1)),
-      scratch(size(blockSize, 1)), factors{Factor(blockSize, 2, orderOf(2)), Factor(blockSize, 4, orderOf(4)),
-                                           Factor(blockSize, 8, orderOf(8))} {
+      feedback(size(blockSize, 1)), previousFeedback(size(blockSize, 1)),
+      scratch(size(blockSize, 1)), factors{Converters(blockSize, 2), Converters(blockSize, 4),
+                                           Converters(blockSize, 8)} {
     line.setGlide(false);
 }
 
-void Channel::begin(const float* in, int activePath) {
-    path = activePath;
-    for (Factor& k : factors) {
-        up(*k.inputPath, in, k.input.data(), blockSize);
-        up(*k.feedbackPath, feedback.data(), k.feedback.data(), blockSize);
+void Channel::begin(Channel& a, const float* inA, Channel* b, const float* inB, int path) {
+    const bool pair = b != nullptr;
+    Channel& second = pair ? *b : a;
+    a.startBlock(path, inA);
+    if (pair) {
+        b->startBlock(path, inB);
     }
+    const int active = factorOf(path);
+    const Followed followedA = a.followed();
+    const Followed followedB = second.followed();
+    float* const none[2] = {nullptr, nullptr};
+    for (std::size_t i = 0; i < a.factors.size(); ++i) {
+        Converters& ka = a.factors[i];
+        const bool primersLeft = ka.factor == a.primersLeftAt;
+        if (ka.factor == active) {
+            run(primersLeft ? kUpActiveAndPrimers : kUpActive, ka, followedA, second.factors[i], followedB, none, none,
+                pair, a.blockSize);
+        } else if (primersLeft) {
+            run(kPrime, ka, followedA, second.factors[i], followedB, none, none, pair, a.blockSize);
+        }
+    }
+    a.primersLeftAt = 0;
+}
+
+void Channel::startBlock(int activePath, const float* in) {
+    path = activePath;
+    input_ = in;
+    std::copy(feedback.begin(), feedback.end(), previousFeedback.begin());
     const int f = factorOf(path);
     if (f == 1) {
         x_ = in;
@@ -73,30 +191,36 @@ void Channel::begin(const float* in, int activePath) {
         y_ = wet.data();
         return;
     }
-    Factor& k = factors[static_cast<std::size_t>(path == 0 ? 2 : (path == 1 ? 1 : 0))];
+    Converters& k = factors[static_cast<std::size_t>(path == 0 ? 2 : (path == 1 ? 1 : 0))];
     x_ = k.input.data();
     f_ = k.feedback.data();
     y_ = k.lineOut.data();
 }
 
-void Channel::end() {
-    const int active = factorOf(path);
-    for (Factor& k : factors) {
-        if (k.factor == active) {
-            down(*k.inputPath, k.lineOut.data(), wet.data(), blockSize);
-            down(*k.feedbackPath, k.feedback.data(), feedback.data(), blockSize);
+void Channel::end(Channel& a, Channel* b) {
+    const bool pair = b != nullptr;
+    Channel& second = pair ? *b : a;
+    const int active = factorOf(a.path);
+    const Followed followedA = a.followed();
+    const Followed followedB = second.followed();
+    float* const outA[2] = {a.wet.data(), a.feedback.data()};
+    float* const outB[2] = {second.wet.data(), second.feedback.data()};
+    for (std::size_t i = 0; i < a.factors.size(); ++i) {
+        if (a.factors[i].factor == active) {
+            run(kDownActive, a.factors[i], followedA, second.factors[i], followedB, outA, outB, pair, a.blockSize);
         }
     }
-    for (Factor& k : factors) {
-        up(*k.wetPrimer, wet.data(), k.primed.data(), blockSize);
-        if (k.factor != active) {
-            down(*k.inputPath, k.primed.data(), scratch.data(), blockSize);
-        }
-        up(*k.feedbackPrimer, feedback.data(), k.primed.data(), blockSize);
-        if (k.factor != active) {
-            down(*k.feedbackPath, k.primed.data(), scratch.data(), blockSize);
+    for (std::size_t i = 0; i < a.factors.size(); ++i) {
+        if (a.factors[i].factor != active) {
+            run(kFollow, a.factors[i], followedA, second.factors[i], followedB, outA, outB, pair, a.blockSize);
         }
     }
+    // The active factor's primers follow this block's wet and feedback at the start of the next.
+    a.primersLeftAt = active > 1 ? active : 0;
+}
+
+Followed Channel::followed() const {
+    return {input_, previousFeedback.data(), wet.data(), feedback.data()};
 }
 
 float* Channel::filteredWet() {

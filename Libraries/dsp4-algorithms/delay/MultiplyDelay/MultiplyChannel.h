@@ -1,13 +1,12 @@
 #pragma once
 
 #include <array>
-#include <memory>
 #include <vector>
 
+#include "delay/MultiplyDelay/ConverterLanes.h"
 #include "dsp4-math/MNTaper.h"
 #include "dsp4-math/SVLpf.h"
 #include "dsp4-math/SmoothedValue.h"
-#include "dsp4-math/UpDownSampler.h"
 #include "dsp4-math/XFadeDelay.h"
 
 // The parts both multiply delays share.
@@ -17,8 +16,11 @@
 // selects F = 8 >> p. A channel converts its input and its feedback up to the working rate, steps
 // its line F·N times, and converts the line output and the new feedback back down. The feedback
 // is closed through the block buffer: every repeat after the first comes one block later than the
-// delay. Every converter of every factor runs on every block, so a change of path never meets a
-// stale filter state.
+// delay. Every converter of every factor follows every block, so a change of path never meets a
+// stale filter state. The converters are the oversampling filters of UpDownSampler, run side by
+// side in vector lanes (ConverterLanes.h); those whose outputs a block does not read (the up
+// filters of the unused factors, the priming filters of the active one) run where they share the
+// lanes of others: at the block's end, or at the start of the next block.
 //
 // Construction allocates; setters run on the control thread; a block allocates, locks and logs
 // nothing.
@@ -37,14 +39,43 @@ inline float blockRate(float sampleRate, int blockSize) {
     return sampleRate / static_cast<float>(blockSize > 0 ? blockSize : 1);
 }
 
+// The converters of one factor: the states of the input, feedback and priming filters and the
+// working-rate buffers of the factor's block.
+struct Converters {
+    Converters(int blockSize, int factor);
+    int factor;
+    lanes::CascadeState inputUp;
+    lanes::CascadeState feedbackUp;
+    lanes::CascadeState wetPrimer;
+    lanes::CascadeState feedbackPrimer;
+    lanes::CascadeState inputDown;
+    lanes::CascadeState feedbackDown;
+    std::vector<float> input;
+    std::vector<float> feedback;
+    std::vector<float> lineOut;
+};
+
+// The base-rate signals a channel's filters follow: the block's input and the previous block's
+// feedback (for the input and feedback up filters), and the wet and feedback the priming filters
+// follow (whose outputs go on through the input and feedback down filters where a factor is
+// unused).
+struct Followed {
+    const float* input;
+    const float* previousFeedback;
+    const float* wet;
+    const float* feedback;
+};
+
 // One line with its converters for the factors 2, 4 and 8 and its base-rate buffers.
 class Channel {
 public:
     Channel(int blockSize, float sampleRate);
 
-    // Up-converts the input and the previous block's feedback at every factor and points the
-    // working-rate views at the path's buffers (the base-rate ones at F = 1).
-    void begin(const float* in, int path);
+    // Up-converts the input and the previous block's feedback at the active factor (with the
+    // priming filters the previous block left) and points the working-rate views at the path's
+    // buffers (the base-rate ones at F = 1). b, if given, is a second channel of the same block
+    // size converted alongside a.
+    static void begin(Channel& a, const float* inA, Channel* b, const float* inB, int path);
     float inputAt(int i) const { return x_[i]; }
     float feedbackAt(int i) const { return f_[i]; }
     // Steps the line once; its output goes to the line output and over the feedback at i.
@@ -54,9 +85,9 @@ public:
         f_[i] = y;
         return y;
     }
-    // Down-converts the active factor into the base-rate wet and feedback and keeps the other
-    // factors' down filters running on the same signals.
-    void end();
+    // Down-converts the active factor into the base-rate wet and feedback and runs every filter
+    // of the other factors over the block; a and b as begin had them.
+    static void end(Channel& a, Channel* b);
     // The base-rate line output, run through the output filter in place.
     float* filteredWet();
 
@@ -64,25 +95,20 @@ public:
     SVLpf outputFilter;
 
 private:
-    struct Factor {
-        Factor(int blockSize, int factor, int order);
-        int factor;
-        std::unique_ptr<UpDownSampler> inputPath;
-        std::unique_ptr<UpDownSampler> feedbackPath;
-        std::unique_ptr<UpDownSampler> wetPrimer;
-        std::unique_ptr<UpDownSampler> feedbackPrimer;
-        std::vector<float> input;
-        std::vector<float> feedback;
-        std::vector<float> lineOut;
-        std::vector<float> primed;
-    };
+    // Keeps the block's input and feedback for the filters that follow them later in the block
+    // and points the working-rate views at the path's buffers.
+    void startBlock(int activePath, const float* in);
+    Followed followed() const;
 
     int blockSize;
     int path = 0;
     std::vector<float> wet;
     std::vector<float> feedback;
+    std::vector<float> previousFeedback; // feedback as the block began
     std::vector<float> scratch;
-    std::array<Factor, 3> factors; // 2, 4, 8
+    std::array<Converters, 3> factors; // 2, 4, 8
+    const float* input_ = nullptr;     // the block's input
+    int primersLeftAt = 0;             // the factor whose primers wait for the next block, or 0
     const float* x_ = nullptr;
     float* f_ = nullptr;
     float* y_ = nullptr;

@@ -38,8 +38,7 @@ void MultiplyDelay::process(float* inL, float* inR, float* outL, float* outR) {
     controls.apply(a);
     controls.apply(b);
     const int path = controls.getPath();
-    a.begin(inL, path);
-    b.begin(inR, path);
+    multiply::Channel::begin(a, inL, &b, inR, path);
     const float g = controls.feedbackGain;
     // "Prime" feeds both lines the sum of both: above 0.5 the loop gain would pass 1 and the
     // echoes grow without end, so the shared feedback stops there.
@@ -74,8 +73,7 @@ void MultiplyDelay::process(float* inL, float* inR, float* outL, float* outR) {
             break;
         }
     }
-    a.end();
-    b.end();
+    multiply::Channel::end(a, &b);
     const float al = aLeft.process();
     const float ar = aRight.process();
     const float bl = bLeft.process();
@@ -136,13 +134,13 @@ void MultiplyDelayMono::process(const float* first, const float* last, float* ou
     controls.advance();
     controls.apply(line);
     const int path = controls.getPath();
-    line.begin(input.data(), path);
+    multiply::Channel::begin(line, input.data(), nullptr, nullptr, path);
     const float g = controls.feedbackGain;
     const int steps = blockSize * multiply::factorOf(path);
     for (int i = 0; i < steps; ++i) {
         line.step(line.inputAt(i) + g * line.feedbackAt(i), i);
     }
-    line.end();
+    multiply::Channel::end(line, nullptr);
     const float* w = line.filteredWet();
     for (std::ptrdiff_t j = 0; j < n; ++j) {
         out[j] = controls.dry * input[static_cast<std::size_t>(j)] + controls.wet * w[j];
