@@ -50,61 +50,23 @@ void Sablin57Preamp::reset() {
 }
 
 Sablin57PowerAmp::Sablin57PowerAmp(int blockSize, float sampleRate)
-    : blockSize_(blockSize), dcBlocker_(10.0f, kOversampling * sampleRate, 0.0f),
-      stageA_(resting<TubeStage>(
-          record(10.0f, kOversampling, 9.0f, -1.61952f, 0.7f, 1.64793f, false, sampleRate, blockSize, -20.0f, -10.0f),
-          fitted(tables::kSablin57PowerStageACurve), kOversampling * blockSize)),
-      stageB_(resting<TubeStage>(
-          record(10.0f, kOversampling, 7.0f, -0.46232f, 2.5f, 7.71919f, false, sampleRate, blockSize, -20.0f, -10.0f),
-          fitted(tables::kSablin57PowerStageBCurve), kOversampling * blockSize)),
-      stageC_(resting<TubeStage>(
-          record(10.0f, kOversampling, 40.0f, -16.4109f, 2.0f, 1.937301f, false, sampleRate, blockSize, -20.0f, -10.0f),
-          fitted(tables::kSablin57PowerStageCCurve), kOversampling * blockSize)),
-      stageD_(resting<TubeStage>(
-          record(10.0f, kOversampling, 40.0f, -16.4109f, 2.0f, 1.937301f, false, sampleRate, blockSize, -20.0f, -10.0f),
-          fitted(tables::kSablin57PowerStageDCurve), kOversampling * blockSize)),
-      u_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f),
-      p_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f),
-      q_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f) {}
-
-void Sablin57PowerAmp::process(const float* in, float* out) {
-    const int n = blockSize_;
-    const int count = kOversampling * n;
-    float* u = u_.data();
-    float* p = p_.data();
-    float* q = q_.data();
-    Upsampler().upsample(in, u, n, kOversampling);
-    stageA_.process(u, u + count, p);
-    filters_[0].process(p, p + count, p);
-    stageB_.process(p, p + count, p);
-    filters_[1].process(p, p + count, p);
-    for (int i = 0; i < count; ++i) {
-        q[i] = -p[i];
-    }
-    stageC_.process(p, p + count, p);
-    filters_[2].process(p, p + count, p);
-    stageD_.process(q, q + count, q);
-    filters_[3].process(q, q + count, q);
-    for (int i = 0; i < count; ++i) {
-        p[i] = (q[i] - p[i]) * 0.5f;
-    }
-    Downsampler().downsample(p, u, n, kOversampling);
-    dcBlocker_.processHighPass(u, u + n, out);
-}
+    : core_(blockSize, Core::Split::splitAfter, OnePoleLag(10.0f, kOversampling * sampleRate, 0.0f),
+            resting<TubeStage>(record(10.0f, kOversampling, 9.0f, -1.61952f, 0.7f, 1.64793f, false, sampleRate,
+                                      blockSize, -20.0f, -10.0f),
+                               fitted(tables::kSablin57PowerStageACurve), kOversampling * blockSize),
+            resting<TubeStage>(record(10.0f, kOversampling, 7.0f, -0.46232f, 2.5f, 7.71919f, false, sampleRate,
+                                      blockSize, -20.0f, -10.0f),
+                               fitted(tables::kSablin57PowerStageBCurve), kOversampling * blockSize),
+            resting<TubeStage>(record(10.0f, kOversampling, 40.0f, -16.4109f, 2.0f, 1.937301f, false, sampleRate,
+                                      blockSize, -20.0f, -10.0f),
+                               fitted(tables::kSablin57PowerStageCCurve), kOversampling * blockSize),
+            resting<TubeStage>(record(10.0f, kOversampling, 40.0f, -16.4109f, 2.0f, 1.937301f, false, sampleRate,
+                                      blockSize, -20.0f, -10.0f),
+                               fitted(tables::kSablin57PowerStageDCurve), kOversampling * blockSize)) {}
 
 void Sablin57PowerAmp::setBias(float knob) {
-    tubestagerows::setBiasKnob(stageC_.params(), knob);
-    tubestagerows::setBiasKnob(stageD_.params(), knob);
-}
-
-void Sablin57PowerAmp::reset() {
-    dcBlocker_.reset();
-    for (TubeStage* stage : {&stageA_, &stageB_, &stageC_, &stageD_}) {
-        stage->reset();
-    }
-    for (auto& filter : filters_) {
-        filter.reset();
-    }
+    tubestagerows::setBiasKnob(core_.outputA().params(), knob);
+    tubestagerows::setBiasKnob(core_.outputB().params(), knob);
 }
 
 Sablin57::Sablin57(int blockSize, float sampleRate, float level)

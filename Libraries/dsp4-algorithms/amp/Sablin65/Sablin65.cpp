@@ -73,60 +73,23 @@ void Sablin65Preamp::reset() {
 }
 
 Sablin65PowerAmp::Sablin65PowerAmp(int blockSize, float sampleRate)
-    : blockSize_(blockSize), dcBlocker_(70.0f, sampleRate, 0.0f),
-      stageA_(resting<TubeStage>(
-          record(70.0f, kOversampling, 25.0f, -1.3434f, 0.7f, 7.033281f, false, sampleRate, blockSize, -6.0f, -20.0f),
-          fitted(tables::kSablin65PowerStageACurve), kOversampling * blockSize)),
-      stageB_(resting<TubeStage>(
-          record(70.0f, kOversampling, 25.0f, -1.3434f, 0.7f, 7.033281f, false, sampleRate, blockSize, -6.0f, -20.0f),
-          fitted(tables::kSablin65PowerStageBCurve), kOversampling * blockSize)),
-      stageC_(resting<TubeStageBiasShift>(
-          record(70.0f, kOversampling, 40.0f, -12.863f, 0.01f, 5.984757f, true, sampleRate, blockSize, -6.0f, -20.0f),
-          fitted(tables::kSablin65PowerStageCCurve), kOversampling * blockSize)),
-      stageD_(resting<TubeStageBiasShift>(
-          record(70.0f, kOversampling, 40.0f, -12.863f, 0.01f, 5.984757f, true, sampleRate, blockSize, -6.0f, -20.0f),
-          fitted(tables::kSablin65PowerStageDCurve), kOversampling * blockSize)),
-      u_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f),
-      q_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f) {}
-
-void Sablin65PowerAmp::process(const float* in, float* out) {
-    const int n = blockSize_;
-    const int count = kOversampling * n;
-    float* u = u_.data();
-    float* q = q_.data();
-    Upsampler().upsample(in, u, n, kOversampling);
-    for (int i = 0; i < count; ++i) {
-        q[i] = -u[i];
-    }
-    stageA_.process(u, u + count, u);
-    filters_[0].process(u, u + count, u);
-    stageB_.process(q, q + count, q);
-    filters_[1].process(q, q + count, q);
-    stageC_.process(u, u + count, u);
-    filters_[2].process(u, u + count, u);
-    stageD_.process(q, q + count, q);
-    filters_[3].process(q, q + count, q);
-    for (int i = 0; i < count; ++i) {
-        u[i] = (q[i] - u[i]) * 0.5f;
-    }
-    Downsampler().downsample(u, q, n, kOversampling);
-    dcBlocker_.processHighPass(q, q + n, out);
-}
+    : core_(blockSize, Core::Split::splitFirst, OnePoleLag(70.0f, sampleRate, 0.0f),
+            resting<TubeStage>(record(70.0f, kOversampling, 25.0f, -1.3434f, 0.7f, 7.033281f, false, sampleRate,
+                                      blockSize, -6.0f, -20.0f),
+                               fitted(tables::kSablin65PowerStageACurve), kOversampling * blockSize),
+            resting<TubeStage>(record(70.0f, kOversampling, 25.0f, -1.3434f, 0.7f, 7.033281f, false, sampleRate,
+                                      blockSize, -6.0f, -20.0f),
+                               fitted(tables::kSablin65PowerStageBCurve), kOversampling * blockSize),
+            resting<TubeStageBiasShift>(record(70.0f, kOversampling, 40.0f, -12.863f, 0.01f, 5.984757f, true,
+                                               sampleRate, blockSize, -6.0f, -20.0f),
+                                        fitted(tables::kSablin65PowerStageCCurve), kOversampling * blockSize),
+            resting<TubeStageBiasShift>(record(70.0f, kOversampling, 40.0f, -12.863f, 0.01f, 5.984757f, true,
+                                               sampleRate, blockSize, -6.0f, -20.0f),
+                                        fitted(tables::kSablin65PowerStageDCurve), kOversampling * blockSize)) {}
 
 void Sablin65PowerAmp::setBias(float knob) {
-    tubestagerows::setBiasKnob(stageC_.params(), knob);
-    tubestagerows::setBiasKnob(stageD_.params(), knob);
-}
-
-void Sablin65PowerAmp::reset() {
-    dcBlocker_.reset();
-    stageA_.reset();
-    stageB_.reset();
-    stageC_.reset();
-    stageD_.reset();
-    for (auto& filter : filters_) {
-        filter.reset();
-    }
+    tubestagerows::setBiasKnob(core_.outputA().params(), knob);
+    tubestagerows::setBiasKnob(core_.outputB().params(), knob);
 }
 
 Sablin65::Sablin65(int blockSize, float sampleRate, float level)
