@@ -63,19 +63,9 @@ private:
     TonestackCore core_;
 };
 
-// The tone stack of SablinReverb65NoFx: the same with the bright capacitor always in, ahead of the core.
-class SablinReverb65VibratoTonestackNoFx : public SablinReverb65VibratoTonestackNoBrightCap {
-public:
-    SablinReverb65VibratoTonestackNoFx(int blockSize, float sampleRate);
-    void process(float* block);
-    void setVolume(float knob, bool immediate);
-
-private:
-    SablinReverb65PreampStage3BrightCap brightCap_;
-};
-
-// The tone stack of SablinReverb65VibratoBVS: the bright capacitor ahead of the core while its switch is
-// on (it is, and nothing in this program turns it off); a volume change moves the capacitor either way.
+// The tone stack of SablinReverb65VibratoBVS and of SablinReverb65NoFx: the bright capacitor ahead of
+// the core while its switch is on (it is, and nothing in this program turns it off); a volume change
+// moves the capacitor either way.
 class SablinReverb65VibratoTonestack : public SablinReverb65VibratoTonestackNoBrightCap {
 public:
     SablinReverb65VibratoTonestack(int blockSize, float sampleRate);
@@ -294,9 +284,9 @@ private:
 };
 
 extern template class SablinReverb65DryCore<SablinReverb65VibratoTonestackNoBrightCap>;
-extern template class SablinReverb65DryCore<SablinReverb65VibratoTonestackNoFx>;
+extern template class SablinReverb65DryCore<SablinReverb65VibratoTonestack>;
 extern template class SablinReverb65DryChannel<SablinReverb65DryCore<SablinReverb65VibratoTonestackNoBrightCap>>;
-extern template class SablinReverb65DryChannel<SablinReverb65DryCore<SablinReverb65VibratoTonestackNoFx>>;
+extern template class SablinReverb65DryChannel<SablinReverb65DryCore<SablinReverb65VibratoTonestack>>;
 extern template class SablinReverb65DryChannel<SablinReverb65NormalCore>;
 extern template class SablinReverb65VibratoCore<SablinReverb65VibratoTonestack>;
 extern template class SablinReverb65VibratoCore<SablinReverb65VibratoTonestackNoBrightCap>;
