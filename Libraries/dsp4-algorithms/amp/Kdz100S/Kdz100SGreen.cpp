@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "amp/common/StageHelpers.h"
 #include "amp/common/ThreeKnobTonestack.h"
 #include "dsp4-math/CurveStage.h"
 #include "tables/EndpointList.h"
@@ -98,12 +99,7 @@ Kdz100SGreenPreamp::Kdz100SGreenPreamp(int blockSize, float sampleRate)
 }
 
 void Kdz100SGreenPreamp::setGain(float value, bool immediate) {
-    const float g = value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f;
-    if (immediate) {
-        gain_.setImmediate(g);
-    } else {
-        gain_.setTarget(g);
-    }
+    ampstage::setSmoothed(gain_, ampstage::clampTo(value, 0.0f, 1.0f), immediate);
 }
 
 void Kdz100SGreenPreamp::process(const float* in, float* out) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "amp/common/StageHelpers.h"
 #include "amp/common/ToneControls.h"
 #include "dsp4-math/CurveStage.h"
 #include "tables/EndpointList.h"
@@ -138,12 +139,7 @@ Kdz100SRedPreamp::Kdz100SRedPreamp(int blockSize, float sampleRate)
 }
 
 void Kdz100SRedPreamp::setGain(float value, bool immediate) {
-    const float g = value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f;
-    if (immediate) {
-        gain_.setImmediate(g);
-    } else {
-        gain_.setTarget(g);
-    }
+    ampstage::setSmoothed(gain_, ampstage::clampTo(value, 0.0f, 1.0f), immediate);
 }
 
 void Kdz100SRedPreamp::process(const float* in, float* out) {
