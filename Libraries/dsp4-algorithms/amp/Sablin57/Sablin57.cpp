@@ -70,17 +70,14 @@ void Sablin57PowerAmp::setBias(float knob) {
 }
 
 Sablin57::Sablin57(int blockSize, float sampleRate, float level)
-    : blockSize_(std::max(blockSize, 0)), inputGain_(level / kLevelForUnitGain), preamp_(blockSize_, sampleRate),
-      dcBlocker_(10.0f, sampleRate, 0.0f), tone_(tables::kSablin57ToneTable.data(), blockSize_, sampleRate),
-      supply_(sampleRate), powerAmp_(blockSize_, sampleRate),
-      outputEq_(BqHpf(-0.01f, 10.0f, 0.85f, sampleRate), BqPeak(-0.01f, 2150.0f, 0.19f, sampleRate),
-                BqPeak(1.41f, 82.5f, 1.24f, sampleRate), BqHighShelf(4.44f, 1650.0f, 2.03f, sampleRate), blockSize_),
-      postTone_(ampblocks::toneBlock(tables::kSablin57PostTone), blockSize_, sampleRate),
-      powerOut_(static_cast<std::size_t>(blockSize_), 0.0f), sagGains_(static_cast<std::size_t>(blockSize_), 1.0f),
-      work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+    : head_(blockSize, sampleRate, level / kLevelForUnitGain, tables::kSablin57ToneTable.data(),
+            ampblocks::FourBiquads(BqHpf(-0.01f, 10.0f, 0.85f, sampleRate), BqPeak(-0.01f, 2150.0f, 0.19f, sampleRate),
+                                   BqPeak(1.41f, 82.5f, 1.24f, sampleRate),
+                                   BqHighShelf(4.44f, 1650.0f, 2.03f, sampleRate), std::max(blockSize, 0))),
+      postTone_(ampblocks::toneBlock(tables::kSablin57PostTone), std::max(blockSize, 0), sampleRate) {}
 
 void Sablin57::setGain(float value, bool immediate) {
-    ampblocks::setTone(tone_, 2, value, immediate);
+    ampblocks::setTone(head_.tone(), 2, value, immediate);
 }
 
 void Sablin57::setBass(float value, bool immediate) {
@@ -92,35 +89,23 @@ void Sablin57::setMid(float value, bool immediate) {
 }
 
 void Sablin57::setTreb(float value, bool immediate) {
-    ampblocks::setTone(tone_, 3, value, immediate);
+    ampblocks::setTone(head_.tone(), 3, value, immediate);
 }
 
 void Sablin57::setBias(float value, bool /*immediate: the bias moves at once*/) {
-    powerAmp_.setBias(value);
+    head_.powerAmp().setBias(value);
 }
 
 void Sablin57::setSag(int index, bool /*immediate*/) {
-    supply_.setSag(index);
+    head_.supply().setSag(index);
 }
 
 void Sablin57::process(const float* inL, const float* inR, float* outL, float* outR) {
-    const int n = blockSize_;
+    const int n = head_.blockSize();
     if (n < 1) {
         return;
     }
-    float* w = work_.data();
-    for (int i = 0; i < n; ++i) {
-        w[i] = (0.5f * inL[i] + 0.5f * inR[i]) * inputGain_;
-    }
-    preamp_.process(w);
-    dcBlocker_.processHighPass(w, w + n, w);
-    for (int i = 0; i < n; ++i) {
-        w[i] = tone_.processSmoothed(w[i]);
-    }
-    powerAmp_.process(w, powerOut_.data());
-    supply_.processBlock(powerOut_.data(), powerOut_.data() + n, sagGains_.data());
-    supply_.applyBlock(sagGains_.data(), powerOut_.data(), powerOut_.data() + n, w);
-    outputEq_.process(w);
+    const float* w = head_.process(inL, inR);
     for (int i = 0; i < n; ++i) {
         const float y = postTone_.processSmoothed(w[i]) * kOutputGain;
         outL[i] = y;
@@ -129,13 +114,7 @@ void Sablin57::process(const float* inL, const float* inR, float* outL, float* o
 }
 
 void Sablin57::reset() {
-    preamp_.reset();
-    dcBlocker_.reset();
-    tone_.reset();
-    tone_.snapGains();
-    supply_.reset();
-    powerAmp_.reset();
-    outputEq_.reset();
+    head_.reset();
     postTone_.reset();
     postTone_.snapGains();
 }

@@ -6,6 +6,7 @@
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/AmpPowerSupplies.h"
 #include "amp/common/PushPull3x.h"
+#include "amp/common/SablinHead.h"
 #include "amp/common/TubeStage.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqHpf.h"
@@ -76,20 +77,10 @@ public:
     void process(const float* inL, const float* inR, float* outL, float* outR);
     void reset();
 
-    const Sablin57PowerAmp& powerAmp() const { return powerAmp_; }
-    float lastSagGain() const { return sagGains_.empty() ? 1.0f : sagGains_.back(); }
+    const Sablin57PowerAmp& powerAmp() const { return head_.powerAmp(); }
+    float lastSagGain() const { return head_.lastSagGain(); }
 
 private:
-    int blockSize_;
-    float inputGain_;
-    Sablin57Preamp preamp_;
-    OnePoleLag dcBlocker_;
-    ThreeDli tone_;
-    Sablin57PowerSupply supply_;
-    Sablin57PowerAmp powerAmp_;
-    ampblocks::FourBiquads outputEq_;
+    SablinHead<Sablin57Preamp, Sablin57PowerSupply, Sablin57PowerAmp> head_;
     ThreeBandTone postTone_;
-    std::vector<float> powerOut_;
-    std::vector<float> sagGains_;
-    std::vector<float> work_;
 };

@@ -6,6 +6,7 @@
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/AmpPowerSupplies.h"
 #include "amp/common/PushPull3x.h"
+#include "amp/common/SablinHead.h"
 #include "amp/common/TubeStage.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqHpf.h"
@@ -83,21 +84,11 @@ public:
     void setSag(int index, bool immediate) override;
 
     void process(const float* inL, const float* inR, float* outL, float* outR);
-    void reset();
+    void reset() { head_.reset(); }
 
-    const Sablin65PowerAmp& powerAmp() const { return powerAmp_; }
-    float lastSagGain() const { return sagGains_.empty() ? 1.0f : sagGains_.back(); }
+    const Sablin65PowerAmp& powerAmp() const { return head_.powerAmp(); }
+    float lastSagGain() const { return head_.lastSagGain(); }
 
 private:
-    int blockSize_;
-    float inputGain_;
-    Sablin65Preamp preamp_;
-    Sablin65PowerSupply supply_;
-    ThreeDli tone_;
-    Sablin65PowerAmp powerAmp_;
-    ampblocks::FourBiquads outputEq_;
-    OnePoleLag dcBlocker_;
-    std::vector<float> powerOut_;
-    std::vector<float> sagGains_;
-    std::vector<float> work_;
+    SablinHead<Sablin65Preamp, Sablin65PowerSupply, Sablin65PowerAmp> head_;
 };
