@@ -4,7 +4,7 @@
 
 #include "amp/common/BV59DorrickPreamp.h"
 #include "amp/common/PowerSupply2.h"
-#include "amp/common/WidenedSpline.h"
+#include "dist/common/WideSpline.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/BqPeak2Double.h"
@@ -33,10 +33,10 @@ private:
     int blockSize_;
     UpDownSampler::UpSampleFilter510SBS upFilter_;
     UpDownSampler::UpSampleFilter510SBS downFilter_;
-    WidenedSpline<82> phaseCurveA_;
-    WidenedSpline<69> phaseCurveB_;
-    WidenedSpline<71> outputCurveA_;
-    WidenedSpline<71> outputCurveB_;
+    WideSpline<82> phaseCurveA_;
+    WideSpline<69> phaseCurveB_;
+    WideSpline<71> outputCurveA_;
+    WideSpline<71> outputCurveB_;
     float phaseRestA_;
     float phaseRestB_;
     float outputRestA_;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "amp/common/DiezelVh4Ch3PowerAmp.h"
-#include "amp/common/WidenedSpline.h"
+#include "dist/common/WideSpline.h"
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/BqLowShelfDouble.h"
 #include "dsp4-math/OnePoleHpf.h"
@@ -35,7 +35,7 @@ public:
 
 private:
     int blockSize_;
-    WidenedSpline<N> curve_;
+    WideSpline<N> curve_;
     UpDownSampler::UpSampleFilter36 up_;
     UpDownSampler::UpSampleFilter36 down_;
     std::vector<float> oversampled_;

@@ -90,61 +90,25 @@ void Dorrick59Preamp::reset() {
 }
 
 Dorrick59PowerAmp::Dorrick59PowerAmp(int blockSize, float sampleRate)
-    : blockSize_(blockSize), outputHighPass_(30.0f, sampleRate, 0.0f),
-      driveA_(resting<TubeStage>(
-          record(30.0f, kOversampling, 18.0f, -1.7363f, 0.1f, 8.4645882f, false, sampleRate, blockSize, -50.0f, -41.0f),
-          fitted(tables::kDorrick59DriveACurve), kOversampling * blockSize)),
-      driveB_(resting<TubeStage>(
-          record(30.0f, kOversampling, 18.0f, -1.7363f, 0.1f, 8.4645882f, false, sampleRate, blockSize, -50.0f, -41.0f),
-          fitted(tables::kDorrick59DriveBCurve), kOversampling * blockSize)),
-      outputA_(resting<TubeStage>(
-          record(30.0f, kOversampling, 68.0f, -47.9452f, 0.1f, 1.989727f, false, sampleRate, blockSize, -50.0f, -41.0f),
-          fitted(tables::kDorrick59OutputCurve), kOversampling * blockSize)),
-      outputB_(resting<TubeStage>(
-          record(30.0f, kOversampling, 68.0f, -47.9452f, 0.1f, 1.989727f, false, sampleRate, blockSize, -50.0f, -41.0f),
-          fitted(tables::kDorrick59OutputCurve), kOversampling * blockSize)),
-      a_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f),
-      b_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f) {}
-
-void Dorrick59PowerAmp::process(float* block) {
-    const int n = blockSize_;
-    const int count = kOversampling * n;
-    float* a = a_.data();
-    float* b = b_.data();
-    Upsampler().upsample(block, a, n, kOversampling);
-    for (int i = 0; i < count; ++i) {
-        b[i] = -a[i];
-    }
-    driveA_.process(a, a + count, a);
-    filters_[0].process(a, a + count, a);
-    driveB_.process(b, b + count, b);
-    filters_[1].process(b, b + count, b);
-    outputA_.process(a, a + count, a);
-    filters_[2].process(a, a + count, a);
-    outputB_.process(b, b + count, b);
-    filters_[3].process(b, b + count, b);
-    for (int i = 0; i < count; ++i) {
-        a[i] = (b[i] - a[i]) * 0.5f;
-    }
-    Downsampler().downsample(a, block, n, kOversampling);
-    outputHighPass_.processHighPass(block, block + n, block);
-}
+    : core_(blockSize, Core::Split::splitFirst, OnePoleLag(30.0f, sampleRate, 0.0f),
+            resting<TubeStage>(record(30.0f, kOversampling, 18.0f, -1.7363f, 0.1f, 8.4645882f, false, sampleRate,
+                                      blockSize, -50.0f, -41.0f),
+                               fitted(tables::kDorrick59DriveACurve), kOversampling * blockSize),
+            resting<TubeStage>(record(30.0f, kOversampling, 18.0f, -1.7363f, 0.1f, 8.4645882f, false, sampleRate,
+                                      blockSize, -50.0f, -41.0f),
+                               fitted(tables::kDorrick59DriveBCurve), kOversampling * blockSize),
+            resting<TubeStage>(record(30.0f, kOversampling, 68.0f, -47.9452f, 0.1f, 1.989727f, false, sampleRate,
+                                      blockSize, -50.0f, -41.0f),
+                               fitted(tables::kDorrick59OutputCurve), kOversampling * blockSize),
+            resting<TubeStage>(record(30.0f, kOversampling, 68.0f, -47.9452f, 0.1f, 1.989727f, false, sampleRate,
+                                      blockSize, -50.0f, -41.0f),
+                               fitted(tables::kDorrick59OutputCurve), kOversampling * blockSize)) {}
 
 void Dorrick59PowerAmp::setBias(float knob) {
     // The stages keep removing their constructed resting output; the 30 Hz high-pass after the
     // transformer takes out the step a new bias leaves.
-    tubestagerows::setBiasKnob(outputA_.params(), knob);
-    tubestagerows::setBiasKnob(outputB_.params(), knob);
-}
-
-void Dorrick59PowerAmp::reset() {
-    outputHighPass_.reset();
-    for (TubeStage* stage : {&driveA_, &driveB_, &outputA_, &outputB_}) {
-        stage->reset();
-    }
-    for (auto& filter : filters_) {
-        filter.reset();
-    }
+    tubestagerows::setBiasKnob(core_.outputA().params(), knob);
+    tubestagerows::setBiasKnob(core_.outputB().params(), knob);
 }
 
 Dorrick59::Dorrick59(int blockSize, float sampleRate, float level)

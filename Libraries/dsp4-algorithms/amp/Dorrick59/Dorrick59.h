@@ -5,6 +5,7 @@
 #include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/AmpPowerSupplies.h"
+#include "amp/common/PushPull3x.h"
 #include "amp/common/TubeStage.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqHpf.h"
@@ -52,23 +53,16 @@ private:
 class Dorrick59PowerAmp {
 public:
     Dorrick59PowerAmp(int blockSize, float sampleRate);
-    void process(float* block);
+    void process(float* block) { core_.process(block, block); }
     void setBias(float knob);
-    float bias() const { return outputA_.params().bias; }
-    void reset();
+    float bias() const { return core_.outputA().params().bias; }
+    void reset() { core_.reset(); }
 
     static constexpr int kOversampling = 3;
 
 private:
-    int blockSize_;
-    OnePoleLag outputHighPass_;
-    TubeStage driveA_;
-    TubeStage driveB_;
-    TubeStage outputA_;
-    TubeStage outputB_;
-    UpDownSampler::UpSampleFilter36 filters_[4];
-    std::vector<float> a_;
-    std::vector<float> b_;
+    using Core = PushPull3x<TubeStage, TubeStage>;
+    Core core_;
 };
 
 // The Dorrick59 amp: input level, the preamp with its channel blend, a 10 Hz high-pass, the tone stack

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "amp/IStandardAmpAlgorithmInterface.h"
-#include "amp/common/DrovinV2PowerAmp.h"
+#include "amp/common/KVBassChain.h"
 #include "amp/common/PushbuttonBiquad.h"
 #include "amp/common/PushbuttonFilter.h"
 #include "dsp4-math/BqLpf.h"
@@ -16,7 +16,6 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/UpDownSampler.h"
-#include "filter/KestrilPEQ/KestrilPEQ.h"
 
 // The punch switch: +12 dB at 178 Hz (Q 1.56), then a 234 Hz one-pole high-pass.
 class DrovinV2KVPunchPushbuttonFilter : public PushbuttonFilter {
@@ -87,10 +86,10 @@ private:
     std::vector<float> shaped_;
 };
 
-// The KV form of the Drovin V2 bass amp in mono: input level / 6.7741, the preamp, a three-band
-// parametric tone stack (82 Hz, a sweepable middle from 700 Hz, 4 kHz; each knob -15 .. +15 dB,
-// unclamped), the bass amps' push-pull power amp at full master and x 4.818182, the same block on
-// both outputs, not inverted. There is no sag, and setMasterVolume is not implemented.
+// The KV form of the Drovin V2 bass amp in mono, on the KV bass chain: input level / 6.7741, the
+// preamp, a three-band parametric tone stack (82 Hz, a sweepable middle from 700 Hz, 4 kHz; each knob
+// -15 .. +15 dB, unclamped), the bass amps' push-pull power amp at full master and x 4.818182, the
+// same block on both outputs, not inverted. There is no sag, and setMasterVolume is not implemented.
 //
 // Setters on the unit's control path, serialised with process() on its audio thread; everything
 // is allocated at construction.
@@ -98,34 +97,29 @@ class DrovinV2KV : public IStandardAmpAlgorithmInterface {
 public:
     DrovinV2KV(int blockSize, float sampleRate, float level);
 
-    void setGain(float value, bool immediate) override { preamp_.setGain(value, immediate); }
-    void setBlend(float value, bool immediate) override { preamp_.setBlend(value, immediate); }
+    void setGain(float value, bool immediate) override { chain_.preamp().setGain(value, immediate); }
+    void setBlend(float value, bool immediate) override { chain_.preamp().setBlend(value, immediate); }
     // Knobs unclamped (the gains extrapolate); NaN and infinite knobs are ignored. The bands glide
     // per block either way.
-    void setBass(float value, bool /*immediate*/) override { tonestack_.setBass(value); }
-    void setMid(float value, bool /*immediate*/) override { tonestack_.setMid(value); }
-    void setTreb(float value, bool /*immediate*/) override { tonestack_.setTreble(value); }
-    void setMidfreq(float hz, bool /*immediate*/) override { tonestack_.setMidFreq(hz); }
-    void setBias(float value, bool /*immediate*/) override { powerAmp_.setBias(value); }
-    void setPunch(bool on, bool immediate) { preamp_.setPunch(on, immediate); }
-    void setScoop(bool on, bool immediate) { preamp_.setScoop(on, immediate); }
+    void setBass(float value, bool /*immediate*/) override { chain_.tonestack().setBass(value); }
+    void setMid(float value, bool /*immediate*/) override { chain_.tonestack().setMid(value); }
+    void setTreb(float value, bool /*immediate*/) override { chain_.tonestack().setTreble(value); }
+    void setMidfreq(float hz, bool /*immediate*/) override { chain_.tonestack().setMidFreq(hz); }
+    void setBias(float value, bool /*immediate*/) override { chain_.powerAmp().setBias(value); }
+    void setPunch(bool on, bool immediate) { chain_.preamp().setPunch(on, immediate); }
+    void setScoop(bool on, bool immediate) { chain_.preamp().setScoop(on, immediate); }
 
     // The outputs are written last: they may be the input arrays.
-    void process(const float* inL, const float* inR, float* outL, float* outR);
+    void process(const float* inL, const float* inR, float* outL, float* outR) { chain_.process(inL, inR, outL, outR); }
     // The chain on one block in place, scaled by the input gain first.
-    void processInPlace(float* block);
-    void reset();
+    void processInPlace(float* block) { chain_.processInPlace(block); }
+    void reset() { chain_.reset(); }
 
-    const DrovinV2KVPreamp& preamp() const { return preamp_; }
+    const DrovinV2KVPreamp& preamp() const { return chain_.preamp(); }
 
-    static constexpr float kLevelForUnitScale = 6.7741f;
+    static constexpr float kLevelForUnitScale = KVBassChain<DrovinV2KVPreamp>::kLevelForUnitScale;
     static constexpr float kOutputGain = 4.818182f;
 
 private:
-    int blockSize_;
-    float inputGain_;
-    DrovinV2KVPreamp preamp_;
-    KestrilPEQ tonestack_;
-    DrovinV2PowerAmp powerAmp_;
-    std::vector<float> work_;
+    KVBassChain<DrovinV2KVPreamp> chain_;
 };

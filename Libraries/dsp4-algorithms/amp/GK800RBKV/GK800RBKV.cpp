@@ -23,16 +23,6 @@ void scale(float* block, int count, float gain) {
 
 } // namespace
 
-GK800RBKVLoCutPushbuttonFilter::Filter::Filter(int blockSize, float sampleRate)
-    : blockSize_(blockSize), highPass_(55.0f, 0.25f, sampleRate) {}
-
-void GK800RBKVLoCutPushbuttonFilter::Filter::process(float* block) {
-    highPass_.processHighPass(block, block + blockSize_, block);
-}
-
-GK800RBKVLoCutPushbuttonFilter::GK800RBKVLoCutPushbuttonFilter(int blockSize, float sampleRate)
-    : PushbuttonFilter(&filter_, blockSize, sampleRate), filter_(blockSize, sampleRate) {}
-
 GK800RBKVMidContourPushbuttonFilter::Filter::Filter(int blockSize, float sampleRate)
     : blockSize_(blockSize), low_(2.5f, 50.0f, 0.277f, sampleRate), mid_(-11.0f, 600.0f, 0.6f, sampleRate),
       high_(3.0f, 6400.0f, 0.399f, sampleRate) {}
@@ -47,7 +37,8 @@ GK800RBKVMidContourPushbuttonFilter::GK800RBKVMidContourPushbuttonFilter(int blo
     : PushbuttonFilter(&filter_, blockSize, sampleRate), filter_(blockSize, sampleRate) {}
 
 GK800RBKVPreamp::GK800RBKVPreamp(int blockSize, float sampleRate)
-    : blockSize_(blockSize), sampleRate_(sampleRate), loCut_(blockSize, sampleRate), midContour_(blockSize, sampleRate),
+    : blockSize_(blockSize), sampleRate_(sampleRate), loCut_(blockSize, sampleRate, 55.0f, 0.25f),
+      midContour_(blockSize, sampleRate),
       hiBoost_(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),
       boostTaper_("t10"),
       boost_(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),

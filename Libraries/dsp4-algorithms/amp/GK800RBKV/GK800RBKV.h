@@ -6,6 +6,7 @@
 #include "amp/common/DrovinV2PowerAmp.h"
 #include "amp/common/GK800RBPreampSpline.h"
 #include "amp/common/KestrilTonestacks.h"
+#include "amp/common/PushbuttonBiquad.h"
 #include "amp/common/PushbuttonFilter.h"
 #include "dsp4-math/BqPeak.h"
 #include "dsp4-math/ChamberlinSvf.h"
@@ -16,22 +17,7 @@
 #include "dsp4-math/UpDownSampler.h"
 
 // The lo-cut switch of the KV preamp: a 55 Hz state-variable high-pass, Q 0.25.
-class GK800RBKVLoCutPushbuttonFilter : public PushbuttonFilter {
-public:
-    GK800RBKVLoCutPushbuttonFilter(int blockSize, float sampleRate);
-
-private:
-    class Filter : public IFilter {
-    public:
-        Filter(int blockSize, float sampleRate);
-        void process(float* block) override;
-
-    private:
-        int blockSize_;
-        ChamberlinSvf highPass_;
-    };
-    Filter filter_;
-};
+using GK800RBKVLoCutPushbuttonFilter = PushbuttonHighPass;
 
 // The mid-contour switch of the KV preamp: +2.5 dB at 50 Hz (Q 0.277), -11 dB at 600 Hz (Q 0.6) and
 // +3 dB at 6400 Hz (Q 0.399) in series.

@@ -45,9 +45,9 @@ public:
 
 private:
     int blockSize_;
-    WidenedSpline<91> curveA_;
-    WidenedSpline<61> curveB_;
-    WidenedSpline<91> curveD_;
+    WideSpline<91> curveA_;
+    WideSpline<61> curveB_;
+    WideSpline<91> curveD_;
     UpDownSampler::UpSampleFilter56 up_;
     UpDownSampler::UpSampleFilter56 down_;
     BqHighShelfDouble shelf1_;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "amp/common/AnalogNetwork.h"
-#include "amp/common/WidenedSpline.h"
+#include "dist/common/WideSpline.h"
 #include "dsp4-math/AttackReleaseGain.h"
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/BqLowShelfDouble.h"
@@ -77,7 +77,7 @@ private:
     HiwattCurvePass pass_;
     OnePoleHpf inputHighPass_;
     OnePoleHpf outputHighPass_;
-    WidenedSpline<73> curve_;
+    WideSpline<73> curve_;
     BqLowShelfDouble lowShelf_;
     BqHighShelfDouble highShelf_;
     HiwattVolumeControl volume_;
@@ -97,7 +97,7 @@ private:
     int blockSize_;
     HiwattCurvePass pass_;
     OnePoleHpf outputHighPass_;
-    WidenedSpline<74> curve_;
+    WideSpline<74> curve_;
     BqLowShelfDouble lowShelf_;
     BqHighShelfDouble highShelf_;
     HiwattVolumeControl volume_;
@@ -116,7 +116,7 @@ private:
     int blockSize_;
     HiwattCurvePass pass_;
     OnePoleHpf outputHighPass_;
-    WidenedSpline<73> curve_;
+    WideSpline<73> curve_;
     BqLowShelfDouble lowShelf_;
     BqHighShelfDouble highShelf_;
     std::vector<float> work_;

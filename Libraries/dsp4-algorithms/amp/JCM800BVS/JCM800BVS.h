@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "amp/common/PowerSupply2.h"
-#include "amp/common/WidenedSpline.h"
+#include "dist/common/WideSpline.h"
 #include "dsp4-math/BiQuad.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqLowShelf.h"
@@ -124,8 +124,8 @@ private:
     SVBell bell_;
     SVLowShelf lowShelf_;
     SVHighShelf highShelf_;
-    WidenedSpline<50> splitterA_;
-    WidenedSpline<50> splitterB_;
+    WideSpline<50> splitterA_;
+    WideSpline<50> splitterB_;
     BiasShiftShaper tubeA_;
     BiasShiftShaper tubeB_;
     OnePoleLag dcBlocker_;

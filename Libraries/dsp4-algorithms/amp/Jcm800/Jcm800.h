@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "amp/IStandardAmpAlgorithmInterface.h"
+#include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/AmpPowerSupplies.h"
 #include "amp/common/ToneControls.h"
 #include "amp/common/PushPullPowerAmp4x.h"
@@ -71,15 +72,9 @@ public:
     void reset();
 
     void setGain(float value, bool immediate) override { preamp_.setGain(value, immediate); }
-    void setBass(float value, bool immediate) override {
-        setToneControl(tone_, &ThreeDli::setControl1, value, immediate);
-    }
-    void setMid(float value, bool immediate) override {
-        setToneControl(tone_, &ThreeDli::setControl2, value, immediate);
-    }
-    void setTreb(float value, bool immediate) override {
-        setToneControl(tone_, &ThreeDli::setControl3, value, immediate);
-    }
+    void setBass(float value, bool immediate) override { ampblocks::setTone(tone_, 1, value, immediate); }
+    void setMid(float value, bool immediate) override { ampblocks::setTone(tone_, 2, value, immediate); }
+    void setTreb(float value, bool immediate) override { ampblocks::setTone(tone_, 3, value, immediate); }
     void setBias(float value, bool immediate) override;
     void setSag(int value, bool immediate) override;
     void setMasterVolume(float value, bool immediate) override { powerAmp_.setMasterVolume(value, immediate); }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "amp/common/StageHelpers.h"
 #include "dsp4-math/CurveStage.h"
 #include "tables/EndpointList.h"
 #include "tables/Kdz100STables.h"
@@ -22,6 +23,10 @@ const tables::Kdz100SSchedule* const kVoicing[8] = {
 };
 
 enum Tone { kBass, kMid, kTreble, kVolume };
+
+const Kdz100SOutputStage::Voicing kSpeakerImpedance{
+    {9.8f, 124.0f, 1.5f},  {3.5f, 2000.0f, 0.3f}, {0.45f, 400.0f, 1.0f}, {1.9f, 635.0f, 10.0f}, false,
+    {0.0f, 14000.0f, 0.7f}};
 
 } // namespace
 
@@ -75,12 +80,7 @@ Kdz100SBluePreamp::Kdz100SBluePreamp(int blockSize, float sampleRate)
 }
 
 void Kdz100SBluePreamp::setGain(float value, bool immediate) {
-    const float g = value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f;
-    if (immediate) {
-        gain_.setImmediate(g);
-    } else {
-        gain_.setTarget(g);
-    }
+    ampstage::setSmoothed(gain_, ampstage::clampTo(value, 0.0f, 1.0f), immediate);
 }
 
 void Kdz100SBluePreamp::process(const float* in, float* out) {
@@ -147,12 +147,10 @@ void Kdz100SBluePreamp::process(const float* in, float* out) {
 Kdz100SBlue::Kdz100SBlue(int blockSize, float sampleRate)
     : blockSize_(blockSize > 0 ? blockSize : 0), preamp_(blockSize_, sampleRate), tonestack_(blockSize_, sampleRate),
       driver_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate), supply_(sampleRate),
-      impedanceLowBell_(9.8f, 124.0f, 1.5f, sampleRate), impedanceShelf_(3.5f, 2000.0f, 0.3f, sampleRate),
-      impedanceMidBell_(0.45f, 400.0f, 1.0f, sampleRate), impedancePeak_(1.9f, 635.0f, 10.0f, sampleRate),
-      postBell210_(-0.75f, 210.0f, 0.707f, sampleRate), postShelf1450_(-6.2f, 1450.0f, 0.62f, sampleRate),
-      postShelf1350_(5.5f, 1350.0f, 0.707f, sampleRate), postLowShelf1400_(-3.5f, 1400.0f, 0.5f, sampleRate),
-      postHighPass_(50.0f, sampleRate, 0.0f), postBell1200_(1.4f, 1200.0f, 0.707f, sampleRate),
-      work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+      output_(kSpeakerImpedance, sampleRate), postBell210_(-0.75f, 210.0f, 0.707f, sampleRate),
+      postShelf1450_(-6.2f, 1450.0f, 0.62f, sampleRate), postShelf1350_(5.5f, 1350.0f, 0.707f, sampleRate),
+      postLowShelf1400_(-3.5f, 1400.0f, 0.5f, sampleRate), postHighPass_(50.0f, sampleRate, 0.0f),
+      postBell1200_(1.4f, 1200.0f, 0.707f, sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
 void Kdz100SBlue::process(float* inL, float* inR, float* outL, float* outR) {
     const int n = blockSize_;
@@ -180,15 +178,5 @@ void Kdz100SBlue::process(float* inL, float* inR, float* outL, float* outR) {
     for (int i = 0; i < n; ++i) {
         w[i] = supply_.process(w[i]) * kOutputLevel;
     }
-    if (speakerImpedanceEnable_) {
-        // While disabled these filters keep their old state.
-        impedanceLowBell_.process(w, w + n, w);
-        impedanceShelf_.process(w, w + n, w);
-        impedanceMidBell_.process(w, w + n, w);
-        impedancePeak_.process(w, w + n, w);
-    }
-    for (int i = 0; i < n; ++i) {
-        outL[i] = -w[i];
-    }
-    std::copy(outL, outL + n, outR);
+    output_.process(w, n, outL, outR);
 }

@@ -96,7 +96,7 @@ public:
     void setVolume(float value, bool immediate) { tonestack_.setVolume(value, immediate); }
     void setPresence(float value, bool immediate) { powerAmp_.setPresence(value, immediate); }
     void setResonance(float value, bool immediate) { powerAmp_.setResonance(value, immediate); }
-    void setSpeakerImpedanceEnable(bool on) { speakerImpedanceEnable_ = on; }
+    void setSpeakerImpedanceEnable(bool on) { output_.setSpeakerImpedanceEnable(on); }
 
     const Kdz100SBlueTonestack& tonestack() const { return tonestack_; }
     const Kdz100SPowerAmp& powerAmp() const { return powerAmp_; }
@@ -105,16 +105,12 @@ public:
 
 private:
     int blockSize_;
-    bool speakerImpedanceEnable_ = false;
     Kdz100SBluePreamp preamp_;
     Kdz100SBlueTonestack tonestack_;
     Kdz100SBlueDriver driver_;
     Kdz100SPowerAmp powerAmp_;
     Kdz100SPowerSupply supply_;
-    SVBell impedanceLowBell_;
-    SVHighShelf impedanceShelf_;
-    SVBell impedanceMidBell_;
-    SVBell impedancePeak_;
+    Kdz100SOutputStage output_;
     SVBell postBell210_;
     SVHighShelf postShelf1450_;
     SVHighShelf postShelf1350_;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "amp/common/StageHelpers.h"
 #include "amp/common/ThreeKnobTonestack.h"
 #include "dsp4-math/CurveStage.h"
 #include "tables/EndpointList.h"
@@ -14,6 +15,10 @@
 namespace {
 
 enum Tone { kBass, kMid, kTreble, kVolume };
+
+const Kdz100SOutputStage::Voicing kSpeakerImpedance{
+    {9.7f, 119.0f, 1.2f},  {5.0f, 2000.0f, 0.3f}, {-1.0f, 400.0f, 1.0f}, {3.9f, 635.0f, 4.0f}, false,
+    {0.0f, 14000.0f, 0.7f}};
 
 } // namespace
 
@@ -95,12 +100,7 @@ Kdz100SGreenPreamp::Kdz100SGreenPreamp(int blockSize, float sampleRate)
 }
 
 void Kdz100SGreenPreamp::setGain(float value, bool immediate) {
-    const float g = value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f;
-    if (immediate) {
-        gain_.setImmediate(g);
-    } else {
-        gain_.setTarget(g);
-    }
+    ampstage::setSmoothed(gain_, ampstage::clampTo(value, 0.0f, 1.0f), immediate);
 }
 
 void Kdz100SGreenPreamp::process(const float* in, float* out) {
@@ -169,9 +169,7 @@ void Kdz100SGreenPreamp::process(const float* in, float* out) {
 Kdz100SGreen::Kdz100SGreen(int blockSize, float sampleRate)
     : blockSize_(blockSize > 0 ? blockSize : 0), preamp_(blockSize_, sampleRate), tonestack_(blockSize_, sampleRate),
       driver_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate), supply_(sampleRate),
-      impedanceLowBell_(9.7f, 119.0f, 1.2f, sampleRate), impedanceShelf_(5.0f, 2000.0f, 0.3f, sampleRate),
-      impedanceMidBell_(-1.0f, 400.0f, 1.0f, sampleRate), impedancePeak_(3.9f, 635.0f, 4.0f, sampleRate),
-      work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+      output_(kSpeakerImpedance, sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
 void Kdz100SGreen::process(float* inL, float* inR, float* outL, float* outR) {
     const int n = blockSize_;
@@ -186,15 +184,5 @@ void Kdz100SGreen::process(float* inL, float* inR, float* outL, float* outR) {
     for (int i = 0; i < n; ++i) {
         w[i] = supply_.process(w[i]) * kOutputLevel;
     }
-    if (speakerImpedanceEnable_) {
-        // While disabled these filters keep their old state.
-        impedanceLowBell_.process(w, w + n, w);
-        impedanceShelf_.process(w, w + n, w);
-        impedanceMidBell_.process(w, w + n, w);
-        impedancePeak_.process(w, w + n, w);
-    }
-    for (int i = 0; i < n; ++i) {
-        outL[i] = -w[i];
-    }
-    std::copy(outL, outL + n, outR);
+    output_.process(w, n, outL, outR);
 }

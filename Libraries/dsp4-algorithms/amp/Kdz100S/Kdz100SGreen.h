@@ -113,7 +113,7 @@ public:
     void setVolume(float value, bool immediate) { tonestack_.setVolume(value, immediate); }
     void setPresence(float value, bool immediate) { powerAmp_.setPresence(value, immediate); }
     void setResonance(float value, bool immediate) { powerAmp_.setResonance(value, immediate); }
-    void setSpeakerImpedanceEnable(bool on) { speakerImpedanceEnable_ = on; }
+    void setSpeakerImpedanceEnable(bool on) { output_.setSpeakerImpedanceEnable(on); }
 
     const Kdz100SGreenPreamp& preamp() const { return preamp_; }
 
@@ -121,15 +121,11 @@ public:
 
 private:
     int blockSize_;
-    bool speakerImpedanceEnable_ = false;
     Kdz100SGreenPreamp preamp_;
     Kdz100SGreenTonestack tonestack_;
     Kdz100SGreenDriver driver_;
     Kdz100SPowerAmp powerAmp_;
     Kdz100SPowerSupply supply_;
-    SVBell impedanceLowBell_;
-    SVHighShelf impedanceShelf_;
-    SVBell impedanceMidBell_;
-    SVBell impedancePeak_;
+    Kdz100SOutputStage output_;
     std::vector<float> work_;
 };

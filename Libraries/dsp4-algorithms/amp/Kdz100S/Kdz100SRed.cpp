@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "amp/common/StageHelpers.h"
 #include "amp/common/ToneControls.h"
 #include "dsp4-math/CurveStage.h"
 #include "tables/EndpointList.h"
@@ -16,6 +17,10 @@ namespace {
 enum Tone { kBass, kMid, kTreble, kVolume };
 enum Voicing { kStageGain, kShelfFreq, kShelfGain, kShelfQ, kHighPassFreq };
 enum OutputSmoother { kResonanceGain, kShelfGainDb, kShelfFreqHz, kShelfQValue, kTopBellGain };
+
+const Kdz100SOutputStage::Voicing kSpeakerImpedance{
+    {12.05f, 118.0f, 1.35f}, {7.0f, 2000.0f, 0.3f}, {-2.75f, 400.0f, 0.5f}, {1.9f, 635.0f, 10.0f}, true,
+    {1.5f, 14000.0f, 0.7f}};
 
 } // namespace
 
@@ -146,12 +151,7 @@ Kdz100SRedPreamp::Kdz100SRedPreamp(int blockSize, float sampleRate)
 }
 
 void Kdz100SRedPreamp::setGain(float value, bool immediate) {
-    const float g = value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f;
-    if (immediate) {
-        gain_.setImmediate(g);
-    } else {
-        gain_.setTarget(g);
-    }
+    ampstage::setSmoothed(gain_, ampstage::clampTo(value, 0.0f, 1.0f), immediate);
 }
 
 void Kdz100SRedPreamp::process(const float* in, float* out) {
@@ -227,9 +227,7 @@ void Kdz100SRedPreamp::process(const float* in, float* out) {
 Kdz100SRed::Kdz100SRed(int blockSize, float sampleRate)
     : blockSize_(blockSize > 0 ? blockSize : 0), preamp_(blockSize_, sampleRate), tonestack_(blockSize_, sampleRate),
       driver_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate), supply_(sampleRate),
-      outputEq_(blockSize_, sampleRate), impedanceLowBell_(12.05f, 118.0f, 1.35f, sampleRate),
-      impedanceShelf_(7.0f, 2000.0f, 0.3f, sampleRate), impedanceMidBell_(-2.75f, 400.0f, 0.5f, sampleRate),
-      impedancePeak_(1.9f, 635.0f, 10.0f, sampleRate), impedanceAir_(1.5f, 14000.0f, 0.7f, sampleRate),
+      outputEq_(blockSize_, sampleRate), output_(kSpeakerImpedance, sampleRate),
       work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
 void Kdz100SRed::setPresence(float value, bool immediate) {
@@ -259,16 +257,5 @@ void Kdz100SRed::process(float* inL, float* inR, float* outL, float* outR) {
     for (int i = 0; i < n; ++i) {
         w[i] *= kOutputLevel;
     }
-    if (speakerImpedanceEnable_) {
-        // While disabled these filters keep their old state.
-        for (SVCore* filter : {static_cast<SVCore*>(&impedanceLowBell_), static_cast<SVCore*>(&impedanceShelf_),
-                               static_cast<SVCore*>(&impedanceMidBell_), static_cast<SVCore*>(&impedancePeak_),
-                               static_cast<SVCore*>(&impedanceAir_)}) {
-            filter->process(w, w + n, w);
-        }
-    }
-    for (int i = 0; i < n; ++i) {
-        outL[i] = -w[i];
-    }
-    std::copy(outL, outL + n, outR);
+    output_.process(w, n, outL, outR);
 }

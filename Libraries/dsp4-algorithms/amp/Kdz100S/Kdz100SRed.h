@@ -131,7 +131,7 @@ public:
     void setVolume(float value, bool immediate) { tonestack_.setVolume(value, immediate); }
     void setPresence(float value, bool immediate);
     void setResonance(float value, bool immediate);
-    void setSpeakerImpedanceEnable(bool on) { speakerImpedanceEnable_ = on; }
+    void setSpeakerImpedanceEnable(bool on) { output_.setSpeakerImpedanceEnable(on); }
 
     const Kdz100SRedOutputEq& outputEq() const { return outputEq_; }
     const Kdz100SRedTonestack& tonestack() const { return tonestack_; }
@@ -140,17 +140,12 @@ public:
 
 private:
     int blockSize_;
-    bool speakerImpedanceEnable_ = false;
     Kdz100SRedPreamp preamp_;
     Kdz100SRedTonestack tonestack_;
     Kdz100SRedDriver driver_;
     Kdz100SRedPowerAmp powerAmp_;
     Kdz100SPowerSupply supply_;
     Kdz100SRedOutputEq outputEq_;
-    SVBell impedanceLowBell_;
-    SVHighShelf impedanceShelf_;
-    SVBell impedanceMidBell_;
-    SVBell impedancePeak_;
-    SVHighShelf impedanceAir_;
+    Kdz100SOutputStage output_;
     std::vector<float> work_;
 };

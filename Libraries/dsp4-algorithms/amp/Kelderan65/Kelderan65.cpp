@@ -94,55 +94,22 @@ void Kelderan65Preamp::reset() {
 }
 
 Kelderan65PowerAmp::Kelderan65PowerAmp(int blockSize, float sampleRate)
-    : blockSize_(validBlock(blockSize)), dcBlocker_(kCouplingHz, sampleRate, 0.0f),
-      driver_(stageOf<TubeStageBiasShift>(kDriver, tables::kKelderan65DriverCurveRows,
-                                          tables::kKelderan65CurveBreakpoints, sampleRate, blockSize_)),
-      inverter_(stageOf<TubeStageBiasShift>(kInverter, tables::kKelderan65InverterCurveRows,
-                                            tables::kKelderan65CurveBreakpoints, sampleRate, blockSize_)),
-      tubeA_(stageOf<TubeStageBiasShift>(kPowerTube, tables::kKelderan65PowerTubeCurveRows,
-                                         tables::kKelderan65CurveBreakpoints, sampleRate, blockSize_)),
-      tubeB_(stageOf<TubeStageBiasShift>(kPowerTube, tables::kKelderan65PowerTubeCurveRows,
-                                         tables::kKelderan65CurveBreakpoints, sampleRate, blockSize_)),
-      a_(oversampledSize(blockSize_), 0.0f), b_(oversampledSize(blockSize_), 0.0f),
-      c_(oversampledSize(blockSize_), 0.0f) {}
-
-void Kelderan65PowerAmp::process(const float* first, const float* /*last*/, float* out) {
-    const std::size_t n = a_.size();
-    float* a = a_.data();
-    float* b = b_.data();
-    float* c = c_.data();
-    Upsampler().upsample(first, a, blockSize_, kFactor);
-    driver_.process(a, a + n, b);
-    antiAlias_[0].process(b, b + n, b);
-    inverter_.process(b, b + n, b);
-    antiAlias_[1].process(b, b + n, b);
-    for (std::size_t i = 0; i < n; ++i) {
-        c[i] = -b[i];
-    }
-    tubeA_.process(b, b + n, b);
-    antiAlias_[2].process(b, b + n, b);
-    tubeB_.process(c, c + n, c);
-    antiAlias_[3].process(c, c + n, c);
-    for (std::size_t i = 0; i < n; ++i) {
-        b[i] = (c[i] - b[i]) * 0.5f;
-    }
-    Downsampler().downsample(b, out, blockSize_, kFactor);
-    dcBlocker_.processHighPass(out, out + blockSize_, out);
-}
+    : core_(blockSize, Core::Split::splitAfter, OnePoleLag(kCouplingHz, sampleRate, 0.0f),
+            stageOf<TubeStageBiasShift>(kDriver, tables::kKelderan65DriverCurveRows,
+                                        tables::kKelderan65CurveBreakpoints, sampleRate, validBlock(blockSize)),
+            stageOf<TubeStageBiasShift>(kInverter, tables::kKelderan65InverterCurveRows,
+                                        tables::kKelderan65CurveBreakpoints, sampleRate, validBlock(blockSize)),
+            stageOf<TubeStageBiasShift>(kPowerTube, tables::kKelderan65PowerTubeCurveRows,
+                                        tables::kKelderan65CurveBreakpoints, sampleRate, validBlock(blockSize)),
+            stageOf<TubeStageBiasShift>(kPowerTube, tables::kKelderan65PowerTubeCurveRows,
+                                        tables::kKelderan65CurveBreakpoints, sampleRate, validBlock(blockSize))) {}
 
 void Kelderan65PowerAmp::setBias(float knob) {
     if (!std::isfinite(knob)) {
         return;
     }
-    tubeA_.params().setBiasKnob(knob);
-    tubeB_.params().setBiasKnob(knob);
-}
-
-void Kelderan65PowerAmp::reset() {
-    dcBlocker_.reset();
-    for (auto& filter : antiAlias_) {
-        filter.reset();
-    }
+    core_.outputA().params().setBiasKnob(knob);
+    core_.outputB().params().setBiasKnob(knob);
 }
 
 Kelderan65::Kelderan65(int blockSize, float sampleRate, float level)

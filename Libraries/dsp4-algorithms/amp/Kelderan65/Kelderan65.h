@@ -7,6 +7,7 @@
 #include "amp/common/AmpPowerSupplies.h"
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/Morvel65Tonestack.h"
+#include "amp/common/PushPull3x.h"
 #include "amp/common/TubeStage.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqHpf.h"
@@ -57,22 +58,14 @@ public:
     Kelderan65PowerAmp(int blockSize, float sampleRate);
 
     // blockSize samples from first into out (out may equal first).
-    void process(const float* first, const float* last, float* out);
+    void process(const float* first, const float* /*last*/, float* out) { core_.process(first, out); }
     // Knob 0..1, not clamped (it extrapolates); NaN and infinities are ignored.
     void setBias(float knob);
-    void reset();
+    void reset() { core_.resetFilters(); }
 
 private:
-    int blockSize_;
-    OnePoleLag dcBlocker_;
-    TubeStageBiasShift driver_;
-    TubeStageBiasShift inverter_;
-    TubeStageBiasShift tubeA_;
-    TubeStageBiasShift tubeB_;
-    std::array<UpDownSampler::UpSampleFilter36, 4> antiAlias_;
-    std::vector<float> a_;
-    std::vector<float> b_;
-    std::vector<float> c_;
+    using Core = PushPull3x<TubeStageBiasShift, TubeStageBiasShift>;
+    Core core_;
 };
 
 // A single-channel amp: the stereo input's mean, input scale level / 4.2426, the preamp, a 10 Hz

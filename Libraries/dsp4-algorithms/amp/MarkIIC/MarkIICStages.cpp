@@ -57,21 +57,21 @@ MarkIICTonestack::MarkIICTonestack(int blockSize, float sampleRate)
       shiftOff_(tables::kMarkIICTrebleShiftOffTable.data(), blockSize_, sampleRate),
       switch_(&shiftOn_, &shiftOff_, blockSize_, sampleRate), work_(buffer(blockSize_)) {}
 
-void MarkIICTonestack::set(void (ThreeDli::*control)(float), float value, bool immediate) {
-    setToneControl(shiftOn_.tone, control, value, immediate);
-    setToneControl(shiftOff_.tone, control, value, immediate);
+void MarkIICTonestack::set(int control, float value, bool immediate) {
+    ampblocks::setTone(shiftOn_.tone, control, value, immediate);
+    ampblocks::setTone(shiftOff_.tone, control, value, immediate);
 }
 
 void MarkIICTonestack::setBass(float value, bool immediate) {
-    set(&ThreeDli::setControl1, value, immediate);
+    set(1, value, immediate);
 }
 
 void MarkIICTonestack::setMid(float value, bool immediate) {
-    set(&ThreeDli::setControl2, value, immediate);
+    set(2, value, immediate);
 }
 
 void MarkIICTonestack::setTreb(float value, bool immediate) {
-    set(&ThreeDli::setControl3, value, immediate);
+    set(3, value, immediate);
 }
 
 void MarkIICTonestack::setTrebShift(bool on) {

@@ -71,7 +71,7 @@ private:
         int size;
         ThreeDli tone;
     };
-    void set(void (ThreeDli::*control)(float), float value, bool immediate);
+    void set(int control, float value, bool immediate);
 
     int blockSize_;
     ToneFilter shiftOn_;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "amp/common/WidenedSpline.h"
+#include "dist/common/WideSpline.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqLowShelf.h"
 #include "dsp4-math/BqPeak2.h"
@@ -39,7 +39,7 @@ private:
     OnePoleHpf dcBlocker_;
     UpDownSampler::UpSampleFilter36 upFilter_;
     UpDownSampler::UpSampleFilter36 downFilter_;
-    WidenedSpline<43> curve_;
+    WideSpline<43> curve_;
     SmoothedValue volume1_;
     SmoothedValue volume2_;
     TaperPiecewiseLinear cathodeGain_;
@@ -61,7 +61,7 @@ private:
     SVHighShelf inputShelf_;
     UpDownSampler::UpSampleFilter36 upFilter_;
     UpDownSampler::UpSampleFilter36 downFilter_;
-    WidenedSpline<59> curve_;
+    WideSpline<59> curve_;
     std::vector<float> work_;
 };
 
@@ -101,8 +101,8 @@ private:
     UpDownSampler::UpSampleFilter46 downFilter_;
     SVHighShelf highShelf_;
     SVLowShelf lowShelf_;
-    WidenedSpline<75> curveA_;
-    WidenedSpline<64> curveB_;
+    WideSpline<75> curveA_;
+    WideSpline<64> curveB_;
     OnePoleLag dcBlocker_;
 };
 

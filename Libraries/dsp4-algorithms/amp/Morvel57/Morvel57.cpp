@@ -82,55 +82,28 @@ void Morvel57Preamp::reset() {
 }
 
 Morvel57PowerAmp::Morvel57PowerAmp(int blockSize, float sampleRate)
-    : blockSize_(validBlock(blockSize)), dcBlocker_(kDcBlockerHz, sampleRate, 0.0f),
-      driver1_(
-          stageRecord(9.0f, -1.61952f, 2.8179851f, -20.0f, -10.0f, sampleRate, blockSize_),
-          PiecewiseCubic(tables::kMorvel57TriodeCurveRows, tables::kMorvel57TriodeCurveBreakpoints, 0.944061f, 1.0f),
-          0.158403f, 3 * blockSize_),
-      driver2_(stageRecord(7.0f, -0.46232f, 5.1306748f, -20.0f, -10.0f, sampleRate, blockSize_),
-               fittedCurve(tables::kMorvel57Driver2Curve), -0.631535f, 3 * blockSize_),
-      outputA_(stageRecord(40.0f, -16.4109f, 1.754155f, -20.0f, -10.0f, sampleRate, blockSize_),
-               fittedCurve(tables::kMorvel57OutputACurve), 0.594016f, 3 * blockSize_),
-      outputB_(stageRecord(40.0f, -16.4109f, 1.754155f, -20.0f, -10.0f, sampleRate, blockSize_),
-               fittedCurve(tables::kMorvel57OutputBCurve), 0.578981f, 3 * blockSize_),
-      halfA_(oversampledSize(blockSize_), 0.0f), halfB_(oversampledSize(blockSize_), 0.0f) {}
-
-void Morvel57PowerAmp::process(const float* in, float* out) {
-    const std::size_t n = halfA_.size();
-    float* a = halfA_.data();
-    float* b = halfB_.data();
-    Upsampler().upsample(in, a, blockSize_, kOversampling);
-    driver1_.process(a, a + n, a);
-    antiAlias_[0].process(a, a + n, a);
-    driver2_.process(a, a + n, a);
-    antiAlias_[1].process(a, a + n, a);
-    for (std::size_t i = 0; i < n; ++i) {
-        b[i] = -a[i];
-    }
-    outputA_.process(a, a + n, a);
-    antiAlias_[2].process(a, a + n, a);
-    outputB_.process(b, b + n, b);
-    antiAlias_[3].process(b, b + n, b);
-    for (std::size_t i = 0; i < n; ++i) {
-        a[i] = (b[i] - a[i]) * 0.5f;
-    }
-    Downsampler().downsample(a, out, blockSize_, kOversampling);
-    dcBlocker_.processHighPass(out, out + blockSize_, out);
-}
+    : core_(blockSize, Core::Split::splitAfter, OnePoleLag(kDcBlockerHz, sampleRate, 0.0f),
+            SymmetricTubeStage(
+                stageRecord(9.0f, -1.61952f, 2.8179851f, -20.0f, -10.0f, sampleRate, validBlock(blockSize)),
+                PiecewiseCubic(tables::kMorvel57TriodeCurveRows, tables::kMorvel57TriodeCurveBreakpoints, 0.944061f,
+                               1.0f),
+                0.158403f, 3 * validBlock(blockSize)),
+            SymmetricTubeStage(
+                stageRecord(7.0f, -0.46232f, 5.1306748f, -20.0f, -10.0f, sampleRate, validBlock(blockSize)),
+                fittedCurve(tables::kMorvel57Driver2Curve), -0.631535f, 3 * validBlock(blockSize)),
+            SymmetricTubeStage(
+                stageRecord(40.0f, -16.4109f, 1.754155f, -20.0f, -10.0f, sampleRate, validBlock(blockSize)),
+                fittedCurve(tables::kMorvel57OutputACurve), 0.594016f, 3 * validBlock(blockSize)),
+            SymmetricTubeStage(
+                stageRecord(40.0f, -16.4109f, 1.754155f, -20.0f, -10.0f, sampleRate, validBlock(blockSize)),
+                fittedCurve(tables::kMorvel57OutputBCurve), 0.578981f, 3 * validBlock(blockSize))) {}
 
 void Morvel57PowerAmp::setBias(float knob) {
     if (!std::isfinite(knob)) {
         return;
     }
-    outputA_.params().setBiasKnob(knob);
-    outputB_.params().setBiasKnob(knob);
-}
-
-void Morvel57PowerAmp::reset() {
-    dcBlocker_.reset();
-    for (auto& filter : antiAlias_) {
-        filter.reset();
-    }
+    core_.outputA().params().setBiasKnob(knob);
+    core_.outputB().params().setBiasKnob(knob);
 }
 
 Morvel57::Morvel57(int blockSize, float sampleRate, float level)

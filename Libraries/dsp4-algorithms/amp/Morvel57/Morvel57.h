@@ -4,6 +4,7 @@
 
 #include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpPowerSupplies.h"
+#include "amp/common/PushPull3x.h"
 #include "amp/common/TubeStage.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqHpf.h"
@@ -52,26 +53,19 @@ public:
     Morvel57PowerAmp(int blockSize, float sampleRate);
 
     // blockSize samples from in into out (out may equal in).
-    void process(const float* in, float* out);
+    void process(const float* in, float* out) { core_.process(in, out); }
     // Knob 0..1, not clamped (it extrapolates); NaN and infinities are ignored.
     void setBias(float knob);
-    void reset();
+    void reset() { core_.resetFilters(); }
 
     // The output tubes' resting input on their curve.
-    float outputBias() const { return outputA_.params().bias; }
+    float outputBias() const { return core_.outputA().params().bias; }
 
     static constexpr int kOversampling = 3;
 
 private:
-    int blockSize_;
-    OnePoleLag dcBlocker_;
-    SymmetricTubeStage driver1_;
-    SymmetricTubeStage driver2_;
-    SymmetricTubeStage outputA_;
-    SymmetricTubeStage outputB_;
-    UpDownSampler::UpSampleFilter36 antiAlias_[4];
-    std::vector<float> halfA_;
-    std::vector<float> halfB_;
+    using Core = PushPull3x<SymmetricTubeStage, SymmetricTubeStage>;
+    Core core_;
 };
 
 // The Morvel57 amp: input level / 4.2426, the preamp, a 10 Hz DC blocker, the three-knob tone stack

@@ -117,47 +117,16 @@ void Morvel65Preamp::reset() {
 }
 
 Morvel65PowerAmp::Morvel65PowerAmp(int blockSize, float sampleRate)
-    : blockSize_(validBlock(blockSize)), coupling_(kCouplingHz, sampleRate, 0.0f),
-      driverA_(driverStage(sampleRate, blockSize_)), driverB_(driverStage(sampleRate, blockSize_)),
-      outputA_(outputStage(sampleRate, blockSize_)), outputB_(outputStage(sampleRate, blockSize_)),
-      halfA_(oversampledSize(blockSize_), 0.0f), halfB_(oversampledSize(blockSize_), 0.0f) {}
-
-void Morvel65PowerAmp::process(const float* in, float* out) {
-    const std::size_t n = halfA_.size();
-    float* a = halfA_.data();
-    float* b = halfB_.data();
-    Upsampler().upsample(in, a, blockSize_, kOversampling);
-    for (std::size_t i = 0; i < n; ++i) {
-        b[i] = -a[i];
-    }
-    driverA_.process(a, a + n, a);
-    antiAlias_[0].process(a, a + n, a);
-    driverB_.process(b, b + n, b);
-    antiAlias_[1].process(b, b + n, b);
-    outputA_.process(a, a + n, a);
-    antiAlias_[2].process(a, a + n, a);
-    outputB_.process(b, b + n, b);
-    antiAlias_[3].process(b, b + n, b);
-    for (std::size_t i = 0; i < n; ++i) {
-        a[i] = (b[i] - a[i]) * 0.5f;
-    }
-    Downsampler().downsample(a, out, blockSize_, kOversampling);
-    coupling_.processHighPass(out, out + blockSize_, out);
-}
+    : core_(blockSize, Core::Split::splitFirst, OnePoleLag(kCouplingHz, sampleRate, 0.0f),
+            driverStage(sampleRate, validBlock(blockSize)), driverStage(sampleRate, validBlock(blockSize)),
+            outputStage(sampleRate, validBlock(blockSize)), outputStage(sampleRate, validBlock(blockSize))) {}
 
 void Morvel65PowerAmp::setBias(float knob) {
     if (!std::isfinite(knob)) {
         return;
     }
-    outputA_.params().setBiasKnob(knob);
-    outputB_.params().setBiasKnob(knob);
-}
-
-void Morvel65PowerAmp::reset() {
-    coupling_.reset();
-    for (auto& filter : antiAlias_) {
-        filter.reset();
-    }
+    core_.outputA().params().setBiasKnob(knob);
+    core_.outputB().params().setBiasKnob(knob);
 }
 
 Morvel65OutputEq::Morvel65OutputEq(int blockSize, float sampleRate)

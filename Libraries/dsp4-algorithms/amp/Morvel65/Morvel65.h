@@ -5,6 +5,7 @@
 #include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpPowerSupplies.h"
 #include "amp/common/Morvel65Tonestack.h"
+#include "amp/common/PushPull3x.h"
 #include "amp/common/TubeStage.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqHpf.h"
@@ -63,23 +64,16 @@ public:
     Morvel65PowerAmp(int blockSize, float sampleRate);
 
     // blockSize samples from in into out (out may equal in).
-    void process(const float* in, float* out);
+    void process(const float* in, float* out) { core_.process(in, out); }
     // Knob 0..1, not clamped (it extrapolates); NaN and infinities are ignored.
     void setBias(float knob);
-    void reset();
+    void reset() { core_.resetFilters(); }
 
     static constexpr int kOversampling = 3;
 
 private:
-    int blockSize_;
-    OnePoleLag coupling_;
-    SymmetricTubeStage driverA_;
-    SymmetricTubeStage driverB_;
-    SymmetricTubeStage outputA_;
-    SymmetricTubeStage outputB_;
-    UpDownSampler::UpSampleFilter36 antiAlias_[4];
-    std::vector<float> halfA_;
-    std::vector<float> halfB_;
+    using Core = PushPull3x<SymmetricTubeStage, SymmetricTubeStage>;
+    Core core_;
 };
 
 // The fixed output voicing of the Morvel65: high shelf +3.2 dB at 2700 Hz (Q 0.71), peak -4.18 dB at

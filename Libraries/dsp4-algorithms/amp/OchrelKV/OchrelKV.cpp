@@ -1,6 +1,5 @@
 #include "amp/OchrelKV/OchrelKV.h"
 
-#include <algorithm>
 #include <cstddef>
 
 #include "amp/common/StageHelpers.h"
@@ -101,34 +100,4 @@ void OchrelKVPreamp::reset() {
 }
 
 OchrelKV::OchrelKV(int blockSize, float sampleRate, float level)
-    : blockSize_(validBlock(blockSize)), inputGain_(level / kLevelForUnitScale), preamp_(blockSize_, sampleRate),
-      tonestack_(blockSize_, sampleRate, kLowBand, kMidBand, kHighBand), powerAmp_(blockSize_, sampleRate),
-      work_(static_cast<std::size_t>(blockSize_), 0.0f) {
-    powerAmp_.setMasterVolume(1.0f, true);
-}
-
-void OchrelKV::processInPlace(float* block) {
-    const int n = blockSize_;
-    ampstage::scale(block, n, inputGain_);
-    preamp_.process(block);
-    tonestack_.process(block);
-    powerAmp_.process(block);
-    ampstage::scale(block, n, kOutputGain);
-}
-
-void OchrelKV::process(const float* inL, const float* inR, float* outL, float* outR) {
-    const int n = blockSize_;
-    float* w = work_.data();
-    for (int i = 0; i < n; ++i) {
-        w[i] = 0.5f * (inL[i] + inR[i]);
-    }
-    processInPlace(w);
-    std::copy(w, w + n, outL);
-    std::copy(w, w + n, outR);
-}
-
-void OchrelKV::reset() {
-    preamp_.reset();
-    tonestack_.reset();
-    powerAmp_.reset();
-}
+    : chain_(blockSize, sampleRate, level, {kLowBand, kMidBand, kHighBand, kOutputGain}) {}

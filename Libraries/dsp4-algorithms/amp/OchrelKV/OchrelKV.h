@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "amp/IStandardAmpAlgorithmInterface.h"
-#include "amp/common/DrovinV2PowerAmp.h"
+#include "amp/common/KVBassChain.h"
 #include "amp/common/OchrelStages.h"
 #include "amp/common/PushbuttonBiquad.h"
 #include "dsp4-math/BqHighShelf.h"
@@ -11,7 +11,6 @@
 #include "dsp4-math/OneDli.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/UpDownSampler.h"
-#include "filter/KestrilPEQ/KestrilPEQ.h"
 
 // The transparency switch (+6 dB above 1200 Hz, Q 2) and the turbo switch (+6 dB below 200 Hz, Q 2).
 using OchrelKVTransparencyPushbuttonFilter = PushbuttonBiquad<BqHighShelf>;
@@ -50,10 +49,10 @@ private:
     std::vector<float> oversampled_;
 };
 
-// The KV form of the Ochrel bass amp, in mono: input level / 6.7741, the preamp, a three-band
-// parametric tone stack (82 Hz, a sweepable middle from 700 Hz, 4.5 kHz; each knob -15 .. +15 dB,
-// unclamped), the bass amps' push-pull power amp at full master and x3.925926, to both outputs, not
-// inverted. No compressor and no master volume.
+// The KV form of the Ochrel bass amp, in mono, on the KV bass chain: input level / 6.7741, the
+// preamp, a three-band parametric tone stack (82 Hz, a sweepable middle from 700 Hz, 4.5 kHz; each
+// knob -15 .. +15 dB, unclamped), the bass amps' push-pull power amp at full master and x3.925926, to
+// both outputs, not inverted. No compressor and no master volume.
 //
 // Setters on the unit's control path, serialised with process() on its audio thread; everything is
 // allocated at construction.
@@ -61,30 +60,25 @@ class OchrelKV : public IStandardAmpAlgorithmInterface {
 public:
     OchrelKV(int blockSize, float sampleRate, float level);
 
-    void setGain(float value, bool immediate) override { preamp_.setGain(value, immediate); }
-    void setBass(float value, bool /*immediate*/) override { tonestack_.setBass(value); }
-    void setMid(float value, bool /*immediate*/) override { tonestack_.setMid(value); }
-    void setMidfreq(float hz, bool /*immediate*/) override { tonestack_.setMidFreq(hz); }
-    void setTreb(float value, bool /*immediate*/) override { tonestack_.setTreble(value); }
-    void setBias(float value, bool /*immediate*/) override { powerAmp_.setBias(value); }
-    void setAuralEnhancer(float value, bool immediate) { preamp_.setAuralEnhancer(value, immediate); }
-    void setTransparency(bool on, bool immediate) { preamp_.setTransparency(on, immediate); }
-    void setTurbo(bool on, bool immediate) { preamp_.setTurbo(on, immediate); }
+    void setGain(float value, bool immediate) override { chain_.preamp().setGain(value, immediate); }
+    void setBass(float value, bool /*immediate*/) override { chain_.tonestack().setBass(value); }
+    void setMid(float value, bool /*immediate*/) override { chain_.tonestack().setMid(value); }
+    void setMidfreq(float hz, bool /*immediate*/) override { chain_.tonestack().setMidFreq(hz); }
+    void setTreb(float value, bool /*immediate*/) override { chain_.tonestack().setTreble(value); }
+    void setBias(float value, bool /*immediate*/) override { chain_.powerAmp().setBias(value); }
+    void setAuralEnhancer(float value, bool immediate) { chain_.preamp().setAuralEnhancer(value, immediate); }
+    void setTransparency(bool on, bool immediate) { chain_.preamp().setTransparency(on, immediate); }
+    void setTurbo(bool on, bool immediate) { chain_.preamp().setTurbo(on, immediate); }
 
     // The outputs are written last: they may be the input arrays.
-    void process(const float* inL, const float* inR, float* outL, float* outR);
+    void process(const float* inL, const float* inR, float* outL, float* outR) { chain_.process(inL, inR, outL, outR); }
     // The chain on one block in place, scaled by the input gain first.
-    void processInPlace(float* block);
-    void reset();
+    void processInPlace(float* block) { chain_.processInPlace(block); }
+    void reset() { chain_.reset(); }
 
-    static constexpr float kLevelForUnitScale = 6.7741f;
+    static constexpr float kLevelForUnitScale = KVBassChain<OchrelKVPreamp>::kLevelForUnitScale;
     static constexpr float kOutputGain = 3.925926f;
 
 private:
-    int blockSize_;
-    float inputGain_;
-    OchrelKVPreamp preamp_;
-    KestrilPEQ tonestack_;
-    DrovinV2PowerAmp powerAmp_;
-    std::vector<float> work_;
+    KVBassChain<OchrelKVPreamp> chain_;
 };

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "amp/common/StageHelpers.h"
+#include "amp/common/ToneControls.h"
 #include "amp/common/TubeStageRows.h"
 #include "tables/Jcm800Tables.h"
 #include "tables/Kdz3Tables.h"

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "amp/IStandardAmpAlgorithmInterface.h"
+#include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/AmpPowerSupplies.h"
 #include "amp/common/PushPullPowerAmp4x.h"
-#include "amp/common/ToneControls.h"
 #include "amp/common/TubeStage.h"
 #include "dsp4-math/AmpShelf.h"
 #include "dsp4-math/BqHighShelf.h"
@@ -69,15 +69,9 @@ public:
     Or120(int blockSize, float sampleRate, float level);
 
     void setGain(float value, bool immediate) override { preamp_.setGain(value, immediate); }
-    void setBass(float value, bool immediate) override {
-        setToneControl(toneStack_, &ThreeDli::setControl1, value, immediate);
-    }
-    void setMid(float value, bool immediate) override {
-        setToneControl(toneStack_, &ThreeDli::setControl2, value, immediate);
-    }
-    void setTreb(float value, bool immediate) override {
-        setToneControl(toneStack_, &ThreeDli::setControl3, value, immediate);
-    }
+    void setBass(float value, bool immediate) override { ampblocks::setTone(toneStack_, 1, value, immediate); }
+    void setMid(float value, bool immediate) override { ampblocks::setTone(toneStack_, 2, value, immediate); }
+    void setTreb(float value, bool immediate) override { ampblocks::setTone(toneStack_, 3, value, immediate); }
     // Knob 0..1, extrapolating outside; NaN reads as 0, infinities keep the last bias.
     void setBias(float value, bool /*immediate*/) override { powerAmp_.setBias(value == value ? value : 0.0f); }
     // 0, 1 or 2 (clamped); the envelope carries on.

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "amp/common/StageHelpers.h"
+#include "amp/common/ToneControls.h"
 #include "amp/common/TubeStageRows.h"
 #include "tables/Jcm800Tables.h"
 #include "tables/Plexi87Tables.h"

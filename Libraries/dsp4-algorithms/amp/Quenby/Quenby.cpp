@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "amp/common/StageHelpers.h"
+#include "amp/common/ToneControls.h"
 #include "amp/common/TubeStageRows.h"
 #include "dsp4-math/VectorOps.h"
 #include "tables/Jcm800Tables.h"

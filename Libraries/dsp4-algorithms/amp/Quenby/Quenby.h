@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "amp/IStandardAmpAlgorithmInterface.h"
+#include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/AmpPowerSupplies.h"
 #include "amp/common/PushPullPowerAmp4x.h"
-#include "amp/common/ToneControls.h"
 #include "amp/common/TubeStage.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqHpf.h"
@@ -75,15 +75,9 @@ public:
     void setGain(float value, bool immediate) override { preamp_.setGain(value, immediate); }
     void setGain2(float value, bool immediate) override { preamp_.setGain2(value, immediate); }
     // Knobs held to 0..1 (NaN as 0); immediate snaps the band weights.
-    void setBass(float value, bool immediate) override {
-        setToneControl(tone_, &ThreeDli::setControl1, value, immediate);
-    }
-    void setMid(float value, bool immediate) override {
-        setToneControl(tone_, &ThreeDli::setControl2, value, immediate);
-    }
-    void setTreb(float value, bool immediate) override {
-        setToneControl(tone_, &ThreeDli::setControl3, value, immediate);
-    }
+    void setBass(float value, bool immediate) override { ampblocks::setTone(tone_, 1, value, immediate); }
+    void setMid(float value, bool immediate) override { ampblocks::setTone(tone_, 2, value, immediate); }
+    void setTreb(float value, bool immediate) override { ampblocks::setTone(tone_, 3, value, immediate); }
     // Both power tubes' grids from -11 V (0) through -15 V (0.5) to -19 V (1), from the next block;
     // a NaN or infinite knob keeps the last bias.
     void setBias(float value, bool /*immediate*/) override { powerAmp_.setBias(value); }

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "amp/common/WidenedSpline.h"
+#include "dist/common/WideSpline.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/CurveStageAD2.h"
 #include "dsp4-math/OnePoleLag.h"
@@ -75,9 +75,9 @@ private:
     SLO100GainNetwork gainNetwork_;
     SmoothedValue bright_;
     std::array<TaperPiecewiseLinear, 3> brightTapers_;
-    WidenedSpline<21> stage1_;
-    WidenedSpline<33> stage2_;
-    WidenedSpline<37> stage3_;
+    WideSpline<21> stage1_;
+    WideSpline<33> stage2_;
+    WideSpline<37> stage3_;
     double stage4Rows_[256][4];
     CurveStageAD2<255> stage4_;
     std::vector<float> fiveTimes_;
@@ -175,7 +175,7 @@ private:
     int blockSize_;
     OnePoleLag dcBlocker_;
     SLO100DepthPresenceFF feedForward_;
-    WidenedSpline<53> curve_;
+    WideSpline<53> curve_;
     UpDownSampler::UpSampleFilter510SBS up_;
     UpDownSampler::UpSampleFilter510SBS down_;
     std::vector<float> work_;

@@ -52,19 +52,10 @@ void SVTUltraLoPlusPushbuttonFilter::Filter::process(float* block) {
 SVTUltraLoPlusPushbuttonFilter::SVTUltraLoPlusPushbuttonFilter(int blockSize, float sampleRate)
     : PushbuttonFilter(&filter_, blockSize, sampleRate), filter_(blockSize, sampleRate) {}
 
-SVTUltraLoMinusPushbuttonFilter::Filter::Filter(int blockSize, float sampleRate)
-    : blockSize_(blockSize), highPass_(111.0f, 0.48f, sampleRate) {}
-
-void SVTUltraLoMinusPushbuttonFilter::Filter::process(float* block) {
-    highPass_.processHighPass(block, block + blockSize_, block);
-}
-
-SVTUltraLoMinusPushbuttonFilter::SVTUltraLoMinusPushbuttonFilter(int blockSize, float sampleRate)
-    : PushbuttonFilter(&filter_, blockSize, sampleRate), filter_(blockSize, sampleRate) {}
-
 SVTPreamp::SVTPreamp(int blockSize, float sampleRate)
     : blockSize_(validBlock(blockSize)), oversampledRate_(kFactor * sampleRate),
-      ultraLoPlus_(kFactor * blockSize_, oversampledRate_), ultraLoMinus_(kFactor * blockSize_, oversampledRate_),
+      ultraLoPlus_(kFactor * blockSize_, oversampledRate_),
+      ultraLoMinus_(kFactor * blockSize_, oversampledRate_, 111.0f, 0.48f),
       ultraHi_(kFactor * blockSize_, oversampledRate_, 12.0f, 1000.0f, 2.0f), volumeTaper_("t30"),
       volume_(oversampledRate_), sampler_(blockSize_, kFactor, 6),
       tube1_(tables::kSVTPreampTube1Curve, kFactor * blockSize_),

@@ -52,22 +52,7 @@ private:
 };
 
 // The ultra-low minus (bass-cut) switch: a 111 Hz high-pass, Q 0.48.
-class SVTUltraLoMinusPushbuttonFilter : public PushbuttonFilter {
-public:
-    SVTUltraLoMinusPushbuttonFilter(int blockSize, float sampleRate);
-
-private:
-    class Filter : public IFilter {
-    public:
-        Filter(int blockSize, float sampleRate);
-        void process(float* block) override;
-
-    private:
-        int blockSize_;
-        ChamberlinSvf highPass_;
-    };
-    Filter filter_;
-};
+using SVTUltraLoMinusPushbuttonFilter = PushbuttonHighPass;
 
 // The ultra-high switch: +12 dB above 1 kHz (Q 2).
 using SVTUltraHiPushbuttonFilter = PushbuttonBiquad<BqHighShelf>;

@@ -50,75 +50,34 @@ void Sablin57Preamp::reset() {
 }
 
 Sablin57PowerAmp::Sablin57PowerAmp(int blockSize, float sampleRate)
-    : blockSize_(blockSize), dcBlocker_(10.0f, kOversampling * sampleRate, 0.0f),
-      stageA_(resting<TubeStage>(
-          record(10.0f, kOversampling, 9.0f, -1.61952f, 0.7f, 1.64793f, false, sampleRate, blockSize, -20.0f, -10.0f),
-          fitted(tables::kSablin57PowerStageACurve), kOversampling * blockSize)),
-      stageB_(resting<TubeStage>(
-          record(10.0f, kOversampling, 7.0f, -0.46232f, 2.5f, 7.71919f, false, sampleRate, blockSize, -20.0f, -10.0f),
-          fitted(tables::kSablin57PowerStageBCurve), kOversampling * blockSize)),
-      stageC_(resting<TubeStage>(
-          record(10.0f, kOversampling, 40.0f, -16.4109f, 2.0f, 1.937301f, false, sampleRate, blockSize, -20.0f, -10.0f),
-          fitted(tables::kSablin57PowerStageCCurve), kOversampling * blockSize)),
-      stageD_(resting<TubeStage>(
-          record(10.0f, kOversampling, 40.0f, -16.4109f, 2.0f, 1.937301f, false, sampleRate, blockSize, -20.0f, -10.0f),
-          fitted(tables::kSablin57PowerStageDCurve), kOversampling * blockSize)),
-      u_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f),
-      p_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f),
-      q_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f) {}
-
-void Sablin57PowerAmp::process(const float* in, float* out) {
-    const int n = blockSize_;
-    const int count = kOversampling * n;
-    float* u = u_.data();
-    float* p = p_.data();
-    float* q = q_.data();
-    Upsampler().upsample(in, u, n, kOversampling);
-    stageA_.process(u, u + count, p);
-    filters_[0].process(p, p + count, p);
-    stageB_.process(p, p + count, p);
-    filters_[1].process(p, p + count, p);
-    for (int i = 0; i < count; ++i) {
-        q[i] = -p[i];
-    }
-    stageC_.process(p, p + count, p);
-    filters_[2].process(p, p + count, p);
-    stageD_.process(q, q + count, q);
-    filters_[3].process(q, q + count, q);
-    for (int i = 0; i < count; ++i) {
-        p[i] = (q[i] - p[i]) * 0.5f;
-    }
-    Downsampler().downsample(p, u, n, kOversampling);
-    dcBlocker_.processHighPass(u, u + n, out);
-}
+    : core_(blockSize, Core::Split::splitAfter, OnePoleLag(10.0f, kOversampling * sampleRate, 0.0f),
+            resting<TubeStage>(record(10.0f, kOversampling, 9.0f, -1.61952f, 0.7f, 1.64793f, false, sampleRate,
+                                      blockSize, -20.0f, -10.0f),
+                               fitted(tables::kSablin57PowerStageACurve), kOversampling * blockSize),
+            resting<TubeStage>(record(10.0f, kOversampling, 7.0f, -0.46232f, 2.5f, 7.71919f, false, sampleRate,
+                                      blockSize, -20.0f, -10.0f),
+                               fitted(tables::kSablin57PowerStageBCurve), kOversampling * blockSize),
+            resting<TubeStage>(record(10.0f, kOversampling, 40.0f, -16.4109f, 2.0f, 1.937301f, false, sampleRate,
+                                      blockSize, -20.0f, -10.0f),
+                               fitted(tables::kSablin57PowerStageCCurve), kOversampling * blockSize),
+            resting<TubeStage>(record(10.0f, kOversampling, 40.0f, -16.4109f, 2.0f, 1.937301f, false, sampleRate,
+                                      blockSize, -20.0f, -10.0f),
+                               fitted(tables::kSablin57PowerStageDCurve), kOversampling * blockSize)) {}
 
 void Sablin57PowerAmp::setBias(float knob) {
-    tubestagerows::setBiasKnob(stageC_.params(), knob);
-    tubestagerows::setBiasKnob(stageD_.params(), knob);
-}
-
-void Sablin57PowerAmp::reset() {
-    dcBlocker_.reset();
-    for (TubeStage* stage : {&stageA_, &stageB_, &stageC_, &stageD_}) {
-        stage->reset();
-    }
-    for (auto& filter : filters_) {
-        filter.reset();
-    }
+    tubestagerows::setBiasKnob(core_.outputA().params(), knob);
+    tubestagerows::setBiasKnob(core_.outputB().params(), knob);
 }
 
 Sablin57::Sablin57(int blockSize, float sampleRate, float level)
-    : blockSize_(std::max(blockSize, 0)), inputGain_(level / kLevelForUnitGain), preamp_(blockSize_, sampleRate),
-      dcBlocker_(10.0f, sampleRate, 0.0f), tone_(tables::kSablin57ToneTable.data(), blockSize_, sampleRate),
-      supply_(sampleRate), powerAmp_(blockSize_, sampleRate),
-      outputEq_(BqHpf(-0.01f, 10.0f, 0.85f, sampleRate), BqPeak(-0.01f, 2150.0f, 0.19f, sampleRate),
-                BqPeak(1.41f, 82.5f, 1.24f, sampleRate), BqHighShelf(4.44f, 1650.0f, 2.03f, sampleRate), blockSize_),
-      postTone_(ampblocks::toneBlock(tables::kSablin57PostTone), blockSize_, sampleRate),
-      powerOut_(static_cast<std::size_t>(blockSize_), 0.0f), sagGains_(static_cast<std::size_t>(blockSize_), 1.0f),
-      work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+    : head_(blockSize, sampleRate, level / kLevelForUnitGain, tables::kSablin57ToneTable.data(),
+            ampblocks::FourBiquads(BqHpf(-0.01f, 10.0f, 0.85f, sampleRate), BqPeak(-0.01f, 2150.0f, 0.19f, sampleRate),
+                                   BqPeak(1.41f, 82.5f, 1.24f, sampleRate),
+                                   BqHighShelf(4.44f, 1650.0f, 2.03f, sampleRate), std::max(blockSize, 0))),
+      postTone_(ampblocks::toneBlock(tables::kSablin57PostTone), std::max(blockSize, 0), sampleRate) {}
 
 void Sablin57::setGain(float value, bool immediate) {
-    ampblocks::setTone(tone_, 2, value, immediate);
+    ampblocks::setTone(head_.tone(), 2, value, immediate);
 }
 
 void Sablin57::setBass(float value, bool immediate) {
@@ -130,35 +89,23 @@ void Sablin57::setMid(float value, bool immediate) {
 }
 
 void Sablin57::setTreb(float value, bool immediate) {
-    ampblocks::setTone(tone_, 3, value, immediate);
+    ampblocks::setTone(head_.tone(), 3, value, immediate);
 }
 
 void Sablin57::setBias(float value, bool /*immediate: the bias moves at once*/) {
-    powerAmp_.setBias(value);
+    head_.powerAmp().setBias(value);
 }
 
 void Sablin57::setSag(int index, bool /*immediate*/) {
-    supply_.setSag(index);
+    head_.supply().setSag(index);
 }
 
 void Sablin57::process(const float* inL, const float* inR, float* outL, float* outR) {
-    const int n = blockSize_;
+    const int n = head_.blockSize();
     if (n < 1) {
         return;
     }
-    float* w = work_.data();
-    for (int i = 0; i < n; ++i) {
-        w[i] = (0.5f * inL[i] + 0.5f * inR[i]) * inputGain_;
-    }
-    preamp_.process(w);
-    dcBlocker_.processHighPass(w, w + n, w);
-    for (int i = 0; i < n; ++i) {
-        w[i] = tone_.processSmoothed(w[i]);
-    }
-    powerAmp_.process(w, powerOut_.data());
-    supply_.processBlock(powerOut_.data(), powerOut_.data() + n, sagGains_.data());
-    supply_.applyBlock(sagGains_.data(), powerOut_.data(), powerOut_.data() + n, w);
-    outputEq_.process(w);
+    const float* w = head_.process(inL, inR);
     for (int i = 0; i < n; ++i) {
         const float y = postTone_.processSmoothed(w[i]) * kOutputGain;
         outL[i] = y;
@@ -167,13 +114,7 @@ void Sablin57::process(const float* inL, const float* inR, float* outL, float* o
 }
 
 void Sablin57::reset() {
-    preamp_.reset();
-    dcBlocker_.reset();
-    tone_.reset();
-    tone_.snapGains();
-    supply_.reset();
-    powerAmp_.reset();
-    outputEq_.reset();
+    head_.reset();
     postTone_.reset();
     postTone_.snapGains();
 }

@@ -73,126 +73,64 @@ void Sablin65Preamp::reset() {
 }
 
 Sablin65PowerAmp::Sablin65PowerAmp(int blockSize, float sampleRate)
-    : blockSize_(blockSize), dcBlocker_(70.0f, sampleRate, 0.0f),
-      stageA_(resting<TubeStage>(
-          record(70.0f, kOversampling, 25.0f, -1.3434f, 0.7f, 7.033281f, false, sampleRate, blockSize, -6.0f, -20.0f),
-          fitted(tables::kSablin65PowerStageACurve), kOversampling * blockSize)),
-      stageB_(resting<TubeStage>(
-          record(70.0f, kOversampling, 25.0f, -1.3434f, 0.7f, 7.033281f, false, sampleRate, blockSize, -6.0f, -20.0f),
-          fitted(tables::kSablin65PowerStageBCurve), kOversampling * blockSize)),
-      stageC_(resting<TubeStageBiasShift>(
-          record(70.0f, kOversampling, 40.0f, -12.863f, 0.01f, 5.984757f, true, sampleRate, blockSize, -6.0f, -20.0f),
-          fitted(tables::kSablin65PowerStageCCurve), kOversampling * blockSize)),
-      stageD_(resting<TubeStageBiasShift>(
-          record(70.0f, kOversampling, 40.0f, -12.863f, 0.01f, 5.984757f, true, sampleRate, blockSize, -6.0f, -20.0f),
-          fitted(tables::kSablin65PowerStageDCurve), kOversampling * blockSize)),
-      u_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f),
-      q_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f) {}
-
-void Sablin65PowerAmp::process(const float* in, float* out) {
-    const int n = blockSize_;
-    const int count = kOversampling * n;
-    float* u = u_.data();
-    float* q = q_.data();
-    Upsampler().upsample(in, u, n, kOversampling);
-    for (int i = 0; i < count; ++i) {
-        q[i] = -u[i];
-    }
-    stageA_.process(u, u + count, u);
-    filters_[0].process(u, u + count, u);
-    stageB_.process(q, q + count, q);
-    filters_[1].process(q, q + count, q);
-    stageC_.process(u, u + count, u);
-    filters_[2].process(u, u + count, u);
-    stageD_.process(q, q + count, q);
-    filters_[3].process(q, q + count, q);
-    for (int i = 0; i < count; ++i) {
-        u[i] = (q[i] - u[i]) * 0.5f;
-    }
-    Downsampler().downsample(u, q, n, kOversampling);
-    dcBlocker_.processHighPass(q, q + n, out);
-}
+    : core_(blockSize, Core::Split::splitFirst, OnePoleLag(70.0f, sampleRate, 0.0f),
+            resting<TubeStage>(record(70.0f, kOversampling, 25.0f, -1.3434f, 0.7f, 7.033281f, false, sampleRate,
+                                      blockSize, -6.0f, -20.0f),
+                               fitted(tables::kSablin65PowerStageACurve), kOversampling * blockSize),
+            resting<TubeStage>(record(70.0f, kOversampling, 25.0f, -1.3434f, 0.7f, 7.033281f, false, sampleRate,
+                                      blockSize, -6.0f, -20.0f),
+                               fitted(tables::kSablin65PowerStageBCurve), kOversampling * blockSize),
+            resting<TubeStageBiasShift>(record(70.0f, kOversampling, 40.0f, -12.863f, 0.01f, 5.984757f, true,
+                                               sampleRate, blockSize, -6.0f, -20.0f),
+                                        fitted(tables::kSablin65PowerStageCCurve), kOversampling * blockSize),
+            resting<TubeStageBiasShift>(record(70.0f, kOversampling, 40.0f, -12.863f, 0.01f, 5.984757f, true,
+                                               sampleRate, blockSize, -6.0f, -20.0f),
+                                        fitted(tables::kSablin65PowerStageDCurve), kOversampling * blockSize)) {}
 
 void Sablin65PowerAmp::setBias(float knob) {
-    tubestagerows::setBiasKnob(stageC_.params(), knob);
-    tubestagerows::setBiasKnob(stageD_.params(), knob);
-}
-
-void Sablin65PowerAmp::reset() {
-    dcBlocker_.reset();
-    stageA_.reset();
-    stageB_.reset();
-    stageC_.reset();
-    stageD_.reset();
-    for (auto& filter : filters_) {
-        filter.reset();
-    }
+    tubestagerows::setBiasKnob(core_.outputA().params(), knob);
+    tubestagerows::setBiasKnob(core_.outputB().params(), knob);
 }
 
 Sablin65::Sablin65(int blockSize, float sampleRate, float level)
-    : blockSize_(std::max(blockSize, 0)), inputGain_(level / kLevelForUnitGain), preamp_(blockSize_, sampleRate),
-      supply_(sampleRate), tone_(tables::kSablin65ToneTable.data(), blockSize_, sampleRate),
-      powerAmp_(blockSize_, sampleRate),
-      outputEq_(BqPeak(-4.18f, 2150.0f, 0.19f, sampleRate), BqHpf(-0.01f, 60.0f, 0.74f, sampleRate),
-                BqHighShelf(3.2f, 2700.0f, 0.71f, sampleRate), BqPeak(2.92f, 128.0f, 2.11f, sampleRate), blockSize_),
-      dcBlocker_(10.0f, sampleRate, 0.0f), powerOut_(static_cast<std::size_t>(blockSize_), 0.0f),
-      sagGains_(static_cast<std::size_t>(blockSize_), 1.0f), work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+    : head_(blockSize, sampleRate, level / kLevelForUnitGain, tables::kSablin65ToneTable.data(),
+            ampblocks::FourBiquads(BqPeak(-4.18f, 2150.0f, 0.19f, sampleRate), BqHpf(-0.01f, 60.0f, 0.74f, sampleRate),
+                                   BqHighShelf(3.2f, 2700.0f, 0.71f, sampleRate),
+                                   BqPeak(2.92f, 128.0f, 2.11f, sampleRate), std::max(blockSize, 0))) {}
 
 void Sablin65::setGain(float value, bool immediate) {
-    preamp_.setGain(value, immediate);
+    head_.preamp().setGain(value, immediate);
 }
 
 void Sablin65::setBass(float value, bool immediate) {
-    ampblocks::setTone(tone_, 1, value, immediate);
+    ampblocks::setTone(head_.tone(), 1, value, immediate);
 }
 
 void Sablin65::setMid(float value, bool immediate) {
-    ampblocks::setTone(tone_, 2, value, immediate);
+    ampblocks::setTone(head_.tone(), 2, value, immediate);
 }
 
 void Sablin65::setTreb(float value, bool immediate) {
-    ampblocks::setTone(tone_, 3, value, immediate);
+    ampblocks::setTone(head_.tone(), 3, value, immediate);
 }
 
 void Sablin65::setBias(float value, bool /*immediate: the bias moves at once*/) {
-    powerAmp_.setBias(value);
+    head_.powerAmp().setBias(value);
 }
 
 void Sablin65::setSag(int index, bool /*immediate*/) {
-    supply_.setSag(index);
+    head_.supply().setSag(index);
 }
 
 void Sablin65::process(const float* inL, const float* inR, float* outL, float* outR) {
-    const int n = blockSize_;
+    const int n = head_.blockSize();
     if (n < 1) {
         return;
     }
-    float* w = work_.data();
-    for (int i = 0; i < n; ++i) {
-        w[i] = (0.5f * inL[i] + 0.5f * inR[i]) * inputGain_;
-    }
-    preamp_.process(w);
-    dcBlocker_.processHighPass(w, w + n, w);
-    for (int i = 0; i < n; ++i) {
-        w[i] = tone_.processSmoothed(w[i]);
-    }
-    powerAmp_.process(w, powerOut_.data());
-    supply_.processBlock(powerOut_.data(), powerOut_.data() + n, sagGains_.data());
-    supply_.applyBlock(sagGains_.data(), powerOut_.data(), powerOut_.data() + n, w);
-    outputEq_.process(w);
+    const float* w = head_.process(inL, inR);
     for (int i = 0; i < n; ++i) {
         const float y = w[i] * kOutputGain;
         outL[i] = y;
         outR[i] = y;
     }
-}
-
-void Sablin65::reset() {
-    preamp_.reset();
-    supply_.reset();
-    tone_.reset();
-    tone_.snapGains();
-    powerAmp_.reset();
-    outputEq_.reset();
-    dcBlocker_.reset();
 }

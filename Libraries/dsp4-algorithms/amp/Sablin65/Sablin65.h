@@ -5,6 +5,8 @@
 #include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/AmpPowerSupplies.h"
+#include "amp/common/PushPull3x.h"
+#include "amp/common/SablinHead.h"
 #include "amp/common/TubeStage.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqHpf.h"
@@ -50,24 +52,17 @@ class Sablin65PowerAmp {
 public:
     Sablin65PowerAmp(int blockSize, float sampleRate);
     // blockSize samples from in into out (out may be in).
-    void process(const float* in, float* out);
+    void process(const float* in, float* out) { core_.process(in, out); }
     void setBias(float knob);
-    float biasC() const { return stageC_.params().bias; }
-    float biasD() const { return stageD_.params().bias; }
-    void reset();
+    float biasC() const { return core_.outputA().params().bias; }
+    float biasD() const { return core_.outputB().params().bias; }
+    void reset() { core_.reset(); }
 
     static constexpr int kOversampling = 3;
 
 private:
-    int blockSize_;
-    OnePoleLag dcBlocker_;
-    TubeStage stageA_;
-    TubeStage stageB_;
-    TubeStageBiasShift stageC_;
-    TubeStageBiasShift stageD_;
-    UpDownSampler::UpSampleFilter36 filters_[4];
-    std::vector<float> u_;
-    std::vector<float> q_;
+    using Core = PushPull3x<TubeStage, TubeStageBiasShift>;
+    Core core_;
 };
 
 // The Sablin65 combo: input gain, the preamp, a 10 Hz DC blocker, the bass/mid/treble tone
@@ -89,21 +84,11 @@ public:
     void setSag(int index, bool immediate) override;
 
     void process(const float* inL, const float* inR, float* outL, float* outR);
-    void reset();
+    void reset() { head_.reset(); }
 
-    const Sablin65PowerAmp& powerAmp() const { return powerAmp_; }
-    float lastSagGain() const { return sagGains_.empty() ? 1.0f : sagGains_.back(); }
+    const Sablin65PowerAmp& powerAmp() const { return head_.powerAmp(); }
+    float lastSagGain() const { return head_.lastSagGain(); }
 
 private:
-    int blockSize_;
-    float inputGain_;
-    Sablin65Preamp preamp_;
-    Sablin65PowerSupply supply_;
-    ThreeDli tone_;
-    Sablin65PowerAmp powerAmp_;
-    ampblocks::FourBiquads outputEq_;
-    OnePoleLag dcBlocker_;
-    std::vector<float> powerOut_;
-    std::vector<float> sagGains_;
-    std::vector<float> work_;
+    SablinHead<Sablin65Preamp, Sablin65PowerSupply, Sablin65PowerAmp> head_;
 };

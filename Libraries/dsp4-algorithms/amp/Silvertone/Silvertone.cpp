@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "amp/common/StageHelpers.h"
+#include "amp/common/ToneControls.h"
 #include "amp/common/TubeStageRows.h"
 #include "tables/Kelderan65Tables.h"
 #include "tables/SablinTables.h"
@@ -204,7 +205,7 @@ Silvertone::Silvertone(int blockSize, float sampleRate, float level)
 
 void Silvertone::setMid(float value, bool immediate) {
     const float knob = unitPosition(value);
-    setToneControl(tone_, &ThreeDli::setControl2, knob, immediate);
+    ampblocks::setTone(tone_, 2, knob, immediate);
     midBand_.setControl2(knob, immediate);
     if (immediate) {
         midBand_.snapGains();

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "amp/IStandardAmpAlgorithmInterface.h"
+#include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/AmpPowerSupplies.h"
-#include "amp/common/ToneControls.h"
 #include "amp/common/TubeStage.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqPeak.h"
@@ -89,13 +89,9 @@ public:
 
     void setGain(float value, bool immediate) override { preamp_.setGain(value, immediate); }
     // Knobs held to 0..1 (NaN as 0); immediate snaps the band gains.
-    void setBass(float value, bool immediate) override {
-        setToneControl(tone_, &ThreeDli::setControl1, value, immediate);
-    }
+    void setBass(float value, bool immediate) override { ampblocks::setTone(tone_, 1, value, immediate); }
     void setMid(float value, bool immediate) override;
-    void setTreb(float value, bool immediate) override {
-        setToneControl(tone_, &ThreeDli::setControl3, value, immediate);
-    }
+    void setTreb(float value, bool immediate) override { ampblocks::setTone(tone_, 3, value, immediate); }
     void setBias(float value, bool /*immediate*/) override { powerAmp_.setBias(value); }
     // 0, 1 or 2 (clamped).
     void setSag(int value, bool /*immediate*/) override { supply_.setSag(value); }

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "amp/common/WidenedSpline.h"
+#include "dist/common/WideSpline.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqLowShelf.h"
 #include "dsp4-math/OnePoleHpf.h"
@@ -31,7 +31,7 @@ private:
     BqHighShelf highShelf_;
     UpDownSampler::UpSampleFilter310 antiImaging_;
     UpDownSampler::UpSampleFilter310 antiAliasing_;
-    WidenedSpline<64> curve_;
+    WideSpline<64> curve_;
     double restingOutput_;
     std::vector<float> base_;
     std::vector<float> oversampled_;
@@ -53,7 +53,7 @@ private:
     SVBell bell_;
     UpDownSampler::UpSampleFilter310 antiImaging_;
     UpDownSampler::UpSampleFilter310 antiAliasing_;
-    WidenedSpline<59> curve_;
+    WideSpline<59> curve_;
     double restingOutput_;
     std::vector<float> base_;
     std::vector<float> oversampled_;
@@ -72,8 +72,8 @@ private:
     UpDownSampler::UpSampleFilter410 antiImaging_;
     UpDownSampler::UpSampleFilter410 antiAliasing_;
     SVHighShelf shelf_;
-    WidenedSpline<79> curve1_;
-    WidenedSpline<50> curve2_;
+    WideSpline<79> curve1_;
+    WideSpline<50> curve2_;
     float restingOutput_;
     std::vector<float> base_;
     std::vector<float> oversampled_;

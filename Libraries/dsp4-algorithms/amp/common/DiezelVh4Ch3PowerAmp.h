@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "amp/common/WidenedSpline.h"
+#include "dist/common/WideSpline.h"
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/BqLowShelfDouble.h"
 #include "dsp4-math/BqPeakDouble.h"
@@ -88,8 +88,8 @@ private:
 
     float sampleRate_;
     int blockSize_;
-    WidenedSpline<50> splitterA_;
-    WidenedSpline<50> splitterB_;
+    WideSpline<50> splitterA_;
+    WideSpline<50> splitterB_;
     BiasShiftShaper tubeA_;
     BiasShiftShaper tubeB_;
     UpDownSampler::UpSampleFilter56 upFilter_;

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "amp/common/WidenedSpline.h"
+#include "dist/common/WideSpline.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -44,10 +44,10 @@ private:
 
     int blockSize_;
     Form form_;
-    WidenedSpline<50> inverterA_;
-    WidenedSpline<50> inverterB_;
-    WidenedSpline<50> tubeA_;
-    WidenedSpline<50> tubeB_;
+    WideSpline<50> inverterA_;
+    WideSpline<50> inverterB_;
+    WideSpline<50> tubeA_;
+    WideSpline<50> tubeB_;
     float offsetA_;
     float offsetB_;
     float restA_;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "amp/common/ClassicTonestack.h"
-#include "amp/common/WidenedSpline.h"
+#include "dist/common/WideSpline.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -29,7 +29,7 @@ private:
     int blockSize_;
     UpDownSampler::UpSampleFilter310 up_;
     UpDownSampler::UpSampleFilter310 down_;
-    WidenedSpline<64> curve_;
+    WideSpline<64> curve_;
     double rest_;
     std::vector<float> base_;
     std::vector<float> over_;
@@ -52,8 +52,8 @@ private:
     int blockSize_;
     UpDownSampler::UpSampleFilter410 up_;
     UpDownSampler::UpSampleFilter410 down_;
-    WidenedSpline<79> curve1_;
-    WidenedSpline<50> curve2_;
+    WideSpline<79> curve1_;
+    WideSpline<50> curve2_;
     float rest_;
     std::vector<float> base_;
     std::vector<float> over_;

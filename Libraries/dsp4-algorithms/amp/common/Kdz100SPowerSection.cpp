@@ -277,3 +277,25 @@ void Kdz100SRedPowerAmp::process(float* block) {
     bellD.store(bellD_);
     core_.process(block);
 }
+
+Kdz100SOutputStage::Kdz100SOutputStage(const Voicing& v, float sampleRate)
+    : withAir_(v.withAir), lowBell_(v.lowBell.gainDb, v.lowBell.hz, v.lowBell.q, sampleRate),
+      shelf_(v.shelf.gainDb, v.shelf.hz, v.shelf.q, sampleRate),
+      midBell_(v.midBell.gainDb, v.midBell.hz, v.midBell.q, sampleRate),
+      peak_(v.peak.gainDb, v.peak.hz, v.peak.q, sampleRate), air_(v.air.gainDb, v.air.hz, v.air.q, sampleRate) {}
+
+void Kdz100SOutputStage::process(float* w, int n, float* outL, float* outR) {
+    if (enabled_) {
+        lowBell_.process(w, w + n, w);
+        shelf_.process(w, w + n, w);
+        midBell_.process(w, w + n, w);
+        peak_.process(w, w + n, w);
+        if (withAir_) {
+            air_.process(w, w + n, w);
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        outL[i] = -w[i];
+    }
+    std::copy(outL, outL + n, outR);
+}

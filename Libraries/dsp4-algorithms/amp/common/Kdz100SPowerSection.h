@@ -161,3 +161,39 @@ private:
     SmoothedValue resonanceSmoother_;
     Kdz100SPushPull core_;
 };
+
+// The channels' output stage: the optional speaker-impedance equaliser (a low bell, a 2 kHz high
+// shelf, a 400 Hz bell, a 635 Hz peak and, on the Red channel, a 14 kHz air shelf, each at the
+// channel's gain, frequency and Q) and the inverted result written to both outputs. While the
+// equaliser is disabled its filters are not run and keep their old state.
+class Kdz100SOutputStage {
+public:
+    struct Band {
+        float gainDb;
+        float hz;
+        float q;
+    };
+    struct Voicing {
+        Band lowBell;
+        Band shelf;
+        Band midBell;
+        Band peak;
+        bool withAir; // false: the air band is not run (0 dB)
+        Band air;
+    };
+
+    Kdz100SOutputStage(const Voicing& voicing, float sampleRate);
+
+    void setSpeakerImpedanceEnable(bool on) { enabled_ = on; }
+    // count samples of block (changed in place) to outL and outR.
+    void process(float* block, int count, float* outL, float* outR);
+
+private:
+    bool enabled_ = false;
+    bool withAir_;
+    SVBell lowBell_;
+    SVHighShelf shelf_;
+    SVBell midBell_;
+    SVBell peak_;
+    SVHighShelf air_;
+};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "amp/common/WidenedSpline.h"
+#include "dist/common/WideSpline.h"
 #include "dsp4-math/CurveStage.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/PiecewiseCubic.h"
@@ -41,8 +41,8 @@ public:
     static constexpr float kOutputGain = 0.1f;
 
 private:
-    WidenedSpline<50> tubeA_;
-    WidenedSpline<50> tubeB_;
+    WideSpline<50> tubeA_;
+    WideSpline<50> tubeB_;
     PiecewiseCubic phaseCurveA_;
     PiecewiseCubic phaseCurveB_;
     CurveStageSettings phaseA_;

@@ -136,23 +136,6 @@ void SablinReverb65VibratoTonestackNoBrightCap::setVolume(float knob, bool immed
     }
 }
 
-SablinReverb65VibratoTonestackNoFx::SablinReverb65VibratoTonestackNoFx(int blockSize, float sampleRate)
-    : SablinReverb65VibratoTonestackNoBrightCap(blockSize, sampleRate), brightCap_(blockSize, sampleRate) {}
-
-void SablinReverb65VibratoTonestackNoFx::process(float* block) {
-    brightCap_.process(block);
-    core().process(block);
-}
-
-void SablinReverb65VibratoTonestackNoFx::setVolume(float knob, bool immediate) {
-    const float v = tapered(3, knob);
-    if (std::isnan(v)) {
-        return;
-    }
-    brightCap_.setKnob(v);
-    core().setVolume(v, immediate);
-}
-
 SablinReverb68CustomTonestackNoBrightCap::SablinReverb68CustomTonestackNoBrightCap(int blockSize, float sampleRate)
     : blockSize_(blockSize),
       k_(2.0 * static_cast<double>(sampleRate)), tapers_{taper(tables::kSablinReverb68CustomBassTaper),
@@ -385,9 +368,9 @@ void SablinReverb65DryChannel<Core>::process(const float* inL, const float* inR,
 }
 
 template class SablinReverb65DryCore<SablinReverb65VibratoTonestackNoBrightCap>;
-template class SablinReverb65DryCore<SablinReverb65VibratoTonestackNoFx>;
+template class SablinReverb65DryCore<SablinReverb65VibratoTonestack>;
 template class SablinReverb65DryChannel<SablinReverb65DryCore<SablinReverb65VibratoTonestackNoBrightCap>>;
-template class SablinReverb65DryChannel<SablinReverb65DryCore<SablinReverb65VibratoTonestackNoFx>>;
+template class SablinReverb65DryChannel<SablinReverb65DryCore<SablinReverb65VibratoTonestack>>;
 template class SablinReverb65DryChannel<SablinReverb65NormalCore>;
 template class SablinReverb65VibratoCore<SablinReverb65VibratoTonestack>;
 template class SablinReverb65VibratoCore<SablinReverb65VibratoTonestackNoBrightCap>;
@@ -397,7 +380,7 @@ template class SablinReverb65DryChannel<SablinReverb65VibratoCore<SablinReverb65
 template SablinReverb65DryChannel<
     SablinReverb65DryCore<SablinReverb65VibratoTonestackNoBrightCap>>::SablinReverb65DryChannel(int, float, float,
                                                                                                 float);
-template SablinReverb65DryChannel<SablinReverb65DryCore<SablinReverb65VibratoTonestackNoFx>>::SablinReverb65DryChannel(
+template SablinReverb65DryChannel<SablinReverb65DryCore<SablinReverb65VibratoTonestack>>::SablinReverb65DryChannel(
     int, float, float, float);
 template SablinReverb65DryChannel<SablinReverb65NormalCore>::SablinReverb65DryChannel(int, float, float, float);
 template SablinReverb65DryChannel<SablinReverb65VibratoCore<SablinReverb65VibratoTonestack>>::SablinReverb65DryChannel(

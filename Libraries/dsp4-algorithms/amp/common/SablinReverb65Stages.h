@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "amp/common/AmpReverbTank.h"
@@ -62,19 +63,9 @@ private:
     TonestackCore core_;
 };
 
-// The tone stack of SablinReverb65NoFx: the same with the bright capacitor always in, ahead of the core.
-class SablinReverb65VibratoTonestackNoFx : public SablinReverb65VibratoTonestackNoBrightCap {
-public:
-    SablinReverb65VibratoTonestackNoFx(int blockSize, float sampleRate);
-    void process(float* block);
-    void setVolume(float knob, bool immediate);
-
-private:
-    SablinReverb65PreampStage3BrightCap brightCap_;
-};
-
-// The tone stack of SablinReverb65VibratoBVS: the bright capacitor ahead of the core while its switch is
-// on (it is, and nothing in this program turns it off); a volume change moves the capacitor either way.
+// The tone stack of SablinReverb65VibratoBVS and of SablinReverb65NoFx: the bright capacitor ahead of
+// the core while its switch is on (it is, and nothing in this program turns it off); a volume change
+// moves the capacitor either way.
 class SablinReverb65VibratoTonestack : public SablinReverb65VibratoTonestackNoBrightCap {
 public:
     SablinReverb65VibratoTonestack(int blockSize, float sampleRate);
@@ -264,10 +255,38 @@ private:
     std::vector<float> mono_;
 };
 
+// A vibrato channel with its spring reverb and lamp vibrato, with the setters of its model's controls:
+// three curve stages around the tone stack, the reverb's return added after the second, the vibrato
+// after the third, then the shared power amp and output compressor, inverted (outputGain). The reverb
+// runs on the convolver the unit lends, which may be empty (always, in this program): the return is
+// then silent and the channel plays dry. Mono on the inputs' mean; both outputs equal.
+template <typename Tonestack> class SablinReverb65VibratoChannel {
+public:
+    SablinReverb65VibratoChannel(int blockSize, float sampleRate, float outputGain,
+                                 std::shared_ptr<BVReverbConvolver> convolver)
+        : channel_(blockSize, sampleRate, 57.0f, outputGain, std::move(convolver)) {}
+
+    void setVolume(float value, bool immediate) { channel_.tonestack().setVolume(value, immediate); }
+    void setBass(float value, bool immediate) { channel_.tonestack().setBass(value, immediate); }
+    void setTreb(float value, bool immediate) { channel_.tonestack().setTreble(value, immediate); }
+    void setReverb(float value, bool immediate) { channel_.core().reverb().setLevel(value, immediate); }
+    void setReverbMute(bool mute, bool immediate) { channel_.core().reverb().setBypass(mute, immediate); }
+    void setSpeed(float value, bool immediate) { channel_.core().vibrato().setSpeed(value, immediate); }
+    void setIntensity(float value, bool immediate) { channel_.core().vibrato().setIntensity(value, immediate); }
+    void setTremoloMute(bool mute, bool immediate) { channel_.core().vibrato().setMute(mute, immediate); }
+
+    void process(const float* inL, const float* inR, float* outL, float* outR) {
+        channel_.process(inL, inR, outL, outR);
+    }
+
+private:
+    SablinReverb65DryChannel<SablinReverb65VibratoCore<Tonestack>> channel_;
+};
+
 extern template class SablinReverb65DryCore<SablinReverb65VibratoTonestackNoBrightCap>;
-extern template class SablinReverb65DryCore<SablinReverb65VibratoTonestackNoFx>;
+extern template class SablinReverb65DryCore<SablinReverb65VibratoTonestack>;
 extern template class SablinReverb65DryChannel<SablinReverb65DryCore<SablinReverb65VibratoTonestackNoBrightCap>>;
-extern template class SablinReverb65DryChannel<SablinReverb65DryCore<SablinReverb65VibratoTonestackNoFx>>;
+extern template class SablinReverb65DryChannel<SablinReverb65DryCore<SablinReverb65VibratoTonestack>>;
 extern template class SablinReverb65DryChannel<SablinReverb65NormalCore>;
 extern template class SablinReverb65VibratoCore<SablinReverb65VibratoTonestack>;
 extern template class SablinReverb65VibratoCore<SablinReverb65VibratoTonestackNoBrightCap>;

@@ -1,5 +1,7 @@
 #include "amp/common/ThreeKnobTonestack.h"
 
+#include "amp/common/ClassicTonestack.h"
+
 namespace {
 
 // The parts: treble pot, bass pot, mid pot, slope resistor; the three capacitors.
@@ -8,8 +10,10 @@ constexpr double kC1 = 470e-12, kC2 = 22e-9, kC3 = 22e-9;
 
 } // namespace
 
-// The treble/bass/middle network (the classic closed form of its nodal solution) with the master
-// potentiometer's position as the factor of every numerator term.
+// The classic network of ClassicTonestack.h with these parts held as constants, written out here
+// rather than through classicTonestackAnalogue: its terms in N3 and D3 group the capacitor product
+// differently, and the heads built on this form keep their rounding. The master potentiometer's
+// position is the factor of every numerator term; the bilinear transform is the shared one.
 ThreeKnobCoefficients threeKnobToneCoefficients(double l, double m, double t, double v, double c) {
     const double n1 = t * kC1 * kR1 + m * kC3 * kR3 + l * (kC1 * kR2 + kC2 * kR2) + (kC1 * kR3 + kC2 * kR3);
     const double n2 = t * (kC1 * kC2 * kR1 * kR4 + kC1 * kC3 * kR1 * kR4) -
@@ -37,12 +41,7 @@ ThreeKnobCoefficients threeKnobToneCoefficients(double l, double m, double t, do
                       m * m * c123 * (kR1 * kR3 * kR3 + kR3 * kR3 * kR4) +
                       m * c123 * (kR3 * kR3 * kR4 + kR1 * kR3 * kR3 - kR1 * kR3 * kR4) + l * c123 * kR1 * kR2 * kR4 +
                       c123 * kR1 * kR3 * kR4;
-    const double c2 = c * c, c3 = c2 * c;
-    const double N1 = n1 * v, N2 = n2 * v, N3 = n3 * v;
     ThreeKnobCoefficients out;
-    out.b = {N1 * c + N2 * c2 + N3 * c3, N1 * c - N2 * c2 - 3.0 * N3 * c3, -N1 * c - N2 * c2 + 3.0 * N3 * c3,
-             -N1 * c + N2 * c2 - N3 * c3};
-    out.a = {d0 + d1 * c + d2 * c2 + d3 * c3, 3.0 * d0 + d1 * c - d2 * c2 - 3.0 * d3 * c3,
-             3.0 * d0 - d1 * c - d2 * c2 + 3.0 * d3 * c3, d0 - d1 * c + d2 * c2 - d3 * c3};
+    classicTonestackDigital({n1 * v, n2 * v, n3 * v}, {d0, d1, d2, d3}, c, out.b, out.a);
     return out;
 }

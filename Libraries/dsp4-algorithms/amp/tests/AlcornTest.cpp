@@ -57,24 +57,14 @@ TEST(Alcorn, WorkedValuesOfItsControls) {
 }
 
 TEST(Alcorn, TheControlsMoveTheSound) {
-    Alcorn reference(kBlock, kRate, 1.0f);
-    initialise(reference);
-    const std::vector<float> base = stereoamp::runNoise(reference, 40);
-    EXPECT_GT(peakOf(base), 1e-3f);
-    struct Case {
-        const char* name;
-        void (*set)(Alcorn&);
-    };
-    const Case cases[] = {
-        {"gain", [](Alcorn& a) { a.setGain(1.0f, true); }},       {"bass", [](Alcorn& a) { a.setBass(1.0f, true); }},
-        {"mid", [](Alcorn& a) { a.setMid(0.0f, true); }},         {"treble", [](Alcorn& a) { a.setTreb(1.0f, true); }},
-        {"bright", [](Alcorn& a) { a.setBrightSw(true, true); }}, {"bias", [](Alcorn& a) { a.setBias(1.0f, true); }}};
-    for (const Case& c : cases) {
-        Alcorn a(kBlock, kRate, 1.0f);
-        initialise(a);
-        c.set(a);
-        EXPECT_GT(maxDifference(stereoamp::runNoise(a, 40), base), 1e-4) << c.name;
-    }
+    stereoamp::expectEachChangeMovesTheSound<Alcorn>(initialise,
+                                                     {{"gain", [](Alcorn& a) { a.setGain(1.0f, true); }},
+                                                      {"bass", [](Alcorn& a) { a.setBass(1.0f, true); }},
+                                                      {"mid", [](Alcorn& a) { a.setMid(0.0f, true); }},
+                                                      {"treble", [](Alcorn& a) { a.setTreb(1.0f, true); }},
+                                                      {"bright", [](Alcorn& a) { a.setBrightSw(true, true); }},
+                                                      {"bias", [](Alcorn& a) { a.setBias(1.0f, true); }}},
+                                                     1e-4, 40, 1e-3f);
 }
 
 TEST(Alcorn, FamilyProperties) {

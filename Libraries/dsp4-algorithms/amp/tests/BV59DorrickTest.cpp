@@ -90,24 +90,15 @@ TEST(BV59Dorrick, SilentUntilTheVolumesRiseAndPresenceTapers) {
 }
 
 TEST(BV59Dorrick, TheControlsMoveTheSound) {
-    BV59DorrickAmp reference(kBlock, kRate, 1.0f);
-    initialise(reference);
-    const std::vector<float> base = stereoamp::runNoise(reference, 60);
-    struct Case {
-        const char* name;
-        void (BV59Dorrick::*setter)(float, bool);
-        float value;
-    };
-    const Case cases[] = {
-        {"bright", &BV59Dorrick::setBrightVolume, 1.0f}, {"normal", &BV59Dorrick::setNormalVolume, 0.0f},
-        {"treble", &BV59Dorrick::setTreble, 1.0f},       {"bass", &BV59Dorrick::setBass, 1.0f},
-        {"middle", &BV59Dorrick::setMiddle, 0.0f},       {"presence", &BV59Dorrick::setPresence, 1.0f}};
-    for (const Case& c : cases) {
-        BV59DorrickAmp a(kBlock, kRate, 1.0f);
-        initialise(a);
-        (a.*c.setter)(c.value, true);
-        EXPECT_GT(maxDifference(stereoamp::runNoise(a, 60), base), 1e-4) << c.name;
-    }
+    stereoamp::expectEachSetterMovesTheSound<BV59DorrickAmp, BV59Dorrick>(
+        initialise,
+        {{"bright", &BV59Dorrick::setBrightVolume, 1.0f},
+         {"normal", &BV59Dorrick::setNormalVolume, 0.0f},
+         {"treble", &BV59Dorrick::setTreble, 1.0f},
+         {"bass", &BV59Dorrick::setBass, 1.0f},
+         {"middle", &BV59Dorrick::setMiddle, 0.0f},
+         {"presence", &BV59Dorrick::setPresence, 1.0f}},
+        1e-4, 60);
 }
 
 TEST(BV59Dorrick, FamilyProperties) {

@@ -157,24 +157,15 @@ TEST(BVCust59Dorrick, SilentUntilTheVolumesRiseAndEveryControlMovesTheSound) {
     EXPECT_GT(playing, 0.1f);
     EXPECT_LT(silent, 1e-4f * playing);
 
-    CustAmp reference(kBlock, kRate, 1.0f);
-    initialise(reference);
-    const std::vector<float> base = stereoamp::runNoise(reference, 60);
-    struct Case {
-        const char* name;
-        Setter setter;
-        float value;
-    };
-    const Case cases[] = {
-        {"bright", &BVCust59Dorrick::setBrightVolume, 1.0f}, {"normal", &BVCust59Dorrick::setNormalVolume, 0.0f},
-        {"treble", &BVCust59Dorrick::setTreble, 1.0f},       {"bass", &BVCust59Dorrick::setBass, 1.0f},
-        {"middle", &BVCust59Dorrick::setMiddle, 0.0f},       {"presence", &BVCust59Dorrick::setPresence, 1.0f}};
-    for (const Case& c : cases) {
-        CustAmp a(kBlock, kRate, 1.0f);
-        initialise(a);
-        (a.*c.setter)(c.value, true);
-        EXPECT_GT(maxDifference(stereoamp::runNoise(a, 60), base), 1e-4) << c.name;
-    }
+    stereoamp::expectEachSetterMovesTheSound<CustAmp, BVCust59Dorrick>(
+        initialise,
+        {{"bright", &BVCust59Dorrick::setBrightVolume, 1.0f},
+         {"normal", &BVCust59Dorrick::setNormalVolume, 0.0f},
+         {"treble", &BVCust59Dorrick::setTreble, 1.0f},
+         {"bass", &BVCust59Dorrick::setBass, 1.0f},
+         {"middle", &BVCust59Dorrick::setMiddle, 0.0f},
+         {"presence", &BVCust59Dorrick::setPresence, 1.0f}},
+        1e-4, 60);
 }
 
 TEST(BVCust59Dorrick, EverySetterGlidesWhateverItsImmediateFlag) {

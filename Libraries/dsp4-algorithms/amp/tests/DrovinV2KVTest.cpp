@@ -50,27 +50,16 @@ TEST(DrovinV2KV, UntilSetOnlyTheCleanPathPassesFourSamplesLate) {
 }
 
 TEST(DrovinV2KV, TheOutputKeepsTheInputsPolarityAndTheControlsMoveIt) {
-    DrovinV2KV reference(kBlock, kRate, 1.0f);
-    initialise(reference);
-    const std::vector<float> base = stereoamp::runNoise(reference, 40);
-    EXPECT_GT(peakOf(base), 0.05f);
-    struct Case {
-        const char* name;
-        void (*set)(DrovinV2KV&);
-    };
-    const Case cases[] = {{"gain", [](DrovinV2KV& a) { a.setGain(1.0f, true); }},
-                          {"blend", [](DrovinV2KV& a) { a.setBlend(0.0f, true); }},
-                          {"bass", [](DrovinV2KV& a) { a.setBass(1.0f, true); }},
-                          {"mid freq", [](DrovinV2KV& a) { a.setMidfreq(2000.0f, true); }},
-                          {"bias", [](DrovinV2KV& a) { a.setBias(1.0f, true); }},
-                          {"punch", [](DrovinV2KV& a) { a.setPunch(true, true); }},
-                          {"scoop", [](DrovinV2KV& a) { a.setScoop(true, true); }}};
-    for (const Case& c : cases) {
-        DrovinV2KV a(kBlock, kRate, 1.0f);
-        initialise(a);
-        c.set(a);
-        EXPECT_GT(maxDifference(stereoamp::runNoise(a, 40), base), 1e-3) << c.name;
-    }
+    stereoamp::expectEachChangeMovesTheSound<DrovinV2KV>(
+        initialise,
+        {{"gain", [](DrovinV2KV& a) { a.setGain(1.0f, true); }},
+         {"blend", [](DrovinV2KV& a) { a.setBlend(0.0f, true); }},
+         {"bass", [](DrovinV2KV& a) { a.setBass(1.0f, true); }},
+         {"mid freq", [](DrovinV2KV& a) { a.setMidfreq(2000.0f, true); }},
+         {"bias", [](DrovinV2KV& a) { a.setBias(1.0f, true); }},
+         {"punch", [](DrovinV2KV& a) { a.setPunch(true, true); }},
+         {"scoop", [](DrovinV2KV& a) { a.setScoop(true, true); }}},
+        1e-3, 40, 0.05f);
 }
 
 TEST(DrovinV2KV, FamilyProperties) {

@@ -12,7 +12,7 @@
 
 #include "amp/common/JTM45PowerAmp.h"
 #include "amp/common/JTM45Stages.h"
-#include "amp/common/WidenedSpline.h"
+#include "dist/common/WideSpline.h"
 #include "tables/fitted/JTM45Curves.h"
 
 namespace {
@@ -30,13 +30,13 @@ TEST(JTM45Curves, MeetTheirStatedValuesAndContinueOnTheirEndRows) {
         float y;
         float tolerance;
     };
-    WidenedSpline<64> input(tables::kJTM45InputCurve);
-    WidenedSpline<79> driver1(tables::kJTM45DriverCurve1);
-    WidenedSpline<50> driver2(tables::kJTM45DriverCurve2);
-    WidenedSpline<50> inverterA(tables::kJTM45InverterCurveA);
-    WidenedSpline<50> inverterB(tables::kJTM45InverterCurveB);
-    WidenedSpline<50> tubeA(tables::kJTM45OutputTubeCurveA);
-    WidenedSpline<50> tubeB(tables::kJTM45OutputTubeCurveB);
+    WideSpline<64> input(tables::kJTM45InputCurve);
+    WideSpline<79> driver1(tables::kJTM45DriverCurve1);
+    WideSpline<50> driver2(tables::kJTM45DriverCurve2);
+    WideSpline<50> inverterA(tables::kJTM45InverterCurveA);
+    WideSpline<50> inverterB(tables::kJTM45InverterCurveB);
+    WideSpline<50> tubeA(tables::kJTM45OutputTubeCurveA);
+    WideSpline<50> tubeB(tables::kJTM45OutputTubeCurveB);
     const auto at = [&](const char* name, float x) {
         const std::string n = name;
         if (n == "input")

@@ -32,27 +32,16 @@ TEST(OchrelKV, TheTriodesRestAtZero) {
 }
 
 TEST(OchrelKV, TheControlsMoveTheSoundAndTheOutputKeepsItsPolarity) {
-    OchrelKV reference(kBlock, kRate, 1.0f);
-    initialise(reference);
-    const std::vector<float> base = stereoamp::runNoise(reference, 40);
-    EXPECT_GT(peakOf(base), 1e-3f);
-    struct Case {
-        const char* name;
-        void (*set)(OchrelKV&);
-    };
-    const Case cases[] = {{"gain", [](OchrelKV& a) { a.setGain(1.0f, true); }},
-                          {"aural enhancer", [](OchrelKV& a) { a.setAuralEnhancer(1.0f, true); }},
-                          {"bass", [](OchrelKV& a) { a.setBass(1.0f, true); }},
-                          {"treble", [](OchrelKV& a) { a.setTreb(0.0f, true); }},
-                          {"bias", [](OchrelKV& a) { a.setBias(1.0f, true); }},
-                          {"transparency", [](OchrelKV& a) { a.setTransparency(true, true); }},
-                          {"turbo", [](OchrelKV& a) { a.setTurbo(true, true); }}};
-    for (const Case& c : cases) {
-        OchrelKV a(kBlock, kRate, 1.0f);
-        initialise(a);
-        c.set(a);
-        EXPECT_GT(maxDifference(stereoamp::runNoise(a, 40), base), 1e-4) << c.name;
-    }
+    stereoamp::expectEachChangeMovesTheSound<OchrelKV>(
+        initialise,
+        {{"gain", [](OchrelKV& a) { a.setGain(1.0f, true); }},
+         {"aural enhancer", [](OchrelKV& a) { a.setAuralEnhancer(1.0f, true); }},
+         {"bass", [](OchrelKV& a) { a.setBass(1.0f, true); }},
+         {"treble", [](OchrelKV& a) { a.setTreb(0.0f, true); }},
+         {"bias", [](OchrelKV& a) { a.setBias(1.0f, true); }},
+         {"transparency", [](OchrelKV& a) { a.setTransparency(true, true); }},
+         {"turbo", [](OchrelKV& a) { a.setTurbo(true, true); }}},
+        1e-4, 40, 1e-3f);
     // Gain 0 is about 19 dB below gain 1 in the clean range.
     OchrelKV quiet(kBlock, kRate, 1.0f), loud(kBlock, kRate, 1.0f);
     for (OchrelKV* a : {&quiet, &loud}) {

@@ -64,30 +64,19 @@ TEST(OchrelNetworks, WorkedValues) {
 }
 
 TEST(Ochrel, TheControlsMoveTheSoundAndTheOutputIsInverted) {
-    OchrelAmp reference(kBlock, kRate, 1.0f);
-    initialise(reference);
-    const std::vector<float> base = stereoamp::runNoise(reference, 40);
-    EXPECT_GT(peakOf(base), 1e-3f);
-    struct Case {
-        const char* name;
-        void (*set)(Ochrel&);
-    };
-    const Case cases[] = {{"gain", [](Ochrel& a) { a.setGain(1.0f, true); }},
-                          {"aural enhancer", [](Ochrel& a) { a.setAuralEnhancer(1.0f, true); }},
-                          {"bass", [](Ochrel& a) { a.setBass(1.0f, true); }},
-                          {"mid", [](Ochrel& a) { a.setMid(0.0f, true); }},
-                          {"treble", [](Ochrel& a) { a.setTreb(1.0f, true); }},
-                          {"transparency", [](Ochrel& a) { a.setTransparency(true, true); }},
-                          {"turbo", [](Ochrel& a) { a.setTurbo(true, true); }},
-                          {"compression", [](Ochrel& a) { a.setCompression(1.0f, true); }},
-                          {"master", [](Ochrel& a) { a.setMasterVolume(1.0f, true); }},
-                          {"bias", [](Ochrel& a) { a.devSetBias(1.0f, true); }}};
-    for (const Case& c : cases) {
-        OchrelAmp a(kBlock, kRate, 1.0f);
-        initialise(a);
-        c.set(a);
-        EXPECT_GT(maxDifference(stereoamp::runNoise(a, 40), base), 1e-4) << c.name;
-    }
+    stereoamp::expectEachChangeMovesTheSound<OchrelAmp, Ochrel>(
+        initialise,
+        {{"gain", [](Ochrel& a) { a.setGain(1.0f, true); }},
+         {"aural enhancer", [](Ochrel& a) { a.setAuralEnhancer(1.0f, true); }},
+         {"bass", [](Ochrel& a) { a.setBass(1.0f, true); }},
+         {"mid", [](Ochrel& a) { a.setMid(0.0f, true); }},
+         {"treble", [](Ochrel& a) { a.setTreb(1.0f, true); }},
+         {"transparency", [](Ochrel& a) { a.setTransparency(true, true); }},
+         {"turbo", [](Ochrel& a) { a.setTurbo(true, true); }},
+         {"compression", [](Ochrel& a) { a.setCompression(1.0f, true); }},
+         {"master", [](Ochrel& a) { a.setMasterVolume(1.0f, true); }},
+         {"bias", [](Ochrel& a) { a.devSetBias(1.0f, true); }}},
+        1e-4, 40, 1e-3f);
     // The outputs are the chain's block inverted.
     OchrelAmp stereo(kBlock, kRate, 1.0f), inPlace(kBlock, kRate, 1.0f);
     initialise(stereo);

@@ -98,25 +98,15 @@ TEST(Quenby, ASignalOnOneInputOnlyIsHalved) {
 }
 
 TEST(Quenby, TheControlsMoveTheSound) {
-    Quenby reference(kBlock, kRate, 1.0f);
-    initialise(reference);
-    const std::vector<float> base = stereoamp::runNoise(reference, 40);
-    EXPECT_GT(peakOf(base), 0.05f);
-    struct Case {
-        const char* name;
-        void (Quenby::*setter)(float, bool);
-        float value;
-    };
-    const Case cases[] = {{"gain", &Quenby::setGain, 1.0f},   {"gain2", &Quenby::setGain2, 0.0f},
-                          {"bass", &Quenby::setBass, 1.0f},   {"mid", &Quenby::setMid, 0.0f},
-                          {"treble", &Quenby::setTreb, 1.0f}, {"master", &Quenby::setMasterVolume, 1.0f},
-                          {"bias", &Quenby::setBias, 1.0f}};
-    for (const Case& c : cases) {
-        Quenby a(kBlock, kRate, 1.0f);
-        initialise(a);
-        (a.*c.setter)(c.value, true);
-        EXPECT_GT(maxDifference(stereoamp::runNoise(a, 40), base), 1e-3) << c.name;
-    }
+    stereoamp::expectEachSetterMovesTheSound<Quenby>(initialise,
+                                                     {{"gain", &Quenby::setGain, 1.0f},
+                                                      {"gain2", &Quenby::setGain2, 0.0f},
+                                                      {"bass", &Quenby::setBass, 1.0f},
+                                                      {"mid", &Quenby::setMid, 0.0f},
+                                                      {"treble", &Quenby::setTreb, 1.0f},
+                                                      {"master", &Quenby::setMasterVolume, 1.0f},
+                                                      {"bias", &Quenby::setBias, 1.0f}},
+                                                     1e-3, 40, 0.05f);
 }
 
 TEST(Quenby, FamilyProperties) {

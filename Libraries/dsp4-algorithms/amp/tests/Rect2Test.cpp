@@ -74,25 +74,15 @@ TEST(Rect2, WorkedValuesOfItsControls) {
 }
 
 TEST(Rect2, TheControlsMoveTheSound) {
-    Rect2 reference(kBlock, kRate, 1.0f);
-    initialise(reference);
-    const std::vector<float> base = stereoamp::runNoise(reference, 40);
-    EXPECT_GT(peakOf(base), 0.05f);
-    struct Case {
-        const char* name;
-        void (Rect2::*setter)(float, bool);
-        float value;
-    };
-    const Case cases[] = {{"gain", &Rect2::setGain, 0.0f},         {"bass", &Rect2::setBass, 1.0f},
-                          {"mid", &Rect2::setMid, 0.0f},           {"treble", &Rect2::setTreb, 1.0f},
-                          {"presence", &Rect2::setPresence, 1.0f}, {"master", &Rect2::setMasterVolume, 1.0f},
-                          {"bias", &Rect2::setBias, 1.0f}};
-    for (const Case& c : cases) {
-        Rect2 a(kBlock, kRate, 1.0f);
-        initialise(a);
-        (a.*c.setter)(c.value, true);
-        EXPECT_GT(maxDifference(stereoamp::runNoise(a, 40), base), 1e-3) << c.name;
-    }
+    stereoamp::expectEachSetterMovesTheSound<Rect2>(initialise,
+                                                    {{"gain", &Rect2::setGain, 0.0f},
+                                                     {"bass", &Rect2::setBass, 1.0f},
+                                                     {"mid", &Rect2::setMid, 0.0f},
+                                                     {"treble", &Rect2::setTreb, 1.0f},
+                                                     {"presence", &Rect2::setPresence, 1.0f},
+                                                     {"master", &Rect2::setMasterVolume, 1.0f},
+                                                     {"bias", &Rect2::setBias, 1.0f}},
+                                                    1e-3, 40, 0.05f);
 }
 
 TEST(Rect2, MasterAtZeroDecaysToSilence) {

@@ -72,24 +72,15 @@ TEST(SLO100, OneSideIsHalvedAndTheVoicingSwitches) {
 }
 
 TEST(SLO100, TheControlsMoveTheSound) {
-    SLO100Amp reference(kBlock, kRate, 1.0f);
-    initialise(reference);
-    const std::vector<float> base = stereoamp::runNoise(reference, 40);
-    struct Case {
-        const char* name;
-        void (SLO100::*setter)(float, bool);
-        float value;
-    };
-    const Case cases[] = {{"gain", &SLO100::setGain, 1.0f},     {"bass", &SLO100::setBass, 1.0f},
-                          {"mid", &SLO100::setMid, 0.0f},       {"treble", &SLO100::setTreb, 1.0f},
-                          {"volume", &SLO100::setVolume, 1.0f}, {"presence", &SLO100::setPresence, 1.0f},
-                          {"depth", &SLO100::setDepth, 1.0f}};
-    for (const Case& c : cases) {
-        SLO100Amp a(kBlock, kRate, 1.0f);
-        initialise(a);
-        (a.*c.setter)(c.value, true);
-        EXPECT_GT(maxDifference(stereoamp::runNoise(a, 40), base), 1e-4) << c.name;
-    }
+    stereoamp::expectEachSetterMovesTheSound<SLO100Amp, SLO100>(initialise,
+                                                                {{"gain", &SLO100::setGain, 1.0f},
+                                                                 {"bass", &SLO100::setBass, 1.0f},
+                                                                 {"mid", &SLO100::setMid, 0.0f},
+                                                                 {"treble", &SLO100::setTreb, 1.0f},
+                                                                 {"volume", &SLO100::setVolume, 1.0f},
+                                                                 {"presence", &SLO100::setPresence, 1.0f},
+                                                                 {"depth", &SLO100::setDepth, 1.0f}},
+                                                                1e-4);
 }
 
 TEST(SLO100, FamilyProperties) {

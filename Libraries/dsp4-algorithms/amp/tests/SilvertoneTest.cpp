@@ -97,25 +97,13 @@ TEST(Silvertone, FadesInAsTheMidBandRisesFromZero) {
 }
 
 TEST(Silvertone, TheControlsMoveTheSound) {
-    Silvertone reference(kBlock, kRate, 1.0f);
-    initialise(reference);
-    const std::vector<float> base = stereoamp::runNoise(reference, 40);
-    struct Case {
-        const char* name;
-        void (Silvertone::*setter)(float, bool);
-        float value;
-    };
-    const Case cases[] = {{"gain", &Silvertone::setGain, 0.0f},
-                          {"bass", &Silvertone::setBass, 1.0f},
-                          {"mid", &Silvertone::setMid, 0.0f},
-                          {"treble", &Silvertone::setTreb, 1.0f},
-                          {"bias", &Silvertone::setBias, 1.0f}};
-    for (const Case& c : cases) {
-        Silvertone a(kBlock, kRate, 1.0f);
-        initialise(a);
-        (a.*c.setter)(c.value, true);
-        EXPECT_GT(maxDifference(stereoamp::runNoise(a, 40), base), 1e-3) << c.name;
-    }
+    stereoamp::expectEachSetterMovesTheSound<Silvertone>(initialise,
+                                                         {{"gain", &Silvertone::setGain, 0.0f},
+                                                          {"bass", &Silvertone::setBass, 1.0f},
+                                                          {"mid", &Silvertone::setMid, 0.0f},
+                                                          {"treble", &Silvertone::setTreb, 1.0f},
+                                                          {"bias", &Silvertone::setBias, 1.0f}},
+                                                         1e-3);
 }
 
 TEST(Silvertone, FamilyProperties) {

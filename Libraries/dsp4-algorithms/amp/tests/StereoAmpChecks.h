@@ -57,6 +57,50 @@ template <typename Amp> std::vector<float> afterSettings(const std::function<voi
     return runNoise(amp, 100);
 }
 
+// One named change of a control, made on a fresh amp (through its own class, Owner, or a base of it).
+template <typename Owner> struct ControlChange {
+    const char* name;
+    std::function<void(Owner&)> change;
+};
+
+// Every change, made at once on a fresh amp after `settings`, moves the noise response of `blocks`
+// blocks by more than `minDifference` from the unchanged amp's, which plays above `minPeak` (if given).
+template <typename Amp, typename Owner = Amp>
+void expectEachChangeMovesTheSound(const std::function<void(Amp&)>& settings,
+                                   const std::vector<ControlChange<Owner>>& changes, double minDifference,
+                                   int blocks = 40, float minPeak = 0.0f) {
+    Amp reference(kBlock, kRate, 1.0f);
+    settings(reference);
+    const std::vector<float> base = runNoise(reference, blocks);
+    if (minPeak > 0.0f) {
+        EXPECT_GT(peakOf(base), minPeak);
+    }
+    for (const ControlChange<Owner>& c : changes) {
+        Amp a(kBlock, kRate, 1.0f);
+        settings(a);
+        c.change(a);
+        EXPECT_GT(maxDifference(runNoise(a, blocks), base), minDifference) << c.name;
+    }
+}
+
+// The same with one knob setter and its value a case, set at once.
+template <typename Owner> struct SetterChange {
+    const char* name;
+    void (Owner::*setter)(float, bool);
+    float value;
+};
+
+template <typename Amp, typename Owner = Amp>
+void expectEachSetterMovesTheSound(const std::function<void(Amp&)>& settings,
+                                   const std::vector<SetterChange<Owner>>& cases, double minDifference, int blocks = 40,
+                                   float minPeak = 0.0f) {
+    std::vector<ControlChange<Owner>> changes;
+    for (const SetterChange<Owner>& c : cases) {
+        changes.push_back({c.name, [c](Owner& a) { (a.*c.setter)(c.value, true); }});
+    }
+    expectEachChangeMovesTheSound<Amp, Owner>(settings, changes, minDifference, blocks, minPeak);
+}
+
 // Loud noise, then silence: the output dies away below `floor`.
 template <typename Amp> void expectSilenceSettles(const std::function<void(Amp&)>& settings, float floor = 1e-4f) {
     Amp amp(kBlock, kRate, 1.0f);

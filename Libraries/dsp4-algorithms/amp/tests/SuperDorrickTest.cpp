@@ -114,26 +114,16 @@ TEST(SuperDorrick, OutputsAreTheNegatedChainAndTheVintageFormsDifferByTheirFinal
 }
 
 TEST(SuperDorrick, ControlsMoveTheSound) {
-    SuperDorrick reference(kBlock, kRate, 1.0f);
-    initialiseOverdrive(reference);
-    const std::vector<float> base = stereoamp::runNoise(reference, 40);
-    struct Case {
-        const char* name;
-        void (*set)(SuperDorrick&);
-    };
-    const Case cases[] = {{"gain", [](SuperDorrick& a) { a.setGain(1.0f, true); }},
-                          {"blend", [](SuperDorrick& a) { a.setBlend(1.0f, true); }},
-                          {"bass", [](SuperDorrick& a) { a.setBass(1.0f, true); }},
-                          {"mid", [](SuperDorrick& a) { a.setMid(1.0f, true); }},
-                          {"treble", [](SuperDorrick& a) { a.setTreb(0.0f, true); }},
-                          {"bright", [](SuperDorrick& a) { a.setBrightSw(true, true); }},
-                          {"deep", [](SuperDorrick& a) { a.setDeep(true, true); }}};
-    for (const Case& c : cases) {
-        SuperDorrick a(kBlock, kRate, 1.0f);
-        initialiseOverdrive(a);
-        c.set(a);
-        EXPECT_GT(maxDifference(stereoamp::runNoise(a, 40), base), 1e-4) << c.name;
-    }
+    stereoamp::expectEachChangeMovesTheSound<SuperDorrick>(
+        initialiseOverdrive,
+        {{"gain", [](SuperDorrick& a) { a.setGain(1.0f, true); }},
+         {"blend", [](SuperDorrick& a) { a.setBlend(1.0f, true); }},
+         {"bass", [](SuperDorrick& a) { a.setBass(1.0f, true); }},
+         {"mid", [](SuperDorrick& a) { a.setMid(1.0f, true); }},
+         {"treble", [](SuperDorrick& a) { a.setTreb(0.0f, true); }},
+         {"bright", [](SuperDorrick& a) { a.setBrightSw(true, true); }},
+         {"deep", [](SuperDorrick& a) { a.setDeep(true, true); }}},
+        1e-4);
     // The middle's frequency moves a boosted middle.
     SuperDorrick low(kBlock, kRate, 1.0f), high(kBlock, kRate, 1.0f);
     for (SuperDorrick* a : {&low, &high}) {

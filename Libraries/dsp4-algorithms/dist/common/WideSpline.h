@@ -7,7 +7,9 @@
 #include "tables/fitted/FittedCurve.h"
 
 // A fitted spline table evaluated in double precision: the float rows of the table, widened once at
-// construction, behind a CubicSpline<N, double>. Not copyable (the evaluator points into the rows).
+// construction into rows this object owns, behind a CubicSpline<N, double>, so a curve whose terms
+// cancel near its steep middle keeps its precision. The drives and the amp stages share it.
+// Not copyable (the evaluator points into the rows). Stateless after construction.
 template <int N> class WideSpline {
 public:
     explicit WideSpline(const tables::FittedSpline<N>& curve)
@@ -15,7 +17,12 @@ public:
     WideSpline(const WideSpline&) = delete;
     WideSpline& operator=(const WideSpline&) = delete;
 
+    // The curve at x; a NaN input gives NaN (for stages that keep NaN out before the curve).
     double calc(double x) { return spline.calc(x); }
+    // The curve at x, rounded to float; a NaN input reads the curve at 0.
+    float operator()(float x) { return static_cast<float>(spline.calc(x == x ? static_cast<double>(x) : 0.0)); }
+    // The same in double throughout, for stages that chain curves without rounding between them.
+    double inDouble(double x) { return spline.calc(x == x ? x : 0.0); }
 
 private:
     using Rows = std::array<double[4], N + 1>;

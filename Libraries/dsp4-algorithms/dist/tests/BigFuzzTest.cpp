@@ -36,11 +36,7 @@ BlockRun runOf(std::shared_ptr<BigFuzz> fuzz, int blockSize) {
 }
 
 Factory factoryOf(const Knobs& k) {
-    return [k](int blockSize) {
-        auto fuzz = std::make_shared<BigFuzz>(blockSize, kRate);
-        apply(*fuzz, k, true);
-        return runOf(fuzz, blockSize);
-    };
+    return knobbedFactory(k, apply, runOf);
 }
 
 // The curve: inverting, odd, slope -48.5 at 0, -0.1427 at 0.01, -0.2468 at the edges and straight

@@ -34,11 +34,7 @@ BlockRun runOf(std::shared_ptr<BluesDriver> drive, int blockSize) {
 }
 
 Factory factoryOf(const Knobs& k) {
-    return [k](int blockSize) {
-        auto drive = std::make_shared<BluesDriver>(blockSize, kRate);
-        apply(*drive, k, true);
-        return runOf(drive, blockSize);
-    };
+    return knobbedFactory(k, apply, runOf);
 }
 
 // Gain 0.5 picks the third endpoint of every gain taper: the input stage is then exactly the shelves

@@ -151,6 +151,18 @@ template <typename Algorithm> BlockRun inPlaceRun(std::shared_ptr<Algorithm> alg
     };
 }
 
+// A Factory of new algorithms (block size, kRate) whose knobs `apply` sets (immediate or gliding),
+// run through `run`: one of the block forms above or the test's own.
+template <typename Algorithm, typename Knobs>
+Factory knobbedFactory(const Knobs& knobs, void (*apply)(Algorithm&, const Knobs&, bool),
+                       BlockRun (*run)(std::shared_ptr<Algorithm>, int), bool immediate = true) {
+    return [knobs, apply, run, immediate](int blockSize) {
+        auto algorithm = std::make_shared<Algorithm>(blockSize, kRate);
+        apply(*algorithm, knobs, immediate);
+        return run(algorithm, blockSize);
+    };
+}
+
 // Runs `seconds` of silence, for controls that always glide.
 inline void warmUp(const BlockRun& run, int blockSize, float seconds = 1.0f) {
     std::vector<float> silence(static_cast<std::size_t>(blockSize), 0.0f);

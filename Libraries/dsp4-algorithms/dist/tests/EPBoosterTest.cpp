@@ -32,11 +32,7 @@ BlockRun runOf(std::shared_ptr<EPBooster> booster, int blockSize) {
 }
 
 Factory factoryOf(const Knobs& k) {
-    return [k](int blockSize) {
-        auto booster = std::make_shared<EPBooster>(blockSize, kRate);
-        apply(*booster, k, true);
-        return runOf(booster, blockSize);
-    };
+    return knobbedFactory(k, apply, runOf);
 }
 
 // The shapers keep their figures: A limits near -13 and +1.5, B near -7.25 with slope 0.996 above -6.

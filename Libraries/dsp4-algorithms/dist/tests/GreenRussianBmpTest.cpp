@@ -36,11 +36,7 @@ BlockRun runOf(std::shared_ptr<GreenRussianBmp> fuzz, int blockSize) {
 }
 
 Factory factoryOf(const Knobs& k) {
-    return [k](int blockSize) {
-        auto fuzz = std::make_shared<GreenRussianBmp>(blockSize, kRate);
-        apply(*fuzz, k, true);
-        return runOf(fuzz, blockSize);
-    };
+    return knobbedFactory(k, apply, runOf);
 }
 
 TEST(GreenRussianBmp, FamilyProperties) {

@@ -31,11 +31,7 @@ void apply(JRockettDude& drive, const Knobs& k, bool immediate) {
 }
 
 Factory factoryOf(const Knobs& k, bool immediate = true) {
-    return [k, immediate](int blockSize) {
-        auto drive = std::make_shared<JRockettDude>(blockSize, kRate);
-        apply(*drive, k, immediate);
-        return stereoRun(drive, blockSize);
-    };
+    return knobbedFactory(k, apply, stereoRun<JRockettDude>, immediate);
 }
 
 float amplitudeAt(const Knobs& k, float hz, float inputAmplitude) {

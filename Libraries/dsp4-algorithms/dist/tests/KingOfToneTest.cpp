@@ -32,11 +32,7 @@ void apply(KingOfTone& drive, const Knobs& k, bool immediate) {
 }
 
 Factory factoryOf(const Knobs& k, bool immediate = true) {
-    return [k, immediate](int blockSize) {
-        auto drive = std::make_shared<KingOfTone>(blockSize, kRate);
-        apply(*drive, k, immediate);
-        return monoRun(drive, blockSize);
-    };
+    return knobbedFactory(k, apply, monoRun<KingOfTone>, immediate);
 }
 
 float amplitudeAt(const Knobs& k, float hz, float inputAmplitude) {

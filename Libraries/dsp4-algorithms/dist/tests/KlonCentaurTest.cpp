@@ -32,11 +32,7 @@ BlockRun runOf(std::shared_ptr<KlonCentaur> drive, int blockSize) {
 }
 
 Factory factoryOf(const Knobs& k) {
-    return [k](int blockSize) {
-        auto drive = std::make_shared<KlonCentaur>(blockSize, kRate);
-        apply(*drive, k, true);
-        return runOf(drive, blockSize);
-    };
+    return knobbedFactory(k, apply, runOf);
 }
 
 TEST(KlonCentaur, TransferCurveIsTheIdentityUpToTenAndLimitsAsymmetrically) {

@@ -36,11 +36,7 @@ BlockRun runOf(std::shared_ptr<LargeOverdrive> drive, int blockSize) {
 }
 
 Factory factoryOf(const Knobs& k) {
-    return [k](int blockSize) {
-        auto drive = std::make_shared<LargeOverdrive>(blockSize, kRate);
-        apply(*drive, k, true);
-        return runOf(drive, blockSize);
-    };
+    return knobbedFactory(k, apply, runOf);
 }
 
 // The curve's worked values at both ends of the gain range, its oddness, and the input held below

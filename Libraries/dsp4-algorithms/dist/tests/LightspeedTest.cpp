@@ -32,11 +32,7 @@ BlockRun runOf(std::shared_ptr<Lightspeed> drive, int blockSize) {
 }
 
 Factory factoryOf(const Knobs& k) {
-    return [k](int blockSize) {
-        auto drive = std::make_shared<Lightspeed>(blockSize, kRate);
-        apply(*drive, k, true);
-        return runOf(drive, blockSize);
-    };
+    return knobbedFactory(k, apply, runOf);
 }
 
 // The joined curve through its stated values (the outer segments to 0.03), continuous at the joins,

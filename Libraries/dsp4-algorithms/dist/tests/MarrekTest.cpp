@@ -41,11 +41,7 @@ void apply(Marrek& drive, const Knobs& k, bool immediate) {
 }
 
 Factory factoryOf(const Knobs& k, bool immediate = true) {
-    return [k, immediate](int blockSize) {
-        auto drive = std::make_shared<Marrek>(blockSize, kRate);
-        apply(*drive, k, immediate);
-        return monoRun(drive, blockSize);
-    };
+    return knobbedFactory(k, apply, monoRun<Marrek>, immediate);
 }
 
 std::vector<float> runOf(const Knobs& k, const std::vector<float>& in) {

@@ -42,11 +42,7 @@ void apply(Palladium& drive, const Knobs& k, bool immediate) {
 }
 
 Factory factoryOf(const Knobs& k, bool immediate = true) {
-    return [k, immediate](int blockSize) {
-        auto drive = std::make_shared<Palladium>(blockSize, kRate);
-        apply(*drive, k, immediate);
-        return stereoRun(drive, blockSize);
-    };
+    return knobbedFactory(k, apply, stereoRun<Palladium>, immediate);
 }
 
 // The gain in dB at hz of a stage run a block at a time at the given rate, on a small sine.

@@ -29,11 +29,7 @@ void apply(RackPreamp& drive, const Knobs& k, bool immediate) {
 }
 
 Factory factoryOf(const Knobs& k, bool immediate = true) {
-    return [k, immediate](int blockSize) {
-        auto drive = std::make_shared<RackPreamp>(blockSize, kRate);
-        apply(*drive, k, immediate);
-        return stereoRun(drive, blockSize);
-    };
+    return knobbedFactory(k, apply, stereoRun<RackPreamp>, immediate);
 }
 
 std::vector<float> runOf(const Knobs& k, const std::vector<float>& in) {

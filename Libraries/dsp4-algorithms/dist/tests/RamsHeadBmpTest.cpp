@@ -34,11 +34,7 @@ void apply(RamsHeadBmp& drive, const Knobs& k, bool immediate) {
 }
 
 Factory factoryOf(const Knobs& k, bool immediate = true) {
-    return [k, immediate](int blockSize) {
-        auto drive = std::make_shared<RamsHeadBmp>(blockSize, kRate);
-        apply(*drive, k, immediate);
-        return monoRun(drive, blockSize);
-    };
+    return knobbedFactory(k, apply, monoRun<RamsHeadBmp>, immediate);
 }
 
 std::vector<float> runOf(const Knobs& k, const std::vector<float>& in) {

@@ -29,11 +29,7 @@ void apply(SD1& drive, const Knobs& k, bool immediate) {
 }
 
 Factory factoryOf(const Knobs& k, bool immediate = true) {
-    return [k, immediate](int blockSize) {
-        auto drive = std::make_shared<SD1>(blockSize, kRate);
-        apply(*drive, k, immediate);
-        return monoRun(drive, blockSize);
-    };
+    return knobbedFactory(k, apply, monoRun<SD1>, immediate);
 }
 
 std::vector<float> runOf(const Knobs& k, const std::vector<float>& in) {

@@ -37,11 +37,7 @@ void apply(SwordFuzz& drive, const Knobs& k, bool immediate) {
 }
 
 Factory factoryOf(const Knobs& k, bool immediate = true) {
-    return [k, immediate](int blockSize) {
-        auto drive = std::make_shared<SwordFuzz>(blockSize, kRate);
-        apply(*drive, k, immediate);
-        return stereoRun(drive, blockSize);
-    };
+    return knobbedFactory(k, apply, stereoRun<SwordFuzz>, immediate);
 }
 
 std::vector<float> runOf(const Knobs& k, const std::vector<float>& in) {

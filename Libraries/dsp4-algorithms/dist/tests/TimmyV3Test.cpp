@@ -34,11 +34,7 @@ void apply(TimmyV3& drive, const Knobs& k, bool immediate) {
 }
 
 Factory factoryOf(const Knobs& k, bool immediate = true) {
-    return [k, immediate](int blockSize) {
-        auto drive = std::make_shared<TimmyV3>(blockSize, kRate);
-        apply(*drive, k, immediate);
-        return monoRun(drive, blockSize);
-    };
+    return knobbedFactory(k, apply, monoRun<TimmyV3>, immediate);
 }
 
 std::vector<float> runOf(const Knobs& k, const std::vector<float>& in) {

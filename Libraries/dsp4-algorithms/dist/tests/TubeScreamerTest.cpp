@@ -33,11 +33,7 @@ void apply(TubeScreamer& drive, const Knobs& k, bool immediate) {
 }
 
 Factory factoryOf(const Knobs& k, bool immediate = true) {
-    return [k, immediate](int blockSize) {
-        auto drive = std::make_shared<TubeScreamer>(blockSize, kRate);
-        apply(*drive, k, immediate);
-        return stereoRun(drive, blockSize);
-    };
+    return knobbedFactory(k, apply, stereoRun<TubeScreamer>, immediate);
 }
 
 std::vector<float> runOf(const Knobs& k, const std::vector<float>& in) {

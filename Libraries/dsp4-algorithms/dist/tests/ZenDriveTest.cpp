@@ -34,11 +34,7 @@ void apply(ZenDrive& drive, const Knobs& k, bool immediate) {
 }
 
 Factory factoryOf(const Knobs& k, bool immediate = true) {
-    return [k, immediate](int blockSize) {
-        auto drive = std::make_shared<ZenDrive>(blockSize, kRate);
-        apply(*drive, k, immediate);
-        return inPlaceRun(drive, blockSize);
-    };
+    return knobbedFactory(k, apply, inPlaceRun<ZenDrive>, immediate);
 }
 
 std::vector<float> runOf(const Knobs& k, const std::vector<float>& in) {
