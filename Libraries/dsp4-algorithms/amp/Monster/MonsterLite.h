@@ -83,7 +83,7 @@ public:
     // (the fixed output voicing stands in for it).
     void setBias(float /*value*/, bool /*immediate*/) override {}
     // 0, 1 or 2 (clamped).
-    void setSag(int value, bool immediate) override { powerSupply_.setSag(value); }
+    void setSag(int value, bool /*immediate*/) override { powerSupply_.setSag(value); }
     void setBlend(float value, bool immediate) override { preamp_.setBlend(value, immediate); }
 
     // The outputs are written last: they may be the input arrays.
