@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
+#include <utility>
 
 #include "dsp4-core/Parameter/Property.h"
 #include "dsp4-core/Parameter/Signal.h"
@@ -62,6 +63,7 @@ public:
 template <typename T> class Parameter : public IParameter {
 public:
     Parameter(const std::string& name, const Property<T>& source) : name(name), property(source) {}
+    Parameter(const std::string& name, Property<T>&& source) : name(name), property(std::move(source)) {}
     Parameter(const Parameter&) = delete;
     Parameter& operator=(const Parameter&) = delete;
 

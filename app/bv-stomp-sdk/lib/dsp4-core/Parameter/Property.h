@@ -35,11 +35,13 @@ private:
 };
 
 // Owns one slot and forwards to it. A unit builds a temporary Property over a new slot for each
-// parameter it constructs; the parameter keeps a clone and the temporary deletes the original.
+// parameter it constructs; the parameter takes that slot over (a copy clones it).
 template <typename T> class Property {
 public:
     explicit Property(PropertySlotBase<T>* slot) : slot(slot) {}
     Property(const Property& other) : slot(other.slot->clone()) {}
+    // Leaves `other` without a slot: it may only be destroyed.
+    Property(Property&& other) noexcept : slot(other.slot) { other.slot = nullptr; }
     Property& operator=(const Property& other) {
         if (this != &other) {
             PropertySlotBase<T>* copy = other.slot->clone();

@@ -31,6 +31,16 @@ struct Knob {
     }
 };
 
+// A slot over a Knob that counts the copies made of it.
+struct CountedSlot : PropertySlot<float, Knob> {
+    CountedSlot(Knob* knob, int& copies) : PropertySlot(knob, &Knob::get, &Knob::set, &Knob::init), copies(copies) {}
+    PropertySlotBase<float>* clone() const override {
+        ++copies;
+        return new CountedSlot(*this);
+    }
+    int& copies;
+};
+
 struct Flag {
     bool value = false;
     bool get() { return value; }
@@ -88,6 +98,24 @@ TEST(Parameter, SetRunsTheSetterOnceThenTellsEachObserverTheValueItReadsBack) {
     EXPECT_EQ(knob.inits, 1);
     EXPECT_EQ(parameter.get(), 0.25f);
     EXPECT_EQ(second.values.back(), 0.25f);
+}
+
+TEST(Parameter, TakesOverTheSlotOfATemporaryPropertyAndClonesAKeptOne) {
+    Knob knob;
+    int copies = 0;
+    Parameter<float> fromTemporary("a", Property<float>(new CountedSlot(&knob, copies)));
+    EXPECT_EQ(copies, 0);
+    const Property<float> kept(new CountedSlot(&knob, copies));
+    Parameter<float> fromKept("b", kept);
+    EXPECT_EQ(copies, 1);
+
+    // Both reach the same owner through their own slots.
+    fromTemporary.set(0.5f);
+    fromKept.init(0.75f);
+    EXPECT_EQ(knob.sets, 1);
+    EXPECT_EQ(knob.inits, 1);
+    EXPECT_EQ(fromTemporary.get(), 0.75f);
+    EXPECT_EQ(fromKept.get(), 0.75f);
 }
 
 TEST(Parameter, LinksNotifyEveryReachableParameterOnceDepthFirst) {
