@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -55,11 +56,11 @@ void callSetter(Algorithm& algorithm, const vlx::WireValueVariant& value, bool i
     const T& typed = std::get<T>(value);
     if constexpr (Policy == FlagPolicy::valueOnly) {
         static_assert(sizeof...(Extras) == 0, "constant arguments follow the flag");
-        (algorithm.*Setter)(typed);
+        std::invoke(Setter, algorithm, typed);
     } else if constexpr (Policy == FlagPolicy::initTrue) {
-        (algorithm.*Setter)(typed, init, Extras...);
+        std::invoke(Setter, algorithm, typed, init, Extras...);
     } else {
-        (algorithm.*Setter)(typed, Policy == FlagPolicy::alwaysTrue, Extras...);
+        std::invoke(Setter, algorithm, typed, Policy == FlagPolicy::alwaysTrue, Extras...);
     }
 }
 

@@ -53,21 +53,21 @@ std::vector<DisplayNames> entries(const std::vector<std::string>& texts) {
 } // namespace
 
 ControlDefinition continuous(std::string controlId, std::string name, double min, double max, float defaultValue) {
-    return {std::move(controlId), std::move(name), "continuous", min, max, {}, defaultValue};
+    return {std::move(controlId), std::move(name), "continuous", min, max, {}, defaultValue, false, {}};
 }
 
 ControlDefinition discrete(std::string controlId, std::string name, int min, int max, int defaultValue) {
-    return {std::move(controlId), std::move(name), "discrete", min, max, {}, defaultValue};
+    return {std::move(controlId), std::move(name), "discrete", min, max, {}, defaultValue, false, {}};
 }
 
 ControlDefinition toggle(std::string controlId, std::string name, bool defaultValue) {
-    return {std::move(controlId), std::move(name), "bool", std::nullopt, std::nullopt, {}, defaultValue};
+    return {std::move(controlId), std::move(name), "bool", std::nullopt, std::nullopt, {}, defaultValue, false, {}};
 }
 
 ControlDefinition list(std::string controlId, std::string name, std::vector<std::string> items,
                        std::string defaultValue) {
-    return {std::move(controlId), std::move(name),        "list", std::nullopt, std::nullopt,
-            std::move(items),     std::move(defaultValue)};
+    return {std::move(controlId),    std::move(name), "list", std::nullopt, std::nullopt, std::move(items),
+            std::move(defaultValue), false,           {}};
 }
 
 UiDefinition shown(std::string controlId, DisplayNames displayNames, std::string displayType) {

@@ -543,7 +543,7 @@ def control_code(control):
         code = f"list({cid}, {name}, {{{items}}}, {literal(default)})"
     else:  # "string"
         code = (f"ControlDefinition{{{cid}, {name}, \"string\", std::nullopt, std::nullopt, {{}}, "
-                f"std::string({literal(default)})}}")
+                f"std::string({literal(default)}), false, {{}}}}")
     return code
 
 
@@ -1052,7 +1052,7 @@ def twin_family_source(file, units, records):
                 "    }",
             ]
         lines += ["};", ""]
-    lines += ["} // namespace", "", "namespace acd::twins {", "", f"void {function}(std::vector<TwinUnit>& units) {{"]
+    lines += ["} // namespace", "", "namespace acd::twins {", "", f"void {function}(std::vector<TwinUnit>& {'units' if twinned else '/*units*/'}) {{"]
     for unit in twinned:
         uid = unit["id"]
         lines.append(f"    units.push_back({{{literal(uid)}, [](std::string name, int blockSize, float sampleRate) "
