@@ -1,7 +1,5 @@
 #include "dsp4-math/FractionalDelay.h"
 
-#include <cmath>
-
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -25,24 +23,6 @@ void FractionalDelay::setInterpolation(int interpolationType) {
         interpolationType = kLinear;
     }
     interpolationType_ = interpolationType;
-    readFn_ = interpolationType == kAllpass ? &FractionalDelay::readAllpassStateful : &FractionalDelay::readLinear;
-}
-
-void FractionalDelay::neighbours(float position, std::int64_t& i, std::int64_t& i1, float& f) const {
-    const float whole = std::floor(position);
-    f = position - whole;
-    i = static_cast<std::int64_t>(whole);
-    i1 = wrap(i + 1);
-    i = wrap(i);
-}
-
-float FractionalDelay::readLinear(FractionalDelay& self, float position) {
-    std::int64_t i = 0;
-    std::int64_t i1 = 0;
-    float f = 0.0f;
-    self.neighbours(position, i, i1, f);
-    const CircularBuffer<float>& buf = *self.buffer_;
-    return (1.0f - f) * buf[static_cast<std::size_t>(i)] + f * buf[static_cast<std::size_t>(i1)];
 }
 
 float FractionalDelay::readAllpassStateful(FractionalDelay& self, float position) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -56,9 +57,6 @@ public:
     const std::shared_ptr<CircularBuffer<float>>& getBuffer() const { return buffer_; }
 
 private:
-    using ReadFunction = float (*)(FractionalDelay&, float);
-
-    static float readLinear(FractionalDelay& self, float position);
     static float readAllpassStateful(FractionalDelay& self, float position);
 
     std::int64_t wrap(std::int64_t index) const {
@@ -80,17 +78,33 @@ private:
         return static_cast<float>(writeIndex_) - delay - 1.0f;
     }
 
-    float readAt(float position) { return readFn_(*this, position); }
+    // The linear read stays inline: it is the per-sample read of every bank and diffuser voice.
+    float readAt(float position) {
+        return interpolationType_ == kLinear ? readLinearAt(position) : readAllpassStateful(*this, position);
+    }
+    float readLinearAt(float position) const {
+        std::int64_t i = 0;
+        std::int64_t i1 = 0;
+        float f = 0.0f;
+        neighbours(position, i, i1, f);
+        const CircularBuffer<float>& buf = *buffer_;
+        return (1.0f - f) * buf[static_cast<std::size_t>(i)] + f * buf[static_cast<std::size_t>(i1)];
+    }
     float readAllpassAt(float position, float previousOutput) const;
 
     // Integer neighbours i, i + 1 of a read position, wrapped into the ring, and the fraction.
-    void neighbours(float position, std::int64_t& i, std::int64_t& i1, float& f) const;
+    void neighbours(float position, std::int64_t& i, std::int64_t& i1, float& f) const {
+        const float whole = std::floor(position);
+        f = position - whole;
+        i = static_cast<std::int64_t>(whole);
+        i1 = wrap(i + 1);
+        i = wrap(i);
+    }
 
     std::uint32_t maxDelay_;
     std::int64_t size_;
     std::shared_ptr<CircularBuffer<float>> buffer_;
     std::int64_t writeIndex_ = 0;
     int interpolationType_ = kLinear;
-    ReadFunction readFn_ = &FractionalDelay::readLinear;
     float allpassState_ = 0.0f;
 };
