@@ -51,6 +51,16 @@ int maxLineSamples(float sampleRate) {
                             1.0f);
 }
 
+// The factor-2 order-8 samplers run four-section cascades at every block size: the input and the
+// feedback stream go through theirs side by side, each in place.
+using Cascade = UpDownSampler::SectionCascade<4>;
+
+void filterPair(UpDownSampler::UpSampleFilter* a, float* aSamples, UpDownSampler::UpSampleFilter* b, float* bSamples,
+                int count) {
+    Cascade::processPair(*static_cast<Cascade*>(a), aSamples, aSamples, *static_cast<Cascade*>(b), bSamples, bSamples,
+                         count);
+}
+
 std::size_t samples(int blockSize, int factor) {
     return static_cast<std::size_t>(std::max(blockSize, 0) * factor);
 }
@@ -78,8 +88,8 @@ RackDelay::RackDelay(int blockSize, float sampleRate)
       wetSampler_(blockSize_, kOversampling, kResamplerOrder),
       feedbackUpSampler_(blockSize_, kOversampling, kResamplerOrder), upInput_(samples(blockSize, kOversampling)),
       upWet_(samples(blockSize, kOversampling)), upScratch_(samples(blockSize, kOversampling)),
-      wetOut_(samples(blockSize, 1)), feedbackBuffer_(samples(blockSize, 1)),
-      upFeedback_(samples(blockSize, kOversampling)), scratch_(samples(blockSize, 1)),
+      upFeedbackScratch_(samples(blockSize, kOversampling)), wetOut_(samples(blockSize, 1)),
+      feedbackBuffer_(samples(blockSize, 1)), upFeedback_(samples(blockSize, kOversampling)),
       feedbackSign_(delaylevel::blockSmoother(1.0f, kSignGlideSec, blockSize, sampleRate)),
       delaySign_(delaylevel::blockSmoother(1.0f, kSignGlideSec, blockSize, sampleRate)) {
     delayA_.setGlide(false);
@@ -339,9 +349,8 @@ void RackDelay::runBlock(float feedbackGain) {
     const int n = blockSize_;
     const int up = n * kOversampling;
     inputSampler_.getUpsampler().upsample(conditioned_.data(), upInput_.data(), n, kOversampling);
-    inputSampler_.getUpFilter()->process(upInput_.data(), upInput_.data() + up, upInput_.data());
     feedbackSampler_.getUpsampler().upsample(feedbackBuffer_.data(), upFeedback_.data(), n, kOversampling);
-    feedbackSampler_.getUpFilter()->process(upFeedback_.data(), upFeedback_.data() + up, upFeedback_.data());
+    filterPair(inputSampler_.getUpFilter(), upInput_.data(), feedbackSampler_.getUpFilter(), upFeedback_.data(), up);
 
     if (linePath_ == 0) {
         for (int i = 0; i < up; ++i) {
@@ -350,9 +359,9 @@ void RackDelay::runBlock(float feedbackGain) {
             upFeedback_[static_cast<std::size_t>(i)] = w;
             upWet_[static_cast<std::size_t>(i)] = w * delaySign;
         }
-        inputSampler_.getDownFilter()->process(upWet_.data(), upWet_.data() + up, upWet_.data());
+        filterPair(inputSampler_.getDownFilter(), upWet_.data(), feedbackSampler_.getDownFilter(), upFeedback_.data(),
+                   up);
         inputSampler_.getDownsampler().downsample(upWet_.data(), wetOut_.data(), n, kOversampling);
-        feedbackSampler_.getDownFilter()->process(upFeedback_.data(), upFeedback_.data() + up, upFeedback_.data());
         feedbackSampler_.getDownsampler().downsample(upFeedback_.data(), feedbackBuffer_.data(), n, kOversampling);
         return;
     }
@@ -366,13 +375,11 @@ void RackDelay::runBlock(float feedbackGain) {
     // The resamplers run on the base-rate signals too, so that their filters carry on smoothly
     // when the path changes; the results are not used.
     wetSampler_.getUpsampler().upsample(wetOut_.data(), upScratch_.data(), n, kOversampling);
-    wetSampler_.getUpFilter()->process(upScratch_.data(), upScratch_.data() + up, upScratch_.data());
-    inputSampler_.getDownFilter()->process(upScratch_.data(), upScratch_.data() + up, upScratch_.data());
-    inputSampler_.getDownsampler().downsample(upScratch_.data(), scratch_.data(), n, kOversampling);
-    feedbackUpSampler_.getUpsampler().upsample(feedbackBuffer_.data(), upScratch_.data(), n, kOversampling);
-    feedbackUpSampler_.getUpFilter()->process(upScratch_.data(), upScratch_.data() + up, upScratch_.data());
-    feedbackSampler_.getDownFilter()->process(upScratch_.data(), upScratch_.data() + up, upScratch_.data());
-    feedbackSampler_.getDownsampler().downsample(upScratch_.data(), scratch_.data(), n, kOversampling);
+    feedbackUpSampler_.getUpsampler().upsample(feedbackBuffer_.data(), upFeedbackScratch_.data(), n, kOversampling);
+    filterPair(wetSampler_.getUpFilter(), upScratch_.data(), feedbackUpSampler_.getUpFilter(),
+               upFeedbackScratch_.data(), up);
+    filterPair(inputSampler_.getDownFilter(), upScratch_.data(), feedbackSampler_.getDownFilter(),
+               upFeedbackScratch_.data(), up);
 }
 
 void RackDelay::process(const float* first, const float* last, float* out) {

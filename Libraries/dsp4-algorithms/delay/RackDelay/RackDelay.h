@@ -129,10 +129,10 @@ private:
     std::vector<float> upInput_;
     std::vector<float> upWet_;
     std::vector<float> upScratch_;
+    std::vector<float> upFeedbackScratch_;
     std::vector<float> wetOut_;
     std::vector<float> feedbackBuffer_;
     std::vector<float> upFeedback_;
-    std::vector<float> scratch_;
     SmoothedValue feedbackSign_;
     SmoothedValue delaySign_;
     int holdState_ = 1;
