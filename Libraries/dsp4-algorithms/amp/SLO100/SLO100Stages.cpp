@@ -460,7 +460,8 @@ void SLO100DepthPresenceEQ::process(float* block) {
 
 SLO100PowerAmp::SLO100PowerAmp(int blockSize, float sampleRate)
     : blockSize_(validBlock(blockSize)), dcBlocker_(10.0f, sampleRate, 0.0f), feedForward_(blockSize_, sampleRate),
-      curve_(tables::kSLO100PowerCurve), work_(static_cast<std::size_t>(blockSize_), 0.0f) {
+      curve_(tables::kSLO100PowerCurve), work_(static_cast<std::size_t>(blockSize_), 0.0f),
+      fiveTimes_(static_cast<std::size_t>(5 * blockSize_), 0.0f) {
     feedForward_.setDepth(0.5f, true);
     feedForward_.setPresence(0.5f, true);
 }
@@ -468,12 +469,21 @@ SLO100PowerAmp::SLO100PowerAmp(int blockSize, float sampleRate)
 void SLO100PowerAmp::process(const float* first, const float* last, float* out) {
     float* w = work_.data();
     feedForward_.process(first, last, w);
-    for (int i = 0; i < blockSize_; ++i) {
-        float kept = 0.0f;
+    // Each sample held five times, the last of its five outputs kept.
+    const int n = blockSize_;
+    float* a = fiveTimes_.data();
+    for (int i = 0; i < n; ++i) {
         for (int k = 0; k < 5; ++k) {
-            kept = down_.process(curve_(up_.process(w[i])));
+            a[5 * i + k] = w[i];
         }
-        w[i] = kept;
+    }
+    up_.process(a, a + 5 * n, a);
+    for (int i = 0; i < 5 * n; ++i) {
+        a[i] = curve_(a[i]);
+    }
+    down_.process(a, a + 5 * n, a);
+    for (int i = 0; i < n; ++i) {
+        w[i] = a[5 * i + 4];
     }
     dcBlocker_.processHighPass(w, w + blockSize_, out);
 }

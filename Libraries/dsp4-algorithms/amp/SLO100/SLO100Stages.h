@@ -162,8 +162,9 @@ private:
     SVBell bassBell_;
 };
 
-// The power amp: the feed-forward equaliser, the power tube at five times the rate (sample by sample
-// through the 5x filters), a 10 Hz DC blocker. Its output is in the curve's volts, about -47 .. +49.
+// The power amp: the feed-forward equaliser, the power tube at five times the rate (the 5x filters
+// run over the whole block, each in one pass), a 10 Hz DC blocker. Its output is in the curve's volts, about -47 ..
+// +49.
 class SLO100PowerAmp {
 public:
     SLO100PowerAmp(int blockSize, float sampleRate);
@@ -179,4 +180,5 @@ private:
     UpDownSampler::UpSampleFilter510SBS up_;
     UpDownSampler::UpSampleFilter510SBS down_;
     std::vector<float> work_;
+    std::vector<float> fiveTimes_;
 };
