@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "amp/common/SampleSteps.h"
 #include "amp/common/StageHelpers.h"
 #include "amp/common/ToneControls.h"
 #include "dsp4-utility/VelmarLogger.h"
@@ -259,31 +260,34 @@ void SLO100Preamp::process(const float* first, const float* /*last*/, float* out
         }
     }
     up5_.process(a, a + m5, a);
-    inputShelf_.process(a, a + m5, a);
-    for (int i = 0; i < m5; ++i) {
-        a[i] = stage1_(a[i]);
-    }
-    dcBlocker1_.processHighPass(a, a + m5, a);
     const float k = bright_.process();
     brightShelf_.setAllParameters(brightTapers_[0].calc(k), brightTapers_[1].calc(k), brightTapers_[2].calc(k));
-    brightShelf_.process(a, a + m5, a);
-    ampstage::scale(a, m5, 1.0839269f); // +0.7 dB
-    gainNetwork_.process(a, a + m5, a);
-    shelf90_.process(a, a + m5, a);
-    bell205_.process(a, a + m5, a);
-    lowPass2_.processBlock(a, a + m5, a);
-    shelf12k_.process(a, a + m5, a);
-    for (int i = 0; i < m5; ++i) {
-        a[i] = stage2_(a[i]);
-    }
-    dcBlocker2_.processHighPass(a, a + m5, a);
-    ampstage::scale(a, m5, 0.8128305f); // -1.8 dB
-    shelf9k_.process(a, a + m5, a);
-    for (int i = 0; i < m5; ++i) {
-        a[i] = stage3_(a[i]);
-    }
-    lowPass3_.processBlock(a, a + m5, a);
-    dcBlocker3_.processHighPass(a, a + m5, a);
+    // The stages around the gain network, a few per pass on local copies (SampleSteps.h).
+    OnePoleLag dcBlocker1 = dcBlocker1_, dcBlocker2 = dcBlocker2_, dcBlocker3 = dcBlocker3_;
+    OnePoleLpf lowPass2 = lowPass2_, lowPass3 = lowPass3_;
+    SVStep inputShelf(inputShelf_), brightShelf(brightShelf_), shelf90(shelf90_), bell205(bell205_),
+        shelf12k(shelf12k_), shelf9k(shelf9k_);
+    float* end = a + m5;
+    eachSample(a, end, [&](float x) {
+        return brightShelf(highPassStep(dcBlocker1, stage1_(inputShelf(x)))) * 1.0839269f; // +0.7 dB
+    });
+    gainNetwork_.process(a, end, a);
+    eachSample(a, end, [&](float x) { return lowPass2.process(bell205(shelf90(x))); });
+    eachSample(a, end, [&](float x) {
+        return shelf9k(highPassStep(dcBlocker2, stage2_(shelf12k(x))) * 0.8128305f); // -1.8 dB
+    });
+    eachSample(a, end, [&](float x) { return highPassStep(dcBlocker3, lowPass3.process(stage3_(x))); });
+    dcBlocker1_ = dcBlocker1;
+    dcBlocker2_ = dcBlocker2;
+    dcBlocker3_ = dcBlocker3;
+    lowPass2_ = lowPass2;
+    lowPass3_ = lowPass3;
+    inputShelf.store(inputShelf_);
+    brightShelf.store(brightShelf_);
+    shelf90.store(shelf90_);
+    bell205.store(bell205_);
+    shelf12k.store(shelf12k_);
+    shelf9k.store(shelf9k_);
     down5_.process(a, a + m5, a);
     for (int i = 0; i < n; ++i) {
         d[i] = a[5 * i] * 1.2302688f; // +1.8 dB
