@@ -191,23 +191,40 @@ void SLO100GainNetwork::process(const float* first, const float* /*last*/, float
     lowShelf_.setGainDB(v[0]);
     highShelf_.setAllParameters(v[1], 15000.0f, v[2]);
     bell_.setAllParameters(v[3], v[4], v[5]);
-    // The voicing filters keep their settings for the block, so they run over it ahead of the network.
+    // The voicing filters keep their settings for the block, so three run over it ahead of the network
+    // and the fourth in its loop; filters, smoothers and states on local copies (SampleSteps.h).
     const int n = blockSize_;
-    lowShelf_.process(first, first + n, out);
-    for (SVCore* f :
-         {static_cast<SVCore*>(&highShelf_), static_cast<SVCore*>(&bell_), static_cast<SVCore*>(&fixedBell_)}) {
-        f->process(out, out + n, out);
-    }
+    SVStep lowShelf(lowShelf_), highShelf(highShelf_), bell(bell_), fixedBell(fixedBell_);
     for (int i = 0; i < n; ++i) {
-        const float p = perSample_[0].process();
-        const float level = perSample_[1].process();
-        const float c = perSample_[2].process();
-        if (p != lastPosition_ || c != lastCapacitance_) {
-            current_ = coefficients(p, c);
-            lastPosition_ = p;
-            lastCapacitance_ = c;
+        out[i] = bell(highShelf(lowShelf(first[i])));
+    }
+    SmoothedValue position = perSample_[0], level = perSample_[1], capacitance = perSample_[2];
+    std::array<double, 8> current = current_;
+    float lastPosition = lastPosition_, lastCapacitance = lastCapacitance_;
+    double xs[3] = {x_[0], x_[1], x_[2]};
+    double ys[3] = {y_[0], y_[1], y_[2]};
+    for (int i = 0; i < n; ++i) {
+        const float p = position.process();
+        const float g = level.process();
+        const float c = capacitance.process();
+        if (p != lastPosition || c != lastCapacitance) {
+            current = coefficients(p, c);
+            lastPosition = p;
+            lastCapacitance = c;
         }
-        out[i] = static_cast<float>(thirdOrder(current_, out[i], x_, y_)) * level;
+        out[i] = static_cast<float>(thirdOrder(current, fixedBell(out[i]), xs, ys)) * g;
+    }
+    lowShelf.store(lowShelf_);
+    highShelf.store(highShelf_);
+    bell.store(bell_);
+    fixedBell.store(fixedBell_);
+    perSample_ = {position, level, capacitance};
+    current_ = current;
+    lastPosition_ = lastPosition;
+    lastCapacitance_ = lastCapacitance;
+    for (int j = 0; j < 3; ++j) {
+        x_[j] = xs[j];
+        y_[j] = ys[j];
     }
 }
 
