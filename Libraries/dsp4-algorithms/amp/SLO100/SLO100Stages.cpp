@@ -436,13 +436,25 @@ void SLO100DepthPresenceFF::process(const float* first, const float* /*last*/, f
     depthShelf_.setAllParameters(v[7], v[8], v[9]);
     depthBassShelf_.setAllParameters(v[10], 60.0f, v[11]);
     const int n = blockSize_;
-    lowPass_.processBlock(first, first + n, out);
-    for (SVCore* f : {static_cast<SVCore*>(&shelf15k_), static_cast<SVCore*>(&bell2900_),
-                      static_cast<SVCore*>(&presenceBell_), static_cast<SVCore*>(&presenceShelf_),
-                      static_cast<SVCore*>(&presenceLowShelf_), static_cast<SVCore*>(&presenceMidBell_),
-                      static_cast<SVCore*>(&depthBassShelf_), static_cast<SVCore*>(&depthShelf_)}) {
-        f->process(out, out + n, out);
+    // Three stages per pass on local copies (SampleSteps.h).
+    OnePoleLpf lowPass = lowPass_;
+    SVStep shelf15k(shelf15k_), bell2900(bell2900_), presenceBell(presenceBell_), presenceShelf(presenceShelf_),
+        presenceLowShelf(presenceLowShelf_), presenceMidBell(presenceMidBell_), depthBassShelf(depthBassShelf_),
+        depthShelf(depthShelf_);
+    for (int i = 0; i < n; ++i) {
+        out[i] = bell2900(shelf15k(lowPass.process(first[i])));
     }
+    eachSample(out, out + n, [&](float x) { return presenceLowShelf(presenceShelf(presenceBell(x))); });
+    eachSample(out, out + n, [&](float x) { return depthShelf(depthBassShelf(presenceMidBell(x))); });
+    lowPass_ = lowPass;
+    shelf15k.store(shelf15k_);
+    bell2900.store(bell2900_);
+    presenceBell.store(presenceBell_);
+    presenceShelf.store(presenceShelf_);
+    presenceLowShelf.store(presenceLowShelf_);
+    presenceMidBell.store(presenceMidBell_);
+    depthBassShelf.store(depthBassShelf_);
+    depthShelf.store(depthShelf_);
 }
 
 SLO100DepthPresenceEQ::SLO100DepthPresenceEQ(int blockSize, float sampleRate)
@@ -473,10 +485,14 @@ void SLO100DepthPresenceEQ::process(float* block) {
     depthBell_.setAllParameters(v[8], v[9], v[10]);
     bassBell_.setGainDB(v[11]);
     const int n = blockSize_;
-    for (SVCore* f : {static_cast<SVCore*>(&bell_), static_cast<SVCore*>(&lowShelf_), static_cast<SVCore*>(&highShelf_),
-                      static_cast<SVCore*>(&depthBell_), static_cast<SVCore*>(&bassBell_)}) {
-        f->process(block, block + n, block);
-    }
+    SVStep bell(bell_), lowShelf(lowShelf_), highShelf(highShelf_), depthBell(depthBell_), bassBell(bassBell_);
+    eachSample(block, block + n, [&](float x) { return highShelf(lowShelf(bell(x))); });
+    eachSample(block, block + n, [&](float x) { return bassBell(depthBell(x)); });
+    bell.store(bell_);
+    lowShelf.store(lowShelf_);
+    highShelf.store(highShelf_);
+    depthBell.store(depthBell_);
+    bassBell.store(bassBell_);
 }
 
 SLO100PowerAmp::SLO100PowerAmp(int blockSize, float sampleRate)
