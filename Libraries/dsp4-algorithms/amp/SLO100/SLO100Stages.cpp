@@ -71,10 +71,6 @@ double thirdOrder(const std::array<double, 8>& c, double x, double* xs, double* 
     return y;
 }
 
-void sample(SVCore& filter, float& x) {
-    filter.process(&x, &x + 1, &x);
-}
-
 const std::array<Taper12, 9> kGainNetworkTapers{{
     {0.000075f, 0.002f, 0.0089f, 0.0162f, 0.041f, 0.065f, 0.101f, 0.1565f, 0.272f, 0.512f, 0.87f, 0.98f},
     {1.0f, 0.5641f, 0.6097f, 0.6938f, 0.6381f, 0.6496f, 0.5934f, 0.6111f, 0.6146f, 0.6548f, 0.7693f, 0.8562f},
@@ -379,25 +375,42 @@ std::array<double, 8> SLO100Tonestack::coefficients(double l, double m, double t
 }
 
 void SLO100Tonestack::process(const float* in, float* out) {
+    // Smoothers, coefficients, the dip and the states on local copies, so they stay in registers.
+    std::array<SmoothedValue, 5> smoothers = smoothers_;
+    std::array<double, 8> current = current_;
+    double last[3] = {last_[0], last_[1], last_[2]};
+    float lastDipDb = lastDipDb_;
+    double xs[3] = {x_[0], x_[1], x_[2]};
+    double ys[3] = {y_[0], y_[1], y_[2]};
+    SVStep dip(dip_);
     for (int i = 0; i < blockSize_; ++i) {
-        const double l = smoothers_[0].process();
-        const double m = smoothers_[1].process();
-        const double t = smoothers_[2].process();
-        const float v = smoothers_[3].process();
-        const float dipDb = smoothers_[4].process();
-        if (dipDb != lastDipDb_) {
+        const double l = smoothers[0].process();
+        const double m = smoothers[1].process();
+        const double t = smoothers[2].process();
+        const float v = smoothers[3].process();
+        const float dipDb = smoothers[4].process();
+        if (dipDb != lastDipDb) {
+            dip.store(dip_);
             dip_.setGainDB(dipDb);
-            lastDipDb_ = dipDb;
+            dip = SVStep(dip_);
+            lastDipDb = dipDb;
         }
-        if (l != last_[0] || m != last_[1] || t != last_[2]) {
-            current_ = coefficients(l, m, t);
-            last_[0] = l;
-            last_[1] = m;
-            last_[2] = t;
+        if (l != last[0] || m != last[1] || t != last[2]) {
+            current = coefficients(l, m, t);
+            last[0] = l;
+            last[1] = m;
+            last[2] = t;
         }
-        float u = static_cast<float>(thirdOrder(current_, in[i], x_, y_));
-        sample(dip_, u);
-        out[i] = u * 1.2f * v;
+        out[i] = dip(static_cast<float>(thirdOrder(current, in[i], xs, ys))) * 1.2f * v;
+    }
+    dip.store(dip_);
+    smoothers_ = smoothers;
+    current_ = current;
+    lastDipDb_ = lastDipDb;
+    for (int j = 0; j < 3; ++j) {
+        last_[j] = last[j];
+        x_[j] = xs[j];
+        y_[j] = ys[j];
     }
 }
 
