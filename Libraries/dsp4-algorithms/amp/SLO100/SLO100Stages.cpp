@@ -181,6 +181,11 @@ std::array<double, 8> SLO100GainNetwork::coefficients(float pf, float cf) const 
 }
 
 void SLO100GainNetwork::process(const float* first, const float* /*last*/, float* out) {
+    beginBlock();
+    processSpan(first, blockSize_, out);
+}
+
+void SLO100GainNetwork::beginBlock() {
     float v[6];
     for (std::size_t i = 0; i < 6; ++i) {
         v[i] = perBlock_[i].process();
@@ -188,9 +193,12 @@ void SLO100GainNetwork::process(const float* first, const float* /*last*/, float
     lowShelf_.setGainDB(v[0]);
     highShelf_.setAllParameters(v[1], 15000.0f, v[2]);
     bell_.setAllParameters(v[3], v[4], v[5]);
-    // The voicing filters keep their settings for the block, so three run over it ahead of the network
-    // and the fourth in its loop; filters, smoothers and states on local copies (SampleSteps.h).
-    const int n = blockSize_;
+}
+
+void SLO100GainNetwork::processSpan(const float* first, int count, float* out) {
+    // The voicing filters keep their settings for the block, so three run over the span ahead of the
+    // network and the fourth in its loop; filters, smoothers and states on local copies (SampleSteps.h).
+    const int n = count;
     SVStep lowShelf(lowShelf_), highShelf(highShelf_), bell(bell_), fixedBell(fixedBell_);
     for (int i = 0; i < n; ++i) {
         out[i] = bell(highShelf(lowShelf(first[i])));
@@ -273,24 +281,42 @@ void SLO100Preamp::process(const float* first, const float* /*last*/, float* out
             a[5 * i + k] = first[i];
         }
     }
-    up5_.process(a, a + m5, a);
     const float k = bright_.process();
     brightShelf_.setAllParameters(brightTapers_[0].calc(k), brightTapers_[1].calc(k), brightTapers_[2].calc(k));
-    // The stages around the gain network, a few per pass on local copies (SampleSteps.h).
+    gainNetwork_.beginBlock();
+    // The stages between the cascades, a few per pass on local copies (SampleSteps.h), in chunks: the up
+    // filter on one chunk runs beside the down filter on the chunk before it (SectionCascade::processPair).
     OnePoleLag dcBlocker1 = dcBlocker1_, dcBlocker2 = dcBlocker2_, dcBlocker3 = dcBlocker3_;
     OnePoleLpf lowPass2 = lowPass2_, lowPass3 = lowPass3_;
     SVStep inputShelf(inputShelf_), brightShelf(brightShelf_), shelf90(shelf90_), bell205(bell205_),
         shelf12k(shelf12k_), shelf9k(shelf9k_);
-    float* end = a + m5;
-    eachSample(a, end, [&](float x) {
-        return brightShelf(highPassStep(dcBlocker1, stage1_(inputShelf(x)))) * 1.0839269f; // +0.7 dB
-    });
-    gainNetwork_.process(a, end, a);
-    eachSample(a, end, [&](float x) { return lowPass2.process(bell205(shelf90(x))); });
-    eachSample(a, end, [&](float x) {
-        return shelf9k(highPassStep(dcBlocker2, stage2_(shelf12k(x))) * 0.8128305f); // -1.8 dB
-    });
-    eachSample(a, end, [&](float x) { return highPassStep(dcBlocker3, lowPass3.process(stage3_(x))); });
+    constexpr int kChunk = 160;
+    int previous = 0;
+    int previousCount = 0;
+    for (int start = 0; start < m5; start += kChunk) {
+        const int count = std::min(kChunk, m5 - start);
+        float* chunk = a + start;
+        float* end = chunk + count;
+        if (previousCount == 0) {
+            up5_.process(chunk, end, chunk);
+        } else {
+            float* before = a + previous;
+            UpDownSampler::UpSampleFilter510::processPair(up5_, chunk, chunk, down5_, before, before, count);
+            down5_.process(before + count, before + previousCount, before + count);
+        }
+        eachSample(chunk, end, [&](float x) {
+            return brightShelf(highPassStep(dcBlocker1, stage1_(inputShelf(x)))) * 1.0839269f; // +0.7 dB
+        });
+        gainNetwork_.processSpan(chunk, count, chunk);
+        eachSample(chunk, end, [&](float x) { return lowPass2.process(bell205(shelf90(x))); });
+        eachSample(chunk, end, [&](float x) {
+            return shelf9k(highPassStep(dcBlocker2, stage2_(shelf12k(x))) * 0.8128305f); // -1.8 dB
+        });
+        eachSample(chunk, end, [&](float x) { return highPassStep(dcBlocker3, lowPass3.process(stage3_(x))); });
+        previous = start;
+        previousCount = count;
+    }
+    down5_.process(a + previous, a + previous + previousCount, a + previous);
     dcBlocker1_ = dcBlocker1;
     dcBlocker2_ = dcBlocker2;
     dcBlocker3_ = dcBlocker3;
@@ -302,7 +328,6 @@ void SLO100Preamp::process(const float* first, const float* /*last*/, float* out
     bell205.store(bell205_);
     shelf12k.store(shelf12k_);
     shelf9k.store(shelf9k_);
-    down5_.process(a, a + m5, a);
     for (int i = 0; i < n; ++i) {
         d[i] = a[5 * i] * 1.2302688f; // +1.8 dB
     }

@@ -26,6 +26,10 @@ public:
     // Knob held to 0..1 (NaN as 0).
     void setGain(float knob, bool init);
     void process(const float* first, const float* last, float* out);
+    // process() in parts: the voicing filters' settings for the block, then the block in consecutive
+    // spans of count samples.
+    void beginBlock();
+    void processSpan(const float* first, int count, float* out);
 
     // {b0, b1, b2, b3, a0, a1, a2, a3} at a pot position and capacitance.
     std::array<double, 8> coefficients(float p, float c) const;
