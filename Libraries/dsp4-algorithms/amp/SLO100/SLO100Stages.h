@@ -167,8 +167,8 @@ private:
 };
 
 // The power amp: the feed-forward equaliser, the power tube at five times the rate (the 5x filters
-// run over the whole block, each in one pass), a 10 Hz DC blocker. Its output is in the curve's volts, about -47 ..
-// +49.
+// run over the block in chunks, side by side one chunk apart), a 10 Hz DC blocker. Its output is in
+// the curve's volts, about -47 .. +49.
 class SLO100PowerAmp {
 public:
     SLO100PowerAmp(int blockSize, float sampleRate);
