@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "amp/common/AmpBlockHelpers.h"
+#include "amp/common/SampleSteps.h"
 #include "amp/common/StageHelpers.h"
 
 SLO100VoicingEQ::SLO100VoicingEQ(int blockSize, float sampleRate)
@@ -12,11 +13,15 @@ SLO100VoicingEQ::SLO100VoicingEQ(int blockSize, float sampleRate)
 
 void SLO100VoicingEQ::process(float* block) {
     const int n = blockSize_;
-    for (SVCore* f :
-         {static_cast<SVCore*>(&shelf2800_), static_cast<SVCore*>(&bell4900_), static_cast<SVCore*>(&bell645_),
-          static_cast<SVCore*>(&bell345_), static_cast<SVCore*>(&bell131_)}) {
-        f->process(block, block + n, block);
-    }
+    // Three, then two, per pass on local copies (SampleSteps.h).
+    SVStep shelf2800(shelf2800_), bell4900(bell4900_), bell645(bell645_), bell345(bell345_), bell131(bell131_);
+    eachSample(block, block + n, [&](float x) { return bell645(bell4900(shelf2800(x))); });
+    eachSample(block, block + n, [&](float x) { return bell131(bell345(x)); });
+    shelf2800.store(shelf2800_);
+    bell4900.store(bell4900_);
+    bell645.store(bell645_);
+    bell345.store(bell345_);
+    bell131.store(bell131_);
 }
 
 namespace {

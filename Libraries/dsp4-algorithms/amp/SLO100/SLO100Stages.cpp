@@ -1,10 +1,12 @@
 #include "amp/SLO100/SLO100Stages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <utility>
 
+#include "amp/common/SampleSteps.h"
 #include "amp/common/StageHelpers.h"
 #include "amp/common/ToneControls.h"
 #include "dsp4-utility/VelmarLogger.h"
@@ -68,10 +70,6 @@ double thirdOrder(const std::array<double, 8>& c, double x, double* xs, double* 
     ys[1] = ys[0];
     ys[0] = y;
     return y;
-}
-
-void sample(SVCore& filter, float& x) {
-    filter.process(&x, &x + 1, &x);
 }
 
 const std::array<Taper12, 9> kGainNetworkTapers{{
@@ -183,6 +181,11 @@ std::array<double, 8> SLO100GainNetwork::coefficients(float pf, float cf) const 
 }
 
 void SLO100GainNetwork::process(const float* first, const float* /*last*/, float* out) {
+    beginBlock();
+    processSpan(first, blockSize_, out);
+}
+
+void SLO100GainNetwork::beginBlock() {
     float v[6];
     for (std::size_t i = 0; i < 6; ++i) {
         v[i] = perBlock_[i].process();
@@ -190,23 +193,43 @@ void SLO100GainNetwork::process(const float* first, const float* /*last*/, float
     lowShelf_.setGainDB(v[0]);
     highShelf_.setAllParameters(v[1], 15000.0f, v[2]);
     bell_.setAllParameters(v[3], v[4], v[5]);
-    // The voicing filters keep their settings for the block, so they run over it ahead of the network.
-    const int n = blockSize_;
-    lowShelf_.process(first, first + n, out);
-    for (SVCore* f :
-         {static_cast<SVCore*>(&highShelf_), static_cast<SVCore*>(&bell_), static_cast<SVCore*>(&fixedBell_)}) {
-        f->process(out, out + n, out);
-    }
+}
+
+void SLO100GainNetwork::processSpan(const float* first, int count, float* out) {
+    // The voicing filters keep their settings for the block, so three run over the span ahead of the
+    // network and the fourth in its loop; filters, smoothers and states on local copies (SampleSteps.h).
+    const int n = count;
+    SVStep lowShelf(lowShelf_), highShelf(highShelf_), bell(bell_), fixedBell(fixedBell_);
     for (int i = 0; i < n; ++i) {
-        const float p = perSample_[0].process();
-        const float level = perSample_[1].process();
-        const float c = perSample_[2].process();
-        if (p != lastPosition_ || c != lastCapacitance_) {
-            current_ = coefficients(p, c);
-            lastPosition_ = p;
-            lastCapacitance_ = c;
+        out[i] = bell(highShelf(lowShelf(first[i])));
+    }
+    SmoothedValue position = perSample_[0], level = perSample_[1], capacitance = perSample_[2];
+    std::array<double, 8> current = current_;
+    float lastPosition = lastPosition_, lastCapacitance = lastCapacitance_;
+    double xs[3] = {x_[0], x_[1], x_[2]};
+    double ys[3] = {y_[0], y_[1], y_[2]};
+    for (int i = 0; i < n; ++i) {
+        const float p = position.process();
+        const float g = level.process();
+        const float c = capacitance.process();
+        if (p != lastPosition || c != lastCapacitance) {
+            current = coefficients(p, c);
+            lastPosition = p;
+            lastCapacitance = c;
         }
-        out[i] = static_cast<float>(thirdOrder(current_, out[i], x_, y_)) * level;
+        out[i] = static_cast<float>(thirdOrder(current, fixedBell(out[i]), xs, ys)) * g;
+    }
+    lowShelf.store(lowShelf_);
+    highShelf.store(highShelf_);
+    bell.store(bell_);
+    fixedBell.store(fixedBell_);
+    perSample_ = {position, level, capacitance};
+    current_ = current;
+    lastPosition_ = lastPosition;
+    lastCapacitance_ = lastCapacitance;
+    for (int j = 0; j < 3; ++j) {
+        x_[j] = xs[j];
+        y_[j] = ys[j];
     }
 }
 
@@ -258,33 +281,53 @@ void SLO100Preamp::process(const float* first, const float* /*last*/, float* out
             a[5 * i + k] = first[i];
         }
     }
-    up5_.process(a, a + m5, a);
-    inputShelf_.process(a, a + m5, a);
-    for (int i = 0; i < m5; ++i) {
-        a[i] = stage1_(a[i]);
-    }
-    dcBlocker1_.processHighPass(a, a + m5, a);
     const float k = bright_.process();
     brightShelf_.setAllParameters(brightTapers_[0].calc(k), brightTapers_[1].calc(k), brightTapers_[2].calc(k));
-    brightShelf_.process(a, a + m5, a);
-    ampstage::scale(a, m5, 1.0839269f); // +0.7 dB
-    gainNetwork_.process(a, a + m5, a);
-    shelf90_.process(a, a + m5, a);
-    bell205_.process(a, a + m5, a);
-    lowPass2_.processBlock(a, a + m5, a);
-    shelf12k_.process(a, a + m5, a);
-    for (int i = 0; i < m5; ++i) {
-        a[i] = stage2_(a[i]);
+    gainNetwork_.beginBlock();
+    // The stages between the cascades, a few per pass on local copies (SampleSteps.h), in chunks: the up
+    // filter on one chunk runs beside the down filter on the chunk before it (SectionCascade::processPair).
+    OnePoleLag dcBlocker1 = dcBlocker1_, dcBlocker2 = dcBlocker2_, dcBlocker3 = dcBlocker3_;
+    OnePoleLpf lowPass2 = lowPass2_, lowPass3 = lowPass3_;
+    SVStep inputShelf(inputShelf_), brightShelf(brightShelf_), shelf90(shelf90_), bell205(bell205_),
+        shelf12k(shelf12k_), shelf9k(shelf9k_);
+    constexpr int kChunk = 160;
+    int previous = 0;
+    int previousCount = 0;
+    for (int start = 0; start < m5; start += kChunk) {
+        const int count = std::min(kChunk, m5 - start);
+        float* chunk = a + start;
+        float* end = chunk + count;
+        if (previousCount == 0) {
+            up5_.process(chunk, end, chunk);
+        } else {
+            float* before = a + previous;
+            UpDownSampler::UpSampleFilter510::processPair(up5_, chunk, chunk, down5_, before, before, count);
+            down5_.process(before + count, before + previousCount, before + count);
+        }
+        eachSample(chunk, end, [&](float x) {
+            return brightShelf(highPassStep(dcBlocker1, stage1_(inputShelf(x)))) * 1.0839269f; // +0.7 dB
+        });
+        gainNetwork_.processSpan(chunk, count, chunk);
+        eachSample(chunk, end, [&](float x) { return lowPass2.process(bell205(shelf90(x))); });
+        eachSample(chunk, end, [&](float x) {
+            return shelf9k(highPassStep(dcBlocker2, stage2_(shelf12k(x))) * 0.8128305f); // -1.8 dB
+        });
+        eachSample(chunk, end, [&](float x) { return highPassStep(dcBlocker3, lowPass3.process(stage3_(x))); });
+        previous = start;
+        previousCount = count;
     }
-    dcBlocker2_.processHighPass(a, a + m5, a);
-    ampstage::scale(a, m5, 0.8128305f); // -1.8 dB
-    shelf9k_.process(a, a + m5, a);
-    for (int i = 0; i < m5; ++i) {
-        a[i] = stage3_(a[i]);
-    }
-    lowPass3_.processBlock(a, a + m5, a);
-    dcBlocker3_.processHighPass(a, a + m5, a);
-    down5_.process(a, a + m5, a);
+    down5_.process(a + previous, a + previous + previousCount, a + previous);
+    dcBlocker1_ = dcBlocker1;
+    dcBlocker2_ = dcBlocker2;
+    dcBlocker3_ = dcBlocker3;
+    lowPass2_ = lowPass2;
+    lowPass3_ = lowPass3;
+    inputShelf.store(inputShelf_);
+    brightShelf.store(brightShelf_);
+    shelf90.store(shelf90_);
+    bell205.store(bell205_);
+    shelf12k.store(shelf12k_);
+    shelf9k.store(shelf9k_);
     for (int i = 0; i < n; ++i) {
         d[i] = a[5 * i] * 1.2302688f; // +1.8 dB
     }
@@ -358,25 +401,42 @@ std::array<double, 8> SLO100Tonestack::coefficients(double l, double m, double t
 }
 
 void SLO100Tonestack::process(const float* in, float* out) {
+    // Smoothers, coefficients, the dip and the states on local copies, so they stay in registers.
+    std::array<SmoothedValue, 5> smoothers = smoothers_;
+    std::array<double, 8> current = current_;
+    double last[3] = {last_[0], last_[1], last_[2]};
+    float lastDipDb = lastDipDb_;
+    double xs[3] = {x_[0], x_[1], x_[2]};
+    double ys[3] = {y_[0], y_[1], y_[2]};
+    SVStep dip(dip_);
     for (int i = 0; i < blockSize_; ++i) {
-        const double l = smoothers_[0].process();
-        const double m = smoothers_[1].process();
-        const double t = smoothers_[2].process();
-        const float v = smoothers_[3].process();
-        const float dipDb = smoothers_[4].process();
-        if (dipDb != lastDipDb_) {
+        const double l = smoothers[0].process();
+        const double m = smoothers[1].process();
+        const double t = smoothers[2].process();
+        const float v = smoothers[3].process();
+        const float dipDb = smoothers[4].process();
+        if (dipDb != lastDipDb) {
+            dip.store(dip_);
             dip_.setGainDB(dipDb);
-            lastDipDb_ = dipDb;
+            dip = SVStep(dip_);
+            lastDipDb = dipDb;
         }
-        if (l != last_[0] || m != last_[1] || t != last_[2]) {
-            current_ = coefficients(l, m, t);
-            last_[0] = l;
-            last_[1] = m;
-            last_[2] = t;
+        if (l != last[0] || m != last[1] || t != last[2]) {
+            current = coefficients(l, m, t);
+            last[0] = l;
+            last[1] = m;
+            last[2] = t;
         }
-        float u = static_cast<float>(thirdOrder(current_, in[i], x_, y_));
-        sample(dip_, u);
-        out[i] = u * 1.2f * v;
+        out[i] = dip(static_cast<float>(thirdOrder(current, in[i], xs, ys))) * 1.2f * v;
+    }
+    dip.store(dip_);
+    smoothers_ = smoothers;
+    current_ = current;
+    lastDipDb_ = lastDipDb;
+    for (int j = 0; j < 3; ++j) {
+        last_[j] = last[j];
+        x_[j] = xs[j];
+        y_[j] = ys[j];
     }
 }
 
@@ -415,13 +475,25 @@ void SLO100DepthPresenceFF::process(const float* first, const float* /*last*/, f
     depthShelf_.setAllParameters(v[7], v[8], v[9]);
     depthBassShelf_.setAllParameters(v[10], 60.0f, v[11]);
     const int n = blockSize_;
-    lowPass_.processBlock(first, first + n, out);
-    for (SVCore* f : {static_cast<SVCore*>(&shelf15k_), static_cast<SVCore*>(&bell2900_),
-                      static_cast<SVCore*>(&presenceBell_), static_cast<SVCore*>(&presenceShelf_),
-                      static_cast<SVCore*>(&presenceLowShelf_), static_cast<SVCore*>(&presenceMidBell_),
-                      static_cast<SVCore*>(&depthBassShelf_), static_cast<SVCore*>(&depthShelf_)}) {
-        f->process(out, out + n, out);
+    // Three stages per pass on local copies (SampleSteps.h).
+    OnePoleLpf lowPass = lowPass_;
+    SVStep shelf15k(shelf15k_), bell2900(bell2900_), presenceBell(presenceBell_), presenceShelf(presenceShelf_),
+        presenceLowShelf(presenceLowShelf_), presenceMidBell(presenceMidBell_), depthBassShelf(depthBassShelf_),
+        depthShelf(depthShelf_);
+    for (int i = 0; i < n; ++i) {
+        out[i] = bell2900(shelf15k(lowPass.process(first[i])));
     }
+    eachSample(out, out + n, [&](float x) { return presenceLowShelf(presenceShelf(presenceBell(x))); });
+    eachSample(out, out + n, [&](float x) { return depthShelf(depthBassShelf(presenceMidBell(x))); });
+    lowPass_ = lowPass;
+    shelf15k.store(shelf15k_);
+    bell2900.store(bell2900_);
+    presenceBell.store(presenceBell_);
+    presenceShelf.store(presenceShelf_);
+    presenceLowShelf.store(presenceLowShelf_);
+    presenceMidBell.store(presenceMidBell_);
+    depthBassShelf.store(depthBassShelf_);
+    depthShelf.store(depthShelf_);
 }
 
 SLO100DepthPresenceEQ::SLO100DepthPresenceEQ(int blockSize, float sampleRate)
@@ -452,15 +524,20 @@ void SLO100DepthPresenceEQ::process(float* block) {
     depthBell_.setAllParameters(v[8], v[9], v[10]);
     bassBell_.setGainDB(v[11]);
     const int n = blockSize_;
-    for (SVCore* f : {static_cast<SVCore*>(&bell_), static_cast<SVCore*>(&lowShelf_), static_cast<SVCore*>(&highShelf_),
-                      static_cast<SVCore*>(&depthBell_), static_cast<SVCore*>(&bassBell_)}) {
-        f->process(block, block + n, block);
-    }
+    SVStep bell(bell_), lowShelf(lowShelf_), highShelf(highShelf_), depthBell(depthBell_), bassBell(bassBell_);
+    eachSample(block, block + n, [&](float x) { return highShelf(lowShelf(bell(x))); });
+    eachSample(block, block + n, [&](float x) { return bassBell(depthBell(x)); });
+    bell.store(bell_);
+    lowShelf.store(lowShelf_);
+    highShelf.store(highShelf_);
+    depthBell.store(depthBell_);
+    bassBell.store(bassBell_);
 }
 
 SLO100PowerAmp::SLO100PowerAmp(int blockSize, float sampleRate)
     : blockSize_(validBlock(blockSize)), dcBlocker_(10.0f, sampleRate, 0.0f), feedForward_(blockSize_, sampleRate),
-      curve_(tables::kSLO100PowerCurve), work_(static_cast<std::size_t>(blockSize_), 0.0f) {
+      curve_(tables::kSLO100PowerCurve), work_(static_cast<std::size_t>(blockSize_), 0.0f),
+      fiveTimes_(static_cast<std::size_t>(5 * blockSize_), 0.0f) {
     feedForward_.setDepth(0.5f, true);
     feedForward_.setPresence(0.5f, true);
 }
@@ -468,12 +545,39 @@ SLO100PowerAmp::SLO100PowerAmp(int blockSize, float sampleRate)
 void SLO100PowerAmp::process(const float* first, const float* last, float* out) {
     float* w = work_.data();
     feedForward_.process(first, last, w);
-    for (int i = 0; i < blockSize_; ++i) {
-        float kept = 0.0f;
+    // Each sample held five times, the last of its five outputs kept.
+    const int n = blockSize_;
+    float* a = fiveTimes_.data();
+    for (int i = 0; i < n; ++i) {
         for (int k = 0; k < 5; ++k) {
-            kept = down_.process(curve_(up_.process(w[i])));
+            a[5 * i + k] = w[i];
         }
-        w[i] = kept;
+    }
+    // In chunks, the up filter on one chunk beside the down filter on the chunk before it
+    // (SectionCascade::processPair), each cascade still seeing its samples in order.
+    constexpr int kChunk = 160;
+    const int m = 5 * n;
+    int previous = 0;
+    int previousCount = 0;
+    for (int start = 0; start < m; start += kChunk) {
+        const int count = std::min(kChunk, m - start);
+        float* chunk = a + start;
+        if (previousCount == 0) {
+            up_.process(chunk, chunk + count, chunk);
+        } else {
+            float* before = a + previous;
+            UpDownSampler::UpSampleFilter510SBS::processPair(up_, chunk, chunk, down_, before, before, count);
+            down_.process(before + count, before + previousCount, before + count);
+        }
+        for (int i = 0; i < count; ++i) {
+            chunk[i] = curve_(chunk[i]);
+        }
+        previous = start;
+        previousCount = count;
+    }
+    down_.process(a + previous, a + previous + previousCount, a + previous);
+    for (int i = 0; i < n; ++i) {
+        w[i] = a[5 * i + 4];
     }
     dcBlocker_.processHighPass(w, w + blockSize_, out);
 }

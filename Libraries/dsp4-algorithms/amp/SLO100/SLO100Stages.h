@@ -26,6 +26,10 @@ public:
     // Knob held to 0..1 (NaN as 0).
     void setGain(float knob, bool init);
     void process(const float* first, const float* last, float* out);
+    // process() in parts: the voicing filters' settings for the block, then the block in consecutive
+    // spans of count samples.
+    void beginBlock();
+    void processSpan(const float* first, int count, float* out);
 
     // {b0, b1, b2, b3, a0, a1, a2, a3} at a pot position and capacitance.
     std::array<double, 8> coefficients(float p, float c) const;
@@ -162,8 +166,9 @@ private:
     SVBell bassBell_;
 };
 
-// The power amp: the feed-forward equaliser, the power tube at five times the rate (sample by sample
-// through the 5x filters), a 10 Hz DC blocker. Its output is in the curve's volts, about -47 .. +49.
+// The power amp: the feed-forward equaliser, the power tube at five times the rate (the 5x filters
+// run over the block in chunks, side by side one chunk apart), a 10 Hz DC blocker. Its output is in
+// the curve's volts, about -47 .. +49.
 class SLO100PowerAmp {
 public:
     SLO100PowerAmp(int blockSize, float sampleRate);
@@ -179,4 +184,5 @@ private:
     UpDownSampler::UpSampleFilter510SBS up_;
     UpDownSampler::UpSampleFilter510SBS down_;
     std::vector<float> work_;
+    std::vector<float> fiveTimes_;
 };
