@@ -20,6 +20,30 @@ public:
 
     float process(float x);
 
+    // Runs kLanes voices side by side over n samples of x and adds their outputs to sum[i] in the
+    // order given: the same values and the same sums as process() called voice after voice. The
+    // voices must be distinct.
+    static constexpr int kLanes = 8;
+    static void processAdd(SimpleDelayLine* const* voices, const float* x, float* sum, int n);
+
+    // The voices' state as processAdd runs it, one lane a voice.
+    struct LaneState {
+        float* buffer[kLanes];
+        int writeIndex[kLanes];
+        int length[kLanes];
+        int counter[kLanes];
+        int updatePeriod[kLanes];
+        bool updatePending[kLanes];
+        float ratio[kLanes];
+        float feedback[kLanes], lastDelayed[kLanes];
+        float b0[kLanes], b1[kLanes], b2[kLanes], a1[kLanes], minusTwoIm[kLanes], squareRe[kLanes], squareIm[kLanes],
+            gainSquared[kLanes];
+        float x1[kLanes], x2[kLanes], s1r[kLanes], s1i[kLanes], s2r[kLanes], s2i[kLanes], o1r[kLanes], o1i[kLanes],
+            o2r[kLanes], o2i[kLanes];
+        float envelope[kLanes], attack[kLanes], release[kLanes];
+        float prevRe[kLanes], prevImNeg[kLanes], phase[kLanes], phaseIncrement[kLanes];
+    };
+
     // length = n·scale.
     void setDelaySamples(float n);
     // scale = 1/rate; length = delaySamples/rate.

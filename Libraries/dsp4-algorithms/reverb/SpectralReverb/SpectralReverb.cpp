@@ -132,8 +132,9 @@ void SpectralReverb::process(const float* inL, const float* inR, float* outL, fl
     const float f = chainToCloud.process();
     const float g = dryToCloud.process();
     const float h = wetScale.process();
-    // The band voices run one after another over the whole block (each keeps its line and filter
-    // hot); spectralL collects their sum and cloudOutL holds the mono input until the cloud runs.
+    // The band voices run eight at a time over the whole block (the last few one after another);
+    // spectralL collects their sum in band order and cloudOutL holds the mono input until the
+    // cloud runs.
     float* mono = cloudOutL.data();
     float* bandSum = spectralL.data();
     for (int i = 0; i < n; ++i) {
@@ -141,7 +142,15 @@ void SpectralReverb::process(const float* inL, const float* inR, float* outL, fl
         bandSum[i] = 0.0f;
     }
     const int lastBand = bandCount - bandsCut;
-    for (int v = kFirstRunBand; v < lastBand; ++v) {
+    int v = kFirstRunBand;
+    for (; v + SimpleDelayLine::kLanes <= lastBand; v += SimpleDelayLine::kLanes) {
+        std::array<SimpleDelayLine*, SimpleDelayLine::kLanes> group{};
+        for (std::size_t k = 0; k < group.size(); ++k) {
+            group[k] = &voices[static_cast<std::size_t>(v) + k];
+        }
+        SimpleDelayLine::processAdd(group.data(), mono, bandSum, n);
+    }
+    for (; v < lastBand; ++v) {
         SimpleDelayLine& voice = voices[static_cast<std::size_t>(v)];
         for (int i = 0; i < n; ++i) {
             bandSum[i] += voice.process(mono[i]);
