@@ -30,6 +30,20 @@ inline void storeVec(float* p, const Vec& v) {
     std::memcpy(p, &v, sizeof v);
 }
 
+inline void loadMask(VecMask& v, const std::int32_t* p) {
+    std::memcpy(&v, p, sizeof v);
+}
+
+inline void storeMask(std::int32_t* p, const VecMask& v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+inline bool anyLane(const VecMask& v) {
+    std::uint64_t words[sizeof v / sizeof(std::uint64_t)];
+    std::memcpy(words, &v, sizeof v);
+    return (words[0] | words[1] | words[2] | words[3]) != 0;
+}
+
 inline void absVec(Vec& out, const Vec& v) {
     out = reinterpret_cast<Vec>(reinterpret_cast<VecMask>(v) & 0x7fffffff);
 }
@@ -67,6 +81,12 @@ DSP4_TARGET_CLONES void runLanes(SimpleDelayLine::LaneState& l, const float* x, 
     loadVec(prevImNeg, l.prevImNeg);
     loadVec(phase, l.phase);
     loadVec(phaseIncrement, l.phaseIncrement);
+    VecMask counter;
+    VecMask updatePeriod;
+    VecMask pending;
+    loadMask(counter, l.counter);
+    loadMask(updatePeriod, l.updatePeriod);
+    loadMask(pending, l.updatePending);
     for (int i = 0; i < n; ++i) {
         const Vec written = x[i] + feedback * lastDelayed;
         Vec d;
@@ -112,24 +132,27 @@ DSP4_TARGET_CLONES void runLanes(SimpleDelayLine::LaneState& l, const float* x, 
         const Vec falling = envelope + delta * release;
         envelope = value > rising ? rising : falling;
 
-#pragma GCC unroll 8
-        for (int k = 0; k < kLanes; ++k) {
-            if (++l.counter[k] >= l.updatePeriod[k]) {
-                l.counter[k] = 0;
-                l.updatePending[k] = true;
+        counter += 1;
+        const VecMask wrapped = counter >= updatePeriod;
+        counter = wrapped ? VecMask{} : counter;
+        pending |= wrapped;
+        if (anyLane(pending)) {
+            for (int k = 0; k < kLanes; ++k) {
+                if (pending[k] != 0) {
+                    phaseIncrement[k] = tracking::phaseAdvance(re[k], im[k], prevRe[k], prevImNeg[k]) * l.ratio[k];
+                }
             }
-            if (l.updatePending[k]) {
-                phaseIncrement[k] = tracking::phaseAdvance(re[k], im[k], prevRe[k], prevImNeg[k]) * l.ratio[k];
-                l.updatePending[k] = false;
-            }
+            pending = VecMask{};
         }
         // tracking::wrapPhase: one step of 2π, and the full wrap where that is not enough.
         Vec p = phase + phaseIncrement;
         p = p >= tracking::kPi ? p - tracking::kTwoPi : (p <= -tracking::kPi ? p + tracking::kTwoPi : p);
-#pragma GCC unroll 8
-        for (int k = 0; k < kLanes; ++k) {
-            if (p[k] > tracking::kPi || p[k] < -tracking::kPi) {
-                p[k] = lfo::wrapPi(p[k]);
+        const VecMask outside = (p > tracking::kPi) | (p < -tracking::kPi);
+        if (anyLane(outside)) {
+            for (int k = 0; k < kLanes; ++k) {
+                if (outside[k] != 0) {
+                    p[k] = lfo::wrapPi(p[k]);
+                }
             }
         }
         phase = p;
@@ -166,6 +189,8 @@ DSP4_TARGET_CLONES void runLanes(SimpleDelayLine::LaneState& l, const float* x, 
     storeVec(l.prevImNeg, prevImNeg);
     storeVec(l.phase, phase);
     storeVec(l.phaseIncrement, phaseIncrement);
+    storeMask(l.counter, counter);
+    storeMask(l.updatePending, pending);
 }
 
 } // namespace
@@ -252,7 +277,7 @@ void SimpleDelayLine::processAdd(SimpleDelayLine* const* voices, const float* x,
         l.ratio[k] = v.ratio_;
         l.counter[k] = v.counter_;
         l.updatePeriod[k] = v.updatePeriod_;
-        l.updatePending[k] = v.updatePending_;
+        l.updatePending[k] = v.updatePending_ ? -1 : 0;
     }
     if (n > 0) {
         runLanes(l, x, sum, n);
@@ -270,6 +295,6 @@ void SimpleDelayLine::processAdd(SimpleDelayLine* const* voices, const float* x,
         v.phase_ = l.phase[k];
         v.phaseIncrement_ = l.phaseIncrement[k];
         v.counter_ = l.counter[k];
-        v.updatePending_ = l.updatePending[k];
+        v.updatePending_ = l.updatePending[k] != 0;
     }
 }

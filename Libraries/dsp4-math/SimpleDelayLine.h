@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "dsp4-math/AttackReleaseFilter.h"
@@ -31,9 +32,9 @@ public:
         float* buffer[kLanes];
         int writeIndex[kLanes];
         int length[kLanes];
-        int counter[kLanes];
-        int updatePeriod[kLanes];
-        bool updatePending[kLanes];
+        std::int32_t counter[kLanes];
+        std::int32_t updatePeriod[kLanes];
+        std::int32_t updatePending[kLanes]; // all bits set for a pending lane
         float ratio[kLanes];
         float feedback[kLanes], lastDelayed[kLanes];
         float b0[kLanes], b1[kLanes], b2[kLanes], a1[kLanes], minusTwoIm[kLanes], squareRe[kLanes], squareIm[kLanes],
