@@ -49,7 +49,8 @@ inline void absVec(Vec& out, const Vec& v) {
 }
 
 // process() of eight voices over n samples, written out lane by lane on copies of their state:
-// the same operations per sample and voice. The outputs are added to sum[i] in lane order.
+// the same operations per sample and voice. The outputs of the first l.count lanes are added to
+// sum[i] in lane order; the lanes past them run on silence and are dropped.
 DSP4_TARGET_CLONES void runLanes(SimpleDelayLine::LaneState& l, const float* x, float* sum, int n) {
     Vec feedback, lastDelayed, b0, b1, b2, a1, minusTwoIm, squareRe, squareIm, gainSquared;
     Vec x1, x2, s1r, s1i, s2r, s2i, o1r, o1i, o2r, o2i;
@@ -167,8 +168,7 @@ DSP4_TARGET_CLONES void runLanes(SimpleDelayLine::LaneState& l, const float* x, 
         absVec(absY, y);
         const Vec out = (0.77633023f * y + 0.2230851f * y * absY) * envelope;
         float acc = sum[i];
-#pragma GCC unroll 8
-        for (int k = 0; k < kLanes; ++k) {
+        for (int k = 0; k < l.count; ++k) {
             acc += out[k];
         }
         sum[i] = acc;
@@ -237,9 +237,19 @@ void SimpleDelayLine::setScaleFactor(float factor) {
     delay_->setLength(scaleFactor_ * delaySamples_);
 }
 
-void SimpleDelayLine::processAdd(SimpleDelayLine* const* voices, const float* x, float* sum, int n) {
-    LaneState l;
-    for (int k = 0; k < kLanes; ++k) {
+void SimpleDelayLine::processAdd(SimpleDelayLine* const* voices, int count, const float* x, float* sum, int n) {
+    if (count < 1 || count > kLanes || n <= 0) {
+        return;
+    }
+    // A lane past count runs a zero filter over a one-sample delay of its own slot.
+    float spare[kLanes] = {};
+    LaneState l{};
+    l.count = count;
+    for (int k = count; k < kLanes; ++k) {
+        l.buffer[k] = &spare[k];
+        l.updatePeriod[k] = 12;
+    }
+    for (int k = 0; k < count; ++k) {
         SimpleDelayLine& v = *voices[k];
         SimpleDelay& delay = *v.delay_;
         l.buffer[k] = delay.buffer_.data();
@@ -279,10 +289,8 @@ void SimpleDelayLine::processAdd(SimpleDelayLine* const* voices, const float* x,
         l.updatePeriod[k] = v.updatePeriod_;
         l.updatePending[k] = v.updatePending_ ? -1 : 0;
     }
-    if (n > 0) {
-        runLanes(l, x, sum, n);
-    }
-    for (int k = 0; k < kLanes; ++k) {
+    runLanes(l, x, sum, n);
+    for (int k = 0; k < count; ++k) {
         SimpleDelayLine& v = *voices[k];
         v.delay_->writeIndex_ = l.writeIndex[k];
         v.lastDelayed_ = l.lastDelayed[k];

@@ -21,14 +21,15 @@ public:
 
     float process(float x);
 
-    // Runs kLanes voices side by side over n samples of x and adds their outputs to sum[i] in the
-    // order given: the same values and the same sums as process() called voice after voice. The
-    // voices must be distinct.
+    // Runs count voices (1 to kLanes, distinct) side by side over n samples of x and adds their
+    // outputs to sum[i] in the order given: the same values and the same sums as process() called
+    // voice after voice.
     static constexpr int kLanes = 8;
-    static void processAdd(SimpleDelayLine* const* voices, const float* x, float* sum, int n);
+    static void processAdd(SimpleDelayLine* const* voices, int count, const float* x, float* sum, int n);
 
     // The voices' state as processAdd runs it, one lane a voice.
     struct LaneState {
+        int count;
         float* buffer[kLanes];
         int writeIndex[kLanes];
         int length[kLanes];
