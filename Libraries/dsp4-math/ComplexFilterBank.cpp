@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "dsp4-math/AttackReleaseFilter.h"
+#include "dsp4-math/EightLanes.h"
 #include "dsp4-math/Lfo.h"
 #include "dsp4-utility/VelmarLogger.h"
 
@@ -170,20 +171,11 @@ void keepLanes(Lanes& l, int first, int end) {
 
 using GroupRows = ComplexFilterBank::GroupRows;
 
-// Eight lanes in a vector register (GCC's vector extension; the default build splits each
-// operation into two SSE halves), for loops that mix vector work with a scalar chain.
-using Vec = float __attribute__((vector_size(32)));
-using VecMask = std::int32_t __attribute__((vector_size(32)));
-
-// Vectors pass by reference only: a vector argument or result of this size would take another
-// calling convention in the AVX2 build than in the default one.
-inline void loadVec(Vec& v, const float* p) {
-    std::memcpy(&v, p, sizeof v);
-}
-
-inline void storeVec(float* p, const Vec& v) {
-    std::memcpy(p, &v, sizeof v);
-}
+using lanes::absVec;
+using lanes::loadVec;
+using lanes::storeVec;
+using lanes::Vec;
+using lanes::VecMask;
 
 // analyseLanes over a group of samples for lanes [0, last), eight lanes at a time through all
 // the samples with their filter state in registers: the same operations per sample and lane.
@@ -503,13 +495,6 @@ DSP4_TARGET_CLONES bool countDeepFreezeHolds(Lanes& l, int first, int end) {
         any |= l.holdEnabled[b] != 0 ? (l.captureOnce[b] | (due & unfixed)) : due;
     }
     return any != 0;
-}
-
-inline void absVec(Vec& out, const Vec& v) {
-    VecMask bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    bits &= 0x7FFFFFFF;
-    std::memcpy(&out, &bits, sizeof out);
 }
 
 // advancePhases over whole vectors [0, end rounded up to 8), with the sum of the terms of bands

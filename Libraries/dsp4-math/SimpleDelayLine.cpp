@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dsp4-math/AnalyticTracking.h"
+#include "dsp4-math/EightLanes.h"
 #include "dsp4-math/TargetClones.h"
 
 namespace {
@@ -14,21 +15,12 @@ int maxLengthFor(float maxDelaySec, float sampleRate) {
     return samples > 0.0f ? static_cast<int>(samples) + 1 : 1;
 }
 
-// Eight lanes in a vector register (GCC's vector extension; the default build splits each
-// operation into two SSE halves).
-using Vec = float __attribute__((vector_size(32)));
-using VecMask = std::int32_t __attribute__((vector_size(32)));
+using lanes::absVec;
+using lanes::loadVec;
+using lanes::storeVec;
+using lanes::Vec;
+using lanes::VecMask;
 constexpr int kLanes = SimpleDelayLine::kLanes;
-
-// Vectors pass by reference only: a vector argument or result of this size would take another
-// calling convention in the AVX2 build than in the default one.
-inline void loadVec(Vec& v, const float* p) {
-    std::memcpy(&v, p, sizeof v);
-}
-
-inline void storeVec(float* p, const Vec& v) {
-    std::memcpy(p, &v, sizeof v);
-}
 
 inline void loadMask(VecMask& v, const std::int32_t* p) {
     std::memcpy(&v, p, sizeof v);
@@ -42,10 +34,6 @@ inline bool anyLane(const VecMask& v) {
     std::uint64_t words[sizeof v / sizeof(std::uint64_t)];
     std::memcpy(words, &v, sizeof v);
     return (words[0] | words[1] | words[2] | words[3]) != 0;
-}
-
-inline void absVec(Vec& out, const Vec& v) {
-    out = reinterpret_cast<Vec>(reinterpret_cast<VecMask>(v) & 0x7fffffff);
 }
 
 // process() of eight voices over n samples, written out lane by lane on copies of their state:
