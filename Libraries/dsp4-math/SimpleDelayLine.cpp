@@ -90,24 +90,10 @@ DSP4_TARGET_CLONES void runLanes(SimpleDelayLine::LaneState& l, const float* x, 
         }
         lastDelayed = d;
 
-        const Vec m0 = b0 * d + b1 * x1 + b2 * x2;
-        const Vec sr = m0 - (a1 * s1r - minusTwoIm * s1i) - (squareRe * s2r - squareIm * s2i);
-        const Vec si = -minusTwoIm * s1r - a1 * s1i - (squareIm * s2r + squareRe * s2i);
-        const Vec m = b0 * sr + b1 * s1r + b2 * s2r;
-        x2 = x1;
-        x1 = d;
-        s2r = s1r;
-        s2i = s1i;
-        s1r = sr;
-        s1i = si;
-        const Vec orr = m - (a1 * o1r - minusTwoIm * o1i) - (squareRe * o2r - squareIm * o2i);
-        const Vec oi = -minusTwoIm * o1r - a1 * o1i - (squareIm * o2r + squareRe * o2i);
-        o2r = o1r;
-        o2i = o1i;
-        o1r = orr;
-        o1i = oi;
-        const Vec re = gainSquared * orr;
-        const Vec im = gainSquared * oi;
+        lanes::bandPassStep(d, b0, b1, b2, a1, minusTwoIm, squareRe, squareIm, x1, x2, s1r, s1i, s2r, s2i, o1r, o1i,
+                            o2r, o2i);
+        const Vec re = gainSquared * o1r;
+        const Vec im = gainSquared * o1i;
 
         const Vec squared = re * re + im * im;
         Vec value;
