@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "dsp4-math/AttackReleaseFilter.h"
+#include "dsp4-math/EightLanes.h"
 #include "dsp4-math/Lfo.h"
 #include "dsp4-utility/VelmarLogger.h"
 
@@ -170,20 +171,11 @@ void keepLanes(Lanes& l, int first, int end) {
 
 using GroupRows = ComplexFilterBank::GroupRows;
 
-// Eight lanes in a vector register (GCC's vector extension; the default build splits each
-// operation into two SSE halves), for loops that mix vector work with a scalar chain.
-using Vec = float __attribute__((vector_size(32)));
-using VecMask = std::int32_t __attribute__((vector_size(32)));
-
-// Vectors pass by reference only: a vector argument or result of this size would take another
-// calling convention in the AVX2 build than in the default one.
-inline void loadVec(Vec& v, const float* p) {
-    std::memcpy(&v, p, sizeof v);
-}
-
-inline void storeVec(float* p, const Vec& v) {
-    std::memcpy(p, &v, sizeof v);
-}
+using lanes::absVec;
+using lanes::loadVec;
+using lanes::storeVec;
+using lanes::Vec;
+using lanes::VecMask;
 
 // analyseLanes over a group of samples for lanes [0, last), eight lanes at a time through all
 // the samples with their filter state in registers: the same operations per sample and lane.
@@ -235,24 +227,10 @@ DSP4_TARGET_CLONES void analyseGroup(Lanes& l, GroupRows& g, int samples, int la
         for (int s = 0; s < samples; ++s) {
             Vec x;
             loadVec(x, g.input[s] + b);
-            const Vec n = b0 * x + b1 * x1 + b2 * x2;
-            const Vec sr = n - (a1 * s1r - minusTwoIm * s1i) - (squareRe * s2r - squareIm * s2i);
-            const Vec si = -minusTwoIm * s1r - a1 * s1i - (squareIm * s2r + squareRe * s2i);
-            const Vec m = b0 * sr + b1 * s1r + b2 * s2r;
-            const Vec orr = m - (a1 * o1r - minusTwoIm * o1i) - (squareRe * o2r - squareIm * o2i);
-            const Vec oi = -minusTwoIm * o1r - a1 * o1i - (squareIm * o2r + squareRe * o2i);
-            x2 = x1;
-            x1 = x;
-            s2r = s1r;
-            s2i = s1i;
-            s1r = sr;
-            s1i = si;
-            o2r = o1r;
-            o2i = o1i;
-            o1r = orr;
-            o1i = oi;
-            const Vec re = gainSquared * orr;
-            const Vec im = gainSquared * oi;
+            lanes::bandPassStep(x, b0, b1, b2, a1, minusTwoIm, squareRe, squareIm, x1, x2, s1r, s1i, s2r, s2i, o1r, o1i,
+                                o2r, o2i);
+            const Vec re = gainSquared * o1r;
+            const Vec im = gainSquared * o1i;
             storeVec(g.outRe[s] + b, re);
             storeVec(g.outIm[s] + b, im);
             const Vec squared = re * re + im * im;
@@ -503,13 +481,6 @@ DSP4_TARGET_CLONES bool countDeepFreezeHolds(Lanes& l, int first, int end) {
         any |= l.holdEnabled[b] != 0 ? (l.captureOnce[b] | (due & unfixed)) : due;
     }
     return any != 0;
-}
-
-inline void absVec(Vec& out, const Vec& v) {
-    VecMask bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    bits &= 0x7FFFFFFF;
-    std::memcpy(&out, &bits, sizeof out);
 }
 
 // advancePhases over whole vectors [0, end rounded up to 8), with the sum of the terms of bands

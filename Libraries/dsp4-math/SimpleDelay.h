@@ -50,6 +50,8 @@ public:
     int capacity() const { return static_cast<int>(buffer_.size()); }
 
 private:
+    friend class SimpleDelayLine; // its block routine runs the line on local copies
+
     int maxLength_;
     std::vector<float> buffer_;
     int writeIndex_ = 0;

@@ -1,14 +1,170 @@
 #include "dsp4-math/SimpleDelayLine.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "dsp4-math/AnalyticTracking.h"
+#include "dsp4-math/EightLanes.h"
+#include "dsp4-math/TargetClones.h"
 
 namespace {
 
 int maxLengthFor(float maxDelaySec, float sampleRate) {
     const float samples = maxDelaySec * sampleRate;
     return samples > 0.0f ? static_cast<int>(samples) + 1 : 1;
+}
+
+using lanes::absVec;
+using lanes::loadVec;
+using lanes::storeVec;
+using lanes::Vec;
+using lanes::VecMask;
+constexpr int kLanes = SimpleDelayLine::kLanes;
+
+inline void loadMask(VecMask& v, const std::int32_t* p) {
+    std::memcpy(&v, p, sizeof v);
+}
+
+inline void storeMask(std::int32_t* p, const VecMask& v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+inline bool anyLane(const VecMask& v) {
+    std::uint64_t words[sizeof v / sizeof(std::uint64_t)];
+    std::memcpy(words, &v, sizeof v);
+    return (words[0] | words[1] | words[2] | words[3]) != 0;
+}
+
+// process() of eight voices over n samples, written out lane by lane on copies of their state:
+// the same operations per sample and voice. The outputs of the first l.count lanes are added to
+// sum[i] in lane order; the lanes past them run on silence and are dropped.
+DSP4_TARGET_CLONES void runLanes(SimpleDelayLine::LaneState& l, const float* x, float* sum, int n) {
+    Vec feedback, lastDelayed, b0, b1, b2, a1, minusTwoIm, squareRe, squareIm, gainSquared;
+    Vec x1, x2, s1r, s1i, s2r, s2i, o1r, o1i, o2r, o2i;
+    Vec envelope, attack, release, prevRe, prevImNeg, phase, phaseIncrement;
+    loadVec(feedback, l.feedback);
+    loadVec(lastDelayed, l.lastDelayed);
+    loadVec(b0, l.b0);
+    loadVec(b1, l.b1);
+    loadVec(b2, l.b2);
+    loadVec(a1, l.a1);
+    loadVec(minusTwoIm, l.minusTwoIm);
+    loadVec(squareRe, l.squareRe);
+    loadVec(squareIm, l.squareIm);
+    loadVec(gainSquared, l.gainSquared);
+    loadVec(x1, l.x1);
+    loadVec(x2, l.x2);
+    loadVec(s1r, l.s1r);
+    loadVec(s1i, l.s1i);
+    loadVec(s2r, l.s2r);
+    loadVec(s2i, l.s2i);
+    loadVec(o1r, l.o1r);
+    loadVec(o1i, l.o1i);
+    loadVec(o2r, l.o2r);
+    loadVec(o2i, l.o2i);
+    loadVec(envelope, l.envelope);
+    loadVec(attack, l.attack);
+    loadVec(release, l.release);
+    loadVec(prevRe, l.prevRe);
+    loadVec(prevImNeg, l.prevImNeg);
+    loadVec(phase, l.phase);
+    loadVec(phaseIncrement, l.phaseIncrement);
+    VecMask counter;
+    VecMask updatePeriod;
+    VecMask pending;
+    loadMask(counter, l.counter);
+    loadMask(updatePeriod, l.updatePeriod);
+    loadMask(pending, l.updatePending);
+    for (int i = 0; i < n; ++i) {
+        const Vec written = x[i] + feedback * lastDelayed;
+        Vec d;
+#pragma GCC unroll 8
+        for (int k = 0; k < kLanes; ++k) {
+            float& slot = l.buffer[k][l.writeIndex[k]];
+            d[k] = slot;
+            slot = written[k];
+            if (++l.writeIndex[k] >= l.length[k]) {
+                l.writeIndex[k] = 0;
+            }
+        }
+        lastDelayed = d;
+
+        lanes::bandPassStep(d, b0, b1, b2, a1, minusTwoIm, squareRe, squareIm, x1, x2, s1r, s1i, s2r, s2i, o1r, o1i,
+                            o2r, o2i);
+        const Vec re = gainSquared * o1r;
+        const Vec im = gainSquared * o1i;
+
+        const Vec squared = re * re + im * im;
+        Vec value;
+#pragma GCC unroll 8
+        for (int k = 0; k < kLanes; ++k) {
+            value[k] = std::sqrt(squared[k]);
+        }
+        // AttackReleaseFilter::process with both steps formed and one kept.
+        const Vec delta = value - envelope;
+        const Vec rising = envelope + delta * attack;
+        const Vec falling = envelope + delta * release;
+        envelope = value > rising ? rising : falling;
+
+        counter += 1;
+        const VecMask wrapped = counter >= updatePeriod;
+        counter = wrapped ? VecMask{} : counter;
+        pending |= wrapped;
+        if (anyLane(pending)) {
+            for (int k = 0; k < kLanes; ++k) {
+                if (pending[k] != 0) {
+                    phaseIncrement[k] = tracking::phaseAdvance(re[k], im[k], prevRe[k], prevImNeg[k]) * l.ratio[k];
+                }
+            }
+            pending = VecMask{};
+        }
+        // tracking::wrapPhase: one step of 2π, and the full wrap where that is not enough.
+        Vec p = phase + phaseIncrement;
+        p = p >= tracking::kPi ? p - tracking::kTwoPi : (p <= -tracking::kPi ? p + tracking::kTwoPi : p);
+        const VecMask outside = (p > tracking::kPi) | (p < -tracking::kPi);
+        if (anyLane(outside)) {
+            for (int k = 0; k < kLanes; ++k) {
+                if (outside[k] != 0) {
+                    p[k] = lfo::wrapPi(p[k]);
+                }
+            }
+        }
+        phase = p;
+        prevRe = re;
+        prevImNeg = -im;
+
+        // parabolicSine(phase)·envelope.
+        Vec absPhase;
+        absVec(absPhase, phase);
+        const Vec y = phase * 1.2732395f - phase * 0.40528473f * absPhase;
+        Vec absY;
+        absVec(absY, y);
+        const Vec out = (0.77633023f * y + 0.2230851f * y * absY) * envelope;
+        float acc = sum[i];
+        for (int k = 0; k < l.count; ++k) {
+            acc += out[k];
+        }
+        sum[i] = acc;
+    }
+    storeVec(l.lastDelayed, lastDelayed);
+    storeVec(l.x1, x1);
+    storeVec(l.x2, x2);
+    storeVec(l.s1r, s1r);
+    storeVec(l.s1i, s1i);
+    storeVec(l.s2r, s2r);
+    storeVec(l.s2i, s2i);
+    storeVec(l.o1r, o1r);
+    storeVec(l.o1i, o1i);
+    storeVec(l.o2r, o2r);
+    storeVec(l.o2i, o2i);
+    storeVec(l.envelope, envelope);
+    storeVec(l.prevRe, prevRe);
+    storeVec(l.prevImNeg, prevImNeg);
+    storeVec(l.phase, phase);
+    storeVec(l.phaseIncrement, phaseIncrement);
+    storeMask(l.counter, counter);
+    storeMask(l.updatePending, pending);
 }
 
 } // namespace
@@ -53,4 +209,74 @@ void SimpleDelayLine::setRate(float rate) {
 void SimpleDelayLine::setScaleFactor(float factor) {
     scaleFactor_ = factor;
     delay_->setLength(scaleFactor_ * delaySamples_);
+}
+
+void SimpleDelayLine::processAdd(SimpleDelayLine* const* voices, int count, const float* x, float* sum, int n) {
+    if (count < 1 || count > kLanes || n <= 0) {
+        return;
+    }
+    // A lane past count runs a zero filter over a one-sample delay of its own slot.
+    float spare[kLanes] = {};
+    LaneState l{};
+    l.count = count;
+    for (int k = count; k < kLanes; ++k) {
+        l.buffer[k] = &spare[k];
+        l.updatePeriod[k] = 12;
+    }
+    for (int k = 0; k < count; ++k) {
+        SimpleDelayLine& v = *voices[k];
+        SimpleDelay& delay = *v.delay_;
+        l.buffer[k] = delay.buffer_.data();
+        l.writeIndex[k] = delay.writeIndex_;
+        l.length[k] = delay.length_;
+        l.feedback[k] = v.feedback_;
+        l.lastDelayed[k] = v.lastDelayed_;
+        const BqBandPassComplex::PoleForm p = v.filter_.getPoleForm();
+        l.b0[k] = p.b0;
+        l.b1[k] = p.b1;
+        l.b2[k] = p.b2;
+        l.a1[k] = p.a1;
+        l.minusTwoIm[k] = p.minusTwoIm;
+        l.squareRe[k] = p.squareRe;
+        l.squareIm[k] = p.squareIm;
+        l.gainSquared[k] = p.gainSquared;
+        const BqBandPassComplex::History h = v.filter_.getHistory();
+        l.x1[k] = h.x1;
+        l.x2[k] = h.x2;
+        l.s1r[k] = h.s1r;
+        l.s1i[k] = h.s1i;
+        l.s2r[k] = h.s2r;
+        l.s2i[k] = h.s2i;
+        l.o1r[k] = h.o1r;
+        l.o1i[k] = h.o1i;
+        l.o2r[k] = h.o2r;
+        l.o2i[k] = h.o2i;
+        l.envelope[k] = v.envelope_.getState();
+        l.attack[k] = v.envelope_.getAttackCoefficient();
+        l.release[k] = v.envelope_.getReleaseCoefficient();
+        l.prevRe[k] = v.prevRe_;
+        l.prevImNeg[k] = v.prevImNeg_;
+        l.phase[k] = v.phase_;
+        l.phaseIncrement[k] = v.phaseIncrement_;
+        l.ratio[k] = v.ratio_;
+        l.counter[k] = v.counter_;
+        l.updatePeriod[k] = v.updatePeriod_;
+        l.updatePending[k] = v.updatePending_ ? -1 : 0;
+    }
+    runLanes(l, x, sum, n);
+    for (int k = 0; k < count; ++k) {
+        SimpleDelayLine& v = *voices[k];
+        v.delay_->writeIndex_ = l.writeIndex[k];
+        v.lastDelayed_ = l.lastDelayed[k];
+        v.filter_.setHistory(
+            {l.x1[k], l.x2[k], l.s1r[k], l.s1i[k], l.s2r[k], l.s2i[k], l.o1r[k], l.o1i[k], l.o2r[k], l.o2i[k]});
+        v.envelope_.setState(l.envelope[k]);
+        v.envelopeOutput_ = l.envelope[k];
+        v.prevRe_ = l.prevRe[k];
+        v.prevImNeg_ = l.prevImNeg[k];
+        v.phase_ = l.phase[k];
+        v.phaseIncrement_ = l.phaseIncrement[k];
+        v.counter_ = l.counter[k];
+        v.updatePending_ = l.updatePending[k] != 0;
+    }
 }

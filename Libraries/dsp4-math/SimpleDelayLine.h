@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "dsp4-math/AttackReleaseFilter.h"
@@ -19,6 +20,31 @@ public:
     SimpleDelayLine(float sampleRate, float maxDelaySec);
 
     float process(float x);
+
+    // Runs count voices (1 to kLanes, distinct) side by side over n samples of x and adds their
+    // outputs to sum[i] in the order given: the same values and the same sums as process() called
+    // voice after voice.
+    static constexpr int kLanes = 8;
+    static void processAdd(SimpleDelayLine* const* voices, int count, const float* x, float* sum, int n);
+
+    // The voices' state as processAdd runs it, one lane a voice.
+    struct LaneState {
+        int count;
+        float* buffer[kLanes];
+        int writeIndex[kLanes];
+        int length[kLanes];
+        std::int32_t counter[kLanes];
+        std::int32_t updatePeriod[kLanes];
+        std::int32_t updatePending[kLanes]; // all bits set for a pending lane
+        float ratio[kLanes];
+        float feedback[kLanes], lastDelayed[kLanes];
+        float b0[kLanes], b1[kLanes], b2[kLanes], a1[kLanes], minusTwoIm[kLanes], squareRe[kLanes], squareIm[kLanes],
+            gainSquared[kLanes];
+        float x1[kLanes], x2[kLanes], s1r[kLanes], s1i[kLanes], s2r[kLanes], s2i[kLanes], o1r[kLanes], o1i[kLanes],
+            o2r[kLanes], o2i[kLanes];
+        float envelope[kLanes], attack[kLanes], release[kLanes];
+        float prevRe[kLanes], prevImNeg[kLanes], phase[kLanes], phaseIncrement[kLanes];
+    };
 
     // length = n·scale.
     void setDelaySamples(float n);

@@ -200,4 +200,68 @@ TEST(SimpleDelayLine, ResynthesisesTheDelayedPitchTimesTheRatio) {
     EXPECT_LT(std::fabs(last), 1e-3f);
 }
 
+// Voices side by side give, sample for sample and bit for bit, what the voices give one after
+// another: full and partly filled lanes, lengths 0 to above a block, feedback, retuning between
+// blocks, a ratio large enough for the full phase wrap, and blocks of 13 and 512 samples.
+TEST(SimpleDelayLine, LanesMatchTheVoicesOneAfterAnother) {
+    const float lengths[SimpleDelayLine::kLanes] = {0.0f, 1.0f, 2.0f, 13.0f, 100.0f, 511.0f, 700.0f, 3000.0f};
+    for (const int count : {SimpleDelayLine::kLanes, 3, 1}) {
+        std::vector<SimpleDelayLine> lanes;
+        std::vector<SimpleDelayLine> single;
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<SimpleDelayLine>& set = pass == 0 ? lanes : single;
+            for (int k = SimpleDelayLine::kLanes - count; k < SimpleDelayLine::kLanes; ++k) {
+                set.emplace_back(kFs, 0.1f);
+                SimpleDelayLine& v = set.back();
+                v.setDelaySamples(lengths[k]);
+                v.setFreq(60.0f * static_cast<float>(k + 1) * static_cast<float>(k + 1));
+                v.setQ(3.0f + 2.5f * static_cast<float>(k));
+                v.setAttack(k == 0 ? 0.0f : 0.01f * static_cast<float>(k));
+                v.setFeedback(0.1f * static_cast<float>(k));
+                v.setRatio(k == 7 ? 40.0f : 0.5f + 0.25f * static_cast<float>(k));
+            }
+        }
+        std::vector<SimpleDelayLine*> group;
+        for (SimpleDelayLine& v : lanes) {
+            group.push_back(&v);
+        }
+        std::vector<float> x(512);
+        std::vector<float> laneSum(512);
+        std::vector<float> singleSum(512);
+        int t = 0;
+        for (int block = 0; block < 120; ++block) {
+            const int n = block % 3 == 0 ? 13 : 512;
+            for (int i = 0; i < n; ++i, ++t) {
+                const auto s = static_cast<std::size_t>(i);
+                x[s] = sine(t, 50.0 + 20.0 * block, 0.6) + (t % 997 == 0 ? 1.0f : 0.0f);
+                laneSum[s] = 0.25f * static_cast<float>(i % 5);
+                singleSum[s] = laneSum[s];
+            }
+            if (block == 40) {
+                for (std::size_t k = 0; k < lanes.size(); ++k) {
+                    for (SimpleDelayLine* v : {&lanes[k], &single[k]}) {
+                        v->setScaleFactor(0.5f);
+                        v->setFreq(2000.0f);
+                    }
+                }
+            }
+            SimpleDelayLine::processAdd(group.data(), count, x.data(), laneSum.data(), n);
+            for (SimpleDelayLine& v : single) {
+                for (int i = 0; i < n; ++i) {
+                    singleSum[static_cast<std::size_t>(i)] += v.process(x[static_cast<std::size_t>(i)]);
+                }
+            }
+            for (int i = 0; i < n; ++i) {
+                ASSERT_EQ(laneSum[static_cast<std::size_t>(i)], singleSum[static_cast<std::size_t>(i)])
+                    << count << " lanes, block " << block << " sample " << i;
+            }
+        }
+        for (std::size_t k = 0; k < lanes.size(); ++k) {
+            EXPECT_EQ(lanes[k].getPhaseIncrement(), single[k].getPhaseIncrement()) << count << " lanes, " << k;
+            EXPECT_EQ(lanes[k].getDelay()->getWriteIndex(), single[k].getDelay()->getWriteIndex())
+                << count << " lanes, " << k;
+        }
+    }
+}
+
 } // namespace

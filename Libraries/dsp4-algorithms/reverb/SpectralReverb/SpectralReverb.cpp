@@ -1,5 +1,6 @@
 #include "reverb/SpectralReverb/SpectralReverb.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -132,8 +133,8 @@ void SpectralReverb::process(const float* inL, const float* inR, float* outL, fl
     const float f = chainToCloud.process();
     const float g = dryToCloud.process();
     const float h = wetScale.process();
-    // The band voices run one after another over the whole block (each keeps its line and filter
-    // hot); spectralL collects their sum and cloudOutL holds the mono input until the cloud runs.
+    // The band voices run eight at a time over the whole block; spectralL collects their sum in
+    // band order and cloudOutL holds the mono input until the cloud runs.
     float* mono = cloudOutL.data();
     float* bandSum = spectralL.data();
     for (int i = 0; i < n; ++i) {
@@ -141,11 +142,13 @@ void SpectralReverb::process(const float* inL, const float* inR, float* outL, fl
         bandSum[i] = 0.0f;
     }
     const int lastBand = bandCount - bandsCut;
-    for (int v = kFirstRunBand; v < lastBand; ++v) {
-        SimpleDelayLine& voice = voices[static_cast<std::size_t>(v)];
-        for (int i = 0; i < n; ++i) {
-            bandSum[i] += voice.process(mono[i]);
+    for (int v = kFirstRunBand; v < lastBand; v += SimpleDelayLine::kLanes) {
+        const int count = std::min(SimpleDelayLine::kLanes, lastBand - v);
+        std::array<SimpleDelayLine*, SimpleDelayLine::kLanes> group{};
+        for (int k = 0; k < count; ++k) {
+            group[static_cast<std::size_t>(k)] = &voices[static_cast<std::size_t>(v + k)];
         }
+        SimpleDelayLine::processAdd(group.data(), count, mono, bandSum, n);
     }
     for (int i = 0; i < n; ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
