@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "amp/common/CurveBlocks.h"
+#include "amp/common/SampleSteps.h"
 #include "amp/common/StageHelpers.h"
 #include "dsp4-math/CurveStage.h"
 #include "tables/EndpointList.h"
@@ -72,21 +73,29 @@ void CorvintResonanceEQ::reset() {
 
 CorvintPowerAmpStage::CorvintPowerAmpStage(int blockSize, float sampleRate)
     : blockSize_(ampstage::validBlock(blockSize)), presence_(sampleRate), resonance_(sampleRate),
-      curve_(splineOf(tables::kCorvintPowerTubeCurve)), dcBlocker_(10.0f, sampleRate, 0.0f) {
+      curve_(splineOf(tables::kCorvintPowerTubeCurve)), dcBlocker_(10.0f, sampleRate, 0.0f),
+      work_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f) {
     presence_.setPresence(0.5f, true);
     resonance_.setResonance(0.5f, true);
 }
 
 void CorvintPowerAmpStage::process(const float* in, float* out) {
+    float* w = work_.data();
+    float* end = w + work_.size();
     for (int i = 0; i < blockSize_; ++i) {
         const float x = resonance_.process(presence_.process(in[i]));
-        float w = 0.0f;
-        for (int k = 0; k < kFactor; ++k) {
-            w = down_.process(curve_.calc(flushNaN(up_.process(x))));
-        }
-        const float y = static_cast<float>(static_cast<double>(w) * kOutputScale);
-        out[i] = y - dcBlocker_.process(y);
+        std::fill(w + kFactor * i, w + kFactor * (i + 1), x);
     }
+    up_.process(w, end, w);
+    CubicSpline<43, float> curve = curve_;
+    eachSample(w, end, [&](float x) { return curve.calc(flushNaN(x)); });
+    down_.process(w, end, w);
+    OnePoleLag dcBlocker = dcBlocker_;
+    for (int i = 0; i < blockSize_; ++i) {
+        const float y = static_cast<float>(static_cast<double>(w[kFactor * i + kFactor - 1]) * kOutputScale);
+        out[i] = highPassStep(dcBlocker, y);
+    }
+    dcBlocker_ = dcBlocker;
 }
 
 void CorvintPowerAmpStage::reset() {

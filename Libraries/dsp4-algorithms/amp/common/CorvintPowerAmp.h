@@ -87,7 +87,8 @@ private:
 // The power tubes: the presence and resonance equalisers at the host rate, then the push-pull
 // pair's transfer curve at five times the rate (each sample held five times through the
 // sample-by-sample up filter, shaped, through the down filter; the fifth result kept) times 0.8504,
-// and a 10 Hz DC blocker. Built at presence and resonance 0.5.
+// and a 10 Hz DC blocker. Built at presence and resonance 0.5. The oversampled part runs as one pass
+// per filter over a work buffer of five times the block, sized at construction.
 class CorvintPowerAmpStage {
 public:
     CorvintPowerAmpStage(int blockSize, float sampleRate);
@@ -113,6 +114,7 @@ private:
     UpDownSampler::UpSampleFilter510SBS up_;
     UpDownSampler::UpSampleFilter510SBS down_;
     OnePoleLag dcBlocker_;
+    std::vector<float> work_;
 };
 
 // The power amp the six Corvint channels share: the speaker model's resonance bell and presence bell
