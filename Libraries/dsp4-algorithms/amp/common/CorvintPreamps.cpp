@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "amp/common/CurveBlocks.h"
+#include "amp/common/SampleSteps.h"
 #include "amp/common/StageHelpers.h"
 #include "tables/CorvintTables.h"
 #include "tables/fitted/CorvintCurves.h"
@@ -11,9 +12,14 @@ namespace {
 
 constexpr int kFactor = CorvintOversampler::kFactor;
 
+// The factor of a stage gain of `db` decibels.
+float dbGain(float db) {
+    return std::pow(10.0f, db / 20.0f);
+}
+
 // A stage gain of `db` decibels over the chain's block.
 void gainDb(float* block, int count, float db) {
-    ampstage::scale(block, count, std::pow(10.0f, db / 20.0f));
+    ampstage::scale(block, count, dbGain(db));
 }
 
 template <typename Filter> void filter(Filter& f, float* block, int count) {
@@ -209,35 +215,50 @@ void CorvintRedPreamp::setGain(float value, bool immediate) {
 
 void CorvintRedPreamp::process(const float* in, float* out) {
     float* w = frame_.up(in);
+    float* end = w + frame_.size();
     const int n = frame_.size();
-    filter(lowShelf90_, w, n);
-    filter(bell458_, w, n);
-    corvintShape(stage1_, w, n);
-    filter(highShelf20k_, w, n);
-    filter(highShelf1500_, w, n);
-    filter(highShelf17k_, w, n);
+    // The chain a few stages per pass on local copies (SampleSteps.h).
+    CubicSpline<35, float> curve1 = stage1_;
+    CubicSpline<23, float> curve2 = stage2_, curve5 = stage5_;
+    CubicSpline<21, float> curve3 = stage3_;
+    CubicSpline<77, float> curve4 = stage4_;
+    CubicSpline<33, float> curve6 = stage6_;
+    OnePoleLpf lp2600 = lp2600_, lp17000a = lp17000a_, lp17000b = lp17000b_, lp18600 = lp18600_;
+    OnePoleLag hp85 = hp85_, hp65 = hp65_;
+    SVStep lowShelf90(lowShelf90_), bell458(bell458_), highShelf20k(highShelf20k_), highShelf1500(highShelf1500_),
+        highShelf17k(highShelf17k_), lowShelf140(lowShelf140_), bell3169(bell3169_), lowShelf50(lowShelf50_);
+    const float gain2 = dbGain(1.37f);
+    const float gain4 = dbGain(0.4f);
+    const float gainOut = dbGain(-11.23f);
+    eachSample(w, end, [&](float x) { return highShelf20k(curve1.calc(flushNaN(bell458(lowShelf90(x))))); });
+    eachSample(w, end, [&](float x) { return highShelf17k(highShelf1500(x)); });
     gainNetwork_.process(w, n);
-    lowPass(lp2600_, w, n);
-    filter(lowShelf140_, w, n);
-    gainDb(w, n, 1.37f);
-    corvintShape(stage2_, w, n);
-    filter(bell3169_, w, n);
-    highPass(hp85_, w, n);
-    lowPass(lp17000a_, w, n);
-    corvintShape(stage3_, w, n);
-    lowPass(lp17000b_, w, n);
-    filter(lowShelf50_, w, n);
-    highPass(hp65_, w, n);
-    gainDb(w, n, 0.4f);
-    corvintShape(stage4_, w, n);
-    corvintShape(stage5_, w, n);
-    lowPass(lp18600_, w, n);
-    corvintShape(stage6_, w, n);
-    gainDb(w, n, -11.23f);
+    eachSample(w, end, [&](float x) { return curve2.calc(flushNaN(lowShelf140(lp2600.process(x)) * gain2)); });
+    eachSample(w, end, [&](float x) { return lp17000a.process(highPassStep(hp85, bell3169(x))); });
+    eachSample(w, end, [&](float x) { return lowShelf50(lp17000b.process(curve3.calc(flushNaN(x)))); });
+    eachSample(w, end,
+               [&](float x) { return curve5.calc(flushNaN(curve4.calc(flushNaN(highPassStep(hp65, x) * gain4)))); });
+    eachSample(w, end, [&](float x) { return curve6.calc(flushNaN(lp18600.process(x))) * gainOut; });
+    lp2600_ = lp2600;
+    lp17000a_ = lp17000a;
+    lp17000b_ = lp17000b;
+    lp18600_ = lp18600;
+    hp85_ = hp85;
+    hp65_ = hp65;
+    lowShelf90.store(lowShelf90_);
+    bell458.store(bell458_);
+    highShelf20k.store(highShelf20k_);
+    highShelf1500.store(highShelf1500_);
+    highShelf17k.store(highShelf17k_);
+    lowShelf140.store(lowShelf140_);
+    bell3169.store(bell3169_);
+    lowShelf50.store(lowShelf50_);
     frame_.down(out);
     tonestack_.process(out, out);
-    filter(post1_, out, blockSize_);
-    filter(post2_, out, blockSize_);
+    SVStep post1(post1_), post2(post2_);
+    eachSample(out, out + blockSize_, [&](float x) { return post2(post1(x)); });
+    post1.store(post1_);
+    post2.store(post2_);
 }
 
 void CorvintRedPreamp::reset() {
