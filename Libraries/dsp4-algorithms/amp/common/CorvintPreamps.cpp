@@ -232,8 +232,7 @@ void CorvintRedPreamp::process(const float* in, float* out) {
     const float gainOut = dbGain(-11.23f);
     eachSample(w, end, [&](float x) { return highShelf20k(curve1.calc(flushNaN(bell458(lowShelf90(x))))); });
     eachSample(w, end, [&](float x) { return highShelf17k(highShelf1500(x)); });
-    gainNetwork_.process(w, n);
-    eachSample(w, end, [&](float x) { return curve2.calc(flushNaN(lowShelf140(lp2600.process(x)) * gain2)); });
+    gainNetwork_.process(w, n, [&](float x) { return curve2.calc(flushNaN(lowShelf140(lp2600.process(x)) * gain2)); });
     eachSample(w, end, [&](float x) { return lp17000a.process(highPassStep(hp85, bell3169(x))); });
     eachSample(w, end, [&](float x) { return lowShelf50(lp17000b.process(curve3.calc(flushNaN(x)))); });
     eachSample(w, end,
