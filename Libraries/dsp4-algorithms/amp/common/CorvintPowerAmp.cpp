@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "amp/common/CurveBlocks.h"
-#include "amp/common/SampleSteps.h"
 #include "amp/common/StageHelpers.h"
 #include "dsp4-math/CurveStage.h"
 #include "tables/EndpointList.h"
@@ -34,6 +33,21 @@ template <typename Filter> void CorvintKnobBand<Filter>::set(float knob, bool im
     ampstage::setSmoothed(q_, tapers_[2].calc(knob), immediate);
 }
 
+template <typename Filter> bool CorvintKnobBand<Filter>::settled() const {
+    const std::array<float, 3> now = {gain_.getCurrent(), freq_.getCurrent(), q_.getCurrent()};
+    if (now != applied_) {
+        return false;
+    }
+    // A smoother has stopped when its next step returns its present value.
+    for (const SmoothedValue* value : {&gain_, &freq_, &q_}) {
+        SmoothedValue next = *value;
+        if (next.process() != value->getCurrent()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 template class CorvintKnobBand<SVHighShelf>;
 template class CorvintKnobBand<SVLowShelf>;
 template class CorvintKnobBand<SVBell>;
@@ -48,6 +62,16 @@ void CorvintPresenceEQ::setPresence(float value, bool immediate) {
     shelf_.set(knob, immediate);
     bell50_.set(knob, immediate);
     bell3990_.set(knob, immediate);
+}
+
+void CorvintPresenceEQ::processSettled(const float* in, float* out, int count) {
+    SVStep shelf = shelf_.step(), bell50 = bell50_.step(), bell3990 = bell3990_.step();
+    for (int i = 0; i < count; ++i) {
+        out[i] = bell3990(bell50(shelf(in[i])));
+    }
+    shelf_.store(shelf);
+    bell50_.store(bell50);
+    bell3990_.store(bell3990);
 }
 
 void CorvintPresenceEQ::reset() {
@@ -66,6 +90,13 @@ void CorvintResonanceEQ::setResonance(float value, bool immediate) {
     bell_.set(knob, immediate);
 }
 
+void CorvintResonanceEQ::processSettled(float* block, int count) {
+    SVStep shelf = shelf_.step(), bell = bell_.step();
+    eachSample(block, block + count, [&](float x) { return bell(shelf(x)); });
+    shelf_.store(shelf);
+    bell_.store(bell);
+}
+
 void CorvintResonanceEQ::reset() {
     shelf_.reset();
     bell_.reset();
@@ -82,9 +113,18 @@ CorvintPowerAmpStage::CorvintPowerAmpStage(int blockSize, float sampleRate)
 void CorvintPowerAmpStage::process(const float* in, float* out) {
     float* w = work_.data();
     float* end = w + work_.size();
-    for (int i = 0; i < blockSize_; ++i) {
-        const float x = resonance_.process(presence_.process(in[i]));
-        std::fill(w + kFactor * i, w + kFactor * (i + 1), x);
+    if (presence_.settled() && resonance_.settled()) {
+        // Nothing to redesign: the equalisers a pass each on local copies, held into the buffer.
+        presence_.processSettled(in, out, blockSize_);
+        resonance_.processSettled(out, blockSize_);
+        for (int i = 0; i < blockSize_; ++i) {
+            std::fill(w + kFactor * i, w + kFactor * (i + 1), out[i]);
+        }
+    } else {
+        for (int i = 0; i < blockSize_; ++i) {
+            const float x = resonance_.process(presence_.process(in[i]));
+            std::fill(w + kFactor * i, w + kFactor * (i + 1), x);
+        }
     }
     up_.process(w, end, w);
     CubicSpline<43, float> curve = curve_;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "amp/common/PowerSupply2.h"
+#include "amp/common/SampleSteps.h"
 #include "cabsim/CabSimBVS/SpeakerImpedanceModels.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/OnePoleLag.h"
@@ -37,6 +38,12 @@ public:
         return x;
     }
     void reset() { filter_.reset(); }
+    // True when no smoothed value moves any more and the filter is designed for them all: process()
+    // then only filters.
+    bool settled() const;
+    // The filter alone, on local copies (SampleSteps.h); store() hands its states back.
+    SVStep step() const { return SVStep(filter_); }
+    void store(const SVStep& step) { step.store(filter_); }
 
     float gainTarget() const { return gain_.getTarget(); }
     float freqTarget() const { return freq_.getTarget(); }
@@ -58,6 +65,9 @@ public:
     explicit CorvintPresenceEQ(float sampleRate);
     void setPresence(float value, bool immediate);
     float process(float x) { return bell3990_.process(bell50_.process(shelf_.process(x))); }
+    bool settled() const { return shelf_.settled() && bell50_.settled() && bell3990_.settled(); }
+    // process() over a block once settled(); out may be in.
+    void processSettled(const float* in, float* out, int count);
     void reset();
 
     const CorvintKnobBand<SVHighShelf>& shelf() const { return shelf_; }
@@ -75,6 +85,9 @@ public:
     explicit CorvintResonanceEQ(float sampleRate);
     void setResonance(float value, bool immediate);
     float process(float x) { return bell_.process(shelf_.process(x)); }
+    bool settled() const { return shelf_.settled() && bell_.settled(); }
+    // process() over a block once settled(), in place.
+    void processSettled(float* block, int count);
     void reset();
 
     const CorvintKnobBand<SVLowShelf>& shelf() const { return shelf_; }
