@@ -164,26 +164,48 @@ void CorvintPowerAmp::setResonance(float value, bool immediate) {
     filterSet_.setResonance(knob, immediate);
 }
 
+bool CorvintPowerAmp::filterSetSettled() const {
+    for (int c = 0; c < Corvint112SpeakerModel::kControlCount; ++c) {
+        const SmoothedValue& value = filterSet_.smoothed(static_cast<Corvint112SpeakerModel::Control>(c));
+        SmoothedValue next = value;
+        if (value.getCurrent() != applied_[static_cast<std::size_t>(c)] || next.process() != value.getCurrent()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void CorvintPowerAmp::process(const float* in, float* out) {
     using Control = Corvint112SpeakerModel::Control;
     float* w = work_.data();
     Corvint112SpeakerModel& set = filterSet_;
-    for (int i = 0; i < blockSize_; ++i) {
-        std::array<float, Corvint112SpeakerModel::kControlCount> v;
-        for (int c = 0; c < Corvint112SpeakerModel::kControlCount; ++c) {
-            v[static_cast<std::size_t>(c)] = set.smoothed(static_cast<Control>(c)).process();
+    if (filterSetSettled()) {
+        // Nothing to redesign: the three filters in one pass on local copies (SampleSteps.h).
+        SVStep s8(set.s8()), s9(set.s9()), s10(set.s10());
+        for (int i = 0; i < blockSize_; ++i) {
+            w[i] = s10(s9(s8(in[i])));
         }
-        if (v != applied_) {
-            applied_ = v;
-            set.s8().setAllParameters(v[Control::S8Gain], v[Control::S8Freq], v[Control::S8Q]);
-            set.s9().setAllParameters(v[Control::S9Gain], v[Control::S9Freq], v[Control::S9Q]);
-            set.s10().setAllParameters(v[Control::S10Gain], v[Control::S10Freq], v[Control::S10Q]);
+        s8.store(set.s8());
+        s9.store(set.s9());
+        s10.store(set.s10());
+    } else {
+        for (int i = 0; i < blockSize_; ++i) {
+            std::array<float, Corvint112SpeakerModel::kControlCount> v;
+            for (int c = 0; c < Corvint112SpeakerModel::kControlCount; ++c) {
+                v[static_cast<std::size_t>(c)] = set.smoothed(static_cast<Control>(c)).process();
+            }
+            if (v != applied_) {
+                applied_ = v;
+                set.s8().setAllParameters(v[Control::S8Gain], v[Control::S8Freq], v[Control::S8Q]);
+                set.s9().setAllParameters(v[Control::S9Gain], v[Control::S9Freq], v[Control::S9Q]);
+                set.s10().setAllParameters(v[Control::S10Gain], v[Control::S10Freq], v[Control::S10Q]);
+            }
+            float x = in[i];
+            set.s8().process(&x, &x + 1, &x);
+            set.s9().process(&x, &x + 1, &x);
+            set.s10().process(&x, &x + 1, &x);
+            w[i] = x;
         }
-        float x = in[i];
-        set.s8().process(&x, &x + 1, &x);
-        set.s9().process(&x, &x + 1, &x);
-        set.s10().process(&x, &x + 1, &x);
-        w[i] = x;
     }
     if (speakerImpedanceEnabled_ != 0) {
         set.process(w, w);

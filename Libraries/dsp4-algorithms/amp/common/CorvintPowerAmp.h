@@ -154,6 +154,10 @@ public:
     float sagEnvelope() const { return supply_.envelope(); }
 
 private:
+    // True when none of the filter set's smoothed values moves any more and its three filters are
+    // designed for them.
+    bool filterSetSettled() const;
+
     int blockSize_;
     int speakerImpedanceEnabled_ = 0;
     CorvintPowerAmpStage stage_;
