@@ -33,6 +33,21 @@ template <typename Filter> void CorvintKnobBand<Filter>::set(float knob, bool im
     ampstage::setSmoothed(q_, tapers_[2].calc(knob), immediate);
 }
 
+template <typename Filter> bool CorvintKnobBand<Filter>::settled() const {
+    const std::array<float, 3> now = {gain_.getCurrent(), freq_.getCurrent(), q_.getCurrent()};
+    if (now != applied_) {
+        return false;
+    }
+    // A smoother has stopped when its next step returns its present value.
+    for (const SmoothedValue* value : {&gain_, &freq_, &q_}) {
+        SmoothedValue next = *value;
+        if (next.process() != value->getCurrent()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 template class CorvintKnobBand<SVHighShelf>;
 template class CorvintKnobBand<SVLowShelf>;
 template class CorvintKnobBand<SVBell>;
@@ -47,6 +62,16 @@ void CorvintPresenceEQ::setPresence(float value, bool immediate) {
     shelf_.set(knob, immediate);
     bell50_.set(knob, immediate);
     bell3990_.set(knob, immediate);
+}
+
+void CorvintPresenceEQ::processSettled(const float* in, float* out, int count) {
+    SVStep shelf = shelf_.step(), bell50 = bell50_.step(), bell3990 = bell3990_.step();
+    for (int i = 0; i < count; ++i) {
+        out[i] = bell3990(bell50(shelf(in[i])));
+    }
+    shelf_.store(shelf);
+    bell50_.store(bell50);
+    bell3990_.store(bell3990);
 }
 
 void CorvintPresenceEQ::reset() {
@@ -65,6 +90,13 @@ void CorvintResonanceEQ::setResonance(float value, bool immediate) {
     bell_.set(knob, immediate);
 }
 
+void CorvintResonanceEQ::processSettled(float* block, int count) {
+    SVStep shelf = shelf_.step(), bell = bell_.step();
+    eachSample(block, block + count, [&](float x) { return bell(shelf(x)); });
+    shelf_.store(shelf);
+    bell_.store(bell);
+}
+
 void CorvintResonanceEQ::reset() {
     shelf_.reset();
     bell_.reset();
@@ -72,21 +104,38 @@ void CorvintResonanceEQ::reset() {
 
 CorvintPowerAmpStage::CorvintPowerAmpStage(int blockSize, float sampleRate)
     : blockSize_(ampstage::validBlock(blockSize)), presence_(sampleRate), resonance_(sampleRate),
-      curve_(splineOf(tables::kCorvintPowerTubeCurve)), dcBlocker_(10.0f, sampleRate, 0.0f) {
+      curve_(splineOf(tables::kCorvintPowerTubeCurve)), dcBlocker_(10.0f, sampleRate, 0.0f),
+      work_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f) {
     presence_.setPresence(0.5f, true);
     resonance_.setResonance(0.5f, true);
 }
 
 void CorvintPowerAmpStage::process(const float* in, float* out) {
-    for (int i = 0; i < blockSize_; ++i) {
-        const float x = resonance_.process(presence_.process(in[i]));
-        float w = 0.0f;
-        for (int k = 0; k < kFactor; ++k) {
-            w = down_.process(curve_.calc(flushNaN(up_.process(x))));
+    float* w = work_.data();
+    float* end = w + work_.size();
+    if (presence_.settled() && resonance_.settled()) {
+        // Nothing to redesign: the equalisers a pass each on local copies, held into the buffer.
+        presence_.processSettled(in, out, blockSize_);
+        resonance_.processSettled(out, blockSize_);
+        for (int i = 0; i < blockSize_; ++i) {
+            std::fill(w + kFactor * i, w + kFactor * (i + 1), out[i]);
         }
-        const float y = static_cast<float>(static_cast<double>(w) * kOutputScale);
-        out[i] = y - dcBlocker_.process(y);
+    } else {
+        for (int i = 0; i < blockSize_; ++i) {
+            const float x = resonance_.process(presence_.process(in[i]));
+            std::fill(w + kFactor * i, w + kFactor * (i + 1), x);
+        }
     }
+    up_.process(w, end, w);
+    CubicSpline<43, float> curve = curve_;
+    eachSample(w, end, [&](float x) { return curve.calc(flushNaN(x)); });
+    down_.process(w, end, w);
+    OnePoleLag dcBlocker = dcBlocker_;
+    for (int i = 0; i < blockSize_; ++i) {
+        const float y = static_cast<float>(static_cast<double>(w[kFactor * i + kFactor - 1]) * kOutputScale);
+        out[i] = highPassStep(dcBlocker, y);
+    }
+    dcBlocker_ = dcBlocker;
 }
 
 void CorvintPowerAmpStage::reset() {
@@ -115,26 +164,48 @@ void CorvintPowerAmp::setResonance(float value, bool immediate) {
     filterSet_.setResonance(knob, immediate);
 }
 
+bool CorvintPowerAmp::filterSetSettled() const {
+    for (int c = 0; c < Corvint112SpeakerModel::kControlCount; ++c) {
+        const SmoothedValue& value = filterSet_.smoothed(static_cast<Corvint112SpeakerModel::Control>(c));
+        SmoothedValue next = value;
+        if (value.getCurrent() != applied_[static_cast<std::size_t>(c)] || next.process() != value.getCurrent()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void CorvintPowerAmp::process(const float* in, float* out) {
     using Control = Corvint112SpeakerModel::Control;
     float* w = work_.data();
     Corvint112SpeakerModel& set = filterSet_;
-    for (int i = 0; i < blockSize_; ++i) {
-        std::array<float, Corvint112SpeakerModel::kControlCount> v;
-        for (int c = 0; c < Corvint112SpeakerModel::kControlCount; ++c) {
-            v[static_cast<std::size_t>(c)] = set.smoothed(static_cast<Control>(c)).process();
+    if (filterSetSettled()) {
+        // Nothing to redesign: the three filters in one pass on local copies (SampleSteps.h).
+        SVStep s8(set.s8()), s9(set.s9()), s10(set.s10());
+        for (int i = 0; i < blockSize_; ++i) {
+            w[i] = s10(s9(s8(in[i])));
         }
-        if (v != applied_) {
-            applied_ = v;
-            set.s8().setAllParameters(v[Control::S8Gain], v[Control::S8Freq], v[Control::S8Q]);
-            set.s9().setAllParameters(v[Control::S9Gain], v[Control::S9Freq], v[Control::S9Q]);
-            set.s10().setAllParameters(v[Control::S10Gain], v[Control::S10Freq], v[Control::S10Q]);
+        s8.store(set.s8());
+        s9.store(set.s9());
+        s10.store(set.s10());
+    } else {
+        for (int i = 0; i < blockSize_; ++i) {
+            std::array<float, Corvint112SpeakerModel::kControlCount> v;
+            for (int c = 0; c < Corvint112SpeakerModel::kControlCount; ++c) {
+                v[static_cast<std::size_t>(c)] = set.smoothed(static_cast<Control>(c)).process();
+            }
+            if (v != applied_) {
+                applied_ = v;
+                set.s8().setAllParameters(v[Control::S8Gain], v[Control::S8Freq], v[Control::S8Q]);
+                set.s9().setAllParameters(v[Control::S9Gain], v[Control::S9Freq], v[Control::S9Q]);
+                set.s10().setAllParameters(v[Control::S10Gain], v[Control::S10Freq], v[Control::S10Q]);
+            }
+            float x = in[i];
+            set.s8().process(&x, &x + 1, &x);
+            set.s9().process(&x, &x + 1, &x);
+            set.s10().process(&x, &x + 1, &x);
+            w[i] = x;
         }
-        float x = in[i];
-        set.s8().process(&x, &x + 1, &x);
-        set.s9().process(&x, &x + 1, &x);
-        set.s10().process(&x, &x + 1, &x);
-        w[i] = x;
     }
     if (speakerImpedanceEnabled_ != 0) {
         set.process(w, w);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "amp/common/PowerSupply2.h"
+#include "amp/common/SampleSteps.h"
 #include "cabsim/CabSimBVS/SpeakerImpedanceModels.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/OnePoleLag.h"
@@ -37,6 +38,12 @@ public:
         return x;
     }
     void reset() { filter_.reset(); }
+    // True when no smoothed value moves any more and the filter is designed for them all: process()
+    // then only filters.
+    bool settled() const;
+    // The filter alone, on local copies (SampleSteps.h); store() hands its states back.
+    SVStep step() const { return SVStep(filter_); }
+    void store(const SVStep& step) { step.store(filter_); }
 
     float gainTarget() const { return gain_.getTarget(); }
     float freqTarget() const { return freq_.getTarget(); }
@@ -58,6 +65,9 @@ public:
     explicit CorvintPresenceEQ(float sampleRate);
     void setPresence(float value, bool immediate);
     float process(float x) { return bell3990_.process(bell50_.process(shelf_.process(x))); }
+    bool settled() const { return shelf_.settled() && bell50_.settled() && bell3990_.settled(); }
+    // process() over a block once settled(); out may be in.
+    void processSettled(const float* in, float* out, int count);
     void reset();
 
     const CorvintKnobBand<SVHighShelf>& shelf() const { return shelf_; }
@@ -75,6 +85,9 @@ public:
     explicit CorvintResonanceEQ(float sampleRate);
     void setResonance(float value, bool immediate);
     float process(float x) { return bell_.process(shelf_.process(x)); }
+    bool settled() const { return shelf_.settled() && bell_.settled(); }
+    // process() over a block once settled(), in place.
+    void processSettled(float* block, int count);
     void reset();
 
     const CorvintKnobBand<SVLowShelf>& shelf() const { return shelf_; }
@@ -87,7 +100,8 @@ private:
 // The power tubes: the presence and resonance equalisers at the host rate, then the push-pull
 // pair's transfer curve at five times the rate (each sample held five times through the
 // sample-by-sample up filter, shaped, through the down filter; the fifth result kept) times 0.8504,
-// and a 10 Hz DC blocker. Built at presence and resonance 0.5.
+// and a 10 Hz DC blocker. Built at presence and resonance 0.5. The oversampled part runs as one pass
+// per filter over a work buffer of five times the block, sized at construction.
 class CorvintPowerAmpStage {
 public:
     CorvintPowerAmpStage(int blockSize, float sampleRate);
@@ -113,6 +127,7 @@ private:
     UpDownSampler::UpSampleFilter510SBS up_;
     UpDownSampler::UpSampleFilter510SBS down_;
     OnePoleLag dcBlocker_;
+    std::vector<float> work_;
 };
 
 // The power amp the six Corvint channels share: the speaker model's resonance bell and presence bell
@@ -139,6 +154,10 @@ public:
     float sagEnvelope() const { return supply_.envelope(); }
 
 private:
+    // True when none of the filter set's smoothed values moves any more and its three filters are
+    // designed for them.
+    bool filterSetSettled() const;
+
     int blockSize_;
     int speakerImpedanceEnabled_ = 0;
     CorvintPowerAmpStage stage_;

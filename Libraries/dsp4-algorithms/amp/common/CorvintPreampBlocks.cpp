@@ -36,33 +36,6 @@ void CorvintGainNetwork<Order>::analogue(double p, double q, std::array<double, 
     }
 }
 
-template <int Order> void CorvintGainNetwork<Order>::process(float* block, int count) {
-    std::array<double, Order + 1> n, d;
-    for (int i = 0; i < count; ++i) {
-        const double p = gainPot_.process();
-        const double q = secondPot_.process();
-        if (p != appliedP_ || q != appliedQ_) {
-            appliedP_ = p;
-            appliedQ_ = q;
-            analogue(p, q, n, d);
-            section_.setAnalog(n, d);
-        }
-        float x = block[i];
-        if (hasShelf_) {
-            if (shelfFollowsGain_) {
-                const float db = shelfGain_.process();
-                if (db != appliedShelfDb_) {
-                    appliedShelfDb_ = db;
-                    shelf_.setGainDB(db);
-                }
-            }
-            shelf_.process(&x, &x + 1, &x);
-        }
-        section_.process(&x, 1);
-        block[i] = static_cast<float>(static_cast<double>(x) * scale_);
-    }
-}
-
 template class CorvintGainNetwork<3>;
 template class CorvintGainNetwork<4>;
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "amp/common/SampleSteps.h"
 #include "amp/common/ThreeKnobTonestack.h"
 #include "amp/common/TonestackCore.h"
 #include "dist/common/CircuitSection.h"
@@ -52,7 +53,11 @@ public:
     // A shelf ahead of the network: fixed, or with its gain in dB following shelfGain().
     void useShelf(float gainDb, float freqHz, float q, bool followsGain);
 
-    void process(float* block, int count);
+    void process(float* block, int count) {
+        process(block, count, [](float x) { return x; });
+    }
+    // block[i] = then(network(block[i])), in place: the stages after the network in the same pass.
+    template <typename Then> void process(float* block, int count, Then then);
     void reset() {
         section_.clear();
         shelf_.reset();
@@ -79,6 +84,48 @@ private:
     double appliedQ_ = -1.0;
     float appliedShelfDb_ = 0.0f;
 };
+
+template <int Order>
+template <typename Then>
+void CorvintGainNetwork<Order>::process(float* block, int count, Then then) {
+    // Local copies, so the states stay in registers (SampleSteps.h); stored back after the block.
+    SmoothedValue gainPot = gainPot_;
+    SmoothedValue secondPot = secondPot_;
+    SmoothedValue shelfGain = shelfGain_;
+    CircuitSection<Order> section = section_;
+    SVStep shelf(shelf_);
+    std::array<double, Order + 1> n, d;
+    for (int i = 0; i < count; ++i) {
+        const double p = gainPot.process();
+        const double q = secondPot.process();
+        if (p != appliedP_ || q != appliedQ_) {
+            appliedP_ = p;
+            appliedQ_ = q;
+            analogue(p, q, n, d);
+            section.setAnalog(n, d);
+        }
+        float x = block[i];
+        if (hasShelf_) {
+            if (shelfFollowsGain_) {
+                const float db = shelfGain.process();
+                if (db != appliedShelfDb_) {
+                    appliedShelfDb_ = db;
+                    shelf.store(shelf_);
+                    shelf_.setGainDB(db);
+                    shelf = SVStep(shelf_);
+                }
+            }
+            x = shelf(x);
+        }
+        section.process(&x, 1);
+        block[i] = then(static_cast<float>(static_cast<double>(x) * scale_));
+    }
+    gainPot_ = gainPot;
+    secondPot_ = secondPot;
+    shelfGain_ = shelfGain;
+    section_ = section;
+    shelf.store(shelf_);
+}
 
 // The five-times frame around a tube chain: each input sample held five times into the work buffer and
 // through the up filter; after the chain, the down filter, keeping the first of every five.

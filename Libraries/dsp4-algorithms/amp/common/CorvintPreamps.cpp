@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "amp/common/CurveBlocks.h"
+#include "amp/common/SampleSteps.h"
 #include "amp/common/StageHelpers.h"
 #include "tables/CorvintTables.h"
 #include "tables/fitted/CorvintCurves.h"
@@ -11,21 +12,9 @@ namespace {
 
 constexpr int kFactor = CorvintOversampler::kFactor;
 
-// A stage gain of `db` decibels over the chain's block.
-void gainDb(float* block, int count, float db) {
-    ampstage::scale(block, count, std::pow(10.0f, db / 20.0f));
-}
-
-template <typename Filter> void filter(Filter& f, float* block, int count) {
-    f.process(block, block + count, block);
-}
-
-void highPass(OnePoleLag& f, float* block, int count) {
-    f.processHighPass(block, block + count, block);
-}
-
-void lowPass(OnePoleLpf& f, float* block, int count) {
-    f.processBlock(block, block + count, block);
+// The factor of a stage gain of `db` decibels.
+float dbGain(float db) {
+    return std::pow(10.0f, db / 20.0f);
 }
 
 } // namespace
@@ -61,35 +50,48 @@ void CorvintBluePreamp::setGain(float value, bool immediate) {
 
 void CorvintBluePreamp::process(const float* in, float* out) {
     float* w = frame_.up(in);
+    float* end = w + frame_.size();
     const int n = frame_.size();
-    filter(lowShelf105_, w, n);
-    corvintShape(stage1_, w, n);
-    filter(highShelf3200_, w, n);
-    filter(bell7300_, w, n);
-    gainDb(w, n, 3.75f);
-    gainNetwork_.process(w, n);
-    filter(highShelf290_, w, n);
-    filter(highShelf10k_, w, n);
-    corvintShape(stage2_, w, n);
-    for (int i = 0; i < n; ++i) {
-        w[i] -= stage2Rest_;
-    }
-    gainDb(w, n, 2.55f);
-    highPass(hp7_, w, n);
-    highPass(hp275_, w, n);
-    corvintShape(stage3_, w, n);
-    lowPass(lp3100_, w, n);
-    filter(highShelf5950_, w, n);
-    gainDb(w, n, 1.5f);
-    highPass(hp70_, w, n);
-    corvintShape(stage4_, w, n);
-    gainDb(w, n, -0.6f);
+    // The chain a few stages per pass on local copies (SampleSteps.h).
+    CubicSpline<35, float> curve1 = stage1_;
+    CubicSpline<21, float> curve2 = stage2_;
+    CubicSpline<37, float> curve3 = stage3_;
+    CubicSpline<27, float> curve4 = stage4_;
+    OnePoleLag hp7 = hp7_, hp275 = hp275_, hp70 = hp70_;
+    OnePoleLpf lp3100 = lp3100_;
+    SVStep lowShelf105(lowShelf105_), highShelf3200(highShelf3200_), bell7300(bell7300_), highShelf290(highShelf290_),
+        highShelf10k(highShelf10k_), highShelf5950(highShelf5950_);
+    const float gain1 = dbGain(3.75f);
+    const float gain2 = dbGain(2.55f);
+    const float gain3 = dbGain(1.5f);
+    const float gainOut = dbGain(-0.6f);
+    const float rest2 = stage2Rest_;
+    eachSample(w, end, [&](float x) { return bell7300(highShelf3200(curve1.calc(flushNaN(lowShelf105(x))))) * gain1; });
+    gainNetwork_.process(
+        w, n, [&](float x) { return (curve2.calc(flushNaN(highShelf10k(highShelf290(x)))) - rest2) * gain2; });
+    eachSample(w, end, [&](float x) { return curve3.calc(flushNaN(highPassStep(hp275, highPassStep(hp7, x)))); });
+    eachSample(w, end, [&](float x) {
+        return curve4.calc(flushNaN(highPassStep(hp70, highShelf5950(lp3100.process(x)) * gain3))) * gainOut;
+    });
+    hp7_ = hp7;
+    hp275_ = hp275;
+    hp70_ = hp70;
+    lp3100_ = lp3100;
+    lowShelf105.store(lowShelf105_);
+    highShelf3200.store(highShelf3200_);
+    bell7300.store(bell7300_);
+    highShelf290.store(highShelf290_);
+    highShelf10k.store(highShelf10k_);
+    highShelf5950.store(highShelf5950_);
     frame_.down(out);
     tonestack_.process(out, out);
-    filter(post1_, out, blockSize_);
-    filter(post2_, out, blockSize_);
-    filter(post3_, out, blockSize_);
-    filter(post4_, out, blockSize_);
+    SVStep post1(post1_), post2(post2_), post3(post3_), post4(post4_);
+    eachSample(out, out + blockSize_, [&](float x) { return post2(post1(x)); });
+    eachSample(out, out + blockSize_, [&](float x) { return post4(post3(x)); });
+    post1.store(post1_);
+    post2.store(post2_);
+    post3.store(post3_);
+    post4.store(post4_);
 }
 
 void CorvintBluePreamp::reset() {
@@ -137,27 +139,40 @@ void CorvintGreenPreamp::setGain(float value, bool immediate) {
 
 void CorvintGreenPreamp::process(const float* in, float* out) {
     float* w = frame_.up(in);
+    float* end = w + frame_.size();
     const int n = frame_.size();
-    filter(lowShelf144_, w, n);
-    filter(bell1100_, w, n);
-    filter(highShelf4000_, w, n);
-    corvintShape(stage1_, w, n);
-    gainDb(w, n, 1.0188f);
-    gainNetwork_.process(w, n);
-    filter(bell41_, w, n);
-    lowPass(lp15000_, w, n);
-    filter(highShelf20kA_, w, n);
-    corvintShape(stage2_, w, n);
-    gainDb(w, n, 0.95f);
-    highPass(hp100_, w, n);
-    lowPass(lp10000_, w, n);
-    filter(lowShelf30_, w, n);
-    filter(highShelf20kB_, w, n);
-    corvintShape(stage3_, w, n);
-    gainDb(w, n, 1.1894f);
-    corvintShape(stage4_, w, n);
-    highPass(hp70_, w, n);
-    highPass(hp10_, w, n);
+    // The chain a few stages per pass on local copies (SampleSteps.h).
+    CubicSpline<37, float> curve1 = stage1_;
+    CubicSpline<33, float> curve2 = stage2_;
+    CubicSpline<41, float> curve3 = stage3_;
+    CubicSpline<27, float> curve4 = stage4_;
+    OnePoleLpf lp15000 = lp15000_, lp10000 = lp10000_;
+    OnePoleLag hp100 = hp100_, hp70 = hp70_, hp10 = hp10_;
+    SVStep lowShelf144(lowShelf144_), bell1100(bell1100_), highShelf4000(highShelf4000_), bell41(bell41_),
+        highShelf20kA(highShelf20kA_), lowShelf30(lowShelf30_), highShelf20kB(highShelf20kB_);
+    const float gain1 = dbGain(1.0188f);
+    const float gain2 = dbGain(0.95f);
+    const float gain3 = dbGain(1.1894f);
+    eachSample(w, end, [&](float x) { return curve1.calc(flushNaN(highShelf4000(bell1100(lowShelf144(x))))) * gain1; });
+    gainNetwork_.process(
+        w, n, [&](float x) { return curve2.calc(flushNaN(highShelf20kA(lp15000.process(bell41(x))))) * gain2; });
+    eachSample(w, end, [&](float x) { return lowShelf30(lp10000.process(highPassStep(hp100, x))); });
+    eachSample(w, end, [&](float x) {
+        const float shaped = curve4.calc(flushNaN(curve3.calc(flushNaN(highShelf20kB(x))) * gain3));
+        return highPassStep(hp10, highPassStep(hp70, shaped));
+    });
+    lp15000_ = lp15000;
+    lp10000_ = lp10000;
+    hp100_ = hp100;
+    hp70_ = hp70;
+    hp10_ = hp10;
+    lowShelf144.store(lowShelf144_);
+    bell1100.store(bell1100_);
+    highShelf4000.store(highShelf4000_);
+    bell41.store(bell41_);
+    highShelf20kA.store(highShelf20kA_);
+    lowShelf30.store(lowShelf30_);
+    highShelf20kB.store(highShelf20kB_);
     frame_.down(out);
     tonestack_.process(out, out);
 }
@@ -209,35 +224,49 @@ void CorvintRedPreamp::setGain(float value, bool immediate) {
 
 void CorvintRedPreamp::process(const float* in, float* out) {
     float* w = frame_.up(in);
+    float* end = w + frame_.size();
     const int n = frame_.size();
-    filter(lowShelf90_, w, n);
-    filter(bell458_, w, n);
-    corvintShape(stage1_, w, n);
-    filter(highShelf20k_, w, n);
-    filter(highShelf1500_, w, n);
-    filter(highShelf17k_, w, n);
-    gainNetwork_.process(w, n);
-    lowPass(lp2600_, w, n);
-    filter(lowShelf140_, w, n);
-    gainDb(w, n, 1.37f);
-    corvintShape(stage2_, w, n);
-    filter(bell3169_, w, n);
-    highPass(hp85_, w, n);
-    lowPass(lp17000a_, w, n);
-    corvintShape(stage3_, w, n);
-    lowPass(lp17000b_, w, n);
-    filter(lowShelf50_, w, n);
-    highPass(hp65_, w, n);
-    gainDb(w, n, 0.4f);
-    corvintShape(stage4_, w, n);
-    corvintShape(stage5_, w, n);
-    lowPass(lp18600_, w, n);
-    corvintShape(stage6_, w, n);
-    gainDb(w, n, -11.23f);
+    // The chain a few stages per pass on local copies (SampleSteps.h).
+    CubicSpline<35, float> curve1 = stage1_;
+    CubicSpline<23, float> curve2 = stage2_, curve5 = stage5_;
+    CubicSpline<21, float> curve3 = stage3_;
+    CubicSpline<77, float> curve4 = stage4_;
+    CubicSpline<33, float> curve6 = stage6_;
+    OnePoleLpf lp2600 = lp2600_, lp17000a = lp17000a_, lp17000b = lp17000b_, lp18600 = lp18600_;
+    OnePoleLag hp85 = hp85_, hp65 = hp65_;
+    SVStep lowShelf90(lowShelf90_), bell458(bell458_), highShelf20k(highShelf20k_), highShelf1500(highShelf1500_),
+        highShelf17k(highShelf17k_), lowShelf140(lowShelf140_), bell3169(bell3169_), lowShelf50(lowShelf50_);
+    const float gain2 = dbGain(1.37f);
+    const float gain4 = dbGain(0.4f);
+    const float gainOut = dbGain(-11.23f);
+    eachSample(w, end, [&](float x) { return highShelf20k(curve1.calc(flushNaN(bell458(lowShelf90(x))))); });
+    eachSample(w, end, [&](float x) { return highShelf17k(highShelf1500(x)); });
+    gainNetwork_.process(w, n, [&](float x) { return curve2.calc(flushNaN(lowShelf140(lp2600.process(x)) * gain2)); });
+    eachSample(w, end, [&](float x) { return lp17000a.process(highPassStep(hp85, bell3169(x))); });
+    eachSample(w, end, [&](float x) { return lowShelf50(lp17000b.process(curve3.calc(flushNaN(x)))); });
+    eachSample(w, end,
+               [&](float x) { return curve5.calc(flushNaN(curve4.calc(flushNaN(highPassStep(hp65, x) * gain4)))); });
+    eachSample(w, end, [&](float x) { return curve6.calc(flushNaN(lp18600.process(x))) * gainOut; });
+    lp2600_ = lp2600;
+    lp17000a_ = lp17000a;
+    lp17000b_ = lp17000b;
+    lp18600_ = lp18600;
+    hp85_ = hp85;
+    hp65_ = hp65;
+    lowShelf90.store(lowShelf90_);
+    bell458.store(bell458_);
+    highShelf20k.store(highShelf20k_);
+    highShelf1500.store(highShelf1500_);
+    highShelf17k.store(highShelf17k_);
+    lowShelf140.store(lowShelf140_);
+    bell3169.store(bell3169_);
+    lowShelf50.store(lowShelf50_);
     frame_.down(out);
     tonestack_.process(out, out);
-    filter(post1_, out, blockSize_);
-    filter(post2_, out, blockSize_);
+    SVStep post1(post1_), post2(post2_);
+    eachSample(out, out + blockSize_, [&](float x) { return post2(post1(x)); });
+    post1.store(post1_);
+    post2.store(post2_);
 }
 
 void CorvintRedPreamp::reset() {
