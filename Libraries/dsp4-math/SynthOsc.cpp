@@ -71,12 +71,19 @@ SYNTH_OSC_HELPER float limit(float v, float lo, float hi) {
     return v < lo ? lo : (v > hi ? hi : v);
 }
 
-// Adds dt to the phase and keeps the fractional part; returns the integer part removed.
+// frac(x) for x in [0, 2): one subtraction instead of the floor, exact there (x - 1 is
+// representable for x in [1, 2)). Phases and increments are held to [0, 1) and [0, 0.5], so
+// every phase step and half-cycle offset lands in that range.
+SYNTH_OSC_HELPER float wrapOnce(float x) {
+    return x >= 1.0f ? x - 1.0f : x;
+}
+
+// Adds dt to the phase and keeps the fractional part; returns the integer part removed. On
+// every oscillator's phase chain, hence wrapOnce.
 SYNTH_OSC_HELPER float stepPhase(float& phase, float dt) {
     const float next = phase + dt;
-    const float whole = std::floor(next);
-    phase = frac(next);
-    return whole;
+    phase = wrapOnce(next);
+    return next >= 1.0f ? 1.0f : 0.0f;
 }
 
 } // namespace
@@ -327,7 +334,7 @@ SYNTH_OSC_PER_SAMPLE float SynthOsc::variableTrapezoid() {
 }
 
 SYNTH_OSC_PER_SAMPLE float SynthOsc::risingSaw() {
-    const float q = frac(phase_ + 0.5f);
+    const float q = wrapOnce(phase_ + 0.5f);
     const float y = 2.0f * q - 1.0f - blep(q, increment_);
     stepPhase(phase_, increment_);
     return y * amplitude_;
