@@ -124,7 +124,13 @@ inline __attribute__((always_inline)) float SynthVoice::source(float x, float pi
 }
 
 inline __attribute__((always_inline)) float SynthVoice::play(float pitchMul, float& level) {
+    controlStep(pitchMul);
+    const float y = osc_[0].process() + osc_[1].process() + osc_[2].process();
+    level = glidedLevel();
+    return y;
+}
 
+inline __attribute__((always_inline)) void SynthVoice::controlStep(float pitchMul) {
     if (controlTick_) {
         const float lfo = filterLfo_.processSelected();
         const float sweep = (env2Snapshot_ < envThreshold_ ? env2Snapshot_ : envThreshold_) / envThreshold_ *
@@ -150,12 +156,12 @@ inline __attribute__((always_inline)) float SynthVoice::play(float pitchMul, flo
 
     prevRe_ = re_;
     prevImNeg_ = -im_;
+}
 
-    const float y = osc_[0].process() + osc_[1].process() + osc_[2].process();
-    // The level glide does not touch the filters: computing it here instead of after them
-    // changes no value.
-    level = latch_.hold ? ampGlide_.process(envSnapshot_) : envSnapshot_;
-    return y;
+// The level glide does not touch the filters or the oscillators: computing it before the
+// low-passes, or apart from the oscillators, changes no value.
+inline __attribute__((always_inline)) float SynthVoice::glidedLevel() {
+    return latch_.hold ? ampGlide_.process(envSnapshot_) : envSnapshot_;
 }
 
 inline __attribute__((always_inline)) float SynthVoice::step(float x, float pitchMul) {
@@ -173,8 +179,7 @@ DSP4_TARGET_CLONES float SynthVoice::process(float x, float pitchMul) {
 // One voice through a whole block: the next sample's band-pass and oscillators do not wait for
 // this sample's low-passes, so the processor overlaps consecutive samples, which it cannot do
 // when the owner interleaves the voices sample by sample.
-DSP4_TARGET_CLONES void SynthVoice::processBlockAdd(const float* in, float* sum,
-                                                                                   int count, float pitchMul) {
+DSP4_TARGET_CLONES void SynthVoice::processBlockAdd(const float* in, float* sum, int count, float pitchMul) {
     for (int i = 0; i < count; ++i) {
         sum[i] += step(in[i], pitchMul);
     }
@@ -311,10 +316,8 @@ struct AnalysisLanes {
 // low-passes of all lanes and the sum in voice order. The tick retunes the low-passes, so within
 // a stretch their coefficients hold. Voices whose control counters differ cannot share
 // stretches and run one after another instead.
-DSP4_TARGET_CLONES void SynthVoice::processVoicesBlockAdd(SynthVoice* voices,
-                                                                                         int voiceCount,
-                                                                                         const float* in, float* sum,
-                                                                                         int count, float pitchMul) {
+DSP4_TARGET_CLONES void SynthVoice::processVoicesBlockAdd(SynthVoice* voices, int voiceCount, const float* in,
+                                                          float* sum, int count, float pitchMul) {
     for (int first = 0; first < voiceCount; first += kLaneCount) {
         SynthVoice* group = voices + first;
         const int lanes = voiceCount - first < kLaneCount ? voiceCount - first : kLaneCount;
@@ -346,6 +349,9 @@ DSP4_TARGET_CLONES void SynthVoice::processVoicesBlockAdd(SynthVoice* voices,
         alignas(32) float analysed[kControlInterval][4][kLaneCount] = {};
         alignas(32) float sources[kControlInterval][kLaneCount] = {};
         alignas(32) float levels[kControlInterval][kLaneCount] = {};
+        // Per oscillator and sample of a stretch: each lane's increment and output.
+        alignas(32) float increments[3][kControlInterval][kLaneCount] = {};
+        alignas(32) float oscillated[3][kControlInterval][kLaneCount] = {};
         Lanes gain = {};
         int start = 0;
         while (start < count) {
@@ -371,14 +377,42 @@ DSP4_TARGET_CLONES void SynthVoice::processVoicesBlockAdd(SynthVoice* voices,
             for (int v = 0; v < lanes; ++v) {
                 SynthVoice& voice = group[v];
                 for (int j = 0; j < length; ++j) {
-                    // source's steps with the analysis taken from the lanes.
+                    // source's steps with the analysis taken from the lanes; the oscillators
+                    // run after the stretch at the increments they had at each sample.
                     voice.countSamples();
                     voice.re_ = analysed[j][0][v];
                     voice.im_ = analysed[j][1][v];
                     voice.track(analysed[j][2][v], analysed[j][3][v], pitchMul, true);
-                    sources[j][v] = voice.play(pitchMul, levels[j][v]);
+                    voice.controlStep(pitchMul);
+                    for (int k = 0; k < 3; ++k) {
+                        increments[k][j][v] = voice.osc_[k].getNormFreq();
+                    }
+                    levels[j][v] = voice.glidedLevel();
                 }
                 gain[v] = voice.lfoGain_;
+            }
+            // Nothing else reads or moves an oscillator, so each runs the stretch on its own:
+            // rising sawtooths side by side, any other waveform sample by sample with its
+            // increments replayed (setNormFreq keeps a held increment as it is).
+            for (int k = 0; k < 3; ++k) {
+                SynthOsc* oscillators[kLaneCount];
+                for (int v = 0; v < lanes; ++v) {
+                    oscillators[v] = &group[v].osc_[k];
+                }
+                if (SynthOsc::processRisingSawLanes(oscillators, lanes, increments[k][0], oscillated[k][0], length)) {
+                    continue;
+                }
+                for (int v = 0; v < lanes; ++v) {
+                    for (int j = 0; j < length; ++j) {
+                        oscillators[v]->setNormFreq(increments[k][j][v]);
+                        oscillated[k][j][v] = oscillators[v]->process();
+                    }
+                }
+            }
+            for (int j = 0; j < length; ++j) {
+                for (int v = 0; v < lanes; ++v) {
+                    sources[j][v] = oscillated[0][j][v] + oscillated[1][j][v] + oscillated[2][j][v];
+                }
             }
             FilterLanes lanes1;
             FilterLanes lanes2;
@@ -405,8 +439,7 @@ DSP4_TARGET_CLONES void SynthVoice::processVoicesBlockAdd(SynthVoice* voices,
     }
 }
 
-DSP4_TARGET_CLONES float SynthVoice::processSingle(float x, float pitchMul,
-                                                                                  float& env2Out) {
+DSP4_TARGET_CLONES float SynthVoice::processSingle(float x, float pitchMul, float& env2Out) {
     countSamples();
     const float e2 = analyse(x, pitchMul, false);
 

@@ -99,6 +99,10 @@ private:
     void track(float e1, float e2, float pitchMul, bool allOscillators);
     // The part of source after the analysis: control step, oscillators and level.
     float play(float pitchMul, float& level);
+    // The steps of play before the oscillators: control tick and the analysis history.
+    void controlStep(float pitchMul);
+    // The step of play after the oscillators: the level, gliding while frozen.
+    float glidedLevel();
     void updateCutoffSweep();
 
     float sampleRate_;
