@@ -439,10 +439,87 @@ DSP4_TARGET_CLONES void SynthVoice::processVoicesBlockAdd(SynthVoice* voices, in
     }
 }
 
-DSP4_TARGET_CLONES float SynthVoice::processSingle(float x, float pitchMul, float& env2Out) {
-    countSamples();
-    const float e2 = analyse(x, pitchMul, false);
+// processSingle's steps for up to eight voices at a time: the band-passes and followers of all
+// lanes over a stretch, then each voice's tracking, control step and level scalar, then the
+// oscillators (rising sawtooths side by side) and the sum in voice order. processSingle has no
+// low-pass, so the stretches need not end at the control ticks.
+DSP4_TARGET_CLONES void SynthVoice::processSinglesBlockAdd(SynthVoice* voices, int voiceCount, const float* in,
+                                                           float* sum, int count, float pitchMul, float& env2Max) {
+    float e = 0.0f;
+    for (int first = 0; first < voiceCount; first += kLaneCount) {
+        SynthVoice* group = voices + first;
+        const int lanes = voiceCount - first < kLaneCount ? voiceCount - first : kLaneCount;
+        BqBandPassComplex* bandPasses[kLaneCount];
+        AttackReleaseFilter* envs1[kLaneCount];
+        AttackReleaseFilter* envs2[kLaneCount];
+        SynthOsc* oscillators[kLaneCount];
+        for (int v = 0; v < lanes; ++v) {
+            bandPasses[v] = &group[v].filter_;
+            envs1[v] = &group[v].env1_;
+            envs2[v] = &group[v].env2_;
+            oscillators[v] = &group[v].osc_[0];
+        }
+        AnalysisLanes analysis{};
+        alignas(32) float analysed[kControlInterval][4][kLaneCount] = {};
+        alignas(32) float levels[kControlInterval][kLaneCount] = {};
+        alignas(32) float increments[kControlInterval][kLaneCount] = {};
+        alignas(32) float oscillated[kControlInterval][kLaneCount] = {};
+        int start = 0;
+        while (start < count) {
+            const int length = count - start < kControlInterval ? count - start : kControlInterval;
+            analysis.load(bandPasses, envs1, envs2, lanes);
+            for (int j = 0; j < length; ++j) {
+                Lanes re;
+                Lanes im;
+                Lanes e1;
+                Lanes e2;
+                analysis.process(in[start + j], re, im, e1, e2);
+                std::memcpy(analysed[j][0], &re, sizeof re);
+                std::memcpy(analysed[j][1], &im, sizeof im);
+                std::memcpy(analysed[j][2], &e1, sizeof e1);
+                std::memcpy(analysed[j][3], &e2, sizeof e2);
+            }
+            analysis.store(bandPasses, envs1, envs2, lanes);
+            for (int v = 0; v < lanes; ++v) {
+                SynthVoice& voice = group[v];
+                for (int j = 0; j < length; ++j) {
+                    voice.countSamples();
+                    voice.re_ = analysed[j][0][v];
+                    voice.im_ = analysed[j][1][v];
+                    voice.track(analysed[j][2][v], analysed[j][3][v], pitchMul, false);
+                    voice.singleControlStep(pitchMul);
+                    increments[j][v] = voice.osc_[0].getNormFreq();
+                    levels[j][v] = voice.glidedLevel();
+                }
+            }
+            if (!SynthOsc::processRisingSawLanes(oscillators, lanes, increments[0], oscillated[0], length)) {
+                for (int v = 0; v < lanes; ++v) {
+                    for (int j = 0; j < length; ++j) {
+                        oscillators[v]->setNormFreq(increments[j][v]);
+                        oscillated[j][v] = oscillators[v]->process();
+                    }
+                }
+            }
+            for (int j = 0; j < length; ++j) {
+                float total = sum[start + j];
+                for (int v = 0; v < lanes; ++v) {
+                    total += oscillated[j][v] * levels[j][v];
+                }
+                sum[start + j] = total;
+            }
+            start += length;
+        }
+        if (count > 0) {
+            for (int v = 0; v < lanes; ++v) {
+                const float e2 = analysed[(count - 1) % kControlInterval][3][v];
+                e = e < e2 ? e2 : e;
+            }
+        }
+    }
+    env2Max = e;
+}
 
+inline __attribute__((always_inline)) void SynthVoice::singleControlStep(float pitchMul) {
     if (controlTick_) {
         if (latch_.hold) {
             osc_[0].setNormFreq(stepGlide_.process(step_) * pitchRatio_[0] * pitchMul);
@@ -452,9 +529,14 @@ DSP4_TARGET_CLONES float SynthVoice::processSingle(float x, float pitchMul, floa
 
     prevRe_ = re_;
     prevImNeg_ = -im_;
+}
 
+DSP4_TARGET_CLONES float SynthVoice::processSingle(float x, float pitchMul, float& env2Out) {
+    countSamples();
+    const float e2 = analyse(x, pitchMul, false);
+    singleControlStep(pitchMul);
     env2Out = e2;
-    const float level = latch_.hold ? ampGlide_.process(envSnapshot_) : envSnapshot_;
+    const float level = glidedLevel();
     return osc_[0].process() * level;
 }
 
