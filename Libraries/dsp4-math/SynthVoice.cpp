@@ -374,42 +374,56 @@ DSP4_TARGET_CLONES void SynthVoice::processVoicesBlockAdd(SynthVoice* voices, in
                 std::memcpy(analysed[j][3], &e2, sizeof e2);
             }
             analysis.store(bandPasses, envs1, envs2, lanes);
-            for (int v = 0; v < lanes; ++v) {
+            // Nothing else reads or moves an oscillator, so oscillator k of every lane, when all
+            // of them play the rising sawtooth, runs after the stretch side by side at the
+            // increments it had at each sample; any other waveform plays in its sample's turn.
+            bool sawLanes[3];
+            SynthOsc* oscillators[3][kLaneCount];
+            for (int k = 0; k < 3; ++k) {
+                sawLanes[k] = true;
+                for (int v = 0; v < lanes; ++v) {
+                    oscillators[k][v] = &group[v].osc_[k];
+                    sawLanes[k] = sawLanes[k] && oscillators[k][v]->playsRisingSaw();
+                }
+            }
+            const bool anySawLanes = sawLanes[0] || sawLanes[1] || sawLanes[2];
+            for (int v = 0; v < lanes && !anySawLanes; ++v) {
                 SynthVoice& voice = group[v];
                 for (int j = 0; j < length; ++j) {
-                    // source's steps with the analysis taken from the lanes; the oscillators
-                    // run after the stretch at the increments they had at each sample.
+                    // source's steps with the analysis taken from the lanes.
+                    voice.countSamples();
+                    voice.re_ = analysed[j][0][v];
+                    voice.im_ = analysed[j][1][v];
+                    voice.track(analysed[j][2][v], analysed[j][3][v], pitchMul, true);
+                    sources[j][v] = voice.play(pitchMul, levels[j][v]);
+                }
+                gain[v] = voice.lfoGain_;
+            }
+            for (int v = 0; v < lanes && anySawLanes; ++v) {
+                SynthVoice& voice = group[v];
+                for (int j = 0; j < length; ++j) {
                     voice.countSamples();
                     voice.re_ = analysed[j][0][v];
                     voice.im_ = analysed[j][1][v];
                     voice.track(analysed[j][2][v], analysed[j][3][v], pitchMul, true);
                     voice.controlStep(pitchMul);
                     for (int k = 0; k < 3; ++k) {
-                        increments[k][j][v] = voice.osc_[k].getNormFreq();
+                        if (sawLanes[k]) {
+                            increments[k][j][v] = voice.osc_[k].getNormFreq();
+                        } else {
+                            oscillated[k][j][v] = voice.osc_[k].process();
+                        }
                     }
                     levels[j][v] = voice.glidedLevel();
                 }
                 gain[v] = voice.lfoGain_;
             }
-            // Nothing else reads or moves an oscillator, so each runs the stretch on its own:
-            // rising sawtooths side by side, any other waveform sample by sample with its
-            // increments replayed (setNormFreq keeps a held increment as it is).
             for (int k = 0; k < 3; ++k) {
-                SynthOsc* oscillators[kLaneCount];
-                for (int v = 0; v < lanes; ++v) {
-                    oscillators[v] = &group[v].osc_[k];
-                }
-                if (SynthOsc::processRisingSawLanes(oscillators, lanes, increments[k][0], oscillated[k][0], length)) {
-                    continue;
-                }
-                for (int v = 0; v < lanes; ++v) {
-                    for (int j = 0; j < length; ++j) {
-                        oscillators[v]->setNormFreq(increments[k][j][v]);
-                        oscillated[k][j][v] = oscillators[v]->process();
-                    }
+                if (sawLanes[k]) {
+                    SynthOsc::processRisingSawLanes(oscillators[k], lanes, increments[k][0], oscillated[k][0], length);
                 }
             }
-            for (int j = 0; j < length; ++j) {
+            for (int j = 0; j < length && anySawLanes; ++j) {
                 for (int v = 0; v < lanes; ++v) {
                     sources[j][v] = oscillated[0][j][v] + oscillated[1][j][v] + oscillated[2][j][v];
                 }
@@ -440,8 +454,9 @@ DSP4_TARGET_CLONES void SynthVoice::processVoicesBlockAdd(SynthVoice* voices, in
 }
 
 // processSingle's steps for up to eight voices at a time: the band-passes and followers of all
-// lanes over a stretch, then each voice's tracking, control step and level scalar, then the
-// oscillators (rising sawtooths side by side) and the sum in voice order. processSingle has no
+// lanes over a stretch, then each voice's tracking, control step, oscillator (unless rising
+// sawtooths in every lane, which run side by side after the stretch) and level scalar, then the
+// sum in voice order. processSingle has no
 // low-pass, so the stretches need not end at the control ticks.
 DSP4_TARGET_CLONES void SynthVoice::processSinglesBlockAdd(SynthVoice* voices, int voiceCount, const float* in,
                                                            float* sum, int count, float pitchMul, float& env2Max) {
@@ -453,11 +468,13 @@ DSP4_TARGET_CLONES void SynthVoice::processSinglesBlockAdd(SynthVoice* voices, i
         AttackReleaseFilter* envs1[kLaneCount];
         AttackReleaseFilter* envs2[kLaneCount];
         SynthOsc* oscillators[kLaneCount];
+        bool sawLanes = true;
         for (int v = 0; v < lanes; ++v) {
             bandPasses[v] = &group[v].filter_;
             envs1[v] = &group[v].env1_;
             envs2[v] = &group[v].env2_;
             oscillators[v] = &group[v].osc_[0];
+            sawLanes = sawLanes && oscillators[v]->playsRisingSaw();
         }
         AnalysisLanes analysis{};
         alignas(32) float analysed[kControlInterval][4][kLaneCount] = {};
@@ -488,17 +505,16 @@ DSP4_TARGET_CLONES void SynthVoice::processSinglesBlockAdd(SynthVoice* voices, i
                     voice.im_ = analysed[j][1][v];
                     voice.track(analysed[j][2][v], analysed[j][3][v], pitchMul, false);
                     voice.singleControlStep(pitchMul);
-                    increments[j][v] = voice.osc_[0].getNormFreq();
+                    if (sawLanes) {
+                        increments[j][v] = voice.osc_[0].getNormFreq();
+                    } else {
+                        oscillated[j][v] = voice.osc_[0].process();
+                    }
                     levels[j][v] = voice.glidedLevel();
                 }
             }
-            if (!SynthOsc::processRisingSawLanes(oscillators, lanes, increments[0], oscillated[0], length)) {
-                for (int v = 0; v < lanes; ++v) {
-                    for (int j = 0; j < length; ++j) {
-                        oscillators[v]->setNormFreq(increments[j][v]);
-                        oscillated[j][v] = oscillators[v]->process();
-                    }
-                }
+            if (sawLanes) {
+                SynthOsc::processRisingSawLanes(oscillators, lanes, increments[0], oscillated[0], length);
             }
             for (int j = 0; j < length; ++j) {
                 float total = sum[start + j];
