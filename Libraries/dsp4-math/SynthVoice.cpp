@@ -276,6 +276,20 @@ struct AnalysisLanes {
         const Lanes released = state + delta * release;
         state = value > attacked ? attacked : released;
     }
+    // process over in[0, length), sample j's re, im, env1 and env2 of each lane into analysed[j].
+    __attribute__((always_inline)) void processStretch(const float* in, int length, float (*analysed)[4][kLaneCount]) {
+        for (int j = 0; j < length; ++j) {
+            Lanes re;
+            Lanes im;
+            Lanes e1;
+            Lanes e2;
+            process(in[j], re, im, e1, e2);
+            std::memcpy(analysed[j][0], &re, sizeof re);
+            std::memcpy(analysed[j][1], &im, sizeof im);
+            std::memcpy(analysed[j][2], &e1, sizeof e1);
+            std::memcpy(analysed[j][3], &e2, sizeof e2);
+        }
+    }
     void process(float input, Lanes& re, Lanes& im, Lanes& e1, Lanes& e2) {
         const Lanes x = Lanes{} + input;
         const Lanes n = b0 * x + b1 * x1 + b2 * x2;
@@ -362,17 +376,7 @@ DSP4_TARGET_CLONES void SynthVoice::processVoicesBlockAdd(SynthVoice* voices, in
             length = length < count - start ? length : count - start;
             length = length < kControlInterval ? length : kControlInterval;
             analysis.load(bandPasses, envs1, envs2, lanes);
-            for (int j = 0; j < length; ++j) {
-                Lanes re;
-                Lanes im;
-                Lanes e1;
-                Lanes e2;
-                analysis.process(in[start + j], re, im, e1, e2);
-                std::memcpy(analysed[j][0], &re, sizeof re);
-                std::memcpy(analysed[j][1], &im, sizeof im);
-                std::memcpy(analysed[j][2], &e1, sizeof e1);
-                std::memcpy(analysed[j][3], &e2, sizeof e2);
-            }
+            analysis.processStretch(in + start, length, analysed);
             analysis.store(bandPasses, envs1, envs2, lanes);
             // Nothing else reads or moves an oscillator, so oscillator k of every lane, when all
             // of them play the rising sawtooth, runs after the stretch side by side at the
@@ -485,17 +489,7 @@ DSP4_TARGET_CLONES void SynthVoice::processSinglesBlockAdd(SynthVoice* voices, i
         while (start < count) {
             const int length = count - start < kControlInterval ? count - start : kControlInterval;
             analysis.load(bandPasses, envs1, envs2, lanes);
-            for (int j = 0; j < length; ++j) {
-                Lanes re;
-                Lanes im;
-                Lanes e1;
-                Lanes e2;
-                analysis.process(in[start + j], re, im, e1, e2);
-                std::memcpy(analysed[j][0], &re, sizeof re);
-                std::memcpy(analysed[j][1], &im, sizeof im);
-                std::memcpy(analysed[j][2], &e1, sizeof e1);
-                std::memcpy(analysed[j][3], &e2, sizeof e2);
-            }
+            analysis.processStretch(in + start, length, analysed);
             analysis.store(bandPasses, envs1, envs2, lanes);
             for (int v = 0; v < lanes; ++v) {
                 SynthVoice& voice = group[v];
