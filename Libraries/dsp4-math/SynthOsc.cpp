@@ -2,6 +2,7 @@
 #include "dsp4-math/TargetClones.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -71,12 +72,19 @@ SYNTH_OSC_HELPER float limit(float v, float lo, float hi) {
     return v < lo ? lo : (v > hi ? hi : v);
 }
 
-// Adds dt to the phase and keeps the fractional part; returns the integer part removed.
+// frac(x) for x in [0, 2): one subtraction instead of the floor, exact there (x - 1 is
+// representable for x in [1, 2)). Phases and increments are held to [0, 1) and [0, 0.5], so
+// every phase step and half-cycle offset lands in that range.
+SYNTH_OSC_HELPER float wrapOnce(float x) {
+    return x >= 1.0f ? x - 1.0f : x;
+}
+
+// Adds dt to the phase and keeps the fractional part; returns the integer part removed. On
+// every oscillator's phase chain, hence wrapOnce.
 SYNTH_OSC_HELPER float stepPhase(float& phase, float dt) {
     const float next = phase + dt;
-    const float whole = std::floor(next);
-    phase = frac(next);
-    return whole;
+    phase = wrapOnce(next);
+    return next >= 1.0f ? 1.0f : 0.0f;
 }
 
 } // namespace
@@ -327,10 +335,53 @@ SYNTH_OSC_PER_SAMPLE float SynthOsc::variableTrapezoid() {
 }
 
 SYNTH_OSC_PER_SAMPLE float SynthOsc::risingSaw() {
-    const float q = frac(phase_ + 0.5f);
+    const float q = wrapOnce(phase_ + 0.5f);
     const float y = 2.0f * q - 1.0f - blep(q, increment_);
     stepPhase(phase_, increment_);
     return y * amplitude_;
+}
+
+namespace {
+
+using OscLanes = float __attribute__((vector_size(32)));
+constexpr int kOscLaneCount = 8;
+
+} // namespace
+
+// risingSaw, blep and stepPhase lane by lane, operation for operation; each branch of blep is
+// computed in every lane and the taken one selected, which changes no lane's value.
+SYNTH_OSC_PER_SAMPLE bool SynthOsc::processRisingSawLanes(SynthOsc* const* oscs, int count, const float* increments,
+                                                          float* out, int length) {
+    for (int v = 0; v < count; ++v) {
+        if (oscs[v]->waveFunction_ != &SynthOsc::risingSaw) {
+            return false;
+        }
+    }
+    OscLanes phase = {};
+    OscLanes amplitude = {};
+    for (int v = 0; v < count; ++v) {
+        phase[v] = oscs[v]->phase_;
+        amplitude[v] = oscs[v]->amplitude_;
+    }
+    const OscLanes one = OscLanes{} + 1.0f;
+    const OscLanes zero = {};
+    for (int j = 0; j < length; ++j) {
+        OscLanes dt;
+        std::memcpy(&dt, increments + kOscLaneCount * j, sizeof dt);
+        const OscLanes shifted = phase + 0.5f;
+        const OscLanes q = shifted >= 1.0f ? shifted - 1.0f : shifted;
+        const OscLanes early = q / dt - 1.0f;
+        const OscLanes late = (q - 1.0f) / dt + 1.0f;
+        const OscLanes blepped = q < dt ? -(early * early) : (q > one - dt ? late * late : zero);
+        const OscLanes y = (2.0f * q - 1.0f - blepped) * amplitude;
+        std::memcpy(out + kOscLaneCount * j, &y, sizeof y);
+        const OscLanes next = phase + dt;
+        phase = next >= 1.0f ? next - 1.0f : next;
+    }
+    for (int v = 0; v < count; ++v) {
+        oscs[v]->phase_ = phase[v];
+    }
+    return true;
 }
 
 #undef SYNTH_OSC_PER_SAMPLE

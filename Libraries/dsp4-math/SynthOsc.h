@@ -47,10 +47,18 @@ public:
     float getTablePhase() const { return tablePhase_; }
     float getTableIncrement() const { return tableIncrement_; }
     int getWaveform() const { return waveform_; }
+    bool playsRisingSaw() const { return waveFunction_ == &SynthOsc::risingSaw; }
 
     // Adds dt to the phase and keeps the fractional part; returns the integer part removed
     // (1 on a wrap, else 0).
     float advancePhase();
+
+    // The rising sawtooths of oscs[0, count) (count at most 8) side by side over length samples,
+    // with oscillator v's increment at sample j in increments[8·j + v] (as set by setNormFreq)
+    // and its sample written to out[8·j + v]: the bits of process called sample by sample.
+    // Returns false, having run nothing, unless every one of them plays the rising sawtooth.
+    static bool processRisingSawLanes(SynthOsc* const* oscs, int count, const float* increments, float* out,
+                                      int length);
 
     // Eight tables of 2048 samples, table k at offset 2048·k; not owned (see SynthWavetables.h).
     const float* tables = nullptr;

@@ -124,7 +124,13 @@ inline __attribute__((always_inline)) float SynthVoice::source(float x, float pi
 }
 
 inline __attribute__((always_inline)) float SynthVoice::play(float pitchMul, float& level) {
+    controlStep(pitchMul);
+    const float y = osc_[0].process() + osc_[1].process() + osc_[2].process();
+    level = glidedLevel();
+    return y;
+}
 
+inline __attribute__((always_inline)) void SynthVoice::controlStep(float pitchMul) {
     if (controlTick_) {
         const float lfo = filterLfo_.processSelected();
         const float sweep = (env2Snapshot_ < envThreshold_ ? env2Snapshot_ : envThreshold_) / envThreshold_ *
@@ -150,12 +156,12 @@ inline __attribute__((always_inline)) float SynthVoice::play(float pitchMul, flo
 
     prevRe_ = re_;
     prevImNeg_ = -im_;
+}
 
-    const float y = osc_[0].process() + osc_[1].process() + osc_[2].process();
-    // The level glide does not touch the filters: computing it here instead of after them
-    // changes no value.
-    level = latch_.hold ? ampGlide_.process(envSnapshot_) : envSnapshot_;
-    return y;
+// The level glide does not touch the filters or the oscillators: computing it before the
+// low-passes, or apart from the oscillators, changes no value.
+inline __attribute__((always_inline)) float SynthVoice::glidedLevel() {
+    return latch_.hold ? ampGlide_.process(envSnapshot_) : envSnapshot_;
 }
 
 inline __attribute__((always_inline)) float SynthVoice::step(float x, float pitchMul) {
@@ -173,8 +179,7 @@ DSP4_TARGET_CLONES float SynthVoice::process(float x, float pitchMul) {
 // One voice through a whole block: the next sample's band-pass and oscillators do not wait for
 // this sample's low-passes, so the processor overlaps consecutive samples, which it cannot do
 // when the owner interleaves the voices sample by sample.
-DSP4_TARGET_CLONES void SynthVoice::processBlockAdd(const float* in, float* sum,
-                                                                                   int count, float pitchMul) {
+DSP4_TARGET_CLONES void SynthVoice::processBlockAdd(const float* in, float* sum, int count, float pitchMul) {
     for (int i = 0; i < count; ++i) {
         sum[i] += step(in[i], pitchMul);
     }
@@ -271,6 +276,20 @@ struct AnalysisLanes {
         const Lanes released = state + delta * release;
         state = value > attacked ? attacked : released;
     }
+    // process over in[0, length), sample j's re, im, env1 and env2 of each lane into analysed[j].
+    __attribute__((always_inline)) void processStretch(const float* in, int length, float (*analysed)[4][kLaneCount]) {
+        for (int j = 0; j < length; ++j) {
+            Lanes re;
+            Lanes im;
+            Lanes e1;
+            Lanes e2;
+            process(in[j], re, im, e1, e2);
+            std::memcpy(analysed[j][0], &re, sizeof re);
+            std::memcpy(analysed[j][1], &im, sizeof im);
+            std::memcpy(analysed[j][2], &e1, sizeof e1);
+            std::memcpy(analysed[j][3], &e2, sizeof e2);
+        }
+    }
     void process(float input, Lanes& re, Lanes& im, Lanes& e1, Lanes& e2) {
         const Lanes x = Lanes{} + input;
         const Lanes n = b0 * x + b1 * x1 + b2 * x2;
@@ -311,10 +330,8 @@ struct AnalysisLanes {
 // low-passes of all lanes and the sum in voice order. The tick retunes the low-passes, so within
 // a stretch their coefficients hold. Voices whose control counters differ cannot share
 // stretches and run one after another instead.
-DSP4_TARGET_CLONES void SynthVoice::processVoicesBlockAdd(SynthVoice* voices,
-                                                                                         int voiceCount,
-                                                                                         const float* in, float* sum,
-                                                                                         int count, float pitchMul) {
+DSP4_TARGET_CLONES void SynthVoice::processVoicesBlockAdd(SynthVoice* voices, int voiceCount, const float* in,
+                                                          float* sum, int count, float pitchMul) {
     for (int first = 0; first < voiceCount; first += kLaneCount) {
         SynthVoice* group = voices + first;
         const int lanes = voiceCount - first < kLaneCount ? voiceCount - first : kLaneCount;
@@ -346,6 +363,9 @@ DSP4_TARGET_CLONES void SynthVoice::processVoicesBlockAdd(SynthVoice* voices,
         alignas(32) float analysed[kControlInterval][4][kLaneCount] = {};
         alignas(32) float sources[kControlInterval][kLaneCount] = {};
         alignas(32) float levels[kControlInterval][kLaneCount] = {};
+        // Per oscillator and sample of a stretch: each lane's increment and output.
+        alignas(32) float increments[3][kControlInterval][kLaneCount] = {};
+        alignas(32) float oscillated[3][kControlInterval][kLaneCount] = {};
         Lanes gain = {};
         int start = 0;
         while (start < count) {
@@ -356,19 +376,22 @@ DSP4_TARGET_CLONES void SynthVoice::processVoicesBlockAdd(SynthVoice* voices,
             length = length < count - start ? length : count - start;
             length = length < kControlInterval ? length : kControlInterval;
             analysis.load(bandPasses, envs1, envs2, lanes);
-            for (int j = 0; j < length; ++j) {
-                Lanes re;
-                Lanes im;
-                Lanes e1;
-                Lanes e2;
-                analysis.process(in[start + j], re, im, e1, e2);
-                std::memcpy(analysed[j][0], &re, sizeof re);
-                std::memcpy(analysed[j][1], &im, sizeof im);
-                std::memcpy(analysed[j][2], &e1, sizeof e1);
-                std::memcpy(analysed[j][3], &e2, sizeof e2);
-            }
+            analysis.processStretch(in + start, length, analysed);
             analysis.store(bandPasses, envs1, envs2, lanes);
-            for (int v = 0; v < lanes; ++v) {
+            // Nothing else reads or moves an oscillator, so oscillator k of every lane, when all
+            // of them play the rising sawtooth, runs after the stretch side by side at the
+            // increments it had at each sample; any other waveform plays in its sample's turn.
+            bool sawLanes[3];
+            SynthOsc* oscillators[3][kLaneCount];
+            for (int k = 0; k < 3; ++k) {
+                sawLanes[k] = true;
+                for (int v = 0; v < lanes; ++v) {
+                    oscillators[k][v] = &group[v].osc_[k];
+                    sawLanes[k] = sawLanes[k] && oscillators[k][v]->playsRisingSaw();
+                }
+            }
+            const bool anySawLanes = sawLanes[0] || sawLanes[1] || sawLanes[2];
+            for (int v = 0; v < lanes && !anySawLanes; ++v) {
                 SynthVoice& voice = group[v];
                 for (int j = 0; j < length; ++j) {
                     // source's steps with the analysis taken from the lanes.
@@ -379,6 +402,35 @@ DSP4_TARGET_CLONES void SynthVoice::processVoicesBlockAdd(SynthVoice* voices,
                     sources[j][v] = voice.play(pitchMul, levels[j][v]);
                 }
                 gain[v] = voice.lfoGain_;
+            }
+            for (int v = 0; v < lanes && anySawLanes; ++v) {
+                SynthVoice& voice = group[v];
+                for (int j = 0; j < length; ++j) {
+                    voice.countSamples();
+                    voice.re_ = analysed[j][0][v];
+                    voice.im_ = analysed[j][1][v];
+                    voice.track(analysed[j][2][v], analysed[j][3][v], pitchMul, true);
+                    voice.controlStep(pitchMul);
+                    for (int k = 0; k < 3; ++k) {
+                        if (sawLanes[k]) {
+                            increments[k][j][v] = voice.osc_[k].getNormFreq();
+                        } else {
+                            oscillated[k][j][v] = voice.osc_[k].process();
+                        }
+                    }
+                    levels[j][v] = voice.glidedLevel();
+                }
+                gain[v] = voice.lfoGain_;
+            }
+            for (int k = 0; k < 3; ++k) {
+                if (sawLanes[k]) {
+                    SynthOsc::processRisingSawLanes(oscillators[k], lanes, increments[k][0], oscillated[k][0], length);
+                }
+            }
+            for (int j = 0; j < length && anySawLanes; ++j) {
+                for (int v = 0; v < lanes; ++v) {
+                    sources[j][v] = oscillated[0][j][v] + oscillated[1][j][v] + oscillated[2][j][v];
+                }
             }
             FilterLanes lanes1;
             FilterLanes lanes2;
@@ -405,11 +457,79 @@ DSP4_TARGET_CLONES void SynthVoice::processVoicesBlockAdd(SynthVoice* voices,
     }
 }
 
-DSP4_TARGET_CLONES float SynthVoice::processSingle(float x, float pitchMul,
-                                                                                  float& env2Out) {
-    countSamples();
-    const float e2 = analyse(x, pitchMul, false);
+// processSingle's steps for up to eight voices at a time: the band-passes and followers of all
+// lanes over a stretch, then each voice's tracking, control step, oscillator (unless rising
+// sawtooths in every lane, which run side by side after the stretch) and level scalar, then the
+// sum in voice order. processSingle has no
+// low-pass, so the stretches need not end at the control ticks.
+DSP4_TARGET_CLONES void SynthVoice::processSinglesBlockAdd(SynthVoice* voices, int voiceCount, const float* in,
+                                                           float* sum, int count, float pitchMul, float& env2Max) {
+    float e = 0.0f;
+    for (int first = 0; first < voiceCount; first += kLaneCount) {
+        SynthVoice* group = voices + first;
+        const int lanes = voiceCount - first < kLaneCount ? voiceCount - first : kLaneCount;
+        BqBandPassComplex* bandPasses[kLaneCount];
+        AttackReleaseFilter* envs1[kLaneCount];
+        AttackReleaseFilter* envs2[kLaneCount];
+        SynthOsc* oscillators[kLaneCount];
+        bool sawLanes = true;
+        for (int v = 0; v < lanes; ++v) {
+            bandPasses[v] = &group[v].filter_;
+            envs1[v] = &group[v].env1_;
+            envs2[v] = &group[v].env2_;
+            oscillators[v] = &group[v].osc_[0];
+            sawLanes = sawLanes && oscillators[v]->playsRisingSaw();
+        }
+        AnalysisLanes analysis{};
+        alignas(32) float analysed[kControlInterval][4][kLaneCount] = {};
+        alignas(32) float levels[kControlInterval][kLaneCount] = {};
+        alignas(32) float increments[kControlInterval][kLaneCount] = {};
+        alignas(32) float oscillated[kControlInterval][kLaneCount] = {};
+        int start = 0;
+        while (start < count) {
+            const int length = count - start < kControlInterval ? count - start : kControlInterval;
+            analysis.load(bandPasses, envs1, envs2, lanes);
+            analysis.processStretch(in + start, length, analysed);
+            analysis.store(bandPasses, envs1, envs2, lanes);
+            for (int v = 0; v < lanes; ++v) {
+                SynthVoice& voice = group[v];
+                for (int j = 0; j < length; ++j) {
+                    voice.countSamples();
+                    voice.re_ = analysed[j][0][v];
+                    voice.im_ = analysed[j][1][v];
+                    voice.track(analysed[j][2][v], analysed[j][3][v], pitchMul, false);
+                    voice.singleControlStep(pitchMul);
+                    if (sawLanes) {
+                        increments[j][v] = voice.osc_[0].getNormFreq();
+                    } else {
+                        oscillated[j][v] = voice.osc_[0].process();
+                    }
+                    levels[j][v] = voice.glidedLevel();
+                }
+            }
+            if (sawLanes) {
+                SynthOsc::processRisingSawLanes(oscillators, lanes, increments[0], oscillated[0], length);
+            }
+            for (int j = 0; j < length; ++j) {
+                float total = sum[start + j];
+                for (int v = 0; v < lanes; ++v) {
+                    total += oscillated[j][v] * levels[j][v];
+                }
+                sum[start + j] = total;
+            }
+            start += length;
+        }
+        if (count > 0) {
+            for (int v = 0; v < lanes; ++v) {
+                const float e2 = analysed[(count - 1) % kControlInterval][3][v];
+                e = e < e2 ? e2 : e;
+            }
+        }
+    }
+    env2Max = e;
+}
 
+inline __attribute__((always_inline)) void SynthVoice::singleControlStep(float pitchMul) {
     if (controlTick_) {
         if (latch_.hold) {
             osc_[0].setNormFreq(stepGlide_.process(step_) * pitchRatio_[0] * pitchMul);
@@ -419,9 +539,14 @@ DSP4_TARGET_CLONES float SynthVoice::processSingle(float x, float pitchMul,
 
     prevRe_ = re_;
     prevImNeg_ = -im_;
+}
 
+DSP4_TARGET_CLONES float SynthVoice::processSingle(float x, float pitchMul, float& env2Out) {
+    countSamples();
+    const float e2 = analyse(x, pitchMul, false);
+    singleControlStep(pitchMul);
     env2Out = e2;
-    const float level = latch_.hold ? ampGlide_.process(envSnapshot_) : envSnapshot_;
+    const float level = glidedLevel();
     return osc_[0].process() * level;
 }
 

@@ -37,6 +37,12 @@ public:
                                       float pitchMul);
     // Oscillator 1 only, without filter, tremolo and fine tune; env2Out receives env2.
     float processSingle(float x, float pitchMul, float& env2Out);
+    // processSingle over voices[0, voiceCount) and in[0, count), each sample's outputs added to
+    // sum[i] in voice order, with the voices' band-passes and followers in vector lanes: the bits
+    // of processSingle called voice after voice for each sample. env2Max receives the largest
+    // env2 of the last sample (taken as std::max in voice order from 0), or 0 for no samples.
+    static void processSinglesBlockAdd(SynthVoice* voices, int voiceCount, const float* in, float* sum, int count,
+                                       float pitchMul, float& env2Max);
     // Oscillator 1 at the tracked frequency times pitch ratio 1, at env1; no freeze, no filter.
     float processSimple(float x);
 
@@ -99,6 +105,12 @@ private:
     void track(float e1, float e2, float pitchMul, bool allOscillators);
     // The part of source after the analysis: control step, oscillators and level.
     float play(float pitchMul, float& level);
+    // The steps of play before the oscillators: control tick and the analysis history.
+    void controlStep(float pitchMul);
+    // The step of play after the oscillators: the level, gliding while frozen.
+    float glidedLevel();
+    // processSingle's control step: the frozen frequency's glide and the analysis history.
+    void singleControlStep(float pitchMul);
     void updateCutoffSweep();
 
     float sampleRate_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "dsp4-math/Fft.h"
@@ -217,6 +218,49 @@ TEST(SynthOsc, WavetablesInterpolateTheSharedCyclesAtTwiceTheAmplitude) {
     }
     SynthOsc silent(kFs, 5, 440.0f);
     EXPECT_EQ(silent.process(), 0.0f);
+}
+
+TEST(SynthOsc, RisingSawLanesGiveTheBitsOfTheOscillatorsRunOneByOne) {
+    // Seven lanes of eight, with increments that change from sample to sample, include 0 and
+    // 0.5 and wrap on many samples; the copies run sample by sample.
+    constexpr int kLanes = 7;
+    constexpr int kLength = 200;
+    std::vector<SynthOsc> lanes;
+    for (int v = 0; v < kLanes; ++v) {
+        lanes.emplace_back(kFs, v == 3 ? 25 : 0, 100.0f);
+        lanes.back().setPhase(0.13f * static_cast<float>(v));
+        lanes.back().setAmplitude(0.2f + 0.1f * static_cast<float>(v));
+    }
+    std::vector<SynthOsc> copies = lanes;
+    std::vector<float> increments(8 * kLength, 0.0f);
+    for (int j = 0; j < kLength; ++j) {
+        for (int v = 0; v < kLanes; ++v) {
+            const float dt = (j + v) % 17 == 0 ? 0.5f : static_cast<float>((j * 7 + v * 3) % 11) * 0.031f;
+            increments[static_cast<std::size_t>(8 * j + v)] = dt;
+        }
+    }
+    std::vector<float> out(8 * kLength, 0.0f);
+    SynthOsc* pointers[kLanes];
+    for (int v = 0; v < kLanes; ++v) {
+        pointers[v] = &lanes[static_cast<std::size_t>(v)];
+    }
+    ASSERT_TRUE(SynthOsc::processRisingSawLanes(pointers, kLanes, increments.data(), out.data(), kLength));
+    for (int v = 0; v < kLanes; ++v) {
+        SynthOsc& copy = copies[static_cast<std::size_t>(v)];
+        for (int j = 0; j < kLength; ++j) {
+            copy.setNormFreq(increments[static_cast<std::size_t>(8 * j + v)]);
+            const float expected = copy.process();
+            const float got = out[static_cast<std::size_t>(8 * j + v)];
+            ASSERT_EQ(std::memcmp(&expected, &got, sizeof got), 0) << "lane " << v << " sample " << j;
+        }
+        EXPECT_EQ(lanes[static_cast<std::size_t>(v)].getPhase(), copy.getPhase()) << "lane " << v;
+    }
+
+    SynthOsc square(kFs, 1, 100.0f);
+    const float phase = square.getPhase();
+    pointers[2] = &square;
+    EXPECT_FALSE(SynthOsc::processRisingSawLanes(pointers, kLanes, increments.data(), out.data(), kLength));
+    EXPECT_EQ(square.getPhase(), phase);
 }
 
 TEST(WaveMorphOsc, IncrementBankAndCrossfade) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -97,6 +98,85 @@ TEST(SynthVoice, VoicesInLanesSumAsPerSampleCalls) {
             EXPECT_TRUE(anyHeld) << c.name << ": the freeze never held, so the held road went untested";
         }
     }
+}
+
+// The single-oscillator lane form against processSingle per sample per voice, bit for bit:
+// rising sawtooths in lanes, a group with another waveform replayed sample by sample, voices
+// whose counters differ, and a freeze that glides the frequencies mid-block.
+TEST(SynthVoice, SingleVoicesInLanesSumAsPerSampleCalls) {
+    struct Case {
+        const char* name;
+        int voiceCount;
+        int squareVoice; // plays the square (-1: every voice the rising sawtooth)
+        bool freeze;
+    };
+    const Case cases[] = {
+        {"eleven sawtooths, two groups", 11, -1, false},
+        {"eight voices, one square", 8, 5, false},
+        {"frozen mid-block", 9, -1, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<SynthVoice> voices;
+        for (int v = 0; v < c.voiceCount; ++v) {
+            SynthVoice voice = makeSynthVoice(150.0f * std::pow(1.25f, static_cast<float>(v % 9)));
+            voice.setOscWaveform1(v == c.squareVoice ? 1 : 0);
+            voice.setOscAmplitude1(0.3f + 0.05f * static_cast<float>(v));
+            voice.setPitchRatio1(v % 2 == 0 ? 1.0f : 0.5f);
+            voice.setFreezeMode(v % 3);
+            voices.push_back(voice);
+        }
+        float ignored = 0.0f;
+        for (int n = 0; n < 7; ++n) {
+            voices[2].processSingle(sine(n, 300.0, 0.3), 1.0f, ignored);
+        }
+        std::vector<SynthVoice> lanes = voices;
+        constexpr int kBlock = 300;
+        constexpr int kBlocks = 12;
+        std::vector<float> in(kBlock);
+        for (int b = 0; b < kBlocks; ++b) {
+            if (c.freeze && b == kBlocks / 2) {
+                for (std::size_t v = 0; v < voices.size(); ++v) {
+                    voices[v].setFreezeSwitch(1);
+                    lanes[v].setFreezeSwitch(1);
+                }
+            }
+            for (int n = 0; n < kBlock; ++n) {
+                in[static_cast<std::size_t>(n)] = sine(b * kBlock + n, 330.0, 0.5) + sine(b * kBlock + n, 523.0, 0.2);
+            }
+            std::vector<float> expected(kBlock, 0.0f);
+            float expectedEnv = 0.0f;
+            for (int n = 0; n < kBlock; ++n) {
+                float sum = 0.0f;
+                expectedEnv = 0.0f;
+                for (SynthVoice& voice : voices) {
+                    float env = 0.0f;
+                    sum += voice.processSingle(in[static_cast<std::size_t>(n)], 1.5f, env);
+                    expectedEnv = std::max(expectedEnv, env);
+                }
+                expected[static_cast<std::size_t>(n)] = sum;
+            }
+            std::vector<float> got(kBlock, 0.0f);
+            float gotEnv = -1.0f;
+            SynthVoice::processSinglesBlockAdd(lanes.data(), static_cast<int>(lanes.size()), in.data(), got.data(),
+                                               kBlock, 1.5f, gotEnv);
+            for (int n = 0; n < kBlock; ++n) {
+                ASSERT_EQ(got[static_cast<std::size_t>(n)], expected[static_cast<std::size_t>(n)])
+                    << c.name << ", block " << b << ", sample " << n;
+            }
+            ASSERT_EQ(gotEnv, expectedEnv) << c.name << ", block " << b;
+        }
+        if (c.freeze) {
+            bool anyHeld = false;
+            for (const SynthVoice& voice : lanes) {
+                anyHeld = anyHeld || voice.getLatch().hold;
+            }
+            EXPECT_TRUE(anyHeld) << c.name << ": the freeze never held, so the held road went untested";
+        }
+    }
+    float env = -1.0f;
+    std::vector<SynthVoice> none(2, makeSynthVoice(200.0f));
+    SynthVoice::processSinglesBlockAdd(none.data(), 2, nullptr, nullptr, 0, 1.0f, env);
+    EXPECT_EQ(env, 0.0f) << "no samples";
 }
 
 TEST(SynthVoice, CutoffSweepSetters) {

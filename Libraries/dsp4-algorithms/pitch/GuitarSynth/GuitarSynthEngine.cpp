@@ -113,22 +113,26 @@ void GuitarSynthEngine::processLite(const float* inL, const float* inR, float* o
     const SynthOutputStage::Gains g = output_.advance();
     const float pitchFactor = g.pitchWheel * pitchModulation_;
     const int n = std::max(blockSize_, 0);
+    float* mono = mono_.data();
     float* sum = sum_.data();
-    float e = 0.0f;
     for (int i = 0; i < n; ++i) {
-        const float m = (inL[i] + inR[i]) * 0.5f;
-        if (onsetRestarts(m)) {
-            retriggerVoices();
-        }
-        float s = 0.0f;
-        e = 0.0f;
-        for (int v = kFirstSounding; v <= kLastSounding; ++v) {
-            float env = 0.0f;
-            s += voices_[static_cast<std::size_t>(v)].processSingle(m, pitchFactor, env);
-            e = std::max(e, env);
-        }
-        sum[i] = s;
+        mono[i] = (inL[i] + inR[i]) * 0.5f;
     }
+    std::fill(sum, sum + n, 0.0f);
+    // As in processFull, the voices run in pieces between the onsets that restart them; e is the
+    // largest env2 of the block's last sample.
+    SynthVoice* sounding = voices_.data() + kFirstSounding;
+    float e = 0.0f;
+    int start = 0;
+    for (int i = 0; i < n; ++i) {
+        if (onsetRestarts(mono[i])) {
+            SynthVoice::processSinglesBlockAdd(sounding, kSounding, mono + start, sum + start, i - start, pitchFactor,
+                                               e);
+            retriggerVoices();
+            start = i;
+        }
+    }
+    SynthVoice::processSinglesBlockAdd(sounding, kSounding, mono + start, sum + start, n - start, pitchFactor, e);
     float c =
         (std::min(envThreshold_, e) - envFloor_) * (envTop_ - envBottom_) / (envThreshold_ - envFloor_) + envBottom_;
     const float value = liteLfo_.processSelected();
