@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -287,7 +288,7 @@ namespace {
 vlx::WifiNetworkInfo network(const std::string& ssid, int security, bool saved = false) {
     vlx::WifiNetworkInfo n;
     n.ssid = ssid;
-    n.security = vlx::WifiSecurity{security};
+    n.security = vlx::WifiSecurity{static_cast<std::uint32_t>(security)};
     n.isSaved = saved;
     n.rss = 40;
     return n;

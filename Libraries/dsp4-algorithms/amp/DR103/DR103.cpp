@@ -13,11 +13,6 @@ namespace {
 
 constexpr float kLevelForUnitGain = 4.2426f;
 constexpr float kOutputGain = 32.121212f; // +30.14 dB
-void scale(float* block, int count, float gain) {
-    for (int i = 0; i < count; ++i) {
-        block[i] *= gain;
-    }
-}
 
 } // namespace
 
