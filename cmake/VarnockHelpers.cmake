@@ -124,3 +124,23 @@ function(varnock_modelgen what)
     VERBATIM)
   set(${arg_OUTPUTS} ${files} PARENT_SCOPE)
 endfunction()
+
+# varnock_add_generator_check(<test name> <script> [args...])
+# The tools that derive committed sources by symbolic circuit analysis need sympy, which Debian's
+# own interpreter has (python3-sympy, installed by scripts/bootstrap.sh), whichever python3 comes
+# first on PATH. Registers `<script> --check [args...]` under that interpreter as a CTest, which
+# fails when the committed output drifts from what the tool derives.
+function(varnock_add_generator_check name script)
+  if(NOT VARNOCK_BUILD_TESTS)
+    return()
+  endif()
+  if(NOT VARNOCK_SYMPY_PYTHON)
+    find_program(VARNOCK_SYMPY_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+    execute_process(COMMAND ${VARNOCK_SYMPY_PYTHON} -c "import sympy"
+                    RESULT_VARIABLE sympy_missing OUTPUT_QUIET ERROR_QUIET)
+    if(sympy_missing)
+      message(FATAL_ERROR "${VARNOCK_SYMPY_PYTHON} cannot import sympy: run scripts/bootstrap.sh")
+    endif()
+  endif()
+  add_test(NAME ${name} COMMAND ${VARNOCK_SYMPY_PYTHON} ${script} --check ${ARGN})
+endfunction()

@@ -17,6 +17,8 @@ packages=(
   libsingleapplication-dev libreaderwriterqueue-dev libconcurrentqueue-dev libboost-dev
   # audio
   libfftw3-dev libsndfile1-dev libsoxr-dev
+  # the tone-network tools (symbolic circuit analysis)
+  python3-sympy
   # platform
   libudev-dev qtkeychain-qt5-dev
   # the desktop entry's check
