@@ -1,5 +1,6 @@
-// Every registered model unit, run at its defaults and with each control at its ends, and the
-// family tails of the model tables held against the unit bases that own those controls.
+// Every registered model unit, run at its defaults and with each control at its ends (finite, bounded
+// output, no allocation in process()), and the family tails of the model tables held against the unit
+// bases that own those controls.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "CatalogueFamilies.h"
+#include "UnitRig.h"
 #include "dsp4-acd/AcdDatabase/AcdDescriptorUnit.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/AcdDatabase/ModelDefinition.h"
@@ -52,44 +54,25 @@ std::map<std::string, float> familyBounds() {
     return bounds;
 }
 
-bool hasFeedback(const acd::ModelDefinition& model) {
-    if (model.algoCategory == "delay") {
-        return true;
-    }
-    return std::any_of(model.controls.begin(), model.controls.end(), [](const acd::ControlDefinition& c) {
-        std::string id = c.controlId;
-        std::transform(id.begin(), id.end(), id.begin(), [](unsigned char ch) { return std::tolower(ch); });
-        return id.find("feedback") != std::string::npos || id.find("regen") != std::string::npos ||
-               id.find("repeat") != std::string::npos;
-    });
-}
-
-std::string text(const vlx::WireValueVariant& value) {
-    std::ostringstream out;
-    std::visit([&](const auto& v) { out << v; }, value);
-    return out.str();
-}
-
 // Drives one unit: a sine on each input (110 Hz left, 233 Hz right, phase kept across blocks),
 // refilled before every block because the units mute their inputs in place.
 class SweepDriver {
 public:
-    SweepDriver(IDspUnit& unit, float bound) : unit(unit), bound(bound), left(kBlockSize), right(kBlockSize) {
-        unit.connectInput(0, left.data(), 1);
-        unit.connectInput(1, right.data(), 2);
-    }
+    SweepDriver(unitrig::UnitRig& rig, float bound) : rig(rig), bound(bound) {}
 
     // Runs `blocks` blocks; returns the first failure, or an empty text.
     std::string run(int blocks = kBlocksPerSetting) {
         for (int block = 0; block < blocks; ++block) {
+            float* left = rig.input(0);
+            float* right = rig.input(1);
             for (int i = 0; i < kBlockSize; ++i, ++sample) {
                 const double t = static_cast<double>(sample) / kSampleRate;
                 left[i] = kInputPeak * static_cast<float>(std::sin(kTwoPi * 110.0 * t));
                 right[i] = kInputPeak * static_cast<float>(std::sin(kTwoPi * 233.0 * t));
             }
-            unit.process();
-            for (int channel = 0; channel < unit.getNumOutputs(); ++channel) {
-                const float* out = unit.getOutputBuffer(channel);
+            rig.process();
+            for (int channel = 0; channel < rig->getNumOutputs(); ++channel) {
+                const float* out = rig->getOutputBuffer(channel);
                 for (int i = 0; i < kBlockSize; ++i) {
                     if (!std::isfinite(out[i]) || std::fabs(out[i]) >= bound) {
                         std::ostringstream failure;
@@ -103,45 +86,10 @@ public:
     }
 
 private:
-    IDspUnit& unit;
+    unitrig::UnitRig& rig;
     float bound;
-    std::vector<float> left;
-    std::vector<float> right;
     long sample = 0;
 };
-
-// The values a control is driven to: both ends of its range or of its item list.
-std::vector<vlx::WireValueVariant> endsOf(const acd::ControlDefinition& control) {
-    if (control.controlType == "continuous" && control.min && control.max) {
-        return {static_cast<float>(*control.min), static_cast<float>(*control.max)};
-    }
-    if (control.controlType == "discrete" && control.min && control.max) {
-        return {static_cast<int>(*control.min), static_cast<int>(*control.max)};
-    }
-    if (control.controlType == "bool") {
-        return {false, true};
-    }
-    if (control.controlType == "list" && !control.listItems.empty()) {
-        return {control.listItems.front(), control.listItems.back()};
-    }
-    return {}; // "string": no ends
-}
-
-// Sets the parameter through its set handler, as an edit from the screens does. False when the
-// parameter does not hold the value's type.
-bool setTo(IParameter& parameter, const vlx::WireValueVariant& value) {
-    return std::visit(
-        [&](const auto& v) {
-            using T = std::decay_t<decltype(v)>;
-            auto* typed = dynamic_cast<Parameter<T>*>(&parameter);
-            if (typed == nullptr) {
-                return false;
-            }
-            typed->set(v);
-            return true;
-        },
-        value);
-}
 
 TEST(ModelSweep, EveryRegisteredUnitGivesFiniteBoundedOutputAtItsDefaultsAndItsControlsEnds) {
     AcdDspUnitDatabase database;
@@ -152,23 +100,25 @@ TEST(ModelSweep, EveryRegisteredUnitGivesFiniteBoundedOutputAtItsDefaultsAndItsC
         SCOPED_TRACE(id);
         const acd::ModelDefinition* model = acd::findModelDefinition(id);
         ASSERT_NE(model, nullptr) << "a registered model without a table";
-        const std::unique_ptr<IDspUnit> unit(database.create(id, kBlockSize, kSampleRate));
+        unitrig::UnitRig unit(database, id, kBlockSize, kSampleRate);
         ASSERT_EQ(unit->getName(), id) << "the database fell back to another unit";
         const auto own = bounds.find(id);
-        SweepDriver driver(*unit, own == bounds.end() ? kOutputBound : own->second);
+        SweepDriver driver(unit, own == bounds.end() ? kOutputBound : own->second);
         ++units;
-        const bool feedback = hasFeedback(*model);
+        const bool feedback = unitrig::hasFeedback(*model);
         longRuns += feedback ? 1 : 0;
 
         EXPECT_EQ(driver.run(feedback ? kFeedbackBlocks : kBlocksPerSetting), "") << id << " at its defaults";
         for (const acd::ControlDefinition& control : model->controls) {
             IParameter* parameter = unit->getParameter(control.controlId);
-            for (const vlx::WireValueVariant& end : endsOf(control)) {
-                ASSERT_TRUE(setTo(*parameter, end)) << control.controlId << " does not take a " << control.controlType;
-                EXPECT_EQ(driver.run(), "") << id << " with " << control.controlId << " = " << text(end);
+            for (const vlx::WireValueVariant& end : unitrig::endsOf(control)) {
+                ASSERT_TRUE(unitrig::setTo(*parameter, end))
+                    << control.controlId << " does not take a " << control.controlType;
+                EXPECT_EQ(driver.run(), "") << id << " with " << control.controlId << " = " << unitrig::text(end);
             }
-            setTo(*parameter, control.defaultValue);
+            unitrig::setTo(*parameter, control.defaultValue);
         }
+        EXPECT_EQ(unit.allocationsInProcess(), 0u) << id << " allocates in process()";
     }
     EXPECT_EQ(units, 527); // the 526 of the catalogue and the fallback unit RUVO_Unknown
     EXPECT_EQ(longRuns, 53); // the 39 delays and 14 other units with a feedback control
@@ -210,9 +160,9 @@ TEST(ModelFamilies, TheTailsOfTheTablesMatchTheBasesThatOwnThem) {
                                        control.defaultValue))
                     << control.controlId << " has another value type than its default";
                 EXPECT_TRUE(holdsValue(*parameter, control.defaultValue))
-                    << control.controlId << " does not start at " << text(control.defaultValue);
+                    << control.controlId << " does not start at " << unitrig::text(control.defaultValue);
                 for (const std::string& item : control.listItems) {
-                    setTo(*parameter, item);
+                    unitrig::setTo(*parameter, item);
                     EXPECT_TRUE(holdsValue(*parameter, item)) << control.controlId << " refuses " << item;
                 }
             }
