@@ -1,8 +1,4 @@
-# Sourced by the build scripts (POSIX sh): sets `jobs`, the number of parallel build jobs. Sanitizer
-# builds of the heavier sources take about 1.5 GiB each, so the jobs stay within the memory, not
-# only within the cores: two fifths of the memory in GiB, at most the cores, at least 2.
-mem_gib=$(awk '/MemTotal/ {print int($2 / 1048576)}' /proc/meminfo)
-jobs=$(( mem_gib * 2 / 5 ))
-cores=$(nproc)
-[ "$jobs" -le "$cores" ] || jobs=$cores
-[ "$jobs" -ge 2 ] || jobs=2
+# Sourced by the build scripts (POSIX sh): sets `jobs`, the number of parallel build jobs: the cores.
+# What needs much memory (a sanitizer build's SDK and application compiles, every link) is held to
+# the memory by the Ninja job pools the top CMakeLists.txt sets, not by this number.
+jobs=$(nproc)
