@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -63,14 +64,7 @@ public:
     // Runs `blocks` blocks; returns the first failure, or an empty text.
     std::string run(int blocks = kBlocksPerSetting) {
         for (int block = 0; block < blocks; ++block) {
-            float* left = rig.input(0);
-            float* right = rig.input(1);
-            for (int i = 0; i < kBlockSize; ++i, ++sample) {
-                const double t = static_cast<double>(sample) / kSampleRate;
-                left[i] = kInputPeak * static_cast<float>(std::sin(kTwoPi * 110.0 * t));
-                right[i] = kInputPeak * static_cast<float>(std::sin(kTwoPi * 233.0 * t));
-            }
-            rig.process();
+            fillAndProcess();
             for (int channel = 0; channel < rig->getNumOutputs(); ++channel) {
                 const float* out = rig->getOutputBuffer(channel);
                 for (int i = 0; i < kBlockSize; ++i) {
@@ -85,10 +79,41 @@ public:
         return {};
     }
 
+    // Runs `blocks` blocks whatever comes out.
+    void runUnchecked(int blocks) {
+        for (int block = 0; block < blocks; ++block) {
+            fillAndProcess();
+        }
+    }
+
+    // The next `count` input samples of both channels are `value`, its sign alternating.
+    void spoilNext(int count, float value) {
+        spoilFrom = sample;
+        spoilCount = count;
+        spoilValue = value;
+    }
+
 private:
+    void fillAndProcess() {
+        float* left = rig.input(0);
+        float* right = rig.input(1);
+        for (int i = 0; i < kBlockSize; ++i, ++sample) {
+            const double t = static_cast<double>(sample) / kSampleRate;
+            left[i] = kInputPeak * static_cast<float>(std::sin(kTwoPi * 110.0 * t));
+            right[i] = kInputPeak * static_cast<float>(std::sin(kTwoPi * 233.0 * t));
+            if (sample >= spoilFrom && sample < spoilFrom + spoilCount) {
+                left[i] = right[i] = (sample - spoilFrom) % 2 == 0 ? spoilValue : -spoilValue;
+            }
+        }
+        rig.process();
+    }
+
     unitrig::UnitRig& rig;
     float bound;
     long sample = 0;
+    long spoilFrom = 0;
+    int spoilCount = 0;
+    float spoilValue = 0.0f;
 };
 
 TEST(ModelSweep, EveryRegisteredUnitGivesFiniteBoundedOutputAtItsDefaultsAndItsControlsEnds) {
@@ -122,6 +147,25 @@ TEST(ModelSweep, EveryRegisteredUnitGivesFiniteBoundedOutputAtItsDefaultsAndItsC
     }
     EXPECT_EQ(units, 527); // the 526 of the catalogue and the fallback unit RUVO_Unknown
     EXPECT_EQ(longRuns, 53); // the 39 delays and 14 other units with a feedback control
+}
+
+// What a faulty unit upstream or a hostile device can hand a unit: one NaN sample, then a burst of
+// infinities. Every unit's output stays finite and bounded: the samples never reach its state.
+TEST(ModelSweep, NonFiniteInputSamplesLeaveEveryUnitsOutputFinite) {
+    AcdDspUnitDatabase database;
+    const std::map<std::string, float> bounds = familyBounds();
+    for (const std::string& id : database.getModelIds()) {
+        const acd::ModelDefinition* model = acd::findModelDefinition(id);
+        unitrig::UnitRig unit(database, id, kBlockSize, kSampleRate);
+        const auto own = bounds.find(id);
+        SweepDriver driver(unit, own == bounds.end() ? kOutputBound : own->second);
+        driver.runUnchecked(2);
+        driver.spoilNext(1, std::numeric_limits<float>::quiet_NaN());
+        EXPECT_EQ(driver.run(2), "") << id << " after one NaN sample";
+        driver.spoilNext(64, std::numeric_limits<float>::infinity());
+        EXPECT_EQ(driver.run(unitrig::hasFeedback(*model) ? kFeedbackBlocks : kBlocksPerSetting), "")
+            << id << " after 64 samples of +-inf";
+    }
 }
 
 template <typename T> bool holds(IParameter& parameter, const vlx::WireValueVariant& value) {

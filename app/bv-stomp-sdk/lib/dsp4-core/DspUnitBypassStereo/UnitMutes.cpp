@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "dsp4-math/ClipDetector.h"
 #include "dsp4-math/VectorOps.h"
@@ -31,6 +32,30 @@ void applyGain(SmoothedValue& gain, float* left, float* right, int frames) {
     }
 }
 
+// Whether any sample of the channel is a NaN or an infinity: a test of the exponent bits that the
+// compiler vectorises, so a clean block costs one pass and no branch per sample.
+bool hasNonFinite(const float* samples, int frames) {
+    std::uint32_t found = 0;
+    for (int i = 0; i < frames; ++i) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &samples[i], sizeof bits);
+        found |= static_cast<std::uint32_t>((bits & 0x7f800000u) == 0x7f800000u);
+    }
+    return found != 0;
+}
+
+// Makes every NaN and infinity of the channel 0; returns how many there were.
+long zeroNonFinite(float* samples, int frames) {
+    long replaced = 0;
+    for (int i = 0; i < frames; ++i) {
+        if (!std::isfinite(samples[i])) {
+            samples[i] = 0.0f;
+            ++replaced;
+        }
+    }
+    return replaced;
+}
+
 } // namespace
 
 UnitMutes::UnitMutes(const char* tag, const char* sourcePath, float sampleRate)
@@ -44,7 +69,17 @@ UnitMutes::UnitMutes(const char* tag, const char* sourcePath, float sampleRate)
       outputGain(TimeConstantSec{kMuteTimeConstantSec}, sampleRate) {}
 
 void UnitMutes::applyInputGain(float* left, float* right, int frames) {
+    if (hasNonFinite(left, frames)) {
+        nonFiniteInputs += zeroNonFinite(left, frames);
+    }
+    if (hasNonFinite(right, frames)) {
+        nonFiniteInputs += zeroNonFinite(right, frames);
+    }
     applyGain(inputGain, left, right, frames);
+}
+
+long UnitMutes::nonFiniteInputSamples() const {
+    return nonFiniteInputs;
 }
 
 void UnitMutes::applyOutputGain(float* left, float* right, int frames) {

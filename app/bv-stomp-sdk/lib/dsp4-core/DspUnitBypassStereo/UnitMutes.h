@@ -22,11 +22,16 @@ public:
     UnitMutes& operator=(const UnitMutes&) = delete;
 
     // One smoothing step per sample, both channels in place. Once the gain has settled the block
-    // costs one step: a settled gain of 1 leaves the samples untouched.
+    // costs one step: a settled gain of 1 leaves the samples untouched. The input's NaNs and
+    // infinities become 0 first (counted), so that one bad sample upstream cannot reach the
+    // unit's filter and delay states and silence it for good.
     void applyInputGain(float* left, float* right, int frames);
     void applyOutputGain(float* left, float* right, int frames);
     // Raises the clip flag when a sample of either channel exceeds 1 in magnitude; never lowers it.
     void detectClip(const float* left, const float* right, int frames);
+
+    // Input samples made 0 because they were not finite, since construction.
+    long nonFiniteInputSamples() const;
 
     // Read and reset: whether an output sample exceeded 1 in magnitude since the last reading.
     bool getClipState();
@@ -53,6 +58,7 @@ private:
     bool clipFlag = false;
     bool muteInputFlag = false;
     bool muteOutputFlag = false;
+    long nonFiniteInputs = 0;
     SmoothedValue inputGain;
     SmoothedValue outputGain;
 };

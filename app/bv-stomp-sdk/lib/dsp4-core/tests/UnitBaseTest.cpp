@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "dsp4-core/DspUnit/DspUnit.h"
 #include "dsp4-core/DspUnitBypassStereo/DspUnitBypassStereo.h"
 #include "dsp4-core/DspUnitBypassStereo/DspUnitStereo.h"
+#include "dsp4-core/DspUnitBypassStereo/UnitMutes.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 
 namespace {
@@ -194,6 +197,32 @@ TEST(DspUnitStereoBase, ClipStateIsRaisedAboveOneAndClearedByReading) {
         clip->set(false); // not implemented: the flag is untouched
         EXPECT_EQ(clip->get(), c.clips) << c.level;
         EXPECT_FALSE(clip->get()) << c.level;
+    }
+}
+
+// A NaN or an infinity at the input is the same as a 0 there: counted, and every other sample
+// muted as before to the bit, whatever block length the vector test runs over.
+TEST(DspUnitStereoBase, NonFiniteInputSamplesBecomeZeroAndAreCounted) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (int frames : {1, 7, 64, kBlock}) {
+        UnitMutes spoilt("spoilt", __FILE__, kRate);
+        UnitMutes clean("clean", __FILE__, kRate);
+        std::vector<float> left(frames), right(frames), cleanLeft(frames), cleanRight(frames);
+        for (int i = 0; i < frames; ++i) {
+            left[i] = cleanLeft[i] = 0.25f * static_cast<float>(i % 5) - 0.5f;
+            right[i] = cleanRight[i] = -left[i];
+        }
+        left[frames - 1] = nan;
+        cleanLeft[frames - 1] = 0.0f;
+        right[0] = frames % 2 == 0 ? inf : -inf;
+        cleanRight[0] = 0.0f;
+        spoilt.applyInputGain(left.data(), right.data(), frames);
+        clean.applyInputGain(cleanLeft.data(), cleanRight.data(), frames);
+        EXPECT_EQ(std::memcmp(left.data(), cleanLeft.data(), sizeof(float) * frames), 0) << frames;
+        EXPECT_EQ(std::memcmp(right.data(), cleanRight.data(), sizeof(float) * frames), 0) << frames;
+        EXPECT_EQ(spoilt.nonFiniteInputSamples(), 2) << frames;
+        EXPECT_EQ(clean.nonFiniteInputSamples(), 0) << frames;
     }
 }
 

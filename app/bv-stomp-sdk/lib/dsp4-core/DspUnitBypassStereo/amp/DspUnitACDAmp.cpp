@@ -1,5 +1,7 @@
 #include "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDAmp.h"
 
+#include <cmath>
+
 #include "dsp4-core/DspUnitBypassStereo/amp/GatePresetNames.h"
 #include "dsp4-core/Parameter/ParameterArchive.h"
 #include "dsp4-utility/VelmarLogger.h"
@@ -61,15 +63,31 @@ float DspUnitACDAmp::getOutputLevel() { return outputLevelValue; }
 
 void DspUnitACDAmp::setOutputLevel(const float& level) {
     vlx::VelmarLogger::log("DspUnitACDAmp", "OutputLevel set, %f", static_cast<double>(level));
-    outputLevelValue = level;
-    outputLevelGain.setTarget(level);
+    if (!acceptOutputLevel(level)) {
+        return;
+    }
+    outputLevelGain.setTarget(outputLevelValue);
 }
 
 void DspUnitACDAmp::initOutputLevel(const float& level) {
     vlx::VelmarLogger::log("DspUnitAmp", "OutputLevel init, %f", static_cast<double>(level));
+    if (!acceptOutputLevel(level)) {
+        return;
+    }
+    outputLevelGain.setTarget(outputLevelValue);
+    outputLevelGain.setCurrent(outputLevelValue);
+}
+
+// A level that is not a finite number is refused and the level kept: it would leave the glide
+// not a number for good. Any finite factor is taken as it is.
+bool DspUnitACDAmp::acceptOutputLevel(float level) {
+    if (!std::isfinite(level)) {
+        VLX_LOG_WARN("OutputLevel %f refused, keeping %f", static_cast<double>(level),
+                     static_cast<double>(outputLevelValue));
+        return false;
+    }
     outputLevelValue = level;
-    outputLevelGain.setTarget(level);
-    outputLevelGain.setCurrent(level);
+    return true;
 }
 
 std::string DspUnitACDAmp::getGatePreset() { return gatePresetControl.get(); }

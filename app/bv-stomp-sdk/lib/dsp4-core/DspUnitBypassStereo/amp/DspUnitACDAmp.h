@@ -12,8 +12,9 @@
 // Base of the amp model units: after the model's amp hook, a noise gate per channel keyed by
 // the mono sum of the inputs, then the output level.
 //
-//   "outputLevel" (float, 0.25): a linear gain, unchecked. set glides, one smoothing step
-//       (0.01 s at the block rate) per block; init applies it from the next block on.
+//   "outputLevel" (float, 0.25): a linear gain, unchecked but for a NaN or an infinity, which is
+//       refused with a warning (the level kept). set glides, one smoothing step (0.01 s at the block
+//       rate) per block; init applies it from the next block on.
 //   "gatePreset" (text, "off"): "off", "low", "mid", "high" or "super" (-200, -84, -78, -72,
 //       -66 dB) for both gates; "custom" changes nothing; any other text is an error and changes
 //       nothing (GatePresetControl).
@@ -47,6 +48,8 @@ public:
     void setGatePreset(const std::string& preset);
 
 protected:
+    bool acceptOutputLevel(float level);
+
     int blockSize;
     float sampleRate;
     float outputLevelValue = kDefaultOutputLevel;

@@ -1,6 +1,6 @@
 #include "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDMonoAmp.h"
 
-#include <algorithm>
+#include <cmath>
 
 #include "dsp4-core/DspUnitBypassStereo/amp/GatePresetNames.h"
 #include "dsp4-core/Parameter/ParameterArchive.h"
@@ -80,16 +80,32 @@ float DspUnitACDMonoAmp::getVolume() {
 
 void DspUnitACDMonoAmp::setVolume(const float& value) {
     vlx::VelmarLogger::log(form.tag, "Volume set, %f%s", static_cast<double>(value), form.volumeUnit);
-    volumeValue = value;
-    volumeGain.setTarget(form.volumeGain(value));
+    if (!acceptVolume(value)) {
+        return;
+    }
+    volumeGain.setTarget(form.volumeGain(volumeValue));
 }
 
 void DspUnitACDMonoAmp::initVolume(const float& value) {
     vlx::VelmarLogger::log(form.tag, "Volume init, %f%s", static_cast<double>(value), form.volumeUnit);
-    volumeValue = value;
-    const float gain = form.volumeGain(value);
+    if (!acceptVolume(value)) {
+        return;
+    }
+    const float gain = form.volumeGain(volumeValue);
     volumeGain.setTarget(gain);
     volumeGain.setCurrent(gain);
+}
+
+// A volume whose gain is not a finite number (a NaN, an infinity, or 1e9 dB) is refused and the
+// volume kept: the glide would stay not a number for good. Any other value is taken as it is.
+bool DspUnitACDMonoAmp::acceptVolume(float value) {
+    if (!std::isfinite(value) || !std::isfinite(form.volumeGain(value))) {
+        VLX_LOG_WARN_AT(form.sourcePath, "Volume %f refused, keeping %f", static_cast<double>(value),
+                        static_cast<double>(volumeValue));
+        return false;
+    }
+    volumeValue = value;
+    return true;
 }
 
 std::string DspUnitACDMonoAmp::getGatePreset() {

@@ -17,7 +17,8 @@
 // their Form (the volume's law and default, and who owns the "volume" archive key) and in the
 // insert (KV's effects loop).
 //
-//   "volume" (float): the form's law and default, unchecked; set glides one smoothing step
+//   "volume" (float): the form's law and default, unchecked but for a value whose gain is not a
+//       finite number, which is refused with a warning (the volume kept); set glides one smoothing step
 //       (0.01 s at the block rate) per block, init applies it from the next block on.
 //   "gatePreset" (text, "off"): "off", "low", "mid", "high", "super" (-200, -84, -72, -60,
 //       -55 dB); "custom" changes nothing; any other text is an error and changes nothing
@@ -66,6 +67,7 @@ protected:
     // Runs on the left output after the cabinets, before the copy to the right; nothing here.
     virtual void processInsert(float* /*left*/) {}
 
+    bool acceptVolume(float value);
     // Whether "volume" still names this base's parameter rather than a model's own.
     bool ownsVolumeKey() const;
 
