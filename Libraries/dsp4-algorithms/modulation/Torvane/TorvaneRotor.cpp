@@ -74,7 +74,7 @@ void TorvaneRotor::moveTaps() {
 
 void TorvaneRotor::stepLine(float left, float right, float feedback, float& tapA, float& tapB) {
     const float x = (previous0_ + previous1_) * 0.5f * feedback + (left + right) * 0.5f * inputGain_;
-    line_.process(x);
+    line_.processSample(x);
     tapA = tapFilter0_.process(line_.getTapOutput(0));
     tapB = tapFilter1_.process(line_.getTapOutput(1));
 }
