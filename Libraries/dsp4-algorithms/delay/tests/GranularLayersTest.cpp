@@ -154,6 +154,23 @@ TEST(GranularVoice, ConstructionAndTheFreezeAndStepSetters) {
     EXPECT_EQ(v.getSpeedMode(), 1);
 }
 
+// As built: every voice at blend 1 (dry 0, wet 1), four repeats, speed code 1 and pitch step 0,
+// the active layers unlocked; the layers spread over the buffer time.
+TEST(GranularLayers, TheConstructorSetsEveryVoiceAsStated) {
+    GranularLayers layers(kBlock, kRate, 3.0f, 4);
+    EXPECT_EQ(layers.getNumLayers(), 4);
+    EXPECT_EQ(layers.getLoopTimeSamples(), 132300);
+    for (int i = 0; i < 4; ++i) {
+        const GranularVoice& v = layers.voice(i);
+        EXPECT_EQ(v.getNumLoops(), 4) << i;
+        EXPECT_EQ(v.getSpeedMode(), 1) << i;
+        EXPECT_EQ(v.getStep(), 0) << i;
+        EXPECT_EQ(v.getDryTarget(), 0.0f) << i;
+        EXPECT_EQ(v.getWetTarget(), 1.0f) << i;
+        EXPECT_EQ(v.getBufferLength(), 132300) << i;
+    }
+}
+
 TEST(GranularLayers, LayersLoopSuccessiveFractionsOfTheLoopTime) {
     GranularLayers layers(kBlock, kRate, 1.0f, 4);
     layers.setLoopTime(1.0f, true);
