@@ -46,7 +46,30 @@ void ConstFractDelay::init(const float* tapDelaysMs, const float* tapGains, int 
     setFeedback(feedback);
 }
 
-float ConstFractDelay::process(float x, float* tapOutputs) {
+void ConstFractDelay::process(const float* first, const float* last, float* out) {
+    for (; first != last; ++first, ++out) {
+        const float x = *first;
+        float sum = 0.0f;
+        for (Tap& tap : taps_) {
+            int j = tap.readIndex + 1;
+            if (j >= size_) {
+                j -= size_;
+            }
+            const float v = (1.0f - tap.weight) * buffer_[static_cast<std::size_t>(tap.readIndex)] +
+                            tap.weight * buffer_[static_cast<std::size_t>(j)];
+            tap.output = v;
+            tap.readIndex = j;
+            sum += v * tap.gain;
+        }
+        *out = sum;
+        buffer_[static_cast<std::size_t>(writeIndex_)] = sum * feedback_ + x;
+        if (++writeIndex_ == size_) {
+            writeIndex_ = 0;
+        }
+    }
+}
+
+float ConstFractDelay::processSample(float x, float* tapOutputs) {
     float sum = 0.0f;
     for (Tap& tap : taps_) {
         int j = tap.readIndex + 1;

@@ -64,6 +64,20 @@ void vectorScaleAdd(const float* in, float* out, float g, int count) {
     }
 }
 
+void monoSumBlock(float* out, const float* a, const float* b, int count) {
+    int i = 0;
+    if (count > 0 && disjoint(a, out, count) && disjoint(b, out, count)) {
+        for (; i + 16 <= count; i += 16) {
+            for (int k = 0; k < 16; ++k) {
+                out[i + k] = (a[i + k] + b[i + k]) * 0.5f;
+            }
+        }
+    }
+    for (; i < count; ++i) {
+        out[i] = (a[i] + b[i]) * 0.5f;
+    }
+}
+
 void vectorMix(const float* a, float ga, const float* b, float gb, float* out, int count) {
     int i = 0;
     const Float4 ga4 = splat4(ga);

@@ -1,7 +1,8 @@
 #pragma once
 
 // Gain helpers over sample buffers: out[i] = g·in[i] and out[i] += g·in[i]. Several samples per
-// loop turn when the buffers do not overlap or are the same (in place, in == out).
+// loop turn when the buffers do not overlap (vectorScale also in place, in == out); otherwise
+// sample by sample in forward order.
 void vectorScale(const float* in, float* out, float g, int count);
 void vectorScaleAdd(const float* in, float* out, float g, int count);
 // out[i] = gain·in[i], the argument order of the amp stages; a count of 0 or below does nothing.
@@ -10,6 +11,16 @@ inline void scaleBlock(float* out, const float* in, float gain, int count) {
         vectorScale(in, out, gain, count);
     }
 }
+
+// out[i] += gain·in[i].
+inline void scaleAddBlock(float* out, const float* in, float gain, int count) {
+    if (count > 0) {
+        vectorScaleAdd(in, out, gain, count);
+    }
+}
+// out[i] = (a[i] + b[i])·0.5, the mono sum of two channels. Groups of 16 samples when out overlaps
+// neither input, else sample by sample in forward order, so out may be a or b.
+void monoSumBlock(float* out, const float* a, const float* b, int count);
 
 // out[i] = a[i]·ga + b[i]·gb, each product rounded, then the sum: the same bits as that
 // expression in a per-sample loop. out may be a or b (each element is read before it is

@@ -35,6 +35,10 @@ public:
     void setHold(int mode);
     void setGlide(bool glide);
     void setReleaseStyle(float style) { releaseStyle_ = style; }
+    // The owner's feedback amount, which is the release style: with feedback above 0 a released
+    // loop finishes its pass, without it the loop cross-fades out in 10 ms. The owner still
+    // feeds its own feedback into the input.
+    void setFeedback(float amount) { setReleaseStyle(amount); }
     // 0 sine, 1 triangle, 2 smoothed square, 3 random glide; other values are ignored.
     void setModShape(int shape);
     void setModRate(float knob);

@@ -111,7 +111,7 @@ BENCHMARK(BM_PowerSuppliesBlock);
 void BM_CompressorBlock(benchmark::State& state) {
     Compressor compressor(kBlockSize, kSampleRate);
     compressor.setRatio(14.0f);
-    compressor.setThresholdDb(-30.0f, 1);
+    compressor.setThresholdDB(-30.0f, 1);
     compressor.setMakeupGain(1.0f, 1);
     const std::vector<float> input = makeNoiseBlock(1);
     std::vector<float> output(input.size());

@@ -16,6 +16,8 @@ constexpr int kCustomPreset = 5;
 
 AmpNoiseGate::AmpNoiseGate(float sampleRate) : sampleRate(sampleRate), gate(sampleRate) {}
 
+AmpNoiseGate::AmpNoiseGate(int /*blockSize*/, float sampleRate) : AmpNoiseGate(sampleRate) {}
+
 void AmpNoiseGate::setPreset(int index) {
     if (index == kCustomPreset || index == presetIndex) {
         return;
@@ -23,4 +25,14 @@ void AmpNoiseGate::setPreset(int index) {
     presetIndex = index;
     gate.setThresholdDB(kAmpPresets[index].thresholdDb);
     gate.setDepth(kAmpPresets[index].depthKnob);
+}
+
+void AmpNoiseGate::setThresholdDB(float thresholdDb) {
+    gate.setThresholdDB(thresholdDb);
+    presetIndex = kCustomPreset;
+}
+
+void AmpNoiseGate::setDepthKnob(float knob) {
+    gate.setDepth(knob);
+    presetIndex = kCustomPreset;
 }

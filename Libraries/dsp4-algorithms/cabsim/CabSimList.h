@@ -50,6 +50,8 @@ public:
     // src and dst may be the same buffer. The block in which the swap happens is computed by the
     // old cabinet; the new one is first heard in the next block.
     void process(const float* src, float* dst, int count);
+    // Clears the current cabinet only: a pending target, the current id and the fade go on.
+    void reset() { map.current->reset(); }
 
     std::string getCurrentCab() const { return map.currentId; }
     std::vector<std::string> getCabIds() const { return map.ids; }

@@ -253,6 +253,23 @@ TEST(BlockKernels, GainPairScaleAndBiasStageMatchTheirSampleFormulas) {
             EXPECT_EQ(inPlace[k], i < count ? 0.75f * in[k] : in[k]) << count << " " << i;
         }
     }
+    // scaleAddBlock adds, monoSumBlock halves the sum; both in groups of 16 and in place alike.
+    for (int count : {0, 1, 15, 16, 17, 33}) {
+        const std::vector<float> a = noise(33, 7u), b = noise(33, 9u);
+        std::vector<float> added = b, addedInPlace = a, sum(33, -9.0f), sumInPlace = a;
+        scaleAddBlock(added.data(), a.data(), 0.75f, count);
+        scaleAddBlock(addedInPlace.data(), addedInPlace.data(), 0.75f, count);
+        monoSumBlock(sum.data(), a.data(), b.data(), count);
+        monoSumBlock(sumInPlace.data(), sumInPlace.data(), b.data(), count);
+        for (int i = 0; i < 33; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            const bool inside = i < count;
+            EXPECT_EQ(added[k], inside ? b[k] + 0.75f * a[k] : b[k]) << count << " " << i;
+            EXPECT_EQ(addedInPlace[k], inside ? a[k] + 0.75f * a[k] : a[k]) << count << " " << i;
+            EXPECT_EQ(sum[k], inside ? (a[k] + b[k]) * 0.5f : -9.0f) << count << " " << i;
+            EXPECT_EQ(sumInPlace[k], inside ? (a[k] + b[k]) * 0.5f : a[k]) << count << " " << i;
+        }
+    }
 
     // A constant level: both followers settle on it, so the output is x + offset - |x| depth.
     BiasStage bias(48000.0f, 0.001f, 0.05f, 0.1f, 0.5f);

@@ -5,6 +5,7 @@
 #include <deque>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "dsp4-math/AllpassChain.h"
@@ -188,7 +189,7 @@ TEST(ConstFractDelay, TapsDelayByTheirWholeSamplesAndSumWithTheirGains) {
     EXPECT_EQ(line.getTapCount(), 2);
     EXPECT_FLOAT_EQ(line.getTapDelay(0, 1000.0f), 4.0f);
     EXPECT_FLOAT_EQ(line.getTapDelay(1, 1000.0f), 8.0f);
-    const auto h = impulseResponse(40, [&](float x) { return line.process(x); });
+    const auto h = impulseResponse(40, [&](float x) { return line.processSample(x); });
     for (int n = 0; n < 40; ++n) {
         const float expected = n == 4 ? 1.0f : (n == 8 ? 0.5f : 0.0f);
         EXPECT_EQ(h[static_cast<std::size_t>(n)], expected) << "sample " << n;
@@ -198,14 +199,14 @@ TEST(ConstFractDelay, TapsDelayByTheirWholeSamplesAndSumWithTheirGains) {
     // samples): the tap then reads one sample further back through an all-pass of coefficient
     // nearly 1, which is the whole delay to within a millionth.
     ConstFractDelay rounded({3.0f}, {1.0f}, 10.0f, 0.0f, 1000.0f);
-    const auto r = impulseResponse(40, [&](float x) { return rounded.process(x); });
+    const auto r = impulseResponse(40, [&](float x) { return rounded.processSample(x); });
     for (int n = 0; n < 40; ++n) {
         EXPECT_NEAR(r[static_cast<std::size_t>(n)], n == 3 ? 1.0f : 0.0f, 1e-6f) << "sample " << n;
     }
 
     // The output recirculates with the feedback.
     ConstFractDelay echo({4.0f}, {1.0f}, 10.0f, 0.5f, 1000.0f);
-    const auto echoes = impulseResponse(20, [&](float x) { return echo.process(x); });
+    const auto echoes = impulseResponse(20, [&](float x) { return echo.processSample(x); });
     EXPECT_EQ(echoes[4], 1.0f);
     EXPECT_EQ(echoes[8], 0.5f);
     EXPECT_EQ(echoes[12], 0.25f);
@@ -213,14 +214,14 @@ TEST(ConstFractDelay, TapsDelayByTheirWholeSamplesAndSumWithTheirGains) {
 
     echo.clear();
     for (int n = 0; n < 20; ++n) {
-        EXPECT_EQ(echo.process(0.0f), 0.0f);
+        EXPECT_EQ(echo.processSample(0.0f), 0.0f);
     }
 }
 
 TEST(ConstFractDelay, FractionalTapsAreAllpassInterpolated) {
     const float sampleRate = 1000.0f;
     ConstFractDelay line({2.5f}, {1.0f}, 10.0f, 0.0f, sampleRate);
-    const auto h = impulseResponse(200, [&](float x) { return line.process(x); });
+    const auto h = impulseResponse(200, [&](float x) { return line.processSample(x); });
     EXPECT_NEAR(energy(h), 1.0, 1e-4);
     EXPECT_GT(centreOfMass(h), 2.0);
     EXPECT_LT(centreOfMass(h), 3.0);
@@ -229,7 +230,7 @@ TEST(ConstFractDelay, FractionalTapsAreAllpassInterpolated) {
     line.setTapDelay(6.0f, 0, sampleRate);
     line.clear();
     EXPECT_FLOAT_EQ(line.getTapDelay(0, sampleRate), 6.0f);
-    const auto moved = impulseResponse(20, [&](float x) { return line.process(x); });
+    const auto moved = impulseResponse(20, [&](float x) { return line.processSample(x); });
     EXPECT_EQ(firstNonZero(moved), 6);
     EXPECT_EQ(moved[6], 1.0f);
 }
@@ -250,7 +251,7 @@ TEST(ConstFractDelay, TapsOutsideTheLineAreHeldInsideIt) {
         for (std::size_t n = 0; n < input.size(); ++n) {
             const float expected =
                 n >= static_cast<std::size_t>(c.delay) ? input[n - static_cast<std::size_t>(c.delay)] : 0.0f;
-            ASSERT_EQ(line.process(input[n]), expected) << c.name << " sample " << n;
+            ASSERT_EQ(line.processSample(input[n]), expected) << c.name << " sample " << n;
         }
         EXPECT_FLOAT_EQ(line.getTapDelay(0, sampleRate), static_cast<float>(c.delay)) << c.name;
     }
@@ -272,6 +273,48 @@ TEST(ConstFractDelay, TapsOutsideTheLineAreHeldInsideIt) {
     const float delays[] = {1.0f, 2.0f};
     const float gains[] = {1.0f, 1.0f};
     EXPECT_EQ(ConstFractDelay(delays, gains, 2, 5.0f, 0.0f, sampleRate).getTapCount(), 2);
+}
+
+// The block form interpolates linearly and reads before it writes: a tap of d samples sounds
+// 2·ceil(d) - d - 1 samples late, d - 1 for a whole d.
+TEST(ConstFractDelay, TheBlockFormReadsLinearlyOneSampleEarlier) {
+    const float sampleRate = 1000.0f; // one millisecond is one sample
+    struct Case {
+        const char* name;
+        float tapMs;
+        float feedback;
+        std::vector<std::pair<int, float>> arrivals; // sample, value; every other sample is 0
+    };
+    const Case cases[] = {
+        {"whole 10", 10.0f, 0.0f, {{9, 1.0f}}},
+        {"10.3", 10.3f, 0.0f, {{10, 0.3f}, {11, 0.7f}}},
+        {"whole 10, feedback 0.3", 10.0f, 0.3f, {{9, 1.0f}, {18, 0.3f}, {27, 0.09f}, {36, 0.027f}}},
+    };
+    for (const Case& c : cases) {
+        ConstFractDelay line({c.tapMs}, {1.0f}, 20.0f, c.feedback, sampleRate);
+        std::vector<float> x(40, 0.0f);
+        x[0] = 1.0f;
+        std::vector<float> y(x.size());
+        line.process(x.data(), x.data() + 13, y.data()); // any split of the blocks
+        line.process(x.data() + 13, x.data() + x.size(), y.data() + 13);
+        std::vector<float> expected(x.size(), 0.0f);
+        for (const auto& a : c.arrivals) {
+            expected[static_cast<std::size_t>(a.first)] = a.second;
+        }
+        for (std::size_t n = 0; n < y.size(); ++n) {
+            EXPECT_NEAR(y[n], expected[n], 1e-5f) << c.name << " sample " << n;
+        }
+        EXPECT_NEAR(line.getTapOutput(0), y.back(), 1e-7f) << c.name;
+    }
+
+    // In place, with two weighted taps: the sum of both, each one sample before its delay.
+    ConstFractDelay pair({4.0f, 8.0f}, {1.0f, 0.5f}, 10.0f, 0.0f, sampleRate);
+    std::vector<float> buffer(20, 0.0f);
+    buffer[0] = 1.0f;
+    pair.process(buffer.data(), buffer.data() + buffer.size(), buffer.data());
+    for (int n = 0; n < 20; ++n) {
+        EXPECT_EQ(buffer[static_cast<std::size_t>(n)], n == 3 ? 1.0f : (n == 7 ? 0.5f : 0.0f)) << "sample " << n;
+    }
 }
 
 TEST(ConstFractDelay, FeedbackAboveOneIsRefused) {

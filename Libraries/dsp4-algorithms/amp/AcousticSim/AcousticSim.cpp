@@ -89,7 +89,7 @@ AcousticSim::AcousticSim(int blockSize, float sampleRate, float fullScale, float
       compressor_(blockSize_, sampleRate), clipper_(blockSize_, kClipLimit) {
     compressor_.setMakeupGainDb(6.0f, 0);
     compressor_.setRatio(14.0f);
-    compressor_.setThresholdDb(-30.0f, 0);
+    compressor_.setThresholdDB(-30.0f, 0);
     compressor_.setAttackTime(0.0048f);
     compressor_.setReleaseTime(0.0398f);
 }

@@ -9,6 +9,7 @@
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/AlcornTables.h"
 #include "tables/BVAlcornTables.h"
+#include "tables/PowerSupplyConstants.h"
 
 namespace {
 
@@ -182,7 +183,8 @@ void AlcornVibratoPreamp::reset() {
 }
 
 AlcornPowerSupply::AlcornPowerSupply(float sampleRate)
-    : PowerSupply2(kSagRows[1][0], kSagRows[1][1], kSagRows[1][2], kSagRows[1][3], sampleRate, 1.0f) {}
+    : PowerSupply2(kSagRows[1][0], kSagRows[1][1], kSagRows[1][2], kSagRows[1][3], sampleRate,
+                   tables::kAlcornPowerSupplyGain) {}
 
 void AlcornPowerSupply::selectSetting(int setting) {
     ampblocks::setSagPreset(*this, kSagRows, setting);

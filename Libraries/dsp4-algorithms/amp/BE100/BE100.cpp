@@ -7,6 +7,7 @@
 #include "amp/common/AmpBlockHelpers.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/BE100Tables.h"
+#include "tables/PowerSupplyConstants.h"
 #include "tables/fitted/BE100StagesCurves.h"
 
 namespace {
@@ -185,7 +186,7 @@ BE100::BE100(int blockSize, float sampleRate, float inputLevel)
     : blockSize_(std::max(blockSize, 0)), inputLevel_(inputLevel), preamp_(blockSize_, sampleRate),
       toneStack_(tables::kBE100ToneTable.data(), blockSize_, sampleRate),
       powerSupply_(tables::kBE100Sag[1][0], tables::kBE100Sag[1][1], tables::kBE100Sag[1][2], tables::kBE100Sag[1][3],
-                   sampleRate, 1.0f),
+                   sampleRate, tables::kBE100PowerSupplyGain),
       powerAmp_(blockSize_, sampleRate), masterGain_(sampleRate), input_(static_cast<std::size_t>(blockSize_), 0.0f),
       work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 

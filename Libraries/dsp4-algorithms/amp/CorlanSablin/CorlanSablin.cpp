@@ -188,9 +188,25 @@ CorlanSablin::CorlanSablin(int blockSize, float sampleRate)
       powerAmp_(blockSize_, sampleRate), outputShelf_(-5.5f, 60.0f, 0.707f, sampleRate),
       output_(static_cast<std::size_t>(blockSize_), 0.0f), input_(static_cast<std::size_t>(blockSize_), 0.0f),
       instrument_(static_cast<std::size_t>(blockSize_), 0.0f), mic_(static_cast<std::size_t>(blockSize_), 0.0f) {
-    // The routing the units use: both inputs on, instrument 0.883 and mic 0.803.
-    instGain_.setImmediate(0.883f);
-    micGain_.setImmediate(0.803f);
+    applyInputRouting(true);
+}
+
+CorlanSablinInputWeights corlanSablinInputWeights(bool routingFlag, int routingType) {
+    // Rows by type 1, 2, 3 and any other; each as (flag set, flag clear).
+    static constexpr CorlanSablinInputWeights kRows[4][2] = {
+        {{0.476f, 0.0f}, {0.0f, 0.476f}},
+        {{0.883f, 0.803f}, {0.806f, 0.884f}},
+        {{0.709f, 0.238f}, {0.238f, 0.709f}},
+        {{0.954f, 0.0f}, {0.0f, 0.952f}},
+    };
+    const int row = routingType >= 1 && routingType <= 3 ? routingType - 1 : 3;
+    return kRows[row][routingFlag ? 0 : 1];
+}
+
+void CorlanSablin::applyInputRouting(bool immediate) {
+    const CorlanSablinInputWeights weights = corlanSablinInputWeights(routingFlag_, routingType_);
+    setSmoothed(instGain_, weights.instrument, immediate);
+    setSmoothed(micGain_, weights.mic, immediate);
 }
 
 void CorlanSablin::setInstVolume(float value, bool immediate) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/CorlanSablinToneNetwork.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/CurveStage.h"
@@ -98,14 +99,24 @@ private:
     std::vector<float> over_;
 };
 
-// The CorlanSablin two-input amp: the mono input weighted into an instrument and a mic path (0.883
-// and 0.803), the preamp, the power amp, x 0.02444335 and a -5.5 dB low shelf at 60 Hz. Its three
-// controls (instrument volume, mic volume, shared tone) have setters of their own. The unit fills
-// getInputBuffer() with (L + R) / 2 and copies the output to both sides.
+// The weights of the instrument and mic paths for an input routing: a type 1 to 3 (any other
+// type has a row of its own) and whether the routing flag is set.
+struct CorlanSablinInputWeights {
+    float instrument;
+    float mic;
+};
+CorlanSablinInputWeights corlanSablinInputWeights(bool routingFlag, int routingType);
+
+// The CorlanSablin two-input amp: the mono input weighted into an instrument and a mic path (by
+// the input routing: flag set, type 2, which gives 0.883 and 0.803), the preamp, the power amp,
+// x 0.02444335 and a -5.5 dB low shelf at 60 Hz. Its three controls (instrument volume, mic
+// volume, shared tone) have no place in the amp interface: they have setters of their own, and
+// every interface setter keeps its "not implemented" warning. The unit fills getInputBuffer()
+// with (L + R) / 2 and copies the output to both sides.
 //
 // Setters and process on the one thread that owns the unit; nothing is allocated after
 // construction. Every block holds the constructed block size.
-class CorlanSablin {
+class CorlanSablin : public IStandardAmpAlgorithmInterface {
 public:
     CorlanSablin(int blockSize, float sampleRate);
 
@@ -121,7 +132,12 @@ public:
     const CorlanSablinPowerAmp& powerAmp() const { return powerAmp_; }
 
 private:
+    // The input weights of the routing, at once or gliding (3.2 ms).
+    void applyInputRouting(bool immediate);
+
     int blockSize_;
+    bool routingFlag_ = true;
+    int routingType_ = 2;
     SmoothedValue instGain_;
     SmoothedValue micGain_;
     CorlanSablinPreamp preamp_;

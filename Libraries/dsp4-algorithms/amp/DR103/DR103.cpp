@@ -7,6 +7,7 @@
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/TubeStageRows.h"
 #include "tables/DR103Tables.h"
+#include "tables/PowerAmpCouplingConstants.h"
 #include "tables/fitted/DR103StagesCurves.h"
 
 namespace {
@@ -68,12 +69,12 @@ void DR103Preamp::setGain(float value, bool immediate) {
 DR103PowerAmp::DR103PowerAmp(int blockSize, float sampleRate)
     : blockSize_(blockSize), dcBlocker_(35.0f, sampleRate, 0.0f),
       stageA_(tubestagerows::resting<TubeStageBiasShift>(
-          tubestagerows::record(35.0f, kOversampling, 30.0f, -15.0f, 3.0f, 365.15329f, true, sampleRate, blockSize,
+          tubestagerows::record(tables::dr103::kStage1CouplingHz, kOversampling, 30.0f, -15.0f, 3.0f, 365.15329f, true, sampleRate, blockSize,
                                 -11.0f, -19.0f),
           PiecewiseCubic(tables::kDR103PowerStageARows, tables::kDR103PowerBreakpoints.data(), 0.841395f, 1.0f),
           kOversampling * blockSize)),
       stageB_(tubestagerows::resting<TubeStageBiasShift>(
-          tubestagerows::record(35.0f, kOversampling, 30.0f, -15.0f, 3.0f, 365.15329f, true, sampleRate, blockSize,
+          tubestagerows::record(tables::dr103::kStage2CouplingHz, kOversampling, 30.0f, -15.0f, 3.0f, 365.15329f, true, sampleRate, blockSize,
                                 -11.0f, -19.0f),
           tubestagerows::fitted(tables::kDR103PowerStageBCurve), kOversampling * blockSize)),
       master_(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),

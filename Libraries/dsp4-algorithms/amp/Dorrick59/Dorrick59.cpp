@@ -8,6 +8,7 @@
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/TubeStageRows.h"
 #include "tables/DorrickTables.h"
+#include "tables/PowerAmpCouplingConstants.h"
 #include "tables/fitted/DorrickStagesCurves.h"
 
 namespace {
@@ -91,16 +92,16 @@ void Dorrick59Preamp::reset() {
 
 Dorrick59PowerAmp::Dorrick59PowerAmp(int blockSize, float sampleRate)
     : core_(blockSize, Core::Split::splitFirst, OnePoleLag(30.0f, sampleRate, 0.0f),
-            resting<TubeStage>(record(30.0f, kOversampling, 18.0f, -1.7363f, 0.1f, 8.4645882f, false, sampleRate,
+            resting<TubeStage>(record(tables::dorrick59::kStage1CouplingHz, kOversampling, 18.0f, -1.7363f, 0.1f, 8.4645882f, false, sampleRate,
                                       blockSize, -50.0f, -41.0f),
                                fitted(tables::kDorrick59DriveACurve), kOversampling * blockSize),
-            resting<TubeStage>(record(30.0f, kOversampling, 18.0f, -1.7363f, 0.1f, 8.4645882f, false, sampleRate,
+            resting<TubeStage>(record(tables::dorrick59::kStage2CouplingHz, kOversampling, 18.0f, -1.7363f, 0.1f, 8.4645882f, false, sampleRate,
                                       blockSize, -50.0f, -41.0f),
                                fitted(tables::kDorrick59DriveBCurve), kOversampling * blockSize),
-            resting<TubeStage>(record(30.0f, kOversampling, 68.0f, -47.9452f, 0.1f, 1.989727f, false, sampleRate,
+            resting<TubeStage>(record(tables::dorrick59::kStage3CouplingHz, kOversampling, 68.0f, -47.9452f, 0.1f, 1.989727f, false, sampleRate,
                                       blockSize, -50.0f, -41.0f),
                                fitted(tables::kDorrick59OutputCurve), kOversampling * blockSize),
-            resting<TubeStage>(record(30.0f, kOversampling, 68.0f, -47.9452f, 0.1f, 1.989727f, false, sampleRate,
+            resting<TubeStage>(record(tables::dorrick59::kStage4CouplingHz, kOversampling, 68.0f, -47.9452f, 0.1f, 1.989727f, false, sampleRate,
                                       blockSize, -50.0f, -41.0f),
                                fitted(tables::kDorrick59OutputCurve), kOversampling * blockSize)) {}
 

@@ -12,6 +12,18 @@ namespace {
 using ampstage::validBlock;
 
 constexpr const char* kPreampTag = "DrovinV3LitePreamp";
+constexpr const char* kOverdriveTag = "DrovinV3LitePreampOverdrive";
+// The vintage-boost shaper's input limit and curve scale.
+constexpr float kVintageShaperLimit = 1.0f;
+constexpr float kVintageShaperScale = 0.9999999f;
+
+void setSwitch(PushbuttonFilter& button, bool on, bool immediate) {
+    if (immediate) {
+        button.setEnabledImmediate(on);
+    } else {
+        button.setEnabled(on);
+    }
+}
 
 // The knob as the band's value: 0..1, -15 to +15 dB.
 float bandValue(float knob) {
@@ -22,7 +34,9 @@ float bandValue(float knob) {
 
 DrovinV3LitePreamp::DrovinV3LitePreamp(int blockSize, float sampleRate)
     : blockSize_(validBlock(blockSize)), bright_(blockSize_, sampleRate), gainTaper_("t30"),
-      gain_(0.0f, TimeConstantSec{0.0032f}, sampleRate), contour_(blockSize_, sampleRate),
+      gain_(0.0f, TimeConstantSec{0.0032f}, sampleRate),
+      vintageBoost_(blockSize_, sampleRate, kVintageShaperLimit, kVintageShaperScale),
+      overdrive_(blockSize_, sampleRate), contour_(blockSize_, sampleRate),
       dcBlocker_(10.0f, sampleRate, 0.0f) {}
 
 void DrovinV3LitePreamp::process(float* block) {
@@ -35,7 +49,7 @@ void DrovinV3LitePreamp::process(float* block) {
 }
 
 void DrovinV3LitePreamp::setGain(float knob, bool immediate) {
-    vlx::VelmarLogger::log("DrovinV3LitePreampOverdrive", "setGain(%2.2f, %d)", static_cast<double>(knob),
+    vlx::VelmarLogger::log(kOverdriveTag, "setGain(%2.2f, %d)", static_cast<double>(knob),
                            immediate ? 1 : 0);
     if (!std::isfinite(knob)) {
         return;
@@ -50,11 +64,29 @@ void DrovinV3LitePreamp::setGain(float knob, bool immediate) {
 
 void DrovinV3LitePreamp::setBright(bool on, bool immediate) {
     vlx::VelmarLogger::log(kPreampTag, "setBright(%d, %d)", on ? 1 : 0, immediate ? 1 : 0);
-    if (immediate) {
-        bright_.setEnabledImmediate(on);
-    } else {
-        bright_.setEnabled(on);
-    }
+    setSwitch(bright_, on, immediate);
+}
+
+void DrovinV3LitePreamp::setVintageBoost(bool on, bool immediate) {
+    vlx::VelmarLogger::log(kPreampTag, "setVintageBoost(%d, %d)", on ? 1 : 0, immediate ? 1 : 0);
+    setSwitch(vintageBoost_, on, immediate);
+}
+
+void DrovinV3LitePreamp::setOverdrive(bool on, bool immediate) {
+    vlx::VelmarLogger::log(kPreampTag, "setOverdrive(%d, %d)", on ? 1 : 0, immediate ? 1 : 0);
+    setSwitch(overdrive_, on, immediate);
+}
+
+void DrovinV3LitePreamp::setOverdriveDrive(float knob, bool immediate) {
+    vlx::VelmarLogger::log(kPreampTag, "setOverdriveDrive(%f, %d)", static_cast<double>(knob), immediate ? 1 : 0);
+    vlx::VelmarLogger::log(kOverdriveTag, "setDrive(%2.2f, %d)", static_cast<double>(knob), immediate ? 1 : 0);
+    overdrive_.filter().setDrive(knob, immediate);
+}
+
+void DrovinV3LitePreamp::setOverdriveLevel(float knob, bool immediate) {
+    vlx::VelmarLogger::log(kPreampTag, "setOverdriveLevel(%f, %d)", static_cast<double>(knob), immediate ? 1 : 0);
+    vlx::VelmarLogger::log(kOverdriveTag, "setLevel(%2.2f, %d)", static_cast<double>(knob), immediate ? 1 : 0);
+    overdrive_.filter().setLevel(knob, immediate);
 }
 
 void DrovinV3LitePreamp::setContour(bool on, bool immediate) {

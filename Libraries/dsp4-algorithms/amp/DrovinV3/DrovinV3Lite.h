@@ -7,7 +7,8 @@
 
 // The DrovinV3Lite preamp: the bright switch, the gain (smoothed per sample from 0, so the amp is
 // silent until its gain is set), the contour pair and a 10 Hz DC blocker, in place on one block. It
-// has no tube stages and does not run the sister amp's vintage boost and overdrive.
+// has no tube stages. It builds the sister amp's vintage-boost and overdrive switches, whose setters
+// store their settings, but its block does not run them: the lite amp's sound is without them.
 class DrovinV3LitePreamp {
 public:
     DrovinV3LitePreamp(int blockSize, float sampleRate);
@@ -17,12 +18,19 @@ public:
     void setGain(float knob, bool immediate);
     void setBright(bool on, bool immediate);
     void setContour(bool on, bool immediate);
+    // Stored only (see above). Drive 1.2 to 12 and level t30 of the knob, as the sister amp's.
+    void setVintageBoost(bool on, bool immediate);
+    void setOverdrive(bool on, bool immediate);
+    void setOverdriveDrive(float knob, bool immediate);
+    void setOverdriveLevel(float knob, bool immediate);
 
 private:
     int blockSize_;
     DrovinV3Switch<DrovinV3Bright> bright_;
     StandardTaper gainTaper_;
     SmoothedValue gain_;
+    DrovinV3Switch<DrovinV3VintageBoost> vintageBoost_;
+    DrovinV3Switch<DrovinV3Overdrive> overdrive_;
     DrovinV3Contour contour_;
     OnePoleLag dcBlocker_;
 };

@@ -6,6 +6,7 @@
 
 #include "amp/common/AmpBlockHelpers.h"
 #include "tables/Ga15RvtTables.h"
+#include "tables/PowerSupplyConstants.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ Ga15Rvt::Ga15Rvt(int blockSize, float sampleRate, float inputLevel)
       powerB_(tables::kGa15RvtPowerBRows, tables::kGa15RvtPowerBBreakpoints.data(), 1.0f, 80.0f),
       attack_(1.0f - std::exp(-1.0f / (0.05f * sampleRate))), release_(1.0f - std::exp(-1.0f / (0.0095f * sampleRate))),
       powerSupply_(tables::kGa15RvtSag[1][0], tables::kGa15RvtSag[1][1], tables::kGa15RvtSag[1][2],
-                   tables::kGa15RvtSag[1][3], sampleRate, 1.0f),
+                   tables::kGa15RvtSag[1][3], sampleRate, tables::kGa15RvtPowerSupplyGain),
       midTone_(ampblocks::toneBlock(tables::kGa15RvtMidTone), blockSize_, sampleRate),
       work_(static_cast<std::size_t>(blockSize_), 0.0f) {
     reverbLevel_.setTarget(0.25f);

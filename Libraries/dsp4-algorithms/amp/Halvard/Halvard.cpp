@@ -8,6 +8,7 @@
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/EndpointList.h"
 #include "tables/HalvardTables.h"
+#include "tables/PowerSupplyConstants.h"
 #include "tables/fitted/HalvardCurves.h"
 
 namespace {
@@ -218,7 +219,7 @@ Halvard::Halvard(int blockSize, float sampleRate, float fullScale)
     : blockSize_(validBlock(blockSize)), inputGain_(fullScale), preamp_(blockSize_, sampleRate),
       tonestack_(blockSize_, sampleRate),
       powerSupply_(tables::kHalvardSagRows[1][0], tables::kHalvardSagRows[1][1], tables::kHalvardSagRows[1][2],
-                   tables::kHalvardSagRows[1][3], sampleRate, 1.0f),
+                   tables::kHalvardSagRows[1][3], sampleRate, tables::kHalvardPowerSupplyGain),
       powerAmp_(sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f),
       input_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 

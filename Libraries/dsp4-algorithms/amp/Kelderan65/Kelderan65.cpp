@@ -5,6 +5,7 @@
 
 #include "amp/common/StageHelpers.h"
 #include "tables/Kelderan65Tables.h"
+#include "tables/PowerAmpCouplingConstants.h"
 #include "tables/TubeCurves.h"
 
 namespace {
@@ -34,9 +35,9 @@ constexpr StageSettings kInverter{7.0f, -0.46232f, 0.831048f, 12.165031f, true, 
 constexpr StageSettings kPowerTube{50.0f, -15.4794f, 2.0f, 1.86921f, true, -9.0f, -25.0f, 0.595662f, -0.172602f};
 
 template <typename Stage>
-Stage stageOf(const StageSettings& s, const float (*rows)[4], const float* breakpoints, float sampleRate,
-              int blockSize) {
-    return Stage(PowerAmpStage(couplingPoleFor(kCouplingHz, kFactor * sampleRate), s.vSpan, s.bias, s.shiftDepth,
+Stage stageOf(float couplingHz, const StageSettings& s, const float (*rows)[4], const float* breakpoints,
+              float sampleRate, int blockSize) {
+    return Stage(PowerAmpStage(couplingPoleFor(couplingHz, kFactor * sampleRate), s.vSpan, s.bias, s.shiftDepth,
                                3.1652f, 0.48438f, s.gain, s.flag, sampleRate, static_cast<float>(blockSize),
                                static_cast<float>(kFactor), s.biasLow, s.biasHigh),
                  PiecewiseCubic(rows, breakpoints, s.curveScale, 1.0f), s.outputOffset, kFactor * blockSize);
@@ -52,9 +53,9 @@ Kelderan65Preamp::Kelderan65Preamp(int blockSize, float sampleRate)
     : blockSize_(validBlock(blockSize)), dcBlocker1_(kCouplingHz, kFactor * sampleRate, 0.0f),
       dcBlocker2_(kCouplingHz, kFactor * sampleRate, 0.0f),
       gainControl_(tables::kKelderan65PreampGainEq, blockSize_, kFactor * sampleRate),
-      stage1_(stageOf<TubeStage>(kPreamp1, tables::kKelderan65Preamp1CurveRows, tables::kKelderan65CurveBreakpoints,
+      stage1_(stageOf<TubeStage>(kCouplingHz, kPreamp1, tables::kKelderan65Preamp1CurveRows, tables::kKelderan65CurveBreakpoints,
                                  sampleRate, blockSize_)),
-      stage2_(stageOf<TubeStage>(kPreamp2, tables::kPreampTriodeCurveRows, tables::kPreampTriodeCurveBreakpoints,
+      stage2_(stageOf<TubeStage>(kCouplingHz, kPreamp2, tables::kPreampTriodeCurveRows, tables::kPreampTriodeCurveBreakpoints,
                                  sampleRate, blockSize_)),
       work_(oversampledSize(blockSize_), 0.0f), oversampledRate_(kFactor * sampleRate) {
     gainControl_.calc(gain_, oversampledRate_);
@@ -95,13 +96,13 @@ void Kelderan65Preamp::reset() {
 
 Kelderan65PowerAmp::Kelderan65PowerAmp(int blockSize, float sampleRate)
     : core_(blockSize, Core::Split::splitAfter, OnePoleLag(kCouplingHz, sampleRate, 0.0f),
-            stageOf<TubeStageBiasShift>(kDriver, tables::kKelderan65DriverCurveRows,
+            stageOf<TubeStageBiasShift>(tables::kelderan65::kStage1CouplingHz, kDriver, tables::kKelderan65DriverCurveRows,
                                         tables::kKelderan65CurveBreakpoints, sampleRate, validBlock(blockSize)),
-            stageOf<TubeStageBiasShift>(kInverter, tables::kKelderan65InverterCurveRows,
+            stageOf<TubeStageBiasShift>(tables::kelderan65::kStage2CouplingHz, kInverter, tables::kKelderan65InverterCurveRows,
                                         tables::kKelderan65CurveBreakpoints, sampleRate, validBlock(blockSize)),
-            stageOf<TubeStageBiasShift>(kPowerTube, tables::kKelderan65PowerTubeCurveRows,
+            stageOf<TubeStageBiasShift>(tables::kelderan65::kStage3CouplingHz, kPowerTube, tables::kKelderan65PowerTubeCurveRows,
                                         tables::kKelderan65CurveBreakpoints, sampleRate, validBlock(blockSize)),
-            stageOf<TubeStageBiasShift>(kPowerTube, tables::kKelderan65PowerTubeCurveRows,
+            stageOf<TubeStageBiasShift>(tables::kelderan65::kStage4CouplingHz, kPowerTube, tables::kKelderan65PowerTubeCurveRows,
                                         tables::kKelderan65CurveBreakpoints, sampleRate, validBlock(blockSize))) {}
 
 void Kelderan65PowerAmp::setBias(float knob) {

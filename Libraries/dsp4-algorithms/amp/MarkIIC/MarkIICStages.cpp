@@ -8,6 +8,7 @@
 #include "amp/common/StageHelpers.h"
 #include "amp/common/ToneControls.h"
 #include "tables/MarkIICTables.h"
+#include "tables/PowerSupplyConstants.h"
 #include "tables/fitted/MarkIICCurves.h"
 
 namespace {
@@ -283,7 +284,7 @@ MarkIICClassABPowerAmp::MarkIICClassABPowerAmp(int blockSize, float sampleRate)
 
 MarkIICPowerSupply::MarkIICPowerSupply(float sampleRate)
     : PowerSupply2(tables::kMarkIICSagRows[1][0], tables::kMarkIICSagRows[1][1], tables::kMarkIICSagRows[1][2],
-                   tables::kMarkIICSagRows[1][3], sampleRate, 1.0f) {}
+                   tables::kMarkIICSagRows[1][3], sampleRate, tables::kMarkIICPowerSupplyGain) {}
 
 void MarkIICPowerSupply::setSag(int setting) {
     ampblocks::setSagPreset(*this, tables::kMarkIICSagRows, setting);

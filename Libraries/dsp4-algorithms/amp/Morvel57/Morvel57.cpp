@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "tables/Morvel57Tables.h"
+#include "tables/PowerAmpCouplingConstants.h"
 #include "tables/TubeCurves.h"
 #include "tables/fitted/Morvel57PowerAmpCurves.h"
 
@@ -23,9 +24,9 @@ std::size_t oversampledSize(int blockSize) {
 // A stage record: grid span a and resting grid volts b of the stage (its resting curve input is
 // 2b / a + 1), its gain, and the grid volts at bias knob 0 and 1. The Morvel57 stages run without
 // the grid-conduction shift.
-PowerAmpStage stageRecord(float vSpan, float restVolts, float gain, float biasLow, float biasHigh, float sampleRate,
-                          int blockSize) {
-    return PowerAmpStage(couplingPoleFor(kCouplingHz, 3.0f * sampleRate), vSpan, restVolts, 0.0f, 0.0f, 0.0f, gain,
+PowerAmpStage stageRecord(float couplingHz, float vSpan, float restVolts, float gain, float biasLow, float biasHigh,
+                          float sampleRate, int blockSize) {
+    return PowerAmpStage(couplingPoleFor(couplingHz, 3.0f * sampleRate), vSpan, restVolts, 0.0f, 0.0f, 0.0f, gain,
                          false, sampleRate, static_cast<float>(validBlock(blockSize)), 3.0f, biasLow, biasHigh);
 }
 
@@ -40,11 +41,11 @@ const ThreeBandTone::Parameters kOutputFilter{100.0f, 2000.0f, 0.5f, 0.5f, 0.5f,
 Morvel57Preamp::Morvel57Preamp(int blockSize, float sampleRate)
     : blockSize_(validBlock(blockSize)), oversampledRate_(3.0f * sampleRate),
       dcBlocker_(kDcBlockerHz, sampleRate, 0.0f), gainEq_(tables::kMorvel57PreampGainEq, blockSize_, oversampledRate_),
-      triode1_(stageRecord(8.1f, -2.0f, 1.569043f, -2.0f, -2.0f, sampleRate, blockSize_),
+      triode1_(stageRecord(kCouplingHz, 8.1f, -2.0f, 1.569043f, -2.0f, -2.0f, sampleRate, blockSize_),
                PiecewiseCubic(tables::kPreampTriodeCurveRows, tables::kPreampTriodeCurveBreakpoints, 0.944061f, 1.0f),
                0.05348f, 3 * blockSize_),
       triode2_(
-          stageRecord(8.1f, -1.6f, 1.048661f, -1.6f, -1.6f, sampleRate, blockSize_),
+          stageRecord(kCouplingHz, 8.1f, -1.6f, 1.048661f, -1.6f, -1.6f, sampleRate, blockSize_),
           PiecewiseCubic(tables::kMorvel57TriodeCurveRows, tables::kMorvel57TriodeCurveBreakpoints, 0.668344f, 1.0f),
           0.165321f, 3 * blockSize_),
       oversampled_(oversampledSize(blockSize_), 0.0f) {
@@ -84,18 +85,18 @@ void Morvel57Preamp::reset() {
 Morvel57PowerAmp::Morvel57PowerAmp(int blockSize, float sampleRate)
     : core_(blockSize, Core::Split::splitAfter, OnePoleLag(kDcBlockerHz, sampleRate, 0.0f),
             SymmetricTubeStage(
-                stageRecord(9.0f, -1.61952f, 2.8179851f, -20.0f, -10.0f, sampleRate, validBlock(blockSize)),
+                stageRecord(tables::morvel57::kStage1CouplingHz, 9.0f, -1.61952f, 2.8179851f, -20.0f, -10.0f, sampleRate, validBlock(blockSize)),
                 PiecewiseCubic(tables::kMorvel57TriodeCurveRows, tables::kMorvel57TriodeCurveBreakpoints, 0.944061f,
                                1.0f),
                 0.158403f, 3 * validBlock(blockSize)),
             SymmetricTubeStage(
-                stageRecord(7.0f, -0.46232f, 5.1306748f, -20.0f, -10.0f, sampleRate, validBlock(blockSize)),
+                stageRecord(tables::morvel57::kStage2CouplingHz, 7.0f, -0.46232f, 5.1306748f, -20.0f, -10.0f, sampleRate, validBlock(blockSize)),
                 fittedCurve(tables::kMorvel57Driver2Curve), -0.631535f, 3 * validBlock(blockSize)),
             SymmetricTubeStage(
-                stageRecord(40.0f, -16.4109f, 1.754155f, -20.0f, -10.0f, sampleRate, validBlock(blockSize)),
+                stageRecord(tables::morvel57::kStage3CouplingHz, 40.0f, -16.4109f, 1.754155f, -20.0f, -10.0f, sampleRate, validBlock(blockSize)),
                 fittedCurve(tables::kMorvel57OutputACurve), 0.594016f, 3 * validBlock(blockSize)),
             SymmetricTubeStage(
-                stageRecord(40.0f, -16.4109f, 1.754155f, -20.0f, -10.0f, sampleRate, validBlock(blockSize)),
+                stageRecord(tables::morvel57::kStage4CouplingHz, 40.0f, -16.4109f, 1.754155f, -20.0f, -10.0f, sampleRate, validBlock(blockSize)),
                 fittedCurve(tables::kMorvel57OutputBCurve), 0.578981f, 3 * validBlock(blockSize))) {}
 
 void Morvel57PowerAmp::setBias(float knob) {

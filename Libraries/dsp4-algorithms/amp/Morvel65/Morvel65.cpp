@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "tables/Morvel65Tables.h"
+#include "tables/PowerAmpCouplingConstants.h"
 #include "tables/TubeCurves.h"
 
 namespace {
@@ -23,9 +24,9 @@ std::size_t oversampledSize(int blockSize) {
 // A stage record: grid span, resting grid volts, bias-shift depth and gain of the stage (the
 // Morvel65 stages run without the shift, so its figures are only kept). The knob moves the grid
 // from biasLow to biasHigh.
-PowerAmpStage stageRecord(float vSpan, float restVolts, float shiftDepth, float gain, float biasLow, float biasHigh,
-                          float sampleRate, int blockSize) {
-    return PowerAmpStage(couplingPoleFor(kCouplingHz, 3.0f * sampleRate), vSpan, restVolts, shiftDepth, 3.1652f,
+PowerAmpStage stageRecord(float couplingHz, float vSpan, float restVolts, float shiftDepth, float gain, float biasLow,
+                          float biasHigh, float sampleRate, int blockSize) {
+    return PowerAmpStage(couplingPoleFor(couplingHz, 3.0f * sampleRate), vSpan, restVolts, shiftDepth, 3.1652f,
                          0.48438f, gain, false, sampleRate, static_cast<float>(validBlock(blockSize)), 3.0f, biasLow,
                          biasHigh);
 }
@@ -33,21 +34,21 @@ PowerAmpStage stageRecord(float vSpan, float restVolts, float shiftDepth, float 
 TubeStage triode(float vSpan, float restVolts, float gain, float curveScale, float offset, float sampleRate,
                  int blockSize) {
     return TubeStage(
-        stageRecord(vSpan, restVolts, 0.7f, gain, restVolts, restVolts, sampleRate, blockSize),
+        stageRecord(kCouplingHz, vSpan, restVolts, 0.7f, gain, restVolts, restVolts, sampleRate, blockSize),
         PiecewiseCubic(tables::kPreampTriodeCurveRows, tables::kPreampTriodeCurveBreakpoints, curveScale, 1.0f), offset,
         3 * validBlock(blockSize));
 }
 
-SymmetricTubeStage driverStage(float sampleRate, int blockSize) {
+SymmetricTubeStage driverStage(float couplingHz, float sampleRate, int blockSize) {
     return SymmetricTubeStage(
-        stageRecord(25.0f, -2.58561f, 0.7f, 2.732594f, -50.0f, -40.0f, sampleRate, blockSize),
+        stageRecord(couplingHz, 25.0f, -2.58561f, 0.7f, 2.732594f, -50.0f, -40.0f, sampleRate, blockSize),
         PiecewiseCubic(tables::kPushPullDriverCurveRows, tables::kPushPullDriverCurveBreakpoints, 0.891251f, 1.0f),
         -0.340493f, 3 * validBlock(blockSize));
 }
 
-SymmetricTubeStage outputStage(float sampleRate, int blockSize) {
+SymmetricTubeStage outputStage(float couplingHz, float sampleRate, int blockSize) {
     return SymmetricTubeStage(
-        stageRecord(75.0f, -43.2876f, 0.1f, 8.173513f, -50.0f, -40.0f, sampleRate, blockSize),
+        stageRecord(couplingHz, 75.0f, -43.2876f, 0.1f, 8.173513f, -50.0f, -40.0f, sampleRate, blockSize),
         PiecewiseCubic(tables::kPushPullOutputCurveRows, tables::kPushPullOutputCurveBreakpoints, 0.841395f, 1.0f),
         0.258569f, 3 * validBlock(blockSize));
 }
@@ -118,8 +119,10 @@ void Morvel65Preamp::reset() {
 
 Morvel65PowerAmp::Morvel65PowerAmp(int blockSize, float sampleRate)
     : core_(blockSize, Core::Split::splitFirst, OnePoleLag(kCouplingHz, sampleRate, 0.0f),
-            driverStage(sampleRate, validBlock(blockSize)), driverStage(sampleRate, validBlock(blockSize)),
-            outputStage(sampleRate, validBlock(blockSize)), outputStage(sampleRate, validBlock(blockSize))) {}
+            driverStage(tables::morvel65::kStage1CouplingHz, sampleRate, validBlock(blockSize)),
+            driverStage(tables::morvel65::kStage2CouplingHz, sampleRate, validBlock(blockSize)),
+            outputStage(tables::morvel65::kStage3CouplingHz, sampleRate, validBlock(blockSize)),
+            outputStage(tables::morvel65::kStage4CouplingHz, sampleRate, validBlock(blockSize))) {}
 
 void Morvel65PowerAmp::setBias(float knob) {
     if (!std::isfinite(knob)) {

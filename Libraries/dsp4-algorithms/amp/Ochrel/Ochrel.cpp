@@ -101,11 +101,11 @@ OchrelCompressor::OchrelCompressor(int blockSize, float sampleRate)
     compressor_.setReleaseTime(0.1f);
     compressor_.setMakeupGainDb(0.0f, 0);
     compressor_.setRatio(10.0f);
-    compressor_.setThresholdDb(thresholdTaper_.calc(0.5f), 0);
+    compressor_.setThresholdDB(thresholdTaper_.calc(0.5f), 0);
 }
 
 void OchrelCompressor::setCompression(float value) {
-    compressor_.setThresholdDb(thresholdTaper_.calc(ampstage::clampTo(value, 0.0f, 1.0f)), 0);
+    compressor_.setThresholdDB(thresholdTaper_.calc(ampstage::clampTo(value, 0.0f, 1.0f)), 0);
 }
 
 void OchrelCompressor::process(float* block) {

@@ -9,6 +9,7 @@
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/EndpointList.h"
 #include "tables/PellumIVTables.h"
+#include "tables/PowerSupplyConstants.h"
 #include "tables/fitted/PellumIVStagesCurves.h"
 
 namespace {
@@ -269,7 +270,7 @@ void PellumIVPowerAmp::reset() {
 PellumIV::PellumIV(int blockSize, float sampleRate, float inputLevel)
     : blockSize_(std::max(blockSize, 0)), inputLevel_(inputLevel), preamp_(blockSize_, sampleRate),
       powerSupply_(tables::kPellumIVSag[1][0], tables::kPellumIVSag[1][1], tables::kPellumIVSag[1][2],
-                   tables::kPellumIVSag[1][3], sampleRate, 1.0f),
+                   tables::kPellumIVSag[1][3], sampleRate, tables::kPellumIVPowerSupplyGain),
       powerAmp_(blockSize_, sampleRate), masterGain_(sampleRate), masterTaper_(taper(tables::kPellumIVMasterTaper)),
       work_(static_cast<std::size_t>(blockSize_), 0.0f) {
     preamp_.setGain(0.5f);

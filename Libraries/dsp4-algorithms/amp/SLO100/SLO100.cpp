@@ -5,6 +5,7 @@
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/SampleSteps.h"
 #include "amp/common/StageHelpers.h"
+#include "tables/PowerSupplyConstants.h"
 
 SLO100VoicingEQ::SLO100VoicingEQ(int blockSize, float sampleRate)
     : blockSize_(ampstage::validBlock(blockSize)), bell131_(3.8f, 131.0f, 1.5f, sampleRate),
@@ -33,7 +34,8 @@ constexpr float kSagRows[3][4] = {
 } // namespace
 
 SLO100PowerSupply::SLO100PowerSupply(float sampleRate)
-    : PowerSupply2(kSagRows[1][0], kSagRows[1][1], kSagRows[1][2], kSagRows[1][3], sampleRate, 1.0f) {}
+    : PowerSupply2(kSagRows[1][0], kSagRows[1][1], kSagRows[1][2], kSagRows[1][3], sampleRate,
+                   tables::kSLO100PowerSupplyGain) {}
 
 void SLO100PowerSupply::selectSetting(int setting) {
     ampblocks::setSagPreset(*this, kSagRows, setting);

@@ -6,6 +6,7 @@
 
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/TubeStageRows.h"
+#include "tables/PowerAmpCouplingConstants.h"
 #include "tables/SablinTables.h"
 #include "tables/fitted/SablinStagesCurves.h"
 
@@ -51,16 +52,16 @@ void Sablin57Preamp::reset() {
 
 Sablin57PowerAmp::Sablin57PowerAmp(int blockSize, float sampleRate)
     : core_(blockSize, Core::Split::splitAfter, OnePoleLag(10.0f, kOversampling * sampleRate, 0.0f),
-            resting<TubeStage>(record(10.0f, kOversampling, 9.0f, -1.61952f, 0.7f, 1.64793f, false, sampleRate,
+            resting<TubeStage>(record(tables::sablin57::kStage1CouplingHz, kOversampling, 9.0f, -1.61952f, 0.7f, 1.64793f, false, sampleRate,
                                       blockSize, -20.0f, -10.0f),
                                fitted(tables::kSablin57PowerStageACurve), kOversampling * blockSize),
-            resting<TubeStage>(record(10.0f, kOversampling, 7.0f, -0.46232f, 2.5f, 7.71919f, false, sampleRate,
+            resting<TubeStage>(record(tables::sablin57::kStage2CouplingHz, kOversampling, 7.0f, -0.46232f, 2.5f, 7.71919f, false, sampleRate,
                                       blockSize, -20.0f, -10.0f),
                                fitted(tables::kSablin57PowerStageBCurve), kOversampling * blockSize),
-            resting<TubeStage>(record(10.0f, kOversampling, 40.0f, -16.4109f, 2.0f, 1.937301f, false, sampleRate,
+            resting<TubeStage>(record(tables::sablin57::kStage3CouplingHz, kOversampling, 40.0f, -16.4109f, 2.0f, 1.937301f, false, sampleRate,
                                       blockSize, -20.0f, -10.0f),
                                fitted(tables::kSablin57PowerStageCCurve), kOversampling * blockSize),
-            resting<TubeStage>(record(10.0f, kOversampling, 40.0f, -16.4109f, 2.0f, 1.937301f, false, sampleRate,
+            resting<TubeStage>(record(tables::sablin57::kStage4CouplingHz, kOversampling, 40.0f, -16.4109f, 2.0f, 1.937301f, false, sampleRate,
                                       blockSize, -20.0f, -10.0f),
                                fitted(tables::kSablin57PowerStageDCurve), kOversampling * blockSize)) {}
 

@@ -6,6 +6,7 @@
 
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/TubeStageRows.h"
+#include "tables/PowerAmpCouplingConstants.h"
 #include "tables/SablinTables.h"
 #include "tables/fitted/SablinStagesCurves.h"
 
@@ -74,16 +75,16 @@ void Sablin65Preamp::reset() {
 
 Sablin65PowerAmp::Sablin65PowerAmp(int blockSize, float sampleRate)
     : core_(blockSize, Core::Split::splitFirst, OnePoleLag(70.0f, sampleRate, 0.0f),
-            resting<TubeStage>(record(70.0f, kOversampling, 25.0f, -1.3434f, 0.7f, 7.033281f, false, sampleRate,
+            resting<TubeStage>(record(tables::sablin65::kStage1CouplingHz, kOversampling, 25.0f, -1.3434f, 0.7f, 7.033281f, false, sampleRate,
                                       blockSize, -6.0f, -20.0f),
                                fitted(tables::kSablin65PowerStageACurve), kOversampling * blockSize),
-            resting<TubeStage>(record(70.0f, kOversampling, 25.0f, -1.3434f, 0.7f, 7.033281f, false, sampleRate,
+            resting<TubeStage>(record(tables::sablin65::kStage2CouplingHz, kOversampling, 25.0f, -1.3434f, 0.7f, 7.033281f, false, sampleRate,
                                       blockSize, -6.0f, -20.0f),
                                fitted(tables::kSablin65PowerStageBCurve), kOversampling * blockSize),
-            resting<TubeStageBiasShift>(record(70.0f, kOversampling, 40.0f, -12.863f, 0.01f, 5.984757f, true,
+            resting<TubeStageBiasShift>(record(tables::sablin65::kStage3CouplingHz, kOversampling, 40.0f, -12.863f, 0.01f, 5.984757f, true,
                                                sampleRate, blockSize, -6.0f, -20.0f),
                                         fitted(tables::kSablin65PowerStageCCurve), kOversampling * blockSize),
-            resting<TubeStageBiasShift>(record(70.0f, kOversampling, 40.0f, -12.863f, 0.01f, 5.984757f, true,
+            resting<TubeStageBiasShift>(record(tables::sablin65::kStage4CouplingHz, kOversampling, 40.0f, -12.863f, 0.01f, 5.984757f, true,
                                                sampleRate, blockSize, -6.0f, -20.0f),
                                         fitted(tables::kSablin65PowerStageDCurve), kOversampling * blockSize)) {}
 

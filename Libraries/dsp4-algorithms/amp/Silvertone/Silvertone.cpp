@@ -8,6 +8,7 @@
 #include "amp/common/ToneControls.h"
 #include "amp/common/TubeStageRows.h"
 #include "tables/Kelderan65Tables.h"
+#include "tables/PowerAmpCouplingConstants.h"
 #include "tables/SablinTables.h"
 #include "tables/SilvertoneTables.h"
 
@@ -33,8 +34,9 @@ struct Stage {
     float outputOffset;
 };
 
-template <typename Tube> Tube tube(const Stage& s, float biasLow, float biasHigh, float sampleRate, int blockSize) {
-    return Tube(tubestagerows::record(kCouplingHz, kFactor, s.a, s.b, s.c, s.gain, s.shifts, sampleRate, blockSize,
+template <typename Tube>
+Tube tube(float couplingHz, const Stage& s, float biasLow, float biasHigh, float sampleRate, int blockSize) {
+    return Tube(tubestagerows::record(couplingHz, kFactor, s.a, s.b, s.c, s.gain, s.shifts, sampleRate, blockSize,
                                       biasLow, biasHigh),
                 PiecewiseCubic(s.rows, s.breakpoints, s.curveScale, 1.0f), s.outputOffset, kFactor * blockSize);
 }
@@ -105,7 +107,7 @@ void downsample(const float* in, float* out, int n) {
 SilvertonePreamp::SilvertonePreamp(int blockSize, float sampleRate)
     : blockSize_(validBlock(blockSize)), dcBlocker_(kDcBlockerHz, kFactor * sampleRate, 0.0f),
       gainNetwork_(tables::kSablin65GainNetworkTable, blockSize_, kFactor * sampleRate),
-      triode_(tube<TubeStage>(kPreampTriode, kPreampTriode.b, kPreampTriode.b, sampleRate, blockSize_)),
+      triode_(tube<TubeStage>(kCouplingHz, kPreampTriode, kPreampTriode.b, kPreampTriode.b, sampleRate, blockSize_)),
       oversampled_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f), oversampledRate_(kFactor * sampleRate) {
     gainNetwork_.calc(gain_, oversampledRate_);
     gainNetwork_.snapGains();
@@ -138,10 +140,10 @@ void SilvertonePreamp::reset() {
 
 SilvertonePowerAmp::SilvertonePowerAmp(int blockSize, float sampleRate)
     : blockSize_(validBlock(blockSize)), dcBlocker_(kDcBlockerHz, kFactor * sampleRate, 0.0f),
-      driver1_(tube<TubeStageBiasShift>(kDriver1, kBiasLowVolts, kBiasHighVolts, sampleRate, blockSize_)),
-      driver2_(tube<TubeStageBiasShift>(kDriver2, kBiasLowVolts, kBiasHighVolts, sampleRate, blockSize_)),
-      powerTube1_(tube<TubeStage>(kPowerTube1, kBiasLowVolts, kBiasHighVolts, sampleRate, blockSize_)),
-      powerTube2_(tube<TubeStage>(kPowerTube2, kBiasLowVolts, kBiasHighVolts, sampleRate, blockSize_)),
+      driver1_(tube<TubeStageBiasShift>(tables::silvertone::kStage1CouplingHz, kDriver1, kBiasLowVolts, kBiasHighVolts, sampleRate, blockSize_)),
+      driver2_(tube<TubeStageBiasShift>(tables::silvertone::kStage2CouplingHz, kDriver2, kBiasLowVolts, kBiasHighVolts, sampleRate, blockSize_)),
+      powerTube1_(tube<TubeStage>(tables::silvertone::kStage3CouplingHz, kPowerTube1, kBiasLowVolts, kBiasHighVolts, sampleRate, blockSize_)),
+      powerTube2_(tube<TubeStage>(tables::silvertone::kStage4CouplingHz, kPowerTube2, kBiasLowVolts, kBiasHighVolts, sampleRate, blockSize_)),
       halfA_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f),
       halfB_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f) {}
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "amp/common/AmpBlockHelpers.h"
+#include "tables/PowerSupplyConstants.h"
 #include "tables/Tolliver57Tables.h"
 #include "tables/fitted/Tolliver57StagesCurves.h"
 
@@ -33,7 +34,7 @@ Tolliver57::Tolliver57(int blockSize, float sampleRate, float inputLevel)
       attackC_(coefficient(0.0039669843f, sampleRate)), releaseC_(coefficient(0.025818f, sampleRate)),
       presence_(tables::kTolliver57PresenceTable, blockSize_, rate3_),
       powerSupply_(tables::kTolliver57Sag[1][0], tables::kTolliver57Sag[1][1], tables::kTolliver57Sag[1][2],
-                   tables::kTolliver57Sag[1][3], sampleRate, 1.0f),
+                   tables::kTolliver57Sag[1][3], sampleRate, tables::kTolliver57PowerSupplyGain),
       toneStack_(tables::kTolliver57ToneTable.data(), blockSize_, sampleRate),
       midTone_(ampblocks::toneBlock(tables::kTolliver57MidTone), blockSize_, sampleRate),
       work_(static_cast<std::size_t>(blockSize_), 0.0f) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "dsp4-utility/VelmarLogger.h"
+#include "tables/PowerSupplyConstants.h"
 #include "tables/UberschallTables.h"
 #include "tables/fitted/UberschallCurves.h"
 
@@ -182,7 +183,7 @@ float UberschallPowerAmp::process(float x) {
 UberschallAmp::UberschallAmp(int blockSize, float sampleRate, float fullScale, const Variant& variant)
     : variant_(variant), blockSize_(validBlock(blockSize)), preamp_(blockSize_, sampleRate),
       powerSupply_(tables::kUberschallSagRows[1][0], tables::kUberschallSagRows[1][1], tables::kUberschallSagRows[1][2],
-                   tables::kUberschallSagRows[1][3], sampleRate, 1.0f),
+                   tables::kUberschallSagRows[1][3], sampleRate, tables::kUberschallPowerSupplyGain),
       powerAmp_(blockSize_, sampleRate), eqBell700_(6.0f, 700.0f, 0.8f, sampleRate),
       eqBell933_(2.0f, 933.0f, 0.2f, sampleRate), eqBell83_(-1.5f, 83.0f, 1.0f, sampleRate),
       eqBell160_(-6.0f, 160.0f, 2.0f, sampleRate), eqBell1885_(-3.0f, 1885.0f, 0.8f, sampleRate),

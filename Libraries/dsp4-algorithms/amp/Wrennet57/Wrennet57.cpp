@@ -6,6 +6,7 @@
 
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/TubeStageRows.h"
+#include "tables/PowerAmpCouplingConstants.h"
 #include "tables/Wrennet57Tables.h"
 #include "tables/fitted/Wrennet57StagesCurves.h"
 
@@ -77,7 +78,7 @@ void Wrennet57Preamp::reset() {
 Wrennet57PowerAmp::Wrennet57PowerAmp(int blockSize, float sampleRate)
     : blockSize_(blockSize), outputHighPass_(20.0f, sampleRate, 0.0f),
       stage_(resting<TubeStageBiasShift>(
-          record(20.0f, kOversampling, 50.0f, -9.43835f, 25.0f, 5.7445898f, true, sampleRate, blockSize, -25.0f, -2.0f),
+          record(tables::wrennet57::kStage1CouplingHz, kOversampling, 50.0f, -9.43835f, 25.0f, 5.7445898f, true, sampleRate, blockSize, -25.0f, -2.0f),
           fitted(tables::kWrennet57PowerStageCurve), kOversampling * blockSize)),
       oversampled_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f) {}
 

@@ -7,6 +7,7 @@
 #include "amp/common/AmpBlockHelpers.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/Grindel15Tables.h"
+#include "tables/PowerSupplyConstants.h"
 #include "tables/fitted/Grindel15StagesCurves.h"
 
 namespace {
@@ -150,7 +151,7 @@ Grindel15Core::Grindel15Core(int blockSize, float sampleRate, float inputLevel, 
     : blockSize_(std::max(blockSize, 0)), inputLevel_(inputLevel), trim_(trim),
       preamp_(blockSize_, sampleRate, structure), powerAmp_(blockSize_, sampleRate),
       powerSupply_(tables::kGrindel15Sag[1][0], tables::kGrindel15Sag[1][1], tables::kGrindel15Sag[1][2],
-                   tables::kGrindel15Sag[1][3], sampleRate, 1.0f),
+                   tables::kGrindel15Sag[1][3], sampleRate, tables::kGrindel15PowerSupplyGain),
       toneStack_(tables::kGrindel15ToneTable.data(), blockSize_, sampleRate),
       lowShelf_(-6.0f, 150.0f, 0.5f, sampleRate), masterGain_(sampleRate),
       input_(static_cast<std::size_t>(blockSize_), 0.0f), work_(static_cast<std::size_t>(blockSize_), 0.0f) {

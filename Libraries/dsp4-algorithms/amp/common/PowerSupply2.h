@@ -46,6 +46,7 @@ public:
 
     float envelope() const { return envelope_; }
     float threshold() const { return threshold_; }
+    float inputGain() const { return inputGain_; }
 
 private:
     float attackSec_;

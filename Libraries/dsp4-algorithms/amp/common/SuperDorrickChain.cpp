@@ -5,6 +5,7 @@
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/StageHelpers.h"
 #include "dsp4-math/CurveStage.h"
+#include "tables/PowerSupplyConstants.h"
 #include "tables/SuperDorrickTables.h"
 
 namespace {
@@ -20,7 +21,6 @@ constexpr float kChainTrim = 0.0200009f; // -33.979 dB
 // Attack s, release s, threshold, ratio by setting.
 constexpr float kSagRows[3][4] = {
     {0.048f, 0.119f, 80.0f, 2.0f}, {0.048f, 0.119f, 68.0f, 2.0f}, {0.048f, 0.18f, 40.0f, 3.0f}};
-constexpr float kDetectorGain = 0.66834f; // -3.5 dB
 
 } // namespace
 
@@ -59,7 +59,8 @@ void SuperDorrickPowerAmp::reset() {
 }
 
 SuperDorrickPowerSupply::SuperDorrickPowerSupply(float sampleRate)
-    : PowerSupply2(kSagRows[1][0], kSagRows[1][1], kSagRows[1][2], kSagRows[1][3], sampleRate, kDetectorGain) {}
+    : PowerSupply2(kSagRows[1][0], kSagRows[1][1], kSagRows[1][2], kSagRows[1][3], sampleRate,
+                   tables::kSuperDorrickPowerSupplyGain) {}
 
 void SuperDorrickPowerSupply::selectSetting(int setting) {
     ampblocks::setSagPreset(*this, kSagRows, setting);

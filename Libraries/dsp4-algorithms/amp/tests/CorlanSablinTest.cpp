@@ -17,6 +17,34 @@ struct Corlan : CorlanSablin {
 };
 using Unit = MonoUnit<Corlan>;
 
+// The routing rows (the amp is built with the flag set and type 2: 0.883 and 0.803).
+TEST(CorlanSablin, InputRoutingWeighsTheInstrumentAndMicPathsByTheTable) {
+    struct Case {
+        bool flag;
+        int type;
+        float instrument, mic;
+    };
+    const Case cases[] = {{true, 1, 0.476f, 0.0f},   {false, 1, 0.0f, 0.476f},  {true, 2, 0.883f, 0.803f},
+                          {false, 2, 0.806f, 0.884f}, {true, 3, 0.709f, 0.238f}, {false, 3, 0.238f, 0.709f},
+                          {true, 0, 0.954f, 0.0f},    {false, 4, 0.0f, 0.952f},  {true, -7, 0.954f, 0.0f}};
+    for (const Case& c : cases) {
+        const CorlanSablinInputWeights w = corlanSablinInputWeights(c.flag, c.type);
+        EXPECT_EQ(w.instrument, c.instrument) << c.flag << " " << c.type;
+        EXPECT_EQ(w.mic, c.mic) << c.flag << " " << c.type;
+    }
+}
+
+// Under the amp interface every setter keeps the base's "not implemented": the sound stays.
+TEST(CorlanSablin, AmpInterfaceSettersChangeNothing) {
+    Unit plain(kBlock, kRate, 1.0f), driven(kBlock, kRate, 1.0f);
+    IStandardAmpAlgorithmInterface& amp = driven.amp;
+    amp.setGain(1.0f, true);
+    amp.setBass(0.0f, true);
+    amp.setTreb(1.0f, true);
+    amp.setMasterVolume(0.0f, true);
+    EXPECT_EQ(runNoise(plain, 20), runNoise(driven, 20));
+}
+
 TEST(CorlanSablin, VolumeKnobsSetTheGridConductionAndSagAsStated) {
     struct Case {
         const char* name;

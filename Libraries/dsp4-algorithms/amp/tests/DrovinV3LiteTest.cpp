@@ -48,6 +48,30 @@ TEST(DrovinV3Lite, SilentUntilItsGainIsSetThenNotInverted) {
     EXPECT_GT(correlation, 0.0);
 }
 
+// The preamp builds the vintage-boost and overdrive switches and stores their settings, but its
+// block does not run them: switched on, driven and levelled, the preamp's output stays the same.
+TEST(DrovinV3Lite, ThePreampStoresVintageBoostAndOverdriveWithoutRunningThem) {
+    DrovinV3LitePreamp plain(kBlock, kRate), switched(kBlock, kRate);
+    for (DrovinV3LitePreamp* p : {&plain, &switched}) {
+        p->setGain(0.7f, true);
+    }
+    switched.setVintageBoost(true, true);
+    switched.setOverdrive(true, false);
+    switched.setOverdriveDrive(1.0f, true);
+    switched.setOverdriveLevel(1.0f, false);
+    std::vector<float> a(kBlock), b(kBlock);
+    for (int block = 0; block < 50; ++block) {
+        for (int i = 0; i < kBlock; ++i) {
+            a[static_cast<std::size_t>(i)] =
+                0.3f * std::sin(2.0f * 3.14159265f * 220.0f * static_cast<float>(block * kBlock + i) / kRate);
+        }
+        b = a;
+        plain.process(a.data());
+        switched.process(b.data());
+        ASSERT_EQ(a, b) << block;
+    }
+}
+
 TEST(DrovinV3Lite, BassAtZeroCutsFifteenDecibelsAtFiftyHertz) {
     auto gainAt50 = [](float v) {
         DrovinV3FourBandEq eq(kBlock, kRate, 50.0f, 1.0f);

@@ -119,6 +119,7 @@ void CabSimBVSBase::setImpedanceMix(float mix, bool init) {
 
 void CabSimBVSBase::process(const float* src, float* dst) {
     if (!irProcessor_) {
+        VLX_LOG_WARN_AT(kSource, "CabSimBVSBase: null IRProcessor object");
         return;
     }
     irProcessor_->process(src, irBuffer_.data(), blockSize_);

@@ -90,6 +90,32 @@ TEST(CabSimList, InitSwitchesWithoutAFade) {
     EXPECT_EQ(runOnes(list), reference); // the cabinet alone, at gain 1
 }
 
+// A reset in the middle of a fade clears the cabinet that is still sounding and leaves the fade,
+// the target and the id alone.
+TEST(CabSimList, ResetDuringAFadeClearsOnlyTheCurrentCabinet) {
+    constexpr int kPart = 16;
+    CabSimList probe(kRate); // "none" passes 1: its output is the change gain itself
+    probe.setCab("4x12m");
+    const std::vector<float> gains = runOnes(probe, 2 * kPart);
+
+    CabSimList list(kRate);
+    list.initCab("57sablin");
+    runOnes(list); // fills the cabinet's states
+    list.setCab("65sablin");
+    runOnes(list, kPart);
+    list.reset();
+    EXPECT_EQ(list.getCurrentCab(), "65sablin");
+    const std::vector<float> after = runOnes(list, kPart);
+
+    CabSim57Sablin cleared(6.0f, kRate);
+    std::vector<float> ones(kPart, 1.0f), reference(kPart);
+    cleared.process(ones.data(), reference.data(), kPart);
+    for (int i = 0; i < kPart; ++i) {
+        ASSERT_GT(gains[kPart + i], 0.1f) << i; // still fading out, no swap yet
+        EXPECT_FLOAT_EQ(after[i], reference[i] * gains[kPart + i]) << i;
+    }
+}
+
 TEST(MonoEffectsLoop, SendsTheInputAndCrossFadesToTheScaledReturn) {
     const float returnGain = std::pow(10.0f, 0.5f / 20.0f);
     std::vector<float> input(kBlock), send(kBlock), ret(kBlock, 0.5f), out(kBlock);
@@ -123,6 +149,16 @@ TEST(MonoEffectsLoop, SendsTheInputAndCrossFadesToTheScaledReturn) {
     EXPECT_NEAR(out[kBlock - 1], input[kBlock - 1], 1e-3f);
 }
 
+// The gate's low band at a DC key held for 200 blocks, relative to the key.
+float settledGain(AmpNoiseGate& gate, float keyDb) {
+    const float key = std::pow(10.0f, keyDb / 20.0f);
+    std::vector<float> keys(kBlock, key), out(kBlock);
+    for (int b = 0; b < 200; ++b) {
+        gate.process(keys.data(), keys.data(), out.data(), kBlock);
+    }
+    return out.back() / key;
+}
+
 // A DC key 4 dB below the threshold holds the gate's low band at 0.2 + 10^(-4/20); 4 dB above
 // it opens fully. The amp gate's "mid" is -72 dB, NoiseGatePalomar's -78 dB.
 TEST(AmpNoiseGate, PresetsUseTheAmpGateThresholds) {
@@ -138,13 +174,38 @@ TEST(AmpNoiseGate, PresetsUseTheAmpGateThresholds) {
         AmpNoiseGate gate(kRate);
         gate.setPreset(c.preset);
         gate.setPreset(5); // custom loads nothing
-        const float key = std::pow(10.0f, c.keyDb / 20.0f);
-        std::vector<float> keys(kBlock, key), out(kBlock);
-        for (int b = 0; b < 200; ++b) {
-            gate.process(keys.data(), keys.data(), out.data(), kBlock);
-        }
-        EXPECT_NEAR(out.back() / key, c.expected, 2e-3f) << c.preset << " " << c.keyDb;
+        EXPECT_EQ(gate.getPreset(), c.preset);
+        EXPECT_NEAR(settledGain(gate, c.keyDb), c.expected, 2e-3f) << c.preset << " " << c.keyDb;
+        AmpNoiseGate byBlock(kBlock, kRate); // the block-size form builds the same gate
+        byBlock.setPreset(c.preset);
+        EXPECT_EQ(settledGain(byBlock, c.keyDb), settledGain(gate, c.keyDb)) << c.preset;
     }
+}
+
+// A hand-set threshold or depth makes the preset custom (5); selecting 5 then keeps them, and a
+// table preset loads its row again.
+TEST(AmpNoiseGate, HandSetThresholdAndDepthMakeThePresetCustom) {
+    const float below = 0.2f + std::pow(10.0f, -4.0f / 20.0f);
+    AmpNoiseGate gate(kRate);
+    gate.setPreset(2);
+    gate.setThresholdDB(-40.0f);
+    EXPECT_EQ(gate.getPreset(), 5);
+    gate.setPreset(5);
+    EXPECT_NEAR(settledGain(gate, -44.0f), below, 2e-3f);
+    EXPECT_NEAR(settledGain(gate, -36.0f), 1.0f, 2e-3f);
+
+    gate.setPreset(2); // back to -72 dB, knob 1
+    EXPECT_EQ(gate.getPreset(), 2);
+    EXPECT_NEAR(settledGain(gate, -68.0f), 1.0f, 2e-3f);
+    EXPECT_NEAR(settledGain(gate, -76.0f), below, 2e-3f);
+    // 28 dB below, knob 1: both followers at 10^(-28/20), nothing else.
+    const float far = std::pow(10.0f, -28.0f / 20.0f);
+    EXPECT_NEAR(settledGain(gate, -100.0f), 2.0f * far, 2e-3f);
+
+    // Knob 0 holds the closed band at 0.2 plus the fast follower; the threshold stays -72 dB.
+    gate.setDepthKnob(0.0f);
+    EXPECT_EQ(gate.getPreset(), 5);
+    EXPECT_NEAR(settledGain(gate, -100.0f), 0.2f + far, 2e-3f);
 }
 
 } // namespace

@@ -20,6 +20,7 @@ public:
         if (quality) {
             u = std::floor(kQuantScale * u) / kQuantScale;
         }
+        line.setFeedback(feedback);
         lastOutput = line.process(u);
         return lastOutput;
     }

@@ -292,6 +292,7 @@ void Controls::apply(Channel& channel) const {
     channel.outputFilter.setFreq(cutoff.getCurrent());
     channel.line.setModRateHz(modRate.getCurrent());
     channel.line.setModDepth(modDepth.getCurrent());
+    channel.line.setFeedback(feedbackGain);
 }
 
 } // namespace multiply

@@ -478,6 +478,62 @@ float GranularVoice::processLooper(float x) {
     return r * wet + dry * x;
 }
 
+float GranularVoice::processTriggered(float x) {
+    float dry = 0.0f;
+    float wet = 0.0f;
+    const float len = beginSample(dry, wet);
+    const bool onset = startDetector_.process(x);
+    const bool retrigger = retriggerDetector_.process(x);
+    if (len < static_cast<float>(minLength_)) {
+        return dry * x;
+    }
+    if (onset) {
+        loopArmed_ = true;
+    }
+    if (loopArmed_ && static_cast<float>(recordedCount_) < len) {
+        record(x, len);
+    }
+    stepOverdub();
+    stepUndo();
+    if (frozen_ && static_cast<float>(recordedCount_) >= len) {
+        recordedCount_ = kUnlimited;
+        recordingDone_ = true;
+    }
+    float r = 0.0f;
+    if (!loopArmed_) {
+        return dry * x;
+    }
+    if (loopCount_ < numLoops_) {
+        if (static_cast<float>(recordedCount_) >= len) {
+            if (retrigger && !frozen_) {
+                loopCutPending_ = true;
+            }
+            r = playGrain();
+            bool end = false;
+            if (reverse_) {
+                --grainPos_;
+                end = len / currentRate_ - len / speedFactor_ >= static_cast<float>(grainPos_);
+            } else {
+                ++grainPos_;
+                end = static_cast<float>(grainPos_) >= len / speedFactor_;
+            }
+            if (end) {
+                endLooperGrain(len);
+                if (loopCutPending_) {
+                    // The repeats end here and a fresh segment is recorded at once.
+                    loopCutPending_ = false;
+                    startRecording(len);
+                }
+            }
+        }
+    } else {
+        // The repeats ran out: the next segment waits for the next onset.
+        startRecording(len);
+        loopArmed_ = false;
+    }
+    return r * wet + dry * x;
+}
+
 void GranularVoice::startRecording(float length) {
     loopCount_ = 0;
     writeIndex_ = 0;

@@ -46,6 +46,12 @@ public:
     float processLooper(float x);
     // One sample of the arpeggiator (onset-gated capture, stepped grains, numSteps per note).
     float processArp(float x);
+    // One sample of the onset-gated looper: nothing is recorded or played until the first onset
+    // detector reports an onset; then the input (without the pre-delay) is recorded and replayed
+    // numLoops times as by processLooper, after which the voice waits for the next onset. An onset
+    // of the second detector during the replay ends the repeats at the next grain end and records
+    // a fresh segment at once (not while frozen). No owner runs it.
+    float processTriggered(float x);
 
     // dry 1 - x, wet x.
     void setBlend(float x, bool immediate);
@@ -188,6 +194,8 @@ private:
     OnsetDetector startDetector_;
     OnsetDetector retriggerDetector_;
     bool triggered_ = true;
+    bool loopArmed_ = false;     // processTriggered: an onset has armed the recording
+    bool loopCutPending_ = false; // processTriggered: end the repeats at the next grain end
     bool retriggerOnset_ = false;
     bool retriggerPending_ = false;
     int arpScale_ = 0;

@@ -154,6 +154,23 @@ TEST(GranularVoice, ConstructionAndTheFreezeAndStepSetters) {
     EXPECT_EQ(v.getSpeedMode(), 1);
 }
 
+// As built: every voice at blend 1 (dry 0, wet 1), four repeats, speed code 1 and pitch step 0,
+// the active layers unlocked; the layers spread over the buffer time.
+TEST(GranularLayers, TheConstructorSetsEveryVoiceAsStated) {
+    GranularLayers layers(kBlock, kRate, 3.0f, 4);
+    EXPECT_EQ(layers.getNumLayers(), 4);
+    EXPECT_EQ(layers.getLoopTimeSamples(), 132300);
+    for (int i = 0; i < 4; ++i) {
+        const GranularVoice& v = layers.voice(i);
+        EXPECT_EQ(v.getNumLoops(), 4) << i;
+        EXPECT_EQ(v.getSpeedMode(), 1) << i;
+        EXPECT_EQ(v.getStep(), 0) << i;
+        EXPECT_EQ(v.getDryTarget(), 0.0f) << i;
+        EXPECT_EQ(v.getWetTarget(), 1.0f) << i;
+        EXPECT_EQ(v.getBufferLength(), 132300) << i;
+    }
+}
+
 TEST(GranularLayers, LayersLoopSuccessiveFractionsOfTheLoopTime) {
     GranularLayers layers(kBlock, kRate, 1.0f, 4);
     layers.setLoopTime(1.0f, true);
@@ -292,6 +309,79 @@ TEST(GranularLayers, TheSameSettingsGiveTheSameArpeggioAndNothingIsAllocated) {
     }
     EXPECT_EQ(allocations.count(), 0u);
     EXPECT_GT(energy, 1.0);
+}
+
+// The onset-gated looper, one sample at a time; the longest run of exact zeros in [from, to).
+struct TriggeredRun {
+    std::vector<float> out;
+    int longestSilence(int from, int to) const {
+        int best = 0, run = 0;
+        for (int i = from; i < to; ++i) {
+            run = out[static_cast<std::size_t>(i)] == 0.0f ? run + 1 : 0;
+            best = std::max(best, run);
+        }
+        return best;
+    }
+    int firstSound(int from) const {
+        for (int i = from; i < static_cast<int>(out.size()); ++i) {
+            if (out[static_cast<std::size_t>(i)] != 0.0f) {
+                return i;
+            }
+        }
+        return -1;
+    }
+};
+
+TriggeredRun runTriggered(int loops, const std::vector<float>& in) {
+    GranularVoice v(kBlock, kRate, 0.1f);
+    v.setBlend(1.0f, true);
+    v.setLength(1000, true);
+    v.setNumLoops(loops);
+    TriggeredRun run;
+    for (float x : in) {
+        run.out.push_back(v.processTriggered(x));
+    }
+    return run;
+}
+
+std::vector<float> sineFrom(int start, int count, float amplitude) {
+    std::vector<float> x(static_cast<std::size_t>(count), 0.0f);
+    for (int i = start; i < count; ++i) {
+        x[static_cast<std::size_t>(i)] = amplitude * std::sin(0.05f * static_cast<float>(i));
+    }
+    return x;
+}
+
+// Silent until an onset; then a 1000-sample segment recorded from the onset (silent meanwhile),
+// replayed twice, and silence again: a steady note gives no second onset.
+TEST(GranularVoice, TheTriggeredLooperRecordsFromAnOnsetAndWaitsAfterItsRepeats) {
+    constexpr int kStart = 3000;
+    const TriggeredRun run = runTriggered(2, sineFrom(kStart, 12000, 0.3f));
+    EXPECT_EQ(run.firstSound(0), run.firstSound(kStart));
+    const int first = run.firstSound(0);
+    ASSERT_GE(first, kStart + 1000); // the recording, from the onset on
+    EXPECT_LE(first, kStart + 1000 + 300) << "the onset comes within a few milliseconds";
+    EXPECT_LT(run.longestSilence(first, first + 2000), 10) << "two repeats of 1000 samples";
+    EXPECT_EQ(run.longestSilence(first + 2000, 12000), 12000 - (first + 2000)) << "then it waits";
+
+    // Without an onset nothing is recorded or played.
+    const TriggeredRun quiet = runTriggered(2, std::vector<float>(6000, 0.0f));
+    EXPECT_EQ(quiet.firstSound(0), -1);
+}
+
+// An onset during the replay (a second note after a short gap) ends the repeats at the next grain
+// end and records a fresh 1000-sample segment at once: a silence of the recording's length
+// within a grain of the note, where the first note alone replays on through its twelve repeats.
+TEST(GranularVoice, ASecondOnsetEndsTheRepeatsAndRecordsAgain) {
+    constexpr int kStart = 2000, kGapStart = 8000, kSecond = 9000;
+    std::vector<float> firstOnly = sineFrom(kStart, 14000, 0.3f);
+    std::fill(firstOnly.begin() + kGapStart, firstOnly.end(), 0.0f);
+    std::vector<float> both = sineFrom(kStart, 14000, 0.3f);
+    std::fill(both.begin() + kGapStart, both.begin() + kSecond, 0.0f);
+    const TriggeredRun cut = runTriggered(12, both);
+    const TriggeredRun alone = runTriggered(12, firstOnly);
+    EXPECT_GE(cut.longestSilence(kSecond, kSecond + 2300), 990);
+    EXPECT_LT(alone.longestSilence(kSecond, kSecond + 2300), 10) << "the repeats play on";
 }
 
 TEST(GranularVoice, AnOverdubOfTheFrozenLengthAddsAndUndoTakesItOut) {

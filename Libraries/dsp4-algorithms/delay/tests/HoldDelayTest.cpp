@@ -88,6 +88,40 @@ TEST(HoldDelay, AHeldLineKeepsPlayingAfterTheInputStops) {
     EXPECT_GT(energy, 10.0f);
 }
 
+// The line's release follows the feedback it is given: with feedback the released 50 ms loop
+// finishes its pass (still sounding 20 to 40 ms after the release), without it the loop
+// cross-fades out in 10 ms and the line, fed silence while held, is quiet.
+TEST(HoldDelay, AReleasedLoopFinishesItsPassOnlyWithFeedback) {
+    struct Case {
+        float feedback;
+        bool stillSounding;
+    };
+    for (const Case c : {Case{0.0f, false}, Case{0.5f, true}}) {
+        HoldDelay delay(kBlock, kRate);
+        delay.setMix(1.0f, true);
+        delay.setFeedback(c.feedback, true);
+        delay.setDelayTime(0.05f, true);
+        std::vector<float> tone(kBlock * 200);
+        for (std::size_t i = 0; i < tone.size(); ++i) {
+            tone[i] = 0.5f * std::sin(0.05f * static_cast<float>(i));
+        }
+        delaytest::runStereoLeft(delay, tone);
+        delay.setHold(1);
+        delaytest::runStereoLeft(delay, std::vector<float>(kBlock * 100, 0.0f));
+        delay.setHold(0);
+        const std::vector<float> after = delaytest::runStereoLeft(delay, std::vector<float>(kBlock * 40, 0.0f));
+        float energy = 0.0f;
+        for (std::size_t i = 882; i < 1764; ++i) {
+            energy += after[i] * after[i];
+        }
+        if (c.stillSounding) {
+            EXPECT_GT(energy, 10.0f) << "feedback " << c.feedback;
+        } else {
+            EXPECT_LT(energy, 1e-6f) << "feedback " << c.feedback;
+        }
+    }
+}
+
 TEST(HoldDelay, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocatesNothing) {
     struct Setting {
         float time, feedback, mix;

@@ -200,6 +200,39 @@ TEST(MultiplyDelay, LoFiAtX8DarkensTheEchoes) {
 
 // Held, the lines keep sounding after the input stops; every control at its ends and NaN leaves
 // the output finite and bounded, and no block allocates.
+// Both lines get the feedback amount, which decides a release: at x8 a 10 ms setting loops 80 ms;
+// released with feedback, the loop finishes its pass (still sounding 20 to 40 ms later), without
+// it the loop cross-fades out in 10 ms over a line that was fed silence while held.
+TEST(MultiplyDelay, AReleasedLoopFinishesItsPassOnlyWithFeedback) {
+    struct Case {
+        float feedback;
+        bool stillSounding;
+    };
+    for (const Case c : {Case{0.0f, false}, Case{0.5f, true}}) {
+        MultiplyDelayMono delay(kBlock, kRate);
+        wetOnly(delay, 0, c.feedback);
+        delay.setDelayTime(0.01f, true);
+        std::vector<float> tone(kBlock * 200);
+        for (std::size_t i = 0; i < tone.size(); ++i) {
+            tone[i] = 0.5f * std::sin(0.05f * static_cast<float>(i));
+        }
+        run(delay, tone);
+        delay.setHold(1);
+        run(delay, std::vector<float>(kBlock * 100, 0.0f));
+        delay.setHold(0);
+        const std::vector<float> after = run(delay, std::vector<float>(kBlock * 40, 0.0f));
+        float energy = 0.0f;
+        for (std::size_t i = 882; i < 1764; ++i) {
+            energy += after[i] * after[i];
+        }
+        if (c.stillSounding) {
+            EXPECT_GT(energy, 10.0f) << "feedback " << c.feedback;
+        } else {
+            EXPECT_LT(energy, 1e-6f) << "feedback " << c.feedback;
+        }
+    }
+}
+
 TEST(MultiplyDelay, HoldLoopsAndNoSettingMakesTheOutputRunAway) {
     MultiplyDelayMono held(kBlock, kRate);
     wetOnly(held, 0, 0.0f);

@@ -87,6 +87,7 @@ void BluesDriverCouplingFilter::process(float* block) {
 BluesDriverVoicingEq::BluesDriverVoicingEq(int count, float rate)
     : count(std::max(count, 0)), highShelf1(24.09f, 40.2f, 2.88f, rate), peak1(0.0, 5000.0, 0.4, rate),
       highShelf2(-1.2f, 14000.0f, 1.7f, rate), peak2(2.0, 39.0, 0.7, rate), lowShelf(0.0, 150.0, 0.7, rate),
+      highPass_(-0.35f, 5.0f, 0.3f, rate),
       gain(SmoothedValue::kDefaultCutoffHz, blockRate(count, rate)),
       level(SmoothedValue::kDefaultCutoffHz, blockRate(count, rate)),
       highShelf1Tapers(tapersOf(tables::kBluesDriverStageShelf1GainDb, tables::kBluesDriverStageShelf1Freq,
@@ -98,7 +99,10 @@ BluesDriverVoicingEq::BluesDriverVoicingEq(int count, float rate)
       peak2Tapers(tapersOf(tables::kBluesDriverStagePeak2GainDb, tables::kBluesDriverStagePeak2Freq,
                            tables::kBluesDriverStagePeak2Q)),
       lowShelfTapers(tapersOf(tables::kBluesDriverStageLowShelfGainDb, tables::kBluesDriverStageLowShelfFreq,
-                              tables::kBluesDriverStageLowShelfQ)) {}
+                              tables::kBluesDriverStageLowShelfQ)) {
+    highPassGainDb.init(tables::endpoints(tables::kBluesDriverStageHpfGainDb));
+    highPassFrequencyHz.init(tables::endpoints(tables::kBluesDriverStageHpfFreq));
+}
 
 void BluesDriverVoicingEq::setGain(float knob, bool immediate) {
     apply(gain, knob, immediate);
@@ -116,6 +120,8 @@ void BluesDriverVoicingEq::process(float* block) {
     highShelf2Tapers.tune(highShelf2, g);
     peak2Tapers.tune(peak2, l);
     lowShelfTapers.tune(lowShelf, l);
+    highPass_.setGain(highPassGainDb.calc(l));
+    highPass_.setFreq(highPassFrequencyHz.calc(l));
     runInPlace(highShelf1, block, count);
     runInPlace(peak1, block, count);
     runInPlace(highShelf2, block, count);

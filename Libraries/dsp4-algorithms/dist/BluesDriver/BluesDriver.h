@@ -6,6 +6,7 @@
 #include "dist/common/CircuitSection.h"
 #include "dist/common/WideSpline.h"
 #include "dsp4-math/BqHighShelfDouble.h"
+#include "dsp4-math/BqHpf.h"
 #include "dsp4-math/BqLowShelfDouble.h"
 #include "dsp4-math/BqPeakDouble.h"
 #include "dsp4-math/CubicSpline.h"
@@ -75,13 +76,16 @@ private:
 };
 
 // The inter-stage equaliser: three filters following the gain knob, two the level knob (smoothed,
-// one step per block), then a fixed trim.
+// one step per block), then a fixed trim. A high-pass section (3 to 5 Hz, Q 0.3) follows the level
+// knob too and is re-tuned every block, but the signal does not pass through it: its corner and
+// pass-band gain are kept for the record, the stage's sound is that of the five filters.
 class BluesDriverVoicingEq {
 public:
     BluesDriverVoicingEq(int count, float rate);
     void setGain(float knob, bool immediate);
     void setLevel(float knob, bool immediate);
     void process(float* block);
+    const BqHpf& highPass() const { return highPass_; }
 
 private:
     int count;
@@ -90,6 +94,7 @@ private:
     BqHighShelfDouble highShelf2;
     BqPeakDouble peak2;
     BqLowShelfDouble lowShelf;
+    BqHpf highPass_;
     SmoothedValue gain;
     SmoothedValue level;
     BluesDriverFilterTapers highShelf1Tapers;
@@ -97,6 +102,8 @@ private:
     BluesDriverFilterTapers highShelf2Tapers;
     BluesDriverFilterTapers peak2Tapers;
     BluesDriverFilterTapers lowShelfTapers;
+    TaperPiecewiseLinear highPassGainDb;
+    TaperPiecewiseLinear highPassFrequencyHz;
 };
 
 // The tone and level network's analog prototype at tone t and tapered level l (no constant numerator

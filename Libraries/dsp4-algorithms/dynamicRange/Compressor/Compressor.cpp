@@ -11,8 +11,10 @@ constexpr float kPreFilterHz = 1000.0f;
 constexpr float kInitialAttackHz = 181.41f;
 constexpr float kInitialReleaseHz = 2.7411f;
 constexpr float kGlideSec = 0.008f;
+constexpr float kInitialAttackSec = 1.0f / (kTwoPi * kInitialAttackHz);
+constexpr float kInitialReleaseSec = 1.0f / (kTwoPi * kInitialReleaseHz);
 // About -28.8 dB at ratio 252 (k = 1 / 251), unity make-up.
-constexpr Compressor::Settings kDefaultRow{0.036174f, 0.0039881f, 0.99603f, 1.0f};
+constexpr Compressor::Settings kDefaultRow{0.036174f, 0.0039881f, 0.99603f, 1.0f, kInitialAttackSec, kInitialReleaseSec};
 
 float dbToGain(float db) {
     return std::pow(10.0f, db / 20.0f);
@@ -32,8 +34,8 @@ float limitedRatio(float ratio) {
 }
 
 void setRatioTerms(Compressor::Settings& row, float ratio) {
-    row.k = 1.0f / (limitedRatio(ratio) - 1.0f);
-    row.normaliser = 1.0f / (row.k + 1.0f);
+    row.ratioCoefficient = 1.0f / (limitedRatio(ratio) - 1.0f);
+    row.multiplier = 1.0f / (row.ratioCoefficient + 1.0f);
 }
 
 } // namespace
@@ -54,33 +56,38 @@ void Compressor::reset() {
 // A time of 0 or below, or NaN, would give an unusable cutoff: such a time is ignored.
 void Compressor::setAttackTime(float seconds) {
     if (seconds > 0.0f && std::isfinite(seconds)) {
+        active_.attackTimeSec = seconds;
         attackFilter_.setFreq(cutoffForTime(seconds));
     }
 }
 
 void Compressor::setReleaseTime(float seconds) {
     if (seconds > 0.0f && std::isfinite(seconds)) {
+        active_.releaseTimeSec = seconds;
         releaseFilter_.setFreq(cutoffForTime(seconds));
     }
 }
 
-void Compressor::setRatio(float ratio) {
-    setRatioTerms(active_, ratio);
-    vlx::VelmarLogger::log("Compressor", "ratio internal set to %f", static_cast<double>(active_.k));
-    vlx::VelmarLogger::log("Compressor", "multi internal set to %f", static_cast<double>(active_.normaliser));
+void Compressor::applyRatio(float ratio, Settings& settings) {
+    setRatioTerms(settings, ratio);
+    vlx::VelmarLogger::log("Compressor", "ratio internal set to %f", static_cast<double>(settings.ratioCoefficient));
+    vlx::VelmarLogger::log("Compressor", "multi internal set to %f", static_cast<double>(settings.multiplier));
 }
 
 // Non-finite levels are ignored: the gain law would turn them into NaN or infinite output.
-void Compressor::setThresholdDb(float db, int immediate) {
-    const float threshold = dbToGain(db);
-    if (!std::isfinite(threshold)) {
+void Compressor::setThreshold(float linear, int mode) {
+    if (!std::isfinite(linear)) {
         return;
     }
-    active_.threshold = threshold;
-    threshold_.setTarget(threshold);
-    if (immediate == 1) {
-        threshold_.setImmediate(threshold);
+    active_.threshold = linear;
+    threshold_.setTarget(linear);
+    if (mode == 1) {
+        threshold_.setImmediate(linear);
     }
+}
+
+void Compressor::setThresholdDB(float db, int mode) {
+    setThreshold(dbToGain(db), mode);
 }
 
 void Compressor::setMakeupGain(float gain, int immediate) {
@@ -98,14 +105,14 @@ void Compressor::setMakeupGainDb(float db, int immediate) {
     setMakeupGain(dbToGain(db), immediate);
 }
 
-const Compressor::Preset& Compressor::addPreset(const std::string& id, float thresholdDb, float ratio, float attackSec,
-                                                float releaseSec, float makeupDb) {
-    Preset& preset = presets_[id];
-    preset.settings.threshold = dbToGain(thresholdDb);
-    setRatioTerms(preset.settings, ratio);
-    preset.settings.makeup = dbToGain(makeupDb);
-    preset.attackSec = attackSec;
-    preset.releaseSec = releaseSec;
+const Compressor::Settings& Compressor::addPreset(const std::string& id, float thresholdDb, float ratio,
+                                                  float attackSec, float releaseSec, float makeupDb) {
+    Settings& preset = presets_[id];
+    preset.threshold = dbToGain(thresholdDb);
+    setRatioTerms(preset, ratio);
+    preset.makeup = dbToGain(makeupDb);
+    preset.attackTimeSec = attackSec;
+    preset.releaseTimeSec = releaseSec;
     return preset;
 }
 
@@ -115,10 +122,10 @@ void Compressor::setPreset(const std::string& id) {
         VLX_LOG_WARN("invalid presetId=%s", id.c_str());
         return;
     }
-    const Preset& preset = found->second;
-    active_ = preset.settings;
-    setAttackTime(preset.attackSec);
-    setReleaseTime(preset.releaseSec);
-    threshold_.setTarget(preset.settings.threshold);
-    makeup_.setTarget(preset.settings.makeup);
+    const Settings& preset = found->second;
+    active_ = preset;
+    setAttackTime(preset.attackTimeSec);
+    setReleaseTime(preset.releaseTimeSec);
+    threshold_.setTarget(preset.threshold);
+    makeup_.setTarget(preset.makeup);
 }

@@ -21,17 +21,15 @@
 // process() allocates, locks and throws nothing. One thread at a time.
 class Compressor {
 public:
-    // Threshold (linear), k = 1 / (ratio - 1), normaliser 1 / (k + 1), make-up (linear).
+    // One settings row: threshold and make-up linear, the ratio as its coefficient
+    // k = 1 / (ratio - 1) and the multiplier 1 / (k + 1) = (ratio - 1) / ratio, times in seconds.
     struct Settings {
         float threshold;
-        float k;
-        float normaliser;
+        float ratioCoefficient;
+        float multiplier;
         float makeup;
-    };
-    struct Preset {
-        Settings settings;
-        float attackSec;
-        float releaseSec;
+        float attackTimeSec;
+        float releaseTimeSec;
     };
 
     Compressor(int blockSize, float sampleRate);
@@ -44,13 +42,19 @@ public:
 
     void setAttackTime(float seconds);
     void setReleaseTime(float seconds);
-    // Below 2 acts as 2; above 1000 logs "max ratio exceeded" and acts as 1000.
-    void setRatio(float ratio);
-    void setThresholdDb(float db, int immediate);
+    // Writes the ratio's coefficient and multiplier into the row. Below 2 (or NaN) acts as 2;
+    // above 1000 logs "max ratio exceeded" and acts as 1000.
+    static void applyRatio(float ratio, Settings& settings);
+    void setRatio(float ratio) { applyRatio(ratio, active_); }
+    // Ratio = knob x 998 + 2: knob 0 gives 2, knob 1 gives 1000.
+    void setRatioKnob(float knob) { setRatio(knob * 998.0f + 2.0f); }
+    // The threshold glides to the new value; mode 1 jumps to it. A non-finite level is ignored.
+    void setThreshold(float linear, int mode);
+    void setThresholdDB(float db, int mode);
     void setMakeupGain(float gain, int immediate);
     void setMakeupGainDb(float db, int immediate);
 
-    const Preset& addPreset(const std::string& id, float thresholdDb, float ratio, float attackSec, float releaseSec,
+    const Settings& addPreset(const std::string& id, float thresholdDb, float ratio, float attackSec, float releaseSec,
                             float makeupDb);
     // An unknown id logs "invalid presetId=<id>" and changes nothing.
     void setPreset(const std::string& id);
@@ -73,13 +77,13 @@ private:
         releaseFilter_.setState(env);
         // An envelope of 0 (threshold 0 on silence) is at the threshold: gain 1.
         const float ratio = env > 0.0f ? threshold / env : 1.0f;
-        return makeup * (ratio + active_.k) * active_.normaliser * x;
+        return makeup * (ratio + active_.ratioCoefficient) * active_.multiplier * x;
     }
 
     OnePoleLpf preFilter_;
     OnePoleLpf attackFilter_;
     OnePoleLpf releaseFilter_;
-    std::map<std::string, Preset> presets_;
+    std::map<std::string, Settings> presets_;
     Settings active_;
     SmoothedValue makeup_;
     SmoothedValue threshold_;

@@ -31,16 +31,68 @@ TEST(Compressor, RatioIsKeptBetweenTwoAndAThousand) {
           Case{5000.0f, 1000.0f}, Case{std::numeric_limits<float>::quiet_NaN(), 2.0f}}) {
         Compressor compressor(512, kRate);
         compressor.setRatio(c.ratio);
-        EXPECT_FLOAT_EQ(compressor.activeSettings().k, 1.0f / (c.used - 1.0f)) << "ratio " << c.ratio;
-        EXPECT_FLOAT_EQ(compressor.activeSettings().normaliser, 1.0f / (1.0f / (c.used - 1.0f) + 1.0f))
+        EXPECT_FLOAT_EQ(compressor.activeSettings().ratioCoefficient, 1.0f / (c.used - 1.0f)) << "ratio " << c.ratio;
+        EXPECT_FLOAT_EQ(compressor.activeSettings().multiplier, 1.0f / (1.0f / (c.used - 1.0f) + 1.0f))
             << "ratio " << c.ratio;
+    }
+}
+
+// Ratio = knob x 998 + 2, then as setRatio; applyRatio writes the two ratio fields of any row.
+TEST(Compressor, RatioKnobMapsZeroToTwoAndOneToAThousand) {
+    struct Case {
+        float knob;
+        float coefficient;
+        float multiplier;
+    };
+    for (const Case c : {Case{0.0f, 1.0f, 0.5f}, Case{0.5f, 1.0f / 500.0f, 500.0f / 501.0f},
+                         Case{1.0f, 1.0f / 999.0f, 999.0f / 1000.0f}, Case{2.0f, 1.0f / 999.0f, 999.0f / 1000.0f}}) {
+        Compressor compressor(512, kRate);
+        compressor.setRatioKnob(c.knob);
+        EXPECT_FLOAT_EQ(compressor.activeSettings().ratioCoefficient, c.coefficient) << "knob " << c.knob;
+        EXPECT_FLOAT_EQ(compressor.activeSettings().multiplier, c.multiplier) << "knob " << c.knob;
+    }
+    Compressor::Settings row{0.5f, 0.0f, 0.0f, 2.0f, 0.01f, 0.1f};
+    Compressor::applyRatio(5.0f, row);
+    EXPECT_FLOAT_EQ(row.ratioCoefficient, 0.25f);
+    EXPECT_FLOAT_EQ(row.multiplier, 0.8f);
+    EXPECT_EQ(row.threshold, 0.5f); // the other four fields stay
+    EXPECT_EQ(row.makeup, 2.0f);
+    EXPECT_EQ(row.attackTimeSec, 0.01f);
+    EXPECT_EQ(row.releaseTimeSec, 0.1f);
+}
+
+// Mode 1 jumps the threshold smoother, any other mode lets it glide (8 ms) from where it is; the
+// dB form is the same with 10^(dB / 20). Far above the threshold (a settled level of 1, so the
+// envelope is 1) the gain at ratio 1000 is (T + 1/999) x 999/1000, which shows T sample by sample.
+TEST(Compressor, ThresholdSettersJumpInModeOneAndGlideOtherwise) {
+    struct Case {
+        bool decibels;
+        int mode;
+        bool jumps;
+    };
+    const auto gainAt = [](float threshold) { return (threshold + 1.0f / 999.0f) * 0.999f; };
+    for (const Case c : {Case{true, 1, true}, Case{false, 1, true}, Case{true, 0, false}, Case{false, 2, false}}) {
+        Compressor compressor(512, kRate);
+        compressor.setRatio(1000.0f);
+        compressor.setMakeupGain(1.0f, 1);
+        compressor.setThreshold(0.01f, 1);
+        ASSERT_NEAR(settledGain(compressor, 1.0f), gainAt(0.01f), 1e-5f);
+        if (c.decibels) {
+            compressor.setThresholdDB(-20.0f, c.mode);
+        } else {
+            compressor.setThreshold(0.1f, c.mode);
+        }
+        EXPECT_FLOAT_EQ(compressor.activeSettings().threshold, 0.1f);
+        const float step = 1.0f - std::exp(-1.0f / (0.008f * kRate));
+        const float expected = c.jumps ? 0.1f : 0.01f + 0.09f * step;
+        EXPECT_NEAR(compressor.process(1.0f), gainAt(expected), 1e-5f) << "dB " << c.decibels << " mode " << c.mode;
     }
 }
 
 TEST(Compressor, GainIsOneBelowTheThresholdAndTendsToOneOverRatio) {
     Compressor compressor(512, kRate);
     compressor.setRatio(14.0f);
-    compressor.setThresholdDb(-30.0f, 1);
+    compressor.setThresholdDB(-30.0f, 1);
     compressor.setMakeupGain(1.0f, 1);
     EXPECT_NEAR(settledGain(compressor, 0.01f), 1.0f, 1e-5f);
     // Far above: (T / L + 1/13) / (14/13) with T / L = 0.0316 / 10.
@@ -51,7 +103,7 @@ TEST(Compressor, GainIsOneBelowTheThresholdAndTendsToOneOverRatio) {
 
 TEST(Compressor, MakeupRisesFromSilenceWithAnEightMillisecondGlide) {
     Compressor compressor(512, kRate);
-    compressor.setThresholdDb(0.0f, 1);
+    compressor.setThresholdDB(0.0f, 1);
     compressor.setMakeupGainDb(6.0f, 0);
     const float target = std::pow(10.0f, 0.3f);
     compressor.process(0.0f);
@@ -70,12 +122,12 @@ TEST(Compressor, PresetsSelectByIdAndAnUnknownIdChangesNothing) {
     const Compressor::Settings before = compressor.activeSettings();
     compressor.setPreset("missing");
     EXPECT_EQ(compressor.activeSettings().threshold, before.threshold);
-    EXPECT_EQ(compressor.activeSettings().k, before.k);
+    EXPECT_EQ(compressor.activeSettings().ratioCoefficient, before.ratioCoefficient);
     EXPECT_EQ(compressor.activeSettings().makeup, before.makeup);
 
     compressor.setPreset("squash");
     EXPECT_FLOAT_EQ(compressor.activeSettings().threshold, 0.1f);
-    EXPECT_FLOAT_EQ(compressor.activeSettings().k, 1.0f / 9.0f);
+    EXPECT_FLOAT_EQ(compressor.activeSettings().ratioCoefficient, 1.0f / 9.0f);
     EXPECT_FLOAT_EQ(compressor.activeSettings().makeup, std::pow(10.0f, 0.15f));
     compressor.reset();
     EXPECT_NEAR(settledGain(compressor, 0.05f), std::pow(10.0f, 0.15f), 1e-4f);
@@ -89,7 +141,7 @@ TEST(Compressor, HostileSettingsGiveFiniteOutputWithoutAllocation) {
         compressor.setRatio(bad);
         compressor.setAttackTime(bad);
         compressor.setReleaseTime(bad);
-        compressor.setThresholdDb(bad, 0);
+        compressor.setThresholdDB(bad, 0);
         compressor.setMakeupGainDb(bad, 1);
         AllocationCounter allocations;
         for (int i = 0; i < 256; ++i) {

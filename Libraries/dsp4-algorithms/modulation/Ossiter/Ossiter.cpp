@@ -50,7 +50,7 @@ void Ossiter::process(const float* inL, const float* inR, float* outL, float* ou
         delay.setTapDelay(lfoOutR, 1, sampleRate);
         const float x = 0.5f * fb * (feedbackL + feedbackR) + 0.5f * (inL[n] + inR[n]) * inputGain;
         float taps[2];
-        delay.process(x, taps);
+        delay.processSample(x, taps);
         feedbackL = toneL.process(taps[0]);
         feedbackR = toneR.process(taps[1]);
         outL[n] = (1.0f - w) * inL[n] + w * feedbackL;

@@ -43,7 +43,15 @@ void TorvaneRotor::setRate(float hz, bool immediate) {
     cabsim::moveSmoothed(rate_, hz, immediate);
 }
 
-void TorvaneRotor::processRotary(const float* inL, const float* inR, float* outL, float* outR, const float* speedHz) {
+void TorvaneRotor::setPeriodMs(float periodMs) {
+    if (!(periodMs > 0.0f)) {
+        return;
+    }
+    rateHz_ = 1000.0f / periodMs;
+    rate_.setTarget(rateHz_);
+}
+
+TorvaneRotor::BlockControls TorvaneRotor::beginBlock() {
     const float depth = depth_.process();
     const float fb = feedback_.process();
     const float phase = phase_.process();
@@ -54,26 +62,57 @@ void TorvaneRotor::processRotary(const float* inL, const float* inR, float* outL
     filterMod1_.setPhase(phase);
     tapFilter0_.setFreqFast(filterMod0_.process());
     tapFilter1_.setFreqFast(filterMod1_.process());
+    return {fb, mix};
+}
+
+void TorvaneRotor::moveTaps() {
+    delay0Ms_ = delayMod0_.process();
+    delay1Ms_ = delayMod1_.process();
+    line_.setTapDelay(delay0Ms_, 0, sampleRate_);
+    line_.setTapDelay(delay1Ms_, 1, sampleRate_);
+}
+
+void TorvaneRotor::stepLine(float left, float right, float feedback, float& tapA, float& tapB) {
+    const float x = (previous0_ + previous1_) * 0.5f * feedback + (left + right) * 0.5f * inputGain_;
+    line_.processSample(x);
+    tapA = tapFilter0_.process(line_.getTapOutput(0));
+    tapB = tapFilter1_.process(line_.getTapOutput(1));
+}
+
+void TorvaneRotor::process(const float* inL, const float* inR, float* outL, float* outR) {
+    const BlockControls controls = beginBlock();
+    for (int i = 0; i < blockSize_; ++i) {
+        const float r = rate_.process();
+        for (LfoSine* lfo : {&delayMod0_, &delayMod1_, &filterMod0_, &filterMod1_}) {
+            lfo->setFreq(r);
+        }
+        moveTaps();
+        const float left = inL[i];
+        const float right = inR[i];
+        stepLine(left, right, controls.feedback, previous0_, previous1_);
+        outL[i] = (1.0f - controls.mix) * left + controls.mix * previous0_;
+        outR[i] = (1.0f - controls.mix) * right + controls.mix * previous1_;
+    }
+}
+
+void TorvaneRotor::processRotary(const float* inL, const float* inR, float* outL, float* outR, const float* speedHz) {
+    const BlockControls controls = beginBlock();
     for (int i = 0; i < blockSize_; ++i) {
         const float s = speedHz[i];
         if (s > torvane::kStoppedHz) {
             for (LfoSine* lfo : {&delayMod0_, &delayMod1_, &filterMod0_, &filterMod1_, &levelMod0_, &levelMod1_}) {
                 lfo->setFreq(s);
             }
-            delay0Ms_ = delayMod0_.process();
-            delay1Ms_ = delayMod1_.process();
-            line_.setTapDelay(delay0Ms_, 0, sampleRate_);
-            line_.setTapDelay(delay1Ms_, 1, sampleRate_);
+            moveTaps();
         }
         const float left = inL[i];
         const float right = inR[i];
-        const float x = (previous0_ + previous1_) * 0.5f * fb + (left + right) * 0.5f * inputGain_;
-        line_.process(x);
-        const float w0 = tapFilter0_.process(line_.getTapOutput(0));
-        const float w1 = tapFilter1_.process(line_.getTapOutput(1));
+        float w0 = 0.0f;
+        float w1 = 0.0f;
+        stepLine(left, right, controls.feedback, w0, w1);
         previous0_ = levelMod0_.process() * w0;
         previous1_ = levelMod1_.process() * w1;
-        outL[i] = left * (1.0f - mix) + previous0_ * mix;
-        outR[i] = right * (1.0f - mix) + previous1_ * mix;
+        outL[i] = left * (1.0f - controls.mix) + previous0_ * controls.mix;
+        outR[i] = right * (1.0f - controls.mix) + previous1_ * controls.mix;
     }
 }

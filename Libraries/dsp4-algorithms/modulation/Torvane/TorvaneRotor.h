@@ -12,13 +12,19 @@
 // (retuned once per block), scaled by a level modulator 0.71397..0.99397, fed back into the line
 // and mixed with the dry input (tap 0 to the left, tap 1 to the right).
 //
-// The rotation speed comes per sample from the owner; a speed not above 0.0001 Hz leaves the
-// oscillators and the taps where they were. Depth, feedback, phase and mix are smoothed once per
-// block. One owner thread; processRotary allocates, locks, logs and throws nothing.
+// Two ways to drive it. process turns the rotor at its own rate (setRate, setPeriodMs), glided
+// per sample with a 0.5 Hz smoother, and leaves the level modulators out. processRotary takes the
+// rotation speed per sample from the owner (the rotary cabinets, which ramp it themselves); a
+// speed not above 0.0001 Hz leaves the oscillators and the taps where they were. Depth, feedback,
+// phase and mix are smoothed once per block in both. One owner thread; neither process allocates,
+// locks, logs or throws.
 class TorvaneRotor {
 public:
     TorvaneRotor(float sampleRate, int blockSize);
 
+    // One block at the rotor's own rate, without the level modulators. Outputs may alias the
+    // inputs.
+    void process(const float* inL, const float* inR, float* outL, float* outR);
     // One block; speedHz[i] is the rotation of sample i. Outputs may alias the inputs.
     void processRotary(const float* inL, const float* inR, float* outL, float* outR, const float* speedHz);
 
@@ -28,11 +34,26 @@ public:
     void setPhase(float phase, bool immediate);       // 90 x phase degrees
     void setMix(float mix, bool immediate);           // "t30" taper of the position
     void setRate(float hz, bool immediate);
+    // Rate = 1000 / period, always glided. A period that is not above 0 (or NaN) has no rate and
+    // is ignored.
+    void setPeriodMs(float periodMs);
+    float getRate() const { return rateHz_; }
 
     float getTapDelayA() const { return delay0Ms_; }
     float getTapDelayB() const { return delay1Ms_; }
 
 private:
+    struct BlockControls {
+        float feedback;
+        float mix;
+    };
+    // Steps the per-block smoothers and retunes the oscillators and the tone filters.
+    BlockControls beginBlock();
+    // The next tap delays from the delay oscillators, placed on the line.
+    void moveTaps();
+    // One sample through the line and the tone filters; the filtered taps.
+    void stepLine(float left, float right, float feedback, float& tapA, float& tapB);
+
     LfoSine delayMod0_;
     LfoSine delayMod1_;
     LfoSine filterMod0_;

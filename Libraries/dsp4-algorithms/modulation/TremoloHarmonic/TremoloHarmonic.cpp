@@ -58,7 +58,7 @@ void TremoloHarmonic::processMono(float* x) {
     for (int i = 0; i < blockSize; ++i) {
         const float h = x[i] - dcTracker.process(x[i]);
         const float o = lfo.process();
-        const float w = lfoDelay.process(o); // stepped in both voicings
+        const float w = lfoDelay.processSample(o); // stepped in both voicings
         if (mode == 0) {
             const float low = lowPass170.process(h);
             const float high = h - lag760.process(h) + lowPass80.process(h);

@@ -24,7 +24,7 @@ void SweptTapPair::process(Lfo& left, Lfo& right, const float* inL, const float*
         line.setTapDelay(currentDelayR, 1, sampleRate);
         const float mono = (inL[n] + inR[n]) * 0.5f * inputGain;
         float taps[2];
-        line.process(mono, taps);
+        line.processSample(mono, taps);
         outL[n] = inL[n] + wet * taps[0];
         outR[n] = inR[n] + wet * taps[1];
     }

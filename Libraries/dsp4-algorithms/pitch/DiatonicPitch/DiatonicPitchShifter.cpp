@@ -3,17 +3,18 @@
 #include <cmath>
 
 #include "dsp4-utility/VelmarLogger.h"
+#include "tables/DelayReverbTables.h"
 
 namespace {
 
 constexpr const char* kLogSource = "Libraries/dsp4-algorithms/pitch/DiatonicPitch/DiatonicPitchShifter";
 
 // The detection range: a quarter tone below C1 (32.703 Hz) up to a quarter tone above B5.
-const float kMinFrequencyHz = std::exp2(-1.0f / 24.0f) * 32.703f;
-const float kMaxFrequencyHz = std::exp2(1.0f / 24.0f) * 987.77f;
+using tables::kPitchTrackerMaxFreqHz;
+using tables::kPitchTrackerMinFreqHz;
 
 int maxPeriodFor(float sampleRate) {
-    return static_cast<int>(std::ceil(sampleRate / kMinFrequencyHz));
+    return static_cast<int>(std::ceil(sampleRate / kPitchTrackerMinFreqHz));
 }
 
 } // namespace
@@ -32,8 +33,8 @@ DiatonicPitchShifter::DiatonicPitchShifter(int blockSize, float sampleRate, floa
       detectionBuffer(detectionBuffer) {}
 
 void DiatonicPitchShifter::updateGrain() {
-    const float gMax = sampleRate / kMinFrequencyHz;
-    const float gMin = sampleRate / (std::exp2(23.0f / 24.0f) * kMinFrequencyHz);
+    const float gMax = sampleRate / kPitchTrackerMinFreqHz;
+    const float gMin = sampleRate / (std::exp2(23.0f / 24.0f) * kPitchTrackerMinFreqHz);
     const float p = detectedPeriod;
     const float q = previousPeriod;
     const float w = static_cast<float>(grainMultiple);
@@ -59,7 +60,7 @@ float DiatonicPitchShifter::process(float x, float detection) {
 
     // A NaN period fails every test and leaves the last one in force.
     const float p = detector.getPeriod();
-    if (p > 0.0f && p >= sampleRate / kMaxFrequencyHz && p <= static_cast<float>(maxLag)) {
+    if (p > 0.0f && p >= sampleRate / kPitchTrackerMaxFreqHz && p <= static_cast<float>(maxLag)) {
         detectedPeriod = p;
     }
     updateGrain();

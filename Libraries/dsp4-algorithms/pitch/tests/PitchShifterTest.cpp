@@ -236,6 +236,17 @@ TEST(DiatonicPitchShifter, ADetectedNoteIsRaisedByTheScaleStep) {
     }
 }
 
+// The tracker's longest period comes from the lowest accepted fundamental, a quarter tone below
+// C1 (31.772007 Hz): at 44.1 kHz maxPeriod is ceil(1388.0143) = 1389, and a fresh shifter holds the
+// longest accepted period, 1388 samples, as its period and its grain.
+TEST(DiatonicPitchShifter, AFreshShifterStartsAtTheLongestAcceptedPeriod) {
+    DiatonicPitchShifter shifter(64, kRate, 0.5f);
+    EXPECT_EQ(shifter.getPeriod(), 1388.0f);
+    EXPECT_EQ(shifter.getGrainLength(), 1388.0f);
+    DiatonicPitchShifter at48k(64, 48000.0f, 0.5f); // ceil(48000 / 31.772007) = 1511
+    EXPECT_EQ(at48k.getPeriod(), 1510.0f);
+}
+
 TEST(DiatonicPitchShifter, AnOctaveJumpRecomputesTheGrainMultiple) {
     DiatonicPitchShifter shifter(kBlock, kRate, 0.5f);
     for (int i = 0; i < 22050; ++i) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "dsp4-utility/Platform/Linux/AudioFileReader.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -21,20 +22,45 @@ void zero(std::vector<float>& buffer) {
 }
 } // namespace
 
-BVReverbConvolver::BVReverbConvolver(int, float sampleRate, int setting, std::string label, Worker workerKind)
+BVReverbConvolver::BVReverbConvolver(int, float sampleRate, int setting, std::string label, Worker workerKind,
+                                     std::string_view irFolder)
     : sampleRate(sampleRate), setting(setting), label(std::move(label)), midWrite(kFrame, 0.0f), midRead(kFrame, 0.0f),
       tailRead(kFrame, 0.0f), frameInput(kFrame, 0.0f), workerInput(kFrame, 0.0f), tailWrite(kFrame, 0.0f) {
     vlx::VelmarLogger::log(kTag, "constructor called");
-    // The device's response files are not read here: every row starts with the empty
-    // response (silence) until loadImpulseResponse gives it samples.
-    const auto empty = std::make_shared<BVReverbConvolverData>(nullptr, 0);
-    irData.fill(empty);
-    currentData = empty;
+    loadIrTable(irFolder);
+    currentData = irData[0]; // the first row
     if (workerKind == Worker::OwnThread) {
         worker = std::thread([this] {
             while (processBackground()) {
             }
         });
+    }
+}
+
+void BVReverbConvolver::loadIrTable(std::string_view irFolder) {
+    AudioFileReader reader(sampleRate);
+    std::vector<float> scratch(BVReverbConvolverData::kMaxSamples);
+    std::shared_ptr<BVReverbConvolverData> empty;
+    for (std::size_t row = 0; row < kReverbIrCount; ++row) {
+        // A file the reader refuses (missing, more than one channel, another rate) holds nothing:
+        // the row gets the empty response.
+        reader.loadFile(reverbIrPath(ReverbIrTable[row], irFolder));
+        const std::int64_t available = std::max<std::int64_t>(reader.getNumSamplesPerChannel(), 0);
+        const auto count = static_cast<std::size_t>(
+            std::min<std::int64_t>(available, static_cast<std::int64_t>(BVReverbConvolverData::kMaxSamples)));
+        if (count > 0) {
+            reader.readSamples(scratch.data(), static_cast<int>(count));
+        }
+        if (count == 0) {
+            // Every row without samples shares one empty response (no taps, silence).
+            if (!empty) {
+                empty = std::make_shared<BVReverbConvolverData>(nullptr, 0);
+            }
+            irData[row] = empty;
+        } else {
+            irData[row] = std::make_shared<BVReverbConvolverData>(scratch.data(), count);
+        }
+        reader.unload();
     }
 }
 
@@ -56,7 +82,9 @@ void BVReverbConvolver::process(const float* in, float* out, int count) {
     }
     busy.exchange(true);
     if (!enabled.load()) {
-        std::fill(out, out + count, 0.0f);
+        if (out != in) {
+            std::copy(in, in + count, out);
+        }
         busy.exchange(false);
         return;
     }

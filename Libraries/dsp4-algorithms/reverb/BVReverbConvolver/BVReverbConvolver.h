@@ -18,14 +18,17 @@
 // The convolution reverb engine shared by the convolution reverbs and the amps' built-in spring
 // reverb. Engines are not built by the algorithms that use them: a unit borrows one from the
 // process-wide convolver pool for its lifetime and hands shared references to its algorithm,
-// which selects a response of ReverbIrTable by name and calls process once per block.
+// which selects a response of ReverbIrTable by name and calls process once per block. Until a
+// response is selected, and after a name the table does not know, process passes its input
+// through.
 //
 // process convolves a mono signal with the selected response without latency, in three parts
 // (BVReverbConvolverData): the first 2048 taps as a direct FIR; the next 2048 with 128-sample
 // partitions, computed on the calling thread each time 128 input samples are in and played one
 // 2048-sample frame later; the rest with 2048-sample partitions, computed once per frame by the
-// tail worker and played two frames later. Every response starts empty (no device file is
-// read): an empty response, or an engine with none selected, gives silence.
+// tail worker and played two frames later. The constructor reads every row's file (mono, at the
+// engine's rate, at most 12.5 s at 44.1 kHz); a row whose file is missing or unusable gets the
+// empty response, which gives silence once selected.
 //
 // Threads. process runs on the audio thread; setImpulseResponse and loadImpulseResponse on one
 // control thread; processBackground on the tail worker, which is the engine's own thread
@@ -47,21 +50,24 @@ public:
     enum class Worker { OwnThread, CallerDriven };
 
     // The block size is accepted for the engine's callers and not used; the setting is returned
-    // by getSetting and the label only stored. Every table row gets an empty response and
-    // "JettanPanel65Reissue" is the current one, not yet enabled. Builds FFTs: control thread.
+    // by getSetting and the label only stored. Every table row gets the response of its file in
+    // irFolder (the device's folder unless a caller names another) and "JettanPanel65Reissue"
+    // is the current one, not yet enabled. Reads files and builds FFTs: control thread.
     BVReverbConvolver(int blockSize, float sampleRate, int setting, std::string label,
-                      Worker worker = Worker::OwnThread);
+                      Worker worker = Worker::OwnThread, std::string_view irFolder = kReverbIrFolder);
     BVReverbConvolver(const BVReverbConvolver&) = delete;
     BVReverbConvolver& operator=(const BVReverbConvolver&) = delete;
     // Releases a waiting worker and joins the engine's own.
     ~BVReverbConvolver() override;
 
-    // count samples of in to out, any count; out may alias in.
+    // count samples of in to out, any count; out may alias in. Disabled (no response selected),
+    // out is in.
     void process(const float* in, float* out, int count);
 
     // Selects a response by its table name and clears every partial result and history, so
     // nothing of the previous input or response is played after the switch. False for a name
-    // not in the table, which leaves the engine silent until a valid name is selected.
+    // not in the table, which leaves the engine passing its input through until a valid name is
+    // selected.
     bool setImpulseResponse(std::string_view name);
 
     // Gives the row of that name the response samples[0, count), at most 12.5 s at 44.1 kHz
@@ -76,6 +82,7 @@ public:
     int getSetting() const { return setting; }
 
 private:
+    void loadIrTable(std::string_view irFolder);
     void switchTo(std::size_t row);
     void handOverFrame();
 

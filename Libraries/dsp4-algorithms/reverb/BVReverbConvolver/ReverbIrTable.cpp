@@ -1,28 +1,26 @@
 #include "reverb/BVReverbConvolver/ReverbIrTable.h"
 
-#define IR_FOLDER "/home/root/brevik-stomp-reverb-irs/"
-
 const std::array<ReverbIrRow, kReverbIrCount> ReverbIrTable = {{
-    {"JettanPanel65Reissue", IR_FOLDER "Sablin65RvbSpringData.wav"},
-    {"Standalone63TubeReverb", IR_FOLDER "Vel63RvbSpringData2.wav"},
-    {"Cathedral", IR_FOLDER "cathedral_render_tmp.wav"},
-    {"WarmPlate", IR_FOLDER "warm_plate_tmp.wav"},
-    {"RichPlate", IR_FOLDER "rich_plate_2_tmp.wav"},
-    {"HallOfDoom", IR_FOLDER "hall_of_doom_tmp.wav"},
-    {"Chamber", IR_FOLDER "chamber_4_tmp.wav"},
-    {"Ambience", IR_FOLDER "gospel_1_tmp.wav"},
-    {"NewAgeHall", IR_FOLDER "new_age_hall_tmp.wav"},
-    {"Ethereal", IR_FOLDER "down_you_say_tmp.wav"},
-    {"Harwick", IR_FOLDER "cathedral_render_tmp.wav"},
-    {"placeholder12", IR_FOLDER "cathedral_render_tmp.wav"},
-    {"placeholder13", IR_FOLDER "cathedral_render_tmp.wav"},
-    {"placeholder14", IR_FOLDER "cathedral_render_tmp.wav"},
-    {"placeholder15", IR_FOLDER "cathedral_render_tmp.wav"},
-    {"placeholder16", IR_FOLDER "cathedral_render_tmp.wav"},
-    {"placeholder17", IR_FOLDER "cathedral_render_tmp.wav"},
-    {"placeholder18", IR_FOLDER "cathedral_render_tmp.wav"},
-    {"placeholder19", IR_FOLDER "cathedral_render_tmp.wav"},
-    {"placeholder20", IR_FOLDER "cathedral_render_tmp.wav"},
+    {"JettanPanel65Reissue", "Sablin65RvbSpringData.wav"},
+    {"Standalone63TubeReverb", "Vel63RvbSpringData2.wav"},
+    {"Cathedral", "cathedral_render_tmp.wav"},
+    {"WarmPlate", "warm_plate_tmp.wav"},
+    {"RichPlate", "rich_plate_2_tmp.wav"},
+    {"HallOfDoom", "hall_of_doom_tmp.wav"},
+    {"Chamber", "chamber_4_tmp.wav"},
+    {"Ambience", "gospel_1_tmp.wav"},
+    {"NewAgeHall", "new_age_hall_tmp.wav"},
+    {"Ethereal", "down_you_say_tmp.wav"},
+    {"Harwick", "cathedral_render_tmp.wav"},
+    {"placeholder12", "cathedral_render_tmp.wav"},
+    {"placeholder13", "cathedral_render_tmp.wav"},
+    {"placeholder14", "cathedral_render_tmp.wav"},
+    {"placeholder15", "cathedral_render_tmp.wav"},
+    {"placeholder16", "cathedral_render_tmp.wav"},
+    {"placeholder17", "cathedral_render_tmp.wav"},
+    {"placeholder18", "cathedral_render_tmp.wav"},
+    {"placeholder19", "cathedral_render_tmp.wav"},
+    {"placeholder20", "cathedral_render_tmp.wav"},
 }};
 
 const ReverbIrRow* findReverbIr(std::string_view name) {
@@ -32,4 +30,10 @@ const ReverbIrRow* findReverbIr(std::string_view name) {
         }
     }
     return nullptr;
+}
+
+std::string reverbIrPath(const ReverbIrRow& row, std::string_view folder) {
+    std::string path(folder);
+    path += row.file;
+    return path;
 }

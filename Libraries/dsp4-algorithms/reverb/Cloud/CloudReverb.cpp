@@ -76,9 +76,7 @@ void CloudReverb::process(const float* inL, const float* inR, float* outL, float
         dryRight[static_cast<std::size_t>(i)] = inR[i];
         mono[i] = (inL[i] + inR[i]) * 0.5f;
     }
-    for (int i = 0; i < n; ++i) {
-        earlyOut[i] = early.process(mono[i]);
-    }
+    early.process(mono, mono + n, earlyOut);
     earlyShelf.process(earlyOut, earlyShelved.data(), 1.0f, n);
     for (int i = 0; i < n; ++i) {
         bankLeftIn[static_cast<std::size_t>(i)] = mono[i] * combInputGain;

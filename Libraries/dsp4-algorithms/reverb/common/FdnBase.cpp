@@ -112,7 +112,7 @@ void FdnBase::processMono(const float* in, float* out, int count) {
     std::array<float, kLines> s{};
     for (int n = 0; n < count; ++n) {
         const float x = in[n];
-        const float e = earlyShelf.processSample(early.process(x));
+        const float e = earlyShelf.processSample(early.processSample(x));
         for (std::size_t j = 0; j < s.size(); ++j) {
             s[j] = lines[j][static_cast<std::size_t>(readIndex[j])];
         }

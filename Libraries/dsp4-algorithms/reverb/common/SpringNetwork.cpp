@@ -34,8 +34,9 @@ const float* SpringChirpLoop::process(const float* input, int count) {
     inputSections_.process(input, in_.data(), count);
     dispersion_.process(fed_.data(), fed_.data(), count);
     for (int i = 0; i < count; ++i) {
-        out_[i] = line_.process(in_[i] + fed_[i]);
+        in_[i] += fed_[i];
     }
+    line_.process(in_.data(), in_.data() + count, out_.data());
     return out_.data();
 }
 
@@ -141,8 +142,8 @@ void SpringNetwork::process(const float* inL, const float* inR, float* outL, flo
         input_[i] = (inL[i] + inR[i]) * dwellScale_;
     }
     inputEq_.process(input_.data(), input_.data() + count, eqBuf_.data());
+    erLine_.process(eqBuf_.data(), eqBuf_.data() + count, erOut_.data());
     for (int i = 0; i < count; ++i) {
-        erOut_[i] = erLine_.process(eqBuf_[i]);
         combIn_[i] = config_.combInGain * eqBuf_[i];
     }
     const float* chirpOut = chirp_.process(eqBuf_.data(), count);

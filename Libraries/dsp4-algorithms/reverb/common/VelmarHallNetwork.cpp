@@ -139,9 +139,7 @@ void VelmarHallNetwork::beginBlock(const float* inL, const float* inR, int count
         dryR_[i] = inR[i];
         bufMain_[i] = (inL[i] + inR[i]) * 0.5f;
     }
-    for (int i = 0; i < count; ++i) {
-        bufAux_[i] = erLine_.process(bufMain_[i]);
-    }
+    erLine_.process(bufMain_.data(), bufMain_.data() + count, bufAux_.data());
     erShelf_.process(bufAux_.data(), erOut_.data(), 1.0f, count);
 }
 

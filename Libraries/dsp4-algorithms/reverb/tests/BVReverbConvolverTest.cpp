@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -157,26 +163,107 @@ TEST(BVReverbConvolver, AnImpulseReturnsTheResponseWithTheSectionsAligned) {
     }
 }
 
-// Every state without a response in use gives silence, never the input: a fresh engine, an
-// unknown name (even after a valid one), and a table row that was never given samples.
-TEST(BVReverbConvolver, WithoutAResponseTheOutputIsSilence) {
+// Until a response is selected, and after a name the table does not know (even after a valid
+// one), the engine passes its input through; a selected row without samples (its file missing
+// here) gives silence.
+TEST(BVReverbConvolver, DisabledTheEnginePassesItsInputThrough) {
     const std::vector<float> x = noise(3 * kFrame, 5);
     const std::vector<float> h = decayingResponse(5000, 6);
     BVReverbConvolver engine(512, kRate, 7, "test", kDriven);
     EXPECT_EQ(engine.getSetting(), 7);
-    EXPECT_TRUE(allZero(runDriven(engine, x, {512}, false).output)) << "fresh engine";
+    EXPECT_EQ(runDriven(engine, x, {512}, false).output, x) << "fresh engine";
 
     ASSERT_TRUE(engine.loadImpulseResponse("Chamber", h.data(), h.size()));
     ASSERT_TRUE(engine.setImpulseResponse("Chamber"));
-    EXPECT_FALSE(allZero(runDriven(engine, x, {512}).output));
+    EXPECT_NE(runDriven(engine, x, {512}).output, x);
     EXPECT_FALSE(engine.setImpulseResponse("NoSuchRoom"));
-    EXPECT_TRUE(allZero(runDriven(engine, x, {512}, false).output)) << "after an unknown name";
+    EXPECT_EQ(runDriven(engine, x, {512}, false).output, x) << "after an unknown name";
+    std::vector<float> inPlace = x;
+    engine.process(inPlace.data(), inPlace.data(), static_cast<int>(inPlace.size()));
+    EXPECT_EQ(inPlace, x) << "in place";
 
     EXPECT_TRUE(engine.setImpulseResponse("JettanPanel65Reissue"));
     EXPECT_TRUE(allZero(runDriven(engine, x, {512}).output)) << "a row without samples";
 
     EXPECT_FALSE(engine.loadImpulseResponse("NoSuchRoom", h.data(), h.size()));
     EXPECT_TRUE(engine.loadImpulseResponse("placeholder20", nullptr, 0));
+}
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "varnock-rvb-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+        }
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    // The folder with a trailing separator, as the engine joins it with the file names.
+    std::string folder() const { return path_.string() + "/"; }
+
+private:
+    std::filesystem::path path_;
+};
+
+void put32(std::ofstream& out, std::uint32_t v) {
+    const char bytes[] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char((v >> 24) & 0xFF)};
+    out.write(bytes, 4);
+}
+
+void put16(std::ofstream& out, std::uint16_t v) {
+    const char bytes[] = {char(v & 0xFF), char((v >> 8) & 0xFF)};
+    out.write(bytes, 2);
+}
+
+// A 32-bit float WAV of interleaved samples.
+void writeWav(const std::string& path, const std::vector<float>& samples, std::uint32_t rate = 44100,
+              std::uint16_t channels = 1) {
+    std::ofstream out(path, std::ios::binary);
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 4);
+    out.write("RIFF", 4);
+    put32(out, 36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    put32(out, 16);
+    put16(out, 3); // IEEE float
+    put16(out, channels);
+    put32(out, rate);
+    put32(out, rate * 4u * channels);
+    put16(out, static_cast<std::uint16_t>(4 * channels));
+    put16(out, 32);
+    out.write("data", 4);
+    put32(out, dataBytes);
+    out.write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(dataBytes));
+}
+
+// The constructor reads each row's file from the folder: a three-tap file turns an impulse into
+// 1, 0.5, 0.25, 0 ... across blocks of 2 (every row naming that file has it); a file the reader
+// refuses (another rate, two channels) or a missing one leaves its row empty, silent once selected.
+TEST(BVReverbConvolver, TheConstructorLoadsEachRowFromItsFile) {
+    TempFolder folder;
+    writeWav(folder.folder() + "cathedral_render_tmp.wav", {1.0f, 0.5f, 0.25f});
+    writeWav(folder.folder() + "warm_plate_tmp.wav", {1.0f, 0.5f, 0.25f}, 48000);
+    writeWav(folder.folder() + "rich_plate_2_tmp.wav", {1.0f, 0.5f, 0.25f, 0.125f}, 44100, 2);
+    BVReverbConvolver engine(64, kRate, 0, "files", kDriven, folder.folder());
+    struct Case {
+        const char* name;
+        std::vector<float> response;
+    };
+    const Case cases[] = {
+        {"Cathedral", {1.0f, 0.5f, 0.25f}}, {"Harwick", {1.0f, 0.5f, 0.25f}}, {"placeholder20", {1.0f, 0.5f, 0.25f}},
+        {"WarmPlate", {}},                  {"RichPlate", {}},                {"HallOfDoom", {}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(engine.setImpulseResponse(c.name)) << c.name;
+        const std::vector<float> y = runDriven(engine, impulse(3 * kFrame, 5), {2, 1}).output;
+        for (std::size_t i = 0; i < y.size(); ++i) {
+            const std::size_t k = i - 5;
+            const float want = i >= 5 && k < c.response.size() ? c.response[k] : 0.0f;
+            ASSERT_NEAR(y[i], want, 1e-6f) << c.name << " at sample " << i;
+        }
+    }
 }
 
 // After a switch (by name, or by new samples for the response in use) the output is the new

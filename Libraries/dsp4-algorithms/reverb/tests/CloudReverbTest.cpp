@@ -76,6 +76,31 @@ TEST(CloudReverb, AMonoImpulseGivesTheSameEarlyReflectionsAndDifferentTails) {
     EXPECT_GT(difference, 1e-4);
 }
 
+// The early line's block form puts a tap of d samples at 2 ceil(d) - d - 1: the first two taps
+// (85.999 and 208.002 samples at 44.1 kHz) sound mostly at 85 and 209 samples, 124 apart.
+TEST(CloudReverb, TheFirstTwoEarlyReflectionsAreOneHundredTwentyFourSamplesApart) {
+    CloudReverb reverb(kBlock, kRate);
+    reverb.setMix(1.0f, true);
+    reverb.setDepth(0.0f, true);
+    const Stereo response = impulseResponse(reverb, 2);
+    const auto peakIn = [&](std::size_t from, std::size_t to) {
+        std::size_t at = from;
+        for (std::size_t i = from; i < to; ++i) {
+            if (std::fabs(response.left[i]) > std::fabs(response.left[at])) {
+                at = i;
+            }
+        }
+        return at;
+    };
+    std::size_t first = 0;
+    while (std::fabs(response.left[first]) < 1e-4f) {
+        ++first;
+    }
+    const std::size_t firstPeak = peakIn(first, first + 40);
+    const std::size_t secondPeak = peakIn(first + 100, first + 160);
+    EXPECT_EQ(secondPeak - firstPeak, 124u);
+}
+
 TEST(CloudReverb, ASetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
     using C = CloudReverb;
     fuzzControls<C>("CloudReverb",

@@ -69,13 +69,14 @@ TEST(SpringReverb, TheControlsMapAsTheRecordSays) {
     }
 }
 
-// The chirp loop recirculates every 43.401 ms (1914 samples) plus one block, each pass 0.873 times
-// the previous one through the dispersion sections: pass k + 1 is what a second, separately built
-// dispersion cascade makes of 0.873 x pass k.
+// The chirp loop recirculates every 43.401 ms plus one block, each pass 0.873 times the previous
+// one through the dispersion sections: pass k + 1 is what a second, separately built dispersion
+// cascade makes of 0.873 x pass k. The line's block form reads its 1913.98-sample tap one sample
+// early, linearly between 1913 (weight 0.98) and 1914 samples back.
 TEST(SpringReverb, TheChirpLoopRecirculatesAt0873PerPassEveryLinePlusOneBlock) {
     const tables::SpringReverbConfig& config = tables::kSpringReverbConfig;
     SpringChirpLoop loop(config, kBlock, kRate);
-    const std::size_t period = 1914 + kBlock;
+    const std::size_t period = 1913 + kBlock;
     const std::size_t length = 5 * period + kBlock;
     std::vector<float> out(length / kBlock * kBlock);
     std::vector<float> in(kBlock, 0.0f);
@@ -100,7 +101,7 @@ TEST(SpringReverb, TheChirpLoopRecirculatesAt0873PerPassEveryLinePlusOneBlock) {
         }
         const double passEnergy = reverbtest::energy(out, from, to);
         EXPECT_GT(passEnergy, 1e-12) << pass;
-        EXPECT_LT(error, 1e-2 * passEnergy) << pass; // the line reads 1913.98 samples back
+        EXPECT_LT(error, 1e-2 * passEnergy) << pass;
         EXPECT_LT(passEnergy, reverbtest::energy(out, from - period, from)) << pass; // each pass weaker
     }
 }

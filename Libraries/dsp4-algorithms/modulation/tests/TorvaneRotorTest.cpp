@@ -1,0 +1,124 @@
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "modulation/Torvane/TorvaneRotor.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr double kPi = 3.14159265358979323846;
+
+// Turns of a rate gliding from 0.25 Hz to target through the 0.5 Hz smoother after t seconds.
+double turnsAfter(double targetHz, double t) {
+    const double tau = 1.0 / (2.0 * kPi * 0.5);
+    return targetHz * t - (targetHz - 0.25) * tau * (1.0 - std::exp(-t / tau));
+}
+
+// The time at which a gliding rotor completes one turn.
+double firstTurnSec(double targetHz) {
+    double lo = 0.0, hi = 10.0;
+    for (int i = 0; i < 60; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        (turnsAfter(targetHz, mid) < 1.0 ? lo : hi) = mid;
+    }
+    return lo;
+}
+
+// A one-sample rotor (so every tap delay is seen) with a 1.5 ms swing; the sample index of the
+// first upward pass of tap A through 3.2 ms after the start, which is one full turn.
+struct OneTurn {
+    int sample = -1;
+    float tapBThere = 0.0f;
+};
+template <typename Setup> OneTurn firstTurn(Setup setup) {
+    TorvaneRotor rotor(kRate, 1);
+    rotor.setDepth(1.0f, true);
+    setup(rotor);
+    float in = 0.0f, outL = 0.0f, outR = 0.0f;
+    float previous = 0.0f;
+    for (int n = 0; n < 4 * static_cast<int>(kRate); ++n) {
+        rotor.process(&in, &in, &outL, &outR);
+        const float a = rotor.getTapDelayA() - 3.2f;
+        if (n > 100 && previous < 0.0f && a >= 0.0f) {
+            return {n, rotor.getTapDelayB() - 3.2f};
+        }
+        previous = a;
+    }
+    return {};
+}
+
+// The rotor's own rate: mode 1 turns at once at the new rate, other modes and the period setter
+// glide through the 0.5 Hz smoother (a 0.32 s time constant) from 0.25 Hz.
+TEST(TorvaneRotor, ProcessTurnsAtTheSetRateJumpingOrGliding) {
+    struct Case {
+        const char* name;
+        double expectedSec;
+        void (*setup)(TorvaneRotor&);
+        float rate;
+    };
+    const Case cases[] = {
+        {"setRate 6 mode 1", 1.0 / 6.0, [](TorvaneRotor& r) { r.setRate(6.0f, true); }, 6.0f},
+        {"setRate 6 mode 0", firstTurnSec(6.0), [](TorvaneRotor& r) { r.setRate(6.0f, false); }, 6.0f},
+        {"setPeriodMs 250", firstTurnSec(4.0), [](TorvaneRotor& r) { r.setPeriodMs(250.0f); }, 4.0f},
+        {"setPeriodMs 0 ignored", 0.0, [](TorvaneRotor& r) { r.setPeriodMs(0.0f); }, 0.25f},
+    };
+    for (const Case& c : cases) {
+        TorvaneRotor probe(kRate, 1);
+        c.setup(probe);
+        EXPECT_FLOAT_EQ(probe.getRate(), c.rate) << c.name;
+        const OneTurn turn = firstTurn(c.setup);
+        if (c.rate == 0.25f) {
+            EXPECT_EQ(turn.sample, -1) << c.name; // a quarter turn per second: no turn in 4 s
+            continue;
+        }
+        ASSERT_GT(turn.sample, 0) << c.name;
+        EXPECT_NEAR(turn.sample, c.expectedSec * kRate, 3.0) << c.name;
+    }
+}
+
+// The tap-B phase smoother starts at 0: from the first block the taps run together. A phase of 1
+// puts tap B a quarter turn from tap A: at A's upward pass B is at a swing's end.
+TEST(TorvaneRotor, TapBRunsWithTapAUntilThePhaseIsSet) {
+    TorvaneRotor rotor(kRate, 64);
+    rotor.setDepth(1.0f, true);
+    std::vector<float> in(64, 0.0f), outL(64), outR(64);
+    for (int b = 0; b < 20; ++b) {
+        rotor.process(in.data(), in.data(), outL.data(), outR.data());
+        ASSERT_EQ(rotor.getTapDelayA(), rotor.getTapDelayB()) << b;
+    }
+    const OneTurn turn = firstTurn([](TorvaneRotor& r) {
+        r.setRate(6.0f, true);
+        r.setPhase(1.0f, true);
+    });
+    EXPECT_NEAR(std::fabs(turn.tapBThere), 1.5f, 0.01f);
+}
+
+// Depth 0 holds both taps at 3.2 ms (141.12 samples): an impulse on the left comes out of the tone
+// filters about 141 samples later, x 0.6 (half the sum, x 1.2), on both sides alike.
+TEST(TorvaneRotor, ProcessDelaysTheMonoSumByThreePointTwoMilliseconds) {
+    constexpr int kBlock = 441;
+    TorvaneRotor rotor(kRate, kBlock);
+    rotor.setDepth(0.0f, true);
+    rotor.setFeedback(0.0f, true);
+    std::vector<float> inL(kBlock, 0.0f), inR(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    inL[0] = 1.0f;
+    rotor.process(inL.data(), inR.data(), outL.data(), outR.data());
+    EXPECT_EQ(outL, outR);
+    int peak = 0;
+    double sum = 0.0;
+    for (int i = 0; i < kBlock; ++i) {
+        if (std::fabs(outL[i]) > std::fabs(outL[peak])) {
+            peak = i;
+        }
+        sum += outL[i];
+    }
+    for (int i = 0; i < 140; ++i) {
+        ASSERT_NEAR(outL[i], 0.0f, 1e-6f) << i;
+    }
+    EXPECT_NEAR(peak, 141.5, 1.5);
+    EXPECT_NEAR(sum, 0.6, 0.01); // the tone filters pass DC
+}
+
+} // namespace
