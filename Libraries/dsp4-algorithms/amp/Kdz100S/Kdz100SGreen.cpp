@@ -6,7 +6,8 @@
 #include <algorithm>
 
 #include "amp/common/StageHelpers.h"
-#include "amp/common/ThreeKnobTonestack.h"
+#include "amp/common/PassiveNetworkPolynomials.h"
+#include "amp/common/TonestackCore.h"
 #include "dsp4-math/CurveStage.h"
 #include "tables/EndpointList.h"
 #include "tables/Kdz100STables.h"
@@ -63,7 +64,8 @@ void Kdz100SGreenTonestack::process(float* block) {
     for (int i = 0; i < blockSize_; ++i) {
         const std::array<float, 3> now = {bass_.process(), mid_.process(), treble_.process()};
         if (!designed_ || now != applied_) {
-            const ThreeKnobCoefficients c = threeKnobToneCoefficients(now[0], now[1], now[2], 1.0, k_);
+            const ThirdOrderCoefficients c =
+                thirdOrderBilinear(kdz100SGreenToneNetworkPolynomials(now[0], now[1], now[2]), k_);
             b_ = c.b;
             a_ = c.a;
             applied_ = now;

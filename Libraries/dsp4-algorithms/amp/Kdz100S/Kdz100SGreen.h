@@ -14,7 +14,8 @@
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
 
-// The Green tone stack: the three-knob passive network (third order, per-sample 3.2 ms smoothers of the
+// The Green tone stack: the channel's own three-knob passive network (kdz100SGreenToneNetworkPolynomials:
+// third order, both legs of the mid pot in it; per-sample 3.2 ms smoothers of the
 // tapered positions held to 0.0001..0.999, all starting at 0.5), then the volume taper through a
 // per-sample smoother from 0, so the channel is silent until its volume is set.
 class Kdz100SGreenTonestack {

@@ -2,15 +2,17 @@
 
 #include <array>
 
+#include "amp/common/PassiveNetworkPolynomials.h"
 #include "dsp4-math/SmoothedValue.h"
 
-// The fourth-order passive tone network of the Kdz100S Blue and Red tone stacks (the bass/middle/treble
-// network with its volume pot fully open): its coefficients follow per-sample 3.2 ms smoothers of the
-// three positions (held to 0.0001..0.999, NaN as the lower end, all starting at 0.5), recomputed only
-// when a smoothed position moves; direct form I in double. Audio thread of the owner.
+// A fourth-order passive tone network of the Kdz100S (the Blue and the Red channel each have their own,
+// below): its coefficients follow per-sample 3.2 ms smoothers of the three positions (held to
+// 0.0001..0.999, NaN as the lower end, all starting at 0.5), recomputed only when a smoothed position
+// moves; direct form I in double. Audio thread of the owner.
 class Kdz100SToneNetwork {
 public:
-    Kdz100SToneNetwork(int blockSize, float sampleRate);
+    using Network = NetworkPolynomials (*)(double bass, double mid, double treble);
+    Kdz100SToneNetwork(int blockSize, float sampleRate, Network network);
     // blockSize samples in place.
     void process(float* block);
     void setBass(float position, bool immediate) { setPosition(bass_, position, immediate); }
@@ -22,6 +24,7 @@ public:
 private:
     static void setPosition(SmoothedValue& smoother, float position, bool immediate);
 
+    Network network_;
     int blockSize_;
     double k_;
     SmoothedValue bass_;
@@ -33,4 +36,19 @@ private:
     std::array<double, 4> y_{};
     std::array<float, 3> applied_{};
     bool designed_ = false;
+};
+
+// The Blue channel's network: the classic stack with the mid pot's both legs in it (its wiper takes the
+// mid cap), loaded by the next grid.
+class Kdz100SBlueToneNetwork : public Kdz100SToneNetwork {
+public:
+    Kdz100SBlueToneNetwork(int blockSize, float sampleRate)
+        : Kdz100SToneNetwork(blockSize, sampleRate, kdz100SBlueToneNetworkPolynomials) {}
+};
+
+// The Red channel's network: the classic stack (the mid pot a variable resistance), loaded by the next grid.
+class Kdz100SRedToneNetwork : public Kdz100SToneNetwork {
+public:
+    Kdz100SRedToneNetwork(int blockSize, float sampleRate)
+        : Kdz100SToneNetwork(blockSize, sampleRate, kdz100SRedToneNetworkPolynomials) {}
 };

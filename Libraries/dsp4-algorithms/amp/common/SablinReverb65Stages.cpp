@@ -63,13 +63,14 @@ void SablinReverb65PreampStage3BrightCap::setKnob(float volume) {
 
 SablinReverb65VibratoTonestackNoBrightCap::SablinReverb65VibratoTonestackNoBrightCap(int blockSize, float sampleRate)
     : SablinReverb65VibratoTonestackNoBrightCap(
-          blockSize, sampleRate, tables::kSablinReverb65VibratoBassTaper, tables::kSablinReverb65VibratoMiddleTaper,
-          tables::kSablinReverb65VibratoTrebleTaper, tables::kSablinReverb65VibratoVolumeTaper) {}
+          tables::kSablinReverb65VibratoBassTaper, tables::kSablinReverb65VibratoMiddleTaper,
+          tables::kSablinReverb65VibratoTrebleTaper, tables::kSablinReverb65VibratoVolumeTaper,
+          TonestackCore(blockSize, sampleRate)) {}
 
 SablinReverb65VibratoTonestackNoBrightCap::SablinReverb65VibratoTonestackNoBrightCap(
-    int blockSize, float sampleRate, const std::array<float, 10>& bass, const std::array<float, 10>& middle,
-    const std::array<float, 10>& treble, const std::array<float, 10>& volume)
-    : tapers_{taper(bass), taper(middle), taper(treble), taper(volume)}, core_(blockSize, sampleRate) {
+    const std::array<float, 10>& bass, const std::array<float, 10>& middle, const std::array<float, 10>& treble,
+    const std::array<float, 10>& volume, const TonestackCore& core)
+    : tapers_{taper(bass), taper(middle), taper(treble), taper(volume)}, core_(core) {
     core_.setMiddle(0.666f, true);
 }
 
@@ -94,8 +95,9 @@ void SablinReverb65VibratoTonestack::setVolume(float knob, bool immediate) {
 
 SablinReverb65Tonestack::SablinReverb65Tonestack(int blockSize, float sampleRate)
     : SablinReverb65VibratoTonestackNoBrightCap(
-          blockSize, sampleRate, tables::kSablinReverb65NormalBassTaper, tables::kSablinReverb65NormalMiddleTaper,
-          tables::kSablinReverb65NormalTrebleTaper, tables::kSablinReverb65NormalVolumeTaper) {}
+          tables::kSablinReverb65NormalBassTaper, tables::kSablinReverb65NormalMiddleTaper,
+          tables::kSablinReverb65NormalTrebleTaper, tables::kSablinReverb65NormalVolumeTaper,
+          SablinReverb65TonestackCore(blockSize, sampleRate)) {}
 
 float SablinReverb65VibratoTonestackNoBrightCap::tapered(int control, float knob) const {
     if (std::isnan(knob)) {
@@ -168,7 +170,7 @@ void SablinReverb68CustomTonestackNoBrightCap::process(float* block) {
     const double b = bass_.process(), m = middle_.process(), t = treble_.process();
     const float v = volume_.process();
     // The positions move once per block, so one coefficient set serves every sample of it.
-    const TonestackCoefficients c = tonestackCoreCoefficients(b, m, t, v, k_);
+    const TonestackCoefficients c = tonestackBilinear(sablinReverb68CustomTonestackPolynomials(b, m, t, v), k_);
     for (int i = 0; i < blockSize_; ++i) {
         const double x = block[i];
         const double y = (c.b[0] * x + c.b[1] * x_[0] + c.b[2] * x_[1] + c.b[3] * x_[2] + c.b[4] * x_[3] -

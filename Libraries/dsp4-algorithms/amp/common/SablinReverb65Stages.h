@@ -43,10 +43,10 @@ private:
 class SablinReverb65VibratoTonestackNoBrightCap {
 public:
     SablinReverb65VibratoTonestackNoBrightCap(int blockSize, float sampleRate);
-    // With the four tapers (bass, middle, treble, volume) given.
-    SablinReverb65VibratoTonestackNoBrightCap(int blockSize, float sampleRate, const std::array<float, 10>& bass,
-                                              const std::array<float, 10>& middle, const std::array<float, 10>& treble,
-                                              const std::array<float, 10>& volume);
+    // With the four tapers (bass, middle, treble, volume) and the core given.
+    SablinReverb65VibratoTonestackNoBrightCap(const std::array<float, 10>& bass, const std::array<float, 10>& middle,
+                                              const std::array<float, 10>& treble, const std::array<float, 10>& volume,
+                                              const TonestackCore& core);
     void process(float* block) { core_.process(block); }
     void setBass(float knob, bool immediate);
     void setMiddle(float knob, bool immediate);
@@ -79,13 +79,14 @@ private:
 };
 
 // The tone stack of SablinReverb65Normal: the same knob side with the normal channel's tapers, over the
-// passive tonestack core.
+// normal channel's own core (SablinReverb65TonestackCore).
 class SablinReverb65Tonestack : public SablinReverb65VibratoTonestackNoBrightCap {
 public:
     SablinReverb65Tonestack(int blockSize, float sampleRate);
 };
 
-// The SablinReverb68Custom tone stack: the passive network loaded by the volume control as one
+// The SablinReverb68Custom tone stack: its own passive network (sablinReverb68CustomTonestackPolynomials,
+// the stack of the shared core with other parts throughout) loaded by the volume control as one
 // fourth-order filter (in double) over positions gliding at the block rate, then two peaks that follow
 // the volume position (tables::kSablin68Vol...), each knob through its own taper, the middle fixed at
 // 0.666. Positions are held within 0.0001 .. 0.999; a NaN knob is ignored.
