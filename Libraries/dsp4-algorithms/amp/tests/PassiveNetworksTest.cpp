@@ -114,6 +114,32 @@ TEST(PassiveNetworks, TheSablinCoresDifferFromTheSharedOneWhereTheyShould) {
     }
 }
 
+TEST(PassiveNetworks, TheAc30CutNetworkMeetsItsStatedGains) {
+    // Steady state of a constant (DC) and of an alternating (Nyquist, where the bilinear map puts s at
+    // infinity) input at the power amp's rate.
+    const auto settled = [](float position, float sign) {
+        AC30CutNetwork cut(4.0f * kRate);
+        cut.setCut(position, true);
+        float y = 0.0f, x = 1.0f;
+        for (int i = 0; i < 20000; ++i) {
+            y = cut.processSample(x);
+            x *= sign;
+        }
+        return y * x * sign; // the output over the last input
+    };
+    struct Case {
+        float position;
+        float sign;
+        float gain;
+        float tolerance;
+    };
+    for (const Case c : {Case{0.0f, 1.0f, -0.87f, 0.005f}, Case{1.0f, 1.0f, -0.87f, 0.005f},
+                         Case{0.0f, -1.0f, -0.69f, 0.005f}, Case{1.0f, -1.0f, -0.026f, 0.0015f}}) {
+        EXPECT_NEAR(settled(c.position, c.sign), c.gain, c.tolerance)
+            << "cut " << c.position << (c.sign > 0.0f ? " at DC" : " at the top");
+    }
+}
+
 // The second difference of a coefficient along one position: zero where it enters linearly.
 template <typename F> double secondDifference(F f, double at, double h) {
     return f(at + h) - 2.0 * f(at) + f(at - h);
