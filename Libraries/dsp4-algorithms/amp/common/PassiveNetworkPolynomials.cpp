@@ -889,4 +889,47 @@ NetworkPolynomials ac30ToneNetworkPolynomials(double bass, double treble) {
              1074.6337184 * bass;
     return p;
 }
+
+NetworkPolynomials pellumIVToneStackPolynomials(double bass, double mid, double treble) {
+    NetworkPolynomials p{};
+    p.n[1] = 0.0055625 * bass +
+             0.00110625 * mid +
+             6.25e-05 * treble;
+    p.n[2] = 3.059375e-06 * bass * mid +
+             6.1875e-07 * bass +
+             9.625e-08 * mid +
+             2.75e-07 * treble;
+    p.n[3] = 2.646875e-10 * bass * mid +
+             7.5625e-10 * bass * treble;
+    p.d[0] = 0.6944444444444444 * bass +
+             0.06944444444444445 * mid +
+             0.6944444444444444 * treble +
+             1.0;
+    p.d[1] = 0.00038194444444444446 * bass * mid +
+             0.0037760416666666667 * bass * treble +
+             0.009843302083333333 * bass +
+             0.0007595486111111111 * mid * treble +
+             0.0015343302083333334 * mid -
+             4.340277777777778e-05 * treble * treble +
+             0.0042808020833333335 * treble +
+             0.006164355;
+    p.d[2] = 2.0768229166666665e-06 * bass * mid * treble +
+             4.250367534722222e-06 * bass * mid -
+             2.3871527777777776e-07 * bass * treble * treble +
+             1.1645505208333333e-05 * bass * treble +
+             1.7719091805555556e-05 * bass -
+             4.7743055555555557e-08 * mid * treble * treble +
+             2.8645833333333333e-08 * mid * treble +
+             1.2562993055555555e-07 * mid -
+             2.644201388888889e-07 * treble * treble +
+             2.9379930555555553e-07 * treble +
+             4.23071e-07;
+    p.d[3] = -1.3129340277777777e-10 * bass * mid * treble * treble +
+             7.877604166666666e-11 * bass * mid * treble +
+             3.454823090277778e-10 * bass * mid -
+             7.271553819444445e-10 * bass * treble * treble +
+             8.079480902777778e-10 * bass * treble +
+             1.16344525e-09 * bass;
+    return p;
+}
 // clang-format on

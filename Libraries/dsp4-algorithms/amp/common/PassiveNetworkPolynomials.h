@@ -38,3 +38,6 @@ NetworkPolynomials diezelVh4Ch3TonestackPolynomials(double bass, double mid, dou
 
 // The AC30's treble and bass network, third order (positions b, t).
 NetworkPolynomials ac30ToneNetworkPolynomials(double bass, double treble);
+
+// The PellumIV stack, third order (positions b, m, t).
+NetworkPolynomials pellumIVToneStackPolynomials(double bass, double mid, double treble);

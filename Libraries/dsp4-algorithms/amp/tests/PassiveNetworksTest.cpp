@@ -12,6 +12,7 @@
 #include "amp/common/PassiveNetworkPolynomials.h"
 #include "amp/common/TonestackCore.h"
 #include "amp/Kdz100S/Kdz100SGreen.h"
+#include "amp/PellumIV/PellumIV.h"
 
 namespace {
 
@@ -244,6 +245,8 @@ TEST(PassiveNetworks, StagesFollowTheirNetworks) {
     ac30.setTreble(0.7f, true);
     Kdz100SBlueToneNetwork blue(kBlock, kRate);
     Kdz100SRedToneNetwork red(kBlock, kRate);
+    // The PellumIV stack as built: its knobs at 0.5 and its Miller shelf still flat.
+    PellumIVToneStack pellum(kBlock, kRate);
     // The Green tone stack at knob 0.5 (bass 0.15, mid 0.58, treble 0.57) and volume knob 1 (0.92039615).
     Kdz100SGreenTonestack green(kBlock, kRate);
     green.setBass(0.5f, true);
@@ -266,6 +269,13 @@ TEST(PassiveNetworks, StagesFollowTheirNetworks) {
         {"Kdz100SRedToneNetwork", [&](float* x) { red.process(x); }, kBlock, kRate,
          kdz100SRedToneNetworkPolynomials(0.5, 0.5, 0.5)},
         {"Kdz100SGreenTonestack", [&](float* x) { green.process(x); }, kBlock, kRate, greenNetwork},
+        {"PellumIVToneStack",
+         [&](float* x) {
+             for (int i = 0; i < kBlock; ++i) {
+                 x[i] = pellum.process(x[i]);
+             }
+         },
+         kBlock, kRate, pellumIVToneStackPolynomials(0.5, 0.5, 0.5)},
     };
     for (const Case& c : cases) {
         for (double hz : {100.0, 1000.0, 3000.0}) {

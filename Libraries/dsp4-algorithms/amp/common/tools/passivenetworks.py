@@ -341,6 +341,25 @@ def ac30_network():
     return net
 
 
+# ---- The PellumIV stack, from its stated parts --------------------------------------------------------------
+
+PELLUM_PARTS = dict(C1="250e-12", C2="22e-9", C3="22e-9", R1="250e3", R2="250e3", R3="25e3", R4="100e3",
+                    R5="38.46e3", R6="360e3")
+
+
+def pellum_iv(v, p):
+    """The classic stack: the treble pot R1 (its wiper the output) through the treble cap C1, the bass pot R2
+    in series below it down to the mid pot R3 (both variable resistances), the slope resistor R4 to the node of
+    the bass and mid caps C2 and C3; driven through R5 (the plate resistance of the stage before it, in parallel
+    with its plate load) and loaded by R6 (the next stage's grid return)."""
+    b, m, t = v
+    return [
+        R("in", "S", p["R5"]), C("S", "T1", p["C1"]), R("T1", "W", p["R1"], 1 - t), R("W", "Y", p["R1"], t),
+        R("S", "X", p["R4"]), C("X", "Y", p["C2"]), C("X", "Z", p["C3"]),
+        R("Y", "Z", p["R2"], b), R("Z", "gnd", p["R3"], m), R("W", "gnd", p["R6"]),
+    ]
+
+
 # ---- Output ------------------------------------------------------------------------------------------------
 
 def networks():
@@ -368,7 +387,10 @@ def networks():
                    4, "The DualRectifier stack with its master and presence pots (bass, mid, treble, master, "
                    "presence).")
     check_dual_rectifier(rect)
-    return [core, sablin65, sablin68, blue, red, green, rect, diezel, ac30_network()]
+    pellum = Network("PellumIVToneStack", "pellumIVToneStackPolynomials", BMT, pellum_iv(BMT, PELLUM_PARTS), "W", 3,
+                     "The PellumIV stack, third order (positions b, m, t).")
+    require(pellum.n[0] == 0, "PellumIV: no constant numerator term")
+    return [core, sablin65, sablin68, blue, red, green, rect, diezel, ac30_network(), pellum]
 
 
 ARG_NAMES = {"b": "bass", "m": "mid", "t": "treble", "v": "volume", "d": "mid", "M": "master", "P": "presence"}
