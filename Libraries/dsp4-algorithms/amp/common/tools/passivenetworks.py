@@ -107,10 +107,6 @@ class Network:
         return self.terms(e).get(exps, sp.Integer(0))
 
 
-def monomial(positions, exps):
-    return sp.Mul(*[p**k for p, k in zip(positions, exps)])
-
-
 def require(condition, what):
     if not condition:
         raise SystemExit("structure: " + what)
@@ -158,7 +154,6 @@ def volume_stack_network(name, function, parts, doc):
     net = Network(name, function, BMTV, volume_stack(BMTV, **parts), "V", 4, doc)
     # impedance form: d0's constant term is the product of the volume pot and the load
     net.scale(sp.Rational(parts["volume_pot"]) * sp.Rational(parts["load"]))
-    b, m, t, v = BMTV
     require(net.n[0] == 0 and net.n[4] == 0, f"{name}: numerator s^1..s^3")
     for k in (1, 2, 3):
         require(all(e[3] == 1 for e in net.terms(net.n[k])), f"{name}: every numerator term proportional to v")
@@ -290,7 +285,7 @@ def dual_rectifier(v):
 
 
 def check_dual_rectifier(net):
-    b, d, t, M, P = BDTMP
+    b, _, t, _, _ = BDTMP
     require(net.n[0] == 0 and all(net.n[k] != 0 for k in range(1, 5)), "DualRectifier: numerator s^1..s^4")
     for k in range(1, 5):
         require(all(x[3] >= 1 for x in net.terms(net.n[k])), "DualRectifier: master a factor of every numerator term")
