@@ -21,9 +21,10 @@ public:
 
     float bassTarget() const { return bass_.getTarget(); }
 
-private:
+    // Holds a position to 0.0001..0.999 (NaN as the lower end) and jumps or glides to it.
     static void setPosition(SmoothedValue& smoother, float position, bool immediate);
 
+private:
     Network network_;
     int blockSize_;
     double k_;
@@ -51,4 +52,33 @@ class Kdz100SRedToneNetwork : public Kdz100SToneNetwork {
 public:
     Kdz100SRedToneNetwork(int blockSize, float sampleRate)
         : Kdz100SToneNetwork(blockSize, sampleRate, kdz100SRedToneNetworkPolynomials) {}
+};
+
+// The Green channel's network, third order: the Blue channel's stack (both legs of the mid pot) with other
+// parts, loaded by the next grid's leak alone. Smoothing, limits and redesign as above.
+class Kdz100SGreenToneNetwork {
+public:
+    Kdz100SGreenToneNetwork(int blockSize, float sampleRate);
+    // blockSize samples in place.
+    void process(float* block);
+    void setBass(float position, bool immediate) { setPosition(bass_, position, immediate); }
+    void setMid(float position, bool immediate) { setPosition(mid_, position, immediate); }
+    void setTreble(float position, bool immediate) { setPosition(treble_, position, immediate); }
+
+private:
+    static void setPosition(SmoothedValue& smoother, float position, bool immediate) {
+        Kdz100SToneNetwork::setPosition(smoother, position, immediate);
+    }
+
+    int blockSize_;
+    double k_;
+    SmoothedValue bass_;
+    SmoothedValue mid_;
+    SmoothedValue treble_;
+    std::array<double, 4> b_{};
+    std::array<double, 4> a_{};
+    std::array<double, 3> x_{};
+    std::array<double, 3> y_{};
+    std::array<float, 3> applied_{};
+    bool designed_ = false;
 };
