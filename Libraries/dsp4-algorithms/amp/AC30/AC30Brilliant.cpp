@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
-#include "amp/common/ClassicTonestack.h"
+#include "amp/common/PassiveNetworkPolynomials.h"
+#include "amp/common/TonestackCore.h"
 #include "tables/AC30Tables.h"
 #include "tables/EndpointList.h"
 #include "tables/fitted/AC30PreampCurves.h"
@@ -17,9 +18,6 @@ constexpr float kAfterStage1 = 1.5848932f; // +4 dB
 constexpr float kAfterStage2 = 0.7852356f;
 constexpr float kPreampOut = 0.46773615f;
 constexpr float kOutputScale = 0.009814815f;
-// The tone network's parts: 50 pF treble cap, 1M treble and bass pots, 22 nF bass and middle caps, a
-// fixed 10k middle leg and a 100k slope resistor.
-constexpr ClassicTonestackParts kToneParts{50e-12, 22e-9, 22e-9, 1e6, 1e6, 10e3, 100e3};
 
 template <int N> CubicSpline<N, float> spline(const tables::FittedSpline<N>& c) {
     return CubicSpline<N, float>(c.rows, c.scale, c.lo, c.hi);
@@ -85,14 +83,11 @@ void AC30ToneNetwork::setBass(float b, bool immediate) {
 }
 
 void AC30ToneNetwork::process(float* block) {
-    std::array<double, 3> n;
-    std::array<double, 4> d;
-    std::array<double, 4> b;
-    std::array<double, 4> a;
     for (int i = 0; i < count_; ++i) {
         const double t = treble_.process(), bass = bass_.process();
-        classicTonestackAnalogue(kToneParts, bass, 1.0, t, n, d);
-        classicTonestackDigital(n, d, k_, b, a);
+        const ThirdOrderCoefficients c = thirdOrderBilinear(ac30ToneNetworkPolynomials(bass, t), k_);
+        const auto& b = c.b;
+        const auto& a = c.a;
         const double x = block[i];
         const double y =
             (b[0] * x + b[1] * x_[0] + b[2] * x_[1] + b[3] * x_[2] - a[1] * y_[0] - a[2] * y_[1] - a[3] * y_[2]) / a[0];

@@ -28,8 +28,9 @@ private:
     std::array<double, 2> y_{};
 };
 
-// The AC30's treble and bass network: a third-order passive network recomputed every sample from
-// positions gliding at 3.2 ms (treble 0.00001 .. 0.9, bass 0.000001 .. 0.9997).
+// The AC30's treble and bass network: a third-order passive network (ac30ToneNetworkPolynomials: 47 pF
+// treble cap, 22 nF bass and mid caps, 1M treble and bass pots, 9.6k under the bass wiper, a 415k load)
+// recomputed every sample from positions gliding at 3.2 ms (treble 0.00001 .. 0.9, bass 0.000001 .. 0.9997).
 class AC30ToneNetwork {
 public:
     AC30ToneNetwork(int count, float rate);

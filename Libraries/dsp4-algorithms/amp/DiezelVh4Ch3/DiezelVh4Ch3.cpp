@@ -207,8 +207,8 @@ void DiezelVh4Ch3Tonestack::setVolume(float value, bool immediate) {
 }
 
 void DiezelVh4Ch3Tonestack::process(const float* input, float* output) {
-    const TonestackCoefficients c =
-        tonestackCoreCoefficients(bass_.process(), middle_.process(), treble_.process(), volume_.process(), k_);
+    const double b = bass_.process(), m = middle_.process(), t = treble_.process(), v = volume_.process();
+    const TonestackCoefficients c = tonestackBilinear(diezelVh4Ch3TonestackPolynomials(b, m, t, v), k_);
     for (int i = 0; i < 5; ++i) {
         b_[static_cast<std::size_t>(i)] = c.b[static_cast<std::size_t>(i)] / c.a[0];
         a_[static_cast<std::size_t>(i)] = c.a[static_cast<std::size_t>(i)] / c.a[0];

@@ -98,7 +98,9 @@ private:
     BqLowShelfDouble lowRestore_;
 };
 
-// The passive bass/middle/treble network with the channel volume behind it: a fourth-order filter
+// The passive bass/middle/treble network with the channel volume behind it (its own circuit,
+// diezelVh4Ch3TonestackPolynomials: a bright cap across the volume pot's upper leg, so the
+// numerator reaches s^4 and every numerator term carries the volume): a fourth-order filter
 // recomputed once per block from the four smoothed positions (20 ms at the block rate; bass through
 // a "t10" taper, so 0.5 reaches the network as 0.1), run in transposed direct form II in double,
 // then a 5 Hz high-pass. Volume starts at 0 (silent until set); the positions are held to 0..1.

@@ -34,7 +34,7 @@ private:
     int blockSize_;
     TaperPiecewiseLinear tapers_[4];
     SmoothedValue volume_;
-    Kdz100SToneNetwork network_;
+    Kdz100SBlueToneNetwork network_;
 };
 
 // The Blue preamp: input voicing at the base rate, then at three times the rate four triodes with the

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "amp/common/StageHelpers.h"
-#include "amp/common/ThreeKnobTonestack.h"
 #include "dsp4-math/CurveStage.h"
 #include "tables/EndpointList.h"
 #include "tables/Kdz100STables.h"
@@ -23,32 +22,21 @@ const Kdz100SOutputStage::Voicing kSpeakerImpedance{
 } // namespace
 
 Kdz100SGreenTonestack::Kdz100SGreenTonestack(int blockSize, float sampleRate)
-    : blockSize_(blockSize > 0 ? blockSize : 0), k_(2.0 * static_cast<double>(sampleRate)), volume_(sampleRate),
-      bass_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate), mid_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate),
-      treble_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate) {
+    : blockSize_(blockSize > 0 ? blockSize : 0), volume_(sampleRate), network_(blockSize_, sampleRate) {
     tapers_[kBass].init(tables::endpoints(tables::kKdz100SGreenBassTaper));
     tapers_[kMid].init(tables::endpoints(tables::kKdz100SGreenMidTaper));
     tapers_[kTreble].init(tables::endpoints(tables::kKdz100SGreenTrebleTaper));
     tapers_[kVolume].init(tables::endpoints(tables::kKdz100SGreenVolumeTaper));
 }
 
-void Kdz100SGreenTonestack::setPosition(SmoothedValue& smoother, float position, bool immediate) {
-    const float p = position > 0.0001f ? (position < 0.999f ? position : 0.999f) : 0.0001f;
-    if (immediate) {
-        smoother.setImmediate(p);
-    } else {
-        smoother.setTarget(p);
-    }
-}
-
 void Kdz100SGreenTonestack::setBass(float knob, bool immediate) {
-    setPosition(bass_, tapers_[kBass].calc(knob), immediate);
+    network_.setBass(tapers_[kBass].calc(knob), immediate);
 }
 void Kdz100SGreenTonestack::setMid(float knob, bool immediate) {
-    setPosition(mid_, tapers_[kMid].calc(knob), immediate);
+    network_.setMid(tapers_[kMid].calc(knob), immediate);
 }
 void Kdz100SGreenTonestack::setTreb(float knob, bool immediate) {
-    setPosition(treble_, tapers_[kTreble].calc(knob), immediate);
+    network_.setTreble(tapers_[kTreble].calc(knob), immediate);
 }
 void Kdz100SGreenTonestack::setVolume(float knob, bool immediate) {
     const float v = tapers_[kVolume].calc(knob);
@@ -60,22 +48,9 @@ void Kdz100SGreenTonestack::setVolume(float knob, bool immediate) {
 }
 
 void Kdz100SGreenTonestack::process(float* block) {
+    network_.process(block);
     for (int i = 0; i < blockSize_; ++i) {
-        const std::array<float, 3> now = {bass_.process(), mid_.process(), treble_.process()};
-        if (!designed_ || now != applied_) {
-            const ThreeKnobCoefficients c = threeKnobToneCoefficients(now[0], now[1], now[2], 1.0, k_);
-            b_ = c.b;
-            a_ = c.a;
-            applied_ = now;
-            designed_ = true;
-        }
-        const double x = block[i];
-        const double y = (b_[0] * x + b_[1] * x_[0] + b_[2] * x_[1] + b_[3] * x_[2] - a_[1] * y_[0] - a_[2] * y_[1] -
-                          a_[3] * y_[2]) /
-                         a_[0];
-        x_ = {x, x_[0], x_[1]};
-        y_ = {y, y_[0], y_[1]};
-        block[i] = static_cast<float>(y) * volume_.process();
+        block[i] *= volume_.process();
     }
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "amp/common/Kdz100SPowerSection.h"
+#include "amp/common/Kdz100SToneNetwork.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
@@ -14,9 +15,10 @@
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
 
-// The Green tone stack: the three-knob passive network (third order, per-sample 3.2 ms smoothers of the
-// tapered positions held to 0.0001..0.999, all starting at 0.5), then the volume taper through a
-// per-sample smoother from 0, so the channel is silent until its volume is set.
+// The Green tone stack: the channel's own three-knob passive network (Kdz100SGreenToneNetwork: third
+// order, both legs of the mid pot in it; per-sample 3.2 ms smoothers of the tapered positions held to
+// 0.0001..0.999, all starting at 0.5), then the volume taper through a per-sample smoother from 0, so
+// the channel is silent until its volume is set.
 class Kdz100SGreenTonestack {
 public:
     Kdz100SGreenTonestack(int blockSize, float sampleRate);
@@ -27,21 +29,10 @@ public:
     void setVolume(float knob, bool immediate);
 
 private:
-    static void setPosition(SmoothedValue& smoother, float position, bool immediate);
-
     int blockSize_;
-    double k_;
     TaperPiecewiseLinear tapers_[4];
     SmoothedValue volume_;
-    SmoothedValue bass_;
-    SmoothedValue mid_;
-    SmoothedValue treble_;
-    std::array<double, 4> b_{};
-    std::array<double, 4> a_{};
-    std::array<double, 3> x_{};
-    std::array<double, 3> y_{};
-    std::array<float, 3> applied_{};
-    bool designed_ = false;
+    Kdz100SGreenToneNetwork network_;
 };
 
 // The Green preamp: input voicing at the base rate, then at five times the rate four triodes with the

@@ -33,7 +33,7 @@ private:
     int blockSize_;
     TaperPiecewiseLinear tapers_[4];
     SmoothedValue volume_;
-    Kdz100SToneNetwork network_;
+    Kdz100SRedToneNetwork network_;
 };
 
 // The Red output equaliser: fixed cuts at 305 and 113 Hz and a +2.8 dB 17 kHz shelf, then the Presence

@@ -5,7 +5,8 @@
 #include <cstddef>
 
 #include "amp/common/AmpBlockHelpers.h"
-#include "amp/common/ClassicTonestack.h"
+#include "amp/common/PassiveNetworkPolynomials.h"
+#include "amp/common/TonestackCore.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/EndpointList.h"
 #include "tables/PellumIVTables.h"
@@ -20,7 +21,6 @@ constexpr float kOutputScale = -0.0616639f;
 constexpr float kToneStackGain = 1.6f; // 10^0.20412
 constexpr float kFeedback = 0.038839f;
 constexpr float kFeedbackRest = 0.9368677f;
-constexpr ClassicTonestackParts kParts{250e-12, 22e-9, 22e-9, 250e3, 250e3, 25e3, 100e3};
 
 PiecewiseCubic curve(const tables::FittedPiecewiseCubic<10>& c) {
     return PiecewiseCubic(PiecewiseCubic::kWithEndRows, c.rows, c.breakpoints, c.scale, c.lo, c.hi);
@@ -90,13 +90,10 @@ PellumIVToneStack::PellumIVToneStack(int blockSize, float sampleRate)
       millerFreq_(taper(tables::kPellumIVMillerFreqTaper)) {}
 
 float PellumIVToneStack::process(float input) {
-    std::array<double, 3> n;
-    std::array<double, 4> d;
-    std::array<double, 4> b;
-    std::array<double, 4> a;
     const float bass = bass_.process(), mid = mid_.process(), treble = treble_.process();
-    classicTonestackAnalogue(kParts, bass, mid, treble, n, d);
-    classicTonestackDigital(n, d, k_, b, a);
+    const ThirdOrderCoefficients c = thirdOrderBilinear(pellumIVToneStackPolynomials(bass, mid, treble), k_);
+    const auto& b = c.b;
+    const auto& a = c.a;
     const double x = input;
     const double y =
         (b[0] * x + b[1] * x_[0] + b[2] * x_[1] + b[3] * x_[2] - a[1] * y_[0] - a[2] * y_[1] - a[3] * y_[2]) / a[0];

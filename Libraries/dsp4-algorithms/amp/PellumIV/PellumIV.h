@@ -32,8 +32,9 @@ private:
     std::array<TaperPiecewiseLinear, 6> tapers_;
 };
 
-// The PellumIV tone stack: the classic three-pot network (250 pF, 22 nF, 22 nF; 250k treble, 250k bass
-// ("t10"), 25k middle; 100k slope) recomputed every sample from knobs gliding at 3.2 ms, in double,
+// The PellumIV tone stack: the classic three-pot network (pellumIVToneStackPolynomials: 250 pF, 22 nF,
+// 22 nF; 250k treble, 250k bass ("t10"), 25k middle; 100k slope; driven through 38.46k, loaded by 360k)
+// recomputed every sample from knobs gliding at 3.2 ms, in double,
 // then the Miller shelf of the next stage, which the treble knob moves. Knobs are held within
 // 0.01 .. 0.999; NaN is ignored.
 class PellumIVToneStack {

@@ -32,6 +32,7 @@ DualRectifierTonestack::DualRectifierTonestack(int blockSize, float sampleRate)
     schedules_[kMidShelfGain].init(tables::endpoints(tables::kDualRectMidShelfGainDb));
     schedules_[kBassShelfGain].init(tables::endpoints(tables::kDualRectBassShelfGainDb));
     schedules_[kNetworkMaster].init(tables::endpoints(tables::kDualRectMasterTaper));
+    schedules_[kNetworkPresence].init(tables::endpoints(tables::kDualRectPresenceTaper));
     schedules_[kPresenceShelfGain].init(tables::endpoints(tables::kDualRectPresenceShelfGainDb));
     schedules_[kNetworkBass].init(tables::endpoints(tables::kDualRectBassTaper));
     schedules_[kNetworkMid].init(tables::endpoints(tables::kDualRectMidTaper));
@@ -40,7 +41,7 @@ DualRectifierTonestack::DualRectifierTonestack(int blockSize, float sampleRate)
     for (int i = 0; i < kScheduleCount; ++i) {
         smoothers_.emplace_back(sampleRate);
     }
-    network_ = tonestackCoreCoefficients(0.5, 0.5, 0.5, 0.5, k_);
+    network_ = tonestackBilinear(dualRectifierTonestackPolynomials(0.5, 0.5, 0.5, 0.5, 0.5), k_);
 }
 
 void DualRectifierTonestack::feed(std::initializer_list<Schedule> schedules, float value, bool immediate) {
@@ -69,7 +70,7 @@ void DualRectifierTonestack::setMaster(float value, bool immediate) {
     feed({kNetworkMaster}, value, immediate);
 }
 void DualRectifierTonestack::setPresence(float value, bool immediate) {
-    feed({kPresenceShelfGain}, value, immediate);
+    feed({kPresenceShelfGain, kNetworkPresence}, value, immediate);
 }
 
 void DualRectifierTonestack::process(float* block) {
@@ -80,9 +81,12 @@ void DualRectifierTonestack::process(float* block) {
         }
         // A redesign only where a smoothed value moved: once settled, the filters stay as they are.
         if (n == 0 || now[kNetworkBass] != applied_[kNetworkBass] || now[kNetworkMid] != applied_[kNetworkMid] ||
-            now[kNetworkTreble] != applied_[kNetworkTreble] || now[kNetworkMaster] != applied_[kNetworkMaster]) {
-            network_ = tonestackCoreCoefficients(now[kNetworkBass], now[kNetworkMid], now[kNetworkTreble],
-                                                 now[kNetworkMaster], k_);
+            now[kNetworkTreble] != applied_[kNetworkTreble] || now[kNetworkMaster] != applied_[kNetworkMaster] ||
+            now[kNetworkPresence] != applied_[kNetworkPresence]) {
+            network_ = tonestackBilinear(dualRectifierTonestackPolynomials(now[kNetworkBass], now[kNetworkMid],
+                                                                           now[kNetworkTreble], now[kNetworkMaster],
+                                                                           now[kNetworkPresence]),
+                                         k_);
         }
         const auto& b = network_.b;
         const auto& a = network_.a;

@@ -15,8 +15,9 @@
 #include "dsp4-math/UpDownSampler.h"
 
 // The tone stack of DualRectifier and the amps built on it: the passive bass/middle/treble network
-// with the master behind it, its coefficients following the smoothed network positions sample by
-// sample (master at its minimum mutes it), then four correction shelves whose gains follow their
+// with the presence pot in its treble path and the master behind it (dualRectifierTonestackPolynomials),
+// its coefficients following the five smoothed network positions sample by sample (master at its
+// minimum mutes it), then four correction shelves whose gains follow their
 // own smoothed schedules: treble (5000 Hz, with a level after it), presence (1200 Hz), mid (500 Hz)
 // and bass (a 110 Hz low shelf). Every setter holds its position within 1e-10..0.9999 (NaN as
 // 1e-10) and feeds the schedules the tables library lists for it; the smoothers (3.2 ms at the
@@ -40,6 +41,7 @@ public:
         kMidShelfGain,
         kBassShelfGain,
         kNetworkMaster,
+        kNetworkPresence,
         kPresenceShelfGain,
         kNetworkBass,
         kNetworkMid,

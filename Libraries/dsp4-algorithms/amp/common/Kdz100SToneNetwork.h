@@ -2,15 +2,17 @@
 
 #include <array>
 
+#include "amp/common/PassiveNetworkPolynomials.h"
 #include "dsp4-math/SmoothedValue.h"
 
-// The fourth-order passive tone network of the Kdz100S Blue and Red tone stacks (the bass/middle/treble
-// network with its volume pot fully open): its coefficients follow per-sample 3.2 ms smoothers of the
-// three positions (held to 0.0001..0.999, NaN as the lower end, all starting at 0.5), recomputed only
-// when a smoothed position moves; direct form I in double. Audio thread of the owner.
+// A fourth-order passive tone network of the Kdz100S (the Blue and the Red channel each have their own,
+// below): its coefficients follow per-sample 3.2 ms smoothers of the three positions (held to
+// 0.0001..0.999, NaN as the lower end, all starting at 0.5), recomputed only when a smoothed position
+// moves; direct form I in double. Audio thread of the owner.
 class Kdz100SToneNetwork {
 public:
-    Kdz100SToneNetwork(int blockSize, float sampleRate);
+    using Network = NetworkPolynomials (*)(double bass, double mid, double treble);
+    Kdz100SToneNetwork(int blockSize, float sampleRate, Network network);
     // blockSize samples in place.
     void process(float* block);
     void setBass(float position, bool immediate) { setPosition(bass_, position, immediate); }
@@ -19,9 +21,11 @@ public:
 
     float bassTarget() const { return bass_.getTarget(); }
 
-private:
+    // Holds a position to 0.0001..0.999 (NaN as the lower end) and jumps or glides to it.
     static void setPosition(SmoothedValue& smoother, float position, bool immediate);
 
+private:
+    Network network_;
     int blockSize_;
     double k_;
     SmoothedValue bass_;
@@ -31,6 +35,50 @@ private:
     std::array<double, 5> a_{};
     std::array<double, 4> x_{};
     std::array<double, 4> y_{};
+    std::array<float, 3> applied_{};
+    bool designed_ = false;
+};
+
+// The Blue channel's network: the classic stack with the mid pot's both legs in it (its wiper takes the
+// mid cap), loaded by the next grid.
+class Kdz100SBlueToneNetwork : public Kdz100SToneNetwork {
+public:
+    Kdz100SBlueToneNetwork(int blockSize, float sampleRate)
+        : Kdz100SToneNetwork(blockSize, sampleRate, kdz100SBlueToneNetworkPolynomials) {}
+};
+
+// The Red channel's network: the classic stack (the mid pot a variable resistance), loaded by the next grid.
+class Kdz100SRedToneNetwork : public Kdz100SToneNetwork {
+public:
+    Kdz100SRedToneNetwork(int blockSize, float sampleRate)
+        : Kdz100SToneNetwork(blockSize, sampleRate, kdz100SRedToneNetworkPolynomials) {}
+};
+
+// The Green channel's network, third order: the Blue channel's stack (both legs of the mid pot) with other
+// parts, loaded by the next grid's leak alone. Smoothing, limits and redesign as above.
+class Kdz100SGreenToneNetwork {
+public:
+    Kdz100SGreenToneNetwork(int blockSize, float sampleRate);
+    // blockSize samples in place.
+    void process(float* block);
+    void setBass(float position, bool immediate) { setPosition(bass_, position, immediate); }
+    void setMid(float position, bool immediate) { setPosition(mid_, position, immediate); }
+    void setTreble(float position, bool immediate) { setPosition(treble_, position, immediate); }
+
+private:
+    static void setPosition(SmoothedValue& smoother, float position, bool immediate) {
+        Kdz100SToneNetwork::setPosition(smoother, position, immediate);
+    }
+
+    int blockSize_;
+    double k_;
+    SmoothedValue bass_;
+    SmoothedValue mid_;
+    SmoothedValue treble_;
+    std::array<double, 4> b_{};
+    std::array<double, 4> a_{};
+    std::array<double, 3> x_{};
+    std::array<double, 3> y_{};
     std::array<float, 3> applied_{};
     bool designed_ = false;
 };

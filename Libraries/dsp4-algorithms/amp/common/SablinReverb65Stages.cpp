@@ -63,13 +63,14 @@ void SablinReverb65PreampStage3BrightCap::setKnob(float volume) {
 
 SablinReverb65VibratoTonestackNoBrightCap::SablinReverb65VibratoTonestackNoBrightCap(int blockSize, float sampleRate)
     : SablinReverb65VibratoTonestackNoBrightCap(
-          blockSize, sampleRate, tables::kSablinReverb65VibratoBassTaper, tables::kSablinReverb65VibratoMiddleTaper,
-          tables::kSablinReverb65VibratoTrebleTaper, tables::kSablinReverb65VibratoVolumeTaper) {}
+          tables::kSablinReverb65VibratoBassTaper, tables::kSablinReverb65VibratoMiddleTaper,
+          tables::kSablinReverb65VibratoTrebleTaper, tables::kSablinReverb65VibratoVolumeTaper,
+          TonestackCore(blockSize, sampleRate)) {}
 
 SablinReverb65VibratoTonestackNoBrightCap::SablinReverb65VibratoTonestackNoBrightCap(
-    int blockSize, float sampleRate, const std::array<float, 10>& bass, const std::array<float, 10>& middle,
-    const std::array<float, 10>& treble, const std::array<float, 10>& volume)
-    : tapers_{taper(bass), taper(middle), taper(treble), taper(volume)}, core_(blockSize, sampleRate) {
+    const std::array<float, 10>& bass, const std::array<float, 10>& middle, const std::array<float, 10>& treble,
+    const std::array<float, 10>& volume, const TonestackCore& core)
+    : tapers_{taper(bass), taper(middle), taper(treble), taper(volume)}, core_(core) {
     core_.setMiddle(0.666f, true);
 }
 
@@ -94,8 +95,9 @@ void SablinReverb65VibratoTonestack::setVolume(float knob, bool immediate) {
 
 SablinReverb65Tonestack::SablinReverb65Tonestack(int blockSize, float sampleRate)
     : SablinReverb65VibratoTonestackNoBrightCap(
-          blockSize, sampleRate, tables::kSablinReverb65NormalBassTaper, tables::kSablinReverb65NormalMiddleTaper,
-          tables::kSablinReverb65NormalTrebleTaper, tables::kSablinReverb65NormalVolumeTaper) {}
+          tables::kSablinReverb65NormalBassTaper, tables::kSablinReverb65NormalMiddleTaper,
+          tables::kSablinReverb65NormalTrebleTaper, tables::kSablinReverb65NormalVolumeTaper,
+          SablinReverb65TonestackCore(blockSize, sampleRate)) {}
 
 float SablinReverb65VibratoTonestackNoBrightCap::tapered(int control, float knob) const {
     if (std::isnan(knob)) {
@@ -136,39 +138,35 @@ void SablinReverb65VibratoTonestackNoBrightCap::setVolume(float knob, bool immed
     }
 }
 
-SablinReverb68CustomTonestackNoBrightCap::SablinReverb68CustomTonestackNoBrightCap(int blockSize, float sampleRate)
+SablinReverb68CustomTonestackCore::SablinReverb68CustomTonestackCore(int blockSize, float sampleRate)
     : blockSize_(blockSize),
-      k_(2.0 * static_cast<double>(sampleRate)), tapers_{taper(tables::kSablinReverb68CustomBassTaper),
-                                                         taper(tables::kSablinReverb68CustomMiddleTaper),
-                                                         taper(tables::kSablinReverb68CustomTrebleTaper),
-                                                         taper(tables::kSablinReverb68CustomVolumeTaper)},
-      volumeTapers_{taper(tables::kSablin68VolPeakGainDb), taper(tables::kSablin68VolPeakFreq),
-                    taper(tables::kSablin68VolPeakQ), taper(tables::kSablin68VolPeak2GainDb)},
+      k_(2.0 * static_cast<double>(sampleRate)), volumeTapers_{taper(tables::kSablin68VolPeakGainDb),
+                                                               taper(tables::kSablin68VolPeakFreq),
+                                                               taper(tables::kSablin68VolPeakQ),
+                                                               taper(tables::kSablin68VolPeak2GainDb)},
       bass_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),
       middle_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),
       treble_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),
       volume_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),
       peakA_(-0.5, 11500.0, 2.5, sampleRate), peakB_(0.0, 9200.0, 1.0, sampleRate) {
-    middle_.setImmediate(0.666f);
+    updateCoefficients(0.5, 0.5, 0.5, 0.5);
 }
 
-void SablinReverb68CustomTonestackNoBrightCap::set(int control, SmoothedValue& position, float knob, bool immediate) {
-    if (std::isnan(knob)) {
-        return;
-    }
-    const float k = std::min(std::max(knob, 0.0f), 1.0f);
-    const float value = tapers_[static_cast<std::size_t>(control)].calc(k);
+void SablinReverb68CustomTonestackCore::set(SmoothedValue& position, float value, bool immediate) {
     const float p = std::min(std::max(value, 0.0001f), 0.999f);
     immediate ? position.setImmediate(p) : position.setTarget(p);
-    vlx::VelmarLogger::log("SablinReverb68CustomTonestackNoBrightCap", "%s: knob=%0.3f, value=%0.3f, panel=%0.2f",
-                           kControlNames[control], static_cast<double>(k), static_cast<double>(value), 9.0 * k + 1.0);
 }
 
-void SablinReverb68CustomTonestackNoBrightCap::process(float* block) {
+void SablinReverb68CustomTonestackCore::updateCoefficients(double bass, double middle, double treble, double volume) {
+    coefficients_ = tonestackBilinear(sablinReverb68CustomTonestackPolynomials(bass, middle, treble, volume), k_);
+}
+
+void SablinReverb68CustomTonestackCore::process(float* block) {
     const double b = bass_.process(), m = middle_.process(), t = treble_.process();
     const float v = volume_.process();
     // The positions move once per block, so one coefficient set serves every sample of it.
-    const TonestackCoefficients c = tonestackCoreCoefficients(b, m, t, v, k_);
+    updateCoefficients(b, m, t, v);
+    const TonestackCoefficients& c = coefficients_;
     for (int i = 0; i < blockSize_; ++i) {
         const double x = block[i];
         const double y = (c.b[0] * x + c.b[1] * x_[0] + c.b[2] * x_[1] + c.b[3] * x_[2] + c.b[4] * x_[3] -
@@ -184,6 +182,52 @@ void SablinReverb68CustomTonestackNoBrightCap::process(float* block) {
     peakB_.setGain(volumeTapers_[3].calc(v));
     peakA_.process(block, block + blockSize_, block);
     peakB_.process(block, block + blockSize_, block);
+}
+
+SablinReverb68CustomTonestackNoBrightCap::SablinReverb68CustomTonestackNoBrightCap(int blockSize, float sampleRate)
+    : tapers_{taper(tables::kSablinReverb68CustomBassTaper), taper(tables::kSablinReverb68CustomMiddleTaper),
+              taper(tables::kSablinReverb68CustomTrebleTaper), taper(tables::kSablinReverb68CustomVolumeTaper)},
+      core_(blockSize, sampleRate) {
+    core_.setMiddle(0.666f, true);
+}
+
+float SablinReverb68CustomTonestackNoBrightCap::tapered(int control, float knob) const {
+    if (std::isnan(knob)) {
+        return knob;
+    }
+    const float k = std::min(std::max(knob, 0.0f), 1.0f);
+    const float value = tapers_[static_cast<std::size_t>(control)].calc(k);
+    vlx::VelmarLogger::log("SablinReverb68CustomTonestackNoBrightCap", "%s: knob=%0.3f, value=%0.3f, panel=%0.2f",
+                           kControlNames[control], static_cast<double>(k), static_cast<double>(value), 9.0 * k + 1.0);
+    return value;
+}
+
+void SablinReverb68CustomTonestackNoBrightCap::setBass(float knob, bool immediate) {
+    const float v = tapered(0, knob);
+    if (!std::isnan(v)) {
+        core_.setBass(v, immediate);
+    }
+}
+
+void SablinReverb68CustomTonestackNoBrightCap::setMiddle(float knob, bool immediate) {
+    const float v = tapered(1, knob);
+    if (!std::isnan(v)) {
+        core_.setMiddle(v, immediate);
+    }
+}
+
+void SablinReverb68CustomTonestackNoBrightCap::setTreble(float knob, bool immediate) {
+    const float v = tapered(2, knob);
+    if (!std::isnan(v)) {
+        core_.setTreble(v, immediate);
+    }
+}
+
+void SablinReverb68CustomTonestackNoBrightCap::setVolume(float knob, bool immediate) {
+    const float v = tapered(3, knob);
+    if (!std::isnan(v)) {
+        core_.setVolume(v, immediate);
+    }
 }
 
 SablinReverb65PowerAmp::SablinReverb65PowerAmp(int blockSize, float sampleRate)

@@ -43,10 +43,10 @@ private:
 class SablinReverb65VibratoTonestackNoBrightCap {
 public:
     SablinReverb65VibratoTonestackNoBrightCap(int blockSize, float sampleRate);
-    // With the four tapers (bass, middle, treble, volume) given.
-    SablinReverb65VibratoTonestackNoBrightCap(int blockSize, float sampleRate, const std::array<float, 10>& bass,
-                                              const std::array<float, 10>& middle, const std::array<float, 10>& treble,
-                                              const std::array<float, 10>& volume);
+    // With the four tapers (bass, middle, treble, volume) and the core given.
+    SablinReverb65VibratoTonestackNoBrightCap(const std::array<float, 10>& bass, const std::array<float, 10>& middle,
+                                              const std::array<float, 10>& treble, const std::array<float, 10>& volume,
+                                              const TonestackCore& core);
     void process(float* block) { core_.process(block); }
     void setBass(float knob, bool immediate);
     void setMiddle(float knob, bool immediate);
@@ -79,31 +79,32 @@ private:
 };
 
 // The tone stack of SablinReverb65Normal: the same knob side with the normal channel's tapers, over the
-// passive tonestack core.
+// normal channel's own core (SablinReverb65TonestackCore).
 class SablinReverb65Tonestack : public SablinReverb65VibratoTonestackNoBrightCap {
 public:
     SablinReverb65Tonestack(int blockSize, float sampleRate);
 };
 
-// The SablinReverb68Custom tone stack: the passive network loaded by the volume control as one
-// fourth-order filter (in double) over positions gliding at the block rate, then two peaks that follow
-// the volume position (tables::kSablin68Vol...), each knob through its own taper, the middle fixed at
-// 0.666. Positions are held within 0.0001 .. 0.999; a NaN knob is ignored.
-class SablinReverb68CustomTonestackNoBrightCap {
+// The SablinReverb68Custom tonestack core: its own passive network (sablinReverb68CustomTonestackPolynomials,
+// the stack of the shared core with other parts throughout) loaded by the volume control as one
+// fourth-order filter (in double) over positions gliding at the block rate (held within 0.0001 .. 0.999),
+// then two peaks that follow the volume position (tables::kSablin68Vol...).
+class SablinReverb68CustomTonestackCore {
 public:
-    SablinReverb68CustomTonestackNoBrightCap(int blockSize, float sampleRate);
+    SablinReverb68CustomTonestackCore(int blockSize, float sampleRate);
     void process(float* block);
-    void setBass(float knob, bool immediate) { set(0, bass_, knob, immediate); }
-    void setMiddle(float knob, bool immediate) { set(1, middle_, knob, immediate); }
-    void setTreble(float knob, bool immediate) { set(2, treble_, knob, immediate); }
-    void setVolume(float knob, bool immediate) { set(3, volume_, knob, immediate); }
+    void setBass(float position, bool immediate) { set(bass_, position, immediate); }
+    void setMiddle(float position, bool immediate) { set(middle_, position, immediate); }
+    void setTreble(float position, bool immediate) { set(treble_, position, immediate); }
+    void setVolume(float position, bool immediate) { set(volume_, position, immediate); }
+    void updateCoefficients(double bass, double middle, double treble, double volume);
 
 private:
-    void set(int control, SmoothedValue& position, float knob, bool immediate);
+    static void set(SmoothedValue& position, float value, bool immediate);
 
     int blockSize_;
     double k_;
-    std::array<TaperPiecewiseLinear, 4> tapers_;
+    TonestackCoefficients coefficients_{};
     std::array<TaperPiecewiseLinear, 4> volumeTapers_; // peak A gain, frequency, Q; peak B gain
     SmoothedValue bass_;
     SmoothedValue middle_;
@@ -113,6 +114,25 @@ private:
     std::array<double, 4> y_{};
     BqPeakDouble peakA_;
     BqPeakDouble peakB_;
+};
+
+// The SablinReverb68Custom tone stack: each knob through its own taper into the core, the middle fixed
+// at 0.666. A NaN knob is ignored.
+class SablinReverb68CustomTonestackNoBrightCap {
+public:
+    SablinReverb68CustomTonestackNoBrightCap(int blockSize, float sampleRate);
+    void process(float* block) { core_.process(block); }
+    void setBass(float knob, bool immediate);
+    void setMiddle(float knob, bool immediate);
+    void setTreble(float knob, bool immediate);
+    void setVolume(float knob, bool immediate);
+
+private:
+    // The tapered value of a knob held within 0 .. 1, logged under the class's tag; NaN for a NaN knob.
+    float tapered(int control, float knob) const;
+
+    std::array<TaperPiecewiseLinear, 4> tapers_;
+    SablinReverb68CustomTonestackCore core_;
 };
 
 // The push-pull power amp of the SablinReverb65 and SablinReverb68Custom channels at three times the

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "amp/common/PassiveNetworkPolynomials.h"
 #include "dsp4-math/SmoothedValue.h"
 
 // The coefficients of the passive tonestack with its volume control at knob positions b, m, t,
@@ -11,12 +12,26 @@ struct TonestackCoefficients {
     std::array<double, 5> a;
 };
 
-// The network is the classic treble/bass/middle stack (100k slope resistor; 250k treble, 250k
-// bass and 10k middle pots; 250 pF, 100 nF and 47 nF), its output loaded by a 1M volume pot with
-// 1 nF at the wiper. Its transfer function H(s) = (N1 s + N2 s^2 + N3 s^3) / (D0 + .. + D4 s^4)
+// The bilinear transform (s = k (1 - 1/z) / (1 + 1/z), no prewarping) of a fourth-order network, multiplied
+// out by (1 + 1/z)^4; the coefficients are not normalised (the filter step divides by a[0]).
+TonestackCoefficients tonestackBilinear(const NetworkPolynomials& p, double k);
+
+// The same for a third-order network (n[4] and d[4] unused), multiplied out by (1 + 1/z)^3.
+struct ThirdOrderCoefficients {
+    std::array<double, 4> b;
+    std::array<double, 4> a;
+};
+ThirdOrderCoefficients thirdOrderBilinear(const NetworkPolynomials& p, double k);
+
+// The network is the classic treble/bass/middle stack (100k slope resistor; 242k treble and bass
+// pots and a 10k middle leg; 250 pF, 100 nF and 47 nF), its output the wiper of a 1M volume pot
+// loaded by 10M and 1 nF. Its transfer function H(s) = (N1 s + N2 s^2 + N3 s^3) / (D0 + .. + D4 s^4)
 // has no constant term above (no response at DC); each N and D is the polynomial in the four
-// positions that the nodal solution of the network gives, scaled so that D0 = 1 + ... .
+// positions that the nodal solution of the network gives (tools/passivenetworks.py), in the
+// impedance form (D0 = 1e13 + 2.42e12 b + ...).
 TonestackCoefficients tonestackCoreCoefficients(double b, double m, double t, double v, double k);
+
+using TonestackNetwork = NetworkPolynomials (*)(double bass, double mid, double treble, double volume);
 
 // A passive bass/middle/treble tonestack with its volume control as one fourth-order filter
 // whose coefficients follow the four knobs sample by sample, each knob gliding through its own
@@ -27,7 +42,8 @@ TonestackCoefficients tonestackCoreCoefficients(double b, double m, double t, do
 // Setters on the owner's control path, process() on its audio thread; nothing allocates.
 class TonestackCore {
 public:
-    TonestackCore(int blockSize, float sampleRate);
+    TonestackCore(int blockSize, float sampleRate)
+        : TonestackCore(blockSize, sampleRate, tonestackCorePolynomials, 0.5f) {}
 
     // blockSize samples, in place.
     void process(float* block);
@@ -37,9 +53,15 @@ public:
     void setTreble(float position, bool immediate) { setKnob(treble_, position, immediate); }
     void setVolume(float position, bool immediate) { setKnob(volume_, position, immediate); }
 
+protected:
+    // Another network of the same structure; the knobs start at startPosition, the first coefficients
+    // are those for all knobs at 0.5.
+    TonestackCore(int blockSize, float sampleRate, TonestackNetwork network, float startPosition);
+
 private:
     static void setKnob(SmoothedValue& knob, float position, bool immediate);
 
+    TonestackNetwork network_;
     int blockSize_;
     float k_;
     TonestackCoefficients coefficients_{};
@@ -49,4 +71,14 @@ private:
     SmoothedValue middle_;
     SmoothedValue treble_;
     SmoothedValue volume_;
+};
+
+// The SablinReverb65 normal channel's core: the same stack and volume pot, the wiper loaded by a smaller
+// capacitance, so only the terms in the volume position differ from the shared core's. Its knobs start
+// at 0 (the owner sets them right after construction). It adds no state to TonestackCore, so a
+// TonestackCore member may hold one.
+class SablinReverb65TonestackCore : public TonestackCore {
+public:
+    SablinReverb65TonestackCore(int blockSize, float sampleRate)
+        : TonestackCore(blockSize, sampleRate, sablinReverb65TonestackPolynomials, 0.0f) {}
 };

@@ -41,6 +41,8 @@ TEST(DualRectifierTonestack, SettersHoldTheirPositionsAndFeedTheirSchedules) {
         {"treble 1.5: shelf", &T::setTreb, 1.5f, T::kTrebleShelfGain, -4.0f},
         {"presence 0.5: shelf", &T::setPresence, 0.5f, T::kPresenceShelfGain, 0.0f},
         {"presence 0.0625: shelf halfway", &T::setPresence, 0.0625f, T::kPresenceShelfGain, -3.0f},
+        {"presence 0.5: network", &T::setPresence, 0.5f, T::kNetworkPresence, 0.439f},
+        {"presence 0.0625: network halfway", &T::setPresence, 0.0625f, T::kNetworkPresence, 0.01085f},
         {"mid 0.25: five-point shelf", &T::setMid, 0.25f, T::kMidShelfGain, -1.0f},
         {"mid 0.25: nine-point network", &T::setMid, 0.25f, T::kNetworkMid, 0.14345f},
         {"master -1 acts as 1e-10", &T::setMaster, -1.0f, T::kNetworkMaster, 1e-10f},
