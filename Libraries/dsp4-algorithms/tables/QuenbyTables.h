@@ -21,8 +21,8 @@ extern const float kQuenbyGain2Table[5][5];
 
 // The tone stack (ThreeDli): node (bass, mid, treble) at (25 bass + 5 mid + treble) x 5, each low, mid
 // and high weight, lower and upper split (Hz). The corners 000, 400, 040, 004 and 444, the centre and the
-// face centres 202 and 242 are the amp's; the corners 404, 440 and 044 are our own, 404 and the sum of
-// 440 and 044 chosen so that the face centres are met (tools/tonestackgrids.py, interpolated linearly).
+// face centres 202 and 242 are the amp's; the corners 404, 440 and 044 are our own, at the ends of the
+// grid's extent (tools/tonestackgrids.py, interpolated in the logarithms, every row within the extent).
 extern const std::array<float, 625> kQuenbyTonestackTable;
 
 } // namespace tables

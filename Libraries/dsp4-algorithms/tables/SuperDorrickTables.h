@@ -31,8 +31,9 @@ extern const std::array<float, 7> kSuperDorrickVintageSplineBreakpoints;
 extern const float kSuperDorrickGainTable[5][5];
 
 // The vintage channel's deep and not-deep tone stacks (ThreeDli): node (bass, mid, treble) at
-// (25 bass + 5 mid + treble) x 5. The corners 000, 400, 040, 004 and 444 and the centre are the amp's
-// (a weight of 1 held at 0.99999); the corners 440, 404 and 044 are our own (tools/tonestackgrids.py).
+// (25 bass + 5 mid + treble) x 5. The corners 000, 400, 040, 004 and 444 and the centre are the amp's;
+// the corners 440, 404 and 044 are our own, 440 and 044 at the ends of each grid's crossover spans
+// (tools/tonestackgrids.py).
 extern const std::array<float, 625> kSuperDorrickVintageDeepTable;
 extern const std::array<float, 625> kSuperDorrickVintageNotDeepTable;
 

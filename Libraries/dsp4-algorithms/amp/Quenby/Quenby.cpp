@@ -113,12 +113,32 @@ void QuenbyPreamp::reset() {
     }
 }
 
+QuenbyVoicingEQ::QuenbyVoicingEQ(int blockSize, float sampleRate)
+    : highPass_(-0.01f, 60.0f, 0.74f, sampleRate), shelf_(3.2f, 2700.0f, 0.71f, sampleRate),
+      lowPeak_(4.92f, 128.0f, 2.11f, sampleRate), midPeak_(5.2f, 1000.0f, 0.37f, sampleRate),
+      work_(static_cast<std::size_t>(validBlock(blockSize)), 0.0f) {}
+
+void QuenbyVoicingEQ::process(float* first, float* last, float* out) {
+    float* w = work_.data();
+    const std::ptrdiff_t n = last - first;
+    highPass_.process(first, last, w);
+    shelf_.process(w, w + n, first);
+    lowPeak_.process(first, last, w);
+    midPeak_.process(w, w + n, out);
+}
+
+void QuenbyVoicingEQ::reset() {
+    for (BiQuad* section : {static_cast<BiQuad*>(&highPass_), static_cast<BiQuad*>(&shelf_),
+                            static_cast<BiQuad*>(&lowPeak_), static_cast<BiQuad*>(&midPeak_)}) {
+        section->reset();
+    }
+}
+
 Quenby::Quenby(int blockSize, float sampleRate, float level)
     : inputLevel_(level / kLevelForUnitScale), preamp_(blockSize, sampleRate), dcBlocker_(10.0f, sampleRate, 0.0f),
       tone_(tables::kQuenbyTonestackTable.data(), validBlock(blockSize), sampleRate), supply_(sampleRate),
-      powerAmp_(validBlock(blockSize), sampleRate, kPowerVoicing), voicingHighPass_(-0.01f, 60.0f, 0.74f, sampleRate),
-      voicingShelf_(3.2f, 2700.0f, 0.71f, sampleRate), voicingLowPeak_(4.92f, 128.0f, 2.11f, sampleRate),
-      voicingMidPeak_(5.2f, 1000.0f, 0.37f, sampleRate), work_(static_cast<std::size_t>(validBlock(blockSize)), 0.0f),
+      powerAmp_(validBlock(blockSize), sampleRate, kPowerVoicing), voicing_(validBlock(blockSize), sampleRate),
+      work_(static_cast<std::size_t>(validBlock(blockSize)), 0.0f),
       powerOut_(static_cast<std::size_t>(validBlock(blockSize)), 0.0f),
       mono_(static_cast<std::size_t>(validBlock(blockSize)), 0.0f), blockSize_(validBlock(blockSize)) {
     tone_.setControl1(0.5f);
@@ -143,10 +163,7 @@ void Quenby::processMono(const float* in, float* out) {
     for (int i = 0; i < n; ++i) {
         w[i] = supply_.apply(p[i], supply_.process(p[i]));
     }
-    for (BiQuad* section : {static_cast<BiQuad*>(&voicingHighPass_), static_cast<BiQuad*>(&voicingShelf_),
-                            static_cast<BiQuad*>(&voicingLowPeak_), static_cast<BiQuad*>(&voicingMidPeak_)}) {
-        section->process(w, w + n, w);
-    }
+    voicing_.process(w, w + n, w);
     vectorScale(w, out, kOutputGain, n);
 }
 
@@ -168,8 +185,5 @@ void Quenby::reset() {
     tone_.snapGains();
     supply_.reset();
     powerAmp_.reset();
-    for (BiQuad* section : {static_cast<BiQuad*>(&voicingHighPass_), static_cast<BiQuad*>(&voicingShelf_),
-                            static_cast<BiQuad*>(&voicingLowPeak_), static_cast<BiQuad*>(&voicingMidPeak_)}) {
-        section->reset();
-    }
+    voicing_.reset();
 }

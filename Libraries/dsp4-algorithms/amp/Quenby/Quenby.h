@@ -60,6 +60,24 @@ private:
     float gain2_ = 0.0f;
 };
 
+// Quenby's output voicing: a 60 Hz high-pass, +3.2 dB above 2700 Hz, +4.92 dB at 128 Hz and +5.2 dB at
+// 1 kHz in series. process runs blockSize samples and uses the input block as its second buffer, so
+// the input ends holding the shelf's output; out may be first. Allocates only at construction.
+class QuenbyVoicingEQ {
+public:
+    QuenbyVoicingEQ(int blockSize, float sampleRate);
+
+    void process(float* first, float* last, float* out);
+    void reset();
+
+private:
+    BqHpf highPass_;
+    BqHighShelf shelf_;
+    BqPeak lowPeak_;
+    BqPeak midPeak_;
+    std::vector<float> work_;
+};
+
 // A two-gain British-voiced head in mono: input level / 4.2426, the 4x preamp, a 10 Hz DC blocker,
 // the interpolated three-knob tone stack, the 4x push-pull power amp with master volume and bias,
 // the power-supply sag (-7 dB output), a fixed output voicing (60 Hz high-pass, +3.2 dB above
@@ -82,7 +100,7 @@ public:
     // a NaN or infinite knob keeps the last bias.
     void setBias(float value, bool /*immediate*/) override { powerAmp_.setBias(value); }
     // 0, 1 or 2 (clamped).
-    void setSag(int value, bool /*immediate*/) override { supply_.setSag(value); }
+    void setSag(int value, bool /*immediate*/) override { supply_.selectSetting(value); }
     void setMasterVolume(float value, bool immediate) override { powerAmp_.setMasterVolume(value, immediate); }
 
     // The outputs are written last: they may be the input arrays.
@@ -105,10 +123,7 @@ private:
     ThreeDli tone_;
     QuenbyPowerSupply supply_;
     PushPullPowerAmp4x powerAmp_;
-    BqHpf voicingHighPass_;
-    BqHighShelf voicingShelf_;
-    BqPeak voicingLowPeak_;
-    BqPeak voicingMidPeak_;
+    QuenbyVoicingEQ voicing_;
     std::vector<float> work_;
     std::vector<float> powerOut_;
     std::vector<float> mono_;

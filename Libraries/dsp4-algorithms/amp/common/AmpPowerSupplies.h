@@ -94,5 +94,11 @@ using Kelderan65PowerSupply = AmpPowerSupply<kKelderan65Sag>;
 using Rect2PowerSupply = AmpPowerSupply<kRect2Sag>;
 using SVTPowerSupply = AmpBlockPowerSupply<kSVTSag>;
 using SilvertonePowerSupply = AmpPowerSupply<kSilvertoneSag>;
-using QuenbyPowerSupply = AmpPowerSupply<kQuenbySag>;
+// Quenby's supply selects its row by the name its amp calls it with.
+class QuenbyPowerSupply : public AmpPowerSupply<kQuenbySag> {
+public:
+    using AmpPowerSupply<kQuenbySag>::AmpPowerSupply;
+    // Clamped into 0..2; attack, release, amount and shape of that row.
+    void selectSetting(int row) { setSag(row); }
+};
 using Morvel57PowerSupply = AmpPowerSupply<kMorvel57Sag>;

@@ -88,33 +88,48 @@ TEST(OrangeRockerverb50MKIIIFilters, GainAndCouplingNetworksHaveTheirLevels) {
 }
 
 TEST(OrangeRockerverb50MKIIIFilters, ToneStackMeetsItsCoefficientsAndScoop) {
-    // The fitted network meets the target coefficients to within 6 % (the largest departure is A0 at
-    // the centre, about 5 %).
+    // The network meets every target coefficient to half a unit of its sixth significant digit.
     struct Case {
         double position;
         double k[7];
     };
     const Case cases[] = {
         {0.5, {3.51892e8, 143378, 26.7406, 1.08149e12, 7.14906e9, 6.14223e6, 577.558}},
-        {0.999999, {1.34743e9, 8.75672e5, 203.844, 1.59055e12, 1.33591e10, 1.42074e7, 947.213}},
+        {1.0, {1.34743e9, 8.75672e5, 203.844, 1.59055e12, 1.33591e10, 1.42074e7, 947.213}},
     };
     for (const Case& c : cases) {
         double k[7];
         OrangeRockerverb50MKIIITonestack::analogue(c.position, c.position, c.position, c.position, k);
         for (int i = 0; i < 7; ++i) {
-            EXPECT_NEAR(k[i] / c.k[i], 1.0, 0.06) << "position " << c.position << " coefficient " << i;
+            const double halfDigit = 0.5 * std::pow(10.0, std::floor(std::log10(c.k[i])) - 5.0);
+            EXPECT_NEAR(k[i], c.k[i], halfDigit) << "position " << c.position << " coefficient " << i;
         }
     }
     double k[7];
     OrangeRockerverb50MKIIITonestack::analogue(0.5, 0.5, 0.5, 0.5, k);
-    // The scoop and its sides, as the fitted network has them (to 0.6 dB); the mid pot fills it.
-    EXPECT_NEAR(analogueDb(k, 400.0), -31.6, 0.6);
-    EXPECT_NEAR(analogueDb(k, 100.0), -26.2, 0.6);
-    EXPECT_NEAR(analogueDb(k, 8000.0), -26.8, 0.6);
+    // The scoop and its sides, to the tenth of a dB; the mid pot fills it.
+    EXPECT_NEAR(analogueDb(k, 400.0), -31.6, 0.05);
+    EXPECT_NEAR(analogueDb(k, 100.0), -26.2, 0.05);
+    EXPECT_NEAR(analogueDb(k, 8000.0), -26.8, 0.05);
     EXPECT_LT(analogueDb(k, 400.0), analogueDb(k, 100.0) - 4.0);
-    double fullMid[7];
-    OrangeRockerverb50MKIIITonestack::analogue(0.5, 0.999999, 0.5, 0.5, fullMid);
-    EXPECT_GT(analogueDb(fullMid, 400.0), analogueDb(k, 400.0) + 2.0);
+    // Each pot moves its band from the centre setting: dB at the band's frequency against the centre.
+    struct Move {
+        const char* pot;
+        double t, m, b, hz, atLeastDb;
+    };
+    for (const Move& c : {Move{"mid up", 0.5, 0.999999, 0.5, 400.0, 1.5}, Move{"mid down", 0.5, 0.00001, 0.5, 400.0, -1.5},
+                          Move{"treble up", 0.999999, 0.5, 0.5, 8000.0, 4.0},
+                          Move{"treble down", 0.00001, 0.5, 0.5, 8000.0, -6.0},
+                          Move{"bass down", 0.5, 0.5, 0.00001, 100.0, -7.0}}) {
+        double moved[7];
+        OrangeRockerverb50MKIIITonestack::analogue(c.t, c.m, c.b, 0.5, moved);
+        const double change = analogueDb(moved, c.hz) - analogueDb(k, c.hz);
+        if (c.atLeastDb > 0.0) {
+            EXPECT_GT(change, c.atLeastDb) << c.pot;
+        } else {
+            EXPECT_LT(change, c.atLeastDb) << c.pot;
+        }
+    }
     // The built stack at the centre is the same network after the transform (no prewarping, so the
     // top of the band sits slightly lower).
     const OrangeRockerverb50MKIIITonestack stack(kOversampledBlock, kOversampledRate);

@@ -9,6 +9,7 @@
 
 #include "amp/Quenby/Quenby.h"
 #include "tables/QuenbyTables.h"
+#include "tables/tests/ToneTableChecks.h"
 
 namespace {
 
@@ -23,10 +24,10 @@ void initialise(Quenby& amp) {
     amp.setSag(1, true);
 }
 
-TEST(QuenbyToneStack, TheGridMeetsTheAmpsRecords) {
+TEST(QuenbyToneStack, TheGridMeetsTheAmpsRecordsAndExtents) {
     struct Node {
         int bass, mid, treble;
-        float values[5];
+        tonetable::Record values;
     };
     const Node nodes[] = {
         {0, 0, 0, {0.13505f, 0.00705f, 0.002f, 324.0f, 1776.0f}},
@@ -38,12 +39,39 @@ TEST(QuenbyToneStack, TheGridMeetsTheAmpsRecords) {
         {2, 0, 2, {0.22177f, 0.004f, 0.24577f, 200.0f, 3440.0f}},
         {2, 4, 2, {0.23137f, 0.12737f, 0.37937f, 400.0f, 3252.0f}},
     };
+    const float* table = tables::kQuenbyTonestackTable.data();
     for (const Node& n : nodes) {
-        const std::size_t start = static_cast<std::size_t>((25 * n.bass + 5 * n.mid + n.treble) * 5);
-        for (std::size_t c = 0; c < 5; ++c) {
-            EXPECT_NEAR(tables::kQuenbyTonestackTable[start + c], n.values[c], 1e-5f * std::max(1.0f, n.values[c]))
-                << n.bass << n.mid << n.treble << " column " << c;
-        }
+        tonetable::expectRecord(table, n.bass, n.mid, n.treble, n.values, "Quenby");
+    }
+    tonetable::expectExtents(table,
+                             {{0, 0.134f, 0.625f, 5e-4f},
+                              {1, 0.002f, 0.148f, 5e-4f},
+                              {2, 0.002f, 0.937f, 5e-4f},
+                              {3, 72.0f, 1708.0f, 0.5f},
+                              {4, 1544.0f, 4080.0f, 0.5f}},
+                             "Quenby");
+}
+
+// The output voicing uses its input block as its second buffer: the input ends holding the 60 Hz
+// high-pass and 2700 Hz shelf of what came in, and running in place gives the same output.
+TEST(QuenbyVoicingEQ, LeavesTheShelfInItsInputAndRunsInPlace) {
+    std::vector<float> in(kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+        in[static_cast<std::size_t>(i)] = std::sin(0.05f * static_cast<float>(i)) + 0.3f * std::sin(1.3f * static_cast<float>(i));
+    }
+    std::vector<float> shelved(in.size());
+    BqHpf highPass(-0.01f, 60.0f, 0.74f, kRate);
+    BqHighShelf shelf(3.2f, 2700.0f, 0.71f, kRate);
+    highPass.process(in.data(), in.data() + kBlock, shelved.data());
+    shelf.process(shelved.data(), shelved.data() + kBlock, shelved.data());
+
+    QuenbyVoicingEQ apart(kBlock, kRate), inPlace(kBlock, kRate);
+    std::vector<float> first = in, out(in.size()), second = in;
+    apart.process(first.data(), first.data() + kBlock, out.data());
+    inPlace.process(second.data(), second.data() + kBlock, second.data());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        EXPECT_FLOAT_EQ(first[i], shelved[i]) << i;
+        EXPECT_FLOAT_EQ(second[i], out[i]) << i;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "amp/SuperDorrick/SuperDorrickVintage.h"
 #include "amp/SuperDorrickKV/SuperDorrickKVVintageACD.h"
 #include "tables/SuperDorrickTables.h"
+#include "tables/tests/ToneTableChecks.h"
 
 namespace {
 
@@ -111,6 +112,30 @@ TEST(SuperDorrick, OutputsAreTheNegatedChainAndTheVintageFormsDifferByTheirFinal
         v.setMasterVolume(g.knob, true);
         EXPECT_NEAR(v.chain().masterTarget(), g.knob == 0.0f ? 0.0316228f : 3.39625f, 1e-4f) << g.knob;
     }
+}
+
+TEST(SuperDorrickVintageTone, BothGridsMeetTheirRowsAndCrossoverSpans) {
+    struct Row {
+        int bass, mid, treble;
+        tonetable::Record deep, notDeep;
+    };
+    const Row rows[] = {
+        {0, 0, 0, {0.009904f, 0.0033516f, 0.0033516f, 280.0f, 2000.0f}, {0.0090073f, 0.0019082f, 0.0019082f, 280.0f, 2000.0f}},
+        {2, 2, 2, {0.554762f, 0.250076f, 0.397505f, 132.0f, 1672.0f}, {0.410878f, 0.169509f, 0.417977f, 124.0f, 1624.0f}},
+        {4, 4, 4, {0.669261f, 0.344918f, 0.819966f, 68.0f, 2100.0f}, {0.583729f, 0.246521f, 0.995476f, 60.0f, 1956.0f}},
+        {4, 0, 0, {0.79313f, 0.003277f, 0.0016389f, 92.0f, 1056.0f}, {0.659358f, 0.0053252f, 9e-07f, 68.0f, 2176.0f}},
+        {0, 4, 0, {0.43977f, 1.0f, 0.459428f, 2148.0f, 2164.0f}, {0.316619f, 0.330817f, 0.380511f, 840.0f, 1820.0f}},
+        {0, 0, 4, {8e-07f, 8e-07f, 0.607384f, 612.0f, 2148.0f}, {0.0071f, 9e-07f, 0.899931f, 624.0f, 2056.0f}},
+    };
+    for (const Row& r : rows) {
+        tonetable::expectRecord(tables::kSuperDorrickVintageDeepTable.data(), r.bass, r.mid, r.treble, r.deep, "deep");
+        tonetable::expectRecord(tables::kSuperDorrickVintageNotDeepTable.data(), r.bass, r.mid, r.treble, r.notDeep,
+                                "not deep");
+    }
+    tonetable::expectExtents(tables::kSuperDorrickVintageDeepTable.data(),
+                             {{3, 68.0f, 2148.0f, 0.5f}, {4, 424.0f, 2472.0f, 0.5f}}, "deep");
+    tonetable::expectExtents(tables::kSuperDorrickVintageNotDeepTable.data(),
+                             {{3, 56.0f, 1676.0f, 0.5f}, {4, 1336.0f, 2620.0f, 0.5f}}, "not deep");
 }
 
 TEST(SuperDorrick, ControlsMoveTheSound) {

@@ -13,9 +13,6 @@ constexpr double kBilinearRows[6][6] = {
     {1, -1, -2, 2, 1, -1}, {1, -3, 2, 2, -3, 1},  {1, -5, 10, -10, 5, -1},
 };
 
-// The numerator of the network in s: the constant 4,990².
-constexpr double kDcTerm = 4990.0 * 4990.0;
-
 struct ModeTargets {
     float components[9];
     float toneQ;
@@ -81,18 +78,18 @@ void RackDelayInputFilter::setMode(int mode) {
 }
 
 void RackDelayInputFilter::digitalCoefficients(const double (&c)[9], double k, double (&b)[6], double (&a)[6]) {
+    double n[6];
     double d[6];
-    analogDenominator(c, d);
+    analogNetwork(c, n, d);
     double power = 1.0;
     std::fill(a, a + 6, 0.0);
+    std::fill(b, b + 6, 0.0);
     for (int order = 0; order < 6; ++order) {
         for (int j = 0; j < 6; ++j) {
+            b[j] += n[order] * power * kBilinearRows[order][j];
             a[j] += d[order] * power * kBilinearRows[order][j];
         }
         power *= k;
-    }
-    for (int j = 0; j < 6; ++j) {
-        b[j] = kDcTerm * kBilinearRows[0][j];
     }
 }
 

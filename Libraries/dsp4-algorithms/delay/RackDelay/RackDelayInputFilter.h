@@ -3,9 +3,10 @@
 #include "dsp4-math/SVResponses.h"
 #include "dsp4-math/SmoothedValue.h"
 
-// The analog front end of the rack delay's converter: a fifth-order active low-pass network (an
-// inverting first-order stage, two unity-gain Sallen-Key stages and an inverting output stage,
-// derived by delay/RackDelay/tools/rackdelayinputnetwork.py) whose nine component values glide with
+// The analog front end of the rack delay's converter: a fifth-order active low-pass network (an input
+// shelf, a multiple-feedback and a unity-gain Sallen-Key low-pass and an inverting output stage over
+// fixed resistors of 562, 1,210, 2,000, 4,990, 5,490, 10,000 and 13,700 ohm, derived by
+// delay/RackDelay/tools/rackdelayinputnetwork.py) whose nine component values glide with
 // the "Multiply" mode, taken to the z-plane by the bilinear transform each block and run in double
 // precision, then three tone filters (a low-pass and two bells). Its gain at DC is 1.
 //
@@ -23,9 +24,9 @@ public:
     // One block of blockSize samples from in to out (out may equal in).
     void process(const float* in, float* out);
 
-    // The analog denominator d0..d5 (in s) of the network for the component values c1..c9; the
-    // numerator is the constant d0 = 4,990², so the gain at DC is 1.
-    static void analogDenominator(const double (&c)[9], double (&d)[6]);
+    // The analog numerator n0..n5 and denominator d0..d5 (in s) of the network for the component
+    // values c1..c9; both constant terms are 4,990², so the gain at DC is 1.
+    static void analogNetwork(const double (&c)[9], double (&n)[6], double (&d)[6]);
     // The bilinear transform of that network with constant K = 2·fs: b0..b5 and a0..a5.
     static void digitalCoefficients(const double (&c)[9], double k, double (&b)[6], double (&a)[6]);
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstddef>
 #include <limits>
 #include <vector>
@@ -77,25 +78,59 @@ void plain(RackDelay& delay, float seconds, float feedback, int multiply) {
     delay.setFeedback(feedback, true);
 }
 
-// The network passes DC whole in both modes (its constant terms are 4,990² times the binomial row
-// above and below), X2 is the darker one, and both stay low-passes with the X1 capacitors at 0.
-TEST(RackDelayColour, TheInputNetworkHasUnitGainAtDcAndX2IsDarker) {
+// The analog network of the committed polynomials against its circuit solved stage by stage at s:
+// the shelf (562 ohm + c8 in series, 13,700 ohm + c5 to ground), the multiple-feedback low-pass
+// (5,490 ohm in and back, 1,210 ohm to the op-amp, c6 to ground, c1 + c2 across), the Sallen-Key
+// low-pass (2,000 ohm + c9 and 10,000 ohm, c3 + c4 to the output, c7 to ground) and the inverting
+// 4,990 ohm stage.
+std::complex<double> circuitResponse(const double (&c)[9], std::complex<double> s) {
+    const std::complex<double> shunt = 13700.0 + 1.0 / (s * c[4]);
+    const std::complex<double> shelf = shunt / (562.0 + c[7] + shunt);
+    // J: (J - 1)/5490 + J s c6 + (J - O)/5490 + J/1210 = 0 with O = -J / (1210 s (c1 + c2)).
+    const std::complex<double> toOutput = -1.0 / (1210.0 * s * (c[0] + c[1]));
+    const std::complex<double> j =
+        (1.0 / 5490.0) / (2.0 / 5490.0 + s * c[5] + 1.0 / 1210.0 - toOutput / 5490.0);
+    const std::complex<double> mfb = toOutput * j;
+    const double r1 = 2000.0 + c[8];
+    const double r2 = 10000.0;
+    const std::complex<double> sallenKey =
+        1.0 / (s * s * r1 * r2 * (c[2] + c[3]) * c[6] + s * c[6] * (r1 + r2) + 1.0);
+    return shelf * mfb * sallenKey * (-4990.0 / 4990.0);
+}
+
+// The network passes DC whole in both modes (its constant terms are 4,990² in the numerator and the
+// denominator, so 4,990² times the binomial row in the digital ones), both pass 1 kHz within 1.5 dB
+// and stay low-passes with the X1 capacitors at 0 without a lift, and X2 is the darker one.
+TEST(RackDelayColour, TheInputNetworkIsItsCircuitWithUnitGainAtDcAndX2IsDarker) {
     for (int mode : {0, 1}) {
-        double b[6];
-        double a[6];
-        RackDelayInputFilter::digitalCoefficients(kComponents[mode], 2.0 * kRate, b, a);
-        const double binomial[6] = {1, 5, 10, 10, 5, 1};
-        for (int j = 0; j < 6; ++j) {
-            EXPECT_DOUBLE_EQ(b[j], 24900100.0 * binomial[j]);
+        double n[6];
+        double d[6];
+        RackDelayInputFilter::analogNetwork(kComponents[mode], n, d);
+        EXPECT_EQ(n[0], 24900100.0) << mode;
+        EXPECT_EQ(d[0], 24900100.0) << mode;
+        for (double f : {100.0, 1000.0, 5000.0, 10000.0, 20000.0, 40000.0}) {
+            const std::complex<double> s(0.0, 2.0 * M_PI * f);
+            std::complex<double> num = 0.0, den = 0.0, power = 1.0;
+            for (int k = 0; k < 6; ++k) {
+                num += n[k] * power;
+                den += d[k] * power;
+                power *= s;
+            }
+            const std::complex<double> circuit = circuitResponse(kComponents[mode], s);
+            EXPECT_NEAR(std::abs(num / den - circuit), 0.0, 1e-9 * std::max(1.0, std::abs(circuit)))
+                << "mode " << mode << ", " << f << " Hz";
         }
         EXPECT_NEAR(networkGain(mode, 0.0), 1.0, 1e-9) << mode;
         EXPECT_GT(networkGain(mode, 1000.0), 0.85) << mode;
+        for (double f = 100.0; f < 20000.0; f *= 1.25) {
+            EXPECT_LT(networkGain(mode, f), 1.01) << "mode " << mode << ", " << f << " Hz";
+        }
         EXPECT_LT(networkGain(mode, 20000.0), networkGain(mode, 5000.0)) << mode;
     }
-    for (double f : {3000.0, 8000.0, 15000.0}) {
+    for (double f : {2000.0, 3000.0, 8000.0, 15000.0}) {
         EXPECT_LT(networkGain(0, f), networkGain(1, f)) << f;
     }
-    EXPECT_GT(networkGain(1, 5000.0), 0.7);
+    EXPECT_GT(networkGain(1, 5000.0), 0.65);
     EXPECT_LT(networkGain(0, 10000.0), 0.2);
 }
 

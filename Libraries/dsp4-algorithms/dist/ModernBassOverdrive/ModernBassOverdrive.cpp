@@ -23,12 +23,17 @@ constexpr float kDriveCeiling = 63.095734f; // 10^1.8
 
 } // namespace
 
+ThreeDli& buildModernBassOverdriveTonestack(ThreeDli& toneStack, int blockSize, float sampleRate) {
+    toneStack = ThreeDli(tables::ModernBassOverdriveToneTable.data(), blockSize, sampleRate);
+    return toneStack;
+}
+
 ModernBassOverdrive::ModernBassOverdrive(int blockSize, float sampleRate, float inputLevel)
     : blockSize(std::max(blockSize, 0)), oversampledSize(this->blockSize * kOversampling),
       inputScale(inputLevel / kFullScale), outputScale(kFullScale),
       level(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
       drive(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)), blend(sampleRate),
-      toneStack(tables::kModernBassOverdriveToneStack, blockSize, sampleRate),
+      toneStack(tables::ModernBassOverdriveToneTable.data(), blockSize, sampleRate),
       oversampledRate(kOversampling * sampleRate),
       presence(tables::kModernBassOverdrivePresenceRows, oversampledSize, oversampledRate),
       sampler(blockSize, kOversampling, kFilterOrder), dcBlocker1(27.0f, sampleRate, 0.0f),
@@ -38,7 +43,9 @@ ModernBassOverdrive::ModernBassOverdrive(int blockSize, float sampleRate, float 
       midCut(-10.8f, 424.0f, 0.513f, sampleRate), dcBlocker2(34.0f, sampleRate, 0.0f),
       dcBlocker3(34.0f, sampleRate, 0.0f), clipper(oversampledSize, 0.0f, 0.0f), driveTaper("t10"),
       dry(lengthOf(blockSize)), oversampled(lengthOf(oversampledSize)), cleanOversampled(lengthOf(oversampledSize)),
-      mono(lengthOf(blockSize)) {}
+      mono(lengthOf(blockSize)) {
+    buildModernBassOverdriveTonestack(toneStack, blockSize, sampleRate);
+}
 
 void ModernBassOverdrive::setLevel(float knob, bool immediate) {
     if (std::isfinite(knob)) {

@@ -15,6 +15,11 @@
 #include "dsp4-math/ThreeDli.h"
 #include "dsp4-math/UpDownSampler.h"
 
+// Builds the bass-treble tone stack in place over the shared constant table (tables/ModernBassOverdriveTables.h):
+// control 1 is bass, control 3 treble; control 2 changes nothing. All three start at 0.5, where the
+// stack is not flat (low -14.85 dB, mid -13.11 dB, high -12.08 dB, corners 320 Hz and 1600 Hz).
+ThreeDli& buildModernBassOverdriveTonestack(ThreeDli& toneStack, int blockSize, float sampleRate);
+
 // Bass overdrive: a fixed pre-emphasis (27 Hz DC blocker, low shelf, 716 Hz notch), then at 3x a
 // low-pass, the presence voicing, the drive gain, a hard limit and the rational clipper, mixed half
 // and half with the clean oversampled signal; back down, a fixed voicing chain, a bass/treble tone

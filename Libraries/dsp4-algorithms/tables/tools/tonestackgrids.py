@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the three-knob tone-stack grids (tables/TonestackGrids.cpp) from their corner and centre rows
-(or, for the FACE_GRIDS, from their centre, face-centre and two corner rows).
+(or, for the FACE_GRIDS, from their centre, face-centre and two corner rows), and the two-knob tables in
+the same layout (PLANE_GRIDS) from their 25 records.
 
 A grid holds, at every bass, mid and treble position 0, 0.25, 0.5, 0.75 and 1, the three band gains
 (linear) and the two crossovers (Hz) of a three-band tone stack; row (b * 5 + m) * 5 + t. Only the
@@ -8,10 +9,12 @@ eight corners (and for some grids the centre) are our own measurements of a netw
 follow from them: each column is interpolated, trilinearly between the corners, plus a bump that
 vanishes on every face of the cube and lifts the centre to its measured row. Working in logarithms
 keeps every gain and crossover positive (grids with gains of 0 work linearly, held at 0 or above),
-and no gain rises above 0.99999 (the stacks are passive).
+and no gain rises above 0.99999 (1 for the grids that measure a gain of 1: the stacks are passive).
+A grid with a stated extent (RANGES) is held within it; the tool refuses to write a grid that misses a
+measured row, falls short of an extent, or has a row whose crossovers are out of order.
 
 Usage: tonestackgrids.py [--check]   (--check: fail when the committed source differs, or a
-measured row is not in its grid as stated)
+measured row or an extent is not in its grid as stated)
 """
 
 import math
@@ -109,24 +112,24 @@ GRIDS = {
             (0, 1, 0): (0.1473, 0.1433, 0.1753, 616.0, 2128.0),
             (0, 0, 1): (0.13486, 0.004, 0.91886, 320.0, 3956.0),
             (1, 1, 1): (0.51416, 0.11816, 0.78616, 96.0, 2800.0),
-            (1, 0, 1): (0.07844, 0.00095, 0.06022, 64.0, 6024.0),
-            (1, 1, 0): (0.13, 0.124, 0.01, 100.0, 2400.0),
-            (0, 1, 1): (0.13402, 0.12402, 0.54602, 788.0, 5680.0),
+            (1, 0, 1): (0.625, 0.002, 0.937, 72.0, 4080.0),
+            (1, 1, 0): (0.56, 0.148, 0.01, 100.0, 1544.0),
+            (0, 1, 1): (0.134, 0.12, 0.6, 1708.0, 3600.0),
         },
         (0.22611, 0.06611, 0.31811, 272.0, 3320.0),
-        False,
+        True,
     ),
     "kSuperDorrickVintageDeepTable": (
         "tables/SuperDorrickTables.h",
         {
             (0, 0, 0): (0.009904, 0.0033516, 0.0033516, 280.0, 2000.0),
             (1, 0, 0): (0.79313, 0.003277, 0.0016389, 92.0, 1056.0),
-            (0, 1, 0): (0.43977, 0.99999, 0.459428, 2148.0, 2164.0),
+            (0, 1, 0): (0.43977, 1.0, 0.459428, 2148.0, 2164.0),
             (0, 0, 1): (8e-07, 8e-07, 0.607384, 612.0, 2148.0),
             (1, 1, 1): (0.669261, 0.344918, 0.819966, 68.0, 2100.0),
-            (1, 1, 0): (0.75, 0.3, 0.002, 80.0, 1500.0),
+            (1, 1, 0): (0.75, 0.3, 0.002, 80.0, 424.0),
             (1, 0, 1): (0.7, 0.002, 0.6, 80.0, 2100.0),
-            (0, 1, 1): (0.3, 0.6, 0.7, 1500.0, 2300.0),
+            (0, 1, 1): (0.3, 0.6, 0.7, 1500.0, 2472.0),
         },
         (0.554762, 0.250076, 0.397505, 132.0, 1672.0),
         True,
@@ -139,9 +142,9 @@ GRIDS = {
             (0, 1, 0): (0.316619, 0.330817, 0.380511, 840.0, 1820.0),
             (0, 0, 1): (0.0071, 9e-07, 0.899931, 624.0, 2056.0),
             (1, 1, 1): (0.583729, 0.246521, 0.995476, 60.0, 1956.0),
-            (1, 1, 0): (0.62, 0.2, 0.003, 64.0, 2000.0),
+            (1, 1, 0): (0.62, 0.2, 0.003, 56.0, 1336.0),
             (1, 0, 1): (0.6, 0.004, 0.9, 64.0, 2100.0),
-            (0, 1, 1): (0.2, 0.3, 0.95, 700.0, 1900.0),
+            (0, 1, 1): (0.2, 0.3, 0.95, 1676.0, 2620.0),
         },
         (0.410878, 0.169509, 0.417977, 124.0, 1624.0),
         True,
@@ -199,6 +202,85 @@ MAX_GAIN = 0.99999
 FACE_LIFTS = {
     "kMarkIICTrebleShiftOnTable": {(0.5, 0.5, 1): (0.076, 0.9453399, 0.5613399, 792.0, 904.0)},
     "kMarkIICTrebleShiftOffTable": {(0.5, 0.5, 1): (0.083609, 0.011609, 0.631609, 464.0, 2528.0)},
+    "kQuenbyTonestackTable": {
+        (0.5, 0, 0.5): (0.22177, 0.004, 0.24577, 200.0, 3440.0),
+        (0.5, 1, 0.5): (0.23137, 0.12737, 0.37937, 400.0, 3252.0),
+    },
+}
+
+# Grids whose gains may reach 1 (a gain measured at 1 is held there, not at MAX_GAIN).
+UNIT_CAP = {"kQuenbyTonestackTable", "kSuperDorrickVintageDeepTable", "kSuperDorrickVintageNotDeepTable"}
+
+# The extent of a column over a whole grid, column -> (lowest, highest) as printed: every row is held
+# within it, and the lowest and the highest row meet it to the digits printed. In every row of these
+# grids the lower crossover lies below the upper one.
+RANGES = {
+    "kQuenbyTonestackTable": {
+        0: ("0.134", "0.625"), 1: ("0.002", "0.148"), 2: ("0.002", "0.937"), 3: ("72", "1708"), 4: ("1544", "4080"),
+    },
+    "kSuperDorrickVintageDeepTable": {3: ("68", "2148"), 4: ("424", "2472")},
+    "kSuperDorrickVintageNotDeepTable": {3: ("56", "1676"), 4: ("1336", "2620")},
+    "ModernBassOverdriveToneTable": {
+        0: ("0.0100001", "0.5873728"), 1: ("0.1122440", "0.2668044"), 2: ("0.0520005", "1"), 3: ("100", "1440"),
+        4: ("108", "2168"),
+    },
+}
+
+# Two-knob tables in the three-control layout: control 2 does nothing, so each holds 25 records
+# [control 1][control 3] (low, mid, high gain, lower and upper corner Hz), written once for every
+# position of control 2. Every record is given; `stated` marks the measured ones, the rest are our own
+# within the table's extent (RANGES) and the ranges each knob end spans (KNOB_END_RANGES).
+PLANE_GRIDS = {
+    "ModernBassOverdriveToneTable": (
+        "tables/ModernBassOverdriveTables.h",
+        [
+            [  # bass 0, treble 0 .. 1
+                (0.02438544, 0.1163864, 0.07238592, 128.0, 928.0),
+                (0.030, 0.1122440, 0.16, 400.0, 1200.0),
+                (0.058, 0.13, 0.30, 700.0, 1500.0),
+                (0.052, 0.145, 0.55, 1100.0, 1750.0),
+                (0.04800048, 0.1508975, 0.8996306, 1440.0, 1952.0),
+            ],
+            [  # bass 0.25
+                (0.09, 0.15, 0.0520005, 150.0, 1000.0),
+                (0.0100001, 0.1951898, 0.1315793, 100.0, 108.0),
+                (0.08, 0.2, 0.25, 260.0, 1300.0),
+                (0.10, 0.17, 0.5, 380.0, 1500.0),
+                (0.12, 0.155, 1.0, 450.0, 1400.0),
+            ],
+            [  # bass 0.5
+                (0.20, 0.16, 0.06, 240.0, 1300.0),
+                (0.19, 0.2, 0.14, 280.0, 1500.0),
+                (0.1809315, 0.2209319, 0.2489322, 320.0, 1600.0),
+                (0.175, 0.2668044, 0.55, 360.0, 1500.0),
+                (0.1700017, 0.1508975, 1.0, 412.0, 1308.0),
+            ],
+            [  # bass 0.75
+                (0.38, 0.155, 0.065, 230.0, 1300.0),
+                (0.36, 0.19, 0.14, 260.0, 1500.0),
+                (0.35, 0.23, 0.26, 280.0, 2168.0),
+                (0.34, 0.2, 0.45, 250.0, 1400.0),
+                (0.33, 0.17, 0.9, 200.0, 1400.0),
+            ],
+            [  # bass 1
+                (0.5873728, 0.1508975, 0.07136771, 220.0, 1428.0),
+                (0.57, 0.17, 0.13, 180.0, 1000.0),
+                (0.55, 0.2, 0.25, 150.0, 600.0),
+                (0.5737603, 0.1508975, 0.4177588, 116.0, 148.0),
+                (0.5210255, 0.2463535, 0.8250285, 136.0, 1428.0),
+            ],
+        ],
+        {(0, 0), (2, 2), (4, 4), (4, 0), (0, 4), (1, 1), (4, 3), (2, 4)},
+    ),
+}
+
+# (table, control index 0 or 2, grid step 0 or 4, column) -> (lowest, highest) as printed: the span of a
+# column along one end of a knob.
+KNOB_END_RANGES = {
+    ("ModernBassOverdriveToneTable", 0, 0, 0): ("0.024", "0.058"),
+    ("ModernBassOverdriveToneTable", 0, 4, 0): ("0.521", "0.587"),
+    ("ModernBassOverdriveToneTable", 2, 0, 2): ("0.052", "0.072"),
+    ("ModernBassOverdriveToneTable", 2, 4, 2): ("0.825", "1"),
 }
 
 # Grids known at their centre, the six face centres and two opposite corners (bass, mid, treble) ->
@@ -270,7 +352,7 @@ def face_lift(point, x):
     return lift
 
 
-def value(corners, centre, logarithmic, column, b, m, t, faces=None):
+def value(corners, centre, logarithmic, column, b, m, t, faces=None, cap=MAX_GAIN, ranges=None):
     lifted = trilinear(corners, column, b, m, t, logarithmic)
     if centre is not None:
         bump = 64.0 * b * (1 - b) * m * (1 - m) * t * (1 - t)
@@ -280,16 +362,60 @@ def value(corners, centre, logarithmic, column, b, m, t, faces=None):
         target = math.log(row[column]) if logarithmic else row[column]
         lifted += face_lift(point, (b, m, t)) * (target - trilinear(corners, column, *point, logarithmic))
     v = math.exp(lifted) if logarithmic else max(lifted, 0.0)
-    return min(v, MAX_GAIN) if column < 3 else v
+    v = min(v, cap) if column < 3 else v
+    if ranges and column in ranges:
+        low, high = ranges[column]
+        v = min(max(v, float(low)), float(high))
+    return v
 
 
-def grid(corners, centre, logarithmic, faces=None):
+def grid(corners, centre, logarithmic, faces=None, cap=MAX_GAIN, ranges=None):
     rows = []
     for i in range(5):
         for j in range(5):
             for k in range(5):
-                rows.append([f32(value(corners, centre, logarithmic, c, i / 4, j / 4, k / 4, faces)) for c in range(5)])
+                rows.append([f32(value(corners, centre, logarithmic, c, i / 4, j / 4, k / 4, faces, cap, ranges))
+                             for c in range(5)])
     return rows
+
+
+def plane_grid(records):
+    return [[f32(v) for v in records[i][k]] for i in range(5) for _ in range(5) for k in range(5)]
+
+
+def printed(text):
+    """The digits after the point of a printed figure."""
+    return len(text.split(".")[1]) if "." in text else 0
+
+
+def meets(value, text):
+    return round(value, printed(text)) == round(float(text), printed(text))
+
+
+def extent_faults(name, rows):
+    """What departs from the grid's stated extents: a column outside or short of its range, a row whose
+    crossovers are not in order, a knob end outside or short of its span."""
+    faults = []
+    for column, (low, high) in RANGES.get(name, {}).items():
+        values = [row[column] for row in rows]
+        if min(values) < f32(float(low)) or max(values) > f32(float(high)):
+            faults.append(f"{name} column {column} leaves {low} .. {high}")
+        if not meets(min(values), low) or not meets(max(values), high):
+            faults.append(f"{name} column {column} spans {min(values)} .. {max(values)}, not {low} .. {high}")
+    if name in RANGES:
+        for n, row in enumerate(rows):
+            if not row[3] < row[4]:
+                faults.append(f"{name} row {n}: lower crossover {row[3]} not below upper {row[4]}")
+    for (table, control, step, column), (low, high) in KNOB_END_RANGES.items():
+        if table != name:
+            continue
+        values = [row[column] for n, row in enumerate(rows) if (n // 25 if control == 0 else n % 5) == step]
+        if min(values) < float(low) - 0.5 * 10 ** -printed(low) or max(values) > float(high) + 0.5 * 10 ** -printed(high):
+            faults.append(f"{name} control {control + 1} at {step}/4, column {column}, leaves {low} .. {high}")
+        if not meets(min(values), low) or not meets(max(values), high):
+            faults.append(f"{name} control {control + 1} at {step}/4, column {column}, spans "
+                          f"{min(values)} .. {max(values)}, not {low} .. {high}")
+    return faults
 
 
 def face_grid(rows_by_point):
@@ -325,7 +451,7 @@ def face_grid(rows_by_point):
 
 
 def source(grids):
-    headers = sorted({grid[0] for grid in list(GRIDS.values()) + list(FACE_GRIDS.values())})
+    headers = sorted({grid[0] for grid in list(GRIDS.values()) + list(FACE_GRIDS.values()) + list(PLANE_GRIDS.values())})
     lines = ["// Written by tables/tools/tonestackgrids.py from the corner and centre rows it holds; do not edit."]
     lines += [f'#include "{h}"' for h in headers] + ["", "// clang-format off", "namespace tables {", ""]
     for name, rows in grids.items():
@@ -342,7 +468,8 @@ def main():
     grids = {}
     for name, (_, corners, centre, logarithmic) in GRIDS.items():
         faces = FACE_LIFTS.get(name, {})
-        rows = grid(corners, centre, logarithmic, faces)
+        cap = 1.0 if name in UNIT_CAP else MAX_GAIN
+        rows = grid(corners, centre, logarithmic, faces, cap, RANGES.get(name))
         measured = list(corners.items()) + ([((0.5, 0.5, 0.5), centre)] if centre is not None else [])
         measured += list(faces.items())
         for (b, m, t), row in measured:
@@ -361,6 +488,12 @@ def main():
                     print(f"{name} row {b, m, t} column {c}: {got[c]} instead of {row[c]}", file=sys.stderr)
                     return 1
         grids[name] = rows
+    for name, (_, records, _) in PLANE_GRIDS.items():
+        grids[name] = plane_grid(records)
+    faults = [fault for name, rows in grids.items() for fault in extent_faults(name, rows)]
+    if faults:
+        print("\n".join(faults), file=sys.stderr)
+        return 1
     text = source(grids)
     if "--check" in sys.argv[1:]:
         with open(OUTPUT, encoding="utf-8") as f:
