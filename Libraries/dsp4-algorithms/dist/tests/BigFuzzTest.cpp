@@ -43,9 +43,9 @@ Factory factoryOf(const Knobs& k) {
 // lines of slope -0.0841 beyond, continuous at the edges.
 TEST(BigFuzz, TransferCurveIsAnInvertingOddSoftClipper) {
     BigFuzz fuzz(kBlock, kRate);
-    EXPECT_NEAR(fuzz.curve(1e-5) / 1e-5, -48.515, 1.5);
-    EXPECT_NEAR(fuzz.curve(0.01), -0.1427, 0.005);
-    EXPECT_NEAR(fuzz.curve(0.31), -0.2468, 1e-3);
+    EXPECT_NEAR(fuzz.curve(1e-5) / 1e-5, -48.515, 0.01);
+    EXPECT_NEAR(fuzz.curve(0.01), -0.1427, 5e-5);
+    EXPECT_NEAR(fuzz.curve(0.31), -0.2468, 5e-5);
     EXPECT_NEAR(fuzz.curve(std::nextafter(0.31, 1.0)), fuzz.curve(0.31), 1e-4);
     EXPECT_NEAR(fuzz.curve(1.31) - fuzz.curve(0.31), -0.0841322, 1e-4);
     for (double x : {0.003, 0.05, 0.2, 0.5}) {

@@ -20,9 +20,32 @@ The data format, one statement a line, '#' to the end of a line is a comment:
     below|above line <m> <b>          end row: m·x + b
     below|above row <a> <b> <c> <d>   end row: a·x³ + b·x² + c·x + d
     monotone increasing|decreasing    the fitted curve may not turn over [lo, hi]
-    tolerance <t>                     largest allowed |table(x) - y| at a stated point (default 1e-3)
-    point <x> <y>                     a stated point; a point outside [lo, hi] is checked against the
-                                      end row there (the clamped value for piecewise without end rows)
+    tolerance <t>                     largest allowed |table(x) - y| at a sketch point (default 1e-3)
+    point <x> <y>                     our own sketch point, held to the tolerance; a point outside
+                                      [lo, hi] is checked against the end row there (the clamped value
+                                      for piecewise without end rows)
+    point <x> <y> stated              a stated point: the table meets it to half a unit in the last digit
+                                      of y as written ("-0.1427" binds to 0.00005, "-2.2e-5" to 5e-7)
+    slope <x> <m> stated              a stated slope of the table (its derivative at x, in output units),
+                                      held to half a unit in the last digit of m as written
+    row <k> <a> <b> <c> <d> stated    a stated table row (cubic, quadratic, linear, constant, before the
+                                      output scale): written into the table as it stands, rounded to a
+                                      32-bit float only. k counts the table's rows, the end rows included
+                                      (a spline's row N - 1 is the row below, N the row above; a piecewise
+                                      curve's 8 and 9), so a stated end row takes the place of below/above
+    symmetric odd|even                the rows are odd (or even) about x = 0: row k and its mirror row
+                                      share the cubic and linear coefficients and have opposite quadratic
+                                      and constant ones (odd), or the other way round (even)
+
+A stated value binds: no tolerance loosens it. The tool fills only the rows that are not stated. At
+every knot a stated row shares with a fitted row, the fitted row takes its value and slope from the
+stated row, so the table stays continuous and smooth there; sketch points inside the span of a stated
+row play no part in the fit (they are still checked). The curve the rows are cut from passes through
+every point and keeps a stated slope at a point; where a stated point or slope lies inside a fitted
+row, the slopes and values at that row's knots move until the row itself meets it, and its constant
+is rounded to the float (of the few nearest) with which the row, evaluated in floats, comes closest.
+With a symmetry, the mirror of a stated row is its mirror image unless it is stated itself, and every
+fitted row is the mirror image of its partner.
 
 Between the points the curve is a cubic Hermite interpolant: slopes by three-point differences, or,
 for a monotone curve, limited as Fritsch and Carlson do so that it cannot overshoot. At a range end with
@@ -30,10 +53,12 @@ an end row the slope is the end row's, so the table joins its end rows smoothly.
 Hermite cubic between two neighbouring knots (the uniform knots of a spline, the breakpoints of a
 piecewise curve), written in the input x itself as the evaluators expect.
 
-Usage: fitcurves.py [--check]   (--check: fail when a committed output differs from what the data gives
-or a fitted table misses a stated point; without it, write the outputs)
+Usage: fitcurves.py [--check]   (--check: fail when a committed output differs from what the data gives,
+a fitted table misses a point, a slope or a symmetry, or a stated row is not in it as stated; without
+it, write the outputs)
 """
 
+import decimal
 import math
 import os
 import struct
@@ -80,9 +105,36 @@ class Curve:
         self.monotone = None
         self.tolerance = 1e-3
         self.points = []
+        self.stated_points = {}  # x -> (y as written, half a unit in its last digit)
+        self.stated_slopes = []  # (x, m, m as written, half a unit in its last digit)
+        self.stated_rows = {}  # row index -> [a, b, c, d] as written (table units)
+        self.symmetry = None
+
+    @property
+    def row_count(self):
+        if self.form == "spline":
+            return self.points_count + 1
+        return 10 if self.end_rows else 8
+
+    @property
+    def segments(self):
+        return self.points_count - 1 if self.form == "spline" else 8
+
+    def end_row(self, side):
+        """The row below (0) or above (1) the range in table units, stated or not; None without one."""
+        k = self.segments + side
+        if k in self.stated_rows:
+            return self.stated_rows[k]
+        row = self.below if side == 0 else self.above
+        return None if row is None else [v / self.scale for v in row]
 
     def fail(self, message):
         raise CurveError(f"{self.origin}: curve {self.name}: {message}")
+
+
+def half_unit(text):
+    """Half a unit in the last digit of a number as written: "-0.1427" gives 0.00005."""
+    return 0.5 * 10.0 ** decimal.Decimal(text).as_tuple().exponent
 
 
 def parse_row(curve, words):
@@ -135,7 +187,27 @@ def parse(path):
                 elif word == "tolerance":
                     curve.tolerance = float(rest[0])
                 elif word == "point":
-                    curve.points.append((float(rest[0]), float(rest[1])))
+                    if len(rest) not in (2, 3) or rest[2:] not in ([], ["stated"]):
+                        curve.fail(f"a point is 'point x y' or 'point x y stated', not {line!r}")
+                    x = float(rest[0])
+                    curve.points.append((x, float(rest[1])))
+                    if rest[2:] == ["stated"]:
+                        curve.stated_points[x] = (rest[1], half_unit(rest[1]))
+                elif word == "slope":
+                    if len(rest) != 3 or rest[2] != "stated":
+                        curve.fail(f"a slope is 'slope x m stated', not {line!r}")
+                    curve.stated_slopes.append((float(rest[0]), float(rest[1]), rest[1], half_unit(rest[1])))
+                elif word == "row":
+                    if len(rest) != 6 or rest[5] != "stated":
+                        curve.fail(f"a row is 'row k a b c d stated', not {line!r}")
+                    k = int(rest[0])
+                    if k in curve.stated_rows:
+                        curve.fail(f"row {k} is stated twice")
+                    curve.stated_rows[k] = [float(w) for w in rest[1:5]]
+                elif word == "symmetric":
+                    if rest not in (["odd"], ["even"]):
+                        curve.fail("symmetric is 'odd' or 'even'")
+                    curve.symmetry = rest[0]
                 else:
                     raise CurveError(f"{origin}: unknown statement {word!r}")
             except (IndexError, ValueError):
@@ -152,7 +224,13 @@ def validate(c):
         c.fail("needs a range lo < hi")
     if c.scale == 0.0:
         c.fail("a scale of 0 makes every point unreachable")
-    if c.form == "spline" and (c.below is None or c.above is None):
+    for k in sorted(c.stated_rows):
+        if not 0 <= k < c.row_count:
+            c.fail(f"row {k} is stated but the table has rows 0 to {c.row_count - 1}")
+        if k >= c.segments and (c.below, c.above)[k - c.segments] is not None:
+            c.fail(f"row {k} is the row {('below', 'above')[k - c.segments]} the range: state it once")
+    has_ends = [c.end_row(side) is not None for side in (0, 1)]
+    if c.form == "spline" and not all(has_ends):
         c.fail("a spline table has a row below and a row above its range: state both")
     if c.form == "piecewise":
         if c.breakpoints is None or len(c.breakpoints) != 7:
@@ -160,13 +238,64 @@ def validate(c):
         knots = [c.lo] + c.breakpoints + [c.hi]
         if any(not a < b for a, b in zip(knots, knots[1:])):
             c.fail("the breakpoints must ascend strictly inside the range")
-        if c.end_rows != (c.below is not None and c.above is not None):
+        if c.end_rows != all(has_ends) or (any(has_ends) and not all(has_ends)):
             c.fail("'piecewise endrows' needs both end rows, and end rows need 'piecewise endrows'")
+    if c.symmetry:
+        knots = knots_of(c)
+        if any(abs(a + b) > 1e-12 * (c.hi - c.lo) for a, b in zip(knots, reversed(knots))):
+            c.fail(f"a {c.symmetry} curve needs knots symmetric about 0")
     inside = sorted(p for p in c.points if c.lo <= p[0] <= c.hi)
-    if len(inside) < 2:
-        c.fail("needs at least two points inside its range")
     if any(a[0] == b[0] for a, b in zip(inside, inside[1:])):
         c.fail("two points at the same x")
+    if len(fit_points(c)) < 2 and any(k not in rows_stated(c) for k in range(c.segments)):
+        c.fail("needs at least two points inside its range")
+
+
+def mirror_row(row, symmetry):
+    a, b, c, d = row
+    return [a, -b, c, -d] if symmetry == "odd" else [-a, b, -c, d]
+
+
+def rows_stated(c):
+    """The table rows fixed by the data: the stated ones and, with a symmetry, their mirror images."""
+    rows = dict(c.stated_rows)
+    if c.symmetry:
+        last = c.segments - 1
+        for k, row in c.stated_rows.items():
+            mirror = last - k if k < c.segments else 2 * c.segments + 1 - k
+            rows.setdefault(mirror, mirror_row(row, c.symmetry))
+    return rows
+
+
+def anchors_of(c):
+    """Knot x -> (value, slope) in table units, taken from the stated rows that meet the knot. At a knot
+    between two stated rows the row the evaluation uses there (the upper one inside the range) counts."""
+    stated = rows_stated(c)
+    knots = knots_of(c)
+    last = len(knots) - 1
+    anchors = {}
+    for j, x in enumerate(knots):
+        candidates = [j, j - 1] if 0 < j < last else ([0, c.segments] if j == 0 else [j - 1, c.segments + 1])
+        for k in candidates:
+            if k in stated:
+                row = [f32(v) for v in stated[k]]
+                anchors[x] = (row_value(row, x), row_slope(row, x))
+                break
+    return anchors
+
+
+def fit_points(c):
+    """The points the fit passes through: the points inside the range, less those inside the span of a
+    stated row (the row holds there), and the knots of the stated rows, each with its fixed slope or
+    None. Sorted by x, in table units."""
+    stated = rows_stated(c)
+    knots = knots_of(c)
+    spans = [(knots[k], knots[k + 1]) for k in stated if k < c.segments]
+    anchors = anchors_of(c)
+    pts = [(x, y / c.scale, None) for x, y in c.points
+           if c.lo <= x <= c.hi and x not in anchors and not any(a < x < b for a, b in spans)]
+    pts += [(x, value, slope) for x, (value, slope) in anchors.items()]
+    return sorted(pts)
 
 
 def row_value(row, x):
@@ -191,12 +320,17 @@ def limit_monotone(y0, y1, m0, m1, h):
 
 
 class Interpolant:
-    """The cubic Hermite curve through the points inside the range, in output units / scale."""
+    """The cubic Hermite curve through the points of the fit (fit_points), in output units / scale.
+    The knots of stated rows keep their rows' slopes, and a stated slope at a point is kept there."""
 
     def __init__(self, c):
-        pts = sorted((x, y / c.scale) for x, y in c.points if c.lo <= x <= c.hi)
+        pts = fit_points(c)
         self.x = [p[0] for p in pts]
         self.y = [p[1] for p in pts]
+        fixed = {x: slope for x, _, slope in pts if slope is not None}
+        for x, slope, _, _ in c.stated_slopes:
+            if x in self.x and x not in fixed:
+                fixed[x] = slope / c.scale
         n = len(pts)
         secants = [(self.y[i + 1] - self.y[i]) / (self.x[i + 1] - self.x[i]) for i in range(n - 1)]
         m = [0.0] * n
@@ -209,9 +343,16 @@ class Interpolant:
             m[0] = row_slope(c.below, c.lo)
         if c.above is not None and self.x[-1] == c.hi:
             m[-1] = row_slope(c.above, c.hi)
+        for i, x in enumerate(self.x):
+            if x in fixed:
+                m[i] = fixed[x]
         if c.monotone:
             for i in range(n - 1):
-                m[i], m[i + 1] = limit_monotone(self.y[i], self.y[i + 1], m[i], m[i + 1], self.x[i + 1] - self.x[i])
+                m0, m1 = limit_monotone(self.y[i], self.y[i + 1], m[i], m[i + 1], self.x[i + 1] - self.x[i])
+                if self.x[i] not in fixed:
+                    m[i] = m0
+                if self.x[i + 1] not in fixed:
+                    m[i + 1] = m1
         self.m = m
 
     def segment(self, x):
@@ -254,20 +395,137 @@ def knots_of(c):
     return [c.lo] + c.breakpoints + [c.hi]
 
 
+def solve(matrix, rhs):
+    """Gaussian elimination with partial pivoting for the few targets of one row."""
+    n = len(rhs)
+    a = [row[:] + [rhs[i]] for i, row in enumerate(matrix)]
+    for col in range(n):
+        pivot = max(range(col, n), key=lambda r: abs(a[r][col]))
+        a[col], a[pivot] = a[pivot], a[col]
+        for r in range(n):
+            if r != col and a[col][col] != 0.0:
+                factor = a[r][col] / a[col][col]
+                a[r] = [x - factor * y for x, y in zip(a[r], a[col])]
+    return [a[i][n] / a[i][i] if a[i][i] != 0.0 else 0.0 for i in range(n)]
+
+
+def meet_stated_points(c, knots, anchors, stated, ends, cut):
+    """A row cut between two knots need not pass through a stated point between them, though the
+    interpolant does. Where a fitted row misses its stated points or slopes by more than a quarter of
+    their precision, change the slopes (and, less willingly, the values) at its free knots by the least
+    that makes it meet them all; the neighbouring rows share the knots, so the table stays continuous and
+    smooth. A knot is free unless a stated row meets it or it joins an end row, and a stated point or
+    slope on a knot holds that value or slope; under a symmetry the mirror knots follow."""
+    last = len(knots) - 1
+    odd = c.symmetry == "odd"
+    by_row = {}
+    for x, y in c.points:
+        if x in c.stated_points and knots[0] < x < knots[-1] and x not in knots:
+            k = max(j for j in range(last) if knots[j] < x)
+            if k not in stated:
+                by_row.setdefault(k, []).append((x, y / c.scale, c.stated_points[x][1] / abs(c.scale), False))
+    for x, m, _, half in c.stated_slopes:
+        if knots[0] < x < knots[-1] and x not in knots:
+            k = max(j for j in range(last) if knots[j] < x)
+            if k not in stated:
+                by_row.setdefault(k, []).append((x, m / c.scale, half / abs(c.scale), True))
+    joins = {0: c.below is not None, last: c.above is not None}
+    free = lambda j: knots[j] not in anchors and not joins.get(j, False)
+    # A stated point on a knot holds that knot's value, a stated slope on a knot its slope.
+    held_values = {x for x in c.stated_points}
+    held_slopes = {x for x, _, _, _ in c.stated_slopes}
+    for _ in range(100 if by_row else 0):
+        moved = False
+        for k, points in sorted(by_row.items()):
+            h = knots[k + 1] - knots[k]
+            row = cut(k)
+            # A slope target counts in value units across the row (times h), like its basis below.
+            misses = [(y - row_slope(row, x)) * h if slope else y - row_value(row, x) for x, y, _, slope in points]
+            if all(abs(m) <= 0.25 * half * (h if slope else 1.0) for m, (_, _, half, slope) in zip(misses, points)):
+                continue  # met with room to spare for the rounding to floats: leave the sketch alone
+            moved = True
+            # The changes: value at k, slope at k (times h), value at k + 1, slope at k + 1 (times h).
+            dofs = [d for d, j in ((0, k), (1, k), (2, k + 1), (3, k + 1))
+                    if free(j) and knots[j] not in (held_values if d % 2 == 0 else held_slopes)]
+            if not dofs:
+                continue  # pinned at both ends: the check reports the miss
+            def basis(t, slope):
+                if slope:
+                    return [6 * t**2 - 6 * t, 3 * t**2 - 4 * t + 1, -6 * t**2 + 6 * t, 3 * t**2 - 2 * t]
+                return [2 * t**3 - 3 * t**2 + 1, t**3 - 2 * t**2 + t, -2 * t**3 + 3 * t**2, t**3 - t**2]
+            # Slopes first: a value change costs fifty times a slope change of the same effect, so knot
+            # values (and the sketch points on them) move only where slopes alone would have to swing.
+            scales = [0.02 if d % 2 == 0 else 1.0 for d in dofs]
+            a = [[basis((x - knots[k]) / h, slope)[d] * s for d, s in zip(dofs, scales)] for x, _, _, slope in points]
+            # A point that the free knots barely reach (right beside a held knot) is left to the check:
+            # meeting it would swing the far knot without bound.
+            reach = [sum(v * v for v in r) for r in a]
+            if min(reach) < 1e-6:
+                keep = [i for i, r in enumerate(reach) if r >= 1e-6]
+                a, misses = [a[i] for i in keep], [misses[i] for i in keep]
+                if not a:
+                    continue
+            gram = [[sum(p * q for p, q in zip(ri, rj)) + (1e-12 if i == j else 0.0) for j, rj in enumerate(a)]
+                    for i, ri in enumerate(a)]
+            weights = solve(gram, misses)
+            for n, d in enumerate(dofs):
+                change = scales[n] * sum(weights[i] * a[i][n] for i in range(len(a)))
+                j = k if d < 2 else k + 1
+                v, m = ends[j]
+                ends[j] = (v + change, m) if d % 2 == 0 else (v, m + change / h)
+                if c.symmetry and last - j != j:
+                    vm, mm = ends[last - j]
+                    same = (d % 2 == 1) == odd  # odd curves: slopes mirror as they are, values negated
+                    ends[last - j] = (vm + (change if same else -change), mm) if d % 2 == 0 else \
+                        (vm, mm + (change if same else -change) / h)
+        if not moved:
+            break
+    return [(k, x, y) for k, points in by_row.items() for x, y, _, slope in points if not slope]
+
 def fit(c):
+    """The table rows: the stated rows as written, the others cut from the interpolant at the knots."""
     curve = Interpolant(c)
     knots = knots_of(c)
-    ends = [curve.value_and_slope(x) for x in knots]
-    rows = []
-    for k in range(len(knots) - 1):
+    anchors = anchors_of(c)
+    stated = rows_stated(c)
+    ends = [anchors[x] if x in anchors else curve.value_and_slope(x) for x in knots]
+    last = len(knots) - 1
+    if c.symmetry:
+        sign = -1.0 if c.symmetry == "odd" else 1.0
+        sketch = list(ends)
+        for j in range(last + 1):
+            if knots[j] not in anchors and knots[last - j] not in anchors:
+                (v, m), (vm, mm) = sketch[j], sketch[last - j]
+                ends[j] = ((v + sign * vm) / 2.0, (m - sign * mm) / 2.0)
+
+    def cut(k):
         (y0, m0), (y1, m1) = ends[k], ends[k + 1]
         if c.monotone:
-            m0, m1 = limit_monotone(y0, y1, m0, m1, knots[k + 1] - knots[k])
-        rows.append(hermite_row(knots[k], knots[k + 1], y0, y1, m0, m1))
-    if c.below is not None:
-        rows.append([v / c.scale for v in c.below])
-        rows.append([v / c.scale for v in c.above])
-    return [[f32(v) for v in row] for row in rows]
+            l0, l1 = limit_monotone(y0, y1, m0, m1, knots[k + 1] - knots[k])
+            m0 = m0 if knots[k] in anchors else l0
+            m1 = m1 if knots[k + 1] in anchors else l1
+        return hermite_row(knots[k], knots[k + 1], y0, y1, m0, m1)
+
+    targets = meet_stated_points(c, knots, anchors, stated, ends, cut)
+    rows = []
+    for k in range(last):
+        if k in stated:
+            rows.append(stated[k])
+            continue
+        if c.symmetry and last - 1 - k < k:
+            rows.append(mirror_row(rows[last - 1 - k], c.symmetry))
+            continue
+        row = [f32(v) for v in cut(k)]
+        if c.symmetry and last - 1 - k == k:
+            # The middle row is its own mirror image: odd has no even terms, even no odd ones.
+            row = [row[0], 0.0, row[2], 0.0] if c.symmetry == "odd" else [0.0, row[1], 0.0, row[3]]
+        rows.append(row)
+    for side in range(c.row_count - c.segments):
+        k = c.segments + side
+        rows.append(stated[k] if k in stated else [v / c.scale for v in (c.below, c.above)[side]])
+    rows = [[f32(v) for v in row] for row in rows]
+    round_onto_stated_points(c, rows, [(k, x, y * c.scale) for k, x, y in targets])
+    return rows
 
 
 class Table:
@@ -285,30 +543,77 @@ class Table:
             return self.spline(x)
         return self.piecewise(x)
 
-    def spline(self, x):
-        n = self.c.points_count
-        if x > self.hi:
-            r = self.rows[n]
-        elif x < self.lo:
-            r = self.rows[n - 1]
-        else:
+    def row_index(self, x):
+        """The row the evaluator uses at x (a 32-bit float); None where a piecewise curve clamps."""
+        if self.c.form == "spline":
+            n = self.c.points_count
+            if x > self.hi:
+                return n
+            if x < self.lo:
+                return n - 1
             position = f32(f32(f32(n - 1) / f32(self.hi - self.lo)) * f32(x - self.lo))
-            r = self.rows[n - 2 if position >= n - 1 else int(position)]
+            return n - 2 if position >= n - 1 else int(position)
+        if self.c.end_rows and x > self.hi:
+            return 9
+        if self.c.end_rows and x < self.lo:
+            return 8
+        if x > self.hi or x < self.lo:
+            return None
+        return sum(1 for b in self.breakpoints if x > b)
+
+    def slope(self, x):
+        """The table's derivative at x in output units, from the row used there."""
+        x = f32(x)
+        k = self.row_index(x)
+        return 0.0 if k is None else row_slope(self.rows[k], x) * self.scale
+
+    def spline(self, x):
+        return evaluate_row(self.c, self.rows[self.row_index(x)], x)
+
+    def piecewise(self, x):
+        if not (self.c.end_rows and (x > self.hi or x < self.lo)):
+            x = min(max(x, self.lo), self.hi)
+        return evaluate_row(self.c, self.rows[self.row_index(x)], x)
+
+
+def evaluate_row(c, r, x):
+    """One row at a 32-bit float x, every operation rounded as the C++ evaluator of the form rounds it."""
+    if c.form == "spline":
         xx = f32(x * x)
         total = f32(f32(f32(xx * x) * r[0]) + f32(xx * r[1]))
         total = f32(f32(total + r[3]) + f32(x * r[2]))
-        return f32(total * self.scale)
+        return f32(total * f32(c.scale))
+    value = f32(f32(f32(f32(f32(f32(r[0] * x) + r[1]) * x) + r[2]) * x) + r[3])
+    return f32(value * f32(c.scale))
 
-    def piecewise(self, x):
-        if self.c.end_rows and x > self.hi:
-            r = self.rows[9]
-        elif self.c.end_rows and x < self.lo:
-            r = self.rows[8]
-        else:
-            x = min(max(x, self.lo), self.hi)
-            r = self.rows[sum(1 for b in self.breakpoints if x > b)]
-        value = f32(f32(f32(f32(f32(f32(r[0] * x) + r[1]) * x) + r[2]) * x) + r[3])
-        return f32(value * self.scale)
+
+def f32_step(value, steps):
+    """The float `steps` units in the last place away from value (towards +inf for positive steps)."""
+    bits = struct.unpack("<i", struct.pack("<f", value))[0]
+    bits = bits + steps if bits >= 0 else bits - steps
+    return struct.unpack("<f", struct.pack("<i", bits))[0]
+
+
+def round_onto_stated_points(c, rows, targets):
+    """Rounding a fitted row to floats can cost a stated point more than half a unit of its last digit
+    where the terms are large. Pick, among the floats next to the rounded constant, the one with which
+    the row (evaluated as the C++ evaluator does) comes closest to the row's stated points."""
+    by_row = {}
+    for k, x, y in targets:
+        by_row.setdefault(k, []).append((f32(x), y))
+    last = c.segments - 1
+    for k, points in sorted(by_row.items()):
+        source, sign = k, 1.0
+        if c.symmetry and last - k < k:
+            source, sign = last - k, (-1.0 if c.symmetry == "odd" else 1.0)
+        def miss(d):
+            row = rows[k][:3] + [sign * d]
+            return max(abs(evaluate_row(c, row, x) - y) for x, y in points)
+        d0 = rows[source][3]
+        best = min(range(-16, 17), key=lambda n: (miss(sign * f32_step(d0, n)), abs(n)))
+        rows[source][3] = f32_step(d0, best)
+        if source != k:
+            rows[k] = mirror_row(rows[source], c.symmetry)
 
 
 def check(c, rows):
@@ -317,9 +622,39 @@ def check(c, rows):
     table = Table(c, rows)
     for x, y in c.points:
         got = table(x)
-        if not abs(got - y) <= c.tolerance:
+        if x in c.stated_points:
+            text, half = c.stated_points[x]
+            # Half a unit as written, widened by the rounding of the decimal itself only.
+            if not abs(got - y) <= half * (1.0 + 1e-9):
+                problems.append(f"{c.origin}: curve {c.name}: at x = {x:g} the table gives {got:.9g}, "
+                                f"the stated value is {text} (to within {half:g})")
+        elif not abs(got - y) <= c.tolerance:
             problems.append(f"{c.origin}: curve {c.name}: at x = {x:g} the table gives {got:.7g}, "
                             f"the point says {y:.7g} (tolerance {c.tolerance:g})")
+    for x, m, text, half in c.stated_slopes:
+        got = table.slope(x)
+        if not abs(got - m) <= half * (1.0 + 1e-9):
+            problems.append(f"{c.origin}: curve {c.name}: at x = {x:g} the table's slope is {got:.9g}, "
+                            f"the stated slope is {text} (to within {half:g})")
+    for k, row in sorted(c.stated_rows.items()):
+        if rows[k] != [f32(v) for v in row]:
+            problems.append(f"{c.origin}: curve {c.name}: row {k} of the table is "
+                            f"{' '.join(f'{v:.9g}' for v in rows[k])}, the stated row is "
+                            f"{' '.join(f'{v:.9g}' for v in row)}")
+    if c.symmetry:
+        last = c.segments - 1
+        pairs = [(k, last - k) for k in range(last // 2 + 1)] + [(c.segments, c.segments + 1)] * (c.row_count > c.segments)
+        for k, mirror in pairs:
+            if rows[mirror] != mirror_row(rows[k], c.symmetry):
+                problems.append(f"{c.origin}: curve {c.name}: rows {k} and {mirror} are not {c.symmetry} mirror images")
+    for side, (name, x) in enumerate((("below", c.lo), ("above", c.hi))):
+        k = c.segments + side
+        if k in c.stated_rows:
+            inside = table(x)
+            outside = row_value([f32(v) for v in c.stated_rows[k]], x) * c.scale
+            if not abs(inside - outside) <= c.tolerance:
+                problems.append(f"{c.origin}: curve {c.name}: the table gives {inside:.7g} at {x:g} but its stated row "
+                                f"{name} gives {outside:.7g}")
     for name, row, x in (("below", c.below, c.lo), ("above", c.above, c.hi)):
         if row is not None:
             inside = table(x)
@@ -354,12 +689,22 @@ def render(stem, curves, fitted):
     banner = [f"// Generated by tables/tools/fitcurves.py from fitted/{stem}.curves; do not edit.",
               "// These curves are our own: fitted to the sample points and end rows of the data file, not",
               "// measured data. Change the data file and run the tool to change them."]
+    if any(c.stated_rows or c.stated_points or c.stated_slopes for c in curves):
+        banner[1:] = ["// Stated rows are copied from the data file as written and every stated point and slope is",
+                      "// met; the other rows are fitted to our own sketch points. Change the data file and run the",
+                      "// tool to change them."]
     h = ["#pragma once", ""] + banner + ["", "// clang-format off", '#include "tables/fitted/FittedCurve.h"', "",
                                          "namespace tables {", ""]
     cpp = [f'#include "tables/fitted/{stem}Curves.h"', ""] + banner + ["", "// clang-format off",
                                                                      "namespace tables {", ""]
     for c, rows in zip(curves, fitted):
         h += [f"// {note}" for note in c.notes] + [f"// {describe(c)}, output scale {c.scale:g}."]
+        if c.stated_rows:
+            mirrors = sorted(set(rows_stated(c)) - set(c.stated_rows))
+            text = f"// Stated rows: {', '.join(str(k) for k in sorted(c.stated_rows))}"
+            if mirrors:
+                text += f"; their mirror images: {', '.join(str(k) for k in mirrors)}"
+            h.append(text + "; the others are fitted.")
         scale, lo, hi = literal(c.scale), literal(c.lo), literal(c.hi)
         body = ["    {"] + [f"        {{{', '.join(literal(v) for v in row)}}}," for row in rows] + ["    },"]
         if c.form == "spline":

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Cases for fitcurves.py: fitting, the checks against stated points, and the refusals of bad data."""
+"""Cases for fitcurves.py: fitting, stated rows, points and slopes, the checks, and the refusals of bad data."""
 
+import math
 import os
 import sys
 import tempfile
@@ -42,6 +43,25 @@ curve kStage
   point 0.6 -0.47
   point 1 -0.5
   point 3 -0.5
+"""
+
+# y = x - x³/3 on [-1, 1]: row 3 (over [-0.25, 0]) and the row below are stated, the rest is sketch.
+STATED = """
+curve kOdd
+  spline 9
+  range -1 1
+  row 3 -0.3333333 0 1 0 stated
+  row 8 0 0 0 -0.6666667 stated
+  above constant 0.6666667
+  symmetric odd
+  point -1 -0.666667
+  point -0.75 -0.609375
+  point -0.5 -0.458333
+  point 0.2 0.1973 stated
+  point 0.5 0.458333
+  point 0.75 0.609375
+  point 1 0.666667
+  slope 0 1.0000 stated
 """
 
 
@@ -100,6 +120,121 @@ class Fitting(unittest.TestCase):
             "an unknown statement": PIECEWISE + "  wobble 3\n",
             "a range that does not ascend": SPLINE.format(a=0, b=0, c=0, d=0).replace("range -1 1", "range 1 -1"),
             "end rows without the end-row form": PIECEWISE.replace("piecewise endrows", "piecewise"),
+        }
+        for what, text in bad.items():
+            with self.subTest(what), self.assertRaises(fitcurves.CurveError):
+                curves_of(text)
+
+    def test_stated_rows_are_copied_and_the_fitted_rows_meet_them_smoothly(self):
+        (c,) = curves_of(STATED)
+        rows = fitcurves.fit(c)
+        self.assertEqual(fitcurves.check(c, rows), [])
+        f32 = fitcurves.f32
+        self.assertEqual(rows[3], [f32(-0.3333333), 0.0, 1.0, 0.0])
+        self.assertEqual(rows[8], [0.0, 0.0, 0.0, f32(-0.6666667)])
+        # Odd: the mirror of the stated row 3 is row 4, and every fitted row is its partner's mirror image.
+        for k in range(4):
+            self.assertEqual(rows[7 - k], fitcurves.mirror_row(rows[k], "odd"), k)
+        # Row 2 takes value and slope at -0.25 from the stated row 3, and row 5 likewise at 0.25.
+        for fitted, stated, x in ((2, 3, -0.25), (5, 4, 0.25)):
+            self.assertAlmostEqual(fitcurves.row_value(rows[fitted], x), fitcurves.row_value(rows[stated], x), places=6)
+            self.assertAlmostEqual(fitcurves.row_slope(rows[fitted], x), fitcurves.row_slope(rows[stated], x), places=5)
+        # A sketch point inside a stated row's span plays no part in the fit, but the check reports it.
+        (c,) = curves_of(STATED + "  point -0.1 -0.5\n")
+        self.assertEqual(fitcurves.fit(c), rows)
+        problems = fitcurves.check(c, rows)
+        self.assertEqual(len(problems), 1, problems)
+        self.assertIn("at x = -0.1 the table gives -0.09966667", problems[0])
+
+    def test_a_stated_value_binds_to_half_a_unit_of_its_last_digit_whatever_the_tolerance(self):
+        for text, half in (("-0.1427", 5e-5), ("10.00405", 5e-6), ("-2.2e-5", 5e-7), ("+0.000006", 5e-7), ("1.0", 0.05)):
+            with self.subTest(text):
+                self.assertAlmostEqual(fitcurves.half_unit(text), half, delta=half * 1e-9)
+        # The stated row gives 0.197333 at 0.2: 0.1973 is met, 0.1974 is not, though the tolerance allows it.
+        loose = STATED.replace("symmetric odd", "symmetric odd\n  tolerance 0.1")
+        (c,) = curves_of(loose.replace("0.1973 stated", "0.1974 stated"))
+        problems = fitcurves.check(c, fitcurves.fit(c))
+        self.assertEqual(len(problems), 1, problems)
+        self.assertIn("at x = 0.2", problems[0])
+        self.assertIn("the stated value is 0.1974 (to within 5e-05)", problems[0])
+        (c,) = curves_of(loose.replace("slope 0 1.0000", "slope 0 1.0001"))
+        problems = fitcurves.check(c, fitcurves.fit(c))
+        self.assertEqual(len(problems), 1, problems)
+        self.assertIn("the stated slope is 1.0001", problems[0])
+
+    def test_a_row_between_knots_meets_a_stated_point_inside_it_and_stays_continuous(self):
+        # Sparse sketch points on a bend: the row cut around 0.3 would miss the stated value there by far
+        # more than 5e-5; the knots' slopes and values move so that it meets it, and neighbouring rows
+        # still join.
+        text = "curve k\n spline 5\n range 0 1\n below constant 0\n above constant 1\n tolerance 0.05\n"
+        text += " point 0 0\n point 0.3 0.6512 stated\n point 0.6 0.9\n point 1 1\n"
+        (sketch,) = curves_of(text.replace(" stated", ""))
+        self.assertGreater(abs(fitcurves.Table(sketch, fitcurves.fit(sketch))(0.3) - 0.6512), 1e-3)
+        (c,) = curves_of(text)
+        rows = fitcurves.fit(c)
+        self.assertEqual(fitcurves.check(c, rows), [])
+        for k in range(3):
+            x = 0.25 * (k + 1)
+            self.assertAlmostEqual(fitcurves.row_value(rows[k], x), fitcurves.row_value(rows[k + 1], x), places=6)
+            self.assertAlmostEqual(fitcurves.row_slope(rows[k], x), fitcurves.row_slope(rows[k + 1], x), places=4)
+
+    def test_rounding_to_floats_keeps_a_stated_point_whose_row_has_large_terms(self):
+        # ln x over [30, 34]: the row's terms are far larger than its value, so a constant a few units
+        # in the last place off misses the stated value at 31.7 by more than 5e-8; the rounding step
+        # picks the constant that meets it, and touches nothing else.
+        text = "curve k\n spline 9\n range 30 34\n below constant 0\n above constant 1\n"
+        text += "".join(f" point {x} {math.log(x):.7f}\n" for x in (30, 31, 32, 33, 34))
+        text += f" point 31.7 {math.log(31.7):.7f} stated\n"
+        (c,) = curves_of(text)
+        rows = fitcurves.fit(c)
+        self.assertEqual([p for p in fitcurves.check(c, rows) if "at x = 31.7" in p], [])
+        k = fitcurves.Table(c, rows).row_index(fitcurves.f32(31.7))
+        off = [row[:] for row in rows]
+        off[k][3] = fitcurves.f32_step(off[k][3], 6)
+        self.assertTrue([p for p in fitcurves.check(c, off) if "at x = 31.7" in p])
+        fitcurves.round_onto_stated_points(c, off, [(k, 31.7, float(f"{math.log(31.7):.7f}"))])
+        self.assertEqual([p for p in fitcurves.check(c, off) if "at x = 31.7" in p], [])
+        self.assertEqual([row[:3] for row in off], [row[:3] for row in rows])
+
+    def test_a_stated_slope_inside_a_fitted_row_is_met_by_the_row(self):
+        # Points on a line of slope 1 at the knots of four rows; the stated slope 1.500 at 0.1 (no point
+        # there) lies inside row 0, which turns to meet it while both rows still join at 0.25.
+        text = "curve k\n spline 5\n range 0 1\n below constant 0\n above constant 1\n tolerance 0.05\n"
+        text += "".join(f" point {x / 4} {x / 4}\n" for x in range(5)) + " slope 0.1 1.500 stated\n"
+        (c,) = curves_of(text)
+        rows = fitcurves.fit(c)
+        self.assertEqual(fitcurves.check(c, rows), [])
+        self.assertAlmostEqual(fitcurves.row_value(rows[0], 0.25), fitcurves.row_value(rows[1], 0.25), places=6)
+        self.assertAlmostEqual(fitcurves.row_slope(rows[0], 0.25), fitcurves.row_slope(rows[1], 0.25), places=5)
+
+    def test_a_stated_slope_at_a_point_is_kept_by_the_fit(self):
+        # Sketch points on a line of slope 1 with a stated slope of 2 at 0: the fitted table has it.
+        text = "curve k\n spline 17\n range -1 1\n below constant 0\n above constant 0\n"
+        text += "".join(f" point {x / 4} {x / 4}\n" for x in range(-4, 5)) + " slope 0 2.000 stated\n"
+        (c,) = curves_of(text)
+        rows = fitcurves.fit(c)
+        self.assertAlmostEqual(fitcurves.Table(c, rows).slope(0.0), 2.0, delta=5e-4)
+        self.assertEqual([p for p in fitcurves.check(c, rows) if "slope" in p], [])
+
+    def test_a_stated_row_not_in_the_table_and_a_broken_symmetry_are_reported(self):
+        (c,) = curves_of(STATED)
+        rows = fitcurves.fit(c)
+        rows[3] = [rows[3][0], 0.0, 1.0000001, 0.0]
+        rows[1] = [rows[1][0] * 2] + rows[1][1:]
+        problems = fitcurves.check(c, rows)
+        self.assertTrue(any(p.endswith("the stated row is -0.3333333 0 1 0") for p in problems), problems)
+        self.assertTrue(any("rows 1 and 6 are not odd mirror images" in p for p in problems), problems)
+
+    def test_bad_stated_data_is_refused(self):
+        bad = {
+            "a row that is not marked stated": STATED.replace("-0.3333333 0 1 0 stated", "-0.3333333 0 1 0"),
+            "a row beyond the table": STATED.replace("row 3 ", "row 10 "),
+            "an end row stated twice": STATED.replace("above constant", "row 9 0 0 0 0.6666667 stated\n  above constant"),
+            "a row stated twice": STATED.replace("row 8 ", "row 3 "),
+            "a slope that is not marked stated": STATED.replace("1.0000 stated", "1.0000"),
+            "a symmetry off centre": STATED.replace("range -1 1", "range -1 1.5"),
+            "an unknown symmetry": STATED.replace("symmetric odd", "symmetric sideways"),
+            "a point with a stray word": STATED.replace("0.1973 stated", "0.1973 measured"),
         }
         for what, text in bad.items():
             with self.subTest(what), self.assertRaises(fitcurves.CurveError):

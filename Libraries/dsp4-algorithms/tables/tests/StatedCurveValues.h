@@ -1,0 +1,131 @@
+#pragma once
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/PiecewiseCubic.h"
+#include "tables/fitted/FittedCurve.h"
+
+// How the curve tests hold a family's stated values: one list of rows, values and slopes, each as printed,
+// checked against the generated tables as the evaluators read them. A stated row must be in the table as
+// written (rounded to float); a stated value or slope must be met to half a unit in its last printed digit.
+namespace tables::curvetest {
+
+// A fitted curve as its stage evaluates it, by name.
+struct Curve {
+    const char* name;
+    std::function<float(float)> value;
+    std::function<const float*(int)> row;
+    std::function<int(float)> rowFor;
+    float scale;
+};
+
+template <int N> Curve curveOf(const char* name, const FittedSpline<N>& c) {
+    auto spline = std::make_shared<CubicSpline<N, float>>(c.rows, c.scale, c.lo, c.hi);
+    return {name, [spline](float x) { return spline->calc(x); }, [&c](int k) { return c.rows[k]; },
+            [spline](float x) { return spline->rowFor(x); }, c.scale};
+}
+
+// An 8-row piecewise curve, the input clamped to its range as calc() does.
+inline Curve curveOf(const char* name, const FittedPiecewiseCubic<8>& c) {
+    auto curve = std::make_shared<PiecewiseCubic>(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
+    auto rowFor = [&c](float x) {
+        x = std::fmin(std::fmax(x, c.lo), c.hi);
+        int k = 0;
+        while (k < 7 && x > c.breakpoints[k]) {
+            ++k;
+        }
+        return k;
+    };
+    return {name, [curve](float x) { return curve->calc(x); }, [&c](int k) { return c.rows[k]; }, rowFor, c.scale};
+}
+
+// A piecewise curve with its end rows, evaluated at the unclamped input as calcWithEnds() does.
+inline Curve curveOf(const char* name, const FittedPiecewiseCubic<10>& c) {
+    auto curve = std::make_shared<PiecewiseCubic>(PiecewiseCubic::kWithEndRows, c.rows, c.breakpoints, c.scale, c.lo,
+                                                  c.hi);
+    auto rowFor = [&c](float x) {
+        if (x < c.lo) {
+            return 8;
+        }
+        if (x > c.hi) {
+            return 9;
+        }
+        int k = 0;
+        while (k < 7 && x > c.breakpoints[k]) {
+            ++k;
+        }
+        return k;
+    };
+    return {name, [curve](float x) { return curve->calcWithEnds(x); }, [&c](int k) { return c.rows[k]; }, rowFor,
+            c.scale};
+}
+
+// Half a unit in the last digit of a number as printed: "-0.1427" gives 0.00005, "-2.2e-5" gives 5e-7.
+inline double halfUnitOf(const char* printed) {
+    const char* exponent = std::strpbrk(printed, "eE");
+    const char* end = exponent ? exponent : printed + std::strlen(printed);
+    const char* point = std::strchr(printed, '.');
+    const int decimals = (point && point < end) ? static_cast<int>(end - point - 1) : 0;
+    const int power = (exponent ? std::atoi(exponent + 1) : 0) - decimals;
+    return 0.5 * std::pow(10.0, power);
+}
+
+enum class Kind { Row, Value, Slope };
+
+struct Stated {
+    const char* curve;
+    Kind kind;
+    double at;            // the row index, or the input
+    const char* printed;  // the value or slope as printed (nullptr for a row)
+    double coefficients[4];
+};
+
+inline Stated row(const char* curve, int k, double a, double b, double c, double d) {
+    return {curve, Kind::Row, static_cast<double>(k), nullptr, {a, b, c, d}};
+}
+inline Stated value(const char* curve, double x, const char* printed) {
+    return {curve, Kind::Value, x, printed, {}};
+}
+inline Stated slope(const char* curve, double x, const char* printed) {
+    return {curve, Kind::Slope, x, printed, {}};
+}
+
+inline void expectStatedValues(const std::vector<Curve>& curves, const std::vector<Stated>& stated) {
+    for (const Stated& s : stated) {
+        const Curve* curve = nullptr;
+        for (const Curve& c : curves) {
+            curve = std::strcmp(c.name, s.curve) == 0 ? &c : curve;
+        }
+        ASSERT_NE(curve, nullptr) << s.curve;
+        const std::string what = std::string(s.curve) + (s.kind == Kind::Row ? " row " : " at ") + std::to_string(s.at);
+        if (s.kind == Kind::Row) {
+            const float* r = curve->row(static_cast<int>(s.at));
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_EQ(r[i], static_cast<float>(s.coefficients[i])) << what << ", coefficient " << i;
+            }
+            continue;
+        }
+        const float x = static_cast<float>(s.at);
+        const double expected = std::strtod(s.printed, nullptr);
+        const double bound = halfUnitOf(s.printed) * (1.0 + 1e-9);
+        if (s.kind == Kind::Value) {
+            EXPECT_NEAR(curve->value(x), expected, bound) << what << ", stated " << s.printed;
+        } else {
+            const float* r = curve->row(curve->rowFor(x));
+            const double xd = x;
+            const double derivative = ((3.0 * r[0] * xd + 2.0 * r[1]) * xd + r[2]) * curve->scale;
+            EXPECT_NEAR(derivative, expected, bound) << what << ", stated slope " << s.printed;
+        }
+    }
+}
+
+} // namespace tables::curvetest

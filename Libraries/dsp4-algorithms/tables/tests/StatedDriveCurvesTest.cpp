@@ -1,0 +1,715 @@
+// The drives' transfer curves against every row, value and slope stated of them: one list per family,
+// each entry as printed, checked against the generated tables as the stages evaluate them.
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tables/fitted/BigFuzzCurves.h"
+#include "tables/fitted/BluesBreakerCurves.h"
+#include "tables/fitted/BluesDriverCurves.h"
+#include "tables/fitted/CryBabyCurves.h"
+#include "tables/fitted/DS1Curves.h"
+#include "tables/fitted/Greenbox10Curves.h"
+#include "tables/fitted/JRockettDudeCurves.h"
+#include "tables/fitted/KingOfToneCurves.h"
+#include "tables/fitted/KlonCentaurCurves.h"
+#include "tables/fitted/LightspeedCurves.h"
+#include "tables/fitted/MarrekCurves.h"
+#include "tables/fitted/NobelsOdr1Curves.h"
+#include "tables/fitted/ObsessiveDriveCurves.h"
+#include "tables/fitted/OctaviaCurves.h"
+#include "tables/fitted/PalladiumCurves.h"
+#include "tables/fitted/PlumesCurves.h"
+#include "tables/fitted/RangemasterCurves.h"
+#include "tables/fitted/RatCurves.h"
+#include "tables/fitted/RockmanCurves.h"
+#include "tables/fitted/SD1Curves.h"
+#include "tables/fitted/SwordFuzzCurves.h"
+#include "tables/fitted/TimmyV3Curves.h"
+#include "tables/fitted/TubeDriverCurves.h"
+#include "tables/fitted/TubeScreamerCurves.h"
+#include "tables/fitted/ZenDriveCurves.h"
+#include "tables/tests/StatedCurveValues.h"
+
+namespace {
+
+using namespace tables;
+using namespace tables::curvetest;
+
+TEST(StatedDriveCurves, BigFuzz) {
+    const std::vector<Curve> curves = {curveOf("transfer", kBigFuzzTransferCurve)};
+    expectStatedValues(curves, {
+        row("transfer", 0, 0, 2.3459e-12, -0.08413219, 0.2206913),
+        row("transfer", 126, 4.540288e5, -63.94076, -31.05527, 0.0141821),
+        row("transfer", 127, 4.427136e6, 0, -48.51528, 0),
+        row("transfer", 128, 4.540288e5, 63.94076, -31.05527, -0.0141821),
+        row("transfer", 255, 0, 0, -0.08413219, 0.2206913),
+        row("transfer", 256, 0, 0, -0.08413219, -0.2206913),
+        // Odd symmetry: row 254 is row 0's mirror image.
+        row("transfer", 254, 0, -2.3459e-12, -0.08413219, -0.2206913),
+        slope("transfer", 0.0, "-48.515"),
+        value("transfer", 0.01, "-0.1427"),
+        value("transfer", 0.31, "-0.2468"),
+        slope("transfer", 1.0, "-0.0841322"),
+    });
+    // Odd about 0 everywhere, not only in the stated rows.
+    for (int k = 0; k <= 254; ++k) {
+        const float* r = kBigFuzzTransferCurve.rows[k];
+        const float* m = kBigFuzzTransferCurve.rows[254 - k];
+        EXPECT_TRUE(r[0] == m[0] && r[1] == -m[1] && r[2] == m[2] && r[3] == -m[3]) << "rows " << k << ", " << 254 - k;
+    }
+}
+
+TEST(StatedDriveCurves, BluesBreaker) {
+    const std::vector<Curve> curves = {curveOf("rail", kBluesBreakerRailClipper), curveOf("0", kBluesBreakerClipCurve0),
+                                       curveOf("5", kBluesBreakerClipCurve5), curveOf("9", kBluesBreakerClipCurve9),
+                                       curveOf("10", kBluesBreakerClipCurve10)};
+    expectStatedValues(curves, {
+        row("rail", 32, 0, 0, 1.245988e-3, -3.064536),
+        row("rail", 33, 0, 0, -7.480849e-3, 3.95059),
+        value("rail", 0.0, "0.0058"),
+        value("rail", 1.0, "1.0049"),
+        value("rail", 3.0, "3.0024"),
+        value("rail", 4.0, "3.914"),
+        value("rail", 4.5, "3.917"),
+        value("rail", -2.0, "-2.032"),
+        value("rail", -3.5, "-3.068"),
+        value("0", 0.01, "-0.0205"),
+        value("0", 0.1, "-0.2053"),
+        value("0", 0.5, "-0.6598"),
+        value("0", 1.0, "-0.7977"),
+        value("0", 2.0, "-0.9368"),
+        value("0", 4.5, "-1.1678"),
+        value("5", 0.01, "-0.0388"),
+        value("5", 0.1, "-0.3544"),
+        value("5", 0.5, "-0.7820"),
+        value("5", 1.0, "-0.9190"),
+        value("5", 2.0, "-1.0996"),
+        value("5", 4.5, "-1.4531"),
+        value("9", 0.01, "-0.1288"),
+        value("9", 0.1, "-0.6863"),
+        value("9", 0.5, "-1.0229"),
+        value("9", 1.0, "-1.2592"),
+        value("9", 2.0, "-1.6629"),
+        value("9", 4.5, "-2.5884"),
+        value("10", 0.01, "-0.2342"),
+        value("10", 0.1, "-0.8218"),
+        value("10", 0.5, "-1.2747"),
+        value("10", 1.0, "-1.6922"),
+        value("10", 2.0, "-2.4648"),
+        value("10", 4.5, "-2.9762"),
+    });
+}
+
+TEST(StatedDriveCurves, BluesDriver) {
+    const std::vector<Curve> curves = {curveOf("256", kBluesDriverSpline256), curveOf("50", kBluesDriverSpline50),
+                                       curveOf("100", kBluesDriverSpline100)};
+    expectStatedValues(curves, {
+        slope("256", 0.0, "12.49"),
+        value("256", 0.1, "1.2568"),
+        value("256", -0.1, "-1.2335"),
+        value("256", 0.5, "4.2313"),
+        value("256", -0.5, "-4.3350"),
+        row("256", 255, 0, 0, 0.296503, -4.21539),
+        row("256", 256, 0, 0, 0.351552, 4.08382),
+        slope("50", 0.0, "1.466"),
+        value("50", 0.5, "0.6400"),
+        value("50", -0.5, "-0.6251"),
+        value("50", 1.0, "0.8100"),
+        row("50", 49, 0, 0, 0.132789, -0.661824),
+        row("50", 50, 0, 0, 0.0951553, 0.722112),
+        slope("100", 0.0, "15.98"),
+        value("100", 0.1, "1.6212"),
+        value("100", -0.1, "-1.5461"),
+        value("100", 0.5, "4.5644"),
+        row("100", 99, 0, 0, 0.0368295, -3.98612),
+        row("100", 100, 0, 0, 0.369869, 4.40042),
+    });
+}
+
+TEST(StatedDriveCurves, DS1) {
+    const std::vector<Curve> curves = {curveOf("booster", kDS1BoosterCurve), curveOf("rails", kDS1RailsCurve),
+                                       curveOf("diodes", kDS1DiodeCurve)};
+    expectStatedValues(curves, {
+        slope("booster", 0.0, "50.43"),
+        value("booster", 0.01, "0.5268"),
+        value("booster", 0.05, "2.4560"),
+        value("booster", 0.1, "3.6400"),
+        value("booster", 1.0, "3.9140"),
+        value("booster", 2.0, "3.9140"),
+        value("booster", -0.01, "-0.5621"),
+        value("booster", -0.05, "-3.1709"),
+        value("booster", -0.2, "-4.2130"),
+        value("booster", -1.0, "-4.2390"),
+        value("booster", -2.0, "-4.2390"),
+        // y = x - 0.0021 between -4.2 and 2.5, flat at 3.0005 above 3 and at -4.4991 below -4.5.
+        row("rails", 0, 0, 0, 0, -4.4991),
+        row("rails", 2, 0, 0, 1, -0.0021),
+        row("rails", 3, 0, 0, 1, -0.0021),
+        row("rails", 4, 0, 0, 1, -0.0021),
+        row("rails", 7, 0, 0, 0, 3.0005),
+        value("rails", -5.0, "-4.4991"),
+        value("rails", 5.0, "3.0005"),
+        slope("diodes", 0.0, "0.61"),
+        value("diodes", 0.5, "0.3448"),
+        value("diodes", 1.0, "0.5390"),
+        value("diodes", 2.0, "0.6111"),
+        value("diodes", 2.59, "0.6250"),
+        value("diodes", 3.0, "0.6250"),
+        value("diodes", -0.5, "-0.3267"),
+        value("diodes", -1.0, "-0.5164"),
+        value("diodes", -2.0, "-0.5952"),
+        value("diodes", -2.828, "-0.6100"),
+        value("diodes", -3.0, "-0.6100"),
+    });
+}
+
+TEST(StatedDriveCurves, KlonCentaur) {
+    const std::vector<Curve> curves = {curveOf("transfer", kKlonCentaurTransferCurve)};
+    expectStatedValues(curves, {
+        row("transfer", 0, -1.1368684e-13, -5.2245673e-12, -6.3673026e-5, 10.164145),
+        row("transfer", 67, 0.0001976276, -3.2454634e-5, -1.0001265, -1.3242644e-7),
+        row("transfer", 126, 0.0012017733, -0.045880299, 0.58169854, -14.036437),
+        row("transfer", 127, 0, 0, -6.3672946e-5, 10.164145),
+        row("transfer", 128, 0, 0, -7.1720407e-14, -11.588378),
+        value("transfer", 0.0, "1.3242644e-7"),
+        value("transfer", 5.0, "5.00117"),
+        value("transfer", 10.0, "10.00405"),
+        value("transfer", 20.0, "11.588378"),
+    });
+}
+
+TEST(StatedDriveCurves, KingOfTone) {
+    const std::vector<Curve> curves = {curveOf("gain stage", kKingOfToneGainStageCurve),
+                                       curveOf("curve 1", kKingOfToneClipCurve1),
+                                       curveOf("curve 2", kKingOfToneClipCurve2)};
+    expectStatedValues(curves, {
+        row("gain stage", 0, -6.9817496e-10, 2.8588653e-7, 1.2503901e-4, -2.5370193),
+        row("gain stage", 31, -6.0519434e-10, -5.5320768e-8, 0.99998081, 1.059608e-19),
+        row("gain stage", 61, 1.324227e-12, 1.8017697e-11, -9.2994351e-10, 2.5366905),
+        row("gain stage", 62, 0, 0, 1.2301214e-4, -2.5370226),
+        row("gain stage", 63, 0, 0, -7.5515427e-10, 2.5366905),
+        row("curve 1", 0, 0, -5.3468341e-13, -0.99999219, 0),
+        row("curve 1", 125, -1.6286563e-9, 2.0736747e-8, -8.6902659e-8, -2.5077388),
+        row("curve 1", 126, 0, 0, -0.99999219, 0),
+        row("curve 1", 127, 0, 0, 7.8719697e-10, -2.5077388),
+        row("curve 2", 0, 7.1054274e-15, 7.2912876e-10, -0.99999219, 0),
+        row("curve 2", 125, 2.6135172e-6, -0.00023999655, 0.0073445411, -2.5826428),
+        row("curve 2", 126, 0, 0, -0.99999219, 0),
+        row("curve 2", 127, 0, 0, -1.5746469e-6, -2.5076907),
+        value("curve 2", 2.0, "-1.7787"),
+        value("curve 2", 5.0, "-1.9991"),
+        value("curve 2", 10.0, "-2.197"),
+        value("curve 2", 20.0, "-2.4885"),
+        value("curve 2", 30.5, "-2.5077"),
+    });
+}
+
+TEST(StatedDriveCurves, JRockettDude) {
+    const std::vector<Curve> curves = {curveOf("lower", kJRockettDudeLowerPiece),
+                                       curveOf("drive middle", kJRockettDudeDriveMiddlePiece),
+                                       curveOf("drive upper", kJRockettDudeDriveUpperPiece),
+                                       curveOf("deep middle", kJRockettDudeDeepMiddlePiece),
+                                       curveOf("deep upper", kJRockettDudeDeepUpperPiece),
+                                       curveOf("output", kJRockettDudeOutputCurve)};
+    expectStatedValues(curves, {
+        row("lower", 0, 4.3368087e-18, 3.9003523e-14, -3.8303541e-5, 1.3890461),
+        row("lower", 510, 9.2057976e-7, 1.9476602e-5, -0.0046736027, 0.90482791),
+        row("lower", 511, 0, 0, -3.8303658e-5, 1.389046),
+        row("lower", 512, 0, 0, -0.0039203542, 0.92144794),
+        value("lower", -3000.0, "1.894986"),
+        value("lower", -100.0, "1.457521"),
+        value("lower", -25.01, "1.284565"),
+        row("drive middle", 0, 1.3103957e-5, 1.4179324e-4, -0.0058370568, 0.41821502),
+        row("drive middle", 127, 3.5976564, 0.065860517, -0.99258637, -1.78305e-5),
+        row("drive middle", 254, 1.3186568e-5, -1.4242272e-4, -0.0058490121, -0.41811512),
+        row("drive middle", 255, 0, 0, -0.0047417343, 0.43024361),
+        row("drive middle", 256, 0, 0, -0.0047516072, -0.43014498),
+        value("drive middle", 0.0, "-2.2e-5"),
+        value("drive middle", 1.0, "-0.448025"),
+        value("drive middle", 5.0, "-0.559723"),
+        value("drive middle", 9.98, "-0.601733"),
+        value("drive middle", -10.0, "0.601853"),
+        value("drive middle", -20.0, "0.661599"),
+        // NobelsOdr1's clipping stage shares the drive pieces and states these of them.
+        value("drive middle", -2.0, "0.5001"),
+        value("drive middle", -1.0, "0.4480"),
+        value("drive middle", -0.5, "0.3806"),
+        value("drive middle", -0.1, "0.1234"),
+        value("drive middle", 0.1, "-0.1234"),
+        value("drive middle", 0.5, "-0.3806"),
+        value("drive middle", 2.0, "-0.5001"),
+        value("drive upper", 10.0, "-0.6018"),
+        row("drive upper", 0, 3.4219027e-6, -1.9360118e-5, -0.0049499525, -0.42963863),
+        row("drive upper", 510, 3.0707512e-13, -2.3351769e-10, -2.7678081e-5, -0.67847037),
+        row("drive upper", 511, 0, 0, -0.0043139119, -0.43451318),
+        row("drive upper", 512, 0, 0, -2.0788159e-5, -0.69295077),
+        value("drive upper", 9.98, "-0.601733"),
+        value("drive upper", 20.0, "-0.642827"),
+        value("drive upper", 100.0, "-0.736426"),
+        value("drive upper", 1000.0, "-0.874632"),
+        value("drive upper", 3000.0, "-0.951697"),
+        row("deep middle", 0, 4.4541675e-6, 1.9972264e-4, -0.0023754518, 0.90483934),
+        row("deep middle", 255, 0.85668872, 0.02529224, -0.9918132, -1.7128734e-5),
+        row("deep middle", 510, 2.701931e-6, -9.772819e-5, -0.0041959617, -0.89569488),
+        row("deep middle", 511, 0, 0, -0.0040073315, 0.91927264),
+        row("deep middle", 512, 0, 0, -0.0040204441, -0.91894531),
+        value("deep middle", 0.0, "-2.2e-5"),
+        value("deep middle", 1.0, "-0.780137"),
+        value("deep middle", 10.0, "-1.166089"),
+        value("deep middle", 24.98, "-1.284414"),
+        value("deep middle", -25.01, "1.284565"),
+        row("deep upper", 0, 9.2290582e-7, -1.9484245e-5, -0.0046790864, -0.90472007),
+        row("deep upper", 510, -8.6736174e-19, 7.7355953e-15, -3.8303295e-5, -1.3890472),
+        row("deep upper", 511, 0, 0, -0.0039248385, -0.92133353),
+        row("deep upper", 512, 0, 0, -3.8303272e-5, -1.3890472),
+        value("deep upper", 24.98, "-1.284414"),
+        value("deep upper", 100.0, "-1.45752"),
+        value("deep upper", 3000.0, "-1.894986"),
+        row("output", 0, -7.1932963e-10, 2.9061187e-7, 1.2508091e-4, -2.5370833),
+        row("output", 49, -3.2392577e-7, -5.3546786e-8, 0.99998088, -2.556852e-11),
+        row("output", 98, 0, 0, 0, 2.5367544),
+        row("output", 99, 0, 0, 1.2314294e-4, -2.5370865),
+        row("output", 100, 0, 0, 0, 2.5367544),
+        value("output", 1.0, "0.999981"),
+        value("output", 2.0, "1.999962"),
+        value("output", 3.294, "2.536754"),
+        value("output", 10.0, "2.536754"),
+    });
+}
+
+// NobelsOdr1's own lower piece; its middle and upper pieces and its output curve are JRockettDude's.
+TEST(StatedDriveCurves, NobelsOdr1) {
+    const std::vector<Curve> curves = {curveOf("lower", kNobelsOdr1LowerPiece),
+                                       curveOf("middle", kJRockettDudeDriveMiddlePiece),
+                                       curveOf("upper", kJRockettDudeDriveUpperPiece)};
+    expectStatedValues(curves, {
+        value("lower", -3000.0, "0.9517"),
+        value("lower", -1000.0, "0.8746"),
+        value("lower", -100.0, "0.7364"),
+        value("lower", -10.0, "0.6018"),
+        value("middle", 1.0, "-0.4480"),
+        value("upper", 100.0, "-0.7364"),
+        value("upper", 1000.0, "-0.8746"),
+        value("upper", 3000.0, "-0.9517"),
+    });
+}
+
+TEST(StatedDriveCurves, CryBaby) {
+    const std::vector<Curve> curves = {curveOf("transfer", kCryBabyTransferCurve)};
+    expectStatedValues(curves, {
+        row("transfer", 0, -5.1791976e-06, 0.00014145843, 0.0072320364, 4.2488737),
+        row("transfer", 18, 0.19265337, 0.3229417, -2.308404, -1.2046466e-05),
+        row("transfer", 38, 0.09310066, -0.7866168, 2.166323, -5.210113),
+        row("transfer", 39, 0, 0, 0.006362896, 4.24766),
+        row("transfer", 40, 0, 0, -0.026602874, -3.1978686),
+        // Silence gives 0.000006 after the stage's -0.5: the curve's rest value is -0.000012.
+        value("transfer", 0.0, "-0.000012"),
+    });
+}
+
+TEST(StatedDriveCurves, Marrek) {
+    const std::vector<Curve> curves = {curveOf("A0", kMarrekStageACurve0)};
+    expectStatedValues(curves, {
+        row("A0", 0, 0.040149, 0.19504, 0.27958, 3.0710),
+        row("A0", 17, 0, 0, -2.5471, 0),
+        row("A0", 34, 0, 0, -0.023008, 2.9249),
+        row("A0", 35, 0, 0, -0.023130, -2.9287),
+    });
+}
+
+TEST(StatedDriveCurves, ZenDrive) {
+    const std::vector<Curve> curves = {curveOf("lower", kZenDriveLowerCurve), curveOf("middle", kZenDriveMiddleCurve),
+                                       curveOf("upper", kZenDriveUpperCurve)};
+    expectStatedValues(curves, {
+        value("lower", -1000.0, "-1.476"),
+        value("lower", -100.0, "-1.073"),
+        value("lower", -10.0, "-0.842"),
+        value("middle", -2.11, "-0.766"),
+        value("middle", -1.0, "-0.704"),
+        value("middle", -0.5, "-0.463"),
+        value("middle", 0.0, "0"),
+        slope("middle", 0.0, "0.861"),
+        value("middle", 0.5, "0.338"),
+        value("middle", 1.0, "0.484"),
+        value("middle", 2.2, "0.595"),
+        value("upper", 10.0, "0.723"),
+        value("upper", 100.0, "1.100"),
+        value("upper", 1000.0, "1.820"),
+    });
+}
+
+TEST(StatedDriveCurves, Greenbox10) {
+    const std::vector<Curve> curves = {
+        curveOf("0", kGreenbox10ClipCurve0), curveOf("1", kGreenbox10ClipCurve1), curveOf("2", kGreenbox10ClipCurve2),
+        curveOf("3", kGreenbox10ClipCurve3), curveOf("4", kGreenbox10ClipCurve4), curveOf("5", kGreenbox10ClipCurve5),
+        curveOf("6", kGreenbox10ClipCurve6), curveOf("7", kGreenbox10ClipCurve7), curveOf("8", kGreenbox10ClipCurve8),
+        curveOf("9", kGreenbox10ClipCurve9), curveOf("10", kGreenbox10ClipCurve10),
+        curveOf("output", kGreenbox10OutputCurve)};
+    expectStatedValues(curves, {
+        row("0", 255, 0, 0, -0.0010842843, 0.43730372),
+        row("0", 256, 0, 0, -0.0004914319, -0.44034),
+        value("0", -10.0, "0.448"),
+        value("0", -1.0, "0.352"),
+        value("0", -0.1, "0.088"),
+        value("0", 0.1, "-0.088"),
+        value("0", 1.0, "-0.351"),
+        value("0", 10.0, "-0.445"),
+        row("1", 255, 0, 0, -0.0009532777, 0.44677958),
+        row("1", 256, 0, 0, -0.000557493, -0.4484614),
+        value("1", -10.0, "0.456"),
+        value("1", -1.0, "0.353"),
+        value("1", -0.1, "0.087"),
+        value("1", 0.1, "-0.087"),
+        value("1", 1.0, "-0.352"),
+        value("1", 10.0, "-0.454"),
+        row("2", 255, 0, 0, -0.0006489229, 0.44804713),
+        row("2", 256, 0, 0, -0.00019855538, -0.4524267),
+        value("2", -10.0, "0.450"),
+        value("2", -1.0, "0.342"),
+        value("2", -0.1, "0.090"),
+        value("2", 0.1, "-0.090"),
+        value("2", 1.0, "-0.342"),
+        value("2", 10.0, "-0.449"),
+        row("3", 255, 0, 0, -0.000050108, 0.45742553),
+        row("3", 256, 0, 0, -0.00015902387, -0.45218903),
+        value("3", -10.0, "0.443"),
+        value("3", -1.0, "0.328"),
+        value("3", -0.1, "0.089"),
+        value("3", 0.1, "-0.089"),
+        value("3", 1.0, "-0.327"),
+        value("3", 10.0, "-0.443"),
+        row("4", 255, 0, 0, -0.0004883383, 0.44605166),
+        row("4", 256, 0, 0, -0.00009890414, -0.452774),
+        value("4", -10.0, "0.439"),
+        value("4", -1.0, "0.324"),
+        value("4", -0.1, "0.092"),
+        value("4", 0.1, "-0.092"),
+        value("4", 1.0, "-0.323"),
+        value("4", 10.0, "-0.438"),
+        row("5", 255, 0, 0, -0.00027023256, 0.45011866),
+        row("5", 256, 0, 0, -0.0001728378, -0.4496745),
+        value("5", -10.0, "0.432"),
+        value("5", -1.0, "0.318"),
+        value("5", -0.1, "0.095"),
+        value("5", 0.1, "-0.094"),
+        value("5", 1.0, "-0.316"),
+        value("5", 10.0, "-0.432"),
+        row("6", 255, 0, 0, -0.000038052105, 0.4562864),
+        row("6", 256, 0, 0, -0.00009503928, -0.45143625),
+        value("6", -10.0, "0.427"),
+        value("6", -1.0, "0.310"),
+        value("6", -0.1, "0.077"),
+        value("6", 0.1, "-0.076"),
+        value("6", 1.0, "-0.308"),
+        value("6", 10.0, "-0.427"),
+        row("7", 255, 0, 0, -0.0002395929, 0.44718593),
+        row("7", 256, 0, 0, -0.000030866715, -0.453218),
+        value("7", -10.0, "0.416"),
+        value("7", -1.0, "0.295"),
+        value("7", -0.1, "0.098"),
+        value("7", 0.1, "-0.096"),
+        value("7", 1.0, "-0.293"),
+        value("7", 10.0, "-0.416"),
+        row("8", 255, 0, 0, -0.000117967786, 0.44910634),
+        row("8", 256, 0, 0, -0.000046360394, -0.45118394),
+        value("8", -10.0, "0.398"),
+        value("8", -1.0, "0.281"),
+        value("8", -0.1, "0.087"),
+        value("8", 0.1, "-0.081"),
+        value("8", 1.0, "-0.277"),
+        value("8", 10.0, "-0.398"),
+        row("9", 255, 0, 0, -0.000064212174, 0.45164618),
+        row("9", 256, 0, 0, -0.000050658084, -0.44985947),
+        value("9", -10.0, "0.390"),
+        value("9", -1.0, "0.274"),
+        value("9", -0.1, "0.078"),
+        value("9", 0.1, "-0.070"),
+        value("9", 1.0, "-0.270"),
+        value("9", 10.0, "-0.389"),
+        row("10", 255, 0, 0, -0.00008485296, 0.45223916),
+        row("10", 256, 0, 0, -0.000005397443, -0.45662695),
+        value("10", -10.0, "0.391"),
+        value("10", -1.0, "0.275"),
+        value("10", -0.1, "0.077"),
+        value("10", 0.1, "-0.069"),
+        value("10", 1.0, "-0.271"),
+        value("10", 10.0, "-0.390"),
+        row("output", 127, 0, 0, 0.00012866645, -2.5370617),
+        row("output", 128, 0, 0, 0, 2.5367541),
+    });
+    // The morphed curves rest at most about 0.004 at 0.
+    for (const Curve& c : curves) {
+        EXPECT_LE(std::fabs(c.value(0.0f)), 0.0045f) << "curve " << c.name;
+    }
+}
+
+TEST(StatedDriveCurves, RangemasterRatAndSwordFuzz) {
+    const std::vector<Curve> curves = {curveOf("rangemaster", kRangemasterTransferCurve),
+                                       curveOf("rat", kRatRailCurve), curveOf("sword", kSwordFuzzClipCurve)};
+    expectStatedValues(curves, {
+        value("rangemaster", 0.0718, "-2.244"),
+        value("rangemaster", 0.2, "-2.4375"),
+        row("rangemaster", 126, 0, 0, 0, 5.59304),
+        row("rangemaster", 127, 0, 0, -0.030754, -2.431553),
+        row("rat", 172, 0, 0, 0.0000354, -3.52136),
+        row("rat", 173, 0, 0, 0.0000382, 3.48048),
+        value("sword", 2.5, "2.487"),
+        value("sword", 2.6, "2.528"),
+        row("sword", 255, 0, 0, 0.0001216, -2.537093),
+        row("sword", 256, 0, 0, 0, 2.536754),
+    });
+}
+
+TEST(StatedDriveCurves, SD1) {
+    const std::vector<Curve> curves = {curveOf("lower", kSD1ClipLowerCurve), curveOf("middle", kSD1ClipMiddleCurve),
+                                       curveOf("upper", kSD1ClipUpperCurve), curveOf("output", kSD1OutputCurve)};
+    expectStatedValues(curves, {
+        value("lower", -0.01, "-0.418"),
+        value("lower", -0.1, "-0.725"),
+        value("lower", -0.5, "-1.239"),
+        value("lower", -1.0, "-1.774"),
+        value("lower", -2.0, "-2.822"),
+        value("lower", -4.0, "-3.0332"),
+        value("middle", 0.005, "0.429"),
+        value("middle", -0.005, "-0.334"),
+        value("upper", 0.01, "0.501"),
+        value("upper", 0.1, "0.762"),
+        value("upper", 0.5, "1.263"),
+        value("upper", 1.0, "1.797"),
+        value("upper", 2.0, "2.837"),
+        value("upper", 4.0, "3.0468"),
+        value("output", 1.0, "0.9315"),
+        value("output", 2.0, "1.887"),
+        value("output", -5.0, "-2.0699"),
+        value("output", 5.0, "2.0692"),
+    });
+}
+
+TEST(StatedDriveCurves, Octavia) {
+    const std::vector<Curve> curves = {curveOf("stage 1", kOctaviaStage1Curve), curveOf("stage 2", kOctaviaStage2Curve),
+                                       curveOf("stage 3", kOctaviaStage3Curve), curveOf("octave", kOctaviaOctaveCurve)};
+    expectStatedValues(curves, {
+        value("stage 1", -2.63, "1.91"),
+        value("stage 1", 0.5, "-0.80"),
+        value("stage 1", 1.45, "-1.72"),
+        slope("stage 1", -5.0, "-0.3156"),
+        slope("stage 1", 5.0, "-0.1600"),
+        value("stage 2", 3.0, "1.9622"),
+        slope("stage 2", -5.0, "0.584"),
+        value("stage 3", -0.053, "3.49"),
+        value("stage 3", 0.05, "-1.63"),
+        value("stage 3", 0.14, "-1.906"),
+        slope("stage 3", -1.0, "-0.6246"),
+        slope("stage 3", 1.0, "-0.1845"),
+        value("octave", 0.0, "0.951"),
+        value("octave", 0.405, "0.305"),
+        value("octave", -1.0, "3.05"),
+        value("octave", 1.0, "1.03"),
+        value("octave", 2.0, "3.07"),
+        slope("octave", -5.0, "-2.107"),
+        slope("octave", 5.0, "2.405"),
+    });
+}
+
+TEST(StatedDriveCurves, Plumes) {
+    const std::vector<Curve> curves = {
+        curveOf("led lower", kPlumesLedLowerCurve),       curveOf("led middle", kPlumesLedMiddleCurve),
+        curveOf("led upper", kPlumesLedUpperCurve),       curveOf("op-amp lower", kPlumesOpAmpLowerCurve),
+        curveOf("op-amp upper", kPlumesOpAmpUpperCurve),  curveOf("silicon lower", kPlumesSiliconLowerCurve),
+        curveOf("silicon middle", kPlumesSiliconMiddleCurve), curveOf("silicon upper", kPlumesSiliconUpperCurve)};
+    expectStatedValues(curves, {
+        value("led lower", -3.41, "-1.202"),
+        value("led middle", -3.41, "-1.202"),
+        value("led middle", 3.69, "1.197"),
+        value("led upper", 3.69, "1.197"),
+        value("op-amp lower", -12.0, "-7.027"),
+        value("op-amp upper", 12.0, "7.027"),
+        value("silicon lower", -3.44, "-0.845"),
+        value("silicon middle", -3.44, "-0.845"),
+        value("silicon middle", 3.69, "0.421"),
+        value("silicon upper", 3.69, "0.421"),
+    });
+}
+
+TEST(StatedDriveCurves, Lightspeed) {
+    const std::vector<Curve> curves = {curveOf("lower", kLightspeedLowerCurve), curveOf("middle", kLightspeedMiddleCurve),
+                                       curveOf("upper", kLightspeedUpperCurve)};
+    expectStatedValues(curves, {
+        value("lower", -1000.0, "-1.3951"),
+        value("lower", -100.0, "-1.1752"),
+        value("lower", -10.0, "-0.9278"),
+        value("middle", -3.5342903, "-0.8475"),
+        value("middle", -2.0, "-0.7761"),
+        value("middle", -1.0, "-0.6578"),
+        value("middle", -0.5, "-0.4506"),
+        value("middle", 0.0, "3e-7"),
+        value("middle", 0.5, "0.4858"),
+        value("middle", 1.0, "0.8484"),
+        value("middle", 2.0, "1.1031"),
+        value("middle", 3.6913702, "1.2411"),
+        value("upper", 10.0, "1.3636"),
+        value("upper", 100.0, "1.7449"),
+        value("upper", 1000.0, "2.0754"),
+    });
+}
+
+// Each Palladium curve: its slope at 0 and the limits it keeps beyond its range.
+TEST(StatedDriveCurves, Palladium) {
+    const std::vector<Curve> curves = {curveOf("preamp", kPalladiumPreampCurve), curveOf("boost", kPalladiumBoostCurve),
+                                       curveOf("resonance", kPalladiumResonanceCurve),
+                                       curveOf("resonance saturation", kPalladiumResonanceSaturation),
+                                       curveOf("gain", kPalladiumGainCurve),
+                                       curveOf("gain saturation", kPalladiumGainSaturation)};
+    expectStatedValues(curves, {
+        slope("preamp", 0.0, "10.87"), value("preamp", -6.0, "-10.69"), value("preamp", 6.0, "11.66"),
+        slope("boost", 0.0, "6.71"), value("boost", -18.0, "-5.338"), value("boost", 18.0, "5.371"),
+        slope("resonance", 0.0, "64.4"), value("resonance", -1.0, "-10.22"), value("resonance", 1.0, "10.48"),
+        slope("resonance saturation", 0.0, "0.813"), value("resonance saturation", -33.0, "-0.594"),
+        value("resonance saturation", 33.0, "0.594"),
+        slope("gain", 0.0, "531"), value("gain", -1.0, "-11.99"), value("gain", 1.0, "11.31"),
+        slope("gain saturation", 0.0, "0.185"), value("gain saturation", -39.0, "-0.63"),
+        value("gain saturation", 39.0, "0.63"),
+    });
+}
+
+TEST(StatedDriveCurves, TubeScreamer) {
+    const std::vector<Curve> curves = {curveOf("0", kTubeScreamerClipCurve0), curveOf("1", kTubeScreamerClipCurve1),
+                                       curveOf("2", kTubeScreamerClipCurve2)};
+    expectStatedValues(curves, {
+        value("0", -2.9175, "-2.344"),
+        value("0", -1.0, "-1.5588"),
+        value("0", -0.1, "-0.5165"),
+        value("0", -0.01, "-0.1161"),
+        value("0", 0.0, "-0.0075"),
+        value("0", 0.01, "0.0947"),
+        value("0", 0.1, "0.4796"),
+        value("0", 1.0, "1.5067"),
+        value("0", 2.9175, "3.007"),
+        value("0", 0.0, "-0.007503"),  // the rest offset the stage subtracts
+        value("1", -2.9175, "-2.433"),
+        value("1", -1.0, "-1.5748"),
+        value("1", -0.1, "-0.5487"),
+        value("1", -0.01, "-0.2118"),
+        value("1", 0.0, "-0.0063"),
+        value("1", 0.01, "0.1830"),
+        value("1", 0.1, "0.4845"),
+        value("1", 1.0, "1.4903"),
+        value("1", 2.9175, "2.987"),
+        value("1", 0.0, "-0.006339"),  // the rest offset the stage subtracts
+        value("2", -2.9175, "-2.24"),
+        value("2", -1.0, "-1.5099"),
+        value("2", -0.1, "-0.5041"),
+        value("2", -0.01, "-0.2920"),
+        // The table of values prints 0.0086 at 0 for curve 2, but its rest offset is 0.008549 (which
+        // rounds to 0.0085); the offset the stage subtracts must cancel, so the offset holds.
+        value("2", 0.01, "0.3153"),
+        value("2", 0.1, "0.5324"),
+        value("2", 1.0, "1.5449"),
+        value("2", 2.9175, "3.01"),
+        value("2", 0.0, "0.008549"),  // the rest offset the stage subtracts
+    });
+}
+
+TEST(StatedDriveCurves, TubeDriver) {
+    const std::vector<Curve> curves = {curveOf("12AX7 first", kTubeDriver12AX7FirstCurve), curveOf("12AX7 second", kTubeDriver12AX7SecondCurve), curveOf("12AT7 first", kTubeDriver12AT7FirstCurve), curveOf("12AT7 second", kTubeDriver12AT7SecondCurve)};
+    expectStatedValues(curves, {
+        value("12AX7 first", -5.0, "1.3718"),
+        value("12AX7 first", 0.0, "-0.0071"),
+        value("12AX7 first", 1.0, "-4.6006"),
+        value("12AX7 first", 30.0, "-16.7676"),
+        value("12AX7 second", -5.0, "2.2439"),
+        value("12AX7 second", 0.0, "-0.0063"),
+        value("12AX7 second", 1.0, "-5.0542"),
+        value("12AX7 second", 30.0, "-15.9059"),
+        value("12AT7 first", -5.0, "2.9851"),
+        value("12AT7 first", 0.0, "-0.0063"),
+        value("12AT7 first", 1.0, "-5.0991"),
+        value("12AT7 first", 30.0, "-17.4958"),
+        value("12AT7 second", -5.0, "4.8783"),
+        value("12AT7 second", 0.0, "-0.0062"),
+        value("12AT7 second", 1.0, "-5.1697"),
+        value("12AT7 second", 30.0, "-15.5678"),
+    });
+}
+
+TEST(StatedDriveCurves, ObsessiveDrive) {
+    const std::vector<Curve> curves = {curveOf("gain", kObsessiveDriveGainCurve),
+                                       curveOf("lower", kObsessiveDriveClipLowerCurve),
+                                       curveOf("middle", kObsessiveDriveClipMiddleCurve),
+                                       curveOf("upper", kObsessiveDriveClipUpperCurve)};
+    expectStatedValues(curves, {
+        value("gain", 0.1, "0.0689"),
+        value("gain", 1.0, "0.6926"),
+        value("gain", 2.0, "1.399"),
+        value("gain", -20.0, "-2.3273"),
+        value("gain", 20.0, "2.6284"),
+        value("middle", 0.1, "0.0903"),
+        value("middle", 0.5, "0.394"),
+        value("middle", 1.0, "0.452"),
+        value("middle", 2.0, "0.482"),
+        value("middle", -1.0, "-0.455"),
+        value("middle", -2.0, "-0.484"),
+        value("lower", -20.0, "-0.4865"),
+        value("upper", 20.0, "0.5204"),
+    });
+}
+
+TEST(StatedDriveCurves, Rockman) {
+    const std::vector<Curve> curves = {curveOf("clean", kRockmanCleanCompressorCurve),
+                                       curveOf("edge", kRockmanDriveCompressorCurve)};
+    expectStatedValues(curves, {
+        value("clean", 0.0, "210"),
+        value("clean", 0.01, "121.6"),
+        value("clean", 0.015, "93.04"),
+        value("clean", 0.03, "56.42"),
+        value("clean", 0.04, "47.96"),
+        value("clean", 0.06, "31.59"),
+        value("clean", 0.08, "26.76"),
+        value("clean", 0.11, "19.51"),
+        value("clean", 0.138, "16.04"),
+        value("edge", 0.0, "45"),
+        value("edge", 0.02, "45"),
+        value("edge", 0.03, "44.82"),
+        value("edge", 0.05, "35.73"),
+        value("edge", 0.06, "31.38"),
+        value("edge", 0.08, "26.60"),
+        value("edge", 0.1, "21.81"),
+        value("edge", 0.12, "17.30"),
+        value("edge", 0.138, "15.46"),
+        row("edge", 0, 0, 0, 0, 45),  // flat at 45 up to the first breakpoint
+    });
+}
+
+// The pieces hold the negated transfer; the clipper negates it back.
+TEST(StatedDriveCurves, TimmyV3) {
+    const std::vector<Curve> curves = {curveOf("1 lower", kTimmyV3ClipSet1Lower), curveOf("1 middle", kTimmyV3ClipSet1Middle),
+                                       curveOf("1 upper", kTimmyV3ClipSet1Upper), curveOf("2 lower", kTimmyV3ClipSet2Lower),
+                                       curveOf("2 middle", kTimmyV3ClipSet2Middle), curveOf("2 upper", kTimmyV3ClipSet2Upper)};
+    expectStatedValues(curves, {
+        value("1 middle", 0.1, "-0.1"), value("1 middle", 0.5, "-0.49999"), value("1 middle", 1.0, "-0.9982"),
+        value("1 middle", 2.0, "-1.4946"), value("1 middle", 5.0, "-1.6607"),
+        value("1 middle", -0.1, "0.1"), value("1 middle", -0.5, "0.49999"), value("1 middle", -1.0, "0.9982"),
+        value("1 middle", -2.0, "1.4946"), value("1 middle", -5.0, "1.6607"),
+        value("1 upper", 10.0, "-1.7404"), value("1 upper", 100.0, "-1.9587"), value("1 upper", 3000.0, "-2.2826"),
+        value("1 lower", -10.0, "1.7404"), value("1 lower", -100.0, "1.9587"), value("1 lower", -3000.0, "2.2826"),
+        value("2 middle", 0.1, "-0.1"), value("2 middle", 0.5, "-0.49999"), value("2 middle", 1.0, "-0.9982"),
+        value("2 middle", 2.0, "-1.4946"), value("2 middle", 5.0, "-1.6607"),
+        value("2 middle", -1.0, "0.7212"), value("2 middle", -2.0, "0.7859"),
+        value("2 lower", -10.0, "0.8746"), value("2 lower", -3000.0, "1.1413"),
+        value("2 upper", 10.0, "-1.7404"), value("2 upper", 100.0, "-1.9587"), value("2 upper", 3000.0, "-2.2826"),
+    });
+}
+
+TEST(StatedDriveCurves, PrecisionIsHalfAUnitOfTheLastPrintedDigit) {
+    const struct {
+        const char* printed;
+        double half;
+    } cases[] = {{"-0.1427", 5e-5}, {"10.00405", 5e-6}, {"-2.2e-5", 5e-7}, {"0.999981", 5e-7}, {"1.100", 5e-4}, {"0", 0.5}};
+    for (const auto& c : cases) {
+        EXPECT_NEAR(halfUnitOf(c.printed), c.half, c.half * 1e-9) << c.printed;
+    }
+}
+
+} // namespace
