@@ -1,0 +1,258 @@
+// The amp curves' stated values: every value, slope and row the amps give for their tube curves, each
+// checked on the generated table as the amp evaluates it (in floats, or in double on widened rows), to
+// the digits it is stated with. A curve's value at rest is stated where its stage removes it again, so
+// a silent stage passes no DC.
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/PiecewiseCubic.h"
+#include "tables/fitted/DualRectifierCurves.h"
+#include "tables/fitted/Kelderan7W3StagesCurves.h"
+#include "tables/fitted/MarshallPlexiCurves.h"
+#include "tables/fitted/MonsterLiteCurves.h"
+#include "tables/fitted/UmbrinCurves.h"
+
+namespace {
+
+using Curve = std::function<double(double)>;
+using Curves = std::map<std::string, Curve>;
+
+// One stated value: the curve's output (or its slope) at x, and half a unit in its last stated digit.
+struct Stated {
+    const char* curve;
+    double x;
+    double value;
+    double within;
+    bool slope = false;
+};
+
+template <int N> Curve floatSpline(const tables::FittedSpline<N>& c) {
+    auto spline = std::make_shared<CubicSpline<N, float>>(c.rows, c.scale, c.lo, c.hi);
+    return [spline](double x) { return static_cast<double>(spline->calc(static_cast<float>(x))); };
+}
+
+// The amps that evaluate a spline in double widen its float rows.
+template <int N> Curve doubleSpline(const tables::FittedSpline<N>& c) {
+    using Rows = std::vector<typename CubicSpline<N, double>::Row>;
+    auto rows = std::make_shared<Rows>(N + 1);
+    for (int r = 0; r <= N; ++r) {
+        for (int k = 0; k < 4; ++k) {
+            (*rows)[static_cast<std::size_t>(r)][k] = static_cast<double>(c.rows[r][k]);
+        }
+    }
+    auto spline = std::make_shared<CubicSpline<N, double>>(rows->data(), static_cast<double>(c.scale),
+                                                           static_cast<double>(c.lo), static_cast<double>(c.hi));
+    return [rows, spline](double x) { return spline->calc(static_cast<double>(static_cast<float>(x))); };
+}
+
+Curve piecewise(const tables::FittedPiecewiseCubic<8>& c) {
+    auto curve = std::make_shared<PiecewiseCubic>(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
+    return [curve](double x) { return static_cast<double>(curve->calc(static_cast<float>(x))); };
+}
+
+Curve piecewiseWithEnds(const tables::FittedPiecewiseCubic<10>& c) {
+    auto curve = std::make_shared<PiecewiseCubic>(PiecewiseCubic::kWithEndRows, c.rows, c.breakpoints, c.scale,
+                                                  c.lo, c.hi);
+    return [curve](double x) { return static_cast<double>(curve->calcWithEnds(static_cast<float>(x))); };
+}
+
+void expectStated(const Curves& curves, const std::vector<Stated>& stated) {
+    for (const Stated& s : stated) {
+        const auto found = curves.find(s.curve);
+        ASSERT_NE(found, curves.end()) << s.curve;
+        const Curve& f = found->second;
+        if (s.slope) {
+            constexpr double h = 1e-4;
+            EXPECT_NEAR((f(s.x + h) - f(s.x - h)) / (2.0 * h), s.value, s.within) << s.curve << ": slope at " << s.x;
+        } else {
+            EXPECT_NEAR(f(s.x), s.value, s.within) << s.curve << " at " << s.x;
+        }
+    }
+}
+
+// A stated row is in the table exactly (as a float).
+struct StatedRow {
+    const char* curve;
+    const float* row;
+    float a, b, c, d;
+};
+
+void expectRows(const std::vector<StatedRow>& rows) {
+    for (const StatedRow& r : rows) {
+        EXPECT_EQ(r.row[0], r.a) << r.curve;
+        EXPECT_EQ(r.row[1], r.b) << r.curve;
+        EXPECT_EQ(r.row[2], r.c) << r.curve;
+        EXPECT_EQ(r.row[3], r.d) << r.curve;
+    }
+}
+
+TEST(StatedAmpCurves, Umbrin) {
+    const Curves curves{{"stage 1", piecewise(tables::kUmbrinPreampStage1Curve)},
+                        {"stage 2", piecewise(tables::kUmbrinPreampStage2Curve)},
+                        {"power A", piecewise(tables::kUmbrinPowerCurveA)},
+                        {"power B", piecewise(tables::kUmbrinPowerCurveB)}};
+    expectStated(curves, {
+                             {"stage 1", 0.0, 0.02, 0.005},
+                             {"stage 1", 2.5, -146.5, 0.05},
+                             {"stage 1", 5.0, -155.5, 0.05},
+                             {"stage 2", -5.0, 157.6, 0.05},
+                             {"stage 2", 0.0, -2.13, 0.005},
+                             {"stage 2", 2.5, -113.1, 0.05},
+                             {"stage 2", 3.7, -113.1, 0.05},
+                             {"stage 2", 5.0, -113.1, 0.05},
+                             {"power A", -100.0, 0.0, 0.5},
+                             {"power A", 0.0, -3.813, 0.0005},
+                             {"power B", 0.0, 3.847, 0.0005},
+                         });
+    expectRows({{"stage 2 row 7 (flat from 2.5 up)", tables::kUmbrinPreampStage2Curve.rows[7], 0.0f, 0.0f, 0.0f,
+                 -113.1f}});
+}
+
+TEST(StatedAmpCurves, DualRectifier) {
+    const Curves curves{{"first", floatSpline(tables::kDualRectFirstCurve)},
+                        {"stage A", floatSpline(tables::kDualRectStageACurve)},
+                        {"stage B", floatSpline(tables::kDualRectStageBCurve)},
+                        {"stage C", floatSpline(tables::kDualRectStageCCurve)},
+                        {"splitter A", floatSpline(tables::kDualRectSplitterCurveA)},
+                        {"splitter B", floatSpline(tables::kDualRectSplitterCurveB)},
+                        {"tube A", floatSpline(tables::kDualRectTubeCurveA)},
+                        {"tube B", floatSpline(tables::kDualRectTubeCurveB)}};
+    expectStated(curves, {
+                             {"first", -5.0, 48.6, 0.05},
+                             {"first", -2.0, 43.0, 0.05},
+                             {"first", -1.0, 28.0, 0.05},
+                             // -0.0515 as printed; the stage adds 0.05149321 back.
+                             {"first", 0.0, -0.05149321, 1e-7},
+                             {"first", 1.0, -31.7, 0.05},
+                             {"first", 2.0, -52.1, 0.05},
+                             {"first", 4.0, -63.5, 0.05},
+                             {"stage A", -5.0, 40.6, 0.05},
+                             {"stage A", -1.0, 21.8, 0.05},
+                             // -0.0166 as printed; the stage adds 0.016550327 back.
+                             {"stage A", 0.0, -0.016550327, 1e-7},
+                             {"stage A", 1.0, -22.7, 0.05},
+                             {"stage A", 5.0, -44.3, 0.05},
+                             {"stage B", -20.0, 19.3, 0.05},
+                             {"stage B", -30.0, 19.3, 0.05},
+                             {"stage B", 0.0, 0.0, 0.5},
+                             {"stage B", 10.0, -16.2, 0.05},
+                             {"stage B", 80.0, -132.0, 0.5},
+                             {"stage B", 320.0, -238.9, 0.05},
+                             {"stage C", -10.0, 254.1, 0.05},
+                             {"stage C", -20.0, 254.1, 0.05},
+                             {"stage C", -0.5, 38.8, 0.05},
+                             // -0.45 as printed; the stage adds 0.45509684 back.
+                             {"stage C", 0.0, -0.45509684, 1e-6},
+                             {"stage C", 0.5, -40.8, 0.05},
+                             {"stage C", 10.0, -116.8, 0.05},
+                             {"stage C", 150.0, -170.0, 0.5},
+                             {"splitter A", 0.0, 0.0, 1e-6},
+                             {"splitter B", 0.0, 0.0, 1e-6},
+                             {"tube A", -53.2964935, -0.04, 0.005},
+                             {"tube A", 0.0, -6.63, 1e-6},
+                             {"tube A", 24.0, -30.25, 0.005},
+                             {"tube A", 49.7278023, -54.0, 0.05},
+                             {"tube B", -53.2622032, 0.04, 0.005},
+                             {"tube B", 24.0, 30.26, 0.005},
+                             {"tube B", 49.7235909, 54.0, 0.05},
+                         });
+    // The power amp subtracts 0.00135231 from the two tubes' sum at rest.
+    const Curve& a = curves.at("tube A");
+    const Curve& b = curves.at("tube B");
+    EXPECT_NEAR(a(curves.at("splitter A")(0.0)) + b(curves.at("splitter B")(0.0)), 0.00135231, 2e-6);
+}
+
+TEST(StatedAmpCurves, MonsterLiteAndRect2Triodes) {
+    const Curves curves{{"T1", piecewise(tables::kMonsterLiteTriode1Curve)},
+                        {"T2", piecewise(tables::kMonsterLiteTriode2Curve)},
+                        {"T3", piecewise(tables::kMonsterLiteTriode3Curve)},
+                        {"T4", piecewise(tables::kMonsterLiteTriode4Curve)}};
+    // Each curve falls from 0.995 at -1 to -0.995 at +1 (times its scale) and gives its stage's output
+    // offset at the stage's resting input 2b/a + 1.
+    std::vector<Stated> stated{
+        {"T1", 0.8660112, -0.6507553, 5e-8},
+        {"T2", 0.6193743, 0.07482467, 5e-7}, // held to the step of its float row
+        {"T3", 0.8296813, -0.4446658, 5e-8},
+        {"T4", 0.8978088, -0.3754714, 5e-8},
+    };
+    const std::vector<std::pair<const char*, float>> scales{{"T1", tables::kMonsterLiteTriode1Curve.scale},
+                                                            {"T2", tables::kMonsterLiteTriode2Curve.scale},
+                                                            {"T3", tables::kMonsterLiteTriode3Curve.scale},
+                                                            {"T4", tables::kMonsterLiteTriode4Curve.scale}};
+    for (const auto& [name, scale] : scales) {
+        stated.push_back({name, -1.0, 0.995 * scale, 0.0005 * scale});
+        stated.push_back({name, 1.0, -0.995 * scale, 0.0005 * scale});
+    }
+    expectStated(curves, stated);
+    EXPECT_EQ(tables::kMonsterLiteTriode1Curve.scale, 0.7943282f);
+    EXPECT_EQ(tables::kMonsterLiteTriode2Curve.scale, 0.94406086f);
+    EXPECT_EQ(tables::kMonsterLiteTriode3Curve.scale, 0.94406086f);
+    EXPECT_EQ(tables::kMonsterLiteTriode4Curve.scale, 0.5011872f);
+}
+
+TEST(StatedAmpCurves, MarshallPlexi) {
+    const Curves curves{{"tube A", doubleSpline(tables::kMarshallPlexiPowerTubeCurveA)},
+                        {"tube B", doubleSpline(tables::kMarshallPlexiPowerTubeCurveB)},
+                        {"channel 1", doubleSpline(tables::kMarshallPlexiChannel1Curve)},
+                        {"channel 2", doubleSpline(tables::kMarshallPlexiChannel2Curve)},
+                        {"gain A", doubleSpline(tables::kMarshallPlexiGainCurveA)},
+                        {"gain B", doubleSpline(tables::kMarshallPlexiGainCurveB)}};
+    expectStated(curves, {
+                             {"tube A", 0.0, 0.00704, 5e-6},
+                             {"tube B", 0.0, 0.00054, 5e-6},
+                             {"channel 1", 0.0, 4.9706753e-2, 5e-9},
+                             {"channel 1", 3.0, -114.46422, 5e-6},
+                             {"channel 2", 0.0, -4.0209841e-4, 5e-11},
+                             {"channel 2", -4.0, 113.29283, 5e-6},
+                             {"gain A", 0.0, -0.000016, 5e-10},
+                             {"gain B", 0.0, 0.0240025, 5e-8},
+                         });
+    // At rest the gain stage's second curve sees the first one's rest value times 0.7032, and its output
+    // is what the stage subtracts.
+    const double rest = curves.at("gain B")(curves.at("gain A")(0.0) * 0.7032);
+    EXPECT_NEAR(rest, 2.4393141e-2, 5e-9);
+}
+
+TEST(StatedAmpCurves, Kelderan7W3) {
+    const Curves curves{{"triode A", doubleSpline(tables::kKelderan7W3TriodeACurve)},
+                        {"triode B", doubleSpline(tables::kKelderan7W3TriodeBCurve)},
+                        {"phase A", doubleSpline(tables::kKelderan7W3PhaseACurve)},
+                        {"phase B", doubleSpline(tables::kKelderan7W3PhaseBCurve)},
+                        {"power A", doubleSpline(tables::kKelderan7W3PowerACurve)},
+                        {"power B", doubleSpline(tables::kKelderan7W3PowerBCurve)}};
+    expectStated(curves, {
+                             {"triode A", -8.0, 84.999, 0.0005},
+                             {"triode A", 0.0, 0.0, 0.5},
+                             {"triode A", 8.0, -91.665, 0.0005},
+                             {"triode A", 0.0, -49.31, 0.005, true},
+                             {"triode B", -8.0, 44.675, 0.0005},
+                             {"triode B", 0.0, 0.056431, 5e-7},
+                             {"triode B", 8.0, -121.19, 0.005},
+                             {"triode B", 0.0, -19.63, 0.005, true},
+                             {"phase A", -74.196, 31.623, 0.0005},
+                             {"phase A", 0.0, -0.00053873, 5e-9},
+                             {"phase A", 65.79, -49.582, 0.0005},
+                             {"phase A", 0.0, -0.9236, 5e-5, true},
+                             {"phase B", -74.196, -34.933, 0.0005},
+                             {"phase B", 0.0, -0.0094467, 5e-8},
+                             {"phase B", 65.79, 44.417, 0.0005},
+                             {"phase B", 0.0, 0.9632, 5e-5, true},
+                             {"power A", -45.388912, -0.00018931, 5e-8}, // the float row holds 1e-8
+                             {"power A", 0.0, -3.7235, 5e-5},
+                             {"power A", 45.458134, -22.067, 0.0005},
+                             {"power A", 0.0, -0.4872, 5e-5, true},
+                             {"power B", -38.85175, 0.00090417, 1e-5}, // the float row holds 1e-5
+                             {"power B", 0.0, 3.5511, 5e-5},
+                             {"power B", 38.74728, 20.776, 0.0005},
+                             {"power B", 0.0, 0.4829, 5e-5, true},
+                         });
+}
+
+} // namespace
