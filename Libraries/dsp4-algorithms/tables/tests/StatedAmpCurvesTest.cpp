@@ -13,6 +13,7 @@
 
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/PiecewiseCubic.h"
+#include "tables/fitted/BV59DorrickCurves.h"
 #include "tables/fitted/DualRectifierCurves.h"
 #include "tables/fitted/Kelderan7W3StagesCurves.h"
 #include "tables/fitted/MarshallPlexiCurves.h"
@@ -253,6 +254,66 @@ TEST(StatedAmpCurves, Kelderan7W3) {
                              {"power B", 38.74728, 20.776, 0.0005},
                              {"power B", 0.0, 0.4829, 5e-5, true},
                          });
+}
+
+TEST(StatedAmpCurves, BV59Dorrick) {
+    const Curves curves{{"bright", doubleSpline(tables::kBV59DorrickBrightTriodeCurve)},
+                        {"normal", doubleSpline(tables::kBV59DorrickNormalTriodeCurve)},
+                        {"driver 1", doubleSpline(tables::kBV59DorrickDriverCurve1)},
+                        {"driver 2", doubleSpline(tables::kBV59DorrickDriverCurve2)},
+                        {"phase A", doubleSpline(tables::kBV59DorrickPhaseCurveA)},
+                        {"phase B", doubleSpline(tables::kBV59DorrickPhaseCurveB)},
+                        {"output A", doubleSpline(tables::kBV59DorrickOutputCurveA)},
+                        {"output B", doubleSpline(tables::kBV59DorrickOutputCurveB)}};
+    expectStated(curves, {
+                             {"bright", -5.0, 145.72, 0.005},
+                             {"bright", 0.0, 0.0, 0.5},
+                             {"bright", 4.0, -89.272, 0.0005},
+                             {"bright", 0.0, -62.26, 0.005, true},
+                             {"normal", -3.691434523307441, 113.29, 0.005},
+                             {"normal", 0.0, -0.0004021, 5e-8},
+                             {"normal", 4.455643269547892, -81.852, 0.0005},
+                             {"normal", 0.0, -60.67, 0.005, true},
+                             {"driver 1", -7.9995559432948244, -8.0001, 5e-5},
+                             {"driver 1", 0.0, 0.0, 0.5},
+                             {"driver 1", 1.0, 0.984, 0.0005},
+                             {"driver 1", 4.0, 1.78, 0.005},
+                             {"driver 1", 8.000444056705176, 2.042, 0.0005},
+                             {"driver 1", 0.0, 0.9999, 5e-5, true},
+                             {"driver 2", -8.0001332305, 159.57, 0.005},
+                             {"driver 2", 0.0, 0.0000612, 5e-8},
+                             {"driver 2", 0.98667345536, -41.694, 0.0005},
+                             {"driver 2", 0.0, -41.91, 0.005, true},
+                             {"phase A", -8.595767, 61.1498, 5e-5},
+                             {"phase A", -1.0, 28.2997, 5e-5},
+                             {"phase A", 0.0, -1.584234e-4, 5e-11},
+                             {"phase A", 1.0, -28.5382, 5e-5},
+                             // -109.6286 and -133.5364 as stated; the generator checks its rows in floats,
+                             // which hold these two to 1e-3.
+                             {"phase A", 4.2477795, -109.6286, 5e-4},
+                             {"phase A", 8.495559, -133.5364, 5e-4},
+                             {"phase B", -8.595767, -105.7545, 5e-5},
+                             {"phase B", -1.0, -28.2512, 5e-5},
+                             {"phase B", 0.0, -3.239312e-4, 5e-11},
+                             {"phase B", 1.0, 28.1588, 5e-5},
+                             {"phase B", 4.2477795, 61.4935, 5e-5},
+                             {"phase B", 8.495559, 61.5313, 5e-5},
+                             {"output A", -63.48566, -0.0029, 5e-5},
+                             {"output A", -31.74283, -0.0657, 5e-5},
+                             {"output A", 0.0, -1.27636898, 5e-9},
+                             {"output A", 30.55762, -9.0770, 5e-5},
+                             {"output A", 61.11524, -14.1525, 5e-5},
+                             {"output B", -64.01149, -0.0026, 5e-5},
+                             {"output B", -32.005745, -0.0611, 5e-5},
+                             {"output B", 0.0, -1.2242204, 5e-8},
+                             {"output B", 30.75043, -8.9727, 5e-5},
+                             {"output B", 61.50086, -14.1562, 5e-5},
+                         });
+    // The power amp adds the stated constants after each curve: at rest both halves give 0.
+    const double halfA = curves.at("output A")(curves.at("phase A")(0.0) + 1.584234e-4) + 1.2763690;
+    const double halfB = curves.at("output B")(curves.at("phase B")(0.0) + 3.239312e-4) + 1.2242204;
+    EXPECT_NEAR(halfA, 0.0, 1e-7);
+    EXPECT_NEAR(halfB, 0.0, 1e-7);
 }
 
 } // namespace
