@@ -15,6 +15,7 @@
 #include "dsp4-math/PiecewiseCubic.h"
 #include "tables/fitted/BV59DorrickCurves.h"
 #include "tables/fitted/DualRectifierCurves.h"
+#include "tables/fitted/HalvardCurves.h"
 #include "tables/fitted/Kelderan7W3StagesCurves.h"
 #include "tables/fitted/MarshallPlexiCurves.h"
 #include "tables/fitted/MonsterLiteCurves.h"
@@ -314,6 +315,17 @@ TEST(StatedAmpCurves, BV59Dorrick) {
     const double halfB = curves.at("output B")(curves.at("phase B")(0.0) + 3.239312e-4) + 1.2242204;
     EXPECT_NEAR(halfA, 0.0, 1e-7);
     EXPECT_NEAR(halfB, 0.0, 1e-7);
+}
+
+TEST(StatedAmpCurves, HalvardPowerAmpRestsAtZero) {
+    const Curves curves{{"path A", piecewiseWithEnds(tables::kHalvardPowerACurve)},
+                        {"path B", piecewiseWithEnds(tables::kHalvardPowerBCurve)},
+                        {"bias A", piecewiseWithEnds(tables::kHalvardBiasACurve)},
+                        {"bias B", piecewiseWithEnds(tables::kHalvardBiasBCurve)}};
+    // The power amp adds 0.223064 to the two halves' sum: at rest that sum is 0.
+    const double a = curves.at("bias A")(curves.at("path A")(0.0));
+    const double b = curves.at("bias B")(curves.at("path B")(0.0));
+    EXPECT_NEAR(a + b + 0.223064, 0.0, 1e-6);
 }
 
 } // namespace
