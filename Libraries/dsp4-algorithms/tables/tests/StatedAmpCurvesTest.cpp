@@ -14,6 +14,8 @@
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/PiecewiseCubic.h"
 #include "tables/fitted/BV59DorrickCurves.h"
+#include "tables/fitted/BVWrennet57Curves.h"
+#include "tables/fitted/CorlanSablinCurves.h"
 #include "tables/fitted/DualRectifierCurves.h"
 #include "tables/fitted/HalvardCurves.h"
 #include "tables/fitted/Kelderan7W3StagesCurves.h"
@@ -326,6 +328,44 @@ TEST(StatedAmpCurves, HalvardPowerAmpRestsAtZero) {
     const double a = curves.at("bias A")(curves.at("path A")(0.0));
     const double b = curves.at("bias B")(curves.at("path B")(0.0));
     EXPECT_NEAR(a + b + 0.223064, 0.0, 1e-6);
+}
+
+TEST(StatedAmpCurves, CorlanSablin) {
+    const auto& instrument = tables::kCorlanSablinInstrumentCurve;
+    const auto& mic = tables::kCorlanSablinMicCurve;
+    expectRows({{"instrument row 0", instrument.rows[0], 0.0f, 0.0f, 0.0f, 82.46424f},
+                {"instrument row 23", instrument.rows[23], 0.0f, 0.0f, -1.51571f, -71.37645f},
+                {"mic row 0", mic.rows[0], 0.28641f, 4.7561f, 26.13887f, 130.56062f}});
+}
+
+TEST(StatedAmpCurves, BVWrennet57) {
+    const auto& t1 = tables::kBVWrennet57Triode1Curve;
+    const auto& t2 = tables::kBVWrennet57Triode2Curve;
+    const auto& power = tables::kBVWrennet57PowerTubeCurve;
+    expectRows({{"triode 1 row 50", t1.rows[50], -2.27374e-13f, 1.94963e-14f, -28.8847f, 0.0f},
+                {"triode 1 row 99", t1.rows[99], 0.0f, 0.0f, -0.612799f, 97.2381f},
+                {"triode 1 row 100", t1.rows[100], 0.0f, 0.0f, -1.45557f, -89.2213f},
+                {"triode 2 row 125", t2.rows[125], -1.71242f, 0.210668f, -11.3651f, -0.000256906f},
+                {"triode 2 row 249", t2.rows[249], 0.0f, 0.0f, -0.554067f, 46.4866f},
+                {"triode 2 row 250", t2.rows[250], 0.0f, 0.0f, -0.258253f, -54.7193f},
+                {"power row 37", power.rows[37], 0.0121061f, 0.160182f, 0.211994f, 1.22644f},
+                {"power row 74", power.rows[74], 0.0f, 0.0f, 0.00252649f, 5.91162f},
+                {"power row 75", power.rows[75], 0.0f, 0.0f, -0.0194877f, -5.6805f}});
+    const Curves curves{{"triode 1", doubleSpline(t1)}, {"triode 2", doubleSpline(t2)}, {"power", doubleSpline(power)}};
+    expectStated(curves, {
+                             // The values at the range's ends are those of the stated end rows, which
+                             // are printed to six digits, and of the float rows inside the range: they
+                             // hold them to 2e-4.
+                             {"triode 1", -8.9596, 102.7285, 2e-4},
+                             {"triode 1", 0.0, 0.0, 5e-7},
+                             {"triode 1", 9.167, -102.5645, 2e-4},
+                             {"triode 2", -12.731591842591577, 53.5407, 1e-4},
+                             {"triode 2", 0.0, -0.000256906, 5e-10},
+                             {"triode 2", 12.576450506139436, -57.9673, 1e-4},
+                             {"power", -48.28, 5.790, 0.0005},
+                             {"power", 0.0, 0.0, 5e-7},
+                             {"power", 37.17, -6.405, 0.0005},
+                         });
 }
 
 } // namespace
