@@ -21,7 +21,9 @@
 #include "tables/fitted/Kelderan7W3StagesCurves.h"
 #include "tables/fitted/MarshallPlexiCurves.h"
 #include "tables/fitted/MonsterLiteCurves.h"
+#include "tables/fitted/Morvel57PowerAmpCurves.h"
 #include "tables/fitted/UmbrinCurves.h"
+#include "tables/TubeCurves.h"
 
 namespace {
 
@@ -365,6 +367,30 @@ TEST(StatedAmpCurves, BVWrennet57) {
                              {"power", -48.28, 5.790, 0.0005},
                              {"power", 0.0, 0.0, 5e-7},
                              {"power", 37.17, -6.405, 0.0005},
+                         });
+}
+
+TEST(StatedAmpCurves, Morvel57RestsWhereItsStagesRemoveIt) {
+    // Each stage's curve (times its scale) at its resting input 2b/a + 1 is the output offset it
+    // subtracts. Preamp 1 runs the shared preamp triode, preamp 2 and driver 1 the stated Morvel57 rows.
+    const auto stated = [](const float (*rows)[4], const float* breakpoints, float scale) {
+        auto curve = std::make_shared<PiecewiseCubic>(rows, breakpoints, scale, 1.0f);
+        return Curve([curve](double x) { return static_cast<double>(curve->calc(static_cast<float>(x))); });
+    };
+    const Curves curves{
+        {"preamp 1", stated(tables::kPreampTriodeCurveRows, tables::kPreampTriodeCurveBreakpoints, 0.944061f)},
+        {"preamp 2", stated(tables::kMorvel57TriodeCurveRows, tables::kMorvel57TriodeCurveBreakpoints, 0.668344f)},
+        {"driver 1", stated(tables::kMorvel57TriodeCurveRows, tables::kMorvel57TriodeCurveBreakpoints, 0.944061f)},
+        {"driver 2", piecewise(tables::kMorvel57Driver2Curve)},
+        {"output A", piecewise(tables::kMorvel57OutputACurve)},
+        {"output B", piecewise(tables::kMorvel57OutputBCurve)}};
+    expectStated(curves, {
+                             {"preamp 1", 0.5061728, 0.05348, 5e-6},
+                             {"preamp 2", 0.6049383, 0.165321, 5e-7},
+                             {"driver 1", 0.6401067, 0.158403, 5e-7},
+                             {"driver 2", 0.8679086, -0.631535, 5e-7},
+                             {"output A", 0.179455, 0.594016, 5e-7},
+                             {"output B", 0.179455, 0.578981, 5e-7},
                          });
 }
 
