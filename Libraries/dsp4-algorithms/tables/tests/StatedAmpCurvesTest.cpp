@@ -16,18 +16,27 @@
 #include "tables/fitted/BV59DorrickCurves.h"
 #include "tables/fitted/BVWrennet57Curves.h"
 #include "tables/fitted/CorlanSablinCurves.h"
+#include "tables/fitted/DiezelVh4Ch3Curves.h"
 #include "tables/fitted/DualRectifierCurves.h"
 #include "tables/fitted/HalvardCurves.h"
+#include "tables/fitted/HiwattDR103CanModStagesCurves.h"
+#include "tables/fitted/Kdz100SCurves.h"
 #include "tables/fitted/Kelderan7W3StagesCurves.h"
 #include "tables/fitted/MarshallPlexiCurves.h"
 #include "tables/fitted/MonsterLiteCurves.h"
 #include "tables/fitted/Morvel57PowerAmpCurves.h"
+#include "tables/fitted/OrangeRockerverb50MKIIICurves.h"
 #include "tables/fitted/UmbrinCurves.h"
 #include "tables/TubeCurves.h"
 
 namespace {
 
-using Curve = std::function<double(double)>;
+// A curve as its amp evaluates it, and the slope of the row it uses at x.
+struct Curve {
+    std::function<double(double)> value;
+    std::function<double(double)> slope;
+    double operator()(double x) const { return value(x); }
+};
 using Curves = std::map<std::string, Curve>;
 
 // One stated value: the curve's output (or its slope) at x, and half a unit in its last stated digit.
@@ -39,9 +48,15 @@ struct Stated {
     bool slope = false;
 };
 
+template <int N> double rowSlope(const tables::FittedSpline<N>& c, int row, double x) {
+    const float* r = c.rows[row];
+    return ((3.0 * r[0] * x + 2.0 * r[1]) * x + r[2]) * c.scale;
+}
+
 template <int N> Curve floatSpline(const tables::FittedSpline<N>& c) {
     auto spline = std::make_shared<CubicSpline<N, float>>(c.rows, c.scale, c.lo, c.hi);
-    return [spline](double x) { return static_cast<double>(spline->calc(static_cast<float>(x))); };
+    return {[spline](double x) { return static_cast<double>(spline->calc(static_cast<float>(x))); },
+            [spline, &c](double x) { return rowSlope(c, spline->rowFor(static_cast<float>(x)), x); }};
 }
 
 // The amps that evaluate a spline in double widen its float rows.
@@ -55,18 +70,19 @@ template <int N> Curve doubleSpline(const tables::FittedSpline<N>& c) {
     }
     auto spline = std::make_shared<CubicSpline<N, double>>(rows->data(), static_cast<double>(c.scale),
                                                            static_cast<double>(c.lo), static_cast<double>(c.hi));
-    return [rows, spline](double x) { return spline->calc(static_cast<double>(static_cast<float>(x))); };
+    return {[rows, spline](double x) { return spline->calc(static_cast<double>(static_cast<float>(x))); },
+            [spline, &c](double x) { return rowSlope(c, spline->rowFor(x), x); }};
 }
 
 Curve piecewise(const tables::FittedPiecewiseCubic<8>& c) {
     auto curve = std::make_shared<PiecewiseCubic>(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
-    return [curve](double x) { return static_cast<double>(curve->calc(static_cast<float>(x))); };
+    return {[curve](double x) { return static_cast<double>(curve->calc(static_cast<float>(x))); }, nullptr};
 }
 
 Curve piecewiseWithEnds(const tables::FittedPiecewiseCubic<10>& c) {
     auto curve = std::make_shared<PiecewiseCubic>(PiecewiseCubic::kWithEndRows, c.rows, c.breakpoints, c.scale,
                                                   c.lo, c.hi);
-    return [curve](double x) { return static_cast<double>(curve->calcWithEnds(static_cast<float>(x))); };
+    return {[curve](double x) { return static_cast<double>(curve->calcWithEnds(static_cast<float>(x))); }, nullptr};
 }
 
 void expectStated(const Curves& curves, const std::vector<Stated>& stated) {
@@ -75,8 +91,8 @@ void expectStated(const Curves& curves, const std::vector<Stated>& stated) {
         ASSERT_NE(found, curves.end()) << s.curve;
         const Curve& f = found->second;
         if (s.slope) {
-            constexpr double h = 1e-4;
-            EXPECT_NEAR((f(s.x + h) - f(s.x - h)) / (2.0 * h), s.value, s.within) << s.curve << ": slope at " << s.x;
+            ASSERT_TRUE(f.slope) << s.curve;
+            EXPECT_NEAR(f.slope(s.x), s.value, s.within) << s.curve << ": slope at " << s.x;
         } else {
             EXPECT_NEAR(f(s.x), s.value, s.within) << s.curve << " at " << s.x;
         }
@@ -375,7 +391,7 @@ TEST(StatedAmpCurves, Morvel57RestsWhereItsStagesRemoveIt) {
     // subtracts. Preamp 1 runs the shared preamp triode, preamp 2 and driver 1 the stated Morvel57 rows.
     const auto stated = [](const float (*rows)[4], const float* breakpoints, float scale) {
         auto curve = std::make_shared<PiecewiseCubic>(rows, breakpoints, scale, 1.0f);
-        return Curve([curve](double x) { return static_cast<double>(curve->calc(static_cast<float>(x))); });
+        return Curve{[curve](double x) { return static_cast<double>(curve->calc(static_cast<float>(x))); }, nullptr};
     };
     const Curves curves{
         {"preamp 1", stated(tables::kPreampTriodeCurveRows, tables::kPreampTriodeCurveBreakpoints, 0.944061f)},
@@ -391,6 +407,242 @@ TEST(StatedAmpCurves, Morvel57RestsWhereItsStagesRemoveIt) {
                              {"driver 2", 0.8679086, -0.631535, 5e-7},
                              {"output A", 0.179455, 0.594016, 5e-7},
                              {"output B", 0.179455, 0.578981, 5e-7},
+                         });
+}
+
+TEST(StatedAmpCurves, HiwattDR103CanMod) {
+    const Curves curves{{"kHiwattDR103CanModBrightCurve", doubleSpline(tables::kHiwattDR103CanModBrightCurve)},
+                        {"kHiwattDR103CanModNormalCurve", doubleSpline(tables::kHiwattDR103CanModNormalCurve)},
+                        {"kHiwattDR103CanModThirdCurve", doubleSpline(tables::kHiwattDR103CanModThirdCurve)},
+                        {"kHiwattDR103CanModPowerACurve", doubleSpline(tables::kHiwattDR103CanModPowerACurve)},
+                        {"kHiwattDR103CanModPowerBCurve", doubleSpline(tables::kHiwattDR103CanModPowerBCurve)},
+                        {"kHiwattDR103CanModPowerDCurve", doubleSpline(tables::kHiwattDR103CanModPowerDCurve)}};
+    expectStated(curves, {
+                             {"kHiwattDR103CanModBrightCurve", -3.9202, 92.016, 0.0005},
+                             {"kHiwattDR103CanModBrightCurve", 0.0, -0.000601, 5e-07},
+                             {"kHiwattDR103CanModBrightCurve", 3.5956, -170.27, 0.005},
+                             {"kHiwattDR103CanModBrightCurve", 0.0, -70.21, 0.005, true},
+                             {"kHiwattDR103CanModNormalCurve", -5.4901, 28.872, 0.0005},
+                             {"kHiwattDR103CanModNormalCurve", 0.0, 0.0083308, 5e-08},
+                             {"kHiwattDR103CanModNormalCurve", 5.926, -234.41, 0.005},
+                             {"kHiwattDR103CanModNormalCurve", 0.0, -46.56, 0.005, true},
+                             {"kHiwattDR103CanModThirdCurve", -6.8768, 93.815, 0.0005},
+                             {"kHiwattDR103CanModThirdCurve", 0.0, -0.0021569, 5e-08},
+                             {"kHiwattDR103CanModThirdCurve", 6.7678, -134.54, 0.005},
+                             {"kHiwattDR103CanModThirdCurve", 0.0, -28.89, 0.005, true},
+                             {"kHiwattDR103CanModPowerACurve", -8.4834, 82.417, 0.0005},
+                             {"kHiwattDR103CanModPowerACurve", 0.0, 0.000115, 5e-07},
+                             {"kHiwattDR103CanModPowerACurve", 8.5432, -88.072, 0.0005},
+                             {"kHiwattDR103CanModPowerACurve", 0.0, -21.18, 0.005, true},
+                             {"kHiwattDR103CanModPowerBCurve", -11.581, -175.49, 0.005},
+                             {"kHiwattDR103CanModPowerBCurve", 0.0, -0.0068, 5e-05},
+                             {"kHiwattDR103CanModPowerBCurve", 8.6147, 137.34, 0.005},
+                             {"kHiwattDR103CanModPowerBCurve", 0.0, 39.32, 0.005, true},
+                             {"kHiwattDR103CanModPowerDCurve", -55.877, 462.94, 0.005},
+                             {"kHiwattDR103CanModPowerDCurve", 0.0, -0.00077, 5e-06},
+                             {"kHiwattDR103CanModPowerDCurve", 55.471, -462.89, 0.005},
+                             {"kHiwattDR103CanModPowerDCurve", 0.0, -13.44, 0.005, true},
+                         });
+}
+
+TEST(StatedAmpCurves, Kdz100S) {
+    const Curves curves{{"kKdz100SDriverCurve", floatSpline(tables::kKdz100SDriverCurve)},
+                        {"kKdz100SSplitterCurveA", floatSpline(tables::kKdz100SSplitterCurveA)},
+                        {"kKdz100SSplitterCurveB", floatSpline(tables::kKdz100SSplitterCurveB)},
+                        {"kKdz100STubeCurveA", floatSpline(tables::kKdz100STubeCurveA)},
+                        {"kKdz100STubeCurveB", floatSpline(tables::kKdz100STubeCurveB)},
+                        {"kKdz100SBlueCurveP1", floatSpline(tables::kKdz100SBlueCurveP1)},
+                        {"kKdz100SBlueCurveP2", floatSpline(tables::kKdz100SBlueCurveP2)},
+                        {"kKdz100SBlueCurveP3", floatSpline(tables::kKdz100SBlueCurveP3)},
+                        {"kKdz100SBlueCurveP4", floatSpline(tables::kKdz100SBlueCurveP4)},
+                        {"kKdz100SGreenCurveG1", floatSpline(tables::kKdz100SGreenCurveG1)},
+                        {"kKdz100SGreenCurveG2", floatSpline(tables::kKdz100SGreenCurveG2)},
+                        {"kKdz100SGreenCurveG3", floatSpline(tables::kKdz100SGreenCurveG3)},
+                        {"kKdz100SRedCurveR2", floatSpline(tables::kKdz100SRedCurveR2)},
+                        {"kKdz100SRedCurveR3", floatSpline(tables::kKdz100SRedCurveR3)},
+                        {"kKdz100SRedCurveR4", floatSpline(tables::kKdz100SRedCurveR4)},
+                        {"kKdz100SRedCurveR5", floatSpline(tables::kKdz100SRedCurveR5)},
+                        {"kKdz100SRedCurveR6", floatSpline(tables::kKdz100SRedCurveR6)}};
+    expectStated(curves, {
+                             {"kKdz100SDriverCurve", -8.0, 36.7, 0.05},
+                             {"kKdz100SDriverCurve", 0.0, 0.0007, 5e-05},
+                             {"kKdz100SDriverCurve", 1.6, -26.3, 0.05},
+                             {"kKdz100SDriverCurve", 3.2, -55.5, 0.05},
+                             {"kKdz100SDriverCurve", 8.0, -106.5, 0.05},
+                             {"kKdz100SSplitterCurveA", -10.0, 87.2, 0.05},
+                             {"kKdz100SSplitterCurveA", -2.0, 41.9, 0.05},
+                             {"kKdz100SSplitterCurveA", 0.0, 0.0, 0.05},
+                             {"kKdz100SSplitterCurveA", 2.0, -41.6, 0.05},
+                             {"kKdz100SSplitterCurveA", 10.0, -91.4, 0.05},
+                             {"kKdz100SSplitterCurveB", -10.0, -89.9, 0.05},
+                             {"kKdz100SSplitterCurveB", -2.0, -43.3, 0.05},
+                             {"kKdz100SSplitterCurveB", 0.0, 0.0, 0.05},
+                             {"kKdz100SSplitterCurveB", 2.0, 42.5, 0.05},
+                             {"kKdz100SSplitterCurveB", 10.0, 88.5, 0.05},
+                             {"kKdz100STubeCurveA", -75.0, -0.012, 0.0005},
+                             {"kKdz100STubeCurveA", 0.0, -4.92, 0.005},
+                             {"kKdz100STubeCurveA", 30.0, -23.1, 0.05},
+                             {"kKdz100STubeCurveA", 75.0, -56.0, 0.05},
+                             {"kKdz100STubeCurveB", -75.0, 0.012, 0.0005},
+                             {"kKdz100STubeCurveB", 0.0, 6.08, 0.005},
+                             {"kKdz100STubeCurveB", 30.0, 25.9, 0.05},
+                             {"kKdz100STubeCurveB", 75.0, 56.0, 0.05},
+                             {"kKdz100SBlueCurveP1", -1.2, 69.2, 0.05},
+                             {"kKdz100SBlueCurveP1", 0.0, 0.00, 0.005},
+                             {"kKdz100SBlueCurveP1", 1.2, -66.4, 0.05},
+                             {"kKdz100SBlueCurveP1", 2.4, -81.5, 0.05},
+                             {"kKdz100SBlueCurveP1", 6.0, -98.2, 0.05},
+                             {"kKdz100SBlueCurveP2", -4.8, 47.9, 0.05},
+                             {"kKdz100SBlueCurveP2", -1.2, 31.9, 0.05},
+                             {"kKdz100SBlueCurveP2", 0.0, 0.00, 0.005},
+                             {"kKdz100SBlueCurveP2", 1.2, -37.5, 0.05},
+                             {"kKdz100SBlueCurveP2", 2.4, -54.4, 0.05},
+                             {"kKdz100SBlueCurveP2", 6.0, -66.0, 0.05},
+                             {"kKdz100SBlueCurveP3", -4.0, 56.3, 0.05},
+                             {"kKdz100SBlueCurveP3", 0.0, 0.00, 0.005},
+                             {"kKdz100SBlueCurveP3", 4.0, -56.3, 0.05},
+                             {"kKdz100SBlueCurveP3", 8.0, -69.2, 0.05},
+                             {"kKdz100SBlueCurveP3", 20.0, -81.9, 0.05},
+                             {"kKdz100SBlueCurveP4", -6.0, 18.7, 0.05},
+                             {"kKdz100SBlueCurveP4", 0.0, 0.00, 0.005},
+                             {"kKdz100SBlueCurveP4", 6.0, -20.5, 0.05},
+                             {"kKdz100SGreenCurveG1", -1.2, 63.2, 0.05},
+                             {"kKdz100SGreenCurveG1", 0.0, 0.00, 0.005},
+                             {"kKdz100SGreenCurveG1", 1.2, -59.3, 0.05},
+                             {"kKdz100SGreenCurveG1", 2.4, -78.6, 0.05},
+                             {"kKdz100SGreenCurveG1", 6.0, -109.6, 0.05},
+                             {"kKdz100SGreenCurveG2", -2.0, 74.4, 0.05},
+                             {"kKdz100SGreenCurveG2", 0.0, 0.00, 0.005},
+                             {"kKdz100SGreenCurveG2", 2.0, -80.7, 0.05},
+                             {"kKdz100SGreenCurveG2", 4.0, -97.3, 0.05},
+                             {"kKdz100SGreenCurveG2", 10.0, -124.8, 0.05},
+                             {"kKdz100SGreenCurveG3", -12.0, 43.5, 0.05},
+                             {"kKdz100SGreenCurveG3", 0.0, 0.00, 0.005},
+                             {"kKdz100SGreenCurveG3", 12.0, -46.7, 0.05},
+                             {"kKdz100SGreenCurveG3", 24.0, -76.5, 0.05},
+                             {"kKdz100SGreenCurveG3", 60.0, -103.1, 0.05},
+                             {"kKdz100SRedCurveR2", -1.2, 60.2, 0.05},
+                             {"kKdz100SRedCurveR2", 0.0, -0.011, 0.0005},
+                             {"kKdz100SRedCurveR2", 1.2, -60.7, 0.05},
+                             {"kKdz100SRedCurveR2", 2.4, -71.1, 0.05},
+                             {"kKdz100SRedCurveR2", 6.0, -81.0, 0.05},
+                             {"kKdz100SRedCurveR3", -18.8, 49.2, 0.05},
+                             {"kKdz100SRedCurveR3", -9.8, 37.5, 0.05},
+                             {"kKdz100SRedCurveR3", 0.0, 0.434, 0.0005},
+                             {"kKdz100SRedCurveR3", 8.1, -44.2, 0.05},
+                             {"kKdz100SRedCurveR3", 17.1, -70.2, 0.05},
+                             {"kKdz100SRedCurveR3", 44.0, -76.8, 0.05},
+                             {"kKdz100SRedCurveR4", -1.16, 68.8, 0.05},
+                             {"kKdz100SRedCurveR4", 0.0, -0.497, 0.0005},
+                             {"kKdz100SRedCurveR4", 0.86, -52.4, 0.05},
+                             {"kKdz100SRedCurveR4", 1.87, -76.8, 0.05},
+                             {"kKdz100SRedCurveR4", 4.9, -102.0, 0.05},
+                             {"kKdz100SRedCurveR5", -63.3, 114.5, 0.05},
+                             {"kKdz100SRedCurveR5", -24.3, 77.0, 0.05},
+                             {"kKdz100SRedCurveR5", 0.0, 0.006, 0.0005},
+                             {"kKdz100SRedCurveR5", 14.7, -51.6, 0.05},
+                             {"kKdz100SRedCurveR5", 27.7, -85.0, 0.05},
+                             {"kKdz100SRedCurveR5", 66.7, -112.5, 0.05},
+                             {"kKdz100SRedCurveR6", -118.5, 21.2, 0.05},
+                             {"kKdz100SRedCurveR6", -46.9, 10.9, 0.05},
+                             {"kKdz100SRedCurveR6", 0.0, -0.0095, 5e-05},
+                             {"kKdz100SRedCurveR6", 48.6, -11.3, 0.05},
+                             {"kKdz100SRedCurveR6", 120.2, -24.5, 0.05},
+                         });
+}
+
+TEST(StatedAmpCurves, DiezelVh4Ch3) {
+    const Curves curves{{"kVh4Ch3SplitterCurveA", doubleSpline(tables::kVh4Ch3SplitterCurveA)},
+                        {"kVh4Ch3SplitterCurveB", doubleSpline(tables::kVh4Ch3SplitterCurveB)},
+                        {"kVh4Ch3TubeCurveA", piecewiseWithEnds(tables::kVh4Ch3TubeCurveA)},
+                        {"kVh4Ch3TubeCurveB", piecewiseWithEnds(tables::kVh4Ch3TubeCurveB)},
+                        {"kVh4Ch3Stage1Curve", doubleSpline(tables::kVh4Ch3Stage1Curve)},
+                        {"kVh4Ch3Stage2Curve", doubleSpline(tables::kVh4Ch3Stage2Curve)},
+                        {"kVh4Ch3Stage3Curve", doubleSpline(tables::kVh4Ch3Stage3Curve)},
+                        {"kVh4Ch3DriverCurve", doubleSpline(tables::kVh4Ch3DriverCurve)}};
+    expectStated(curves, {
+                             {"kVh4Ch3SplitterCurveA", -3.5012881404023974, 35.5, 0.05},
+                             {"kVh4Ch3SplitterCurveA", 0.0, 0.0046, 5e-05},
+                             {"kVh4Ch3SplitterCurveA", 1.7, -29.7, 0.05},
+                             {"kVh4Ch3SplitterCurveA", 4.3, -68.7, 0.05},
+                             {"kVh4Ch3SplitterCurveA", 6.896487674677266, -83.3, 0.05},
+                             {"kVh4Ch3SplitterCurveB", -3.4995191295448915, -23.3, 0.05},
+                             {"kVh4Ch3SplitterCurveB", 0.0, 0.0002, 5e-05},
+                             {"kVh4Ch3SplitterCurveB", 1.56, 20.1, 0.05},
+                             {"kVh4Ch3SplitterCurveB", 4.09, 48.2, 0.05},
+                             {"kVh4Ch3SplitterCurveB", 6.616854369606345, 57.35, 0.005},
+                             {"kVh4Ch3TubeCurveA", -15.0, -1.32, 0.005},
+                             {"kVh4Ch3TubeCurveA", 0.0, -4.5846, 5e-05},
+                             {"kVh4Ch3TubeCurveA", 25.0, -20.5, 0.05},
+                             {"kVh4Ch3TubeCurveA", 55.0, -51.0, 0.05},
+                             {"kVh4Ch3TubeCurveB", -15.0, 2.41, 0.005},
+                             {"kVh4Ch3TubeCurveB", 0.0, 7.6199, 5e-05},
+                             {"kVh4Ch3TubeCurveB", 25.0, 27.1, 0.05},
+                             {"kVh4Ch3TubeCurveB", 55.0, 54.1, 0.05},
+                             {"kVh4Ch3Stage1Curve", -7.893269, 49.8, 0.05},
+                             {"kVh4Ch3Stage1Curve", 0.0, -0.0027, 5e-05},
+                             {"kVh4Ch3Stage1Curve", 0.585, -17.0, 0.05},
+                             {"kVh4Ch3Stage1Curve", 4.82, -147.9, 0.05},
+                             {"kVh4Ch3Stage1Curve", 9.062376, -253.86, 0.005},
+                             {"kVh4Ch3Stage2Curve", -16.088, 106, 0.5},
+                             {"kVh4Ch3Stage2Curve", -1.95, 42.6, 0.05},
+                             {"kVh4Ch3Stage2Curve", 0.0, -0.0024, 5e-05},
+                             {"kVh4Ch3Stage2Curve", 5.12, -73.5, 0.05},
+                             {"kVh4Ch3Stage2Curve", 12.19, -93.8, 0.05},
+                             {"kVh4Ch3Stage3Curve", -5.0, 82.2, 0.05},
+                             {"kVh4Ch3Stage3Curve", -2.09, 75.0, 0.05},
+                             {"kVh4Ch3Stage3Curve", 0.0, 0.012, 0.0005},
+                             {"kVh4Ch3Stage3Curve", 0.82, -43.6, 0.05},
+                             {"kVh4Ch3Stage3Curve", 3.73, -119, 0.5},
+                             {"kVh4Ch3DriverCurve", -5.816, 85.3, 0.05},
+                             {"kVh4Ch3DriverCurve", -2.42, 81.5, 0.05},
+                             {"kVh4Ch3DriverCurve", 0.0, 0.0005, 5e-05},
+                             {"kVh4Ch3DriverCurve", 0.98, -51.7, 0.05},
+                             {"kVh4Ch3DriverCurve", 4.38, -118, 0.5},
+                             {"kVh4Ch3DriverCurve", 7.784, -124.10, 0.005},
+                         });
+}
+
+TEST(StatedAmpCurves, OrangeRockerverb50MKIII) {
+    const Curves curves{{"kOrangeRockerverbPreampCurve1", floatSpline(tables::kOrangeRockerverbPreampCurve1)},
+                        {"kOrangeRockerverbPreampCurve2", floatSpline(tables::kOrangeRockerverbPreampCurve2)},
+                        {"kOrangeRockerverbPreampCurve3", floatSpline(tables::kOrangeRockerverbPreampCurve3)},
+                        {"kOrangeRockerverbPreampCurve4", floatSpline(tables::kOrangeRockerverbPreampCurve4)},
+                        {"kOrangeRockerverbDriverCurve1", floatSpline(tables::kOrangeRockerverbDriverCurve1)},
+                        {"kOrangeRockerverbDriverCurve2", floatSpline(tables::kOrangeRockerverbDriverCurve2)},
+                        {"kOrangeRockerverbPowerCurve1", floatSpline(tables::kOrangeRockerverbPowerCurve1)},
+                        {"kOrangeRockerverbPowerCurve2", floatSpline(tables::kOrangeRockerverbPowerCurve2)}};
+    expectStated(curves, {
+                             {"kOrangeRockerverbPreampCurve1", -2.25, 86.56, 0.005},
+                             {"kOrangeRockerverbPreampCurve1", 0.0, -61.45, 0.005, true},
+                             {"kOrangeRockerverbPreampCurve2", -2.0, 89.42, 0.005},
+                             {"kOrangeRockerverbPreampCurve2", 0.0, -63.73, 0.005, true},
+                             {"kOrangeRockerverbPreampCurve3", -2.5, 92.28, 0.005},
+                             {"kOrangeRockerverbPreampCurve3", 0.0, -59.97, 0.005, true},
+                             {"kOrangeRockerverbPreampCurve4", -6.640625, 48.79, 0.005},
+                             {"kOrangeRockerverbPreampCurve4", 8.5, -84.06, 0.005},
+                             {"kOrangeRockerverbPreampCurve4", 0.0, -13.88, 0.005, true},
+                             {"kOrangeRockerverbDriverCurve1", -13.076, 47.85, 0.005},
+                             {"kOrangeRockerverbDriverCurve1", 0.0, -0.0606, 5e-05},
+                             {"kOrangeRockerverbDriverCurve1", 10.085, -60.25, 0.005},
+                             {"kOrangeRockerverbDriverCurve1", 0.0, -15.47, 0.005, true},
+                             {"kOrangeRockerverbDriverCurve2", -13.076, -45.03, 0.005},
+                             {"kOrangeRockerverbDriverCurve2", 0.0, -0.0776, 5e-05},
+                             {"kOrangeRockerverbDriverCurve2", 10.085, 48.79, 0.005},
+                             {"kOrangeRockerverbDriverCurve2", 0.0, 14.63, 0.005, true},
+                             {"kOrangeRockerverbPowerCurve1", -50.0, -0.0043, 5e-05},
+                             {"kOrangeRockerverbPowerCurve1", 0.0, -6.214, 0.0005},
+                             {"kOrangeRockerverbPowerCurve1", 50.0, -63.35, 0.005},
+                             {"kOrangeRockerverbPowerCurve1", 0.0, -0.694, 0.0005, true},
+                             {"kOrangeRockerverbPowerCurve2", -50.0, 0.0043, 5e-05},
+                             {"kOrangeRockerverbPowerCurve2", 0.0, 6.145, 0.0005},
+                             {"kOrangeRockerverbPowerCurve2", 50.0, 63.74, 0.005},
+                             {"kOrangeRockerverbPowerCurve2", 0.0, 0.704, 0.0005, true},
+                             // The values at the top of the first three preamp curves, -155.0, -206.0 and
+                             // -212.1 as printed, are those of their stated rows above the range.
+                             {"kOrangeRockerverbPreampCurve1", 8.0, -155.0, 0.05},
+                             {"kOrangeRockerverbPreampCurve2", 8.0, -206.0, 0.05},
+                             {"kOrangeRockerverbPreampCurve3", 8.0, -212.1, 0.05},
                          });
 }
 
