@@ -26,6 +26,7 @@
 #include "tables/fitted/MonsterLiteCurves.h"
 #include "tables/fitted/Morvel57PowerAmpCurves.h"
 #include "tables/fitted/OrangeRockerverb50MKIIICurves.h"
+#include "tables/fitted/SLO100Curves.h"
 #include "tables/fitted/UmbrinCurves.h"
 #include "tables/TubeCurves.h"
 
@@ -643,6 +644,62 @@ TEST(StatedAmpCurves, OrangeRockerverb50MKIII) {
                              {"kOrangeRockerverbPreampCurve1", 8.0, -155.0, 0.05},
                              {"kOrangeRockerverbPreampCurve2", 8.0, -206.0, 0.05},
                              {"kOrangeRockerverbPreampCurve3", 8.0, -212.1, 0.05},
+                         });
+}
+
+TEST(StatedAmpCurves, SLO100) {
+    const Curves curves{{"kSLO100Stage1Curve", floatSpline(tables::kSLO100Stage1Curve)},
+                        {"kSLO100Stage2Curve", floatSpline(tables::kSLO100Stage2Curve)},
+                        {"kSLO100Stage3Curve", floatSpline(tables::kSLO100Stage3Curve)},
+                        {"kSLO100Stage4Curve", doubleSpline(tables::kSLO100Stage4Curve)},
+                        {"kSLO100PowerCurve", doubleSpline(tables::kSLO100PowerCurve)}};
+    expectStated(curves, {
+                             {"kSLO100Stage1Curve", -2.0, 86.5, 0.05},
+                             {"kSLO100Stage1Curve", -1.0, 57.3, 0.05},
+                             {"kSLO100Stage1Curve", -0.5, 30.0, 0.05},
+                             {"kSLO100Stage1Curve", 0.0, 0.0, 0.05},
+                             {"kSLO100Stage1Curve", 0.5, -31.9, 0.05},
+                             {"kSLO100Stage1Curve", 1.0, -56.1, 0.05},
+                             {"kSLO100Stage1Curve", 2.0, -75.6, 0.05},
+                             {"kSLO100Stage1Curve", 3.0, -85.2, 0.05},
+                             {"kSLO100Stage1Curve", 4.0, -92.7, 0.05},
+                             {"kSLO100Stage1Curve", 6.0, -106.0, 0.05},
+                             {"kSLO100Stage2Curve", -1.0, 51.9, 0.05},
+                             {"kSLO100Stage2Curve", 0.0, 0.035, 0.0005},
+                             {"kSLO100Stage2Curve", 1.0, -67.5, 0.05},
+                             {"kSLO100Stage2Curve", 2.0, -114.8, 0.05},
+                             {"kSLO100Stage2Curve", 3.0, -124.2, 0.05},
+                             {"kSLO100Stage2Curve", 4.0, -129.0, 0.05},
+                             {"kSLO100Stage2Curve", 5.9, -135.7, 0.05},
+                             {"kSLO100Stage3Curve", -20.0, 31.1, 0.05},
+                             {"kSLO100Stage3Curve", -10.0, 15.9, 0.05},
+                             {"kSLO100Stage3Curve", -1.0, 1.59, 0.005},
+                             {"kSLO100Stage3Curve", 0.0, 0.0, 0.05},
+                             {"kSLO100Stage3Curve", 1.0, -1.59, 0.005},
+                             {"kSLO100Stage3Curve", 10.0, -15.8, 0.05},
+                             {"kSLO100Stage3Curve", 20.0, -31.5, 0.05},
+                             {"kSLO100Stage3Curve", 40.0, -62.2, 0.05},
+                             {"kSLO100Stage3Curve", 80.0, -104.6, 0.05},
+                             {"kSLO100Stage3Curve", 108.0, -114.4, 0.05},
+                             {"kSLO100Stage4Curve", -2.0, 79.68, 0.005},
+                             {"kSLO100Stage4Curve", -1.0, 65.99, 0.005},
+                             {"kSLO100Stage4Curve", -0.5, 38.55, 0.005},
+                             {"kSLO100Stage4Curve", 0.0, 0.0007, 5e-05},
+                             {"kSLO100Stage4Curve", 0.5, -43.58, 0.005},
+                             {"kSLO100Stage4Curve", 1.0, -80.22, 0.005},
+                             {"kSLO100Stage4Curve", 2.0, -80.81, 0.005},
+                             {"kSLO100PowerCurve", -7.0, -46.98, 0.005},
+                             {"kSLO100PowerCurve", -4.0, -46.49, 0.005},
+                             {"kSLO100PowerCurve", -3.0, -37.27, 0.005},
+                             {"kSLO100PowerCurve", -2.0, -24.35, 0.005},
+                             {"kSLO100PowerCurve", -1.0, -11.78, 0.005},
+                             {"kSLO100PowerCurve", 0.0, 0.473, 0.0005},
+                             {"kSLO100PowerCurve", 1.0, 12.57, 0.005},
+                             {"kSLO100PowerCurve", 2.0, 24.70, 0.005},
+                             {"kSLO100PowerCurve", 3.0, 36.89, 0.005},
+                             {"kSLO100PowerCurve", 4.0, 47.75, 0.005},
+                             {"kSLO100PowerCurve", 5.0, 48.32, 0.005},
+                             {"kSLO100PowerCurve", 7.0, 48.51, 0.005},
                          });
 }
 
