@@ -20,6 +20,7 @@
 #include "tables/fitted/DualRectifierCurves.h"
 #include "tables/fitted/HalvardCurves.h"
 #include "tables/fitted/HiwattDR103CanModStagesCurves.h"
+#include "tables/fitted/JTM45Curves.h"
 #include "tables/fitted/Kdz100SCurves.h"
 #include "tables/fitted/Kelderan7W3StagesCurves.h"
 #include "tables/fitted/MarshallPlexiCurves.h"
@@ -701,6 +702,63 @@ TEST(StatedAmpCurves, SLO100) {
                              {"kSLO100PowerCurve", 5.0, 48.32, 0.005},
                              {"kSLO100PowerCurve", 7.0, 48.51, 0.005},
                          });
+}
+
+TEST(StatedAmpCurves, JTM45) {
+    const Curves curves{{"kJTM45InputCurve", doubleSpline(tables::kJTM45InputCurve)},
+                        {"kJTM45DriverCurve1", doubleSpline(tables::kJTM45DriverCurve1)},
+                        {"kJTM45DriverCurve2", doubleSpline(tables::kJTM45DriverCurve2)},
+                        {"kJTM45InverterCurveA", doubleSpline(tables::kJTM45InverterCurveA)},
+                        {"kJTM45InverterCurveB", doubleSpline(tables::kJTM45InverterCurveB)},
+                        {"kJTM45OutputTubeCurveA", doubleSpline(tables::kJTM45OutputTubeCurveA)},
+                        {"kJTM45OutputTubeCurveB", doubleSpline(tables::kJTM45OutputTubeCurveB)}};
+    expectStated(curves, {
+                             {"kJTM45InputCurve", -5.0, 145.72, 0.005},
+                             {"kJTM45InputCurve", -2.75, 136.18, 0.005},
+                             {"kJTM45InputCurve", 0.0, 5.6621374e-15, 5e-23},
+                             {"kJTM45InputCurve", 1.75, -73.80, 0.005},
+                             {"kJTM45InputCurve", 4.0, -89.27, 0.005},
+                             {"kJTM45DriverCurve1", -7.9995559, -8.0001, 5e-05},
+                             {"kJTM45DriverCurve1", -4.0, -3.99984, 5e-06},
+                             {"kJTM45DriverCurve1", 0.0, -9.39441e-8, 5e-14},
+                             {"kJTM45DriverCurve1", 4.0, 1.78348, 5e-06},
+                             {"kJTM45DriverCurve1", 8.0004441, 2.04196, 5e-06},
+                             {"kJTM45DriverCurve2", -8.0001332, 159.565, 0.0005},
+                             {"kJTM45DriverCurve2", -1.26, 51.89, 0.005},
+                             {"kJTM45DriverCurve2", 0.0, 6.12192e-5, 5e-11},
+                             {"kJTM45DriverCurve2", 0.98667346, -41.69, 0.005},
+                             {"kJTM45InverterCurveA", -2.2956823, 12.2528, 5e-05},
+                             {"kJTM45InverterCurveA", 0.0, -4.85923e-4, 5e-10},
+                             {"kJTM45InverterCurveA", 6.3126633, -42.008, 0.0005},
+                             {"kJTM45InverterCurveB", -3.8498979, -19.9786, 5e-05},
+                             {"kJTM45InverterCurveB", 0.0, 1.708610e-4, 5e-11},
+                             {"kJTM45InverterCurveB", 4.8498974, 31.1873, 5e-05},
+                             {"kJTM45OutputTubeCurveA", -85.9368, 321.042, 0.0005},
+                             {"kJTM45OutputTubeCurveA", -53.374651, 314.963, 1e-3}, // its float rows' hold
+                             {"kJTM45OutputTubeCurveA", 0.0, -3.150565e-3, 5e-10},
+                             {"kJTM45OutputTubeCurveA", 11.749649, -68.4858, 5e-05},
+                             {"kJTM45OutputTubeCurveB", -85.9363, 321.104, 0.0005},
+                             {"kJTM45OutputTubeCurveB", 0.0, -7.014516e-3, 5e-10},
+                             {"kJTM45OutputTubeCurveB", 11.749994, -68.4832, 5e-05},
+                             // The ends of the inverter and output-tube curves, as their end rows give them
+                             // (35.6375, -75.2282, ..., -321.039); the float rows inside the range hold them to
+                             // 1e-3 for the inverters and 5e-3 for the output tubes.
+                             {"kJTM45InverterCurveA", -6.5998943, 35.6375, 1e-3},
+                             {"kJTM45InverterCurveA", 10.616874, -75.2282, 1e-3},
+                             {"kJTM45InverterCurveB", -8.1998297, -39.8948, 1e-3},
+                             {"kJTM45InverterCurveB", 9.1998974, 55.1778, 1e-3},
+                             {"kJTM45OutputTubeCurveA", 44.311795, -321.101, 5e-3},
+                             {"kJTM45OutputTubeCurveB", 44.311826, -321.039, 5e-3},
+                             {"kJTM45OutputTubeCurveB", -53.374269, 314.870, 5e-3}, // its float rows' hold
+                         });
+    // The power amp adds the stated constants after the inverter halves and the output tubes (the head's):
+    // at rest both halves give 0.
+    EXPECT_NEAR(curves.at("kJTM45OutputTubeCurveA")(curves.at("kJTM45InverterCurveA")(0.0) + 4.85923e-4) +
+                    3.1505649e-3,
+                0.0, 1e-8);
+    EXPECT_NEAR(curves.at("kJTM45OutputTubeCurveB")(curves.at("kJTM45InverterCurveB")(0.0) - 1.7086102e-4) +
+                    7.0145163e-3,
+                0.0, 1e-8);
 }
 
 } // namespace
