@@ -23,6 +23,7 @@
 #include "tables/fitted/JTM45Curves.h"
 #include "tables/fitted/Kdz100SCurves.h"
 #include "tables/fitted/Kelderan7W3StagesCurves.h"
+#include "tables/fitted/KelderanReverbStagesCurves.h"
 #include "tables/fitted/MarshallPlexiCurves.h"
 #include "tables/fitted/MonsterLiteCurves.h"
 #include "tables/fitted/Morvel57PowerAmpCurves.h"
@@ -759,6 +760,46 @@ TEST(StatedAmpCurves, JTM45) {
     EXPECT_NEAR(curves.at("kJTM45OutputTubeCurveB")(curves.at("kJTM45InverterCurveB")(0.0) - 1.7086102e-4) +
                     7.0145163e-3,
                 0.0, 1e-8);
+}
+
+TEST(StatedAmpCurves, KelderanReverb) {
+    const Curves curves{{"kKelderanReverbPreamp1Curve", floatSpline(tables::kKelderanReverbPreamp1Curve)},
+                        {"kKelderanReverbPreamp2Curve", floatSpline(tables::kKelderanReverbPreamp2Curve)},
+                        {"kKelderanReverbPreamp3Curve", floatSpline(tables::kKelderanReverbPreamp3Curve)},
+                        {"kKelderanReverbDriverACurve", floatSpline(tables::kKelderanReverbDriverACurve)},
+                        {"kKelderanReverbDriverBCurve", floatSpline(tables::kKelderanReverbDriverBCurve)},
+                        {"kKelderanReverbPowerACurve", floatSpline(tables::kKelderanReverbPowerACurve)},
+                        {"kKelderanReverbPowerBCurve", floatSpline(tables::kKelderanReverbPowerBCurve)}};
+    expectStated(curves, {
+                             {"kKelderanReverbPreamp1Curve", -7.2106247, 43.887, 0.0005},
+                             {"kKelderanReverbPreamp1Curve", 0.0, 0, 0.5},
+                             {"kKelderanReverbPreamp1Curve", 8.1154385, -94.31, 0.005},
+                             {"kKelderanReverbPreamp1Curve", 0.0, -43.12, 0.005, true},
+                             {"kKelderanReverbPreamp2Curve", -4.303061, 87.308, 0.0005},
+                             {"kKelderanReverbPreamp2Curve", 0.0, 0, 0.5},
+                             {"kKelderanReverbPreamp2Curve", 4.2252226, -146.59, 0.005},
+                             {"kKelderanReverbPreamp2Curve", 0.0, -59.40, 0.005, true},
+                             {"kKelderanReverbPreamp3Curve", -3.2377539, 90.436, 0.0005},
+                             {"kKelderanReverbPreamp3Curve", 0.0, 0, 0.5},
+                             {"kKelderanReverbPreamp3Curve", 3.7227066, -155.84, 0.005},
+                             {"kKelderanReverbPreamp3Curve", 0.0, -61.93, 0.005, true},
+                             {"kKelderanReverbDriverACurve", -94.948471, 42.676, 0.0005},
+                             {"kKelderanReverbDriverACurve", 0.0, 0, 0.5},
+                             {"kKelderanReverbDriverACurve", 94.185287, -56.57, 0.005},
+                             {"kKelderanReverbDriverACurve", 0.0, -0.975, 0.0005, true},
+                             {"kKelderanReverbDriverBCurve", -94.948471, -44.47, 0.005},
+                             {"kKelderanReverbDriverBCurve", 0.0, 0, 0.5},
+                             {"kKelderanReverbDriverBCurve", 94.185287, 91.52, 0.005},
+                             {"kKelderanReverbDriverBCurve", 0.0, 0.9685, 5e-05, true},
+                             {"kKelderanReverbPowerACurve", -50.0, 0.000, 0.0005},
+                             {"kKelderanReverbPowerACurve", 0.0, -4.3885, 5e-05},
+                             {"kKelderanReverbPowerACurve", 50.0, -28.00, 0.005},
+                             {"kKelderanReverbPowerACurve", 0.0, -0.4335, 5e-05, true},
+                             {"kKelderanReverbPowerBCurve", -50.0, 0.000, 0.0005},
+                             {"kKelderanReverbPowerBCurve", 0.0, 4.3706, 5e-05},
+                             {"kKelderanReverbPowerBCurve", 50.0, 28.06, 0.005},
+                             {"kKelderanReverbPowerBCurve", 0.0, 0.4331, 5e-05, true},
+                         });
 }
 
 } // namespace
