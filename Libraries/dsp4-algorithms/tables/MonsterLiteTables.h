@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tables/fitted/FittedCurve.h"
+
 // The MonsterLite bass amp's tables.
 namespace tables {
 
@@ -8,14 +10,15 @@ namespace tables {
 extern const float kMonsterLitePreampGainEq[5][5];
 
 // The preamp's four triodes in order (Rect2's preamp runs the same four): grid span (V), resting grid
-// voltage (V), grid-current shift depth (V), gain into the curve's input, the scale of the shared triode
-// curve (fitted/MonsterLiteCurves.h) and the output offset removed after it.
+// voltage (V), grid-current shift depth (V), gain into the curve's input, the triode's own curve with its
+// output scale (fitted/MonsterLiteCurves.h), and the output offset removed after it: the curve's value at
+// the stage's resting input, so that a silent stage passes no DC.
 struct MonsterLiteTriode {
     float vSpan;
     float restVolts;
     float shiftDepth;
     float gain;
-    float curveScale;
+    const FittedPiecewiseCubic<8>* curve;
     float outputOffset;
 };
 extern const MonsterLiteTriode kMonsterLiteTriodes[4];

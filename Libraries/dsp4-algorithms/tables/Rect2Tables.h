@@ -13,6 +13,10 @@ namespace tables {
 // centre are the amp's; the corners 440, 404 and 044 are our own (tools/tonestackgrids.py).
 extern const std::array<float, 625> kRect2TonestackTable;
 
+// The offsets the preamp's four triodes remove after their curves (MonsterLite's triodes, whose curves
+// rest at these values).
+extern const float kRect2PreampOutputOffsets[4];
+
 // The presence control (OneDli rows at the knob's quarters: low, mid and high gain, lower and upper
 // corner Hz).
 extern const float kRect2PresenceTable[5][5];

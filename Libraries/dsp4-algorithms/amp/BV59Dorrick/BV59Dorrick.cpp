@@ -15,6 +15,13 @@ using ampstage::validBlock;
 
 constexpr int kFactor = 5;
 
+// The negated values of the four curves at rest, added after each curve so that at rest every curve
+// output and the halves' difference are zero.
+constexpr float kPhaseRestA = 1.584234e-4f;
+constexpr float kOutputRestA = 1.2763690f;
+constexpr float kPhaseRestB = 3.239312e-4f;
+constexpr float kOutputRestB = 1.2242204f;
+
 constexpr std::array<float, 6> kShelfGainDbTaper{0.88f, 1.11f, 1.1f, 1.9f, 3.4f, 12.8f};
 constexpr std::array<float, 6> kShelfFreqTaper{63.0f, 80.0f, 120.0f, 120.0f, 280.0f, 1020.0f};
 constexpr std::array<float, 6> kShelfQTaper{2.13f, 2.12f, 2.12f, 1.9f, 1.9f, 1.2f};
@@ -25,8 +32,7 @@ constexpr std::array<float, 6> kMakeupTaper{1.0f, 1.0f, 1.0f, 1.09f, 1.09f, 1.01
 BV59DorrickPowerAmp::BV59DorrickPowerAmp(int blockSize, float sampleRate)
     : blockSize_(validBlock(blockSize)), phaseCurveA_(tables::kBV59DorrickPhaseCurveA),
       phaseCurveB_(tables::kBV59DorrickPhaseCurveB), outputCurveA_(tables::kBV59DorrickOutputCurveA),
-      outputCurveB_(tables::kBV59DorrickOutputCurveB), phaseRestA_(phaseCurveA_(0.0f)), phaseRestB_(phaseCurveB_(0.0f)),
-      outputRestA_(outputCurveA_(0.0f)), outputRestB_(outputCurveB_(0.0f)), shelfGainTaper_(taperOf(kShelfGainDbTaper)),
+      outputCurveB_(tables::kBV59DorrickOutputCurveB), shelfGainTaper_(taperOf(kShelfGainDbTaper)),
       shelfFreqTaper_(taperOf(kShelfFreqTaper)), shelfQTaper_(taperOf(kShelfQTaper)),
       makeupTaper_(taperOf(kMakeupTaper)), presenceShelf_(1.1f, 120.0f, 2.12f, sampleRate),
       presence_(0.0f, TimeConstantSec{0.0032f}, sampleRate), inputHpf_(10.0f, sampleRate, blockSize_),
@@ -53,8 +59,8 @@ void BV59DorrickPowerAmp::process(const float* source, float* destination) {
         float d = 0.0f;
         for (int k = 0; k < kFactor; ++k) {
             const float drive = upFilter_.process(g);
-            const float halfA = outputCurveA_(phaseCurveA_(drive) - phaseRestA_) - outputRestA_;
-            const float halfB = outputCurveB_(phaseCurveB_(drive) - phaseRestB_) - outputRestB_;
+            const float halfA = outputCurveA_(phaseCurveA_(drive) + kPhaseRestA) + kOutputRestA;
+            const float halfB = outputCurveB_(phaseCurveB_(drive) + kPhaseRestB) + kOutputRestB;
             d = downFilter_.process(halfA - halfB);
         }
         destination[i] = outputHpf_.process(d) * makeup_;

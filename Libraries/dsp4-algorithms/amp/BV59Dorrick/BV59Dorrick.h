@@ -37,10 +37,6 @@ private:
     WideSpline<69> phaseCurveB_;
     WideSpline<71> outputCurveA_;
     WideSpline<71> outputCurveB_;
-    float phaseRestA_;
-    float phaseRestB_;
-    float outputRestA_;
-    float outputRestB_;
     TaperPiecewiseLinear shelfGainTaper_;
     TaperPiecewiseLinear shelfFreqTaper_;
     TaperPiecewiseLinear shelfQTaper_;

@@ -89,6 +89,9 @@ class HalvardPowerAmp {
 public:
     explicit HalvardPowerAmp(float sampleRate);
     float process(float x);
+    // The grid-bias shift of each half (0 until its curve's output passes the shaper's threshold).
+    float biasShiftA() const { return biasA_.settings().bias; }
+    float biasShiftB() const { return biasB_.settings().bias; }
 
 private:
     using Stage = CurveStage<PiecewiseCubic>;

@@ -25,12 +25,12 @@ constexpr float kMidFreqHighHz = 3000.0f;
 
 TubeStage triode(int index, float sampleRate, int blockSize) {
     const tables::MonsterLiteTriode& t = tables::kMonsterLiteTriodes[index];
-    const tables::FittedPiecewiseCubic<8>& curve = tables::kMonsterLiteTriodeCurve;
+    const tables::FittedPiecewiseCubic<8>& curve = *t.curve;
     return TubeStage(PowerAmpStage(couplingPoleFor(kCouplingHz, kFactor * sampleRate), t.vSpan, t.restVolts,
                                    t.shiftDepth, 253.22f, 38.75f, t.gain, false, sampleRate,
                                    static_cast<float>(blockSize), static_cast<float>(kFactor), t.restVolts,
                                    t.restVolts),
-                     PiecewiseCubic(curve.rows, curve.breakpoints, t.curveScale, curve.lo, curve.hi), t.outputOffset,
+                     PiecewiseCubic(curve.rows, curve.breakpoints, curve.scale, curve.lo, curve.hi), t.outputOffset,
                      kFactor * blockSize);
 }
 

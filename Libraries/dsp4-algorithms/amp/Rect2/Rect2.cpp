@@ -13,7 +13,6 @@
 #include "tables/MonsterLiteTables.h"
 #include "tables/PowerAmpCouplingConstants.h"
 #include "tables/Rect2Tables.h"
-#include "tables/fitted/MonsterLiteCurves.h"
 
 namespace {
 
@@ -27,9 +26,9 @@ TubeStage triode(int index, float sampleRate, int blockSize) {
     const tables::MonsterLiteTriode& t = tables::kMonsterLiteTriodes[index];
     const PowerAmpStage record = tubestagerows::record(kCouplingHz, kFactor, t.vSpan, t.restVolts, t.shiftDepth, t.gain,
                                                        false, sampleRate, blockSize, t.restVolts, t.restVolts);
-    const tables::FittedPiecewiseCubic<8>& c = tables::kMonsterLiteTriodeCurve;
-    return TubeStage(record, PiecewiseCubic(c.rows, c.breakpoints, t.curveScale, c.lo, c.hi), t.outputOffset,
-                     kFactor * blockSize);
+    const tables::FittedPiecewiseCubic<8>& c = *t.curve;
+    return TubeStage(record, PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi),
+                     tables::kRect2PreampOutputOffsets[index], kFactor * blockSize);
 }
 
 // Jcm800's power tubes, coupled at 60 Hz into the grids and at 60 Hz out of the pair.

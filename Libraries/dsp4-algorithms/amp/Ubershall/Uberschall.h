@@ -89,6 +89,9 @@ public:
     // Built with the voicing at position 0.5 (its gains there at once) and the bell at +14 dB.
     UberschallPowerAmp(int blockSize, float sampleRate);
     float process(float x);
+    // The grid-bias shift of each half (0 until its curve's output passes the shaper's threshold).
+    float biasShiftA() const { return biasA_.settings().bias; }
+    float biasShiftB() const { return biasB_.settings().bias; }
     // p held within 0..1 (NaN ignored). Returns the bell's gain in dB.
     float setPresence(float p);
 

@@ -9,8 +9,13 @@
 
 namespace {
 
-// The combo's half B rests this far above zero when it enters its output tube.
-constexpr float kComboRestB = 4.9479224e-4f;
+// Added after the inverter halves and the output tubes: minus each curve's value at rest, so that the
+// halves rest at zero. The combo's half B enters its output tube 4.9479224e-4 above zero.
+constexpr float kInverterRestA = 4.85923e-4f;
+constexpr float kHeadInverterRestB = -1.7086102e-4f;
+constexpr float kComboInverterRestB = 3.2393122e-4f;
+constexpr float kTubeRestA = 3.1505649e-3f;
+constexpr float kTubeRestB = 7.0145163e-3f;
 
 std::array<TaperPiecewiseLinear, 7> presenceTapers() {
     std::array<TaperPiecewiseLinear, 7> tapers;
@@ -25,9 +30,8 @@ std::array<TaperPiecewiseLinear, 7> presenceTapers() {
 JTM45PowerAmp::JTM45PowerAmp(int blockSize, float sampleRate, Form form)
     : blockSize_(ampstage::validBlock(blockSize)), form_(form), inverterA_(tables::kJTM45InverterCurveA),
       inverterB_(tables::kJTM45InverterCurveB), tubeA_(tables::kJTM45OutputTubeCurveA),
-      tubeB_(tables::kJTM45OutputTubeCurveB), offsetA_(-inverterA_(0.0f)),
-      offsetB_(-inverterB_(0.0f) + (form == Form::combo ? kComboRestB : 0.0f)), restA_(-tubeA_(0.0f)),
-      restB_(-tubeB_(0.0f)), tapers_(presenceTapers()), shelf1_(3.7f, 1200.0f, 1.8f, sampleRate),
+      tubeB_(tables::kJTM45OutputTubeCurveB), offsetA_(kInverterRestA),
+      offsetB_(form == Form::combo ? kComboInverterRestB : kHeadInverterRestB), restA_(kTubeRestA), restB_(kTubeRestB), tapers_(presenceTapers()), shelf1_(3.7f, 1200.0f, 1.8f, sampleRate),
       shelf2_(0.0f, 15000.0f, 1.0f, sampleRate), presence_(sampleRate), inputHighPass_(10.0f, sampleRate, blockSize_),
       outputHighPass_(10.0f, sampleRate, blockSize_), base_(static_cast<std::size_t>(blockSize_), 0.0f),
       signal_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f),

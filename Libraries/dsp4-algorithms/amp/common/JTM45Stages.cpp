@@ -27,11 +27,14 @@ void pick(const float* in, int count, int factor, float* out) {
 const ClassicTonestackParts kParts = {418.168e-12, 40.1303e-9, 30.0714e-9, 102402.0, 136407.0, 15438.3, 44763.3};
 constexpr double kCouplingSeconds = 8.28062e-3;
 
+// The input curve's value at rest, which the input stage subtracts (in double) so that silence stays at 0.
+constexpr double kInputCurveRest = 5.6621374e-15;
+
 } // namespace
 
 JTM45InputStage::JTM45InputStage(int blockSize, float sampleRate)
     : blockSize_(ampstage::validBlock(blockSize)), curve_(tables::kJTM45InputCurve),
-      rest_(static_cast<double>(curve_(0.0f))), base_(static_cast<std::size_t>(blockSize_), 0.0f),
+      rest_(kInputCurveRest), base_(static_cast<std::size_t>(blockSize_), 0.0f),
       over_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f), shelf_(2.9f, 15500.0f, 1.5f, sampleRate),
       highPass_(2.0f, sampleRate, blockSize_) {}
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <functional>
@@ -13,7 +14,19 @@
 
 namespace {
 
+
 using namespace stereoamp;
+
+// The largest grid-bias shift of either half while a 200 Hz tone of this amplitude plays through the
+// power amp alone for 0.2 s.
+template <typename PowerAmp> float largestShift(PowerAmp& amp, float amplitude) {
+    float shift = 0.0f;
+    for (int i = 0; i < static_cast<int>(0.2f * kRate); ++i) {
+        amp.process(amplitude * std::sin(6.2831853f * 200.0f * static_cast<float>(i) / kRate));
+        shift = std::max({shift, amp.biasShiftA(), amp.biasShiftB()});
+    }
+    return shift;
+}
 using Unit = MonoUnit<Halvard>;
 
 void initialise(Unit& u) {
@@ -104,4 +117,21 @@ TEST(Halvard, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
     });
 }
 
+TEST(Halvard, ALoudDriveEngagesTheGridBiasShift) {
+    // The shift moves only once a half's curve output passes the shaper's threshold 46.2: the power
+    // curves reach past it on a loud drive, so the shift engages there and stays 0 below.
+    struct Case {
+        float amplitude;
+        bool engages;
+    };
+    for (const Case& c : {Case{0.5f, false}, Case{2.0f, false}, Case{5.0f, true}, Case{20.0f, true}}) {
+        HalvardPowerAmp amp(kRate);
+        const float shift = largestShift(amp, c.amplitude);
+        if (c.engages) {
+            EXPECT_GT(shift, 1.0f) << "amplitude " << c.amplitude;
+        } else {
+            EXPECT_EQ(shift, 0.0f) << "amplitude " << c.amplitude;
+        }
+    }
+}
 } // namespace

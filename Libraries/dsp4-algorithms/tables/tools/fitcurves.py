@@ -589,9 +589,13 @@ def evaluate_row(c, r, x):
 
 def f32_step(value, steps):
     """The float `steps` units in the last place away from value (towards +inf for positive steps)."""
-    bits = struct.unpack("<i", struct.pack("<f", value))[0]
-    bits = bits + steps if bits >= 0 else bits - steps
-    return struct.unpack("<f", struct.pack("<i", bits))[0]
+    # On a line of integers that orders the floats, negative ones below -0.0 = +0.0, so that a step
+    # may cross zero.
+    bits = struct.unpack("<I", struct.pack("<f", value))[0]
+    ordered = bits if bits < 0x80000000 else -(bits & 0x7FFFFFFF)
+    ordered += steps
+    bits = ordered if ordered >= 0 else 0x80000000 | -ordered
+    return struct.unpack("<f", struct.pack("<I", bits))[0]
 
 
 def round_onto_stated_points(c, rows, targets):

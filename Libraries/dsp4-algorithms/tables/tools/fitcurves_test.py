@@ -246,6 +246,14 @@ class Fitting(unittest.TestCase):
             self.assertTrue(text.endswith("f"))
             self.assertEqual(fitcurves.f32(float(text[:-1])), fitcurves.f32(value))
 
+    def test_a_float_step_crosses_zero(self):
+        # A fitted row whose constant is exactly 0 is rounded over the floats on both sides of 0.
+        tiny = 1.401298464324817e-45
+        for value, steps, expected in ((0.0, -1, -tiny), (0.0, 1, tiny), (-tiny, 2, tiny), (-1.0, 1, -0.99999994),
+                                       (1.0, -1, 0.99999994)):
+            with self.subTest(value=value, steps=steps):
+                self.assertEqual(fitcurves.f32_step(value, steps), fitcurves.f32(expected))
+
 
 if __name__ == "__main__":
     unittest.main()
