@@ -8,13 +8,14 @@ float mapControl(float value, float min, float max) {
 }
 } // namespace
 
-ThreeBandTone::ThreeBandTone(const Parameters& parameters, int /*blockSize*/, float sampleRate)
+ThreeBandTone::ThreeBandTone(const Parameters& parameters, int blockSize, float sampleRate)
     : sampleRate_(sampleRate),
       parameters_(parameters),
       t1_(parameters.gain1Init),
       t2_(parameters.gain2Init),
       t3_(parameters.gain3Init),
-      k_(1.0f - std::exp(-6.2831855f * 10.0f / sampleRate)) {
+      k_(1.0f - std::exp(-6.2831855f * 10.0f / sampleRate)),
+      blockK_(1.0f - std::exp(-6.2831855f * 10.0f * static_cast<float>(blockSize > 0 ? blockSize : 0) / sampleRate)) {
     splitter_.setLowerCrossover(parameters.splitLowHz, sampleRate_);
     splitter_.setUpperCrossover(parameters.splitHighHz, sampleRate_);
 }

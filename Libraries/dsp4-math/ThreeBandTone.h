@@ -4,7 +4,9 @@
 
 // Three-band tone control over the same band splitter as ThreeDli, with fixed crossovers and
 // each 0..1 control mapped linearly onto its band's gain range. Gains start at 0 and glide to
-// their initial targets in processSmoothed (10 Hz one-pole) unless snapGains is called.
+// their initial targets unless snapGains is called: per sample in processSmoothed (a 10 Hz
+// one-pole), or one step per block in processBlock (the same 10 Hz one-pole counted in blocks of
+// the constructor's block size, 1 - exp(-2 pi 10 N / fs)).
 class ThreeBandTone {
 public:
     struct Parameters {
@@ -37,6 +39,17 @@ public:
         return splitter_.process(x, g1_, g2_, g3_);
     }
 
+    // One block: each current gain moves one block step toward its target, then every sample of
+    // [first, last) goes through process with those gains. out may be first.
+    void processBlock(const float* first, const float* last, float* out) {
+        g1_ = g1_ + (t1_ - g1_) * blockK_;
+        g2_ = g2_ + (t2_ - g2_) * blockK_;
+        g3_ = g3_ + (t3_ - g3_) * blockK_;
+        for (; first != last; ++first, ++out) {
+            *out = splitter_.process(*first, g1_, g2_, g3_);
+        }
+    }
+
     void reset() { splitter_.reset(); }
 
 private:
@@ -49,5 +62,6 @@ private:
     float t2_;
     float t3_;
     float k_;
+    float blockK_;
     ThreeBandSplitter splitter_;
 };

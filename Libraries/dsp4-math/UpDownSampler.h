@@ -211,7 +211,15 @@ public:
     template <int NumSections>
     class GainSectionCascade : public SectionCascade<NumSections> {
     public:
-        // The gain goes over the whole block first, then the sections run in place.
+        // The block kernel: the gain goes over the whole input block in place first (a writable
+        // input is changed even when out is another buffer), then the sections run from it into out.
+        void process(float* begin, float* end, float* out) {
+            for (float* x = begin; x != end; ++x) {
+                *x *= inputGain_;
+            }
+            SectionCascade<NumSections>::process(begin, end, out);
+        }
+        // A read-only input is scaled into out instead, with the same arithmetic.
         void process(const float* begin, const float* end, float* out) override {
             const auto count = end - begin;
             for (decltype(end - begin) i = 0; i < count; ++i) {

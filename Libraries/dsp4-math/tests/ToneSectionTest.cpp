@@ -245,6 +245,32 @@ TEST(ThreeBandTone, ControlsMapLinearlyOntoTheGainRanges) {
     }
 }
 
+// processBlock moves the gains once per block by 1 - exp(-2 pi 10 N / fs), 0.517839 at 512
+// samples and 44.1 kHz, and holds them over the block: with the three bands at one gain the
+// output is that gain times the input, the same for every sample of the block.
+TEST(ThreeBandTone, ProcessBlockStepsTheGainsOncePerBlock) {
+    const ThreeBandTone::Parameters parameters{200.0f, 2000.0f, 0.0f, 2.0f, 1.0f, 0.0f, 2.0f, 1.0f, 0.0f, 2.0f, 1.0f};
+    ThreeBandTone tone(parameters, kBlock, kFs);
+    const std::vector<float> x = filtertest::testSignal(kBlock);
+    std::vector<float> y(x.size());
+    for (const float gain : {0.517839f, 0.767520f, 0.887907f}) {
+        tone.processBlock(x.data(), x.data() + kBlock, y.data());
+        for (int n = 0; n < kBlock; ++n) {
+            ASSERT_NEAR(y[n], gain * x[n], 2e-5f) << "gain " << gain << " sample " << n;
+        }
+    }
+    // In place, after a change without immediate: one step of the way from 0.887907 to 0.5.
+    tone.setControl1(0.25f, false);
+    tone.setControl2(0.25f, false);
+    tone.setControl3(0.25f, false);
+    std::vector<float> z(x);
+    tone.processBlock(z.data(), z.data() + kBlock, z.data());
+    const float stepped = 0.887907f + (0.5f - 0.887907f) * 0.517839f;
+    for (int n = 0; n < kBlock; ++n) {
+        ASSERT_NEAR(z[n], stepped * x[n], 2e-5f) << n;
+    }
+}
+
 TEST(BqTonestack, BandGainsShapeTheResponse) {
     // Unity in every band: the input passes unchanged whatever the crossovers.
     BqTonestack unity(0.0f, 0.0f, 0.0f, 150.0f, 3000.0f, kFs);

@@ -293,6 +293,17 @@ TEST(UpDownSampler, BlockSingleSampleAndSmallBlockFormsAgree) {
         ASSERT_EQ(inPlace[n], gainSingle.process(x[n])) << n;
     }
 
+    // With a writable input and another output buffer, the input block is scaled in place as well.
+    Sampler::UpSampleFilter46 separate;
+    Sampler::UpSampleFilter46 separateSingle;
+    std::vector<float> input = x;
+    std::vector<float> output(x.size());
+    separate.process(input.data(), input.data() + input.size(), output.data());
+    for (std::size_t n = 0; n < x.size(); ++n) {
+        ASSERT_EQ(input[n], x[n] * 0.100352f) << n;
+        ASSERT_EQ(output[n], separateSingle.process(x[n])) << n;
+    }
+
     // reset returns to the zero state.
     gainBlock.reset();
     Sampler::UpSampleFilter46 fresh;

@@ -501,6 +501,8 @@ private:
     friend class ConnectionManagerScenes;
     friend class ConnectionManagerSettings;
     friend class ConnectionManagerSongs;
+    // The tests raise the SDK facade's own notifications through it (a front panel connecting).
+    friend struct ConnectionManagerTestAccess;
     struct SdkLink;
 
     // One bridge row: a subscription to `sdkSignal` whose callback posts the emission of

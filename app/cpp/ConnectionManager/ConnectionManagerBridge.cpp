@@ -264,6 +264,10 @@ void ConnectionManager::subscribeToDeviceNotifications() {
     relay(gen, wifi.wifiStatusChanged, &CM::wifiStatusChanged);
     relay(gen, wifi.wifiNetworkForgotten, &CM::wifiNetworkForgotten);
     relay(gen, wifi.wifiNetworkListReceived, &CM::wifiNetworkListReceived);
+    // Both errors share one callable.
+    const auto wifiError = [this, gen] { postForConnection(gen, [this] { Q_EMIT wifiConnectionError(); }); };
+    store.emplace_back(wifi.wifiErrorA.connect(wifiError));
+    store.emplace_back(wifi.wifiErrorB.connect(wifiError));
 
     // Tuner area.
     relay(gen, tuner.tunerInputsChanged, &CM::tunerInputsChanged);
@@ -356,4 +360,12 @@ void ConnectionManager::subscribeToFrontPanelNotifications() {
     relay(gen, panel.dualEncodersHeld, &CM::frontPanelDualEncodersHeld);
     relay(gen, panel.encoderHeld, &CM::frontPanelEncoderHeld);
     relay(gen, panel.encoderReleased, &CM::frontPanelEncoderReleased);
+    relay(gen, panel.encoderTurned, &CM::frontPanelEncoderTurned);
+    // The light level also goes back to the device while it is connected.
+    sdk_->connections.emplace_back(panel.lightSensorChanged.connect([this, gen](float value) {
+        postForConnection(gen, [this, value] {
+            Q_EMIT frontPanelLightSensorChanged(value);
+            updateLightSensor(value);
+        });
+    }));
 }

@@ -24,11 +24,18 @@
 #include <gtest/gtest.h>
 
 #include "ConnectionManager/ConnectionManager.h"
+#include "ConnectionManager/ConnectionManagerPrivate.h"
 #include "FakeHidApi.h"
 #include "GenericLogCapture.h"
 #include "Mailbox/SnackbarMessage.h"
 #include "Mailbox/SnackbarMessageMailboxBackend.h"
 #include "MetaObjectSurface.h"
+#include "source/Core/FrontPanel.h"
+
+// The SDK facade of a connection manager, to raise its own notifications.
+struct ConnectionManagerTestAccess {
+    static vlx::ConnectionManager& facade(ConnectionManager& manager) { return manager.sdk_->manager; }
+};
 
 namespace {
 
@@ -146,9 +153,8 @@ TEST(ConnectionManagerConnection, ConnectsDisconnectsAndReconnectsToTheSimulated
         ASSERT_EQ(connected.count(), 1);
         EXPECT_TRUE(connected.at(0).at(0).toBool());
         EXPECT_EQ(device.at(0).at(0).value<vlx::DeviceInfo>().transportType, vlx::kTransportSimulated);
-        // One per bridged notification that the SDK has (two of the published rows, both Wi-Fi
-        // errors, have no SDK notification yet).
-        EXPECT_EQ(manager.subscriptionCount(), 178u);
+        // One per bridged notification of the core object's interfaces.
+        EXPECT_EQ(manager.subscriptionCount(), 180u);
         EXPECT_EQ(fixture.discardNotices, cycle + 1);
 
         // An equal device while connected changes nothing.
@@ -314,6 +320,8 @@ TEST(ConnectionManagerBridge, EachNotificationFiredOnAWorkerReachesTheGuiThreadC
          SIGNAL(wifiNetworkForgotten(std::string, vlx::WifiSecurity)),
          [&] { core.wifiInterface.wifiNetworkForgotten("home", vlx::WifiSecurity{3}); },
          {}},
+        {"wifi error A", SIGNAL(wifiConnectionError()), [&] { core.wifiInterface.wifiErrorA(); }, {}},
+        {"wifi error B", SIGNAL(wifiConnectionError()), [&] { core.wifiInterface.wifiErrorB(); }, {}},
         {"looper position",
          SIGNAL(bvsLooperPositionChanged(vlx::BVSLooperPosition)),
          [&] { core.looperInterface.bvsLooperPositionChanged(vlx::BVSLooperPosition::MicLinePost); },
@@ -394,6 +402,41 @@ TEST(ConnectionManagerBridge, EachNotificationFiredOnAWorkerReachesTheGuiThreadC
     EXPECT_EQ(sceneEdit.at(0).at(0).value<NodeId>().toString(), QStringLiteral("G1$ACD_FxLoop2"));
     EXPECT_EQ(sceneEdit.at(1).at(0).value<NodeId>().toString(), QStringLiteral("M2$ACD_Chorus"));
     EXPECT_EQ(reset.count(), 0);
+}
+
+// A front panel connecting adds its seven rows; a turn and a light reading raised on a worker
+// reach the GUI thread with their values, and the disconnect ends the rows with the rest.
+TEST(ConnectionManagerBridge, TheFrontPanelsTurnsAndLightReadingsReachTheGuiThread) {
+    QueueWarningGuard guard;
+    Fixture fixture;
+    ASSERT_TRUE(fixture.connectDemo());
+    ConnectionManager& manager = fixture.manager;
+    vlx::FrontPanel panel;
+    QSignalSpy connected(&manager, &ConnectionManager::frontPanelConnectedChanged);
+    onWorkerThread([&] { ConnectionManagerTestAccess::facade(manager).frontPanelConnectionEstablished(&panel); });
+    ASSERT_TRUE(connected.wait(2000));
+    EXPECT_TRUE(connected.at(0).at(0).toBool());
+    EXPECT_TRUE(manager.hasFrontPanel());
+    EXPECT_EQ(manager.subscriptionCount(), 187u);
+
+    QSignalSpy turned(&manager, &ConnectionManager::frontPanelEncoderTurned);
+    QSignalSpy light(&manager, &ConnectionManager::frontPanelLightSensorChanged);
+    onWorkerThread([&] {
+        panel.encoderTurned(vlx::EncoderAddress{4}, -37);
+        panel.lightSensorChanged(0.25f);
+    });
+    EXPECT_EQ(turned.count() + light.count(), 0) << "emitted inside the notification";
+    ASSERT_TRUE(light.wait(2000));
+    drainEvents();
+    ASSERT_EQ(turned.count(), 1);
+    EXPECT_EQ(static_cast<std::uint32_t>(turned.at(0).at(0).value<vlx::EncoderAddress>()), 4u);
+    EXPECT_EQ(turned.at(0).at(1).toInt(), -37);
+    ASSERT_EQ(light.count(), 1);
+    EXPECT_FLOAT_EQ(light.at(0).at(0).toFloat(), 0.25f);
+
+    manager.onDisconnect();
+    EXPECT_EQ(manager.subscriptionCount(), 0u);
+    EXPECT_FALSE(manager.hasFrontPanel());
 }
 
 TEST(ConnectionManagerBridge, NothingReachesTheScreensAfterADisconnect) {

@@ -232,8 +232,9 @@ void Ac30Tb::process(const float* inL, const float* inR, float* outL, float* out
         x[i] *= kVoicingGain;
     }
     voicing_.process(x);
+    mid_.processBlock(x, x + n, x); // its gains step once per block
     for (int i = 0; i < n; ++i) {
-        const float y = mid_.processSmoothed(x[i]) * kOutputGain;
+        const float y = x[i] * kOutputGain;
         outL[i] = y;
         outR[i] = y;
     }

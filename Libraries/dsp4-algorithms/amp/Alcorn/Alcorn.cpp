@@ -54,7 +54,8 @@ AlcornVibratoTonestack::AlcornVibratoTonestack(int blockSize, float sampleRate)
     : tapers_{taperOf(tables::kAlcornVibratoTonestack.bassTaper), taperOf(tables::kAlcornVibratoTonestack.middleTaper),
               taperOf(tables::kAlcornVibratoTonestack.trebleTaper),
               taperOf(tables::kAlcornVibratoTonestack.volumeTaper)},
-      network_(blockSize, sampleRate, tables::kAlcornVibratoTonestack.components),
+      network_(blockSize, sampleRate, tables::kAlcornVibratoTonestack.components,
+               BVAlcornToneNetwork::PositionGlide::perBlock),
       bright_(blockSize, sampleRate, tables::kAlcornVibratoTonestack.brightGainDbTaper,
               tables::kAlcornVibratoTonestack.brightFreqTaper, kBrightCapTag) {}
 

@@ -16,8 +16,9 @@
 #include "dsp4-math/UpDownSampler.h"
 
 // The vibrato channel's tone stage: each knob through its ten-point pot taper into the tone network
-// (the treble-bass-middle stack loaded by the volume pot and the next grid), and the bright switch
-// over the volume bright cap, whose shelf follows the volume pot's position.
+// (the treble-bass-middle stack loaded by the volume pot and the next grid), whose pot positions
+// glide one step per block, and the bright switch over the volume bright cap, whose shelf follows
+// the volume pot's position.
 //
 // Audio thread of the owning amp; setters log one line each; process() allocates nothing.
 class AlcornVibratoTonestack {

@@ -187,8 +187,9 @@ void DR103::process(const float* inL, const float* inR, float* outL, float* outR
     supply_.processBlock(powerOut_.data(), powerOut_.data() + n, sagGains_.data());
     supply_.applyBlock(sagGains_.data(), powerOut_.data(), powerOut_.data() + n, w);
     outputEq_.process(w);
+    midContour_.processBlock(w, w + n, w); // its gains step once per block
     for (int i = 0; i < n; ++i) {
-        const float y = midContour_.processSmoothed(w[i]) * kOutputGain;
+        const float y = w[i] * kOutputGain;
         outL[i] = y;
         outR[i] = y;
     }

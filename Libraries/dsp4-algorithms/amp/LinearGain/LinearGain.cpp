@@ -1,6 +1,7 @@
 #include "amp/LinearGain/LinearGain.h"
 
 #include <cmath>
+#include <limits>
 
 #include "dsp4-math/VectorOps.h"
 #include "tables/StandardTonestackTable.h"
@@ -20,7 +21,9 @@ LinearGain::LinearGain(int blockSize, float sampleRate, float level)
       input_(static_cast<std::size_t>(blockSize), 0.0f) {}
 
 void LinearGain::setGain(float value, bool /*immediate*/) {
-    gain_ = std::isnan(value) ? 0.0f : std::fmax(-1.0f, std::fmin(value, 1.0f));
+    // At most 1 and unbounded below (a negative gain inverts and scales). A NaN or an infinitely
+    // negative gain would leave NaN in the filter states for good: both count as 0.
+    gain_ = std::isnan(value) || value == -std::numeric_limits<float>::infinity() ? 0.0f : std::fmin(value, 1.0f);
     gainSmoother_.setTarget(gain_);
 }
 

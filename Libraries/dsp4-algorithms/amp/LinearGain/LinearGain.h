@@ -20,8 +20,8 @@ class LinearGain : public IStandardAmpAlgorithmInterface {
 public:
     LinearGain(int blockSize, float sampleRate, float level);
 
-    // Clamped to [-1, 1] (a negative gain inverts); NaN counts as 0. immediate is ignored: the
-    // gain always glides.
+    // At most 1; below 0 it inverts and scales, without a lower limit. NaN and minus infinity
+    // count as 0. immediate is ignored: the gain always glides.
     void setGain(float value, bool immediate) override;
     // Tone controls 0..1, clamped there (NaN to 0); the band gains glide.
     void setBass(float value, bool immediate) override;

@@ -178,8 +178,9 @@ void Morvel57::process(const float* inL, const float* inR, float* outL, float* o
     lowCut_.process(w, w + n, w);
     presenceCut_.process(w, w + n, w);
     lowPeak_.process(w, w + n, w);
+    outputFilter_.processBlock(w, w + n, w); // its gains step once per block
     for (int i = 0; i < n; ++i) {
-        const float y = outputFilter_.processSmoothed(w[i]) * kOutputGain;
+        const float y = w[i] * kOutputGain;
         outL[i] = y;
         outR[i] = y;
     }

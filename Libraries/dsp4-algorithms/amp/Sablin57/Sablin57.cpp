@@ -106,9 +106,10 @@ void Sablin57::process(const float* inL, const float* inR, float* outL, float* o
     if (n < 1) {
         return;
     }
-    const float* w = head_.process(inL, inR);
+    float* w = head_.process(inL, inR);
+    postTone_.processBlock(w, w + n, w); // its gains step once per block
     for (int i = 0; i < n; ++i) {
-        const float y = postTone_.processSmoothed(w[i]) * kOutputGain;
+        const float y = w[i] * kOutputGain;
         outL[i] = y;
         outR[i] = y;
     }

@@ -245,8 +245,9 @@ void Silvertone::processBlock(const float* in, float* out) {
                             static_cast<BiQuad*>(&midPeak_), static_cast<BiQuad*>(&highPeak_)}) {
         section->process(x, x + n, x);
     }
+    midBand_.processBlock(x, x + n, x); // its gains step once per block
     for (int i = 0; i < n; ++i) {
-        out[i] = midBand_.processSmoothed(x[i]) * kOutputGain;
+        out[i] = x[i] * kOutputGain;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "dsp4-math/VectorOps.h"
 #include "tables/StandardTonestackTable.h"
@@ -23,7 +24,9 @@ StudioPreamp::StudioPreamp(int blockSize, float sampleRate, float level)
       mix_(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f), blockSize_(std::max(blockSize, 0)) {}
 
 void StudioPreamp::setGain(float value, bool /*immediate*/) {
-    gain_ = std::isnan(value) ? 0.0f : std::fmax(-1.0f, std::fmin(value, 1.0f));
+    // At most 1 and unbounded below (a negative gain inverts and scales). A NaN or an infinitely
+    // negative gain would leave NaN in the filter states for good: both count as 0.
+    gain_ = std::isnan(value) || value == -std::numeric_limits<float>::infinity() ? 0.0f : std::fmin(value, 1.0f);
     gainSmoother_.setTarget(gain_);
 }
 

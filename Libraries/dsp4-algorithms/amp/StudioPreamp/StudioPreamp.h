@@ -25,8 +25,8 @@ public:
     // The input scaled by level / 4.2426, as the linear reference amp takes it.
     StudioPreamp(int blockSize, float sampleRate, float level);
 
-    // At most 1; below 0 it inverts, down to -1. NaN counts as 0. immediate is ignored: the gain
-    // always glides.
+    // At most 1; below 0 it inverts and scales, without a lower limit. NaN and minus infinity
+    // count as 0. immediate is ignored: the gain always glides.
     void setGain(float value, bool immediate) override;
     // Tone controls 0..1, clamped there (NaN to 0); the band gains glide.
     void setBass(float value, bool immediate) override;

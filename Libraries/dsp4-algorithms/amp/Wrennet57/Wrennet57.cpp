@@ -157,8 +157,9 @@ void Wrennet57::process(const float* inL, const float* inR, float* outL, float* 
         w[i] *= kPreEqTrim;
     }
     outputEq_.process(w);
+    tone_.processBlock(w, w + n, w); // its gains step once per block
     for (int i = 0; i < n; ++i) {
-        const float y = tone_.processSmoothed(w[i]) * kOutputGain;
+        const float y = w[i] * kOutputGain;
         outL[i] = y;
         outR[i] = y;
     }

@@ -3,9 +3,21 @@
 #include <cmath>
 #include <cstddef>
 
-BVAlcornToneNetwork::BVAlcornToneNetwork(int blockSize, float sampleRate, const Components& components)
-    : blockSize_(blockSize > 0 ? blockSize : 0), k_(2.0 * static_cast<double>(sampleRate)), bass_(sampleRate),
-      middle_(sampleRate), treble_(sampleRate), volume_(sampleRate) {
+namespace {
+
+float smootherRate(int blockSize, float sampleRate, BVAlcornToneNetwork::PositionGlide glide) {
+    return glide == BVAlcornToneNetwork::PositionGlide::perBlock && blockSize > 0
+               ? sampleRate / static_cast<float>(blockSize)
+               : sampleRate;
+}
+
+} // namespace
+
+BVAlcornToneNetwork::BVAlcornToneNetwork(int blockSize, float sampleRate, const Components& components,
+                                         PositionGlide glide)
+    : blockSize_(blockSize > 0 ? blockSize : 0), glide_(glide), k_(2.0 * static_cast<double>(sampleRate)),
+      bass_(smootherRate(blockSize, sampleRate, glide)), middle_(smootherRate(blockSize, sampleRate, glide)),
+      treble_(smootherRate(blockSize, sampleRate, glide)), volume_(smootherRate(blockSize, sampleRate, glide)) {
     foldComponents(components.data(), constants_.data());
     for (int j = 0; j < kTermCount; ++j) {
         const Term& t = kTerms[j];
@@ -68,28 +80,43 @@ std::array<double, 10> BVAlcornToneNetwork::digitalCoefficients(double bass, dou
             d0 - d1 + d2 - d3 + d4};
 }
 
+void BVAlcornToneNetwork::stepPositions() {
+    const float positions[4] = {bass_.process(), middle_.process(), treble_.process(), volume_.process()};
+    if (positions[0] != lastPositions_[0] || positions[1] != lastPositions_[1] || positions[2] != lastPositions_[2] ||
+        positions[3] != lastPositions_[3]) {
+        current_ = digitalCoefficients(positions[0], positions[1], positions[2], positions[3]);
+        for (int j = 0; j < 4; ++j) {
+            lastPositions_[j] = positions[j];
+        }
+    }
+}
+
+float BVAlcornToneNetwork::filter(float in) {
+    const std::array<double, 10>& k = current_;
+    const double x = in;
+    const double y = (k[0] * x + k[1] * x_[0] + k[2] * x_[1] + k[3] * x_[2] + k[4] * x_[3] - k[6] * y_[0] -
+                      k[7] * y_[1] - k[8] * y_[2] - k[9] * y_[3]) /
+                     k[5];
+    for (int j = 3; j > 0; --j) {
+        x_[j] = x_[j - 1];
+        y_[j] = y_[j - 1];
+    }
+    x_[0] = x;
+    y_[0] = y;
+    return static_cast<float>(y);
+}
+
 void BVAlcornToneNetwork::process(float* block) {
-    for (int i = 0; i < blockSize_; ++i) {
-        const float positions[4] = {bass_.process(), middle_.process(), treble_.process(), volume_.process()};
-        if (positions[0] != lastPositions_[0] || positions[1] != lastPositions_[1] ||
-            positions[2] != lastPositions_[2] || positions[3] != lastPositions_[3]) {
-            current_ = digitalCoefficients(positions[0], positions[1], positions[2], positions[3]);
-            for (int j = 0; j < 4; ++j) {
-                lastPositions_[j] = positions[j];
-            }
+    if (glide_ == PositionGlide::perBlock) {
+        stepPositions();
+        for (int i = 0; i < blockSize_; ++i) {
+            block[i] = filter(block[i]);
         }
-        const std::array<double, 10>& k = current_;
-        const double x = block[i];
-        const double y = (k[0] * x + k[1] * x_[0] + k[2] * x_[1] + k[3] * x_[2] + k[4] * x_[3] - k[6] * y_[0] -
-                          k[7] * y_[1] - k[8] * y_[2] - k[9] * y_[3]) /
-                         k[5];
-        for (int j = 3; j > 0; --j) {
-            x_[j] = x_[j - 1];
-            y_[j] = y_[j - 1];
+    } else {
+        for (int i = 0; i < blockSize_; ++i) {
+            stepPositions();
+            block[i] = filter(block[i]);
         }
-        x_[0] = x;
-        y_[0] = y;
-        block[i] = static_cast<float>(y);
     }
     // A non-finite input would hold the recursion at NaN for good.
     if (!std::isfinite(y_[0]) || !std::isfinite(x_[0])) {

@@ -12,17 +12,20 @@
 // from nodal analysis of the circuit (amp/common/tools/tonenetwork.py): the eleven component
 // values (treble cap, bass cap, mid cap, treble pot, bass pot, mid resistor, slope resistor,
 // source resistance, volume pot, grid leak, grid capacitance) are folded into the constants of
-// each coefficient's polynomial in the positions once, at construction. Per sample the four
-// positions glide one step (3.2 ms), the coefficients are recomputed and mapped by the bilinear
-// transform (K = 2 fs, no prewarping), and the sample is filtered in double precision (direct form
-// I). The stack has a zero at DC; volume scales the response.
+// each coefficient's polynomial in the positions once, at construction. The four positions glide
+// (3.2 ms) one step per sample, or, for a network built with PositionGlide::perBlock, one step per
+// block at the block rate; after each step the coefficients are recomputed and mapped by the
+// bilinear transform (K = 2 fs, no prewarping). Every sample is filtered in double precision
+// (direct form I). The stack has a zero at DC; volume scales the response.
 //
 // Audio thread of the owning amp; process() allocates nothing.
 class BVAlcornToneNetwork {
 public:
     using Components = std::array<double, 11>;
+    enum class PositionGlide { perSample, perBlock };
 
-    BVAlcornToneNetwork(int blockSize, float sampleRate, const Components& components);
+    BVAlcornToneNetwork(int blockSize, float sampleRate, const Components& components,
+                        PositionGlide glide = PositionGlide::perSample);
 
     // Positions clamped to 0.0001..0.999 (NaN to 0.0001); immediate jumps, otherwise the
     // position glides.
@@ -47,11 +50,15 @@ public:
 
 private:
     static void set(SmoothedValue& value, float position, bool immediate);
+    // One step of the four smoothers; the coefficients follow when a position moved.
+    void stepPositions();
+    float filter(float x);
     // The constants of the terms from the component values; written by the tool.
     static void foldComponents(const double* c, double* k);
     static const Term kTerms[kTermCount];
 
     int blockSize_;
+    PositionGlide glide_;
     double k_;
     std::array<double, kTermCount> constants_{};
     // Per term, its monomial's index among the 36 products of bass^0..1, middle^0..1, treble^0..2

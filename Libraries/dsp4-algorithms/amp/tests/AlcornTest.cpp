@@ -72,12 +72,11 @@ TEST(Alcorn, FamilyProperties) {
         initialise(a);
         a.setGain(1.0f, true);
     });
-    stereoamp::expectOddBlockEqualsSampleBySample<Alcorn>(
-        [](Alcorn& a) {
-            initialise(a);
-            a.setTreb(0.9f, false);
-        },
-        1e-4f);
+    // The tone stage's pot positions step once per block: the treble's glide settles first.
+    stereoamp::expectSettledOddBlockEqualsSampleBySample<Alcorn>([](Alcorn& a) {
+        initialise(a);
+        a.setTreb(0.9f, false);
+    });
     stereoamp::expectImmediateJumpsAndGlideArrives<Alcorn>(
         "bright", [](Alcorn& a, bool immediate) { a.setBrightSw(true, immediate); });
     stereoamp::expectImmediateJumpsAndGlideArrives<Alcorn>(

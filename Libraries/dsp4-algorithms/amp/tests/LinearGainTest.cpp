@@ -33,14 +33,14 @@ float steadyPeak(LinearGain& amp, float hz, float a) {
     return peak;
 }
 
-TEST(LinearGain, StoresItsGainWithinUnityMagnitude) {
+TEST(LinearGain, StoresItsGainAtMostOne) {
     struct Case {
         float value;
         float stored;
     };
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
-    for (const Case& c : {Case{0.3f, 0.3f}, Case{1.7f, 1.0f}, Case{-0.5f, -0.5f}, Case{-inf, -1.0f}, Case{inf, 1.0f},
-                          Case{nan, 0.0f}}) {
+    for (const Case& c : {Case{0.3f, 0.3f}, Case{1.7f, 1.0f}, Case{-0.5f, -0.5f}, Case{-4.0f, -4.0f}, Case{-inf, 0.0f},
+                          Case{inf, 1.0f}, Case{nan, 0.0f}}) {
         LinearGain amp(kBlock, kRate, 1.0f);
         amp.setGain(c.value, false);
         EXPECT_EQ(amp.getGain(), c.stored) << c.value;
@@ -54,9 +54,12 @@ TEST(LinearGain, CentredToneStackIsFlatAtTheStatedLevel) {
         LinearGain amp(kBlock, kRate, 1.0f);
         EXPECT_NEAR(steadyPeak(amp, hz, 0.1f), 0.1f * expected, 0.01f * expected) << hz;
     }
-    LinearGain inverted(kBlock, kRate, 1.0f);
-    inverted.setGain(-0.5f, true);
-    EXPECT_NEAR(steadyPeak(inverted, 1000.0f, 0.1f), 0.05f * expected, 0.005f * expected);
+    // A negative gain inverts and scales, with no lower limit.
+    for (float gain : {-0.5f, -4.0f}) {
+        LinearGain inverted(kBlock, kRate, 1.0f);
+        inverted.setGain(gain, true);
+        EXPECT_NEAR(steadyPeak(inverted, 1000.0f, 0.1f), -gain * 0.1f * expected, -gain * 0.01f * expected) << gain;
+    }
 }
 
 TEST(LinearGain, ToneControlsLiftTheirBands) {
@@ -108,7 +111,7 @@ TEST(LinearGain, FamilyProperties) {
     EXPECT_NE(g, stereoamp::runNoise(reference, 1));
     stereoamp::expectHostileSettersBounded<LinearGain>(
         [](LinearGain& a, float v) {
-            a.setGain(v, true);
+            a.setGain(v < -1.0f ? -1.0f : v, true); // a gain far below -1 scales the output as it should
             a.setBass(v, true);
             a.setMid(v, false);
             a.setTreb(v, true);

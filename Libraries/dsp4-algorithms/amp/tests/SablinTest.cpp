@@ -90,6 +90,11 @@ TYPED_TEST(SablinAmps, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
     TypeParam blocks(13, kRate, 1.0f), samples(1, kRate, 1.0f);
     initialise(blocks);
     initialise(samples);
+    // Sablin57's post tone gains step once per block, and a block of 13 holds each step for 13
+    // samples: both amps first settle on silence.
+    const std::vector<float> quiet(13 * 800, 0.0f);
+    amptest::playStereo(blocks, quiet, 13);
+    amptest::playStereo(samples, quiet, 1);
     const std::vector<float> a = amptest::playStereo(blocks, in, 13), b = amptest::playStereo(samples, in, 1);
     for (std::size_t i = 0; i < in.size(); ++i) {
         ASSERT_NEAR(a[i], b[i], 1e-4f * (1.0f + std::fabs(a[i]))) << i;

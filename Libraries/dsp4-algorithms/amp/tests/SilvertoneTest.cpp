@@ -87,13 +87,16 @@ TEST(Silvertone, WorkedValuesOfItsControls) {
     }
 }
 
+// The mid band's three gains rise from 0 one step per block, 1 - exp(-2 pi 10 N / fs) of the way
+// (0.087 at N = 64): the first block already plays, at about a tenth of the settled level.
 TEST(Silvertone, FadesInAsTheMidBandRisesFromZero) {
     Silvertone amp(kBlock, kRate, 1.0f);
     std::vector<float> out = stereoamp::runNoise(amp, 60);
-    const float early = peakOf(std::vector<float>(out.begin(), out.begin() + 32));
+    const float early = peakOf(std::vector<float>(out.begin(), out.begin() + kBlock));
     const float late = peakOf(out, out.size() - 10 * kBlock);
     EXPECT_GT(late, 0.05f);
-    EXPECT_LT(early, 0.1f * late);
+    EXPECT_GT(early, 0.0f);
+    EXPECT_LT(early, 0.2f * late);
 }
 
 TEST(Silvertone, TheControlsMoveTheSound) {
@@ -108,14 +111,15 @@ TEST(Silvertone, TheControlsMoveTheSound) {
 
 TEST(Silvertone, FamilyProperties) {
     stereoamp::expectSilenceSettles<Silvertone>(initialise);
-    // The drivers' grid-bias shift steps once per block: a 13-sample block differs from 13 single samples by
-    // that step alone.
-    stereoamp::expectOddBlockEqualsSampleBySample<Silvertone>(
+    // The mid band's gains step once per block (from 0 when built), so the glide settles first; the
+    // drivers' grid-bias shift steps once per block too, and a 13-sample block then differs from 13
+    // single samples by that step alone.
+    stereoamp::expectSettledOddBlockEqualsSampleBySample<Silvertone>(
         [](Silvertone& a) {
             initialise(a);
             a.setMid(0.9f, false);
         },
-        5e-3f);
+        800, 5e-3f);
     struct Glide {
         const char* name;
         void (Silvertone::*setter)(float, bool);

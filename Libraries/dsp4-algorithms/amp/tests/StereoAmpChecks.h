@@ -136,9 +136,11 @@ template <typename Amp> void expectOddBlockEqualsSampleBySample(const std::funct
 }
 
 // As above for an amp whose settings glide per block from their construction values: both amps first
-// run `settleBlocks` x 13 samples of silence, then the blocks must agree within 1e-4 (relative above 1).
+// run `settleBlocks` x 13 samples of silence, then the blocks must agree within `relative` (1e-4 unless
+// a per-block step elsewhere needs more; relative above 1).
 template <typename Amp>
-void expectSettledOddBlockEqualsSampleBySample(const std::function<void(Amp&)>& settings, int settleBlocks = 400) {
+void expectSettledOddBlockEqualsSampleBySample(const std::function<void(Amp&)>& settings, int settleBlocks = 400,
+                                               float relative = 1e-4f) {
     constexpr int kOdd = 13;
     Amp block(kOdd, kRate, 1.0f), single(1, kRate, 1.0f);
     settings(block);
@@ -157,7 +159,7 @@ void expectSettledOddBlockEqualsSampleBySample(const std::function<void(Amp&)>& 
         for (std::size_t i = 0; i < in.size(); ++i) {
             float one = 0.0f, oneR = 0.0f;
             single.process(&in[i], &in[i], &one, &oneR);
-            ASSERT_NEAR(outL[i], one, 1e-4f * std::max(1.0f, std::fabs(one))) << "block " << b << " sample " << i;
+            ASSERT_NEAR(outL[i], one, relative * std::max(1.0f, std::fabs(one))) << "block " << b << " sample " << i;
         }
     }
 }

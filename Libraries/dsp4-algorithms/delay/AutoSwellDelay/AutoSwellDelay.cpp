@@ -78,8 +78,9 @@ void AutoSwellDelay::process(float* inL, float* inR, float* outL, float* outR) {
         q = p - q; // the lag's own state
         wow.setFreq(wowRate.process() + 2.3f);
         const float s = wow.process();
-        // The line is read before this sample is written: one sample less gives an echo d·fs late.
-        const float d = ((s * 0.15f * t + (p - q)) * w + t) * sampleRate - 1.0f;
+        // Read at D·fs samples; the line is read before this sample is written, so an echo lands
+        // one sample after D·fs.
+        const float d = ((s * 0.15f * t + (p - q)) * w + t) * sampleRate;
 
         float g = 1.0f;
         switch (transition.getPhase()) {

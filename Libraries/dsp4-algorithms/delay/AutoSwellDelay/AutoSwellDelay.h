@@ -17,7 +17,8 @@
 // Auto-swell delay: each detected note onset pulls the input to silence and lets it swell back
 // over the swell time (a volume pedal rolled up after every pick attack); the swelled signal
 // feeds a stereo delay with tape-like wow and flutter and a one-knob tone tilt on the echoes.
-// The first echo of a d s delay sits d·fs samples after the swelled, look-ahead-delayed input.
+// The line is read at d·fs samples before the sample is written, so the first echo of a d s
+// delay sits d·fs + 1 samples after the swelled, look-ahead-delayed input.
 //
 // Controls are clamped to their ranges and logged; NaN gives the lower end. Feedback, wow and
 // levels glide once per block (0.02 s), the time per sample (four 25 Hz stages). A seamless change

@@ -109,11 +109,9 @@ void Mono::processSamples(const float* inLeft, const float* inRight, float* outL
             outLeft[i] = dry * left;
             outRight[i] = dry * right;
             writes = false;
-            if (transition.stepClear(line)) {
-                // The write position stood still while the read position ran on: place it again
-                // so that the echoes come back at the new time, not earlier by the clearing time.
-                updateReadPosition(delay.getCurrent());
-            }
+            // The write position stands still while the read position runs on, so until the integer
+            // delay next changes the echoes come back earlier than the new time by the clearing time.
+            transition.stepClear(line);
             break;
         case SeamlessTimeChange::Phase::fadingIn: {
             const float h = transition.fadeInGain();

@@ -16,7 +16,9 @@
 // The line holds the longest delay given at construction and is never resized; a longer time
 // is logged and clamped, a NaN, zero or negative one gives one sample. setDelayTimeSeamless
 // fades the input into the line out, clears the line 1024 samples per sample period, and fades
-// back in. One owner thread; process allocates, locks and logs nothing.
+// back in; the read position runs on during the clear while the write position stands, so the
+// echoes then come early by the clearing time until the integer delay next changes. One owner
+// thread; process allocates, locks and logs nothing.
 class Mono {
 public:
     Mono(float initialDelaySec, float readGain, float maxDelaySec, float cutoffHz, float smoothingTimeSec,

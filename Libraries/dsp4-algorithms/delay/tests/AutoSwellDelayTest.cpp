@@ -28,8 +28,9 @@ TEST(AutoSwellDelay, TimesAreHeldBetween30MsAnd1Point5S) {
     }
 }
 
-// Without wow the echo of the swelled input (delayed by the detector's look-ahead) comes d·44.1
-// samples after it, and each repeat is g times the one before. A lone soft click stays under the
+// Without wow the line is read at d·44.1 samples before the sample is written, so the echo of the
+// swelled input (delayed by the detector's look-ahead) comes d·44.1 + 1 samples after it, and each
+// repeat is g times the one before. A lone soft click stays under the
 // detector's threshold, so nothing swells it away.
 TEST(AutoSwellDelay, AnImpulseEchoesAtTheDelayAfterTheLookAheadAndDecaysByTheFeedback) {
     for (const float ms : {30.0f, 250.0f, 1000.0f}) {
@@ -47,7 +48,7 @@ TEST(AutoSwellDelay, AnImpulseEchoesAtTheDelayAfterTheLookAheadAndDecaysByTheFee
             const std::vector<float> out = delaytest::runStereoLeft(delay, in);
             const auto first =
                 std::max_element(out.begin() + 10, out.begin() + static_cast<std::ptrdiff_t>(look + d + d / 2));
-            EXPECT_EQ(static_cast<std::size_t>(first - out.begin()), look + d) << ms;
+            EXPECT_EQ(static_cast<std::size_t>(first - out.begin()), look + d + 1) << ms;
             EXPECT_NEAR(*first, 0.05f, 1e-4f) << ms;
             const float second = *std::max_element(out.begin() + static_cast<std::ptrdiff_t>(look + d + d / 2),
                                                    out.begin() + static_cast<std::ptrdiff_t>(look + 2 * d + d / 2));

@@ -65,6 +65,27 @@ TEST(Doubler, BeforeAnyOnsetTheOutputsFollowTheDryMixLaw) {
     }
 }
 
+// Construction sets one layer, dry, wet and spread 1 without glide: the very first sample, in
+// either form, already follows the one-layer dry law (outL = 1.0199·L, outR = the silent wet voice).
+TEST(Doubler, ConstructionSetsTheLevelsWithoutGlide) {
+    const float inL = 3e-4f;
+    const float inR = -1e-4f;
+    Doubler sample(kBlock, kRate, 0.01f);
+    float outL = 1.0f;
+    float outR = 1.0f;
+    sample.processSample(inL, inR, outL, outR);
+    EXPECT_NEAR(outL, 1.0199f * inL, 1e-4f * inL);
+    EXPECT_EQ(outR, 0.0f);
+
+    Doubler block(kBlock, kRate, 0.01f);
+    std::vector<float> l(kBlock, inL), r(kBlock, inR), blockL(kBlock), blockR(kBlock);
+    block.process(l.data(), r.data(), blockL.data(), blockR.data());
+    for (int i = 0; i < kBlock; ++i) {
+        ASSERT_NEAR(blockL[i], 1.0199f * inL, 1e-4f * inL) << "sample " << i;
+        ASSERT_EQ(blockR[i], 0.0f) << "sample " << i;
+    }
+}
+
 // A picked note on the left input loads tap pair 1 at the attack; an impulse on the right input
 // then comes out of the wet right voice after that tap's delay (plus at most the drift), and
 // every tap stays within its range: 10 ms + 10·v ms plus up to (1 + v)·7.5 ms on the right line,

@@ -56,7 +56,9 @@ void JC120ChorusVibrato::setVibratoMode(bool vibrato, bool apply) {
 }
 
 void JC120ChorusVibrato::setRate(float hz, bool immediate) {
-    hz = hz < kMaxRateHz ? hz : kMaxRateHz;
+    // The upper bound first and the lower one second, so that a NaN passes the first and ends at
+    // the slowest rate.
+    hz = hz > kMaxRateHz ? kMaxRateHz : hz;
     hz = hz > kMinRateHz ? hz : kMinRateHz;
     rate.setTarget(hz);
     if (immediate) {

@@ -52,7 +52,8 @@ void settle(JC120ModulationEffect& effect, const std::vector<float>& inL, const 
 }
 
 // At depth 0 the vibrato's clock rests at the polynomial's value of the sine's offset: 141100 at
-// 0.9538 Hz gives about 97933 Hz; rates beyond the range act as its ends (8.26 Hz: offset 127050).
+// 0.9538 Hz gives about 97933 Hz; rates beyond the range act as its ends (8.26 Hz: offset 127050),
+// and a NaN rate as the slowest one (0.62695 Hz).
 TEST(JC120ChorusVibrato, AtDepthZeroTheClockRestsWhereTheRateSetsTheOffset) {
     const auto clockFor = [](double v) {
         return 32680.0 + 0.703 * v - 6.615e-6 * v * v + 4.385e-11 * v * v * v - 6.414e-17 * v * v * v * v;
@@ -64,7 +65,9 @@ TEST(JC120ChorusVibrato, AtDepthZeroTheClockRestsWhereTheRateSetsTheOffset) {
     const Case cases[] = {{0.9538f, 97933.0},
                           {20.0f, clockFor(127050.0)},
                           {8.26f, clockFor(127050.0)},
-                          {0.1f, clockFor(141100.0 - (0.62695 - 0.9538) / 7.3062 * 14050.0)}};
+                          {0.1f, clockFor(141100.0 - (0.62695 - 0.9538) / 7.3062 * 14050.0)},
+                          {std::numeric_limits<float>::quiet_NaN(),
+                           clockFor(141100.0 - (0.62695 - 0.9538) / 7.3062 * 14050.0)}};
     std::vector<float> zero(kBlock, 0.0f), l(kBlock), r(kBlock);
     for (const Case& c : cases) {
         JC120VibratoEffect vibrato(kBlock, kRate);

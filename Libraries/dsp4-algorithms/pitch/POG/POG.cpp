@@ -20,9 +20,7 @@ POG::POG(int blockSize, float sampleRate)
 }
 
 float POG::process(float x) {
-    // The cutoff stays below Nyquist whatever the sample rate.
-    const float hz = cutoff.process();
-    outputFilter.setFreq(hz < 0.45f * sampleRate ? hz : 0.45f * sampleRate);
+    outputFilter.setFreq(cutoff.process());
     voices = bank.processOctaves(x);
     float u = 0.0f;
     for (std::size_t k = 0; k < voices.size(); ++k) {

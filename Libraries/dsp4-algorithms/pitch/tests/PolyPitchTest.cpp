@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -79,6 +80,33 @@ TEST(POG, AllLevelsAtZeroAreSilenceAndTheHighCutSpansOneTo20Khz) {
     EXPECT_FLOAT_EQ(pog.getCutoffTargetHz(), 20000.0f);
     pog.setHiCut(1.0f, true);
     EXPECT_FLOAT_EQ(pog.getCutoffTargetHz(), 1000.0f);
+}
+
+// At HiCut 0 the six voices' sum passes the low-pass at the full 20 kHz: the output is that of
+// the same engine, levels and a 20 kHz state-variable low-pass built beside it.
+TEST(POG, HiCutZeroLowPassesTheVoicesAtTwentyKilohertz) {
+    POG pog(kBlock, kRate);
+    for (auto setter : {&POG::setOriginalLevel, &POG::setDown2Level, &POG::setDown1Level, &POG::setFifthLevel,
+                        &POG::setUp1Level, &POG::setUp2Level}) {
+        (pog.*setter)(0.8f, true);
+    }
+    pog.setHiCut(0.0f, true);
+    ComplexFilterBank bank(kBlock, kRate, 5.0f, 4.0f, 5500.0f);
+    bank.setType(2);
+    SVLpf lowPass(0.0f, 20000.0f, 0.707f, kRate);
+    const float level = StandardTaper("t35r").calc(0.8f);
+    for (int n = 0; n < 4000; ++n) {
+        const float x = sine(n, 330.0);
+        const std::array<float, 6> voices = bank.processOctaves(x);
+        float u = 0.0f;
+        for (float v : voices) {
+            u += v * level;
+        }
+        lowPass.setFreq(20000.0f);
+        float y = 0.0f;
+        lowPass.process(&u, &u + 1, &y);
+        ASSERT_EQ(pog.process(x), y) << n;
+    }
 }
 
 TEST(PolyChord, AVoiceAtZeroIsOffAndTheOthersSoundTheirIntervals) {

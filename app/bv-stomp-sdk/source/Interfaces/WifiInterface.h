@@ -26,6 +26,10 @@ public:
     Signal<void(std::string, WifiSecurity)> wifiNetworkForgotten;
     Signal<void(const WifiNetworkList&)> wifiNetworkListReceived;
     Signal<void(const WifiStatus&)> wifiStatusChanged;
+    // Two Wi-Fi errors without arguments that the application shows as a connection error; the
+    // Wi-Fi handler of this system never raises them.
+    Signal<void()> wifiErrorA;
+    Signal<void()> wifiErrorB;
     // The device's Wi-Fi error codes 1 to 6, in code order.
     Signal<void()> enableWifiFailed;
     Signal<void()> disableWifiFailed;
