@@ -45,7 +45,7 @@ def derive():
     num, den = networkgen.transfer([A, T, W, Y, X, Z], eqs, W, s)
     assert len(num) == 4 and num[0] == 0 and len(den) == 4
     slope = R6 * (bass * R2 * (C1 + C2) + treble * R1 * C1 + mid * R3 * (C1 + C2 + C3))
-    num, den = networkgen.rescale(num, den, sp.cancel(num[1] / slope))
+    num, den = networkgen.rescale(num, den, num[1], slope)
     assert sp.expand(num[1] - slope) == 0
     assert sp.expand(den[0] - (R6 + treble * R1 + bass * R2 + mid * R3)) == 0
     return comps, positions, num[1:] + den

@@ -28,17 +28,22 @@ def transfer(nodes, equations, output, s):
     solved = matrix.copy()
     solved[:, nodes.index(output)] = rhs
     num = sp.expand(solved.det(method="berkowitz"))
-    num, den = sp.cancel(num / den).as_numer_denom()
-    return sp.Poly(sp.expand(num), s).all_coeffs()[::-1], sp.Poly(sp.expand(den), s).all_coeffs()[::-1]
+    # The common factor of numerator and denominator is left to rescale(), which divides it out.
+    return sp.Poly(num, s).all_coeffs()[::-1], sp.Poly(den, s).all_coeffs()[::-1]
 
 
-def rescale(num, den, factor):
-    """Divides every coefficient by factor and asserts that each stays a polynomial."""
+def rescale(num, den, coefficient, wanted):
+    """Divides every coefficient by the factor that turns coefficient into wanted (both polynomials),
+    asserting that each stays a polynomial: exact division, no general cancellation."""
+    gens = sorted(set().union(*[sp.expand(e).free_symbols for e in list(num) + list(den) + [wanted]]), key=str)
+    a, b = sp.Poly(sp.expand(coefficient), *gens), sp.Poly(sp.expand(wanted), *gens)
+    g = sp.gcd(a, b)
+    top, bottom = a.exquo(g), b.exquo(g)  # factor = top / bottom
     out = []
     for e in list(num) + list(den):
-        q = sp.cancel(sp.expand(e) / factor)
-        assert sp.fraction(q)[1].is_number, f"not a polynomial after rescaling: {q}"
-        out.append(sp.expand(q))
+        q, r = sp.div(sp.Poly(sp.expand(e), *gens) * bottom, top)
+        assert r.is_zero, "not a polynomial after rescaling"
+        out.append(sp.expand(q.as_expr()))
     return out[: len(num)], out[len(num) :]
 
 
