@@ -168,9 +168,11 @@ void GK800RBVolumeStage::analogue(double v, double rh, double m, GK800RBCircuitF
     const std::array<double, 3> nh{0.0, rg * coupling2, rg * ch * (rs + rh) * coupling2};
     const std::array<double, 3> dh{rg + rs, (rg + rs) * coupling2 + ch * (rg * (rs + rh) + rs * rh),
                                    ch * (rg * (rs + rh) + rs * rh) * coupling2};
-    // The mid contour: a 500 Hz notch, Q 0.7, of depth 1 - 0.75 m at its centre.
+    // The mid contour: a 500 Hz notch, Q 0.7, whose centre gain (1 - m / 2)^2 falls to a quarter
+    // (-12 dB) as the switch's ramp m reaches 1: the notch's two sections each take half of it.
     const double w0 = kTwoPi * 500.0, bandwidth = w0 / 0.7;
-    const std::array<double, 3> nm{w0 * w0, bandwidth * (1.0 - 0.75 * m), 1.0};
+    const double depth = (1.0 - 0.5 * m) * (1.0 - 0.5 * m);
+    const std::array<double, 3> nm{w0 * w0, bandwidth * depth, 1.0};
     const std::array<double, 3> dm{w0 * w0, bandwidth, 1.0};
     std::array<double, 5> n2, d2;
     multiply(nv, nh, n2);

@@ -58,7 +58,8 @@ private:
 // (loaded, so the gain bends with V (1 - V)) behind a 20 Hz coupling and ahead of a 12 kHz
 // roll-off; the hi boost, a 2.2 nF bypass through Rh around a 100k series resistor into 100k
 // (Rh ramps between 223.3k, off, and 3.3k, on, in 20 ms) behind a 30 Hz coupling; the mid
-// contour, a 500 Hz notch (Q 0.7) whose depth M ramps between 0 and -12 dB in 20 ms.
+// contour, a 500 Hz notch (Q 0.7) of centre gain (1 - M / 2)^2, so the coefficients hold M and M^2,
+// its ramp M between 0 and 1 taking it from 0 to -12 dB in 20 ms.
 class GK800RBVolumeStage {
 public:
     GK800RBVolumeStage(int blockSize, float sampleRate);

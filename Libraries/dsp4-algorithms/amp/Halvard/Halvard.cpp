@@ -33,44 +33,13 @@ CurveStageSettings biasShaper(float sampleRate) {
     return CurveStageSettings(46.2f, 0.00033f, 0.0106f, 0.0f, kOversampling * sampleRate, 0.0f, 0.0f);
 }
 
-// The tone network's parts: treble cap C1, bass cap C2, mid cap C3; treble pot R1, bass pot R2,
-// mid pot R3 and the slope resistor R4.
-constexpr double kC1 = 150e-12;
-constexpr double kC2 = 47e-9;
-constexpr double kC3 = 22e-9;
-constexpr double kR1 = 250e3;
-constexpr double kR2 = 250e3;
-constexpr double kR3 = 25e3;
-constexpr double kR4 = 100e3;
-
 } // namespace
 
 HalvardToneCoefficients halvardToneCoefficients(double l, double m, double t, double c) {
-    const double C1 = kC1, C2 = kC2, C3 = kC3, R1 = kR1, R2 = kR2, R3 = kR3, R4 = kR4;
-    // The network's analogue transfer function (numerator b1..b3, denominator a0..a3).
-    const double b1 = t * C1 * R1 + m * C3 * R3 + l * (C1 * R2 + C2 * R2) + (C1 * R3 + C2 * R3);
-    const double b2 = t * (C1 * C2 * R1 * R4 + C1 * C3 * R1 * R4) - m * m * (C1 * C3 * R3 * R3 + C2 * C3 * R3 * R3) +
-                      m * (C1 * C3 * R1 * R3 + C1 * C3 * R3 * R3 + C2 * C3 * R3 * R3) +
-                      l * (C1 * C2 * R1 * R2 + C1 * C2 * R2 * R4 + C1 * C3 * R2 * R4) +
-                      l * m * (C1 * C3 * R2 * R3 + C2 * C3 * R2 * R3) +
-                      (C1 * C2 * R1 * R3 + C1 * C2 * R3 * R4 + C1 * C3 * R3 * R4);
-    const double c123 = C1 * C2 * C3;
-    const double b3 = l * m * (c123 * R1 * R2 * R3 + c123 * R2 * R3 * R4) -
-                      m * m * (c123 * R1 * R3 * R3 + c123 * R3 * R3 * R4) +
-                      m * (c123 * R1 * R3 * R3 + c123 * R3 * R3 * R4) + t * c123 * R1 * R3 * R4 -
-                      t * m * c123 * R1 * R3 * R4 + t * l * c123 * R1 * R2 * R4;
-    const double a0 = 1.0;
-    const double a1 = (C1 * R1 + C1 * R3 + C2 * R3 + C2 * R4 + C3 * R4) + m * C3 * R3 + l * (C1 * R2 + C2 * R2);
-    const double a2 = m * (C1 * C3 * R1 * R3 - C2 * C3 * R3 * R4 + C1 * C3 * R3 * R3 + C2 * C3 * R3 * R3) +
-                      l * m * (C1 * C3 * R2 * R3 + C2 * C3 * R2 * R3) -
-                      m * m * (C1 * C3 * R3 * R3 + C2 * C3 * R3 * R3) +
-                      l * (C1 * C3 * R2 * R4 + C1 * C2 * R2 * R4 + C1 * C2 * R1 * R2 + C2 * C3 * R2 * R4) +
-                      (C1 * C2 * R1 * R4 + C1 * C3 * R1 * R4 + C1 * C2 * R3 * R4 + C1 * C2 * R1 * R3 +
-                       C1 * C3 * R3 * R4 + C2 * C3 * R3 * R4);
-    const double a3 = l * m * (c123 * R1 * R2 * R3 + c123 * R2 * R3 * R4) -
-                      m * m * (c123 * R1 * R3 * R3 + c123 * R3 * R3 * R4) +
-                      m * (c123 * R3 * R3 * R4 + c123 * R1 * R3 * R3 - c123 * R1 * R3 * R4) + l * c123 * R1 * R2 * R4 +
-                      c123 * R1 * R3 * R4;
+    std::array<double, 3> n;
+    std::array<double, 4> d;
+    halvardToneAnalogue(kHalvardToneComponents, l, m, t, n, d);
+    const double b1 = n[0], b2 = n[1], b3 = n[2], a0 = d[0], a1 = d[1], a2 = d[2], a3 = d[3];
     // s = c (1 - z^-1) / (1 + z^-1), multiplied through by (1 + z^-1)^3.
     const double c2 = c * c, c3 = c2 * c;
     HalvardToneCoefficients k{};

@@ -49,10 +49,17 @@ private:
     TaperPiecewiseLinear gainTaper_;
 };
 
-// Coefficients of the three-knob passive tone network (a treble cap and pot, a bass cap and pot and
-// a mid cap and pot into a slope resistor), H(s) = (b1 s + b2 s^2 + b3 s^3) / (a0 + a1 s + a2 s^2 +
-// a3 s^3), with the knobs as wiper fractions, and their bilinear transform at c = 2 fs (no
-// prewarping). b[0..3], a[0..3] of the digital filter, a[0] not normalised.
+// The Halvard's passive tone network, six resistances and three capacitors: {C1, C2, C3} = 150 pF,
+// 47 nF, 22 nF; the treble pot R1 (250k) and bass pot R2 (250k), the mid pot R3 (25k), the slope
+// resistor R4 (100k), the 38,460 ohm source (the driving stage's plate resistance in parallel with its
+// load) and the 100k load R6. halvardToneAnalogue gives the analogue H(s) = (n1 s + n2 s^2 + n3 s^3) /
+// (d0 + d1 s + d2 s^2 + d3 s^3) with the knobs as wiper fractions (derived from the circuit by
+// amp/common/tools/halvardtonestack.py); halvardToneCoefficients its bilinear transform at c = 2 fs
+// (no prewarping): b[0..3], a[0..3] of the digital filter, a[0] not normalised.
+constexpr std::array<double, 9> kHalvardToneComponents{150e-12, 47e-9, 22e-9, 250e3, 250e3,
+                                                       25e3,    100e3, 38460.0, 100e3};
+void halvardToneAnalogue(const std::array<double, 9>& c, double bass, double mid, double treble,
+                         std::array<double, 3>& n, std::array<double, 4>& d);
 struct HalvardToneCoefficients {
     double b[4];
     double a[4];

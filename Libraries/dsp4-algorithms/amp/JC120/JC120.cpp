@@ -11,9 +11,6 @@ namespace {
 
 constexpr const char* kTag = "RUVO_JC120";
 
-// Tonestack components: 180 pF, 82 nF, 47 nF; 250k treble, 250k bass, 10k middle pot; 100k slope.
-constexpr ClassicTonestackParts kParts{180e-12, 82e-9, 47e-9, 250e3, 250e3, 10e3, 100e3};
-
 // Volume network components.
 constexpr double kBrightC = 220e-12;
 constexpr double kSourceR = 100e3;
@@ -55,7 +52,7 @@ void JC120Tonestack::setKnob(SmoothedValue& smoother, float position, bool immed
 }
 
 void JC120Tonestack::analogue(double l, double m, double t, std::array<double, 3>& n, std::array<double, 4>& d) {
-    classicTonestackAnalogue(kParts, l, m, t, n, d);
+    network(kComponents, l, m, t, n, d);
 }
 
 float JC120Tonestack::process(float input) {

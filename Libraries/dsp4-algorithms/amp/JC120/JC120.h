@@ -8,13 +8,15 @@
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SmoothedValue.h"
 
-// The passive bass/middle/treble network of the JC120: 180 pF, 82 nF and 47 nF, a 250k treble,
-// a 250k bass and a 10k middle pot and a 100k slope resistor. Its transfer function
-// H(s) = (N1 s + N2 s^2 + N3 s^3) / (D0 + D1 s + D2 s^2 + D3 s^3) has no constant term above; each
-// coefficient is the polynomial in the knob fractions that the nodal solution of the network gives.
-// The knobs glide through 3.2 ms smoothers and the coefficients follow them every sample; direct
-// form I in double, because the coefficients of a passive network spread over many orders of
-// magnitude. Knob fractions are held within 0.01 .. 0.999.
+// The passive bass/middle/treble network of the JC120, nine components: 180 pF, 82 nF and 47 nF, a
+// 250k treble pot, a 250k bass and a 10k middle pot wired as variable resistances, a 100k slope
+// resistor, the 1k source and the 581k input of the next stage as its load. Its transfer function
+// H(s) = (N1 s + N2 s^2 + N3 s^3) / (D0 + D1 s + D2 s^2 + D3 s^3) has no constant term above;
+// N1 = R6 (bass R2 (C1 + C2) + treble R1 C1 + mid R3 (C1 + C2 + C3)), and every coefficient is the
+// polynomial in the knob fractions that the nodal solution of the network gives
+// (amp/common/tools/jc120tonestack.py writes it). The knobs glide through 3.2 ms smoothers and the
+// coefficients follow them every sample; direct form I in double, because the coefficients of a
+// passive network spread over many orders of magnitude. Knob fractions are held within 0.01 .. 0.999.
 class JC120Tonestack {
 public:
     explicit JC120Tonestack(float sampleRate);
@@ -28,6 +30,11 @@ public:
 
     // The analogue coefficients {N1, N2, N3} and {D0, D1, D2, D3} at the knob fractions given.
     static void analogue(double bass, double mid, double treble, std::array<double, 3>& n, std::array<double, 4>& d);
+    // The network's components {C1, C2, C3, R1 .. R6} in farads and ohms.
+    static constexpr std::array<double, 9> kComponents{180e-12, 82e-9, 47e-9, 250e3, 250e3, 10e3, 100e3, 1e3, 581e3};
+    // The coefficients of a network of these nine components (derived, in JC120TonestackTerms.cpp).
+    static void network(const std::array<double, 9>& c, double bass, double mid, double treble,
+                        std::array<double, 3>& n, std::array<double, 4>& d);
 
 private:
     static void setKnob(SmoothedValue& knob, float position, bool immediate);

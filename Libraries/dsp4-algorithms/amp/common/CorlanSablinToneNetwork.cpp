@@ -84,19 +84,24 @@ void CorlanSablinToneNetworks::setTone(float knob, bool immediate) {
     setSmoothed(tone_, toneTaper_.calc(clampTo(knob, 0.0001f, 0.9999f)), immediate);
 }
 
-std::array<double, 18> CorlanSablinToneNetworks::coefficients(double inst, double mic, double tone) const {
+std::array<double, 18> CorlanSablinToneNetworks::analogue(double inst, double mic, double tone) {
     const double iv[3] = {1.0, inst, inst * inst};
     const double mv[3] = {1.0, mic, mic * mic};
-    const double tv[2] = {1.0, tone};
-    double analog[18] = {};
+    const double tv[3] = {1.0, tone, tone * tone};
+    std::array<double, 18> analog{};
     for (const Term& t : kTerms) {
-        analog[t.coefficient] += t.constant * iv[t.inst] * mv[t.mic] * tv[t.tone];
+        analog[static_cast<std::size_t>(t.coefficient)] += t.constant * iv[t.inst] * mv[t.mic] * tv[t.tone];
     }
+    return analog;
+}
+
+std::array<double, 18> CorlanSablinToneNetworks::coefficients(double inst, double mic, double tone) const {
+    const std::array<double, 18> analog = analogue(inst, mic, tone);
     std::array<double, 18> out{};
     for (int block = 0; block < 3; ++block) {
         double kj = 1.0;
         for (int j = 0; j <= 5; ++j) {
-            const double v = analog[block * 6 + j] * kj;
+            const double v = analog[static_cast<std::size_t>(block * 6 + j)] * kj;
             for (int k = 0; k <= 5; ++k) {
                 out[static_cast<std::size_t>(block * 6 + k)] += v * kBilinear.c[j][k];
             }

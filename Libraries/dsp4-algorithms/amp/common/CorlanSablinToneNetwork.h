@@ -6,13 +6,15 @@
 #include "dsp4-math/TaperPiecewiseLinear.h"
 
 // The CorlanSablin's pair of interacting volume-and-tone networks: the two channels' volume pots
-// meet through mixing resistors at the next grid, bled of treble by the shared tone control.
-// Network A is the transfer from the instrument path, B from the mic path (they share the
-// denominator); both follow the same three pot positions (taper(knob), each smoothed with a 0.1 s
-// time constant, stepped per sample). Per sample the positions step, the fifth-order coefficients
-// are recomputed from the terms the tool derived (amp/common/tools/corlansablinnetwork.py) and
-// mapped by the bilinear transform (K = 2 fs, no prewarping, a0 = 1), and each path is filtered in
-// double precision (direct form I).
+// feed coupling caps and mixing resistors into the next grid, which the tone control bleeds of
+// treble. Network A is the transfer from the instrument path, B from the mic path; they share the
+// denominator, whose constant term is fixed (1.918919357e15), and their first-order terms are
+// 8.956375894e13 x instrument volume and 8.980279176e13 x mic volume; neither has a constant or a
+// fifth-order term. Both follow the same three pot positions (taper(knob), each smoothed with a
+// 0.1 s time constant, stepped per sample). Per sample the positions step, the fifth-order
+// coefficients are recomputed from the terms the tool derived (amp/common/tools/corlansablinnetwork.py)
+// and mapped by the bilinear transform (K = 2 fs, no prewarping, a0 = 1), and each path is filtered
+// in double precision (direct form I).
 //
 // Audio thread of the owning amp; process() allocates nothing.
 class CorlanSablinToneNetworks {
@@ -29,13 +31,15 @@ public:
 
     // {bA0..bA5, bB0..bB5, a0..a5} of the digital filters (a0 = 1) at three positions.
     std::array<double, 18> coefficients(double inst, double mic, double tone) const;
+    // {pA0..pA5, pB0..pB5, d0..d5}: the analogue coefficients by ascending power of s.
+    static std::array<double, 18> analogue(double inst, double mic, double tone);
 
     struct Term {
         int coefficient;
         int inst, mic, tone; // exponents
         double constant;
     };
-    static constexpr int kTermCount = 163;
+    static constexpr int kTermCount = 171;
 
 private:
     static const Term kTerms[kTermCount];

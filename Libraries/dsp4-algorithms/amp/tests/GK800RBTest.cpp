@@ -108,6 +108,15 @@ TEST(GK800RBStages, CircuitsInvertWhereStatedAndTheirKnobsAct) {
     EXPECT_GT(analogueGain(boosted, boostedD, 5000.0), 1.41 * analogueGain(off, offD, 5000.0));
     EXPECT_NEAR(analogueGain(boosted, boostedD, 100.0) / analogueGain(off, offD, 100.0), 1.0, 0.12);
     EXPECT_NEAR(analogueGain(contoured, contouredD, 500.0) / analogueGain(off, offD, 500.0), 0.25, 0.01);
+    // The coefficients are quadratic in the contour's ramp M: half-way the centre gain is 0.75^2.
+    GK800RBCircuitFilter<6>::Polynomial half, halfD;
+    GK800RBVolumeStage::analogue(0.5, 223300.0, 0.5, half, halfD);
+    EXPECT_NEAR(analogueGain(half, halfD, 500.0) / analogueGain(off, offD, 500.0), 0.5625, 0.01);
+    double curvature = 0.0;
+    for (std::size_t k = 0; k < half.size(); ++k) {
+        curvature = std::max(curvature, std::fabs(contoured[k] - 2.0 * half[k] + off[k]) / std::fabs(half[k] + 1e-300));
+    }
+    EXPECT_GT(curvature, 1e-3) << "an M^2 term";
     GK800RBCircuitFilter<6>::Polynomial quiet, quietD;
     GK800RBVolumeStage::analogue(0.1, 223300.0, 1e-12, quiet, quietD);
     EXPECT_LT(analogueGain(quiet, quietD, 1000.0), 0.3 * analogueGain(off, offD, 1000.0));

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <functional>
@@ -59,6 +60,80 @@ TEST(Halvard, ToneNetworkBlocksDcScoopsTheMidsAndFollowsItsKnobs) {
     EXPECT_GT(toneGain(0.87, 0.5, 0.5, 80.0), 1.5 * toneGain(0.0001, 0.5, 0.5, 80.0)) << "bass";
     EXPECT_GT(toneGain(0.5, 0.5, 0.999, 6000.0), 1.5 * toneGain(0.5, 0.5, 0.001, 6000.0)) << "treble";
     EXPECT_GT(toneGain(0.5, 0.999, 0.5, 700.0), 1.5 * toneGain(0.5, 0.01, 0.5, 700.0)) << "mid";
+}
+
+// The circuit solved directly at one frequency (nodes A, T, W, Y, X, V: source side, treble top,
+// output wiper, treble bottom, slope node, mid wiper), by Gaussian elimination on its nodal matrix.
+std::complex<double> circuitGain(const std::array<double, 9>& c, double bass, double mid, double treble, double hz) {
+    using C = std::complex<double>;
+    const C s(0.0, 2.0 * 3.14159265358979 * hz);
+    const double ru = (1.0 - treble) * c[3], rl = treble * c[3], rb = bass * c[4] + (1.0 - mid) * c[5],
+                 rm = mid * c[5];
+    C g[6][7] = {};
+    auto link = [&](int i, int j, C y) {
+        g[i][i] += y;
+        if (j >= 0) {
+            g[j][j] += y;
+            g[i][j] -= y;
+            g[j][i] -= y;
+        }
+    };
+    enum { A, T, W, Y, X, V };
+    link(A, -1, 1.0 / c[7]);
+    g[A][6] = 1.0 / c[7]; // the unit source behind R5
+    link(A, T, s * c[0]);
+    link(T, W, 1.0 / ru);
+    link(W, Y, 1.0 / rl);
+    link(W, -1, 1.0 / c[8]);
+    link(Y, V, 1.0 / rb);
+    link(V, -1, 1.0 / rm);
+    link(A, X, 1.0 / c[6]);
+    link(X, Y, s * c[1]);
+    link(X, V, s * c[2]);
+    for (int col = 0; col < 6; ++col) {
+        for (int row = col + 1; row < 6; ++row) {
+            const C f = g[row][col] / g[col][col];
+            for (int k = col; k < 7; ++k) {
+                g[row][k] -= f * g[col][k];
+            }
+        }
+    }
+    C x[6];
+    for (int row = 5; row >= 0; --row) {
+        C acc = g[row][6];
+        for (int k = row + 1; k < 6; ++k) {
+            acc -= g[row][k] * x[k];
+        }
+        x[row] = acc / g[row][row];
+    }
+    return x[W];
+}
+
+// The network is the stated one: its nine components, and the derived polynomials agree with the
+// circuit solved directly, so the 38,460 ohm source and the 100k load shape the response.
+TEST(Halvard, ToneNetworkIsTheStatedNineComponentCircuit) {
+    const std::array<double, 9> stated{150e-12, 47e-9, 22e-9, 250e3, 250e3, 25e3, 100e3, 38460.0, 100e3};
+    EXPECT_EQ(kHalvardToneComponents, stated);
+    const double positions[][3] = {{0.508287, 0.593018, 0.552486}, {0.0001, 0.999, 0.001}, {0.872928, 0.01, 0.999}};
+    for (const auto& p : positions) {
+        std::array<double, 3> n;
+        std::array<double, 4> d;
+        halvardToneAnalogue(stated, p[0], p[1], p[2], n, d);
+        for (const double hz : {30.0, 200.0, 1000.0, 8000.0}) {
+            SCOPED_TRACE(testing::Message() << p[0] << " " << p[1] << " " << p[2] << " at " << hz << " Hz");
+            const std::complex<double> s(0.0, 2.0 * 3.14159265358979 * hz);
+            const std::complex<double> h = (n[0] * s + n[1] * s * s + n[2] * s * s * s) /
+                                           (d[0] + d[1] * s + d[2] * s * s + d[3] * s * s * s);
+            const std::complex<double> direct = circuitGain(stated, p[0], p[1], p[2], hz);
+            EXPECT_NEAR(std::abs(h - direct), 0.0, 1e-9 * std::abs(direct));
+        }
+    }
+    // The load costs level: the unloaded textbook stack passes more at the same settings.
+    std::array<double, 9> unloaded = stated;
+    unloaded[7] = 1e-3;
+    unloaded[8] = 1e12;
+    EXPECT_LT(std::abs(circuitGain(stated, 0.5, 0.5, 0.5, 1000.0)),
+              0.8 * std::abs(circuitGain(unloaded, 0.5, 0.5, 0.5, 1000.0)));
 }
 
 std::vector<float> after(const std::function<void(Unit&)>& settings) {

@@ -63,6 +63,26 @@ TEST(JC120Tonestack, FollowsThePassiveNetworkAndItsKnobs) {
     EXPECT_LT(analogueTonestackGain(0.5, 0.5, 0.5, 0.01), 1e-3);
 }
 
+// The nine stated components, and the stated first-order numerator term at a table of positions:
+// N1 = R6 (bass R2 (C1 + C2) + treble R1 C1 + mid R3 (C1 + C2 + C3)).
+TEST(JC120Tonestack, HoldsTheStatedComponentsAndFirstOrderTerm) {
+    const std::array<double, 9> stated{180e-12, 82e-9, 47e-9, 250e3, 250e3, 10e3, 100e3, 1e3, 581e3};
+    EXPECT_EQ(JC120Tonestack::kComponents, stated);
+    const double c1 = 180e-12, c2 = 82e-9, c3 = 47e-9, r1 = 250e3, r2 = 250e3, r3 = 10e3, r6 = 581e3;
+    const double positions[][3] = {{0.5, 0.5, 0.5}, {0.01, 0.999, 0.3}, {0.999, 0.01, 0.999}, {0.2, 0.7, 0.01}};
+    for (const auto& p : positions) {
+        SCOPED_TRACE(testing::Message() << p[0] << " " << p[1] << " " << p[2]);
+        std::array<double, 3> n;
+        std::array<double, 4> d;
+        JC120Tonestack::analogue(p[0], p[1], p[2], n, d);
+        const double slope = r6 * (p[0] * r2 * (c1 + c2) + p[2] * r1 * c1 + p[1] * r3 * (c1 + c2 + c3));
+        EXPECT_NEAR(n[0], slope, 1e-12 * slope);
+        // The loop the output sees at DC: the load and the three pot resistances.
+        const double loop = r6 + p[2] * r1 + p[0] * r2 + p[1] * r3;
+        EXPECT_NEAR(d[0], loop, 1e-12 * loop);
+    }
+}
+
 TEST(JC120VolumeStage, BrightLiftsTheHighsAtLowVolumeOnly) {
     std::array<double, 2> n, d;
     const auto gain = [&](double volume, bool bright, double hz) {

@@ -1,61 +1,96 @@
 #!/usr/bin/env python3
 """Derives the CorlanSablin tone networks and writes amp/common/CorlanSablinToneNetworkTerms.cpp.
 
-The circuit (component values below): each channel's source, through its plate resistance Rs and
-coupling cap, drives the top of its volume pot (1 Mohm, with a bright cap across the top part); the
-two wipers meet through mixing resistors at the grid node N (grid leak Rg), which the tone control
-(a cap Ct and the tone pot as a variable resistance to ground) bleeds of treble. Network A is the
-transfer from the instrument source to N with the mic source at rest, network B the transfer from
-the mic source; they share the denominator. Every coefficient of the fifth-order H(s) is a
-polynomial in the instrument volume, mic volume (both at most quadratic) and tone positions. The
-tool writes the terms (numerator A s^0..s^5 as 0..5, numerator B as 6..11, denominator as 12..17).
+The circuit: each channel's stage, through its output resistance (Rsi, Rsm), drives the top of its
+1M volume pot, the instrument pot with a bright cap Cb (behind a 10k stop resistor) across its upper
+leg; each wiper feeds a
+coupling cap (Cc) and a mixing resistor (Rmix) into the grid node N of the next stage, which has its
+grid leak Rg, its input capacitance Cn and the tone control: the 1M tone pot from N to ground with
+Ct from its wiper to ground, again behind a 10k stop resistor. The stop resistors keep the order at
+five when a pot reaches its end (a cap across a leg of zero ohms would otherwise drop out). Each pot enters through its two legs, (1 - x) R above the wiper and
+x R below it. Network A is the transfer from the instrument stage to N with the mic stage at rest,
+network B the transfer from the mic stage; they share the denominator. H(s) = (p1 s + .. + p4 s^4) /
+(d0 + d1 s + .. + d5 s^5): the coupling caps leave no output at DC (p0 = 0) and Cn none at very
+high frequencies (p5 = 0); at DC nothing loads a wiper, so d0 is a constant, written as
+1.918919357e15, and p1 is the path's own volume times Cc (Rg || Rt) and the divider its output
+resistance makes with its pot. The output resistances are chosen so that p1 is 8.956375894e13 i
+(instrument) and 8.980279176e13 m (mic). Every coefficient is a polynomial in the instrument volume,
+mic volume and tone positions, each at most squared. The tool writes the terms (numerator A s^0..s^5
+as 0..5, numerator B as 6..11, denominator as 12..17).
 
-Needs sympy. Usage: corlansablinnetwork.py
+Needs sympy. Usage: corlansablinnetwork.py [--check]
 """
 
 import os
+import sys
 
 import sympy as sp
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import networkgen  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUTPUT = os.path.normpath(os.path.join(HERE, "..", "CorlanSablinToneNetworkTerms.cpp"))
-VALUES = dict(Rs=38e3, Ci=22e-9, Cm=22e-9, R1=1e6, R2=1e6, Cbi=100e-12, Cbm=100e-12, Rmix=470e3, Rg=1e6, Ct=10e-9,
-              Rt=1e6)
+R = sp.Rational
+D0 = R("1.918919357e15")
+SLOPE_INST = R("8.956375894e13")
+SLOPE_MIC = R("8.980279176e13")
+VALUES = dict(R1=R(10**6), R2=R(10**6), Cb=R(100, 10**12), Cc=R(100, 10**9), Rmix=R(470000), Rg=R(10**6),
+              Cn=R(100, 10**12), Ct=R(47, 10**10), Rt=R(10**6), Rstop=R(10000))
+
+
+def source_resistance(slope, pot):
+    # p1 / d0 = Cc (Rg || Rt) pot / (Rs + pot)
+    v = VALUES
+    k = slope / D0 / (v["Cc"] * v["Rg"] * v["Rt"] / (v["Rg"] + v["Rt"]))
+    return pot * (1 / k - 1)
 
 
 def derive():
     s = sp.symbols("s")
     positions = sp.symbols("inst mic tone", positive=True)
     iv, mv, tone = positions
-    Rs, Ci, Cm, R1, R2, Cbi, Cbm, Rmix, Rg, Ct, Rt = [
-        sp.Float(VALUES[k]) for k in ["Rs", "Ci", "Cm", "R1", "R2", "Cbi", "Cbm", "Rmix", "Rg", "Ct", "Rt"]
-    ]
-    SI, I, WA, SM, M, WB, N, T = sp.symbols("SI I WA SM M WB N T")
+    v = VALUES
+    Rsi, Rsm = source_resistance(SLOPE_INST, v["R1"]), source_resistance(SLOPE_MIC, v["R2"])
+    legs = sp.symbols("Ia Ib Ma Mb Ta Tb", positive=True)
+    Ia, Ib, Ma, Mb, Ta, Tb = legs
+    I, BA, WA, XA, M, WB, XB, N, WT, CT = sp.symbols("I BA WA XA M WB XB N WT CT")
+    nodes = [I, BA, WA, XA, M, WB, XB, N, WT, CT]
 
     def transfer(vi, vm):
         eqs = [
-            (SI - vi) / Rs + (SI - I) * s * Ci,
-            (I - SI) * s * Ci + (I - WA) / ((1 - iv) * R1) + (I - WA) * s * Cbi,
-            (WA - I) / ((1 - iv) * R1) + (WA - I) * s * Cbi + WA / (iv * R1) + (WA - N) / Rmix,
-            (SM - vm) / Rs + (SM - M) * s * Cm,
-            (M - SM) * s * Cm + (M - WB) / ((1 - mv) * R2) + (M - WB) * s * Cbm,
-            (WB - M) / ((1 - mv) * R2) + (WB - M) * s * Cbm + WB / (mv * R2) + (WB - N) / Rmix,
-            (N - WA) / Rmix + (N - WB) / Rmix + N / Rg + (N - T) * s * Ct,
-            (T - N) * s * Ct + T / (tone * Rt),
+            (I - vi) / Rsi + (I - WA) / Ia + (I - BA) * s * v["Cb"],
+            (BA - I) * s * v["Cb"] + (BA - WA) / v["Rstop"],
+            (WA - I) / Ia + (WA - BA) / v["Rstop"] + WA / Ib + (WA - XA) * s * v["Cc"],
+            (XA - WA) * s * v["Cc"] + (XA - N) / v["Rmix"],
+            (M - vm) / Rsm + (M - WB) / Ma,
+            (WB - M) / Ma + WB / Mb + (WB - XB) * s * v["Cc"],
+            (XB - WB) * s * v["Cc"] + (XB - N) / v["Rmix"],
+            (N - XA) / v["Rmix"] + (N - XB) / v["Rmix"] + N / v["Rg"] + N * s * v["Cn"] + (N - WT) / Ta,
+            (WT - N) / Ta + WT / Tb + (WT - CT) / v["Rstop"],
+            (CT - WT) / v["Rstop"] + CT * s * v["Ct"],
         ]
-        solution = sp.solve(eqs, [SI, I, WA, SM, M, WB, N, T], dict=True)[0]
-        num, den = sp.fraction(sp.together(solution[N]))
-        return sp.Poly(sp.expand(num), s).all_coeffs()[::-1], sp.Poly(sp.expand(den), s).all_coeffs()[::-1]
+        num, den = networkgen.transfer(nodes, eqs, N, s)
+        legs_of = {Ia: (1 - iv) * v["R1"], Ib: iv * v["R1"], Ma: (1 - mv) * v["R2"], Mb: mv * v["R2"],
+                   Ta: (1 - tone) * v["Rt"], Tb: tone * v["Rt"]}
+        num = [sp.expand(e.subs(legs_of)) for e in num]
+        den = [sp.expand(e.subs(legs_of)) for e in den]
+        return networkgen.rescale(num, den, den[0], D0)
 
     nA, dA = transfer(1, 0)
     nB, dB = transfer(0, 1)
-    assert len(nA) == 6 and len(nB) == 6 and len(dA) == 6
-    assert all(sp.expand(a - b) == 0 for a, b in zip(dA, dB))
-    return positions, [sp.expand(e) for e in nA + nB + dA]
+    nA, nB = [(n + [0] * 6)[:6] for n in (nA, nB)]
+    assert len(dA) == 6 and all(sp.expand(a - b) == 0 for a, b in zip(dA, dB))
+    assert nA[0] == 0 and nB[0] == 0 and nA[5] == 0 and nB[5] == 0
+    assert sp.expand(nA[1] - SLOPE_INST * iv) == 0 and sp.expand(nB[1] - SLOPE_MIC * mv) == 0
+    exprs = [sp.expand(e) for e in nA + nB + dA]
+    for e in exprs:
+        if e != 0:
+            assert max(sp.Poly(e, *positions).degree(x) for x in positions) <= 2
+    return positions, exprs
 
 
-def main():
-    positions, exprs = derive()
+def source(positions, exprs):
     rows = []
     for target, e in enumerate(exprs):
         if e == 0:
@@ -70,9 +105,13 @@ def main():
         "// clang-format off",
         f"const CorlanSablinToneNetworks::Term CorlanSablinToneNetworks::kTerms[{len(rows)}] = {{",
     ] + rows + ["};", "// clang-format on", ""]
-    with open(OUTPUT, "w", encoding="utf-8") as f:
-        f.write("\n".join(lines))
-    print(f"{len(rows)} terms written to {OUTPUT}")
+    return "\n".join(lines), len(rows)
+
+
+def main():
+    text, count = source(*derive())
+    networkgen.write_or_check(OUTPUT, text)
+    print(f"{count} terms")
 
 
 if __name__ == "__main__":
