@@ -24,7 +24,11 @@ NotchFilter::NotchFilter(int blockSize, float sampleRate)
       qSmoother(blockRateSmoother(0.707f, kSmoothingSec, blockSize, sampleRate)),
       leftBell(0.0f, 1000.0f, 0.707f, sampleRate), rightBell(0.0f, 1000.0f, 0.707f, sampleRate) {}
 
+// An infinite cut is refused and the cut kept: the smoother would not come back from it.
 void NotchFilter::setCutDB(float db, bool immediate) {
+    if (std::isinf(db)) {
+        return;
+    }
     setSmoothed(cutSmoother, finiteOrZero(db), immediate);
 }
 
