@@ -24,7 +24,8 @@ NotchFilter::NotchFilter(int blockSize, float sampleRate)
       qSmoother(blockRateSmoother(0.707f, kSmoothingSec, blockSize, sampleRate)),
       leftBell(0.0f, 1000.0f, 0.707f, sampleRate), rightBell(0.0f, 1000.0f, 0.707f, sampleRate) {}
 
-// An infinite cut is refused and the cut kept: the smoother would not come back from it.
+// An infinite cut or centre is refused and the setting kept: its smoother would not come back
+// from it (its next step is inf - inf).
 void NotchFilter::setCutDB(float db, bool immediate) {
     if (std::isinf(db)) {
         return;
@@ -33,6 +34,9 @@ void NotchFilter::setCutDB(float db, bool immediate) {
 }
 
 void NotchFilter::setFc(float hz, bool immediate) {
+    if (std::isinf(hz)) {
+        return;
+    }
     setSmoothed(fcSmoother, finiteOrZero(hz), immediate);
 }
 

@@ -13,7 +13,9 @@
 #include "FilterTestSignals.h"
 
 #include "filter/FiveBandParamEQ/FiveBandParamEQ.h"
+#include "filter/HighPass/HighPass.h"
 #include "filter/LoFi/LoFi.h"
+#include "filter/LowPass/LowPass.h"
 #include "filter/MicroTronIV/MicroTronIV.h"
 #include "filter/NotchFilter/NotchFilter.h"
 
@@ -67,11 +69,33 @@ std::vector<Case> cases() {
                 }
             }),
         stereoCase<NotchFilter>(
-            "NotchFilter cut", [](NotchFilter& notch) { notch.setCutDB(-12.0f, true); },
+            "NotchFilter cut and centre",
             [](NotchFilter& notch) {
-                for (float db : {kInf, -kInf}) {
-                    notch.setCutDB(db, true);
-                    notch.setCutDB(db, false);
+                notch.setCutDB(-12.0f, true);
+                notch.setFc(500.0f, true);
+            },
+            [](NotchFilter& notch) {
+                for (float x : {kInf, -kInf}) {
+                    for (bool immediate : {true, false}) {
+                        notch.setCutDB(x, immediate);
+                        notch.setFc(x, immediate);
+                    }
+                }
+            }),
+        stereoCase<HighPass>(
+            "HighPass cutoff", [](HighPass& filter) { filter.setCutoff(400.0f, true); },
+            [](HighPass& filter) {
+                for (float hz : {kInf, -kInf}) {
+                    filter.setCutoff(hz, true);
+                    filter.setCutoff(hz, false);
+                }
+            }),
+        stereoCase<LowPass>(
+            "LowPass cutoff", [](LowPass& filter) { filter.setCutoff(400.0f, true); },
+            [](LowPass& filter) {
+                for (float hz : {kInf, -kInf}) {
+                    filter.setCutoff(hz, true);
+                    filter.setCutoff(hz, false);
                 }
             }),
         stereoCase<LoFi>(
