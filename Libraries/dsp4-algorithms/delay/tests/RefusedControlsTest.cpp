@@ -103,15 +103,15 @@ std::vector<Case> cases() {
         makeCase<BoilerPlateDelayFilter>("BoilerPlateDelayFilter level",
                                          atMinus6Db(&BoilerPlateDelayFilter::setLevel, 1.11f),
                                          refusedLevels(&BoilerPlateDelayFilter::setLevel), stereo),
-        makeCase<BoilerPlateStereoFilter>("BoilerPlateStereoFilter level",
-                                          atMinus6Db<BoilerPlateStereoFilter>(&BoilerPlateStereoFilter::setLevel, 1.11f),
-                                          refusedLevels<BoilerPlateStereoFilter>(&BoilerPlateStereoFilter::setLevel),
-                                          stereo),
+        makeCase<BoilerPlateStereoFilter>(
+            "BoilerPlateStereoFilter level",
+            atMinus6Db<BoilerPlateStereoFilter>(&BoilerPlateStereoFilter::setLevel, 1.11f),
+            refusedLevels<BoilerPlateStereoFilter>(&BoilerPlateStereoFilter::setLevel), stereo),
         makeCase<BoilerPlateDucking>("BoilerPlateDucking level", atMinus6Db(&BoilerPlateDucking::setLevel, 1.5f),
                                      refusedLevels(&BoilerPlateDucking::setLevel), stereo),
-        makeCase<BoilerPlateTapeLite>("BoilerPlateTapeLite wet level", atMinus6Db(&BoilerPlateTapeLite::setWetLvl, 1.5f),
-                                      refusedLevels(&BoilerPlateTapeLite::setWetLvl),
-                                      [](BoilerPlateTapeLite& d) { return playStereo(d); }),
+        makeCase<BoilerPlateTapeLite>(
+            "BoilerPlateTapeLite wet level", atMinus6Db(&BoilerPlateTapeLite::setWetLvl, 1.5f),
+            refusedLevels(&BoilerPlateTapeLite::setWetLvl), [](BoilerPlateTapeLite& d) { return playStereo(d); }),
         makeCase<BoilerPlateMultiTap>(
             "BoilerPlateMultiTap level",
             [] {
@@ -147,7 +147,12 @@ std::vector<Case> cases() {
             },
             stereo),
         makeCase<DM2>(
-            "DM2 mix", [] { auto d = std::make_unique<DM2>(kBlock, kRate); d->setMix(0.5f, true); return d; },
+            "DM2 mix",
+            [] {
+                auto d = std::make_unique<DM2>(kBlock, kRate);
+                d->setMix(0.5f, true);
+                return d;
+            },
             [](DM2& d) {
                 d.setMix(kNan, true);
                 d.setMix(kNan, false);
@@ -155,7 +160,11 @@ std::vector<Case> cases() {
             mono),
         makeCase<EchoMachine>(
             "EchoMachine mix",
-            [] { auto d = std::make_unique<EchoMachine>(kBlock, kRate); d->setMix(0.5f, true); return d; },
+            [] {
+                auto d = std::make_unique<EchoMachine>(kBlock, kRate);
+                d->setMix(0.5f, true);
+                return d;
+            },
             [](EchoMachine& d) {
                 d.setMix(kNan, true);
                 d.setMix(kNan, false);
