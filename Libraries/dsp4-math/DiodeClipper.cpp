@@ -53,8 +53,9 @@ inline float logOf(float a) {
 // without the two conversions on the chain.
 template <bool kRoundInstruction> inline __attribute__((always_inline)) float expOf(float x) {
     const float t = x * 1.442695f;
-    // Below -126 the result is 0; the clamp only keeps the conversion in range there.
-    const float clamped = t < -127.0f ? -127.0f : t;
+    // Below -126 the result is 0; the clamp only keeps the conversion in range there. A NaN takes
+    // the clamp too (its conversion to int is undefined) and comes out as NaN.
+    const float clamped = t >= -127.0f ? t : -127.0f;
     float whole;
     int i;
     if (kRoundInstruction) {
@@ -69,7 +70,7 @@ template <bool kRoundInstruction> inline __attribute__((always_inline)) float ex
     const float f = clamped - whole;
     const float powerOfTwo = floatOf(static_cast<std::uint32_t>(i + 127) << 23);
     const float y = (((0.07944154f * f + 0.22741129f) * f + 0.6931472f) * f + 1.0f) * powerOfTwo;
-    return t < -126.0f ? 0.0f : y;
+    return t < -126.0f ? 0.0f : (t == t ? y : t);
 }
 
 // Below this the omega estimate is 0.

@@ -11,11 +11,12 @@
 
 // 2^p for p <= 0 without a library call: a rational fit of the fractional part written straight
 // into the exponent and mantissa bits of a float. Relative error stays below 1e-4 over the
-// exponents the smoothers use; exponents below -126 give 2^-126. There is no upper clamp, as the
-// library only ever passes -2π·f/fs·log2(e).
+// exponents the smoothers use; exponents below -126 give 2^-126, and so does a NaN (a NaN cutoff
+// must not reach the conversion to int). There is no upper clamp, as the library only ever passes
+// -2π·f/fs·log2(e).
 inline float fastPow2(float p) {
-    const float offset = p < 0.0f ? 1.0f : 0.0f;
-    const float clipped = p < -126.0f ? -126.0f : p;
+    const float clipped = p >= -126.0f ? p : -126.0f;
+    const float offset = clipped < 0.0f ? 1.0f : 0.0f;
     const int whole = static_cast<int>(clipped);
     const float z = clipped - static_cast<float>(whole) + offset;
     const float v = (clipped + 121.274055f + 27.728024f / (4.8425255f - z) - 1.4901291f * z) * 8388608.0f;
@@ -47,6 +48,12 @@ float pole(float cutoffHz, float sampleRate);
 // The same through fastPow2; used where a cutoff follows a control at run time.
 inline float poleFast(float cutoffHz, float sampleRate) {
     return fastPow2(-kTwoPi * cutoffHz / sampleRate * kLog2E);
+}
+
+// Whether a section at this cutoff stays bounded: a negative cutoff puts the pole above 1 and the
+// state grows without bound (a NaN is not a cutoff either).
+inline bool isStableCutoff(float cutoffHz) {
+    return cutoffHz >= 0.0f;
 }
 
 inline float cutoffForTimeConstant(float timeConstantSec) {

@@ -114,6 +114,7 @@ TEST(DiodeClipper, ApproximationsStayCloseToTheFunctionsTheyReplace) {
     // a = -5 takes the w = 0 branch, so the Newton step returns the fast exp(-5).
     EXPECT_EQ(DiodeClipper::wrightOmegaEstimate(-5.0f), 0.0f);
     EXPECT_EQ(DiodeClipper::fastExp(-100.0f), 0.0f);
+    EXPECT_TRUE(std::isnan(DiodeClipper::fastExp(std::nanf("")))); // never converted to an int
     for (float x : {-20.0f, -5.0f, -3.0f, -1.0f, -0.25f, 0.0f, 0.3f, 1.0f, 2.0f, 5.0f}) {
         EXPECT_NEAR(DiodeClipper::fastExp(x), std::exp(x), 1e-3 * std::exp(x)) << x;
     }

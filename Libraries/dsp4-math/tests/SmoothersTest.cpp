@@ -51,6 +51,7 @@ TEST(FastPow2, MatchesPowerOfTwoOverTheSmootherRange) {
     EXPECT_EQ(fastPow2(0.0f), 1.0f);
     EXPECT_NEAR(fastPow2(-1.0f), 0.50001f, 1e-5f);
     EXPECT_EQ(fastPow2(-200.0f), fastPow2(-126.0f));
+    EXPECT_EQ(fastPow2(std::nanf("")), fastPow2(-126.0f)); // a NaN takes the lower clamp
     EXPECT_NEAR(fastPow2(-126.0f), 1.1755e-38f, 0.001e-38f);
     for (float p = -20.0f; p < 0.0f; p += 0.0137f) {
         const double exact = std::exp2(static_cast<double>(p));

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "delay/common/DelayTime.h"
+#include "delay/common/Levels.h"
 
 BoilerPlateDelayFilter::BoilerPlateDelayFilter(int blockSize, float sampleRate, float maxDelaySec,
                                                float rightLfoPhaseDeg)
@@ -15,7 +16,7 @@ BoilerPlateDelayFilter::BoilerPlateDelayFilter(int blockSize, float sampleRate, 
 }
 
 void BoilerPlateDelayFilter::setLevel(float dB, bool immediate) {
-    if (!std::isnan(dB)) {
+    if (delaylevel::isFiniteLevelDb(dB)) {
         core.setWetLevel(dB, immediate);
     }
 }

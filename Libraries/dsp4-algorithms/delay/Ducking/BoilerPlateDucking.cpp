@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "delay/common/DelayTime.h"
+#include "delay/common/Levels.h"
 
 BoilerPlateDucking::BoilerPlateDucking(int blockSize, float sampleRate, float maxDelaySec)
     : maxDelaySec(maxDelaySec), sampleRate(sampleRate),
@@ -19,7 +20,7 @@ void BoilerPlateDucking::process(float* inL, float* inR, float* outL, float* out
 }
 
 void BoilerPlateDucking::setLevel(float dB, bool immediate) {
-    if (!std::isnan(dB)) {
+    if (delaylevel::isFiniteLevelDb(dB)) {
         core.setWetLevel(dB, immediate);
     }
 }

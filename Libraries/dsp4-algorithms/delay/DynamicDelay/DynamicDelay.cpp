@@ -56,8 +56,10 @@ void DynamicDelay::setThreshold(float x) {
     duckerRight.setThreshold(dB);
 }
 
+// An attenuation that is not a finite level is refused and the duckers keep theirs: their gain
+// glides in dB and would stay not a number.
 void DynamicDelay::setAttenuationDB(float dB) {
-    if (std::isnan(dB)) {
+    if (!delaylevel::isFiniteLevelDb(dB)) {
         return;
     }
     duckerLeft.setAttenuation(dB);

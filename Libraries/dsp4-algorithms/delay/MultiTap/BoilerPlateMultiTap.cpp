@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "delay/common/DelayTime.h"
+#include "delay/common/Levels.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -17,7 +18,7 @@ BoilerPlateMultiTap::BoilerPlateMultiTap(int blockSize, float sampleRate, int)
 }
 
 void BoilerPlateMultiTap::setLevel(float dB, bool immediate) {
-    if (!std::isnan(dB)) {
+    if (delaylevel::isFiniteLevelDb(dB)) {
         core.setWetLevel(dB, immediate);
     }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "delay/common/DelayTime.h"
+#include "delay/common/Levels.h"
 
 BoilerPlatePingPong::BoilerPlatePingPong(int blockSize, float sampleRate, float maxDelaySec)
     : blockSize(blockSize), maxDelaySec(maxDelaySec), sampleRate(sampleRate),
@@ -16,7 +17,7 @@ void BoilerPlatePingPong::setDelayTime(float seconds, bool, int tap) {
 }
 
 void BoilerPlatePingPong::setWetLvl(float dB, bool immediate) {
-    if (!std::isnan(dB)) {
+    if (delaylevel::isFiniteLevelDb(dB)) {
         core.setWetLevel(dB, immediate);
     }
 }

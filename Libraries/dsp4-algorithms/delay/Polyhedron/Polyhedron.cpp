@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "delay/common/Levels.h"
+#include "dsp4-math/PitchRatio.h"
 
 namespace {
 constexpr float kDelaySmoothingSec = 0.02f;
@@ -73,13 +74,20 @@ void Polyhedron::setCrystallize(bool on) {
     updateFeedbackTarget();
 }
 
+// An interval without a finite ratio is refused and the voice's interval kept.
 void Polyhedron::setVoice1(int semitones) {
+    if (!pitchratio::isFiniteInterval(semitones)) {
+        return;
+    }
     voice1 = semitones;
     shifter.setChordA(semitones);
     updateFeedbackTarget();
 }
 
 void Polyhedron::setVoice2(int semitones) {
+    if (!pitchratio::isFiniteInterval(semitones)) {
+        return;
+    }
     voice2 = semitones;
     shifter.setChordB(semitones);
     updateFeedbackTarget();

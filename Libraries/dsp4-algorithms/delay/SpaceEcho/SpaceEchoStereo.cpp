@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "delay/common/Levels.h"
 
@@ -35,16 +36,25 @@ void SpaceEchoStereo::setTreble(float x, bool immediate) {
     toneRight.setTreble(delaylevel::knob(x), immediate);
 }
 
+// A position is taken unclamped, a NaN as 0 (fully left); an infinity is refused and the head's
+// pan kept, as its pan gains would not be numbers.
+void SpaceEchoStereo::setPan(int head, float x, bool immediate) {
+    if (std::isinf(x)) {
+        return;
+    }
+    delaylevel::set(pans[static_cast<std::size_t>(head)], std::isnan(x) ? 0.0f : x, immediate);
+}
+
 void SpaceEchoStereo::setPanHead1(float x, bool immediate) {
-    delaylevel::set(pans[0], std::isnan(x) ? 0.0f : x, immediate);
+    setPan(0, x, immediate);
 }
 
 void SpaceEchoStereo::setPanHead2(float x, bool immediate) {
-    delaylevel::set(pans[1], std::isnan(x) ? 0.0f : x, immediate);
+    setPan(1, x, immediate);
 }
 
 void SpaceEchoStereo::setPanHead3(float x, bool immediate) {
-    delaylevel::set(pans[2], std::isnan(x) ? 0.0f : x, immediate);
+    setPan(2, x, immediate);
 }
 
 void SpaceEchoStereo::process(const float* in, float* outL, float* outR) {

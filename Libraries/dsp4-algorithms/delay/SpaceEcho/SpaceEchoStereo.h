@@ -45,6 +45,8 @@ public:
     const SpaceEchoTransport& getTransport() const { return transport; }
 
 private:
+    void setPan(int head, float x, bool immediate);
+
     int blockSize;
     std::vector<float> input;
     std::vector<float> work;

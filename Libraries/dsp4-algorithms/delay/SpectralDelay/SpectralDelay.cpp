@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "dsp4-math/PitchRatio.h"
 #include "tables/SpectralDelayTables.h"
 
 namespace {
@@ -130,6 +131,9 @@ void SpectralDelay::setPattern(int value) {
 }
 
 void SpectralDelay::setPitch(int semitones) {
+    if (!pitchratio::isFiniteInterval(semitones)) {
+        return; // an infinite ratio; the bands keep theirs
+    }
     const float ratio = std::exp2(static_cast<float>(semitones) / 12.0f);
     for (SimpleDelayLine& band : bands) {
         band.setRatio(ratio);

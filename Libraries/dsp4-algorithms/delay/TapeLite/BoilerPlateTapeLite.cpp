@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "delay/common/DelayTime.h"
+#include "delay/common/Levels.h"
 
 BoilerPlateTapeLite::BoilerPlateTapeLite(int blockSize, float sampleRate, float maxDelaySec)
     : maxDelaySec(maxDelaySec), blockSize(blockSize), sampleRate(sampleRate), core(blockSize, sampleRate, maxDelaySec) {
@@ -12,7 +13,7 @@ BoilerPlateTapeLite::BoilerPlateTapeLite(int blockSize, float sampleRate, float 
 }
 
 void BoilerPlateTapeLite::setWetLvl(float dB, bool immediate) {
-    if (!std::isnan(dB)) {
+    if (delaylevel::isFiniteLevelDb(dB)) {
         core.setWetLevel(dB, immediate);
     }
 }

@@ -34,6 +34,13 @@ template <typename Smoother> void set(Smoother& smoother, float value, bool imme
     immediate ? smoother.setImmediate(value) : smoother.setTarget(value);
 }
 
+// Whether a level in dB can be taken: a NaN, an infinity or a level whose gain 10^(dB/20) is not a
+// finite number (above about 770 dB) would leave a gain smoother not a number for good. Any other
+// value is taken as it comes.
+inline bool isFiniteLevelDb(float dB) {
+    return std::isfinite(dB) && std::isfinite(std::pow(10.0f, dB / 20.0f));
+}
+
 // A level in dB into a smoother of linear gain; returns the gain.
 inline float setDb(SmoothedValue& smoother, float dB, bool immediate) {
     const float gain = std::pow(10.0f, dB / 20.0f);
@@ -45,8 +52,12 @@ inline float db(const SmoothedValue& smoother) {
     return 20.0f * std::log10(smoother.getCurrent());
 }
 
-// The mix through an MN taper into a dry and a wet smoother.
+// The mix through an MN taper into a dry and a wet smoother. A NaN mix is refused and both gains
+// kept (the taper would make them not a number).
 inline void setMix(MNTaper& taper, SmoothedValue& dry, SmoothedValue& wet, float mix, bool immediate) {
+    if (std::isnan(mix)) {
+        return;
+    }
     float dryGain = 0.0f;
     float wetGain = 0.0f;
     taper.calc(mix, dryGain, wetGain);

@@ -78,7 +78,7 @@ void BigFuzzKV::setTone(float knob, bool immediate) {
 }
 
 void BigFuzzKV::setOutputLevel(float db, bool immediate) {
-    if (!std::isfinite(db)) {
+    if (!drive_controls::isFiniteLevelDb(db)) {
         return;
     }
     const float linear = std::pow(10.0f, db / 20.0f);

@@ -39,7 +39,7 @@ public:
     // Knobs 0..1: outside is logged and clamped, a NaN ignored.
     void setGain(float knob, bool immediate);
     void setTone(float knob, bool immediate);
-    // dB, no range limit; a value that is not finite is ignored.
+    // dB, no range limit; a value that is not finite, or whose gain is not, is ignored.
     void setOutputLevel(float db, bool immediate);
 
     // One block per buffer; one result on both outputs.

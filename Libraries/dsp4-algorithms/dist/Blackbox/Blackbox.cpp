@@ -75,7 +75,7 @@ void Blackbox::setTone(float knob, bool /*immediate*/) {
 }
 
 void Blackbox::setOutputLevel(float db, bool immediate) {
-    if (!std::isfinite(db)) {
+    if (!drive_controls::isFiniteLevelDb(db)) {
         return;
     }
     const float linear = std::pow(10.0f, db / 20.0f);

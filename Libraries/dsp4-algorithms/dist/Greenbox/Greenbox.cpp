@@ -81,10 +81,12 @@ void Greenbox::setTone(float knob, bool immediate) {
 }
 
 void Greenbox::setOutputLevel(float db, bool immediate) {
-    if (!std::isfinite(db)) {
+    // A level whose trimmed gain is not a finite number is refused and the level kept.
+    const float target = std::pow(10.0f, db / 20.0f) * kLevelTrim;
+    if (!std::isfinite(db) || !std::isfinite(target)) {
         return;
     }
-    levelTarget = std::pow(10.0f, db / 20.0f) * kLevelTrim;
+    levelTarget = target;
     if (immediate) {
         levelCurrent = levelTarget;
     }

@@ -28,7 +28,7 @@ public:
     void setGain(float knob, bool immediate);
     void setMix(float knob, bool immediate);
     void setTone(float knob, bool immediate);
-    // dB, no range limit (x 1.9953); a value that is not finite is ignored.
+    // dB, no range limit (x 1.9953); a value that is not finite, or whose gain is not, is ignored.
     void setOutputLevel(float db, bool immediate);
 
     float* getInputBuffer() { return input.data(); }

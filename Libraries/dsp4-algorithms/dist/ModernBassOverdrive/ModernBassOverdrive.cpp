@@ -48,8 +48,9 @@ ModernBassOverdrive::ModernBassOverdrive(int blockSize, float sampleRate, float 
 }
 
 void ModernBassOverdrive::setLevel(float knob, bool immediate) {
-    if (std::isfinite(knob)) {
-        apply(level, std::pow(10.0f, (24.0f * knob - 12.0f) / 20.0f), immediate);
+    const float db = 24.0f * knob - 12.0f;
+    if (drive_controls::isFiniteLevelDb(db)) {
+        apply(level, std::pow(10.0f, db / 20.0f), immediate);
     }
 }
 

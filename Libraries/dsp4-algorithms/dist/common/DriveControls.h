@@ -77,6 +77,13 @@ inline float heldBlend(float value) {
     return value == value ? std::clamp(value, -1.0f, 2.0f) : 0.0f;
 }
 
+// Whether an output level in dB that a pedal takes as it comes can be taken: a NaN, an infinity or
+// a level whose gain 10^(dB/20) is not a finite number (above about 770 dB) is refused, as it would
+// leave the level's smoother not a number for good.
+inline bool isFiniteLevelDb(float db) {
+    return std::isfinite(db) && std::isfinite(std::pow(10.0f, db / 20.0f));
+}
+
 inline float levelDbToGain(float db) {
     const float clean = db == db ? std::clamp(db, kMinLevelDb, kMaxLevelDb) : 0.0f;
     return std::pow(10.0f, clean / 20.0f);

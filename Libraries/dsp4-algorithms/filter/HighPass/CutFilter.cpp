@@ -53,7 +53,11 @@ template <typename Kind> float CutFilter<Kind>::sectionHz(float hz) const {
     return std::clamp(hz, 0.0f, kMaxSectionFraction * sampleRate);
 }
 
+// An infinite cutoff is refused and the cutoff kept: the smoother would not come back from it.
 template <typename Kind> void CutFilter<Kind>::setCutoff(float hz, bool immediate) {
+    if (std::isinf(hz)) {
+        return;
+    }
     cutoff = finiteOrZero(hz);
     if (immediate) {
         cutoffSmoother.setImmediate(cutoff);

@@ -44,6 +44,7 @@ public:
     CutFilter(int blockSize, float sampleRate);
 
     // Stored and handed to the cutoff smoother (a jump when immediate); the mono chain is not retuned.
+    // A NaN counts as 0 Hz; an infinity is refused.
     void setCutoff(float hz, bool immediate);
     // Stored; at order 1 the smoother gets the taper of (q - 0.1)/9.9, at other orders q itself.
     void setQ(float q, bool immediate);

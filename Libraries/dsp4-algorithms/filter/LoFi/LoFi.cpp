@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 
 #include "filter/common/ControlValues.h"
 #include "tables/EndpointList.h"
@@ -96,25 +97,29 @@ void LoFi::setWobbleDepth(float x, bool immediate) {
 }
 
 void LoFi::setWobbleRate(float x) {
-    const int hundredths = static_cast<int>(100.0f * finiteOrZero(x));
-    if (hundredths == lastWobbleRate) {
+    const std::optional<int> hundredths = filtercontrols::hundredthsOf(x);
+    if (!hundredths || *hundredths == lastWobbleRate) {
         return;
     }
-    lastWobbleRate = hundredths;
+    lastWobbleRate = *hundredths;
     wobbleRateHz = wobbleRateTaper.calc(finiteOrZero(x));
     wobbleIncrement = wobbleRateHz / sampleRate;
 }
 
+// An infinite depth is refused and the floor kept: its taper would give no number.
 void LoFi::setDropoutDepth(float x, bool immediate) {
+    if (std::isinf(x)) {
+        return;
+    }
     setSmoothed(dropoutFloor, 1.0f - dropoutDepthTaper.calc(finiteOrZero(x)), immediate);
 }
 
 void LoFi::setDropoutRate(float x) {
-    const int hundredths = static_cast<int>(100.0f * finiteOrZero(x));
-    if (hundredths == lastDropoutRate) {
+    const std::optional<int> hundredths = filtercontrols::hundredthsOf(x);
+    if (!hundredths || *hundredths == lastDropoutRate) {
         return;
     }
-    lastDropoutRate = hundredths;
+    lastDropoutRate = *hundredths;
     dropoutRateHz = dropoutRateTaper.calc(finiteOrZero(x)) * 75.6f + 4.4f;
     dropoutIncrement = dropoutRateHz / sampleRate;
 }

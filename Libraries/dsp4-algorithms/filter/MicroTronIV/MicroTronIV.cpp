@@ -57,6 +57,9 @@ void MicroTronIV::setGain(float x, bool immediate) {
 
 void MicroTronIV::setLevel(float x, bool immediate) {
     const float db = 60.0f * finiteOrZero(x) - 60.0f;
+    if (!filtercontrols::isFiniteLevelDb(db)) {
+        return; // a gain that is no finite number; the level is kept
+    }
     setSmoothed(levelSmoother, std::pow(10.0f, db / 20.0f), immediate);
 }
 

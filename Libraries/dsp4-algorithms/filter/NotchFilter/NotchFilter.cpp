@@ -24,11 +24,19 @@ NotchFilter::NotchFilter(int blockSize, float sampleRate)
       qSmoother(blockRateSmoother(0.707f, kSmoothingSec, blockSize, sampleRate)),
       leftBell(0.0f, 1000.0f, 0.707f, sampleRate), rightBell(0.0f, 1000.0f, 0.707f, sampleRate) {}
 
+// An infinite cut or centre is refused and the setting kept: its smoother would not come back
+// from it (its next step is inf - inf).
 void NotchFilter::setCutDB(float db, bool immediate) {
+    if (std::isinf(db)) {
+        return;
+    }
     setSmoothed(cutSmoother, finiteOrZero(db), immediate);
 }
 
 void NotchFilter::setFc(float hz, bool immediate) {
+    if (std::isinf(hz)) {
+        return;
+    }
     setSmoothed(fcSmoother, finiteOrZero(hz), immediate);
 }
 

@@ -12,7 +12,8 @@ class NotchFilter {
 public:
     NotchFilter(int blockSize, float sampleRate);
 
-    // The smoother's new target; immediate jumps to it. No range check.
+    // The smoother's new target; immediate jumps to it. No range check; a NaN counts as 0, and an
+    // infinite cut or centre is refused.
     void setCutDB(float db, bool immediate);
     void setFc(float hz, bool immediate);
     void setQ(float q, bool immediate);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <optional>
 
 #include "dsp4-math/SmoothedValue.h"
 
@@ -11,6 +12,23 @@ namespace filtercontrols {
 
 inline float finiteOrZero(float value) {
     return std::isnan(value) ? 0.0f : value;
+}
+
+// Whether a level in dB can be taken by a setter that takes it as it comes: a NaN, an infinity or a
+// level whose gain 10^(dB/20) is not a finite number (above about 770 dB) is refused, as it would
+// leave the level's smoother not a number for good.
+inline bool isFiniteLevelDb(float db) {
+    return std::isfinite(db) && std::isfinite(std::pow(10.0f, db / 20.0f));
+}
+
+// A control counted in whole hundredths (truncated), a NaN as 0. A value whose hundredths are not
+// an int (an infinity, or one beyond about +-2.1e7) has none: its setter refuses it.
+inline std::optional<int> hundredthsOf(float value) {
+    const float scaled = 100.0f * finiteOrZero(value);
+    if (!(std::fabs(scaled) < 2147483648.0f)) {
+        return std::nullopt;
+    }
+    return static_cast<int>(scaled);
 }
 
 // A smoother stepped once a block: its update rate is the block rate.

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "cabsim/SmoothedSetting.h"
+#include "dsp4-math/OnePoleMath.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "modulation/Torvane/TorvaneShared.h"
 #include "tables/EndpointList.h"
@@ -117,9 +118,11 @@ void TorvaneLeslie::setDrive(float x, bool immediate) {
     }
 }
 
+// A tone below 0 Hz would make the tone low-passes unstable: it is refused, as a NaN is.
 void TorvaneLeslie::setTone(float x) {
-    if (!std::isnan(x)) {
-        toneHz_.setTarget(500.0f + 9500.0f * x);
+    const float hz = 500.0f + 9500.0f * x;
+    if (onepole::isStableCutoff(hz)) {
+        toneHz_.setTarget(hz);
     }
 }
 
@@ -236,8 +239,9 @@ TorvaneLeslie147::TorvaneLeslie147(int blockSize, float sampleRate, float inputG
 }
 
 void TorvaneLeslie147::setTone(float x, bool immediate) {
-    if (!std::isnan(x)) {
-        cabsim::moveSmoothed(toneSmoother(), 500.0f + 9500.0f * x, immediate);
+    const float hz = 500.0f + 9500.0f * x;
+    if (onepole::isStableCutoff(hz)) {
+        cabsim::moveSmoothed(toneSmoother(), hz, immediate);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "cabsim/SmoothedSetting.h"
+#include "dsp4-math/OnePoleMath.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "modulation/Torvane/TorvaneShared.h"
 #include "tables/EndpointList.h"
@@ -145,9 +146,11 @@ void TorvaneOssiter::setFastTarget(float x) {
     speed_.setFast(4.5360003f + 2.2680001f * clamp01(x));
 }
 
+// A tone below 0 Hz would make the tone low-passes unstable: it is refused, as a NaN is.
 void TorvaneOssiter::setTone(float x) {
-    if (!std::isnan(x)) {
-        toneHz_.setTarget(500.0f + 9500.0f * x);
+    const float hz = 500.0f + 9500.0f * x;
+    if (onepole::isStableCutoff(hz)) {
+        toneHz_.setTarget(hz);
     }
 }
 

@@ -185,7 +185,7 @@ TEST(TorvaneLeslie122, BoundedUnderASetterFuzzAndAllocatesNothingPerBlock) {
         leslie.setExpressionPedalEnabled(step % 3 == 1);
         leslie.setExpressionPedal(v);
         leslie.setDrive(std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : v, flag);
-        leslie.setTone(std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.5f);
+        leslie.setTone(v);
         leslie.setLevel(v, true);
         ++step;
         for (int b = 0; b < 20; ++b) {

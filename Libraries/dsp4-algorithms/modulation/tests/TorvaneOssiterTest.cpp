@@ -99,7 +99,7 @@ TEST(TorvaneOssiter, BoundedUnderASetterFuzzAndAllocatesNothingPerBlock) {
         rotary.setDrive(std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : v, flag);
         rotary.setSlowTarget(v);
         rotary.setFastTarget(v);
-        rotary.setTone(std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.5f);
+        rotary.setTone(v);
         rotary.setSensitivity(v);
         rotary.setRamp(v);
         rotary.setSlowFast(flag);

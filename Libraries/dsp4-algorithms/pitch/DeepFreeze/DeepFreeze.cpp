@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp4-math/PitchRatio.h"
+
 namespace {
 
 constexpr float kStep = 4.0f;
@@ -75,6 +77,9 @@ void DeepFreeze::setGlissTime(float value, bool /*immediate*/) {
 }
 
 void DeepFreeze::setFreezePitch(int semitones) {
+    if (!pitchratio::isFiniteInterval(semitones)) {
+        return; // an infinite ratio; the transposition is kept
+    }
     bank.setTranspose(semitones);
 }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "dsp4-math/PitchRatio.h"
+
 namespace {
 
 constexpr float kTopHz = 5500.0f;
@@ -30,7 +32,11 @@ float PolyChord::process(float x) {
     return chord * (b * g * l) + (1.0f - b) * x;
 }
 
+// An interval without a finite ratio is refused; the voice keeps its interval and its switch.
 void PolyChord::setVoice(int voice, int semitones) {
+    if (!pitchratio::isFiniteInterval(semitones)) {
+        return;
+    }
     voiceOn[static_cast<std::size_t>(voice)] = semitones != 0;
     if (voice == 0) {
         bank.setChordA(semitones);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp4-math/ComplexFilterBank.h"
+#include "dsp4-math/PitchRatio.h"
 #include "dsp4-math/SmoothedValue.h"
 
 // Polyphonic transposer ("Virtual Capo"): the filter-bank engine (bands up to the upper band
@@ -20,8 +21,12 @@ public:
 
     float process(float x);
 
-    // A repeated value leaves the bank untouched.
-    void setPitchShiftCoarse(int semitones) { bank.setTranspose(semitones); }
+    // A repeated value leaves the bank untouched, and so does an interval without a finite ratio.
+    void setPitchShiftCoarse(int semitones) {
+        if (pitchratio::isFiniteInterval(semitones)) {
+            bank.setTranspose(semitones);
+        }
+    }
     // 0, 1 and 2 select a layout; other values change nothing.
     void setResolution(int layout) { bank.setType(layout); }
     // 1 is fast tracking; every other value is normal tracking.

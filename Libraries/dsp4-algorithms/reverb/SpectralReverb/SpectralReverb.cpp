@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "dsp4-math/PitchRatio.h"
 #include "modulation/common/ControlSmoothing.h"
 #include "tables/EndpointList.h"
 
@@ -197,6 +198,9 @@ void SpectralReverb::setSpectralBlend(float value, bool immediate) {
 }
 
 void SpectralReverb::setPitch(int semitones) {
+    if (!pitchratio::isFiniteInterval(semitones)) {
+        return; // an infinite ratio; the voices keep theirs
+    }
     pitchRatio = std::exp2((static_cast<float>(semitones) + 0.01f) / 12.0f);
     for (int i = 0; i < bandCount; ++i) {
         voices[static_cast<std::size_t>(i)].setRatio(pitchRatio);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "dsp4-math/OnePoleMath.h"
 #include "reverb/BVReverbConvolver/BVReverbConvolver.h"
 #include "reverb/common/ReverbParts.h"
 #include "tables/DelayReverbTables.h"
@@ -47,12 +48,20 @@ void ConvolutionReverb::setPreDelay(float seconds, bool immediate) {
     preDelaySamples_.setTarget(orZero(seconds) * sampleRate_, immediate);
 }
 
+// A cutoff below 0 Hz would make the low cut unstable and a gain whose plateau is not a finite
+// number the shelf's coefficients not a number: such values are refused and the setting kept.
 void ConvolutionReverb::setLowEqFc(float knob, bool immediate) {
-    lowEqFcHz_.setTarget(orZero(knob) * kLowCutSpanHz, immediate);
+    const float cutoffHz = orZero(knob) * kLowCutSpanHz;
+    if (onepole::isStableCutoff(cutoffHz)) {
+        lowEqFcHz_.setTarget(cutoffHz, immediate);
+    }
 }
 
 void ConvolutionReverb::setHighEqGain(float knob, bool immediate) {
-    highEqGainDb_.setTarget(orZero(knob) * kShelfSpanDb - kShelfSpanDb * 0.5f, immediate);
+    const float gainDb = orZero(knob) * kShelfSpanDb - kShelfSpanDb * 0.5f;
+    if (reverb_parts::isFiniteGainDb(gainDb)) {
+        highEqGainDb_.setTarget(gainDb, immediate);
+    }
 }
 
 void ConvolutionReverb::setMix(float knob, bool immediate) {

@@ -24,7 +24,8 @@ class BVReverbConvolver;
 //
 // The engine may be absent (the convolver pool is empty in this program): the convolution step is
 // then skipped and the rest runs. Every smoother starts at 0, so until the first setter call the
-// wet gain, the pre-delay, the low cut and the shelf gain are 0. A NaN control counts as 0.
+// wet gain, the pre-delay, the low cut and the shelf gain are 0. A NaN control counts as 0; a Low
+// Cut below 0 Hz and a shelf gain without a finite plateau are refused (the setting kept).
 //
 // One owner thread calls everything (the engine may hand part of its work to a thread of its own).
 // The constructor allocates every buffer and line; process allocates, locks and logs nothing.

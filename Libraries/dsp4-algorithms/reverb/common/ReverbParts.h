@@ -36,6 +36,14 @@ inline float unitOrZero(float value) {
     return std::clamp(finiteOrZero(value), 0.0f, 1.0f);
 }
 
+// Whether a shelf or bell can take this gain in dB: its design uses the plateau gain 10^(dB/20)
+// and its inverse, and a gain whose either is not a finite number (or a NaN) leaves the section's
+// coefficients not a number.
+inline bool isFiniteGainDb(float gainDb) {
+    const float plateau = std::pow(10.0f, gainDb / 20.0f);
+    return std::isfinite(plateau) && std::isfinite(1.0f / plateau);
+}
+
 // The cutoff whose one-pole coefficient 1 - exp(-2π f/fs) lies the knob's share of the way from
 // lowHz's coefficient to highHz's (the coefficient moves linearly with the knob). Not clamped.
 float cutoffAlong(float knob, float lowHz, float highHz, float sampleRate);

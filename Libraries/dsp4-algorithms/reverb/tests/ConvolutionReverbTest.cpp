@@ -217,6 +217,38 @@ TEST(ConvolutionReverb, APreDelayChangeGlidesWithAHalfSecondTimeConstant) {
     EXPECT_NEAR(measured, lag, 30.0);
 }
 
+// A low cut below 0 Hz (an unstable pole) and a shelf gain without a finite plateau are refused:
+// every member keeps its filters and plays as its twin that never saw the values.
+TEST(ConvolutionReverb, EveryMemberRefusesAnUnstableLowCutAndAShelfGainWithoutAFinitePlateau) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> in = sine(24 * kBlock, 5000.0f, 0.5f);
+    for (const Member& member : kFamily) {
+        const auto play = [&](bool refused) {
+            std::unique_ptr<ConvolutionReverb> reverb = member.build();
+            setFlat(*reverb, 1.0f);
+            reverb->setLowEqFc(0.3f, true);
+            reverb->setHighEqGain(0.8f, true);
+            if (refused) {
+                for (bool immediate : {true, false}) {
+                    for (float knob : {-1e9f, -inf, -0.01f}) {
+                        reverb->setLowEqFc(knob, immediate);
+                    }
+                    for (float knob : {1e9f, -1e9f, inf, -inf}) {
+                        reverb->setHighEqGain(knob, immediate);
+                    }
+                }
+            }
+            return run(*reverb, in, in);
+        };
+        const Stereo twin = play(false);
+        const Stereo refused = play(true);
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            ASSERT_EQ(refused.left[i], twin.left[i]) << member.name << " sample " << i;
+        }
+        EXPECT_GT(peak(twin.left, 0), 0.1f) << member.name;
+    }
+}
+
 TEST(ConvolutionReverb, NanControlsCountAsZeroAndProcessAllocatesNothing) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     BVHallOfDoomConv reverb(kBlock, kRate, nullptr);

@@ -95,6 +95,37 @@ TEST(SpectralReverb, ALowSineNeverReachesTheResynthesis) {
     EXPECT_LT(low, mid * 1e-3);
 }
 
+// A pitch whose ratio is not a finite float is refused: the voices keep theirs and the reverb
+// plays as its twin that never saw the value.
+TEST(SpectralReverb, APitchWithoutAFiniteRatioIsRefused) {
+    constexpr int kBlock = 64;
+    const auto play = [](bool refused) {
+        SpectralReverb reverb(kBlock, 44100.0f);
+        reverb.setMix(1.0f, true);
+        reverb.setPitch(7);
+        std::vector<float> in(kBlock), left(kBlock), right(kBlock), out;
+        for (int b = 0; b < 400; ++b) {
+            if (b == 200 && refused) {
+                reverb.setPitch(std::numeric_limits<int>::max());
+            }
+            for (int i = 0; i < kBlock; ++i) {
+                in[i] = static_cast<float>(0.5 * std::sin(2.0 * M_PI * 440.0 * (b * kBlock + i) / 44100.0));
+            }
+            reverb.process(in.data(), in.data(), left.data(), right.data());
+            out.insert(out.end(), left.begin(), left.end());
+        }
+        return out;
+    };
+    const std::vector<float> twin = play(false);
+    const std::vector<float> refused = play(true);
+    float loudest = 0.0f;
+    for (std::size_t i = 0; i < twin.size(); ++i) {
+        ASSERT_EQ(refused[i], twin[i]) << "sample " << i;
+        loudest = std::fmax(loudest, std::fabs(twin[i]));
+    }
+    EXPECT_GT(loudest, 0.01f);
+}
+
 TEST(SpectralReverb, ASetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
     using S = SpectralReverb;
     fuzzControls<S>(

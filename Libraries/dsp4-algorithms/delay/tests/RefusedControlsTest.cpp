@@ -1,0 +1,249 @@
+// Control values a delay's setter refuses (a level whose gain is no finite number, an infinite
+// attenuation or pan, a NaN mix, an interval without a finite pitch ratio): the delay keeps its
+// setting and plays sample for sample as its twin that never saw the value.
+
+#include <cmath>
+#include <cstddef>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DelayTestSupport.h"
+
+#include "delay/DM2/DM2.h"
+#include "delay/DelayFilter/BoilerPlateDelayFilter.h"
+#include "delay/DelayFilter/BoilerPlateStereoFilter.h"
+#include "delay/Ducking/BoilerPlateDucking.h"
+#include "delay/DynamicDelay/DynamicDelay.h"
+#include "delay/EchoMachine/EchoMachine.h"
+#include "delay/MultiTap/BoilerPlateMultiTap.h"
+#include "delay/PingPong/BoilerPlatePingPong.h"
+#include "delay/Polyhedron/Polyhedron.h"
+#include "delay/SpaceEcho/SpaceEchoStereo.h"
+#include "delay/SpectralDelay/SpectralDelay.h"
+#include "delay/TapeLite/BoilerPlateTapeLite.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+constexpr int kBlocks = 830; // 1.2 s: past every delay's first echoes at its start-up time
+constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr int kIntMax = std::numeric_limits<int>::max();
+
+const std::vector<float>& input() {
+    static const std::vector<float> in = delaytest::noise(static_cast<std::size_t>(kBlocks * kBlock), 23u);
+    return in;
+}
+
+// Both outputs of a delay with process(inL, inR, outL, outR), left then right.
+template <typename Delay> std::vector<float> playStereo(Delay& delay) {
+    const std::vector<float>& in = input();
+    std::vector<float> out(2 * in.size());
+    std::vector<float> l(kBlock), r(kBlock);
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(at), kBlock, l.begin());
+        std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(at), kBlock, r.begin());
+        delay.process(l.data(), r.data(), &out[at], &out[in.size() + at]);
+    }
+    return out;
+}
+
+template <typename Delay> std::vector<float> playMono(Delay& delay) {
+    std::vector<float> out;
+    for (float x : input()) {
+        out.push_back(delay.process(x));
+    }
+    return out;
+}
+
+struct Case {
+    const char* name;
+    // Builds the delay, gives it the refused values when asked to, plays it.
+    std::function<std::vector<float>(bool refused)> play;
+};
+
+template <typename Delay, typename Make, typename Refuse, typename Play>
+Case makeCase(const char* name, Make make, Refuse refuse, Play play) {
+    return {name, [=](bool refused) {
+                std::unique_ptr<Delay> delay = make();
+                if (refused) {
+                    refuse(*delay);
+                }
+                return play(*delay);
+            }};
+}
+
+// The refused values for a level in dB, with both flags, after a level of -6 dB.
+template <typename Delay> auto refusedLevels(void (Delay::*setLevel)(float, bool)) {
+    return [setLevel](Delay& delay) {
+        for (float dB : {1e9f, kInf, -kInf, kNan}) {
+            (delay.*setLevel)(dB, true);
+            (delay.*setLevel)(dB, false);
+        }
+    };
+}
+
+template <typename Delay> auto atMinus6Db(void (Delay::*setLevel)(float, bool), float maxDelaySec) {
+    return [setLevel, maxDelaySec] {
+        auto delay = std::make_unique<Delay>(kBlock, kRate, maxDelaySec);
+        (delay.get()->*setLevel)(-6.0f, true);
+        return delay;
+    };
+}
+
+std::vector<Case> cases() {
+    const auto stereo = [](auto& d) { return playStereo(d); };
+    const auto mono = [](auto& d) { return playMono(d); };
+    return {
+        makeCase<BoilerPlateDelayFilter>("BoilerPlateDelayFilter level",
+                                         atMinus6Db(&BoilerPlateDelayFilter::setLevel, 1.11f),
+                                         refusedLevels(&BoilerPlateDelayFilter::setLevel), stereo),
+        makeCase<BoilerPlateStereoFilter>(
+            "BoilerPlateStereoFilter level",
+            atMinus6Db<BoilerPlateStereoFilter>(&BoilerPlateStereoFilter::setLevel, 1.11f),
+            refusedLevels<BoilerPlateStereoFilter>(&BoilerPlateStereoFilter::setLevel), stereo),
+        makeCase<BoilerPlateDucking>("BoilerPlateDucking level", atMinus6Db(&BoilerPlateDucking::setLevel, 1.5f),
+                                     refusedLevels(&BoilerPlateDucking::setLevel), stereo),
+        makeCase<BoilerPlateTapeLite>(
+            "BoilerPlateTapeLite wet level", atMinus6Db(&BoilerPlateTapeLite::setWetLvl, 1.5f),
+            refusedLevels(&BoilerPlateTapeLite::setWetLvl), [](BoilerPlateTapeLite& d) { return playStereo(d); }),
+        makeCase<BoilerPlateMultiTap>(
+            "BoilerPlateMultiTap level",
+            [] {
+                auto delay = std::make_unique<BoilerPlateMultiTap>(kBlock, kRate);
+                delay->setLevel(-6.0f, true);
+                return delay;
+            },
+            refusedLevels(&BoilerPlateMultiTap::setLevel), [](BoilerPlateMultiTap& d) { return playStereo(d); }),
+        makeCase<BoilerPlatePingPong>(
+            "BoilerPlatePingPong wet level", atMinus6Db(&BoilerPlatePingPong::setWetLvl, 1.5f),
+            refusedLevels(&BoilerPlatePingPong::setWetLvl),
+            [](BoilerPlatePingPong& delay) {
+                const std::vector<float>& in = input();
+                std::vector<float> out(2 * in.size());
+                for (std::size_t at = 0; at < in.size(); at += kBlock) {
+                    delay.process(&in[at], &in[at] + kBlock, &in[at], &out[at], &out[in.size() + at]);
+                }
+                return out;
+            }),
+        makeCase<DynamicDelay>(
+            "DynamicDelay attenuation",
+            [] {
+                auto delay = std::make_unique<DynamicDelay>(kBlock, kRate);
+                delay->setAttenuationDB(-30.0f);
+                delay->setThreshold(0.5f);
+                delay->setReleaseSeconds(0.2f);
+                return delay;
+            },
+            [](DynamicDelay& d) {
+                for (float dB : {-kInf, 1e9f, kInf, kNan}) {
+                    d.setAttenuationDB(dB);
+                }
+            },
+            stereo),
+        makeCase<DM2>(
+            "DM2 mix",
+            [] {
+                auto d = std::make_unique<DM2>(kBlock, kRate);
+                d->setMix(0.5f, true);
+                return d;
+            },
+            [](DM2& d) {
+                d.setMix(kNan, true);
+                d.setMix(kNan, false);
+            },
+            mono),
+        makeCase<EchoMachine>(
+            "EchoMachine mix",
+            [] {
+                auto d = std::make_unique<EchoMachine>(kBlock, kRate);
+                d->setMix(0.5f, true);
+                return d;
+            },
+            [](EchoMachine& d) {
+                d.setMix(kNan, true);
+                d.setMix(kNan, false);
+            },
+            mono),
+        makeCase<SpaceEchoStereo>(
+            "SpaceEchoStereo head pans",
+            [] {
+                auto d = std::make_unique<SpaceEchoStereo>(kBlock, kRate);
+                d->setMode(3);
+                d->setDelayTime(0.1f, true);
+                d->setRecordLevel(0.8f, true);
+                d->setMix(1.0f, true);
+                d->setSustain(0.3f, true);
+                d->setPanHead1(0.2f, true);
+                d->setPanHead2(0.5f, true);
+                d->setPanHead3(0.9f, true);
+                return d;
+            },
+            [](SpaceEchoStereo& d) {
+                for (float x : {kInf, -kInf}) {
+                    for (bool immediate : {true, false}) {
+                        d.setPanHead1(x, immediate);
+                        d.setPanHead2(x, immediate);
+                        d.setPanHead3(x, immediate);
+                    }
+                }
+            },
+            [](SpaceEchoStereo& delay) {
+                const std::vector<float>& in = input();
+                std::vector<float> out(2 * in.size());
+                for (std::size_t at = 0; at < in.size(); at += kBlock) {
+                    delay.process(&in[at], &out[at], &out[in.size() + at]);
+                }
+                return out;
+            }),
+        makeCase<Polyhedron>(
+            "Polyhedron voices",
+            [] {
+                auto d = std::make_unique<Polyhedron>(kBlock, kRate);
+                d->setBlend(1.0f, true);
+                d->setAttack(0.0f, true);
+                d->setLoFi(0.0f);
+                d->setStereo(0.5f, true);
+                d->setDelayTimeLeft(0.1f, true);
+                d->setDelayTimeRight(0.1f, true);
+                d->setFeedback(0.5f, true);
+                d->setVoice1(7);
+                d->setVoice2(-5);
+                return d;
+            },
+            [](Polyhedron& d) {
+                d.setVoice1(kIntMax);
+                d.setVoice2(kIntMax);
+            },
+            stereo),
+        makeCase<SpectralDelay>(
+            "SpectralDelay pitch",
+            [] {
+                auto d = std::make_unique<SpectralDelay>(kBlock, kRate);
+                d->setPitch(5);
+                return d;
+            },
+            [](SpectralDelay& d) { d.setPitch(kIntMax); }, stereo),
+    };
+}
+
+TEST(RefusedControls, ADelayKeepsItsSettingAndPlaysAsItsTwinThatNeverSawTheValue) {
+    for (const Case& c : cases()) {
+        const std::vector<float> twin = c.play(false);
+        const std::vector<float> refused = c.play(true);
+        ASSERT_EQ(refused.size(), twin.size()) << c.name;
+        float loudest = 0.0f;
+        for (std::size_t i = 0; i < twin.size(); ++i) {
+            ASSERT_EQ(refused[i], twin[i]) << c.name << " sample " << i;
+            loudest = std::fmax(loudest, std::fabs(twin[i]));
+        }
+        EXPECT_GT(loudest, 0.01f) << c.name << " plays nothing";
+    }
+}
+
+} // namespace

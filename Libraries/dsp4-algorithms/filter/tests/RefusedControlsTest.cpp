@@ -1,0 +1,156 @@
+// Control values a filter's setter refuses (a level whose gain is no finite number, an infinite
+// cut or dropout depth, a rate whose hundredths are no int): the filter keeps its setting and
+// plays sample for sample as its twin that never saw the value.
+
+#include <cmath>
+#include <cstddef>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "FilterTestSignals.h"
+
+#include "filter/FiveBandParamEQ/FiveBandParamEQ.h"
+#include "filter/HighPass/HighPass.h"
+#include "filter/LoFi/LoFi.h"
+#include "filter/LowPass/LowPass.h"
+#include "filter/MicroTronIV/MicroTronIV.h"
+#include "filter/NotchFilter/NotchFilter.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+constexpr int kBlocks = 200;
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+const std::vector<float>& input() {
+    static const std::vector<float> in = filtertest::noise(kBlocks * kBlock, 31u);
+    return in;
+}
+
+// Both outputs of a filter with process(inL, inR, outL, outR), left then right.
+template <typename Filter> std::vector<float> playStereo(Filter& filter) {
+    const std::vector<float>& in = input();
+    std::vector<float> out(2 * in.size());
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        filter.process(&in[at], &in[at], &out[at], &out[in.size() + at]);
+    }
+    return out;
+}
+
+struct Case {
+    const char* name;
+    // Builds the filter at its setting, gives it the refused values when asked to, plays it.
+    std::function<std::vector<float>(bool refused)> play;
+};
+
+template <typename Filter, typename Set, typename Refuse> Case stereoCase(const char* name, Set set, Refuse refuse) {
+    return {name, [=](bool refused) {
+                Filter filter(kBlock, kRate);
+                set(filter);
+                if (refused) {
+                    refuse(filter);
+                }
+                return playStereo(filter);
+            }};
+}
+
+std::vector<Case> cases() {
+    return {
+        stereoCase<FiveBandParamEQ>(
+            "FiveBandParamEQ level", [](FiveBandParamEQ& eq) { eq.setLevelDB(3.0f, true); },
+            [](FiveBandParamEQ& eq) {
+                for (float db : {1e9f, kInf}) {
+                    eq.setLevelDB(db, true);
+                    eq.setLevelDB(db, false);
+                }
+            }),
+        stereoCase<NotchFilter>(
+            "NotchFilter cut and centre",
+            [](NotchFilter& notch) {
+                notch.setCutDB(-12.0f, true);
+                notch.setFc(500.0f, true);
+            },
+            [](NotchFilter& notch) {
+                for (float x : {kInf, -kInf}) {
+                    for (bool immediate : {true, false}) {
+                        notch.setCutDB(x, immediate);
+                        notch.setFc(x, immediate);
+                    }
+                }
+            }),
+        stereoCase<HighPass>(
+            "HighPass cutoff", [](HighPass& filter) { filter.setCutoff(400.0f, true); },
+            [](HighPass& filter) {
+                for (float hz : {kInf, -kInf}) {
+                    filter.setCutoff(hz, true);
+                    filter.setCutoff(hz, false);
+                }
+            }),
+        stereoCase<LowPass>(
+            "LowPass cutoff", [](LowPass& filter) { filter.setCutoff(400.0f, true); },
+            [](LowPass& filter) {
+                for (float hz : {kInf, -kInf}) {
+                    filter.setCutoff(hz, true);
+                    filter.setCutoff(hz, false);
+                }
+            }),
+        stereoCase<LoFi>(
+            "LoFi dropout depth and the two rates",
+            [](LoFi& lofi) {
+                lofi.setMix(0.5f, true);
+                lofi.setDrive(0.5f, true);
+                lofi.setProfile(0.5f, true);
+                lofi.setWobbleDepth(0.5f, true);
+                lofi.setNoiseLevel(0.2f, true);
+                lofi.setDropoutDepth(0.7f, true);
+                lofi.setDropoutRate(0.3f);
+                lofi.setWobbleRate(0.6f);
+            },
+            [](LoFi& lofi) {
+                for (float x : {kInf, -kInf}) {
+                    lofi.setDropoutDepth(x, true);
+                    lofi.setDropoutDepth(x, false);
+                }
+                for (float x : {kInf, -kInf, 1e9f, -1e9f}) {
+                    lofi.setDropoutRate(x);
+                    lofi.setWobbleRate(x);
+                }
+            }),
+        {"MicroTronIV level",
+         [](bool refused) {
+             MicroTronIV filter(kBlock, kRate);
+             filter.setLevel(0.7f, true);
+             if (refused) {
+                 for (float x : {1e9f, kInf}) {
+                     filter.setLevel(x, true);
+                     filter.setLevel(x, false);
+                 }
+             }
+             std::vector<float> out;
+             for (float x : input()) {
+                 out.push_back(filter.process(x));
+             }
+             return out;
+         }},
+    };
+}
+
+TEST(RefusedControls, AFilterKeepsItsSettingAndPlaysAsItsTwinThatNeverSawTheValue) {
+    for (const Case& c : cases()) {
+        const std::vector<float> twin = c.play(false);
+        const std::vector<float> refused = c.play(true);
+        ASSERT_EQ(refused.size(), twin.size()) << c.name;
+        float loudest = 0.0f;
+        for (std::size_t i = 0; i < twin.size(); ++i) {
+            ASSERT_EQ(refused[i], twin[i]) << c.name << " sample " << i;
+            loudest = std::fmax(loudest, std::fabs(twin[i]));
+        }
+        EXPECT_GT(loudest, 0.01f) << c.name << " plays nothing";
+    }
+}
+
+} // namespace
