@@ -228,10 +228,12 @@ bool isPresetLevel(float level) {
     return level >= 0.0f && level <= kMaxPresetLevel; // false for a NaN
 }
 
-std::optional<std::string> checkPresetDocument(Json& preset, const CddAcdTranslator& translator, int& clamped) {
-    clamped = 0;
+std::optional<std::string> checkPresetNumbers(const Json& preset) {
     if (auto unfit = firstUnfitNumber(preset, "")) {
         return unfit;
+    }
+    if (!preset.is_object()) {
+        return std::nullopt;
     }
     const auto audioGraph = preset.find("audioGraph");
     if (audioGraph == preset.end() || !audioGraph->is_object()) {
@@ -243,6 +245,18 @@ std::optional<std::string> checkPresetDocument(Json& preset, const CddAcdTransla
         if (!isPresetLevel(value)) {
             return formatString("Preset level out of range: %g", static_cast<double>(value));
         }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> checkPresetDocument(Json& preset, const CddAcdTranslator& translator, int& clamped) {
+    clamped = 0;
+    if (auto refusal = checkPresetNumbers(preset)) {
+        return refusal;
+    }
+    const auto audioGraph = preset.find("audioGraph");
+    if (!preset.is_object() || audioGraph == preset.end() || !audioGraph->is_object()) {
+        return std::nullopt;
     }
     NodeModels models;
     clamped += clampNodeControls(*audioGraph, translator, models);

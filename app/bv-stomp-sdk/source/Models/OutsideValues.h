@@ -48,6 +48,10 @@ Verdict checkWireValue(const std::optional<AcdParameter>& control, WireValueVari
 // Whether a preset level may be stored.
 bool isPresetLevel(float level);
 
+// The part of checkPresetDocument that needs no control ranges, for a preset file before it is
+// handed to the device: the reason for a refusal, or nothing.
+std::optional<std::string> checkPresetNumbers(const nlohmann::json& preset);
+
 // Checks a whole current-preset document (already parsed) in place: every floating number must
 // be finite and fit a float, the preset level must be a level, and the unit control values and
 // the expression pedals' parameter ends outside their controls' ranges are clamped. Returns the
