@@ -45,6 +45,62 @@ QStringList stringList(const QJsonValue& value) {
     return result;
 }
 
+// Whether `value` holds structures nested more than `levels` deep (the value itself counting as
+// one level when it is a structure).
+bool nestedDeeperThan(const QJsonValue& value, int levels) {
+    if (!value.isObject() && !value.isArray()) {
+        return false;
+    }
+    if (levels == 0) {
+        return true;
+    }
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (nestedDeeperThan(it.value(), levels - 1)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    for (const QJsonValue& element : value.toArray()) {
+        if (nestedDeeperThan(element, levels - 1)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Why a parsed catalogue is not one, or "" when its shape is right: "modules" an object of
+// objects, "defaultKnobLayouts" (when present) an object of objects, and no deeper nesting than
+// a record's controls need.
+QString shapeError(const QJsonObject& root) {
+    if (nestedDeeperThan(root, AssetsProvider::kMaxCatalogueDepth)) {
+        return QStringLiteral("nested deeper than %1 levels").arg(AssetsProvider::kMaxCatalogueDepth);
+    }
+    const auto objectOfObjects = [&root](const QString& key, bool required) -> QString {
+        const QJsonValue value = root.value(key);
+        if (value.isUndefined() && !required) {
+            return QString();
+        }
+        if (!value.isObject()) {
+            return QStringLiteral("\"%1\" is not an object").arg(key);
+        }
+        const QJsonObject records = value.toObject();
+        for (auto it = records.begin(); it != records.end(); ++it) {
+            if (!it.value().isObject()) {
+                return QStringLiteral("\"%1\" record \"%2\" is not an object").arg(key, it.key());
+            }
+        }
+        return QString();
+    };
+    QString reason = objectOfObjects(QStringLiteral("modules"), true);
+    if (reason.isEmpty()) {
+        reason = objectOfObjects(QStringLiteral("defaultKnobLayouts"), false);
+    }
+    return reason;
+}
+
 } // namespace
 
 AssetsProvider::AssetsProvider(const std::optional<QFileInfo>& catalogueFile, QObject* parent) : QObject(parent) {
@@ -86,6 +142,16 @@ void AssetsProvider::loadCatalogue(const std::optional<QFileInfo>& catalogueFile
         throw CatalogueError(QStringLiteral("AssetsProvider: cannot parse assets json %1: %2")
                                  .arg(cataloguePath_, reason)
                                  .toStdString());
+    }
+    if (catalogueFile) {
+        // A file that parses but is not a catalogue would start the program with every lookup
+        // falling back, one warning each: refused like one that does not parse.
+        const QString reason = shapeError(document.object());
+        if (!reason.isEmpty()) {
+            throw CatalogueError(QStringLiteral("AssetsProvider: cannot parse assets json %1: %2")
+                                     .arg(cataloguePath_, reason)
+                                     .toStdString());
+        }
     }
     if (error.error != QJsonParseError::NoError) {
         logGeneric(spdlog::level::critical, error.errorString());

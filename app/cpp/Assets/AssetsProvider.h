@@ -48,12 +48,16 @@ class AssetsProvider : public QObject {
 public:
     // The largest catalogue file accepted; the built-in one is well under a megabyte.
     static constexpr qint64 kMaxCatalogueFileBytes = 32 * 1024 * 1024;
+    // The deepest nesting accepted in a given catalogue; the built-in one nests 6 levels.
+    static constexpr int kMaxCatalogueDepth = 16;
 
     // Reads `catalogueFile`, or the built-in catalogue when none is given. Throws CatalogueError
     // ("AssetsProvider: cannot open assets json " + path + ": " + reason) when the file cannot be
     // opened, and for a given file also when it is not a regular file, is larger than
-    // kMaxCatalogueFileBytes or is not a JSON object ("AssetsProvider: cannot parse assets json " +
-    // path + ": " + reason): a catalogue the user named must not silently become an empty one. A
+    // kMaxCatalogueFileBytes, is not a JSON object, or has not the catalogue's shape ("modules" an
+    // object of record objects, "defaultKnobLayouts" when present one too, nesting no deeper than
+    // kMaxCatalogueDepth) ("AssetsProvider: cannot parse assets json " + path + ": " + reason): a
+    // catalogue the user named must not silently become an empty one. A
     // built-in catalogue that is not valid JSON is logged at critical level and leaves every record
     // missing.
     explicit AssetsProvider(const std::optional<QFileInfo>& catalogueFile = std::nullopt, QObject* parent = nullptr);

@@ -31,7 +31,13 @@ vlx::SimulatedDeviceFactory simulatedDeviceOf(BackendOptions& options) {
     if (options.simulatedDeviceFactory) {
         return std::move(options.simulatedDeviceFactory);
     }
-    return vlx::demoDeviceFactory(options.demoStorePath);
+    // Called on the simulated device's thread; the log and the snackbar queue take any thread.
+    return vlx::demoDeviceFactory(options.demoStorePath, [](const std::string& store, const std::string& kept) {
+        AppLogger::instance().log(LogCategory::Backend, spdlog::level::warn,
+                                  "Demo device store " + store + " was damaged; kept as " + kept +
+                                            ", a new store was made");
+        SnackbarMessageMailboxBackend::instance().post(MailboxEventType::DemoStoreReplaced);
+    });
 }
 
 CloudSettings cloudSettingsFromStore() {

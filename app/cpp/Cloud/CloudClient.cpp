@@ -8,6 +8,7 @@
 #include "Cloud/CredentialStore.h"
 #include "Logging/AppLogger.h"
 #include "Mailbox/SnackbarMessageMailboxBackend.h"
+#include "cognito/DeadlineNetworkAccessManager.h"
 #include "cognito/ReplyLimit.h"
 
 #include <QDesktopServices>
@@ -36,7 +37,7 @@ CloudClient::CloudClient(const CloudSettings& settings, Dependencies dependencie
                                               }),
       nowSeconds_(dependencies.nowSeconds ? dependencies.nowSeconds
                                           : [] { return QDateTime::currentSecsSinceEpoch(); }),
-      network_(std::make_shared<QNetworkAccessManager>()),
+      network_(std::make_shared<DeadlineNetworkAccessManager>(settings.requestDeadlineMs)),
       tokenProvider_(settings,
                      TokenProvider::Dependencies{
                          network_, dependencies.store ? std::move(dependencies.store) : openCredentialStore(),
@@ -47,7 +48,8 @@ CloudClient::CloudClient(const CloudSettings& settings, Dependencies dependencie
                                                                 static_cast<MailboxEventType::Value>(id));
                                                         }}) {
     // Every request of the client and of the token provider travels through this manager: none
-    // may wait for ever on a server that accepts and never answers.
+    // may wait for ever on a server that accepts and never answers (the idle time-out), nor on
+    // one that drips a byte at a time (the manager's overall deadline).
     network_->setTransferTimeout(dependencies.requestTimeoutMs);
     cloud::registerPresetDataMetaTypes();
     qRegisterMetaType<QNetworkReply*>("QNetworkReply*");

@@ -32,6 +32,15 @@ CloudSettings CloudSettings::fromSettings(QSettings& settings) {
     s.userPoolEndpoint = readValue(settings, "userPoolEndpoint");
     if (settings.contains(QStringLiteral("userPoolRegion")))
         s.userPoolRegion = readValue(settings, "userPoolRegion");
+    if (settings.contains(QStringLiteral("requestDeadlineMs"))) {
+        bool ok = false;
+        const int deadlineMs = settings.value(QStringLiteral("requestDeadlineMs")).toInt(&ok);
+        if (ok && deadlineMs > 0)
+            s.requestDeadlineMs = deadlineMs;
+        else
+            logCloud(spdlog::level::warn, "cloud/requestDeadlineMs is not a positive number of milliseconds: " +
+                                              std::to_string(s.requestDeadlineMs) + " is used");
+    }
     settings.endGroup();
     s.derive();
     return s;

@@ -25,6 +25,8 @@ struct CloudSettings {
     std::string userPoolClientId;
     std::string userPoolRegion = "us-east-1";
     std::string userPoolEndpoint; // base URL of the user pool's JSON API
+    // The longest any one cloud request may take, however steadily its bytes arrive.
+    int requestDeadlineMs = 120'000;
 
     // Fixed values.
     std::string redirectScheme = "brevik";

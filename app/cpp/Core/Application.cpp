@@ -3,6 +3,7 @@
 #include <QFileOpenEvent>
 #include <QMetaEnum>
 
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
@@ -65,7 +66,14 @@ Application::Application(int& argc, char** argv)
     if (!singleInstance_->tryBecomePrimary()) {
         // Nothing is logged in a second instance: its log lines would go into the running
         // instance's log file. One URL is handed over: the first one of the program's scheme.
-        singleInstance_->sendToPrimary(urlArguments(arguments()).value(0));
+        const QString url = urlArguments(arguments()).value(0);
+        if (!singleInstance_->sendToPrimary(url) && !url.isEmpty()) {
+            // Never a silent success with the link dropped: the user is told on the terminal
+            // (without the query, which may carry a sign-in code) and the exit code says so.
+            std::fprintf(stderr, "Varnock is already running and did not take the link %s; it was not opened.\n",
+                         qUtf8Printable(QUrl(url).toString(QUrl::RemoveQuery | QUrl::RemoveFragment)));
+            std::exit(EXIT_FAILURE);
+        }
         std::exit(EXIT_SUCCESS);
     }
     connect(singleInstance_, &SingleInstance::messageReceived, this, [this](const QString& message) {

@@ -27,6 +27,8 @@ namespace {
 constexpr int kAcceptRetryMs = 100;
 constexpr int kListenBacklog = 16;
 constexpr const char* kDoneProperty = "singleInstanceDone";
+// What the first instance answers once it has read a message.
+constexpr char kAcknowledgement = '\x06';
 
 QString systemError() {
     return QString::fromLocal8Bit(std::strerror(errno));
@@ -209,6 +211,13 @@ void SingleInstance::readMessage(QLocalSocket* socket, bool ended) {
     }
     socket->setProperty(kDoneProperty, true);
     const QByteArray line = tooLong ? QByteArray() : pending.left(lineEnd < 0 ? pending.size() : lineEnd);
+    if (!line.isEmpty() && !ended) {
+        // The sender waits for this byte before it counts its message as delivered: a
+        // connection that only reached the listen queue of an instance that cannot accept
+        // (out of descriptors) must not read as a hand-over.
+        socket->write(&kAcknowledgement, 1);
+        socket->flush();
+    }
     // Whatever else the connection sent is dropped with it: one message per connection.
     socket->abort();
     socket->deleteLater();
@@ -239,10 +248,17 @@ bool SingleInstance::sendToPrimary(const QString& message) const {
         bytes = message.toUtf8().replace('\n', ' ') + '\n';
     }
     socket.write(bytes);
-    const bool written = bytes.isEmpty() || socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()));
+    bool delivered = bytes.isEmpty();
+    if (!delivered && socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) {
+        // Delivered only once the first instance has read the line and said so.
+        if (socket.bytesAvailable() > 0 || socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
+            char answer = 0;
+            delivered = socket.read(&answer, 1) == 1 && answer == kAcknowledgement;
+        }
+    }
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState) {
         socket.waitForDisconnected(static_cast<int>(deadline.remainingTime()));
     }
-    return written;
+    return delivered;
 }

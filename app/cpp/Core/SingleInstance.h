@@ -51,7 +51,8 @@ public:
     bool isListening() const { return listenFd_ >= 0; }
 
     // Hands `message` (one line) to the instance that holds the lock. False when it cannot be
-    // reached within the time-out.
+    // reached, or does not confirm that it read the message, within the time-out (a first
+    // instance out of descriptors leaves the connection in its listen queue unread).
     bool sendToPrimary(const QString& message) const;
 
     // What one connection may send before its line end; more is dropped with the connection.

@@ -53,6 +53,7 @@ enum Value {
     BlockPresetLimitReached,
     PresetsExportFailed,
     CannotAddSecondMicSecondCab,
+    DemoStoreReplaced,
 };
 Q_ENUM_NS(Value)
 

@@ -183,6 +183,13 @@ const std::map<MailboxEventType::Value, SnackbarMessageDefinition>& snackbarMess
           48,
           3000,
           true}},
+        {E::DemoStoreReplaced,
+         {{"DemoStoreReplaced", "hardware"},
+          "The Demo Device's Store Was Damaged. It Was Kept Aside And A New One Made.",
+          Info,
+          32,
+          5000,
+          false}},
     };
     return table;
 }

@@ -4,6 +4,8 @@
 #include <array>
 #include <exception>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "ConnectionManager/ManagerInterfaces.h"
@@ -13,6 +15,8 @@
 #include "Presets/PresetFiles.h"
 #include "Presets/PresetListExchangeInfo.h"
 #include "Presets/PresetsProvider.h"
+#include "dsp4-core/DspUnitSystem/JsonInput.h"
+#include "source/Models/OutsideValues.h"
 
 namespace {
 
@@ -171,6 +175,22 @@ void PresetsManager::exportWorker(std::uint64_t generation, vlx::PresetListType 
     postToBatch(export_, generation, [](PresetsManager& self) { self.setExportInProgress(false); });
 }
 
+namespace {
+
+// Why a preset file must not go to the device: a number that is not finite or does not fit a
+// float, or a preset level that is no level. A file that does not parse goes as it is, and the
+// device answers it as it answers any document it cannot read.
+std::optional<std::string> refusalOfPresetFile(const QByteArray& bytes) {
+    try {
+        return vlx::outsidevalues::checkPresetNumbers(
+                  vlx::parseJsonInput<nlohmann::json>(std::string_view(bytes.constData(), bytes.size())));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 // Worker thread.
 void PresetsManager::importWorker(std::uint64_t generation, std::vector<QString> paths) {
     try {
@@ -179,6 +199,12 @@ void PresetsManager::importWorker(std::uint64_t generation, std::vector<QString>
             if (contents.status != PresetFileContents::Status::Read) {
                 log(LogCategory::Backend, spdlog::level::err, QStringLiteral("Failed to open file: ") + path);
                 log(LogCategory::Backend, spdlog::level::err, QStringLiteral("Error: ") + contents.error);
+                continue;
+            }
+            if (const std::optional<std::string> refusal = refusalOfPresetFile(contents.bytes)) {
+                log(LogCategory::Backend, spdlog::level::err,
+                    QStringLiteral("Preset file refused: ") + path + QStringLiteral(": ") +
+                              QString::fromStdString(*refusal));
                 continue;
             }
             if (!import_.inProgress) {

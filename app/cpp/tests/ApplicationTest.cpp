@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <stdexcept>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "LogTestSupport.h"
 #include "MetaObjectSurface.h"
 #include "TempDir.h"
+
+#include <sys/types.h>
 
 // The test process runs under Application (see AppTestMain.cpp), so qApp is the object under test.
 
@@ -205,6 +208,40 @@ TEST(SingleInstance, ASecondStartExitsAndHandsItsUrlToTheFirst) {
     EXPECT_EQ(third.readLine().trimmed(), "ready");
     third.kill();
     third.waitForFinished(10000);
+}
+
+// A first instance that takes no connection (stopped here; one out of descriptors is the same
+// to the second): the second start does not drop its URL with exit code 0, it says why and
+// fails.
+TEST(SingleInstance, ASecondStartWhoseUrlIsNotTakenSaysSoAndFails) {
+    const TempDir runtime;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.file("")));
+    environment.insert("XDG_DATA_HOME", QString::fromStdString(runtime.file("data")));
+    environment.insert("QT_QPA_PLATFORM", "minimal");
+
+    QProcess first;
+    first.setProcessEnvironment(environment);
+    first.start(QStringLiteral(VARNOCK_SINGLE_INSTANCE_HELPER), QStringList());
+    ASSERT_TRUE(first.waitForReadyRead(10000));
+    ASSERT_EQ(first.readLine().trimmed(), "ready");
+    ASSERT_EQ(::kill(static_cast<pid_t>(first.processId()), SIGSTOP), 0);
+
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(VARNOCK_SINGLE_INSTANCE_HELPER), QStringList{"brevik://signin?code=abc"});
+    const bool finished = second.waitForFinished(15000);
+    ::kill(static_cast<pid_t>(first.processId()), SIGCONT);
+    first.kill();
+    first.waitForFinished(10000);
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 1);
+    const QString said = QString::fromUtf8(second.readAllStandardError());
+    EXPECT_TRUE(said.contains("Varnock is already running and did not take the link brevik://signin; it was not "
+                              "opened."))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains("code=abc")) << said.toStdString();
 }
 
 // The QML-facing surfaces of this part of the application core.

@@ -249,6 +249,17 @@ TEST(AssetsProvider, AGivenCatalogueThatCannotBeUsedIsRefusedNamingFileAndReason
         {dir.write("broken.json", "{\"modules\": "),
          "AssetsProvider: cannot parse assets json %1: unterminated object at offset 12"},
         {dir.write("list.json", "[1, 2]"), "AssetsProvider: cannot parse assets json %1: not a JSON object"},
+        // Parsed, but not a catalogue.
+        {dir.write("nomodules.json", "{}"),
+         "AssetsProvider: cannot parse assets json %1: \"modules\" is not an object"},
+        {dir.write("modulelist.json", R"({"modules": [{"static": "a"}]})"),
+         "AssetsProvider: cannot parse assets json %1: \"modules\" is not an object"},
+        {dir.write("textrecord.json", R"({"modules": {"ACD_Good": {}, "ACD_Text": "static"}})"),
+         "AssetsProvider: cannot parse assets json %1: \"modules\" record \"ACD_Text\" is not an object"},
+        {dir.write("layouts.json", R"({"modules": {}, "defaultKnobLayouts": {"rows": 2}})"),
+         "AssetsProvider: cannot parse assets json %1: \"defaultKnobLayouts\" record \"rows\" is not an object"},
+        {dir.write("deep.json", R"({"modules": {}, "deep": )" + std::string(1000, '[') + std::string(1000, ']') + "}"),
+         "AssetsProvider: cannot parse assets json %1: nested deeper than 16 levels"},
     };
     for (const Case& c : cases) {
         const QString path = QFileInfo(QString::fromStdString(c.file)).absoluteFilePath();

@@ -204,6 +204,7 @@ TEST(Program, CommandLineMistakesAreReportedInOneLineEach) {
     const QString missing = home.binDir() + "/no-such-catalogue.json";
     const QString empty = home.write("empty.json", "");
     const QString broken = home.write("broken.json", "{\"modules\": {");
+    const QString wrongShape = home.write("shape.json", "{\"modules\": [\"ACD_AC30Brilliant\"]}");
     struct Case {
         QStringList arguments;
         int exitCode;
@@ -224,6 +225,11 @@ TEST(Program, CommandLineMistakesAreReportedInOneLineEach) {
          "error",
          "Error: --extender: AssetsProvider: cannot parse assets json " + broken +
              ": unterminated object at offset 13"},
+        {{"--extender", wrongShape},
+         1,
+         "error",
+         "Error: --extender: AssetsProvider: cannot parse assets json " + wrongShape +
+             ": \"modules\" is not an object"},
         {{"--extender"}, 0, "warning", "--extender needs a catalogue file: the built-in catalogue is used"},
         {{"--extender", ""}, 0, "warning", "--extender needs a catalogue file: the built-in catalogue is used"},
         {{"--verbose", "--desktop", "--Mobile"}, 0, "warning", "Unknown options ignored: --verbose --Mobile"},

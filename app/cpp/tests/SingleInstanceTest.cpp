@@ -111,6 +111,21 @@ TEST(SingleInstance, AConnectionDeliversOneMessage) {
     EXPECT_EQ(primary.received.back(), QStringLiteral("brevik://signin?code=abc"));
 }
 
+// A first instance that cannot serve the connection (here: it runs no events, as one out of
+// descriptors accepts nothing) leaves the message in its listen queue: the later instance is
+// not told it was delivered.
+TEST(SingleInstance, AMessageThatIsNotReadIsNotDelivered) {
+    Primary primary;
+    ASSERT_TRUE(primary.instance.tryBecomePrimary());
+    const SingleInstance later(kKey, 300, QString::fromStdString(primary.dir.file("")));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(later.sendToPrimary(QStringLiteral("brevik://signin?code=abc")));
+    EXPECT_GE(clock.elapsed(), 300);
+    // Served, it is delivered and confirmed.
+    EXPECT_TRUE(primary.handOver(QStringLiteral("brevik://again")));
+}
+
 // A local client that holds connections until the process runs out of descriptors makes
 // accepting fail; the listener pauses and goes on, and the next instance's URL arrives.
 TEST(SingleInstance, TheHandOverWorksAfterADescriptorFlood) {

@@ -39,9 +39,13 @@ std::unique_ptr<Manager> makeMessageManager(FrameQueue& toDevice, FrameQueue& fr
 } // namespace
 
 DemoDevice::DemoDevice(FrameQueue& toDevice, FrameQueue& fromDevice, const std::atomic<bool>* stopFlag,
-                       const std::string& storagePath)
+                       const std::string& storagePath, const DemoStoreReplacedNotice& onStoreReplaced)
     : messageManager_(makeMessageManager(toDevice, fromDevice)), storage_(storagePath),
-      handler_(*messageManager_, storage_), stopFlag_(stopFlag) {}
+      handler_(*messageManager_, storage_), stopFlag_(stopFlag) {
+    if (storage_.damagedStoreKeptAs() && onStoreReplaced) {
+        onStoreReplaced(storagePath, *storage_.damagedStoreKeptAs());
+    }
+}
 
 DemoDevice::~DemoDevice() {
     batch_.clear();
@@ -120,10 +124,10 @@ void DemoDevice::handleNextMessage(std::unique_ptr<VelmarMessageBVS> envelope) {
     }
 }
 
-SimulatedDeviceFactory demoDeviceFactory(std::string storagePath) {
-    return [storagePath = std::move(storagePath)](FrameQueue& toDevice, FrameQueue& fromDevice,
-                                                  const std::atomic<bool>* stopFlag) {
-        return std::make_unique<DemoDevice>(toDevice, fromDevice, stopFlag, storagePath);
+SimulatedDeviceFactory demoDeviceFactory(std::string storagePath, DemoStoreReplacedNotice onStoreReplaced) {
+    return [storagePath = std::move(storagePath), onStoreReplaced = std::move(onStoreReplaced)](
+                     FrameQueue& toDevice, FrameQueue& fromDevice, const std::atomic<bool>* stopFlag) {
+        return std::make_unique<DemoDevice>(toDevice, fromDevice, stopFlag, storagePath, onStoreReplaced);
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,10 @@ namespace vlx {
 
 class FrameQueue;
 
+// Told, on the simulated device's thread, that the store at `storagePath` was found damaged,
+// set aside as `keptPath` and replaced by a fresh one.
+using DemoStoreReplacedNotice = std::function<void(const std::string& storagePath, const std::string& keptPath)>;
+
 // The simulated Brevik Pro: answers the connection handshake, loopback tests and the preset
 // list, favourite and current-preset requests from its SQLite store, over the two in-memory
 // frame pipes of the connection manager (one 0x35 frame per message).
@@ -24,11 +29,12 @@ class FrameQueue;
 // only thing another thread touches.
 class DemoDevice : public ISimulatedDevice {
 public:
-    // Opens the store at `storagePath` (empty: a private temporary database). Throws
+    // Opens the store at `storagePath` (empty: a private temporary database); a damaged store
+    // is replaced by a fresh one (DemoDeviceStorage) and `onStoreReplaced` told so. Throws
     // vlx::Exception when the store cannot be opened, created or seeded. The pipes and the
     // stop flag must outlive the device.
     DemoDevice(FrameQueue& toDevice, FrameQueue& fromDevice, const std::atomic<bool>* stopFlag,
-               const std::string& storagePath);
+               const std::string& storagePath, const DemoStoreReplacedNotice& onStoreReplaced = {});
     ~DemoDevice() override;
 
     // Runs turns, 1 ms apart, until the stop flag is set; returns at once when it already is.
@@ -55,6 +61,7 @@ private:
 // The factory to hand the connection manager: every connection to the simulated transport
 // gets a fresh DemoDevice on `storagePath` (empty: a private temporary store for each device).
 // The factory keeps its own copy of the path, so any thread may run it.
-SimulatedDeviceFactory demoDeviceFactory(std::string storagePath = std::string());
+SimulatedDeviceFactory demoDeviceFactory(std::string storagePath = std::string(),
+                                         DemoStoreReplacedNotice onStoreReplaced = {});
 
 } // namespace vlx

@@ -1,8 +1,14 @@
 #include "source/DemoDevice/DemoDeviceStorage.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
 
 #include "dsp4-utility/Exception.h"
+#include "dsp4-utility/StringFormat.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "source/DemoDevice/DemoDeviceStorageRequests.h"
 
@@ -117,27 +123,108 @@ void DemoDeviceStorage::DatabaseCloser::operator()(sqlite3* database) const {
     sqlite3_close_v2(database);
 }
 
+// What opening a store found: SQLite's refusal of the file itself (a damaged or foreign file)
+// is told apart from every other failure (a folder that cannot be written, a full disk).
+struct DemoDeviceStorage::OpenFailure {
+    std::string reason;
+    bool damaged = false;
+};
+
+namespace {
+
+bool isDamage(int resultCode) {
+    const int primary = resultCode & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// "<path>.damaged-YYYYMMDD-HHMMSS", with "-2", "-3", ... when a store damaged in the same
+// second is already kept there. Empty when no free name is found.
+std::string keptNameFor(const std::string& path, std::time_t now) {
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32] = {};
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = path + ".damaged-" + stamp;
+    for (int attempt = 1; attempt < 100; ++attempt) {
+        const std::string candidate = attempt == 1 ? base : base + "-" + std::to_string(attempt);
+        struct stat existing {};
+        if (::lstat(candidate.c_str(), &existing) != 0 && errno == ENOENT) {
+            return candidate;
+        }
+    }
+    return std::string();
+}
+
+} // namespace
+
 DemoDeviceStorage::DemoDeviceStorage(const std::string& path) {
+    std::optional<OpenFailure> failure = open(path);
+    if (failure && failure->damaged && !path.empty()) {
+        // A damaged store would fail every start the same way: it is set aside, never deleted,
+        // and a fresh store with the seed takes its place. The side files of the journal go with it.
+        const std::string kept = keptNameFor(path, std::time(nullptr));
+        if (kept.empty() || std::rename(path.c_str(), kept.c_str()) != 0) {
+            VLX_THROW("Could not set the damaged demo device storage %s aside: %s", path.c_str(),
+                      failure->reason.c_str());
+        }
+        for (const char* side : {"-journal", "-wal", "-shm"}) {
+            const std::string from = path + side;
+            struct stat existing {};
+            if (::lstat(from.c_str(), &existing) == 0) {
+                std::rename(from.c_str(), (kept + side).c_str());
+            }
+        }
+        VLX_LOG_ERROR("Demo device storage %s is damaged (%s); kept as %s, a new store was made.", path.c_str(),
+                      failure->reason.c_str(), kept.c_str());
+        damagedStoreKeptAs_ = kept;
+        failure = open(path);
+    }
+    if (failure) {
+        VLX_THROW("%s", failure->reason.c_str());
+    }
+}
+
+std::optional<DemoDeviceStorage::OpenFailure> DemoDeviceStorage::open(const std::string& path) {
+    const auto fail = [this](std::string reason, int resultCode) {
+        database_.reset();
+        return std::optional<OpenFailure>(OpenFailure{std::move(reason), isDamage(resultCode)});
+    };
     sqlite3* handle = nullptr;
     const int opened = sqlite3_open_v2(path.c_str(), &handle,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     // SQLite hands out a handle even when opening fails; it is closed with the owner.
     database_.reset(handle);
     if (opened != SQLITE_OK) {
-        const std::string reason = errorText(handle, opened);
-        database_.reset();
-        VLX_THROW("Could not open demo device storage with path: %s and error: %s", path.c_str(), reason.c_str());
+        return fail(formatString("Could not open demo device storage with path: %s and error: %s", path.c_str(),
+                                 errorText(handle, opened)),
+                    opened);
     }
-    if (!runScript(kCreationSql)) {
-        const std::string reason = sqlite3_errmsg(database_.get());
-        database_.reset();
-        VLX_THROW("Could not execute storage creation SQL: %s", reason.c_str());
+    // The whole file is checked before it is used: a damaged page past the first would
+    // otherwise only show when a request reads it, and the store would answer with nothing.
+    std::string verdict;
+    const int checked = sqlite3_exec(
+              handle, "PRAGMA quick_check;",
+              [](void* out, int, char** values, char**) {
+                  auto& text = *static_cast<std::string*>(out);
+                  if (text.empty() && values[0] != nullptr) {
+                      text = values[0];
+                  }
+                  return 0;
+              },
+              &verdict, nullptr);
+    if (checked != SQLITE_OK) {
+        return fail(formatString("Could not read demo device storage: %s", sqlite3_errmsg(handle)), checked);
+    }
+    if (verdict != "ok") {
+        return fail(formatString("Could not read demo device storage: %s", verdict.c_str()), SQLITE_CORRUPT);
+    }
+    if (const int created = sqlite3_exec(handle, kCreationSql, nullptr, nullptr, nullptr); created != SQLITE_OK) {
+        return fail(formatString("Could not execute storage creation SQL: %s", sqlite3_errmsg(handle)), created);
     }
     const std::optional<std::int32_t> currentRows = execute(NumOfTableRowsRequest(DemoStorageTable::CurrentPreset));
     if (!currentRows) {
-        const std::string reason = sqlite3_errmsg(database_.get());
-        database_.reset();
-        VLX_THROW("Could not read demo device storage: %s", reason.c_str());
+        return fail(formatString("Could not read demo device storage: %s", sqlite3_errmsg(handle)),
+                    sqlite3_extended_errcode(handle));
     }
     if (*currentRows == 0) {
         bool seeded = false;
@@ -146,17 +233,18 @@ DemoDeviceStorage::DemoDeviceStorage(const std::string& path) {
             Transaction transaction(*this);
             seeded = transaction.isOpen() && runScript(kSeedSql);
             if (!seeded) {
-                reason = sqlite3_errmsg(database_.get());
+                reason = sqlite3_errmsg(handle);
             } else if (!transaction.commit()) {
                 seeded = false;
-                reason = sqlite3_errmsg(database_.get());
+                reason = sqlite3_errmsg(handle);
             }
         }
         if (!seeded) {
-            database_.reset();
-            VLX_THROW("Could not execute storage initialization SQL: %s", reason.c_str());
+            return fail(formatString("Could not execute storage initialization SQL: %s", reason.c_str()),
+                        sqlite3_extended_errcode(handle));
         }
     }
+    return std::nullopt;
 }
 
 DemoDeviceStorage::~DemoDeviceStorage() = default;

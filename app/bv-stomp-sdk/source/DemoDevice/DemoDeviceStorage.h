@@ -89,8 +89,11 @@ public:
     template <typename T> using Outcome = std::conditional_t<std::is_void_v<T>, bool, std::optional<T>>;
 
     // Opens (read-write, create, serialized) the database at `path`; an empty path gives a
-    // private temporary database that disappears when it is closed. Creates the tables when
-    // missing and seeds an empty store. Throws vlx::Exception when any of this fails.
+    // private temporary database that disappears when it is closed. Checks the whole file,
+    // creates the tables when missing and seeds an empty store. A file SQLite finds damaged
+    // (or not a database at all) is renamed to "<path>.damaged-YYYYMMDD-HHMMSS" (kept, never
+    // deleted) and a fresh seeded store is made in its place; damagedStoreKeptAs() then names
+    // the kept file. Throws vlx::Exception when any other step fails.
     explicit DemoDeviceStorage(const std::string& path);
     ~DemoDeviceStorage();
 
@@ -142,17 +145,25 @@ public:
     // Closes the database; every later request fails. Called when the device goes away.
     void closeDatabase();
 
+    // Where a damaged store found at construction was kept; nothing when the store was sound.
+    const std::optional<std::string>& damagedStoreKeptAs() const { return damagedStoreKeptAs_; }
+
 private:
     struct DatabaseCloser {
         void operator()(sqlite3* database) const;
     };
 
+    struct OpenFailure;
+    // Opens, checks, creates and seeds; the reason (and whether the file itself is damaged)
+    // when a step fails, with the handle closed.
+    std::optional<OpenFailure> open(const std::string& path);
     bool run(const std::string& sql, const Bindings& bindings, Row columns,
              const std::function<void(const Row&)>& onRow);
     bool runScript(const char* sql);
 
     std::recursive_mutex mutex_;
     std::unique_ptr<sqlite3, DatabaseCloser> database_;
+    std::optional<std::string> damagedStoreKeptAs_;
 };
 
 } // namespace vlx

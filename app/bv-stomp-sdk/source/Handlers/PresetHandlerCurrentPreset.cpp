@@ -16,11 +16,13 @@
 #include "PresetMessage.pb.h"
 #include "dsp4-core/DspUnitSystem/JsonInput.h"
 #include "dsp4-core/DspUnitSystem/JsonNumbers.h"
+#include "dsp4-utility/Exception.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "source/Handlers/HandlerFrame.h"
 #include "source/Handlers/PresetHandler.h"
 #include "source/Interfaces/PresetInterface.h"
 #include "source/Models/CurrentPresetModel.h"
+#include "source/Models/OutsideValues.h"
 
 namespace vlx {
 namespace {
@@ -192,7 +194,17 @@ void PresetHandler::handleCurrentPresetDataChanged(const CurrentPresetDataChange
     try {
         // The host and the assignment readers take the library's default JSON type; member
         // order does not matter to them.
-        const Json preset = parseJsonInput<Json>(*text);
+        Json preset = parseJsonInput<Json>(*text);
+        // Every number is checked before anything is read from the document: a refusal keeps
+        // the whole previous preset, as a malformed document does.
+        int clamped = 0;
+        if (const std::optional<std::string> refusal =
+                      outsidevalues::checkPresetDocument(preset, translator_, clamped)) {
+            VLX_THROW("%s", refusal->c_str());
+        }
+        if (clamped > 0) {
+            VLX_LOG_WARN("Preset values outside their controls' ranges clamped: %d", clamped);
+        }
         PresetSections sections = readPresetSections(preset);
 
         std::lock_guard<std::mutex> lock(model.mutex);
@@ -437,6 +449,10 @@ void PresetHandler::handleOnLoadDefaultChanged(const OnLoadDefaultChanged& messa
 }
 
 void PresetHandler::handlePresetLevelChanged(const PresetLevelChanged& message) {
+    if (!outsidevalues::isPresetLevel(message.presetlevel())) {
+        VLX_LOG_ERROR("Preset level refused, out of range: %g", static_cast<double>(message.presetlevel()));
+        return;
+    }
     CurrentPresetModel& model = *modelRefs_.currentPresetModel;
     const std::optional<float> applied = model.withLock([&](CurrentPresetModel& m) -> std::optional<float> {
         const int ownId = m.clientId;

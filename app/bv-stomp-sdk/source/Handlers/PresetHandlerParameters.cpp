@@ -24,6 +24,7 @@
 #include "source/Handlers/PresetHandler.h"
 #include "source/Interfaces/PresetInterface.h"
 #include "source/Models/CurrentPresetModel.h"
+#include "source/Models/OutsideValues.h"
 
 namespace vlx {
 namespace {
@@ -177,9 +178,26 @@ void PresetHandler::handleParameterChanged(const ParameterChanged& message) {
             pendingParameterChanges_.clear();
         }
 
-        // One lookup of the unit serves the apply and the model id of the translation.
+        // One lookup of the unit serves the value check, the apply and the model id of the
+        // translation.
         IDspUnit* unit = model.findUnit(groupId, nodeId);
-        const std::optional<WireValueVariant> value = wireValueOf(message);
+        std::optional<WireValueVariant> value = wireValueOf(message);
+        if (value) {
+            const std::optional<AcdParameter> control =
+                      unit != nullptr ? outsidevalues::describedControl(translator_, unit->getName(), parameterId)
+                                      : std::nullopt;
+            const outsidevalues::Verdict verdict = outsidevalues::checkWireValue(control, *value);
+            if (verdict == outsidevalues::Verdict::Refused) {
+                // Nothing is stored and nothing is shown: the screens keep the value they have.
+                VLX_LOG_ERROR("Parameter value refused, not a finite number. GroupID: %s, NodeID: %s, ParameterID: %s",
+                              groupId.c_str(), nodeId.c_str(), parameterId.c_str());
+                return;
+            }
+            if (verdict == outsidevalues::Verdict::Clamped) {
+                VLX_LOG_WARN("Parameter value outside its range, clamped. GroupID: %s, NodeID: %s, ParameterID: %s",
+                             groupId.c_str(), nodeId.c_str(), parameterId.c_str());
+            }
+        }
         try {
             if (value) {
                 model.setParameterValue(unit, groupId, nodeId, parameterId, *value);

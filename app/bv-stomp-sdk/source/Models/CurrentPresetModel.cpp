@@ -10,6 +10,7 @@
 #include "bv-stomp-shared-cpp/source/EffectsLoops/FxLoopUnits.h"
 #include "dsp4-core/CddAcdTranslator/CddAcdTranslator.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
+#include "dsp4-core/DspUnitSystem/UtilizationProfiles.h"
 #include "dsp4-core/Parameter/Parameter.h"
 #include "dsp4-utility/Exception.h"
 #include "dsp4-utility/VelmarLogger.h"
@@ -48,7 +49,8 @@ DspUnitHost& groupOf(DspUnitHostBVS& host, const char* groupId) {
 } // namespace
 
 CurrentPresetModel::CurrentPresetModel(CddAcdTranslator& translatorRef)
-    : host("DspUnitHost", 512, 44100.0f, &database, archive),
+    : archive(UTILIZATION_PROFILE_BVSTOMP),
+      host("DspUnitHost", 512, 44100.0f, &database, archive),
       translator(&translatorRef),
       createdAt(std::chrono::duration_cast<std::chrono::nanoseconds>(
                     std::chrono::steady_clock::now().time_since_epoch())

@@ -91,6 +91,7 @@ public:
     bool presetDataReceived = false;
     // Built before the host, which keeps its address: the host may use it while it is built.
     AcdDspUnitDatabase database;
+    // The device's processor budget, which the host charges every unit against.
     DspArchive archive;
     DspUnitHostBVS host;
     FootswitchAssignments footswitchAssignments;

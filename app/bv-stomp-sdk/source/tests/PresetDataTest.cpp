@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -20,6 +22,7 @@
 #include "PresetMessage.pb.h"
 #include "PresetTestSupport.h"
 #include "dsp4-core/DspUnitSystem/JsonInput.h"
+#include "dsp4-core/Parameter/Parameter.h"
 #include "source/Handlers/PresetHandler.h"
 #include "source/Interfaces/PresetInterface.h"
 #include "source/Models/CurrentPresetModel.h"
@@ -356,6 +359,109 @@ TEST(PresetData, ADocumentWithAnyBadSectionChangesNothingButIsStillReported) {
     }
 }
 
+// Every number of a document passes its control's check before anything is applied: a value
+// that is not finite, does not fit a float or is no level refuses the whole document (the
+// previous preset stays); a unit control or a pedal end outside the control's range is clamped.
+TEST(PresetData, ValuesFromOutsideAreCheckedBeforeTheDocumentIsApplied) {
+    const auto withText = [](json document, const char* marker, const char* number) {
+        std::string text = document.dump();
+        const std::string quoted = std::string("\"") + marker + "\"";
+        text.replace(text.find(quoted), quoted.size(), number);
+        return text;
+    };
+    const auto pedalOnVolume = [](json& d, json toe) {
+        d["exp"]["exp2"] = json::array({{{"func", "param"}, {"nodeId", "amp"}, {"paramId", "volume"},
+                                         {"groupId", "G1"}, {"taper", "t50"}, {"valueType", "float"},
+                                         {"heel", 0.0}, {"toe", toe}}});
+    };
+    json spectralDelays = presetDocument();
+    json& g1 = spectralDelays["audioGraph"]["guitarNodes"]["G1"];
+    for (int k = 0; k < 578; ++k) {
+        g1.push_back({{"nodeId", "delay" + std::to_string(k)}, {"nodeType", "dspUnit"},
+                      {"VelmarId", "ACD_SpectralDelay"}, {"dspUnitParameters", json::object()}});
+    }
+    struct Refusal {
+        const char* what;
+        std::string text;
+    };
+    const auto spoilt = [](const std::function<void(json&)>& spoil) {
+        json document = presetDocument();
+        spoil(document);
+        return document.dump();
+    };
+    const Refusal refusals[] = {
+        {"a preset level of -5", spoilt([](json& d) { d["audioGraph"]["presetLevel"] = -5; })},
+        {"a preset level of 1e30", spoilt([](json& d) { d["audioGraph"]["presetLevel"] = 1e30; })},
+        {"a preset level of 2^64", spoilt([](json& d) { d["audioGraph"]["presetLevel"] = 18446744073709551616.0; })},
+        {"a volume written 1e999", withText([] {
+             json d = presetDocument();
+             d["audioGraph"]["guitarNodes"]["G1"][0]["dspUnitParameters"]["volume"] = "@volume@";
+             return d;
+         }(), "@volume@", "1e999")},
+        {"a volume beyond float", spoilt([](json& d) {
+             d["audioGraph"]["guitarNodes"]["G1"][0]["dspUnitParameters"]["volume"] = 1e39;
+         })},
+        {"a split crossover of 1e300", spoilt([](json& d) {
+             d["audioGraph"]["splitMix"]["splitPoints"] =
+                       json::array({{{"nodeId", "split1"}, {"parameters", {{"xoverFreq", 1e300}}}}});
+         })},
+        {"a pedal end of 1e300", spoilt([&](json& d) { pedalOnVolume(d, 1e300); })},
+        {"578 spectral delays", spectralDelays.dump()},
+    };
+    for (const Refusal& c : refusals) {
+        SCOPED_TRACE(c.what);
+        PresetDataArea area;
+        area.receive(presetData(otherDocument().dump()));
+        area.events.take();
+        area.receive(presetData(c.text));
+        EXPECT_EQ(area.signalNames(), kPresetSignals);
+        EXPECT_EQ(area.state(), kOtherState);
+    }
+
+    // Clamped: the document loads with the control at the end of its range.
+    struct Clamp {
+        const char* what;
+        std::function<void(json&)> spoil;
+        std::function<float(PresetDataArea&)> stored;
+        float expected;
+    };
+    const auto volume = [](PresetDataArea& a) {
+        return static_cast<Parameter<float>&>(a.parameter("G1", "amp", "volume")).get();
+    };
+    const Clamp clamps[] = {
+        {"a volume of -1e9",
+         [](json& d) { d["audioGraph"]["guitarNodes"]["G1"][0]["dspUnitParameters"]["volume"] = -1e9; }, volume,
+         0.0f},
+        {"a volume of 3.4e38",
+         [](json& d) { d["audioGraph"]["guitarNodes"]["G1"][0]["dspUnitParameters"]["volume"] = 3.4e38; }, volume,
+         1.0f},
+        {"a mix pan of -1e9",
+         [](json& d) {
+             d["audioGraph"]["splitMix"]["mixPoints"] =
+                       json::array({{{"nodeId", "mix1"}, {"parameters", {{"panA", -1e9}}}}});
+         },
+         [](PresetDataArea& a) { return static_cast<Parameter<float>&>(a.parameter("SplitMix", "mix1", "panA")).get(); },
+         0.0f},
+        {"a pedal toe of 2^64-1", [&](json& d) { pedalOnVolume(d, std::numeric_limits<std::uint64_t>::max()); },
+         [](PresetDataArea& a) {
+             const auto function = a.model.expPedalAssignments.getFunction(vlx::ExpPedalType::Exp2, 0);
+             const auto* param = function ? std::get_if<vlx::ExpParamFunction>(&*function) : nullptr;
+             const float* toe = param ? std::get_if<float>(&param->toe) : nullptr;
+             return toe ? *toe : -1.0f;
+         },
+         1.0f},
+    };
+    for (const Clamp& c : clamps) {
+        SCOPED_TRACE(c.what);
+        json document = presetDocument();
+        c.spoil(document);
+        PresetDataArea area;
+        area.receive(presetData(document.dump()));
+        ASSERT_TRUE(area.model.presetDataReceived);
+        EXPECT_EQ(c.stored(area), c.expected);
+    }
+}
+
 // A deeply nested value inside a node record reaches the host's node loading: past the limit
 // it is refused like malformed text (reported, nothing applied), at the limit it loads.
 TEST(PresetData, NestingPastTheLimitIsRefusedAndChangesNothing) {
@@ -652,6 +758,14 @@ TEST(PresetData, PresetLevelEchoOfThisClientIsDroppedOncePerPendingLevel) {
     EXPECT_EQ(area.events.take(), Lines{"presetLevelChanged(0.75)"});
     EXPECT_FLOAT_EQ(hostLevel(), 0.75f);
     EXPECT_EQ(area.handler.pendingPresetLevels().size(), 1u);
+
+    // A reported level that is no level is refused: nothing stored, nothing shown.
+    for (const float refused : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                -5.0f, 1e30f}) {
+        area.receive(levelEcho(refused, 2));
+        EXPECT_TRUE(area.events.take().empty()) << refused;
+        EXPECT_FLOAT_EQ(hostLevel(), 0.75f) << refused;
+    }
 }
 
 TEST(PresetData, AssignmentEvents) {

@@ -287,6 +287,50 @@ TEST_F(PresetParameters, ForeignChangeIsAppliedReportedAndEmptiesThePendingList)
     EXPECT_FALSE(reports[1].isLocal);
 }
 
+// A report's value passes its control's check before it is stored: one that is not finite is
+// refused (nothing stored, nothing shown), one outside the control's 0..1 is clamped and shown
+// at the end of the range.
+TEST_F(PresetParameters, ReportedValuesAreCheckedAgainstTheControlsRange) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        float reported;
+        bool refused;
+        float stored;
+    };
+    const Case cases[] = {
+        {"NaN", std::numeric_limits<float>::quiet_NaN(), true, 0.75f},
+        {"+inf", kInf, true, 0.75f},
+        {"-inf", -kInf, true, 0.75f},
+        {"+1e9", 1e9f, false, 1.0f},
+        {"-1e9", -1e9f, false, 0.0f},
+        {"3.4e38", 3.4e38f, false, 1.0f},
+        {"inside the range", 0.25f, false, 0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.host.loadPreset(presettest::amplifierAudioGraph("gtrMicMix"), model.tempoBpm);
+        reports.clear();
+        handler.handleParameterChanged(floatReport(kForeign, "volume", c.reported));
+        EXPECT_EQ(volume(), c.stored);
+        if (c.refused) {
+            EXPECT_TRUE(reports.empty());
+            continue;
+        }
+        ASSERT_EQ(reports.size(), 1u);
+        const auto& shown = std::get<vlx::KnobDisplayData>(reports[0].display);
+        EXPECT_EQ(shown.position, c.stored);
+        EXPECT_TRUE(std::isfinite(shown.position));
+    }
+    // A split or mix node's control is held to its range the same way.
+    reports.clear();
+    ParameterChanged pan = report(kForeign, "SplitMix", "mix1", "panA");
+    pan.set_floatval(std::numeric_limits<float>::quiet_NaN());
+    handler.handleParameterChanged(pan);
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(static_cast<Parameter<float>&>(parameter("SplitMix", "mix1", "panA")).get(), 0.5f);
+}
+
 TEST_F(PresetParameters, IgnoredParameterIdsAreNeverReported) {
     handler.changeParameter(GroupId::G1, "amp", "volume", knobAt(0.25f));
     reports.clear();

@@ -1,7 +1,9 @@
 #include "cloud/CloudClientFixture.h"
+#include "LogTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QSignalSpy>
 
@@ -219,6 +221,26 @@ TEST(CloudClientBackups, MalformedRepliesAreFailuresThatReplaceNothing) {
     }
     EXPECT_EQ(received.count(), 0);
     EXPECT_EQ(failed.count(), static_cast<int>(std::size(downloads)));
+}
+
+// A server that sends one byte now and then restarts the idle time-out with each: the request
+// still fails, at its overall deadline, as a timed-out one does.
+TEST(CloudClientBackups, ADripFeedingServerFailsTheRequestAtTheDeadline) {
+    CloudClientFixture f;
+    f.requestTimeoutMs = 200;
+    f.build(CloudClientFixture::signedInStore(), [](CloudSettings& s) { s.requestDeadlineMs = 600; });
+    QSignalSpy failed(f.client.get(), &CloudClient::restoreFailed);
+    LoopbackHttpServer::Reply drip{200, QByteArray(10'000, ' ')};
+    drip.dripIntervalMs = 50; // 500 s for the whole body, a byte well within every idle time-out
+    f.rest.enqueue(drip);
+    QElapsedTimer clock;
+    clock.start();
+    f.client->getBackup(1);
+    ASSERT_TRUE(f.waitForReplies(1));
+    EXPECT_GE(clock.elapsed(), 540); // a coarse timer may fire up to 5 % early
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_EQ(f.posted, std::vector<CloudMessageId>{CloudMessageId::RestoreFailed});
+    EXPECT_TRUE(logFileText().contains("passed its deadline of 600 ms and was aborted"));
 }
 
 // A server that takes the request and never answers: the request fails after the time-out.

@@ -11,7 +11,7 @@
 //     ASSERT_TRUE(server.waitForRequests(1));          // runs the event loop until one arrived
 //     server.requests()[0].header("Content-Type");
 // Replies can also be queued in order with enqueue(); the responder answers when the queue is
-// empty. A silent reply never answers. No real sleeps: waiting runs the event loop until the
+// empty. A silent reply never answers; a drip-fed one sends its body a byte at a time. No real sleeps: waiting runs the event loop until the
 // condition holds or a deadline.
 
 #include <QByteArray>
@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QCoreApplication>
@@ -51,6 +52,8 @@ public:
         QByteArray body;
         QByteArray contentType = "application/json";
         bool silent = false; // the request is taken and never answered; the connection stays open
+        // Above 0: the head at once, then the body one byte each interval (a drip-feeding server).
+        int dripIntervalMs = 0;
     };
     using Responder = std::function<Reply(const Request&)>;
 
@@ -133,8 +136,22 @@ private:
         QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " Scripted\r\n";
         out += "Content-Type: " + reply.contentType + "\r\n";
         out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
-        out += "Connection: close\r\n\r\n" + reply.body;
-        socket->write(out);
+        out += "Connection: close\r\n\r\n";
+        if (reply.dripIntervalMs > 0) {
+            socket->write(out);
+            auto* drip = new QTimer(socket);
+            connect(drip, &QTimer::timeout, socket, [socket, drip, body = reply.body, sent = 0]() mutable {
+                if (sent == body.size()) {
+                    drip->stop();
+                    socket->disconnectFromHost();
+                    return;
+                }
+                socket->write(body.mid(sent++, 1));
+            });
+            drip->start(reply.dripIntervalMs);
+            return;
+        }
+        socket->write(out + reply.body);
         socket->disconnectFromHost();
     }
 

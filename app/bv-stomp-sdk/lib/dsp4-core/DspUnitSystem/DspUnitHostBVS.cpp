@@ -592,23 +592,39 @@ void DspUnitHostBVS::loadPreset(const nlohmann::json& audioGraph, float bpm) {
         mixParameters.emplace_back(node->second.get(), parameters);
     }
 
+    // The document's shape and its cost are checked before a single unit is built: a document
+    // of hundreds of heavy units would otherwise build them all (seconds and gigabytes) only
+    // to be found over budget afterwards. A key that names no group of the path or a group that
+    // is not a list of records refuses the whole document: loading the rest would put nodes in
+    // the wrong place or lose some silently.
+    const nlohmann::json::object_t& guitarPath = audioGraph.at("guitarNodes").get_ref<const nlohmann::json::object_t&>();
+    const nlohmann::json::object_t& micPath = audioGraph.at("micNodes").get_ref<const nlohmann::json::object_t&>();
+    const auto checkPath = [](const nlohmann::json::object_t& path, const auto& ids) {
+        for (const auto& entry : path) {
+            if (!groupPosition(ids, entry.first)) {
+                VLX_THROW("Invalid preset group: %s is not a valid group", entry.first.c_str());
+            }
+            if (!entry.second.is_array()) {
+                VLX_THROW("Invalid preset group: %s is not a list of nodes", entry.first.c_str());
+            }
+        }
+    };
+    checkPath(guitarPath, guitarGroupIds);
+    checkPath(micPath, micGroupIds);
+    ProcessorUtilizationManager cost(budget->getTable());
+    if (!cost.checkAudioGraph(audioGraph)) {
+        VLX_THROW("Preset cpu usage is over budget: %.1f%% of %.1f%%", static_cast<double>(cost.getUsed()),
+                  static_cast<double>(cost.getBudget()));
+    }
+
     prepareSpareGroups();
     try {
-        // A key that names no group of the path, a group that is not a list of records, or a
-        // record whose id is taken in its group (by another record or by the group's own
-        // terminals) refuses the whole document: loading the rest would put nodes in the wrong
-        // place or lose some silently.
+        // A record whose id is taken in its group (by another record or by the group's own
+        // terminals) refuses the whole document, as the group reports it.
         const auto loadPath = [bpm](const nlohmann::json::object_t& path, const auto& ids,
                                     std::vector<std::unique_ptr<DspUnitHost>>& groups) {
             for (const auto& entry : path) {
-                const auto k = groupPosition(ids, entry.first);
-                if (!k) {
-                    VLX_THROW("Invalid preset group: %s is not a valid group", entry.first.c_str());
-                }
-                if (!entry.second.is_array()) {
-                    VLX_THROW("Invalid preset group: %s is not a list of nodes", entry.first.c_str());
-                }
-                DspUnitHost& group = *groups[*k];
+                DspUnitHost& group = *groups[*groupPosition(ids, entry.first)];
                 for (const auto& record : entry.second) {
                     if (isEmptyRecord(record)) {
                         continue;
@@ -620,12 +636,8 @@ void DspUnitHostBVS::loadPreset(const nlohmann::json& audioGraph, float bpm) {
                 }
             }
         };
-        loadPath(audioGraph.at("guitarNodes").get_ref<const nlohmann::json::object_t&>(), guitarGroupIds,
-                 spareGuitarGroups);
-        loadPath(audioGraph.at("micNodes").get_ref<const nlohmann::json::object_t&>(), micGroupIds, spareMicGroups);
-        if (!budget->checkAudioGraph(audioGraph)) {
-            VLX_LOG_ERROR("Preset cpu usage is over budget");
-        }
+        loadPath(guitarPath, guitarGroupIds, spareGuitarGroups);
+        loadPath(micPath, micGroupIds, spareMicGroups);
     } catch (...) {
         for (auto* spares : {&spareGuitarGroups, &spareMicGroups}) {
             for (auto& group : *spares) {
@@ -644,6 +656,7 @@ void DspUnitHostBVS::loadPreset(const nlohmann::json& audioGraph, float bpm) {
         micGroups[k].swap(spareMicGroups[k]);
         nodes[micGroupIds[k]] = micGroups[k].get();
     }
+    *budget = cost;
     presetLevel = level;
     presetLevelSmoother.setImmediate(level);
     templateId = newTemplateId;

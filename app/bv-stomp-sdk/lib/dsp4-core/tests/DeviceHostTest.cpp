@@ -463,9 +463,11 @@ TEST_F(DeviceHostFixture, AFailingLoadLeavesTheHostAsItWas) {
         EXPECT_STREQ(e.what(), "invalid unordered_map<K, T> key");
     }
     EXPECT_THROW(host.loadPreset(missingSpillover, 120.0f), json::out_of_range);
-    EXPECT_THROW(host.loadPreset(badNode, 120.0f), vlx::Exception);
-    EXPECT_THROW(host.loadPreset(badRecord, 120.0f), json::type_error);
-    EXPECT_THROW(host.loadPreset(noModelId, 120.0f), json::out_of_range); // the budget check's error
+    // The cost check reads every record's model id before any unit is built: a record without
+    // one is refused there.
+    EXPECT_THROW(host.loadPreset(badNode, 120.0f), json::out_of_range);
+    EXPECT_THROW(host.loadPreset(badRecord, 120.0f), json::out_of_range);
+    EXPECT_THROW(host.loadPreset(noModelId, 120.0f), json::out_of_range);
     EXPECT_THROW(host.loadPreset(wrongType, 120.0f), json::type_error);
 
     EXPECT_EQ(saved(), before);
@@ -473,6 +475,53 @@ TEST_F(DeviceHostFixture, AFailingLoadLeavesTheHostAsItWas) {
     EXPECT_EQ(host.getTemplateId(), "gtrParallel1");
     run(40);
     EXPECT_NEAR(out(0), 124.0f, 0.02f);
+}
+
+// The cost of a document is judged before any of its units is built; a refused one leaves the
+// previous preset and its total.
+TEST_F(DeviceHostFixture, ADocumentOverTheBudgetIsRefusedBeforeAnyUnitIsBuilt) {
+    const auto documentOf = [](const std::vector<std::string>& models) {
+        json graph = emptyPreset("gtrMicSeries");
+        json& g1 = graph["guitarNodes"]["G1"];
+        g1 = json::array();
+        for (std::size_t k = 0; k < models.size(); ++k) {
+            g1.push_back(record("n" + std::to_string(k), models[k]));
+        }
+        return graph;
+    };
+    // 36 + 36 + 4 x 1 = 76, which rounds to 76 and fits the budget of 76.5.
+    const std::vector<std::string> atTheBudget{"ACD_Heavy", "ACD_Heavy", "ACD_Marker",
+                                               "ACD_Marker", "ACD_Marker", "ACD_Marker"};
+    int built = unittest::unitsBuilt();
+    host.loadPreset(documentOf(atTheBudget), 120.0f);
+    EXPECT_EQ(unittest::unitsBuilt() - built, 6); // exactly the preset's units
+    ASSERT_EQ(host.getCpuUsage(), 76.0f);
+    const std::string before = saved();
+
+    std::vector<std::string> plusOneHeavy = atTheBudget;
+    plusOneHeavy.push_back("ACD_Heavy");
+    struct Case {
+        const char* what;
+        std::vector<std::string> models;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"the budget plus one heavy unit", plusOneHeavy, "Preset cpu usage is over budget: 112.0% of 76.5%"},
+        {"578 heavy units", std::vector<std::string>(578, "ACD_Heavy"), "Preset cpu usage is over budget"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        built = unittest::unitsBuilt();
+        try {
+            host.loadPreset(documentOf(c.models), 120.0f);
+            ADD_FAILURE() << "not refused";
+        } catch (const vlx::Exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(unittest::unitsBuilt(), built);
+        EXPECT_EQ(saved(), before);
+        EXPECT_EQ(host.getCpuUsage(), 76.0f);
+    }
 }
 
 TEST_F(DeviceHostFixture, SavingOrdersSplitAndMixEntriesAndResetsUnusedOnes) {

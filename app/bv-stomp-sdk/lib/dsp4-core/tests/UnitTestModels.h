@@ -116,7 +116,14 @@ public:
     MonoToStereoUnit(std::string name, int blockSize, float) : DspUnit(std::move(name), 1, 2, blockSize) {}
 };
 
+// Units the test database's factories have built; a test reads the difference around a call.
+inline int& unitsBuilt() {
+    static int count = 0;
+    return count;
+}
+
 template <typename Unit> IDspUnit* make(std::string name, int blockSize, float sampleRate) {
+    ++unitsBuilt();
     return new Unit(std::move(name), blockSize, sampleRate);
 }
 

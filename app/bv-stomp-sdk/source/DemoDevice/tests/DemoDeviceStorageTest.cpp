@@ -1,3 +1,6 @@
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -166,11 +169,61 @@ TEST(DemoDeviceStorage, ATransactionRollsBackUnlessCommitted) {
     EXPECT_EQ(favorites(storage), "2->2 4->3 6->4 7->5");
 }
 
+// A store SQLite finds damaged is set aside under a dated name with its bytes as they were, and
+// a fresh store with the seed takes its place; a sound store is kept as it is.
+TEST(DemoDeviceStorage, ADamagedStoreIsKeptAsideAndReplacedByAFreshOne) {
+    const auto readAll = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> damage; // on the file's bytes; nothing: sound
+    };
+    const Case cases[] = {
+        {"sound", nullptr},
+        {"first page damaged", [](std::string& b) { b.replace(0, 100, std::string(100, '\xA5')); }},
+        {"second page damaged", [](std::string& b) { b.replace(4096, 4096, std::string(4096, '\xA5')); }},
+        {"truncated", [](std::string& b) { b.resize(b.size() / 2 + 100); }},
+        {"no database at all", [](std::string& b) { b.assign(4096, 'x'); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.file("demo.sqlite");
+        {
+            DemoDeviceStorage storage(path);
+            ASSERT_TRUE(storage.execute(vlx::StoreCurrentPresetRequest(5, "Renamed", true, 2)));
+        }
+        std::string bytes = readAll(path);
+        ASSERT_GT(bytes.size(), 8192u);
+        if (c.damage) {
+            c.damage(bytes);
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        }
+
+        DemoDeviceStorage storage(path);
+        const auto current = storage.execute(vlx::CurrentPresetRequest());
+        ASSERT_TRUE(current && *current);
+        EXPECT_EQ(storage.execute(vlx::NumOfTableRowsRequest(vlx::DemoStorageTable::UserPresets)), 10);
+        if (!c.damage) {
+            EXPECT_FALSE(storage.damagedStoreKeptAs().has_value());
+            EXPECT_EQ((*current)->name, "Renamed");
+            continue;
+        }
+        EXPECT_EQ((*current)->name, "Guitar Mic Parallel"); // the seed's
+        EXPECT_EQ(favorites(storage), "1->1 2->2 4->3 6->4 7->5");
+        ASSERT_TRUE(storage.damagedStoreKeptAs().has_value());
+        const std::string kept = *storage.damagedStoreKeptAs();
+        EXPECT_EQ(kept.rfind(path + ".damaged-", 0), 0u) << kept;
+        EXPECT_EQ(kept.size(), path.size() + std::string(".damaged-YYYYMMDD-HHMMSS").size()) << kept;
+        EXPECT_EQ(readAll(kept), bytes);
+    }
+}
+
 TEST(DemoDeviceStorage, FailuresAreReported) {
     TempDir dir;
     EXPECT_THROW(DemoDeviceStorage(dir.file("no/such/folder/demo.sqlite")), vlx::Exception);
-    // A file that is no database.
-    EXPECT_THROW(DemoDeviceStorage(dir.write("junk.sqlite", std::string(4096, 'x'))), vlx::Exception);
 
     DemoDeviceStorage storage("");
     storage.closeDatabase();

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -129,6 +130,35 @@ TEST(DemoDevice, TheSdkIsDataSynchronisedWithinTheRoundsItsFramesNeed) {
     }
     EXPECT_TRUE(core.isDataSynced());
     EXPECT_LE(rounds, 20) << rounds;
+}
+
+// A device whose store is damaged starts on a fresh one, says where the old one was kept, and
+// the SDK synchronises with it as with any other.
+TEST(DemoDevice, ADamagedStoreIsReplacedAndTheDeviceStillConnects) {
+    TempDir dir;
+    const std::string path = dir.write("demo.sqlite", std::string(8192, '\xA5'));
+    std::vector<std::pair<std::string, std::string>> notices;
+    const vlx::SimulatedDeviceFactory factory = vlx::demoDeviceFactory(
+              path, [&](const std::string& store, const std::string& kept) { notices.emplace_back(store, kept); });
+    FakeHidApi hid;
+    FakeClock clock;
+    vlx::ConnectionManager manager{hid, vlx::HidDeviceIds{}, {}, clock};
+    std::atomic<bool> stop{false};
+    vlx::FrameQueue toDevice{15};
+    vlx::FrameQueue fromDevice{15};
+    const std::unique_ptr<vlx::ISimulatedDevice> built = factory(toDevice, fromDevice, &stop);
+    auto& device = static_cast<vlx::DemoDevice&>(*built);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].first, path);
+    EXPECT_EQ(notices[0].second.rfind(path + ".damaged-", 0), 0u);
+    EXPECT_EQ(device.storage().execute(vlx::NumOfTableRowsRequest(vlx::DemoStorageTable::UserPresets)), 10);
+
+    vlx::BrevikStomp core(manager, demotest::pipeEnd(toDevice, fromDevice), clock, vlx::BrevikStomp::Worker::Manual);
+    for (int rounds = 0; !core.isDataSynced() && rounds < 100; ++rounds) {
+        core.runOnce();
+        device.runOnce();
+    }
+    EXPECT_TRUE(core.isDataSynced());
 }
 
 TEST(DemoDevice, RunReturnsAtOnceWhenStoppedBeforehandWithoutTouchingThePipes) {

@@ -1,0 +1,63 @@
+#pragma once
+
+// The one check every number from outside (the device's reports, its preset documents) passes
+// before the current-preset model stores it.
+//
+// - A value that is not finite, or a floating value a float cannot hold, is refused: the model
+//   keeps what it had.
+// - A control value outside the range its model descriptor gives the control (both ends set,
+//   in either order) is clamped to that range, the rule the controls' own display conversion
+//   follows.
+// - A preset level is a linear gain: outside 0 to kMaxPresetLevel it is refused, like a value
+//   that is not finite.
+//
+// Free functions over the records they are given; they read the translator under its own lock
+// and may run on any thread.
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "dsp4-core/CddAcdTranslator/CddAcdData.h"
+#include "dsp4-core/CddAcdTranslator/DisplayData.h"
+
+class CddAcdTranslator;
+
+namespace vlx::outsidevalues {
+
+// +12 dB: far above any level the device's own presets use, and below anything that would
+// only be a fault.
+inline constexpr float kMaxPresetLevel = 4.0f;
+
+enum class Verdict { Kept, Clamped, Refused };
+
+const char* to_string(Verdict verdict);
+
+// The control's [low, high] when its descriptor gives both ends; nothing otherwise.
+std::optional<std::pair<float, float>> controlRange(const AcdParameter& control);
+
+// The descriptor record of one control of a model; nothing for an unknown model or control.
+std::optional<AcdParameter> describedControl(const CddAcdTranslator& translator, const std::string& velmarId,
+                                             const std::string& controlId);
+
+// Checks `value` against `control` (nothing: no range known) and clamps it in place.
+Verdict checkWireValue(const std::optional<AcdParameter>& control, WireValueVariant& value);
+
+// Whether a preset level may be stored.
+bool isPresetLevel(float level);
+
+// The part of checkPresetDocument that needs no control ranges, for a preset file before it is
+// handed to the device: the reason for a refusal, or nothing.
+std::optional<std::string> checkPresetNumbers(const nlohmann::json& preset);
+
+// Checks a whole current-preset document (already parsed) in place: every floating number must
+// be finite and fit a float, the preset level must be a level, and the unit control values and
+// the expression pedals' parameter ends outside their controls' ranges are clamped. Returns the
+// reason for a refusal, or nothing when the document may be applied; `clamped` counts the
+// values it clamped.
+std::optional<std::string> checkPresetDocument(nlohmann::json& preset, const CddAcdTranslator& translator,
+                                               int& clamped);
+
+} // namespace vlx::outsidevalues
