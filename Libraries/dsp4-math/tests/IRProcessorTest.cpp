@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "FloatWav.h"
+#include "TempDir.h"
 #include "dsp4-math/FFTConv2.h"
 #include "dsp4-math/Fft.h"
 #include "dsp4-math/IRProcessor.h"
@@ -49,55 +51,6 @@ std::vector<double> convolve(const std::vector<float>& x, const std::vector<floa
         }
     }
     return y;
-}
-
-// A private directory for the generated impulse-response files.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "varnock-ir-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
-void put32(std::ofstream& out, std::uint32_t v) {
-    const char bytes[] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char((v >> 24) & 0xFF)};
-    out.write(bytes, 4);
-}
-
-void put16(std::ofstream& out, std::uint16_t v) {
-    const char bytes[] = {char(v & 0xFF), char((v >> 8) & 0xFF)};
-    out.write(bytes, 2);
-}
-
-// Mono 32-bit float WAV at the given rate.
-std::string writeWav(const std::string& path, const std::vector<float>& samples, std::uint32_t rate = 44100) {
-    std::ofstream out(path, std::ios::binary);
-    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 4);
-    out.write("RIFF", 4);
-    put32(out, 36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    put32(out, 16);
-    put16(out, 3); // IEEE float
-    put16(out, 1);
-    put32(out, rate);
-    put32(out, rate * 4);
-    put16(out, 4);
-    put16(out, 32);
-    out.write("data", 4);
-    put32(out, dataBytes);
-    out.write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(dataBytes));
-    return path;
 }
 
 TEST(Fft, ForwardGivesTheOrderedRealSpectrumAndInverseUndoesItScaled) {
@@ -223,7 +176,7 @@ TEST(IRProcessor, PassesAudioThroughUntilAResponseIsLoaded) {
 }
 
 TEST(IRProcessor, LoadedFileConvolvesHeadSecondStageAndTail) {
-    TempFolder folder;
+    const TempDir folder;
     const struct {
         const char* name;
         int irLength;
@@ -240,7 +193,7 @@ TEST(IRProcessor, LoadedFileConvolvesHeadSecondStageAndTail) {
     };
     for (const auto& c : cases) {
         const auto file = decayingResponse(static_cast<std::size_t>(c.fileLength), 9);
-        const auto path = writeWav(folder.file(std::string(c.name) + ".wav"), file);
+        const auto path = writeFloatWav(folder.file(std::string(c.name) + ".wav"), file);
         IRRun run(c.irLength, c.partition, c.head);
         ASSERT_TRUE(run.ir().loadFile(path)) << c.name;
         run.setEnabled(true);
@@ -269,11 +222,11 @@ TEST(IRProcessor, LoadedFileConvolvesHeadSecondStageAndTail) {
 }
 
 TEST(IRProcessor, UnitImpulseResponseIsTransparent) {
-    TempFolder folder;
+    const TempDir folder;
     std::vector<float> unit(400, 0.0f);
     unit[0] = 1.0f;
     IRRun run(400, 32, 128);
-    ASSERT_TRUE(run.ir().loadFile(writeWav(folder.file("unit.wav"), unit)));
+    ASSERT_TRUE(run.ir().loadFile(writeFloatWav(folder.file("unit.wav"), unit)));
     run.setEnabled(true);
     const auto x = noise(2000, 12);
     const auto y = run.run(x, {128});
@@ -283,13 +236,13 @@ TEST(IRProcessor, UnitImpulseResponseIsTransparent) {
 }
 
 TEST(IRProcessor, FailedLoadPassesThroughAndClearGivesSilence) {
-    TempFolder folder;
+    const TempDir folder;
     IRRun run(200, 16, 64);
     const auto response = decayingResponse(200, 5);
-    ASSERT_TRUE(run.ir().loadFile(writeWav(folder.file("good.wav"), response)));
+    ASSERT_TRUE(run.ir().loadFile(writeFloatWav(folder.file("good.wav"), response)));
 
     EXPECT_FALSE(run.ir().loadFile(folder.file("missing.wav")));
-    EXPECT_FALSE(run.ir().loadFile(writeWav(folder.file("other-rate.wav"), response, 48000)));
+    EXPECT_FALSE(run.ir().loadFile(writeFloatWav(folder.file("other-rate.wav"), response, 48000)));
     run.setEnabled(false);
     const auto x = noise(256, 6);
     EXPECT_EQ(run.run(x, {64}), x);
@@ -302,11 +255,11 @@ TEST(IRProcessor, FailedLoadPassesThroughAndClearGivesSilence) {
 }
 
 TEST(IRProcessor, LongCallsHandEveryBlockToTheWorkerAndReportAnOverrun) {
-    TempFolder folder;
+    const TempDir folder;
     // Length within two head blocks: no tail, so nothing depends on the worker's timing.
     IRProcessor ir(64, kRate, 120, 0, 16, 64, 1, "");
     const auto h = decayingResponse(120, 8);
-    ASSERT_TRUE(ir.loadFile(writeWav(folder.file("short.wav"), h)));
+    ASSERT_TRUE(ir.loadFile(writeFloatWav(folder.file("short.wav"), h)));
     const auto x = noise(64 * 5 + 9, 3);
     std::vector<float> y(x.size());
     ir.process(x.data(), y.data(), static_cast<int>(x.size()));
@@ -321,9 +274,9 @@ TEST(IRProcessor, LongCallsHandEveryBlockToTheWorkerAndReportAnOverrun) {
 }
 
 TEST(IRProcessor, UnusableSizesFallBackToSafeOnes) {
-    TempFolder folder;
+    const TempDir folder;
     const auto h = decayingResponse(150, 4);
-    const auto path = writeWav(folder.file("ir.wav"), h);
+    const auto path = writeFloatWav(folder.file("ir.wav"), h);
     // A partition that does not divide the head: the head length is used as the partition.
     IRRun run(150, 24, 64);
     ASSERT_TRUE(run.ir().loadFile(path));
@@ -350,11 +303,11 @@ TEST(IRProcessor, AudioLoaderAndWorkerThreadsRunTogether) {
     // The audio thread (this one) processes blocks while a control thread reloads and clears
     // and a worker thread runs the tail. The audio thread spins until the worker has finished
     // before it starts a block that ends on a hand-over, standing in for real-time pacing.
-    TempFolder folder;
+    const TempDir folder;
     const auto a = decayingResponse(900, 21);
     const auto b = decayingResponse(400, 22);
-    const std::string pathA = writeWav(folder.file("a.wav"), a);
-    const std::string pathB = writeWav(folder.file("b.wav"), b);
+    const std::string pathA = writeFloatWav(folder.file("a.wav"), a);
+    const std::string pathB = writeFloatWav(folder.file("b.wav"), b);
     float bound = 1.0f;
     for (const auto* h : {&a, &b}) {
         float sum = 0.0f;

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "FloatWav.h"
+#include "TempDir.h"
 #include "reverb/BVReverbConvolver/BVReverbConvolver.h"
 
 namespace {
@@ -189,64 +191,16 @@ TEST(BVReverbConvolver, DisabledTheEnginePassesItsInputThrough) {
     EXPECT_TRUE(engine.loadImpulseResponse("placeholder20", nullptr, 0));
 }
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "varnock-rvb-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    // The folder with a trailing separator, as the engine joins it with the file names.
-    std::string folder() const { return path_.string() + "/"; }
-
-private:
-    std::filesystem::path path_;
-};
-
-void put32(std::ofstream& out, std::uint32_t v) {
-    const char bytes[] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char((v >> 24) & 0xFF)};
-    out.write(bytes, 4);
-}
-
-void put16(std::ofstream& out, std::uint16_t v) {
-    const char bytes[] = {char(v & 0xFF), char((v >> 8) & 0xFF)};
-    out.write(bytes, 2);
-}
-
-// A 32-bit float WAV of interleaved samples.
-void writeWav(const std::string& path, const std::vector<float>& samples, std::uint32_t rate = 44100,
-              std::uint16_t channels = 1) {
-    std::ofstream out(path, std::ios::binary);
-    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 4);
-    out.write("RIFF", 4);
-    put32(out, 36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    put32(out, 16);
-    put16(out, 3); // IEEE float
-    put16(out, channels);
-    put32(out, rate);
-    put32(out, rate * 4u * channels);
-    put16(out, static_cast<std::uint16_t>(4 * channels));
-    put16(out, 32);
-    out.write("data", 4);
-    put32(out, dataBytes);
-    out.write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(dataBytes));
-}
-
 // The constructor reads each row's file from the folder: a three-tap file turns an impulse into
 // 1, 0.5, 0.25, 0 ... across blocks of 2 (every row naming that file has it); a file the reader
 // refuses (another rate, two channels) or a missing one leaves its row empty, silent once selected.
 TEST(BVReverbConvolver, TheConstructorLoadsEachRowFromItsFile) {
-    TempFolder folder;
-    writeWav(folder.folder() + "cathedral_render_tmp.wav", {1.0f, 0.5f, 0.25f});
-    writeWav(folder.folder() + "warm_plate_tmp.wav", {1.0f, 0.5f, 0.25f}, 48000);
-    writeWav(folder.folder() + "rich_plate_2_tmp.wav", {1.0f, 0.5f, 0.25f, 0.125f}, 44100, 2);
-    BVReverbConvolver engine(64, kRate, 0, "files", kDriven, folder.folder());
+    const TempDir folder;
+    writeFloatWav(folder.file("cathedral_render_tmp.wav"), {1.0f, 0.5f, 0.25f});
+    writeFloatWav(folder.file("warm_plate_tmp.wav"), {1.0f, 0.5f, 0.25f}, 48000);
+    writeFloatWav(folder.file("rich_plate_2_tmp.wav"), {1.0f, 0.5f, 0.25f, 0.125f}, 44100, 2);
+    // The folder with a trailing separator, as the engine joins it with the file names.
+    BVReverbConvolver engine(64, kRate, 0, "files", kDriven, folder.file(""));
     struct Case {
         const char* name;
         std::vector<float> response;
