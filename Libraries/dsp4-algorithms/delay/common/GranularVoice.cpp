@@ -460,14 +460,7 @@ float GranularVoice::processLooper(float x) {
     if (loopCount_ < numLoops_) {
         if (static_cast<float>(recordedCount_) >= len) {
             r = playGrain();
-            bool end = false;
-            if (reverse_) {
-                --grainPos_;
-                end = len / currentRate_ - len / speedFactor_ >= static_cast<float>(grainPos_);
-            } else {
-                ++grainPos_;
-                end = static_cast<float>(grainPos_) >= len / speedFactor_;
-            }
+            const bool end = advanceGrain(len);
             if (end) {
                 endLooperGrain(len);
             }
@@ -476,6 +469,16 @@ float GranularVoice::processLooper(float x) {
         startRecording(len);
     }
     return r * wet + dry * x;
+}
+
+// Moves the grain one sample on (back when reversed); true when it has reached the end of its pass.
+bool GranularVoice::advanceGrain(float len) {
+    if (reverse_) {
+        --grainPos_;
+        return len / currentRate_ - len / speedFactor_ >= static_cast<float>(grainPos_);
+    }
+    ++grainPos_;
+    return static_cast<float>(grainPos_) >= len / speedFactor_;
 }
 
 float GranularVoice::processTriggered(float x) {
@@ -509,14 +512,7 @@ float GranularVoice::processTriggered(float x) {
                 loopCutPending_ = true;
             }
             r = playGrain();
-            bool end = false;
-            if (reverse_) {
-                --grainPos_;
-                end = len / currentRate_ - len / speedFactor_ >= static_cast<float>(grainPos_);
-            } else {
-                ++grainPos_;
-                end = static_cast<float>(grainPos_) >= len / speedFactor_;
-            }
+            const bool end = advanceGrain(len);
             if (end) {
                 endLooperGrain(len);
                 if (loopCutPending_) {

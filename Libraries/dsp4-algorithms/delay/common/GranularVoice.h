@@ -133,6 +133,7 @@ private:
     float forwardSample() const;
     float backwardSample() const;
     float playGrain();
+    bool advanceGrain(float len);
     void endLooperGrain(float length);
     // Both processes' new cycle: the loop count and the recording start again, and the first grain
     // starts at its end (reversed) or its start.
