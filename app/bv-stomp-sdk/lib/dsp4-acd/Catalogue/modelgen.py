@@ -4,6 +4,7 @@
     modelgen.py units   --out DIR [--catalogue ROOT] [--list]
     modelgen.py facades --out DIR [--catalogue ROOT] [--list] [--classes-only]
     modelgen.py twins   --out DIR [--catalogue ROOT] [--list]
+    modelgen.py index   --out FILE [--catalogue ROOT] [--check]
 
 `units` writes, per family file <folder>/<name>.json, the unit classes with their model tables
 and registrations (dsp4-acd/Catalogue/<folder>/<name>.h and .cpp), and the index of the families
@@ -27,6 +28,10 @@ copied beside them.
 (twins/<algoCategory>/<algoRootFolder>/<Class>.h, in the namespace `twin`) and every family's units
 built over those twins, with an index by model id (dsp4-acd/Catalogue/twins/).
 
+`index` writes the unit index (unitindex.py): one row per unit with its family file, algorithm
+class header, test, block hook and the tables the class reads. With --check it writes nothing and
+exits 1 when FILE differs from what it would write.
+
 --list prints the files that would be written, one a line, and writes nothing. A file is only
 rewritten when its text changes, so the build recompiles only what changed.
 """
@@ -38,6 +43,7 @@ import re
 import sys
 
 import catalogue
+import unitindex
 
 HERE = pathlib.Path(__file__).resolve().parent
 
@@ -1448,19 +1454,34 @@ def with_derived_layouts(units):
     return out
 
 
+def write_index(path, units, records, check):
+    text = unitindex.index_text(units, records, ALGORITHM_SOURCES, HAND_WRITTEN_PARTS, block_hook_path)
+    if check:
+        if not path.is_file() or path.read_text(encoding="utf-8") != text:
+            print(f"modelgen.py: {path} is not the current unit index: run modelgen.py index --out {path}",
+                  file=sys.stderr)
+            return 1
+        return 0
+    write_if_changed(path, text)
+    return 0
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("what", choices=("units", "facades", "twins"))
+    parser.add_argument("what", choices=("units", "facades", "twins", "index"))
     parser.add_argument("--out", required=True)
     parser.add_argument("--catalogue", default=str(HERE))
     parser.add_argument("--list", action="store_true")
     parser.add_argument("--classes-only", action="store_true",
                         help="facades: the stand-in classes alone (a test catalogue beside the built one)")
+    parser.add_argument("--check", action="store_true", help="index: compare with FILE, write nothing")
     options = parser.parse_args(argv[1:])
     try:
         units = with_derived_layouts(catalogue.load(options.catalogue))
         records = algorithms([u for u in units if u["id"] not in DEFINED_ELSEWHERE])
         check_placement(records)
+        if options.what == "index":
+            return write_index(pathlib.Path(options.out), units, records, options.check)
         if options.what == "units":
             check_block_hooks(units)
             outputs = unit_outputs(units, records)
