@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tables/TableAliases.h"
+#include "TableAliases.h"
 #include "tables/tests/ListedTables.h"
 
 namespace {

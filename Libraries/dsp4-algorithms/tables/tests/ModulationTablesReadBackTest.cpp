@@ -13,7 +13,7 @@
 #include "dsp4-math/BiQuadDesign.h"
 #include "tables/DelayReverbTables.h"
 #include "tables/MathConstants.h"
-#include "tables/TableAliases.h"
+#include "TableAliases.h"
 #include "tables/tests/ListedTables.h"
 
 namespace {

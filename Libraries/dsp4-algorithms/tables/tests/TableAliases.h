@@ -11,8 +11,9 @@
 #include "tables/BVDorrickTVTables.h"
 #include "tables/BVWrennet57Tables.h"
 
-// The second names of the tables: the names the tables were first written down under. Each is a reference
-// to the one stored table, so a value cannot differ between its names; new code uses the k-names.
+// The second names of the tables, for the tests that read them back: the names the tables were first
+// written down under. Each is a reference to the one stored table, so a value cannot differ between
+// its names; code uses the k-names.
 namespace tables {
 
 // The JTM45 volume network.
