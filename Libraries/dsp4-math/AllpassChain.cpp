@@ -3,10 +3,9 @@
 #include <algorithm>
 
 AllpassChain::AllpassChain(int count, int kind, float mix, float feedback, int blockSize, float sampleRate)
-    : stageCount_(std::max(count, 0)), activeStages_(stageCount_), blockSize_(blockSize), sampleRate_(sampleRate),
-      halfSampleRate_(0.5f * sampleRate), feedback_(sampleRate / static_cast<float>(blockSize)),
-      mix_(sampleRate / static_cast<float>(blockSize)), kind_(kind),
-      process_(kind == kBiquad ? &AllpassChain::processBiquad : &AllpassChain::processFirstOrder) {
+    : stageCount_(std::max(count, 0)), activeStages_(stageCount_), blockSize_(blockSize),
+      feedback_(sampleRate / static_cast<float>(blockSize)), mix_(sampleRate / static_cast<float>(blockSize)),
+      kind_(kind), process_(kind == kBiquad ? &AllpassChain::processBiquad : &AllpassChain::processFirstOrder) {
     feedback_.setImmediate(feedback);
     mix_.setImmediate(mix);
 }

@@ -53,8 +53,6 @@ private:
     std::vector<std::unique_ptr<FirstOrderAllpass>> firstOrder_;
     std::vector<std::unique_ptr<BqAllpass>> biquads_;
     int blockSize_;
-    float sampleRate_;
-    float halfSampleRate_;
     float feedbackState_ = 0.0f;
     SmoothedValue feedback_;
     SmoothedValue mix_;

@@ -5,13 +5,8 @@
 #include "dsp4-math/BiQuadDesign.h"
 
 BqAllpass::BqAllpass(float freqHz, float q, float sampleRate)
-    : freqHz_(freqHz),
-      q_(q),
-      sampleRate_(sampleRate),
-      period_(1.0f / sampleRate),
-      piPeriod_(bqdesign::kPiF * period_),
-      twoOverPeriod_(2.0f / period_),
-      halfPeriod_(period_ / 2.0f) {
+    : freqHz_(freqHz), q_(q), period_(1.0f / sampleRate), piPeriod_(bqdesign::kPiF * period_),
+      twoOverPeriod_(2.0f / period_), halfPeriod_(period_ / 2.0f) {
     design();
 }
 

@@ -20,7 +20,6 @@ private:
 
     float freqHz_;
     float q_;
-    float sampleRate_;
     float period_;           // T = 1/sampleRate
     float piPeriod_;         // π·T
     float twoOverPeriod_;    // 2/T, bilinear transform

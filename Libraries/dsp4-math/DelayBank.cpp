@@ -27,10 +27,9 @@ DelayBankVoice::DelayBankVoice(float sampleRate, float baseDelaySec, float maxDe
       delaySmoother(baseDelaySamples, TimeConstantSec{kVoiceSmoothingSec}, sampleRate),
       glide(sampleRate, kGlideCentreHz, kGlideWidthHz, seed1, seed2, seed3), delaySamples(baseDelaySamples) {}
 
-DelayBank::DelayBank(int blockSize, float sampleRate, const std::vector<float>& baseDelaysSec, float depthFactor,
+DelayBank::DelayBank(int /*blockSize*/, float sampleRate, const std::vector<float>& baseDelaysSec, float depthFactor,
                      const std::vector<std::uint32_t>& seeds)
-    : blockSize_(blockSize), sampleRate_(sampleRate), baseDelaysSec_(baseDelaysSec), depthFactor_(depthFactor),
-      seeds_(seeds), smoother_(TimeConstantSec{kBankSmoothingSec}, sampleRate) {
+    : baseDelaysSec_(baseDelaysSec), seeds_(seeds), smoother_(TimeConstantSec{kBankSmoothingSec}, sampleRate) {
     voices_.reserve(baseDelaysSec_.size());
     for (std::size_t i = 0; i < baseDelaysSec_.size(); ++i) {
         if (!(baseDelaysSec_[i] > 0.0f)) {

@@ -56,10 +56,7 @@ public:
     float getLastScale() const { return lastScale_; }
 
 private:
-    int blockSize_;
-    float sampleRate_;
     std::vector<float> baseDelaysSec_;
-    float depthFactor_;
     std::vector<std::uint32_t> seeds_;
     SmoothedValue smoother_; // 10 ms
     std::vector<DelayBankVoice> voices_;

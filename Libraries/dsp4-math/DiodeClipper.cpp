@@ -23,8 +23,7 @@ float floatOf(std::uint32_t bits) {
 DiodeClipper::DiodeClipper(float resistanceOhm, float capacitanceF, float saturationCurrentA, float ideality,
                            float sampleRate, float thermalVoltage)
     : sampleRate_(sampleRate), r_(resistanceOhm), c_(capacitanceF), is_(saturationCurrentA), n_(ideality),
-      vt_(thermalVoltage), nVt_(ideality * thermalVoltage), twoFs_(2.0f * sampleRate), minusTwoFs_(-2.0f * sampleRate),
-      stateWeight_(1.0f), minusFourFs_(-4.0f * sampleRate) {
+      vt_(thermalVoltage), nVt_(ideality * thermalVoltage), stateWeight_(1.0f), minusFourFs_(-4.0f * sampleRate) {
     const double rc = static_cast<double>(r_) * c_;
     const double denominator = 2.0 * sampleRate_ * rc + 1.0;
     const double nVt = static_cast<double>(n_) * vt_;

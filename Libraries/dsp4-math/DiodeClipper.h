@@ -37,8 +37,6 @@ private:
     float n_;
     float vt_;
     float nVt_;
-    float twoFs_;
-    float minusTwoFs_;
     float stateWeight_;
     float k1_; // 1/(R·C)
     float k2_; // R·C/(2fs·R·C + 1)

@@ -83,10 +83,9 @@ void IRProcessor::DirectFir::process(const float* in, float* out, int count) {
     }
 }
 
-IRProcessor::IRProcessor(int blockSize, float sampleRate, int irLength, int fourthSize, int partitionSize,
+IRProcessor::IRProcessor(int /*blockSize*/, float sampleRate, int irLength, int /*fourthSize*/, int partitionSize,
                          int headLength, int id, std::string path)
-    : blockSize_(blockSize), sampleRate_(sampleRate), irLength_(std::max(irLength, 1)), fourthSize_(fourthSize),
-      partitionSize_(partitionSize), headLength_(std::max(headLength, 1)),
+    : irLength_(std::max(irLength, 1)), partitionSize_(partitionSize), headLength_(std::max(headLength, 1)),
       head_(std::min(headLength_, irLength_), std::clamp(partitionSize, 1, headLength_)), id_(id),
       path_(std::move(path)), reader_(sampleRate) {
     if (!validSizes(irLength, partitionSize, headLength)) {

@@ -88,10 +88,7 @@ private:
     void rebuild();
     void waitUntilIdle();
 
-    std::int64_t blockSize_;
-    float sampleRate_;
     int irLength_;
-    int fourthSize_;
     int partitionSize_;
     int headLength_;
     int headTaps_;

@@ -7,10 +7,7 @@ constexpr float kPi = 3.1415927f;
 }
 
 OnePoleHpf::OnePoleHpf(float cutoffHz, float sampleRate, int blockSize)
-    : sampleRate_(sampleRate),
-      twoPiOverFs_(kPi / (0.5f * sampleRate)),
-      blockSize_(blockSize),
-      a_(std::exp(-twoPiOverFs_ * cutoffHz)) {}
+    : twoPiOverFs_(kPi / (0.5f * sampleRate)), blockSize_(blockSize), a_(std::exp(-twoPiOverFs_ * cutoffHz)) {}
 
 void OnePoleHpf::processBlock(const float* in, float* out) {
     for (int n = 0; n < blockSize_; ++n) {

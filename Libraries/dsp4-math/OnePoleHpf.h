@@ -22,7 +22,6 @@ public:
     void reset();
 
 private:
-    float sampleRate_;
     float twoPiOverFs_;
     int blockSize_;
     float a_;

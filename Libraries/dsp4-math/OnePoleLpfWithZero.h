@@ -7,7 +7,7 @@
 class OnePoleLpfWithZero {
 public:
     OnePoleLpfWithZero(float cutoffHz, float sampleRate, int blockSize)
-        : sampleRate_(sampleRate), w_(3.1415927f / (0.5f * sampleRate)), blockSize_(blockSize) {
+        : w_(3.1415927f / (0.5f * sampleRate)), blockSize_(blockSize) {
         setFreq(cutoffHz);
     }
 
@@ -34,7 +34,6 @@ public:
     }
 
 private:
-    float sampleRate_;
     float w_; // π/(fs/2): radians per sample per Hz
     int blockSize_;
     float p_ = 0.0f;

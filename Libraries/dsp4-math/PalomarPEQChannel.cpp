@@ -30,17 +30,12 @@ void apply(SmoothedValue& smoother, float value, bool immediate) {
 
 PalomarPEQChannel::PalomarPEQChannel(int blockSize, float sampleRate, const Band& bass, const Band& mid,
                                      const Band& treble, float midFreqMin, float midFreqMax)
-    : blockSize_(blockSize),
-      bass_(bass.gainDb, bass.freqHz, bass.q, sampleRate),
-      mid_(mid.gainDb, mid.freqHz, mid.q, sampleRate),
-      treble_(treble.gainDb, treble.freqHz, treble.q, sampleRate),
-      bassGain_(kSmoothing, sampleRate),
+    : bass_(bass.gainDb, bass.freqHz, bass.q, sampleRate), mid_(mid.gainDb, mid.freqHz, mid.q, sampleRate),
+      treble_(treble.gainDb, treble.freqHz, treble.q, sampleRate), bassGain_(kSmoothing, sampleRate),
       midGain_(kSmoothing, sampleRate / static_cast<float>(blockSize)),
       trebleGain_(kSmoothing, sampleRate / static_cast<float>(blockSize)),
       midFreq_(kSmoothing, sampleRate / static_cast<float>(blockSize)),
-      midQ_(kSmoothing, sampleRate / static_cast<float>(blockSize)),
-      midFreqMin_(midFreqMin),
-      midFreqMax_(midFreqMax) {
+      midQ_(kSmoothing, sampleRate / static_cast<float>(blockSize)), midFreqMin_(midFreqMin), midFreqMax_(midFreqMax) {
     bassGain_.setTarget(1.0f);
     midGain_.setTarget(1.0f);
     trebleGain_.setTarget(1.0f);

@@ -35,7 +35,6 @@ public:
     void reset();
 
 private:
-    int blockSize_;
     BqPeak bass_;
     BqPeak mid_;
     BqPeak treble_;

@@ -40,7 +40,6 @@ public:
 private:
     float readTap(float delay) const;
 
-    float sampleRate;
     std::int32_t length;
     std::vector<float> buffer;
     std::int32_t writeIndex = 0;

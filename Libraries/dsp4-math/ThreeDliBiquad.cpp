@@ -1,10 +1,7 @@
 #include "dsp4-math/ThreeDliBiquad.h"
 
 ThreeDliBiquad::ThreeDliBiquad(const float* table, int blockSize, float sampleRate)
-    : table_(table),
-      blockSize_(blockSize),
-      sampleRate_(sampleRate),
-      stack_(-60.0f, -60.0f, -60.0f, 100.0f, 500.0f, sampleRate) {
+    : table_(table), blockSize_(blockSize), stack_(-60.0f, -60.0f, -60.0f, 100.0f, 500.0f, sampleRate) {
     interpolate(false);
 }
 

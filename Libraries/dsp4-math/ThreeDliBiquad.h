@@ -29,7 +29,6 @@ private:
 
     const float* table_;
     int blockSize_;
-    float sampleRate_;
     float control1_ = 0.5f;
     float control2_ = 0.5f;
     float control3_ = 0.5f;

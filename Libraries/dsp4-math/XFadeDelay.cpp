@@ -15,11 +15,12 @@ constexpr float kFadeSec = 0.01f;
 
 } // namespace
 
-XFadeDelay::XFadeDelay(int blockSize, float sampleRate, int maxDelaySamples, float crossfadeSec, float smoothingSec,
+XFadeDelay::XFadeDelay(int /*blockSize*/, float sampleRate, int maxDelaySamples, float crossfadeSec, float smoothingSec,
                        float maxDepthSec, float minRateHz, float maxRateHz)
-    : blockSize_(blockSize), sampleRate_(sampleRate), maxDelay_(static_cast<float>(std::max(maxDelaySamples, 1))),
-      line_(static_cast<std::size_t>(std::max(maxDelaySamples, 1)), FractionalDelay::kLinear),
-      // A cross-fade shorter than one sample would divide by zero: it lasts at least one sample.
+    : maxDelay_(static_cast<float>(std::max(maxDelaySamples, 1))),
+      line_(static_cast<std::size_t>(std::max(maxDelaySamples, 1)),
+            FractionalDelay::kLinear), // A cross-fade shorter than one sample would divide by zero: it lasts at least
+                                       // one sample.
       crossfadeIncrement_(1.0f / std::max(std::floor(sampleRate * crossfadeSec), 1.0f)),
       crossfadeLength_(static_cast<int>(std::max(std::floor(sampleRate * crossfadeSec), 1.0f))),
       ring_(static_cast<std::size_t>(std::max(maxDelaySamples, 1)), 0.0f),
@@ -28,9 +29,8 @@ XFadeDelay::XFadeDelay(int blockSize, float sampleRate, int maxDelaySamples, flo
       triangle_(kInitialLfoRateHz, 0.0f, sampleRate, 1.0f, 0.0f),
       square_(kInitialLfoRateHz, 0.0f, sampleRate, 1.0f, 0.0f), squareSmoother_(kSquareSmoothingHz, sampleRate),
       random_(sampleRate, kRandomCentreHz, kRandomWidthHz, 123456789u, 362436069u, 521288629u), minRate_(minRateHz),
-      maxRate_(maxRateHz), maxDepthSec_(maxDepthSec), maxDepthSamples_(maxDepthSec * sampleRate),
-      rate_(kInitialLfoRateHz), fadeLength_(std::max(static_cast<int>(kFadeSec * sampleRate), 1)),
-      fadeStep_(1.0f / (kFadeSec * sampleRate)) {}
+      maxRate_(maxRateHz), maxDepthSamples_(maxDepthSec * sampleRate), rate_(kInitialLfoRateHz),
+      fadeLength_(std::max(static_cast<int>(kFadeSec * sampleRate), 1)), fadeStep_(1.0f / (kFadeSec * sampleRate)) {}
 
 void XFadeDelay::setDelay(float samples, bool immediate) {
     const float d = samples > 0.0f ? samples : 1.0f;

@@ -61,8 +61,6 @@ private:
     void applyModRate(float hz);
     int wrapRing(long long index) const;
 
-    int blockSize_;
-    float sampleRate_;
     float maxDelay_;
     FractionalDelay line_;
 
@@ -93,7 +91,6 @@ private:
     RandomGlide random_;
     float minRate_;
     float maxRate_;
-    float maxDepthSec_;
     float maxDepthSamples_;
     float depth_ = 0.0f; // samples
     float rate_;

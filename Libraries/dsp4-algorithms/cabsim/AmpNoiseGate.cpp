@@ -14,7 +14,7 @@ constexpr int kCustomPreset = 5;
 
 } // namespace
 
-AmpNoiseGate::AmpNoiseGate(float sampleRate) : sampleRate(sampleRate), gate(sampleRate) {}
+AmpNoiseGate::AmpNoiseGate(float sampleRate) : gate(sampleRate) {}
 
 AmpNoiseGate::AmpNoiseGate(int /*blockSize*/, float sampleRate) : AmpNoiseGate(sampleRate) {}
 

@@ -27,7 +27,6 @@ public:
     }
 
 private:
-    float sampleRate;
     int presetIndex = 0;
     NoiseGateCore gate;
 };

@@ -88,10 +88,10 @@ void BV59DorrickOutputEq::process(const float* source, float* destination) {
 }
 
 BV59Dorrick::BV59Dorrick(int blockSize, float sampleRate)
-    : sampleRate_(sampleRate), blockSize_(validBlock(blockSize)), preamp_(blockSize_, sampleRate),
-      powerAmp_(blockSize_, sampleRate), outputEq_(blockSize_, sampleRate),
-      powerSupply_(0.03f, 0.04f, 11.8f, 2.3f, sampleRate, 1.0f), work_(static_cast<std::size_t>(blockSize_), 0.0f),
-      input_(static_cast<std::size_t>(blockSize_), 0.0f), preampTrim_(std::pow(10.0f, -0.59f)) {}
+    : blockSize_(validBlock(blockSize)), preamp_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate),
+      outputEq_(blockSize_, sampleRate), powerSupply_(0.03f, 0.04f, 11.8f, 2.3f, sampleRate, 1.0f),
+      work_(static_cast<std::size_t>(blockSize_), 0.0f), input_(static_cast<std::size_t>(blockSize_), 0.0f),
+      preampTrim_(std::pow(10.0f, -0.59f)) {}
 
 void BV59Dorrick::setPreampTrim(float dB) {
     if (std::isfinite(dB)) {

@@ -99,7 +99,6 @@ public:
     static constexpr float kOutputGain = 0.01740558f;
 
 private:
-    float sampleRate_;
     int blockSize_;
     BV59DorrickPreamp preamp_;
     BV59DorrickPowerAmp powerAmp_;

@@ -12,11 +12,11 @@ constexpr float kEqGain = 0.97723722f; // 10^-0.01, -0.2 dB
 } // namespace
 
 BVCust59DorrickOutputEq::BVCust59DorrickOutputEq(int blockSize, float sampleRate)
-    : sampleRate_(sampleRate), blockSize_(ampstage::validBlock(blockSize)), gain_(kEqGain),
-      lowShelf_(-1.5, 29.0, 1.0, sampleRate), peak122_(6.0, 122.0, 2.8, sampleRate),
-      peak164_(1.0, 164.0, 35.0, sampleRate), peak190_(1.0, 190.0, 12.0, sampleRate),
-      peak630_(0.9, 630.0, 12.0, sampleRate), peak2500_(2.4, 2500.0, 0.5, sampleRate),
-      peak16500_(11.5, 16500.0, 0.25, sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+    : blockSize_(ampstage::validBlock(blockSize)), gain_(kEqGain), lowShelf_(-1.5, 29.0, 1.0, sampleRate),
+      peak122_(6.0, 122.0, 2.8, sampleRate), peak164_(1.0, 164.0, 35.0, sampleRate),
+      peak190_(1.0, 190.0, 12.0, sampleRate), peak630_(0.9, 630.0, 12.0, sampleRate),
+      peak2500_(2.4, 2500.0, 0.5, sampleRate), peak16500_(11.5, 16500.0, 0.25, sampleRate),
+      work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
 void BVCust59DorrickOutputEq::process(const float* source, float* destination, int count) {
     const int n = std::min(std::max(count, 0), blockSize_);
@@ -31,10 +31,9 @@ void BVCust59DorrickOutputEq::process(const float* source, float* destination, i
 }
 
 BVCust59Dorrick::BVCust59Dorrick(int blockSize, float sampleRate)
-    : sampleRate_(sampleRate), blockSize_(ampstage::validBlock(blockSize)), preamp_(blockSize_, sampleRate),
-      powerAmp_(blockSize_, sampleRate), outputEq_(blockSize_, sampleRate),
-      preampOut_(static_cast<std::size_t>(blockSize_), 0.0f), mono_(static_cast<std::size_t>(blockSize_), 0.0f),
-      out_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+    : blockSize_(ampstage::validBlock(blockSize)), preamp_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate),
+      outputEq_(blockSize_, sampleRate), preampOut_(static_cast<std::size_t>(blockSize_), 0.0f),
+      mono_(static_cast<std::size_t>(blockSize_), 0.0f), out_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
 void BVCust59Dorrick::process(const float* inL, const float* inR, float* outL, float* outR) {
     const int n = blockSize_;

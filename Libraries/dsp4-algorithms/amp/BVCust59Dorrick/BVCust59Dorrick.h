@@ -18,7 +18,6 @@ public:
     void process(const float* source, float* destination, int count);
 
 private:
-    float sampleRate_;
     int blockSize_;
     float gain_;
     BqLowShelfDouble lowShelf_;
@@ -60,7 +59,6 @@ public:
     static constexpr float kOutputGain = 0.030951989f; // 10^0.25 x 0.01740558248671903
 
 private:
-    float sampleRate_;
     int blockSize_;
     BV59DorrickPreamp preamp_;
     MarshallPlexiPowerAmp powerAmp_;

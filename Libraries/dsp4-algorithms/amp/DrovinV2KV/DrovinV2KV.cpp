@@ -11,7 +11,6 @@ namespace {
 
 using ampstage::validBlock;
 
-constexpr int kFactor = DrovinV2KVPreamp::kFactor;
 constexpr const char* kTag = "DrovinV2KVPreamp";
 constexpr float kGainFloor = 0.0316228f; // -30 dB
 constexpr float kBlendFloor = 0.001f;

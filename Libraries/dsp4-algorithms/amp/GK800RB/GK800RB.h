@@ -184,6 +184,8 @@ public:
     void setLoCut(bool on, bool immediate);
     void setMidContour(bool on, bool immediate);
     void setHiBoost(bool on, bool immediate);
+    // The bias takes no glide; the interface's two-argument form stays visible beside it.
+    using IStandardAmpAlgorithmInterface::setBias;
     void setBias(float value);
 
     void process(const float* inL, const float* inR, float* outL, float* outR);

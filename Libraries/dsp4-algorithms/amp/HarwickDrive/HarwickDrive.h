@@ -31,7 +31,6 @@ public:
 
 private:
     int blockSize;
-    float sampleRate;          // kept for the DSP to come; nothing uses it yet
     std::vector<float> mix;    // blockSize samples, zero when built
     std::vector<float> output; // blockSize samples, zero when built
 };

@@ -17,7 +17,7 @@ LinearGain::LinearGain(int blockSize, float sampleRate, float level)
     : inputScale_(level / kLevelForUnitScale), dcBlocker_(kDcBlockerHz, sampleRate, 0.0f),
       toneStack_(tables::kStandardTonestackTable.data(), blockSize, sampleRate),
       gainSmoother_(1.0f, TimeConstantSec{kGainTimeConstantSec}, sampleRate),
-      work_(static_cast<std::size_t>(blockSize), 0.0f), sampleRate_(sampleRate), blockSize_(blockSize),
+      work_(static_cast<std::size_t>(blockSize), 0.0f), blockSize_(blockSize),
       input_(static_cast<std::size_t>(blockSize), 0.0f) {}
 
 void LinearGain::setGain(float value, bool /*immediate*/) {

@@ -44,7 +44,6 @@ private:
     SmoothedValue gainSmoother_;
     float gain_ = 1.0f;
     std::vector<float> work_;
-    float sampleRate_;
     int blockSize_;
     std::vector<float> input_;
 };

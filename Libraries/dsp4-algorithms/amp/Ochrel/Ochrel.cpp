@@ -115,9 +115,9 @@ void OchrelCompressor::process(float* block) {
 }
 
 Ochrel::Ochrel(int blockSize, float sampleRate)
-    : blockSize_(validBlock(blockSize)), sampleRate_(sampleRate), compressor_(blockSize_, sampleRate),
-      preamp_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate),
-      outputHighPass_(0.0f, 50.0f, 0.707f, sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+    : blockSize_(validBlock(blockSize)), compressor_(blockSize_, sampleRate), preamp_(blockSize_, sampleRate),
+      powerAmp_(blockSize_, sampleRate), outputHighPass_(0.0f, 50.0f, 0.707f, sampleRate),
+      work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
 void Ochrel::setGain(float value, bool immediate) {
     logKnob(kTag, "setGain(%2.2f, %d)", value, immediate);

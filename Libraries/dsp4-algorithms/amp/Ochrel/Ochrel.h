@@ -97,7 +97,6 @@ public:
 
 private:
     int blockSize_;
-    float sampleRate_;
     OchrelCompressor compressor_;
     OchrelPreamp preamp_;
     DrovinV2PowerAmp powerAmp_;

@@ -54,8 +54,7 @@ CurveStageSettings powerStageSettings(float sampleRate) {
 } // namespace
 
 OrangeRockerverb50MKIIIPreamp::OrangeRockerverb50MKIIIPreamp(int blockSize, float sampleRate)
-    : blockSize_(validBlock(blockSize)), sampleRate_(sampleRate),
-      gainTaperA_(taperOf(tables::kOrangeRockerverbGainTaperA)),
+    : blockSize_(validBlock(blockSize)), gainTaperA_(taperOf(tables::kOrangeRockerverbGainTaperA)),
       gainTaperB_(taperOf(tables::kOrangeRockerverbGainTaperB)),
       trebleTaper_(taperOf(tables::kOrangeRockerverbTrebleTaper)),
       midTaper_(taperOf(tables::kOrangeRockerverbMidTaper)), bassTaper_(taperOf(tables::kOrangeRockerverbBassTaper)),
@@ -186,7 +185,7 @@ void OrangeRockerverb50MKIIIPowerAmp::process(float* block) {
 }
 
 OrangeRockerverb50MKIII::OrangeRockerverb50MKIII(int blockSize, float sampleRate)
-    : blockSize_(validBlock(blockSize)), sampleRate_(sampleRate), input_(static_cast<std::size_t>(blockSize_), 0.0f),
+    : blockSize_(validBlock(blockSize)), input_(static_cast<std::size_t>(blockSize_), 0.0f),
       preamp_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate) {
     // The first-stage sections are designed for this rate only; NaN fails the test as well.
     if (!(sampleRate == kSampleRate)) {

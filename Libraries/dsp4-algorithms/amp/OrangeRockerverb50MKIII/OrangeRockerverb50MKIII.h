@@ -45,7 +45,6 @@ public:
 
 private:
     int blockSize_;
-    float sampleRate_;
     TaperPiecewiseLinear gainTaperA_;
     TaperPiecewiseLinear gainTaperB_;
     TaperPiecewiseLinear trebleTaper_;
@@ -136,7 +135,6 @@ public:
 
 private:
     int blockSize_;
-    float sampleRate_;
     std::vector<float> input_;
     OrangeRockerverb50MKIIIPreamp preamp_;
     OrangeRockerverb50MKIIIPowerAmp powerAmp_;

@@ -10,7 +10,6 @@ namespace {
 
 using ampstage::validBlock;
 
-constexpr int kFactor = SVTPreamp::kFactor;
 constexpr float kStageTrim = 0.944f; // -0.5 dB, in and out of the preamp
 constexpr float kVolumeFloor = 0.001f;
 constexpr float kVolumeDrive = 4.0f;

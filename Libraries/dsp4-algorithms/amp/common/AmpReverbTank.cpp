@@ -52,7 +52,7 @@ void scale(float* buffer, int count, float gain) {
 } // namespace
 
 AmpReverbTank::AmpReverbTank(int blockSize, float sampleRate, std::shared_ptr<BVReverbConvolver> convolver)
-    : blockSize_(blockSize > 0 ? blockSize : 0), sampleRate_(sampleRate), oversampledSize_(kOversampling * blockSize_),
+    : blockSize_(blockSize > 0 ? blockSize : 0), oversampledSize_(kOversampling * blockSize_),
       sendResampler_(blockSize_, kOversampling, kResamplerOrder),
       returnResampler_(blockSize_, kOversampling, kResamplerOrder), sendDcBlocker_(180.0f, sampleRate, 0.0f),
       driveShaper_(oversampledSize_, 18.95668f, -2.747685f, 4.608292f, kSpringDriveCurve.rows,

@@ -57,7 +57,6 @@ private:
     void oversampled(UpDownSampler& sampler, const CubicSplineDistortionMinMax& shaper, float* buffer);
 
     int blockSize_;
-    float sampleRate_;
     int oversampledSize_;
     UpDownSampler sendResampler_;
     UpDownSampler returnResampler_;

@@ -86,7 +86,6 @@ private:
     void updateSurfaces(bool immediate);
     void updateFilters(float presence, float deep);
 
-    float sampleRate_;
     int blockSize_;
     WideSpline<50> splitterA_;
     WideSpline<50> splitterB_;

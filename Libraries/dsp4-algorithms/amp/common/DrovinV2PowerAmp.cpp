@@ -43,7 +43,7 @@ void scale(std::vector<float>& v, float gain) {
 } // namespace
 
 DrovinV2PowerAmp::DrovinV2PowerAmp(int blockSize, float sampleRate)
-    : sampleRate_(sampleRate), blockSize_(blockSize > 0 ? blockSize : 0), dcBlocker_(kDcBlockerHz, sampleRate, 0.0f),
+    : blockSize_(blockSize > 0 ? blockSize : 0), dcBlocker_(kDcBlockerHz, sampleRate, 0.0f),
       inputStageA_(inputStage(blockSize_, sampleRate)), inputStageB_(inputStage(blockSize_, sampleRate)),
       outputStageA_(outputStage(blockSize_, sampleRate)), outputStageB_(outputStage(blockSize_, sampleRate)),
       halfA_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f),

@@ -32,7 +32,6 @@ public:
     static constexpr int kOversampling = 3;
 
 private:
-    float sampleRate_;
     int blockSize_;
     OnePoleLag dcBlocker_;
     SymmetricTubeStage inputStageA_;

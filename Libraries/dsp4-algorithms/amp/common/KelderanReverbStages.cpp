@@ -50,8 +50,7 @@ analognetwork::Analog<5> toneNetwork(const ToneTerms& terms, double vol, double 
 }
 
 ToneStackFilter::ToneStackFilter(int count, float rate, const ToneTerms& terms)
-    : count_(count > 0 ? count : 0), k_(2.0 * static_cast<double>(rate)), terms_(terms), volume_(rate), treble_(rate),
-      bass_(rate) {
+    : count_(count > 0 ? count : 0), k_(2.0 * static_cast<double>(rate)), volume_(rate), treble_(rate), bass_(rate) {
     for (std::size_t i = 0; i < terms.count; ++i) {
         weights_[terms.terms[i].coefficient][terms.terms[i].monomial] += terms.terms[i].weight;
     }

@@ -83,7 +83,6 @@ private:
 
     int count_;
     double k_;
-    const ToneTerms& terms_;
     double weights_[kCoefficientCount][kMonomialCount] = {};
     // NaN: the first sample computes the coefficients.
     std::array<double, 3> positions_{std::numeric_limits<double>::quiet_NaN(), 0.0, 0.0};

@@ -53,11 +53,11 @@ CabSimBVS::CabSimBVS(int blockSize, float sampleRate)
     : CabSimBVS(blockSize, sampleRate, std::string(cabinet::kDefaultIRFolder)) {}
 
 CabSimBVS::CabSimBVS(int blockSize, float sampleRate, std::string searchPath)
-    : blockSize_(std::max(blockSize, 0)),
-      sampleRate_(sampleRate), settings_{{std::string(cabinet::kDefaultMicrophone),
-                                          std::string(cabinet::kDefaultPosition),
-                                          std::string(cabinet::kDefaultDistance), std::string(cabinet::kOnAxis)},
-                                         {}},
+    : blockSize_(std::max(blockSize, 0)), settings_{{std::string(cabinet::kDefaultMicrophone),
+                                                     std::string(cabinet::kDefaultPosition),
+                                                     std::string(cabinet::kDefaultDistance),
+                                                     std::string(cabinet::kOnAxis)},
+                                                    {}},
       mono_(static_cast<std::size_t>(blockSize_), 0.0f), result1_(static_cast<std::size_t>(blockSize_), 0.0f),
       result2_(static_cast<std::size_t>(blockSize_), 0.0f),
       filters_{{sampleRate / static_cast<float>(std::max(blockSize_, 1)), sampleRate},

@@ -121,7 +121,6 @@ private:
     void runSlot(int slot, const float* mono, float* out);
 
     int blockSize_;
-    float sampleRate_;
     MicSettings settings_[2];
     float lastHpfHz_ = 20.0f;
     float lastLpfHz_ = 20000.0f;

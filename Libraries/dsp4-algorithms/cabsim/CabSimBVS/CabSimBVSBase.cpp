@@ -19,7 +19,7 @@ bool isConePosition(const std::string& position) {
 } // namespace
 
 CabSimBVSBase::CabSimBVSBase(int blockSize, float sampleRate, float levelDb, std::string cabinetName)
-    : blockSize_(std::max(blockSize, 0)), sampleRate_(sampleRate), level_(std::pow(10.0f, levelDb / 20.0f)),
+    : blockSize_(std::max(blockSize, 0)), level_(std::pow(10.0f, levelDb / 20.0f)),
       cabinetName_(std::move(cabinetName)), mic_(cabinet::kDefaultMicrophone), micPosition_(cabinet::kDefaultPosition),
       micDistance_(cabinet::kDefaultDistance), micAxis_(cabinet::kOnAxis), irFolder_(cabinet::kDefaultIRFolder),
       impedanceMix_(1.0f, TimeConstantSec{0.01f}, sampleRate),

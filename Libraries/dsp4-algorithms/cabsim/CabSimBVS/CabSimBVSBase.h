@@ -68,7 +68,6 @@ protected:
 
 private:
     int blockSize_;
-    float sampleRate_;
     float level_; // linear
     std::string cabinetName_;
     std::string mic_;

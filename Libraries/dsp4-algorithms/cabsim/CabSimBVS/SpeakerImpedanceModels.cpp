@@ -97,8 +97,7 @@ void PassThroughImpedance::process(const float* in, float* out) {
 
 // ---- MarG12H30BB ----
 
-MarG12H30BBImpedance::MarG12H30BBImpedance(int blockSize, float sampleRate)
-    : blockSize_(blockSize), sampleRate_(sampleRate) {
+MarG12H30BBImpedance::MarG12H30BBImpedance(int blockSize, float sampleRate) : blockSize_(blockSize) {
     const impedance::SosSet<double, 4>* set = nullptr;
     if (sampleRate == 44100.0f) {
         set = &impedance::marG12H30BBSet44100();
@@ -150,8 +149,7 @@ SVBell bellOf(const impedance::StageVoicing& s, float sampleRate) {
 } // namespace
 
 Corvint112SpeakerModel::Corvint112SpeakerModel(int blockSize, float sampleRate)
-    : blockSize_(blockSize), sampleRate_(sampleRate),
-      stages_(impedance::parametricVoicing(ImpedanceId::Corvint_112).stages,
+    : stages_(impedance::parametricVoicing(ImpedanceId::Corvint_112).stages,
               impedance::parametricVoicing(ImpedanceId::Corvint_112).count, blockSize, sampleRate),
       s8_(bellOf(impedance::corvintControlVoicing().s8, sampleRate)),
       s9_(bellOf(impedance::corvintControlVoicing().s9, sampleRate)),
@@ -197,8 +195,7 @@ TransferChain Corvint112SpeakerModel::transferChain() const {
     return chain;
 }
 
-Corvint_112Impedance::Corvint_112Impedance(int blockSize, float sampleRate)
-    : blockSize_(blockSize), model_(blockSize, sampleRate) {}
+Corvint_112Impedance::Corvint_112Impedance(int blockSize, float sampleRate) : model_(blockSize, sampleRate) {}
 
 void Corvint_112Impedance::process(const float* in, float* out) {
     model_.process(in, out);
@@ -206,8 +203,7 @@ void Corvint_112Impedance::process(const float* in, float* out) {
 
 // ---- TwoRock 2x12 Vertical ----
 
-TwoRock2x12VerticalImpedance::TwoRock2x12VerticalImpedance(int blockSize, float sampleRate)
-    : blockSize_(blockSize), sampleRate_(static_cast<int>(sampleRate)) {
+TwoRock2x12VerticalImpedance::TwoRock2x12VerticalImpedance(int blockSize, float sampleRate) : blockSize_(blockSize) {
     const StageList voicing = impedance::parametricVoicing(ImpedanceId::TwoRock2x12Vertical);
     for (std::size_t i = 0; i < sections_.size() && i < voicing.count; ++i) {
         sections_[i] = impedance::designDoubleSection(voicing.stages[i], sampleRate);

@@ -116,7 +116,6 @@ public:
 
 private:
     int blockSize_;
-    float sampleRate_; // kept for reference only; read by nothing after construction
     std::array<BiQuadDouble, 4> sections_;
 };
 
@@ -155,8 +154,6 @@ private:
     // Clamps `knob` to 0..1 (NaN as 0) and moves controls first..last (inclusive) to their tapers.
     void applyKnob(float knob, bool immediate, Control first, Control last);
 
-    int blockSize_;
-    float sampleRate_;
     impedance::ImpedanceStageChain stages_; // S1 to S7
     SVBell s8_;
     SVBell s9_;
@@ -175,7 +172,6 @@ public:
     impedance::TransferChain transferChain() const { return model_.transferChain(); }
 
 private:
-    int blockSize_;
     Corvint112SpeakerModel model_;
 };
 
@@ -191,6 +187,5 @@ public:
 
 private:
     int blockSize_;
-    int sampleRate_; // truncated; read by nothing after construction
     std::array<impedance::FixedSection<double>, 9> sections_;
 };

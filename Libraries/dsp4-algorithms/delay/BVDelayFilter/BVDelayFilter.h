@@ -42,7 +42,6 @@ public:
 
 private:
     int blockSize;
-    float sampleRate;
     FilterDelayControls controls;
     SweptBandPass filterLeft;
     SweptBandPass filterRight;

@@ -45,7 +45,6 @@ public:
 
 private:
     int blockSize;
-    float sampleRate;
     FilterDelayControls controls;
     SmoothedValue offset;
     SmoothedValue spread;

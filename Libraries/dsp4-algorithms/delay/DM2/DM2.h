@@ -62,7 +62,6 @@ private:
     void resetVoice();
     float runLine(float u, float g);
 
-    int blockSize;
     float sampleRate;
     BbdDelay line;
     OnePoleHpf feedbackBlocker;

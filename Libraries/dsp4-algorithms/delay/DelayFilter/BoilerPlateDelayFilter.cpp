@@ -7,7 +7,7 @@
 
 BoilerPlateDelayFilter::BoilerPlateDelayFilter(int blockSize, float sampleRate, float maxDelaySec,
                                                float rightLfoPhaseDeg)
-    : maxDelaySec(maxDelaySec), blockSize(blockSize),
+    : blockSize(blockSize),
       core(kInitialDelaySec, kInitialDelaySec, maxDelaySec, blockSize, sampleRate, rightLfoPhaseDeg) {
     core.setDryLevel(0.0f, true);
     core.setSweepMin(100.0f);

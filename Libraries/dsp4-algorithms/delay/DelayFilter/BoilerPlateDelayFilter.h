@@ -33,7 +33,6 @@ protected:
     BoilerPlateDelayFilter(int blockSize, float sampleRate, float maxDelaySec, float rightLfoPhaseDeg);
 
 private:
-    float maxDelaySec;
     int blockSize;
     StereoFilter core;
 };

@@ -25,8 +25,6 @@ public:
     const Ducking& getCore() const { return core; }
 
 private:
-    float maxDelaySec;
-    float sampleRate;
     Ducking core;
     int blockSize;
     std::vector<float> sideChain;

@@ -36,7 +36,6 @@ public:
 
 private:
     int blockSize;
-    float sampleRate;
     std::vector<float> dryLeft;
     std::vector<float> dryRight;
     ModDelay core;

@@ -51,7 +51,6 @@ private:
     float delaySamples(float seconds) const;
     float clip(float y);
 
-    int blockSize;
     float sampleRate;
     SmoothedValue delay;
     SmoothedValue feedback;

@@ -85,9 +85,9 @@ void EchoplexControls::apply(const Block& block, EchoplexTapeDelay& tape) const 
 }
 
 EchoplexModulation::EchoplexModulation(float sampleRate)
-    : sampleRate(sampleRate), flutter(2.3f, 0.0f, sampleRate, 0.014f, 0.0f),
-      flutterSwing(0.1f, 90.0f, sampleRate, 0.4f, 0.0f), random(-0.01f, 0.01f), slowDrift(0.5f, sampleRate, 0.0f),
-      drift(1.0f, sampleRate), glitch(0.35f, 0.35f, sampleRate, 0.0f, 1.0f, 0.0f),
+    : flutter(2.3f, 0.0f, sampleRate, 0.014f, 0.0f), flutterSwing(0.1f, 90.0f, sampleRate, 0.4f, 0.0f),
+      random(-0.01f, 0.01f), slowDrift(0.5f, sampleRate, 0.0f), drift(1.0f, sampleRate),
+      glitch(0.35f, 0.35f, sampleRate, 0.0f, 1.0f, 0.0f),
       period(static_cast<long long>(std::floor(100.0f * sampleRate))),
       slowEvent(0.07f, 0.1f, sampleRate, 0.0f, 1.0f, 0.0f) {}
 

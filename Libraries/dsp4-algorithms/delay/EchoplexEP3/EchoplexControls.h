@@ -72,7 +72,6 @@ public:
     }
 
 private:
-    float sampleRate;
     LfoSine flutter;
     LfoTriangle flutterSwing;
     RandomUniform random;

@@ -9,8 +9,7 @@ constexpr float kDelaySmoothingSec = 0.1f;
 } // namespace
 
 EchoplexEP3::EchoplexEP3(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 1)), sampleRate(sampleRate),
-      work(static_cast<std::size_t>(std::max(blockSize, 1)), 0.0f),
+    : blockSize(std::max(blockSize, 1)), work(static_cast<std::size_t>(std::max(blockSize, 1)), 0.0f),
       input(static_cast<std::size_t>(std::max(blockSize, 1)), 0.0f),
       delayTime(0.0f, TimeConstantSec{kDelaySmoothingSec}, sampleRate), controls(blockSize, sampleRate),
       preamp(blockSize, sampleRate), tape(kMaxDelaySec, kMinDelaySec, sampleRate), modulation(sampleRate),

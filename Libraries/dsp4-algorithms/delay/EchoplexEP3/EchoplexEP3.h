@@ -53,7 +53,6 @@ public:
 
 private:
     int blockSize;
-    float sampleRate;
     std::vector<float> work;
     std::vector<float> input;
     SmoothedValue delayTime;

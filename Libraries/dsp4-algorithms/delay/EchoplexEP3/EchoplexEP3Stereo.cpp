@@ -14,8 +14,7 @@ float heldTime(float seconds) {
 } // namespace
 
 EchoplexEP3Stereo::EchoplexEP3Stereo(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 1)), sampleRate(sampleRate),
-      leftTime(0.0f, TimeConstantSec{kDelaySmoothingSec}, sampleRate),
+    : blockSize(std::max(blockSize, 1)), leftTime(0.0f, TimeConstantSec{kDelaySmoothingSec}, sampleRate),
       rightTime(0.0f, TimeConstantSec{kDelaySmoothingSec}, sampleRate), controls(blockSize, sampleRate),
       leftPreamp(blockSize, sampleRate), rightPreamp(blockSize, sampleRate),
       leftTape(kMaxDelaySec, kMinDelaySec, sampleRate), rightTape(kMaxDelaySec, kMinDelaySec, sampleRate),

@@ -43,7 +43,6 @@ public:
 
 private:
     int blockSize;
-    float sampleRate;
     SmoothedValue leftTime;
     SmoothedValue rightTime;
     EchoplexControls controls;

@@ -33,8 +33,6 @@ public:
     const HaloDelay& getRight() const { return right; }
 
 private:
-    int blockSize;
-    float sampleRate;
     HaloDelay left;
     HaloDelay right;
 };

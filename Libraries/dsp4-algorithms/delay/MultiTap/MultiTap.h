@@ -38,8 +38,6 @@ public:
     float getInputGain() const { return inputGain.getCurrent(); }
 
 private:
-    float sampleRate;
-    int blockSize;
     OnePoleLpf feedbackLpf;
     SmoothedValue wetGain;
     SmoothedValue dryGain;

@@ -6,8 +6,7 @@
 #include "delay/common/Levels.h"
 
 BoilerPlatePingPong::BoilerPlatePingPong(int blockSize, float sampleRate, float maxDelaySec)
-    : blockSize(blockSize), maxDelaySec(maxDelaySec), sampleRate(sampleRate),
-      core({0.5f}, {0.5f, 0.5f}, maxDelaySec, blockSize, sampleRate) {
+    : blockSize(blockSize), sampleRate(sampleRate), core({0.5f}, {0.5f, 0.5f}, maxDelaySec, blockSize, sampleRate) {
     core.setDryLevel(0.0f, true);
     core.setInputGain(1.0f, true);
 }

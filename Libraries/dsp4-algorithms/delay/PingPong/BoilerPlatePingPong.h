@@ -31,7 +31,6 @@ public:
 
 private:
     int blockSize;
-    float maxDelaySec;
     float sampleRate;
     PingPong core;
 };

@@ -50,7 +50,6 @@ private:
     SmoothedValue feedback;
     SmoothedValue inputGain;
     SmoothedValue stereoDepth;
-    float sampleRate;
     int numTaps;
     TapLine taps;
     LfoSine panLfo;

@@ -25,13 +25,12 @@ std::size_t bufferSize(int blockSize) {
 } // namespace
 
 RackDelayColour::RackDelayColour(int blockSize, float sampleRate)
-    : blockSize_(std::max(blockSize, 0)), sampleRate_(sampleRate), copy_(bufferSize(blockSize)),
-      filtered_(bufferSize(blockSize)), quantiserScale_(fastPow2(kQuantiserExponent)),
-      inputFilter_(blockSize_, sampleRate), lowPassA_(0.0f, 19500.0f, 0.2f, sampleRate),
-      lowPassAFreq_(blockSmoother(0.0f, blockSize, sampleRate)), lowPassAQ_(blockSmoother(0.1f, blockSize, sampleRate)),
-      bell_(-0.35f, 4513.0f, 0.9637f, sampleRate), bellGain_(blockSmoother(0.0f, blockSize, sampleRate)),
-      hiCut_(0.0f, 21500.0f, 0.7f, sampleRate), hiCutFreq_(blockSmoother(0.0f, blockSize, sampleRate)),
-      hiCutQ_(blockSmoother(0.7f, blockSize, sampleRate)) {}
+    : blockSize_(std::max(blockSize, 0)), copy_(bufferSize(blockSize)), filtered_(bufferSize(blockSize)),
+      quantiserScale_(fastPow2(kQuantiserExponent)), inputFilter_(blockSize_, sampleRate),
+      lowPassA_(0.0f, 19500.0f, 0.2f, sampleRate), lowPassAFreq_(blockSmoother(0.0f, blockSize, sampleRate)),
+      lowPassAQ_(blockSmoother(0.1f, blockSize, sampleRate)), bell_(-0.35f, 4513.0f, 0.9637f, sampleRate),
+      bellGain_(blockSmoother(0.0f, blockSize, sampleRate)), hiCut_(0.0f, 21500.0f, 0.7f, sampleRate),
+      hiCutFreq_(blockSmoother(0.0f, blockSize, sampleRate)), hiCutQ_(blockSmoother(0.7f, blockSize, sampleRate)) {}
 
 void RackDelayColour::setMultiplyMode(int mode) {
     inputFilter_.setMode(mode);

@@ -35,7 +35,6 @@ public:
 
 private:
     int blockSize_;
-    float sampleRate_;
     std::vector<float> copy_;
     std::vector<float> filtered_;
     float quantiserScale_;

@@ -48,7 +48,6 @@ public:
 
 private:
     int blockSize_;
-    float sampleRate_;
     std::vector<float> routedL_;
     std::vector<float> routedR_;
     std::vector<float> inputL_;

@@ -4,9 +4,8 @@
 #include <cmath>
 
 Ravell::Ravell(int blockSize, float sampleRate, float bufferSeconds)
-    : blockSize_(blockSize), sampleRate_(sampleRate), bufferSeconds_(bufferSeconds),
-      main_(blockSize, sampleRate, bufferSeconds, kLayers), overdub_(blockSize, sampleRate, bufferSeconds, kLayers),
-      mix_(blockSize, sampleRate) {
+    : blockSize_(blockSize), main_(blockSize, sampleRate, bufferSeconds, kLayers),
+      overdub_(blockSize, sampleRate, bufferSeconds, kLayers), mix_(blockSize, sampleRate) {
     for (GranularLayers* bank : {&main_, &overdub_}) {
         bank->setLoopTime(1.0f, true);
         bank->setNumLayers(kLayers, true);

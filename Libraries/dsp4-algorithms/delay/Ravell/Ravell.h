@@ -49,8 +49,6 @@ private:
     void commitOverdub();
 
     int blockSize_;
-    float sampleRate_;
-    float bufferSeconds_;
     bool freeze_ = false;
     bool overdubOn_ = false;
     bool lastOverdub_ = false;

@@ -40,7 +40,6 @@ public:
 
 private:
     int blockSize_;
-    float sampleRate_;
     BoilerPlateStereo delay_;
     StepFilter filter_;
     MNTaper mixTaper_;

@@ -8,8 +8,8 @@ BoilerPlateStereo::BoilerPlateStereo(int blockSize, float sampleRate)
     : BoilerPlateStereo(blockSize, sampleRate, kMaxDelaySec) {}
 
 BoilerPlateStereo::BoilerPlateStereo(int blockSize, float sampleRate, float maxDelaySec)
-    : maxDelaySec(maxDelaySec), blockSize(blockSize), sampleRate(sampleRate),
-      core(1.0f, 1.0f, maxDelaySec, 3000.0f, blockSize, sampleRate), mixTaper("t35", 0.5f) {
+    : maxDelaySec(maxDelaySec), sampleRate(sampleRate), core(1.0f, 1.0f, maxDelaySec, 3000.0f, blockSize, sampleRate),
+      mixTaper("t35", 0.5f) {
     core.setDryLevel(0.0f, true);
 }
 

@@ -36,7 +36,6 @@ public:
 
 private:
     float maxDelaySec;
-    int blockSize;
     float sampleRate;
     Stereo core;
     MNTaper mixTaper;

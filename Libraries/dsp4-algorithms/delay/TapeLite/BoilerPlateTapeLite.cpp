@@ -6,7 +6,7 @@
 #include "delay/common/Levels.h"
 
 BoilerPlateTapeLite::BoilerPlateTapeLite(int blockSize, float sampleRate, float maxDelaySec)
-    : maxDelaySec(maxDelaySec), blockSize(blockSize), sampleRate(sampleRate), core(blockSize, sampleRate, maxDelaySec) {
+    : blockSize(blockSize), sampleRate(sampleRate), core(blockSize, sampleRate, maxDelaySec) {
     core.setDryLevel(0.0f, true);
     core.setHeadCutoff(4600.0f);
     core.setInputGain(1.0f, true);

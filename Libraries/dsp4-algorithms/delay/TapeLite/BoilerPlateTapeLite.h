@@ -30,7 +30,6 @@ public:
     const TapeLite& getCore() const { return core; }
 
 private:
-    float maxDelaySec;
     int blockSize;
     float sampleRate;
     TapeLite core;

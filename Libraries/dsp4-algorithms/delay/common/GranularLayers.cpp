@@ -15,9 +15,8 @@ std::uint32_t nextSeed(std::uint32_t& chain) {
 } // namespace
 
 GranularLayers::GranularLayers(int blockSize, float sampleRate, float bufferSeconds, int maxLayers)
-    : blockSize_(blockSize), sampleRate_(sampleRate), width_(sampleRate), bufferSeconds_(bufferSeconds),
-      maxLayers_(std::max(0, maxLayers)), activeLayers_(maxLayers_),
-      loopTime_(static_cast<int>(bufferSeconds * sampleRate)) {
+    : sampleRate_(sampleRate), width_(sampleRate), bufferSeconds_(bufferSeconds), maxLayers_(std::max(0, maxLayers)),
+      activeLayers_(maxLayers_), loopTime_(static_cast<int>(bufferSeconds * sampleRate)) {
     voices_.reserve(static_cast<std::size_t>(maxLayers_));
     std::uint32_t seedChain = 1u;
     for (int i = 0; i < maxLayers_; ++i) {

@@ -64,8 +64,7 @@ void chromaticBounds(int range, int& lo, int& hi) {
 } // namespace
 
 GranularVoice::GranularVoice(int blockSize, float sampleRate, float bufferSeconds, std::uint32_t seed)
-    : blockSize_(blockSize), sampleRate_(sampleRate),
-      bufferLength_(std::max(1, static_cast<int>(sampleRate * bufferSeconds))),
+    : bufferLength_(std::max(1, static_cast<int>(sampleRate * bufferSeconds))),
       minLength_(static_cast<int>(sampleRate / 100000.0f)), dryGain_(sampleRate), wetGain_(sampleRate),
       grainLength_(TimeConstantSec{0.32f}, sampleRate), inputDelay_(TimeConstantSec{0.32f}, sampleRate),
       recordBuffer_(static_cast<std::size_t>(bufferLength_), 0.0f),

@@ -143,8 +143,6 @@ private:
     void stepUndo();
     int clampIndex(int index) const;
 
-    int blockSize_;
-    float sampleRate_;
     int bufferLength_;
     int minLength_;
     SmoothedValue dryGain_;

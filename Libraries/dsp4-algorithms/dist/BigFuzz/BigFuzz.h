@@ -34,7 +34,6 @@ private:
     void tune(float tone, float shelfScale, float peakScale);
 
     int blockSize;
-    float sampleRate;
     BqPeak peak;
     BqHighShelf shelf;
     SVLpf lowPass;
@@ -70,7 +69,6 @@ public:
     double curve(double x) { return transfer.calc(x); }
 
 private:
-    float sampleRate;
     int blockSize;
     int oversampledSize;
     SmoothedValue outputLevel;

@@ -178,7 +178,7 @@ void BluesDriverPostEq::process(float* block) {
 }
 
 BluesDriver::BluesDriver(int blockSize, float sampleRate)
-    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), oversampledSize(this->blockSize * kOversampling),
+    : blockSize(std::max(blockSize, 0)), oversampledSize(this->blockSize * kOversampling),
       sampler(blockSize, kOversampling, kFilterOrder), mono(lengthOf(blockSize)), work(lengthOf(blockSize)),
       oversampled(lengthOf(oversampledSize)), shaped(lengthOf(oversampledSize)),
       inputHighPass(0.0f, 3.8f, 0.58f, sampleRate), preEq(blockSize, sampleRate),

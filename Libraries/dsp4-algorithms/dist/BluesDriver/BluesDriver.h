@@ -165,7 +165,6 @@ public:
     void processBlock(const float* in, float* out);
 
 private:
-    float sampleRate;
     int blockSize;
     int oversampledSize;
     UpDownSampler sampler;

@@ -17,6 +17,5 @@ public:
 
 private:
     int blockSize;
-    float sampleRate;
     SmoothedValue gain;
 };

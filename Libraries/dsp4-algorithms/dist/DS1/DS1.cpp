@@ -71,7 +71,7 @@ void DS1ToneLevel::process(float* block) {
 }
 
 DS1::DS1(int blockSize, float sampleRate, int oversamplingFactor, int filterOrder)
-    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), factor(std::max(oversamplingFactor, 1)),
+    : blockSize(std::max(blockSize, 0)), factor(std::max(oversamplingFactor, 1)),
       oversampledSize(this->blockSize * factor), sampler(blockSize, factor, filterOrder),
       oversampled(lengthOf(oversampledSize)), mono(lengthOf(blockSize)), inputBell(1.5f, 222.0f, 1.19f, sampleRate),
       drive(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),

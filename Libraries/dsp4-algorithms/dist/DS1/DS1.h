@@ -69,7 +69,6 @@ public:
     const PiecewiseCubic& diodeCurve() const { return curveC; }
 
 private:
-    float sampleRate;
     int blockSize;
     int factor;
     int oversampledSize;

@@ -35,7 +35,7 @@ void DiodeClipCurve::process(float* buffer) const {
 }
 
 DistortionPlus::DistortionPlus(int blockSize, float sampleRate, float inputScale, int factor, int filterOrder)
-    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), inputScale(inputScale), factor(std::max(factor, 1)),
+    : blockSize(std::max(blockSize, 0)), inputScale(inputScale), factor(std::max(factor, 1)),
       sampler(blockSize, this->factor, filterOrder), oversampled(lengthOf(this->blockSize * this->factor)),
       input(lengthOf(blockSize)), distortion(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
       output(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)), highPass(0.0f, sampleRate, 0.0f),

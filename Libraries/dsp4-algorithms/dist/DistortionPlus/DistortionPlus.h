@@ -43,7 +43,6 @@ public:
     void process(const float* first, const float* last, float* out);
 
 private:
-    float sampleRate;
     int blockSize;
     float inputScale;
     int factor;

@@ -119,7 +119,7 @@ void EPBoosterOutputEq::process(float* block) {
 }
 
 EPBooster::EPBooster(int blockSize, float sampleRate)
-    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), oversampledSize(this->blockSize * kOversampling),
+    : blockSize(std::max(blockSize, 0)), oversampledSize(this->blockSize * kOversampling),
       sampler(blockSize, kOversampling, kFilterOrder), input(lengthOf(blockSize)),
       oversampled(lengthOf(oversampledSize)), output(lengthOf(blockSize)), preEq(blockSize, sampleRate),
       splineA(tables::kEPBoosterShaperA), bright(oversampledSize, kOversampling * sampleRate),

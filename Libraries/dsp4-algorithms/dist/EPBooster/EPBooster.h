@@ -103,7 +103,6 @@ public:
     double shaperB(double x) { return splineB.calc(x); }
 
 private:
-    float sampleRate;
     int blockSize;
     int oversampledSize;
     UpDownSampler sampler;

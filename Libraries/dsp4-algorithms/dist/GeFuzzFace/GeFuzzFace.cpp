@@ -36,7 +36,7 @@ KnobFilters knobFilters(float knob) {
 } // namespace
 
 GeFuzzFace::GeFuzzFace(int blockSize, float sampleRate)
-    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), inputHighPass(0.0f, 66.8f, 0.707f, sampleRate),
+    : blockSize(std::max(blockSize, 0)), inputHighPass(0.0f, 66.8f, 0.707f, sampleRate),
       highPassQ(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
       oversampledDcBlocker(10.0f, kOversampling * sampleRate, 0.0f),
       oversampledShelf(kOversampling * this->blockSize, sampleRate, 0.0f, -10.0f, 70.0f),

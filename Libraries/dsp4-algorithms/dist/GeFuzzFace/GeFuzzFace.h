@@ -36,7 +36,6 @@ public:
     void process(const float* first, const float* last, float* out);
 
 private:
-    float sampleRate;
     int blockSize;
     BqHpf inputHighPass;
     SmoothedValue highPassQ;

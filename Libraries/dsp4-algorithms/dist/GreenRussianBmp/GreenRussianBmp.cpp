@@ -26,9 +26,8 @@ constexpr float kDryGain = 1.414f;
 GreenRussianBmp::GreenRussianBmp(int blockSize, float sampleRate) : GreenRussianBmp(blockSize, sampleRate, 1.0f) {}
 
 GreenRussianBmp::GreenRussianBmp(int blockSize, float sampleRate, float inputScale)
-    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), oversampledSize(this->blockSize * kOversampling),
-      inputScale(inputScale), inverseInputScale(1.0f / inputScale),
-      gain(0.5f, TimeConstantSec{0.02f}, blockRate(blockSize, sampleRate)),
+    : blockSize(std::max(blockSize, 0)), oversampledSize(this->blockSize * kOversampling), inputScale(inputScale),
+      inverseInputScale(1.0f / inputScale), gain(0.5f, TimeConstantSec{0.02f}, blockRate(blockSize, sampleRate)),
       level(0.5f, TimeConstantSec{0.02f}, sampleRate),
       blend(1.0f, TimeConstantSec{0.1f}, blockRate(blockSize, sampleRate)), gainTaper("t25"), levelTaper("t40"),
       inputHighPass(30.0f, sampleRate, 0.0f), inputLowPass(630.0f, sampleRate),

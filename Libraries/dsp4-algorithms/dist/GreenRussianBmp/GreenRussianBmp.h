@@ -42,7 +42,6 @@ public:
 
 private:
     int blockSize;
-    float sampleRate;
     int oversampledSize;
     float inputScale;
     float inverseInputScale;

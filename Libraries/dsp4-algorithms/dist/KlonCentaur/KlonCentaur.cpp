@@ -114,7 +114,7 @@ void KlonCentaurToneOutput::process(const float* input, float* out) {
 }
 
 KlonCentaur::KlonCentaur(int blockSize, float sampleRate)
-    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), oversampledSize(this->blockSize * kOversampling),
+    : blockSize(std::max(blockSize, 0)), oversampledSize(this->blockSize * kOversampling),
       sampler(blockSize, kOversampling, kFilterOrder), upsampled(lengthOf(oversampledSize)),
       sum(lengthOf(oversampledSize)), pathA(lengthOf(oversampledSize)), pathB(lengthOf(oversampledSize)),
       pathC(lengthOf(oversampledSize)),

@@ -112,7 +112,6 @@ public:
     float curve(float x) { return transferCurve.calc(x); }
 
 private:
-    float sampleRate;
     int blockSize;
     int oversampledSize;
     UpDownSampler sampler;

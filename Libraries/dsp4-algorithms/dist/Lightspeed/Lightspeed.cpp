@@ -90,13 +90,13 @@ void LightspeedToneFilter::process(const float* input, float* output) {
 }
 
 Lightspeed::Lightspeed(int blockSize, float sampleRate)
-    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), block(lengthOf(blockSize)),
-      upA(this->blockSize, 2, kFilterOrder), upB(2 * this->blockSize, 2, kFilterOrder),
-      upC(2 * this->blockSize, 2, kFilterOrder), downD(this->blockSize, 4, kFilterOrder),
-      doubleRate(lengthOf(2 * blockSize)), driven(lengthOf(4 * blockSize)), clean(lengthOf(4 * blockSize)),
-      blend(0.5f, TimeConstantSec{0.0032f}, sampleRate), gainStage(2 * this->blockSize, 2.0f * sampleRate),
-      lower(tables::kLightspeedLowerCurve), middle(tables::kLightspeedMiddleCurve),
-      upper(tables::kLightspeedUpperCurve), tone(4 * this->blockSize, 4.0f * sampleRate) {
+    : blockSize(std::max(blockSize, 0)), block(lengthOf(blockSize)), upA(this->blockSize, 2, kFilterOrder),
+      upB(2 * this->blockSize, 2, kFilterOrder), upC(2 * this->blockSize, 2, kFilterOrder),
+      downD(this->blockSize, 4, kFilterOrder), doubleRate(lengthOf(2 * blockSize)), driven(lengthOf(4 * blockSize)),
+      clean(lengthOf(4 * blockSize)), blend(0.5f, TimeConstantSec{0.0032f}, sampleRate),
+      gainStage(2 * this->blockSize, 2.0f * sampleRate), lower(tables::kLightspeedLowerCurve),
+      middle(tables::kLightspeedMiddleCurve), upper(tables::kLightspeedUpperCurve),
+      tone(4 * this->blockSize, 4.0f * sampleRate) {
     driveTaper.init(tables::endpoints(tables::kLightspeedDriveTaper));
     frequencyTaper.init(tables::endpoints(tables::kLightspeedFrequencyTaper));
     loudnessTaper.init(tables::endpoints(tables::kLightspeedLoudnessTaper));

@@ -69,7 +69,6 @@ public:
     double curve(float a);
 
 private:
-    float sampleRate;
     int blockSize;
     std::vector<float> block;
     UpDownSampler upA;

@@ -72,8 +72,7 @@ CubicSpline<128, float> splineOf(const tables::FittedSpline<128>& curve) {
 } // namespace
 
 ThirdOrderNetworkFilter::ThirdOrderNetworkFilter(const ThirdOrderNetwork& network, int length, float rate)
-    : network(&network), length(std::max(length, 0)), rate(rate), k(2.0 * static_cast<double>(rate)), k2(k * k),
-      k3(k2 * k),
+    : network(&network), length(std::max(length, 0)), k(2.0 * static_cast<double>(rate)), k2(k * k), k3(k2 * k),
       control(0.5f, TimeConstantSec{kControlTimeConstantSec}, drive_controls::blockRate(this->length, rate)) {}
 
 void ThirdOrderNetworkFilter::setControl(float u, bool immediate) {
@@ -149,8 +148,8 @@ void ModeCurveClipper::process(float* buffer, const float* dry, float blend, int
     }
 }
 
-PlumesLevel::PlumesLevel(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), level(0.5f, TimeConstantSec{kControlTimeConstantSec}, sampleRate) {}
+PlumesLevel::PlumesLevel(int /*blockSize*/, float sampleRate)
+    : level(0.5f, TimeConstantSec{kControlTimeConstantSec}, sampleRate) {}
 
 void PlumesLevel::setLevel(float value, bool immediate) {
     drive_controls::apply(level, value, immediate);

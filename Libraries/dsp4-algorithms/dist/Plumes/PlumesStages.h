@@ -38,7 +38,6 @@ public:
 private:
     const ThirdOrderNetwork* network;
     int length;
-    float rate;
     double k;
     double k2;
     double k3;
@@ -101,7 +100,5 @@ public:
     void process(float* buffer, int count);
 
 private:
-    int blockSize;
-    float sampleRate;
     SmoothedValue level;
 };

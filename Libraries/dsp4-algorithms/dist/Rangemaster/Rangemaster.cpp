@@ -23,7 +23,7 @@ float rangemasterBiasTarget(float rms) {
 }
 
 Rangemaster::Rangemaster(int blockSize, float sampleRate)
-    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor),
+    : blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor),
       oversampler(this->blockSize, kFactor, kFilterOrder), work(static_cast<std::size_t>(this->blockSize), 0.0f),
       oversampled(static_cast<std::size_t>(oversampledLength), 0.0f),
       inputBuffer(static_cast<std::size_t>(this->blockSize), 0.0f),

@@ -39,7 +39,6 @@ public:
 private:
     void processBlock(const float* in, float* out, int count);
 
-    float sampleRate;
     int blockSize;
     int oversampledLength;
     UpDownSampler oversampler;

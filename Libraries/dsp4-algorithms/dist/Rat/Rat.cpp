@@ -47,8 +47,8 @@ TaperPiecewiseLinear taper(const std::vector<float>& points) {
 } // namespace
 
 Rat::Rat(int blockSize, float sampleRate)
-    : sampleRate(sampleRate), halfRate(sampleRate * 0.5f), blockSize(std::max(blockSize, 0)),
-      oversampledLength(this->blockSize * kFactor), oversampler(this->blockSize, kFactor, kFilterOrder),
+    : halfRate(sampleRate * 0.5f), blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor),
+      oversampler(this->blockSize, kFactor, kFilterOrder),
       oversampled(static_cast<std::size_t>(oversampledLength), 0.0f),
       distortion(this->blockSize > 0 ? sampleRate / static_cast<float>(this->blockSize) : sampleRate),
       filter(this->blockSize > 0 ? sampleRate / static_cast<float>(this->blockSize) : sampleRate),

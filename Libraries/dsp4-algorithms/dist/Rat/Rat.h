@@ -44,7 +44,6 @@ public:
 private:
     void processBlock(const float* in, float* out, int count);
 
-    float sampleRate;
     float halfRate;
     int blockSize;
     int oversampledLength;

@@ -17,7 +17,7 @@ constexpr float kInputCorner = 10.0f;
 } // namespace
 
 TransistorFuzzCore::TransistorFuzzCore(int blockSize, float sampleRate, float inputTrim, float biasDepth)
-    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), inputTrim(inputTrim), biasDepth(biasDepth),
+    : blockSize(std::max(blockSize, 0)), inputTrim(inputTrim), biasDepth(biasDepth),
       attack(std::exp(-1.0f / (sampleRate * 0.002f))), release(std::exp(-1.0f / (sampleRate * 0.0021f))),
       inputHighPass(kInputCorner, sampleRate, 0.0f), interStageLowPass(1810.0f, kFactor * sampleRate),
       outputHighPass(83.0f, sampleRate, 0.0f), outputLowPass(15000.0f, sampleRate),

@@ -37,7 +37,6 @@ public:
     void process(const float* in, float* out, int count);
 
 private:
-    float sampleRate;
     int blockSize;
     float inputTrim;
     float biasDepth;

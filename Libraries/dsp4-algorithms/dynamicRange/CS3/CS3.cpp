@@ -47,7 +47,7 @@ template <std::size_t N> TaperPiecewiseLinear taperOf(const std::array<float, N>
 } // namespace
 
 CS3::CS3(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), monoBuffer(static_cast<std::size_t>(std::max(blockSize, 0))),
+    : blockSize(blockSize), monoBuffer(static_cast<std::size_t>(std::max(blockSize, 0))),
       inputHighPass(kInputHighPassHz, sampleRate, blockSize), outputLowPass(kOutputLowPassHz, sampleRate, blockSize),
       toneShelf(0.0f, kShelfHz, kShelfQ, sampleRate),
       compressor(blockSize, sampleRate, 0.002f, 0.1f, kLimitThresholdDb, std::numeric_limits<float>::max(), kKneeDb),

@@ -43,7 +43,6 @@ private:
     void updateAttackSustain();
 
     int blockSize;
-    float sampleRate;
     std::vector<float> monoBuffer;
     float attackKnob = 0.5f;
     float sustainKnob = 0.5f;

@@ -23,8 +23,7 @@ float dbToLinear(float db) {
 } // namespace
 
 ChromeGate::ChromeGate(int blockSize, float sampleRate)
-    : sampleRate(sampleRate), blockSize(blockSize),
-      gainSmoother(OnePoleLpf::initFromTimeConstant(kGainTimeSec, sampleRate)),
+    : blockSize(blockSize), gainSmoother(OnePoleLpf::initFromTimeConstant(kGainTimeSec, sampleRate)),
       fastEnvelope(OnePoleLpf::initFromTimeConstant(kFastTimeSec, sampleRate)),
       slowEnvelope(OnePoleLpf::initFromTimeConstant(kSlowTimeSec, sampleRate)), detector(-60.0f, -40.0f),
       keyLag(kKeyHighPassHz, sampleRate, 0.0f), keyLowPass(kKeyLowPassHz, sampleRate),

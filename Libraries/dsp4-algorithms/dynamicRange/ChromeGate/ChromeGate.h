@@ -38,7 +38,6 @@ public:
 private:
     void applyLevels();
 
-    float sampleRate;
     int blockSize;
     OnePoleLpf gainSmoother;
     OnePoleLpf fastEnvelope;

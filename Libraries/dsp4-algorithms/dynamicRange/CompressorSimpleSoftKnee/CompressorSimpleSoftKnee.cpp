@@ -13,8 +13,7 @@ const std::array<const char*, 6> CompressorSimpleSoftKnee::kRatioNames{"1:1", "2
 
 CompressorSimpleSoftKnee::CompressorSimpleSoftKnee(int blockSize, float sampleRate, float attackSec, float releaseSec,
                                                    float thresholdDb, std::string initialRatio, float kneeWidthDb)
-    : sampleRate(sampleRate), blockSize(blockSize),
-      compressor(blockSize, sampleRate, attackSec, releaseSec, thresholdDb, 1.0f, kneeWidthDb) {
+    : compressor(blockSize, sampleRate, attackSec, releaseSec, thresholdDb, 1.0f, kneeWidthDb) {
     setAttackTime(attackSec);
     setReleaseTime(releaseSec);
     setThresholdDB(thresholdDb);

@@ -38,8 +38,6 @@ public:
 private:
     static const std::array<const char*, 6> kRatioNames;
 
-    float sampleRate;
-    int blockSize;
     std::string ratioName;
     float ratioValue = 1.0f;
     CompressorSoftKnee compressor;

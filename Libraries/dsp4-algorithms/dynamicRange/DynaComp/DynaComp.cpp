@@ -56,11 +56,11 @@ float dbToLinear(float db) {
 } // namespace
 
 DynaComp::DynaComp(int blockSize, float sampleRate)
-    : blockSize(static_cast<float>(blockSize)), sampleRate(sampleRate),
-      inputStage(1000.0f, 100.0f, 1e-14f, 9.0f, sampleRate, 1.0f, 0.026f), inputCoupling(31.0f, sampleRate, 0.0f),
-      biasFollower(0.15f, sampleRate, kInitialBiasFollower), lowPassA(16000.0f, sampleRate),
-      lowPassB(9000.0f, sampleRate), lowPassC(18000.0f, sampleRate), feedbackAllpass(sampleRate, 18800.0f),
-      outputLowPass(1061.0f, sampleRate, blockSize), outputHighPass(82.0f, sampleRate, blockSize),
+    : blockSize(static_cast<float>(blockSize)), inputStage(1000.0f, 100.0f, 1e-14f, 9.0f, sampleRate, 1.0f, 0.026f),
+      inputCoupling(31.0f, sampleRate, 0.0f), biasFollower(0.15f, sampleRate, kInitialBiasFollower),
+      lowPassA(16000.0f, sampleRate), lowPassB(9000.0f, sampleRate), lowPassC(18000.0f, sampleRate),
+      feedbackAllpass(sampleRate, 18800.0f), outputLowPass(1061.0f, sampleRate, blockSize),
+      outputHighPass(82.0f, sampleRate, blockSize),
       rectifierAttack(1.0f - std::exp(-1.0f / (kRectifierAttackSec * sampleRate))),
       rectifierRelease(1.0f - std::exp(-1.0f / (kRectifierReleaseSec * sampleRate))),
       outputShelf(1.5f, 1400.0f, 0.707f, sampleRate),

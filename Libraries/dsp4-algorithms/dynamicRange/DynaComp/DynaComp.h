@@ -38,7 +38,6 @@ public:
 
 private:
     float blockSize;
-    float sampleRate;
     float biasCurrent = 1.353e-05f;
     OmegaJunction inputStage;
     OnePoleLag inputCoupling;

@@ -28,11 +28,10 @@ std::size_t bufferLength(int blockSize) {
 NoiseGateCore::NoiseGateCore(float sampleRate) : NoiseGateCore(1, sampleRate) {}
 
 NoiseGateCore::NoiseGateCore(int blockSize, float sampleRate)
-    : sampleRate(sampleRate), keySplitLow(kSplitLowHz, sampleRate), keySplitHigh(kSplitHighHz, sampleRate),
-      lowFast(20.0f, sampleRate), lowSlow(3.0f, sampleRate), midFast(50.0f, sampleRate), midSlow(10.0f, sampleRate),
-      highFast(100.0f, sampleRate), highSlow(30.0f, sampleRate), signalSplitLow(kSplitLowHz, sampleRate),
-      signalSplitHigh(kSplitHighHz, sampleRate), inputBuffer(bufferLength(blockSize)),
-      keyBuffer(bufferLength(blockSize)) {}
+    : keySplitLow(kSplitLowHz, sampleRate), keySplitHigh(kSplitHighHz, sampleRate), lowFast(20.0f, sampleRate),
+      lowSlow(3.0f, sampleRate), midFast(50.0f, sampleRate), midSlow(10.0f, sampleRate), highFast(100.0f, sampleRate),
+      highSlow(30.0f, sampleRate), signalSplitLow(kSplitLowHz, sampleRate), signalSplitHigh(kSplitHighHz, sampleRate),
+      inputBuffer(bufferLength(blockSize)), keyBuffer(bufferLength(blockSize)) {}
 
 void NoiseGateCore::setThresholdDB(float thresholdDb) {
     // A NaN would stay in the band followers for good: it is ignored, the threshold kept.

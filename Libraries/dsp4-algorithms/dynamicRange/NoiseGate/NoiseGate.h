@@ -31,7 +31,6 @@ public:
     float* getKeyBuffer() { return keyBuffer.data(); }
 
 private:
-    float sampleRate;
     float threshold = 1e-10f;
     float inverseThreshold = 1e10f;
     float depthGain = 0.0f;

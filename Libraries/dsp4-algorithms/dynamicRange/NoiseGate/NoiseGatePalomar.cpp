@@ -27,8 +27,7 @@ std::size_t bufferLength(int blockSize) {
 NoiseGatePalomar::NoiseGatePalomar(float sampleRate) : NoiseGatePalomar(1, sampleRate) {}
 
 NoiseGatePalomar::NoiseGatePalomar(int blockSize, float sampleRate)
-    : sampleRate(sampleRate), gate(sampleRate), inputBuffer(bufferLength(blockSize)),
-      keyBuffer(bufferLength(blockSize)) {}
+    : gate(sampleRate), inputBuffer(bufferLength(blockSize)), keyBuffer(bufferLength(blockSize)) {}
 
 void NoiseGatePalomar::setPreset(int index) {
     if (index < 0 || index >= kPresetCount || index == presetIndex) {

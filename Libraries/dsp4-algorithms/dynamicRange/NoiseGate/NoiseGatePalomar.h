@@ -36,7 +36,6 @@ public:
     float* getKeyBuffer() { return keyBuffer.data(); }
 
 private:
-    float sampleRate;
     int presetIndex = 0;
     NoiseGateCore gate;
     std::vector<float> inputBuffer;

@@ -107,7 +107,7 @@ float blockRate(float sampleRate, int blockSize) {
 } // namespace
 
 Sustain::Sustain(int blockSize, float sampleRate, float inputScale)
-    : sampleRate(sampleRate), blockSize(blockSize), inputScale(inputScale), inverseInputScale(1.0f / inputScale),
+    : blockSize(blockSize), inputScale(inputScale), inverseInputScale(1.0f / inputScale),
       fastFollower(kFastHz, sampleRate), slowFollower(kSlowHz, sampleRate),
       sensitivitySmoother(TimeConstantSec{kSmootherTimeSec}, blockRate(sampleRate, blockSize)),
       outputSmoother(TimeConstantSec{kSmootherTimeSec}, blockRate(sampleRate, blockSize)), sensitivityTaper("t45r"),

@@ -38,7 +38,6 @@ public:
     int getBlockSize() const { return blockSize; }
 
 private:
-    float sampleRate;
     int blockSize;
     float inputScale;
     float inverseInputScale;

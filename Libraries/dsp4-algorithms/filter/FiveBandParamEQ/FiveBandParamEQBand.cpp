@@ -9,7 +9,7 @@ constexpr float kMaxSectionFraction = 0.49f;
 } // namespace
 
 FiveBandParamEQBand::FiveBandParamEQBand(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), bypassFade(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
+    : sampleRate(sampleRate), bypassFade(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
       lowCut(blockSize, sampleRate), lowShelf(0.0f, 100.0f, 0.707f, sampleRate),
       bell(0.0f, 1000.0f, 0.707f, sampleRate), highShelf(0.0f, 10000.0f, 0.707f, sampleRate),
       highCut(blockSize, sampleRate) {}

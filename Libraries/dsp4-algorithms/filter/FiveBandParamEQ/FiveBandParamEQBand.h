@@ -38,7 +38,6 @@ public:
 private:
     template <typename Step> void crossfade(const float* first, const float* last, float* out, Step step);
 
-    int blockSize;
     float sampleRate;
     SmoothedValue bypassFade;
     HighPass lowCut;

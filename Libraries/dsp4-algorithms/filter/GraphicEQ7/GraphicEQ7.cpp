@@ -33,7 +33,7 @@ void apply(SmoothedValue& smoother, float value, bool immediate) {
 } // namespace
 
 GraphicEQ7::GraphicEQ7(int blockSize, float sampleRate, const BandTable& bands, float overallLimitDb)
-    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), limitsDb{}, overallLimitDb(overallLimitDb),
+    : blockSize(std::max(blockSize, 0)), limitsDb{}, overallLimitDb(overallLimitDb),
       peaks(peaksOf(bands, sampleRate, std::make_index_sequence<kBands - 1>())),
       shelf(bands[kBands - 1].gainDb, bands[kBands - 1].frequencyHz, bands[kBands - 1].q, sampleRate),
       bandGains(smoothersOf(blockRate(blockSize, sampleRate), std::make_index_sequence<kBands>())),
@@ -77,8 +77,7 @@ void GraphicEQ7::process(const float* first, const float* last, float* out) {
 }
 
 GraphicEQ7Pair::GraphicEQ7Pair(int blockSize, float sampleRate, const GraphicEQ7::BandTable& bands)
-    : blockSize(blockSize), sampleRate(sampleRate), left(blockSize, sampleRate, bands, kOverallLimitDb),
-      right(blockSize, sampleRate, bands, kOverallLimitDb) {}
+    : left(blockSize, sampleRate, bands, kOverallLimitDb), right(blockSize, sampleRate, bands, kOverallLimitDb) {}
 
 void GraphicEQ7Pair::setBand(int band, float gainDb, bool immediate) {
     left.setBand(band, gainDb, immediate);

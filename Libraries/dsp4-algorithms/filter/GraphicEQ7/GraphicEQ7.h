@@ -39,7 +39,6 @@ public:
 
 private:
     int blockSize;
-    float sampleRate;
     std::array<float, kBands> limitsDb;
     float overallLimitDb;
     std::array<BqPeakProportionalQDouble, kBands - 1> peaks;
@@ -69,8 +68,6 @@ public:
 private:
     void setBand(int band, float gainDb, bool immediate);
 
-    int blockSize;
-    float sampleRate;
     GraphicEQ7 left;
     GraphicEQ7 right;
 };

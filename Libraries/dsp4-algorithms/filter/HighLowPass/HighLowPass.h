@@ -33,7 +33,6 @@ public:
 
 private:
     int blockSize;
-    float sampleRate;
     SmoothedValue hpfCutoffSmoother;
     SmoothedValue lpfCutoffSmoother;
     HighPass highPassLeft;

@@ -27,10 +27,10 @@ float panSin(float theta) {
 } // namespace
 
 StepFilterVoice::StepFilterVoice(float sampleRate)
-    : sampleRate_(sampleRate), lowL_(0.0f, sampleRate / 2.2f, kOpenQ, sampleRate),
-      lowR_(0.0f, sampleRate / 2.2f, kOpenQ, sampleRate), bandL_(0.0f, sampleRate / 2.2f, kOpenQ, sampleRate),
-      bandR_(0.0f, sampleRate / 2.2f, kOpenQ, sampleRate), highL_(0.0f, sampleRate / 2.2f, kOpenQ, sampleRate),
-      highR_(0.0f, sampleRate / 2.2f, kOpenQ, sampleRate), typeFade_(1.0f, TimeConstantSec{kTypeFadeSec}, sampleRate),
+    : lowL_(0.0f, sampleRate / 2.2f, kOpenQ, sampleRate), lowR_(0.0f, sampleRate / 2.2f, kOpenQ, sampleRate),
+      bandL_(0.0f, sampleRate / 2.2f, kOpenQ, sampleRate), bandR_(0.0f, sampleRate / 2.2f, kOpenQ, sampleRate),
+      highL_(0.0f, sampleRate / 2.2f, kOpenQ, sampleRate), highR_(0.0f, sampleRate / 2.2f, kOpenQ, sampleRate),
+      typeFade_(1.0f, TimeConstantSec{kTypeFadeSec}, sampleRate),
       cutoff_(sampleRate / 2.2f, kInitialCutoffSmootherHz, sampleRate),
       q_(1.0f, TimeConstantSec{kGlideSec}, sampleRate), pan_(0.5f, TimeConstantSec{kGlideSec}, sampleRate),
       level_(1.0f, TimeConstantSec{kGlideSec}, sampleRate) {}

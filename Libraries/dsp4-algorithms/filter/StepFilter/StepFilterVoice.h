@@ -34,7 +34,6 @@ private:
     };
     Pair pairOf(int type, const Pair& low, const Pair& band, const Pair& high) const;
 
-    float sampleRate_;
     int type_ = 0;
     int previousType_ = 0;
     SVLpf lowL_;

@@ -28,7 +28,7 @@ const TenBandEQ::BandTable TenBandEQ::kOctaveBands{
 };
 
 TenBandEQ::TenBandEQ(int blockSize, float sampleRate, const BandTable& table)
-    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate),
+    : blockSize(std::max(blockSize, 0)),
       overallGain(1.0f, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)) {
     bands.reserve(kBands);
     bandGainsDb.reserve(kBands);

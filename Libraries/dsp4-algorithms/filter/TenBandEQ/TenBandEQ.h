@@ -35,7 +35,6 @@ public:
 
 private:
     int blockSize;
-    float sampleRate;
     std::vector<BqPeakProportionalQDouble> bands;
     SmoothedValue overallGain;
     std::vector<SmoothedValue> bandGainsDb;

@@ -4,5 +4,4 @@
 #include <cstddef>
 
 TenBandEQMono::TenBandEQMono(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), mono(static_cast<std::size_t>(std::max(blockSize, 1))),
-      core(blockSize, sampleRate, TenBandEQ::kOctaveBands) {}
+    : mono(static_cast<std::size_t>(std::max(blockSize, 1))), core(blockSize, sampleRate, TenBandEQ::kOctaveBands) {}

@@ -1,5 +1,4 @@
 #include "filter/TenBandEQStereo/TenBandEQStereo.h"
 
 TenBandEQStereo::TenBandEQStereo(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), left(blockSize, sampleRate, TenBandEQ::kOctaveBands),
-      right(blockSize, sampleRate, TenBandEQ::kOctaveBands) {}
+    : left(blockSize, sampleRate, TenBandEQ::kOctaveBands), right(blockSize, sampleRate, TenBandEQ::kOctaveBands) {}

@@ -17,8 +17,6 @@ public:
     }
 
 private:
-    int blockSize;
-    float sampleRate;
     TenBandEQ left;
     TenBandEQ right;
 };

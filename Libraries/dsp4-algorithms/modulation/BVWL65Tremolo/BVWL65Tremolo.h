@@ -28,7 +28,6 @@ public:
 
 private:
     int blockSize;
-    float sampleRate;
     float minSpeedHz = 2.0f;
     float maxSpeedHz = 10.0f;
     SmoothedValue speedHz;

@@ -51,7 +51,6 @@ private:
         float lastDelay = 0.0f;
     };
 
-    float sampleRate;
     int blockSize;
     int maxDelay;
     int minDelay;

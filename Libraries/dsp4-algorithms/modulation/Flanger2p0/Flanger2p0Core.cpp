@@ -20,9 +20,9 @@ Flanger2p0Core::Channel::Channel(float sampleRate, int lineLength, float phaseDe
       oscillator(0.3f, phaseDeg, sampleRate, -1.0f, 0.0f) {}
 
 Flanger2p0Core::Flanger2p0Core(int blockSize, float sampleRate, int channelCount)
-    : blockSize(blockSize), sampleRate(sampleRate), channelCount(channelCount == 2 ? 2 : 1),
-      rate(0.3f, TimeConstantSec{0.35f}, sampleRate), depth(0.6f, TimeConstantSec{0.15f}, sampleRate),
-      manual(0.6f, TimeConstantSec{0.15f}, sampleRate), phase(kRightPhaseDeg, TimeConstantSec{0.15f}, sampleRate),
+    : blockSize(blockSize), channelCount(channelCount == 2 ? 2 : 1), rate(0.3f, TimeConstantSec{0.35f}, sampleRate),
+      depth(0.6f, TimeConstantSec{0.15f}, sampleRate), manual(0.6f, TimeConstantSec{0.15f}, sampleRate),
+      phase(kRightPhaseDeg, TimeConstantSec{0.15f}, sampleRate),
       feedback(0.5f, TimeConstantSec{0.15f}, sampleRate / static_cast<float>(blockSize)),
       wetGain(1.0f, TimeConstantSec{0.15f}, sampleRate / static_cast<float>(blockSize)),
       dryGain(1.0f, TimeConstantSec{0.15f}, sampleRate / static_cast<float>(blockSize)),

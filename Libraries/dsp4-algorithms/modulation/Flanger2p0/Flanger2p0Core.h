@@ -53,7 +53,6 @@ private:
     float processChannel(Channel& channel, float x, float feedback, float wet, float dry);
 
     int blockSize;
-    float sampleRate;
     int channelCount;
     SmoothedValue rate;
     SmoothedValue depth;

@@ -41,8 +41,6 @@ public:
     float getClock() const { return bbd.getClockRate(); }
 
 private:
-    int blockSize;
-    float sampleRate;
     float inputScale;
     SmoothedValue manual;
     SmoothedValue width;

@@ -37,7 +37,6 @@ public:
 private:
     float sampleRate;
     const float* modulation;
-    float minFreqHz;
     float halfRate;
     float halfRateTimeConstant;
     float minFreqTimeConstant;

@@ -36,7 +36,6 @@ public:
     float getDepthRange() const { return depthRange; }
 
 private:
-    int blockSize;
     std::vector<float> input;
     float rateRange = 9.9f;
     float minRate = 0.1f;

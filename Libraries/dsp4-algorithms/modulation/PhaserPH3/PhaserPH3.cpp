@@ -16,8 +16,7 @@ constexpr float kFeedbackScale = 0.85f;
 } // namespace
 
 PhaserPH3::PhaserPH3(int blockSize, float sampleRate)
-    : blockSize(blockSize), buffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f), sampleRate(sampleRate),
-      nyquist(sampleRate * 0.5f),
+    : blockSize(blockSize), buffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f), nyquist(sampleRate * 0.5f),
       rate(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)),
       depth(0.0f, 35.0f, sampleRate / static_cast<float>(blockSize)), activeRateMap(&sineRateMap),
       lfoTaper("t30"), voices{{12, 80.0f, 0.707f, 0.5f, 0.0f, blockSize, sampleRate},

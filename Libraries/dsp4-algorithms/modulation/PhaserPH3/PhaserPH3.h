@@ -59,7 +59,6 @@ private:
 
     int blockSize;
     std::vector<float> buffer;
-    float sampleRate;
     float nyquist;
     SmoothedValue rate;
     float currentRatePosition = 0.0f;

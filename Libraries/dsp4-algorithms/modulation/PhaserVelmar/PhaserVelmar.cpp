@@ -14,11 +14,10 @@ constexpr float kCentreCoefficient = -0.6f;
 } // namespace
 
 PhaserVelmar::PhaserVelmar(int blockSize, float sampleRate)
-    : blockSize(blockSize), input(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
-      lfo(sampleRate), sections{{sampleRate, 4000.0f},
-                                {sampleRate, 4000.0f},
-                                {sampleRate, 4000.0f},
-                                {sampleRate, 4000.0f}},
+    : input(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f), lfo(sampleRate), sections{{sampleRate, 4000.0f},
+                                                                                               {sampleRate, 4000.0f},
+                                                                                               {sampleRate, 4000.0f},
+                                                                                               {sampleRate, 4000.0f}},
       rateSmoother(0.2f, 5.0f, sampleRate / static_cast<float>(blockSize)),
       amplitudeSmoother(-0.1f, 5.0f, sampleRate / static_cast<float>(blockSize)),
       feedbackSmoother(0.55f, 5.0f, sampleRate / static_cast<float>(blockSize)),

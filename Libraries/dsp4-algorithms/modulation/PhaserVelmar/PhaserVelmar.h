@@ -39,7 +39,6 @@ public:
     float getRate() const { return rate; }
 
 private:
-    int blockSize;
     std::vector<float> input;
     LfoQuad lfo;
     float rate = 0.2f;

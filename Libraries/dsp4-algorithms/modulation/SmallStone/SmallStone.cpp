@@ -15,8 +15,8 @@ constexpr const char* kLogSource = "Libraries/dsp4-algorithms/modulation/SmallSt
 } // namespace
 
 SmallStone::SmallStone(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), oversampledSize(2 * std::max(blockSize, 0)),
-      resampler(blockSize, 2, 8), upsampled(static_cast<std::size_t>(oversampledSize), 0.0f),
+    : blockSize(blockSize), oversampledSize(2 * std::max(blockSize, 0)), resampler(blockSize, 2, 8),
+      upsampled(static_cast<std::size_t>(oversampledSize), 0.0f),
       oversampledOutput(static_cast<std::size_t>(oversampledSize), 0.0f),
       monoInput(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
       inputHighPass(0.0f, 20.0f, 0.707f, 2.0f * sampleRate), dcTracker(1.5f, 2.0f * sampleRate, 0.0f),

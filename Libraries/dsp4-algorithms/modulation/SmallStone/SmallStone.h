@@ -40,7 +40,6 @@ public:
 
 private:
     int blockSize;
-    float sampleRate;
     int oversampledSize;
     UpDownSampler resampler;
     std::vector<float> upsampled;

@@ -13,7 +13,6 @@ public:
     void setFrequency(float hz);
 
 private:
-    int blockSize;
     float sampleRate;
     float resistance = 27000.0f;
     float current = 1800.0f;

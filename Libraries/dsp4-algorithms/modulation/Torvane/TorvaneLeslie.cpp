@@ -20,10 +20,10 @@ using torvane::clamp01;
 } // namespace
 
 TorvaneLeslie::TorvaneLeslie(int blockSize, float sampleRate, float inputGain, float driveScale, const char* tag)
-    : tag_(tag), driveScale_(driveScale), blockSize_(std::max(blockSize, 0)), sampleRate_(sampleRate),
-      inputGain_(inputGain), drumA_(static_cast<std::size_t>(blockSize_)), drumB_(drumA_), hornA_(drumA_),
-      hornB_(drumA_), mono_(drumA_), hornLowA_(drumA_), hornLowB_(drumA_), drumLowA_(drumA_), drumLowB_(drumA_),
-      envelope_(drumA_), hornSpeeds_(static_cast<std::size_t>(blockSize_), 0.74627f),
+    : tag_(tag), driveScale_(driveScale), blockSize_(std::max(blockSize, 0)), inputGain_(inputGain),
+      drumA_(static_cast<std::size_t>(blockSize_)), drumB_(drumA_), hornA_(drumA_), hornB_(drumA_), mono_(drumA_),
+      hornLowA_(drumA_), hornLowB_(drumA_), drumLowA_(drumA_), drumLowB_(drumA_), envelope_(drumA_),
+      hornSpeeds_(static_cast<std::size_t>(blockSize_), 0.74627f),
       drumSpeeds_(static_cast<std::size_t>(blockSize_), 0.67f), hornRotor_(sampleRate, blockSize_),
       drumRotor_(sampleRate, blockSize_), hornCabinets_{CabSimLeslieHorn(0.0f, sampleRate),
                                                         CabSimLeslieHorn(0.0f, sampleRate)},

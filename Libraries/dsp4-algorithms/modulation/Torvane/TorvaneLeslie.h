@@ -83,7 +83,6 @@ private:
     float driveScale_;
 
     int blockSize_;
-    float sampleRate_;
     float inputGain_;
     std::vector<float> drumA_, drumB_, hornA_, hornB_, mono_;
     std::vector<float> hornLowA_, hornLowB_, drumLowA_, drumLowB_;

@@ -31,8 +31,7 @@ TrisoletTremolo::LowBand::LowBand(int blockSize, float sampleRate)
       shelf(-5.85f, 625.0f, 0.5f, sampleRate) {}
 
 TrisoletTremolo::TrisoletTremolo(int blockSize, float sampleRate)
-    : sampleRate(sampleRate),
-      blockSize(blockSize), gains{std::vector<float>(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
+    : blockSize(blockSize), gains{std::vector<float>(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
                                   std::vector<float>(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
                                   std::vector<float>(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
                                   std::vector<float>(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f)},

@@ -51,7 +51,6 @@ private:
         SVHighShelf shelf;
     };
 
-    float sampleRate;
     int blockSize;
     std::vector<float> gains[4];
     std::vector<float> highL;

@@ -21,10 +21,8 @@ public:
 
 private:
     int blockSize;
-    float sampleRate;
     float halfPeriod;
     float fixedWeight = 1e-7f;
-    float stageWeight;
     float alpha;
     float beta;
     float lowGain;

@@ -59,11 +59,8 @@ private:
     void processWet();
 
     int blockSize;
-    float sampleRate;
     std::vector<float> monoBuffer;
     std::vector<float> wetBuffer;
-    int oversampling = 2;
-    int resamplerFilter = 12;
     int internalBlock;
     UpDownSampler resampler;
     std::vector<float> workBuffer;

@@ -54,7 +54,6 @@ public:
 
 private:
     int blockSize;
-    float sampleRate;
     LfoTriangle chorusLfo;
     LfoSine vibratoLfo;
     OnePoleLpf clockSmoother;

@@ -7,10 +7,12 @@
 #include "tables/ModulationTables.h"
 
 TriStereoChorusVoices::TriStereoChorusVoices(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), feedback(sampleRate),
-      presetLfos{{0.23f, 0.0f, sampleRate, 1.0f, 0.0f},   {5.1f, 0.0f, sampleRate, 0.18f, 0.0f},
-                 {0.23f, 120.0f, sampleRate, 1.0f, 0.0f}, {5.1f, 120.0f, sampleRate, 0.18f, 0.0f},
-                 {0.23f, 240.0f, sampleRate, 1.0f, 0.0f}, {5.1f, 240.0f, sampleRate, 0.18f, 0.0f}},
+    : blockSize(blockSize), feedback(sampleRate), presetLfos{{0.23f, 0.0f, sampleRate, 1.0f, 0.0f},
+                                                             {5.1f, 0.0f, sampleRate, 0.18f, 0.0f},
+                                                             {0.23f, 120.0f, sampleRate, 1.0f, 0.0f},
+                                                             {5.1f, 120.0f, sampleRate, 0.18f, 0.0f},
+                                                             {0.23f, 240.0f, sampleRate, 1.0f, 0.0f},
+                                                             {5.1f, 240.0f, sampleRate, 0.18f, 0.0f}},
       manual{{0.4f, 0.0f, sampleRate, 0.5f, 0.0f},
              {0.4f, 120.0f, sampleRate, 0.5f, 0.0f},
              {0.4f, 240.0f, sampleRate, 0.5f, 0.0f}},

@@ -53,7 +53,6 @@ private:
     static float depthOf(float knob);
 
     int blockSize;
-    float sampleRate;
     SmoothedValue feedback;
     bool presetMode = true;
     bool manualMode = true;

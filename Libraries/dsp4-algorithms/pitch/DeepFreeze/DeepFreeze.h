@@ -54,11 +54,8 @@ private:
     float processAutomatic(float x);
     bool settle();
 
-    int blockSize;
-    float sampleRate;
     SmoothedValue dry;
     SmoothedValue wet;
-    float bandsPerStep;
     ComplexFilterBank bank;
     LinearRamp envelopeA;
     LinearRamp fadeB;

@@ -112,8 +112,7 @@ void PeakPicker::reset() {
 }
 
 AutoCorrelator::AutoCorrelator(float sampleRate, int windowLength, int power, int calculationStride, float thresholdDb)
-    : sampleRate(sampleRate), windowLength(windowLength),
-      decimation(power > 0 ? static_cast<std::int32_t>(std::exp2(power)) : 1),
+    : sampleRate(sampleRate), decimation(power > 0 ? static_cast<std::int32_t>(std::exp2(power)) : 1),
       maxFrequency(sampleRate / static_cast<float>(decimation) / 2.1f),
       minFrequency(sampleRate / static_cast<float>(decimation) / static_cast<float>(windowLength)),
       antiAlias(0.0f, maxFrequency, 0.707f, sampleRate), ring(windowLength, checkedStride(calculationStride)),

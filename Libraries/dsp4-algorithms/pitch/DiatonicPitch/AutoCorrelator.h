@@ -89,7 +89,6 @@ private:
     bool validFrequency(float f) const { return f >= minFrequency && f <= maxFrequency; }
 
     float sampleRate;
-    std::int32_t windowLength;
     std::int32_t decimation;
     std::int32_t decimationPhase = 0;
     float maxFrequency;

@@ -22,9 +22,9 @@ int maxPeriodFor(float sampleRate) {
 DiatonicPitchShifter::DiatonicPitchShifter(int blockSize, float sampleRate, float maxDelaySeconds)
     : DiatonicPitchShifter(blockSize, sampleRate, maxDelaySeconds, nullptr) {}
 
-DiatonicPitchShifter::DiatonicPitchShifter(int blockSize, float sampleRate, float maxDelaySeconds,
+DiatonicPitchShifter::DiatonicPitchShifter(int /*blockSize*/, float sampleRate, float maxDelaySeconds,
                                            const float* detectionBuffer)
-    : sampleRate(sampleRate), blockSize(blockSize), maxPeriod(maxPeriodFor(sampleRate)), maxLag(maxPeriod - 1),
+    : sampleRate(sampleRate), maxPeriod(maxPeriodFor(sampleRate)), maxLag(maxPeriod - 1),
       detectedPeriod(static_cast<float>(maxPeriod - 1)), grainLength(static_cast<float>(maxPeriod - 1)),
       detectionFilter(0.0f, 5000.0f, 0.707f, sampleRate), delayLine(maxDelaySeconds, sampleRate),
       detector(sampleRate, maxPeriod, 0, 4, -66.32f), shifter(sampleRate, maxPeriod, 10000.0f),

@@ -80,7 +80,6 @@ private:
     void updateGrain();
 
     float sampleRate;
-    int blockSize;
     int maxPeriod;
     int maxLag;
     float detectedPeriod;

@@ -10,8 +10,8 @@ constexpr float kTopHz = 5000.0f;
 } // namespace
 
 Freeze::Freeze(int blockSize, float sampleRate, int bandsPerStep)
-    : blockSize(blockSize), sampleRate(sampleRate), dry(sampleRate), wet(sampleRate),
-      bandsPerStep(static_cast<float>(bandsPerStep)), bank(blockSize, sampleRate, this->bandsPerStep, kStep, kTopHz) {}
+    : dry(sampleRate), wet(sampleRate), bandsPerStep(static_cast<float>(bandsPerStep)),
+      bank(blockSize, sampleRate, this->bandsPerStep, kStep, kTopHz) {}
 
 void Freeze::setFreeze(int value) {
     if (value == 2) {

@@ -28,8 +28,6 @@ public:
     const ComplexFilterBank& getBank() const { return bank; }
 
 private:
-    int blockSize;
-    float sampleRate;
     SmoothedValue dry;
     SmoothedValue wet;
     float bandsPerStep;

@@ -12,7 +12,7 @@ constexpr int kRingSize = Freqout::kFftSize + Freqout::kHop;
 } // namespace
 
 Freqout::Freqout(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), dryGain(sampleRate / static_cast<float>(blockSize)),
+    : blockSize(blockSize), dryGain(sampleRate / static_cast<float>(blockSize)),
       synth(static_cast<std::size_t>(blockSize > 0 ? blockSize : 0), 0.0f), frame(kFftSize, 0.0f),
       ring(kRingSize, 0.0f), tracker(kHop, kFftSize, sampleRate), detector(0.5f, sampleRate),
       voice(blockSize, kHop, sampleRate), selector(sampleRate) {

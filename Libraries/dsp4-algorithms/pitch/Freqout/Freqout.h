@@ -40,7 +40,6 @@ public:
 
 private:
     int blockSize;
-    float sampleRate;
     int samplesSinceAnalysis = 0;
     float detectedFrequency = 100.0f;
     float outputFrequency = 100.0f;

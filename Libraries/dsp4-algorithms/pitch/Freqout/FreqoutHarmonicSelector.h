@@ -16,7 +16,6 @@ public:
     float getMultiplier() const { return multiplier; }
 
 private:
-    float sampleRate;
     std::int32_t step = 0;
     bool lastActive = false;
     float strongIndex = 1.0f;

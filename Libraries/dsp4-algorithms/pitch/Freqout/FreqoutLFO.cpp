@@ -22,9 +22,8 @@ float checkedPosition(float value) {
 
 } // namespace
 
-FreqoutLFO::FreqoutLFO(int blockSize, int hopSize, float sampleRate)
-    : blockSize(blockSize), hopSize(hopSize), sampleRate(sampleRate),
-      toneBuffer(static_cast<std::size_t>(blockSize > 0 ? blockSize : 0), 0.0f),
+FreqoutLFO::FreqoutLFO(int blockSize, int /*hopSize*/, float sampleRate)
+    : blockSize(blockSize), toneBuffer(static_cast<std::size_t>(blockSize > 0 ? blockSize : 0), 0.0f),
       riseTime(sampleRate / static_cast<float>(blockSize)), fallTime(sampleRate / static_cast<float>(blockSize)),
       level(sampleRate / static_cast<float>(blockSize)), levelTaper("t25"), tone(100.0f, 0.0f, sampleRate, 1.0f, 0.0f),
       envelope(1.0f, 1.0f, sampleRate, -1.0f, 1.0f, -1.0f) {

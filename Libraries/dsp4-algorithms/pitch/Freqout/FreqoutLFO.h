@@ -24,8 +24,6 @@ public:
 
 private:
     int blockSize;
-    int hopSize;
-    float sampleRate;
     std::vector<float> toneBuffer;
     SmoothedValue riseTime;
     SmoothedValue fallTime;

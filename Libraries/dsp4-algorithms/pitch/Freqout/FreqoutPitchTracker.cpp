@@ -15,7 +15,7 @@ constexpr float kSilentFrequencyHz = 82.0f;
 } // namespace
 
 FreqoutPitchTracker::FreqoutPitchTracker(int hopSize, int fftSize, float sampleRate)
-    : hopSize(hopSize), fftSize(fftSize), sampleRate(sampleRate), frame(fftSize, sampleRate),
+    : fftSize(fftSize), sampleRate(sampleRate), frame(fftSize, sampleRate),
       hopPeriod(static_cast<float>(hopSize) / sampleRate),
       lowerBin(static_cast<int>(std::ceil(70.0f * static_cast<float>(fftSize) / sampleRate))),
       upperBin(static_cast<int>(std::floor(1500.0f * static_cast<float>(fftSize) / sampleRate))) {

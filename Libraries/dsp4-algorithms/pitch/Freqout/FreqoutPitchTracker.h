@@ -30,7 +30,6 @@ private:
     void clearVotes();
     float refine(int bin) const;
 
-    std::int32_t hopSize;
     std::int32_t fftSize;
     float sampleRate;
     bool tracking = false;

@@ -27,7 +27,6 @@ public:
 private:
     int length;
     std::vector<float> coefficients;
-    float gain;
 };
 
 // The local maxima of a magnitude spectrum between two bins, above a fixed threshold.

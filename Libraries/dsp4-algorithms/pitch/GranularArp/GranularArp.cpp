@@ -4,8 +4,7 @@
 #include <cmath>
 
 GranularArp::GranularArp(int blockSize, float sampleRate, float maxLoopSeconds)
-    : blockSize_(blockSize), sampleRate_(sampleRate), engine_(blockSize, sampleRate, maxLoopSeconds, kLayers),
-      mix_(blockSize, sampleRate) {
+    : blockSize_(blockSize), engine_(blockSize, sampleRate, maxLoopSeconds, kLayers), mix_(blockSize, sampleRate) {
     engine_.setLayerMode(true);
     // The voices hold every note; only onsets release and re-freeze them.
     engine_.setFreeze(true);

@@ -54,7 +54,6 @@ public:
 
 private:
     int blockSize_;
-    float sampleRate_;
     GranularLayers engine_;
     GranularMixGains mix_;
     bool armed_ = true;

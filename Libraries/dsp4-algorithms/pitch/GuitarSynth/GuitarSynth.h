@@ -51,8 +51,6 @@ public:
 private:
     static constexpr int kMaxWaveform = 11;
 
-    int blockSize_;
-    float sampleRate_;
     GuitarSynthEngine engine_;
     int preset_ = 0;
 };

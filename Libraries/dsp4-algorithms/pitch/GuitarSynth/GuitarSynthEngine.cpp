@@ -54,10 +54,10 @@ bool isShape(int value) {
 } // namespace
 
 GuitarSynthEngine::GuitarSynthEngine(int blockSize, float sampleRate)
-    : blockSize_(blockSize), sampleRate_(sampleRate),
-      voices_(static_cast<std::size_t>(kVoices), SynthVoice(sampleRate)), output_(blockSize, sampleRate),
-      glissTaper_("t20"), pitchLfoTaper_("t10"), lowPassA_(0.0f, 440.0f, 0.707f, sampleRate),
-      lowPassB_(0.0f, 440.0f, 0.707f, sampleRate), mono_(frames(blockSize), 0.0f), sum_(frames(blockSize), 0.0f),
+    : blockSize_(blockSize), voices_(static_cast<std::size_t>(kVoices), SynthVoice(sampleRate)),
+      output_(blockSize, sampleRate), glissTaper_("t20"), pitchLfoTaper_("t10"),
+      lowPassA_(0.0f, 440.0f, 0.707f, sampleRate), lowPassB_(0.0f, 440.0f, 0.707f, sampleRate),
+      mono_(frames(blockSize), 0.0f), sum_(frames(blockSize), 0.0f),
       liteLfo_(1.0f, 0.0f, blockRate(blockSize, sampleRate), 0.5f, 0.5f),
       volumeSmoother_(10.0f, blockRate(blockSize, sampleRate), blockSize),
       filterSmoother_(20.0f, blockRate(blockSize, sampleRate), blockSize),
@@ -368,8 +368,7 @@ void GuitarSynthEngine::setSynthFreezeGlissando(float value) {
     forActive([t](SynthVoice& voice) { voice.setGlideTime(t); });
 }
 
-GuitarSynth::GuitarSynth(int blockSize, float sampleRate)
-    : blockSize_(blockSize), sampleRate_(sampleRate), engine_(blockSize, sampleRate) {
+GuitarSynth::GuitarSynth(int blockSize, float sampleRate) : engine_(blockSize, sampleRate) {
     engine_.setMasterVolume(1.0f, false);
     engine_.setMix(1.0f, false);
     engine_.setSpread(0.7f, false);
@@ -401,8 +400,7 @@ GuitarSynth::GuitarSynth(int blockSize, float sampleRate)
     engine_.setSynthFreeze(0);
 }
 
-GuitarSynthLite::GuitarSynthLite(int blockSize, float sampleRate)
-    : blockSize_(blockSize), sampleRate_(sampleRate), engine_(blockSize, sampleRate) {
+GuitarSynthLite::GuitarSynthLite(int blockSize, float sampleRate) : engine_(blockSize, sampleRate) {
     engine_.setMasterVolume(1.0f, false);
     engine_.setMix(1.0f, false);
     engine_.setSpread(0.5f, false);

@@ -85,7 +85,6 @@ private:
     }
 
     int blockSize_;
-    float sampleRate_;
     std::vector<SynthVoice> voices_;
     int activeVoices_ = 37;
     SynthOutputStage output_;

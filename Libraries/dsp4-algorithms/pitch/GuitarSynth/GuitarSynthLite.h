@@ -37,8 +37,6 @@ public:
 private:
     static constexpr int kMaxWaveform = 10;
 
-    int blockSize_;
-    float sampleRate_;
     GuitarSynthEngine engine_;
     int preset_ = 0;
 };

@@ -36,8 +36,6 @@ public:
 private:
     void setLevel(int voice, float value, bool immediate);
 
-    int blockSize;
-    float sampleRate;
     ComplexFilterBank bank;
     SmoothedValue cutoff;
     std::array<SmoothedValue, 6> levels; // unshifted, -2 oct, -1 oct, fifth, +1 oct, +2 oct

@@ -39,8 +39,6 @@ public:
     static std::pair<float, float> panGains(float p);
 
 private:
-    int blockSize_;
-    float sampleRate_;
     ComplexFilterBank bank_;
     SmoothedValue ratio_;
     SmoothedValue pan_;

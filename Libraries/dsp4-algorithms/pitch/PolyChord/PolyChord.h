@@ -32,8 +32,6 @@ public:
 private:
     void setVoice(int voice, int semitones);
 
-    int blockSize;
-    float sampleRate;
     ComplexFilterBank bank;
     SmoothedValue blend;
     SmoothedValue attackGain;

@@ -38,8 +38,6 @@ public:
     float getMixTarget() const { return mix.getTarget(); }
 
 private:
-    int blockSize;
-    float sampleRate;
     SmoothedValue mix;
     ComplexFilterBank bank;
 };

@@ -40,10 +40,9 @@ std::size_t frames(int blockSize) {
 } // namespace
 
 WaveMorphSynthEngine::WaveMorphSynthEngine(int blockSize, float sampleRate)
-    : blockSize_(blockSize), sampleRate_(sampleRate),
-      bands_(static_cast<std::size_t>(kBands), WaveMorphVoice(sampleRate)), output_(blockSize, sampleRate),
-      morph_(TimeConstantSec{0.032f}, sampleRate), glissTaper_("t20"), pitchLfoTaper_("t10"),
-      onset_(blockSize, sampleRate), filterA_(0.0f, 440.0f, 0.707f, sampleRate),
+    : blockSize_(blockSize), bands_(static_cast<std::size_t>(kBands), WaveMorphVoice(sampleRate)),
+      output_(blockSize, sampleRate), morph_(TimeConstantSec{0.032f}, sampleRate), glissTaper_("t20"),
+      pitchLfoTaper_("t10"), onset_(blockSize, sampleRate), filterA_(0.0f, 440.0f, 0.707f, sampleRate),
       filterB_(0.0f, 440.0f, 0.707f, sampleRate), lfo_(1.0f, 0.0f, controlRate(blockSize, sampleRate), 0.5f, 0.5f),
       lfoSmoother_(20.0f, controlRate(blockSize, sampleRate), blockSize),
       pitchLfo_(1.0f, 0.0f, controlRate(blockSize, sampleRate), 1.0f, 0.0f), synthBuffer_(frames(blockSize), 0.0f) {
@@ -276,5 +275,4 @@ void WaveMorphSynthEngine::setSpread(float value, bool immediate) {
     output_.setSpread(value, immediate);
 }
 
-WaveMorphSynth::WaveMorphSynth(int blockSize, float sampleRate)
-    : blockSize_(blockSize), sampleRate_(sampleRate), engine_(blockSize, sampleRate) {}
+WaveMorphSynth::WaveMorphSynth(int blockSize, float sampleRate) : engine_(blockSize, sampleRate) {}

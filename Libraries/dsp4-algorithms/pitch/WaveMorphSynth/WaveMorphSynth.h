@@ -71,7 +71,6 @@ private:
     }
 
     int blockSize_;
-    float sampleRate_;
     std::vector<WaveMorphVoice> bands_;
     SynthOutputStage output_;
     SmoothedValue morph_;
@@ -134,8 +133,6 @@ public:
     const WaveMorphSynthEngine& getEngine() const { return engine_; }
 
 private:
-    int blockSize_;
-    float sampleRate_;
     int presetIndex_ = 0;
     WaveMorphSynthEngine engine_;
 };

@@ -28,7 +28,7 @@ constexpr int kDefaultInterval = 8; // "+Oct"
 } // namespace
 
 WhammyV5Classic::WhammyV5Classic(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), scratch(static_cast<std::size_t>(blockSize), 0.0f),
+    : blockSize(blockSize), scratch(static_cast<std::size_t>(blockSize), 0.0f),
       shifter(blockSize, sampleRate, 0.5f, scratch.data()) {
     shifter.setMode(1);
     setPedal(0.0f);
@@ -36,7 +36,7 @@ WhammyV5Classic::WhammyV5Classic(int blockSize, float sampleRate)
 }
 
 WhammyV5Classic::WhammyV5Classic(int blockSize, float sampleRate, float* detectionBuffer)
-    : blockSize(blockSize), sampleRate(sampleRate), shifter(blockSize, sampleRate, 0.5f, detectionBuffer) {
+    : blockSize(blockSize), shifter(blockSize, sampleRate, 0.5f, detectionBuffer) {
     shifter.setMode(1);
     setPedal(0.0f);
     setPitch(kDefaultInterval);

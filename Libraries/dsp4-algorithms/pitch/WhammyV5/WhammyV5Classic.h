@@ -33,7 +33,6 @@ public:
 
 private:
     int blockSize;
-    float sampleRate;
     std::vector<float> scratch;
     DiatonicPitchShifter shifter;
     TaperExponential pedalTaper{5.0f};

@@ -12,14 +12,14 @@ constexpr float kDeepCents = -24.0f;
 } // namespace
 
 WhammyV5Detune::WhammyV5Detune(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), scratch(static_cast<std::size_t>(blockSize), 0.0f),
+    : blockSize(blockSize), scratch(static_cast<std::size_t>(blockSize), 0.0f),
       shifter(blockSize, sampleRate, 0.5f, scratch.data()), gain(1.0f, sampleRate / static_cast<float>(blockSize)),
       mixSmoother(sampleRate / static_cast<float>(blockSize)) {
     shifter.setMode(1);
 }
 
 WhammyV5Detune::WhammyV5Detune(int blockSize, float sampleRate, float* detectionBuffer)
-    : blockSize(blockSize), sampleRate(sampleRate), shifter(blockSize, sampleRate, 0.5f, detectionBuffer),
+    : blockSize(blockSize), shifter(blockSize, sampleRate, 0.5f, detectionBuffer),
       gain(1.0f, sampleRate / static_cast<float>(blockSize)), mixSmoother(sampleRate / static_cast<float>(blockSize)) {
     shifter.setMode(1);
 }

@@ -34,7 +34,6 @@ public:
 
 private:
     int blockSize;
-    float sampleRate;
     std::vector<float> scratch;
     DiatonicPitchShifter shifter;
     float mix = 0.0f;

@@ -22,7 +22,7 @@ constexpr std::array<std::pair<float, float>, 9> kIntervals{{{200.0f, 400.0f},
 } // namespace
 
 WhammyV5Harmony::WhammyV5Harmony(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), scratch(static_cast<std::size_t>(blockSize), 0.0f),
+    : blockSize(blockSize), scratch(static_cast<std::size_t>(blockSize), 0.0f),
       shifter(blockSize, sampleRate, 0.5f, scratch.data()), mixSmoother(sampleRate / static_cast<float>(blockSize)) {
     shifter.setMode(1);
     setMix(0.5f, true);

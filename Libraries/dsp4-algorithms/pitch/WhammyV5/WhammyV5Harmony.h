@@ -34,7 +34,6 @@ public:
 
 private:
     int blockSize;
-    float sampleRate;
     // Declared ahead of the shifter, which is handed its storage.
     std::vector<float> scratch;
     DiatonicPitchShifter shifter;

@@ -61,7 +61,6 @@ private:
     void oversampled(UpDownSampler& sampler, const float* in, float* out);
 
     int blockSize_;
-    float sampleRate_;
     int oversampledSize_;
     UpDownSampler driverSampler_;
     UpDownSampler recoverySampler_;

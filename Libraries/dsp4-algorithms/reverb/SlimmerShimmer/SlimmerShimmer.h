@@ -79,7 +79,6 @@ private:
     void updateShimmerFeedback();
 
     int blockSize;
-    float sampleRate;
     ShimmerPitchShifter shifter;
     std::vector<float> shifted;
     Line delayA;

@@ -12,8 +12,8 @@ namespace {
 
 constexpr float kVoiceDelaySec = 1.0f;
 constexpr float kMaxBandHz = 5000.0f;
-constexpr float kErbScale = 21.33228f;    // ln(10)·1000/107.939
-constexpr float kErbStart = 1.567998f;    // log10(1.184414)·kErbScale
+// The ERB scale is 21.33228 (ln(10)·1000/107.939) per decade.
+constexpr float kErbStart = 1.567998f;    // log10(1.184414)·21.33228
 constexpr float kErbStep = 4.0f / 5.0f;   // grid step
 constexpr float kFreqDivisor = 1.587401f; // 2^(2/3)
 constexpr float kSpectralGain = 1.7f;
@@ -38,7 +38,7 @@ void initTaper(TaperPiecewiseLinear& taper, const std::array<float, 3>& list) {
 } // namespace
 
 SpectralReverb::SpectralReverb(int blockSize, float sampleRate)
-    : blockSize(blockSize > 0 ? blockSize : 0), sampleRate(sampleRate),
+    : blockSize(blockSize > 0 ? blockSize : 0),
       chain(this->blockSize, sampleRate,
             std::vector<float>(tables::kSpectralReverbChainDelaysSec.begin(),
                                tables::kSpectralReverbChainDelaysSec.end()),

@@ -66,7 +66,6 @@ private:
     void initBands();
 
     int blockSize;
-    float sampleRate;
     std::vector<SimpleDelayLine> voices;
     std::array<float, kVoices> bandHz{};
     std::array<float, kVoices> bandQ{};

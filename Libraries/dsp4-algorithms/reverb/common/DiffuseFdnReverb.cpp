@@ -70,8 +70,7 @@ void DiffusionStage::setSizeFactor(float factor) {
 }
 
 DiffuseFdnReverb::DiffuseFdnReverb(float sampleRate, float baseDelayMs, float feedback)
-    : baseDelayMs(baseDelayMs), feedback(feedback),
-      sampleRate(sampleRate), stages{DiffusionStage(0), DiffusionStage(1), DiffusionStage(2), DiffusionStage(3)} {
+    : feedback(feedback), stages{DiffusionStage(0), DiffusionStage(1), DiffusionStage(2), DiffusionStage(3)} {
     const float baseSamples = baseDelayMs * 0.001f * sampleRate;
     const auto length =
         static_cast<std::uint32_t>(static_cast<int>(std::pow(2.0f, 7.0f / 8.0f) * baseSamples * 2.0f) + 4);
@@ -149,7 +148,7 @@ void DiffuseFdnReverb::setShelf(float centreHz, float nyquistGainDb) {
 }
 
 ReverbGate::ReverbGate(float sampleRate, float glideSeconds)
-    : sampleRate(sampleRate), gain(0.0f, TimeConstantSec{glideSeconds}, sampleRate),
+    : gain(0.0f, TimeConstantSec{glideSeconds}, sampleRate),
       detector(OnePoleLpf::initFromTimeConstant(0.001f, sampleRate)), hysteresis(-60.0f, -40.0f),
       closeLevel(std::pow(10.0f, -60.0f / 20.0f)) {}
 

@@ -118,10 +118,8 @@ public:
     const DiffusionStage& getStage(int stage) const { return stages[static_cast<std::size_t>(stage)]; }
 
 private:
-    float baseDelayMs;
     float feedback;
     float sizeFactor = 1.0f;
-    float sampleRate;
     Frame baseDelay{};
     Frame currentDelay{};
     Frame targetDelay{};
@@ -149,7 +147,6 @@ public:
 private:
     void applyLevels();
 
-    float sampleRate;
     SmoothedValue gain;
     OnePoleLpf detector;
     HysteresisGate hysteresis;

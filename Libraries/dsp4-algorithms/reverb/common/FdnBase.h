@@ -108,7 +108,6 @@ private:
     SmoothedValue wetGain;
     SmoothedValue inputGain;
     SmoothedValue loopGain;
-    float sampleRate;
     std::array<std::vector<float>, kLines> lines;
     std::array<int, kLines> lineLength{};
     std::array<int, kLines> readIndex{};

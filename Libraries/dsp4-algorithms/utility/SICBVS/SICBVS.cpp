@@ -21,7 +21,7 @@ constexpr impedance::ImpedanceId kLeftOut = impedance::ImpedanceId::TwoRock2x12V
 } // namespace
 
 SICBVS::SICBVS(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), mono(static_cast<std::size_t>(std::max(blockSize, 0))) {
+    : blockSize(blockSize), mono(static_cast<std::size_t>(std::max(blockSize, 0))) {
     for (const impedance::ImpedanceModelInfo& info : impedance::impedanceModels()) {
         if (info.id == kLeftOut) {
             continue;

@@ -51,7 +51,6 @@ private:
     void setSICIDList();
 
     int blockSize;
-    float sampleRate;
     std::vector<float> mono;
     std::unordered_map<std::string, SICBVSBase*> nameMap; // "None" maps to null
     SICBVSBase* activeModel = nullptr;                    // null: the mono mix passes

@@ -15,7 +15,7 @@ const SmoothedControl::Definition kMainLevel{"mainLevel", 0.0f, 1.0f, 1.0f};
 } // namespace
 
 DU_BVS_StereoMix::DU_BVS_StereoMix(std::string unitName, int blockSize, float sampleRate)
-    : DspUnit(std::move(unitName), 4, 2, blockSize), blockSize(blockSize), sampleRate(sampleRate),
+    : DspUnit(std::move(unitName), 4, 2, blockSize), blockSize(blockSize),
       toneA(kToneA, blockRateOf(sampleRate, blockSize)), toneB(kToneB, blockRateOf(sampleRate, blockSize)),
       panA(kPanA, blockRateOf(sampleRate, blockSize)), panB(kPanB, blockRateOf(sampleRate, blockSize)),
       levelA(kLevelA, blockRateOf(sampleRate, blockSize)), levelB(kLevelB, blockRateOf(sampleRate, blockSize)),

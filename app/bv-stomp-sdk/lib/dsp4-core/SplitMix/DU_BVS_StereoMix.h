@@ -21,7 +21,6 @@ public:
 
 private:
     int blockSize;
-    float sampleRate;
     SmoothedControl toneA;
     SmoothedControl toneB;
     SmoothedControl panA;

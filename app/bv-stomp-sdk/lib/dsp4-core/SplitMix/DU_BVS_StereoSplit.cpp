@@ -13,8 +13,8 @@ const SmoothedControl::Definition kLevelB{"levelB", 0.0f, 1.0f, 1.0f};
 } // namespace
 
 DU_BVS_StereoSplit::DU_BVS_StereoSplit(std::string unitName, int blockSize, float sampleRate)
-    : DspUnit(std::move(unitName), 2, 4, blockSize), blockSize(blockSize), sampleRate(sampleRate),
-      enableXover("enableXover", false), xoverFreq(kXoverFreq, blockRateOf(sampleRate, blockSize)),
+    : DspUnit(std::move(unitName), 2, 4, blockSize), blockSize(blockSize), enableXover("enableXover", false),
+      xoverFreq(kXoverFreq, blockRateOf(sampleRate, blockSize)),
       balanceA(kBalanceA, blockRateOf(sampleRate, blockSize)), balanceB(kBalanceB, blockRateOf(sampleRate, blockSize)),
       levelA(kLevelA, blockRateOf(sampleRate, blockSize)), levelB(kLevelB, blockRateOf(sampleRate, blockSize)) {
     addParameter(&enableXover.parameter());

@@ -22,7 +22,6 @@ public:
 
 private:
     int blockSize;
-    float sampleRate;
     StoredFlag enableXover;
     SmoothedControl xoverFreq;
     SmoothedControl balanceA;

@@ -66,7 +66,7 @@ ACD_CabSimBVS::ACD_CabSimBVS(std::string unitName, int blockSize, float sampleRa
       dualCabBlendParameter("dualcabblend",
                             slot<float>(&ACD_CabSimBVS::getDualCabBlend, &ACD_CabSimBVS::setDualCabBlend,
                                         &ACD_CabSimBVS::initDualCabBlend)),
-      blockSize(blockSize), sampleRate(sampleRate), cabSim(blockSize, sampleRate) {
+      cabSim(blockSize, sampleRate) {
     forEachParameter([this](IParameter& parameter) { addParameter(&parameter); });
     // One way and for the unit's life: a notification of the switch (after each of its sets and
     // inits) also reaches the second cabinet's observers, since setting it on rewrites them.

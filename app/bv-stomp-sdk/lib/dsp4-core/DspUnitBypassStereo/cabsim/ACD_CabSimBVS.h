@@ -140,8 +140,6 @@ private:
         visit(dualCabBlendParameter);
     }
 
-    int blockSize;
-    float sampleRate;
     std::string cabSimId = "Ampeg810E";
     bool cabSim2Enabled = false;
     std::string cab2SimId = "Ampeg810E";
