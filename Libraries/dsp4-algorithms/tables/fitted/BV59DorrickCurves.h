@@ -11,35 +11,35 @@
 namespace tables {
 
 // The bright channel's input triode at three times the rate: grid volts in, inverting.
-// CubicSpline<64, float> table over [-5, 4], 65 rows (the last two below and above the range), output scale 1.
+// CubicSpline<64, float> table over [-5, 4], 65 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<64> kBV59DorrickBrightTriodeCurve;
 
 // The normal channel's input triode at three times the rate, inverting.
-// CubicSpline<59, float> table over [-3.69143, 4.45564], 60 rows (the last two below and above the range), output scale 1.
+// CubicSpline<59, float> table over [-3.69143, 4.45564], 60 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<59> kBV59DorrickNormalTriodeCurve;
 
 // The driver's first curve at four times the rate: negative grids pass, positive ones compress.
-// CubicSpline<79, float> table over [-7.99956, 8.00044], 80 rows (the last two below and above the range), output scale 1.
+// CubicSpline<79, float> table over [-7.99956, 8.00044], 80 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<79> kBV59DorrickDriverCurve1;
 
 // The driver's second curve at four times the rate: an inverting triode, gain about 42.
-// CubicSpline<50, float> table over [-8.00013, 0.986673], 51 rows (the last two below and above the range), output scale 1.
+// CubicSpline<50, float> table over [-8.00013, 0.986673], 51 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<50> kBV59DorrickDriverCurve2;
 
 // The power amp's inverting drive curve at five times the rate.
-// CubicSpline<82, float> table over [-8.59577, 8.49556], 83 rows (the last two below and above the range), output scale 1.
+// CubicSpline<82, float> table over [-8.59577, 8.49556], 83 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<82> kBV59DorrickPhaseCurveA;
 
 // The power amp's non-inverting drive curve, rising to a flat top.
-// CubicSpline<69, float> table over [-8.59577, 8.49556], 70 rows (the last two below and above the range), output scale 1.
+// CubicSpline<69, float> table over [-8.59577, 8.49556], 70 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<69> kBV59DorrickPhaseCurveB;
 
 // Half A's output tube: from cut-off near 0 down towards -14.2.
-// CubicSpline<71, float> table over [-63.4857, 61.1152], 72 rows (the last two below and above the range), output scale 1.
+// CubicSpline<71, float> table over [-63.4857, 61.1152], 72 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<71> kBV59DorrickOutputCurveA;
 
 // Half B's output tube, slightly unlike half A.
-// CubicSpline<71, float> table over [-64.0115, 61.5009], 72 rows (the last two below and above the range), output scale 1.
+// CubicSpline<71, float> table over [-64.0115, 61.5009], 72 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<71> kBV59DorrickOutputCurveB;
 
 } // namespace tables

@@ -11,17 +11,17 @@
 namespace tables {
 
 // The BVWrennet57's first triode.
-// CubicSpline<100, float> table over [-8.9596, 9.167], 101 rows (the last two below and above the range), output scale 1.
+// CubicSpline<100, float> table over [-8.9596, 9.167], 101 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 // Stated rows: 50, 99, 100; the others are fitted.
 extern const FittedSpline<100> kBVWrennet57Triode1Curve;
 
 // The BVWrennet57's second triode.
-// CubicSpline<250, float> table over [-12.7316, 12.5765], 251 rows (the last two below and above the range), output scale 1.
+// CubicSpline<250, float> table over [-12.7316, 12.5765], 251 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 // Stated rows: 125, 249, 250; the others are fitted.
 extern const FittedSpline<250> kBVWrennet57Triode2Curve;
 
 // The BVWrennet57's power tube.
-// CubicSpline<75, float> table over [-48.28, 37.17], 76 rows (the last two below and above the range), output scale 1.
+// CubicSpline<75, float> table over [-48.28, 37.17], 76 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 // Stated rows: 37, 74, 75; the others are fitted.
 extern const FittedSpline<75> kBVWrennet57PowerTubeCurve;
 

@@ -11,7 +11,7 @@
 namespace tables {
 
 // BigFuzz's clipping curve, used for both stages at 4x.
-// CubicSpline<256, float> table over [-0.31, 0.31], 257 rows (the last two below and above the range), output scale 1.
+// CubicSpline<256, float> table over [-0.31, 0.31], 257 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 // Stated rows: 0, 126, 127, 128, 255, 256; their mirror images: 254; the others are fitted.
 extern const FittedSpline<256> kBigFuzzTransferCurve;
 

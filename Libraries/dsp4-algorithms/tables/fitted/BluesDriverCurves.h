@@ -11,15 +11,15 @@
 namespace tables {
 
 // The first oversampled saturator (slope 12.49 at 0).
-// CubicSpline<256, float> table over [-0.836147, 0.819713], 257 rows (the last two below and above the range), output scale 1.
+// CubicSpline<256, float> table over [-0.836147, 0.819713], 257 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<256> kBluesDriverSpline256;
 
 // The second oversampled saturator (slope 1.466 at 0).
-// CubicSpline<50, float> table over [-1.28146, 1.28611], 51 rows (the last two below and above the range), output scale 1.
+// CubicSpline<50, float> table over [-1.28146, 1.28611], 51 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<50> kBluesDriverSpline50;
 
 // The third oversampled saturator (slope 15.98 at 0).
-// CubicSpline<100, float> table over [-0.48949, 0.56479], 101 rows (the last two below and above the range), output scale 1.
+// CubicSpline<100, float> table over [-0.48949, 0.56479], 101 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<100> kBluesDriverSpline100;
 
 } // namespace tables

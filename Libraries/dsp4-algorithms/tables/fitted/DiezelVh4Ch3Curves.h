@@ -11,11 +11,11 @@
 namespace tables {
 
 // The power amp's phase splitter, half A (inverting), grid volts to drive volts.
-// CubicSpline<50, float> table over [-3.50129, 6.89649], 51 rows (the last two below and above the range), output scale 0.655.
+// CubicSpline<50, float> table over [-3.50129, 6.89649], 51 rows (the last two below and above the range), output scale 0.655, evaluated on its rows widened to double.
 extern const FittedSpline<50> kVh4Ch3SplitterCurveA;
 
 // The power amp's phase splitter, half B (non-inverting).
-// CubicSpline<50, float> table over [-3.49952, 6.61685], 51 rows (the last two below and above the range), output scale 0.448.
+// CubicSpline<50, float> table over [-3.49952, 6.61685], 51 rows (the last two below and above the range), output scale 0.448, evaluated on its rows widened to double.
 extern const FittedSpline<50> kVh4Ch3SplitterCurveB;
 
 // The power tube of half A: drive volts to plate current, falling; constant beyond -80 and 80. The
@@ -28,19 +28,19 @@ extern const FittedPiecewiseCubic<10> kVh4Ch3TubeCurveA;
 extern const FittedPiecewiseCubic<10> kVh4Ch3TubeCurveB;
 
 // The first preamp triode: grid volts to plate volts; grid current holds it on a line above the range.
-// CubicSpline<94, float> table over [-7.89327, 9.06238], 95 rows (the last two below and above the range), output scale 1.
+// CubicSpline<94, float> table over [-7.89327, 9.06238], 95 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<94> kVh4Ch3Stage1Curve;
 
 // The second preamp triode.
-// CubicSpline<64, float> table over [-16.088, 12.19], 65 rows (the last two below and above the range), output scale 1.
+// CubicSpline<64, float> table over [-16.088, 12.19], 65 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<64> kVh4Ch3Stage2Curve;
 
 // The third preamp triode.
-// CubicSpline<91, float> table over [-5, 6.64], 92 rows (the last two below and above the range), output scale 1.
+// CubicSpline<91, float> table over [-5, 6.64], 92 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<91> kVh4Ch3Stage3Curve;
 
 // The driver triode ahead of the power amp; grid current holds it on a line above the range.
-// CubicSpline<95, float> table over [-5.816, 7.784], 96 rows (the last two below and above the range), output scale 1.
+// CubicSpline<95, float> table over [-5.816, 7.784], 96 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<95> kVh4Ch3DriverCurve;
 
 } // namespace tables

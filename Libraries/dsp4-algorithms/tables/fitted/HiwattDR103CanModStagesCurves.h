@@ -11,27 +11,27 @@
 namespace tables {
 
 // The bright-channel stage, inverting.
-// CubicSpline<73, float> table over [-3.9202, 3.5956], 74 rows (the last two below and above the range), output scale 1.
+// CubicSpline<73, float> table over [-3.9202, 3.5956], 74 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<73> kHiwattDR103CanModBrightCurve;
 
 // The normal-channel stage, inverting.
-// CubicSpline<74, float> table over [-5.4901, 5.926], 75 rows (the last two below and above the range), output scale 1.
+// CubicSpline<74, float> table over [-5.4901, 5.926], 75 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<74> kHiwattDR103CanModNormalCurve;
 
 // The third preamp stage, inverting.
-// CubicSpline<73, float> table over [-6.8768, 6.7678], 74 rows (the last two below and above the range), output scale 1.
+// CubicSpline<73, float> table over [-6.8768, 6.7678], 74 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<73> kHiwattDR103CanModThirdCurve;
 
 // The power amp's first curve, inverting.
-// CubicSpline<91, float> table over [-8.4834, 8.5432], 92 rows (the last two below and above the range), output scale 1.
+// CubicSpline<91, float> table over [-8.4834, 8.5432], 92 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<91> kHiwattDR103CanModPowerACurve;
 
 // The power amp's phase-inverter curve (both halves read it).
-// CubicSpline<61, float> table over [-11.581, 8.6147], 62 rows (the last two below and above the range), output scale 1.
+// CubicSpline<61, float> table over [-11.581, 8.6147], 62 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<61> kHiwattDR103CanModPowerBCurve;
 
 // The power tubes' curve, inverting.
-// CubicSpline<91, float> table over [-55.877, 55.471], 92 rows (the last two below and above the range), output scale 1.
+// CubicSpline<91, float> table over [-55.877, 55.471], 92 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<91> kHiwattDR103CanModPowerDCurve;
 
 } // namespace tables

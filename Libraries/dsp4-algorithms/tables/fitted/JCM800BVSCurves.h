@@ -22,11 +22,11 @@ extern const FittedSpline<255> kJCM800BVSPreampCurve2;
 extern const FittedSpline<255> kJCM800BVSPreampCurve3;
 
 // The power amp's phase splitter, half A (inverting); evaluated in double by widening these rows.
-// CubicSpline<50, float> table over [-3.50129, 6.89649], 51 rows (the last two below and above the range), output scale 1.
+// CubicSpline<50, float> table over [-3.50129, 6.89649], 51 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<50> kJCM800BVSSplitterCurveA;
 
 // The power amp's phase splitter, half B.
-// CubicSpline<50, float> table over [-3.49952, 6.61685], 51 rows (the last two below and above the range), output scale 1.
+// CubicSpline<50, float> table over [-3.49952, 6.61685], 51 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<50> kJCM800BVSSplitterCurveB;
 
 } // namespace tables

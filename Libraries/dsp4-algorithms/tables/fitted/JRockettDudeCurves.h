@@ -11,32 +11,32 @@
 namespace tables {
 
 // JRockettDude's lower feedback piece (both clipping stages), stage signal to feedback.
-// CubicSpline<512, float> table over [-3000, -25.01], 513 rows (the last two below and above the range), output scale 1.26.
+// CubicSpline<512, float> table over [-3000, -25.01], 513 rows (the last two below and above the range), output scale 1.26, evaluated on its rows widened to double.
 // Stated rows: 0, 510, 511, 512; the others are fitted.
 extern const FittedSpline<512> kJRockettDudeLowerPiece;
 
 // JRockettDude's deep-stage upper feedback piece, stage signal to feedback.
-// CubicSpline<512, float> table over [24.98, 3000], 513 rows (the last two below and above the range), output scale 1.26.
+// CubicSpline<512, float> table over [24.98, 3000], 513 rows (the last two below and above the range), output scale 1.26, evaluated on its rows widened to double.
 // Stated rows: 0, 510, 511, 512; the others are fitted.
 extern const FittedSpline<512> kJRockettDudeDeepUpperPiece;
 
 // JRockettDude's drive-stage upper feedback piece, stage signal to feedback.
-// CubicSpline<512, float> table over [9.98, 3000], 513 rows (the last two below and above the range), output scale 1.26.
+// CubicSpline<512, float> table over [9.98, 3000], 513 rows (the last two below and above the range), output scale 1.26, evaluated on its rows widened to double.
 // Stated rows: 0, 510, 511, 512; the others are fitted.
 extern const FittedSpline<512> kJRockettDudeDriveUpperPiece;
 
 // JRockettDude's drive-stage middle feedback piece, stage signal to feedback.
-// CubicSpline<256, float> table over [-10, 9.98], 257 rows (the last two below and above the range), output scale 1.26.
+// CubicSpline<256, float> table over [-10, 9.98], 257 rows (the last two below and above the range), output scale 1.26, evaluated on its rows widened to double.
 // Stated rows: 0, 127, 254, 255, 256; the others are fitted.
 extern const FittedSpline<256> kJRockettDudeDriveMiddlePiece;
 
 // JRockettDude's deep-stage middle feedback piece, stage signal to feedback.
-// CubicSpline<512, float> table over [-25.01, 24.98], 513 rows (the last two below and above the range), output scale 1.26.
+// CubicSpline<512, float> table over [-25.01, 24.98], 513 rows (the last two below and above the range), output scale 1.26, evaluated on its rows widened to double.
 // Stated rows: 0, 255, 510, 511, 512; the others are fitted.
 extern const FittedSpline<512> kJRockettDudeDeepMiddlePiece;
 
 // JRockettDude's output curve after either clipping stage, input to output.
-// CubicSpline<100, float> table over [-3.294, 3.294], 101 rows (the last two below and above the range), output scale 1.
+// CubicSpline<100, float> table over [-3.294, 3.294], 101 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 // Stated rows: 0, 49, 98, 99, 100; the others are fitted.
 extern const FittedSpline<100> kJRockettDudeOutputCurve;
 

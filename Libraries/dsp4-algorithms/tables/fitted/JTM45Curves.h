@@ -11,31 +11,31 @@
 namespace tables {
 
 // The input triode (three times oversampled), inverting.
-// CubicSpline<64, float> table over [-5, 4], 65 rows (the last two below and above the range), output scale 1.
+// CubicSpline<64, float> table over [-5, 4], 65 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<64> kJTM45InputCurve;
 
 // The driver's first curve (four times oversampled): negative inputs pass, positive ones are compressed.
-// CubicSpline<79, float> table over [-7.99956, 8.00044], 80 rows (the last two below and above the range), output scale 1.
+// CubicSpline<79, float> table over [-7.99956, 8.00044], 80 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<79> kJTM45DriverCurve1;
 
 // The driver's second curve, inverting, with its plateau for strongly negative inputs.
-// CubicSpline<50, float> table over [-8.00013, 0.986673], 51 rows (the last two below and above the range), output scale 1.
+// CubicSpline<50, float> table over [-8.00013, 0.986673], 51 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<50> kJTM45DriverCurve2;
 
 // The power amp's phase inverter, half A, inverting.
-// CubicSpline<50, float> table over [-6.59989, 10.6169], 51 rows (the last two below and above the range), output scale 1.
+// CubicSpline<50, float> table over [-6.59989, 10.6169], 51 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<50> kJTM45InverterCurveA;
 
 // The power amp's phase inverter, half B.
-// CubicSpline<50, float> table over [-8.19983, 9.1999], 51 rows (the last two below and above the range), output scale 1.
+// CubicSpline<50, float> table over [-8.19983, 9.1999], 51 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<50> kJTM45InverterCurveB;
 
 // The power amp's output tube A, inverting.
-// CubicSpline<50, float> table over [-85.9368, 44.3118], 51 rows (the last two below and above the range), output scale 1.
+// CubicSpline<50, float> table over [-85.9368, 44.3118], 51 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<50> kJTM45OutputTubeCurveA;
 
 // The power amp's output tube B, inverting.
-// CubicSpline<50, float> table over [-85.9363, 44.3118], 51 rows (the last two below and above the range), output scale 1.
+// CubicSpline<50, float> table over [-85.9363, 44.3118], 51 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<50> kJTM45OutputTubeCurveB;
 
 } // namespace tables

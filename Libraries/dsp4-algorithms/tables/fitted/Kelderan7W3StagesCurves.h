@@ -11,27 +11,27 @@
 namespace tables {
 
 // Preamp stage 1 (triode A), inverting.
-// CubicSpline<33, float> table over [-8, 8], 34 rows (the last two below and above the range), output scale 1.
+// CubicSpline<33, float> table over [-8, 8], 34 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<33> kKelderan7W3TriodeACurve;
 
 // Preamp stage 2 (triode B), inverting.
-// CubicSpline<64, float> table over [-8, 8], 65 rows (the last two below and above the range), output scale 1.
+// CubicSpline<64, float> table over [-8, 8], 65 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<64> kKelderan7W3TriodeBCurve;
 
 // Phase inverter, inverting output.
-// CubicSpline<64, float> table over [-74.196, 65.79], 65 rows (the last two below and above the range), output scale 1.
+// CubicSpline<64, float> table over [-74.196, 65.79], 65 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<64> kKelderan7W3PhaseACurve;
 
 // Phase inverter, non-inverting output.
-// CubicSpline<64, float> table over [-74.196, 65.79], 65 rows (the last two below and above the range), output scale 1.
+// CubicSpline<64, float> table over [-74.196, 65.79], 65 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<64> kKelderan7W3PhaseBCurve;
 
 // Power tube A: cut off at the negative end, about -3.72 at rest.
-// CubicSpline<33, float> table over [-45.3889, 45.4581], 34 rows (the last two below and above the range), output scale 1.
+// CubicSpline<33, float> table over [-45.3889, 45.4581], 34 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<33> kKelderan7W3PowerACurve;
 
 // Power tube B: cut off at the negative end, about +3.55 at rest.
-// CubicSpline<32, float> table over [-38.8518, 38.7473], 33 rows (the last two below and above the range), output scale 1.
+// CubicSpline<32, float> table over [-38.8518, 38.7473], 33 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<32> kKelderan7W3PowerBCurve;
 
 } // namespace tables

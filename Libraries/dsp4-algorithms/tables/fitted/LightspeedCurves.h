@@ -11,15 +11,15 @@
 namespace tables {
 
 // The middle segment of Lightspeed's transfer curve, over [-3.5342903, 3.6913702].
-// CubicSpline<128, float> table over [-3.53429, 3.69137], 129 rows (the last two below and above the range), output scale 1.
+// CubicSpline<128, float> table over [-3.53429, 3.69137], 129 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<128> kLightspeedMiddleCurve;
 
 // The upper segment of Lightspeed's transfer curve, over [3.6913702, 2499.9531].
-// CubicSpline<128, float> table over [3.69137, 2499.95], 129 rows (the last two below and above the range), output scale 1.
+// CubicSpline<128, float> table over [3.69137, 2499.95], 129 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<128> kLightspeedUpperCurve;
 
 // The lower segment of Lightspeed's transfer curve, over [-2499.9512, -3.5342903].
-// CubicSpline<128, float> table over [-2499.95, -3.53429], 129 rows (the last two below and above the range), output scale 1.
+// CubicSpline<128, float> table over [-2499.95, -3.53429], 129 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<128> kLightspeedLowerCurve;
 
 } // namespace tables

@@ -11,27 +11,27 @@
 namespace tables {
 
 // The power amp's half A (falling): drive volts to the phase-A tube's grid.
-// CubicSpline<50, float> table over [-3.50129, 6.89649], 51 rows (the last two below and above the range), output scale 1.
+// CubicSpline<50, float> table over [-3.50129, 6.89649], 51 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<50> kMarshallPlexiPowerTubeCurveA;
 
 // The power amp's half B (rising): drive volts to the phase-B tube's grid.
-// CubicSpline<50, float> table over [-3.49952, 6.61685], 51 rows (the last two below and above the range), output scale 1.
+// CubicSpline<50, float> table over [-3.49952, 6.61685], 51 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<50> kMarshallPlexiPowerTubeCurveB;
 
 // The channel-1 triode: cut-off eases in below, grid conduction holds it at its floor above.
-// CubicSpline<43, float> table over [-2.65169, 2.60634], 44 rows (the last two below and above the range), output scale 1.
+// CubicSpline<43, float> table over [-2.65169, 2.60634], 44 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<43> kMarshallPlexiChannel1Curve;
 
 // The channel-2 triode: nearly constant below its range, softly saturating above.
-// CubicSpline<59, float> table over [-3.69143, 4.45564], 60 rows (the last two below and above the range), output scale 1.
+// CubicSpline<59, float> table over [-3.69143, 4.45564], 60 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<59> kMarshallPlexiChannel2Curve;
 
 // The gain stage's first curve (rising): nearly linear below 0, clipping softly at about 1.6 above.
-// CubicSpline<75, float> table over [-12.9316, 9.10064], 76 rows (the last two below and above the range), output scale 1.
+// CubicSpline<75, float> table over [-12.9316, 9.10064], 76 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<75> kMarshallPlexiGainCurveA;
 
 // The gain stage's second curve (falling): saturating below, steep above 0 up to its floor.
-// CubicSpline<64, float> table over [-19.5373, 1.0321], 65 rows (the last two below and above the range), output scale 1.
+// CubicSpline<64, float> table over [-19.5373, 1.0321], 65 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<64> kMarshallPlexiGainCurveB;
 
 } // namespace tables

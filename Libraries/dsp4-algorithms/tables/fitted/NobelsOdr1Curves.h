@@ -11,7 +11,7 @@
 namespace tables {
 
 // NobelsOdr1's lower diode feedback piece, stage signal to feedback.
-// CubicSpline<512, float> table over [-3000, -10], 513 rows (the last two below and above the range), output scale 1.26.
+// CubicSpline<512, float> table over [-3000, -10], 513 rows (the last two below and above the range), output scale 1.26, evaluated on its rows widened to double.
 extern const FittedSpline<512> kNobelsOdr1LowerPiece;
 
 } // namespace tables

@@ -11,19 +11,19 @@
 namespace tables {
 
 // Octavia stage 1: inverting soft saturation over [-2.62524634, 1.44933767].
-// CubicSpline<95, float> table over [-2.62525, 1.44934], 96 rows (the last two below and above the range), output scale 1.
+// CubicSpline<95, float> table over [-2.62525, 1.44934], 96 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<95> kOctaviaStage1Curve;
 
 // Octavia stage 2: slope 1 through zero onto a ceiling of 1.9622, over [-1.51431164, 2.35369450].
-// CubicSpline<31, float> table over [-1.51431, 2.35369], 32 rows (the last two below and above the range), output scale 1.
+// CubicSpline<31, float> table over [-1.51431, 2.35369], 32 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<31> kOctaviaStage2Curve;
 
 // Octavia stage 3: steep inverting saturation over [-0.05326920, 0.14180644].
-// CubicSpline<44, float> table over [-0.0532692, 0.141806], 45 rows (the last two below and above the range), output scale 1.
+// CubicSpline<44, float> table over [-0.0532692, 0.141806], 45 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<44> kOctaviaStage3Curve;
 
 // Octavia octave rectifier: a rounded V about 0.405, over [-2.80017374, 3.77425232].
-// CubicSpline<81, float> table over [-2.80017, 3.77425], 82 rows (the last two below and above the range), output scale 1.
+// CubicSpline<81, float> table over [-2.80017, 3.77425], 82 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<81> kOctaviaOctaveCurve;
 
 } // namespace tables

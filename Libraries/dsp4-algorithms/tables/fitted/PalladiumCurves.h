@@ -15,7 +15,7 @@ namespace tables {
 extern const FittedSpline<49> kPalladiumPreampCurve;
 
 // The Palladium curve of the boost path: slope 6.71 at 0, limits -5.338 and 5.371, over [-6, 6].
-// CubicSpline<99, float> table over [-6, 6], 100 rows (the last two below and above the range), output scale 1.
+// CubicSpline<99, float> table over [-6, 6], 100 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<99> kPalladiumBoostCurve;
 
 // The Palladium curve of the resonance path, ahead of its bias: slope 64.4 at 0, limits -10.22 and 10.48, over [-0.214, 0.209].

@@ -23,11 +23,11 @@ extern const FittedSpline<33> kSLO100Stage2Curve;
 extern const FittedSpline<37> kSLO100Stage3Curve;
 
 // The fourth preamp triode at twice the rate: inverting, clipping hard.
-// CubicSpline<255, float> table over [-9.99391, 9.99796], 256 rows (the last two below and above the range), output scale 1.
+// CubicSpline<255, float> table over [-9.99391, 9.99796], 256 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<255> kSLO100Stage4Curve;
 
 // The power tube at five times the rate, non-inverting.
-// CubicSpline<53, float> table over [-6.99999, 6.99484], 54 rows (the last two below and above the range), output scale 1.
+// CubicSpline<53, float> table over [-6.99999, 6.99484], 54 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<53> kSLO100PowerCurve;
 
 } // namespace tables

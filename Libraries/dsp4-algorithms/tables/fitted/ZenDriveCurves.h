@@ -11,15 +11,15 @@
 namespace tables {
 
 // The ZenDrive clipping curve below -2.1102698, over [-2599.7966, -2.1102698].
-// CubicSpline<128, float> table over [-2599.8, -2.11027], 129 rows (the last two below and above the range), output scale 1.
+// CubicSpline<128, float> table over [-2599.8, -2.11027], 129 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<128> kZenDriveLowerCurve;
 
 // The ZenDrive clipping curve between the joins, over [-2.1102698, 2.2053978].
-// CubicSpline<128, float> table over [-2.11027, 2.2054], 129 rows (the last two below and above the range), output scale 1.
+// CubicSpline<128, float> table over [-2.11027, 2.2054], 129 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<128> kZenDriveMiddleCurve;
 
 // The ZenDrive clipping curve above 2.2053978, over [2.2053978, 2103.6843].
-// CubicSpline<128, float> table over [2.2054, 2103.68], 129 rows (the last two below and above the range), output scale 1.
+// CubicSpline<128, float> table over [2.2054, 2103.68], 129 rows (the last two below and above the range), output scale 1, evaluated on its rows widened to double.
 extern const FittedSpline<128> kZenDriveUpperCurve;
 
 } // namespace tables

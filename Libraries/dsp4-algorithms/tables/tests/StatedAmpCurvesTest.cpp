@@ -269,11 +269,11 @@ TEST(StatedAmpCurves, Kelderan7W3) {
                              {"phase B", 0.0, -0.0094467, 5e-8},
                              {"phase B", 65.79, 44.417, 0.0005},
                              {"phase B", 0.0, 0.9632, 5e-5, true},
-                             {"power A", -45.388912, -0.00018931, 5e-8}, // the float row holds 1e-8
+                             {"power A", -45.388912, -0.00018931, 5e-9},
                              {"power A", 0.0, -3.7235, 5e-5},
                              {"power A", 45.458134, -22.067, 0.0005},
                              {"power A", 0.0, -0.4872, 5e-5, true},
-                             {"power B", -38.85175, 0.00090417, 1e-5}, // the float row holds 1e-5
+                             {"power B", -38.85175, 0.00090417, 5e-9},
                              {"power B", 0.0, 3.5511, 5e-5},
                              {"power B", 38.74728, 20.776, 0.0005},
                              {"power B", 0.0, 0.4829, 5e-5, true},

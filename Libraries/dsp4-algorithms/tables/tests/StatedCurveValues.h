@@ -22,7 +22,7 @@ namespace tables::curvetest {
 // A fitted curve as its stage evaluates it, by name.
 struct Curve {
     const char* name;
-    std::function<float(float)> value;
+    std::function<double(float)> value;
     std::function<const float*(int)> row;
     std::function<int(float)> rowFor;
     float scale;
@@ -32,6 +32,23 @@ template <int N> Curve curveOf(const char* name, const FittedSpline<N>& c) {
     auto spline = std::make_shared<CubicSpline<N, float>>(c.rows, c.scale, c.lo, c.hi);
     return {name, [spline](float x) { return spline->calc(x); }, [&c](int k) { return c.rows[k]; },
             [spline](float x) { return spline->rowFor(x); }, c.scale};
+}
+
+// A spline as the stages that widen its float rows to double evaluate it (WideSpline): the float input
+// widened, the row found and evaluated in double.
+template <int N> Curve wideCurveOf(const char* name, const FittedSpline<N>& c) {
+    using Rows = std::vector<typename CubicSpline<N, double>::Row>;
+    auto rows = std::make_shared<Rows>(static_cast<std::size_t>(N + 1));
+    for (std::size_t r = 0; r < rows->size(); ++r) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            (*rows)[r][k] = static_cast<double>(c.rows[r][k]);
+        }
+    }
+    auto spline = std::make_shared<CubicSpline<N, double>>(rows->data(), static_cast<double>(c.scale),
+                                                           static_cast<double>(c.lo), static_cast<double>(c.hi));
+    return {name, [rows, spline](float x) { return spline->calc(static_cast<double>(x)); },
+            [&c](int k) { return c.rows[k]; }, [spline](float x) { return spline->rowFor(static_cast<double>(x)); },
+            c.scale};
 }
 
 // An 8-row piecewise curve, the input clamped to its range as calc() does.

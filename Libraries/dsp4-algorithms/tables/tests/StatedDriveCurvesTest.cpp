@@ -10,6 +10,7 @@
 #include "tables/fitted/BluesDriverCurves.h"
 #include "tables/fitted/CryBabyCurves.h"
 #include "tables/fitted/DS1Curves.h"
+#include "tables/fitted/EPBoosterCurves.h"
 #include "tables/fitted/Greenbox10Curves.h"
 #include "tables/fitted/JRockettDudeCurves.h"
 #include "tables/fitted/KingOfToneCurves.h"
@@ -38,7 +39,7 @@ using namespace tables;
 using namespace tables::curvetest;
 
 TEST(StatedDriveCurves, BigFuzz) {
-    const std::vector<Curve> curves = {curveOf("transfer", kBigFuzzTransferCurve)};
+    const std::vector<Curve> curves = {wideCurveOf("transfer", kBigFuzzTransferCurve)};
     expectStatedValues(curves, {
         row("transfer", 0, 0, 2.3459e-12, -0.08413219, 0.2206913),
         row("transfer", 126, 4.540288e5, -63.94076, -31.05527, 0.0141821),
@@ -103,8 +104,8 @@ TEST(StatedDriveCurves, BluesBreaker) {
 }
 
 TEST(StatedDriveCurves, BluesDriver) {
-    const std::vector<Curve> curves = {curveOf("256", kBluesDriverSpline256), curveOf("50", kBluesDriverSpline50),
-                                       curveOf("100", kBluesDriverSpline100)};
+    const std::vector<Curve> curves = {wideCurveOf("256", kBluesDriverSpline256), wideCurveOf("50", kBluesDriverSpline50),
+                                       wideCurveOf("100", kBluesDriverSpline100)};
     expectStatedValues(curves, {
         slope("256", 0.0, "12.49"),
         value("256", 0.1, "1.2568"),
@@ -207,12 +208,12 @@ TEST(StatedDriveCurves, KingOfTone) {
 }
 
 TEST(StatedDriveCurves, JRockettDude) {
-    const std::vector<Curve> curves = {curveOf("lower", kJRockettDudeLowerPiece),
-                                       curveOf("drive middle", kJRockettDudeDriveMiddlePiece),
-                                       curveOf("drive upper", kJRockettDudeDriveUpperPiece),
-                                       curveOf("deep middle", kJRockettDudeDeepMiddlePiece),
-                                       curveOf("deep upper", kJRockettDudeDeepUpperPiece),
-                                       curveOf("output", kJRockettDudeOutputCurve)};
+    const std::vector<Curve> curves = {wideCurveOf("lower", kJRockettDudeLowerPiece),
+                                       wideCurveOf("drive middle", kJRockettDudeDriveMiddlePiece),
+                                       wideCurveOf("drive upper", kJRockettDudeDriveUpperPiece),
+                                       wideCurveOf("deep middle", kJRockettDudeDeepMiddlePiece),
+                                       wideCurveOf("deep upper", kJRockettDudeDeepUpperPiece),
+                                       wideCurveOf("output", kJRockettDudeOutputCurve)};
     expectStatedValues(curves, {
         row("lower", 0, 4.3368087e-18, 3.9003523e-14, -3.8303541e-5, 1.3890461),
         row("lower", 510, 9.2057976e-7, 1.9476602e-5, -0.0046736027, 0.90482791),
@@ -281,9 +282,9 @@ TEST(StatedDriveCurves, JRockettDude) {
 
 // NobelsOdr1's own lower piece; its middle and upper pieces and its output curve are JRockettDude's.
 TEST(StatedDriveCurves, NobelsOdr1) {
-    const std::vector<Curve> curves = {curveOf("lower", kNobelsOdr1LowerPiece),
-                                       curveOf("middle", kJRockettDudeDriveMiddlePiece),
-                                       curveOf("upper", kJRockettDudeDriveUpperPiece)};
+    const std::vector<Curve> curves = {wideCurveOf("lower", kNobelsOdr1LowerPiece),
+                                       wideCurveOf("middle", kJRockettDudeDriveMiddlePiece),
+                                       wideCurveOf("upper", kJRockettDudeDriveUpperPiece)};
     expectStatedValues(curves, {
         value("lower", -3000.0, "0.9517"),
         value("lower", -1000.0, "0.8746"),
@@ -320,8 +321,8 @@ TEST(StatedDriveCurves, Marrek) {
 }
 
 TEST(StatedDriveCurves, ZenDrive) {
-    const std::vector<Curve> curves = {curveOf("lower", kZenDriveLowerCurve), curveOf("middle", kZenDriveMiddleCurve),
-                                       curveOf("upper", kZenDriveUpperCurve)};
+    const std::vector<Curve> curves = {wideCurveOf("lower", kZenDriveLowerCurve), wideCurveOf("middle", kZenDriveMiddleCurve),
+                                       wideCurveOf("upper", kZenDriveUpperCurve)};
     expectStatedValues(curves, {
         value("lower", -1000.0, "-1.476"),
         value("lower", -100.0, "-1.073"),
@@ -487,16 +488,46 @@ TEST(StatedDriveCurves, SD1) {
     });
 }
 
+// Both shapers are evaluated on their rows widened to double.
+TEST(StatedDriveCurves, EPBooster) {
+    const std::vector<Curve> curves = {wideCurveOf("A", kEPBoosterShaperA), wideCurveOf("B", kEPBoosterShaperB)};
+    expectStatedValues(curves, {
+        row("A", 249, 0, 0, 0.00434844272, -12.938976),
+        row("A", 250, 0, 0, 0.00260750477, 1.25500103),
+        value("A", 0.5, "0.494"),
+        value("A", 1.0, "0.937"),
+        value("A", 2.0, "1.480"),
+        value("A", 5.0, "1.534"),
+        value("A", 20.0, "1.396"),
+        value("A", 62.4, "1.418"),
+        value("A", -2.0, "-2.063"),
+        value("A", -5.0, "-4.540"),
+        value("A", -10.0, "-8.536"),
+        value("A", -20.0, "-12.714"),
+        value("A", -50.0, "-13.133"),
+        row("B", 249, 0, 0, -0.00651309476, -7.31723095),
+        row("B", 250, 0, 0, 0.996154783, 0.0000019502263),
+        value("B", -4.0, "-3.978"),
+        value("B", -1.0, "-0.996"),
+        value("B", 0.0, "0"),
+        value("B", 0.6, "0.598"),
+        value("B", -8.0, "-7.248"),
+        value("B", -10.2, "-7.251"),
+    });
+}
+
 TEST(StatedDriveCurves, Octavia) {
-    const std::vector<Curve> curves = {curveOf("stage 1", kOctaviaStage1Curve), curveOf("stage 2", kOctaviaStage2Curve),
-                                       curveOf("stage 3", kOctaviaStage3Curve), curveOf("octave", kOctaviaOctaveCurve)};
+    const std::vector<Curve> curves = {wideCurveOf("stage 1", kOctaviaStage1Curve), wideCurveOf("stage 2", kOctaviaStage2Curve),
+                                       wideCurveOf("stage 3", kOctaviaStage3Curve), wideCurveOf("octave", kOctaviaOctaveCurve)};
     expectStatedValues(curves, {
         value("stage 1", -2.63, "1.91"),
         value("stage 1", 0.5, "-0.80"),
         value("stage 1", 1.45, "-1.72"),
         slope("stage 1", -5.0, "-0.3156"),
         slope("stage 1", 5.0, "-0.1600"),
+        value("stage 2", 2.3536945, "1.9622"),  // the ceiling, reached at the top of the range
         value("stage 2", 3.0, "1.9622"),
+        slope("stage 2", 0.0, "1"),
         slope("stage 2", -5.0, "0.584"),
         value("stage 3", -0.053, "3.49"),
         value("stage 3", 0.05, "-1.63"),
@@ -534,8 +565,8 @@ TEST(StatedDriveCurves, Plumes) {
 }
 
 TEST(StatedDriveCurves, Lightspeed) {
-    const std::vector<Curve> curves = {curveOf("lower", kLightspeedLowerCurve), curveOf("middle", kLightspeedMiddleCurve),
-                                       curveOf("upper", kLightspeedUpperCurve)};
+    const std::vector<Curve> curves = {wideCurveOf("lower", kLightspeedLowerCurve), wideCurveOf("middle", kLightspeedMiddleCurve),
+                                       wideCurveOf("upper", kLightspeedUpperCurve)};
     expectStatedValues(curves, {
         value("lower", -1000.0, "-1.3951"),
         value("lower", -100.0, "-1.1752"),
@@ -557,7 +588,7 @@ TEST(StatedDriveCurves, Lightspeed) {
 
 // Each Palladium curve: its slope at 0 and the limits it keeps beyond its range.
 TEST(StatedDriveCurves, Palladium) {
-    const std::vector<Curve> curves = {curveOf("preamp", kPalladiumPreampCurve), curveOf("boost", kPalladiumBoostCurve),
+    const std::vector<Curve> curves = {curveOf("preamp", kPalladiumPreampCurve), wideCurveOf("boost", kPalladiumBoostCurve),
                                        curveOf("resonance", kPalladiumResonanceCurve),
                                        curveOf("resonance saturation", kPalladiumResonanceSaturation),
                                        curveOf("gain", kPalladiumGainCurve),

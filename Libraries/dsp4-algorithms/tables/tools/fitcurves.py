@@ -2,8 +2,9 @@
 """Fits transfer curves to stated points and writes them as constant tables.
 
 Each fitted/<Name>.curves file describes one or more curves; the tool writes fitted/<Name>Curves.h and
-fitted/<Name>Curves.cpp from it, and checks every fitted table, evaluated in 32-bit floats exactly as
-CubicSpline and PiecewiseCubic evaluate it, against every point the file states.
+fitted/<Name>Curves.cpp from it, and checks every fitted table, evaluated exactly as its stage evaluates
+it (CubicSpline and PiecewiseCubic in 32-bit floats, or a spline's float rows widened to double), against
+every point the file states.
 
 The data format, one statement a line, '#' to the end of a line is a comment:
 
@@ -16,6 +17,9 @@ The data format, one statement a line, '#' to the end of a line is a comment:
     range <lo> <hi>                   the input range
     breakpoints <b1> ... <b7>         piecewise only: ascending, inside the range
     scale <s>                         output scale of the evaluation (default 1); points are outputs
+    evaluate float|double             how the stage evaluates the table (default float): double is a
+                                      CubicSpline<N, double> over the float rows widened to double, the
+                                      input rounded to a float first (spline only)
     below|above constant <c>          end row: the constant c
     below|above line <m> <b>          end row: m·x + b
     below|above row <a> <b> <c> <d>   end row: a·x³ + b·x² + c·x + d
@@ -43,7 +47,10 @@ stated row, so the table stays continuous and smooth there; sketch points inside
 row play no part in the fit (they are still checked). The curve the rows are cut from passes through
 every point and keeps a stated slope at a point; where a stated point or slope lies inside a fitted
 row, the slopes and values at that row's knots move until the row itself meets it, and its constant
-is rounded to the float (of the few nearest) with which the row, evaluated in floats, comes closest.
+is rounded to the float (of the few nearest) with which the row, evaluated in floats, comes closest of
+those with which it meets it as its stage evaluates it. A row that still misses a stated point (one on a
+knot, or where its terms dwarf the point's precision) has its cubic coefficient stepped by the fewest
+units in the last place, each with the constant that then comes nearest, until it meets them.
 With a symmetry, the mirror of a stated row is its mirror image unless it is stated itself, and every
 fitted row is the mirror image of its partner.
 
@@ -101,6 +108,7 @@ class Curve:
         self.lo = self.hi = None
         self.breakpoints = None
         self.scale = 1.0
+        self.precision = "float"
         self.below = self.above = None
         self.monotone = None
         self.tolerance = 1e-3
@@ -178,6 +186,10 @@ def parse(path):
                     curve.breakpoints = [float(w) for w in rest]
                 elif word == "scale":
                     curve.scale = float(rest[0])
+                elif word == "evaluate":
+                    if rest not in (["float"], ["double"]):
+                        curve.fail("evaluate is 'float' or 'double'")
+                    curve.precision = rest[0]
                 elif word in ("below", "above"):
                     setattr(curve, word, parse_row(curve, rest))
                 elif word == "monotone":
@@ -224,6 +236,8 @@ def validate(c):
         c.fail("needs a range lo < hi")
     if c.scale == 0.0:
         c.fail("a scale of 0 makes every point unreachable")
+    if c.precision == "double" and c.form != "spline":
+        c.fail("only a spline is evaluated in double")
     for k in sorted(c.stated_rows):
         if not 0 <= k < c.row_count:
             c.fail(f"row {k} is stated but the table has rows 0 to {c.row_count - 1}")
@@ -525,11 +539,13 @@ def fit(c):
         rows.append(stated[k] if k in stated else [v / c.scale for v in (c.below, c.above)[side]])
     rows = [[f32(v) for v in row] for row in rows]
     round_onto_stated_points(c, rows, [(k, x, y * c.scale) for k, x, y in targets])
+    round_onto_missed_points(c, rows, stated)
     return rows
 
 
 class Table:
-    """A fitted table evaluated as the C++ evaluators do, every operation rounded to a 32-bit float."""
+    """A fitted table evaluated as the C++ evaluators do: every operation rounded to a 32-bit float, or,
+    for a curve evaluated in double, on the float rows, range and scale widened to double."""
 
     def __init__(self, c, rows):
         self.c, self.rows = c, rows
@@ -551,7 +567,10 @@ class Table:
                 return n
             if x < self.lo:
                 return n - 1
-            position = f32(f32(f32(n - 1) / f32(self.hi - self.lo)) * f32(x - self.lo))
+            if self.c.precision == "double":
+                position = (float(n - 1) / (self.hi - self.lo)) * (x - self.lo)
+            else:
+                position = f32(f32(f32(n - 1) / f32(self.hi - self.lo)) * f32(x - self.lo))
             return n - 2 if position >= n - 1 else int(position)
         if self.c.end_rows and x > self.hi:
             return 9
@@ -578,6 +597,8 @@ class Table:
 
 def evaluate_row(c, r, x):
     """One row at a 32-bit float x, every operation rounded as the C++ evaluator of the form rounds it."""
+    if c.precision == "double":
+        return (x * x * x * r[0] + x * x * r[1] + r[3] + x * r[2]) * f32(c.scale)
     if c.form == "spline":
         xx = f32(x * x)
         total = f32(f32(f32(xx * x) * r[0]) + f32(xx * r[1]))
@@ -601,23 +622,64 @@ def f32_step(value, steps):
 def round_onto_stated_points(c, rows, targets):
     """Rounding a fitted row to floats can cost a stated point more than half a unit of its last digit
     where the terms are large. Pick, among the floats next to the rounded constant, the one with which
-    the row (evaluated as the C++ evaluator does) comes closest to the row's stated points."""
+    the row, evaluated in floats, comes closest to the row's stated points, of those with which it meets
+    them all as its stage evaluates it (in floats, or widened to double)."""
     by_row = {}
     for k, x, y in targets:
-        by_row.setdefault(k, []).append((f32(x), y))
+        by_row.setdefault(k, []).append((f32(x), y, c.stated_points[x][1]))
     last = c.segments - 1
+    in_floats = Curve(c.name, c.origin)
+    in_floats.form, in_floats.scale = c.form, c.scale
     for k, points in sorted(by_row.items()):
         source, sign = k, 1.0
         if c.symmetry and last - k < k:
             source, sign = last - k, (-1.0 if c.symmetry == "odd" else 1.0)
-        def miss(d):
-            row = rows[k][:3] + [sign * d]
-            return max(abs(evaluate_row(c, row, x) - y) for x, y in points)
+        def rank(n):
+            row = rows[k][:3] + [sign * f32_step(d0, n)]
+            meets = all(abs(evaluate_row(c, row, x) - y) <= half * (1.0 + 1e-9) for x, y, half in points)
+            return (not meets, max(abs(evaluate_row(in_floats, row, x) - y) for x, y, _ in points), abs(n))
         d0 = rows[source][3]
-        best = min(range(-16, 17), key=lambda n: (miss(sign * f32_step(d0, n)), abs(n)))
+        best = min(range(-16, 17), key=rank)
         rows[source][3] = f32_step(d0, best)
         if source != k:
             rows[k] = mirror_row(rows[source], c.symmetry)
+
+
+def round_onto_missed_points(c, rows, stated):
+    """Where a fitted row still misses a stated point inside the range (one on a knot, or where its terms
+    are large against the point's precision), step its cubic coefficient by the fewest units in the last
+    place, each with the constant that then comes nearest, until the row, as its stage evaluates it,
+    meets every stated point it serves."""
+    table = Table(c, rows)
+    by_row = {}
+    for x, (text, half) in c.stated_points.items():
+        if c.lo <= x <= c.hi:
+            k = table.row_index(f32(x))
+            if k is not None and k < c.segments and k not in stated:
+                by_row.setdefault(k, []).append((f32(x), float(text), half))
+    last = c.segments - 1
+    for k, points in sorted(by_row.items()):
+        def misses(row):
+            return [abs(evaluate_row(c, row, x) - y) - half * (1.0 + 1e-9) for x, y, half in points]
+        if max(misses(rows[k])) <= 0.0:
+            continue
+        if c.symmetry and last - k != k:
+            continue  # a mirrored pair moves together: the check reports the miss
+        # For each step of the cubic coefficient, the constant that comes nearest is found directly
+        # (the row is linear in it), and its neighbours tried.
+        a0, d0 = rows[k][0], rows[k][3]
+        for na in sorted(range(-256, 257), key=lambda n: (abs(n), n)):
+            a = f32_step(a0, na) if a0 != 0.0 else 0.0
+            if a0 == 0.0 and na != 0:
+                break
+            base = [a, rows[k][1], rows[k][2], d0]
+            x, y, _ = points[0]
+            d = f32(d0 + (y - evaluate_row(c, base, x)) / f32(c.scale))
+            found = next((row for nd in (0, -1, 1, -2, 2, -3, 3)
+                          for row in [[a, rows[k][1], rows[k][2], f32_step(d, nd)]] if max(misses(row)) <= 0.0), None)
+            if found:
+                rows[k] = found
+                break
 
 
 def check(c, rows):
@@ -702,7 +764,8 @@ def render(stem, curves, fitted):
     cpp = [f'#include "tables/fitted/{stem}Curves.h"', ""] + banner + ["", "// clang-format off",
                                                                      "namespace tables {", ""]
     for c, rows in zip(curves, fitted):
-        h += [f"// {note}" for note in c.notes] + [f"// {describe(c)}, output scale {c.scale:g}."]
+        widened = ", evaluated on its rows widened to double" if c.precision == "double" else ""
+        h += [f"// {note}" for note in c.notes] + [f"// {describe(c)}, output scale {c.scale:g}{widened}."]
         if c.stated_rows:
             mirrors = sorted(set(rows_stated(c)) - set(c.stated_rows))
             text = f"// Stated rows: {', '.join(str(k) for k in sorted(c.stated_rows))}"

@@ -196,6 +196,31 @@ class Fitting(unittest.TestCase):
         self.assertEqual([p for p in fitcurves.check(c, off) if "at x = 31.7" in p], [])
         self.assertEqual([row[:3] for row in off], [row[:3] for row in rows])
 
+    def test_a_curve_evaluated_in_double_is_fitted_and_checked_in_double(self):
+        # The same ln x rows as above, widened to double as the stage reads them: the table gives the
+        # double evaluation (not the float one), and the stated points at a knot (30.5) and inside a row
+        # (31.7) are met in double to 5e-8, the terms being near 100 times larger.
+        text = "curve k\n spline 9\n evaluate double\n range 30 34\n below constant 3.4012\n above constant 3.5264\n"
+        text += "".join(f" point {x} {math.log(x):.7f}\n" for x in (30, 31, 32, 33, 34))
+        text += f" point 30.5 {math.log(30.5):.7f} stated\n point 31.7 {math.log(31.7):.7f} stated\n"
+        (c,) = curves_of(text)
+        rows = fitcurves.fit(c)
+        self.assertEqual(fitcurves.check(c, rows), [])
+        table = fitcurves.Table(c, rows)
+        r = rows[table.row_index(fitcurves.f32(31.7))]
+        x = fitcurves.f32(31.7)
+        self.assertEqual(table(31.7), x * x * x * r[0] + x * x * r[1] + r[3] + x * r[2])
+        self.assertNotEqual(table(31.7), fitcurves.evaluate_row(curves_of(text.replace(" evaluate double\n", ""))[0], r, x))
+        # A stated point that the rows as cut miss is still met after the rounding, at a knot too.
+        for k, at in ((1, 30.5), (3, 31.7)):
+            off = [row[:] for row in rows]
+            off[k][3] = fitcurves.f32_step(off[k][3], 40)
+            self.assertTrue([p for p in fitcurves.check(c, off) if f"at x = {at:g}" in p])
+            fitcurves.round_onto_missed_points(c, off, {})
+            self.assertEqual(fitcurves.check(c, off), [])
+        with self.assertRaises(fitcurves.CurveError):
+            curves_of(PIECEWISE.replace("piecewise endrows", "piecewise endrows\n  evaluate double"))
+
     def test_a_stated_slope_inside_a_fitted_row_is_met_by_the_row(self):
         # Points on a line of slope 1 at the knots of four rows; the stated slope 1.500 at 0.1 (no point
         # there) lies inside row 0, which turns to meet it while both rows still join at 0.25.
