@@ -95,8 +95,9 @@ TYPED_TEST(JTM45AmpTest, ImmediateJumpsAndFalseGlides) {
 
 TYPED_TEST(JTM45AmpTest, AThirteenSampleBlockEqualsSampleBySample) {
     // The volume network, the tremolo and presence move once a block: with the knobs settled the
-    // block length does not matter.
-    expectOddBlockEqualsSampleBySample(controls<TypeParam>(), 1e-5f);
+    // block length does not matter, but for the presence glide, which blocks of 13 and of 1 sample
+    // advance a little apart over the first blocks.
+    expectOddBlockEqualsSampleBySample(controls<TypeParam>(), 2e-5f);
 }
 
 TYPED_TEST(JTM45AmpTest, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {

@@ -51,8 +51,10 @@ TEST(Rangemaster, SmallSignalsComeOutAmplifiedInTheirPolarity) {
     full.setOut(1.0f, true);
     const std::vector<float> out = run(full, in);
     const double gain = amplitudeAt(out, kSettle, 8000.0f, kRate) / 1e-4;
-    const double coupling = 8000.0 / std::hypot(8000.0, 1600.0);
-    EXPECT_NEAR(gain / (76.0 * coupling * drivetest::oversamplingGain(5, 10, kBlock, 8000.0f, kRate)), 1.0, 0.05);
+    // The curve's slope at 0 (-76) times the input coupling (the lag high-pass at 1600 Hz) and the
+    // oversampling filters.
+    const double coupling = drivetest::lagHighPassGain(1600.0, 8000.0, kRate);
+    EXPECT_NEAR(gain / (76.0 * coupling * drivetest::oversamplingGain(5, 10, kBlock, 8000.0f, kRate)), 1.0, 0.02);
     // A small positive step comes out as a positive edge.
     Rangemaster step(kBlock, kRate);
     step.setOut(1.0f, true);

@@ -30,6 +30,7 @@
 #include "tables/fitted/OrangeRockerverb50MKIIICurves.h"
 #include "tables/fitted/SLO100Curves.h"
 #include "tables/fitted/UmbrinCurves.h"
+#include "tables/Jcm800Tables.h"
 #include "tables/TubeCurves.h"
 
 namespace {
@@ -735,23 +736,24 @@ TEST(StatedAmpCurves, JTM45) {
                              {"kJTM45InverterCurveB", 0.0, 1.708610e-4, 5e-11},
                              {"kJTM45InverterCurveB", 4.8498974, 31.1873, 5e-05},
                              {"kJTM45OutputTubeCurveA", -85.9368, 321.042, 0.0005},
-                             {"kJTM45OutputTubeCurveA", -53.374651, 314.963, 1e-3}, // its float rows' hold
+                             {"kJTM45OutputTubeCurveA", -53.374651, 314.963, 5e-4},
                              {"kJTM45OutputTubeCurveA", 0.0, -3.150565e-3, 5e-10},
                              {"kJTM45OutputTubeCurveA", 11.749649, -68.4858, 5e-05},
                              {"kJTM45OutputTubeCurveB", -85.9363, 321.104, 0.0005},
                              {"kJTM45OutputTubeCurveB", 0.0, -7.014516e-3, 5e-10},
                              {"kJTM45OutputTubeCurveB", 11.749994, -68.4832, 5e-05},
-                             // The ends of the inverter and output-tube curves, as their end rows give them
-                             // (35.6375, -75.2282, ..., -321.039); the float rows inside the range hold them to
-                             // 1e-3 for the inverters and 5e-3 for the output tubes.
-                             {"kJTM45InverterCurveA", -6.5998943, 35.6375, 1e-3},
-                             {"kJTM45InverterCurveA", 10.616874, -75.2282, 1e-3},
-                             {"kJTM45InverterCurveB", -8.1998297, -39.8948, 1e-3},
-                             {"kJTM45InverterCurveB", 9.1998974, 55.1778, 1e-3},
-                             {"kJTM45OutputTubeCurveA", 44.311795, -321.101, 5e-3},
-                             {"kJTM45OutputTubeCurveB", 44.311826, -321.039, 5e-3},
-                             {"kJTM45OutputTubeCurveB", -53.374269, 314.870, 5e-3}, // its float rows' hold
+                             {"kJTM45InverterCurveA", -6.5998943, 35.6375, 5e-5},
+                             {"kJTM45InverterCurveA", 10.616874, -75.2282, 5e-5},
+                             {"kJTM45InverterCurveB", -8.1998297, -39.8948, 5e-5},
+                             {"kJTM45InverterCurveB", 9.1998974, 55.1778, 5e-5},
+                             {"kJTM45OutputTubeCurveA", 44.311795, -321.101, 5e-4},
+                             {"kJTM45OutputTubeCurveB", 44.311826, -321.039, 5e-4},
+                             {"kJTM45OutputTubeCurveB", -53.374269, 314.870, 5e-4},
                          });
+    // The driver stage subtracts 6.5156909e-5, the two curves' output for silence (the first curve's
+    // output stored as a float).
+    EXPECT_NEAR(curves.at("kJTM45DriverCurve2")(static_cast<float>(curves.at("kJTM45DriverCurve1")(0.0))), 6.5156909e-5,
+                5e-13);
     // The power amp adds the stated constants after the inverter halves and the output tubes (the head's):
     // at rest both halves give 0.
     EXPECT_NEAR(curves.at("kJTM45OutputTubeCurveA")(curves.at("kJTM45InverterCurveA")(0.0) + 4.85923e-4) +
@@ -760,6 +762,29 @@ TEST(StatedAmpCurves, JTM45) {
     EXPECT_NEAR(curves.at("kJTM45OutputTubeCurveB")(curves.at("kJTM45InverterCurveB")(0.0) - 1.7086102e-4) +
                     7.0145163e-3,
                 0.0, 1e-8);
+}
+
+// The push-pull power tubes that Rect2, Jcm800, Kdz3, Quenby and Plexi87 share (their rows are stated
+// and held as written): the power amp subtracts each curve's value at the resting bias, so that value must
+// be the output offset Rect2 states for its stages, -0.111678 and -0.124874.
+TEST(StatedAmpCurves, PushPullPowerTubes) {
+    const auto tube = [](const tables::Jcm800CurveRows& rows) {
+        auto curve = std::make_shared<PiecewiseCubic>(rows, tables::kJcm800CurveBreakpoints, 0.841395f, -1.0f, 1.0f);
+        return Curve{[curve](double x) { return static_cast<double>(curve->calc(static_cast<float>(x))); }, nullptr};
+    };
+    const Curves curves{{"A", tube(tables::kJcm800PowerCurveA)}, {"B", tube(tables::kJcm800PowerCurveB)}};
+    expectStated(curves, {
+                             {"A", 0.0, -0.111678, 5e-7},
+                             {"B", 0.0, -0.124874, 5e-7},
+                             {"A", -1.0, 0.837188, 5e-7},
+                             {"A", 1.0, -0.837188, 5e-7},
+                             {"B", -1.0, 0.837189, 5e-7},
+                             {"B", 1.0, -0.837188, 5e-7},
+                             {"A", -0.5, 0.734, 5e-4},
+                             {"A", 0.5, -0.724, 5e-4},
+                             {"B", -0.5, 0.732, 5e-4},
+                             {"B", 0.5, -0.726, 5e-4},
+                         });
 }
 
 TEST(StatedAmpCurves, KelderanReverb) {

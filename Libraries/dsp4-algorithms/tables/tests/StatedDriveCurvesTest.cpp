@@ -450,6 +450,10 @@ TEST(StatedDriveCurves, RangemasterRatAndSwordFuzz) {
     const std::vector<Curve> curves = {curveOf("rangemaster", kRangemasterTransferCurve),
                                        curveOf("rat", kRatRailCurve), curveOf("sword", kSwordFuzzClipCurve)};
     expectStatedValues(curves, {
+        slope("rangemaster", 0.0, "-76"),
+        value("rangemaster", -0.06, "5.593"),
+        value("rangemaster", -0.08, "5.593"),
+        value("rangemaster", -0.1, "5.593"),
         value("rangemaster", 0.0718, "-2.244"),
         value("rangemaster", 0.2, "-2.4375"),
         row("rangemaster", 126, 0, 0, 0, 5.59304),

@@ -30,6 +30,10 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                       for piecewise without end rows)
     point <x> <y> stated              a stated point: the table meets it to half a unit in the last digit
                                       of y as written ("-0.1427" binds to 0.00005, "-2.2e-5" to 5e-7)
+    point <curve>(<x>) <y> stated     a stated point of a stage that feeds this curve from an earlier
+                                      curve of the file: at the earlier curve's output for x (as its stage
+                                      evaluates it, stored as a float), this curve gives y ("the two
+                                      curves give y at rest")
     slope <x> <m> stated              a stated slope of the table (its derivative at x, in output units),
                                       held to half a unit in the last digit of m as written
     row <k> <a> <b> <c> <d> stated    a stated table row (cubic, quadratic, linear, constant, before the
@@ -49,8 +53,8 @@ every point and keeps a stated slope at a point; where a stated point or slope l
 row, the slopes and values at that row's knots move until the row itself meets it, and its constant
 is rounded to the float (of the few nearest) with which the row, evaluated in floats, comes closest of
 those with which it meets it as its stage evaluates it. A row that still misses a stated point (one on a
-knot, or where its terms dwarf the point's precision) has its cubic coefficient stepped by the fewest
-units in the last place, each with the constant that then comes nearest, until it meets them.
+knot, or where its terms dwarf the point's precision) has one coefficient stepped by the fewest units in
+the last place, each with the constant that then comes nearest, until it meets them.
 With a symmetry, the mirror of a stated row is its mirror image unless it is stated itself, and every
 fitted row is the mirror image of its partner.
 
@@ -68,6 +72,7 @@ it, write the outputs)
 import decimal
 import math
 import os
+import re
 import struct
 import sys
 
@@ -117,6 +122,7 @@ class Curve:
         self.stated_slopes = []  # (x, m, m as written, half a unit in its last digit)
         self.stated_rows = {}  # row index -> [a, b, c, d] as written (table units)
         self.symmetry = None
+        self.chained = []  # (earlier curve, its input, y as written): points at that curve's output
 
     @property
     def row_count(self):
@@ -201,6 +207,12 @@ def parse(path):
                 elif word == "point":
                     if len(rest) not in (2, 3) or rest[2:] not in ([], ["stated"]):
                         curve.fail(f"a point is 'point x y' or 'point x y stated', not {line!r}")
+                    source = re.fullmatch(r"(\w+)\((\S+)\)", rest[0])
+                    if source:
+                        if rest[2:] != ["stated"]:
+                            curve.fail(f"a point at another curve's output is stated, not {line!r}")
+                        curve.chained.append((source.group(1), float(source.group(2)), rest[1]))
+                        continue
                     x = float(rest[0])
                     curve.points.append((x, float(rest[1])))
                     if rest[2:] == ["stated"]:
@@ -647,9 +659,9 @@ def round_onto_stated_points(c, rows, targets):
 
 def round_onto_missed_points(c, rows, stated):
     """Where a fitted row still misses a stated point inside the range (one on a knot, or where its terms
-    are large against the point's precision), step its cubic coefficient by the fewest units in the last
-    place, each with the constant that then comes nearest, until the row, as its stage evaluates it,
-    meets every stated point it serves."""
+    are large against the point's precision), step one of its cubic, quadratic or linear coefficients by
+    the fewest units in the last place, each with the constant that then comes nearest, until the row,
+    as its stage evaluates it, meets every stated point it serves."""
     table = Table(c, rows)
     by_row = {}
     for x, (text, half) in c.stated_points.items():
@@ -665,21 +677,24 @@ def round_onto_missed_points(c, rows, stated):
             continue
         if c.symmetry and last - k != k:
             continue  # a mirrored pair moves together: the check reports the miss
-        # For each step of the cubic coefficient, the constant that comes nearest is found directly
-        # (the row is linear in it), and its neighbours tried.
-        a0, d0 = rows[k][0], rows[k][3]
-        for na in sorted(range(-256, 257), key=lambda n: (abs(n), n)):
-            a = f32_step(a0, na) if a0 != 0.0 else 0.0
-            if a0 == 0.0 and na != 0:
-                break
-            base = [a, rows[k][1], rows[k][2], d0]
-            x, y, _ = points[0]
-            d = f32(d0 + (y - evaluate_row(c, base, x)) / f32(c.scale))
-            found = next((row for nd in (0, -1, 1, -2, 2, -3, 3)
-                          for row in [[a, rows[k][1], rows[k][2], f32_step(d, nd)]] if max(misses(row)) <= 0.0), None)
-            if found:
-                rows[k] = found
-                break
+        # For each step of a coefficient, the constant that comes nearest the tightest point is found
+        # directly (the row is linear in it), and its neighbours tried.
+        x0, y0, _ = min(points, key=lambda p: p[2])
+        d0 = rows[k][3]
+        candidates = sorted(((n, i) for i in range(3) for n in range(-256, 257) if rows[k][i] != 0.0 or n == 0),
+                            key=lambda t: (abs(t[0]), t[1], t[0]))
+        for n, i in candidates:
+            base = rows[k][:]
+            base[i] = f32_step(base[i], n)
+            d = f32(d0 + (y0 - evaluate_row(c, base, x0)) / f32(c.scale))
+            for nd in (0, -1, 1, -2, 2, -3, 3):
+                row = base[:3] + [f32_step(d, nd)]
+                if max(misses(row)) <= 0.0:
+                    rows[k] = row
+                    break
+            else:
+                continue
+            break
 
 
 def check(c, rows):
@@ -789,6 +804,24 @@ def render(stem, curves, fitted):
     return "\n".join(h), "\n".join(cpp)
 
 
+def fit_all(curves):
+    """The rows of every curve of one file, in order; a point at an earlier curve's output is placed
+    where that curve's fitted table puts it."""
+    fitted = {}
+    for c in curves:
+        for name, x, text in c.chained:
+            if name not in fitted:
+                c.fail(f"a point at the output of {name}, which is not an earlier curve of this file")
+            source, rows = fitted[name]
+            at = f32(Table(source, rows)(x))
+            if any(p[0] == at for p in c.points):
+                c.fail(f"the point at the output of {name}({x:g}) falls on another point")
+            c.points.append((at, float(text)))
+            c.stated_points[at] = (text, half_unit(text))
+        fitted[c.name] = (c, fit(c))
+    return [rows for _, rows in fitted.values()]
+
+
 def main():
     checking = sys.argv[1:] == ["--check"]
     if sys.argv[1:] not in ([], ["--check"]):
@@ -802,7 +835,11 @@ def main():
         except CurveError as error:
             problems.append(str(error))
             continue
-        fitted = [fit(c) for c in curves]
+        try:
+            fitted = fit_all(curves)
+        except CurveError as error:
+            problems.append(str(error))
+            continue
         for c, rows in zip(curves, fitted):
             problems += check(c, rows)
         for suffix, text in zip(("Curves.h", "Curves.cpp"), render(stem, curves, fitted)):
