@@ -8,6 +8,7 @@
 #include "tables/fitted/BigFuzzCurves.h"
 #include "tables/fitted/BluesBreakerCurves.h"
 #include "tables/fitted/BluesDriverCurves.h"
+#include "tables/fitted/BVSpring63ConvCurves.h"
 #include "tables/fitted/CryBabyCurves.h"
 #include "tables/fitted/DS1Curves.h"
 #include "tables/fitted/EPBoosterCurves.h"
@@ -100,6 +101,29 @@ TEST(StatedDriveCurves, BluesBreaker) {
         value("10", 1.0, "-1.6922"),
         value("10", 2.0, "-2.4648"),
         value("10", 4.5, "-2.9762"),
+    });
+}
+
+// The spring reverb's tube driver and recovery stages: their end rows and their (approximate) outputs at 0.
+TEST(StatedDriveCurves, BVSpring63Conv) {
+    const std::vector<Curve> curves = {curveOf("driver 1", kBVSpring63ConvDriverCurve1),
+                                       curveOf("driver 2", kBVSpring63ConvDriverCurve2),
+                                       curveOf("driver 3", kBVSpring63ConvDriverCurve3),
+                                       curveOf("recovery", kBVSpring63ConvRecoveryCurve)};
+    expectStatedValues(curves, {
+        row("driver 1", 127, 0, 0, 0, 8.86846924),
+        row("driver 1", 128, 0, 0, -0.103720285, -9.60887527),
+        row("driver 2", 127, 0, 0, 0.232265636, 86.9356384),
+        row("driver 2", 128, 0, 0, -1.26642776, -96.1328506),
+        row("driver 3", 127, 0, 0, -0.0117361574, 5.08495092),
+        row("driver 3", 128, 0, 0, 0.000860357366, -6.49671984),
+        row("recovery", 255, 0, 0, 0.202499762, 3.60299039),
+        row("recovery", 256, 0, 0, -0.0248037986, -145.396942),
+        value("driver 1", 0.0, "-0.00014"),
+        value("driver 2", 0.0, "0.003"),
+        value("driver 3", 0.0, "0.0001"),
+        value("recovery", 0.0, "0.004"),
+        value("driver 1", -100.0, "8.86846924"),
     });
 }
 

@@ -365,10 +365,11 @@ class Interpolant:
             m[i] = (h1 * secants[i - 1] + h0 * secants[i]) / (h0 + h1)
         m[0], m[-1] = secants[0], secants[-1]
         # At an end that meets an end row, take its slope so that the table joins it smoothly.
+        # The end rows are written in output units, the interpolant runs in table units (before the scale).
         if c.below is not None and self.x[0] == c.lo:
-            m[0] = row_slope(c.below, c.lo)
+            m[0] = row_slope(c.below, c.lo) / c.scale
         if c.above is not None and self.x[-1] == c.hi:
-            m[-1] = row_slope(c.above, c.hi)
+            m[-1] = row_slope(c.above, c.hi) / c.scale
         for i, x in enumerate(self.x):
             if x in fixed:
                 m[i] = fixed[x]

@@ -221,6 +221,35 @@ class Fitting(unittest.TestCase):
         with self.assertRaises(fitcurves.CurveError):
             curves_of(PIECEWISE.replace("piecewise endrows", "piecewise endrows\n  evaluate double"))
 
+    def test_an_end_line_joins_with_its_own_slope_whatever_the_output_scale(self):
+        # End lines are written in output units: with a scale of 4 the table still leaves the range
+        # along the lines' slopes (2 below, -1 above), not along four times them.
+        text = "curve k\n spline 9\n range -1 1\n scale 4\n below line 2 1\n above line -1 4\n tolerance 0.05\n"
+        text += " point -1 -1\n point -0.5 0.2\n point 0 1.5\n point 0.5 2.6\n point 1 3\n"
+        (c,) = curves_of(text)
+        rows = fitcurves.fit(c)
+        self.assertEqual(fitcurves.check(c, rows), [])
+        table = fitcurves.Table(c, rows)
+        self.assertAlmostEqual(table.slope(-1.0), 2.0, delta=1e-4)
+        self.assertAlmostEqual(table.slope(1.0), -1.0, delta=1e-4)
+        self.assertEqual(rows[9], [0.0, 0.0, -0.25, 1.0])
+
+    def test_a_point_at_an_earlier_curves_output_is_met_where_that_curve_puts_it(self):
+        # Two stages in a row: the second curve, at the first one's output for 0, gives the stated 0.30125.
+        text = "curve kFirst\n spline 5\n range -1 1\n below constant -0.5\n above constant 0.5\n"
+        text += " point -1 -0.5\n point -0.5 -0.3\n point 0 0.0123\n point 0.5 0.3\n point 1 0.5\n"
+        text += "curve kSecond\n spline 5\n range -1 1\n below line 1 0\n above line 1 0\n tolerance 0.05\n"
+        text += " point -1 -1\n point 0 0.3\n point 1 1\n point kFirst(0) 0.30125 stated\n"
+        first, second = curves_of(text)
+        rows = fitcurves.fit_all([first, second])
+        at = fitcurves.f32(fitcurves.Table(first, rows[0])(0.0))
+        self.assertIn(at, second.stated_points)
+        self.assertAlmostEqual(fitcurves.Table(second, rows[1])(at), 0.30125, delta=5e-6)
+        self.assertEqual(fitcurves.check(second, rows[1]), [])
+        first, second = curves_of(text.replace("kFirst(0)", "kThird(0)"))
+        with self.assertRaises(fitcurves.CurveError):
+            fitcurves.fit_all([first, second])
+
     def test_a_stated_slope_inside_a_fitted_row_is_met_by_the_row(self):
         # Points on a line of slope 1 at the knots of four rows; the stated slope 1.500 at 0.1 (no point
         # there) lies inside row 0, which turns to meet it while both rows still join at 0.25.
