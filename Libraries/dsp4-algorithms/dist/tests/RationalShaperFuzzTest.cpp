@@ -26,9 +26,10 @@ TEST(PolyShaperStage, ClipsThenFollowsTheOddRationalCurve) {
         float tolerance;
     };
     const Case cases[] = {
-        {0.0f, 0.0f, 0.0f},      {0.005f, 0.502f, 2e-3f},   {0.1f, 0.921f, 1e-3f},
-        {0.5f, 0.970f, 1e-3f},   {1.0f, 1.0024f, 1e-4f},    {4.0f, 1.0024f, 1e-4f},
-        {-0.1f, -0.921f, 1e-3f}, {-50.0f, -1.0024f, 1e-4f}, {1e-5f, 0.0021057f, 1e-5f}, // slope 210.57 at 0
+        // The stated values, each to half a unit in its last printed digit.
+        {0.0f, 0.0f, 0.0f},      {0.005f, 0.502f, 5e-4f},   {0.1f, 0.921f, 5e-4f},
+        {0.5f, 0.970f, 5e-4f},   {1.0f, 1.0024f, 5e-5f},    {4.0f, 1.0024f, 5e-5f},
+        {-0.1f, -0.921f, 5e-4f}, {-50.0f, -1.0024f, 5e-5f}, {1e-8f, 2.1057e-6f, 5e-11f}, // slope 210.57 at 0
     };
     const PolyShaperStage stage(1, 0.0f, 0.0f);
     for (const Case& c : cases) {

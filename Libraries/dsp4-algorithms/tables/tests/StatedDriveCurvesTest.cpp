@@ -23,6 +23,7 @@
 #include "tables/fitted/OctaviaCurves.h"
 #include "tables/fitted/PalladiumCurves.h"
 #include "tables/fitted/PlumesCurves.h"
+#include "tables/fitted/RackPreampCurves.h"
 #include "tables/fitted/RangemasterCurves.h"
 #include "tables/fitted/RatCurves.h"
 #include "tables/fitted/RockmanCurves.h"
@@ -468,6 +469,25 @@ TEST(StatedDriveCurves, Greenbox10) {
     for (const Curve& c : curves) {
         EXPECT_LE(std::fabs(c.value(0.0f)), 0.0045f) << "curve " << c.name;
     }
+}
+
+// Both rail curves: unit slope inverting through the middle, about +13.03 below about -13 and about
+// -11.81 above about +12.5, and nearly constant outside [-20, 20].
+TEST(StatedDriveCurves, RackPreamp) {
+    const std::vector<Curve> curves = {curveOf("drive", kRackPreampDriveCurve), curveOf("clip", kRackPreampClipCurve)};
+    std::vector<Stated> stated;
+    for (const char* curve : {"drive", "clip"}) {
+        for (double x : {-14.0, -16.0, -20.0, -25.0}) {
+            stated.push_back(value(curve, x, "13.03"));
+        }
+        for (double x : {12.5, 16.0, 20.0, 25.0}) {
+            stated.push_back(value(curve, x, "-11.81"));
+        }
+        for (double x : {-12.0, -6.0, 0.0, 6.0, 11.0}) {
+            stated.push_back(slope(curve, x, "-1"));
+        }
+    }
+    expectStatedValues(curves, stated);
 }
 
 TEST(StatedDriveCurves, RangemasterRatAndSwordFuzz) {
