@@ -19,12 +19,15 @@ extern const FittedSpline<50> kVh4Ch3SplitterCurveA;
 extern const FittedSpline<50> kVh4Ch3SplitterCurveB;
 
 // The power tube of half A: drive volts to plate current, falling; constant beyond -80 and 80. The
-// JCM800BVS power amp runs the same tube.
+// JCM800BVS and Jubilee power amps run the same tube (the MarshallPlexi phase curve A, whose rows are
+// stated in full).
 // PiecewiseCubic table over [-80, 80], 10 rows, then the rows below and above the range, output scale 1.
+// Stated rows: 0, 1, 2, 3, 4, 5, 6, 7, 8, 9; the others are fitted.
 extern const FittedPiecewiseCubic<10> kVh4Ch3TubeCurveA;
 
-// The power tube of half B, rising; constant beyond -80 and 80.
+// The power tube of half B, rising; constant beyond -80 and 80 (the MarshallPlexi phase curve B).
 // PiecewiseCubic table over [-80, 80], 10 rows, then the rows below and above the range, output scale 1.
+// Stated rows: 0, 1, 2, 3, 4, 5, 6, 7, 8, 9; the others are fitted.
 extern const FittedPiecewiseCubic<10> kVh4Ch3TubeCurveB;
 
 // The first preamp triode: grid volts to plate volts; grid current holds it on a line above the range.

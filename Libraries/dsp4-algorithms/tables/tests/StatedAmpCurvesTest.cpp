@@ -20,9 +20,12 @@
 #include "tables/fitted/DualRectifierCurves.h"
 #include "tables/fitted/HalvardCurves.h"
 #include "tables/fitted/HiwattDR103CanModStagesCurves.h"
+#include "tables/fitted/JCM800BVSCurves.h"
+#include "tables/fitted/JubileeCurves.h"
 #include "tables/fitted/JTM45Curves.h"
 #include "tables/fitted/Kdz100SCurves.h"
 #include "tables/fitted/Kelderan7W3StagesCurves.h"
+#include "tables/fitted/MarkIICCurves.h"
 #include "tables/fitted/KelderanReverbStagesCurves.h"
 #include "tables/fitted/MarshallPlexiCurves.h"
 #include "tables/fitted/MonsterLiteCurves.h"
@@ -31,7 +34,9 @@
 #include "tables/fitted/SLO100Curves.h"
 #include "tables/fitted/UmbrinCurves.h"
 #include "tables/Jcm800Tables.h"
+#include "tables/MarshallPlexiTables.h"
 #include "tables/TubeCurves.h"
+#include "tables/tests/StatedCurveValues.h"
 
 namespace {
 
@@ -607,6 +612,32 @@ TEST(StatedAmpCurves, DiezelVh4Ch3) {
                          });
 }
 
+// DiezelVh4Ch3, JCM800BVS and Jubilee run one pair of power tubes: MarshallPlexi's phase curves, whose
+// rows are stated in full. Each power amp subtracts the pair's output at rest, as its own halves feed it:
+// JCM800BVS's phase splitter rests at 0.0069033 and 0.00045 (the float sum comes within half a step of
+// 3.033304), Jubilee's at 0 (3.03525).
+TEST(StatedAmpCurves, SharedPowerTubesAndTheirRests) {
+    for (int k = 0; k < 10; ++k) {
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(tables::kVh4Ch3TubeCurveA.rows[k][i], tables::kMarshallPlexiPhaseCurveARows[k][i]) << k << " " << i;
+            EXPECT_EQ(tables::kVh4Ch3TubeCurveB.rows[k][i], tables::kMarshallPlexiPhaseCurveBRows[k][i]) << k << " " << i;
+        }
+    }
+    const auto tube = [](const tables::FittedPiecewiseCubic<10>& c) {
+        return PiecewiseCubic(PiecewiseCubic::kWithEndRows, c.rows, c.breakpoints, c.scale, c.lo, c.hi);
+    };
+    const PiecewiseCubic tubeA = tube(tables::kVh4Ch3TubeCurveA), tubeB = tube(tables::kVh4Ch3TubeCurveB);
+    // The splitters are read in double and their outputs stored as floats.
+    const float bvsA = static_cast<float>(doubleSpline(tables::kJCM800BVSSplitterCurveA)(0.0));
+    const float bvsB = static_cast<float>(doubleSpline(tables::kJCM800BVSSplitterCurveB)(0.0));
+    const float bvsRest = tubeA.calcWithEnds(bvsA) + tubeB.calcWithEnds(bvsB);
+    EXPECT_NEAR(bvsRest, 3.033304f, 5e-7);
+    const PiecewiseCubic jubileeA = tube(tables::kJubileeSplitterCurveA), jubileeB = tube(tables::kJubileeSplitterCurveB);
+    const float jubileeRest =
+        tubeA.calcWithEnds(jubileeA.calcWithEnds(0.0f)) + tubeB.calcWithEnds(jubileeB.calcWithEnds(0.0f));
+    EXPECT_NEAR(jubileeRest, 3.03525f, 5e-6);
+}
+
 TEST(StatedAmpCurves, OrangeRockerverb50MKIII) {
     const Curves curves{{"kOrangeRockerverbPreampCurve1", floatSpline(tables::kOrangeRockerverbPreampCurve1)},
                         {"kOrangeRockerverbPreampCurve2", floatSpline(tables::kOrangeRockerverbPreampCurve2)},
@@ -785,6 +816,49 @@ TEST(StatedAmpCurves, PushPullPowerTubes) {
                              {"B", -0.5, 0.732, 5e-4},
                              {"B", 0.5, -0.726, 5e-4},
                          });
+}
+
+// Each curve's end values, its value and slope at 0; the class-AB output tubes are evaluated in double.
+TEST(StatedAmpCurves, MarkIIC) {
+    namespace ct = tables::curvetest;
+    const std::vector<ct::Curve> curves = {
+        ct::curveOf("V1", tables::kMarkIICV1Curve),           ct::curveOf("V2", tables::kMarkIICV2Curve),
+        ct::curveOf("V3", tables::kMarkIICV3Curve),           ct::curveOf("V4", tables::kMarkIICV4Curve),
+        ct::curveOf("V5", tables::kMarkIICV5Curve),           ct::curveOf("V6", tables::kMarkIICV6Curve),
+        ct::curveOf("A", tables::kMarkIICPhaseCurveA),        ct::curveOf("B", tables::kMarkIICPhaseCurveB),
+        ct::curveOf("C class A", tables::kMarkIICClassAOutputCurveC),
+        ct::curveOf("D class A", tables::kMarkIICClassAOutputCurveD),
+        ct::preciseCurveOf("C class AB", tables::kMarkIICClassABOutputCurveC),
+        ct::preciseCurveOf("D class AB", tables::kMarkIICClassABOutputCurveD)};
+    const struct {
+        const char* curve;
+        double lo, hi;
+        const char *atLo, *atZero, *slope, *atHi;
+    } stated[] = {
+        {"V1", -4, 4, "53.496", "0", "-44.860", "-67.971"},
+        {"V2", -12, 12, "77.149", "0", "-47.022", "-153.80"},
+        {"V3", -20, 20, "100.64", "0", "-15.066", "-170.45"},
+        {"V4", -80, 80, "64.675", "0", "-4.5574", "-244.17"},
+        {"V5", -80, 80, "72.811", "0", "-1.5929", "-82.396"},
+        {"V6", -150, 150, "129.57", "0", "-2.5396", "-215.09"},
+        {"A", -6, 6, "79.999", "0", "-22.160", "-80.115"},
+        {"B", -6, 6, "-84.923", "0", "22.528", "78.804"},
+        {"C class A", -81.11295, 79.650635, "-0.04937", "-4.621", "-0.17207", "-20.897"},
+        {"D class A", -81.11247, 79.651344, "0.049363", "4.401", "0.16678", "20.897"},
+        {"C class AB", -120, 120, "-0.039517", "-5.691", "-0.2055", "-53.196"},
+        {"D class AB", -120, 120, "0.039503", "5.431", "0.19762", "53.217"},
+    };
+    std::vector<ct::Stated> values;
+    for (const auto& s : stated) {
+        values.push_back(ct::value(s.curve, s.lo, s.atLo));
+        values.push_back(ct::value(s.curve, 0.0, s.atZero));
+        values.push_back(ct::slope(s.curve, 0.0, s.slope));
+        values.push_back(ct::value(s.curve, s.hi, s.atHi));
+    }
+    ct::expectStatedValues(curves, values);
+    // The class-A loop adds 0.21962811 to C(0) + D(0): it cancels them as nearly as floats near 4.5
+    // allow (their sum is a multiple of 2^-21).
+    EXPECT_NEAR(curves[8].value(0.0f) + curves[9].value(0.0f) + 0.21962811f, 0.0, std::ldexp(1.0, -22));
 }
 
 TEST(StatedAmpCurves, KelderanReverb) {

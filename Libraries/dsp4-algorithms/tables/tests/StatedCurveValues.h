@@ -65,6 +65,14 @@ inline Curve curveOf(const char* name, const FittedPiecewiseCubic<8>& c) {
     return {name, [curve](float x) { return curve->calc(x); }, [&c](int k) { return c.rows[k]; }, rowFor, c.scale};
 }
 
+// An 8-row piecewise curve that its stage evaluates with calcPrecise() (the cubic in double).
+inline Curve preciseCurveOf(const char* name, const FittedPiecewiseCubic<8>& c) {
+    Curve curve = curveOf(name, c);
+    auto evaluator = std::make_shared<PiecewiseCubic>(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
+    curve.value = [evaluator](float x) { return static_cast<double>(evaluator->calcPrecise(x)); };
+    return curve;
+}
+
 // A piecewise curve with its end rows, evaluated at the unclamped input as calcWithEnds() does.
 inline Curve curveOf(const char* name, const FittedPiecewiseCubic<10>& c) {
     auto curve = std::make_shared<PiecewiseCubic>(PiecewiseCubic::kWithEndRows, c.rows, c.breakpoints, c.scale, c.lo,

@@ -17,9 +17,10 @@ The data format, one statement a line, '#' to the end of a line is a comment:
     range <lo> <hi>                   the input range
     breakpoints <b1> ... <b7>         piecewise only: ascending, inside the range
     scale <s>                         output scale of the evaluation (default 1); points are outputs
-    evaluate float|double             how the stage evaluates the table (default float): double is a
-                                      CubicSpline<N, double> over the float rows widened to double, the
-                                      input rounded to a float first (spline only)
+    evaluate float|double             how the stage evaluates the table (default float): double is, for
+                                      a spline, a CubicSpline<N, double> over the float rows widened to
+                                      double, the input rounded to a float first; for a piecewise curve,
+                                      PiecewiseCubic::calcPrecise (the cubic in double, then a float)
     below|above constant <c>          end row: the constant c
     below|above line <m> <b>          end row: m·x + b
     below|above row <a> <b> <c> <d>   end row: a·x³ + b·x² + c·x + d
@@ -248,8 +249,6 @@ def validate(c):
         c.fail("needs a range lo < hi")
     if c.scale == 0.0:
         c.fail("a scale of 0 makes every point unreachable")
-    if c.precision == "double" and c.form != "spline":
-        c.fail("only a spline is evaluated in double")
     for k in sorted(c.stated_rows):
         if not 0 <= k < c.row_count:
             c.fail(f"row {k} is stated but the table has rows 0 to {c.row_count - 1}")
@@ -610,8 +609,10 @@ class Table:
 
 def evaluate_row(c, r, x):
     """One row at a 32-bit float x, every operation rounded as the C++ evaluator of the form rounds it."""
-    if c.precision == "double":
+    if c.precision == "double" and c.form == "spline":
         return (x * x * x * r[0] + x * x * r[1] + r[3] + x * r[2]) * f32(c.scale)
+    if c.precision == "double":
+        return f32((((r[0] * x + r[1]) * x + r[2]) * x + r[3]) * f32(c.scale))
     if c.form == "spline":
         xx = f32(x * x)
         total = f32(f32(f32(xx * x) * r[0]) + f32(xx * r[1]))

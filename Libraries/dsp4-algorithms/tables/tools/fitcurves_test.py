@@ -218,8 +218,13 @@ class Fitting(unittest.TestCase):
             self.assertTrue([p for p in fitcurves.check(c, off) if f"at x = {at:g}" in p])
             fitcurves.round_onto_missed_points(c, off, {})
             self.assertEqual(fitcurves.check(c, off), [])
+        # A piecewise curve evaluated in double: the cubic in double, rounded to a float once.
+        (p,) = curves_of(PIECEWISE.replace("piecewise endrows", "piecewise endrows\n  evaluate double"))
+        r = [0.1, -0.2, 0.3, -0.4]
+        x = fitcurves.f32(0.3)
+        self.assertEqual(fitcurves.evaluate_row(p, r, x), fitcurves.f32((((0.1 * x - 0.2) * x + 0.3) * x - 0.4) * 0.5))
         with self.assertRaises(fitcurves.CurveError):
-            curves_of(PIECEWISE.replace("piecewise endrows", "piecewise endrows\n  evaluate double"))
+            curves_of(STATED.replace("spline 9", "spline 9\n  evaluate twice"))
 
     def test_an_end_line_joins_with_its_own_slope_whatever_the_output_scale(self):
         # End lines are written in output units: with a scale of 4 the table still leaves the range
