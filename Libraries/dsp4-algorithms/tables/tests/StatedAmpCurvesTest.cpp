@@ -16,6 +16,7 @@
 #include "tables/fitted/BV59DorrickCurves.h"
 #include "tables/fitted/BVWrennet57Curves.h"
 #include "tables/fitted/CorlanSablinCurves.h"
+#include "tables/fitted/CorvintCurves.h"
 #include "tables/fitted/DiezelVh4Ch3Curves.h"
 #include "tables/fitted/DualRectifierCurves.h"
 #include "tables/fitted/HalvardCurves.h"
@@ -859,6 +860,33 @@ TEST(StatedAmpCurves, MarkIIC) {
     // The class-A loop adds 0.21962811 to C(0) + D(0): it cancels them as nearly as floats near 4.5
     // allow (their sum is a multiple of 2^-21).
     EXPECT_NEAR(curves[8].value(0.0f) + curves[9].value(0.0f) + 0.21962811f, 0.0, std::ldexp(1.0, -22));
+}
+
+// Every Corvint curve passes through 0 at 0 with its stated slope there; the power tube also states two
+// values, the Red chain's fourth triode its peak near -3.
+TEST(StatedAmpCurves, Corvint) {
+    namespace ct = tables::curvetest;
+    const std::vector<ct::Curve> curves = {
+        ct::curveOf("power", tables::kCorvintPowerTubeCurve),     ct::curveOf("input", tables::kCorvintInputTriodeCurve),
+        ct::curveOf("blue 2", tables::kCorvintBlueStage2Curve),   ct::curveOf("blue 3", tables::kCorvintBlueStage3Curve),
+        ct::curveOf("last", tables::kCorvintLastTriodeCurve),     ct::curveOf("green 1", tables::kCorvintGreenStage1Curve),
+        ct::curveOf("green 2", tables::kCorvintGreenStage2Curve), ct::curveOf("green 3", tables::kCorvintGreenStage3Curve),
+        ct::curveOf("red 2", tables::kCorvintRedStage2Curve),     ct::curveOf("red 3", tables::kCorvintRedStage3Curve),
+        ct::curveOf("red 4", tables::kCorvintRedStage4Curve),     ct::curveOf("red 5", tables::kCorvintRedStage5Curve),
+        ct::curveOf("red 6", tables::kCorvintRedStage6Curve)};
+    const std::pair<const char*, const char*> slopes[] = {
+        {"power", "10.08"},  {"input", "-50.05"},  {"blue 2", "-41.93"}, {"blue 3", "-23.17"}, {"last", "-3.81"},
+        {"green 1", "-45.50"}, {"green 2", "-48.93"}, {"green 3", "-0.620"}, {"red 2", "-55.24"}, {"red 3", "-5.58"},
+        {"red 4", "-61.15"}, {"red 5", "-4.84"},   {"red 6", "-0.840"}};
+    std::vector<ct::Stated> stated = {ct::value("power", 0.5, "5.01"), ct::value("power", 2.5, "26.5"),
+                                      ct::value("red 4", -3.0, "110.4")};
+    for (const auto& s : slopes) {
+        stated.push_back(ct::value(s.first, 0.0, "0.0000000"));
+        stated.push_back(ct::slope(s.first, 0.0, s.second));
+    }
+    ct::expectStatedValues(curves, stated);
+    EXPECT_EQ(tables::kCorvintBlueStage2Curve.lo, -5.9982905f);
+    EXPECT_EQ(tables::kCorvintBlueStage2Curve.hi, 5.9917774f);
 }
 
 TEST(StatedAmpCurves, KelderanReverb) {
