@@ -13,6 +13,7 @@ extern const std::array<float, 8> kDR103PreampBreakpoints; // the eighth is neve
 extern const float kDR103PreampStage1Rows[8][4];
 extern const std::array<float, 8> kDR103PowerBreakpoints;
 extern const float kDR103PowerStageARows[8][4];
+extern const float kDR103PowerStageBRows[8][4];
 
 // The ThreeDli table over bass (slowest), mid and treble (fastest) at 0, 0.25 .. 1: each entry low-,
 // mid- and high-band gain, lower and upper corner (Hz). The stated entries are at the grid's corners

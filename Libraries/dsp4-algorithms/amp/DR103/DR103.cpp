@@ -76,7 +76,8 @@ DR103PowerAmp::DR103PowerAmp(int blockSize, float sampleRate)
       stageB_(tubestagerows::resting<TubeStageBiasShift>(
           tubestagerows::record(tables::dr103::kStage2CouplingHz, kOversampling, 30.0f, -15.0f, 3.0f, 365.15329f, true, sampleRate, blockSize,
                                 -11.0f, -19.0f),
-          tubestagerows::fitted(tables::kDR103PowerStageBCurve), kOversampling * blockSize)),
+          PiecewiseCubic(tables::kDR103PowerStageBRows, tables::kDR103PowerBreakpoints.data(), 0.841395f, 1.0f),
+          kOversampling * blockSize)),
       master_(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),
       masterTaper_("t30"), u_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f),
       v_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f), base_(static_cast<std::size_t>(blockSize), 0.0f) {}

@@ -13,11 +13,15 @@
 
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/PiecewiseCubic.h"
+#include "tables/fitted/Ac30TbStagesCurves.h"
+#include "tables/fitted/Ampeg66B15StagesCurves.h"
 #include "tables/fitted/BV59DorrickCurves.h"
 #include "tables/fitted/BVWrennet57Curves.h"
 #include "tables/fitted/CorlanSablinCurves.h"
 #include "tables/fitted/CorvintCurves.h"
+#include "tables/fitted/DR103StagesCurves.h"
 #include "tables/fitted/DiezelVh4Ch3Curves.h"
+#include "tables/fitted/DorrickStagesCurves.h"
 #include "tables/fitted/DualRectifierCurves.h"
 #include "tables/fitted/HalvardCurves.h"
 #include "tables/fitted/HiwattDR103CanModStagesCurves.h"
@@ -34,6 +38,8 @@
 #include "tables/fitted/OrangeRockerverb50MKIIICurves.h"
 #include "tables/fitted/SLO100Curves.h"
 #include "tables/fitted/UmbrinCurves.h"
+#include "tables/fitted/Wrennet57StagesCurves.h"
+#include "tables/DR103Tables.h"
 #include "tables/Jcm800Tables.h"
 #include "tables/MarshallPlexiTables.h"
 #include "tables/TubeCurves.h"
@@ -887,6 +893,57 @@ TEST(StatedAmpCurves, Corvint) {
     ct::expectStatedValues(curves, stated);
     EXPECT_EQ(tables::kCorvintBlueStage2Curve.lo, -5.9982905f);
     EXPECT_EQ(tables::kCorvintBlueStage2Curve.hi, 5.9917774f);
+}
+
+// A tube stage subtracts its curve's output at its resting bias 2 b / a + 1 (grid span a, resting grid
+// b): that output is the offset each amp states for the stage, to its printed digits.
+TEST(StatedAmpCurves, TubeStagesRestAtTheirStatedOffsets) {
+    const struct {
+        const char* stage;
+        const tables::FittedPiecewiseCubic<8>& curve;
+        float span, grid;
+        const char* offset;
+    } stages[] = {
+        {"Dorrick59 preamp 1", tables::kDorrick59PreampStage1Curve, 5.0f, -1.9452f, "0.000142"},
+        {"Dorrick59 preamp 2", tables::kDorrick59PreampStage2Curve, 13.0f, -1.27739f, "-0.5872850"},
+        {"Dorrick59 preamp 3", tables::kDorrick59PreampStage3Curve, 15.0f, -1.73972f, "-0.1703280"},
+        {"Dorrick59 drive A", tables::kDorrick59DriveACurve, 18.0f, -1.7363f, "-0.402294"},
+        {"Dorrick59 drive B", tables::kDorrick59DriveBCurve, 18.0f, -1.7363f, "-0.4057"},
+        {"Dorrick59 output", tables::kDorrick59OutputCurve, 68.0f, -47.9452f, "0.495808"},
+        {"DorrickTVKV preamp 1", tables::kDorrickTVKVPreampStage1Curve, 8.0f, -2.04794f, "0.0856952"},
+        {"DorrickTVKV preamp 2", tables::kDorrickTVKVPreampStage2Curve, 8.1f, -2.09931f, "0.0906080"},
+        {"Ac30Tb V2", tables::kAc30TbPreampStage2Curve, 14.0f, -1.38013f, "-0.47149"},
+        {"Ac30Tb V3 (DR103 preamp 3)", tables::kDR103PreampStage3Curve, 10.0f, -1.27739f, "-0.112527"},
+        {"Ac30Tb A", tables::kAc30TbPhaseInverterACurve, 20.0f, -1.24797f, "-0.622953"},
+        {"Ac30Tb B", tables::kAc30TbPhaseInverterBCurve, 20.0f, -1.23732f, "-0.640001"},
+        {"Ac30Tb C", tables::kAc30TbPowerTubeCCurve, 40.0f, -10.39f, "0.415586"},
+        {"Ac30Tb D", tables::kAc30TbPowerTubeDCurve, 40.0f, -10.698f, "0.448216"},
+        {"DR103 preamp 2", tables::kDR103PreampStage2Curve, 14.0f, -1.38013f, "-0.353567"},
+        {"Wrennet57 preamp 1", tables::kWrennet57PreampStage1Curve, 5.0f, -1.4315f, "0.354793"},
+        {"Wrennet57 preamp 2", tables::kWrennet57PreampStage2Curve, 8.0f, -1.38013f, "0.305026"},
+        {"Wrennet57 power", tables::kWrennet57PowerStageCurve, 50.0f, -9.43835f, "-0.065384"},
+    };
+    for (const auto& s : stages) {
+        const PiecewiseCubic curve(s.curve.rows, s.curve.breakpoints, s.curve.scale, s.curve.lo, s.curve.hi);
+        const float bias = 2.0f * s.grid / s.span + 1.0f;
+        EXPECT_NEAR(curve.calc(bias), std::strtod(s.offset, nullptr), tables::curvetest::halfUnitOf(s.offset) * (1 + 1e-9))
+            << s.stage;
+    }
+    // DR103's own telling values of its preamp curves (with their factors) and its lower output tube,
+    // whose rows are the stated C103B rows.
+    namespace ct = tables::curvetest;
+    ct::expectStatedValues({ct::curveOf("P2", tables::kDR103PreampStage2Curve),
+                            ct::curveOf("P3", tables::kDR103PreampStage3Curve),
+                            ct::curveOf("Ampeg tube", tables::kAmpeg66B15TubeCurve)},
+                           {ct::value("P2", -1.0, "0.704406"), ct::value("P2", 0.0, "0.675922"),
+                            ct::value("P2", 1.0, "-0.704406"), ct::value("P3", -1.0, "0.498681"),
+                            ct::value("P3", 0.0, "0.480092"), ct::value("P3", 1.0, "-0.498681"),
+                            ct::value("Ampeg tube", 0.0, "-0.26")});
+    for (int k = 0; k < 8; ++k) {
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(tables::kDR103PowerStageBRows[k][i], tables::kJcm800PowerCurveB[k][i]) << k << " " << i;
+        }
+    }
 }
 
 TEST(StatedAmpCurves, KelderanReverb) {
