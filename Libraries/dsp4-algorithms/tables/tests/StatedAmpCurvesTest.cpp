@@ -325,10 +325,8 @@ TEST(StatedAmpCurves, BV59Dorrick) {
                              {"phase A", -1.0, 28.2997, 5e-5},
                              {"phase A", 0.0, -1.584234e-4, 5e-11},
                              {"phase A", 1.0, -28.5382, 5e-5},
-                             // -109.6286 and -133.5364 as stated; the generator checks its rows in floats,
-                             // which hold these two to 1e-3.
-                             {"phase A", 4.2477795, -109.6286, 5e-4},
-                             {"phase A", 8.495559, -133.5364, 5e-4},
+                             {"phase A", 4.2477795, -109.6286, 5e-5},
+                             {"phase A", 8.495559, -133.5364, 5e-5},
                              {"phase B", -8.595767, -105.7545, 5e-5},
                              {"phase B", -1.0, -28.2512, 5e-5},
                              {"phase B", 0.0, -3.239312e-4, 5e-11},
@@ -387,15 +385,12 @@ TEST(StatedAmpCurves, BVWrennet57) {
                 {"power row 75", power.rows[75], 0.0f, 0.0f, -0.0194877f, -5.6805f}});
     const Curves curves{{"triode 1", doubleSpline(t1)}, {"triode 2", doubleSpline(t2)}, {"power", doubleSpline(power)}};
     expectStated(curves, {
-                             // The values at the range's ends are those of the stated end rows, which
-                             // are printed to six digits, and of the float rows inside the range: they
-                             // hold them to 2e-4.
-                             {"triode 1", -8.9596, 102.7285, 2e-4},
+                             {"triode 1", -8.9596, 102.7285, 5e-5},
                              {"triode 1", 0.0, 0.0, 5e-7},
-                             {"triode 1", 9.167, -102.5645, 2e-4},
-                             {"triode 2", -12.731591842591577, 53.5407, 1e-4},
+                             {"triode 1", 9.167, -102.5645, 5e-5},
+                             {"triode 2", -12.731591842591577, 53.5407, 5e-5},
                              {"triode 2", 0.0, -0.000256906, 5e-10},
-                             {"triode 2", 12.576450506139436, -57.9673, 1e-4},
+                             {"triode 2", 12.576450506139436, -57.9673, 5e-5},
                              {"power", -48.28, 5.790, 0.0005},
                              {"power", 0.0, 0.0, 5e-7},
                              {"power", 37.17, -6.405, 0.0005},
