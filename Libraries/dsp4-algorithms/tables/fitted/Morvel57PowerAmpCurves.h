@@ -11,15 +11,15 @@
 namespace tables {
 
 // The second power driver of the Morvel57, normalised grid input to output (inverting).
-// PiecewiseCubic table over [-1, 1], 8 rows, output scale 0.944061.
+// PiecewiseCubic table over [-1, 1], 8 rows, output scale 0.944061, evaluated on its rows widened to double.
 extern const FittedPiecewiseCubic<8> kMorvel57Driver2Curve;
 
 // Output tube A of the Morvel57 push-pull pair, normalised grid input to output (inverting).
-// PiecewiseCubic table over [-1, 1], 8 rows, output scale 0.841395.
+// PiecewiseCubic table over [-1, 1], 8 rows, output scale 0.841395, evaluated on its rows widened to double.
 extern const FittedPiecewiseCubic<8> kMorvel57OutputACurve;
 
 // Output tube B of the Morvel57 push-pull pair, normalised grid input to output (inverting).
-// PiecewiseCubic table over [-1, 1], 8 rows, output scale 0.841395.
+// PiecewiseCubic table over [-1, 1], 8 rows, output scale 0.841395, evaluated on its rows widened to double.
 extern const FittedPiecewiseCubic<8> kMorvel57OutputBCurve;
 
 } // namespace tables

@@ -95,6 +95,12 @@ Curve piecewise(const tables::FittedPiecewiseCubic<8>& c) {
     return {[curve](double x) { return static_cast<double>(curve->calc(static_cast<float>(x))); }, nullptr};
 }
 
+// The stages that evaluate a piecewise curve with calcPrecise() (the cubic in double).
+Curve piecewisePrecise(const tables::FittedPiecewiseCubic<8>& c) {
+    auto curve = std::make_shared<PiecewiseCubic>(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
+    return {[curve](double x) { return static_cast<double>(curve->calcPrecise(static_cast<float>(x))); }, nullptr};
+}
+
 Curve piecewiseWithEnds(const tables::FittedPiecewiseCubic<10>& c) {
     auto curve = std::make_shared<PiecewiseCubic>(PiecewiseCubic::kWithEndRows, c.rows, c.breakpoints, c.scale,
                                                   c.lo, c.hi);
@@ -408,9 +414,9 @@ TEST(StatedAmpCurves, Morvel57RestsWhereItsStagesRemoveIt) {
         {"preamp 1", stated(tables::kPreampTriodeCurveRows, tables::kPreampTriodeCurveBreakpoints, 0.944061f)},
         {"preamp 2", stated(tables::kMorvel57TriodeCurveRows, tables::kMorvel57TriodeCurveBreakpoints, 0.668344f)},
         {"driver 1", stated(tables::kMorvel57TriodeCurveRows, tables::kMorvel57TriodeCurveBreakpoints, 0.944061f)},
-        {"driver 2", piecewise(tables::kMorvel57Driver2Curve)},
-        {"output A", piecewise(tables::kMorvel57OutputACurve)},
-        {"output B", piecewise(tables::kMorvel57OutputBCurve)}};
+        {"driver 2", piecewisePrecise(tables::kMorvel57Driver2Curve)},
+        {"output A", piecewisePrecise(tables::kMorvel57OutputACurve)},
+        {"output B", piecewisePrecise(tables::kMorvel57OutputBCurve)}};
     expectStated(curves, {
                              {"preamp 1", 0.5061728, 0.05348, 5e-6},
                              {"preamp 2", 0.6049383, 0.165321, 5e-7},
