@@ -1,5 +1,6 @@
 // Replaces the global operator new and delete for the test executable that lists this file: each
-// new counts one call on its thread and allocates with malloc; each delete frees with free.
+// new counts one call and its size on its thread and allocates with malloc; each delete frees
+// with free.
 
 #include "AllocationCounter.h"
 
@@ -10,14 +11,17 @@ namespace {
 
 // Constant-initialised, so reading it never allocates, even from the first operator new.
 thread_local std::size_t tlNewCalls = 0;
+thread_local std::size_t tlNewBytes = 0;
 
 void* allocate(std::size_t size) {
     ++tlNewCalls;
+    tlNewBytes += size;
     return std::malloc(size == 0 ? 1 : size);
 }
 
 void* allocateAligned(std::size_t size, std::align_val_t alignment) {
     ++tlNewCalls;
+    tlNewBytes += size;
     const std::size_t align = static_cast<std::size_t>(alignment);
     // aligned_alloc wants a size that is a multiple of the alignment.
     const std::size_t rounded = (size == 0 ? 1 : size + align - 1) / align * align;
@@ -33,10 +37,14 @@ template <typename Result> Result orThrow(Result p) {
 
 } // namespace
 
-AllocationCounter::AllocationCounter() : start(tlNewCalls) {}
+AllocationCounter::AllocationCounter() : start(tlNewCalls), startBytes(tlNewBytes) {}
 
 std::size_t AllocationCounter::count() const {
     return tlNewCalls - start;
+}
+
+std::size_t AllocationCounter::bytes() const {
+    return tlNewBytes - startBytes;
 }
 
 void* operator new(std::size_t size) {

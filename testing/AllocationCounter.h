@@ -3,8 +3,8 @@
 #include <cstddef>
 
 // Counts the calls to the global operator new (every form: plain and array, nothrow, aligned)
-// made on the current thread while the counter lives, so a test can state that a block routine
-// allocates nothing:
+// made on the current thread while the counter lives, and the bytes they asked for, so a test
+// can state that a block routine allocates nothing, or what building something costs:
 //
 //     AllocationCounter allocations;
 //     gate.process(key, in, out, n);
@@ -21,7 +21,11 @@ public:
 
     // Calls on this thread since construction.
     std::size_t count() const;
+    // The bytes those calls asked for (before any rounding of an aligned form); freeing
+    // subtracts nothing.
+    std::size_t bytes() const;
 
 private:
     std::size_t start;
+    std::size_t startBytes;
 };

@@ -16,12 +16,9 @@
 #include <QStandardPaths>
 
 #include "Mailbox/SnackbarMessageMailboxBackend.h"
+#include "source/Shared/ChainRules.h"
 
 namespace {
-
-constexpr const char* kUserIrModelId = "ACD_UserIRBVS";
-constexpr const char* kFxLoop1ModelId = "ACD_FxLoop1";
-constexpr const char* kFxLoop2ModelId = "ACD_FxLoop2";
 
 vlx::DeviceInfo noDevice() {
     vlx::DeviceInfo device;
@@ -356,13 +353,10 @@ void ConnectionManager::setProductProfile(const vlx::ProductProfile& profile) {
         nodeCategories_.clear();
         logBackend(spdlog::level::warn, "Product profile already exists, reinitializing it.");
     }
-    for (const vlx::EffectCategory& category : profile.effectCategories) {
-        nodeCategories_.emplace(categoryIdFromSdkName(category.categoryName), category.dspUnits);
-    }
-    nodeCategories_.emplace(CategoryId::ImpulseResponse, std::vector<std::string>{kUserIrModelId});
-    const auto fxLoops = nodeCategories_.find(CategoryId::FxLoops);
-    if (fxLoops != nodeCategories_.end()) {
-        fxLoops->second.insert(fxLoops->second.begin(), {kFxLoop1ModelId, kFxLoop2ModelId});
+    // The same table the SDK checks a device's preset against (the user impulse response and the
+    // amp's two effects loops added).
+    for (const auto& [name, modelIds] : vlx::chainrules::categoryTable(profile)) {
+        nodeCategories_.emplace(categoryIdFromSdkName(name), modelIds);
     }
     signalChainAdapter_.setProductProfile(profile);
 }
@@ -371,7 +365,7 @@ CategoryId ConnectionManager::getNodeCategory(const std::string& modelId) const 
     if (modelId == "RUVO_Unknown") {
         return CategoryId::Unknown;
     }
-    if (modelId == "ACD_CabSimBVS") {
+    if (modelId == vlx::chainrules::kDualCabModelId) {
         return CategoryId::Cabinets;
     }
     for (const auto& [category, modelIds] : nodeCategories_) {

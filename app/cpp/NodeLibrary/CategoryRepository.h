@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include "Core/NodeId.h"
+#include "source/Shared/ChainRules.h"
 #include "source/Shared/CurrentPresetStructs.h"
 
 class AssetsProvider;
@@ -23,8 +24,8 @@ class INodeInfoProvider;
 
 // Model ids the node library treats apart.
 namespace node_library_ids {
-inline const QString kDualCab = QStringLiteral("ACD_CabSimBVS");
-inline const QString kExternalCab = QStringLiteral("ACD_ExternalCab");
+inline const QString kDualCab = QString::fromLatin1(vlx::chainrules::kDualCabModelId);
+inline const QString kExternalCab = QString::fromLatin1(vlx::chainrules::kExternalCabId);
 } // namespace node_library_ids
 
 // One node-library entry: a model, or (on rows that the list models make) one of its block

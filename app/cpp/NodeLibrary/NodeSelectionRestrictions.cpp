@@ -1,76 +1,31 @@
 #include "NodeLibrary/NodeSelectionRestrictions.h"
 
-#include <array>
 #include <set>
+#include <string>
 
 #include "Logging/AppLogger.h"
 #include "NodeLibrary/CategoryRepository.h"
+#include "source/Shared/ChainRules.h"
 
 namespace {
 
-// The categories whose blocks carry a cabinet.
-const std::set<CategoryId> kCabinetCategories{CategoryId::Combos, CategoryId::HalfStacks, CategoryId::BassAmps,
-                                              CategoryId::Cabinets, CategoryId::ImpulseResponse};
-
-// The device runs one convolution engine: at most one of these models per chain.
-const std::set<QString> kConvolutionModelIds{
-    QStringLiteral("ACD_SablinReverb65IvrelVibratoCabIRConvRvb"),
-    QStringLiteral("ACD_SablinReverb65VibratoCabIRConvRvb"),
-    QStringLiteral("ACD_KelderanReverb65CabIRConvRvb"),
-    QStringLiteral("ACD_MorvelReverb65VibratoCabIRConvRvb"),
-    QStringLiteral("ACD_MorvelReverb65IvrelVibratoCabIRConvRvb"),
-    QStringLiteral("ACD_BVAlcornVibratoCabIRConRvb"),
-    QStringLiteral("ACD_SablinReverb68CustomCabIRConvRvb"),
-    QStringLiteral("ACD_MorvelReverbCustom15VibratoCabIRConvRvb"),
-    QStringLiteral("ACD_BVSpring63Conv"),
-    QStringLiteral("ACD_BVSpring65Conv"),
-    QStringLiteral("ACD_BVCathedralConv"),
-    QStringLiteral("ACD_BVHallOfDoomConv"),
-    QStringLiteral("ACD_BVRichPlateConv"),
-    QStringLiteral("ACD_BVAmbienceConv"),
-    QStringLiteral("ACD_BVChamberConv"),
-    QStringLiteral("ACD_BVNewAgeHallConv"),
-    QStringLiteral("ACD_BVEtherealHallConv"),
-    QStringLiteral("ACD_BVWarmPlateConv"),
-    QStringLiteral("ACD_HarwickDriveConv"),
-};
-
-const QString kLooperModelId = QStringLiteral("ACD_Ravell");
-constexpr int kMaxLoopers = 2;
-constexpr int kMaxCabinets = 2;
-
-// By position in the device's FX-loop list: whether the model at i may be chosen while the
-// model at j is in the chain (the loops share the device's send and return jacks).
-constexpr int kFxLoopCount = 5;
-constexpr std::array<std::array<bool, kFxLoopCount>, kFxLoopCount> kFxLoopPairs{{
-    {false, true, true, true, true},
-    {true, false, true, true, true},
-    {true, true, false, true, false},
-    {true, true, true, false, false},
-    {true, true, false, false, false},
-}};
-// Whether the model at i may sit on the guitar line (row 0) or the microphone line (row 1);
-// the split and mix lines take no FX loop.
-constexpr std::array<std::array<bool, kFxLoopCount>, 2> kFxLoopLines{{
-    {true, true, true, true, true},
-    {false, false, true, true, true},
-}};
-
-// Loops beyond the five of the tables (a newer device's list) may sit on either line and only
-// exclude a second block of themselves.
-bool fxLoopPairAllowed(int candidate, int present) {
-    if (candidate < kFxLoopCount && present < kFxLoopCount) {
-        return kFxLoopPairs[size_t(candidate)][size_t(present)];
-    }
-    return candidate != present;
+// The categories whose blocks carry a cabinet, by the names the rules give them.
+const std::set<CategoryId>& cabinetCategories() {
+    static const std::set<CategoryId> categories = [] {
+        std::set<CategoryId> ids;
+        for (const std::string& name : vlx::chainrules::cabinetCategoryNames()) {
+            ids.insert(categoryIdFromSdkName(name));
+        }
+        return ids;
+    }();
+    return categories;
 }
 
-bool fxLoopLineAllowed(int line, int candidate) {
-    if (line != GroupType::Guitar && line != GroupType::Mic) {
-        return false;
-    }
-    return candidate >= kFxLoopCount || kFxLoopLines[size_t(line)][size_t(candidate)];
+bool isConvolutionModel(const QString& velmarId) {
+    return vlx::chainrules::isConvolutionModel(velmarId.toStdString());
 }
+
+const QString kLooperModelId = QString::fromLatin1(vlx::chainrules::kLooperModelId);
 
 } // namespace
 
@@ -231,12 +186,12 @@ bool NodeSelectionRestrictions::checkFxLoopCoexistence() const {
     if (candidate < 0) {
         return true;
     }
-    if (!fxLoopLineAllowed(signalChainLineType_, candidate)) {
+    if (!vlx::chainrules::fxLoopLineAllowed(signalChainLineType_, candidate)) {
         return false;
     }
     for (int present = 0; present < loops.size(); ++present) {
         const QString& loop = loops.at(present);
-        if (!fxLoopPairAllowed(candidate, present) && signalChain_->containsNodeWithVelmarId(loop) &&
+        if (!vlx::chainrules::fxLoopPairAllowed(candidate, present) && signalChain_->containsNodeWithVelmarId(loop) &&
             loop != velmarIdToReplace_) {
             return false;
         }
@@ -245,29 +200,27 @@ bool NodeSelectionRestrictions::checkFxLoopCoexistence() const {
 }
 
 bool NodeSelectionRestrictions::checkConvolutionReverbLimit() const {
-    int count = kConvolutionModelIds.count(velmarId_) != 0 ? 1 : 0;
-    for (const QString& model : kConvolutionModelIds) {
-        if (signalChain_->containsNodeWithVelmarId(model)) {
+    int count = isConvolutionModel(velmarId_) ? 1 : 0;
+    for (const std::string& model : vlx::chainrules::convolutionModelIds()) {
+        if (signalChain_->containsNodeWithVelmarId(QString::fromStdString(model))) {
             ++count;
             break;
         }
     }
-    if (kConvolutionModelIds.count(velmarIdToReplace_) != 0) {
+    if (isConvolutionModel(velmarIdToReplace_)) {
         --count;
     }
-    return count == 0 || count == 1;
+    return vlx::chainrules::withinConvolutionLimit(count);
 }
 
 bool NodeSelectionRestrictions::isCabinetModel(const QString& velmarId) const {
     const auto category = categoriesProvider_->findNodeCategory(velmarId);
-    return category && kCabinetCategories.count(*category) != 0 && !isExternalCabId(velmarId);
+    return category && cabinetCategories().count(*category) != 0 && !isExternalCabId(velmarId);
 }
 
 int NodeSelectionRestrictions::cabinetWeight(const SignalChainContents::ChainNode& node) const {
-    if (!isCabinetModel(node.velmarId)) {
-        return 0;
-    }
-    return node.cab2Enabled ? 2 : 1;
+    return vlx::chainrules::cabinetWeight(isCabinetModel(node.velmarId), node.velmarId.toStdString(),
+                                          node.cab2Enabled);
 }
 
 bool NodeSelectionRestrictions::checkComboHalfStackCabinetsLimit() const {
@@ -278,7 +231,7 @@ bool NodeSelectionRestrictions::checkComboHalfStackCabinetsLimit() const {
     if (!category) {
         return false;
     }
-    int total = dualCabEnabled_ ? 2 : (kCabinetCategories.count(*category) != 0 ? 1 : 0);
+    int total = dualCabEnabled_ ? 2 : (cabinetCategories().count(*category) != 0 ? 1 : 0);
     for (const auto& node : signalChain_->guitarAndMicNodes()) {
         total += cabinetWeight(node);
     }
@@ -286,7 +239,7 @@ bool NodeSelectionRestrictions::checkComboHalfStackCabinetsLimit() const {
         // A block to be replaced whose category is unknown weighs nothing.
         total -= blockToReplaceDualCabEnabled_ ? 2 : (isCabinetModel(velmarIdToReplace_) ? 1 : 0);
     }
-    return total <= kMaxCabinets;
+    return vlx::chainrules::withinCabinetLimit(total);
 }
 
 bool NodeSelectionRestrictions::checkRavellEffectsLimit() const {
@@ -300,5 +253,5 @@ bool NodeSelectionRestrictions::checkRavellEffectsLimit() const {
     if (velmarIdToReplace_ == kLooperModelId) {
         --count;
     }
-    return count <= kMaxLoopers;
+    return vlx::chainrules::withinLooperLimit(count);
 }

@@ -86,6 +86,8 @@ private:
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
 // construction. A NaN master or bias is ignored; the tone, gain and cut controls take NaN as 0.
+// The master volume starts at its units' default (0.5, at once), so a new Ac30Tb sounds before any
+// control reaches it: the units' stored defaults are plain stores.
 class Ac30Tb : public IStandardAmpAlgorithmInterface {
 public:
     // A block size below 1 makes process a no-op.
@@ -105,6 +107,9 @@ public:
     void reset();
 
     const Ac30TbPowAmp& powerAmp() const { return powerAmp_; }
+
+    // The units' stored default of their master volume.
+    static constexpr float kDefaultMasterVolume = 0.5f;
 
 private:
     int blockSize_;

@@ -89,7 +89,8 @@ private:
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
 // construction, in process or in a setter. A NaN knob is ignored or taken as 0 (the tone interpolators);
-// the bias knob is held within 0 .. 1.
+// the bias knob is held within 0 .. 1. The master volume starts at its units' default (0.5, at once),
+// so a new DR103 sounds before any control reaches it: the units' stored defaults are plain stores.
 class DR103 : public IStandardAmpAlgorithmInterface {
 public:
     // A block size below 1 makes process a no-op.
@@ -109,6 +110,9 @@ public:
     // For the tests: the power tubes' bias values and the supply's last sag gain.
     const DR103PowerAmp& powerAmp() const { return powerAmp_; }
     float lastSagGain() const { return sagGains_.empty() ? 1.0f : sagGains_.back(); }
+
+    // The units' stored default of their master volume.
+    static constexpr float kDefaultMasterVolume = 0.5f;
 
 private:
     int blockSize_;

@@ -82,7 +82,8 @@ private:
 // the interpolated three-knob tone stack, the 4x push-pull power amp with master volume and bias,
 // the power-supply sag (-7 dB output), a fixed output voicing (60 Hz high-pass, +3.2 dB above
 // 2700 Hz, +4.92 dB at 128 Hz, +5.2 dB at 1 kHz) and +5.09 dB, the same block on both outputs.
-// The master volume is 0 until setMasterVolume is first called: a new Quenby is silent.
+// The master volume starts at its units' default (0.5, at once), so a new Quenby sounds before any
+// control reaches it: the units' stored defaults are plain stores.
 //
 // Setters on the unit's control path, serialised with process() on its audio thread; everything
 // is allocated at construction.
@@ -115,6 +116,8 @@ public:
 
     static constexpr float kLevelForUnitScale = 4.2426f;
     static constexpr float kOutputGain = 1.7966101f; // +5.09 dB
+    // The units' stored default of their master volume.
+    static constexpr float kDefaultMasterVolume = 0.5f;
 
 private:
     float inputLevel_;

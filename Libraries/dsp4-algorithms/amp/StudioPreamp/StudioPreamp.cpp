@@ -19,7 +19,7 @@ StudioPreamp::StudioPreamp(int blockSize, float sampleRate) : StudioPreamp(block
 StudioPreamp::StudioPreamp(int blockSize, float sampleRate, float level)
     : inputLevel_(level / kLevelForUnitScale), dcBlocker_(kDcBlockerHz, sampleRate, 0.0f),
       toneStack_(tables::kStandardTonestackTable.data(), blockSize, sampleRate),
-      gainSmoother_(0.0f, TimeConstantSec{kGainTimeConstantSec}, sampleRate),
+      gainSmoother_(kDefaultGain, TimeConstantSec{kGainTimeConstantSec}, sampleRate), gain_(kDefaultGain),
       work_(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
       mix_(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f), blockSize_(std::max(blockSize, 0)) {}
 

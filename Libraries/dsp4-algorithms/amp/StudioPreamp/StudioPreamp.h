@@ -7,12 +7,12 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/ThreeDli.h"
 
-// The clean studio preamp: a linear gain glided per sample (3.2 ms time constant, starting at 0),
+// The clean studio preamp: a linear gain glided per sample (3.2 ms time constant, starting at its
+// units' default 0.5, so a new preamp sounds before any control reaches it),
 // +24 dB, a 10 Hz DC blocker, the library's standard three-knob tone stack and an output trim of
 // 2.12 (+6.53 dB). No tube curves, oversampling, power amp or sag: the chain is linear for fixed
 // settings and keeps the input's polarity. With the tone controls centred the stack is flat and a
-// sine of amplitude a at gain 1 leaves at about 7.94 a. Until the first setGain the output is
-// silent. Gain, bass, mid and treble come through the amp interface; the rest of it logs
+// sine of amplitude a at gain 1 leaves at about 7.94 a. Gain, bass, mid and treble come through the amp interface; the rest of it logs
 // "<setter> not implemented".
 //
 // Its units mix the stereo input to mono into getMixBuffer() and run processMono on it. Setters on
@@ -43,13 +43,15 @@ public:
     static constexpr float kLevelForUnitScale = 4.2426f;
     static constexpr float kBoostDb = 24.0f;
     static constexpr float kOutputGain = 2.12f;
+    // The units' stored default of their gain.
+    static constexpr float kDefaultGain = 0.5f;
 
 private:
     float inputLevel_;
     OnePoleLag dcBlocker_;
     ThreeDli toneStack_;
     SmoothedValue gainSmoother_;
-    float gain_ = 1.0f;
+    float gain_;
     std::vector<float> work_;
     std::vector<float> mix_;
     int blockSize_;

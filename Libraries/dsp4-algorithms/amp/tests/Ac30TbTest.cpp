@@ -42,9 +42,11 @@ TEST(Ac30Tb, BiasMidAndMasterBehaveAsStated) {
     EXPECT_EQ(run([](Ac30Tb& a) { a.setMid(-0.5f, true); }), run([](Ac30Tb& a) { a.setMid(0.0f, true); }));
     EXPECT_NE(run([](Ac30Tb& a) { a.setMid(0.0f, true); }), run([](Ac30Tb& a) { a.setMid(1.0f, true); }));
     EXPECT_EQ(run([](Ac30Tb& a) { a.setSag(7, false); }), run([](Ac30Tb& a) { a.setSag(2, false); }));
-    Ac30Tb unset(kBlock, kRate, 1.0f);
-    const std::vector<float> quiet = amptest::playStereo(unset, in, kBlock);
-    EXPECT_LT(amptest::rms(quiet, 0, quiet.size()), 1e-9) << "silent until the master volume is set";
+    Ac30Tb fresh(kBlock, kRate, 1.0f), told(kBlock, kRate, 1.0f);
+    told.setMasterVolume(Ac30Tb::kDefaultMasterVolume, true);
+    const std::vector<float> sound = amptest::playStereo(fresh, in, kBlock);
+    EXPECT_EQ(sound, amptest::playStereo(told, in, kBlock)) << "a new Ac30Tb starts at its units' default master volume";
+    EXPECT_GT(amptest::rms(sound, 0, sound.size()), 1e-3);
 }
 
 TEST(Ac30Tb, BrightOffKeepsTheLowPassedFirstStageAndOnFades) {

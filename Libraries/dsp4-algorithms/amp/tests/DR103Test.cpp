@@ -70,6 +70,15 @@ TEST(DR103, SilenceKeepsTheSagGainAtOneAndSettlesToSilence) {
     EXPECT_EQ(quiet, std::vector<float>(quiet.size(), 0.0f));
 }
 
+TEST(DR103, ANewAmpStartsAtItsUnitsDefaultMasterVolume) {
+    DR103 fresh(kBlock, kRate, 1.0f), told(kBlock, kRate, 1.0f);
+    told.setMasterVolume(DR103::kDefaultMasterVolume, true);
+    const std::vector<float> in = noise(kBlock * 40, 4u);
+    const std::vector<float> sound = amptest::playStereo(fresh, in, kBlock);
+    EXPECT_EQ(sound, amptest::playStereo(told, in, kBlock));
+    EXPECT_GT(amptest::rms(sound, 0, sound.size()), 1e-3);
+}
+
 TEST(DR103, OutOfRangeSettingsBehaveAsTheirLimits) {
     const std::vector<float> in = noise(kBlock * 40, 7u);
     const auto run = [&](auto adjust) {

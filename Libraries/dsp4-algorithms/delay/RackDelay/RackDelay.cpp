@@ -342,6 +342,11 @@ void RackDelay::runBlock(float feedbackGain) {
     delayB_.setModRateHz(rate);
     delayA_.setModDepth(depth);
     delayB_.setModDepth(depth);
+    // The loop's gain is also the lines' release style: a hold released with feedback lets the
+    // frozen loop finish its pass. The gain is latched for the block, so once per block is the same
+    // as once per sample.
+    delayA_.setFeedback(feedbackGain);
+    delayB_.setFeedback(feedbackGain);
 
     colour_.process(conditioned_.data(), conditioned_.data());
     colour_.filterFeedback(feedbackBuffer_.data());

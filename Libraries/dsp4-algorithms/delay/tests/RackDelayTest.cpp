@@ -353,6 +353,39 @@ TEST(RackDelay, HoldLoopsTheLineWithAndWithoutDiffusion) {
     EXPECT_EQ(diffused.getDiffusionState(), 3);
 }
 
+// The lines take the loop's feedback gain as their release style: a hold released with feedback
+// lets the frozen loop finish its pass at full level (fading only in its last 10 ms), one released
+// without feedback cross-fades the loop out in 10 ms. Measured over 20 to 80 ms after the release,
+// inside the 100 ms pass, against the held loop's level; the line holds silence behind the loop.
+TEST(RackDelay, AReleasedHoldFinishesItsPassOnlyWithFeedback) {
+    const auto rms = [](const std::vector<float>& x, std::size_t from, std::size_t to) {
+        double energy = 0.0;
+        for (std::size_t i = from; i < to; ++i) {
+            energy += static_cast<double>(x[i]) * x[i];
+        }
+        return std::sqrt(energy / static_cast<double>(to - from));
+    };
+    const std::size_t window = 400 * kBlock; // 0.58 s
+    const auto ms = [](double t) { return static_cast<std::size_t>(t * 0.001 * kRate); };
+    struct Case {
+        float feedback;
+        double lowest, highest;
+    };
+    for (const Case c : {Case{0.5f, 0.8, 1.25}, Case{0.0f, 0.0, 0.01}}) {
+        RackDelay delay(kBlock, kRate);
+        plain(delay, 0.1f, c.feedback, 1);
+        delay.setHiCut(0);
+        run(delay, delaytest::noise(window, 11u));
+        delay.setHold(1);
+        const std::vector<float> held = run(delay, std::vector<float>(window, 0.0f));
+        delay.setHold(0);
+        const std::vector<float> released = run(delay, std::vector<float>(window, 0.0f));
+        const double ratio = rms(released, ms(20), ms(80)) / rms(held, ms(100), ms(500));
+        EXPECT_GE(ratio, c.lowest) << "feedback " << c.feedback;
+        EXPECT_LE(ratio, c.highest) << "feedback " << c.feedback;
+    }
+}
+
 // Every setter at its ends and beyond (feedback 1 and above, diffusion at its top, the switches
 // flipped midway) keeps both forms finite and bounded over the sweep's 2 s runs, with no
 // allocation in process.

@@ -23,6 +23,7 @@
 #include "source/Interfaces/PresetInterface.h"
 #include "source/Models/CurrentPresetModel.h"
 #include "source/Models/OutsideValues.h"
+#include "source/Shared/ChainRules.h"
 
 namespace vlx {
 namespace {
@@ -208,6 +209,12 @@ void PresetHandler::handleCurrentPresetDataChanged(const CurrentPresetDataChange
         PresetSections sections = readPresetSections(preset);
 
         std::lock_guard<std::mutex> lock(model.mutex);
+        // The chain rules the model library keeps on every edit, checked on the whole document
+        // before the host builds a single unit of it.
+        if (const std::optional<std::string> broken = chainrules::brokenRule(
+                    chainrules::blocksOf(*sections.audioGraph), chainrules::categoryTable(model.productProfile))) {
+            VLX_THROW("the chain has %s", broken->c_str());
+        }
         // The host builds the new chain beside the old one and swaps only when it succeeds, so
         // when it throws here nothing of the document has been applied.
         model.host.loadPreset(*sections.audioGraph, model.tempoBpm);

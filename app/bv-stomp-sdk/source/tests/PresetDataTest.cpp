@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "AllocationCounter.h"
 #include "AreaTestSupport.h"
 #include "PresetMessage.pb.h"
 #include "PresetTestSupport.h"
@@ -459,6 +460,80 @@ TEST(PresetData, ValuesFromOutsideAreCheckedBeforeTheDocumentIsApplied) {
         area.receive(presetData(document.dump()));
         ASSERT_TRUE(area.model.presetDataReceived);
         EXPECT_EQ(c.stored(area), c.expected);
+    }
+}
+
+// The chain rules of the model library hold for a whole document from the device too, checked
+// before a single unit is built: a document at every limit (one convolution model, two cabinets
+// counted as one block with its second cabinet on, the external cabinet that no limit counts,
+// two loopers, two FX loops that may share the jacks) loads; one block more on any rule is
+// refused, the previous preset stays, and receiving it allocates a small fraction of what
+// building the legal chain does.
+TEST(PresetData, ADocumentBreakingAChainRuleIsRefusedBeforeAnythingIsBuilt) {
+    const auto block = [](const std::string& nodeId, const std::string& modelId, json parameters = json::object()) {
+        return json{{"nodeId", nodeId}, {"nodeType", "dspUnit"}, {"VelmarId", modelId}, {"dspUnitParameters", parameters}};
+    };
+    const auto atTheLimits = [&] {
+        json document = presetDocument();
+        json& guitar = document["audioGraph"]["guitarNodes"];
+        guitar["G2"] = json::array({block("conv", "ACD_HarwickDriveConv"),
+                                    block("dualcab", "ACD_CabSimBVS", {{"cabsim2enabled", true}}),
+                                    block("external", "ACD_ExternalCab")});
+        guitar["G3"] = json::array({block("looper1", "ACD_Ravell"), block("looper2", "ACD_Ravell"),
+                                    block("loop3", "ACD_FxLoop3"), block("loop4", "ACD_FxLoop4")});
+        return document;
+    };
+    const auto withBlock = [&](const char* group, json record, const char* path = "guitarNodes") {
+        json document = atTheLimits();
+        document["audioGraph"][path][group].push_back(std::move(record));
+        return document.dump();
+    };
+    vlx::ProductProfile profile;
+    profile.effectCategories = {{"combos", {"ACD_Ochrel"}},
+                                {"cabinets", {"ACD_ExternalCab"}},
+                                {"reverb", {"ACD_HarwickDriveConv", "ACD_BVChamberConv"}},
+                                {"delay", {"ACD_Ravell"}},
+                                {"fxLoops", {"ACD_FxLoop3", "ACD_FxLoop4", "ACD_FxLoop3_4"}}};
+
+    PresetDataArea legal;
+    legal.model.productProfile = profile;
+    legal.receive(presetData(otherDocument().dump()));
+    std::size_t legalBytes = 0;
+    {
+        const AllocationCounter allocations;
+        legal.receive(presetData(atTheLimits().dump()));
+        legalBytes = allocations.bytes();
+    }
+    ASSERT_TRUE(legal.model.presetDataReceived);
+    EXPECT_NE(legal.state(), kOtherState);
+    for (const auto& [group, node] : {std::pair<const char*, const char*>{"G2", "conv"}, {"G2", "dualcab"},
+                                      {"G2", "external"}, {"G3", "looper2"}, {"G3", "loop4"}}) {
+        EXPECT_NE(dynamic_cast<DspUnitHost&>(*legal.model.host.getNode(group)).getNode(node), nullptr) << node;
+    }
+
+    const std::pair<const char*, std::string> refusals[] = {
+        {"a second convolution model", withBlock("G4", block("conv2", "ACD_BVChamberConv"))},
+        {"a third cabinet", withBlock("G4", block("combo", "ACD_Ochrel"))},
+        {"a third looper", withBlock("G4", block("looper3", "ACD_Ravell"))},
+        {"the stereo FX loop beside a mono one", withBlock("G4", block("loop34", "ACD_FxLoop3_4"))},
+        {"the same FX loop twice", withBlock("G4", block("loop3again", "ACD_FxLoop3"))},
+        {"the amp's FX loop on the microphone line", withBlock("M1", block("amploop", "ACD_FxLoop1"), "micNodes")},
+    };
+    for (const auto& [what, text] : refusals) {
+        SCOPED_TRACE(what);
+        PresetDataArea area;
+        area.model.productProfile = profile;
+        area.receive(presetData(otherDocument().dump()));
+        area.events.take();
+        std::size_t bytes = 0;
+        {
+            const AllocationCounter allocations;
+            area.receive(presetData(text));
+            bytes = allocations.bytes();
+        }
+        EXPECT_EQ(area.signalNames(), kPresetSignals);
+        EXPECT_EQ(area.state(), kOtherState);
+        EXPECT_LT(bytes, legalBytes / 20) << "refused after " << bytes << " bytes, the legal chain took " << legalBytes;
     }
 }
 

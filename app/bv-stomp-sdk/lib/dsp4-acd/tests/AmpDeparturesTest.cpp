@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -15,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "UnitRig.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
 #include "dsp4-acd/AcdDatabase/ModelDefinition.h"
@@ -80,17 +82,13 @@ template <typename Unit> void expectMonoHook(const char* name) {
     EXPECT_EQ(b.outR, std::vector<float>(kFrames, 0.0f));
 }
 
-// The studio preamp units run the inputs' average through processMono into both outputs: silent
-// until the gain first reaches the algorithm (the stored default does not), then the same mix in
-// gives the same shaped block out whichever way it was made, and a right input that is the negated
-// left one feeds the algorithm silence.
+// The studio preamp units run the inputs' average through processMono into both outputs: the
+// same mix in gives the same shaped block out whichever way it was made, and a right input that is
+// the negated left one feeds the algorithm silence.
 template <typename Unit> void expectProcessMonoHook(const char* name) {
     SCOPED_TRACE(name);
-    Probe<Unit> fresh, unit, sameMix, cancelled;
+    Probe<Unit> unit, sameMix, cancelled;
     Block b;
-    fresh.block(b.inL, b.inR, b.outL, b.outR);
-    EXPECT_EQ(b.outL, std::vector<float>(kFrames, 0.0f)) << "the gain glides up from 0 once set";
-    EXPECT_EQ(b.outR, b.outL);
     for (Probe<Unit>* u : {&unit, &sameMix, &cancelled}) {
         u->template init<float>("gain", 1.0f);
     }
@@ -422,3 +420,63 @@ TEST(AmpProfile, EveryAmpIdOfTheProcessorProfileResolvesToAUnit) {
 }
 
 } // namespace
+
+
+// The amps whose own starting setting silenced them: a unit's stored defaults are plain stores, so
+// each of these algorithms starts where its units' stored default would put it. A fresh unit sounds
+// exactly as one whose control was initialised to that default, and the plain-base unit clears
+// -60 dBFS on a -6 dBFS input (its preamp gain still at the algorithm's own 0). The KV and RW bases'
+// own volume defaults (-60 dB, and the taper at 0) set those units' level; the match holds for them.
+TEST(AmpDefaults, AFreshUnitSoundsAsIfTheStoredDefaultHadReachedTheAlgorithm) {
+    struct Case {
+        const char* unitId;
+        const char* controlId;
+    };
+    const Case cases[] = {
+        {"ACD_Quenby", "mastervolume"}, {"ACD_QuenbyKV", "mastervolume"}, {"ACD_QuenbyRW", "mastervolume"},
+        {"ACD_Ac30Tb", "mastervolume"}, {"ACD_Ac30TbKV", "mastervolume"}, {"ACD_Ac30TbRW", "mastervolume"},
+        {"ACD_DR103", "mastervolume"},  {"ACD_DR103KV", "mastervolume"},  {"ACD_DR103RW", "mastervolume"},
+        {"ACD_StudioPreamp", "gain"},   {"ACD_StudioPreampKV", "gain"},
+    };
+    constexpr int kBlock = 512;
+    constexpr int kBlocks = 20;
+    AcdDspUnitDatabase database;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unitId);
+        const acd::ModelDefinition* model = acd::findModelDefinition(c.unitId);
+        ASSERT_NE(model, nullptr);
+        const auto control = std::find_if(model->controls.begin(), model->controls.end(),
+                                          [&](const acd::ControlDefinition& d) { return d.controlId == c.controlId; });
+        ASSERT_NE(control, model->controls.end());
+        unitrig::UnitRig fresh(database, c.unitId, kBlock, kSampleRate);
+        unitrig::UnitRig told(database, c.unitId, kBlock, kSampleRate);
+        dynamic_cast<Parameter<float>&>(*told->getParameter(c.controlId)).init(std::get<float>(control->defaultValue));
+        float peak = 0.0f;
+        bool same = true;
+        long n = 0;
+        for (int block = 0; block < kBlocks; ++block) {
+            for (int i = 0; i < kBlock; ++i, ++n) {
+                const float t = static_cast<float>(n) / kSampleRate;
+                for (unitrig::UnitRig* rig : {&fresh, &told}) {
+                    rig->input(0)[i] = 0.5f * std::sin(6.2831853f * 110.0f * t);
+                    rig->input(1)[i] = 0.5f * std::sin(6.2831853f * 233.0f * t);
+                }
+            }
+            fresh.process();
+            told.process();
+            for (int channel = 0; channel < 2; ++channel) {
+                const float* a = fresh->getOutputBuffer(channel);
+                const float* b = told->getOutputBuffer(channel);
+                for (int i = 0; i < kBlock; ++i) {
+                    ASSERT_TRUE(std::isfinite(a[i])) << "block " << block << " sample " << i;
+                    same = same && a[i] == b[i];
+                    peak = std::max(peak, std::fabs(a[i]));
+                }
+            }
+        }
+        EXPECT_TRUE(same) << "the algorithm does not start at the stored default of " << c.controlId;
+        if (model->acdCategory == "DspUnitACDAmp") {
+            EXPECT_GT(peak, 1e-3f) << "silent at its defaults";
+        }
+    }
+}
