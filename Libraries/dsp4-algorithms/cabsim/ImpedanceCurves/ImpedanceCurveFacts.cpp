@@ -3,7 +3,9 @@
 
 #include "cabsim/ImpedanceCurves/ImpedanceCurveFacts.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -117,8 +119,30 @@ public:
             }
             f.bounds.push_back(bound);
         }
-        if (doc.contains("lineToleranceDb")) {
-            f.lineToleranceDb = doc.at("lineToleranceDb").get<double>();
+        for (const Json& l : doc.value("lines", Json::array())) {
+            CurveLines lines;
+            for (const Json& e : l.at("through")) {
+                lines.through.push_back(element(e));
+            }
+            if (lines.through.size() < 2 ||
+                std::adjacent_find(lines.through.begin(), lines.through.end(), std::greater_equal<>()) !=
+                    lines.through.end()) {
+                fail("lines must run through two or more elements in order");
+            }
+            lines.maxDb = l.at("maxDb").get<double>();
+            const std::string axis = l.value("axis", std::string("element"));
+            if (axis == "logFrequency") {
+                lines.axis = LineAxis::LogFrequency;
+            } else if (axis != "element") {
+                fail("axis \"" + axis + "\" is not element or logFrequency");
+            }
+            if (l.contains("largestAtLeastDb")) {
+                lines.largestAtLeastDb = l.at("largestAtLeastDb").get<double>();
+            }
+            if (l.contains("largestIn")) {
+                lines.largestIn = range(l.at("largestIn"));
+            }
+            f.lines.push_back(std::move(lines));
         }
         if (doc.contains("distinctValues")) {
             f.distinctValues = doc.at("distinctValues").get<std::size_t>();
@@ -140,7 +164,20 @@ public:
             f.shape.push_back(seg);
         }
         for (const Json& s : doc.value("steps", Json::array())) {
-            f.steps.push_back({range(s), hundredths(s.at("max"))});
+            f.steps.push_back({range(s), hundredths(s.at("max")), direction(s)});
+        }
+        for (const Json& s : doc.value("largestStep", Json::array())) {
+            CurveLargestStep largest{range(s), hundredths(s.at("value")), direction(s), std::nullopt};
+            if (s.contains("at")) {
+                largest.at.emplace();
+                for (const Json& e : s.at("at")) {
+                    largest.at->push_back(element(e));
+                }
+            }
+            f.largestSteps.push_back(std::move(largest));
+        }
+        for (const Json& r : doc.value("longestRun", Json::array())) {
+            f.longestRuns.push_back({range(r), r.at("max").get<std::size_t>()});
         }
         for (const Json& r : doc.value("reads", Json::array())) {
             CurveRead read{frequency(r.at("hz")), std::nullopt, hundredths(r.at("value"))};
@@ -158,7 +195,32 @@ public:
         if (doc.contains("differsFromOthersAtLeast")) {
             f.differsFromOthersAtLeast = doc.at("differsFromOthersAtLeast").get<std::size_t>();
         }
+        for (const Json& n : doc.value("nearest", Json::array())) {
+            CurveNearest nearest{n.at("name").get<std::string>(), n.at("differing").get<std::size_t>(), std::nullopt,
+                                 std::nullopt};
+            if (n.contains("maxDb")) {
+                nearest.maxHundredths = hundredths(n.at("maxDb"));
+            }
+            if (n.contains("at")) {
+                nearest.at = element(n.at("at"));
+            }
+            f.nearest.push_back(std::move(nearest));
+        }
         return f;
+    }
+
+    StepDirection direction(const Json& j) const {
+        const std::string d = j.value("direction", std::string("either"));
+        if (d == "rise") {
+            return StepDirection::Rise;
+        }
+        if (d == "fall") {
+            return StepDirection::Fall;
+        }
+        if (d != "either") {
+            fail("direction \"" + d + "\" is not rise, fall or either");
+        }
+        return StepDirection::Either;
     }
 
 private:

@@ -52,10 +52,52 @@ struct CurveSegment {
     bool strict = false;
 };
 
-// |v[i+1] − v[i]| ≤ maxHundredths for every pair inside the range.
+enum class StepDirection { Either, Rise, Fall };
+
+// |v[i+1] − v[i]| ≤ maxHundredths for every pair inside the range (only the rises v[i+1] > v[i], or
+// only the falls, when a direction is given).
 struct CurveStepLimit {
     ElementRange range;
     int maxHundredths = 0;
+    StepDirection direction = StepDirection::Either;
+};
+
+// The largest step between neighbours inside the range (of either sign, or only the rises or only
+// the falls) is exactly `hundredths`, and, when `at` is given, it is taken exactly by the pairs
+// (e, e + 1) of `at` and by no other pair of the range.
+struct CurveLargestStep {
+    ElementRange range;
+    int hundredths = 0;
+    StepDirection direction = StepDirection::Either;
+    std::optional<std::vector<std::size_t>> at;
+};
+
+// No run of equal neighbouring values inside the range (clipped to it) is longer than maxLength.
+struct CurveLongestRun {
+    ElementRange range;
+    std::size_t maxLength = 0;
+};
+
+enum class LineAxis { Element, LogFrequency };
+
+// Straight lines between neighbouring elements of `through` (each of them pinned), drawn in element
+// number or in the logarithm of the element's frequency, come within maxDb of every element between
+// them. When stated, the largest difference is at least largestAtLeastDb and lies in `largestIn`.
+struct CurveLines {
+    std::vector<std::size_t> through;
+    double maxDb = 0.0;
+    LineAxis axis = LineAxis::Element;
+    std::optional<double> largestAtLeastDb;
+    std::optional<ElementRange> largestIn;
+};
+
+// Against the named curve: exactly `differing` elements differ, by at most maxHundredths, and that
+// largest difference is taken at element `at` when given.
+struct CurveNearest {
+    std::string name;
+    std::size_t differing = 0;
+    std::optional<int> maxHundredths;
+    std::optional<std::size_t> at;
 };
 
 // |v[i] − response dB(f_i)| ≤ maxDb inside the range, the response being that of `modelName`
@@ -86,13 +128,16 @@ struct CurveFacts {
     std::vector<CurveRun> runs;
     std::vector<CurveBound> bounds;
     std::optional<std::size_t> distinctValues;
-    std::optional<double> lineToleranceDb; // every element within this of the line between the pins around it
+    std::vector<CurveLines> lines;
     std::vector<CurveSegment> shape;
     std::vector<CurveStepLimit> steps;
+    std::vector<CurveLargestStep> largestSteps;
+    std::vector<CurveLongestRun> longestRuns;
     std::vector<CurveRead> reads;
     std::vector<ElementRange> negativeZeros; // zeros stored with the sign bit set; every other zero is +0
     std::vector<std::string> equals;
     std::optional<std::size_t> differsFromOthersAtLeast;
+    std::vector<CurveNearest> nearest;
 };
 
 // The facts of every data file, parsed once (function-local static). Throws vlx::Exception naming

@@ -1,6 +1,6 @@
 // ImpedanceCurveGenerator: builds one curve, in hundredths of a dB, from its facts. The steps and
 // their order are defined in data/README.md ("Generation"); the checks of the same facts are in
-// ImpedanceCurveCheck.cpp.
+// the tests beside the library.
 
 #include <algorithm>
 #include <climits>
@@ -103,10 +103,13 @@ void enforceSegment(Work& w, const CurveSegment& seg) {
 }
 
 // Each free value moves into the reach of its left neighbour and of the next fixed value (which
-// the steps must still be able to reach).
+// the steps must still be able to reach). A limit on rises alone (or falls alone) bounds the value
+// from one side only.
 void enforceSteps(Work& w, const CurveStepLimit& limit) {
     const ElementRange& r = limit.range;
     const int m = limit.maxHundredths;
+    const bool rises = limit.direction != StepDirection::Fall;
+    const bool falls = limit.direction != StepDirection::Rise;
     std::optional<std::size_t> nextFixed;
     std::vector<std::optional<std::size_t>> nextFixedOf(r.to - r.from + 1);
     for (std::size_t i = r.to + 1; i-- > r.from;) {
@@ -119,15 +122,108 @@ void enforceSteps(Work& w, const CurveStepLimit& limit) {
         if (w.fixed[i]) {
             continue;
         }
-        int lo = w.v[i - 1] - m;
-        int hi = w.v[i - 1] + m;
+        int lo = falls ? w.v[i - 1] - m : INT_MIN;
+        int hi = rises ? w.v[i - 1] + m : INT_MAX;
         if (const std::optional<std::size_t>& j = nextFixedOf[i - r.from]) {
             const int reach = m * static_cast<int>(*j - i);
-            lo = std::max(lo, w.v[*j] - reach);
-            hi = std::min(hi, w.v[*j] + reach);
+            if (rises) {
+                lo = std::max(lo, w.v[*j] - reach);
+            }
+            if (falls) {
+                hi = std::min(hi, w.v[*j] + reach);
+            }
         }
         w.v[i] = lo <= hi ? std::clamp(w.v[i], lo, hi) : (w.v[i] < hi ? hi : lo);
     }
+}
+
+// A largest step as step limits: `value` at the pairs that take it, one hundredth less at every
+// other pair of the range (every pair, when the pairs are not named).
+std::vector<CurveStepLimit> largestStepLimits(const CurveLargestStep& largest) {
+    const ElementRange& r = largest.range;
+    if (!largest.at) {
+        return {{r, largest.hundredths, largest.direction}};
+    }
+    std::vector<CurveStepLimit> limits;
+    std::size_t from = r.from; // first element of the current stretch of pairs below the largest
+    std::vector<std::size_t> at = *largest.at;
+    std::sort(at.begin(), at.end());
+    for (const std::size_t e : at) {
+        if (e < r.from || e >= r.to) {
+            continue;
+        }
+        if (e > from) {
+            limits.push_back({{from, e}, largest.hundredths - 1, largest.direction});
+        }
+        limits.push_back({{e, e + 1}, largest.hundredths, largest.direction});
+        from = e + 1;
+    }
+    if (from < r.to) {
+        limits.push_back({{from, r.to}, largest.hundredths - 1, largest.direction});
+    }
+    return limits;
+}
+
+// Each element's frequency on the axis of a line: the element itself or the log of its frequency.
+double lineAxisPosition(LineAxis axis, std::size_t i) {
+    return axis == LineAxis::Element ? static_cast<double>(i) : std::log(curveElementFrequencyHz(i));
+}
+
+// The hundredths every element must stay within to meet the tolerances to the model responses and
+// the distances to the lines; [INT_MIN, INT_MAX] where nothing is stated.
+struct ElementLimits {
+    std::vector<int> lo = std::vector<int>(kImpedanceCurveLength, INT_MIN);
+    std::vector<int> hi = std::vector<int>(kImpedanceCurveLength, INT_MAX);
+
+    // Keeps every element i of [from, to] within maxDb of centreDb(i).
+    template <typename Centre>
+    void within(std::size_t from, std::size_t to, double maxDb, Centre centreDb) {
+        constexpr double kEdge = 1e-7; // a level exactly maxDb away still holds
+        for (std::size_t i = from; i <= to; ++i) {
+            const double c = centreDb(i);
+            if (!std::isfinite(c)) {
+                continue;
+            }
+            int l = static_cast<int>(std::ceil((c - maxDb) * 100.0 - kEdge));
+            int h = static_cast<int>(std::floor((c + maxDb) * 100.0 + kEdge));
+            if (l > h) { // narrower than a hundredth: the nearest one
+                l = h = static_cast<int>(std::lround(c * 100.0));
+            }
+            lo[i] = std::max(lo[i], l);
+            hi[i] = std::min(hi[i], h);
+        }
+    }
+};
+
+ElementLimits elementLimits(const CurveFacts& facts) {
+    ElementLimits limits;
+    for (const CurveTolerance& t : facts.tolerance) {
+        const std::vector<double> db = impedanceModelCurveResponseDb(t.modelName, t.frequencyScale);
+        if (!db.empty()) {
+            limits.within(t.range.from, t.range.to, t.maxDb, [&db](std::size_t i) { return db[i]; });
+        }
+    }
+    std::vector<std::optional<int>> pinned(kImpedanceCurveLength);
+    for (const CurvePin& p : facts.pins) {
+        pinned[p.element] = p.hundredths;
+    }
+    for (const CurveLines& l : facts.lines) {
+        for (std::size_t k = 0; k + 1 < l.through.size(); ++k) {
+            const std::size_t a = l.through[k];
+            const std::size_t b = l.through[k + 1];
+            if (!pinned[a] || !pinned[b] || b - a < 2) {
+                continue;
+            }
+            const double xa = lineAxisPosition(l.axis, a);
+            const double xb = lineAxisPosition(l.axis, b);
+            const double va = *pinned[a] / 100.0;
+            const double vb = *pinned[b] / 100.0;
+            limits.within(a + 1, b - 1, l.maxDb, [&](std::size_t i) {
+                return va + (vb - va) * (lineAxisPosition(l.axis, i) - xa) / (xb - xa);
+            });
+        }
+    }
+    return limits;
 }
 
 void enforceBound(Work& w, const CurveBound& b) {
@@ -216,16 +312,29 @@ std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const
             w.fixed[pin.element] = true;
         }
     }
+    std::vector<CurveStepLimit> stepLimits = facts.steps;
+    for (const CurveLargestStep& largest : facts.largestSteps) {
+        const std::vector<CurveStepLimit> more = largestStepLimits(largest);
+        stepLimits.insert(stepLimits.end(), more.begin(), more.end());
+    }
+    // A copy keeps the values of the curve it copies, which met these limits already when they are
+    // shared facts; its own tolerances are checked, not steered, so the two stay equal.
+    const ElementLimits limits = facts.source == CurveSource::CopyOf ? ElementLimits{} : elementLimits(facts);
     for (int pass = 0; pass < kEnforcePasses; ++pass) {
         const std::vector<int> before = w.v;
         for (const CurveSegment& seg : facts.shape) {
             enforceSegment(w, seg);
         }
-        for (const CurveStepLimit& limit : facts.steps) {
+        for (const CurveStepLimit& limit : stepLimits) {
             enforceSteps(w, limit);
         }
         for (const CurveBound& bound : facts.bounds) {
             enforceBound(w, bound);
+        }
+        for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
+            if (!w.fixed[i]) {
+                w.v[i] = std::clamp(w.v[i], limits.lo[i], std::max(limits.lo[i], limits.hi[i]));
+            }
         }
         if (w.v == before) {
             break;

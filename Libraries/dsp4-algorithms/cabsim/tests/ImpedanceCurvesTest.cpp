@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -165,6 +166,7 @@ public:
         }
         checkValues();
         checkShape();
+        checkStepsAndRuns();
         checkReads();
         checkTolerance();
         return messages();
@@ -213,23 +215,8 @@ private:
                 fail() << "element " << i << " is a negative zero the data does not state";
             }
         }
-        if (f_.lineToleranceDb) {
-            std::map<std::size_t, int> pins;
-            for (const CurvePin& p : f_.pins) {
-                pins[p.element] = p.hundredths;
-            }
-            for (auto a = pins.begin(), b = std::next(a); b != pins.end(); ++a, ++b) {
-                for (std::size_t i = a->first + 1; i < b->first; ++i) {
-                    const double line =
-                        (a->second + (b->second - a->second) * double(i - a->first) / double(b->first - a->first)) /
-                        100.0;
-                    if (std::fabs(at(i) / 100.0 - line) > *f_.lineToleranceDb + 1e-9) {
-                        fail() << "element " << i << " lies " << at(i) / 100.0 - line << " dB off the line from "
-                               << a->first << " to " << b->first;
-                        break;
-                    }
-                }
-            }
+        for (const CurveLines& l : f_.lines) {
+            checkLines(l);
         }
         if (f_.distinctValues) {
             const std::set<float> distinct(curve_.begin(), curve_.end());
@@ -237,6 +224,48 @@ private:
                 fail() << distinct.size() << " distinct values, stated " << *f_.distinctValues;
             }
         }
+    }
+
+    // The distance of every element between neighbouring points of `through` to the straight line
+    // between them, on the stated axis; the points' own values are checked as pins.
+    void checkLines(const CurveLines& l) {
+        const auto axis = [&l](std::size_t i) {
+            return l.axis == LineAxis::Element ? double(i) : std::log(curveElementFrequencyHz(i));
+        };
+        double largest = 0.0;
+        std::size_t largestAt = 0;
+        for (std::size_t k = 0; k + 1 < l.through.size(); ++k) {
+            const std::size_t a = l.through[k];
+            const std::size_t b = l.through[k + 1];
+            for (std::size_t i = a + 1; i < b; ++i) {
+                const double line =
+                    (at(a) + (at(b) - at(a)) * (axis(i) - axis(a)) / (axis(b) - axis(a))) / 100.0;
+                const double off = std::fabs(at(i) / 100.0 - line);
+                if (off > largest) {
+                    largest = off;
+                    largestAt = i;
+                }
+            }
+        }
+        if (largest > l.maxDb + 1e-9) {
+            fail() << "element " << largestAt << " lies " << largest << " dB off the lines, stated within " << l.maxDb;
+        }
+        if (l.largestAtLeastDb && largest < *l.largestAtLeastDb - 1e-9) {
+            fail() << "the largest distance to the lines is " << largest << " dB, stated at least "
+                   << *l.largestAtLeastDb;
+        }
+        if (l.largestIn && (largestAt < l.largestIn->from || largestAt > l.largestIn->to)) {
+            fail() << "the largest distance to the lines lies at element " << largestAt << ", stated in "
+                   << l.largestIn->from << ".." << l.largestIn->to;
+        }
+    }
+
+    // A step from i to i + 1 as the direction counts it: its size, or 0 for a step the other way.
+    int stepSize(std::size_t i, StepDirection direction) const {
+        const int d = at(i + 1) - at(i);
+        return direction == StepDirection::Either ? std::abs(d)
+               : direction == StepDirection::Rise ? std::max(d, 0)
+                                                  : std::max(-d, 0);
     }
 
     void checkShape() {
@@ -257,10 +286,56 @@ private:
         }
         for (const CurveStepLimit& s : f_.steps) {
             for (std::size_t i = s.range.from; i < s.range.to; ++i) {
-                if (std::abs(at(i + 1) - at(i)) > s.maxHundredths) {
+                if (stepSize(i, s.direction) > s.maxHundredths) {
                     fail() << "step limit " << s.maxHundredths << " over " << s.range.from << ".." << s.range.to
                            << " broken from element " << i << " (" << at(i) << " → " << at(i + 1) << ")";
                     break;
+                }
+            }
+        }
+    }
+
+    void checkStepsAndRuns() {
+        for (const CurveLargestStep& s : f_.largestSteps) {
+            int largest = 0;
+            std::vector<std::size_t> where;
+            for (std::size_t i = s.range.from; i < s.range.to; ++i) {
+                const int size = stepSize(i, s.direction);
+                if (size > largest) {
+                    largest = size;
+                    where.clear();
+                }
+                if (size == largest) {
+                    where.push_back(i);
+                }
+            }
+            std::ostringstream places;
+            for (const std::size_t i : where) {
+                places << ' ' << i;
+            }
+            if (largest != s.hundredths) {
+                fail() << "largest step over " << s.range.from << ".." << s.range.to << " is " << largest
+                       << " hundredths (at" << places.str() << "), stated " << s.hundredths;
+            } else if (s.at) {
+                std::vector<std::size_t> stated = *s.at;
+                std::sort(stated.begin(), stated.end());
+                if (stated != where) {
+                    fail() << "largest step of " << largest << " hundredths over " << s.range.from << ".."
+                           << s.range.to << " is taken from elements" << places.str();
+                }
+            }
+        }
+        for (const CurveLongestRun& r : f_.longestRuns) {
+            std::size_t start = r.range.from;
+            for (std::size_t i = r.range.from + 1; i <= r.range.to + 1; ++i) {
+                if (i > r.range.to || at(i) != at(start)) {
+                    if (i - start > r.maxLength) {
+                        fail() << "run of " << i - start << " equal values from element " << start
+                               << ", stated at most " << r.maxLength << " over " << r.range.from << ".."
+                               << r.range.to;
+                        break;
+                    }
+                    start = i;
                 }
             }
         }
@@ -339,6 +414,29 @@ TEST(ImpedanceCurveData, EqualCurvesAndDistancesToTheOthersHold) {
             ASSERT_EQ(impedanceCurves().count(other), 1u) << other;
             EXPECT_NE(&getImpedanceCurve(other), &curve) << other;
             EXPECT_EQ(getImpedanceCurve(other), curve) << other;
+        }
+        for (const CurveNearest& n : facts.nearest) {
+            ASSERT_EQ(impedanceCurves().count(n.name), 1u) << n.name;
+            const ImpedanceCurve& other = getImpedanceCurve(n.name);
+            std::size_t differing = 0;
+            int largest = 0;
+            std::size_t largestAt = 0;
+            for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
+                differing += other[i] != curve[i] ? 1 : 0;
+                const int d = static_cast<int>(std::lround(std::fabs(other[i] - curve[i]) * 100.0));
+                if (d > largest) {
+                    largest = d;
+                    largestAt = i;
+                }
+            }
+            EXPECT_EQ(differing, n.differing) << "elements differing from " << n.name;
+            if (n.maxHundredths) {
+                EXPECT_EQ(largest, *n.maxHundredths) << "largest difference to " << n.name << " (at " << largestAt << ")";
+            }
+            if (n.at) {
+                const int there = static_cast<int>(std::lround(std::fabs(other[*n.at] - curve[*n.at]) * 100.0));
+                EXPECT_EQ(there, largest) << "difference to " << n.name << " at element " << *n.at;
+            }
         }
         if (!facts.differsFromOthersAtLeast) {
             continue;

@@ -16,10 +16,12 @@ import struct
 import sys
 
 LAST = 19979
-KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "distinctValues", "lineToleranceDb", "shape", "steps", "reads",
-        "negativeZeros", "equals", "differsFromOthersAtLeast"}
+KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "distinctValues", "lines", "shape", "steps",
+        "largestStep", "longestRun", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast", "nearest"}
 SOURCES = ({"model"}, {"model", "frequencyScale"}, {"copyOf"}, {"rows"}, {"flat"})
 COURSES = {"rise", "fall", "flat"}
+DIRECTIONS = {"rise", "fall", "either"}
+AXES = {"element", "logFrequency"}
 
 
 def f32(x):
@@ -160,14 +162,68 @@ class Checker:
                 elif extreme is None:
                     extreme = h
                 prev = (e, h)
+        pinned_only = {}
+        for pin in doc.get("pins", []):
+            if isinstance(pin, list) and len(pin) == 2 and isinstance(pin[0], int):
+                pinned_only[pin[0]] = pin[1]
+        for i, l in enumerate(doc.get("lines", [])):
+            where = f"lines[{i}]"
+            if not isinstance(l, dict) or set(l) - {"through", "maxDb", "axis", "largestAtLeastDb", "largestIn"}:
+                self.fail(f"{where}: must be {{through, maxDb[, axis, largestAtLeastDb, largestIn]}}")
+                continue
+            through = l.get("through")
+            if not isinstance(through, list) or len(through) < 2 or any(
+                    self.element(e, where) is None for e in through) or any(a >= b for a, b in zip(through, through[1:])):
+                self.fail(f"{where}: through must list two or more elements in rising order")
+            else:
+                for e in through:
+                    if e not in pinned_only:
+                        self.fail(f"{where}: element {e} of the lines is not a pin")
+            for key in ("maxDb", "largestAtLeastDb"):
+                if key in l and (not isinstance(l[key], (int, float)) or l[key] < 0):
+                    self.fail(f"{where}: {key} must be a number, 0 or more")
+            if l.get("axis", "element") not in AXES:
+                self.fail(f"{where}: axis {l.get('axis')!r} is not element or logFrequency")
+            if "largestIn" in l:
+                self.range(l["largestIn"], f"{where}.largestIn", set())
+        for i, s in enumerate(doc.get("largestStep", [])):
+            where = f"largestStep[{i}]"
+            r = self.range(s, where, {"value", "direction", "at"})
+            if not r:
+                continue
+            if self.level(s.get("value"), where) is None:
+                continue
+            if s.get("direction", "either") not in DIRECTIONS:
+                self.fail(f"{where}: direction {s.get('direction')!r} is not rise, fall or either")
+            for e in s.get("at", []):
+                if self.element(e, where) is not None and not r[0] <= e < r[1]:
+                    self.fail(f"{where}: the pair from element {e} lies outside {r[0]}..{r[1]}")
+        for i, run in enumerate(doc.get("longestRun", [])):
+            r = self.range(run, f"longestRun[{i}]", {"max"})
+            if r and (not isinstance(run.get("max"), int) or run["max"] < 1):
+                self.fail(f"longestRun[{i}]: max must be a whole number, 1 or more")
+        for i, n in enumerate(doc.get("nearest", [])):
+            where = f"nearest[{i}]"
+            if not isinstance(n, dict) or set(n) - {"name", "differing", "maxDb", "at"} or not isinstance(
+                    n.get("name"), str) or not isinstance(n.get("differing"), int):
+                self.fail(f"{where}: must be {{name, differing[, maxDb, at]}}")
+                continue
+            if "maxDb" in n:
+                self.level(n["maxDb"], where)
+            if "at" in n:
+                self.element(n["at"], where)
         for i, s in enumerate(doc.get("steps", [])):
-            r = self.range(s, f"steps[{i}]", {"max"})
+            r = self.range(s, f"steps[{i}]", {"max", "direction"})
             m = self.level(s.get("max") if isinstance(s, dict) else None, f"steps[{i}]")
             if not r or m is None:
                 continue
+            if s.get("direction", "either") not in DIRECTIONS:
+                self.fail(f"steps[{i}]: direction {s.get('direction')!r} is not rise, fall or either")
             pinned = sorted((e, h) for e, h in fixed.items() if r[0] <= e <= r[1])
+            direction = s.get("direction", "either")
             for (e1, h1), (e2, h2) in zip(pinned, pinned[1:]):
-                if abs(h2 - h1) > m * (e2 - e1):
+                d = h2 - h1 if direction == "rise" else h1 - h2 if direction == "fall" else abs(h2 - h1)
+                if d > m * (e2 - e1):
                     self.fail(f"steps[{i}]: elements {e1} and {e2} are too far apart for steps of {m / 100:.2f}")
         for i, read in enumerate(doc.get("reads", [])):
             if not isinstance(read, dict) or set(read) - {"hz", "value", "element"} or "hz" not in read:
