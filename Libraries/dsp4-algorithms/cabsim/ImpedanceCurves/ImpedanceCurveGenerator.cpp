@@ -207,6 +207,11 @@ ElementLimits elementLimits(const CurveFacts& facts) {
     for (const CurvePin& p : facts.pins) {
         pinned[p.element] = p.hundredths;
     }
+    for (const CurveRun& r : facts.runs) {
+        for (std::size_t i = r.range.from; i <= r.range.to; ++i) {
+            pinned[i] = r.hundredths;
+        }
+    }
     for (const CurveLines& l : facts.lines) {
         for (std::size_t k = 0; k + 1 < l.through.size(); ++k) {
             const std::size_t a = l.through[k];

@@ -162,6 +162,10 @@ class Checker:
                 elif extreme is None:
                     extreme = h
                 prev = (e, h)
+        run_elements = set()
+        for run in doc.get("runs", []):
+            if isinstance(run, dict) and isinstance(run.get("from"), int) and isinstance(run.get("to"), int):
+                run_elements.update(range(run["from"], run["to"] + 1))
         pinned_only = {}
         for pin in doc.get("pins", []):
             if isinstance(pin, list) and len(pin) == 2 and isinstance(pin[0], int):
@@ -177,8 +181,8 @@ class Checker:
                 self.fail(f"{where}: through must list two or more elements in rising order")
             else:
                 for e in through:
-                    if e not in pinned_only:
-                        self.fail(f"{where}: element {e} of the lines is not a pin")
+                    if e not in pinned_only and e not in run_elements:
+                        self.fail(f"{where}: element {e} of the lines is neither a pin nor in a run")
             for key in ("maxDb", "largestAtLeastDb"):
                 if key in l and (not isinstance(l[key], (int, float)) or l[key] < 0):
                     self.fail(f"{where}: {key} must be a number, 0 or more")
