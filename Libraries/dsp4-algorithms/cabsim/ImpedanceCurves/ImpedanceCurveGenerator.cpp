@@ -223,9 +223,21 @@ ElementLimits elementLimits(const CurveFacts& facts) {
             const double xb = lineAxisPosition(l.axis, b);
             const double va = *pinned[a] / 100.0;
             const double vb = *pinned[b] / 100.0;
-            limits.within(a + 1, b - 1, l.maxDb, [&](std::size_t i) {
+            const auto line = [&](std::size_t i) {
                 return va + (vb - va) * (lineAxisPosition(l.axis, i) - xa) / (xb - xa);
-            });
+            };
+            limits.within(a + 1, b - 1, l.maxDb, line);
+            // Where the largest distance is stated to lie, every element elsewhere stays within the
+            // least that largest distance can be, so the largest falls where stated.
+            if (l.largestIn && l.largestAtLeastDb) {
+                const ElementRange& in = *l.largestIn;
+                if (a + 1 < in.from) {
+                    limits.within(a + 1, std::min(b - 1, in.from - 1), *l.largestAtLeastDb, line);
+                }
+                if (b - 1 > in.to) {
+                    limits.within(std::max(a + 1, in.to + 1), b - 1, *l.largestAtLeastDb, line);
+                }
+            }
         }
     }
     return limits;
