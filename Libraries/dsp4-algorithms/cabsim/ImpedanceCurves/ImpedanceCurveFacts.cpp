@@ -149,7 +149,7 @@ public:
         }
         for (const Json& s : doc.value("shape", Json::array())) {
             const std::string course = s.at("course").get<std::string>();
-            CurveSegment seg{range(s), CurveCourse::Rise, 0};
+            CurveSegment seg{range(s), CurveCourse::Rise, 0, false, std::nullopt};
             if (course == "fall") {
                 seg.course = CurveCourse::Fall;
             } else if (course == "flat") {
@@ -158,6 +158,9 @@ public:
                 fail("course \"" + course + "\" is not rise, fall or flat");
             }
             seg.strict = s.value("strict", false);
+            if (s.contains("maxDipLength")) {
+                seg.maxDipLength = s.at("maxDipLength").get<std::size_t>();
+            }
             if (s.contains("slack")) {
                 seg.slackHundredths = hundredths(s.at("slack"));
             }
@@ -196,8 +199,14 @@ public:
             f.differsFromOthersAtLeast = doc.at("differsFromOthersAtLeast").get<std::size_t>();
         }
         for (const Json& n : doc.value("nearest", Json::array())) {
-            CurveNearest nearest{n.at("name").get<std::string>(), n.at("differing").get<std::size_t>(), std::nullopt,
+            CurveNearest nearest{n.at("name").get<std::string>(), std::nullopt, std::nullopt, std::nullopt,
                                  std::nullopt};
+            if (n.contains("differing")) {
+                nearest.differing = n.at("differing").get<std::size_t>();
+            }
+            if (n.contains("rmsDb")) {
+                nearest.rmsHundredths = hundredths(n.at("rmsDb"));
+            }
             if (n.contains("maxDb")) {
                 nearest.maxHundredths = hundredths(n.at("maxDb"));
             }

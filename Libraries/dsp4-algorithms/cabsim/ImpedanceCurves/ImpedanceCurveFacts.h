@@ -50,6 +50,7 @@ struct CurveSegment {
     CurveCourse course = CurveCourse::Rise;
     int slackHundredths = 0;
     bool strict = false;
+    std::optional<std::size_t> maxDipLength; // elements in a row below the extreme before them (rise) or above it (fall)
 };
 
 enum class StepDirection { Either, Rise, Fall };
@@ -91,13 +92,15 @@ struct CurveLines {
     std::optional<ElementRange> largestIn;
 };
 
-// Against the named curve: exactly `differing` elements differ, by at most maxHundredths, and that
-// largest difference is taken at element `at` when given.
+// Against the named curve, each when stated: exactly `differing` elements differ, by at most
+// maxHundredths, that largest difference is taken at element `at`, and the root-mean-square
+// difference over all elements, rounded to hundredths, is rmsHundredths.
 struct CurveNearest {
     std::string name;
-    std::size_t differing = 0;
+    std::optional<std::size_t> differing;
     std::optional<int> maxHundredths;
     std::optional<std::size_t> at;
+    std::optional<int> rmsHundredths;
 };
 
 // |v[i] − response dB(f_i)| ≤ maxDb inside the range, the response being that of `modelName`

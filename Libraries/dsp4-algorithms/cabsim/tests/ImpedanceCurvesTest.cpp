@@ -283,6 +283,19 @@ private:
                 }
                 extreme = s.course == CurveCourse::Rise ? std::max(extreme, at(i)) : std::min(extreme, at(i));
             }
+            if (s.maxDipLength) {
+                std::size_t dip = 0;
+                int best = at(s.range.from);
+                for (std::size_t i = s.range.from + 1; i <= s.range.to; ++i) {
+                    best = s.course == CurveCourse::Rise ? std::max(best, at(i)) : std::min(best, at(i));
+                    dip = at(i) != best ? dip + 1 : 0;
+                    if (dip > *s.maxDipLength) {
+                        fail() << "a dip of more than " << *s.maxDipLength << " elements over " << s.range.from
+                               << ".." << s.range.to << " ends at element " << i;
+                        break;
+                    }
+                }
+            }
         }
         for (const CurveStepLimit& s : f_.steps) {
             for (std::size_t i = s.range.from; i < s.range.to; ++i) {
@@ -429,7 +442,17 @@ TEST(ImpedanceCurveData, EqualCurvesAndDistancesToTheOthersHold) {
                     largestAt = i;
                 }
             }
-            EXPECT_EQ(differing, n.differing) << "elements differing from " << n.name;
+            if (n.differing) {
+                EXPECT_EQ(differing, *n.differing) << "elements differing from " << n.name;
+            }
+            if (n.rmsHundredths) {
+                double sum = 0.0;
+                for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
+                    sum += std::pow(static_cast<double>(other[i]) - curve[i], 2.0);
+                }
+                const double rmsDb = std::sqrt(sum / kImpedanceCurveLength);
+                EXPECT_NEAR(rmsDb, *n.rmsHundredths / 100.0, 0.005) << "root-mean-square difference to " << n.name;
+            }
             if (n.maxHundredths) {
                 EXPECT_EQ(largest, *n.maxHundredths) << "largest difference to " << n.name << " (at " << largestAt << ")";
             }

@@ -134,7 +134,9 @@ class Checker:
                 if r[0] <= e <= r[1] and ((lo is not None and h < lo) or (hi is not None and h > hi)):
                     self.fail(f"bounds[{i}]: the stated value {h / 100:.2f} at element {e} lies outside")
         for i, s in enumerate(doc.get("shape", [])):
-            r = self.range(s, f"shape[{i}]", {"course", "slack", "strict"})
+            r = self.range(s, f"shape[{i}]", {"course", "slack", "strict", "maxDipLength"})
+            if isinstance(s, dict) and "maxDipLength" in s and (not isinstance(s["maxDipLength"], int) or s["maxDipLength"] < 0):
+                self.fail(f"shape[{i}]: maxDipLength must be a whole number")
             course = s.get("course") if isinstance(s, dict) else None
             if course not in COURSES:
                 self.fail(f"shape[{i}]: course {course!r} is not rise, fall or flat")
@@ -208,10 +210,12 @@ class Checker:
                 self.fail(f"longestRun[{i}]: max must be a whole number, 1 or more")
         for i, n in enumerate(doc.get("nearest", [])):
             where = f"nearest[{i}]"
-            if not isinstance(n, dict) or set(n) - {"name", "differing", "maxDb", "at"} or not isinstance(
-                    n.get("name"), str) or not isinstance(n.get("differing"), int):
-                self.fail(f"{where}: must be {{name, differing[, maxDb, at]}}")
+            if not isinstance(n, dict) or set(n) - {"name", "differing", "maxDb", "at", "rmsDb"} or not isinstance(
+                    n.get("name"), str) or not isinstance(n.get("differing", 0), int):
+                self.fail(f"{where}: must be {{name[, differing, maxDb, at, rmsDb]}}")
                 continue
+            if "rmsDb" in n:
+                self.level(n["rmsDb"], where)
             if "maxDb" in n:
                 self.level(n["maxDb"], where)
             if "at" in n:
