@@ -98,7 +98,11 @@ public:
                 fail("a tolerance of a curve without a source model must name its model");
             }
             const double scale = t.value("frequencyScale", t.contains("model") ? 1.0 : f.sourceFrequencyScale);
-            f.tolerance.push_back({range(t), t.at("maxDb").get<double>(), model, scale});
+            CurveTolerance tolerance{range(t), t.at("maxDb").get<double>(), model, scale, std::nullopt};
+            if (t.contains("largestAt")) {
+                tolerance.largestAt = element(t.at("largestAt"));
+            }
+            f.tolerance.push_back(tolerance);
         }
         for (const Json& p : doc.value("pins", Json::array())) {
             f.pins.push_back({element(p.at(0)), hundredths(p.at(1))});
@@ -142,6 +146,9 @@ public:
             if (l.contains("largestIn")) {
                 lines.largestIn = range(l.at("largestIn"));
             }
+            if (l.contains("from") || l.contains("to")) {
+                lines.over = range(l);
+            }
             f.lines.push_back(std::move(lines));
         }
         if (doc.contains("distinctValues")) {
@@ -170,7 +177,10 @@ public:
             f.steps.push_back({range(s), hundredths(s.at("max")), direction(s)});
         }
         for (const Json& s : doc.value("largestStep", Json::array())) {
-            CurveLargestStep largest{range(s), hundredths(s.at("value")), direction(s), std::nullopt};
+            CurveLargestStep largest{range(s), hundredths(s.at("value")), direction(s), std::nullopt, std::nullopt};
+            if (s.contains("count")) {
+                largest.count = s.at("count").get<std::size_t>();
+            }
             if (s.contains("at")) {
                 largest.at.emplace();
                 for (const Json& e : s.at("at")) {
@@ -197,6 +207,36 @@ public:
         }
         if (doc.contains("differsFromOthersAtLeast")) {
             f.differsFromOthersAtLeast = doc.at("differsFromOthersAtLeast").get<std::size_t>();
+        }
+        if (doc.contains("runCount")) {
+            f.runCount = doc.at("runCount").get<std::size_t>();
+        }
+        if (doc.contains("singleRuns")) {
+            f.singleRuns = doc.at("singleRuns").get<std::size_t>();
+        }
+        for (const Json& c : doc.value("stepCounts", Json::array())) {
+            CurveStepCounts counts{range(c), std::nullopt, std::nullopt, std::nullopt};
+            if (c.contains("up")) {
+                counts.up = c.at("up").get<std::size_t>();
+            }
+            if (c.contains("down")) {
+                counts.down = c.at("down").get<std::size_t>();
+            }
+            if (c.contains("equal")) {
+                counts.equal = c.at("equal").get<std::size_t>();
+            }
+            f.stepCounts.push_back(counts);
+        }
+        for (const Json& r : doc.value("roundedResponse", Json::array())) {
+            const std::string model = r.value("model", f.source == CurveSource::Model ? f.sourceName : std::string());
+            if (model.empty()) {
+                fail("a rounded response of a curve without a source model must name its model");
+            }
+            const double scale = r.value("frequencyScale", r.contains("model") ? 1.0 : f.sourceFrequencyScale);
+            f.roundedResponse.push_back({model, scale, r.at("equal").get<std::size_t>()});
+        }
+        if (doc.contains("sum")) {
+            f.sumHundredths = hundredths(doc.at("sum"));
         }
         for (const Json& n : doc.value("nearest", Json::array())) {
             CurveNearest nearest{n.at("name").get<std::string>(), std::nullopt, std::nullopt, std::nullopt,

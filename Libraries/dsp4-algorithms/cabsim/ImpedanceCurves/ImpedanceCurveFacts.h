@@ -71,6 +71,23 @@ struct CurveLargestStep {
     int hundredths = 0;
     StepDirection direction = StepDirection::Either;
     std::optional<std::vector<std::size_t>> at;
+    std::optional<std::size_t> count; // how many pairs of the range take it
+};
+
+// How many pairs (i, i + 1) inside the range rise, fall or hold, each when stated.
+struct CurveStepCounts {
+    ElementRange range;
+    std::optional<std::size_t> up;
+    std::optional<std::size_t> down;
+    std::optional<std::size_t> equal;
+};
+
+// The model's response rounded to hundredths (halves away from zero), taken at frequencyScale × f_i,
+// equals the stored value at exactly `equal` elements.
+struct CurveRoundedResponse {
+    std::string modelName;
+    double frequencyScale = 1.0;
+    std::size_t equal = 0;
 };
 
 // No run of equal neighbouring values inside the range (clipped to it) is longer than maxLength.
@@ -90,6 +107,7 @@ struct CurveLines {
     LineAxis axis = LineAxis::Element;
     std::optional<double> largestAtLeastDb;
     std::optional<ElementRange> largestIn;
+    ElementRange over{0, 19979}; // the elements the distance is stated for
 };
 
 // Against the named curve, each when stated: exactly `differing` elements differ, by at most
@@ -110,6 +128,7 @@ struct CurveTolerance {
     double maxDb = 0.0;
     std::string modelName;
     double frequencyScale = 1.0; // the response is taken at frequencyScale × f_i
+    std::optional<std::size_t> largestAt; // where the largest difference of the range lies
 };
 
 // A read through frequencyToCurveIndex: the element (when stated) and the value.
@@ -141,6 +160,11 @@ struct CurveFacts {
     std::vector<std::string> equals;
     std::optional<std::size_t> differsFromOthersAtLeast;
     std::vector<CurveNearest> nearest;
+    std::optional<std::size_t> runCount;    // maximal runs of equal neighbouring values
+    std::optional<std::size_t> singleRuns;  // of which one element long
+    std::vector<CurveStepCounts> stepCounts;
+    std::vector<CurveRoundedResponse> roundedResponse;
+    std::optional<long long> sumHundredths; // the sum of all values
 };
 
 // The facts of every data file, parsed once (function-local static). Throws vlx::Exception naming

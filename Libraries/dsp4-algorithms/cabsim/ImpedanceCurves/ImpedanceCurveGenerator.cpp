@@ -226,7 +226,9 @@ ElementLimits elementLimits(const CurveFacts& facts) {
             const auto line = [&](std::size_t i) {
                 return va + (vb - va) * (lineAxisPosition(l.axis, i) - xa) / (xb - xa);
             };
-            limits.within(a + 1, b - 1, l.maxDb, line);
+            if (std::max(a + 1, l.over.from) <= std::min(b - 1, l.over.to)) {
+                limits.within(std::max(a + 1, l.over.from), std::min(b - 1, l.over.to), l.maxDb, line);
+            }
             // Where the largest distance is stated to lie, every element elsewhere stays within the
             // least that largest distance can be, so the largest falls where stated.
             if (l.largestIn && l.largestAtLeastDb) {

@@ -169,6 +169,7 @@ public:
         checkStepsAndRuns();
         checkReads();
         checkTolerance();
+        checkRoundedResponse();
         return messages();
     }
 
@@ -237,7 +238,7 @@ private:
         for (std::size_t k = 0; k + 1 < l.through.size(); ++k) {
             const std::size_t a = l.through[k];
             const std::size_t b = l.through[k + 1];
-            for (std::size_t i = a + 1; i < b; ++i) {
+            for (std::size_t i = std::max(a + 1, l.over.from); i < b && i <= l.over.to; ++i) {
                 const double line =
                     (at(a) + (at(b) - at(a)) * (axis(i) - axis(a)) / (axis(b) - axis(a))) / 100.0;
                 const double off = std::fabs(at(i) / 100.0 - line);
@@ -326,6 +327,10 @@ private:
             for (const std::size_t i : where) {
                 places << ' ' << i;
             }
+            if (s.count && where.size() != *s.count) {
+                fail() << "largest step over " << s.range.from << ".." << s.range.to << " taken " << where.size()
+                       << " times (at" << places.str() << "), stated " << *s.count;
+            }
             if (largest != s.hundredths) {
                 fail() << "largest step over " << s.range.from << ".." << s.range.to << " is " << largest
                        << " hundredths (at" << places.str() << "), stated " << s.hundredths;
@@ -336,6 +341,41 @@ private:
                     fail() << "largest step of " << largest << " hundredths over " << s.range.from << ".."
                            << s.range.to << " is taken from elements" << places.str();
                 }
+            }
+        }
+        for (const CurveStepCounts& c : f_.stepCounts) {
+            std::size_t up = 0;
+            std::size_t down = 0;
+            std::size_t equal = 0;
+            for (std::size_t i = c.range.from; i < c.range.to; ++i) {
+                (at(i + 1) > at(i) ? up : at(i + 1) < at(i) ? down : equal) += 1;
+            }
+            if ((c.up && up != *c.up) || (c.down && down != *c.down) || (c.equal && equal != *c.equal)) {
+                fail() << "steps over " << c.range.from << ".." << c.range.to << ": " << up << " up, " << down
+                       << " down, " << equal << " equal";
+            }
+        }
+        if (f_.runCount || f_.singleRuns) {
+            std::size_t runs = 0;
+            std::size_t singles = 0;
+            for (std::size_t start = 0, i = 1; i <= curve_.size(); ++i) {
+                if (i == curve_.size() || at(i) != at(start)) {
+                    ++runs;
+                    singles += i - start == 1 ? 1 : 0;
+                    start = i;
+                }
+            }
+            if ((f_.runCount && runs != *f_.runCount) || (f_.singleRuns && singles != *f_.singleRuns)) {
+                fail() << runs << " runs of equal values, " << singles << " of them single";
+            }
+        }
+        if (f_.sumHundredths) {
+            long long sum = 0;
+            for (std::size_t i = 0; i < curve_.size(); ++i) {
+                sum += at(i);
+            }
+            if (sum != *f_.sumHundredths) {
+                fail() << "the values sum to " << sum << " hundredths, stated " << *f_.sumHundredths;
             }
         }
         for (const CurveLongestRun& r : f_.longestRuns) {
@@ -378,13 +418,38 @@ private:
                 fail() << "tolerance names the unknown model " << t.modelName;
                 continue;
             }
+            double largest = 0.0;
+            std::size_t largestAt = t.range.from;
             for (std::size_t i = t.range.from; i <= t.range.to; ++i) {
                 // The stored float is off its decimal by at most 5e-8 dB at these magnitudes.
+                const double off = std::fabs(at(i) / 100.0 - it->second[i]);
+                if (off > largest) {
+                    largest = off;
+                    largestAt = i;
+                }
                 if (std::fabs(static_cast<double>(curve_[i]) - it->second[i]) > t.maxDb + 1e-6) {
                     fail() << "tolerance " << t.maxDb << " dB over " << t.range.from << ".." << t.range.to
                            << " broken at element " << i << ": " << curve_[i] << " against " << it->second[i];
                     break;
                 }
+            }
+            if (t.largestAt && largestAt != *t.largestAt) {
+                fail() << "the largest difference to " << t.modelName << " over " << t.range.from << ".." << t.range.to
+                       << " lies at element " << largestAt << " (" << largest << " dB), stated at " << *t.largestAt;
+            }
+        }
+    }
+
+    void checkRoundedResponse() {
+        for (const CurveRoundedResponse& r : f_.roundedResponse) {
+            const std::vector<double> db = impedanceModelCurveResponseDb(r.modelName, r.frequencyScale);
+            std::size_t equal = 0;
+            for (std::size_t i = 0; i < db.size(); ++i) {
+                equal += std::lround(db[i] * 100.0) == at(i) ? 1 : 0;
+            }
+            if (equal != r.equal) {
+                fail() << "the rounded response of " << r.modelName << " at " << r.frequencyScale << " × f equals "
+                       << equal << " elements, stated " << r.equal;
             }
         }
     }

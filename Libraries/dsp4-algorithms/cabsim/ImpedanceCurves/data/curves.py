@@ -17,7 +17,8 @@ import sys
 
 LAST = 19979
 KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "distinctValues", "lines", "shape", "steps",
-        "largestStep", "longestRun", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast", "nearest"}
+        "largestStep", "longestRun", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast", "nearest",
+        "runCount", "singleRuns", "stepCounts", "roundedResponse", "sum"}
 SOURCES = ({"model"}, {"model", "frequencyScale"}, {"copyOf"}, {"rows"}, {"flat"})
 COURSES = {"rise", "fall", "flat"}
 DIRECTIONS = {"rise", "fall", "either"}
@@ -117,7 +118,7 @@ class Checker:
                         break
                     fixed[e] = h
         for i, t in enumerate(doc.get("tolerance", [])):
-            self.range(t, f"tolerance[{i}]", {"maxDb", "model", "frequencyScale"})
+            self.range(t, f"tolerance[{i}]", {"maxDb", "model", "frequencyScale", "largestAt"})
             if not isinstance(t, dict) or not isinstance(t.get("maxDb"), (int, float)) or t["maxDb"] < 0:
                 self.fail(f"tolerance[{i}]: maxDb must be a number, 0 or more")
             if isinstance(t, dict) and not has_model and "model" not in t:
@@ -174,9 +175,11 @@ class Checker:
                 pinned_only[pin[0]] = pin[1]
         for i, l in enumerate(doc.get("lines", [])):
             where = f"lines[{i}]"
-            if not isinstance(l, dict) or set(l) - {"through", "maxDb", "axis", "largestAtLeastDb", "largestIn"}:
-                self.fail(f"{where}: must be {{through, maxDb[, axis, largestAtLeastDb, largestIn]}}")
+            if not isinstance(l, dict) or set(l) - {"through", "maxDb", "axis", "largestAtLeastDb", "largestIn", "from", "to"}:
+                self.fail(f"{where}: must be {{through, maxDb[, axis, largestAtLeastDb, largestIn, from, to]}}")
                 continue
+            if "from" in l or "to" in l:
+                self.range({"from": l.get("from"), "to": l.get("to")}, where, set())
             through = l.get("through")
             if not isinstance(through, list) or len(through) < 2 or any(
                     self.element(e, where) is None for e in through) or any(a >= b for a, b in zip(through, through[1:])):
@@ -194,7 +197,7 @@ class Checker:
                 self.range(l["largestIn"], f"{where}.largestIn", set())
         for i, s in enumerate(doc.get("largestStep", [])):
             where = f"largestStep[{i}]"
-            r = self.range(s, where, {"value", "direction", "at"})
+            r = self.range(s, where, {"value", "direction", "at", "count"})
             if not r:
                 continue
             if self.level(s.get("value"), where) is None:
@@ -204,6 +207,17 @@ class Checker:
             for e in s.get("at", []):
                 if self.element(e, where) is not None and not r[0] <= e < r[1]:
                     self.fail(f"{where}: the pair from element {e} lies outside {r[0]}..{r[1]}")
+        for i, c in enumerate(doc.get("stepCounts", [])):
+            if self.range(c, f"stepCounts[{i}]", {"up", "down", "equal"}) and not all(
+                    isinstance(c.get(k, 0), int) and c.get(k, 0) >= 0 for k in ("up", "down", "equal")):
+                self.fail(f"stepCounts[{i}]: up, down and equal must be whole numbers")
+        for i, r in enumerate(doc.get("roundedResponse", [])):
+            if not isinstance(r, dict) or set(r) - {"model", "frequencyScale", "equal"} or not isinstance(r.get("equal"), int):
+                self.fail(f"roundedResponse[{i}]: must be {{equal[, model, frequencyScale]}}")
+            elif not has_model and "model" not in r:
+                self.fail(f"roundedResponse[{i}]: the source is not a model, so the entry must name one")
+        if "sum" in doc:
+            self.level(doc["sum"], "sum")
         for i, run in enumerate(doc.get("longestRun", [])):
             r = self.range(run, f"longestRun[{i}]", {"max"})
             if r and (not isinstance(run.get("max"), int) or run["max"] < 1):
@@ -255,7 +269,7 @@ class Checker:
                     if fixed.get(e, 0) != 0:
                         self.fail(f"negativeZeros[{i}]: element {e} is also stated as {fixed[e] / 100:.2f}")
                         break
-        for key in ("distinctValues", "differsFromOthersAtLeast"):
+        for key in ("distinctValues", "differsFromOthersAtLeast", "runCount", "singleRuns"):
             if key in doc and (not isinstance(doc[key], int) or doc[key] < 0):
                 self.fail(f"{key} must be a whole number")
         if not all(isinstance(n, str) and n != name for n in doc.get("equals", [])):
