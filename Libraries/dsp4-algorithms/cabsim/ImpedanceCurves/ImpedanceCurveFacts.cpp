@@ -215,7 +215,11 @@ public:
             f.singleRuns = doc.at("singleRuns").get<std::size_t>();
         }
         for (const Json& c : doc.value("stepCounts", Json::array())) {
-            CurveStepCounts counts{range(c), std::nullopt, std::nullopt, std::nullopt};
+            CurveStepCounts counts{range(c), std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0};
+            if (c.contains("step")) {
+                counts.stepHundredths = hundredths(c.at("step"));
+                counts.count = c.at("count").get<std::size_t>();
+            }
             if (c.contains("up")) {
                 counts.up = c.at("up").get<std::size_t>();
             }

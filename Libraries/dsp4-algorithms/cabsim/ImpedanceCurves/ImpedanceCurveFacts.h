@@ -74,12 +74,15 @@ struct CurveLargestStep {
     std::optional<std::size_t> count; // how many pairs of the range take it
 };
 
-// How many pairs (i, i + 1) inside the range rise, fall or hold, each when stated.
+// How many pairs (i, i + 1) inside the range rise, fall or hold, each when stated, and how many
+// step by exactly `stepHundredths` (signed).
 struct CurveStepCounts {
     ElementRange range;
     std::optional<std::size_t> up;
     std::optional<std::size_t> down;
     std::optional<std::size_t> equal;
+    std::optional<int> stepHundredths;
+    std::size_t count = 0;
 };
 
 // The model's response rounded to hundredths (halves away from zero), taken at frequencyScale × f_i,

@@ -347,8 +347,14 @@ private:
             std::size_t up = 0;
             std::size_t down = 0;
             std::size_t equal = 0;
+            std::size_t ofStep = 0;
             for (std::size_t i = c.range.from; i < c.range.to; ++i) {
                 (at(i + 1) > at(i) ? up : at(i + 1) < at(i) ? down : equal) += 1;
+                ofStep += c.stepHundredths && at(i + 1) - at(i) == *c.stepHundredths ? 1 : 0;
+            }
+            if (c.stepHundredths && ofStep != c.count) {
+                fail() << "steps of " << *c.stepHundredths << " hundredths over " << c.range.from << ".." << c.range.to
+                       << ": " << ofStep << ", stated " << c.count;
             }
             if ((c.up && up != *c.up) || (c.down && down != *c.down) || (c.equal && equal != *c.equal)) {
                 fail() << "steps over " << c.range.from << ".." << c.range.to << ": " << up << " up, " << down

@@ -208,8 +208,12 @@ class Checker:
                 if self.element(e, where) is not None and not r[0] <= e < r[1]:
                     self.fail(f"{where}: the pair from element {e} lies outside {r[0]}..{r[1]}")
         for i, c in enumerate(doc.get("stepCounts", [])):
-            if self.range(c, f"stepCounts[{i}]", {"up", "down", "equal"}) and not all(
-                    isinstance(c.get(k, 0), int) and c.get(k, 0) >= 0 for k in ("up", "down", "equal")):
+            if isinstance(c, dict) and ("step" in c) != ("count" in c):
+                self.fail(f"stepCounts[{i}]: step and count go together")
+            if isinstance(c, dict) and "step" in c:
+                self.level(c["step"], f"stepCounts[{i}]")
+            if self.range(c, f"stepCounts[{i}]", {"up", "down", "equal", "step", "count"}) and not all(
+                    isinstance(c.get(k, 0), int) and c.get(k, 0) >= 0 for k in ("up", "down", "equal", "count")):
                 self.fail(f"stepCounts[{i}]: up, down and equal must be whole numbers")
         for i, r in enumerate(doc.get("roundedResponse", [])):
             if not isinstance(r, dict) or set(r) - {"model", "frequencyScale", "equal"} or not isinstance(r.get("equal"), int):
