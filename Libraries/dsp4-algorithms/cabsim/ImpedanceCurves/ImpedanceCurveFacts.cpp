@@ -240,7 +240,13 @@ public:
             f.roundedResponse.push_back({model, scale, r.at("equal").get<std::size_t>()});
         }
         if (doc.contains("sum")) {
-            f.sumHundredths = hundredths(doc.at("sum"));
+            // A sum of levels, beyond the range of a single level: whole hundredths all the same.
+            const Json& sum = doc.at("sum");
+            const double scaled = sum.is_number() ? sum.get<double>() * 100.0 : 0.5;
+            if (std::fabs(scaled - std::round(scaled)) > 1e-3) {
+                fail("sum " + sum.dump() + " is not a whole number of hundredths");
+            }
+            f.sumHundredths = std::llround(scaled);
         }
         for (const Json& n : doc.value("nearest", Json::array())) {
             CurveNearest nearest{n.at("name").get<std::string>(), std::nullopt, std::nullopt, std::nullopt,

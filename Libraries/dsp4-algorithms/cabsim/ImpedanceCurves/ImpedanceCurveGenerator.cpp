@@ -259,6 +259,80 @@ void enforceBound(Work& w, const CurveBound& b) {
     }
 }
 
+// Whether element i may move one hundredth off its run without breaking a shape: it lies in no
+// segment, or only in rises and falls that allow a slack of a hundredth.
+bool mayFlicker(const CurveFacts& facts, std::size_t i) {
+    for (const CurveSegment& seg : facts.shape) {
+        if (i >= seg.range.from && i <= seg.range.to &&
+            (seg.course == CurveCourse::Flat || seg.strict || seg.slackHundredths < 1)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether element i may take the level `to`: within its limits and every bound over it.
+bool mayTake(const CurveFacts& facts, const ElementLimits& limits, std::size_t i, int to) {
+    if (to < limits.lo[i] || to > limits.hi[i]) {
+        return false;
+    }
+    for (const CurveBound& b : facts.bounds) {
+        if (i >= b.range.from && i <= b.range.to &&
+            ((b.minHundredths && to < *b.minHundredths) || (b.maxHundredths && to > *b.maxHundredths))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Breaks every run longer than a `longestRun` maximum: walking the run, the last free element
+// before a piece grows too long takes the level of the run's next (else previous) neighbour, where
+// the limits, bounds and shapes let it, as the stored curves alternate between two hundredths at a
+// change of level.
+void breakLongRuns(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
+    for (const CurveLongestRun& r : facts.longestRuns) {
+        if (r.maxLength < 2) {
+            continue; // "no two neighbours equal" is the shapes' to meet
+        }
+        std::size_t start = r.range.from;
+        for (std::size_t i = r.range.from + 1; i <= r.range.to + 1; ++i) {
+            if (i <= r.range.to && w.v[i] == w.v[start]) {
+                continue;
+            }
+            const std::size_t end = i - 1; // the run is start..end
+            if (end - start + 1 > r.maxLength) {
+                const int level = w.v[start];
+                std::vector<int> levels;
+                if (i < kImpedanceCurveLength && std::abs(w.v[i] - level) == 1) {
+                    levels.push_back(w.v[i]);
+                }
+                if (start > 0 && std::abs(w.v[start - 1] - level) == 1) {
+                    levels.push_back(w.v[start - 1]);
+                }
+                std::optional<std::size_t> lastBreak;  // the piece runs from the element after it
+                std::optional<std::pair<std::size_t, int>> candidate;
+                for (std::size_t k = start; k <= end; ++k) {
+                    const std::size_t pieceStart = lastBreak ? *lastBreak + 1 : start;
+                    if (k - pieceStart + 1 > r.maxLength && candidate && candidate->first >= pieceStart) {
+                        w.v[candidate->first] = candidate->second;
+                        lastBreak = candidate->first;
+                        candidate.reset();
+                    }
+                    if (!w.fixed[k] && mayFlicker(facts, k)) {
+                        for (const int to : levels) {
+                            if (mayTake(facts, limits, k, to)) {
+                                candidate = std::make_pair(k, to);
+                                break;
+                            }
+                        }
+                    }
+                }
+            }
+            start = i;
+        }
+    }
+}
+
 } // namespace
 
 // ImpedanceResponse::magnitudeDb's value, computed as a sum of squared magnitudes: one sine and
@@ -359,6 +433,7 @@ std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const
             break;
         }
     }
+    breakLongRuns(w, facts, limits);
     return std::move(w.v);
 }
 
