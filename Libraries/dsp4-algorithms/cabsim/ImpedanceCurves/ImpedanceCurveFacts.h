@@ -101,7 +101,7 @@ struct CurveLongestRun {
 
 enum class LineAxis { Element, LogFrequency };
 
-// Straight lines between neighbouring elements of `through` (each of them pinned or in a run), drawn in element
+// Straight lines between neighbouring elements of `through` (at their stored values), drawn in element
 // number or in the logarithm of the element's frequency, come within maxDb of every element between
 // them. When stated, the largest difference is at least largestAtLeastDb and lies in `largestIn`.
 struct CurveLines {

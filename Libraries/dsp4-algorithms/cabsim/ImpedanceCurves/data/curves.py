@@ -165,14 +165,6 @@ class Checker:
                 elif extreme is None:
                     extreme = h
                 prev = (e, h)
-        run_elements = set()
-        for run in doc.get("runs", []):
-            if isinstance(run, dict) and isinstance(run.get("from"), int) and isinstance(run.get("to"), int):
-                run_elements.update(range(run["from"], run["to"] + 1))
-        pinned_only = {}
-        for pin in doc.get("pins", []):
-            if isinstance(pin, list) and len(pin) == 2 and isinstance(pin[0], int):
-                pinned_only[pin[0]] = pin[1]
         for i, l in enumerate(doc.get("lines", [])):
             where = f"lines[{i}]"
             if not isinstance(l, dict) or set(l) - {"through", "maxDb", "axis", "largestAtLeastDb", "largestIn", "from", "to"}:
@@ -184,10 +176,7 @@ class Checker:
             if not isinstance(through, list) or len(through) < 2 or any(
                     self.element(e, where) is None for e in through) or any(a >= b for a, b in zip(through, through[1:])):
                 self.fail(f"{where}: through must list two or more elements in rising order")
-            else:
-                for e in through:
-                    if e not in pinned_only and e not in run_elements:
-                        self.fail(f"{where}: element {e} of the lines is neither a pin nor in a run")
+
             for key in ("maxDb", "largestAtLeastDb"):
                 if key in l and (not isinstance(l[key], (int, float)) or l[key] < 0):
                     self.fail(f"{where}: {key} must be a number, 0 or more")
