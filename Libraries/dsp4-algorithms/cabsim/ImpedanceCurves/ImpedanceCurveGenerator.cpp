@@ -333,6 +333,89 @@ void breakLongRuns(Work& w, const CurveFacts& facts, const ElementLimits& limits
     }
 }
 
+// Whether element i lies in a flat shape segment, whose values never move.
+bool inFlatSegment(const CurveFacts& facts, std::size_t i) {
+    for (const CurveSegment& seg : facts.shape) {
+        if (seg.course == CurveCourse::Flat && i >= seg.range.from && i <= seg.range.to) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Where a run is still too long (a monotone stretch gives no room to alternate), its last elements
+// take the level of the run after it, or its first elements the level of the run before it, when
+// that level is one hundredth away and the elements may take it: the change of level moves, and the
+// course stays as it was. Runs later in the curve absorb the shift in turn.
+void shiftLongRunEnds(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
+    for (const CurveLongestRun& r : facts.longestRuns) {
+        if (r.maxLength < 2) {
+            continue;
+        }
+        std::size_t start = r.range.from;
+        for (std::size_t i = r.range.from + 1; i <= r.range.to + 1; ++i) {
+            if (i <= r.range.to && w.v[i] == w.v[start]) {
+                continue;
+            }
+            const std::size_t end = i - 1;
+            const std::size_t length = end - start + 1;
+            if (length > r.maxLength) {
+                const std::size_t excess = length - r.maxLength;
+                const auto movable = [&](std::size_t from, std::size_t to, int level) {
+                    for (std::size_t j = from; j <= to; ++j) {
+                        if (w.fixed[j] || inFlatSegment(facts, j) || !mayTake(facts, limits, j, level)) {
+                            return false;
+                        }
+                    }
+                    return true;
+                };
+                const int level = w.v[start];
+                if (i < kImpedanceCurveLength && std::abs(w.v[i] - level) == 1 &&
+                    movable(end + 1 - excess, end, w.v[i])) {
+                    for (std::size_t j = end + 1 - excess; j <= end; ++j) {
+                        w.v[j] = w.v[i];
+                    }
+                    i = end + 1 - excess; // the next run now starts here
+                } else if (start > 0 && std::abs(w.v[start - 1] - level) == 1 &&
+                           movable(start, start + excess - 1, w.v[start - 1])) {
+                    for (std::size_t j = start; j < start + excess; ++j) {
+                        w.v[j] = w.v[start - 1];
+                    }
+                }
+            }
+            start = i;
+        }
+        // Then from the top down, for the excess that met a fixed end: the first elements of a run
+        // still too long take the level of the run before it, which absorbs them in turn.
+        std::size_t end = r.range.to;
+        for (std::size_t first = r.range.to + 1; first-- > r.range.from;) {
+            if (first > r.range.from && w.v[first - 1] == w.v[end]) {
+                continue; // first..end is not yet the whole run
+            }
+            const std::size_t length = end - first + 1;
+            std::size_t absorbed = 0; // elements handed to the run before
+            if (length > r.maxLength && first > 0 && std::abs(w.v[first - 1] - w.v[first]) == 1) {
+                const std::size_t excess = length - r.maxLength;
+                const int level = w.v[first - 1];
+                bool movable = true;
+                for (std::size_t j = first; j < first + excess && movable; ++j) {
+                    movable = !w.fixed[j] && !inFlatSegment(facts, j) && mayTake(facts, limits, j, level);
+                }
+                if (movable) {
+                    for (std::size_t j = first; j < first + excess; ++j) {
+                        w.v[j] = level;
+                    }
+                    absorbed = excess;
+                }
+            }
+            if (first == r.range.from) {
+                break;
+            }
+            end = first - 1 + absorbed;
+        }
+    }
+}
+
 } // namespace
 
 // ImpedanceResponse::magnitudeDb's value, computed as a sum of squared magnitudes: one sine and
@@ -434,6 +517,7 @@ std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const
         }
     }
     breakLongRuns(w, facts, limits);
+    shiftLongRunEnds(w, facts, limits);
     return std::move(w.v);
 }
 
