@@ -416,6 +416,90 @@ void shiftLongRunEnds(Work& w, const CurveFacts& facts, const ElementLimits& lim
     }
 }
 
+// Counts of steps of one hundredth short of their stated number: single elements that step to a
+// neighbouring run's level and back, each adding one rise and one fall of a hundredth, as the
+// stored curves alternate at a change of level. They are spread over the runs of the range, the
+// k-th round placing the k-th such element of every run, from the run's end towards the next level
+// and from its start towards the previous one; an element moves only where it may (free, no strict,
+// flat or slack-free segment, within its limits and bounds) and its neighbours are of its run.
+void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
+    for (const CurveStepCounts& up : facts.stepCounts) {
+        if (!up.stepHundredths || *up.stepHundredths != 1) {
+            continue;
+        }
+        const ElementRange& r = up.range;
+        std::optional<std::size_t> downCount;
+        for (const CurveStepCounts& down : facts.stepCounts) {
+            if (down.stepHundredths && *down.stepHundredths == -1 && down.range.from == r.from &&
+                down.range.to == r.to) {
+                downCount = down.count;
+            }
+        }
+        const auto count = [&](int step) {
+            std::size_t n = 0;
+            for (std::size_t i = r.from; i < r.to; ++i) {
+                n += w.v[i + 1] - w.v[i] == step ? 1 : 0;
+            }
+            return n;
+        };
+        std::size_t ups = count(1);
+        std::size_t downs = count(-1);
+        const auto short_ = [&] { return ups < up.count && (!downCount || downs < *downCount); };
+        if (!short_()) {
+            continue;
+        }
+        struct Run {
+            std::size_t from;
+            std::size_t to;
+        };
+        std::vector<Run> runs;
+        for (std::size_t start = r.from, i = r.from + 1; i <= r.to + 1; ++i) {
+            if (i > r.to || w.v[i] != w.v[start]) {
+                runs.push_back({start, i - 1});
+                start = i;
+            }
+        }
+        const auto tryAt = [&](std::size_t j, int level) {
+            if (j <= r.from || j >= r.to || w.fixed[j] || w.v[j - 1] != w.v[j] || w.v[j + 1] != w.v[j] ||
+                !mayFlicker(facts, j) || !mayTake(facts, limits, j, level)) {
+                return false;
+            }
+            w.v[j] = level;
+            ++ups;
+            ++downs;
+            return true;
+        };
+        for (std::size_t round = 0; short_(); ++round) {
+            bool placed = false;
+            for (const Run& run : runs) {
+                const std::size_t length = run.to - run.from + 1;
+                if (2 * round + 3 > length / 2) {
+                    continue; // each half of the run takes at most every other element
+                }
+                const int level = w.v[run.from] == w.v[run.to] ? w.v[run.from] : w.v[run.to];
+                if (run.to + 1 < kImpedanceCurveLength && std::abs(w.v[run.to + 1] - level) == 1 && short_()) {
+                    placed = tryAt(run.to - 1 - 2 * round, w.v[run.to + 1]) || placed;
+                }
+                if (run.from > 0 && std::abs(w.v[run.from - 1] - level) == 1 && short_()) {
+                    placed = tryAt(run.from + 1 + 2 * round, w.v[run.from - 1]) || placed;
+                }
+            }
+            if (!placed && 2 * round + 3 > kImpedanceCurveLength) {
+                break;
+            }
+            if (!placed) {
+                bool anyLong = false;
+                for (const Run& run : runs) {
+                    anyLong = anyLong || 2 * round + 3 <= (run.to - run.from + 1) / 2;
+                }
+                if (!anyLong) {
+                    break;
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 
 // ImpedanceResponse::magnitudeDb's value, computed as a sum of squared magnitudes: one sine and
@@ -518,6 +602,7 @@ std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const
     }
     breakLongRuns(w, facts, limits);
     shiftLongRunEnds(w, facts, limits);
+    addAlternations(w, facts, limits);
     return std::move(w.v);
 }
 
