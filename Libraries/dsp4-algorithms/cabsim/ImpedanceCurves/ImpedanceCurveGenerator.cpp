@@ -451,50 +451,42 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
         struct Run {
             std::size_t from;
             std::size_t to;
+            int level;
         };
         std::vector<Run> runs;
         for (std::size_t start = r.from, i = r.from + 1; i <= r.to + 1; ++i) {
             if (i > r.to || w.v[i] != w.v[start]) {
-                runs.push_back({start, i - 1});
+                runs.push_back({start, i - 1, w.v[start]});
                 start = i;
             }
         }
         const auto tryAt = [&](std::size_t j, int level) {
             if (j <= r.from || j >= r.to || w.fixed[j] || w.v[j - 1] != w.v[j] || w.v[j + 1] != w.v[j] ||
                 !mayFlicker(facts, j) || !mayTake(facts, limits, j, level)) {
-                return false;
+                return;
             }
             w.v[j] = level;
             ++ups;
             ++downs;
-            return true;
         };
+        // Round k reaches 2k + 1 elements into each half of a run, so a run takes at most every
+        // other element of each half.
         for (std::size_t round = 0; short_(); ++round) {
-            bool placed = false;
+            bool anyLongEnough = false;
             for (const Run& run : runs) {
-                const std::size_t length = run.to - run.from + 1;
-                if (2 * round + 3 > length / 2) {
-                    continue; // each half of the run takes at most every other element
+                if (2 * round + 3 > (run.to - run.from + 1) / 2) {
+                    continue;
                 }
-                const int level = w.v[run.from] == w.v[run.to] ? w.v[run.from] : w.v[run.to];
-                if (run.to + 1 < kImpedanceCurveLength && std::abs(w.v[run.to + 1] - level) == 1 && short_()) {
-                    placed = tryAt(run.to - 1 - 2 * round, w.v[run.to + 1]) || placed;
+                anyLongEnough = true;
+                if (run.to + 1 < kImpedanceCurveLength && std::abs(w.v[run.to + 1] - run.level) == 1 && short_()) {
+                    tryAt(run.to - 1 - 2 * round, w.v[run.to + 1]);
                 }
-                if (run.from > 0 && std::abs(w.v[run.from - 1] - level) == 1 && short_()) {
-                    placed = tryAt(run.from + 1 + 2 * round, w.v[run.from - 1]) || placed;
+                if (run.from > 0 && std::abs(w.v[run.from - 1] - run.level) == 1 && short_()) {
+                    tryAt(run.from + 1 + 2 * round, w.v[run.from - 1]);
                 }
             }
-            if (!placed && 2 * round + 3 > kImpedanceCurveLength) {
+            if (!anyLongEnough) {
                 break;
-            }
-            if (!placed) {
-                bool anyLong = false;
-                for (const Run& run : runs) {
-                    anyLong = anyLong || 2 * round + 3 <= (run.to - run.from + 1) / 2;
-                }
-                if (!anyLong) {
-                    break;
-                }
             }
         }
     }
