@@ -416,12 +416,59 @@ void shiftLongRunEnds(Work& w, const CurveFacts& facts, const ElementLimits& lim
     }
 }
 
-// Counts of steps of one hundredth short of their stated number: single elements that step to a
-// neighbouring run's level and back, each adding one rise and one fall of a hundredth, as the
-// stored curves alternate at a change of level. They are spread over the runs of the range, the
-// k-th round placing the k-th such element of every run, from the run's end towards the next level
-// and from its start towards the previous one; an element moves only where it may (free, no strict,
-// flat or slack-free segment, within its limits and bounds) and its neighbours are of its run.
+// Single elements that step to a neighbouring run's level and back, as the stored curves alternate
+// at a change of level, placed inside `r` while `wanted()` holds: each adds one rise and one fall of
+// a hundredth and two runs. They are spread over the runs of the range, round k placing the k-th
+// such element of every run, from the run's end towards the next level and from its start towards
+// the previous one, every other element; an element moves only where it may (free, in no strict,
+// flat or slack-free segment, within its limits and bounds) and both its neighbours are of its run.
+template <typename Wanted, typename Placed>
+void alternate(Work& w, const CurveFacts& facts, const ElementLimits& limits, const ElementRange& r, Wanted wanted,
+               Placed placed) {
+    struct Run {
+        std::size_t from;
+        std::size_t to;
+        int level;
+    };
+    std::vector<Run> runs;
+    for (std::size_t start = r.from, i = r.from + 1; i <= r.to + 1; ++i) {
+        if (i > r.to || w.v[i] != w.v[start]) {
+            runs.push_back({start, i - 1, w.v[start]});
+            start = i;
+        }
+    }
+    const auto tryAt = [&](std::size_t j, int level) {
+        if (j <= r.from || j >= r.to || w.fixed[j] || w.v[j - 1] != w.v[j] || w.v[j + 1] != w.v[j] ||
+            !mayFlicker(facts, j) || !mayTake(facts, limits, j, level)) {
+            return;
+        }
+        w.v[j] = level;
+        placed();
+    };
+    // Round k reaches 2k + 1 elements into each half of a run, so a run takes at most every other
+    // element of each half.
+    for (std::size_t round = 0; wanted(); ++round) {
+        bool anyLongEnough = false;
+        for (const Run& run : runs) {
+            if (2 * round + 3 > (run.to - run.from + 1) / 2) {
+                continue;
+            }
+            anyLongEnough = true;
+            if (run.to + 1 < kImpedanceCurveLength && std::abs(w.v[run.to + 1] - run.level) == 1 && wanted()) {
+                tryAt(run.to - 1 - 2 * round, w.v[run.to + 1]);
+            }
+            if (run.from > 0 && std::abs(w.v[run.from - 1] - run.level) == 1 && wanted()) {
+                tryAt(run.from + 1 + 2 * round, w.v[run.from - 1]);
+            }
+        }
+        if (!anyLongEnough) {
+            break;
+        }
+    }
+}
+
+// Stated counts of steps of a hundredth, and a stated run count, that the curve falls short of are
+// met with alternations (a run count only when it lies an even number of runs above).
 void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
     for (const CurveStepCounts& up : facts.stepCounts) {
         if (!up.stepHundredths || *up.stepHundredths != 1) {
@@ -435,60 +482,27 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
                 downCount = down.count;
             }
         }
-        const auto count = [&](int step) {
-            std::size_t n = 0;
-            for (std::size_t i = r.from; i < r.to; ++i) {
-                n += w.v[i + 1] - w.v[i] == step ? 1 : 0;
-            }
-            return n;
-        };
-        std::size_t ups = count(1);
-        std::size_t downs = count(-1);
-        const auto short_ = [&] { return ups < up.count && (!downCount || downs < *downCount); };
-        if (!short_()) {
-            continue;
+        std::size_t ups = 0;
+        std::size_t downs = 0;
+        for (std::size_t i = r.from; i < r.to; ++i) {
+            ups += w.v[i + 1] - w.v[i] == 1 ? 1 : 0;
+            downs += w.v[i + 1] - w.v[i] == -1 ? 1 : 0;
         }
-        struct Run {
-            std::size_t from;
-            std::size_t to;
-            int level;
-        };
-        std::vector<Run> runs;
-        for (std::size_t start = r.from, i = r.from + 1; i <= r.to + 1; ++i) {
-            if (i > r.to || w.v[i] != w.v[start]) {
-                runs.push_back({start, i - 1, w.v[start]});
-                start = i;
-            }
+        alternate(
+            w, facts, limits, r, [&] { return ups < up.count && (!downCount || downs < *downCount); },
+            [&] {
+                ++ups;
+                ++downs;
+            });
+    }
+    if (facts.runCount) {
+        std::size_t runs = 1;
+        for (std::size_t i = 0; i + 1 < kImpedanceCurveLength; ++i) {
+            runs += w.v[i + 1] != w.v[i] ? 1 : 0;
         }
-        const auto tryAt = [&](std::size_t j, int level) {
-            if (j <= r.from || j >= r.to || w.fixed[j] || w.v[j - 1] != w.v[j] || w.v[j + 1] != w.v[j] ||
-                !mayFlicker(facts, j) || !mayTake(facts, limits, j, level)) {
-                return;
-            }
-            w.v[j] = level;
-            ++ups;
-            ++downs;
-        };
-        // Round k reaches 2k + 1 elements into each half of a run, so a run takes at most every
-        // other element of each half.
-        for (std::size_t round = 0; short_(); ++round) {
-            bool anyLongEnough = false;
-            for (const Run& run : runs) {
-                if (2 * round + 3 > (run.to - run.from + 1) / 2) {
-                    continue;
-                }
-                anyLongEnough = true;
-                if (run.to + 1 < kImpedanceCurveLength && std::abs(w.v[run.to + 1] - run.level) == 1 && short_()) {
-                    tryAt(run.to - 1 - 2 * round, w.v[run.to + 1]);
-                }
-                if (run.from > 0 && std::abs(w.v[run.from - 1] - run.level) == 1 && short_()) {
-                    tryAt(run.from + 1 + 2 * round, w.v[run.from - 1]);
-                }
-            }
-            if (!anyLongEnough) {
-                break;
-            }
-        }
+        alternate(
+            w, facts, limits, ElementRange{0, kImpedanceCurveLength - 1},
+            [&] { return runs + 2 <= *facts.runCount; }, [&] { runs += 2; });
     }
 }
 
