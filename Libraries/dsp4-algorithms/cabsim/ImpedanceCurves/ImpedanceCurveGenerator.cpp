@@ -286,7 +286,7 @@ bool mayTake(const CurveFacts& facts, const ElementLimits& limits, std::size_t i
 }
 
 // Breaks every run longer than a `longestRun` maximum: walking the run, the last free element
-// before a piece grows too long takes the level of the run's next (else previous) neighbour, where
+// before a stretch grows too long takes the level of the run's next (else previous) neighbour, where
 // the limits, bounds and shapes let it, as the stored curves alternate between two hundredths at a
 // change of level.
 void breakLongRuns(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
@@ -309,11 +309,11 @@ void breakLongRuns(Work& w, const CurveFacts& facts, const ElementLimits& limits
                 if (start > 0 && std::abs(w.v[start - 1] - level) == 1) {
                     levels.push_back(w.v[start - 1]);
                 }
-                std::optional<std::size_t> lastBreak;  // the piece runs from the element after it
+                std::optional<std::size_t> lastBreak;  // the stretch runs from the element after it
                 std::optional<std::pair<std::size_t, int>> candidate;
                 for (std::size_t k = start; k <= end; ++k) {
-                    const std::size_t pieceStart = lastBreak ? *lastBreak + 1 : start;
-                    if (k - pieceStart + 1 > r.maxLength && candidate && candidate->first >= pieceStart) {
+                    const std::size_t stretchStart = lastBreak ? *lastBreak + 1 : start;
+                    if (k - stretchStart + 1 > r.maxLength && candidate && candidate->first >= stretchStart) {
                         w.v[candidate->first] = candidate->second;
                         lastBreak = candidate->first;
                         candidate.reset();
