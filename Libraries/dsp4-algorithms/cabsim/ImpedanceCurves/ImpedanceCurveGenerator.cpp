@@ -333,6 +333,30 @@ void breakLongRuns(Work& w, const CurveFacts& facts, const ElementLimits& limits
     }
 }
 
+// Whether element j may take `level` inside the rises and falls over it: no higher than the
+// highest value before it in the segment and no more than the slack below it (a fall mirrors it),
+// so neither j nor the elements after it break the course; a segment's first element stays.
+bool keepsCourse(const Work& w, const CurveFacts& facts, std::size_t j, int level) {
+    for (const CurveSegment& seg : facts.shape) {
+        if (j < seg.range.from || j > seg.range.to || seg.course == CurveCourse::Flat) {
+            continue;
+        }
+        if (j == seg.range.from) {
+            return false; // the first element sets the course of the whole segment
+        }
+        const bool rise = seg.course == CurveCourse::Rise;
+        int extreme = w.v[seg.range.from];
+        for (std::size_t i = seg.range.from + 1; i < j; ++i) {
+            extreme = rise ? std::max(extreme, w.v[i]) : std::min(extreme, w.v[i]);
+        }
+        if (rise ? (level > extreme || level < extreme - seg.slackHundredths)
+                 : (level < extreme || level > extreme + seg.slackHundredths)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Whether element i lies in a flat shape segment, whose values never move.
 bool inFlatSegment(const CurveFacts& facts, std::size_t i) {
     for (const CurveSegment& seg : facts.shape) {
@@ -422,9 +446,9 @@ void shiftLongRunEnds(Work& w, const CurveFacts& facts, const ElementLimits& lim
 // such element of every run, from the run's end towards the next level and from its start towards
 // the previous one, every other element; an element moves only where it may (free, in no strict,
 // flat or slack-free segment, within its limits and bounds) and both its neighbours are of its run.
-template <typename Wanted, typename Placed>
+template <typename Wanted, typename Placed, typename Accept>
 void alternate(Work& w, const CurveFacts& facts, const ElementLimits& limits, const ElementRange& r, Wanted wanted,
-               Placed placed) {
+               Placed placed, Accept accept) {
     struct Run {
         std::size_t from;
         std::size_t to;
@@ -439,7 +463,8 @@ void alternate(Work& w, const CurveFacts& facts, const ElementLimits& limits, co
     }
     const auto tryAt = [&](std::size_t j, int level) {
         if (j <= r.from || j >= r.to || w.fixed[j] || w.v[j - 1] != w.v[j] || w.v[j + 1] != w.v[j] ||
-            !mayFlicker(facts, j) || !mayTake(facts, limits, j, level)) {
+            !mayFlicker(facts, j) || !keepsCourse(w, facts, j, level) || !mayTake(facts, limits, j, level) ||
+            !accept(j)) {
             return;
         }
         w.v[j] = level;
@@ -493,7 +518,8 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
             [&] {
                 ++ups;
                 ++downs;
-            });
+            },
+            [](std::size_t) { return true; });
     }
     if (facts.runCount) {
         std::size_t runs = 1;
@@ -502,7 +528,26 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
         }
         alternate(
             w, facts, limits, ElementRange{0, kImpedanceCurveLength - 1},
-            [&] { return runs + 2 <= *facts.runCount; }, [&] { runs += 2; });
+            [&] { return runs + 2 <= *facts.runCount; }, [&] { runs += 2; }, [](std::size_t) { return true; });
+    }
+    // A rounded response stated to agree at fewer elements: alternations at elements that agree with
+    // it, each then one hundredth off (a copy keeps the curve it copies).
+    if (facts.source == CurveSource::CopyOf) {
+        return;
+    }
+    for (const CurveRoundedResponse& rounded : facts.roundedResponse) {
+        const std::vector<double> db = impedanceModelCurveResponseDb(rounded.modelName, rounded.frequencyScale);
+        if (db.empty()) {
+            continue;
+        }
+        const auto agrees = [&](std::size_t i) { return std::lround(db[i] * 100.0) == w.v[i]; };
+        std::size_t equal = 0;
+        for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
+            equal += agrees(i) ? 1 : 0;
+        }
+        alternate(
+            w, facts, limits, ElementRange{0, kImpedanceCurveLength - 1}, [&] { return equal > rounded.equal; },
+            [&] { --equal; }, agrees);
     }
 }
 
