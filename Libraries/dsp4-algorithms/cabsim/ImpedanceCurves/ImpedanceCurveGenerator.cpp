@@ -463,8 +463,8 @@ void alternate(Work& w, const CurveFacts& facts, const ElementLimits& limits, co
     }
     const auto tryAt = [&](std::size_t j, int level) {
         if (j <= r.from || j >= r.to || w.fixed[j] || w.v[j - 1] != w.v[j] || w.v[j + 1] != w.v[j] ||
-            !mayFlicker(facts, j) || !keepsCourse(w, facts, j, level) || !mayTake(facts, limits, j, level) ||
-            !accept(j)) {
+            !mayFlicker(facts, j) || !mayTake(facts, limits, j, level) || !accept(j) ||
+            !keepsCourse(w, facts, j, level)) { // the one that walks the segment last
             return;
         }
         w.v[j] = level;
